@@ -1,0 +1,35 @@
+// The active model and the run state, shared by every model, and the table of models.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// 0 Hodgkin-Huxley, 1 Membrane patch, 2 Passive conduction, 3 Network, 4 Goldman,
+// 5 Advanced HH, 6 Wilson-Cowan.
+extern std::int32_t ModelIndex;
+
+enum : std::int32_t { RUN_NONE = 0, RUN_RUNNING = 1, RUN_PAUSED = 2, RUN_STOPPED = 3 };
+extern std::int32_t RunState;
+
+constexpr int kModelCount = 7;
+
+struct ModelInfo {
+    const char* menuText;     // the item of the "Model" menu
+    const char* titleText;    // put into the window title
+    unsigned commandId;       // the "Model" menu command
+    int menuResourceId;       // the model's own menu
+    int chooserNumber;        // the start-up chooser's numbering, 1 to 7
+};
+
+const ModelInfo& GetModelInfo(int model);   // model 0 to 6
+// The model for a chooser number (1 to 7), or -1.
+int ModelFromChooserNumber(int number);
+
+// The nine private clipboard formats, by their registered names.
+enum ClipboardFormat {
+    CF_NEURON, CF_CIRCUIT, CF_VOLTDEPCHAN, CF_SPIKINGSYN, CF_NONSPIKINGSYN, CF_ELECSYN,
+    CF_NEUROMODSYN, CF_FORVANTRELL, CF_GROUP, CF_COUNT
+};
+QString ClipboardFormatName(ClipboardFormat format);
+// The MIME type that carries the format on the clipboard.
+QString ClipboardMimeType(ClipboardFormat format);

@@ -1,0 +1,332 @@
+#include "app/AxonettaApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/AppState.h"
+#include "app/AxonettaData.h"
+#include "app/AxonettaDoc.h"
+#include "app/MainFrame.h"
+#include "app/ModelFactory.h"
+#include "app/NotesView.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "models/goldman/GoldmanData.h"
+#include "models/goldman/GoldmanResults.h"
+#include "platform/IdleDriver.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+#include "resources/CommandIds.h"
+#include "scope/BaseView.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+CAxonettaApp* g_app = nullptr;
+
+// The chooser's numbering, by the first character of a "/n" switch.
+constexpr int kSwitchModels[6] = {0, 4, 1, 2, 3, 5};
+
+const char* const kSettingsKey = "Settings";
+const char* const kLayoutKey = "Workspace";
+}  // namespace
+
+CAxonettaApp* AfxGetApp()
+{
+    return g_app;
+}
+
+// ---- Command line ----
+
+void CAxonettaCommandLineInfo::ParseParam(const QString& param, bool flag, bool /*last*/)
+{
+    m_bCommandLineParams = true;
+    if (flag) {
+        const QChar first = param.isEmpty() ? QChar() : param[0];
+        if (first >= QLatin1Char('1') && first <= QLatin1Char('6'))
+            m_nModel = kSwitchModels[first.unicode() - '1'];
+        return;
+    }
+    m_strFileName = param;
+}
+
+void CAxonettaCommandLineInfo::ParseCommandLine(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        const bool flag = arg.startsWith(QLatin1Char('/')) && arg.size() > 1 && !QFileInfo::exists(arg);
+        const bool dash = arg.startsWith(QLatin1Char('-'));
+        ParseParam(flag || dash ? arg.mid(1) : arg, flag || dash, i == arguments.size() - 1);
+    }
+}
+
+// ---- Start-up ----
+
+CAxonettaApp::CAxonettaApp()
+{
+    g_app = this;
+    for (int m = 0; m < kModelCount; ++m) {
+        const UINT id = GetModelInfo(m).commandId;
+        AddCommand(id, [this, m] { OnModel(m); }, [this, m](CCmdUI* ui) { OnUpdateModel(m, ui); });
+    }
+    AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(false); });
+    AddCommand(ID_FILE_OPEN_LEGACY, [this] { OnFileOpen(true); });
+    AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    AddCommand(ID_DISCLAIMER, [this] { OnDisclaimer(); });
+    AddCommand(
+        ID_SAVE_LAYOUT_ON_EXIT, [this] { m_bSaveLayout = !m_bSaveLayout; },
+        [this](CCmdUI* ui) { ui->SetCheck(m_bSaveLayout ? 1 : 0); });
+    AddCommand(ID_APP_EXIT, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->close();
+    });
+}
+
+CAxonettaApp::~CAxonettaApp()
+{
+    CAxonettaData::ShowSlowDownLevel = nullptr;
+    m_pIdleDriver.reset();
+    m_pMainFrame.reset();
+    m_pDoc.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+bool CAxonettaApp::InitInstance(const QStringList& arguments)
+{
+    const qint64 now = Ui::Get().CurrentTime();
+    RandomEngine().seed(std::uint32_t(now));
+    CrtSrand(unsigned(now));
+
+    CAxonettaCommandLineInfo cmdInfo;
+    cmdInfo.ParseCommandLine(arguments);
+    m_bCommandLineParams = cmdInfo.m_bCommandLineParams;
+    if (cmdInfo.m_nModel >= 0)
+        ModelIndex = cmdInfo.m_nModel;
+
+    CAboutDlg chooser(!m_bCommandLineParams, ModelIndex);
+    if (chooser.DoModal() != IDOK) {
+        if (AfxMessageBox(QStringLiteral("Do you really want to quit? (If not, in future choose a model from the list.)"),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES)
+            return false;
+        ModelIndex = 0;
+    } else {
+        ModelIndex = chooser.m_nModel;
+    }
+
+    m_pDoc = std::make_unique<CAxonettaDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    m_pNotesView = new CNotesView(m_pDoc.get());
+    m_pMainFrame->SetNotesView(m_pNotesView);
+    m_pDoc->CreateModelData(ModelIndex);
+    if (!CreateViews(ModelIndex))
+        return false;
+    m_pMainFrame->SetModelMenu(ModelIndex);
+    UpdateTitle();
+    RestoreWindowLayout();
+
+    if (!cmdInfo.m_strFileName.isEmpty())
+        OpenDocumentFile(cmdInfo.m_strFileName);
+
+    m_pMainFrame->show();
+    ReadSaveLayout();
+
+    m_pIdleDriver = std::make_unique<CIdleDriver>([this](long count) { return OnIdle(count); });
+    m_pIdleDriver->Wake();
+    return true;
+}
+
+bool CAxonettaApp::CreateViews(int model)
+{
+    CBaseSetup* setup = CreateSetupView(model);
+    if (!setup)
+        return false;
+    m_pDoc->AddView(setup);
+    m_pMainFrame->SetSetupView(setup);
+    m_pSetupView = setup;
+    m_pResultsView = m_pMainFrame->ResultsPane()->CreateResultsView(model, m_pDoc.get());
+    SendMessage(m_pSetupView, WM_INITIALUPDATE);
+    SendMessage(m_pResultsView, WM_INITIALUPDATE);
+    return true;
+}
+
+void CAxonettaApp::ReadSaveLayout()
+{
+    CSettingsKey key;
+    DWORD value = 0;
+    if (key.Open(QString::fromLatin1(kSettingsKey)) && key.QueryDWORD(QStringLiteral("SaveLayout"), value))
+        m_bSaveLayout = value != 0;
+}
+
+void CAxonettaApp::RestoreWindowLayout()
+{
+    CSettingsKey key;
+    QByteArray state;
+    QByteArray geometry;
+    if (key.Open(QString()) && key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), state) &&
+        key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), geometry)) {
+        m_pMainFrame->restoreGeometry(geometry);
+        m_pMainFrame->restoreState(state);
+        m_pMainFrame->m_bResetLayout = false;
+    }
+    if (m_pMainFrame->m_bResetLayout)
+        m_pMainFrame->OnResetWindowLayout();
+}
+
+void CAxonettaApp::SaveWindowLayout()
+{
+    CSettingsKey key;
+    key.Open(QString());
+    key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), m_pMainFrame->saveState());
+    key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), m_pMainFrame->saveGeometry());
+}
+
+// ---- Model switch ----
+
+void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAxonettaData> data)
+{
+    if (model < 0 || model >= kModelCount)
+        return;
+    m_pDoc->DeleteContents();
+    CBaseSetup* oldSetup = m_pSetupView;
+    m_pDoc->CreateModelData(model, std::move(data));
+    if (oldSetup)
+        m_pDoc->RemoveView(oldSetup);   // the frame deletes it when the new one takes its place
+    ModelIndex = model;
+    CreateViews(model);
+    m_pMainFrame->SetModelMenu(model);
+    UpdateTitle();
+}
+
+void CAxonettaApp::OnModel(int model)
+{
+    SwitchModel(model, QStringLiteral("default"));
+}
+
+void CAxonettaApp::OnUpdateModel(int model, CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ModelIndex != model);
+    pCmdUI->SetCheck(ModelIndex == model ? 1 : 0);
+}
+
+void CAxonettaApp::UpdateTitle()
+{
+    if (m_pMainFrame && ModelIndex >= 0 && ModelIndex < kModelCount)
+        m_pMainFrame->setWindowTitle(QStringLiteral("Axonetta") + QString::fromLatin1(GetModelInfo(ModelIndex).titleText) +
+                                     m_pDoc->GetTitle());
+}
+
+// ---- Run loop ----
+
+void CAxonettaApp::WakeIdle()
+{
+    if (m_pIdleDriver)
+        m_pIdleDriver->Wake();
+}
+
+bool CAxonettaApp::OnIdle(long count)
+{
+    // The framework's own idle work first: the toolbar's state.
+    if (count == 0) {
+        if (m_pMainFrame)
+            m_pMainFrame->UpdateToolbar();
+        return true;
+    }
+    if (RunState != RUN_RUNNING)
+        return false;
+    if (ModelIndex == 4) {
+        auto* data = static_cast<CGoldmanData*>(m_pDoc->m_pData.get());
+        data->SlowDown();
+        data->IdleStep();
+        if (auto* view = dynamic_cast<CGoldmanResults*>(m_pResultsView))
+            view->RedrawChart();
+        return true;
+    }
+    return m_pResultsView && m_pResultsView->IdleStep();
+}
+
+// ---- Files ----
+
+CAxonettaDoc* CAxonettaApp::OpenDocumentFile(const QString& pathIn)
+{
+    QString path = pathIn;
+    // A shortcut (a symbolic link here) is followed to its target; the extension test
+    // is case-sensitive, as it was for shortcuts.
+    if (path.endsWith(QLatin1String(".lnk")) && QFileInfo(path).isSymLink())
+        path = QFileInfo(path).symLinkTarget();
+    if (m_pDoc->OnOpenDocument(path)) {
+        m_pDoc->UpdateAllViews(1);
+        UpdateTitle();
+    }
+    return m_pDoc.get();
+}
+
+void CAxonettaApp::OnFileOpen(bool legacyOnly)
+{
+    FileDialogRequest request;
+    request.mustExist = true;
+    request.filter = legacyOnly
+                         ? QStringLiteral("Axonetta v4 (*.kvt)|*.kvt||")
+                         : QStringLiteral("All Axonetta files |*.kvtm;*.kvt|Axonetta v5 (*.kvtm)|*.kvtm|Axonetta v4 "
+                                          "(*.kvt)|*.kvt|||");
+    const QString path = Ui::Get().FileDialog(request);
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+void CAxonettaApp::StreamNotes(const unsigned char* rtf, long count)
+{
+    m_pDoc->SetNotesRtf(QByteArray(reinterpret_cast<const char*>(rtf), qsizetype(count)));
+}
+
+void CAxonettaApp::OnAppAbout()
+{
+    CAboutDlg about(false, ModelIndex);
+    about.DoModal();
+}
+
+void CAxonettaApp::OnDisclaimer()
+{
+    AfxMessageBox(QStringLiteral(
+                      "Considerable effort has been made to try to ensure that the program performs as claimed and "
+                      "that the documentation is accurate. However, the program and its documentation are provided "
+                      "\"as is\", without warranty of any kind, express or implied. In no event shall the authors be "
+                      "liable for any claim, damages or other liability arising from the use of the program or its "
+                      "documentation."),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---- Exit ----
+
+int CAxonettaApp::ExitInstance()
+{
+    static const ClipboardFormat kAsked[] = {CF_NEURON,       CF_VOLTDEPCHAN, CF_SPIKINGSYN,
+                                             CF_NONSPIKINGSYN, CF_ELECSYN,     CF_FORVANTRELL};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    bool ours = false;
+    for (ClipboardFormat f : kAsked)
+        ours = ours || (mime && mime->hasFormat(ClipboardMimeType(f)));
+    if (ours && AfxMessageBox(QStringLiteral("You have placed Axonetta-specific data on the clipboard.\r\nDo you "
+                                             "want to clear the clipboard?"),
+                              MB_YESNO | MB_ICONQUESTION) == IDYES)
+        clipboard->clear();
+
+    // Written only where the key exists: it is never created here.
+    CSettingsKey key;
+    if (key.Open(QString::fromLatin1(kSettingsKey)))
+        key.SetDWORD(QStringLiteral("SaveLayout"), m_bSaveLayout ? 1 : 0);
+    if (m_pMainFrame) {
+        if (m_bSaveLayout)
+            SaveWindowLayout();
+        else {
+            CSettingsKey root;
+            root.Open(QString());
+            root.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), QByteArray());
+            root.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), QByteArray());
+        }
+    }
+    CNotifyNoShowAgain::ClearSuppressed();
+    return 0;
+}

@@ -1,0 +1,503 @@
+#include "app/AxonettaDoc.h"
+
+#include "app/AppState.h"
+#include "app/ArchiveState.h"
+#include "app/AxonettaApp.h"
+#include "app/AxonettaData.h"
+#include "app/ModelFactory.h"
+#include "app/Password.h"
+#include "platform/Archive.h"
+#include "platform/CFormat.h"
+#include "platform/Ui.h"
+#include "resources/CommandIds.h"
+#include "scope/BaseView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+const char* const CAxonettaDoc::kBanner = "Axonetta v 5.7.1";
+
+namespace {
+constexpr std::int32_t kMarker = 1234;
+
+QString Extension(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString WithExtension(const QString& path, const QString& ext)
+{
+    const QString ownExt = Extension(path);
+    return path.left(path.size() - ownExt.size()) + ext;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(QStringLiteral("Unable to open the file \"%1\":\n%2").arg(path, file.errorString()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
+
+// Written beside the target and renamed, so a failed save never leaves half a file.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        AfxMessageBox(QStringLiteral("Unable to save the file \"%1\":\n%2").arg(path, file.errorString()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+// Links in files come from anybody: open only web pages and documents, never programs.
+bool IsSafeToOpen(const QString& link)
+{
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("file"))
+        return false;
+    const QFileInfo info(url.toLocalFile());
+    static const QStringList kProgramSuffixes = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("msi"), QStringLiteral("scr"), QStringLiteral("lnk"), QStringLiteral("pif"),
+        QStringLiteral("vbs"), QStringLiteral("js"),  QStringLiteral("jar"), QStringLiteral("ps1"),
+        QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("run"), QStringLiteral("appimage"),
+        QStringLiteral("py"),  QStringLiteral("pl"),
+    };
+    return info.isFile() && !info.isExecutable() && !kProgramSuffixes.contains(info.suffix().toLower());
+}
+
+CAxonettaApp* App()
+{
+    return AfxGetApp();
+}
+
+// Restores the file-reading globals when a read ends early.
+struct FileGlobalsGuard {
+    std::int32_t fileVersion = FileVersion;
+    std::int32_t oldFile = OldFile;
+    std::int32_t model = ModelIndex;
+    std::int32_t allowEditAllSpin = m_bAllowEditAllSpin;
+    bool committed = false;
+    ~FileGlobalsGuard()
+    {
+        ModelIndex = model;
+        if (!committed) {
+            FileVersion = fileVersion;
+            OldFile = oldFile;
+            m_bAllowEditAllSpin = allowEditAllSpin;
+        }
+    }
+};
+}  // namespace
+
+CAxonettaDoc::CAxonettaDoc() : m_strBanner(QString::fromLatin1(kBanner)), m_strTitle(QStringLiteral("Default"))
+{
+    m_hash = PasswordHash(QString());
+    m_noPasswordHash = m_hash;
+
+    AddCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    AddCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    AddCommand(ID_RESET, [this] { OnReset(); });
+    AddCommand(ID_LOAD_NOTES, [this] { OnLoadNotes(); });
+    AddCommand(ID_SAVE_NOTES, [this] { OnSaveNotes(); });
+    AddCommand(ID_SET_PASSWORD, [this] { OnSetPassword(); });
+    AddCommand(ID_FILE_NEW, [this] { OnNewDocument(); });
+}
+
+CAxonettaDoc::~CAxonettaDoc()
+{
+    DeleteAllRestorePoints();
+}
+
+std::unique_ptr<CAxonettaData> CAxonettaDoc::NewModelData(int model)
+{
+    return CreateModelDataObject(model);
+}
+
+void CAxonettaDoc::CreateModelData(int model, std::unique_ptr<CAxonettaData> data)
+{
+    m_pData.reset();
+    m_pData = data ? std::move(data) : NewModelData(model);
+    m_pData->m_pDoc = this;
+    SetTitle(QStringLiteral("Default"));
+    ClearPathName();
+    if (CAxonettaData::ShowSlowDownLevel)
+        CAxonettaData::ShowSlowDownLevel(m_pData->m_nSlowDown);
+}
+
+void CAxonettaDoc::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+}
+
+void CAxonettaDoc::SetPathName(const QString& path)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    m_strTitle = QFileInfo(path).fileName();
+}
+
+QByteArray CAxonettaDoc::GetNotesRtf() const
+{
+    return m_notesRtf;
+}
+
+void CAxonettaDoc::SetNotesRtf(const QByteArray& rtf)
+{
+    m_notesRtf = rtf;
+    emit NotesChanged();
+}
+
+void CAxonettaDoc::DeleteContents()
+{
+    SetNotesRtf(QByteArray());
+}
+
+bool CAxonettaDoc::OnNewDocument()
+{
+    DeleteContents();
+    ClearPathName();
+    SetTitle(QStringLiteral("Untitled"));
+    if (App())
+        App()->UpdateTitle();
+    return true;
+}
+
+void CAxonettaDoc::AddView(CBaseView* view)
+{
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+    view->SetDocument(this);
+}
+
+void CAxonettaDoc::RemoveView(CBaseView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CAxonettaDoc::UpdateAllViews(int hint)
+{
+    const std::vector<CBaseView*> views = m_views;
+    for (CBaseView* view : views)
+        view->OnUpdate(hint);
+}
+
+void CAxonettaDoc::DeleteAllRestorePoints()
+{
+    for (const QString& path : std::as_const(m_restorePoints))
+        QFile::remove(path);
+    m_restorePoints.clear();
+}
+
+// ---- The file envelope ----
+
+QByteArray CAxonettaDoc::StoreToBytes()
+{
+    CArchive ar;
+    Serialize(ar);
+    return ar.Buffer();
+}
+
+void CAxonettaDoc::Serialize(CArchive& ar)
+{
+    ar << m_strBanner;
+    ar << std::int32_t(kFileVersion);
+    ar << std::int32_t(ModelIndex);
+    ar << m_nReserved;
+    ar << std::int32_t(m_hash.size());
+    ar.Write(m_hash.constData(), m_hash.size());
+    ar << kMarker;
+    StoreLink(ar);
+    ar << kMarker;
+    m_pData->Serialize(ar);
+    ar << QStringLiteral("endCheck");
+    const QByteArray notes = GetNotesRtf();
+    ar.Write(notes.constData(), notes.size());
+}
+
+void CAxonettaDoc::StoreLink(CArchive& ar) const
+{
+    const QString& link = m_strTutorialLink;
+    if (link.isEmpty()) {
+        ar << std::int32_t(0);
+        return;
+    }
+    if (!link.startsWith(QLatin1String("file://"))) {
+        ar << std::int32_t(2) << link;
+        return;
+    }
+    // A file beside the parameter file is stored by its bare name, so the two can move
+    // together.
+    ar << std::int32_t(1);
+    const QString local = QUrl(link).toLocalFile();
+    const QFileInfo info(local);
+    if (!local.isEmpty() && !m_strLoadFolder.isEmpty() && info.absolutePath() == m_strLoadFolder)
+        ar << info.fileName();
+    else
+        ar << link;
+}
+
+QString CAxonettaDoc::ReadLink(CArchive& ar, const QString& folder)
+{
+    const std::int32_t kind = ar.ReadInt();
+    if (kind == 0)
+        return {};
+    if (kind != 1 && kind != 2)
+        throw CArchiveException(CArchiveException::badValue);
+    QString link;
+    ar >> link;
+    if (kind == 1 && !link.startsWith(QLatin1String("file://")) && !link.isEmpty())
+        link = QUrl::fromLocalFile(QDir(folder).absoluteFilePath(link)).toString();
+    return link;
+}
+
+void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
+{
+    CArchive ar(bytes);
+    QString banner;
+    ar >> banner;
+    const QString lower = banner.toLower();
+    const bool v4 = lower.startsWith(QLatin1String("axonetta v 4."));
+    if (!v4 && !lower.startsWith(QLatin1String("axonetta v 5.")))
+        throw CArchiveException(CArchiveException::badValue,
+                                QStringLiteral("Parameter file not recognized. Version reports: %1").arg(banner));
+    const std::int32_t version = ar.ReadInt();
+    const bool legacy = version == 1 || v4;
+    if (!legacy && version > kFileVersion)
+        throw CArchiveException(
+            CArchiveException::badValue,
+            FormatC("Read file version reports as %d, the highest number this version of Axonetta can read is "
+                    "%d.\nCheck to see if there is an update available.",
+                    version, kFileVersion));
+    if (version < 1)
+        throw CArchiveException(CArchiveException::badValue,
+                                QStringLiteral("Parameter file not recognized. Version reports: %1").arg(banner));
+
+    FileGlobalsGuard guard;
+    FileVersion = version;
+    OldFile = v4 ? 1 : 0;
+
+    const std::int32_t model = ar.ReadInt();
+    QByteArray hash = m_noPasswordHash;
+    std::int32_t reserved = 0;
+    if (legacy) {
+        ar.ReadInt();   // unused
+        reserved = ar.ReadInt();
+    } else {
+        reserved = ar.ReadInt();
+        const std::int32_t hashLength = ar.ReadInt();
+        if (hashLength < 0 || hashLength > 4096)
+            throw CArchiveException(CArchiveException::badValue);
+        hash = ar.ReadBytes(hashLength);
+    }
+    if (model < 0 || model >= kModelCount)
+        throw CArchiveException(
+            CArchiveException::badValue,
+            FormatC("The file is for model number %d, which this version of Axonetta does not have.", model));
+    ar.ReadInt();
+    const QString link = ReadLink(ar, folder);
+    ar.ReadInt();
+
+    // Read into a new data object, so that a bad file leaves the active model as it was.
+    ModelIndex = model;
+    std::unique_ptr<CAxonettaData> data = NewModelData(model);
+    data->m_pDoc = this;
+    data->Serialize(ar);
+    QString endCheck;
+    ar >> endCheck;
+    const QByteArray notes = ar.ReadToEnd();
+    guard.committed = true;
+    guard.model = model;
+
+    if (App())
+        App()->SwitchModel(model, m_strTitle, std::move(data));
+    else {
+        DeleteContents();
+        ModelIndex = model;
+        CreateModelData(model, std::move(data));
+    }
+    m_hash = hash;
+    m_nReserved = reserved;
+    m_strTutorialLink = link;
+    SetNotesRtf(notes);
+}
+
+bool CAxonettaDoc::OnOpenDocument(const QString& path)
+{
+    const QString ext = Extension(path).toLower();
+    if (ext != QLatin1String(".kvtm") && ext != QLatin1String(".kvt")) {
+        AfxMessageBox(QStringLiteral("The file you are trying to open is not recognized as a Axonetta file (.kvtm or "
+                                     ".kvt). Abandoning file open."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    try {
+        LoadFromBytes(bytes, QFileInfo(path).absolutePath());
+    } catch (const CArchiveException& e) {
+        AfxMessageBox(e.UserMessage(),
+                      MB_OK | (e.m_cause == CArchiveException::tooNewVersion ? MB_ICONSTOP : MB_ICONEXCLAMATION));
+        if (m_pData && CAxonettaData::ShowSlowDownLevel)
+            CAxonettaData::ShowSlowDownLevel(m_pData->m_nSlowDown);
+        return false;
+    }
+    DeleteAllRestorePoints();
+    SetPathName(path);
+    OpenTutorialLink();
+    return true;
+}
+
+void CAxonettaDoc::OpenTutorialLink() const
+{
+    if (!m_strTutorialLink.isEmpty() && IsSafeToOpen(m_strTutorialLink))
+        Ui::Get().ShellOpen(m_strTutorialLink);
+}
+
+// ---- Saving ----
+
+QString CAxonettaDoc::AskSavePath(const QString& initial, bool forceKvtm)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.filter = QStringLiteral("Axonetta files (*.kvtm)|*.kvtm||");
+    request.defaultExt = QStringLiteral("kvtm");
+    request.initialPath = initial;
+    request.overwritePrompt = true;
+    QString path = Ui::Get().FileDialog(request);
+    if (!path.isEmpty() && forceKvtm && Extension(path) != QLatin1String(".kvtm"))
+        path = WithExtension(path, QStringLiteral(".kvtm"));
+    return path;
+}
+
+bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
+{
+    QString path = pathIn;
+    const bool asked = path.isEmpty();
+    bool derived = false;
+    if (asked) {
+        if (m_strPathName.isEmpty())
+            path = AskSavePath(m_strTitle + QStringLiteral(".kvtm"), true);
+        else if (Extension(m_strPathName) != QLatin1String(".kvtm"))
+            path = AskSavePath(WithExtension(m_strPathName, QStringLiteral(".kvtm")), true);
+        else
+            path = AskSavePath(m_strPathName, true);
+        if (path.isEmpty())
+            return false;
+    } else if (Extension(path) != QLatin1String(".kvtm")) {
+        // A file read from the older format is saved in the current format beside it.
+        path = WithExtension(path, QStringLiteral(".kvtm"));
+        derived = true;
+    }
+    const QByteArray bytes = StoreToBytesFor(path);
+    if (derived && QFileInfo::exists(path)) {
+        // A different file of that name is not replaced without asking.
+        QFile existing(path);
+        const bool same = existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes;
+        if (!same && AfxMessageBox(QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+                                       .arg(QFileInfo(path).fileName()),
+                                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
+    if (!WriteWholeFile(path, bytes))
+        return false;
+    SetPathName(path);
+    if (asked)
+        DeleteAllRestorePoints();
+    return true;
+}
+
+QByteArray CAxonettaDoc::StoreToBytesFor(const QString& path)
+{
+    m_strLoadFolder = QFileInfo(path).absolutePath();
+    const QByteArray bytes = StoreToBytes();
+    m_strLoadFolder.clear();
+    return bytes;
+}
+
+void CAxonettaDoc::OnFileSave()
+{
+    DoSave(m_strPathName);
+    if (App())
+        App()->UpdateTitle();
+}
+
+void CAxonettaDoc::OnFileSaveAs()
+{
+    DoSave(QString());
+    if (App())
+        App()->UpdateTitle();
+}
+
+void CAxonettaDoc::OnReset()
+{
+    SetTitle(QStringLiteral("Default"));
+    ClearPathName();
+    if (App())
+        App()->SwitchModel(ModelIndex, QStringLiteral("default"));
+}
+
+// ---- Notes files ----
+
+void CAxonettaDoc::OnLoadNotes()
+{
+    FileDialogRequest request;
+    request.filter = QStringLiteral("notes (*.rtf)|*.rtf||");
+    request.mustExist = true;
+    const QString path = Ui::Get().FileDialog(request);
+    QByteArray bytes;
+    if (path.isEmpty() || !ReadWholeFile(path, bytes))
+        return;
+    SetNotesRtf(bytes);
+}
+
+void CAxonettaDoc::OnSaveNotes()
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExt = QStringLiteral("rtf");
+    request.initialPath = QStringLiteral("Axonetta notes");
+    request.overwritePrompt = true;
+    const QString path = Ui::Get().FileDialog(request);
+    if (!path.isEmpty())
+        WriteWholeFile(path, GetNotesRtf());
+}
+
+// ---- Password ----
+
+int CAxonettaDoc::CheckPassword()
+{
+    if (m_hash == m_noPasswordHash)
+        return 2;
+    CGetPassword dlg;
+    if (dlg.DoModal() != IDOK)
+        return -1;
+    if (PasswordHash(dlg.m_strPassword) == m_hash)
+        return 1;
+    AfxMessageBox(QStringLiteral("The password is incorrect."), MB_OK | MB_ICONSTOP);
+    return 0;
+}
+
+void CAxonettaDoc::OnSetPassword()
+{
+    const int check = CheckPassword();
+    if (check != 1 && check != 2)
+        return;
+    CNewPassword dlg;
+    if (dlg.DoModal() == IDOK)
+        m_hash = PasswordHash(dlg.m_strPassword1);
+}

@@ -1,0 +1,13 @@
+// Creates the data object and the two views of a model by its index (0 to 6).
+#pragma once
+
+#include <memory>
+
+class CAxonettaData;
+class CBaseSetup;
+class CBaseResults;
+
+std::unique_ptr<CAxonettaData> CreateModelDataObject(int model);
+// Null for an index outside 0 to 6.
+CBaseSetup* CreateSetupView(int model);
+CBaseResults* CreateResultsView(int model);

@@ -1,0 +1,11 @@
+// The Advanced HH model's data.
+#pragma once
+
+#include "app/AxonettaData.h"
+
+class CAdvHHData : public CAxonettaData {
+    DECLARE_SERIAL(CAdvHHData)
+public:
+    CAdvHHData() = default;
+    void Serialize(CArchive& ar) override;
+};

@@ -1,0 +1,10 @@
+// The Advanced HH model's results view.
+#pragma once
+
+#include "scope/BaseView.h"
+
+class CAdvHHResults : public CBaseResults {
+    Q_OBJECT
+public:
+    explicit CAdvHHResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+};

@@ -1,0 +1,10 @@
+// The Passive conduction model's results view.
+#pragma once
+
+#include "scope/BaseView.h"
+
+class CCableResults : public CBaseResults {
+    Q_OBJECT
+public:
+    explicit CCableResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+};

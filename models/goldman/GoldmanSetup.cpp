@@ -1,0 +1,20 @@
+#include "models/goldman/GoldmanSetup.h"
+
+#include "app/AxonettaApp.h"
+
+#include <QPainter>
+
+void CGoldmanSetup::OnInitialUpdate()
+{
+    static const char kNotes[] = "{\\rtf1\\ansi {\\b Goldman model}\\par Notes on this simulation.\\par}";
+    if (AfxGetApp())
+        AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
+}
+
+void CGoldmanSetup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Goldman model"));
+}

@@ -1,0 +1,10 @@
+// The Hodgkin-Huxley model's results view.
+#pragma once
+
+#include "scope/BaseView.h"
+
+class CHHResults : public CBaseResults {
+    Q_OBJECT
+public:
+    explicit CHHResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+};

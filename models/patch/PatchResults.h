@@ -1,0 +1,10 @@
+// The Membrane patch model's results view.
+#pragma once
+
+#include "scope/BaseView.h"
+
+class CPatchResults : public CBaseResults {
+    Q_OBJECT
+public:
+    explicit CPatchResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+};

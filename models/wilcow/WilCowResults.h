@@ -1,0 +1,10 @@
+// The Wilson-Cowan model's results view.
+#pragma once
+
+#include "scope/BaseView.h"
+
+class CWilCowResults : public CBaseResults {
+    Q_OBJECT
+public:
+    explicit CWilCowResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+};

@@ -1,0 +1,20 @@
+#include "models/wilcow/WilCowSetup.h"
+
+#include "app/AxonettaApp.h"
+
+#include <QPainter>
+
+void CWilCowSetup::OnInitialUpdate()
+{
+    static const char kNotes[] = "{\\rtf1\\ansi {\\b Wilson-Cowan model}\\par Notes on this simulation.\\par}";
+    if (AfxGetApp())
+        AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
+}
+
+void CWilCowSetup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Wilson-Cowan model"));
+}

@@ -1,0 +1,145 @@
+// A little-endian binary archive over a byte buffer, either storing or loading.
+// The encodings (strings, counts, object tags) are those of the desktop framework the
+// parameter files were first written with, so that such files read here.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+class CObject;
+struct CRuntimeClass;
+
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause {
+        generic,
+        readOnly,       // writing into a loading archive
+        writeOnly,      // reading from a storing archive
+        endOfFile,      // the data ended before the value
+        badIndex,       // an object or class reference that was never defined
+        badClass,       // unknown class name, or a class the caller does not accept
+        badSchema,      // the class record's schema differs from the class's own
+        tooNewVersion,  // a class version newer than this program reads
+        badValue,       // a count, length or enumeration out of its valid range
+    };
+    explicit CArchiveException(Cause cause, const QString& message = {});
+    Cause m_cause;
+    QString m_strMessage;   // shown to the user; a default text per cause when empty
+    QString UserMessage() const;
+};
+
+class CArchive {
+public:
+    enum Mode { store, load };
+
+    // Storing archive that appends to its own buffer.
+    CArchive();
+    // Loading archive over a copy of bytes.
+    explicit CArchive(const QByteArray& bytes);
+
+    bool IsStoring() const { return m_mode == store; }
+    bool IsLoading() const { return m_mode == load; }
+
+    // Storing: the bytes written so far. Loading: the whole buffer.
+    const QByteArray& Buffer() const { return m_buffer; }
+    qsizetype Position() const { return m_pos; }
+    qsizetype BytesLeft() const { return m_buffer.size() - m_pos; }
+    bool AtEnd() const { return BytesLeft() == 0; }
+
+    // Raw bytes.
+    void Write(const void* data, qsizetype n);
+    void Read(void* data, qsizetype n);            // throws endOfFile when fewer are left
+    QByteArray ReadBytes(qsizetype n);             // n checked against BytesLeft()
+    QByteArray ReadToEnd();
+
+    CArchive& operator<<(std::int8_t v);
+    CArchive& operator<<(std::uint8_t v);
+    CArchive& operator<<(std::int16_t v);
+    CArchive& operator<<(std::uint16_t v);
+    CArchive& operator<<(std::int32_t v);
+    CArchive& operator<<(std::uint32_t v);
+    CArchive& operator<<(std::int64_t v);
+    CArchive& operator<<(std::uint64_t v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(double v);
+    CArchive& operator<<(const QString& s);        // always the wide form
+    CArchive& operator<<(const CPoint& p);         // two int32
+    CArchive& operator<<(const CSize& s);          // two int32
+    CArchive& operator<<(const CRect& r);          // four int32: left, top, right, bottom
+
+    CArchive& operator>>(std::int8_t& v);
+    CArchive& operator>>(std::uint8_t& v);
+    CArchive& operator>>(std::int16_t& v);
+    CArchive& operator>>(std::uint16_t& v);
+    CArchive& operator>>(std::int32_t& v);
+    CArchive& operator>>(std::uint32_t& v);
+    CArchive& operator>>(std::int64_t& v);
+    CArchive& operator>>(std::uint64_t& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(QString& s);              // wide or one-byte (Windows-1252) form
+    CArchive& operator>>(CPoint& p);
+    CArchive& operator>>(CSize& s);
+    CArchive& operator>>(CRect& r);
+
+    // Convenience for the many int32 fields.
+    std::int32_t ReadInt();
+    void WriteInt(std::int32_t v) { *this << v; }
+
+    // Element counts: u16 below 0xFFFF, else 0xFFFF and a u32 (and a u64 escape).
+    void WriteCount(std::uint64_t n);
+    // The count is checked against the bytes left, assuming each element takes at least
+    // minBytesPerElement bytes; a larger count throws badValue.
+    std::uint64_t ReadCount(qsizetype minBytesPerElement = 1);
+
+    // Polymorphic objects with class tags: null 0; a new class 0xFFFF, schema u16, name
+    // length u16, ASCII name; a known class 0x8000|index; a known object its index;
+    // indices from 0x7FFF on behind the escape 0x7FFF and a u32. One index map for
+    // classes and objects, for the whole archive. The object is mapped before its
+    // Serialize runs.
+    void WriteObject(const CObject* obj);
+    // Reads one object (or null). When expected is given, an object of another class
+    // throws badClass before it is used. The caller owns a new object; a reference to an
+    // already-read object returns that same pointer (owned elsewhere).
+    CObject* ReadObject(const CRuntimeClass* expected);
+    // Reads an object the caller is to own: a null or a reference to an object read
+    // before (owned elsewhere) throws badValue.
+    std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* expected);
+    // For a caller that frees objects it read because the load failed: later references
+    // to any object read so far throw badIndex instead of reaching freed memory.
+    void ForgetLoadedObjects();
+
+    // Throws the too-new exception when version > highest: the message names the function.
+    static void CheckVersion(int version, int highest, const char* function);
+
+private:
+    void Need(qsizetype n) const;
+    void CheckStoring() const;
+    void CheckLoading() const;
+    std::uint64_t ReadStringLength(int& charSize);
+    void WriteStringLength(std::uint64_t n);
+    CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);
+
+    Mode m_mode;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    // The one index map of classes and objects (index 0 is null). Storing looks pointers
+    // up in a hash and counts in m_nMapCount; loading keeps the entries in index order.
+    std::unordered_map<const void*, std::uint32_t> m_storeMap;
+    std::uint32_t m_nMapCount = 1;
+    struct LoadEntry {
+        const CRuntimeClass* cls = nullptr;   // set for class entries
+        CObject* obj = nullptr;               // set for object entries
+    };
+    std::vector<LoadEntry> m_loadMap;
+};
+
+// Windows-1252, the "ANSI code page" of one-byte strings in older files.
+QString DecodeWindows1252(const QByteArray& bytes);
+QByteArray EncodeWindows1252(const QString& text);   // unmappable characters become '?'

@@ -1,0 +1,274 @@
+#include "platform/Dialog.h"
+
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
+{
+    AddCommand(IDOK, [this] { OnOK(); });
+    AddCommand(IDCANCEL, [this] { OnCancel(); });
+}
+
+int CDialog::DoModal()
+{
+    return Ui::Get().RunModal(*this);
+}
+
+bool CDialog::InitDialog()
+{
+    if (m_initialised)
+        return true;
+    m_initialised = true;
+    m_ended = false;
+    ConnectButtons();
+    return OnInitDialog();
+}
+
+void CDialog::ConnectButtons()
+{
+    const auto buttons = findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        const int id = GetDlgCtrlID(button);
+        if (id == 0 || button->property("routed").toBool())
+            continue;
+        button->setProperty("routed", true);
+        connect(button, &QAbstractButton::clicked, this, [this, id] { OnCmdMsg(UINT(id), nullptr); });
+    }
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::EndDialog(int result)
+{
+    m_endCode = result;
+    m_ended = true;
+    QDialog::done(result);
+}
+
+void CDialog::done(int r)
+{
+    // Qt's own paths (Escape, the close box) end the dialog through OnCancel / OnOK.
+    if (r == QDialog::Accepted)
+        OnOK();
+    else
+        OnCancel();
+}
+
+void CDialog::reject()
+{
+    OnCancel();
+}
+
+void CDialog::accept()
+{
+    OnOK();
+}
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CDataExchangeFailure&) {
+        return false;
+    }
+    return true;
+}
+
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    return ::GetDlgItem(this, id);
+}
+
+void CDialog::SetDlgItemText(int id, const QString& text)
+{
+    QWidget* w = GetDlgItem(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(text);
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->setPlainText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setEditText(text);
+    else if (w)
+        w->setWindowTitle(text);
+}
+
+QString CDialog::GetDlgItemText(int id) const
+{
+    QWidget* w = GetDlgItem(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return w ? w->windowTitle() : QString();
+}
+
+void CDialog::ClickButton(int id)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)); b && b->isEnabled())
+        b->click();
+    else
+        OnCmdMsg(UINT(id), nullptr);
+}
+
+void CDataExchange::Fail(const QString& message)
+{
+    if (!message.isEmpty())
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    if (QWidget* w = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->selectAll();
+    }
+    throw CDataExchangeFailure{};
+}
+
+namespace {
+QString ControlText(CDataExchange* pDX, int id)
+{
+    pDX->m_idLastControl = id;
+    return pDX->m_pDlgWnd->GetDlgItemText(id);
+}
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int id, QString& value)
+{
+    if (pDX->m_bSaveAndValidate)
+        value = ControlText(pDX, id);
+    else {
+        pDX->m_idLastControl = id;
+        pDX->m_pDlgWnd->SetDlgItemText(id, value);
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int id, int& value)
+{
+    if (pDX->m_bSaveAndValidate) {
+        const QString text = ControlText(pDX, id).trimmed();
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        if (!ok)
+            pDX->Fail(QStringLiteral("Please enter an integer."));
+        value = v;
+    } else {
+        pDX->m_idLastControl = id;
+        pDX->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int id, double& value)
+{
+    if (pDX->m_bSaveAndValidate) {
+        const QString text = ControlText(pDX, id).trimmed();
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok)
+            pDX->Fail(QStringLiteral("Please enter a number."));
+        value = v;
+    } else {
+        pDX->m_idLastControl = id;
+        pDX->m_pDlgWnd->SetDlgItemText(id, FormatC("%.15g", value));
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int id, float& value)
+{
+    double v = value;
+    DDX_Text(pDX, id, v);
+    if (pDX->m_bSaveAndValidate)
+        value = float(v);
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value)
+{
+    pDX->m_idLastControl = id;
+    auto* box = qobject_cast<QAbstractButton*>(pDX->m_pDlgWnd->GetDlgItem(id));
+    if (!box)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value != 0);
+}
+
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value)
+{
+    pDX->m_idLastControl = firstId;
+    if (pDX->m_bSaveAndValidate) {
+        value = -1;
+        for (int i = 0;; ++i) {
+            auto* b = qobject_cast<QRadioButton*>(pDX->m_pDlgWnd->GetDlgItem(firstId + i));
+            if (!b)
+                break;
+            if (b->isChecked())
+                value = i;
+        }
+    } else {
+        for (int i = 0;; ++i) {
+            auto* b = qobject_cast<QRadioButton*>(pDX->m_pDlgWnd->GetDlgItem(firstId + i));
+            if (!b)
+                break;
+            b->setChecked(i == value);
+        }
+    }
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum)
+{
+    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum))
+        pDX->Fail(FormatC("Please enter an integer between %d and %d.", minimum, maximum));
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum)
+{
+    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum))
+        pDX->Fail(FormatC("Please enter a number between %g and %g.", minimum, maximum));
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars)
+{
+    if (pDX->m_bSaveAndValidate && value.size() > maxChars)
+        pDX->Fail(FormatC("Enter no more than %d characters.", maxChars));
+}

@@ -1,0 +1,77 @@
+#include "platform/Menu.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+MenuItem Separator()
+{
+    return MenuItem{};
+}
+
+namespace {
+const char* const kCommandProperty = "commandId";
+
+void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRouter& router)
+{
+    for (const MenuItem& item : items) {
+        if (item.IsSeparator()) {
+            menu->addSeparator();
+        } else if (item.IsPopup()) {
+            menu->addMenu(BuildPopup(item, router, menu));
+        } else {
+            const qsizetype tab = item.text.indexOf(QLatin1Char('\t'));
+            auto* action = menu->addAction(tab < 0 ? item.text : item.text.left(tab));
+            if (tab >= 0)
+                action->setShortcut(QKeySequence(item.text.mid(tab + 1), QKeySequence::PortableText));
+            action->setProperty(kCommandProperty, item.id);
+            const UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, menu, [router, id] { router(id, nullptr); });
+        }
+    }
+}
+}  // namespace
+
+QMenu* BuildPopup(const MenuItem& popup, const CommandRouter& router, QWidget* parent)
+{
+    auto* menu = new QMenu(popup.text, parent);
+    AddItems(menu, popup.items, router);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, router] { UpdateMenuActions(menu, router); });
+    UpdateMenuActions(menu, router);
+    return menu;
+}
+
+void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router)
+{
+    bar->clear();
+    for (const MenuItem& popup : def.popups)
+        bar->addMenu(BuildPopup(popup, router, bar));
+}
+
+void UpdateMenuActions(QMenu* menu, const CommandRouter& router)
+{
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        const QVariant v = action->property(kCommandProperty);
+        if (!v.isValid())
+            continue;
+        const UINT id = v.toUInt();
+        CCmdUI ui(id);
+        const bool known = router(id, &ui);
+        action->setEnabled(known && ui.m_bEnabled);
+        action->setCheckable(ui.m_nCheck != 0 || action->isCheckable());
+        action->setChecked(ui.m_nCheck != 0);
+        if (ui.m_bTextSet)
+            action->setText(ui.m_strText);
+    }
+}
+
+QAction* FindMenuAction(QMenuBar* bar, UINT id)
+{
+    const auto actions = bar->findChildren<QAction*>();
+    for (QAction* action : actions)
+        if (action->property(kCommandProperty).toUInt() == id && action->property(kCommandProperty).isValid())
+            return action;
+    return nullptr;
+}

@@ -1,0 +1,41 @@
+// Menus described as data: each item a command id with its text ("&Open...\tCtrl+O":
+// the part after the tab is the shortcut). Built into Qt menus whose actions route the
+// command and whose update handlers run before a menu opens.
+#pragma once
+
+#include "platform/Commands.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QAction;
+
+struct MenuItem {
+    UINT id = 0;              // 0 with an empty sub-list is a separator
+    QString text;
+    std::vector<MenuItem> items;   // a sub-menu when not empty
+    bool IsSeparator() const { return id == 0 && items.empty() && text.isEmpty(); }
+    bool IsPopup() const { return !items.empty(); }
+};
+
+struct MenuDef {
+    int resourceId = 0;
+    std::vector<MenuItem> popups;   // the top-level menus
+};
+
+MenuItem Separator();
+
+// Runs a command (pCmdUI null) or its update handler; true when someone knows it.
+using CommandRouter = std::function<bool(UINT id, CCmdUI* pCmdUI)>;
+
+// Fills bar from def. Actions carry their command id (QAction::data); a command that
+// nobody handles is disabled, as the desktop framework does.
+void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router);
+QMenu* BuildPopup(const MenuItem& popup, const CommandRouter& router, QWidget* parent);
+// Runs the update handlers of the menu's actions (done before it opens).
+void UpdateMenuActions(QMenu* menu, const CommandRouter& router);
+// Finds the action of a command id anywhere in the bar.
+QAction* FindMenuAction(QMenuBar* bar, UINT id);

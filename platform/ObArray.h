@@ -1,0 +1,42 @@
+// Owning arrays of archived objects, stored in the framework's object-array form: the
+// element count, then each element with its class tag and its own data.
+// T derives from CObject and declares DECLARE_SERIAL or DECLARE_DYNAMIC.
+#pragma once
+
+#include "platform/Archive.h"
+#include "platform/Object.h"
+
+#include <memory>
+#include <vector>
+
+template <class T>
+void WriteObArray(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
+{
+    ar.WriteCount(items.size());
+    for (const auto& item : items)
+        ar.WriteObject(item.get());
+}
+
+// Every element must be a new object of class T or derived: a null or a second reference
+// to an object would break single ownership. On failure the vector is left empty and the
+// elements read so far are freed.
+template <class T>
+void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
+{
+    items.clear();
+    std::vector<std::unique_ptr<T>> read;
+    try {
+        // A null element is the shortest, two bytes.
+        const auto n = ar.ReadCount(2);
+        read.reserve(size_t(n));
+        for (std::uint64_t i = 0; i < n; ++i) {
+            std::unique_ptr<CObject> obj = ar.ReadOwnedObject(T::ThisClass());
+            read.emplace_back(static_cast<T*>(obj.release()));
+        }
+    } catch (...) {
+        read.clear();
+        ar.ForgetLoadedObjects();
+        throw;
+    }
+    items = std::move(read);
+}

@@ -1,0 +1,70 @@
+// Run-time class records and the serialisable object base. Every class that travels
+// in an archive as an object (with a class tag) declares itself with the two macros:
+//   class CThing : public CObject { DECLARE_SERIAL(CThing) ... };
+//   IMPLEMENT_SERIAL(CThing, CObject, 1)          // in the .cpp
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class CArchive;
+class CObject;
+
+struct CRuntimeClass {
+    const char* m_lpszClassName;   // ASCII, as written in the archive
+    unsigned short m_wSchema;      // must match the schema stored with the class record
+    CObject* (*m_pfnCreateObject)();   // null for classes that cannot be created
+    const CRuntimeClass* m_pBaseClass;
+
+    CObject* CreateObject() const;
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+
+    // The registry of creatable classes, filled by static registration.
+    static const CRuntimeClass* FromName(const QByteArray& name);
+    static void Register(const CRuntimeClass* cls);
+};
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    virtual void Serialize(CArchive& ar);
+    bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+    static const CRuntimeClass classCObject;
+    static const CRuntimeClass* ThisClass() { return &classCObject; }
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+// In templates, where the name cannot be pasted: T::ThisClass().
+
+struct CClassRegistrar {
+    explicit CClassRegistrar(const CRuntimeClass* cls) { CRuntimeClass::Register(cls); }
+};
+
+#define DECLARE_SERIAL(cls)                                       \
+public:                                                           \
+    static const CRuntimeClass class##cls;                        \
+    static const CRuntimeClass* ThisClass() { return &class##cls; } \
+    const CRuntimeClass* GetRuntimeClass() const override;        \
+    static CObject* CreateObject();                               \
+                                                                  \
+private:
+
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                    \
+    CObject* cls::CreateObject() { return new cls; }                                           \
+    const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, RUNTIME_CLASS(base)}; \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }          \
+    static const CClassRegistrar s_registrar##cls(RUNTIME_CLASS(cls));
+
+// For abstract or non-creatable bases that still need IsKindOf.
+#define DECLARE_DYNAMIC(cls)                                      \
+public:                                                           \
+    static const CRuntimeClass class##cls;                        \
+    static const CRuntimeClass* ThisClass() { return &class##cls; } \
+    const CRuntimeClass* GetRuntimeClass() const override;        \
+                                                                  \
+private:
+
+#define IMPLEMENT_DYNAMIC(cls, base)                                                  \
+    const CRuntimeClass cls::class##cls = {#cls, 0xFFFF, nullptr, RUNTIME_CLASS(base)}; \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }

@@ -1,0 +1,55 @@
+// A Ui for tests: records every message box, file dialog, modal dialog, shell open,
+// sleep and exit, and answers from queues the test fills. Nothing blocks.
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ScriptedUi : public Ui {
+public:
+    struct Shown {
+        QString text;
+        UINT type;
+        QString caption;
+        UINT Icon() const { return type & MB_ICONMASK; }
+        UINT Buttons() const { return type & MB_TYPEMASK; }
+    };
+    using DialogScript = std::function<int(CDialog&)>;
+
+    ScriptedUi();   // installs itself
+    ~ScriptedUi() override;   // restores the previous Ui
+
+    // Answers, taken in order. A message box without a queued answer returns IDOK
+    // (or IDNO for yes/no boxes); a dialog without a script is cancelled.
+    void AnswerMessage(int answer) { m_messageAnswers.push_back(answer); }
+    void AnswerFile(const QString& path) { m_fileAnswers.push_back(path); }
+    void ScriptDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
+
+    std::vector<Shown> messages;
+    std::vector<FileDialogRequest> fileRequests;
+    QStringList dialogsShown;   // window titles of the modal dialogs run
+    QStringList opened;         // shell opens
+    std::vector<int> sleeps;
+    std::vector<int> exits;
+    qint64 now = 1700000000;
+
+    int MessageBox(const QString& text, UINT type, const QString& caption) override;
+    QString FileDialog(const FileDialogRequest& request) override;
+    int RunModal(CDialog& dialog) override;
+    bool ShellOpen(const QString& target) override;
+    void Sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
+    qint64 CurrentTime() override { return now; }
+    void Exit(int code) override { exits.push_back(code); }
+
+    QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
+
+private:
+    Ui* m_previous;
+    std::deque<int> m_messageAnswers;
+    std::deque<QString> m_fileAnswers;
+    std::deque<DialogScript> m_dialogScripts;
+};

@@ -1,0 +1,128 @@
+#include "platform/Ui.h"
+
+#include "platform/Dialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+Ui* g_ui = nullptr;
+
+DesktopUi& Desktop()
+{
+    static DesktopUi desktop;
+    return desktop;
+}
+}  // namespace
+
+Ui& Ui::Get()
+{
+    return g_ui ? *g_ui : Desktop();
+}
+
+Ui* Ui::Install(Ui* ui)
+{
+    Ui* previous = g_ui;
+    g_ui = ui;
+    return previous;
+}
+
+QString AfxAppName()
+{
+    return QStringLiteral("Axonetta");
+}
+
+int AfxMessageBox(const QString& text, UINT type)
+{
+    return Ui::Get().MessageBox(text, type, AfxAppName());
+}
+
+QString ConvertFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+int DesktopUi::MessageBox(const QString& text, UINT type, const QString& caption)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+QString DesktopUi::FileDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath,
+                       ConvertFileFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+int DesktopUi::RunModal(CDialog& dialog)
+{
+    if (!dialog.InitDialog())
+        return IDCANCEL;
+    if (!dialog.HasEnded())
+        dialog.exec();
+    return dialog.EndCode();
+}
+
+bool DesktopUi::ShellOpen(const QString& target)
+{
+    const QUrl url = QUrl::fromUserInput(target);
+    return QDesktopServices::openUrl(url);
+}
+
+void DesktopUi::Sleep(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
+}
+
+qint64 DesktopUi::CurrentTime()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+void DesktopUi::Exit(int code)
+{
+    QCoreApplication::exit(code);
+}

@@ -1,0 +1,43 @@
+// Command ids of menus and toolbars.
+#pragma once
+
+enum CommandId : unsigned {
+    // The framework's standard commands.
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_MRU_FILE1 = 57616,   // ... + 9
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+
+    // Models.
+    ID_MODEL_HH = 32771,
+    ID_MODEL_NETWORK = 32772,
+    ID_MODEL_GOLDMAN = 32805,
+    ID_MODEL_PATCH = 32806,
+    ID_MODEL_CABLE = 32807,
+    ID_MODEL_ADVHH = 32809,
+    ID_MODEL_WILCOW = 33068,
+
+    // Document.
+    ID_SET_PASSWORD = 32792,
+    ID_RESET = 32856,
+    ID_LOAD_NOTES = 32879,
+    ID_SAVE_NOTES = 32880,
+    ID_SLOWDOWN = 33055,
+    ID_SLOWDOWN_LABEL = 33056,
+
+    // Frame.
+    ID_RESET_WINDOW_LAYOUT = 32929,
+    ID_USER_EQN_CALC = 33292,
+
+    // Application commands whose ids are ours.
+    ID_FILE_OPEN_LEGACY = 34001,
+    ID_DISCLAIMER = 34002,
+    ID_SAVE_LAYOUT_ON_EXIT = 34003,
+};

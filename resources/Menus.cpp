@@ -1,0 +1,95 @@
+#include "resources/Menus.h"
+
+#include "app/AppState.h"
+#include "resources/CommandIds.h"
+
+namespace {
+MenuItem Item(unsigned id, const char* text)
+{
+    return MenuItem{id, QString::fromUtf8(text), {}};
+}
+
+MenuItem Popup(const char* text, std::vector<MenuItem> items)
+{
+    return MenuItem{0, QString::fromUtf8(text), std::move(items)};
+}
+
+MenuItem FileMenu()
+{
+    return Popup("&File", {
+                              Item(ID_FILE_NEW, "&New\tCtrl+N"),
+                              Item(ID_FILE_OPEN, "&Open...\tCtrl+O"),
+                              Item(ID_FILE_OPEN_LEGACY, "Open &legacy file (*.kvt)"),
+                              Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
+                              Item(ID_FILE_SAVE_AS, "Save &As..."),
+                              Separator(),
+                              Item(ID_LOAD_NOTES, "Load Notes from RTF file"),
+                              Item(ID_SAVE_NOTES, "Save Notes as RTF file"),
+                              Separator(),
+                              Item(ID_RESET, "Reset"),
+                              Separator(),
+                              Item(ID_APP_EXIT, "E&xit"),
+                          });
+}
+
+MenuItem ModelsMenu()
+{
+    std::vector<MenuItem> items;
+    for (int m = 0; m < kModelCount; ++m)
+        items.push_back(Item(GetModelInfo(m).commandId, GetModelInfo(m).menuText));
+    return Popup("Model", std::move(items));
+}
+
+MenuItem EditMenu()
+{
+    return Popup("&Edit", {
+                              Item(ID_EDIT_UNDO, "&Undo\tCtrl+Z"),
+                              Separator(),
+                              Item(ID_EDIT_CUT, "Cu&t\tCtrl+X"),
+                              Item(ID_EDIT_COPY, "&Copy\tCtrl+C"),
+                              Item(ID_EDIT_PASTE, "&Paste\tCtrl+V"),
+                          });
+}
+
+MenuItem ViewMenu()
+{
+    return Popup("&View", {
+                              Item(ID_RESET_WINDOW_LAYOUT, "Reset Window Layout"),
+                              Item(ID_USER_EQN_CALC, "User equation calculator"),
+                          });
+}
+
+MenuItem OptionsMenu()
+{
+    return Popup("Options", {
+                                Item(ID_SET_PASSWORD, "Set/change &password..."),
+                                Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"),
+                            });
+}
+
+MenuItem HelpMenu()
+{
+    return Popup("&Help", {
+                              Item(ID_DISCLAIMER, "Disclaimer"),
+                              Item(ID_APP_ABOUT, "&About Axonetta..."),
+                          });
+}
+
+MenuDef BuildModelMenu(int model)
+{
+    // Each model's own items come between "View" and "Options".
+    return MenuDef{GetModelInfo(model).menuResourceId,
+                   {FileMenu(), ModelsMenu(), EditMenu(), ViewMenu(), OptionsMenu(), HelpMenu()}};
+}
+}  // namespace
+
+const MenuDef& ModelMenu(int model)
+{
+    static const std::vector<MenuDef> menus = [] {
+        std::vector<MenuDef> all;
+        for (int m = 0; m < kModelCount; ++m)
+            all.push_back(BuildModelMenu(m));
+        return all;
+    }();
+    return menus[size_t(model)];
+}

@@ -1,0 +1,72 @@
+#include "scope/AddIn.h"
+
+#include "app/ArchiveState.h"
+#include "platform/Archive.h"
+#include "platform/ObArray.h"
+
+#include <stdexcept>
+
+IMPLEMENT_SERIAL(CAddIn, CObject, 1)
+IMPLEMENT_SERIAL(CAddInList, CObject, 1)
+
+namespace {
+// Positions are stored in dialog units of fixed base units, so files are the same on
+// every screen.
+constexpr int kBaseX = 8;
+constexpr int kBaseY = 16;
+}  // namespace
+
+void CAddIn::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(1);
+        ar << float(x * 4) / float(kBaseX);
+        ar << float(y * 8) / float(kBaseY);
+        ar << name << std::int32_t(tag) << std::int32_t(param) << std::int32_t(1234);
+        return;
+    }
+    float fx = 0;
+    float fy = 0;
+    if (IsOldLayout()) {
+        ar >> fx >> fy;
+        x = int(fx * float(kBaseX) * 0.25f);
+        y = int(fy * float(kBaseY) * 0.125f);
+        ar.ReadInt();
+        return;
+    }
+    const int version = ar.ReadInt();
+    CArchive::CheckVersion(version, 1, "CAddIn::Serialize");
+    ar >> fx >> fy;
+    x = int(fx * float(kBaseX) * 0.25f);
+    y = int(fy * float(kBaseY) * 0.125f);
+    ar >> name;
+    tag = ar.ReadInt();
+    if (version >= 1)
+        param = ar.ReadInt();
+    ar.ReadInt();
+}
+
+CAddInList::CAddInList() = default;
+CAddInList::~CAddInList() = default;
+
+CAddIn* CAddInList::GetAt(int index) const
+{
+    if (index < 0 || index >= GetSize())
+        throw std::out_of_range("add-in index");
+    return m_items[size_t(index)].get();
+}
+
+void CAddInList::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(0);
+        WriteObArray(ar, m_items);
+        ar << std::int32_t(1234);
+        return;
+    }
+    if (!IsOldLayout())
+        CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
+    m_items.clear();
+    ReadObArray(ar, m_items);
+    ar.ReadInt();
+}

@@ -1,0 +1,48 @@
+// The base of every model's setup and results view: a widget that reaches the model
+// data through its document and receives commands and private messages.
+#pragma once
+
+#include "platform/Commands.h"
+#include "platform/Messages.h"
+
+#include <QWidget>
+
+class CAxonettaDoc;
+class CAxonettaData;
+
+class CBaseView : public QWidget, public CCmdTarget, public CMessageTarget {
+    Q_OBJECT
+public:
+    explicit CBaseView(QWidget* parent = nullptr);
+
+    CAxonettaDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CAxonettaDoc* doc) { m_pDocument = doc; }
+    CAxonettaData* GetData() const;
+
+    // The first update after creation (the framework's initial-update message).
+    virtual void OnInitialUpdate() {}
+    // An update of all views with a hint (1 after a file was read).
+    virtual void OnUpdate(int /*hint*/) {}
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CAxonettaDoc* m_pDocument = nullptr;   // not owned
+};
+
+// The view in the main area that holds the model's parameters.
+class CBaseSetup : public CBaseView {
+    Q_OBJECT
+public:
+    using CBaseView::CBaseView;
+};
+
+// The view in the Results pane; the application's idle handler runs its step.
+class CBaseResults : public CBaseView {
+    Q_OBJECT
+public:
+    using CBaseView::CBaseView;
+    // One step of the running model: true while more idle time is wanted. At the end of
+    // a run the step sets the run state to stopped and returns false.
+    virtual int IdleStep();
+};

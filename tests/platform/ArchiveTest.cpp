@@ -1,0 +1,406 @@
+// Values, strings and counts of the archive against bytes worked out by hand.
+#include "platform/Archive.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(text); // spaces are skipped
+}
+
+std::string ToHex(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toUpper().toStdString();
+}
+
+// n UTF-16 units of 'x' as stored: 78 00 each.
+QByteArray WideX(qsizetype n)
+{
+    QByteArray body;
+    body.reserve(n * 2);
+    for (qsizetype i = 0; i < n; ++i)
+        body.append("x\0", 2);
+    return body;
+}
+
+template <class F>
+CArchiveException::Cause CauseOf(F&& f)
+{
+    try {
+        f();
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    ADD_FAILURE() << "no CArchiveException";
+    return CArchiveException::generic;
+}
+
+// int8 -2, uint8 0xAB, int16 -2, uint16 0x1234, int32 -123456 (0xFFFE1DC0), uint32 0xDEADBEEF,
+// int64 -2, uint64 0x0102030405060708, float 1.5 (0x3FC00000), float -2 (0xC0000000),
+// double 0.1 (0x3FB999999999999A), double -2.5 (0xC004000000000000),
+// CPoint(1, -1), CSize(2, 3), CRect(10, 20, 30, 40).
+const char* const kValuesHex =
+    "FE"
+    "AB"
+    "FE FF"
+    "34 12"
+    "C0 1D FE FF"
+    "EF BE AD DE"
+    "FE FF FF FF FF FF FF FF"
+    "08 07 06 05 04 03 02 01"
+    "00 00 C0 3F"
+    "00 00 00 C0"
+    "9A 99 99 99 99 99 B9 3F"
+    "00 00 00 00 00 00 04 C0"
+    "01 00 00 00 FF FF FF FF"
+    "02 00 00 00 03 00 00 00"
+    "0A 00 00 00 14 00 00 00 1E 00 00 00 28 00 00 00";
+
+TEST(ArchiveValues, WritesEveryWidthLittleEndian)
+{
+    CArchive ar;
+    ar << std::int8_t(-2) << std::uint8_t(0xAB) << std::int16_t(-2) << std::uint16_t(0x1234)
+       << std::int32_t(-123456) << std::uint32_t(0xDEADBEEF) << std::int64_t(-2)
+       << std::uint64_t(0x0102030405060708) << 1.5f << -2.0f << 0.1 << -2.5 << CPoint(1, -1) << CSize(2, 3)
+       << CRect(10, 20, 30, 40);
+    EXPECT_EQ(ToHex(ar.Buffer()), ToHex(Hex(kValuesHex)));
+    EXPECT_EQ(ar.Position(), ar.Buffer().size());
+}
+
+TEST(ArchiveValues, ReadsEveryWidthFromHandWrittenBytes)
+{
+    CArchive ar(Hex(kValuesHex));
+    std::int8_t i8;
+    std::uint8_t u8;
+    std::int16_t i16;
+    std::uint16_t u16;
+    std::int32_t i32;
+    std::uint32_t u32;
+    std::int64_t i64;
+    std::uint64_t u64;
+    float f1, f2;
+    double d1, d2;
+    CPoint p;
+    CSize s;
+    CRect r;
+    ar >> i8 >> u8 >> i16 >> u16 >> i32 >> u32 >> i64 >> u64 >> f1 >> f2 >> d1 >> d2 >> p >> s >> r;
+    EXPECT_EQ(i8, -2);
+    EXPECT_EQ(u8, 0xAB);
+    EXPECT_EQ(i16, -2);
+    EXPECT_EQ(u16, 0x1234);
+    EXPECT_EQ(i32, -123456);
+    EXPECT_EQ(u32, 0xDEADBEEFu);
+    EXPECT_EQ(i64, -2);
+    EXPECT_EQ(u64, 0x0102030405060708u);
+    EXPECT_EQ(f1, 1.5f);
+    EXPECT_EQ(f2, -2.0f);
+    EXPECT_EQ(d1, 0.1);
+    EXPECT_EQ(d2, -2.5);
+    EXPECT_EQ(p, CPoint(1, -1));
+    EXPECT_EQ(s, CSize(2, 3));
+    EXPECT_EQ(r, CRect(10, 20, 30, 40));
+    EXPECT_TRUE(ar.AtEnd());
+}
+
+TEST(ArchiveValues, RawReadsStopAtTheEnd)
+{
+    CArchive ar(Hex("01 02 03"));
+    EXPECT_EQ(CauseOf([&] { ar.ReadBytes(4); }), CArchiveException::endOfFile);
+    EXPECT_EQ(CauseOf([&] { ar.ReadBytes(-1); }), CArchiveException::endOfFile);
+    EXPECT_EQ(ar.Position(), 0);
+    EXPECT_EQ(ToHex(ar.ReadBytes(1)), "01");
+    EXPECT_EQ(ToHex(ar.ReadToEnd()), "02 03");
+    EXPECT_TRUE(ar.AtEnd());
+}
+
+// The length forms on either side of each boundary: one byte below 255, then 0xFF and a
+// u16 below 0xFFFE, then 0xFFFF and a u32.
+TEST(ArchiveStrings, WideLengthFormsAtTheirBoundaries)
+{
+    struct Case {
+        qsizetype length;
+        const char* header;
+    };
+    const Case cases[] = {
+        {0, "FF FE FF 00"},
+        {3, "FF FE FF 03"},
+        {254, "FF FE FF FE"},
+        {255, "FF FE FF FF FF 00"},
+        {0xFFFD, "FF FE FF FF FD FF"},
+        {0xFFFE, "FF FE FF FF FF FF FE FF 00 00"},
+        {0xFFFF, "FF FE FF FF FF FF FF FF 00 00"},
+        {0x10000, "FF FE FF FF FF FF 00 00 01 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString text(c.length, QLatin1Char('x'));
+        const QByteArray stored = Hex(c.header) + WideX(c.length);
+
+        CArchive out;
+        out << text;
+        EXPECT_TRUE(out.Buffer() == stored) << ToHex(out.Buffer().left(12));
+
+        CArchive in(stored);
+        QString read;
+        in >> read;
+        EXPECT_EQ(read, text);
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
+TEST(ArchiveStrings, WideTextKeepsUtf16UnitsAtAnyAlignment)
+{
+    // A leading byte puts the code units at an odd offset. U+1F600 is D83D DE00.
+    const QByteArray stored = Hex("2A FF FE FF 05 61 00 62 00 E9 00 3D D8 00 DE");
+    const QString text = QStringLiteral("ab\u00E9") + QString::fromUcs4(U"\U0001F600");
+
+    CArchive out;
+    out << std::uint8_t(0x2A) << text;
+    EXPECT_EQ(ToHex(out.Buffer()), ToHex(stored));
+
+    CArchive in(stored);
+    std::uint8_t lead;
+    QString read;
+    in >> lead >> read;
+    EXPECT_EQ(read, text);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ArchiveStrings, ReadsOneByteAndOddLengthForms)
+{
+    struct Case {
+        const char* name;
+        QByteArray stored;
+        QString text;
+    };
+    const Case cases[] = {
+        // Windows-1252: 0x80 is the euro sign, 0xE9 e acute.
+        {"one-byte", Hex("03 80 E9 41"), QStringLiteral("\u20AC\u00E9A")},
+        {"one-byte empty", Hex("00"), QString()},
+        {"one-byte u16 length", Hex("FF 2C 01") + QByteArray(300, 'a'), QString(300, QLatin1Char('a'))},
+        {"one-byte u32 length", Hex("FF FF FF 00 00 01 00") + QByteArray(0x10000, 'b'), QString(0x10000, QLatin1Char('b'))},
+        {"wide u64 length", Hex("FF FE FF FF FF FF FF FF FF FF 02 00 00 00 00 00 00 00 61 00 62 00"), QStringLiteral("ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(c.stored);
+        QString read;
+        in >> read;
+        EXPECT_EQ(read, c.text);
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
+TEST(ArchiveStrings, Windows1252BothWays)
+{
+    struct Case {
+        unsigned char byte;
+        char16_t unit;
+    };
+    const Case cases[] = {
+        {0x41, u'A'},     {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F},
+        {0x90, 0x0090},   {0x92, 0x2019}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9D, 0x009D}, {0x9F, 0x0178},
+        {0xA0, 0x00A0},   {0xE9, 0x00E9}, {0xFF, 0x00FF},
+    };
+    for (const Case& c : cases) {
+        const QString decoded = DecodeWindows1252(QByteArray(1, char(c.byte)));
+        ASSERT_EQ(decoded.size(), 1);
+        EXPECT_EQ(int(decoded.at(0).unicode()), int(c.unit)) << "byte " << int(c.byte);
+    }
+
+    // Every byte has its own character, so the whole code page comes back unchanged.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_TRUE(EncodeWindows1252(DecodeWindows1252(all)) == all);
+
+    // CJK and a character outside the BMP each become a single '?'.
+    const QString foreign = QStringLiteral("\u20AC\u4E2D") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u0085");
+    EXPECT_EQ(ToHex(EncodeWindows1252(foreign)), "80 3F 3F 3F");
+}
+
+TEST(ArchiveStrings, LengthBeyondTheDataThrowsBeforeAllocating)
+{
+    const char* const cases[] = {
+        "FF FE FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 61 00",    // wide, u64 length 2^64-1
+        "FF FE FF FF FF FF FE FF FF FF 61 00",                            // wide, u32 length 0xFFFFFFFE
+        "FF FF FF FF FF FF 7F 61 62",                                     // one-byte, u32 length 0x7FFFFFFF
+        "FF FE FF 02 61 00 62",                                           // two units, three bytes
+        "05 61 62 63 64",                                                 // five bytes, four left
+    };
+    for (const char* hex : cases) {
+        SCOPED_TRACE(hex);
+        CArchive in(Hex(hex));
+        QString read;
+        EXPECT_EQ(CauseOf([&] { in >> read; }), CArchiveException::endOfFile);
+    }
+}
+
+TEST(ArchiveTruncation, EveryPrefixOfARecordThrows)
+{
+    // int32 7, double 0.1, wide "ab", one-byte "A", CRect(1, 2, 3, 4), count 2 of u8 elements.
+    const QByteArray record = Hex("07 00 00 00"
+                                  "9A 99 99 99 99 99 B9 3F"
+                                  "FF FE FF 02 61 00 62 00"
+                                  "01 41"
+                                  "01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00"
+                                  "02 00 05 06");
+    const auto readRecord = [](CArchive& ar) {
+        std::int32_t i;
+        double d;
+        QString wide, narrow;
+        CRect r;
+        ar >> i >> d >> wide >> narrow >> r;
+        const auto n = ar.ReadCount(1);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            std::uint8_t b;
+            ar >> b;
+        }
+        return wide + narrow;
+    };
+    for (qsizetype len = 0; len < record.size(); ++len) {
+        SCOPED_TRACE(len);
+        CArchive in(record.left(len));
+        const auto cause = CauseOf([&] { readRecord(in); });
+        // A cut inside the elements leaves a count larger than the bytes left.
+        EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::badValue) << cause;
+        EXPECT_LE(in.Position(), len);
+    }
+    CArchive whole(record);
+    EXPECT_EQ(readRecord(whole), QStringLiteral("abA"));
+    EXPECT_TRUE(whole.AtEnd());
+}
+
+TEST(ArchiveCounts, FormsAtTheirBoundaries)
+{
+    struct Case {
+        std::uint64_t count;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {0, "00 00"},
+        {0xFFFE, "FE FF"},
+        {0xFFFF, "FF FF FF FF 00 00"},
+        {0x10000, "FF FF 00 00 01 00"},
+        {0x12345678, "FF FF 78 56 34 12"},
+        {0xFFFFFFFE, "FF FF FE FF FF FF"},
+        {0xFFFFFFFF, "FF FF FF FF FF FF FF FF FF FF 00 00 00 00"},
+        {0x123456789A, "FF FF FF FF FF FF 9A 78 56 34 12 00 00 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        CArchive out;
+        out.WriteCount(c.count);
+        EXPECT_EQ(ToHex(out.Buffer()), ToHex(Hex(c.hex)));
+        if (c.count <= 0x10000) {
+            // One byte per element must be there for the count to be believed.
+            CArchive in(Hex(c.hex) + QByteArray(qsizetype(c.count), '\0'));
+            EXPECT_EQ(in.ReadCount(1), c.count);
+        }
+    }
+}
+
+TEST(ArchiveCounts, CountBeyondTheBytesLeftIsRefused)
+{
+    struct Case {
+        const char* hex;
+        qsizetype minBytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"03 00  01 02 03 04 05 06", 2, true},
+        {"03 00  01 02 03 04 05", 2, false},
+        {"03 00  01 02 03", 1, true},
+        {"03 00  01 02", 1, false},
+        {"FF FF 00 00 00 80", 1, false},
+        // 0x8000000000000001 elements of two bytes: a product that wraps would give 2.
+        {"FF FF FF FF FF FF 01 00 00 00 00 00 00 80  01 02", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        CArchive in(Hex(c.hex));
+        if (c.accepted)
+            EXPECT_NO_THROW(in.ReadCount(c.minBytes));
+        else
+            EXPECT_EQ(CauseOf([&] { in.ReadCount(c.minBytes); }), CArchiveException::badValue);
+    }
+}
+
+TEST(ArchiveModes, WrongDirectionThrows)
+{
+    CArchive storing;
+    CArchive loading(Hex("00 00 00 00 00 00 00 00"));
+    std::int32_t i;
+    QString s;
+    const std::vector<std::pair<std::function<void()>, CArchiveException::Cause>> cases = {
+        {[&] { storing >> i; }, CArchiveException::writeOnly},
+        {[&] { storing >> s; }, CArchiveException::writeOnly},
+        {[&] { storing.ReadCount(); }, CArchiveException::writeOnly},
+        {[&] { storing.ReadObject(nullptr); }, CArchiveException::writeOnly},
+        {[&] { storing.ReadToEnd(); }, CArchiveException::writeOnly},
+        {[&] { loading << std::int32_t(1); }, CArchiveException::readOnly},
+        {[&] { loading << QString(); }, CArchiveException::readOnly},
+        {[&] { loading.WriteCount(1); }, CArchiveException::readOnly},
+        {[&] { loading.WriteObject(nullptr); }, CArchiveException::readOnly},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(CauseOf(cases[k].first), cases[k].second);
+    }
+    EXPECT_TRUE(storing.Buffer().isEmpty());
+    EXPECT_EQ(loading.Position(), 0);
+}
+
+TEST(ArchiveVersion, TooNewVersionGivesTheExactMessage)
+{
+    EXPECT_NO_THROW(CArchive::CheckVersion(0, 3, "CThing::Serialize"));
+    EXPECT_NO_THROW(CArchive::CheckVersion(3, 3, "CThing::Serialize"));
+    EXPECT_EQ(CauseOf([] { CArchive::CheckVersion(-1, 3, "CThing::Serialize"); }), CArchiveException::badValue);
+    try {
+        CArchive::CheckVersion(4, 3, "CThing::Serialize");
+        FAIL() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::tooNewVersion);
+        const QString expected = QStringLiteral(
+            "In function CThing::Serialize the archive version number stored in the file is 4 but the maximum that "
+            "this version of Axonetta can read is 3.\nThis probably means that the file was stored with a more "
+            "recent version of Axonetta than the one you are using.\nPlease check for updates.");
+        EXPECT_EQ(e.UserMessage(), expected);
+        EXPECT_EQ(std::string(e.what()), expected.toStdString());
+    }
+}
+
+TEST(ArchiveException, EveryCauseHasItsOwnMessage)
+{
+    const CArchiveException::Cause causes[] = {
+        CArchiveException::generic,  CArchiveException::readOnly,  CArchiveException::writeOnly,
+        CArchiveException::endOfFile, CArchiveException::badIndex,  CArchiveException::badClass,
+        CArchiveException::badSchema, CArchiveException::tooNewVersion, CArchiveException::badValue,
+    };
+    QStringList seen;
+    for (auto cause : causes) {
+        const QString text = CArchiveException(cause).UserMessage();
+        EXPECT_FALSE(text.isEmpty()) << cause;
+        EXPECT_FALSE(seen.contains(text)) << cause;
+        seen << text;
+    }
+    EXPECT_EQ(CArchiveException(CArchiveException::endOfFile).UserMessage(),
+              QStringLiteral("The file ended unexpectedly: it is truncated or damaged."));
+    EXPECT_EQ(CArchiveException(CArchiveException::badValue, QStringLiteral("Bad count.")).UserMessage(),
+              QStringLiteral("Bad count."));
+}
+
+} // namespace
