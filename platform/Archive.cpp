@@ -106,7 +106,12 @@ void CArchive::Write(const void* data, qsizetype n)
     CheckStoring();
     if (n <= 0)
         return;
-    m_buffer.append(static_cast<const char*>(data), n);
+    // Grow geometrically by hand: appending a few bytes at a time is the common case.
+    const qsizetype old = m_buffer.size();
+    if (old + n > m_buffer.capacity())
+        m_buffer.reserve(std::max<qsizetype>(2 * m_buffer.capacity(), old + n + 256));
+    m_buffer.resize(old + n);
+    std::memcpy(m_buffer.data() + old, data, size_t(n));
     m_pos = m_buffer.size();
 }
 
