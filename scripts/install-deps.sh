@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-multimedia-dev qt6-image-formats-plugins
   libmuparser-dev libboost-math-dev libboost-dev libdlib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core x11-apps
+  xvfb xauth fonts-dejavu-core x11-apps xdotool imagemagick
 )
 
 missing=()
