@@ -1,0 +1,312 @@
+// The desktop stand-ins: values, messages, commands, menus, dialogs and data exchange,
+// the scripted Ui, settings, random sources and number formatting.
+#include "platform/CFormat.h"
+#include "platform/Commands.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+#include "platform/Messages.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUi.h"
+#include "platform/Types.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+TEST(Values, ColorrefHoldsRedInTheLowByte)
+{
+    EXPECT_EQ(RGB(255, 0, 0), 0x000000FFu);
+    EXPECT_EQ(RGB(0x12, 0x34, 0x56), 0x00563412u);
+    EXPECT_EQ(GetRValue(0x00563412u), 0x12);
+    EXPECT_EQ(GetGValue(0x00563412u), 0x34);
+    EXPECT_EQ(GetBValue(0x00563412u), 0x56);
+}
+
+TEST(Values, RectKeepsRightAndBottomOutside)
+{
+    const CRect r(10, 20, 30, 60);
+    EXPECT_EQ(r.Width(), 20);
+    EXPECT_EQ(r.Height(), 40);
+    EXPECT_TRUE(r.PtInRect(CPoint(10, 20)));
+    EXPECT_FALSE(r.PtInRect(CPoint(30, 20)));
+    EXPECT_FALSE(r.PtInRect(CPoint(10, 60)));
+    EXPECT_EQ(r.ToQRect(), QRect(10, 20, 20, 40));
+    EXPECT_EQ(CRect::From(r.ToQRect()), r);
+
+    CRect i;
+    EXPECT_TRUE(i.IntersectRect(r, CRect(25, 0, 50, 30)));
+    EXPECT_EQ(i, CRect(25, 20, 30, 30));
+    EXPECT_FALSE(i.IntersectRect(r, CRect(30, 0, 50, 30)));   // touching edges do not overlap
+    EXPECT_TRUE(i.IsRectEmpty());
+}
+
+namespace {
+class Receiver : public QObject, public CMessageTarget {
+public:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        log.push_back({message, wParam, lParam});
+        return LRESULT(wParam + 1);
+    }
+    struct Call {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Call> log;
+};
+}  // namespace
+
+TEST(Messages, SendCallsAtOncePostQueues)
+{
+    Receiver r;
+    EXPECT_EQ(SendMessage(&r, WM_USER + 16, 1201, 0), 1202);
+    ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_EQ(r.log[0].message, WM_USER + 16);
+
+    PostMessage(&r, WM_USER + 14, 1, 1144);
+    EXPECT_EQ(r.log.size(), 1u);   // not yet
+    QCoreApplication::processEvents();
+    ASSERT_EQ(r.log.size(), 2u);
+    EXPECT_EQ(r.log[1].message, WM_USER + 14);
+    EXPECT_EQ(r.log[1].lParam, 1144);
+}
+
+TEST(Messages, PostToAGoneTargetIsDropped)
+{
+    auto* r = new Receiver;
+    PostMessage(r, WM_USER + 18);
+    delete r;
+    QCoreApplication::processEvents();   // must not touch the deleted target
+    SUCCEED();
+}
+
+namespace {
+class Target : public CCmdTarget {
+public:
+    Target()
+    {
+        AddCommand(100, [this] { ++runs; }, [this](CCmdUI* ui) { ui->Enable(enabled); ui->SetCheck(checked); });
+        AddCommand(101, [this] { ++runs; });
+    }
+    int runs = 0;
+    bool enabled = true;
+    int checked = 0;
+};
+}  // namespace
+
+TEST(Commands, RoutedToTheFirstTargetThatKnowsThem)
+{
+    Target view;
+    Target doc;
+    view.enabled = false;
+    // 100 is known by the view, which wins even when it disables it.
+    CCmdUI ui(100);
+    EXPECT_TRUE(RouteCommand({&view, &doc}, 100, &ui));
+    EXPECT_FALSE(ui.m_bEnabled);
+    EXPECT_TRUE(RouteCommand({nullptr, &doc}, 101, nullptr));
+    EXPECT_EQ(doc.runs, 1);
+    EXPECT_FALSE(RouteCommand({&view, &doc}, 999, nullptr));
+    // A handler without an update handler is simply enabled.
+    CCmdUI plain(101);
+    plain.m_bEnabled = false;
+    EXPECT_TRUE(view.OnCmdMsg(101, &plain));
+    EXPECT_TRUE(plain.m_bEnabled);
+}
+
+TEST(Menus, BuiltFromItemsWithShortcutsAndUpdateState)
+{
+    Target target;
+    target.checked = 1;
+    CommandRouter router = [&](UINT id, CCmdUI* ui) { return target.OnCmdMsg(id, ui); };
+    MenuDef def{335, {MenuItem{0, QStringLiteral("&File"),
+                               {MenuItem{100, QStringLiteral("&Open...\tCtrl+O"), {}}, Separator(),
+                                MenuItem{555, QStringLiteral("Nobody"), {}}}}}};
+    QMenuBar bar;
+    BuildMenuBar(&bar, def, router);
+    QAction* open = FindMenuAction(&bar, 100);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("&Open..."));
+    EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_TRUE(open->isChecked());
+    EXPECT_FALSE(FindMenuAction(&bar, 555)->isEnabled());   // nobody handles it
+
+    target.enabled = false;
+    UpdateMenuActions(qobject_cast<QMenu*>(open->parent()), router);
+    EXPECT_FALSE(open->isEnabled());
+    target.enabled = true;
+    UpdateMenuActions(qobject_cast<QMenu*>(open->parent()), router);
+    open->trigger();
+    EXPECT_EQ(target.runs, 1);
+}
+
+namespace {
+class TestDialog : public CDialog {
+public:
+    TestDialog() : CDialog(500)
+    {
+        setWindowTitle(QStringLiteral("Test"));
+        auto* layout = new QVBoxLayout(this);
+        for (int id : {1001, 1002, 1003}) {
+            auto* edit = new QLineEdit(this);
+            SetDlgCtrlID(edit, id);
+            layout->addWidget(edit);
+        }
+        auto* check = new QCheckBox(QStringLiteral("Check"), this);
+        SetDlgCtrlID(check, 1004);
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        SetDlgCtrlID(ok, IDOK);
+        layout->addWidget(check);
+        layout->addWidget(ok);
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, 1001, m_text);
+        DDX_Text(pDX, 1002, m_count);
+        DDV_MinMaxInt(pDX, m_count, 1, 12);
+        DDX_Text(pDX, 1003, m_value);
+        DDX_Check(pDX, 1004, m_check);
+    }
+    QString m_text = QStringLiteral("abc");
+    int m_count = 3;
+    double m_value = 0.25;
+    int m_check = 1;
+};
+}  // namespace
+
+TEST(Dialogs, FieldsGoInOnInitAndComeBackOnOK)
+{
+    ScriptedUi ui;
+    TestDialog dlg;
+    ui.ScriptDialog([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(1001), QStringLiteral("abc"));
+        EXPECT_EQ(d.GetDlgItemText(1003), QStringLiteral("0.25"));
+        d.SetDlgItemText(1002, QStringLiteral("12"));
+        d.SetDlgItemText(1003, QStringLiteral("-1.5e3"));
+        static_cast<QCheckBox*>(d.GetDlgItem(1004))->setChecked(false);
+        d.ClickButton(IDOK);
+        return -1;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_count, 12);
+    EXPECT_DOUBLE_EQ(dlg.m_value, -1500.0);
+    EXPECT_EQ(dlg.m_check, 0);
+    EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Test")});
+}
+
+TEST(Dialogs, ValidationFailureKeepsTheDialogOpenAndNamesTheRange)
+{
+    ScriptedUi ui;
+    TestDialog dlg;
+    ui.ScriptDialog([](CDialog& d) {
+        d.SetDlgItemText(1002, QStringLiteral("13"));
+        d.ClickButton(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(1002, QStringLiteral("x"));
+        d.ClickButton(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.ClickButton(IDCANCEL);
+        return -1;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Please enter an integer between 1 and 12."));
+    EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Please enter an integer."));
+}
+
+TEST(ScriptedUiTest, RecordsAndAnswersInOrder)
+{
+    ScriptedUi ui;
+    ui.AnswerMessage(IDYES);
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("first"), MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO);   // default
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("third")), IDOK);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
+    EXPECT_EQ(ui.messages[2].Icon(), UINT(MB_ICONEXCLAMATION));
+    {
+        ScriptedUi inner;
+        AfxMessageBox(QStringLiteral("inner"));
+        EXPECT_EQ(inner.messages.size(), 1u);
+    }
+    AfxMessageBox(QStringLiteral("outer again"));
+    EXPECT_EQ(ui.messages.size(), 4u);   // the outer script is back in place
+}
+
+TEST(FileFilters, ConvertedToQtForm)
+{
+    EXPECT_EQ(ConvertFileFilter(QStringLiteral("All Axonetta files |*.kvtm;*.kvt|Axonetta v5 (*.kvtm)|*.kvtm|||")),
+              QStringLiteral("All Axonetta files (*.kvtm *.kvt);;Axonetta v5 (*.kvtm) (*.kvtm)"));
+    EXPECT_EQ(ConvertFileFilter(QStringLiteral("notes (*.rtf)|*.rtf||")), QStringLiteral("notes (*.rtf) (*.rtf)"));
+}
+
+TEST(Settings, OpenNeverCreatesAKey)
+{
+    CSettingsKey key;
+    EXPECT_FALSE(key.Open(QStringLiteral("NotThere")));
+    key.SetDWORD(QStringLiteral("Value"), 1);   // ignored on a key that is not open
+    CSettingsKey again;
+    EXPECT_FALSE(again.Open(QStringLiteral("NotThere")));
+
+    CSettingsKey created;
+    created.Create(QStringLiteral("Made"));
+    created.SetDWORD(QStringLiteral("SaveLayout"), 0);
+    CSettingsKey reopened;
+    ASSERT_TRUE(reopened.Open(QStringLiteral("Made")));
+    DWORD value = 7;
+    EXPECT_TRUE(reopened.QueryDWORD(QStringLiteral("SaveLayout"), value));
+    EXPECT_EQ(value, 0u);
+}
+
+TEST(RandomSources, CRuntimeSequenceAndRange)
+{
+    // The historical generator's first values for seed 1.
+    CrtSrand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int e : expected)
+        EXPECT_EQ(CrtRand(), e);
+    CrtSrand(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const int v = CrtRand();
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, CRT_RAND_MAX);
+    }
+    RandomEngine().seed(5489u);
+    EXPECT_EQ(RandomEngine()(), 3499211612u);   // the engine's documented first output
+}
+
+TEST(Numbers, FormattedAndReadInTheCLocale)
+{
+    EXPECT_EQ(FormatC("%lf", 3.5), QStringLiteral("3.500000"));
+    EXPECT_EQ(FormatC("%8.2lf|%d|%lg", -1.005, 42, 1e-7), QStringLiteral("   -1.00|42|1e-07"));
+    double v = 0;
+    EXPECT_TRUE(ScanDouble(QStringLiteral("  2.5e-3 mV"), v));
+    EXPECT_DOUBLE_EQ(v, 0.0025);
+    EXPECT_FALSE(ScanDouble(QStringLiteral("mV"), v));
+    int n = 0;
+    EXPECT_TRUE(ScanInt(QStringLiteral("-17"), n));
+    EXPECT_EQ(n, -17);
+    EXPECT_FALSE(ScanInt(QStringLiteral("99999999999"), n));
+}
+
+TEST(Controls, FoundByTheirIds)
+{
+    QWidget parent;
+    auto* edit = new QLineEdit(&parent);
+    SetDlgCtrlID(edit, 1441);
+    EXPECT_EQ(GetDlgItem(&parent, 1441), edit);
+    EXPECT_EQ(GetDlgCtrlID(edit), 1441);
+    EXPECT_EQ(GetDlgItem(&parent, 1442), nullptr);
+    EXPECT_EQ(GetDlgItemAs<QCheckBox>(&parent, 1441), nullptr);
+    EXPECT_EQ(DluToPixelsX(4), 8);
+    EXPECT_EQ(DluToPixelsY(8), 16);
+}
