@@ -273,7 +273,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     const bool v4 = lower.startsWith(QLatin1String("axonetta v 4."));
     if (!v4 && !lower.startsWith(QLatin1String("axonetta v 5.")))
         throw CArchiveException(CArchiveException::badValue,
-                                QStringLiteral("Parameter file not recognized. Version reports: %1").arg(banner));
+                                FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
     const std::int32_t version = ar.ReadInt();
     const bool legacy = version == 1 || v4;
     if (!legacy && version > kFileVersion)
@@ -284,7 +284,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
                     version, kFileVersion));
     if (version < 1)
         throw CArchiveException(CArchiveException::badValue,
-                                QStringLiteral("Parameter file not recognized. Version reports: %1").arg(banner));
+                                FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
 
     FileGlobalsGuard guard;
     FileVersion = version;
