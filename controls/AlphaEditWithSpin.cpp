@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 CAlphaEditWithSpin::CAlphaEditWithSpin(QWidget* parent) : QLineEdit(parent), m_pSpin(new cAlphaEditSpin(this))
 {
@@ -60,6 +61,16 @@ void CAlphaEditWithSpin::focusOutEvent(QFocusEvent* event)
         SetValue(t[0].unicode(), true);
     else
         SetValue(m_cCurrent, false);
+}
+
+void CAlphaEditWithSpin::keyPressEvent(QKeyEvent* event)
+{
+    // Enter moves on, as in the other letter edits, rather than closing the dialog.
+    if (IsEnterKey(event)) {
+        PostMoveFocusOn(this);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void CAlphaEditWithSpin::OnSpinDelta(int delta)

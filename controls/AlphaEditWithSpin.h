@@ -38,6 +38,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool InRange(char16_t c) const { return c >= m_cLowest && c <= m_cHighest; }
