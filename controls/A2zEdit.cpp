@@ -12,7 +12,7 @@
 namespace {
 const char* const kRangeMessage = "enter a value in the range 'a' to 'z'";
 constexpr int kLetters = 26;
-}  // namespace
+} // namespace
 
 Ca2zEdit::Ca2zEdit(QWidget* parent) : QLineEdit(parent), m_pSpin(new Ca2zEditSpin(this))
 {
@@ -91,5 +91,5 @@ void Ca2zEdit::OnSpinDelta(int delta)
 bool Ca2zEdit::Ca2zEditSpin::OnDeltaPos(int delta)
 {
     m_pEdit->OnSpinDelta(delta);
-    return true;   // the spin's own position stays
+    return true; // the spin's own position stays
 }

@@ -19,7 +19,7 @@ public:
         bool OnDeltaPos(int delta) override;
 
     private:
-        Ca2zEdit* m_pEdit;   // the buddy, which owns this spin
+        Ca2zEdit* m_pEdit; // the buddy, which owns this spin
     };
 
     explicit Ca2zEdit(QWidget* parent = nullptr);
@@ -35,7 +35,7 @@ public:
     Ca2zEditSpin* GetSpin() const { return m_pSpin; }
 
     int m_nIndex = 0;
-    int* m_pnIndex = nullptr;   // not owned
+    int* m_pnIndex = nullptr; // not owned
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -45,6 +45,6 @@ private:
     void StoreLetter(int index) { (m_pnIndex ? *m_pnIndex : m_nIndex) = index; }
     void OnSpinDelta(int delta);
 
-    QPointer<Ca2zEditSpin> m_pSpin;   // owned
+    QPointer<Ca2zEditSpin> m_pSpin; // owned
     bool m_bHasWindow = false;
 };

@@ -19,7 +19,7 @@ public:
         bool OnDeltaPos(int delta) override;
 
     private:
-        CAlphaEditWithSpin* m_pEdit;   // the buddy, which owns this spin
+        CAlphaEditWithSpin* m_pEdit; // the buddy, which owns this spin
     };
 
     explicit CAlphaEditWithSpin(QWidget* parent = nullptr);
@@ -44,6 +44,6 @@ private:
     bool InRange(char16_t c) const { return c >= m_cLowest && c <= m_cHighest; }
     void OnSpinDelta(int delta);
 
-    QPointer<cAlphaEditSpin> m_pSpin;   // owned
+    QPointer<cAlphaEditSpin> m_pSpin; // owned
     bool m_bHasWindow = false;
 };

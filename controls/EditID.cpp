@@ -15,7 +15,7 @@ namespace {
 constexpr int kSpinMax = 32766;
 // More digits than any ID can have would overflow the reading.
 constexpr int kMaxDigits = 9;
-}  // namespace
+} // namespace
 
 CEditID::CEditID(QWidget* parent) : QLineEdit(parent), m_pSpin(new CEditIDSpin(this))
 {

@@ -24,7 +24,7 @@ public:
         bool OnDeltaPos(int delta) override;
 
     private:
-        CEditID* m_pEdit;   // the buddy, which owns this spin
+        CEditID* m_pEdit; // the buddy, which owns this spin
     };
 
     explicit CEditID(QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ public:
     int m_nMaxID = 32766;
     int m_bBlankForNone = 0;
     int m_nID = -2;
-    int* m_pnID = nullptr;   // not owned
+    int* m_pnID = nullptr; // not owned
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -57,7 +57,7 @@ private:
     void CheckEntry();
     void OnSpinDelta(int delta);
 
-    QPointer<CEditIDSpin> m_pSpin;   // owned
+    QPointer<CEditIDSpin> m_pSpin; // owned
     bool m_bHasWindow = false;
 };
 

@@ -53,7 +53,7 @@ void ReplaceInLayout(QWidget* host, QWidget* old, QWidget* control)
     if (QLayout* layout = host->layout())
         delete layout->replaceWidget(old, control, Qt::FindChildrenRecursively);
 }
-}  // namespace
+} // namespace
 
 void SubclassDlgItem(QWidget* control, int id, QWidget* parent)
 {

@@ -14,9 +14,9 @@ public:
 
     bool OnInitDialog() override;
 
-    int m_nMinWidth = -1;    // -1: the opening width
+    int m_nMinWidth = -1; // -1: the opening width
     int m_nMinHeight = -1;
-    QSizeGrip* m_SizeBox;    // owned by the dialog as its child
+    QSizeGrip* m_SizeBox; // owned by the dialog as its child
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -18,8 +18,7 @@ namespace {
 constexpr double kDoubleTolerance = 1e-7;
 constexpr int kMaxReadChars = 79;
 
-template <class T>
-T ClampStep(T value, T minimum, T maximum)
+template <class T> T ClampStep(T value, T minimum, T maximum)
 {
     return value < minimum ? minimum : std::min(value, maximum);
 }
@@ -36,7 +35,7 @@ double Unscale(double v, double scale)
 {
     return scale != 0 ? v / scale : v;
 }
-}  // namespace
+} // namespace
 
 CNumericEditWithSpin::CNumericEditWithSpin(QWidget* parent) : CEditEnter(parent), m_pSpin(new cNumericEditSpin(this))
 {
@@ -376,9 +375,12 @@ void CNumericEditWithSpin::ApplyProperties(const CNumericSpinCntrlDblProps& dlg,
 QString CNumericEditWithSpin::UnrecognizedFormatMessage(ValueKind kind)
 {
     switch (kind) {
-    case ValueKind::Int: return QStringLiteral("Format specification not recognized for integer type, ignoring.");
-    case ValueKind::Float: return QStringLiteral("Format specification not recognized for float type, ignoring.");
-    case ValueKind::Double: break;
+    case ValueKind::Int:
+        return QStringLiteral("Format specification not recognized for integer type, ignoring.");
+    case ValueKind::Float:
+        return QStringLiteral("Format specification not recognized for float type, ignoring.");
+    case ValueKind::Double:
+        break;
     }
     return QStringLiteral("Format specification not recognized for double type, ignoring.");
 }

@@ -31,7 +31,7 @@ public:
         void OnRightButtonUp() override;
 
     private:
-        CNumericEditWithSpin* m_pEdit;   // the buddy, which owns this spin
+        CNumericEditWithSpin* m_pEdit; // the buddy, which owns this spin
     };
 
     explicit CNumericEditWithSpin(QWidget* parent = nullptr);
@@ -57,15 +57,15 @@ public:
     double CurrentDouble() const;
 
     int m_nKind = kNone;
-    CNumericSpinPropsInt* m_pPropsInt = nullptr;        // not owned
-    CNumericSpinPropsFloat* m_pPropsFloat = nullptr;    // not owned
-    CNumericSpinProps* m_pPropsDouble = nullptr;        // not owned
+    CNumericSpinPropsInt* m_pPropsInt = nullptr;     // not owned
+    CNumericSpinPropsFloat* m_pPropsFloat = nullptr; // not owned
+    CNumericSpinProps* m_pPropsDouble = nullptr;     // not owned
     int m_nValue = 0;
     float m_fValue = 0;
     double m_dValue = 0;
-    int* m_pnValue = nullptr;      // not owned
-    float* m_pfValue = nullptr;    // not owned
-    double* m_pdValue = nullptr;   // not owned
+    int* m_pnValue = nullptr;    // not owned
+    float* m_pfValue = nullptr;  // not owned
+    double* m_pdValue = nullptr; // not owned
     double m_dDisplayScale = 1.0;
     float m_fDisplayScale = 1.0f;
     int m_bHoldText = 0;
@@ -89,7 +89,7 @@ private:
     void OpenProperties();
     void ApplyProperties(const CNumericSpinCntrlDblProps& dlg, ValueKind kind);
 
-    QPointer<cNumericEditSpin> m_pSpin;   // owned; Qt may delete it first with the dialog
+    QPointer<cNumericEditSpin> m_pSpin; // owned; Qt may delete it first with the dialog
     bool m_bHasWindow = false;
     bool m_bSpinInside = false;
 };

@@ -26,7 +26,7 @@ CEditEnter* AddEdit(QWidget* parent, int id, int widthChars)
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * widthChars);
     return edit;
 }
-}  // namespace
+} // namespace
 
 CNumericSpinCntrlDblProps::CNumericSpinCntrlDblProps(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {

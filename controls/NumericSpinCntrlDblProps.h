@@ -10,10 +10,20 @@ class CNumericSpinCntrlDblProps : public CExTooltipDialog {
 public:
     enum {
         IDD = 477,
-        IDC_STEP = 1441, IDC_MAX = 1442, IDC_MIN = 1443, IDC_FORMAT = 1444, IDC_ACCEL_STEP = 1445,
-        IDC_ACCEL_DELAY = 1446, IDC_ADVANCED = 1179,
-        IDC_STEP_LABEL = 1731, IDC_MAX_LABEL = 1732, IDC_MIN_LABEL = 1733, IDC_FORMAT_LABEL = 1734,
-        IDC_ACCEL_LABEL = 1735, IDC_ACCEL_STEP_LABEL = 1736, IDC_ACCEL_DELAY_LABEL = 1737,
+        IDC_STEP = 1441,
+        IDC_MAX = 1442,
+        IDC_MIN = 1443,
+        IDC_FORMAT = 1444,
+        IDC_ACCEL_STEP = 1445,
+        IDC_ACCEL_DELAY = 1446,
+        IDC_ADVANCED = 1179,
+        IDC_STEP_LABEL = 1731,
+        IDC_MAX_LABEL = 1732,
+        IDC_MIN_LABEL = 1733,
+        IDC_FORMAT_LABEL = 1734,
+        IDC_ACCEL_LABEL = 1735,
+        IDC_ACCEL_STEP_LABEL = 1736,
+        IDC_ACCEL_DELAY_LABEL = 1737,
     };
 
     explicit CNumericSpinCntrlDblProps(QWidget* parent = nullptr);

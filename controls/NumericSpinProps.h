@@ -24,7 +24,7 @@ public:
     double m_dMin = -DBL_MAX;
     QString m_strFormat = QString::fromLatin1(kDefaultFormat);
     int m_nAccelStep = 5;
-    int m_nAccelDelay = 5;   // seconds
+    int m_nAccelDelay = 5; // seconds
 };
 
 // The integer form.

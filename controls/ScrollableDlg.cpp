@@ -10,11 +10,10 @@
 namespace {
 // The desktop's "one screen per notch" setting; Qt has none, so it never matches.
 constexpr int kWheelPageScroll = -1;
-}
+} // namespace
 
 CScrollableDlg::CScrollableDlg(int templateId, QWidget* parent)
-    : CExTooltipDialog(templateId, parent),
-      m_pHorzBar(new QScrollBar(Qt::Horizontal, this)),
+    : CExTooltipDialog(templateId, parent), m_pHorzBar(new QScrollBar(Qt::Horizontal, this)),
       m_pVertBar(new QScrollBar(Qt::Vertical, this))
 {
     for (QScrollBar* bar : {m_pHorzBar, m_pVertBar}) {

@@ -27,7 +27,7 @@ qint64 Now()
         timer.start();
     return timer.elapsed();
 }
-}  // namespace
+} // namespace
 
 CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     : QWidget(parent), m_accel{{0, 1}, {5, 5}}, m_pRepeat(new QTimer(this))
@@ -145,7 +145,7 @@ void CSpinButtonCtrl::paintEvent(QPaintEvent*)
         opt.state |= (m_nHeld == arrow) ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &opt, &painter, this);
         opt.rect = opt.rect.adjusted(3, 2, -3, -2);
-        style()->drawPrimitive(arrow > 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &opt,
-                               &painter, this);
+        style()->drawPrimitive(arrow > 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &opt, &painter,
+                               this);
     }
 }

@@ -15,8 +15,8 @@ class CSpinButtonCtrl : public QWidget {
     Q_OBJECT
 public:
     struct Accel {
-        int seconds;     // held this long ...
-        int increment;   // ... each repeat moves this many positions
+        int seconds;   // held this long ...
+        int increment; // ... each repeat moves this many positions
     };
 
     explicit CSpinButtonCtrl(QWidget* parent = nullptr);
@@ -62,6 +62,6 @@ private:
     int m_nPos = 0;
     std::vector<Accel> m_accel;
     QTimer* m_pRepeat;
-    int m_nHeld = 0;        // +1 up arrow held, -1 down arrow, 0 none
+    int m_nHeld = 0; // +1 up arrow held, -1 down arrow, 0 none
     qint64 m_nHeldSince = 0;
 };

@@ -32,7 +32,7 @@ bool IsConversion(QChar c, ValueKind kind)
 }
 
 // Checks one conversion starting after its '%'.
-bool IsConversionSpec(const QString& f, qsizetype& i, ValueKind kind)
+bool ReadConversion(const QString& f, qsizetype& i, ValueKind kind)
 {
     while (i < f.size() && IsFlag(f[i]))
         ++i;
@@ -54,9 +54,12 @@ bool IsConversionSpec(const QString& f, qsizetype& i, ValueKind kind)
 const char* DefaultFormat(ValueKind kind)
 {
     switch (kind) {
-    case ValueKind::Int: return "%d";
-    case ValueKind::Float: return "%f";
-    case ValueKind::Double: break;
+    case ValueKind::Int:
+        return "%d";
+    case ValueKind::Float:
+        return "%f";
+    case ValueKind::Double:
+        break;
     }
     return "%lf";
 }
@@ -70,7 +73,7 @@ QString Print(const QString& format, double value)
 {
     return QString::asprintf(format.toUtf8().constData(), value);
 }
-}  // namespace
+} // namespace
 
 bool IsValueFormat(const QString& format, ValueKind kind)
 {
@@ -85,7 +88,7 @@ bool IsValueFormat(const QString& format, ValueKind kind)
             ++i;
             continue;
         }
-        if (!IsConversionSpec(format, i, kind))
+        if (!ReadConversion(format, i, kind))
             return false;
         ++conversions;
     }

@@ -49,7 +49,7 @@ public:
     }
     QPushButton* foot;
 };
-}  // namespace
+} // namespace
 
 TEST(ScrollableDlg, ScrollsContentWhenMadeSmaller)
 {
@@ -73,7 +73,7 @@ TEST(ScrollableDlg, ScrollsContentWhenMadeSmaller)
     dlg.VertBar()->setValue(120);
     EXPECT_EQ(dlg.m_nVertPos, 120);
     EXPECT_EQ(dlg.foot->y(), 560 - 120);
-    dlg.ScrollVert(10000);   // no further than the content
+    dlg.ScrollVert(10000); // no further than the content
     EXPECT_EQ(dlg.m_nVertPos, 600 - dlg.m_nVertPage);
 
     dlg.resize(full);
@@ -91,8 +91,8 @@ TEST(ScrollableDlg, WheelScrollsByLines)
     dlg.show();
     // Four notches at three lines a notch: 12 lines, so 12 / 3 = 4 line scrolls.
     EXPECT_EQ(dlg.WheelPixels(-480, 3), 4 * 60);
-    EXPECT_EQ(dlg.WheelPixels(-120, 3), 60);    // below 6 lines: one line
-    EXPECT_EQ(dlg.WheelPixels(240, 3), -120);   // 6 lines: two, upwards
+    EXPECT_EQ(dlg.WheelPixels(-120, 3), 60);  // below 6 lines: one line
+    EXPECT_EQ(dlg.WheelPixels(240, 3), -120); // 6 lines: two, upwards
 
     // Not scrollable yet: the wheel is left to others.
     QWheelEvent idle(QPointF(50, 50), dlg.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -480), Qt::NoButton,
@@ -141,7 +141,7 @@ public:
     QPushButton* right;
     int changes = 0;
 };
-}  // namespace
+} // namespace
 
 TEST(ShrinkingDlg, ShowsTheFullOrTheMarkedForm)
 {

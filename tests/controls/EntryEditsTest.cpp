@@ -27,7 +27,7 @@ struct EntryFixture : ::testing::Test {
     ControlTestDialog dlg;
     EntryFixture() { dlg.AddRow(IDC_EDIT, IDC_SPIN); }
 };
-}  // namespace
+} // namespace
 
 TEST_F(EntryFixture, EnterMovesOnAndNeverClosesTheDialog)
 {
@@ -35,15 +35,42 @@ TEST_F(EntryFixture, EnterMovesOnAndNeverClosesTheDialog)
     double value = 1;
     using Make = std::function<QLineEdit*(ControlTestDialog&)>;
     const std::pair<const char*, Make> edits[] = {
-        {"CEditEnter", [](ControlTestDialog& d) { auto* e = new CEditEnter; SubclassDlgItem(e, IDC_EDIT, &d); return e; }},
-        {"CAxisEdit", [](ControlTestDialog& d) { auto* e = new CAxisEdit; SubclassDlgItem(e, IDC_EDIT, &d); return e; }},
+        {"CEditEnter",
+         [](ControlTestDialog& d) {
+             auto* e = new CEditEnter;
+             SubclassDlgItem(e, IDC_EDIT, &d);
+             return e;
+         }},
+        {"CAxisEdit",
+         [](ControlTestDialog& d) {
+             auto* e = new CAxisEdit;
+             SubclassDlgItem(e, IDC_EDIT, &d);
+             return e;
+         }},
         {"CDoubleEdit",
-         [](ControlTestDialog& d) { auto* e = new CDoubleEdit; SubclassDlgItem(e, IDC_EDIT, &d); return e; }},
-        {"Ca2zEdit", [](ControlTestDialog& d) { auto* e = new Ca2zEdit; e->Subclass(IDC_EDIT, IDC_SPIN, &d); return e; }},
+         [](ControlTestDialog& d) {
+             auto* e = new CDoubleEdit;
+             SubclassDlgItem(e, IDC_EDIT, &d);
+             return e;
+         }},
+        {"Ca2zEdit",
+         [](ControlTestDialog& d) {
+             auto* e = new Ca2zEdit;
+             e->Subclass(IDC_EDIT, IDC_SPIN, &d);
+             return e;
+         }},
         {"CAlphaEditWithSpin",
-         [](ControlTestDialog& d) { auto* e = new CAlphaEditWithSpin; e->Subclass(IDC_EDIT, IDC_SPIN, &d); return e; }},
+         [](ControlTestDialog& d) {
+             auto* e = new CAlphaEditWithSpin;
+             e->Subclass(IDC_EDIT, IDC_SPIN, &d);
+             return e;
+         }},
         {"CEditID",
-         [](ControlTestDialog& d) { auto* e = new CEditID; e->Attach(IDC_EDIT, IDC_SPIN, &d, 0, 0, 0); return e; }},
+         [](ControlTestDialog& d) {
+             auto* e = new CEditID;
+             e->Attach(IDC_EDIT, IDC_SPIN, &d, 0, 0, 0);
+             return e;
+         }},
         {"CNumericEditWithSpin",
          [&](ControlTestDialog& d) {
              auto* e = new CNumericEditWithSpin;
@@ -76,7 +103,7 @@ TEST_F(EntryFixture, AxisEditPostsTabAndEnterWithShift)
     QTest::keyClick(edit, Qt::Key_Return);
     edit->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(dlg.Count(WM_EDIT_TABENTER), 0);   // posted, not sent
+    EXPECT_EQ(dlg.Count(WM_EDIT_TABENTER), 0); // posted, not sent
     QCoreApplication::processEvents();
     ASSERT_EQ(dlg.Count(WM_EDIT_TABENTER), 2);
     EXPECT_EQ(dlg.received[0].wParam, 0u);
@@ -93,7 +120,7 @@ TEST_F(EntryFixture, DoubleEditPostsWhenLeft)
     edit->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_TRUE(dlg.Next()->hasFocus());
-    EXPECT_EQ(edit->text(), QString());   // the Tab is not typed
+    EXPECT_EQ(edit->text(), QString()); // the Tab is not typed
     QCoreApplication::processEvents();
     ASSERT_NE(dlg.Last(WM_DOUBLEEDIT_LEFT), nullptr);
     EXPECT_EQ(dlg.Last(WM_DOUBLEEDIT_LEFT)->wParam, WPARAM(IDC_EDIT));
@@ -189,10 +216,10 @@ TEST_F(EntryFixture, LetterEditKeepsToAToZ)
 
     ClickSpin(edit->GetSpin(), true);
     EXPECT_EQ(letter, 25);
-    ASSERT_EQ(dlg.Count(WM_EDIT_IDCHANGED), 1);   // sent at once
+    ASSERT_EQ(dlg.Count(WM_EDIT_IDCHANGED), 1); // sent at once
     EXPECT_EQ(dlg.Last(WM_EDIT_IDCHANGED)->wParam, WPARAM(IDC_EDIT));
     EXPECT_EQ(dlg.Last(WM_EDIT_IDCHANGED)->lParam, 0);
-    ClickSpin(edit->GetSpin(), true);   // at "z"
+    ClickSpin(edit->GetSpin(), true); // at "z"
     EXPECT_EQ(letter, 25);
     EXPECT_EQ(edit->text(), QStringLiteral("z"));
     EXPECT_EQ(dlg.Count(WM_EDIT_IDCHANGED), 1);
@@ -222,7 +249,7 @@ TEST_F(EntryFixture, AlphaEditStaysWithinItsRange)
     EXPECT_EQ(edit->text(), QStringLiteral("D"));
 
     ClickSpin(edit->GetSpin(), true);
-    ClickSpin(edit->GetSpin(), true);   // at the highest
+    ClickSpin(edit->GetSpin(), true); // at the highest
     EXPECT_EQ(edit->GetValue(), u'E');
     ASSERT_EQ(dlg.Count(WM_ALPHA_CHANGED), 1);
     EXPECT_EQ(dlg.Last(WM_ALPHA_CHANGED)->wParam, WPARAM(IDC_EDIT));
@@ -236,7 +263,7 @@ TEST_F(EntryFixture, AlphaEditStaysWithinItsRange)
     EXPECT_EQ(edit->text(), QStringLiteral("B"));
     EXPECT_EQ(dlg.Count(WM_ALPHA_CHANGED), 2);
     ClickSpin(edit->GetSpin(), false);
-    ClickSpin(edit->GetSpin(), false);   // at the lowest
+    ClickSpin(edit->GetSpin(), false); // at the lowest
     EXPECT_EQ(edit->GetValue(), u'A');
     EXPECT_EQ(dlg.Count(WM_ALPHA_CHANGED), 3);
     EXPECT_TRUE(ui.messages.empty());

@@ -1,7 +1,7 @@
 // The numeric edit with spin, driven as a user drives it: typing, leaving, clicking the spin.
+#include "controls/NumericEditWithSpin.h"
 #include "ControlTestDialog.h"
 #include "controls/ControlMessages.h"
-#include "controls/NumericEditWithSpin.h"
 #include "controls/NumericSpinProps.h"
 #include "platform/ScriptedUi.h"
 
@@ -31,7 +31,7 @@ struct NumericEditFixture : ::testing::Test {
     }
     int Changes() const { return dlg.Count(WM_NUMERIC_CHANGED); }
 };
-}  // namespace
+} // namespace
 
 TEST_F(NumericEditFixture, EveryValueKindShowsAndTakesTypedValues)
 {
@@ -46,20 +46,45 @@ TEST_F(NumericEditFixture, EveryValueKindShowsAndTakesTypedValues)
     int boundInt = 4;
     float boundFloat = 1.5f;
     const Case cases[] = {
-        {"own int", [&] { edit->m_pPropsInt = &propsInt; edit->SetInt(3, false); }, "3", "12",
-         [&] { return edit->CurrentInt() == 12; }},
-        {"bound int", [&] { edit->m_pPropsInt = &propsInt; edit->m_pnValue = &boundInt; edit->SetInt(4, false); },
+        {"own int",
+         [&] {
+             edit->m_pPropsInt = &propsInt;
+             edit->SetInt(3, false);
+         },
+         "3", "12", [&] { return edit->CurrentInt() == 12; }},
+        {"bound int",
+         [&] {
+             edit->m_pPropsInt = &propsInt;
+             edit->m_pnValue = &boundInt;
+             edit->SetInt(4, false);
+         },
          "4", "-7", [&] { return boundInt == -7; }},
-        {"own float", [&] { edit->m_pPropsFloat = &propsFloat; edit->SetFloat(false, 0.25f); }, "0.250000", "2.5",
-         [&] { return edit->CurrentFloat() == 2.5f; }},
+        {"own float",
+         [&] {
+             edit->m_pPropsFloat = &propsFloat;
+             edit->SetFloat(false, 0.25f);
+         },
+         "0.250000", "2.5", [&] { return edit->CurrentFloat() == 2.5f; }},
         {"bound float",
-         [&] { edit->m_pPropsFloat = &propsFloat; edit->m_pfValue = &boundFloat; edit->SetFloat(false, 1.5f); },
+         [&] {
+             edit->m_pPropsFloat = &propsFloat;
+             edit->m_pfValue = &boundFloat;
+             edit->SetFloat(false, 1.5f);
+         },
          "1.500000", "0.75", [&] { return boundFloat == 0.75f; }},
-        {"own double", [&] { edit->m_pPropsDouble = &props; edit->SetDouble(false, 2.0); }, "2.000000", "9.5",
-         [&] { return edit->CurrentDouble() == 9.5; }},
+        {"own double",
+         [&] {
+             edit->m_pPropsDouble = &props;
+             edit->SetDouble(false, 2.0);
+         },
+         "2.000000", "9.5", [&] { return edit->CurrentDouble() == 9.5; }},
         {"bound double",
-         [&] { edit->m_pPropsDouble = &props; edit->m_pdValue = &bound; edit->SetDouble(false, 6.0); }, "6.000000",
-         "-0.125", [&] { return bound == -0.125; }},
+         [&] {
+             edit->m_pPropsDouble = &props;
+             edit->m_pdValue = &bound;
+             edit->SetDouble(false, 6.0);
+         },
+         "6.000000", "-0.125", [&] { return bound == -0.125; }},
     };
     const int kinds[] = {CNumericEditWithSpin::kOwnInt,    CNumericEditWithSpin::kBoundInt,
                          CNumericEditWithSpin::kOwnFloat,  CNumericEditWithSpin::kBoundFloat,
@@ -138,7 +163,7 @@ TEST_F(NumericEditFixture, OnlyARealChangeIsReported)
     bound = 2.0;
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     Show();
-    TypeAndLeave(edit, QStringLiteral("2.00000001"));   // within 1e-7 of the value
+    TypeAndLeave(edit, QStringLiteral("2.00000001")); // within 1e-7 of the value
     TypeAndLeave(edit, QStringLiteral("2"));
     EXPECT_EQ(Changes(), 0);
     TypeAndLeave(edit, QStringLiteral("3"));
@@ -200,12 +225,12 @@ TEST_F(NumericEditFixture, SpinStepsAndStopsAtTheLimits)
     EXPECT_EQ(bound, 1.0);
     EXPECT_EQ(edit->text(), QStringLiteral("1.000000"));
     EXPECT_EQ(Changes(), 1);
-    ClickUp();   // at the maximum
+    ClickUp(); // at the maximum
     EXPECT_EQ(bound, 1.0);
     EXPECT_EQ(Changes(), 1);
     ClickDown();
     ClickDown();
-    ClickDown();   // at the minimum
+    ClickDown(); // at the minimum
     EXPECT_EQ(bound, 0.0);
     EXPECT_EQ(Changes(), 3);
     EXPECT_TRUE(ui.messages.empty());
@@ -228,7 +253,7 @@ TEST_F(NumericEditFixture, HeldSpinAcceleratesAfterTheDelay)
     EXPECT_EQ(bound, 1.0);
     now = 4999;
     EXPECT_EQ(waitForChange(), 1.0);
-    now = 5000;   // the record's default delay of 5 seconds
+    now = 5000; // the record's default delay of 5 seconds
     EXPECT_EQ(waitForChange(), 5.0);
     QTest::mouseRelease(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2));
     const double released = bound;

@@ -10,16 +10,14 @@ QByteArray Hex(const char* hex)
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
-template <class Record>
-QByteArray Stored(const Record& r)
+template <class Record> QByteArray Stored(const Record& r)
 {
     CArchive ar;
     r.Write(ar);
     return ar.Buffer();
 }
 
-template <class Record>
-Record Loaded(const QByteArray& bytes)
+template <class Record> Record Loaded(const QByteArray& bytes)
 {
     CArchive ar(bytes);
     Record r;
@@ -29,16 +27,14 @@ Record Loaded(const QByteArray& bytes)
 }
 
 // step 1.0, the largest double, its negative; "%lf"; 5 and 5.
-const char* const kDefaultDouble =
-    "00 00 00 00 00 00 F0 3F  FF FF FF FF FF FF EF 7F  FF FF FF FF FF FF EF FF"
-    "FF FE FF 03 25 00 6C 00 66 00"
-    "05 00 00 00 05 00 00 00";
+const char* const kDefaultDouble = "00 00 00 00 00 00 F0 3F  FF FF FF FF FF FF EF 7F  FF FF FF FF FF FF EF FF"
+                                   "FF FE FF 03 25 00 6C 00 66 00"
+                                   "05 00 00 00 05 00 00 00";
 // step 1, 2147483647, -2147483647; "%d"; 5 and 5.
-const char* const kDefaultInt =
-    "01 00 00 00 FF FF FF 7F 01 00 00 80"
-    "FF FE FF 02 25 00 64 00"
-    "05 00 00 00 05 00 00 00";
-}  // namespace
+const char* const kDefaultInt = "01 00 00 00 FF FF FF 7F 01 00 00 80"
+                                "FF FE FF 02 25 00 64 00"
+                                "05 00 00 00 05 00 00 00";
+} // namespace
 
 TEST(NumericSpinProps, DefaultDoubleRecordIs42BytesAsLaidOut)
 {
@@ -90,7 +86,7 @@ TEST(NumericSpinProps, FormatsOfEveryLengthFormRoundTrip)
 {
     struct Case {
         int length;
-        const char* header;   // the string's prefix and length bytes
+        const char* header; // the string's prefix and length bytes
     };
     const Case cases[] = {
         {0, "FF FE FF 00"},

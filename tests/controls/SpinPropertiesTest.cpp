@@ -45,7 +45,7 @@ struct SpinPropertiesFixture : ::testing::Test {
     static bool Shown(Dlg& d, int id) { return !d.GetDlgItem(id)->isHidden(); }
     static void Type(Dlg& d, int id, const char* text) { d.SetDlgItemText(id, QString::fromLatin1(text)); }
 };
-}  // namespace
+} // namespace
 
 TEST_F(SpinPropertiesFixture, RightClickOpensTheDialogInDisplayUnits)
 {
@@ -117,7 +117,7 @@ TEST_F(SpinPropertiesFixture, NewFormatIsPrintedAndReadBackBeforeUse)
     });
     EXPECT_EQ(props.m_strFormat, QStringLiteral("%8.2lf"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Format specification not recognized for double type, ignoring."));
-    EXPECT_EQ(props.m_dStep, 0.25);   // applied all the same
+    EXPECT_EQ(props.m_dStep, 0.25); // applied all the same
 }
 
 TEST_F(SpinPropertiesFixture, IntLimitsAreTruncatedIntoTheIntRange)
@@ -164,9 +164,17 @@ TEST_F(SpinPropertiesFixture, AdvancedFollowsThePermissionAndWarnsOncePerRun)
 {
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     dlg.ShowActive();
-    const int advanced[] = {Dlg::IDC_MAX, Dlg::IDC_MIN, Dlg::IDC_FORMAT, Dlg::IDC_ACCEL_STEP, Dlg::IDC_ACCEL_DELAY,
-                            Dlg::IDC_MAX_LABEL, Dlg::IDC_MIN_LABEL, Dlg::IDC_FORMAT_LABEL, Dlg::IDC_ACCEL_LABEL,
-                            Dlg::IDC_ACCEL_STEP_LABEL, Dlg::IDC_ACCEL_DELAY_LABEL};
+    const int advanced[] = {Dlg::IDC_MAX,
+                            Dlg::IDC_MIN,
+                            Dlg::IDC_FORMAT,
+                            Dlg::IDC_ACCEL_STEP,
+                            Dlg::IDC_ACCEL_DELAY,
+                            Dlg::IDC_MAX_LABEL,
+                            Dlg::IDC_MIN_LABEL,
+                            Dlg::IDC_FORMAT_LABEL,
+                            Dlg::IDC_ACCEL_LABEL,
+                            Dlg::IDC_ACCEL_STEP_LABEL,
+                            Dlg::IDC_ACCEL_DELAY_LABEL};
 
     m_bAllowEditAllSpin = 1;
     OpenWith([&](Dlg& d) {
@@ -186,8 +194,8 @@ TEST_F(SpinPropertiesFixture, AdvancedFollowsThePermissionAndWarnsOncePerRun)
         ui.ScriptDialog([&](CDialog& notice) {
             ++notices;
             EXPECT_EQ(notice.windowTitle(), QStringLiteral("Warning"));
-            EXPECT_TRUE(notice.GetDlgItemText(CNotifyNoShowAgain::IDC_TEXT).startsWith(
-                QStringLiteral("Warning: changing the format specification")));
+            EXPECT_TRUE(notice.GetDlgItemText(CNotifyNoShowAgain::IDC_TEXT)
+                            .startsWith(QStringLiteral("Warning: changing the format specification")));
             EXPECT_TRUE(notice.GetDlgItem(IDCANCEL)->isHidden());
             notice.ClickButton(CNotifyNoShowAgain::IDC_NOSHOWAGAIN);
             notice.ClickButton(IDOK);
@@ -204,7 +212,7 @@ TEST_F(SpinPropertiesFixture, AdvancedFollowsThePermissionAndWarnsOncePerRun)
         return IDOK;
     });
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(m_bAllowEditAllSpin, 0);   // the dialog never changes the permission
+    EXPECT_EQ(m_bAllowEditAllSpin, 0); // the dialog never changes the permission
 }
 
 TEST_F(SpinPropertiesFixture, NewAccelerationAppliesToTheHeldSpin)

@@ -17,23 +17,23 @@ TEST(ValueFormat, RecognizesOnlyOneConversionOfTheValuesKind)
         {"%g mV", ValueKind::Double, true},
         {"%-+#010.4G", ValueKind::Double, true},
         {"%lf%%", ValueKind::Double, true},
-        {"%d", ValueKind::Double, false},        // an int conversion of a double
+        {"%d", ValueKind::Double, false}, // an int conversion of a double
         {"%s", ValueKind::Double, false},
         {"%n", ValueKind::Double, false},
         {"%*lf", ValueKind::Double, false},
         {"%.*lf", ValueKind::Double, false},
         {"%lf %lf", ValueKind::Double, false},
-        {"%Lf", ValueKind::Double, false},       // long double would read past the argument
-        {"mV %lf", ValueKind::Double, false},    // prints, but does not read back as 3
+        {"%Lf", ValueKind::Double, false},    // long double would read past the argument
+        {"mV %lf", ValueKind::Double, false}, // prints, but does not read back as 3
         {"", ValueKind::Double, false},
         {"100%", ValueKind::Double, false},
-        {"%999lf", ValueKind::Double, false},    // a field no edit can show
+        {"%999lf", ValueKind::Double, false}, // a field no edit can show
         {"%.100lf", ValueKind::Double, false},
         {"%d", ValueKind::Int, true},
         {"%5i", ValueKind::Int, true},
         {"%+d", ValueKind::Int, true},
         {"%ld", ValueKind::Int, false},
-        {"%x", ValueKind::Int, false},           // prints 3, but any other value would not read back
+        {"%x", ValueKind::Int, false}, // prints 3, but any other value would not read back
         {"%lf", ValueKind::Int, false},
         {"%f", ValueKind::Float, true},
         {"%6.1f", ValueKind::Float, true},

@@ -23,7 +23,7 @@ TEST(RichToolTip, ToolsShowTheirTextAndCreateForgetsThem)
 
     tip.Create(&parent);
     EXPECT_EQ(tip.GetToolText(a), QString());
-    tip.AddTool(nullptr, QStringLiteral("nothing"));   // a missing control is ignored
+    tip.AddTool(nullptr, QStringLiteral("nothing")); // a missing control is ignored
 }
 
 TEST(RichToolTip, ARectangleLimitsTheTool)
@@ -39,7 +39,7 @@ TEST(RichToolTip, ARectangleLimitsTheTool)
 
     QHelpEvent outside(QEvent::ToolTip, QPoint(120, 10), parent.mapToGlobal(QPoint(120, 10)));
     QApplication::sendEvent(&parent, &outside);
-    EXPECT_FALSE(outside.isAccepted());   // nothing to show there
+    EXPECT_FALSE(outside.isAccepted()); // nothing to show there
     QHelpEvent inside(QEvent::ToolTip, QPoint(10, 10), parent.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(&parent, &inside);
     EXPECT_TRUE(inside.isAccepted());
