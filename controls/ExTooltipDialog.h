@@ -1,14 +1,34 @@
-// The base of the program's dialogs: a dialog that owns a tooltip window for its controls.
+// The base of the program's dialogs: a dialog that owns a tooltip window for its controls
+// and sees every event of its controls before they do.
 #pragma once
 
 #include "platform/Dialog.h"
+#include "tooltip/RichToolTip.h"
+
+class QEvent;
 
 class CExTooltipDialog : public CDialog {
     Q_OBJECT
 public:
-    explicit CExTooltipDialog(int templateId, QWidget* parent = nullptr) : CDialog(templateId, parent) {}
+    explicit CExTooltipDialog(int templateId, QWidget* parent = nullptr);
+    ~CExTooltipDialog() override;
+
+    bool OnInitDialog() override;
+
+    CRichToolTip& GetToolTip() { return m_ToolTip; }
 
 protected:
-    // Gives the control with the id its tooltip text.
+    // Registers the control with the id and its tooltip text.
     void AddTooltip(int id, const QString& text);
+    // Sees the events of the dialog and its controls first; true swallows the event.
+    virtual bool PreTranslateMessage(QObject* watched, QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A dialog built with layouts takes its natural size unless it was given one.
+    void SettleOpeningSize();
+    // Keeps the controls where the layout put them, so that the dialog can then be
+    // resized or scrolled freely.
+    void FreezeLayout();
+
+    CRichToolTip m_ToolTip;
 };

@@ -12,17 +12,14 @@
 namespace {
 std::set<QString>& SuppressedKeys()
 {
-    static std::set<QString> keys;   // ordered by case-sensitive comparison
+    static std::set<QString> keys; // ordered by case-sensitive comparison
     return keys;
 }
-}  // namespace
+} // namespace
 
-CNotifyNoShowAgain::CNotifyNoShowAgain(const QString& text, int hideSecondButton, const QString& caption,
-                                       int yesNoMode, QWidget* parent)
-    : CExTooltipDialog(IDD, parent),
-      m_bYesNo(yesNoMode != 0),
-      m_strText(text),
-      m_strCaption(caption),
+CNotifyNoShowAgain::CNotifyNoShowAgain(const QString& text, int hideSecondButton, const QString& caption, int yesNoMode,
+                                       QWidget* parent)
+    : CExTooltipDialog(IDD, parent), m_bYesNo(yesNoMode != 0), m_strText(text), m_strCaption(caption),
       m_bHideSecondButton(hideSecondButton)
 {
     setWindowTitle(QStringLiteral("Notification"));

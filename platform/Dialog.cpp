@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <cmath>
 
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
 {
@@ -200,16 +201,30 @@ void DDX_Text(CDataExchange* pDX, int id, int& value)
 
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
+    // The text shows 15 digits; a value whose text the user left alone comes back exact
+    // (the largest double would otherwise round up past itself and overflow).
+    static const char* const kShownText = "ddxShownText";
+    static const char* const kShownValue = "ddxShownValue";
     if (pDX->m_bSaveAndValidate) {
         const QString text = ControlText(pDX, id).trimmed();
+        QWidget* control = pDX->m_pDlgWnd->GetDlgItem(id);
+        if (control && control->property(kShownText).toString() == text && !text.isEmpty()) {
+            value = control->property(kShownValue).toDouble();
+            return;
+        }
         bool ok = false;
         const double v = text.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(v))
             pDX->Fail(QStringLiteral("Please enter a number."));
         value = v;
     } else {
         pDX->m_idLastControl = id;
-        pDX->m_pDlgWnd->SetDlgItemText(id, FormatC("%.15g", value));
+        const QString text = FormatC("%.15g", value);
+        pDX->m_pDlgWnd->SetDlgItemText(id, text);
+        if (QWidget* control = pDX->m_pDlgWnd->GetDlgItem(id)) {
+            control->setProperty(kShownText, text);
+            control->setProperty(kShownValue, value);
+        }
     }
 }
 
@@ -263,7 +278,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum)
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum)
 {
-    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum))
+    if (pDX->m_bSaveAndValidate && !(value >= minimum && value <= maximum))
         pDX->Fail(FormatC("Please enter a number between %g and %g.", minimum, maximum));
 }
 

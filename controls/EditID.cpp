@@ -1,0 +1,142 @@
+#include "controls/EditID.h"
+
+#include "controls/ControlMessages.h"
+#include "controls/EditSupport.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <algorithm>
+
+std::int32_t ActiveObjectCount = 0;
+
+namespace {
+constexpr int kSpinMax = 32766;
+// More digits than any ID can have would overflow the reading.
+constexpr int kMaxDigits = 9;
+} // namespace
+
+CEditID::CEditID(QWidget* parent) : QLineEdit(parent), m_pSpin(new CEditIDSpin(this))
+{
+    m_pSpin->hide();
+}
+
+CEditID::~CEditID()
+{
+    delete m_pSpin.data();
+}
+
+void CEditID::Attach(int editId, int spinId, QWidget* parent, int initialID, int noneAllowed, int blankForNone)
+{
+    m_bNoneAllowed = noneAllowed;
+    m_bBlankForNone = blankForNone;
+    SubclassDlgItem(this, editId, parent);
+    AttachSpin(this, m_pSpin, spinId, parent);
+    m_pSpin->SetBuddy(this);
+    m_pSpin->SetRange(LowestID(), kSpinMax);
+    m_bHasWindow = true;
+    SetID(initialID, false, false);
+}
+
+void CEditID::AttachBound(int editId, int spinId, QWidget* parent, int* pID)
+{
+    m_pnID = pID;
+    Attach(editId, spinId, parent, *pID, 0, 0);
+}
+
+QString CEditID::TextOf(int id) const
+{
+    if (id == -1 && m_bBlankForNone)
+        return {};
+    return FormatC("%d", id + 1);
+}
+
+void CEditID::ShowRangeMessage()
+{
+    RefuseEntry(this, FormatC("Please enter an ID number between %d and %d", m_bNoneAllowed ? 0 : 1, GetMaxID() + 1));
+}
+
+void CEditID::PostChange(int id)
+{
+    PostMessage(MessageParent(this), WM_EDIT_IDCHANGED, WPARAM(GetDlgCtrlID(this)), LPARAM(id));
+}
+
+void CEditID::SetID(int id, BOOL notify, BOOL message)
+{
+    if (id > GetMaxID() || id < LowestID()) {
+        if (message) {
+            ShowRangeMessage();
+            return;
+        }
+        id = LowestID();
+    }
+    if (!m_bHasWindow) {
+        StoreID(id);
+        return;
+    }
+    if (id != GetID()) {
+        StoreID(id);
+        if (notify)
+            PostChange(id);
+    }
+    setText(TextOf(id));
+}
+
+void CEditID::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_bHasWindow && IsUserLeaving(this, event))
+        CheckEntry();
+}
+
+void CEditID::CheckEntry()
+{
+    const EntryCheckScope scope;
+    const QString t = text();
+    bool valid = t.size() <= kMaxDigits;
+    for (QChar c : t)
+        valid = valid && c >= u'0' && c <= u'9';
+    const int n = valid && !t.isEmpty() ? t.toInt() : 0;
+    if (valid && ((!m_bNoneAllowed && n < 1) || n > GetMaxID() + 1))
+        valid = false;
+    if (valid) {
+        if (n == 0 && m_bBlankForNone)
+            clear();
+        if (n - 1 != GetID()) {
+            StoreID(n - 1);
+            PostChange(n - 1);
+        }
+        return;
+    }
+    QPointer<CEditID> self(this);
+    ShowRangeMessage();
+    if (!self)
+        return;
+    SetID(GetID(), true, true);
+    ReclaimFocus(this);
+}
+
+void CEditID::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEnterKey(event)) {
+        PostMoveFocusOn(this);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CEditID::OnSpinDelta(int delta)
+{
+    const int id = std::clamp(GetID() + delta, LowestID(), std::max(LowestID(), GetMaxID()));
+    if (id != GetID())
+        SetID(id, true, true);
+    if (m_pSpin)
+        m_pSpin->setFocus(Qt::OtherFocusReason);
+}
+
+bool CEditID::CEditIDSpin::OnDeltaPos(int delta)
+{
+    m_pEdit->OnSpinDelta(delta);
+    return false;
+}

@@ -1,0 +1,109 @@
+// A dialog for driving the entry controls: it holds plain edits and spin places with ids
+// (as a dialog template would), records the private messages it receives, and is shown
+// active so that focus moves as it does for a user.
+#pragma once
+
+#include "controls/ExTooltipDialog.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <vector>
+
+class ControlTestDialog : public CExTooltipDialog {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    enum { IDC_NEXT = 999 };
+
+    ControlTestDialog() : CExTooltipDialog(9000)
+    {
+        setWindowTitle(QStringLiteral("Controls"));
+        m_layout = new QVBoxLayout(this);
+        m_rows = new QVBoxLayout;
+        m_layout->addLayout(m_rows);
+        auto* next = new QLineEdit(this);
+        SetDlgCtrlID(next, IDC_NEXT);
+        m_layout->addWidget(next);
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        SetDlgCtrlID(ok, IDOK);
+        ok->setDefault(true);
+        m_layout->addWidget(ok);
+    }
+
+    // A row with a plain edit and, when spinId is given, a place for its spin.
+    void AddRow(int editId, int spinId = 0)
+    {
+        auto* row = new QHBoxLayout;
+        auto* edit = new QLineEdit(this);
+        SetDlgCtrlID(edit, editId);
+        row->addWidget(edit);
+        if (spinId) {
+            auto* place = new QWidget(this);
+            place->setFixedWidth(18);
+            SetDlgCtrlID(place, spinId);
+            row->addWidget(place);
+        }
+        m_rows->addLayout(row);
+    }
+
+    // Shows the dialog as the active window (call after the controls are subclassed).
+    void ShowActive()
+    {
+        InitDialog();
+        show();
+        activateWindow();
+        QApplication::setActiveWindow(this);
+        (void)QTest::qWaitForWindowActive(this);
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        received.push_back({message, wParam, lParam});
+        return 0;
+    }
+
+    int Count(UINT message) const
+    {
+        int n = 0;
+        for (const Received& r : received)
+            n += r.message == message ? 1 : 0;
+        return n;
+    }
+
+    const Received* Last(UINT message) const
+    {
+        for (auto it = received.rbegin(); it != received.rend(); ++it)
+            if (it->message == message)
+                return &*it;
+        return nullptr;
+    }
+
+    QWidget* Next() const { return GetDlgItem(IDC_NEXT); }
+
+    std::vector<Received> received;
+
+private:
+    QVBoxLayout* m_layout;
+    QVBoxLayout* m_rows;
+};
+
+// Types text into the edit as a user would, replacing what it shows, then leaves it with Tab.
+inline void TypeAndLeave(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,299 @@
+// The numeric edit with spin, driven as a user drives it: typing, leaving, clicking the spin.
+#include "controls/NumericEditWithSpin.h"
+#include "ControlTestDialog.h"
+#include "controls/ControlMessages.h"
+#include "controls/NumericSpinProps.h"
+#include "platform/ScriptedUi.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+enum { IDC_VALUE = 1500, IDC_VALUE_SPIN = 1501 };
+
+struct NumericEditFixture : ::testing::Test {
+    ScriptedUi ui;
+    ControlTestDialog dlg;
+    CNumericEditWithSpin* edit = new CNumericEditWithSpin;
+    CNumericSpinProps props;
+    CNumericSpinPropsInt propsInt;
+    CNumericSpinPropsFloat propsFloat;
+    double bound = 0;
+
+    NumericEditFixture() { dlg.AddRow(IDC_VALUE, IDC_VALUE_SPIN); }
+    ~NumericEditFixture() override { CSpinButtonCtrl::SetClock({}); }
+
+    void Show() { dlg.ShowActive(); }
+    void ClickUp() { QTest::mouseClick(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2)); }
+    void ClickDown()
+    {
+        QTest::mouseClick(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, edit->GetSpin()->height() - 2));
+    }
+    int Changes() const { return dlg.Count(WM_NUMERIC_CHANGED); }
+};
+} // namespace
+
+TEST_F(NumericEditFixture, EveryValueKindShowsAndTakesTypedValues)
+{
+    // Own and bound ints, floats and doubles; the owner sets them before the window exists.
+    struct Case {
+        const char* name;
+        std::function<void()> bind;
+        const char* shown;
+        const char* typed;
+        std::function<bool()> stored;
+    };
+    int boundInt = 4;
+    float boundFloat = 1.5f;
+    const Case cases[] = {
+        {"own int",
+         [&] {
+             edit->m_pPropsInt = &propsInt;
+             edit->SetInt(3, false);
+         },
+         "3", "12", [&] { return edit->CurrentInt() == 12; }},
+        {"bound int",
+         [&] {
+             edit->m_pPropsInt = &propsInt;
+             edit->m_pnValue = &boundInt;
+             edit->SetInt(4, false);
+         },
+         "4", "-7", [&] { return boundInt == -7; }},
+        {"own float",
+         [&] {
+             edit->m_pPropsFloat = &propsFloat;
+             edit->SetFloat(false, 0.25f);
+         },
+         "0.250000", "2.5", [&] { return edit->CurrentFloat() == 2.5f; }},
+        {"bound float",
+         [&] {
+             edit->m_pPropsFloat = &propsFloat;
+             edit->m_pfValue = &boundFloat;
+             edit->SetFloat(false, 1.5f);
+         },
+         "1.500000", "0.75", [&] { return boundFloat == 0.75f; }},
+        {"own double",
+         [&] {
+             edit->m_pPropsDouble = &props;
+             edit->SetDouble(false, 2.0);
+         },
+         "2.000000", "9.5", [&] { return edit->CurrentDouble() == 9.5; }},
+        {"bound double",
+         [&] {
+             edit->m_pPropsDouble = &props;
+             edit->m_pdValue = &bound;
+             edit->SetDouble(false, 6.0);
+         },
+         "6.000000", "-0.125", [&] { return bound == -0.125; }},
+    };
+    const int kinds[] = {CNumericEditWithSpin::kOwnInt,    CNumericEditWithSpin::kBoundInt,
+                         CNumericEditWithSpin::kOwnFloat,  CNumericEditWithSpin::kBoundFloat,
+                         CNumericEditWithSpin::kOwnDouble, CNumericEditWithSpin::kBoundDouble};
+    delete edit;
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlTestDialog d;
+        d.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
+        edit = new CNumericEditWithSpin;
+        c.bind();
+        EXPECT_EQ(edit->m_nKind, kinds[i++]);
+        edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &d);
+        edit->Refresh();
+        d.ShowActive();
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        TypeAndLeave(edit, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(c.stored());
+        ASSERT_EQ(d.Count(WM_NUMERIC_CHANGED), 1);
+        EXPECT_EQ(d.Last(WM_NUMERIC_CHANGED)->wParam, WPARAM(IDC_VALUE));
+        EXPECT_EQ(d.Last(WM_NUMERIC_CHANGED)->lParam, 0);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+TEST_F(NumericEditFixture, ShowsThroughTheFormatAndTheDisplayScale)
+{
+    props.m_strFormat = QStringLiteral("%.3lf");
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->SetDouble(false, 0.0025);
+    EXPECT_EQ(edit->text(), QStringLiteral("0.003"));
+    edit->SetDisplayScale(1000.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("2.500"));
+    EXPECT_EQ(bound, 0.0025);
+    EXPECT_EQ(Changes(), 0);
+}
+
+TEST_F(NumericEditFixture, ATinyDoubleIsStoredAndShownAsZero)
+{
+    bound = 1.0;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->SetDouble(true, 5e-8);
+    EXPECT_EQ(bound, 0.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("0.000000"));
+    EXPECT_EQ(Changes(), 1);
+}
+
+TEST_F(NumericEditFixture, ScaledLimitsAcceptAndRefuseWhatIsTyped)
+{
+    props.m_dMin = 0;
+    props.m_dMax = 1;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->SetDisplayScale(1000.0);
+    Show();
+
+    TypeAndLeave(edit, QStringLiteral("500"));
+    EXPECT_EQ(bound, 0.5);
+    EXPECT_EQ(edit->text(), QStringLiteral("500.000000"));
+    EXPECT_EQ(Changes(), 1);
+
+    TypeAndLeave(edit, QStringLiteral("1500"));
+    EXPECT_EQ(bound, 0.5);
+    EXPECT_EQ(Changes(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number between 0 and 1000."));
+    EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
+    // The previous value is back, selected, in the focused edit.
+    EXPECT_EQ(edit->text(), QStringLiteral("500.000000"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), edit->text());
+}
+
+TEST_F(NumericEditFixture, OnlyARealChangeIsReported)
+{
+    bound = 2.0;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    Show();
+    TypeAndLeave(edit, QStringLiteral("2.00000001")); // within 1e-7 of the value
+    TypeAndLeave(edit, QStringLiteral("2"));
+    EXPECT_EQ(Changes(), 0);
+    TypeAndLeave(edit, QStringLiteral("3"));
+    EXPECT_EQ(Changes(), 1);
+    EXPECT_EQ(bound, 3.0);
+}
+
+TEST_F(NumericEditFixture, PassingThroughANarrowFormatChangesNothing)
+{
+    props.m_strFormat = QStringLiteral("%.2lf");
+    bound = 0.123;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    Show();
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(bound, 0.123);
+    EXPECT_EQ(Changes(), 0);
+}
+
+TEST_F(NumericEditFixture, LettersInAnIntEditRestoreTheText)
+{
+    propsInt.m_nMin = 1;
+    propsInt.m_nMax = 10;
+    edit->m_pPropsInt = &propsInt;
+    edit->SetInt(4, false);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
+    edit->Refresh();
+    Show();
+    TypeAndLeave(edit, QStringLiteral("abc"));
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 1 and 10."));
+    EXPECT_EQ(edit->CurrentInt(), 4);
+    EXPECT_EQ(Changes(), 0);
+}
+
+TEST_F(NumericEditFixture, FloatRangeMessageUsesItsOwnForm)
+{
+    propsFloat.m_fMin = 0;
+    propsFloat.m_fMax = 2;
+    edit->m_pPropsFloat = &propsFloat;
+    edit->SetFloat(false, 1);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
+    edit->Refresh();
+    Show();
+    TypeAndLeave(edit, QStringLiteral("5"));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number between 0.000000 and 2."));
+    EXPECT_EQ(edit->CurrentFloat(), 1.0f);
+}
+
+TEST_F(NumericEditFixture, SpinStepsAndStopsAtTheLimits)
+{
+    props.m_dStep = 0.5;
+    props.m_dMin = 0;
+    props.m_dMax = 1;
+    bound = 0.5;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    Show();
+    ClickUp();
+    EXPECT_EQ(bound, 1.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("1.000000"));
+    EXPECT_EQ(Changes(), 1);
+    ClickUp(); // at the maximum
+    EXPECT_EQ(bound, 1.0);
+    EXPECT_EQ(Changes(), 1);
+    ClickDown();
+    ClickDown();
+    ClickDown(); // at the minimum
+    EXPECT_EQ(bound, 0.0);
+    EXPECT_EQ(Changes(), 3);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(edit->GetSpin()->hasFocus());
+}
+
+TEST_F(NumericEditFixture, HeldSpinAcceleratesAfterTheDelay)
+{
+    qint64 now = 0;
+    CSpinButtonCtrl::SetClock([&now] { return now; });
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    Show();
+    auto waitForChange = [&] {
+        const double before = bound;
+        for (int i = 0; i < 200 && bound == before; ++i)
+            QTest::qWait(10);
+        return bound - before;
+    };
+    QTest::mousePress(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2));
+    EXPECT_EQ(bound, 1.0);
+    now = 4999;
+    EXPECT_EQ(waitForChange(), 1.0);
+    now = 5000; // the record's default delay of 5 seconds
+    EXPECT_EQ(waitForChange(), 5.0);
+    QTest::mouseRelease(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2));
+    const double released = bound;
+    QTest::qWait(150);
+    EXPECT_EQ(bound, released);
+}
+
+TEST_F(NumericEditFixture, ABadFormatFromAFileShowsTheDefault)
+{
+    edit->m_pPropsDouble = &props;
+    edit->m_pdValue = &bound;
+    edit->SetDouble(false, 2.5);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
+    for (const char* format : {"%s", "%n", "%*lf", "%lf%lf", "%d"}) {
+        SCOPED_TRACE(format);
+        props.m_strFormat = QString::fromLatin1(format);
+        edit->Refresh();
+        EXPECT_EQ(edit->text(), QStringLiteral("2.500000"));
+    }
+}
+
+TEST_F(NumericEditFixture, HeldTextIsNotRewritten)
+{
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->clear();
+    edit->m_bHoldText = 1;
+    edit->SetDouble(true, 4.0);
+    EXPECT_EQ(bound, 4.0);
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->m_bHoldText = 0;
+    edit->Refresh();
+    EXPECT_EQ(edit->text(), QStringLiteral("4.000000"));
+}
+
+TEST_F(NumericEditFixture, MoveToTakesTheSpinAlong)
+{
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    dlg.ShowActive();
+    const QPoint gap = edit->GetSpin()->pos() - edit->pos();
+    edit->MoveTo(40, 300);
+    EXPECT_EQ(edit->pos(), QPoint(40, 300));
+    EXPECT_EQ(edit->GetSpin()->pos() - edit->pos(), gap);
+}

@@ -1,0 +1,155 @@
+// The stored spin records against byte layouts written out by hand.
+#include "controls/NumericSpinProps.h"
+#include "platform/Archive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Hex(const char* hex)
+{
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+template <class Record> QByteArray Stored(const Record& r)
+{
+    CArchive ar;
+    r.Write(ar);
+    return ar.Buffer();
+}
+
+template <class Record> Record Loaded(const QByteArray& bytes)
+{
+    CArchive ar(bytes);
+    Record r;
+    r.Read(ar);
+    EXPECT_TRUE(ar.AtEnd());
+    return r;
+}
+
+// step 1.0, the largest double, its negative; "%lf"; 5 and 5.
+const char* const kDefaultDouble = "00 00 00 00 00 00 F0 3F  FF FF FF FF FF FF EF 7F  FF FF FF FF FF FF EF FF"
+                                   "FF FE FF 03 25 00 6C 00 66 00"
+                                   "05 00 00 00 05 00 00 00";
+// step 1, 2147483647, -2147483647; "%d"; 5 and 5.
+const char* const kDefaultInt = "01 00 00 00 FF FF FF 7F 01 00 00 80"
+                                "FF FE FF 02 25 00 64 00"
+                                "05 00 00 00 05 00 00 00";
+} // namespace
+
+TEST(NumericSpinProps, DefaultDoubleRecordIs42BytesAsLaidOut)
+{
+    const QByteArray expected = Hex(kDefaultDouble);
+    ASSERT_EQ(expected.size(), 42);
+    EXPECT_EQ(Stored(CNumericSpinProps()).toHex(' '), expected.toHex(' '));
+
+    const CNumericSpinProps r = Loaded<CNumericSpinProps>(expected);
+    EXPECT_EQ(r.m_dStep, 1.0);
+    EXPECT_EQ(r.m_dMax, 1.7976931348623157e308);
+    EXPECT_EQ(r.m_dMin, -1.7976931348623157e308);
+    EXPECT_EQ(r.m_strFormat, QStringLiteral("%lf"));
+    EXPECT_EQ(r.m_nAccelStep, 5);
+    EXPECT_EQ(r.m_nAccelDelay, 5);
+}
+
+TEST(NumericSpinProps, DefaultIntRecordIs28BytesAsLaidOut)
+{
+    const QByteArray expected = Hex(kDefaultInt);
+    ASSERT_EQ(expected.size(), 28);
+    EXPECT_EQ(Stored(CNumericSpinPropsInt()).toHex(' '), expected.toHex(' '));
+
+    const CNumericSpinPropsInt r = Loaded<CNumericSpinPropsInt>(expected);
+    EXPECT_EQ(r.m_nStep, 1);
+    EXPECT_EQ(r.m_nMax, 2147483647);
+    EXPECT_EQ(r.m_nMin, -2147483647);
+    EXPECT_EQ(r.m_strFormat, QStringLiteral("%d"));
+    EXPECT_EQ(r.m_nAccelStep, 5);
+    EXPECT_EQ(r.m_nAccelDelay, 5);
+}
+
+TEST(NumericSpinProps, OwnValuesTakeTheirPlaces)
+{
+    CNumericSpinProps r;
+    r.m_dStep = 0.5;
+    r.m_dMax = 100.0;
+    r.m_dMin = 0.0;
+    r.m_strFormat = QStringLiteral("%.1lf");
+    r.m_nAccelStep = 10;
+    r.m_nAccelDelay = 2;
+    // 0.5 = 3FE0..., 100 = 4059..., 0; "%.1lf"; 10 and 2.
+    const QByteArray expected = Hex("00 00 00 00 00 00 E0 3F  00 00 00 00 00 00 59 40  00 00 00 00 00 00 00 00"
+                                    "FF FE FF 05 25 00 2E 00 31 00 6C 00 66 00"
+                                    "0A 00 00 00 02 00 00 00");
+    EXPECT_EQ(Stored(r).toHex(' '), expected.toHex(' '));
+}
+
+TEST(NumericSpinProps, FormatsOfEveryLengthFormRoundTrip)
+{
+    struct Case {
+        int length;
+        const char* header; // the string's prefix and length bytes
+    };
+    const Case cases[] = {
+        {0, "FF FE FF 00"},
+        {254, "FF FE FF FE"},
+        {255, "FF FE FF FF FF 00"},
+        {70000, "FF FE FF FF FF FF 70 11 01 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        CNumericSpinProps r;
+        r.m_strFormat = c.length ? QStringLiteral("%lf") + QString(c.length - 3, u'x') : QString();
+        const QByteArray bytes = Stored(r);
+        const QByteArray header = Hex(c.header);
+        EXPECT_EQ(bytes.mid(24, header.size()).toHex(' '), header.toHex(' '));
+        EXPECT_EQ(bytes.size(), 24 + header.size() + 2 * c.length + 8);
+        const CNumericSpinProps back = Loaded<CNumericSpinProps>(bytes);
+        EXPECT_EQ(back.m_strFormat, r.m_strFormat);
+        EXPECT_EQ(back.m_nAccelDelay, 5);
+    }
+}
+
+TEST(NumericSpinProps, OneByteStringFormReads)
+{
+    // The older form: the length byte and the characters, without the wide prefix.
+    const QByteArray bytes = Hex("00 00 00 00 00 00 04 40  00 00 00 00 00 00 24 40  00 00 00 00 00 00 F0 BF"
+                                 "04 25 2E 32 66"
+                                 "03 00 00 00 01 00 00 00");
+    const CNumericSpinProps r = Loaded<CNumericSpinProps>(bytes);
+    EXPECT_EQ(r.m_dStep, 2.5);
+    EXPECT_EQ(r.m_dMax, 10.0);
+    EXPECT_EQ(r.m_dMin, -1.0);
+    EXPECT_EQ(r.m_strFormat, QStringLiteral("%.2f"));
+    EXPECT_EQ(r.m_nAccelStep, 3);
+    EXPECT_EQ(r.m_nAccelDelay, 1);
+
+    const CNumericSpinPropsInt i = Loaded<CNumericSpinPropsInt>(Hex("02 00 00 00 64 00 00 00 00 00 00 00"
+                                                                    "02 25 64 07 00 00 00 09 00 00 00"));
+    EXPECT_EQ(i.m_nStep, 2);
+    EXPECT_EQ(i.m_nMax, 100);
+    EXPECT_EQ(i.m_strFormat, QStringLiteral("%d"));
+    EXPECT_EQ(i.m_nAccelDelay, 9);
+}
+
+TEST(NumericSpinProps, TruncatedRecordThrowsAndLeavesTheRecord)
+{
+    for (const char* hex : {kDefaultDouble, kDefaultInt}) {
+        QByteArray bytes = Hex(hex);
+        bytes.chop(1);
+        CArchive ar(bytes);
+        CNumericSpinProps d;
+        d.m_dStep = 7.0;
+        CNumericSpinPropsInt n;
+        n.m_nStep = 7;
+        try {
+            if (hex == kDefaultDouble)
+                d.Read(ar);
+            else
+                n.Read(ar);
+            ADD_FAILURE() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        }
+        EXPECT_EQ(d.m_dStep, 7.0);
+        EXPECT_EQ(n.m_nStep, 7);
+    }
+}

@@ -1,0 +1,119 @@
+// Pictures of the controls and of "Spin Control Properties" for a look by eye. Runs only
+// when AXONETTA_SHOTS_DIR names the folder for the PNG files.
+#include "ControlTestDialog.h"
+#include "app/ArchiveState.h"
+#include "controls/A2zEdit.h"
+#include "controls/AlphaEditWithSpin.h"
+#include "controls/EditEnter.h"
+#include "controls/EditID.h"
+#include "controls/EditSupport.h"
+#include "controls/NumericEditWithSpin.h"
+#include "controls/NumericSpinCntrlDblProps.h"
+#include "controls/NumericSpinProps.h"
+
+#include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+QString ShotsDir()
+{
+    return qEnvironmentVariable("AXONETTA_SHOTS_DIR");
+}
+
+void Save(QWidget& w, const char* name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(ShotsDir()).filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(w.grab().save(path)) << path.toStdString();
+}
+
+// One of each entry control, placed by a form layout with a place for each spin.
+class Gallery : public CExTooltipDialog {
+public:
+    Gallery() : CExTooltipDialog(9001)
+    {
+        setWindowTitle(QStringLiteral("Controls"));
+        m_form = new QFormLayout(this);
+    }
+    void AddRow(const char* label, int editId, int spinId)
+    {
+        auto* row = new QHBoxLayout;
+        auto* edit = new QLineEdit(this);
+        SetDlgCtrlID(edit, editId);
+        row->addWidget(edit);
+        if (spinId) {
+            auto* place = new QWidget(this);
+            place->setFixedWidth(18);
+            SetDlgCtrlID(place, spinId);
+            row->addWidget(place);
+        }
+        m_form->addRow(QString::fromLatin1(label), row);
+    }
+
+private:
+    QFormLayout* m_form;
+};
+} // namespace
+
+TEST(Screenshots, ControlsAndSpinProperties)
+{
+    if (ShotsDir().isEmpty())
+        GTEST_SKIP() << "set AXONETTA_SHOTS_DIR to take the pictures";
+    QDir().mkpath(ShotsDir());
+
+    Gallery gallery;
+    const char* labels[] = {"Enter edit",   "Axis edit",    "Double edit",  "Number (double, spin inside)",
+                            "Number (int)", "Letter a - z", "Letter A - E", "ID (none blank)",
+                            "Neuron ID"};
+    for (int i = 0; i < 9; ++i)
+        gallery.AddRow(labels[i], 2000 + 2 * i, i >= 4 ? 2001 + 2 * i : 0);
+    auto* enter = new CEditEnter;
+    SubclassDlgItem(enter, 2000, &gallery);
+    enter->setText(QStringLiteral("text"));
+    auto* axis = new CAxisEdit;
+    SubclassDlgItem(axis, 2002, &gallery);
+    axis->setText(QStringLiteral("-80"));
+    auto* dbl = new CDoubleEdit;
+    SubclassDlgItem(dbl, 2004, &gallery);
+    dbl->setText(QStringLiteral("12.5"));
+    CNumericSpinProps props;
+    props.m_strFormat = QStringLiteral("%.3lf");
+    auto* number = new CNumericEditWithSpin;
+    number->SubclassDouble(2006, 2099, &gallery, &props, -65.0); // no place: the spin goes inside
+    CNumericSpinPropsInt propsInt;
+    auto* integer = new CNumericEditWithSpin;
+    integer->m_pPropsInt = &propsInt;
+    integer->SetInt(100, false);
+    integer->Subclass(2008, 2009, &gallery);
+    integer->Refresh();
+    auto* a2z = new Ca2zEdit;
+    a2z->SetLetter(2, false);
+    a2z->Subclass(2010, 2011, &gallery);
+    auto* alpha = new CAlphaEditWithSpin;
+    alpha->SetRange(u'A', u'E');
+    alpha->SetValue(u'C', false);
+    alpha->Subclass(2012, 2013, &gallery);
+    auto* id = new CEditID;
+    id->Attach(2014, 2015, &gallery, -1, 1, 1);
+    ActiveObjectCount = 12;
+    auto* neuron = new CNeuronEditID;
+    neuron->Attach(2016, 2017, &gallery, 11, 0, 0);
+    gallery.InitDialog();
+    gallery.show();
+    Save(gallery, "controls.png");
+    ActiveObjectCount = 0;
+
+    const std::int32_t saved = m_bAllowEditAllSpin;
+    for (int full : {0, 1}) {
+        CNumericSpinCntrlDblProps dlg;
+        dlg.SetValues(0.5, 100, -100, QStringLiteral("%.3lf"));
+        m_bAllowEditAllSpin = full;
+        dlg.m_bFullEdit = full;
+        dlg.InitDialog();
+        dlg.show();
+        Save(dlg, full ? "spin-properties-full.png" : "spin-properties-step.png");
+    }
+    m_bAllowEditAllSpin = saved;
+}
