@@ -4,6 +4,7 @@
 
 #include "models/advhh/AdvHHData.h"
 #include "models/goldman/GoldmanData.h"
+#include "platform/Archive.h"
 
 #include <QDir>
 #include <QUrl>
@@ -212,13 +213,12 @@ TEST_F(EnvelopeTest, OlderLayoutFilesRead)
     struct Case {
         const char* name;
         QByteArray header;
-        int oldFile;
     };
     const Case cases[] = {
         // A version-4 file with a one-byte banner "Axonetta v 4.2" and version 3.
-        {"v4.kvt", NarrowString("Axonetta v 4.2") + I32(3), 1},
+        {"v4.kvt", NarrowString("Axonetta v 4.2") + I32(3)},
         // A version-5 banner with version field 1.
-        {"v1.kvtm", WideString(QStringLiteral("Axonetta v 5.7.1")) + I32(1), 0},
+        {"v1.kvtm", WideString(QStringLiteral("Axonetta v 5.7.1")) + I32(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +230,6 @@ TEST_F(EnvelopeTest, OlderLayoutFilesRead)
 
         EXPECT_EQ(ModelIndex, 5);
         ASSERT_NE(dynamic_cast<CAdvHHData*>(Data()), nullptr);
-        EXPECT_EQ(OldFile, c.oldFile);
         EXPECT_EQ(Data()->m_bLockAnnotations, 1);
         EXPECT_EQ(Data()->m_bLockImages, 1);
         EXPECT_EQ(Data()->m_nSlowDown, 3);
@@ -243,6 +242,16 @@ TEST_F(EnvelopeTest, OlderLayoutFilesRead)
         EXPECT_EQ(Doc()->m_nReserved, 9);
         EXPECT_EQ(Doc()->m_hash, Hex(kNoPasswordHashHex)); // the older layout has no password
         EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 old}"));
+
+        // The older layout was for that file only: what is read next (a paste, another
+        // file) is in the current layout.
+        EXPECT_EQ(FileVersion, 8);
+        EXPECT_EQ(OldFile, 0);
+        CArchive paste(DataBlock(2, 5));
+        CAxonettaData pasted;
+        pasted.Serialize(paste);
+        EXPECT_TRUE(paste.AtEnd());
+        EXPECT_EQ(pasted.m_nSlowDown, 5);
         app.reset();
     }
 }

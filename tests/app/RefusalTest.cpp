@@ -102,6 +102,13 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
         EXPECT_EQ(ui.messages[0].Icon(), c.icon);
         ExpectUntouched();
     }
+
+    // A file that is taken replaces all of it.
+    EXPECT_TRUE(OpenBytes(QStringLiteral("valid.kvtm"), valid.Bytes()));
+    EXPECT_EQ(ModelIndex, 4);
+    EXPECT_TRUE(Doc()->m_restorePoints.isEmpty());
+    EXPECT_FALSE(QFile::exists(m_restorePoint));
+    EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
 }
 
 TEST_F(RefusalTest, ANewerClassVersionAbandonsTheLoadAndTheProgramGoesOn)
