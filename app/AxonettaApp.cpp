@@ -55,7 +55,10 @@ void CAxonettaCommandLineInfo::ParseCommandLine(const QStringList& arguments)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        const bool flag = arg.startsWith(QLatin1Char('/')) && arg.size() > 1 && !QFileInfo::exists(arg);
+        // "/5" is a switch; "/home/a.kvtm" is a path, also when no such file exists, so
+        // that opening it reports the missing file.
+        const bool flag = arg.startsWith(QLatin1Char('/')) && arg.size() > 1 && arg.indexOf(QLatin1Char('/'), 1) < 0 &&
+                          !QFileInfo::exists(arg);
         const bool dash = arg.startsWith(QLatin1Char('-'));
         ParseParam(flag || dash ? arg.mid(1) : arg, flag || dash, i == arguments.size() - 1);
     }
@@ -164,12 +167,11 @@ void CAxonettaApp::RestoreWindowLayout()
     CSettingsKey key;
     QByteArray state;
     QByteArray geometry;
+    // A layout cleaned at exit is stored empty: then the default layout applies.
     if (key.Open(QString()) && key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), state) &&
-        key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), geometry)) {
-        m_pMainFrame->restoreGeometry(geometry);
-        m_pMainFrame->restoreState(state);
+        key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), geometry) &&
+        m_pMainFrame->restoreGeometry(geometry) && m_pMainFrame->restoreState(state))
         m_pMainFrame->m_bResetLayout = false;
-    }
     if (m_pMainFrame->m_bResetLayout)
         m_pMainFrame->OnResetWindowLayout();
 }
@@ -236,11 +238,14 @@ bool CAxonettaApp::OnIdle(long count)
     if (RunState != RUN_RUNNING)
         return false;
     if (ModelIndex == 4) {
-        auto* data = static_cast<CGoldmanData*>(m_pDoc->m_pData.get());
+        // While a file is read ModelIndex may name the model before its data is in place.
+        auto* data = dynamic_cast<CGoldmanData*>(m_pDoc->m_pData.get());
+        auto* view = dynamic_cast<CGoldmanResults*>(m_pResultsView);
+        if (!data || !view)
+            return false;
         data->SlowDown();
         data->IdleStep();
-        if (auto* view = dynamic_cast<CGoldmanResults*>(m_pResultsView))
-            view->RedrawChart();
+        view->RedrawChart();
         return true;
     }
     return m_pResultsView && m_pResultsView->IdleStep();

@@ -85,7 +85,9 @@ CAxonettaApp* App()
     return AfxGetApp();
 }
 
-// Restores the file-reading globals when a read ends early.
+// The file's version and layout flag hold only while it is read: what is read next (a
+// paste, a neuron file) has its own format. A read that ends early also takes back the
+// model index and the spin permission.
 struct FileGlobalsGuard {
     std::int32_t fileVersion = FileVersion;
     std::int32_t oldFile = OldFile;
@@ -95,11 +97,10 @@ struct FileGlobalsGuard {
     ~FileGlobalsGuard()
     {
         ModelIndex = model;
-        if (!committed) {
-            FileVersion = fileVersion;
-            OldFile = oldFile;
+        FileVersion = fileVersion;
+        OldFile = oldFile;
+        if (!committed)
             m_bAllowEditAllSpin = allowEditAllSpin;
-        }
     }
 };
 }  // namespace

@@ -44,7 +44,13 @@ QMenu* BuildPopup(const MenuItem& popup, const CommandRouter& router, QWidget* p
 
 void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router)
 {
+    // The old menus go as well, once the command that may be running from one of them
+    // has returned.
+    const auto old = bar->actions();
     bar->clear();
+    for (QAction* action : old)
+        if (auto* menu = action->menu<QMenu*>(); menu && menu->parent() == bar)
+            menu->deleteLater();
     for (const MenuItem& popup : def.popups)
         bar->addMenu(BuildPopup(popup, router, bar));
 }
@@ -67,11 +73,25 @@ void UpdateMenuActions(QMenu* menu, const CommandRouter& router)
     }
 }
 
+namespace {
+// Searches the menus as the bar shows them (not menus waiting for deletion).
+QAction* FindIn(const QList<QAction*>& actions, UINT id)
+{
+    for (QAction* action : actions) {
+        if (auto* menu = action->menu<QMenu*>()) {
+            if (QAction* found = FindIn(menu->actions(), id))
+                return found;
+            continue;
+        }
+        const QVariant v = action->property(kCommandProperty);
+        if (v.isValid() && v.toUInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+}  // namespace
+
 QAction* FindMenuAction(QMenuBar* bar, UINT id)
 {
-    const auto actions = bar->findChildren<QAction*>();
-    for (QAction* action : actions)
-        if (action->property(kCommandProperty).toUInt() == id && action->property(kCommandProperty).isValid())
-            return action;
-    return nullptr;
+    return FindIn(bar->actions(), id);
 }

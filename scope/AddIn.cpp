@@ -4,6 +4,7 @@
 #include "platform/Archive.h"
 #include "platform/ObArray.h"
 
+#include <cmath>
 #include <stdexcept>
 
 IMPLEMENT_SERIAL(CAddIn, CObject, 1)
@@ -14,6 +15,16 @@ namespace {
 // every screen.
 constexpr int kBaseX = 8;
 constexpr int kBaseY = 16;
+
+// Dialog units from a file to pixels, truncated toward zero. A value that is no number
+// or lies beyond any screen marks a damaged file (and would not convert to int).
+int ToPixels(float dialogUnits, int base, float scale)
+{
+    const float pixels = dialogUnits * float(base) * scale;
+    if (!(std::fabs(pixels) < 1.0e9f))
+        throw CArchiveException(CArchiveException::badValue);
+    return int(pixels);
+}
 }  // namespace
 
 void CAddIn::Serialize(CArchive& ar)
@@ -29,16 +40,16 @@ void CAddIn::Serialize(CArchive& ar)
     float fy = 0;
     if (IsOldLayout()) {
         ar >> fx >> fy;
-        x = int(fx * float(kBaseX) * 0.25f);
-        y = int(fy * float(kBaseY) * 0.125f);
+        x = ToPixels(fx, kBaseX, 0.25f);
+        y = ToPixels(fy, kBaseY, 0.125f);
         ar.ReadInt();
         return;
     }
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, 1, "CAddIn::Serialize");
     ar >> fx >> fy;
-    x = int(fx * float(kBaseX) * 0.25f);
-    y = int(fy * float(kBaseY) * 0.125f);
+    x = ToPixels(fx, kBaseX, 0.25f);
+    y = ToPixels(fy, kBaseY, 0.125f);
     ar >> name;
     tag = ar.ReadInt();
     if (version >= 1)

@@ -1,0 +1,145 @@
+// The add-in lists of the model data, in their archive form.
+#include "AppTestSupport.h"
+
+#include "platform/Archive.h"
+#include "scope/AddIn.h"
+
+using namespace apptest;
+
+namespace {
+
+#define CADDIN_CLASS "FF FF 01 00 06 00 43 41 64 64 49 6E" /* new class "CAddIn", schema 1 */
+
+// One add-in at (20, 12) pixels named "A", tag 3, param 4: positions in dialog units
+// of 8 x 16 base units, x * 4 / 8 = 10.0 and y * 8 / 16 = 6.0.
+const char* const kListHex = "00 00 00 00"                       // list version 0
+                             "01 00 " CADDIN_CLASS "01 00 00 00" // add-in version 1
+                             "00 00 20 41"                       // x 10.0
+                             "00 00 C0 40"                       // y 6.0
+                             "FF FE FF 01 41 00"
+                             "03 00 00 00"  // tag
+                             "04 00 00 00"  // param
+                             "D2 04 00 00"  // the add-in's marker
+                             "D2 04 00 00"; // the list's marker
+
+class AddInArchiveTest : public AppTest {};
+
+TEST_F(AddInArchiveTest, WritesAndReadsTheListForm)
+{
+    CAddInList list;
+    auto item = std::make_unique<CAddIn>();
+    item->x = 20;
+    item->y = 12;
+    item->name = QStringLiteral("A");
+    item->tag = 3;
+    item->param = 4;
+    list.Add(std::move(item));
+    CArchive out;
+    list.Serialize(out);
+    EXPECT_EQ(ToHex(out.Buffer()), ToHex(Hex(kListHex)));
+
+    CAddInList read;
+    read.Add(std::make_unique<CAddIn>()); // what a list held before is replaced
+    CArchive in(Hex(kListHex));
+    read.Serialize(in);
+    EXPECT_TRUE(in.AtEnd());
+    ASSERT_EQ(read.GetSize(), 1);
+    const CAddIn* a = read.GetAt(0);
+    EXPECT_EQ(a->x, 20);
+    EXPECT_EQ(a->y, 12);
+    EXPECT_EQ(a->name, QStringLiteral("A"));
+    EXPECT_EQ(a->tag, 3);
+    EXPECT_EQ(a->param, 4);
+}
+
+TEST_F(AddInArchiveTest, PositionsAreTruncatedTowardZero)
+{
+    const struct {
+        const char* xy; // two float32
+        int x, y;
+    } cases[] = {
+        {"66 66 A6 3F  00 00 60 40", 2, 7},   // 1.3 -> 2.6, 3.5 -> 7
+        {"66 66 A6 BF  00 00 20 C0", -2, -5}, // -1.3 -> -2.6, -2.5 -> -5
+        {"00 00 00 00  00 00 00 00", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xy);
+        CArchive in(Hex("01 00 00 00") + Hex(c.xy) + Hex("FF FE FF 00  00 00 00 00  00 00 00 00  D2 04 00 00"));
+        CAddIn a;
+        a.Serialize(in);
+        EXPECT_EQ(a.x, c.x);
+        EXPECT_EQ(a.y, c.y);
+    }
+}
+
+TEST_F(AddInArchiveTest, VersionZeroHasNoParamAndOlderFilesOnlyAPosition)
+{
+    CAddIn v0;
+    v0.param = 9;
+    CArchive in0(Hex("00 00 00 00  00 00 20 41  00 00 C0 40  FF FE FF 01 42 00  05 00 00 00  D2 04 00 00"));
+    v0.Serialize(in0);
+    EXPECT_TRUE(in0.AtEnd());
+    EXPECT_EQ(v0.name, QStringLiteral("B"));
+    EXPECT_EQ(v0.tag, 5);
+    EXPECT_EQ(v0.param, 9);
+
+    FileVersion = 1;
+    CAddIn old;
+    CArchive in1(Hex("00 00 20 41  00 00 C0 40  D2 04 00 00"));
+    old.Serialize(in1);
+    EXPECT_TRUE(in1.AtEnd());
+    EXPECT_EQ(old.x, 20);
+    EXPECT_EQ(old.y, 12);
+}
+
+TEST_F(AddInArchiveTest, BadRecordsFailTheLoad)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        CArchiveException::Cause cause;
+        QString message;
+    } cases[] = {
+        {"list version 1", Hex("01 00 00 00  00 00  D2 04 00 00"), CArchiveException::tooNewVersion,
+         QStringLiteral("In function CAddInList::Serialize the archive version number stored in the file is 1 but the "
+                        "maximum that this version of Axonetta can read is 0.\nThis probably means that the file was "
+                        "stored with a more recent version of Axonetta than the one you are using.\nPlease check for "
+                        "updates.")},
+        {"add-in version 2",
+         Hex("00 00 00 00  01 00 " CADDIN_CLASS " 02 00 00 00  00 00 20 41  00 00 C0 40  FF FE FF 00  00 00 00 00"
+             "00 00 00 00  D2 04 00 00  D2 04 00 00"),
+         CArchiveException::tooNewVersion,
+         QStringLiteral("In function CAddIn::Serialize the archive version number stored in the file is 2 but the "
+                        "maximum that this version of Axonetta can read is 1.\nThis probably means that the file was "
+                        "stored with a more recent version of Axonetta than the one you are using.\nPlease check for "
+                        "updates.")},
+        {"model data in a list",
+         Hex("00 00 00 00  01 00  FF FF 01 00 07 00 43 48 48 44 61 74 61") + DataBlock() + I32(1234),
+         CArchiveException::badClass, QString()},
+        {"x not a number",
+         Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 C0 7F  00 00 C0 40  FF FE FF 00  00 00 00 00"
+             "00 00 00 00  D2 04 00 00  D2 04 00 00"),
+         CArchiveException::badValue, QString()},
+        {"y 1e30",
+         Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 20 41  CA F2 49 71  FF FE FF 00  00 00 00 00"
+             "00 00 00 00  D2 04 00 00  D2 04 00 00"),
+         CArchiveException::badValue, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAddInList list;
+        CArchive in(c.bytes);
+        try {
+            list.Serialize(in);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(e.UserMessage(), c.message);
+            }
+        }
+        EXPECT_EQ(list.GetSize(), 0);
+    }
+}
+
+} // namespace

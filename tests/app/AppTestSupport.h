@@ -1,0 +1,193 @@
+// Shared set-up of the application tests: the program-wide values back at their start,
+// a scripted Ui, an application started on a chosen model, and parameter-file bytes
+// put together by hand.
+#pragma once
+
+#include "app/AboutDlg.h"
+#include "app/AppState.h"
+#include "app/ArchiveState.h"
+#include "app/AxonettaApp.h"
+#include "app/AxonettaData.h"
+#include "app/AxonettaDoc.h"
+#include "app/MainFrame.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUi.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace apptest {
+
+inline QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(text); // spaces are skipped
+}
+
+inline std::string ToHex(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toUpper().toStdString();
+}
+
+// Little-endian pieces of a parameter file, written out by the test itself.
+inline QByteArray I32(std::int32_t v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// The wide string form for short strings: FF FE FF, one length byte, UTF-16LE.
+inline QByteArray WideString(const QString& s)
+{
+    QByteArray b = Hex("FF FE FF");
+    b.append(char(s.size()));
+    for (QChar c : s) {
+        b.append(char(c.unicode() & 0xFF));
+        b.append(char(c.unicode() >> 8));
+    }
+    return b;
+}
+
+// The one-byte string form of older files.
+inline QByteArray NarrowString(const QByteArray& s)
+{
+    return QByteArray(1, char(s.size())) + s;
+}
+
+// SHA-256 of "qorvinel", the hash of the empty password (printf qorvinel | sha256sum).
+constexpr const char* kNoPasswordHashHex =
+    "70 AC D3 8F 55 D6 A5 4D 90 08 1D ED CA 0A BD 6E 7C 43 69 A3 EC 3F BF 85 96 58 B4 CC 6F 81 1B 8C";
+
+// An empty add-in list: version 0, count 0, marker.
+constexpr const char* kEmptyListHex = "00 00 00 00  00 00  D2 04 00 00";
+
+// Model data of a given class version with default values, an empty tutorial address
+// and empty lists.
+inline QByteArray DataBlock(int version = 2, int slowDown = 0)
+{
+    QByteArray b = I32(version);
+    b += I32(0) + I32(1) + I32(0) + I32(0) + I32(slowDown) + I32(200) + I32(200) + I32(0);
+    if (version >= 1)
+        b += I32(0);
+    if (version >= 2)
+        b += WideString(QString());
+    for (int i = 0; i < 4; ++i)
+        b += Hex(kEmptyListHex);
+    return b + I32(1234);
+}
+
+// The link block: kind, then the string for kinds 1 and 2.
+inline QByteArray LinkBlock(int kind, const QString& link = {})
+{
+    return kind == 0 ? I32(0) : I32(kind) + WideString(link);
+}
+
+struct Envelope {
+    QByteArray banner = WideString(QStringLiteral("Axonetta v 5.7.1"));
+    int version = 8;
+    int model = 0;
+    int reserved = 0;
+    QByteArray hash = Hex(kNoPasswordHashHex);
+    QByteArray link = LinkBlock(0);
+    QByteArray data = DataBlock();
+    QByteArray notes = "{\\rtf1 file notes}";
+
+    QByteArray Bytes() const
+    {
+        return banner + I32(version) + I32(model) + I32(reserved) + I32(int(hash.size())) + hash + I32(1234) + link +
+               I32(1234) + data + WideString(QStringLiteral("endCheck")) + notes;
+    }
+};
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void ResetProgramGlobals()
+{
+    ModelIndex = 0;
+    RunState = RUN_NONE;
+    FileVersion = 8;
+    OldFile = 0;
+    m_bAllowEditAllSpin = 0;
+    SlowDownCounter = 0;
+    CNotifyNoShowAgain::ClearSuppressed();
+    QSettings(CSettingsKey::RootPath(), QSettings::IniFormat).clear();
+}
+
+// Runs the deferred deletions (views replaced by a model switch).
+inline void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Program globals reset, a scripted Ui, and an application when a test starts one.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() { ResetProgramGlobals(); }
+    ~AppTest() override
+    {
+        app.reset();
+        FlushDeletes();
+        ResetProgramGlobals();
+    }
+
+    // Starts the program; the chooser picks by its number (1 to 7).
+    bool Start(int chooserNumber, const QStringList& arguments = {})
+    {
+        app.reset(); // one application at a time
+        FlushDeletes();
+        ui.ScriptDialog([chooserNumber](CDialog& d) {
+            static_cast<CAboutDlg&>(d).ChooseByNumber(chooserNumber);
+            return IDOK;
+        });
+        app = std::make_unique<CAxonettaApp>();
+        const bool started = app->InitInstance(arguments);
+        ui.dialogsShown.clear();
+        return started;
+    }
+
+    CAxonettaDoc* Doc() const { return app->GetDocument(); }
+    CMainFrame* Frame() const { return app->GetMainFrame(); }
+    CAxonettaData* Data() const { return Doc()->m_pData.get(); }
+    QString WindowTitle() const { return Frame()->windowTitle(); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Writes bytes to a file of the temporary folder and opens it as the user would;
+    // true when the document took it.
+    bool OpenBytes(const QString& name, const QByteArray& bytes)
+    {
+        WriteFile(Path(name), bytes);
+        return Open(Path(name));
+    }
+    bool Open(const QString& path)
+    {
+        app->OpenDocumentFile(path);
+        return Doc()->GetPathName() == QFileInfo(path).absoluteFilePath();
+    }
+
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    std::unique_ptr<CAxonettaApp> app;
+};
+
+} // namespace apptest

@@ -1,0 +1,421 @@
+// The application: command line, start-up, the model switch with its menu and title,
+// "Reset", the idle-time run loop and exit.
+#include "AppTestSupport.h"
+
+#include "app/NotesView.h"
+#include "models/goldman/GoldmanData.h"
+#include "models/goldman/GoldmanResults.h"
+#include "models/network/core/NetworkData.h"
+#include "platform/IdleDriver.h"
+#include "platform/Menu.h"
+#include "resources/CommandIds.h"
+#include "scope/BaseView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+
+using namespace apptest;
+
+namespace {
+
+class ApplicationTest : public AppTest {
+protected:
+    // The menu item of a command after its update handler ran, as before the menu opens.
+    QAction* MenuItem(UINT id)
+    {
+        QAction* action = FindMenuAction(Frame()->menuBar(), id);
+        if (!action)
+            return nullptr;
+        auto* menu = qobject_cast<QMenu*>(action->parent());
+        if (menu)
+            UpdateMenuActions(menu, [this](UINT cmd, CCmdUI* ui) { return Frame()->RouteCmd(cmd, ui); });
+        return action;
+    }
+};
+
+// ---- Command line ----
+
+TEST(CommandLine, ASwitchPicksTheModelByItsFirstCharacter)
+{
+    const struct {
+        const char* param;
+        int model;
+    } cases[] = {{"1", 0},  {"2", 4},    {"3", 1},  {"4", 2},  {"5", 3},   {"6", 5},
+                 {"5x", 3}, {"6543", 5}, {"7", -1}, {"0", -1}, {"x1", -1}, {"", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param);
+        CAxonettaCommandLineInfo info;
+        info.ParseParam(QString::fromLatin1(c.param), true, true);
+        EXPECT_EQ(info.m_nModel, c.model);
+        EXPECT_TRUE(info.m_bCommandLineParams);
+        EXPECT_TRUE(info.m_strFileName.isEmpty());
+    }
+}
+
+TEST(CommandLine, SwitchesAndAFileName)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f.kvtm"));
+    WriteFile(file, "x");
+    CAxonettaCommandLineInfo info;
+    info.ParseCommandLine({QStringLiteral("/5x"), file});
+    EXPECT_EQ(info.m_nModel, 3);
+    EXPECT_EQ(info.m_strFileName, file);
+
+    // A path that names no file yet is still a file to open (and to report), not a switch.
+    const QString missing = dir.filePath(QStringLiteral("sub/missing.kvtm"));
+    CAxonettaCommandLineInfo absent;
+    absent.ParseCommandLine({missing});
+    EXPECT_EQ(absent.m_strFileName, missing);
+    EXPECT_EQ(absent.m_nModel, -1);
+
+    CAxonettaCommandLineInfo none;
+    none.ParseCommandLine({});
+    EXPECT_FALSE(none.m_bCommandLineParams);
+    EXPECT_EQ(none.m_nModel, -1);
+}
+
+// ---- Start-up ----
+
+TEST_F(ApplicationTest, StartsTheChosenModel)
+{
+    const char* const titles[] = {" Hodgkin-Huxley model - ",     " Goldman model - ", " Membrane Patch model - ",
+                                  " Passive Conduction model - ", " Network model - ", " Advanced HH model - ",
+                                  " Wilson-Cowan model - "};
+    const int models[] = {0, 4, 1, 2, 3, 5, 6};
+    for (int number = 1; number <= 7; ++number) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(Start(number));
+        EXPECT_EQ(ModelIndex, models[number - 1]);
+        EXPECT_EQ(WindowTitle(),
+                  QStringLiteral("Axonetta") + QString::fromLatin1(titles[number - 1]) + QStringLiteral("Default"));
+        app.reset();
+    }
+}
+
+TEST_F(ApplicationTest, AKeyInTheChooserPicksItsModelAndAnyOtherKeyHodgkinHuxley)
+{
+    const struct {
+        int key;
+        int model;
+    } cases[] = {{Qt::Key_1, 0}, {Qt::Key_2, 4}, {Qt::Key_3, 1}, {Qt::Key_4, 2}, {Qt::Key_5, 3},
+                 {Qt::Key_6, 5}, {Qt::Key_7, 6}, {Qt::Key_8, 0}, {Qt::Key_A, 0}, {Qt::Key_Escape, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ModelIndex = 3;
+        app.reset();
+        ui.ScriptDialog([&](CDialog& d) {
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&d, &press);
+            return IDCANCEL;
+        });
+        app = std::make_unique<CAxonettaApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        EXPECT_EQ(ModelIndex, c.model);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+TEST_F(ApplicationTest, ASwitchShowsTheInformationFormPresetToItsModel)
+{
+    bool startupForm = true;
+    ui.ScriptDialog([&](CDialog& d) {
+        startupForm = d.GetDlgItem(CAboutDlg::IDC_MODEL_FIRST) != nullptr;
+        d.ClickButton(CAboutDlg::IDC_CONTINUE);
+        return IDOK;
+    });
+    app = std::make_unique<CAxonettaApp>();
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("/5")}));
+    EXPECT_FALSE(startupForm);
+    EXPECT_EQ(ModelIndex, 3);
+    EXPECT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
+}
+
+TEST_F(ApplicationTest, CancellingTheChooserAsksWhetherToQuit)
+{
+    const QString question =
+        QStringLiteral("Do you really want to quit? (If not, in future choose a model from the list.)");
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer);
+        ModelIndex = 3;
+        ui.messages.clear();
+        ui.ScriptDialog([](CDialog& d) {
+            d.ClickButton(IDCANCEL);
+            return IDCANCEL;
+        });
+        ui.AnswerMessage(answer);
+        app = std::make_unique<CAxonettaApp>();
+        const bool started = app->InitInstance({});
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, question);
+        EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
+        EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONQUESTION));
+        EXPECT_EQ(started, answer == IDNO);
+        if (started) {
+            EXPECT_EQ(ModelIndex, 0);
+        }
+        app.reset();
+    }
+}
+
+TEST_F(ApplicationTest, AFileOnTheCommandLineIsOpenedLastAndBringsItsModel)
+{
+    Envelope e;
+    e.model = 3;
+    WriteFile(Path(QStringLiteral("net.kvtm")), e.Bytes());
+    ui.ScriptDialog([](CDialog& d) {
+        d.ClickButton(CAboutDlg::IDC_CONTINUE);
+        return IDOK;
+    });
+    app = std::make_unique<CAxonettaApp>();
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("/2"), Path(QStringLiteral("net.kvtm"))}));
+    EXPECT_EQ(ModelIndex, 3);
+    EXPECT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
+    EXPECT_EQ(Doc()->GetNotesRtf(), e.notes);
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - net.kvtm"));
+}
+
+TEST_F(ApplicationTest, AMissingFileOnTheCommandLineIsReportedAndTheChosenModelStays)
+{
+    const QString missing = Path(QStringLiteral("gone/net.kvtm"));
+    ASSERT_TRUE(Start(2, {missing}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Unable to open the file \"") + missing));
+    EXPECT_EQ(ModelIndex, 4);
+    EXPECT_TRUE(Doc()->GetPathName().isEmpty());
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Goldman model - Default"));
+}
+
+// ---- Model switch ----
+
+TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
+{
+    const struct {
+        UINT command;
+        const char* dataClass;
+        int menuResource;
+        const char* title;
+    } models[] = {
+        {ID_MODEL_HH, "CHHData", 335, "Axonetta Hodgkin-Huxley model - Default"},
+        {ID_MODEL_PATCH, "CPatchData", 482, "Axonetta Membrane Patch model - Default"},
+        {ID_MODEL_CABLE, "CCableData", 167, "Axonetta Passive Conduction model - Default"},
+        {ID_MODEL_NETWORK, "CNetworkData", 384, "Axonetta Network model - Default"},
+        {ID_MODEL_GOLDMAN, "CGoldmanData", 488, "Axonetta Goldman model - Default"},
+        {ID_MODEL_ADVHH, "CAdvHHData", 501, "Axonetta Advanced HH model - Default"},
+        {ID_MODEL_WILCOW, "CWilCowData", 524, "Axonetta Wilson-Cowan model - Default"},
+    };
+    ASSERT_TRUE(Start(7));
+    for (int m : {4, 0, 3, 1, 5, 2, 6}) {
+        SCOPED_TRACE(m);
+        Data()->m_nLayoutWidth = 999;
+        QPointer<CBaseSetup> oldSetup = app->GetSetupView();
+        QPointer<CBaseResults> oldResults = app->GetResultsView();
+        const QString oldTypes = QString::fromLatin1(typeid(*oldSetup).name()) + typeid(*oldResults).name();
+
+        QAction* item = MenuItem(models[m].command);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        FlushDeletes();
+
+        EXPECT_EQ(ModelIndex, m);
+        EXPECT_STREQ(Data()->GetRuntimeClass()->m_lpszClassName, models[m].dataClass);
+        EXPECT_EQ(Data()->m_nLayoutWidth, 200);
+        EXPECT_TRUE(oldSetup.isNull());
+        EXPECT_TRUE(oldResults.isNull());
+        ASSERT_NE(app->GetSetupView(), nullptr);
+        ASSERT_NE(app->GetResultsView(), nullptr);
+        EXPECT_NE(QString::fromLatin1(typeid(*app->GetSetupView()).name()) + typeid(*app->GetResultsView()).name(),
+                  oldTypes);
+        EXPECT_EQ(Frame()->centralWidget(), app->GetSetupView());
+        EXPECT_EQ(Frame()->ResultsPane()->widget(), app->GetResultsView());
+        EXPECT_EQ(Frame()->m_nMenuResourceId, models[m].menuResource);
+        // The old model's menus are gone, not kept behind the new ones.
+        int menus = 0;
+        for (QMenu* menu : Frame()->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            menus += menu->title().isEmpty() ? 0 : 1; // the bar's own overflow menu has no title
+        EXPECT_EQ(menus, 6);
+        EXPECT_EQ(WindowTitle(), QString::fromLatin1(models[m].title));
+        for (int other = 0; other < kModelCount; ++other) {
+            QAction* action = MenuItem(models[other].command);
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->isEnabled(), other != m) << other;
+            EXPECT_EQ(action->isChecked(), other == m) << other;
+        }
+    }
+}
+
+TEST_F(ApplicationTest, ResetRestartsTheActiveModelFromDefaults)
+{
+    ASSERT_TRUE(Start(5));
+    Envelope e;
+    e.model = 3;
+    e.data = DataBlock(2, 4);
+    ASSERT_TRUE(OpenBytes(QStringLiteral("net.kvtm"), e.Bytes()));
+    ASSERT_EQ(Data()->m_nSlowDown, 4);
+    QPointer<CBaseSetup> oldSetup = app->GetSetupView();
+
+    MenuItem(ID_RESET)->trigger();
+    FlushDeletes();
+
+    EXPECT_EQ(ModelIndex, 3);
+    EXPECT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
+    EXPECT_EQ(Data()->m_nSlowDown, 0);
+    EXPECT_EQ(Frame()->SlowDownBox()->currentIndex(), 0);
+    EXPECT_TRUE(oldSetup.isNull());
+    EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("Default"));
+    EXPECT_TRUE(Doc()->GetPathName().isEmpty());
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - Default"));
+}
+
+// ---- Run loop ----
+
+TEST_F(ApplicationTest, AStepRunsOnlyWhileRunning)
+{
+    ASSERT_TRUE(Start(2));
+    auto* data = static_cast<CGoldmanData*>(Data());
+    auto* view = static_cast<CGoldmanResults*>(app->GetResultsView());
+    for (int state : {RUN_NONE, RUN_PAUSED, RUN_STOPPED}) {
+        SCOPED_TRACE(state);
+        RunState = state;
+        EXPECT_FALSE(app->OnIdle(1));
+        EXPECT_EQ(RunState, state);
+    }
+    EXPECT_EQ(data->m_nIdleSteps, 0);
+    EXPECT_EQ(view->m_nRedraws, 0);
+}
+
+TEST_F(ApplicationTest, TheGoldmanStepThrottlesStepsAndRedrawsAndWantsMore)
+{
+    ASSERT_TRUE(Start(2));
+    auto* data = static_cast<CGoldmanData*>(Data());
+    auto* view = static_cast<CGoldmanResults*>(app->GetResultsView());
+    data->m_nSlowDown = 9;
+    RunState = RUN_RUNNING;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(app->OnIdle(1 + i));
+    EXPECT_EQ(data->m_nIdleSteps, 3);
+    EXPECT_EQ(view->m_nRedraws, 3);
+    EXPECT_EQ(ui.sleeps, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(RunState, RUN_RUNNING);
+}
+
+TEST_F(ApplicationTest, NoGoldmanStepBeforeTheGoldmanDataIsInPlace)
+{
+    // While a Goldman file is read, ModelIndex names the file's model before the switch;
+    // a modal notice shown then lets idle calls through.
+    ASSERT_TRUE(Start(1));
+    ModelIndex = 4;
+    RunState = RUN_RUNNING;
+    EXPECT_FALSE(app->OnIdle(1));
+    ModelIndex = 0;
+}
+
+TEST_F(ApplicationTest, TheLoopStopsWhenTheStepEndsTheRun)
+{
+    for (int number : {1, 3, 4, 5, 6, 7}) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(Start(number));
+        QCoreApplication::processEvents();
+        RunState = RUN_RUNNING;
+        app->WakeIdle();
+        for (int i = 0; i < 100 && app->GetIdleDriver()->IsActive(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(app->GetIdleDriver()->IsActive());
+        EXPECT_EQ(RunState, RUN_STOPPED);
+        app.reset();
+    }
+}
+
+// ---- Exit ----
+
+TEST_F(ApplicationTest, ExitAsksAboutOwnClipboardDataOfSixFormats)
+{
+    const struct {
+        ClipboardFormat format;
+        bool asked;
+    } cases[] = {
+        {CF_NEURON, true},        {CF_VOLTDEPCHAN, true},  {CF_SPIKINGSYN, true},
+        {CF_NONSPIKINGSYN, true}, {CF_ELECSYN, true},      {CF_FORVANTRELL, true},
+        {CF_CIRCUIT, false},      {CF_NEUROMODSYN, false}, {CF_GROUP, false},
+    };
+    const QString question = QStringLiteral(
+        "You have placed Axonetta-specific data on the clipboard.\r\nDo you want to clear the clipboard?");
+    ASSERT_TRUE(Start(1));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const auto& c : cases) {
+        for (int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(ClipboardFormatName(c.format).toStdString() + (answer == IDYES ? " yes" : " no"));
+            auto* mime = new QMimeData;
+            mime->setData(ClipboardMimeType(c.format), QByteArray("\x04\x00\x00\x00"
+                                                                  "abcd",
+                                                                  8));
+            clipboard->setMimeData(mime);
+            ui.messages.clear();
+            if (c.asked)
+                ui.AnswerMessage(answer);
+            app->ExitInstance();
+            const bool kept = clipboard->mimeData() && clipboard->mimeData()->hasFormat(ClipboardMimeType(c.format));
+            if (c.asked) {
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0].text, question);
+                EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
+                EXPECT_EQ(kept, answer == IDNO);
+            } else {
+                EXPECT_TRUE(ui.messages.empty());
+                EXPECT_TRUE(kept);
+            }
+        }
+    }
+    clipboard->clear();
+}
+
+TEST_F(ApplicationTest, SaveLayoutIsWrittenOnlyWhereTheSettingsKeyExists)
+{
+    for (bool keyExists : {false, true}) {
+        for (bool saveLayout : {false, true}) {
+            SCOPED_TRACE(std::to_string(keyExists) + std::to_string(saveLayout));
+            ResetProgramGlobals();
+            if (keyExists)
+                CSettingsKey().Create(QStringLiteral("Settings"));
+            ASSERT_TRUE(Start(1));
+            app->m_bSaveLayout = saveLayout;
+            app->ExitInstance();
+            CSettingsKey key;
+            EXPECT_EQ(key.Open(QStringLiteral("Settings")), keyExists);
+            DWORD value = 7;
+            EXPECT_EQ(key.QueryDWORD(QStringLiteral("SaveLayout"), value), keyExists);
+            EXPECT_EQ(value, keyExists ? DWORD(saveLayout) : 7u);
+            app.reset();
+
+            // The next start takes the stored choice.
+            ASSERT_TRUE(Start(1));
+            EXPECT_EQ(app->m_bSaveLayout, keyExists ? saveLayout : true);
+            app.reset();
+        }
+    }
+}
+
+TEST_F(ApplicationTest, WithoutSaveLayoutTheNextStartUsesTheDefaultLayout)
+{
+    for (bool saveLayout : {true, false}) {
+        SCOPED_TRACE(saveLayout);
+        ResetProgramGlobals();
+        ASSERT_TRUE(Start(1));
+        EXPECT_TRUE(Frame()->m_bResetLayout); // nothing stored yet
+        app->m_bSaveLayout = saveLayout;
+        app->ExitInstance();
+        app.reset();
+        ASSERT_TRUE(Start(1));
+        EXPECT_EQ(Frame()->m_bResetLayout, !saveLayout);
+        app.reset();
+    }
+}
+
+} // namespace

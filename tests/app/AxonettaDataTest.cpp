@@ -1,0 +1,167 @@
+// The model data base: its class versions, the stored spin permission and the slow-down
+// throttle.
+#include "AppTestSupport.h"
+
+#include "platform/Archive.h"
+
+using namespace apptest;
+
+namespace {
+
+class AxonettaDataTest : public AppTest {};
+
+const char* const kDefaultURL = "https://axonetta.org/tutorials/tutorial-base.html";
+
+TEST_F(AxonettaDataTest, ReadsEachClassVersion)
+{
+    struct Case {
+        int version;
+        QByteArray tail; // after the eight int32
+        int allowEditAllSpin;
+        QString url;
+    };
+    const QByteArray lists = Hex(kEmptyListHex) + Hex(kEmptyListHex) + Hex(kEmptyListHex) + Hex(kEmptyListHex);
+    const Case cases[] = {
+        {2, I32(1) + WideString(QStringLiteral("https://t.org")) + lists + I32(1234), 1,
+         QStringLiteral("https://t.org")},
+        {1, I32(1) + lists + I32(1234), 1, QString::fromLatin1(kDefaultURL)},
+        {0, lists + I32(1234), 0, QString::fromLatin1(kDefaultURL)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        m_bAllowEditAllSpin = 0;
+        QByteArray bytes = I32(c.version);
+        for (int v = 1; v <= 8; ++v)
+            bytes += I32(v);
+        CArchive ar(bytes + c.tail);
+        CAxonettaData d;
+        d.Serialize(ar);
+        EXPECT_TRUE(ar.AtEnd());
+        EXPECT_EQ(d.m_bAutoRun, 1);
+        EXPECT_EQ(d.m_bSlowDownEnabled, 2);
+        EXPECT_EQ(d.m_bLockAnnotations, 3);
+        EXPECT_EQ(d.m_bLockImages, 4);
+        EXPECT_EQ(d.m_nSlowDown, 5);
+        EXPECT_EQ(d.m_nLayoutWidth, 6);
+        EXPECT_EQ(d.m_nLayoutHeight, 7);
+        EXPECT_EQ(d.m_bLockSetup, 8);
+        EXPECT_EQ(m_bAllowEditAllSpin, c.allowEditAllSpin);
+        EXPECT_EQ(d.m_strTutorialURL, c.url);
+    }
+}
+
+TEST_F(AxonettaDataTest, ClassVersion3IsTooNew)
+{
+    CArchive ar(DataBlock(3));
+    CAxonettaData d;
+    try {
+        d.Serialize(ar);
+        FAIL() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::tooNewVersion);
+        EXPECT_EQ(e.UserMessage(),
+                  QStringLiteral("In function CAxonettaData::Serialize the archive version number stored in the file "
+                                 "is 3 but the maximum that this version of Axonetta can read is 2.\nThis probably "
+                                 "means that the file was stored with a more recent version of Axonetta than the one "
+                                 "you are using.\nPlease check for updates."));
+    }
+    EXPECT_TRUE(ui.exits.empty());
+}
+
+// Stored data with an empty tutorial address: the spin permission is the tenth int32.
+QByteArray StoredData(int spinPermission)
+{
+    return Hex("02 00 00 00  00 00 00 00  01 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
+               "C8 00 00 00  C8 00 00 00  00 00 00 00") +
+           I32(spinPermission) + Hex("FF FE FF 00") + Hex(kEmptyListHex) + Hex(kEmptyListHex) + Hex(kEmptyListHex) +
+           Hex(kEmptyListHex) + Hex("D2 04 00 00");
+}
+
+TEST_F(AxonettaDataTest, StoringTheSpinPermissionAsksFirst)
+{
+    struct Case {
+        int allow;
+        int button; // the notice's button, 0 when no notice is expected
+        int stored;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, IDCANCEL, 0}, {1, IDOK, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ui.dialogsShown.clear();
+        m_bAllowEditAllSpin = c.allow;
+        QString caption;
+        QString text;
+        QString noButton;
+        if (c.button != 0)
+            ui.ScriptDialog([&](CDialog& d) {
+                caption = d.windowTitle();
+                text = d.GetDlgItemText(CNotifyNoShowAgain::IDC_TEXT);
+                noButton = d.GetDlgItemText(IDCANCEL);
+                d.ClickButton(c.button);
+                return c.button;
+            });
+        CAxonettaData d;
+        d.m_strTutorialURL.clear();
+        CArchive ar;
+        d.Serialize(ar);
+        EXPECT_EQ(ToHex(ar.Buffer()), ToHex(StoredData(c.stored)));
+        if (c.button == 0) {
+            EXPECT_TRUE(ui.dialogsShown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ui.dialogsShown.size(), 1);
+        EXPECT_EQ(caption, QStringLiteral("Information"));
+        EXPECT_EQ(text, QStringLiteral("Do you want to allow full edit of spin button controls in re-loaded "
+                                       "file?\n(Suggest for development only.)"));
+        EXPECT_EQ(noButton, QStringLiteral("No"));
+    }
+}
+
+TEST_F(AxonettaDataTest, ThrottleSleepsByLevel)
+{
+    struct Case {
+        int level;
+        int steps;
+        std::vector<int> sleepSteps; // 1-based steps after which a sleep happened
+        int ms;
+    };
+    const Case cases[] = {
+        {0, 300, {}, 0},          {1, 300, {100, 200, 300}, 1}, {2, 120, {50, 100}, 1}, {3, 60, {20, 40, 60}, 1},
+        {4, 30, {10, 20, 30}, 1}, {5, 12, {5, 10}, 1},          {6, 5, {2, 4}, 1},      {7, 3, {1, 2, 3}, 1},
+        {10, 2, {1, 2}, 4},       {1000, 3, {1, 2, 3}, 994},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SlowDownCounter = 0;
+        ScriptedUi local;
+        CAxonettaData d;
+        d.m_nSlowDown = c.level;
+        std::vector<int> at;
+        for (int step = 1; step <= c.steps; ++step) {
+            const size_t before = local.sleeps.size();
+            d.SlowDown();
+            if (local.sleeps.size() != before)
+                at.push_back(step);
+        }
+        EXPECT_EQ(at, c.sleepSteps);
+        for (int ms : local.sleeps)
+            EXPECT_EQ(ms, c.ms);
+    }
+}
+
+TEST_F(AxonettaDataTest, ALevelReadFromAFileStaysWithinTheDialogsRange)
+{
+    const struct {
+        int stored;
+        int level;
+    } cases[] = {{1000, 1000}, {1001, 1000}, {86400000, 1000}, {-5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CArchive ar(DataBlock(2, c.stored));
+        CAxonettaData d;
+        d.Serialize(ar);
+        EXPECT_EQ(d.m_nSlowDown, c.level);
+    }
+}
+
+} // namespace

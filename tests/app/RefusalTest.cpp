@@ -1,0 +1,191 @@
+// Files that are refused or fail part-way leave the program as it was; a tutorial link
+// is opened only after a whole file has loaded, and only when it is safe.
+#include "AppTestSupport.h"
+
+#include "models/cable/CableData.h"
+
+#include <QUrl>
+
+using namespace apptest;
+
+namespace {
+
+class RefusalTest : public AppTest {
+protected:
+    // The program on Passive conduction with a file loaded, notes and a restore point.
+    void SetUpLoadedDocument()
+    {
+        ASSERT_TRUE(Start(4));
+        Envelope e;
+        e.model = 2;
+        ASSERT_TRUE(OpenBytes(QStringLiteral("loaded.kvtm"), e.Bytes()));
+        Doc()->SetNotesRtf("{\\rtf1 my notes}");
+        m_restorePoint = Path(QStringLiteral("restore.tmp"));
+        WriteFile(m_restorePoint, "restore");
+        Doc()->m_restorePoints = QStringList{m_restorePoint};
+        Data()->m_nLayoutWidth = 321;
+        m_data = Data();
+        ui.opened.clear();
+        ui.messages.clear();
+    }
+
+    void ExpectUntouched()
+    {
+        EXPECT_EQ(ModelIndex, 2);
+        EXPECT_EQ(Data(), m_data);
+        EXPECT_NE(dynamic_cast<CCableData*>(Data()), nullptr);
+        EXPECT_EQ(Data()->m_nLayoutWidth, 321);
+        EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("loaded.kvtm")));
+        EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("loaded.kvtm"));
+        EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Passive Conduction model - loaded.kvtm"));
+        EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 my notes}"));
+        EXPECT_EQ(Doc()->m_restorePoints, QStringList{m_restorePoint});
+        EXPECT_TRUE(QFile::exists(m_restorePoint));
+        EXPECT_TRUE(ui.opened.isEmpty());
+        EXPECT_TRUE(ui.exits.empty());
+    }
+
+    QString m_restorePoint;
+    CAxonettaData* m_data = nullptr;
+};
+
+TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
+{
+    const QByteArray web = LinkBlock(2, QStringLiteral("https://x.org"));
+    Envelope leadingBlank;
+    leadingBlank.banner = WideString(QStringLiteral(" Axonetta v 5.7.1"));
+    Envelope otherProgram;
+    otherProgram.banner = WideString(QStringLiteral("Axonetta v 6.0"));
+    Envelope version9;
+    version9.version = 9;
+    Envelope model7;
+    model7.model = 7;
+    Envelope valid;
+    for (Envelope* e : {&leadingBlank, &otherProgram, &version9, &model7, &valid}) {
+        e->model = e == &model7 ? 7 : 4;
+        e->link = web;
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+        UINT icon;
+    };
+    const Case cases[] = {
+        {"valid.txt", valid.Bytes(),
+         QStringLiteral("The file you are trying to open is not recognized as a Axonetta file (.kvtm or .kvt). "
+                        "Abandoning file open."),
+         MB_ICONEXCLAMATION},
+        {"valid.kvtmx", valid.Bytes(),
+         QStringLiteral("The file you are trying to open is not recognized as a Axonetta file (.kvtm or .kvt). "
+                        "Abandoning file open."),
+         MB_ICONEXCLAMATION},
+        {"blank.kvtm", leadingBlank.Bytes(),
+         QStringLiteral("Parameter file not recognized. Version reports:  Axonetta v 5.7.1"), MB_ICONEXCLAMATION},
+        {"six.kvtm", otherProgram.Bytes(),
+         QStringLiteral("Parameter file not recognized. Version reports: Axonetta v 6.0"), MB_ICONEXCLAMATION},
+        {"nine.kvtm", version9.Bytes(),
+         QStringLiteral("Read file version reports as 9, the highest number this version of Axonetta can read is "
+                        "8.\nCheck to see if there is an update available."),
+         MB_ICONEXCLAMATION},
+        {"seven.kvtm", model7.Bytes(),
+         QStringLiteral("The file is for model number 7, which this version of Axonetta does not have."),
+         MB_ICONEXCLAMATION},
+    };
+    SetUpLoadedDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        EXPECT_FALSE(OpenBytes(QString::fromLatin1(c.name), c.bytes));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].Icon(), c.icon);
+        ExpectUntouched();
+    }
+
+    // A file that is taken replaces all of it.
+    EXPECT_TRUE(OpenBytes(QStringLiteral("valid.kvtm"), valid.Bytes()));
+    EXPECT_EQ(ModelIndex, 4);
+    EXPECT_TRUE(Doc()->m_restorePoints.isEmpty());
+    EXPECT_FALSE(QFile::exists(m_restorePoint));
+    EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
+}
+
+TEST_F(RefusalTest, ANewerClassVersionAbandonsTheLoadAndTheProgramGoesOn)
+{
+    SetUpLoadedDocument();
+    Envelope e;
+    e.model = 4;
+    e.link = LinkBlock(2, QStringLiteral("https://x.org"));
+    e.data = DataBlock(3);
+    EXPECT_FALSE(OpenBytes(QStringLiteral("newer.kvtm"), e.Bytes()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("In function CAxonettaData::Serialize the archive version number stored in the file is 3 "
+                             "but the maximum that this version of Axonetta can read is 2.\nThis probably means that "
+                             "the file was stored with a more recent version of Axonetta than the one you are "
+                             "using.\nPlease check for updates."));
+    EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONSTOP));
+    ExpectUntouched();
+    EXPECT_EQ(FileVersion, 8);
+    EXPECT_EQ(OldFile, 0);
+}
+
+TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)
+{
+    SetUpLoadedDocument();
+    Envelope e;
+    e.model = 4;
+    e.link = LinkBlock(2, QStringLiteral("https://x.org"));
+    const QByteArray whole = e.Bytes();
+    const int linkEnd = 36 + 16 + 32 + 4 + e.link.size();
+    // Cut after the link block, after its marker, inside the data, inside "endCheck".
+    for (int cut : {linkEnd, linkEnd + 4, linkEnd + 20, int(whole.size() - e.notes.size()) - 10}) {
+        SCOPED_TRACE(cut);
+        ui.messages.clear();
+        EXPECT_FALSE(OpenBytes(QStringLiteral("cut.kvtm"), whole.left(cut)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
+        ExpectUntouched();
+    }
+}
+
+TEST_F(RefusalTest, TutorialLinksOpenOnlyWhenSafe)
+{
+    ASSERT_TRUE(Start(1));
+    WriteFile(Path(QStringLiteral("doc.pdf")), "%PDF-1.4");
+    WriteFile(Path(QStringLiteral("run.sh")), "#!/bin/sh\n");
+    QFile::setPermissions(Path(QStringLiteral("run.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(Path(QStringLiteral("tool.exe")), "MZ");
+    WriteFile(Path(QStringLiteral("plain")), "text");
+    QFile::setPermissions(Path(QStringLiteral("plain")), QFile::ReadOwner | QFile::ExeOwner);
+    const QString docUrl = QUrl::fromLocalFile(Path(QStringLiteral("doc.pdf"))).toString();
+    struct Case {
+        int kind;
+        QString link;
+        QString opened; // empty: nothing opened
+    };
+    const Case cases[] = {
+        {2, QStringLiteral("https://x.org/t.html"), QStringLiteral("https://x.org/t.html")},
+        {2, QStringLiteral("HTTP://x.org"), QStringLiteral("HTTP://x.org")},
+        {2, QStringLiteral("ftp://x.org/f"), QString()},
+        {2, QStringLiteral("javascript:alert(1)"), QString()},
+        {1, QStringLiteral("doc.pdf"), docUrl},
+        {1, docUrl, docUrl},
+        {1, QStringLiteral("run.sh"), QString()},
+        {1, QStringLiteral("tool.exe"), QString()},
+        {1, QStringLiteral("plain"), QString()},
+        {1, QStringLiteral("missing.pdf"), QString()},
+        {0, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ui.opened.clear();
+        Envelope e;
+        e.link = LinkBlock(c.kind, c.link);
+        ASSERT_TRUE(OpenBytes(QStringLiteral("link.kvtm"), e.Bytes()));
+        EXPECT_EQ(ui.opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+    }
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Saving a file read in the older format writes the current format beside it.
+#include "AppTestSupport.h"
+
+#include "resources/CommandIds.h"
+
+using namespace apptest;
+
+namespace {
+
+// An older-format Advanced HH file with one add-in at (20, 12) and images locked.
+QByteArray OlderFormatFile()
+{
+    return NarrowString("Axonetta v 4.2") +
+           Hex("03 00 00 00  05 00 00 00  00 00 00 00  00 00 00 00  D2 04 00 00  00 00 00 00  D2 04 00 00"
+               "00 00 00 00  02 00 00 00"
+               "01 00  FF FF 01 00 06 00 43 41 64 64 49 6E  00 00 20 41  00 00 C0 40  D2 04 00 00"
+               "D2 04 00 00  D2 04 00 00  03 65 6E 64") +
+           "{\\rtf1 old}";
+}
+
+class SaveTest : public AppTest {
+protected:
+    void Save() { Frame()->RouteCmd(ID_FILE_SAVE, nullptr); }
+};
+
+TEST_F(SaveTest, AnOlderFileIsSavedInTheCurrentFormatBesideIt)
+{
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("cell.kvt"), OlderFormatFile()));
+    Save();
+    EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvt"))), OlderFormatFile());
+    EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("cell.kvtm")));
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Advanced HH model - cell.kvtm"));
+
+    const QByteArray saved = ReadFile(Path(QStringLiteral("cell.kvtm")));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved.left(40), WideString(QStringLiteral("Axonetta v 5.7.1")) + I32(8));
+
+    // It reads back as the same model and data.
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(Open(Path(QStringLiteral("cell.kvtm"))));
+    EXPECT_EQ(ModelIndex, 5);
+    EXPECT_EQ(OldFile, 0);
+    EXPECT_EQ(Data()->m_bLockImages, 1);
+    ASSERT_EQ(Data()->m_addIns.GetSize(), 1);
+    EXPECT_EQ(Data()->m_addIns.GetAt(0)->x, 20);
+    EXPECT_EQ(Data()->m_addIns.GetAt(0)->y, 12);
+    EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 old}"));
+}
+
+TEST_F(SaveTest, ADifferentFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QByteArray other = "other program's file";
+    const struct {
+        int answer;
+        bool replaced;
+    } cases[] = {{IDNO, false}, {IDYES, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(Start(1));
+        ui.messages.clear();
+        WriteFile(Path(QStringLiteral("cell.kvtm")), other);
+        ASSERT_TRUE(OpenBytes(QStringLiteral("cell.kvt"), OlderFormatFile()));
+        ui.AnswerMessage(c.answer);
+        Save();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  QStringLiteral("The file \"cell.kvtm\" already exists.\nDo you want to replace it?"));
+        EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
+        EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvtm"))) == other, !c.replaced);
+        EXPECT_EQ(Doc()->GetPathName(), Path(c.replaced ? QStringLiteral("cell.kvtm") : QStringLiteral("cell.kvt")));
+        EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvt"))), OlderFormatFile());
+    }
+
+    // The same contents again: nothing to ask.
+    ASSERT_TRUE(Start(1));
+    ui.messages.clear();
+    ASSERT_TRUE(OpenBytes(QStringLiteral("cell.kvt"), OlderFormatFile()));
+    Save();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("cell.kvtm")));
+}
+
+} // namespace
