@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/ModelFactory.h"
 #include "app/NotesView.h"
+#include "controls/ControlHooks.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
@@ -80,6 +81,9 @@ CAxonettaApp::CAxonettaApp()
     AddCommand(
         ID_SAVE_LAYOUT_ON_EXIT, [this] { m_bSaveLayout = !m_bSaveLayout; },
         [this](CCmdUI* ui) { ui->SetCheck(m_bSaveLayout ? 1 : 0); });
+    // The entry controls skip their leave checks while no model is in place.
+    ControlHooks::Get().hasActiveDocument = [this] { return m_pDoc && m_pDoc->m_pData && !m_bSwitching; };
+    ControlHooks::Get().activeResultsView = [this]() -> QWidget* { return m_pResultsView; };
     AddCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame)
             m_pMainFrame->close();
@@ -89,6 +93,7 @@ CAxonettaApp::CAxonettaApp()
 CAxonettaApp::~CAxonettaApp()
 {
     CAxonettaData::ShowSlowDownLevel = nullptr;
+    ControlHooks::Get() = ControlHooks();
     m_pIdleDriver.reset();
     m_pMainFrame.reset();
     m_pDoc.reset();
@@ -190,6 +195,7 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
 {
     if (model < 0 || model >= kModelCount)
         return;
+    m_bSwitching = true;
     m_pDoc->DeleteContents();
     CBaseSetup* oldSetup = m_pSetupView;
     m_pDoc->CreateModelData(model, std::move(data));
@@ -199,6 +205,7 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
     CreateViews(model);
     m_pMainFrame->SetModelMenu(model);
     UpdateTitle();
+    m_bSwitching = false;
 }
 
 void CAxonettaApp::OnModel(int model)

@@ -75,6 +75,7 @@ private:
     CNotesView* m_pNotesView = nullptr;       // owned by its pane
     CBaseSetup* m_pSetupView = nullptr;       // owned by the frame
     CBaseResults* m_pResultsView = nullptr;   // owned by the Results pane
+    bool m_bSwitching = false;
 };
 
 // The one application object; null before it is made and after it is gone.
