@@ -23,7 +23,7 @@ void WrongFormat()
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
-}  // namespace
+} // namespace
 
 int CopyTextToClipboard(QWidget*, const QString& text)
 {
@@ -49,7 +49,7 @@ int CopyMemFileToClipboard(QWidget*, QByteArray& memFile, const QString& format)
     block += memFile;
     auto* data = new QMimeData;
     data->setData(format, block);
-    clipboard->setMimeData(data);   // the clipboard owns it
+    clipboard->setMimeData(data); // the clipboard owns it
     memFile.clear();
     return 1;
 }

@@ -10,7 +10,11 @@ class CClrButton : public QPushButton {
 public:
     explicit CClrButton(QWidget* parent = nullptr);
 
-    void SetFaceColour(COLORREF face) { m_face = face; update(); }
+    void SetFaceColour(COLORREF face)
+    {
+        m_face = face;
+        update();
+    }
     COLORREF GetFaceColour() const { return m_face; }
 
     COLORREF m_text, m_face, m_disabledFace, m_light, m_highlight, m_shadow, m_darkShadow;

@@ -32,7 +32,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 CColorListBox::CColorListBox(QWidget* parent) : QListWidget(parent)
 {

@@ -45,7 +45,7 @@ private:
     const CColourMap* m_map;
 };
 
-}  // namespace
+} // namespace
 
 CColourMap::CColourMap(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
@@ -138,11 +138,16 @@ COLORREF CColourMap::StripColour(int i) const
     const int band = i / 11;
     const int v = (i % 11) * 255 / 10;
     switch (band) {
-    case 0: return RGB(0, 0, v);
-    case 1: return RGB(v, 0, 255);
-    case 2: return RGB(255, 0, 255 - v);
-    case 3: return RGB(255, v, 0);
-    default: return RGB(255, 255, v);
+    case 0:
+        return RGB(0, 0, v);
+    case 1:
+        return RGB(v, 0, 255);
+    case 2:
+        return RGB(255, 0, 255 - v);
+    case 3:
+        return RGB(255, v, 0);
+    default:
+        return RGB(255, 255, v);
     }
 }
 

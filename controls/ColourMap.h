@@ -16,9 +16,16 @@ class CColourMap : public CExTooltipDialog {
 public:
     enum {
         IDD = 420,
-        IDC_COND_TOP = 1019, IDC_VOLT_TOP = 1017, IDC_COND_BOTTOM = 1018, IDC_VOLT_BOTTOM = 1250,
-        IDC_POLYCHROME = 1695, IDC_MONOCHROME = 1696, IDC_COLOUR = 1697,
-        IDC_MV_CAPTION = 1541, IDC_COND_CAPTION = 1699, IDC_STRIP = 1251,
+        IDC_COND_TOP = 1019,
+        IDC_VOLT_TOP = 1017,
+        IDC_COND_BOTTOM = 1018,
+        IDC_VOLT_BOTTOM = 1250,
+        IDC_POLYCHROME = 1695,
+        IDC_MONOCHROME = 1696,
+        IDC_COLOUR = 1697,
+        IDC_MV_CAPTION = 1541,
+        IDC_COND_CAPTION = 1699,
+        IDC_STRIP = 1251,
     };
     explicit CColourMap(QWidget* parent = nullptr);
 
@@ -34,7 +41,7 @@ public:
     double m_dCondBottom = 0.0;
     double m_dVoltBottom = -80.0;
     COLORREF m_crBase = RGB(255, 128, 0);
-    int m_nColourMode = 0;   // 0 polychrome, 1 monochrome
+    int m_nColourMode = 0; // 0 polychrome, 1 monochrome
     int m_nShowConductance = 1;
     QString m_strCaption;
 

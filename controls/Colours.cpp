@@ -8,7 +8,7 @@
 namespace {
 
 struct Hls {
-    double h = 0;   // degrees
+    double h = 0; // degrees
     double l = 0;
     double s = 0;
 };
@@ -35,12 +35,30 @@ COLORREF FromHls(const Hls& c)
     const double x = chroma * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     switch (int(hp) % 6) {
-    case 0: r = chroma; g = x; break;
-    case 1: r = x; g = chroma; break;
-    case 2: g = chroma; b = x; break;
-    case 3: g = x; b = chroma; break;
-    case 4: r = x; b = chroma; break;
-    default: r = chroma; b = x; break;
+    case 0:
+        r = chroma;
+        g = x;
+        break;
+    case 1:
+        r = x;
+        g = chroma;
+        break;
+    case 2:
+        g = chroma;
+        b = x;
+        break;
+    case 3:
+        g = x;
+        b = chroma;
+        break;
+    case 4:
+        r = x;
+        b = chroma;
+        break;
+    default:
+        r = chroma;
+        b = x;
+        break;
     }
     const double m = c.l - chroma / 2;
     const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
@@ -57,15 +75,20 @@ COLORREF HeatScale(double a)
     const int n = int(scaled);
     const int f = n % 256;
     switch (n / 256) {
-    case 0: return RGB(0, 0, f);
-    case 1: return RGB(f, 0, 255);
-    case 2: return RGB(255, 0, 255 - f);
-    case 3: return RGB(255, f, 0);
-    default: return RGB(255, 255, f);
+    case 0:
+        return RGB(0, 0, f);
+    case 1:
+        return RGB(f, 0, 255);
+    case 2:
+        return RGB(255, 0, 255 - f);
+    case 3:
+        return RGB(255, f, 0);
+    default:
+        return RGB(255, 255, f);
     }
 }
 
-}  // namespace
+} // namespace
 
 COLORREF WithLightness(COLORREF base, double lightness)
 {

@@ -40,8 +40,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-template <class T>
-void ExchangeWithPrecision(CDataExchange* pDX, int id, T& value, int decimals, const char* format)
+template <class T> void ExchangeWithPrecision(CDataExchange* pDX, int id, T& value, int decimals, const char* format)
 {
     pDX->m_idLastControl = id;
     if (!pDX->m_bSaveAndValidate) {
@@ -54,7 +53,7 @@ void ExchangeWithPrecision(CDataExchange* pDX, int id, T& value, int decimals, c
     value = T(read);
 }
 
-}  // namespace
+} // namespace
 
 bool ReadPrecisionNumber(const QString& text, double& value)
 {

@@ -11,7 +11,7 @@ IMPLEMENT_SERIAL(CDib, CObject, 0)
 namespace {
 // The info header follows the 14-byte file header; its bit count is at offset 14 in it.
 constexpr int kBitCountOffset = 14 + 14;
-}  // namespace
+} // namespace
 
 void CDib::Clear()
 {
@@ -22,9 +22,8 @@ void CDib::Clear()
 void CDib::SetBytes(const QByteArray& fileBytes)
 {
     m_block = fileBytes;
-    m_nBitCount = m_block.size() >= kBitCountOffset + 2
-                      ? qFromLittleEndian<quint16>(m_block.constData() + kBitCountOffset)
-                      : 0;
+    m_nBitCount =
+        m_block.size() >= kBitCountOffset + 2 ? qFromLittleEndian<quint16>(m_block.constData() + kBitCountOffset) : 0;
 }
 
 QImage CDib::ToImage() const

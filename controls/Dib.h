@@ -25,7 +25,7 @@ public:
     // The decoded image; null when the bytes do not decode.
     QImage ToImage() const;
 
-    static constexpr std::uint16_t kMarker = 16706;   // "BA"
+    static constexpr std::uint16_t kMarker = 16706; // "BA"
 
 private:
     void Clear();

@@ -73,7 +73,7 @@ bool CEditListCtrl::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             setFocus();
-            EndEdit();   // leaving the editor ends the edit, whatever the platform's focus does
+            EndEdit(); // leaving the editor ends the edit, whatever the platform's focus does
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
@@ -87,8 +87,8 @@ void CEditListCtrl::EndEdit()
     if (!m_editor || m_nEditRow < 0)
         return;
     StoreEditorText();
-    LVEditEndInfo info{this, IDC_EDITOR, LVN_ENDLABELEDIT, m_nEditRow, m_nEditColumn, m_editor->text(),
-                       int(m_editor->text().size())};
+    LVEditEndInfo info{
+        this, IDC_EDITOR, LVN_ENDLABELEDIT, m_nEditRow, m_nEditColumn, m_editor->text(), int(m_editor->text().size())};
     m_nEditRow = -1;
     m_editor->hide();
     m_editor->deleteLater();

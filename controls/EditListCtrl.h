@@ -15,11 +15,11 @@ constexpr int LVN_ENDLABELEDIT = -176;
 
 // What the parent receives (as lParam) when a cell edit ends.
 struct LVEditEndInfo {
-    QWidget* hwndFrom;   // the list
-    int idFrom;          // the editor's id
-    int code;            // LVN_ENDLABELEDIT
-    int iItem;           // row
-    int iSubItem;        // column
+    QWidget* hwndFrom; // the list
+    int idFrom;        // the editor's id
+    int code;          // LVN_ENDLABELEDIT
+    int iItem;         // row
+    int iSubItem;      // column
     QString text;
     int cchTextMax;
 };
@@ -48,5 +48,5 @@ private:
     void EndEdit();
     void OnHeaderClicked(int column);
 
-    QPointer<QLineEdit> m_editor;   // the in-place editor, made on demand
+    QPointer<QLineEdit> m_editor; // the in-place editor, made on demand
 };

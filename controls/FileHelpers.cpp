@@ -27,7 +27,7 @@ QString AskSave(const QString& title, const QString& ext, const QString& filter,
     return Ui::Get().FileDialog(request);
 }
 
-}  // namespace
+} // namespace
 
 int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName)
 {
@@ -75,8 +75,8 @@ int BrowseTextFileForRead(QFile& file, const QString& title)
     return 1;
 }
 
-int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QString& defaultExt,
-                     const QString& filter, const QString& defaultName)
+int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QString& defaultExt, const QString& filter,
+                     const QString& defaultName)
 {
     QString name;
     if (askUser) {
@@ -122,8 +122,8 @@ int SaveWindowImage(QWidget* window, const QString& title, int left, int top, in
 {
     if (!window)
         return 0;
-    const QString name = AskSave(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"),
-                                 QStringLiteral("Setup"));
+    const QString name =
+        AskSave(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"), QStringLiteral("Setup"));
     if (name.isEmpty())
         return 0;
     const QImage image = window->grab(QRect(left - 1, top - 1, right - left, bottom - top)).toImage();

@@ -18,8 +18,8 @@ int SaveTextToFile(const QString& text, const QString& fileName = {});
 int BrowseTextFileForRead(QFile& file, const QString& title = {});
 // Without askUser a unique file "dat..." in the temporary folder (readable by the user
 // only); with it, a save dialog. Opened for binary reading and writing.
-int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QString& defaultExt,
-                     const QString& filter, const QString& defaultName);
+int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QString& defaultExt, const QString& filter,
+                     const QString& defaultName);
 // A save dialog; the caller owns the file, open for binary writing, and commits it.
 std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt);
 // The window's client rectangle as a PNG file chosen by the user. 1 when saved.

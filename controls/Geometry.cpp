@@ -9,7 +9,7 @@ int Round(double v)
 {
     return int(std::lround(v));
 }
-}  // namespace
+} // namespace
 
 double PointDistance(int x1, int y1, int x2, int y2)
 {
@@ -29,8 +29,7 @@ CPoint PointAtDistance(CPoint p1, CPoint p2, double d)
 
 CPoint LineIntersection(CPoint p1, CPoint p2, CPoint p3, CPoint p4)
 {
-    const double denominator =
-        double(p4.x - p3.x) * (p2.y - p1.y) - double(p4.y - p3.y) * (p2.x - p1.x);
+    const double denominator = double(p4.x - p3.x) * (p2.y - p1.y) - double(p4.y - p3.y) * (p2.x - p1.x);
     if (denominator == 0)
         return kNoIntersection;
     const double t = (double(p3.y - p1.y) * (p4.x - p3.x) - double(p3.x - p1.x) * (p4.y - p3.y)) / denominator;
@@ -69,7 +68,7 @@ bool Inside(const CRect& r, int x, int y)
 {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
-}  // namespace
+} // namespace
 
 bool SegmentIntersectsRect(int x1, int y1, int x2, int y2, const CRect& rect)
 {

@@ -16,7 +16,8 @@ CGetAnnotation::CGetAnnotation(QWidget* parent) : CExTooltipDialog(IDD, parent),
     SetDlgCtrlID(m_edit, IDC_TEXT);
     m_edit->setMinimumSize(320, 90);
     auto* intro = new QLabel(
-        QStringLiteral("Enter annotation text. Then click screen at desired location. (Can be moved afterwards.)"), this);
+        QStringLiteral("Enter annotation text. Then click screen at desired location. (Can be moved afterwards.)"),
+        this);
     intro->setWordWrap(true);
 
     auto* align = new QGroupBox(this);

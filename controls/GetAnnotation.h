@@ -22,7 +22,7 @@ public:
     QFont m_font;
     QString m_strText;
     COLORREF m_crText = RGB(0, 0, 0);
-    int m_nAlign = 0;   // 0 left, 1 centre, 2 right
+    int m_nAlign = 0; // 0 left, 1 centre, 2 right
     QPlainTextEdit* m_edit;
 
 private:

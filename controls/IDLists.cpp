@@ -38,7 +38,7 @@ int ClampToken(long long v, int lowest, int highest)
     return int(v);
 }
 
-}  // namespace
+} // namespace
 
 int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int highest, bool emptyAllowed,
                     bool showEmptyMessage, bool showRangeMessage, bool rangeIsError)
@@ -46,8 +46,8 @@ int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int 
     out.clear();
     for (QChar c : text) {
         if (!kListChars.contains(c)) {
-            AfxMessageBox(QStringLiteral("The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\"."),
-                          MB_OK);
+            AfxMessageBox(
+                QStringLiteral("The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\"."), MB_OK);
             return 0;
         }
     }
@@ -102,8 +102,7 @@ int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int 
 int ParseSortedNumberList(std::vector<int>& out, int lowest, const QString& text, int highest, bool emptyAllowed,
                           bool showEmptyMessage, bool showRangeMessage, bool rangeIsError)
 {
-    if (!ParseNumberList(out, lowest, text, highest, emptyAllowed, showEmptyMessage, showRangeMessage,
-                         rangeIsError))
+    if (!ParseNumberList(out, lowest, text, highest, emptyAllowed, showEmptyMessage, showRangeMessage, rangeIsError))
         return 0;
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

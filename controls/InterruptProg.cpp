@@ -18,7 +18,7 @@ QWidget* MainWindow()
     }
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 CInterruptProg::CInterruptProg(QWidget* toDisable)
     : CDialog(IDD, nullptr), m_disabled(toDisable ? toDisable : MainWindow()), m_bar(new QProgressBar(this))

@@ -159,7 +159,7 @@ CRect Ordered(CRect r)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 bool TrackMoveRect(QWidget* window, CPoint& anchor, CRect& rect, int cursorId, int mode, const CRect& bounds)
 {
@@ -187,9 +187,13 @@ bool TrackMoveRect(QWidget* window, CPoint& anchor, CRect& rect, int cursorId, i
             overlay.ShowRect(rect);
             return false;
         }
-        case Step::Release: moved = true; return true;
-        case Step::Cancel: return true;
-        case Step::Press: return false;
+        case Step::Release:
+            moved = true;
+            return true;
+        case Step::Cancel:
+            return true;
+        case Step::Press:
+            return false;
         }
         return false;
     });
@@ -237,13 +241,14 @@ CRect RunBand(QWidget* window, int mode, bool started, CPoint start, const CRect
             band = Band(mode, start, pt);
             done = true;
             return true;
-        case Step::Cancel: return true;
+        case Step::Cancel:
+            return true;
         }
         return false;
     });
     return done ? band : CRect();
 }
-}  // namespace
+} // namespace
 
 CRect TrackRubberBand(QWidget* window, int mode, const CRect& bounds)
 {

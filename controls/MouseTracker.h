@@ -9,7 +9,7 @@
 
 class QWidget;
 
-constexpr int IDC_CROSSHAIR = 447;   // the program's own crosshair cursor
+constexpr int IDC_CROSSHAIR = 447; // the program's own crosshair cursor
 
 // Drags a focus rectangle: mode 0 vertically, 1 horizontally, 2 freely. Releasing the
 // left button keeps the moved rectangle (true); Escape or the right button restores

@@ -44,7 +44,7 @@ QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
     return root;
 }
 
-}  // namespace
+} // namespace
 
 CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
@@ -57,8 +57,8 @@ bool CSettlingTime::OnInitDialog()
     if (m_bViewportMode) {
         setWindowTitle(QStringLiteral("Viewport duration"));
         AddTooltip(IDC_VALUE, QStringLiteral("Viewport duration (i.e. duration of visible results display)"));
-        SetDlgItemText(IDC_LABEL, m_bSeconds ? QStringLiteral("Viewport duration (s)")
-                                             : QStringLiteral("Viewport duration (ms)"));
+        SetDlgItemText(IDC_LABEL,
+                       m_bSeconds ? QStringLiteral("Viewport duration (s)") : QStringLiteral("Viewport duration (ms)"));
     } else {
         AddTooltip(IDC_VALUE, QStringLiteral("Run simulation for set time to allow it to stabilize before starting "
                                              "the recording clock"));
@@ -96,7 +96,8 @@ void CIntegStep::DoDataExchange(CDataExchange* pDX)
 CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent) : CExTooltipDialog(IDD, parent), m_pBound(bound)
 {
     setWindowTitle(QStringLiteral("Slow Down"));
-    OneFieldForm(this, Label(this, QStringLiteral("Slow down"), IDC_LABEL), CreateIntSpinEdit(this, IDC_LEVEL, 0, 1000));
+    OneFieldForm(this, Label(this, QStringLiteral("Slow down"), IDC_LABEL),
+                 CreateIntSpinEdit(this, IDC_LEVEL, 0, 1000));
 }
 
 bool CSlowDownOnly::OnInitDialog()
@@ -113,7 +114,7 @@ void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
     if (pDX->m_bSaveAndValidate) {
         Level() = spin->value();
     } else {
-        const QSignalBlocker quiet(spin);   // shown without notification
+        const QSignalBlocker quiet(spin); // shown without notification
         spin->setValue(Level());
     }
 }
@@ -126,8 +127,9 @@ CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)
 
 bool CSampleRate::OnInitDialog()
 {
-    AddTooltip(IDC_RATE, QStringLiteral("Set the simulated experimental sample rate.\r\nOnly affects state display speed "
-                                        "and export to Vantrell."));
+    AddTooltip(IDC_RATE,
+               QStringLiteral("Set the simulated experimental sample rate.\r\nOnly affects state display speed "
+                              "and export to Vantrell."));
     return CExTooltipDialog::OnInitDialog();
 }
 

@@ -41,7 +41,7 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     int m_nLevel = 0;
-    int* m_pBound;   // not owned
+    int* m_pBound; // not owned
 
 private:
     int& Level() { return m_pBound ? *m_pBound : m_nLevel; }

@@ -17,8 +17,8 @@ public:
 
     QString m_strText;
     QString m_strCaption;
-    int m_bTruncated = 0;   // the edit has no text limit here
-    int m_nTabStop = 32;    // dialog units
+    int m_bTruncated = 0; // the edit has no text limit here
+    int m_nTabStop = 32;  // dialog units
     QPlainTextEdit* m_edit;
 
 private:

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-}  // namespace
+} // namespace
 
 bool CheckCellValue(const QString& text, bool positive, double& value, QString& message)
 {
@@ -194,7 +194,7 @@ bool CSizeNorm::Read(int id, bool positive, double& value)
     QString message;
     if (CheckCellValue(GetDlgItemText(id), positive, value, message))
         return true;
-    m_bChecking = true;   // the message box takes the focus; do not check again meanwhile
+    m_bChecking = true; // the message box takes the focus; do not check again meanwhile
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     m_bChecking = false;
     ShowAll();
@@ -214,25 +214,50 @@ void CSizeNorm::OnEditLeft(int id)
         return;
     double d = m_dDiameter;
     switch (id) {
-    case IDC_DIAMETER: d = v; break;
-    case IDC_STIM_ABS: m_dStimDensity = v * 1000 / m_dArea; break;
-    case IDC_STIM_DENSITY: m_dStimDensity = v; break;
+    case IDC_DIAMETER:
+        d = v;
+        break;
+    case IDC_STIM_ABS:
+        m_dStimDensity = v * 1000 / m_dArea;
+        break;
+    case IDC_STIM_DENSITY:
+        m_dStimDensity = v;
+        break;
     case IDC_CAP_ABS:
         if (m_nSource == FromCapacitance)
             d = 2 * std::sqrt(v / 12566370.614359172) / 1e-4;
         else
             m_dCapSpec = v / m_dArea;
         break;
-    case IDC_CAP_SPEC: m_dCapSpec = v; break;
-    case IDC_COND_ABS: m_dCondSpec = v / m_dArea; break;
-    case IDC_COND_SPEC: m_dCondSpec = v; break;
-    case IDC_RESISTANCE: m_dCondSpec = 1000 / v / m_dArea; break;
-    case IDC_AREA_RESISTANCE: m_dCondSpec = 1 / v; break;
-    case IDC_VOLUME_PL: d = 2 * std::cbrt(v * 3000 / (4 * kPi)); break;
-    case IDC_VOLUME_UM3: d = 2 * std::cbrt(v / 1000 * 3000 / (4 * kPi)); break;
-    case IDC_AREA_UM2: d = 2 * std::sqrt(v / (4 * kPi)); break;
-    case IDC_AREA_CM2: d = 2 * std::sqrt(v * 1e8 / (4 * kPi)); break;
-    default: return;
+    case IDC_CAP_SPEC:
+        m_dCapSpec = v;
+        break;
+    case IDC_COND_ABS:
+        m_dCondSpec = v / m_dArea;
+        break;
+    case IDC_COND_SPEC:
+        m_dCondSpec = v;
+        break;
+    case IDC_RESISTANCE:
+        m_dCondSpec = 1000 / v / m_dArea;
+        break;
+    case IDC_AREA_RESISTANCE:
+        m_dCondSpec = 1 / v;
+        break;
+    case IDC_VOLUME_PL:
+        d = 2 * std::cbrt(v * 3000 / (4 * kPi));
+        break;
+    case IDC_VOLUME_UM3:
+        d = 2 * std::cbrt(v / 1000 * 3000 / (4 * kPi));
+        break;
+    case IDC_AREA_UM2:
+        d = 2 * std::sqrt(v / (4 * kPi));
+        break;
+    case IDC_AREA_CM2:
+        d = 2 * std::sqrt(v * 1e8 / (4 * kPi));
+        break;
+    default:
+        return;
     }
     SetCellValues(d);
 }
@@ -251,5 +276,5 @@ void CSizeNorm::OnCancel()
     if (m_ppSlot && *m_ppSlot == this)
         *m_ppSlot = nullptr;
     m_ppSlot = nullptr;
-    close();   // deletes itself
+    close(); // deletes itself
 }

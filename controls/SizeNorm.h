@@ -15,10 +15,23 @@ class CSizeNorm : public CExTooltipDialog {
 public:
     enum {
         IDD = 57939,
-        IDC_DIAMETER = 1198, IDC_STIM_ABS = 1199, IDC_STIM_DENSITY = 1200, IDC_CAP_ABS = 1201, IDC_CAP_SPEC = 1202,
-        IDC_COND_ABS = 1203, IDC_COND_SPEC = 1204, IDC_RESISTANCE = 1205, IDC_AREA_RESISTANCE = 1206,
-        IDC_VOLUME_PL = 2064, IDC_AREA_UM2 = 2065, IDC_AREA_CM2 = 2066, IDC_VOLUME_UM3 = 2067,
-        IDC_EXPLICIT = 1694, IDC_FROM_CAP = 1695, IDC_FROM_VOLUME = 1696, IDC_FROM_AREA = 1697,
+        IDC_DIAMETER = 1198,
+        IDC_STIM_ABS = 1199,
+        IDC_STIM_DENSITY = 1200,
+        IDC_CAP_ABS = 1201,
+        IDC_CAP_SPEC = 1202,
+        IDC_COND_ABS = 1203,
+        IDC_COND_SPEC = 1204,
+        IDC_RESISTANCE = 1205,
+        IDC_AREA_RESISTANCE = 1206,
+        IDC_VOLUME_PL = 2064,
+        IDC_AREA_UM2 = 2065,
+        IDC_AREA_CM2 = 2066,
+        IDC_VOLUME_UM3 = 2067,
+        IDC_EXPLICIT = 1694,
+        IDC_FROM_CAP = 1695,
+        IDC_FROM_VOLUME = 1696,
+        IDC_FROM_AREA = 1697,
     };
     enum Source { Explicit = 0, FromCapacitance = 1, FromVolume = 2, FromArea = 3 };
 
@@ -34,7 +47,7 @@ public:
     void OnEditLeft(int id);
     void OnCancel() override;
 
-    double m_dArea = 1.0;   // X: area in cm² x 1e6
+    double m_dArea = 1.0; // X: area in cm² x 1e6
     double m_dDiameter = 10;
     double m_dStimAbs = 0;
     double m_dStimDensity = 0;
@@ -55,6 +68,6 @@ private:
     double VolumePl() const;
     bool Read(int id, bool positive, double& value);
 
-    CSizeNorm** m_ppSlot;   // the owner's pointer, not owned
+    CSizeNorm** m_ppSlot; // the owner's pointer, not owned
     bool m_bChecking = false;
 };

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 QLineEdit* CreateEntryEdit(QWidget* parent, int id)
 {

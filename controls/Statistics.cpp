@@ -2,10 +2,10 @@
 
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <boost/math/distributions/exponential.hpp>
 #include <boost/math/distributions/poisson.hpp>
 #include <boost/math/special_functions/erf.hpp>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -51,7 +51,7 @@ long long RoundCount(double x)
     return std::llround(std::clamp(x, -1e15, 1e15));
 }
 
-}  // namespace
+} // namespace
 
 double ExpectedGaussianMixture(const std::vector<double>& weights, const std::vector<double>& means,
                                const std::vector<double>& sds, double x1, double x2)
@@ -64,8 +64,7 @@ double ExpectedGaussianMixture(const std::vector<double>& weights, const std::ve
     return sum;
 }
 
-double ExpectedExponential(const std::vector<double>& weights, const std::vector<double>& taus, double x1,
-                           double x2)
+double ExpectedExponential(const std::vector<double>& weights, const std::vector<double>& taus, double x1, double x2)
 {
     const size_t n = std::min(weights.size(), taus.size());
     try {
@@ -80,8 +79,7 @@ double ExpectedExponential(const std::vector<double>& weights, const std::vector
     }
 }
 
-double ExpectedPoisson(const std::vector<double>& weights, const std::vector<double>& means, double x1,
-                       double x2)
+double ExpectedPoisson(const std::vector<double>& weights, const std::vector<double>& means, double x1, double x2)
 {
     const size_t n = std::min(weights.size(), means.size());
     const long long first = std::max(0LL, RoundCount(x1));
@@ -108,14 +106,15 @@ double PinkNoise()
     };
     static const Stage stages[] = {{22347, 14055}, {27917, 12759}, {29523, 10733}, {29942, 12273}, {30007, 15716}};
     static std::int32_t contributions[5] = {0, 0, 0, 0, 0};
-    static std::uint32_t sum = 0;   // 32-bit arithmetic that wraps as the generator expects
+    static std::uint32_t sum = 0; // 32-bit arithmetic that wraps as the generator expects
 
     std::uniform_int_distribution<int> draw(1, 65535);
     const int r = draw(RandomEngine()) & 0x7FFF;
     const auto u = std::int16_t(std::uint16_t(draw(RandomEngine())));
     for (int i = 0; i < 5; ++i) {
         if (r < stages[i].below) {
-            const std::int32_t next = std::int32_t(std::uint32_t(std::int32_t(u)) * std::uint32_t(stages[i].multiplier));
+            const std::int32_t next =
+                std::int32_t(std::uint32_t(std::int32_t(u)) * std::uint32_t(stages[i].multiplier));
             sum += std::uint32_t(next) - std::uint32_t(contributions[i]);
             contributions[i] = next;
             break;
@@ -136,7 +135,7 @@ double Element(const float* values, int i)
 {
     return values && i >= 0 && i < g_scatter.count ? double(values[i]) : 0.0;
 }
-}  // namespace
+} // namespace
 
 void SetScatterPoints(const float* x, const float* y, const float* z, int count)
 {

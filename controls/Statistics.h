@@ -9,12 +9,10 @@ double ExpectedGaussianMixture(const std::vector<double>& weights, const std::ve
                                const std::vector<double>& sds, double x1, double x2);
 // Sum over components of w (F(x2) - F(x1)), F the exponential distribution with rate 1 / tau;
 // 0 when the distribution cannot be evaluated.
-double ExpectedExponential(const std::vector<double>& weights, const std::vector<double>& taus, double x1,
-                           double x2);
+double ExpectedExponential(const std::vector<double>& weights, const std::vector<double>& taus, double x1, double x2);
 // Sum over components of w times the Poisson probabilities of round(x1) ... round(x2);
 // counts below 0 have no probability.
-double ExpectedPoisson(const std::vector<double>& weights, const std::vector<double>& means, double x1,
-                       double x2);
+double ExpectedPoisson(const std::vector<double>& weights, const std::vector<double>& means, double x1, double x2);
 
 // The next value of the program's pink-noise sequence (draws from the shared engine).
 double PinkNoise();

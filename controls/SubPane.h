@@ -18,5 +18,5 @@ protected:
 private:
     void Fit();
     QWidget* m_client;
-    QPointer<QWidget> m_pHosted;   // not owned
+    QPointer<QWidget> m_pHosted; // not owned
 };

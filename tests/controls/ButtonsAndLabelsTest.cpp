@@ -7,9 +7,9 @@
 
 #include "platform/ScriptedUi.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,12 +25,12 @@ TEST(ClrButton, FaceDisabledFaceAndFrames)
     b.m_darkShadow = RGB(0, 0, 0);
     QImage img = b.grab().toImage();
     EXPECT_EQ(img.pixelColor(30, 12).rgb(), QColor(200, 10, 10).rgb());
-    EXPECT_EQ(img.pixelColor(0, 0).rgb(), QColor(255, 255, 255).rgb());   // raised: highlight top-left
-    EXPECT_EQ(img.pixelColor(59, 23).rgb(), QColor(0, 0, 0).rgb());       // dark shadow bottom-right
+    EXPECT_EQ(img.pixelColor(0, 0).rgb(), QColor(255, 255, 255).rgb()); // raised: highlight top-left
+    EXPECT_EQ(img.pixelColor(59, 23).rgb(), QColor(0, 0, 0).rgb());     // dark shadow bottom-right
 
     b.setDown(true);
     img = b.grab().toImage();
-    EXPECT_EQ(img.pixelColor(0, 0).rgb(), QColor(0, 0, 200).rgb());   // sunken: shadow all round
+    EXPECT_EQ(img.pixelColor(0, 0).rgb(), QColor(0, 0, 200).rgb()); // sunken: shadow all round
     EXPECT_EQ(img.pixelColor(59, 23).rgb(), QColor(0, 0, 200).rgb());
     b.setDown(false);
 
@@ -44,7 +44,7 @@ TEST(ClrButton, FaceDisabledFaceAndFrames)
             highlightText |= img.pixelColor(x, y).rgb() == QColor(255, 255, 255).rgb();
             shadowText |= img.pixelColor(x, y).rgb() == QColor(0, 0, 200).rgb();
         }
-    EXPECT_TRUE(highlightText && shadowText);   // embossed: once in each colour
+    EXPECT_TRUE(highlightText && shadowText); // embossed: once in each colour
 }
 
 TEST(BitmapCheckButton, ClickTogglesTheBitmap)
@@ -56,7 +56,7 @@ TEST(BitmapCheckButton, ClickTogglesTheBitmap)
     }
     CBitmapCheckButton b;
     b.SetBitmaps(pm[0], pm[1], pm[2], pm[3]);
-    EXPECT_EQ(b.size(), QSize(11, 10));   // unchecked
+    EXPECT_EQ(b.size(), QSize(11, 10)); // unchecked
     b.click();
     EXPECT_EQ(b.m_bChecked, 1);
     EXPECT_EQ(b.size(), QSize(10, 10));
@@ -133,4 +133,4 @@ TEST(ToolTipDib, RowsPaddedToFourBytes)
     EXPECT_TRUE(dib.IsNull());
 }
 
-}  // namespace
+} // namespace

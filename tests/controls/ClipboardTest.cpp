@@ -34,7 +34,7 @@ TEST(PrivateClipboardBlock, CountThenArchiveBytes)
 {
     QByteArray mem = Hex("0a0b0c");
     EXPECT_EQ(CopyMemFileToClipboard(nullptr, mem, kFormat), 1);
-    EXPECT_TRUE(mem.isEmpty());   // the memory file gave up its bytes
+    EXPECT_TRUE(mem.isEmpty()); // the memory file gave up its bytes
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(kFormat), Hex("030000000a0b0c"));
     QByteArray back;
     EXPECT_EQ(PasteMemFileFromClipboard(nullptr, back, kFormat), 1);
@@ -103,7 +103,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.fillRect(QRect(9, 19, 1, 1), Qt::red);   // one pixel above and left of (10, 20)
+        p.fillRect(QRect(9, 19, 1, 1), Qt::red); // one pixel above and left of (10, 20)
     }
 };
 
@@ -126,9 +126,10 @@ TEST(SerializeBitmap, CountThenPngBytes)
     CArchive out;
     SerializeBitmap(image, out);
     const QByteArray bytes = out.Buffer();
-    const quint32 n = quint8(bytes[0]) | quint8(bytes[1]) << 8 | quint8(bytes[2]) << 16 | quint32(quint8(bytes[3])) << 24;
+    const quint32 n =
+        quint8(bytes[0]) | quint8(bytes[1]) << 8 | quint8(bytes[2]) << 16 | quint32(quint8(bytes[3])) << 24;
     EXPECT_EQ(qsizetype(n) + 4, bytes.size());
-    EXPECT_EQ(bytes.mid(4, 8), Hex("89504e470d0a1a0a"));   // the PNG signature
+    EXPECT_EQ(bytes.mid(4, 8), Hex("89504e470d0a1a0a")); // the PNG signature
     CArchive in(bytes);
     QImage back;
     SerializeBitmap(back, in);
@@ -146,4 +147,4 @@ TEST(SerializeBitmap, UndecodableIsEmptyAndShortIsRefused)
     EXPECT_THROW(SerializeBitmap(image, shortBlock), CArchiveException);
 }
 
-}  // namespace
+} // namespace

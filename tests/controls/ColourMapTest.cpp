@@ -1,6 +1,6 @@
 // The "Colour Mapping" dialog, driven as a user would.
-#include "controls/ClrButton.h"
 #include "controls/ColourMap.h"
+#include "controls/ClrButton.h"
 #include "controls/Colours.h"
 
 #include "platform/ScriptedUi.h"
@@ -17,9 +17,9 @@ TEST(ColourMap, PolychromeStripIsTheHeatScaleInElevenSteps)
     CColourMap map;
     EXPECT_EQ(map.StripBars(), 55);
     EXPECT_EQ(map.StripColour(0), RGB(0, 0, 0));
-    EXPECT_EQ(map.StripColour(5), RGB(0, 0, 127));     // trunc(5 x 255 / 10)
+    EXPECT_EQ(map.StripColour(5), RGB(0, 0, 127)); // trunc(5 x 255 / 10)
     EXPECT_EQ(map.StripColour(10), RGB(0, 0, 255));
-    EXPECT_EQ(map.StripColour(22 + 3), RGB(255, 0, 179));   // falling in the third band
+    EXPECT_EQ(map.StripColour(22 + 3), RGB(255, 0, 179)); // falling in the third band
     EXPECT_EQ(map.StripColour(54), RGB(255, 255, 255));
 }
 
@@ -48,10 +48,10 @@ TEST(ColourMap, UserSwitchesModePicksColourAndEdits)
         static_cast<QRadioButton*>(m.GetDlgItem(CColourMap::IDC_MONOCHROME))->click();
         EXPECT_TRUE(colour->isEnabled());
         m.ClickButton(CColourMap::IDC_COLOUR);
-        EXPECT_EQ(colour->GetFaceColour(), RGB(0, 0, 255));   // lightness set to 0.5
+        EXPECT_EQ(colour->GetFaceColour(), RGB(0, 0, 255)); // lightness set to 0.5
         m.SetDlgItemText(CColourMap::IDC_VOLT_TOP, QStringLiteral("250"));
         m.ClickButton(IDOK);
-        EXPECT_FALSE(m.HasEnded());   // out of -200 ... 200
+        EXPECT_FALSE(m.HasEnded()); // out of -200 ... 200
         m.SetDlgItemText(CColourMap::IDC_VOLT_TOP, QStringLiteral("40"));
         m.ClickButton(IDOK);
         return IDCANCEL;
@@ -63,4 +63,4 @@ TEST(ColourMap, UserSwitchesModePicksColourAndEdits)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-}  // namespace
+} // namespace

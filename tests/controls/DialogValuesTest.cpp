@@ -42,7 +42,7 @@ TEST(DDXWithPrecision, ReadsOneNumberBetweenBlanks)
         double value;
     };
     const Case cases[] = {
-        {" \t1.25 ", true, 1.25}, {"-3e2", true, -300}, {"0", true, 0}, {"0.000", true, 0},
+        {" \t1.25 ", true, 1.25}, {"-3e2", true, -300}, {"0", true, 0},   {"0.000", true, 0},
         {"1.5x", false, 2.5},     {"abc", false, 2.5},  {"", false, 2.5}, {"1 2", false, 2.5},
     };
     for (const Case& c : cases) {
@@ -84,4 +84,4 @@ TEST(MessageBoxF, FormatsAndCuts)
     EXPECT_EQ(FormatFixed(small, kSmallFormatSize, "%s", longText.c_str()), 31);
 }
 
-}  // namespace
+} // namespace

@@ -65,7 +65,7 @@ TEST(Dib, WrongMarkerFailsWithItsMessage)
     EXPECT_TRUE(dib.IsEmpty());
     EXPECT_EQ(dib.GetBitCount(), 0);
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Invalid DIB archive"));
-    EXPECT_TRUE(in.AtEnd());   // the block is passed over, so what follows still reads
+    EXPECT_TRUE(in.AtEnd()); // the block is passed over, so what follows still reads
 }
 
 TEST(Dib, SizeBeyondTheDataIsRefused)
@@ -76,4 +76,4 @@ TEST(Dib, SizeBeyondTheDataIsRefused)
     EXPECT_TRUE(dib.IsEmpty());
 }
 
-}  // namespace
+} // namespace

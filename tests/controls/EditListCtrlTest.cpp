@@ -134,8 +134,8 @@ TEST_F(EditListTest, HeaderRenamedThroughSingleEdit)
     });
     emit list->horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QStringLiteral("Neuron"));
-    emit list->horizontalHeader()->sectionClicked(1);   // not renamable
+    emit list->horizontalHeader()->sectionClicked(1); // not renamable
     EXPECT_EQ(ui.dialogsShown.size(), 1);
 }
 
-}  // namespace
+} // namespace

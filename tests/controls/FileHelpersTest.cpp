@@ -26,7 +26,7 @@ TEST(SaveTextToFile, AsksWithTheTextFilterAndWrites)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\t1\nb\t2\n"));
-    EXPECT_EQ(SaveTextToFile(QStringLiteral("x")), 0);   // cancelled
+    EXPECT_EQ(SaveTextToFile(QStringLiteral("x")), 0); // cancelled
 }
 
 TEST(BrowseTextFileForRead, MissingFileIsReported)
@@ -67,7 +67,7 @@ TEST(BrowseForFile, NothingWrittenUntilCommitted)
         file->write("abc");
     }
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat")));   // cancelled
+    EXPECT_FALSE(BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat"))); // cancelled
 }
 
-}  // namespace
+} // namespace

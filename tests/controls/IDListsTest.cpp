@@ -15,7 +15,7 @@ struct ListCase {
     bool rangeIsError;
     int result;
     std::vector<int> values;
-    const char* message;   // the last message shown, or ""
+    const char* message; // the last message shown, or ""
 };
 
 TEST(ParseNumberList, Cases)
@@ -24,20 +24,19 @@ TEST(ParseNumberList, Cases)
         {"1-5 7 10-12", 1, 100, false, 1, {1, 2, 3, 4, 5, 7, 10, 11, 12}, ""},
         {"3:5,8", 1, 100, false, 1, {3, 4, 5, 8}, ""},
         {"  2 -  4\t9 ", 1, 100, false, 1, {2, 3, 4, 9}, ""},
-        {"5-2", 1, 100, false, 1, {5, 2}, ""},   // reversed: the ends only, in order
-        {"-3 4", 1, 100, false, 1, {3, 4}, ""},   // nothing before the hyphen to expand from
+        {"5-2", 1, 100, false, 1, {5, 2}, ""},  // reversed: the ends only, in order
+        {"-3 4", 1, 100, false, 1, {3, 4}, ""}, // nothing before the hyphen to expand from
         {"0-3 99-102", 1, 100, false, 1, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed."},
         {"0-3 99-102", 1, 100, true, 0, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed."},
         {"150", 1, 100, false, 0, {}, "The list is empty."},
-        {"1-5a", 1, 100, false, 0, {},
-         "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\"."},
+        {"1-5a", 1, 100, false, 0, {}, "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\"."},
         {"", 1, 100, false, 0, {}, "The list is empty."},
     };
     for (const ListCase& c : cases) {
         ScriptedUi ui;
         std::vector<int> out{42};
-        const int r = ParseNumberList(out, c.lowest, QString::fromUtf8(c.text), c.highest, false, true, true,
-                                      c.rangeIsError);
+        const int r =
+            ParseNumberList(out, c.lowest, QString::fromUtf8(c.text), c.highest, false, true, true, c.rangeIsError);
         EXPECT_EQ(r, c.result) << c.text;
         EXPECT_EQ(out, c.values) << c.text;
         EXPECT_EQ(ui.LastMessage(), QString::fromUtf8(c.message)) << c.text;
@@ -129,4 +128,4 @@ TEST(ValidateLetterList, Cases)
     }
 }
 
-}  // namespace
+} // namespace

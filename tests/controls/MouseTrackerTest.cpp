@@ -18,14 +18,18 @@ protected:
     }
     void Post(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::NoButton)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QCoreApplication::postEvent(&window, new QMouseEvent(type, QPointF(p), QPointF(window.mapToGlobal(p)), button,
-                                                             held, Qt::NoModifier));
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QCoreApplication::postEvent(
+            &window, new QMouseEvent(type, QPointF(p), QPointF(window.mapToGlobal(p)), button, held, Qt::NoModifier));
     }
     void Move(QPoint p) { Post(QEvent::MouseMove, p); }
     void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Post(QEvent::MouseButtonPress, p, b); }
     void Release(QPoint p) { Post(QEvent::MouseButtonRelease, p, Qt::LeftButton); }
-    void Escape() { QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)); }
+    void Escape()
+    {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
 
     QWidget window;
 };
@@ -35,7 +39,7 @@ TEST_F(TrackerTest, MoveRectVerticallyAndConfined)
     CPoint anchor(50, 50);
     CRect rect(40, 40, 60, 60);
     Move({70, 60});
-    Move({90, 95});   // the rectangle may go down only until its bottom meets 100
+    Move({90, 95}); // the rectangle may go down only until its bottom meets 100
     Release({90, 95});
     EXPECT_TRUE(TrackMoveRect(&window, anchor, rect, 0, 0));
     EXPECT_EQ(rect, CRect(40, 80, 60, 100));
@@ -66,7 +70,7 @@ TEST_F(TrackerTest, RubberBandModes)
     };
     const Case cases[] = {{0, CRect(75, 20, 85, 60)}, {1, CRect(30, 55, 80, 65)}, {2, CRect(30, 20, 80, 60)}};
     for (const Case& c : cases) {
-        Move({10, 10});   // before the press: no band yet
+        Move({10, 10}); // before the press: no band yet
         Press({80, 60});
         Move({50, 40});
         Release({30, 20});
@@ -131,4 +135,4 @@ TEST_F(TrackerTest, NothingWhileAnotherWindowHoldsTheMouse)
     other.releaseMouse();
 }
 
-}  // namespace
+} // namespace

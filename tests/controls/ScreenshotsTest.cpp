@@ -80,4 +80,4 @@ TEST_F(Screenshots, AnnotationDialog)
     Save(dlg, "annotation-dialog.png");
 }
 
-}  // namespace
+} // namespace

@@ -37,20 +37,20 @@ TEST_F(SizeNormTest, TenMicrometreCell)
     EXPECT_EQ(Text(CSizeNorm::IDC_AREA_CM2), QStringLiteral("3.14159e-06"));
     EXPECT_EQ(Text(CSizeNorm::IDC_CAP_ABS), QStringLiteral("3.14159"));
     EXPECT_EQ(Text(CSizeNorm::IDC_AREA_UM2), QStringLiteral("314.159"));
-    EXPECT_EQ(Text(CSizeNorm::IDC_VOLUME_PL), QStringLiteral("0.523599"));   // 125 x 4 pi / 3000
+    EXPECT_EQ(Text(CSizeNorm::IDC_VOLUME_PL), QStringLiteral("0.523599")); // 125 x 4 pi / 3000
     EXPECT_EQ(Text(CSizeNorm::IDC_VOLUME_UM3), QStringLiteral("523.599"));
     EXPECT_EQ(Text(CSizeNorm::IDC_COND_ABS), QStringLiteral("3.14159"));
-    EXPECT_EQ(Text(CSizeNorm::IDC_RESISTANCE), QStringLiteral("318.31"));    // 1000 / pi
+    EXPECT_EQ(Text(CSizeNorm::IDC_RESISTANCE), QStringLiteral("318.31")); // 1000 / pi
     EXPECT_EQ(Text(CSizeNorm::IDC_AREA_RESISTANCE), QStringLiteral("1"));
 }
 
 TEST_F(SizeNormTest, PairsFollowEachOther)
 {
     Type(CSizeNorm::IDC_STIM_DENSITY, QStringLiteral("10"));
-    EXPECT_EQ(Text(CSizeNorm::IDC_STIM_ABS), QStringLiteral("0.0314159"));   // pi x 10 / 1000
+    EXPECT_EQ(Text(CSizeNorm::IDC_STIM_ABS), QStringLiteral("0.0314159")); // pi x 10 / 1000
     Type(CSizeNorm::IDC_CAP_ABS, QStringLiteral("6.28318530718"));
     EXPECT_EQ(Text(CSizeNorm::IDC_CAP_SPEC), QStringLiteral("2"));
-    Type(CSizeNorm::IDC_RESISTANCE, QStringLiteral("100"));                  // 10 nS absolute
+    Type(CSizeNorm::IDC_RESISTANCE, QStringLiteral("100")); // 10 nS absolute
     EXPECT_EQ(Text(CSizeNorm::IDC_COND_ABS), QStringLiteral("10"));
     EXPECT_EQ(Text(CSizeNorm::IDC_COND_SPEC), QStringLiteral("3.1831"));
     Type(CSizeNorm::IDC_AREA_RESISTANCE, QStringLiteral("0.5"));
@@ -65,8 +65,8 @@ TEST_F(SizeNormTest, DiameterFromEachSource)
         double diameter;
     };
     const Case cases[] = {
-        {CSizeNorm::FromCapacitance, CSizeNorm::IDC_CAP_ABS, "12.5663706144", 20},   // 4 x pi pF
-        {CSizeNorm::FromVolume, CSizeNorm::IDC_VOLUME_PL, "4.18879020479", 20},     // 8000 x 4 pi / 3000 / 8
+        {CSizeNorm::FromCapacitance, CSizeNorm::IDC_CAP_ABS, "12.5663706144", 20}, // 4 x pi pF
+        {CSizeNorm::FromVolume, CSizeNorm::IDC_VOLUME_PL, "4.18879020479", 20},    // 8000 x 4 pi / 3000 / 8
         {CSizeNorm::FromVolume, CSizeNorm::IDC_VOLUME_UM3, "523.598775598", 10},
         {CSizeNorm::FromArea, CSizeNorm::IDC_AREA_UM2, "1256.63706144", 20},
         {CSizeNorm::FromArea, CSizeNorm::IDC_AREA_CM2, "3.14159265359e-06", 10},
@@ -109,7 +109,7 @@ TEST_F(SizeNormTest, CellValueMessagesKeepThePreviousValue)
         EXPECT_EQ(Text(CSizeNorm::IDC_DIAMETER), QStringLiteral("10"));
     }
     ScriptedUi ui;
-    Type(CSizeNorm::IDC_STIM_DENSITY, QStringLiteral("-2"));   // a stimulus may be negative
+    Type(CSizeNorm::IDC_STIM_DENSITY, QStringLiteral("-2")); // a stimulus may be negative
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -123,4 +123,4 @@ TEST(SizeNorm, CloseClearsTheOwnersPointer)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-}  // namespace
+} // namespace

@@ -55,7 +55,7 @@ TEST(IntegStep, ReadOnlyUnlessEditable)
     CIntegStep editable;
     ui.ScriptDialog([](CDialog& d) {
         EXPECT_FALSE(static_cast<QLineEdit*>(d.GetDlgItem(CIntegStep::IDC_STEP))->isReadOnly());
-        d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0"));   // below 1e-9
+        d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0")); // below 1e-9
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0.005"));
@@ -75,7 +75,7 @@ TEST(SlowDownOnly, EditsTheBoundLevel)
         auto* spin = static_cast<QSpinBox*>(d.GetDlgItem(CSlowDownOnly::IDC_LEVEL));
         EXPECT_EQ(spin->value(), 7);
         EXPECT_EQ(spin->maximum(), 1000);
-        spin->setValue(2000);   // clamped by the spin's range
+        spin->setValue(2000); // clamped by the spin's range
         d.ClickButton(IDOK);
         return IDCANCEL;
     });
@@ -156,7 +156,7 @@ TEST(Output, CopiesSelectionThenAll)
     EXPECT_EQ(out.windowTitle(), QStringLiteral("Spike times"));
     QTextCursor c = out.m_edit->textCursor();
     c.setPosition(4);
-    c.setPosition(11, QTextCursor::KeepAnchor);   // "two\nthr"
+    c.setPosition(11, QTextCursor::KeepAnchor); // "two\nthr"
     out.m_edit->setTextCursor(c);
     out.ClickButton(COutput::IDC_COPY);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("two\nthr"));
@@ -203,4 +203,4 @@ TEST(GetAnnotation, CancelledFontChangesNothing)
     EXPECT_EQ(dlg.m_bFontChanged, 0);
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,7 @@ TEST(ExpectedExponential, TwoComponents)
             expected += w[i] * (std::exp(-x1 / tau[i]) - std::exp(-x2 / tau[i]));
         ExpectRelative(ExpectedExponential(w, tau, x1, x2), expected);
     }
-    EXPECT_EQ(ExpectedExponential(w, tau, -1.0, 2.0), 0.0);   // the library refuses x < 0
+    EXPECT_EQ(ExpectedExponential(w, tau, -1.0, 2.0), 0.0); // the library refuses x < 0
     EXPECT_EQ(ExpectedExponential({1}, {0.0}, 1.0, 2.0), 0.0);
 }
 
@@ -49,7 +49,7 @@ TEST(ExpectedPoisson, SumsTheIntegersInTheBin)
     double expected = 0;
     for (int k = 2; k <= 5; ++k)
         expected += 30 * PoissonPmf(2.5, k) + 10 * PoissonPmf(7, k);
-    ExpectRelative(ExpectedPoisson(w, mean, 1.6, 4.5), expected);   // 2 ... 5, halves away from zero
+    ExpectRelative(ExpectedPoisson(w, mean, 1.6, 4.5), expected); // 2 ... 5, halves away from zero
 }
 
 TEST(ExpectedPoisson, LongBinsAndNegativeArguments)
@@ -86,4 +86,4 @@ TEST(ScatterPoints, ElementsAndBounds)
     SetScatterPoints(nullptr, nullptr, nullptr, 0);
 }
 
-}  // namespace
+} // namespace
