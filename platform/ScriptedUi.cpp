@@ -54,3 +54,24 @@ bool ScriptedUi::ShellOpen(const QString& target)
     opened << target;
     return true;
 }
+
+bool ScriptedUi::ChooseColour(COLORREF& colour)
+{
+    colourRequests.push_back(colour);
+    if (m_colourAnswers.empty())
+        return false;
+    colour = m_colourAnswers.front();
+    m_colourAnswers.pop_front();
+    return true;
+}
+
+bool ScriptedUi::ChooseFont(QFont& font, COLORREF& colour)
+{
+    ++fontRequests;
+    if (m_fontAnswers.empty())
+        return false;
+    font = m_fontAnswers.front().first;
+    colour = m_fontAnswers.front().second;
+    m_fontAnswers.pop_front();
+    return true;
+}

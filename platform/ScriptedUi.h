@@ -4,6 +4,7 @@
 
 #include "platform/Ui.h"
 
+#include <QFont>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -28,11 +29,16 @@ public:
     void AnswerMessage(int answer) { m_messageAnswers.push_back(answer); }
     void AnswerFile(const QString& path) { m_fileAnswers.push_back(path); }
     void ScriptDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
+    // Colour and font dialogs: a queued answer is chosen, none cancels.
+    void AnswerColour(COLORREF colour) { m_colourAnswers.push_back(colour); }
+    void AnswerFont(const QFont& font, COLORREF colour) { m_fontAnswers.push_back({font, colour}); }
 
     std::vector<Shown> messages;
     std::vector<FileDialogRequest> fileRequests;
     QStringList dialogsShown;   // window titles of the modal dialogs run
     QStringList opened;         // shell opens
+    std::vector<COLORREF> colourRequests;   // the colours the colour dialogs were preset to
+    int fontRequests = 0;
     std::vector<int> sleeps;
     std::vector<int> exits;
     qint64 now = 1700000000;
@@ -41,6 +47,8 @@ public:
     QString FileDialog(const FileDialogRequest& request) override;
     int RunModal(CDialog& dialog) override;
     bool ShellOpen(const QString& target) override;
+    bool ChooseColour(COLORREF& colour) override;
+    bool ChooseFont(QFont& font, COLORREF& colour) override;
     void Sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
     qint64 CurrentTime() override { return now; }
     void Exit(int code) override { exits.push_back(code); }
@@ -52,4 +60,6 @@ private:
     std::deque<int> m_messageAnswers;
     std::deque<QString> m_fileAnswers;
     std::deque<DialogScript> m_dialogScripts;
+    std::deque<COLORREF> m_colourAnswers;
+    std::deque<std::pair<QFont, COLORREF>> m_fontAnswers;
 };

@@ -3,9 +3,11 @@
 #include "platform/Dialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QThread>
@@ -110,6 +112,27 @@ bool DesktopUi::ShellOpen(const QString& target)
 {
     const QUrl url = QUrl::fromUserInput(target);
     return QDesktopServices::openUrl(url);
+}
+
+bool DesktopUi::ChooseColour(COLORREF& colour)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour), QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    colour = FromQColor(chosen);
+    return true;
+}
+
+bool DesktopUi::ChooseFont(QFont& font, COLORREF& colour)
+{
+    // Qt's font dialog has no colour; the colour dialog follows an accepted font.
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    if (!ok)
+        return false;
+    font = chosen;
+    ChooseColour(colour);
+    return true;
 }
 
 void DesktopUi::Sleep(int milliseconds)

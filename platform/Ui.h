@@ -8,6 +8,7 @@
 #include <QString>
 
 class CDialog;
+class QFont;
 
 // Message box styles and results, with their usual numbers.
 enum : UINT {
@@ -52,6 +53,10 @@ public:
     virtual int RunModal(CDialog& dialog) = 0;
     // The shell's "open" verb on a URL or a local file.
     virtual bool ShellOpen(const QString& target) = 0;
+    // The colour dialog preset to colour; false (colour unchanged) when cancelled.
+    virtual bool ChooseColour(COLORREF& colour) = 0;
+    // The font dialog preset to font and its text colour; false when cancelled.
+    virtual bool ChooseFont(QFont& font, COLORREF& colour) = 0;
     virtual void Sleep(int milliseconds) = 0;
     // Seconds since the epoch.
     virtual qint64 CurrentTime() = 0;
@@ -66,6 +71,8 @@ public:
     QString FileDialog(const FileDialogRequest& request) override;
     int RunModal(CDialog& dialog) override;
     bool ShellOpen(const QString& target) override;
+    bool ChooseColour(COLORREF& colour) override;
+    bool ChooseFont(QFont& font, COLORREF& colour) override;
     void Sleep(int milliseconds) override;
     qint64 CurrentTime() override;
     void Exit(int code) override;

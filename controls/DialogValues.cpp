@@ -1,0 +1,126 @@
+#include "controls/DialogValues.h"
+
+#include "platform/Archive.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Ui.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool SetControlText(QWidget* dialog, int id, const QString& text)
+{
+    QWidget* w = dialog ? GetDlgItem(dialog, id) : nullptr;
+    if (!w)
+        return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(text);
+    else
+        w->setWindowTitle(text);
+    return true;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+template <class T> void ExchangeWithPrecision(CDataExchange* pDX, int id, T& value, int decimals, const char* format)
+{
+    pDX->m_idLastControl = id;
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlgWnd->SetDlgItemText(id, FormatC(format, decimals, double(value)));
+        return;
+    }
+    double read = 0;
+    if (!ReadPrecisionNumber(pDX->m_pDlgWnd->GetDlgItemText(id), read))
+        pDX->Fail(QStringLiteral("Please enter a number."));
+    value = T(read);
+}
+
+} // namespace
+
+bool ReadPrecisionNumber(const QString& text, double& value)
+{
+    const QByteArray bytes = EncodeWindows1252(text.left(31));
+    const char* p = bytes.constData();
+    while (IsBlank(*p))
+        ++p;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p || (v == 0 && *p != '0'))
+        return false;
+    while (IsBlank(*end))
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = v;
+    return true;
+}
+
+void DDX_FloatWithPrecision(CDataExchange* pDX, int id, float& value, int decimals)
+{
+    ExchangeWithPrecision(pDX, id, value, decimals, "%.*f");
+}
+
+void DDX_DoubleWithPrecision(CDataExchange* pDX, int id, double& value, int decimals)
+{
+    ExchangeWithPrecision(pDX, id, value, decimals, "%.*lf");
+}
+
+int SetDlgItemInteger(QWidget* dialog, int id, int value)
+{
+    return SetControlText(dialog, id, FormatC("%d", value)) ? 0 : 22;
+}
+
+void SetDlgItemDouble(QWidget* dialog, int id, int decimals, float value)
+{
+    SetControlText(dialog, id, FormatC("%.*f", decimals, double(value)));
+}
+
+void FormatDoubleToDlgItem(QWidget* dialog, int id, int decimals, double value)
+{
+    SetControlText(dialog, id, decimals < 0 ? FormatC("%lg", value) : FormatC("%.*lf", decimals, value));
+}
+
+int MessageBoxF(UINT flags, const char* format, ...)
+{
+    std::vector<char> buffer(9999);
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(buffer.data(), buffer.size(), format, ap);
+    va_end(ap);
+    const QString text = n < 0 ? QString() : QString::fromLocal8Bit(buffer.data());
+    return AfxMessageBox(text, flags);
+}
+
+int FormatFixed(QString& out, int size, const char* format, ...)
+{
+    out.clear();
+    if (size <= 0)
+        return -1;
+    std::vector<char> buffer(static_cast<size_t>(size));
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(buffer.data(), buffer.size(), format, ap);
+    va_end(ap);
+    if (n < 0)
+        return -1;
+    out = QString::fromLatin1(buffer.data());
+    return int(out.size());
+}

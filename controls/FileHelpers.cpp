@@ -1,0 +1,154 @@
+#include "controls/FileHelpers.h"
+
+#include "platform/Archive.h"
+#include "platform/Ui.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QWidget>
+
+namespace {
+
+const QString kTextFilter = QStringLiteral("text (.txt)|*.txt|all files|*.*||");
+
+QString AskSave(const QString& title, const QString& ext, const QString& filter, const QString& name = {})
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = title;
+    request.defaultExt = ext;
+    request.filter = filter;
+    request.initialPath = name;
+    request.overwritePrompt = true;
+    return Ui::Get().FileDialog(request);
+}
+
+} // namespace
+
+int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName)
+{
+    QString name = fileName;
+    if (name.isEmpty())
+        name = AskSave(title, QStringLiteral("txt"), kTextFilter);
+    if (name.isEmpty())
+        return 0;
+    file.setFileName(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        AfxMessageBox(QStringLiteral("Couldn't open file"));
+        return 0;
+    }
+    return 1;
+}
+
+int SaveTextToFile(const QString& text, const QString& fileName)
+{
+    QSaveFile file;
+    if (!OpenTextFileForSave(file, QString(), fileName))
+        return 0;
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        AfxMessageBox(QStringLiteral("Couldn't open file"));
+        return 0;
+    }
+    return 1;
+}
+
+int BrowseTextFileForRead(QFile& file, const QString& title)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.defaultExt = QStringLiteral("txt");
+    request.filter = kTextFilter;
+    request.mustExist = true;
+    const QString name = Ui::Get().FileDialog(request);
+    if (name.isEmpty())
+        return 0;
+    file.setFileName(name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        AfxMessageBox(QStringLiteral("The specified file could not be opened."));
+        return 0;
+    }
+    return 1;
+}
+
+int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QString& defaultExt, const QString& filter,
+                     const QString& defaultName)
+{
+    QString name;
+    if (askUser) {
+        name = AskSave(title, defaultExt, filter, defaultName);
+        if (name.isEmpty())
+            return 0;
+    } else {
+        const QString folder = QDir::tempPath();
+        if (folder.isEmpty() || folder.size() > 246) {
+            AfxMessageBox(QStringLiteral("Couldn't find path to temporary directory"));
+            return 0;
+        }
+        QTemporaryFile temp(folder + QStringLiteral("/datXXXXXX.tmp"));
+        temp.setAutoRemove(false);
+        if (!temp.open()) {
+            AfxMessageBox(QStringLiteral("Couldn't allocate unique temporary file name"));
+            return 0;
+        }
+        name = temp.fileName();
+    }
+    file.setFileName(name);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        AfxMessageBox(QStringLiteral("Couldn't open file"));
+        return 0;
+    }
+    return 1;
+}
+
+std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt)
+{
+    const QString name = AskSave(QString(), defaultExt, filter);
+    if (name.isEmpty())
+        return nullptr;
+    auto file = std::make_unique<QSaveFile>(name);
+    if (!file->open(QIODevice::WriteOnly)) {
+        AfxMessageBox(QStringLiteral("The specified file could not be opened."));
+        return nullptr;
+    }
+    return file;
+}
+
+int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom)
+{
+    if (!window)
+        return 0;
+    const QString name =
+        AskSave(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"), QStringLiteral("Setup"));
+    if (name.isEmpty())
+        return 0;
+    const QImage image = window->grab(QRect(left - 1, top - 1, right - left, bottom - top)).toImage();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        AfxMessageBox(QStringLiteral("Couldn't open file"));
+        return 0;
+    }
+    return 1;
+}
+
+void SerializeBitmap(QImage& image, CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.isNull())
+            image.save(&buffer, "PNG");
+        ar << std::uint32_t(png.size());
+        ar.Write(png.constData(), png.size());
+        return;
+    }
+    std::uint32_t n = 0;
+    ar >> n;
+    const QByteArray bytes = ar.ReadBytes(qsizetype(n));
+    image = QImage::fromData(bytes);
+}

@@ -1,0 +1,29 @@
+// Text, data and image files through the file dialogs, and images inside archives.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class CArchive;
+class QFile;
+class QImage;
+class QSaveFile;
+class QWidget;
+
+// Written beside the target and renamed over it on commit(), so a failed save never
+// leaves a half-written file. fileName empty = ask. 1 when open.
+int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName = {});
+// 1 when written.
+int SaveTextToFile(const QString& text, const QString& fileName = {});
+int BrowseTextFileForRead(QFile& file, const QString& title = {});
+// Without askUser a unique file "dat..." in the temporary folder (readable by the user
+// only); with it, a save dialog. Opened for binary reading and writing.
+int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QString& defaultExt, const QString& filter,
+                     const QString& defaultName);
+// A save dialog; the caller owns the file, open for binary writing, and commits it.
+std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt);
+// The window's client rectangle as a PNG file chosen by the user. 1 when saved.
+int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom);
+// u32 byte count and the bytes of a PNG file; a stream that does not decode gives an
+// empty image.
+void SerializeBitmap(QImage& image, CArchive& ar);

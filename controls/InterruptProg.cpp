@@ -1,0 +1,62 @@
+#include "controls/InterruptProg.h"
+
+#include "platform/Controls.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QWidget* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+    }
+    return nullptr;
+}
+} // namespace
+
+CInterruptProg::CInterruptProg(QWidget* toDisable)
+    : CDialog(IDD, nullptr), m_disabled(toDisable ? toDisable : MainWindow()), m_bar(new QProgressBar(this))
+{
+    setWindowTitle(QStringLiteral("Progress ..."));
+    SetDlgCtrlID(m_bar, IDC_PROGRESS);
+    m_bar->setRange(0, 100);
+    auto* text = new QLabel(QStringLiteral("Click Cancel to abandon process"), this);
+    SetDlgCtrlID(text, IDC_TEXT);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    SetDlgCtrlID(cancel, IDCANCEL);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(m_bar);
+    root->addWidget(text);
+    root->addWidget(cancel, 0, Qt::AlignHCenter);
+}
+
+CInterruptProg::~CInterruptProg()
+{
+    if (m_disabled)
+        m_disabled->setEnabled(true);
+}
+
+void CInterruptProg::Start()
+{
+    InitDialog();
+    if (m_disabled)
+        m_disabled->setEnabled(false);
+    show();
+}
+
+void CInterruptProg::SetProgress(int percent)
+{
+    m_bar->setValue(percent);
+}
+
+void CInterruptProg::OnCancel()
+{
+    // The long operation polls the flag and ends itself.
+    m_bCancelled = 1;
+}

@@ -1,0 +1,163 @@
+#include "controls/OneValueDlgs.h"
+
+#include "platform/Controls.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+QLabel* Label(QWidget* parent, const QString& text, int id = 0)
+{
+    auto* label = new QLabel(text, parent);
+    if (id)
+        SetDlgCtrlID(label, id);
+    return label;
+}
+
+// One labelled field above OK and Cancel.
+QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
+{
+    auto* form = new QFormLayout;
+    form->addRow(label, field);
+    auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
+    SetDlgCtrlID(ok, IDOK);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
+    SetDlgCtrlID(cancel, IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* root = new QVBoxLayout(dlg);
+    root->addLayout(form);
+    root->addLayout(buttons);
+    return root;
+}
+
+} // namespace
+
+CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
+{
+    setWindowTitle(QStringLiteral("Settling Time"));
+    OneFieldForm(this, Label(this, QStringLiteral("Settling time (ms)"), IDC_LABEL), CreateEntryEdit(this, IDC_VALUE));
+}
+
+bool CSettlingTime::OnInitDialog()
+{
+    if (m_bViewportMode) {
+        setWindowTitle(QStringLiteral("Viewport duration"));
+        AddTooltip(IDC_VALUE, QStringLiteral("Viewport duration (i.e. duration of visible results display)"));
+        SetDlgItemText(IDC_LABEL,
+                       m_bSeconds ? QStringLiteral("Viewport duration (s)") : QStringLiteral("Viewport duration (ms)"));
+    } else {
+        AddTooltip(IDC_VALUE, QStringLiteral("Run simulation for set time to allow it to stabilize before starting "
+                                             "the recording clock"));
+    }
+    return CExTooltipDialog::OnInitDialog();
+}
+
+void CSettlingTime::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_VALUE, m_dValue);
+    DDV_MinMaxDouble(pDX, m_dValue, 0, kLargest);
+}
+
+CIntegStep::CIntegStep(QWidget* parent) : CExTooltipDialog(IDD, parent)
+{
+    setWindowTitle(QStringLiteral("Integration"));
+    QVBoxLayout* root =
+        OneFieldForm(this, Label(this, QStringLiteral("Integration time step (ms)")), CreateEntryEdit(this, IDC_STEP));
+    root->insertWidget(1, Label(this, QStringLiteral("(only editable with cleared screen)")));
+}
+
+bool CIntegStep::OnInitDialog()
+{
+    AddTooltip(IDC_STEP, QStringLiteral("Sets the integration time step. Smaller means more accurate but slower."));
+    static_cast<QLineEdit*>(GetDlgItem(IDC_STEP))->setReadOnly(!m_bEditable);
+    return CExTooltipDialog::OnInitDialog();
+}
+
+void CIntegStep::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_STEP, m_dStep);
+    DDV_MinMaxDouble(pDX, m_dStep, 1e-9, kLargest);
+}
+
+CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent) : CExTooltipDialog(IDD, parent), m_pBound(bound)
+{
+    setWindowTitle(QStringLiteral("Slow Down"));
+    OneFieldForm(this, Label(this, QStringLiteral("Slow down"), IDC_LABEL),
+                 CreateIntSpinEdit(this, IDC_LEVEL, 0, 1000));
+}
+
+bool CSlowDownOnly::OnInitDialog()
+{
+    AddTooltip(IDC_LEVEL, QStringLiteral("Enter a number > 0 to slow down the calculation so that changes in the gate "
+                                         "positions can more easily be observed."));
+    return CExTooltipDialog::OnInitDialog();
+}
+
+void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
+{
+    auto* spin = static_cast<QSpinBox*>(GetDlgItem(IDC_LEVEL));
+    pDX->m_idLastControl = IDC_LEVEL;
+    if (pDX->m_bSaveAndValidate) {
+        Level() = spin->value();
+    } else {
+        const QSignalBlocker quiet(spin); // shown without notification
+        spin->setValue(Level());
+    }
+}
+
+CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)
+{
+    setWindowTitle(QStringLiteral("Sample rate"));
+    OneFieldForm(this, Label(this, QStringLiteral("Sample rate (kHz)")), CreateEntryEdit(this, IDC_RATE));
+}
+
+bool CSampleRate::OnInitDialog()
+{
+    AddTooltip(IDC_RATE,
+               QStringLiteral("Set the simulated experimental sample rate.\r\nOnly affects state display speed "
+                              "and export to Vantrell."));
+    return CExTooltipDialog::OnInitDialog();
+}
+
+void CSampleRate::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_RATE, m_dRate);
+    DDV_MinMaxDouble(pDX, m_dRate, 1, 1e10);
+}
+
+CSingleEdit::CSingleEdit(QWidget* parent) : CFixMinSizeDlgBase(IDD, parent)
+{
+    setWindowTitle(QStringLiteral("Single Edit"));
+    auto* edit = new QLineEdit(this);
+    SetDlgCtrlID(edit, IDC_TEXT);
+    edit->setMinimumWidth(200);
+    QVBoxLayout* root = OneFieldForm(this, Label(this, QString()), edit);
+    root->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
+}
+
+bool CSingleEdit::OnInitDialog()
+{
+    if (!m_strCaption.isEmpty())
+        setWindowTitle(m_strCaption);
+    KeepOpeningSizeAsMinimum(this);
+    return CFixMinSizeDlgBase::OnInitDialog();
+}
+
+void CSingleEdit::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_TEXT, m_strText);
+}

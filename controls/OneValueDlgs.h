@@ -1,0 +1,71 @@
+// Small dialogs that set one value: settling time or viewport duration, integration
+// step, slow-down level, sample rate and a single text.
+#pragma once
+
+#include "controls/StandInControls.h"
+
+class QLabel;
+
+class CSettlingTime : public CExTooltipDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 57923, IDC_VALUE = 1879, IDC_LABEL = 2063 };
+    explicit CSettlingTime(QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    double m_dValue = 0;
+    int m_bViewportMode = 0;
+    int m_bSeconds = 0;
+};
+
+class CIntegStep : public CExTooltipDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 507, IDC_STEP = 1017 };
+    explicit CIntegStep(QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    double m_dStep = 0.01;
+    int m_bEditable = 1;
+};
+
+class CSlowDownOnly : public CExTooltipDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 57909, IDC_LEVEL = 1145, IDC_SPIN = 1108, IDC_LABEL = 1176 };
+    // With bound, the dialog edits that level in place (the run loop's throttle).
+    explicit CSlowDownOnly(int* bound = nullptr, QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    int m_nLevel = 0;
+    int* m_pBound; // not owned
+
+private:
+    int& Level() { return m_pBound ? *m_pBound : m_nLevel; }
+};
+
+class CSampleRate : public CExTooltipDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 363, IDC_RATE = 1118 };
+    explicit CSampleRate(QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    double m_dRate = 10;
+};
+
+class CSingleEdit : public CFixMinSizeDlgBase {
+    Q_OBJECT
+public:
+    enum { IDD = 57930, IDC_TEXT = 1953 };
+    explicit CSingleEdit(QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    QString m_strText;
+    QString m_strCaption;
+};

@@ -1,0 +1,131 @@
+// Number, ID and letter lists typed by users.
+#include "controls/IDLists.h"
+
+#include "platform/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRangeMessage = QStringLiteral("The list contained out-of-range data which was removed.");
+
+struct ListCase {
+    const char* text;
+    int lowest, highest;
+    bool rangeIsError;
+    int result;
+    std::vector<int> values;
+    const char* message; // the last message shown, or ""
+};
+
+TEST(ParseNumberList, Cases)
+{
+    const ListCase cases[] = {
+        {"1-5 7 10-12", 1, 100, false, 1, {1, 2, 3, 4, 5, 7, 10, 11, 12}, ""},
+        {"3:5,8", 1, 100, false, 1, {3, 4, 5, 8}, ""},
+        {"  2 -  4\t9 ", 1, 100, false, 1, {2, 3, 4, 9}, ""},
+        {"5-2", 1, 100, false, 1, {5, 2}, ""},  // reversed: the ends only, in order
+        {"-3 4", 1, 100, false, 1, {3, 4}, ""}, // nothing before the hyphen to expand from
+        {"0-3 99-102", 1, 100, false, 1, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed."},
+        {"0-3 99-102", 1, 100, true, 0, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed."},
+        {"150", 1, 100, false, 0, {}, "The list is empty."},
+        {"1-5a", 1, 100, false, 0, {}, "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\"."},
+        {"", 1, 100, false, 0, {}, "The list is empty."},
+    };
+    for (const ListCase& c : cases) {
+        ScriptedUi ui;
+        std::vector<int> out{42};
+        const int r =
+            ParseNumberList(out, c.lowest, QString::fromUtf8(c.text), c.highest, false, true, true, c.rangeIsError);
+        EXPECT_EQ(r, c.result) << c.text;
+        EXPECT_EQ(out, c.values) << c.text;
+        EXPECT_EQ(ui.LastMessage(), QString::fromUtf8(c.message)) << c.text;
+    }
+}
+
+TEST(ParseNumberList, MessagesHaveTheirIcons)
+{
+    ScriptedUi ui;
+    std::vector<int> out;
+    ParseNumberList(out, 1, QStringLiteral("x"), 10, false, true, true, false);
+    ParseNumberList(out, 1, QStringLiteral("20"), 10, false, true, true, false);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].Icon(), 0u);
+    EXPECT_EQ(ui.messages[1].text, kRangeMessage);
+    EXPECT_EQ(ui.messages[1].Icon(), UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(ui.messages[2].Icon(), UINT(MB_ICONEXCLAMATION));
+}
+
+TEST(ParseNumberList, EmptyAllowedAndSilent)
+{
+    ScriptedUi ui;
+    std::vector<int> out;
+    EXPECT_EQ(ParseNumberList(out, 1, QStringLiteral(" "), 10, true, false, false, false), 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ParseNumberList, HugeRangeIsClampedBeforeExpansion)
+{
+    ScriptedUi ui;
+    std::vector<int> out;
+    EXPECT_EQ(ParseNumberList(out, 1, QStringLiteral("1-2000000000"), 50, false, false, true, false), 1);
+    ASSERT_EQ(out.size(), 50u);
+    EXPECT_EQ(out.front(), 1);
+    EXPECT_EQ(out.back(), 50);
+    EXPECT_EQ(ui.LastMessage(), kRangeMessage);
+    EXPECT_EQ(ParseNumberList(out, 1, QStringLiteral("1-99999999999999999999"), 50, false, false, true, true), 0);
+    EXPECT_LE(out.size(), 50u);
+}
+
+TEST(ParseIDList, SortsRemovesRepeatsAndLowers)
+{
+    ScriptedUi ui;
+    std::vector<int> out;
+    EXPECT_EQ(ParseIDList(out, 1, QStringLiteral("7 3-5 4 1"), 10, false, true, true, false), 1);
+    EXPECT_EQ(out, (std::vector<int>{0, 2, 3, 4, 6}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(FormatIDList, RunsBecomeRangesAndParseBack)
+{
+    struct Case {
+        std::vector<int> ids;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{4}, "5 "},
+        {{0, 1}, "1 2 "},
+        {{0, 1, 2}, "1 - 3 "},
+        {{0, 1, 2, 3, 6, 8, 9}, "1 - 4 7 9 10 "},
+        {{2, 3, 4, 5, 6, 10, 11, 12}, "3 - 7 11 - 13 "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatIDList(c.ids), QString::fromUtf8(c.text));
+        if (c.ids.empty())
+            continue;
+        ScriptedUi ui;
+        std::vector<int> back;
+        EXPECT_EQ(ParseIDList(back, 1, FormatIDList(c.ids), 1000, false, true, true, true), 1);
+        EXPECT_EQ(back, c.ids) << c.text;
+    }
+}
+
+TEST(ValidateLetterList, Cases)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+        int result;
+    };
+    const Case cases[] = {
+        {"", "", 1}, {"abc", "abc", 1}, {"abca", "abc", 0}, {"ab1c", "ab", 0}, {"Ab", "", 0}, {"zz", "z", 0},
+    };
+    for (const Case& c : cases) {
+        QString text = QString::fromUtf8(c.in);
+        EXPECT_EQ(ValidateLetterList(text), c.result) << c.in;
+        EXPECT_EQ(text, QString::fromUtf8(c.out)) << c.in;
+    }
+}
+
+} // namespace

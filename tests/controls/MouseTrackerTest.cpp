@@ -1,0 +1,138 @@
+// The modal mouse loops, fed with posted input as the user would give it.
+#include "controls/MouseTracker.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrackerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(200, 100);
+        window.show();
+    }
+    void Post(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::NoButton)
+    {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QCoreApplication::postEvent(
+            &window, new QMouseEvent(type, QPointF(p), QPointF(window.mapToGlobal(p)), button, held, Qt::NoModifier));
+    }
+    void Move(QPoint p) { Post(QEvent::MouseMove, p); }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Post(QEvent::MouseButtonPress, p, b); }
+    void Release(QPoint p) { Post(QEvent::MouseButtonRelease, p, Qt::LeftButton); }
+    void Escape()
+    {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+
+    QWidget window;
+};
+
+TEST_F(TrackerTest, MoveRectVerticallyAndConfined)
+{
+    CPoint anchor(50, 50);
+    CRect rect(40, 40, 60, 60);
+    Move({70, 60});
+    Move({90, 95}); // the rectangle may go down only until its bottom meets 100
+    Release({90, 95});
+    EXPECT_TRUE(TrackMoveRect(&window, anchor, rect, 0, 0));
+    EXPECT_EQ(rect, CRect(40, 80, 60, 100));
+    EXPECT_EQ(anchor, CPoint(50, 90));
+}
+
+TEST_F(TrackerTest, MoveRectFreelyThenEscapeRestores)
+{
+    CPoint anchor(50, 50);
+    CRect rect(40, 40, 60, 60);
+    Move({60, 45});
+    Escape();
+    EXPECT_FALSE(TrackMoveRect(&window, anchor, rect, 0, 2));
+    EXPECT_EQ(rect, CRect(40, 40, 60, 60));
+    EXPECT_EQ(anchor, CPoint(50, 50));
+
+    Move({60, 45});
+    Release({60, 45});
+    EXPECT_TRUE(TrackMoveRect(&window, anchor, rect, 0, 2));
+    EXPECT_EQ(rect, CRect(50, 35, 70, 55));
+}
+
+TEST_F(TrackerTest, RubberBandModes)
+{
+    struct Case {
+        int mode;
+        CRect expected;
+    };
+    const Case cases[] = {{0, CRect(75, 20, 85, 60)}, {1, CRect(30, 55, 80, 65)}, {2, CRect(30, 20, 80, 60)}};
+    for (const Case& c : cases) {
+        Move({10, 10}); // before the press: no band yet
+        Press({80, 60});
+        Move({50, 40});
+        Release({30, 20});
+        EXPECT_EQ(TrackRubberBand(&window, c.mode), c.expected) << c.mode;
+    }
+}
+
+TEST_F(TrackerTest, RubberBandRightButtonAndClamping)
+{
+    Press({80, 60});
+    Press({50, 40}, Qt::RightButton);
+    EXPECT_EQ(TrackRubberBand(&window, 2), CRect());
+
+    Move({500, -30});
+    Release({500, -30});
+    EXPECT_EQ(TrackRubberBandFrom(&window, CPoint(20, 30), CRect(10, 10, 150, 90)), CRect(20, 10, 149, 30));
+}
+
+TEST_F(TrackerTest, PickPoint)
+{
+    Move({5, 5});
+    Press({120, 300});
+    CPoint pt;
+    EXPECT_TRUE(PickPointInRect(&window, pt));
+    EXPECT_EQ(pt, CPoint(120, 99));
+    Escape();
+    EXPECT_EQ(PickPointWithMouse(&window), CPoint(-1, -1));
+}
+
+TEST_F(TrackerTest, FocusRectAndLineDrags)
+{
+    QCursor::setPos(window.mapToGlobal(QPoint(100, 50)));
+    CRect rect(0, 0, 10, 10);
+    Move({110, 55});
+    Release({120, 60});
+    EXPECT_TRUE(TrackFocusRectDrag(&window, rect));
+    EXPECT_EQ(rect, CRect(20, 10, 30, 20));
+
+    CPoint end(-5, -5);
+    Move({10, 10});
+    Press({10, 10}, Qt::RightButton);
+    EXPECT_FALSE(TrackXorLineDrag(&window, CPoint(0, 0), end));
+    EXPECT_EQ(end, CPoint(-5, -5));
+    Move({10, 10});
+    Release({40, 30});
+    EXPECT_TRUE(TrackXorLineDrag(&window, CPoint(0, 0), end));
+    EXPECT_EQ(end, CPoint(40, 30));
+}
+
+TEST_F(TrackerTest, NothingWhileAnotherWindowHoldsTheMouse)
+{
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    other.grabMouse();
+    CPoint anchor(5, 5), pt;
+    CRect rect(0, 0, 10, 10);
+    EXPECT_FALSE(TrackMoveRect(&window, anchor, rect, 0, 2));
+    EXPECT_EQ(TrackRubberBand(&window, 2), CRect());
+    EXPECT_FALSE(PickPointInRect(&window, pt));
+    EXPECT_FALSE(TrackFocusRectDrag(&window, rect));
+    other.releaseMouse();
+}
+
+} // namespace

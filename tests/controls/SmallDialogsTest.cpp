@@ -1,0 +1,206 @@
+// The one-value dialogs, the progress window, the output window and the annotation
+// dialog, driven as a user would.
+#include "controls/GetAnnotation.h"
+#include "controls/InterruptProg.h"
+#include "controls/OneValueDlgs.h"
+#include "controls/Output.h"
+
+#include "platform/Controls.h"
+#include "platform/ScriptedUi.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SettlingTime, ViewportModeTextsAndLimits)
+{
+    ScriptedUi ui;
+    CSettlingTime dlg;
+    dlg.m_dValue = 5;
+    dlg.m_bViewportMode = 1;
+    dlg.m_bSeconds = 1;
+    ui.ScriptDialog([](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Viewport duration"));
+        EXPECT_EQ(d.GetDlgItemText(CSettlingTime::IDC_LABEL), QStringLiteral("Viewport duration (s)"));
+        EXPECT_EQ(d.GetDlgItemText(CSettlingTime::IDC_VALUE), QStringLiteral("5"));
+        d.SetDlgItemText(CSettlingTime::IDC_VALUE, QStringLiteral("-1"));
+        d.ClickButton(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(CSettlingTime::IDC_VALUE, QStringLiteral("12.5"));
+        d.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_dValue, 12.5);
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST(IntegStep, ReadOnlyUnlessEditable)
+{
+    ScriptedUi ui;
+    CIntegStep dlg;
+    dlg.m_bEditable = 0;
+    ui.ScriptDialog([](CDialog& d) {
+        EXPECT_TRUE(static_cast<QLineEdit*>(d.GetDlgItem(CIntegStep::IDC_STEP))->isReadOnly());
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    CIntegStep editable;
+    ui.ScriptDialog([](CDialog& d) {
+        EXPECT_FALSE(static_cast<QLineEdit*>(d.GetDlgItem(CIntegStep::IDC_STEP))->isReadOnly());
+        d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0")); // below 1e-9
+        d.ClickButton(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0.005"));
+        d.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(editable.DoModal(), IDOK);
+    EXPECT_EQ(editable.m_dStep, 0.005);
+}
+
+TEST(SlowDownOnly, EditsTheBoundLevel)
+{
+    ScriptedUi ui;
+    int level = 7;
+    CSlowDownOnly dlg(&level);
+    ui.ScriptDialog([](CDialog& d) {
+        auto* spin = static_cast<QSpinBox*>(d.GetDlgItem(CSlowDownOnly::IDC_LEVEL));
+        EXPECT_EQ(spin->value(), 7);
+        EXPECT_EQ(spin->maximum(), 1000);
+        spin->setValue(2000); // clamped by the spin's range
+        d.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(level, 1000);
+}
+
+TEST(SampleRate, Limits)
+{
+    ScriptedUi ui;
+    CSampleRate dlg;
+    ui.ScriptDialog([](CDialog& d) {
+        d.SetDlgItemText(CSampleRate::IDC_RATE, QStringLiteral("0.5"));
+        d.ClickButton(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(CSampleRate::IDC_RATE, QStringLiteral("20"));
+        d.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_dRate, 20.0);
+}
+
+TEST(SingleEdit, CaptionAndText)
+{
+    ScriptedUi ui;
+    CSingleEdit dlg;
+    dlg.m_strCaption = QStringLiteral("Column header");
+    dlg.m_strText = QStringLiteral("old");
+    ui.ScriptDialog([](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Column header"));
+        EXPECT_EQ(d.GetDlgItemText(CSingleEdit::IDC_TEXT), QStringLiteral("old"));
+        d.SetDlgItemText(CSingleEdit::IDC_TEXT, QStringLiteral("new"));
+        d.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strText, QStringLiteral("new"));
+}
+
+TEST(InterruptProg, CancelOnlySetsTheFlagAndDestroyingReenables)
+{
+    QWidget main;
+    {
+        CInterruptProg prog(&main);
+        prog.Start();
+        EXPECT_FALSE(main.isEnabled());
+        EXPECT_EQ(prog.GetDlgItemText(CInterruptProg::IDC_TEXT), QStringLiteral("Click Cancel to abandon process"));
+        prog.ClickButton(IDCANCEL);
+        EXPECT_EQ(prog.m_bCancelled, 1);
+        EXPECT_TRUE(prog.isVisible());
+    }
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(Output, TabStopsStepBy16NotBelow16)
+{
+    COutput out;
+    out.m_strText = QStringLiteral("a\tb");
+    out.InitDialog();
+    EXPECT_EQ(out.m_nTabStop, 32);
+    EXPECT_EQ(out.m_edit->tabStopDistance(), DluToPixelsX(32));
+    out.ClickButton(COutput::IDC_WIDER);
+    EXPECT_EQ(out.m_nTabStop, 48);
+    EXPECT_EQ(out.m_edit->tabStopDistance(), DluToPixelsX(48));
+    for (int i = 0; i < 4; ++i)
+        out.ClickButton(COutput::IDC_NARROWER);
+    EXPECT_EQ(out.m_nTabStop, 16);
+    EXPECT_EQ(out.m_edit->tabStopDistance(), DluToPixelsX(16));
+}
+
+TEST(Output, CopiesSelectionThenAll)
+{
+    COutput out;
+    out.m_strCaption = QStringLiteral("Spike times");
+    out.m_strText = QStringLiteral("one\ttwo\nthree");
+    out.InitDialog();
+    EXPECT_EQ(out.windowTitle(), QStringLiteral("Spike times"));
+    QTextCursor c = out.m_edit->textCursor();
+    c.setPosition(4);
+    c.setPosition(11, QTextCursor::KeepAnchor); // "two\nthr"
+    out.m_edit->setTextCursor(c);
+    out.ClickButton(COutput::IDC_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("two\nthr"));
+    EXPECT_FALSE(out.m_edit->textCursor().hasSelection());
+    out.ClickButton(COutput::IDC_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one\ttwo\nthree"));
+}
+
+TEST(GetAnnotation, FontColourAlignmentAndText)
+{
+    ScriptedUi ui;
+    CGetAnnotation dlg;
+    dlg.m_strText = QStringLiteral("Spike");
+    dlg.m_nAlign = 1;
+    QFont chosen(QStringLiteral("DejaVu Serif"), 18);
+    ui.AnswerFont(chosen, RGB(200, 0, 0));
+    ui.ScriptDialog([](CDialog& d) {
+        auto& a = static_cast<CGetAnnotation&>(d);
+        EXPECT_TRUE(static_cast<QRadioButton*>(d.GetDlgItem(CGetAnnotation::IDC_CENTRE))->isChecked());
+        d.ClickButton(CGetAnnotation::IDC_FONT);
+        EXPECT_EQ(a.m_edit->font().pointSize(), 18);
+        EXPECT_EQ(a.m_edit->palette().color(QPalette::Text), QColor(200, 0, 0));
+        EXPECT_EQ(a.m_edit->palette().color(QPalette::Base), QColor(Qt::white));
+        static_cast<QRadioButton*>(d.GetDlgItem(CGetAnnotation::IDC_RIGHT))->click();
+        d.SetDlgItemText(CGetAnnotation::IDC_TEXT, QStringLiteral("Spike\nthreshold"));
+        d.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_bFontChanged, 1);
+    EXPECT_EQ(dlg.m_crText, RGB(200, 0, 0));
+    EXPECT_EQ(dlg.m_font.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(dlg.m_nAlign, 2);
+    EXPECT_EQ(dlg.m_strText, QStringLiteral("Spike\nthreshold"));
+}
+
+TEST(GetAnnotation, CancelledFontChangesNothing)
+{
+    ScriptedUi ui;
+    CGetAnnotation dlg;
+    dlg.InitDialog();
+    dlg.ClickButton(CGetAnnotation::IDC_FONT);
+    EXPECT_EQ(ui.fontRequests, 1);
+    EXPECT_EQ(dlg.m_bFontChanged, 0);
+}
+
+} // namespace

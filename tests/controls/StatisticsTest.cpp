@@ -1,0 +1,89 @@
+// Expected bin counts against the distributions computed independently.
+#include "controls/Statistics.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+double PoissonPmf(double mean, int k)
+{
+    return std::exp(k * std::log(mean) - mean - std::lgamma(k + 1.0));
+}
+
+void ExpectRelative(double actual, double expected)
+{
+    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected)) << actual << " vs " << expected;
+}
+
+TEST(ExpectedExponential, TwoComponents)
+{
+    const std::vector<double> w{100, 40}, tau{2.0, 0.5};
+    for (auto [x1, x2] : {std::pair{0.0, 1.0}, {1.5, 4.0}, {3.0, 30.0}}) {
+        double expected = 0;
+        for (int i = 0; i < 2; ++i)
+            expected += w[i] * (std::exp(-x1 / tau[i]) - std::exp(-x2 / tau[i]));
+        ExpectRelative(ExpectedExponential(w, tau, x1, x2), expected);
+    }
+    EXPECT_EQ(ExpectedExponential(w, tau, -1.0, 2.0), 0.0); // the library refuses x < 0
+    EXPECT_EQ(ExpectedExponential({1}, {0.0}, 1.0, 2.0), 0.0);
+}
+
+TEST(ExpectedGaussianMixture, TwoComponents)
+{
+    const std::vector<double> w{50, 20}, mean{0, 3}, sd{1, 0.5};
+    // Bin [-0.5, 1.2] and [2, 3.5] from tables of the normal distribution's tails.
+    for (auto [lo, hi] : {std::pair{-0.5, 1.2}, {2.0, 3.5}}) {
+        double expected = 0;
+        for (int i = 0; i < 2; ++i) {
+            const auto tail = [&](double x) { return 0.5 * std::erfc((x - mean[i]) / (sd[i] * std::sqrt(2.0))); };
+            expected += w[i] * (tail(lo) - tail(hi));
+        }
+        ExpectRelative(ExpectedGaussianMixture(w, mean, sd, hi, lo), expected);
+    }
+}
+
+TEST(ExpectedPoisson, SumsTheIntegersInTheBin)
+{
+    const std::vector<double> w{30, 0, 10}, mean{2.5, 99, 7};
+    double expected = 0;
+    for (int k = 2; k <= 5; ++k)
+        expected += 30 * PoissonPmf(2.5, k) + 10 * PoissonPmf(7, k);
+    ExpectRelative(ExpectedPoisson(w, mean, 1.6, 4.5), expected); // 2 ... 5, halves away from zero
+}
+
+TEST(ExpectedPoisson, LongBinsAndNegativeArguments)
+{
+    double expected = 0;
+    for (int k = 0; k <= 300; ++k)
+        expected += PoissonPmf(40, k);
+    ExpectRelative(ExpectedPoisson({1}, {40}, 0, 300), expected);
+    double tail = 0;
+    for (int k = 60; k <= 400; ++k)
+        tail += PoissonPmf(40, k);
+    ExpectRelative(ExpectedPoisson({1}, {40}, 60, 400), tail);
+    // Counts below 0 have no probability rather than making the library throw.
+    ExpectRelative(ExpectedPoisson({2}, {3}, -4, 1), 2 * (PoissonPmf(3, 0) + PoissonPmf(3, 1)));
+    EXPECT_EQ(ExpectedPoisson({2}, {3}, -4, -1), 0.0);
+}
+
+TEST(PinkNoise, StaysWithinItsScale)
+{
+    for (int i = 0; i < 2000; ++i) {
+        const double v = PinkNoise();
+        EXPECT_LE(std::fabs(v), 32768 / 8500.0);
+    }
+}
+
+TEST(ScatterPoints, ElementsAndBounds)
+{
+    const float x[] = {1, 2}, y[] = {3, 4}, z[] = {5, 6};
+    SetScatterPoints(x, y, z, 2);
+    EXPECT_EQ(ScatterPointX(1), 2.0);
+    EXPECT_EQ(ScatterPointY(0), 3.0);
+    EXPECT_EQ(ScatterPointZ(1), 6.0);
+    EXPECT_EQ(ScatterPointZ(2), 0.0);
+    SetScatterPoints(nullptr, nullptr, nullptr, 0);
+}
+
+} // namespace
