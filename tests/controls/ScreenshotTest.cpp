@@ -1,5 +1,5 @@
 // Pictures of the controls and of "Spin Control Properties" for a look by eye. Runs only
-// when AXONETTA_SHOTS_DIR names the folder for the PNG files.
+// when AXONETTA_SHOTS names the folder for the PNG files.
 #include "ControlTestDialog.h"
 #include "app/ArchiveState.h"
 #include "controls/A2zEdit.h"
@@ -19,7 +19,7 @@
 namespace {
 QString ShotsDir()
 {
-    return qEnvironmentVariable("AXONETTA_SHOTS_DIR");
+    return qEnvironmentVariable("AXONETTA_SHOTS");
 }
 
 void Save(QWidget& w, const char* name)
@@ -57,10 +57,10 @@ private:
 };
 } // namespace
 
-TEST(Screenshots, ControlsAndSpinProperties)
+TEST(ControlScreenshots, ControlsAndSpinProperties)
 {
     if (ShotsDir().isEmpty())
-        GTEST_SKIP() << "set AXONETTA_SHOTS_DIR to take the pictures";
+        GTEST_SKIP() << "set AXONETTA_SHOTS to take the pictures";
     QDir().mkpath(ShotsDir());
 
     Gallery gallery;
