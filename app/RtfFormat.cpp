@@ -24,10 +24,8 @@ void ShowOffset(QTextCharFormat& format)
 {
     const int offset = CharOffset(format);
     const int height = CharHeight(format);
-    if (offset == 0 || height <= 0)
-        format.clearProperty(QTextFormat::TextBaselineOffset);
-    else
-        format.setBaselineOffset(100.0 * offset / height);
+    // Set even when zero, so that merging it into a raised run lowers it again.
+    format.setBaselineOffset(height > 0 ? 100.0 * offset / height : 0.0);
 }
 } // namespace
 
@@ -50,10 +48,7 @@ int CharOffset(const QTextCharFormat& format)
 
 void SetCharOffset(QTextCharFormat& format, int twips)
 {
-    if (twips == 0)
-        format.clearProperty(kOffsetProperty);
-    else
-        format.setProperty(kOffsetProperty, twips);
+    format.setProperty(kOffsetProperty, twips);
     ShowOffset(format);
 }
 
