@@ -167,9 +167,9 @@ void CAxonettaApp::RestoreWindowLayout()
     QByteArray geometry;
     if (key.Open(QString()) && key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), state) &&
         key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), geometry)) {
-        m_pMainFrame->restoreGeometry(geometry);
-        m_pMainFrame->restoreState(state);
-        m_pMainFrame->m_bResetLayout = false;
+        // A layout emptied at exit ("Save Layout on Exit" off) gives the default one.
+        const bool restored = m_pMainFrame->restoreGeometry(geometry) && m_pMainFrame->restoreState(state);
+        m_pMainFrame->m_bResetLayout = !restored;
     }
     if (m_pMainFrame->m_bResetLayout)
         m_pMainFrame->OnResetWindowLayout();
