@@ -7,21 +7,35 @@
 class CAboutDlg : public CExTooltipDialog {
     Q_OBJECT
 public:
-    enum { IDD = 100, IDC_CONTINUE = 1001, IDC_MODEL_FIRST = 1101 };
+    enum {
+        IDD = 100,
+        IDC_TITLE = 1000,
+        IDC_ANIMATE = 1002,
+        IDC_VERSION = 1010,
+        IDC_CREDIT = 1011,
+        IDC_CONTINUE = 1012,
+        IDC_WHAT_TO_DO = 1179,
+        IDC_HIDDEN = 1740,
+    };
     // startup: the form with the model labels; otherwise the information form.
     CAboutDlg(bool startup, int presetModel, QWidget* parent = nullptr);
 
     // The model chosen (0 to 6).
     int m_nModel;
+    int m_bStartup;
 
-    // Any key ends the dialog: a number key picks its model, every other key Hodgkin-Huxley.
+    // The label of a chooser number (1 to 7).
+    static int ModelButtonId(int chooserNumber);
+
+    // Any key ends the dialog with result 0: a number key picks its model, every other
+    // key Hodgkin-Huxley.
     void ChooseByKey(int key);
-    void ChooseByNumber(int chooserNumber);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
-    bool m_bStartup;
+    void ChooseModel(int model);
+    void OnWhatToDo();
 };

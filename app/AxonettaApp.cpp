@@ -114,7 +114,8 @@ bool CAxonettaApp::InitInstance(const QStringList& arguments)
         ModelIndex = cmdInfo.m_nModel;
 
     CAboutDlg chooser(!m_bCommandLineParams, ModelIndex);
-    if (chooser.DoModal() != IDOK) {
+    // A key ends the chooser with neither OK nor Cancel: only the close box cancels.
+    if (chooser.DoModal() == IDCANCEL) {
         if (AfxMessageBox(QStringLiteral("Do you really want to quit? (If not, in future choose a model from the list.)"),
                           MB_YESNO | MB_ICONQUESTION) == IDYES)
             return false;

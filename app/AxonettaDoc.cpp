@@ -6,6 +6,10 @@
 #include "app/AxonettaData.h"
 #include "app/ModelFactory.h"
 #include "app/Password.h"
+#include "app/RestorePoints.h"
+#include "app/RtfReader.h"
+#include "app/RtfWriter.h"
+#include "app/SafeLink.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
@@ -16,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QUrl>
 
 const char* const CAxonettaDoc::kBanner = "Axonetta v 5.7.1";
@@ -60,26 +65,6 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-// Links in files come from anybody: open only web pages and documents, never programs.
-bool IsSafeToOpen(const QString& link)
-{
-    const QUrl url(link);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("file"))
-        return false;
-    const QFileInfo info(url.toLocalFile());
-    static const QStringList kProgramSuffixes = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
-        QStringLiteral("msi"), QStringLiteral("scr"), QStringLiteral("lnk"), QStringLiteral("pif"),
-        QStringLiteral("vbs"), QStringLiteral("js"),  QStringLiteral("jar"), QStringLiteral("ps1"),
-        QStringLiteral("sh"),  QStringLiteral("desktop"), QStringLiteral("run"), QStringLiteral("appimage"),
-        QStringLiteral("py"),  QStringLiteral("pl"),
-    };
-    return info.isFile() && !info.isExecutable() && !kProgramSuffixes.contains(info.suffix().toLower());
-}
-
 CAxonettaApp* App()
 {
     return AfxGetApp();
@@ -105,8 +90,10 @@ struct FileGlobalsGuard {
 };
 }  // namespace
 
-CAxonettaDoc::CAxonettaDoc() : m_strBanner(QString::fromLatin1(kBanner)), m_strTitle(QStringLiteral("Default"))
+CAxonettaDoc::CAxonettaDoc()
+    : m_strBanner(QString::fromLatin1(kBanner)), m_strTitle(QStringLiteral("Default")), m_pNotes(new QTextDocument(this))
 {
+    m_pNotes->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     m_hash = PasswordHash(QString());
     m_noPasswordHash = m_hash;
 
@@ -117,6 +104,13 @@ CAxonettaDoc::CAxonettaDoc() : m_strBanner(QString::fromLatin1(kBanner)), m_strT
     AddCommand(ID_SAVE_NOTES, [this] { OnSaveNotes(); });
     AddCommand(ID_SET_PASSWORD, [this] { OnSetPassword(); });
     AddCommand(ID_FILE_NEW, [this] { OnNewDocument(); });
+    AddCommand(ID_RESTORE_POINT_SAVE, [this] { SaveRestorePoint(*this); });
+    AddCommand(
+        ID_RESTORE_POINT_VIEW, [this] { ViewRestorePoints(*this); },
+        [this](CCmdUI* ui) { ui->Enable(!m_restorePoints.isEmpty()); });
+    AddCommand(
+        ID_RESTORE_POINT_CLEAR, [this] { DeleteAllRestorePoints(); },
+        [this](CCmdUI* ui) { ui->Enable(!m_restorePoints.isEmpty()); });
 }
 
 CAxonettaDoc::~CAxonettaDoc()
@@ -153,12 +147,12 @@ void CAxonettaDoc::SetPathName(const QString& path)
 
 QByteArray CAxonettaDoc::GetNotesRtf() const
 {
-    return m_notesRtf;
+    return CRtfWriter().Write(*m_pNotes);
 }
 
 void CAxonettaDoc::SetNotesRtf(const QByteArray& rtf)
 {
-    m_notesRtf = rtf;
+    CRtfReader(m_pNotes).Read(rtf);
     emit NotesChanged();
 }
 

@@ -11,6 +11,7 @@
 
 class CArchive;
 class CAxonettaData;
+class QTextDocument;
 class CBaseView;
 
 class CAxonettaDoc : public QObject, public CCmdTarget {
@@ -58,6 +59,8 @@ public:
     // The notes as RTF text.
     QByteArray GetNotesRtf() const;
     void SetNotesRtf(const QByteArray& rtf);
+    // The notes themselves, shown and edited by the notes view.
+    QTextDocument* NotesDocument() const { return m_pNotes; }
 
     // Views attached to the document, updated together.
     void AddView(CBaseView* view);
@@ -96,7 +99,7 @@ private:
 
     QString m_strTitle;
     QString m_strPathName;
-    QByteArray m_notesRtf;
+    QTextDocument* m_pNotes;   // owned as a child
     QString m_strLoadFolder;   // folder of the file being written or read
     std::vector<CBaseView*> m_views;   // not owned
 };

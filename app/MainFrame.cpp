@@ -4,39 +4,50 @@
 #include "app/AxonettaApp.h"
 #include "app/AxonettaData.h"
 #include "app/AxonettaDoc.h"
-#include "app/ModelFactory.h"
+#include "app/EditFocus.h"
+#include "app/NotesPane.h"
+#include "app/NotesView.h"
+#include "app/SlowDownPrompt.h"
 #include "platform/Menu.h"
+#include "platform/Messages.h"
+#include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
 #include "scope/BaseView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 
-CResultsPane::CResultsPane(QWidget* parent) : QDockWidget(QStringLiteral("Results"), parent)
+namespace {
+const char* const kStatusDummy1 = "This is some dummy text which should set the pane to an OK size.";
+const char* const kStatusDummy2 = "some more dummy text";
+
+CAxonettaData* ActiveData()
 {
-    setObjectName(QStringLiteral("ResultsPane"));
+    CAxonettaApp* app = AfxGetApp();
+    return app && app->GetDocument() ? app->GetDocument()->m_pData.get() : nullptr;
+}
+} // namespace
+
+QString& CMainFrame::HelpFilePath()
+{
+    static QString path = QApplication::applicationDirPath() + QStringLiteral("/help/Axonetta.html");
+    return path;
 }
 
-CBaseResults* CResultsPane::CreateResultsView(int model, CAxonettaDoc* doc)
+std::function<QWidget*(QWidget*)>& CMainFrame::UserEqnCalcFactory()
 {
-    if (m_pView) {
-        doc->RemoveView(m_pView);
-        delete m_pView;
-        m_pView = nullptr;
-    }
-    m_pView = ::CreateResultsView(model);
-    if (!m_pView)
-        return nullptr;
-    doc->AddView(m_pView);
-    setWidget(m_pView);
-    m_pView->show();
-    return m_pView;
+    static std::function<QWidget*(QWidget*)> factory;
+    return factory;
 }
 
 CMainFrame::CMainFrame()
@@ -46,45 +57,120 @@ CMainFrame::CMainFrame()
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
     CreateToolbar();
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    CreateStatusBar();
 
-    m_wndNotesPane = new QDockWidget(QStringLiteral("Notes"), this);
-    m_wndNotesPane->setObjectName(QStringLiteral("NotesPane"));
+    m_wndNotesPane = new CNotesPane(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndNotesPane);
     m_wndResultsPane = new CResultsPane(this);
     addDockWidget(Qt::RightDockWidgetArea, m_wndResultsPane);
+    for (CDockPane* pane : {static_cast<CDockPane*>(m_wndNotesPane), static_cast<CDockPane*>(m_wndResultsPane)})
+        connect(pane, &CDockPane::ClosedByUser, this, &CMainFrame::OnPaneClosed);
 
     AddCommand(ID_RESET_WINDOW_LAYOUT, [this] { OnResetWindowLayout(); });
+    AddCommand(
+        ID_USER_EQN_CALC, [this] { OnUserEqnCalc(); },
+        [this](CCmdUI* ui) {
+            ui->Enable(bool(UserEqnCalcFactory()) || m_pUserEqnCalc);
+            ui->SetCheck(m_pUserEqnCalc ? 1 : 0);
+        });
+    AddCommand(ID_HELP, [this] { OnHelp(); });
+    AddEditCommands();
+
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, [this] { RouteCmd(ID_HELP, nullptr); });
+    addAction(help);
+
     CAxonettaData::ShowSlowDownLevel = [this](int level) { ShowSlowDownLevel(level); };
 }
 
 void CMainFrame::CreateToolbar()
 {
-    auto* toolbar = addToolBar(QStringLiteral("Standard"));
+    m_pStandardToolbar = addToolBar(QStringLiteral("Standard"));
+    QToolBar* toolbar = m_pStandardToolbar;
     toolbar->setObjectName(QStringLiteral("StandardToolbar"));
+    toolbar->setIconSize(QSize(16, 16));
+    const struct {
+        UINT id;
+        QStyle::StandardPixmap icon;
+        const char* tip;
+    } buttons[] = {
+        {ID_FILE_NEW, QStyle::SP_FileIcon, "New"},
+        {ID_FILE_OPEN, QStyle::SP_DialogOpenButton, "Open"},
+        {ID_FILE_SAVE, QStyle::SP_DialogSaveButton, "Save"},
+        {ID_APP_ABOUT, QStyle::SP_MessageBoxQuestion, "About"},
+    };
+    for (const auto& b : buttons) {
+        QAction* action = toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.tip));
+        action->setData(b.id);
+        const UINT id = b.id;
+        connect(action, &QAction::triggered, this, [this, id] { RouteCmd(id, nullptr); });
+    }
+    toolbar->addSeparator();
     toolbar->addWidget(new QLabel(QStringLiteral("Slow down: "), toolbar));
     m_pSlowDownBox = new QComboBox(toolbar);
+    m_pSlowDownBox->setObjectName(QStringLiteral("SlowDownBox"));
     for (int i = 0; i <= 10; ++i)
         m_pSlowDownBox->addItem(QString::number(i));
     m_pSlowDownBox->addItem(QStringLiteral("> 10"));
-    m_pSlowDownBox->setToolTip(QStringLiteral("Select >0 to slow down calculations"));
+    m_pSlowDownBox->setToolTip(QStringLiteral("Slow down"));
+    m_pSlowDownBox->setStatusTip(QStringLiteral("Select >0 to slow down calculations"));
+    m_pSlowDownBox->setMinimumWidth(50);
     toolbar->addWidget(m_pSlowDownBox);
     connect(m_pSlowDownBox, &QComboBox::activated, this, &CMainFrame::OnSlowDownSelected);
 }
 
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_pStatusPanes[0] = new QLabel(QStringLiteral("Ready"), bar);
+    bar->addWidget(m_pStatusPanes[0], 1);
+    const char* dummies[] = {kStatusDummy1, kStatusDummy2};
+    for (int i = 1; i <= 2; ++i) {
+        auto* pane = new QLabel(bar);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        const int text = pane->fontMetrics().horizontalAdvance(QString::fromLatin1(dummies[i - 1]));
+        pane->setFixedWidth(text + 2 * pane->frameWidth() + 2 * pane->margin() + 6);
+        bar->addPermanentWidget(pane);
+        m_pStatusPanes[i] = pane;
+    }
+}
+
+QLabel* CMainFrame::StatusPane(int pane) const
+{
+    return pane >= 0 && pane < 3 ? m_pStatusPanes[pane] : nullptr;
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text)
+{
+    if (QLabel* label = StatusPane(pane))
+        label->setText(text);
+}
+
+// ---- Slow-down box ----
+
 void CMainFrame::OnSlowDownSelected(int entry)
 {
-    CAxonettaApp* app = AfxGetApp();
-    if (!app || !app->GetDocument() || !app->GetDocument()->m_pData)
+    CAxonettaData* data = ActiveData();
+    if (!data)
         return;
-    if (entry <= 10)
-        app->GetDocument()->m_pData->m_nSlowDown = entry;
+    if (entry <= 10) {
+        data->m_nSlowDown = entry;
+        return;
+    }
+    CSlowDownPrompt dlg(data->m_nSlowDown, this);
+    if (dlg.DoModal() == IDOK)
+        data->m_nSlowDown = dlg.m_nLevel;
+    ShowSlowDownLevel(data->m_nSlowDown);
 }
 
 void CMainFrame::ShowSlowDownLevel(int level)
 {
     m_pSlowDownBox->setCurrentIndex(std::min(std::max(level, 0), 11));
 }
+
+// ---- Menu, views and routing ----
 
 void CMainFrame::SetModelMenu(int model)
 {
@@ -106,10 +192,9 @@ void CMainFrame::SetSetupView(QWidget* view)
     }
 }
 
-void CMainFrame::SetNotesView(QWidget* view)
+void CMainFrame::SetNotesView(CNotesView* view)
 {
-    m_wndNotesPane->setWidget(view);
-    view->show();
+    m_wndNotesPane->SetView(view);
 }
 
 CBaseView* CMainFrame::GetActiveView() const
@@ -120,10 +205,10 @@ CBaseView* CMainFrame::GetActiveView() const
 bool CMainFrame::RouteCmd(UINT id, CCmdUI* pCmdUI)
 {
     CAxonettaApp* app = AfxGetApp();
-    CBaseView* results = m_wndResultsPane->GetView();
-    const bool focusInResults = results && m_wndResultsPane->isAncestorOf(QApplication::focusWidget());
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInResults = focus && m_wndResultsPane->isAncestorOf(focus);
     std::vector<CCmdTarget*> targets;
-    targets.push_back(focusInResults ? results : GetActiveView());
+    targets.push_back(focusInResults ? static_cast<CCmdTarget*>(m_wndResultsPane) : GetActiveView());
     if (app)
         targets.push_back(app->GetDocument());
     targets.push_back(this);
@@ -133,17 +218,26 @@ bool CMainFrame::RouteCmd(UINT id, CCmdUI* pCmdUI)
 
 void CMainFrame::UpdateToolbar()
 {
-    CCmdUI ui(ID_SLOWDOWN);
-    CAxonettaApp* app = AfxGetApp();
-    const bool enabled = app && app->GetDocument() && app->GetDocument()->m_pData &&
-                         app->GetDocument()->m_pData->m_bSlowDownEnabled;
-    m_pSlowDownBox->setEnabled(enabled);
+    const auto actions = m_pStandardToolbar->actions();
+    for (QAction* action : actions) {
+        if (!action->data().isValid())
+            continue;
+        CCmdUI ui(action->data().toUInt());
+        const bool known = RouteCmd(ui.m_nID, &ui);
+        action->setEnabled(known && ui.m_bEnabled);
+    }
+    CAxonettaData* data = ActiveData();
+    m_pSlowDownBox->setEnabled(data && data->m_bSlowDownEnabled);
+    m_wndNotesPane->UpdateCmdUI();
+    m_wndResultsPane->UpdateCmdUI();
 }
+
+// ---- Panes and layout ----
 
 void CMainFrame::OnResetWindowLayout()
 {
     resize(1390, 810);
-    for (QDockWidget* pane : {static_cast<QDockWidget*>(m_wndResultsPane), m_wndNotesPane}) {
+    for (QDockWidget* pane : {static_cast<QDockWidget*>(m_wndResultsPane), static_cast<QDockWidget*>(m_wndNotesPane)}) {
         pane->setFloating(false);
         pane->show();
     }
@@ -151,6 +245,128 @@ void CMainFrame::OnResetWindowLayout()
     addDockWidget(Qt::BottomDockWidgetArea, m_wndNotesPane);
     resizeDocks({m_wndResultsPane}, {600}, Qt::Horizontal);
     resizeDocks({m_wndNotesPane}, {120}, Qt::Vertical);
+    resizeDocks({m_wndResultsPane}, {400}, Qt::Vertical);
+}
+
+void CMainFrame::OnPaneClosed(int id)
+{
+    // The views release their own panes on it.
+    PostMessage(GetActiveView(), WM_PANECLOSED, WPARAM(id));
+    PostMessage(m_wndResultsPane->GetView(), WM_PANECLOSED, WPARAM(id));
+}
+
+void CMainFrame::OnUserEqnCalc()
+{
+    if (m_pUserEqnCalc) {
+        delete m_pUserEqnCalc.data();
+        return;
+    }
+    if (!UserEqnCalcFactory())
+        return;
+    m_pUserEqnCalc = UserEqnCalcFactory()(this);
+    if (m_pUserEqnCalc)
+        m_pUserEqnCalc->show();
+}
+
+// ---- Help ----
+
+UINT CMainFrame::HelpTopic(UINT requested) const
+{
+    return requested == kHelpIdBase + IDR_MAINFRAME ? kHelpIdBase + UINT(m_nMenuResourceId) : requested;
+}
+
+void CMainFrame::OnHelp()
+{
+    const UINT topic = HelpTopic(kHelpIdBase + IDR_MAINFRAME);
+    const QString topicName = QString::asprintf("0x%X", topic);
+    if (!QFileInfo(HelpFilePath()).isFile()) {
+        AfxMessageBox(QStringLiteral("The help for Axonetta is not installed on this computer, so help topic %1 "
+                                     "cannot be shown.\n(The help file should be %2.)")
+                          .arg(topicName, HelpFilePath()),
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(HelpFilePath());
+    url.setFragment(topicName);
+    Ui::Get().ShellOpen(url.toString());
+}
+
+// ---- Edit commands ----
+
+QWidget* CMainFrame::FocusArea() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return nullptr;
+    if (focus == m_wndResultsPane || m_wndResultsPane->isAncestorOf(focus))
+        return m_wndResultsPane;
+    if (focus == m_wndNotesPane || m_wndNotesPane->isAncestorOf(focus))
+        return m_wndNotesPane;
+    QWidget* setup = centralWidget();
+    if (setup && (focus == setup || setup->isAncestorOf(focus)))
+        return setup;
+    return nullptr;
+}
+
+void CMainFrame::OnEditCopy()
+{
+    CEditFocus focus(QApplication::focusWidget());
+    if (focus.IsTextField()) {
+        if (focus.HasSelection())
+            focus.Copy();
+        return;
+    }
+    QWidget* area = FocusArea();
+    if (area == m_wndResultsPane) {
+        if (CBaseResults* view = m_wndResultsPane->GetView())
+            view->CopyViewImage();
+    } else if (area == m_wndNotesPane) {
+        if (m_wndNotesPane->GetView())
+            m_wndNotesPane->GetView()->copy();
+    } else if (area && GetActiveView()) {
+        GetActiveView()->CopyViewImage();
+    }
+}
+
+void CMainFrame::AddEditCommands()
+{
+    auto focus = [] { return CEditFocus(QApplication::focusWidget()); };
+    AddCommand(
+        ID_EDIT_COPY, [this] { OnEditCopy(); },
+        [focus](CCmdUI* ui) {
+            const CEditFocus f = focus();
+            ui->Enable(!f.IsTextField() || f.HasSelection());
+        });
+    AddCommand(
+        ID_EDIT_CUT,
+        [focus] {
+            CEditFocus f = focus();
+            if (f.IsTextField() && f.HasSelection())
+                f.Cut();
+        },
+        [focus](CCmdUI* ui) {
+            const CEditFocus f = focus();
+            ui->Enable(f.IsTextField() && f.HasSelection());
+        });
+    AddCommand(
+        ID_EDIT_PASTE,
+        [focus] {
+            CEditFocus f = focus();
+            if (f.IsTextField())
+                f.Paste();
+        },
+        [focus](CCmdUI* ui) { ui->Enable(focus().IsTextField()); });
+    AddCommand(
+        ID_EDIT_UNDO,
+        [focus] {
+            CEditFocus f = focus();
+            if (f.IsTextField())
+                f.Undo();
+        },
+        [focus](CCmdUI* ui) {
+            const CEditFocus f = focus();
+            ui->Enable(f.IsTextField() && f.CanUndo());
+        });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

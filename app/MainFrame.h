@@ -2,51 +2,57 @@
 // the slow-down box, the status bar, and the "Notes" and "Results" panes.
 #pragma once
 
+#include "app/ResultsPane.h"
 #include "platform/Commands.h"
 
-#include <QDockWidget>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
 class QComboBox;
+class QLabel;
 class CAxonettaDoc;
 class CBaseResults;
 class CBaseView;
-
-// The dockable pane that holds the active model's results view.
-class CResultsPane : public QDockWidget {
-    Q_OBJECT
-public:
-    enum { IDD = 329 };
-    explicit CResultsPane(QWidget* parent);
-    // Replaces the results view by the model's; null for an index outside 0 to 6.
-    CBaseResults* CreateResultsView(int model, CAxonettaDoc* doc);
-    CBaseResults* GetView() const { return m_pView; }
-
-private:
-    CBaseResults* m_pView = nullptr;   // owned through its window
-};
+class CNotesPane;
+class CNotesView;
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
-    enum { NOTES_PANE_ID = 327, RESULTS_PANE_ID = 329 };
+    enum { NOTES_PANE_ID = 327, RESULTS_PANE_ID = 329, IDR_MAINFRAME = 128 };
+    static constexpr UINT kHelpIdBase = 0x20000;
     CMainFrame();
 
     void SetModelMenu(int model);
-    void SetSetupView(QWidget* view);   // into the main area
-    void SetNotesView(QWidget* view);   // into the Notes pane
+    void SetSetupView(QWidget* view);    // into the main area
+    void SetNotesView(CNotesView* view); // into the Notes pane
     CResultsPane* ResultsPane() const { return m_wndResultsPane; }
-    QDockWidget* NotesPane() const { return m_wndNotesPane; }
+    CNotesPane* NotesPane() const { return m_wndNotesPane; }
     CBaseView* GetActiveView() const;
 
     // Offers a command to the active view, the document, the frame and the application.
     bool RouteCmd(UINT id, CCmdUI* pCmdUI);
-    // Runs the update handlers of the toolbar (idle time).
+    // Runs the update handlers of the toolbars (idle time).
     void UpdateToolbar();
 
     void OnResetWindowLayout();
     void ShowSlowDownLevel(int level);
     QComboBox* SlowDownBox() const { return m_pSlowDownBox; }
+
+    // The status bar: pane 0 the message line, panes 1 and 2 the readouts.
+    void SetPaneText(int pane, const QString& text);
+    QLabel* StatusPane(int pane) const;
+
+    // The help topic asked for: the main window's own one becomes the active model's.
+    UINT HelpTopic(UINT requested) const;
+    void OnHelp();
+    // The help file (tests point it elsewhere).
+    static QString& HelpFilePath();
+
+    // Makes the user-equation calculator window; until one is set the command is disabled.
+    static std::function<QWidget*(QWidget* parent)>& UserEqnCalcFactory();
+    QWidget* UserEqnCalc() const { return m_pUserEqnCalc; }
 
     bool m_bResetLayout = true;
     int m_nMenuResourceId = 0;
@@ -56,9 +62,18 @@ protected:
 
 private:
     void CreateToolbar();
+    void CreateStatusBar();
+    void AddEditCommands();
     void OnSlowDownSelected(int entry);
+    void OnPaneClosed(int id);
+    void OnUserEqnCalc();
+    void OnEditCopy();
+    QWidget* FocusArea() const;
 
-    QDockWidget* m_wndNotesPane;
+    CNotesPane* m_wndNotesPane;
     CResultsPane* m_wndResultsPane;
+    QToolBar* m_pStandardToolbar = nullptr;
     QComboBox* m_pSlowDownBox = nullptr;
+    QLabel* m_pStatusPanes[3] = {};
+    QPointer<QWidget> m_pUserEqnCalc; // owned by the frame while open
 };

@@ -12,6 +12,7 @@ enum CommandId : unsigned {
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_UNDO = 57643,
+    ID_HELP = 57670,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
 
@@ -31,6 +32,9 @@ enum CommandId : unsigned {
     ID_SAVE_NOTES = 32880,
     ID_SLOWDOWN = 33055,
     ID_SLOWDOWN_LABEL = 33056,
+    ID_RESTORE_POINT_SAVE = 33302,
+    ID_RESTORE_POINT_VIEW = 33304,
+    ID_RESTORE_POINT_CLEAR = 33306,
 
     // Frame.
     ID_RESET_WINDOW_LAYOUT = 32929,

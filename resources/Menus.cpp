@@ -26,6 +26,12 @@ MenuItem FileMenu()
                               Item(ID_LOAD_NOTES, "Load Notes from RTF file"),
                               Item(ID_SAVE_NOTES, "Save Notes as RTF file"),
                               Separator(),
+                              Popup("Restore points", {
+                                                          Item(ID_RESTORE_POINT_SAVE, "Save"),
+                                                          Item(ID_RESTORE_POINT_VIEW, "View/Restore"),
+                                                          Item(ID_RESTORE_POINT_CLEAR, "Clear"),
+                                                      }),
+                              Separator(),
                               Item(ID_RESET, "Reset"),
                               Separator(),
                               Item(ID_APP_EXIT, "E&xit"),

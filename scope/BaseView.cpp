@@ -3,6 +3,9 @@
 #include "app/AppState.h"
 #include "app/AxonettaDoc.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 CBaseView::CBaseView(QWidget* parent) : QWidget(parent) {}
 
 CAxonettaData* CBaseView::GetData() const
@@ -21,4 +24,9 @@ int CBaseResults::IdleStep()
 {
     RunState = RUN_STOPPED;
     return 0;
+}
+
+void CBaseView::CopyViewImage()
+{
+    QGuiApplication::clipboard()->setPixmap(grab());
 }

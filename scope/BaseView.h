@@ -26,6 +26,11 @@ public:
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Whether a control of the view takes the Edit commands as a text field.
+    virtual bool IsEditableControl(int /*id*/) const { return false; }
+    // Copies the view's picture to the clipboard.
+    virtual void CopyViewImage();
+
 private:
     CAxonettaDoc* m_pDocument = nullptr;   // not owned
 };

@@ -6,7 +6,12 @@
 
 void CCableSetup::OnInitialUpdate()
 {
-    static const char kNotes[] = "{\\rtf1\\ansi {\\b Passive conduction model}\\par Notes on this simulation.\\par}";
+    static const char kNotes[] =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Passive conduction model}\\par "
+        "Electrotonic spread of voltage along a passive cable, from its diameter and its membrane and axial "
+        "properties.\\par "
+        "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
+        "saved with the parameters.\\par}";
     if (AfxGetApp())
         AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
 }

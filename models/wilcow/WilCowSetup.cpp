@@ -6,7 +6,11 @@
 
 void CWilCowSetup::OnInitialUpdate()
 {
-    static const char kNotes[] = "{\\rtf1\\ansi {\\b Wilson-Cowan model}\\par Notes on this simulation.\\par}";
+    static const char kNotes[] =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Wilson-Cowan model}\\par "
+        "Excitatory and inhibitory population units joined by weighted connexions and driven by stimuli.\\par "
+        "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
+        "saved with the parameters.\\par}";
     if (AfxGetApp())
         AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
 }

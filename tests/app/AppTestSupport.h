@@ -157,7 +157,7 @@ protected:
         app.reset(); // one application at a time
         FlushDeletes();
         ui.ScriptDialog([chooserNumber](CDialog& d) {
-            static_cast<CAboutDlg&>(d).ChooseByNumber(chooserNumber);
+            d.ClickButton(CAboutDlg::ModelButtonId(chooserNumber));
             return IDOK;
         });
         app = std::make_unique<CAxonettaApp>();

@@ -126,7 +126,7 @@ TEST_F(ApplicationTest, ASwitchShowsTheInformationFormPresetToItsModel)
 {
     bool startupForm = true;
     ui.ScriptDialog([&](CDialog& d) {
-        startupForm = d.GetDlgItem(CAboutDlg::IDC_MODEL_FIRST) != nullptr;
+        startupForm = d.GetDlgItem(CAboutDlg::ModelButtonId(1)) != nullptr;
         d.ClickButton(CAboutDlg::IDC_CONTINUE);
         return IDOK;
     });

@@ -1,0 +1,93 @@
+#include "app/ResultsPane.h"
+
+#include "app/AxonettaDoc.h"
+#include "app/ModelFactory.h"
+#include "scope/BaseView.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+CNavGainToolbar::CNavGainToolbar(QWidget* parent) : QToolBar(QStringLiteral("Navigation"), parent)
+{
+    setObjectName(QStringLiteral("NavGainToolbar"));
+    setIconSize(QSize(16, 16));
+}
+
+QAction* CNavGainToolbar::AddCommandButton(unsigned id, const QIcon& icon, const QString& tooltip)
+{
+    QAction* action = addAction(icon, tooltip);
+    action->setData(id);
+    return action;
+}
+
+CResultsPane::CResultsPane(QWidget* parent) : CDockPane(IDD, QStringLiteral("Results"), parent)
+{
+    setObjectName(QStringLiteral("ResultsPane"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pToolbar = new CNavGainToolbar(body);
+    layout->addWidget(m_pToolbar);
+    setWidget(body);
+    connect(m_pToolbar, &QToolBar::actionTriggered, this, [this](QAction* action) {
+        if (action->data().isValid())
+            OnCmdMsg(action->data().toUInt(), nullptr);
+    });
+}
+
+void CResultsPane::RemoveView(CAxonettaDoc* doc)
+{
+    if (!m_pView)
+        return;
+    if (doc)
+        doc->RemoveView(m_pView);
+    // A command of the old view may still be on the stack.
+    m_pView->hide();
+    m_pView->deleteLater();
+    m_pView = nullptr;
+}
+
+CBaseResults* CResultsPane::CreateResultsView(int model, CAxonettaDoc* doc)
+{
+    RemoveView(doc);
+    // The membrane patch and Goldman models have no navigation or gain.
+    m_pToolbar->setVisible(model != 1 && model != 4);
+    CBaseResults* view = ::CreateResultsView(model);
+    if (view)
+        SetView(view, doc);
+    return view;
+}
+
+void CResultsPane::SetView(CBaseResults* view, CAxonettaDoc* doc)
+{
+    RemoveView(doc);
+    m_pView = view;
+    widget()->layout()->addWidget(view);
+    if (doc)
+        doc->AddView(view);
+    view->show();
+}
+
+bool CResultsPane::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
+{
+    if (m_pView && m_pView->OnCmdMsg(id, pCmdUI))
+        return true;
+    return CCmdTarget::OnCmdMsg(id, pCmdUI);
+}
+
+void CResultsPane::UpdateCmdUI()
+{
+    if (m_pToolbar->isHidden())
+        return;
+    const auto actions = m_pToolbar->actions();
+    for (QAction* action : actions) {
+        if (!action->data().isValid())
+            continue;
+        CCmdUI ui(action->data().toUInt());
+        const bool known = OnCmdMsg(ui.m_nID, &ui);
+        action->setEnabled(known && ui.m_bEnabled);
+        action->setCheckable(ui.m_nCheck != 0 || action->isCheckable());
+        action->setChecked(ui.m_nCheck != 0);
+    }
+}

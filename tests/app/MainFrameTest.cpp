@@ -1,0 +1,401 @@
+#include "app/MainFrame.h"
+#include "app/AppState.h"
+#include "app/AxonettaApp.h"
+#include "app/AxonettaData.h"
+#include "app/AxonettaDoc.h"
+#include "app/NotesPane.h"
+#include "app/NotesView.h"
+#include "app/SlowDownPrompt.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUi.h"
+#include "resources/CommandIds.h"
+#include "scope/BaseView.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+// A view that records the private messages it gets and declares control 77 a text field.
+template <class Base> class ProbeView : public Base {
+public:
+    std::vector<std::pair<UINT, WPARAM>> messages;
+    int commandRuns = 0;
+    bool enableCommand = false;
+    ProbeView()
+    {
+        this->AddCommand(
+            5000, [this] { ++commandRuns; }, [this](CCmdUI* ui) { ui->Enable(enableCommand); });
+    }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.emplace_back(message, wParam);
+        return Base::OnMessage(message, wParam, lParam);
+    }
+    bool IsEditableControl(int id) const override { return id == 77; }
+};
+using ProbeSetup = ProbeView<CBaseSetup>;
+using ProbeResults = ProbeView<CBaseResults>;
+
+void ClearLayout()
+{
+    CSettingsKey key;
+    key.Create(QString());
+    key.SetBytes(QStringLiteral("Workspace/State"), QByteArray());
+    key.SetBytes(QStringLiteral("Workspace/Geometry"), QByteArray());
+}
+
+// The program started on Hodgkin-Huxley with its window shown.
+struct AppFixture {
+    ScriptedUi ui;
+    CAxonettaApp app;
+    CMainFrame* frame = nullptr;
+    explicit AppFixture(bool clearLayout = true)
+    {
+        if (clearLayout)
+            ClearLayout();
+        ui.ScriptDialog([](CDialog& d) {
+            d.ClickButton(CAboutDlgButton());
+            return -1;
+        });
+        EXPECT_TRUE(app.InitInstance({}));
+        frame = app.GetMainFrame();
+        frame->activateWindow();
+        (void)QTest::qWaitForWindowActive(frame);
+    }
+    static int CAboutDlgButton() { return 1173; }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        return frame->RouteCmd(id, &ui) && ui.m_bEnabled;
+    }
+};
+
+QStringList MenuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    return titles;
+}
+} // namespace
+
+TEST(MainFrame, EachModelHasItsMenuWithTheViewItems)
+{
+    AppFixture f;
+    const int resources[] = {335, 482, 167, 384, 488, 501, 524};
+    for (int model = 0; model < kModelCount; ++model) {
+        f.frame->SetModelMenu(model);
+        EXPECT_EQ(f.frame->m_nMenuResourceId, resources[model]);
+        const QStringList titles = MenuTitles(f.frame->menuBar());
+        ASSERT_GE(titles.size(), 6);
+        EXPECT_EQ(titles.mid(0, 4).join('|'), QStringLiteral("&File|Model|&Edit|&View"));
+        EXPECT_EQ(titles.mid(titles.size() - 2).join('|'), QStringLiteral("Options|&Help"));
+        QAction* reset = FindMenuAction(f.frame->menuBar(), ID_RESET_WINDOW_LAYOUT);
+        QAction* calc = FindMenuAction(f.frame->menuBar(), ID_USER_EQN_CALC);
+        ASSERT_TRUE(reset && calc);
+        EXPECT_EQ(reset->text(), QStringLiteral("Reset Window Layout"));
+        EXPECT_EQ(calc->text(), QStringLiteral("User equation calculator"));
+        EXPECT_FALSE(calc->isEnabled()); // no calculator window yet
+    }
+}
+
+TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
+{
+    AppFixture f;
+    EXPECT_FALSE(f.Enabled(ID_USER_EQN_CALC));
+    CMainFrame::UserEqnCalcFactory() = [](QWidget* parent) { return new QWidget(parent, Qt::Tool); };
+    EXPECT_TRUE(f.Enabled(ID_USER_EQN_CALC));
+    f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
+    ASSERT_TRUE(f.frame->UserEqnCalc());
+    CCmdUI ui(ID_USER_EQN_CALC);
+    f.frame->RouteCmd(ID_USER_EQN_CALC, &ui);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
+    EXPECT_FALSE(f.frame->UserEqnCalc());
+    CMainFrame::UserEqnCalcFactory() = nullptr;
+}
+
+TEST(MainFrame, TheSlowDownBoxSetsTheLevelAndAsksAboveTen)
+{
+    AppFixture f;
+    QComboBox* box = f.frame->SlowDownBox();
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    EXPECT_EQ(items.join('|').toStdString(), "0|1|2|3|4|5|6|7|8|9|10|> 10");
+    const auto labels = f.frame->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == QStringLiteral("Slow down: "); }));
+    CAxonettaData* data = f.app.GetDocument()->m_pData.get();
+    emit box->activated(3);
+    EXPECT_EQ(data->m_nSlowDown, 3);
+    auto answer = [&f](int value) {
+        f.ui.ScriptDialog([value](CDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Slow Down"));
+            auto* spin = GetDlgItemAs<QSpinBox>(&d, CSlowDownPrompt::IDC_LEVEL);
+            EXPECT_EQ(spin->maximum(), 1000);
+            EXPECT_EQ(spin->minimum(), 0);
+            spin->setValue(value);
+            d.ClickButton(IDOK);
+            return -1;
+        });
+    };
+    answer(25);
+    box->setCurrentIndex(11);
+    emit box->activated(11);
+    EXPECT_EQ(data->m_nSlowDown, 25);
+    EXPECT_EQ(box->currentIndex(), 11);
+    answer(7);
+    emit box->activated(11);
+    EXPECT_EQ(data->m_nSlowDown, 7);
+    EXPECT_EQ(box->currentIndex(), 7);
+    box->setCurrentIndex(11);
+    emit box->activated(11); // cancelled: the box shows the level again
+    EXPECT_EQ(data->m_nSlowDown, 7);
+    EXPECT_EQ(box->currentIndex(), 7);
+}
+
+TEST(MainFrame, TheStatusBarPanesFitTheirDummyTexts)
+{
+    AppFixture f;
+    QLabel* one = f.frame->StatusPane(1);
+    QLabel* two = f.frame->StatusPane(2);
+    ASSERT_TRUE(one && two);
+    const int w1 = one->fontMetrics().horizontalAdvance(
+        QStringLiteral("This is some dummy text which should set the pane to an OK size."));
+    const int w2 = two->fontMetrics().horizontalAdvance(QStringLiteral("some more dummy text"));
+    EXPECT_GE(one->width(), w1);
+    EXPECT_LT(one->width(), w1 + 30);
+    EXPECT_GE(two->width(), w2);
+    EXPECT_LT(two->width(), w2 + 30);
+    f.frame->SetPaneText(2, QStringLiteral("El T"));
+    EXPECT_EQ(two->text(), QStringLiteral("El T"));
+}
+
+TEST(MainFrame, ResetWindowLayoutBringsTheClosedResultsPaneBack)
+{
+    AppFixture f;
+    CResultsPane* results = f.frame->ResultsPane();
+    CNotesPane* notes = f.frame->NotesPane();
+    results->close();
+    EXPECT_TRUE(results->isHidden());
+    f.frame->resize(900, 600);
+    f.frame->RouteCmd(ID_RESET_WINDOW_LAYOUT, nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(f.frame->size(), QSize(1390, 810));
+    EXPECT_FALSE(results->isHidden());
+    EXPECT_EQ(f.frame->dockWidgetArea(results), Qt::RightDockWidgetArea);
+    EXPECT_EQ(f.frame->dockWidgetArea(notes), Qt::BottomDockWidgetArea);
+    EXPECT_NEAR(results->width(), 600, 8);
+    EXPECT_NEAR(notes->height(), 120, 8);
+}
+
+TEST(MainFrame, ClosingAPaneTellsBothViews)
+{
+    AppFixture f;
+    auto* setup = new ProbeSetup;
+    auto* results = new ProbeResults;
+    f.frame->SetSetupView(setup);
+    f.frame->ResultsPane()->SetView(results, f.app.GetDocument());
+    f.frame->NotesPane()->close();
+    QTest::qWait(10);
+    const std::vector<std::pair<UINT, WPARAM>> expected = {{0x0411u, 327u}};
+    EXPECT_EQ(setup->messages, expected);
+    EXPECT_EQ(results->messages, expected);
+    f.frame->ResultsPane()->close();
+    QTest::qWait(10);
+    EXPECT_EQ(setup->messages.back(), std::make_pair(0x0411u, WPARAM(329)));
+    EXPECT_EQ(results->messages.back(), std::make_pair(0x0411u, WPARAM(329)));
+    EXPECT_TRUE(f.frame->ResultsPane()->isHidden());
+}
+
+TEST(MainFrame, TheResultsPaneHidesItsToolbarForPatchAndGoldman)
+{
+    AppFixture f;
+    for (int model = 0; model < kModelCount; ++model) {
+        f.app.SwitchModel(model, QStringLiteral("default"));
+        EXPECT_EQ(f.frame->ResultsPane()->Toolbar()->isHidden(), model == 1 || model == 4) << model;
+        EXPECT_EQ(f.frame->ResultsPane()->GetView(), f.app.GetResultsView());
+    }
+    f.app.SwitchModel(0, QStringLiteral("default"));
+}
+
+TEST(MainFrame, TheResultsPaneOffersCommandsToItsViewFirst)
+{
+    AppFixture f;
+    auto* results = new ProbeResults;
+    CResultsPane* pane = f.frame->ResultsPane();
+    pane->SetView(results, f.app.GetDocument());
+    QAction* button = pane->Toolbar()->AddCommandButton(5000, QIcon(), QStringLiteral("probe"));
+    pane->UpdateCmdUI();
+    EXPECT_FALSE(button->isEnabled());
+    results->enableCommand = true;
+    pane->UpdateCmdUI();
+    EXPECT_TRUE(button->isEnabled());
+    button->trigger();
+    EXPECT_EQ(results->commandRuns, 1);
+    // From the menus, while the focus is in the pane.
+    results->setFocusPolicy(Qt::StrongFocus);
+    results->setFocus();
+    EXPECT_TRUE(f.frame->RouteCmd(5000, nullptr));
+    EXPECT_EQ(results->commandRuns, 2);
+}
+
+TEST(MainFrame, EditCommandsFollowTheFocus)
+{
+    AppFixture f;
+    auto* setup = new ProbeSetup;
+    auto* field = new QLineEdit(QStringLiteral("hello"), setup);
+    SetDlgCtrlID(field, 77);
+    auto* other = new QLineEdit(QStringLiteral("other"), setup);
+    other->move(0, 40);
+    SetDlgCtrlID(other, 78);
+    f.frame->SetSetupView(setup);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // A text field with a selection: everything, on the field.
+    field->setFocus();
+    field->setSelection(0, 4);
+    EXPECT_TRUE(f.Enabled(ID_EDIT_COPY));
+    EXPECT_TRUE(f.Enabled(ID_EDIT_CUT));
+    EXPECT_TRUE(f.Enabled(ID_EDIT_PASTE));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_UNDO));
+    f.frame->RouteCmd(ID_EDIT_COPY, nullptr);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("hell"));
+    f.frame->RouteCmd(ID_EDIT_CUT, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("o"));
+    EXPECT_TRUE(f.Enabled(ID_EDIT_UNDO));
+    f.frame->RouteCmd(ID_EDIT_PASTE, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("hello"));
+    f.frame->RouteCmd(ID_EDIT_UNDO, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("o"));
+
+    // A text field without a selection: no copy or cut.
+    field->deselect();
+    EXPECT_FALSE(f.Enabled(ID_EDIT_COPY));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_CUT));
+    EXPECT_TRUE(f.Enabled(ID_EDIT_PASTE));
+
+    // An edit its view does not declare: Copy copies the view's picture; no paste.
+    other->setFocus();
+    other->selectAll();
+    clipboard->clear();
+    EXPECT_TRUE(f.Enabled(ID_EDIT_COPY));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_CUT));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_PASTE));
+    f.frame->RouteCmd(ID_EDIT_COPY, nullptr);
+    EXPECT_TRUE(clipboard->mimeData()->hasImage());
+
+    // The notes: Copy copies their selection; they are not a text field for Paste.
+    CNotesView* notes = f.frame->NotesPane()->GetView();
+    f.app.GetDocument()->SetNotesRtf("{\\rtf1 some notes}");
+    notes->setFocus();
+    notes->selectAll();
+    EXPECT_TRUE(f.Enabled(ID_EDIT_COPY));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_PASTE));
+    f.frame->RouteCmd(ID_EDIT_COPY, nullptr);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("some notes"));
+}
+
+TEST(MainFrame, F1AsksForTheActiveModelsTopic)
+{
+    AppFixture f;
+    EXPECT_EQ(f.frame->HelpTopic(0x20000 + 128), 0x20000u + 335);
+    EXPECT_EQ(f.frame->HelpTopic(0x20000 + 129), 0x20000u + 129);
+    f.app.SwitchModel(3, QStringLiteral("default"));
+    EXPECT_EQ(f.frame->HelpTopic(0x20000 + 128), 0x20000u + 384);
+
+    QTemporaryDir dir;
+    const QString saved = CMainFrame::HelpFilePath();
+    CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("missing.html"));
+    QTest::keyClick(f.frame, Qt::Key_F1);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_TRUE(f.ui.messages[0].text.contains(QLatin1String("not installed")));
+    EXPECT_TRUE(f.ui.messages[0].text.contains(QLatin1String("0x20180")));
+    EXPECT_TRUE(f.ui.opened.isEmpty());
+
+    CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("help.html"));
+    QFile help(CMainFrame::HelpFilePath());
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    f.frame->RouteCmd(ID_HELP, nullptr);
+    ASSERT_EQ(f.ui.opened.size(), 1);
+    EXPECT_TRUE(f.ui.opened[0].endsWith(QLatin1String("help.html#0x20180")));
+    CMainFrame::HelpFilePath() = saved;
+    f.app.SwitchModel(0, QStringLiteral("default"));
+}
+
+TEST(MainFrame, EachModelPutsItsOwnNotesIn)
+{
+    AppFixture f;
+    const char* titles[] = {"Hodgkin-Huxley model", "Membrane patch model", "Passive conduction model", "Network model",
+                            "Goldman model",        "Advanced HH model",    "Wilson-Cowan model"};
+    for (int model = 0; model < kModelCount; ++model) {
+        f.app.SwitchModel(model, QStringLiteral("default"));
+        const QString text = f.frame->NotesPane()->GetView()->toPlainText();
+        EXPECT_TRUE(text.startsWith(QLatin1String(titles[model]))) << text.toStdString();
+    }
+    f.app.SwitchModel(0, QStringLiteral("default"));
+}
+
+TEST(MainFrame, NotesTravelAtTheEndOfTheParameterFile)
+{
+    AppFixture f;
+    CAxonettaDoc* doc = f.app.GetDocument();
+    doc->SetNotesRtf("{\\rtf1 {\\b Keep} me\\par}");
+    const QByteArray file = doc->StoreToBytes();
+    EXPECT_TRUE(file.endsWith(doc->GetNotesRtf()));
+    doc->SetNotesRtf("{\\rtf1 other}");
+    doc->LoadFromBytes(file, QDir::tempPath());
+    EXPECT_EQ(f.frame->NotesPane()->GetView()->toPlainText(), QStringLiteral("Keep me"));
+}
+
+TEST(MainFrame, TheLayoutIsKeptWhenSaveLayoutOnExitIsSet)
+{
+    ClearLayout();
+    {
+        AppFixture f(false);
+        f.frame->NotesPane()->close();
+        f.app.ExitInstance();
+    }
+    {
+        AppFixture f(false);
+        EXPECT_TRUE(f.frame->NotesPane()->isHidden());
+        f.app.m_bSaveLayout = false;
+        f.app.ExitInstance();
+    }
+    {
+        AppFixture f(false);
+        EXPECT_FALSE(f.frame->NotesPane()->isHidden());
+        EXPECT_EQ(f.frame->size(), QSize(1390, 810));
+    }
+}
+
+// Pictures for a person to look at: written when AXONETTA_SHOTS names a folder.
+TEST(MainFrame, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("AXONETTA_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "AXONETTA_SHOTS not set";
+    AppFixture f;
+    f.app.GetDocument()->SetNotesRtf(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20{\\b\\fs24 Notes} with "
+        "{\\i italics}, {\\cf1 colour}, H\\dn4\\fs13 2\\up0\\fs20 O and x\\up10\\fs13 2\\up0\\fs20 .\\par"
+        "\\pard{\\*\\pn\\pnlvlblt}\\li360 a bullet\\par\\pard\\qc centred, see www.example.org\\par}");
+    QTest::qWait(100);
+    EXPECT_TRUE(f.frame->grab().save(QDir(folder).filePath(QStringLiteral("mainframe.png"))));
+}
