@@ -1,24 +1,11 @@
 #include "models/advhh/AdvHHSetup.h"
 
-#include "app/AxonettaApp.h"
+namespace {
+const char kNotes[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Advanced HH model}\\par "
+    "One neuron with channels of your own design, intracellular calcium and sodium, and synapses.\\par "
+    "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
+    "saved with the parameters.\\par}";
+} // namespace
 
-#include <QPainter>
-
-void CAdvHHSetup::OnInitialUpdate()
-{
-    static const char kNotes[] =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Advanced HH model}\\par "
-        "One neuron with channels of your own design, intracellular calcium and sodium, and synapses.\\par "
-        "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
-        "saved with the parameters.\\par}";
-    if (AfxGetApp())
-        AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
-}
-
-void CAdvHHSetup::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Advanced HH model"));
-}
+CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Advanced HH model"), kNotes, parent) {}

@@ -1,14 +1,10 @@
 // The Advanced HH model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CAdvHHSetup : public CBaseSetup {
+class CAdvHHSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CAdvHHSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CAdvHHSetup(QWidget* parent = nullptr);
 };

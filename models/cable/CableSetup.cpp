@@ -1,25 +1,15 @@
 #include "models/cable/CableSetup.h"
 
-#include "app/AxonettaApp.h"
+namespace {
+const char kNotes[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Passive conduction model}\\par "
+    "Electrotonic spread of voltage along a passive cable, from its diameter and its membrane and axial "
+    "properties.\\par "
+    "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
+    "saved with the parameters.\\par}";
+} // namespace
 
-#include <QPainter>
-
-void CCableSetup::OnInitialUpdate()
+CCableSetup::CCableSetup(QWidget* parent)
+    : CPlaceholderSetup(QStringLiteral("Passive conduction model"), kNotes, parent)
 {
-    static const char kNotes[] =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Passive conduction model}\\par "
-        "Electrotonic spread of voltage along a passive cable, from its diameter and its membrane and axial "
-        "properties.\\par "
-        "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
-        "saved with the parameters.\\par}";
-    if (AfxGetApp())
-        AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
-}
-
-void CCableSetup::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Passive conduction model"));
 }

@@ -1,14 +1,10 @@
 // The Passive conduction model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CCableSetup : public CBaseSetup {
+class CCableSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CCableSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CCableSetup(QWidget* parent = nullptr);
 };

@@ -1,14 +1,10 @@
 // The Goldman model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CGoldmanSetup : public CBaseSetup {
+class CGoldmanSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CGoldmanSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CGoldmanSetup(QWidget* parent = nullptr);
 };

@@ -1,14 +1,10 @@
 // The Hodgkin-Huxley model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CHHSetup : public CBaseSetup {
+class CHHSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CHHSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CHHSetup(QWidget* parent = nullptr);
 };

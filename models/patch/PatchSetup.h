@@ -1,14 +1,10 @@
 // The Membrane patch model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CPatchSetup : public CBaseSetup {
+class CPatchSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CPatchSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CPatchSetup(QWidget* parent = nullptr);
 };

@@ -1,24 +1,11 @@
 #include "models/wilcow/WilCowSetup.h"
 
-#include "app/AxonettaApp.h"
+namespace {
+const char kNotes[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Wilson-Cowan model}\\par "
+    "Excitatory and inhibitory population units joined by weighted connexions and driven by stimuli.\\par "
+    "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
+    "saved with the parameters.\\par}";
+} // namespace
 
-#include <QPainter>
-
-void CWilCowSetup::OnInitialUpdate()
-{
-    static const char kNotes[] =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Wilson-Cowan model}\\par "
-        "Excitatory and inhibitory population units joined by weighted connexions and driven by stimuli.\\par "
-        "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
-        "saved with the parameters.\\par}";
-    if (AfxGetApp())
-        AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(kNotes), sizeof kNotes - 1);
-}
-
-void CWilCowSetup::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Wilson-Cowan model"));
-}
+CWilCowSetup::CWilCowSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Wilson-Cowan model"), kNotes, parent) {}

@@ -1,14 +1,10 @@
 // The Wilson-Cowan model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CWilCowSetup : public CBaseSetup {
+class CWilCowSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CWilCowSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CWilCowSetup(QWidget* parent = nullptr);
 };

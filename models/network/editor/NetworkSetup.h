@@ -1,14 +1,10 @@
 // The Network model's setup view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/PlaceholderSetup.h"
 
-class CNetworkSetup : public CBaseSetup {
+class CNetworkSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
-    explicit CNetworkSetup(QWidget* parent = nullptr) : CBaseSetup(parent) {}
-    void OnInitialUpdate() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    explicit CNetworkSetup(QWidget* parent = nullptr);
 };

@@ -1,0 +1,20 @@
+// The setup view of a model whose own form is still to come: its name on a blank area,
+// and its default notes put into the notes pane on the first update.
+#pragma once
+
+#include "scope/BaseView.h"
+
+class CPlaceholderSetup : public CBaseSetup {
+    Q_OBJECT
+public:
+    // notesRtf must live as long as the program (a string literal).
+    CPlaceholderSetup(const QString& name, const char* notesRtf, QWidget* parent = nullptr);
+    void OnInitialUpdate() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_strName;
+    const char* m_pNotesRtf;
+};
