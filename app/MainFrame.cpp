@@ -113,8 +113,9 @@ void CMainFrame::CreateToolbar()
     for (int i = 0; i <= 10; ++i)
         m_pSlowDownBox->addItem(QString::number(i));
     m_pSlowDownBox->addItem(QStringLiteral("> 10"));
-    m_pSlowDownBox->setToolTip(QStringLiteral("Slow down"));
-    m_pSlowDownBox->setStatusTip(QStringLiteral("Select >0 to slow down calculations"));
+    const QString prompt = QStringLiteral("Select >0 to slow down calculations\nSlow down");
+    m_pSlowDownBox->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
+    m_pSlowDownBox->setToolTip(prompt.section(QLatin1Char('\n'), 1, 1));
     m_pSlowDownBox->setMinimumWidth(50);
     toolbar->addWidget(m_pSlowDownBox);
     connect(m_pSlowDownBox, &QComboBox::activated, this, &CMainFrame::OnSlowDownSelected);

@@ -34,10 +34,9 @@ bool ReadRestorePoint(CAxonettaDoc& doc, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         AfxMessageBox(
-            QStringLiteral("Unable to open temporary restore point file %1. \nCheck that you have read access "
-                           "to this folder and that you have not deleted the file by cleaning temporary "
-                           "files.")
-                .arg(path),
+            FormatC("Unable to open temporary restore point file %s. \nCheck that you have read access to this folder "
+                    "and that you have not deleted the file by cleaning temporary files.",
+                    path.toUtf8().constData()),
             MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -72,9 +71,9 @@ void SaveRestorePoint(CAxonettaDoc& doc)
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.close();
         QFile::remove(path);
-        AfxMessageBox(QStringLiteral("Unable to open temporary restore point file %1. Check that you have write access "
-                                     "to this folder.")
-                          .arg(path),
+        AfxMessageBox(FormatC("Unable to open temporary restore point file %s. Check that you have write access to "
+                              "this folder.",
+                              path.toUtf8().constData()),
                       MB_OK | MB_ICONSTOP);
         return;
     }

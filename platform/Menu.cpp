@@ -26,6 +26,10 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRout
             if (tab >= 0)
                 action->setShortcut(QKeySequence(item.text.mid(tab + 1), QKeySequence::PortableText));
             action->setProperty(kCommandProperty, item.id);
+            if (!item.prompt.isEmpty()) {
+                action->setStatusTip(item.prompt.section(QLatin1Char('\n'), 0, 0));
+                action->setToolTip(item.prompt.section(QLatin1Char('\n'), 1, 1));
+            }
             const UINT id = item.id;
             QObject::connect(action, &QAction::triggered, menu, [router, id] { router(id, nullptr); });
         }

@@ -4,14 +4,14 @@
 #include "resources/CommandIds.h"
 
 namespace {
-MenuItem Item(unsigned id, const char* text)
+MenuItem Item(unsigned id, const char* text, const char* prompt = "")
 {
-    return MenuItem{id, QString::fromUtf8(text), {}};
+    return MenuItem{id, QString::fromUtf8(text), {}, QString::fromUtf8(prompt)};
 }
 
 MenuItem Popup(const char* text, std::vector<MenuItem> items)
 {
-    return MenuItem{0, QString::fromUtf8(text), std::move(items)};
+    return MenuItem{0, QString::fromUtf8(text), std::move(items), {}};
 }
 
 MenuItem FileMenu()
@@ -60,8 +60,8 @@ MenuItem EditMenu()
 MenuItem ViewMenu()
 {
     return Popup("&View", {
-                              Item(ID_RESET_WINDOW_LAYOUT, "Reset Window Layout"),
-                              Item(ID_USER_EQN_CALC, "User equation calculator"),
+                              Item(ID_RESET_WINDOW_LAYOUT, "Reset Window Layout", "Reset the layout to the starting state."),
+                              Item(ID_USER_EQN_CALC, "User equation calculator", "Calculate result of a user equation"),
                           });
 }
 
