@@ -3,6 +3,8 @@
 // put together by hand.
 #pragma once
 
+#include "RtfFixtures.h"
+
 #include "app/AboutDlg.h"
 #include "app/AppState.h"
 #include "app/ArchiveState.h"
@@ -10,6 +12,7 @@
 #include "app/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/MainFrame.h"
+#include "app/RtfReader.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
@@ -20,6 +23,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -171,6 +175,18 @@ protected:
     CAxonettaData* Data() const { return Doc()->m_pData.get(); }
     QString WindowTitle() const { return Frame()->windowTitle(); }
     QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // The notes' paragraphs and runs, and those of the same RTF read into notes of their
+    // own: a file's notes come back as the same text and formatting, not the same bytes.
+    QStringList Notes() const { return Describe(*Doc()->NotesDocument()); }
+    QString NotesText() const { return Doc()->NotesDocument()->toPlainText(); }
+    QStringList NotesReadFrom(const QByteArray& rtf) const
+    {
+        QTextDocument notes;
+        notes.setDefaultFont(Doc()->NotesDocument()->defaultFont());
+        CRtfReader(&notes).Read(rtf);
+        return Describe(notes);
+    }
 
     // Writes bytes to a file of the temporary folder and opens it as the user would;
     // true when the document took it.

@@ -124,15 +124,21 @@ TEST_F(ApplicationTest, AKeyInTheChooserPicksItsModelAndAnyOtherKeyHodgkinHuxley
 
 TEST_F(ApplicationTest, ASwitchShowsTheInformationFormPresetToItsModel)
 {
-    bool startupForm = true;
+    bool labelsShown = true;
+    bool continueShown = false;
+    int preset = -1;
     ui.ScriptDialog([&](CDialog& d) {
-        startupForm = d.GetDlgItem(CAboutDlg::ModelButtonId(1)) != nullptr;
+        labelsShown = d.GetDlgItem(CAboutDlg::ModelButtonId(1))->isVisibleTo(&d);
+        continueShown = d.GetDlgItem(CAboutDlg::IDC_CONTINUE)->isVisibleTo(&d);
+        preset = static_cast<CAboutDlg&>(d).m_nModel;
         d.ClickButton(CAboutDlg::IDC_CONTINUE);
         return IDOK;
     });
     app = std::make_unique<CAxonettaApp>();
     ASSERT_TRUE(app->InitInstance({QStringLiteral("/5")}));
-    EXPECT_FALSE(startupForm);
+    EXPECT_FALSE(labelsShown);
+    EXPECT_TRUE(continueShown);
+    EXPECT_EQ(preset, 3);
     EXPECT_EQ(ModelIndex, 3);
     EXPECT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
 }
@@ -177,7 +183,8 @@ TEST_F(ApplicationTest, AFileOnTheCommandLineIsOpenedLastAndBringsItsModel)
     ASSERT_TRUE(app->InitInstance({QStringLiteral("/2"), Path(QStringLiteral("net.kvtm"))}));
     EXPECT_EQ(ModelIndex, 3);
     EXPECT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
-    EXPECT_EQ(Doc()->GetNotesRtf(), e.notes);
+    EXPECT_EQ(NotesText(), QStringLiteral("file notes"));
+    EXPECT_EQ(Notes(), NotesReadFrom(e.notes));
     EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - net.kvtm"));
 }
 
@@ -234,7 +241,8 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         EXPECT_NE(QString::fromLatin1(typeid(*app->GetSetupView()).name()) + typeid(*app->GetResultsView()).name(),
                   oldTypes);
         EXPECT_EQ(Frame()->centralWidget(), app->GetSetupView());
-        EXPECT_EQ(Frame()->ResultsPane()->widget(), app->GetResultsView());
+        EXPECT_EQ(Frame()->ResultsPane()->GetView(), app->GetResultsView());
+        EXPECT_EQ(app->GetResultsView()->parentWidget(), Frame()->ResultsPane()->widget());
         EXPECT_EQ(Frame()->m_nMenuResourceId, models[m].menuResource);
         // The old model's menus are gone, not kept behind the new ones.
         int menus = 0;

@@ -48,6 +48,8 @@ const char* const kGoldmanFileHex =
     "FF FE FF 08 65 00 6E 00 64 00 43 00 68 00 65 00 63 00 6B 00" // "endCheck"
     "7B 5C 72 74 66 31 20 78 7D";                                 // notes "{\rtf1 x}" to the end
 
+const char kGoldmanNotes[] = "{\\rtf1 x}";
+
 // Where the link block starts: banner 36, four int32, 32 hash bytes, the marker.
 constexpr int kLinkOffset = 36 + 16 + 32 + 4;
 
@@ -69,10 +71,17 @@ TEST_F(EnvelopeTest, WritesTheGoldmanFileByteForByte)
     d->m_nLayoutHeight = 17;
     d->m_bLockSetup = 18;
     d->m_strTutorialURL = QStringLiteral("u");
-    Doc()->SetNotesRtf("{\\rtf1 x}");
+    Doc()->SetNotesRtf(kGoldmanNotes);
 
     ASSERT_TRUE(Doc()->DoSave(Path(QStringLiteral("g.kvtm"))));
-    EXPECT_EQ(ToHex(ReadFile(Path(QStringLiteral("g.kvtm")))), ToHex(Hex(kGoldmanFileHex)));
+    // The envelope byte for byte up to "endCheck"; then the notes as our RTF writer gives them.
+    const QByteArray fixture = Hex(kGoldmanFileHex);
+    ASSERT_TRUE(fixture.endsWith(kGoldmanNotes));
+    const QByteArray envelope = fixture.chopped(qstrlen(kGoldmanNotes));
+    const QByteArray saved = ReadFile(Path(QStringLiteral("g.kvtm")));
+    EXPECT_EQ(ToHex(saved.left(envelope.size())), ToHex(envelope));
+    EXPECT_EQ(saved.mid(envelope.size()).toStdString(), Doc()->GetNotesRtf().toStdString());
+    EXPECT_EQ(NotesText(), QStringLiteral("x"));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -89,7 +98,7 @@ TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
     for (int i = 0; i < 4; ++i)
         data += Hex(kEmptyListHex);
     e.data = data + I32(1234);
-    e.notes = "{\\rtf1 x}";
+    e.notes = kGoldmanNotes;
     EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kGoldmanFileHex)));
 }
 
@@ -113,7 +122,8 @@ TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
     EXPECT_EQ(Doc()->m_nReserved, 7);
     EXPECT_EQ(Doc()->m_hash, Hex(kNoPasswordHashHex));
     EXPECT_EQ(Doc()->m_strTutorialLink, QStringLiteral("https://x.org"));
-    EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 x}"));
+    EXPECT_EQ(NotesText(), QStringLiteral("x"));
+    EXPECT_EQ(Notes(), NotesReadFrom(kGoldmanNotes));
     EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Goldman model - g.kvtm"));
     EXPECT_EQ(Frame()->SlowDownBox()->currentIndex(), 11); // "> 10"
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
@@ -241,7 +251,8 @@ TEST_F(EnvelopeTest, OlderLayoutFilesRead)
         EXPECT_EQ(Data()->m_images.GetSize(), 0);
         EXPECT_EQ(Doc()->m_nReserved, 9);
         EXPECT_EQ(Doc()->m_hash, Hex(kNoPasswordHashHex)); // the older layout has no password
-        EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 old}"));
+        EXPECT_EQ(NotesText(), QStringLiteral("old"));
+        EXPECT_EQ(Notes(), NotesReadFrom("{\\rtf1 old}"));
 
         // The older layout was for that file only: what is read next (a paste, another
         // file) is in the current layout.

@@ -19,7 +19,8 @@ protected:
         Envelope e;
         e.model = 2;
         ASSERT_TRUE(OpenBytes(QStringLiteral("loaded.kvtm"), e.Bytes()));
-        Doc()->SetNotesRtf("{\\rtf1 my notes}");
+        Doc()->SetNotesRtf("{\\rtf1 my \\b notes}");
+        m_notesRtf = Doc()->GetNotesRtf();
         m_restorePoint = Path(QStringLiteral("restore.tmp"));
         WriteFile(m_restorePoint, "restore");
         Doc()->m_restorePoints = QStringList{m_restorePoint};
@@ -38,7 +39,8 @@ protected:
         EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("loaded.kvtm")));
         EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("loaded.kvtm"));
         EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Passive Conduction model - loaded.kvtm"));
-        EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 my notes}"));
+        EXPECT_EQ(NotesText(), QStringLiteral("my notes"));
+        EXPECT_EQ(Doc()->GetNotesRtf().toStdString(), m_notesRtf.toStdString());
         EXPECT_EQ(Doc()->m_restorePoints, QStringList{m_restorePoint});
         EXPECT_TRUE(QFile::exists(m_restorePoint));
         EXPECT_TRUE(ui.opened.isEmpty());
@@ -46,6 +48,7 @@ protected:
     }
 
     QString m_restorePoint;
+    QByteArray m_notesRtf; // the notes as they were, with their formatting
     CAxonettaData* m_data = nullptr;
 };
 

@@ -27,6 +27,7 @@ TEST_F(SaveTest, AnOlderFileIsSavedInTheCurrentFormatBesideIt)
 {
     ASSERT_TRUE(Start(1));
     ASSERT_TRUE(OpenBytes(QStringLiteral("cell.kvt"), OlderFormatFile()));
+    const QByteArray notes = Doc()->GetNotesRtf();
     Save();
     EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
     EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvt"))), OlderFormatFile());
@@ -36,6 +37,7 @@ TEST_F(SaveTest, AnOlderFileIsSavedInTheCurrentFormatBesideIt)
     const QByteArray saved = ReadFile(Path(QStringLiteral("cell.kvtm")));
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(saved.left(40), WideString(QStringLiteral("Axonetta v 5.7.1")) + I32(8));
+    EXPECT_TRUE(saved.endsWith(WideString(QStringLiteral("endCheck")) + notes));
 
     // It reads back as the same model and data.
     ASSERT_TRUE(Start(1));
@@ -46,7 +48,8 @@ TEST_F(SaveTest, AnOlderFileIsSavedInTheCurrentFormatBesideIt)
     ASSERT_EQ(Data()->m_addIns.GetSize(), 1);
     EXPECT_EQ(Data()->m_addIns.GetAt(0)->x, 20);
     EXPECT_EQ(Data()->m_addIns.GetAt(0)->y, 12);
-    EXPECT_EQ(Doc()->GetNotesRtf(), QByteArray("{\\rtf1 old}"));
+    EXPECT_EQ(NotesText(), QStringLiteral("old"));
+    EXPECT_EQ(Doc()->GetNotesRtf().toStdString(), notes.toStdString());
 }
 
 TEST_F(SaveTest, ADifferentFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
