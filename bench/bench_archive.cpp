@@ -58,14 +58,19 @@ void BM_DocumentRoundTrip(benchmark::State& state)
 {
     CAxonettaDoc doc;
     doc.CreateModelData(0);
-    doc.SetNotesRtf(QByteArray(1 << 20, 'x'));   // a megabyte of notes
+    // A quarter megabyte of notes: paragraphs with some formatting.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    while (rtf.size() < (1 << 18))
+        rtf += "Membrane potential {\\b rises} to {\\i threshold} and the axon fires.\\par ";
+    rtf += "}";
+    doc.SetNotesRtf(rtf);
     for (auto _ : state) {
         const QByteArray bytes = doc.StoreToBytes();
         CAxonettaDoc other;
         other.LoadFromBytes(bytes, QString());
         benchmark::DoNotOptimize(other.m_pData.get());
     }
-    state.SetBytesProcessed(state.iterations() * (1 << 20));
+    state.SetBytesProcessed(state.iterations() * rtf.size());
 }
 }  // namespace
 
