@@ -2,7 +2,8 @@
 
 #include "controls/ClrButton.h"
 #include "controls/Colours.h"
-#include "controls/StandInControls.h"
+#include "controls/EditEnter.h"
+#include "controls/EditSupport.h"
 
 #include "platform/Controls.h"
 
@@ -59,7 +60,11 @@ CColourMap::CColourMap(QWidget* parent) : CExTooltipDialog(IDD, parent)
 void CColourMap::Build()
 {
     auto* grid = new QGridLayout;
-    const auto edit = [this](int id) { return CreateEntryEdit(this, id); };
+    const auto edit = [this](int id) {
+        auto* e = new CEditEnter;
+        SubclassDlgItem(e, id, this);
+        return e;
+    };
     auto* mv = new QLabel(QStringLiteral("mV equivalent"), this);
     SetDlgCtrlID(mv, IDC_MV_CAPTION);
     auto* cond = new QLabel(QStringLiteral("conductance equivalent"), this);

@@ -1,5 +1,7 @@
 #include "controls/SizeNorm.h"
 
+#include "controls/EditEnter.h"
+#include "controls/EditSupport.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 
@@ -52,7 +54,6 @@ bool CheckCellValue(const QString& text, bool positive, double& value, QString& 
 CSizeNorm::CSizeNorm(CSizeNorm** slot, QWidget* parent) : CExTooltipDialog(IDD, parent), m_ppSlot(slot)
 {
     setWindowTitle(QStringLiteral("Spherical Surface Scaling Helper"));
-    setAttribute(Qt::WA_DeleteOnClose);
     Build();
     for (int id = IDC_EXPLICIT; id <= IDC_FROM_AREA; ++id)
         AddCommand(UINT(id), [this, id] { SetSource(id - IDC_EXPLICIT); });
@@ -64,7 +65,8 @@ void CSizeNorm::Build()
     auto* grid = new QGridLayout;
     const auto row = [this, grid](int r, int col, const QString& label, int id) {
         grid->addWidget(new QLabel(label, this), r, col * 2);
-        QLineEdit* edit = CreateEntryEdit(this, id);
+        auto* edit = new CEditEnter;
+        SubclassDlgItem(edit, id, this);
         edit->installEventFilter(this);
         grid->addWidget(edit, r, col * 2 + 1);
     };
@@ -276,5 +278,8 @@ void CSizeNorm::OnCancel()
     if (m_ppSlot && *m_ppSlot == this)
         *m_ppSlot = nullptr;
     m_ppSlot = nullptr;
-    close(); // deletes itself
+    // Not close(): this runs from the close event itself (title bar, Escape), where a
+    // nested close is refused and the window would stay.
+    hide();
+    deleteLater();
 }

@@ -3,9 +3,7 @@
 // pointer to it, which closing clears.
 #pragma once
 
-#include "controls/StandInControls.h"
-
-class QLineEdit;
+#include "controls/ExTooltipDialog.h"
 
 // The check every edit of the helper applies: 1 with the value, or 0 with the message.
 bool CheckCellValue(const QString& text, bool positive, double& value, QString& message);
