@@ -1,29 +1,20 @@
 #include "controls/OneValueDlgs.h"
 
+#include "controls/DialogLayout.h"
 #include "controls/EditEnter.h"
 #include "controls/EditSupport.h"
 #include "controls/NumericEditWithSpin.h"
 #include "platform/Controls.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <limits>
 
 namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
-
-QLabel* Label(QWidget* parent, const QString& text, int id = 0)
-{
-    auto* label = new QLabel(text, parent);
-    if (id)
-        SetDlgCtrlID(label, id);
-    return label;
-}
 
 // An edit in which Enter moves on instead of closing the dialog.
 QLineEdit* EntryEdit(QWidget* parent, int id)
@@ -38,18 +29,9 @@ QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
 {
     auto* form = new QFormLayout;
     form->addRow(label, field);
-    auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* root = new QVBoxLayout(dlg);
     root->addLayout(form);
-    root->addLayout(buttons);
+    root->addLayout(CreateOkCancelRow(dlg));
     return root;
 }
 
@@ -58,7 +40,7 @@ QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
 CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Settling Time"));
-    OneFieldForm(this, Label(this, QStringLiteral("Settling time (ms)"), IDC_LABEL), EntryEdit(this, IDC_VALUE));
+    OneFieldForm(this, CreateStatic(this, QStringLiteral("Settling time (ms)"), IDC_LABEL), EntryEdit(this, IDC_VALUE));
 }
 
 bool CSettlingTime::OnInitDialog()
@@ -85,8 +67,8 @@ CIntegStep::CIntegStep(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Integration"));
     QVBoxLayout* root =
-        OneFieldForm(this, Label(this, QStringLiteral("Integration time step (ms)")), EntryEdit(this, IDC_STEP));
-    root->insertWidget(1, Label(this, QStringLiteral("(only editable with cleared screen)")));
+        OneFieldForm(this, CreateStatic(this, QStringLiteral("Integration time step (ms)")), EntryEdit(this, IDC_STEP));
+    root->insertWidget(1, CreateStatic(this, QStringLiteral("(only editable with cleared screen)")));
 }
 
 bool CIntegStep::OnInitDialog()
@@ -111,7 +93,7 @@ CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent)
     m_Props.m_nMin = 0;
     m_Props.m_strFormat = QStringLiteral("%d");
     SetDlgCtrlID(m_pEdit, IDC_LEVEL);
-    OneFieldForm(this, Label(this, QStringLiteral("Slow down"), IDC_LABEL), m_pEdit);
+    OneFieldForm(this, CreateStatic(this, QStringLiteral("Slow down"), IDC_LABEL), m_pEdit);
 }
 
 bool CSlowDownOnly::OnInitDialog()
@@ -136,7 +118,7 @@ void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
 CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Sample rate"));
-    OneFieldForm(this, Label(this, QStringLiteral("Sample rate (kHz)")), EntryEdit(this, IDC_RATE));
+    OneFieldForm(this, CreateStatic(this, QStringLiteral("Sample rate (kHz)")), EntryEdit(this, IDC_RATE));
 }
 
 bool CSampleRate::OnInitDialog()
@@ -159,7 +141,7 @@ CSingleEdit::CSingleEdit(QWidget* parent) : CFixMinSizeDlg(IDD, parent)
     auto* edit = new QLineEdit(this);
     SetDlgCtrlID(edit, IDC_TEXT);
     edit->setMinimumWidth(200);
-    OneFieldForm(this, Label(this, QString()), edit);
+    OneFieldForm(this, CreateStatic(this, QString()), edit);
 }
 
 bool CSingleEdit::OnInitDialog()

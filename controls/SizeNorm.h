@@ -67,5 +67,4 @@ private:
     bool Read(int id, bool positive, double& value);
 
     CSizeNorm** m_ppSlot; // the owner's pointer, not owned
-    bool m_bChecking = false;
 };
