@@ -2,7 +2,9 @@
 
 #include "controls/ClrButton.h"
 #include "controls/Colours.h"
-#include "controls/StandInControls.h"
+#include "controls/DialogLayout.h"
+#include "controls/EditEnter.h"
+#include "controls/EditSupport.h"
 
 #include "platform/Controls.h"
 
@@ -11,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -59,7 +60,11 @@ CColourMap::CColourMap(QWidget* parent) : CExTooltipDialog(IDD, parent)
 void CColourMap::Build()
 {
     auto* grid = new QGridLayout;
-    const auto edit = [this](int id) { return CreateEntryEdit(this, id); };
+    const auto edit = [this](int id) {
+        auto* e = new CEditEnter;
+        SubclassDlgItem(e, id, this);
+        return e;
+    };
     auto* mv = new QLabel(QStringLiteral("mV equivalent"), this);
     SetDlgCtrlID(mv, IDC_MV_CAPTION);
     auto* cond = new QLabel(QStringLiteral("conductance equivalent"), this);
@@ -86,20 +91,10 @@ void CColourMap::Build()
     modes->addWidget(mono);
     modes->addWidget(m_colourButton);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addLayout(modes);
-    root->addLayout(buttons);
+    root->addLayout(CreateOkCancelRow(this));
 }
 
 bool CColourMap::OnInitDialog()
@@ -135,20 +130,7 @@ COLORREF CColourMap::StripColour(int i) const
 {
     if (m_nColourMode == 1)
         return WithLightness(m_crBase, (i + 30) / 255.0);
-    const int band = i / 11;
-    const int v = (i % 11) * 255 / 10;
-    switch (band) {
-    case 0:
-        return RGB(0, 0, v);
-    case 1:
-        return RGB(v, 0, 255);
-    case 2:
-        return RGB(255, 0, 255 - v);
-    case 3:
-        return RGB(255, v, 0);
-    default:
-        return RGB(255, 255, v);
-    }
+    return HeatBandColour(i / 11, (i % 11) * 255 / 10); // 5 bands of 11 steps
 }
 
 void CColourMap::OnColour()

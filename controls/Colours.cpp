@@ -73,8 +73,14 @@ COLORREF HeatScale(double a)
     if (!(scaled < 1280))
         return RGB(255, 255, 255);
     const int n = int(scaled);
-    const int f = n % 256;
-    switch (n / 256) {
+    return HeatBandColour(n / 256, n % 256);
+}
+
+} // namespace
+
+COLORREF HeatBandColour(int band, int f)
+{
+    switch (band) {
     case 0:
         return RGB(0, 0, f);
     case 1:
@@ -87,8 +93,6 @@ COLORREF HeatScale(double a)
         return RGB(255, 255, f);
     }
 }
-
-} // namespace
 
 COLORREF WithLightness(COLORREF base, double lightness)
 {

@@ -1,43 +1,21 @@
 #include "controls/DialogValues.h"
 
-#include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Ui.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-bool SetControlText(QWidget* dialog, int id, const QString& text)
+qsizetype SkipBlanks(const QString& text, qsizetype i)
 {
-    QWidget* w = dialog ? GetDlgItem(dialog, id) : nullptr;
-    if (!w)
-        return false;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
-        b->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(text);
-    else
-        w->setWindowTitle(text);
-    return true;
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    return i;
 }
 
 template <class T> void ExchangeWithPrecision(CDataExchange* pDX, int id, T& value, int decimals, const char* format)
@@ -57,17 +35,13 @@ template <class T> void ExchangeWithPrecision(CDataExchange* pDX, int id, T& val
 
 bool ReadPrecisionNumber(const QString& text, double& value)
 {
-    const QByteArray bytes = EncodeWindows1252(text.left(31));
-    const char* p = bytes.constData();
-    while (IsBlank(*p))
-        ++p;
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p || (v == 0 && *p != '0'))
+    const QString t = text.left(31);
+    const QString number = t.mid(SkipBlanks(t, 0));
+    double v = 0;
+    qsizetype used = 0;
+    if (!ScanDouble(number, v, &used) || (v == 0 && !number.startsWith(u'0')))
         return false;
-    while (IsBlank(*end))
-        ++end;
-    if (*end != '\0')
+    if (SkipBlanks(number, used) != number.size())
         return false;
     value = v;
     return true;
@@ -85,17 +59,17 @@ void DDX_DoubleWithPrecision(CDataExchange* pDX, int id, double& value, int deci
 
 int SetDlgItemInteger(QWidget* dialog, int id, int value)
 {
-    return SetControlText(dialog, id, FormatC("%d", value)) ? 0 : 22;
+    return SetDlgItemText(dialog, id, FormatC("%d", value)) ? 0 : 22;
 }
 
 void SetDlgItemDouble(QWidget* dialog, int id, int decimals, float value)
 {
-    SetControlText(dialog, id, FormatC("%.*f", decimals, double(value)));
+    SetDlgItemText(dialog, id, FormatC("%.*f", decimals, double(value)));
 }
 
 void FormatDoubleToDlgItem(QWidget* dialog, int id, int decimals, double value)
 {
-    SetControlText(dialog, id, decimals < 0 ? FormatC("%lg", value) : FormatC("%.*lf", decimals, value));
+    SetDlgItemText(dialog, id, decimals < 0 ? FormatC("%lg", value) : FormatC("%.*lf", decimals, value));
 }
 
 int MessageBoxF(UINT flags, const char* format, ...)

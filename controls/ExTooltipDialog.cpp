@@ -3,16 +3,30 @@
 #include <QApplication>
 #include <QLayout>
 
-CExTooltipDialog::CExTooltipDialog(int templateId, QWidget* parent) : CDialog(templateId, parent)
+class CExTooltipDialog::MessageHook : public QObject {
+public:
+    explicit MessageHook(CExTooltipDialog* dialog) : m_pDialog(dialog) { qApp->installEventFilter(this); }
+    ~MessageHook() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_pDialog)
+            return m_pDialog->PreTranslateMessage(watched, event);
+        return false;
+    }
+
+private:
+    CExTooltipDialog* m_pDialog; // not owned: the dialog owns this hook
+};
+
+CExTooltipDialog::CExTooltipDialog(int templateId, QWidget* parent)
+    : CDialog(templateId, parent), m_pHook(std::make_unique<MessageHook>(this))
 {
     // The events of every control pass the dialog first, as in a dialog's own message loop.
-    qApp->installEventFilter(this);
 }
 
-CExTooltipDialog::~CExTooltipDialog()
-{
-    qApp->removeEventFilter(this);
-}
+CExTooltipDialog::~CExTooltipDialog() = default;
 
 bool CExTooltipDialog::OnInitDialog()
 {
@@ -30,13 +44,6 @@ void CExTooltipDialog::AddTooltip(int id, const QString& text)
 bool CExTooltipDialog::PreTranslateMessage(QObject* watched, QEvent* event)
 {
     m_ToolTip.RelayEvent(watched, event);
-    return false;
-}
-
-bool CExTooltipDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
-        return PreTranslateMessage(watched, event);
     return false;
 }
 

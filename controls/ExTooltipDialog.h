@@ -5,6 +5,8 @@
 #include "platform/Dialog.h"
 #include "tooltip/RichToolTip.h"
 
+#include <memory>
+
 class QEvent;
 
 class CExTooltipDialog : public CDialog {
@@ -22,7 +24,6 @@ protected:
     void AddTooltip(int id, const QString& text);
     // Sees the events of the dialog and its controls first; true swallows the event.
     virtual bool PreTranslateMessage(QObject* watched, QEvent* event);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // A dialog built with layouts takes its natural size unless it was given one.
     void SettleOpeningSize();
@@ -31,4 +32,10 @@ protected:
     void FreezeLayout();
 
     CRichToolTip m_ToolTip;
+
+private:
+    // Passes the events of this window's controls to PreTranslateMessage. A separate
+    // object, so that a dialog's own eventFilter on its controls sees each event once.
+    class MessageHook;
+    std::unique_ptr<MessageHook> m_pHook;
 };

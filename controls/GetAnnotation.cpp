@@ -1,5 +1,6 @@
 #include "controls/GetAnnotation.h"
 
+#include "controls/DialogLayout.h"
 #include "platform/Controls.h"
 
 #include <QGroupBox>
@@ -30,24 +31,15 @@ CGetAnnotation::CGetAnnotation(QWidget* parent) : CExTooltipDialog(IDD, parent),
     }
     auto* font = new QPushButton(QStringLiteral("Font"), this);
     SetDlgCtrlID(font, IDC_FONT);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetDlgCtrlID(cancel, IDCANCEL);
 
     auto* row = new QHBoxLayout;
     row->addWidget(align);
     row->addWidget(font);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* root = new QVBoxLayout(this);
     root->addWidget(intro);
     root->addWidget(m_edit, 1);
     root->addLayout(row);
-    root->addLayout(buttons);
+    root->addLayout(CreateOkCancelRow(this));
 
     connect(m_edit, &QPlainTextEdit::textChanged, m_edit->viewport(), qOverload<>(&QWidget::repaint));
     AddCommand(IDC_FONT, [this] { OnFont(); });

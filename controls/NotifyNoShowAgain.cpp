@@ -1,11 +1,11 @@
 #include "controls/NotifyNoShowAgain.h"
 
+#include "controls/DialogLayout.h"
 #include "platform/Controls.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <set>
 
@@ -29,17 +29,9 @@ CNotifyNoShowAgain::CNotifyNoShowAgain(const QString& text, int hideSecondButton
     SetDlgCtrlID(label, IDC_TEXT);
     auto* check = new QCheckBox(QStringLiteral("Do not show again this session"), this);
     SetDlgCtrlID(check, IDC_NOSHOWAGAIN);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetDlgCtrlID(cancel, IDCANCEL);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(check);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = CreateOkCancelRow(this);
+    buttons->insertWidget(0, check);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(buttons);

@@ -1,24 +1,15 @@
 #include "controls/NumericSpinCntrlDblProps.h"
 
+#include "controls/DialogLayout.h"
 #include "controls/EditEnter.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "platform/Controls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <cfloat>
 
 namespace {
-QLabel* AddLabel(QWidget* parent, int id, const char* text)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    SetDlgCtrlID(label, id);
-    return label;
-}
-
 CEditEnter* AddEdit(QWidget* parent, int id, int widthChars)
 {
     auto* edit = new CEditEnter(parent);
@@ -32,37 +23,27 @@ CNumericSpinCntrlDblProps::CNumericSpinCntrlDblProps(QWidget* parent) : CExToolt
 {
     setWindowTitle(QStringLiteral("Spin Control Properties"));
     auto* grid = new QGridLayout;
-    grid->addWidget(AddLabel(this, IDC_STEP_LABEL, "Delta"), 0, 0);
+    grid->addWidget(CreateStatic(this, QStringLiteral("Delta"), IDC_STEP_LABEL), 0, 0);
     grid->addWidget(AddEdit(this, IDC_STEP, 14), 0, 1);
     auto* advanced = new QCheckBox(QStringLiteral("Advanced"), this);
     SetDlgCtrlID(advanced, IDC_ADVANCED);
     grid->addWidget(advanced, 0, 2, 1, 2);
-    grid->addWidget(AddLabel(this, IDC_MAX_LABEL, "Max"), 1, 0);
+    grid->addWidget(CreateStatic(this, QStringLiteral("Max"), IDC_MAX_LABEL), 1, 0);
     grid->addWidget(AddEdit(this, IDC_MAX, 14), 1, 1);
-    grid->addWidget(AddLabel(this, IDC_MIN_LABEL, "Min"), 1, 2);
+    grid->addWidget(CreateStatic(this, QStringLiteral("Min"), IDC_MIN_LABEL), 1, 2);
     grid->addWidget(AddEdit(this, IDC_MIN, 14), 1, 3);
-    grid->addWidget(AddLabel(this, IDC_FORMAT_LABEL, "Format"), 2, 0);
+    grid->addWidget(CreateStatic(this, QStringLiteral("Format"), IDC_FORMAT_LABEL), 2, 0);
     grid->addWidget(AddEdit(this, IDC_FORMAT, 14), 2, 1);
-    grid->addWidget(AddLabel(this, IDC_ACCEL_LABEL, "Acceleration"), 3, 0, 1, 4);
-    grid->addWidget(AddLabel(this, IDC_ACCEL_STEP_LABEL, "delta (int)"), 4, 0);
+    grid->addWidget(CreateStatic(this, QStringLiteral("Acceleration"), IDC_ACCEL_LABEL), 3, 0, 1, 4);
+    grid->addWidget(CreateStatic(this, QStringLiteral("delta (int)"), IDC_ACCEL_STEP_LABEL), 4, 0);
     grid->addWidget(AddEdit(this, IDC_ACCEL_STEP, 6), 4, 1);
-    grid->addWidget(AddLabel(this, IDC_ACCEL_DELAY_LABEL, "after sec"), 4, 2);
+    grid->addWidget(CreateStatic(this, QStringLiteral("after sec"), IDC_ACCEL_DELAY_LABEL), 4, 2);
     grid->addWidget(AddEdit(this, IDC_ACCEL_DELAY, 6), 4, 3);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(CreateOkCancelRow(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     AddCommand(IDC_ADVANCED, [this] { OnAdvanced(); });

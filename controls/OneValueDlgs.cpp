@@ -1,14 +1,14 @@
 #include "controls/OneValueDlgs.h"
 
+#include "controls/DialogLayout.h"
+#include "controls/EditEnter.h"
+#include "controls/EditSupport.h"
+#include "controls/NumericEditWithSpin.h"
 #include "platform/Controls.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSizeGrip>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -16,12 +16,12 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-QLabel* Label(QWidget* parent, const QString& text, int id = 0)
+// An edit in which Enter moves on instead of closing the dialog.
+QLineEdit* EntryEdit(QWidget* parent, int id)
 {
-    auto* label = new QLabel(text, parent);
-    if (id)
-        SetDlgCtrlID(label, id);
-    return label;
+    auto* edit = new CEditEnter;
+    SubclassDlgItem(edit, id, parent);
+    return edit;
 }
 
 // One labelled field above OK and Cancel.
@@ -29,18 +29,9 @@ QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
 {
     auto* form = new QFormLayout;
     form->addRow(label, field);
-    auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* root = new QVBoxLayout(dlg);
     root->addLayout(form);
-    root->addLayout(buttons);
+    root->addLayout(CreateOkCancelRow(dlg));
     return root;
 }
 
@@ -49,7 +40,7 @@ QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
 CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Settling Time"));
-    OneFieldForm(this, Label(this, QStringLiteral("Settling time (ms)"), IDC_LABEL), CreateEntryEdit(this, IDC_VALUE));
+    OneFieldForm(this, CreateStatic(this, QStringLiteral("Settling time (ms)"), IDC_LABEL), EntryEdit(this, IDC_VALUE));
 }
 
 bool CSettlingTime::OnInitDialog()
@@ -76,8 +67,8 @@ CIntegStep::CIntegStep(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Integration"));
     QVBoxLayout* root =
-        OneFieldForm(this, Label(this, QStringLiteral("Integration time step (ms)")), CreateEntryEdit(this, IDC_STEP));
-    root->insertWidget(1, Label(this, QStringLiteral("(only editable with cleared screen)")));
+        OneFieldForm(this, CreateStatic(this, QStringLiteral("Integration time step (ms)")), EntryEdit(this, IDC_STEP));
+    root->insertWidget(1, CreateStatic(this, QStringLiteral("(only editable with cleared screen)")));
 }
 
 bool CIntegStep::OnInitDialog()
@@ -93,15 +84,25 @@ void CIntegStep::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxDouble(pDX, m_dStep, 1e-9, kLargest);
 }
 
-CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent) : CExTooltipDialog(IDD, parent), m_pBound(bound)
+CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent)
+    : CExTooltipDialog(IDD, parent), m_pEdit(new CNumericEditWithSpin), m_pBound(bound)
 {
     setWindowTitle(QStringLiteral("Slow Down"));
-    OneFieldForm(this, Label(this, QStringLiteral("Slow down"), IDC_LABEL),
-                 CreateIntSpinEdit(this, IDC_LEVEL, 0, 1000));
+    m_Props.m_nStep = 1;
+    m_Props.m_nMax = 1000;
+    m_Props.m_nMin = 0;
+    m_Props.m_strFormat = QStringLiteral("%d");
+    SetDlgCtrlID(m_pEdit, IDC_LEVEL);
+    OneFieldForm(this, CreateStatic(this, QStringLiteral("Slow down"), IDC_LABEL), m_pEdit);
 }
 
 bool CSlowDownOnly::OnInitDialog()
 {
+    m_pEdit->m_pPropsInt = &m_Props;
+    m_pEdit->m_pnValue = m_pBound;
+    m_pEdit->SetInt(m_pBound ? *m_pBound : m_nLevel, false); // fixes the kind: bound or own
+    m_pEdit->Subclass(IDC_LEVEL, IDC_SPIN, this);
+    m_pEdit->Refresh();
     AddTooltip(IDC_LEVEL, QStringLiteral("Enter a number > 0 to slow down the calculation so that changes in the gate "
                                          "positions can more easily be observed."));
     return CExTooltipDialog::OnInitDialog();
@@ -109,20 +110,15 @@ bool CSlowDownOnly::OnInitDialog()
 
 void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
 {
-    auto* spin = static_cast<QSpinBox*>(GetDlgItem(IDC_LEVEL));
-    pDX->m_idLastControl = IDC_LEVEL;
-    if (pDX->m_bSaveAndValidate) {
-        Level() = spin->value();
-    } else {
-        const QSignalBlocker quiet(spin); // shown without notification
-        spin->setValue(Level());
-    }
+    // The edit holds the level itself; a bound level is already in place.
+    if (pDX->m_bSaveAndValidate && !m_pBound)
+        m_nLevel = m_pEdit->CurrentInt();
 }
 
 CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Sample rate"));
-    OneFieldForm(this, Label(this, QStringLiteral("Sample rate (kHz)")), CreateEntryEdit(this, IDC_RATE));
+    OneFieldForm(this, CreateStatic(this, QStringLiteral("Sample rate (kHz)")), EntryEdit(this, IDC_RATE));
 }
 
 bool CSampleRate::OnInitDialog()
@@ -139,22 +135,20 @@ void CSampleRate::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxDouble(pDX, m_dRate, 1, 1e10);
 }
 
-CSingleEdit::CSingleEdit(QWidget* parent) : CFixMinSizeDlgBase(IDD, parent)
+CSingleEdit::CSingleEdit(QWidget* parent) : CFixMinSizeDlg(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Single Edit"));
     auto* edit = new QLineEdit(this);
     SetDlgCtrlID(edit, IDC_TEXT);
     edit->setMinimumWidth(200);
-    QVBoxLayout* root = OneFieldForm(this, Label(this, QString()), edit);
-    root->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
+    OneFieldForm(this, CreateStatic(this, QString()), edit);
 }
 
 bool CSingleEdit::OnInitDialog()
 {
     if (!m_strCaption.isEmpty())
         setWindowTitle(m_strCaption);
-    KeepOpeningSizeAsMinimum(this);
-    return CFixMinSizeDlgBase::OnInitDialog();
+    return CFixMinSizeDlg::OnInitDialog();
 }
 
 void CSingleEdit::DoDataExchange(CDataExchange* pDX)

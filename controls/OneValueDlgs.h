@@ -2,9 +2,10 @@
 // step, slow-down level, sample rate and a single text.
 #pragma once
 
-#include "controls/StandInControls.h"
+#include "controls/FixMinSizeDlg.h"
+#include "controls/NumericSpinProps.h"
 
-class QLabel;
+class CNumericEditWithSpin;
 
 class CSettlingTime : public CExTooltipDialog {
     Q_OBJECT
@@ -35,16 +36,16 @@ class CSlowDownOnly : public CExTooltipDialog {
     Q_OBJECT
 public:
     enum { IDD = 57909, IDC_LEVEL = 1145, IDC_SPIN = 1108, IDC_LABEL = 1176 };
-    // With bound, the dialog edits that level in place (the run loop's throttle).
+    // With bound, the dialog edits that level in place (the run loop's throttle);
+    // otherwise the level is m_nLevel.
     explicit CSlowDownOnly(int* bound = nullptr, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
+    CNumericEditWithSpin* m_pEdit; // a child of the dialog
+    CNumericSpinPropsInt m_Props;
     int m_nLevel = 0;
     int* m_pBound; // not owned
-
-private:
-    int& Level() { return m_pBound ? *m_pBound : m_nLevel; }
 };
 
 class CSampleRate : public CExTooltipDialog {
@@ -58,7 +59,7 @@ public:
     double m_dRate = 10;
 };
 
-class CSingleEdit : public CFixMinSizeDlgBase {
+class CSingleEdit : public CFixMinSizeDlg {
     Q_OBJECT
 public:
     enum { IDD = 57930, IDC_TEXT = 1953 };

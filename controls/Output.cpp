@@ -10,7 +10,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-COutput::COutput(QWidget* parent) : CFixMinSizeDlgBase(IDD, parent), m_edit(new QPlainTextEdit(this))
+COutput::COutput(QWidget* parent) : CFixMinSizeDlg(IDD, parent), m_edit(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Results"));
     SetDlgCtrlID(m_edit, IDC_TEXT);
@@ -48,9 +48,7 @@ bool COutput::OnInitDialog()
     if (!m_strCaption.isEmpty())
         setWindowTitle(m_strCaption);
     SetTabStop(m_nTabStop);
-    CFixMinSizeDlgBase::OnInitDialog();
-    KeepOpeningSizeAsMinimum(this);
-    return true;
+    return CFixMinSizeDlg::OnInitDialog();
 }
 
 void COutput::DoDataExchange(CDataExchange* pDX)

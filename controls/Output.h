@@ -2,11 +2,11 @@
 // whole or by selection.
 #pragma once
 
-#include "controls/StandInControls.h"
+#include "controls/FixMinSizeDlg.h"
 
 class QPlainTextEdit;
 
-class COutput : public CFixMinSizeDlgBase {
+class COutput : public CFixMinSizeDlg {
     Q_OBJECT
 public:
     enum { IDD = 471, IDC_TEXT = 1176, IDC_COPY = 1003, IDC_WIDER = 1004, IDC_NARROWER = 1005 };

@@ -1,8 +1,13 @@
 #include "controls/SizeNorm.h"
 
+#include "controls/DialogValues.h"
+#include "controls/EditEnter.h"
+#include "controls/EditSupport.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Ui.h"
 
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,12 +36,8 @@ bool CheckCellValue(const QString& text, bool positive, double& value, QString& 
     const QString allowed = QStringLiteral(".-0123456789e");
     bool ok = !t.isEmpty() && std::all_of(t.begin(), t.end(), [&](QChar c) { return allowed.contains(c); });
     double v = 0;
-    if (ok) {
-        const QByteArray bytes = t.toLatin1();
-        char* end = nullptr;
-        v = std::strtod(bytes.constData(), &end);
-        ok = end != bytes.constData() && *end == '\0';
-    }
+    qsizetype used = 0;
+    ok = ok && ScanDouble(t, v, &used) && used == t.size();
     if (!ok) {
         message = QStringLiteral("The text should contain a single number.");
         return false;
@@ -52,7 +53,6 @@ bool CheckCellValue(const QString& text, bool positive, double& value, QString& 
 CSizeNorm::CSizeNorm(CSizeNorm** slot, QWidget* parent) : CExTooltipDialog(IDD, parent), m_ppSlot(slot)
 {
     setWindowTitle(QStringLiteral("Spherical Surface Scaling Helper"));
-    setAttribute(Qt::WA_DeleteOnClose);
     Build();
     for (int id = IDC_EXPLICIT; id <= IDC_FROM_AREA; ++id)
         AddCommand(UINT(id), [this, id] { SetSource(id - IDC_EXPLICIT); });
@@ -64,7 +64,8 @@ void CSizeNorm::Build()
     auto* grid = new QGridLayout;
     const auto row = [this, grid](int r, int col, const QString& label, int id) {
         grid->addWidget(new QLabel(label, this), r, col * 2);
-        QLineEdit* edit = CreateEntryEdit(this, id);
+        auto* edit = new CEditEnter;
+        SubclassDlgItem(edit, id, this);
         edit->installEventFilter(this);
         grid->addWidget(edit, r, col * 2 + 1);
     };
@@ -150,7 +151,7 @@ void CSizeNorm::SetCellValues(double diameter)
 
 void CSizeNorm::ShowAll()
 {
-    const auto show = [this](int id, double v) { SetDlgItemText(id, FormatC("%lg", v)); };
+    const auto show = [this](int id, double v) { FormatDoubleToDlgItem(this, id, -1, v); };
     show(IDC_DIAMETER, m_dDiameter);
     show(IDC_STIM_ABS, m_dStimAbs);
     show(IDC_STIM_DENSITY, m_dStimDensity);
@@ -194,17 +195,16 @@ bool CSizeNorm::Read(int id, bool positive, double& value)
     QString message;
     if (CheckCellValue(GetDlgItemText(id), positive, value, message))
         return true;
-    m_bChecking = true; // the message box takes the focus; do not check again meanwhile
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    m_bChecking = false;
+    {
+        const EntryCheckScope scope; // the message box takes the focus: no check meanwhile
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
     ShowAll();
     return false;
 }
 
 void CSizeNorm::OnEditLeft(int id)
 {
-    if (m_bChecking)
-        return;
     auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
     if (!edit || edit->isReadOnly())
         return;
@@ -265,7 +265,8 @@ void CSizeNorm::OnEditLeft(int id)
 bool CSizeNorm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (auto* w = qobject_cast<QWidget*>(watched))
+        auto* w = static_cast<QWidget*>(watched); // only the edits are watched
+        if (IsUserLeaving(w, static_cast<QFocusEvent*>(event)))
             OnEditLeft(GetDlgCtrlID(w));
     }
     return CExTooltipDialog::eventFilter(watched, event);
@@ -276,5 +277,8 @@ void CSizeNorm::OnCancel()
     if (m_ppSlot && *m_ppSlot == this)
         *m_ppSlot = nullptr;
     m_ppSlot = nullptr;
-    close(); // deletes itself
+    // Not close(): this runs from the close event itself (title bar, Escape), where a
+    // nested close is refused and the window would stay.
+    hide();
+    deleteLater();
 }

@@ -3,9 +3,7 @@
 // pointer to it, which closing clears.
 #pragma once
 
-#include "controls/StandInControls.h"
-
-class QLineEdit;
+#include "controls/ExTooltipDialog.h"
 
 // The check every edit of the helper applies: 1 with the value, or 0 with the message.
 bool CheckCellValue(const QString& text, bool positive, double& value, QString& message);
@@ -69,5 +67,4 @@ private:
     bool Read(int id, bool positive, double& value);
 
     CSizeNorm** m_ppSlot; // the owner's pointer, not owned
-    bool m_bChecking = false;
 };

@@ -19,14 +19,16 @@ QString FormatC(const char* format, ...)
     return text;
 }
 
-bool ScanDouble(const QString& text, double& value)
+bool ScanDouble(const QString& text, double& value, qsizetype* consumed)
 {
-    const QByteArray bytes = text.toLatin1();
+    const QByteArray bytes = text.toLatin1(); // one byte for each character
     char* end = nullptr;
     const double v = std::strtod(bytes.constData(), &end);
     if (end == bytes.constData())
         return false;
     value = v;
+    if (consumed)
+        *consumed = end - bytes.constData();
     return true;
 }
 

@@ -11,6 +11,6 @@ void UseCLocaleForNumbers();
 QString FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Reads a double the way "%lf" does: leading blanks, then the longest number. False
-// when no number starts the text.
-bool ScanDouble(const QString& text, double& value);
+// when no number starts the text; consumed, when given, receives the characters read.
+bool ScanDouble(const QString& text, double& value, qsizetype* consumed = nullptr);
 bool ScanInt(const QString& text, int& value);

@@ -1,6 +1,11 @@
 #include "platform/Controls.h"
 
-#include <QWidget>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace {
 const char* const kIdProperty = "dlgCtrlId";
@@ -37,4 +42,42 @@ int DluToPixelsX(int dlu)
 int DluToPixelsY(int dlu)
 {
     return dlu * 16 / 8;
+}
+
+bool SetDlgItemText(QWidget* parent, int id, const QString& text)
+{
+    QWidget* w = GetDlgItem(parent, id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(text);
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->setPlainText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setEditText(text);
+    else if (w)
+        w->setWindowTitle(text);
+    return w != nullptr;
+}
+
+QString GetDlgItemText(const QWidget* parent, int id)
+{
+    QWidget* w = GetDlgItem(parent, id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return w ? w->windowTitle() : QString();
 }

@@ -5,13 +5,8 @@
 #include "platform/Ui.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <cmath>
 
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
@@ -111,39 +106,12 @@ QWidget* CDialog::GetDlgItem(int id) const
 
 void CDialog::SetDlgItemText(int id, const QString& text)
 {
-    QWidget* w = GetDlgItem(id);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
-        b->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(text);
-    else if (auto* t = qobject_cast<QTextEdit*>(w))
-        t->setPlainText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        c->setEditText(text);
-    else if (w)
-        w->setWindowTitle(text);
+    ::SetDlgItemText(this, id, text);
 }
 
 QString CDialog::GetDlgItemText(int id) const
 {
-    QWidget* w = GetDlgItem(id);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(w))
-        return t->toPlainText();
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return c->currentText();
-    return w ? w->windowTitle() : QString();
+    return ::GetDlgItemText(this, id);
 }
 
 void CDialog::ClickButton(int id)
@@ -172,7 +140,7 @@ QString ControlText(CDataExchange* pDX, int id)
     pDX->m_idLastControl = id;
     return pDX->m_pDlgWnd->GetDlgItemText(id);
 }
-}  // namespace
+} // namespace
 
 void DDX_Text(CDataExchange* pDX, int id, QString& value)
 {

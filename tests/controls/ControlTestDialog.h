@@ -14,6 +14,15 @@
 #include <QVBoxLayout>
 #include <vector>
 
+// Shows the window as the active one, so that focus moves as it does for a user.
+inline void ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window);
+}
+
 class ControlTestDialog : public CExTooltipDialog {
 public:
     struct Received {
@@ -58,10 +67,7 @@ public:
     void ShowActive()
     {
         InitDialog();
-        show();
-        activateWindow();
-        QApplication::setActiveWindow(this);
-        (void)QTest::qWaitForWindowActive(this);
+        ::ShowActive(this);
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override

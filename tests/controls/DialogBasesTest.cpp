@@ -1,4 +1,5 @@
 // The dialog bases: minimum size, scrolling and the shrunk form.
+#include "controls/ExTooltipDialog.h"
 #include "controls/FixMinSizeDlg.h"
 #include "controls/ScrollableDlg.h"
 #include "controls/ShrinkingDlg.h"
@@ -170,4 +171,40 @@ TEST(ShrinkingDlg, ShowsTheFullOrTheMarkedForm)
     EXPECT_EQ(dlg.size(), QSize(400, 300));
     EXPECT_TRUE(dlg.below->isEnabled());
     EXPECT_TRUE(dynamic_cast<QCheckBox*>(dlg.GetDlgItem(CShrinkingDlg::IDC_EXPANDED))->isChecked());
+}
+
+namespace {
+// Watches its edit itself, as a dialog that checks what the user leaves does.
+class WatchingDialog : public CExTooltipDialog {
+public:
+    WatchingDialog() : CExTooltipDialog(103)
+    {
+        edit = new QLineEdit(this);
+        edit->installEventFilter(this);
+    }
+    bool PreTranslateMessage(QObject* watched, QEvent* event) override
+    {
+        if (watched == edit && event->type() == QEvent::FocusOut)
+            ++hooked;
+        return CExTooltipDialog::PreTranslateMessage(watched, event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == edit && event->type() == QEvent::FocusOut)
+            ++filtered;
+        return CExTooltipDialog::eventFilter(watched, event);
+    }
+    QLineEdit* edit;
+    int hooked = 0;
+    int filtered = 0;
+};
+} // namespace
+
+TEST(ExTooltipDialog, ControlEventsReachTheHookAndTheDialogsOwnFilterOnce)
+{
+    WatchingDialog dlg;
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(dlg.edit, &out);
+    EXPECT_EQ(dlg.hooked, 1);
+    EXPECT_EQ(dlg.filtered, 1);
 }

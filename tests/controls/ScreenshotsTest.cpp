@@ -1,9 +1,10 @@
-// Pictures of the colour map, a flashing label, the output window and the annotation
-// dialog, for looking at. Runs only with AXONETTA_SHOTS set to a folder:
+// Pictures of the colour map, a flashing label, the output window, the one-value dialogs
+// and the annotation dialog, for looking at. Runs only with AXONETTA_SHOTS set to a folder:
 //   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_controls --gtest_filter=Screenshots.*
 #include "controls/ColourMap.h"
 #include "controls/GetAnnotation.h"
 #include "controls/Label.h"
+#include "controls/OneValueDlgs.h"
 #include "controls/Output.h"
 
 #include <QDir>
@@ -68,6 +69,23 @@ TEST_F(Screenshots, OutputWindow)
     out.m_strText = QStringLiteral("Neuron\tSpike\tTime (ms)\n1\t1\t12.5\n1\t2\t31.75\n2\t1\t14.0\n");
     out.InitDialog();
     Save(out, "output-window.png");
+}
+
+TEST_F(Screenshots, OneValueDialogs)
+{
+    CSlowDownOnly slow;
+    slow.m_nLevel = 25;
+    slow.InitDialog();
+    Save(slow, "slow-down.png");
+    CSingleEdit single;
+    single.m_strCaption = QStringLiteral("Column header");
+    single.m_strText = QStringLiteral("Neuron");
+    single.InitDialog();
+    Save(single, "single-edit.png");
+    CSettlingTime settling;
+    settling.m_dValue = 50;
+    settling.InitDialog();
+    Save(settling, "settling-time.png");
 }
 
 TEST_F(Screenshots, AnnotationDialog)

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,14 +116,26 @@ TEST_F(SizeNormTest, CellValueMessagesKeepThePreviousValue)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(SizeNorm, CloseClearsTheOwnersPointer)
+TEST(SizeNorm, ClosingClearsTheOwnersPointerAndDestroysTheWindow)
 {
-    CSizeNorm* slot = nullptr;
-    slot = new CSizeNorm(&slot);
-    slot->Open();
-    slot->ClickButton(IDCANCEL);
-    EXPECT_EQ(slot, nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::pair<const char*, std::function<void(CSizeNorm*)>> ways[] = {
+        {"Close button", [](CSizeNorm* w) { w->ClickButton(IDCANCEL); }},
+        {"title bar", [](CSizeNorm* w) { w->close(); }},
+        {"Escape", [](CSizeNorm* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, closeIt] : ways) {
+        SCOPED_TRACE(name);
+        CSizeNorm* slot = nullptr;
+        slot = new CSizeNorm(&slot);
+        slot->Open();
+        QPointer<CSizeNorm> window(slot);
+        closeIt(slot);
+        EXPECT_EQ(slot, nullptr);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_FALSE(window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "controls/OneValueDlgs.h"
 #include "controls/Output.h"
 
+#include "ControlTestDialog.h"
+#include "controls/NumericEditWithSpin.h"
+
 #include "platform/Controls.h"
 #include "platform/ScriptedUi.h"
 
@@ -13,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -30,10 +32,17 @@ TEST(SettlingTime, ViewportModeTextsAndLimits)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Viewport duration"));
         EXPECT_EQ(d.GetDlgItemText(CSettlingTime::IDC_LABEL), QStringLiteral("Viewport duration (s)"));
         EXPECT_EQ(d.GetDlgItemText(CSettlingTime::IDC_VALUE), QStringLiteral("5"));
-        d.SetDlgItemText(CSettlingTime::IDC_VALUE, QStringLiteral("-1"));
+        ShowActive(&d);
+        auto* edit = static_cast<QLineEdit*>(d.GetDlgItem(CSettlingTime::IDC_VALUE));
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("-1"));
+        QTest::keyClick(edit, Qt::Key_Return); // moves on; the dialog stays open
+        EXPECT_FALSE(d.HasEnded());
+        EXPECT_FALSE(edit->hasFocus());
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
-        d.SetDlgItemText(CSettlingTime::IDC_VALUE, QStringLiteral("12.5"));
+        TypeAndLeave(edit, QStringLiteral("12.5"));
         d.ClickButton(IDOK);
         return IDCANCEL;
     });
@@ -66,21 +75,39 @@ TEST(IntegStep, ReadOnlyUnlessEditable)
     EXPECT_EQ(editable.m_dStep, 0.005);
 }
 
-TEST(SlowDownOnly, EditsTheBoundLevel)
+TEST(SlowDownOnly, TypedAndSpunLevelsWithinTheRecord)
 {
-    ScriptedUi ui;
-    int level = 7;
-    CSlowDownOnly dlg(&level);
-    ui.ScriptDialog([](CDialog& d) {
-        auto* spin = static_cast<QSpinBox*>(d.GetDlgItem(CSlowDownOnly::IDC_LEVEL));
-        EXPECT_EQ(spin->value(), 7);
-        EXPECT_EQ(spin->maximum(), 1000);
-        spin->setValue(2000); // clamped by the spin's range
-        d.ClickButton(IDOK);
-        return IDCANCEL;
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(level, 1000);
+    struct Case {
+        const char* name;
+        bool bound;
+    };
+    for (const Case c : {Case{"bound", true}, Case{"own", false}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        int level = 7;
+        CSlowDownOnly dlg(c.bound ? &level : nullptr);
+        dlg.m_nLevel = 7;
+        ui.ScriptDialog([&](CDialog& d) {
+            auto& slow = static_cast<CSlowDownOnly&>(d);
+            auto* edit = static_cast<CNumericEditWithSpin*>(d.GetDlgItem(CSlowDownOnly::IDC_LEVEL));
+            EXPECT_EQ(edit, slow.m_pEdit);
+            ShowActive(&d);
+            EXPECT_EQ(edit->text(), QStringLiteral("7"));
+            TypeAndLeave(edit, QStringLiteral("2000"));
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 0 and 1000."));
+            EXPECT_EQ(edit->text(), QStringLiteral("7"));
+            TypeAndLeave(edit, QStringLiteral("999"));
+            QTest::mouseClick(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2)); // up one step
+            QTest::mouseClick(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2)); // stays at 1000
+            EXPECT_EQ(edit->text(), QStringLiteral("1000"));
+            EXPECT_EQ(level, c.bound ? 1000 : 7); // a bound level follows at once
+            d.ClickButton(IDOK);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(c.bound ? level : dlg.m_nLevel, 1000);
+    }
 }
 
 TEST(SampleRate, Limits)
@@ -107,6 +134,8 @@ TEST(SingleEdit, CaptionAndText)
     dlg.m_strText = QStringLiteral("old");
     ui.ScriptDialog([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Column header"));
+        EXPECT_NE(d.GetDlgItem(CFixMinSizeDlg::IDC_SIZEBOX), nullptr);
+        EXPECT_EQ(d.minimumSize(), d.size()); // no smaller than it opened
         EXPECT_EQ(d.GetDlgItemText(CSingleEdit::IDC_TEXT), QStringLiteral("old"));
         d.SetDlgItemText(CSingleEdit::IDC_TEXT, QStringLiteral("new"));
         d.ClickButton(IDOK);

@@ -44,7 +44,7 @@ TEST(Values, RectKeepsRightAndBottomOutside)
     CRect i;
     EXPECT_TRUE(i.IntersectRect(r, CRect(25, 0, 50, 30)));
     EXPECT_EQ(i, CRect(25, 20, 30, 30));
-    EXPECT_FALSE(i.IntersectRect(r, CRect(30, 0, 50, 30)));   // touching edges do not overlap
+    EXPECT_FALSE(i.IntersectRect(r, CRect(30, 0, 50, 30))); // touching edges do not overlap
     EXPECT_TRUE(i.IsRectEmpty());
 }
 
@@ -63,7 +63,7 @@ public:
     };
     std::vector<Call> log;
 };
-}  // namespace
+} // namespace
 
 TEST(Messages, SendCallsAtOncePostQueues)
 {
@@ -73,7 +73,7 @@ TEST(Messages, SendCallsAtOncePostQueues)
     EXPECT_EQ(r.log[0].message, WM_USER + 16);
 
     PostMessage(&r, WM_USER + 14, 1, 1144);
-    EXPECT_EQ(r.log.size(), 1u);   // not yet
+    EXPECT_EQ(r.log.size(), 1u); // not yet
     QCoreApplication::processEvents();
     ASSERT_EQ(r.log.size(), 2u);
     EXPECT_EQ(r.log[1].message, WM_USER + 14);
@@ -85,7 +85,7 @@ TEST(Messages, PostToAGoneTargetIsDropped)
     auto* r = new Receiver;
     PostMessage(r, WM_USER + 18);
     delete r;
-    QCoreApplication::processEvents();   // must not touch the deleted target
+    QCoreApplication::processEvents(); // must not touch the deleted target
     SUCCEED();
 }
 
@@ -94,14 +94,19 @@ class Target : public CCmdTarget {
 public:
     Target()
     {
-        AddCommand(100, [this] { ++runs; }, [this](CCmdUI* ui) { ui->Enable(enabled); ui->SetCheck(checked); });
+        AddCommand(
+            100, [this] { ++runs; },
+            [this](CCmdUI* ui) {
+                ui->Enable(enabled);
+                ui->SetCheck(checked);
+            });
         AddCommand(101, [this] { ++runs; });
     }
     int runs = 0;
     bool enabled = true;
     int checked = 0;
 };
-}  // namespace
+} // namespace
 
 TEST(Commands, RoutedToTheFirstTargetThatKnowsThem)
 {
@@ -184,7 +189,7 @@ public:
     double m_value = 0.25;
     int m_check = 1;
 };
-}  // namespace
+} // namespace
 
 TEST(Dialogs, FieldsGoInOnInitAndComeBackOnOK)
 {
@@ -232,7 +237,7 @@ TEST(ScriptedUiTest, RecordsAndAnswersInOrder)
     ScriptedUi ui;
     ui.AnswerMessage(IDYES);
     EXPECT_EQ(AfxMessageBox(QStringLiteral("first"), MB_YESNO | MB_ICONQUESTION), IDYES);
-    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO);   // default
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO); // default
     EXPECT_EQ(AfxMessageBox(QStringLiteral("third")), IDOK);
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
@@ -243,7 +248,7 @@ TEST(ScriptedUiTest, RecordsAndAnswersInOrder)
         EXPECT_EQ(inner.messages.size(), 1u);
     }
     AfxMessageBox(QStringLiteral("outer again"));
-    EXPECT_EQ(ui.messages.size(), 4u);   // the outer script is back in place
+    EXPECT_EQ(ui.messages.size(), 4u); // the outer script is back in place
 }
 
 TEST(FileFilters, ConvertedToQtForm)
@@ -257,7 +262,7 @@ TEST(Settings, OpenNeverCreatesAKey)
 {
     CSettingsKey key;
     EXPECT_FALSE(key.Open(QStringLiteral("NotThere")));
-    key.SetDWORD(QStringLiteral("Value"), 1);   // ignored on a key that is not open
+    key.SetDWORD(QStringLiteral("Value"), 1); // ignored on a key that is not open
     CSettingsKey again;
     EXPECT_FALSE(again.Open(QStringLiteral("NotThere")));
 
@@ -285,7 +290,7 @@ TEST(RandomSources, CRuntimeSequenceAndRange)
         ASSERT_LE(v, CRT_RAND_MAX);
     }
     RandomEngine().seed(5489u);
-    EXPECT_EQ(RandomEngine()(), 3499211612u);   // the engine's documented first output
+    EXPECT_EQ(RandomEngine()(), 3499211612u); // the engine's documented first output
 }
 
 TEST(Numbers, FormattedAndReadInTheCLocale)
@@ -293,8 +298,10 @@ TEST(Numbers, FormattedAndReadInTheCLocale)
     EXPECT_EQ(FormatC("%lf", 3.5), QStringLiteral("3.500000"));
     EXPECT_EQ(FormatC("%8.2lf|%d|%lg", -1.005, 42, 1e-7), QStringLiteral("   -1.00|42|1e-07"));
     double v = 0;
-    EXPECT_TRUE(ScanDouble(QStringLiteral("  2.5e-3 mV"), v));
+    qsizetype used = 0;
+    EXPECT_TRUE(ScanDouble(QStringLiteral("  2.5e-3 mV"), v, &used));
     EXPECT_DOUBLE_EQ(v, 0.0025);
+    EXPECT_EQ(used, 8); // two blanks and "2.5e-3"
     EXPECT_FALSE(ScanDouble(QStringLiteral("mV"), v));
     int n = 0;
     EXPECT_TRUE(ScanInt(QStringLiteral("-17"), n));
