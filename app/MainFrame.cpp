@@ -7,7 +7,7 @@
 #include "app/EditFocus.h"
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
-#include "app/SlowDownPrompt.h"
+#include "controls/OneValueDlgs.h"
 #include "platform/Menu.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
@@ -160,7 +160,8 @@ void CMainFrame::OnSlowDownSelected(int entry)
         data->m_nSlowDown = entry;
         return;
     }
-    CSlowDownPrompt dlg(data->m_nSlowDown, this);
+    CSlowDownOnly dlg(nullptr, this);
+    dlg.m_nLevel = data->m_nSlowDown;
     if (dlg.DoModal() == IDOK)
         data->m_nSlowDown = dlg.m_nLevel;
     ShowSlowDownLevel(data->m_nSlowDown);

@@ -1,5 +1,6 @@
 #include "app/Password.h"
 
+#include "controls/DialogLayout.h"
 #include "platform/Archive.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -9,7 +10,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -25,19 +25,6 @@ QLineEdit* AddPasswordEdit(QWidget* parent, int id)
     return edit;
 }
 
-QHBoxLayout* OkCancelRow(QWidget* parent)
-{
-    auto* ok = new QPushButton(QStringLiteral("OK"), parent);
-    SetDlgCtrlID(ok, IDOK);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), parent);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
-}
 }  // namespace
 
 void Sha256(const std::uint8_t* first, const std::uint8_t* last, std::uint8_t* outFirst, std::uint8_t* outLast)
@@ -64,7 +51,7 @@ CNewPassword::CNewPassword(QWidget* parent) : CExTooltipDialog(IDD, parent)
     layout->addWidget(new QLabel(QStringLiteral("Enter the new password in each box."), this));
     layout->addWidget(AddPasswordEdit(this, IDC_PASSWORD1));
     layout->addWidget(AddPasswordEdit(this, IDC_PASSWORD2));
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(CreateOkCancelRow(this));
 }
 
 void CNewPassword::DoDataExchange(CDataExchange* pDX)
@@ -91,7 +78,7 @@ CGetPassword::CGetPassword(QWidget* parent) : CExTooltipDialog(IDD, parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Please enter the password"), this));
     layout->addWidget(AddPasswordEdit(this, IDC_PASSWORD));
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(CreateOkCancelRow(this));
 }
 
 void CGetPassword::DoDataExchange(CDataExchange* pDX)

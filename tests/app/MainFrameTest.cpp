@@ -5,13 +5,15 @@
 #include "app/AxonettaDoc.h"
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
-#include "app/SlowDownPrompt.h"
+#include "controls/NumericEditWithSpin.h"
+#include "controls/OneValueDlgs.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
 #include "resources/CommandIds.h"
 #include "scope/BaseView.h"
+#include "tests/WidgetDriving.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -146,10 +148,11 @@ TEST(MainFrame, TheSlowDownBoxSetsTheLevelAndAsksAboveTen)
     auto answer = [&f](int value) {
         f.ui.ScriptDialog([value](CDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Slow Down"));
-            auto* spin = GetDlgItemAs<QSpinBox>(&d, CSlowDownPrompt::IDC_LEVEL);
-            EXPECT_EQ(spin->maximum(), 1000);
-            EXPECT_EQ(spin->minimum(), 0);
-            spin->setValue(value);
+            auto& dlg = static_cast<CSlowDownOnly&>(d);
+            EXPECT_EQ(dlg.m_Props.m_nMax, 1000);
+            EXPECT_EQ(dlg.m_Props.m_nMin, 0);
+            ShowActive(&d);
+            TypeAndLeave(GetDlgItemAs<QLineEdit>(&d, CSlowDownOnly::IDC_LEVEL), QString::number(value));
             d.ClickButton(IDOK);
             return -1;
         });

@@ -5,6 +5,7 @@
 
 #include "controls/ExTooltipDialog.h"
 #include "platform/Controls.h"
+#include "tests/WidgetDriving.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,15 +14,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <vector>
-
-// Shows the window as the active one, so that focus moves as it does for a user.
-inline void ShowActive(QWidget* window)
-{
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    (void)QTest::qWaitForWindowActive(window);
-}
 
 class ControlTestDialog : public CExTooltipDialog {
 public:
@@ -101,15 +93,3 @@ private:
     QVBoxLayout* m_rows;
 };
 
-// Types text into the edit as a user would, replacing what it shows, then leaves it with Tab.
-inline void TypeAndLeave(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QCoreApplication::processEvents();
-}
