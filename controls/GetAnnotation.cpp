@@ -47,12 +47,14 @@ CGetAnnotation::CGetAnnotation(QWidget* parent) : CExTooltipDialog(IDD, parent),
 
 bool CGetAnnotation::OnInitDialog()
 {
+    if (!CExTooltipDialog::OnInitDialog())
+        return false;
     AddTooltip(IDC_LEFT, QStringLiteral("Text will be left-aligned when shown in the View."));
     AddTooltip(IDC_CENTRE, QStringLiteral("Text will be centre-aligned when shown in the View."));
     AddTooltip(IDC_RIGHT, QStringLiteral("Text will be right-aligned when shown in the View."));
     AddTooltip(IDC_FONT, QStringLiteral("Select the font, size, and colour for the annotation text."));
     ShowFontAndColour();
-    return CExTooltipDialog::OnInitDialog();
+    return true;
 }
 
 void CGetAnnotation::DoDataExchange(CDataExchange* pDX)

@@ -45,6 +45,9 @@ CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
 
 bool CSettlingTime::OnInitDialog()
 {
+    // The base makes the tooltip window afresh, so tools come after it.
+    if (!CExTooltipDialog::OnInitDialog())
+        return false;
     if (m_bViewportMode) {
         setWindowTitle(QStringLiteral("Viewport duration"));
         AddTooltip(IDC_VALUE, QStringLiteral("Viewport duration (i.e. duration of visible results display)"));
@@ -54,7 +57,7 @@ bool CSettlingTime::OnInitDialog()
         AddTooltip(IDC_VALUE, QStringLiteral("Run simulation for set time to allow it to stabilize before starting "
                                              "the recording clock"));
     }
-    return CExTooltipDialog::OnInitDialog();
+    return true;
 }
 
 void CSettlingTime::DoDataExchange(CDataExchange* pDX)
@@ -73,9 +76,11 @@ CIntegStep::CIntegStep(QWidget* parent) : CExTooltipDialog(IDD, parent)
 
 bool CIntegStep::OnInitDialog()
 {
+    if (!CExTooltipDialog::OnInitDialog())
+        return false;
     AddTooltip(IDC_STEP, QStringLiteral("Sets the integration time step. Smaller means more accurate but slower."));
     static_cast<QLineEdit*>(GetDlgItem(IDC_STEP))->setReadOnly(!m_bEditable);
-    return CExTooltipDialog::OnInitDialog();
+    return true;
 }
 
 void CIntegStep::DoDataExchange(CDataExchange* pDX)
@@ -98,6 +103,8 @@ CSlowDownOnly::CSlowDownOnly(int* bound, QWidget* parent)
 
 bool CSlowDownOnly::OnInitDialog()
 {
+    if (!CExTooltipDialog::OnInitDialog())
+        return false;
     m_pEdit->m_pPropsInt = &m_Props;
     m_pEdit->m_pnValue = m_pBound;
     m_pEdit->SetInt(m_pBound ? *m_pBound : m_nLevel, false); // fixes the kind: bound or own
@@ -105,7 +112,7 @@ bool CSlowDownOnly::OnInitDialog()
     m_pEdit->Refresh();
     AddTooltip(IDC_LEVEL, QStringLiteral("Enter a number > 0 to slow down the calculation so that changes in the gate "
                                          "positions can more easily be observed."));
-    return CExTooltipDialog::OnInitDialog();
+    return true;
 }
 
 void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
@@ -123,10 +130,12 @@ CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)
 
 bool CSampleRate::OnInitDialog()
 {
+    if (!CExTooltipDialog::OnInitDialog())
+        return false;
     AddTooltip(IDC_RATE,
                QStringLiteral("Set the simulated experimental sample rate.\r\nOnly affects state display speed "
                               "and export to Vantrell."));
-    return CExTooltipDialog::OnInitDialog();
+    return true;
 }
 
 void CSampleRate::DoDataExchange(CDataExchange* pDX)

@@ -39,16 +39,19 @@ COutput::COutput(QWidget* parent) : CFixMinSizeDlg(IDD, parent), m_edit(new QPla
 
 bool COutput::OnInitDialog()
 {
+    if (!m_strCaption.isEmpty())
+        setWindowTitle(m_strCaption);
+    SetTabStop(m_nTabStop);
+    // The base makes the tooltip window afresh, so tools come after it.
+    if (!CFixMinSizeDlg::OnInitDialog())
+        return false;
     AddTooltip(IDCANCEL, QStringLiteral("Close"));
     AddTooltip(IDC_COPY, QStringLiteral("Copy text output to clipboard. If any selected text, copy then cancel "
                                         "selected text only."));
     AddTooltip(IDC_TEXT, QStringLiteral("Shows output"));
     AddTooltip(IDC_WIDER, QStringLiteral("Increase tab stops"));
     AddTooltip(IDC_NARROWER, QStringLiteral("Decrease tab stops"));
-    if (!m_strCaption.isEmpty())
-        setWindowTitle(m_strCaption);
-    SetTabStop(m_nTabStop);
-    return CFixMinSizeDlg::OnInitDialog();
+    return true;
 }
 
 void COutput::DoDataExchange(CDataExchange* pDX)

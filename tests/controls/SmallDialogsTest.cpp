@@ -232,4 +232,37 @@ TEST(GetAnnotation, CancelledFontChangesNothing)
     EXPECT_EQ(dlg.m_bFontChanged, 0);
 }
 
+// Each dialog's tools must survive the opening, which makes the tooltip window afresh.
+TEST(SmallDialogs, TooltipsRegisteredWhenOpen)
+{
+    ScriptedUi ui;
+    const auto tip = [](CExTooltipDialog& d, int id) { return d.GetToolTip().GetToolText(d.GetDlgItem(id)); };
+    CSettlingTime settling;
+    settling.InitDialog();
+    EXPECT_EQ(tip(settling, CSettlingTime::IDC_VALUE),
+              QStringLiteral("Run simulation for set time to allow it to stabilize before starting the recording "
+                             "clock"));
+    CIntegStep step;
+    step.InitDialog();
+    EXPECT_EQ(tip(step, CIntegStep::IDC_STEP),
+              QStringLiteral("Sets the integration time step. Smaller means more accurate but slower."));
+    CSlowDownOnly slow(nullptr);
+    slow.InitDialog();
+    EXPECT_EQ(tip(slow, CSlowDownOnly::IDC_LEVEL),
+              QStringLiteral("Enter a number > 0 to slow down the calculation so that changes in the gate positions "
+                             "can more easily be observed."));
+    CSampleRate rate;
+    rate.InitDialog();
+    EXPECT_EQ(tip(rate, CSampleRate::IDC_RATE),
+              QStringLiteral("Set the simulated experimental sample rate.\r\nOnly affects state display speed and "
+                             "export to Vantrell."));
+    COutput out;
+    out.InitDialog();
+    EXPECT_EQ(tip(out, COutput::IDC_NARROWER), QStringLiteral("Decrease tab stops"));
+    CGetAnnotation annotation;
+    annotation.InitDialog();
+    EXPECT_EQ(tip(annotation, CGetAnnotation::IDC_FONT),
+              QStringLiteral("Select the font, size, and colour for the annotation text."));
+}
+
 } // namespace
