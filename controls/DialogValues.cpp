@@ -5,8 +5,10 @@
 #include "platform/Dialog.h"
 #include "platform/Ui.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -26,7 +28,9 @@ template <class T> void ExchangeWithPrecision(CDataExchange* pDX, int id, T& val
         return;
     }
     double read = 0;
-    if (!ReadPrecisionNumber(pDX->m_pDlgWnd->GetDlgItemText(id), read))
+    // A number beyond the variable's type would arrive as infinity.
+    if (!ReadPrecisionNumber(pDX->m_pDlgWnd->GetDlgItemText(id), read) ||
+        std::fabs(read) > double(std::numeric_limits<T>::max()))
         pDX->Fail(QStringLiteral("Please enter a number."));
     value = T(read);
 }
@@ -39,7 +43,8 @@ bool ReadPrecisionNumber(const QString& text, double& value)
     const QString number = t.mid(SkipBlanks(t, 0));
     double v = 0;
     qsizetype used = 0;
-    if (!ScanDouble(number, v, &used) || (v == 0 && !number.startsWith(u'0')))
+    // "nan", "inf" and overflowing exponents read as numbers but are no values to keep.
+    if (!ScanDouble(number, v, &used) || !std::isfinite(v) || (v == 0 && !number.startsWith(u'0')))
         return false;
     if (SkipBlanks(number, used) != number.size())
         return false;

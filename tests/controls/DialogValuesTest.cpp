@@ -44,6 +44,7 @@ TEST(DDXWithPrecision, ReadsOneNumberBetweenBlanks)
     const Case cases[] = {
         {" \t1.25 ", true, 1.25}, {"-3e2", true, -300}, {"0", true, 0},   {"0.000", true, 0},
         {"1.5x", false, 2.5},     {"abc", false, 2.5},  {"", false, 2.5}, {"1 2", false, 2.5},
+        {"nan", false, 2.5},      {"-inf", false, 2.5}, {"1e999", false, 2.5},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
@@ -54,6 +55,17 @@ TEST(DDXWithPrecision, ReadsOneNumberBetweenBlanks)
         EXPECT_DOUBLE_EQ(dlg.m_d, c.value) << c.text;
         EXPECT_EQ(ui.LastMessage(), c.ok ? QString() : QStringLiteral("Please enter a number.")) << c.text;
     }
+}
+
+TEST(DDXWithPrecision, RefusesANumberBeyondFloat)
+{
+    ScriptedUi ui;
+    PrecisionDlg dlg;
+    dlg.SetDlgItemText(100, QStringLiteral("1"));
+    dlg.SetDlgItemText(101, QStringLiteral("1e39"));
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_FLOAT_EQ(dlg.m_f, 0.26f);
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number."));
 }
 
 TEST(DlgItemValues, WriteTheirTextsAndReportMissingControls)
