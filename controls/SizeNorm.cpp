@@ -37,7 +37,8 @@ bool CheckCellValue(const QString& text, bool positive, double& value, QString& 
     bool ok = !t.isEmpty() && std::all_of(t.begin(), t.end(), [&](QChar c) { return allowed.contains(c); });
     double v = 0;
     qsizetype used = 0;
-    ok = ok && ScanDouble(t, v, &used) && used == t.size();
+    // An exponent beyond double reads as infinity, which no cell value can be.
+    ok = ok && ScanDouble(t, v, &used) && used == t.size() && std::isfinite(v);
     if (!ok) {
         message = QStringLiteral("The text should contain a single number.");
         return false;

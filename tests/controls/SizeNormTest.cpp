@@ -101,6 +101,7 @@ TEST_F(SizeNormTest, CellValueMessagesKeepThePreviousValue)
         {"12a", "The text should contain a single number."},
         {"", "The text should contain a single number."},
         {"1-2", "The text should contain a single number."},
+        {"1e999", "The text should contain a single number."},
         {"-4", "The value must be positive."},
         {"0", "The value must be positive."},
     };
