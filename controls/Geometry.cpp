@@ -5,8 +5,15 @@
 #include <cmath>
 
 namespace {
+// Positions far outside any window (from files, or nearly parallel lines) are clamped
+// rather than overflowing the integer.
 int Round(double v)
 {
+    constexpr double kLimit = 1e9;
+    if (!(v > -kLimit))
+        return -int(kLimit);
+    if (v > kLimit)
+        return int(kLimit);
     return int(std::lround(v));
 }
 } // namespace
@@ -20,20 +27,21 @@ CPoint PointAtDistance(CPoint p1, CPoint p2, double d)
 {
     if (p1.x == p2.x) {
         if (p1.y == p2.y)
-            return CPoint(p1.x + Round(d), p1.y);
-        return CPoint(p1.x, p2.y > p1.y ? p1.y + Round(d) : p1.y - Round(d));
+            return CPoint(Round(p1.x + d), p1.y);
+        return CPoint(p1.x, p2.y > p1.y ? Round(p1.y + d) : Round(p1.y - d));
     }
     const double length = PointDistance(p1.x, p1.y, p2.x, p2.y);
-    return CPoint(p1.x + Round(d * (p2.x - p1.x) / length), p1.y + Round(d * (p2.y - p1.y) / length));
+    return CPoint(Round(p1.x + d * (double(p2.x) - p1.x) / length), Round(p1.y + d * (double(p2.y) - p1.y) / length));
 }
 
 CPoint LineIntersection(CPoint p1, CPoint p2, CPoint p3, CPoint p4)
 {
-    const double denominator = double(p4.x - p3.x) * (p2.y - p1.y) - double(p4.y - p3.y) * (p2.x - p1.x);
+    const auto diff = [](int a, int b) { return double(a) - double(b); };
+    const double denominator = diff(p4.x, p3.x) * diff(p2.y, p1.y) - diff(p4.y, p3.y) * diff(p2.x, p1.x);
     if (denominator == 0)
         return kNoIntersection;
-    const double t = (double(p3.y - p1.y) * (p4.x - p3.x) - double(p3.x - p1.x) * (p4.y - p3.y)) / denominator;
-    return CPoint(p1.x + Round(t * (p2.x - p1.x)), p1.y + Round(t * (p2.y - p1.y)));
+    const double t = (diff(p3.y, p1.y) * diff(p4.x, p3.x) - diff(p3.x, p1.x) * diff(p4.y, p3.y)) / denominator;
+    return CPoint(Round(p1.x + t * diff(p2.x, p1.x)), Round(p1.y + t * diff(p2.y, p1.y)));
 }
 
 CPoint RectEdgePointToward(const CRect& rect, CPoint target)
@@ -45,11 +53,11 @@ CPoint RectEdgePointToward(const CRect& rect, CPoint target)
         return CPoint(c.x, target.y < c.y ? rect.top : rect.bottom);
     const double slope = double(target.x - c.x) / double(target.y - c.y);
     const int edgeY = target.y < c.y ? rect.top : rect.bottom;
-    const int x = c.x + Round((edgeY - c.y) * slope);
+    const int x = Round(c.x + (double(edgeY) - c.y) * slope);
     if (x >= rect.left && x <= rect.right)
         return CPoint(x, edgeY);
     const int edgeX = target.x < c.x ? rect.left : rect.right;
-    return CPoint(edgeX, c.y + Round((edgeX - c.x) / slope));
+    return CPoint(edgeX, Round(c.y + (double(edgeX) - c.x) / slope));
 }
 
 namespace {

@@ -71,6 +71,9 @@ TEST(LineIntersection, Cases)
     EXPECT_EQ(LineIntersection({0, 0}, {2, 0}, {7, -3}, {7, 3}), CPoint(7, 0)); // beyond p2: lines, not segments
     EXPECT_EQ(LineIntersection({0, 0}, {3, 1}, {0, 1}, {3, 0}), CPoint(2, 1));  // (1.5, 0.5) rounded away
     EXPECT_EQ(LineIntersection({0, 0}, {4, 4}, {0, 1}, {4, 5}), kNoIntersection);
+    // Nearly parallel lines far out meet beyond any window: clamped, never an overflow.
+    EXPECT_EQ(LineIntersection({0, 0}, {100000, 1}, {0, 1}, {99999, 2}).x, -1000000000); // at about -1e10
+    EXPECT_EQ(LineIntersection({-2000000000, 0}, {2000000000, 0}, {0, -2000000000}, {0, 2000000000}), CPoint(0, 0));
 }
 
 TEST(RectEdgePointToward, Cases)
