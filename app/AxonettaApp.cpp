@@ -268,7 +268,8 @@ CAxonettaDoc* CAxonettaApp::OpenDocumentFile(const QString& pathIn)
     // is case-sensitive, as it was for shortcuts.
     if (path.endsWith(QLatin1String(".lnk")) && QFileInfo(path).isSymLink())
         path = QFileInfo(path).symLinkTarget();
-    if (m_pDoc->OnOpenDocument(path)) {
+    // Opening replaces the notes: changed ones are offered for saving first.
+    if (m_pDoc->SaveModified() && m_pDoc->OnOpenDocument(path)) {
         m_pDoc->UpdateAllViews(1);
         UpdateTitle();
     }

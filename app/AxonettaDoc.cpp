@@ -103,7 +103,10 @@ CAxonettaDoc::CAxonettaDoc()
     AddCommand(ID_LOAD_NOTES, [this] { OnLoadNotes(); });
     AddCommand(ID_SAVE_NOTES, [this] { OnSaveNotes(); });
     AddCommand(ID_SET_PASSWORD, [this] { OnSetPassword(); });
-    AddCommand(ID_FILE_NEW, [this] { OnNewDocument(); });
+    AddCommand(ID_FILE_NEW, [this] {
+        if (SaveModified())
+            OnNewDocument();
+    });
     AddCommand(ID_RESTORE_POINT_SAVE, [this] { SaveRestorePoint(*this); });
     AddCommand(
         ID_RESTORE_POINT_VIEW, [this] { ViewRestorePoints(*this); },
@@ -310,10 +313,18 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     ModelIndex = model;
     std::unique_ptr<CAxonettaData> data = NewModelData(model);
     data->m_pDoc = this;
-    data->Serialize(ar);
-    QString endCheck;
-    ar >> endCheck;
-    const QByteArray notes = ar.ReadToEnd();
+    QByteArray notes;
+    try {
+        data->Serialize(ar);
+        QString endCheck;
+        ar >> endCheck;
+        notes = ar.ReadToEnd();
+    } catch (...) {
+        // The box showed the level read; the active data keeps its own.
+        if (m_pData && CAxonettaData::ShowSlowDownLevel)
+            CAxonettaData::ShowSlowDownLevel(m_pData->m_nSlowDown);
+        throw;
+    }
     guard.committed = true;
     guard.model = model;
 
@@ -347,8 +358,6 @@ bool CAxonettaDoc::OnOpenDocument(const QString& path)
     } catch (const CArchiveException& e) {
         AfxMessageBox(e.UserMessage(),
                       MB_OK | (e.m_cause == CArchiveException::tooNewVersion ? MB_ICONSTOP : MB_ICONEXCLAMATION));
-        if (m_pData && CAxonettaData::ShowSlowDownLevel)
-            CAxonettaData::ShowSlowDownLevel(m_pData->m_nSlowDown);
         return false;
     }
     DeleteAllRestorePoints();
@@ -411,9 +420,21 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
     if (!WriteWholeFile(path, bytes))
         return false;
     SetPathName(path);
+    m_pNotes->setModified(false);
     if (asked)
         DeleteAllRestorePoints();
     return true;
+}
+
+bool CAxonettaDoc::SaveModified()
+{
+    if (!m_pNotes->isModified())
+        return true;
+    switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDNO: return true;
+    case IDYES: return DoSave(m_strPathName);
+    default: return false;
+    }
 }
 
 QByteArray CAxonettaDoc::StoreToBytesFor(const QString& path)

@@ -36,6 +36,9 @@ public:
     bool OnOpenDocument(const QString& path);
     bool DoSave(const QString& path, bool replace = true);
     bool OnNewDocument();
+    // Offers to save notes the user has changed; false when the user cancels or the
+    // save fails, and then the document must stay.
+    bool SaveModified();
     // Empties the notes.
     void DeleteContents();
 

@@ -18,6 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -55,6 +58,7 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Axonetta"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    setAcceptDrops(true);
 
     CreateToolbar();
     CreateStatusBar();
@@ -373,6 +377,34 @@ void CMainFrame::AddEditCommands()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    CAxonettaApp* app = AfxGetApp();
+    if (app && app->GetDocument() && !app->GetDocument()->SaveModified()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
+}
+
+// ---- Dropped files ----
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    CAxonettaApp* app = AfxGetApp();
+    if (!app)
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    // One document: each file replaces the one before, as opening them in turn would.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            app->OpenDocumentFile(url.toLocalFile());
 }

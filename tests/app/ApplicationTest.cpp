@@ -14,11 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 
 using namespace apptest;
 
@@ -197,6 +199,27 @@ TEST_F(ApplicationTest, AMissingFileOnTheCommandLineIsReportedAndTheChosenModelS
     EXPECT_EQ(ModelIndex, 4);
     EXPECT_TRUE(Doc()->GetPathName().isEmpty());
     EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Goldman model - Default"));
+}
+
+TEST_F(ApplicationTest, AFileDroppedOnTheWindowIsOpened)
+{
+    Envelope e;
+    e.model = 3;
+    WriteFile(Path(QStringLiteral("net.kvtm")), e.Bytes());
+    ASSERT_TRUE(Start(1));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Path(QStringLiteral("net.kvtm")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window: without a drag in progress the application routes no drops.
+    QObject* window = Frame();
+    enter.ignore();
+    window->event(&enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    window->event(&drop);
+    EXPECT_EQ(ModelIndex, 3);
+    EXPECT_EQ(NotesText(), QStringLiteral("file notes"));
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - net.kvtm"));
 }
 
 // ---- Model switch ----

@@ -137,6 +137,26 @@ TEST(RestorePoints, APointDeletedOutsideIsReportedAndStays)
     EXPECT_EQ(f.doc.m_pData->m_nSlowDown, 5);
 }
 
+TEST(RestorePoints, ACutPointIsReportedAndTheSlowDownBoxKeepsTheActiveLevel)
+{
+    RestoreFixture f;
+    std::vector<int> shownLevels;
+    CAxonettaData::ShowSlowDownLevel = [&](int level) { shownLevels.push_back(level); };
+    f.SavePointWithLevel(5);
+    // Envelope 96 bytes, the data's version and eight ints, then cut.
+    const QString path = f.doc.m_restorePoints[0];
+    ASSERT_TRUE(QFile::resize(path, 96 + 36 + 2));
+    f.doc.m_pData->m_nSlowDown = 2;
+    f.Restore(0, false);
+    CAxonettaData::ShowSlowDownLevel = nullptr;
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.doc.m_pData->m_nSlowDown, 2);
+    ASSERT_GE(shownLevels.size(), 2u);
+    EXPECT_EQ(shownLevels[shownLevels.size() - 2], 5); // while it was read
+    EXPECT_EQ(shownLevels.back(), 2);
+    EXPECT_EQ(f.doc.m_restorePoints.size(), 1);
+}
+
 TEST(RestorePoints, ClearAndDestructionDeleteTheFiles)
 {
     QStringList files;

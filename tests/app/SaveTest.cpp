@@ -1,7 +1,11 @@
 // Saving a file read in the older format writes the current format beside it.
 #include "AppTestSupport.h"
 
+#include "app/NotesPane.h"
+#include "app/NotesView.h"
 #include "resources/CommandIds.h"
+
+#include <QTest>
 
 using namespace apptest;
 
@@ -83,6 +87,66 @@ TEST_F(SaveTest, ADifferentFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
     Save();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("cell.kvtm")));
+}
+
+} // namespace
+
+namespace {
+
+class ChangedNotesTest : public SaveTest {
+protected:
+    void TypeNotes(const QString& text)
+    {
+        CNotesView* view = Frame()->NotesPane()->GetView();
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, text);
+        ui.messages.clear();
+    }
+    QString AskText() const { return QStringLiteral("Save changes to cell.kvtm?"); }
+};
+
+TEST_F(ChangedNotesTest, ClosingTheWindowOffersToSaveThemAndCancelKeepsEverything)
+{
+    ASSERT_TRUE(Start(1));
+    WriteFile(Path(QStringLiteral("cell.kvtm")), Envelope().Bytes());
+    ASSERT_TRUE(Open(Path(QStringLiteral("cell.kvtm"))));
+    TypeNotes(QStringLiteral(" mine"));
+    ui.AnswerMessage(IDCANCEL);
+    EXPECT_FALSE(Frame()->close());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, AskText());
+    EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNOCANCEL));
+    EXPECT_EQ(NotesText(), QStringLiteral("file notes mine"));
+}
+
+TEST_F(ChangedNotesTest, NewAndOpenAskFirstAndYesSavesThem)
+{
+    const struct {
+        UINT command;   // 0: open another file
+        int answer;
+        bool replaced;
+        bool saved;
+    } cases[] = {
+        {ID_FILE_NEW, IDCANCEL, false, false}, {ID_FILE_NEW, IDNO, true, false}, {ID_FILE_NEW, IDYES, true, true},
+        {0, IDCANCEL, false, false},           {0, IDNO, true, false},           {0, IDYES, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " " << c.answer);
+        ASSERT_TRUE(Start(1));
+        WriteFile(Path(QStringLiteral("cell.kvtm")), Envelope().Bytes());
+        WriteFile(Path(QStringLiteral("other.kvtm")), Envelope().Bytes());
+        ASSERT_TRUE(Open(Path(QStringLiteral("cell.kvtm"))));
+        TypeNotes(QStringLiteral(" mine"));
+        ui.AnswerMessage(c.answer);
+        if (c.command)
+            Frame()->RouteCmd(c.command, nullptr);
+        else
+            app->OpenDocumentFile(Path(QStringLiteral("other.kvtm")));
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages[0].text, AskText());
+        EXPECT_EQ(NotesText() == QStringLiteral("file notes mine"), !c.replaced);
+        EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvtm"))).contains("mine"), c.saved);
+    }
 }
 
 } // namespace
