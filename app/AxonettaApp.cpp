@@ -76,6 +76,10 @@ CAxonettaApp::CAxonettaApp()
     }
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(false); });
     AddCommand(ID_FILE_OPEN_LEGACY, [this] { OnFileOpen(true); });
+    for (int i = 0; i < CRecentFileList::kSize; ++i)
+        AddCommand(
+            ID_FILE_MRU_FILE1 + UINT(i), [this, i] { OnOpenRecentFile(i); },
+            [this, i](CCmdUI* ui) { OnUpdateRecentFile(i, ui); });
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     AddCommand(ID_DISCLAIMER, [this] { OnDisclaimer(); });
     AddCommand(
@@ -106,6 +110,8 @@ bool CAxonettaApp::InitInstance(const QStringList& arguments)
     const qint64 now = Ui::Get().CurrentTime();
     RandomEngine().seed(std::uint32_t(now));
     CrtSrand(unsigned(now));
+
+    m_recentFiles.Load();
 
     CAxonettaCommandLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(arguments);
@@ -270,10 +276,37 @@ CAxonettaDoc* CAxonettaApp::OpenDocumentFile(const QString& pathIn)
         path = QFileInfo(path).symLinkTarget();
     // Opening replaces the notes: changed ones are offered for saving first.
     if (m_pDoc->SaveModified() && m_pDoc->OnOpenDocument(path)) {
+        m_recentFiles.Add(path);
+        m_recentFiles.Save();
         m_pDoc->UpdateAllViews(1);
         UpdateTitle();
     }
     return m_pDoc.get();
+}
+
+void CAxonettaApp::OnOpenRecentFile(int index)
+{
+    if (index >= m_recentFiles.GetSize())
+        return;
+    const QString path = m_recentFiles.GetAt(index);
+    if (!QFileInfo::exists(path)) {
+        // A file that has gone leaves the list, as the user would expect.
+        AfxMessageBox(QStringLiteral("The file \"%1\" no longer exists.").arg(path), MB_OK | MB_ICONEXCLAMATION);
+        m_recentFiles.Remove(index);
+        m_recentFiles.Save();
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CAxonettaApp::OnUpdateRecentFile(int index, CCmdUI* pCmdUI)
+{
+    const int size = m_recentFiles.GetSize();
+    if (index < size)
+        pCmdUI->SetText(m_recentFiles.MenuText(index));
+    // With no file at all the first entry stays, disabled, as "Recent File".
+    pCmdUI->Enable(index < size);
+    pCmdUI->Show(index < size || index == 0);
 }
 
 void CAxonettaApp::OnFileOpen(bool legacyOnly)

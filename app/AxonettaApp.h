@@ -1,6 +1,7 @@
 // The application: start-up, the model switch, the idle-time run loop and exit.
 #pragma once
 
+#include "app/RecentFileList.h"
 #include "platform/Commands.h"
 
 #include <QObject>
@@ -54,6 +55,7 @@ public:
     CBaseSetup* GetSetupView() const { return m_pSetupView; }
     CBaseResults* GetResultsView() const { return m_pResultsView; }
     CIdleDriver* GetIdleDriver() const { return m_pIdleDriver.get(); }
+    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
 
     bool m_bCommandLineParams = false;
     bool m_bSaveLayout = true;
@@ -63,6 +65,8 @@ private:
     void OnModel(int model);
     void OnUpdateModel(int model, CCmdUI* pCmdUI);
     void OnFileOpen(bool legacyOnly);
+    void OnOpenRecentFile(int index);
+    void OnUpdateRecentFile(int index, CCmdUI* pCmdUI);
     void OnAppAbout();
     void OnDisclaimer();
     void ReadSaveLayout();
@@ -76,6 +80,7 @@ private:
     CBaseSetup* m_pSetupView = nullptr;       // owned by the frame
     CBaseResults* m_pResultsView = nullptr;   // owned by the Results pane
     bool m_bSwitching = false;
+    CRecentFileList m_recentFiles;
 };
 
 // The one application object; null before it is made and after it is gone.

@@ -17,10 +17,12 @@ public:
     UINT m_nID;
     bool m_bEnabled = true;
     int m_nCheck = 0;         // 0 clear, 1 checked
+    bool m_bVisible = true;
     bool m_bTextSet = false;
     QString m_strText;
     void Enable(bool on = true) { m_bEnabled = on; }
     void SetCheck(int check = 1) { m_nCheck = check; }
+    void Show(bool on = true) { m_bVisible = on; }
     void SetText(const QString& text) { m_strText = text; m_bTextSet = true; }
 };
 

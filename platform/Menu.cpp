@@ -18,6 +18,8 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRout
     for (const MenuItem& item : items) {
         if (item.IsSeparator()) {
             menu->addSeparator();
+        } else if (item.IsPopup() && item.text.isEmpty()) {
+            AddItems(menu, item.items, router);   // a group shown in place
         } else if (item.IsPopup()) {
             menu->addMenu(BuildPopup(item, router, menu));
         } else {
@@ -74,6 +76,7 @@ void UpdateMenuActions(QMenu* menu, const CommandRouter& router)
         action->setChecked(ui.m_nCheck != 0);
         if (ui.m_bTextSet)
             action->setText(ui.m_strText);
+        action->setVisible(ui.m_bVisible);
     }
 }
 

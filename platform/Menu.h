@@ -16,7 +16,7 @@ class QAction;
 struct MenuItem {
     UINT id = 0;              // 0 with an empty sub-list is a separator
     QString text;
-    std::vector<MenuItem> items;   // a sub-menu when not empty
+    std::vector<MenuItem> items;   // a sub-menu when not empty (shown in place without text)
     QString prompt;           // "status-bar text\ntooltip", either part may be missing
     bool IsSeparator() const { return id == 0 && items.empty() && text.isEmpty(); }
     bool IsPopup() const { return !items.empty(); }

@@ -14,6 +14,15 @@ MenuItem Popup(const char* text, std::vector<MenuItem> items)
     return MenuItem{0, QString::fromUtf8(text), std::move(items), {}};
 }
 
+// The ten recent-file entries; the application fills in their texts.
+MenuItem RecentFileItems()
+{
+    std::vector<MenuItem> items;
+    for (unsigned i = 0; i < 10; ++i)
+        items.push_back(Item(ID_FILE_MRU_FILE1 + i, "Recent File"));
+    return MenuItem{0, QString(), std::move(items), {}};
+}
+
 MenuItem FileMenu()
 {
     return Popup("&File", {
@@ -33,6 +42,8 @@ MenuItem FileMenu()
                                                       }),
                               Separator(),
                               Item(ID_RESET, "Reset"),
+                              Separator(),
+                              RecentFileItems(),
                               Separator(),
                               Item(ID_APP_EXIT, "E&xit"),
                           });
