@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/RecentFileList.h"
+#include "app/SharedFonts.h"
 #include "platform/Commands.h"
 
 #include <QObject>
@@ -59,6 +60,7 @@ public:
 
     bool m_bCommandLineParams = false;
     bool m_bSaveLayout = true;
+    CSharedFonts m_fonts;   // made by the main frame
 
 private:
     bool CreateViews(int model);

@@ -62,6 +62,8 @@ CMainFrame::CMainFrame()
 
     CreateToolbar();
     CreateStatusBar();
+    if (CAxonettaApp* app = AfxGetApp())
+        app->m_fonts = CSharedFonts::Create();
 
     m_wndNotesPane = new CNotesPane(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndNotesPane);

@@ -44,4 +44,9 @@ enum CommandId : unsigned {
     ID_FILE_OPEN_LEGACY = 34001,
     ID_DISCLAIMER = 34002,
     ID_SAVE_LAYOUT_ON_EXIT = 34003,
+    // The shared "Copy" pop-up menu of the views' copy buttons.
+    ID_COPY_IMAGE = 34004,
+    ID_COPY_TEXT = 34005,
+    ID_SAVE_IMAGE = 34006,
+    ID_SAVE_TEXT = 34007,
 };

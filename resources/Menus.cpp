@@ -110,3 +110,14 @@ const MenuDef& ModelMenu(int model)
     }();
     return menus[size_t(model)];
 }
+
+const MenuItem& CopyPopupMenu()
+{
+    static const MenuItem menu = Popup("Copy", {
+                                                   Item(ID_COPY_IMAGE, "Copy image"),
+                                                   Item(ID_COPY_TEXT, "Copy text"),
+                                                   Item(ID_SAVE_IMAGE, "Save image"),
+                                                   Item(ID_SAVE_TEXT, "Save text"),
+                                               });
+    return menu;
+}

@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
 #include "resources/CommandIds.h"
+#include "resources/Menus.h"
 #include "scope/BaseView.h"
 #include "tests/WidgetDriving.h"
 
@@ -401,4 +402,29 @@ TEST(MainFrame, Screenshot)
         "\\pard{\\*\\pn\\pnlvlblt}\\li360 a bullet\\par\\pard\\qc centred, see www.example.org\\par}");
     QTest::qWait(100);
     EXPECT_TRUE(f.frame->grab().save(QDir(folder).filePath(QStringLiteral("mainframe.png"))));
+}
+
+TEST(MainFrame, MakesTheSharedFontsOfTheApplication)
+{
+    AppFixture f;
+    const CSharedFonts& fonts = f.app.m_fonts;
+    EXPECT_EQ(fonts.segoeUi8.pointSize(), 8);
+    EXPECT_EQ(fonts.msSansBold8.weight(), QFont::Bold);
+    EXPECT_EQ(fonts.msSansSemiBold8.weight(), QFont::DemiBold);
+    EXPECT_TRUE(fonts.msSansBoldItalic14.italic());
+    EXPECT_EQ(fonts.msSansBoldItalic14.pointSize(), 14);
+    EXPECT_EQ(fonts.symbol24.pointSize(), 24);
+    // The views lay their fields out by both extents.
+    EXPECT_GT(fonts.zeroExtent.width(), 0);
+    EXPECT_EQ(fonts.zerosExtent.width(), QFontMetrics(fonts.segoeUi8).horizontalAdvance(QStringLiteral("00000000")));
+    EXPECT_EQ(fonts.zerosExtent.height(), fonts.zeroExtent.height());
+}
+
+TEST(MainFrame, TheSharedCopyMenuOffersImageAndText)
+{
+    QStringList texts;
+    for (const MenuItem& item : CopyPopupMenu().items)
+        texts << item.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Copy image"), QStringLiteral("Copy text"), QStringLiteral("Save image"),
+                                  QStringLiteral("Save text")}));
 }
