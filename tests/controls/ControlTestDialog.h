@@ -15,6 +15,23 @@
 #include <QVBoxLayout>
 #include <vector>
 
+// A plain edit with its id and, when spinId is given, a place for its spin, as a dialog
+// template would lay them out.
+inline QHBoxLayout* EditRow(QWidget* parent, int editId, int spinId)
+{
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(parent);
+    SetDlgCtrlID(edit, editId);
+    row->addWidget(edit);
+    if (spinId) {
+        auto* place = new QWidget(parent);
+        place->setFixedWidth(18);
+        SetDlgCtrlID(place, spinId);
+        row->addWidget(place);
+    }
+    return row;
+}
+
 class ControlTestDialog : public CExTooltipDialog {
 public:
     struct Received {
@@ -40,20 +57,7 @@ public:
     }
 
     // A row with a plain edit and, when spinId is given, a place for its spin.
-    void AddRow(int editId, int spinId = 0)
-    {
-        auto* row = new QHBoxLayout;
-        auto* edit = new QLineEdit(this);
-        SetDlgCtrlID(edit, editId);
-        row->addWidget(edit);
-        if (spinId) {
-            auto* place = new QWidget(this);
-            place->setFixedWidth(18);
-            SetDlgCtrlID(place, spinId);
-            row->addWidget(place);
-        }
-        m_rows->addLayout(row);
-    }
+    void AddRow(int editId, int spinId = 0) { m_rows->addLayout(EditRow(this, editId, spinId)); }
 
     // Shows the dialog as the active window (call after the controls are subclassed).
     void ShowActive()

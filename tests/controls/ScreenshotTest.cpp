@@ -39,17 +39,7 @@ public:
     }
     void AddRow(const char* label, int editId, int spinId)
     {
-        auto* row = new QHBoxLayout;
-        auto* edit = new QLineEdit(this);
-        SetDlgCtrlID(edit, editId);
-        row->addWidget(edit);
-        if (spinId) {
-            auto* place = new QWidget(this);
-            place->setFixedWidth(18);
-            SetDlgCtrlID(place, spinId);
-            row->addWidget(place);
-        }
-        m_form->addRow(QString::fromLatin1(label), row);
+        m_form->addRow(QString::fromLatin1(label), EditRow(this, editId, spinId));
     }
 
 private:
