@@ -2,15 +2,16 @@
 # Configures and builds one of the two build trees:
 #   build.sh run    optimised program in build/
 #   build.sh test   sanitised program, tests in build-test/
+# JOBS sets the number of parallel compile jobs (default: all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-run}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 if [ "$kind" = test ]; then
   cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-        -DAXONETTA_SANITIZE=ON -DAXONETTA_TESTS=ON >/dev/null
+        -DAXONETTA_SANITIZE=ON -DAXONETTA_TESTS=ON
   cmake --build build-test -j "$jobs"
 else
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXONETTA_TESTS=OFF >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXONETTA_TESTS=OFF
   cmake --build build -j "$jobs"
 fi
