@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 
-#include "app/AppState.h"
+#include "app/base/AppState.h"
 #include "app/ChooserAnimation.h"
 #include "platform/Controls.h"
 

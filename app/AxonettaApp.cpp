@@ -1,13 +1,13 @@
 #include "app/AxonettaApp.h"
 
 #include "app/AboutDlg.h"
-#include "app/AppState.h"
-#include "app/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/MainFrame.h"
 #include "app/ModelFactory.h"
 #include "app/NotesView.h"
-#include "controls/ControlHooks.h"
+#include "app/base/AppState.h"
+#include "app/base/ArchiveState.h"
+#include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
@@ -67,7 +67,7 @@ void CAxonettaCommandLineInfo::ParseCommandLine(const QStringList& arguments)
 
 // ---- Start-up ----
 
-CAxonettaApp::CAxonettaApp()
+CAxonettaApp::CAxonettaApp() : m_pPreviousServices(IAppServices::Install(this))
 {
     g_app = this;
     for (int m = 0; m < kModelCount; ++m) {
@@ -85,9 +85,6 @@ CAxonettaApp::CAxonettaApp()
     AddCommand(
         ID_SAVE_LAYOUT_ON_EXIT, [this] { m_bSaveLayout = !m_bSaveLayout; },
         [this](CCmdUI* ui) { ui->SetCheck(m_bSaveLayout ? 1 : 0); });
-    // The entry controls skip their leave checks while no model is in place.
-    ControlHooks::Get().hasActiveDocument = [this] { return m_pDoc && m_pDoc->m_pData && !m_bSwitching; };
-    ControlHooks::Get().activeResultsView = [this]() -> QWidget* { return m_pResultsView; };
     AddCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame)
             m_pMainFrame->close();
@@ -96,13 +93,47 @@ CAxonettaApp::CAxonettaApp()
 
 CAxonettaApp::~CAxonettaApp()
 {
-    CAxonettaData::ShowSlowDownLevel = nullptr;
-    ControlHooks::Get() = ControlHooks();
     m_pIdleDriver.reset();
     m_pMainFrame.reset();
     m_pDoc.reset();
     if (g_app == this)
         g_app = nullptr;
+    IAppServices::Install(m_pPreviousServices);
+}
+
+// ---- Services ----
+
+bool CAxonettaApp::HasActiveDocument()
+{
+    // The entry controls skip their leave checks while no model is in place.
+    return IAppServices::HasActiveDocument() && m_pDoc && m_pDoc->m_pData && !m_bSwitching;
+}
+
+QWidget* CAxonettaApp::ActiveResultsView()
+{
+    return m_pResultsView;
+}
+
+bool CAxonettaApp::AllowEditAllSpin()
+{
+    return m_bAllowEditAllSpin != 0;
+}
+
+int CAxonettaApp::ActiveObjectCount()
+{
+    return ::ActiveObjectCount;
+}
+
+void CAxonettaApp::ShowSlowDownLevel(int level)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->ShowSlowDownLevel(level);
+}
+
+void CAxonettaApp::SetStatusText(int pane, const QString& text)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->SetPaneText(pane, text);
 }
 
 bool CAxonettaApp::InitInstance(const QStringList& arguments)
@@ -320,11 +351,6 @@ void CAxonettaApp::OnFileOpen(bool legacyOnly)
     const QString path = Ui::Get().FileDialog(request);
     if (!path.isEmpty())
         OpenDocumentFile(path);
-}
-
-void CAxonettaApp::StreamNotes(const unsigned char* rtf, long count)
-{
-    m_pDoc->SetNotesRtf(QByteArray(reinterpret_cast<const char*>(rtf), qsizetype(count)));
 }
 
 void CAxonettaApp::OnAppAbout()

@@ -3,6 +3,7 @@
 
 #include "app/RecentFileList.h"
 #include "app/SharedFonts.h"
+#include "platform/AppServices.h"
 #include "platform/Commands.h"
 
 #include <QObject>
@@ -30,7 +31,9 @@ public:
     QString m_strFileName;
 };
 
-class CAxonettaApp : public QObject, public CCmdTarget {
+// The application is also the services that the lower layers ask of it; it installs
+// itself as them while it exists.
+class CAxonettaApp : public QObject, public CCmdTarget, public IAppServices {
     Q_OBJECT
 public:
     CAxonettaApp();
@@ -46,10 +49,15 @@ public:
     int ExitInstance();
     void UpdateTitle();
     CAxonettaDoc* OpenDocumentFile(const QString& path);
-    // Puts a block of RTF text into the notes.
-    void StreamNotes(const unsigned char* rtf, long count);
-    // Restarts idle processing (a run started).
-    void WakeIdle();
+
+    // What the lower layers ask of the application.
+    bool HasActiveDocument() override;
+    QWidget* ActiveResultsView() override;
+    bool AllowEditAllSpin() override;
+    int ActiveObjectCount() override;
+    void ShowSlowDownLevel(int level) override;
+    void SetStatusText(int pane, const QString& text) override;
+    void WakeIdle() override;
 
     CAxonettaDoc* GetDocument() const { return m_pDoc.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
@@ -83,6 +91,7 @@ private:
     CBaseResults* m_pResultsView = nullptr;   // owned by the Results pane
     bool m_bSwitching = false;
     CRecentFileList m_recentFiles;
+    IAppServices* m_pPreviousServices;
 };
 
 // The one application object; null before it is made and after it is gone.

@@ -1,15 +1,17 @@
 #include "app/AxonettaDoc.h"
 
-#include "app/AppState.h"
-#include "app/ArchiveState.h"
 #include "app/AxonettaApp.h"
-#include "app/AxonettaData.h"
 #include "app/ModelFactory.h"
 #include "app/Password.h"
 #include "app/RestorePoints.h"
 #include "app/RtfReader.h"
 #include "app/RtfWriter.h"
 #include "app/SafeLink.h"
+#include "app/base/AppState.h"
+#include "app/base/ArchiveState.h"
+#include "app/base/AxonettaData.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "platform/AppServices.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
@@ -70,23 +72,24 @@ CAxonettaApp* App()
     return AfxGetApp();
 }
 
-// The file's version and layout flag hold only while it is read: what is read next (a
-// paste, a neuron file) has its own format. A read that ends early also takes back the
-// model index and the spin permission.
-struct FileGlobalsGuard {
-    std::int32_t fileVersion = FileVersion;
-    std::int32_t oldFile = OldFile;
+// Whether a file may switch full edit of spin controls on: asked, because it is meant
+// for development only.
+std::int32_t AskSpinPermissionToStore()
+{
+    if (!m_bAllowEditAllSpin)
+        return 0;
+    CNotifyNoShowAgain notice(QStringLiteral("Do you want to allow full edit of spin button controls in re-loaded "
+                                             "file?\n(Suggest for development only.)"),
+                              0, QStringLiteral("Information"), 1);
+    const int answer = notice.AskUnlessSuppressed(QStringLiteral("CAxonettaData::Serialize save m_bAllowEditAllSpin"), 0);
+    return answer == 1 ? m_bAllowEditAllSpin : 0;
+}
+
+// The model index names the model being read while its data reads itself; a read that
+// ends early puts the active model's index back.
+struct ModelIndexGuard {
     std::int32_t model = ModelIndex;
-    std::int32_t allowEditAllSpin = m_bAllowEditAllSpin;
-    bool committed = false;
-    ~FileGlobalsGuard()
-    {
-        ModelIndex = model;
-        FileVersion = fileVersion;
-        OldFile = oldFile;
-        if (!committed)
-            m_bAllowEditAllSpin = allowEditAllSpin;
-    }
+    ~ModelIndexGuard() { ModelIndex = model; }
 };
 }  // namespace
 
@@ -133,8 +136,7 @@ void CAxonettaDoc::CreateModelData(int model, std::unique_ptr<CAxonettaData> dat
     m_pData->m_pDoc = this;
     SetTitle(QStringLiteral("Default"));
     ClearPathName();
-    if (CAxonettaData::ShowSlowDownLevel)
-        CAxonettaData::ShowSlowDownLevel(m_pData->m_nSlowDown);
+    IAppServices::Get().ShowSlowDownLevel(m_pData->m_nSlowDown);
 }
 
 void CAxonettaDoc::SetTitle(const QString& title)
@@ -220,6 +222,7 @@ void CAxonettaDoc::Serialize(CArchive& ar)
     ar << kMarker;
     StoreLink(ar);
     ar << kMarker;
+    m_pData->m_nSpinPermissionToStore = AskSpinPermissionToStore();
     m_pData->Serialize(ar);
     ar << QStringLiteral("endCheck");
     const QByteArray notes = GetNotesRtf();
@@ -284,9 +287,8 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
         throw CArchiveException(CArchiveException::badValue,
                                 FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
 
-    FileGlobalsGuard guard;
-    FileVersion = version;
-    OldFile = v4 ? 1 : 0;
+    CArchiveVersionGuard versionGuard(version, v4);
+    ModelIndexGuard modelGuard;
 
     const std::int32_t model = ar.ReadInt();
     QByteArray hash = m_noPasswordHash;
@@ -313,20 +315,12 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     ModelIndex = model;
     std::unique_ptr<CAxonettaData> data = NewModelData(model);
     data->m_pDoc = this;
-    QByteArray notes;
-    try {
-        data->Serialize(ar);
-        QString endCheck;
-        ar >> endCheck;
-        notes = ar.ReadToEnd();
-    } catch (...) {
-        // The box showed the level read; the active data keeps its own.
-        if (m_pData && CAxonettaData::ShowSlowDownLevel)
-            CAxonettaData::ShowSlowDownLevel(m_pData->m_nSlowDown);
-        throw;
-    }
-    guard.committed = true;
-    guard.model = model;
+    data->Serialize(ar);
+    QString endCheck;
+    ar >> endCheck;
+    const QByteArray notes = ar.ReadToEnd();
+    versionGuard.Commit();
+    modelGuard.model = model;
 
     if (App())
         App()->SwitchModel(model, m_strTitle, std::move(data));

@@ -2,6 +2,8 @@
 // link and the notes, and reads and writes parameter files.
 #pragma once
 
+#include "app/base/ArchiveState.h"
+#include "app/base/DocumentBase.h"
 #include "platform/Commands.h"
 
 #include <QByteArray>
@@ -14,14 +16,14 @@ class CAxonettaData;
 class QTextDocument;
 class CBaseView;
 
-class CAxonettaDoc : public QObject, public CCmdTarget {
+class CAxonettaDoc : public QObject, public CCmdTarget, public CDocumentBase {
     Q_OBJECT
 public:
     CAxonettaDoc();
     ~CAxonettaDoc() override;
 
     static const char* const kBanner;          // "Axonetta v 5.7.1"
-    static constexpr int kFileVersion = 8;
+    static constexpr int kFileVersion = kCurrentFileVersion;
     static constexpr int kHashLength = 32;
 
     // Replaces the data object with the defaults of a model (0 to 6); title "Default",
@@ -50,30 +52,29 @@ public:
     void LoadFromBytes(const QByteArray& bytes, const QString& folder);
 
     // Password (returns 2 no password set, 1 correct, 0 wrong, -1 cancelled).
-    int CheckPassword();
+    int CheckPassword() override;
     void OnSetPassword();
 
-    const QString& GetTitle() const { return m_strTitle; }
+    const QString& GetTitle() const override { return m_strTitle; }
     void SetTitle(const QString& title);
-    const QString& GetPathName() const { return m_strPathName; }
+    const QString& GetPathName() const override { return m_strPathName; }
     void SetPathName(const QString& path);
     void ClearPathName() { m_strPathName.clear(); }
 
     // The notes as RTF text.
     QByteArray GetNotesRtf() const;
-    void SetNotesRtf(const QByteArray& rtf);
+    void SetNotesRtf(const QByteArray& rtf) override;
     // The notes themselves, shown and edited by the notes view.
     QTextDocument* NotesDocument() const { return m_pNotes; }
 
     // Views attached to the document, updated together.
     void AddView(CBaseView* view);
     void RemoveView(CBaseView* view);
-    void UpdateAllViews(int hint);
+    void UpdateAllViews(int hint) override;
     const std::vector<CBaseView*>& Views() const { return m_views; }
 
     void DeleteAllRestorePoints();
 
-    std::unique_ptr<CAxonettaData> m_pData;
     QByteArray m_hash;
     QByteArray m_noPasswordHash;
     QString m_strSpare1;

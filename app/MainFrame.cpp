@@ -1,8 +1,8 @@
 #include "app/MainFrame.h"
 
-#include "app/AppState.h"
+#include "app/base/AppState.h"
 #include "app/AxonettaApp.h"
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/EditFocus.h"
 #include "app/NotesPane.h"
@@ -47,12 +47,6 @@ QString& CMainFrame::HelpFilePath()
     return path;
 }
 
-std::function<QWidget*(QWidget*)>& CMainFrame::UserEqnCalcFactory()
-{
-    static std::function<QWidget*(QWidget*)> factory;
-    return factory;
-}
-
 CMainFrame::CMainFrame()
 {
     setObjectName(QStringLiteral("MainFrame"));
@@ -76,7 +70,7 @@ CMainFrame::CMainFrame()
     AddCommand(
         ID_USER_EQN_CALC, [this] { OnUserEqnCalc(); },
         [this](CCmdUI* ui) {
-            ui->Enable(bool(UserEqnCalcFactory()) || m_pUserEqnCalc);
+            ui->Enable(bool(m_newUserEqnCalc) || m_pUserEqnCalc);
             ui->SetCheck(m_pUserEqnCalc ? 1 : 0);
         });
     AddCommand(ID_HELP, [this] { OnHelp(); });
@@ -86,8 +80,6 @@ CMainFrame::CMainFrame()
     help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(help, &QAction::triggered, this, [this] { RouteCmd(ID_HELP, nullptr); });
     addAction(help);
-
-    CAxonettaData::ShowSlowDownLevel = [this](int level) { ShowSlowDownLevel(level); };
 }
 
 void CMainFrame::CreateToolbar()
@@ -269,9 +261,9 @@ void CMainFrame::OnUserEqnCalc()
         delete m_pUserEqnCalc.data();
         return;
     }
-    if (!UserEqnCalcFactory())
+    if (!m_newUserEqnCalc)
         return;
-    m_pUserEqnCalc = UserEqnCalcFactory()(this);
+    m_pUserEqnCalc = m_newUserEqnCalc(this);
     if (m_pUserEqnCalc)
         m_pUserEqnCalc->show();
 }

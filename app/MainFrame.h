@@ -50,8 +50,9 @@ public:
     // The help file (tests point it elsewhere).
     static QString& HelpFilePath();
 
-    // Makes the user-equation calculator window; until one is set the command is disabled.
-    static std::function<QWidget*(QWidget* parent)>& UserEqnCalcFactory();
+    // Makes the user-equation calculator window; while there is none the command is
+    // disabled.
+    std::function<QWidget*(QWidget* parent)> m_newUserEqnCalc;
     QWidget* UserEqnCalc() const { return m_pUserEqnCalc; }
 
     bool m_bResetLayout = true;

@@ -1,4 +1,5 @@
-// Creates the data object and the two views of a model by its index (0 to 6).
+// Creates the data object and the two views of a model by its index (0 to 6), by the
+// class names of the table of models.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "controls/EditEnter.h"
 
-#include "controls/ControlHooks.h"
+#include "platform/AppServices.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditSupport.h"
 #include "platform/Controls.h"
@@ -54,7 +54,7 @@ void CDoubleEdit::ApplyColours()
 void CDoubleEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (QWidget* view = ActiveResultsView())
+        if (QWidget* view = IAppServices::Get().ActiveResultsView())
             view->setFocus(Qt::OtherFocusReason);
     }
     CAxisEdit::keyPressEvent(event);

@@ -2,14 +2,13 @@
 
 #include "controls/ControlMessages.h"
 #include "controls/EditSupport.h"
+#include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <algorithm>
-
-std::int32_t ActiveObjectCount = 0;
 
 namespace {
 constexpr int kSpinMax = 32766;
@@ -139,4 +138,9 @@ bool CEditID::CEditIDSpin::OnDeltaPos(int delta)
 {
     m_pEdit->OnSpinDelta(delta);
     return false;
+}
+
+int CNeuronEditID::GetMaxID() const
+{
+    return IAppServices::Get().ActiveObjectCount() - 1;
 }

@@ -9,10 +9,6 @@
 #include <QPointer>
 #include <cstdint>
 
-// The number of neurons (units) of the active network or Wilson-Cowan model, kept by
-// those models whenever objects are added, deleted or loaded.
-extern std::int32_t ActiveObjectCount;
-
 class CEditID : public QLineEdit {
     Q_OBJECT
 public:
@@ -66,5 +62,5 @@ class CNeuronEditID : public CEditID {
     Q_OBJECT
 public:
     explicit CNeuronEditID(QWidget* parent = nullptr) : CEditID(parent) {}
-    int GetMaxID() const override { return ActiveObjectCount - 1; }
+    int GetMaxID() const override;
 };

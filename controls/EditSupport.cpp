@@ -1,6 +1,6 @@
 #include "controls/EditSupport.h"
 
-#include "controls/ControlHooks.h"
+#include "platform/AppServices.h"
 #include "platform/Controls.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
@@ -132,7 +132,7 @@ bool IsUserLeaving(const QWidget* edit, const QFocusEvent* event)
 {
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return false;
-    if (EntryCheckScope::Active() || !HasActiveDocument())
+    if (EntryCheckScope::Active() || !IAppServices::Get().HasActiveDocument())
         return false;
     return edit->isVisible() && edit->window()->isVisible();
 }

@@ -3,6 +3,7 @@
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 

@@ -1,11 +1,11 @@
 #include "controls/NumericEditWithSpin.h"
 
-#include "app/ArchiveState.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditSupport.h"
 #include "controls/NumericSpinCntrlDblProps.h"
 #include "controls/NumericSpinProps.h"
 #include "controls/ValueFormat.h"
+#include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -317,7 +317,7 @@ void CNumericEditWithSpin::OnSpinDelta(int delta)
 void CNumericEditWithSpin::OpenProperties()
 {
     CNumericSpinCntrlDblProps dlg(window());
-    dlg.m_bFullEdit = m_bAllowEditAllSpin;
+    dlg.m_bFullEdit = IAppServices::Get().AllowEditAllSpin();
     std::vector<CSpinButtonCtrl::Accel> accel = m_pSpin->GetAccel(2);
     dlg.m_nAccelStep = accel[1].increment;
     dlg.m_nAccelDelay = accel[1].seconds;

@@ -1,6 +1,7 @@
 #include "controls/SpinButtonCtrl.h"
 
-#include <QElapsedTimer>
+#include "platform/AppServices.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -12,20 +13,9 @@ namespace {
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 60;
 
-CSpinButtonCtrl::Clock& ClockFunction()
-{
-    static CSpinButtonCtrl::Clock clock;
-    return clock;
-}
-
 qint64 Now()
 {
-    if (ClockFunction())
-        return ClockFunction()();
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.elapsed();
+    return IAppServices::Get().TickCount();
 }
 } // namespace
 
@@ -35,11 +25,6 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(m_pRepeat, &QTimer::timeout, this, &CSpinButtonCtrl::OnRepeat);
-}
-
-void CSpinButtonCtrl::SetClock(Clock clock)
-{
-    ClockFunction() = std::move(clock);
 }
 
 void CSpinButtonCtrl::SetRange(int lower, int upper)

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QTimer;
@@ -33,10 +32,6 @@ public:
     // What one click on an arrow does.
     void ClickUp() { Step(+1); }
     void ClickDown() { Step(-1); }
-
-    // Milliseconds of a monotonic clock; tests hold the spin down without waiting.
-    using Clock = std::function<qint64()>;
-    static void SetClock(Clock clock);
 
     QSize sizeHint() const override;
 

@@ -1,6 +1,8 @@
 // Command ids of menus and toolbars.
 #pragma once
 
+#include "app/base/AppState.h"   // the "Model" menu commands
+
 enum CommandId : unsigned {
     // The framework's standard commands.
     ID_FILE_NEW = 57600,
@@ -15,15 +17,6 @@ enum CommandId : unsigned {
     ID_HELP = 57670,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
-
-    // Models.
-    ID_MODEL_HH = 32771,
-    ID_MODEL_NETWORK = 32772,
-    ID_MODEL_GOLDMAN = 32805,
-    ID_MODEL_PATCH = 32806,
-    ID_MODEL_CABLE = 32807,
-    ID_MODEL_ADVHH = 32809,
-    ID_MODEL_WILCOW = 33068,
 
     // Document.
     ID_SET_PASSWORD = 32792,

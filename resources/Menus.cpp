@@ -1,6 +1,6 @@
 #include "resources/Menus.h"
 
-#include "app/AppState.h"
+#include "app/base/AppState.h"
 #include "resources/CommandIds.h"
 
 namespace {

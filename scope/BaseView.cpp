@@ -1,10 +1,13 @@
 #include "scope/BaseView.h"
 
-#include "app/AppState.h"
-#include "app/AxonettaDoc.h"
+#include "app/base/AppState.h"
+#include "app/base/AxonettaData.h"
+#include "app/base/DocumentBase.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <map>
+#include <string>
 
 CBaseView::CBaseView(QWidget* parent) : QWidget(parent) {}
 
@@ -29,4 +32,23 @@ int CBaseResults::IdleStep()
 void CBaseView::CopyViewImage()
 {
     QGuiApplication::clipboard()->setPixmap(grab());
+}
+
+namespace {
+std::map<std::string, ViewFactory>& ViewClasses()
+{
+    static std::map<std::string, ViewFactory> classes;
+    return classes;
+}
+}  // namespace
+
+void RegisterViewClass(const char* name, ViewFactory factory)
+{
+    ViewClasses()[name] = factory;
+}
+
+CBaseView* CreateViewByName(const char* name)
+{
+    const auto it = ViewClasses().find(name);
+    return it == ViewClasses().end() ? nullptr : it->second();
 }

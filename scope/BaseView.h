@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-class CAxonettaDoc;
+class CDocumentBase;
 class CAxonettaData;
 
 class CBaseView : public QWidget, public CCmdTarget, public CMessageTarget {
@@ -15,8 +15,8 @@ class CBaseView : public QWidget, public CCmdTarget, public CMessageTarget {
 public:
     explicit CBaseView(QWidget* parent = nullptr);
 
-    CAxonettaDoc* GetDocument() const { return m_pDocument; }
-    void SetDocument(CAxonettaDoc* doc) { m_pDocument = doc; }
+    CDocumentBase* GetDocument() const { return m_pDocument; }
+    void SetDocument(CDocumentBase* doc) { m_pDocument = doc; }
     CAxonettaData* GetData() const;
 
     // The first update after creation (the framework's initial-update message).
@@ -32,7 +32,7 @@ public:
     virtual void CopyViewImage();
 
 private:
-    CAxonettaDoc* m_pDocument = nullptr;   // not owned
+    CDocumentBase* m_pDocument = nullptr;   // not owned
 };
 
 // The view in the main area that holds the model's parameters.
@@ -51,3 +51,18 @@ public:
     // a run the step sets the run state to stopped and returns false.
     virtual int IdleStep();
 };
+
+// Views are made by class name, as the table of models names them, so that the shell
+// needs no model header. A model's view registers itself with IMPLEMENT_VIEW(CClass) in
+// its .cpp file.
+using ViewFactory = CBaseView* (*)();
+void RegisterViewClass(const char* name, ViewFactory factory);
+// Null for a name no view registered.
+CBaseView* CreateViewByName(const char* name);
+
+struct CViewRegistrar {
+    CViewRegistrar(const char* name, ViewFactory factory) { RegisterViewClass(name, factory); }
+};
+
+#define IMPLEMENT_VIEW(cls) \
+    static const CViewRegistrar s_viewRegistrar##cls(#cls, []() -> CBaseView* { return new cls; });

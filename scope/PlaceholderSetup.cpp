@@ -1,9 +1,9 @@
 #include "scope/PlaceholderSetup.h"
 
-#include "app/AxonettaApp.h"
+#include "app/base/DocumentBase.h"
 
+#include <QByteArray>
 #include <QPainter>
-#include <cstring>
 
 CPlaceholderSetup::CPlaceholderSetup(const QString& name, const char* notesRtf, QWidget* parent)
     : CBaseSetup(parent), m_strName(name), m_pNotesRtf(notesRtf)
@@ -12,8 +12,8 @@ CPlaceholderSetup::CPlaceholderSetup(const QString& name, const char* notesRtf, 
 
 void CPlaceholderSetup::OnInitialUpdate()
 {
-    if (AfxGetApp())
-        AfxGetApp()->StreamNotes(reinterpret_cast<const unsigned char*>(m_pNotesRtf), long(std::strlen(m_pNotesRtf)));
+    if (GetDocument())
+        GetDocument()->SetNotesRtf(QByteArray(m_pNotesRtf));
 }
 
 void CPlaceholderSetup::paintEvent(QPaintEvent*)

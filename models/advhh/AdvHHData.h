@@ -1,7 +1,7 @@
 // The Advanced HH model's data.
 #pragma once
 
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
 class CAdvHHData : public CAxonettaData {
     DECLARE_SERIAL(CAdvHHData)

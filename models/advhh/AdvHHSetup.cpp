@@ -9,3 +9,5 @@ const char kNotes[] =
 } // namespace
 
 CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Advanced HH model"), kNotes, parent) {}
+
+IMPLEMENT_VIEW(CAdvHHSetup)

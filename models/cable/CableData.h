@@ -1,7 +1,7 @@
 // The Passive conduction model's data.
 #pragma once
 
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
 class CCableData : public CAxonettaData {
     DECLARE_SERIAL(CCableData)

@@ -13,3 +13,5 @@ CCableSetup::CCableSetup(QWidget* parent)
     : CPlaceholderSetup(QStringLiteral("Passive conduction model"), kNotes, parent)
 {
 }
+
+IMPLEMENT_VIEW(CCableSetup)

@@ -1,7 +1,7 @@
 // The Goldman model's data.
 #pragma once
 
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
 class CGoldmanData : public CAxonettaData {
     DECLARE_SERIAL(CGoldmanData)

@@ -9,3 +9,5 @@ const char kNotes[] =
 } // namespace
 
 CGoldmanSetup::CGoldmanSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Goldman model"), kNotes, parent) {}
+
+IMPLEMENT_VIEW(CGoldmanSetup)

@@ -1,7 +1,7 @@
 // The Hodgkin-Huxley model's data.
 #pragma once
 
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
 class CHHData : public CAxonettaData {
     DECLARE_SERIAL(CHHData)

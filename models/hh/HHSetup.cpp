@@ -10,3 +10,5 @@ const char kNotes[] =
 } // namespace
 
 CHHSetup::CHHSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Hodgkin-Huxley model"), kNotes, parent) {}
+
+IMPLEMENT_VIEW(CHHSetup)

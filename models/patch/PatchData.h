@@ -1,7 +1,7 @@
 // The Membrane patch model's data.
 #pragma once
 
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
 class CPatchData : public CAxonettaData {
     DECLARE_SERIAL(CPatchData)

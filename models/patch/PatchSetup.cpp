@@ -9,3 +9,5 @@ const char kNotes[] =
 } // namespace
 
 CPatchSetup::CPatchSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Membrane patch model"), kNotes, parent) {}
+
+IMPLEMENT_VIEW(CPatchSetup)

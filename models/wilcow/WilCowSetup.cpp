@@ -9,3 +9,5 @@ const char kNotes[] =
 } // namespace
 
 CWilCowSetup::CWilCowSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Wilson-Cowan model"), kNotes, parent) {}
+
+IMPLEMENT_VIEW(CWilCowSetup)

@@ -1,5 +1,5 @@
 #include "app/AboutDlg.h"
-#include "app/AppState.h"
+#include "app/base/AppState.h"
 #include "app/AxonettaApp.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedUi.h"

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "RtfFixtures.h"
+#include "base/BaseTestSupport.h"
 
 #include "app/AboutDlg.h"
-#include "app/AppState.h"
-#include "app/ArchiveState.h"
 #include "app/AxonettaApp.h"
-#include "app/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/MainFrame.h"
+#include "app/base/AxonettaData.h"
 #include "app/RtfReader.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "platform/Registry.h"
@@ -32,63 +31,13 @@
 
 namespace apptest {
 
-inline QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(text); // spaces are skipped
-}
-
-inline std::string ToHex(const QByteArray& bytes)
-{
-    return bytes.toHex(' ').toUpper().toStdString();
-}
-
-// Little-endian pieces of a parameter file, written out by the test itself.
-inline QByteArray I32(std::int32_t v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-// The wide string form for short strings: FF FE FF, one length byte, UTF-16LE.
-inline QByteArray WideString(const QString& s)
-{
-    QByteArray b = Hex("FF FE FF");
-    b.append(char(s.size()));
-    for (QChar c : s) {
-        b.append(char(c.unicode() & 0xFF));
-        b.append(char(c.unicode() >> 8));
-    }
-    return b;
-}
-
-// The one-byte string form of older files.
-inline QByteArray NarrowString(const QByteArray& s)
-{
-    return QByteArray(1, char(s.size())) + s;
-}
+using namespace testsupport;
+using basetest::DataBlock;
+using basetest::kEmptyListHex;
 
 // SHA-256 of "qorvinel", the hash of the empty password (printf qorvinel | sha256sum).
 constexpr const char* kNoPasswordHashHex =
     "70 AC D3 8F 55 D6 A5 4D 90 08 1D ED CA 0A BD 6E 7C 43 69 A3 EC 3F BF 85 96 58 B4 CC 6F 81 1B 8C";
-
-// An empty add-in list: version 0, count 0, marker.
-constexpr const char* kEmptyListHex = "00 00 00 00  00 00  D2 04 00 00";
-
-// Model data of a given class version with default values, an empty tutorial address
-// and empty lists.
-inline QByteArray DataBlock(int version = 2, int slowDown = 0)
-{
-    QByteArray b = I32(version);
-    b += I32(0) + I32(1) + I32(0) + I32(0) + I32(slowDown) + I32(200) + I32(200) + I32(0);
-    if (version >= 1)
-        b += I32(0);
-    if (version >= 2)
-        b += WideString(QString());
-    for (int i = 0; i < 4; ++i)
-        b += Hex(kEmptyListHex);
-    return b + I32(1234);
-}
 
 // The link block: kind, then the string for kinds 1 and 2.
 inline QByteArray LinkBlock(int kind, const QString& link = {})
@@ -128,13 +77,7 @@ inline QByteArray ReadFile(const QString& path)
 
 inline void ResetProgramGlobals()
 {
-    ModelIndex = 0;
-    RunState = RUN_NONE;
-    FileVersion = 8;
-    OldFile = 0;
-    m_bAllowEditAllSpin = 0;
-    SlowDownCounter = 0;
-    CNotifyNoShowAgain::ClearSuppressed();
+    basetest::ResetProgramState();
     QSettings(CSettingsKey::RootPath(), QSettings::IniFormat).clear();
 }
 

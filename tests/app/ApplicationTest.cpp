@@ -11,6 +11,7 @@
 #include "resources/CommandIds.h"
 #include "scope/BaseView.h"
 
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>

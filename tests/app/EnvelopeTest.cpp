@@ -6,6 +6,7 @@
 #include "models/goldman/GoldmanData.h"
 #include "platform/Archive.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QUrl>
 

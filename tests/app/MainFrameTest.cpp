@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
-#include "app/AppState.h"
+#include "app/base/AppState.h"
 #include "app/AxonettaApp.h"
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
@@ -120,7 +120,7 @@ TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
 {
     AppFixture f;
     EXPECT_FALSE(f.Enabled(ID_USER_EQN_CALC));
-    CMainFrame::UserEqnCalcFactory() = [](QWidget* parent) { return new QWidget(parent, Qt::Tool); };
+    f.frame->m_newUserEqnCalc = [](QWidget* parent) { return new QWidget(parent, Qt::Tool); };
     EXPECT_TRUE(f.Enabled(ID_USER_EQN_CALC));
     f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
     ASSERT_TRUE(f.frame->UserEqnCalc());
@@ -129,7 +129,6 @@ TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
     EXPECT_EQ(ui.m_nCheck, 1);
     f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
     EXPECT_FALSE(f.frame->UserEqnCalc());
-    CMainFrame::UserEqnCalcFactory() = nullptr;
 }
 
 TEST(MainFrame, TheSlowDownBoxSetsTheLevelAndAsksAboveTen)

@@ -1,8 +1,9 @@
 #include "app/RestorePoints.h"
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/NotesView.h"
 #include "platform/Controls.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 #include "resources/CommandIds.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -140,20 +142,17 @@ TEST(RestorePoints, APointDeletedOutsideIsReportedAndStays)
 TEST(RestorePoints, ACutPointIsReportedAndTheSlowDownBoxKeepsTheActiveLevel)
 {
     RestoreFixture f;
-    std::vector<int> shownLevels;
-    CAxonettaData::ShowSlowDownLevel = [&](int level) { shownLevels.push_back(level); };
+    ScriptedServices services;
     f.SavePointWithLevel(5);
     // Envelope 96 bytes, the data's version and eight ints, then cut.
     const QString path = f.doc.m_restorePoints[0];
     ASSERT_TRUE(QFile::resize(path, 96 + 36 + 2));
     f.doc.m_pData->m_nSlowDown = 2;
     f.Restore(0, false);
-    CAxonettaData::ShowSlowDownLevel = nullptr;
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.doc.m_pData->m_nSlowDown, 2);
-    ASSERT_GE(shownLevels.size(), 2u);
-    EXPECT_EQ(shownLevels[shownLevels.size() - 2], 5); // while it was read
-    EXPECT_EQ(shownLevels.back(), 2);
+    // The level of the cut point was never shown.
+    EXPECT_EQ(std::count(services.slowDownLevels.begin(), services.slowDownLevels.end(), 5), 0);
     EXPECT_EQ(f.doc.m_restorePoints.size(), 1);
 }
 

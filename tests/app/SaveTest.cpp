@@ -150,3 +150,59 @@ TEST_F(ChangedNotesTest, NewAndOpenAskFirstAndYesSavesThem)
 }
 
 } // namespace
+
+namespace {
+
+class SpinPermissionTest : public AppTest {};
+
+// Stored data with an empty tutorial address: the spin permission is the tenth int32.
+QByteArray StoredData(int spinPermission)
+{
+    return Hex("02 00 00 00  00 00 00 00  01 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
+               "C8 00 00 00  C8 00 00 00  00 00 00 00") +
+           I32(spinPermission) + Hex("FF FE FF 00") + Hex(kEmptyListHex) + Hex(kEmptyListHex) + Hex(kEmptyListHex) +
+           Hex(kEmptyListHex) + Hex("D2 04 00 00");
+}
+
+} // namespace
+
+TEST_F(SpinPermissionTest, StoringAFileAsksBeforeTheSpinPermissionGoesIntoIt)
+{
+    struct Case {
+        int allow;
+        int button; // the notice's button, 0 when no notice is expected
+        int stored;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, IDCANCEL, 0}, {1, IDOK, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        CNotifyNoShowAgain::ClearSuppressed();
+        ui.dialogsShown.clear();
+        m_bAllowEditAllSpin = c.allow;
+        QString caption;
+        QString text;
+        QString noButton;
+        if (c.button != 0)
+            ui.ScriptDialog([&](CDialog& d) {
+                caption = d.windowTitle();
+                text = d.GetDlgItemText(CNotifyNoShowAgain::IDC_TEXT);
+                noButton = d.GetDlgItemText(IDCANCEL);
+                d.ClickButton(c.button);
+                return c.button;
+            });
+        CAxonettaDoc doc;
+        doc.CreateModelData(0);
+        doc.m_pData->m_strTutorialURL.clear();
+        const QByteArray bytes = doc.StoreToBytes();
+        EXPECT_TRUE(bytes.contains(StoredData(c.stored))) << ToHex(bytes);
+        if (c.button == 0) {
+            EXPECT_TRUE(ui.dialogsShown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ui.dialogsShown.size(), 1);
+        EXPECT_EQ(caption, QStringLiteral("Information"));
+        EXPECT_EQ(text, QStringLiteral("Do you want to allow full edit of spin button controls in re-loaded "
+                                       "file?\n(Suggest for development only.)"));
+        EXPECT_EQ(noButton, QStringLiteral("No"));
+    }
+}

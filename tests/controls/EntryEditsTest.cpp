@@ -2,7 +2,7 @@
 #include "ControlTestDialog.h"
 #include "controls/A2zEdit.h"
 #include "controls/AlphaEditWithSpin.h"
-#include "controls/ControlHooks.h"
+#include "platform/ScriptedServices.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditEnter.h"
 #include "controls/EditID.h"
@@ -135,7 +135,8 @@ TEST(DoubleEdit, EscapeGoesBackToTheResultsView)
     auto* results = new QWidget(&view);
     results->setFocusPolicy(Qt::StrongFocus);
     auto* edit = new CDoubleEdit(&view);
-    ControlHooks::Get().activeResultsView = [results] { return results; };
+    ScriptedServices services;
+    services.resultsView = results;
     view.show();
     QApplication::setActiveWindow(&view);
     (void)QTest::qWaitForWindowActive(&view);
@@ -143,12 +144,12 @@ TEST(DoubleEdit, EscapeGoesBackToTheResultsView)
     ASSERT_TRUE(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_TRUE(results->hasFocus());
-    ControlHooks::Get().activeResultsView = nullptr;
 }
 
 TEST_F(EntryFixture, NeuronIdEditInATwelveNeuronNetwork)
 {
-    ActiveObjectCount = 12;
+    ScriptedServices services;
+    services.activeObjectCount = 12;
     int id = 4;
     auto* edit = new CNeuronEditID;
     edit->AttachBound(IDC_EDIT, IDC_SPIN, &dlg, &id);
@@ -182,7 +183,6 @@ TEST_F(EntryFixture, NeuronIdEditInATwelveNeuronNetwork)
     ClickSpin(edit->GetSpin(), false);
     EXPECT_EQ(id, 10);
     EXPECT_EQ(edit->text(), QStringLiteral("11"));
-    ActiveObjectCount = 0;
 }
 
 TEST_F(EntryFixture, IdEditWithNoneShownBlank)

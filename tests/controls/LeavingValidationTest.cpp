@@ -1,6 +1,6 @@
 // Checking an entry when it is left must neither loop nor trap the user.
 #include "ControlTestDialog.h"
-#include "controls/ControlHooks.h"
+#include "platform/ScriptedServices.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditID.h"
 #include "controls/NumericEditWithSpin.h"
@@ -37,6 +37,7 @@ struct LeavingFixture : ::testing::Test {
     FocusTakingUi ui;
     ControlTestDialog dlg;
     CNumericEditWithSpin* edit = new CNumericEditWithSpin;
+    ScriptedServices services;
     CEditID* id = new CEditID;
     CNumericSpinProps props;
     double value = 0.5;
@@ -51,7 +52,6 @@ struct LeavingFixture : ::testing::Test {
         id->Attach(IDC_ID, IDC_ID_SPIN, &dlg, 0, 0, 0);
         dlg.ShowActive();
     }
-    ~LeavingFixture() override { ControlHooks::Get().hasActiveDocument = nullptr; }
 
     void TypeOnly(QLineEdit* e, const char* text)
     {
@@ -113,7 +113,7 @@ TEST_F(LeavingFixture, CancelWithTheMouseStillCloses)
 
 TEST_F(LeavingFixture, NothingIsCheckedWhileTheProgramHasNoDocument)
 {
-    ControlHooks::Get().hasActiveDocument = [] { return false; };
+    services.hasActiveDocument = false;
     TypeOnly(edit, "5");
     QTest::keyClick(edit, Qt::Key_Tab);
     TypeOnly(id, "99");

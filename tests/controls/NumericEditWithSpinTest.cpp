@@ -3,6 +3,7 @@
 #include "ControlTestDialog.h"
 #include "controls/ControlMessages.h"
 #include "controls/NumericSpinProps.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 
 #include <QTest>
@@ -21,7 +22,6 @@ struct NumericEditFixture : ::testing::Test {
     double bound = 0;
 
     NumericEditFixture() { dlg.AddRow(IDC_VALUE, IDC_VALUE_SPIN); }
-    ~NumericEditFixture() override { CSpinButtonCtrl::SetClock({}); }
 
     void Show() { dlg.ShowActive(); }
     void ClickUp() { QTest::mouseClick(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2)); }
@@ -239,8 +239,8 @@ TEST_F(NumericEditFixture, SpinStepsAndStopsAtTheLimits)
 
 TEST_F(NumericEditFixture, HeldSpinAcceleratesAfterTheDelay)
 {
-    qint64 now = 0;
-    CSpinButtonCtrl::SetClock([&now] { return now; });
+    ScriptedServices services;
+    qint64& now = services.now;
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     Show();
     auto waitForChange = [&] {

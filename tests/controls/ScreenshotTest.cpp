@@ -1,7 +1,7 @@
 // Pictures of the controls and of "Spin Control Properties" for a look by eye. Runs only
 // when AXONETTA_SHOTS names the folder for the PNG files.
 #include "ControlTestDialog.h"
-#include "app/ArchiveState.h"
+#include "platform/ScriptedServices.h"
 #include "controls/A2zEdit.h"
 #include "controls/AlphaEditWithSpin.h"
 #include "controls/EditEnter.h"
@@ -87,23 +87,21 @@ TEST(ControlScreenshots, ControlsAndSpinProperties)
     alpha->Subclass(2012, 2013, &gallery);
     auto* id = new CEditID;
     id->Attach(2014, 2015, &gallery, -1, 1, 1);
-    ActiveObjectCount = 12;
+    ScriptedServices services;
+    services.activeObjectCount = 12;
     auto* neuron = new CNeuronEditID;
     neuron->Attach(2016, 2017, &gallery, 11, 0, 0);
     gallery.InitDialog();
     gallery.show();
     Save(gallery, "controls.png");
-    ActiveObjectCount = 0;
 
-    const std::int32_t saved = m_bAllowEditAllSpin;
     for (int full : {0, 1}) {
         CNumericSpinCntrlDblProps dlg;
         dlg.SetValues(0.5, 100, -100, QStringLiteral("%.3lf"));
-        m_bAllowEditAllSpin = full;
+        services.allowEditAllSpin = full;
         dlg.m_bFullEdit = full;
         dlg.InitDialog();
         dlg.show();
         Save(dlg, full ? "spin-properties-full.png" : "spin-properties-step.png");
     }
-    m_bAllowEditAllSpin = saved;
 }

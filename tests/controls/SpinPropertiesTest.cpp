@@ -1,10 +1,10 @@
 // "Spin Control Properties", opened by right-clicking the spin of a numeric edit.
 #include "ControlTestDialog.h"
-#include "app/ArchiveState.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/NumericSpinCntrlDblProps.h"
 #include "controls/NumericSpinProps.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 
 #include <QTest>
@@ -20,7 +20,7 @@ struct SpinPropertiesFixture : ::testing::Test {
     CNumericEditWithSpin* edit = new CNumericEditWithSpin;
     CNumericSpinProps props;
     double bound = 0.002;
-    std::int32_t savedPermission = m_bAllowEditAllSpin;
+    ScriptedServices services;
 
     SpinPropertiesFixture()
     {
@@ -29,7 +29,6 @@ struct SpinPropertiesFixture : ::testing::Test {
     }
     ~SpinPropertiesFixture() override
     {
-        m_bAllowEditAllSpin = savedPermission;
         CNotifyNoShowAgain::ClearSuppressed();
     }
 
@@ -86,7 +85,7 @@ TEST_F(SpinPropertiesFixture, UntouchedLimitsComeBackExactly)
 {
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     dlg.ShowActive();
-    m_bAllowEditAllSpin = 1;
+    services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {
         d.ClickButton(IDOK);
         return IDOK;
@@ -100,7 +99,7 @@ TEST_F(SpinPropertiesFixture, NewFormatIsPrintedAndReadBackBeforeUse)
 {
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     dlg.ShowActive();
-    m_bAllowEditAllSpin = 1;
+    services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {
         Type(d, Dlg::IDC_FORMAT, "%8.2lf");
         d.ClickButton(IDOK);
@@ -127,7 +126,7 @@ TEST_F(SpinPropertiesFixture, IntLimitsAreTruncatedIntoTheIntRange)
     edit->SetInt(3, false);
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
-    m_bAllowEditAllSpin = 1;
+    services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {
         Type(d, Dlg::IDC_STEP, "2.9");
         Type(d, Dlg::IDC_MAX, "1e20");
@@ -176,14 +175,14 @@ TEST_F(SpinPropertiesFixture, AdvancedFollowsThePermissionAndWarnsOncePerRun)
                             Dlg::IDC_ACCEL_STEP_LABEL,
                             Dlg::IDC_ACCEL_DELAY_LABEL};
 
-    m_bAllowEditAllSpin = 1;
+    services.allowEditAllSpin = true;
     OpenWith([&](Dlg& d) {
         for (int id : advanced)
             EXPECT_TRUE(Shown(d, id)) << id;
         return IDCANCEL;
     });
 
-    m_bAllowEditAllSpin = 0;
+    services.allowEditAllSpin = false;
     int notices = 0;
     OpenWith([&](Dlg& d) {
         for (int id : advanced)
@@ -212,17 +211,16 @@ TEST_F(SpinPropertiesFixture, AdvancedFollowsThePermissionAndWarnsOncePerRun)
         return IDOK;
     });
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(m_bAllowEditAllSpin, 0); // the dialog never changes the permission
+    EXPECT_FALSE(services.allowEditAllSpin); // the dialog never changes the permission
 }
 
 TEST_F(SpinPropertiesFixture, NewAccelerationAppliesToTheHeldSpin)
 {
-    qint64 now = 0;
-    CSpinButtonCtrl::SetClock([&now] { return now; });
+    qint64& now = services.now;
     bound = 0;
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     dlg.ShowActive();
-    m_bAllowEditAllSpin = 1;
+    services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {
         Type(d, Dlg::IDC_ACCEL_STEP, "10");
         Type(d, Dlg::IDC_ACCEL_DELAY, "2");
@@ -238,5 +236,4 @@ TEST_F(SpinPropertiesFixture, NewAccelerationAppliesToTheHeldSpin)
         QTest::qWait(10);
     QTest::mouseRelease(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, 2));
     EXPECT_EQ(bound, 11.0);
-    CSpinButtonCtrl::SetClock({});
 }

@@ -1,7 +1,7 @@
 // The Network model's data.
 #pragma once
 
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
 class CNetworkData : public CAxonettaData {
     DECLARE_SERIAL(CNetworkData)

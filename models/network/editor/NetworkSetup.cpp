@@ -9,3 +9,5 @@ const char kNotes[] =
 } // namespace
 
 CNetworkSetup::CNetworkSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Network model"), kNotes, parent) {}
+
+IMPLEMENT_VIEW(CNetworkSetup)

@@ -1,10 +1,10 @@
 // The add-in lists of the model data, in their archive form.
-#include "AppTestSupport.h"
+#include "BaseTestSupport.h"
 
 #include "platform/Archive.h"
-#include "scope/AddIn.h"
+#include "app/base/AddIn.h"
 
-using namespace apptest;
+using namespace basetest;
 
 namespace {
 
@@ -22,7 +22,7 @@ const char* const kListHex = "00 00 00 00"                       // list version
                              "D2 04 00 00"  // the add-in's marker
                              "D2 04 00 00"; // the list's marker
 
-class AddInArchiveTest : public AppTest {};
+class AddInArchiveTest : public BaseTest {};
 
 TEST_F(AddInArchiveTest, WritesAndReadsTheListForm)
 {
@@ -114,7 +114,7 @@ TEST_F(AddInArchiveTest, BadRecordsFailTheLoad)
                         "stored with a more recent version of Axonetta than the one you are using.\nPlease check for "
                         "updates.")},
         {"model data in a list",
-         Hex("00 00 00 00  01 00  FF FF 01 00 07 00 43 48 48 44 61 74 61") + DataBlock() + I32(1234),
+         Hex("00 00 00 00  01 00  FF FF 01 00 0D 00 43 41 78 6F 6E 65 74 74 61 44 61 74 61") + DataBlock() + I32(1234),
          CArchiveException::badClass, QString()},
         {"x not a number",
          Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 C0 7F  00 00 C0 40  FF FE FF 00  00 00 00 00"

@@ -1,4 +1,6 @@
-// The active model and the run state, shared by every model, and the table of models.
+// The program-wide state shared by every model: the active model, the run state, the
+// throttle's step counter and the number of neurons (units) of the active model; and the
+// table of models.
 #pragma once
 
 #include <QString>
@@ -11,7 +13,25 @@ extern std::int32_t ModelIndex;
 enum : std::int32_t { RUN_NONE = 0, RUN_RUNNING = 1, RUN_PAUSED = 2, RUN_STOPPED = 3 };
 extern std::int32_t RunState;
 
+// The throttle's step counter.
+extern std::int32_t SlowDownCounter;
+
+// The number of neurons (units) of the active network or Wilson-Cowan model, kept by
+// those models whenever objects are added, deleted or loaded.
+extern std::int32_t ActiveObjectCount;
+
 constexpr int kModelCount = 7;
+
+// The "Model" menu commands.
+enum ModelCommandId : unsigned {
+    ID_MODEL_HH = 32771,
+    ID_MODEL_NETWORK = 32772,
+    ID_MODEL_GOLDMAN = 32805,
+    ID_MODEL_PATCH = 32806,
+    ID_MODEL_CABLE = 32807,
+    ID_MODEL_ADVHH = 32809,
+    ID_MODEL_WILCOW = 33068,
+};
 
 struct ModelInfo {
     const char* menuText;     // the item of the "Model" menu
@@ -19,6 +39,10 @@ struct ModelInfo {
     unsigned commandId;       // the "Model" menu command
     int menuResourceId;       // the model's own menu
     int chooserNumber;        // the start-up chooser's numbering, 1 to 7
+    // The classes made by name for the model: its data, setup view and results view.
+    const char* dataClass;
+    const char* setupViewClass;
+    const char* resultsViewClass;
 };
 
 const ModelInfo& GetModelInfo(int model);   // model 0 to 6

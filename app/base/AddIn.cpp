@@ -1,6 +1,6 @@
-#include "scope/AddIn.h"
+#include "app/base/AddIn.h"
 
-#include "app/ArchiveState.h"
+#include "app/base/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ObArray.h"
 

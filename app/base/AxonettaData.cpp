@@ -1,7 +1,7 @@
-#include "app/AxonettaData.h"
+#include "app/base/AxonettaData.h"
 
-#include "app/ArchiveState.h"
-#include "controls/NotifyNoShowAgain.h"
+#include "app/base/AppState.h"
+#include "app/base/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 
@@ -9,24 +9,8 @@
 
 IMPLEMENT_SERIAL(CAxonettaData, CObject, 1)
 
-std::int32_t SlowDownCounter = 0;
-std::function<void(int)> CAxonettaData::ShowSlowDownLevel;
-
 namespace {
 const char* const kDefaultTutorialURL = "https://axonetta.org/tutorials/tutorial-base.html";
-
-// Whether a file may switch full edit of spin controls on: asked, because it is meant
-// for development only.
-std::int32_t SpinPermissionToStore()
-{
-    if (!m_bAllowEditAllSpin)
-        return 0;
-    CNotifyNoShowAgain notice(QStringLiteral("Do you want to allow full edit of spin button controls in re-loaded "
-                                             "file?\n(Suggest for development only.)"),
-                              0, QStringLiteral("Information"), 1);
-    const int answer = notice.AskUnlessSuppressed(QStringLiteral("CAxonettaData::Serialize save m_bAllowEditAllSpin"), 0);
-    return answer == 1 ? m_bAllowEditAllSpin : 0;
-}
 }  // namespace
 
 CAxonettaData::CAxonettaData() : m_strTutorialURL(QString::fromLatin1(kDefaultTutorialURL)) {}
@@ -61,7 +45,7 @@ void CAxonettaData::Serialize(CArchive& ar)
         ar << std::int32_t(2);
         ar << m_bAutoRun << m_bSlowDownEnabled << m_bLockAnnotations << m_bLockImages << m_nSlowDown
            << m_nLayoutWidth << m_nLayoutHeight << m_bLockSetup;
-        ar << SpinPermissionToStore();
+        ar << (m_bAllowEditAllSpin ? m_nSpinPermissionToStore : std::int32_t(0));
         ar << m_strTutorialURL;
         m_annotations.Serialize(ar);
         m_addInsExtra.Serialize(ar);
@@ -86,9 +70,8 @@ void CAxonettaData::Serialize(CArchive& ar)
     ar >> m_bAutoRun >> m_bSlowDownEnabled >> m_bLockAnnotations >> m_bLockImages >> m_nSlowDown >> m_nLayoutWidth
         >> m_nLayoutHeight >> m_bLockSetup;
     // A level from a file beyond what the dialog allows would sleep for days per step.
+    // The frame's box shows the level when the data is put in place.
     m_nSlowDown = std::clamp(m_nSlowDown, 0, kMaxSlowDown);
-    if (ShowSlowDownLevel)
-        ShowSlowDownLevel(m_nSlowDown);
     if (version >= 1)
         ar >> m_bAllowEditAllSpin;
     if (version >= 2)

@@ -1,14 +1,15 @@
 // The model data base: its class versions, the stored spin permission and the slow-down
 // throttle.
-#include "AppTestSupport.h"
+#include "BaseTestSupport.h"
 
+#include "app/base/AxonettaData.h"
 #include "platform/Archive.h"
 
-using namespace apptest;
+using namespace basetest;
 
 namespace {
 
-class AxonettaDataTest : public AppTest {};
+class AxonettaDataTest : public BaseTest {};
 
 const char* const kDefaultURL = "https://axonetta.org/tutorials/tutorial-base.html";
 
@@ -77,44 +78,27 @@ QByteArray StoredData(int spinPermission)
            Hex(kEmptyListHex) + Hex("D2 04 00 00");
 }
 
-TEST_F(AxonettaDataTest, StoringTheSpinPermissionAsksFirst)
+TEST_F(AxonettaDataTest, StoresTheSpinPermissionOnlyWhenSetAndAllowed)
 {
     struct Case {
-        int allow;
-        int button; // the notice's button, 0 when no notice is expected
+        int allow;   // the program's permission
+        int toStore; // what the caller decided may go into the file
         int stored;
     };
-    const Case cases[] = {{0, 0, 0}, {1, IDCANCEL, 0}, {1, IDOK, 1}};
+    const Case cases[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        ui.dialogsShown.clear();
+        SCOPED_TRACE(testing::Message() << c.allow << " " << c.toStore);
         m_bAllowEditAllSpin = c.allow;
-        QString caption;
-        QString text;
-        QString noButton;
-        if (c.button != 0)
-            ui.ScriptDialog([&](CDialog& d) {
-                caption = d.windowTitle();
-                text = d.GetDlgItemText(CNotifyNoShowAgain::IDC_TEXT);
-                noButton = d.GetDlgItemText(IDCANCEL);
-                d.ClickButton(c.button);
-                return c.button;
-            });
         CAxonettaData d;
         d.m_strTutorialURL.clear();
+        d.m_nSpinPermissionToStore = c.toStore;
         CArchive ar;
         d.Serialize(ar);
         EXPECT_EQ(ToHex(ar.Buffer()), ToHex(StoredData(c.stored)));
-        if (c.button == 0) {
-            EXPECT_TRUE(ui.dialogsShown.isEmpty());
-            continue;
-        }
-        EXPECT_EQ(ui.dialogsShown.size(), 1);
-        EXPECT_EQ(caption, QStringLiteral("Information"));
-        EXPECT_EQ(text, QStringLiteral("Do you want to allow full edit of spin button controls in re-loaded "
-                                       "file?\n(Suggest for development only.)"));
-        EXPECT_EQ(noButton, QStringLiteral("No"));
     }
+    // The data never asks from its archive code.
+    EXPECT_TRUE(ui.dialogsShown.isEmpty());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(AxonettaDataTest, ThrottleSleepsByLevel)

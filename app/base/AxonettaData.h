@@ -3,16 +3,12 @@
 // setup drawing, four add-in lists and the tutorial address.
 #pragma once
 
+#include "app/base/AddIn.h"
 #include "platform/Object.h"
-#include "scope/AddIn.h"
 
 #include <QString>
-#include <functional>
 
-class CAxonettaDoc;
-
-// The throttle's step counter.
-extern std::int32_t SlowDownCounter;
+class CDocumentBase;
 
 class CAxonettaData : public CObject {
     DECLARE_SERIAL(CAxonettaData)
@@ -27,13 +23,13 @@ public:
     // Called once per simulation step: sleeps by the slow-down level.
     void SlowDown();
 
-    // Selects the slow-down box entry of a level; the main frame installs it.
-    static std::function<void(int level)> ShowSlowDownLevel;
-
     // The highest level the slow-down dialog accepts; a file may not go beyond it.
     static constexpr int kMaxSlowDown = 1000;
 
-    CAxonettaDoc* m_pDoc = nullptr;   // the owning document
+    CDocumentBase* m_pDoc = nullptr;   // the owning document
+    // The spin permission the next store writes: the caller asks the user whether the
+    // permission may go into the file (the data never asks from its archive code).
+    std::int32_t m_nSpinPermissionToStore = 0;
     std::int32_t m_bLockSetup = 0;
     std::int32_t m_bLockAnnotations = 0;
     std::int32_t m_bLockImages = 0;

@@ -1,0 +1,73 @@
+#include "app/base/AppState.h"
+
+#include "app/base/ArchiveState.h"
+
+std::int32_t ModelIndex = 0;
+std::int32_t RunState = RUN_NONE;
+std::int32_t FileVersion = kCurrentFileVersion;
+std::int32_t OldFile = 0;
+std::int32_t m_bAllowEditAllSpin = 0;
+std::int32_t SlowDownCounter = 0;
+std::int32_t ActiveObjectCount = 0;
+
+namespace {
+const ModelInfo kModels[kModelCount] = {
+    {"HH", " Hodgkin-Huxley model - ", ID_MODEL_HH, 335, 1, "CHHData", "CHHSetup", "CHHResults"},
+    {"Membrane patch", " Membrane Patch model - ", ID_MODEL_PATCH, 482, 3, "CPatchData", "CPatchSetup",
+     "CPatchResults"},
+    {"Passive conduction", " Passive Conduction model - ", ID_MODEL_CABLE, 167, 4, "CCableData", "CCableSetup",
+     "CCableResults"},
+    {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup",
+     "CNetworkResults"},
+    {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup",
+     "CGoldmanResults"},
+    {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup",
+     "CAdvHHResults"},
+    {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup",
+     "CWilCowResults"},
+};
+
+const char* const kClipboardNames[CF_COUNT] = {
+    "AxonettaNeuronClipboard",       "AxonettaCircuitClipboard",       "AxonettaVoltDepChanClipboard",
+    "AxonettaSpikingSynClipboard",   "AxonettaNonSpikingSynClipboard", "AxonettaElecSynClipboard",
+    "AxonettaNeuromodSynClipboard",  "AxonettaForVantrellClipboard",   "AxonettaGroupClipboard",
+};
+}  // namespace
+
+const ModelInfo& GetModelInfo(int model)
+{
+    return kModels[model];
+}
+
+int ModelFromChooserNumber(int number)
+{
+    for (int m = 0; m < kModelCount; ++m)
+        if (kModels[m].chooserNumber == number)
+            return m;
+    return -1;
+}
+
+QString ClipboardFormatName(ClipboardFormat format)
+{
+    return QString::fromLatin1(kClipboardNames[format]);
+}
+
+QString ClipboardMimeType(ClipboardFormat format)
+{
+    return QStringLiteral("application/x-axonetta-") + ClipboardFormatName(format);
+}
+
+CArchiveVersionGuard::CArchiveVersionGuard(std::int32_t fileVersion, bool oldFile)
+    : m_nFileVersion(FileVersion), m_nOldFile(OldFile), m_nAllowEditAllSpin(m_bAllowEditAllSpin)
+{
+    FileVersion = fileVersion;
+    OldFile = oldFile ? 1 : 0;
+}
+
+CArchiveVersionGuard::~CArchiveVersionGuard()
+{
+    FileVersion = m_nFileVersion;
+    OldFile = m_nOldFile;
+    if (!m_bCommitted)
+        m_bAllowEditAllSpin = m_nAllowEditAllSpin;
+}

@@ -1,0 +1,28 @@
+// What views, dialogs and model data need of the document, which lives in the shell
+// above them: the model data it owns, the update of every view, the teacher's password
+// check and the notes.
+#pragma once
+
+#include <memory>
+
+class CAxonettaData;
+class QByteArray;
+class QString;
+
+class CDocumentBase {
+public:
+    CDocumentBase();
+    virtual ~CDocumentBase();
+
+    // Updates every view of the document with a hint (1 after a file was read).
+    virtual void UpdateAllViews(int hint) = 0;
+    // 2 no password set, 1 correct, 0 wrong, -1 cancelled.
+    virtual int CheckPassword() = 0;
+    virtual const QString& GetTitle() const = 0;
+    virtual const QString& GetPathName() const = 0;
+    // Replaces the notes with a block of RTF text.
+    virtual void SetNotesRtf(const QByteArray& rtf) = 0;
+
+    // The active model's data.
+    std::unique_ptr<CAxonettaData> m_pData;
+};

@@ -1,0 +1,3 @@
+#include "models/advhh/AdvHHResults.h"
+
+IMPLEMENT_VIEW(CAdvHHResults)

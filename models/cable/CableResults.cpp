@@ -1,0 +1,3 @@
+#include "models/cable/CableResults.h"
+
+IMPLEMENT_VIEW(CCableResults)

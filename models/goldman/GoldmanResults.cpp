@@ -1,0 +1,3 @@
+#include "models/goldman/GoldmanResults.h"
+
+IMPLEMENT_VIEW(CGoldmanResults)

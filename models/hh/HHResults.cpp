@@ -1,0 +1,3 @@
+#include "models/hh/HHResults.h"
+
+IMPLEMENT_VIEW(CHHResults)

@@ -1,0 +1,3 @@
+#include "models/network/results/NetworkResults.h"
+
+IMPLEMENT_VIEW(CNetworkResults)

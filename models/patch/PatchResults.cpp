@@ -1,0 +1,3 @@
+#include "models/patch/PatchResults.h"
+
+IMPLEMENT_VIEW(CPatchResults)

@@ -1,0 +1,3 @@
+#include "models/wilcow/WilCowResults.h"
+
+IMPLEMENT_VIEW(CWilCowResults)

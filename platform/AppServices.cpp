@@ -1,0 +1,34 @@
+#include "platform/AppServices.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+IAppServices* g_services = nullptr;
+}
+
+IAppServices& IAppServices::Get()
+{
+    static IAppServices defaults;
+    return g_services ? *g_services : defaults;
+}
+
+IAppServices* IAppServices::Install(IAppServices* services)
+{
+    IAppServices* previous = g_services;
+    g_services = services;
+    return previous;
+}
+
+bool IAppServices::HasActiveDocument()
+{
+    return !QCoreApplication::closingDown();
+}
+
+qint64 IAppServices::TickCount()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}

@@ -1,0 +1,38 @@
+// Services for tests: every answer is a field the test sets, and what the program
+// showed is recorded. Installs itself; the destructor puts the previous services back.
+#pragma once
+
+#include "platform/AppServices.h"
+
+#include <QString>
+#include <map>
+#include <vector>
+
+class ScriptedServices : public IAppServices {
+public:
+    ScriptedServices() : m_previous(Install(this)) {}
+    ~ScriptedServices() override { Install(m_previous); }
+    ScriptedServices(const ScriptedServices&) = delete;
+    ScriptedServices& operator=(const ScriptedServices&) = delete;
+
+    bool hasActiveDocument = true;
+    QWidget* resultsView = nullptr;
+    bool allowEditAllSpin = false;
+    int activeObjectCount = 0;
+    qint64 now = 0;
+    std::vector<int> slowDownLevels;
+    std::map<int, QString> statusTexts;
+    int wakes = 0;
+
+    bool HasActiveDocument() override { return hasActiveDocument; }
+    QWidget* ActiveResultsView() override { return resultsView; }
+    bool AllowEditAllSpin() override { return allowEditAllSpin; }
+    int ActiveObjectCount() override { return activeObjectCount; }
+    void ShowSlowDownLevel(int level) override { slowDownLevels.push_back(level); }
+    void SetStatusText(int pane, const QString& text) override { statusTexts[pane] = text; }
+    void WakeIdle() override { ++wakes; }
+    qint64 TickCount() override { return now; }
+
+private:
+    IAppServices* m_previous;
+};
