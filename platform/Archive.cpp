@@ -178,8 +178,6 @@ CArchive& CArchive::operator<<(std::int16_t v) { PutLE(*this, v); return *this; 
 CArchive& CArchive::operator<<(std::uint16_t v) { PutLE(*this, v); return *this; }
 CArchive& CArchive::operator<<(std::int32_t v) { PutLE(*this, v); return *this; }
 CArchive& CArchive::operator<<(std::uint32_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::int64_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::uint64_t v) { PutLE(*this, v); return *this; }
 CArchive& CArchive::operator<<(float v) { PutLE(*this, v); return *this; }
 CArchive& CArchive::operator<<(double v) { PutLE(*this, v); return *this; }
 
@@ -189,10 +187,25 @@ CArchive& CArchive::operator>>(std::int16_t& v) { GetLE(*this, v); return *this;
 CArchive& CArchive::operator>>(std::uint16_t& v) { GetLE(*this, v); return *this; }
 CArchive& CArchive::operator>>(std::int32_t& v) { GetLE(*this, v); return *this; }
 CArchive& CArchive::operator>>(std::uint32_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::int64_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::uint64_t& v) { GetLE(*this, v); return *this; }
 CArchive& CArchive::operator>>(float& v) { GetLE(*this, v); return *this; }
 CArchive& CArchive::operator>>(double& v) { GetLE(*this, v); return *this; }
+
+void CArchive::WriteInt64(std::int64_t v) { PutLE(*this, v); }
+void CArchive::WriteUInt64(std::uint64_t v) { PutLE(*this, v); }
+
+std::int64_t CArchive::ReadInt64()
+{
+    std::int64_t v;
+    GetLE(*this, v);
+    return v;
+}
+
+std::uint64_t CArchive::ReadUInt64()
+{
+    std::uint64_t v;
+    GetLE(*this, v);
+    return v;
+}
 
 CArchive& CArchive::operator<<(const CPoint& p)
 {
@@ -257,7 +270,8 @@ void CArchive::WriteStringLength(std::uint64_t n)
         *this << std::uint32_t(n);
         return;
     }
-    *this << std::uint32_t(0xFFFFFFFF) << std::uint64_t(n);
+    *this << std::uint32_t(0xFFFFFFFF);
+    WriteUInt64(n);
 }
 
 std::uint64_t CArchive::ReadStringLength(int& charSize)
@@ -282,9 +296,7 @@ std::uint64_t CArchive::ReadStringLength(int& charSize)
     *this >> d;
     if (d < 0xFFFFFFFF)
         return d;
-    std::uint64_t q;
-    *this >> q;
-    return q;
+    return ReadUInt64();
 }
 
 CArchive& CArchive::operator<<(const QString& s)
@@ -340,7 +352,8 @@ void CArchive::WriteCount(std::uint64_t n)
         *this << std::uint32_t(n);
         return;
     }
-    *this << std::uint32_t(0xFFFFFFFF) << n;
+    *this << std::uint32_t(0xFFFFFFFF);
+    WriteUInt64(n);
 }
 
 std::uint64_t CArchive::ReadCount(qsizetype minBytesPerElement)
@@ -357,7 +370,7 @@ std::uint64_t CArchive::ReadCount(qsizetype minBytesPerElement)
         if (d < 0xFFFFFFFF)
             n = d;
         else
-            *this >> n;
+            n = ReadUInt64();
     }
     // Every element takes at least a byte, so nothing can be counted beyond the bytes left.
     const std::uint64_t perElement = std::uint64_t(std::max<qsizetype>(minBytesPerElement, 1));

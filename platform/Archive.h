@@ -58,20 +58,24 @@ public:
     QByteArray ReadBytes(qsizetype n);             // n checked against BytesLeft()
     QByteArray ReadToEnd();
 
+    // The operators take exact-width types only, so that every field's width is written in
+    // the caller's code. bool, char, long, size_t, enums and any other type would let
+    // promotion choose the width: the deleted templates refuse them at compile time. (On
+    // this platform int64_t is long, size_t unsigned long: 64-bit values have named calls.)
     CArchive& operator<<(std::int8_t v);
     CArchive& operator<<(std::uint8_t v);
     CArchive& operator<<(std::int16_t v);
     CArchive& operator<<(std::uint16_t v);
     CArchive& operator<<(std::int32_t v);
     CArchive& operator<<(std::uint32_t v);
-    CArchive& operator<<(std::int64_t v);
-    CArchive& operator<<(std::uint64_t v);
     CArchive& operator<<(float v);
     CArchive& operator<<(double v);
     CArchive& operator<<(const QString& s);        // always the wide form
     CArchive& operator<<(const CPoint& p);         // two int32
     CArchive& operator<<(const CSize& s);          // two int32
     CArchive& operator<<(const CRect& r);          // four int32: left, top, right, bottom
+    template <class T>
+    CArchive& operator<<(const T&) = delete;
 
     CArchive& operator>>(std::int8_t& v);
     CArchive& operator>>(std::uint8_t& v);
@@ -79,18 +83,24 @@ public:
     CArchive& operator>>(std::uint16_t& v);
     CArchive& operator>>(std::int32_t& v);
     CArchive& operator>>(std::uint32_t& v);
-    CArchive& operator>>(std::int64_t& v);
-    CArchive& operator>>(std::uint64_t& v);
     CArchive& operator>>(float& v);
     CArchive& operator>>(double& v);
     CArchive& operator>>(QString& s);              // wide or one-byte (Windows-1252) form
     CArchive& operator>>(CPoint& p);
     CArchive& operator>>(CSize& s);
     CArchive& operator>>(CRect& r);
+    template <class T>
+    CArchive& operator>>(T&) = delete;
 
     // Convenience for the many int32 fields.
     std::int32_t ReadInt();
     void WriteInt(std::int32_t v) { *this << v; }
+
+    // 64-bit fields, eight bytes little-endian.
+    void WriteInt64(std::int64_t v);
+    void WriteUInt64(std::uint64_t v);
+    std::int64_t ReadInt64();
+    std::uint64_t ReadUInt64();
 
     // Element counts: u16 below 0xFFFF, else 0xFFFF and a u32 (and a u64 escape).
     void WriteCount(std::uint64_t n);

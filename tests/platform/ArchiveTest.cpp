@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -73,9 +75,10 @@ TEST(ArchiveValues, WritesEveryWidthLittleEndian)
 {
     CArchive ar;
     ar << std::int8_t(-2) << std::uint8_t(0xAB) << std::int16_t(-2) << std::uint16_t(0x1234)
-       << std::int32_t(-123456) << std::uint32_t(0xDEADBEEF) << std::int64_t(-2)
-       << std::uint64_t(0x0102030405060708) << 1.5f << -2.0f << 0.1 << -2.5 << CPoint(1, -1) << CSize(2, 3)
-       << CRect(10, 20, 30, 40);
+       << std::int32_t(-123456) << std::uint32_t(0xDEADBEEF);
+    ar.WriteInt64(-2);
+    ar.WriteUInt64(0x0102030405060708);
+    ar << 1.5f << -2.0f << 0.1 << -2.5 << CPoint(1, -1) << CSize(2, 3) << CRect(10, 20, 30, 40);
     EXPECT_EQ(ToHex(ar.Buffer()), ToHex(Hex(kValuesHex)));
     EXPECT_EQ(ar.Position(), ar.Buffer().size());
 }
@@ -89,14 +92,15 @@ TEST(ArchiveValues, ReadsEveryWidthFromHandWrittenBytes)
     std::uint16_t u16;
     std::int32_t i32;
     std::uint32_t u32;
-    std::int64_t i64;
-    std::uint64_t u64;
     float f1, f2;
     double d1, d2;
     CPoint p;
     CSize s;
     CRect r;
-    ar >> i8 >> u8 >> i16 >> u16 >> i32 >> u32 >> i64 >> u64 >> f1 >> f2 >> d1 >> d2 >> p >> s >> r;
+    ar >> i8 >> u8 >> i16 >> u16 >> i32 >> u32;
+    const std::int64_t i64 = ar.ReadInt64();
+    const std::uint64_t u64 = ar.ReadUInt64();
+    ar >> f1 >> f2 >> d1 >> d2 >> p >> s >> r;
     EXPECT_EQ(i8, -2);
     EXPECT_EQ(u8, 0xAB);
     EXPECT_EQ(i16, -2);
@@ -113,6 +117,111 @@ TEST(ArchiveValues, ReadsEveryWidthFromHandWrittenBytes)
     EXPECT_EQ(s, CSize(2, 3));
     EXPECT_EQ(r, CRect(10, 20, 30, 40));
     EXPECT_TRUE(ar.AtEnd());
+}
+
+// A field's width is chosen by the type its caller names, never by promotion: only the
+// exact-width types may be stored or loaded with the operators.
+template <class T>
+concept Storable = requires(CArchive& ar) { ar << std::declval<T>(); };
+template <class T>
+concept StorableLvalue = requires(CArchive& ar, const T& v) { ar << v; };
+template <class T>
+concept Loadable = requires(CArchive& ar, T& v) { ar >> v; };
+
+enum PlainEnum { plainValue };
+enum class ScopedEnum : std::int32_t { scopedValue };
+
+// These would have been widened (bool, the characters to four bytes; long, size_t to eight).
+static_assert(!Storable<bool> && !Storable<char> && !Storable<wchar_t> && !Storable<char8_t> && !Storable<char16_t>
+              && !Storable<char32_t>);
+static_assert(!Storable<long> && !Storable<unsigned long> && !Storable<long long> && !Storable<unsigned long long>);
+static_assert(!Storable<std::size_t> && !Storable<std::ptrdiff_t> && !Storable<qsizetype> && !Storable<qint64>
+              && !Storable<std::int64_t> && !Storable<std::uint64_t>);
+static_assert(!Storable<PlainEnum> && !Storable<ScopedEnum> && !Storable<long double> && !Storable<const char*>);
+static_assert(!StorableLvalue<bool> && !StorableLvalue<long> && !StorableLvalue<PlainEnum>);
+static_assert(!Loadable<bool> && !Loadable<char> && !Loadable<long> && !Loadable<std::size_t> && !Loadable<long long>
+              && !Loadable<std::int64_t> && !Loadable<std::uint64_t> && !Loadable<PlainEnum> && !Loadable<ScopedEnum>);
+static_assert(!Loadable<const std::int32_t>);
+
+static_assert(Storable<std::int8_t> && Storable<std::uint8_t> && Storable<std::int16_t> && Storable<std::uint16_t>
+              && Storable<std::int32_t> && Storable<std::uint32_t> && Storable<float> && Storable<double>);
+static_assert(Storable<QString> && Storable<CPoint> && Storable<CSize> && Storable<CRect> && Storable<COLORREF>);
+static_assert(StorableLvalue<std::int32_t> && StorableLvalue<std::uint16_t> && StorableLvalue<QString>
+              && StorableLvalue<CRect>);
+static_assert(Loadable<std::int8_t> && Loadable<std::uint8_t> && Loadable<std::int16_t> && Loadable<std::uint16_t>
+              && Loadable<std::int32_t> && Loadable<std::uint32_t> && Loadable<float> && Loadable<double>
+              && Loadable<QString> && Loadable<CPoint> && Loadable<CSize> && Loadable<CRect> && Loadable<COLORREF>);
+
+// The very lines that used to compile with a width nobody chose.
+template <class Archive>
+concept TakesBoolLiteral = requires(Archive& ar) { ar << true; };
+template <class Archive>
+concept TakesCharLiteral = requires(Archive& ar) { ar << 'x'; };
+template <class Archive>
+concept TakesSize = requires(Archive& ar) { ar << std::size_t(1); };
+template <class Archive>
+concept TakesLong = requires(Archive& ar) { ar << long(7); };
+static_assert(!TakesBoolLiteral<CArchive> && !TakesCharLiteral<CArchive> && !TakesSize<CArchive>
+              && !TakesLong<CArchive>);
+
+// Each form alone writes its own width, and reading those bytes gives the value back.
+TEST(ArchiveValues, EachFormWritesItsOwnWidth)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CArchive&)> write;
+        std::function<bool(CArchive&)> readsBack;
+        const char* hex;
+    };
+    const auto form = [](const char* name, auto value, const char* hex) {
+        using T = decltype(value);
+        return Case{name, [value](CArchive& ar) { ar << value; },
+                    [value](CArchive& ar) {
+                        T read{};
+                        ar >> read;
+                        return read == value;
+                    },
+                    hex};
+    };
+    const Case cases[] = {
+        form("int8", std::int8_t(-1), "FF"),
+        form("uint8", std::uint8_t(0x80), "80"),
+        form("int16", std::int16_t(-2), "FE FF"),
+        form("uint16", std::uint16_t(0xA1B2), "B2 A1"),
+        form("int32", std::int32_t(1), "01 00 00 00"),
+        form("uint32", std::uint32_t(0x80000000), "00 00 00 80"),
+        form("COLORREF", RGB(1, 2, 3), "01 02 03 00"),
+        form("float", 0.25f, "00 00 80 3E"),
+        form("double", 1.0, "00 00 00 00 00 00 F0 3F"),
+        form("CPoint", CPoint(-2, 3), "FE FF FF FF 03 00 00 00"),
+        Case{"int64", [](CArchive& ar) { ar.WriteInt64(-3); },
+             [](CArchive& ar) { return ar.ReadInt64() == -3; }, "FD FF FF FF FF FF FF FF"},
+        // An int argument is still written in eight bytes: the call names the width.
+        Case{"int64 from int", [](CArchive& ar) { ar.WriteInt64(7); },
+             [](CArchive& ar) { return ar.ReadInt64() == 7; }, "07 00 00 00 00 00 00 00"},
+        Case{"uint64", [](CArchive& ar) { ar.WriteUInt64(0xF0E0D0C0B0A09080); },
+             [](CArchive& ar) { return ar.ReadUInt64() == 0xF0E0D0C0B0A09080; }, "80 90 A0 B0 C0 D0 E0 F0"},
+        Case{"int32 call", [](CArchive& ar) { ar.WriteInt(-2); },
+             [](CArchive& ar) { return ar.ReadInt() == -2; }, "FE FF FF FF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive out;
+        c.write(out);
+        EXPECT_EQ(ToHex(out.Buffer()), ToHex(Hex(c.hex)));
+
+        CArchive in(Hex(c.hex));
+        EXPECT_TRUE(c.readsBack(in));
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
+TEST(ArchiveValues, SixtyFourBitReadsStopAtTheEnd)
+{
+    CArchive in(Hex("01 02 03 04 05 06 07"));
+    EXPECT_EQ(CauseOf([&] { in.ReadInt64(); }), CArchiveException::endOfFile);
+    EXPECT_EQ(CauseOf([&] { in.ReadUInt64(); }), CArchiveException::endOfFile);
+    EXPECT_EQ(in.Position(), 0);
 }
 
 TEST(ArchiveValues, RawReadsStopAtTheEnd)
@@ -351,9 +460,13 @@ TEST(ArchiveModes, WrongDirectionThrows)
         {[&] { storing.ReadCount(); }, CArchiveException::writeOnly},
         {[&] { storing.ReadObject(nullptr); }, CArchiveException::writeOnly},
         {[&] { storing.ReadToEnd(); }, CArchiveException::writeOnly},
+        {[&] { storing.ReadInt64(); }, CArchiveException::writeOnly},
+        {[&] { storing.ReadUInt64(); }, CArchiveException::writeOnly},
         {[&] { loading << std::int32_t(1); }, CArchiveException::readOnly},
         {[&] { loading << QString(); }, CArchiveException::readOnly},
         {[&] { loading.WriteCount(1); }, CArchiveException::readOnly},
+        {[&] { loading.WriteInt64(1); }, CArchiveException::readOnly},
+        {[&] { loading.WriteUInt64(1); }, CArchiveException::readOnly},
         {[&] { loading.WriteObject(nullptr); }, CArchiveException::readOnly},
     };
     for (size_t k = 0; k < cases.size(); ++k) {
