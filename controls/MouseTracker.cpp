@@ -1,28 +1,17 @@
 #include "controls/MouseTracker.h"
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
+#include "controls/CaptureLoop.h"
+
+#include "platform/Gdi.h"
+
 #include <QWidget>
-#include <functional>
 
 namespace {
 
-enum class Step { Press, Move, Release, Cancel };
-
-// Draws the feedback of a loop above the window's children; takes no mouse input.
-class TrackerOverlay : public QWidget {
+// The dotted frame or the line of a loop, drawn by XOR over the window.
+class TrackerOverlay : public CTrackerOverlay {
 public:
-    explicit TrackerOverlay(QWidget* window) : QWidget(window)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(window->rect());
-        raise();
-        show();
-    }
+    explicit TrackerOverlay(QWidget* window) : CTrackerOverlay(window, [this](CDC& dc) { Paint(dc); }) {}
     void ShowRect(const CRect& r)
     {
         m_rect = r;
@@ -37,102 +26,30 @@ public:
         update();
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+private:
+    void Paint(CDC& dc) const
     {
-        QPainter p(this);
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(QPen(Qt::white, 1, m_line ? Qt::SolidLine : Qt::DotLine));
-        if (m_line)
-            p.drawLine(m_a.ToQPoint(), m_b.ToQPoint());
-        else if (!m_rect.IsRectEmpty())
-            p.drawRect(m_rect.ToQRect().adjusted(0, 0, -1, -1));
+        dc.SetROP2(R2_XORPEN);
+        dc.SelectObject(CPen(m_line ? PS_SOLID : PS_DOT, 1, RGB(255, 255, 255)));
+        dc.SelectObject(CBrush::Hollow());
+        if (m_line) {
+            dc.MoveTo(m_a);
+            dc.LineTo(m_b);
+        } else if (!m_rect.IsRectEmpty()) {
+            dc.Rectangle(m_rect);
+        }
     }
 
-private:
     CRect m_rect;
     CPoint m_a, m_b;
     bool m_line = false;
 };
 
-// One capture loop: turns mouse and key input into steps for handler until it returns true.
-class CaptureLoop : public QObject {
-public:
-    using Handler = std::function<bool(Step, CPoint)>;
-
-    CaptureLoop(QWidget* window, const CRect& clamp, Handler handler)
-        : m_window(window), m_clamp(clamp), m_handler(std::move(handler))
-    {
-    }
-
-    void Run(const QCursor& cursor)
-    {
-        m_window->grabMouse(cursor);
-        qApp->installEventFilter(this);
-        m_loop.exec();
-        qApp->removeEventFilter(this);
-        if (m_window)
-            m_window->releaseMouse();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!m_window) {
-            m_loop.quit();
-            return false;
-        }
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonDblClick:
-            if (watched->isWidgetType())
-                Feed(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                Deliver(Step::Cancel, CPoint());
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    void Feed(QWidget* receiver, QMouseEvent* e)
-    {
-        const QPoint at = e->position().toPoint();
-        const QPoint local = receiver == m_window ? at : m_window->mapFromGlobal(receiver->mapToGlobal(at));
-        const CPoint pt(std::clamp(local.x(), m_clamp.left, std::max(m_clamp.left, m_clamp.right - 1)),
-                        std::clamp(local.y(), m_clamp.top, std::max(m_clamp.top, m_clamp.bottom - 1)));
-        if (e->type() == QEvent::MouseMove)
-            Deliver(Step::Move, pt);
-        else if (e->button() == Qt::RightButton)
-            Deliver(Step::Cancel, pt);
-        else if (e->button() == Qt::LeftButton)
-            Deliver(e->type() == QEvent::MouseButtonRelease ? Step::Release : Step::Press, pt);
-    }
-
-    void Deliver(Step step, CPoint pt)
-    {
-        if (!m_done && m_handler(step, pt)) {
-            m_done = true;
-            m_loop.quit();
-        }
-    }
-
-    QPointer<QWidget> m_window;
-    CRect m_clamp;
-    Handler m_handler;
-    QEventLoop m_loop;
-    bool m_done = false;
-};
+using Step = CaptureStep;
 
 bool AnotherHoldsMouse(QWidget* window)
 {
-    QWidget* grabber = QWidget::mouseGrabber();
-    return !window || (grabber && grabber != window);
+    return CCaptureLoop::AnotherHoldsMouse(window);
 }
 
 CRect BoundsIn(QWidget* window, const CRect& bounds)
@@ -147,9 +64,9 @@ CPoint PointerIn(QWidget* window)
     return CPoint::From(window->mapFromGlobal(QCursor::pos()));
 }
 
-void Loop(QWidget* window, const CRect& clamp, Qt::CursorShape cursor, CaptureLoop::Handler handler)
+void Loop(QWidget* window, const CRect& clamp, Qt::CursorShape cursor, CCaptureLoop::Handler handler)
 {
-    CaptureLoop loop(window, clamp, std::move(handler));
+    CCaptureLoop loop(window, clamp, std::move(handler));
     loop.Run(QCursor(cursor));
 }
 

@@ -1,0 +1,108 @@
+#include "platform/BackingImage.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+class CBackingImage::CLiveDC : public CDC {
+public:
+    CLiveDC(QImage& image, CBackingImage& owner) : CDC(image), m_owner(owner) {}
+
+protected:
+    void OnFirstDirty() override { m_owner.ScheduleFlush(); }
+
+private:
+    CBackingImage& m_owner;
+};
+
+CBackingImage::CBackingImage(QWidget* view) : QObject(view), m_pView(view)
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_flushTimer, &QTimer::timeout, this, &CBackingImage::FlushLive);
+    Resize(view->size());
+}
+
+CBackingImage::~CBackingImage() = default;
+
+void CBackingImage::Resize(const QSize& size)
+{
+    const QSize wanted(std::max(1, size.width()), std::max(1, size.height()));
+    if (m_image.size() == wanted)
+        return;
+    QImage resized(wanted, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    if (m_live)
+        m_live->EndPainting();
+    {
+        QPainter p(&resized);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = resized;
+    if (m_live)
+        m_live->SetImage(m_image);
+    m_liveRect = CRect();
+    m_pView->update();
+}
+
+CDC* CBackingImage::BeginLive(CPoint origin, const CRect& clip)
+{
+    EndLive();
+    m_live = std::make_unique<CLiveDC>(m_image, *this);
+    m_live->SelectClipRect(clip);
+    m_live->SetViewportOrg(origin.x, origin.y);
+    return m_live.get();
+}
+
+void CBackingImage::EndLive()
+{
+    if (!m_live)
+        return;
+    FlushLive();
+    m_live.reset();
+}
+
+CDC* CBackingImage::LiveDC() const
+{
+    return m_live.get();
+}
+
+void CBackingImage::ScheduleFlush()
+{
+    if (m_flushTimer.isActive())
+        return;
+    const QScreen* screen = m_pView->screen() ? m_pView->screen() : QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    m_flushTimer.start(std::max(1, int(std::floor(1000.0 / hz))));
+}
+
+void CBackingImage::FlushLive()
+{
+    m_flushTimer.stop();
+    if (!m_live)
+        return;
+    const CRect dirty = m_live->TakeDirtyRect();
+    if (dirty.IsRectEmpty())
+        return;
+    m_liveRect.UnionRect(m_liveRect, dirty);
+    m_pView->update(dirty.ToQRect());
+}
+
+void CBackingImage::Paint(QPainter& painter, const QRect& exposed)
+{
+    const CRect area = CRect::From(exposed);
+    CRect inLive;
+    const bool onlyLive = inLive.IntersectRect(area, m_liveRect) && inLive == area;
+    m_liveRect = CRect();
+    if (!onlyLive && m_renderer) {
+        if (m_live)
+            m_live->EndPainting();
+        CDC dc(m_image);
+        dc.SelectClipRect(area);
+        m_renderer(dc);
+    }
+    painter.drawImage(exposed, m_image, exposed);
+}

@@ -1,0 +1,69 @@
+// The picture of a view that draws while a run steps. Qt paints on a widget only inside
+// its paint event, so such a view keeps its picture in an image:
+//  - live drawing (a trace's new segment) goes through the DC that BeginLive gives, into
+//    the image; what it touched is copied to the screen at most once per screen refresh,
+//    however fast the model steps;
+//  - the paint event calls Paint, which copies the exposed part from the image, after
+//    asking the view's renderer to draw that part again whenever the repaint was asked
+//    for by anyone but the live drawing (an invalidated rectangle, an uncovered window);
+//  - drag feedback (rubber bands, moving outlines) is not drawn into the image: the view
+//    paints it over the copy, from the state of the drag, after Paint.
+//
+// Typical view:
+//   CMyView() : m_backing(this) { m_backing.SetRenderer([this](CDC& dc) { DrawAll(dc); }); }
+//   void resizeEvent(QResizeEvent*) override { m_backing.Resize(size()); }
+//   void paintEvent(QPaintEvent* e) override { QPainter p(this); m_backing.Paint(p, e->rect()); ...feedback... }
+//   run start:  LiveDrawDC = m_backing.BeginLive(frameTopLeft, frameClip);
+//   run end:    m_backing.EndLive(); LiveDrawDC = nullptr;
+#pragma once
+
+#include "platform/Gdi.h"
+
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QWidget;
+
+class CBackingImage : public QObject {
+public:
+    // Draws the view's picture, background included, into the DC, whose clip is the part
+    // to draw (client coordinates); drawing outside it costs little.
+    using Renderer = std::function<void(CDC& dc)>;
+
+    explicit CBackingImage(QWidget* view);
+    ~CBackingImage() override;
+
+    void SetRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
+    // The image follows the view's size; a new size draws everything again at the next
+    // paint. A live DC goes on drawing into the resized image.
+    void Resize(const QSize& size);
+    QImage& Image() { return m_image; }
+
+    // Starts live drawing: a DC with its origin at origin and clipped to clip (client
+    // coordinates), valid until EndLive. Ends a live drawing still going.
+    CDC* BeginLive(CPoint origin, const CRect& clip);
+    // Copies what the live drawing touched to the screen and ends it.
+    void EndLive();
+    CDC* LiveDC() const;
+
+    // Copies what the live drawing touched so far to the screen now.
+    void FlushLive();
+
+    // For the view's paint event.
+    void Paint(QPainter& painter, const QRect& exposed);
+
+private:
+    class CLiveDC;
+    void ScheduleFlush();
+
+    QWidget* m_pView; // not owned; owns this object
+    QImage m_image;
+    Renderer m_renderer;
+    std::unique_ptr<CLiveDC> m_live;
+    QTimer m_flushTimer;
+    CRect m_liveRect; // asked for by the live drawing since the last paint
+};

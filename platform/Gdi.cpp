@@ -1,0 +1,736 @@
+#include "platform/Gdi.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Coordinates further out than this are clamped: no surface is that large, and it keeps
+// the line arithmetic far from overflow.
+constexpr int kFar = 1 << 28;
+
+int Clamp(int v)
+{
+    return std::clamp(v, -kFar, kFar);
+}
+
+std::uint32_t ToPixel(COLORREF c)
+{
+    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// On and off runs of the dotted and dashed pens, in pixels.
+bool PatternOn(int style, int i)
+{
+    switch (style) {
+    case PS_DOT:
+        return i % 4 < 2;
+    case PS_DASH:
+        return i % 8 < 6;
+    default:
+        return true;
+    }
+}
+
+QPainter::CompositionMode CompositionFor(int rop)
+{
+    switch (rop) {
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+Qt::PenStyle QtPenStyle(int style)
+{
+    switch (style) {
+    case PS_DOT:
+        return Qt::DotLine;
+    case PS_DASH:
+        return Qt::DashLine;
+    case PS_NULL:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+int QtTextFlags(UINT format)
+{
+    int flags = Qt::AlignTop;
+    if (format & DT_CENTER)
+        flags |= Qt::AlignHCenter;
+    else if (format & DT_RIGHT)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
+    if (format & DT_SINGLELINE) {
+        flags |= Qt::TextSingleLine;
+        if (format & DT_VCENTER)
+            flags = (flags & ~Qt::AlignTop) | Qt::AlignVCenter;
+        else if (format & DT_BOTTOM)
+            flags = (flags & ~Qt::AlignTop) | Qt::AlignBottom;
+    }
+    if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
+    if (format & DT_EXPANDTABS)
+        flags |= Qt::TextExpandTabs;
+    if (format & DT_NOCLIP)
+        flags |= Qt::TextDontClip;
+    if (!(format & DT_NOPREFIX))
+        flags |= Qt::TextShowMnemonic;
+    return flags;
+}
+
+// One line of text as DrawText measures it, so that both ways agree.
+QSize LineExtent(const QFontMetrics& fm, const QString& text)
+{
+    const QRect r = fm.boundingRect(QRect(0, 0, kFar, kFar), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    return QSize(r.width(), fm.height());
+}
+
+} // namespace
+
+CPen CPen::Stock(StockObject which)
+{
+    switch (which) {
+    case WHITE_PEN:
+        return CPen(PS_SOLID, 1, RGB(255, 255, 255));
+    case NULL_PEN:
+        return CPen(PS_NULL, 1, RGB(0, 0, 0));
+    default:
+        return CPen(PS_SOLID, 1, RGB(0, 0, 0));
+    }
+}
+
+CBrush CBrush::Stock(StockObject which)
+{
+    switch (which) {
+    case LTGRAY_BRUSH:
+        return CBrush(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return CBrush(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return CBrush(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return CBrush(RGB(0, 0, 0));
+    case NULL_BRUSH:
+        return Hollow();
+    default:
+        return CBrush(RGB(255, 255, 255));
+    }
+}
+
+QString LOGFONT::FaceName() const
+{
+    int n = 0;
+    while (n < 32 && lfFaceName[n] != 0)
+        ++n;
+    return QString(reinterpret_cast<const QChar*>(lfFaceName), n);
+}
+
+void LOGFONT::SetFaceName(const QString& name)
+{
+    std::fill(std::begin(lfFaceName), std::end(lfFaceName), char16_t(0));
+    const qsizetype n = std::min<qsizetype>(name.size(), 31);
+    for (qsizetype i = 0; i < n; ++i)
+        lfFaceName[i] = name.at(i).unicode();
+}
+
+QFont FontFromLogFont(const LOGFONT& lf)
+{
+    QFont font;
+    const QString face = lf.FaceName();
+    if (!face.isEmpty())
+        font.setFamily(face);
+    if (lf.lfHeight < 0) {
+        font.setPixelSize(std::min(-std::max(lf.lfHeight, -kFar), 1000));
+    } else if (lf.lfHeight > 0) {
+        // A cell height: scale the character height so the line takes that much.
+        const int cell = std::min(lf.lfHeight, 1000);
+        font.setPixelSize(cell);
+        const int measured = QFontMetrics(font).height();
+        if (measured > 0)
+            font.setPixelSize(std::max(1, int(std::lround(double(cell) * cell / measured))));
+    }
+    if (lf.lfWeight > 0)
+        font.setWeight(QFont::Weight(std::clamp(lf.lfWeight, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    return font;
+}
+
+LOGFONT LogFontFromFont(const QFont& font)
+{
+    LOGFONT lf;
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    lf.lfHeight = -pixels;
+    lf.lfWeight = font.weight();
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    lf.SetFaceName(font.family());
+    return lf;
+}
+
+struct CDC::PainterState {
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QPainter::CompositionMode mode;
+    QTransform transform;
+    bool clipping;
+    QRegion clip;
+};
+
+CDC::CDC(QImage& image) : m_pImage(&image)
+{
+    Q_ASSERT(image.depth() == 32);
+    m_pBits = image.bits();
+    m_nStride = image.bytesPerLine();
+    m_imageSize = CSize(image.width(), image.height());
+    m_clip = CRect(0, 0, image.width(), image.height());
+}
+
+CDC::CDC(QPainter& painter) : m_pPainter(&painter)
+{
+    m_saved = std::make_unique<PainterState>(PainterState{painter.pen(), painter.brush(), painter.font(),
+                                                          painter.compositionMode(), painter.transform(),
+                                                          painter.hasClipping(), painter.clipRegion()});
+    m_font = painter.font();
+    const QRect window = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
+                                          : QRect(-kFar, -kFar, 2 * kFar, 2 * kFar);
+    m_clip = CRect::From(window);
+}
+
+CDC::~CDC()
+{
+    EndPainting();
+    if (m_saved && m_pPainter) {
+        m_pPainter->setPen(m_saved->pen);
+        m_pPainter->setBrush(m_saved->brush);
+        m_pPainter->setFont(m_saved->font);
+        m_pPainter->setCompositionMode(m_saved->mode);
+        m_pPainter->setTransform(m_saved->transform);
+        m_pPainter->setClipRegion(m_saved->clip);
+        m_pPainter->setClipping(m_saved->clipping);
+    }
+}
+
+QPainter& CDC::Painter()
+{
+    if (m_pImage && !(m_ownPainter && m_ownPainter->isActive())) {
+        if (!m_ownPainter)
+            m_ownPainter = std::make_unique<QPainter>();
+        m_ownPainter->begin(m_pImage);
+        m_pPainter = m_ownPainter.get();
+        m_bPainterInSync = false;
+    }
+    if (!m_bPainterInSync)
+        SyncPainter();
+    return *m_pPainter;
+}
+
+void CDC::SyncPainter()
+{
+    // The painter works in logical coordinates: translated by the origin, clipped in
+    // device coordinates (set before the translation).
+    m_pPainter->resetTransform();
+    m_pPainter->setClipRect(m_clip.ToQRect());
+    m_pPainter->translate(m_origin.x, m_origin.y);
+    m_pPainter->setFont(m_font);
+    m_bPainterInSync = true;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    const CPoint old = m_origin;
+    m_origin = CPoint(Clamp(x), Clamp(y));
+    m_bPainterInSync = false;
+    return old;
+}
+
+void CDC::IntersectClipRect(const CRect& r)
+{
+    CRect device(r);
+    device.OffsetRect(m_origin.x, m_origin.y);
+    CRect clipped;
+    if (!clipped.IntersectRect(m_clip, device))
+        clipped = CRect();
+    m_clip = clipped;
+    m_bPainterInSync = false;
+}
+
+CRect CDC::SurfaceRect() const
+{
+    return m_pImage ? CRect(0, 0, m_imageSize.cx, m_imageSize.cy) : CRect(-kFar, -kFar, kFar, kFar);
+}
+
+void CDC::SelectClipRect(const CRect& deviceRect)
+{
+    // Never beyond the surface: the image is written pixel by pixel within the clip.
+    if (deviceRect.IsRectEmpty() || !m_clip.IntersectRect(deviceRect, SurfaceRect()))
+        m_clip = deviceRect.IsRectEmpty() ? SurfaceRect() : CRect();
+    m_bPainterInSync = false;
+}
+
+void CDC::SetImage(QImage& image)
+{
+    Q_ASSERT(m_pImage && image.depth() == 32);
+    EndPainting();
+    m_pImage = &image;
+    m_pBits = image.bits();
+    m_nStride = image.bytesPerLine();
+    m_imageSize = CSize(image.width(), image.height());
+    if (!m_clip.IntersectRect(m_clip, SurfaceRect()))
+        m_clip = CRect();
+}
+
+void CDC::EndPainting()
+{
+    if (m_ownPainter && m_ownPainter->isActive())
+        m_ownPainter->end();
+    m_bPainterInSync = false;
+}
+
+CRect CDC::GetClipBox() const
+{
+    CRect r = m_clip;
+    r.OffsetRect(-m_origin.x, -m_origin.y);
+    return r;
+}
+
+CPen CDC::SelectObject(const CPen& pen)
+{
+    const CPen old = m_pen;
+    m_pen = pen;
+    return old;
+}
+
+CBrush CDC::SelectObject(const CBrush& brush)
+{
+    const CBrush old = m_brush;
+    m_brush = brush;
+    return old;
+}
+
+QFont CDC::SelectObject(const QFont& font)
+{
+    const QFont old = m_font;
+    m_font = font;
+    if (m_pPainter)
+        m_pPainter->setFont(font);
+    return old;
+}
+
+void CDC::SelectStockObject(StockObject which)
+{
+    if (which >= WHITE_PEN)
+        SelectObject(CPen::Stock(which));
+    else
+        SelectObject(CBrush::Stock(which));
+}
+
+int CDC::SetROP2(int rop)
+{
+    const int old = m_rop;
+    m_rop = rop;
+    return old;
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    const CPoint old = m_pos;
+    m_pos = CPoint(Clamp(x), Clamp(y));
+    return old;
+}
+
+void CDC::LineTo(int x, int y)
+{
+    const CPoint to(Clamp(x), Clamp(y));
+    if (m_pen.style != PS_NULL) {
+        if (m_pImage)
+            RasterLine(m_pos.x + m_origin.x, m_pos.y + m_origin.y, to.x + m_origin.x, to.y + m_origin.y, m_pen, m_rop);
+        else
+            PainterLine(m_pos.x, m_pos.y, to.x, to.y);
+    }
+    m_pos = to;
+}
+
+void CDC::Polyline(const CPoint* points, int n)
+{
+    if (n < 2)
+        return;
+    const CPoint saved = m_pos;
+    MoveTo(points[0]);
+    for (int i = 1; i < n; ++i)
+        LineTo(points[i]);
+    m_pos = saved;
+}
+
+void CDC::PlotPixel(int x, int y, std::uint32_t rgb, int rop)
+{
+    auto* p = reinterpret_cast<std::uint32_t*>(m_pBits + y * m_nStride) + x;
+    switch (rop) {
+    case R2_XORPEN:
+        *p = (*p ^ rgb) | 0xFF000000u;
+        break;
+    case R2_NOTXORPEN:
+        *p = ~(*p ^ rgb) | 0xFF000000u;
+        break;
+    case R2_NOT:
+        *p = ~*p | 0xFF000000u;
+        break;
+    default:
+        *p = rgb;
+        break;
+    }
+}
+
+void CDC::Dirty(int left, int top, int right, int bottom)
+{
+    CRect r;
+    if (!r.IntersectRect(CRect(left, top, right, bottom), m_clip))
+        return;
+    const bool wasEmpty = m_dirty.IsRectEmpty();
+    m_dirty.UnionRect(m_dirty, r);
+    if (wasEmpty)
+        OnFirstDirty();
+}
+
+CRect CDC::TakeDirtyRect()
+{
+    const CRect r = m_dirty;
+    m_dirty = CRect();
+    return r;
+}
+
+// The pixels of a line from (x0, y0) towards (x1, y1): along the longer axis one pixel
+// per step, the other coordinate rounded to the nearest (halves away from the start).
+// The end pixel is left out. Only the steps inside the clip are visited, so a long line
+// mostly outside costs no more than its visible part.
+void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
+{
+    const std::int64_t dx = x1 - x0;
+    const std::int64_t dy = y1 - y0;
+    const std::int64_t adx = std::llabs(dx);
+    const std::int64_t ady = std::llabs(dy);
+    const bool xMajor = adx >= ady;
+    const std::int64_t n = xMajor ? adx : ady; // pixels drawn: steps 0 .. n-1
+    if (n == 0)
+        return;
+    const int sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int sMinor = (xMajor ? dy : dx) > 0 ? 1 : -1;
+    const std::int64_t aMinor = xMajor ? ady : adx;
+    const int width = std::max(1, pen.width);
+    const int lead = (width - 1) / 2; // a wide pen's square starts this far before the pixel
+    const std::uint32_t rgb = ToPixel(pen.colour);
+
+    // Steps whose major coordinate lies within the clip widened by the pen.
+    const int majorStart = xMajor ? x0 : y0;
+    const int clipLo = (xMajor ? m_clip.left : m_clip.top) - (width - 1 - lead);
+    const int clipHi = (xMajor ? m_clip.right : m_clip.bottom) - 1 + lead;
+    std::int64_t first = sMajor > 0 ? clipLo - majorStart : majorStart - clipHi;
+    std::int64_t last = sMajor > 0 ? clipHi - majorStart : majorStart - clipLo;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, n - 1);
+    if (first > last)
+        return;
+
+    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    for (std::int64_t i = first; i <= last; ++i) {
+        if (!PatternOn(pen.style, int(i % 1024)))
+            continue;
+        const int major = majorStart + int(sMajor * i);
+        const int minor = (xMajor ? y0 : x0) + int(sMinor * ((2 * aMinor * i + n) / (2 * n)));
+        const int px = xMajor ? major : minor;
+        const int py = xMajor ? minor : major;
+        for (int oy = py - lead; oy < py - lead + width; ++oy) {
+            if (oy < m_clip.top || oy >= m_clip.bottom)
+                continue;
+            for (int ox = px - lead; ox < px - lead + width; ++ox) {
+                if (ox < m_clip.left || ox >= m_clip.right)
+                    continue;
+                PlotPixel(ox, oy, rgb, rop);
+                minX = std::min(minX, ox);
+                maxX = std::max(maxX, ox);
+                minY = std::min(minY, oy);
+                maxY = std::max(maxY, oy);
+            }
+        }
+    }
+    if (minX <= maxX)
+        Dirty(minX, minY, maxX + 1, maxY + 1);
+}
+
+void CDC::PainterLine(int x0, int y0, int x1, int y1)
+{
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0)
+        return;
+    // The last pixel drawn is one step short of the end.
+    const auto back = [n](int x0, int d) { return x0 + int(std::lround(double(d) * (n - 1) / n)); };
+    QPainter& p = Painter();
+    p.setCompositionMode(CompositionFor(m_rop));
+    QPen pen(ToQColor(m_pen.colour), std::max(1, m_pen.width), QtPenStyle(m_pen.style));
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    const QPoint a(x0, y0);
+    const QPoint b(back(x0, dx), back(y0, dy));
+    if (a == b)
+        p.drawPoint(a);
+    else
+        p.drawLine(a, b);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void CDC::FillDeviceRect(CRect r, std::uint32_t rgb, int rop)
+{
+    if (!r.IntersectRect(r, m_clip))
+        return;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            PlotPixel(x, y, rgb, rop);
+    Dirty(r.left, r.top, r.right, r.bottom);
+}
+
+void CDC::Rectangle(const CRect& logical)
+{
+    CRect r = logical;
+    r.NormalizeRect();
+    if (r.IsRectEmpty())
+        return;
+    const bool pen = m_pen.style != PS_NULL;
+    if (!m_pImage) {
+        QPainter& p = Painter();
+        p.setCompositionMode(CompositionFor(m_rop));
+        p.setPen(pen ? QPen(ToQColor(m_pen.colour), 1, QtPenStyle(m_pen.style)) : QPen(Qt::NoPen));
+        p.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush.colour)));
+        p.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    r.OffsetRect(m_origin.x, m_origin.y);
+    if (!m_brush.hollow) {
+        CRect inside = r;
+        if (pen)
+            inside.DeflateRect(1, 1);
+        else
+            inside = CRect(r.left, r.top, r.right - 1, r.bottom - 1);
+        FillDeviceRect(inside, ToPixel(m_brush.colour), m_rop);
+    }
+    if (!pen)
+        return;
+    if (m_pen.style != PS_SOLID && r.Width() > 1 && r.Height() > 1) {
+        const CPen outline(m_pen.style, 1, m_pen.colour);
+        const CPoint corners[] = {
+            {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+        for (int i = 0; i < 4; ++i) {
+            const CPoint a = corners[i];
+            const CPoint b = corners[(i + 1) % 4];
+            RasterLine(a.x, a.y, b.x, b.y, outline, m_rop);
+        }
+        return;
+    }
+    // Each outline pixel once, so that XOR outlines undo themselves.
+    const std::uint32_t rgb = ToPixel(m_pen.colour);
+    FillDeviceRect(CRect(r.left, r.top, r.right, r.top + 1), rgb, m_rop);
+    if (r.Height() > 1)
+        FillDeviceRect(CRect(r.left, r.bottom - 1, r.right, r.bottom), rgb, m_rop);
+    if (r.Height() > 2) {
+        FillDeviceRect(CRect(r.left, r.top + 1, r.left + 1, r.bottom - 1), rgb, m_rop);
+        if (r.Width() > 1)
+            FillDeviceRect(CRect(r.right - 1, r.top + 1, r.right, r.bottom - 1), rgb, m_rop);
+    }
+}
+
+void CDC::Ellipse(const CRect& logical)
+{
+    CRect r = logical;
+    r.NormalizeRect();
+    if (r.IsRectEmpty())
+        return;
+    QPainter& p = Painter();
+    p.setPen(m_pen.style == PS_NULL ? QPen(Qt::NoPen) : QPen(ToQColor(m_pen.colour), std::max(1, m_pen.width)));
+    p.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush.colour)));
+    p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    if (m_pImage)
+        Dirty(r.left + m_origin.x - 1, r.top + m_origin.y - 1, r.right + m_origin.x + 1, r.bottom + m_origin.y + 1);
+}
+
+void CDC::FillRect(const CRect& logical, const CBrush& brush)
+{
+    if (brush.hollow)
+        return;
+    FillSolidRect(logical, brush.colour);
+}
+
+void CDC::FillSolidRect(const CRect& logical, COLORREF colour)
+{
+    CRect r = logical;
+    r.NormalizeRect();
+    if (m_pImage) {
+        r.OffsetRect(m_origin.x, m_origin.y);
+        FillDeviceRect(r, ToPixel(colour), R2_COPYPEN);
+        return;
+    }
+    Painter().fillRect(r.ToQRect(), ToQColor(colour));
+}
+
+void CDC::DrawFocusRect(const CRect& logical)
+{
+    CRect r = logical;
+    r.NormalizeRect();
+    if (r.IsRectEmpty())
+        return;
+    if (!m_pImage) {
+        QPainter& p = Painter();
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    r.OffsetRect(m_origin.x, m_origin.y);
+    // Every other pixel of the outline, each once.
+    const auto plot = [this](int x, int y) {
+        if (((x + y) & 1) == 0 && m_clip.PtInRect(CPoint(x, y)))
+            PlotPixel(x, y, 0xFFFFFFu, R2_XORPEN);
+    };
+    for (int x = r.left; x < r.right; ++x) {
+        plot(x, r.top);
+        if (r.Height() > 1)
+            plot(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        plot(r.left, y);
+        if (r.Width() > 1)
+            plot(r.right - 1, y);
+    }
+    Dirty(r.left, r.top, r.right, r.bottom);
+}
+
+COLORREF CDC::SetTextColor(COLORREF c)
+{
+    const COLORREF old = m_textColour;
+    m_textColour = c;
+    return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF c)
+{
+    const COLORREF old = m_bkColour;
+    m_bkColour = c;
+    return old;
+}
+
+int CDC::SetBkMode(int mode)
+{
+    const int old = m_bkMode;
+    m_bkMode = mode;
+    return old;
+}
+
+UINT CDC::SetTextAlign(UINT align)
+{
+    const UINT old = m_textAlign;
+    m_textAlign = align;
+    return old;
+}
+
+CSize CDC::GetTextExtent(const QString& text) const
+{
+    return CSize::From(LineExtent(QFontMetrics(m_font), text));
+}
+
+void CDC::TextOut(int x, int y, const QString& text)
+{
+    const QFontMetrics fm(m_font);
+    const int width = LineExtent(fm, text).width();
+    int left = x;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER)
+        left = x - width / 2;
+    else if (m_textAlign & TA_RIGHT)
+        left = x - width;
+    int top = y;
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
+        top = y - fm.ascent();
+    else if (m_textAlign & TA_BOTTOM)
+        top = y - fm.height();
+    const CRect box(left, top, left + width, top + fm.height());
+    QPainter& p = Painter();
+    if (m_bkMode == OPAQUE)
+        p.fillRect(box.ToQRect(), ToQColor(m_bkColour));
+    p.setPen(ToQColor(m_textColour));
+    p.drawText(QPoint(left, top + fm.ascent()), text);
+    if (m_pImage)
+        Dirty(box.left + m_origin.x, box.top + m_origin.y, box.right + m_origin.x, box.bottom + m_origin.y);
+}
+
+int CDC::DrawText(const QString& text, CRect& rect, UINT format)
+{
+    const QFontMetrics fm(m_font);
+    const int flags = QtTextFlags(format);
+    if (format & DT_CALCRECT) {
+        // Without word breaks the width given does not limit the lines.
+        const int width = (format & DT_WORDBREAK) ? std::max(1, rect.Width()) : kFar;
+        const QRect bound = fm.boundingRect(QRect(rect.left, rect.top, width, kFar), flags, text);
+        rect.right = rect.left + bound.width();
+        rect.bottom = rect.top + bound.height();
+        return bound.height();
+    }
+    const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    const QRect bound = fm.boundingRect(area, flags, text);
+    QPainter& p = Painter();
+    if (m_bkMode == OPAQUE)
+        p.fillRect(bound, ToQColor(m_bkColour));
+    p.setPen(ToQColor(m_textColour));
+    p.drawText(area, flags, text);
+    if (m_pImage) {
+        const QRect united = (format & DT_NOCLIP) ? bound.united(area) : area;
+        Dirty(united.left() + m_origin.x, united.top() + m_origin.y, united.left() + united.width() + m_origin.x,
+              united.top() + united.height() + m_origin.y);
+    }
+    return bound.height();
+}
+
+void CDC::DrawImage(int x, int y, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    Painter().drawImage(QPoint(x, y), image);
+    if (m_pImage)
+        Dirty(x + m_origin.x, y + m_origin.y, x + m_origin.x + image.width(), y + m_origin.y + image.height());
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    if (!m_pImage)
+        return 0;
+    const int dx = x + m_origin.x;
+    const int dy = y + m_origin.y;
+    if (dx < 0 || dy < 0 || dx >= m_imageSize.cx || dy >= m_imageSize.cy)
+        return 0;
+    const std::uint32_t p = *(reinterpret_cast<const std::uint32_t*>(m_pBits + dy * m_nStride) + dx);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+void InvalidateRect(QWidget* window, const CRect& rect)
+{
+    if (window && !rect.IsRectEmpty())
+        window->update(rect.ToQRect());
+}

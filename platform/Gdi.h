@@ -1,0 +1,241 @@
+// The drawing behaviours the views were designed around, given once on top of QPainter:
+// pens and brushes selected into a device context and given back, the current position
+// with LineTo leaving out its last pixel, XOR / NOT-XOR / NOT raster operations for
+// rubber bands, text aligned to a point, DrawText with its format flags, stock pens and
+// brushes, and the LOGFONT description of a font as files store it.
+//
+// A CDC draws either into a 32-bit QImage (a view's backing image: lines are rasterised
+// here pixel by pixel, so raster operations and the left-out last pixel are exact and a
+// segment costs a few nanoseconds) or through a painter the caller holds (a widget's
+// paint event, a pixmap). Coordinates are logical: device = logical + viewport origin;
+// everything is clipped to the clip rectangle (device coordinates).
+//
+// Every primitive drawn into an image widens the DC's dirty rectangle (device
+// coordinates), so the owner of a backing image knows what to copy to the screen.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QFont>
+#include <QString>
+#include <memory>
+
+class QImage;
+class QPainter;
+class QWidget;
+
+// Pen styles.
+enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
+// Raster operations of lines and frames (SetROP2).
+enum : int { R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_COPYPEN = 13 };
+// Background modes.
+enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+// Text alignment to the reference point of TextOut.
+enum : UINT { TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
+// DrawText format flags, with the numbers files store them with.
+enum : UINT {
+    DT_TOP = 0x0,
+    DT_LEFT = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_EXPANDTABS = 0x40,
+    DT_NOCLIP = 0x100,
+    DT_CALCRECT = 0x400,
+    DT_NOPREFIX = 0x800,
+};
+// Stock objects.
+enum StockObject : int {
+    WHITE_BRUSH = 0,
+    LTGRAY_BRUSH = 1,
+    GRAY_BRUSH = 2,
+    DKGRAY_BRUSH = 3,
+    BLACK_BRUSH = 4,
+    NULL_BRUSH = 5,
+    HOLLOW_BRUSH = 5,
+    WHITE_PEN = 6,
+    BLACK_PEN = 7,
+    NULL_PEN = 8,
+};
+
+struct CPen {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF colour = RGB(0, 0, 0);
+    constexpr CPen() = default;
+    constexpr CPen(int s, int w, COLORREF c) : style(s), width(w), colour(c) {}
+    constexpr bool operator==(const CPen&) const = default;
+    static CPen Stock(StockObject which);
+};
+
+struct CBrush {
+    bool hollow = false;
+    COLORREF colour = RGB(255, 255, 255);
+    constexpr CBrush() = default;
+    constexpr explicit CBrush(COLORREF c) : colour(c) {}
+    constexpr bool operator==(const CBrush&) const = default;
+    static constexpr CBrush Hollow()
+    {
+        CBrush b;
+        b.hollow = true;
+        return b;
+    }
+    static CBrush Stock(StockObject which);
+};
+
+// A font as parameter files store it. lfHeight below 0 is the character height in
+// pixels (above 0 the cell height); lfWeight 400 normal, 700 bold; the face name is
+// NUL-terminated unless it fills all 32 units.
+struct LOGFONT {
+    std::int32_t lfHeight = 0;
+    std::int32_t lfWidth = 0;
+    std::int32_t lfEscapement = 0;
+    std::int32_t lfOrientation = 0;
+    std::int32_t lfWeight = 0;
+    std::uint8_t lfItalic = 0;
+    std::uint8_t lfUnderline = 0;
+    std::uint8_t lfStrikeOut = 0;
+    std::uint8_t lfCharSet = 0;
+    std::uint8_t lfOutPrecision = 0;
+    std::uint8_t lfClipPrecision = 0;
+    std::uint8_t lfQuality = 0;
+    std::uint8_t lfPitchAndFamily = 0;
+    char16_t lfFaceName[32] = {};
+
+    QString FaceName() const;              // up to the first NUL, at most 32 units
+    void SetFaceName(const QString& name); // cut to 31 units, NUL-padded
+    bool operator==(const LOGFONT&) const = default;
+};
+
+// Fonts in pixels, the same on every screen (as dialog units are).
+QFont FontFromLogFont(const LOGFONT& lf);
+LOGFONT LogFontFromFont(const QFont& font);
+
+class CDC {
+public:
+    // Draws into image, which must be 32 bits per pixel (RGB32 or ARGB32, premultiplied
+    // or not) and must keep its size and buffer while the DC lives.
+    explicit CDC(QImage& image);
+    // Draws through an active painter held by the caller (its state is restored when the
+    // DC ends). Raster operations apply as far as the painter's device supports them.
+    explicit CDC(QPainter& painter);
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Coordinates and clipping.
+    CPoint SetViewportOrg(int x, int y); // returns the previous origin
+    CPoint GetViewportOrg() const { return m_origin; }
+    // Clips further drawing to r (logical coordinates) within the clip so far.
+    void IntersectClipRect(const CRect& r);
+    // Replaces the clip by r in device coordinates (the whole surface when r is empty).
+    void SelectClipRect(const CRect& deviceRect);
+    CRect GetClipBox() const; // logical coordinates
+
+    // Image DCs: ends the painter the DC keeps on its image for text and shapes, so that
+    // another may draw there (the next drawing begins it again).
+    void EndPainting();
+    // Image DCs: goes on drawing into another image (a backing image that was resized),
+    // keeping origin, clip (within the new size), pen and the rest.
+    void SetImage(QImage& image);
+
+    // Pens, brushes, fonts: selecting gives back the one selected before.
+    CPen SelectObject(const CPen& pen);
+    CBrush SelectObject(const CBrush& brush);
+    QFont SelectObject(const QFont& font);
+    void SelectStockObject(StockObject which);
+    const CPen& GetCurrentPen() const { return m_pen; }
+    const CBrush& GetCurrentBrush() const { return m_brush; }
+    const QFont& GetCurrentFont() const { return m_font; }
+    int SetROP2(int rop); // returns the previous one
+    int GetROP2() const { return m_rop; }
+
+    // Lines from the current position; LineTo leaves out the pixel at its end, which
+    // becomes the current position. A line of no length draws nothing.
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(CPoint p) { return MoveTo(p.x, p.y); }
+    void LineTo(int x, int y);
+    void LineTo(CPoint p) { LineTo(p.x, p.y); }
+    CPoint GetCurrentPosition() const { return m_pos; }
+    // Lines through the points in turn, as MoveTo and LineTo would draw them (the last
+    // point left out); the current position is neither used nor changed.
+    void Polyline(const CPoint* points, int n);
+
+    // Shapes: the outline with the pen inside the rectangle (right and bottom exclusive),
+    // the inside with the brush.
+    void Rectangle(const CRect& r);
+    void Ellipse(const CRect& r);
+    void FillRect(const CRect& r, const CBrush& brush);
+    void FillSolidRect(const CRect& r, COLORREF colour);
+    // A dotted frame that a second call removes again (XOR).
+    void DrawFocusRect(const CRect& r);
+
+    // Text.
+    COLORREF SetTextColor(COLORREF c);
+    COLORREF SetBkColor(COLORREF c);
+    int SetBkMode(int mode);
+    UINT SetTextAlign(UINT align);
+    UINT GetTextAlign() const { return m_textAlign; }
+    COLORREF GetTextColor() const { return m_textColour; }
+    int GetBkMode() const { return m_bkMode; }
+    // One line of text at the reference point, placed by the text alignment.
+    void TextOut(int x, int y, const QString& text);
+    CSize GetTextExtent(const QString& text) const;
+    // Text in a rectangle by the DT_ flags; with DT_CALCRECT only measures, setting the
+    // rectangle's right and bottom. Returns the height of the text.
+    int DrawText(const QString& text, CRect& rect, UINT format);
+
+    // A picture in its natural size, blended where it has alpha.
+    void DrawImage(int x, int y, const QImage& image);
+
+    // The pixel's colour (images only; 0 outside or over a painter).
+    COLORREF GetPixel(int x, int y) const;
+
+    // The union of what was drawn into an image since the last call, in device
+    // coordinates; empty when nothing was.
+    CRect TakeDirtyRect();
+
+protected:
+    // Called when the dirty rectangle stops being empty.
+    virtual void OnFirstDirty() {}
+
+private:
+    struct PainterState;
+    QPainter& Painter();
+    void SyncPainter();
+    void Dirty(int left, int top, int right, int bottom);
+    void RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop);
+    void PainterLine(int x0, int y0, int x1, int y1);
+    void PlotPixel(int x, int y, std::uint32_t rgb, int rop);
+    void FillDeviceRect(CRect r, std::uint32_t rgb, int rop);
+    CRect SurfaceRect() const;
+
+    QImage* m_pImage = nullptr;      // not owned
+    std::uint8_t* m_pBits = nullptr; // the image's first line
+    qsizetype m_nStride = 0;
+    CSize m_imageSize;
+    std::unique_ptr<QPainter> m_ownPainter; // over the image, begun on first need
+    QPainter* m_pPainter = nullptr;         // the painter in use; not owned in painter mode
+    std::unique_ptr<PainterState> m_saved;  // painter mode: what to give back
+    bool m_bPainterInSync = false;
+
+    CPoint m_origin;
+    CRect m_clip; // device coordinates
+    CPoint m_pos;
+    CPen m_pen;
+    CBrush m_brush;
+    QFont m_font;
+    int m_rop = R2_COPYPEN;
+    COLORREF m_textColour = RGB(0, 0, 0);
+    COLORREF m_bkColour = RGB(255, 255, 255);
+    int m_bkMode = OPAQUE;
+    UINT m_textAlign = TA_LEFT | TA_TOP;
+    CRect m_dirty;
+};
+
+// Asks window to repaint the rectangle (client coordinates) from what it shows; null
+// windows and empty rectangles are ignored.
+void InvalidateRect(QWidget* window, const CRect& rect);
