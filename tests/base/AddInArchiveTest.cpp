@@ -1,8 +1,8 @@
 // The add-in lists of the model data, in their archive form.
 #include "BaseTestSupport.h"
 
-#include "platform/Archive.h"
 #include "app/base/AddIn.h"
+#include "platform/Archive.h"
 
 using namespace basetest;
 
@@ -140,6 +140,41 @@ TEST_F(AddInArchiveTest, BadRecordsFailTheLoad)
         }
         EXPECT_EQ(list.GetSize(), 0);
     }
+}
+
+TEST_F(AddInArchiveTest, FarPositionsAreStoredSoThatTheyReadBack)
+{
+    // Positions beyond what a 32-bit x * 4 or y * 8 holds are stored at the limits every
+    // reader accepts: 2^28 and 2^27 pixels, that is 2^27 and 2^26 dialog units.
+    CAddInList list;
+    auto item = std::make_unique<CAddIn>();
+    item->x = 600000000;
+    item->y = 300000000;
+    item->tag = 0;
+    list.Add(std::move(item));
+    CArchive out;
+    list.Serialize(out);
+    const QByteArray expected = Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00"
+                                    "00 00 00 4D  00 00 80 4C" // 134217728.0, 67108864.0
+                                    "FF FE FF 00  00 00 00 00  00 00 00 00  D2 04 00 00  D2 04 00 00");
+    EXPECT_EQ(ToHex(out.Buffer()), ToHex(expected));
+
+    CAddInList read;
+    CArchive in(out.Buffer());
+    read.Serialize(in);
+    ASSERT_EQ(read.GetSize(), 1);
+    EXPECT_EQ(read.GetAt(0)->x, 268435456);
+    EXPECT_EQ(read.GetAt(0)->y, 134217728);
+}
+
+TEST_F(AddInArchiveTest, PositionsNoWriterCouldStoreFailTheLoad)
+{
+    // y = 1.5e8 dialog units is 3e8 pixels: y * 8 would not fit in 32 bits on saving.
+    CAddInList list;
+    CArchive in(Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 20 41  18 0D 0F 4D  FF FE FF 00"
+                    "00 00 00 00  00 00 00 00  D2 04 00 00  D2 04 00 00"));
+    EXPECT_EQ(CauseOf([&] { list.Serialize(in); }), CArchiveException::badValue);
+    EXPECT_EQ(list.GetSize(), 0);
 }
 
 } // namespace
