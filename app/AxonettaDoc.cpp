@@ -333,6 +333,8 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     m_nReserved = reserved;
     m_strTutorialLink = link;
     SetNotesRtf(notes);
+    if (m_pData)
+        m_pData->ShowLoadNotices();
 }
 
 bool CAxonettaDoc::OnOpenDocument(const QString& path)

@@ -40,7 +40,7 @@ std::map<std::string, ViewFactory>& ViewClasses()
     static std::map<std::string, ViewFactory> classes;
     return classes;
 }
-}  // namespace
+} // namespace
 
 void RegisterViewClass(const char* name, ViewFactory factory)
 {

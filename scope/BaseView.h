@@ -32,7 +32,7 @@ public:
     virtual void CopyViewImage();
 
 private:
-    CDocumentBase* m_pDocument = nullptr;   // not owned
+    CDocumentBase* m_pDocument = nullptr; // not owned
 };
 
 // The view in the main area that holds the model's parameters.
@@ -64,5 +64,5 @@ struct CViewRegistrar {
     CViewRegistrar(const char* name, ViewFactory factory) { RegisterViewClass(name, factory); }
 };
 
-#define IMPLEMENT_VIEW(cls) \
+#define IMPLEMENT_VIEW(cls)                                                                                            \
     static const CViewRegistrar s_viewRegistrar##cls(#cls, []() -> CBaseView* { return new cls; });

@@ -19,6 +19,9 @@ public:
 
     // Deletes the objects of the first two lists.
     virtual void ClearAddIns();
+    // Called once a file has been read and put in place: tells the user what the read
+    // could not keep (data never opens a window from its archive code).
+    virtual void ShowLoadNotices() {}
 
     // Called once per simulation step: sleeps by the slow-down level.
     void SlowDown();
@@ -26,7 +29,7 @@ public:
     // The highest level the slow-down dialog accepts; a file may not go beyond it.
     static constexpr int kMaxSlowDown = 1000;
 
-    CDocumentBase* m_pDoc = nullptr;   // the owning document
+    CDocumentBase* m_pDoc = nullptr; // the owning document
     // The spin permission the next store writes: the caller asks the user whether the
     // permission may go into the file (the data never asks from its archive code).
     std::int32_t m_nSpinPermissionToStore = 0;

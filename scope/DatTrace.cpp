@@ -1,0 +1,365 @@
+#include "scope/DatTrace.h"
+
+#include "app/base/ArchiveState.h"
+#include "platform/Archive.h"
+#include "scope/ScopeDisplay.h"
+#include "scope/VertAxis.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CDatTrace, CObject, 1)
+
+namespace {
+
+constexpr double kFarColumn = 1 << 24;
+constexpr COLORREF kGrey = RGB(196, 196, 196);
+
+// Draws a run of points as one line: a point on the pixel drawn last is left out; with
+// step style the line goes across before it goes up or down; with markers each point
+// gets a 6 x 6 circle.
+class Plotter {
+public:
+    Plotter(CDC& dc, bool step, bool markers) : m_dc(dc), m_step(step), m_markers(markers) {}
+
+    void Start(CPoint p)
+    {
+        m_dc.MoveTo(p);
+        m_prev = p;
+        Mark(p);
+    }
+    void To(CPoint p)
+    {
+        if (p == m_prev)
+            return;
+        if (m_step)
+            m_dc.LineTo(p.x, m_prev.y);
+        m_dc.LineTo(p);
+        m_prev = p;
+        Mark(p);
+    }
+
+private:
+    void Mark(CPoint p)
+    {
+        if (m_markers)
+            m_dc.Ellipse(CRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3));
+    }
+
+    CDC& m_dc;
+    bool m_step;
+    bool m_markers;
+    CPoint m_prev;
+};
+
+int RoundColumn(double t)
+{
+    if (!(std::fabs(t) < kFarColumn))
+        return t < 0 ? -int(kFarColumn) : int(kFarColumn);
+    return int(std::round(t));
+}
+
+// The x pixel of sample k of a drawing that starts at sample start.
+int ColumnOf(int k, int start)
+{
+    return RoundColumn(double(k - start) * PixelsPerSample);
+}
+
+// The first sample after k (up to n) that falls in a column beyond x.
+int ColumnEnd(int k, int x, int start, int n)
+{
+    if (!(PixelsPerSample > 0))
+        return n;
+    const double steps = std::ceil((x + 0.5) / PixelsPerSample);
+    int guess = steps < double(n) ? std::clamp(start + int(steps), k + 1, n) : n;
+    while (guess > k + 1 && ColumnOf(guess - 1, start) > x)
+        --guess;
+    while (guess < n && ColumnOf(guess, start) <= x)
+        ++guess;
+    return guess;
+}
+
+float Interpolate(const std::vector<float>& s, const std::vector<float>& t, size_t a, size_t b, double at)
+{
+    const double span = double(t[b]) - t[a];
+    if (span == 0)
+        return s[b];
+    return float(s[a] + (double(s[b]) - s[a]) * (at - t[a]) / span);
+}
+
+} // namespace
+
+int CDatTrace::Pixel(float v) const
+{
+    return m_pAxis ? m_pAxis->ValueToPixel(v) : 0;
+}
+
+bool CDatTrace::HasSamples() const
+{
+    return std::any_of(m_sweeps.begin(), m_sweeps.end(), [](const Sweep& s) { return !s.empty(); });
+}
+
+void CDatTrace::StartSweep(double y)
+{
+    m_bActive = 1;
+    const COLORREF colour = GetColour();
+    m_thinPen = CPen(PS_SOLID, 1, colour);
+    if (m_bStepStyle)
+        m_widePen = CPen(PS_SOLID, 2, colour);
+    AddSweep(kSweepReserve);
+    m_nLastX = 0;
+    m_nLastY = Pixel(float(y));
+    m_sweeps.back().push_back(float(y));
+}
+
+void CDatTrace::AddSweep(unsigned n)
+{
+    m_sweeps.emplace_back();
+    m_sweeps.back().reserve(n);
+    m_nCurrentSweep = int(m_sweeps.size()) - 1;
+}
+
+void CDatTrace::ClearSweeps()
+{
+    m_sweeps.clear();
+    m_sweeps.shrink_to_fit();
+    m_nCurrentSweep = -1;
+}
+
+void CDatTrace::DeleteSweep(int i)
+{
+    if (i < 0 || i >= GetSweepCount())
+        return;
+    m_sweeps.erase(m_sweeps.begin() + i);
+    if (i <= m_nCurrentSweep)
+        --m_nCurrentSweep;
+}
+
+void CDatTrace::AddPointAndDraw(double v)
+{
+    if (m_nCurrentSweep < 0 || m_nCurrentSweep >= GetSweepCount())
+        return;
+    m_sweeps[size_t(m_nCurrentSweep)].push_back(float(v));
+    if (!LiveDrawDC)
+        return;
+    const int x = LiveDrawX;
+    const int y = Pixel(float(v));
+    if (x == m_nLastX && y == m_nLastY)
+        return;
+    const CPen old = LiveDrawDC->SelectObject(m_thinPen);
+    LiveDrawDC->MoveTo(m_nLastX, m_nLastY);
+    if (m_bStepStyle)
+        LiveDrawDC->LineTo(x, m_nLastY);
+    LiveDrawDC->LineTo(x, y);
+    m_nLastX = x;
+    m_nLastY = y;
+    LiveDrawDC->SelectObject(old);
+}
+
+void CDatTrace::AddPointAndDrawOn(CDC& dc, double v)
+{
+    if (!m_bActive || m_nCurrentSweep < 0 || m_nCurrentSweep >= GetSweepCount())
+        return;
+    m_sweeps[size_t(m_nCurrentSweep)].push_back(float(v));
+    const int x = LiveDrawX;
+    const int y = Pixel(float(v));
+    if (x == m_nLastX && y == m_nLastY)
+        return;
+    const CPen old = m_crColour != 0 ? dc.SelectObject(m_thinPen) : dc.GetCurrentPen();
+    dc.MoveTo(m_nLastX, m_nLastY);
+    if (m_bStepStyle)
+        dc.LineTo(x, m_nLastY);
+    dc.LineTo(x, y);
+    m_nLastX = x;
+    m_nLastY = y;
+    dc.SelectObject(old);
+}
+
+void CDatTrace::Draw(CDC& dc, int start, int end, int selected)
+{
+    if (m_sweeps.empty())
+        return;
+    start = std::max(start, 0);
+    const CRect marker = m_bMarkers ? CRect(-3, -3, 3, 3) : CRect();
+    const CBrush oldBrush = m_bMarkers ? dc.SelectObject(CBrush(RGB(255, 0, 0))) : dc.GetCurrentBrush();
+    const COLORREF colour = GetColour();
+    const CPen thin(PS_SOLID, 1, colour);
+    const CPen grey(PS_SOLID, 1, kGrey);
+    const CPen wide(PS_SOLID, 2, colour);
+    const CPen oldPen = dc.SelectObject(selected == -1 ? thin : grey);
+    for (int s = 0; s < GetSweepCount(); ++s) {
+        if (s != selected && int(m_sweeps[size_t(s)].size()) > start)
+            DrawSweep(s, dc, start, end, marker);
+    }
+    if (selected >= 0 && selected < GetSweepCount()) {
+        dc.SelectObject(wide);
+        DrawSweep(selected, dc, start, end, marker);
+    }
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
+
+// Many samples share a pixel column when the window is long. Within one column the
+// lines from sample to sample cover the rows from the lowest to the highest sample, so
+// the first sample, the lowest, the highest and the last draw the same pixels as all of
+// them; the last column is drawn sample by sample, where the line's left-out end pixel
+// is not covered by a following line.
+void CDatTrace::DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& marker)
+{
+    if (sweep < 0 || sweep >= GetSweepCount())
+        return;
+    const Sweep& samples = m_sweeps[size_t(sweep)];
+    const float* s = samples.data();
+    const int n = std::min(end, int(samples.size()));
+    start = std::max(start, 0);
+    if (start >= int(samples.size()))
+        return;
+    Plotter plot(dc, m_bStepStyle != 0, !marker.IsRectEmpty());
+    plot.Start(CPoint(0, Pixel(s[start])));
+    const bool decimate = marker.IsRectEmpty() && PixelsPerSample < 1.0;
+    int k = start + 1;
+    while (k < n) {
+        const int x = ColumnOf(k, start);
+        const int next = decimate ? ColumnEnd(k, x, start, n) : k + 1;
+        if (next == n || next - k <= 4) {
+            for (; k < next; ++k)
+                plot.To(CPoint(x, Pixel(s[k])));
+            continue;
+        }
+        float lo = s[k];
+        float hi = s[k];
+        bool nan = false;
+        for (int i = k + 1; i < next; ++i) {
+            lo = std::min(lo, s[i]);
+            hi = std::max(hi, s[i]);
+            nan |= s[i] != s[i];
+        }
+        if (nan || lo != lo) {
+            for (; k < next; ++k)
+                plot.To(CPoint(x, Pixel(s[k])));
+            continue;
+        }
+        plot.To(CPoint(x, Pixel(s[k])));
+        plot.To(CPoint(x, Pixel(lo)));
+        plot.To(CPoint(x, Pixel(hi)));
+        plot.To(CPoint(x, Pixel(s[next - 1])));
+        k = next;
+    }
+}
+
+void CDatTrace::DrawScaled(CDC& dc, const SampleTimes& times, double endTime, int selected, double startTime)
+{
+    if (!m_bActive || m_sweeps.empty())
+        return;
+    const COLORREF colour = GetColour();
+    const CPen oldPen = dc.SelectObject(selected == -1 ? CPen(PS_SOLID, 1, colour) : CPen(PS_SOLID, 1, kGrey));
+    const auto drawable = [&](int s) {
+        return s < int(times.size()) && !m_sweeps[size_t(s)].empty() && !times[size_t(s)].empty() &&
+               times[size_t(s)].back() > startTime;
+    };
+    for (int s = 0; s < GetSweepCount(); ++s)
+        if (s != selected && drawable(s))
+            DrawSweepScaled(s, dc, times, startTime, endTime);
+    if (selected >= 0 && selected < GetSweepCount() && drawable(selected)) {
+        dc.SelectObject(CPen(PS_SOLID, 2, colour));
+        DrawSweepScaled(selected, dc, times, startTime, endTime);
+    }
+    dc.SelectObject(oldPen);
+}
+
+void CDatTrace::DrawSweepScaled(int sweep, CDC& dc, const SampleTimes& times, double startTime, double endTime)
+{
+    if (sweep < 0 || sweep >= GetSweepCount() || sweep >= int(times.size()))
+        return;
+    const Sweep& s = m_sweeps[size_t(sweep)];
+    const std::vector<float>& t = times[size_t(sweep)];
+    const size_t n = std::min(s.size(), t.size());
+    size_t j = 1;
+    while (j < n && t[j] < startTime)
+        ++j;
+    if (j >= n)
+        return;
+    const auto column = [&](double time) { return RoundColumn((time - startTime) * PixelsPerMs); };
+    Plotter plot(dc, m_bStepStyle != 0, false);
+    plot.Start(CPoint(0, Pixel(Interpolate(s, t, j - 1, j, startTime))));
+    for (size_t k = j; k < n; ++k) {
+        if (t[k] > endTime) {
+            plot.To(CPoint(column(endTime), Pixel(Interpolate(s, t, k - 1, k, endTime))));
+            break;
+        }
+        plot.To(CPoint(column(t[k]), Pixel(s[k])));
+        if (std::fabs(t[k] - endTime) < 1e-7)
+            break;
+    }
+}
+
+bool CDatTrace::HitTest(int k, int y) const
+{
+    if (!m_bActive || k < 0)
+        return false;
+    for (const Sweep& s : m_sweeps)
+        if (int(s.size()) > k && std::abs(Pixel(s[size_t(k)]) - y) < 3)
+            return true;
+    return false;
+}
+
+void CDatTrace::GetMinMax(int start, int end, float& minimum, float& maximum) const
+{
+    if (m_sweeps.empty()) {
+        minimum = 0.0f;
+        maximum = 1.0f;
+        return;
+    }
+    minimum = FLT_MAX;
+    maximum = -FLT_MAX;
+    start = std::max(start, 0);
+    for (const Sweep& s : m_sweeps) {
+        const int n = std::min(end, int(s.size()));
+        for (int k = start; k < n; ++k) {
+            minimum = std::min(minimum, s[size_t(k)]);
+            maximum = std::max(maximum, s[size_t(k)]);
+        }
+    }
+}
+
+void CDatTrace::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(0) << std::int32_t(m_crColour) << m_bStepStyle << m_bActive << m_strName;
+        ar << std::int32_t(m_sweeps.size());
+        for (const Sweep& s : m_sweeps) {
+            ar << std::int32_t(s.size());
+            if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+                ar.Write(s.data(), qsizetype(s.size() * sizeof(float)));
+            } else {
+                for (float v : s)
+                    ar << v;
+            }
+        }
+        return;
+    }
+    ClearSweeps();
+    if (IsOldLayout())
+        return;
+    CArchive::CheckVersion(ar.ReadInt(), 0, "CDatTrace::Serialize");
+    m_crColour = COLORREF(ar.ReadInt());
+    ar >> m_bStepStyle >> m_bActive >> m_strName;
+    // Each sweep takes at least its count; each sample four bytes.
+    const std::int32_t sweeps = ar.ReadInt();
+    if (sweeps < 0 || qsizetype(sweeps) * 4 > ar.BytesLeft())
+        throw CArchiveException(CArchiveException::badValue);
+    m_sweeps.reserve(size_t(sweeps));
+    for (std::int32_t i = 0; i < sweeps; ++i) {
+        const std::int32_t n = ar.ReadInt();
+        if (n < 0 || qsizetype(n) * 4 > ar.BytesLeft())
+            throw CArchiveException(CArchiveException::badValue);
+        AddSweep(unsigned(n));
+        Sweep& s = m_sweeps.back();
+        s.resize(size_t(n));
+        ar.Read(s.data(), qsizetype(n) * 4);
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+            qFromLittleEndian<float>(s.data(), n, s.data());
+    }
+}

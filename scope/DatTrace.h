@@ -1,0 +1,81 @@
+// One recorded variable of a scope model: sweeps of single-precision samples at the
+// run's integration step, with the trace's name, colour, axis and drawing style. It
+// draws itself three ways: one new sample at a time while a run goes on (on LiveDrawDC,
+// scope/ScopeDisplay.h), whole at PixelsPerSample, and whole against per-sample times at
+// PixelsPerMs. Pixels come from the trace's axis; x = 0 is the frame's left edge.
+#pragma once
+
+#include "platform/Gdi.h"
+#include "platform/Object.h"
+
+#include <QString>
+#include <vector>
+
+class CVertAxis;
+
+class CDatTrace : public CObject {
+    DECLARE_SERIAL(CDatTrace)
+public:
+    using Sweep = std::vector<float>;
+    // Each sweep's sample times in ms, for models whose step varies.
+    using SampleTimes = std::vector<std::vector<float>>;
+
+    CDatTrace() = default;
+    void Serialize(CArchive& ar) override;
+
+    // The palette entry when one is set, else the own colour.
+    COLORREF GetColour() const { return m_pColour ? *m_pColour : m_crColour; }
+
+    // Opens a new sweep holding y and makes the trace active.
+    void StartSweep(double y);
+    // Appends an empty sweep with room for n samples and makes it current.
+    void AddSweep(unsigned n);
+    void ClearSweeps();
+    // Removes sweep i; the current sweep keeps pointing at the sweep it was. An index
+    // out of range does nothing.
+    void DeleteSweep(int i);
+
+    // Appends v to the current sweep and draws it on LiveDrawDC at LiveDrawX: at most
+    // two segments, none when the pixel did not change. Without a current sweep nothing
+    // is recorded.
+    void AddPointAndDraw(double v);
+    // The same on a given DC, and only while the trace is active.
+    void AddPointAndDrawOn(CDC& dc, double v);
+
+    // All sweeps from sample start up to end (exclusive); selected is a sweep drawn last
+    // and wider, the others grey, or -1.
+    void Draw(CDC& dc, int start, int end, int selected);
+    void DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& marker);
+    // All sweeps against their times, from startTime to endTime.
+    void DrawScaled(CDC& dc, const SampleTimes& times, double endTime, int selected, double startTime);
+    void DrawSweepScaled(int sweep, CDC& dc, const SampleTimes& times, double startTime, double endTime);
+
+    // Whether an active trace has sample k of some sweep within 3 pixels of y.
+    bool HitTest(int k, int y) const;
+    // Over every sweep, samples from start up to min(end, length); (0, 1) without sweeps,
+    // (FLT_MAX, -FLT_MAX) when no sweep has a sample in the range.
+    void GetMinMax(int start, int end, float& minimum, float& maximum) const;
+
+    int GetSweepCount() const { return int(m_sweeps.size()); }
+    const Sweep& GetSweep(int i) const { return m_sweeps[size_t(i)]; }
+    bool HasSamples() const;
+
+    QString m_strName;
+    COLORREF m_crColour = 0;
+    std::vector<Sweep> m_sweeps;
+    const COLORREF* m_pColour = nullptr; // a palette entry of the scope data; not owned
+    int m_nLastX = 0;
+    int m_nLastY = 0;
+    std::int32_t m_bStepStyle = 0;
+    CPen m_thinPen = CPen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen m_widePen = CPen(PS_NULL, 2, RGB(0, 0, 0));
+    std::int32_t m_bActive = 0;
+    int m_bMarkers = 0;
+    int m_nCurrentSweep = -1;
+    CVertAxis* m_pAxis = nullptr; // not owned
+
+    static constexpr unsigned kSweepReserve = 1000;
+
+private:
+    int Pixel(float v) const;
+};

@@ -1,0 +1,54 @@
+#include "scope/TraceID.h"
+
+#include "platform/Gdi.h"
+#include "scope/ScopeData.h"
+#include "scope/ScopeDisplay.h"
+
+#include <QImage>
+
+IMPLEMENT_SERIAL(CTraceID, CAddIn, 1)
+
+CTraceID::CTraceID(const QString* name, const COLORREF* colour) : traceName(name), traceColour(colour)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC dc(scratch);
+    Measure(dc);
+}
+
+QString CTraceID::Text() const
+{
+    return traceName ? prefix + *traceName : prefix;
+}
+
+void CTraceID::Measure(CDC& dc)
+{
+    const QFont old = ScopeLabelFont ? dc.SelectObject(*ScopeLabelFont) : dc.GetCurrentFont();
+    const CSize extent = dc.GetTextExtent(Text());
+    width = extent.cx;
+    height = extent.cy;
+    dc.SelectObject(old);
+}
+
+void CTraceID::Draw(CDC& dc, int index)
+{
+    if (CurrentScopeView) {
+        const CScopeData* data = CurrentScopeView->GetScopeData();
+        if (data && !data->IsTraceVisible(index))
+            return;
+    }
+    const int mode = dc.SetBkMode(TRANSPARENT);
+    const QFont oldFont = ScopeLabelFont ? dc.SelectObject(*ScopeLabelFont) : dc.GetCurrentFont();
+    // The name may have changed since the label was made.
+    Measure(dc);
+    // Outside the scope area the label stands on white, so that it reads over anything.
+    CRect inside;
+    if (ScopeAreaRect && !(inside.IntersectRect(GetRect(), *ScopeAreaRect) && inside == GetRect()))
+        dc.FillRect(GetRect(), CBrush::Stock(WHITE_BRUSH));
+    const COLORREF oldColour = dc.SetTextColor(traceColour ? *traceColour : RGB(0, 0, 0));
+    const UINT align = dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.TextOut(x, y, Text());
+    dc.SetTextAlign(align);
+    dc.SetTextColor(oldColour);
+    dc.SelectObject(oldFont);
+    dc.SetBkMode(mode);
+}

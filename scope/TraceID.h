@@ -1,0 +1,29 @@
+// A label in a trace's colour naming the trace, placed by the scope view beside its
+// axes. It points at the trace's name and colour, which the trace owns: the view makes
+// its labels again whenever it makes the traces again. In files only the position is
+// kept (the add-in part).
+#pragma once
+
+#include "app/base/AddIn.h"
+
+class CTraceID : public CAddIn {
+    DECLARE_SERIAL(CTraceID)
+public:
+    CTraceID() = default;
+    // Measures the label with the scope's label font. The pointers are not owned.
+    CTraceID(const QString* name, const COLORREF* colour);
+
+    void Draw(CDC& dc, int index) override;
+    CRect GetRect() const override { return CRect(x, y, x + width, y + height); }
+
+    QString Text() const;
+
+    const QString* traceName = nullptr; // the trace's name
+    QString prefix;
+    const COLORREF* traceColour = nullptr; // the trace's colour
+    int width = 0;
+    int height = 0;
+
+private:
+    void Measure(CDC& dc);
+};
