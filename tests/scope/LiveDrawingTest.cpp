@@ -1,0 +1,142 @@
+// Live drawing through a view's backing image: samples drawn while a run steps reach
+// the screen in coalesced repaints that copy the image, while other repaints draw the
+// picture again.
+#include "ScopeTestSupport.h"
+
+#include "platform/BackingImage.h"
+#include "scope/DatTrace.h"
+
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+using namespace scopetest;
+
+namespace {
+
+// A scope-like view: a frame at (10, 10) with one trace drawn in it.
+class LiveView : public QWidget {
+public:
+    LiveView() : backing(this)
+    {
+        resize(220, 140);
+        backing.SetRenderer([this](CDC& dc) {
+            ++renders;
+            lastClip = dc.GetClipBox();
+            dc.FillSolidRect(CRect(0, 0, width(), height()), RGB(255, 255, 255));
+            dc.SetViewportOrg(10, 10);
+            trace.Draw(dc, 0, 100000, -1);
+            dc.SetViewportOrg(0, 0);
+        });
+        SetScale(axis, 0.0, 100.0, 120);
+        trace.m_pAxis = &axis;
+        trace.m_crColour = RGB(255, 0, 0);
+        show();
+        Settle();
+    }
+    void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    CBackingImage backing;
+    CVertAxis axis;
+    CDatTrace trace;
+    int renders = 0;
+    int paints = 0;
+    CRect lastClip;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++paints;
+        QPainter p(this);
+        backing.Paint(p, e->rect());
+    }
+    void resizeEvent(QResizeEvent*) override { backing.Resize(size()); }
+};
+
+class LiveDrawingTest : public ScopeTest {};
+
+TEST_F(LiveDrawingTest, SamplesReachTheScreenInFewCopiesOfTheImage)
+{
+    LiveView view;
+    const int rendersBefore = view.renders;
+    LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
+    view.trace.StartSweep(50.0);
+    view.paints = 0;
+    for (int i = 1; i < 2000; ++i) {
+        LiveDrawX = i / 10;
+        view.trace.AddPointAndDraw(50.0 + 30.0 * std::sin(i / 50.0));
+    }
+    // However many samples, one repaint copies what they touched.
+    QTest::qWait(50);
+    EXPECT_EQ(view.paints, 1);
+    EXPECT_EQ(view.renders, rendersBefore);
+    EXPECT_EQ(At(view.backing.Image(), 10, 70), RGB(255, 0, 0)); // the first sample, frame-relative row 60
+    EXPECT_EQ(view.trace.GetSweep(0).size(), 2000u);
+
+    // While the run goes on, repaints come at most once per screen refresh.
+    QElapsedTimer clock;
+    clock.start();
+    view.paints = 0;
+    int i = 2000;
+    while (clock.elapsed() < 200) {
+        LiveDrawX = (i / 10) % 200;
+        view.trace.AddPointAndDraw(50.0 + 30.0 * std::sin(i / 50.0));
+        ++i;
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    view.Settle();
+    EXPECT_GE(view.paints, 2);
+    EXPECT_LE(view.paints, 200 / 15 + 2);
+    EXPECT_EQ(view.renders, rendersBefore);
+
+    view.backing.EndLive();
+    LiveDrawDC = nullptr;
+}
+
+TEST_F(LiveDrawingTest, AnInvalidatedPartIsDrawnAgainFromTheData)
+{
+    LiveView view;
+    view.trace.StartSweep(50.0);
+    view.trace.m_sweeps[0].assign(200, 50.0f);
+    const int before = view.renders;
+    view.update(QRect(40, 20, 30, 60));
+    view.Settle();
+    EXPECT_EQ(view.renders, before + 1);
+    EXPECT_EQ(view.lastClip, CRect(40, 20, 70, 80));
+    EXPECT_EQ(At(view.backing.Image(), 50, 70), RGB(255, 0, 0));
+    EXPECT_EQ(At(view.backing.Image(), 20, 70), RGB(255, 255, 255)); // outside the part: not yet
+}
+
+TEST_F(LiveDrawingTest, AResizeDuringARunKeepsTheLiveDrawing)
+{
+    LiveView view;
+    LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
+    view.trace.StartSweep(50.0);
+    LiveDrawX = 5;
+    view.trace.AddPointAndDraw(50.0);
+    view.resize(120, 80); // smaller than the clip: drawing stays inside the image
+    view.Settle();
+    for (int x = 6; x < 200; ++x) {
+        LiveDrawX = x;
+        view.trace.AddPointAndDraw(60.0 + x % 7); // frame rows 50 .. 44, image rows 60 .. 54
+    }
+    view.Settle();
+    const QImage& image = view.backing.Image();
+    EXPECT_EQ(image.size(), QSize(120, 80));
+    int red = 0;
+    for (int x = 16; x < 120; ++x)
+        for (int y = 54; y <= 60; ++y)
+            red += At(image, x, y) == RGB(255, 0, 0);
+    EXPECT_GT(red, 100);
+    view.backing.EndLive();
+    LiveDrawDC = nullptr;
+}
+
+} // namespace
