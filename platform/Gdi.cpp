@@ -24,6 +24,25 @@ std::uint32_t ToPixel(COLORREF c)
     return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
 
+// A pixel under a raster operation; the results stay opaque.
+inline void Apply(std::uint32_t* p, std::uint32_t rgb, int rop)
+{
+    switch (rop) {
+    case R2_XORPEN:
+        *p = (*p ^ rgb) | 0xFF000000u;
+        break;
+    case R2_NOTXORPEN:
+        *p = ~(*p ^ rgb) | 0xFF000000u;
+        break;
+    case R2_NOT:
+        *p = ~*p | 0xFF000000u;
+        break;
+    default:
+        *p = rgb;
+        break;
+    }
+}
+
 // On and off runs of the dotted and dashed pens, in pixels.
 bool PatternOn(int style, int i)
 {
@@ -379,23 +398,9 @@ void CDC::Polyline(const CPoint* points, int n)
     m_pos = saved;
 }
 
-void CDC::PlotPixel(int x, int y, std::uint32_t rgb, int rop)
+inline void CDC::PlotPixel(int x, int y, std::uint32_t rgb, int rop)
 {
-    auto* p = reinterpret_cast<std::uint32_t*>(m_pBits + y * m_nStride) + x;
-    switch (rop) {
-    case R2_XORPEN:
-        *p = (*p ^ rgb) | 0xFF000000u;
-        break;
-    case R2_NOTXORPEN:
-        *p = ~(*p ^ rgb) | 0xFF000000u;
-        break;
-    case R2_NOT:
-        *p = ~*p | 0xFF000000u;
-        break;
-    default:
-        *p = rgb;
-        break;
-    }
+    Apply(reinterpret_cast<std::uint32_t*>(m_pBits + y * m_nStride) + x, rgb, rop);
 }
 
 void CDC::Dirty(int left, int top, int right, int bottom)
@@ -417,61 +422,88 @@ CRect CDC::TakeDirtyRect()
 }
 
 // The pixels of a line from (x0, y0) towards (x1, y1): along the longer axis one pixel
-// per step, the other coordinate rounded to the nearest (halves away from the start).
-// The end pixel is left out. Only the steps inside the clip are visited, so a long line
-// mostly outside costs no more than its visible part.
+// per step, the other coordinate rounded to the nearest (halves away from the start):
+// at step i it is off by floor((2 * a * i + n) / (2 * n)) for a line of n steps that
+// moves a across. The end pixel is left out. Only the steps inside the clip are
+// visited, so a long line mostly outside costs no more than its visible part.
 void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
 {
-    const std::int64_t dx = x1 - x0;
-    const std::int64_t dy = y1 - y0;
-    const std::int64_t adx = std::llabs(dx);
-    const std::int64_t ady = std::llabs(dy);
-    const bool xMajor = adx >= ady;
-    const std::int64_t n = xMajor ? adx : ady; // pixels drawn: steps 0 .. n-1
+    const std::int64_t dx = std::int64_t(x1) - x0;
+    const std::int64_t dy = std::int64_t(y1) - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
     if (n == 0)
         return;
     const int sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const int sMinor = (xMajor ? dy : dx) > 0 ? 1 : -1;
-    const std::int64_t aMinor = xMajor ? ady : adx;
+    const std::int64_t across = xMajor ? std::llabs(dy) : std::llabs(dx);
     const int width = std::max(1, pen.width);
     const int lead = (width - 1) / 2; // a wide pen's square starts this far before the pixel
     const std::uint32_t rgb = ToPixel(pen.colour);
 
     // Steps whose major coordinate lies within the clip widened by the pen.
     const int majorStart = xMajor ? x0 : y0;
+    const int minorStart = xMajor ? y0 : x0;
     const int clipLo = (xMajor ? m_clip.left : m_clip.top) - (width - 1 - lead);
     const int clipHi = (xMajor ? m_clip.right : m_clip.bottom) - 1 + lead;
-    std::int64_t first = sMajor > 0 ? clipLo - majorStart : majorStart - clipHi;
-    std::int64_t last = sMajor > 0 ? clipHi - majorStart : majorStart - clipLo;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min<std::int64_t>(last, n - 1);
+    const std::int64_t first = std::max<std::int64_t>(sMajor > 0 ? clipLo - majorStart : majorStart - clipHi, 0);
+    const std::int64_t last = std::min<std::int64_t>(sMajor > 0 ? clipHi - majorStart : majorStart - clipLo, n - 1);
     if (first > last)
         return;
+    const int minorLo = (xMajor ? m_clip.top : m_clip.left) - (width - 1 - lead);
+    const int minorHi = (xMajor ? m_clip.bottom : m_clip.right) - 1 + lead;
 
-    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    for (std::int64_t i = first; i <= last; ++i) {
-        if (!PatternOn(pen.style, int(i % 1024)))
-            continue;
-        const int major = majorStart + int(sMajor * i);
-        const int minor = (xMajor ? y0 : x0) + int(sMinor * ((2 * aMinor * i + n) / (2 * n)));
-        const int px = xMajor ? major : minor;
-        const int py = xMajor ? minor : major;
-        for (int oy = py - lead; oy < py - lead + width; ++oy) {
-            if (oy < m_clip.top || oy >= m_clip.bottom)
-                continue;
-            for (int ox = px - lead; ox < px - lead + width; ++ox) {
-                if (ox < m_clip.left || ox >= m_clip.right)
-                    continue;
-                PlotPixel(ox, oy, rgb, rop);
-                minX = std::min(minX, ox);
-                maxX = std::max(maxX, ox);
-                minY = std::min(minY, oy);
-                maxY = std::max(maxY, oy);
+    // The rounded offset across, stepped by its remainder instead of a division per pixel.
+    const std::int64_t den = 2 * n;
+    std::int64_t num = 2 * across * first + n;
+    std::int64_t offset = num / den;
+    std::int64_t rest = num % den;
+    const auto step = [&] {
+        rest += 2 * across;
+        if (rest >= den) {
+            rest -= den;
+            ++offset;
+        }
+    };
+    if (width == 1 && pen.style == PS_SOLID) {
+        // The common line: one pixel a step, straight into the image.
+        const qsizetype majorStride = xMajor ? 4 : m_nStride;
+        const qsizetype minorStride = xMajor ? m_nStride : 4;
+        for (std::int64_t i = first; i <= last; ++i) {
+            const int minor = minorStart + int(sMinor * offset);
+            if (minor >= minorLo && minor <= minorHi) {
+                const int major = majorStart + int(sMajor * i);
+                auto* p = reinterpret_cast<std::uint32_t*>(m_pBits + major * majorStride + minor * minorStride);
+                Apply(p, rgb, rop);
             }
+            step();
+        }
+    } else {
+        for (std::int64_t i = first; i <= last; ++i) {
+            const int minor = minorStart + int(sMinor * offset);
+            if (minor >= minorLo && minor <= minorHi && PatternOn(pen.style, int(i % 1024))) {
+                const int major = majorStart + int(sMajor * i);
+                const int px = xMajor ? major : minor;
+                const int py = xMajor ? minor : major;
+                for (int oy = std::max(py - lead, m_clip.top); oy < std::min(py - lead + width, m_clip.bottom); ++oy)
+                    for (int ox = std::max(px - lead, m_clip.left); ox < std::min(px - lead + width, m_clip.right);
+                         ++ox)
+                        PlotPixel(ox, oy, rgb, rop);
+            }
+            step();
         }
     }
-    if (minX <= maxX)
-        Dirty(minX, minY, maxX + 1, maxY + 1);
+    // What the steps reached, widened by the pen; the clip trims it.
+    const int majorA = majorStart + int(sMajor * first);
+    const int majorB = majorStart + int(sMajor * last);
+    const int minorA = minorStart + int(sMinor * ((2 * across * first + n) / den));
+    const int minorB = minorStart + int(sMinor * ((2 * across * last + n) / den));
+    const int xa = xMajor ? majorA : minorA;
+    const int xb = xMajor ? majorB : minorB;
+    const int ya = xMajor ? minorA : majorA;
+    const int yb = xMajor ? minorB : majorB;
+    Dirty(std::min(xa, xb) - lead, std::min(ya, yb) - lead, std::max(xa, xb) - lead + width,
+          std::max(ya, yb) - lead + width);
 }
 
 void CDC::PainterLine(int x0, int y0, int x1, int y1)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 IMPLEMENT_SERIAL(CDatTrace, CObject, 1)
 
@@ -79,6 +80,45 @@ int ColumnEnd(int k, int x, int start, int n)
     while (guess < n && ColumnOf(guess, start) <= x)
         ++guess;
     return guess;
+}
+
+struct Extremes {
+    float lo;
+    float hi;
+    bool nan; // a sample is not a number
+};
+
+// The lowest and highest of n samples (n at least 1), four at a time.
+Extremes ExtremesOf(const float* s, int n)
+{
+    using F4 = float __attribute__((vector_size(16)));
+    using I4 = int __attribute__((vector_size(16)));
+    Extremes e{s[0], s[0], s[0] != s[0]};
+    int i = 1;
+    if (n >= 8) {
+        F4 lo;
+        std::memcpy(&lo, s, sizeof lo);
+        F4 hi = lo;
+        I4 nan = lo != lo;
+        for (i = 4; i + 4 <= n; i += 4) {
+            F4 v;
+            std::memcpy(&v, s + i, sizeof v);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+            nan |= v != v;
+        }
+        for (int lane = 0; lane < 4; ++lane) {
+            e.lo = std::min(e.lo, lo[lane]);
+            e.hi = std::max(e.hi, hi[lane]);
+            e.nan |= nan[lane] != 0;
+        }
+    }
+    for (; i < n; ++i) {
+        e.lo = std::min(e.lo, s[i]);
+        e.hi = std::max(e.hi, s[i]);
+        e.nan |= s[i] != s[i];
+    }
+    return e;
 }
 
 float Interpolate(const std::vector<float>& s, const std::vector<float>& t, size_t a, size_t b, double at)
@@ -228,22 +268,15 @@ void CDatTrace::DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& m
                 plot.To(CPoint(x, Pixel(s[k])));
             continue;
         }
-        float lo = s[k];
-        float hi = s[k];
-        bool nan = false;
-        for (int i = k + 1; i < next; ++i) {
-            lo = std::min(lo, s[i]);
-            hi = std::max(hi, s[i]);
-            nan |= s[i] != s[i];
-        }
-        if (nan || lo != lo) {
+        const Extremes e = ExtremesOf(s + k, next - k);
+        if (e.nan) {
             for (; k < next; ++k)
                 plot.To(CPoint(x, Pixel(s[k])));
             continue;
         }
         plot.To(CPoint(x, Pixel(s[k])));
-        plot.To(CPoint(x, Pixel(lo)));
-        plot.To(CPoint(x, Pixel(hi)));
+        plot.To(CPoint(x, Pixel(e.lo)));
+        plot.To(CPoint(x, Pixel(e.hi)));
         plot.To(CPoint(x, Pixel(s[next - 1])));
         k = next;
     }

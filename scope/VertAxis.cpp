@@ -252,8 +252,15 @@ bool CVertAxis::SetRange(double top, double bottom)
 
 int CVertAxis::ValueToPixel(float v) const
 {
-    const double shift = std::round((double(v) - m_dBottom) * m_dPixelsPerUnit);
-    const double y = double(m_nBottomPixel) + m_rcWindow.top - shift - AxisPixelOffset;
+    const double shift = (double(v) - m_dBottom) * m_dPixelsPerUnit;
+    const double base = double(m_nBottomPixel) + m_rcWindow.top - AxisPixelOffset;
+    if (!(std::fabs(shift) < kFarPixel)) {
+        const double y = base - shift;
+        return y < 0 ? -int(kFarPixel) : int(kFarPixel); // not a number: far below
+    }
+    // Halves away from zero; the conversion truncates.
+    const int rounded = int(shift + (shift >= 0 ? 0.5 : -0.5));
+    const double y = base - rounded;
     if (!(std::fabs(y) < kFarPixel))
         return y < 0 ? -int(kFarPixel) : int(kFarPixel);
     return int(y);

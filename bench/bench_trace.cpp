@@ -1,0 +1,180 @@
+// Trace drawing: appending a sample during a run (time and heap allocations per sample,
+// 25 traces drawn live into a backing image) and a whole repaint of 10 traces x 20
+// sweeps x 100,000 samples into a 1000-pixel-wide frame, against drawing every sample.
+#include "platform/BackingImage.h"
+#include "platform/Gdi.h"
+#include "scope/DatTrace.h"
+#include "scope/ScopeDisplay.h"
+#include "scope/VertAxis.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t n)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kFrameWidth = 1000;
+constexpr int kFrameHeight = 400;
+
+// A membrane-potential-like signal: noise, a slow wave and spikes.
+float Sample(int trace, int sweep, int k)
+{
+    const double t = k * 0.01;
+    const double spike = std::fmod(t + trace * 3.0 + sweep, 40.0) < 1.0 ? 90.0 : 0.0;
+    return float(-65.0 + 10.0 * std::sin(t * 0.3 + trace) + spike + ((k * 7919) % 13) * 0.2);
+}
+
+void SetAxis(CVertAxis& axis)
+{
+    axis.m_rcWindow = CRect(0, 0, 60, kFrameHeight);
+    axis.m_dBottom = -90.0;
+    axis.m_dTop = 40.0;
+    axis.Layout(60, kFrameHeight);
+}
+
+void BM_LiveAppend(benchmark::State& state)
+{
+    const int traces = int(state.range(0));
+    constexpr int kSteps = 100000;
+    QWidget view;
+    view.resize(kFrameWidth + 20, kFrameHeight + 20);
+    CBackingImage backing(&view);
+    CVertAxis axis;
+    SetAxis(axis);
+    std::vector<std::vector<float>> values(static_cast<size_t>(traces), std::vector<float>(kSteps));
+    for (int i = 0; i < traces; ++i)
+        for (int k = 0; k < kSteps; ++k)
+            values[size_t(i)][size_t(k)] = Sample(i, 0, k);
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<CDatTrace>> all;
+        for (int i = 0; i < traces; ++i) {
+            all.push_back(std::make_unique<CDatTrace>());
+            all.back()->m_pAxis = &axis;
+            all.back()->m_crColour = RGB(0, 0, 128);
+            all.back()->AddSweep(kSteps); // a sweep's samples reserved, as a run of known length does
+            all.back()->m_sweeps.back().push_back(values[size_t(i)][0]);
+        }
+        LiveDrawDC = backing.BeginLive(CPoint(10, 10), CRect(10, 10, 10 + kFrameWidth, 10 + kFrameHeight));
+        PixelsPerSample = double(kFrameWidth) / kSteps;
+        const long before = g_allocations;
+        state.ResumeTiming();
+        for (int k = 1; k < kSteps; ++k) {
+            LiveDrawX = int(k * PixelsPerSample);
+            for (int i = 0; i < traces; ++i)
+                all[size_t(i)]->AddPointAndDraw(values[size_t(i)][size_t(k)]);
+        }
+        state.PauseTiming();
+        allocations += g_allocations - before;
+        backing.EndLive();
+        LiveDrawDC = nullptr;
+        state.ResumeTiming();
+    }
+    const double samples = double(state.iterations()) * traces * (kSteps - 1);
+    state.SetItemsProcessed(int64_t(samples));
+    state.counters["allocs_per_sample"] = double(allocations) / samples;
+}
+
+class RepaintFixture {
+public:
+    RepaintFixture() : image(kFrameWidth, kFrameHeight, QImage::Format_RGB32)
+    {
+        SetAxis(axis);
+        for (int i = 0; i < 10; ++i) {
+            traces.push_back(std::make_unique<CDatTrace>());
+            CDatTrace& t = *traces.back();
+            t.m_pAxis = &axis;
+            t.m_crColour = RGB(20 * i, 0, 128);
+            for (int s = 0; s < 20; ++s) {
+                t.AddSweep(100000);
+                for (int k = 0; k < 100000; ++k)
+                    t.m_sweeps.back().push_back(Sample(i, s, k));
+            }
+        }
+        PixelsPerSample = double(kFrameWidth) / 100000;
+    }
+    CVertAxis axis;
+    std::vector<std::unique_ptr<CDatTrace>> traces;
+    QImage image;
+};
+
+void BM_WholeRepaint(benchmark::State& state)
+{
+    RepaintFixture f;
+    for (auto _ : state) {
+        f.image.fill(Qt::white);
+        CDC dc(f.image);
+        for (const auto& t : f.traces)
+            t->Draw(dc, 0, 100000, -1);
+        benchmark::DoNotOptimize(f.image.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * 20 * 100000);
+}
+
+// The same picture with a line to every sample (the same-pixel test only).
+void BM_WholeRepaintEverySample(benchmark::State& state)
+{
+    RepaintFixture f;
+    for (auto _ : state) {
+        f.image.fill(Qt::white);
+        CDC dc(f.image);
+        for (const auto& t : f.traces) {
+            dc.SelectObject(CPen(PS_SOLID, 1, t->GetColour()));
+            for (const auto& s : t->m_sweeps) {
+                CPoint prev(0, f.axis.ValueToPixel(s[0]));
+                dc.MoveTo(prev);
+                for (size_t k = 1; k < s.size(); ++k) {
+                    const CPoint p(int(std::round(double(k) * PixelsPerSample)), f.axis.ValueToPixel(s[k]));
+                    if (p == prev)
+                        continue;
+                    dc.LineTo(p);
+                    prev = p;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(f.image.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * 20 * 100000);
+}
+
+} // namespace
+
+BENCHMARK(BM_LiveAppend)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRepaintEverySample)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
