@@ -2,11 +2,16 @@
 
 #include "app/AppState.h"
 #include "app/AxonettaDoc.h"
+#include "platform/Controls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-CBaseView::CBaseView(QWidget* parent) : QWidget(parent) {}
+CBaseView::CBaseView(QWidget* parent) : QWidget(parent)
+{
+    // A form of its own: its control ids never mix with those of the frame or other views.
+    MarkDlgRoot(this);
+}
 
 CAxonettaData* CBaseView::GetData() const
 {
