@@ -5,6 +5,7 @@
 // line by line against the table it was written from.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 class CRichToolTip;
@@ -65,8 +66,8 @@ void AddFormTooltips(CRichToolTip& tips, const QWidget* window, std::span<const 
 // For a static_assert beside each table: no id appears twice (0 may).
 constexpr bool HasUniqueIds(std::span<const FormControl> table)
 {
-    for (size_t i = 0; i < table.size(); ++i)
-        for (size_t j = i + 1; j < table.size(); ++j)
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t j = i + 1; j < table.size(); ++j)
             if (table[i].id != 0 && table[i].id == table[j].id)
                 return false;
     return true;

@@ -12,6 +12,7 @@
 class QMenu;
 class QMenuBar;
 class QAction;
+class QWidget;
 
 struct MenuItem {
     UINT id = 0; // 0 with an empty sub-list is a separator
