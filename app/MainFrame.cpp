@@ -100,7 +100,7 @@ void CMainFrame::CreateToolbar()
     };
     for (const auto& b : buttons) {
         QAction* action = toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.tip));
-        action->setData(b.id);
+        SetCommandId(action, b.id);
         const UINT id = b.id;
         connect(action, &QAction::triggered, this, [this, id] { RouteCmd(id, nullptr); });
     }
@@ -218,14 +218,10 @@ bool CMainFrame::RouteCmd(UINT id, CCmdUI* pCmdUI)
 
 void CMainFrame::UpdateToolbar()
 {
+    const CommandRouter router = [this](UINT id, CCmdUI* ui) { return RouteCmd(id, ui); };
     const auto actions = m_pStandardToolbar->actions();
-    for (QAction* action : actions) {
-        if (!action->data().isValid())
-            continue;
-        CCmdUI ui(action->data().toUInt());
-        const bool known = RouteCmd(ui.m_nID, &ui);
-        action->setEnabled(known && ui.m_bEnabled);
-    }
+    for (QAction* action : actions)
+        UpdateCommandAction(action, router);
     CAxonettaData* data = ActiveData();
     m_pSlowDownBox->setEnabled(data && data->m_bSlowDownEnabled);
     m_wndNotesPane->UpdateCmdUI();
