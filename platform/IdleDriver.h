@@ -17,7 +17,8 @@ class CIdleDriver : public QObject {
 public:
     using Handler = std::function<bool(long count)>;
     // The main level is the event loop running when the driver is made, or, when none
-    // runs yet, the application's loop that is about to start.
+    // runs yet, the application's loop about to start; events processed outside any
+    // loop (before it starts) count as the main level too.
     explicit CIdleDriver(Handler handler, QObject* parent = nullptr);
 
     // Restarts idle processing at count 0 (after user input, or when a run starts).
