@@ -129,8 +129,8 @@ void BM_Paste(benchmark::State& state)
         QString text;
         for (int line = 0; line < state.range(0); ++line) {
             for (int col = 1; col < kCols; ++col)
-                text += QString::number(line * col + version + 0.5) +
-                        (col + 1 < kCols ? QStringLiteral("\t") : QString());
+                text +=
+                    QString::number(line * col + version + 0.5) + (col + 1 < kCols ? QStringLiteral("\t") : QString());
             text += QStringLiteral("\r\n");
         }
         data[version].setText(text);

@@ -27,11 +27,9 @@ CCellEdit::CCellEdit(CSheetCtrl* grid, const CRect& rect, Qt::Alignment alignmen
     connect(this, &QLineEdit::textEdited, this, [this] { Grow(); });
 }
 
-static bool SelectsAll(UINT ch)
+bool CCellEdit::IsMovingKey(int key)
 {
-    switch (ch) {
-    case '\t':
-    case ' ':
+    switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_PageUp:
@@ -46,6 +44,12 @@ static bool SelectsAll(UINT ch)
     default:
         return false;
     }
+}
+
+// An edit that a moving key (or a space or tab typed) opened starts with the text selected.
+static bool SelectsAll(UINT ch)
+{
+    return ch == '\t' || ch == ' ' || CCellEdit::IsMovingKey(int(ch));
 }
 
 void CCellEdit::Start(UINT firstChar)

@@ -27,6 +27,8 @@ public:
     // The key (with its modifiers, as a QKeyCombination) that ended the edit; 0 for a focus loss.
     UINT GetExitChar() const { return m_nLastChar; }
     int GetRow() const { return m_nRow; }
+    // Tab, the page keys, Home, End and the arrows: the keys that move on to another cell.
+    static bool IsMovingKey(int key);
     int GetColumn() const { return m_nColumn; }
 
 protected:

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <climits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -344,6 +345,8 @@ private:
     void SetRowHeightRaw(int row, int height);
     void SetColWidthRaw(int physicalCol, int width);
     void ResetColumnOrder();
+    BOOL SetFixedCount(bool rows, int fixed);
+    void RestyleHeadings(bool rows, int oldFixed, int newFixed);
     void ClearSortColumn();
     // Deselects every cell; the focus cell stays.
     void ClearSelection();
@@ -353,6 +356,8 @@ private:
     ShownArea GetShownArea() const;
     void RepaintIfShown(const ShownArea& shown, int row, int col, BOOL forceRepaint);
     void RepaintFocusTrack(const CCellID& cell, bool colChanged, bool rowChanged);
+    // Sets a cell's new text, keeping it only when the cell and the parent accept it.
+    void CommitCellText(int row, int col, const QString& text);
     // SheetKeyboard.cpp
     bool NextCellForKey(int key, Qt::KeyboardModifiers modifiers, CCellID& next, bool& changedLine, int& scrollAction);
     int NextShownColumn(int col, int step, int limit) const;
@@ -362,6 +367,11 @@ private:
     bool IsOnRowBorder(CPoint point) const;
     void HoverCheck(CPoint point);
     void BeginResize(CPoint point);
+    // The tracking line of a resize at the coordinate.
+    CRect ResizeBand(int at) const;
+    // The pointer along a resize, kept right of (below) the edge being moved, as if the
+    // cursor were clipped there; edge is that edge. False when the edge cannot be found.
+    bool TrackResize(CPoint point, int& at, int& edge) const;
     void ShowTitleTipAt(CPoint point);
     void StopAutoScroll();
     void SetTrackBand(const CRect& band);
@@ -373,13 +383,20 @@ private:
     int NewScrollPosition(Qt::Orientation orientation, UINT code, int position) const;
     void OnScroll(Qt::Orientation orientation, UINT code);
     void OnScrollBarAction(Qt::Orientation orientation, int action);
-    int ScrollPositionShowing(Qt::Orientation orientation, int index) const;
+    int ScrollPositionShowing(Qt::Orientation axis, int index) const;
+    int PositionToShow(Qt::Orientation axis, int index) const;
+    int ShownSize(Qt::Orientation axis, int index) const;
+    int IndexAtPixel(Qt::Orientation axis, int pixel, BOOL allowHeadings, int firstScrolled) const;
+    // The offset of the item from the client edge; the walk stops once it reaches limit.
+    int OffsetOf(Qt::Orientation axis, int index, int firstScrolled, int limit = INT_MAX) const;
+    int LastVisible(Qt::Orientation axis, int first, int limit, int& edge) const;
     // SheetSort.cpp
     void QuickSortRows(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM data, int low, int high);
     void SwapRows(int row1, int row2);
     // SheetPrint.cpp
     int CountBands(bool rows, int printable) const;
     int FirstOfBand(bool rows, int band, int printable) const;
+    void PrintPageRows(QPainter* dc, int firstCol, int endCol);
     // SheetDragDrop.cpp
     void SetDropHighlight(const CCellID& cell, bool on);
 

@@ -2,6 +2,7 @@
 // accepting or rejecting the text with the cell's check and the parent's answer.
 #include "grid/SheetCtrl.h"
 
+#include "grid/CellEdit.h"
 #include "grid/CellTip.h"
 
 #include <QKeyCombination>
@@ -26,24 +27,9 @@ void CSheetCtrl::OnEditCell(int row, int col, CPoint point, UINT firstChar)
 
 void CSheetCtrl::OnEndEditCell(int row, int col, const QString& text)
 {
-    CSheetCellBase* cell = GetCell(row, col);
-    const QString old = cell ? cell->GetText() : QString();
-    if (text != old) {
-        if (!m_virtualMode && cell) {
-            cell->SetText(text);
-            SetModified(row, col);
-        }
-        if (ValidateEdit(row, col, text) && SendMessageToParent(row, col, LVN_ENDLABELEDITW) >= 0) {
-            SetModified(row, col);
-            RedrawCell(row, col);
-        } else if (!m_virtualMode) {
-            if (CSheetCellBase* again = GetCell(row, col))
-                again->SetText(old);
-            SetModified(row, col);
-        }
-    }
-    if (CSheetCellBase* again = GetCell(row, col))
-        again->OnEndEdit();
+    CommitCellText(row, col, text);
+    if (CSheetCellBase* cell = GetCell(row, col))
+        cell->OnEndEdit();
 }
 
 BOOL CSheetCtrl::ValidateEdit(int row, int col, const QString& text)
@@ -63,21 +49,8 @@ void CSheetCtrl::OnEndInPlaceEdit(const GridDispInfo& info)
     OnEndEditCell(info.item.row, info.item.col, info.item.text);
     // The key that ended the edit moves on, and the edit continues on the cell reached.
     const QKeyCombination exit = QKeyCombination::fromCombined(int(info.item.lParam));
-    switch (exit.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
+    if (CCellEdit::IsMovingKey(exit.key())) {
         OnKeyDown(exit.key(), exit.keyboardModifiers());
         OnEditCell(m_focusCell.row, m_focusCell.col, CPoint(-1, -1), UINT(exit.key()));
-        break;
-    default:
-        break;
     }
 }

@@ -22,57 +22,47 @@ int CSheetCtrl::GetScrollPos(Qt::Orientation orientation) const
     return orientation == Qt::Horizontal ? horizontalScrollBar()->value() : verticalScrollBar()->value();
 }
 
+int CSheetCtrl::ShownSize(Qt::Orientation axis, int index) const
+{
+    return Shown(axis == Qt::Horizontal ? GetColumnWidth(index) : GetRowHeight(index));
+}
+
+int CSheetCtrl::IndexAtPixel(Qt::Orientation axis, int pixel, BOOL allowHeadings, int firstScrolled) const
+{
+    if (pixel < 0)
+        return -1;
+    const bool horizontal = axis == Qt::Horizontal;
+    const int fixedSize = horizontal ? GetFixedColumnWidth() : GetFixedRowHeight();
+    const bool inHeadings = pixel < fixedSize;
+    int edge = inHeadings ? 0 : fixedSize;
+    const int first = inHeadings ? 0 : firstScrolled;
+    const int end = inHeadings ? (allowHeadings ? (horizontal ? m_fixedColCount : m_fixedRowCount) : 0)
+                               : (horizontal ? m_colCount : m_rowCount);
+    // A hidden item is never the answer: its far edge does not pass the pixel first.
+    for (int index = first; index < end; ++index) {
+        edge += ShownSize(axis, index);
+        if (edge > pixel)
+            return index;
+    }
+    return -1;
+}
+
+int CSheetCtrl::OffsetOf(Qt::Orientation axis, int index, int firstScrolled, int limit) const
+{
+    const bool heading = index < (axis == Qt::Horizontal ? m_fixedColCount : m_fixedRowCount);
+    int offset = heading ? 0 : (axis == Qt::Horizontal ? GetFixedColumnWidth() : GetFixedRowHeight());
+    for (int i = heading ? 0 : firstScrolled; i < index && offset < limit; ++i)
+        offset += ShownSize(axis, i);
+    return offset;
+}
+
 CCellID CSheetCtrl::GetCellFromPt(CPoint point, BOOL allowHeadings) const
 {
     const CCellID topLeft = GetTopleftNonFixedCell();
     if (!allowHeadings && !IsInGrid(topLeft))
         return CCellID();
-    CCellID cell;
-    const int fixedWidth = GetFixedColumnWidth();
-    if (point.x < 0) {
-        cell.col = -1;
-    } else if (point.x < fixedWidth) {
-        int right = 0;
-        for (int col = 0; allowHeadings && col < m_fixedColCount; ++col) {
-            right += Shown(GetColumnWidth(col));
-            if (right > point.x) {
-                cell.col = col;
-                break;
-            }
-        }
-    } else {
-        int right = fixedWidth;
-        for (int col = topLeft.col; col < m_colCount; ++col) {
-            right += Shown(GetColumnWidth(col));
-            if (right > point.x) {
-                cell.col = col;
-                break;
-            }
-        }
-    }
-    const int fixedHeight = GetFixedRowHeight();
-    if (point.y < 0) {
-        cell.row = -1;
-    } else if (point.y < fixedHeight) {
-        int bottom = 0;
-        for (int row = 0; allowHeadings && row < m_fixedRowCount; ++row) {
-            bottom += Shown(GetRowHeight(row));
-            if (bottom > point.y) {
-                cell.row = row;
-                break;
-            }
-        }
-    } else {
-        int bottom = fixedHeight;
-        for (int row = topLeft.row; row < m_rowCount; ++row) {
-            bottom += Shown(GetRowHeight(row));
-            if (bottom > point.y) {
-                cell.row = row;
-                break;
-            }
-        }
-    }
-    return cell;
+    return CCellID(IndexAtPixel(Qt::Vertical, point.y, allowHeadings, topLeft.row),
+                   IndexAtPixel(Qt::Horizontal, point.x, allowHeadings, topLeft.col));
 }
 
 CCellID CSheetCtrl::GetTopleftNonFixedCell(BOOL forceRecalculation) const
@@ -91,30 +81,31 @@ CCellID CSheetCtrl::GetTopleftNonFixedCell(BOOL forceRecalculation) const
     return m_topLeftCache;
 }
 
+// The last item from first on that reaches the limit (or the last item), and the edge
+// where the items end, clipped to the limit.
+int CSheetCtrl::LastVisible(Qt::Orientation axis, int first, int limit, int& edge) const
+{
+    const int count = axis == Qt::Horizontal ? m_colCount : m_rowCount;
+    int last = std::min(first, count - 1);
+    for (int index = first; index < count; ++index) {
+        edge += ShownSize(axis, index);
+        last = index;
+        if (edge >= limit) {
+            edge = limit;
+            break;
+        }
+    }
+    return last;
+}
+
 CCellBlock CSheetCtrl::GetVisibleNonFixedCellRange(CRect* rect) const
 {
     const CRect client = GetClientRect();
     const CCellID topLeft = GetTopleftNonFixedCell();
     int bottom = GetFixedRowHeight();
-    int lastRow = std::min(topLeft.row, m_rowCount - 1);
-    for (int row = topLeft.row; row < m_rowCount; ++row) {
-        bottom += Shown(GetRowHeight(row));
-        lastRow = row;
-        if (bottom >= client.bottom) {
-            bottom = client.bottom;
-            break;
-        }
-    }
+    const int lastRow = LastVisible(Qt::Vertical, topLeft.row, client.bottom, bottom);
     int right = GetFixedColumnWidth();
-    int lastCol = std::min(topLeft.col, m_colCount - 1);
-    for (int col = topLeft.col; col < m_colCount; ++col) {
-        right += Shown(GetColumnWidth(col));
-        lastCol = col;
-        if (right >= client.right) {
-            right = client.right;
-            break;
-        }
-    }
+    const int lastCol = LastVisible(Qt::Horizontal, topLeft.col, client.right, right);
     if (rect)
         *rect = CRect(0, 0, right, bottom);
     return CCellBlock(topLeft.row, topLeft.col, lastRow, lastCol);
@@ -127,26 +118,8 @@ BOOL CSheetCtrl::GetCellOrigin(int row, int col, CPoint* point) const
     const CCellID topLeft = GetTopleftNonFixedCell();
     if ((row >= m_fixedRowCount && row < topLeft.row) || (col >= m_fixedColCount && col < topLeft.col))
         return FALSE;
-    int x = 0;
-    if (col < m_fixedColCount) {
-        for (int c = 0; c < col; ++c)
-            x += Shown(GetColumnWidth(c));
-    } else {
-        x = GetFixedColumnWidth();
-        for (int c = topLeft.col; c < col; ++c)
-            x += Shown(GetColumnWidth(c));
-    }
-    int y = 0;
-    if (row < m_fixedRowCount) {
-        for (int r = 0; r < row; ++r)
-            y += Shown(GetRowHeight(r));
-    } else {
-        y = GetFixedRowHeight();
-        for (int r = topLeft.row; r < row; ++r)
-            y += Shown(GetRowHeight(r));
-    }
     if (point)
-        *point = CPoint(x, y);
+        *point = CPoint(OffsetOf(Qt::Horizontal, col, topLeft.col), OffsetOf(Qt::Vertical, row, topLeft.row));
     return TRUE;
 }
 
@@ -168,35 +141,37 @@ BOOL CSheetCtrl::IsCellVisible(int row, int col) const
     const CCellID topLeft = GetTopleftNonFixedCell();
     if ((row >= m_fixedRowCount && row < topLeft.row) || (col >= m_fixedColCount && col < topLeft.col))
         return FALSE;
+    // Visible when the top-left corner lies in the client area, even if the rest is cut off.
     const CRect client = GetClientRect();
-    int x = col < m_fixedColCount ? 0 : GetFixedColumnWidth();
-    for (int c = col < m_fixedColCount ? 0 : topLeft.col; c < col; ++c) {
-        x += Shown(GetColumnWidth(c));
-        if (x >= client.right)
-            return FALSE;
-    }
-    if (x >= client.right)
-        return FALSE;
-    int y = row < m_fixedRowCount ? 0 : GetFixedRowHeight();
-    for (int r = row < m_fixedRowCount ? 0 : topLeft.row; r < row; ++r) {
-        y += Shown(GetRowHeight(r));
-        if (y >= client.bottom)
-            return FALSE;
-    }
-    return y < client.bottom;
+    return OffsetOf(Qt::Horizontal, col, topLeft.col, client.right) < client.right &&
+           OffsetOf(Qt::Vertical, row, topLeft.row, client.bottom) < client.bottom;
 }
 
 // The scroll position at which index is the first non-heading column (row) shown.
-int CSheetCtrl::ScrollPositionShowing(Qt::Orientation orientation, int index) const
+int CSheetCtrl::ScrollPositionShowing(Qt::Orientation axis, int index) const
 {
     int position = 0;
-    if (orientation == Qt::Horizontal)
-        for (int col = m_fixedColCount; col < index; ++col)
-            position += Shown(GetColumnWidth(col));
-    else
-        for (int row = m_fixedRowCount; row < index; ++row)
-            position += Shown(GetRowHeight(row));
+    for (int i = axis == Qt::Horizontal ? m_fixedColCount : m_fixedRowCount; i < index; ++i)
+        position += ShownSize(axis, i);
     return position;
+}
+
+// The scroll position that brings the item wholly into view with the least movement; an
+// item larger than the view starts at the heading edge.
+int CSheetCtrl::PositionToShow(Qt::Orientation axis, int index) const
+{
+    const bool horizontal = axis == Qt::Horizontal;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int first = horizontal ? topLeft.col : topLeft.row;
+    if (index < first)
+        return ScrollPositionShowing(axis, index);
+    const CRect client = GetClientRect();
+    const int room = horizontal ? client.Width() - GetFixedColumnWidth() : client.Height() - GetFixedRowHeight();
+    int start = index;
+    int used = ShownSize(axis, index);
+    while (start > first && used + ShownSize(axis, start - 1) <= room)
+        used += ShownSize(axis, --start);
+    return start > first ? ScrollPositionShowing(axis, start) : GetScrollPos(axis);
 }
 
 void CSheetCtrl::EnsureVisible(int row, int col)
@@ -204,36 +179,8 @@ void CSheetCtrl::EnsureVisible(int row, int col)
     if (!m_allowDraw || !IsInGrid(CCellID(row, col)))
         return;
     // The scroll positions are worked out at once instead of stepping line by line.
-    const CRect client = GetClientRect();
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    int hPos = GetScrollPos(Qt::Horizontal);
-    int vPos = GetScrollPos(Qt::Vertical);
-    if (col >= m_fixedColCount) {
-        const int room = client.Width() - GetFixedColumnWidth();
-        if (col < topLeft.col) {
-            hPos = ScrollPositionShowing(Qt::Horizontal, col);
-        } else {
-            int first = col;
-            int used = Shown(GetColumnWidth(col));
-            while (first > topLeft.col && used + Shown(GetColumnWidth(first - 1)) <= room)
-                used += Shown(GetColumnWidth(--first));
-            if (first > topLeft.col)
-                hPos = ScrollPositionShowing(Qt::Horizontal, first);
-        }
-    }
-    if (row >= m_fixedRowCount) {
-        const int room = client.Height() - GetFixedRowHeight();
-        if (row < topLeft.row) {
-            vPos = ScrollPositionShowing(Qt::Vertical, row);
-        } else {
-            int first = row;
-            int used = Shown(GetRowHeight(row));
-            while (first > topLeft.row && used + Shown(GetRowHeight(first - 1)) <= room)
-                used += Shown(GetRowHeight(--first));
-            if (first > topLeft.row)
-                vPos = ScrollPositionShowing(Qt::Vertical, first);
-        }
-    }
+    const int hPos = col >= m_fixedColCount ? PositionToShow(Qt::Horizontal, col) : GetScrollPos(Qt::Horizontal);
+    const int vPos = row >= m_fixedRowCount ? PositionToShow(Qt::Vertical, row) : GetScrollPos(Qt::Vertical);
     if (hPos != GetScrollPos(Qt::Horizontal) || vPos != GetScrollPos(Qt::Vertical)) {
         EndEditing();
         SetScrollPosition(Qt::Horizontal, hPos);

@@ -74,51 +74,51 @@ void CSheetCtrl::SetTrackBand(const CRect& band)
         viewport()->update(m_trackBand.ToQRect());
 }
 
-// The pointer as a resize sees it: kept right of (below) the edge being moved, as if the
-// cursor were clipped there.
-static int ClampTracked(int value, int edge, int room)
-{
-    return std::clamp(value, edge + 1, std::max(edge + 1, edge + room));
-}
-
 void CSheetCtrl::BeginResize(CPoint point)
 {
-    const CRect client = GetClientRect();
-    CCellID& cell = m_leftClickDownCell;
+    const bool columns = m_mouseMode == MOUSE_OVER_COL_DIVIDE;
+    const Qt::Orientation axis = columns ? Qt::Horizontal : Qt::Vertical;
+    const int at = columns ? point.x : point.y;
+    int& index = columns ? m_leftClickDownCell.col : m_leftClickDownCell.row;
+    CRect visible;
+    GetVisibleNonFixedCellRange(&visible);
+    const int last = (columns ? m_colCount : m_rowCount) - 1;
     CPoint origin;
-    if (m_mouseMode == MOUSE_OVER_COL_DIVIDE) {
-        CRect visible;
-        GetVisibleNonFixedCellRange(&visible);
-        const int last = m_colCount - 1;
-        const bool lastIsNarrow = GetColumnWidth(last) < m_resizeCaptureRange;
-        if (lastIsNarrow && std::abs(point.x - visible.right) < m_resizeCaptureRange) {
-            cell.col = last;
-        } else if (GetCellOrigin(cell.row, cell.col, &origin) && point.x - origin.x < m_resizeCaptureRange &&
-                   cell.col > 0) {
-            --cell.col;
-            if (!m_hiddenColUnhide)
-                while (cell.col > 0 && GetColumnWidth(cell.col) < 1)
-                    --cell.col;
-        }
-        m_mouseMode = MOUSE_SIZING_COL;
-        SetTrackBand(CRect(point.x, 0, point.x + 2, client.bottom));
-    } else {
-        CRect visible;
-        GetVisibleNonFixedCellRange(&visible);
-        const int last = m_rowCount - 1;
-        const bool lastIsNarrow = GetRowHeight(last) < m_resizeCaptureRange;
-        if (lastIsNarrow && std::abs(point.y - visible.bottom) < m_resizeCaptureRange) {
-            cell.row = last;
-        } else if (GetCellOrigin(cell.row, cell.col, &origin) && point.y - origin.y < m_resizeCaptureRange &&
-                   cell.row > 0) {
-            --cell.row;
-            if (!m_hiddenRowUnhide)
-                while (cell.row > 0 && GetRowHeight(cell.row) < 1)
-                    --cell.row;
-        }
-        m_mouseMode = MOUSE_SIZING_ROW;
-        SetTrackBand(CRect(0, point.y, client.right, point.y + 2));
+    // The border belongs to the column (row) before it; a last column narrower than the
+    // capture range is taken by its right edge.
+    if (ShownSize(axis, last) < m_resizeCaptureRange &&
+        std::abs(at - (columns ? visible.right : visible.bottom)) < m_resizeCaptureRange) {
+        index = last;
+    } else if (GetCellOrigin(m_leftClickDownCell.row, m_leftClickDownCell.col, &origin) &&
+               at - (columns ? origin.x : origin.y) < m_resizeCaptureRange && index > 0) {
+        --index;
+        if (!(columns ? m_hiddenColUnhide : m_hiddenRowUnhide))
+            while (index > 0 && ShownSize(axis, index) < 1)
+                --index;
     }
+    m_mouseMode = columns ? MOUSE_SIZING_COL : MOUSE_SIZING_ROW;
+    SetTrackBand(ResizeBand(at));
+}
+
+CRect CSheetCtrl::ResizeBand(int at) const
+{
+    const CRect client = GetClientRect();
+    if (m_mouseMode == MOUSE_SIZING_COL)
+        return CRect(at, 0, at + 2, client.bottom);
+    return CRect(0, at, client.right, at + 2);
+}
+
+bool CSheetCtrl::TrackResize(CPoint point, int& at, int& edge) const
+{
+    CPoint origin;
+    if (!GetCellOrigin(m_leftClickDownCell.row, m_leftClickDownCell.col, &origin))
+        return false;
+    const bool columns = m_mouseMode == MOUSE_SIZING_COL;
+    const CRect client = GetClientRect();
+    edge = columns ? origin.x : origin.y;
+    const int room = columns ? client.Width() - GetFixedColumnWidth() : client.Height() - GetFixedRowHeight();
+    at = std::clamp(columns ? point.x : point.y, edge + 1, std::max(edge + 1, edge + room));
+    return true;
 }
 
 void CSheetCtrl::StopAutoScroll()
@@ -272,18 +272,12 @@ void CSheetCtrl::OnMouseMove(Qt::MouseButtons buttons, CPoint point)
         }
         break;
     }
-    case MOUSE_SIZING_ROW: {
-        CPoint origin;
-        GetCellOrigin(m_leftClickDownCell.row, m_leftClickDownCell.col, &origin);
-        const int y = ClampTracked(point.y, origin.y, client.Height() - GetFixedRowHeight());
-        SetTrackBand(CRect(0, y, client.right, y + 2));
-        break;
-    }
+    case MOUSE_SIZING_ROW:
     case MOUSE_SIZING_COL: {
-        CPoint origin;
-        GetCellOrigin(m_leftClickDownCell.row, m_leftClickDownCell.col, &origin);
-        const int x = ClampTracked(point.x, origin.x, client.Width() - GetFixedColumnWidth());
-        SetTrackBand(CRect(x, 0, x + 2, client.bottom));
+        int at = 0;
+        int edge = 0;
+        if (TrackResize(point, at, edge))
+            SetTrackBand(ResizeBand(at));
         break;
     }
     case MOUSE_PREPARE_EDIT:
@@ -301,7 +295,6 @@ void CSheetCtrl::OnLButtonUp(CPoint point)
 {
     m_leftButtonDown = FALSE;
     StopAutoScroll();
-    const CRect client = GetClientRect();
     const CCellID clicked = m_leftClickDownCell;
     switch (m_mouseMode) {
     case MOUSE_PREPARE_EDIT:
@@ -318,17 +311,14 @@ void CSheetCtrl::OnLButtonUp(CPoint point)
     case MOUSE_SIZING_COL:
     case MOUSE_SIZING_ROW: {
         SetTrackBand(CRect());
-        const bool columns = m_mouseMode == MOUSE_SIZING_COL;
-        CPoint origin;
-        if (point == m_leftClickDownPoint || point == CPoint(0, 0) || !GetCellOrigin(clicked.row, clicked.col, &origin))
+        int at = 0;
+        int edge = 0;
+        if (point == m_leftClickDownPoint || point == CPoint(0, 0) || !TrackResize(point, at, edge))
             break;
-        if (columns) {
-            const int x = ClampTracked(point.x, origin.x, client.Width() - GetFixedColumnWidth());
-            SetColumnWidth(clicked.col, std::max(x - origin.x, m_allowColHide ? 0 : 1));
-        } else {
-            const int y = ClampTracked(point.y, origin.y, client.Height() - GetFixedRowHeight());
-            SetRowHeight(clicked.row, std::max(y - origin.y, m_allowRowHide ? 0 : 1));
-        }
+        if (m_mouseMode == MOUSE_SIZING_COL)
+            SetColumnWidth(clicked.col, std::max(at - edge, m_allowColHide ? 0 : 1));
+        else
+            SetRowHeight(clicked.row, std::max(at - edge, m_allowRowHide ? 0 : 1));
         ResetScrollBars();
         viewport()->update();
         break;

@@ -141,19 +141,7 @@ void CSheetCtrl::OnPrint(QPainter* dc, CSheetPrintInfo* info)
     layout.pageFirstCol = firstCol;
 
     dc->translate(fixedWidth, fixedHeight);
-    int y = 0;
-    for (int row = layout.pageFirstRow; row < m_rowCount; ++row) {
-        const int height = Shown(GetRowHeight(row));
-        if (height == 0)
-            continue;
-        // A row taller than the page still prints, alone on its page.
-        if (y + height > layout.printableRowHeight && row != layout.pageFirstRow)
-            break;
-        CRect cellRect(0, y, -1, y + height - 1);
-        BOOL firstEdge = TRUE;
-        PrintRowCells(row, layout.pageFirstCol, m_colCount - 1, cellRect, dc, firstEdge);
-        y += height;
-    }
+    PrintPageRows(dc, layout.pageFirstCol, m_colCount - 1);
 
     dc->resetTransform();
     dc->translate(leftMargin, layout.paperHeight - m_printMargins.footer * layout.charHeight);
@@ -217,16 +205,24 @@ void CSheetCtrl::PrintColumnHeadings(QPainter* dc, CSheetPrintInfo*)
 void CSheetCtrl::PrintRowButtons(QPainter* dc, CSheetPrintInfo*)
 {
     dc->setFont(m_printerFont);
+    PrintPageRows(dc, 0, m_fixedColCount - 1);
+}
+
+// The page's rows from its first row while they fit, each from firstCol to endCol.
+void CSheetCtrl::PrintPageRows(QPainter* dc, int firstCol, int endCol)
+{
+    const int firstRow = m_printLayout.pageFirstRow;
     int y = 0;
-    for (int row = m_printLayout.pageFirstRow; row < m_rowCount; ++row) {
+    for (int row = firstRow; row < m_rowCount; ++row) {
         const int height = Shown(GetRowHeight(row));
         if (height == 0)
             continue;
-        if (y + height > m_printLayout.printableRowHeight && row != m_printLayout.pageFirstRow)
+        // A row taller than the page still prints, alone on its page.
+        if (y + height > m_printLayout.printableRowHeight && row != firstRow)
             break;
         CRect rect(0, y, -1, y + height - 1);
         BOOL firstEdge = TRUE;
-        PrintRowCells(row, 0, m_fixedColCount - 1, rect, dc, firstEdge);
+        PrintRowCells(row, firstCol, endCol, rect, dc, firstEdge);
         y += height;
     }
 }

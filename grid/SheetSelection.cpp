@@ -18,21 +18,9 @@ CSheetCtrl::ShownArea CSheetCtrl::GetShownArea() const
     shown.cells = GetVisibleNonFixedCellRange();
     if (m_rowCount == 0 || m_colCount == 0)
         return shown;
-    const CRect client = GetClientRect();
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    int lastRow = topLeft.row;
-    for (int bottom = GetFixedRowHeight(); lastRow < m_rowCount - 1; ++lastRow) {
-        bottom += std::max(0, GetRowHeight(lastRow));
-        if (bottom >= client.bottom)
-            break;
-    }
-    int lastCol = 0;
-    for (int right = 0; lastCol < m_colCount - 1; ++lastCol) {
-        right += std::max(0, GetColumnWidth(lastCol));
-        if (right >= client.right || lastCol >= m_fixedColCount)
-            break;
-    }
-    shown.strip = CCellBlock(topLeft.row, 0, std::min(lastRow, m_rowCount - 1), std::min(lastCol, m_colCount - 1));
+    int right = 0;
+    const int lastCol = std::min(LastVisible(Qt::Horizontal, 0, GetClientRect().right, right), m_fixedColCount);
+    shown.strip = CCellBlock(shown.cells.minRow, 0, shown.cells.maxRow, std::min(lastCol, m_colCount - 1));
     return shown;
 }
 
@@ -208,19 +196,26 @@ void CSheetCtrl::ReplaceCellText(int row, int col, const QString& text)
         return; // nowhere to keep the text
     if (SendMessageToParent(row, col, LVN_BEGINLABELEDITW) < 0)
         return;
-    // The parent may have changed the cell, and in virtual mode the cell object is shared.
-    CSheetCellBase* current = GetCell(row, col);
-    const QString old = current ? current->GetText() : QString();
+    CommitCellText(row, col, text);
+}
+
+void CSheetCtrl::CommitCellText(int row, int col, const QString& text)
+{
+    // Fetched again: the parent may have changed the cell, and in virtual mode the cell
+    // object is shared.
+    CSheetCellBase* cell = GetCell(row, col);
+    const QString old = cell ? cell->GetText() : QString();
     if (text == old)
         return;
-    if (!m_virtualMode && current) {
-        current->SetText(text);
+    if (!m_virtualMode && cell) {
+        cell->SetText(text);
         SetModified(row, col);
     }
     if (ValidateEdit(row, col, text) && SendMessageToParent(row, col, LVN_ENDLABELEDITW) >= 0) {
         SetModified(row, col);
-        PaintCell(row, col);
+        RedrawCell(row, col);
     } else if (!m_virtualMode) {
+        // Rejected: the old text comes back.
         if (CSheetCellBase* again = GetCell(row, col))
             again->SetText(old);
         SetModified(row, col);

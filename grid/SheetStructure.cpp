@@ -249,74 +249,60 @@ BOOL CSheetCtrl::SetColumnCount(int cols)
 
 BOOL CSheetCtrl::SetFixedRowCount(int fixedRows)
 {
-    if (fixedRows == m_fixedRowCount)
+    return SetFixedCount(true, fixedRows);
+}
+
+BOOL CSheetCtrl::SetFixedColumnCount(int fixedCols)
+{
+    return SetFixedCount(false, fixedCols);
+}
+
+BOOL CSheetCtrl::SetFixedCount(bool rows, int fixed)
+{
+    int& current = rows ? m_fixedRowCount : m_fixedColCount;
+    if (fixed == current)
         return TRUE;
-    if (fixedRows < 0)
+    if (fixed < 0)
         return FALSE;
     ResetSelectedRange();
     m_topLeftCache = CCellID();
-    if (fixedRows > m_rowCount && !SetRowCount(fixedRows))
+    if (fixed > (rows ? m_rowCount : m_colCount) && !(rows ? SetRowCount(fixed) : SetColumnCount(fixed)))
         return FALSE;
-    if (m_focusCell.row >= 0 && m_focusCell.row < fixedRows)
+    const int focus = rows ? m_focusCell.row : m_focusCell.col;
+    if (focus >= 0 && focus < fixed)
         SetFocusCell(-1, -1);
-    if (!m_virtualMode) {
-        for (int row = std::min(fixedRows, m_fixedRowCount); row < std::max(fixedRows, m_fixedRowCount); ++row)
-            for (int col = 0; col < m_colCount; ++col) {
-                CSheetCellBase* cell = GetCell(row, col);
-                if (!cell)
-                    continue;
-                if (row < fixedRows) {
-                    cell->SetState(cell->GetState() | CELL_FIXED | CELL_FIXEDROW);
-                } else if (col < m_fixedColCount) {
-                    cell->SetState(cell->GetState() & ~CELL_FIXEDROW);
-                    continue;
-                } else {
-                    cell->SetState(cell->GetState() & ~(CELL_FIXED | CELL_FIXEDROW));
-                }
-                cell->SetTextClr(CLR_DEFAULT);
-                cell->SetBackClr(CLR_DEFAULT);
-            }
-    }
-    m_fixedRowCount = fixedRows;
+    if (!m_virtualMode)
+        RestyleHeadings(rows, current, fixed);
+    current = fixed;
     if (m_allowDraw)
         viewport()->update();
     return TRUE;
 }
 
-BOOL CSheetCtrl::SetFixedColumnCount(int fixedCols)
+// The cells of the rows (columns) between the old and the new heading count enter or
+// leave the headings. A cell that leaves but stays in a heading of the other kind keeps
+// its colours; the others take the default cells' colours.
+void CSheetCtrl::RestyleHeadings(bool rows, int oldFixed, int newFixed)
 {
-    if (fixedCols == m_fixedColCount)
-        return TRUE;
-    if (fixedCols < 0)
-        return FALSE;
-    ResetSelectedRange();
-    m_topLeftCache = CCellID();
-    if (fixedCols > m_colCount && !SetColumnCount(fixedCols))
-        return FALSE;
-    if (m_focusCell.col >= 0 && m_focusCell.col < fixedCols)
-        SetFocusCell(-1, -1);
-    if (!m_virtualMode) {
-        for (int col = std::min(fixedCols, m_fixedColCount); col < std::max(fixedCols, m_fixedColCount); ++col)
-            for (int row = 0; row < m_rowCount; ++row) {
-                CSheetCellBase* cell = GetCell(row, col);
-                if (!cell)
-                    continue;
-                if (col < fixedCols) {
-                    cell->SetState(cell->GetState() | CELL_FIXED | CELL_FIXEDCOL);
-                } else if (row < m_fixedRowCount) {
-                    cell->SetState(cell->GetState() & ~CELL_FIXEDCOL);
-                    continue;
-                } else {
-                    cell->SetState(cell->GetState() & ~(CELL_FIXED | CELL_FIXEDCOL));
-                }
-                cell->SetTextClr(CLR_DEFAULT);
-                cell->SetBackClr(CLR_DEFAULT);
+    const DWORD ownBit = rows ? CELL_FIXEDROW : CELL_FIXEDCOL;
+    const int otherFixed = rows ? m_fixedColCount : m_fixedRowCount;
+    const int otherCount = rows ? m_colCount : m_rowCount;
+    for (int i = std::min(oldFixed, newFixed); i < std::max(oldFixed, newFixed); ++i)
+        for (int j = 0; j < otherCount; ++j) {
+            CSheetCellBase* cell = rows ? GetCell(i, j) : GetCell(j, i);
+            if (!cell)
+                continue;
+            if (i < newFixed) {
+                cell->SetState(cell->GetState() | CELL_FIXED | ownBit);
+            } else if (j < otherFixed) {
+                cell->SetState(cell->GetState() & ~ownBit);
+                continue;
+            } else {
+                cell->SetState(cell->GetState() & ~(CELL_FIXED | ownBit));
             }
-    }
-    m_fixedColCount = fixedCols;
-    if (m_allowDraw)
-        viewport()->update();
-    return TRUE;
+            cell->SetTextClr(CLR_DEFAULT);
+            cell->SetBackClr(CLR_DEFAULT);
+        }
 }
 
 int CSheetCtrl::InsertRow(const QString& heading)

@@ -204,3 +204,14 @@ TEST(GridMouse, WheelNotchScrollsThreeLines)
     QCoreApplication::processEvents();
     EXPECT_EQ(g.grid->GetScrollPos(Qt::Vertical), 3 * 20);
 }
+
+TEST(GridMouse, ListModeSelectsWholeRows)
+{
+    MouseGrid g;
+    g.grid->SetListMode(TRUE);
+    Press(g.View(), QPoint(130, 50));
+    DragTo(g.View(), QPoint(130, 90));
+    Release(g.View(), QPoint(130, 90));
+    EXPECT_EQ(g.grid->GetSelectedCellRange(), CCellBlock(2, 1, 4, 7));
+    EXPECT_EQ(g.grid->GetSelectedCount(), 3 * 7);
+}

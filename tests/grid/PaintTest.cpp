@@ -85,3 +85,44 @@ TEST(GridPaint, SelectedAndFocusedCellsShowOnScreen)
     const QImage image = f.grid->viewport()->grab().toImage();
     EXPECT_EQ(Pixel(image, 150, 30), SheetSysColor(SysColor::Highlight));
 }
+
+namespace {
+
+// A cell that counts how often it is drawn.
+class CCountingCell : public CSheetCell {
+    DECLARE_SERIAL(CCountingCell)
+public:
+    static int draws;
+    BOOL Draw(QPainter* dc, int row, int col, CRect rect, BOOL erase) override
+    {
+        ++draws;
+        return CSheetCell::Draw(dc, row, col, rect, erase);
+    }
+};
+int CCountingCell::draws = 0;
+IMPLEMENT_SERIAL(CCountingCell, CSheetCell, 1)
+
+} // namespace
+
+TEST(GridPaint, RepaintVisitsOnlyTheVisibleCells)
+{
+    GridFixture f(0, 0, 0, 0);
+    ASSERT_TRUE(f.grid->SetCellClass(RUNTIME_CLASS(CCountingCell)));
+    f.grid->SetRowCount(5000);
+    f.grid->SetColumnCount(40);
+    f.grid->SetFixedRowCount(1);
+    f.grid->SetFixedColumnCount(1);
+    for (int row = 0; row < 5000; ++row)
+        f.grid->SetRowHeight(row, 20);
+    for (int col = 0; col < 40; ++col)
+        f.grid->SetColumnWidth(col, 60);
+    f.grid->ResetScrollBars();
+    f.grid->EnsureVisible(2500, 20);
+    const CCellBlock range = f.grid->GetVisibleNonFixedCellRange();
+    const int rows = range.maxRow - range.minRow + 1;
+    const int cols = range.maxCol - range.minCol + 1;
+    ASSERT_LT(rows, 20);
+    CCountingCell::draws = 0;
+    Paint(f.grid);
+    EXPECT_EQ(CCountingCell::draws, (rows + 1) * (cols + 1));
+}

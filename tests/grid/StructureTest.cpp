@@ -2,6 +2,8 @@
 // and the scroll bars.
 #include "GridTestSupport.h"
 
+#include <QClipboard>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 TEST(GridStructure, CellAccessOutsideTheGridGivesNoCell)
@@ -273,4 +275,43 @@ TEST(GridGeometry, SeventyThousandRowsKeepSelectionsApart)
     f.grid->SetSelectedRange(1, 2, 1, 2);
     EXPECT_FALSE(f.grid->IsCellSelected(65537, 1));
     EXPECT_EQ(f.grid->GetSelectedCellRange(), CCellBlock(1, 2, 1, 2));
+}
+
+TEST(GridStructure, DesktopColourChangeFollowsOnlyUnchangedDefaults)
+{
+    GridFixture f(3, 3, 1, 1);
+    const QPalette saved = QApplication::palette();
+    f.grid->GetDefaultCell(TRUE, FALSE)->SetBackClr(RGB(1, 2, 3));
+    QPalette changed = saved;
+    changed.setColor(QPalette::Base, QColor(10, 20, 30));
+    changed.setColor(QPalette::Button, QColor(40, 50, 60));
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.grid->GetDefaultCell(FALSE, FALSE)->GetBackClr(), RGB(10, 20, 30));
+    EXPECT_EQ(f.grid->GetDefaultCell(FALSE, TRUE)->GetBackClr(), RGB(40, 50, 60));
+    EXPECT_EQ(f.grid->GetDefaultCell(TRUE, FALSE)->GetBackClr(), RGB(1, 2, 3));
+    QApplication::setPalette(saved);
+}
+
+TEST(GridStructure, EditCommandsAreEnabledByTheirRules)
+{
+    GridFixture f(4, 4, 1, 1);
+    auto enabled = [&](UINT id) {
+        CCmdUI ui(id);
+        f.grid->OnCmdMsg(id, &ui);
+        return ui.m_bEnabled;
+    };
+    EXPECT_FALSE(enabled(CSheetCtrl::IDC_EDIT_COPY));
+    EXPECT_TRUE(enabled(CSheetCtrl::IDC_EDIT_SELECT_ALL));
+    f.grid->SetSelectedRange(1, 1, 1, 1);
+    f.grid->SetFocusCell(1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    EXPECT_TRUE(enabled(CSheetCtrl::IDC_EDIT_COPY));
+    EXPECT_TRUE(enabled(CSheetCtrl::IDC_EDIT_CUT));
+    EXPECT_TRUE(enabled(CSheetCtrl::IDC_EDIT_PASTE));
+    f.grid->SetItemState(1, 1, f.grid->GetItemState(1, 1) | CELL_READONLY);
+    EXPECT_FALSE(enabled(CSheetCtrl::IDC_EDIT_PASTE));
+    f.grid->SetEditable(FALSE);
+    EXPECT_FALSE(enabled(CSheetCtrl::IDC_EDIT_CUT));
+    EXPECT_TRUE(enabled(CSheetCtrl::IDC_EDIT_COPY));
 }
