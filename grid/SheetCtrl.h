@@ -236,6 +236,7 @@ public:
     int GetScrollBarState() const { return m_scrollBarState; }
 
     // --- virtual mode
+    // Switching empties the grid: stored cells and supplied cells do not mix.
     void SetVirtualMode(BOOL on);
     BOOL GetVirtualMode() const { return m_virtualMode; }
     void SetCallbackFunc(GridCallback callback, LPARAM data)

@@ -230,7 +230,7 @@ bool CSheetCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 bool CSheetCtrl::OnChar(UINT ch, Qt::KeyboardModifiers modifiers)
 {
     if ((modifiers & Qt::ControlModifier) || m_mouseMode != MOUSE_NOTHING || ch == 0x1B ||
-        (ch == '\t' && m_handleTabKey))
+        (ch == '\t' && m_handleTabKey) || !IsInGrid(m_focusCell))
         return false;
     OnEditCell(m_focusCell.row, m_focusCell.col, CPoint(-1, -1), ch);
     return true;

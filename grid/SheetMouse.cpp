@@ -250,6 +250,12 @@ void CSheetCtrl::OnMouseMove(Qt::MouseButtons buttons, CPoint point)
             viewport()->setCursor(Qt::ArrowCursor);
             m_mouseMode = MOUSE_NOTHING;
         }
+        // The cell under the pointer chooses the cursor.
+        const CCellID hovered = GetCellFromPt(point, TRUE);
+        if (CSheetCellBase* cell = m_virtualMode ? nullptr : GetCell(hovered.row, hovered.col))
+            cell->OnSetCursor();
+        else
+            viewport()->setCursor(Qt::ArrowCursor);
         if (!m_virtualMode || m_titleTips)
             ShowTitleTipAt(point);
         m_lastMousePoint = point;
