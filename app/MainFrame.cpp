@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 const char* const kStatusDummy1 = "This is some dummy text which should set the pane to an OK size.";
@@ -53,6 +54,12 @@ CMainFrame::CMainFrame()
     setWindowTitle(QStringLiteral("Axonetta"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setAcceptDrops(true);
+
+    m_pMainArea = new QWidget(this);
+    m_pMainArea->setObjectName(QStringLiteral("MainArea"));
+    auto* mainLayout = new QVBoxLayout(m_pMainArea);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(m_pMainArea);
 
     CreateToolbar();
     CreateStatusBar();
@@ -183,9 +190,16 @@ void CMainFrame::SetModelMenu(int model)
 
 void CMainFrame::SetSetupView(QWidget* view)
 {
-    QWidget* old = takeCentralWidget();
-    setCentralWidget(view);
-    if (old && old != view) {
+    QWidget* old = m_pSetupView;
+    if (old == view)
+        return;
+    // Swapped inside the main area, which stays: taking the main window's central widget
+    // away, even for a moment, lets the docked panes take its room for good.
+    m_pMainArea->layout()->addWidget(view);
+    view->show();
+    m_pSetupView = view;
+    if (old) {
+        m_pMainArea->layout()->removeWidget(old);
         // A command of the old view may still be on the stack.
         old->hide();
         old->deleteLater();
@@ -199,7 +213,7 @@ void CMainFrame::SetNotesView(CNotesView* view)
 
 CBaseView* CMainFrame::GetActiveView() const
 {
-    return dynamic_cast<CBaseView*>(centralWidget());
+    return dynamic_cast<CBaseView*>(m_pSetupView.data());
 }
 
 bool CMainFrame::RouteCmd(UINT id, CCmdUI* pCmdUI)
@@ -302,9 +316,8 @@ QWidget* CMainFrame::FocusArea() const
         return m_wndResultsPane;
     if (focus == m_wndNotesPane || m_wndNotesPane->isAncestorOf(focus))
         return m_wndNotesPane;
-    QWidget* setup = centralWidget();
-    if (setup && (focus == setup || setup->isAncestorOf(focus)))
-        return setup;
+    if (focus == m_pMainArea || m_pMainArea->isAncestorOf(focus))
+        return m_pMainArea;
     return nullptr;
 }
 

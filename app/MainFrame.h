@@ -26,6 +26,7 @@ public:
 
     void SetModelMenu(int model);
     void SetSetupView(QWidget* view);    // into the main area
+    QWidget* SetupView() const { return m_pSetupView; }
     void SetNotesView(CNotesView* view); // into the Notes pane
     CResultsPane* ResultsPane() const { return m_wndResultsPane; }
     CNotesPane* NotesPane() const { return m_wndNotesPane; }
@@ -73,6 +74,8 @@ private:
     void OnEditCopy();
     QWidget* FocusArea() const;
 
+    QWidget* m_pMainArea;          // the central widget, for the window's whole life
+    QPointer<QWidget> m_pSetupView; // in the main area; deleted when replaced
     CNotesPane* m_wndNotesPane;
     CResultsPane* m_wndResultsPane;
     QToolBar* m_pStandardToolbar = nullptr;
