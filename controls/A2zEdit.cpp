@@ -75,7 +75,7 @@ void Ca2zEdit::focusOutEvent(QFocusEvent* event)
 void Ca2zEdit::keyPressEvent(QKeyEvent* event)
 {
     if (IsEnterKey(event)) {
-        PostMoveFocusOn(this);
+        PostEnterInEntry(this);
         return;
     }
     QLineEdit::keyPressEvent(event);

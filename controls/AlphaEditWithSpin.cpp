@@ -65,9 +65,9 @@ void CAlphaEditWithSpin::focusOutEvent(QFocusEvent* event)
 
 void CAlphaEditWithSpin::keyPressEvent(QKeyEvent* event)
 {
-    // Enter moves on, as in the other letter edits, rather than closing the dialog.
+    // Enter as in the other letter edits.
     if (IsEnterKey(event)) {
-        PostMoveFocusOn(this);
+        PostEnterInEntry(this);
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -17,7 +17,10 @@ bool CEditEnter::event(QEvent* event)
         if (tab || IsEnterKey(key)) {
             const bool shift = key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
             OnTabOrEnter(shift);
-            MoveFocusOn(this, shift);
+            if (tab || shift)
+                MoveFocusOn(this, shift);
+            else
+                EnterInEntry(this);
             return true;
         }
     }

@@ -5,11 +5,13 @@
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -47,6 +49,19 @@ private:
     }
     QPointer<QWidget> m_spin;
 };
+
+// The button Enter acts on in the edit's dialog: the default one, when it can be pressed.
+QPushButton* DefaultButton(const QWidget* edit)
+{
+    auto* dialog = qobject_cast<QDialog*>(edit->window());
+    if (!dialog)
+        return nullptr;
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->window() == dialog && button->isDefault() && button->isVisible() && button->isEnabled())
+            return button;
+    return nullptr;
+}
 
 void ReplaceInLayout(QWidget* host, QWidget* old, QWidget* control)
 {
@@ -119,12 +134,25 @@ void MoveFocusOn(QWidget* from, bool backwards)
         target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-void PostMoveFocusOn(QWidget* from)
+void EnterInEntry(QWidget* edit)
 {
-    QPointer<QWidget> guard(from);
-    QTimer::singleShot(0, from, [guard] {
+    QPointer<QPushButton> button = DefaultButton(edit);
+    if (!button) {
+        MoveFocusOn(edit);
+        return;
+    }
+    // Leaving the edit runs its checks; one that refuses takes the focus back.
+    button->setFocus(Qt::OtherFocusReason);
+    if (button && button->window()->focusWidget() == button)
+        button->click();
+}
+
+void PostEnterInEntry(QWidget* edit)
+{
+    QPointer<QWidget> guard(edit);
+    QTimer::singleShot(0, edit, [guard] {
         if (guard && guard->hasFocus())
-            MoveFocusOn(guard);
+            EnterInEntry(guard);
     });
 }
 
