@@ -21,8 +21,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -248,18 +250,35 @@ void CMainFrame::UpdateToolbar()
 
 // ---- Panes and layout ----
 
+QSize FitWindowSize(const QSize& wanted, const QRect& available, const QMargins& frame)
+{
+    return wanted.boundedTo(available.marginsRemoved(frame).size()).expandedTo(QSize(1, 1));
+}
+
 void CMainFrame::OnResetWindowLayout()
 {
-    resize(1390, 810);
+    const QRect available = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // The frame is known once the window is shown; before, room for a title bar is kept.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins shownFrame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                              outer.bottom() - inner.bottom());
+    const QMargins frame = isVisible() && !shownFrame.isNull() ? shownFrame : QMargins(8, 40, 8, 8);
+    const QSize size = FitWindowSize(kDefaultSize, available, frame);
+    resize(size);
+    if (isVisible() && !available.contains(frameGeometry()))
+        move(available.topLeft());
     for (QDockWidget* pane : {static_cast<QDockWidget*>(m_wndResultsPane), static_cast<QDockWidget*>(m_wndNotesPane)}) {
         pane->setFloating(false);
         pane->show();
     }
     addDockWidget(Qt::RightDockWidgetArea, m_wndResultsPane);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndNotesPane);
-    resizeDocks({m_wndResultsPane}, {600}, Qt::Horizontal);
-    resizeDocks({m_wndNotesPane}, {120}, Qt::Vertical);
-    resizeDocks({m_wndResultsPane}, {400}, Qt::Vertical);
+    // On a smaller screen every pane keeps its share.
+    auto scaled = [](int length, int actual, int wanted) { return length * actual / wanted; };
+    resizeDocks({m_wndResultsPane}, {scaled(kResultsWidth, size.width(), kDefaultSize.width())}, Qt::Horizontal);
+    resizeDocks({m_wndNotesPane}, {scaled(kNotesHeight, size.height(), kDefaultSize.height())}, Qt::Vertical);
+    resizeDocks({m_wndResultsPane}, {scaled(kResultsHeight, size.height(), kDefaultSize.height())}, Qt::Vertical);
 }
 
 void CMainFrame::OnPaneClosed(int id)

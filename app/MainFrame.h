@@ -6,7 +6,10 @@
 #include "platform/Commands.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <functional>
 
 class QComboBox;
@@ -17,11 +20,18 @@ class CBaseView;
 class CNotesPane;
 class CNotesView;
 
+// The window's size for the default layout: the wanted size where it fits the available
+// screen area less the window's frame, else as much of it as fits there.
+QSize FitWindowSize(const QSize& wanted, const QRect& available, const QMargins& frame);
+
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
     enum { NOTES_PANE_ID = 327, RESULTS_PANE_ID = 329, IDR_MAINFRAME = 128 };
     static constexpr UINT kHelpIdBase = 0x20000;
+    // The default layout: the window's size and the panes' shares of it.
+    static constexpr QSize kDefaultSize{1390, 810};
+    static constexpr int kResultsWidth = 600, kResultsHeight = 400, kNotesHeight = 120;
     CMainFrame();
 
     void SetModelMenu(int model);

@@ -32,11 +32,11 @@
 using namespace apptest;
 
 // Rectangles and sizes as a person reads them in a failure.
-void PrintTo(const QRect& r, std::ostream* os)
+static void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
-void PrintTo(const QSize& s, std::ostream* os)
+static void PrintTo(const QSize& s, std::ostream* os)
 {
     *os << s.width() << "x" << s.height();
 }
