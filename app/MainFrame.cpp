@@ -310,17 +310,12 @@ UINT CMainFrame::HelpTopic(UINT requested) const
 
 void CMainFrame::OnHelp()
 {
-    const UINT topic = HelpTopic(kHelpIdBase + IDR_MAINFRAME);
-    const QString topicName = QString::asprintf("0x%X", topic);
     if (!QFileInfo(HelpFilePath()).isFile()) {
-        AfxMessageBox(QStringLiteral("The help for Axonetta is not installed on this computer, so help topic %1 "
-                                     "cannot be shown.\n(The help file should be %2.)")
-                          .arg(topicName, HelpFilePath()),
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(QStringLiteral("No help is installed for Axonetta on this computer."), MB_OK | MB_ICONINFORMATION);
         return;
     }
     QUrl url = QUrl::fromLocalFile(HelpFilePath());
-    url.setFragment(topicName);
+    url.setFragment(QString::asprintf("0x%X", HelpTopic(kHelpIdBase + IDR_MAINFRAME)));
     Ui::Get().ShellOpen(url.toString());
 }
 

@@ -358,8 +358,9 @@ TEST(MainFrame, F1AsksForTheActiveModelsTopic)
     CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("missing.html"));
     QTest::keyClick(f.frame, Qt::Key_F1);
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_TRUE(f.ui.messages[0].text.contains(QLatin1String("not installed")));
-    EXPECT_TRUE(f.ui.messages[0].text.contains(QLatin1String("0x20180")));
+    // Plainly, without the internal topic number.
+    EXPECT_EQ(f.ui.messages[0].text, QStringLiteral("No help is installed for Axonetta on this computer."));
+    EXPECT_EQ(f.ui.messages[0].Icon(), UINT(MB_ICONINFORMATION));
     EXPECT_TRUE(f.ui.opened.isEmpty());
 
     CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("help.html"));
