@@ -310,12 +310,17 @@ CAxonettaDoc* CAxonettaApp::OpenDocumentFile(const QString& pathIn)
         path = QFileInfo(path).symLinkTarget();
     // Opening replaces the notes: changed ones are offered for saving first.
     if (m_pDoc->SaveModified() && m_pDoc->OnOpenDocument(path)) {
-        m_recentFiles.Add(path);
-        m_recentFiles.Save();
+        AddToRecentFileList(path);
         m_pDoc->UpdateAllViews(1);
         UpdateTitle();
     }
     return m_pDoc.get();
+}
+
+void CAxonettaApp::AddToRecentFileList(const QString& path)
+{
+    m_recentFiles.Add(path);
+    m_recentFiles.Save();
 }
 
 void CAxonettaApp::OnOpenRecentFile(int index)

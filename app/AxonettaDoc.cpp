@@ -440,6 +440,8 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
     if (!WriteWholeFile(path, bytes))
         return false;
     SetPathName(path);
+    if (App())
+        App()->AddToRecentFileList(m_strPathName);
     m_pNotes->setModified(false);
     if (asked)
         DeleteAllRestorePoints();
