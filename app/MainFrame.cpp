@@ -18,15 +18,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QScreen>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -311,7 +311,8 @@ UINT CMainFrame::HelpTopic(UINT requested) const
 void CMainFrame::OnHelp()
 {
     if (!QFileInfo(HelpFilePath()).isFile()) {
-        AfxMessageBox(QStringLiteral("No help is installed for Axonetta on this computer."), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(QStringLiteral("No help is installed for Axonetta on this computer."),
+                      MB_OK | MB_ICONINFORMATION);
         return;
     }
     QUrl url = QUrl::fromLocalFile(HelpFilePath());

@@ -8,6 +8,8 @@
 
 TEST(DisplayCheck, APlatformThatNeedsADisplayNeedsItSet)
 {
+    const QStringList asksOffscreen = {QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    const QStringList asksXcb = {QStringLiteral("-platform"), QStringLiteral("xcb")};
     const struct {
         const char* name;
         QStringList arguments;
@@ -27,10 +29,8 @@ TEST(DisplayCheck, APlatformThatNeedsADisplayNeedsItSet)
         {"offscreen with options", {}, "offscreen:configfile=/tmp/s.json", "", "", true},
         {"a fallback list", {}, "xcb;offscreen", "", "", true},
         {"a list of platforms that need one", {}, "wayland;xcb", "", "", false},
-        {"the argument before the variable", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, "xcb", "", "",
-         true},
-        {"the argument asking for xcb", {QStringLiteral("-platform"), QStringLiteral("xcb")}, "offscreen", "", "",
-         false},
+        {"the argument before the variable", asksOffscreen, "xcb", "", "", true},
+        {"the argument asking for xcb", asksXcb, "offscreen", "", "", false},
         {"a file named like the option", {QStringLiteral("-platform")}, "", "", "", false},
     };
     for (const auto& c : cases) {
