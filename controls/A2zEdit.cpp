@@ -75,7 +75,7 @@ void Ca2zEdit::focusOutEvent(QFocusEvent* event)
 void Ca2zEdit::keyPressEvent(QKeyEvent* event)
 {
     if (IsEnterKey(event)) {
-        PostEnterInEntry(this);
+        PostMoveFocusOn(this);
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -65,9 +65,9 @@ void CAlphaEditWithSpin::focusOutEvent(QFocusEvent* event)
 
 void CAlphaEditWithSpin::keyPressEvent(QKeyEvent* event)
 {
-    // Enter as in the other letter edits.
+    // Enter moves on, as in the other letter edits, rather than closing the dialog.
     if (IsEnterKey(event)) {
-        PostEnterInEntry(this);
+        PostMoveFocusOn(this);
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -17,10 +17,7 @@ bool CEditEnter::event(QEvent* event)
         if (tab || IsEnterKey(key)) {
             const bool shift = key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
             OnTabOrEnter(shift);
-            if (tab || shift)
-                MoveFocusOn(this, shift);
-            else
-                EnterInEntry(this);
+            MoveFocusOn(this, shift);
             return true;
         }
     }

@@ -1,6 +1,6 @@
-// Edits in which Enter ends the entry as Tab does: it moves on, or in a dialog presses
-// the default button once the entry is taken. The axis and double edits also tell their
-// parent about Tab and Enter, and the double edit when it is left.
+// Edits in which Enter moves on like Tab, so that Enter never presses a dialog's default
+// button from an entry field. The axis and double edits also tell their parent about
+// Tab and Enter, and the double edit when it is left.
 #pragma once
 
 #include <QLineEdit>

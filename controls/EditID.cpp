@@ -119,7 +119,7 @@ void CEditID::CheckEntry()
 void CEditID::keyPressEvent(QKeyEvent* event)
 {
     if (IsEnterKey(event)) {
-        PostEnterInEntry(this);
+        PostMoveFocusOn(this);
         return;
     }
     QLineEdit::keyPressEvent(event);

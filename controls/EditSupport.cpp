@@ -5,13 +5,11 @@
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 
-#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -49,19 +47,6 @@ private:
     }
     QPointer<QWidget> m_spin;
 };
-
-// The button Enter acts on in the edit's dialog: the default one, when it can be pressed.
-QPushButton* DefaultButton(const QWidget* edit)
-{
-    auto* dialog = qobject_cast<QDialog*>(edit->window());
-    if (!dialog)
-        return nullptr;
-    const auto buttons = dialog->findChildren<QPushButton*>();
-    for (QPushButton* button : buttons)
-        if (button->window() == dialog && button->isDefault() && button->isVisible() && button->isEnabled())
-            return button;
-    return nullptr;
-}
 
 void ReplaceInLayout(QWidget* host, QWidget* old, QWidget* control)
 {
@@ -134,25 +119,12 @@ void MoveFocusOn(QWidget* from, bool backwards)
         target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-void EnterInEntry(QWidget* edit)
+void PostMoveFocusOn(QWidget* from)
 {
-    QPointer<QPushButton> button = DefaultButton(edit);
-    if (!button) {
-        MoveFocusOn(edit);
-        return;
-    }
-    // Leaving the edit runs its checks; one that refuses takes the focus back.
-    button->setFocus(Qt::OtherFocusReason);
-    if (button && button->window()->focusWidget() == button)
-        button->click();
-}
-
-void PostEnterInEntry(QWidget* edit)
-{
-    QPointer<QWidget> guard(edit);
-    QTimer::singleShot(0, edit, [guard] {
+    QPointer<QWidget> guard(from);
+    QTimer::singleShot(0, from, [guard] {
         if (guard && guard->hasFocus())
-            EnterInEntry(guard);
+            MoveFocusOn(guard);
     });
 }
 

@@ -24,12 +24,8 @@ QObject* MessageParent(const QWidget* control);
 bool IsEnterKey(const QKeyEvent* event);
 // Moves the focus to the next (or previous) control of the edit's window.
 void MoveFocusOn(QWidget* from, bool backwards = false);
-// Enter in an entry field. In a dialog with a default button the entry is left as by a
-// click on that button, which then acts, as users expect of Enter; a refused entry
-// keeps the focus and the dialog stays. Elsewhere (a setup view) the focus moves on.
-void EnterInEntry(QWidget* edit);
 // The same, once the current event is done, as a posted next-control message does.
-void PostEnterInEntry(QWidget* edit);
+void PostMoveFocusOn(QWidget* from);
 
 // Whether leaving the edit should check its entry. Not while the window loses
 // activation (a message box, another program), while a check is already showing its

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-// An edit whose entry Enter ends before the dialog's default button acts.
+// An edit in which Enter moves on instead of closing the dialog.
 QLineEdit* EntryEdit(QWidget* parent, int id)
 {
     auto* edit = new CEditEnter;

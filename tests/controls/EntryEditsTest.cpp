@@ -11,7 +11,6 @@
 #include "controls/NumericSpinProps.h"
 #include "platform/ScriptedUi.h"
 
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,9 +29,7 @@ struct EntryFixture : ::testing::Test {
 };
 } // namespace
 
-// Enter ends the entry: in a dialog its default button then acts; where there is none
-// (as in a setup view) the focus moves on.
-TEST_F(EntryFixture, EnterPressesTheDefaultButtonOrMovesOn)
+TEST_F(EntryFixture, EnterMovesOnAndNeverClosesTheDialog)
 {
     CNumericSpinProps props;
     double value = 1;
@@ -82,26 +79,17 @@ TEST_F(EntryFixture, EnterPressesTheDefaultButtonOrMovesOn)
          }},
     };
     for (const auto& [name, make] : edits) {
-        for (bool withDefault : {true, false}) {
-            SCOPED_TRACE(std::string(name) + (withDefault ? " with a default button" : " without one"));
-            ControlTestDialog d;
-            d.AddRow(IDC_EDIT, IDC_SPIN);
-            auto* ok = GetDlgItemAs<QPushButton>(&d, IDOK);
-            ok->setDefault(withDefault);
-            ok->setAutoDefault(withDefault);
-            QLineEdit* edit = make(d);
-            d.ShowActive();
-            edit->setFocus(Qt::MouseFocusReason);
-            QTest::keyClick(edit, Qt::Key_Return);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(d.HasEnded(), withDefault);
-            if (withDefault) {
-                EXPECT_EQ(d.EndCode(), IDOK);
-            } else {
-                EXPECT_TRUE(d.isVisible());
-                EXPECT_TRUE(d.Next()->hasFocus());
-            }
-        }
+        SCOPED_TRACE(name);
+        ControlTestDialog d;
+        d.AddRow(IDC_EDIT, IDC_SPIN);
+        QLineEdit* edit = make(d);
+        d.ShowActive();
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.HasEnded());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.Next()->hasFocus());
     }
     EXPECT_TRUE(ui.messages.empty());
 }

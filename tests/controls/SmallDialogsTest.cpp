@@ -37,9 +37,9 @@ TEST(SettlingTime, ViewportModeTextsAndLimits)
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("-1"));
-        QTest::keyClick(edit, Qt::Key_Return); // presses OK, which refuses the value
+        QTest::keyClick(edit, Qt::Key_Return); // moves on; the dialog stays open
         EXPECT_FALSE(d.HasEnded());
-        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_FALSE(edit->hasFocus());
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         TypeAndLeave(edit, QStringLiteral("12.5"));
@@ -48,7 +48,7 @@ TEST(SettlingTime, ViewportModeTextsAndLimits)
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_dValue, 12.5);
-    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST(IntegStep, ReadOnlyUnlessEditable)
@@ -108,33 +108,6 @@ TEST(SlowDownOnly, TypedAndSpunLevelsWithinTheRecord)
         EXPECT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(c.bound ? level : dlg.m_nLevel, 1000);
     }
-}
-
-TEST(SlowDownOnly, OneEnterTakesTheLevelAndClosesTheDialogUnlessTheEntryIsRefused)
-{
-    ScriptedUi ui;
-    CSlowDownOnly dlg;
-    dlg.m_nLevel = 7;
-    ui.ScriptDialog([&ui](CDialog& d) {
-        ShowActive(&d);
-        auto* edit = GetDlgItemAs<QLineEdit>(&d, CSlowDownOnly::IDC_LEVEL);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("2000"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 0 and 1000."));
-        EXPECT_FALSE(d.HasEnded());
-        EXPECT_TRUE(edit->hasFocus());
-        EXPECT_EQ(edit->text(), QStringLiteral("7"));
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("25"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_TRUE(d.HasEnded());
-        return -1;
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.m_nLevel, 25);
-    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST(SampleRate, Limits)
