@@ -16,6 +16,9 @@ void CCaptureLoop::Run(const QCursor& cursor)
 {
     if (!m_window)
         return;
+    // The grabs send all mouse and key input to the window, so watching the window alone
+    // sees it all.
+    connect(m_window, &QObject::destroyed, &m_loop, &QEventLoop::quit);
     m_window->installEventFilter(this);
     m_window->grabMouse(cursor);
     m_window->grabKeyboard();
@@ -88,17 +91,37 @@ void CCaptureLoop::Deliver(CaptureStep step, CPoint pt)
     }
 }
 
-CTrackerOverlay::CTrackerOverlay(QWidget* window, Painter paint) : QWidget(window), m_paint(std::move(paint))
+class CTrackerOverlay::Widget : public QWidget {
+public:
+    Widget(QWidget* window, Painter paint) : QWidget(window), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        CDC dc(painter);
+        m_paint(dc);
+    }
+
+private:
+    Painter m_paint;
+};
+
+CTrackerOverlay::CTrackerOverlay(QWidget* window, Painter paint) : m_widget(new Widget(window, std::move(paint))) {}
+
+CTrackerOverlay::~CTrackerOverlay()
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(window->rect());
-    raise();
-    show();
+    delete m_widget.data();
 }
 
-void CTrackerOverlay::paintEvent(QPaintEvent*)
+void CTrackerOverlay::Update()
 {
-    QPainter painter(this);
-    CDC dc(painter);
-    m_paint(dc);
+    if (m_widget)
+        m_widget->update();
 }

@@ -52,15 +52,19 @@ private:
 
 // Paints a loop's feedback (rubber lines, moving outlines) over the window and its
 // children from the loop's own state, through a DC whose raster operations act on what
-// the window shows; takes no input. Call update() after the state changed.
-class CTrackerOverlay : public QWidget {
+// the window shows; takes no input. Its widget is a child of the window, so it goes
+// with the window should that be destroyed during the drag.
+class CTrackerOverlay {
 public:
     using Painter = std::function<void(CDC&)>;
     CTrackerOverlay(QWidget* window, Painter paint);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    ~CTrackerOverlay();
+    CTrackerOverlay(const CTrackerOverlay&) = delete;
+    CTrackerOverlay& operator=(const CTrackerOverlay&) = delete;
+    // The state the painter draws from changed.
+    void Update();
 
 private:
-    Painter m_paint;
+    class Widget;
+    QPointer<Widget> m_widget;
 };

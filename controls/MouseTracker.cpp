@@ -1,29 +1,33 @@
 #include "controls/MouseTracker.h"
 
 #include "controls/CaptureLoop.h"
-
 #include "platform/Gdi.h"
 
+#include <QCursor>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
+using Step = CaptureStep;
+
 // The dotted frame or the line of a loop, drawn by XOR over the window.
-class TrackerOverlay : public CTrackerOverlay {
+class Feedback {
 public:
-    explicit TrackerOverlay(QWidget* window) : CTrackerOverlay(window, [this](CDC& dc) { Paint(dc); }) {}
+    explicit Feedback(QWidget* window) : m_overlay(window, [this](CDC& dc) { Paint(dc); }) {}
+
     void ShowRect(const CRect& r)
     {
         m_rect = r;
         m_line = false;
-        update();
+        m_overlay.Update();
     }
     void ShowLine(CPoint a, CPoint b)
     {
         m_a = a;
         m_b = b;
         m_line = true;
-        update();
+        m_overlay.Update();
     }
 
 private:
@@ -43,9 +47,8 @@ private:
     CRect m_rect;
     CPoint m_a, m_b;
     bool m_line = false;
+    CTrackerOverlay m_overlay;
 };
-
-using Step = CaptureStep;
 
 bool AnotherHoldsMouse(QWidget* window)
 {
@@ -91,7 +94,7 @@ bool TrackMoveRect(QWidget* window, CPoint& anchor, CRect& rect, int cursorId, i
         shape = cursorId == IDC_CROSSHAIR ? Qt::CrossCursor : Qt::ArrowCursor;
     const CPoint startAnchor = anchor;
     const CRect startRect = rect;
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     overlay.ShowRect(rect);
     bool moved = false;
     Loop(window, confine, shape, [&](Step step, CPoint pt) {
@@ -133,7 +136,7 @@ CRect Band(int mode, CPoint start, CPoint pt)
 
 CRect RunBand(QWidget* window, int mode, bool started, CPoint start, const CRect& bounds, Qt::CursorShape cursor)
 {
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     CRect band;
     bool done = false;
     Loop(window, BoundsIn(window, bounds), cursor, [&](Step step, CPoint pt) {
@@ -210,7 +213,7 @@ bool TrackFocusRectDrag(QWidget* window, CRect& rect, const CRect& bounds)
     CPoint last = PointerIn(window);
     last = CPoint(std::clamp(last.x, b.left, b.right - 1), std::clamp(last.y, b.top, b.bottom - 1));
     CRect moving = rect;
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     overlay.ShowRect(moving);
     bool dropped = false;
     Loop(window, b, Qt::ArrowCursor, [&](Step step, CPoint pt) {
@@ -231,7 +234,7 @@ bool TrackXorLineDrag(QWidget* window, CPoint anchor, CPoint& end, const CRect& 
 {
     if (AnotherHoldsMouse(window))
         return false;
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     bool dropped = false;
     Loop(window, BoundsIn(window, bounds), Qt::CrossCursor, [&](Step step, CPoint pt) {
         if (step == Step::Move)

@@ -1,5 +1,6 @@
 #include "platform/Gdi.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -166,35 +167,51 @@ void LOGFONT::SetFaceName(const QString& name)
         lfFaceName[i] = name.at(i).unicode();
 }
 
-QFont FontFromLogFont(const LOGFONT& lf)
+namespace {
+QFont MakeFont(const LOGFONT& lf)
 {
-    QFont font;
+    QFont font = QApplication::font();
     const QString face = lf.FaceName();
     if (!face.isEmpty())
         font.setFamily(face);
-    if (lf.lfHeight < 0) {
-        font.setPixelSize(std::min(-std::max(lf.lfHeight, -kFar), 1000));
-    } else if (lf.lfHeight > 0) {
-        // A cell height: scale the character height so the line takes that much.
-        const int cell = std::min(lf.lfHeight, 1000);
-        font.setPixelSize(cell);
-        const int measured = QFontMetrics(font).height();
-        if (measured > 0)
-            font.setPixelSize(std::max(1, int(std::lround(double(cell) * cell / measured))));
-    }
-    if (lf.lfWeight > 0)
-        font.setWeight(QFont::Weight(std::clamp(lf.lfWeight, 1, 1000)));
+    font.setWeight(QFont::Weight(std::clamp(lf.lfWeight > 0 ? lf.lfWeight : 400, 1, 1000)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
+    // Sizes from files are kept to what a screen can show.
+    const int height = std::clamp(lf.lfHeight, -1000, 1000);
+    if (height < 0) {
+        font.setPixelSize(-height);
+    } else if (height > 0) {
+        // A positive height is the whole character cell: shrink the em so that ascent
+        // and descent together come to it.
+        font.setPixelSize(height);
+        const int cell = QFontMetrics(font).height();
+        if (cell > height)
+            font.setPixelSize(std::max(1, height * height / cell));
+    }
     return font;
+}
+} // namespace
+
+QFont FontFromLogFont(const LOGFONT& lf)
+{
+    // Most fonts drawn in a row are the same one: the last conversion is kept.
+    static LOGFONT lastRecord;
+    static QFont lastFont;
+    static bool made = false;
+    if (!made || !(lastRecord == lf)) {
+        lastFont = MakeFont(lf);
+        lastRecord = lf;
+        made = true;
+    }
+    return lastFont;
 }
 
 LOGFONT LogFontFromFont(const QFont& font)
 {
     LOGFONT lf;
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96.0 / 72.0));
-    lf.lfHeight = -pixels;
+    lf.lfHeight = font.pixelSize() > 0 ? -font.pixelSize() : -std::max(1, int(font.pointSizeF() * 96.0 / 72.0 + 0.5));
     lf.lfWeight = font.weight();
     lf.lfItalic = font.italic() ? 1 : 0;
     lf.lfUnderline = font.underline() ? 1 : 0;

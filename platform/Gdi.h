@@ -46,6 +46,7 @@ enum : UINT {
     DT_NOCLIP = 0x100,
     DT_CALCRECT = 0x400,
     DT_NOPREFIX = 0x800,
+    DT_END_ELLIPSIS = 0x8000,
 };
 // Stock objects.
 enum StockObject : int {
@@ -110,8 +111,11 @@ struct LOGFONT {
     bool operator==(const LOGFONT&) const = default;
 };
 
-// Fonts in pixels, the same on every screen (as dialog units are).
+// Fonts in pixels, the same on every screen (as dialog units are). A weight of 0 is
+// normal; a height of 0 the application's size. The last conversion is kept, as most
+// fonts drawn in a row are the same.
 QFont FontFromLogFont(const LOGFONT& lf);
+// The height becomes the em height in pixels (negative).
 LOGFONT LogFontFromFont(const QFont& font);
 
 class CDC {

@@ -479,7 +479,7 @@ int CAddInList::TrackConnection(QWidget* view, int* from, int* to, const CRect& 
             if (start >= 0) {
                 line.to = pt;
                 line.shown = true;
-                overlay.update();
+                overlay.Update();
             } else {
                 view->grabMouse(CursorFor(FirstHit(pt, scrollX, scrollY) >= 0));
             }
@@ -521,7 +521,7 @@ int CAddInList::TrackLine(QWidget* view, CSize* offset, const CRect& clipRect, i
             if (pressed >= 0) {
                 line.to = pt;
                 line.shown = true;
-                overlay.update();
+                overlay.Update();
             }
             return false;
         case CaptureStep::Release:
