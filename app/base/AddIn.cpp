@@ -249,8 +249,11 @@ void CAddInList::Serialize(CArchive& ar)
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
     m_items.clear();
-    ReadObArray(ar, m_items);
+    // Taken only once the marker after them is read too: a failed read leaves no items.
+    std::vector<std::unique_ptr<CAddIn>> read;
+    ReadObArray(ar, read);
     ar.ReadInt();
+    m_items = std::move(read);
 }
 
 void CAddInList::DrawAll(CDC& dc)

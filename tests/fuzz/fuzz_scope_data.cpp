@@ -1,0 +1,70 @@
+// Feeds the scope data's reader (the scrolling form, which holds the scope part, its
+// axis records and cursor lists) and then a recorded trace's reader with arbitrary
+// bytes. The first byte chooses the file's layout: 0 the current one, 1 the older one,
+// 2 an older network file (no axis count). Nothing may crash or hang; a read that
+// succeeds leaves counts a run can start from or refuse.
+#include "app/base/AppState.h"
+#include "app/base/ArchiveState.h"
+#include "platform/Archive.h"
+#include "platform/ScriptedUi.h"
+#include "scope/DatTrace.h"
+#include "scope/ScrollingScopeData.h"
+
+#include <QApplication>
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_scope_data";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Application();
+    if (size < 1)
+        return 0;
+    ScriptedUi ui; // the refusals of a run speak through message boxes
+    const int layout = data[0] % 3;
+    CArchiveVersionGuard guard(layout == 1 ? 1 : layout == 2 ? 6 : kCurrentFileVersion);
+    ModelIndex = layout == 2 ? 3 : 0;
+    CArchive in(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
+    CScrollingScopeData scope;
+    scope.m_nAxisCount = 25;
+    try {
+        scope.Serialize(in);
+        scope.ResetRun();
+        scope.AllocateTraces(2);
+        scope.CheckMemoryEstimate();
+        CDatTrace trace;
+        trace.Serialize(in);
+        trace.m_pAxis = &scope.m_axes[0];
+        QImage image(300, 200, QImage::Format_RGB32);
+        CDC dc(image);
+        trace.Draw(dc, 0, 1 << 20, 0);
+    } catch (const CArchiveException&) {
+    }
+    ModelIndex = 0;
+    return 0;
+}
+
+// How it is built (clang only), once the fuzz targets have their CMake home:
+//   if(AXONETTA_FUZZ)
+//     add_executable(fuzz_scope_data tests/fuzz/fuzz_scope_data.cpp)
+//     target_compile_options(fuzz_scope_data PRIVATE -fsanitize=fuzzer,address,undefined)
+//     target_link_options(fuzz_scope_data PRIVATE -fsanitize=fuzzer,address,undefined)
+//     axonetta_link(fuzz_scope_data axonetta_scope)
+//   endif()
+// and run as: LSAN_OPTIONS=suppressions=tests/lsan.supp fuzz_scope_data -max_len=8192 corpus/
