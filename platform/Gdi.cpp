@@ -85,6 +85,15 @@ Qt::PenStyle QtPenStyle(int style)
     }
 }
 
+// One line of text as DrawText measures it, so that both ways agree.
+QSize LineExtent(const QFontMetrics& fm, const QString& text)
+{
+    const QRect r = fm.boundingRect(QRect(0, 0, kFar, kFar), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    return QSize(r.width(), fm.height());
+}
+
+} // namespace
+
 int QtTextFlags(UINT format)
 {
     int flags = Qt::AlignTop;
@@ -100,8 +109,7 @@ int QtTextFlags(UINT format)
             flags = (flags & ~Qt::AlignTop) | Qt::AlignVCenter;
         else if (format & DT_BOTTOM)
             flags = (flags & ~Qt::AlignTop) | Qt::AlignBottom;
-    }
-    if (format & DT_WORDBREAK)
+    } else if (format & DT_WORDBREAK)
         flags |= Qt::TextWordWrap;
     if (format & DT_EXPANDTABS)
         flags |= Qt::TextExpandTabs;
@@ -111,15 +119,6 @@ int QtTextFlags(UINT format)
         flags |= Qt::TextShowMnemonic;
     return flags;
 }
-
-// One line of text as DrawText measures it, so that both ways agree.
-QSize LineExtent(const QFontMetrics& fm, const QString& text)
-{
-    const QRect r = fm.boundingRect(QRect(0, 0, kFar, kFar), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    return QSize(r.width(), fm.height());
-}
-
-} // namespace
 
 CPen CPen::Stock(StockObject which)
 {

@@ -48,6 +48,10 @@ enum : UINT {
     DT_NOPREFIX = 0x800,
     DT_END_ELLIPSIS = 0x8000,
 };
+// Qt's alignment and text flags for DT_ flags (word breaks only on several lines, the
+// & prefix shown underlined unless DT_NOPREFIX).
+int QtTextFlags(UINT format);
+
 // Stock objects.
 enum StockObject : int {
     WHITE_BRUSH = 0,

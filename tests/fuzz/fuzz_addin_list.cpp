@@ -2,36 +2,20 @@
 // datum lines and cursors, trace labels, pictures) with arbitrary bytes. The first byte
 // chooses the older layout (odd) or the current one. A list that reads is drawn, hit,
 // dragged and stored again. Nothing may crash, hang or leave a half-read list.
+#include "FuzzApplication.h"
 #include "app/base/AddIn.h"
 #include "app/base/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 #include "scope/ScopeDisplay.h"
 
-#include <QApplication>
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_addin_list";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Application();
+    FuzzApplication("fuzz_addin_list");
     if (size < 1)
         return 0;
     ScopeFrame = CRect(20, 10, 420, 310);

@@ -3,6 +3,7 @@
 // bytes. The first byte chooses the file's layout: 0 the current one, 1 the older one,
 // 2 an older network file (no axis count). Nothing may crash or hang; a read that
 // succeeds leaves counts a run can start from or refuse.
+#include "FuzzApplication.h"
 #include "app/base/AppState.h"
 #include "app/base/ArchiveState.h"
 #include "platform/Archive.h"
@@ -10,30 +11,13 @@
 #include "scope/DatTrace.h"
 #include "scope/ScrollingScopeData.h"
 
-#include <QApplication>
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_scope_data";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Application();
+    FuzzApplication("fuzz_scope_data");
     if (size < 1)
         return 0;
     ScriptedUi ui; // the refusals of a run speak through message boxes

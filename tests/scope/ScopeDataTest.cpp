@@ -7,18 +7,9 @@
 #include "platform/Dialog.h"
 #include "scope/Annotation.h"
 
-#include <QtEndian>
-
 using namespace scopetest;
 
 namespace {
-
-QByteArray F64(double v)
-{
-    QByteArray b(8, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
 
 // An axis record: bottom, top, caption, axis flag, visible.
 QByteArray AxisRecord(double bottom, double top, const QString& caption)

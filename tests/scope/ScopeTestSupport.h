@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QtEndian>
 #include <set>
 #include <utility>
 
@@ -47,6 +48,14 @@ inline void SetScale(CVertAxis& axis, double bottom, double top, int height)
     axis.m_dBottom = bottom;
     axis.m_dTop = top;
     axis.Layout(40, height);
+}
+
+// A double as an archive holds it: eight bytes, little-endian.
+inline QByteArray F64(double v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
 }
 
 inline QImage WhiteImage(int w, int h)

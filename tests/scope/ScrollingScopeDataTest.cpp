@@ -7,18 +7,10 @@
 #include "scope/VoltCurrClampSetup.h"
 
 #include <QLabel>
-#include <QtEndian>
 
 using namespace scopetest;
 
 namespace {
-
-QByteArray F64(double v)
-{
-    QByteArray b(8, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
 
 // The scope part in version 6 with its default values, no axis records.
 QByteArray DefaultScopePart()
