@@ -52,6 +52,24 @@ TEST_F(AddInArchiveTest, WritesAndReadsTheListForm)
     EXPECT_EQ(a->param, 4);
 }
 
+TEST_F(AddInArchiveTest, PositionsAreStoredInDialogUnitsOfFixedBaseUnits)
+{
+    // (100, 40) pixels with base units 8 x 16: 100 * 4 / 8 = 50.0 and 40 * 8 / 16 = 20.0.
+    CAddIn a;
+    a.x = 100;
+    a.y = 40;
+    a.tag = 0;
+    CArchive out;
+    a.Serialize(out);
+    EXPECT_EQ(ToHex(out.Buffer()),
+              ToHex(Hex("01 00 00 00  00 00 48 42  00 00 A0 41  FF FE FF 00  00 00 00 00  00 00 00 00  D2 04 00 00")));
+    CAddIn b;
+    CArchive in(out.Buffer());
+    b.Serialize(in);
+    EXPECT_EQ(b.x, 100);
+    EXPECT_EQ(b.y, 40);
+}
+
 TEST_F(AddInArchiveTest, PositionsAreTruncatedTowardZero)
 {
     const struct {
@@ -116,6 +134,10 @@ TEST_F(AddInArchiveTest, BadRecordsFailTheLoad)
         {"model data in a list",
          Hex("00 00 00 00  01 00  FF FF 01 00 0D 00 43 41 78 6F 6E 65 74 74 61 44 61 74 61") + DataBlock() + I32(1234),
          CArchiveException::badClass, QString()},
+        {"list marker missing",
+         Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 20 41  00 00 C0 40  FF FE FF 00  00 00 00 00"
+             "00 00 00 00  D2 04 00 00"),
+         CArchiveException::endOfFile, QString()},
         {"x not a number",
          Hex("00 00 00 00  01 00 " CADDIN_CLASS " 01 00 00 00  00 00 C0 7F  00 00 C0 40  FF FE FF 00  00 00 00 00"
              "00 00 00 00  D2 04 00 00  D2 04 00 00"),

@@ -199,6 +199,19 @@ TEST_F(AddInKindsTest, VerticalLineRectanglesAndReadoutSide)
     ShowTimeFlag = 0;
     EXPECT_EQ(line.GetRect(), CRect(99, 10, 109, 110));
     ShowTimeFlag = 1;
+    // Placed with the click on the line itself: 3 pixels either side.
+    const auto margins = [](const CAddIn& a) {
+        int m[4] = {-1, -1, -1, -1};
+        a.GetMargins(m[0], m[1], m[2], m[3]);
+        return std::vector<int>(m, m + 4);
+    };
+    EXPECT_EQ(margins(line), (std::vector<int>{0, 0, 3, 3}));
+    EXPECT_EQ(margins(CHorzDatumLine()), (std::vector<int>{3, 3, 0, 0}));
+    CHorzDatumLine horz;
+    horz.y = 50;
+    EXPECT_EQ(horz.GetHitRect(), CRect(20, 50, 220, 57));
+    EXPECT_EQ(horz.GetRect(), CRect(20, 44, 220, 64)); // widened by the readout's height (0) + 5
+    EXPECT_EQ(horz.labelWidth, 0);
 
     // Without a view: the line only.
     QImage bare = WhiteImage(240, 120);
