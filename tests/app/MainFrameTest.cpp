@@ -7,6 +7,7 @@
 #include "app/NotesView.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/OneValueDlgs.h"
+#include "membrane/UserEqnTrial.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/Registry.h"
@@ -112,13 +113,15 @@ TEST(MainFrame, EachModelHasItsMenuWithTheViewItems)
         ASSERT_TRUE(reset && calc);
         EXPECT_EQ(reset->text(), QStringLiteral("Reset Window Layout"));
         EXPECT_EQ(calc->text(), QStringLiteral("User equation calculator"));
-        EXPECT_FALSE(calc->isEnabled()); // no calculator window yet
+        EXPECT_TRUE(calc->isEnabled()); // the frame makes the calculator
     }
 }
 
 TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
 {
     AppFixture f;
+    EXPECT_TRUE(f.Enabled(ID_USER_EQN_CALC));
+    f.frame->m_newUserEqnCalc = nullptr;
     EXPECT_FALSE(f.Enabled(ID_USER_EQN_CALC));
     f.frame->m_newUserEqnCalc = [](QWidget* parent) { return new QWidget(parent, Qt::Tool); };
     EXPECT_TRUE(f.Enabled(ID_USER_EQN_CALC));
@@ -128,6 +131,19 @@ TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
     f.frame->RouteCmd(ID_USER_EQN_CALC, &ui);
     EXPECT_EQ(ui.m_nCheck, 1);
     f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
+    EXPECT_FALSE(f.frame->UserEqnCalc());
+}
+
+TEST(MainFrame, TheCalculatorCommandOpensTheUserEquationCalculator)
+{
+    AppFixture f;
+    f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
+    auto* calc = qobject_cast<CUserEqnTrial*>(f.frame->UserEqnCalc());
+    ASSERT_TRUE(calc);
+    EXPECT_TRUE(calc->isVisible());
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("User Equation Calculator"));
+    calc->ClickButton(IDOK); // closing deletes it, and the frame forgets it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(f.frame->UserEqnCalc());
 }
 
