@@ -80,19 +80,14 @@ void CBaseNeuron::SetDefaultSpinProps()
     static const double ca[4][3] = {{0.1, 1e8, 1e-5}, {1, 1e6, 1e-4}, {10, 1e5, 0.1}, {0.1, 1000, 1e-4}};
     for (int i = 0; i < 4; ++i)
         SetSpinProps(m_spinCa[i], ca[i][0], ca[i][1], ca[i][2]);
+    // Group A after the Ca records, group B (the Na and pump entries), group C (pump
+    // turn-on and saturation) and the pump time constant.
     static const double records[kSpinCount][3] = {
-        // group A after the Ca records
-        {0.1, 1000, 1e-6}, {1, 500, -500}, {0.1, 1000, 1e-4}, {0.1, 500, 0}, {1, 500, -500},
-        {0.1, 1000, -1000}, {0.001, 1000, 1e-9}, {1, 1000, 0.01}, {1, 100, -100}, {1, 50, 1},
-        {0.01, 1, 0}, {1, 1000, 1}, {1, -10, -150}, {0.1, 100, 0}, {1, 100, 1},
-        {1, 50, -30}, {1, 1000, 1}, {1, 200, -200}, {1, 1000, 0.1},
-        // group B: the Na and pump entries
-        {5, 1000, 1e-4}, {0.1, 1000, 1e-4}, {1, 10000, 1e-4}, {0.1, 10000, 0}, {0.1, 10000, 1e-5},
-        {0.1, 10000, 1e-5},
-        // group C: pump turn-on and saturation
-        {1, 10000, 0}, {1, 10000, 0},
-        // pump time constant
-        {1000, 100000, 0}};
+        {0.1, 1000, 1e-6},   {1, 500, -500},  {0.1, 1000, 1e-4}, {0.1, 500, 0},    {1, 500, -500},  {0.1, 1000, -1000},
+        {0.001, 1000, 1e-9}, {1, 1000, 0.01}, {1, 100, -100},    {1, 50, 1},       {0.01, 1, 0},    {1, 1000, 1},
+        {1, -10, -150},      {0.1, 100, 0},   {1, 100, 1},       {1, 50, -30},     {1, 1000, 1},    {1, 200, -200},
+        {1, 1000, 0.1},      {5, 1000, 1e-4}, {0.1, 1000, 1e-4}, {1, 10000, 1e-4}, {0.1, 10000, 0}, {0.1, 10000, 1e-5},
+        {0.1, 10000, 1e-5},  {1, 10000, 0},   {1, 10000, 0},     {1000, 100000, 0}};
     for (int i = 0; i < kSpinCount; ++i)
         SetSpinProps(m_spinProps[i], records[i][0], records[i][1], records[i][2]);
 }
@@ -244,6 +239,27 @@ bool CBaseNeuron::IsNearlyEqual(double a, double b, double tolerance)
     return ::IsNearlyEqual(a, b, tolerance);
 }
 
+namespace {
+// The double parameters outside the varied groups, as IsSameAs compares them.
+constexpr double CBaseNeuron::*kComparedDoubles[] = {
+    &CBaseNeuron::m_dNeuronFactor,     &CBaseNeuron::m_dDiameter,
+    &CBaseNeuron::m_dNaChargePerSpike, &CBaseNeuron::m_dCaChargePerSpike,
+    &CBaseNeuron::m_dLength,           &CBaseNeuron::m_dRefractory,
+    &CBaseNeuron::m_dRelAccommodation, &CBaseNeuron::m_dAccommodationTau,
+    &CBaseNeuron::m_dAhpEquilibrium,   &CBaseNeuron::m_dAhpTau,
+    &CBaseNeuron::m_dSpikePeak,        &CBaseNeuron::m_dSpikeStrength,
+    &CBaseNeuron::m_dSynTriggerLevel,  &CBaseNeuron::m_dTonicCurrent,
+    &CBaseNeuron::m_dOUCurrentSD,      &CBaseNeuron::m_dOUCurrentTau,
+    &CBaseNeuron::m_dMembraneNoise,    &CBaseNeuron::m_dInitialV,
+    &CBaseNeuron::m_dCaInitial,        &CBaseNeuron::m_dCaFluxFactor,
+    &CBaseNeuron::m_dCaSeqTau,         &CBaseNeuron::m_dCaMin,
+    &CBaseNeuron::m_dNaFluxFactor,     &CBaseNeuron::m_dNaInitial,
+    &CBaseNeuron::m_dPumpMax,          &CBaseNeuron::m_dPumpMid,
+    &CBaseNeuron::m_dPumpInvSens,      &CBaseNeuron::m_dPumpTurnOn,
+    &CBaseNeuron::m_dPumpSaturation,   &CBaseNeuron::m_dPumpTau,
+};
+} // namespace
+
 bool CBaseNeuron::IsSameAs(const CBaseNeuron& o) const
 {
     // The varied values are random draws: two copies of one neuron differ in them.
@@ -257,24 +273,8 @@ bool CBaseNeuron::IsSameAs(const CBaseNeuron& o) const
             !near(m_OU[g].average, o.m_OU[g].average) || !near(m_OU[g].sd, o.m_OU[g].sd) ||
             !near(m_OU[g].tau, o.m_OU[g].tau))
             return false;
-    const double mine[] = {m_dNeuronFactor,   m_dDiameter,      m_dNaChargePerSpike, m_dCaChargePerSpike,
-                           m_dLength,         m_dRefractory,    m_dRelAccommodation, m_dAccommodationTau,
-                           m_dAhpEquilibrium, m_dAhpTau,        m_dSpikePeak,        m_dSpikeStrength,
-                           m_dSynTriggerLevel, m_dTonicCurrent, m_dOUCurrentSD,      m_dOUCurrentTau,
-                           m_dMembraneNoise,  m_dInitialV,      m_dCaInitial,        m_dCaFluxFactor,
-                           m_dCaSeqTau,       m_dCaMin,         m_dNaFluxFactor,     m_dNaInitial,
-                           m_dPumpMax,        m_dPumpMid,       m_dPumpInvSens,      m_dPumpTurnOn,
-                           m_dPumpSaturation, m_dPumpTau};
-    const double theirs[] = {o.m_dNeuronFactor,   o.m_dDiameter,      o.m_dNaChargePerSpike, o.m_dCaChargePerSpike,
-                             o.m_dLength,         o.m_dRefractory,    o.m_dRelAccommodation, o.m_dAccommodationTau,
-                             o.m_dAhpEquilibrium, o.m_dAhpTau,        o.m_dSpikePeak,        o.m_dSpikeStrength,
-                             o.m_dSynTriggerLevel, o.m_dTonicCurrent, o.m_dOUCurrentSD,      o.m_dOUCurrentTau,
-                             o.m_dMembraneNoise,  o.m_dInitialV,      o.m_dCaInitial,        o.m_dCaFluxFactor,
-                             o.m_dCaSeqTau,       o.m_dCaMin,         o.m_dNaFluxFactor,     o.m_dNaInitial,
-                             o.m_dPumpMax,        o.m_dPumpMid,       o.m_dPumpInvSens,      o.m_dPumpTurnOn,
-                             o.m_dPumpSaturation, o.m_dPumpTau};
-    for (size_t i = 0; i < std::size(mine); ++i)
-        if (!near(mine[i], theirs[i]))
+    for (double CBaseNeuron::*field : kComparedDoubles)
+        if (!near(this->*field, o.*field))
             return false;
     return m_bIntegrateAndFire == o.m_bIntegrateAndFire && m_bNaPerSpike == o.m_bNaPerSpike &&
            m_bCaPerSpike == o.m_bCaPerSpike && m_bCylinder == o.m_bCylinder && m_nCompartment == o.m_nCompartment &&
@@ -383,8 +383,7 @@ void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double area, double& cha
             channel.m_dOuterConc = channel.m_dGHKOuter * 1e-6;
         }
         // The potential at which the GHK current is zero, with the constant of that current.
-        channel.m_dGHKEquilibrium =
-            z != 0 ? kRTOverF * LogRatio(channel.m_dOuterConc, channel.m_dInnerConc) / z : 0.0;
+        channel.m_dGHKEquilibrium = z != 0 ? kRTOverF * LogRatio(channel.m_dOuterConc, channel.m_dInnerConc) / z : 0.0;
     }
     channel.Compute(*this);
     channelSum += channel.m_dCurrent;

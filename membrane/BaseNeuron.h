@@ -142,21 +142,21 @@ public:
     double m_dMembraneNoise = 0.0;
     double m_dInitialV = -70;
     OUConductance m_OU[2];
-    double m_dCaInitial = 100;     // nM
+    double m_dCaInitial = 100; // nM
     double m_dCaFluxFactor = 25;
-    double m_dCaSeqTau = 500;      // ms
-    double m_dCaMin = 0.1;         // nM
+    double m_dCaSeqTau = 500; // ms
+    double m_dCaMin = 0.1;    // nM
     CNumericSpinProps m_spinCa[4];
     double m_dNaFluxFactor = 1.0;
-    double m_dNaInitial = 50;      // mM
-    double m_dPumpMax = 0.4;       // current density
-    double m_dPumpMid = 14.5;      // mM
+    double m_dNaInitial = 50; // mM
+    double m_dPumpMax = 0.4;  // current density
+    double m_dPumpMid = 14.5; // mM
     double m_dPumpInvSens = 0.4;
     double m_dPumpTurnOn = 10;     // mM
     double m_dPumpSaturation = 90; // mM
     double m_dPumpTau = 0.0;       // ms; 0 follows [Na] at once
     double m_dPumpLinearRange = -1;
-    std::int32_t m_nPumpType = 0;  // 0 linear, 1 sigmoid, 2 user defined
+    std::int32_t m_nPumpType = 0; // 0 linear, 1 sigmoid, 2 user defined
     QString m_strPumpEqn = QStringLiteral("0");
     double m_dPumpScale = 1.0;
     std::vector<const double*> m_pumpBlockFactors; // not owned

@@ -188,23 +188,21 @@ void CChanGate::SetStandard(std::int32_t form, const double* numbers, const char
 
 void CChanGate::SetStandardHHm()
 {
-    static const double numbers[] = {3,   -0.1, 45, -10, 2, 4, 70, -18, -4.5, -0.1,
-                                     -1,  1,    45, -10, 4, 0, 0,  1,   70,   18};
+    static const double numbers[] = {3, -0.1, 45, -10, 2, 4, 70, -18, -4.5, -0.1, -1, 1, 45, -10, 4, 0, 0, 1, 70, 18};
     SetStandard(kHHm, numbers, "-0.1*(v+45.001)/(exp((v+45.001)/-10)-1)", "4*exp((v + 70) / -18)", 3,
                 "Na: m (activation)");
 }
 
 void CChanGate::SetStandardHHh()
 {
-    static const double numbers[] = {2,    0.07, 70, -20, 1, 1, 40, -10, 0.07, 0,
-                                     0,    1,    70, 20,  1, 0, 1,  1,   40,   -10};
+    static const double numbers[] = {2, 0.07, 70, -20, 1, 1, 40, -10, 0.07, 0, 0, 1, 70, 20, 1, 0, 1, 1, 40, -10};
     SetStandard(kHHh, numbers, "0.07*exp((v+70)/-20)", "1/(1+exp((v+40)/-10))", 1, "Na: h (inactivation)");
 }
 
 void CChanGate::SetStandardHHn()
 {
-    static const double numbers[] = {3,     -0.01, 60, -10, 2, 0.125, 70, -80, -0.6, -0.01,
-                                     -1,    1,     60, -10, 0.125, 0, 0, 1,   70,   80};
+    static const double numbers[] = {3,  -0.01, 60, -10, 2,     0.125, 70, -80, -0.6, -0.01,
+                                     -1, 1,     60, -10, 0.125, 0,     0,  1,   70,   80};
     SetStandard(kHHn, numbers, "-0.01 * (v + 60.001)/(exp((v + 60.001)/-10) - 1)", "0.125 * exp((v + 70)/-80)", 4,
                 "K: n (activation)");
 }
@@ -219,9 +217,10 @@ void CChanGate::CompileEquation(mu::Parser& parser, QString& text, bool replaceI
             return;
         }
         // An equation read from a file: say so and put a harmless one in its place.
-        AfxMessageBox(QStringLiteral("The equation \"%1\" of gate '%2' cannot be used: %3\nIt has been replaced by \"0\".")
-                          .arg(text, m_strDescription, ParserMessage(e)),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QStringLiteral("The equation \"%1\" of gate '%2' cannot be used: %3\nIt has been replaced by \"0\".")
+                .arg(text, m_strDescription, ParserMessage(e)),
+            MB_OK | MB_ICONEXCLAMATION);
         text = QStringLiteral("0");
         CompileExpression(parser, text);
     }
@@ -484,8 +483,7 @@ int CChanGate::BuildTables(RangeIssues& issues)
 
 bool CChanGate::UseTables() const
 {
-    return GateLookupTables && m_bTablesBuilt && m_infTable.size() == size_t(kTableSize) &&
-           !UsesIonConcentrations();
+    return GateLookupTables && m_bTablesBuilt && m_infTable.size() == size_t(kTableSize) && !UsesIonConcentrations();
 }
 
 void CChanGate::RelaxTowardsSteadyState(double dt)

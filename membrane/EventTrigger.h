@@ -16,7 +16,7 @@ public:
     CEventTrigger() = default;
     void Serialize(CArchive& ar) override;
 
-    double nextTime = 0.0;         // working state, not stored
+    double nextTime = 0.0; // working state, not stored
     std::int32_t kind = kSinglePulse;
     double start = 0.0;            // ms
     double interval = 1.0;         // ms

@@ -162,8 +162,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         // Older files kept the factor in other units; they depend on the cell's size.
         const double volume = CalcVolume();
         if (m_dDiameter > 0 && volume > 0)
-            m_dCaFluxFactor = ((50 / m_dDiameter) * (50 / m_dDiameter) * m_dCaFluxFactor) /
-                              (1e6 / (volume * kFaraday) * 0.5);
+            m_dCaFluxFactor =
+                ((50 / m_dDiameter) * (50 / m_dDiameter) * m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
     }
     ar >> m_dCaSeqTau >> m_dCaMin >> m_dNaInitial >> m_dNaFluxFactor >> m_dPumpMax >> m_dPumpMid >> m_dPumpInvSens;
     m_nPumpType = ar.ReadInt();

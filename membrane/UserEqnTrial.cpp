@@ -30,9 +30,12 @@ struct VariableControl {
 };
 
 constexpr VariableControl kVariables[CUserEqnTrial::kVariableCount] = {
-    {CUserEqnTrial::IDC_V, CUserEqnTrial::IDC_V_SPIN, "v"},    {CUserEqnTrial::IDC_T, CUserEqnTrial::IDC_T_SPIN, "t"},
-    {CUserEqnTrial::IDC_G, CUserEqnTrial::IDC_G_SPIN, "g"},    {CUserEqnTrial::IDC_M, CUserEqnTrial::IDC_M_SPIN, "m"},
-    {CUserEqnTrial::IDC_NA, CUserEqnTrial::IDC_NA_SPIN, "Na"}, {CUserEqnTrial::IDC_CA, CUserEqnTrial::IDC_CA_SPIN, "Ca"},
+    {CUserEqnTrial::IDC_V, CUserEqnTrial::IDC_V_SPIN, "v"},
+    {CUserEqnTrial::IDC_T, CUserEqnTrial::IDC_T_SPIN, "t"},
+    {CUserEqnTrial::IDC_G, CUserEqnTrial::IDC_G_SPIN, "g"},
+    {CUserEqnTrial::IDC_M, CUserEqnTrial::IDC_M_SPIN, "m"},
+    {CUserEqnTrial::IDC_NA, CUserEqnTrial::IDC_NA_SPIN, "Na"},
+    {CUserEqnTrial::IDC_CA, CUserEqnTrial::IDC_CA_SPIN, "Ca"},
 };
 
 QLineEdit* PlaceholderEdit(QWidget* parent, int id)

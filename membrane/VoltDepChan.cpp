@@ -176,8 +176,8 @@ bool CVoltDepChan::IsEqual(const CVoltDepChan& o) const
             return false;
     return SpinPropsEqual(m_spinInner, o.m_spinInner) && SpinPropsEqual(m_spinOuter, o.m_spinOuter) &&
            m_bUseGHK == o.m_bUseGHK && near(m_dGHKPermeability, o.m_dGHKPermeability) &&
-           near(m_dGHKInner, o.m_dGHKInner) && near(m_dGHKOuter, o.m_dGHKOuter) &&
-           m_nGHKValency == o.m_nGHKValency && m_bRequiresActivation == o.m_bRequiresActivation;
+           near(m_dGHKInner, o.m_dGHKInner) && near(m_dGHKOuter, o.m_dGHKOuter) && m_nGHKValency == o.m_nGHKValency &&
+           m_bRequiresActivation == o.m_bRequiresActivation;
 }
 
 void CVoltDepChan::VaryConductance()
@@ -283,8 +283,8 @@ void CVoltDepChan::ConvertFromLegacy(const CLegacyChannelRecord& record)
     if (record.enabled == 0)
         m_bBlocked = 1;
 
-    static const std::int32_t forms[] = {CChanGate::kSigmoidInfTau, CChanGate::kHHTypeAlphaBeta,
-                                         CChanGate::kUserInfTau, CChanGate::kUserAlphaBeta};
+    static const std::int32_t forms[] = {CChanGate::kSigmoidInfTau, CChanGate::kHHTypeAlphaBeta, CChanGate::kUserInfTau,
+                                         CChanGate::kUserAlphaBeta};
     CChanGate& activation = *AddGate();
     const std::int32_t form =
         record.kineticType >= 0 && record.kineticType <= 3 ? forms[record.kineticType] : activation.m_nForm;
@@ -421,8 +421,8 @@ void CVoltDepChan::WriteText(int index, QString& text) const
     text += FormatC("Voltage-dependent channel: ID\t%d\n", index + 1);
     text += QStringLiteral("VDC: Description\t") + m_strDescription + QLatin1Char('\n');
     text += QStringLiteral("VDC: Short name\t") + m_strShortName + QLatin1Char('\n');
-    text += FormatC("VDC: Trace colour rgb\t%d\t%d\t%d\n", GetRValue(m_colour), GetGValue(m_colour),
-                    GetBValue(m_colour));
+    text +=
+        FormatC("VDC: Trace colour rgb\t%d\t%d\t%d\n", GetRValue(m_colour), GetGValue(m_colour), GetBValue(m_colour));
     if (m_bRequiresActivation)
         text += QStringLiteral("VDC: Requires activation\ttrue\n");
     if (m_bUseGHK) {

@@ -54,8 +54,8 @@ inline QByteArray GateArchive(int version, const GateFields& g)
     const QByteArray generic = SpinRecord(g.spinStep, 1e9, -1e9, "%lg");
     if (version >= 2) {
         b += abc + abc + SpinRecord(g.spinStep, 1e7, 0, "%lg"); // Vmid, Smid, taumax
-        b += SpinRecordInt(1, 3, 1) + abc + abc + abc;           // alpha type, A-C
-        b += SpinRecordInt(1, 3, 1) + abc + abc + abc;           // beta type, A-C
+        b += SpinRecordInt(1, 3, 1) + abc + abc + abc;          // alpha type, A-C
+        b += SpinRecordInt(1, 3, 1) + abc + abc + abc;          // beta type, A-C
     }
     if (version >= 3)
         b += generic + generic + generic;
@@ -71,7 +71,6 @@ inline QByteArray GateArchive(int version, const GateFields& g)
         b += SpinRecordInt(g.exponentStep, 9, 1);
     return b + WideString(QStringLiteral("end CChanGate"));
 }
-
 
 // The standard HH h gate's fields.
 inline GateFields HHhFields()
@@ -109,8 +108,8 @@ struct ChannelFields {
     std::vector<std::int32_t> vcTraces, ccTraces; // version 8
     std::int32_t traceAll[2] = {0, 0};            // versions 0 to 7
     std::int32_t kindCode = -1;
-    double fractionCa = 0, fractionNa = 0;        // version 6 on
-    std::int32_t ionCode = 0;                     // versions 0 to 5
+    double fractionCa = 0, fractionNa = 0; // version 6 on
+    std::int32_t ionCode = 0;              // versions 0 to 5
     double equilibrium = 45, meanCond = 120, totalCond = -1, variedCond = 120, variation = 0.05;
     std::int32_t vary = 0, blocked = 0, locked = 0;
     double unblocked = 1.0;      // version 5 on
@@ -217,23 +216,22 @@ inline QByteArray NeuronArchiveBytes(int version, const NeuronFields& n)
     b += I32(std::int32_t(n.channels.size()));
     for (const QByteArray& channel : n.channels)
         b += channel;
-    b += F64s({n.caInitial, n.caFlux, n.caSeqTau, n.caMin, n.naInitial, n.naFlux, n.pumpMax, n.pumpMid,
-               n.pumpInvSens});
+    b += F64s({n.caInitial, n.caFlux, n.caSeqTau, n.caMin, n.naInitial, n.naFlux, n.pumpMax, n.pumpMid, n.pumpInvSens});
     b += I32(n.pumpType) + WideString(QString::fromLatin1(n.pumpEqn));
     if (version >= 1) {
         const double groupA[23][3] = {
-            {0.1, 1e8, 1e-5}, {1, 1e6, 1e-4}, {10, 1e5, 0.1}, {0.1, 1000, 1e-4}, // Ca
-            {0.1, 1000, 1e-6}, {1, 500, -500}, {0.1, 1000, 1e-4}, {0.1, 500, 0}, {1, 500, -500},
-            {0.1, 1000, -1000}, {0.001, 1000, 1e-9}, {1, 1000, 0.01}, {1, 100, -100}, {1, 50, 1},
-            {0.01, 1, 0}, {1, 1000, 1}, {1, -10, -150}, {0.1, 100, 0}, {1, 100, 1},
-            {1, 50, -30}, {1, 1000, 1}, {1, 200, -200}, {1, 1000, 0.1}};
+            {0.1, 1e8, 1e-5},   {1, 1e6, 1e-4},      {10, 1e5, 0.1},    {0.1, 1000, 1e-4}, // Ca
+            {0.1, 1000, 1e-6},  {1, 500, -500},      {0.1, 1000, 1e-4}, {0.1, 500, 0},     {1, 500, -500},
+            {0.1, 1000, -1000}, {0.001, 1000, 1e-9}, {1, 1000, 0.01},   {1, 100, -100},    {1, 50, 1},
+            {0.01, 1, 0},       {1, 1000, 1},        {1, -10, -150},    {0.1, 100, 0},     {1, 100, 1},
+            {1, 50, -30},       {1, 1000, 1},        {1, 200, -200},    {1, 1000, 0.1}};
         for (const auto& r : groupA)
             b += NeuronSpin(n, r[0], r[1], r[2]);
         b += SpinRecord(0.1, 1e8, 1e-5, "%lg"); // the model-wide extracellular Ca record
     }
     if (version >= 3) {
-        const double groupB[6][3] = {{5, 1000, 1e-4},     {0.1, 1000, 1e-4},   {1, 10000, 1e-4},
-                                     {0.1, 10000, 0},     {0.1, 10000, 1e-5},  {0.1, 10000, 1e-5}};
+        const double groupB[6][3] = {{5, 1000, 1e-4}, {0.1, 1000, 1e-4},  {1, 10000, 1e-4},
+                                     {0.1, 10000, 0}, {0.1, 10000, 1e-5}, {0.1, 10000, 1e-5}};
         for (const auto& r : groupB)
             b += NeuronSpin(n, r[0], r[1], r[2]);
         b += F64s({n.pumpTurnOn, n.pumpSaturation}) + NeuronSpin(n, 1, 10000, 0) + NeuronSpin(n, 1, 10000, 0);

@@ -145,11 +145,11 @@ TEST_F(NeuronTest, PumpForms)
         double na, pump;
     };
     const Case cases[] = {
-        {0, 10.0, 0.0},                       // at the turn-on: nothing
-        {0, 50.0, 0.015707963267948967},      // full (50 - 10) / 80
-        {0, 90.0, full},                      // at the saturation: full
+        {0, 10.0, 0.0},                  // at the turn-on: nothing
+        {0, 50.0, 0.015707963267948967}, // full (50 - 10) / 80
+        {0, 90.0, full},                 // at the saturation: full
         {0, 95.0, full},
-        {1, 10.0, 4.0863099234579784e-07},    // full / (1 + exp((14.5 - Na) / 0.4))
+        {1, 10.0, 4.0863099234579784e-07}, // full / (1 + exp((14.5 - Na) / 0.4))
         {1, 14.5, full / 2},
         {1, 50.0, 0.031415926535897934},
         {7, 50.0, 0.0},

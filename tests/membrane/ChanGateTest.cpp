@@ -118,8 +118,7 @@ TEST_F(GateTest, RatesSteadyStatesAndTimeConstantsOfTheAlphaBetaForms)
         {"generic m", genericM, -44.0, 1.0508331944775007, 0.9435083319428, 0.526907342878063, 0.5014186320408862},
         {"generic n at -60", genericN, -60.0, 0.10000500008309893, 0.11031211282307442, 0.4754962575380785,
          4.754724835187901},
-        {"generic n", genericN, -30.0, 0.3157187089473768, 0.07581633246407918, 0.8063613101122017,
-         2.5540498147881503},
+        {"generic n", genericN, -30.0, 0.3157187089473768, 0.07581633246407918, 0.8063613101122017, 2.5540498147881503},
         {"user", user, -50.0, 0.018887560283756183, 1.4778112197861302, 0.0126194799750383, 0.6681371116994606},
         {"user", user, 0.0, 0.1, 0.2, 0.3333333333333333, 3.333333333333333},
         {"user", user, 20.0, 0.1947734041054676, 0.08986579282344431, 0.6842817370445008, 3.5132195804000528},
@@ -206,9 +205,7 @@ TEST_F(GateTest, ExponentialEulerAtFixedVoltageIsTheAnalyticRelaxation)
          },
          -39.0, 0.549833997312478, 3.980082995812906},
         {"user inf/tau at -30",
-         [](CChanGate& g) {
-             SetUser(g, CChanGate::kUserInfTau, "1/(1+exp(-(v+30)/7))", "1+10*exp(-((v+40)/20)^2)");
-         },
+         [](CChanGate& g) { SetUser(g, CChanGate::kUserInfTau, "1/(1+exp(-(v+30)/7))", "1+10*exp(-((v+40)/20)^2)"); },
          -30.0, 0.5, 8.788007830714049},
     };
     const double dt = 0.01;
@@ -241,17 +238,17 @@ TEST_F(GateTest, TableIndexTruncatesAsTheArithmeticDoes)
         double v;
         double inf, tau; // of the entry the index selects
     };
-    const double inf0 = 1.5427275646766653e-05, tau0 = 0.0089183607486809;         // entry 0, -130
-    const double inf1 = 1.5650725956737366e-05, tau1 = 0.008968043077588155;       // entry 1, -129.9
-    const double inf600 = 0.05293248525722829, tau600 = 0.23676687868564808;       // -70.00000000000341
-    const double inf601 = 0.05355992853810859, tau601 = 0.23792817612507855;       // -69.90000000000342
-    const double inf1999 = 0.9998533646743046, tau1999 = 0.08701854954499177;      // 69.89999999999719
+    const double inf0 = 1.5427275646766653e-05, tau0 = 0.0089183607486809;    // entry 0, -130
+    const double inf1 = 1.5650725956737366e-05, tau1 = 0.008968043077588155;  // entry 1, -129.9
+    const double inf600 = 0.05293248525722829, tau600 = 0.23676687868564808;  // -70.00000000000341
+    const double inf601 = 0.05355992853810859, tau601 = 0.23792817612507855;  // -69.90000000000342
+    const double inf1999 = 0.9998533646743046, tau1999 = 0.08701854954499177; // 69.89999999999719
     const Case cases[] = {
-        {-140.0, inf0, tau0},     // below the table
+        {-140.0, inf0, tau0},                           // below the table
         {-130.0, inf0, tau0},     {-129.9, inf0, tau0}, // (v + 130) * 10 = 0.99999999999994
-        {-129.8, inf1, tau1},     // 1.99999999999989
-        {-70.0, inf600, tau600},  {-69.9, inf601, tau601}, {69.9, inf1999, tau1999},
-        {200.0, inf1999, tau1999}, // above the table
+        {-129.8, inf1, tau1},                           // 1.99999999999989
+        {-70.0, inf600, tau600},  {-69.9, inf601, tau601},
+        {69.9, inf1999, tau1999}, {200.0, inf1999, tau1999}, // above the table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);

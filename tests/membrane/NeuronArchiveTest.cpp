@@ -108,9 +108,9 @@ TEST_F(NeuronArchiveTest, VersionOneHasNoVariedValues)
     EXPECT_EQ(n.m_dVariation[CBaseNeuron::kCapacitance], 0.05);
     EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], 0);
     EXPECT_EQ(n.m_dMean[CBaseNeuron::kThreshold], -42);
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, 0.5);       // group A from version 1
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, 5);        // group B from version 3
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTurnOn].m_dStep, 1);    // group C from version 3
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, 0.5);    // group A from version 1
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, 5);     // group B from version 3
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTurnOn].m_dStep, 1); // group C from version 3
 }
 
 TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
@@ -251,7 +251,8 @@ TEST_F(NeuronArchiveTest, ClipboardRoundTrip)
     ASSERT_TRUE(data && data->hasFormat(ClipboardMimeType(CF_NEURON)));
     CArchive expected;
     n.Serialize(expected);
-    EXPECT_EQ(data->data(ClipboardMimeType(CF_NEURON)), I32(std::int32_t(expected.Buffer().size())) + expected.Buffer());
+    EXPECT_EQ(data->data(ClipboardMimeType(CF_NEURON)),
+              I32(std::int32_t(expected.Buffer().size())) + expected.Buffer());
 
     CBaseNeuron back;
     ASSERT_EQ(PasteNeuronFromClipboard(nullptr, back), 1);
@@ -285,16 +286,18 @@ TEST_F(NeuronArchiveTest, CaAndNaBlocks)
     n.m_bTrackNa = 1;
     n.m_bCaPerSpike = 1;
     ECaVariable = 1;
-    EXPECT_EQ(n.GetCaParamsText(),
-              QStringLiteral("Ca: Initial intracellular concentration\t100.000000\n"
-                             "Ca: Minimum intracellular concentration\t0.100000\nCa: Current to flux factor\t25.000000\n"
-                             "Ca: Sequestration time constant\t500.000000\nCa: Equilibrium potential variable\tTrue\n"
-                             "Ca charge per integrate-and-fire spike\t1.400000\n"));
-    EXPECT_EQ(n.GetNaParamsText(),
-              QStringLiteral("Na: Initial intracellular concentration\t50.000000\nNa: Current to flux factor\t1.000000\n"
-                             "Na: Equilibrium potential variable\tFalse\nNa pump: Maximum current density\t0.400000\n"
-                             "Na pump: Time constant\t0.000000\nNa pump: Equation type\tlinear\n"
-                             "Na pump: Turn-on concentration\t10.000000\nNa pump: saturation concentration\t90.000000\n"));
+    EXPECT_EQ(
+        n.GetCaParamsText(),
+        QStringLiteral("Ca: Initial intracellular concentration\t100.000000\n"
+                       "Ca: Minimum intracellular concentration\t0.100000\nCa: Current to flux factor\t25.000000\n"
+                       "Ca: Sequestration time constant\t500.000000\nCa: Equilibrium potential variable\tTrue\n"
+                       "Ca charge per integrate-and-fire spike\t1.400000\n"));
+    EXPECT_EQ(
+        n.GetNaParamsText(),
+        QStringLiteral("Na: Initial intracellular concentration\t50.000000\nNa: Current to flux factor\t1.000000\n"
+                       "Na: Equilibrium potential variable\tFalse\nNa pump: Maximum current density\t0.400000\n"
+                       "Na pump: Time constant\t0.000000\nNa pump: Equation type\tlinear\n"
+                       "Na pump: Turn-on concentration\t10.000000\nNa pump: saturation concentration\t90.000000\n"));
     n.m_nPumpType = 2;
     n.m_strPumpEqn = QStringLiteral("m*0.5");
     EXPECT_TRUE(n.GetNaParamsText().endsWith(

@@ -17,10 +17,7 @@ namespace {
 
 class CalculatorTest : public MembraneTest {
 protected:
-    CalculatorTest() : dlg(static_cast<CUserEqnTrial*>(CreateUserEqnTrial(nullptr)))
-    {
-        ShowActive(dlg);
-    }
+    CalculatorTest() : dlg(static_cast<CUserEqnTrial*>(CreateUserEqnTrial(nullptr))) { ShowActive(dlg); }
     ~CalculatorTest() override { delete dlg.data(); }
 
     QLineEdit* Edit(int id) const { return GetDlgItemAs<QLineEdit>(dlg, id); }

@@ -28,7 +28,8 @@ TEST_F(UserEquationTest, FmodKeepsTheSignOfTheDividend)
     const struct {
         const char* equation;
         double value;
-    } cases[] = {{"fmod(7, 3)", 1}, {"fmod(-7, 3)", -1}, {"fmod(7, -3)", 1}, {"fmod(-7.5, 2)", -1.5}, {"fmod(6, 3)", 0}};
+    } cases[] = {
+        {"fmod(7, 3)", 1}, {"fmod(-7, 3)", -1}, {"fmod(7, -3)", 1}, {"fmod(-7.5, 2)", -1.5}, {"fmod(6, 3)", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(Eval(c.equation), c.value) << c.equation;
 }
