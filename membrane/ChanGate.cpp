@@ -457,8 +457,7 @@ int CChanGate::BuildLookupTables()
 
 int CChanGate::BuildTables(RangeIssues& issues)
 {
-    m_infTable.assign(kTableSize, 0.0);
-    m_tauTable.assign(kTableSize, 0.0);
+    m_table.assign(kTableSize, TableEntry{0.0, 0.0});
     double v = kTableStart;
     for (int i = 0; i < kTableSize; ++i) {
         try {
@@ -468,8 +467,7 @@ int CChanGate::BuildTables(RangeIssues& issues)
             m_bTablesBuilt = 0;
             return 0;
         }
-        m_infTable[size_t(i)] = m_dInf;
-        m_tauTable[size_t(i)] = m_dTau;
+        m_table[size_t(i)] = {m_dInf, m_dTau};
         m_dValue = m_dInf;
         if (IsNaN(m_dInf) || IsNaN(m_dTau)) {
             ReportSteadyStateNaN(v);
@@ -483,7 +481,7 @@ int CChanGate::BuildTables(RangeIssues& issues)
 
 bool CChanGate::UseTables() const
 {
-    return GateLookupTables && m_bTablesBuilt && m_infTable.size() == size_t(kTableSize) && !UsesIonConcentrations();
+    return GateLookupTables && m_bTablesBuilt && m_table.size() == size_t(kTableSize) && !UsesIonConcentrations();
 }
 
 void CChanGate::RelaxTowardsSteadyState(double dt)
@@ -504,8 +502,9 @@ int CChanGate::AdvanceFromTables(double dt, double v)
     // outside the int range.
     const double x = (v - kTableStart) * 10;
     const int i = x <= 0 ? 0 : x >= kTableSize - 1 ? kTableSize - 1 : int(x);
-    m_dInf = m_infTable[size_t(i)];
-    m_dTau = m_tauTable[size_t(i)];
+    const TableEntry& entry = m_table[size_t(i)];
+    m_dInf = entry.inf;
+    m_dTau = entry.tau;
     RelaxTowardsSteadyState(dt);
     if (IsNaN(m_dValue)) {
         ReportNotANumber();

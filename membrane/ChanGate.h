@@ -74,8 +74,30 @@ public:
     // directly even in table mode, since the tables hold Ca = Na = 1.
     bool UsesIonConcentrations() const;
 
+    // What a step reads and writes comes first, together.
     double m_dValue = 0.0;
     std::int32_t m_nForm = kHHm;
+    std::int32_t m_nExponent = 3;
+    std::int32_t m_bTablesBuilt = 0;
+    std::int32_t m_bReportParserErrors = 1;
+    // The rates, steady state and time constant last evaluated.
+    double m_dAlpha = 0.0;
+    double m_dBeta = 0.0;
+    double m_dInf = 0.0;
+    double m_dTau = 0.0;
+    // The variables the four parsers read.
+    double m_dParserV = 0.0;
+    double m_dParserCa = 1.0;
+    double m_dParserNa = 1.0;
+    // Whether each parser's expression reads c, Ca or Na: alpha, beta, inf, tau.
+    bool m_bParserUsesIons[4] = {};
+    // Built in table mode only; an entry holds both values, read together.
+    struct TableEntry {
+        double inf;
+        double tau;
+    };
+    std::vector<TableEntry> m_table;
+
     double m_dVmid = -40.0;
     double m_dSmid = 5.0;
     double m_dTauMax = 5.0;
@@ -101,31 +123,13 @@ public:
     QString m_strBetaEqn;
     QString m_strInfEqn;
     QString m_strTauEqn;
-    std::int32_t m_nExponent = 3;
     CNumericSpinPropsInt m_spinExponent;
     QString m_strDescription;
-    std::int32_t m_bTablesBuilt = 0;
-
-    // The variables the four parsers read.
-    double m_dParserV = 0.0;
-    double m_dParserCa = 1.0;
-    double m_dParserNa = 1.0;
-    std::int32_t m_bReportParserErrors = 1;
 
     mu::Parser m_alphaParser;
     mu::Parser m_betaParser;
     mu::Parser m_infParser;
     mu::Parser m_tauParser;
-
-    // The rates, steady state and time constant last evaluated.
-    double m_dAlpha = 0.0;
-    double m_dBeta = 0.0;
-    double m_dInf = 0.0;
-    double m_dTau = 0.0;
-
-    // Sized when built (table mode only).
-    std::vector<double> m_infTable;
-    std::vector<double> m_tauTable;
 
 private:
     struct RangeIssues {
@@ -154,7 +158,4 @@ private:
     bool UseTables() const;
     int AdvanceFromTables(double dt, double v);
     void RelaxTowardsSteadyState(double dt);
-
-    // Whether each parser's expression reads c, Ca or Na: alpha, beta, inf, tau.
-    bool m_bParserUsesIons[4] = {};
 };

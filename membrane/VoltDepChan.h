@@ -87,15 +87,29 @@ public:
     int GateCount() const { return int(m_gates.size()); }
     CChanGate* AddGate();
 
-    // Run values.
+    // What a step reads and writes comes first, together.
     double m_dConductance = 0.0;
     double m_dCurrent = 0.0;
-
+    double m_dTotalConductance = -1.0;
     double m_dUnblockedFraction = 1.0;
-    std::int32_t m_nKindCode = -1;
     double m_dFractionCa = 0.0;
     double m_dFractionNa = 0.0;
     double m_dEquilibrium = 45.0;
+    std::int32_t m_bBlocked = 0;
+    std::int32_t m_bUseGHK = 0;
+    std::int32_t m_bCarriesCaOrNa = 0;
+    // Run constants of the GHK current.
+    double m_dTotalPermeability = 1.0;
+    double m_dGHKFactor = 0.0; // z F (zF/RT)
+    double m_dZFoverRT = 0.0;  // per mV
+    double m_dGHKEquilibrium = 0.0;
+    double m_dInnerConc = 1e-7;
+    double m_dOuterConc = 1e-5;
+    std::vector<std::unique_ptr<CChanGate>> m_gates;
+    // Not owned: factors multiplied into the conductance or permeability.
+    std::vector<const double*> m_modulationFactors;
+
+    std::int32_t m_nKindCode = -1;
     double m_dMaxCond = 120.0;       // working density for the run
     double m_dMeanMaxCond = 120.0;   // as the user sets it
     double m_dVariedMaxCond = 120.0; // the mean with random variation
@@ -105,8 +119,6 @@ public:
     CNumericSpinProps m_spinMaxCond;
     CNumericSpinProps m_spinFractionNa;
     CNumericSpinProps m_spinFractionCa;
-    double m_dTotalConductance = -1.0;
-    std::int32_t m_bBlocked = 0;
     std::int32_t m_bRequiresActivation = 0;
     std::int32_t m_bLocked = 0;
     QString m_strDescription = QStringLiteral("Another fast Na channel");
@@ -115,9 +127,7 @@ public:
     std::int32_t m_bTraceFlags[4] = {};
     std::vector<std::int32_t> m_vcGateTraces;
     std::vector<std::int32_t> m_ccGateTraces;
-    std::vector<std::unique_ptr<CChanGate>> m_gates;
 
-    std::int32_t m_bUseGHK = 0;
     double m_dGHKInner = 0.1; // mM
     double m_dGHKOuter = 10.0;
     std::int32_t m_nGHKValency = 1;
@@ -126,18 +136,6 @@ public:
     CNumericSpinPropsInt m_spinValency;
     CNumericSpinProps m_spinInner;
     CNumericSpinProps m_spinOuter;
-
-    // Run constants of the GHK current.
-    double m_dGHKFactor = 0.0; // z F (zF/RT)
-    double m_dZFoverRT = 0.0;  // per mV
-    double m_dGHKEquilibrium = 0.0;
-    double m_dInnerConc = 1e-7;
-    double m_dOuterConc = 1e-5;
-    std::int32_t m_bCarriesCaOrNa = 0;
-    double m_dTotalPermeability = 1.0;
-
-    // Not owned: factors multiplied into the conductance or permeability.
-    std::vector<const double*> m_modulationFactors;
 
 private:
     double GateProduct() const;
