@@ -1,150 +1,42 @@
 #include "app/FormatToolbar.h"
 
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QPainter>
+#include <QIcon>
 
 namespace {
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 struct Button {
     unsigned id;
+    const char* icon; // a picture in the program's resources (Icons.qrc)
     const char* prompt;
 };
 // In toolbar order; 0 is a separator.
 const Button kButtons[] = {
-    {ID_CHAR_BOLD, "Make text bold\nBold (Ctrl+B)"},
-    {ID_CHAR_ITALIC, "Make text italics\nItalics (Ctrl+I)"},
-    {ID_CHAR_UNDERLINE, "Underline text\nUnderline (Ctrl+U)"},
-    {ID_CHAR_SUBSCRIPT, "Make text subscript\nSubscript"},
-    {ID_CHAR_SUPERSCRIPT, "Make text superscript\nSuperscript"},
-    {ID_CHAR_COLOR, "Set text colour\nColour"},
-    {0, nullptr},
-    {ID_PARA_BULLET, "Insert a bullet on this line\nBullet"},
-    {ID_PARA_LEFT, "Left-justify paragraph\nLeft-justify"},
-    {ID_PARA_CENTER, "Centre-justify paragraph\nCentre-justify"},
-    {ID_PARA_RIGHT, "Right-justify paragraph\nRight-justify"},
-    {ID_PARA_INDENT, "Increase Indent\nIndent"},
-    {ID_PARA_OUTDENT, "Decrease Indent\\Outdent"},
-    {0, nullptr},
-    {ID_NOTES_CUT, "Delete selected text and copy to clipboard\nCut (Ctrl+X)"},
-    {ID_NOTES_COPY, "Copy selected text to clipboard\nCopy (Ctrl+C)"},
-    {ID_NOTES_PASTE, "Paste contents of clipboard into document\nPaste (Ctrl+V)"},
-    {ID_NOTES_UNDO, "Undo last edit\nUndo (Ctrl+Z)"},
-    {ID_NOTES_REDO, "Redo last edit\nRedo (Ctrl+Y)"},
+    {ID_CHAR_BOLD, "bold", "Make text bold\nBold (Ctrl+B)"},
+    {ID_CHAR_ITALIC, "italic", "Make text italics\nItalics (Ctrl+I)"},
+    {ID_CHAR_UNDERLINE, "underline", "Underline text\nUnderline (Ctrl+U)"},
+    {ID_CHAR_SUBSCRIPT, "subscript", "Make text subscript\nSubscript"},
+    {ID_CHAR_SUPERSCRIPT, "superscript", "Make text superscript\nSuperscript"},
+    {ID_CHAR_COLOR, "colour", "Set text colour\nColour"},
+    {0, nullptr, nullptr},
+    {ID_PARA_BULLET, "bullet", "Insert a bullet on this line\nBullet"},
+    {ID_PARA_LEFT, "left", "Left-justify paragraph\nLeft-justify"},
+    {ID_PARA_CENTER, "centre", "Centre-justify paragraph\nCentre-justify"},
+    {ID_PARA_RIGHT, "right", "Right-justify paragraph\nRight-justify"},
+    {ID_PARA_INDENT, "indent", "Increase Indent\nIndent"},
+    {ID_PARA_OUTDENT, "outdent", "Decrease Indent\\Outdent"},
+    {0, nullptr, nullptr},
+    {ID_NOTES_CUT, "cut", "Delete selected text and copy to clipboard\nCut (Ctrl+X)"},
+    {ID_NOTES_COPY, "copy", "Copy selected text to clipboard\nCopy (Ctrl+C)"},
+    {ID_NOTES_PASTE, "paste", "Paste contents of clipboard into document\nPaste (Ctrl+V)"},
+    {ID_NOTES_UNDO, "undo", "Undo last edit\nUndo (Ctrl+Z)"},
+    {ID_NOTES_REDO, "redo", "Redo last edit\nRedo (Ctrl+Y)"},
 };
-
-void Lines(QPainter& p, const int (*rows)[2], int count)
-{
-    for (int i = 0; i < count; ++i)
-        p.drawLine(rows[i][0], 3 + 3 * i, rows[i][1], 3 + 3 * i);
-}
-
-void Arrow(QPainter& p, bool right)
-{
-    QPolygon tip;
-    if (right)
-        tip << QPoint(1, 5) << QPoint(4, 7) << QPoint(1, 9);
-    else
-        tip << QPoint(4, 5) << QPoint(1, 7) << QPoint(4, 9);
-    p.setBrush(Qt::black);
-    p.drawPolygon(tip);
-}
-
-void Glyph(QPainter& p, const QString& text, bool bold, bool italic, bool underline, int size = 11)
-{
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(size);
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(underline);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
-}
-
-// Our own small pictures of the commands.
-QIcon MakeIcon(unsigned id)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QPen(Qt::black, 1));
-    static const int left[4][2] = {{1, 14}, {1, 10}, {1, 14}, {1, 10}};
-    static const int centre[4][2] = {{1, 14}, {4, 11}, {1, 14}, {4, 11}};
-    static const int right[4][2] = {{1, 14}, {5, 14}, {1, 14}, {5, 14}};
-    static const int indented[4][2] = {{6, 14}, {6, 14}, {6, 14}, {6, 14}};
-    static const int bullets[2][2] = {{6, 14}, {6, 14}};
-    switch (id) {
-    case ID_CHAR_BOLD:
-        Glyph(p, QStringLiteral("B"), true, false, false, 13);
-        break;
-    case ID_CHAR_ITALIC:
-        Glyph(p, QStringLiteral("I"), false, true, false, 13);
-        break;
-    case ID_CHAR_UNDERLINE:
-        Glyph(p, QStringLiteral("U"), false, false, true, 13);
-        break;
-    case ID_CHAR_SUBSCRIPT:
-        Glyph(p, QString::fromUtf8("x\u2082"), false, false, false);
-        break;
-    case ID_CHAR_SUPERSCRIPT:
-        Glyph(p, QString::fromUtf8("x\u00b2"), false, false, false);
-        break;
-    case ID_CHAR_COLOR:
-        Glyph(p, QStringLiteral("A"), true, false, false, 12);
-        p.fillRect(2, 13, 12, 3, Qt::red);
-        break;
-    case ID_PARA_BULLET:
-        p.setBrush(Qt::black);
-        p.drawEllipse(1, 3, 2, 2);
-        p.drawEllipse(1, 10, 2, 2);
-        p.drawLine(bullets[0][0], 4, bullets[0][1], 4);
-        p.drawLine(bullets[1][0], 11, bullets[1][1], 11);
-        break;
-    case ID_PARA_LEFT:
-        Lines(p, left, 4);
-        break;
-    case ID_PARA_CENTER:
-        Lines(p, centre, 4);
-        break;
-    case ID_PARA_RIGHT:
-        Lines(p, right, 4);
-        break;
-    case ID_PARA_INDENT:
-        Lines(p, indented, 4);
-        Arrow(p, true);
-        break;
-    case ID_PARA_OUTDENT:
-        Lines(p, indented, 4);
-        Arrow(p, false);
-        break;
-    case ID_NOTES_CUT:
-        Glyph(p, QString::fromUtf8("\u2702"), false, false, false, 14);
-        break;
-    case ID_NOTES_COPY:
-        p.drawRect(1, 1, 8, 10);
-        p.fillRect(6, 5, 9, 10, Qt::white);
-        p.drawRect(6, 5, 8, 10);
-        break;
-    case ID_NOTES_PASTE:
-        p.drawRect(2, 2, 10, 12);
-        p.fillRect(5, 1, 4, 3, Qt::black);
-        p.fillRect(7, 6, 8, 9, Qt::white);
-        p.drawRect(7, 6, 7, 9);
-        break;
-    case ID_NOTES_UNDO:
-        Glyph(p, QString::fromUtf8("\u21b6"), true, false, false, 15);
-        break;
-    case ID_NOTES_REDO:
-        Glyph(p, QString::fromUtf8("\u21b7"), true, false, false, 15);
-        break;
-    default:
-        break;
-    }
-    return QIcon(pixmap);
-}
 
 void InsertSorted(QComboBox* box, const QString& text)
 {
@@ -204,7 +96,8 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
         if (b.id == 0)
             addSeparator();
         else
-            AddButton(b.id, QString::fromLatin1(b.prompt));
+            AddButton(b.id, QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(b.icon))),
+                      QString::fromLatin1(b.prompt));
     }
 
     connect(m_pNameBox, &QComboBox::activated, this, [this](int index) {
@@ -220,13 +113,13 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
     });
 }
 
-void CFormatToolbar::AddButton(unsigned id, const QString& prompt)
+void CFormatToolbar::AddButton(unsigned id, const QIcon& icon, const QString& prompt)
 {
     // The prompt's first line is the status-bar text; the rest is the tooltip.
     const qsizetype newline = prompt.indexOf(QLatin1Char('\n'));
-    QAction* action = addAction(MakeIcon(id), newline < 0 ? prompt : prompt.mid(newline + 1));
+    QAction* action = addAction(icon, newline < 0 ? prompt : prompt.mid(newline + 1));
     action->setStatusTip(newline < 0 ? prompt : prompt.left(newline));
-    action->setData(id);
+    SetCommandId(action, id);
     connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
     m_actions.append(action);
 }
@@ -234,7 +127,7 @@ void CFormatToolbar::AddButton(unsigned id, const QString& prompt)
 QAction* CFormatToolbar::Action(unsigned id) const
 {
     for (QAction* action : m_actions)
-        if (action->data().toUInt() == id)
+        if (CommandId(action) == id)
             return action;
     return nullptr;
 }

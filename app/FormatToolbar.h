@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 class QComboBox;
+class QIcon;
 
 class CFormatToolbar : public QToolBar {
     Q_OBJECT
@@ -30,7 +31,7 @@ signals:
     void SizeChosen(int points);
 
 private:
-    void AddButton(unsigned id, const QString& prompt);
+    void AddButton(unsigned id, const QIcon& icon, const QString& prompt);
 
     QComboBox* m_pNameBox;
     QComboBox* m_pSizeBox;

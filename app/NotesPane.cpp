@@ -4,6 +4,7 @@
 #include "app/FormatToolbar.h"
 #include "app/NotesView.h"
 #include "app/RtfFormat.h"
+#include "platform/Menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,13 +145,9 @@ void CNotesPane::OnColour()
 
 void CNotesPane::UpdateCmdUI()
 {
-    for (QAction* action : m_pToolbar->CommandActions()) {
-        CCmdUI ui(action->data().toUInt());
-        OnCmdMsg(ui.m_nID, &ui);
-        action->setEnabled(ui.m_bEnabled);
-        action->setCheckable(true);
-        action->setChecked(ui.m_nCheck != 0);
-    }
+    const CommandRouter router = [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); };
+    for (QAction* action : m_pToolbar->CommandActions())
+        UpdateCommandAction(action, router);
     QWidget* focus = QApplication::focusWidget();
     const bool inBoxes = focus && (m_pToolbar->NameBox()->isAncestorOf(focus) || focus == m_pToolbar->NameBox() ||
                                    m_pToolbar->SizeBox()->isAncestorOf(focus) || focus == m_pToolbar->SizeBox());

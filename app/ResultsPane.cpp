@@ -2,6 +2,7 @@
 
 #include "app/AxonettaDoc.h"
 #include "app/ModelFactory.h"
+#include "platform/Menu.h"
 #include "scope/BaseView.h"
 
 #include <QAction>
@@ -16,7 +17,7 @@ CNavGainToolbar::CNavGainToolbar(QWidget* parent) : QToolBar(QStringLiteral("Nav
 QAction* CNavGainToolbar::AddCommandButton(unsigned id, const QIcon& icon, const QString& tooltip)
 {
     QAction* action = addAction(icon, tooltip);
-    action->setData(id);
+    SetCommandId(action, id);
     return action;
 }
 
@@ -31,8 +32,8 @@ CResultsPane::CResultsPane(QWidget* parent) : CDockPane(IDD, QStringLiteral("Res
     layout->addWidget(m_pToolbar);
     setWidget(body);
     connect(m_pToolbar, &QToolBar::actionTriggered, this, [this](QAction* action) {
-        if (action->data().isValid())
-            OnCmdMsg(action->data().toUInt(), nullptr);
+        if (const UINT id = CommandId(action))
+            OnCmdMsg(id, nullptr);
     });
 }
 
@@ -80,14 +81,8 @@ void CResultsPane::UpdateCmdUI()
 {
     if (m_pToolbar->isHidden())
         return;
+    const CommandRouter router = [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); };
     const auto actions = m_pToolbar->actions();
-    for (QAction* action : actions) {
-        if (!action->data().isValid())
-            continue;
-        CCmdUI ui(action->data().toUInt());
-        const bool known = OnCmdMsg(ui.m_nID, &ui);
-        action->setEnabled(known && ui.m_bEnabled);
-        action->setCheckable(ui.m_nCheck != 0 || action->isCheckable());
-        action->setChecked(ui.m_nCheck != 0);
-    }
+    for (QAction* action : actions)
+        UpdateCommandAction(action, router);
 }

@@ -5,8 +5,6 @@
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -14,24 +12,13 @@ const char* const kRangeMessage = "enter a value in the range 'a' to 'z'";
 constexpr int kLetters = 26;
 } // namespace
 
-Ca2zEdit::Ca2zEdit(QWidget* parent) : QLineEdit(parent), m_pSpin(new Ca2zEditSpin(this))
-{
-    m_pSpin->hide();
-}
-
-Ca2zEdit::~Ca2zEdit()
-{
-    delete m_pSpin.data();
-}
+Ca2zEdit::Ca2zEdit(QWidget* parent) : CEditWithSpin(EnterKey::PostsMoveOn, parent) {}
 
 void Ca2zEdit::Subclass(int editId, int spinId, QWidget* parent)
 {
-    SubclassDlgItem(this, editId, parent);
-    AttachSpin(this, m_pSpin, spinId, parent);
-    m_pSpin->SetBuddy(this);
+    SubclassWithSpin(editId, spinId, parent);
     // The up arrow moves towards "z".
-    m_pSpin->SetRange(0, kLetters - 1);
-    m_bHasWindow = true;
+    GetSpin()->SetRange(0, kLetters - 1);
     SetLetter(GetLetter(), false);
 }
 
@@ -41,7 +28,7 @@ void Ca2zEdit::SetLetter(int index, BOOL notify)
         AfxMessageBox(QString::fromLatin1(kRangeMessage), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!m_bHasWindow) {
+    if (!HasWindow()) {
         StoreLetter(index);
         return;
     }
@@ -53,12 +40,8 @@ void Ca2zEdit::SetLetter(int index, BOOL notify)
         SendMessage(MessageParent(this), WM_EDIT_IDCHANGED, WPARAM(GetDlgCtrlID(this)), 0);
 }
 
-void Ca2zEdit::focusOutEvent(QFocusEvent* event)
+void Ca2zEdit::CheckEntry()
 {
-    QLineEdit::focusOutEvent(event);
-    if (!m_bHasWindow || !IsUserLeaving(this, event))
-        return;
-    const EntryCheckScope scope;
     const QString t = text();
     if (t.size() == 1 && t[0] >= u'a' && t[0] <= u'z') {
         SetLetter(t[0].unicode() - u'a', true);
@@ -72,24 +55,10 @@ void Ca2zEdit::focusOutEvent(QFocusEvent* event)
     ReclaimFocus(this);
 }
 
-void Ca2zEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (IsEnterKey(event)) {
-        PostMoveFocusOn(this);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void Ca2zEdit::OnSpinDelta(int delta)
+bool Ca2zEdit::OnSpinDelta(int delta)
 {
     const int index = std::clamp(GetLetter() + delta, 0, kLetters - 1);
     if (index != GetLetter())
         SetLetter(index, true);
-}
-
-bool Ca2zEdit::Ca2zEditSpin::OnDeltaPos(int delta)
-{
-    m_pEdit->OnSpinDelta(delta);
     return true; // the spin's own position stays
 }

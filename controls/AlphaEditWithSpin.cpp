@@ -4,25 +4,12 @@
 #include "controls/EditSupport.h"
 #include "platform/Controls.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-
-CAlphaEditWithSpin::CAlphaEditWithSpin(QWidget* parent) : QLineEdit(parent), m_pSpin(new cAlphaEditSpin(this))
-{
-    m_pSpin->hide();
-}
-
-CAlphaEditWithSpin::~CAlphaEditWithSpin()
-{
-    delete m_pSpin.data();
-}
+// Enter moves on, as in the other letter edits, rather than closing the dialog.
+CAlphaEditWithSpin::CAlphaEditWithSpin(QWidget* parent) : CEditWithSpin(EnterKey::PostsMoveOn, parent) {}
 
 void CAlphaEditWithSpin::Subclass(int editId, int spinId, QWidget* parent)
 {
-    SubclassDlgItem(this, editId, parent);
-    AttachSpin(this, m_pSpin, spinId, parent);
-    m_pSpin->SetBuddy(this);
-    m_bHasWindow = true;
+    SubclassWithSpin(editId, spinId, parent);
     SetValue(m_cCurrent, false);
 }
 
@@ -34,7 +21,7 @@ void CAlphaEditWithSpin::SetRange(char16_t lowest, char16_t highest)
 
 void CAlphaEditWithSpin::SetValue(char16_t letter, BOOL notify)
 {
-    if (!m_bHasWindow) {
+    if (!HasWindow()) {
         m_cCurrent = letter;
         return;
     }
@@ -50,12 +37,8 @@ void CAlphaEditWithSpin::SetValue(char16_t letter, BOOL notify)
         SendMessage(MessageParent(this), WM_ALPHA_CHANGED, WPARAM(GetDlgCtrlID(this)), 0);
 }
 
-void CAlphaEditWithSpin::focusOutEvent(QFocusEvent* event)
+void CAlphaEditWithSpin::CheckEntry()
 {
-    QLineEdit::focusOutEvent(event);
-    if (!m_bHasWindow || !IsUserLeaving(this, event))
-        return;
-    const EntryCheckScope scope;
     const QString t = text();
     if (!t.isEmpty() && InRange(t[0].unicode()))
         SetValue(t[0].unicode(), true);
@@ -63,27 +46,12 @@ void CAlphaEditWithSpin::focusOutEvent(QFocusEvent* event)
         SetValue(m_cCurrent, false);
 }
 
-void CAlphaEditWithSpin::keyPressEvent(QKeyEvent* event)
-{
-    // Enter moves on, as in the other letter edits, rather than closing the dialog.
-    if (IsEnterKey(event)) {
-        PostMoveFocusOn(this);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void CAlphaEditWithSpin::OnSpinDelta(int delta)
+bool CAlphaEditWithSpin::OnSpinDelta(int delta)
 {
     if (delta > 0 && m_cCurrent > m_cLowest)
         SetValue(char16_t(m_cCurrent - 1), true);
     else if (delta < 0 && m_cCurrent < m_cHighest)
         SetValue(char16_t(m_cCurrent + 1), true);
-}
-
-bool CAlphaEditWithSpin::cAlphaEditSpin::OnDeltaPos(int delta)
-{
-    m_pEdit->OnSpinDelta(delta);
-    SetPos(0);
+    GetSpin()->SetPos(0);
     return true;
 }

@@ -2,68 +2,11 @@
 
 #include "platform/Ui.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-struct Hls {
-    double h = 0; // degrees
-    double l = 0;
-    double s = 0;
-};
-
-Hls ToHls(COLORREF c)
-{
-    const double r = GetRValue(c) / 255.0, g = GetGValue(c) / 255.0, b = GetBValue(c) / 255.0;
-    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
-    Hls out;
-    out.l = (hi + lo) / 2;
-    const double delta = hi - lo;
-    if (delta == 0)
-        return out;
-    out.s = delta / (1 - std::fabs(2 * out.l - 1));
-    double h = hi == r ? std::fmod((g - b) / delta, 6.0) : hi == g ? (b - r) / delta + 2 : (r - g) / delta + 4;
-    out.h = h * 60 < 0 ? h * 60 + 360 : h * 60;
-    return out;
-}
-
-COLORREF FromHls(const Hls& c)
-{
-    const double chroma = (1 - std::fabs(2 * c.l - 1)) * c.s;
-    const double hp = c.h / 60;
-    const double x = chroma * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
-    double r = 0, g = 0, b = 0;
-    switch (int(hp) % 6) {
-    case 0:
-        r = chroma;
-        g = x;
-        break;
-    case 1:
-        r = x;
-        g = chroma;
-        break;
-    case 2:
-        g = chroma;
-        b = x;
-        break;
-    case 3:
-        g = x;
-        b = chroma;
-        break;
-    case 4:
-        r = x;
-        b = chroma;
-        break;
-    default:
-        r = chroma;
-        b = x;
-        break;
-    }
-    const double m = c.l - chroma / 2;
-    const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return RGB(byte(r + m), byte(g + m), byte(b + m));
-}
 
 COLORREF HeatScale(double a)
 {
@@ -96,9 +39,10 @@ COLORREF HeatBandColour(int band, int f)
 
 COLORREF WithLightness(COLORREF base, double lightness)
 {
-    Hls hls = ToHls(base);
-    hls.l = std::clamp(lightness, 0.0, 1.0);
-    return FromHls(hls);
+    float hue = 0, saturation = 0, ignored = 0;
+    QColor(GetRValue(base), GetGValue(base), GetBValue(base)).getHslF(&hue, &saturation, &ignored);
+    const QColor shaded = QColor::fromHslF(hue, saturation, float(std::clamp(lightness, 0.0, 1.0)));
+    return RGB(shaded.red(), shaded.green(), shaded.blue());
 }
 
 COLORREF ShadeColour(bool useLightness, COLORREF base, double a)

@@ -14,7 +14,12 @@ bool CEditEnter::event(QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab || IsEnterKey(key)) {
+        if (m_enterKey == EnterKey::PostsMoveOn) {
+            if (IsEnterKey(key)) {
+                PostMoveFocusOn(this);
+                return true;
+            }
+        } else if (tab || IsEnterKey(key)) {
             const bool shift = key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
             OnTabOrEnter(shift);
             MoveFocusOn(this, shift);

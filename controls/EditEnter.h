@@ -13,9 +13,17 @@ public:
     explicit CEditEnter(QWidget* parent = nullptr) : QLineEdit(parent) {}
 
 protected:
+    // Enter as Tab, both seen by OnTabOrEnter; or Enter posting the move to the next
+    // control, as the dialog's next-control message does, with Tab left to the dialog.
+    enum class EnterKey { AsTab, PostsMoveOn };
+    CEditEnter(EnterKey enterKey, QWidget* parent) : QLineEdit(parent), m_enterKey(enterKey) {}
+
     bool event(QEvent* event) override;
     // Tab or Enter is about to move the focus on.
     virtual void OnTabOrEnter(bool /*shift*/) {}
+
+private:
+    EnterKey m_enterKey = EnterKey::AsTab;
 };
 
 class CAxisEdit : public CEditEnter {

@@ -6,8 +6,6 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -16,25 +14,14 @@ constexpr int kSpinMax = 32766;
 constexpr int kMaxDigits = 9;
 } // namespace
 
-CEditID::CEditID(QWidget* parent) : QLineEdit(parent), m_pSpin(new CEditIDSpin(this))
-{
-    m_pSpin->hide();
-}
-
-CEditID::~CEditID()
-{
-    delete m_pSpin.data();
-}
+CEditID::CEditID(QWidget* parent) : CEditWithSpin(EnterKey::PostsMoveOn, parent) {}
 
 void CEditID::Attach(int editId, int spinId, QWidget* parent, int initialID, int noneAllowed, int blankForNone)
 {
     m_bNoneAllowed = noneAllowed;
     m_bBlankForNone = blankForNone;
-    SubclassDlgItem(this, editId, parent);
-    AttachSpin(this, m_pSpin, spinId, parent);
-    m_pSpin->SetBuddy(this);
-    m_pSpin->SetRange(LowestID(), kSpinMax);
-    m_bHasWindow = true;
+    SubclassWithSpin(editId, spinId, parent);
+    GetSpin()->SetRange(LowestID(), kSpinMax);
     SetID(initialID, false, false);
 }
 
@@ -70,7 +57,7 @@ void CEditID::SetID(int id, BOOL notify, BOOL message)
         }
         id = LowestID();
     }
-    if (!m_bHasWindow) {
+    if (!HasWindow()) {
         StoreID(id);
         return;
     }
@@ -82,16 +69,8 @@ void CEditID::SetID(int id, BOOL notify, BOOL message)
     setText(TextOf(id));
 }
 
-void CEditID::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (m_bHasWindow && IsUserLeaving(this, event))
-        CheckEntry();
-}
-
 void CEditID::CheckEntry()
 {
-    const EntryCheckScope scope;
     const QString t = text();
     bool valid = t.size() <= kMaxDigits;
     for (QChar c : t)
@@ -116,27 +95,13 @@ void CEditID::CheckEntry()
     ReclaimFocus(this);
 }
 
-void CEditID::keyPressEvent(QKeyEvent* event)
-{
-    if (IsEnterKey(event)) {
-        PostMoveFocusOn(this);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void CEditID::OnSpinDelta(int delta)
+bool CEditID::OnSpinDelta(int delta)
 {
     const int id = std::clamp(GetID() + delta, LowestID(), std::max(LowestID(), GetMaxID()));
     if (id != GetID())
         SetID(id, true, true);
-    if (m_pSpin)
-        m_pSpin->setFocus(Qt::OtherFocusReason);
-}
-
-bool CEditID::CEditIDSpin::OnDeltaPos(int delta)
-{
-    m_pEdit->OnSpinDelta(delta);
+    if (GetSpin())
+        GetSpin()->setFocus(Qt::OtherFocusReason);
     return false;
 }
 

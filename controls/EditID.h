@@ -2,29 +2,17 @@
 // 1-based; a change is posted to the parent as WM_EDIT_IDCHANGED with the new 0-based ID.
 #pragma once
 
-#include "controls/SpinButtonCtrl.h"
+#include "controls/EditWithSpin.h"
 #include "platform/Types.h"
 
-#include <QLineEdit>
-#include <QPointer>
 #include <cstdint>
 
-class CEditID : public QLineEdit {
+class CEditID : public CEditWithSpin {
     Q_OBJECT
 public:
-    class CEditIDSpin : public CSpinButtonCtrl {
-    public:
-        explicit CEditIDSpin(CEditID* edit) : m_pEdit(edit) {}
-
-    protected:
-        bool OnDeltaPos(int delta) override;
-
-    private:
-        CEditID* m_pEdit; // the buddy, which owns this spin
-    };
+    using CEditIDSpin = CSpin;
 
     explicit CEditID(QWidget* parent = nullptr);
-    ~CEditID() override;
 
     void Attach(int editId, int spinId, QWidget* parent, int initialID, int noneAllowed, int blankForNone);
     void AttachBound(int editId, int spinId, QWidget* parent, int* pID);
@@ -32,7 +20,6 @@ public:
     int GetID() const { return m_pnID ? *m_pnID : m_nID; }
     // The highest valid 0-based ID.
     virtual int GetMaxID() const { return m_nMaxID; }
-    CEditIDSpin* GetSpin() const { return m_pSpin; }
 
     int m_bNoneAllowed = 0;
     int m_nMaxID = 32766;
@@ -41,8 +28,8 @@ public:
     int* m_pnID = nullptr; // not owned
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool OnSpinDelta(int delta) override;
+    void CheckEntry() override;
 
 private:
     int LowestID() const { return m_bNoneAllowed ? -1 : 0; }
@@ -50,11 +37,6 @@ private:
     QString TextOf(int id) const;
     void ShowRangeMessage();
     void PostChange(int id);
-    void CheckEntry();
-    void OnSpinDelta(int delta);
-
-    QPointer<CEditIDSpin> m_pSpin; // owned
-    bool m_bHasWindow = false;
 };
 
 // An ID edit whose limit is the number of neurons (units) of the active model.

@@ -4,11 +4,11 @@
 
 #include "platform/Types.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <vector>
 
-class QLineEdit;
 
 constexpr UINT WM_EDITLIST_CELL_EDITED = 0x0400 + 33;
 constexpr int LVN_ENDLABELEDIT = -176;

@@ -1,22 +1,40 @@
 #include "controls/ExTooltipDialog.h"
 
-#include <QApplication>
+#include <QChildEvent>
 #include <QLayout>
+#include <QWidget>
 
+// Watches the dialog and every widget of it, never the rest of the program: the hook
+// follows widgets as they are added, and moves to the front of a control's filters when
+// the control is polished, so that it sees the events before the filters the dialog's
+// own code installed while building it.
 class CExTooltipDialog::MessageHook : public QObject {
 public:
-    explicit MessageHook(CExTooltipDialog* dialog) : m_pDialog(dialog) { qApp->installEventFilter(this); }
-    ~MessageHook() override { qApp->removeEventFilter(this); }
+    explicit MessageHook(CExTooltipDialog* dialog) : m_pDialog(dialog) { Watch(dialog); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_pDialog)
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            Watch(static_cast<QChildEvent*>(event)->child());
+        if (static_cast<QWidget*>(watched)->window() == m_pDialog)
             return m_pDialog->PreTranslateMessage(watched, event);
         return false;
     }
 
 private:
+    void Watch(QObject* object)
+    {
+        if (!object->isWidgetType())
+            return;
+        // A window of its own (a menu, another dialog) filters its own events.
+        if (object != m_pDialog && static_cast<QWidget*>(object)->isWindow())
+            return;
+        object->installEventFilter(this);
+        for (QObject* child : object->children())
+            Watch(child);
+    }
+
     CExTooltipDialog* m_pDialog; // not owned: the dialog owns this hook
 };
 

@@ -1,12 +1,13 @@
 #include "controls/MouseTracker.h"
 
-#include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -55,6 +56,30 @@ private:
     bool m_line = false;
 };
 
+// The feedback of one loop. The overlay is a child of the window, so it goes with the
+// window should that be destroyed during the drag.
+class Feedback {
+public:
+    explicit Feedback(QWidget* window) : m_overlay(new TrackerOverlay(window)) {}
+    ~Feedback() { delete m_overlay; }
+    Feedback(const Feedback&) = delete;
+    Feedback& operator=(const Feedback&) = delete;
+
+    void ShowRect(const CRect& r)
+    {
+        if (m_overlay)
+            m_overlay->ShowRect(r);
+    }
+    void ShowLine(CPoint a, CPoint b)
+    {
+        if (m_overlay)
+            m_overlay->ShowLine(a, b);
+    }
+
+private:
+    QPointer<TrackerOverlay> m_overlay;
+};
+
 // One capture loop: turns mouse and key input into steps for handler until it returns true.
 class CaptureLoop : public QObject {
 public:
@@ -65,30 +90,31 @@ public:
     {
     }
 
+    // The grabs send all mouse and key input to the window, so watching the window alone
+    // sees it all.
     void Run(const QCursor& cursor)
     {
+        connect(m_window, &QObject::destroyed, &m_loop, &QEventLoop::quit);
         m_window->grabMouse(cursor);
-        qApp->installEventFilter(this);
+        m_window->grabKeyboard();
+        m_window->installEventFilter(this);
         m_loop.exec();
-        qApp->removeEventFilter(this);
-        if (m_window)
-            m_window->releaseMouse();
+        if (!m_window)
+            return;
+        m_window->removeEventFilter(this);
+        m_window->releaseKeyboard();
+        m_window->releaseMouse();
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (!m_window) {
-            m_loop.quit();
-            return false;
-        }
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
         case QEvent::MouseButtonDblClick:
-            if (watched->isWidgetType())
-                Feed(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+            Feed(static_cast<QMouseEvent*>(event));
             return true;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
@@ -100,10 +126,9 @@ protected:
     }
 
 private:
-    void Feed(QWidget* receiver, QMouseEvent* e)
+    void Feed(QMouseEvent* e)
     {
-        const QPoint at = e->position().toPoint();
-        const QPoint local = receiver == m_window ? at : m_window->mapFromGlobal(receiver->mapToGlobal(at));
+        const QPoint local = e->position().toPoint();
         const CPoint pt(std::clamp(local.x(), m_clamp.left, std::max(m_clamp.left, m_clamp.right - 1)),
                         std::clamp(local.y(), m_clamp.top, std::max(m_clamp.top, m_clamp.bottom - 1)));
         if (e->type() == QEvent::MouseMove)
@@ -174,7 +199,7 @@ bool TrackMoveRect(QWidget* window, CPoint& anchor, CRect& rect, int cursorId, i
         shape = cursorId == IDC_CROSSHAIR ? Qt::CrossCursor : Qt::ArrowCursor;
     const CPoint startAnchor = anchor;
     const CRect startRect = rect;
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     overlay.ShowRect(rect);
     bool moved = false;
     Loop(window, confine, shape, [&](Step step, CPoint pt) {
@@ -216,7 +241,7 @@ CRect Band(int mode, CPoint start, CPoint pt)
 
 CRect RunBand(QWidget* window, int mode, bool started, CPoint start, const CRect& bounds, Qt::CursorShape cursor)
 {
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     CRect band;
     bool done = false;
     Loop(window, BoundsIn(window, bounds), cursor, [&](Step step, CPoint pt) {
@@ -293,7 +318,7 @@ bool TrackFocusRectDrag(QWidget* window, CRect& rect, const CRect& bounds)
     CPoint last = PointerIn(window);
     last = CPoint(std::clamp(last.x, b.left, b.right - 1), std::clamp(last.y, b.top, b.bottom - 1));
     CRect moving = rect;
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     overlay.ShowRect(moving);
     bool dropped = false;
     Loop(window, b, Qt::ArrowCursor, [&](Step step, CPoint pt) {
@@ -314,7 +339,7 @@ bool TrackXorLineDrag(QWidget* window, CPoint anchor, CPoint& end, const CRect& 
 {
     if (AnotherHoldsMouse(window))
         return false;
-    TrackerOverlay overlay(window);
+    Feedback overlay(window);
     bool dropped = false;
     Loop(window, BoundsIn(window, bounds), Qt::CrossCursor, [&](Step step, CPoint pt) {
         if (step == Step::Move)

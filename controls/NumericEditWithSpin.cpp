@@ -10,7 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 
-#include <QFocusEvent>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -37,16 +37,7 @@ double Unscale(double v, double scale)
 }
 } // namespace
 
-CNumericEditWithSpin::CNumericEditWithSpin(QWidget* parent) : CEditEnter(parent), m_pSpin(new cNumericEditSpin(this))
-{
-    m_pSpin->SetBuddy(this);
-    m_pSpin->hide();
-}
-
-CNumericEditWithSpin::~CNumericEditWithSpin()
-{
-    delete m_pSpin.data();
-}
+CNumericEditWithSpin::CNumericEditWithSpin(QWidget* parent) : CEditWithSpin(EnterKey::AsTab, parent) {}
 
 const CNumericSpinPropsInt& CNumericEditWithSpin::PropsInt() const
 {
@@ -94,7 +85,7 @@ void CNumericEditWithSpin::Notify()
 
 void CNumericEditWithSpin::SetInt(int value, BOOL notify)
 {
-    if (!m_bHasWindow) {
+    if (!HasWindow()) {
         m_nKind = m_pnValue ? kBoundInt : kOwnInt;
         (m_pnValue ? *m_pnValue : m_nValue) = value;
         return;
@@ -121,7 +112,7 @@ void CNumericEditWithSpin::SetFloat(BOOL notify, float value)
 {
     if (std::fabs(value) < kDoubleTolerance)
         value = 0;
-    if (!m_bHasWindow) {
+    if (!HasWindow()) {
         m_nKind = m_pfValue ? kBoundFloat : kOwnFloat;
         (m_pfValue ? *m_pfValue : m_fValue) = value;
         return;
@@ -148,7 +139,7 @@ void CNumericEditWithSpin::SetDouble(BOOL notify, double value)
 {
     if (std::fabs(value) < kDoubleTolerance)
         value = 0;
-    if (!m_bHasWindow) {
+    if (!HasWindow()) {
         m_nKind = m_pdValue ? kBoundDouble : kOwnDouble;
         (m_pdValue ? *m_pdValue : m_dValue) = value;
         return;
@@ -191,16 +182,13 @@ void CNumericEditWithSpin::ShowRangeMessage()
 void CNumericEditWithSpin::SetDisplayScale(double scale)
 {
     m_dDisplayScale = scale;
-    if (m_bHasWindow && (m_nKind == kOwnDouble || m_nKind == kBoundDouble))
+    if (HasWindow() && (m_nKind == kOwnDouble || m_nKind == kBoundDouble))
         Refresh();
 }
 
 void CNumericEditWithSpin::Subclass(int editId, int spinId, QWidget* parent)
 {
-    SubclassDlgItem(this, editId, parent);
-    m_bSpinInside = AttachSpin(this, m_pSpin, spinId, parent);
-    m_pSpin->SetBuddy(this);
-    m_bHasWindow = true;
+    SubclassWithSpin(editId, spinId, parent);
 }
 
 void CNumericEditWithSpin::SubclassDouble(int editId, int spinId, QWidget* parent, CNumericSpinProps* props,
@@ -234,10 +222,10 @@ void CNumericEditWithSpin::MoveTo(int x, int y)
 {
     const QPoint offset = QPoint(x, y) - pos();
     move(x, y);
-    if (!m_bSpinInside)
-        m_pSpin->move(m_pSpin->pos() + offset);
+    if (!SpinInside())
+        GetSpin()->move(GetSpin()->pos() + offset);
     update();
-    m_pSpin->update();
+    GetSpin()->update();
 }
 
 void CNumericEditWithSpin::Refresh()
@@ -250,20 +238,18 @@ void CNumericEditWithSpin::Refresh()
         SetDouble(false, CurrentDouble());
 }
 
-void CNumericEditWithSpin::focusOutEvent(QFocusEvent* event)
+void CNumericEditWithSpin::CheckEntry()
 {
-    CEditEnter::focusOutEvent(event);
     // Text the user has not touched shows a valid value; reading it back through a
     // narrower format would change the value merely by passing through.
-    if (!m_bHasWindow || m_nKind == kNone || !isModified() || !IsUserLeaving(this, event))
+    if (m_nKind == kNone || !isModified())
         return;
-    CheckEntry();
+    ReadEntry();
     setModified(false);
 }
 
-void CNumericEditWithSpin::CheckEntry()
+void CNumericEditWithSpin::ReadEntry()
 {
-    const EntryCheckScope scope;
     const QString text = this->text().left(kMaxReadChars);
     if (IsIntKind()) {
         int v = 0;
@@ -296,7 +282,7 @@ void CNumericEditWithSpin::CheckEntry()
     ShowRangeMessage();
 }
 
-void CNumericEditWithSpin::OnSpinDelta(int delta)
+bool CNumericEditWithSpin::OnSpinDelta(int delta)
 {
     QPointer<CNumericEditWithSpin> self(this);
     if (IsIntKind()) {
@@ -310,15 +296,17 @@ void CNumericEditWithSpin::OnSpinDelta(int delta)
         const CNumericSpinProps& p = PropsDouble();
         SetDouble(true, ClampStep(CurrentDouble() - delta * p.m_dStep, p.m_dMin, p.m_dMax));
     }
-    if (self && m_pSpin)
-        m_pSpin->setFocus(Qt::OtherFocusReason);
+    if (self && GetSpin())
+        GetSpin()->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
-void CNumericEditWithSpin::OpenProperties()
+// Right-clicking the spin edits its properties.
+void CNumericEditWithSpin::OnSpinRightButton()
 {
     CNumericSpinCntrlDblProps dlg(window());
     dlg.m_bFullEdit = IAppServices::Get().AllowEditAllSpin();
-    std::vector<CSpinButtonCtrl::Accel> accel = m_pSpin->GetAccel(2);
+    std::vector<CSpinButtonCtrl::Accel> accel = GetSpin()->GetAccel(2);
     dlg.m_nAccelStep = accel[1].increment;
     dlg.m_nAccelDelay = accel[1].seconds;
     ValueKind kind = ValueKind::Double;
@@ -341,7 +329,7 @@ void CNumericEditWithSpin::OpenProperties()
         return;
     ApplyProperties(dlg, kind);
     accel[1] = {std::max(0, dlg.m_nAccelDelay), std::max(1, dlg.m_nAccelStep)};
-    m_pSpin->SetAccel(accel);
+    GetSpin()->SetAccel(accel);
 }
 
 void CNumericEditWithSpin::ApplyProperties(const CNumericSpinCntrlDblProps& dlg, ValueKind kind)
@@ -383,15 +371,4 @@ QString CNumericEditWithSpin::UnrecognizedFormatMessage(ValueKind kind)
         break;
     }
     return QStringLiteral("Format specification not recognized for double type, ignoring.");
-}
-
-bool CNumericEditWithSpin::cNumericEditSpin::OnDeltaPos(int delta)
-{
-    m_pEdit->OnSpinDelta(delta);
-    return false;
-}
-
-void CNumericEditWithSpin::cNumericEditSpin::OnRightButtonUp()
-{
-    m_pEdit->OpenProperties();
 }

@@ -5,37 +5,23 @@
 // the value really changed. Right-clicking the spin edits the record.
 #pragma once
 
-#include "controls/EditEnter.h"
-#include "controls/SpinButtonCtrl.h"
+#include "controls/EditWithSpin.h"
 #include "controls/ValueFormat.h"
 #include "platform/Types.h"
-
-#include <QPointer>
 
 class CNumericSpinCntrlDblProps;
 class CNumericSpinProps;
 class CNumericSpinPropsFloat;
 class CNumericSpinPropsInt;
 
-class CNumericEditWithSpin : public CEditEnter {
+class CNumericEditWithSpin : public CEditWithSpin {
     Q_OBJECT
 public:
     enum Kind { kNone, kOwnInt, kOwnFloat, kOwnDouble, kBoundInt, kBoundFloat, kBoundDouble };
 
-    class cNumericEditSpin : public CSpinButtonCtrl {
-    public:
-        explicit cNumericEditSpin(CNumericEditWithSpin* edit) : m_pEdit(edit) {}
-
-    protected:
-        bool OnDeltaPos(int delta) override;
-        void OnRightButtonUp() override;
-
-    private:
-        CNumericEditWithSpin* m_pEdit; // the buddy, which owns this spin
-    };
+    using cNumericEditSpin = CSpin;
 
     explicit CNumericEditWithSpin(QWidget* parent = nullptr);
-    ~CNumericEditWithSpin() override;
 
     void SetInt(int value, BOOL notify);
     void SetFloat(BOOL notify, float value);
@@ -50,8 +36,6 @@ public:
     void MoveTo(int x, int y);
     void Refresh();
 
-    cNumericEditSpin* GetSpin() const { return m_pSpin; }
-    bool HasWindow() const { return m_bHasWindow; }
     int CurrentInt() const;
     float CurrentFloat() const;
     double CurrentDouble() const;
@@ -73,7 +57,9 @@ public:
     static QString UnrecognizedFormatMessage(ValueKind kind);
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    bool OnSpinDelta(int delta) override;
+    void OnSpinRightButton() override;
+    void CheckEntry() override;
 
 private:
     bool IsIntKind() const { return m_nKind == kOwnInt || m_nKind == kBoundInt; }
@@ -84,12 +70,6 @@ private:
     void ShowText(const QString& text);
     void Notify();
     void ShowRangeMessage();
-    void CheckEntry();
-    void OnSpinDelta(int delta);
-    void OpenProperties();
+    void ReadEntry();
     void ApplyProperties(const CNumericSpinCntrlDblProps& dlg, ValueKind kind);
-
-    QPointer<cNumericEditSpin> m_pSpin; // owned; Qt may delete it first with the dialog
-    bool m_bHasWindow = false;
-    bool m_bSpinInside = false;
 };

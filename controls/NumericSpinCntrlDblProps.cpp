@@ -1,52 +1,73 @@
 #include "controls/NumericSpinCntrlDblProps.h"
 
-#include "controls/DialogLayout.h"
-#include "controls/EditEnter.h"
+#include "controls/FormTable.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "platform/Controls.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QLabel>
+#include <QLayout>
 #include <cfloat>
 
 namespace {
-CEditEnter* AddEdit(QWidget* parent, int id, int widthChars)
-{
-    auto* edit = new CEditEnter(parent);
-    SetDlgCtrlID(edit, id);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * widthChars);
-    return edit;
-}
+using Dlg = CNumericSpinCntrlDblProps;
+
+constexpr FormControl kControls[] = {
+    {.id = Dlg::IDC_STEP_LABEL, .kind = FormKind::Static, .text = "Delta", .cell = {0, 0}},
+    {.id = Dlg::IDC_STEP,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Value step for each click of spin button",
+     .cell = {0, 1},
+     .minWidth = 56},
+    {.id = Dlg::IDC_ADVANCED, .kind = FormKind::Check, .text = "Advanced", .cell = {0, 2, 1, 2}},
+    {.id = Dlg::IDC_MAX_LABEL, .kind = FormKind::Static, .text = "Max", .cell = {1, 0}},
+    {.id = Dlg::IDC_MAX,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Maximum allowed value ",
+     .cell = {1, 1},
+     .minWidth = 56},
+    {.id = Dlg::IDC_MIN_LABEL, .kind = FormKind::Static, .text = "Min", .cell = {1, 2}},
+    {.id = Dlg::IDC_MIN,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Minimum allowed value",
+     .cell = {1, 3},
+     .minWidth = 56},
+    {.id = Dlg::IDC_FORMAT_LABEL, .kind = FormKind::Static, .text = "Format", .cell = {2, 0}},
+    {.id = Dlg::IDC_FORMAT,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Display format: C-code standard",
+     .cell = {2, 1},
+     .minWidth = 56},
+    {.id = Dlg::IDC_ACCEL_LABEL, .kind = FormKind::Static, .text = "Acceleration", .cell = {3, 0, 1, 4}},
+    {.id = Dlg::IDC_ACCEL_STEP_LABEL, .kind = FormKind::Static, .text = "delta (int)", .cell = {4, 0}},
+    {.id = Dlg::IDC_ACCEL_STEP,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Accelerated steps if spin button held down",
+     .cell = {4, 1},
+     .minWidth = 24},
+    {.id = Dlg::IDC_ACCEL_DELAY_LABEL, .kind = FormKind::Static, .text = "after sec", .cell = {4, 2}},
+    {.id = Dlg::IDC_ACCEL_DELAY,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Delay before switching to accelerated steps",
+     .cell = {4, 3},
+     .minWidth = 24},
+    {.id = IDOK,
+     .kind = FormKind::DefaultButton,
+     .text = "OK",
+     .tooltip = "Apply changes and close dialog",
+     .cell = kButtonRow},
+    {.id = IDCANCEL,
+     .kind = FormKind::Button,
+     .text = "Cancel",
+     .tooltip = "Abandon changes and close dialog",
+     .cell = kButtonRow},
+};
+static_assert(HasUniqueIds(kControls));
 } // namespace
 
 CNumericSpinCntrlDblProps::CNumericSpinCntrlDblProps(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Spin Control Properties"));
-    auto* grid = new QGridLayout;
-    grid->addWidget(CreateStatic(this, QStringLiteral("Delta"), IDC_STEP_LABEL), 0, 0);
-    grid->addWidget(AddEdit(this, IDC_STEP, 14), 0, 1);
-    auto* advanced = new QCheckBox(QStringLiteral("Advanced"), this);
-    SetDlgCtrlID(advanced, IDC_ADVANCED);
-    grid->addWidget(advanced, 0, 2, 1, 2);
-    grid->addWidget(CreateStatic(this, QStringLiteral("Max"), IDC_MAX_LABEL), 1, 0);
-    grid->addWidget(AddEdit(this, IDC_MAX, 14), 1, 1);
-    grid->addWidget(CreateStatic(this, QStringLiteral("Min"), IDC_MIN_LABEL), 1, 2);
-    grid->addWidget(AddEdit(this, IDC_MIN, 14), 1, 3);
-    grid->addWidget(CreateStatic(this, QStringLiteral("Format"), IDC_FORMAT_LABEL), 2, 0);
-    grid->addWidget(AddEdit(this, IDC_FORMAT, 14), 2, 1);
-    grid->addWidget(CreateStatic(this, QStringLiteral("Acceleration"), IDC_ACCEL_LABEL), 3, 0, 1, 4);
-    grid->addWidget(CreateStatic(this, QStringLiteral("delta (int)"), IDC_ACCEL_STEP_LABEL), 4, 0);
-    grid->addWidget(AddEdit(this, IDC_ACCEL_STEP, 6), 4, 1);
-    grid->addWidget(CreateStatic(this, QStringLiteral("after sec"), IDC_ACCEL_DELAY_LABEL), 4, 2);
-    grid->addWidget(AddEdit(this, IDC_ACCEL_DELAY, 6), 4, 3);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(CreateOkCancelRow(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
+    BuildForm(this, kControls);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     AddCommand(IDC_ADVANCED, [this] { OnAdvanced(); });
 }
 
@@ -62,14 +83,7 @@ bool CNumericSpinCntrlDblProps::OnInitDialog()
 {
     if (!CExTooltipDialog::OnInitDialog())
         return false;
-    AddTooltip(IDOK, QStringLiteral("Apply changes and close dialog"));
-    AddTooltip(IDCANCEL, QStringLiteral("Abandon changes and close dialog"));
-    AddTooltip(IDC_STEP, QStringLiteral("Value step for each click of spin button"));
-    AddTooltip(IDC_MAX, QStringLiteral("Maximum allowed value "));
-    AddTooltip(IDC_MIN, QStringLiteral("Minimum allowed value"));
-    AddTooltip(IDC_FORMAT, QStringLiteral("Display format: C-code standard"));
-    AddTooltip(IDC_ACCEL_STEP, QStringLiteral("Accelerated steps if spin button held down"));
-    AddTooltip(IDC_ACCEL_DELAY, QStringLiteral("Delay before switching to accelerated steps"));
+    AddFormTooltips(m_ToolTip, this, kControls);
     ShowAdvanced(m_bFullEdit != 0);
     return true;
 }

@@ -1,8 +1,7 @@
 #include "controls/OneValueDlgs.h"
 
 #include "controls/DialogLayout.h"
-#include "controls/EditEnter.h"
-#include "controls/EditSupport.h"
+#include "controls/FormTable.h"
 #include "controls/NumericEditWithSpin.h"
 #include "platform/Controls.h"
 
@@ -16,13 +15,45 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
-// An edit in which Enter moves on instead of closing the dialog.
-QLineEdit* EntryEdit(QWidget* parent, int id)
-{
-    auto* edit = new CEditEnter;
-    SubclassDlgItem(edit, id, parent);
-    return edit;
-}
+constexpr FormControl kOkCancel[] = {
+    {.id = IDOK, .kind = FormKind::DefaultButton, .text = "OK", .cell = kButtonRow},
+    {.id = IDCANCEL, .kind = FormKind::Button, .text = "Cancel", .cell = kButtonRow},
+};
+
+constexpr FormControl kSettlingTime[] = {
+    {.id = CSettlingTime::IDC_LABEL, .kind = FormKind::Static, .text = "Settling time (ms)", .cell = {0, 0}},
+    {.id = CSettlingTime::IDC_VALUE,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Run simulation for set time to allow it to stabilize before starting the recording clock",
+     .cell = {0, 1}},
+    kOkCancel[0],
+    kOkCancel[1],
+};
+static_assert(HasUniqueIds(kSettlingTime));
+
+constexpr FormControl kIntegStep[] = {
+    {.kind = FormKind::Static, .text = "Integration time step (ms)", .cell = {0, 0}},
+    {.id = CIntegStep::IDC_STEP,
+     .kind = FormKind::EnterEdit,
+     .tooltip = "Sets the integration time step. Smaller means more accurate but slower.",
+     .cell = {0, 1}},
+    {.kind = FormKind::Static, .text = "(only editable with cleared screen)", .cell = {1, 0, 1, 2}},
+    kOkCancel[0],
+    kOkCancel[1],
+};
+static_assert(HasUniqueIds(kIntegStep));
+
+constexpr FormControl kSampleRate[] = {
+    {.kind = FormKind::Static, .text = "Sample rate (kHz)", .cell = {0, 0}},
+    {.id = CSampleRate::IDC_RATE,
+     .kind = FormKind::EnterEdit,
+     .tooltip =
+         "Set the simulated experimental sample rate.\r\nOnly affects state display speed and export to Vantrell.",
+     .cell = {0, 1}},
+    kOkCancel[0],
+    kOkCancel[1],
+};
+static_assert(HasUniqueIds(kSampleRate));
 
 // One labelled field above OK and Cancel.
 QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
@@ -40,7 +71,7 @@ QVBoxLayout* OneFieldForm(CDialog* dlg, QLabel* label, QWidget* field)
 CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Settling Time"));
-    OneFieldForm(this, CreateStatic(this, QStringLiteral("Settling time (ms)"), IDC_LABEL), EntryEdit(this, IDC_VALUE));
+    BuildForm(this, kSettlingTime);
 }
 
 bool CSettlingTime::OnInitDialog()
@@ -48,15 +79,14 @@ bool CSettlingTime::OnInitDialog()
     // The base makes the tooltip window afresh, so tools come after it.
     if (!CExTooltipDialog::OnInitDialog())
         return false;
-    if (m_bViewportMode) {
-        setWindowTitle(QStringLiteral("Viewport duration"));
-        AddTooltip(IDC_VALUE, QStringLiteral("Viewport duration (i.e. duration of visible results display)"));
-        SetDlgItemText(IDC_LABEL,
-                       m_bSeconds ? QStringLiteral("Viewport duration (s)") : QStringLiteral("Viewport duration (ms)"));
-    } else {
-        AddTooltip(IDC_VALUE, QStringLiteral("Run simulation for set time to allow it to stabilize before starting "
-                                             "the recording clock"));
+    if (!m_bViewportMode) {
+        AddFormTooltips(m_ToolTip, this, kSettlingTime);
+        return true;
     }
+    setWindowTitle(QStringLiteral("Viewport duration"));
+    AddTooltip(IDC_VALUE, QStringLiteral("Viewport duration (i.e. duration of visible results display)"));
+    SetDlgItemText(IDC_LABEL,
+                   m_bSeconds ? QStringLiteral("Viewport duration (s)") : QStringLiteral("Viewport duration (ms)"));
     return true;
 }
 
@@ -69,16 +99,14 @@ void CSettlingTime::DoDataExchange(CDataExchange* pDX)
 CIntegStep::CIntegStep(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Integration"));
-    QVBoxLayout* root =
-        OneFieldForm(this, CreateStatic(this, QStringLiteral("Integration time step (ms)")), EntryEdit(this, IDC_STEP));
-    root->insertWidget(1, CreateStatic(this, QStringLiteral("(only editable with cleared screen)")));
+    BuildForm(this, kIntegStep);
 }
 
 bool CIntegStep::OnInitDialog()
 {
     if (!CExTooltipDialog::OnInitDialog())
         return false;
-    AddTooltip(IDC_STEP, QStringLiteral("Sets the integration time step. Smaller means more accurate but slower."));
+    AddFormTooltips(m_ToolTip, this, kIntegStep);
     static_cast<QLineEdit*>(GetDlgItem(IDC_STEP))->setReadOnly(!m_bEditable);
     return true;
 }
@@ -125,16 +153,14 @@ void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
 CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Sample rate"));
-    OneFieldForm(this, CreateStatic(this, QStringLiteral("Sample rate (kHz)")), EntryEdit(this, IDC_RATE));
+    BuildForm(this, kSampleRate);
 }
 
 bool CSampleRate::OnInitDialog()
 {
     if (!CExTooltipDialog::OnInitDialog())
         return false;
-    AddTooltip(IDC_RATE,
-               QStringLiteral("Set the simulated experimental sample rate.\r\nOnly affects state display speed "
-                              "and export to Vantrell."));
+    AddFormTooltips(m_ToolTip, this, kSampleRate);
     return true;
 }
 

@@ -1,14 +1,31 @@
 // Control ids: every control of a form or dialog carries its numeric id, and is found
 // again by it.
+//
+// Each window keeps a map from id to control, filled when a control is given its id and
+// kept up to date when a control, or a widget between it and its window, changes parent.
+// A window here is a top-level widget, a dialog, or a widget marked with MarkDlgRoot (a
+// form or view inside the frame): a lookup never reaches into a window inside the one
+// asked, so a dialog embedded in another keeps its controls to itself.
 #pragma once
+
+#include <QList>
 
 class QString;
 class QWidget;
 
+// Ids are unique within a window; a second control given the same id replaces the first
+// in the window's map.
 void SetDlgCtrlID(QWidget* control, int id);
 int GetDlgCtrlID(const QWidget* control); // 0 when the control has none
-// Searches parent's descendants; null when no control has the id.
+// The control with the id in parent's window, in constant time; when parent is not a window
+// itself, only a control inside parent. Null when there is none.
 QWidget* GetDlgItem(const QWidget* parent, int id);
+// The controls with ids of the window, in no particular order.
+QList<QWidget*> GetDlgItems(const QWidget* window);
+
+// Makes widget a window of its own for control ids although it sits inside another.
+void MarkDlgRoot(QWidget* widget);
+bool IsDlgRoot(const QWidget* widget);
 
 // The text a control shows, whatever kind of control it is (edit, static, button ...).
 // Setting returns false when the parent has no control with the id.

@@ -11,6 +11,8 @@
 
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
 {
+    // Stays a window of its own for control ids when embedded in a pane or another dialog.
+    MarkDlgRoot(this);
     AddCommand(IDOK, [this] { OnOK(); });
     AddCommand(IDCANCEL, [this] { OnCancel(); });
 }
@@ -32,11 +34,13 @@ bool CDialog::InitDialog()
 
 void CDialog::ConnectButtons()
 {
-    const auto buttons = findChildren<QAbstractButton*>();
-    for (QAbstractButton* button : buttons) {
-        const int id = GetDlgCtrlID(button);
-        if (id == 0 || button->property("routed").toBool())
+    // Only this dialog's own buttons: a dialog inside it routes its buttons itself.
+    const auto controls = GetDlgItems(this);
+    for (QWidget* control : controls) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (!button || button->property("routed").toBool())
             continue;
+        const int id = GetDlgCtrlID(button);
         button->setProperty("routed", true);
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCmdMsg(UINT(id), nullptr); });
     }

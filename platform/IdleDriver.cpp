@@ -3,21 +3,67 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
+#include <algorithm>
 
-CIdleDriver::CIdleDriver(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
+namespace {
+// While paused in a nested loop the driver looks in this often to see whether it has ended.
+constexpr int kPausedPollMs = 10;
+
+int g_pumps = 0;
+
+int LoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+} // namespace
+
+CEventPump::CEventPump()
+{
+    ++g_pumps;
+}
+
+CEventPump::~CEventPump()
+{
+    --g_pumps;
+}
+
+void CEventPump::Pump()
+{
+    QCoreApplication::processEvents();
+}
+
+bool CEventPump::Active()
+{
+    return g_pumps > 0;
+}
+
+CIdleDriver::CIdleDriver(Handler handler, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler)), m_mainLevel(std::max(LoopLevel(), 1))
 {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &CIdleDriver::RunTurn);
-    // User input is what restarts idle processing on the desktop.
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    Stop();
 }
 
 void CIdleDriver::Wake()
 {
     m_count = 0;
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (m_timer.isActive())
+        return;
+    // Input matters only while the driver sleeps: one filter for the whole program, and
+    // none at all while a run goes on.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_timer.start();
+}
+
+void CIdleDriver::Stop()
+{
+    m_timer.stop();
+    // User input is what restarts idle processing on the desktop.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool CIdleDriver::eventFilter(QObject* watched, QEvent* event)
@@ -36,18 +82,34 @@ bool CIdleDriver::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// Every nested loop that runs through QEventLoop::exec (dialogs, message boxes, menus,
+// the mouse-capture loops) raises the thread's loop level above the main level. A pump
+// of processEvents does not: one inside our own handler shows as a turn within a turn,
+// and one anywhere else holds a CEventPump.
+bool CIdleDriver::AtMainLevel() const
+{
+    return LoopLevel() <= m_mainLevel && !m_inTurn && !CEventPump::Active();
+}
+
 void CIdleDriver::RunTurn()
 {
+    if (!AtMainLevel()) {
+        // Paused: no busy turns inside the nested loop, only a look now and then.
+        m_timer.setInterval(kPausedPollMs);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     const qint64 budgetNs = qint64(m_budgetUs) * 1000;
-    for (;;) {
-        if (!m_handler(m_count++)) {
-            m_timer.stop();
-            return;
-        }
-        // A slow step (a throttled run sleeps) must still let events through at once.
-        if (clock.nsecsElapsed() >= budgetNs)
-            return;
-    }
+    m_inTurn = true;
+    bool more = true;
+    // A slow step (a throttled run sleeps) must still let events through at once.
+    do
+        more = m_handler(m_count++);
+    while (more && clock.nsecsElapsed() < budgetNs);
+    m_inTurn = false;
+    if (!more)
+        Stop();
+    else if (m_timer.interval() != 0)
+        m_timer.setInterval(0);
 }

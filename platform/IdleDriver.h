@@ -1,6 +1,11 @@
 // Drives the application's idle handler from a zero-interval timer. While the handler
 // asks for more idle time it is called again, several times within one event-loop turn
 // for up to a few milliseconds, so that fast model steps are not paced by the loop.
+//
+// The handler runs only at the main loop's own level, never inside a nested loop: a
+// modal dialog, a message box, a mouse-capture loop or code that pumps events itself.
+// Code holds pointers into the model's data across such loops and dialogs edit that data
+// in place, so a run pauses while one is up and goes on, count and all, when it ends.
 #pragma once
 
 #include <QObject>
@@ -11,10 +16,14 @@ class CIdleDriver : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<bool(long count)>;
+    // The main level is the event loop running when the driver is made, or, when none
+    // runs yet, the application's loop about to start; events processed outside any
+    // loop (before it starts) count as the main level too.
     explicit CIdleDriver(Handler handler, QObject* parent = nullptr);
 
     // Restarts idle processing at count 0 (after user input, or when a run starts).
     void Wake();
+    // True while idle processing goes on, paused in a nested loop or not.
     bool IsActive() const { return m_timer.isActive(); }
     // Budget of one turn in microseconds (0: one call per turn).
     void SetTurnBudget(int microseconds) { m_budgetUs = microseconds; }
@@ -24,9 +33,29 @@ protected:
 
 private:
     void RunTurn();
+    bool AtMainLevel() const;
+    void Stop();
 
     Handler m_handler;
     QTimer m_timer;
     long m_count = 0;
     int m_budgetUs = 3000;
+    int m_mainLevel = 1;
+    bool m_inTurn = false;
+};
+
+// Code that pumps events itself (a long loop keeping the windows alive) does it through
+// one of these, so that the idle handler knows to wait: from a slot of the main loop such
+// a pump looks to Qt like the main loop's own turn.
+class CEventPump {
+public:
+    CEventPump();
+    ~CEventPump();
+    CEventPump(const CEventPump&) = delete;
+    CEventPump& operator=(const CEventPump&) = delete;
+
+    // Processes the events waiting, then returns.
+    void Pump();
+    // True while any pump is alive.
+    static bool Active();
 };

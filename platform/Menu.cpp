@@ -10,16 +10,50 @@ MenuItem Separator()
     return MenuItem{};
 }
 
-namespace {
-const char* const kCommandProperty = "commandId";
+void SetCommandId(QAction* action, UINT id)
+{
+    action->setData(id);
+}
 
+UINT CommandId(const QAction* action)
+{
+    return action->data().toUInt();
+}
+
+void ApplyCmdUI(QAction* action, const CCmdUI& ui, bool known)
+{
+    action->setEnabled(known && ui.m_bEnabled);
+    action->setCheckable(ui.m_nCheck != 0 || action->isCheckable());
+    action->setChecked(ui.m_nCheck != 0);
+    action->setVisible(ui.m_bVisible);
+    if (!ui.m_bTextSet)
+        return;
+    const auto shownIn = action->associatedObjects();
+    for (QObject* place : shownIn)
+        if (qobject_cast<QMenu*>(place)) {
+            action->setText(ui.m_strText);
+            return;
+        }
+}
+
+void UpdateCommandAction(QAction* action, const CommandRouter& router)
+{
+    const UINT id = CommandId(action);
+    if (id == 0)
+        return;
+    CCmdUI ui(id);
+    const bool known = router(id, &ui);
+    ApplyCmdUI(action, ui, known);
+}
+
+namespace {
 void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRouter& router)
 {
     for (const MenuItem& item : items) {
         if (item.IsSeparator()) {
             menu->addSeparator();
         } else if (item.IsPopup() && item.text.isEmpty()) {
-            AddItems(menu, item.items, router);   // a group shown in place
+            AddItems(menu, item.items, router); // a group shown in place
         } else if (item.IsPopup()) {
             menu->addMenu(BuildPopup(item, router, menu));
         } else {
@@ -27,7 +61,7 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRout
             auto* action = menu->addAction(tab < 0 ? item.text : item.text.left(tab));
             if (tab >= 0)
                 action->setShortcut(QKeySequence(item.text.mid(tab + 1), QKeySequence::PortableText));
-            action->setProperty(kCommandProperty, item.id);
+            SetCommandId(action, item.id);
             if (!item.prompt.isEmpty()) {
                 action->setStatusTip(item.prompt.section(QLatin1Char('\n'), 0, 0));
                 action->setToolTip(item.prompt.section(QLatin1Char('\n'), 1, 1));
@@ -37,7 +71,7 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRout
         }
     }
 }
-}  // namespace
+} // namespace
 
 QMenu* BuildPopup(const MenuItem& popup, const CommandRouter& router, QWidget* parent)
 {
@@ -64,20 +98,8 @@ void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router
 void UpdateMenuActions(QMenu* menu, const CommandRouter& router)
 {
     const auto actions = menu->actions();
-    for (QAction* action : actions) {
-        const QVariant v = action->property(kCommandProperty);
-        if (!v.isValid())
-            continue;
-        const UINT id = v.toUInt();
-        CCmdUI ui(id);
-        const bool known = router(id, &ui);
-        action->setEnabled(known && ui.m_bEnabled);
-        action->setCheckable(ui.m_nCheck != 0 || action->isCheckable());
-        action->setChecked(ui.m_nCheck != 0);
-        if (ui.m_bTextSet)
-            action->setText(ui.m_strText);
-        action->setVisible(ui.m_bVisible);
-    }
+    for (QAction* action : actions)
+        UpdateCommandAction(action, router);
 }
 
 namespace {
@@ -90,13 +112,12 @@ QAction* FindIn(const QList<QAction*>& actions, UINT id)
                 return found;
             continue;
         }
-        const QVariant v = action->property(kCommandProperty);
-        if (v.isValid() && v.toUInt() == id)
+        if (id != 0 && CommandId(action) == id)
             return action;
     }
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 QAction* FindMenuAction(QMenuBar* bar, UINT id)
 {

@@ -15,17 +15,17 @@ class QAction;
 class QWidget;
 
 struct MenuItem {
-    UINT id = 0;              // 0 with an empty sub-list is a separator
+    UINT id = 0; // 0 with an empty sub-list is a separator
     QString text;
-    std::vector<MenuItem> items;   // a sub-menu when not empty (shown in place without text)
-    QString prompt;           // "status-bar text\ntooltip", either part may be missing
+    std::vector<MenuItem> items; // a sub-menu when not empty (shown in place without text)
+    QString prompt;              // "status-bar text\ntooltip", either part may be missing
     bool IsSeparator() const { return id == 0 && items.empty() && text.isEmpty(); }
     bool IsPopup() const { return !items.empty(); }
 };
 
 struct MenuDef {
     int resourceId = 0;
-    std::vector<MenuItem> popups;   // the top-level menus
+    std::vector<MenuItem> popups; // the top-level menus
 };
 
 MenuItem Separator();
@@ -33,8 +33,21 @@ MenuItem Separator();
 // Runs a command (pCmdUI null) or its update handler; true when someone knows it.
 using CommandRouter = std::function<bool(UINT id, CCmdUI* pCmdUI)>;
 
-// Fills bar from def. Actions carry their command id (QAction::data); a command that
-// nobody handles is disabled, as the desktop framework does.
+// The command id an action carries (its QAction::data), in menus and toolbars alike;
+// 0 for an action without a command.
+void SetCommandId(QAction* action, UINT id);
+UINT CommandId(const QAction* action);
+
+// Shows an update handler's answer on the action: enabled when someone knows the command
+// and did not disable it; checked or not (an action becomes checkable once checked);
+// shown or hidden; and, in a menu, the new text (a toolbar button keeps its tooltip).
+void ApplyCmdUI(QAction* action, const CCmdUI& ui, bool known);
+// Asks the router for the state of the action's command and applies it; an action
+// without a command is left alone. Menus before they open and toolbars on idle use it.
+void UpdateCommandAction(QAction* action, const CommandRouter& router);
+
+// Fills bar from def. A command that nobody handles is disabled, as the desktop
+// framework does.
 void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router);
 QMenu* BuildPopup(const MenuItem& popup, const CommandRouter& router, QWidget* parent);
 // Runs the update handlers of the menu's actions (done before it opens).

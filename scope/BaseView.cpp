@@ -3,13 +3,18 @@
 #include "app/base/AppState.h"
 #include "app/base/AxonettaData.h"
 #include "app/base/DocumentBase.h"
+#include "platform/Controls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <map>
 #include <string>
 
-CBaseView::CBaseView(QWidget* parent) : QWidget(parent) {}
+CBaseView::CBaseView(QWidget* parent) : QWidget(parent)
+{
+    // A form of its own: its control ids never mix with those of the frame or other views.
+    MarkDlgRoot(this);
+}
 
 CAxonettaData* CBaseView::GetData() const
 {

@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 kind=${1:-run}
 jobs=${JOBS:-$(nproc)}
 if [ "$kind" = test ]; then
-  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-        -DAXONETTA_SANITIZE=ON -DAXONETTA_TESTS=ON
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g -D_GLIBCXX_ASSERTIONS" \
+        -DAXONETTA_SANITIZE=ON -DAXONETTA_TESTS=ON -DAXONETTA_WERROR=ON
   cmake --build build-test -j "$jobs"
 else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXONETTA_TESTS=OFF

@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(FixMinSizeDlg, OpeningSizeIsTheLeast)
 {
@@ -207,4 +210,63 @@ TEST(ExTooltipDialog, ControlEventsReachTheHookAndTheDialogsOwnFilterOnce)
     QApplication::sendEvent(dlg.edit, &out);
     EXPECT_EQ(dlg.hooked, 1);
     EXPECT_EQ(dlg.filtered, 1);
+}
+
+namespace {
+// Records the widgets whose user events reached the hook, and the key presses it saw.
+class RecordingDialog : public CExTooltipDialog {
+public:
+    RecordingDialog() : CExTooltipDialog(104) {}
+    bool PreTranslateMessage(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            seen.push_back(watched);
+        if (event->type() == QEvent::KeyPress)
+            ++keys;
+        return CExTooltipDialog::PreTranslateMessage(watched, event);
+    }
+    std::vector<QObject*> seen;
+    int keys = 0;
+};
+
+// Swallows every key press of the widget it watches.
+class KeySwallower : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::KeyPress; }
+};
+} // namespace
+
+TEST(ExTooltipDialog, TheHookSeesTheDialogsOwnWidgetsOnly)
+{
+    RecordingDialog dlg;
+    auto* direct = new QLineEdit(&dlg);
+    auto* group = new QGroupBox(&dlg);
+    auto* nested = new QLineEdit(group); // below a child that was already in place
+    auto* built = new QWidget;           // a part built apart, then moved in
+    auto* builtChild = new QLineEdit(built);
+    built->setParent(&dlg);
+    QWidget otherWindow;
+    auto* otherControl = new QLineEdit(&otherWindow);
+    QDialog ownedWindow(&dlg); // a window of its own, though the dialog owns it
+    auto* ownedControl = new QLineEdit(&ownedWindow);
+
+    for (QObject* receiver : std::initializer_list<QObject*>{&dlg, direct, group, nested, built, builtChild,
+                                                             &otherWindow, otherControl, &ownedWindow, ownedControl}) {
+        QEvent event(QEvent::User);
+        QApplication::sendEvent(receiver, &event);
+    }
+    EXPECT_EQ(dlg.seen, (std::vector<QObject*>{&dlg, direct, group, nested, built, builtChild}));
+}
+
+TEST(ExTooltipDialog, TheHookSeesEventsBeforeFiltersTheDialogInstalledWhileBuilding)
+{
+    RecordingDialog dlg;
+    auto* edit = new QLineEdit(&dlg);
+    KeySwallower swallower;
+    edit->installEventFilter(&swallower);
+    dlg.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(edit, &press);
+    EXPECT_EQ(dlg.keys, 1);
+    EXPECT_EQ(edit->text(), QString()); // the swallowing filter still had its say
 }

@@ -126,6 +126,34 @@ TEST(ShadeColour, LightnessKeepsHueAndSaturation)
     EXPECT_EQ(ShadeColour(true, RGB(100, 100, 100), 0.0), RGB(30, 30, 30));
 }
 
+TEST(WithLightness, HandComputedColoursWithinOneStep)
+{
+    // r, g, b of the result worked out with the HSL formulas: chroma C = (1 - |2L - 1|) S,
+    // X = C (1 - |(H / 60) mod 2 - 1|), m = L - C / 2. One step of 255 either way is rounding.
+    struct Case {
+        COLORREF base;
+        double lightness;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {RGB(255, 0, 0), 0.5, 255, 0, 0},        // a pure hue at its own lightness
+        {RGB(0, 0, 255), 30 / 255.0, 0, 0, 60},  // the darkest shade of the scale
+        {RGB(0, 255, 0), 1.0, 255, 255, 255},    // full lightness is white
+        {RGB(0, 255, 0), 0.0, 0, 0, 0},          // none is black
+        {RGB(0, 128, 255), 0.25, 0, 64, 128},    // H 210, S 1: C 0.5, X 0.25
+        {RGB(200, 150, 100), 0.5, 188, 128, 67}, // H 30, S 0.476: C 0.476, X 0.238, m 0.262
+        {RGB(128, 128, 128), 0.75, 191, 191, 191},
+        {RGB(255, 0, 255), 2.0, 255, 255, 255}, // beyond the scale: clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const COLORREF out = WithLightness(c.base, c.lightness);
+        EXPECT_NEAR(GetRValue(out), c.r, 1);
+        EXPECT_NEAR(GetGValue(out), c.g, 1);
+        EXPECT_NEAR(GetBValue(out), c.b, 1);
+    }
+}
+
 TEST(PickColour, ChosenOrUnchanged)
 {
     ScriptedUi ui;

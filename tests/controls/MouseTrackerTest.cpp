@@ -1,9 +1,11 @@
 // The modal mouse loops, fed with posted input as the user would give it.
 #include "controls/MouseTracker.h"
+#include "tests/IdleProbe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -133,6 +135,32 @@ TEST_F(TrackerTest, NothingWhileAnotherWindowHoldsTheMouse)
     EXPECT_FALSE(PickPointInRect(&window, pt));
     EXPECT_FALSE(TrackFocusRectDrag(&window, rect));
     other.releaseMouse();
+}
+
+// A drag is a nested loop: the run pauses while it lasts and goes on afterwards.
+TEST_F(TrackerTest, IdleProcessingPausesDuringADrag)
+{
+    CRect band;
+    const IdleProbe probe = ProbeIdleAround([&] {
+        Press({80, 60});
+        QTimer::singleShot(100, &window, [&] { Release({30, 20}); });
+        band = TrackRubberBand(&window, 2);
+    });
+    EXPECT_EQ(band, CRect(30, 20, 80, 60));
+    EXPECT_GT(probe.before, 0);
+    EXPECT_EQ(probe.inside, 0);
+    EXPECT_GT(probe.after, 0);
+    EXPECT_TRUE(probe.countsInOrder);
+}
+
+// A loop ends, empty-handed, when its window goes away during the drag.
+TEST_F(TrackerTest, EndsWhenTheWindowIsDestroyed)
+{
+    auto* doomed = new QWidget(&window);
+    doomed->resize(50, 50);
+    doomed->show();
+    QTimer::singleShot(10, doomed, [doomed] { delete doomed; });
+    EXPECT_EQ(TrackRubberBand(doomed, 2), CRect());
 }
 
 } // namespace

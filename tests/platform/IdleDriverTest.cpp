@@ -1,13 +1,38 @@
 // The idle driver calls its handler while it asks for more and stops when it does not.
 #include "platform/IdleDriver.h"
+#include "platform/Ui.h"
+#include "tests/IdleProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
+
+// Counts the timer events of the whole program while it lives.
+class CountingFilter : public QObject {
+public:
+    explicit CountingFilter(int& count) : m_count(count) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
 
 // Processes events until the driver stops, within a bound.
 void RunUntilIdle(const CIdleDriver& driver)
@@ -81,6 +106,92 @@ TEST(IdleDriver, ASlowStepLetsEventsThroughAtOnce)
         QCoreApplication::processEvents();
     EXPECT_TRUE(eventRan);
     EXPECT_LE(calls, 3);   // one 5 ms step uses up the turn
+}
+
+// Each kind of nested loop pauses the run for as long as it lasts; the run then goes on.
+TEST(IdleDriver, PausesInsideEveryKindOfNestedLoop)
+{
+    struct Case {
+        const char* kind;
+        std::function<void()> nest;
+    };
+    const Case cases[] = {
+        {"modal dialog",
+         [] {
+             QDialog dlg;
+             QTimer::singleShot(100, &dlg, &QDialog::accept);
+             dlg.exec();
+         }},
+        {"message box",
+         [] {
+             QTimer::singleShot(100, [] {
+                 if (QWidget* box = QApplication::activeModalWidget())
+                     box->close();
+             });
+             DesktopUi().MessageBox(QStringLiteral("Wait"), MB_OK, QStringLiteral("Test"));
+         }},
+        {"plain event loop",
+         [] {
+             QEventLoop loop;
+             QTimer::singleShot(100, &loop, &QEventLoop::quit);
+             loop.exec();
+         }},
+        {"event pump",
+         [] {
+             CEventPump pump;
+             QElapsedTimer t;
+             t.start();
+             while (t.elapsed() < 100)
+                 pump.Pump();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const IdleProbe probe = ProbeIdleAround(c.nest);
+        EXPECT_GT(probe.before, 0);
+        EXPECT_EQ(probe.inside, 0);
+        EXPECT_GT(probe.after, 0);
+        EXPECT_TRUE(probe.countsInOrder);
+    }
+}
+
+// A handler whose step pumps events does not get called again from inside that pump.
+TEST(IdleDriver, AHandlerThatPumpsIsNotReentered)
+{
+    int depth = 0;
+    int deepest = 0;
+    long calls = 0;
+    CIdleDriver driver([&](long count) {
+        ++calls;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (count == 3) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 50)
+                QCoreApplication::processEvents();
+        }
+        --depth;
+        return calls < 10;
+    });
+    driver.Wake();
+    RunUntilIdle(driver);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(calls, 10);
+}
+
+// Paused turns do not spin: a 100 ms dialog sees a handful of the driver's timer events.
+TEST(IdleDriver, APausedDriverOnlyLooksInNowAndThen)
+{
+    int timerEvents = 0;
+    const IdleProbe probe = ProbeIdleAround([&] {
+        QDialog dlg;
+        QTimer::singleShot(100, &dlg, &QDialog::accept);
+        CountingFilter counter(timerEvents);
+        dlg.exec();
+    });
+    EXPECT_EQ(probe.inside, 0);
+    EXPECT_LT(timerEvents, 50);
 }
 
 } // namespace
