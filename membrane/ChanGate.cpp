@@ -247,30 +247,27 @@ void CChanGate::NoteIonUse()
         m_bParserUsesIons[i] = ExpressionUses(*parsers[i], {"c", "Ca", "Na"});
 }
 
-void CChanGate::SetUserEquation3(QString text)
+void CChanGate::SetUserEquation(mu::Parser& parser, const QString& text)
 {
-    if (FromParserText(m_infParser.GetExpr()).trimmed() == text)
+    if (FromParserText(parser.GetExpr()).trimmed() == text)
         return;
     m_bTablesBuilt = 0;
     try {
-        CompileExpression(m_infParser, text);
+        CompileExpression(parser, text);
     } catch (const mu::ParserError& e) {
         AfxMessageBox(ParserMessage(e), MB_OK);
     }
     NoteIonUse();
 }
 
+void CChanGate::SetUserEquation3(QString text)
+{
+    SetUserEquation(m_infParser, text);
+}
+
 void CChanGate::SetUserEquation4(QString text)
 {
-    if (FromParserText(m_tauParser.GetExpr()).trimmed() == text)
-        return;
-    m_bTablesBuilt = 0;
-    try {
-        CompileExpression(m_tauParser, text);
-    } catch (const mu::ParserError& e) {
-        AfxMessageBox(ParserMessage(e), MB_OK);
-    }
-    NoteIonUse();
+    SetUserEquation(m_tauParser, text);
 }
 
 bool CChanGate::UsesIonConcentrations() const

@@ -144,6 +144,7 @@ private:
     void CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid);
     void CompileAllEquations(bool replaceInvalid);
     void NoteIonUse();
+    void SetUserEquation(mu::Parser& parser, const QString& text);
 
     // The rates of the alpha/beta forms at v (forms 6 and 7 may throw mu::ParserError).
     void EvaluateRates(double v, double ca, double na);

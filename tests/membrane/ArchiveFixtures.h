@@ -8,6 +8,14 @@
 
 namespace membranetest {
 
+// Loads the object from the bytes, which it must read to their end.
+template <class T> void LoadArchive(T& object, const QByteArray& bytes)
+{
+    CArchive ar(bytes);
+    object.Serialize(ar);
+    EXPECT_TRUE(ar.AtEnd());
+}
+
 struct GateFields {
     std::int32_t form = 0;
     double vmid = -40, smid = 5, taumax = 2;

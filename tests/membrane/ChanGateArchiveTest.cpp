@@ -8,15 +8,7 @@ using namespace membranetest;
 
 namespace {
 
-class GateArchiveTest : public MembraneTest {
-protected:
-    static void Load(CChanGate& gate, const QByteArray& bytes)
-    {
-        CArchive ar(bytes);
-        gate.Serialize(ar);
-        EXPECT_TRUE(ar.AtEnd());
-    }
-};
+class GateArchiveTest : public MembraneTest {};
 
 } // namespace
 
@@ -47,7 +39,7 @@ TEST_F(GateArchiveTest, AVersionFourArchiveLoadsEveryField)
     f.spinStep = 0.25;
     f.exponentStep = 2;
     CChanGate gate;
-    Load(gate, GateArchive(4, f));
+    LoadArchive(gate, GateArchive(4, f));
     EXPECT_EQ(gate.m_nForm, CChanGate::kUserInfTau);
     EXPECT_EQ(gate.m_dVmid, -35);
     EXPECT_EQ(gate.m_dGenAlpha[3], 2.5);
@@ -93,7 +85,7 @@ TEST_F(GateArchiveTest, OlderVersionsKeepWhatTheyDoNotHold)
         f.spinStep = 0.5;
         f.exponentStep = 3;
         CChanGate gate;
-        Load(gate, GateArchive(c.version, f));
+        LoadArchive(gate, GateArchive(c.version, f));
         EXPECT_EQ(gate.m_nForm, c.form);
         // The generic values read when held; otherwise the constructor's (HH m).
         EXPECT_EQ(gate.m_dGenAlpha[0], c.generic ? 7 : -4.5);
@@ -113,7 +105,7 @@ TEST_F(GateArchiveTest, RefusesANewerVersionAndAnUnknownForm)
     QByteArray bytes = GateArchive(4, GateFields());
     bytes.replace(WideString(QStringLiteral("start CChanGate")).size(), 4, I32(5));
     try {
-        Load(gate, bytes);
+        LoadArchive(gate, bytes);
         ADD_FAILURE() << "no exception";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::tooNewVersion);
@@ -123,9 +115,9 @@ TEST_F(GateArchiveTest, RefusesANewerVersionAndAnUnknownForm)
     }
     GateFields unknown;
     unknown.form = 8;
-    EXPECT_EQ(CauseOf([&] { Load(gate, GateArchive(4, unknown)); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(gate, GateArchive(4, unknown)); }), CArchiveException::badValue);
     unknown.form = 7; // read as 8 in version 2
-    EXPECT_EQ(CauseOf([&] { Load(gate, GateArchive(2, unknown)); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(gate, GateArchive(2, unknown)); }), CArchiveException::badValue);
 }
 
 TEST_F(GateArchiveTest, AnInvalidEquationFromAFileIsReportedAndReplaced)
@@ -134,7 +126,7 @@ TEST_F(GateArchiveTest, AnInvalidEquationFromAFileIsReportedAndReplaced)
     f.form = CChanGate::kUserAlphaBeta;
     f.equations[0] = "2*w";
     CChanGate gate;
-    Load(gate, GateArchive(4, f));
+    LoadArchive(gate, GateArchive(4, f));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"2*w\""))) << ui.messages[0].text.toStdString();
     EXPECT_EQ(gate.m_strAlphaEqn, QStringLiteral("0"));
@@ -150,7 +142,7 @@ TEST_F(GateArchiveTest, RoundTrip)
     CArchive out;
     gate.Serialize(out);
     CChanGate back;
-    Load(back, out.Buffer());
+    LoadArchive(back, out.Buffer());
     EXPECT_TRUE(back == gate);
 }
 

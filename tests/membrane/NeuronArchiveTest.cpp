@@ -18,12 +18,6 @@ namespace {
 
 class NeuronArchiveTest : public MembraneTest {
 protected:
-    static void Load(CBaseNeuron& neuron, const QByteArray& bytes)
-    {
-        CArchive ar(bytes);
-        neuron.Serialize(ar);
-        EXPECT_TRUE(ar.AtEnd());
-    }
     // The varied values are random draws; fixtures hold the means.
     static void VariedAsMean(CBaseNeuron& n)
     {
@@ -66,7 +60,7 @@ TEST_F(NeuronArchiveTest, AVersionEightArchiveLoadsItsFields)
     f.caCharge = 2.5;
     f.spinStep = 0.5;
     CBaseNeuron n;
-    Load(n, NeuronArchiveBytes(8, f));
+    LoadArchive(n, NeuronArchiveBytes(8, f));
     EXPECT_EQ(n.m_dDiameter, 20);
     EXPECT_EQ(n.m_dMean[CBaseNeuron::kCapacitance], 2.0);
     EXPECT_EQ(n.m_dWorking[CBaseNeuron::kCapacitance], 2.0);
@@ -103,7 +97,7 @@ TEST_F(NeuronArchiveTest, VersionOneHasNoVariedValues)
     f.spinStep = 0.5;
     CBaseNeuron n;
     n.m_dVaried[CBaseNeuron::kThreshold] = -40;
-    Load(n, NeuronArchiveBytes(1, f));
+    LoadArchive(n, NeuronArchiveBytes(1, f));
     EXPECT_EQ(n.m_dVaried[CBaseNeuron::kCapacitance], 1.5);
     EXPECT_EQ(n.m_dVariation[CBaseNeuron::kCapacitance], 0.05);
     EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], 0);
@@ -119,17 +113,17 @@ TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
     NeuronFields f;
     f.caFlux = 12.5;
     CBaseNeuron n;
-    Load(n, NeuronArchiveBytes(5, f));
+    LoadArchive(n, NeuronArchiveBytes(5, f));
     EXPECT_NEAR(n.m_dCaFluxFactor, 157873.755509251, 1e-6);
     // A diameter of 0 in the file leaves the factor as read.
     f.diameter = 0;
     CBaseNeuron zero;
-    Load(zero, NeuronArchiveBytes(5, f));
+    LoadArchive(zero, NeuronArchiveBytes(5, f));
     EXPECT_EQ(zero.m_dCaFluxFactor, 12.5);
     // From version 6 it is read as it stands.
     f.diameter = 50;
     CBaseNeuron six;
-    Load(six, NeuronArchiveBytes(6, f));
+    LoadArchive(six, NeuronArchiveBytes(6, f));
     EXPECT_EQ(six.m_dCaFluxFactor, 12.5);
 }
 
@@ -141,19 +135,19 @@ TEST_F(NeuronArchiveTest, ModelWideECaSettingFromOlderFiles)
     f.channels = {ChannelArchive(8, kindOne)};
     {
         CBaseNeuron n;
-        Load(n, NeuronArchiveBytes(3, f));
+        LoadArchive(n, NeuronArchiveBytes(3, f));
         EXPECT_EQ(ECaVariable, 1);
     }
     ECaVariable = 1;
     {
         CBaseNeuron n;
-        Load(n, NeuronArchiveBytes(4, f)); // its own item says off
+        LoadArchive(n, NeuronArchiveBytes(4, f)); // its own item says off
         EXPECT_EQ(ECaVariable, 0);
     }
     f.channels = {ChannelArchive(8, ChannelFields())};
     {
         CBaseNeuron n;
-        Load(n, NeuronArchiveBytes(3, f));
+        LoadArchive(n, NeuronArchiveBytes(3, f));
         EXPECT_EQ(ECaVariable, 0);
     }
 }
@@ -193,7 +187,7 @@ TEST_F(NeuronArchiveTest, AnInvalidPumpEquationFromAFileIsReplaced)
     f.pumpType = 2;
     f.pumpEqn = "m*(";
     CBaseNeuron n;
-    Load(n, NeuronArchiveBytes(8, f));
+    LoadArchive(n, NeuronArchiveBytes(8, f));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"m*(\"")));
     EXPECT_EQ(n.m_strPumpEqn, QStringLiteral("0"));

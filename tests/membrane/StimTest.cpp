@@ -141,6 +141,9 @@ TEST_F(StimTest, EquationStimulus)
     EXPECT_EQ(s.equation, QStringLiteral("t > 50 && t < 150 ? 0.5 : 0"));
     EXPECT_EQ(s.GetValue(60), 0.5);
     EXPECT_EQ(s.GetValue(10), 0.0);
+    s.InitParser(); // as the owners do after loading: binding again is harmless
+    EXPECT_EQ(s.GetValue(60), 0.5);
+    EXPECT_TRUE(ui.messages.empty());
     // A rejected equation leaves the previous one in force.
     EXPECT_THROW(s.SetEquation(QStringLiteral("t >")), mu::ParserError);
     EXPECT_EQ(s.equation, QStringLiteral("t > 50 && t < 150 ? 0.5 : 0"));

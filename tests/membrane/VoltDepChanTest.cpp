@@ -12,15 +12,7 @@ using namespace membranetest;
 
 namespace {
 
-class ChannelTest : public MembraneTest {
-protected:
-    static void Load(CVoltDepChan& channel, const QByteArray& bytes)
-    {
-        CArchive ar(bytes);
-        channel.Serialize(ar);
-        EXPECT_TRUE(ar.AtEnd());
-    }
-};
+class ChannelTest : public MembraneTest {};
 
 } // namespace
 
@@ -247,7 +239,7 @@ TEST_F(ChannelTest, OlderChannelArchives)
         f.ionCode = 2;
         f.gates = {gate};
         CVoltDepChan channel;
-        Load(channel, ChannelArchive(5, f));
+        LoadArchive(channel, ChannelArchive(5, f));
         EXPECT_EQ(channel.m_dFractionNa, 1.0);
         EXPECT_EQ(channel.m_dFractionCa, 0.0);
         EXPECT_EQ(channel.m_dUnblockedFraction, 1.0);
@@ -258,7 +250,7 @@ TEST_F(ChannelTest, OlderChannelArchives)
         f.ionCode = 1;
         f.oldBlocked = 1;
         CVoltDepChan channel;
-        Load(channel, ChannelArchive(4, f));
+        LoadArchive(channel, ChannelArchive(4, f));
         EXPECT_EQ(channel.m_dUnblockedFraction, 0.0);
         EXPECT_EQ(channel.m_dFractionCa, 1.0);
     }
@@ -269,7 +261,7 @@ TEST_F(ChannelTest, OlderChannelArchives)
         f.gates = {gate, gate, gate};
         f.requiresActivation = 1;
         CVoltDepChan channel;
-        Load(channel, ChannelArchive(7, f));
+        LoadArchive(channel, ChannelArchive(7, f));
         EXPECT_EQ(channel.m_vcGateTraces, (std::vector<std::int32_t>{0, 1, 2}));
         EXPECT_TRUE(channel.m_ccGateTraces.empty());
         EXPECT_EQ(channel.m_bRequiresActivation, 1);
@@ -281,7 +273,7 @@ TEST_F(ChannelTest, OlderChannelArchives)
         f.requiresActivation = 1;
         CVoltDepChan channel;
         channel.m_bRequiresActivation = 1;
-        Load(channel, ChannelArchive(2, f));
+        LoadArchive(channel, ChannelArchive(2, f));
         EXPECT_EQ(channel.m_dMaxCond, 80.0);
         EXPECT_EQ(channel.m_dVariedMaxCond, 80.0);
         EXPECT_EQ(channel.m_bRequiresActivation, 0);
@@ -294,7 +286,7 @@ TEST_F(ChannelTest, OlderChannelArchives)
         f.valency = 2;
         CVoltDepChan channel;
         channel.AddGate();
-        Load(channel, ChannelArchive(8, f));
+        LoadArchive(channel, ChannelArchive(8, f));
         EXPECT_EQ(channel.GateCount(), 0);
         EXPECT_EQ(channel.m_bUseGHK, 1);
         EXPECT_EQ(channel.m_nGHKValency, 2);
@@ -308,22 +300,23 @@ TEST_F(ChannelTest, RefusesBadCountsIndicesAndNewerVersions)
     ChannelFields traced;
     traced.gates = {gate};
     traced.vcTraces = {0, 1}; // gate 1 does not exist
-    EXPECT_EQ(CauseOf([&] { Load(channel, ChannelArchive(8, traced)); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(channel, ChannelArchive(8, traced)); }), CArchiveException::badValue);
     ChannelFields counted;
     counted.gateCount = 100000;
-    EXPECT_EQ(CauseOf([&] { Load(channel, ChannelArchive(8, counted)); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(channel, ChannelArchive(8, counted)); }), CArchiveException::badValue);
     counted.gateCount = -1;
     counted.gates = {};
     QByteArray negative = ChannelArchive(8, counted);
     negative.replace(negative.indexOf(I32(0) + SpinRecord(1, 200, -200, "%lg")), 4, I32(-3));
-    EXPECT_EQ(CauseOf([&] { Load(channel, negative); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(channel, negative); }), CArchiveException::badValue);
     ChannelFields list;
     list.vcTraces = std::vector<std::int32_t>(3, 0);
     QByteArray hugeList = ChannelArchive(8, list);
     hugeList.replace(hugeList.indexOf(IntList(list.vcTraces)), 4, I32(1 << 30));
-    EXPECT_EQ(CauseOf([&] { Load(channel, hugeList); }), CArchiveException::badValue);
-    EXPECT_EQ(CauseOf([&] { Load(channel, ChannelArchive(9, ChannelFields())); }), CArchiveException::tooNewVersion);
-    EXPECT_EQ(CauseOf([&] { Load(channel, ChannelArchive(8, ChannelFields()).left(60)); }),
+    EXPECT_EQ(CauseOf([&] { LoadArchive(channel, hugeList); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(channel, ChannelArchive(9, ChannelFields())); }),
+              CArchiveException::tooNewVersion);
+    EXPECT_EQ(CauseOf([&] { LoadArchive(channel, ChannelArchive(8, ChannelFields()).left(60)); }),
               CArchiveException::endOfFile);
 }
 
@@ -338,7 +331,7 @@ TEST_F(ChannelTest, RoundTrip)
     CArchive out;
     channel->Serialize(out);
     CVoltDepChan back;
-    Load(back, out.Buffer());
+    LoadArchive(back, out.Buffer());
     EXPECT_TRUE(back.IsEqual(*channel));
 }
 
