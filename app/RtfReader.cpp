@@ -252,6 +252,19 @@ void CRtfReader::Word(std::string_view word, bool hasParam, int param)
         m_dest = Dest::Skip; // an optional destination we do not know
         return;
     }
+    // Characters by number, in the text and in font names alike.
+    if (word == "u") {
+        const int code = param < 0 ? param + 65536 : param;
+        if (hasParam && code > 0 && code < 65536) {
+            Text(QChar(char16_t(code)));
+            m_skipChars = m_uc;
+        }
+        return;
+    }
+    if (word == "uc") {
+        m_uc = Clamp(param, 0, 10);
+        return;
+    }
     switch (m_dest) {
     case Dest::FontTable:
         if (word == "f") {
@@ -281,18 +294,6 @@ void CRtfReader::Word(std::string_view word, bool hasParam, int param)
     }
     if (word == "deff") {
         m_defaultFont = param;
-        return;
-    }
-    if (word == "u") {
-        const int code = param < 0 ? param + 65536 : param;
-        if (hasParam && code > 0 && code < 65536) {
-            Text(QChar(char16_t(code)));
-            m_skipChars = m_uc;
-        }
-        return;
-    }
-    if (word == "uc") {
-        m_uc = Clamp(param, 0, 10);
         return;
     }
     if (!ParaWord(word, hasParam, param))
@@ -424,7 +425,7 @@ void CRtfReader::Text(QChar ch)
     case Dest::FontTable:
         if (ch == QLatin1Char(';'))
             CommitFontName();
-        else
+        else if (ch != QLatin1Char('\t') && ch != QChar::LineSeparator) // a name has no tabs or breaks
             m_fontName += ch;
         return;
     case Dest::ColourTable:

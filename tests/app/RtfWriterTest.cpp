@@ -120,6 +120,8 @@ TEST(RtfWriter, SavingAgainGivesTheSameBytes)
         "{\\rtf1 a\\u8233?b\\u8232?c}",        // paragraph and line separators as characters
         "{\\rtf1 a\\u-1072?b\\u-1071?c}",      // the text document's frame markers
         "{\\rtf1 \\ls1\\b\\'01\\par\\ls0 x}", // a bullet of control characters only
+        "{\\fonttbl\xff\tp}",                // a tab in a font name (found by fuzzing)
+        "{\\rtf1{\\fonttbl{\\f0 A\\'81\\u8212?;}}\\f0 x}", // font names with characters by number
     };
     for (const char* block : blocks) {
         SCOPED_TRACE(block);
