@@ -185,7 +185,7 @@ TEST(RtfReader, ReadingClearsTheUndoHistory)
 }
 
 // Bullets read in time linear in their number: a long bulleted list reads about as fast
-// as as many plain paragraphs (one list grown a paragraph at a time made this six times
+// as as many plain paragraphs (one list grown a paragraph at a time made this seven times
 // slower at 12,000 paragraphs, seventy times at 32,000).
 TEST(RtfReader, ALongBulletedListReadsAsFastAsPlainParagraphs)
 {
