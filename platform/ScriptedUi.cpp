@@ -37,9 +37,11 @@ int ScriptedUi::MessageBox(const QString& text, UINT type, const QString& captio
 {
     messages.push_back({text, type, caption});
     if (!m_messageAnswers.empty()) {
-        const int answer = m_messageAnswers.front();
+        const MessageAnswer scripted = m_messageAnswers.front();
         m_messageAnswers.pop_front();
-        return answer;
+        if (scripted.expectedText && *scripted.expectedText != text)
+            Fail(QStringLiteral("message box \"%1\" where \"%2\" was expected").arg(text, *scripted.expectedText));
+        return scripted.answer;
     }
     if (m_nAnswerAll != 0)
         return m_nAnswerAll;

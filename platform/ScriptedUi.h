@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ScriptedUi : public Ui {
@@ -29,7 +30,10 @@ public:
     // Answers, taken in order. A message box, file dialog or modal dialog without one is
     // a failure (the message box then returns IDOK, or IDNO for yes/no boxes; the file
     // dialog and the modal dialog are cancelled).
-    void AnswerMessage(int answer) { m_messageAnswers.push_back(answer); }
+    void AnswerMessage(int answer) { m_messageAnswers.push_back({answer, std::nullopt}); }
+    // Answers the next message box as AnswerMessage does, and fails the test unless that
+    // box shows exactly text.
+    void ExpectMessage(const QString& text, int answer = IDOK) { m_messageAnswers.push_back({answer, text}); }
     // Answers every message box from now on, however many come (for tests that read
     // damaged input and do not care which message each case shows).
     void AnswerAllMessages(int answer) { m_nAnswerAll = answer; }
@@ -70,7 +74,11 @@ private:
 
     Ui* m_previous;
     int m_nAnswerAll = 0;
-    std::deque<int> m_messageAnswers;
+    struct MessageAnswer {
+        int answer;
+        std::optional<QString> expectedText;
+    };
+    std::deque<MessageAnswer> m_messageAnswers;
     std::deque<QString> m_fileAnswers;
     std::deque<DialogScript> m_dialogScripts;
     std::deque<COLORREF> m_colourAnswers;

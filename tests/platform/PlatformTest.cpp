@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 TEST(Values, ColorrefHoldsRedInTheLowByte)
@@ -215,11 +216,13 @@ TEST(Dialogs, ValidationFailureKeepsTheDialogOpenAndNamesTheRange)
 {
     ScriptedUi ui;
     TestDialog dlg;
-    ui.ScriptDialog([](CDialog& d) {
+    ui.ScriptDialog([&ui](CDialog& d) {
         d.SetDlgItemText(1002, QStringLiteral("13"));
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.SetDlgItemText(1002, QStringLiteral("x"));
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.ClickButton(IDCANCEL);
@@ -236,19 +239,69 @@ TEST(ScriptedUiTest, RecordsAndAnswersInOrder)
 {
     ScriptedUi ui;
     ui.AnswerMessage(IDYES);
+    ui.AnswerMessage(IDNO);
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(AfxMessageBox(QStringLiteral("first"), MB_YESNO | MB_ICONQUESTION), IDYES);
-    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO); // default
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO);
     EXPECT_EQ(AfxMessageBox(QStringLiteral("third")), IDOK);
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
     EXPECT_EQ(ui.messages[2].Icon(), UINT(MB_ICONEXCLAMATION));
     {
         ScriptedUi inner;
+        inner.AnswerMessage(IDOK);
         AfxMessageBox(QStringLiteral("inner"));
         EXPECT_EQ(inner.messages.size(), 1u);
     }
+    ui.AnswerMessage(IDOK);
     AfxMessageBox(QStringLiteral("outer again"));
     EXPECT_EQ(ui.messages.size(), 4u); // the outer script is back in place
+}
+
+TEST(ScriptedUiTest, AWindowNobodyScriptedFailsTheTestAndIsRefused)
+{
+    ScriptedUi ui;
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO),
+                            "unscripted message box: second");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(AfxMessageBox(QStringLiteral("third")), IDOK), "unscripted message box: third");
+    EXPECT_EQ(ui.messages.size(), 2u);
+
+    FileDialogRequest request;
+    request.filter = QStringLiteral("data|*.dat||");
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Ui::Get().FileDialog(request).isEmpty()), "unscripted file dialog: data|*.dat||");
+
+    TestDialog dlg;
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dlg.DoModal(), IDCANCEL), "unscripted dialog: Test");
+}
+
+TEST(ScriptedUiTest, AnAnswerLeftUnusedFailsTheTestAtTheEnd)
+{
+    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.AnswerMessage(IDYES); }, "1 scripted message box answer(s) left unused");
+    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.AnswerFile(QStringLiteral("a.dat")); }, "file dialog answer(s) left unused");
+    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.ScriptDialog([](CDialog&) { return IDOK; }); },
+                            "dialog script(s) left unused");
+    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.AnswerColour(RGB(1, 2, 3)); }, "colour answer(s) left unused");
+}
+
+TEST(ScriptedUiTest, AnExpectedMessageMustShowItsText)
+{
+    ScriptedUi ui;
+    ui.ExpectMessage(QStringLiteral("Save changes?"), IDYES);
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("Save changes?"), MB_YESNO), IDYES);
+    ui.ExpectMessage(QStringLiteral("Save changes?"));
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(AfxMessageBox(QStringLiteral("Quit?")), IDOK),
+                            "message box \"Quit?\" where \"Save changes?\" was expected");
+}
+
+TEST(ScriptedUiTest, AnsweringAllMessagesTakesQueuedAnswersFirst)
+{
+    ScriptedUi ui;
+    ui.AnswerAllMessages(IDCANCEL);
+    ui.AnswerMessage(IDYES);
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("a"), MB_YESNO), IDYES);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(AfxMessageBox(QStringLiteral("b"), MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(ui.messages.size(), 6u);
 }
 
 TEST(FileFilters, ConvertedToQtForm)
