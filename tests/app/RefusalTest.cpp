@@ -99,6 +99,7 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
+        ui.AnswerMessage(IDOK);
         EXPECT_FALSE(OpenBytes(QString::fromLatin1(c.name), c.bytes));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
@@ -121,6 +122,7 @@ TEST_F(RefusalTest, ANewerClassVersionAbandonsTheLoadAndTheProgramGoesOn)
     e.model = 4;
     e.link = LinkBlock(2, QStringLiteral("https://x.org"));
     e.data = DataBlock(3);
+    ui.AnswerMessage(IDOK);
     EXPECT_FALSE(OpenBytes(QStringLiteral("newer.kvtm"), e.Bytes()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
@@ -146,6 +148,7 @@ TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)
     for (int cut : {linkEnd, linkEnd + 4, linkEnd + 20, int(whole.size() - e.notes.size()) - 10}) {
         SCOPED_TRACE(cut);
         ui.messages.clear();
+        ui.AnswerMessage(IDOK);
         EXPECT_FALSE(OpenBytes(QStringLiteral("cut.kvtm"), whole.left(cut)));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
