@@ -28,12 +28,14 @@ const ModelButton kButtons[kModelCount] = {
     {1180, "7: Wilson Cowan", "Select Wilson-Cowan population model at startup", 6},
 };
 
+// Only the chooser's own controls: a message box over the chooser is its child and
+// keeps the normal look.
 const char* const kStyle =
     "CAboutDlg { background: black; }"
-    "QLabel { color: rgb(255,255,0); background: black; font-family: Verdana; }"
-    "QPushButton { color: rgb(0,255,255); background: black; border: none; font-family: Verdana; font-size: 12pt;"
-    "  text-align: left; padding: 2px 6px; }"
-    "QPushButton:hover { color: rgb(128,128,255); }";
+    "CAboutDlg > QLabel { color: rgb(255,255,0); background: black; font-family: Verdana; }"
+    "CAboutDlg > QPushButton { color: rgb(0,255,255); background: black; border: none; font-family: Verdana;"
+    "  font-size: 12pt; text-align: left; padding: 2px 6px; }"
+    "CAboutDlg > QPushButton:hover { color: rgb(128,128,255); }";
 
 QLabel* Label(QWidget* parent, int id, const QString& text, int pixels)
 {

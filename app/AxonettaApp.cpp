@@ -31,6 +31,9 @@ constexpr int kSwitchModels[6] = {0, 4, 1, 2, 3, 5};
 
 const char* const kSettingsKey = "Settings";
 const char* const kLayoutKey = "Workspace";
+// Layouts saved before the main area kept its place may hold the Results pane filling
+// the window; a new number leaves them unread.
+constexpr int kLayoutVersion = 1;
 }  // namespace
 
 CAxonettaApp* AfxGetApp()
@@ -213,7 +216,7 @@ void CAxonettaApp::RestoreWindowLayout()
     // A layout cleaned at exit is stored empty: then the default layout applies.
     if (key.Open(QString()) && key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), state) &&
         key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), geometry) &&
-        m_pMainFrame->restoreGeometry(geometry) && m_pMainFrame->restoreState(state))
+        m_pMainFrame->restoreGeometry(geometry) && m_pMainFrame->restoreState(state, kLayoutVersion))
         m_pMainFrame->m_bResetLayout = false;
     if (m_pMainFrame->m_bResetLayout)
         m_pMainFrame->OnResetWindowLayout();
@@ -223,7 +226,7 @@ void CAxonettaApp::SaveWindowLayout()
 {
     CSettingsKey key;
     key.Open(QString());
-    key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), m_pMainFrame->saveState());
+    key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), m_pMainFrame->saveState(kLayoutVersion));
     key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), m_pMainFrame->saveGeometry());
 }
 
@@ -307,12 +310,17 @@ CAxonettaDoc* CAxonettaApp::OpenDocumentFile(const QString& pathIn)
         path = QFileInfo(path).symLinkTarget();
     // Opening replaces the notes: changed ones are offered for saving first.
     if (m_pDoc->SaveModified() && m_pDoc->OnOpenDocument(path)) {
-        m_recentFiles.Add(path);
-        m_recentFiles.Save();
+        AddToRecentFileList(path);
         m_pDoc->UpdateAllViews(1);
         UpdateTitle();
     }
     return m_pDoc.get();
+}
+
+void CAxonettaApp::AddToRecentFileList(const QString& path)
+{
+    m_recentFiles.Add(path);
+    m_recentFiles.Save();
 }
 
 void CAxonettaApp::OnOpenRecentFile(int index)

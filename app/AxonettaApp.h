@@ -49,6 +49,8 @@ public:
     int ExitInstance();
     void UpdateTitle();
     CAxonettaDoc* OpenDocumentFile(const QString& path);
+    // A file opened or saved comes first in the File menu's list.
+    void AddToRecentFileList(const QString& path);
 
     // What the lower layers ask of the application.
     bool HasActiveDocument() override;

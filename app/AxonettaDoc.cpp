@@ -85,6 +85,28 @@ std::int32_t AskSpinPermissionToStore()
     return answer == 1 ? m_bAllowEditAllSpin : 0;
 }
 
+// A model whose own data cannot be read yet reads back only the common block it wrote
+// itself, followed by the closing string. A file of the model holds the model's own
+// block there instead, which must be refused plainly: misread, its first marker would
+// pass for a newer version of the common block.
+void ReadCommonBlockOnly(CAxonettaData& data, CArchive& ar, int model, bool legacy)
+{
+    try {
+        data.Serialize(ar);
+        QString endCheck;
+        ar >> endCheck;
+        // The older layout's closing string has no fixed text.
+        if (legacy || endCheck == QLatin1String("endCheck"))
+            return;
+    } catch (const CArchiveException&) {
+    }
+    const QString name = QString::fromLatin1(GetModelInfo(model).titleText).remove(QStringLiteral(" - ")).trimmed();
+    throw CArchiveException(CArchiveException::badValue,
+                            QStringLiteral("This file holds the parameters of the %1, which this version of Axonetta "
+                                           "cannot read yet.")
+                                .arg(name));
+}
+
 // The model index names the model being read while its data reads itself; a read that
 // ends early puts the active model's index back.
 struct ModelIndexGuard {
@@ -315,9 +337,13 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     ModelIndex = model;
     std::unique_ptr<CAxonettaData> data = NewModelData(model);
     data->m_pDoc = this;
-    data->Serialize(ar);
-    QString endCheck;
-    ar >> endCheck;
+    if (data->ReadsModelData()) {
+        data->Serialize(ar);
+        QString endCheck;
+        ar >> endCheck;
+    } else {
+        ReadCommonBlockOnly(*data, ar, model, legacy);
+    }
     const QByteArray notes = ar.ReadToEnd();
     versionGuard.Commit();
     modelGuard.model = model;
@@ -414,6 +440,8 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
     if (!WriteWholeFile(path, bytes))
         return false;
     SetPathName(path);
+    if (App())
+        App()->AddToRecentFileList(m_strPathName);
     m_pNotes->setModified(false);
     if (asked)
         DeleteAllRestorePoints();

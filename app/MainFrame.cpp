@@ -18,17 +18,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 const char* const kStatusDummy1 = "This is some dummy text which should set the pane to an OK size.";
@@ -53,6 +56,12 @@ CMainFrame::CMainFrame()
     setWindowTitle(QStringLiteral("Axonetta"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setAcceptDrops(true);
+
+    m_pMainArea = new QWidget(this);
+    m_pMainArea->setObjectName(QStringLiteral("MainArea"));
+    auto* mainLayout = new QVBoxLayout(m_pMainArea);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(m_pMainArea);
 
     CreateToolbar();
     CreateStatusBar();
@@ -183,9 +192,16 @@ void CMainFrame::SetModelMenu(int model)
 
 void CMainFrame::SetSetupView(QWidget* view)
 {
-    QWidget* old = takeCentralWidget();
-    setCentralWidget(view);
-    if (old && old != view) {
+    QWidget* old = m_pSetupView;
+    if (old == view)
+        return;
+    // Swapped inside the main area, which stays: taking the main window's central widget
+    // away, even for a moment, lets the docked panes take its room for good.
+    m_pMainArea->layout()->addWidget(view);
+    view->show();
+    m_pSetupView = view;
+    if (old) {
+        m_pMainArea->layout()->removeWidget(old);
         // A command of the old view may still be on the stack.
         old->hide();
         old->deleteLater();
@@ -199,7 +215,7 @@ void CMainFrame::SetNotesView(CNotesView* view)
 
 CBaseView* CMainFrame::GetActiveView() const
 {
-    return dynamic_cast<CBaseView*>(centralWidget());
+    return dynamic_cast<CBaseView*>(m_pSetupView.data());
 }
 
 bool CMainFrame::RouteCmd(UINT id, CCmdUI* pCmdUI)
@@ -230,18 +246,35 @@ void CMainFrame::UpdateToolbar()
 
 // ---- Panes and layout ----
 
+QSize FitWindowSize(const QSize& wanted, const QRect& available, const QMargins& frame)
+{
+    return wanted.boundedTo(available.marginsRemoved(frame).size()).expandedTo(QSize(1, 1));
+}
+
 void CMainFrame::OnResetWindowLayout()
 {
-    resize(1390, 810);
+    const QRect available = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // The frame is known once the window is shown; before, room for a title bar is kept.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins shownFrame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                              outer.bottom() - inner.bottom());
+    const QMargins frame = isVisible() && !shownFrame.isNull() ? shownFrame : QMargins(8, 40, 8, 8);
+    const QSize size = FitWindowSize(kDefaultSize, available, frame);
+    resize(size);
+    if (isVisible() && !available.contains(frameGeometry()))
+        move(available.topLeft());
     for (QDockWidget* pane : {static_cast<QDockWidget*>(m_wndResultsPane), static_cast<QDockWidget*>(m_wndNotesPane)}) {
         pane->setFloating(false);
         pane->show();
     }
     addDockWidget(Qt::RightDockWidgetArea, m_wndResultsPane);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndNotesPane);
-    resizeDocks({m_wndResultsPane}, {600}, Qt::Horizontal);
-    resizeDocks({m_wndNotesPane}, {120}, Qt::Vertical);
-    resizeDocks({m_wndResultsPane}, {400}, Qt::Vertical);
+    // On a smaller screen every pane keeps its share.
+    auto scaled = [](int length, int actual, int wanted) { return length * actual / wanted; };
+    resizeDocks({m_wndResultsPane}, {scaled(kResultsWidth, size.width(), kDefaultSize.width())}, Qt::Horizontal);
+    resizeDocks({m_wndNotesPane}, {scaled(kNotesHeight, size.height(), kDefaultSize.height())}, Qt::Vertical);
+    resizeDocks({m_wndResultsPane}, {scaled(kResultsHeight, size.height(), kDefaultSize.height())}, Qt::Vertical);
 }
 
 void CMainFrame::OnPaneClosed(int id)
@@ -273,17 +306,13 @@ UINT CMainFrame::HelpTopic(UINT requested) const
 
 void CMainFrame::OnHelp()
 {
-    const UINT topic = HelpTopic(kHelpIdBase + IDR_MAINFRAME);
-    const QString topicName = QString::asprintf("0x%X", topic);
     if (!QFileInfo(HelpFilePath()).isFile()) {
-        AfxMessageBox(QStringLiteral("The help for Axonetta is not installed on this computer, so help topic %1 "
-                                     "cannot be shown.\n(The help file should be %2.)")
-                          .arg(topicName, HelpFilePath()),
+        AfxMessageBox(QStringLiteral("No help is installed for Axonetta on this computer."),
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
     QUrl url = QUrl::fromLocalFile(HelpFilePath());
-    url.setFragment(topicName);
+    url.setFragment(QString::asprintf("0x%X", HelpTopic(kHelpIdBase + IDR_MAINFRAME)));
     Ui::Get().ShellOpen(url.toString());
 }
 
@@ -298,9 +327,8 @@ QWidget* CMainFrame::FocusArea() const
         return m_wndResultsPane;
     if (focus == m_wndNotesPane || m_wndNotesPane->isAncestorOf(focus))
         return m_wndNotesPane;
-    QWidget* setup = centralWidget();
-    if (setup && (focus == setup || setup->isAncestorOf(focus)))
-        return setup;
+    if (focus == m_pMainArea || m_pMainArea->isAncestorOf(focus))
+        return m_pMainArea;
     return nullptr;
 }
 

@@ -6,7 +6,10 @@
 #include "platform/Commands.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <functional>
 
 class QComboBox;
@@ -17,15 +20,23 @@ class CBaseView;
 class CNotesPane;
 class CNotesView;
 
+// The window's size for the default layout: the wanted size where it fits the available
+// screen area less the window's frame, else as much of it as fits there.
+QSize FitWindowSize(const QSize& wanted, const QRect& available, const QMargins& frame);
+
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
     enum { NOTES_PANE_ID = 327, RESULTS_PANE_ID = 329, IDR_MAINFRAME = 128 };
     static constexpr UINT kHelpIdBase = 0x20000;
+    // The default layout: the window's size and the panes' shares of it.
+    static constexpr QSize kDefaultSize{1390, 810};
+    static constexpr int kResultsWidth = 600, kResultsHeight = 400, kNotesHeight = 120;
     CMainFrame();
 
     void SetModelMenu(int model);
     void SetSetupView(QWidget* view);    // into the main area
+    QWidget* SetupView() const { return m_pSetupView; }
     void SetNotesView(CNotesView* view); // into the Notes pane
     CResultsPane* ResultsPane() const { return m_wndResultsPane; }
     CNotesPane* NotesPane() const { return m_wndNotesPane; }
@@ -73,6 +84,8 @@ private:
     void OnEditCopy();
     QWidget* FocusArea() const;
 
+    QWidget* m_pMainArea;           // the central widget, for the window's whole life
+    QPointer<QWidget> m_pSetupView; // in the main area; deleted when replaced
     CNotesPane* m_wndNotesPane;
     CResultsPane* m_wndResultsPane;
     QToolBar* m_pStandardToolbar = nullptr;

@@ -23,6 +23,10 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     : QWidget(parent), m_accel{{0, 1}, {5, 5}}, m_pRepeat(new QTimer(this))
 {
     setFocusPolicy(Qt::ClickFocus);
+    // The right button is ours (released, it opens the spin's properties): the context
+    // menu the press brings on X11 must not pass to the edit holding the spin, whose
+    // menu would take the release.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(m_pRepeat, &QTimer::timeout, this, &CSpinButtonCtrl::OnRepeat);
 }

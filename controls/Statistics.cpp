@@ -98,29 +98,33 @@ double ExpectedPoisson(const std::vector<double>& weights, const std::vector<dou
     }
 }
 
-double PinkNoise()
+double CPinkNoise::Next(std::mt19937& engine)
 {
     struct Stage {
         int below;
         std::int32_t multiplier;
     };
     static const Stage stages[] = {{22347, 14055}, {27917, 12759}, {29523, 10733}, {29942, 12273}, {30007, 15716}};
-    static std::int32_t contributions[5] = {0, 0, 0, 0, 0};
-    static std::uint32_t sum = 0; // 32-bit arithmetic that wraps as the generator expects
 
     std::uniform_int_distribution<int> draw(1, 65535);
-    const int r = draw(RandomEngine()) & 0x7FFF;
-    const auto u = std::int16_t(std::uint16_t(draw(RandomEngine())));
+    const int r = draw(engine) & 0x7FFF;
+    const auto u = std::int16_t(std::uint16_t(draw(engine)));
     for (int i = 0; i < 5; ++i) {
         if (r < stages[i].below) {
             const std::int32_t next =
                 std::int32_t(std::uint32_t(std::int32_t(u)) * std::uint32_t(stages[i].multiplier));
-            sum += std::uint32_t(next) - std::uint32_t(contributions[i]);
-            contributions[i] = next;
+            m_sum += std::uint32_t(next) - std::uint32_t(m_contributions[i]);
+            m_contributions[i] = next;
             break;
         }
     }
-    return double(std::int16_t(std::uint16_t(std::int32_t(sum) >> 16))) / 8500.0;
+    return double(std::int16_t(std::uint16_t(std::int32_t(m_sum) >> 16))) / 8500.0;
+}
+
+double PinkNoise()
+{
+    static CPinkNoise noise;
+    return noise.Next(RandomEngine());
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Expected bin counts of fitted distributions for the histogram fits, and pink noise.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 // Sum over components of 0.5 w (erf((x1 - mean) / (sd sqrt 2)) - erf((x2 - mean) / (sd sqrt 2)));
@@ -14,7 +16,20 @@ double ExpectedExponential(const std::vector<double>& weights, const std::vector
 // counts below 0 have no probability.
 double ExpectedPoisson(const std::vector<double>& weights, const std::vector<double>& means, double x1, double x2);
 
-// The next value of the program's pink-noise sequence (draws from the shared engine).
+// A pink-noise sequence: five stages, one of which a draw may renew, summed in 32-bit
+// integer arithmetic.
+class CPinkNoise {
+public:
+    // The next value; takes two draws from the engine.
+    double Next(std::mt19937& engine);
+
+private:
+    std::int32_t m_contributions[5] = {0, 0, 0, 0, 0};
+    std::uint32_t m_sum = 0; // wraps as the generator expects
+};
+
+// The next value of the program's pink-noise sequence, kept for the program's life
+// (draws from the shared engine).
 double PinkNoise();
 
 // Point accessors of the 3-D scatter graph: element i of the current data set's arrays,

@@ -1,12 +1,15 @@
 #include "platform/Ui.h"
 
 #include "platform/Dialog.h"
+#include "platform/Registry.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -45,6 +48,30 @@ int AfxMessageBox(const QString& text, UINT type)
     return Ui::Get().MessageBox(text, type, AfxAppName());
 }
 
+namespace {
+const char* const kFileDialogKey = "File Dialogs";
+const char* const kLastFolderValue = "Last Folder";
+
+QStringList PatternList(const QString& patterns)
+{
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    return patterns.split(separators, Qt::SkipEmptyParts);
+}
+
+// Whether the description ends with its own patterns in brackets, as "notes (*.rtf)".
+bool ShowsPatterns(const QString& description, const QString& patterns)
+{
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !description.endsWith(QLatin1Char(')')))
+        return false;
+    QStringList shown = PatternList(description.mid(open + 1, description.size() - open - 2));
+    QStringList own = PatternList(patterns);
+    shown.sort();
+    own.sort();
+    return shown == own;
+}
+} // namespace
+
 QString ConvertFileFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -52,11 +79,37 @@ QString ConvertFileFilter(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
             break;
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns);
+        const QString description = parts[i].trimmed();
+        if (ShowsPatterns(description, parts[i + 1]))
+            out << description;
+        else
+            out << QStringLiteral("%1 (%2)").arg(description, PatternList(parts[i + 1]).join(QLatin1Char(' ')));
     }
     return out.join(QStringLiteral(";;"));
+}
+
+QString FileDialogStartPath(const QString& initialPath, const QString& lastFolder)
+{
+    const bool namesFolder = initialPath.contains(QLatin1Char('/')) || QDir::isAbsolutePath(initialPath);
+    if (namesFolder || lastFolder.isEmpty() || !QFileInfo(lastFolder).isDir())
+        return initialPath;
+    return initialPath.isEmpty() ? lastFolder : QDir(lastFolder).filePath(initialPath);
+}
+
+QString LastFileDialogFolder()
+{
+    CSettingsKey key;
+    QString folder;
+    if (key.Open(QString::fromLatin1(kFileDialogKey)))
+        key.QueryString(QString::fromLatin1(kLastFolderValue), folder);
+    return folder;
+}
+
+void RememberFileDialogFolder(const QString& chosenFile)
+{
+    CSettingsKey key;
+    key.Create(QString::fromLatin1(kFileDialogKey));
+    key.SetString(QString::fromLatin1(kLastFolderValue), QFileInfo(chosenFile).absolutePath());
 }
 
 int DesktopUi::MessageBox(const QString& text, UINT type, const QString& caption)
@@ -87,7 +140,8 @@ int DesktopUi::MessageBox(const QString& text, UINT type, const QString& caption
 
 QString DesktopUi::FileDialog(const FileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath,
+    QFileDialog dialog(QApplication::activeWindow(), request.title,
+                       FileDialogStartPath(request.initialPath, LastFileDialogFolder()),
                        ConvertFileFilter(request.filter));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -96,7 +150,9 @@ QString DesktopUi::FileDialog(const FileDialogRequest& request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    RememberFileDialogFolder(chosen);
+    return chosen;
 }
 
 int DesktopUi::RunModal(CDialog& dialog)

@@ -82,5 +82,12 @@ public:
 QString AfxAppName();
 int AfxMessageBox(const QString& text, UINT type = MB_OK | MB_ICONEXCLAMATION);
 
-// Converts "desc|*.a;*.b|desc|*.c||" into Qt's "desc (*.a *.b);;desc (*.c)".
+// Converts "desc|*.a;*.b|desc|*.c||" into Qt's "desc (*.a *.b);;desc (*.c)"; a
+// description that already ends with its patterns keeps its own form.
 QString ConvertFileFilter(const QString& filter);
+
+// Where a file dialog starts: the request's own folder, else the last folder used.
+QString FileDialogStartPath(const QString& initialPath, const QString& lastFolder);
+// The folder of the file last chosen in a file dialog, kept in the settings.
+QString LastFileDialogFolder();
+void RememberFileDialogFolder(const QString& chosenFile);

@@ -20,6 +20,10 @@ public:
     // Deletes the objects of the first two lists.
     virtual void ClearAddIns();
 
+    // False while a model's own data cannot be read yet: its data object writes and reads
+    // only this common block, and a file of the model holds the model's own block here.
+    virtual bool ReadsModelData() const { return true; }
+
     // Called once per simulation step: sleeps by the slow-down level.
     void SlowDown();
 

@@ -8,4 +8,6 @@ class CCableData : public CAxonettaData {
 public:
     CCableData() = default;
     void Serialize(CArchive& ar) override;
+    // Only the common block until the model's own data is written.
+    bool ReadsModelData() const override { return false; }
 };

@@ -8,6 +8,8 @@ class CGoldmanData : public CAxonettaData {
 public:
     CGoldmanData() = default;
     void Serialize(CArchive& ar) override;
+    // Only the common block until the model's own data is written.
+    bool ReadsModelData() const override { return false; }
 
     // Appends the current potentials to the histories.
     void IdleStep() { ++m_nIdleSteps; }

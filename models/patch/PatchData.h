@@ -8,4 +8,6 @@ class CPatchData : public CAxonettaData {
 public:
     CPatchData() = default;
     void Serialize(CArchive& ar) override;
+    // Only the common block until the model's own data is written.
+    bool ReadsModelData() const override { return false; }
 };

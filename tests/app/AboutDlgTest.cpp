@@ -5,6 +5,8 @@
 #include "platform/ScriptedUi.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,6 +82,32 @@ TEST(AboutDlg, TheQuestionMarkExplainsAndTheCloseBoxCancels)
                                                   "associated number key.\nPress any other key to activate the "
                                                   "default HH model."));
     EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONQUESTION));
+}
+
+// The chooser is the active window when "?" is clicked, so the message box is its child.
+TEST(AboutDlg, AMessageBoxOverTheChooserKeepsTheNormalLook)
+{
+    CAboutDlg dlg(true, 0);
+    dlg.show();
+    QMessageBox box(&dlg);
+    box.setText(QStringLiteral("To activate a specific model click the model label"));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.show();
+    const QPalette normal = QMessageBox().palette();
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), normal.color(QPalette::WindowText));
+    }
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->palette().color(QPalette::Button), normal.color(QPalette::Button));
+    EXPECT_EQ(ok->palette().color(QPalette::ButtonText), normal.color(QPalette::ButtonText));
+
+    // The chooser itself keeps its own look.
+    auto* title = static_cast<QLabel*>(dlg.GetDlgItem(CAboutDlg::IDC_TITLE));
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    auto* label = static_cast<QPushButton*>(dlg.GetDlgItem(CAboutDlg::ModelButtonId(1)));
+    EXPECT_EQ(label->palette().color(QPalette::ButtonText), QColor(0, 255, 255));
 }
 
 TEST(AboutDlg, TheInformationFormContinuesWithThePresetModel)

@@ -3,27 +3,43 @@
 #include "AppTestSupport.h"
 
 #include "app/NotesView.h"
+#include "app/RestorePoints.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "models/network/core/NetworkData.h"
+#include "platform/Controls.h"
 #include "platform/IdleDriver.h"
 #include "platform/Menu.h"
 #include "resources/CommandIds.h"
 #include "scope/BaseView.h"
 
-#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QUrl>
+#include <functional>
 
 using namespace apptest;
+
+// Rectangles and sizes as a person reads them in a failure.
+static void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+static void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
 
 namespace {
 
@@ -265,7 +281,7 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         ASSERT_NE(app->GetResultsView(), nullptr);
         EXPECT_NE(QString::fromLatin1(typeid(*app->GetSetupView()).name()) + typeid(*app->GetResultsView()).name(),
                   oldTypes);
-        EXPECT_EQ(Frame()->centralWidget(), app->GetSetupView());
+        EXPECT_EQ(Frame()->SetupView(), app->GetSetupView());
         EXPECT_EQ(Frame()->ResultsPane()->GetView(), app->GetResultsView());
         EXPECT_EQ(app->GetResultsView()->parentWidget(), Frame()->ResultsPane()->widget());
         EXPECT_EQ(Frame()->m_nMenuResourceId, models[m].menuResource);
@@ -305,6 +321,114 @@ TEST_F(ApplicationTest, ResetRestartsTheActiveModelFromDefaults)
     EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("Default"));
     EXPECT_TRUE(Doc()->GetPathName().isEmpty());
     EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - Default"));
+}
+
+// Every kind of model switch, then a restart, leaves the setup view shown where it was:
+// the docked panes never take the main area's room.
+class LayoutTest : public ApplicationTest {
+protected:
+    struct Place {
+        bool visible;
+        QRect setup;   // in the frame's coordinates
+        QRect results; // the Results pane
+        QSize frame;
+    };
+    Place Now()
+    {
+        QWidget* setup = app->GetSetupView();
+        QWidget* results = Frame()->ResultsPane();
+        return {setup->isVisible(), QRect(setup->mapTo(Frame(), QPoint(0, 0)), setup->size()),
+                QRect(results->mapTo(Frame(), QPoint(0, 0)), results->size()), Frame()->size()};
+    }
+    void Settle()
+    {
+        FlushDeletes();
+        QCoreApplication::processEvents();
+        if (Frame()->layout())
+            Frame()->layout()->activate();
+        QCoreApplication::processEvents();
+    }
+    void ExpectInPlace(const Place& before)
+    {
+        Settle();
+        const Place now = Now();
+        EXPECT_TRUE(now.visible);
+        EXPECT_EQ(now.setup, before.setup);
+        EXPECT_EQ(now.results, before.results);
+        EXPECT_EQ(now.frame, before.frame);
+        EXPECT_GT(now.setup.width(), 100);
+        EXPECT_GT(now.setup.height(), 100);
+    }
+};
+
+TEST_F(LayoutTest, EveryKindOfModelSwitchKeepsTheSetupViewInItsPlace)
+{
+    Envelope e;
+    e.model = 3;
+    WriteFile(Path(QStringLiteral("net.kvtm")), e.Bytes());
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    Settle();
+    const Place start = Now();
+    ASSERT_TRUE(start.visible);
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } switches[] = {
+        {"Model menu", [&] { MenuItem(ID_MODEL_GOLDMAN)->trigger(); }},
+        {"File Open", [&] { app->OpenDocumentFile(Path(QStringLiteral("net.kvtm"))); }},
+        {"Reset", [&] { MenuItem(ID_RESET)->trigger(); }},
+        {"restore point",
+         [&] {
+             Frame()->RouteCmd(ID_RESTORE_POINT_SAVE, nullptr);
+             MenuItem(ID_MODEL_HH)->trigger();
+             ui.ScriptDialog([](CDialog& d) {
+                 GetDlgItemAs<QListWidget>(&d, CRestorePointSelect::IDC_LIST)->setCurrentRow(0);
+                 d.ClickButton(IDOK);
+                 return IDOK;
+             });
+             Frame()->RouteCmd(ID_RESTORE_POINT_VIEW, nullptr);
+         }},
+        {"recent file", [&] { Frame()->RouteCmd(ID_FILE_MRU_FILE1, nullptr); }},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        QPointer<CBaseSetup> old = app->GetSetupView();
+        s.run();
+        Settle();
+        EXPECT_TRUE(old.isNull());
+        ExpectInPlace(start);
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
+}
+
+TEST_F(LayoutTest, TheSetupViewIsInItsPlaceAfterARestart)
+{
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    Settle();
+    const Place start = Now();
+    MenuItem(ID_MODEL_NETWORK)->trigger();
+    Settle();
+    ASSERT_TRUE(app->m_bSaveLayout);
+    app->ExitInstance();
+
+    ASSERT_TRUE(Start(1));
+    ASSERT_FALSE(Frame()->m_bResetLayout); // the stored layout was taken
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    ExpectInPlace(start);
+}
+
+TEST_F(LayoutTest, ALayoutSavedBeforeTheMainAreaKeptItsPlaceIsNotTaken)
+{
+    ASSERT_TRUE(Start(1));
+    CSettingsKey key;
+    key.Open(QString());
+    key.SetBytes(QStringLiteral("Workspace/State"), Frame()->saveState());
+    key.SetBytes(QStringLiteral("Workspace/Geometry"), Frame()->saveGeometry());
+    ASSERT_TRUE(Start(1));
+    EXPECT_TRUE(Frame()->m_bResetLayout);
 }
 
 // ---- Run loop ----

@@ -24,12 +24,19 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+// Sizes as a person reads them in a failure.
+static void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
 
 namespace {
 // A view that records the private messages it gets and declares control 77 a text field.
@@ -203,12 +210,36 @@ TEST(MainFrame, ResetWindowLayoutBringsTheClosedResultsPaneBack)
     f.frame->resize(900, 600);
     f.frame->RouteCmd(ID_RESET_WINDOW_LAYOUT, nullptr);
     QTest::qWait(50);
-    EXPECT_EQ(f.frame->size(), QSize(1390, 810));
+    // The test screen is smaller than 1390 × 810: the window fills it, frame and all, and
+    // the panes keep their shares (600 of 1390, 120 of 810).
+    const QRect available = f.frame->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 1390);
+    ASSERT_LT(available.height(), 810);
+    EXPECT_EQ(f.frame->frameGeometry(), available);
     EXPECT_FALSE(results->isHidden());
     EXPECT_EQ(f.frame->dockWidgetArea(results), Qt::RightDockWidgetArea);
     EXPECT_EQ(f.frame->dockWidgetArea(notes), Qt::BottomDockWidgetArea);
-    EXPECT_NEAR(results->width(), 600, 8);
-    EXPECT_NEAR(notes->height(), 120, 8);
+    EXPECT_NEAR(results->width(), 600 * f.frame->width() / 1390, 8);
+    EXPECT_NEAR(notes->height(), 120 * f.frame->height() / 810, 8);
+}
+
+TEST(MainFrame, TheDefaultSizeIsKeptWhereItFitsAndFittedToTheScreenWhereNot)
+{
+    const QMargins frame(8, 40, 8, 8);
+    const struct {
+        const char* screen;
+        QRect available;
+        QSize size;
+    } cases[] = {
+        {"1920 x 1080, a 40-pixel panel", QRect(0, 0, 1920, 1040), QSize(1390, 810)},
+        {"just room", QRect(0, 0, 1406, 858), QSize(1390, 810)},
+        {"one pixel short each way", QRect(0, 0, 1405, 857), QSize(1389, 809)},
+        {"1366 x 768 laptop, a 32-pixel panel", QRect(0, 32, 1366, 736), QSize(1350, 688)},
+        {"1920 x 1080 at 200 %, a 20-pixel panel", QRect(0, 0, 960, 520), QSize(944, 472)},
+        {"second screen to the right", QRect(1920, 0, 1280, 1024), QSize(1264, 810)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWindowSize(QSize(1390, 810), c.available, frame), c.size) << c.screen;
 }
 
 TEST(MainFrame, ClosingAPaneTellsBothViews)
@@ -332,8 +363,9 @@ TEST(MainFrame, F1AsksForTheActiveModelsTopic)
     f.ui.AnswerMessage(IDOK);
     QTest::keyClick(f.frame, Qt::Key_F1);
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_TRUE(f.ui.messages[0].text.contains(QLatin1String("not installed")));
-    EXPECT_TRUE(f.ui.messages[0].text.contains(QLatin1String("0x20180")));
+    // Plainly, without the internal topic number.
+    EXPECT_EQ(f.ui.messages[0].text, QStringLiteral("No help is installed for Axonetta on this computer."));
+    EXPECT_EQ(f.ui.messages[0].Icon(), UINT(MB_ICONINFORMATION));
     EXPECT_TRUE(f.ui.opened.isEmpty());
 
     CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("help.html"));
@@ -389,7 +421,10 @@ TEST(MainFrame, TheLayoutIsKeptWhenSaveLayoutOnExitIsSet)
     {
         AppFixture f(false);
         EXPECT_FALSE(f.frame->NotesPane()->isHidden());
-        EXPECT_EQ(f.frame->size(), QSize(1390, 810));
+        EXPECT_TRUE(f.frame->m_bResetLayout);
+        // The default size, fitted to the small test screen.
+        const QRect available = f.frame->screen()->availableGeometry();
+        EXPECT_EQ(f.frame->size(), FitWindowSize(QSize(1390, 810), available, QMargins(8, 40, 8, 8)));
     }
 }
 

@@ -75,3 +75,25 @@ TEST_F(RecentFilesTest, KeepsTenAtMost)
     EXPECT_EQ(entries.first(), QStringLiteral("&1 f12.kvtm"));
     EXPECT_EQ(entries.last(), QStringLiteral("1&0 f3.kvtm"));
 }
+
+TEST_F(RecentFilesTest, SavedFilesComeFirstAsOpenedOnesDo)
+{
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("opened.kvtm"), Envelope().Bytes()));
+    ui.AnswerFile(Path(QStringLiteral("saved as.kvtm")));
+    Frame()->RouteCmd(ID_FILE_SAVE_AS, nullptr);
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("saved as.kvtm"))));
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("&1 saved as.kvtm"), QStringLiteral("&2 opened.kvtm")}));
+
+    // So does the first Save of a document that has no file yet.
+    Frame()->RouteCmd(ID_RESET, nullptr);
+    ui.AnswerFile(Path(QStringLiteral("new.kvtm")));
+    Frame()->RouteCmd(ID_FILE_SAVE, nullptr);
+    const QStringList all = {QStringLiteral("&1 new.kvtm"), QStringLiteral("&2 saved as.kvtm"),
+                             QStringLiteral("&3 opened.kvtm")};
+    EXPECT_EQ(Entries(), all);
+
+    // The list is there again at the next start.
+    ASSERT_TRUE(Start(1));
+    EXPECT_EQ(Entries(), all);
+}

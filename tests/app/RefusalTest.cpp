@@ -115,25 +115,49 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
 }
 
-TEST_F(RefusalTest, ANewerClassVersionAbandonsTheLoadAndTheProgramGoesOn)
+// No model reads its own data yet: a file of a model holds the model's own block where the
+// program reads only the common one, and its first marker must not pass for a newer version.
+TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
 {
-    SetUpLoadedDocument();
-    Envelope e;
-    e.model = 4;
-    e.link = LinkBlock(2, QStringLiteral("https://x.org"));
-    e.data = DataBlock(3);
-    ui.AnswerMessage(IDOK);
-    EXPECT_FALSE(OpenBytes(QStringLiteral("newer.kvtm"), e.Bytes()));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              QStringLiteral("In function CAxonettaData::Serialize the archive version number stored in the file is 3 "
-                             "but the maximum that this version of Axonetta can read is 2.\nThis probably means that "
-                             "the file was stored with a more recent version of Axonetta than the one you are "
-                             "using.\nPlease check for updates."));
-    EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONSTOP));
-    ExpectUntouched();
-    EXPECT_EQ(FileVersion, 8);
-    EXPECT_EQ(OldFile, 0);
+    QByteArray eightDoubles;
+    for (int i = 0; i < 8; ++i)
+        eightDoubles += Hex("00 00 00 00 00 00 24 40"); // 10.0
+    struct Case {
+        const char* name;
+        int model;
+        QByteArray data;
+        const char* modelName;
+    };
+    const Case cases[] = {
+        // Hodgkin-Huxley's block: marker 1234, version 4, the stimulus doubles ...
+        {"hh", 0, I32(1234) + I32(4) + eightDoubles, "Hodgkin-Huxley model"},
+        // the network's: marker 1234, version 22 ...
+        {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
+        // the patch model's: version 0, then its doubles ...
+        {"patch", 1, I32(0) + eightDoubles + eightDoubles, "Membrane Patch model"},
+        // a common block of a newer version, or one the model's own data follows
+        {"newer common block", 4, DataBlock(3), "Goldman model"},
+        {"more than the common block", 5, DataBlock() + I32(1234) + eightDoubles, "Advanced HH model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpLoadedDocument();
+        Envelope e;
+        e.model = c.model;
+        e.link = LinkBlock(2, QStringLiteral("https://x.org"));
+        e.data = c.data;
+        ui.AnswerMessage(IDOK);
+        EXPECT_FALSE(OpenBytes(QStringLiteral("model.kvtm"), e.Bytes()));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QStringLiteral("This file holds the parameters of the %1, which this version "
+                                                      "of Axonetta cannot read yet.")
+                                           .arg(QString::fromLatin1(c.modelName)));
+        EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
+        ExpectUntouched();
+        EXPECT_EQ(FileVersion, 8);
+        EXPECT_EQ(OldFile, 0);
+        app.reset();
+    }
 }
 
 TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)

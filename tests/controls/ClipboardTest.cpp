@@ -1,4 +1,6 @@
 // Private blocks, text and images on the clipboard, and images inside archives.
+#include "TestSupport.h"
+
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
 
@@ -15,13 +17,10 @@
 
 namespace {
 
+using namespace testsupport;
+
 const QString kFormat = QStringLiteral("application/x-axonetta-test");
 const QString kWrongFormat = QStringLiteral("The Clipboard does not contain data in the correct format.");
-
-QByteArray Hex(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
 
 void PutBlock(const QByteArray& block)
 {

@@ -1,4 +1,6 @@
 // Bitmaps inside archives, against bytes worked out from the layout.
+#include "TestSupport.h"
+
 #include "controls/Dib.h"
 
 #include "platform/Archive.h"
@@ -9,16 +11,13 @@
 
 namespace {
 
+using namespace testsupport;
+
 // A 1 x 1 24-bit bitmap file: 14-byte file header, 40-byte info header, one padded row
 // holding blue 0x10, green 0x20, red 0x30.
 const char* kBmpHex =
     "424d3a000000000000003600000028000000010000000100000001001800000000000400000000000000000000000000000000000000"
     "10203000";
-
-QByteArray Hex(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
 
 TEST(Dib, StoresMarkerSizeAndTheFileAsItIs)
 {

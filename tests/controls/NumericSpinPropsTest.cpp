@@ -1,15 +1,14 @@
 // The stored spin records against byte layouts written out by hand.
+#include "TestSupport.h"
+
 #include "controls/NumericSpinProps.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Hex(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
-}
 
+using namespace testsupport;
 template <class Record> QByteArray Stored(const Record& r)
 {
     CArchive ar;

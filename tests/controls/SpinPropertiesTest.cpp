@@ -7,6 +7,7 @@
 #include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,30 @@ TEST_F(SpinPropertiesFixture, RightClickOpensTheDialogInDisplayUnits)
     EXPECT_EQ(props.m_dMin, 0.0);
     // The edit's text waits for the next setting of the value.
     EXPECT_EQ(edit->text(), QStringLiteral("2.00"));
+}
+
+// Through the window, as on the desktop: the press there brings a context-menu event,
+// which the edit holding the spin must not take, or its menu grabs the release.
+TEST(SpinProperties, ARightClickOnASpinInsideItsEditOpensTheProperties)
+{
+    ScriptedUi ui;
+    ControlTestDialog dlg;
+    dlg.AddRow(IDC_VALUE); // no place for the spin: it sits inside the edit
+    auto* edit = new CNumericEditWithSpin;
+    CNumericSpinProps props;
+    double bound = 2;
+    ScriptedServices services;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    ASSERT_EQ(edit->GetSpin()->parentWidget(), edit);
+    dlg.ShowActive();
+    ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
+    const QPoint at = edit->GetSpin()->mapTo(&dlg, QPoint(4, 4));
+    QTest::mouseClick(dlg.windowHandle(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Spin Control Properties")});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 TEST_F(SpinPropertiesFixture, UntouchedLimitsComeBackExactly)

@@ -67,12 +67,50 @@ TEST(ExpectedPoisson, LongBinsAndNegativeArguments)
     EXPECT_EQ(ExpectedPoisson({2}, {3}, -4, -1), 0.0);
 }
 
-TEST(PinkNoise, StaysWithinItsScale)
+// The generator worked out again in plain 64-bit arithmetic: stage thresholds and
+// multipliers, the sum wrapped to 32 bits, its upper half taken as a signed 16-bit value.
+std::vector<double> PinkNoiseWorkedOut(unsigned seed, int count)
 {
-    for (int i = 0; i < 2000; ++i) {
-        const double v = PinkNoise();
-        EXPECT_LE(std::fabs(v), 32768 / 8500.0);
+    std::mt19937 engine(seed);
+    std::uniform_int_distribution<int> draw(1, 65535);
+    const long long below[] = {22347, 27917, 29523, 29942, 30007};
+    const long long multiplier[] = {14055, 12759, 10733, 12273, 15716};
+    long long contribution[5] = {};
+    long long sum = 0;
+    std::vector<double> values;
+    for (int n = 0; n < count; ++n) {
+        const long long r = draw(engine) % 32768;
+        long long u = draw(engine);
+        if (u >= 32768)
+            u -= 65536;
+        for (int i = 0; i < 5; ++i)
+            if (r < below[i]) {
+                sum += u * multiplier[i] - contribution[i];
+                contribution[i] = u * multiplier[i];
+                break;
+            }
+        long long wrapped = ((sum % 4294967296LL) + 4294967296LL) % 4294967296LL;
+        long long high = wrapped / 65536; // 0 ... 65535
+        if (high >= 32768)
+            high -= 65536;
+        values.push_back(double(high) / 8500.0);
     }
+    return values;
+}
+
+TEST(PinkNoise, FollowsTheWorkedOutSequenceOfASeededEngine)
+{
+    const int count = 5000; // long enough for the sum to wrap past 32 bits
+    const std::vector<double> expected = PinkNoiseWorkedOut(20261212u, count);
+    std::mt19937 engine(20261212u);
+    CPinkNoise noise;
+    int changes = 0;
+    for (int i = 0; i < count; ++i) {
+        const double v = noise.Next(engine);
+        ASSERT_EQ(v, expected[size_t(i)]) << "value " << i;
+        changes += i > 0 && expected[size_t(i)] != expected[size_t(i - 1)];
+    }
+    EXPECT_GT(changes, count / 2); // the sequence moves, it is not stuck at one value
 }
 
 TEST(ScatterPoints, ElementsAndBounds)

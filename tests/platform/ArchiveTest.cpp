@@ -1,4 +1,6 @@
 // Values, strings and counts of the archive against bytes worked out by hand.
+#include "TestSupport.h"
+
 #include "platform/Archive.h"
 
 #include <QStringList>
@@ -18,15 +20,7 @@ static void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(text); // spaces are skipped
-}
-
-std::string ToHex(const QByteArray& bytes)
-{
-    return bytes.toHex(' ').toUpper().toStdString();
-}
+using namespace testsupport;
 
 // n UTF-16 units of 'x' as stored: 78 00 each.
 QByteArray WideX(qsizetype n)
@@ -36,18 +30,6 @@ QByteArray WideX(qsizetype n)
     for (qsizetype i = 0; i < n; ++i)
         body.append("x\0", 2);
     return body;
-}
-
-template <class F>
-CArchiveException::Cause CauseOf(F&& f)
-{
-    try {
-        f();
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-    ADD_FAILURE() << "no CArchiveException";
-    return CArchiveException::generic;
 }
 
 // int8 -2, uint8 0xAB, int16 -2, uint16 0x1234, int32 -123456 (0xFFFE1DC0), uint32 0xDEADBEEF,

@@ -1,4 +1,6 @@
 // Objects with class tags and owning object arrays, against bytes worked out by hand.
+#include "TestSupport.h"
+
 #include "platform/Archive.h"
 #include "platform/ObArray.h"
 #include "platform/Object.h"
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using namespace testsupport;
 
 // A class that cannot be created, as the common base of the lists below.
 class CTestShape : public CObject {
@@ -82,28 +86,6 @@ public:
     std::int32_t m_check = 0;
 };
 IMPLEMENT_SERIAL(CTestHolder, CObject, 1)
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(text); // spaces are skipped
-}
-
-std::string ToHex(const QByteArray& bytes)
-{
-    return bytes.toHex(' ').toUpper().toStdString();
-}
-
-template <class F>
-CArchiveException::Cause CauseOf(F&& f)
-{
-    try {
-        f();
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-    ADD_FAILURE() << "no CArchiveException";
-    return CArchiveException::generic;
-}
 
 // Class names as stored.
 #define NAME_CTESTITEM "43 54 65 73 74 49 74 65 6D"             /* "CTestItem", 9 */

@@ -12,12 +12,17 @@
 #include "platform/Types.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -304,11 +309,90 @@ TEST(ScriptedUiTest, AnsweringAllMessagesTakesQueuedAnswersFirst)
     EXPECT_EQ(ui.messages.size(), 6u);
 }
 
-TEST(FileFilters, ConvertedToQtForm)
+TEST(FileFilters, ConvertedToQtFormShowingEachPatternOnce)
 {
-    EXPECT_EQ(ConvertFileFilter(QStringLiteral("All Axonetta files |*.kvtm;*.kvt|Axonetta v5 (*.kvtm)|*.kvtm|||")),
-              QStringLiteral("All Axonetta files (*.kvtm *.kvt);;Axonetta v5 (*.kvtm) (*.kvtm)"));
-    EXPECT_EQ(ConvertFileFilter(QStringLiteral("notes (*.rtf)|*.rtf||")), QStringLiteral("notes (*.rtf) (*.rtf)"));
+    const struct {
+        const char* filter;
+        const char* qt;
+    } cases[] = {
+        {"All Axonetta files |*.kvtm;*.kvt|Axonetta v5 (*.kvtm)|*.kvtm|||",
+         "All Axonetta files (*.kvtm *.kvt);;Axonetta v5 (*.kvtm)"},
+        {"notes (*.rtf)|*.rtf||", "notes (*.rtf)"},
+        {"Axonetta files (*.kvtm)|*.kvtm||", "Axonetta files (*.kvtm)"},
+        // The same patterns in another order or with other separators are shown already.
+        {"both (*.a *.b)|*.b;*.a||", "both (*.a *.b)"},
+        // Brackets that are not the patterns (Qt reads the last brackets as patterns).
+        {"text (.txt)|*.txt|all files|*.*||", "text (.txt) (*.txt);;all files (*.*)"},
+        {"v5 (*.kvtm)|*.kvtm;*.kvt||", "v5 (*.kvtm) (*.kvtm *.kvt)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConvertFileFilter(QString::fromLatin1(c.filter)).toStdString(), c.qt) << c.filter;
+}
+
+TEST(FileDialogs, StartInTheLastFolderWhenTheRequestNamesNone)
+{
+    QTemporaryDir last;
+    const QString folder = last.path();
+    const struct {
+        QString initial;
+        QString lastFolder;
+        QString start;
+    } cases[] = {
+        {QStringLiteral("Default.kvtm"), folder, folder + QStringLiteral("/Default.kvtm")},
+        {QString(), folder, folder},
+        {QStringLiteral("/elsewhere/a.kvtm"), folder, QStringLiteral("/elsewhere/a.kvtm")},
+        {QStringLiteral("sub/a.kvtm"), folder, QStringLiteral("sub/a.kvtm")},
+        {QStringLiteral("Default.kvtm"), QString(), QStringLiteral("Default.kvtm")},
+        // A folder that has gone is not offered.
+        {QStringLiteral("Default.kvtm"), folder + QStringLiteral("/gone"), QStringLiteral("Default.kvtm")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDialogStartPath(c.initial, c.lastFolder).toStdString(), c.start.toStdString())
+            << c.initial.toStdString() << " " << c.lastFolder.toStdString();
+}
+
+// The desktop's own dialog, answered by a timer: it starts where the last file was chosen
+// and shows each type once.
+TEST(FileDialogs, TheDesktopDialogStartsWhereTheLastFileWasChosen)
+{
+    QTemporaryDir first;
+    const QString chosen = first.filePath(QStringLiteral("a.kvtm"));
+    QFile(chosen).open(QIODevice::WriteOnly);
+    struct Seen {
+        QString folder;
+        QStringList filters;
+    };
+    auto answer = [](Seen* seen, QString pick) {
+        QTimer::singleShot(0, [seen, pick] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen->folder = dialog->directory().absolutePath();
+            seen->filters = dialog->nameFilters();
+            if (pick.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(pick);
+                static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+            }
+        });
+    };
+    FileDialogRequest request;
+    request.mustExist = true;
+    request.filter = QStringLiteral("Axonetta files (*.kvtm)|*.kvtm||");
+    DesktopUi desktop;
+    Seen seen;
+    answer(&seen, chosen);
+    EXPECT_EQ(desktop.FileDialog(request), chosen);
+    EXPECT_EQ(seen.filters, QStringList{QStringLiteral("Axonetta files (*.kvtm)")});
+    EXPECT_EQ(LastFileDialogFolder(), first.path());
+
+    FileDialogRequest save;
+    save.save = true;
+    save.initialPath = QStringLiteral("Default.kvtm");
+    answer(&seen, QString());
+    EXPECT_EQ(desktop.FileDialog(save), QString());
+    EXPECT_EQ(seen.folder, first.path());
 }
 
 TEST(Settings, OpenNeverCreatesAKey)
