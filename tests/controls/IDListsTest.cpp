@@ -21,16 +21,18 @@ struct ListCase {
 
 TEST(ParseNumberList, Cases)
 {
+    const char* range = "The list contained out-of-range data which was removed.";
+    const char* digits = "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\".";
     const ListCase cases[] = {
         {"1-5 7 10-12", 1, 100, false, 1, {1, 2, 3, 4, 5, 7, 10, 11, 12}, "", 0},
         {"3:5,8", 1, 100, false, 1, {3, 4, 5, 8}, "", 0},
         {"  2 -  4\t9 ", 1, 100, false, 1, {2, 3, 4, 9}, "", 0},
         {"5-2", 1, 100, false, 1, {5, 2}, "", 0},  // reversed: the ends only, in order
         {"-3 4", 1, 100, false, 1, {3, 4}, "", 0}, // nothing before the hyphen to expand from
-        {"0-3 99-102", 1, 100, false, 1, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed.", 1},
-        {"0-3 99-102", 1, 100, true, 0, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed.", 1},
+        {"0-3 99-102", 1, 100, false, 1, {1, 2, 3, 99, 100}, range, 1},
+        {"0-3 99-102", 1, 100, true, 0, {1, 2, 3, 99, 100}, range, 1},
         {"150", 1, 100, false, 0, {}, "The list is empty.", 2}, // after the out-of-range one
-        {"1-5a", 1, 100, false, 0, {}, "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\".", 1},
+        {"1-5a", 1, 100, false, 0, {}, digits, 1},
         {"", 1, 100, false, 0, {}, "The list is empty.", 1},
     };
     for (const ListCase& c : cases) {

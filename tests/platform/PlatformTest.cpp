@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -273,7 +274,8 @@ TEST(ScriptedUiTest, AWindowNobodyScriptedFailsTheTestAndIsRefused)
 
     FileDialogRequest request;
     request.filter = QStringLiteral("data|*.dat||");
-    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Ui::Get().FileDialog(request).isEmpty()), "unscripted file dialog: data|*.dat||");
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Ui::Get().FileDialog(request).isEmpty()),
+                            "unscripted file dialog: data|*.dat||");
 
     TestDialog dlg;
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dlg.DoModal(), IDCANCEL), "unscripted dialog: Test");
@@ -281,11 +283,21 @@ TEST(ScriptedUiTest, AWindowNobodyScriptedFailsTheTestAndIsRefused)
 
 TEST(ScriptedUiTest, AnAnswerLeftUnusedFailsTheTestAtTheEnd)
 {
-    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.AnswerMessage(IDYES); }, "1 scripted message box answer(s) left unused");
-    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.AnswerFile(QStringLiteral("a.dat")); }, "file dialog answer(s) left unused");
-    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.ScriptDialog([](CDialog&) { return IDOK; }); },
-                            "dialog script(s) left unused");
-    EXPECT_NONFATAL_FAILURE({ ScriptedUi ui; ui.AnswerColour(RGB(1, 2, 3)); }, "colour answer(s) left unused");
+    using Script = std::function<void(ScriptedUi&)>;
+    const std::pair<Script, const char*> leftovers[] = {
+        {[](ScriptedUi& ui) { ui.AnswerMessage(IDYES); }, "1 scripted message box answer(s) left unused"},
+        {[](ScriptedUi& ui) { ui.AnswerFile(QStringLiteral("a.dat")); },
+         "1 scripted file dialog answer(s) left unused"},
+        {[](ScriptedUi& ui) { ui.ScriptDialog([](CDialog&) { return IDOK; }); },
+         "1 scripted dialog script(s) left unused"},
+        {[](ScriptedUi& ui) { ui.AnswerColour(RGB(1, 2, 3)); }, "1 scripted colour answer(s) left unused"},
+    };
+    const auto leaveUnused = [](const Script& script) {
+        ScriptedUi ui;
+        script(ui);
+    };
+    for (const auto& [script, failure] : leftovers)
+        EXPECT_NONFATAL_FAILURE(leaveUnused(script), failure);
 }
 
 TEST(ScriptedUiTest, AnExpectedMessageMustShowItsText)
