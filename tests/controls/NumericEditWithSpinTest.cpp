@@ -146,6 +146,7 @@ TEST_F(NumericEditFixture, ScaledLimitsAcceptAndRefuseWhatIsTyped)
     EXPECT_EQ(edit->text(), QStringLiteral("500.000000"));
     EXPECT_EQ(Changes(), 1);
 
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("1500"));
     EXPECT_EQ(bound, 0.5);
     EXPECT_EQ(Changes(), 1);
@@ -237,6 +238,7 @@ TEST_F(NumericEditFixture, LettersInAnIntEditRestoreTheText)
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     edit->Refresh();
     Show();
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("abc"));
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 1 and 10."));
@@ -253,6 +255,7 @@ TEST_F(NumericEditFixture, FloatRangeMessageUsesItsOwnForm)
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     edit->Refresh();
     Show();
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("5"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number between 0.000000 and 2."));
     EXPECT_EQ(edit->CurrentFloat(), 1.0f);
