@@ -28,4 +28,9 @@ int RightIndent(const QTextBlockFormat& format);
 void SetRightIndent(QTextBlockFormat& format, int twips);
 QList<int> TabStops(const QTextBlockFormat& format); // twips, ascending
 void SetTabStops(QTextBlockFormat& format, const QList<int>& twips);
+
+// Whether notes keep the character as text: not a control character other than the tab,
+// nor one a text document takes for a paragraph or frame boundary. What the reader drops
+// the writer never writes, so notes read the same after every save.
+bool IsTextCharacter(QChar ch);
 } // namespace RtfFormat

@@ -210,6 +210,7 @@ TEST_F(ApplicationTest, AFileOnTheCommandLineIsOpenedLastAndBringsItsModel)
 TEST_F(ApplicationTest, AMissingFileOnTheCommandLineIsReportedAndTheChosenModelStays)
 {
     const QString missing = Path(QStringLiteral("gone/net.kvtm"));
+    ui.AnswerMessage(IDOK);
     ASSERT_TRUE(Start(2, {missing}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Unable to open the file \"") + missing));

@@ -190,6 +190,10 @@ TEST(MainFrame, TheSlowDownBoxSetsTheLevelAndAsksAboveTen)
     EXPECT_EQ(data->m_nSlowDown, 7);
     EXPECT_EQ(box->currentIndex(), 7);
     box->setCurrentIndex(11);
+    f.ui.ScriptDialog([](CDialog& d) {
+        d.ClickButton(IDCANCEL);
+        return -1;
+    });
     emit box->activated(11); // cancelled: the box shows the level again
     EXPECT_EQ(data->m_nSlowDown, 7);
     EXPECT_EQ(box->currentIndex(), 7);
@@ -372,6 +376,7 @@ TEST(MainFrame, F1AsksForTheActiveModelsTopic)
     QTemporaryDir dir;
     const QString saved = CMainFrame::HelpFilePath();
     CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("missing.html"));
+    f.ui.AnswerMessage(IDOK);
     QTest::keyClick(f.frame, Qt::Key_F1);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     // Plainly, without the internal topic number.

@@ -1,28 +1,26 @@
-// What the membrane fuzz targets share: one offscreen application for the whole run
-// (notices and the clipboard need it) and the build recipe.
-//
-// How they are built (clang only), once the fuzz targets have their CMake home:
-//   if(AXONETTA_FUZZ)
-//     foreach(target fuzz_neuron_archive fuzz_neuron_clipboard fuzz_stim_archive
-//                    fuzz_stim_samples fuzz_user_equation)
-//       add_executable(${target} tests/fuzz/${target}.cpp)
-//       target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-//       target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-//       axonetta_link(${target} axonetta_membrane)
-//     endforeach()
-//   endif()
-// and run as, for example: fuzz_neuron_archive -max_len=65536 corpus/
+// Shared by every fuzz target: the application object on the offscreen platform, a Ui
+// that answers without windows, and the check that ends a run when a property fails.
+// Each target defines only LLVMFuzzerTestOneInput; FuzzMain.cpp sets up the rest.
 #pragma once
 
-#include <QApplication>
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
 
-inline QApplication& FuzzApplication(const char* name)
+namespace fuzz {
+
+inline QByteArray Bytes(const std::uint8_t* data, std::size_t size)
 {
-    static int argc = 1;
-    static char* argv[] = {const_cast<char*>(name), nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
+
+// Reports the broken property and aborts, so that libFuzzer keeps the input.
+[[noreturn]] void Fail(const char* what);
+
+inline void Check(bool holds, const char* what)
+{
+    if (!holds)
+        Fail(what);
+}
+
+} // namespace fuzz

@@ -1,26 +1,17 @@
-// Feeds the neuron archive reader (the whole of a .kvtm-nrn file, and the neuron record
-// inside parameter files) with arbitrary bytes, with its channels and gates. A neuron
-// that loads must store again and read back to the same bytes, and prepare and step a
-// run without crashing.
+// A neuron archive as a .kvtm-nrn file or a parameter file may hold it, with its
+// channels and gates: a neuron that loads stores again and reads back to the same bytes,
+// and prepares and steps a run.
 #include "FuzzSupport.h"
 
 #include "membrane/BaseNeuron.h"
 #include "platform/Archive.h"
-#include "platform/ScriptedUi.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzApplication("fuzz_neuron_archive");
-    ScriptedUi ui;
     GateLookupTables = 0;
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     CBaseNeuron neuron;
     try {
-        ReadNeuronArchive(bytes, neuron);
+        ReadNeuronArchive(fuzz::Bytes(data, size), neuron);
     } catch (const CArchiveException&) {
         return 0;
     }
@@ -30,13 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         ReadNeuronArchive(out.Buffer(), again);
     } catch (const CArchiveException&) {
-        std::abort(); // what was written must read back
+        fuzz::Fail("a stored neuron does not read back");
     }
     CArchive twice;
     again.Serialize(twice);
-    if (twice.Buffer() != out.Buffer())
-        std::abort();
-    // Run with what the file holds, but with small totals so the tables stay quick.
+    fuzz::Check(twice.Buffer() == out.Buffer(), "a neuron read back stores other bytes");
+    // A short run with what the file holds (few channels, so that table builds stay quick).
     if (neuron.ChannelCount() <= 4 && neuron.PrepareRun(-65)) {
         for (int step = 0; step < 20; ++step) {
             neuron.m_dCaCurrent = 0;
@@ -47,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             neuron.UpdateIonConcentrations(0.01);
         }
     }
+    GateLookupTables = 0;
     return 0;
 }

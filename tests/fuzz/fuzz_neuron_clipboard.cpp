@@ -1,26 +1,22 @@
-// Feeds the neuron paste with an arbitrary clipboard block (a u32 length, then the
-// neuron archive): the length must be checked against the block, and a bad block must
-// fail the paste with a message.
+// A neuron clipboard block (a u32 length, then the neuron archive) as another program
+// may have left it: the paste reads the neuron or refuses the block with a message.
 #include "FuzzSupport.h"
 
 #include "app/base/AppState.h"
 #include "membrane/BaseNeuron.h"
-#include "platform/ScriptedUi.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
-#include <cstddef>
-#include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QApplication& app = FuzzApplication("fuzz_neuron_clipboard");
-    ScriptedUi ui;
     GateLookupTables = 0;
     auto* mime = new QMimeData;
-    mime->setData(ClipboardMimeType(CF_NEURON), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    app.clipboard()->setMimeData(mime);
+    mime->setData(ClipboardMimeType(CF_NEURON), fuzz::Bytes(data, size));
+    QGuiApplication::clipboard()->setMimeData(mime); // the clipboard owns it
     CBaseNeuron neuron;
     PasteNeuronFromClipboard(nullptr, neuron);
+    GateLookupTables = 0;
     return 0;
 }

@@ -1,21 +1,17 @@
-// Feeds user equations with arbitrary text: the test evaluation, a gate's user forms
-// (steady state, a step and table mode) and a stimulus equation. A rejected equation
-// must leave the previous one in force; nothing may escape as an exception.
+// User equations as typed or stored: the test evaluation, a gate's user forms (steady
+// state, a step, table mode) and a stimulus equation. A rejected equation leaves the
+// previous one in force and no parser exception escapes.
 #include "FuzzSupport.h"
 
 #include "membrane/ChanGate.h"
 #include "membrane/Stim.h"
 #include "membrane/UserEquations.h"
-#include "platform/ScriptedUi.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <QString>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzApplication("fuzz_user_equation");
-    ScriptedUi ui;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(fuzz::Bytes(data, size));
     TestUserEquationWithDefaults(text, QString());
 
     GateLookupTables = 0;
@@ -32,11 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GateLookupTables = 0;
 
     CStim stim;
+    const QString before = stim.equation;
     try {
         stim.SetEquation(text);
     } catch (const mu::ParserError&) {
+        fuzz::Check(stim.equation == before, "a rejected equation was taken");
     }
     stim.trigger.kind = CEventTrigger::kEquation;
-    (void)stim.GetValue(60);
+    try {
+        (void)stim.GetValue(60);
+    } catch (const mu::ParserError&) {
+        fuzz::Fail("the stimulus holds an equation its parser rejects");
+    }
     return 0;
 }
