@@ -209,6 +209,12 @@ void CChanGate::SetStandardHHn()
 
 void CChanGate::CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid)
 {
+    // Forms that do not use an equation often leave it empty: that is reported only if
+    // the gate is evaluated with it.
+    if (text.trimmed().isEmpty()) {
+        parser.SetExpr(std::string());
+        return;
+    }
     try {
         CompileExpression(parser, text);
     } catch (const mu::ParserError& e) {

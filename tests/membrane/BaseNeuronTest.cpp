@@ -95,6 +95,8 @@ TEST_F(NeuronTest, ChannelSumsFeedTheImplicitUpdate)
     n.Channel(0).Gate(0).m_nForm = CChanGate::kUserInfTau;
     n.Channel(0).Gate(0).m_strInfEqn = QStringLiteral("0/0");
     n.Channel(0).Gate(0).CompileEquations();
+    ui.AnswerMessage(IDOK); // not a number in the step
+    ui.AnswerMessage(IDOK); // and at run start
     EXPECT_EQ(n.SumChannelCurrents(&ge, &i, &g, 0.01), 0);
     EXPECT_EQ(n.PrepareRun(-65), 0);
 }
@@ -171,6 +173,7 @@ TEST_F(NeuronTest, PumpForms)
     EXPECT_NEAR(n.CalcNaPumpCurrent(), full * 0.25, 1e-15);
     // A rejected equation leaves the compiled one in force.
     n.m_strPumpEqn = QStringLiteral("m*");
+    ui.AnswerMessage(IDOK);
     n.CompilePumpEquation();
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_NEAR(n.CalcNaPumpCurrent(), full * 0.25, 1e-15);

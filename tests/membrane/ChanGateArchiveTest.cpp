@@ -126,9 +126,9 @@ TEST_F(GateArchiveTest, AnInvalidEquationFromAFileIsReportedAndReplaced)
     f.form = CChanGate::kUserAlphaBeta;
     f.equations[0] = "2*w";
     CChanGate gate;
+    ui.ExpectMessage(QStringLiteral("The equation \"2*w\" of gate 'Na: m (activation)' cannot be used: Unexpected "
+                                    "token \"w\" found at position 2.\nIt has been replaced by \"0\"."));
     LoadArchive(gate, GateArchive(4, f));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"2*w\""))) << ui.messages[0].text.toStdString();
     EXPECT_EQ(gate.m_strAlphaEqn, QStringLiteral("0"));
     EXPECT_EQ(gate.m_strBetaEqn, QStringLiteral("4*exp((v + 70) / -18)"));
 }

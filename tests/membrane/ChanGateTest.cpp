@@ -259,6 +259,7 @@ TEST_F(GateTest, TableIndexTruncatesAsTheArithmeticDoes)
         EXPECT_TRUE(Near(g.m_dValue, 0.5 + (1 - std::exp(-0.01 / c.tau)) * (c.inf - 0.5), 1e-10));
     }
     // A potential that is not a number is reported, not used as an index.
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(g.Advance(0.01, std::nan(""), 1, 1), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONERROR));
@@ -308,6 +309,8 @@ TEST_F(GateTest, ZeroDivisorsGiveTheLimitValues)
 TEST_F(GateTest, ImpossibleValuesAreReportedAndFailTheCall)
 {
     // No rate at all: no steady state at run start, and a step leaves the value alone.
+    for (int i = 0; i < 4; ++i)
+        ui.AnswerMessage(IDOK);
     CChanGate still;
     SetHHType(still, 2, 0, 0, 1, 2, 0, 0, 1);
     EXPECT_EQ(still.SetSteadyState(-70, 1, 1), 0);
@@ -343,6 +346,7 @@ TEST_F(GateTest, AParserErrorAtRunStartFailsTheSteadyState)
     CChanGate g;
     SetUser(g, CChanGate::kUserAlphaBeta, "1", "1");
     g.m_alphaParser.SetExpr("1+"); // as a damaged parser would hold it
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(g.SetSteadyState(-70, 1, 1), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_OK));
@@ -355,6 +359,7 @@ TEST_F(GateTest, AStepErrorIsReportedOncePerGateAndRun)
     SetUser(g, CChanGate::kUserAlphaBeta, "1", "1");
     g.m_alphaParser.SetExpr("1+");
     g.m_bReportParserErrors = 1;
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(g.Advance(0.01, -70, 1, 1), 0);
     EXPECT_EQ(g.Advance(0.01, -65, 1, 1), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -369,6 +374,9 @@ TEST_F(GateTest, ASteadyStateOutOfRangeIsNoticedOncePerRunStartAndClamped)
 {
     CChanGate g;
     SetUser(g, CChanGate::kUserInfTau, "1.5", "2");
+    const auto acknowledge = [](CDialog&) { return IDOK; };
+    for (int i = 0; i < 3; ++i)
+        ui.ScriptDialog(acknowledge);
     ASSERT_EQ(g.SetSteadyState(-70, 1, 1), 1);
     EXPECT_EQ(Notices(), 1);
     EXPECT_EQ(g.m_dValue, 1.0);
@@ -420,6 +428,7 @@ TEST_F(GateTest, ARejectedEquationLeavesTheCompiledOneInForce)
     CChanGate g;
     SetUser(g, CChanGate::kUserInfTau, "0.25", "1");
     g.m_strInfEqn = QStringLiteral("0.5*");
+    ui.AnswerMessage(IDOK);
     g.SetUserEquation3(g.m_strInfEqn);
     ASSERT_EQ(ui.messages.size(), 1u);
     ASSERT_EQ(g.SetSteadyState(-70, 1, 1), 1);

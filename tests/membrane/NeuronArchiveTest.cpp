@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 
 using namespace membranetest;
 
@@ -181,12 +183,28 @@ TEST_F(NeuronArchiveTest, AFailedReadChangesNothingProgramWide)
     EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(counted, n); }), CArchiveException::badValue);
 }
 
+TEST_F(NeuronArchiveTest, ValuesThatAreNotNumbersStoreBackUnchanged)
+{
+    // Found by fuzzing: such a neuron never equals itself by value, but its bytes must.
+    NeuronFields f;
+    f.diameter = std::nan("");
+    f.mean[2] = std::numeric_limits<double>::infinity();
+    f.channels = {ChannelArchive(8, ChannelFields())};
+    const QByteArray bytes = NeuronArchiveBytes(8, f);
+    CBaseNeuron n;
+    LoadArchive(n, bytes);
+    CArchive out;
+    n.Serialize(out);
+    EXPECT_EQ(ToHex(out.Buffer()), ToHex(bytes));
+}
+
 TEST_F(NeuronArchiveTest, AnInvalidPumpEquationFromAFileIsReplaced)
 {
     NeuronFields f;
     f.pumpType = 2;
     f.pumpEqn = "m*(";
     CBaseNeuron n;
+    ui.AnswerMessage(IDOK);
     LoadArchive(n, NeuronArchiveBytes(8, f));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"m*(\"")));
@@ -222,6 +240,7 @@ TEST_F(NeuronArchiveTest, NeuronFileRoundTrip)
     EXPECT_TRUE(back.Channel(0).IsEqual(n.Channel(0)));
 
     // Cancelling the dialog writes nothing.
+    ui.AnswerFile(QString());
     n.SaveToFile();
     EXPECT_EQ(ui.fileRequests.size(), 2u);
 
@@ -231,8 +250,8 @@ TEST_F(NeuronArchiveTest, NeuronFileRoundTrip)
     damaged.write(expected.Buffer().left(100));
     damaged.close();
     CBaseNeuron bad;
+    ui.ExpectMessage(QStringLiteral("The file ended unexpectedly: it is truncated or damaged."));
     EXPECT_EQ(LoadNeuronFromFile(damaged.fileName(), bad), 0);
-    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(NeuronArchiveTest, ClipboardRoundTrip)

@@ -261,6 +261,8 @@ TEST_F(StimTest, LoadingReportsBadEquationsAndMissingFiles)
         return I32(2) + F64s({1.0, 1.0, 100.0, 0.0}) + WideString(QString::fromLatin1(equation)) + I32(1) +
                WideString(QString::fromLatin1(file)) + I32s({0, 5}) + F64s({0.0, 1.0, 0.0}) + I32(0) + F64(1000.0);
     };
+    for (int i = 0; i < 3; ++i)
+        ui.AnswerMessage(IDOK);
     {
         CStim s;
         CArchive ar(archive("t*(", "x"));

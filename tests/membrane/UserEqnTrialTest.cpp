@@ -72,9 +72,8 @@ TEST_F(CalculatorTest, AnUnknownNameRestoresThePreviousEquation)
 {
     Type(CUserEqnTrial::IDC_EQUATION, "v*2");
     EXPECT_EQ(Result(), QStringLiteral("2.000"));
+    ui.ExpectMessage(QStringLiteral("Unexpected token \"w\" found at position 0."));
     Type(CUserEqnTrial::IDC_EQUATION, "w*2");
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Unexpected token \"w\" found at position 0."));
     EXPECT_EQ(Edit(CUserEqnTrial::IDC_EQUATION)->text(), QStringLiteral("v*2"));
     EXPECT_EQ(dlg->m_strEquation, QStringLiteral("v*2"));
     Type(CUserEqnTrial::IDC_V, "4");
@@ -83,9 +82,9 @@ TEST_F(CalculatorTest, AnUnknownNameRestoresThePreviousEquation)
 
 TEST_F(CalculatorTest, DecimalPlacesStayWithinZeroToFourteen)
 {
+    ui.ExpectMessage(QStringLiteral("Please enter an integer between 0 and 14."));
     Type(CUserEqnTrial::IDC_DECIMALS, "15");
     EXPECT_EQ(dlg->m_nDecimals, 3);
-    EXPECT_EQ(ui.messages.size(), 1u); // the edit's range message
     Type(CUserEqnTrial::IDC_DECIMALS, "14");
     EXPECT_EQ(dlg->m_nDecimals, 14);
     EXPECT_EQ(Result(), QStringLiteral("0.00000000000000"));

@@ -83,9 +83,9 @@ TEST_F(UserEquationTest, AnUnknownNameFailsTheDefaultTestWithTheParsersMessage)
     EXPECT_TRUE(TestUserEquationWithDefaults(QStringLiteral("v + c*Ca + Na/m + rndu()"), QStringLiteral(" (pump)")));
     EXPECT_TRUE(ui.messages.empty());
     // The pump's own parser knows n; the default test does not.
+    ui.ExpectMessage(QStringLiteral("Unexpected token \"n\" found at position 0. (pump)"));
     EXPECT_FALSE(TestUserEquationWithDefaults(QStringLiteral("n*2"), QStringLiteral(" (pump)")));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Unexpected token \"n\" found at position 0. (pump)"));
+    ui.AnswerMessage(IDOK);
     EXPECT_FALSE(TestUserEquation({{QStringLiteral("g"), 1.0}}, QStringLiteral("g*"), QString()));
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(TestUserEquation({{QStringLiteral("g"), 1.0}}, QStringLiteral("g*fmod(g, 2)"), QString()));
