@@ -18,7 +18,6 @@ constexpr int kMaxTabs = 64;
 // long list takes time quadratic in its length to build. A long run of bullets becomes
 // lists of this many paragraphs, which look and save as one.
 constexpr int kMaxListItems = 100;
-const char* const kDefaultFace = "Arial";
 
 // Groups whose content is never text of the notes.
 constexpr std::array<std::string_view, 34> kSkipped = {
@@ -460,7 +459,7 @@ QTextCharFormat CRtfReader::FormatOf(const CharState& state) const
     QTextCharFormat format;
     QString face = m_fonts.value(state.font < 0 ? m_defaultFont : state.font);
     if (face.isEmpty())
-        face = m_fonts.value(m_defaultFont, QString::fromLatin1(kDefaultFace));
+        face = m_fonts.value(m_defaultFont, QString::fromLatin1(RtfFormat::kDefaultFace));
     RtfFormat::SetFaceName(format, face);
     format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(state.italic);

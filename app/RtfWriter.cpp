@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace {
-const char* const kDefaultFace = "Arial";
 
 bool IsBullet(const QTextBlock& block)
 {
@@ -53,7 +52,7 @@ QByteArray CRtfWriter::Write(const QTextDocument& doc)
 
 void CRtfWriter::CollectTables(const QTextDocument& doc)
 {
-    m_fonts = QStringList{QString::fromLatin1(kDefaultFace)};
+    m_fonts = QStringList{QString::fromLatin1(RtfFormat::kDefaultFace)};
     m_colours.clear();
     auto collect = [this](const QTextCharFormat& format) {
         const QString face = RtfFormat::FaceName(format);

@@ -31,16 +31,6 @@
 
 using namespace apptest;
 
-// Rectangles and sizes as a person reads them in a failure.
-static void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
-static void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
 namespace {
 
 class ApplicationTest : public AppTest {

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "app/MainFrame.h"
 #include "app/base/AppState.h"
 #include "app/AxonettaApp.h"
@@ -32,12 +34,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
-
-// Sizes as a person reads them in a failure.
-static void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
 
 namespace {
 // A view that records the private messages it gets and declares control 77 a text field.

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum { IDC_VALUE = 1700, IDC_VALUE_SPIN = 1701, IDC_ID = 1702, IDC_ID_SPIN = 1703 };
+enum { IDC_ID = 1702, IDC_ID_SPIN = 1703 };
 
 // A message box that takes the focus while it shows, as a real one does.
 class FocusTakingUi : public ScriptedUi {

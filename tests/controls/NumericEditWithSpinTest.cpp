@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum { IDC_VALUE = 1500, IDC_VALUE_SPIN = 1501 };
 
 struct NumericEditFixture : ::testing::Test {
     ScriptedUi ui;

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum { IDC_VALUE = 1500, IDC_VALUE_SPIN = 1501 };
 using Dlg = CNumericSpinCntrlDblProps;
 
 struct SpinPropertiesFixture : ::testing::Test {
