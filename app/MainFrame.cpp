@@ -8,6 +8,7 @@
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
 #include "controls/OneValueDlgs.h"
+#include "membrane/UserEqnTrial.h"
 #include "platform/Menu.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
@@ -75,6 +76,7 @@ CMainFrame::CMainFrame()
     for (CDockPane* pane : {static_cast<CDockPane*>(m_wndNotesPane), static_cast<CDockPane*>(m_wndResultsPane)})
         connect(pane, &CDockPane::ClosedByUser, this, &CMainFrame::OnPaneClosed);
 
+    m_newUserEqnCalc = [](QWidget* parent) { return CreateUserEqnTrial(parent); };
     AddCommand(ID_RESET_WINDOW_LAYOUT, [this] { OnResetWindowLayout(); });
     AddCommand(
         ID_USER_EQN_CALC, [this] { OnUserEqnCalc(); },

@@ -108,4 +108,13 @@ void SetTabStops(QTextBlockFormat& format, const QList<int>& twips)
         tabs.append(QTextOption::Tab(TwipsToPixels(t), QTextOption::LeftTab));
     format.setTabPositions(tabs);
 }
+
+bool IsTextCharacter(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x20)
+        return u == '\t';
+    return u != QChar::ParagraphSeparator && u != 0xFDD0 && u != 0xFDD1; // the last two: frame markers
+}
+
 } // namespace RtfFormat

@@ -11,6 +11,7 @@ class QTextCharFormat;
 
 namespace RtfFormat {
 constexpr int kDefaultHeight = 200; // 10 point
+constexpr const char* kDefaultFace = "Arial";
 constexpr int kTwipsPerPixel = 15;  // at 96 pixels per inch
 
 int CharHeight(const QTextCharFormat& format); // twips
@@ -28,4 +29,9 @@ int RightIndent(const QTextBlockFormat& format);
 void SetRightIndent(QTextBlockFormat& format, int twips);
 QList<int> TabStops(const QTextBlockFormat& format); // twips, ascending
 void SetTabStops(QTextBlockFormat& format, const QList<int>& twips);
+
+// Whether notes keep the character as text: not a control character other than the tab,
+// nor one a text document takes for a paragraph or frame boundary. What the reader drops
+// the writer never writes, so notes read the same after every save.
+bool IsTextCharacter(QChar ch);
 } // namespace RtfFormat

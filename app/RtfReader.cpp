@@ -14,7 +14,10 @@ constexpr int kMaxWord = 32;
 constexpr int kMaxTwips = 31680; // 22 inches
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTabs = 64;
-const char* const kDefaultFace = "Arial";
+// A text document marks every paragraph of a list changed whenever one joins it, so one
+// long list takes time quadratic in its length to build. A long run of bullets becomes
+// lists of this many paragraphs, which look and save as one.
+constexpr int kMaxListItems = 100;
 
 // Groups whose content is never text of the notes.
 constexpr std::array<std::string_view, 34> kSkipped = {
@@ -72,6 +75,8 @@ bool CRtfReader::Read(const QByteArray& rtf)
     m_colours.clear();
     m_chr = CharState{};
     m_runState = m_chr;
+    m_paragraphPending = false;
+    m_list = nullptr;
 
     bool complete = false;
     if (!rtf.trimmed().startsWith('{')) {
@@ -246,6 +251,19 @@ void CRtfReader::Word(std::string_view word, bool hasParam, int param)
         m_dest = Dest::Skip; // an optional destination we do not know
         return;
     }
+    // Characters by number, in the text and in font names alike.
+    if (word == "u") {
+        const int code = param < 0 ? param + 65536 : param;
+        if (hasParam && code > 0 && code < 65536) {
+            Text(QChar(char16_t(code)));
+            m_skipChars = m_uc;
+        }
+        return;
+    }
+    if (word == "uc") {
+        m_uc = Clamp(param, 0, 10);
+        return;
+    }
     switch (m_dest) {
     case Dest::FontTable:
         if (word == "f") {
@@ -275,18 +293,6 @@ void CRtfReader::Word(std::string_view word, bool hasParam, int param)
     }
     if (word == "deff") {
         m_defaultFont = param;
-        return;
-    }
-    if (word == "u") {
-        const int code = param < 0 ? param + 65536 : param;
-        if (hasParam && code > 0 && code < 65536) {
-            Text(QChar(char16_t(code)));
-            m_skipChars = m_uc;
-        }
-        return;
-    }
-    if (word == "uc") {
-        m_uc = Clamp(param, 0, 10);
         return;
     }
     if (!ParaWord(word, hasParam, param))
@@ -412,11 +418,13 @@ void CRtfReader::Byte(unsigned char byte)
 
 void CRtfReader::Text(QChar ch)
 {
+    if (!RtfFormat::IsTextCharacter(ch))
+        return;
     switch (m_dest) {
     case Dest::FontTable:
         if (ch == QLatin1Char(';'))
             CommitFontName();
-        else
+        else if (ch != QLatin1Char('\t') && ch != QChar::LineSeparator) // a name has no tabs or breaks
             m_fontName += ch;
         return;
     case Dest::ColourTable:
@@ -436,7 +444,6 @@ void CRtfReader::Text(QChar ch)
         Flush();
     m_runState = m_chr;
     m_run += ch;
-    m_endedWithPar = false;
 }
 
 void CRtfReader::CommitFontName()
@@ -452,7 +459,7 @@ QTextCharFormat CRtfReader::FormatOf(const CharState& state) const
     QTextCharFormat format;
     QString face = m_fonts.value(state.font < 0 ? m_defaultFont : state.font);
     if (face.isEmpty())
-        face = m_fonts.value(m_defaultFont, QString::fromLatin1(kDefaultFace));
+        face = m_fonts.value(m_defaultFont, QString::fromLatin1(RtfFormat::kDefaultFace));
     RtfFormat::SetFaceName(format, face);
     format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(state.italic);
@@ -468,18 +475,29 @@ void CRtfReader::Flush()
 {
     if (m_run.isEmpty())
         return;
+    OpenPendingParagraph(m_runState);
     m_cursor.insertText(m_run, FormatOf(m_runState));
     m_run.clear();
 }
 
 // ---- Paragraphs ----
 
+// A paragraph mark opens the next paragraph only when text or another mark follows, so
+// the mark that closes the text makes no empty paragraph.
 void CRtfReader::EndParagraph()
 {
     Flush();
+    OpenPendingParagraph(m_chr);
     ApplyParagraph();
-    m_cursor.insertBlock(QTextBlockFormat(), FormatOf(m_chr));
-    m_endedWithPar = true;
+    m_paragraphPending = true;
+}
+
+void CRtfReader::OpenPendingParagraph(const CharState& state)
+{
+    if (!m_paragraphPending)
+        return;
+    m_cursor.insertBlock(QTextBlockFormat(), FormatOf(state));
+    m_paragraphPending = false;
 }
 
 void CRtfReader::ApplyParagraph()
@@ -498,7 +516,7 @@ void CRtfReader::ApplyParagraph()
         m_cursor.setBlockCharFormat(FormatOf(m_chr));
     if (!m_para.bullet) {
         m_list = nullptr;
-    } else if (m_list) {
+    } else if (m_list && m_list->count() < kMaxListItems) {
         m_list->add(m_cursor.block());
     } else {
         QTextListFormat list;
@@ -511,10 +529,6 @@ void CRtfReader::ApplyParagraph()
 void CRtfReader::Finish()
 {
     Flush();
-    // The last paragraph mark closes the text; it makes no empty paragraph of its own.
-    if (m_endedWithPar && m_cursor.block().length() <= 1 && m_cursor.block().previous().isValid()) {
-        m_cursor.deletePreviousChar();
-        return;
-    }
-    ApplyParagraph();
+    if (!m_paragraphPending)
+        ApplyParagraph();
 }

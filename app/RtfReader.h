@@ -64,6 +64,7 @@ private:
     void CommitFontName();
     void Flush();
     void EndParagraph();
+    void OpenPendingParagraph(const CharState& state);
     void ApplyParagraph();
     void Finish();
     QTextCharFormat FormatOf(const CharState& state) const;
@@ -96,6 +97,6 @@ private:
 
     QString m_run;
     CharState m_runState;
-    bool m_endedWithPar = false;
+    bool m_paragraphPending = false; // a mark was read; its next paragraph is not yet open
     QTextList* m_list = nullptr; // the list of the bullets just above, owned by the document
 };

@@ -6,14 +6,29 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
-const char* const kDefaultFace = "Arial";
 
 bool IsBullet(const QTextBlock& block)
 {
     return block.textList() && block.textList()->format().style() == QTextListFormat::ListDisc;
+}
+
+// Text the reader keeps; a run of control characters only writes nothing, not even its
+// format, so that the notes read back as they were written.
+bool HasText(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), RtfFormat::IsTextCharacter);
+}
+
+bool HasText(const QTextBlock& block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (HasText(it.fragment().text()))
+            return true;
+    return false;
 }
 
 // Half-points, as the size and offset words count.
@@ -37,7 +52,7 @@ QByteArray CRtfWriter::Write(const QTextDocument& doc)
 
 void CRtfWriter::CollectTables(const QTextDocument& doc)
 {
-    m_fonts = QStringList{QString::fromLatin1(kDefaultFace)};
+    m_fonts = QStringList{QString::fromLatin1(RtfFormat::kDefaultFace)};
     m_colours.clear();
     auto collect = [this](const QTextCharFormat& format) {
         const QString face = RtfFormat::FaceName(format);
@@ -49,10 +64,13 @@ void CRtfWriter::CollectTables(const QTextDocument& doc)
                 m_colours.append(colour);
         }
     };
+    // Only the formats written: the block's own for a paragraph without text.
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        collect(block.charFormat());
+        if (!HasText(block))
+            collect(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            collect(it.fragment().charFormat());
+            if (HasText(it.fragment().text()))
+                collect(it.fragment().charFormat());
     }
 }
 
@@ -112,9 +130,11 @@ void CRtfWriter::WriteParagraph(const QTextBlock& block)
         Word("ri", ri);
     for (int tab : RtfFormat::TabStops(format))
         Word("tx", tab);
-    if (block.length() <= 1)
+    if (!HasText(block))
         WriteCharFormat(block.charFormat());
     for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (!HasText(it.fragment().text()))
+            continue;
         WriteCharFormat(it.fragment().charFormat());
         WriteText(it.fragment().text());
     }
@@ -166,7 +186,7 @@ void CRtfWriter::WriteText(const QString& text)
             Word("line");
             continue;
         }
-        if (u < 0x20)
+        if (!RtfFormat::IsTextCharacter(ch))
             continue;
         // A control word ends at the blank written before the text that follows it.
         if (m_delimit)

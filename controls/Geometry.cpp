@@ -16,6 +16,12 @@ int Round(double v)
         return int(kLimit);
     return int(std::lround(v));
 }
+
+// The offset is rounded, not the sum: p1 away from the origin moves as it would at the origin.
+int Offset(int base, double offset)
+{
+    return Round(double(base) + std::round(offset));
+}
 } // namespace
 
 double PointDistance(int x1, int y1, int x2, int y2)
@@ -27,11 +33,11 @@ CPoint PointAtDistance(CPoint p1, CPoint p2, double d)
 {
     if (p1.x == p2.x) {
         if (p1.y == p2.y)
-            return CPoint(Round(p1.x + d), p1.y);
-        return CPoint(p1.x, p2.y > p1.y ? Round(p1.y + d) : Round(p1.y - d));
+            return CPoint(Offset(p1.x, d), p1.y);
+        return CPoint(p1.x, Offset(p1.y, p2.y > p1.y ? d : -d));
     }
     const double length = PointDistance(p1.x, p1.y, p2.x, p2.y);
-    return CPoint(Round(p1.x + d * (double(p2.x) - p1.x) / length), Round(p1.y + d * (double(p2.y) - p1.y) / length));
+    return CPoint(Offset(p1.x, d * (double(p2.x) - p1.x) / length), Offset(p1.y, d * (double(p2.y) - p1.y) / length));
 }
 
 CPoint LineIntersection(CPoint p1, CPoint p2, CPoint p3, CPoint p4)
@@ -41,7 +47,7 @@ CPoint LineIntersection(CPoint p1, CPoint p2, CPoint p3, CPoint p4)
     if (denominator == 0)
         return kNoIntersection;
     const double t = (diff(p3.y, p1.y) * diff(p4.x, p3.x) - diff(p3.x, p1.x) * diff(p4.y, p3.y)) / denominator;
-    return CPoint(Round(p1.x + t * diff(p2.x, p1.x)), Round(p1.y + t * diff(p2.y, p1.y)));
+    return CPoint(Offset(p1.x, t * diff(p2.x, p1.x)), Offset(p1.y, t * diff(p2.y, p1.y)));
 }
 
 CPoint RectEdgePointToward(const CRect& rect, CPoint target)

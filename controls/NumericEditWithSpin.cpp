@@ -102,7 +102,7 @@ void CNumericEditWithSpin::SetInt(int value, BOOL notify)
         ShowRangeMessage();
         return;
     }
-    (m_nKind == kBoundInt ? *m_pnValue : m_nValue) = value;
+    (m_nKind == kBoundInt && m_pnValue ? *m_pnValue : m_nValue) = value; // bound to nothing: kept here
     ShowText(text);
     if (notify)
         Notify();
@@ -129,7 +129,7 @@ void CNumericEditWithSpin::SetFloat(BOOL notify, float value)
         ShowRangeMessage();
         return;
     }
-    (m_nKind == kBoundFloat ? *m_pfValue : m_fValue) = value;
+    (m_nKind == kBoundFloat && m_pfValue ? *m_pfValue : m_fValue) = value;
     ShowText(text);
     if (notify)
         Notify();
@@ -156,7 +156,7 @@ void CNumericEditWithSpin::SetDouble(BOOL notify, double value)
         ShowRangeMessage();
         return;
     }
-    (m_nKind == kBoundDouble ? *m_pdValue : m_dValue) = value;
+    (m_nKind == kBoundDouble && m_pdValue ? *m_pdValue : m_dValue) = value;
     ShowText(text);
     if (notify)
         Notify();

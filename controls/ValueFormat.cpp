@@ -11,17 +11,19 @@ bool IsFlag(QChar c)
     return c == u'-' || c == u'+' || c == u' ' || c == u'#' || c == u'0';
 }
 
-// Reads up to two digits; false when a longer number follows.
+// Reads up to two digits; false when a longer number follows (checked before the digit
+// counts, so a long run of digits cannot overflow).
 bool SkipNumber(const QString& f, qsizetype& i)
 {
     int digits = 0;
     int value = 0;
     while (i < f.size() && f[i].isDigit() && f[i].unicode() < 128) {
+        if (++digits > 2)
+            return false;
         value = value * 10 + (f[i].unicode() - '0');
-        ++digits;
         ++i;
     }
-    return digits <= 2 && value <= kMaxField;
+    return value <= kMaxField;
 }
 
 bool IsConversion(QChar c, ValueKind kind)

@@ -7,11 +7,6 @@
 #include <QScrollBar>
 #include <QStyle>
 
-static int Shown(int size)
-{
-    return size > 0 ? size : 0;
-}
-
 CRect CSheetCtrl::GetClientRect() const
 {
     return CRect::From(viewport()->rect());
@@ -24,7 +19,7 @@ int CSheetCtrl::GetScrollPos(Qt::Orientation orientation) const
 
 int CSheetCtrl::ShownSize(Qt::Orientation axis, int index) const
 {
-    return Shown(axis == Qt::Horizontal ? GetColumnWidth(index) : GetRowHeight(index));
+    return ShownExtent(axis == Qt::Horizontal ? GetColumnWidth(index) : GetRowHeight(index));
 }
 
 int CSheetCtrl::IndexAtPixel(Qt::Orientation axis, int pixel, BOOL allowHeadings, int firstScrolled) const
@@ -73,10 +68,10 @@ CCellID CSheetCtrl::GetTopleftNonFixedCell(BOOL forceRecalculation) const
     const int vPos = GetScrollPos(Qt::Vertical);
     int col = m_fixedColCount;
     for (int right = 0; col < m_colCount - 1 && right < hPos; ++col)
-        right += Shown(GetColumnWidth(col));
+        right += ShownExtent(GetColumnWidth(col));
     int row = m_fixedRowCount;
     for (int bottom = 0; row < m_rowCount - 1 && bottom < vPos; ++row)
-        bottom += Shown(GetRowHeight(row));
+        bottom += ShownExtent(GetRowHeight(row));
     m_topLeftCache = CCellID(row, col);
     return m_topLeftCache;
 }

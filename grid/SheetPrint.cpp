@@ -15,11 +15,6 @@
 // The measure of the printer font's character width.
 static const char kSampleText[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ";
 
-static int Shown(int size)
-{
-    return size > 0 ? size : 0;
-}
-
 // a * b / c, rounded half away from zero.
 static int MulDiv(int a, int b, int c)
 {
@@ -36,7 +31,7 @@ int CSheetCtrl::CountBands(bool rows, int printable) const
     const int first = rows ? m_fixedRowCount : m_fixedColCount;
     const int count = rows ? m_rowCount : m_colCount;
     for (int i = first; i < count; ++i) {
-        const int size = Shown(rows ? GetRowHeight(i) : GetColumnWidth(i));
+        const int size = ShownExtent(rows ? GetRowHeight(i) : GetColumnWidth(i));
         if (size == 0)
             continue;
         sum += size;
@@ -55,7 +50,7 @@ int CSheetCtrl::FirstOfBand(bool rows, int band, int printable) const
     int current = 1;
     int sum = 0;
     for (int i = first; i < count && current < band; ++i) {
-        const int size = Shown(rows ? GetRowHeight(i) : GetColumnWidth(i));
+        const int size = ShownExtent(rows ? GetRowHeight(i) : GetColumnWidth(i));
         if (size == 0)
             continue;
         sum += size;
@@ -160,7 +155,7 @@ void CSheetCtrl::PrintRowCells(int row, int firstCol, int endCol, CRect& rect, Q
     const bool vertical = m_gridLines == GVL_VERT || m_gridLines == GVL_BOTH;
     dc->setPen(QPen(Qt::black, 0));
     for (int col = firstCol; col <= endCol; ++col) {
-        const int width = Shown(GetColumnWidth(col));
+        const int width = ShownExtent(GetColumnWidth(col));
         if (width == 0)
             continue;
         rect.left = rect.right + 1;
@@ -190,7 +185,7 @@ void CSheetCtrl::PrintColumnHeadings(QPainter* dc, CSheetPrintInfo*)
     dc->setFont(m_printerFont);
     int y = 0;
     for (int row = 0; row < m_fixedRowCount; ++row) {
-        const int height = Shown(GetRowHeight(row));
+        const int height = ShownExtent(GetRowHeight(row));
         if (height == 0)
             continue;
         CRect rect(0, y, -1, y + height - 1);
@@ -214,7 +209,7 @@ void CSheetCtrl::PrintPageRows(QPainter* dc, int firstCol, int endCol)
     const int firstRow = m_printLayout.pageFirstRow;
     int y = 0;
     for (int row = firstRow; row < m_rowCount; ++row) {
-        const int height = Shown(GetRowHeight(row));
+        const int height = ShownExtent(GetRowHeight(row));
         if (height == 0)
             continue;
         // A row taller than the page still prints, alone on its page.

@@ -7,11 +7,6 @@
 
 #include <QScrollBar>
 
-static int Shown(int size)
-{
-    return size > 0 ? size : 0;
-}
-
 void CSheetCtrl::SetScrollPosition(Qt::Orientation orientation, int position)
 {
     QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -37,7 +32,7 @@ int CSheetCtrl::NewScrollPosition(Qt::Orientation orientation, UINT code, int po
             int index = first;
             while (size(index) < 1 && index < last)
                 ++index;
-            return position + Shown(size(index));
+            return position + ShownExtent(size(index));
         }
         break;
     case SB_LINEUP: // and SB_LINELEFT
@@ -45,7 +40,7 @@ int CSheetCtrl::NewScrollPosition(Qt::Orientation orientation, UINT code, int po
             int index = first - 1;
             while (size(index) < 1 && index > fixedCount)
                 --index;
-            return std::max(0, position - Shown(size(index)));
+            return std::max(0, position - ShownExtent(size(index)));
         }
         break;
     case SB_PAGEDOWN:

@@ -4,20 +4,15 @@
 
 #include <QPainter>
 
-static int Shown(int size)
-{
-    return size > 0 ? size : 0;
-}
-
 void CSheetCtrl::SetRowHeightRaw(int row, int height)
 {
-    m_totalRowHeight += Shown(height) - Shown(m_rowHeights[row]);
+    m_totalRowHeight += ShownExtent(height) - ShownExtent(m_rowHeights[row]);
     m_rowHeights[row] = height;
 }
 
 void CSheetCtrl::SetColWidthRaw(int physicalCol, int width)
 {
-    m_totalColWidth += Shown(width) - Shown(m_colWidths[physicalCol]);
+    m_totalColWidth += ShownExtent(width) - ShownExtent(m_colWidths[physicalCol]);
     m_colWidths[physicalCol] = width;
 }
 
@@ -60,7 +55,7 @@ int CSheetCtrl::GetFixedRowHeight() const
 {
     int height = 0;
     for (int row = 0; row < m_fixedRowCount; ++row)
-        height += Shown(GetRowHeight(row));
+        height += ShownExtent(GetRowHeight(row));
     return height;
 }
 
@@ -68,7 +63,7 @@ int CSheetCtrl::GetFixedColumnWidth() const
 {
     int width = 0;
     for (int col = 0; col < m_fixedColCount; ++col)
-        width += Shown(GetColumnWidth(col));
+        width += ShownExtent(GetColumnWidth(col));
     return width;
 }
 
@@ -171,7 +166,7 @@ BOOL CSheetCtrl::SetRowCount(int rows)
             m_rows.resize(rows);
         }
         for (int row = rows; row < m_rowCount; ++row)
-            m_totalRowHeight -= Shown(m_rowHeights[row]);
+            m_totalRowHeight -= ShownExtent(m_rowHeights[row]);
         m_rowHeights.resize(rows);
         m_rowCount = rows;
         if (m_virtualMode)
@@ -218,7 +213,7 @@ BOOL CSheetCtrl::SetColumnCount(int cols)
                     if (m_colOrder[col] >= cols)
                         DestroyCell(row, col);
         for (int stored = cols; stored < m_colCount; ++stored)
-            m_totalColWidth -= Shown(m_colWidths[stored]);
+            m_totalColWidth -= ShownExtent(m_colWidths[stored]);
         m_colWidths.resize(cols);
         for (auto& cells : m_rows)
             if (cells)
@@ -382,7 +377,7 @@ BOOL CSheetCtrl::DeleteRow(int row)
     } else {
         ShiftRowOrder(row, -1);
     }
-    m_totalRowHeight -= Shown(m_rowHeights[row]);
+    m_totalRowHeight -= ShownExtent(m_rowHeights[row]);
     m_rowHeights.erase(m_rowHeights.begin() + row);
     --m_rowCount;
     if (row < m_fixedRowCount)
@@ -411,7 +406,7 @@ BOOL CSheetCtrl::DeleteColumn(int col)
             if (stored < int(cells.size()))
                 cells.erase(cells.begin() + stored);
         }
-    m_totalColWidth -= Shown(m_colWidths[stored]);
+    m_totalColWidth -= ShownExtent(m_colWidths[stored]);
     m_colWidths.erase(m_colWidths.begin() + stored);
     --m_colCount;
     if (col < m_fixedColCount)

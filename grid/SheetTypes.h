@@ -12,6 +12,12 @@
 class QWidget;
 
 // Window messages the grid sends or answers.
+// A row height or column width as drawn: 0 or less hides the row or column.
+constexpr int ShownExtent(int size)
+{
+    return size > 0 ? size : 0;
+}
+
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT BN_CLICKED = 0;

@@ -1,5 +1,7 @@
 // A Ui for tests: records every message box, file dialog, modal dialog, shell open,
-// sleep and exit, and answers from queues the test fills. Nothing blocks.
+// sleep and exit, and answers from queues the test fills. Nothing blocks. It is strict:
+// a message box, file dialog or modal dialog the test did not script, and an answer the
+// test scripted but nothing asked for, are reported as failures of the test.
 #pragma once
 
 #include "platform/Ui.h"
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ScriptedUi : public Ui {
@@ -24,9 +27,16 @@ public:
     ScriptedUi();   // installs itself
     ~ScriptedUi() override;   // restores the previous Ui
 
-    // Answers, taken in order. A message box without a queued answer returns IDOK
-    // (or IDNO for yes/no boxes); a dialog without a script is cancelled.
-    void AnswerMessage(int answer) { m_messageAnswers.push_back(answer); }
+    // Answers, taken in order. A message box, file dialog or modal dialog without one is
+    // a failure (the message box then returns IDOK, or IDNO for yes/no boxes; the file
+    // dialog and the modal dialog are cancelled).
+    void AnswerMessage(int answer) { m_messageAnswers.push_back({answer, std::nullopt}); }
+    // Answers the next message box as AnswerMessage does, and fails the test unless that
+    // box shows exactly text.
+    void ExpectMessage(const QString& text, int answer = IDOK) { m_messageAnswers.push_back({answer, text}); }
+    // Answers every message box from now on, however many come (for tests that read
+    // damaged input and do not care which message each case shows).
+    void AnswerAllMessages(int answer) { m_nAnswerAll = answer; }
     void AnswerFile(const QString& path) { m_fileAnswers.push_back(path); }
     void ScriptDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
     // Colour and font dialogs: a queued answer is chosen, none cancels.
@@ -55,9 +65,20 @@ public:
 
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 
+    // How failures reach the test framework; the test program installs it once.
+    using FailureReporter = void (*)(const QString& what);
+    static void SetFailureReporter(FailureReporter reporter);
+
 private:
+    void Fail(const QString& what) const;
+
     Ui* m_previous;
-    std::deque<int> m_messageAnswers;
+    int m_nAnswerAll = 0;
+    struct MessageAnswer {
+        int answer;
+        std::optional<QString> expectedText;
+    };
+    std::deque<MessageAnswer> m_messageAnswers;
     std::deque<QString> m_fileAnswers;
     std::deque<DialogScript> m_dialogScripts;
     std::deque<COLORREF> m_colourAnswers;

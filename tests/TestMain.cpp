@@ -2,6 +2,7 @@
 // locale for numbers, with settings in a temporary file.
 #include "platform/CFormat.h"
 #include "platform/Registry.h"
+#include "platform/ScriptedUi.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     UseCLocaleForNumbers();
     QTemporaryDir settingsDir;
     CSettingsKey::SetRootPath(settingsDir.filePath(QStringLiteral("settings.ini")));
+    ScriptedUi::SetFailureReporter([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

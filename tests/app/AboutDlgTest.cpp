@@ -68,6 +68,7 @@ TEST(AboutDlg, TheQuestionMarkExplainsAndTheCloseBoxCancels)
     ScriptedUi ui;
     CAboutDlg dlg(true, 2);
     ui.ScriptDialog([&ui](CDialog& d) {
+        ui.AnswerMessage(IDOK);
         d.ClickButton(CAboutDlg::IDC_WHAT_TO_DO);
         EXPECT_FALSE(d.HasEnded());
         EXPECT_EQ(ui.messages.size(), 1u);

@@ -31,16 +31,6 @@
 
 using namespace apptest;
 
-// Rectangles and sizes as a person reads them in a failure.
-static void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
-static void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
-
 namespace {
 
 class ApplicationTest : public AppTest {
@@ -210,6 +200,7 @@ TEST_F(ApplicationTest, AFileOnTheCommandLineIsOpenedLastAndBringsItsModel)
 TEST_F(ApplicationTest, AMissingFileOnTheCommandLineIsReportedAndTheChosenModelStays)
 {
     const QString missing = Path(QStringLiteral("gone/net.kvtm"));
+    ui.AnswerMessage(IDOK);
     ASSERT_TRUE(Start(2, {missing}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Unable to open the file \"") + missing));

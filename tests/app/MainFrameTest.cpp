@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "app/MainFrame.h"
 #include "app/base/AppState.h"
 #include "app/AxonettaApp.h"
@@ -7,6 +9,7 @@
 #include "app/NotesView.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/OneValueDlgs.h"
+#include "membrane/UserEqnTrial.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/Registry.h"
@@ -31,12 +34,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
-
-// Sizes as a person reads them in a failure.
-static void PrintTo(const QSize& s, std::ostream* os)
-{
-    *os << s.width() << "x" << s.height();
-}
 
 namespace {
 // A view that records the private messages it gets and declares control 77 a text field.
@@ -119,13 +116,15 @@ TEST(MainFrame, EachModelHasItsMenuWithTheViewItems)
         ASSERT_TRUE(reset && calc);
         EXPECT_EQ(reset->text(), QStringLiteral("Reset Window Layout"));
         EXPECT_EQ(calc->text(), QStringLiteral("User equation calculator"));
-        EXPECT_FALSE(calc->isEnabled()); // no calculator window yet
+        EXPECT_TRUE(calc->isEnabled()); // the frame makes the calculator
     }
 }
 
 TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
 {
     AppFixture f;
+    EXPECT_TRUE(f.Enabled(ID_USER_EQN_CALC));
+    f.frame->m_newUserEqnCalc = nullptr;
     EXPECT_FALSE(f.Enabled(ID_USER_EQN_CALC));
     f.frame->m_newUserEqnCalc = [](QWidget* parent) { return new QWidget(parent, Qt::Tool); };
     EXPECT_TRUE(f.Enabled(ID_USER_EQN_CALC));
@@ -135,6 +134,19 @@ TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
     f.frame->RouteCmd(ID_USER_EQN_CALC, &ui);
     EXPECT_EQ(ui.m_nCheck, 1);
     f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
+    EXPECT_FALSE(f.frame->UserEqnCalc());
+}
+
+TEST(MainFrame, TheCalculatorCommandOpensTheUserEquationCalculator)
+{
+    AppFixture f;
+    f.frame->RouteCmd(ID_USER_EQN_CALC, nullptr);
+    auto* calc = qobject_cast<CUserEqnTrial*>(f.frame->UserEqnCalc());
+    ASSERT_TRUE(calc);
+    EXPECT_TRUE(calc->isVisible());
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("User Equation Calculator"));
+    calc->ClickButton(IDOK); // closing deletes it, and the frame forgets it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(f.frame->UserEqnCalc());
 }
 
@@ -174,6 +186,10 @@ TEST(MainFrame, TheSlowDownBoxSetsTheLevelAndAsksAboveTen)
     EXPECT_EQ(data->m_nSlowDown, 7);
     EXPECT_EQ(box->currentIndex(), 7);
     box->setCurrentIndex(11);
+    f.ui.ScriptDialog([](CDialog& d) {
+        d.ClickButton(IDCANCEL);
+        return -1;
+    });
     emit box->activated(11); // cancelled: the box shows the level again
     EXPECT_EQ(data->m_nSlowDown, 7);
     EXPECT_EQ(box->currentIndex(), 7);
@@ -356,6 +372,7 @@ TEST(MainFrame, F1AsksForTheActiveModelsTopic)
     QTemporaryDir dir;
     const QString saved = CMainFrame::HelpFilePath();
     CMainFrame::HelpFilePath() = dir.filePath(QStringLiteral("missing.html"));
+    f.ui.AnswerMessage(IDOK);
     QTest::keyClick(f.frame, Qt::Key_F1);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     // Plainly, without the internal topic number.

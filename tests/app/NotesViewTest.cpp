@@ -230,7 +230,11 @@ TEST(NotesView, ColourComesFromTheDialogAndCancelKeepsTheOldOne)
     });
     f.Run(ID_CHAR_COLOR);
     EXPECT_EQ(f.FormatAt(0).foreground().color(), QColor(0, 128, 0));
-    f.Run(ID_CHAR_COLOR); // no script: cancelled
+    f.ui.ScriptDialog([](CDialog& dlg) {
+        dlg.ClickButton(IDCANCEL);
+        return IDCANCEL;
+    });
+    f.Run(ID_CHAR_COLOR);
     EXPECT_EQ(f.FormatAt(2).foreground().color(), QColor(0, 128, 0));
 }
 
@@ -262,6 +266,8 @@ TEST(NotesView, LinksOpenOnlyWebAddressesAndDocuments)
     for (const Case& c : cases) {
         ui.opened.clear();
         ui.messages.clear();
+        if (c.opened.isEmpty())
+            ui.AnswerMessage(IDOK);
         CNotesView::OpenLink(c.link);
         if (c.opened.isEmpty()) {
             EXPECT_TRUE(ui.opened.isEmpty()) << c.link.toStdString();

@@ -100,6 +100,8 @@ TEST_F(PasswordTest, CheckAnswersByWhatIsTyped)
         SCOPED_TRACE(c.typed.toStdString() + std::to_string(c.button));
         ui.messages.clear();
         ui.ScriptDialog(EnterPassword(c.typed, c.button));
+        if (c.incorrect)
+            ui.AnswerMessage(IDOK);
         EXPECT_EQ(doc.CheckPassword(), c.result);
         if (c.incorrect) {
             ASSERT_EQ(ui.messages.size(), 1u);
@@ -117,6 +119,7 @@ TEST_F(PasswordTest, DifferentTextsInTheTwoBoxesAreRefusedAndTheDialogStaysOpen)
     ui.ScriptDialog([&](CDialog& d) {
         Type(d, CNewPassword::IDC_PASSWORD1, QStringLiteral("abc"));
         Type(d, CNewPassword::IDC_PASSWORD2, QStringLiteral("abC"));
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         endedAfterMismatch = d.HasEnded();
         Type(d, CNewPassword::IDC_PASSWORD2, QStringLiteral("abc"));
@@ -140,6 +143,8 @@ TEST_F(PasswordTest, ChangingNeedsTheOldPasswordAndAnEmptyOneRemovesIt)
     // Wrong or cancelled: the new-password dialog never comes.
     for (int button : {IDOK, IDCANCEL}) {
         ui.ScriptDialog(EnterPassword(QStringLiteral("xyz"), button));
+        if (button == IDOK)
+            ui.AnswerMessage(IDOK); // incorrect
         doc.OnSetPassword();
         EXPECT_EQ(doc.m_hash, SaltedHash("abc"));
     }
@@ -167,6 +172,7 @@ TEST_F(PasswordFileTest, AStoredHashOfAnotherLengthNeverMatches)
         SCOPED_TRACE(typed.toStdString());
         ui.dialogsShown.clear();
         ui.ScriptDialog(EnterPassword(typed));
+        ui.AnswerMessage(IDOK); // incorrect
         EXPECT_EQ(Doc()->CheckPassword(), 0);
         EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Password")});
     }

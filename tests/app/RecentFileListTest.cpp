@@ -58,6 +58,7 @@ TEST_F(RecentFilesTest, AFileThatHasGoneLeavesTheList)
     ASSERT_TRUE(Start(1));
     ASSERT_TRUE(OpenBytes(QStringLiteral("gone.kvtm"), Envelope().Bytes()));
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("gone.kvtm"))));
+    ui.AnswerMessage(IDOK);
     Frame()->RouteCmd(ID_FILE_MRU_FILE1, nullptr);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("gone.kvtm")));

@@ -99,6 +99,7 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
+        ui.AnswerMessage(IDOK);
         EXPECT_FALSE(OpenBytes(QString::fromLatin1(c.name), c.bytes));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
@@ -145,6 +146,7 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
         e.model = c.model;
         e.link = LinkBlock(2, QStringLiteral("https://x.org"));
         e.data = c.data;
+        ui.AnswerMessage(IDOK);
         EXPECT_FALSE(OpenBytes(QStringLiteral("model.kvtm"), e.Bytes()));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, QStringLiteral("This file holds the parameters of the %1, which this version "
@@ -170,6 +172,7 @@ TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)
     for (int cut : {linkEnd, linkEnd + 4, linkEnd + 20, int(whole.size() - e.notes.size()) - 10}) {
         SCOPED_TRACE(cut);
         ui.messages.clear();
+        ui.AnswerMessage(IDOK);
         EXPECT_FALSE(OpenBytes(QStringLiteral("cut.kvtm"), whole.left(cut)));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));

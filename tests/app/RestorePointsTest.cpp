@@ -128,6 +128,7 @@ TEST(RestorePoints, APointDeletedOutsideIsReportedAndStays)
     f.SavePointWithLevel(5);
     const QString gone = f.doc.m_restorePoints[0];
     QFile::remove(gone);
+    f.ui.AnswerMessage(IDOK);
     f.Restore(0, true);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].text, QStringLiteral("Unable to open temporary restore point file %1. \nCheck that you "
@@ -148,6 +149,7 @@ TEST(RestorePoints, ACutPointIsReportedAndTheSlowDownBoxKeepsTheActiveLevel)
     const QString path = f.doc.m_restorePoints[0];
     ASSERT_TRUE(QFile::resize(path, 96 + 36 + 2));
     f.doc.m_pData->m_nSlowDown = 2;
+    f.ui.AnswerMessage(IDOK);
     f.Restore(0, false);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.doc.m_pData->m_nSlowDown, 2);
@@ -180,6 +182,8 @@ TEST(RestorePoints, NoTemporaryFolderSavesNothing)
     RestoreFixture f;
     const QByteArray old = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/nonexistent/folder/for/axonetta");
+    f.ui.AnswerMessage(IDOK);
+    f.ui.AnswerMessage(IDOK);
     f.SavePointWithLevel(1);
     qputenv("TMPDIR", old);
     if (old.isEmpty())

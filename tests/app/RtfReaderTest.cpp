@@ -5,6 +5,9 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -179,4 +182,41 @@ TEST(RtfReader, ReadingClearsTheUndoHistory)
     EXPECT_FALSE(doc.isUndoAvailable());
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("new"));
+}
+
+// Bullets read in time linear in their number: a long bulleted list reads about as fast
+// as as many plain paragraphs (one list grown a paragraph at a time made this seven times
+// slower at 12,000 paragraphs, seventy times at 32,000).
+TEST(RtfReader, ALongBulletedListReadsAsFastAsPlainParagraphs)
+{
+    constexpr int kParagraphs = 12000;
+    const auto notes = [](bool bullets) {
+        QByteArray rtf = "{\\rtf1 ";
+        for (int i = 0; i < kParagraphs; ++i)
+            rtf += bullets ? "\\pard\\ls1 x\\par\r\n" : "\\pard x\\par\r\n";
+        return rtf + "}";
+    };
+    // Processor time of this thread, so that other work on the machine counts less.
+    const auto readTime = [](QTextDocument& doc, const QByteArray& rtf) {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        EXPECT_TRUE(CRtfReader(&doc).Read(rtf));
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+    };
+    const QByteArray plain = notes(false);
+    const QByteArray bulleted = notes(true);
+    QTextDocument doc;
+    double plainTime = 0, bulletTime = 0;
+    // A second try keeps one slow moment of a busy machine from deciding.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        plainTime = readTime(doc, plain);
+        bulletTime = readTime(doc, bulleted);
+        if (bulletTime < 3 * plainTime)
+            break;
+    }
+    EXPECT_LT(bulletTime, 3 * plainTime) << "plain " << plainTime << " s, bulleted " << bulletTime << " s";
+    ASSERT_EQ(doc.blockCount(), kParagraphs);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        ASSERT_TRUE(block.textList()) << block.blockNumber();
 }

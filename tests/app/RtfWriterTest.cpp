@@ -105,3 +105,32 @@ TEST(RtfWriter, AnEmptyDocumentStaysEmpty)
     EXPECT_EQ(back.blockCount(), 1);
     EXPECT_TRUE(back.toPlainText().isEmpty());
 }
+
+// Notes saved, loaded and saved again give the same bytes, whatever the first block held.
+TEST(RtfWriter, SavingAgainGivesTheSameBytes)
+{
+    const char* const blocks[] = {
+        "{\\rtf1 a\\b \\'01}",                             // a control character in a run of its own
+        "{\\rtf1\\ls1 }",                                  // an empty bulleted last paragraph
+        "{\\rtf1\\ls1 a\\par\\ls1 }",                      // the same after a bulleted paragraph
+        "{\\rtf1 a\\par\\ls1 }",                           // ... and after a plain one
+        "{\\rtf1\\ls1 a\\par }",                           // a bulleted paragraph and its mark
+        "{\\rtf1 \\b\\'01\\'02\\par x}",                   // a paragraph of control characters only
+        "{\\rtf1 a\\'0ab\\'0dc}",                          // line ends as characters
+        "{\\rtf1 a\\u8233?b\\u8232?c}",                    // paragraph and line separators as characters
+        "{\\rtf1 a\\u-1072?b\\u-1071?c}",                  // the text document's frame markers
+        "{\\rtf1 \\ls1\\b\\'01\\par\\ls0 x}",              // a bullet of control characters only
+        "{\\fonttbl\xff\tp}",                              // a tab in a font name (found by fuzzing)
+        "{\\rtf1{\\fonttbl{\\f0 A\\'81\\u8212?;}}\\f0 x}", // font names with characters by number
+    };
+    for (const char* block : blocks) {
+        SCOPED_TRACE(block);
+        QTextDocument first;
+        CRtfReader(&first).Read(block);
+        const QByteArray written = CRtfWriter().Write(first);
+        QTextDocument second;
+        EXPECT_TRUE(CRtfReader(&second).Read(written));
+        EXPECT_EQ(CRtfWriter().Write(second).toStdString(), written.toStdString());
+        EXPECT_EQ(Describe(second).join('\n').toStdString(), Describe(first).join('\n').toStdString());
+    }
+}

@@ -65,6 +65,7 @@ TEST(PrivateClipboardBlock, RefusedBlocks)
         ScriptedUi ui;
         PutBlock(block);
         QByteArray back("junk");
+        ui.AnswerMessage(IDOK);
         EXPECT_EQ(PasteMemFileFromClipboard(nullptr, back, kFormat), 0) << block.toHex().constData();
         EXPECT_TRUE(back.isEmpty());
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -78,6 +79,7 @@ TEST(PrivateClipboardBlock, TextOnlyClipboardIsTheWrongFormat)
     ScriptedUi ui;
     CopyTextToClipboard(nullptr, QStringLiteral("hello"));
     QByteArray back;
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(PasteMemFileFromClipboard(nullptr, back, kFormat), 0);
     EXPECT_EQ(ui.LastMessage(), kWrongFormat);
 }

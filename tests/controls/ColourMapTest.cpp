@@ -39,7 +39,7 @@ TEST(ColourMap, UserSwitchesModePicksColourAndEdits)
     map.m_nShowConductance = 0;
     map.m_strCaption = QStringLiteral("Activity");
     ui.AnswerColour(RGB(0, 0, 100));
-    ui.ScriptDialog([](CDialog& dlg) {
+    ui.ScriptDialog([&ui](CDialog& dlg) {
         auto& m = static_cast<CColourMap&>(dlg);
         auto* colour = static_cast<CClrButton*>(m.GetDlgItem(CColourMap::IDC_COLOUR));
         EXPECT_FALSE(colour->isEnabled());
@@ -50,6 +50,7 @@ TEST(ColourMap, UserSwitchesModePicksColourAndEdits)
         m.ClickButton(CColourMap::IDC_COLOUR);
         EXPECT_EQ(colour->GetFaceColour(), RGB(0, 0, 255)); // lightness set to 0.5
         m.SetDlgItemText(CColourMap::IDC_VOLT_TOP, QStringLiteral("250"));
+        ui.AnswerMessage(IDOK);
         m.ClickButton(IDOK);
         EXPECT_FALSE(m.HasEnded()); // out of -200 ... 200
         m.SetDlgItemText(CColourMap::IDC_VOLT_TOP, QStringLiteral("40"));

@@ -15,6 +15,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
+// The ids of the one numeric edit and its spin that most control tests lay out.
+enum { IDC_VALUE = 1500, IDC_VALUE_SPIN = 1501 };
+
 // A plain edit with its id and, when spinId is given, a place for its spin, as a dialog
 // template would lay them out.
 inline QHBoxLayout* EditRow(QWidget* parent, int editId, int spinId)

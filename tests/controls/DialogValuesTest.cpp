@@ -51,6 +51,8 @@ TEST(DDXWithPrecision, ReadsOneNumberBetweenBlanks)
         PrecisionDlg dlg;
         dlg.SetDlgItemText(100, QString::fromUtf8(c.text));
         dlg.SetDlgItemText(101, QStringLiteral("1"));
+        if (!c.ok)
+            ui.AnswerMessage(IDOK);
         EXPECT_EQ(dlg.UpdateData(true), c.ok) << c.text;
         EXPECT_DOUBLE_EQ(dlg.m_d, c.value) << c.text;
         EXPECT_EQ(ui.LastMessage(), c.ok ? QString() : QStringLiteral("Please enter a number.")) << c.text;
@@ -63,6 +65,7 @@ TEST(DDXWithPrecision, RefusesANumberBeyondFloat)
     PrecisionDlg dlg;
     dlg.SetDlgItemText(100, QStringLiteral("1"));
     dlg.SetDlgItemText(101, QStringLiteral("1e39"));
+    ui.AnswerMessage(IDOK);
     EXPECT_FALSE(dlg.UpdateData(true));
     EXPECT_FLOAT_EQ(dlg.m_f, 0.26f);
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number."));
@@ -86,10 +89,12 @@ TEST(DlgItemValues, WriteTheirTextsAndReportMissingControls)
 TEST(MessageBoxF, FormatsAndCuts)
 {
     ScriptedUi ui;
+    ui.AnswerMessage(IDOK);
     MessageBoxF(MB_OK | MB_ICONSTOP, "Neuron %d of %s", 3, "net");
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Neuron 3 of net"));
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONSTOP));
     const std::string longText(20000, 'x');
+    ui.AnswerMessage(IDOK);
     MessageBoxF(MB_OK, "%s", longText.c_str());
     EXPECT_EQ(ui.LastMessage().size(), 9998);
     QString small;

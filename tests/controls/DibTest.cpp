@@ -60,6 +60,7 @@ TEST(Dib, WrongMarkerFailsWithItsMessage)
     ScriptedUi ui;
     CArchive in(Hex("00003a000000") + Hex(kBmpHex));
     CDib dib;
+    ui.AnswerMessage(IDOK);
     dib.Serialize(in);
     EXPECT_TRUE(dib.IsEmpty());
     EXPECT_EQ(dib.GetBitCount(), 0);

@@ -168,6 +168,7 @@ TEST_F(EntryFixture, NeuronIdEditInATwelveNeuronNetwork)
 
     for (const char* bad : {"13", "0", "x1", "99999999999"}) {
         SCOPED_TRACE(bad);
+        ui.AnswerMessage(IDOK);
         TypeAndLeave(edit, QString::fromLatin1(bad));
         EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an ID number between 1 and 12"));
         EXPECT_EQ(id, 11);
@@ -200,6 +201,7 @@ TEST_F(EntryFixture, IdEditWithNoneShownBlank)
     ASSERT_EQ(dlg.Count(WM_EDIT_IDCHANGED), 2);
     EXPECT_EQ(dlg.Last(WM_EDIT_IDCHANGED)->lParam, -1);
     EXPECT_TRUE(ui.messages.empty());
+    ui.AnswerMessage(IDOK);
     edit->SetID(40000, false, true);
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an ID number between 0 and 32767"));
     EXPECT_EQ(edit->GetID(), -1);
@@ -224,6 +226,7 @@ TEST_F(EntryFixture, LetterEditKeepsToAToZ)
     EXPECT_EQ(edit->text(), QStringLiteral("z"));
     EXPECT_EQ(dlg.Count(WM_EDIT_IDCHANGED), 1);
 
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("ab"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("enter a value in the range 'a' to 'z'"));
     EXPECT_EQ(edit->text(), QStringLiteral("z"));
@@ -234,6 +237,7 @@ TEST_F(EntryFixture, LetterEditKeepsToAToZ)
     EXPECT_EQ(letter, 2);
     EXPECT_EQ(dlg.Count(WM_EDIT_IDCHANGED), 2);
 
+    ui.AnswerMessage(IDOK);
     edit->SetLetter(26, true);
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(letter, 2);

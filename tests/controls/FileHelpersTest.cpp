@@ -26,6 +26,7 @@ TEST(SaveTextToFile, AsksWithTheTextFilterAndWrites)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\t1\nb\t2\n"));
+    ui.AnswerFile(QString());
     EXPECT_EQ(SaveTextToFile(QStringLiteral("x")), 0); // cancelled
 }
 
@@ -34,6 +35,7 @@ TEST(BrowseTextFileForRead, MissingFileIsReported)
     ScriptedUi ui;
     QFile file;
     ui.AnswerFile(QStringLiteral("/nonexistent/x.txt"));
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(BrowseTextFileForRead(file, QStringLiteral("Load")), 0);
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("The specified file could not be opened."));
     EXPECT_TRUE(ui.fileRequests[0].mustExist);
@@ -67,6 +69,7 @@ TEST(BrowseForFile, NothingWrittenUntilCommitted)
         file->write("abc");
     }
     EXPECT_FALSE(QFile::exists(path));
+    ui.AnswerFile(QString());
     EXPECT_FALSE(BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat"))); // cancelled
 }
 

@@ -55,8 +55,20 @@ TEST(PointAtDistance, Cases)
         CPoint expected;
     };
     const Case cases[] = {
-        {{0, 0}, {3, 4}, 5, {3, 4}}, {{0, 0}, {3, 4}, 2.5, {2, 2}}, {{5, 5}, {5, 5}, 2.5, {8, 5}},
-        {{5, 5}, {5, 9}, 2, {5, 7}}, {{5, 5}, {5, 1}, 2, {5, 3}},   {{0, 0}, {-3, -4}, 2.5, {-2, -2}},
+        {{0, 0}, {3, 4}, 5, {3, 4}},
+        {{0, 0}, {3, 4}, 2.5, {2, 2}},
+        {{5, 5}, {5, 5}, 2.5, {8, 5}},
+        {{5, 5}, {5, 9}, 2, {5, 7}},
+        {{5, 5}, {5, 1}, 2, {5, 3}},
+        {{0, 0}, {-3, -4}, 2.5, {-2, -2}},
+        // Away from the origin the offset is rounded, not the sum.
+        {{5, 5}, {5, 1}, 2.5, {5, 2}},     // 5 - round(2.5)
+        {{5, 5}, {5, 9}, 2.5, {5, 8}},     // 5 + round(2.5)
+        {{5, 5}, {5, 5}, -2.5, {2, 5}},    // 5 + round(-2.5)
+        {{10, 10}, {7, 6}, 2.5, {8, 8}},   // offsets (-1.5, -2)
+        {{-10, -3}, {2, 2}, 6.5, {-4, 0}}, // offsets (6, 2.5) along (12, 5) / 13
+        {{1, 2}, {4, 6}, 1.2, {2, 3}},     // offsets (0.72, 0.96)
+        {{7, 7}, {4, 3}, 0.4, {7, 7}},     // offsets (-0.24, -0.32)
     };
     for (const Case& c : cases) {
         const CPoint p = PointAtDistance(c.p1, c.p2, c.d);
@@ -71,6 +83,9 @@ TEST(LineIntersection, Cases)
     EXPECT_EQ(LineIntersection({0, 0}, {2, 0}, {7, -3}, {7, 3}), CPoint(7, 0)); // beyond p2: lines, not segments
     EXPECT_EQ(LineIntersection({0, 0}, {3, 1}, {0, 1}, {3, 0}), CPoint(2, 1));  // (1.5, 0.5) rounded away
     EXPECT_EQ(LineIntersection({0, 0}, {4, 4}, {0, 1}, {4, 5}), kNoIntersection);
+    // Away from the origin t (p2 - p1) is rounded, not the sum.
+    EXPECT_EQ(LineIntersection({5, 5}, {5, 1}, {0, 2}, {10, 3}), CPoint(5, 2)); // t = 5/8, offset (0, -2.5)
+    EXPECT_EQ(LineIntersection({7, 3}, {3, 3}, {4, 0}, {5, 2}), CPoint(5, 3));  // t = 3/8, offset (-1.5, 0)
     // Nearly parallel lines far out meet beyond any window: clamped, never an overflow.
     EXPECT_EQ(LineIntersection({0, 0}, {100000, 1}, {0, 1}, {99999, 2}).x, -1000000000); // at about -1e10
     EXPECT_EQ(LineIntersection({-2000000000, 0}, {2000000000, 0}, {0, -2000000000}, {0, 2000000000}), CPoint(0, 0));

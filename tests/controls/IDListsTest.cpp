@@ -16,24 +16,29 @@ struct ListCase {
     int result;
     std::vector<int> values;
     const char* message; // the last message shown, or ""
+    int shown;           // how many message boxes
 };
 
 TEST(ParseNumberList, Cases)
 {
+    const char* range = "The list contained out-of-range data which was removed.";
+    const char* digits = "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\".";
     const ListCase cases[] = {
-        {"1-5 7 10-12", 1, 100, false, 1, {1, 2, 3, 4, 5, 7, 10, 11, 12}, ""},
-        {"3:5,8", 1, 100, false, 1, {3, 4, 5, 8}, ""},
-        {"  2 -  4\t9 ", 1, 100, false, 1, {2, 3, 4, 9}, ""},
-        {"5-2", 1, 100, false, 1, {5, 2}, ""},  // reversed: the ends only, in order
-        {"-3 4", 1, 100, false, 1, {3, 4}, ""}, // nothing before the hyphen to expand from
-        {"0-3 99-102", 1, 100, false, 1, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed."},
-        {"0-3 99-102", 1, 100, true, 0, {1, 2, 3, 99, 100}, "The list contained out-of-range data which was removed."},
-        {"150", 1, 100, false, 0, {}, "The list is empty."},
-        {"1-5a", 1, 100, false, 0, {}, "The list should only contain digits, spaces or hyphens; e.g. \"1-5 7 10-12\"."},
-        {"", 1, 100, false, 0, {}, "The list is empty."},
+        {"1-5 7 10-12", 1, 100, false, 1, {1, 2, 3, 4, 5, 7, 10, 11, 12}, "", 0},
+        {"3:5,8", 1, 100, false, 1, {3, 4, 5, 8}, "", 0},
+        {"  2 -  4\t9 ", 1, 100, false, 1, {2, 3, 4, 9}, "", 0},
+        {"5-2", 1, 100, false, 1, {5, 2}, "", 0},  // reversed: the ends only, in order
+        {"-3 4", 1, 100, false, 1, {3, 4}, "", 0}, // nothing before the hyphen to expand from
+        {"0-3 99-102", 1, 100, false, 1, {1, 2, 3, 99, 100}, range, 1},
+        {"0-3 99-102", 1, 100, true, 0, {1, 2, 3, 99, 100}, range, 1},
+        {"150", 1, 100, false, 0, {}, "The list is empty.", 2}, // after the out-of-range one
+        {"1-5a", 1, 100, false, 0, {}, digits, 1},
+        {"", 1, 100, false, 0, {}, "The list is empty.", 1},
     };
     for (const ListCase& c : cases) {
         ScriptedUi ui;
+        for (int i = 0; i < c.shown; ++i)
+            ui.AnswerMessage(IDOK);
         std::vector<int> out{42};
         const int r =
             ParseNumberList(out, c.lowest, QString::fromUtf8(c.text), c.highest, false, true, true, c.rangeIsError);
@@ -47,7 +52,10 @@ TEST(ParseNumberList, MessagesHaveTheirIcons)
 {
     ScriptedUi ui;
     std::vector<int> out;
+    ui.AnswerMessage(IDOK);
     ParseNumberList(out, 1, QStringLiteral("x"), 10, false, true, true, false);
+    ui.AnswerMessage(IDOK); // out of range
+    ui.AnswerMessage(IDOK); // and so empty
     ParseNumberList(out, 1, QStringLiteral("20"), 10, false, true, true, false);
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0].Icon(), 0u);
@@ -68,11 +76,13 @@ TEST(ParseNumberList, HugeRangeIsClampedBeforeExpansion)
 {
     ScriptedUi ui;
     std::vector<int> out;
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(ParseNumberList(out, 1, QStringLiteral("1-2000000000"), 50, false, false, true, false), 1);
     ASSERT_EQ(out.size(), 50u);
     EXPECT_EQ(out.front(), 1);
     EXPECT_EQ(out.back(), 50);
     EXPECT_EQ(ui.LastMessage(), kRangeMessage);
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(ParseNumberList(out, 1, QStringLiteral("1-99999999999999999999"), 50, false, false, true, true), 0);
     EXPECT_LE(out.size(), 50u);
 }

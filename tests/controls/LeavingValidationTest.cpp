@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum { IDC_VALUE = 1700, IDC_VALUE_SPIN = 1701, IDC_ID = 1702, IDC_ID_SPIN = 1703 };
+enum { IDC_ID = 1702, IDC_ID_SPIN = 1703 };
 
 // A message box that takes the focus while it shows, as a real one does.
 class FocusTakingUi : public ScriptedUi {
@@ -65,6 +65,7 @@ struct LeavingFixture : ::testing::Test {
 TEST_F(LeavingFixture, TheMessageBoxTakingTheFocusChecksNothingAgain)
 {
     TypeOnly(edit, "abc");
+    ui.AnswerMessage(IDOK);
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(edit->hasFocus());
@@ -73,11 +74,14 @@ TEST_F(LeavingFixture, TheMessageBoxTakingTheFocusChecksNothingAgain)
     // A refused setting while the edit holds a bad entry: the box takes the focus from
     // the very edit it is about.
     TypeOnly(edit, "xyz");
+    ui.AnswerMessage(IDOK);
     edit->SetDouble(true, 7.0);
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(value, 0.5);
 
+    // Moving to the ID edit leaves the bad entry above, which is refused first.
+    ui.ExpectMessage(QStringLiteral("Please enter a number between 0 and 1."));
     TypeOnly(id, "0");
     QTest::keyClick(id, Qt::Key_Tab);
     EXPECT_EQ(ui.messages.size(), 3u);
@@ -103,6 +107,7 @@ TEST_F(LeavingFixture, CancelWithTheMouseStillCloses)
     // InitDialog ran already; route the new button as the dialog does its own.
     QObject::connect(cancel, &QPushButton::clicked, &dlg, [this] { dlg.OnCancel(); });
     TypeOnly(edit, "5");
+    ui.AnswerMessage(IDOK);
     QTest::mouseClick(cancel, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_LE(ui.messages.size(), 1u);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum { IDC_VALUE = 1500, IDC_VALUE_SPIN = 1501 };
 
 struct NumericEditFixture : ::testing::Test {
     ScriptedUi ui;
@@ -146,6 +145,7 @@ TEST_F(NumericEditFixture, ScaledLimitsAcceptAndRefuseWhatIsTyped)
     EXPECT_EQ(edit->text(), QStringLiteral("500.000000"));
     EXPECT_EQ(Changes(), 1);
 
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("1500"));
     EXPECT_EQ(bound, 0.5);
     EXPECT_EQ(Changes(), 1);
@@ -171,6 +171,51 @@ TEST_F(NumericEditFixture, OnlyARealChangeIsReported)
     EXPECT_EQ(bound, 3.0);
 }
 
+TEST_F(NumericEditFixture, ABoundKindWithoutItsValueKeepsTheValueItself)
+{
+    // A bound kind whose pointer is null (never bound, or re-bound to nothing) must not
+    // store through the null pointer: the edit keeps what is typed or stepped itself.
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<bool()> holds35;
+    };
+    const Case cases[] = {
+        {"int", CNumericEditWithSpin::kBoundInt, [&] { return edit->CurrentInt() == 35; }},
+        {"float", CNumericEditWithSpin::kBoundFloat, [&] { return edit->CurrentFloat() == 3.5f; }},
+        {"double", CNumericEditWithSpin::kBoundDouble, [&] { return edit->CurrentDouble() == 3.5; }},
+    };
+    delete edit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlTestDialog d;
+        d.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
+        edit = new CNumericEditWithSpin;
+        edit->m_pPropsInt = &propsInt;
+        edit->m_pPropsFloat = &propsFloat;
+        edit->m_pPropsDouble = &props;
+        edit->m_nKind = c.kind;
+        edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &d);
+        edit->Refresh();
+        d.ShowActive();
+        TypeAndLeave(edit, QString::fromLatin1(c.kind == CNumericEditWithSpin::kBoundInt ? "35" : "3.5"));
+        EXPECT_TRUE(c.holds35());
+        EXPECT_EQ(d.Count(WM_NUMERIC_CHANGED), 1);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    // Re-bound to nothing after a binding: the bound variable is left alone.
+    ControlTestDialog d;
+    d.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
+    edit = new CNumericEditWithSpin;
+    bound = 2.0;
+    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &d, &props, &bound);
+    edit->AttachDouble(nullptr, &props);
+    d.ShowActive();
+    TypeAndLeave(edit, QStringLiteral("7"));
+    EXPECT_EQ(edit->CurrentDouble(), 7.0);
+    EXPECT_EQ(bound, 2.0);
+}
+
 TEST_F(NumericEditFixture, PassingThroughANarrowFormatChangesNothing)
 {
     props.m_strFormat = QStringLiteral("%.2lf");
@@ -192,6 +237,7 @@ TEST_F(NumericEditFixture, LettersInAnIntEditRestoreTheText)
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     edit->Refresh();
     Show();
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("abc"));
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 1 and 10."));
@@ -208,6 +254,7 @@ TEST_F(NumericEditFixture, FloatRangeMessageUsesItsOwnForm)
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     edit->Refresh();
     Show();
+    ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("5"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number between 0.000000 and 2."));
     EXPECT_EQ(edit->CurrentFloat(), 1.0f);

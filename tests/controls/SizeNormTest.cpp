@@ -107,6 +107,7 @@ TEST_F(SizeNormTest, CellValueMessagesKeepThePreviousValue)
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
+        ui.AnswerMessage(IDOK);
         Type(CSizeNorm::IDC_DIAMETER, QString::fromLatin1(c.text));
         EXPECT_EQ(ui.LastMessage(), QString::fromLatin1(c.message)) << c.text;
         EXPECT_EQ(norm->m_dDiameter, 10.0);

@@ -28,7 +28,7 @@ TEST(SettlingTime, ViewportModeTextsAndLimits)
     dlg.m_dValue = 5;
     dlg.m_bViewportMode = 1;
     dlg.m_bSeconds = 1;
-    ui.ScriptDialog([](CDialog& d) {
+    ui.ScriptDialog([&ui](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Viewport duration"));
         EXPECT_EQ(d.GetDlgItemText(CSettlingTime::IDC_LABEL), QStringLiteral("Viewport duration (s)"));
         EXPECT_EQ(d.GetDlgItemText(CSettlingTime::IDC_VALUE), QStringLiteral("5"));
@@ -40,6 +40,7 @@ TEST(SettlingTime, ViewportModeTextsAndLimits)
         QTest::keyClick(edit, Qt::Key_Return); // moves on; the dialog stays open
         EXPECT_FALSE(d.HasEnded());
         EXPECT_FALSE(edit->hasFocus());
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         TypeAndLeave(edit, QStringLiteral("12.5"));
@@ -62,9 +63,10 @@ TEST(IntegStep, ReadOnlyUnlessEditable)
     });
     dlg.DoModal();
     CIntegStep editable;
-    ui.ScriptDialog([](CDialog& d) {
+    ui.ScriptDialog([&ui](CDialog& d) {
         EXPECT_FALSE(static_cast<QLineEdit*>(d.GetDlgItem(CIntegStep::IDC_STEP))->isReadOnly());
         d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0")); // below 1e-9
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.SetDlgItemText(CIntegStep::IDC_STEP, QStringLiteral("0.005"));
@@ -93,6 +95,7 @@ TEST(SlowDownOnly, TypedAndSpunLevelsWithinTheRecord)
             EXPECT_EQ(edit, slow.m_pEdit);
             ShowActive(&d);
             EXPECT_EQ(edit->text(), QStringLiteral("7"));
+            ui.AnswerMessage(IDOK);
             TypeAndLeave(edit, QStringLiteral("2000"));
             EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 0 and 1000."));
             EXPECT_EQ(edit->text(), QStringLiteral("7"));
@@ -114,8 +117,9 @@ TEST(SampleRate, Limits)
 {
     ScriptedUi ui;
     CSampleRate dlg;
-    ui.ScriptDialog([](CDialog& d) {
+    ui.ScriptDialog([&ui](CDialog& d) {
         d.SetDlgItemText(CSampleRate::IDC_RATE, QStringLiteral("0.5"));
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.SetDlgItemText(CSampleRate::IDC_RATE, QStringLiteral("20"));

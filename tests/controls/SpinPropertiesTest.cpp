@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum { IDC_VALUE = 1500, IDC_VALUE_SPIN = 1501 };
 using Dlg = CNumericSpinCntrlDblProps;
 
 struct SpinPropertiesFixture : ::testing::Test {
@@ -133,9 +132,10 @@ TEST_F(SpinPropertiesFixture, NewFormatIsPrintedAndReadBackBeforeUse)
     EXPECT_EQ(props.m_strFormat, QStringLiteral("%8.2lf"));
     EXPECT_TRUE(ui.messages.empty());
 
-    OpenWith([](Dlg& d) {
+    OpenWith([this](Dlg& d) {
         Type(d, Dlg::IDC_FORMAT, "%d");
         Type(d, Dlg::IDC_STEP, "0.25");
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         return IDOK;
     });
@@ -152,11 +152,12 @@ TEST_F(SpinPropertiesFixture, IntLimitsAreTruncatedIntoTheIntRange)
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     services.allowEditAllSpin = true;
-    OpenWith([](Dlg& d) {
+    OpenWith([this](Dlg& d) {
         Type(d, Dlg::IDC_STEP, "2.9");
         Type(d, Dlg::IDC_MAX, "1e20");
         Type(d, Dlg::IDC_MIN, "-7.9");
         Type(d, Dlg::IDC_FORMAT, "%lf");
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         return IDOK;
     });
@@ -171,9 +172,10 @@ TEST_F(SpinPropertiesFixture, TooSmallAStepKeepsTheDialogOpen)
 {
     edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
     dlg.ShowActive();
-    OpenWith([](Dlg& d) {
+    OpenWith([this](Dlg& d) {
         for (const char* step : {"0.000001", "nan", "-1"}) {
             Type(d, Dlg::IDC_STEP, step);
+            ui.AnswerMessage(IDOK);
             d.ClickButton(IDOK);
             EXPECT_FALSE(d.HasEnded()) << step;
         }

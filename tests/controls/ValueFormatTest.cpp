@@ -29,6 +29,9 @@ TEST(ValueFormat, RecognizesOnlyOneConversionOfTheValuesKind)
         {"100%", ValueKind::Double, false},
         {"%999lf", ValueKind::Double, false}, // a field no edit can show
         {"%.100lf", ValueKind::Double, false},
+        {"%6666666666666666666666lf", ValueKind::Double, false}, // more digits than an int holds
+        {"%.6666666666666666666666lf", ValueKind::Double, false},
+        {"%99999999999999999999d", ValueKind::Int, false},
         {"%d", ValueKind::Int, true},
         {"%5i", ValueKind::Int, true},
         {"%+d", ValueKind::Int, true},

@@ -2,7 +2,8 @@
 // datum lines and cursors, trace labels, pictures) with arbitrary bytes. The first byte
 // chooses the older layout (odd) or the current one. A list that reads is drawn, hit,
 // dragged and stored again. Nothing may crash, hang or leave a half-read list.
-#include "FuzzApplication.h"
+#include "FuzzSupport.h"
+
 #include "app/base/AddIn.h"
 #include "app/base/ArchiveState.h"
 #include "platform/Archive.h"
@@ -13,20 +14,19 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzApplication("fuzz_addin_list");
     if (size < 1)
         return 0;
     ScopeFrame = CRect(20, 10, 420, 310);
     CArchiveVersionGuard guard((data[0] & 1) ? 1 : kCurrentFileVersion);
     CAddInList list;
-    CArchive in(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
+    CArchive in(fuzz::Bytes(data + 1, size - 1));
     try {
         list.Serialize(in);
     } catch (const CArchiveException&) {
         if (list.GetSize() != 0)
-            __builtin_trap(); // a failed read leaves the list empty
+            fuzz::Fail("a failed read left items in the list");
         return 0;
     }
     QImage image(440, 320, QImage::Format_RGB32);
@@ -44,12 +44,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.Serialize(out);
     return 0;
 }
-
-// How it is built (clang only), once the fuzz targets have their CMake home:
-//   if(AXONETTA_FUZZ)
-//     add_executable(fuzz_addin_list tests/fuzz/fuzz_addin_list.cpp)
-//     target_compile_options(fuzz_addin_list PRIVATE -fsanitize=fuzzer,address,undefined)
-//     target_link_options(fuzz_addin_list PRIVATE -fsanitize=fuzzer,address,undefined)
-//     axonetta_link(fuzz_addin_list axonetta_scope)
-//   endif()
-// and run as: LSAN_OPTIONS=suppressions=tests/lsan.supp fuzz_addin_list -max_len=8192 corpus/

@@ -2,27 +2,15 @@
 // text) with arbitrary bytes. The first five bytes choose the target cell (signed, so
 // that targets outside the grid come too), the hidden rows and columns and the flags;
 // the rest is the text. The grid must neither crash nor change its shape.
+#include "FuzzSupport.h"
+
 #include "grid/SheetCtrl.h"
 
-#include <QApplication>
 #include <QMimeData>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_grid_paste";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 constexpr int kRows = 7;
 constexpr int kCols = 5;
@@ -31,7 +19,6 @@ constexpr int kCols = 5;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Application();
     if (size < 5)
         return 0;
     const int row = int8_t(data[0]) % 10;
@@ -68,16 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was pasted must copy out again, and the shape must not have changed.
     grid.OnEditSelectAll();
     grid.CopyTextFromGrid();
-    if (grid.GetRowCount() != kRows || grid.GetColumnCount() != kCols)
-        std::abort();
+    fuzz::Check(grid.GetRowCount() == kRows && grid.GetColumnCount() == kCols, "the grid keeps its shape");
     return 0;
 }
-
-// How it is built (clang only), once the fuzz targets have their CMake home:
-//   if(AXONETTA_FUZZ)
-//     add_executable(fuzz_grid_paste tests/fuzz/fuzz_grid_paste.cpp)
-//     target_compile_options(fuzz_grid_paste PRIVATE -fsanitize=fuzzer,address,undefined)
-//     target_link_options(fuzz_grid_paste PRIVATE -fsanitize=fuzzer,address,undefined)
-//     target_link_libraries(fuzz_grid_paste PRIVATE axonetta_grid)
-//   endif()
-// and run as: fuzz_grid_paste -max_len=4096 corpus/

@@ -3,11 +3,11 @@
 // bytes. The first byte chooses the file's layout: 0 the current one, 1 the older one,
 // 2 an older network file (no axis count). Nothing may crash or hang; a read that
 // succeeds leaves counts a run can start from or refuse.
-#include "FuzzApplication.h"
+#include "FuzzSupport.h"
+
 #include "app/base/AppState.h"
 #include "app/base/ArchiveState.h"
 #include "platform/Archive.h"
-#include "platform/ScriptedUi.h"
 #include "scope/DatTrace.h"
 #include "scope/ScrollingScopeData.h"
 
@@ -15,16 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzApplication("fuzz_scope_data");
     if (size < 1)
         return 0;
-    ScriptedUi ui; // the refusals of a run speak through message boxes
     const int layout = data[0] % 3;
     CArchiveVersionGuard guard(layout == 1 ? 1 : layout == 2 ? 6 : kCurrentFileVersion);
     ModelIndex = layout == 2 ? 3 : 0;
-    CArchive in(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
+    CArchive in(fuzz::Bytes(data + 1, size - 1));
     CScrollingScopeData scope;
     scope.m_nAxisCount = 25;
     try {
@@ -43,12 +41,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ModelIndex = 0;
     return 0;
 }
-
-// How it is built (clang only), once the fuzz targets have their CMake home:
-//   if(AXONETTA_FUZZ)
-//     add_executable(fuzz_scope_data tests/fuzz/fuzz_scope_data.cpp)
-//     target_compile_options(fuzz_scope_data PRIVATE -fsanitize=fuzzer,address,undefined)
-//     target_link_options(fuzz_scope_data PRIVATE -fsanitize=fuzzer,address,undefined)
-//     axonetta_link(fuzz_scope_data axonetta_scope)
-//   endif()
-// and run as: LSAN_OPTIONS=suppressions=tests/lsan.supp fuzz_scope_data -max_len=8192 corpus/

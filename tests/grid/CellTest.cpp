@@ -10,8 +10,6 @@
 
 namespace {
 
-const COLORREF kUntouched = RGB(1, 2, 3);
-
 // Draws the cell into a 60 x 20 image first filled with kUntouched.
 QImage DrawCell(CSheetCellBase* cell, int row, int col, BOOL erase)
 {
@@ -20,11 +18,6 @@ QImage DrawCell(CSheetCellBase* cell, int row, int col, BOOL erase)
     QPainter painter(&image);
     cell->Draw(&painter, row, col, CRect(0, 0, 59, 19), erase);
     return image;
-}
-
-COLORREF Pixel(const QImage& image, int x, int y)
-{
-    return FromQColor(QColor(image.pixel(x, y)));
 }
 
 // A point inside the cell far from its text, frame and edges.

@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -13,6 +15,14 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+// The colour test images start with, to tell drawn pixels from untouched ones.
+constexpr COLORREF kUntouched = RGB(1, 2, 3);
+
+inline COLORREF Pixel(const QImage& image, int x, int y)
+{
+    return FromQColor(QColor(image.pixel(x, y)));
+}
 
 class GridParent : public QWidget, public CMessageTarget {
 public:

@@ -9,8 +9,6 @@
 
 namespace {
 
-const COLORREF kUntouched = RGB(1, 2, 3);
-
 QImage Paint(CSheetCtrl* grid)
 {
     QImage image(400, 300, QImage::Format_RGB32);
@@ -18,11 +16,6 @@ QImage Paint(CSheetCtrl* grid)
     QPainter painter(&image);
     grid->OnDraw(&painter);
     return image;
-}
-
-COLORREF Pixel(const QImage& image, int x, int y)
-{
-    return FromQColor(QColor(image.pixel(x, y)));
 }
 
 } // namespace

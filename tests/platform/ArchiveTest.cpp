@@ -13,11 +13,6 @@
 #include <string>
 #include <vector>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using namespace testsupport;

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 TEST(Values, ColorrefHoldsRedInTheLowByte)
@@ -220,11 +222,13 @@ TEST(Dialogs, ValidationFailureKeepsTheDialogOpenAndNamesTheRange)
 {
     ScriptedUi ui;
     TestDialog dlg;
-    ui.ScriptDialog([](CDialog& d) {
+    ui.ScriptDialog([&ui](CDialog& d) {
         d.SetDlgItemText(1002, QStringLiteral("13"));
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.SetDlgItemText(1002, QStringLiteral("x"));
+        ui.AnswerMessage(IDOK);
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.HasEnded());
         d.ClickButton(IDCANCEL);
@@ -241,19 +245,80 @@ TEST(ScriptedUiTest, RecordsAndAnswersInOrder)
 {
     ScriptedUi ui;
     ui.AnswerMessage(IDYES);
+    ui.AnswerMessage(IDNO);
+    ui.AnswerMessage(IDOK);
     EXPECT_EQ(AfxMessageBox(QStringLiteral("first"), MB_YESNO | MB_ICONQUESTION), IDYES);
-    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO); // default
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO);
     EXPECT_EQ(AfxMessageBox(QStringLiteral("third")), IDOK);
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0].Buttons(), UINT(MB_YESNO));
     EXPECT_EQ(ui.messages[2].Icon(), UINT(MB_ICONEXCLAMATION));
     {
         ScriptedUi inner;
+        inner.AnswerMessage(IDOK);
         AfxMessageBox(QStringLiteral("inner"));
         EXPECT_EQ(inner.messages.size(), 1u);
     }
+    ui.AnswerMessage(IDOK);
     AfxMessageBox(QStringLiteral("outer again"));
     EXPECT_EQ(ui.messages.size(), 4u); // the outer script is back in place
+}
+
+TEST(ScriptedUiTest, AWindowNobodyScriptedFailsTheTestAndIsRefused)
+{
+    ScriptedUi ui;
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(AfxMessageBox(QStringLiteral("second"), MB_YESNO | MB_ICONQUESTION), IDNO),
+                            "unscripted message box: second");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(AfxMessageBox(QStringLiteral("third")), IDOK), "unscripted message box: third");
+    EXPECT_EQ(ui.messages.size(), 2u);
+
+    FileDialogRequest request;
+    request.filter = QStringLiteral("data|*.dat||");
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Ui::Get().FileDialog(request).isEmpty()),
+                            "unscripted file dialog: data|*.dat||");
+
+    TestDialog dlg;
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dlg.DoModal(), IDCANCEL), "unscripted dialog: Test");
+}
+
+TEST(ScriptedUiTest, AnAnswerLeftUnusedFailsTheTestAtTheEnd)
+{
+    using Script = std::function<void(ScriptedUi&)>;
+    const std::pair<Script, const char*> leftovers[] = {
+        {[](ScriptedUi& ui) { ui.AnswerMessage(IDYES); }, "1 scripted message box answer(s) left unused"},
+        {[](ScriptedUi& ui) { ui.AnswerFile(QStringLiteral("a.dat")); },
+         "1 scripted file dialog answer(s) left unused"},
+        {[](ScriptedUi& ui) { ui.ScriptDialog([](CDialog&) { return IDOK; }); },
+         "1 scripted dialog script(s) left unused"},
+        {[](ScriptedUi& ui) { ui.AnswerColour(RGB(1, 2, 3)); }, "1 scripted colour answer(s) left unused"},
+    };
+    const auto leaveUnused = [](const Script& script) {
+        ScriptedUi ui;
+        script(ui);
+    };
+    for (const auto& [script, failure] : leftovers)
+        EXPECT_NONFATAL_FAILURE(leaveUnused(script), failure);
+}
+
+TEST(ScriptedUiTest, AnExpectedMessageMustShowItsText)
+{
+    ScriptedUi ui;
+    ui.ExpectMessage(QStringLiteral("Save changes?"), IDYES);
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("Save changes?"), MB_YESNO), IDYES);
+    ui.ExpectMessage(QStringLiteral("Save changes?"));
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(AfxMessageBox(QStringLiteral("Quit?")), IDOK),
+                            "message box \"Quit?\" where \"Save changes?\" was expected");
+}
+
+TEST(ScriptedUiTest, AnsweringAllMessagesTakesQueuedAnswersFirst)
+{
+    ScriptedUi ui;
+    ui.AnswerAllMessages(IDCANCEL);
+    ui.AnswerMessage(IDYES);
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("a"), MB_YESNO), IDYES);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(AfxMessageBox(QStringLiteral("b"), MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(ui.messages.size(), 6u);
 }
 
 TEST(FileFilters, ConvertedToQtFormShowingEachPatternOnce)

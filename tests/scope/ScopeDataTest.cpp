@@ -262,6 +262,8 @@ TEST_F(ScopeDataTest, ResetRecordingCountsSamplesOrRefusesTheRun)
         data.m_dRecordedEnd = 5;
         data.m_nSampleIndex = 7;
         ui.messages.clear();
+        if (!c.ok)
+            ui.AnswerMessage(IDOK);
         EXPECT_EQ(data.ResetRecording(), c.ok) << c.step;
         EXPECT_EQ(data.m_nSamplesPerSweep, c.perSweep) << c.step;
         EXPECT_EQ(data.m_nSamplesPerScrollRun, c.perScroll) << c.step;
@@ -361,6 +363,8 @@ TEST_F(ScopeDataTest, MemoryEstimateIn64Bits)
         data.m_nSamplesPerSweep = c.perSweep;
         data.m_nSamplesPerScrollRun = c.perScroll;
         ui.messages.clear();
+        if (c.warns)
+            ui.AnswerMessage(IDOK);
         EXPECT_EQ(data.CheckMemoryEstimate(), c.expected);
         ASSERT_EQ(ui.messages.size(), c.warns ? 1u : 0u) << c.expected;
         if (c.warns) {

@@ -210,6 +210,7 @@ TEST_F(AxisWindowTest, UnreadableOrEqualValuesAreRefused)
     };
     for (const auto& c : cases) {
         ui.messages.clear();
+        ui.ExpectMessage(QString::fromLatin1(c.message));
         TypeAndLeave(c.top ? Top() : Bottom(), QString::fromLatin1(c.typed));
         ASSERT_EQ(ui.messages.size(), 1u) << c.typed;
         EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.message));

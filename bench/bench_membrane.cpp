@@ -1,0 +1,147 @@
+// One integration step of 1,000 neurons (and of 10, which stay in the cache) with three
+// channels of two gates each, as the network model steps them: SumChannelCurrents and UpdateIonConcentrations per
+// neuron, with the gates evaluated directly, from lookup tables, or from user equations. The counter "allocations" must
+// stay 0: a step allocates nothing.
+#include "membrane/BaseNeuron.h"
+#include "membrane/ChanGate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+long g_allocations = 0;
+bool g_counting = false;
+
+} // namespace
+
+void* operator new(std::size_t n)
+{
+    if (g_counting)
+        ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+constexpr double kDt = 0.01;
+
+enum Mode { kDirect, kTables, kUserEquations };
+
+void MakeUserGate(CChanGate& gate)
+{
+    if (gate.m_nForm == CChanGate::kSigmoidInfTau || gate.m_nForm == CChanGate::kGenericAlphaBeta) {
+        gate.m_nForm = CChanGate::kUserInfTau;
+        gate.m_strInfEqn = QStringLiteral("1/(1+exp((-40-v)/5))");
+        gate.m_strTauEqn = QStringLiteral("0.5+4/cosh((-40-v)/10)");
+    } else {
+        gate.m_nForm = CChanGate::kUserAlphaBeta; // the standard gates' own equations
+    }
+    gate.CompileEquations();
+}
+
+// Na (m, h; carries Na), K (n, a sigmoid inactivation), Ca by GHK (HH-type and generic
+// activation; carries Ca).
+std::unique_ptr<CBaseNeuron> MakeNeuron(Mode mode)
+{
+    auto neuron = std::make_unique<CBaseNeuron>();
+    CVoltDepChan* na = neuron->AddFastNaChannel();
+    na->m_dFractionNa = 1;
+    CVoltDepChan* k = neuron->AddFastNaChannel();
+    k->DeleteGates();
+    k->m_dEquilibrium = -77;
+    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
+    k->AddGate()->SetStandardHHn();
+    CChanGate* slow = k->AddGate();
+    slow->m_nForm = CChanGate::kSigmoidInfTau;
+    slow->m_dVmid = -60;
+    slow->m_dSmid = -6;
+    slow->m_dTauMax = 50;
+    slow->m_nExponent = 1;
+    CVoltDepChan* ca = neuron->AddFastNaChannel();
+    ca->DeleteGates();
+    ca->m_bUseGHK = 1;
+    ca->m_nGHKValency = 2;
+    ca->m_dFractionCa = 1;
+    CChanGate* a = ca->AddGate();
+    a->m_nForm = CChanGate::kHHTypeAlphaBeta;
+    CChanGate* b = ca->AddGate();
+    b->m_nForm = CChanGate::kGenericAlphaBeta;
+    if (mode == kUserEquations)
+        for (CVoltDepChan* channel : {na, k, ca})
+            for (auto& gate : channel->m_gates)
+                MakeUserGate(*gate);
+    return neuron;
+}
+
+// The owning model's part of a step: the implicit membrane update from the sums.
+void MembraneUpdate(CBaseNeuron& n, double ge, double g, double stimulus)
+{
+    const double c = n.m_dTotalCap / kDt;
+    n.m_dV =
+        (c * n.m_dV + ge + n.m_dLeakGxE + stimulus - n.m_dGHKCurrent - n.m_dPumpCurrent) / (c + g + n.m_dTotalLeakG);
+}
+
+void NeuronStep(benchmark::State& state)
+{
+    const auto mode = Mode(state.range(0));
+    const int count = int(state.range(1));
+    ECaVariable = 1;
+    ENaVariable = 1;
+    GateLookupTables = mode == kTables ? 1 : 0;
+    std::vector<std::unique_ptr<CBaseNeuron>> neurons;
+    for (int i = 0; i < count; ++i) {
+        neurons.push_back(MakeNeuron(mode));
+        if (!neurons.back()->PrepareRun(-65 + 0.01 * i)) {
+            state.SkipWithError("a gate failed at run start");
+            return;
+        }
+    }
+    long steps = 0;
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        const double stimulus = (steps / 1000) % 2 ? 0.5 : 0.0; // 10 ms on, 10 ms off
+        for (auto& n : neurons) {
+            n->m_dCaCurrent = 0;
+            n->m_dNaCurrent = 0;
+            double ge = 0, i = 0, g = 0;
+            if (!n->SumChannelCurrents(&ge, &i, &g, kDt)) {
+                g_counting = false;
+                state.SkipWithError("a gate failed in a step");
+                return;
+            }
+            n->UpdateIonConcentrations(kDt);
+            MembraneUpdate(*n, ge, g, stimulus);
+        }
+        ++steps;
+    }
+    g_counting = false;
+    state.counters["allocations"] = double(g_allocations);
+    state.counters["neurons"] = count;
+    state.SetItemsProcessed(steps * count);
+    state.SetLabel(mode == kDirect ? "direct" : mode == kTables ? "tables" : "user equations");
+    GateLookupTables = 0;
+}
+
+} // namespace
+
+BENCHMARK(NeuronStep)->ArgsProduct({{kDirect, kTables, kUserEquations}, {10, 1000}})->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

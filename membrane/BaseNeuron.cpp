@@ -1,0 +1,523 @@
+#include "membrane/BaseNeuron.h"
+
+#include "membrane/MembraneSupport.h"
+#include "membrane/UserEquations.h"
+#include "platform/Ui.h"
+
+#include <cmath>
+#include <numbers>
+
+std::int32_t ECaVariable = 0;
+std::int32_t ENaVariable = 0;
+double ExtracellularNa = 450;
+double ExtracellularCa = 3;
+CNumericSpinProps ExtracellularCaSpinProps = [] {
+    CNumericSpinProps props;
+    SetSpinProps(props, 0.1, 1e8, 1e-5, "%lg");
+    return props;
+}();
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Forward Euler can drive Ca to zero or below; its logarithm needs a positive value.
+constexpr double kCaFloor = 1e-6; // nM
+constexpr double kNaFloor = 0.1;  // mM
+// Concentrations from a file may be zero: keep the logarithm finite.
+constexpr double kLogFloor = 1e-300;
+
+double LogRatio(double outer, double inner)
+{
+    return std::log(std::max(outer, kLogFloor) / std::max(inner, kLogFloor));
+}
+
+double Clamped(double value, const CNumericSpinProps& limits)
+{
+    if (value > limits.m_dMax)
+        return limits.m_dMax;
+    if (value < limits.m_dMin)
+        return limits.m_dMin;
+    return value;
+}
+
+} // namespace
+
+CBaseNeuron::CBaseNeuron()
+{
+    SetDefaults();
+}
+
+CBaseNeuron::~CBaseNeuron()
+{
+    DeleteAllChannels();
+}
+
+int CBaseNeuron::CarriesNa()
+{
+    for (const auto& channel : m_channels)
+        if (channel->m_dFractionNa > 0)
+            return 1;
+    return 0;
+}
+
+int CBaseNeuron::CarriesCa()
+{
+    for (const auto& channel : m_channels)
+        if (channel->m_dFractionCa > 0)
+            return 1;
+    return 0;
+}
+
+void CBaseNeuron::SetDefaultSpinProps()
+{
+    SetSpinProps(m_spinNaCharge, 0.1, 1000, 0);
+    SetSpinProps(m_spinCaCharge, 0.1, 1000, 0);
+    SetSpinProps(m_spinLength, 1, 10000, 1);
+    static const double ou[4][3] = {{1, 200, -200}, {0.1, 1000, 0}, {0.1, 1000, 0}, {1, 100, 0}};
+    for (OUConductance& group : m_OU)
+        for (int i = 0; i < 4; ++i)
+            SetSpinProps(group.spin[i], ou[i][0], ou[i][1], ou[i][2]);
+    static const double ca[4][3] = {{0.1, 1e8, 1e-5}, {1, 1e6, 1e-4}, {10, 1e5, 0.1}, {0.1, 1000, 1e-4}};
+    for (int i = 0; i < 4; ++i)
+        SetSpinProps(m_spinCa[i], ca[i][0], ca[i][1], ca[i][2]);
+    // Group A after the Ca records, group B (the Na and pump entries), group C (pump
+    // turn-on and saturation) and the pump time constant.
+    static const double records[kSpinCount][3] = {
+        {0.1, 1000, 1e-6},   {1, 500, -500},  {0.1, 1000, 1e-4}, {0.1, 500, 0},    {1, 500, -500},  {0.1, 1000, -1000},
+        {0.001, 1000, 1e-9}, {1, 1000, 0.01}, {1, 100, -100},    {1, 50, 1},       {0.01, 1, 0},    {1, 1000, 1},
+        {1, -10, -150},      {0.1, 100, 0},   {1, 100, 1},       {1, 50, -30},     {1, 1000, 1},    {1, 200, -200},
+        {1, 1000, 0.1},      {5, 1000, 1e-4}, {0.1, 1000, 1e-4}, {1, 10000, 1e-4}, {0.1, 10000, 0}, {0.1, 10000, 1e-5},
+        {0.1, 10000, 1e-5},  {1, 10000, 0},   {1, 10000, 0},     {1000, 100000, 0}};
+    for (int i = 0; i < kSpinCount; ++i)
+        SetSpinProps(m_spinProps[i], records[i][0], records[i][1], records[i][2]);
+}
+
+void CBaseNeuron::SetDefaults()
+{
+    m_dNeuronFactor = 1.0;
+    m_bIntegrateAndFire = 1;
+    m_dDiameter = 50;
+    m_bNaPerSpike = 0;
+    m_dNaChargePerSpike = 1.4;
+    m_bCaPerSpike = 0;
+    m_dCaChargePerSpike = 1.4;
+    m_dLength = 100;
+    m_bCylinder = 0;
+    m_nCompartment = 0;
+    m_dRefractory = 2.0;
+    m_dRelAccommodation = 0.3;
+    m_dAccommodationTau = 10.0;
+    m_dAhpEquilibrium = -70;
+    m_dAhpTau = 3.0;
+    m_dSpikePeak = 0.0;
+    m_dSpikeStrength = 10.0;
+    m_dSynTriggerLevel = 0.0;
+    m_bOUCurrent = 0;
+    m_dTonicCurrent = 0.0;
+    m_dOUCurrentSD = 0.05;
+    m_dOUCurrentTau = 5.0;
+    static const double means[kVariedCount] = {-40, 0.3, -60, 1.0, 0.4};
+    for (int i = 0; i < kVariedCount; ++i) {
+        m_dMean[i] = m_dVaried[i] = m_dWorking[i] = means[i];
+        m_dVariation[i] = 0.05;
+        m_bVary[i] = 0;
+    }
+    m_dMembraneNoise = 0.0;
+    m_dInitialV = -70;
+    static const double ou[2][4] = {{0, 0.1, 0.03, 3}, {-75, 0.5, 0.06, 10}};
+    for (int g = 0; g < 2; ++g) {
+        m_OU[g].active = 0;
+        m_OU[g].equilibrium = ou[g][0];
+        m_OU[g].average = ou[g][1];
+        m_OU[g].sd = ou[g][2];
+        m_OU[g].tau = ou[g][3];
+    }
+    m_dCaInitial = 100;
+    m_dCaFluxFactor = 25;
+    m_dCaSeqTau = 500;
+    m_dCaMin = 0.1;
+    m_dNaFluxFactor = 1.0;
+    m_dNaInitial = 50;
+    m_dPumpMax = 0.4;
+    m_dPumpMid = 14.5;
+    m_dPumpInvSens = 0.4;
+    m_dPumpTurnOn = 10;
+    m_dPumpSaturation = 90;
+    m_dPumpTau = 0.0;
+    m_nPumpType = 0;
+    m_strPumpEqn = QStringLiteral("0");
+    SetDefaultSpinProps();
+
+    m_dCa = 100;
+    m_dNa = 50;
+    m_bTrackCa = 1;
+    m_bTrackNa = 1;
+    m_dECa = 0;
+    m_dENa = 0;
+    m_dPumpLinearRange = -1;
+    CompilePumpEquation();
+    ApplyRandomVariation();
+}
+
+CVoltDepChan* CBaseNeuron::AddFastNaChannel()
+{
+    auto channel = std::make_unique<CVoltDepChan>();
+    channel->m_strDescription = QStringLiteral("Another fast Na channel");
+    channel->AddGate()->SetStandardHHm();
+    channel->AddGate()->SetStandardHHh();
+    m_channels.push_back(std::move(channel));
+    return m_channels.back().get();
+}
+
+void CBaseNeuron::DeleteAllChannels()
+{
+    m_channels.clear();
+}
+
+void CBaseNeuron::CopyFrom(const CBaseNeuron& s)
+{
+    m_dNeuronFactor = s.m_dNeuronFactor;
+    m_bIntegrateAndFire = s.m_bIntegrateAndFire;
+    m_dDiameter = s.m_dDiameter;
+    m_bNaPerSpike = s.m_bNaPerSpike;
+    m_dNaChargePerSpike = s.m_dNaChargePerSpike;
+    m_bCaPerSpike = s.m_bCaPerSpike;
+    m_dCaChargePerSpike = s.m_dCaChargePerSpike;
+    m_dLength = s.m_dLength;
+    m_bCylinder = s.m_bCylinder;
+    m_nCompartment = s.m_nCompartment;
+    m_dRefractory = s.m_dRefractory;
+    m_dRelAccommodation = s.m_dRelAccommodation;
+    m_dAccommodationTau = s.m_dAccommodationTau;
+    m_dAhpEquilibrium = s.m_dAhpEquilibrium;
+    m_dAhpTau = s.m_dAhpTau;
+    m_dSpikePeak = s.m_dSpikePeak;
+    m_dSpikeStrength = s.m_dSpikeStrength;
+    m_dSynTriggerLevel = s.m_dSynTriggerLevel;
+    m_bOUCurrent = s.m_bOUCurrent;
+    m_dTonicCurrent = s.m_dTonicCurrent;
+    m_dOUCurrentSD = s.m_dOUCurrentSD;
+    m_dOUCurrentTau = s.m_dOUCurrentTau;
+    for (int i = 0; i < kVariedCount; ++i) {
+        m_dWorking[i] = s.m_dWorking[i];
+        m_dMean[i] = s.m_dMean[i];
+        m_dVariation[i] = s.m_dVariation[i];
+        m_bVary[i] = s.m_bVary[i];
+    }
+    m_dMembraneNoise = s.m_dMembraneNoise;
+    m_dInitialV = s.m_dInitialV;
+    for (int g = 0; g < 2; ++g) {
+        m_OU[g].active = s.m_OU[g].active;
+        m_OU[g].equilibrium = s.m_OU[g].equilibrium;
+        m_OU[g].average = s.m_OU[g].average;
+        m_OU[g].sd = s.m_OU[g].sd;
+        m_OU[g].tau = s.m_OU[g].tau;
+    }
+    m_dCaInitial = s.m_dCaInitial;
+    m_dCaFluxFactor = s.m_dCaFluxFactor;
+    m_dCaSeqTau = s.m_dCaSeqTau;
+    m_dCaMin = s.m_dCaMin;
+    m_dNaFluxFactor = s.m_dNaFluxFactor;
+    m_dNaInitial = s.m_dNaInitial;
+    m_dPumpMax = s.m_dPumpMax;
+    m_dPumpMid = s.m_dPumpMid;
+    m_dPumpInvSens = s.m_dPumpInvSens;
+    m_dPumpTurnOn = s.m_dPumpTurnOn;
+    m_dPumpSaturation = s.m_dPumpSaturation;
+    m_dPumpTau = s.m_dPumpTau;
+    m_nPumpType = s.m_nPumpType;
+    m_strPumpEqn = s.m_strPumpEqn;
+    CompilePumpEquation();
+    DeleteAllChannels();
+    for (const auto& channel : s.m_channels)
+        m_channels.push_back(std::make_unique<CVoltDepChan>(*channel));
+    ApplyRandomVariation();
+}
+
+bool CBaseNeuron::IsNearlyEqual(double a, double b, double tolerance)
+{
+    return ::IsNearlyEqual(a, b, tolerance);
+}
+
+namespace {
+// The double parameters outside the varied groups, as IsSameAs compares them.
+constexpr double CBaseNeuron::*kComparedDoubles[] = {
+    &CBaseNeuron::m_dNeuronFactor,     &CBaseNeuron::m_dDiameter,
+    &CBaseNeuron::m_dNaChargePerSpike, &CBaseNeuron::m_dCaChargePerSpike,
+    &CBaseNeuron::m_dLength,           &CBaseNeuron::m_dRefractory,
+    &CBaseNeuron::m_dRelAccommodation, &CBaseNeuron::m_dAccommodationTau,
+    &CBaseNeuron::m_dAhpEquilibrium,   &CBaseNeuron::m_dAhpTau,
+    &CBaseNeuron::m_dSpikePeak,        &CBaseNeuron::m_dSpikeStrength,
+    &CBaseNeuron::m_dSynTriggerLevel,  &CBaseNeuron::m_dTonicCurrent,
+    &CBaseNeuron::m_dOUCurrentSD,      &CBaseNeuron::m_dOUCurrentTau,
+    &CBaseNeuron::m_dMembraneNoise,    &CBaseNeuron::m_dInitialV,
+    &CBaseNeuron::m_dCaInitial,        &CBaseNeuron::m_dCaFluxFactor,
+    &CBaseNeuron::m_dCaSeqTau,         &CBaseNeuron::m_dCaMin,
+    &CBaseNeuron::m_dNaFluxFactor,     &CBaseNeuron::m_dNaInitial,
+    &CBaseNeuron::m_dPumpMax,          &CBaseNeuron::m_dPumpMid,
+    &CBaseNeuron::m_dPumpInvSens,      &CBaseNeuron::m_dPumpTurnOn,
+    &CBaseNeuron::m_dPumpSaturation,   &CBaseNeuron::m_dPumpTau,
+};
+} // namespace
+
+bool CBaseNeuron::IsSameAs(const CBaseNeuron& o) const
+{
+    // The varied values are random draws: two copies of one neuron differ in them.
+    const auto near = [](double a, double b) { return ::IsNearlyEqual(a, b, kEqualityTolerance); };
+    for (int i = 0; i < kVariedCount; ++i)
+        if (!near(m_dWorking[i], o.m_dWorking[i]) || !near(m_dMean[i], o.m_dMean[i]) ||
+            !near(m_dVariation[i], o.m_dVariation[i]) || m_bVary[i] != o.m_bVary[i])
+            return false;
+    for (int g = 0; g < 2; ++g)
+        if (m_OU[g].active != o.m_OU[g].active || !near(m_OU[g].equilibrium, o.m_OU[g].equilibrium) ||
+            !near(m_OU[g].average, o.m_OU[g].average) || !near(m_OU[g].sd, o.m_OU[g].sd) ||
+            !near(m_OU[g].tau, o.m_OU[g].tau))
+            return false;
+    for (double CBaseNeuron::*field : kComparedDoubles)
+        if (!near(this->*field, o.*field))
+            return false;
+    return m_bIntegrateAndFire == o.m_bIntegrateAndFire && m_bNaPerSpike == o.m_bNaPerSpike &&
+           m_bCaPerSpike == o.m_bCaPerSpike && m_bCylinder == o.m_bCylinder && m_nCompartment == o.m_nCompartment &&
+           m_bOUCurrent == o.m_bOUCurrent && m_nPumpType == o.m_nPumpType && m_strPumpEqn == o.m_strPumpEqn;
+}
+
+double CBaseNeuron::CalcSurfaceArea() const
+{
+    if (m_bCylinder)
+        return kPi * m_dDiameter * m_dLength;
+    const double r = m_dDiameter / 2;
+    return 4 * kPi * r * r;
+}
+
+double CBaseNeuron::CalcVolume() const
+{
+    const double r = m_dDiameter / 2;
+    if (m_bCylinder)
+        return kPi * r * r * m_dLength;
+    return 4 * kPi * r * r * r / 3;
+}
+
+// ---- Run ----
+
+void CBaseNeuron::SetNernstPotentials()
+{
+    m_dECa = LogRatio(ExtracellularCa * 1e6, m_dCa) * kRTOver2F;
+    m_dENa = LogRatio(ExtracellularNa, m_dNa) * kRTOverF;
+}
+
+int CBaseNeuron::PrepareRun(double initialV)
+{
+    const double area = CalcSurfaceArea() * 1e-8 * 1000;
+    // A cell without volume has no concentrations to change.
+    const double volume = CalcVolume();
+    const double fluxBase = volume > 0 ? 1e6 / (volume * kFaraday) : 0.0;
+    m_dCaFlux = fluxBase * 0.5 * m_dCaFluxFactor;
+    m_dPumpScale = 1.0;
+    m_dInvSeqTau = 1 / m_dCaSeqTau;
+    m_dNaFlux = fluxBase * m_dNaFluxFactor;
+    m_dNaFlux3 = 3 * m_dNaFlux;
+
+    m_dTotalPumpMax = area * m_dPumpMax;
+    m_dPumpLinearRange = m_dPumpSaturation - m_dPumpTurnOn;
+    m_dTotalLeakG = area * m_dWorking[kLeakG];
+    m_dTotalCap = area * m_dWorking[kCapacitance];
+
+    m_dExtraCurrent = 0;
+    m_dPumpCurrent = 0;
+    m_dV = initialV;
+    m_dCa = std::max(m_dCaInitial, kCaFloor);
+    m_dNa = m_dNaInitial;
+
+    m_bVaryECa = ECaVariable ? CarriesCa() : 0;
+    m_bVaryENa = ENaVariable ? CarriesNa() : 0;
+
+    m_dGHKCurrent = 0;
+    m_dLeakCurrent = (m_dV - m_dWorking[kLeakE]) * m_dTotalLeakG;
+    m_dLeakGxE = m_dTotalLeakG * m_dWorking[kLeakE];
+
+    SetNernstPotentials();
+
+    m_bTrackCa = 0;
+    m_bTrackNa = 0;
+    m_dCaCurrent = 0;
+    m_dNaCurrent = 0;
+
+    double channelSum = 0;
+    int result = 1;
+    for (const auto& channel : m_channels)
+        PrepareChannel(*channel, area, channelSum, result);
+    if (m_bNaPerSpike)
+        m_bTrackNa = 1;
+    m_dTotalCurrent = channelSum + m_dLeakCurrent;
+    return result;
+}
+
+void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result)
+{
+    if (channel.m_dFractionCa > 0)
+        m_bTrackCa = 1;
+    if (channel.m_dFractionNa > 0)
+        m_bTrackNa = 1;
+    channel.m_bCarriesCaOrNa = channel.m_dFractionCa > 0 || channel.m_dFractionNa > 0 ? 1 : 0;
+    channel.m_dTotalConductance = area * channel.m_dMaxCond;
+    channel.m_dTotalPermeability = area * channel.m_dGHKPermeability;
+    for (const auto& gate : channel.m_gates) {
+        if (!gate->SetSteadyState(m_dV, m_dCa, m_dNa)) {
+            result = 0;
+            return;
+        }
+    }
+    if (channel.m_bUseGHK) {
+        // The GHK constants first: the current below depends on them.
+        const std::int32_t z = channel.m_nGHKValency;
+        channel.m_dZFoverRT = z * kFOverRT;
+        channel.m_dGHKFactor = z * kFaraday * channel.m_dZFoverRT;
+        if (channel.m_dFractionCa > 0) {
+            channel.m_dInnerConc = m_dCaInitial * 1e-12;
+            channel.m_dOuterConc = ExtracellularCa * 1e-6;
+        } else if (channel.m_dFractionNa > 0) {
+            channel.m_dInnerConc = m_dNaInitial * 1e-6;
+            channel.m_dOuterConc = ExtracellularNa * 1e-6;
+        } else {
+            channel.m_dInnerConc = channel.m_dGHKInner * 1e-6;
+            channel.m_dOuterConc = channel.m_dGHKOuter * 1e-6;
+        }
+        // The potential at which the GHK current is zero, with the constant of that current.
+        channel.m_dGHKEquilibrium = z != 0 ? kRTOverF * LogRatio(channel.m_dOuterConc, channel.m_dInnerConc) / z : 0.0;
+    }
+    channel.Compute(*this);
+    channelSum += channel.m_dCurrent;
+    if (channel.m_bUseGHK)
+        m_dGHKCurrent += channel.m_dCurrent;
+}
+
+int CBaseNeuron::SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt)
+{
+    m_dGHKCurrent = 0;
+    for (const auto& channel : m_channels) {
+        for (const auto& gate : channel->m_gates)
+            if (!gate->Advance(dt, m_dV, m_dCa, m_dNa))
+                return 0;
+        const double ge = channel->Compute(*this);
+        if (channel->m_bUseGHK) {
+            m_dGHKCurrent += channel->m_dCurrent;
+        } else {
+            *sumGE += ge;
+            *sumI += channel->m_dCurrent;
+            *sumG += channel->m_dConductance;
+        }
+    }
+    return 1;
+}
+
+void CBaseNeuron::UpdateIonConcentrations(double dt)
+{
+    if (m_bTrackCa) {
+        m_dCa += dt * (-m_dCaFlux * m_dCaCurrent - (m_dCa - m_dCaMin) * m_dInvSeqTau);
+        if (!(m_dCa >= kCaFloor)) // also a not-a-number
+            m_dCa = kCaFloor;
+    }
+    if (m_bTrackNa) {
+        const double target = CalcNaPumpCurrent();
+        if (m_dPumpTau == 0)
+            m_dPumpCurrent = target;
+        else
+            m_dPumpCurrent += (target - m_dPumpCurrent) * dt / m_dPumpTau;
+        m_dNa += dt * (-m_dNaFlux * m_dNaCurrent - m_dNaFlux3 * m_dPumpCurrent);
+        if (!(m_dNa >= kNaFloor))
+            m_dNa = kNaFloor;
+    }
+    if (m_bVaryECa)
+        m_dECa = LogRatio(ExtracellularCa * 1e6, m_dCa) * kRTOver2F;
+    if (m_bVaryENa)
+        m_dENa = LogRatio(ExtracellularNa, m_dNa) * kRTOverF;
+}
+
+double CBaseNeuron::CalcNaPumpCurrent()
+{
+    if (m_dTotalPumpMax == 0)
+        return 0;
+    double s = m_dPumpScale;
+    for (const double* factor : m_pumpBlockFactors)
+        s *= *factor;
+    switch (m_nPumpType) {
+    case 0:
+        if (m_dNa <= m_dPumpTurnOn)
+            return 0;
+        if (m_dNa >= m_dPumpSaturation)
+            return s * m_dTotalPumpMax;
+        return s * m_dTotalPumpMax * (m_dNa - m_dPumpTurnOn) / m_dPumpLinearRange;
+    case 1:
+        return s * m_dTotalPumpMax / (1 + std::exp(ExpArgument(m_dPumpMid - m_dNa, m_dPumpInvSens)));
+    case 2:
+        try {
+            return s * m_pumpParser.Eval();
+        } catch (const mu::ParserError&) {
+            return 0; // the compiled expression was checked; nothing is expected here
+        }
+    default:
+        return 0;
+    }
+}
+
+void CBaseNeuron::CompilePumpEquation()
+{
+    DefineExtraParserFunctions(m_pumpParser, {{QStringLiteral("v"), &m_dV},
+                                              {QStringLiteral("c"), &m_dCa},
+                                              {QStringLiteral("Ca"), &m_dCa},
+                                              {QStringLiteral("Na"), &m_dNa},
+                                              {QStringLiteral("n"), &m_dNa},
+                                              {QStringLiteral("m"), &m_dTotalPumpMax}});
+    try {
+        CompileExpression(m_pumpParser, m_strPumpEqn);
+    } catch (const mu::ParserError& e) {
+        AfxMessageBox(ParserMessage(e), MB_OK);
+    }
+}
+
+// ---- Random variation ----
+
+void CBaseNeuron::ApplyRandomVariation()
+{
+    const auto vary = [this](int param, double scale, int record) {
+        const double z = DrawStandardNormal();
+        m_dVaried[param] = Clamped(m_dMean[param] + scale * z * m_dVariation[param], m_spinProps[record]);
+    };
+    vary(kLeakG, m_dMean[kLeakG], kSpinLeakG);
+    vary(kLeakE, std::fabs(m_dMean[kLeakE]), kSpinLeakE);
+    vary(kCapacitance, m_dMean[kCapacitance], kSpinCapacitance);
+    vary(kAhpG, m_dMean[kAhpG], kSpinAhpG);
+    vary(kThreshold, m_dMean[kThreshold], kSpinThreshold);
+    for (const auto& channel : m_channels) {
+        const double z = DrawStandardNormal();
+        const double g = channel->m_dMeanMaxCond;
+        channel->m_dVariedMaxCond = Clamped(g + g * z * channel->m_dCondVariation, channel->m_spinMaxCond);
+    }
+}
+
+int CBaseNeuron::HasVariedParameters() const
+{
+    for (std::int32_t vary : m_bVary)
+        if (vary)
+            return 1;
+    for (const auto& channel : m_channels)
+        if (channel->m_bVaryCond)
+            return 1;
+    return 0;
+}
+
+int CBaseNeuron::SelectWorkingValues(int randomise)
+{
+    int anyVaried = 0;
+    for (int i = 0; i < kVariedCount; ++i) {
+        const bool varied = m_bVary[i] && randomise;
+        m_dWorking[i] = varied ? m_dVaried[i] : m_dMean[i];
+        anyVaried |= varied ? 1 : 0;
+    }
+    for (const auto& channel : m_channels) {
+        const bool varied = channel->m_bVaryCond && randomise;
+        channel->m_dMaxCond = varied ? channel->m_dVariedMaxCond : channel->m_dMeanMaxCond;
+        anyVaried |= varied ? 1 : 0;
+    }
+    return anyVaried;
+}

@@ -1,0 +1,207 @@
+// The membrane part of every simulated neuron of the advanced HH and network models:
+// passive and integrate-and-fire properties, noise and tonic inputs, the voltage-
+// dependent channels, the intracellular Ca and Na pools with the Na pump, and the random
+// variation of five parameters and of each channel's conductance.
+//
+// Units: mV, ms, µF/cm², mS/cm², µm, nA; intracellular Ca nM, intracellular Na and both
+// extracellular concentrations mM.
+#pragma once
+
+#include "controls/NumericSpinProps.h"
+#include "membrane/VoltDepChan.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <muParser.h>
+#include <vector>
+
+class CArchive;
+class QWidget;
+
+// The model-wide Ca and Na settings: one value each for the whole program, stored with
+// every neuron.
+extern std::int32_t ECaVariable;
+extern std::int32_t ENaVariable;
+extern double ExtracellularNa; // mM
+extern double ExtracellularCa; // mM
+extern CNumericSpinProps ExtracellularCaSpinProps;
+
+// RT/F at 294 K (mV), its half for the divalent ion, F/RT (per mV) and Faraday's constant.
+constexpr double kRTOverF = 25.334959790239893;
+constexpr double kRTOver2F = 12.667479895119946;
+constexpr double kFOverRT = 0.03947115007402707;
+constexpr double kFaraday = 96485.33212331;
+
+class CBaseNeuron {
+public:
+    // The five varied parameters, in the order of their working, mean and varied values.
+    enum VariedParam { kThreshold, kLeakG, kLeakE, kCapacitance, kAhpG, kVariedCount };
+    // The spin records of the remaining entry fields: group A's 19, group B's 6, group
+    // C's 2 and the pump time constant's.
+    enum SpinRecord {
+        kSpinLeakG = 0,
+        kSpinLeakE = 1,
+        kSpinCapacitance = 2,
+        kSpinThreshold = 8,
+        kSpinAhpG = 13,
+        kSpinGroupA = 0,
+        kSpinGroupACount = 19,
+        kSpinGroupB = 19,
+        kSpinGroupBCount = 6,
+        kSpinPumpTurnOn = 25,
+        kSpinPumpSaturation = 26,
+        kSpinPumpTau = 27,
+        kSpinCount = 28,
+    };
+    // The Ca records: initial, current-to-flux factor, sequestration time constant, minimum.
+    enum CaSpin { kSpinCaInitial, kSpinCaFlux, kSpinCaSeqTau, kSpinCaMin };
+    static constexpr std::int32_t kVersion = 8;
+
+    struct OUConductance {
+        std::int32_t active = 0;
+        double equilibrium = 0;
+        double average = 0;
+        double sd = 0;
+        double tau = 0;
+        CNumericSpinProps spin[4]; // equilibrium, average, SD, time constant
+    };
+
+    CBaseNeuron();
+    CBaseNeuron(const CBaseNeuron&) = delete;
+    CBaseNeuron& operator=(const CBaseNeuron&) = delete;
+    virtual ~CBaseNeuron();
+
+    virtual int CarriesNa();
+    virtual int CarriesCa();
+
+    void SetDefaults();
+    CVoltDepChan* AddFastNaChannel();
+    void DeleteAllChannels();
+    void CopyFrom(const CBaseNeuron& source);
+    bool IsSameAs(const CBaseNeuron& other) const;
+    static bool IsNearlyEqual(double a, double b, double tolerance);
+    double CalcSurfaceArea() const; // µm²
+    double CalcVolume() const;      // µm³
+
+    // Run preparation: 1 when every gate took its initial state, else 0.
+    int PrepareRun(double initialV);
+    // One step of the channels into the sums of g·E, I and g of the non-GHK channels;
+    // 0 as soon as a gate fails.
+    int SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt);
+    void UpdateIonConcentrations(double dt);
+    double CalcNaPumpCurrent();
+    void CompilePumpEquation();
+    void ApplyRandomVariation();
+    int HasVariedParameters() const;
+    int SelectWorkingValues(int randomise);
+
+    // Archive, neuron file, clipboard and text reports.
+    void Serialize(CArchive& ar);
+    void SaveToFile();
+    void CopyToClipboard(QWidget* owner);
+    QString GetParamsText(bool header, int index) const;
+    QString GetCaParamsText() const;
+    QString GetNaParamsText() const;
+    QString GetChannelsText() const;
+
+    CVoltDepChan& Channel(int i) { return *m_channels[size_t(i)]; }
+    int ChannelCount() const { return int(m_channels.size()); }
+
+    // ---- Parameters ----
+    double m_dNeuronFactor = 1.0;
+    std::int32_t m_bIntegrateAndFire = 1;
+    double m_dDiameter = 50;
+    std::int32_t m_bNaPerSpike = 0;
+    double m_dNaChargePerSpike = 1.4; // µC/cm²
+    CNumericSpinProps m_spinNaCharge;
+    std::int32_t m_bCaPerSpike = 0;
+    double m_dCaChargePerSpike = 1.4;
+    CNumericSpinProps m_spinCaCharge;
+    double m_dLength = 100;
+    CNumericSpinProps m_spinLength;
+    std::int32_t m_bCylinder = 0;
+    std::int32_t m_nCompartment = 0;
+    double m_dRefractory = 2.0;
+    double m_dRelAccommodation = 0.3;
+    double m_dAccommodationTau = 10.0;
+    double m_dAhpEquilibrium = -70;
+    double m_dAhpTau = 3.0;
+    double m_dSpikePeak = 0.0;
+    double m_dSpikeStrength = 10.0;
+    double m_dSynTriggerLevel = 0.0;
+    std::int32_t m_bOUCurrent = 0;
+    double m_dTonicCurrent = 0.0;
+    double m_dOUCurrentSD = 0.05;
+    double m_dOUCurrentTau = 5.0;
+    double m_dWorking[kVariedCount] = {};
+    double m_dMean[kVariedCount] = {};
+    double m_dVaried[kVariedCount] = {};
+    double m_dVariation[kVariedCount] = {};
+    std::int32_t m_bVary[kVariedCount] = {};
+    double m_dMembraneNoise = 0.0;
+    double m_dInitialV = -70;
+    OUConductance m_OU[2];
+    double m_dCaInitial = 100; // nM
+    double m_dCaFluxFactor = 25;
+    double m_dCaSeqTau = 500; // ms
+    double m_dCaMin = 0.1;    // nM
+    CNumericSpinProps m_spinCa[4];
+    double m_dNaFluxFactor = 1.0;
+    double m_dNaInitial = 50; // mM
+    double m_dPumpMax = 0.4;  // current density
+    double m_dPumpMid = 14.5; // mM
+    double m_dPumpInvSens = 0.4;
+    double m_dPumpTurnOn = 10;     // mM
+    double m_dPumpSaturation = 90; // mM
+    double m_dPumpTau = 0.0;       // ms; 0 follows [Na] at once
+    double m_dPumpLinearRange = -1;
+    std::int32_t m_nPumpType = 0; // 0 linear, 1 sigmoid, 2 user defined
+    QString m_strPumpEqn = QStringLiteral("0");
+    double m_dPumpScale = 1.0;
+    std::vector<const double*> m_pumpBlockFactors; // not owned
+    CNumericSpinProps m_spinProps[kSpinCount];
+    std::vector<std::unique_ptr<CVoltDepChan>> m_channels;
+
+    // ---- Run state ----
+    double m_dV = -70;
+    double m_dECa = 0;
+    double m_dENa = 0;
+    double m_dTotalLeakG = 0;
+    double m_dTotalCap = 0;
+    double m_dTotalPumpMax = 0;
+    double m_dCa = 100;
+    double m_dNa = 50;
+    std::int32_t m_bVaryECa = 0;
+    std::int32_t m_bVaryENa = 0;
+    double m_dPumpCurrent = 0;
+    double m_dExtraCurrent = 0;
+    double m_dLeakCurrent = 0;
+    double m_dTotalCurrent = 0;
+    double m_dCaCurrent = 0; // accumulated by the channels (and synapses) during a step
+    double m_dNaCurrent = 0;
+    std::int32_t m_bTrackCa = 1;
+    std::int32_t m_bTrackNa = 1;
+    double m_dGHKCurrent = 0;
+    double m_dCaFlux = 0;
+    double m_dNaFlux = 0;
+    double m_dNaFlux3 = 0;
+    double m_dInvSeqTau = 0;
+    mu::Parser m_pumpParser;
+    double m_dLeakGxE = 0;
+
+private:
+    void SetDefaultSpinProps();
+    void SetNernstPotentials();
+    void PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result);
+    void ReadArchive(CArchive& ar);
+    void WriteArchive(CArchive& ar) const;
+};
+
+// Reads a neuron archive (a .kvtm-nrn file's bytes or a clipboard block's archive) into
+// a neuron the caller has just constructed. A failed read throws CArchiveException and
+// leaves the model-wide settings as they were.
+void ReadNeuronArchive(const QByteArray& bytes, CBaseNeuron& neuron);
+// The same from a file or from the clipboard, reporting any failure: 1 when read.
+int LoadNeuronFromFile(const QString& path, CBaseNeuron& neuron);
+int PasteNeuronFromClipboard(QWidget* owner, CBaseNeuron& neuron);

@@ -1,0 +1,162 @@
+// One gate of a voltage-dependent channel: a two-state particle whose open probability
+// relaxes towards a voltage-dependent steady state, in one of eight kinetic forms.
+#pragma once
+
+#include "controls/NumericSpinProps.h"
+
+#include <QString>
+#include <cstdint>
+#include <muParser.h>
+#include <vector>
+
+class CArchive;
+
+// Puts every gate into table mode. The advanced HH model sets it at each run start;
+// every gate archive stores it and reading one sets it.
+extern std::int32_t GateLookupTables;
+
+class CChanGate {
+public:
+    enum Form : std::int32_t {
+        kHHm = 0,
+        kHHh = 1,
+        kHHn = 2,
+        kSigmoidInfTau = 3,
+        kHHTypeAlphaBeta = 4,
+        kGenericAlphaBeta = 5,
+        kUserInfTau = 6,
+        kUserAlphaBeta = 7,
+    };
+    // The OK flags, in their stored order.
+    enum OkFlag { kOkPredefInfTau, kOkUserInfTau, kOkHHAlphaBeta, kOkGenericAlphaBeta, kOkUserAlphaBeta, kOkCount };
+
+    // The lookup tables: entry i holds V = -130 + 0.1 i mV.
+    static constexpr int kTableSize = 2000;
+    static constexpr double kTableStart = -130.0;
+    static constexpr double kTableStep = 0.1;
+    static constexpr std::int32_t kVersion = 4;
+
+    CChanGate();
+    // Copies the parameters, equations and spin records; the value, the rates and the
+    // tables are not copied.
+    CChanGate(const CChanGate& other);
+    CChanGate& operator=(const CChanGate&) = delete;
+    ~CChanGate();
+
+    // Evaluates the gate at (v, ca, na), stores the rates, steady state and time constant
+    // and sets the value to the steady state. 0 after an equation error or an impossible
+    // (not-a-number) steady state, each reported.
+    int SetSteadyState(double v, double ca, double na);
+    // One step dt. 0 after a not-a-number value or an equation error (each reported).
+    int Advance(double dt, double v, double ca, double na);
+    static double HHTypeRate(int type, double v, double a, double b, double c);
+    // Fills the tables over -130 ... 69.9 mV at Ca = Na = 1. Range notices and errors are
+    // shown once per build. 0 after an equation error or a not-a-number entry.
+    int BuildLookupTables();
+
+    void DefineVariables();
+    // Compiles the four equations; each rejected one shows the parser's message.
+    void CompileEquations();
+    void SetUserEquation3(QString text);
+    void SetUserEquation4(QString text);
+    void SetStandardHHm();
+    void SetStandardHHh();
+    void SetStandardHHn();
+    void ReportParserError(const mu::ParserError& error, double v);
+
+    bool operator==(const CChanGate& other) const;
+    bool IsEquivalent(const CChanGate& other) const;
+    void Serialize(CArchive& ar);
+    void ToText(int index, QString& text) const;
+    static bool IsNaN(double x);
+
+    // Whether the equations of the current form read Ca or Na. Such a gate is evaluated
+    // directly even in table mode, since the tables hold Ca = Na = 1.
+    bool UsesIonConcentrations() const;
+
+    // What a step reads and writes comes first, together.
+    double m_dValue = 0.0;
+    std::int32_t m_nForm = kHHm;
+    std::int32_t m_nExponent = 3;
+    std::int32_t m_bTablesBuilt = 0;
+    std::int32_t m_bReportParserErrors = 1;
+    // The rates, steady state and time constant last evaluated.
+    double m_dAlpha = 0.0;
+    double m_dBeta = 0.0;
+    double m_dInf = 0.0;
+    double m_dTau = 0.0;
+    // The variables the four parsers read.
+    double m_dParserV = 0.0;
+    double m_dParserCa = 1.0;
+    double m_dParserNa = 1.0;
+    // Whether each parser's expression reads c, Ca or Na: alpha, beta, inf, tau.
+    bool m_bParserUsesIons[4] = {};
+    // Built in table mode only; an entry holds both values, read together.
+    struct TableEntry {
+        double inf;
+        double tau;
+    };
+    std::vector<TableEntry> m_table;
+
+    double m_dVmid = -40.0;
+    double m_dSmid = 5.0;
+    double m_dTauMax = 5.0;
+    std::int32_t m_nAlphaType = 3;
+    double m_dAlphaABC[3] = {};
+    std::int32_t m_nBetaType = 2;
+    double m_dBetaABC[3] = {};
+    double m_dGenAlpha[6] = {};
+    double m_dGenBeta[6] = {};
+
+    CNumericSpinProps m_spinVmid;
+    CNumericSpinProps m_spinSmid;
+    CNumericSpinProps m_spinTauMax;
+    CNumericSpinPropsInt m_spinAlphaType;
+    CNumericSpinProps m_spinAlphaABC[3];
+    CNumericSpinPropsInt m_spinBetaType;
+    CNumericSpinProps m_spinBetaABC[3];
+    CNumericSpinProps m_spinGenAlpha[6];
+    CNumericSpinProps m_spinGenBeta[6];
+
+    std::int32_t m_nOK[kOkCount] = {};
+    QString m_strAlphaEqn;
+    QString m_strBetaEqn;
+    QString m_strInfEqn;
+    QString m_strTauEqn;
+    CNumericSpinPropsInt m_spinExponent;
+    QString m_strDescription;
+
+    mu::Parser m_alphaParser;
+    mu::Parser m_betaParser;
+    mu::Parser m_infParser;
+    mu::Parser m_tauParser;
+
+private:
+    struct RangeIssues {
+        bool infOutOfRange = false;
+        bool tauNegative = false;
+    };
+
+    void SetDefaultSpinProps();
+    void SetStandard(std::int32_t form, const double* numbers, const char* alphaEqn, const char* betaEqn,
+                     std::int32_t exponent, const char* description);
+    void CopyParameters(const CChanGate& other);
+    void CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid);
+    void CompileAllEquations(bool replaceInvalid);
+    void NoteIonUse();
+    void SetUserEquation(mu::Parser& parser, const QString& text);
+
+    // The rates of the alpha/beta forms at v (forms 6 and 7 may throw mu::ParserError).
+    void EvaluateRates(double v, double ca, double na);
+    // The steady state and time constant of forms 3 and 6 at v.
+    void EvaluateInfTau(double v, double ca, double na);
+    // Rates, steady state and time constant of any form, with the range checks.
+    void EvaluateSteadyState(double v, double ca, double na, RangeIssues& issues);
+    int BuildTables(RangeIssues& issues);
+    void ShowRangeNotices(const RangeIssues& issues) const;
+    void ReportNotANumber() const;
+    void ReportSteadyStateNaN(double v) const;
+    bool UseTables() const;
+    int AdvanceFromTables(double dt, double v);
+    void RelaxTowardsSteadyState(double dt);
+};

@@ -1,0 +1,77 @@
+// Small pieces the gates, channels, neurons and stimuli share: the program's equality of
+// doubles, equality of spin records, counts read from archives, and guarded arithmetic.
+#pragma once
+
+#include "controls/NumericSpinProps.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+#include <cstdint>
+
+// The program's equality of doubles is IsNearlyEqual(a, b, 1e-7).
+inline bool IsNearlyEqual(double a, double b, double tolerance)
+{
+    return std::fabs(a - b) < tolerance;
+}
+constexpr double kEqualityTolerance = 1e-7;
+
+// Doubles within 1e-7, integers and format exact.
+inline bool SpinPropsEqual(const CNumericSpinProps& a, const CNumericSpinProps& b)
+{
+    return IsNearlyEqual(a.m_dStep, b.m_dStep, kEqualityTolerance) &&
+           IsNearlyEqual(a.m_dMax, b.m_dMax, kEqualityTolerance) &&
+           IsNearlyEqual(a.m_dMin, b.m_dMin, kEqualityTolerance) && a.m_strFormat == b.m_strFormat &&
+           a.m_nAccelStep == b.m_nAccelStep && a.m_nAccelDelay == b.m_nAccelDelay;
+}
+
+inline bool SpinPropsEqual(const CNumericSpinPropsInt& a, const CNumericSpinPropsInt& b)
+{
+    return a.m_nStep == b.m_nStep && a.m_nMax == b.m_nMax && a.m_nMin == b.m_nMin && a.m_strFormat == b.m_strFormat &&
+           a.m_nAccelStep == b.m_nAccelStep && a.m_nAccelDelay == b.m_nAccelDelay;
+}
+
+inline void SetSpinProps(CNumericSpinProps& props, double step, double max, double min, const char* format = nullptr)
+{
+    props.m_dStep = step;
+    props.m_dMax = max;
+    props.m_dMin = min;
+    if (format)
+        props.m_strFormat = QString::fromLatin1(format);
+}
+
+inline void SetSpinProps(CNumericSpinPropsInt& props, int step, int max, int min, const char* format)
+{
+    props.m_nStep = step;
+    props.m_nMax = max;
+    props.m_nMin = min;
+    props.m_strFormat = QString::fromLatin1(format);
+}
+
+// An int32 element count, checked against the bytes left when each element takes at
+// least minBytesEach bytes; a negative or impossible count fails the load.
+inline std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach)
+{
+    const std::int32_t n = ar.ReadInt();
+    if (n < 0 || qsizetype(n) > ar.BytesLeft() / minBytesEach)
+        throw CArchiveException(CArchiveException::badValue);
+    return n;
+}
+
+// x to the power n by squaring; exponents below 1 give 1.
+inline double IntPower(double x, std::int32_t n)
+{
+    double result = 1.0;
+    for (; n > 0; n >>= 1) {
+        if (n & 1)
+            result *= x;
+        x *= x;
+    }
+    return result;
+}
+
+// num / den for the argument of an exponential: 0 / 0 gives the limit 0 (exp gives 1),
+// a zero divisor otherwise gives the infinity of the limit.
+inline double ExpArgument(double num, double den)
+{
+    return num == 0 ? 0.0 : num / den;
+}

@@ -1,0 +1,372 @@
+// The neuron's archive, its .kvtm-nrn file, its clipboard block and its text reports.
+#include "app/base/AppState.h"
+#include "app/base/ArchiveState.h"
+#include "controls/Clipboard.h"
+#include "membrane/BaseNeuron.h"
+#include "membrane/MembraneSupport.h"
+#include "membrane/UserEquations.h"
+#include "platform/Archive.h"
+#include "platform/CFormat.h"
+#include "platform/Ui.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// No channel archive is shorter than this.
+constexpr qsizetype kMinChannelBytes = 80;
+
+const char* TrueFalse(std::int32_t flag)
+{
+    return flag ? "True\n" : "False\n";
+}
+
+// The program-wide values a neuron archive sets, kept so that a failed read can put
+// them back.
+struct ModelWideSettings {
+    std::int32_t eCaVariable = ECaVariable;
+    std::int32_t eNaVariable = ENaVariable;
+    double extracellularNa = ExtracellularNa;
+    double extracellularCa = ExtracellularCa;
+    CNumericSpinProps extracellularCaSpin = ExtracellularCaSpinProps;
+    std::int32_t gateLookupTables = GateLookupTables;
+
+    void Restore() const
+    {
+        ECaVariable = eCaVariable;
+        ENaVariable = eNaVariable;
+        ExtracellularNa = extracellularNa;
+        ExtracellularCa = extracellularCa;
+        ExtracellularCaSpinProps = extracellularCaSpin;
+        GateLookupTables = gateLookupTables;
+    }
+};
+
+void ShowLoadFailure(const CArchiveException& e)
+{
+    AfxMessageBox(e.UserMessage(),
+                  MB_OK | (e.m_cause == CArchiveException::tooNewVersion ? MB_ICONSTOP : MB_ICONEXCLAMATION));
+}
+
+} // namespace
+
+// ---- Archive ----
+
+void CBaseNeuron::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        WriteArchive(ar);
+    else
+        ReadArchive(ar);
+}
+
+void CBaseNeuron::WriteArchive(CArchive& ar) const
+{
+    ar << QStringLiteral("start CBaseNeuron") << kVersion << m_dDiameter;
+    ar << m_dMean[kCapacitance] << m_dMean[kLeakE] << m_dMean[kLeakG];
+    ar << m_dVaried[kCapacitance] << m_dVaried[kLeakE] << m_dVaried[kLeakG];
+    ar << m_dVariation[kCapacitance] << m_dVariation[kLeakE] << m_dVariation[kLeakG];
+    ar << m_bVary[kCapacitance] << m_bVary[kLeakE] << m_bVary[kLeakG];
+    ar << m_dInitialV << m_dNeuronFactor << m_bIntegrateAndFire;
+    ar << m_dMean[kThreshold] << m_dVaried[kThreshold] << m_dVariation[kThreshold] << m_bVary[kThreshold];
+    ar << m_dSpikePeak << m_dSpikeStrength << m_dRefractory << m_dRelAccommodation << m_dAccommodationTau
+       << m_dAhpEquilibrium;
+    ar << m_dWorking[kAhpG] << m_dVaried[kAhpG] << m_dVariation[kAhpG] << m_bVary[kAhpG];
+    ar << m_dAhpTau << m_dMembraneNoise << m_dTonicCurrent << m_bOUCurrent << m_dOUCurrentSD << m_dOUCurrentTau
+       << m_dSynTriggerLevel;
+    ar << std::int32_t(m_channels.size());
+    for (const auto& channel : m_channels)
+        channel->Serialize(ar);
+    ar << m_dCaInitial << m_dCaFluxFactor << m_dCaSeqTau << m_dCaMin << m_dNaInitial << m_dNaFluxFactor << m_dPumpMax
+       << m_dPumpMid << m_dPumpInvSens << m_nPumpType << m_strPumpEqn;
+    for (const CNumericSpinProps& record : m_spinCa)
+        record.Write(ar);
+    for (int i = kSpinGroupA; i < kSpinGroupA + kSpinGroupACount; ++i)
+        m_spinProps[i].Write(ar);
+    ExtracellularCaSpinProps.Write(ar);
+    for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
+        m_spinProps[i].Write(ar);
+    ar << m_dPumpTurnOn << m_dPumpSaturation;
+    m_spinProps[kSpinPumpTurnOn].Write(ar);
+    m_spinProps[kSpinPumpSaturation].Write(ar);
+    ar << ECaVariable << ENaVariable << ExtracellularNa << ExtracellularCa;
+    for (const OUConductance& group : m_OU) {
+        ar << group.active << group.equilibrium << group.average << group.sd << group.tau;
+        for (const CNumericSpinProps& record : group.spin)
+            record.Write(ar);
+    }
+    ar << m_dPumpTau;
+    m_spinProps[kSpinPumpTau].Write(ar);
+    ar << m_dLength;
+    m_spinLength.Write(ar);
+    ar << m_bCylinder << m_nCompartment << m_bNaPerSpike << m_dNaChargePerSpike;
+    m_spinNaCharge.Write(ar);
+    ar << m_bCaPerSpike << m_dCaChargePerSpike;
+    m_spinCaCharge.Write(ar);
+    ar << QStringLiteral("end CBaseNeuron");
+}
+
+void CBaseNeuron::ReadArchive(CArchive& ar)
+{
+    QString marker;
+    ar >> marker;
+    const std::int32_t version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
+
+    const auto readMean = [&](int param) {
+        double v = 0;
+        ar >> v;
+        m_dMean[param] = m_dVaried[param] = m_dWorking[param] = v;
+    };
+    ar >> m_dDiameter;
+    readMean(kCapacitance);
+    readMean(kLeakE);
+    readMean(kLeakG);
+    if (version >= 2) {
+        ar >> m_dVaried[kCapacitance] >> m_dVaried[kLeakE] >> m_dVaried[kLeakG];
+        ar >> m_dVariation[kCapacitance] >> m_dVariation[kLeakE] >> m_dVariation[kLeakG];
+        for (int param : {kCapacitance, kLeakE, kLeakG})
+            m_bVary[param] = ar.ReadInt();
+    }
+    ar >> m_dInitialV >> m_dNeuronFactor;
+    m_bIntegrateAndFire = ar.ReadInt();
+    ar >> m_dMean[kThreshold];
+    if (version >= 2) {
+        ar >> m_dVaried[kThreshold] >> m_dVariation[kThreshold];
+        m_bVary[kThreshold] = ar.ReadInt();
+    }
+    ar >> m_dSpikePeak >> m_dSpikeStrength >> m_dRefractory >> m_dRelAccommodation >> m_dAccommodationTau >>
+        m_dAhpEquilibrium;
+    readMean(kAhpG);
+    if (version >= 2) {
+        ar >> m_dVaried[kAhpG] >> m_dVariation[kAhpG];
+        m_bVary[kAhpG] = ar.ReadInt();
+    }
+    ar >> m_dAhpTau >> m_dMembraneNoise >> m_dTonicCurrent;
+    m_bOUCurrent = ar.ReadInt();
+    ar >> m_dOUCurrentSD >> m_dOUCurrentTau >> m_dSynTriggerLevel;
+
+    DeleteAllChannels();
+    bool kindCodeOne = false;
+    const std::int32_t n = ReadElementCount(ar, kMinChannelBytes);
+    for (std::int32_t i = 0; i < n; ++i) {
+        auto channel = std::make_unique<CVoltDepChan>();
+        channel->Serialize(ar);
+        kindCodeOne = kindCodeOne || channel->m_nKindCode == 1;
+        m_channels.push_back(std::move(channel));
+    }
+
+    ar >> m_dCaInitial >> m_dCaFluxFactor;
+    if (version < 6) {
+        // Older files kept the factor in other units; they depend on the cell's size.
+        const double volume = CalcVolume();
+        if (m_dDiameter > 0 && volume > 0)
+            m_dCaFluxFactor =
+                ((50 / m_dDiameter) * (50 / m_dDiameter) * m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
+    }
+    ar >> m_dCaSeqTau >> m_dCaMin >> m_dNaInitial >> m_dNaFluxFactor >> m_dPumpMax >> m_dPumpMid >> m_dPumpInvSens;
+    m_nPumpType = ar.ReadInt();
+    ar >> m_strPumpEqn;
+    try {
+        CompileExpression(m_pumpParser, m_strPumpEqn);
+    } catch (const mu::ParserError& e) {
+        AfxMessageBox(QStringLiteral("The Na pump equation \"%1\" cannot be used: %2\nIt has been replaced by \"0\".")
+                          .arg(m_strPumpEqn, ParserMessage(e)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_strPumpEqn = QStringLiteral("0");
+        CompilePumpEquation();
+    }
+
+    if (version >= 1) {
+        for (CNumericSpinProps& record : m_spinCa)
+            record.Read(ar);
+        for (int i = kSpinGroupA; i < kSpinGroupA + kSpinGroupACount; ++i)
+            m_spinProps[i].Read(ar);
+        ExtracellularCaSpinProps.Read(ar);
+    }
+    if (version >= 3) {
+        for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
+            m_spinProps[i].Read(ar);
+        ar >> m_dPumpTurnOn >> m_dPumpSaturation;
+        m_spinProps[kSpinPumpTurnOn].Read(ar);
+        m_spinProps[kSpinPumpSaturation].Read(ar);
+    }
+    if (version >= 4) {
+        ECaVariable = ar.ReadInt();
+        ENaVariable = ar.ReadInt();
+    } else if (kindCodeOne) {
+        ECaVariable = 1;
+    }
+    if (version >= 5) {
+        ar >> ExtracellularNa >> ExtracellularCa;
+        for (OUConductance& group : m_OU) {
+            group.active = ar.ReadInt();
+            ar >> group.equilibrium >> group.average >> group.sd >> group.tau;
+            for (CNumericSpinProps& record : group.spin)
+                record.Read(ar);
+        }
+    }
+    if (version >= 6) {
+        ar >> m_dPumpTau;
+        m_spinProps[kSpinPumpTau].Read(ar);
+    }
+    if (version >= 7) {
+        ar >> m_dLength;
+        m_spinLength.Read(ar);
+        m_bCylinder = ar.ReadInt();
+        m_nCompartment = ar.ReadInt();
+    }
+    if (version >= 8) {
+        m_bNaPerSpike = ar.ReadInt();
+        ar >> m_dNaChargePerSpike;
+        m_spinNaCharge.Read(ar);
+        m_bCaPerSpike = ar.ReadInt();
+        ar >> m_dCaChargePerSpike;
+        m_spinCaCharge.Read(ar);
+    }
+    ar >> marker;
+}
+
+void ReadNeuronArchive(const QByteArray& bytes, CBaseNeuron& neuron)
+{
+    CArchiveVersionGuard guard;
+    const ModelWideSettings saved;
+    try {
+        CArchive ar(bytes);
+        neuron.Serialize(ar);
+    } catch (...) {
+        saved.Restore();
+        throw;
+    }
+    guard.Commit();
+}
+
+int LoadNeuronFromFile(const QString& path, CBaseNeuron& neuron)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(QStringLiteral("The specified file could not be opened."), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    try {
+        ReadNeuronArchive(file.readAll(), neuron);
+    } catch (const CArchiveException& e) {
+        ShowLoadFailure(e);
+        return 0;
+    }
+    return 1;
+}
+
+int PasteNeuronFromClipboard(QWidget* owner, CBaseNeuron& neuron)
+{
+    QByteArray bytes;
+    if (!PasteMemFileFromClipboard(owner, bytes, ClipboardMimeType(CF_NEURON)))
+        return 0;
+    try {
+        ReadNeuronArchive(bytes, neuron);
+    } catch (const CArchiveException& e) {
+        ShowLoadFailure(e);
+        return 0;
+    }
+    return 1;
+}
+
+void CBaseNeuron::SaveToFile()
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save Neuron");
+    request.filter = QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||");
+    request.defaultExt = QStringLiteral("kvtm-nrn");
+    request.overwritePrompt = true;
+    const QString path = Ui::Get().FileDialog(request);
+    if (path.isEmpty())
+        return;
+    CArchive ar;
+    Serialize(ar);
+    // Written beside the file and renamed over it, so a failed save leaves no half file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ar.Buffer()) != ar.Buffer().size() || !file.commit())
+        AfxMessageBox(QStringLiteral("Couldn't open file"), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CBaseNeuron::CopyToClipboard(QWidget* owner)
+{
+    CArchive ar;
+    Serialize(ar);
+    QByteArray bytes = ar.Buffer();
+    CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_NEURON));
+}
+
+// ---- Text reports ----
+
+QString CBaseNeuron::GetParamsText(bool header, int index) const
+{
+    QString text;
+    if (header)
+        text += QStringLiteral("ID\tCapacitance\tLeak equilibrium\tLeak conductance\tSpike threshold\tAHP "
+                               "conductance\tVDC # Max conductance ...\r\n");
+    text += index < 0 ? QStringLiteral("\t") : FormatC("%d\t", index + 1);
+    for (int param : {kCapacitance, kLeakE, kLeakG, kThreshold, kAhpG})
+        text += m_bVary[param] ? FormatC("%lf\t", m_dVaried[param]) : QStringLiteral("\t");
+    for (const auto& channel : m_channels)
+        text += channel->m_bVaryCond ? FormatC("%lf\t", channel->m_dVariedMaxCond) : QStringLiteral("\t");
+    return text + QStringLiteral("\r\n");
+}
+
+QString CBaseNeuron::GetCaParamsText() const
+{
+    if (!m_bTrackCa)
+        return QStringLiteral("Track intracellular Ca\tFalse\n");
+    QString text = FormatC("Ca: Initial intracellular concentration\t%lf\n", m_dCaInitial);
+    text += FormatC("Ca: Minimum intracellular concentration\t%lf\n", m_dCaMin);
+    text += FormatC("Ca: Current to flux factor\t%lf\n", m_dCaFluxFactor);
+    text += FormatC("Ca: Sequestration time constant\t%lf\n", m_dCaSeqTau);
+    text += QStringLiteral("Ca: Equilibrium potential variable\t") + QLatin1String(TrueFalse(ECaVariable));
+    if (m_bCaPerSpike && m_bIntegrateAndFire)
+        text += FormatC("Ca charge per integrate-and-fire spike\t%lf\n", m_dCaChargePerSpike);
+    return text;
+}
+
+QString CBaseNeuron::GetNaParamsText() const
+{
+    if (!m_bTrackNa)
+        return QStringLiteral("Track intracellular Na\tFalse\n");
+    QString text = FormatC("Na: Initial intracellular concentration\t%lf\n", m_dNaInitial);
+    text += FormatC("Na: Current to flux factor\t%lf\n", m_dNaFluxFactor);
+    text += QStringLiteral("Na: Equilibrium potential variable\t") + QLatin1String(TrueFalse(ENaVariable));
+    text += FormatC("Na pump: Maximum current density\t%lf\n", m_dPumpMax);
+    text += FormatC("Na pump: Time constant\t%lf\n", m_dPumpTau);
+    switch (m_nPumpType) {
+    case 0:
+        text += QStringLiteral("Na pump: Equation type\tlinear\n");
+        text += FormatC("Na pump: Turn-on concentration\t%lf\n", m_dPumpTurnOn);
+        text += FormatC("Na pump: saturation concentration\t%lf\n", m_dPumpSaturation);
+        break;
+    case 1:
+        text += QStringLiteral("Na pump: Equation type\tsigmoid\n");
+        text += FormatC("Na pump: Mid activation concentration\t%lf\n", m_dPumpMid);
+        text += FormatC("Na pump: Inverse sensitivity\t%lf\n", m_dPumpInvSens);
+        break;
+    case 2:
+        text += QStringLiteral("Na pump: Equation type\tuser defined\n");
+        text += QStringLiteral("Na pump: User equation\t") + m_strPumpEqn + QLatin1Char('\n');
+        break;
+    default:
+        break;
+    }
+    if (m_bNaPerSpike && m_bIntegrateAndFire)
+        text += FormatC("Na charge per integrate-and-fire spike\t%lf\n", m_dNaChargePerSpike);
+    return text;
+}
+
+QString CBaseNeuron::GetChannelsText() const
+{
+    if (m_channels.empty())
+        return QStringLiteral("Voltage-dependent channels\tNone\n");
+    QString text;
+    for (int i = 0; i < ChannelCount(); ++i)
+        m_channels[size_t(i)]->WriteText(i, text);
+    return text;
+}

@@ -1,0 +1,67 @@
+// One stimulus waveform as a function of simulated time: a single pulse, a pulse train
+// with Gaussian or Poisson intervals, a sine wave, a user equation in t, or samples read
+// line by line from a text file. The network and Wilson-Cowan models own them.
+#pragma once
+
+#include "membrane/EventTrigger.h"
+#include "platform/Object.h"
+
+#include <QString>
+#include <cstdint>
+#include <muParser.h>
+
+class CStim : public CObject {
+    DECLARE_SERIAL(CStim)
+public:
+    static constexpr std::int32_t kVersion = 2;
+
+    CStim();
+    CStim(double amplitude, double duration, std::int32_t kind, double delay, double interval, double intervalSD,
+          std::int32_t burst, double burstDuration, double period, double offset, const QString& equation,
+          const QString& fileName);
+    CStim(const CStim&) = delete;
+    CStim& operator=(const CStim&) = delete;
+
+    // Binds "t" and the extra functions, then takes the equation; an equation the parser
+    // rejects is reported and replaced by "0".
+    void InitParser();
+    // Takes the text only when the parser accepts it; otherwise throws mu::ParserError
+    // and the previous equation stays in force.
+    int SetEquation(const QString& text);
+    // The value at time t (ms); advances the pulse state.
+    double GetValue(double time);
+    // Reads the next sample of every open sample file.
+    static void ReloadFileStimuli();
+    void Serialize(CArchive& ar) override;
+
+    std::int32_t flag = 1;
+    std::int32_t fileSlot = -1;
+    double amplitude = 0.0;
+    double duration = 0.0;
+    double pulseDuration = 0.0; // the owner sets duration - 1e-7 before a run
+    double period = 100.0;
+    double offset = 0.0;
+    CEventTrigger trigger;
+    std::int32_t pulseActive = 0;
+    double pulseStart = -1.0;
+    QString equation = QStringLiteral("t > 50 && t < 150 ? 0.5 : 0");
+    mu::Parser parser;
+    double t = -1.0; // the time the equation sees
+    QString fileName;
+
+private:
+    double PulseValue(double time);
+    double StartPulse(double time);
+    double GaussianInterval() const;
+    double PoissonInterval() const;
+    void TakeEquationOrReplace(const QString& text);
+    void CheckSampleFile();
+};
+
+// The sample files of the file stimuli, opened by the owning model before a run: each
+// open file has a slot with its current sample.
+// The slot of the opened file, or -1 when it cannot be opened.
+int OpenStimulusFile(const QString& path);
+void CloseStimulusFiles();
+int StimulusFileCount();
+double StimulusSample(int slot);

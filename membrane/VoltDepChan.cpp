@@ -1,0 +1,444 @@
+#include "membrane/VoltDepChan.h"
+
+#include "app/base/AppState.h"
+#include "membrane/BaseNeuron.h"
+#include "membrane/MembraneSupport.h"
+#include "membrane/UserEquations.h"
+#include "platform/Archive.h"
+#include "platform/CFormat.h"
+
+#include <cmath>
+
+const std::int32_t* NetworkVariationSwitch = nullptr;
+
+namespace {
+
+constexpr int kNetworkModel = 3;
+// No gate archive is shorter than this.
+constexpr qsizetype kMinGateBytes = 100;
+
+// Every "x" not preceded by "e" becomes "v": older files named the potential x.
+QString RenamePotential(const QString& text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('x') && (i == 0 || text[i - 1] != QLatin1Char('e')))
+            result[i] = QLatin1Char('v');
+    return result;
+}
+
+void FillLegacyGate(CChanGate& gate, const CLegacyGateRecord& part, const CLegacyChannelRecord& record,
+                    std::int32_t form, std::int32_t exponent, const char* description)
+{
+    gate.m_nForm = form;
+    gate.m_dVmid = part.vmid;
+    gate.m_dSmid = part.smid;
+    gate.m_dTauMax = part.taumax;
+    gate.m_nAlphaType = part.alphaType;
+    std::copy_n(part.alphaABC, 3, gate.m_dAlphaABC);
+    gate.m_nBetaType = part.betaType;
+    std::copy_n(part.betaABC, 3, gate.m_dBetaABC);
+    gate.m_nOK[CChanGate::kOkPredefInfTau] = record.ok[0];
+    gate.m_nOK[CChanGate::kOkUserInfTau] = record.ok[1];
+    gate.m_nOK[CChanGate::kOkHHAlphaBeta] = record.ok[2];
+    gate.m_nOK[CChanGate::kOkUserAlphaBeta] = record.ok[3];
+    gate.m_strAlphaEqn = RenamePotential(part.alphaEqn);
+    gate.m_strBetaEqn = RenamePotential(part.betaEqn);
+    gate.m_strInfEqn = RenamePotential(part.infEqn);
+    gate.m_strTauEqn = RenamePotential(part.tauEqn);
+    gate.m_nExponent = exponent;
+    gate.m_strDescription = QString::fromLatin1(description);
+    GateLookupTables = 0;
+    gate.CompileEquations();
+}
+
+std::vector<std::int32_t> AllGates(int n)
+{
+    std::vector<std::int32_t> list(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        list[size_t(i)] = i;
+    return list;
+}
+
+void WriteIntList(CArchive& ar, const std::vector<std::int32_t>& list)
+{
+    ar << std::int32_t(list.size());
+    for (std::int32_t v : list)
+        ar << v;
+}
+
+std::vector<std::int32_t> ReadIntList(CArchive& ar)
+{
+    std::vector<std::int32_t> list(size_t(ReadElementCount(ar, 4)));
+    for (std::int32_t& v : list)
+        v = ar.ReadInt();
+    return list;
+}
+
+bool IndicesBelow(const std::vector<std::int32_t>& list, int n)
+{
+    for (std::int32_t i : list)
+        if (i < 0 || i >= n)
+            return false;
+    return true;
+}
+
+} // namespace
+
+CVoltDepChan::CVoltDepChan()
+{
+    SetSpinProps(m_spinEquilibrium, 1, 200, -200, "%lg");
+    SetSpinProps(m_spinMaxCond, 0.1, 1e6, 0, "%lg");
+    SetSpinProps(m_spinFractionNa, 0.1, 1, 0, "%lg");
+    SetSpinProps(m_spinFractionCa, 0.1, 1, 0, "%lg");
+    SetSpinProps(m_spinPermeability, 1, 1e7, 0, "%lg");
+    SetSpinProps(m_spinValency, 1, 3, -3, "%d");
+    SetSpinProps(m_spinInner, 1, 1e9, 1e-9, "%lg");
+    SetSpinProps(m_spinOuter, 1, 1e9, 1e-9, "%lg");
+    VaryConductance();
+}
+
+CVoltDepChan::CVoltDepChan(const CVoltDepChan& other)
+{
+    m_strDescription.clear();
+    m_strShortName.clear();
+    CopyFrom(other);
+}
+
+CVoltDepChan::~CVoltDepChan()
+{
+    DeleteGates();
+}
+
+void CVoltDepChan::DeleteGates()
+{
+    m_gates.clear();
+}
+
+CChanGate* CVoltDepChan::AddGate()
+{
+    m_gates.push_back(std::make_unique<CChanGate>());
+    return m_gates.back().get();
+}
+
+void CVoltDepChan::CopyFrom(const CVoltDepChan& o)
+{
+    m_strDescription = o.m_strDescription;
+    m_strShortName = o.m_strShortName;
+    m_colour = o.m_colour;
+    std::copy_n(o.m_bTraceFlags, 4, m_bTraceFlags);
+    m_vcGateTraces = o.m_vcGateTraces;
+    m_ccGateTraces = o.m_ccGateTraces;
+    m_dUnblockedFraction = o.m_dUnblockedFraction;
+    m_bBlocked = o.m_bBlocked;
+    m_bLocked = o.m_bLocked;
+    m_dEquilibrium = o.m_dEquilibrium;
+    m_dMaxCond = o.m_dMaxCond;
+    m_dMeanMaxCond = o.m_dMeanMaxCond;
+    m_dCondVariation = o.m_dCondVariation;
+    m_bVaryCond = o.m_bVaryCond;
+    m_dFractionCa = o.m_dFractionCa;
+    m_dFractionNa = o.m_dFractionNa;
+    m_spinFractionCa = o.m_spinFractionCa;
+    m_spinFractionNa = o.m_spinFractionNa;
+    for (const auto& gate : o.m_gates)
+        m_gates.push_back(std::make_unique<CChanGate>(*gate));
+    m_spinEquilibrium = o.m_spinEquilibrium;
+    m_spinMaxCond = o.m_spinMaxCond;
+    m_spinValency = o.m_spinValency;
+    m_spinInner = o.m_spinInner;
+    m_spinOuter = o.m_spinOuter;
+    m_spinPermeability = o.m_spinPermeability;
+    m_bUseGHK = o.m_bUseGHK;
+    m_dGHKPermeability = o.m_dGHKPermeability;
+    m_dGHKInner = o.m_dGHKInner;
+    m_dGHKOuter = o.m_dGHKOuter;
+    m_nGHKValency = o.m_nGHKValency;
+    m_bRequiresActivation = o.m_bRequiresActivation;
+    VaryConductance();
+    const bool networkVaries = ModelIndex == kNetworkModel && NetworkVariationSwitch && *NetworkVariationSwitch != 0;
+    m_dMaxCond = m_bVaryCond && networkVaries ? m_dVariedMaxCond : m_dMeanMaxCond;
+}
+
+bool CVoltDepChan::IsEqual(const CVoltDepChan& o) const
+{
+    const auto near = [](double a, double b) { return IsNearlyEqual(a, b, kEqualityTolerance); };
+    if (m_strDescription != o.m_strDescription || m_strShortName != o.m_strShortName || m_colour != o.m_colour ||
+        !std::equal(m_bTraceFlags, m_bTraceFlags + 4, o.m_bTraceFlags) || m_vcGateTraces != o.m_vcGateTraces ||
+        m_ccGateTraces != o.m_ccGateTraces || m_dUnblockedFraction != o.m_dUnblockedFraction ||
+        m_bBlocked != o.m_bBlocked || m_bLocked != o.m_bLocked || !near(m_dEquilibrium, o.m_dEquilibrium) ||
+        !near(m_dMeanMaxCond, o.m_dMeanMaxCond) || m_dFractionCa != o.m_dFractionCa ||
+        m_dFractionNa != o.m_dFractionNa || !SpinPropsEqual(m_spinFractionCa, o.m_spinFractionCa) ||
+        !SpinPropsEqual(m_spinFractionNa, o.m_spinFractionNa) || m_gates.size() != o.m_gates.size())
+        return false;
+    for (size_t i = 0; i < m_gates.size(); ++i)
+        if (!(*m_gates[i] == *o.m_gates[i]))
+            return false;
+    return SpinPropsEqual(m_spinInner, o.m_spinInner) && SpinPropsEqual(m_spinOuter, o.m_spinOuter) &&
+           m_bUseGHK == o.m_bUseGHK && near(m_dGHKPermeability, o.m_dGHKPermeability) &&
+           near(m_dGHKInner, o.m_dGHKInner) && near(m_dGHKOuter, o.m_dGHKOuter) && m_nGHKValency == o.m_nGHKValency &&
+           m_bRequiresActivation == o.m_bRequiresActivation;
+}
+
+void CVoltDepChan::VaryConductance()
+{
+    const double varied = m_dMeanMaxCond * (1 + m_dCondVariation * DrawStandardNormal());
+    if (varied > m_spinMaxCond.m_dMax)
+        m_dVariedMaxCond = m_spinMaxCond.m_dMax;
+    else if (varied < m_spinMaxCond.m_dMin)
+        m_dVariedMaxCond = m_spinMaxCond.m_dMin;
+    else
+        m_dVariedMaxCond = varied;
+}
+
+// ---- The step ----
+
+double CVoltDepChan::GateProduct() const
+{
+    double product = 1.0;
+    for (const auto& gate : m_gates)
+        product *= IntPower(gate->m_dValue, gate->m_nExponent);
+    return product;
+}
+
+double CVoltDepChan::ModulationProduct() const
+{
+    double product = 1.0;
+    for (const double* factor : m_modulationFactors)
+        product *= *factor;
+    return product;
+}
+
+double CVoltDepChan::Compute(CBaseNeuron& neuron)
+{
+    if (m_bBlocked) {
+        m_dConductance = 0;
+        m_dCurrent = 0;
+        return 0;
+    }
+    if (m_bUseGHK)
+        return ComputeGHK(neuron, GateProduct());
+
+    double g = m_dTotalConductance * GateProduct();
+    g *= m_dUnblockedFraction;
+    g *= ModulationProduct();
+    m_dConductance = g;
+    const double v = neuron.m_dV;
+    const double e = m_dEquilibrium;
+    if (!m_bCarriesCaOrNa) {
+        m_dCurrent = (v - e) * g;
+        return e * g;
+    }
+    const double gCa = m_dFractionCa > 0 ? m_dFractionCa * g : 0.0;
+    const double gNa = m_dFractionNa > 0 ? m_dFractionNa * g : 0.0;
+    const double iCa = (v - neuron.m_dECa) * gCa;
+    const double iNa = (v - neuron.m_dENa) * gNa;
+    neuron.m_dCaCurrent += iCa;
+    neuron.m_dNaCurrent += iNa;
+    m_dCurrent = (v - e) * (g - gCa - gNa) + iCa + iNa;
+    return e * (g - gCa - gNa) + neuron.m_dECa * gCa + neuron.m_dENa * gNa;
+}
+
+double CVoltDepChan::ComputeGHK(CBaseNeuron& neuron, double gates)
+{
+    double p = m_dTotalPermeability * gates;
+    p *= m_dUnblockedFraction;
+    p *= ModulationProduct();
+    const double v = neuron.m_dV == 0 ? 0.001 : neuron.m_dV;
+    // Valency 0 carries no current (the limit of the equation as z goes to 0).
+    if (m_dZFoverRT == 0) {
+        m_dCurrent = 0;
+    } else {
+        const double e = std::exp(v * m_dZFoverRT);
+        m_dCurrent = (e * m_dInnerConc - m_dOuterConc) / (e - 1) * p * m_dGHKFactor * v;
+    }
+    double reversal = m_dGHKEquilibrium;
+    if (m_dFractionCa > 0) {
+        neuron.m_dCaCurrent += m_dCurrent;
+        if (ECaVariable)
+            reversal = neuron.m_dECa;
+    } else if (m_dFractionNa > 0) {
+        neuron.m_dNaCurrent += m_dCurrent;
+        if (ENaVariable)
+            reversal = neuron.m_dENa;
+    }
+    if (std::fabs(v - reversal) < 1e-7)
+        reversal += 0.001;
+    m_dConductance = m_dCurrent / (v - reversal);
+    return 0;
+}
+
+// ---- Older files ----
+
+void CVoltDepChan::ConvertFromLegacy(const CLegacyChannelRecord& record)
+{
+    m_strDescription = record.description;
+    m_strShortName = record.shortName;
+    m_colour = record.colour;
+    std::copy_n(record.traceFlags, 4, m_bTraceFlags);
+    m_nKindCode = record.kindCode;
+    m_dFractionCa = record.caFlag ? 1.0 : 0.0;
+    m_dEquilibrium = record.equilibrium;
+    m_dMeanMaxCond = m_dVariedMaxCond = m_dMaxCond = record.conductance;
+    if (record.enabled == 0)
+        m_bBlocked = 1;
+
+    static const std::int32_t forms[] = {CChanGate::kSigmoidInfTau, CChanGate::kHHTypeAlphaBeta, CChanGate::kUserInfTau,
+                                         CChanGate::kUserAlphaBeta};
+    CChanGate& activation = *AddGate();
+    const std::int32_t form =
+        record.kineticType >= 0 && record.kineticType <= 3 ? forms[record.kineticType] : activation.m_nForm;
+    FillLegacyGate(activation, record.activation, record, form, record.activationExponent, "Activation");
+    if (record.inactivationExponent > 0) {
+        CChanGate& inactivation = *AddGate();
+        FillLegacyGate(inactivation, record.inactivation, record, form, record.inactivationExponent, "Inactivation");
+    }
+    if (record.caDependence == 1 || record.caDependence == 2) {
+        CChanGate& ca = *AddGate();
+        ca.m_nForm = CChanGate::kUserInfTau;
+        ca.m_strDescription = QStringLiteral("Ca activated");
+        ca.m_nExponent = 1;
+        ca.m_nOK[CChanGate::kOkUserInfTau] = 1;
+        ca.m_strTauEqn = QStringLiteral("0");
+        ca.m_strInfEqn = record.caDependence == 1 ? FormatC("min(1, c/%lf)", record.caK)
+                                                  : FormatC("max(0, (%lf - c)/%lf)", record.caK, record.caK);
+        ca.CompileEquations();
+    }
+    if (record.vcGateTraces)
+        m_vcGateTraces = AllGates(GateCount());
+    if (record.ccGateTraces)
+        m_ccGateTraces = AllGates(GateCount());
+}
+
+// ---- Archive ----
+
+void CVoltDepChan::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << QStringLiteral("start CVoltDepChan") << kVersion << m_strDescription << m_strShortName
+           << std::int32_t(m_colour);
+        for (std::int32_t flag : m_bTraceFlags)
+            ar << flag;
+        WriteIntList(ar, m_vcGateTraces);
+        WriteIntList(ar, m_ccGateTraces);
+        ar << std::int32_t(-1) << 0.0 << m_dFractionCa << m_dFractionNa;
+        m_spinFractionCa.Write(ar);
+        m_spinFractionNa.Write(ar);
+        ar << m_dEquilibrium << m_dMeanMaxCond << m_dTotalConductance << m_dVariedMaxCond << m_dCondVariation
+           << m_bVaryCond << m_bBlocked << m_bLocked << m_dUnblockedFraction << std::int32_t(m_gates.size());
+        for (const auto& gate : m_gates)
+            gate->Serialize(ar);
+        m_spinEquilibrium.Write(ar);
+        m_spinMaxCond.Write(ar);
+        ar << m_bUseGHK << m_dGHKPermeability << std::int32_t(-1) << m_dGHKInner << m_dGHKOuter << m_nGHKValency;
+        m_spinInner.Write(ar);
+        m_spinOuter.Write(ar);
+        m_spinPermeability.Write(ar);
+        ar << m_bRequiresActivation << QStringLiteral("end CVoltDepChan");
+        return;
+    }
+
+    QString marker;
+    ar >> marker;
+    const std::int32_t version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CVoltDepChan::Serialize");
+    ar >> m_strDescription >> m_strShortName;
+    m_colour = COLORREF(ar.ReadInt());
+    for (std::int32_t& flag : m_bTraceFlags)
+        flag = ar.ReadInt();
+    std::int32_t traceAll[2] = {0, 0};
+    ReadGateTraceLists(ar, version, traceAll);
+    m_nKindCode = ar.ReadInt();
+    double ignored = 0;
+    ar >> ignored;
+    if (version >= 6) {
+        ar >> m_dFractionCa >> m_dFractionNa;
+        m_spinFractionCa.Read(ar);
+        m_spinFractionNa.Read(ar);
+    } else {
+        const std::int32_t ion = ar.ReadInt();
+        m_dFractionCa = ion == 1 ? 1.0 : 0.0;
+        m_dFractionNa = ion == 2 ? 1.0 : 0.0;
+    }
+    ar >> m_dEquilibrium >> m_dMeanMaxCond;
+    m_dMaxCond = m_dVariedMaxCond = m_dMeanMaxCond;
+    ar >> ignored;
+    if (version >= 3) {
+        ar >> m_dVariedMaxCond >> m_dCondVariation;
+        m_bVaryCond = ar.ReadInt();
+    }
+    m_bBlocked = ar.ReadInt();
+    m_bLocked = ar.ReadInt();
+    if (version >= 5)
+        ar >> m_dUnblockedFraction;
+    else
+        m_dUnblockedFraction = ar.ReadInt() != 0 ? 0.0 : 1.0;
+
+    DeleteGates();
+    const std::int32_t n = ReadElementCount(ar, kMinGateBytes);
+    for (std::int32_t i = 0; i < n; ++i)
+        AddGate()->Serialize(ar);
+    if (version < 8) {
+        m_vcGateTraces = traceAll[0] ? AllGates(n) : std::vector<std::int32_t>();
+        m_ccGateTraces = traceAll[1] ? AllGates(n) : std::vector<std::int32_t>();
+    } else if (!IndicesBelow(m_vcGateTraces, n) || !IndicesBelow(m_ccGateTraces, n)) {
+        throw CArchiveException(CArchiveException::badValue);
+    }
+
+    if (version >= 2) {
+        m_spinEquilibrium.Read(ar);
+        m_spinMaxCond.Read(ar);
+    }
+    if (version >= 4) {
+        m_bUseGHK = ar.ReadInt();
+        ar >> m_dGHKPermeability;
+        ar.ReadInt();
+        ar >> m_dGHKInner >> m_dGHKOuter;
+        m_nGHKValency = ar.ReadInt();
+        m_spinInner.Read(ar);
+        m_spinOuter.Read(ar);
+        m_spinPermeability.Read(ar);
+    }
+    m_bRequiresActivation = version >= 7 ? ar.ReadInt() : 0;
+    ar >> marker;
+}
+
+void CVoltDepChan::ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2])
+{
+    if (version >= 8) {
+        m_vcGateTraces = ReadIntList(ar);
+        m_ccGateTraces = ReadIntList(ar);
+        return;
+    }
+    flags[0] = ar.ReadInt();
+    flags[1] = ar.ReadInt();
+}
+
+// ---- Text ----
+
+void CVoltDepChan::WriteText(int index, QString& text) const
+{
+    text += FormatC("Voltage-dependent channel: ID\t%d\n", index + 1);
+    text += QStringLiteral("VDC: Description\t") + m_strDescription + QLatin1Char('\n');
+    text += QStringLiteral("VDC: Short name\t") + m_strShortName + QLatin1Char('\n');
+    text +=
+        FormatC("VDC: Trace colour rgb\t%d\t%d\t%d\n", GetRValue(m_colour), GetGValue(m_colour), GetBValue(m_colour));
+    if (m_bRequiresActivation)
+        text += QStringLiteral("VDC: Requires activation\ttrue\n");
+    if (m_bUseGHK) {
+        text += QStringLiteral("VDC: Use GHK\ttrue\n");
+        text += FormatC("VDC: GHK permeability\t%lf\n", m_dGHKPermeability);
+        text += FormatC("VDC: GHK charge\t%d\n", m_nGHKValency);
+        text += FormatC("VDC: GHK [in]\t%lf\n", m_dGHKInner);
+        text += FormatC("VDC: GHK [out]\t%lf\n", m_dGHKOuter);
+    } else {
+        text += FormatC("VDC: Equilibrium potential\t%lf\n", m_dEquilibrium);
+        text += FormatC("VDC: Maximum conductance\t%lf\n", m_dMaxCond);
+    }
+    if (m_dFractionCa > 0)
+        text += FormatC("VDC: Fraction Ca\t%lf\n", m_dFractionCa);
+    if (m_dFractionNa > 0)
+        text += FormatC("VDC: Fraction Na\t%lf\n", m_dFractionNa);
+    for (int i = 0; i < GateCount(); ++i)
+        m_gates[size_t(i)]->ToText(i, text);
+}

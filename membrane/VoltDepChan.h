@@ -1,0 +1,145 @@
+// One voltage-dependent ionic conductance of a neuron: its gates, a maximum conductance
+// with an equilibrium potential or a GHK permeability, and the shares of its current
+// that Ca and Na carry into the neuron's ion pools.
+#pragma once
+
+#include "controls/NumericSpinProps.h"
+#include "membrane/ChanGate.h"
+#include "platform/Types.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CBaseNeuron;
+
+// The network model's parameter-variation switch (an int32 of its data), while a
+// network data object exists: its constructor sets the pointer, its destructor and the
+// advanced HH data's constructor clear it. A channel copy reads it.
+extern const std::int32_t* NetworkVariationSwitch;
+
+// A channel record of an older advanced HH file, as that file's reader fills it.
+struct CLegacyGateRecord {
+    double vmid = 0;
+    double smid = 1;
+    double taumax = 0;
+    std::int32_t alphaType = 1;
+    double alphaABC[3] = {};
+    std::int32_t betaType = 1;
+    double betaABC[3] = {};
+    QString alphaEqn;
+    QString betaEqn;
+    QString infEqn;
+    QString tauEqn;
+};
+
+struct CLegacyChannelRecord {
+    QString description;
+    QString shortName;
+    COLORREF colour = 0;
+    std::int32_t traceFlags[4] = {};
+    std::int32_t kindCode = 0;
+    std::int32_t caFlag = 0;
+    double equilibrium = 0;
+    double conductance = 0;
+    std::int32_t enabled = 1;
+    // 0 sigmoid steady state, 1 HH-type alpha/beta, 2 user steady state, 3 user alpha/beta.
+    std::int32_t kineticType = 0;
+    // Pre-defined steady state, user steady state, HH-type alpha/beta, user alpha/beta.
+    std::int32_t ok[4] = {};
+    CLegacyGateRecord activation;
+    CLegacyGateRecord inactivation;
+    std::int32_t activationExponent = 1;
+    std::int32_t inactivationExponent = 0;
+    // 0 none, 1 Ca-activated, 2 Ca-inactivated.
+    std::int32_t caDependence = 0;
+    double caK = 1;
+    std::int32_t vcGateTraces = 0;
+    std::int32_t ccGateTraces = 0;
+};
+
+class CVoltDepChan {
+public:
+    enum TraceFlag { kVcCurrent, kVcConductance, kCcCurrent, kCcConductance };
+    static constexpr std::int32_t kVersion = 8;
+
+    CVoltDepChan();
+    CVoltDepChan(const CVoltDepChan& other);
+    CVoltDepChan& operator=(const CVoltDepChan&) = delete;
+    virtual ~CVoltDepChan();
+
+    void DeleteGates();
+    // Copies the parameters and appends copies of the other's gates (callers empty the
+    // list first), then draws a fresh varied conductance.
+    void CopyFrom(const CVoltDepChan& other);
+    bool IsEqual(const CVoltDepChan& other) const;
+    void VaryConductance();
+    // Updates conductance and current at the neuron's potential. Returns the channel's
+    // conductance-weighted reversal term for a non-GHK channel, 0 for a GHK channel.
+    double Compute(CBaseNeuron& neuron);
+    void ConvertFromLegacy(const CLegacyChannelRecord& record);
+    void Serialize(CArchive& ar);
+    void WriteText(int index, QString& text) const;
+
+    CChanGate& Gate(int i) { return *m_gates[size_t(i)]; }
+    int GateCount() const { return int(m_gates.size()); }
+    CChanGate* AddGate();
+
+    // What a step reads and writes comes first, together.
+    double m_dConductance = 0.0;
+    double m_dCurrent = 0.0;
+    double m_dTotalConductance = -1.0;
+    double m_dUnblockedFraction = 1.0;
+    double m_dFractionCa = 0.0;
+    double m_dFractionNa = 0.0;
+    double m_dEquilibrium = 45.0;
+    std::int32_t m_bBlocked = 0;
+    std::int32_t m_bUseGHK = 0;
+    std::int32_t m_bCarriesCaOrNa = 0;
+    // Run constants of the GHK current.
+    double m_dTotalPermeability = 1.0;
+    double m_dGHKFactor = 0.0; // z F (zF/RT)
+    double m_dZFoverRT = 0.0;  // per mV
+    double m_dGHKEquilibrium = 0.0;
+    double m_dInnerConc = 1e-7;
+    double m_dOuterConc = 1e-5;
+    std::vector<std::unique_ptr<CChanGate>> m_gates;
+    // Not owned: factors multiplied into the conductance or permeability.
+    std::vector<const double*> m_modulationFactors;
+
+    std::int32_t m_nKindCode = -1;
+    double m_dMaxCond = 120.0;       // working density for the run
+    double m_dMeanMaxCond = 120.0;   // as the user sets it
+    double m_dVariedMaxCond = 120.0; // the mean with random variation
+    double m_dCondVariation = 0.05;
+    std::int32_t m_bVaryCond = 0;
+    CNumericSpinProps m_spinEquilibrium;
+    CNumericSpinProps m_spinMaxCond;
+    CNumericSpinProps m_spinFractionNa;
+    CNumericSpinProps m_spinFractionCa;
+    std::int32_t m_bRequiresActivation = 0;
+    std::int32_t m_bLocked = 0;
+    QString m_strDescription = QStringLiteral("Another fast Na channel");
+    QString m_strShortName = QStringLiteral("Na");
+    COLORREF m_colour = RGB(255, 0, 0);
+    std::int32_t m_bTraceFlags[4] = {};
+    std::vector<std::int32_t> m_vcGateTraces;
+    std::vector<std::int32_t> m_ccGateTraces;
+
+    double m_dGHKInner = 0.1; // mM
+    double m_dGHKOuter = 10.0;
+    std::int32_t m_nGHKValency = 1;
+    double m_dGHKPermeability = 1.0;
+    CNumericSpinProps m_spinPermeability;
+    CNumericSpinPropsInt m_spinValency;
+    CNumericSpinProps m_spinInner;
+    CNumericSpinProps m_spinOuter;
+
+private:
+    double GateProduct() const;
+    double ModulationProduct() const;
+    double ComputeGHK(CBaseNeuron& neuron, double gates);
+    void ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2]);
+};

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of tests/fuzz with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz/, and runs them:
+#   fuzz.sh TARGET SECONDS [libFuzzer options]   one target for that long
+#   fuzz.sh all SECONDS [libFuzzer options]      every target in turn, that long each
+#   fuzz.sh list                                 the targets
+# Seeds come from tests/fuzz/corpus/TARGET/; the inputs the fuzzer finds interesting
+# collect in build-fuzz/corpus/TARGET/, a failing input in build-fuzz/findings/TARGET/.
+# Every input that ever failed becomes an ordinary test in tests/<folder>/.
+# Needs clang and its libFuzzer (Debian: apt-get install clang); installed when missing.
+# JOBS sets the number of parallel compile jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+usage="usage: fuzz.sh TARGET|all|list [SECONDS] [libFuzzer options]"
+what=${1:?$usage}
+seconds=${2:-60}
+shift $(($# < 2 ? $# : 2))
+all=$(sed -n 's/^axonetta_fuzz(\([a-z0-9_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
+if [ "$what" = list ]; then
+  echo "$all"
+  exit 0
+fi
+if [ "$what" = all ]; then
+  targets=$all
+elif grep -qx "$what" <<<"$all"; then
+  targets=$what
+else
+  echo "no fuzz target '$what'; one of: $(echo $all)" >&2
+  exit 2
+fi
+
+if ! command -v clang++ >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang
+fi
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DAXONETTA_SANITIZE=ON -DAXONETTA_FUZZ=ON -DAXONETTA_TESTS=OFF
+cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target $(sed 's/^/fuzz_/' <<<"$targets")
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+failed=()
+for t in $targets; do
+  mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
+  echo "== fuzz_$t for $seconds s"
+  if ! "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+       -artifact_prefix="build-fuzz/findings/$t/" -print_final_stats=1 "$@" \
+       "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t"; then
+    failed+=("$t")
+  fi
+done
+if ((${#failed[@]})); then
+  echo "failing inputs in build-fuzz/findings/ for: ${failed[*]}" >&2
+  exit 1
+fi

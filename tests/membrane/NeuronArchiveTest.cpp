@@ -1,0 +1,322 @@
+// The neuron archive against fixtures from its layout table, its older versions, the
+// .kvtm-nrn file and the clipboard block, and the text reports.
+#include "ArchiveFixtures.h"
+#include "MembraneTestSupport.h"
+
+#include "app/base/AppState.h"
+#include "membrane/BaseNeuron.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+using namespace membranetest;
+
+namespace {
+
+class NeuronArchiveTest : public MembraneTest {
+protected:
+    // The varied values are random draws; fixtures hold the means.
+    static void VariedAsMean(CBaseNeuron& n)
+    {
+        std::copy_n(n.m_dMean, int(CBaseNeuron::kVariedCount), n.m_dVaried);
+        for (const auto& channel : n.m_channels)
+            channel->m_dVariedMaxCond = channel->m_dMeanMaxCond;
+    }
+};
+
+} // namespace
+
+TEST_F(NeuronArchiveTest, TheDefaultNeuronIsStoredAsVersionEight)
+{
+    CBaseNeuron n;
+    VariedAsMean(n);
+    CArchive ar;
+    n.Serialize(ar);
+    EXPECT_EQ(ToHex(ar.Buffer()), ToHex(NeuronArchiveBytes(8, NeuronFields())));
+}
+
+TEST_F(NeuronArchiveTest, AVersionEightArchiveLoadsItsFields)
+{
+    NeuronFields f;
+    f.diameter = 20;
+    f.mean[0] = 2.0;
+    f.varied[0] = 2.2;
+    f.vary[0] = 1;
+    f.mean[4] = 0.9;   // AHP conductance
+    f.varied[3] = -45; // threshold
+    f.channels = {ChannelArchive(8, ChannelFields())};
+    f.pumpType = 2;
+    f.pumpEqn = "m*Na/100";
+    f.eNaVariable = 1;
+    f.extNa = 145;
+    f.extCa = 2;
+    f.ouActive[1] = 1;
+    f.cylinder = 1;
+    f.length = 250;
+    f.caPerSpike = 1;
+    f.caCharge = 2.5;
+    f.spinStep = 0.5;
+    CBaseNeuron n;
+    LoadArchive(n, NeuronArchiveBytes(8, f));
+    EXPECT_EQ(n.m_dDiameter, 20);
+    EXPECT_EQ(n.m_dMean[CBaseNeuron::kCapacitance], 2.0);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kCapacitance], 2.0);
+    EXPECT_EQ(n.m_dVaried[CBaseNeuron::kCapacitance], 2.2);
+    EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], 1);
+    EXPECT_EQ(n.m_dMean[CBaseNeuron::kAhpG], 0.9);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kAhpG], 0.9);
+    EXPECT_EQ(n.m_dVaried[CBaseNeuron::kThreshold], -45);
+    EXPECT_EQ(n.ChannelCount(), 1);
+    EXPECT_EQ(n.m_nPumpType, 2);
+    EXPECT_EQ(n.m_strPumpEqn, QStringLiteral("m*Na/100"));
+    EXPECT_EQ(ENaVariable, 1);
+    EXPECT_EQ(ExtracellularNa, 145);
+    EXPECT_EQ(ExtracellularCa, 2);
+    EXPECT_EQ(n.m_OU[1].active, 1);
+    EXPECT_EQ(n.m_bCylinder, 1);
+    EXPECT_EQ(n.m_dLength, 250);
+    EXPECT_EQ(n.m_bCaPerSpike, 1);
+    EXPECT_EQ(n.m_dCaChargePerSpike, 2.5);
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTau].m_dStep, 0.5);
+    EXPECT_EQ(n.m_spinCaCharge.m_dStep, 0.5);
+    EXPECT_EQ(n.m_spinCa[CBaseNeuron::kSpinCaMin].m_dStep, 0.5);
+    // The pump equation was compiled: it reads the run's values.
+    ASSERT_EQ(n.PrepareRun(-65), 1);
+    EXPECT_NEAR(n.CalcNaPumpCurrent(), n.m_dTotalPumpMax * 0.5, 1e-15);
+}
+
+TEST_F(NeuronArchiveTest, VersionOneHasNoVariedValues)
+{
+    NeuronFields f;
+    f.mean[0] = 1.5;
+    f.mean[3] = -42;
+    f.varied[0] = 9; // not in a version-1 archive
+    f.spinStep = 0.5;
+    CBaseNeuron n;
+    n.m_dVaried[CBaseNeuron::kThreshold] = -40;
+    LoadArchive(n, NeuronArchiveBytes(1, f));
+    EXPECT_EQ(n.m_dVaried[CBaseNeuron::kCapacitance], 1.5);
+    EXPECT_EQ(n.m_dVariation[CBaseNeuron::kCapacitance], 0.05);
+    EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], 0);
+    EXPECT_EQ(n.m_dMean[CBaseNeuron::kThreshold], -42);
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, 0.5);    // group A from version 1
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, 5);     // group B from version 3
+    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTurnOn].m_dStep, 1); // group C from version 3
+}
+
+TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
+{
+    // factor = ((50 / d)² old) / (1e6 / (V F) 0.5) with d = 50 and old 12.5 (Python).
+    NeuronFields f;
+    f.caFlux = 12.5;
+    CBaseNeuron n;
+    LoadArchive(n, NeuronArchiveBytes(5, f));
+    EXPECT_NEAR(n.m_dCaFluxFactor, 157873.755509251, 1e-6);
+    // A diameter of 0 in the file leaves the factor as read.
+    f.diameter = 0;
+    CBaseNeuron zero;
+    LoadArchive(zero, NeuronArchiveBytes(5, f));
+    EXPECT_EQ(zero.m_dCaFluxFactor, 12.5);
+    // From version 6 it is read as it stands.
+    f.diameter = 50;
+    CBaseNeuron six;
+    LoadArchive(six, NeuronArchiveBytes(6, f));
+    EXPECT_EQ(six.m_dCaFluxFactor, 12.5);
+}
+
+TEST_F(NeuronArchiveTest, ModelWideECaSettingFromOlderFiles)
+{
+    ChannelFields kindOne;
+    kindOne.kindCode = 1;
+    NeuronFields f;
+    f.channels = {ChannelArchive(8, kindOne)};
+    {
+        CBaseNeuron n;
+        LoadArchive(n, NeuronArchiveBytes(3, f));
+        EXPECT_EQ(ECaVariable, 1);
+    }
+    ECaVariable = 1;
+    {
+        CBaseNeuron n;
+        LoadArchive(n, NeuronArchiveBytes(4, f)); // its own item says off
+        EXPECT_EQ(ECaVariable, 0);
+    }
+    f.channels = {ChannelArchive(8, ChannelFields())};
+    {
+        CBaseNeuron n;
+        LoadArchive(n, NeuronArchiveBytes(3, f));
+        EXPECT_EQ(ECaVariable, 0);
+    }
+}
+
+TEST_F(NeuronArchiveTest, AFailedReadChangesNothingProgramWide)
+{
+    NeuronFields f;
+    f.eCaVariable = 1;
+    f.extNa = 100;
+    QByteArray bytes = NeuronArchiveBytes(8, f);
+    bytes.chop(10);
+    CBaseNeuron n;
+    EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(bytes, n); }), CArchiveException::endOfFile);
+    EXPECT_EQ(ECaVariable, 0);
+    EXPECT_EQ(ExtracellularNa, 450);
+
+    QByteArray newer = NeuronArchiveBytes(8, f);
+    newer.replace(WideString(QStringLiteral("start CBaseNeuron")).size(), 4, I32(9));
+    try {
+        ReadNeuronArchive(newer, n);
+        ADD_FAILURE() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::tooNewVersion);
+        EXPECT_TRUE(e.UserMessage().contains(QStringLiteral("CBaseNeuron::Serialize")));
+        EXPECT_TRUE(e.UserMessage().contains(QStringLiteral("can read is 8.")));
+    }
+    NeuronFields many;
+    QByteArray counted = NeuronArchiveBytes(8, many);
+    // the channel count follows the synapse trigger level
+    counted.replace(counted.indexOf(F64(0.0) + I32(0) + F64(100.0)) + 8, 4, I32(1000000));
+    EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(counted, n); }), CArchiveException::badValue);
+}
+
+TEST_F(NeuronArchiveTest, ValuesThatAreNotNumbersStoreBackUnchanged)
+{
+    // Found by fuzzing: such a neuron never equals itself by value, but its bytes must.
+    NeuronFields f;
+    f.diameter = std::nan("");
+    f.mean[2] = std::numeric_limits<double>::infinity();
+    f.channels = {ChannelArchive(8, ChannelFields())};
+    const QByteArray bytes = NeuronArchiveBytes(8, f);
+    CBaseNeuron n;
+    LoadArchive(n, bytes);
+    CArchive out;
+    n.Serialize(out);
+    EXPECT_EQ(ToHex(out.Buffer()), ToHex(bytes));
+}
+
+TEST_F(NeuronArchiveTest, AnInvalidPumpEquationFromAFileIsReplaced)
+{
+    NeuronFields f;
+    f.pumpType = 2;
+    f.pumpEqn = "m*(";
+    CBaseNeuron n;
+    ui.AnswerMessage(IDOK);
+    LoadArchive(n, NeuronArchiveBytes(8, f));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"m*(\"")));
+    EXPECT_EQ(n.m_strPumpEqn, QStringLiteral("0"));
+}
+
+TEST_F(NeuronArchiveTest, NeuronFileRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cell.kvtm-nrn"));
+    CBaseNeuron n;
+    n.AddFastNaChannel()->m_dFractionCa = 0.2;
+    n.m_dDiameter = 35;
+    ui.AnswerFile(path);
+    n.SaveToFile();
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save Neuron"));
+    EXPECT_EQ(ui.fileRequests[0].filter, QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||"));
+    EXPECT_EQ(ui.fileRequests[0].defaultExt, QStringLiteral("kvtm-nrn"));
+    EXPECT_TRUE(ui.fileRequests[0].save);
+
+    // The file is exactly the archive, nothing before or after it.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CArchive expected;
+    n.Serialize(expected);
+    EXPECT_EQ(file.readAll(), expected.Buffer());
+
+    CBaseNeuron back;
+    ASSERT_EQ(LoadNeuronFromFile(path, back), 1);
+    EXPECT_TRUE(back.IsSameAs(n));
+    ASSERT_EQ(back.ChannelCount(), 1);
+    EXPECT_TRUE(back.Channel(0).IsEqual(n.Channel(0)));
+
+    // Cancelling the dialog writes nothing.
+    ui.AnswerFile(QString());
+    n.SaveToFile();
+    EXPECT_EQ(ui.fileRequests.size(), 2u);
+
+    // A damaged file is reported.
+    QFile damaged(dir.filePath(QStringLiteral("bad.kvtm-nrn")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(expected.Buffer().left(100));
+    damaged.close();
+    CBaseNeuron bad;
+    ui.ExpectMessage(QStringLiteral("The file ended unexpectedly: it is truncated or damaged."));
+    EXPECT_EQ(LoadNeuronFromFile(damaged.fileName(), bad), 0);
+}
+
+TEST_F(NeuronArchiveTest, ClipboardRoundTrip)
+{
+    CBaseNeuron n;
+    n.AddFastNaChannel();
+    n.m_dMembraneNoise = 0.5;
+    n.CopyToClipboard(nullptr);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasFormat(ClipboardMimeType(CF_NEURON)));
+    CArchive expected;
+    n.Serialize(expected);
+    EXPECT_EQ(data->data(ClipboardMimeType(CF_NEURON)),
+              I32(std::int32_t(expected.Buffer().size())) + expected.Buffer());
+
+    CBaseNeuron back;
+    ASSERT_EQ(PasteNeuronFromClipboard(nullptr, back), 1);
+    EXPECT_TRUE(back.IsSameAs(n));
+    EXPECT_EQ(back.ChannelCount(), 1);
+}
+
+TEST_F(NeuronArchiveTest, ParameterRows)
+{
+    CBaseNeuron n;
+    EXPECT_EQ(n.GetParamsText(true, 0),
+              QStringLiteral("ID\tCapacitance\tLeak equilibrium\tLeak conductance\tSpike threshold\tAHP "
+                             "conductance\tVDC # Max conductance ...\r\n1\t\t\t\t\t\t\r\n"));
+    EXPECT_EQ(n.GetParamsText(false, -1), QStringLiteral("\t\t\t\t\t\t\r\n"));
+    n.AddFastNaChannel()->m_bVaryCond = 1;
+    n.Channel(0).m_dVariedMaxCond = 110.5;
+    n.m_bVary[CBaseNeuron::kLeakE] = 1;
+    n.m_dVaried[CBaseNeuron::kLeakE] = -61.25;
+    EXPECT_EQ(n.GetParamsText(false, 4), QStringLiteral("5\t\t-61.250000\t\t\t\t110.500000\t\r\n"));
+}
+
+TEST_F(NeuronArchiveTest, CaAndNaBlocks)
+{
+    CBaseNeuron n;
+    ASSERT_EQ(n.PrepareRun(-65), 1); // no channel tracks either ion
+    EXPECT_EQ(n.GetCaParamsText(), QStringLiteral("Track intracellular Ca\tFalse\n"));
+    EXPECT_EQ(n.GetNaParamsText(), QStringLiteral("Track intracellular Na\tFalse\n"));
+    EXPECT_EQ(n.GetChannelsText(), QStringLiteral("Voltage-dependent channels\tNone\n"));
+
+    n.m_bTrackCa = 1;
+    n.m_bTrackNa = 1;
+    n.m_bCaPerSpike = 1;
+    ECaVariable = 1;
+    EXPECT_EQ(
+        n.GetCaParamsText(),
+        QStringLiteral("Ca: Initial intracellular concentration\t100.000000\n"
+                       "Ca: Minimum intracellular concentration\t0.100000\nCa: Current to flux factor\t25.000000\n"
+                       "Ca: Sequestration time constant\t500.000000\nCa: Equilibrium potential variable\tTrue\n"
+                       "Ca charge per integrate-and-fire spike\t1.400000\n"));
+    EXPECT_EQ(
+        n.GetNaParamsText(),
+        QStringLiteral("Na: Initial intracellular concentration\t50.000000\nNa: Current to flux factor\t1.000000\n"
+                       "Na: Equilibrium potential variable\tFalse\nNa pump: Maximum current density\t0.400000\n"
+                       "Na pump: Time constant\t0.000000\nNa pump: Equation type\tlinear\n"
+                       "Na pump: Turn-on concentration\t10.000000\nNa pump: saturation concentration\t90.000000\n"));
+    n.m_nPumpType = 2;
+    n.m_strPumpEqn = QStringLiteral("m*0.5");
+    EXPECT_TRUE(n.GetNaParamsText().endsWith(
+        QStringLiteral("Na pump: Equation type\tuser defined\nNa pump: User equation\tm*0.5\n")));
+    n.m_nPumpType = 7;
+    EXPECT_TRUE(n.GetNaParamsText().endsWith(QStringLiteral("Na pump: Time constant\t0.000000\n")));
+    n.AddFastNaChannel();
+    EXPECT_TRUE(n.GetChannelsText().startsWith(QStringLiteral("Voltage-dependent channel: ID\t1\n")));
+}
