@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
-#include "app/base/AppState.h"
 #include "app/ChooserAnimation.h"
+#include "app/base/AppState.h"
 #include "platform/Controls.h"
 
 #include <QGridLayout>

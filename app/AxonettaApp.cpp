@@ -34,7 +34,7 @@ const char* const kLayoutKey = "Workspace";
 // Layouts saved before the main area kept its place may hold the Results pane filling
 // the window; a new number leaves them unread.
 constexpr int kLayoutVersion = 1;
-}  // namespace
+} // namespace
 
 CAxonettaApp* AfxGetApp()
 {
@@ -75,7 +75,8 @@ CAxonettaApp::CAxonettaApp() : m_pPreviousServices(IAppServices::Install(this))
     g_app = this;
     for (int m = 0; m < kModelCount; ++m) {
         const UINT id = GetModelInfo(m).commandId;
-        AddCommand(id, [this, m] { OnModel(m); }, [this, m](CCmdUI* ui) { OnUpdateModel(m, ui); });
+        AddCommand(
+            id, [this, m] { OnModel(m); }, [this, m](CCmdUI* ui) { OnUpdateModel(m, ui); });
     }
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(false); });
     AddCommand(ID_FILE_OPEN_LEGACY, [this] { OnFileOpen(true); });
@@ -156,8 +157,9 @@ bool CAxonettaApp::InitInstance(const QStringList& arguments)
     CAboutDlg chooser(!m_bCommandLineParams, ModelIndex);
     // A key ends the chooser with neither OK nor Cancel: only the close box cancels.
     if (chooser.DoModal() == IDCANCEL) {
-        if (AfxMessageBox(QStringLiteral("Do you really want to quit? (If not, in future choose a model from the list.)"),
-                          MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (AfxMessageBox(
+                QStringLiteral("Do you really want to quit? (If not, in future choose a model from the list.)"),
+                MB_YESNO | MB_ICONQUESTION) == IDYES)
             return false;
         ModelIndex = 0;
     } else {
@@ -241,7 +243,7 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
     CBaseSetup* oldSetup = m_pSetupView;
     m_pDoc->CreateModelData(model, std::move(data));
     if (oldSetup)
-        m_pDoc->RemoveView(oldSetup);   // the frame deletes it when the new one takes its place
+        m_pDoc->RemoveView(oldSetup); // the frame deletes it when the new one takes its place
     ModelIndex = model;
     CreateViews(model);
     m_pMainFrame->SetModelMenu(model);
@@ -263,8 +265,8 @@ void CAxonettaApp::OnUpdateModel(int model, CCmdUI* pCmdUI)
 void CAxonettaApp::UpdateTitle()
 {
     if (m_pMainFrame && ModelIndex >= 0 && ModelIndex < kModelCount)
-        m_pMainFrame->setWindowTitle(QStringLiteral("Axonetta") + QString::fromLatin1(GetModelInfo(ModelIndex).titleText) +
-                                     m_pDoc->GetTitle());
+        m_pMainFrame->setWindowTitle(QStringLiteral("Axonetta") +
+                                     QString::fromLatin1(GetModelInfo(ModelIndex).titleText) + m_pDoc->GetTitle());
 }
 
 // ---- Run loop ----
@@ -369,20 +371,20 @@ void CAxonettaApp::OnAppAbout()
 
 void CAxonettaApp::OnDisclaimer()
 {
-    AfxMessageBox(QStringLiteral(
-                      "Considerable effort has been made to try to ensure that the program performs as claimed and "
-                      "that the documentation is accurate. However, the program and its documentation are provided "
-                      "\"as is\", without warranty of any kind, express or implied. In no event shall the authors be "
-                      "liable for any claim, damages or other liability arising from the use of the program or its "
-                      "documentation."),
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(
+        QStringLiteral("Considerable effort has been made to try to ensure that the program performs as claimed and "
+                       "that the documentation is accurate. However, the program and its documentation are provided "
+                       "\"as is\", without warranty of any kind, express or implied. In no event shall the authors be "
+                       "liable for any claim, damages or other liability arising from the use of the program or its "
+                       "documentation."),
+        MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- Exit ----
 
 int CAxonettaApp::ExitInstance()
 {
-    static const ClipboardFormat kAsked[] = {CF_NEURON,       CF_VOLTDEPCHAN, CF_SPIKINGSYN,
+    static const ClipboardFormat kAsked[] = {CF_NEURON,        CF_VOLTDEPCHAN, CF_SPIKINGSYN,
                                              CF_NONSPIKINGSYN, CF_ELECSYN,     CF_FORVANTRELL};
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;

@@ -27,7 +27,7 @@ public:
     void ParseCommandLine(const QStringList& arguments);
 
     bool m_bCommandLineParams = false;
-    int m_nModel = -1;          // -1 when no switch was given
+    int m_nModel = -1; // -1 when no switch was given
     QString m_strFileName;
 };
 
@@ -70,7 +70,7 @@ public:
 
     bool m_bCommandLineParams = false;
     bool m_bSaveLayout = true;
-    CSharedFonts m_fonts;   // made by the main frame
+    CSharedFonts m_fonts; // made by the main frame
 
 private:
     bool CreateViews(int model);
@@ -88,9 +88,9 @@ private:
     std::unique_ptr<CAxonettaDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CIdleDriver> m_pIdleDriver;
-    CNotesView* m_pNotesView = nullptr;       // owned by its pane
-    CBaseSetup* m_pSetupView = nullptr;       // owned by the frame
-    CBaseResults* m_pResultsView = nullptr;   // owned by the Results pane
+    CNotesView* m_pNotesView = nullptr;     // owned by its pane
+    CBaseSetup* m_pSetupView = nullptr;     // owned by the frame
+    CBaseResults* m_pResultsView = nullptr; // owned by the Results pane
     bool m_bSwitching = false;
     CRecentFileList m_recentFiles;
     IAppServices* m_pPreviousServices;

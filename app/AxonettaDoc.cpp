@@ -81,7 +81,8 @@ std::int32_t AskSpinPermissionToStore()
     CNotifyNoShowAgain notice(QStringLiteral("Do you want to allow full edit of spin button controls in re-loaded "
                                              "file?\n(Suggest for development only.)"),
                               0, QStringLiteral("Information"), 1);
-    const int answer = notice.AskUnlessSuppressed(QStringLiteral("CAxonettaData::Serialize save m_bAllowEditAllSpin"), 0);
+    const int answer =
+        notice.AskUnlessSuppressed(QStringLiteral("CAxonettaData::Serialize save m_bAllowEditAllSpin"), 0);
     return answer == 1 ? m_bAllowEditAllSpin : 0;
 }
 
@@ -113,10 +114,11 @@ struct ModelIndexGuard {
     std::int32_t model = ModelIndex;
     ~ModelIndexGuard() { ModelIndex = model; }
 };
-}  // namespace
+} // namespace
 
 CAxonettaDoc::CAxonettaDoc()
-    : m_strBanner(QString::fromLatin1(kBanner)), m_strTitle(QStringLiteral("Default")), m_pNotes(new QTextDocument(this))
+    : m_strBanner(QString::fromLatin1(kBanner)), m_strTitle(QStringLiteral("Default")),
+      m_pNotes(new QTextDocument(this))
 {
     m_pNotes->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     m_hash = PasswordHash(QString());
@@ -295,8 +297,9 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     const QString lower = banner.toLower();
     const bool v4 = lower.startsWith(QLatin1String("axonetta v 4."));
     if (!v4 && !lower.startsWith(QLatin1String("axonetta v 5.")))
-        throw CArchiveException(CArchiveException::badValue,
-                                FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
+        throw CArchiveException(
+            CArchiveException::badValue,
+            FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
     const std::int32_t version = ar.ReadInt();
     const bool legacy = version == 1 || v4;
     if (!legacy && version > kFileVersion)
@@ -306,8 +309,9 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
                     "%d.\nCheck to see if there is an update available.",
                     version, kFileVersion));
     if (version < 1)
-        throw CArchiveException(CArchiveException::badValue,
-                                FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
+        throw CArchiveException(
+            CArchiveException::badValue,
+            FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
 
     CArchiveVersionGuard versionGuard(version, v4);
     ModelIndexGuard modelGuard;
@@ -316,7 +320,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     QByteArray hash = m_noPasswordHash;
     std::int32_t reserved = 0;
     if (legacy) {
-        ar.ReadInt();   // unused
+        ar.ReadInt(); // unused
         reserved = ar.ReadInt();
     } else {
         reserved = ar.ReadInt();
@@ -455,9 +459,12 @@ bool CAxonettaDoc::SaveModified()
     if (!m_pNotes->isModified())
         return true;
     switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDNO: return true;
-    case IDYES: return DoSave(m_strPathName);
-    default: return false;
+    case IDNO:
+        return true;
+    case IDYES:
+        return DoSave(m_strPathName);
+    default:
+        return false;
     }
 }
 

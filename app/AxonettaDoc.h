@@ -22,7 +22,7 @@ public:
     CAxonettaDoc();
     ~CAxonettaDoc() override;
 
-    static const char* const kBanner;          // "Axonetta v 5.7.1"
+    static const char* const kBanner; // "Axonetta v 5.7.1"
     static constexpr int kFileVersion = kCurrentFileVersion;
     static constexpr int kHashLength = 32;
 
@@ -103,7 +103,7 @@ private:
 
     QString m_strTitle;
     QString m_strPathName;
-    QTextDocument* m_pNotes;   // owned as a child
-    QString m_strLoadFolder;   // folder of the file being written or read
-    std::vector<CBaseView*> m_views;   // not owned
+    QTextDocument* m_pNotes;         // owned as a child
+    QString m_strLoadFolder;         // folder of the file being written or read
+    std::vector<CBaseView*> m_views; // not owned
 };

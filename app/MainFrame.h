@@ -35,7 +35,7 @@ public:
     CMainFrame();
 
     void SetModelMenu(int model);
-    void SetSetupView(QWidget* view);    // into the main area
+    void SetSetupView(QWidget* view); // into the main area
     QWidget* SetupView() const { return m_pSetupView; }
     void SetNotesView(CNotesView* view); // into the Notes pane
     CResultsPane* ResultsPane() const { return m_wndResultsPane; }

@@ -22,7 +22,7 @@ template <class View> View* CreateView(const char* name)
         delete view;
     return typed;
 }
-}  // namespace
+} // namespace
 
 std::unique_ptr<CAxonettaData> CreateModelDataObject(int model)
 {

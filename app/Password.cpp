@@ -25,7 +25,7 @@ QLineEdit* AddPasswordEdit(QWidget* parent, int id)
     return edit;
 }
 
-}  // namespace
+} // namespace
 
 void Sha256(const std::uint8_t* first, const std::uint8_t* last, std::uint8_t* outFirst, std::uint8_t* outLast)
 {

@@ -11,7 +11,7 @@ QString EntryName(int index)
 {
     return QStringLiteral("File%1").arg(index + 1);
 }
-}  // namespace
+} // namespace
 
 void CRecentFileList::Load()
 {

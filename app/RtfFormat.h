@@ -12,7 +12,7 @@ class QTextCharFormat;
 namespace RtfFormat {
 constexpr int kDefaultHeight = 200; // 10 point
 constexpr const char* kDefaultFace = "Arial";
-constexpr int kTwipsPerPixel = 15;  // at 96 pixels per inch
+constexpr int kTwipsPerPixel = 15; // at 96 pixels per inch
 
 int CharHeight(const QTextCharFormat& format); // twips
 void SetCharHeight(QTextCharFormat& format, int twips);

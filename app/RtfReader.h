@@ -98,5 +98,5 @@ private:
     QString m_run;
     CharState m_runState;
     bool m_paragraphPending = false; // a mark was read; its next paragraph is not yet open
-    QTextList* m_list = nullptr; // the list of the bullets just above, owned by the document
+    QTextList* m_list = nullptr;     // the list of the bullets just above, owned by the document
 };

@@ -9,7 +9,7 @@ QFont MakeFont(const char* family, int points, int weight, bool italic = false)
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
-}  // namespace
+} // namespace
 
 CSharedFonts CSharedFonts::Create()
 {

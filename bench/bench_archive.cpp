@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kSamplesPerMB = 1 << 18;   // float samples in one megabyte
+constexpr int kSamplesPerMB = 1 << 18; // float samples in one megabyte
 
 void BM_WriteFloatSweeps(benchmark::State& state)
 {
@@ -72,7 +72,7 @@ void BM_DocumentRoundTrip(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
 }
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_WriteFloatSweeps);
 BENCHMARK(BM_ReadFloatSweeps);

@@ -16,7 +16,11 @@ constexpr long kSteps = 200000;
 // repaint of that rectangle only.
 class LiveTrace : public QWidget {
 public:
-    LiveTrace() : m_image(800, 400, QImage::Format_RGB32) { m_image.fill(Qt::black); resize(800, 400); }
+    LiveTrace() : m_image(800, 400, QImage::Format_RGB32)
+    {
+        m_image.fill(Qt::black);
+        resize(800, 400);
+    }
     void Step(long i)
     {
         const int x = int(i % 800);
@@ -57,7 +61,10 @@ void RunSteps(benchmark::State& state, int budgetUs, LiveTrace* trace)
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-void BM_TrivialStep(benchmark::State& state) { RunSteps(state, int(state.range(0)), nullptr); }
+void BM_TrivialStep(benchmark::State& state)
+{
+    RunSteps(state, int(state.range(0)), nullptr);
+}
 
 void BM_LiveTraceStep(benchmark::State& state)
 {
@@ -65,7 +72,7 @@ void BM_LiveTraceStep(benchmark::State& state)
     trace.show();
     RunSteps(state, int(state.range(0)), &trace);
 }
-}  // namespace
+} // namespace
 
 // The argument is the turn budget in microseconds; 0 runs one step per event-loop turn.
 BENCHMARK(BM_TrivialStep)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 #include "controls/EditEnter.h"
 
-#include "platform/AppServices.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditSupport.h"
+#include "platform/AppServices.h"
 #include "platform/Controls.h"
 
 #include <QBrush>

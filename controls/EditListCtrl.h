@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <vector>
 
-
 constexpr UINT WM_EDITLIST_CELL_EDITED = 0x0400 + 33;
 constexpr int LVN_ENDLABELEDIT = -176;
 

@@ -42,10 +42,9 @@ constexpr std::uint16_t kMaxClassName = 64;
 
 // 0x80..0x9F of Windows-1252; the five bytes it leaves undefined keep their code point.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 QString DecodeWindows1252(const char* bytes, qsizetype n)
@@ -62,8 +61,7 @@ QString DecodeWindows1252(const char* bytes, qsizetype n)
 } // namespace
 
 CArchiveException::CArchiveException(Cause cause, const QString& message)
-    : std::runtime_error((message.isEmpty() ? DefaultMessage(cause) : message).toStdString()),
-      m_cause(cause),
+    : std::runtime_error((message.isEmpty() ? DefaultMessage(cause) : message).toStdString()), m_cause(cause),
       m_strMessage(message)
 {
 }
@@ -141,8 +139,7 @@ QByteArray CArchive::ReadToEnd()
 
 namespace {
 
-template <class T>
-void PutLE(CArchive& ar, T v)
+template <class T> void PutLE(CArchive& ar, T v)
 {
     if constexpr (std::is_floating_point_v<T>) {
         using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
@@ -155,8 +152,7 @@ void PutLE(CArchive& ar, T v)
     }
 }
 
-template <class T>
-void GetLE(CArchive& ar, T& v)
+template <class T> void GetLE(CArchive& ar, T& v)
 {
     if constexpr (std::is_floating_point_v<T>) {
         using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
@@ -172,26 +168,96 @@ void GetLE(CArchive& ar, T& v)
 
 } // namespace
 
-CArchive& CArchive::operator<<(std::int8_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::uint8_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::int16_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::uint16_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::int32_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(std::uint32_t v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(float v) { PutLE(*this, v); return *this; }
-CArchive& CArchive::operator<<(double v) { PutLE(*this, v); return *this; }
+CArchive& CArchive::operator<<(std::int8_t v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint8_t v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int16_t v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint16_t v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int32_t v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint32_t v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(float v)
+{
+    PutLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator<<(double v)
+{
+    PutLE(*this, v);
+    return *this;
+}
 
-CArchive& CArchive::operator>>(std::int8_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::uint8_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::int16_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::uint16_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::int32_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(std::uint32_t& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(float& v) { GetLE(*this, v); return *this; }
-CArchive& CArchive::operator>>(double& v) { GetLE(*this, v); return *this; }
+CArchive& CArchive::operator>>(std::int8_t& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint8_t& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int16_t& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint16_t& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int32_t& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint32_t& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(float& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
+CArchive& CArchive::operator>>(double& v)
+{
+    GetLE(*this, v);
+    return *this;
+}
 
-void CArchive::WriteInt64(std::int64_t v) { PutLE(*this, v); }
-void CArchive::WriteUInt64(std::uint64_t v) { PutLE(*this, v); }
+void CArchive::WriteInt64(std::int64_t v)
+{
+    PutLE(*this, v);
+}
+void CArchive::WriteUInt64(std::uint64_t v)
+{
+    PutLE(*this, v);
+}
 
 std::int64_t CArchive::ReadInt64()
 {
@@ -408,8 +474,9 @@ void CArchive::WriteObject(const CObject* obj)
     } else {
         // A class without a factory could never be read back.
         if (!cls->m_pfnCreateObject)
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("The class %1 cannot be stored.").arg(QLatin1StringView(cls->m_lpszClassName)));
+            throw CArchiveException(
+                CArchiveException::badClass,
+                QStringLiteral("The class %1 cannot be stored.").arg(QLatin1StringView(cls->m_lpszClassName)));
         const auto nameLength = std::strlen(cls->m_lpszClassName);
         *this << kNewClassTag << std::uint16_t(cls->m_wSchema) << std::uint16_t(nameLength);
         Write(cls->m_lpszClassName, qsizetype(nameLength));
@@ -479,9 +546,9 @@ CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
         const QByteArray name = ReadBytes(nameLength);
         cls = CRuntimeClass::FromName(name);
         if (!cls)
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("The file holds an object of the unknown kind \"%1\".")
-                                        .arg(QString::fromLatin1(name)));
+            throw CArchiveException(
+                CArchiveException::badClass,
+                QStringLiteral("The file holds an object of the unknown kind \"%1\".").arg(QString::fromLatin1(name)));
         if (cls->m_wSchema != schema)
             throw CArchiveException(CArchiveException::badSchema);
         LoadEntry entry;

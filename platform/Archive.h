@@ -19,18 +19,18 @@ class CArchiveException : public std::runtime_error {
 public:
     enum Cause {
         generic,
-        readOnly,       // writing into a loading archive
-        writeOnly,      // reading from a storing archive
-        endOfFile,      // the data ended before the value
-        badIndex,       // an object or class reference that was never defined
-        badClass,       // unknown class name, or a class the caller does not accept
-        badSchema,      // the class record's schema differs from the class's own
-        tooNewVersion,  // a class version newer than this program reads
-        badValue,       // a count, length or enumeration out of its valid range
+        readOnly,      // writing into a loading archive
+        writeOnly,     // reading from a storing archive
+        endOfFile,     // the data ended before the value
+        badIndex,      // an object or class reference that was never defined
+        badClass,      // unknown class name, or a class the caller does not accept
+        badSchema,     // the class record's schema differs from the class's own
+        tooNewVersion, // a class version newer than this program reads
+        badValue,      // a count, length or enumeration out of its valid range
     };
     explicit CArchiveException(Cause cause, const QString& message = {});
     Cause m_cause;
-    QString m_strMessage;   // shown to the user; a default text per cause when empty
+    QString m_strMessage; // shown to the user; a default text per cause when empty
     QString UserMessage() const;
 };
 
@@ -54,8 +54,8 @@ public:
 
     // Raw bytes.
     void Write(const void* data, qsizetype n);
-    void Read(void* data, qsizetype n);            // throws endOfFile when fewer are left
-    QByteArray ReadBytes(qsizetype n);             // n checked against BytesLeft()
+    void Read(void* data, qsizetype n); // throws endOfFile when fewer are left
+    QByteArray ReadBytes(qsizetype n);  // n checked against BytesLeft()
     QByteArray ReadToEnd();
 
     // The operators take exact-width types only, so that every field's width is written in
@@ -70,12 +70,11 @@ public:
     CArchive& operator<<(std::uint32_t v);
     CArchive& operator<<(float v);
     CArchive& operator<<(double v);
-    CArchive& operator<<(const QString& s);        // always the wide form
-    CArchive& operator<<(const CPoint& p);         // two int32
-    CArchive& operator<<(const CSize& s);          // two int32
-    CArchive& operator<<(const CRect& r);          // four int32: left, top, right, bottom
-    template <class T>
-    CArchive& operator<<(const T&) = delete;
+    CArchive& operator<<(const QString& s); // always the wide form
+    CArchive& operator<<(const CPoint& p);  // two int32
+    CArchive& operator<<(const CSize& s);   // two int32
+    CArchive& operator<<(const CRect& r);   // four int32: left, top, right, bottom
+    template <class T> CArchive& operator<<(const T&) = delete;
 
     CArchive& operator>>(std::int8_t& v);
     CArchive& operator>>(std::uint8_t& v);
@@ -85,12 +84,11 @@ public:
     CArchive& operator>>(std::uint32_t& v);
     CArchive& operator>>(float& v);
     CArchive& operator>>(double& v);
-    CArchive& operator>>(QString& s);              // wide or one-byte (Windows-1252) form
+    CArchive& operator>>(QString& s); // wide or one-byte (Windows-1252) form
     CArchive& operator>>(CPoint& p);
     CArchive& operator>>(CSize& s);
     CArchive& operator>>(CRect& r);
-    template <class T>
-    CArchive& operator>>(T&) = delete;
+    template <class T> CArchive& operator>>(T&) = delete;
 
     // Convenience for the many int32 fields.
     std::int32_t ReadInt();
@@ -144,12 +142,12 @@ private:
     std::unordered_map<const void*, std::uint32_t> m_storeMap;
     std::uint32_t m_nMapCount = 1;
     struct LoadEntry {
-        const CRuntimeClass* cls = nullptr;   // set for class entries
-        CObject* obj = nullptr;               // set for object entries
+        const CRuntimeClass* cls = nullptr; // set for class entries
+        CObject* obj = nullptr;             // set for object entries
     };
     std::vector<LoadEntry> m_loadMap;
 };
 
 // Windows-1252, the "ANSI code page" of one-byte strings in older files.
 QString DecodeWindows1252(const QByteArray& bytes);
-QByteArray EncodeWindows1252(const QString& text);   // unmappable characters become '?'
+QByteArray EncodeWindows1252(const QString& text); // unmappable characters become '?'

@@ -25,7 +25,8 @@ void CCmdTarget::AddCommandRange(UINT first, UINT last, std::function<void(UINT)
                                  std::function<void(CCmdUI*)> update)
 {
     for (UINT id = first; id <= last; ++id)
-        AddCommand(id, [handler, id] { handler(id); }, update);
+        AddCommand(
+            id, [handler, id] { handler(id); }, update);
 }
 
 bool RouteCommand(const std::vector<CCmdTarget*>& targets, UINT id, CCmdUI* pCmdUI)

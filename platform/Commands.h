@@ -16,14 +16,18 @@ public:
     explicit CCmdUI(UINT id) : m_nID(id) {}
     UINT m_nID;
     bool m_bEnabled = true;
-    int m_nCheck = 0;         // 0 clear, 1 checked
+    int m_nCheck = 0; // 0 clear, 1 checked
     bool m_bVisible = true;
     bool m_bTextSet = false;
     QString m_strText;
     void Enable(bool on = true) { m_bEnabled = on; }
     void SetCheck(int check = 1) { m_nCheck = check; }
     void Show(bool on = true) { m_bVisible = on; }
-    void SetText(const QString& text) { m_strText = text; m_bTextSet = true; }
+    void SetText(const QString& text)
+    {
+        m_strText = text;
+        m_bTextSet = true;
+    }
 };
 
 class CCmdTarget {
@@ -44,12 +48,12 @@ protected:
     void AddCommandRange(UINT first, UINT last, std::function<void(UINT)> handler,
                          std::function<void(CCmdUI*)> update = {});
 
-    template <class T>
-    void AddCommand(UINT id, void (T::*handler)(), void (T::*update)(CCmdUI*) = nullptr)
+    template <class T> void AddCommand(UINT id, void (T::*handler)(), void (T::*update)(CCmdUI*) = nullptr)
     {
         T* self = static_cast<T*>(this);
-        AddCommand(id, [self, handler] { (self->*handler)(); },
-                   update ? Updater([self, update](CCmdUI* ui) { (self->*update)(ui); }) : Updater());
+        AddCommand(
+            id, [self, handler] { (self->*handler)(); },
+            update ? Updater([self, update](CCmdUI* ui) { (self->*update)(ui); }) : Updater());
     }
 
 private:

@@ -77,7 +77,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, double& value);
 void DDX_Text(CDataExchange* pDX, int id, float& value);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
-void DDX_Radio(CDataExchange* pDX, int firstId, int& value);   // radio buttons with consecutive ids
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value); // radio buttons with consecutive ids
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum);
 void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars);

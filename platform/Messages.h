@@ -10,7 +10,7 @@ class QWidget;
 
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_INITIALUPDATE = 0x0364;
-constexpr UINT WM_PANECLOSED = 0x0411;   // wParam: the id of a pane closed by its close button
+constexpr UINT WM_PANECLOSED = 0x0411; // wParam: the id of a pane closed by its close button
 
 class CMessageTarget {
 public:

@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-template <class T>
-void WriteObArray(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
+template <class T> void WriteObArray(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
 {
     ar.WriteCount(items.size());
     for (const auto& item : items)
@@ -20,8 +19,7 @@ void WriteObArray(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
 // Every element must be a new object of class T or derived: a null or a second reference
 // to an object would break single ownership. On failure the vector is left empty and the
 // elements read so far are freed.
-template <class T>
-void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
+template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
 {
     items.clear();
     std::vector<std::unique_ptr<T>> read;

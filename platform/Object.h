@@ -11,9 +11,9 @@ class CArchive;
 class CObject;
 
 struct CRuntimeClass {
-    const char* m_lpszClassName;   // ASCII, as written in the archive
-    unsigned short m_wSchema;      // must match the schema stored with the class record
-    CObject* (*m_pfnCreateObject)();   // null for classes that cannot be created
+    const char* m_lpszClassName;     // ASCII, as written in the archive
+    unsigned short m_wSchema;        // must match the schema stored with the class record
+    CObject* (*m_pfnCreateObject)(); // null for classes that cannot be created
     const CRuntimeClass* m_pBaseClass;
 
     CObject* CreateObject() const;
@@ -41,30 +41,45 @@ struct CClassRegistrar {
     explicit CClassRegistrar(const CRuntimeClass* cls) { CRuntimeClass::Register(cls); }
 };
 
-#define DECLARE_SERIAL(cls)                                       \
-public:                                                           \
-    static const CRuntimeClass class##cls;                        \
-    static const CRuntimeClass* ThisClass() { return &class##cls; } \
-    const CRuntimeClass* GetRuntimeClass() const override;        \
-    static CObject* CreateObject();                               \
-                                                                  \
+#define DECLARE_SERIAL(cls)                                                                                            \
+public:                                                                                                                \
+    static const CRuntimeClass class##cls;                                                                             \
+    static const CRuntimeClass* ThisClass()                                                                            \
+    {                                                                                                                  \
+        return &class##cls;                                                                                            \
+    }                                                                                                                  \
+    const CRuntimeClass* GetRuntimeClass() const override;                                                             \
+    static CObject* CreateObject();                                                                                    \
+                                                                                                                       \
 private:
 
-#define IMPLEMENT_SERIAL(cls, base, schema)                                                    \
-    CObject* cls::CreateObject() { return new cls; }                                           \
-    const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, RUNTIME_CLASS(base)}; \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }          \
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                                            \
+    CObject* cls::CreateObject()                                                                                       \
+    {                                                                                                                  \
+        return new cls;                                                                                                \
+    }                                                                                                                  \
+    const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, RUNTIME_CLASS(base)};                     \
+    const CRuntimeClass* cls::GetRuntimeClass() const                                                                  \
+    {                                                                                                                  \
+        return RUNTIME_CLASS(cls);                                                                                     \
+    }                                                                                                                  \
     static const CClassRegistrar s_registrar##cls(RUNTIME_CLASS(cls));
 
 // For abstract or non-creatable bases that still need IsKindOf.
-#define DECLARE_DYNAMIC(cls)                                      \
-public:                                                           \
-    static const CRuntimeClass class##cls;                        \
-    static const CRuntimeClass* ThisClass() { return &class##cls; } \
-    const CRuntimeClass* GetRuntimeClass() const override;        \
-                                                                  \
+#define DECLARE_DYNAMIC(cls)                                                                                           \
+public:                                                                                                                \
+    static const CRuntimeClass class##cls;                                                                             \
+    static const CRuntimeClass* ThisClass()                                                                            \
+    {                                                                                                                  \
+        return &class##cls;                                                                                            \
+    }                                                                                                                  \
+    const CRuntimeClass* GetRuntimeClass() const override;                                                             \
+                                                                                                                       \
 private:
 
-#define IMPLEMENT_DYNAMIC(cls, base)                                                  \
-    const CRuntimeClass cls::class##cls = {#cls, 0xFFFF, nullptr, RUNTIME_CLASS(base)}; \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+#define IMPLEMENT_DYNAMIC(cls, base)                                                                                   \
+    const CRuntimeClass cls::class##cls = {#cls, 0xFFFF, nullptr, RUNTIME_CLASS(base)};                                \
+    const CRuntimeClass* cls::GetRuntimeClass() const                                                                  \
+    {                                                                                                                  \
+        return RUNTIME_CLASS(cls);                                                                                     \
+    }

@@ -19,6 +19,6 @@ int CrtRand()
 
 std::mt19937& RandomEngine()
 {
-    static std::mt19937 engine;   // default seed until start-up reseeds it
+    static std::mt19937 engine; // default seed until start-up reseeds it
     return engine;
 }

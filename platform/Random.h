@@ -6,6 +6,6 @@
 
 constexpr int CRT_RAND_MAX = 32767;
 void CrtSrand(unsigned int seed);
-int CrtRand();   // 0 ... CRT_RAND_MAX
+int CrtRand(); // 0 ... CRT_RAND_MAX
 
 std::mt19937& RandomEngine();

@@ -10,7 +10,7 @@ QString& RootOverride()
     static QString path;
     return path;
 }
-}  // namespace
+} // namespace
 
 void CSettingsKey::SetRootPath(const QString& iniFile)
 {

@@ -48,8 +48,10 @@ int ScriptedUi::MessageBox(const QString& text, UINT type, const QString& captio
     Fail(QStringLiteral("unscripted message box: ") + text);
     switch (type & MB_TYPEMASK) {
     case MB_YESNO:
-    case MB_YESNOCANCEL: return IDNO;
-    default: return IDOK;
+    case MB_YESNOCANCEL:
+        return IDNO;
+    default:
+        return IDOK;
     }
 }
 

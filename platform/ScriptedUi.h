@@ -24,8 +24,8 @@ public:
     };
     using DialogScript = std::function<int(CDialog&)>;
 
-    ScriptedUi();   // installs itself
-    ~ScriptedUi() override;   // restores the previous Ui
+    ScriptedUi();           // installs itself
+    ~ScriptedUi() override; // restores the previous Ui
 
     // Answers, taken in order. A message box, file dialog or modal dialog without one is
     // a failure (the message box then returns IDOK, or IDNO for yes/no boxes; the file
@@ -45,9 +45,9 @@ public:
 
     std::vector<Shown> messages;
     std::vector<FileDialogRequest> fileRequests;
-    QStringList dialogsShown;   // window titles of the modal dialogs run
-    QStringList opened;         // shell opens
-    std::vector<COLORREF> colourRequests;   // the colours the colour dialogs were preset to
+    QStringList dialogsShown;             // window titles of the modal dialogs run
+    QStringList opened;                   // shell opens
+    std::vector<COLORREF> colourRequests; // the colours the colour dialogs were preset to
     int fontRequests = 0;
     std::vector<int> sleeps;
     std::vector<int> exits;

@@ -31,9 +31,18 @@ constexpr COLORREF RGB(int r, int g, int b)
 {
     return COLORREF(BYTE(r)) | (COLORREF(BYTE(g)) << 8) | (COLORREF(BYTE(b)) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE(c >> 16); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return BYTE(c);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return BYTE(c >> 8);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return BYTE(c >> 16);
+}
 
 struct CSize {
     int cx = 0;
@@ -54,7 +63,11 @@ struct CPoint {
     constexpr CPoint operator+(CSize s) const { return CPoint(x + s.cx, y + s.cy); }
     constexpr CPoint operator-(CSize s) const { return CPoint(x - s.cx, y - s.cy); }
     constexpr CSize operator-(CPoint p) const { return CSize(x - p.x, y - p.y); }
-    void Offset(int dx, int dy) { x += dx; y += dy; }
+    void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
     QPoint ToQPoint() const { return QPoint(x, y); }
     static CPoint From(const QPoint& p) { return CPoint(p.x(), p.y()); }
 };
@@ -78,10 +91,28 @@ struct CRect {
     constexpr CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { left = top = right = bottom = 0; }
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
-    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void OffsetRect(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
+    void InflateRect(int dx, int dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     void NormalizeRect();
     bool IntersectRect(const CRect& a, const CRect& b);
@@ -94,8 +125,10 @@ struct CRect {
 
 inline void CRect::NormalizeRect()
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
 }
 
 inline bool CRect::IntersectRect(const CRect& a, const CRect& b)
@@ -111,9 +144,16 @@ inline bool CRect::IntersectRect(const CRect& a, const CRect& b)
 
 inline void CRect::UnionRect(const CRect& a, const CRect& b)
 {
-    if (a.IsRectEmpty()) { *this = b; return; }
-    if (b.IsRectEmpty()) { *this = a; return; }
-    *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+    if (a.IsRectEmpty()) {
+        *this = b;
+        return;
+    }
+    if (b.IsRectEmpty()) {
+        *this = a;
+        return;
+    }
+    *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom));
 }
 
 QColor ToQColor(COLORREF c);

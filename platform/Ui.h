@@ -32,8 +32,8 @@ struct FileDialogRequest {
     bool save = false;
     QString title;
     QString filter;
-    QString defaultExt;     // without the dot
-    QString initialPath;    // folder, file name or both
+    QString defaultExt;  // without the dot
+    QString initialPath; // folder, file name or both
     bool overwritePrompt = false;
     bool mustExist = false;
 };

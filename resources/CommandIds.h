@@ -1,7 +1,7 @@
 // Command ids of menus and toolbars.
 #pragma once
 
-#include "app/base/AppState.h"   // the "Model" menu commands
+#include "app/base/AppState.h" // the "Model" menu commands
 
 enum CommandId : unsigned {
     // The framework's standard commands.
@@ -9,7 +9,7 @@ enum CommandId : unsigned {
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
-    ID_FILE_MRU_FILE1 = 57616,   // ... + 9
+    ID_FILE_MRU_FILE1 = 57616, // ... + 9
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,

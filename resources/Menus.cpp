@@ -35,11 +35,12 @@ MenuItem FileMenu()
                               Item(ID_LOAD_NOTES, "Load Notes from RTF file"),
                               Item(ID_SAVE_NOTES, "Save Notes as RTF file"),
                               Separator(),
-                              Popup("Restore points", {
-                                                          Item(ID_RESTORE_POINT_SAVE, "Save"),
-                                                          Item(ID_RESTORE_POINT_VIEW, "View/Restore"),
-                                                          Item(ID_RESTORE_POINT_CLEAR, "Clear"),
-                                                      }),
+                              Popup("Restore points",
+                                    {
+                                        Item(ID_RESTORE_POINT_SAVE, "Save"),
+                                        Item(ID_RESTORE_POINT_VIEW, "View/Restore"),
+                                        Item(ID_RESTORE_POINT_CLEAR, "Clear"),
+                                    }),
                               Separator(),
                               Item(ID_RESET, "Reset"),
                               Separator(),
@@ -70,10 +71,11 @@ MenuItem EditMenu()
 
 MenuItem ViewMenu()
 {
-    return Popup("&View", {
-                              Item(ID_RESET_WINDOW_LAYOUT, "Reset Window Layout", "Reset the layout to the starting state."),
-                              Item(ID_USER_EQN_CALC, "User equation calculator", "Calculate result of a user equation"),
-                          });
+    return Popup("&View",
+                 {
+                     Item(ID_RESET_WINDOW_LAYOUT, "Reset Window Layout", "Reset the layout to the starting state."),
+                     Item(ID_USER_EQN_CALC, "User equation calculator", "Calculate result of a user equation"),
+                 });
 }
 
 MenuItem OptionsMenu()
@@ -98,7 +100,7 @@ MenuDef BuildModelMenu(int model)
     return MenuDef{GetModelInfo(model).menuResourceId,
                    {FileMenu(), ModelsMenu(), EditMenu(), ViewMenu(), OptionsMenu(), HelpMenu()}};
 }
-}  // namespace
+} // namespace
 
 const MenuDef& ModelMenu(int model)
 {

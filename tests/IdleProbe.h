@@ -9,9 +9,9 @@
 #include <functional>
 
 struct IdleProbe {
-    long before = 0; // calls before the nested loop began
-    long inside = 0; // calls while it ran
-    long after = 0;  // calls after it ended
+    long before = 0;           // calls before the nested loop began
+    long inside = 0;           // calls while it ran
+    long after = 0;            // calls after it ended
     bool countsInOrder = true; // the count went on across it, never restarted
 };
 

@@ -17,22 +17,19 @@ const ModelInfo kModels[kModelCount] = {
      "CPatchResults"},
     {"Passive conduction", " Passive Conduction model - ", ID_MODEL_CABLE, 167, 4, "CCableData", "CCableSetup",
      "CCableResults"},
-    {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup",
-     "CNetworkResults"},
-    {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup",
-     "CGoldmanResults"},
-    {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup",
-     "CAdvHHResults"},
+    {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup", "CNetworkResults"},
+    {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup", "CGoldmanResults"},
+    {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults"},
     {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup",
      "CWilCowResults"},
 };
 
 const char* const kClipboardNames[CF_COUNT] = {
-    "AxonettaNeuronClipboard",       "AxonettaCircuitClipboard",       "AxonettaVoltDepChanClipboard",
-    "AxonettaSpikingSynClipboard",   "AxonettaNonSpikingSynClipboard", "AxonettaElecSynClipboard",
-    "AxonettaNeuromodSynClipboard",  "AxonettaForVantrellClipboard",   "AxonettaGroupClipboard",
+    "AxonettaNeuronClipboard",      "AxonettaCircuitClipboard",       "AxonettaVoltDepChanClipboard",
+    "AxonettaSpikingSynClipboard",  "AxonettaNonSpikingSynClipboard", "AxonettaElecSynClipboard",
+    "AxonettaNeuromodSynClipboard", "AxonettaForVantrellClipboard",   "AxonettaGroupClipboard",
 };
-}  // namespace
+} // namespace
 
 const ModelInfo& GetModelInfo(int model)
 {

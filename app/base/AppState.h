@@ -34,25 +34,33 @@ enum ModelCommandId : unsigned {
 };
 
 struct ModelInfo {
-    const char* menuText;     // the item of the "Model" menu
-    const char* titleText;    // put into the window title
-    unsigned commandId;       // the "Model" menu command
-    int menuResourceId;       // the model's own menu
-    int chooserNumber;        // the start-up chooser's numbering, 1 to 7
+    const char* menuText;  // the item of the "Model" menu
+    const char* titleText; // put into the window title
+    unsigned commandId;    // the "Model" menu command
+    int menuResourceId;    // the model's own menu
+    int chooserNumber;     // the start-up chooser's numbering, 1 to 7
     // The classes made by name for the model: its data, setup view and results view.
     const char* dataClass;
     const char* setupViewClass;
     const char* resultsViewClass;
 };
 
-const ModelInfo& GetModelInfo(int model);   // model 0 to 6
+const ModelInfo& GetModelInfo(int model); // model 0 to 6
 // The model for a chooser number (1 to 7), or -1.
 int ModelFromChooserNumber(int number);
 
 // The nine private clipboard formats, by their registered names.
 enum ClipboardFormat {
-    CF_NEURON, CF_CIRCUIT, CF_VOLTDEPCHAN, CF_SPIKINGSYN, CF_NONSPIKINGSYN, CF_ELECSYN,
-    CF_NEUROMODSYN, CF_FORVANTRELL, CF_GROUP, CF_COUNT
+    CF_NEURON,
+    CF_CIRCUIT,
+    CF_VOLTDEPCHAN,
+    CF_SPIKINGSYN,
+    CF_NONSPIKINGSYN,
+    CF_ELECSYN,
+    CF_NEUROMODSYN,
+    CF_FORVANTRELL,
+    CF_GROUP,
+    CF_COUNT
 };
 QString ClipboardFormatName(ClipboardFormat format);
 // The MIME type that carries the format on the clipboard.

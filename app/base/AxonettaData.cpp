@@ -11,7 +11,7 @@ IMPLEMENT_SERIAL(CAxonettaData, CObject, 1)
 
 namespace {
 const char* const kDefaultTutorialURL = "https://axonetta.org/tutorials/tutorial-base.html";
-}  // namespace
+} // namespace
 
 CAxonettaData::CAxonettaData() : m_strTutorialURL(QString::fromLatin1(kDefaultTutorialURL)) {}
 
@@ -43,8 +43,8 @@ void CAxonettaData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(2);
-        ar << m_bAutoRun << m_bSlowDownEnabled << m_bLockAnnotations << m_bLockImages << m_nSlowDown
-           << m_nLayoutWidth << m_nLayoutHeight << m_bLockSetup;
+        ar << m_bAutoRun << m_bSlowDownEnabled << m_bLockAnnotations << m_bLockImages << m_nSlowDown << m_nLayoutWidth
+           << m_nLayoutHeight << m_bLockSetup;
         ar << (m_bAllowEditAllSpin ? m_nSpinPermissionToStore : std::int32_t(0));
         ar << m_strTutorialURL;
         m_annotations.Serialize(ar);
@@ -67,8 +67,8 @@ void CAxonettaData::Serialize(CArchive& ar)
 
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, 2, "CAxonettaData::Serialize");
-    ar >> m_bAutoRun >> m_bSlowDownEnabled >> m_bLockAnnotations >> m_bLockImages >> m_nSlowDown >> m_nLayoutWidth
-        >> m_nLayoutHeight >> m_bLockSetup;
+    ar >> m_bAutoRun >> m_bSlowDownEnabled >> m_bLockAnnotations >> m_bLockImages >> m_nSlowDown >> m_nLayoutWidth >>
+        m_nLayoutHeight >> m_bLockSetup;
     // A level from a file beyond what the dialog allows would sleep for days per step.
     // The frame's box shows the level when the data is put in place.
     m_nSlowDown = std::clamp(m_nSlowDown, 0, kMaxSlowDown);

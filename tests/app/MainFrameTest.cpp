@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "app/MainFrame.h"
-#include "app/base/AppState.h"
 #include "app/AxonettaApp.h"
-#include "app/base/AxonettaData.h"
 #include "app/AxonettaDoc.h"
+#include "app/MainFrame.h"
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
+#include "app/base/AppState.h"
+#include "app/base/AxonettaData.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/OneValueDlgs.h"
 #include "membrane/UserEqnTrial.h"
@@ -476,6 +476,6 @@ TEST(MainFrame, TheSharedCopyMenuOffersImageAndText)
     QStringList texts;
     for (const MenuItem& item : CopyPopupMenu().items)
         texts << item.text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Copy image"), QStringLiteral("Copy text"), QStringLiteral("Save image"),
-                                  QStringLiteral("Save text")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Copy image"), QStringLiteral("Copy text"),
+                                  QStringLiteral("Save image"), QStringLiteral("Save text")}));
 }

@@ -1,7 +1,7 @@
 #include "app/RestorePoints.h"
-#include "app/base/AxonettaData.h"
 #include "app/AxonettaDoc.h"
 #include "app/NotesView.h"
+#include "app/base/AxonettaData.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {

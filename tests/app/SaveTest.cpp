@@ -122,7 +122,7 @@ TEST_F(ChangedNotesTest, ClosingTheWindowOffersToSaveThemAndCancelKeepsEverythin
 TEST_F(ChangedNotesTest, NewAndOpenAskFirstAndYesSavesThem)
 {
     const struct {
-        UINT command;   // 0: open another file
+        UINT command; // 0: open another file
         int answer;
         bool replaced;
         bool saved;

@@ -99,4 +99,3 @@ private:
     QVBoxLayout* m_layout;
     QVBoxLayout* m_rows;
 };
-

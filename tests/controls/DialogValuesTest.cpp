@@ -42,8 +42,8 @@ TEST(DDXWithPrecision, ReadsOneNumberBetweenBlanks)
         double value;
     };
     const Case cases[] = {
-        {" \t1.25 ", true, 1.25}, {"-3e2", true, -300}, {"0", true, 0},   {"0.000", true, 0},
-        {"1.5x", false, 2.5},     {"abc", false, 2.5},  {"", false, 2.5}, {"1 2", false, 2.5},
+        {" \t1.25 ", true, 1.25}, {"-3e2", true, -300}, {"0", true, 0},        {"0.000", true, 0},
+        {"1.5x", false, 2.5},     {"abc", false, 2.5},  {"", false, 2.5},      {"1 2", false, 2.5},
         {"nan", false, 2.5},      {"-inf", false, 2.5}, {"1e999", false, 2.5},
     };
     for (const Case& c : cases) {

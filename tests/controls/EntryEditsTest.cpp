@@ -2,13 +2,13 @@
 #include "ControlTestDialog.h"
 #include "controls/A2zEdit.h"
 #include "controls/AlphaEditWithSpin.h"
-#include "platform/ScriptedServices.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditEnter.h"
 #include "controls/EditID.h"
 #include "controls/EditSupport.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/NumericSpinProps.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 // Checking an entry when it is left must neither loop nor trap the user.
 #include "ControlTestDialog.h"
-#include "platform/ScriptedServices.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditID.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/NumericSpinProps.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 
 #include <QTest>

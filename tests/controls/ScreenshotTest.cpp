@@ -1,7 +1,6 @@
 // Pictures of the controls and of "Spin Control Properties" for a look by eye. Runs only
 // when AXONETTA_SHOTS names the folder for the PNG files.
 #include "ControlTestDialog.h"
-#include "platform/ScriptedServices.h"
 #include "controls/A2zEdit.h"
 #include "controls/AlphaEditWithSpin.h"
 #include "controls/EditEnter.h"
@@ -10,6 +9,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "controls/NumericSpinCntrlDblProps.h"
 #include "controls/NumericSpinProps.h"
+#include "platform/ScriptedServices.h"
 
 #include <QDir>
 #include <QFormLayout>

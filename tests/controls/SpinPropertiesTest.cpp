@@ -27,10 +27,7 @@ struct SpinPropertiesFixture : ::testing::Test {
         CNotifyNoShowAgain::ClearSuppressed();
         dlg.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
     }
-    ~SpinPropertiesFixture() override
-    {
-        CNotifyNoShowAgain::ClearSuppressed();
-    }
+    ~SpinPropertiesFixture() override { CNotifyNoShowAgain::ClearSuppressed(); }
 
     void RightClickSpin() { QTest::mouseClick(edit->GetSpin(), Qt::RightButton, {}, QPoint(4, 4)); }
 

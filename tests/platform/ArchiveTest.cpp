@@ -31,28 +31,27 @@ QByteArray WideX(qsizetype n)
 // int64 -2, uint64 0x0102030405060708, float 1.5 (0x3FC00000), float -2 (0xC0000000),
 // double 0.1 (0x3FB999999999999A), double -2.5 (0xC004000000000000),
 // CPoint(1, -1), CSize(2, 3), CRect(10, 20, 30, 40).
-const char* const kValuesHex =
-    "FE"
-    "AB"
-    "FE FF"
-    "34 12"
-    "C0 1D FE FF"
-    "EF BE AD DE"
-    "FE FF FF FF FF FF FF FF"
-    "08 07 06 05 04 03 02 01"
-    "00 00 C0 3F"
-    "00 00 00 C0"
-    "9A 99 99 99 99 99 B9 3F"
-    "00 00 00 00 00 00 04 C0"
-    "01 00 00 00 FF FF FF FF"
-    "02 00 00 00 03 00 00 00"
-    "0A 00 00 00 14 00 00 00 1E 00 00 00 28 00 00 00";
+const char* const kValuesHex = "FE"
+                               "AB"
+                               "FE FF"
+                               "34 12"
+                               "C0 1D FE FF"
+                               "EF BE AD DE"
+                               "FE FF FF FF FF FF FF FF"
+                               "08 07 06 05 04 03 02 01"
+                               "00 00 C0 3F"
+                               "00 00 00 C0"
+                               "9A 99 99 99 99 99 B9 3F"
+                               "00 00 00 00 00 00 04 C0"
+                               "01 00 00 00 FF FF FF FF"
+                               "02 00 00 00 03 00 00 00"
+                               "0A 00 00 00 14 00 00 00 1E 00 00 00 28 00 00 00";
 
 TEST(ArchiveValues, WritesEveryWidthLittleEndian)
 {
     CArchive ar;
-    ar << std::int8_t(-2) << std::uint8_t(0xAB) << std::int16_t(-2) << std::uint16_t(0x1234)
-       << std::int32_t(-123456) << std::uint32_t(0xDEADBEEF);
+    ar << std::int8_t(-2) << std::uint8_t(0xAB) << std::int16_t(-2) << std::uint16_t(0x1234) << std::int32_t(-123456)
+       << std::uint32_t(0xDEADBEEF);
     ar.WriteInt64(-2);
     ar.WriteUInt64(0x0102030405060708);
     ar << 1.5f << -2.0f << 0.1 << -2.5 << CPoint(1, -1) << CSize(2, 3) << CRect(10, 20, 30, 40);
@@ -99,47 +98,68 @@ TEST(ArchiveValues, ReadsEveryWidthFromHandWrittenBytes)
 // A field's width is chosen by the type its caller names, never by promotion: only the
 // exact-width types may be stored or loaded with the operators.
 template <class T>
-concept Storable = requires(CArchive& ar) { ar << std::declval<T>(); };
+concept Storable = requires(CArchive& ar)
+{
+    ar << std::declval<T>();
+};
 template <class T>
-concept StorableLvalue = requires(CArchive& ar, const T& v) { ar << v; };
+concept StorableLvalue = requires(CArchive& ar, const T& v)
+{
+    ar << v;
+};
 template <class T>
-concept Loadable = requires(CArchive& ar, T& v) { ar >> v; };
+concept Loadable = requires(CArchive& ar, T& v)
+{
+    ar >> v;
+};
 
 enum PlainEnum { plainValue };
 enum class ScopedEnum : std::int32_t { scopedValue };
 
 // These would have been widened (bool, the characters to four bytes; long, size_t to eight).
-static_assert(!Storable<bool> && !Storable<char> && !Storable<wchar_t> && !Storable<char8_t> && !Storable<char16_t>
-              && !Storable<char32_t>);
+static_assert(!Storable<bool> && !Storable<char> && !Storable<wchar_t> && !Storable<char8_t> && !Storable<char16_t> &&
+              !Storable<char32_t>);
 static_assert(!Storable<long> && !Storable<unsigned long> && !Storable<long long> && !Storable<unsigned long long>);
-static_assert(!Storable<std::size_t> && !Storable<std::ptrdiff_t> && !Storable<qsizetype> && !Storable<qint64>
-              && !Storable<std::int64_t> && !Storable<std::uint64_t>);
+static_assert(!Storable<std::size_t> && !Storable<std::ptrdiff_t> && !Storable<qsizetype> && !Storable<qint64> &&
+              !Storable<std::int64_t> && !Storable<std::uint64_t>);
 static_assert(!Storable<PlainEnum> && !Storable<ScopedEnum> && !Storable<long double> && !Storable<const char*>);
 static_assert(!StorableLvalue<bool> && !StorableLvalue<long> && !StorableLvalue<PlainEnum>);
-static_assert(!Loadable<bool> && !Loadable<char> && !Loadable<long> && !Loadable<std::size_t> && !Loadable<long long>
-              && !Loadable<std::int64_t> && !Loadable<std::uint64_t> && !Loadable<PlainEnum> && !Loadable<ScopedEnum>);
+static_assert(!Loadable<bool> && !Loadable<char> && !Loadable<long> && !Loadable<std::size_t> && !Loadable<long long> &&
+              !Loadable<std::int64_t> && !Loadable<std::uint64_t> && !Loadable<PlainEnum> && !Loadable<ScopedEnum>);
 static_assert(!Loadable<const std::int32_t>);
 
-static_assert(Storable<std::int8_t> && Storable<std::uint8_t> && Storable<std::int16_t> && Storable<std::uint16_t>
-              && Storable<std::int32_t> && Storable<std::uint32_t> && Storable<float> && Storable<double>);
+static_assert(Storable<std::int8_t> && Storable<std::uint8_t> && Storable<std::int16_t> && Storable<std::uint16_t> &&
+              Storable<std::int32_t> && Storable<std::uint32_t> && Storable<float> && Storable<double>);
 static_assert(Storable<QString> && Storable<CPoint> && Storable<CSize> && Storable<CRect> && Storable<COLORREF>);
-static_assert(StorableLvalue<std::int32_t> && StorableLvalue<std::uint16_t> && StorableLvalue<QString>
-              && StorableLvalue<CRect>);
-static_assert(Loadable<std::int8_t> && Loadable<std::uint8_t> && Loadable<std::int16_t> && Loadable<std::uint16_t>
-              && Loadable<std::int32_t> && Loadable<std::uint32_t> && Loadable<float> && Loadable<double>
-              && Loadable<QString> && Loadable<CPoint> && Loadable<CSize> && Loadable<CRect> && Loadable<COLORREF>);
+static_assert(StorableLvalue<std::int32_t> && StorableLvalue<std::uint16_t> && StorableLvalue<QString> &&
+              StorableLvalue<CRect>);
+static_assert(Loadable<std::int8_t> && Loadable<std::uint8_t> && Loadable<std::int16_t> && Loadable<std::uint16_t> &&
+              Loadable<std::int32_t> && Loadable<std::uint32_t> && Loadable<float> && Loadable<double> &&
+              Loadable<QString> && Loadable<CPoint> && Loadable<CSize> && Loadable<CRect> && Loadable<COLORREF>);
 
 // The very lines that used to compile with a width nobody chose.
 template <class Archive>
-concept TakesBoolLiteral = requires(Archive& ar) { ar << true; };
+concept TakesBoolLiteral = requires(Archive& ar)
+{
+    ar << true;
+};
 template <class Archive>
-concept TakesCharLiteral = requires(Archive& ar) { ar << 'x'; };
+concept TakesCharLiteral = requires(Archive& ar)
+{
+    ar << 'x';
+};
 template <class Archive>
-concept TakesSize = requires(Archive& ar) { ar << std::size_t(1); };
+concept TakesSize = requires(Archive& ar)
+{
+    ar << std::size_t(1);
+};
 template <class Archive>
-concept TakesLong = requires(Archive& ar) { ar << long(7); };
-static_assert(!TakesBoolLiteral<CArchive> && !TakesCharLiteral<CArchive> && !TakesSize<CArchive>
-              && !TakesLong<CArchive>);
+concept TakesLong = requires(Archive& ar)
+{
+    ar << long(7);
+};
+static_assert(!TakesBoolLiteral<CArchive> && !TakesCharLiteral<CArchive> && !TakesSize<CArchive> &&
+              !TakesLong<CArchive>);
 
 // Each form alone writes its own width, and reading those bytes gives the value back.
 TEST(ArchiveValues, EachFormWritesItsOwnWidth)
@@ -171,15 +191,15 @@ TEST(ArchiveValues, EachFormWritesItsOwnWidth)
         form("float", 0.25f, "00 00 80 3E"),
         form("double", 1.0, "00 00 00 00 00 00 F0 3F"),
         form("CPoint", CPoint(-2, 3), "FE FF FF FF 03 00 00 00"),
-        Case{"int64", [](CArchive& ar) { ar.WriteInt64(-3); },
-             [](CArchive& ar) { return ar.ReadInt64() == -3; }, "FD FF FF FF FF FF FF FF"},
+        Case{"int64", [](CArchive& ar) { ar.WriteInt64(-3); }, [](CArchive& ar) { return ar.ReadInt64() == -3; },
+             "FD FF FF FF FF FF FF FF"},
         // An int argument is still written in eight bytes: the call names the width.
-        Case{"int64 from int", [](CArchive& ar) { ar.WriteInt64(7); },
-             [](CArchive& ar) { return ar.ReadInt64() == 7; }, "07 00 00 00 00 00 00 00"},
+        Case{"int64 from int", [](CArchive& ar) { ar.WriteInt64(7); }, [](CArchive& ar) { return ar.ReadInt64() == 7; },
+             "07 00 00 00 00 00 00 00"},
         Case{"uint64", [](CArchive& ar) { ar.WriteUInt64(0xF0E0D0C0B0A09080); },
              [](CArchive& ar) { return ar.ReadUInt64() == 0xF0E0D0C0B0A09080; }, "80 90 A0 B0 C0 D0 E0 F0"},
-        Case{"int32 call", [](CArchive& ar) { ar.WriteInt(-2); },
-             [](CArchive& ar) { return ar.ReadInt() == -2; }, "FE FF FF FF"},
+        Case{"int32 call", [](CArchive& ar) { ar.WriteInt(-2); }, [](CArchive& ar) { return ar.ReadInt() == -2; },
+             "FE FF FF FF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,8 +297,10 @@ TEST(ArchiveStrings, ReadsOneByteAndOddLengthForms)
         {"one-byte", Hex("03 80 E9 41"), QStringLiteral("\u20AC\u00E9A")},
         {"one-byte empty", Hex("00"), QString()},
         {"one-byte u16 length", Hex("FF 2C 01") + QByteArray(300, 'a'), QString(300, QLatin1Char('a'))},
-        {"one-byte u32 length", Hex("FF FF FF 00 00 01 00") + QByteArray(0x10000, 'b'), QString(0x10000, QLatin1Char('b'))},
-        {"wide u64 length", Hex("FF FE FF FF FF FF FF FF FF FF 02 00 00 00 00 00 00 00 61 00 62 00"), QStringLiteral("ab")},
+        {"one-byte u32 length", Hex("FF FF FF 00 00 01 00") + QByteArray(0x10000, 'b'),
+         QString(0x10000, QLatin1Char('b'))},
+        {"wide u64 length", Hex("FF FE FF FF FF FF FF FF FF FF 02 00 00 00 00 00 00 00 61 00 62 00"),
+         QStringLiteral("ab")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,9 +319,9 @@ TEST(ArchiveStrings, Windows1252BothWays)
         char16_t unit;
     };
     const Case cases[] = {
-        {0x41, u'A'},     {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F},
-        {0x90, 0x0090},   {0x92, 0x2019}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9D, 0x009D}, {0x9F, 0x0178},
-        {0xA0, 0x00A0},   {0xE9, 0x00E9}, {0xFF, 0x00FF},
+        {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D},
+        {0x8F, 0x008F}, {0x90, 0x0090}, {0x92, 0x2019}, {0x96, 0x2013}, {0x99, 0x2122},
+        {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
     };
     for (const Case& c : cases) {
         const QString decoded = DecodeWindows1252(QByteArray(1, char(c.byte)));
@@ -314,18 +336,19 @@ TEST(ArchiveStrings, Windows1252BothWays)
     EXPECT_TRUE(EncodeWindows1252(DecodeWindows1252(all)) == all);
 
     // CJK and a character outside the BMP each become a single '?'.
-    const QString foreign = QStringLiteral("\u20AC\u4E2D") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u0085");
+    const QString foreign =
+        QStringLiteral("\u20AC\u4E2D") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u0085");
     EXPECT_EQ(ToHex(EncodeWindows1252(foreign)), "80 3F 3F 3F");
 }
 
 TEST(ArchiveStrings, LengthBeyondTheDataThrowsBeforeAllocating)
 {
     const char* const cases[] = {
-        "FF FE FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 61 00",    // wide, u64 length 2^64-1
-        "FF FE FF FF FF FF FE FF FF FF 61 00",                            // wide, u32 length 0xFFFFFFFE
-        "FF FF FF FF FF FF 7F 61 62",                                     // one-byte, u32 length 0x7FFFFFFF
-        "FF FE FF 02 61 00 62",                                           // two units, three bytes
-        "05 61 62 63 64",                                                 // five bytes, four left
+        "FF FE FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 61 00", // wide, u64 length 2^64-1
+        "FF FE FF FF FF FF FE FF FF FF 61 00",                         // wide, u32 length 0xFFFFFFFE
+        "FF FF FF FF FF FF 7F 61 62",                                  // one-byte, u32 length 0x7FFFFFFF
+        "FF FE FF 02 61 00 62",                                        // two units, three bytes
+        "05 61 62 63 64",                                              // five bytes, four left
     };
     for (const char* hex : cases) {
         SCOPED_TRACE(hex);
@@ -476,8 +499,8 @@ TEST(ArchiveVersion, TooNewVersionGivesTheExactMessage)
 TEST(ArchiveException, EveryCauseHasItsOwnMessage)
 {
     const CArchiveException::Cause causes[] = {
-        CArchiveException::generic,  CArchiveException::readOnly,  CArchiveException::writeOnly,
-        CArchiveException::endOfFile, CArchiveException::badIndex,  CArchiveException::badClass,
+        CArchiveException::generic,   CArchiveException::readOnly,      CArchiveException::writeOnly,
+        CArchiveException::endOfFile, CArchiveException::badIndex,      CArchiveException::badClass,
         CArchiveException::badSchema, CArchiveException::tooNewVersion, CArchiveException::badValue,
     };
     QStringList seen;

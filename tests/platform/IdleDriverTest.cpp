@@ -105,7 +105,7 @@ TEST(IdleDriver, ASlowStepLetsEventsThroughAtOnce)
     for (int i = 0; i < 1000 && !eventRan; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(eventRan);
-    EXPECT_LE(calls, 3);   // one 5 ms step uses up the turn
+    EXPECT_LE(calls, 3); // one 5 ms step uses up the turn
 }
 
 // Each kind of nested loop pauses the run for as long as it lasts; the run then goes on.

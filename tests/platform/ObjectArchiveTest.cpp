@@ -93,21 +93,19 @@ IMPLEMENT_SERIAL(CTestHolder, CObject, 1)
 
 // [A(7), A(8), B(9, flag 1), null, A(7) again]. The index map counts from 1 for classes and
 // objects together: class CTestItem 1, first A 2, second A 3, class CTestSubItem 4, B 5.
-const char* const kFiveHex =
-    "05 00"                                       // count
-    "FF FF 01 00 09 00 " NAME_CTESTITEM           // new class CTestItem, schema 1 -> 1
-    "07 00 00 00"                                 // first A -> 2
-    "01 80 08 00 00 00"                           // class 1 again; second A -> 3
-    "FF FF 02 00 0C 00 " NAME_CTESTSUBITEM        // new class CTestSubItem, schema 2 -> 4
-    "09 00 00 00 01"                              // B -> 5
-    "00 00"                                       // null
-    "02 00";                                      // object 2, the first A
+const char* const kFiveHex = "05 00"                                // count
+                             "FF FF 01 00 09 00 " NAME_CTESTITEM    // new class CTestItem, schema 1 -> 1
+                             "07 00 00 00"                          // first A -> 2
+                             "01 80 08 00 00 00"                    // class 1 again; second A -> 3
+                             "FF FF 02 00 0C 00 " NAME_CTESTSUBITEM // new class CTestSubItem, schema 2 -> 4
+                             "09 00 00 00 01"                       // B -> 5
+                             "00 00"                                // null
+                             "02 00";                               // object 2, the first A
 
 // [A(7), B(9, flag 1)] as an owning list.
-const char* const kPairHex =
-    "02 00"
-    "FF FF 01 00 09 00 " NAME_CTESTITEM " 07 00 00 00"
-    "FF FF 02 00 0C 00 " NAME_CTESTSUBITEM " 09 00 00 00 01";
+const char* const kPairHex = "02 00"
+                             "FF FF 01 00 09 00 " NAME_CTESTITEM " 07 00 00 00"
+                             "FF FF 02 00 0C 00 " NAME_CTESTSUBITEM " 09 00 00 00 01";
 
 TEST(ObjectArchive, WritesNewAndKnownClassesNullAndBackReference)
 {
@@ -115,9 +113,9 @@ TEST(ObjectArchive, WritesNewAndKnownClassesNullAndBackReference)
     CTestSubItem b(9, 1);
     CArchive out;
     out.WriteCount(5);
-    for (const CObject* obj : {static_cast<const CObject*>(&a1), static_cast<const CObject*>(&a2),
-                               static_cast<const CObject*>(&b), static_cast<const CObject*>(nullptr),
-                               static_cast<const CObject*>(&a1)})
+    for (const CObject* obj :
+         {static_cast<const CObject*>(&a1), static_cast<const CObject*>(&a2), static_cast<const CObject*>(&b),
+          static_cast<const CObject*>(nullptr), static_cast<const CObject*>(&a1)})
         out.WriteObject(obj);
     EXPECT_EQ(ToHex(out.Buffer()), ToHex(Hex(kFiveHex)));
 }
@@ -302,9 +300,11 @@ TEST(ObArray, RefusesEntriesThatBreakOwnershipOrClass)
     const Case cases[] = {
         {"null element", "02 00 " + itemA + " 00 00", CArchiveException::badValue},
         {"element listed twice", "02 00 " + itemA + " 02 00", CArchiveException::badValue},
-        {"element of another class", "01 00 FF FF 01 00 0A 00 43 54 65 73 74 4F 74 68 65 72", CArchiveException::badClass},
+        {"element of another class", "01 00 FF FF 01 00 0A 00 43 54 65 73 74 4F 74 68 65 72",
+         CArchiveException::badClass},
         {"count beyond the bytes left", "03 00 " + itemA.substr(0, 5), CArchiveException::badValue},
-        {"unknown class after a good element", "02 00 " + itemA + " FF FF 01 00 03 00 43 4E 6F", CArchiveException::badClass},
+        {"unknown class after a good element", "02 00 " + itemA + " FF FF 01 00 03 00 43 4E 6F",
+         CArchiveException::badClass},
     };
     const int live = CTestItem::s_live;
     for (const Case& c : cases) {

@@ -139,11 +139,12 @@ TEST(Menus, BuiltFromItemsWithShortcutsAndUpdateState)
     Target target;
     target.checked = 1;
     CommandRouter router = [&](UINT id, CCmdUI* ui) { return target.OnCmdMsg(id, ui); };
-    MenuDef def{335, {MenuItem{0,
-                               QStringLiteral("&File"),
-                               {MenuItem{100, QStringLiteral("&Open...\tCtrl+O"), {}, QStringLiteral("Opens\nOpen")},
-                                Separator(), MenuItem{555, QStringLiteral("Nobody"), {}, {}}},
-                               {}}}};
+    MenuDef def{335,
+                {MenuItem{0,
+                          QStringLiteral("&File"),
+                          {MenuItem{100, QStringLiteral("&Open...\tCtrl+O"), {}, QStringLiteral("Opens\nOpen")},
+                           Separator(), MenuItem{555, QStringLiteral("Nobody"), {}, {}}},
+                          {}}}};
     QMenuBar bar;
     BuildMenuBar(&bar, def, router);
     QAction* open = FindMenuAction(&bar, 100);
@@ -153,7 +154,7 @@ TEST(Menus, BuiltFromItemsWithShortcutsAndUpdateState)
     EXPECT_TRUE(open->isChecked());
     EXPECT_EQ(open->statusTip(), QStringLiteral("Opens"));
     EXPECT_EQ(open->toolTip(), QStringLiteral("Open"));
-    EXPECT_FALSE(FindMenuAction(&bar, 555)->isEnabled());   // nobody handles it
+    EXPECT_FALSE(FindMenuAction(&bar, 555)->isEnabled()); // nobody handles it
 
     target.enabled = false;
     UpdateMenuActions(qobject_cast<QMenu*>(open->parent()), router);
