@@ -1,6 +1,8 @@
 // Trace drawing: appending a sample during a run (time and heap allocations per sample,
-// 25 traces drawn live into a backing image) and a whole repaint of 10 traces x 20
-// sweeps x 100,000 samples into a 1000-pixel-wide frame, against drawing every sample.
+// 25 traces drawn live into a backing image; the sweep reserved for the whole run, or
+// only the 1000 samples a new sweep reserves, so that it grows) and a whole repaint of
+// 10 traces x 20 sweeps x 100,000 samples into a 1000-pixel-wide frame, against two
+// yardsticks: drawing every sample, and a bare loop that reads every sample once.
 #include "platform/BackingImage.h"
 #include "platform/Gdi.h"
 #include "scope/DatTrace.h"
@@ -61,6 +63,7 @@ void SetAxis(CVertAxis& axis)
 void BM_LiveAppend(benchmark::State& state)
 {
     const int traces = int(state.range(0));
+    const bool wholeRunReserved = state.range(1) != 0;
     constexpr int kSteps = 100000;
     QWidget view;
     view.resize(kFrameWidth + 20, kFrameHeight + 20);
@@ -79,13 +82,18 @@ void BM_LiveAppend(benchmark::State& state)
             all.push_back(std::make_unique<CDatTrace>());
             all.back()->m_pAxis = &axis;
             all.back()->m_crColour = RGB(0, 0, 128);
-            all.back()->AddSweep(kSteps); // a sweep's samples reserved, as a run of known length does
-            all.back()->m_sweeps.back().push_back(values[size_t(i)][0]);
+            if (wholeRunReserved) {
+                all.back()->AddSweep(kSteps); // as a run of known length can
+                all.back()->m_sweeps.back().push_back(values[size_t(i)][0]);
+            }
         }
         LiveDrawDC = backing.BeginLive(CPoint(10, 10), CRect(10, 10, 10 + kFrameWidth, 10 + kFrameHeight));
         PixelsPerSample = double(kFrameWidth) / kSteps;
         const long before = g_allocations;
         state.ResumeTiming();
+        if (!wholeRunReserved)
+            for (int i = 0; i < traces; ++i)
+                all[size_t(i)]->StartSweep(values[size_t(i)][0]);
         for (int k = 1; k < kSteps; ++k) {
             LiveDrawX = int(k * PixelsPerSample);
             for (int i = 0; i < traces; ++i)
@@ -100,6 +108,9 @@ void BM_LiveAppend(benchmark::State& state)
     const double samples = double(state.iterations()) * traces * (kSteps - 1);
     state.SetItemsProcessed(int64_t(samples));
     state.counters["allocs_per_sample"] = double(allocations) / samples;
+    // A run's own allocations: the repaint timer's first start, and without the whole
+    // run reserved each sweep's storage and its growth.
+    state.counters["allocs_per_run"] = double(allocations) / double(state.iterations());
 }
 
 class RepaintFixture {
@@ -138,7 +149,32 @@ void BM_WholeRepaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10 * 20 * 100000);
 }
 
-// The same picture with a line to every sample (the same-pixel test only).
+// Yardstick: every sample read once, its sweep's extremes kept (no drawing).
+void BM_ReadEverySample(benchmark::State& state)
+{
+    RepaintFixture f;
+    for (auto _ : state) {
+        float lo = 0;
+        float hi = 0;
+        for (const auto& t : f.traces) {
+            for (const auto& s : t->m_sweeps) {
+                float sweepLo = s[0];
+                float sweepHi = s[0];
+                for (float v : s) {
+                    sweepLo = v < sweepLo ? v : sweepLo;
+                    sweepHi = v > sweepHi ? v : sweepHi;
+                }
+                lo += sweepLo;
+                hi += sweepHi;
+            }
+        }
+        benchmark::DoNotOptimize(lo);
+        benchmark::DoNotOptimize(hi);
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * 20 * 100000);
+}
+
+// Yardstick: the same picture with a line to every sample (the same-pixel test only).
 void BM_WholeRepaintEverySample(benchmark::State& state)
 {
     RepaintFixture f;
@@ -166,8 +202,14 @@ void BM_WholeRepaintEverySample(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LiveAppend)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveAppend)
+    ->ArgNames({"traces", "whole_run_reserved"})
+    ->Args({1, 1})
+    ->Args({25, 1})
+    ->Args({25, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEverySample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRepaintEverySample)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -3,6 +3,9 @@
 
 #include "scope/DatTrace.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -229,6 +232,120 @@ TEST_F(DatTraceTest, AppendingStaysWithinTheReservedSweep)
     for (int i = 1; i < int(CDatTrace::kSweepReserve); ++i)
         trace.AddPointAndDraw(double(i % 100));
     EXPECT_EQ(trace.GetSweep(0).data(), storage);
+}
+
+// A surface that only counts what is drawn on it: each line segment is one drawLines
+// or drawPoints call of one item (a segment one pixel long is a point).
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++other; }
+    void drawLines(const QLine*, int n) override { segments += n; }
+    void drawLines(const QLineF*, int n) override { segments += n; }
+    void drawPoints(const QPoint*, int n) override { segments += n; }
+    void drawPoints(const QPointF*, int n) override { segments += n; }
+    void drawPath(const QPainterPath&) override { ++other; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++other; }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++other; }
+    Type type() const override { return QPaintEngine::User; }
+    int segments = 0;
+    int other = 0;
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable CountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 400;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+};
+
+TEST_F(DatTraceTest, EachAppendDrawsAtMostTwoSegments)
+{
+    // Hand cases from the last point (0, row 60): a new pixel is one segment, or two with
+    // step style (across, then up or down); the pixel drawn last is none.
+    const struct {
+        int stepStyle;
+        int x;
+        double v;
+        int segments;
+    } cases[] = {
+        {0, 3, 40.0, 1},                  // to (3, 70)
+        {1, 3, 40.0, 2},                  // (3, 60), then (3, 70)
+        {0, 0, 50.2, 0},                  // row 60 again at x 0
+        {1, 0, 50.2, 0}, {1, 4, 50.0, 1}, // across only: the upright part has no length
+        {1, 0, 30.0, 1},                  // up or down only
+    };
+    for (const auto& c : cases) {
+        CDatTrace t;
+        t.m_pAxis = &axis;
+        t.m_crColour = kRed;
+        t.m_bStepStyle = c.stepStyle;
+        t.StartSweep(50.0);
+        CountingDevice device;
+        QPainter painter(&device);
+        CDC dc(painter);
+        LiveDrawDC = &dc;
+        LiveDrawX = c.x;
+        t.AddPointAndDraw(c.v);
+        EXPECT_EQ(device.engine.segments, c.segments) << c.stepStyle << " " << c.x << " " << c.v;
+        EXPECT_EQ(device.engine.other, 0);
+        EXPECT_EQ(t.GetSweep(0).size(), 2u);
+    }
+
+    // A long run: never more than two segments for one sample, and none while the pixel
+    // stays where it was.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(0.0, 100.0);
+    for (int stepStyle : {0, 1}) {
+        CDatTrace t;
+        t.m_pAxis = &axis;
+        t.m_bStepStyle = stepStyle;
+        t.StartSweep(50.0);
+        CountingDevice device;
+        QPainter painter(&device);
+        CDC dc(painter);
+        LiveDrawDC = &dc;
+        int most = 0;
+        for (int k = 1; k < 5000; ++k) {
+            LiveDrawX = k / 25;
+            const CPoint before(t.m_nLastX, t.m_nLastY);
+            const double v = k % 3 ? t.GetSweep(0).back() : value(random);
+            const int counted = device.engine.segments;
+            t.AddPointAndDraw(v);
+            const int drawn = device.engine.segments - counted;
+            most = std::max(most, drawn);
+            if (CPoint(t.m_nLastX, t.m_nLastY) == before) {
+                ASSERT_EQ(drawn, 0) << k;
+            }
+        }
+        EXPECT_EQ(most, stepStyle ? 2 : 1);
+    }
+    LiveDrawDC = nullptr;
 }
 
 TEST_F(DatTraceTest, AddPointAndDrawOnDrawsOnlyActiveTraces)

@@ -354,6 +354,8 @@ TEST_F(ScopeDataTest, MemoryEstimateIn64Bits)
         {20, 1, 1001, 60000001, 4800000080ull, true},            // beyond 32 bits
         {20, 0, 9999999, 0, 4 * (10 + 9999999ull * 20), false},  // 799,999,960 bytes
         {20, 0, 10000000, 0, 4 * (10 + 10000000ull * 20), true}, // 800,000,040 bytes
+        {1, 0, 199999990, 0, 800000000, false},                  // exactly 800 MB: no warning yet
+        {1, 0, 199999991, 0, 800000004, true},
     };
     for (const auto& c : cases) {
         CScopeData data;

@@ -243,10 +243,27 @@ TEST_F(AxisWindowTest, TabMovesThroughTheEditsThenOnToTheView)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Top()->hasFocus());
 
-    // Enter moves on like Tab.
+    // Enter moves on like Tab, and out of the bottom edit on to the view.
     QTest::keyClick(Top(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Bottom()->hasFocus());
+    view.messages.clear();
+    QTest::keyClick(Bottom(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.Count(WM_USER + 14), 1);
+    EXPECT_EQ(view.messages.back().wParam, WPARAM(0));
+    EXPECT_EQ(view.messages.back().lParam, 1144);
+
+    // Backward out of the top edit: on to the view with wParam 1.
+    view.messages.clear();
+    Top()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Top(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.Count(WM_USER + 14), 1);
+    EXPECT_EQ(view.messages.back().wParam, WPARAM(1));
+    EXPECT_EQ(view.messages.back().lParam, 1144);
 }
 
 TEST_F(AxisWindowTest, FocusOnTheAxisGoesToAnEdit)
