@@ -1,8 +1,283 @@
 #include "models/goldman/GoldmanData.h"
 
+#include "app/base/ArchiveState.h"
+#include "controls/Rounding.h"
+#include "membrane/UserEquations.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <cmath>
+
 IMPLEMENT_SERIAL(CGoldmanData, CAxonettaData, 1)
+
+namespace {
+
+// kT/e in mV per kelvin, and the offset from degrees Celsius this model has always used.
+constexpr double kBoltzmannOverCharge = 0.08617333261986357;
+constexpr double kZeroCelsius = 273.16;
+constexpr std::int32_t kBlockMarker = 1234;
+constexpr int kVersion = 2;
+
+// Beyond this the exponential of a log ratio would overflow.
+constexpr double kMaxLogRatio = 700.0;
+
+// ln(num / den) of two sums of concentrations (times permeabilities). When no ion can
+// cross (every permeability 0) both sums are 0 and no potential builds up: 0. A single
+// empty sum (a concentration of 0 allowed by edited spin limits) gives the bounded limit
+// rather than an infinite potential.
+double LogRatio(double num, double den)
+{
+    const bool hasNum = num > 0.0;
+    const bool hasDen = den > 0.0;
+    if (!hasNum && !hasDen)
+        return 0.0;
+    if (!hasNum)
+        return -kMaxLogRatio;
+    if (!hasDen)
+        return kMaxLogRatio;
+    return std::clamp(std::log(num / den), -kMaxLogRatio, kMaxLogRatio);
+}
+
+void Exchange(CArchive& ar, std::int32_t& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+void Exchange(CArchive& ar, double& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+CNumericSpinProps SpinDefaults(double max, double min)
+{
+    CNumericSpinProps r;
+    r.m_dStep = 1.0;
+    r.m_dMax = max;
+    r.m_dMin = min;
+    r.m_strFormat = QStringLiteral("%.0lf");
+    r.m_nAccelStep = 5;
+    r.m_nAccelDelay = 5;
+    return r;
+}
+
+void FillHistory(boost::circular_buffer<float>& history, double value)
+{
+    history.set_capacity(CGoldmanData::kHistoryLength);
+    history.assign(CGoldmanData::kHistoryLength, float(value));
+}
+
+} // namespace
+
+CGoldmanData::CGoldmanData()
+{
+    m_spinProps[SpinTemperature] = SpinDefaults(40.0, 0.0);
+    for (int i = SpinKOut; i <= SpinClIn; ++i)
+        m_spinProps[i] = SpinDefaults(9999.0, 0.01);
+    for (int i = SpinPK; i <= SpinPCl; ++i)
+        m_spinProps[i] = SpinDefaults(100000.0, 0.0);
+    Calculate();
+    FillHistory(m_noiseHistory, 0.0);
+    FillHistory(m_VmHistory, m_Vm);
+    FillHistory(m_ENaHistory, m_ENa);
+    FillHistory(m_EKHistory, m_EK);
+    FillHistory(m_EClHistory, m_ECl);
+}
+
+void CGoldmanData::Calculate()
+{
+    const double kT = (m_temperature + kZeroCelsius) * kBoltzmannOverCharge;
+    m_EK = kT * LogRatio(m_KOut, m_KIn);
+    if (m_onlyK) {
+        m_Vm = m_EK;
+        return;
+    }
+    const double pCl = m_showCl ? m_PCl : 0.0;
+    m_ENa = kT * LogRatio(m_NaOut, m_NaIn);
+    if (m_clPassive) {
+        const double logRatio = LogRatio(m_NaOut * m_PNa + m_KOut * m_PK, m_NaIn * m_PNa + m_KIn * m_PK);
+        m_Vm = kT * logRatio;
+        m_ECl = m_Vm;
+        // Cl at equilibrium at the membrane potential: ln(ClIn / ClOut) = Vm / kT.
+        m_ClIn = m_ClOut * std::exp(logRatio);
+        return;
+    }
+    m_ECl = kT * LogRatio(m_ClIn, m_ClOut); // an anion: inside over outside
+    m_Vm = kT * LogRatio(m_NaOut * m_PNa + m_KOut * m_PK + m_ClIn * pCl, m_NaIn * m_PNa + m_KIn * m_PK + m_ClOut * pCl);
+}
+
+void CGoldmanData::IdleStep()
+{
+    m_VmHistory.push_back(float(m_Vm));
+    m_noiseHistory.push_back(m_noiseOn ? float(DrawStandardNormal() * m_noiseSD) : 0.0f);
+    m_ENaHistory.push_back(float(m_ENa));
+    m_EKHistory.push_back(float(m_EK));
+    m_EClHistory.push_back(float(m_ECl));
+}
+
+void CGoldmanData::RecalcAutoRange()
+{
+    // Starting from +-100 keeps the rounding away from values at or below 0; a potential
+    // that is not a number has no place on the chart.
+    double hi = 100.0;
+    double lo = -100.0;
+    for (double e : {m_Vm, m_ENa, m_EK, m_ECl}) {
+        if (std::isfinite(e)) {
+            hi = std::max(hi, e);
+            lo = std::min(lo, e);
+        }
+    }
+    m_autoMax = RoundUpTo125(hi);
+    m_autoMin = -RoundUpTo125(-lo);
+}
+
+bool CGoldmanData::SetAxisRange(double top, double bottom)
+{
+    if (!std::isfinite(top) || !std::isfinite(bottom) || !(top > bottom))
+        return false;
+    m_axisTop = top;
+    m_axisBottom = bottom;
+    return true;
+}
+
+int CGoldmanData::SliderPosFromRatio(double ratio)
+{
+    if (!(ratio >= 1e-5))
+        return kSliderMin;
+    const double pos = std::log10(ratio) * 1000.0;
+    if (pos >= kSliderMax)
+        return kSliderMax;
+    return std::max(kSliderMin, int(std::lround(pos)));
+}
+
+double CGoldmanData::RatioFromSliderPos(int pos)
+{
+    if (pos < -3000)
+        return 0.0;
+    return std::pow(10.0, pos / 1000.0);
+}
+
+double CGoldmanData::NaKRatio() const
+{
+    if (!(m_PK > 0.0))
+        return kMaxRatio;
+    return m_PNa / m_PK;
+}
+
+int CGoldmanData::RatioSliderPos() const
+{
+    if (!(m_PK > 0.0))
+        return kSliderMax;
+    return SliderPosFromRatio(m_PNa / m_PK);
+}
+
+bool CGoldmanData::ApplyNaKRatio(double ratio)
+{
+    if (!(m_PK > 0.0))
+        return false;
+    m_PNa = m_PK * ratio;
+    Calculate();
+    return true;
+}
+
+void CGoldmanData::ExchangeParameters(CArchive& ar)
+{
+    Exchange(ar, m_clPassive);
+    for (double* v :
+         {&m_ClIn, &m_ClOut, &m_PCl, &m_KIn, &m_KOut, &m_PK, &m_ENa, &m_NaIn, &m_NaOut, &m_PNa, &m_temperature})
+        Exchange(ar, *v);
+    for (std::int32_t* v : {&m_onlyK,
+                            &m_showPerm,
+                            &m_showCl,
+                            &m_showTemperature,
+                            &m_showRatioSlider,
+                            &m_offerClDistribution,
+                            &m_puzzleShowECl,
+                            &m_puzzleShowClIn,
+                            &m_puzzleShowClOut,
+                            &m_puzzleShowPCl,
+                            &m_puzzleShowEK,
+                            &m_puzzleShowKIn,
+                            &m_puzzleShowKOut,
+                            &m_puzzleShowPK,
+                            &m_puzzleShowVm,
+                            &m_puzzleShowENa,
+                            &m_puzzleShowNaIn,
+                            &m_puzzleShowNaOut,
+                            &m_puzzleShowPNa,
+                            &m_puzzleShowClDistribution,
+                            &m_puzzleShowTemperature,
+                            &m_reservedFlag})
+        Exchange(ar, *v);
+}
 
 void CGoldmanData::Serialize(CArchive& ar)
 {
-    CAxonettaData::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << kBlockMarker << std::int32_t(kVersion);
+        ExchangeParameters(ar);
+        for (const CNumericSpinProps& r : m_spinProps)
+            r.Write(ar);
+        ar << m_autoscaleY << m_axisTop << m_axisBottom << m_nSlowDown;
+        CAxonettaData::Serialize(ar);
+        ar << kBlockMarker;
+        return;
+    }
+
+    ar.ReadInt(); // block marker
+    if (IsOldLayout()) {
+        SerializeLegacy(ar);
+        CheckLoadedValues();
+        Calculate();
+        return;
+    }
+    const int version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CGoldmanData::Serialize");
+    ExchangeParameters(ar);
+    for (CNumericSpinProps& r : m_spinProps)
+        r.Read(ar);
+    if (version >= 1) {
+        double top = 0.0;
+        double bottom = 0.0;
+        ar >> m_autoscaleY >> top >> bottom >> m_nSlowDown;
+        // A range that cannot be drawn (top not above bottom) keeps the one in use.
+        SetAxisRange(top, bottom);
+        // A level beyond what the dialog allows would sleep for days per step.
+        m_nSlowDown = std::clamp(m_nSlowDown, 0, kMaxSlowDown);
+    }
+    if (version >= 2)
+        CAxonettaData::Serialize(ar);
+    ar.ReadInt(); // end marker
+    CheckLoadedValues();
+    Calculate();
+}
+
+void CGoldmanData::SerializeLegacy(CArchive& ar)
+{
+    ar >> m_clPassive;
+    for (double* v :
+         {&m_ClIn, &m_ClOut, &m_PCl, &m_KIn, &m_KOut, &m_PK, &m_ENa, &m_NaIn, &m_NaOut, &m_PNa, &m_temperature})
+        ar >> *v;
+    ar.ReadInt();
+    ar >> m_showCl >> m_showTemperature;
+    ar.ReadInt();
+    for (std::int32_t* v :
+         {&m_puzzleShowECl, &m_puzzleShowClIn, &m_puzzleShowClOut, &m_puzzleShowPCl, &m_puzzleShowEK, &m_puzzleShowKIn,
+          &m_puzzleShowKOut, &m_puzzleShowPK, &m_puzzleShowVm, &m_puzzleShowENa, &m_puzzleShowNaIn, &m_puzzleShowNaOut,
+          &m_puzzleShowPNa, &m_puzzleShowTemperature, &m_reservedFlag})
+        ar >> *v;
+    ar.ReadInt(); // end marker
+}
+
+void CGoldmanData::CheckLoadedValues() const
+{
+    for (double v : {m_ClIn, m_ClOut, m_PCl, m_KIn, m_KOut, m_PK, m_NaIn, m_NaOut, m_PNa, m_temperature}) {
+        if (!std::isfinite(v))
+            throw CArchiveException(CArchiveException::badValue);
+    }
 }

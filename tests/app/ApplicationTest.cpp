@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 
 using namespace apptest;
@@ -428,13 +429,14 @@ TEST_F(ApplicationTest, AStepRunsOnlyWhileRunning)
     ASSERT_TRUE(Start(2));
     auto* data = static_cast<CGoldmanData*>(Data());
     auto* view = static_cast<CGoldmanResults*>(app->GetResultsView());
+    data->m_Vm = 12.5; // a value no step has appended yet
     for (int state : {RUN_NONE, RUN_PAUSED, RUN_STOPPED}) {
         SCOPED_TRACE(state);
         RunState = state;
         EXPECT_FALSE(app->OnIdle(1));
         EXPECT_EQ(RunState, state);
     }
-    EXPECT_EQ(data->m_nIdleSteps, 0);
+    EXPECT_EQ(std::count(data->m_VmHistory.begin(), data->m_VmHistory.end(), 12.5f), 0);
     EXPECT_EQ(view->m_nRedraws, 0);
 }
 
@@ -444,10 +446,11 @@ TEST_F(ApplicationTest, TheGoldmanStepThrottlesStepsAndRedrawsAndWantsMore)
     auto* data = static_cast<CGoldmanData*>(Data());
     auto* view = static_cast<CGoldmanResults*>(app->GetResultsView());
     data->m_nSlowDown = 9;
+    data->m_Vm = 12.5; // a value no step has appended yet
     RunState = RUN_RUNNING;
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(app->OnIdle(1 + i));
-    EXPECT_EQ(data->m_nIdleSteps, 3);
+    EXPECT_EQ(std::count(data->m_VmHistory.begin(), data->m_VmHistory.end(), 12.5f), 3);
     EXPECT_EQ(view->m_nRedraws, 3);
     EXPECT_EQ(ui.sleeps, (std::vector<int>{3, 3, 3}));
     EXPECT_EQ(RunState, RUN_RUNNING);

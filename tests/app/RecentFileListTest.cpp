@@ -35,17 +35,17 @@ TEST_F(RecentFilesTest, OpenedFilesComeFirstAndReopenFromTheMenu)
     ASSERT_TRUE(Start(1));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("(Recent File)")});
 
-    Envelope goldman;
-    goldman.model = 4;
+    Envelope cable;
+    cable.model = 2;
     Envelope network;
     network.model = 3;
-    ASSERT_TRUE(OpenBytes(QStringLiteral("a&b.kvtm"), goldman.Bytes()));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("a&b.kvtm"), cable.Bytes()));
     ASSERT_TRUE(OpenBytes(QStringLiteral("net.kvtm"), network.Bytes()));
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("&1 net.kvtm"), QStringLiteral("&2 a&&b.kvtm")}));
 
     // Choosing the second entry opens it and puts it first.
     Frame()->RouteCmd(ID_FILE_MRU_FILE1 + 1, nullptr);
-    EXPECT_EQ(ModelIndex, 4);
+    EXPECT_EQ(ModelIndex, 2);
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("&1 a&&b.kvtm"), QStringLiteral("&2 net.kvtm")}));
 
     // The list is there again at the next start.

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "models/cable/CableData.h"
+#include "models/goldman/GoldmanData.h"
 
 #include <QUrl>
 
@@ -65,7 +66,7 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     model7.model = 7;
     Envelope valid;
     for (Envelope* e : {&leadingBlank, &otherProgram, &version9, &model7, &valid}) {
-        e->model = e == &model7 ? 7 : 4;
+        e->model = e == &model7 ? 7 : 2;
         e->link = web;
     }
     struct Case {
@@ -109,7 +110,7 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
 
     // A file that is taken replaces all of it.
     EXPECT_TRUE(OpenBytes(QStringLiteral("valid.kvtm"), valid.Bytes()));
-    EXPECT_EQ(ModelIndex, 4);
+    EXPECT_EQ(ModelIndex, 2);
     EXPECT_TRUE(Doc()->m_restorePoints.isEmpty());
     EXPECT_FALSE(QFile::exists(m_restorePoint));
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
@@ -136,7 +137,7 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
         // the patch model's: version 0, then its doubles ...
         {"patch", 1, I32(0) + eightDoubles + eightDoubles, "Membrane Patch model"},
         // a common block of a newer version, or one the model's own data follows
-        {"newer common block", 4, DataBlock(3), "Goldman model"},
+        {"newer common block", 2, DataBlock(3), "Passive Conduction model"},
         {"more than the common block", 5, DataBlock() + I32(1234) + eightDoubles, "Advanced HH model"},
     };
     for (const Case& c : cases) {
@@ -164,7 +165,7 @@ TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)
 {
     SetUpLoadedDocument();
     Envelope e;
-    e.model = 4;
+    e.model = 2;
     e.link = LinkBlock(2, QStringLiteral("https://x.org"));
     const QByteArray whole = e.Bytes();
     const int linkEnd = 36 + 16 + 32 + 4 + e.link.size();
@@ -219,3 +220,42 @@ TEST_F(RefusalTest, TutorialLinksOpenOnlyWhenSafe)
 }
 
 } // namespace
+
+TEST_F(RefusalTest, ANewerGoldmanBlockFailsTheLoadAndLeavesTheDocument)
+{
+    SetUpLoadedDocument();
+    Envelope e;
+    e.model = 4;
+    e.data = I32(1234) + I32(3) + QByteArray(600, '\0');
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(OpenBytes(QStringLiteral("newer.kvtm"), e.Bytes()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(
+        ui.messages[0].text,
+        QStringLiteral("In function CGoldmanData::Serialize the archive version number stored in the file is 3 but "
+                       "the maximum that this version of Axonetta can read is 2.\nThis probably means that the "
+                       "file was stored with a more recent version of Axonetta than the one you are using.\nPlease "
+                       "check for updates."));
+    ExpectUntouched();
+}
+
+TEST_F(RefusalTest, AGoldmanFileReadsBackThroughTheDocument)
+{
+    ASSERT_TRUE(Start(2));
+    auto* saved = dynamic_cast<CGoldmanData*>(Data());
+    ASSERT_NE(saved, nullptr);
+    saved->m_KOut = 8.0;
+    saved->m_puzzleShowVm = 0;
+    saved->Calculate();
+    const double vm = saved->m_Vm;
+    ASSERT_TRUE(Doc()->DoSave(Path(QStringLiteral("k8.kvtm"))));
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(Open(Path(QStringLiteral("k8.kvtm"))));
+    EXPECT_EQ(ModelIndex, 4);
+    auto* read = dynamic_cast<CGoldmanData*>(Data());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_KOut, 8.0);
+    EXPECT_EQ(read->m_puzzleShowVm, 0);
+    EXPECT_EQ(read->m_Vm, vm);
+    EXPECT_TRUE(ui.messages.empty());
+}
