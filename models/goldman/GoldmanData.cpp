@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CGoldmanData, CAxonettaData, 1)
@@ -35,6 +36,9 @@ double LogRatio(double num, double den)
         return -kMaxLogRatio;
     if (!hasDen)
         return kMaxLogRatio;
+    // Sums of huge values from a file may overflow.
+    if (std::isinf(num) || std::isinf(den))
+        return num == den ? 0.0 : std::isinf(num) ? kMaxLogRatio : -kMaxLogRatio;
     return std::clamp(std::log(num / den), -kMaxLogRatio, kMaxLogRatio);
 }
 
@@ -66,6 +70,11 @@ CNumericSpinProps SpinDefaults(double max, double min)
     return r;
 }
 
+double ThermalVoltage(double celsius)
+{
+    return (celsius + kZeroCelsius) * kBoltzmannOverCharge;
+}
+
 void FillHistory(boost::circular_buffer<float>& history, double value)
 {
     history.set_capacity(CGoldmanData::kHistoryLength);
@@ -91,7 +100,7 @@ CGoldmanData::CGoldmanData()
 
 void CGoldmanData::Calculate()
 {
-    const double kT = (m_temperature + kZeroCelsius) * kBoltzmannOverCharge;
+    const double kT = ThermalVoltage(m_temperature);
     m_EK = kT * LogRatio(m_KOut, m_KIn);
     if (m_onlyK) {
         m_Vm = m_EK;
@@ -104,7 +113,7 @@ void CGoldmanData::Calculate()
         m_Vm = kT * logRatio;
         m_ECl = m_Vm;
         // Cl at equilibrium at the membrane potential: ln(ClIn / ClOut) = Vm / kT.
-        m_ClIn = m_ClOut * std::exp(logRatio);
+        m_ClIn = std::clamp(m_ClOut * std::exp(logRatio), -DBL_MAX, DBL_MAX); // stays storable
         return;
     }
     m_ECl = kT * LogRatio(m_ClIn, m_ClOut); // an anion: inside over outside
@@ -232,8 +241,7 @@ void CGoldmanData::Serialize(CArchive& ar)
     ar.ReadInt(); // block marker
     if (IsOldLayout()) {
         SerializeLegacy(ar);
-        CheckLoadedValues();
-        Calculate();
+        CalculateAfterLoad();
         return;
     }
     const int version = ar.ReadInt();
@@ -253,8 +261,7 @@ void CGoldmanData::Serialize(CArchive& ar)
     if (version >= 2)
         CAxonettaData::Serialize(ar);
     ar.ReadInt(); // end marker
-    CheckLoadedValues();
-    Calculate();
+    CalculateAfterLoad();
 }
 
 void CGoldmanData::SerializeLegacy(CArchive& ar)
@@ -274,10 +281,18 @@ void CGoldmanData::SerializeLegacy(CArchive& ar)
     ar.ReadInt(); // end marker
 }
 
-void CGoldmanData::CheckLoadedValues() const
+void CGoldmanData::CalculateAfterLoad()
 {
+    // A value no edit can give (not finite) marks a damaged file.
     for (double v : {m_ClIn, m_ClOut, m_PCl, m_KIn, m_KOut, m_PK, m_NaIn, m_NaOut, m_PNa, m_temperature}) {
         if (!std::isfinite(v))
             throw CArchiveException(CArchiveException::badValue);
     }
+    // The stored E(Na) is never used (a file may even hold one that is not a number). With
+    // "only potassium" Calculate leaves Na and Cl alone: they get the Nernst potentials of
+    // the loaded concentrations.
+    const double kT = ThermalVoltage(m_temperature);
+    m_ENa = kT * LogRatio(m_NaOut, m_NaIn);
+    m_ECl = kT * LogRatio(m_ClIn, m_ClOut);
+    Calculate();
 }

@@ -123,6 +123,6 @@ public:
 private:
     // Fields 3 to 36 of the stored block, in both directions.
     void ExchangeParameters(CArchive& ar);
-    // A value no edit can give (not finite) marks a damaged file.
-    void CheckLoadedValues() const;
+    // Checks the loaded inputs and recalculates every potential from them.
+    void CalculateAfterLoad();
 };

@@ -132,6 +132,27 @@ TEST(GoldmanCalculate, NoPermeabilityOrEmptyConcentrationGivesNoNaNOrInfinity)
     EXPECT_EQ(d.m_Vm, 0.0);
 }
 
+TEST(GoldmanCalculate, SumsThatOverflowGiveNoNaN)
+{
+    // A file's huge Na values overflow both GHK sums (found by the fuzzer).
+    CGoldmanData d;
+    d.m_clPassive = 1;
+    d.m_PK = 0.0;
+    d.m_NaIn = d.m_NaOut = d.m_PNa = 1.2e161;
+    d.m_ClOut = 1e300;
+    d.Calculate();
+    EXPECT_EQ(d.m_Vm, 0.0);
+    EXPECT_EQ(d.m_ClIn, 1e300);
+    d.m_NaIn = 1.0;
+    d.Calculate();
+    for (double v : {d.m_Vm, d.m_ECl, d.m_ClIn})
+        EXPECT_FALSE(std::isnan(v)) << v;
+    EXPECT_TRUE(std::isfinite(d.m_ClIn)); // so that it can be stored and read again
+    d.m_ClOut = -1e300;                   // a negative concentration from a file
+    d.Calculate();
+    EXPECT_TRUE(std::isfinite(d.m_ClIn));
+}
+
 // ---- Histories ----
 
 TEST(GoldmanHistories, HoldThousandValuesNewestLast)
