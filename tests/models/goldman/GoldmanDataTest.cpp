@@ -562,6 +562,23 @@ TEST(GoldmanArchive, ReadsTheOlderLayout)
     EXPECT_NE(d.m_ENa, 999.0);
 }
 
+TEST(GoldmanArchive, AnOnlyPotassiumBlockGetsTheNernstPotentialsOfItsConcentrations)
+{
+    // The file's E(Na) of 999 is not kept even where Calculate leaves Na and Cl alone.
+    // Expected: kT = (30 + 273.16) k/e; E(Na) = kT ln(140 / 12), E(Cl) = kT ln(5 / 100),
+    // E(K) = Vm = kT ln(5 / 150), worked out in Python.
+    CArchiveVersionGuard guard;
+    QByteArray bytes = Block(2);
+    bytes.replace(4 + 4 + 4 + 11 * 8, 4, I32(1)); // m_onlyK
+    Loaded l(bytes);
+    EXPECT_EQ(l.d.m_onlyK, 1);
+    EXPECT_NEAR(l.d.m_ENa, 64.180520817291, kTol);
+    EXPECT_NEAR(l.d.m_ECl, -78.261431153039, kTol);
+    EXPECT_NEAR(l.d.m_EK, -88.853926324686, kTol);
+    EXPECT_EQ(l.d.m_Vm, l.d.m_EK);
+    EXPECT_EQ(l.d.m_ClIn, 5.0);
+}
+
 TEST(GoldmanArchive, ATooNewVersionFailsTheLoadWithTheCommonMessage)
 {
     CArchiveVersionGuard guard;
