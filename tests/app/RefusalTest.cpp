@@ -129,8 +129,8 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
         const char* modelName;
     };
     const Case cases[] = {
-        // Hodgkin-Huxley's block: marker 1234, version 4, the stimulus doubles ...
-        {"hh", 0, I32(1234) + I32(4) + eightDoubles, "Hodgkin-Huxley model"},
+        // a block that begins like a marker and a version, then doubles
+        {"cable", 2, I32(1234) + I32(4) + eightDoubles, "Passive Conduction model"},
         // the network's: marker 1234, version 22 ...
         {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
         // the patch model's: version 0, then its doubles ...
