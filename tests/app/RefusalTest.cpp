@@ -160,6 +160,37 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
     }
 }
 
+TEST_F(RefusalTest, AHodgkinHuxleyFileWithUnusableValuesChangesNothing)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(CHHData&);
+        const char* message;
+    } cases[] = {
+        {"no patch channels", [](CHHData& d) { d.m_nPatchChannels = 0; },
+         "The file holds a patch channel count of 0, which must lie between 1 and 100000. The file cannot be read."},
+        {"clamp mode 3", [](CHHData& d) { d.m_nClampMode = 3; },
+         "The file holds a clamp mode of 3, which must lie between 0 and 1. The file cannot be read."},
+        {"display window of no length", [](CHHData& d) { d.m_dWindowEnd = d.m_dWindowStart; },
+         "The file holds a displayed time window from 0 to 0 ms: its end must lie after its start. The file cannot be "
+         "read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpLoadedDocument();
+        CHHData spoilt;
+        c.spoil(spoilt);
+        CArchive block;
+        spoilt.Serialize(block);
+        Envelope e;
+        e.data = block.Buffer();
+        ui.ExpectMessage(QString::fromLatin1(c.message));
+        EXPECT_FALSE(OpenBytes(QStringLiteral("hh.kvtm"), e.Bytes()));
+        ExpectUntouched();
+        app.reset();
+    }
+}
+
 TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)
 {
     SetUpLoadedDocument();
