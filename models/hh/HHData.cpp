@@ -274,37 +274,45 @@ void CHHData::ResetAxesToDefaults()
 
 void CHHData::ComputeRateConstants(double u)
 {
+    RateConstantsAt(u, m_dValue + HH_ALPHA_M);
+}
+
+// The helpers of the step below are inline: each runs once per step.
+
+// alpha m, beta m, alpha h, beta h, alpha n, beta n at u.
+inline void CHHData::RateConstantsAt(double u, double* rates)
+{
     // The alpha forms are 0/0 at these potentials.
     const double um = u == -25.0 ? -25.01 : u;
     const double un = u == -10.0 ? -10.01 : u;
-    m_dValue[HH_ALPHA_M] = 0.1 * (um + 25) / (std::exp((um + 25) / 10) - 1);
-    m_dValue[HH_BETA_M] = 4 * std::exp(u / 18);
-    m_dValue[HH_ALPHA_H] = 0.07 * std::exp(u / 20);
-    m_dValue[HH_BETA_H] = 1 / (std::exp((u + 30) / 10) + 1);
-    m_dValue[HH_ALPHA_N] = 0.01 * (un + 10) / (std::exp((un + 10) / 10) - 1);
-    m_dValue[HH_BETA_N] = 0.125 * std::exp(u / 80);
+    rates[0] = 0.1 * (um + 25) / (std::exp((um + 25) / 10) - 1);
+    rates[1] = 4 * std::exp(u / 18);
+    rates[2] = 0.07 * std::exp(u / 20);
+    rates[3] = 1 / (std::exp((u + 30) / 10) + 1);
+    rates[4] = 0.01 * (un + 10) / (std::exp((un + 10) / 10) - 1);
+    rates[5] = 0.125 * std::exp(u / 80);
 }
 
-void CHHData::UpdateRates()
+inline void CHHData::UpdateRates()
 {
-    ComputeRateConstants(m_dU);
-    for (int i = HH_ALPHA_M; i <= HH_BETA_N; ++i)
-        m_dValue[i] *= m_dPhi;
-    PrepareGateFactors();
-}
-
-void CHHData::PrepareGateFactors()
-{
-    const double* v = m_dValue;
-    const double alpha[3] = {v[HH_ALPHA_M], v[HH_ALPHA_H], v[HH_ALPHA_N]};
-    const double beta[3] = {v[HH_BETA_M], v[HH_BETA_H], v[HH_BETA_N]};
+    // Worked in locals: this runs at every step of a current-clamp run.
+    double rates[6];
+    RateConstantsAt(m_dU, rates);
+    for (int i = 0; i < 6; ++i) {
+        rates[i] *= m_dPhi;
+        m_dValue[HH_ALPHA_M + i] = rates[i];
+    }
+    // m, h, n: the decay over one step and the steady state.
+    const double step = m_dStep;
     for (int g = 0; g < 3; ++g) {
-        m_dGateDecay[g] = std::exp(-(alpha[g] + beta[g]) * m_dStep);
-        m_dGateInf[g] = alpha[g] / (alpha[g] + beta[g]);
+        const double alpha = rates[2 * g];
+        const double sum = alpha + rates[2 * g + 1];
+        m_dGateDecay[g] = std::exp(-sum * step);
+        m_dGateInf[g] = alpha / sum;
     }
 }
 
-void CHHData::RelaxGates()
+inline void CHHData::RelaxGates()
 {
     // The exact solution over one step at constant rates: n, m, then h.
     static constexpr int kOrder[3] = {2, 0, 1};
@@ -315,7 +323,7 @@ void CHHData::RelaxGates()
     }
 }
 
-void CHHData::ComputeCurrents(double& ionic)
+inline void CHHData::ComputeCurrents(double& ionic)
 {
     double* v = m_dValue;
     const double n2 = v[HH_N] * v[HH_N];
@@ -442,7 +450,7 @@ void CHHData::Step(int withCartoon)
     StepPatches(0, withCartoon);
 }
 
-double CHHData::StimulusCurrent(std::int32_t k, double t) const
+inline double CHHData::StimulusCurrent(std::int32_t k, double t) const
 {
     // An empty window (a ramp of 0) never divides; overlapping pulses add up.
     const std::int32_t* w = m_nWindow;
@@ -458,7 +466,7 @@ double CHHData::StimulusCurrent(std::int32_t k, double t) const
     return stim;
 }
 
-double CHHData::ClampPotential(std::int32_t k, double t) const
+inline double CHHData::ClampPotential(std::int32_t k, double t) const
 {
     const std::int32_t* w = m_nWindow;
     if (k < w[6])
@@ -476,7 +484,7 @@ double CHHData::ClampPotential(std::int32_t k, double t) const
     return m_dHoldPot;
 }
 
-void CHHData::StepPatches(int initialise, int withCartoon)
+inline void CHHData::StepPatches(int initialise, int withCartoon)
 {
     // The gate cartoon shows one channel of each kind even when no patch is recorded.
     if (m_bNaPatchActive)
@@ -573,9 +581,28 @@ bool CHHData::AdvanceSample()
 
 void CHHData::RunSweep()
 {
-    while (m_nSampleIndex < m_nSamplesPerSweep) {
+    const int remaining = m_nSamplesPerSweep - m_nSampleIndex;
+    if (remaining <= 0)
+        return;
+    // Nothing else runs until this sweep ends, so each shown trace's storage is made
+    // whole once and written in place.
+    float* out[kTraces];
+    int source[kTraces];
+    int n = 0;
+    for (int j = 0; j < m_nActiveTraces; ++j) {
+        CDatTrace& trace = *m_traces[size_t(m_activeTrace[j])];
+        if (trace.m_nCurrentSweep < 0 || trace.m_nCurrentSweep >= trace.GetSweepCount())
+            continue;
+        CDatTrace::Sweep& sweep = trace.m_sweeps[size_t(trace.m_nCurrentSweep)];
+        const size_t held = sweep.size();
+        sweep.resize(held + size_t(remaining));
+        out[n] = sweep.data() + held;
+        source[n++] = m_activeTrace[j];
+    }
+    for (int k = 0; k < remaining; ++k) {
         Step(0);
-        AppendValues();
+        for (int j = 0; j < n; ++j)
+            out[j][k] = float(m_dValue[source[j]]);
         ++m_nSampleIndex;
         m_dRecordedEnd += m_dStep;
     }

@@ -254,10 +254,9 @@ private:
     void ReadScopeBlock(CArchive& ar, int axisCount);
     void CheckLoadedValues() const;
     void KeepLoadedScales();
+    static void RateConstantsAt(double u, double* rates);
     // The rates at u times the temperature factor, and the gate factors they give.
     void UpdateRates();
-    // The gate decay factors and steady states at the present rates.
-    void PrepareGateFactors();
     void RelaxGates();
     void ComputeCurrents(double& ionic);
     double StimulusCurrent(std::int32_t k, double t) const;
