@@ -72,7 +72,7 @@ constexpr double kScorpionStepWarning = 0.010001; // ms
 // Rates are recomputed at the first step whatever u is.
 constexpr double kNoPreviousU = 50000;
 // A sweep reserves room for every sample up to this many per trace; a longer one grows.
-constexpr std::int64_t kMaxReserve = std::int64_t(1) << 24;
+constexpr std::int64_t kMaxReserve = std::int64_t(1) << 22;
 constexpr int kMaxAxisWeight = 9;
 
 // Rounds halves away from zero; far values saturate.
