@@ -3,38 +3,14 @@
 // same equations and step that keeps its state in locals and stores the same six values
 // into arrays made once: no classes, no allocation. Both report ns_per_step; the data's
 // run also counts heap allocations while it steps (it must make none).
+#include "CountingNew.h"
+
 #include "models/hh/HHData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-long g_allocations = 0;
-bool g_counting = false;
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 

@@ -2,41 +2,15 @@
 // channels of two gates each, as the network model steps them: SumChannelCurrents and UpdateIonConcentrations per
 // neuron, with the gates evaluated directly, from lookup tables, or from user equations. The counter "allocations" must
 // stay 0: a step allocates nothing.
+#include "CountingNew.h"
+
 #include "membrane/BaseNeuron.h"
 #include "membrane/ChanGate.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-long g_allocations = 0;
-bool g_counting = false;
-
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 

@@ -524,13 +524,7 @@ void CHHData::StepNaPatch(int initialise, int count)
             FlipGate(g[j], s * v[HH_ALPHA_M], s * v[HH_BETA_M]);
         open += g[0] && g[1] && g[2] && g[3];
     }
-    if (m_bTTX) {
-        m_dValue[HH_NA_OPEN] = 0;
-        m_dValue[HH_NA_PATCH_I] = 0;
-    } else {
-        m_dValue[HH_NA_OPEN] = open;
-        m_dValue[HH_NA_PATCH_I] = (m_dENaInt - m_dU) * open * m_dGammaNaNS;
-    }
+    SetPatchValues(HH_NA_OPEN, HH_NA_PATCH_I, m_bTTX ? 0 : open, m_dENaInt, m_dGammaNaNS);
 }
 
 void CHHData::StepKPatch(int initialise, int count)
@@ -551,13 +545,14 @@ void CHHData::StepKPatch(int initialise, int count)
             FlipGate(g[j], opening, closing);
         open += g[0] && g[1] && g[2] && g[3];
     }
-    if (m_bTEA) {
-        m_dValue[HH_K_OPEN] = 0;
-        m_dValue[HH_K_PATCH_I] = 0;
-    } else {
-        m_dValue[HH_K_OPEN] = open;
-        m_dValue[HH_K_PATCH_I] = (m_dEKInt - m_dU) * open * m_dGammaKNS;
-    }
+    SetPatchValues(HH_K_OPEN, HH_K_PATCH_I, m_bTEA ? 0 : open, m_dEKInt, m_dGammaKNS);
+}
+
+// A blocked patch shows no open channels and no current, whatever its gates do.
+void CHHData::SetPatchValues(int openTrace, int currentTrace, int open, double eInt, double gammaNS)
+{
+    m_dValue[openTrace] = open;
+    m_dValue[currentTrace] = open ? (eInt - m_dU) * open * gammaNS : 0.0; // gamma x open x (Vm - E), pA
 }
 
 void CHHData::AppendValues()

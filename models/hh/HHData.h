@@ -262,6 +262,7 @@ private:
     double StimulusCurrent(std::int32_t k, double t) const;
     double ClampPotential(std::int32_t k, double t) const;
     void StepPatches(int initialise, int withCartoon);
+    void SetPatchValues(int openTrace, int currentTrace, int open, double eInt, double gammaNS);
 
     // Traces appended to in this run (visible ones).
     int m_nActiveTraces = 0;
