@@ -621,6 +621,27 @@ void CHHData::SerializeParams(CArchive& ar, int first, int last)
     }
 }
 
+void CHHData::SerializeParameters(CArchive& ar)
+{
+    // Stimuli, drugs, membrane, channel count, temperature and clamp, puzzle flags: the
+    // same in every layout.
+    const auto exchange = [&ar](std::int32_t& v) {
+        if (ar.IsStoring())
+            ar << v;
+        else
+            ar >> v;
+    };
+    SerializeParams(ar, HP_STIM1_AMP, HP_STIM2_RAMP);
+    for (std::int32_t* drug : {&m_bScorpToxin, &m_bTEA, &m_bTTX})
+        exchange(*drug);
+    SerializeParams(ar, HP_EXT_K, HP_G_NA_MAX);
+    exchange(m_nPatchChannels);
+    SerializeParams(ar, HP_TEMPERATURE, HP_CLAMP2_RAMP);
+    for (int i = 0; i < HZ_GAMMA_K; ++i)
+        exchange(m_bPuzzle[i]);
+    exchange(m_bPuzzle[HZ_DRUGS]);
+}
+
 void CHHData::Serialize(CArchive& ar)
 {
     if (!ar.IsStoring()) {
@@ -634,13 +655,7 @@ void CHHData::Serialize(CArchive& ar)
         return;
     }
     ar << std::int32_t(1234) << std::int32_t(kVersion);
-    SerializeParams(ar, HP_STIM1_AMP, HP_STIM2_RAMP);
-    ar << m_bScorpToxin << m_bTEA << m_bTTX;
-    SerializeParams(ar, HP_EXT_K, HP_G_NA_MAX);
-    ar << m_nPatchChannels;
-    SerializeParams(ar, HP_TEMPERATURE, HP_CLAMP2_RAMP);
-    WriteInts(ar, m_bPuzzle, HZ_GAMMA_K);
-    ar << m_bPuzzle[HZ_DRUGS];
+    SerializeParameters(ar);
     WriteInts(ar, m_bPuzzleTrace, kTraces);
     WriteInts(ar, m_nView, HV_KINETICS);
     ar << m_bZeroLine7 << m_bZeroLine8;
@@ -679,13 +694,7 @@ void CHHData::ReadVersioned(CArchive& ar)
     CArchive::CheckVersion(version, kVersion, "CHHData::Serialize");
     const int traces = version <= 1 ? 15 : version == 2 ? 17 : kTraces;
     const int axes = version <= 1 ? 7 : version == 2 ? 9 : kHHAxes;
-    SerializeParams(ar, HP_STIM1_AMP, HP_STIM2_RAMP);
-    ar >> m_bScorpToxin >> m_bTEA >> m_bTTX;
-    SerializeParams(ar, HP_EXT_K, HP_G_NA_MAX);
-    ar >> m_nPatchChannels;
-    SerializeParams(ar, HP_TEMPERATURE, HP_CLAMP2_RAMP);
-    ReadInts(ar, m_bPuzzle, HZ_GAMMA_K);
-    ar >> m_bPuzzle[HZ_DRUGS];
+    SerializeParameters(ar);
     ReadInts(ar, m_bPuzzleTrace, traces);
     ReadInts(ar, m_nView, HV_KINETICS);
     if (version >= 4)
@@ -721,13 +730,7 @@ void CHHData::ReadLegacy(CArchive& ar)
 {
     constexpr int kLegacyTraces = 15;
     constexpr int kLegacyAxes = 7;
-    SerializeParams(ar, HP_STIM1_AMP, HP_STIM2_RAMP);
-    ar >> m_bScorpToxin >> m_bTEA >> m_bTTX;
-    SerializeParams(ar, HP_EXT_K, HP_G_NA_MAX);
-    ar >> m_nPatchChannels;
-    SerializeParams(ar, HP_TEMPERATURE, HP_CLAMP2_RAMP);
-    ReadInts(ar, m_bPuzzle, HZ_GAMMA_K);
-    ar >> m_bPuzzle[HZ_DRUGS];
+    SerializeParameters(ar);
     if (FileVersion > 1)
         ReadInts(ar, m_bPuzzleTrace, kLegacyTraces);
     ReadInts(ar, m_nView, HV_PATCH_COUNT);

@@ -245,6 +245,7 @@ public:
 private:
     void SetDefaultDisplay();
     void SerializeParams(CArchive& ar, int first, int last);
+    void SerializeParameters(CArchive& ar);
     void ReadLegacy(CArchive& ar);
     void ReadVersioned(CArchive& ar);
     void ReadAxisRecords(CArchive& ar, int count);
