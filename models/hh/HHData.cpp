@@ -394,7 +394,7 @@ bool CHHData::PrepareRun(int withCartoon)
     for (int i = 0; i < kTraces; ++i) {
         CDatTrace& trace = *Trace(i);
         trace.m_bActive = IsTraceVisible(i);
-        trace.m_thinPen = CPen(PS_SOLID, 1, trace.m_crColour);
+        trace.m_thinPen = CPen(PS_SOLID, 1, trace.GetColour());
         trace.AddSweep(unsigned(trace.m_bActive ? reserve : 1));
         trace.m_nLastX = 0;
         trace.m_nLastY = trace.m_pAxis ? trace.m_pAxis->ValueToPixel(float(v[i])) : 0;
