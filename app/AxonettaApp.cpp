@@ -181,6 +181,7 @@ bool CAxonettaApp::InitInstance(const QStringList& arguments)
         OpenDocumentFile(cmdInfo.m_strFileName);
 
     m_pMainFrame->show();
+    m_pMainFrame->activateWindow(); // the keyboard works at once, also after the chooser
     ReadSaveLayout();
 
     m_pIdleDriver = std::make_unique<CIdleDriver>([this](long count) { return OnIdle(count); });

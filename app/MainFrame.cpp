@@ -295,8 +295,10 @@ void CMainFrame::OnUserEqnCalc()
     if (!m_newUserEqnCalc)
         return;
     m_pUserEqnCalc = m_newUserEqnCalc(this);
-    if (m_pUserEqnCalc)
+    if (m_pUserEqnCalc) {
         m_pUserEqnCalc->show();
+        m_pUserEqnCalc->activateWindow(); // typing goes to the equation at once
+    }
 }
 
 // ---- Help ----

@@ -1,16 +1,66 @@
 // One integration step of 1,000 neurons (and of 10, which stay in the cache) with three
-// channels of two gates each, as the network model steps them: SumChannelCurrents and UpdateIonConcentrations per
-// neuron, with the gates evaluated directly, from lookup tables, or from user equations. The counter "allocations" must
-// stay 0: a step allocates nothing.
-#include "CountingNew.h"
-
+// channels of two gates each, as the network model steps them: SumChannelCurrents and
+// UpdateIonConcentrations per neuron, with the gates evaluated directly, from lookup tables,
+// or from user equations. Beside them a yardstick measured in the same run: a bare loop
+// making as many exp() calls per neuron as a step makes transcendental calls.
+//
+// The counter "allocations" must stay 0: a step allocates nothing. It counts every
+// malloc, calloc and realloc in the process (Qt's and muParser's as well as operator new),
+// so a string formatted in a step would show too.
 #include "membrane/BaseNeuron.h"
 #include "membrane/ChanGate.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace {
+
+long g_allocations = 0;
+bool g_counting = false;
+
+void CountAllocation()
+{
+    if (g_counting)
+        ++g_allocations;
+}
+
+} // namespace
+
+// glibc's own allocator behind counting wrappers; every library in the process calls these.
+extern "C" {
+void* __libc_malloc(std::size_t n);
+void* __libc_calloc(std::size_t count, std::size_t n);
+void* __libc_realloc(void* p, std::size_t n);
+void __libc_free(void* p);
+
+void* malloc(std::size_t n) noexcept
+{
+    CountAllocation();
+    return __libc_malloc(n);
+}
+
+void* calloc(std::size_t count, std::size_t n) noexcept
+{
+    CountAllocation();
+    return __libc_calloc(count, n);
+}
+
+void* realloc(void* p, std::size_t n) noexcept
+{
+    CountAllocation();
+    return __libc_realloc(p, n);
+}
+
+void free(void* p) noexcept
+{
+    __libc_free(p);
+}
+}
 
 namespace {
 
@@ -114,8 +164,36 @@ void NeuronStep(benchmark::State& state)
     GateLookupTables = 0;
 }
 
+// The yardstick: per neuron, `calls` exp() of arguments that change from neuron to
+// neuron and step to step, so none is hoisted or folded. A step of the neuron above makes
+// 19 exp() and 2 log() calls directly (3 per alpha/beta gate, about 3 for the sigmoid gate,
+// 1 for the GHK current, the two variable equilibrium potentials) and 7 exp() and 2 log()
+// calls from tables (one relaxation per gate, the GHK current, the two potentials).
+void Yardstick(benchmark::State& state)
+{
+    const int calls = int(state.range(0));
+    const int count = int(state.range(1));
+    std::vector<double> x(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        x[size_t(i)] = -65 + 0.01 * i;
+    long steps = 0;
+    for (auto _ : state) {
+        for (double& v : x) {
+            double sum = 0;
+            for (int k = 0; k < calls; ++k)
+                sum += std::exp((v + k) * -0.01);
+            v = -65 + 1e-3 * sum;
+        }
+        benchmark::DoNotOptimize(x.data());
+        ++steps;
+    }
+    state.SetItemsProcessed(steps * count);
+    state.SetLabel(std::to_string(calls) + " exp() per neuron");
+}
+
 } // namespace
 
 BENCHMARK(NeuronStep)->ArgsProduct({{kDirect, kTables, kUserEquations}, {10, 1000}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Yardstick)->ArgsProduct({{9, 21}, {1000}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -169,6 +169,22 @@ TEST_F(GateArchiveTest, TextExportByForm)
     EXPECT_TRUE(text.endsWith(QStringLiteral("VDC Gate: Kinetics\tHH-type alpha beta\n\tA\tB\tC\tequation type\n"
                                              "alpha\t-0.100000\t45.000000\t-10.000000\t3\n"
                                              "beta\t4.000000\t70.000000\t-18.000000\t2\n")));
+    gate.m_nForm = CChanGate::kGenericAlphaBeta;
+    text.clear();
+    gate.ToText(0, text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("VDC Gate: Kinetics\tGeneral alpha beta\n\tA\tB\tC\tD\tE\tF\n"
+                                             "alpha\t-4.500000\t-0.100000\t-1.000000\t1.000000\t45.000000\t-10.000000\n"
+                                             "beta\t4.000000\t0.000000\t0.000000\t1.000000\t70.000000\t18.000000\n")))
+        << text.toStdString();
+    gate.m_nForm = CChanGate::kUserInfTau;
+    text.clear();
+    gate.ToText(0, text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("VDC Gate: Kinetics\tUser-defined infinity tau\n"
+                                             "VDC Gate: infinity equation\t1\nVDC Gate: tau equation\t1\n")));
+    gate.m_nForm = 8; // no kinetics lines
+    text.clear();
+    gate.ToText(0, text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("VDC Gate: Exponent\t3\n")));
     gate.m_nForm = CChanGate::kUserAlphaBeta;
     text.clear();
     gate.ToText(0, text);

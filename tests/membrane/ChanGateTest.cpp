@@ -207,10 +207,29 @@ TEST_F(GateTest, ExponentialEulerAtFixedVoltageIsTheAnalyticRelaxation)
         {"user inf/tau at -30",
          [](CChanGate& g) { SetUser(g, CChanGate::kUserInfTau, "1/(1+exp(-(v+30)/7))", "1+10*exp(-((v+40)/20)^2)"); },
          -30.0, 0.5, 8.788007830714049},
+        {"types 1, 3 at -30", [](CChanGate& g) { SetHHType(g, 1, 2, 30, -5, 3, 0.1, 40, 10); }, -30.0,
+         0.6321205588285577, 0.6321205588285577},
+        {"generic n at -30",
+         [](CChanGate& g) {
+             g.SetStandardHHn();
+             g.m_nForm = CChanGate::kGenericAlphaBeta;
+         },
+         -30.0, 0.8063613101122017, 2.5540498147881503},
+        {"user alpha/beta at 20",
+         [](CChanGate& g) { SetUser(g, CChanGate::kUserAlphaBeta, "0.1*exp(v/30)", "0.2*exp(-v/25)"); }, 20.0,
+         0.6842817370445008, 3.5132195804000528},
+        // Table mode: entry 600 (V = -70.00000000000341, accumulated) of the m gate.
+        {"m from the tables at -70",
+         [](CChanGate& g) {
+             GateLookupTables = 1;
+             ASSERT_EQ(g.SetSteadyState(-70, 1, 1), 1);
+         },
+         -70.0, 0.05293248525722829, 0.23676687868564808},
     };
     const double dt = 0.01;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        GateLookupTables = 0;
         CChanGate g;
         c.setup(g);
         const double start = 0.9;

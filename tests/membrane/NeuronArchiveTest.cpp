@@ -109,6 +109,59 @@ TEST_F(NeuronArchiveTest, VersionOneHasNoVariedValues)
     EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTurnOn].m_dStep, 1); // group C from version 3
 }
 
+TEST_F(NeuronArchiveTest, EachVersionReadsWhatItHoldsAndKeepsTheRest)
+{
+    // One fixture per version from the layout table ("since"), every versioned item set
+    // apart from the neuron's defaults.
+    NeuronFields f;
+    f.mean[0] = 2.0;
+    f.varied[0] = 2.2;
+    f.variation[0] = 0.2;
+    f.vary[0] = 1;
+    f.varied[3] = -45;
+    f.spinStep = 0.5;
+    f.pumpTurnOn = 20;
+    f.eCaVariable = 1;
+    f.extNa = 145;
+    f.ouActive[0] = 1;
+    f.pumpTau = 7;
+    f.caFlux = 12.5;
+    f.length = 250;
+    f.cylinder = 1;
+    f.naPerSpike = 1;
+    f.naCharge = 2.5;
+    // Before version 6 the factor is converted: 12.5 / (1e6 / (V F) 0.5) at d = 50 (Python).
+    const double convertedCaFlux = 157873.755509251;
+    for (int version = 0; version <= 8; ++version) {
+        SCOPED_TRACE(version);
+        ResetMembraneState();
+        CBaseNeuron n;
+        n.m_dVaried[CBaseNeuron::kThreshold] = -33;
+        LoadArchive(n, NeuronArchiveBytes(version, f));
+        EXPECT_EQ(n.m_dMean[CBaseNeuron::kCapacitance], 2.0);
+        EXPECT_EQ(n.m_dWorking[CBaseNeuron::kCapacitance], 2.0);
+        EXPECT_EQ(n.m_dVaried[CBaseNeuron::kCapacitance], version >= 2 ? 2.2 : 2.0);
+        EXPECT_EQ(n.m_dVariation[CBaseNeuron::kCapacitance], version >= 2 ? 0.2 : 0.05);
+        EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], version >= 2 ? 1 : 0);
+        EXPECT_EQ(n.m_dVaried[CBaseNeuron::kThreshold], version >= 2 ? -45.0 : -33.0);
+        EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, version >= 1 ? 0.5 : 0.1);
+        EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, version >= 3 ? 0.5 : 5.0);
+        EXPECT_EQ(n.m_dPumpTurnOn, version >= 3 ? 20.0 : 10.0);
+        EXPECT_EQ(ECaVariable, version >= 4 ? 1 : 0);
+        EXPECT_EQ(ExtracellularNa, version >= 5 ? 145.0 : 450.0);
+        EXPECT_EQ(n.m_OU[0].active, version >= 5 ? 1 : 0);
+        EXPECT_EQ(n.m_dPumpTau, version >= 6 ? 7.0 : 0.0);
+        if (version >= 6)
+            EXPECT_EQ(n.m_dCaFluxFactor, 12.5);
+        else
+            EXPECT_NEAR(n.m_dCaFluxFactor, convertedCaFlux, 1e-6);
+        EXPECT_EQ(n.m_dLength, version >= 7 ? 250.0 : 100.0);
+        EXPECT_EQ(n.m_bCylinder, version >= 7 ? 1 : 0);
+        EXPECT_EQ(n.m_bNaPerSpike, version >= 8 ? 1 : 0);
+        EXPECT_EQ(n.m_dNaChargePerSpike, version >= 8 ? 2.5 : 1.4);
+    }
+}
+
 TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
 {
     // factor = ((50 / d)² old) / (1e6 / (V F) 0.5) with d = 50 and old 12.5 (Python).

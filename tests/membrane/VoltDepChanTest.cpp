@@ -293,6 +293,59 @@ TEST_F(ChannelTest, OlderChannelArchives)
     }
 }
 
+TEST_F(ChannelTest, EachVersionReadsWhatItHoldsAndKeepsTheRest)
+{
+    // One fixture per version from the layout table, every versioned item set apart from
+    // the value the channel holds before reading.
+    ChannelFields f;
+    f.gates = {GateArchive(4, GateFields())};
+    f.traceAll[0] = 1; // versions 0 to 7: every gate traced in voltage clamp
+    f.vcTraces = {0};  // version 8: the same as a list
+    f.ionCode = 1;     // versions 0 to 5: Ca
+    f.fractionCa = 0.4;
+    f.fractionNa = 0.6;
+    f.meanCond = 80;
+    f.variedCond = 77;
+    f.variation = 0.3;
+    f.vary = 1;
+    f.oldBlocked = 1;
+    f.unblocked = 0.25;
+    f.useGHK = 1;
+    f.permeability = 3;
+    f.outer = 20;
+    f.valency = 2;
+    f.requiresActivation = 1;
+    for (int version = 0; version <= 8; ++version) {
+        SCOPED_TRACE(version);
+        CVoltDepChan c;
+        c.m_dCondVariation = 0.9;
+        c.m_spinEquilibrium.m_dStep = 9;
+        c.m_spinFractionCa.m_dStep = 9;
+        c.m_spinInner.m_dStep = 9;
+        c.m_bRequiresActivation = 1;
+        LoadArchive(c, ChannelArchive(version, f));
+        EXPECT_EQ(c.m_vcGateTraces, std::vector<std::int32_t>{0});
+        EXPECT_TRUE(c.m_ccGateTraces.empty());
+        EXPECT_EQ(c.m_dFractionCa, version >= 6 ? 0.4 : 1.0);
+        EXPECT_EQ(c.m_dFractionNa, version >= 6 ? 0.6 : 0.0);
+        EXPECT_EQ(c.m_spinFractionCa.m_dStep, version >= 6 ? 0.1 : 9.0);
+        EXPECT_EQ(c.m_dMeanMaxCond, 80.0);
+        EXPECT_EQ(c.m_dMaxCond, 80.0);
+        EXPECT_EQ(c.m_dVariedMaxCond, version >= 3 ? 77.0 : 80.0);
+        EXPECT_EQ(c.m_dCondVariation, version >= 3 ? 0.3 : 0.9);
+        EXPECT_EQ(c.m_bVaryCond, version >= 3 ? 1 : 0);
+        EXPECT_EQ(c.m_dUnblockedFraction, version >= 5 ? 0.25 : 0.0);
+        EXPECT_EQ(c.GateCount(), 1);
+        EXPECT_EQ(c.m_spinEquilibrium.m_dStep, version >= 2 ? 1.0 : 9.0);
+        EXPECT_EQ(c.m_bUseGHK, version >= 4 ? 1 : 0);
+        EXPECT_EQ(c.m_dGHKPermeability, version >= 4 ? 3.0 : 1.0);
+        EXPECT_EQ(c.m_dGHKOuter, version >= 4 ? 20.0 : 10.0);
+        EXPECT_EQ(c.m_nGHKValency, version >= 4 ? 2 : 1);
+        EXPECT_EQ(c.m_spinInner.m_dStep, version >= 4 ? 1.0 : 9.0);
+        EXPECT_EQ(c.m_bRequiresActivation, version >= 7 ? 1 : 0);
+    }
+}
+
 TEST_F(ChannelTest, RefusesBadCountsIndicesAndNewerVersions)
 {
     const QByteArray gate = GateArchive(4, GateFields());
