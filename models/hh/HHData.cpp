@@ -1,8 +1,826 @@
 #include "models/hh/HHData.h"
 
-IMPLEMENT_SERIAL(CHHData, CAxonettaData, 1)
+#include "app/base/ArchiveState.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "platform/Archive.h"
+#include "platform/Gdi.h"
+#include "platform/Random.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+IMPLEMENT_SERIAL(CHHData, CVoltCurrClampData, 1)
+
+namespace {
+
+struct TraceInfo {
+    const char* name; // UTF-8; the trailing blanks belong to the names
+    const char* heading;
+    int axis;
+    COLORREF colour;
+};
+
+const TraceInfo kTraceInfo[CHHData::kTraces] = {
+    {"volt ", "Voltage (mV)", 0, RGB(255, 0, 0)},
+    {"Na eq", "Na equil (mV)", 0, RGB(255, 0, 255)},
+    {"K eq ", "K equil (mV)", 0, RGB(0, 0, 255)},
+    {"iStim", "Stim (µA/cm²)", 1, RGB(0, 128, 0)},
+    {"iNa  ", "I Na (µA/cm²)", 2, RGB(255, 0, 255)},
+    {"iK   ", "I K (µA/cm²)", 2, RGB(0, 0, 255)},
+    {"iLk  ", "I Leak (µA/cm²)", 2, RGB(128, 0, 0)},
+    {"iCap ", "I cap (µA/cm²)", 2, RGB(128, 128, 0)},
+    {"gNa  ", "G Na (mS/cm²)", 3, RGB(255, 0, 255)},
+    {"gK   ", "G K (mS/cm²)", 3, RGB(0, 0, 255)},
+    {"m    ", "m activ", 4, RGB(255, 0, 0)},
+    {"h    ", "h activ", 4, RGB(0, 128, 128)},
+    {"n    ", "n activ", 4, RGB(0, 0, 128)},
+    {"ch Na cond", "Na n-patch", 5, RGB(255, 0, 255)},
+    {"ch K cond", "K n-patch", 6, RGB(0, 0, 255)},
+    {"ch Na curr", "Na patch I (pA)", 7, RGB(255, 0, 255)},
+    {"ch K curr", "K patch I (pA)", 8, RGB(0, 0, 255)},
+    {"α m", "α m (ms⁻¹)", 9, RGB(243, 166, 139)},
+    {"β m", "β m (ms⁻¹)", 9, RGB(142, 159, 240)},
+    {"α h", "α h (ms⁻¹)", 9, RGB(179, 105, 233)},
+    {"β h", "β h (ms⁻¹)", 9, RGB(117, 105, 233)},
+    {"α n", "α n (ms⁻¹)", 9, RGB(90, 180, 135)},
+    {"β n", "β n (ms⁻¹)", 9, RGB(179, 91, 106)},
+};
+
+// Top and bottom of the axes whose range does not depend on the clamp mode.
+constexpr double kFixedRange[CHHData::kHHAxes][2] = {
+    {40, -80}, {100, 0}, {1000, -1000}, {50, 0}, {1, 0}, {1, 0}, {1, 0}, {1, -1}, {1, -1}, {20, 0},
+};
+
+// The per-mode ranges in the archive's order: current-clamp voltage, voltage-clamp
+// voltage, current-clamp current, voltage-clamp current, voltage-clamp conductance,
+// current-clamp conductance; each top then bottom.
+constexpr double kDefaultRanges[12] = {40, -80, 20, -100, 1000, -1000, 1500, -1500, 80, 0, 50, 0};
+// The axes with a range per mode, and where each mode's top sits in the range set.
+constexpr int kRangeAxis[3] = {0, 2, 3};
+constexpr int kRangeSlot[3][2] = {{0, 2}, {4, 6}, {10, 8}}; // [voltage, current, conductance][mode]
+
+constexpr int kShownAxes[2][4] = {{0, 1, 2, 3}, {0, 2, 3, -1}};
+constexpr int kSelectedTraces[2][6] = {{0, 3, 4, 5, 8, 9}, {0, 4, 5, 8, 9, -1}};
+
+constexpr double kRTOverF = 0.08618366500829187; // mV per kelvin
+constexpr double kLeakNaRatio = 0.037634339;     // Na permeability relative to K of the leak
+// Scorpion toxin keeps h open: a little below 1 at the start, closer still at each step.
+constexpr double kScorpionHStart = 0.99999;
+constexpr double kScorpionHStep = 0.9999999;
+constexpr double kScorpionStepWarning = 0.010001; // ms
+// Rates are recomputed at the first step whatever u is.
+constexpr double kNoPreviousU = 50000;
+// A sweep reserves room for every sample up to this many per trace; a longer one grows.
+constexpr std::int64_t kMaxReserve = std::int64_t(1) << 22;
+constexpr int kMaxAxisWeight = 9;
+
+// Rounds halves away from zero; far values saturate.
+std::int32_t Nearest(double x)
+{
+    const double r = x >= 0 ? x + 0.5 : x - 0.5;
+    if (!(r < 2147483647.0))
+        return x != x ? 0 : INT32_MAX;
+    if (!(r > -2147483648.0))
+        return INT32_MIN;
+    return std::int32_t(r);
+}
+
+// A concentration ratio's logarithm stays finite however the limits were edited.
+double LogRatio(double a, double b)
+{
+    constexpr double kTiny = 1e-12;
+    return std::log(std::max(a, kTiny) / std::max(b, kTiny));
+}
+
+double RandomUnit()
+{
+    return CrtRand() / double(CRT_RAND_MAX);
+}
+
+// One gate of a patch channel: an open gate closes with probability step x beta, a
+// closed one opens with step x alpha (opening and closing are S x rate).
+void FlipGate(std::int32_t& gate, double opening, double closing)
+{
+    const double r = RandomUnit() * 500;
+    if (gate != 0) {
+        if (closing > r)
+            gate = 0;
+    } else if (opening > r) {
+        gate = 1;
+    }
+}
+
+void ReadInts(CArchive& ar, std::int32_t* values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        ar >> values[i];
+}
+
+void WriteInts(CArchive& ar, const std::int32_t* values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        ar << values[i];
+}
+
+double ReadFinite(CArchive& ar)
+{
+    double v = 0;
+    ar >> v;
+    if (!std::isfinite(v))
+        throw CArchiveException(CArchiveException::badValue);
+    return v;
+}
+
+CArchiveException BadCount(const char* what, int value, int lowest, int highest)
+{
+    return CArchiveException(CArchiveException::badValue,
+                             QString::asprintf("The file holds a %s of %d, which must lie between %d and %d. The "
+                                               "file cannot be read.",
+                                               what, value, lowest, highest));
+}
+
+} // namespace
+
+const CHHData::ParamInfo CHHData::kParams[HP_PARAM_COUNT] = {
+    {&CHHData::m_dStim1Amp, 50, 5, 1000, -1000},    {&CHHData::m_dStim2Amp, 50, 5, 1000, -1000},
+    {&CHHData::m_dStim1Delay, 0.5, 1, DBL_MAX, 0},  {&CHHData::m_dStim2Delay, 7.5, 1, DBL_MAX, 0},
+    {&CHHData::m_dStim1Dur, 0.25, 0.5, DBL_MAX, 0}, {&CHHData::m_dStim2Dur, 0.25, 0.5, DBL_MAX, 0},
+    {&CHHData::m_dStim1Ramp, 0, 1, DBL_MAX, 0},     {&CHHData::m_dStim2Ramp, 0, 1, DBL_MAX, 0},
+    {&CHHData::m_dExtK, 10, 1, 1000, 0.01},         {&CHHData::m_dExtNa, 418, 1, 1000, 0.01},
+    {&CHHData::m_dIntK, 302, 1, 1000, 0.01},        {&CHHData::m_dIntNa, 64, 1, 1000, 0.01},
+    {&CHHData::m_dCapacitance, 1, 1, 100, 0.01},    {&CHHData::m_dGLeak, 0.3, 0.1, 100, 0},
+    {&CHHData::m_dGKMax, 36, 1, 1000, 0},           {&CHHData::m_dGNaMax, 120, 1, 1000, 0},
+    {&CHHData::m_dTemperature, 6.0, 1, 30, 0},      {&CHHData::m_dClamp1Dur, 2.5, 1, DBL_MAX, 0},
+    {&CHHData::m_dClamp2Dur, 2.5, 1, DBL_MAX, 0},   {&CHHData::m_dClamp1Pot, 0, 1, 200, -200},
+    {&CHHData::m_dClamp2Pot, 0, 1, 200, -200},      {&CHHData::m_dClampDelay, 0.5, 1, DBL_MAX, 0},
+    {&CHHData::m_dHoldPot, -70, 1, 200, -200},      {&CHHData::m_dClampInterval, 0, 1, DBL_MAX, 0},
+    {&CHHData::m_dClamp1Ramp, 0, 1, DBL_MAX, 0},    {&CHHData::m_dClamp2Ramp, 0, 1, DBL_MAX, 0},
+    {&CHHData::m_dGammaNa, 8, 1, 1000, 0.01},       {&CHHData::m_dGammaK, 12, 1, 1000, 0.01},
+};
+
+CHHData::CHHData()
+{
+    for (int p = 0; p < HP_PARAM_COUNT; ++p) {
+        const ParamInfo& info = kParams[p];
+        Param(p) = info.defaultValue;
+        m_props[p].m_dStep = info.step;
+        m_props[p].m_dMax = info.maximum;
+        m_props[p].m_dMin = info.minimum;
+        m_props[p].m_strFormat = QStringLiteral("%lg");
+    }
+    m_patchChannelProps.m_nStep = 1;
+    m_patchChannelProps.m_nMax = 1000;
+    m_patchChannelProps.m_nMin = 1;
+
+    std::fill(std::begin(m_bPuzzle), std::end(m_bPuzzle), 1);
+    std::fill(std::begin(m_bPuzzleTrace), std::end(m_bPuzzleTrace), 1);
+    std::fill(std::begin(m_nView), std::end(m_nView), 1);
+    m_nView[HV_CLAMP_PARAMS] = 0;
+
+    AllocateTraces(kTraces);
+    for (int i = 0; i < kTraces; ++i) {
+        CDatTrace& trace = *Trace(i);
+        trace.m_strName = QString::fromUtf8(kTraceInfo[i].name);
+        trace.m_crColour = kTraceInfo[i].colour;
+        trace.m_pAxis = &m_axes[kTraceInfo[i].axis];
+    }
+    m_nAxisCount = kHHAxes;
+    SetDefaultDisplay();
+}
+
+CHHData::~CHHData() = default;
+
+void CHHData::SetDefaultDisplay()
+{
+    for (int mode = 0; mode < 2; ++mode) {
+        std::fill(std::begin(m_bAxisShown[mode]), std::end(m_bAxisShown[mode]), 0);
+        std::fill(std::begin(m_nAxisWeight[mode]), std::end(m_nAxisWeight[mode]), 1);
+        std::fill(std::begin(m_bTraceSelected[mode]), std::end(m_bTraceSelected[mode]), 0);
+        for (int a : kShownAxes[mode])
+            if (a >= 0)
+                m_bAxisShown[mode][a] = 1;
+        for (int t : kSelectedTraces[mode])
+            if (t >= 0)
+                m_bTraceSelected[mode][t] = 1;
+    }
+    std::copy(std::begin(kDefaultRanges), std::end(kDefaultRanges), m_dRanges);
+    std::copy(std::begin(kDefaultRanges), std::end(kDefaultRanges), m_dDefaultRanges);
+    for (int a = 0; a < kHHAxes; ++a) {
+        m_dAxisDefaults[a][0] = kFixedRange[a][0];
+        m_dAxisDefaults[a][1] = kFixedRange[a][1];
+        m_axes[a].SetRange(kFixedRange[a][0], kFixedRange[a][1]);
+    }
+    ApplyClampAxes();
+}
+
+QString CHHData::TraceHeading(int trace)
+{
+    return trace >= 0 && trace < kTraces ? QString::fromUtf8(kTraceInfo[trace].heading) : QString();
+}
+
+int CHHData::GetTraceAxisIndex(int trace) const
+{
+    return trace >= 0 && trace < kTraces ? kTraceInfo[trace].axis : -1;
+}
+
+bool CHHData::IsTraceVisible(int trace) const
+{
+    if (trace < 0 || trace >= kTraces || !m_bPuzzleTrace[trace])
+        return false;
+    const int mode = m_nClampMode == VOLTAGE_CLAMP ? 1 : 0;
+    return m_bTraceSelected[mode][trace] && m_bAxisShown[mode][kTraceInfo[trace].axis];
+}
+
+// ---- Axes ----
+
+void CHHData::ApplyClampAxes()
+{
+    const int mode = m_nClampMode == VOLTAGE_CLAMP ? 1 : 0;
+    for (int r = 0; r < 3; ++r) {
+        const int slot = kRangeSlot[r][mode];
+        m_axes[kRangeAxis[r]].SetRange(m_dRanges[slot], m_dRanges[slot + 1]);
+    }
+    for (int a = 0; a < kHHAxes; ++a) {
+        m_axes[a].m_bVisible = m_bAxisShown[mode][a];
+        m_axes[a].m_nAxisFlag = m_nAxisWeight[mode][a];
+    }
+}
+
+void CHHData::StoreClampAxes()
+{
+    const int mode = m_nClampMode == VOLTAGE_CLAMP ? 1 : 0;
+    for (int r = 0; r < 3; ++r) {
+        const int slot = kRangeSlot[r][mode];
+        m_dRanges[slot] = m_axes[kRangeAxis[r]].m_dTop;
+        m_dRanges[slot + 1] = m_axes[kRangeAxis[r]].m_dBottom;
+    }
+    for (int a = 0; a < kHHAxes; ++a) {
+        m_bAxisShown[mode][a] = m_axes[a].m_bVisible;
+        m_nAxisWeight[mode][a] = m_axes[a].m_nAxisFlag;
+    }
+}
+
+void CHHData::ResetAxesToDefaults()
+{
+    std::copy(std::begin(m_dDefaultRanges), std::end(m_dDefaultRanges), m_dRanges);
+    ApplyClampAxes();
+    for (int a = 0; a < kHHAxes; ++a)
+        if (a != 0 && a != 2 && a != 3)
+            m_axes[a].SetRange(m_dAxisDefaults[a][0], m_dAxisDefaults[a][1]);
+}
+
+// ---- Run ----
+
+void CHHData::ComputeRateConstants(double u)
+{
+    RateConstantsAt(u, m_dValue + HH_ALPHA_M);
+}
+
+// The helpers of the step below are inline: each runs once per step.
+
+// alpha m, beta m, alpha h, beta h, alpha n, beta n at u.
+inline void CHHData::RateConstantsAt(double u, double* rates)
+{
+    // The alpha forms are 0/0 at these potentials.
+    const double um = u == -25.0 ? -25.01 : u;
+    const double un = u == -10.0 ? -10.01 : u;
+    rates[0] = 0.1 * (um + 25) / (std::exp((um + 25) / 10) - 1);
+    rates[1] = 4 * std::exp(u / 18);
+    rates[2] = 0.07 * std::exp(u / 20);
+    rates[3] = 1 / (std::exp((u + 30) / 10) + 1);
+    rates[4] = 0.01 * (un + 10) / (std::exp((un + 10) / 10) - 1);
+    rates[5] = 0.125 * std::exp(u / 80);
+}
+
+inline void CHHData::UpdateRates()
+{
+    // Worked in locals: this runs at every step of a current-clamp run.
+    double rates[6];
+    RateConstantsAt(m_dU, rates);
+    for (int i = 0; i < 6; ++i) {
+        rates[i] *= m_dPhi;
+        m_dValue[HH_ALPHA_M + i] = rates[i];
+    }
+    // m, h, n: the decay over one step and the steady state.
+    const double step = m_dStep;
+    for (int g = 0; g < 3; ++g) {
+        const double alpha = rates[2 * g];
+        const double sum = alpha + rates[2 * g + 1];
+        m_dGateDecay[g] = std::exp(-sum * step);
+        m_dGateInf[g] = alpha / sum;
+    }
+}
+
+inline void CHHData::RelaxGates()
+{
+    // The exact solution over one step at constant rates: n, m, then h.
+    static constexpr int kOrder[3] = {2, 0, 1};
+    static constexpr int kTrace[3] = {HH_M, HH_H, HH_N};
+    for (int g : kOrder) {
+        double& x = m_dValue[kTrace[g]];
+        x = m_dGateDecay[g] * x + (1 - m_dGateDecay[g]) * m_dGateInf[g];
+    }
+}
+
+inline void CHHData::ComputeCurrents(double& ionic)
+{
+    double* v = m_dValue;
+    const double n2 = v[HH_N] * v[HH_N];
+    v[HH_G_K] = m_bTEA ? 0.0 : m_dGKMax * n2 * n2;
+    v[HH_G_NA] = m_bTTX ? 0.0 : m_dGNaMax * v[HH_M] * v[HH_M] * v[HH_M] * v[HH_H];
+    v[HH_I_K] = -v[HH_G_K] * (m_dU - m_dEKInt);
+    v[HH_I_NA] = -v[HH_G_NA] * (m_dU - m_dENaInt);
+    v[HH_I_LEAK] = -m_dGLeak * (m_dU + 70 + m_dELeak);
+    ionic = v[HH_I_NA] + v[HH_I_K] + v[HH_I_LEAK];
+}
+
+bool CHHData::PrepareRun(int withCartoon)
+{
+    if (!ResetRecording())
+        return false;
+    double* v = m_dValue;
+    const double rtf = (m_dTemperature + 273.16) * kRTOverF;
+    m_dENaInt = rtf * LogRatio(m_dIntNa, m_dExtNa) - 70;
+    m_dEKInt = rtf * LogRatio(m_dIntK, m_dExtK) - 70;
+    v[HH_NA_EQUIL] = -70 - m_dENaInt;
+    v[HH_K_EQUIL] = -70 - m_dEKInt;
+    m_dELeak = rtf * LogRatio(m_dExtK + kLeakNaRatio * m_dExtNa, m_dIntK + kLeakNaRatio * m_dIntNa);
+
+    const double dt = m_dStep;
+    const double stimTimes[6] = {
+        m_dStim1Delay, m_dStim1Delay + m_dStim1Ramp, m_dStim1Delay + m_dStim1Ramp + m_dStim1Dur,
+        m_dStim2Delay, m_dStim2Delay + m_dStim2Ramp, m_dStim2Delay + m_dStim2Ramp + m_dStim2Dur};
+    const double clamp1End = m_dClampDelay + m_dClamp1Ramp + m_dClamp1Dur;
+    m_dClamp2Start = clamp1End + m_dClampInterval;
+    const double clampTimes[6] = {
+        m_dClampDelay,  m_dClampDelay + m_dClamp1Ramp,  clamp1End,
+        m_dClamp2Start, m_dClamp2Start + m_dClamp2Ramp, m_dClamp2Start + m_dClamp2Ramp + m_dClamp2Dur};
+    for (int i = 0; i < 6; ++i) {
+        m_nWindow[i] = Nearest(stimTimes[i] / dt);
+        m_nWindow[6 + i] = Nearest(clampTimes[i] / dt);
+    }
+
+    const bool voltageClamp = m_nClampMode == VOLTAGE_CLAMP;
+    m_dU = voltageClamp ? -(m_dHoldPot + 70) : 0.0;
+    v[HH_VOLT] = -(m_dU + 70);
+
+    m_dPhi = Nearest(m_dTemperature) == 6 ? 1.0 : std::pow(3.0, (m_dTemperature - 6.3) / 10);
+    UpdateRates();
+    v[HH_M] = m_dGateInf[0];
+    v[HH_H] = m_dGateInf[1];
+    v[HH_N] = m_dGateInf[2];
+    if (m_bScorpToxin) {
+        v[HH_H] = kScorpionHStart;
+        if (dt > kScorpionStepWarning) {
+            CNotifyNoShowAgain notice(
+                QString::asprintf("The integration time step is currently set to %lf ms. ", dt) +
+                    QStringLiteral("With Scorpion toxin applied, you may need to reduce the time step to 0.01 ms or "
+                                   "less (Options: Integration)."),
+                1, QStringLiteral("WARNING"), 0);
+            notice.ShowUnlessSuppressed(QStringLiteral("HHScorpToxIntegStepWarn"));
+        }
+    }
+    double ionic = 0;
+    ComputeCurrents(ionic);
+    v[HH_I_CAP] = voltageClamp ? ionic : -ionic;
+    for (int i : {HH_STIM, HH_NA_OPEN, HH_K_OPEN, HH_NA_PATCH_I, HH_K_PATCH_I})
+        v[i] = 0;
+
+    Trace(HH_VOLT)->m_bStepStyle = voltageClamp && std::fabs(m_dClamp1Ramp) < 1e-7;
+    Trace(HH_STIM)->m_bStepStyle = !voltageClamp && std::fabs(m_dStim1Ramp) < 1e-7;
+    const std::int64_t reserve = std::min<std::int64_t>(m_nSamplesPerSweep, kMaxReserve);
+    m_nActiveTraces = 0;
+    for (int i = 0; i < kTraces; ++i) {
+        CDatTrace& trace = *Trace(i);
+        trace.m_bActive = IsTraceVisible(i);
+        trace.m_thinPen = CPen(PS_SOLID, 1, trace.GetColour());
+        trace.AddSweep(unsigned(trace.m_bActive ? reserve : 1));
+        trace.m_nLastX = 0;
+        trace.m_nLastY = trace.m_pAxis ? trace.m_pAxis->ValueToPixel(float(v[i])) : 0;
+        trace.m_sweeps.back().push_back(float(v[i]));
+        if (trace.m_bActive)
+            m_activeTrace[m_nActiveTraces++] = i;
+    }
+
+    m_bNaPatchActive = IsTraceVisible(HH_NA_OPEN) || IsTraceVisible(HH_NA_PATCH_I);
+    m_bKPatchActive = IsTraceVisible(HH_K_OPEN) || IsTraceVisible(HH_K_PATCH_I);
+    // Even a count below 1 keeps the one channel the gate cartoon shows.
+    const size_t gates = size_t(std::max(m_nPatchChannels, 1)) * kGatesPerChannel;
+    m_naGates.assign(gates, 0);
+    m_kGates.assign(gates, 0);
+
+    m_dRecordedEnd = dt;
+    m_dStochScale = 500 * dt;
+    m_dGammaNaNS = m_dGammaNa / 1000;
+    m_dGammaKNS = m_dGammaK / 1000;
+    StepPatches(1, withCartoon);
+    m_dPrevU = kNoPreviousU;
+    m_nSampleIndex = 1;
+    return true;
+}
+
+void CHHData::Step(int withCartoon)
+{
+    double* v = m_dValue;
+    // A flat stretch of voltage clamp keeps the rates of the last step.
+    if (m_dU != m_dPrevU)
+        UpdateRates();
+    RelaxGates();
+    if (m_bScorpToxin)
+        v[HH_H] = kScorpionHStep;
+    double ionic = 0;
+    ComputeCurrents(ionic);
+
+    const std::int32_t k = m_nSampleIndex;
+    const double t = m_dRecordedEnd;
+    m_dPrevU = m_dU;
+    if (m_nClampMode == VOLTAGE_CLAMP) {
+        const double vm = ClampPotential(k, t);
+        m_dU = -(vm + 70);
+        v[HH_I_CAP] = ionic;
+    } else {
+        const double stim = StimulusCurrent(k, t);
+        v[HH_STIM] = stim;
+        m_dU -= m_dStep * (stim - ionic) / m_dCapacitance;
+        v[HH_I_CAP] = stim - ionic;
+    }
+    v[HH_VOLT] = -(m_dU + 70);
+
+    StepPatches(0, withCartoon);
+}
+
+inline double CHHData::StimulusCurrent(std::int32_t k, double t) const
+{
+    // An empty window (a ramp of 0) never divides; overlapping pulses add up.
+    const std::int32_t* w = m_nWindow;
+    double stim = 0;
+    if (w[0] <= k && k < w[1])
+        stim = (t - m_dStim1Delay) * m_dStim1Amp / m_dStim1Ramp;
+    else if (w[1] <= k && k < w[2])
+        stim = m_dStim1Amp;
+    if (w[3] <= k && k < w[4])
+        stim += (t - m_dStim2Delay) * m_dStim2Amp / m_dStim2Ramp;
+    else if (w[4] <= k && k < w[5])
+        stim += m_dStim2Amp;
+    return stim;
+}
+
+inline double CHHData::ClampPotential(std::int32_t k, double t) const
+{
+    const std::int32_t* w = m_nWindow;
+    if (k < w[6])
+        return m_dHoldPot;
+    if (k < w[7])
+        return m_dHoldPot + (t - m_dClampDelay) * (m_dClamp1Pot - m_dHoldPot) / m_dClamp1Ramp;
+    if (k < w[8])
+        return m_dClamp1Pot;
+    if (k < w[9])
+        return m_dHoldPot;
+    if (k < w[10])
+        return m_dHoldPot + (t - m_dClamp2Start) * (m_dClamp2Pot - m_dHoldPot) / m_dClamp2Ramp;
+    if (k < w[11])
+        return m_dClamp2Pot;
+    return m_dHoldPot;
+}
+
+inline void CHHData::StepPatches(int initialise, int withCartoon)
+{
+    // The gate cartoon shows one channel of each kind even when no patch is recorded.
+    if (m_bNaPatchActive)
+        StepNaPatch(initialise, m_nPatchChannels);
+    else if (withCartoon)
+        StepNaPatch(initialise, 1);
+    if (m_bKPatchActive)
+        StepKPatch(initialise, m_nPatchChannels);
+    else if (withCartoon)
+        StepKPatch(initialise, 1);
+}
+
+void CHHData::StepNaPatch(int initialise, int count)
+{
+    // The count may have been edited while the run was paused.
+    count = std::min(count, int(m_naGates.size()) / kGatesPerChannel);
+    std::int32_t* gates = m_naGates.data();
+    const double m = m_dValue[HH_M];
+    const double h = m_dValue[HH_H];
+    if (initialise && count >= 1) {
+        for (int c = 0; c < count; ++c) {
+            std::int32_t* g = gates + c * kGatesPerChannel;
+            g[3] = h > RandomUnit() ? 1 : 0;
+            for (int j = 0; j < 3; ++j)
+                g[j] = m > RandomUnit() ? 1 : 0;
+        }
+    }
+    int open = 0;
+    const double s = m_dStochScale;
+    const double* v = m_dValue;
+    for (int c = 0; c < count; ++c) {
+        std::int32_t* g = gates + c * kGatesPerChannel;
+        // Scorpion toxin holds the h gates as they were given at the start.
+        if (!m_bScorpToxin)
+            FlipGate(g[3], s * v[HH_ALPHA_H], s * v[HH_BETA_H]);
+        for (int j = 0; j < 3; ++j)
+            FlipGate(g[j], s * v[HH_ALPHA_M], s * v[HH_BETA_M]);
+        open += g[0] && g[1] && g[2] && g[3];
+    }
+    SetPatchValues(HH_NA_OPEN, HH_NA_PATCH_I, m_bTTX ? 0 : open, m_dENaInt, m_dGammaNaNS);
+}
+
+void CHHData::StepKPatch(int initialise, int count)
+{
+    count = std::min(count, int(m_kGates.size()) / kGatesPerChannel);
+    std::int32_t* gates = m_kGates.data();
+    const double n = m_dValue[HH_N];
+    if (initialise && count >= 1) {
+        for (int c = 0; c < count * kGatesPerChannel; ++c)
+            gates[c] = n > RandomUnit() ? 1 : 0;
+    }
+    int open = 0;
+    const double opening = m_dStochScale * m_dValue[HH_ALPHA_N];
+    const double closing = m_dStochScale * m_dValue[HH_BETA_N];
+    for (int c = 0; c < count; ++c) {
+        std::int32_t* g = gates + c * kGatesPerChannel;
+        for (int j = 0; j < kGatesPerChannel; ++j)
+            FlipGate(g[j], opening, closing);
+        open += g[0] && g[1] && g[2] && g[3];
+    }
+    SetPatchValues(HH_K_OPEN, HH_K_PATCH_I, m_bTEA ? 0 : open, m_dEKInt, m_dGammaKNS);
+}
+
+// A blocked patch shows no open channels and no current, whatever its gates do.
+void CHHData::SetPatchValues(int openTrace, int currentTrace, int open, double eInt, double gammaNS)
+{
+    m_dValue[openTrace] = open;
+    m_dValue[currentTrace] = open ? (eInt - m_dU) * open * gammaNS : 0.0; // gamma x open x (Vm - E), pA
+}
+
+void CHHData::AppendValues()
+{
+    for (int j = 0; j < m_nActiveTraces; ++j) {
+        const int i = m_activeTrace[j];
+        CDatTrace& trace = *m_traces[size_t(i)];
+        if (trace.m_nCurrentSweep >= 0 && trace.m_nCurrentSweep < trace.GetSweepCount())
+            trace.m_sweeps[size_t(trace.m_nCurrentSweep)].push_back(float(m_dValue[i]));
+    }
+}
+
+bool CHHData::AdvanceSample()
+{
+    ++m_nSampleIndex;
+    if (m_nSampleIndex >= m_nSamplesPerSweep)
+        return false;
+    m_dRecordedEnd += m_dStep;
+    return true;
+}
+
+void CHHData::RunSweep()
+{
+    const int remaining = m_nSamplesPerSweep - m_nSampleIndex;
+    if (remaining <= 0)
+        return;
+    // Nothing else runs until this sweep ends, so each shown trace's storage is made
+    // whole once and written in place.
+    float* out[kTraces];
+    int source[kTraces];
+    int n = 0;
+    for (int j = 0; j < m_nActiveTraces; ++j) {
+        CDatTrace& trace = *m_traces[size_t(m_activeTrace[j])];
+        if (trace.m_nCurrentSweep < 0 || trace.m_nCurrentSweep >= trace.GetSweepCount())
+            continue;
+        CDatTrace::Sweep& sweep = trace.m_sweeps[size_t(trace.m_nCurrentSweep)];
+        const size_t held = sweep.size();
+        sweep.resize(held + size_t(remaining));
+        out[n] = sweep.data() + held;
+        source[n++] = m_activeTrace[j];
+    }
+    for (int k = 0; k < remaining; ++k) {
+        Step(0);
+        for (int j = 0; j < n; ++j)
+            out[j][k] = float(m_dValue[source[j]]);
+        ++m_nSampleIndex;
+        m_dRecordedEnd += m_dStep;
+    }
+}
+
+void CHHData::FreePatchArrays()
+{
+    std::vector<std::int32_t>().swap(m_naGates);
+    std::vector<std::int32_t>().swap(m_kGates);
+}
+
+// ---- Archive ----
+
+void CHHData::SerializeParams(CArchive& ar, int first, int last)
+{
+    for (int p = first; p <= last; ++p) {
+        if (ar.IsStoring())
+            ar << Param(p);
+        else
+            Param(p) = ReadFinite(ar);
+    }
+}
+
+void CHHData::SerializeParameters(CArchive& ar)
+{
+    // Stimuli, drugs, membrane, channel count, temperature and clamp, puzzle flags: the
+    // same in every layout.
+    const auto exchange = [&ar](std::int32_t& v) {
+        if (ar.IsStoring())
+            ar << v;
+        else
+            ar >> v;
+    };
+    SerializeParams(ar, HP_STIM1_AMP, HP_STIM2_RAMP);
+    for (std::int32_t* drug : {&m_bScorpToxin, &m_bTEA, &m_bTTX})
+        exchange(*drug);
+    SerializeParams(ar, HP_EXT_K, HP_G_NA_MAX);
+    exchange(m_nPatchChannels);
+    SerializeParams(ar, HP_TEMPERATURE, HP_CLAMP2_RAMP);
+    for (int i = 0; i < HZ_GAMMA_K; ++i)
+        exchange(m_bPuzzle[i]);
+    exchange(m_bPuzzle[HZ_DRUGS]);
+}
 
 void CHHData::Serialize(CArchive& ar)
 {
-    CAxonettaData::Serialize(ar);
+    if (!ar.IsStoring()) {
+        ar.ReadInt(); // marker
+        if (IsOldLayout())
+            ReadLegacy(ar);
+        else
+            ReadVersioned(ar);
+        CheckLoadedValues();
+        KeepLoadedScales();
+        return;
+    }
+    ar << std::int32_t(1234) << std::int32_t(kVersion);
+    SerializeParameters(ar);
+    WriteInts(ar, m_bPuzzleTrace, kTraces);
+    WriteInts(ar, m_nView, HV_KINETICS);
+    ar << m_bZeroLine7 << m_bZeroLine8;
+    StoreClampAxes();
+    ar << m_nClampMode;
+    for (int a = 0; a < kHHAxes; ++a) {
+        ar << m_bAxisShown[VOLTAGE_CLAMP][a] << m_bAxisShown[CURRENT_CLAMP][a] << m_nAxisWeight[VOLTAGE_CLAMP][a]
+           << m_nAxisWeight[CURRENT_CLAMP][a] << m_axes[a].m_dTop << m_axes[a].m_dBottom;
+    }
+    for (int i = 0; i < kTraces; ++i)
+        ar << m_bTraceSelected[VOLTAGE_CLAMP][i] << m_bTraceSelected[CURRENT_CLAMP][i];
+    for (double r : m_dRanges)
+        ar << r;
+    ar << m_nView[HV_KINETICS] << m_bPuzzle[HZ_KINETICS];
+    ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
+    ar << m_nView[HV_GAMMA];
+    for (int p = HP_STIM1_AMP; p <= HP_G_NA_MAX; ++p)
+        m_props[p].Write(ar);
+    m_patchChannelProps.Write(ar);
+    for (int p = HP_TEMPERATURE; p <= HP_CLAMP2_RAMP; ++p)
+        m_props[p].Write(ar);
+    for (int i = 0; i < kTraces; ++i)
+        Trace(i)->Serialize(ar);
+    ar << m_bPuzzle[HZ_GAMMA_K] << m_bPuzzle[HZ_GAMMA_NA];
+    ar << m_dGammaNa << m_dGammaK;
+    m_props[HP_GAMMA_NA].Write(ar);
+    m_props[HP_GAMMA_K].Write(ar);
+    ar << std::int32_t(1234);
+    CScopeData::Serialize(ar);
+    ar << std::int32_t(1234);
+}
+
+void CHHData::ReadVersioned(CArchive& ar)
+{
+    const int version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CHHData::Serialize");
+    const int traces = version <= 1 ? 15 : version == 2 ? 17 : kTraces;
+    const int axes = version <= 1 ? 7 : version == 2 ? 9 : kHHAxes;
+    SerializeParameters(ar);
+    ReadInts(ar, m_bPuzzleTrace, traces);
+    ReadInts(ar, m_nView, HV_KINETICS);
+    if (version >= 4)
+        ar >> m_bZeroLine7 >> m_bZeroLine8;
+    ar >> m_nClampMode;
+    ReadAxisRecords(ar, axes);
+    ReadTraceRecords(ar, traces);
+    ReadRanges(ar);
+    ar >> m_nView[HV_KINETICS] >> m_bPuzzle[HZ_KINETICS];
+    for (int i = 0; i < 3; ++i)
+        ar.ReadInt();
+    ar >> m_nView[HV_GAMMA];
+    if (version >= 1) {
+        for (int p = HP_STIM1_AMP; p <= HP_G_NA_MAX; ++p)
+            m_props[p].Read(ar);
+        m_patchChannelProps.Read(ar);
+        for (int p = HP_TEMPERATURE; p <= HP_CLAMP2_RAMP; ++p)
+            m_props[p].Read(ar);
+    }
+    ReadTraces(ar, traces);
+    if (version >= 2) {
+        ar >> m_bPuzzle[HZ_GAMMA_K] >> m_bPuzzle[HZ_GAMMA_NA];
+        SerializeParams(ar, HP_GAMMA_NA, HP_GAMMA_K);
+        m_props[HP_GAMMA_NA].Read(ar);
+        m_props[HP_GAMMA_K].Read(ar);
+    }
+    ar.ReadInt();
+    ReadScopeBlock(ar, axes);
+    ar.ReadInt();
+}
+
+void CHHData::ReadLegacy(CArchive& ar)
+{
+    constexpr int kLegacyTraces = 15;
+    constexpr int kLegacyAxes = 7;
+    SerializeParameters(ar);
+    if (FileVersion > 1)
+        ReadInts(ar, m_bPuzzleTrace, kLegacyTraces);
+    ReadInts(ar, m_nView, HV_PATCH_COUNT);
+    m_nView[HV_KINETICS] = m_nView[HV_MEMBRANE];
+    ar >> m_nView[HV_PATCH_COUNT];
+    ar >> m_nClampMode;
+    ReadAxisRecords(ar, kLegacyAxes);
+    ReadTraceRecords(ar, kLegacyTraces);
+    ReadRanges(ar);
+    for (int i = 0; i < 5; ++i)
+        ar.ReadInt();
+    ReadTraces(ar, kLegacyTraces);
+    ar.ReadInt();
+    ReadScopeBlock(ar, kLegacyAxes);
+    ar.ReadInt();
+}
+
+void CHHData::ReadAxisRecords(CArchive& ar, int count)
+{
+    for (int a = 0; a < count; ++a) {
+        std::int32_t* values[4] = {&m_bAxisShown[VOLTAGE_CLAMP][a], &m_bAxisShown[CURRENT_CLAMP][a],
+                                   &m_nAxisWeight[VOLTAGE_CLAMP][a], &m_nAxisWeight[CURRENT_CLAMP][a]};
+        for (std::int32_t* value : values)
+            ar >> *value;
+        // The trace setup dialog allows weights of 1 to 9; a share of the plot height
+        // outside that would lay the axes out upside down or off the view.
+        for (int mode = 0; mode < 2; ++mode)
+            m_nAxisWeight[mode][a] = std::clamp(m_nAxisWeight[mode][a], 1, kMaxAxisWeight);
+        const double top = ReadFinite(ar);
+        const double bottom = ReadFinite(ar);
+        // Both ends at once: setting the top first would be refused when it equals the
+        // present bottom.
+        m_axes[a].SetRange(top, bottom);
+    }
+}
+
+void CHHData::ReadTraceRecords(CArchive& ar, int count)
+{
+    for (int i = 0; i < count; ++i)
+        ar >> m_bTraceSelected[VOLTAGE_CLAMP][i] >> m_bTraceSelected[CURRENT_CLAMP][i];
+}
+
+void CHHData::ReadRanges(CArchive& ar)
+{
+    for (double& r : m_dRanges)
+        r = ReadFinite(ar);
+    std::copy(std::begin(m_dRanges), std::end(m_dRanges), m_dDefaultRanges);
+}
+
+void CHHData::ReadTraces(CArchive& ar, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Trace(i)->Serialize(ar);
+}
+
+void CHHData::ReadScopeBlock(CArchive& ar, int axisCount)
+{
+    // The scope block holds as many axis records as the model had axes then.
+    struct AxisCountGuard {
+        int& count;
+        ~AxisCountGuard() { count = kHHAxes; }
+    } guard{m_nAxisCount};
+    m_nAxisCount = axisCount;
+    CScopeData::Serialize(ar);
+}
+
+void CHHData::CheckLoadedValues() const
+{
+    if (m_nPatchChannels < 1 || m_nPatchChannels > kMaxPatchChannels)
+        throw BadCount("patch channel count", m_nPatchChannels, 1, kMaxPatchChannels);
+    if (m_nClampMode != CURRENT_CLAMP && m_nClampMode != VOLTAGE_CLAMP)
+        throw BadCount("clamp mode", m_nClampMode, CURRENT_CLAMP, VOLTAGE_CLAMP);
+    // Concentrations and the capacitance divide; the run would have no meaning at 0.
+    for (double v : {m_dExtK, m_dExtNa, m_dIntK, m_dIntNa, m_dCapacitance})
+        if (!(v > 0))
+            throw CArchiveException(CArchiveException::badValue);
+    // The displayed window is divided by its length.
+    if (!(m_dWindowEnd > m_dWindowStart))
+        throw CArchiveException(
+            CArchiveException::badValue,
+            QString::asprintf("The file holds a displayed time window from %g to %g ms: its end must lie after its "
+                              "start. The file cannot be read.",
+                              m_dWindowStart, m_dWindowEnd));
+}
+
+void CHHData::KeepLoadedScales()
+{
+    // "Revert vertical scales" gives back what the file showed.
+    for (int a = 0; a < kHHAxes; ++a) {
+        m_dAxisDefaults[a][0] = m_axes[a].m_dTop;
+        m_dAxisDefaults[a][1] = m_axes[a].m_dBottom;
+    }
 }

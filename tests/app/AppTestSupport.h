@@ -13,6 +13,7 @@
 #include "app/RtfReader.h"
 #include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "models/hh/HHData.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
 
@@ -45,6 +46,19 @@ inline QByteArray LinkBlock(int kind, const QString& link = {})
     return kind == 0 ? I32(0) : I32(kind) + WideString(link);
 }
 
+// The data block a model writes with its defaults: the Hodgkin-Huxley model's own, the
+// common block alone for a model that reads no more yet. These tests are about the
+// envelope; the models' blocks have fixtures of their own.
+inline QByteArray DefaultDataBlock(int model)
+{
+    if (model != 0)
+        return DataBlock();
+    CArchive ar;
+    CHHData data;
+    data.Serialize(ar);
+    return ar.Buffer();
+}
+
 struct Envelope {
     QByteArray banner = WideString(QStringLiteral("Axonetta v 5.7.1"));
     int version = 8;
@@ -52,13 +66,14 @@ struct Envelope {
     int reserved = 0;
     QByteArray hash = Hex(kNoPasswordHashHex);
     QByteArray link = LinkBlock(0);
-    QByteArray data = DataBlock();
+    QByteArray data; // empty: DefaultDataBlock(model)
     QByteArray notes = "{\\rtf1 file notes}";
 
     QByteArray Bytes() const
     {
         return banner + I32(version) + I32(model) + I32(reserved) + I32(int(hash.size())) + hash + I32(1234) + link +
-               I32(1234) + data + WideString(QStringLiteral("endCheck")) + notes;
+               I32(1234) + (data.isEmpty() ? DefaultDataBlock(model) : data) + WideString(QStringLiteral("endCheck")) +
+               notes;
     }
 };
 

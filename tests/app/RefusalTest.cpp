@@ -130,8 +130,8 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
         const char* modelName;
     };
     const Case cases[] = {
-        // Hodgkin-Huxley's block: marker 1234, version 4, the stimulus doubles ...
-        {"hh", 0, I32(1234) + I32(4) + eightDoubles, "Hodgkin-Huxley model"},
+        // a block that begins like a marker and a version, then doubles
+        {"cable", 2, I32(1234) + I32(4) + eightDoubles, "Passive Conduction model"},
         // the network's: marker 1234, version 22 ...
         {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
         // the patch model's: version 0, then its doubles ...
@@ -157,6 +157,37 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
         ExpectUntouched();
         EXPECT_EQ(FileVersion, 8);
         EXPECT_EQ(OldFile, 0);
+        app.reset();
+    }
+}
+
+TEST_F(RefusalTest, AHodgkinHuxleyFileWithUnusableValuesChangesNothing)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(CHHData&);
+        const char* message;
+    } cases[] = {
+        {"no patch channels", [](CHHData& d) { d.m_nPatchChannels = 0; },
+         "The file holds a patch channel count of 0, which must lie between 1 and 100000. The file cannot be read."},
+        {"clamp mode 3", [](CHHData& d) { d.m_nClampMode = 3; },
+         "The file holds a clamp mode of 3, which must lie between 0 and 1. The file cannot be read."},
+        {"display window of no length", [](CHHData& d) { d.m_dWindowEnd = d.m_dWindowStart; },
+         "The file holds a displayed time window from 0 to 0 ms: its end must lie after its start. The file cannot be "
+         "read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpLoadedDocument();
+        CHHData spoilt;
+        c.spoil(spoilt);
+        CArchive block;
+        spoilt.Serialize(block);
+        Envelope e;
+        e.data = block.Buffer();
+        ui.ExpectMessage(QString::fromLatin1(c.message));
+        EXPECT_FALSE(OpenBytes(QStringLiteral("hh.kvtm"), e.Bytes()));
+        ExpectUntouched();
         app.reset();
     }
 }

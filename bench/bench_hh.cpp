@@ -1,0 +1,131 @@
+// The Hodgkin-Huxley model's default sweep (current clamp, 10 ms at 0.01 ms, the six
+// default traces stored) run whole through the model data, against a bare loop of the
+// same equations and step that keeps its state in locals and stores the same six values
+// into arrays made once: no classes, no allocation. Both report ns_per_step; the data's
+// run also counts heap allocations while it steps (it must make none).
+#include "CountingNew.h"
+
+#include "models/hh/HHData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = 1001;
+constexpr double kDt = 0.01;
+
+void ReportSteps(benchmark::State& state)
+{
+    // Seconds per step, shown with its prefix ("85.2n" is 85.2 ns).
+    state.counters["ns_per_step"] = benchmark::Counter(double(state.iterations()) * (kSamples - 1),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_HHDataSweep(benchmark::State& state)
+{
+    CHHData data;
+    long allocations = 0;
+    for (auto _ : state) {
+        data.PrepareRun(0);
+        g_counting = true;
+        data.RunSweep();
+        g_counting = false;
+        benchmark::DoNotOptimize(data.m_dValue[HH_VOLT]);
+        state.PauseTiming();
+        data.FreePatchArrays();
+        for (int i = 0; i < CHHData::kTraces; ++i)
+            data.Trace(i)->ClearSweeps();
+        allocations += g_allocations;
+        g_allocations = 0;
+        state.ResumeTiming();
+    }
+    ReportSteps(state);
+    state.counters["allocations"] = double(allocations);
+}
+BENCHMARK(BM_HHDataSweep);
+
+// The same sweep written out plainly. The parameters come in at run time, as the
+// data's do, so that the compiler folds nothing the data cannot fold.
+struct Parameters {
+    double temperature, extK, extNa, intK, intNa, capacitance, gLeak, gKMax, gNaMax, amplitude;
+};
+
+struct Rates {
+    double am, bm, ah, bh, an, bn;
+};
+
+inline Rates RatesAt(double u, double phi)
+{
+    const double um = u == -25.0 ? -25.01 : u;
+    const double un = u == -10.0 ? -10.01 : u;
+    return {phi * 0.1 * (um + 25) / (std::exp((um + 25) / 10) - 1),
+            phi * 4 * std::exp(u / 18),
+            phi * 0.07 * std::exp(u / 20),
+            phi / (std::exp((u + 30) / 10) + 1),
+            phi * 0.01 * (un + 10) / (std::exp((un + 10) / 10) - 1),
+            phi * 0.125 * std::exp(u / 80)};
+}
+
+inline double Relax(double x, double a, double b)
+{
+    const double e = std::exp(-(a + b) * kDt);
+    return e * x + (1 - e) * a / (a + b);
+}
+
+void BareSweep(const Parameters& p, float* out[6])
+{
+    const double rtf = (p.temperature + 273.16) * 0.08618366500829187;
+    const double eNa = rtf * std::log(p.intNa / p.extNa) - 70;
+    const double eK = rtf * std::log(p.intK / p.extK) - 70;
+    const double eL = rtf * std::log((p.extK + 0.037634339 * p.extNa) / (p.intK + 0.037634339 * p.intNa));
+    const double phi = std::lround(p.temperature) == 6 ? 1.0 : std::pow(3.0, (p.temperature - 6.3) / 10);
+    double u = 0;
+    Rates r = RatesAt(u, phi);
+    double m = r.am / (r.am + r.bm), h = r.ah / (r.ah + r.bh), n = r.an / (r.an + r.bn);
+    double t = kDt;
+    for (int k = 1; k < kSamples; ++k) {
+        r = RatesAt(u, phi);
+        n = Relax(n, r.an, r.bn);
+        m = Relax(m, r.am, r.bm);
+        h = Relax(h, r.ah, r.bh);
+        const double gK = p.gKMax * n * n * n * n;
+        const double gNa = p.gNaMax * m * m * m * h;
+        const double iK = -gK * (u - eK);
+        const double iNa = -gNa * (u - eNa);
+        const double iL = -p.gLeak * (u + 70 + eL);
+        const double stim = (50 <= k && k < 75) || (750 <= k && k < 775) ? p.amplitude : 0.0;
+        u -= kDt * (stim - (iNa + iK + iL)) / p.capacitance;
+        out[0][k] = float(-(u + 70));
+        out[1][k] = float(stim);
+        out[2][k] = float(iNa);
+        out[3][k] = float(iK);
+        out[4][k] = float(gNa);
+        out[5][k] = float(gK);
+        t += kDt;
+    }
+    benchmark::DoNotOptimize(t);
+}
+
+void BM_BareLoopSweep(benchmark::State& state)
+{
+    std::vector<float> storage(6 * kSamples);
+    float* out[6];
+    for (int i = 0; i < 6; ++i)
+        out[i] = storage.data() + i * kSamples;
+    Parameters p{6, 10, 418, 302, 64, 1, 0.3, 36, 120, 50};
+    benchmark::DoNotOptimize(&p);
+    for (auto _ : state) {
+        BareSweep(p, out);
+        benchmark::DoNotOptimize(storage.data());
+        benchmark::ClobberMemory();
+    }
+    ReportSteps(state);
+}
+BENCHMARK(BM_BareLoopSweep);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#include "models/hh/HHNotes.h"
+
+// Plain ASCII with RTF escapes for the few other characters (\u with a fallback).
+const char kHHNotesRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+    "{\\colortbl;\\red0\\green0\\blue128;}"
+    "\\f0\\fs20"
+    "{\\b\\cf1\\fs28 Hodgkin-Huxley model}\\par "
+    "A patch of squid giant axon membrane, with the sodium, potassium and leak currents that Hodgkin and Huxley "
+    "described in 1952. The drawing shows the axon in its bath with a stimulating and a recording electrode; every "
+    "value on it can be changed. Hover over a control to see what it does.\\par\\par "
+    "{\\b What the model shows}\\par "
+    "The default experiment is a current clamp: two identical brief pulses of current, 7 ms apart. The first "
+    "pulse fires an action potential; the second, arriving while the membrane is still refractory, does not. "
+    "Press {\\b Start} and watch the Results pane: the membrane potential (red), the stimulus, the sodium and "
+    "potassium currents and their conductances.\\par\\par "
+    "{\\b What to try first}\\par "
+    "\\bullet  Move the second pulse later (its Delay) until it fires a second spike: that time is the refractory "
+    "period.\\par "
+    "\\bullet  Lower the pulse amplitude until the first pulse no longer fires: the threshold.\\par "
+    "\\bullet  Apply TTX (blocks the sodium channels) or TEA (blocks the potassium channels), then Start "
+    "again.\\par "
+    "\\bullet  Raise the temperature: the gates move faster and the spike becomes shorter.\\par "
+    "\\bullet  Choose Voltage clamp to hold the membrane at set potentials and see the currents that flow.\\par "
+    "\\bullet  Tick {\\b Run on change} so that every edit runs the model again at once.\\par\\par "
+    "{\\i These notes are yours: edit them as you like. They are saved in the parameter file with the "
+    "model.}\\par}";
