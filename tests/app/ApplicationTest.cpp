@@ -11,6 +11,7 @@
 #include "platform/IdleDriver.h"
 #include "platform/Menu.h"
 #include "resources/CommandIds.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 
 #include <QAction>
