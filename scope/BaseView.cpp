@@ -207,6 +207,15 @@ void CBaseView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     m_backing.Paint(painter, event->rect());
+    if (m_pDrag) {
+        CDC dc(painter);
+        m_pDrag->DrawFeedback(dc);
+    }
+}
+
+void CBaseView::StartDrag(std::unique_ptr<CAddInDrag> drag)
+{
+    m_pDrag = std::move(drag);
 }
 
 void CBaseView::OnDraw(CDC& dc)
@@ -377,8 +386,24 @@ void CBaseView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CBaseView::mouseMoveEvent(QMouseEvent* event)
 {
-    SetAddInCursorAt(CPoint::From(event->position().toPoint()));
+    const CPoint pt = CPoint::From(event->position().toPoint());
+    if (m_pDrag) {
+        InvalidateRect(this, m_pDrag->MoveTo(pt));
+        return;
+    }
+    SetAddInCursorAt(pt);
     QWidget::mouseMoveEvent(event);
+}
+
+void CBaseView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pDrag && event->button() == Qt::LeftButton) {
+        std::unique_ptr<CAddInDrag> drag = std::move(m_pDrag);
+        InvalidateRect(this, drag->Drop(CPoint::From(event->position().toPoint())));
+        SetDocumentModified();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void CBaseView::SetAddInCursorAt(CPoint client)
@@ -405,6 +430,11 @@ void CBaseView::SetAddInCursorAt(CPoint client)
 
 void CBaseView::keyPressEvent(QKeyEvent* event)
 {
+    if (m_pDrag && event->key() == Qt::Key_Escape) {
+        InvalidateRect(this, m_pDrag->Cancel());
+        m_pDrag.reset();
+        return;
+    }
     if (PreTranslateKey(event->key()))
         event->accept();
     else

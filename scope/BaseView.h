@@ -16,8 +16,10 @@
 #include "platform/Messages.h"
 
 #include <QWidget>
+#include <memory>
 
 class CAddIn;
+class CAddInDrag;
 class CAddInList;
 class CDocumentBase;
 class CAxonettaData;
@@ -136,6 +138,10 @@ protected:
     // A key went down: true when the view used it.
     virtual bool PreTranslateKey(int key);
 
+    // A drag of add-ins that the view's mouse events run until the button goes up.
+    void StartDrag(std::unique_ptr<CAddInDrag> drag);
+    bool IsDragging() const { return m_pDrag != nullptr; }
+
     // Repaints a rectangle in layout coordinates.
     void InvalidateLayoutRect(const CRect& rect);
     void SetDocumentModified();
@@ -145,6 +151,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -167,6 +174,7 @@ private:
     void OnSetTutorialUrl();
 
     CDocumentBase* m_pDocument = nullptr; // not owned
+    std::unique_ptr<CAddInDrag> m_pDrag;
     CPoint m_ptScroll;
     CSize m_sizeTotal;
 };
