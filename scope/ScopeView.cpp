@@ -59,6 +59,7 @@ CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
             }
         },
         [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bShowTraceIDs ? 1 : 0); });
+    AddTimeBaseCommands();
 }
 
 CScopeView::~CScopeView()
@@ -136,6 +137,11 @@ void CScopeView::CreateControls()
     connect(m_pEnd, &QPushButton::clicked, this, [this] { OnEnd(); });
     connect(m_pClear, &QPushButton::clicked, this, [this] { ClearResults(); });
     connect(m_pHilightLatest, &QCheckBox::clicked, this, [this] { OnHilightLatest(); });
+    for (CEditEnter* edit : {m_pWindowStart, m_pWindowEnd})
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->isModified())
+                OnTimeWindowEdited();
+        });
     connect(m_pRunOnChange, &QCheckBox::clicked, this, [this](bool on) {
         if (m_pScopeData)
             m_pScopeData->m_bAutoRun = on ? 1 : 0;

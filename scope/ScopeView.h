@@ -11,6 +11,7 @@
 #include <memory>
 
 class CEditEnter;
+class CVertAxis;
 class CEditID;
 class CScopeData;
 class QCheckBox;
@@ -47,7 +48,31 @@ public:
         IDC_WINDOW_END = 1382,
         IDC_SCOPE_AREA = 1374,
     };
-    enum Command : UINT { ID_RUN_ON_CHANGE = 33062, ID_TRACE_IDS_SHOW = 32828 };
+    enum Command : UINT {
+        ID_RUN_ON_CHANGE = 33062,
+        ID_TRACE_IDS_SHOW = 32828,
+        // Time base and paging.
+        ID_GO_TO_START = 32858,
+        ID_PAGE_EARLIER = 32863,
+        ID_PART_PAGE_EARLIER = 32862,
+        ID_PART_PAGE_LATER = 32864,
+        ID_PAGE_LATER = 32962,
+        ID_GO_TO_END = 32866,
+        ID_SHOW_ALL = 32852,
+        ID_MAGNIFY = 32853,
+        ID_COMPRESS = 32849,
+        ID_EXPAND = 32850,
+        ID_VIEWPORT = 33209,
+        // Axis gain.
+        ID_GAIN_UP = 32869,
+        ID_GAIN_DOWN = 32882,
+        ID_SHIFT_UP = 32867,
+        ID_SHIFT_DOWN = 32868,
+        ID_AUTOSCALE = 32870,
+        ID_ZOOM_BOX = 32871,
+        ID_SELECT_ALL_AXES = 32971,
+        ID_DESELECT_ALL_AXES = 32972,
+    };
 
     // Layout constants (pixels).
     static constexpr int kBottomMargin = 8, kRightMargin = 20, kFrameLeftInset = 10, kFrameRightInset = 10;
@@ -94,6 +119,19 @@ public:
     CRect CopyArea() const;
     void CopyViewImage() override;
 
+    // Paging and the time window: the command's new window, then the repaint.
+    void Page(UINT command);
+    // One of the edits under the frame was left after an edit.
+    void OnTimeWindowEdited();
+    void OnMagnify();
+    void OnViewportDuration();
+    // Gain steps 0 increase, 1 decrease, 2 traces up, 3 traces down, 4 autoscale; the
+    // selected visible axes, or every visible axis with allAxes (Ctrl held).
+    void GainStep(int step, bool allAxes);
+    void OnDragZoom();
+    // The time at a client x: the window's ends outside the frame.
+    double TimeAtX(int x) const;
+
     // The sweep shown highlighted, -1 for none.
     int SelectedSweep() const;
     void SelectSweep(int sweep);
@@ -133,6 +171,9 @@ protected:
 
 private:
     void CreateControls();
+    void AddTimeBaseCommands();
+    void AfterPaging();
+    bool ZoomAxisToBand(CVertAxis& axis, const CRect& band);
     void OnSweepChanged(int sweep);
     void OnHilightLatest();
     void InvalidateFrame();
