@@ -361,6 +361,8 @@ void CScopeView::OnStart()
         return;
     case RUN_PAUSED:
         RunState = RUN_RUNNING;
+        // The pause may have moved the frame: the run goes on drawing where it now is.
+        BeginLiveDrawing();
         ResetRunButtons();
         IAppServices::Get().WakeIdle();
         return;

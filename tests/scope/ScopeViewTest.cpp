@@ -89,6 +89,10 @@ TEST_F(ScopeViewTest, AResizeDuringARunWaitsUntilThePause)
     EXPECT_EQ(RunState, RUN_PAUSED);
     EXPECT_EQ(view.m_rcFrame.right, 500 - 20 - 10);
     EXPECT_EQ(view.m_bRelayoutPending, 0);
+    view.OnStart(); // continue: the live drawing follows the frame
+    ASSERT_NE(LiveDrawDC, nullptr);
+    EXPECT_EQ(LiveDrawDC->GetViewportOrg(), view.m_rcFrame.TopLeft());
+    EXPECT_EQ(LiveDrawDC->GetClipBox().right, view.m_rcFrame.Width());
 }
 
 TEST_F(ScopeViewTest, ClosingTheViewDuringARunReleasesTheLiveDrawing)
