@@ -181,7 +181,14 @@ TEST_F(ScopeViewTest, LiveDrawingThroughTheIdleLoopEqualsAWholeRepaint)
 
     if (!qEnvironmentVariableIsEmpty("AXONETTA_SHOTS")) {
         QDir().mkpath(qEnvironmentVariable("AXONETTA_SHOTS"));
-        view.grab().save(QDir(qEnvironmentVariable("AXONETTA_SHOTS")).filePath(QStringLiteral("scope-view-run.png")));
+        const QDir shots(qEnvironmentVariable("AXONETTA_SHOTS"));
+        view.grab().save(shots.filePath(QStringLiteral("scope-view-run.png")));
+        Data().m_annotations.Add(Note(300, 120, QStringLiteral("Two sweeps, six traces")));
+        Data().m_images.Add(Picture(560, 300, 60, 40));
+        Data().m_images.GetAt(0)->selected = 1;
+        view.SelectSweep(0);
+        view.repaint();
+        view.grab().save(shots.filePath(QStringLiteral("scope-view-addins.png")));
     }
 }
 
