@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 
 #include <QClipboard>
@@ -116,6 +117,11 @@ bool CAxonettaApp::HasActiveDocument()
 QWidget* CAxonettaApp::ActiveResultsView()
 {
     return m_pResultsView;
+}
+
+QWidget* CAxonettaApp::ActiveSetupView()
+{
+    return m_pSetupView;
 }
 
 bool CAxonettaApp::AllowEditAllSpin()

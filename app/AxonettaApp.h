@@ -55,6 +55,7 @@ public:
     // What the lower layers ask of the application.
     bool HasActiveDocument() override;
     QWidget* ActiveResultsView() override;
+    QWidget* ActiveSetupView() override;
     bool AllowEditAllSpin() override;
     int ActiveObjectCount() override;
     void ShowSlowDownLevel(int level) override;

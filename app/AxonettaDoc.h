@@ -53,7 +53,7 @@ public:
 
     // Password (returns 2 no password set, 1 correct, 0 wrong, -1 cancelled).
     int CheckPassword() override;
-    void OnSetPassword();
+    void OnSetPassword() override;
 
     const QString& GetTitle() const override { return m_strTitle; }
     void SetTitle(const QString& title);

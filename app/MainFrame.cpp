@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 
 #include <QAction>

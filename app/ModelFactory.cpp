@@ -3,6 +3,7 @@
 #include "app/base/AppState.h"
 #include "app/base/AxonettaData.h"
 #include "platform/Object.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 
 #include <QByteArray>

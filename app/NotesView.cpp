@@ -3,7 +3,7 @@
 #include "app/AxonettaDoc.h"
 #include "app/RtfFormat.h"
 #include "app/RtfReader.h"
-#include "app/SafeLink.h"
+#include "platform/SafeLink.h"
 #include "platform/Ui.h"
 
 #include <QContextMenuEvent>

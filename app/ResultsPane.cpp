@@ -3,6 +3,7 @@
 #include "app/AxonettaDoc.h"
 #include "app/ModelFactory.h"
 #include "platform/Menu.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 // only the 1000 samples a new sweep reserves, so that it grows) and a whole repaint of
 // 10 traces x 20 sweeps x 100,000 samples into a 1000-pixel-wide frame, against two
 // yardsticks: drawing every sample, and a bare loop that reads every sample once.
+#include "BenchSignal.h"
 #include "platform/BackingImage.h"
 #include "platform/Gdi.h"
 #include "scope/DatTrace.h"
@@ -43,14 +44,6 @@ namespace {
 
 constexpr int kFrameWidth = 1000;
 constexpr int kFrameHeight = 400;
-
-// A membrane-potential-like signal: noise, a slow wave and spikes.
-float Sample(int trace, int sweep, int k)
-{
-    const double t = k * 0.01;
-    const double spike = std::fmod(t + trace * 3.0 + sweep, 40.0) < 1.0 ? 90.0 : 0.0;
-    return float(-65.0 + 10.0 * std::sin(t * 0.3 + trace) + spike + ((k * 7919) % 13) * 0.2);
-}
 
 void SetAxis(CVertAxis& axis)
 {

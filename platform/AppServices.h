@@ -23,6 +23,8 @@ public:
     virtual bool HasActiveDocument();
     // The active model's results view, which Escape in a double edit goes back to.
     virtual QWidget* ActiveResultsView() { return nullptr; }
+    // The active model's setup view.
+    virtual QWidget* ActiveSetupView() { return nullptr; }
     // "allow full edit of spin button controls", as the parameter file last set it.
     virtual bool AllowEditAllSpin() { return false; }
     // The number of neurons or units of the active model; ID edits accept 1 to this.

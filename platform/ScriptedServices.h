@@ -17,6 +17,7 @@ public:
 
     bool hasActiveDocument = true;
     QWidget* resultsView = nullptr;
+    QWidget* setupView = nullptr;
     bool allowEditAllSpin = false;
     int activeObjectCount = 0;
     qint64 now = 0;
@@ -26,6 +27,7 @@ public:
 
     bool HasActiveDocument() override { return hasActiveDocument; }
     QWidget* ActiveResultsView() override { return resultsView; }
+    QWidget* ActiveSetupView() override { return setupView; }
     bool AllowEditAllSpin() override { return allowEditAllSpin; }
     int ActiveObjectCount() override { return activeObjectCount; }
     void ShowSlowDownLevel(int level) override { slowDownLevels.push_back(level); }

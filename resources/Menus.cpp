@@ -2,6 +2,7 @@
 
 #include "app/base/AppState.h"
 #include "resources/CommandIds.h"
+#include "scope/BaseView.h"
 
 namespace {
 MenuItem Item(unsigned id, const char* text, const char* prompt = "")
@@ -78,6 +79,38 @@ MenuItem ViewMenu()
                  });
 }
 
+// The notes and pictures users place on the setup and results views, and the lesson's link.
+std::vector<MenuItem> AddInMenus()
+{
+    return {
+        Popup("Annotation",
+              {
+                  Item(CBaseView::ID_ANNOTATION_ADD, "Add"),
+                  Item(CBaseView::ID_ANNOTATION_EDIT, "Edit"),
+                  Item(CBaseView::ID_ANNOTATION_DELETE, "Delete"),
+                  Item(CBaseView::ID_ANNOTATION_DELETE_ALL, "Delete all"),
+                  Popup("Align", {Item(CBaseView::ID_ANNOTATION_ALIGN_VERT, "Vert"),
+                                  Item(CBaseView::ID_ANNOTATION_ALIGN_HORZ, "Horz")}),
+                  Item(CBaseView::ID_ANNOTATION_LOCK, "Lock"),
+              }),
+        Popup("Images",
+              {
+                  Item(CBaseView::ID_IMAGE_ADD, "Add"),
+                  Item(CBaseView::ID_IMAGE_DELETE, "Del"),
+                  Item(CBaseView::ID_IMAGE_DELETE_ALL, "Del All"),
+                  Item(CBaseView::ID_IMAGE_SAVE, "Save"),
+                  Popup("Align",
+                        {Item(CBaseView::ID_IMAGE_ALIGN_VERT, "Vert"), Item(CBaseView::ID_IMAGE_ALIGN_HORZ, "Horz")}),
+                  Item(CBaseView::ID_IMAGE_LOCK, "Lock"),
+              }),
+        Popup("Tutorial",
+              {
+                  Item(CBaseView::ID_TUTORIAL_OPEN, "Open tutorial"),
+                  Item(CBaseView::ID_TUTORIAL_SET_URL, "Set URL"),
+              }),
+    };
+}
+
 MenuItem OptionsMenu()
 {
     return Popup("Options", {
@@ -97,8 +130,12 @@ MenuItem HelpMenu()
 MenuDef BuildModelMenu(int model)
 {
     // Each model's own items come between "View" and "Options".
-    return MenuDef{GetModelInfo(model).menuResourceId,
-                   {FileMenu(), ModelsMenu(), EditMenu(), ViewMenu(), OptionsMenu(), HelpMenu()}};
+    std::vector<MenuItem> popups = {FileMenu(), ModelsMenu(), EditMenu(), ViewMenu()};
+    for (MenuItem& m : AddInMenus())
+        popups.push_back(std::move(m));
+    popups.push_back(OptionsMenu());
+    popups.push_back(HelpMenu());
+    return MenuDef{GetModelInfo(model).menuResourceId, std::move(popups)};
 }
 } // namespace
 

@@ -141,6 +141,11 @@ bool CDatTrace::HasSamples() const
     return std::any_of(m_sweeps.begin(), m_sweeps.end(), [](const Sweep& s) { return !s.empty(); });
 }
 
+int CDatTrace::SampleColumn(int k)
+{
+    return ColumnOf(k, 0);
+}
+
 void CDatTrace::StartSweep(double y)
 {
     m_bActive = 1;

@@ -56,6 +56,10 @@ public:
     // (FLT_MAX, -FLT_MAX) when no sweep has a sample in the range.
     void GetMinMax(int start, int end, float& minimum, float& maximum) const;
 
+    // The pixel column, from the frame's left edge, of the kth sample after the first
+    // sample drawn, at PixelsPerSample: live drawing puts samples where a whole drawing does.
+    static int SampleColumn(int k);
+
     int GetSweepCount() const { return int(m_sweeps.size()); }
     const Sweep& GetSweep(int i) const { return m_sweeps[size_t(i)]; }
     bool HasSamples() const;

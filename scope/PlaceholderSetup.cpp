@@ -3,7 +3,6 @@
 #include "app/base/DocumentBase.h"
 
 #include <QByteArray>
-#include <QPainter>
 
 CPlaceholderSetup::CPlaceholderSetup(const QString& name, const char* notesRtf, QWidget* parent)
     : CBaseSetup(parent), m_strName(name), m_pNotesRtf(notesRtf)
@@ -16,10 +15,12 @@ void CPlaceholderSetup::OnInitialUpdate()
         GetDocument()->SetNotesRtf(QByteArray(m_pNotesRtf));
 }
 
-void CPlaceholderSetup::paintEvent(QPaintEvent*)
+void CPlaceholderSetup::OnDraw(CDC& dc)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, m_strName);
+    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Base)));
+    dc.SetTextColor(FromQColor(palette().color(QPalette::PlaceholderText)));
+    dc.SetBkMode(TRANSPARENT);
+    CRect r(0, 0, width(), height());
+    dc.DrawText(m_strName, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawAddIns(dc);
 }

@@ -12,7 +12,7 @@ public:
     void OnInitialUpdate() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void OnDraw(CDC& dc) override;
 
 private:
     QString m_strName;

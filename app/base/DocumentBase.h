@@ -22,6 +22,10 @@ public:
     virtual const QString& GetPathName() const = 0;
     // Replaces the notes with a block of RTF text.
     virtual void SetNotesRtf(const QByteArray& rtf) = 0;
+    // The teacher's set-password dialog.
+    virtual void OnSetPassword() = 0;
+    // Parameter edits are not tracked: closing drops them, as the program always did.
+    virtual void SetModifiedFlag(bool /*modified*/ = true) {}
 
     // The active model's data.
     std::unique_ptr<CAxonettaData> m_pData;

@@ -1,7 +1,7 @@
 // The Advanced HH model's results view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/BaseResults.h"
 
 class CAdvHHResults : public CBaseResults {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The Passive conduction model's results view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/BaseResults.h"
 
 class CCableResults : public CBaseResults {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The Goldman model's results view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/BaseResults.h"
 
 class CGoldmanResults : public CBaseResults {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The Hodgkin-Huxley model's results view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/BaseResults.h"
 
 class CHHResults : public CBaseResults {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The Membrane patch model's results view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/BaseResults.h"
 
 class CPatchResults : public CBaseResults {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include "platform/IdleDriver.h"
 #include "platform/Menu.h"
 #include "resources/CommandIds.h"
+#include "resources/Menus.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 
 #include <QAction>
@@ -280,7 +282,8 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         int menus = 0;
         for (QMenu* menu : Frame()->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
             menus += menu->title().isEmpty() ? 0 : 1; // the bar's own overflow menu has no title
-        EXPECT_EQ(menus, 6);
+        EXPECT_EQ(menus, int(ModelMenu(m).popups.size()));
+        EXPECT_EQ(menus, 9);
         EXPECT_EQ(WindowTitle(), QString::fromLatin1(models[m].title));
         for (int other = 0; other < kModelCount; ++other) {
             QAction* action = MenuItem(models[other].command);
@@ -566,6 +569,32 @@ TEST_F(ApplicationTest, WithoutSaveLayoutTheNextStartUsesTheDefaultLayout)
         EXPECT_EQ(Frame()->m_bResetLayout, !saveLayout);
         app.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, TheAnnotationMenuReachesTheViewsAndFollowsTheLocks)
+{
+    ASSERT_TRUE(Start(1));
+    AddInClickMode = CLICK_NONE;
+    QAction* add = MenuItem(CBaseView::ID_ANNOTATION_ADD);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), QStringLiteral("Add"));
+    EXPECT_TRUE(add->isEnabled());
+    add->trigger();
+    EXPECT_EQ(AddInClickMode, CLICK_ADD_ANNOTATION);
+    AddInClickMode = CLICK_NONE;
+
+    MenuItem(CBaseView::ID_ANNOTATION_LOCK)->trigger();
+    EXPECT_EQ(Data()->m_bLockAnnotations, 1);
+    EXPECT_FALSE(MenuItem(CBaseView::ID_ANNOTATION_ADD)->isEnabled());
+    EXPECT_TRUE(MenuItem(CBaseView::ID_ANNOTATION_LOCK)->isChecked());
+    Data()->m_strTutorialURL.clear();
+    QAction* open = MenuItem(CBaseView::ID_TUTORIAL_OPEN);
+    EXPECT_EQ(open->text(), QStringLiteral("Open tutorial"));
+    EXPECT_FALSE(open->isEnabled()); // no link to open
 }
 
 } // namespace

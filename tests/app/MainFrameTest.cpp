@@ -16,6 +16,7 @@
 #include "platform/ScriptedUi.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
+#include "scope/BaseResults.h"
 #include "scope/BaseView.h"
 #include "tests/WidgetDriving.h"
 

@@ -1,7 +1,7 @@
 // The Network model's results view.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "scope/BaseResults.h"
 
 class CNetworkResults : public CBaseResults {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/SafeLink.h"
+#include "platform/SafeLink.h"
 
 #include <QFileInfo>
 #include <QStringList>

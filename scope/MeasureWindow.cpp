@@ -1,0 +1,54 @@
+#include "scope/MeasureWindow.h"
+
+#include "scope/BaseResults.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+MeasureWindowFactory g_factory = nullptr;
+}
+
+CMeasureWindow::CMeasureWindow(CBaseResults* owner) : QDialog(owner, Qt::Tool), m_pOwnerView(owner)
+{
+    setWindowTitle(QStringLiteral("Measure"));
+    m_pTable = new QTableWidget(this);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTable);
+    resize(360, 200);
+}
+
+void CMeasureWindow::Refresh()
+{
+    const QStringList headings = m_pOwnerView->GetMeasureHeadings();
+    const std::vector<QStringList> rows = m_pOwnerView->GetMeasurements();
+    m_pTable->clear();
+    m_pTable->setColumnCount(int(headings.size()));
+    m_pTable->setHorizontalHeaderLabels(headings);
+    m_pTable->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()) && c < int(headings.size()); ++c)
+            m_pTable->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
+}
+
+void CMeasureWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    // The view deletes this window, which must not happen inside its own event.
+    QMetaObject::invokeMethod(
+        m_pOwnerView, [view = m_pOwnerView] { view->CloseMeasureWindow(); }, Qt::QueuedConnection);
+}
+
+void RegisterMeasureWindow(MeasureWindowFactory factory)
+{
+    g_factory = factory;
+}
+
+std::unique_ptr<CMeasureWindow> CreateMeasureWindow(CBaseResults* owner)
+{
+    return g_factory ? g_factory(owner) : std::make_unique<CMeasureWindow>(owner);
+}

@@ -1,0 +1,570 @@
+#include "scope/ScopeView.h"
+
+#include "app/base/AppState.h"
+#include "controls/Clipboard.h"
+#include "controls/ControlMessages.h"
+#include "controls/EditEnter.h"
+#include "controls/EditID.h"
+#include "platform/AppServices.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "scope/ScopeData.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Halves away from zero.
+int RoundHalfAway(double v)
+{
+    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
+
+template <class W> W* Named(W* widget, int id, const QString& tip = {})
+{
+    SetDlgCtrlID(widget, id);
+    if (!tip.isEmpty())
+        widget->setToolTip(tip);
+    return widget;
+}
+} // namespace
+
+CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
+{
+    RunState = RUN_NONE;
+    CreateControls();
+    AddCommand(
+        ID_RUN_ON_CHANGE,
+        [this] {
+            if (m_pScopeData) {
+                m_pScopeData->m_bAutoRun = m_pScopeData->m_bAutoRun ? 0 : 1;
+                WriteControls();
+            }
+        },
+        [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bAutoRun ? 1 : 0); });
+    AddCommand(
+        ID_TRACE_IDS_SHOW,
+        [this] {
+            if (m_pScopeData) {
+                m_pScopeData->m_bShowTraceIDs = m_pScopeData->m_bShowTraceIDs ? 0 : 1;
+                update();
+            }
+        },
+        [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bShowTraceIDs ? 1 : 0); });
+    AddTimeBaseCommands();
+}
+
+CScopeView::~CScopeView()
+{
+    EndLiveDrawing();
+    m_pTimingAnalysis.reset();
+    if (CurrentScopeView == this)
+        CurrentScopeView = nullptr;
+    if (ScopeAreaRect == &m_rcScopeArea)
+        ScopeAreaRect = nullptr;
+}
+
+void CScopeView::CreateControls()
+{
+    // Two rows of controls over the scope: the run, the sweeps.
+    auto* bar = new QWidget(this);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto* runRow = new QHBoxLayout;
+    auto* sweepRow = new QHBoxLayout;
+    rows->addLayout(runRow);
+    rows->addLayout(sweepRow);
+    auto button = [bar](const char* text, int id, const char* tip) {
+        return Named(new QPushButton(QString::fromUtf8(text), bar), id, QString::fromUtf8(tip));
+    };
+    m_pStart = button("&Start", IDC_START, "Start/Pause/Continue an experiment");
+    m_pEnd = button("End", IDC_END, "End the experiment");
+    m_pClear = button("Clear", IDC_CLEAR, "Clear screen and results from memory");
+    m_pTraces = button("Traces", IDC_TRACES, "");
+    auto* measure = button("Measure", IDC_MEASURE, "");
+    auto* copy = Named(new QToolButton(bar), IDC_COPY);
+    copy->setText(QStringLiteral("Copy"));
+    m_pRunOnChange = Named(new QCheckBox(QStringLiteral("Run on change"), bar), IDC_RUN_ON_CHANGE,
+                           QStringLiteral("Run simulation when parameter changes (no need to click Start)"));
+    m_pHilightLatest = Named(new QCheckBox(QStringLiteral("Hilight latest swp"), bar), IDC_HILIGHT_LATEST,
+                             QStringLiteral("Highlight the latest in a series of superimposed sweeps"));
+    m_pSweepCount = Named(new QLineEdit(bar), IDC_SWEEP_COUNT);
+    m_pSweepCount->setReadOnly(true);
+    m_pSweepCount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+    m_pSweepLabel = Named(new QLabel(QStringLiteral("Hilight swp"), bar), IDC_SWEEP_LABEL);
+    auto* sweepEdit = Named(new QLineEdit(bar), IDC_SWEEP);
+    sweepEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 24);
+    m_pDelete = button("Del", IDC_DELETE_SWEEP, "Delete the highlighted sweep");
+    m_pDelete->setEnabled(false); // until a sweep is highlighted
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pStart, m_pEnd, m_pClear, m_pTraces, measure, copy})
+        runRow->addWidget(w);
+    runRow->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pRunOnChange, m_pHilightLatest, m_pSweepCount, m_pSweepLabel,
+                                                      sweepEdit, m_pDelete})
+        sweepRow->addWidget(w);
+    sweepRow->addStretch();
+    bar->move(4, 4);
+    bar->resize(bar->sizeHint());
+
+    m_pSweep = new CEditID(this);
+    m_pSweep->setToolTip(QStringLiteral("Highlight just the selected sweep in a multi-sweep display"));
+
+    // The scope area begins under the buttons.
+    m_pScopeAreaMarker = Named(new QWidget(this), IDC_SCOPE_AREA);
+    m_pScopeAreaMarker->setGeometry(4, bar->height() + 10, 100, 100);
+    m_pScopeAreaMarker->hide();
+
+    const QString red = QStringLiteral("color: rgb(255,0,0); background: white;");
+    m_pWindowStart = Named(new CEditEnter(this), IDC_WINDOW_START);
+    m_pWindowEnd = Named(new CEditEnter(this), IDC_WINDOW_END);
+    for (CEditEnter* edit : {m_pWindowStart, m_pWindowEnd})
+        edit->setStyleSheet(red);
+    m_pWindowEnd->setAlignment(Qt::AlignRight);
+    m_pWindowMid = Named(new QLabel(this), IDC_WINDOW_MID);
+    m_pWindowMid->setAlignment(Qt::AlignCenter);
+    m_pWindowMid->setStyleSheet(QStringLiteral("color: black; background: white;"));
+
+    connect(m_pStart, &QPushButton::clicked, this, [this] { OnStart(); });
+    connect(m_pEnd, &QPushButton::clicked, this, [this] { OnEnd(); });
+    connect(m_pClear, &QPushButton::clicked, this, [this] { ClearResults(); });
+    connect(m_pHilightLatest, &QCheckBox::clicked, this, [this] { OnHilightLatest(); });
+    for (CEditEnter* edit : {m_pWindowStart, m_pWindowEnd})
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->isModified())
+                OnTimeWindowEdited();
+        });
+    connect(m_pRunOnChange, &QCheckBox::clicked, this, [this](bool on) {
+        if (m_pScopeData)
+            m_pScopeData->m_bAutoRun = on ? 1 : 0;
+    });
+}
+
+void CScopeView::OnInitialUpdate()
+{
+    m_pScopeData = dynamic_cast<CScopeData*>(GetData());
+    CBaseResults::OnInitialUpdate();
+    CurrentScopeView = this;
+    m_pSweep->Attach(IDC_SWEEP, IDC_SWEEP_SPIN, this, -1, 1, 1);
+
+    const QFontMetrics fm(font());
+    m_nTextHeight = fm.height();
+    m_nCharWidth = fm.horizontalAdvance(QLatin1Char('0'));
+    m_nAxisStripWidth = fm.horizontalAdvance(QStringLiteral("00000000")) + 2 * m_nCharWidth;
+
+    m_rcScopeArea = CRect::From(m_pScopeAreaMarker->geometry());
+    ScopeAreaRect = &m_rcScopeArea;
+    m_pStart->setFocus();
+    RelayoutAxes();
+    UpdateTimeAxisLabels();
+    WriteControls();
+    ResetRunButtons();
+    UpdateSweepControls();
+}
+
+// ---- Layout ----
+
+void CScopeView::RelayoutAxes()
+{
+    m_nTotalAxisWeight = 0;
+    if (m_pScopeData)
+        for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i)
+            if (m_pScopeData->m_axes[i].m_bVisible)
+                ++m_nTotalAxisWeight;
+    RecalcLayout();
+}
+
+void CScopeView::RecalcLayout()
+{
+    const bool sweepMode = m_pScopeData && (m_pScopeData->m_nDisplayMode == 0 || m_pScopeData->m_nDisplayMode == 1);
+    const int bar = m_pScopeData && m_pScopeData->m_bPositionBar && sweepMode ? kPositionBarHeight : 0;
+    const int usableBottom = height() - kBottomMargin;
+    const int frameTop = m_rcScopeArea.top;
+    const int h = m_nTextHeight;
+    const int weight = std::max(1, m_nTotalAxisWeight);
+    m_nUnitHeight = std::max(0, (usableBottom - frameTop - 2 * h - bar) / weight);
+
+    m_rcScopeArea.right = width() - kRightMargin;
+    m_rcScopeArea.bottom = m_nUnitHeight * weight + frameTop + 2 * h + bar;
+    m_rcFrame = CRect(kFrameLeftInset + m_rcScopeArea.left + m_nAxisStripWidth, frameTop,
+                      m_rcScopeArea.right - kFrameRightInset, m_rcScopeArea.bottom - 2 * h - bar);
+    ScopeFrame = m_rcFrame;
+    AxisPixelOffset = m_rcFrame.top;
+
+    m_nLabelRowY = m_rcFrame.bottom + h / 10;
+    const int y = m_nLabelRowY + 2 * kTickLength;
+    const int labelHeight = RoundHalfAway(1.2 * h);
+    m_pWindowStart->setGeometry(m_rcFrame.left, y, 5 * m_nCharWidth, labelHeight);
+    m_pWindowMid->setGeometry(RoundHalfAway((m_rcFrame.left + m_rcFrame.right) / 2.0 - 3.5 * m_nCharWidth), y,
+                              7 * m_nCharWidth, labelHeight);
+    m_pWindowEnd->setGeometry(m_rcFrame.right - 5 * m_nCharWidth, y, 5 * m_nCharWidth, labelHeight);
+
+    if (m_pScopeData) {
+        int top = m_rcFrame.top;
+        for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i) {
+            CVertAxis& axis = m_pScopeData->m_axes[i];
+            if (!axis.m_bVisible || !axis.HasWindow())
+                continue;
+            axis.GetWindow()->setGeometry(m_rcScopeArea.left, top, m_nAxisStripWidth, m_nUnitHeight);
+            axis.GetWindow()->show();
+            top += m_nUnitHeight;
+        }
+    }
+    m_rcPositionStrip = m_rcScopeArea;
+    m_rcPositionStrip.top = m_rcScopeArea.bottom - bar - 2;
+    m_rcPositionBar = CRect(m_rcFrame.left, m_rcScopeArea.bottom - kPositionStripHeight - 2, m_rcFrame.right,
+                            m_rcScopeArea.bottom - 2);
+    UpdateTimeScale();
+    PositionAxisLabels();
+    update();
+    m_bRelayoutPending = 0;
+}
+
+void CScopeView::resizeEvent(QResizeEvent* event)
+{
+    CBaseResults::resizeEvent(event);
+    // The run draws where the frame is; the new layout waits until the run pauses.
+    if (RunState == RUN_RUNNING)
+        m_bRelayoutPending = 1;
+    else
+        RecalcLayout();
+}
+
+void CScopeView::PlaceAxisLabels(int top)
+{
+    for (int i = 0; i < m_traceLabels.GetSize(); ++i)
+        m_traceLabels.GetAt(i)->SetPos(i % 2 == 0 ? 5 : 35, top + 15 * (i / 2));
+    update();
+}
+
+void CScopeView::UpdateTimeScale()
+{
+    if (!m_pScopeData)
+        return;
+    const double width = m_rcFrame.right - m_rcFrame.left;
+    const double span = m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart;
+    const double samples = m_pScopeData->m_dStep > 0 ? span / m_pScopeData->m_dStep : 0.0;
+    PixelsPerSample = samples > 0 ? width / samples : 1.0;
+    PixelsPerMs = span > 0 ? width / span : 1.0;
+}
+
+int CScopeView::WindowStartSample() const
+{
+    if (!m_pScopeData || !(m_pScopeData->m_dStep > 0))
+        return 0;
+    return std::max(0, RoundHalfAway(m_pScopeData->m_dWindowStart / m_pScopeData->m_dStep));
+}
+
+// ---- Drawing ----
+
+void CScopeView::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
+    UpdateTimeScale();
+    DrawAxisFrame(dc);
+}
+
+void CScopeView::DrawAxisFrame(CDC& dc)
+{
+    CRect frame = m_rcFrame;
+    frame.InflateRect(1, 1);
+    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(WHITE_BRUSH);
+    dc.Rectangle(frame);
+    const int row = m_nLabelRowY;
+    dc.MoveTo(m_rcFrame.left, row + kTickLength);
+    dc.LineTo(m_rcFrame.left, row);
+    dc.LineTo(m_rcFrame.right, row);
+    dc.LineTo(m_rcFrame.right, row + kTickLength);
+    const int centre = (m_rcFrame.left + m_rcFrame.right) / 2;
+    dc.MoveTo(centre, row + kTickLength);
+    dc.LineTo(centre, row);
+    if (!m_pScopeData)
+        return;
+    const CScopeData& d = *m_pScopeData;
+    // A recording of no length has no part to show.
+    if (d.m_bPositionBar && (d.m_nDisplayMode == 0 || d.m_nDisplayMode == 1) && RunState == RUN_STOPPED &&
+        d.m_dRecordedEnd > 0) {
+        const double w = m_rcFrame.right - m_rcFrame.left;
+        CRect barRect = m_rcPositionBar;
+        barRect.left = m_rcFrame.left + RoundHalfAway(w * d.m_dWindowStart / d.m_dRecordedEnd);
+        barRect.right = m_rcFrame.left + RoundHalfAway(w * d.m_dWindowEnd / d.m_dRecordedEnd);
+        const CBrush old = dc.SelectObject(CBrush(RGB(248, 248, 248)));
+        dc.Rectangle(barRect);
+        dc.SelectObject(old);
+    }
+    DrawTraces(dc);
+    DrawAddIns(dc);
+    m_pScopeData->m_vertDatumLines.DrawAll(dc);
+    m_pScopeData->m_horzDatumLines.DrawAll(dc);
+    if (d.m_bShowTraceIDs && d.m_bTraceIDs)
+        m_traceLabels.DrawAll(dc);
+    m_measureCursors.DrawAll(dc);
+}
+
+void CScopeView::DrawTraces(CDC& dc)
+{
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    const CRect clipBefore = dc.GetClipBox();
+    dc.IntersectClipRect(CRect(-kFrameLeftInset, 0, m_rcFrame.Width(), m_rcFrame.Height()));
+    const int start = WindowStartSample();
+    const int end = start +
+                    RoundHalfAway((m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart) /
+                                  std::max(m_pScopeData->m_dStep, 1e-12)) +
+                    1;
+    const int selected = SelectedSweep();
+    for (int i : m_pScopeData->GetVisibleTraces())
+        m_pScopeData->Trace(i)->Draw(dc, start, end, selected);
+    dc.SetViewportOrg(origin.x, origin.y);
+    CRect deviceClip = clipBefore;
+    deviceClip.OffsetRect(origin.x, origin.y);
+    dc.SelectClipRect(deviceClip);
+}
+
+void CScopeView::InvalidateFrame()
+{
+    CRect r = m_rcFrame;
+    r.InflateRect(1, 1);
+    InvalidateRect(this, r);
+}
+
+// ---- Live drawing and the run ----
+
+void CScopeView::BeginLiveDrawing()
+{
+    UpdateTimeScale();
+    LiveDrawDC = m_backing.BeginLive(
+        m_rcFrame.TopLeft(), CRect(m_rcFrame.left - kFrameLeftInset, m_rcFrame.top, m_rcFrame.right, m_rcFrame.bottom));
+}
+
+void CScopeView::EndLiveDrawing()
+{
+    if (LiveDrawDC && LiveDrawDC == m_backing.LiveDC())
+        LiveDrawDC = nullptr;
+    m_backing.EndLive();
+}
+
+void CScopeView::OnStart()
+{
+    switch (RunState) {
+    case RUN_RUNNING:
+        RunState = RUN_PAUSED;
+        ResetRunButtons();
+        return;
+    case RUN_PAUSED:
+        RunState = RUN_RUNNING;
+        // The pause may have moved the frame: the run goes on drawing where it now is.
+        BeginLiveDrawing();
+        ResetRunButtons();
+        IAppServices::Get().WakeIdle();
+        return;
+    case RUN_STOPPED:
+        if (m_pScopeData) {
+            m_pScopeData->m_dWindowStart = 0.0;
+            m_pScopeData->m_dWindowEnd = m_pScopeData->m_dSweepDuration;
+            UpdateTimeAxisLabels();
+            WriteControls();
+        }
+        break;
+    default:
+        break;
+    }
+    if (!PrepareRun())
+        return;
+    RunState = RUN_RUNNING;
+    BeginLiveDrawing();
+    ResetRunButtons();
+    IAppServices::Get().WakeIdle();
+}
+
+void CScopeView::OnEnd()
+{
+    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
+        EndSweep();
+}
+
+void CScopeView::EndSweep()
+{
+    RunState = RUN_STOPPED;
+    EndLiveDrawing();
+    if (m_pTimingAnalysis)
+        m_pTimingAnalysis->Analyse();
+    InvalidateRect(this, m_rcPositionStrip);
+    ResetRunButtons();
+    ++m_nCompletedSweeps;
+    UpdateSweepControls();
+    WriteControls();
+}
+
+void CScopeView::ResetRunButtons()
+{
+    const int state = RunState;
+    m_pStart->setText(state == RUN_RUNNING  ? QStringLiteral("&Pause")
+                      : state == RUN_PAUSED ? QStringLiteral("&Continue")
+                                            : QStringLiteral("&Start"));
+    const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
+    m_pEnd->setEnabled(running);
+    m_pClear->setEnabled(state == RUN_STOPPED);
+    m_pTraces->setEnabled(state == RUN_NONE || state == RUN_STOPPED);
+    m_pWindowEnd->setEnabled(!running);
+    m_pWindowStart->setEnabled(state == RUN_STOPPED);
+    if (m_pScopeData)
+        for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i)
+            if (CVertAxisWnd* w = m_pScopeData->m_axes[i].GetWindow())
+                w->setEnabled(state != RUN_RUNNING);
+    if (state != RUN_RUNNING && m_bRelayoutPending)
+        RecalcLayout();
+}
+
+// ---- Sweeps ----
+
+int CScopeView::SelectedSweep() const
+{
+    return m_pSweep->GetID() < 0 ? -1 : m_pSweep->GetID();
+}
+
+void CScopeView::SelectSweep(int sweep)
+{
+    m_pSweep->SetID(sweep, FALSE, FALSE);
+    OnSweepChanged(sweep);
+}
+
+void CScopeView::UpdateSweepControls()
+{
+    const int n = m_nCompletedSweeps;
+    m_pSweep->m_nMaxID = n > 0 ? n - 1 : -2;
+    if (n == 0)
+        m_pSweep->SetID(-1, FALSE, FALSE);
+    const bool any = n >= 1;
+    m_pSweep->setEnabled(any);
+    if (m_pSweep->GetSpin())
+        m_pSweep->GetSpin()->setEnabled(any);
+    m_pSweepLabel->setEnabled(any);
+    if (any && m_pScopeData && m_pScopeData->m_bHighlightLatest)
+        SelectSweep(n - 1);
+}
+
+void CScopeView::OnSweepChanged(int sweep)
+{
+    if (m_pScopeData && m_pScopeData->m_bHighlightLatest && sweep != m_nCompletedSweeps - 1) {
+        m_pScopeData->m_bHighlightLatest = 0;
+        m_pHilightLatest->setChecked(false);
+    }
+    InvalidateFrame();
+    UpdatePhasePlot();
+    m_pDelete->setEnabled(sweep >= 0);
+}
+
+void CScopeView::OnHilightLatest()
+{
+    if (!m_pScopeData)
+        return;
+    m_pScopeData->m_bHighlightLatest = m_pHilightLatest->isChecked() ? 1 : 0;
+    if (m_pScopeData->m_bHighlightLatest)
+        UpdateSweepControls();
+}
+
+void CScopeView::ClearResults()
+{
+    if (m_pScopeData) {
+        m_pScopeData->m_auxTrace.ClearSweeps();
+        for (const auto& trace : m_pScopeData->m_traces)
+            trace->ClearSweeps();
+        m_pScopeData->m_dWindowStart = 0.0;
+        m_pScopeData->m_dWindowEnd = m_pScopeData->m_dSweepDuration;
+    }
+    UpdateTimeAxisLabels();
+    EndLiveDrawing();
+    RunState = RUN_NONE;
+    ResetRunButtons();
+    m_pStart->setFocus();
+    if (m_bRelayoutPending)
+        RecalcLayout();
+    InvalidateFrame();
+    InvalidateRect(this, m_rcPositionStrip);
+    m_nCompletedSweeps = 0;
+    WriteControls();
+    UpdateSweepControls();
+    m_pDelete->setEnabled(false);
+    if (m_pTimingAnalysis)
+        m_pTimingAnalysis->Analyse();
+}
+
+// ---- Controls ----
+
+void CScopeView::UpdateTimeAxisLabels()
+{
+    if (!m_pScopeData)
+        return;
+    const int factor = m_pScopeData->m_nTimeUnitFactor;
+    const double mid = (m_pScopeData->m_dWindowStart + m_pScopeData->m_dWindowEnd) * 0.5 / (factor ? factor : 1);
+    m_pWindowMid->setText(FormatC(factor == 1 ? "%g ms" : "%g s", mid));
+}
+
+void CScopeView::WriteControls()
+{
+    m_pSweepCount->setText(QString::number(m_nCompletedSweeps));
+    if (!m_pScopeData)
+        return;
+    const int factor = m_pScopeData->m_nTimeUnitFactor ? m_pScopeData->m_nTimeUnitFactor : 1;
+    const char* format = factor == 1 ? "%.1f" : "%.4f";
+    m_pWindowStart->setText(FormatC(format, m_pScopeData->m_dWindowStart / factor));
+    m_pWindowEnd->setText(FormatC(format, m_pScopeData->m_dWindowEnd / factor));
+    m_pRunOnChange->setChecked(m_pScopeData->m_bAutoRun != 0);
+    m_pHilightLatest->setChecked(m_pScopeData->m_bHighlightLatest != 0);
+}
+
+LRESULT CScopeView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_EDIT_IDCHANGED && int(wParam) == IDC_SWEEP) {
+        OnSweepChanged(int(lParam));
+        return 0;
+    }
+    if (message == WM_AXIS_SCALECHANGED) {
+        InvalidateFrame();
+        return 0;
+    }
+    return CBaseResults::OnMessage(message, wParam, lParam);
+}
+
+void CScopeView::GetAxisDataRange(int axis)
+{
+    if (m_pScopeData)
+        m_pScopeData->GetAxisDataRange(axis);
+}
+
+CRect CScopeView::CopyArea() const
+{
+    CRect r = m_rcScopeArea;
+    r.right += 2;
+    r.bottom += 2;
+    return r;
+}
+
+void CScopeView::CopyViewImage()
+{
+    const CRect r = CopyArea();
+    CopyWindowRectAsBitmap(this, r.left, r.top, r.right, r.bottom);
+}
+
+QString CScopeView::FormatCursorTime(int x, int form)
+{
+    if (!m_pScopeData || m_rcFrame.Width() <= 0)
+        return {};
+    const double w = m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart;
+    const double t = m_pScopeData->m_dWindowStart + (x - m_rcFrame.left) * w / m_rcFrame.Width();
+    return form == 0 ? FormatC("t (ms): %.3f", t) : FormatC("%lf", t);
+}
+
+QString CScopeView::CopyCursorValues(int, int)
+{
+    return {};
+}

@@ -1,0 +1,428 @@
+// The base views: annotations and images placed, picked, dragged, copied, nudged and
+// deleted with the mouse and keys, and the annotation, image and tutorial commands.
+#include "ViewTestSupport.h"
+
+#include "controls/GetAnnotation.h"
+#include "controls/OneValueDlgs.h"
+#include "scope/BaseResults.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace viewtest;
+
+namespace {
+
+// A setup view whose add rectangle is the left half.
+class HalfAddSetup : public CBaseSetup {
+public:
+    CRect GetAddRect() const override { return CRect(0, 0, width() / 2, height()); }
+};
+
+class BaseViewTest : public ScopeTest {
+protected:
+    BaseViewTest() : doc(std::make_unique<CAxonettaData>())
+    {
+        AddInClickMode = CLICK_NONE;
+        for (CBaseView* v : {static_cast<CBaseView*>(&setup), static_cast<CBaseView*>(&results)}) {
+            v->SetDocument(&doc);
+            v->resize(400, 300);
+            v->show();
+        }
+        services.setupView = &setup;
+        services.resultsView = &results;
+        QCoreApplication::processEvents();
+    }
+    ~BaseViewTest() override { AddInClickMode = CLICK_NONE; }
+
+    CAxonettaData& Data() { return *doc.m_pData; }
+
+    // Answers the annotation dialog with a text.
+    void AnswerAnnotation(const QString& text)
+    {
+        ui.ScriptDialog([text](CDialog& d) {
+            dynamic_cast<CGetAnnotation&>(d).m_strText = text;
+            return IDOK;
+        });
+    }
+
+    ScriptedServices services;
+    TestDocument doc;
+    HalfAddSetup setup;
+    CBaseResults results;
+};
+
+TEST_F(BaseViewTest, AnArmedClickOutsideTheAddRectangleDisarmsWithoutAdding)
+{
+    AddInClickMode = CLICK_ADD_ANNOTATION;
+    Press(&setup, {300, 100}); // the right half: no dialog opens
+    EXPECT_EQ(AddInClickMode, CLICK_NONE);
+    EXPECT_TRUE(Data().m_addIns.IsEmpty());
+    EXPECT_TRUE(ui.dialogsShown.isEmpty());
+
+    // Inside, the note goes where the click was: at the bottom centre of its text.
+    AddInClickMode = CLICK_ADD_ANNOTATION;
+    AnswerAnnotation(QStringLiteral("Node of Ranvier"));
+    Press(&setup, {100, 120});
+    EXPECT_EQ(AddInClickMode, CLICK_NONE);
+    ASSERT_EQ(Data().m_addIns.GetSize(), 1);
+    auto* note = dynamic_cast<CAnnotation*>(Data().m_addIns.GetAt(0));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->name, QStringLiteral("Node of Ranvier"));
+    EXPECT_EQ(note->y + note->height, 120);
+    EXPECT_NEAR(note->x + note->width / 2.0, 100.0, 1.0);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(Data().m_annotations.IsEmpty()); // the results view's list is another
+}
+
+TEST_F(BaseViewTest, AnEmptyTextAddsNothingButTheClickIsSpent)
+{
+    AddInClickMode = CLICK_ADD_ANNOTATION;
+    AnswerAnnotation(QString());
+    Press(&results, {50, 50});
+    EXPECT_EQ(AddInClickMode, CLICK_NONE);
+    EXPECT_TRUE(Data().m_annotations.IsEmpty());
+}
+
+TEST_F(BaseViewTest, ADragUnderTwoPixelsSelectsAndMovesNothing)
+{
+    Data().m_annotations.Add(Note(100, 100));
+    CAddIn* note = Data().m_annotations.GetAt(0);
+    const CRect before = note->GetRect();
+    PostDrag(&results, {before.left + 4, before.top + 4}); // pressed at +3, +3
+    Press(&results, {before.left + 3, before.top + 3});
+    EXPECT_EQ(note->GetRect(), before);
+    EXPECT_EQ(note->selected, 1);
+
+    // Further than that, it moves by the drag.
+    PostDrag(&results, {before.left + 23, before.top + 13});
+    Press(&results, {before.left + 3, before.top + 3});
+    EXPECT_EQ(note->GetRect().TopLeft(), CPoint(before.left + 20, before.top + 10));
+}
+
+TEST_F(BaseViewTest, CtrlDragCopiesAnnotationsButNeverImages)
+{
+    Data().m_addIns.Add(Note(50, 50));
+    Data().m_addInsExtra.Add(Picture(200, 150));
+    const CRect noteRect = Data().m_addIns.GetAt(0)->GetRect();
+
+    PostDrag(&setup, {noteRect.left + 42, noteRect.top + 33}, Qt::ControlModifier);
+    Press(&setup, {noteRect.left + 2, noteRect.top + 3}, Qt::ControlModifier);
+    ASSERT_EQ(Data().m_addIns.GetSize(), 2);
+    EXPECT_EQ(Data().m_addIns.GetAt(0)->GetRect(), noteRect);
+    const CAddIn* copy = Data().m_addIns.GetAt(1);
+    EXPECT_EQ(copy->GetRect().TopLeft(), CPoint(noteRect.left + 40, noteRect.top + 30));
+    EXPECT_EQ(copy->selected, 0);
+    EXPECT_EQ(copy->name, QStringLiteral("note"));
+
+    PostDrag(&setup, {250, 190}, Qt::ControlModifier);
+    Press(&setup, {210, 160}, Qt::ControlModifier);
+    ASSERT_EQ(Data().m_addInsExtra.GetSize(), 1);
+    EXPECT_EQ(Data().m_addInsExtra.GetAt(0)->GetRect().TopLeft(), CPoint(200, 150));
+}
+
+TEST_F(BaseViewTest, ADragOfASelectedItemMovesEverySelectedItemOfBothLists)
+{
+    Data().m_annotations.Add(Note(20, 20));
+    Data().m_images.Add(Picture(200, 100));
+    Data().m_annotations.GetAt(0)->selected = 1;
+    Data().m_images.GetAt(0)->selected = 1;
+    Data().m_bLockImages = 1; // a locked picture stays
+    PostDrag(&results, {35, 30});
+    Press(&results, {25, 25}); // on the note
+    EXPECT_EQ(Data().m_annotations.GetAt(0)->GetRect().TopLeft(), CPoint(30, 25));
+    EXPECT_EQ(Data().m_images.GetAt(0)->GetRect().TopLeft(), CPoint(200, 100));
+}
+
+TEST_F(BaseViewTest, ARubberBandSelectsWhatLiesWhollyInside)
+{
+    Data().m_addIns.Add(Note(30, 30));
+    Data().m_addInsExtra.Add(Picture(60, 80));
+    Data().m_addInsExtra.Add(Picture(300, 200)); // outside the band
+    Data().m_addInsExtra.GetAt(1)->selected = 1; // and deselected by it
+    PostDrag(&setup, {200, 150});
+    Press(&setup, {5, 5});
+    EXPECT_EQ(Data().m_addIns.GetAt(0)->selected, 1);
+    EXPECT_EQ(Data().m_addInsExtra.GetAt(0)->selected, 1);
+    EXPECT_EQ(Data().m_addInsExtra.GetAt(1)->selected, 0);
+}
+
+TEST_F(BaseViewTest, ArrowAndDeleteKeysAreUsedOnlyWhenSomethingMovedOrWasDeleted)
+{
+    Data().m_annotations.Add(Note(100, 100));
+    Data().m_images.Add(Picture(10, 10));
+    EXPECT_FALSE(SendKey(&results, Qt::Key_Left)); // nothing selected: the key goes on
+    EXPECT_FALSE(SendKey(&results, Qt::Key_Delete));
+    EXPECT_EQ(Data().m_annotations.GetSize(), 1);
+
+    Data().m_images.GetAt(0)->selected = 1;
+    struct Case {
+        int key;
+        CPoint expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, {9, 10}}, {Qt::Key_Up, {9, 9}}, {Qt::Key_Right, {10, 9}}, {Qt::Key_Down, {10, 10}}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SendKey(&results, c.key)) << c.key;
+        EXPECT_EQ(Data().m_images.GetAt(0)->GetRect().TopLeft(), c.expected) << c.key;
+    }
+    EXPECT_EQ(Data().m_annotations.GetAt(0)->GetRect().TopLeft(), CPoint(100, 100));
+    EXPECT_FALSE(SendKey(&setup, Qt::Key_Left)); // the setup view's lists have nothing selected
+
+    EXPECT_TRUE(SendKey(&results, Qt::Key_Delete));
+    EXPECT_TRUE(Data().m_images.IsEmpty());
+    EXPECT_EQ(Data().m_annotations.GetSize(), 1);
+}
+
+TEST_F(BaseViewTest, DeleteAllEmptiesBothViewsLists)
+{
+    Data().m_addIns.Add(Note(10, 10));
+    Data().m_annotations.Add(Note(20, 20));
+    Data().m_annotations.Add(Note(40, 40));
+    Data().m_addInsExtra.Add(Picture(10, 10));
+    Data().m_images.Add(Picture(10, 10));
+
+    results.OnCmdMsg(CBaseView::ID_ANNOTATION_DELETE_ALL, nullptr);
+    EXPECT_TRUE(Data().m_addIns.IsEmpty());
+    EXPECT_TRUE(Data().m_annotations.IsEmpty());
+    EXPECT_EQ(Data().m_images.GetSize(), 1);
+    EXPECT_EQ(doc.hints, std::vector<int>{HINT_ADDINS_DELETED});
+
+    setup.OnCmdMsg(CBaseView::ID_IMAGE_DELETE_ALL, nullptr);
+    EXPECT_TRUE(Data().m_addInsExtra.IsEmpty());
+    EXPECT_TRUE(Data().m_images.IsEmpty());
+}
+
+// The sixteen commands: '0' disabled, '1' enabled, 'c' enabled and checked, 'X' disabled
+// and checked. Order: annotation Add, Edit, Delete, Delete all, Vert, Horz, Lock; image
+// Add, Del, Del All, Save, Vert, Horz, Lock; Open tutorial, Set URL.
+TEST_F(BaseViewTest, CommandStatesUnderTheThreeLocks)
+{
+    const UINT ids[16] = {
+        CBaseView::ID_ANNOTATION_ADD,
+        CBaseView::ID_ANNOTATION_EDIT,
+        CBaseView::ID_ANNOTATION_DELETE,
+        CBaseView::ID_ANNOTATION_DELETE_ALL,
+        CBaseView::ID_ANNOTATION_ALIGN_VERT,
+        CBaseView::ID_ANNOTATION_ALIGN_HORZ,
+        CBaseView::ID_ANNOTATION_LOCK,
+        CBaseView::ID_IMAGE_ADD,
+        CBaseView::ID_IMAGE_DELETE,
+        CBaseView::ID_IMAGE_DELETE_ALL,
+        CBaseView::ID_IMAGE_SAVE,
+        CBaseView::ID_IMAGE_ALIGN_VERT,
+        CBaseView::ID_IMAGE_ALIGN_HORZ,
+        CBaseView::ID_IMAGE_LOCK,
+        CBaseView::ID_TUTORIAL_OPEN,
+        CBaseView::ID_TUTORIAL_SET_URL,
+    };
+    struct Case {
+        const char* what;
+        bool items, selected, url;
+        int lockSetup, lockAnnotations, lockImages;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty", false, false, false, 0, 0, 0,
+         "1000001"
+         "1000001"
+         "01"},
+        {"items, none selected", true, false, true, 0, 0, 0,
+         "1111001"
+         "1111001"
+         "11"},
+        {"items selected", true, true, true, 0, 0, 0,
+         "1111111"
+         "1111111"
+         "11"},
+        {"annotations locked", true, true, true, 0, 1, 0,
+         "000000c"
+         "1111111"
+         "11"},
+        {"images locked", true, true, false, 0, 0, 1,
+         "1111111"
+         "000100c"
+         "01"},
+        {"setup locked", true, true, true, 1, 0, 0,
+         "1111000"
+         "1111000"
+         "11"},
+        {"all three", true, true, true, 1, 1, 1,
+         "000000X"
+         "000100X"
+         "11"},
+    };
+    for (const Case& c : cases) {
+        Data().m_annotations.RemoveAll();
+        Data().m_addInsExtra.RemoveAll();
+        if (c.items) {
+            // One note in the results view's list, one picture in the setup view's.
+            Data().m_annotations.Add(Note(10, 10));
+            Data().m_addInsExtra.Add(Picture(10, 10));
+            Data().m_annotations.GetAt(0)->selected = c.selected;
+            Data().m_addInsExtra.GetAt(0)->selected = c.selected;
+        }
+        Data().m_strTutorialURL = c.url ? QStringLiteral("https://example.org/axon") : QString();
+        Data().m_bLockSetup = c.lockSetup;
+        Data().m_bLockAnnotations = c.lockAnnotations;
+        Data().m_bLockImages = c.lockImages;
+        for (CBaseView* view : {static_cast<CBaseView*>(&setup), static_cast<CBaseView*>(&results)}) {
+            QString got;
+            for (UINT id : ids) {
+                const CommandState s = StateOf(*view, id);
+                EXPECT_TRUE(s.known) << id;
+                got += s.check ? (s.enabled ? 'c' : 'X') : (s.enabled ? '1' : '0');
+            }
+            EXPECT_EQ(got, QString::fromLatin1(c.expected)) << c.what << (view == &setup ? " setup" : " results");
+        }
+    }
+}
+
+TEST_F(BaseViewTest, LockingAnnotationsDeselectsThemInBothLists)
+{
+    Data().m_addIns.Add(Note(10, 10));
+    Data().m_annotations.Add(Note(10, 10));
+    Data().m_images.Add(Picture(10, 10));
+    for (CAddInList* list : {&Data().m_addIns, &Data().m_annotations, &Data().m_images})
+        list->GetAt(0)->selected = 1;
+    setup.OnCmdMsg(CBaseView::ID_ANNOTATION_LOCK, nullptr);
+    EXPECT_EQ(Data().m_bLockAnnotations, 1);
+    EXPECT_EQ(Data().m_addIns.GetAt(0)->selected, 0);
+    EXPECT_EQ(Data().m_annotations.GetAt(0)->selected, 0);
+    EXPECT_EQ(Data().m_images.GetAt(0)->selected, 1);
+    setup.OnCmdMsg(CBaseView::ID_ANNOTATION_LOCK, nullptr);
+    EXPECT_EQ(Data().m_bLockAnnotations, 0);
+}
+
+TEST_F(BaseViewTest, EditingANoteToEmptyTextDeletesIt)
+{
+    Data().m_addIns.Add(Note(100, 100));
+    AnswerAnnotation(QString());
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(103, 103), QPointF(setup.mapToGlobal(QPoint(103, 103))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&setup, &dbl);
+    EXPECT_TRUE(Data().m_addIns.IsEmpty());
+    EXPECT_TRUE(doc.modified);
+}
+
+TEST_F(BaseViewTest, ImagesAddedFromFilesAndSavedAsPng)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("axon.png"));
+    QImage picture(40, 24, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(png));
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+
+    AddInClickMode = CLICK_ADD_IMAGE;
+    ui.AnswerFile(broken);
+    ui.ExpectMessage(QStringLiteral("Failed to load image file"));
+    Press(&results, {100, 100});
+    EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONSTOP));
+    EXPECT_TRUE(Data().m_images.IsEmpty());
+
+    AddInClickMode = CLICK_ADD_IMAGE;
+    ui.AnswerFile(png);
+    Press(&results, {100, 100});
+    ASSERT_EQ(Data().m_images.GetSize(), 1);
+    EXPECT_EQ(Data().m_images.GetAt(0)->GetRect(), CRect(80, 88, 120, 112)); // centred on the click
+    EXPECT_EQ(ui.fileRequests.back().filter,
+              QStringLiteral("img files (bmp,png,jpg,gif,tif) | *.bmp;*.png;*.jpg;*.gif;*.tif;*.jpeg||"));
+
+    AddInClickMode = CLICK_SAVE_IMAGE;
+    const QString saved = dir.filePath(QStringLiteral("copy.png"));
+    ui.AnswerFile(saved);
+    Press(&results, {90, 95});
+    EXPECT_TRUE(ui.fileRequests.back().overwritePrompt);
+    EXPECT_EQ(ui.fileRequests.back().defaultExt, QStringLiteral("png"));
+    EXPECT_EQ(QImage(saved).pixelColor(5, 5), QColor(Qt::red));
+
+    AddInClickMode = CLICK_SAVE_IMAGE;
+    ui.AnswerFile(dir.filePath(QStringLiteral("no/such/folder/x.png")));
+    ui.ExpectMessage(QStringLiteral("Unable to save image."));
+    Press(&results, {90, 95});
+}
+
+TEST_F(BaseViewTest, TheContextMenuOffersWhatTheClickAllows)
+{
+    auto texts = [](const MenuItem& menu) {
+        QStringList t;
+        for (const MenuItem& item : menu.items)
+            t << (item.IsSeparator() ? QStringLiteral("-") : item.text);
+        return t;
+    };
+    EXPECT_EQ(texts(setup.BuildAddInMenu(CPoint(300, 10))), QStringList()); // outside the add rectangle
+    EXPECT_EQ(texts(setup.BuildAddInMenu(CPoint(10, 10))), (QStringList{"Add annotation", "Add image"}));
+
+    Data().m_addIns.Add(Note(20, 20));
+    Data().m_addInsExtra.Add(Picture(100, 100));
+    EXPECT_EQ(texts(setup.BuildAddInMenu(CPoint(22, 22))),
+              (QStringList{"Add annotation", "Edit annotation", "Del annotation", "-", "Del all annotation",
+                           "Add image", "-", "Del all image"}));
+    Data().m_bLockAnnotations = 1;
+    EXPECT_EQ(texts(setup.BuildAddInMenu(CPoint(105, 105))),
+              (QStringList{"Add image", "Save image", "Del image", "-", "Del all image"}));
+    EXPECT_EQ(setup.m_ptClick, CPoint(105, 105));
+}
+
+TEST_F(BaseViewTest, TheTutorialLinkIsSetBehindThePasswordAndOpenedOnlyWhenSafe)
+{
+    // No password: the notice offers one; "Yes" opens the set-password dialog.
+    ui.ScriptDialog([](CDialog&) { return IDOK; });
+    ui.ScriptDialog([](CDialog& d) {
+        auto& edit = dynamic_cast<CSingleEdit&>(d);
+        EXPECT_EQ(edit.m_strCaption, QStringLiteral("Tutorial URL"));
+        edit.m_strText = QStringLiteral("https://example.org/squid");
+        return IDOK;
+    });
+    setup.OnCmdMsg(CBaseView::ID_TUTORIAL_SET_URL, nullptr);
+    EXPECT_EQ(doc.setPasswordCalls, 1);
+    EXPECT_EQ(Data().m_strTutorialURL, QStringLiteral("https://example.org/squid"));
+
+    results.OnCmdMsg(CBaseView::ID_TUTORIAL_OPEN, nullptr);
+    EXPECT_EQ(ui.opened, QStringList{"https://example.org/squid"});
+
+    // A wrong password changes nothing.
+    doc.passwordAnswer = 0;
+    setup.OnCmdMsg(CBaseView::ID_TUTORIAL_SET_URL, nullptr);
+    EXPECT_EQ(Data().m_strTutorialURL, QStringLiteral("https://example.org/squid"));
+
+    // A program named in a file is never started.
+    Data().m_strTutorialURL = QStringLiteral("file:///usr/bin/rm");
+    ui.AnswerMessage(IDOK);
+    results.OnCmdMsg(CBaseView::ID_TUTORIAL_OPEN, nullptr);
+    EXPECT_EQ(ui.opened.size(), 1);
+}
+
+TEST_F(BaseViewTest, TheClientSizeBecomesTheLayoutExtent)
+{
+    setup.resize(333, 222);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Data().m_nLayoutWidth, 200); // a resize alone leaves the data's extent
+    setup.UpdateClientSize();
+    EXPECT_EQ(Data().m_nLayoutWidth, 333);
+    EXPECT_EQ(Data().m_nLayoutHeight, 222);
+    EXPECT_EQ(setup.GetVisibleLayoutRect(), CRect(0, 0, 333, 222));
+}
+
+TEST_F(BaseViewTest, HitsAndPlacementsFollowTheScrollPosition)
+{
+    setup.SetScrollSizes(CSize(400, 1000));
+    setup.ScrollToPosition(CPoint(0, 500));
+    EXPECT_EQ(setup.GetScrollPosition(), CPoint(0, 500));
+    setup.ScrollToPosition(CPoint(0, 5000)); // no further than the extent
+    EXPECT_EQ(setup.GetScrollPosition(), CPoint(0, 700));
+    Data().m_addInsExtra.Add(Picture(50, 750));
+    EXPECT_TRUE(SendKey(&setup, Qt::Key_Down) == false);
+    PostDrag(&setup, {53, 53});
+    Press(&setup, {52, 52}); // layout (52, 752): on the picture, which a short click selects
+    EXPECT_EQ(Data().m_addInsExtra.GetAt(0)->selected, 1);
+}
+
+} // namespace

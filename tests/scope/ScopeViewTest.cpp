@@ -1,0 +1,195 @@
+// The scope view: run buttons by run state, the layout and its deferral during a run,
+// clearing, the sweep selector, and a run through the real idle loop whose live drawing
+// leaves the same picture as a whole repaint.
+#include "ScopeViewFixture.h"
+
+#include "controls/EditID.h"
+#include "platform/Controls.h"
+#include "platform/IdleDriver.h"
+#include "scope/ScopeView.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <cmath>
+
+using namespace viewtest;
+
+namespace {
+
+TEST_F(ScopeViewTest, RunButtonsFollowTheRunState)
+{
+    struct Case {
+        int state;
+        const char* start;
+        bool end, clear, traces, axes, endEdit, startEdit;
+    };
+    const Case cases[] = {
+        {RUN_NONE, "&Start", false, false, true, true, true, false},
+        {RUN_RUNNING, "&Pause", true, false, false, false, false, false},
+        {RUN_PAUSED, "&Continue", true, false, false, true, false, false},
+        {RUN_STOPPED, "&Start", false, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        RunState = c.state;
+        view.ResetRunButtons();
+        EXPECT_EQ(static_cast<QAbstractButton*>(Item(CScopeView::IDC_START))->text(), QString::fromLatin1(c.start));
+        EXPECT_EQ(Enabled(CScopeView::IDC_END), c.end) << c.state;
+        EXPECT_EQ(Enabled(CScopeView::IDC_CLEAR), c.clear) << c.state;
+        EXPECT_EQ(Enabled(CScopeView::IDC_TRACES), c.traces) << c.state;
+        EXPECT_EQ(Data().m_axes[0].GetWindow()->isEnabled(), c.axes) << c.state;
+        EXPECT_EQ(Enabled(CScopeView::IDC_WINDOW_END), c.endEdit) << c.state;
+        EXPECT_EQ(Enabled(CScopeView::IDC_WINDOW_START), c.startEdit) << c.state;
+    }
+}
+
+TEST_F(ScopeViewTest, TheLayoutForAFixedClientSizeAndMeasuredMetrics)
+{
+    view.m_nTextHeight = 16;
+    view.m_nCharWidth = 7;
+    view.m_nAxisStripWidth = 70;
+    view.m_rcScopeArea = CRect(4, 40, 100, 100);
+    view.RecalcLayout(); // client 700 x 420, two axes, position bar shown in sweep mode
+    // unit = (412 - 40 - 32 - 12) / 2 = 164; area bottom = 328 + 40 + 32 + 12 = 412.
+    EXPECT_EQ(view.m_nUnitHeight, 164);
+    EXPECT_EQ(view.m_rcScopeArea, CRect(4, 40, 680, 412));
+    EXPECT_EQ(view.m_rcFrame, CRect(84, 40, 670, 368));
+    EXPECT_EQ(ScopeFrame, view.m_rcFrame);
+    EXPECT_EQ(Data().m_axes[0].GetWindow()->geometry(), QRect(4, 40, 70, 164));
+    EXPECT_EQ(Data().m_axes[1].GetWindow()->geometry(), QRect(4, 204, 70, 164));
+    // Labels: row 369, controls at 379, height round(19.2) = 19; mid at round(377 - 24.5) = 353.
+    EXPECT_EQ(Item(CScopeView::IDC_WINDOW_START)->geometry(), QRect(84, 379, 35, 19));
+    EXPECT_EQ(Item(CScopeView::IDC_WINDOW_MID)->geometry(), QRect(353, 379, 49, 19));
+    EXPECT_EQ(Item(CScopeView::IDC_WINDOW_END)->geometry(), QRect(635, 379, 35, 19));
+    EXPECT_EQ(view.m_rcPositionBar, CRect(84, 400, 670, 410));
+
+    // With no visible axis the weight is 1.
+    Data().m_axes[0].m_bVisible = Data().m_axes[1].m_bVisible = 0;
+    view.RelayoutAxes();
+    EXPECT_EQ(view.m_nUnitHeight, 328);
+}
+
+TEST_F(ScopeViewTest, AResizeDuringARunWaitsUntilThePause)
+{
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    const CRect frame = view.m_rcFrame;
+    view.resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.m_rcFrame, frame);
+    EXPECT_EQ(view.m_bRelayoutPending, 1);
+    for (int i = 0; i < 50; ++i)
+        view.IdleStep(); // drawing goes on into the resized picture
+    view.OnStart();      // pause
+    EXPECT_EQ(RunState, RUN_PAUSED);
+    EXPECT_EQ(view.m_rcFrame.right, 500 - 20 - 10);
+    EXPECT_EQ(view.m_bRelayoutPending, 0);
+    view.OnStart(); // continue: the live drawing follows the frame
+    ASSERT_NE(LiveDrawDC, nullptr);
+    EXPECT_EQ(LiveDrawDC->GetViewportOrg(), view.m_rcFrame.TopLeft());
+    EXPECT_EQ(LiveDrawDC->GetClipBox().right, view.m_rcFrame.Width());
+}
+
+TEST_F(ScopeViewTest, ClosingTheViewDuringARunReleasesTheLiveDrawing)
+{
+    auto other = std::make_unique<WaveResults>();
+    other->SetDocument(&doc);
+    other->resize(400, 300);
+    other->show();
+    SendMessage(other.get(), WM_INITIALUPDATE);
+    other->OnStart();
+    ASSERT_NE(LiveDrawDC, nullptr);
+    other.reset(); // the model switched away mid-run
+    EXPECT_EQ(LiveDrawDC, nullptr);
+    Data().Trace(0)->AddPointAndDraw(12.0); // recorded, drawn nowhere
+}
+
+TEST_F(ScopeViewTest, SweepSelectorFollowsTheCompletedSweepsAndClearingBlanksIt)
+{
+    auto* sweep = dynamic_cast<CEditID*>(Item(CScopeView::IDC_SWEEP));
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_FALSE(sweep->isEnabled());
+    EXPECT_TRUE(sweep->text().isEmpty());
+    Data().m_dSweepDuration = Data().m_dWindowEnd = 1.0;
+    for (int s = 0; s < 4; ++s)
+        RunSweep();
+    EXPECT_EQ(view.m_nCompletedSweeps, 4);
+    EXPECT_EQ(sweep->m_nMaxID, 3);
+    EXPECT_TRUE(sweep->isEnabled());
+    EXPECT_TRUE(Item(CScopeView::IDC_SWEEP_LABEL)->isEnabled());
+    EXPECT_EQ(static_cast<QLineEdit*>(Item(CScopeView::IDC_SWEEP_COUNT))->text(), QStringLiteral("4"));
+
+    view.SelectSweep(3);
+    EXPECT_TRUE(Enabled(CScopeView::IDC_DELETE_SWEEP));
+    EXPECT_EQ(sweep->text(), QStringLiteral("4")); // shown 1-based
+
+    view.ClearResults();
+    EXPECT_TRUE(sweep->text().isEmpty());
+    EXPECT_FALSE(sweep->isEnabled());
+    EXPECT_FALSE(Enabled(CScopeView::IDC_DELETE_SWEEP));
+    EXPECT_EQ(view.SelectedSweep(), -1);
+    EXPECT_EQ(RunState, RUN_NONE);
+    EXPECT_FALSE(Data().Trace(0)->HasSamples());
+    EXPECT_EQ(Data().m_dWindowEnd, 1.0);
+}
+
+TEST_F(ScopeViewTest, HilightLatestFollowsEachNewSweepUntilAnotherIsChosen)
+{
+    Data().m_dSweepDuration = Data().m_dWindowEnd = 1.0;
+    auto* latest = static_cast<QCheckBox*>(Item(CScopeView::IDC_HILIGHT_LATEST));
+    latest->click();
+    EXPECT_EQ(Data().m_bHighlightLatest, 1);
+    RunSweep();
+    RunSweep();
+    EXPECT_EQ(view.SelectedSweep(), 1);
+    RunSweep();
+    EXPECT_EQ(view.SelectedSweep(), 2);
+    // Choosing an earlier sweep switches it off.
+    view.SelectSweep(0);
+    EXPECT_FALSE(latest->isChecked());
+    EXPECT_EQ(Data().m_bHighlightLatest, 0);
+    RunSweep();
+    EXPECT_EQ(view.SelectedSweep(), 0);
+}
+
+TEST_F(ScopeViewTest, LiveDrawingThroughTheIdleLoopEqualsAWholeRepaint)
+{
+    RunSweep(); // 2001 samples over about 586 pixels: several samples per column
+    RunSweep(); // a second sweep over the first
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    ASSERT_EQ(Data().Trace(5)->GetSweepCount(), 2);
+    ASSERT_EQ(int(Data().Trace(5)->GetSweep(1).size()), 2001);
+    const QImage live = view.liveImage;
+    ASSERT_FALSE(live.isNull());
+    // Something was drawn in every trace's colour.
+    const Pixels ink = Ink(live);
+    EXPECT_GT(ink.size(), 3000u);
+
+    view.repaint(); // not asked for by the live drawing: drawn again from the data
+    const QImage whole = view.Picture();
+    ASSERT_EQ(whole.size(), live.size());
+    int differing = 0;
+    for (int y = view.m_rcFrame.top - 1; y <= view.m_rcFrame.bottom; ++y)
+        for (int x = view.m_rcFrame.left - 1; x <= view.m_rcFrame.right; ++x)
+            differing += At(whole, x, y) != At(live, x, y);
+    EXPECT_EQ(differing, 0);
+
+    if (!qEnvironmentVariableIsEmpty("AXONETTA_SHOTS")) {
+        QDir().mkpath(qEnvironmentVariable("AXONETTA_SHOTS"));
+        const QDir shots(qEnvironmentVariable("AXONETTA_SHOTS"));
+        view.grab().save(shots.filePath(QStringLiteral("scope-view-run.png")));
+        Data().m_annotations.Add(Note(300, 120, QStringLiteral("Two sweeps, six traces")));
+        Data().m_images.Add(Picture(560, 300, 60, 40));
+        Data().m_images.GetAt(0)->selected = 1;
+        view.SelectSweep(0);
+        view.repaint();
+        view.grab().save(shots.filePath(QStringLiteral("scope-view-addins.png")));
+    }
+}
+
+} // namespace

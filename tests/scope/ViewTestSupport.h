@@ -1,0 +1,110 @@
+// Views on a document of their own for the view tests: a document that records what the
+// views asked of it, and the mouse and keys as a user gives them.
+#pragma once
+
+#include "ScopeTestSupport.h"
+
+#include "app/base/DocumentBase.h"
+#include "platform/ScriptedServices.h"
+#include "scope/Annotation.h"
+#include "scope/BaseView.h"
+#include "scope/ImageAddIn.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace viewtest {
+
+using namespace scopetest;
+
+class TestDocument : public CDocumentBase {
+public:
+    explicit TestDocument(std::unique_ptr<CAxonettaData> data) { m_pData = std::move(data); }
+    void UpdateAllViews(int hint) override { hints.push_back(hint); }
+    int CheckPassword() override { return passwordAnswer; }
+    const QString& GetTitle() const override { return title; }
+    const QString& GetPathName() const override { return title; }
+    void SetNotesRtf(const QByteArray&) override {}
+    void OnSetPassword() override { ++setPasswordCalls; }
+    void SetModifiedFlag(bool modified) override { this->modified = modified; }
+
+    std::vector<int> hints;
+    int passwordAnswer = 2;
+    int setPasswordCalls = 0;
+    bool modified = false;
+    QString title = QStringLiteral("Default");
+};
+
+// Posts a drag's moves and its release; the press that starts it is sent afterwards, so
+// that the view's capture loop finds them waiting.
+inline void PostMouse(QWidget* view, QEvent::Type type, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QCoreApplication::postEvent(view,
+                                new QMouseEvent(type, QPointF(p), QPointF(view->mapToGlobal(p)), button, held, mods));
+}
+
+inline void PostDrag(QWidget* view, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    PostMouse(view, QEvent::MouseMove, to, mods);
+    PostMouse(view, QEvent::MouseButtonRelease, to, mods);
+}
+
+inline void Press(QWidget* view, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::LeftButton,
+                      Qt::LeftButton, mods);
+    QCoreApplication::sendEvent(view, &press);
+}
+
+// Sends a key to the view; true when the view used it.
+inline bool SendKey(QWidget* view, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    event.ignore();
+    QCoreApplication::sendEvent(view, &event);
+    return event.isAccepted();
+}
+
+inline std::unique_ptr<CAnnotation> Note(int x, int y, const QString& text = QStringLiteral("note"))
+{
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    auto note = std::make_unique<CAnnotation>(text, lf, RGB(0, 0, 0), DT_LEFT);
+    note->SetPos(x, y);
+    return note;
+}
+
+inline std::unique_ptr<CImageAddIn> Picture(int x, int y, int w = 30, int h = 20)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    auto item = std::make_unique<CImageAddIn>(image);
+    item->SetPos(x, y);
+    return item;
+}
+
+// Whether the command is enabled and checked after the view's update handler ran.
+struct CommandState {
+    bool known = false;
+    bool enabled = false;
+    int check = 0;
+};
+
+inline CommandState StateOf(CCmdTarget& target, UINT id)
+{
+    CCmdUI ui(id);
+    CommandState state;
+    state.known = target.OnCmdMsg(id, &ui);
+    state.enabled = ui.m_bEnabled;
+    state.check = ui.m_nCheck;
+    return state;
+}
+
+} // namespace viewtest
