@@ -156,5 +156,13 @@ inline void CRect::UnionRect(const CRect& a, const CRect& b)
                   std::max(a.bottom, b.bottom));
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline CRect Union(const CRect& a, const CRect& b)
+{
+    CRect r;
+    r.UnionRect(a, b);
+    return r;
+}
+
 QColor ToQColor(COLORREF c);
 COLORREF FromQColor(const QColor& c);

@@ -38,17 +38,6 @@ CRect Shifted(CRect r, CPoint by)
     return r;
 }
 
-CRect Union(const CRect& a, const CRect& b)
-{
-    if (a.IsRectEmpty())
-        return b;
-    if (b.IsRectEmpty())
-        return a;
-    CRect u;
-    u.UnionRect(a, b);
-    return u;
-}
-
 bool Contains(const CRect& outer, const CRect& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

@@ -74,13 +74,6 @@ CRect Shifted(CRect r, int dx, int dy)
     return r;
 }
 
-CRect Union(const CRect& a, const CRect& b)
-{
-    CRect r;
-    r.UnionRect(a, b);
-    return r;
-}
-
 CPoint Clamped(CPoint p, const CRect& clip)
 {
     return CPoint(std::clamp(p.x, clip.left, std::max(clip.left, clip.right - 1)),

@@ -50,13 +50,6 @@ CPoint Clamped(CPoint p, const CRect& clip)
                   std::clamp(p.y, clip.top, std::max(clip.top, clip.bottom - 1)));
 }
 
-CRect Union(const CRect& a, const CRect& b)
-{
-    CRect r;
-    r.UnionRect(a, b);
-    return r;
-}
-
 // The drag of one item: it follows the mouse through its TrackDrag feedback, and the
 // drop puts a corner of its hit rectangle (or rectangle) where the mouse moved it.
 class CItemDrag : public CAddInDrag {
