@@ -13,6 +13,7 @@
 #include "app/RtfReader.h"
 #include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "models/cable/CableData.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
 
@@ -43,6 +44,16 @@ constexpr const char* kNoPasswordHashHex =
 inline QByteArray LinkBlock(int kind, const QString& link = {})
 {
     return kind == 0 ? I32(0) : I32(kind) + WideString(link);
+}
+
+// The Passive conduction model's block as a new data object writes it: the model data of
+// a file that loads (its layout is tested with the model).
+inline QByteArray CableBlock()
+{
+    CCableData data;
+    CArchive out;
+    data.Serialize(out);
+    return out.Buffer();
 }
 
 struct Envelope {

@@ -274,6 +274,7 @@ TEST_F(EnvelopeTest, BannerTestIgnoresCase)
     Envelope e;
     e.banner = WideString(QStringLiteral("AXONETTA V 5.7.1"));
     e.model = 2;
+    e.data = CableBlock();
     EXPECT_TRUE(OpenBytes(QStringLiteral("caps.kvtm"), e.Bytes()));
     EXPECT_EQ(ModelIndex, 2);
     EXPECT_TRUE(ui.messages.empty());

@@ -18,6 +18,7 @@ protected:
         ASSERT_TRUE(Start(4));
         Envelope e;
         e.model = 2;
+        e.data = CableBlock();
         ASSERT_TRUE(OpenBytes(QStringLiteral("loaded.kvtm"), e.Bytes()));
         Doc()->SetNotesRtf("{\\rtf1 my \\b notes}");
         m_notesRtf = Doc()->GetNotesRtf();
@@ -115,8 +116,9 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
 }
 
-// No model reads its own data yet: a file of a model holds the model's own block where the
-// program reads only the common one, and its first marker must not pass for a newer version.
+// Models that do not read their own data yet: a file of such a model holds the model's own
+// block where the program reads only the common one, and its first marker must not pass
+// for a newer version.
 TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
 {
     QByteArray eightDoubles;
