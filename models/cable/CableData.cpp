@@ -4,12 +4,33 @@
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 IMPLEMENT_SERIAL(CCableData, CScopeData, 1)
+
+template <class T> T* CLargePageAllocator<T>::allocate(std::size_t n)
+{
+    constexpr std::size_t kLargePage = std::size_t(1) << 21;
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargePage) {
+        if (void* p = std::malloc(bytes))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = std::aligned_alloc(kLargePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE); // a hint; without it the pages are small
+    return static_cast<T*>(p);
+}
+template struct CLargePageAllocator<double>;
 
 namespace {
 
@@ -126,14 +147,14 @@ double CCableData::RootTime(double t, double tau) const
 
 // scale [e^-X erfc(X/2s - s) - e^X erfc(X/2s + s)], s = sqrt(t / tau). Far out e^X
 // overflows; there erfc(X/2s + s) is exactly 0 (X/2s + s >= sqrt(2X)), and so is the term.
-double CCableData::PlaceResponse(const Place& place, double scale, double s)
+double CCableData::PlaceResponse(const Place& place, double scale, double s, double half)
 {
     if (!(s > 0) || scale == 0)
         return 0.0;
-    const double half = place.X / (2.0 * s);
-    const double beyond = std::erfc(half + s);
+    const double z = place.X * half;
+    const double beyond = std::erfc(z + s);
     const double back = beyond == 0 ? 0.0 : place.expX * beyond;
-    return scale * (place.expNegX * std::erfc(half - s) - back);
+    return scale * (place.expNegX * std::erfc(z - s) - back);
 }
 
 double CCableData::UnitResponse(double x, double t) const
@@ -141,7 +162,8 @@ double CCableData::UnitResponse(double x, double t) const
     const bool valid = IsPositive(m_ri * m_lambdaCm) && IsPositive(m_lengthConstant) && IsPositive(m_timeConstant);
     if (!valid)
         return 0.0;
-    return PlaceResponse(MakePlace(x, m_lengthConstant), m_ri * m_lambdaCm / 4e6, RootTime(t, m_timeConstant));
+    const double s = RootTime(t, m_timeConstant);
+    return PlaceResponse(MakePlace(x, m_lengthConstant), m_ri * m_lambdaCm / 4e6, s, 0.5 / s);
 }
 
 // ---- Runs ----
@@ -188,8 +210,14 @@ bool CCableData::PrepareRun()
     m_run.mode = mode;
     for (int i = 0; i < kElectrodes; ++i)
         m_run.electrodes[i] = MakePlace(m_electrodePos[i], m_lengthConstant);
-    for (int k = 0; k < kProfilePoints; ++k)
+    for (int k = 0; k < kProfilePoints; ++k) {
         m_run.profile[k] = MakePlace(k * m_cableLength / kProfilePoints, m_lengthConstant);
+        m_run.twin[k] = -1;
+        for (int i = 0; i < kElectrodes && mode == 0; ++i)
+            if (m_run.electrodes[i].X == m_run.profile[k].X && m_run.twin[k] < 0)
+                m_run.twin[k] = i;
+    }
+    m_nElectrodeStep = 0;
 
     m_nSampleIndex = 1;
     m_dRecordedEnd = m_dStep;
@@ -206,12 +234,15 @@ bool CCableData::PrepareRun()
             trace.m_nLastY = trace.m_pAxis ? trace.m_pAxis->ValueToPixel(0.0f) : 0;
             trace.m_sweeps.back().push_back(0.0f);
         }
-        for (std::vector<double>& unit : m_electrodeUnitResp)
-            unit.assign(entries, 0.0);
     }
+    // One pool for all buffers; the electrodes have theirs in the voltage-time mode only.
+    const int buffers = kProfilePoints + (mode == 0 ? kElectrodes : 0);
+    m_unitRespPool.assign(entries * size_t(buffers), 0.0);
+    for (int k = 0; k < kProfilePoints; ++k)
+        m_profileUnitResp[k] = m_unitRespPool.data() + entries * size_t(k);
+    for (int i = 0; i < kElectrodes && mode == 0; ++i)
+        m_electrodeUnitResp[i] = m_unitRespPool.data() + entries * size_t(kProfilePoints + i);
     m_profile.assign(kProfilePoints, 0.0f);
-    for (std::vector<double>& unit : m_profileUnitResp)
-        unit.assign(entries, 0.0);
     ComputePulseSteps();
     m_bSweepOpen = true;
     return true;
@@ -272,7 +303,7 @@ void CCableData::Solve()
     }
 }
 
-template <class T> T CCableData::Superpose(const std::vector<double>& unit, int n) const
+template <class T> T CCableData::Superpose(const double* unit, int n) const
 {
     T v = 0;
     for (int p = 0; p < 2; ++p) {
@@ -298,13 +329,15 @@ void CCableData::ComputeElectrodeResponses()
         return;
     const int n = m_nSampleIndex;
     const double s = RootTime(n * m_run.dt, m_run.tau);
+    const double half = 0.5 / s;
     for (int i = 0; i < kElectrodes; ++i) {
         if (!m_electrodeOn[i])
             continue;
-        std::vector<double>& unit = m_electrodeUnitResp[i];
-        unit[size_t(n)] = PlaceResponse(m_run.electrodes[i], m_run.scale, s);
+        double* unit = m_electrodeUnitResp[i];
+        unit[size_t(n)] = PlaceResponse(m_run.electrodes[i], m_run.scale, s, half);
         m_current[i] = Superpose<double>(unit, n);
     }
+    m_nElectrodeStep = n;
     if (!m_axes[kStimAxis].m_bVisible)
         return;
     double stim = 0;
@@ -320,9 +353,14 @@ void CCableData::ComputeVoltageProfile()
         return;
     const int n = m_nSampleIndex;
     const double s = RootTime(n * m_run.dt, m_run.tau);
+    const double half = 0.5 / s;
+    const bool electrodesDone = m_nElectrodeStep == n;
     for (int k = 0; k < kProfilePoints; ++k) {
-        std::vector<double>& unit = m_profileUnitResp[k];
-        unit[size_t(n)] = PlaceResponse(m_run.profile[k], m_run.scale, s);
+        double* unit = m_profileUnitResp[k];
+        const int twin = m_run.twin[k];
+        unit[size_t(n)] = electrodesDone && twin >= 0 && m_electrodeOn[twin]
+                              ? m_electrodeUnitResp[twin][size_t(n)]
+                              : PlaceResponse(m_run.profile[k], m_run.scale, s, half);
         m_profile[size_t(k)] = Superpose<float>(unit, n);
     }
 }
@@ -348,10 +386,9 @@ void CCableData::StoreSweep()
 
 void CCableData::ReleaseBuffers()
 {
-    for (std::vector<double>& unit : m_electrodeUnitResp)
-        std::vector<double>().swap(unit);
-    for (std::vector<double>& unit : m_profileUnitResp)
-        std::vector<double>().swap(unit);
+    std::fill(std::begin(m_electrodeUnitResp), std::end(m_electrodeUnitResp), nullptr);
+    std::fill(std::begin(m_profileUnitResp), std::end(m_profileUnitResp), nullptr);
+    decltype(m_unitRespPool)().swap(m_unitRespPool);
 }
 
 // ---- Display ----

@@ -17,10 +17,24 @@
 #include "scope/ScopeData.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 class CDC;
+
+// Memory for a run's unit-response buffers: blocks of 2 MB and more are aligned to and
+// asked for in large pages, since first touching tens of megabytes page by page costs
+// more than the whole sweep's arithmetic on some systems.
+template <class T> struct CLargePageAllocator {
+    using value_type = T;
+    CLargePageAllocator() = default;
+    template <class U> CLargePageAllocator(const CLargePageAllocator<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U> bool operator==(const CLargePageAllocator<U>&) const { return true; }
+};
 
 class CCableData : public CScopeData {
     DECLARE_SERIAL(CCableData)
@@ -120,8 +134,11 @@ public:
     double m_ri = 0.0;              // axial resistance per length, Ohm/cm
     double m_lambdaCm = 0.0;        // space constant, cm
     double m_current[kTraces] = {}; // each trace's value at step n
-    std::vector<double> m_electrodeUnitResp[kElectrodes];
-    std::vector<double> m_profileUnitResp[kProfilePoints];
+    // Unit response at each electrode and profile point, one entry per step: views into
+    // the one pool of the run (null outside a run).
+    double* m_electrodeUnitResp[kElectrodes] = {};
+    double* m_profileUnitResp[kProfilePoints] = {};
+    std::vector<double, CLargePageAllocator<double>> m_unitRespPool;
     std::int32_t m_pulseStep[4] = {}; // pulse 1 on, off, pulse 2 on, off
 
 private:
@@ -140,14 +157,18 @@ private:
         int mode = 0;     // the display mode the buffers were made for
         Place electrodes[kElectrodes];
         Place profile[kProfilePoints];
+        // The electrode at the same place as each profile point, or -1: its unit
+        // response is taken over rather than computed twice.
+        int twin[kProfilePoints];
     };
 
     Place MakePlace(double x, double lambda) const;
-    static double PlaceResponse(const Place& place, double scale, double s);
+    // s = sqrt(t / tau), half = 1 / 2s.
+    static double PlaceResponse(const Place& place, double scale, double s, double half);
     // s = sqrt(t / tau) of step n, or 0 where the response is 0.
     double RootTime(double t, double tau) const;
     // The voltage at step n from a unit-response buffer and the pulses, accumulated in T.
-    template <class T> T Superpose(const std::vector<double>& unit, int n) const;
+    template <class T> T Superpose(const double* unit, int n) const;
     // Whether step n has its place in the buffers of an open sweep.
     bool CanSolve() const;
     void ComputePulseSteps();
@@ -160,4 +181,5 @@ private:
 
     RunConstants m_run;
     bool m_bSweepOpen = false; // buffers made and steps left to solve
+    int m_nElectrodeStep = 0;  // the step whose electrode responses were computed last
 };

@@ -402,10 +402,11 @@ TEST_F(CableDataTest, NothingIsSolvedOutsideAPreparedSweep)
     ASSERT_TRUE(data.PrepareRun());
     data.RunSweep();
     data.StoreSweep();
-    for (const auto& unit : data.m_electrodeUnitResp)
-        EXPECT_EQ(unit.capacity(), 0u) << "the buffers are freed at the end of the sweep";
-    for (const auto& unit : data.m_profileUnitResp)
-        EXPECT_EQ(unit.capacity(), 0u);
+    EXPECT_EQ(data.m_unitRespPool.capacity(), 0u) << "the buffers are freed at the end of the sweep";
+    for (const double* unit : data.m_electrodeUnitResp)
+        EXPECT_EQ(unit, nullptr);
+    for (const double* unit : data.m_profileUnitResp)
+        EXPECT_EQ(unit, nullptr);
     data.Solve();
     EXPECT_FALSE(data.Step());
 }
@@ -492,8 +493,7 @@ TEST_F(CableDataTest, ARunThatWouldPassTheMemoryLimitIsRefusedBeforeAnythingIsAl
     EXPECT_FALSE(data.PrepareRun());
     for (int i = 0; i < CCableData::kTraces; ++i)
         EXPECT_EQ(data.Trace(i)->GetSweepCount(), 0);
-    for (const auto& unit : data.m_electrodeUnitResp)
-        EXPECT_EQ(unit.capacity(), 0u);
+    EXPECT_EQ(data.m_unitRespPool.capacity(), 0u);
     EXPECT_EQ(data.m_profile.capacity(), 0u);
     EXPECT_FALSE(data.Step());
 
