@@ -253,6 +253,10 @@ TEST_F(CableDataTest, TheDefaultSweepHoldsTheTwoPulses)
         SCOPED_TRACE(testing::Message() << "trace " << c.trace << " step " << c.n);
         ExpectClose(s[size_t(c.n)], c.v, 1e-6, 1e-44);
     }
+    // The running profile at the last step: points 0 and 10 lie on electrodes E1 and E2.
+    // It is summed in single precision from terms of up to 3.6 mV: 2e-6 mV apart at most.
+    ExpectClose(data.m_profile[0], 0.14395745131307036, 0, 2e-6);
+    ExpectClose(data.m_profile[10], 0.13999864174183596, 0, 2e-6);
     // The current rises one step after each onset, with the first response.
     const CDatTrace::Sweep& stim = data.Trace(CCableData::kStimTrace)->m_sweeps[0];
     for (int n = 0; n <= 1000; ++n) {
@@ -385,6 +389,11 @@ TEST_F(CableDataTest, HiddenTracesAndSwitchedOffElectrodesRecordNothingNew)
     EXPECT_EQ(data.Trace(CCableData::kStimTrace)->m_sweeps[0].size(), 1u);
     EXPECT_EQ(data.m_current[2], 0.0);
     EXPECT_EQ(data.m_current[CCableData::kStimTrace], 0.0);
+    // The profile point at the switched-off electrode is computed all the same.
+    CCableData allOn;
+    ASSERT_TRUE(allOn.PrepareRun());
+    allOn.RunSweep();
+    EXPECT_EQ(data.m_profile, allOn.m_profile);
     // A second sweep goes beside the first.
     ASSERT_TRUE(data.PrepareRun());
     data.RunSweep();
