@@ -59,6 +59,7 @@ public:
     // Readies a new sweep: counts, pulse steps, the traces' new sweeps and the
     // unit-response buffers. False, with the reason shown and nothing allocated, when
     // the run would need more memory than the scope allows or its counts are out of range.
+    // This is the run's memory estimate (buffers included): no other is needed at Start.
     bool PrepareRun();
     // One sampling interval of the running sweep: solves step n, records the values in
     // the voltage-time mode (drawn on dc at LiveDrawX when one is given) and moves on.
