@@ -10,6 +10,8 @@
 #include "membrane/BaseNeuron.h"
 #include "membrane/ChanGate.h"
 
+#include "CountAllocations.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,50 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-long g_allocations = 0;
-bool g_counting = false;
-
-void CountAllocation()
-{
-    if (g_counting)
-        ++g_allocations;
-}
-
-} // namespace
-
-// glibc's own allocator behind counting wrappers; every library in the process calls these.
-extern "C" {
-void* __libc_malloc(std::size_t n);
-void* __libc_calloc(std::size_t count, std::size_t n);
-void* __libc_realloc(void* p, std::size_t n);
-void __libc_free(void* p);
-
-void* malloc(std::size_t n) noexcept
-{
-    CountAllocation();
-    return __libc_malloc(n);
-}
-
-void* calloc(std::size_t count, std::size_t n) noexcept
-{
-    CountAllocation();
-    return __libc_calloc(count, n);
-}
-
-void* realloc(void* p, std::size_t n) noexcept
-{
-    CountAllocation();
-    return __libc_realloc(p, n);
-}
-
-void free(void* p) noexcept
-{
-    __libc_free(p);
-}
-}
 
 namespace {
 

@@ -211,9 +211,16 @@ std::uint64_t CScopeData::CheckMemoryEstimate()
     const std::uint64_t estimate = m_nScrollMode != 1
                                        ? 4 * (held + std::uint64_t(std::max(m_nSamplesPerSweep, 0)) * traces)
                                        : 4 * std::uint64_t(std::max(m_nSamplesPerScrollRun, 0)) * traces;
-    if (estimate >= kMemoryWarning)
-        AfxMessageBox(kMemoryWarningText, MB_OK | MB_ICONEXCLAMATION);
+    WarnAboutMemory(estimate);
     return estimate;
+}
+
+bool CScopeData::WarnAboutMemory(std::uint64_t bytes)
+{
+    if (bytes < kMemoryWarning)
+        return false;
+    AfxMessageBox(kMemoryWarningText, MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 void CScopeData::UpdateAxisScales()

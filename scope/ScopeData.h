@@ -52,6 +52,8 @@ public:
     void GetAxisDataRange(int axis);
     // Bytes the run will store; warns from kMemoryWarning on, the run goes on.
     std::uint64_t CheckMemoryEstimate();
+    // Shows the memory warning when the bytes reach kMemoryWarning; true when it did.
+    static bool WarnAboutMemory(std::uint64_t bytes);
     // Puts back the scales last read from the file into the axes.
     void UpdateAxisScales();
 

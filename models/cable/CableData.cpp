@@ -1,8 +1,578 @@
 #include "models/cable/CableData.h"
 
-IMPLEMENT_SERIAL(CCableData, CAxonettaData, 1)
+#include "app/base/ArchiveState.h"
+#include "platform/Archive.h"
+#include "platform/Gdi.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+IMPLEMENT_SERIAL(CCableData, CScopeData, 1)
+
+template <class T> T* CLargePageAllocator<T>::allocate(std::size_t n)
+{
+    constexpr std::size_t kLargePage = std::size_t(1) << 21;
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kLargePage) {
+        if (void* p = std::malloc(bytes))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = std::aligned_alloc(kLargePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE); // a hint; without it the pages are small
+    return static_cast<T*>(p);
+}
+template struct CLargePageAllocator<double>;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr std::int32_t kMarker = 1234;
+
+bool IsPositive(double v)
+{
+    return v > 0 && std::isfinite(v);
+}
+
+CNumericSpinProps SpinProps(double step, double min, double max, const char* format)
+{
+    CNumericSpinProps p;
+    p.m_dStep = step;
+    p.m_dMin = min;
+    p.m_dMax = max;
+    p.m_strFormat = QString::fromLatin1(format);
+    return p;
+}
+
+// A step index for a time of the given number of samples (nearest, halves away from
+// zero), kept within 0 .. limit, so that a negative or far time indexes no buffer wrongly.
+std::int32_t StepIndex(double samples, int limit)
+{
+    const double n = std::round(samples);
+    if (!(n > 0))
+        return 0;
+    return n >= limit ? limit : std::int32_t(n);
+}
+
+void CheckValue(bool valid)
+{
+    if (!valid)
+        throw CArchiveException(CArchiveException::badValue);
+}
+
+} // namespace
+
+CCableData::CCableData()
+{
+    for (int k = 0; k < 2; ++k) {
+        m_stimAmpProps[k] = SpinProps(1, -1000, 1000, "%lg");
+        m_stimDurationProps[k] = SpinProps(1, 0, 1000, "%lg");
+        m_stimDelayProps[k] = SpinProps(1, 0, 1000, "%lg");
+    }
+    for (CNumericSpinProps& p : m_electrodePosProps)
+        p = SpinProps(1, 0, 1000, "%.1lf");
+    m_diameterProps = SpinProps(10, 0.01, 1000, "%lg");
+    m_RiProps = SpinProps(0.1, 0.01, 10, "%lg");
+    m_RmProps = SpinProps(0.5, 0.01, 100, "%lg");
+    m_CmProps = SpinProps(0.5, 0.01, 100, "%lg");
+    m_cableLengthProps = SpinProps(1, 1, 1000, "%lg");
+    const char* const names[kTraces] = {"E1", "E2", "E3", "E4", "E5", "stim"};
+    for (int i = 0; i < kTraces; ++i)
+        m_traceNames[i] = QString::fromLatin1(names[i]);
+
+    AllocateTraces(kTraces);
+    for (int i = 0; i < kTraces; ++i) {
+        m_traces[size_t(i)]->m_strName = m_traceNames[i];
+        m_traces[size_t(i)]->m_crColour = m_traceColours[i];
+    }
+    m_traces[kStimTrace]->m_bStepStyle = 1;
+    m_auxTrace.m_crColour = 0xFF0000;
+    m_auxTrace.m_pAxis = &m_extraAxis;
+    // The six axes of the results view; until it lays them out, the electrodes share
+    // axis 0 and the current has axis 5, as in the voltage-time display.
+    m_nAxisCount = kTraces;
+    m_axes[0].m_bVisible = 1;
+    m_axes[kStimAxis].m_bVisible = 1;
+    SetDefaultScales();
+
+    m_dStep = 0.1;
+    m_dWindowStart = 0.0;
+    m_nTimeUnitFactor = 1;
+    m_dSweepDuration = 100.0;
+    m_dWindowEnd = 100.0;
+    ComputeCableConstants();
+}
+
+CCableData::~CCableData() = default;
+
+// ---- Constants and the unit response ----
+
+void CCableData::ComputeCableConstants()
+{
+    const double a = m_diameter / 20000.0;              // radius, cm
+    const double ri = m_Ri * 1000.0 / (kPi * a * a);    // Ohm/cm
+    const double rm = m_Rm * 1000.0 / (kTwoPi * a);     // Ohm cm
+    m_inputResistance = 0.5 * std::sqrt(rm * ri) / 1e6; // MOhm
+    m_timeConstant = (m_Cm / 1e6) * (m_Rm * 1000.0) * 1000.0;
+    m_lengthConstant = std::sqrt(rm / ri) * 10.0;
+    m_ri = ri;
+    m_lambdaCm = std::sqrt(rm / ri);
+}
+
+CCableData::Place CCableData::MakePlace(double x, double lambda) const
+{
+    Place p;
+    // The infinite cable is the same on both sides of the stimulus.
+    p.X = std::fabs(x) / lambda;
+    p.expNegX = std::exp(-p.X);
+    p.expX = std::exp(p.X);
+    return p;
+}
+
+double CCableData::RootTime(double t, double tau) const
+{
+    if (!(t > 0) || !IsPositive(tau))
+        return 0.0;
+    return std::sqrt(t / tau);
+}
+
+// scale [e^-X erfc(X/2s - s) - e^X erfc(X/2s + s)], s = sqrt(t / tau). Far out e^X
+// overflows; there erfc(X/2s + s) is exactly 0 (X/2s + s >= sqrt(2X)), and so is the term.
+double CCableData::PlaceResponse(const Place& place, double scale, double s, double half)
+{
+    if (!(s > 0) || scale == 0)
+        return 0.0;
+    const double z = place.X * half;
+    const double beyond = std::erfc(z + s);
+    const double back = beyond == 0 ? 0.0 : place.expX * beyond;
+    return scale * (place.expNegX * std::erfc(z - s) - back);
+}
+
+double CCableData::UnitResponse(double x, double t) const
+{
+    const bool valid = IsPositive(m_ri * m_lambdaCm) && IsPositive(m_lengthConstant) && IsPositive(m_timeConstant);
+    if (!valid)
+        return 0.0;
+    const double s = RootTime(t, m_timeConstant);
+    return PlaceResponse(MakePlace(x, m_lengthConstant), m_ri * m_lambdaCm / 4e6, s, 0.5 / s);
+}
+
+// ---- Runs ----
+
+std::uint64_t CCableData::EstimateRunBytes() const
+{
+    const bool distance = m_nDisplayMode == kDistanceMode;
+    const double samples = distance ? std::trunc(m_distMaxTime / m_dStep) : std::round(m_dSweepDuration / m_dStep) + 1;
+    double held = 0;
+    for (const auto& trace : m_traces)
+        for (const CDatTrace::Sweep& s : trace->m_sweeps)
+            held += double(s.size());
+    for (const CDatTrace::Sweep& s : m_auxTrace.m_sweeps)
+        held += double(s.size());
+    const double recorded = distance ? DistancePointCount() : samples * kTraces;
+    const double buffers = std::max(samples, 2.0) * (distance ? kProfilePoints : kProfilePoints + kElectrodes);
+    const double bytes = 4 * (held + recorded) + 8 * buffers;
+    if (!(bytes >= 0) || bytes >= double(std::numeric_limits<std::uint64_t>::max()))
+        return std::numeric_limits<std::uint64_t>::max();
+    return std::uint64_t(bytes);
+}
+
+bool CCableData::PrepareRun()
+{
+    ReleaseBuffers();
+    m_bSweepOpen = false;
+    // The base counts the voltage-time samples and refuses a step they cannot be made of.
+    if (!ResetRecording())
+        return false;
+    if (WarnAboutMemory(EstimateRunBytes()))
+        return false;
+    const int mode = m_nDisplayMode;
+    if (mode == kDistanceMode)
+        m_nSamplesPerSweep = int(std::trunc(m_distMaxTime / m_dStep)); // within memory, so within int
+    const int samples = m_nSamplesPerSweep;
+    // At least two entries, so that step 1 always has its place.
+    const size_t entries = size_t(std::max(samples, 2));
+
+    ComputeCableConstants();
+    const bool valid = IsPositive(m_ri * m_lambdaCm) && IsPositive(m_lengthConstant) && IsPositive(m_timeConstant);
+    m_run.scale = valid ? m_ri * m_lambdaCm / 4e6 : 0.0;
+    m_run.tau = m_timeConstant;
+    m_run.dt = m_dStep;
+    m_run.mode = mode;
+    for (int i = 0; i < kElectrodes; ++i)
+        m_run.electrodes[i] = MakePlace(m_electrodePos[i], m_lengthConstant);
+    for (int k = 0; k < kProfilePoints; ++k) {
+        m_run.profile[k] = MakePlace(k * m_cableLength / kProfilePoints, m_lengthConstant);
+        m_run.twin[k] = -1;
+        for (int i = 0; i < kElectrodes && mode == 0; ++i)
+            if (m_run.electrodes[i].X == m_run.profile[k].X && m_run.twin[k] < 0)
+                m_run.twin[k] = i;
+    }
+    m_nElectrodeStep = 0;
+
+    m_nSampleIndex = 1;
+    m_dRecordedEnd = m_dStep;
+    if (mode == 0) {
+        for (int i = 0; i < kTraces; ++i) {
+            m_current[i] = 0.0;
+            CDatTrace& trace = *m_traces[size_t(i)];
+            const int axis = GetTraceAxisIndex(i);
+            trace.m_pAxis = axis >= 0 ? &m_axes[axis] : nullptr;
+            trace.m_bActive = IsTraceVisible(i);
+            trace.m_thinPen = CPen(PS_SOLID, 1, trace.GetColour());
+            trace.AddSweep(unsigned(samples));
+            trace.m_nLastX = 0;
+            trace.m_nLastY = trace.m_pAxis ? trace.m_pAxis->ValueToPixel(0.0f) : 0;
+            trace.m_sweeps.back().push_back(0.0f);
+        }
+    }
+    // One pool for all buffers; the electrodes have theirs in the voltage-time mode only.
+    const int buffers = kProfilePoints + (mode == 0 ? kElectrodes : 0);
+    m_unitRespPool.assign(entries * size_t(buffers), 0.0);
+    for (int k = 0; k < kProfilePoints; ++k)
+        m_profileUnitResp[k] = m_unitRespPool.data() + entries * size_t(k);
+    for (int i = 0; i < kElectrodes && mode == 0; ++i)
+        m_electrodeUnitResp[i] = m_unitRespPool.data() + entries * size_t(kProfilePoints + i);
+    m_profile.assign(kProfilePoints, 0.0f);
+    ComputePulseSteps();
+    m_bSweepOpen = true;
+    return true;
+}
+
+void CCableData::ComputePulseSteps()
+{
+    const int limit = m_nSamplesPerSweep;
+    for (int p = 0; p < 2; ++p) {
+        const double on = std::round(m_stimDelay[p] / m_dStep);
+        m_pulseStep[2 * p] = StepIndex(on, limit);
+        m_pulseStep[2 * p + 1] = StepIndex(on + std::round(m_stimDuration[p] / m_dStep), limit);
+    }
+}
+
+bool CCableData::Step(CDC* dc)
+{
+    if (!m_bSweepOpen || m_nSampleIndex >= m_nSamplesPerSweep)
+        return false;
+    Solve();
+    if (m_run.mode == 0)
+        RecordCurrent(dc);
+    ++m_nSampleIndex;
+    if (m_nSampleIndex >= m_nSamplesPerSweep)
+        return false;
+    // From the step count, so that long sweeps do not drift.
+    m_dRecordedEnd = m_nSampleIndex * m_run.dt;
+    return true;
+}
+
+void CCableData::RunSweep()
+{
+    while (Step())
+        ;
+}
+
+void CCableData::RecordCurrent(CDC* dc)
+{
+    for (int i = 0; i < kTraces; ++i) {
+        CDatTrace& trace = *m_traces[size_t(i)];
+        if (dc) {
+            trace.AddPointAndDrawOn(*dc, m_current[i]);
+            continue;
+        }
+        const int sweep = trace.m_nCurrentSweep;
+        if (trace.m_bActive && sweep >= 0 && sweep < trace.GetSweepCount())
+            trace.m_sweeps[size_t(sweep)].push_back(float(m_current[i]));
+    }
+}
+
+void CCableData::Solve()
+{
+    if (m_run.mode == 0) {
+        ComputeElectrodeResponses();
+        ComputeVoltageProfile();
+    } else if (m_run.mode == kDistanceMode) {
+        ComputeVoltageProfile();
+    }
+}
+
+template <class T> T CCableData::Superpose(const double* unit, int n) const
+{
+    T v = 0;
+    for (int p = 0; p < 2; ++p) {
+        const int on = m_pulseStep[2 * p];
+        const int off = m_pulseStep[2 * p + 1];
+        if (n >= on) {
+            v += unit[size_t(n - on)] * m_stimAmp[p];
+            if (n >= off)
+                v -= unit[size_t(n - off)] * m_stimAmp[p];
+        }
+    }
+    return v;
+}
+
+bool CCableData::CanSolve() const
+{
+    return m_bSweepOpen && m_nSampleIndex >= 1 && m_nSampleIndex < m_nSamplesPerSweep;
+}
+
+void CCableData::ComputeElectrodeResponses()
+{
+    if (!CanSolve() || m_run.mode != 0)
+        return;
+    const int n = m_nSampleIndex;
+    const double s = RootTime(n * m_run.dt, m_run.tau);
+    const double half = 0.5 / s;
+    for (int i = 0; i < kElectrodes; ++i) {
+        if (!m_electrodeOn[i])
+            continue;
+        double* unit = m_electrodeUnitResp[i];
+        unit[size_t(n)] = PlaceResponse(m_run.electrodes[i], m_run.scale, s, half);
+        m_current[i] = Superpose<double>(unit, n);
+    }
+    m_nElectrodeStep = n;
+    if (!m_axes[kStimAxis].m_bVisible)
+        return;
+    double stim = 0;
+    for (int p = 0; p < 2; ++p)
+        if (m_pulseStep[2 * p] < n && n <= m_pulseStep[2 * p + 1])
+            stim += m_stimAmp[p];
+    m_current[kStimTrace] = stim;
+}
+
+void CCableData::ComputeVoltageProfile()
+{
+    if (!CanSolve())
+        return;
+    const int n = m_nSampleIndex;
+    const double s = RootTime(n * m_run.dt, m_run.tau);
+    const double half = 0.5 / s;
+    const bool electrodesDone = m_nElectrodeStep == n;
+    for (int k = 0; k < kProfilePoints; ++k) {
+        double* unit = m_profileUnitResp[k];
+        const int twin = m_run.twin[k];
+        unit[size_t(n)] = electrodesDone && twin >= 0 && m_electrodeOn[twin]
+                              ? m_electrodeUnitResp[twin][size_t(n)]
+                              : PlaceResponse(m_run.profile[k], m_run.scale, s, half);
+        m_profile[size_t(k)] = Superpose<float>(unit, n);
+    }
+}
+
+void CCableData::StoreSweep()
+{
+    if (!m_bSweepOpen)
+        return;
+    m_bSweepOpen = false;
+    ReleaseBuffers();
+    if (m_run.mode != kDistanceMode || int(m_profile.size()) != kProfilePoints)
+        return;
+    m_auxTrace.AddSweep(unsigned(DistancePointCount()));
+    CDatTrace::Sweep& sweep = m_auxTrace.m_sweeps.back();
+    if (m_symmetric) {
+        // From one far end through the stimulus site to the other.
+        sweep.assign(m_profile.rbegin(), m_profile.rend());
+        sweep.insert(sweep.end(), m_profile.begin() + 1, m_profile.end());
+    } else {
+        sweep = m_profile;
+    }
+}
+
+void CCableData::ReleaseBuffers()
+{
+    std::fill(std::begin(m_electrodeUnitResp), std::end(m_electrodeUnitResp), nullptr);
+    std::fill(std::begin(m_profileUnitResp), std::end(m_profileUnitResp), nullptr);
+    decltype(m_unitRespPool)().swap(m_unitRespPool);
+}
+
+// ---- Display ----
+
+void CCableData::SetDefaultScales()
+{
+    for (int i = 0; i < kElectrodes; ++i)
+        m_axes[i].SetRange(5.0, 0.0);
+    m_axes[kStimAxis].SetRange(2.0, 0.0);
+    m_extraAxis.SetRange(5.0, 0.0);
+    if (!m_axes[0].HasWindow())
+        return;
+    for (int i = 0; i < kTraces; ++i)
+        if (m_axes[i].HasWindow())
+            m_axes[i].GetWindow()->update();
+    if (m_extraAxis.HasWindow())
+        m_extraAxis.GetWindow()->update();
+}
+
+bool CCableData::IsTraceVisible(int trace) const
+{
+    if (m_nDisplayMode == kDistanceMode || trace < 0 || trace >= kTraces)
+        return false;
+    if (trace == kStimTrace)
+        return m_axes[kStimAxis].m_bVisible != 0;
+    if (!m_separateAxes)
+        return m_oneElectrode ? trace == 0 : m_electrodeOn[trace] != 0;
+    return m_axes[trace].m_bVisible != 0 && m_electrodeOn[trace] != 0;
+}
+
+int CCableData::GetTraceAxisIndex(int trace) const
+{
+    if (trace < 0 || trace >= kTraces)
+        return -1;
+    if (m_separateAxes)
+        return trace;
+    return trace == kStimTrace ? kStimAxis : 0;
+}
+
+// ---- Archive ----
 
 void CCableData::Serialize(CArchive& ar)
 {
-    CAxonettaData::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << kMarker << std::int32_t(0);
+        ar << m_diameter << m_Ri << m_Cm << m_Rm;
+        ar << m_stimAmp[0] << m_stimAmp[1] << m_stimDelay[0] << m_stimDelay[1] << m_stimDuration[0]
+           << m_stimDuration[1];
+        ar << m_cableLength << std::int32_t(m_nDisplayMode) << m_symmetric;
+        for (int i = 0; i < kElectrodes; ++i)
+            ar << m_electrodePos[i] << m_electrodeOn[i];
+        ar << m_distMaxTime << m_separateAxes;
+        ar << m_puzzleShowCm << m_puzzleShowRm << m_puzzleShowRi << m_puzzleShowDiameter << m_puzzleShowInputRes
+           << m_puzzleShowLengthConst << m_puzzleShowTimeConst << m_puzzleShowModeSwitch;
+        ar << m_autoClear;
+        ar << m_showDiameter << m_showSpecificParams << m_showDerivedParams << m_showModeSwitch << m_oneElectrode;
+        ar << m_colourMapOn << std::int32_t(m_colourMapColour) << m_colourMapMax << m_colourMapMin;
+        for (const CNumericSpinProps& p : m_electrodePosProps)
+            p.Write(ar);
+        for (const CNumericSpinProps* p : {&m_stimAmpProps[0], &m_stimAmpProps[1], &m_stimDurationProps[0],
+                                           &m_stimDurationProps[1], &m_stimDelayProps[0], &m_stimDelayProps[1],
+                                           &m_diameterProps, &m_RiProps, &m_RmProps, &m_CmProps, &m_cableLengthProps})
+            p->Write(ar);
+        for (const auto& trace : m_traces)
+            trace->Serialize(ar);
+        m_auxTrace.Serialize(ar);
+        ar << kMarker;
+        CScopeData::Serialize(ar);
+        ar << kMarker;
+        return;
+    }
+
+    ar.ReadInt();
+    if (IsOldLayout()) {
+        SerializeLegacy(ar);
+        return;
+    }
+    CArchive::CheckVersion(ar.ReadInt(), 0, "CCableData::Serialize");
+    ar >> m_diameter >> m_Ri >> m_Cm >> m_Rm;
+    ar >> m_stimAmp[0] >> m_stimAmp[1] >> m_stimDelay[0] >> m_stimDelay[1] >> m_stimDuration[0] >> m_stimDuration[1];
+    ar >> m_cableLength;
+    m_nDisplayMode = ar.ReadInt();
+    ar >> m_symmetric;
+    for (int i = 0; i < kElectrodes; ++i)
+        ar >> m_electrodePos[i] >> m_electrodeOn[i];
+    ar >> m_distMaxTime >> m_separateAxes;
+    ar >> m_puzzleShowCm >> m_puzzleShowRm >> m_puzzleShowRi >> m_puzzleShowDiameter >> m_puzzleShowInputRes >>
+        m_puzzleShowLengthConst >> m_puzzleShowTimeConst >> m_puzzleShowModeSwitch;
+    ar >> m_autoClear;
+    ar >> m_showDiameter >> m_showSpecificParams >> m_showDerivedParams >> m_showModeSwitch >> m_oneElectrode;
+    ar >> m_colourMapOn;
+    m_colourMapColour = COLORREF(ar.ReadInt());
+    ar >> m_colourMapMax >> m_colourMapMin;
+    for (CNumericSpinProps& p : m_electrodePosProps)
+        p.Read(ar);
+    for (CNumericSpinProps* p : {&m_stimAmpProps[0], &m_stimAmpProps[1], &m_stimDurationProps[0],
+                                 &m_stimDurationProps[1], &m_stimDelayProps[0], &m_stimDelayProps[1], &m_diameterProps,
+                                 &m_RiProps, &m_RmProps, &m_CmProps, &m_cableLengthProps})
+        p->Read(ar);
+    CheckLoadedValues();
+    for (const auto& trace : m_traces)
+        trace->Serialize(ar);
+    m_auxTrace.Serialize(ar);
+    ar.ReadInt();
+    CScopeData::Serialize(ar);
+    ar.ReadInt();
+    ComputeCableConstants();
+}
+
+void CCableData::SerializeLegacy(CArchive& ar)
+{
+    ar >> m_diameter >> m_Ri >> m_Cm >> m_Rm;
+    ar >> m_inputResistance >> m_lengthConstant >> m_timeConstant;
+    ar >> m_cableLength;
+    ar >> m_stimAmp[0] >> m_stimAmp[1] >> m_stimDelay[0] >> m_stimDelay[1] >> m_stimDuration[0] >> m_stimDuration[1];
+    ar.ReadInt();
+    ar.ReadInt();
+    m_nDisplayMode = ar.ReadInt();
+    for (double& pos : m_electrodePos)
+        ar >> pos;
+    ar.ReadInt();
+    // Axis 0 holds every electrode; the others take its scale, hidden.
+    ReadLegacyAxis(ar, 0, 1);
+    for (int i = 1; i < kElectrodes; ++i) {
+        m_axes[i].m_bVisible = 0;
+        m_axes[i].m_nAxisFlag = m_axes[0].m_nAxisFlag;
+        m_axes[i].SetRange(m_axes[0].m_dTop, m_axes[0].m_dBottom);
+    }
+    m_axes[kStimAxis].m_bVisible = ar.ReadInt();
+    ReadLegacyAxis(ar, kStimAxis, m_axes[kStimAxis].m_bVisible);
+    SetTraceColour(kStimTrace, COLORREF(ar.ReadInt()));
+    for (int i = 0; i < kElectrodes; ++i) {
+        ar >> m_electrodeOn[i];
+        SetTraceColour(i, COLORREF(ar.ReadInt()));
+    }
+    ar >> m_puzzleShowCm >> m_puzzleShowRm >> m_puzzleShowRi >> m_puzzleShowDiameter >> m_puzzleShowInputRes >>
+        m_puzzleShowLengthConst >> m_puzzleShowTimeConst >> m_puzzleShowModeSwitch;
+    ar >> m_showDiameter >> m_showSpecificParams >> m_showDerivedParams;
+    CheckLoadedValues();
+    ar.ReadInt();
+    CScopeData::Serialize(ar);
+    ar.ReadInt();
+    m_dStep = 0.1;
+    ComputeCableConstants();
+}
+
+void CCableData::ReadLegacyAxis(CArchive& ar, int axis, std::int32_t shown)
+{
+    CVertAxis& a = m_axes[axis];
+    a.m_bVisible = shown;
+    a.m_nAxisFlag = ar.ReadInt();
+    // Heights are relative sizes of 1 to 9.
+    CheckValue(a.m_nAxisFlag >= 1 && a.m_nAxisFlag <= 9);
+    double top = 0;
+    double bottom = 0;
+    ar >> top >> bottom;
+    CheckValue(std::isfinite(top) && std::isfinite(bottom));
+    a.SetRange(top, bottom);
+}
+
+void CCableData::SetTraceColour(int trace, COLORREF colour)
+{
+    m_traceColours[trace] = colour;
+    m_traces[size_t(trace)]->m_crColour = colour;
+}
+
+// Values a file gives are held to what their edits accept: the solver divides by the
+// geometry, and the drawing by the length.
+void CCableData::CheckLoadedValues() const
+{
+    const auto within = [](double v, const CNumericSpinProps& p) { return v >= p.m_dMin && v <= p.m_dMax; };
+    for (double v : {m_diameter, m_Ri, m_Cm, m_Rm, m_cableLength})
+        CheckValue(IsPositive(v));
+    CheckValue(within(m_diameter, m_diameterProps) && within(m_Ri, m_RiProps) && within(m_Cm, m_CmProps) &&
+               within(m_Rm, m_RmProps) && within(m_cableLength, m_cableLengthProps));
+    for (int p = 0; p < 2; ++p)
+        CheckValue(within(m_stimAmp[p], m_stimAmpProps[p]) && within(m_stimDelay[p], m_stimDelayProps[p]) &&
+                   within(m_stimDuration[p], m_stimDurationProps[p]));
+    for (int i = 0; i < kElectrodes; ++i)
+        CheckValue(within(m_electrodePos[i], m_electrodePosProps[i]));
+    for (double v : {m_stimAmp[0], m_stimAmp[1], m_stimDelay[0], m_stimDelay[1], m_stimDuration[0], m_stimDuration[1],
+                     m_electrodePos[0], m_electrodePos[1], m_electrodePos[2], m_electrodePos[3], m_electrodePos[4],
+                     m_colourMapMax, m_colourMapMin})
+        CheckValue(std::isfinite(v));
+    CheckValue(m_distMaxTime >= 1.0 && m_distMaxTime <= 9999.0);
+    CheckValue(m_nDisplayMode == 0 || m_nDisplayMode == kDistanceMode);
 }

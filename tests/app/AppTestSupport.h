@@ -13,6 +13,7 @@
 #include "app/RtfReader.h"
 #include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "models/cable/CableData.h"
 #include "models/hh/HHData.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
@@ -46,17 +47,28 @@ inline QByteArray LinkBlock(int kind, const QString& link = {})
     return kind == 0 ? I32(0) : I32(kind) + WideString(link);
 }
 
-// The data block a model writes with its defaults: the Hodgkin-Huxley model's own, the
-// common block alone for a model that reads no more yet. These tests are about the
+// The data block a model writes with its defaults: the model's own where it reads one,
+// the common block alone for a model that reads no more yet. These tests are about the
 // envelope; the models' blocks have fixtures of their own.
 inline QByteArray DefaultDataBlock(int model)
 {
-    if (model != 0)
-        return DataBlock();
     CArchive ar;
-    CHHData data;
-    data.Serialize(ar);
+    if (model == 0) {
+        CHHData data;
+        data.Serialize(ar);
+    } else if (model == 2) {
+        CCableData data;
+        data.Serialize(ar);
+    } else {
+        return DataBlock();
+    }
     return ar.Buffer();
+}
+
+// The passive conduction model's block as a new data object writes it.
+inline QByteArray CableBlock()
+{
+    return DefaultDataBlock(2);
 }
 
 struct Envelope {

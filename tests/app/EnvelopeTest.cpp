@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "models/advhh/AdvHHData.h"
-#include "models/cable/CableData.h"
+#include "models/wilcow/WilCowData.h"
 #include "platform/Archive.h"
 
 #include <QComboBox>
@@ -14,15 +14,15 @@ using namespace apptest;
 
 namespace {
 
-// A Passive conduction file (model 2): reserved 7, the web link "https://x.org", the model data
-// with the eight fields 11 ... 18 in their order, the tutorial address "u", four empty
-// lists, the notes "{\rtf1 x}".
-const char* const kCableFileHex =
+// A Wilson-Cowan file (model 6, whose data is still the common block alone): reserved 7, the web link "https://x.org",
+// the model data with the eight fields 11 ... 18 in their order, the tutorial address "u", four empty lists, the notes
+// "{\rtf1 x}".
+const char* const kWilCowFileHex =
     // banner "Axonetta v 5.7.1": wide form, 16 characters
     "FF FE FF 10"
     "41 00 78 00 6F 00 6E 00 65 00 74 00 74 00 61 00 20 00 76 00 20 00 35 00 2E 00 37 00 2E 00 31 00"
     "08 00 00 00" // file version 8
-    "02 00 00 00" // model index 2
+    "06 00 00 00" // model index 6
     "07 00 00 00" // reserved
     "20 00 00 00" // hash length 32, then SHA-256 of "qorvinel"
     "70 AC D3 8F 55 D6 A5 4D 90 08 1D ED CA 0A BD 6E 7C 43 69 A3 EC 3F BF 85 96 58 B4 CC 6F 81 1B 8C"
@@ -49,17 +49,17 @@ const char* const kCableFileHex =
     "FF FE FF 08 65 00 6E 00 64 00 43 00 68 00 65 00 63 00 6B 00" // "endCheck"
     "7B 5C 72 74 66 31 20 78 7D";                                 // notes "{\rtf1 x}" to the end
 
-const char kCableNotes[] = "{\\rtf1 x}";
+const char kWilCowNotes[] = "{\\rtf1 x}";
 
 // Where the link block starts: banner 36, four int32, 32 hash bytes, the marker.
 constexpr int kLinkOffset = 36 + 16 + 32 + 4;
 
 class EnvelopeTest : public AppTest {};
 
-TEST_F(EnvelopeTest, WritesTheCableFileByteForByte)
+TEST_F(EnvelopeTest, WritesTheWilsonCowanFileByteForByte)
 {
-    ASSERT_TRUE(Start(4));
-    ASSERT_EQ(ModelIndex, 2);
+    ASSERT_TRUE(Start(7));
+    ASSERT_EQ(ModelIndex, 6);
     Doc()->m_nReserved = 7;
     Doc()->m_strTutorialLink = QStringLiteral("https://x.org");
     CAxonettaData* d = Data();
@@ -72,13 +72,13 @@ TEST_F(EnvelopeTest, WritesTheCableFileByteForByte)
     d->m_nLayoutHeight = 17;
     d->m_bLockSetup = 18;
     d->m_strTutorialURL = QStringLiteral("u");
-    Doc()->SetNotesRtf(kCableNotes);
+    Doc()->SetNotesRtf(kWilCowNotes);
 
     ASSERT_TRUE(Doc()->DoSave(Path(QStringLiteral("g.kvtm"))));
     // The envelope byte for byte up to "endCheck"; then the notes as our RTF writer gives them.
-    const QByteArray fixture = Hex(kCableFileHex);
-    ASSERT_TRUE(fixture.endsWith(kCableNotes));
-    const QByteArray envelope = fixture.chopped(qstrlen(kCableNotes));
+    const QByteArray fixture = Hex(kWilCowFileHex);
+    ASSERT_TRUE(fixture.endsWith(kWilCowNotes));
+    const QByteArray envelope = fixture.chopped(qstrlen(kWilCowNotes));
     const QByteArray saved = ReadFile(Path(QStringLiteral("g.kvtm")));
     EXPECT_EQ(ToHex(saved.left(envelope.size())), ToHex(envelope));
     EXPECT_EQ(saved.mid(envelope.size()).toStdString(), Doc()->GetNotesRtf().toStdString());
@@ -89,7 +89,7 @@ TEST_F(EnvelopeTest, WritesTheCableFileByteForByte)
 TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
 {
     Envelope e;
-    e.model = 2;
+    e.model = 6;
     e.reserved = 7;
     e.link = LinkBlock(2, QStringLiteral("https://x.org"));
     QByteArray data = I32(2);
@@ -99,17 +99,17 @@ TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
     for (int i = 0; i < 4; ++i)
         data += Hex(kEmptyListHex);
     e.data = data + I32(1234);
-    e.notes = kCableNotes;
-    EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kCableFileHex)));
+    e.notes = kWilCowNotes;
+    EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kWilCowFileHex)));
 }
 
 TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
 {
     ASSERT_TRUE(Start(1));
-    ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kCableFileHex)));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kWilCowFileHex)));
 
-    EXPECT_EQ(ModelIndex, 2);
-    ASSERT_NE(dynamic_cast<CCableData*>(Data()), nullptr);
+    EXPECT_EQ(ModelIndex, 6);
+    ASSERT_NE(dynamic_cast<CWilCowData*>(Data()), nullptr);
     const CAxonettaData* d = Data();
     EXPECT_EQ(d->m_bAutoRun, 11);
     EXPECT_EQ(d->m_bSlowDownEnabled, 12);
@@ -124,8 +124,8 @@ TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
     EXPECT_EQ(Doc()->m_hash, Hex(kNoPasswordHashHex));
     EXPECT_EQ(Doc()->m_strTutorialLink, QStringLiteral("https://x.org"));
     EXPECT_EQ(NotesText(), QStringLiteral("x"));
-    EXPECT_EQ(Notes(), NotesReadFrom(kCableNotes));
-    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Passive Conduction model - g.kvtm"));
+    EXPECT_EQ(Notes(), NotesReadFrom(kWilCowNotes));
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Wilson-Cowan model - g.kvtm"));
     EXPECT_EQ(Frame()->SlowDownBox()->currentIndex(), 11); // "> 10"
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
     EXPECT_TRUE(ui.messages.empty());
@@ -274,6 +274,7 @@ TEST_F(EnvelopeTest, BannerTestIgnoresCase)
     Envelope e;
     e.banner = WideString(QStringLiteral("AXONETTA V 5.7.1"));
     e.model = 2;
+    e.data = CableBlock();
     EXPECT_TRUE(OpenBytes(QStringLiteral("caps.kvtm"), e.Bytes()));
     EXPECT_EQ(ModelIndex, 2);
     EXPECT_TRUE(ui.messages.empty());

@@ -19,6 +19,7 @@ protected:
         ASSERT_TRUE(Start(4));
         Envelope e;
         e.model = 2;
+        e.data = CableBlock();
         ASSERT_TRUE(OpenBytes(QStringLiteral("loaded.kvtm"), e.Bytes()));
         Doc()->SetNotesRtf("{\\rtf1 my \\b notes}");
         m_notesRtf = Doc()->GetNotesRtf();
@@ -116,8 +117,9 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
 }
 
-// No model reads its own data yet: a file of a model holds the model's own block where the
-// program reads only the common one, and its first marker must not pass for a newer version.
+// Models that do not read their own data yet: a file of such a model holds the model's own
+// block where the program reads only the common one, and its first marker must not pass
+// for a newer version.
 TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
 {
     QByteArray eightDoubles;
@@ -131,13 +133,13 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
     };
     const Case cases[] = {
         // a block that begins like a marker and a version, then doubles
-        {"cable", 2, I32(1234) + I32(4) + eightDoubles, "Passive Conduction model"},
+        {"wilson-cowan", 6, I32(1234) + I32(4) + eightDoubles, "Wilson-Cowan model"},
         // the network's: marker 1234, version 22 ...
         {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
         // the patch model's: version 0, then its doubles ...
         {"patch", 1, I32(0) + eightDoubles + eightDoubles, "Membrane Patch model"},
         // a common block of a newer version, or one the model's own data follows
-        {"newer common block", 2, DataBlock(3), "Passive Conduction model"},
+        {"newer common block", 6, DataBlock(3), "Wilson-Cowan model"},
         {"more than the common block", 5, DataBlock() + I32(1234) + eightDoubles, "Advanced HH model"},
     };
     for (const Case& c : cases) {
