@@ -3,7 +3,7 @@
 // same equations and step that keeps its state in locals and stores the same six values
 // into arrays made once: no classes, no allocation. Both report ns_per_step; the data's
 // run also counts heap allocations while it steps (it must make none).
-#include "CountingNew.h"
+#include "CountAllocations.h"
 
 #include "models/hh/HHData.h"
 

@@ -559,7 +559,11 @@ bool CBaseView::EditAnnotation()
 
 bool CBaseView::DeleteAnnotation()
 {
-    CAddInList* list = AnnotationList();
+    return DeleteItemAtClick(AnnotationList());
+}
+
+bool CBaseView::DeleteItemAtClick(CAddInList* list)
+{
     int index = -1;
     CAddIn* item = list ? list->HitTest(index, m_ptClick.x, m_ptClick.y, m_ptScroll.x, m_ptScroll.y) : nullptr;
     if (!item)
@@ -572,15 +576,7 @@ bool CBaseView::DeleteAnnotation()
 
 bool CBaseView::DeleteImage()
 {
-    CAddInList* list = ImageList();
-    int index = -1;
-    CAddIn* item = list ? list->HitTest(index, m_ptClick.x, m_ptClick.y, m_ptScroll.x, m_ptScroll.y) : nullptr;
-    if (!item)
-        return false;
-    InvalidateLayoutRect(item->GetRect());
-    list->RemoveAt(index);
-    SetDocumentModified();
-    return true;
+    return DeleteItemAtClick(ImageList());
 }
 
 bool CBaseView::AddImage()

@@ -116,6 +116,8 @@ public:
     bool AddImage();
     void SaveImage();
     bool DeleteImage();
+    // Deletes the item of the list under the last click; false when there is none.
+    bool DeleteItemAtClick(CAddInList* list);
     // Runs the armed click at a client point; false when none was armed.
     bool ExecuteArmedClick(CPoint client);
 
