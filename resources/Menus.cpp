@@ -35,6 +35,7 @@ MenuItem FileMenu()
                               Separator(),
                               Item(ID_LOAD_NOTES, "Load Notes from RTF file"),
                               Item(ID_SAVE_NOTES, "Save Notes as RTF file"),
+                              Item(CBaseSetup::ID_SAVE_SETUP_IMAGE, "Save Setup (image) to file"),
                               Separator(),
                               Popup("Restore points",
                                     {

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QListWidget>
@@ -574,6 +575,20 @@ TEST_F(ApplicationTest, WithoutSaveLayoutTheNextStartUsesTheDefaultLayout)
 } // namespace
 
 namespace {
+
+TEST_F(ApplicationTest, TheFileMenuSavesThePictureOfTheSetupView)
+{
+    ASSERT_TRUE(Start(1));
+    QAction* save = MenuItem(CBaseSetup::ID_SAVE_SETUP_IMAGE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("Save Setup (image) to file"));
+    const QString file = Path(QStringLiteral("setup.png"));
+    ui.AnswerFile(file);
+    save->trigger();
+    const QImage saved(file);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), app->GetSetupView()->size());
+}
 
 TEST_F(ApplicationTest, TheAnnotationMenuReachesTheViewsAndFollowsTheLocks)
 {
