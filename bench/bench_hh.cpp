@@ -3,13 +3,24 @@
 // same equations and step that keeps its state in locals and stores the same six values
 // into arrays made once: no classes, no allocation. Both report ns_per_step; the data's
 // run also counts heap allocations while it steps (it must make none).
+//
+// The results view on the offscreen platform: the same sweep through its whole-sweep
+// path (Start with progressive display off), and a progressive run driven by the real
+// idle loop with the default traces drawn live, timed to the end of the sweep.
 #include "CountAllocations.h"
 
+#include "app/base/AppState.h"
+#include "app/base/DocumentBase.h"
 #include "models/hh/HHData.h"
+#include "models/hh/HHResults.h"
+#include "platform/IdleDriver.h"
+#include "platform/Messages.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -126,6 +137,78 @@ void BM_BareLoopSweep(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoopSweep);
 
+class BenchDocument : public CDocumentBase {
+public:
+    explicit BenchDocument(std::unique_ptr<CAxonettaData> data) { m_pData = std::move(data); }
+    void UpdateAllViews(int) override {}
+    int CheckPassword() override { return 1; }
+    const QString& GetTitle() const override { return m_title; }
+    const QString& GetPathName() const override { return m_title; }
+    void SetNotesRtf(const QByteArray&) override {}
+    void OnSetPassword() override {}
+
+private:
+    QString m_title;
+};
+
+// The results view of the model at its defaults, shown as the Results pane shows it.
+struct HHViewFixture {
+    HHViewFixture() : doc(std::make_unique<CHHData>())
+    {
+        view.SetDocument(&doc);
+        view.resize(900, 600);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+        QCoreApplication::processEvents();
+    }
+    CHHData& Data() { return static_cast<CHHData&>(*doc.m_pData); }
+    BenchDocument doc;
+    CHHResults view;
+};
+
+void BM_HHViewWholeSweep(benchmark::State& state)
+{
+    HHViewFixture f;
+    f.Data().m_bProgressive = 0;
+    for (auto _ : state) {
+        f.view.OnStart();
+        state.PauseTiming();
+        f.view.ClearResults();
+        state.ResumeTiming();
+    }
+    ReportSteps(state);
+}
+BENCHMARK(BM_HHViewWholeSweep);
+
+void BM_HHProgressiveRun(benchmark::State& state)
+{
+    HHViewFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view.ClearResults();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        CIdleDriver driver([&](long) {
+            if (RunState == RUN_RUNNING && f.view.IdleStep())
+                return true;
+            QCoreApplication::quit();
+            return false;
+        });
+        f.view.OnStart();
+        driver.Wake();
+        QCoreApplication::exec();
+    }
+    ReportSteps(state);
+}
+BENCHMARK(BM_HHProgressiveRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -51,6 +51,19 @@ CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
         },
         [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bAutoRun ? 1 : 0); });
     AddCommand(
+        ID_PROGRESSIVE,
+        [this] {
+            if (!m_pScopeData)
+                return;
+            m_pScopeData->m_bProgressive = m_pScopeData->m_bProgressive ? 0 : 1;
+            // Slowing down a run that draws nothing only wastes time.
+            if (!m_pScopeData->m_bProgressive) {
+                m_pScopeData->m_nSlowDown = 0;
+                IAppServices::Get().ShowSlowDownLevel(0);
+            }
+        },
+        [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bProgressive ? 1 : 0); });
+    AddCommand(
         ID_TRACE_IDS_SHOW,
         [this] {
             if (m_pScopeData) {
@@ -413,7 +426,7 @@ void CScopeView::ResetRunButtons()
     const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
     m_pEnd->setEnabled(running);
     m_pClear->setEnabled(state == RUN_STOPPED);
-    m_pTraces->setEnabled(state == RUN_NONE || state == RUN_STOPPED);
+    m_pTraces->setEnabled(TraceSetupAvailable() && (state == RUN_NONE || state == RUN_STOPPED));
     m_pWindowEnd->setEnabled(!running);
     m_pWindowStart->setEnabled(state == RUN_STOPPED);
     if (m_pScopeData)

@@ -50,6 +50,7 @@ public:
     };
     enum Command : UINT {
         ID_RUN_ON_CHANGE = 33062,
+        ID_PROGRESSIVE = 33061,
         ID_TRACE_IDS_SHOW = 32828,
         // Time base and paging.
         ID_GO_TO_START = 32858,
@@ -96,11 +97,13 @@ public:
 
     // The run: Start / Pause / Continue and End. The model's view prepares its data for a
     // run (false refuses it) and steps it from the idle loop.
-    void OnStart();
+    virtual void OnStart();
     void OnEnd();
     virtual bool PrepareRun() { return true; }
     // A sweep ended: the run stops, the live drawing ends, the sweep counts.
-    void EndSweep();
+    virtual void EndSweep();
+    // Whether the "Traces" button has a dialog behind it yet.
+    virtual bool TraceSetupAvailable() const { return true; }
 
     void ResetRunButtons();
     void UpdateSweepControls();

@@ -407,6 +407,8 @@ bool CHHData::PrepareRun(int withCartoon)
     m_bKPatchActive = IsTraceVisible(HH_K_OPEN) || IsTraceVisible(HH_K_PATCH_I);
     // Even a count below 1 keeps the one channel the gate cartoon shows.
     const size_t gates = size_t(std::max(m_nPatchChannels, 1)) * kGatesPerChannel;
+    // A run abandoned while paused left its gates: a smaller run must not keep them.
+    FreePatchArrays();
     m_naGates.assign(gates, 0);
     m_kGates.assign(gates, 0);
 
@@ -595,11 +597,12 @@ void CHHData::RunSweep()
         source[n++] = m_activeTrace[j];
     }
     for (int k = 0; k < remaining; ++k) {
+        if (k > 0)
+            m_dRecordedEnd += m_dStep;
         Step(0);
         for (int j = 0; j < n; ++j)
             out[j][k] = float(m_dValue[source[j]]);
         ++m_nSampleIndex;
-        m_dRecordedEnd += m_dStep;
     }
 }
 

@@ -1,3 +1,414 @@
 #include "models/hh/HHResults.h"
 
+#include "app/base/AppState.h"
+#include "app/base/DocumentBase.h"
+#include "controls/Clipboard.h"
+#include "controls/FileHelpers.h"
+#include "models/hh/HHData.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "scope/TraceID.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 IMPLEMENT_VIEW(CHHResults)
+
+namespace {
+
+const char* const kHHAxisCaption[CHHData::kHHAxes] = {
+    "Vm (mV)", "Stim", "I (µA/cm²)", "G (mS/cm²)", "Gates", "Na chan", "K chan", "Na I (pA)", "K I (pA)", "Rates",
+};
+
+// Trace drawn as steps: the stimulus and the open-channel counts change by jumps.
+bool HHStepTrace(int trace)
+{
+    return trace == HH_STIM || trace == HH_NA_OPEN || trace == HH_K_OPEN;
+}
+
+int HHNearest(double v)
+{
+    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
+
+} // namespace
+
+CHHResults::CHHResults(QWidget* parent) : CScopeView(parent)
+{
+    CreateOwnControls();
+    AddHHCommands();
+}
+
+CHHResults::~CHHResults() = default;
+
+void CHHResults::CreateOwnControls()
+{
+    // Beside the scope's own run and sweep controls.
+    QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
+    auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
+    auto* runRow = qobject_cast<QBoxLayout*>(rows->itemAt(0)->layout());
+    auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+    m_pGateCartoon = new QCheckBox(QStringLiteral("Gates cartoon"), bar);
+    SetDlgCtrlID(m_pGateCartoon, IDC_GATE_CARTOON);
+    m_pGateCartoon->setToolTip(QStringLiteral("Show cartoon of channel gate model"));
+    m_pGateCartoon->setEnabled(false); // the cartoon comes with the model's dialogs
+    m_pAutoClear = new QCheckBox(QStringLiteral("Auto clear"), bar);
+    SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
+    m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
+    SetDlgCtrlID(m_pTimeUnits, IDC_TIME_UNITS);
+    runRow->insertWidget(runRow->count() - 1, m_pGateCartoon);
+    sweepRow->insertWidget(0, m_pAutoClear);
+    sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
+    bar->resize(bar->sizeHint());
+    connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {
+        if (m_pScopeData)
+            m_pScopeData->m_bAutoClear = on ? 1 : 0;
+    });
+}
+
+void CHHResults::AddHHCommands()
+{
+    const auto whenStopped = [](CCmdUI* ui) { ui->Enable(RunState == RUN_STOPPED); };
+    AddCommand(
+        ID_COPY_RESULTS_TEXT, [this] { OnCopyText(); }, whenStopped);
+    AddCommand(
+        ID_SAVE_RESULTS_TEXT, [this] { OnSaveText(); }, whenStopped);
+    AddCommand(ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(ID_REVERT_SCALES, [this] { OnRevertScales(); });
+    AddCommand(ID_COPY_DISPLAY_TEXT, [this] { OnCopyText(); });
+    AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { OnSaveImage(); });
+    AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { OnSaveText(); });
+    AddCommand(ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); });
+    // The phase plot comes with the model's dialogs.
+    AddCommand(
+        ID_PHASE_PLOT, [] {}, [](CCmdUI* ui) { ui->Enable(FALSE); });
+}
+
+// ---- Initialisation and updates ----
+
+void CHHResults::OnInitialUpdate()
+{
+    m_pHHData = dynamic_cast<CHHData*>(GetData());
+    CScopeView::OnInitialUpdate();
+    if (!m_pHHData)
+        return;
+    CreateHHAxes();
+    for (int i = 0; i < CHHData::kTraces; ++i) {
+        CDatTrace& trace = *m_pHHData->Trace(i);
+        m_traceLabels.Add(std::make_unique<CTraceID>(&trace.m_strName, &trace.m_crColour));
+        trace.m_bStepStyle = HHStepTrace(i) ? 1 : 0;
+        trace.m_bMarkers = 0;
+        trace.m_pAxis = &m_pHHData->m_axes[m_pHHData->GetTraceAxisIndex(i)];
+    }
+    PositionAxisLabels();
+    MakeCopyMenu();
+    RecalcLayout();
+    OnUpdate(HH_HINT_NEW_DATA);
+    const std::pair<int, const char*> tips[] = {
+        {IDC_TRACES, "Show/hide axes and traces, set axis size, set trace colour"},
+        {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
+        {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
+        {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
+        {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
+    };
+    for (const auto& [id, tip] : tips)
+        if (QWidget* w = GetDlgItem(this, id))
+            w->setToolTip(QString::fromUtf8(tip));
+}
+
+void CHHResults::CreateHHAxes()
+{
+    // The windows take the scales the data holds (the defaults, or a file's).
+    CAxisDescriptor desc[CHHData::kHHAxes];
+    for (int a = 0; a < CHHData::kHHAxes; ++a) {
+        const CVertAxis& axis = m_pHHData->m_axes[a];
+        desc[a].top = axis.m_dTop;
+        desc[a].bottom = axis.m_dBottom;
+        desc[a].range1 = axis.m_dRange[0];
+        desc[a].range2 = axis.m_dRange[1];
+        desc[a].range3 = axis.m_dRange[2];
+        desc[a].range4 = axis.m_dRange[3];
+        desc[a].caption = axis.m_strCaption.isEmpty() ? QString::fromUtf8(kHHAxisCaption[a]) : axis.m_strCaption;
+        desc[a].axisFlag = axis.m_nAxisFlag;
+        desc[a].visible = axis.m_bVisible;
+    }
+    m_pHHData->CreateAxes(CHHData::kHHAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100), ScopeLabelFont);
+}
+
+void CHHResults::MakeCopyMenu()
+{
+    QMenu* menu = CopyMenu();
+    if (!menu)
+        return;
+    menu->clear();
+    const std::pair<UINT, const char*> items[] = {
+        {ID_COPY_DISPLAY_TEXT, "Copy data in display to clipboard as text values"},
+        {ID_SAVE_DISPLAY_IMAGE, "Save data in display to a file as a bitmap image (png)"},
+        {ID_SAVE_DISPLAY_TEXT, "Save data in display to a file as text values"},
+    };
+    for (const auto& [id, text] : items)
+        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, id = id] { OnCmdMsg(id, nullptr); });
+}
+
+void CHHResults::OnUpdate(int hint)
+{
+    if (!m_pHHData)
+        return;
+    CHHData& d = *m_pHHData;
+    switch (hint) {
+    case HH_HINT_NEW_DATA:
+    case HH_HINT_FILE_LOADED:
+        d.ApplyClampAxes();
+        for (int a = 0; a < CHHData::kHHAxes; ++a) {
+            d.m_axes[a].RecalcPixelsPerUnit();
+            d.m_axes[a].UpdateEdits();
+        }
+        UpdateTimeAxisLabels();
+        // Results read from a file are a stopped run's.
+        if (d.HasData(CHHData::kTraces)) {
+            RunState = RUN_STOPPED;
+            m_nCompletedSweeps = d.Trace(HH_VOLT)->GetSweepCount();
+        }
+        ResetRunButtons();
+        RelayoutAxes();
+        WriteControls();
+        m_pAutoClear->setChecked(d.m_bAutoClear != 0);
+        update();
+        UpdateSweepControls();
+        return;
+    case HH_HINT_LAYOUT:
+        RecalcLayout();
+        return;
+    case HH_HINT_SWEEP_ENDED:
+        if (m_bRelayoutPending)
+            RecalcLayout();
+        return;
+    case HH_HINT_AXES:
+        RelayoutAxes();
+        return;
+    case HH_HINT_CLAMP_MODE:
+        d.ApplyClampAxes();
+        RelayoutAxes();
+        return;
+    case HH_HINT_ADDINS:
+        update();
+        return;
+    default:
+        return;
+    }
+}
+
+LRESULT CHHResults::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The scales the user types are kept for the present clamp mode.
+    if (message == WM_AXIS_SCALECHANGED && m_pHHData)
+        m_pHHData->StoreClampAxes();
+    return CScopeView::OnMessage(message, wParam, lParam);
+}
+
+void CHHResults::TellViews(int hint)
+{
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(hint);
+}
+
+// ---- The run ----
+
+void CHHResults::OnStart()
+{
+    if (!m_pHHData)
+        return;
+    const int before = RunState;
+    CScopeView::OnStart();
+    const bool started = RunState == RUN_RUNNING && before != RUN_RUNNING && before != RUN_PAUSED;
+    if (started && !m_pScopeData->m_bProgressive) {
+        RunSweep();
+        return;
+    }
+    if (RunState != before)
+        TellViews(HH_HINT_RUN_STATE);
+}
+
+bool CHHResults::RunIfAutoRun()
+{
+    if (!m_pScopeData || !m_pScopeData->m_bAutoRun || (RunState != RUN_NONE && RunState != RUN_STOPPED))
+        return false;
+    OnStart();
+    return RunState == RUN_RUNNING || RunState == RUN_STOPPED;
+}
+
+bool CHHResults::PrepareRun()
+{
+    CHHData& d = *m_pHHData;
+    if (RunState == RUN_STOPPED && d.m_bAutoClear)
+        ClearResults();
+    if (!d.PrepareRun(0))
+        return false;
+    d.CheckMemoryEstimate();
+    return true;
+}
+
+int CHHResults::IdleStep()
+{
+    if (!m_pHHData || RunState != RUN_RUNNING)
+        return 0;
+    CHHData& d = *m_pHHData;
+    d.SlowDown();
+    d.Step(0);
+    if (LiveDrawDC) {
+        LiveDrawX = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample());
+        for (int i = 0; i < CHHData::kTraces; ++i)
+            d.Trace(i)->AddPointAndDrawOn(*LiveDrawDC, d.m_dValue[i]);
+    } else {
+        d.AppendValues();
+    }
+    if (d.AdvanceSample())
+        return 1;
+    EndSweep();
+    return 0;
+}
+
+void CHHResults::RunSweep()
+{
+    m_pHHData->RunSweep();
+    EndSweep();
+}
+
+void CHHResults::EndSweep()
+{
+    CScopeView::EndSweep();
+    // The gates of the patch channels live only while a sweep runs.
+    if (m_pHHData)
+        m_pHHData->FreePatchArrays();
+    TellViews(HH_HINT_RUN_STATE);
+    CRect frame = m_rcFrame;
+    frame.InflateRect(1, 1);
+    InvalidateRect(this, frame);
+    TellViews(HH_HINT_SWEEP_ENDED);
+}
+
+// ---- Drawing ----
+
+void CHHResults::PositionAxisLabels()
+{
+    PlaceAxisLabels(m_pTimeUnits->geometry().bottom() + 1 + m_pTimeUnits->parentWidget()->y() + 5);
+}
+
+void CHHResults::DrawTraces(CDC& dc)
+{
+    DrawZeroLines(dc);
+    CScopeView::DrawTraces(dc);
+}
+
+void CHHResults::DrawZeroLines(CDC& dc)
+{
+    if (!m_pHHData)
+        return;
+    const CHHData& d = *m_pHHData;
+    // The scope's three zero-line flags belong to the current, voltage and stimulus axes.
+    const std::pair<int, std::int32_t> lines[] = {
+        {0, d.m_nDisplayFlags[1]}, {2, d.m_nDisplayFlags[0]}, {1, d.m_nDisplayFlags[2]},
+        {7, d.m_bZeroLine7},       {8, d.m_bZeroLine8},
+    };
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    const CPen old = dc.SelectObject(CPen(PS_DASH, 1, RGB(192, 192, 192)));
+    for (const auto& [axis, flag] : lines) {
+        const CVertAxis& a = d.m_axes[axis];
+        if (!flag || !a.m_bVisible)
+            continue;
+        const int y = a.ValueToPixel(0.0f);
+        if (y < 0 || y > m_rcFrame.Height())
+            continue;
+        dc.MoveTo(0, y);
+        dc.LineTo(m_rcFrame.Width(), y);
+    }
+    dc.SelectObject(old);
+    dc.SetViewportOrg(origin.x, origin.y);
+}
+
+// ---- Measurements and exports ----
+
+QStringList CHHResults::GetMeasureHeadings()
+{
+    QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
+    if (m_pHHData)
+        for (int i : m_pHHData->GetVisibleTraces())
+            headings << CHHData::TraceHeading(i);
+    return headings;
+}
+
+QString CHHResults::TracesAsText()
+{
+    if (!m_pHHData)
+        return {};
+    const CHHData& d = *m_pHHData;
+    const QStringList headings = GetMeasureHeadings();
+    QString text;
+    for (int i = 1; i < headings.size(); ++i)
+        text += headings[i] + QLatin1Char('\t');
+    text += QLatin1Char('\n');
+    const double step = d.m_dStep > 0 ? d.m_dStep : 1.0;
+    const int first = std::max(0, HHNearest(d.m_dWindowStart / step));
+    const int last = HHNearest(d.m_dWindowEnd / step);
+    const std::vector<int> traces = d.GetVisibleTraces();
+    const int sweeps = m_nCompletedSweeps;
+    for (int s = 0; s < sweeps; ++s) {
+        if (sweeps > 1)
+            text += FormatC("Sweep: %d\n", s + 1);
+        const CDatTrace* lead = traces.empty() ? nullptr : d.Trace(traces.front());
+        int n = lead && s < lead->GetSweepCount() ? int(lead->GetSweep(s).size()) : 0;
+        n = std::min(n, last + 1);
+        double t = d.m_dWindowStart;
+        for (int k = first; k < n; ++k, t += d.m_dStep) {
+            text += FormatC("%lf\t", t);
+            for (int i : traces) {
+                const CDatTrace& trace = *d.Trace(i);
+                if (s >= trace.GetSweepCount())
+                    text += FormatC("%f\t", 0.0);
+                else if (k < int(trace.GetSweep(s).size()))
+                    text += FormatC("%f\t", double(trace.GetSweep(s)[size_t(k)]));
+                else
+                    text += QLatin1Char('\t');
+            }
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+void CHHResults::OnCopyText()
+{
+    CopyTextToClipboard(this, TracesAsText());
+}
+
+void CHHResults::OnSaveText()
+{
+    QSaveFile file;
+    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text")))
+        return;
+    file.write(TracesAsText().toUtf8());
+    if (!file.commit())
+        AfxMessageBox(QStringLiteral("Couldn't open file"));
+}
+
+void CHHResults::OnSaveImage()
+{
+    const CRect r = CopyArea();
+    SaveWindowImage(this, QStringLiteral("Save Setup image"), r.left, r.top, r.right, r.bottom);
+}
+
+void CHHResults::OnRevertScales()
+{
+    if (!m_pHHData)
+        return;
+    m_pHHData->ResetAxesToDefaults();
+    update();
+}

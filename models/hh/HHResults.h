@@ -1,10 +1,98 @@
-// The Hodgkin-Huxley model's results view.
+// The Hodgkin-Huxley model's results view: the scope of the model's 23 traces, and the
+// run. Start prepares the data and either leaves the stepping to the idle loop, one
+// sample drawn at a time, or, with progressive display off, runs the whole sweep at once
+// and draws it at the end; both store the same samples.
 #pragma once
 
-#include "scope/BaseResults.h"
+#include "scope/ScopeView.h"
 
-class CHHResults : public CBaseResults {
+#include <QString>
+#include <QStringList>
+
+class CHHData;
+class QCheckBox;
+class QLabel;
+
+// The hints the model's views send each other through the document.
+enum HHHint : int {
+    HH_HINT_NEW_DATA = 0,
+    HH_HINT_FILE_LOADED = 1,
+    HH_HINT_LAYOUT = 2,
+    HH_HINT_RUN_STATE = 3,
+    HH_HINT_DISABLE_START = 4,
+    HH_HINT_SWEEP_ENDED = 6,
+    HH_HINT_SHOW_VALUES = 7,
+    HH_HINT_DRUGS = 8,
+    HH_HINT_AXES = 9,
+    HH_HINT_CLAMP_MODE = 10,
+    HH_HINT_ADDINS = 23,
+};
+
+class CHHResults : public CScopeView {
     Q_OBJECT
 public:
-    explicit CHHResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+    enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_TIME_UNITS = 1387 };
+    enum Command : UINT {
+        ID_COPY_RESULTS_TEXT = 32826,
+        ID_SAVE_RESULTS_TEXT = 33136,
+        ID_COPY_RESULTS_IMAGE = 32919,
+        ID_REVERT_SCALES = 32873,
+        ID_PHASE_PLOT = 33131,
+        ID_TRACE_ALIGN = 32829,
+        ID_TRACE_RESET_POSITIONS = 32830,
+        // The "Copy" button's drop-down; its face copies the picture.
+        ID_COPY_DISPLAY_TEXT = 32933,
+        ID_SAVE_DISPLAY_IMAGE = 33138,
+        ID_SAVE_DISPLAY_TEXT = 33140,
+    };
+
+    explicit CHHResults(QWidget* parent = nullptr);
+    ~CHHResults() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Start / Pause / Continue. The setup view calls it to run again after an edit.
+    void OnStart() override;
+    // The setup view's "run on change": runs again when the user asked for it and no
+    // run is going on or paused. True when a run was started.
+    bool RunIfAutoRun();
+    // One sample of a progressive run; 0 at the end of the sweep.
+    int IdleStep() override;
+    // The whole sweep at once, nothing drawn until its end.
+    void RunSweep();
+    void EndSweep() override;
+
+    QStringList GetMeasureHeadings() override;
+    CRect GetCopyRect() override { return CopyArea(); }
+    QString GetCopyText() override { return TracesAsText(); }
+    // The displayed part of every completed sweep of the visible traces as tab-separated
+    // text: a heading line, then per sweep (with a "Sweep: n" line when there are
+    // several) one line per sample of the window.
+    QString TracesAsText();
+    void PositionAxisLabels() override;
+    bool TraceSetupAvailable() const override { return false; }
+
+    void OnCopyText();
+    void OnSaveText();
+    void OnSaveImage();
+    void OnRevertScales();
+
+protected:
+    bool PrepareRun() override;
+    void DrawTraces(CDC& dc) override;
+
+private:
+    void CreateOwnControls();
+    void CreateHHAxes();
+    void MakeCopyMenu();
+    void AddHHCommands();
+    void DrawZeroLines(CDC& dc);
+    void TellViews(int hint);
+
+    CHHData* m_pHHData = nullptr; // the document's; not owned
+    QCheckBox* m_pGateCartoon = nullptr;
+    QCheckBox* m_pAutoClear = nullptr;
+    QLabel* m_pTimeUnits = nullptr;
 };

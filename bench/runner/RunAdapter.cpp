@@ -1,0 +1,106 @@
+#include "RunAdapter.h"
+
+#include "app/base/AppState.h"
+#include "scope/ScopeData.h"
+#include "scope/ScopeView.h"
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace {
+std::map<int, std::unique_ptr<CRunAdapter>>& Adapters()
+{
+    static std::map<int, std::unique_ptr<CRunAdapter>> adapters;
+    return adapters;
+}
+} // namespace
+
+CRunAdapter* FindRunAdapter(int model)
+{
+    const auto it = Adapters().find(model);
+    return it == Adapters().end() ? nullptr : it->second.get();
+}
+
+void RegisterRunAdapter(int model, std::unique_ptr<CRunAdapter> adapter)
+{
+    Adapters()[model] = std::move(adapter);
+}
+
+// ---- Scope models ----
+
+void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValues)
+{
+    auto& scope = dynamic_cast<CScopeData&>(data);
+    scope.m_bProgressive = 0;
+    scope.m_nSlowDown = 0;
+    if (allValues)
+        RecordAllTraces(scope);
+}
+
+long CScopeRunAdapter::RunOnce(CBaseResults& view, CAxonettaData& data)
+{
+    auto& scopeView = dynamic_cast<CScopeView&>(view);
+    const auto& scope = dynamic_cast<CScopeData&>(data);
+    // Each run starts from empty traces, as the first run after loading does.
+    if (RunState == RUN_STOPPED)
+        scopeView.ClearResults();
+    scopeView.OnStart();
+    return RunState == RUN_STOPPED ? long(scope.m_nSamplesPerSweep) - 1 : 0;
+}
+
+CRunTable CScopeRunAdapter::Table(CAxonettaData& data)
+{
+    return LastSweepTable(dynamic_cast<CScopeData&>(data));
+}
+
+CRunTable LastSweepTable(const CScopeData& data)
+{
+    CRunTable table;
+    size_t samples = 0;
+    for (int i = 0; i < int(data.m_traces.size()); ++i) {
+        const CDatTrace& trace = *data.Trace(i);
+        table.names << trace.m_strName;
+        if (trace.GetSweepCount() > 0)
+            samples = std::max(samples, trace.GetSweep(trace.GetSweepCount() - 1).size());
+    }
+    table.rows.assign(samples, std::vector<double>(data.m_traces.size(), std::numeric_limits<double>::quiet_NaN()));
+    for (int i = 0; i < int(data.m_traces.size()); ++i) {
+        const CDatTrace& trace = *data.Trace(i);
+        if (trace.GetSweepCount() == 0)
+            continue;
+        const CDatTrace::Sweep& sweep = trace.GetSweep(trace.GetSweepCount() - 1);
+        for (size_t k = 0; k < sweep.size(); ++k)
+            table.rows[k][size_t(i)] = sweep[k];
+    }
+    return table;
+}
+
+// ---- Output ----
+
+void WriteRunTable(const CRunTable& table, std::FILE* out)
+{
+    // Numbers are written the same whatever the user's locale.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    const QByteArray header = table.names.join(QLatin1Char('\t')).toUtf8();
+    std::fprintf(out, "%s\n", header.constData());
+    for (size_t k = 0; k < table.rows.size(); ++k) {
+        std::fprintf(out, "%zu", k);
+        for (double v : table.rows[k]) {
+            if (std::isnan(v))
+                std::fputs("\t", out);
+            else
+                std::fprintf(out, "\t%.9g", v);
+        }
+        std::fputc('\n', out);
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+QString RunSummary(int model, const CRunTable& table, double nsPerStep)
+{
+    return QString::asprintf("model=%d samples=%zu traces=%lld ns_per_step=%.3f", model, table.rows.size(),
+                             static_cast<long long>(table.names.size()), nsPerStep);
+}

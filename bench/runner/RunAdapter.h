@@ -1,0 +1,69 @@
+// What the headless runner needs of each model: how to run one whole sweep through the
+// model's results view, and which values to write out. One small adapter per model
+// registers itself by model index (REGISTER_RUN_ADAPTER in its own file).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+class CAxonettaData;
+class CBaseResults;
+class CScopeData;
+
+// The values of a run: column names, then one row per sample.
+struct CRunTable {
+    QStringList names;
+    std::vector<std::vector<double>> rows;
+};
+
+class CRunAdapter {
+public:
+    virtual ~CRunAdapter() = default;
+    // Makes the loaded model ready for whole runs without drawing; with allValues every
+    // value the table holds is recorded by the runs.
+    virtual void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) = 0;
+    // One whole run through the view; the integration steps taken, 0 when it was refused.
+    virtual long RunOnce(CBaseResults& view, CAxonettaData& data) = 0;
+    // The values of the last run.
+    virtual CRunTable Table(CAxonettaData& data) = 0;
+};
+
+// The adapter of a model; null when the model has none yet.
+CRunAdapter* FindRunAdapter(int model);
+void RegisterRunAdapter(int model, std::unique_ptr<CRunAdapter> adapter);
+
+struct CRunAdapterRegistrar {
+    CRunAdapterRegistrar(int model, std::unique_ptr<CRunAdapter> adapter)
+    {
+        RegisterRunAdapter(model, std::move(adapter));
+    }
+};
+#define REGISTER_RUN_ADAPTER(model, cls)                                                                               \
+    static const CRunAdapterRegistrar s_runAdapter##cls(model, std::make_unique<cls>());
+
+// The models whose results view is a scope of sweeps: a run is the view's Start with
+// progressive display off, and the table is the last sweep of every trace.
+class CScopeRunAdapter : public CRunAdapter {
+public:
+    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override;
+    long RunOnce(CBaseResults& view, CAxonettaData& data) override;
+    CRunTable Table(CAxonettaData& data) override;
+
+protected:
+    // Makes every trace recorded by the next runs.
+    virtual void RecordAllTraces(CScopeData& data) = 0;
+};
+
+// The last sweep of every trace in trace order; a trace with fewer samples leaves its
+// later cells empty (not a number).
+CRunTable LastSweepTable(const CScopeData& data);
+
+// The table as tab-separated text: the names, then per row its index and its values
+// written "%.9g" in the C locale.
+void WriteRunTable(const CRunTable& table, std::FILE* out);
+
+// The one line the runner prints after its runs.
+QString RunSummary(int model, const CRunTable& table, double nsPerStep);

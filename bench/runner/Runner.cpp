@@ -1,0 +1,111 @@
+#include "Runner.h"
+
+#include "RunAdapter.h"
+#include "RunnerUi.h"
+
+#include "app/AxonettaApp.h"
+#include "app/AxonettaDoc.h"
+#include "app/base/AppState.h"
+#include "app/base/AxonettaData.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "scope/BaseResults.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+struct RunOptions {
+    QString file;
+    QString dump;
+    long repeat = 1;
+};
+
+bool ParseRunOptions(const QStringList& arguments, RunOptions& options)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if ((arg == QLatin1String("--dump") || arg == QLatin1String("--repeat")) && i + 1 < arguments.size()) {
+            const QString value = arguments[++i];
+            if (arg == QLatin1String("--dump")) {
+                options.dump = value;
+                continue;
+            }
+            bool ok = false;
+            options.repeat = value.toLong(&ok);
+            if (!ok || options.repeat < 1)
+                return false;
+        } else if (options.file.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+            options.file = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.file.isEmpty();
+}
+
+} // namespace
+
+int RunAxonettaFile(const QStringList& arguments)
+{
+    RunOptions options;
+    if (!ParseRunOptions(arguments, options)) {
+        std::fprintf(stderr, "usage: axonetta_run FILE [--dump OUT.tsv] [--repeat N]\n");
+        return 1;
+    }
+    // The runner leaves the user's settings and recent files alone.
+    QTemporaryDir settings;
+    CSettingsKey::SetRootPath(settings.filePath(QStringLiteral("Axonetta.ini")));
+    CRunnerUi ui;
+
+    CAxonettaApp app;
+    if (!app.InitInstance({}))
+        return 3;
+    const QString path = QFileInfo(options.file).absoluteFilePath();
+    app.OpenDocumentFile(path);
+    if (app.GetDocument()->GetPathName() != path) {
+        if (ui.messages.isEmpty())
+            std::fprintf(stderr, "The file could not be opened.\n");
+        return 2;
+    }
+    CAxonettaData* data = app.GetDocument()->m_pData.get();
+    CBaseResults* view = app.GetResultsView();
+    CRunAdapter* adapter = FindRunAdapter(ModelIndex);
+    if (!data || !view || !adapter) {
+        std::fprintf(stderr, "The headless runner cannot run model %d yet.\n", int(ModelIndex));
+        return 3;
+    }
+
+    // The same values every time the same file is run.
+    CrtSrand(1);
+    RandomEngine().seed(1);
+    adapter->Prepare(*view, *data, !options.dump.isEmpty());
+    double best = std::numeric_limits<double>::infinity();
+    for (long r = 0; r < options.repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        const long steps = adapter->RunOnce(*view, *data);
+        const double ns = double(timer.nsecsElapsed());
+        if (steps <= 0) {
+            std::fprintf(stderr, "The run did not start.\n");
+            return 3;
+        }
+        best = std::min(best, ns / double(steps));
+    }
+    const CRunTable table = adapter->Table(*data);
+    std::printf("%s\n", RunSummary(ModelIndex, table, best).toUtf8().constData());
+    if (!options.dump.isEmpty()) {
+        std::FILE* out = std::fopen(options.dump.toLocal8Bit().constData(), "w");
+        if (!out) {
+            std::fprintf(stderr, "Cannot write %s\n", options.dump.toLocal8Bit().constData());
+            return 1;
+        }
+        WriteRunTable(table, out);
+        std::fclose(out);
+    }
+    return 0;
+}

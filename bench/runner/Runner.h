@@ -1,0 +1,15 @@
+// The headless runner: loads a parameter file as File Open does, with the application
+// and the model's views on the offscreen platform, runs the model's sweep whole N times
+// and reports the best time per step; optionally writes the last run's values.
+//
+//   axonetta_run FILE [--dump OUT.tsv] [--repeat N]
+//
+// Exit status: 0 done, 1 bad arguments or output file, 2 the file was refused or failed
+// to load (its message on standard error; nothing is run), 3 no runner for the model or
+// the run was refused.
+#pragma once
+
+#include <QStringList>
+
+// Needs a QApplication. arguments are those after the program's name.
+int RunAxonettaFile(const QStringList& arguments);

@@ -1,0 +1,419 @@
+// The results view drives the model's runs: the run-state machine of the buttons, the
+// progressive and whole-sweep runs, the hints it sends and answers, the exports and the
+// measurement headings.
+#include "HHTestSupport.h"
+#include "scope/ViewTestSupport.h"
+
+#include "models/hh/HHResults.h"
+#include "platform/Controls.h"
+#include "platform/ScriptedServices.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace hhtest;
+using viewtest::StateOf;
+using viewtest::TestDocument;
+
+// A results view on a document of its own holding the model's defaults.
+struct HHView {
+    HHView() : doc(std::make_unique<CHHData>())
+    {
+        view.SetDocument(&doc);
+        view.resize(800, 600);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+        doc.hints.clear();
+    }
+    CHHData& Data() { return static_cast<CHHData&>(*doc.m_pData); }
+    QWidget* Item(int id) { return GetDlgItem(&view, id); }
+    QString StartText() { return static_cast<QAbstractButton*>(Item(CScopeView::IDC_START))->text(); }
+    // Steps from the idle loop until the sweep ends; the number of steps taken.
+    int StepToEnd()
+    {
+        int steps = 1;
+        while (view.IdleStep())
+            ++steps;
+        return steps;
+    }
+
+    TestDocument doc;
+    CHHResults view;
+};
+
+class HHResultsTest : public HHTest {
+protected:
+    ScriptedServices services;
+};
+
+// Makes the patch traces shown in current clamp, so that runs use the random generator.
+void ShowPatchTraces(CHHData& d, int channels)
+{
+    for (int axis : {5, 6, 7, 8})
+        d.m_bAxisShown[CHHData::CURRENT_CLAMP][axis] = 1;
+    for (int trace : {HH_NA_OPEN, HH_K_OPEN, HH_NA_PATCH_I, HH_K_PATCH_I})
+        d.m_bTraceSelected[CHHData::CURRENT_CLAMP][trace] = 1;
+    d.m_nPatchChannels = channels;
+    d.ApplyClampAxes();
+}
+
+TEST_F(HHResultsTest, StartPausesContinuesAndEndStopsTheSweep)
+{
+    HHView v;
+    CHHData& d = v.Data();
+    EXPECT_EQ(v.StartText(), QStringLiteral("&Start"));
+
+    v.view.OnStart();
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(v.StartText(), QStringLiteral("&Pause"));
+    EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE}));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(v.view.IdleStep(), 1);
+    EXPECT_EQ(d.m_nSampleIndex, 11);
+
+    v.view.OnStart();
+    EXPECT_EQ(RunState, RUN_PAUSED);
+    EXPECT_EQ(v.StartText(), QStringLiteral("&Continue"));
+    EXPECT_EQ(v.view.IdleStep(), 0) << "a paused run takes no steps";
+    EXPECT_EQ(d.m_nSampleIndex, 11);
+
+    // Continuing does not prepare anew: the sweep goes on where it stopped.
+    v.view.OnStart();
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(d.m_nSampleIndex, 11);
+    EXPECT_EQ(d.Trace(HH_VOLT)->GetSweepCount(), 1);
+    EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE, HH_HINT_RUN_STATE, HH_HINT_RUN_STATE}));
+
+    v.doc.hints.clear();
+    v.view.OnEnd();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(v.StartText(), QStringLiteral("&Start"));
+    EXPECT_EQ(v.view.m_nCompletedSweeps, 1);
+    EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE, HH_HINT_SWEEP_ENDED}));
+    EXPECT_EQ(d.Trace(HH_VOLT)->GetSweep(0).size(), 11u) << "an ended sweep keeps what it recorded";
+
+    // The next Start prepares a new sweep.
+    v.view.OnStart();
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(d.m_nSampleIndex, 1);
+    EXPECT_EQ(d.Trace(HH_VOLT)->GetSweepCount(), 2);
+    EXPECT_EQ(v.StepToEnd(), 1000);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(d.Trace(HH_VOLT)->GetSweep(1).size(), 1001u);
+    EXPECT_EQ(v.view.m_nCompletedSweeps, 2);
+}
+
+TEST_F(HHResultsTest, ButtonsFollowTheRunState)
+{
+    HHView v;
+    struct Row {
+        int state;
+        bool end, clear;
+    };
+    const auto check = [&](const Row& r) {
+        EXPECT_EQ(RunState, r.state);
+        EXPECT_EQ(v.Item(CScopeView::IDC_END)->isEnabled(), r.end) << r.state;
+        EXPECT_EQ(v.Item(CScopeView::IDC_CLEAR)->isEnabled(), r.clear) << r.state;
+        // The trace setup and gate cartoon dialogs are not there yet.
+        EXPECT_FALSE(v.Item(CScopeView::IDC_TRACES)->isEnabled()) << r.state;
+        EXPECT_FALSE(v.Item(CHHResults::IDC_GATE_CARTOON)->isEnabled()) << r.state;
+        EXPECT_FALSE(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled) << r.state;
+        const bool stopped = r.state == RUN_STOPPED;
+        EXPECT_EQ(StateOf(v.view, CHHResults::ID_COPY_RESULTS_TEXT).enabled, stopped) << r.state;
+        EXPECT_EQ(StateOf(v.view, CHHResults::ID_SAVE_RESULTS_TEXT).enabled, stopped) << r.state;
+    };
+    check({RUN_NONE, false, false});
+    v.view.OnStart();
+    check({RUN_RUNNING, true, false});
+    v.view.OnStart();
+    check({RUN_PAUSED, true, false});
+    v.view.OnEnd();
+    check({RUN_STOPPED, false, true});
+    static_cast<QAbstractButton*>(v.Item(CScopeView::IDC_CLEAR))->click();
+    check({RUN_NONE, false, false});
+    EXPECT_FALSE(v.Data().HasData(CHHData::kTraces));
+}
+
+TEST_F(HHResultsTest, AutoClearEmptiesStoredSweepsBeforeTheNextRun)
+{
+    for (int autoClear : {0, 1}) {
+        HHView v;
+        v.Data().m_bProgressive = 0;
+        v.view.OnStart();
+        ASSERT_EQ(RunState, RUN_STOPPED);
+        if (autoClear)
+            static_cast<QAbstractButton*>(v.Item(CHHResults::IDC_AUTO_CLEAR))->click();
+        EXPECT_EQ(v.Data().m_bAutoClear, autoClear);
+        v.view.OnStart();
+        EXPECT_EQ(v.Data().Trace(HH_VOLT)->GetSweepCount(), autoClear ? 1 : 2) << autoClear;
+        EXPECT_EQ(v.view.m_nCompletedSweeps, autoClear ? 1 : 2) << autoClear;
+    }
+}
+
+// The same seed gives the same patch gates: the two ways of running must store the same
+// floats in the same traces, and end at the same time.
+TEST_F(HHResultsTest, ProgressiveAndWholeSweepRunsStoreTheSameSamples)
+{
+    HHView progressive;
+    HHView whole;
+    for (HHView* v : {&progressive, &whole}) {
+        ShowPatchTraces(v->Data(), 100);
+        v->Data().m_dStim1Amp = 30;
+    }
+    whole.Data().m_bProgressive = 0;
+
+    CrtSrand(7);
+    progressive.view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(progressive.StepToEnd(), 1000);
+    ASSERT_EQ(RunState, RUN_STOPPED);
+
+    CrtSrand(7);
+    whole.view.OnStart();
+    ASSERT_EQ(RunState, RUN_STOPPED) << "the whole sweep ran inside Start";
+    EXPECT_EQ(whole.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE, HH_HINT_SWEEP_ENDED}));
+
+    const CHHData& a = progressive.Data();
+    const CHHData& b = whole.Data();
+    EXPECT_EQ(a.m_nSampleIndex, b.m_nSampleIndex);
+    EXPECT_DOUBLE_EQ(a.m_dRecordedEnd, b.m_dRecordedEnd);
+    EXPECT_NEAR(a.m_dRecordedEnd, 10.0, 1e-9);
+    int patchSamplesOpen = 0;
+    for (int i = 0; i < CHHData::kTraces; ++i) {
+        ASSERT_EQ(a.Trace(i)->GetSweepCount(), 1) << i;
+        ASSERT_EQ(b.Trace(i)->GetSweepCount(), 1) << i;
+        const CDatTrace::Sweep& sa = a.Trace(i)->GetSweep(0);
+        const CDatTrace::Sweep& sb = b.Trace(i)->GetSweep(0);
+        EXPECT_EQ(sa.size(), a.IsTraceVisible(i) ? 1001u : 1u) << i;
+        EXPECT_EQ(sa, sb) << "trace " << i;
+        if (i == HH_K_OPEN)
+            for (float x : sa)
+                patchSamplesOpen += x > 0;
+    }
+    EXPECT_GT(patchSamplesOpen, 100) << "the patch traces took part";
+    // The gates live only while a sweep runs.
+    EXPECT_EQ(a.m_naGates.capacity(), 0u);
+    EXPECT_EQ(b.m_kGates.capacity(), 0u);
+}
+
+TEST_F(HHResultsTest, UpdateAfterALoadShowsStoredResultsAsAStoppedRun)
+{
+    HHView v;
+    v.Data().m_bProgressive = 0;
+    v.view.OnStart();
+    v.view.OnStart();
+    RunState = RUN_NONE; // as a newly made view finds it
+    v.view.m_nCompletedSweeps = 0;
+    v.view.OnUpdate(HH_HINT_FILE_LOADED);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(v.view.m_nCompletedSweeps, 2);
+    EXPECT_EQ(static_cast<QLineEdit*>(v.Item(CScopeView::IDC_SWEEP_COUNT))->text(), QStringLiteral("2"));
+    EXPECT_TRUE(v.Item(CScopeView::IDC_CLEAR)->isEnabled());
+
+    // Without stored results the state is left alone.
+    HHView empty;
+    RunState = RUN_NONE;
+    empty.view.OnUpdate(HH_HINT_NEW_DATA);
+    EXPECT_EQ(RunState, RUN_NONE);
+}
+
+TEST_F(HHResultsTest, ClampModeHintShowsTheModesAxes)
+{
+    HHView v;
+    CHHData& d = v.Data();
+    EXPECT_TRUE(d.m_axes[1].m_bVisible) << "the stimulus axis in current clamp";
+    d.m_nClampMode = CHHData::VOLTAGE_CLAMP;
+    v.view.OnUpdate(HH_HINT_CLAMP_MODE);
+    EXPECT_FALSE(d.m_axes[1].m_bVisible);
+    EXPECT_DOUBLE_EQ(d.m_axes[0].m_dTop, 20);
+    EXPECT_DOUBLE_EQ(d.m_axes[0].m_dBottom, -100);
+    EXPECT_EQ(v.view.m_nTotalAxisWeight, 3);
+}
+
+TEST_F(HHResultsTest, AnAxisEditIsKeptForTheClampModeAndRevertGivesTheDefaults)
+{
+    HHView v;
+    CHHData& d = v.Data();
+    ASSERT_TRUE(d.m_axes[0].SetRange(60, -90));
+    SendMessage(&v.view, WM_AXIS_SCALECHANGED, CScopeData::kFirstAxisId, 0);
+    EXPECT_DOUBLE_EQ(d.m_dRanges[0], 60);
+    EXPECT_DOUBLE_EQ(d.m_dRanges[1], -90);
+    v.view.OnCmdMsg(CHHResults::ID_REVERT_SCALES, nullptr);
+    EXPECT_DOUBLE_EQ(d.m_axes[0].m_dTop, 40);
+    EXPECT_DOUBLE_EQ(d.m_axes[0].m_dBottom, -80);
+}
+
+TEST_F(HHResultsTest, MeasurementHeadingsFollowTheVisibleTraces)
+{
+    HHView v;
+    const QStringList currentClamp{QStringLiteral("Sweep"),         QStringLiteral("Time (ms)"),
+                                   QStringLiteral("Voltage (mV)"),  QStringLiteral("Stim (µA/cm²)"),
+                                   QStringLiteral("I Na (µA/cm²)"), QStringLiteral("I K (µA/cm²)"),
+                                   QStringLiteral("G Na (mS/cm²)"), QStringLiteral("G K (mS/cm²)")};
+    EXPECT_EQ(v.view.GetMeasureHeadings(), currentClamp);
+
+    v.Data().m_nClampMode = CHHData::VOLTAGE_CLAMP;
+    v.view.OnUpdate(HH_HINT_CLAMP_MODE);
+    QStringList voltageClamp = currentClamp;
+    voltageClamp.removeAt(3);
+    EXPECT_EQ(v.view.GetMeasureHeadings(), voltageClamp);
+
+    // A trace the puzzle hides is not measured.
+    v.Data().m_bPuzzleTrace[HH_I_K] = 0;
+    voltageClamp.removeAll(QStringLiteral("I K (µA/cm²)"));
+    EXPECT_EQ(v.view.GetMeasureHeadings(), voltageClamp);
+}
+
+class HHExportTest : public HHResultsTest {
+protected:
+    HHExportTest()
+    {
+        v.Data().m_bProgressive = 0;
+        v.view.OnStart();
+    }
+    QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n')); }
+
+    HHView v;
+    QTemporaryDir dir;
+};
+
+TEST_F(HHExportTest, TextHoldsTheWindowOfEachVisibleTrace)
+{
+    v.view.OnCmdMsg(CHHResults::ID_COPY_RESULTS_TEXT, nullptr);
+    const QStringList lines = Lines(QGuiApplication::clipboard()->text());
+    ASSERT_EQ(lines.size(), 1 + 1001 + 1); // heading, samples, the empty rest after the last line feed
+    EXPECT_EQ(lines[0], QStringLiteral("Time (ms)\tVoltage (mV)\tStim (µA/cm²)\tI Na (µA/cm²)\tI K (µA/cm²)\tG Na "
+                                       "(mS/cm²)\tG K (mS/cm²)\t"));
+    // Sample 0: the resting membrane, -70 mV, no stimulus; gNa = 120 m^3 h and gK = 36 n^4
+    // with the gates at rest (m 0.0529325, h 0.596121, n 0.317677; see HHRunTest).
+    const QStringList first = lines[1].split(QLatin1Char('\t'));
+    ASSERT_EQ(first.size(), 8);
+    EXPECT_EQ(first[0], QStringLiteral("0.000000"));
+    EXPECT_EQ(first[1], QStringLiteral("-70.000000"));
+    EXPECT_EQ(first[2], QStringLiteral("0.000000"));
+    EXPECT_NEAR(first[5].toDouble(), 120 * std::pow(0.0529324853, 3) * 0.596120754, 1e-6);
+    EXPECT_NEAR(first[6].toDouble(), 36 * std::pow(0.317676914, 4), 1e-6);
+    EXPECT_EQ(first[7], QString());
+    // The stimulus of the first pulse: 50 uA/cm2 from 0.5 ms for 0.25 ms.
+    EXPECT_EQ(lines[1 + 60].split(QLatin1Char('\t'))[0], QStringLiteral("0.600000"));
+    EXPECT_EQ(lines[1 + 60].split(QLatin1Char('\t'))[2], QStringLiteral("50.000000"));
+    EXPECT_EQ(lines[1001].split(QLatin1Char('\t'))[0], QStringLiteral("10.000000"));
+}
+
+TEST_F(HHExportTest, TextStartsAtTheWindowAndMarksSweeps)
+{
+    v.view.OnStart(); // a second sweep
+    CHHData& d = v.Data();
+    d.m_dWindowStart = 5.0;
+    d.m_dWindowEnd = 6.0;
+    const QStringList lines = Lines(v.view.TracesAsText());
+    // Heading, then per sweep its line and samples 500 to 600.
+    ASSERT_EQ(lines.size(), 1 + 2 * (1 + 101) + 1);
+    EXPECT_EQ(lines[1], QStringLiteral("Sweep: 1"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("5.000000\t"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[102].startsWith(QStringLiteral("6.000000\t"))) << lines[102].toStdString();
+    EXPECT_EQ(lines[103], QStringLiteral("Sweep: 2"));
+    const float v500 = d.Trace(HH_VOLT)->GetSweep(1)[500];
+    EXPECT_EQ(lines[104].split(QLatin1Char('\t'))[1], QString::asprintf("%f", double(v500)));
+}
+
+TEST_F(HHExportTest, SaveTextWritesWhatCopyCopies)
+{
+    const QString path = dir.filePath(QStringLiteral("results.txt"));
+    ui.AnswerFile(path);
+    v.view.OnCmdMsg(CHHResults::ID_SAVE_DISPLAY_TEXT, nullptr);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save data as text"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), v.view.TracesAsText());
+}
+
+TEST_F(HHExportTest, SaveImageWritesTheScopeArea)
+{
+    const QString path = dir.filePath(QStringLiteral("results.png"));
+    ui.AnswerFile(path);
+    v.view.OnCmdMsg(CHHResults::ID_SAVE_DISPLAY_IMAGE, nullptr);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save Setup image"));
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    const CRect area = v.view.CopyArea();
+    EXPECT_NEAR(image.width(), area.Width(), 2);
+    EXPECT_NEAR(image.height(), area.Height(), 2);
+}
+
+TEST_F(HHResultsTest, AWindowEndOfZeroOrBeforeTheStartIsRefused)
+{
+    HHView v;
+    auto* end = static_cast<QLineEdit*>(v.Item(CScopeView::IDC_WINDOW_END));
+    ui.ExpectMessage(QStringLiteral("Please enter a number between 0.1 and 1e+06."));
+    end->setText(QStringLiteral("0"));
+    end->setModified(true);
+    v.view.OnTimeWindowEdited();
+    EXPECT_DOUBLE_EQ(v.Data().m_dWindowEnd, 10.0);
+    EXPECT_EQ(end->text(), QStringLiteral("10.0"));
+    // A run still draws and stores where the window is.
+    v.Data().m_bProgressive = 1;
+    v.view.OnStart();
+    EXPECT_EQ(v.StepToEnd(), 1000);
+}
+
+TEST_F(HHResultsTest, ARunWhoseSamplesWouldNotFitIsRefused)
+{
+    HHView v;
+    v.Data().m_dSweepDuration = 1e12; // 1e14 samples at 0.01 ms
+    ui.AnswerMessage(IDOK);
+    v.view.OnStart();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The simulation cannot start")));
+    EXPECT_EQ(RunState, RUN_NONE);
+    EXPECT_EQ(v.Data().Trace(HH_VOLT)->GetSweepCount(), 0);
+    EXPECT_TRUE(v.doc.hints.empty());
+}
+
+TEST_F(HHResultsTest, PatchGatesAreFreedWhenAPausedRunEndsAndBeforeANewRun)
+{
+    HHView v;
+    CHHData& d = v.Data();
+    ShowPatchTraces(d, 1000);
+    v.view.OnStart();
+    v.view.IdleStep();
+    v.view.OnStart(); // paused
+    ASSERT_EQ(d.m_naGates.size(), 4000u);
+    // A new preparation (a run started afresh on this data) does not keep the old gates.
+    d.m_nPatchChannels = 2;
+    ASSERT_TRUE(d.PrepareRun(0));
+    EXPECT_EQ(d.m_naGates.capacity(), 8u);
+    EXPECT_EQ(d.m_kGates.capacity(), 8u);
+    v.view.OnEnd();
+    EXPECT_EQ(d.m_naGates.capacity(), 0u);
+    EXPECT_EQ(d.m_kGates.capacity(), 0u);
+}
+
+TEST_F(HHResultsTest, RunOnChangeStartsOnlyWhenAskedAndIdle)
+{
+    HHView v;
+    v.Data().m_bProgressive = 0;
+    EXPECT_FALSE(v.view.RunIfAutoRun());
+    EXPECT_EQ(RunState, RUN_NONE);
+    v.Data().m_bAutoRun = 1;
+    EXPECT_TRUE(v.view.RunIfAutoRun());
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_TRUE(v.view.RunIfAutoRun()) << "a stopped run runs again";
+    EXPECT_EQ(v.view.m_nCompletedSweeps, 2);
+    v.Data().m_bProgressive = 1;
+    v.view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_FALSE(v.view.RunIfAutoRun());
+    EXPECT_EQ(RunState, RUN_RUNNING);
+}
+
+} // namespace

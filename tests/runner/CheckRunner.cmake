@@ -1,0 +1,51 @@
+# Runs the headless runner once and checks what it did.
+#   RUNNER  the program     FILE  the parameter file     WORK  a folder for its output
+#   EXPECT  "run": status 0, the summary line and a dump of the default sweep;
+#           "refusal": status 2, a message on standard error and no output.
+set(dump ${WORK}/runner-dump.tsv)
+file(REMOVE ${dump})
+execute_process(COMMAND ${RUNNER} ${FILE} --repeat 3 --dump ${dump}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+if(EXPECT STREQUAL "refusal")
+  if(NOT status EQUAL 2)
+    message(FATAL_ERROR "status ${status}, not 2; stdout: ${out}; stderr: ${err}")
+  endif()
+  if(err STREQUAL "" OR NOT out STREQUAL "" OR EXISTS ${dump})
+    message(FATAL_ERROR "a refused file must only explain itself; stdout: ${out}; stderr: ${err}")
+  endif()
+  return()
+endif()
+
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "status ${status}; stderr: ${err}")
+endif()
+if(NOT out MATCHES "^model=0 samples=1001 traces=23 ns_per_step=[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "summary: ${out}")
+endif()
+file(READ ${dump} text)
+string(REGEX REPLACE "\n$" "" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+list(LENGTH lines count)
+if(NOT count EQUAL 1002)
+  message(FATAL_ERROR "${count} lines in the dump, not a heading and 1001 samples")
+endif()
+# The heading names the 23 traces; sample 0 is the membrane at rest, -70 mV, with the
+# Na equilibrium potential RT/F ln(418/64) at 6 degrees: 279.16 x 0.0861837 x 1.87654 mV.
+list(GET lines 0 heading)
+string(REPLACE "\t" ";" names "${heading}")
+list(LENGTH names nameCount)
+list(GET names 0 first)
+if(NOT nameCount EQUAL 23 OR NOT first STREQUAL "volt ")
+  message(FATAL_ERROR "heading: ${heading}")
+endif()
+list(GET lines 1 row0)
+if(NOT row0 MATCHES "^0\t-70\t45\\.14")
+  message(FATAL_ERROR "sample 0: ${row0}")
+endif()
+list(GET lines 1001 last)
+string(REPLACE "\t" ";" cells "${last}")
+list(LENGTH cells cellCount)
+if(NOT cellCount EQUAL 24 OR NOT last MATCHES "^1000\t")
+  message(FATAL_ERROR "sample 1000 holds ${cellCount} cells: ${last}")
+endif()
