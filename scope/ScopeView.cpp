@@ -224,8 +224,13 @@ void CScopeView::RecalcLayout()
         int top = m_rcFrame.top;
         for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i) {
             CVertAxis& axis = m_pScopeData->m_axes[i];
-            if (!axis.m_bVisible || !axis.HasWindow())
+            if (!axis.HasWindow())
                 continue;
+            // A hidden axis must not cover the controls where its window was made.
+            if (!axis.m_bVisible) {
+                axis.GetWindow()->hide();
+                continue;
+            }
             axis.GetWindow()->setGeometry(m_rcScopeArea.left, top, m_nAxisStripWidth, m_nUnitHeight);
             axis.GetWindow()->show();
             top += m_nUnitHeight;

@@ -229,9 +229,13 @@ TEST_F(HHResultsTest, ClampModeHintShowsTheModesAxes)
     HHView v;
     CHHData& d = v.Data();
     EXPECT_TRUE(d.m_axes[1].m_bVisible) << "the stimulus axis in current clamp";
+    EXPECT_TRUE(d.m_axes[1].GetWindow()->isVisible());
+    for (int a = 4; a < CHHData::kHHAxes; ++a)
+        EXPECT_FALSE(d.m_axes[a].GetWindow()->isVisible()) << "a hidden axis covers nothing: " << a;
     d.m_nClampMode = CHHData::VOLTAGE_CLAMP;
     v.view.OnUpdate(HH_HINT_CLAMP_MODE);
     EXPECT_FALSE(d.m_axes[1].m_bVisible);
+    EXPECT_FALSE(d.m_axes[1].GetWindow()->isVisible());
     EXPECT_DOUBLE_EQ(d.m_axes[0].m_dTop, 20);
     EXPECT_DOUBLE_EQ(d.m_axes[0].m_dBottom, -100);
     EXPECT_EQ(v.view.m_nTotalAxisWeight, 3);
