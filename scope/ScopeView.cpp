@@ -398,7 +398,9 @@ void CScopeView::OnStart()
     if (!PrepareRun())
         return;
     RunState = RUN_RUNNING;
-    BeginLiveDrawing();
+    // A sweep run whole is drawn at its end, not sample by sample.
+    if (!m_pScopeData || m_pScopeData->m_bProgressive)
+        BeginLiveDrawing();
     ResetRunButtons();
     IAppServices::Get().WakeIdle();
 }

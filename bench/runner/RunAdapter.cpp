@@ -32,22 +32,30 @@ void RegisterRunAdapter(int model, std::unique_ptr<CRunAdapter> adapter)
 
 void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValues)
 {
-    auto& scope = dynamic_cast<CScopeData&>(data);
-    scope.m_bProgressive = 0;
-    scope.m_nSlowDown = 0;
-    if (allValues)
-        RecordAllTraces(scope);
+    data.m_nSlowDown = 0;
+    if (auto* scope = dynamic_cast<CScopeData*>(&data)) {
+        scope->m_bProgressive = 0;
+        if (allValues)
+            RecordAllTraces(*scope);
+    }
+}
+
+void CScopeRunAdapter::Clear(CBaseResults& view, CAxonettaData&)
+{
+    // Each run starts from empty traces, as the first run after loading does.
+    if (auto* scopeView = dynamic_cast<CScopeView*>(&view); scopeView && RunState == RUN_STOPPED)
+        scopeView->ClearResults();
 }
 
 long CScopeRunAdapter::RunOnce(CBaseResults& view, CAxonettaData& data)
 {
-    auto& scopeView = dynamic_cast<CScopeView&>(view);
-    const auto& scope = dynamic_cast<CScopeData&>(data);
-    // Each run starts from empty traces, as the first run after loading does.
-    if (RunState == RUN_STOPPED)
-        scopeView.ClearResults();
-    scopeView.OnStart();
-    return RunState == RUN_STOPPED ? long(scope.m_nSamplesPerSweep) - 1 : 0;
+    // A model whose scope view is not there yet cannot run.
+    auto* scopeView = dynamic_cast<CScopeView*>(&view);
+    const auto* scope = dynamic_cast<CScopeData*>(&data);
+    if (!scopeView || !scope)
+        return 0;
+    scopeView->OnStart();
+    return RunState == RUN_STOPPED ? long(scope->m_nSamplesPerSweep) - 1 : 0;
 }
 
 CRunTable CScopeRunAdapter::Table(CAxonettaData& data)

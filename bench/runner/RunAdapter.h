@@ -25,6 +25,8 @@ public:
     // Makes the loaded model ready for whole runs without drawing; with allValues every
     // value the table holds is recorded by the runs.
     virtual void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) = 0;
+    // Clears what an earlier run left, before the next run is timed.
+    virtual void Clear(CBaseResults& /*view*/, CAxonettaData& /*data*/) {}
     // One whole run through the view; the integration steps taken, 0 when it was refused.
     virtual long RunOnce(CBaseResults& view, CAxonettaData& data) = 0;
     // The values of the last run.
@@ -49,6 +51,7 @@ struct CRunAdapterRegistrar {
 class CScopeRunAdapter : public CRunAdapter {
 public:
     void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override;
+    void Clear(CBaseResults& view, CAxonettaData& data) override;
     long RunOnce(CBaseResults& view, CAxonettaData& data) override;
     CRunTable Table(CAxonettaData& data) override;
 

@@ -86,6 +86,7 @@ int RunAxonettaFile(const QStringList& arguments)
     adapter->Prepare(*view, *data, !options.dump.isEmpty());
     double best = std::numeric_limits<double>::infinity();
     for (long r = 0; r < options.repeat; ++r) {
+        adapter->Clear(*view, *data);
         QElapsedTimer timer;
         timer.start();
         const long steps = adapter->RunOnce(*view, *data);

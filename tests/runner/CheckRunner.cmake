@@ -1,6 +1,7 @@
 # Runs the headless runner once and checks what it did.
 #   RUNNER  the program     FILE  the parameter file     WORK  a folder for its output
-#   EXPECT  "run": status 0, the summary line and a dump of the default sweep;
+#   EXPECT  "run": status 0, the summary line and a dump of the default HH sweep;
+#           "goldman": status 0 and the one line of the default Goldman potentials;
 #           "refusal": status 2, a message on standard error and no output.
 set(dump ${WORK}/runner-dump.tsv)
 file(REMOVE ${dump})
@@ -19,6 +20,18 @@ endif()
 
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "status ${status}; stderr: ${err}")
+endif()
+
+if(EXPECT STREQUAL "goldman")
+  # At 20 degrees (RT/F 25.26 mV): Vm = RT/F ln((4 + 0.04 x 145 + 0.45 x 4) / (140 + 0.04 x 10
+  # + 0.45 x 110)) = -70.62, ENa = RT/F ln(145/10) = 67.55, EK = RT/F ln(4/140) = -89.81,
+  # ECl = -RT/F ln(110/4) = -83.72 mV.
+  file(READ ${dump} text)
+  if(NOT out MATCHES "^model=4 samples=1 traces=4 ns_per_step=[0-9]+\\.[0-9]+\n$"
+     OR NOT text MATCHES "^Vm\tENa\tEK\tECl\n0\t-70\\.6[0-9]*\t67\\.55[0-9]*\t-89\\.8[0-9]*\t-83\\.7[0-9]*\n$")
+    message(FATAL_ERROR "summary: ${out}; dump: ${text}")
+  endif()
+  return()
 endif()
 if(NOT out MATCHES "^model=0 samples=1001 traces=23 ns_per_step=[0-9]+\\.[0-9]+\n$")
   message(FATAL_ERROR "summary: ${out}")
