@@ -85,7 +85,11 @@ void CHHResults::AddHHCommands()
     AddCommand(ID_COPY_DISPLAY_TEXT, [this] { OnCopyText(); });
     AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { OnSaveImage(); });
     AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { OnSaveText(); });
-    AddCommand(ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); });
+    const auto withLabels = [this](CCmdUI* ui) { ui->Enable(m_pScopeData && m_pScopeData->m_bTraceIDs); };
+    AddCommand(
+        ID_TRACE_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
+    AddCommand(
+        ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); }, withLabels);
     // The phase plot comes with the model's dialogs.
     AddCommand(
         ID_PHASE_PLOT, [] {}, [](CCmdUI* ui) { ui->Enable(FALSE); });
@@ -332,6 +336,23 @@ void CHHResults::DrawZeroLines(CDC& dc)
     }
     dc.SelectObject(old);
     dc.SetViewportOrg(origin.x, origin.y);
+}
+
+void CHHResults::AlignTraceLabels()
+{
+    if (!m_pHHData)
+        return;
+    // The labels of the visible traces line up under the topmost of them.
+    CAddIn* top = nullptr;
+    for (int i : m_pHHData->GetVisibleTraces())
+        if (i < m_traceLabels.GetSize() && (!top || m_traceLabels.GetAt(i)->y < top->y))
+            top = m_traceLabels.GetAt(i);
+    if (!top)
+        return;
+    for (int i : m_pHHData->GetVisibleTraces())
+        if (i < m_traceLabels.GetSize())
+            m_traceLabels.GetAt(i)->SetPos(top->x, m_traceLabels.GetAt(i)->y);
+    update();
 }
 
 // ---- Measurements and exports ----

@@ -72,6 +72,8 @@ public:
     // several) one line per sample of the window.
     QString TracesAsText();
     void PositionAxisLabels() override;
+    // "Align": the labels of the visible traces take the x of the topmost of them.
+    void AlignTraceLabels();
     bool TraceSetupAvailable() const override { return false; }
 
     void OnCopyText();
