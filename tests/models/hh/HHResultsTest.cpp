@@ -328,6 +328,17 @@ TEST_F(HHExportTest, TextStartsAtTheWindowAndMarksSweeps)
     EXPECT_EQ(lines[104].split(QLatin1Char('\t'))[1], QString::asprintf("%f", double(v500)));
 }
 
+TEST_F(HHExportTest, CopyImageCopiesTheScopeArea)
+{
+    QGuiApplication::clipboard()->clear();
+    v.view.OnCmdMsg(CHHResults::ID_COPY_RESULTS_IMAGE, nullptr);
+    const QImage image = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(image.isNull());
+    const CRect area = v.view.CopyArea();
+    EXPECT_NEAR(image.width(), area.Width(), 2);
+    EXPECT_NEAR(image.height(), area.Height(), 2);
+}
+
 TEST_F(HHExportTest, SaveTextWritesWhatCopyCopies)
 {
     const QString path = dir.filePath(QStringLiteral("results.txt"));
@@ -364,10 +375,12 @@ TEST_F(HHResultsTest, AWindowEndOfZeroOrBeforeTheStartIsRefused)
     v.view.OnTimeWindowEdited();
     EXPECT_DOUBLE_EQ(v.Data().m_dWindowEnd, 10.0);
     EXPECT_EQ(end->text(), QStringLiteral("10.0"));
-    // A run still draws and stores where the window is.
-    v.Data().m_bProgressive = 1;
+    // A window of no length (as no edit lets it become) still draws and records.
+    v.Data().m_dWindowStart = v.Data().m_dWindowEnd = 0.0;
     v.view.OnStart();
     EXPECT_EQ(v.StepToEnd(), 1000);
+    v.view.repaint();
+    EXPECT_EQ(v.Data().Trace(HH_VOLT)->GetSweep(0).size(), 1001u);
 }
 
 TEST_F(HHResultsTest, ARunWhoseSamplesWouldNotFitIsRefused)
