@@ -8,10 +8,7 @@ namespace {
 
 class CGoldmanRunAdapter : public CRunAdapter {
 public:
-    void Prepare(CBaseResults&, CAxonettaData& data, bool) override
-    {
-        dynamic_cast<CGoldmanData&>(data).m_nSlowDown = 0;
-    }
+    void Prepare(CBaseResults&, CAxonettaData& data, bool) override { data.m_nSlowDown = 0; }
     long RunOnce(CBaseResults&, CAxonettaData& data) override
     {
         auto& goldman = dynamic_cast<CGoldmanData&>(data);
