@@ -117,6 +117,8 @@ CHHSetup::CHHSetup(QWidget* parent) : CBaseSetup(parent)
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             ScrollToPosition(CPoint(m_pHScroll->value(), m_pVScroll->value()));
             PlaceScrollBars();
+            if (m_toolTip.GetParent())
+                AddTooltips();
         });
     }
 }
@@ -323,7 +325,8 @@ void CHHSetup::AddTooltips()
                                                             {&m_layout.recordingElectrode, kRecordingTip},
                                                             {&m_layout.stimElectrode, kStimulatingTip}};
     for (const auto& [rect, tip] : regions) {
-        const QRect r = rect->ToQRect();
+        // The regions are where the user sees them, so they move with the scroll.
+        const QRect r = rect->ToQRect().translated(-GetScrollPosition().x, -GetScrollPosition().y);
         m_toolTip.AddTool(this, Text(tip), &r);
     }
 }

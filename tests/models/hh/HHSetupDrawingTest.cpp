@@ -3,6 +3,8 @@
 // electrodes with their leads, and the tooltips of the drawing's regions.
 #include "HHSetupTestSupport.h"
 
+#include <QScrollBar>
+
 namespace {
 
 using namespace hhsetuptest;
@@ -153,6 +155,41 @@ TEST_F(HHSetupDrawingTest, SectionTitlesAreBoldItalic)
     EXPECT_EQ(GetDlgItemText(&view, 1058), QStringLiteral("Na:  max cond (mS)"));
     EXPECT_EQ(GetDlgItemText(&view, 1059), QStringLiteral("K:    max cond (mS)"));
     EXPECT_EQ(GetDlgItemText(&view, 1086), QStringLiteral("Clamp 1 "));
+}
+
+TEST_F(HHSetupDrawingTest, AViewSmallerThanTheFormScrollsControlsAndDrawingTogether)
+{
+    const QPoint start = Item(CHHSetup::IDC_START)->pos();
+    view.resize(500, 300);
+    QCoreApplication::processEvents();
+    QScrollBar* horizontal = nullptr;
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* bar : view.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        (bar->orientation() == Qt::Horizontal ? horizontal : vertical) = bar;
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(horizontal->isVisibleTo(&view));
+    EXPECT_TRUE(vertical->isVisibleTo(&view));
+    EXPECT_GE(horizontal->maximum(), DluToPixelsX(CHHSetup::kFormWidth) - 500);
+
+    horizontal->setValue(200);
+    vertical->setValue(300);
+    EXPECT_EQ(Item(CHHSetup::IDC_START)->pos(), start - QPoint(200, 300));
+    EXPECT_EQ(vertical->geometry().right(), view.width() - 1);
+    EXPECT_EQ(horizontal->geometry().bottom(), view.height() - 1);
+    const CRect& axon = L().axon;
+    const QImage image = Picture();
+    EXPECT_EQ(PixelAt(image, axon.left + 12 - 200, axon.CenterPoint().y - 300), kAxon);
+    EXPECT_EQ(PixelAt(image, axon.left + 1 - 200, axon.CenterPoint().y - 300), kRed);
+    EXPECT_EQ(view.GetToolTip().GetToolText(&view, QPoint(axon.left + 12 - 200, axon.CenterPoint().y - 300)),
+              QStringLiteral("Green circle represents a (squid) axon in cross-section"));
+
+    // Large enough again: nothing left to scroll.
+    view.resize(1200, 800);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(horizontal->isVisibleTo(&view));
+    EXPECT_FALSE(vertical->isVisibleTo(&view));
+    EXPECT_EQ(Item(CHHSetup::IDC_START)->pos(), start);
 }
 
 } // namespace
