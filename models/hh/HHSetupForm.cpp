@@ -66,7 +66,7 @@ constexpr FormControl kControls[] = {
     {1054, K::Static, "", nullptr, kNoCell, {273, 210, 20, 20}},   // membrane call-out
     {1037, K::Static, "", nullptr, kNoCell, {192, 118, 14, 60}},   // recording electrode
     {1102, K::Static, "", nullptr, kNoCell, {230, 118, 14, 60}},   // stimulating electrode
-    {1036, K::Static, "", nullptr, kNoCell, {125, 66, 74, 52}},    // recording lead
+    {1036, K::Static, "", nullptr, kNoCell, {125, 30, 74, 88}},    // recording lead
     {1103, K::Static, "", nullptr, kNoCell, {237, 56, 25, 62}},    // stimulating lead
 
     // Group boxes.

@@ -1,8 +1,11 @@
 // The drawing of the preparation on the Hodgkin-Huxley setup view: the bath with its
 // walls, the axon, the two panels, the boxes of the groups that are shown, the
-// electrodes with their leads, and the tooltips of the drawing's regions.
+// electrodes with their leads, and the tooltips of the drawing's regions. The pictures
+// for looking at are saved only with AXONETTA_SHOTS set to a folder:
+//   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_models --gtest_filter=HHSetupScreenshots.*
 #include "HHSetupTestSupport.h"
 
+#include <QDir>
 #include <QScrollBar>
 
 namespace {
@@ -41,6 +44,9 @@ TEST_F(HHSetupDrawingTest, TheFramesLieWhereTheDrawingNeedsThem)
         EXPECT_TRUE(l.axon.PtInRect(CPoint(electrode->CenterPoint().x, electrode->bottom - 1)));
     EXPECT_EQ(l.recordingLead.right, l.recordingElectrode.CenterPoint().x);
     EXPECT_EQ(l.recordingLead.left, l.recording.right);
+    // The lead meets the panel whether or not the panel holds the channel count.
+    EXPECT_GT(l.recordingLead.top, l.recordingNoCount.top);
+    EXPECT_LT(l.recordingLead.top, l.recordingNoCount.bottom);
     EXPECT_EQ(l.stimLead.left, l.stimElectrode.CenterPoint().x);
     EXPECT_EQ(l.stimLead.right, l.stimTop.left);
     // No frame is left as a window.
@@ -190,6 +196,32 @@ TEST_F(HHSetupDrawingTest, AViewSmallerThanTheFormScrollsControlsAndDrawingToget
     EXPECT_FALSE(horizontal->isVisibleTo(&view));
     EXPECT_FALSE(vertical->isVisibleTo(&view));
     EXPECT_EQ(Item(CHHSetup::IDC_START)->pos(), start);
+}
+
+class HHSetupScreenshots : public HHSetupTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
+            GTEST_SKIP() << "AXONETTA_SHOTS not set";
+    }
+    void Save(const char* name)
+    {
+        const QDir dir(qEnvironmentVariable("AXONETTA_SHOTS"));
+        EXPECT_TRUE(Picture().save(dir.filePath(QString::fromLatin1(name))));
+    }
+};
+
+TEST_F(HHSetupScreenshots, DefaultsThenDrugsInVoltageClampWithOneModeShown)
+{
+    Save("hh-setup-defaults.png");
+    Data().m_bTTX = 1;
+    Data().m_bScorpToxin = 1;
+    Data().m_nClampMode = CHHData::VOLTAGE_CLAMP;
+    Data().m_nView[HV_CLAMP_PARAMS] = 1;
+    Data().m_nView[HV_PATCH_COUNT] = 0;
+    view.OnUpdate(1);
+    Save("hh-setup-voltage-clamp.png");
 }
 
 } // namespace
