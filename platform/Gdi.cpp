@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -617,6 +618,33 @@ void CDC::Ellipse(const CRect& logical)
     p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     if (m_pImage)
         Dirty(r.left + m_origin.x - 1, r.top + m_origin.y - 1, r.right + m_origin.x + 1, r.bottom + m_origin.y + 1);
+}
+
+void CDC::Polygon(const CPoint* points, int n)
+{
+    if (n < 2)
+        return;
+    if (!m_brush.hollow) {
+        QPolygon polygon;
+        for (int i = 0; i < n; ++i)
+            polygon << QPoint(points[i].x, points[i].y);
+        QPainter& p = Painter();
+        p.setCompositionMode(CompositionFor(m_rop));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QBrush(ToQColor(m_brush.colour)));
+        p.drawPolygon(polygon);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (m_pImage) {
+            const QRect b = polygon.boundingRect();
+            Dirty(b.left() + m_origin.x, b.top() + m_origin.y, b.right() + m_origin.x + 1, b.bottom() + m_origin.y + 1);
+        }
+    }
+    const CPoint saved = m_pos;
+    MoveTo(points[0]);
+    for (int i = 1; i < n; ++i)
+        LineTo(points[i]);
+    LineTo(points[0]);
+    m_pos = saved;
 }
 
 void CDC::FillRect(const CRect& logical, const CBrush& brush)

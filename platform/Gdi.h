@@ -176,6 +176,8 @@ public:
     // the inside with the brush.
     void Rectangle(const CRect& r);
     void Ellipse(const CRect& r);
+    // A closed outline through the points, filled with the brush.
+    void Polygon(const CPoint* points, int n);
     void FillRect(const CRect& r, const CBrush& brush);
     void FillSolidRect(const CRect& r, COLORREF colour);
     // A dotted frame that a second call removes again (XOR).

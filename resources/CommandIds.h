@@ -29,6 +29,10 @@ enum CommandId : unsigned {
     ID_RESTORE_POINT_VIEW = 33304,
     ID_RESTORE_POINT_CLEAR = 33306,
 
+    // Setup views.
+    ID_SET_PUZZLE = 32823,
+    ID_CONFIGURE_VIEW = 32855,
+
     // Frame.
     ID_RESET_WINDOW_LAYOUT = 32929,
     ID_USER_EQN_CALC = 33292,

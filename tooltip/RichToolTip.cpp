@@ -18,9 +18,12 @@ void CRichToolTip::AddTool(QWidget* control, const QString& text, const QRect* r
 {
     if (!control)
         return;
-    // A control registered again takes the new text.
-    std::erase_if(m_tools, [control](const Tool& t) { return t.control == control || !t.control; });
-    m_tools.push_back({control, text, rect ? std::optional<QRect>(*rect) : std::nullopt});
+    // A control (or a rectangle of it) registered again takes the new text; other
+    // rectangles of the same window keep theirs.
+    const std::optional<QRect> area = rect ? std::optional<QRect>(*rect) : std::nullopt;
+    std::erase_if(m_tools,
+                  [control, &area](const Tool& t) { return !t.control || (t.control == control && t.rect == area); });
+    m_tools.push_back({control, text, area});
     control->removeEventFilter(this);
     control->installEventFilter(this);
     // The whole control: Qt's own tooltip does it; a part of it needs the filter.

@@ -1,7 +1,797 @@
 #include "models/hh/HHSetup.h"
 
+#include "app/base/AppState.h"
+#include "app/base/DocumentBase.h"
+#include "controls/BitmapCheckButton.h"
+#include "controls/ControlMessages.h"
+#include "controls/EditSupport.h"
+#include "controls/Label.h"
+#include "controls/NumericEditWithSpin.h"
+#include "models/hh/HHBitmaps.h"
+#include "models/hh/HHData.h"
 #include "models/hh/HHNotes.h"
+#include "models/hh/HHSetupForm.h"
+#include "platform/AppServices.h"
+#include "platform/Controls.h"
+#include "platform/Gdi.h"
+#include "platform/Ui.h"
+#include "scope/ScopeView.h"
 
-CHHSetup::CHHSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Hodgkin-Huxley model"), kHHNotesRtf, parent) {}
+#include <QButtonGroup>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr COLORREF kBathColour = RGB(0, 192, 192);
+constexpr COLORREF kAxonColour = RGB(0, 255, 0);
+constexpr COLORREF kPanelColour = RGB(255, 255, 128);
+
+// Drug flags, their controls and labels, in the order TTX, TEA, scorpion toxin.
+constexpr std::int32_t CHHData::*kDrugFlags[CHHSetup::kDrugCount] = {&CHHData::m_bTTX, &CHHData::m_bTEA,
+                                                                     &CHHData::m_bScorpToxin};
+constexpr int kDrugButtons[CHHSetup::kDrugCount] = {1004, 1005, 1006};
+constexpr int kDrugChecks[CHHSetup::kDrugCount] = {1033, 1034, 1035};
+constexpr int kPlusLabels[CHHSetup::kDrugCount] = {1105, 1106, 1107};
+
+// The controls of each group that the view configuration shows or hides (edits apart).
+constexpr int kPatchCountControls[] = {1029, 1028};
+constexpr int kTemperatureControls[] = {1040, 1041, 1104};
+constexpr int kConcentrationControls[] = {1044, 1045, 1046, 1047, 1048};
+constexpr int kMembraneControls[] = {1055, 1056, 1057, 1058, 1059, 1951};
+constexpr int kGammaControls[] = {1110, 1113};
+constexpr int kClampChoiceControls[] = {1067, 1083, 1084};
+constexpr int kBothModesControls[] = {1068, 1069, 1070, 1071, 1072, 1073, 1074, 1085,
+                                      1086, 1087, 1088, 1089, 1090, 1091, 1101};
+
+// Drawing regions with a tooltip.
+constexpr const char* kAxonTip = "Green circle represents a (squid) axon in cross-section";
+constexpr const char* kBathTip = "Blue rectangle represents an experimental bath containing an axon";
+constexpr const char* kRecordingTip = "V-shape represents a recording electrode placed in the axon";
+constexpr const char* kStimulatingTip =
+    "V-shape represents a stimulating electrode (current- or voltage-clamp) placed in the axon";
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Shows or hides a control without activating it.
+void ShowItem(QWidget* view, int id, bool show)
+{
+    if (QWidget* w = GetDlgItem(view, id))
+        w->setVisible(show);
+}
+
+template <class Ids> void ShowItems(QWidget* view, const Ids& ids, bool show)
+{
+    for (int id : ids)
+        ShowItem(view, id, show);
+}
+
+void ShowEdit(CNumericEditWithSpin* edit, bool show)
+{
+    if (!edit)
+        return;
+    edit->setVisible(show);
+    if (edit->GetSpin())
+        edit->GetSpin()->setVisible(show);
+}
+
+// The spin's window goes along with its edit's state.
+void EnableEdit(CNumericEditWithSpin* edit, bool enable)
+{
+    edit->setEnabled(enable);
+    if (edit->GetSpin())
+        edit->GetSpin()->setEnabled(enable);
+}
+
+// A V from the frame's top corners down to the middle of its bottom edge.
+void DrawElectrode(CDC& dc, const CRect& r)
+{
+    dc.MoveTo(r.left, r.top);
+    dc.LineTo((r.left + r.right) / 2, r.bottom);
+    dc.LineTo(r.right, r.top);
+}
+
+} // namespace
+
+CHHSetup::CHHSetup(QWidget* parent) : CBaseSetup(parent)
+{
+    CreateForm();
+    SetupLabels();
+    ConnectControls();
+    AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
+    m_pHScroll = new QScrollBar(Qt::Horizontal, this);
+    m_pVScroll = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {m_pHScroll, m_pVScroll}) {
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            ScrollToPosition(CPoint(m_pHScroll->value(), m_pVScroll->value()));
+            PlaceScrollBars();
+            if (m_toolTip.GetParent())
+                AddTooltips();
+        });
+    }
+}
+
+CHHSetup::~CHHSetup() = default;
+
+CHHData* CHHSetup::Data() const
+{
+    return dynamic_cast<CHHData*>(GetData());
+}
+
+// ---- Building the form ----
+
+void CHHSetup::CreateForm()
+{
+    BuildForm(this, hhform::Controls());
+    m_pStart = GetDlgItemAs<QPushButton>(this, IDC_START);
+    m_pCurrentRadio = GetDlgItemAs<QRadioButton>(this, IDC_CURRENT_CLAMP);
+    m_pVoltageRadio = GetDlgItemAs<QRadioButton>(this, IDC_VOLTAGE_CLAMP);
+    auto* radios = new QButtonGroup(this);
+    radios->addButton(m_pCurrentRadio);
+    radios->addButton(m_pVoltageRadio);
+
+    const auto makeEdit = [this](const hhform::EditInfo& info) {
+        auto* edit = new CNumericEditWithSpin(this);
+        edit->Subclass(info.edit, info.spin, this);
+        return edit;
+    };
+    for (size_t i = 0; i < m_edits.size(); ++i)
+        m_edits[i] = makeEdit(hhform::PuzzleEdits()[i]);
+    for (size_t i = 0; i < m_currentEdits.size(); ++i)
+        m_currentEdits[i] = makeEdit(hhform::CurrentClampEdits()[i]);
+    for (size_t i = 0; i < m_voltageEdits.size(); ++i)
+        m_voltageEdits[i] = makeEdit(hhform::VoltageClampEdits()[i]);
+
+    for (int i = 0; i < kDrugCount; ++i) {
+        auto* button = new CBitmapCheckButton(this);
+        SubclassDlgItem(button, kDrugButtons[i], this);
+        button->SetBitmaps(HHBitmap(IDB_DRUG_ON), HHBitmap(IDB_DRUG_OFF), HHBitmap(IDB_DRUG_ON_FOCUS),
+                           HHBitmap(IDB_DRUG_OFF_FOCUS));
+        button->m_bChecked = 0;
+        button->LoadBitmaps();
+        m_drugButtons[size_t(i)] = button;
+        m_drugChecks[size_t(i)] = GetDlgItemAs<QCheckBox>(this, kDrugChecks[i]);
+    }
+    if (auto* thermometer = GetDlgItemAs<QLabel>(this, IDC_THERMOMETER)) {
+        thermometer->setPixmap(HHBitmap(IDB_THERMOMETER));
+        thermometer->resize(thermometer->pixmap().size());
+    }
+    // The voltage-clamp edits start disabled, as the form has them.
+    for (CNumericEditWithSpin* edit : m_voltageEdits)
+        EnableEdit(edit, false);
+    // The kinetics window comes later; until then its button does nothing.
+    GetDlgItem(this, IDC_KINETICS)->setEnabled(false);
+    CVoltCurrClampSetup::Init(this, m_currentEdits, m_voltageEdits);
+}
+
+void CHHSetup::SetupLabels()
+{
+    const auto subclass = [this](int id) {
+        QWidget* old = GetDlgItem(this, id);
+        const QString text = old ? GetDlgItemText(this, id) : QString();
+        auto* label = new CLabel(this);
+        SubclassDlgItem(label, id, this);
+        label->SetText(text);
+        label->setWordWrap(false);
+        return label;
+    };
+    for (int id : hhform::TitleLabels()) {
+        CLabel* label = subclass(id);
+        QFont font = label->font();
+        font.setPixelSize(14);
+        font.setBold(true);
+        font.setItalic(true);
+        label->setFont(font);
+    }
+    for (int id : hhform::PlainLabels())
+        subclass(id);
+    for (int i = 0; i < kDrugCount; ++i) {
+        m_plusLabels[size_t(i)] = GetDlgItemAs<CLabel>(this, kPlusLabels[i]);
+        m_plusLabels[size_t(i)]->hide();
+    }
+}
+
+void CHHSetup::ConnectControls()
+{
+    connect(m_pStart, &QPushButton::clicked, this, [this] { OnStart(); });
+    using Handler = void (CHHSetup::*)();
+    const Handler toggles[kDrugCount] = {&CHHSetup::OnToggleTTX, &CHHSetup::OnToggleTEA,
+                                         &CHHSetup::OnToggleScorpionToxin};
+    for (int i = 0; i < kDrugCount; ++i) {
+        const Handler handler = toggles[i];
+        connect(m_drugButtons[size_t(i)], &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(m_drugChecks[size_t(i)], &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
+    connect(m_pCurrentRadio, &QAbstractButton::clicked, this, [this] { OnCurrentClamp(); });
+    connect(m_pVoltageRadio, &QAbstractButton::clicked, this, [this] { OnVoltageClamp(); });
+}
+
+void CHHSetup::BindEdits()
+{
+    CHHData* d = m_pData;
+    if (!d)
+        return;
+    const auto bind = [d](CNumericEditWithSpin* edit, const hhform::EditInfo& info) {
+        if (info.param == hhform::kChannelCount) {
+            edit->m_pPropsInt = &d->m_patchChannelProps;
+            edit->m_pnValue = &d->m_nPatchChannels;
+            edit->m_nKind = CNumericEditWithSpin::kBoundInt;
+            edit->Refresh();
+            return;
+        }
+        edit->m_nKind = CNumericEditWithSpin::kBoundDouble;
+        edit->AttachDouble(&d->Param(info.param), &d->m_props[info.param]);
+    };
+    for (size_t i = 0; i < m_edits.size(); ++i)
+        bind(m_edits[i], hhform::PuzzleEdits()[i]);
+    for (size_t i = 0; i < m_currentEdits.size(); ++i)
+        bind(m_currentEdits[i], hhform::CurrentClampEdits()[i]);
+    for (size_t i = 0; i < m_voltageEdits.size(); ++i)
+        bind(m_voltageEdits[i], hhform::VoltageClampEdits()[i]);
+}
+
+void CHHSetup::CaptureLayout()
+{
+    const auto take = [this](int id) {
+        QWidget* frame = GetDlgItem(this, id);
+        if (!frame)
+            return CRect();
+        const CRect r = CRect::From(frame->geometry());
+        delete frame;
+        return r;
+    };
+    Layout& l = m_layout;
+    l.axon = take(1053);
+    l.bath = take(1038);
+    l.recording = take(1020);
+    l.recordingNoCount = take(1023);
+    l.stimTop = take(1064);
+    l.stimBelow = take(1065);
+    l.concentrations = take(1043);
+    l.temperature = take(1039);
+    l.drugs = take(1031);
+    l.membrane = take(1021);
+    l.callout = take(1054);
+    l.recordingElectrode = take(1037);
+    l.stimElectrode = take(1102);
+    l.recordingLead = take(1036);
+    l.stimLead = take(1103);
+    m_nRowShift = GetDlgItem(this, 1101)->y() - GetDlgItem(this, 1068)->y();
+}
+
+void CHHSetup::ColourLabels()
+{
+    // Each label takes the colour of the drawing under it, so that it reads as part of it.
+    const COLORREF face = FromQColor(palette().color(QPalette::Window));
+    const CRect& axon = m_layout.axon;
+    const auto insideAxon = [&axon](CPoint p) {
+        const double rx = axon.Width() / 2.0, ry = axon.Height() / 2.0;
+        const double dx = (p.x - axon.left - rx) / rx, dy = (p.y - axon.top - ry) / ry;
+        return dx * dx + dy * dy < 1.0;
+    };
+    for (QWidget* w : GetDlgItems(this)) {
+        auto* label = dynamic_cast<CLabel*>(w);
+        if (!label)
+            continue;
+        const CPoint c = CRect::From(label->geometry()).CenterPoint();
+        COLORREF colour = face;
+        if (insideAxon(c))
+            colour = kAxonColour;
+        else if (m_layout.bath.PtInRect(c))
+            colour = kBathColour;
+        else if (m_layout.recording.PtInRect(c) || m_layout.stimTop.PtInRect(c) ||
+                 CRect(m_layout.stimBelow.right, m_layout.stimBelow.top, m_layout.stimTop.right,
+                       m_layout.stimBelow.bottom)
+                     .PtInRect(c))
+            colour = kPanelColour;
+        label->SetBkColour(colour);
+    }
+}
+
+std::array<CPoint, 6> CHHSetup::StimulatingOutline() const
+{
+    const CRect& a = m_layout.stimTop;
+    const CRect& b = m_layout.stimBelow;
+    return {CPoint(a.left, a.top),     CPoint(a.right, a.top), CPoint(a.right, b.bottom),
+            CPoint(b.right, b.bottom), CPoint(b.right, b.top), CPoint(b.left, b.top)};
+}
+
+void CHHSetup::AddTooltips()
+{
+    m_toolTip.Create(this);
+    const auto addEdits = [this](std::span<const hhform::EditInfo> edits) {
+        for (const hhform::EditInfo& info : edits)
+            if (QWidget* edit = GetDlgItem(this, info.edit))
+                m_toolTip.AddTool(edit, Text(info.tooltip));
+    };
+    addEdits(hhform::PuzzleEdits());
+    addEdits(hhform::CurrentClampEdits());
+    addEdits(hhform::VoltageClampEdits());
+    AddFormTooltips(m_toolTip, this, hhform::Controls());
+    const std::pair<const CRect*, const char*> regions[] = {{&m_layout.axon, kAxonTip},
+                                                            {&m_layout.bath, kBathTip},
+                                                            {&m_layout.recordingElectrode, kRecordingTip},
+                                                            {&m_layout.stimElectrode, kStimulatingTip}};
+    for (const auto& [rect, tip] : regions) {
+        // The regions are where the user sees them, so they move with the scroll.
+        const QRect r = rect->ToQRect().translated(-GetScrollPosition().x, -GetScrollPosition().y);
+        m_toolTip.AddTool(this, Text(tip), &r);
+    }
+}
+
+void CHHSetup::OnInitialUpdate()
+{
+    if (GetDocument())
+        GetDocument()->SetNotesRtf(QByteArray(kHHNotesRtf));
+    m_pData = Data();
+    BindEdits();
+    CaptureLayout();
+    ColourLabels();
+    AddTooltips();
+    UpdateScrollBars();
+    OnUpdate(0);
+}
+
+// ---- Updates ----
+
+void CHHSetup::OnUpdate(int hint)
+{
+    CHHData* d = Data();
+    switch (hint) {
+    case 0:
+    case 1:
+        if (d != m_pData) {
+            // Another data object came in: the edits follow it.
+            m_pData = d;
+            BindEdits();
+        }
+        ApplyViewConfiguration();
+        ShowDrugState();
+        if (d)
+            EnableForMode(d->m_nClampMode);
+        ExchangeControls();
+        if (hint == 1)
+            RefreshValues();
+        update();
+        return;
+    case 2:
+        ApplyViewConfiguration();
+        update();
+        repaint();
+        return;
+    case 3:
+        SetStartText();
+        return;
+    case 4:
+        m_pStart->setEnabled(false);
+        return;
+    case 6:
+        m_pStart->setEnabled(true);
+        return;
+    case 7:
+        RefreshValues();
+        return;
+    case HINT_ADDINS_DELETED:
+        InvalidateLayoutRect(GetLayoutRect());
+        return;
+    default:
+        update();
+        return;
+    }
+}
+
+void CHHSetup::SetStartText()
+{
+    switch (RunState) {
+    case RUN_NONE:
+    case RUN_STOPPED:
+        m_pStart->setText(QStringLiteral("&Start"));
+        break;
+    case RUN_RUNNING:
+        m_pStart->setText(QStringLiteral("&Pause"));
+        break;
+    case RUN_PAUSED:
+        m_pStart->setText(QStringLiteral("&Continue"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CHHSetup::ExchangeControls()
+{
+    const CHHData* d = Data();
+    if (!d || !GetDocument())
+        return;
+    for (int i = 0; i < kDrugCount; ++i)
+        m_drugChecks[size_t(i)]->setChecked(d->*kDrugFlags[i] != 0);
+    m_pCurrentRadio->setChecked(d->m_nClampMode == CHHData::CURRENT_CLAMP);
+    m_pVoltageRadio->setChecked(d->m_nClampMode == CHHData::VOLTAGE_CLAMP);
+}
+
+void CHHSetup::RefreshValues()
+{
+    for (CNumericEditWithSpin* edit : m_edits)
+        edit->Refresh();
+    for (CNumericEditWithSpin* edit : m_currentEdits)
+        edit->Refresh();
+    for (CNumericEditWithSpin* edit : m_voltageEdits)
+        edit->Refresh();
+}
+
+LRESULT CHHSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NUMERIC_CHANGED)
+        return OnValueChanged();
+    return CBaseSetup::OnMessage(message, wParam, lParam);
+}
+
+bool CHHSetup::IsEditableControl(int id) const
+{
+    for (const hhform::EditInfo& info : hhform::PuzzleEdits())
+        if (info.edit == id)
+            return true;
+    return OwnsControl(id);
+}
+
+// ---- Running ----
+
+void CHHSetup::StartRun()
+{
+    if (auto* results = dynamic_cast<CScopeView*>(IAppServices::Get().ActiveResultsView()))
+        results->OnStart();
+}
+
+void CHHSetup::ClearResultsForClampChange()
+{
+    auto* results = dynamic_cast<CScopeView*>(IAppServices::Get().ActiveResultsView());
+    if (!results)
+        return;
+    // A run that was going on or paused is abandoned with its patch gates.
+    if (CHHData* d = Data())
+        d->FreePatchArrays();
+    results->ClearResults();
+    if (CHHData* d = Data()) {
+        d->m_dWindowStart = 0.0;
+        d->m_dWindowEnd = d->m_dSweepDuration;
+    }
+    results->WriteControls();
+}
+
+void CHHSetup::RunOnChange()
+{
+    const CHHData* d = Data();
+    if (GetDocument() && d && d->m_bAutoRun && (RunState == RUN_NONE || RunState == RUN_STOPPED))
+        StartRun();
+}
+
+void CHHSetup::OnStart()
+{
+    StartRun();
+}
+
+LRESULT CHHSetup::OnValueChanged()
+{
+    RunOnChange();
+    return 0;
+}
+
+// ---- Drugs ----
+
+void CHHSetup::ToggleDrug(std::int32_t CHHData::*flag)
+{
+    CHHData* d = Data();
+    if (!d)
+        return;
+    d->*flag = d->*flag ? 0 : 1;
+    ShowDrugState();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(8);
+    RunOnChange();
+}
+
+void CHHSetup::OnToggleTTX()
+{
+    ToggleDrug(&CHHData::m_bTTX);
+}
+
+void CHHSetup::OnToggleTEA()
+{
+    ToggleDrug(&CHHData::m_bTEA);
+}
+
+void CHHSetup::OnToggleScorpionToxin()
+{
+    ToggleDrug(&CHHData::m_bScorpToxin);
+}
+
+void CHHSetup::ShowDrugState()
+{
+    const CHHData* d = Data();
+    if (!d)
+        return;
+    const bool drugsShown = d->m_nView[HV_DRUGS] && d->m_bPuzzle[HZ_DRUGS];
+    for (int i = 0; i < kDrugCount; ++i) {
+        const bool applied = d->*kDrugFlags[i] != 0;
+        m_drugChecks[size_t(i)]->setChecked(applied);
+        m_drugButtons[size_t(i)]->m_bChecked = applied ? 1 : 0;
+        m_drugButtons[size_t(i)]->LoadBitmaps();
+        m_plusLabels[size_t(i)]->setVisible(applied && drugsShown);
+    }
+}
+
+// ---- Clamp mode ----
+
+void CHHSetup::OnCurrentClamp()
+{
+    ChangeClampMode(CHHData::CURRENT_CLAMP);
+}
+
+void CHHSetup::OnVoltageClamp()
+{
+    ChangeClampMode(CHHData::VOLTAGE_CLAMP);
+}
+
+void CHHSetup::ChangeClampMode(int mode)
+{
+    CHHData* d = Data();
+    if (!d || d->m_nClampMode == mode)
+        return;
+    if (RunState != RUN_NONE) {
+        if (AfxMessageBox(QStringLiteral("Warning: this will erase stored data in the Results screen. Continue?"),
+                          MB_YESNO | MB_ICONWARNING) != IDYES) {
+            ExchangeControls();
+            return;
+        }
+        ClearResultsForClampChange();
+    }
+    d->m_nClampMode = mode;
+    if (d->m_nView[HV_CLAMP_PARAMS])
+        ShowForMode(mode);
+    EnableForMode(mode);
+    Invalidate();
+    if (mode == CHHData::CURRENT_CLAMP)
+        d->ApplyClampAxes();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(10);
+    RunOnChange();
+}
+
+// ---- View configuration and puzzle ----
+
+void CHHSetup::ShowClampRows(bool bothModes, int mode)
+{
+    if (!bothModes) {
+        if (!m_bRowsShifted) {
+            m_bShiftDown = 0;
+            ShiftRows();
+            m_bRowsShifted = true;
+        }
+        ShowForMode(mode);
+        return;
+    }
+    if (m_bRowsShifted) {
+        m_bShiftDown = 1;
+        ShiftRows();
+        m_bShiftDown = 0;
+        m_bRowsShifted = false;
+    }
+    for (CNumericEditWithSpin* edit : m_currentEdits)
+        ShowEdit(edit, true);
+    for (CNumericEditWithSpin* edit : m_voltageEdits)
+        ShowEdit(edit, true);
+    ShowItems(this, kBothModesControls, true);
+}
+
+void CHHSetup::ApplyViewConfiguration()
+{
+    const CHHData* d = Data();
+    if (!d)
+        return;
+    ApplyPuzzle();
+    const auto shown = [d](int item) { return d->m_nView[item] != 0; };
+    ShowItems(this, kClampChoiceControls, shown(HV_CLAMP_CHOICE));
+    ShowClampRows(!shown(HV_CLAMP_PARAMS), d->m_nClampMode);
+
+    const auto showEdit = [this](int editId, bool show) {
+        for (CNumericEditWithSpin* edit : m_edits)
+            if (GetDlgCtrlID(edit) == editId)
+                ShowEdit(edit, show);
+    };
+    showEdit(1022, shown(HV_PATCH_COUNT));
+    ShowItems(this, kPatchCountControls, shown(HV_PATCH_COUNT));
+    showEdit(1042, shown(HV_TEMPERATURE));
+    ShowItems(this, kTemperatureControls, shown(HV_TEMPERATURE));
+    for (int id : {1049, 1050, 1051, 1052})
+        showEdit(id, shown(HV_CONCENTRATIONS));
+    ShowItems(this, kConcentrationControls, shown(HV_CONCENTRATIONS));
+    for (int id : {1060, 1061, 1062, 1063})
+        showEdit(id, shown(HV_MEMBRANE));
+    ShowItems(this, kMembraneControls, shown(HV_MEMBRANE));
+    const bool gamma = shown(HV_MEMBRANE) && shown(HV_GAMMA);
+    showEdit(1114, gamma);
+    showEdit(1115, gamma);
+    ShowItems(this, kGammaControls, gamma);
+    ShowItem(this, IDC_KINETICS, shown(HV_KINETICS) && d->m_bPuzzle[HZ_KINETICS]);
+
+    const bool drugs = shown(HV_DRUGS) && d->m_bPuzzle[HZ_DRUGS];
+    ShowItems(this, kDrugChecks, drugs);
+    ShowItems(this, kDrugButtons, drugs);
+    ShowItem(this, 1032, drugs);
+    for (int i = 0; i < kDrugCount; ++i)
+        m_plusLabels[size_t(i)]->setVisible(drugs && d->*kDrugFlags[i]);
+    update();
+}
+
+void CHHSetup::ApplyPuzzle()
+{
+    const CHHData* d = Data();
+    if (!d)
+        return;
+    for (size_t i = 0; i < m_edits.size(); ++i) {
+        CNumericEditWithSpin* edit = m_edits[i];
+        const bool allowed = d->m_bPuzzle[hhform::PuzzleEdits()[i].puzzle] != 0;
+        edit->m_bHoldText = 0;
+        if (allowed) {
+            edit->Refresh();
+        } else {
+            edit->setText(QString());
+            // Later values are stored but not shown.
+            edit->m_bHoldText = 1;
+        }
+        EnableEdit(edit, allowed);
+        edit->update();
+    }
+}
+
+// ---- Scrolling ----
+
+void CHHSetup::resizeEvent(QResizeEvent* event)
+{
+    CBaseSetup::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CHHSetup::wheelEvent(QWheelEvent* event)
+{
+    QScrollBar* bar = m_pVScroll->isVisibleTo(this) ? m_pVScroll : m_pHScroll;
+    if (!bar->isVisibleTo(this)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    bar->setValue(bar->value() - event->angleDelta().y() / 4);
+}
+
+void CHHSetup::UpdateScrollBars()
+{
+    if (!m_pHScroll)
+        return;
+    const CSize form(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight));
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Each bar takes room from the other direction.
+    bool horizontal = form.cx > width();
+    const bool vertical = form.cy > height() - (horizontal ? thickness : 0);
+    horizontal = form.cx > width() - (vertical ? thickness : 0);
+    const CSize total(form.cx + (vertical ? thickness : 0), form.cy + (horizontal ? thickness : 0));
+    SetScrollSizes(total);
+    const auto setUp = [](QScrollBar* bar, bool needed, int extent, int page) {
+        const QSignalBlocker quiet(bar);
+        bar->setVisible(needed);
+        bar->setRange(0, needed ? extent - page : 0);
+        bar->setPageStep(page);
+        bar->setSingleStep(20);
+    };
+    setUp(m_pHScroll, horizontal, total.cx, width());
+    setUp(m_pVScroll, vertical, total.cy, height());
+    m_pHScroll->setValue(GetScrollPosition().x);
+    m_pVScroll->setValue(GetScrollPosition().y);
+    PlaceScrollBars();
+}
+
+void CHHSetup::PlaceScrollBars()
+{
+    // Scrolling moves every child, these too: they go back to the edges.
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int hBar = m_pHScroll->isVisibleTo(this) ? thickness : 0;
+    const int vBar = m_pVScroll->isVisibleTo(this) ? thickness : 0;
+    m_pHScroll->setGeometry(0, height() - thickness, width() - vBar, thickness);
+    m_pVScroll->setGeometry(width() - thickness, 0, thickness, height() - hBar);
+    m_pHScroll->raise();
+    m_pVScroll->raise();
+}
+
+// ---- Drawing ----
+
+void CHHSetup::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
+    if (Data()) {
+        // The drawing lies in form coordinates, like the controls on it.
+        const CPoint origin = dc.SetViewportOrg(-GetScrollPosition().x, -GetScrollPosition().y);
+        DrawPreparation(dc);
+        dc.SetViewportOrg(origin.x, origin.y);
+    }
+    DrawAddIns(dc);
+}
+
+void CHHSetup::DrawPreparation(CDC& dc)
+{
+    const CHHData& d = *Data();
+    const Layout& l = m_layout;
+    const auto shown = [&d](int item) { return d.m_nView[item] != 0; };
+    const CPen oldPen = dc.GetCurrentPen();
+    const CBrush oldBrush = dc.GetCurrentBrush();
+
+    // The bath, and its walls rising above the water.
+    dc.SelectObject(CPen());
+    dc.SelectObject(CBrush(kBathColour));
+    dc.Rectangle(l.bath);
+    const int rise = l.bath.Height() / 6;
+    dc.SelectObject(CPen(PS_SOLID, 3, RGB(0, 0, 0)));
+    dc.MoveTo(l.bath.left, l.bath.top - rise);
+    dc.LineTo(l.bath.left, l.bath.bottom);
+    dc.LineTo(l.bath.right, l.bath.bottom);
+    dc.LineTo(l.bath.right, l.bath.top - rise);
+
+    // The axon.
+    dc.SelectObject(CPen(PS_SOLID, 3, RGB(255, 0, 0)));
+    dc.SelectObject(CBrush(kAxonColour));
+    dc.Ellipse(l.axon);
+
+    // The two panels.
+    dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(CBrush(kPanelColour));
+    dc.Rectangle(shown(HV_PATCH_COUNT) ? l.recording : l.recordingNoCount);
+    if (shown(HV_CLAMP_PARAMS)) {
+        dc.Rectangle(l.stimTop);
+    } else {
+        const std::array<CPoint, 6> outline = StimulatingOutline();
+        dc.Polygon(outline.data(), int(outline.size()));
+    }
+
+    // The boxes around the other groups.
+    dc.SelectObject(CBrush::Hollow());
+    if (shown(HV_TEMPERATURE))
+        dc.Rectangle(l.temperature);
+    if (shown(HV_CONCENTRATIONS))
+        dc.Rectangle(l.concentrations);
+    if (shown(HV_DRUGS) && d.m_bPuzzle[HZ_DRUGS])
+        dc.Rectangle(l.drugs);
+    if (shown(HV_MEMBRANE)) {
+        dc.Rectangle(l.membrane);
+        dc.Ellipse(l.callout);
+        const int y = (l.callout.top + l.callout.bottom) / 2;
+        dc.MoveTo(l.callout.right, y);
+        dc.LineTo(l.membrane.left, y);
+    }
+
+    // The electrodes and their leads.
+    dc.SelectStockObject(BLACK_PEN);
+    DrawElectrode(dc, l.stimElectrode);
+    dc.MoveTo(l.stimLead.left, l.stimLead.bottom);
+    dc.LineTo(l.stimLead.left, l.stimLead.top);
+    dc.LineTo(l.stimLead.right, l.stimLead.top);
+    DrawElectrode(dc, l.recordingElectrode);
+    dc.MoveTo(l.recordingLead.right, l.recordingLead.bottom);
+    dc.LineTo(l.recordingLead.right, l.recordingLead.top);
+    dc.LineTo(l.recordingLead.left, l.recordingLead.top);
+
+    dc.SetBkMode(oldMode);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
 
 IMPLEMENT_VIEW(CHHSetup)

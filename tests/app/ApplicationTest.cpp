@@ -112,6 +112,21 @@ TEST_F(ApplicationTest, StartsTheChosenModel)
     }
 }
 
+TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreListedButNotYetOffered)
+{
+    ASSERT_TRUE(Start(1));
+    const struct {
+        UINT id;
+        const char* text;
+    } items[] = {{ID_CONFIGURE_VIEW, "&Configure view..."}, {ID_SET_PUZZLE, "&Set puzzle"}};
+    for (const auto& item : items) {
+        QAction* action = MenuItem(item.id);
+        ASSERT_NE(action, nullptr) << item.text;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
+        EXPECT_FALSE(action->isEnabled()) << item.text;
+    }
+}
+
 TEST_F(ApplicationTest, AKeyInTheChooserPicksItsModelAndAnyOtherKeyHodgkinHuxley)
 {
     const struct {

@@ -44,3 +44,20 @@ TEST(RichToolTip, ARectangleLimitsTheTool)
     QApplication::sendEvent(&parent, &inside);
     EXPECT_TRUE(inside.isAccepted());
 }
+
+TEST(RichToolTip, EachRectangleOfAWindowKeepsItsOwnText)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    CRichToolTip tip;
+    tip.Create(&parent);
+    const QRect left(0, 0, 50, 100);
+    const QRect right(150, 0, 50, 100);
+    tip.AddTool(&parent, QStringLiteral("left part"), &left);
+    tip.AddTool(&parent, QStringLiteral("right part"), &right);
+    EXPECT_EQ(tip.GetToolText(&parent, QPoint(10, 10)), QStringLiteral("left part"));
+    EXPECT_EQ(tip.GetToolText(&parent, QPoint(160, 10)), QStringLiteral("right part"));
+    tip.AddTool(&parent, QStringLiteral("left again"), &left);
+    EXPECT_EQ(tip.GetToolText(&parent, QPoint(10, 10)), QStringLiteral("left again"));
+    EXPECT_EQ(tip.GetToolText(&parent, QPoint(160, 10)), QStringLiteral("right part"));
+}
