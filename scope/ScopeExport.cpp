@@ -60,12 +60,14 @@ QString CScopeView::TextExportRefusal()
 
 QString CScopeView::GetTracesAsText()
 {
-    QByteArray all;
+    // Converted a piece at a time (pieces end with whole rows), so the bytes of the whole
+    // text never lie beside its characters.
+    QString all;
     WriteTracesText(TracesTextSource(), [&all](const QByteArray& piece) {
-        all += piece;
+        all += QString::fromUtf8(piece);
         return true;
     });
-    return QString::fromUtf8(all);
+    return all;
 }
 
 bool CScopeView::CopyTracesAsText()
@@ -179,6 +181,12 @@ bool CScopeView::ExportVantrell()
     if (VantrellRefused(rec))
         return false;
     QByteArray bytes;
+    // Room for the samples and the fixed blocks at once, rather than by doubling.
+    qint64 samples = 0;
+    for (const CVantrellChannel& channel : rec.channels)
+        for (const CDatTrace::Sweep& sweep : *channel.sweeps)
+            samples += qint64(sweep.size());
+    bytes.reserve(qsizetype(samples * qint64(sizeof(float))) + (1 << 20));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     WriteVantrell(buffer, rec, VantrellDate());

@@ -316,8 +316,9 @@ void CScopeView::DrawAxisFrame(CDC& dc)
 
 void CScopeView::DrawTraces(CDC& dc)
 {
-    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    // The clip to put back afterwards, taken while the origin is still the client's.
     const CRect clipBefore = dc.GetClipBox();
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
     dc.IntersectClipRect(CRect(-kFrameLeftInset, 0, m_rcFrame.Width(), m_rcFrame.Height()));
     const int start = WindowStartSample();
     const int end = start +

@@ -311,3 +311,21 @@ TEST_F(ScopeCursorsTest, DeletingTheOnlySweepLeavesTheSelectorBlank)
 }
 
 } // namespace
+
+namespace {
+
+// The traces are drawn clipped to the frame; what is drawn after them (cursors, labels)
+// gets the whole view back, not a clip shifted by the frame's corner.
+TEST_F(ScopeCursorsTest, CursorsReachTheFramesRightAndBottomEdges)
+{
+    Record();
+    view.AddHorzCursor((view.m_rcFrame.top + view.m_rcFrame.bottom) / 2);
+    view.AddVertCursor(view.m_rcFrame.right - 20);
+    view.repaint();
+    const QImage& picture = view.Picture();
+    const int lineY = (view.m_rcFrame.top + view.m_rcFrame.bottom) / 2;
+    EXPECT_NE(At(picture, view.m_rcFrame.right - 3, lineY), RGB(255, 255, 255));
+    EXPECT_NE(At(picture, view.m_rcFrame.right - 20, view.m_rcFrame.bottom - 3), RGB(255, 255, 255));
+}
+
+} // namespace
