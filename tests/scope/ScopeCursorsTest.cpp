@@ -329,3 +329,21 @@ TEST_F(ScopeCursorsTest, CursorsReachTheFramesRightAndBottomEdges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScopeCursorsTest, DeleteTakesTheCursorClickedNext)
+{
+    view.AddVertCursor(view.m_rcFrame.left + 50);
+    view.AddVertCursor(view.m_rcFrame.left + 150);
+    // A click beside every line deletes nothing.
+    PostMouse(&view, QEvent::MouseButtonPress, QPoint(view.m_rcFrame.left + 100, view.m_rcFrame.top + 30));
+    view.OnCmdMsg(CScopeView::ID_VERT_CURSOR_DELETE, nullptr);
+    EXPECT_EQ(Vert().GetSize(), 2);
+    PostMouse(&view, QEvent::MouseButtonPress, QPoint(view.m_rcFrame.left + 151, view.m_rcFrame.top + 30));
+    view.OnCmdMsg(CScopeView::ID_VERT_CURSOR_DELETE, nullptr);
+    ASSERT_EQ(Vert().GetSize(), 1);
+    EXPECT_EQ(Vert().GetAt(0)->x + 3, view.m_rcFrame.left + 50);
+}
+
+} // namespace
