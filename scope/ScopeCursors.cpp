@@ -219,16 +219,17 @@ bool CScopeView::PreTranslateKey(int key)
 {
     if (MeasureWindow() || !m_pScopeData)
         return CBaseResults::PreTranslateKey(key);
+    bool used = false;
     if (key == Qt::Key_Delete) {
         const CPoint scroll = GetScrollPosition();
         m_pScopeData->m_vertDatumLines.DeleteSelected(this, scroll.x, scroll.y);
         m_pScopeData->m_horzDatumLines.DeleteSelected(this, scroll.x, scroll.y);
-        // The annotations and images selected go through the base view.
-        return CBaseResults::PreTranslateKey(key) || true;
+        used = true;
+    } else {
+        used = MoveCursorsByKey(key);
     }
-    if (MoveCursorsByKey(key))
-        return true;
-    return CBaseResults::PreTranslateKey(key);
+    // The selected annotations and images follow the same keys in the base view.
+    return CBaseResults::PreTranslateKey(key) || used;
 }
 
 // ---- Readouts ----
