@@ -73,12 +73,15 @@ CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
         },
         [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bShowTraceIDs ? 1 : 0); });
     AddTimeBaseCommands();
+    AddCursorCommands();
+    AddExportCommands();
 }
 
 CScopeView::~CScopeView()
 {
     EndLiveDrawing();
     m_pTimingAnalysis.reset();
+    m_pPhasePlot.reset();
     if (CurrentScopeView == this)
         CurrentScopeView = nullptr;
     if (ScopeAreaRect == &m_rcScopeArea)
@@ -150,6 +153,7 @@ void CScopeView::CreateControls()
     connect(m_pEnd, &QPushButton::clicked, this, [this] { OnEnd(); });
     connect(m_pClear, &QPushButton::clicked, this, [this] { ClearResults(); });
     connect(m_pHilightLatest, &QCheckBox::clicked, this, [this] { OnHilightLatest(); });
+    connect(m_pDelete, &QPushButton::clicked, this, [this] { OnDeleteSweep(); });
     for (CEditEnter* edit : {m_pWindowStart, m_pWindowEnd})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (edit->isModified())
@@ -330,8 +334,9 @@ void CScopeView::DrawAxisFrame(CDC& dc)
 
 void CScopeView::DrawTraces(CDC& dc)
 {
-    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    // The clip to put back afterwards, taken while the origin is still the client's.
     const CRect clipBefore = dc.GetClipBox();
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
     dc.IntersectClipRect(CRect(-kFrameLeftInset, 0, m_rcFrame.Width(), m_rcFrame.Height()));
     const int start = WindowStartSample();
     const int end = start +
@@ -573,18 +578,4 @@ void CScopeView::CopyViewImage()
 {
     const CRect r = CopyArea();
     CopyWindowRectAsBitmap(this, r.left, r.top, r.right, r.bottom);
-}
-
-QString CScopeView::FormatCursorTime(int x, int form)
-{
-    if (!m_pScopeData || m_rcFrame.Width() <= 0)
-        return {};
-    const double w = m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart;
-    const double t = m_pScopeData->m_dWindowStart + (x - m_rcFrame.left) * w / m_rcFrame.Width();
-    return form == 0 ? FormatC("t (ms): %.3f", t) : FormatC("%lf", t);
-}
-
-QString CScopeView::CopyCursorValues(int, int)
-{
-    return {};
 }

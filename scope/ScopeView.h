@@ -5,8 +5,12 @@
 // drawing); the model's view steps the data from the idle loop.
 #pragma once
 
+#include "scope/AnalysisWindows.h"
 #include "scope/BaseResults.h"
+#include "scope/DatumLine.h"
 #include "scope/ScopeDisplay.h"
+#include "scope/TracesText.h"
+#include "scope/VantrellExport.h"
 
 #include <memory>
 
@@ -15,18 +19,11 @@ class CVertAxis;
 class CEditID;
 class CScopeData;
 class QCheckBox;
+class QIODevice;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
-
-// The timing-analysis window of the graphs, as far as the scope view needs it.
-class CTimingAnalysisWindow : public QWidget {
-public:
-    using QWidget::QWidget;
-    // Detects the threshold events in every completed sweep again.
-    virtual void Analyse() = 0;
-    float m_fThreshold = 0.0f;
-};
 
 class CScopeView : public CBaseResults, public IScopeView {
     Q_OBJECT
@@ -73,6 +70,34 @@ public:
         ID_ZOOM_BOX = 32871,
         ID_SELECT_ALL_AXES = 32971,
         ID_DESELECT_ALL_AXES = 32972,
+        // Cursors: "pt" commands act at the last right-click point.
+        ID_VERT_CURSOR_ADD = 32816,
+        ID_VERT_CURSOR_ADD_PT = 32820,
+        ID_VERT_CURSOR_DELETE = 32817,
+        ID_VERT_CURSOR_DEL_PT = 32822,
+        ID_VERT_CURSOR_DELETE_ALL = 32818,
+        ID_HORZ_CURSOR_ADD = 32838,
+        ID_HORZ_CURSOR_ADD_PT = 32877,
+        ID_HORZ_CURSOR_DELETE = 32840,
+        ID_HORZ_CURSOR_DEL_PT = 32878,
+        ID_HORZ_CURSOR_DELETE_ALL = 32841,
+        ID_CURSORS_DELETE_ALL = 32843,
+        ID_VERT_COUPLE = 33092,
+        ID_HORZ_COUPLE = 33094,
+        ID_COUPLE_CURSORS = 58023,
+        ID_UNCOUPLE_CURSORS = 58024,
+        ID_SHOW_TIME = 32819,
+        ID_SHOW_VALUE = 33065,
+        ID_RESET_TIME_POSITION = 33182,
+        ID_RESET_VALUE_POSITION = 33184,
+        ID_COPY_MOUSE_VALUES = 32921,
+        // Results out: text, image and the Vantrell program's format.
+        ID_COPY_RESULTS_TEXT = 32826,
+        ID_SAVE_RESULTS_TEXT = 33136,
+        ID_COPY_RESULTS_IMAGE = 32919,
+        ID_SAVE_RESULTS_IMAGE = 33134,
+        ID_SAVE_VANTRELL = 32827,
+        ID_COPY_VANTRELL = 33164,
     };
 
     // Layout constants (pixels).
@@ -92,8 +117,13 @@ public:
     virtual void PositionAxisLabels() {}
     // Autoscale of one axis (-1 the extra axis) from the data.
     virtual void GetAxisDataRange(int axis);
-    virtual void UpdatePhasePlot() {}
-    virtual void ClosePhasePlot() {}
+    // Feeds the highlighted (else the last) sweep to an open phase plot.
+    virtual void UpdatePhasePlot();
+    virtual void ClosePhasePlot();
+    // Index and name of each variable the phase plot offers; one unnamed entry here.
+    virtual PlotVariables GetPlotVariables();
+    // Removes the threshold lines and closes the timing analysis.
+    void CloseInstantFreq();
 
     // The run: Start / Pause / Continue and End. The model's view prepares its data for a
     // run (false refuses it) and steps it from the idle loop.
@@ -138,7 +168,53 @@ public:
     // The sweep shown highlighted, -1 for none.
     int SelectedSweep() const;
     void SelectSweep(int sweep);
+    // The "Del" button: removes the highlighted sweep.
+    void OnDeleteSweep();
     int m_nCompletedSweeps = 0;
+
+    // ---- Cursors, readouts and measurements ----
+    // The text of the mouse position: form 0 "time, value", form 1 tab-separated.
+    QString BuildReadoutText(int x, int y, int form);
+    QStringList GetMeasureHeadings() override;
+    std::vector<QStringList> GetMeasurements() override;
+    void AddVertCursor(int lineX);
+    void AddHorzCursor(int lineY);
+    // Deletes the cursor whose line lies under a client point; false when none.
+    bool DeleteVertCursorAt(CPoint client);
+    bool DeleteHorzCursorAt(CPoint client);
+    // Deletes every vertical cursor, which uncouples both kinds.
+    void DeleteAllVertCursors();
+    void DeleteAllHorzCursors();
+    // Left/Right or Up/Down: coupled cursors move together, otherwise the selected ones.
+    bool MoveCursorsByKey(int key);
+    int m_bVertCoupled = 0;
+    int m_bHorzCoupled = 0;
+
+    // ---- Context menu ----
+    // Each appends its items for the last right-click point (m_ptClick), with a separator
+    // first when asked, and tells whether it appended any.
+    bool AddCopyMenuItems(QMenu* menu, bool separator);
+    bool AddCursorMenuItems(QMenu* menu, bool separator);
+    bool AddAnnotationMenuItems(QMenu* menu, bool separator);
+    bool AddImageMenuItems(QMenu* menu, bool separator);
+
+    // ---- Results out ----
+    // The traces of the time window as text (the header line, then the rows).
+    QString GetTracesAsText();
+    // Why no export can be made, empty when one can.
+    QString TextExportRefusal();
+    // The text to the clipboard, or streamed to a file (asked for when none is given);
+    // nothing is touched when there is nothing to export. True when done.
+    bool CopyTracesAsText();
+    bool SaveTracesAsText(const QString& fileName = {});
+    bool SaveResultsImage();
+    // The Vantrell export: the recording as that program reads it, to a device, to a
+    // file the user chooses, or to the clipboard. Nothing is written when the traces
+    // cannot be exported.
+    CVantrellRecording GetVantrellRecording() const;
+    bool WriteVantrellFile(QIODevice& out);
+    bool SaveAsVantrellFile();
+    bool ExportVantrell();
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -156,6 +232,9 @@ public:
     CRect m_rcPositionStrip; // under the frame
     CAddInList m_traceLabels;
     std::unique_ptr<CTimingAnalysisWindow> m_pTimingAnalysis;
+    std::unique_ptr<CPhasePlotWindow> m_pPhasePlot;
+    // The timing analysis's threshold lines.
+    CHorzDatumList m_thresholdLines;
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -164,6 +243,13 @@ protected:
     // Every visible trace in the time window.
     virtual void DrawTraces(CDC& dc);
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool PreTranslateKey(int key) override;
+    // A left press on the frame: trace, label, cursor or position-bar drags; false when
+    // none applies and the base view takes the press.
+    bool OnScopeLButtonDown(CPoint client, Qt::KeyboardModifiers modifiers);
 
     // The x scale of the time window over the frame.
     void UpdateTimeScale();
@@ -175,6 +261,27 @@ protected:
 private:
     void CreateControls();
     void AddTimeBaseCommands();
+    void AddCursorCommands();
+    void AppendMenuCommand(QMenu* menu, UINT id, const char* text);
+    void AddExportCommands();
+    CTracesText TracesTextSource();
+    // The axis under a client row, and the label a readout gives it (the last visible
+    // axis's when none lies there); the value there, 0 without an axis.
+    const CVertAxis* AxisAtY(int y, QString& label) const;
+    float ValueAtY(int y) const;
+    // Whether a trace of the sweep display passes under a client point: its index, or -1.
+    int TraceAt(CPoint client) const;
+    bool PositionBarShown() const;
+    // The bar over the part of the recording that the window shows.
+    CRect PositionBarRect() const;
+    bool PositionBarPress(CPoint client);
+    // The frame grown by n pixels on every side.
+    CRect FrameGrownBy(int n) const;
+    void InvalidateCursor(const CAddIn* cursor);
+    // The measurement rows of one sweep.
+    void AddMeasureRows(std::vector<QStringList>& rows, int sweep);
+    // The samples of the included traces at a measurement cursor, and its time.
+    std::vector<float> MeasureSamples(int sweep, int cursor, double* time) const;
     void AfterPaging();
     bool ZoomAxisToBand(CVertAxis& axis, const CRect& band);
     void OnSweepChanged(int sweep);

@@ -1,0 +1,36 @@
+// The analysis windows of the graphs that the scope view hands its traces to, as far as
+// the view needs them. The graphs fill them in; the view owns the open ones.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+// The timing analysis: threshold events in every completed sweep.
+class CTimingAnalysisWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+    // Detects the threshold events in every completed sweep again.
+    virtual void Analyse() = 0;
+    float m_fThreshold = 0.0f;
+};
+
+// The phase plot: one variable against another, a plotted sweep at a time.
+class CPhasePlotWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+    // Starts a plotted sweep at the first samples of the two chosen traces.
+    virtual void StartSweep(double second, double first, double step) = 0;
+    virtual void AddPoint(double second, double first) = 0;
+    // Re-reads the selectable variables and redraws; once after a sweep was fed.
+    virtual void RebuildVariables() = 0;
+
+    // The trace index of each plot variable, and the two chosen variables.
+    std::vector<int> m_variableTraces;
+    int m_nFirstChoice = 0;
+    int m_nSecondChoice = 0;
+};
+
+// A plot variable offered by a results view: its index and its name.
+using PlotVariables = std::vector<std::pair<int, QString>>;

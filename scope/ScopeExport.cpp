@@ -1,0 +1,195 @@
+// The scope view's results out: the displayed traces as text to the clipboard or to a
+// file, the scope area as an image, and the recording in the Vantrell program's format
+// to a file or to the clipboard. An export that cannot be made says why and touches
+// neither the file system nor the clipboard.
+#include "scope/ScopeView.h"
+
+#include "app/base/AppState.h"
+#include "controls/Clipboard.h"
+#include "controls/FileHelpers.h"
+#include "platform/Ui.h"
+#include "scope/ScopeData.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QSaveFile>
+
+void CScopeView::AddExportCommands()
+{
+    auto stopped = [](CCmdUI* ui) { ui->Enable(RunState == RUN_STOPPED); };
+    AddCommand(
+        ID_COPY_RESULTS_TEXT, [this] { CopyTracesAsText(); }, stopped);
+    AddCommand(
+        ID_SAVE_RESULTS_TEXT, [this] { SaveTracesAsText(); }, stopped);
+    AddCommand(
+        ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); }, stopped);
+    AddCommand(
+        ID_SAVE_RESULTS_IMAGE, [this] { SaveResultsImage(); }, stopped);
+    AddCommand(
+        ID_SAVE_VANTRELL, [this] { SaveAsVantrellFile(); }, stopped);
+    AddCommand(
+        ID_COPY_VANTRELL, [this] { ExportVantrell(); }, stopped);
+}
+
+// ---- Text ----
+
+CTracesText CScopeView::TracesTextSource()
+{
+    CTracesText text;
+    if (!m_pScopeData)
+        return text;
+    const CScopeData& d = *m_pScopeData;
+    // The first heading names the sweep column, which the text has not.
+    const QStringList headings = GetMeasureHeadings();
+    text.headings = headings.mid(1);
+    text.windowStart = d.m_dWindowStart;
+    text.windowEnd = d.m_dWindowEnd;
+    text.step = d.m_dStep;
+    text.sweepCount = m_nCompletedSweeps;
+    for (int i : d.GetVisibleTraces())
+        text.traces.push_back(d.Trace(i));
+    return text;
+}
+
+QString CScopeView::TextExportRefusal()
+{
+    if (!HasTextRows(TracesTextSource()))
+        return QStringLiteral("There are no samples in the displayed time window to export.");
+    return {};
+}
+
+QString CScopeView::GetTracesAsText()
+{
+    // Converted a piece at a time (pieces end with whole rows), so the bytes of the whole
+    // text never lie beside its characters.
+    QString all;
+    WriteTracesText(TracesTextSource(), [&all](const QByteArray& piece) {
+        all += QString::fromUtf8(piece);
+        return true;
+    });
+    return all;
+}
+
+bool CScopeView::CopyTracesAsText()
+{
+    if (const QString refusal = TextExportRefusal(); !refusal.isEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return CopyTextToClipboard(this, GetTracesAsText()) != 0;
+}
+
+bool CScopeView::SaveTracesAsText(const QString& fileName)
+{
+    if (const QString refusal = TextExportRefusal(); !refusal.isEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    QSaveFile file;
+    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text"), fileName))
+        return false;
+    // Written a piece at a time: a long recording never lies whole in memory as text.
+    const bool written = WriteTracesText(
+        TracesTextSource(), [&file](const QByteArray& piece) { return file.write(piece) == piece.size(); });
+    if (!written || !file.commit()) {
+        file.cancelWriting();
+        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+bool CScopeView::SaveResultsImage()
+{
+    const CRect r = CopyArea();
+    return SaveWindowImage(this, QStringLiteral("Save Setup image"), r.left, r.top, r.right, r.bottom) != 0;
+}
+
+// ---- Vantrell ----
+
+CVantrellRecording CScopeView::GetVantrellRecording() const
+{
+    CVantrellRecording rec;
+    if (!m_pScopeData)
+        return rec;
+    const CScopeData& d = *m_pScopeData;
+    rec.step = d.m_dStep;
+    rec.windowStart = d.m_dWindowStart;
+    rec.windowEnd = d.m_dWindowEnd;
+    rec.sweepCount = m_nCompletedSweeps;
+    for (int i : d.GetVisibleTraces()) {
+        const CDatTrace& trace = *d.Trace(i);
+        CVantrellChannel channel;
+        channel.name = trace.m_strName;
+        channel.colour = trace.GetColour();
+        channel.sweeps = &trace.m_sweeps;
+        const int axis = d.GetTraceAxisIndex(i);
+        if (const CVertAxis* a = axis >= 0 ? &d.m_axes[axis] : trace.m_pAxis) {
+            channel.units = a->m_strCaption;
+            channel.top = a->m_dTop;
+            channel.bottom = a->m_dBottom;
+        }
+        rec.channels.push_back(channel);
+    }
+    return rec;
+}
+
+namespace {
+QDate VantrellDate()
+{
+    return QDateTime::fromSecsSinceEpoch(Ui::Get().CurrentTime()).toLocalTime().date();
+}
+
+bool VantrellRefused(const CVantrellRecording& rec)
+{
+    const QString refusal = VantrellRefusal(rec);
+    if (refusal.isEmpty())
+        return false;
+    AfxMessageBox(refusal, MB_OK | MB_ICONSTOP);
+    return true;
+}
+} // namespace
+
+bool CScopeView::WriteVantrellFile(QIODevice& out)
+{
+    const CVantrellRecording rec = GetVantrellRecording();
+    if (VantrellRefused(rec))
+        return false;
+    return WriteVantrell(out, rec, VantrellDate());
+}
+
+bool CScopeView::SaveAsVantrellFile()
+{
+    const CVantrellRecording rec = GetVantrellRecording();
+    if (VantrellRefused(rec))
+        return false;
+    std::unique_ptr<QSaveFile> file =
+        BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"));
+    if (!file)
+        return false;
+    if (!WriteVantrell(*file, rec, VantrellDate()) || !file->commit()) {
+        file->cancelWriting();
+        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+bool CScopeView::ExportVantrell()
+{
+    const CVantrellRecording rec = GetVantrellRecording();
+    if (VantrellRefused(rec))
+        return false;
+    QByteArray bytes;
+    // Room for the samples and the fixed blocks at once, rather than by doubling.
+    qint64 samples = 0;
+    for (const CVantrellChannel& channel : rec.channels)
+        for (const CDatTrace::Sweep& sweep : *channel.sweeps)
+            samples += qint64(sweep.size());
+    bytes.reserve(qsizetype(samples * qint64(sizeof(float))) + (1 << 20));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteVantrell(buffer, rec, VantrellDate());
+    buffer.close();
+    return CopyMemFileToClipboard(this, bytes, QString::fromLatin1(kVantrellClipboardFormat)) != 0;
+}

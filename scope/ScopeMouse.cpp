@@ -1,0 +1,264 @@
+// The mouse on the scope view: the readout of the pointer in the status bar, and the
+// drags a left press starts on the frame (the time window with Ctrl, a trace, a trace
+// label, a cursor or its readout, a threshold line, the position bar).
+#include "scope/ScopeView.h"
+
+#include "app/base/AppState.h"
+#include "platform/AppServices.h"
+#include "scope/ScopeData.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// A drag that shows nothing on the way and applies the movement when dropped.
+class CScopeMoveDrag : public CAddInDrag {
+public:
+    using Apply = std::function<void(CPoint press, CPoint drop)>;
+    CScopeMoveDrag(CPoint press, Apply apply) : m_press(press), m_apply(std::move(apply)) {}
+    CRect MoveTo(CPoint) override { return {}; }
+    CRect Drop(CPoint pt) override
+    {
+        m_apply(m_press, pt);
+        return {};
+    }
+    CRect Cancel() override { return {}; }
+    void DrawFeedback(CDC&) const override {}
+
+private:
+    CPoint m_press;
+    Apply m_apply;
+};
+
+// Another drag, with something to do once it has been dropped.
+class CScopeAfterDrop : public CAddInDrag {
+public:
+    CScopeAfterDrop(std::unique_ptr<CAddInDrag> inner, std::function<void()> after)
+        : m_inner(std::move(inner)), m_after(std::move(after))
+    {
+    }
+    CRect MoveTo(CPoint pt) override { return m_inner->MoveTo(pt); }
+    CRect Drop(CPoint pt) override
+    {
+        const CRect changed = m_inner->Drop(pt);
+        m_after();
+        return changed;
+    }
+    CRect Cancel() override { return m_inner->Cancel(); }
+    void DrawFeedback(CDC& dc) const override { m_inner->DrawFeedback(dc); }
+
+private:
+    std::unique_ptr<CAddInDrag> m_inner;
+    std::function<void()> m_after;
+};
+
+int NearestSample(double v)
+{
+    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
+
+} // namespace
+
+CRect CScopeView::PositionBarRect() const
+{
+    const CScopeData& d = *m_pScopeData;
+    if (!(d.m_dRecordedEnd > 0))
+        return {};
+    const double w = m_rcFrame.right - m_rcFrame.left;
+    CRect bar = m_rcPositionBar;
+    bar.left = m_rcFrame.left + NearestSample(w * d.m_dWindowStart / d.m_dRecordedEnd);
+    bar.right = m_rcFrame.left + NearestSample(w * d.m_dWindowEnd / d.m_dRecordedEnd);
+    return bar;
+}
+
+bool CScopeView::PositionBarShown() const
+{
+    return m_pScopeData && RunState == RUN_STOPPED && m_pScopeData->m_bPositionBar &&
+           (m_pScopeData->m_nDisplayMode == 0 || m_pScopeData->m_nDisplayMode == 1);
+}
+
+int CScopeView::TraceAt(CPoint client) const
+{
+    const CScopeData& d = *m_pScopeData;
+    if (d.m_nDisplayMode != 0 || !(d.m_dStep > 0) || !m_rcFrame.PtInRect(client))
+        return -1;
+    const int k = NearestSample(TimeAtX(client.x) / d.m_dStep);
+    for (int i : d.GetVisibleTraces())
+        if (d.Trace(i)->m_pAxis && d.Trace(i)->HitTest(k, client.y - AxisPixelOffset))
+            return i;
+    return -1;
+}
+
+void CScopeView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (IsDragging() || !m_pScopeData) {
+        CBaseResults::mouseMoveEvent(event);
+        return;
+    }
+    const CPoint pt = CPoint::From(event->position().toPoint());
+    if (m_rcFrame.PtInRect(pt)) {
+        IAppServices::Get().SetStatusText(1, BuildReadoutText(pt.x, pt.y, 0));
+        if (TraceAt(pt) >= 0) {
+            setCursor(Qt::UpArrowCursor);
+            return;
+        }
+    } else {
+        IAppServices::Get().SetStatusText(1, QString());
+        CRect bar = PositionBarRect();
+        bar.InflateRect(3, 0);
+        if (PositionBarShown() && bar.PtInRect(pt)) {
+            const CRect inner = PositionBarRect();
+            const bool nearEnd = std::abs(pt.x - inner.left) <= 3 || std::abs(pt.x - inner.right) <= 3;
+            if (nearEnd && inner.Width() >= 11) {
+                setCursor(Qt::SplitHCursor);
+                return;
+            }
+            if (inner.Width() < m_rcFrame.Width()) {
+                setCursor(Qt::SizeHorCursor);
+                return;
+            }
+        }
+    }
+    const CScopeData& d = *m_pScopeData;
+    const CPoint scroll = GetScrollPosition();
+    int index = 0;
+    const bool labels = d.m_bShowTraceIDs && d.m_bTraceIDs;
+    if ((labels && m_traceLabels.HitTest(index, pt.x, pt.y, scroll.x, scroll.y)) ||
+        d.m_vertDatumLines.HitTest(index, pt.x, pt.y, scroll.x, scroll.y) ||
+        (ShowTimeFlag && HitTestVertAddIns(d.m_vertDatumLines, index, pt.x, pt.y, scroll.x, scroll.y)) ||
+        d.m_horzDatumLines.HitTest(index, pt.x, pt.y, scroll.x, scroll.y) ||
+        (ShowValueFlag && HitTestHorzAddIns(d.m_horzDatumLines, index, pt.x, pt.y, scroll.x, scroll.y))) {
+        setCursor(Qt::UpArrowCursor);
+        return;
+    }
+    SetAddInCursor(pt);
+}
+
+void CScopeView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !IsDragging()) {
+        const CPoint pt = CPoint::From(event->position().toPoint());
+        setFocus(Qt::MouseFocusReason);
+        if (OnScopeLButtonDown(pt, event->modifiers()))
+            return;
+    }
+    CBaseResults::mousePressEvent(event);
+}
+
+bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_pScopeData)
+        return false;
+    CScopeData& d = *m_pScopeData;
+    const bool sweepModes = d.m_nDisplayMode == 0 || d.m_nDisplayMode == 1;
+    if ((modifiers & Qt::ControlModifier) && RunState == RUN_STOPPED && sweepModes && m_rcFrame.PtInRect(pt)) {
+        StartDrag(std::make_unique<CScopeMoveDrag>(pt, [this](CPoint press, CPoint drop) {
+            CScopeData& data = *m_pScopeData;
+            const double shift = TimeAtX(press.x) - TimeAtX(drop.x);
+            data.m_dWindowStart += shift;
+            data.m_dWindowEnd += shift;
+            if (data.m_dWindowStart < 0) {
+                data.m_dWindowEnd += data.m_dWindowStart;
+                data.m_dWindowStart = 0.0;
+            }
+            AfterPaging();
+        }));
+        return true;
+    }
+    if (const int trace = TraceAt(pt); trace >= 0) {
+        StartDrag(std::make_unique<CScopeMoveDrag>(pt, [this, trace](CPoint press, CPoint drop) {
+            CVertAxis* axis = m_pScopeData->Trace(trace)->m_pAxis;
+            if (!axis)
+                return;
+            const float shift = float(axis->PixelToValue(press.y - AxisPixelOffset)) -
+                                float(axis->PixelToValue(drop.y - AxisPixelOffset));
+            axis->m_dBottom += shift;
+            axis->m_dTop += shift;
+            axis->UpdateEdits();
+            axis->RecalcPixelsPerUnit();
+            InvalidateRect(this, FrameGrownBy(1));
+        }));
+        return true;
+    }
+    const CPoint scroll = GetScrollPosition();
+    if (d.m_bShowTraceIDs && d.m_bTraceIDs && ScopeAreaRect) {
+        if (auto drag = m_traceLabels.BeginDragSelection(pt.x, pt.y, m_rcScopeArea, scroll.x, scroll.y)) {
+            StartDrag(std::make_unique<CScopeAfterDrop>(std::move(drag), [this] {
+                for (const auto& label : m_traceLabels) {
+                    CRect meet;
+                    if (!meet.IntersectRect(label->GetRect(), m_rcScopeArea)) {
+                        PositionAxisLabels();
+                        break;
+                    }
+                }
+            }));
+            return true;
+        }
+    }
+    const CRect clip = FrameGrownBy(3);
+    int index = 0;
+    if (auto drag =
+            DragVertAddInXor(d.m_vertDatumLines, &index, m_bVertCoupled, pt.x, pt.y, clip, scroll.x, scroll.y)) {
+        StartDrag(std::move(drag));
+        return true;
+    }
+    if (ShowTimeFlag)
+        if (auto drag = DragVertAddInFocus(d.m_vertDatumLines, pt.x, pt.y, clip, scroll.x, scroll.y)) {
+            StartDrag(std::move(drag));
+            return true;
+        }
+    if (auto drag =
+            DragHorzAddInXor(d.m_horzDatumLines, &index, m_bHorzCoupled, pt.x, pt.y, clip, scroll.x, scroll.y)) {
+        StartDrag(std::move(drag));
+        return true;
+    }
+    if (ShowValueFlag)
+        if (auto drag = DragHorzAddInFocus(d.m_horzDatumLines, pt.x, pt.y, clip, scroll.x, scroll.y)) {
+            StartDrag(std::move(drag));
+            return true;
+        }
+    if (m_pTimingAnalysis)
+        if (auto drag = DragHorzAddInXor(m_thresholdLines, &index, FALSE, pt.x, pt.y, clip, scroll.x, scroll.y)) {
+            CAddIn* line = m_thresholdLines.GetAt(index);
+            StartDrag(std::make_unique<CScopeAfterDrop>(std::move(drag), [this, line] {
+                if (!m_pTimingAnalysis || m_thresholdLines.IndexOf(line) < 0)
+                    return;
+                m_pTimingAnalysis->m_fThreshold = ValueAtY(line->y + 3 - GetScrollPosition().y);
+                m_pTimingAnalysis->Analyse();
+            }));
+            return true;
+        }
+    return PositionBarPress(pt);
+}
+
+bool CScopeView::PositionBarPress(CPoint pt)
+{
+    const CRect bar = PositionBarRect();
+    CRect grown = bar;
+    grown.InflateRect(3, 0);
+    if (!PositionBarShown() || bar.Width() <= 10 || !grown.PtInRect(pt) || m_rcFrame.Width() <= 0)
+        return false;
+    const int edge = std::abs(pt.x - bar.left) <= 3 ? 0 : std::abs(pt.x - bar.right) <= 3 ? 1 : 2;
+    StartDrag(std::make_unique<CScopeMoveDrag>(pt, [this, edge, bar](CPoint press, CPoint drop) {
+        CScopeData& data = *m_pScopeData;
+        const double width = m_rcFrame.Width();
+        const double recorded = data.m_dRecordedEnd;
+        if (edge == 0) {
+            data.m_dWindowStart = std::max(0.0, (drop.x - m_rcFrame.left - 2) / width * recorded);
+        } else if (edge == 1) {
+            data.m_dWindowEnd = (drop.x - m_rcFrame.left + 2) / width * recorded;
+        } else {
+            const double span = data.m_dWindowEnd - data.m_dWindowStart;
+            data.m_dWindowStart = std::max(0.0, (bar.left + drop.x - press.x - m_rcFrame.left) / width * recorded);
+            data.m_dWindowEnd = data.m_dWindowStart + span;
+        }
+        // A window of no width would show nothing.
+        if (data.m_dWindowEnd <= data.m_dWindowStart)
+            data.m_dWindowEnd = data.m_dWindowStart + std::max(data.m_dStep, 1e-3);
+        AfterPaging();
+    }));
+    return true;
+}
