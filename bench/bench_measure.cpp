@@ -1,5 +1,5 @@
 // The measurement window with 10,000 rows, as a long session collects them: one more
-// MEASURE click, copying everything, and plotting a column (the table for the scatter
+// MEASURE click with the grid's paint, copying everything, and plotting a column (the table for the scatter
 // window, its plot and one paint of the graph).
 #include "BenchSignal.h"
 
@@ -63,8 +63,11 @@ struct Session {
 void BM_MeasureOneMoreRow(benchmark::State& state)
 {
     Session session(int(state.range(0)));
+    session.window->Grid()->resize(600, 300);
     for (auto _ : state) {
         session.window->ClickButton(CMeasureGrid::IDC_MEASURE);
+        // and the grid's paint that shows it
+        benchmark::DoNotOptimize(session.window->Grid()->grab().toImage().constBits());
         state.PauseTiming();
         session.window->Grid()->DeleteRow(session.window->Grid()->GetRowCount() - 1);
         state.ResumeTiming();

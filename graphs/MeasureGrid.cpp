@@ -275,6 +275,8 @@ void CMeasureGrid::OnMeasureClicked()
         if (CSheetCellBase* cell = m_pGrid->GetCell(row, c0))
             cell->SetData(LPARAM(RowRole(rows[i], int(i), int(rows.size()))));
     }
+    // The newest rows come into sight, however many came before.
+    m_pGrid->EnsureVisible(m_pGrid->GetRowCount() - 1, c0);
     m_pGrid->update();
     ++m_nMeasureCount;
 }

@@ -2,6 +2,7 @@
 // against an independent computation and its refusals, the log-axis refusals, the text
 // export and the axis titles.
 #include "graphs/XYScatter.h"
+#include "controls/ControlMessages.h"
 #include "graphs/DenseMatrix.h"
 #include "graphs/XYGraph.h"
 #include "platform/Controls.h"
@@ -285,6 +286,38 @@ TEST_F(XYScatterTest, CopyTextGivesTheHeaderAndOneLinePerRow)
     dialog.OnCmdMsg(CXYScatter::ID_COPY_TEXT, nullptr);
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("Time (ms)\tVoltage (mV)\n1.000000\t-2.500000\n2.000000\t3.000000\n"));
+}
+
+TEST_F(XYScatterTest, TheColourGoesToEveryCurve)
+{
+    Open({{1, 2.1}, {2, 3.9}, {3, 6.2}});
+    dialog.ClickButton(CXYScatter::IDC_TREND);
+    ui.AnswerColour(RGB(0, 128, 0));
+    dialog.ClickButton(CXYScatter::IDC_COLOUR);
+    EXPECT_EQ(ui.colourRequests, std::vector<COLORREF>{RGB(0, 0, 255)});
+    EXPECT_EQ(dialog.Graph()->Curve(0).colour, RGB(0, 128, 0));
+    EXPECT_EQ(dialog.Graph()->Curve(1).colour, RGB(0, 128, 0));
+}
+
+TEST_F(XYScatterTest, TheReadoutAndTheSymbolSizeFollowTheGraph)
+{
+    Open({{1, 2}, {2, 3}});
+    double x = 1.23456, y = -0.5;
+    SendMessage(&dialog, WM_GRAPH_MOUSEMOVE, WPARAM(&x), LPARAM(&y));
+    EXPECT_EQ(dialog.GetDlgItemText(CXYScatter::IDC_READ_X), QStringLiteral("1.235"));
+    EXPECT_EQ(dialog.GetDlgItemText(CXYScatter::IDC_READ_Y), QStringLiteral("-0.500"));
+    EXPECT_EQ(dialog.Graph()->m_symbolSize, 3);
+    dialog.m_nSymbolSize = 7;
+    SendMessage(&dialog, WM_NUMERIC_CHANGED, CXYScatter::IDC_SIZE, 0);
+    EXPECT_EQ(dialog.Graph()->m_symbolSize, 7);
+}
+
+TEST_F(XYScatterTest, CopyImagePutsTheGraphOnTheClipboard)
+{
+    Open({{1, 2}, {2, 3}});
+    dialog.Graph()->resize(500, 360);
+    dialog.ClickButton(CXYScatter::IDC_COPY);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(500, 360));
 }
 
 } // namespace
