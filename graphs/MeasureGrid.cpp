@@ -204,7 +204,7 @@ void CMeasureGrid::OnTraceSetupChanged(const QStringList& headings)
     }
     m_nMeasureCount = 0;
     m_pGrid->ResetScrollBars();
-    m_pGrid->update();
+    m_pGrid->viewport()->update();
 }
 
 void CMeasureGrid::OnUserColumn()
@@ -219,7 +219,7 @@ void CMeasureGrid::OnUserColumn()
     }
     m_bUserColumn = !m_bUserColumn;
     m_pGrid->ResetScrollBars();
-    m_pGrid->update();
+    m_pGrid->viewport()->update();
     SetDlgItemText(IDC_USER, m_bUserColumn ? QStringLiteral("- User") : QStringLiteral("+ User"));
 }
 
@@ -277,7 +277,7 @@ void CMeasureGrid::OnMeasureClicked()
     }
     // The newest rows come into sight, however many came before.
     m_pGrid->EnsureVisible(m_pGrid->GetRowCount() - 1, c0);
-    m_pGrid->update();
+    m_pGrid->viewport()->update();
     ++m_nMeasureCount;
 }
 
@@ -315,7 +315,7 @@ void CMeasureGrid::OnClearAll()
     m_pGrid->SetFocusCell(-1, -1);
     m_pGrid->SetRowCount(1);
     m_nMeasureCount = 0;
-    m_pGrid->update();
+    m_pGrid->viewport()->update();
 }
 
 void CMeasureGrid::OnClearSelected()
@@ -337,14 +337,14 @@ void CMeasureGrid::OnClearSelected()
     }
     for (int row : marked) // highest first
         m_pGrid->DeleteRow(row);
-    m_pGrid->update();
+    m_pGrid->viewport()->update();
 }
 
 void CMeasureGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         m_pGrid->ResetSelectedRange();
-        m_pGrid->update();
+        m_pGrid->viewport()->update();
     }
     CMeasureWindow::mousePressEvent(event);
 }

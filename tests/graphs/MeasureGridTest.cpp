@@ -298,4 +298,26 @@ TEST_F(MeasureGridTest, CloseAsksTheViewToCloseTheWindow)
     EXPECT_EQ(view.m_measureCursors.GetSize(), 0);
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(MeasureGridTest, TheGridShowsItsNewColumns)
+{
+    window->show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    Grid()->viewport()->installEventFilter(&counter);
+    window->ClickButton(CMeasureGrid::IDC_USER);
+    QApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+}
+
 } // namespace
