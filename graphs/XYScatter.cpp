@@ -133,13 +133,15 @@ CXYScatter::~CXYScatter() = default;
 
 void CXYScatter::Build()
 {
+    // The graph comes last in the tab order: its limit boxes keep Tab to themselves.
+    QWidget* controls = BuildControls();
     m_pGraph = new CXYGraph(this);
     SetDlgCtrlID(m_pGraph, CXYGraph::IDC_GRAPH);
     m_pGraph->setMinimumSize(460, 330);
 
     auto* root = new QHBoxLayout(this);
     root->addWidget(m_pGraph, 1);
-    root->addWidget(BuildControls());
+    root->addWidget(controls);
 }
 
 QWidget* CXYScatter::BuildControls()

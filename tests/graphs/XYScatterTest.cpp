@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QRandomGenerator>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,6 +319,16 @@ TEST_F(XYScatterTest, CopyImagePutsTheGraphOnTheClipboard)
     dialog.Graph()->resize(500, 360);
     dialog.ClickButton(CXYScatter::IDC_COPY);
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(500, 360));
+}
+
+TEST_F(XYScatterTest, TheDialogOpensOnTheColumnChoiceNotInTheGraph)
+{
+    Open({{1, 2}, {2, 3}});
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    (void)QTest::qWaitForWindowActive(&dialog);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(CXYScatter::IDC_X_PARAM));
 }
 
 } // namespace
