@@ -9,6 +9,7 @@
 #include "app/base/ArchiveState.h"
 #include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "graphs/MeasureGrid.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "platform/IdleDriver.h"
@@ -74,6 +75,7 @@ void CAxonettaCommandLineInfo::ParseCommandLine(const QStringList& arguments)
 CAxonettaApp::CAxonettaApp() : m_pPreviousServices(IAppServices::Install(this))
 {
     g_app = this;
+    RegisterMeasureWindow(&CreateMeasureGrid);
     for (int m = 0; m < kModelCount; ++m) {
         const UINT id = GetModelInfo(m).commandId;
         AddCommand(

@@ -110,16 +110,23 @@ bool CBaseResults::PreTranslateKey(int key)
 {
     if (!m_pMeasureWindow || (key != Qt::Key_Left && key != Qt::Key_Right))
         return CBaseView::PreTranslateKey(key);
-    const int index = m_pMeasureWindow->m_bSelection ? m_pMeasureWindow->m_nSelected : 0;
-    if (index >= 0 && index < m_measureCursors.GetSize()) {
-        CAddIn* cursor = m_measureCursors.GetAt(index);
-        CRect changed = cursor->GetRect();
-        cursor->Offset(key == Qt::Key_Left ? -1 : 1, 0);
-        changed.UnionRect(changed, cursor->GetRect());
-        changed.InflateRect(1, 1);
-        InvalidateLayoutRect(changed);
-    }
+    MoveMeasureCursor(key == Qt::Key_Left ? -1 : 1);
     return true;
+}
+
+void CBaseResults::MoveMeasureCursor(int dx)
+{
+    if (!m_pMeasureWindow)
+        return;
+    const int index = m_pMeasureWindow->m_bSelection ? m_pMeasureWindow->m_nSelected : 0;
+    if (index < 0 || index >= m_measureCursors.GetSize())
+        return;
+    CAddIn* cursor = m_measureCursors.GetAt(index);
+    CRect changed = cursor->GetRect();
+    cursor->Offset(dx, 0);
+    changed.UnionRect(changed, cursor->GetRect());
+    changed.InflateRect(1, 1);
+    InvalidateLayoutRect(changed);
 }
 
 void CBaseResults::TrackAddIns(CPoint client, Qt::KeyboardModifiers modifiers)

@@ -51,6 +51,8 @@ public:
 
     // Opens the measurement window, or closes the open one.
     void OnMeasure();
+    // Moves the measurement cursor the window designates by dx pixels and repaints it.
+    void MoveMeasureCursor(int dx);
     CMeasureWindow* MeasureWindow() const { return m_pMeasureWindow.get(); }
     QMenu* CopyMenu() const { return m_pCopyMenu; }
 

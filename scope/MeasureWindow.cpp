@@ -11,9 +11,14 @@ namespace {
 MeasureWindowFactory g_factory = nullptr;
 }
 
-CMeasureWindow::CMeasureWindow(CBaseResults* owner) : QDialog(owner, Qt::Tool), m_pOwnerView(owner)
+CMeasureWindow::CMeasureWindow(CBaseResults* owner, OwnControls) : CFixMinSizeDlg(IDD, owner), m_pOwnerView(owner)
 {
+    setWindowFlags(Qt::Tool);
     setWindowTitle(QStringLiteral("Measure"));
+}
+
+CMeasureWindow::CMeasureWindow(CBaseResults* owner) : CMeasureWindow(owner, OwnControls{})
+{
     m_pTable = new QTableWidget(this);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->hide();
@@ -24,6 +29,8 @@ CMeasureWindow::CMeasureWindow(CBaseResults* owner) : QDialog(owner, Qt::Tool), 
 
 void CMeasureWindow::Refresh()
 {
+    if (!m_pTable)
+        return;
     const QStringList headings = m_pOwnerView->GetMeasureHeadings();
     const std::vector<QStringList> rows = m_pOwnerView->GetMeasurements();
     m_pTable->clear();
@@ -38,6 +45,21 @@ void CMeasureWindow::Refresh()
 void CMeasureWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    AskViewToClose();
+}
+
+void CMeasureWindow::OnOK()
+{
+    AskViewToClose();
+}
+
+void CMeasureWindow::OnCancel()
+{
+    AskViewToClose();
+}
+
+void CMeasureWindow::AskViewToClose()
+{
     // The view deletes this window, which must not happen inside its own event.
     QMetaObject::invokeMethod(
         m_pOwnerView, [view = m_pOwnerView] { view->CloseMeasureWindow(); }, Qt::QueuedConnection);
@@ -50,5 +72,7 @@ void RegisterMeasureWindow(MeasureWindowFactory factory)
 
 std::unique_ptr<CMeasureWindow> CreateMeasureWindow(CBaseResults* owner)
 {
-    return g_factory ? g_factory(owner) : std::make_unique<CMeasureWindow>(owner);
+    std::unique_ptr<CMeasureWindow> window = g_factory ? g_factory(owner) : std::make_unique<CMeasureWindow>(owner);
+    window->InitDialog();
+    return window;
 }

@@ -4,14 +4,15 @@
 // registering itself; until one is registered the view gets a plain table.
 #pragma once
 
-#include <QDialog>
+#include "controls/FixMinSizeDlg.h"
+
 #include <cstdint>
 #include <memory>
 
 class CBaseResults;
 class QTableWidget;
 
-class CMeasureWindow : public QDialog {
+class CMeasureWindow : public CFixMinSizeDlg {
     Q_OBJECT
 public:
     enum { IDD = 529 };
@@ -29,14 +30,22 @@ public:
     std::int32_t m_bDifferencesOnly = 0;
 
 protected:
-    // Closing the window asks the view to close it.
+    // A window that lays out its own controls instead of the plain table.
+    struct OwnControls {};
+    CMeasureWindow(CBaseResults* owner, OwnControls);
+
+    // Closing the window, Close, Enter and Escape ask the view to close it.
     void closeEvent(QCloseEvent* event) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void AskViewToClose();
 
 private:
-    QTableWidget* m_pTable;
+    QTableWidget* m_pTable = nullptr;
 };
 
 using MeasureWindowFactory = std::unique_ptr<CMeasureWindow> (*)(CBaseResults* owner);
 // The window the results views open from now on.
 void RegisterMeasureWindow(MeasureWindowFactory factory);
+// The registered window (or the plain one), initialised.
 std::unique_ptr<CMeasureWindow> CreateMeasureWindow(CBaseResults* owner);

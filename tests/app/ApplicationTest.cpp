@@ -4,6 +4,7 @@
 
 #include "app/NotesView.h"
 #include "app/RestorePoints.h"
+#include "graphs/MeasureGrid.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "models/network/core/NetworkData.h"
@@ -125,6 +126,18 @@ TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreListedButNotYetOffered)
         EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
         EXPECT_FALSE(action->isEnabled()) << item.text;
     }
+}
+
+TEST_F(ApplicationTest, ResultsViewsOpenTheMeasurementGrid)
+{
+    ASSERT_TRUE(Start(1));
+    auto* view = dynamic_cast<CBaseResults*>(app->ActiveResultsView());
+    ASSERT_NE(view, nullptr);
+    view->OnMeasure();
+    EXPECT_NE(dynamic_cast<CMeasureGrid*>(view->MeasureWindow()), nullptr);
+    EXPECT_EQ(view->m_measureCursors.GetSize(), 1);
+    view->OnMeasure();
+    EXPECT_EQ(view->MeasureWindow(), nullptr);
 }
 
 TEST_F(ApplicationTest, AKeyInTheChooserPicksItsModelAndAnyOtherKeyHodgkinHuxley)
