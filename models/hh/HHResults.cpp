@@ -2,8 +2,6 @@
 
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
-#include "controls/Clipboard.h"
-#include "controls/FileHelpers.h"
 #include "models/hh/HHData.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -14,7 +12,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -31,11 +28,6 @@ const char* const kHHAxisCaption[CHHData::kHHAxes] = {
 bool HHStepTrace(int trace)
 {
     return trace == HH_STIM || trace == HH_NA_OPEN || trace == HH_K_OPEN;
-}
-
-int HHNearest(double v)
-{
-    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
 }
 
 } // namespace
@@ -75,16 +67,10 @@ void CHHResults::CreateOwnControls()
 
 void CHHResults::AddHHCommands()
 {
-    const auto whenStopped = [](CCmdUI* ui) { ui->Enable(RunState == RUN_STOPPED); };
-    AddCommand(
-        ID_COPY_RESULTS_TEXT, [this] { OnCopyText(); }, whenStopped);
-    AddCommand(
-        ID_SAVE_RESULTS_TEXT, [this] { OnSaveText(); }, whenStopped);
-    AddCommand(ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); });
     AddCommand(ID_REVERT_SCALES, [this] { OnRevertScales(); });
-    AddCommand(ID_COPY_DISPLAY_TEXT, [this] { OnCopyText(); });
-    AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { OnSaveImage(); });
-    AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { OnSaveText(); });
+    AddCommand(ID_COPY_DISPLAY_TEXT, [this] { CopyTracesAsText(); });
+    AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { SaveResultsImage(); });
+    AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { SaveTracesAsText(); });
     const auto withLabels = [this](CCmdUI* ui) { ui->Enable(m_pScopeData && m_pScopeData->m_bTraceIDs); };
     AddCommand(
         ID_TRACE_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
@@ -364,66 +350,6 @@ QStringList CHHResults::GetMeasureHeadings()
         for (int i : m_pHHData->GetVisibleTraces())
             headings << CHHData::TraceHeading(i);
     return headings;
-}
-
-QString CHHResults::TracesAsText()
-{
-    if (!m_pHHData)
-        return {};
-    const CHHData& d = *m_pHHData;
-    const QStringList headings = GetMeasureHeadings();
-    QString text;
-    for (int i = 1; i < headings.size(); ++i)
-        text += headings[i] + QLatin1Char('\t');
-    text += QLatin1Char('\n');
-    const double step = d.m_dStep > 0 ? d.m_dStep : 1.0;
-    const int first = std::max(0, HHNearest(d.m_dWindowStart / step));
-    const int last = HHNearest(d.m_dWindowEnd / step);
-    const std::vector<int> traces = d.GetVisibleTraces();
-    const int sweeps = m_nCompletedSweeps;
-    for (int s = 0; s < sweeps; ++s) {
-        if (sweeps > 1)
-            text += FormatC("Sweep: %d\n", s + 1);
-        const CDatTrace* lead = traces.empty() ? nullptr : d.Trace(traces.front());
-        int n = lead && s < lead->GetSweepCount() ? int(lead->GetSweep(s).size()) : 0;
-        n = std::min(n, last + 1);
-        double t = d.m_dWindowStart;
-        for (int k = first; k < n; ++k, t += d.m_dStep) {
-            text += FormatC("%lf\t", t);
-            for (int i : traces) {
-                const CDatTrace& trace = *d.Trace(i);
-                if (s >= trace.GetSweepCount())
-                    text += FormatC("%f\t", 0.0);
-                else if (k < int(trace.GetSweep(s).size()))
-                    text += FormatC("%f\t", double(trace.GetSweep(s)[size_t(k)]));
-                else
-                    text += QLatin1Char('\t');
-            }
-            text += QLatin1Char('\n');
-        }
-    }
-    return text;
-}
-
-void CHHResults::OnCopyText()
-{
-    CopyTextToClipboard(this, TracesAsText());
-}
-
-void CHHResults::OnSaveText()
-{
-    QSaveFile file;
-    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text")))
-        return;
-    file.write(TracesAsText().toUtf8());
-    if (!file.commit())
-        AfxMessageBox(QStringLiteral("Couldn't open file"));
-}
-
-void CHHResults::OnSaveImage()
-{
-    const CRect r = CopyArea();
-    SaveWindowImage(this, QStringLiteral("Save Setup image"), r.left, r.top, r.right, r.bottom);
 }
 
 void CHHResults::OnRevertScales()

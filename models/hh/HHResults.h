@@ -33,9 +33,6 @@ class CHHResults : public CScopeView {
 public:
     enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_TIME_UNITS = 1387 };
     enum Command : UINT {
-        ID_COPY_RESULTS_TEXT = 32826,
-        ID_SAVE_RESULTS_TEXT = 33136,
-        ID_COPY_RESULTS_IMAGE = 32919,
         ID_REVERT_SCALES = 32873,
         ID_PHASE_PLOT = 33131,
         ID_TRACE_ALIGN = 32829,
@@ -66,19 +63,12 @@ public:
 
     QStringList GetMeasureHeadings() override;
     CRect GetCopyRect() override { return CopyArea(); }
-    QString GetCopyText() override { return TracesAsText(); }
-    // The displayed part of every completed sweep of the visible traces as tab-separated
-    // text: a heading line, then per sweep (with a "Sweep: n" line when there are
-    // several) one line per sample of the window.
-    QString TracesAsText();
+    QString GetCopyText() override { return GetTracesAsText(); }
     void PositionAxisLabels() override;
     // "Align": the labels of the visible traces take the x of the topmost of them.
     void AlignTraceLabels();
     bool TraceSetupAvailable() const override { return false; }
 
-    void OnCopyText();
-    void OnSaveText();
-    void OnSaveImage();
     void OnRevertScales();
 
 protected:

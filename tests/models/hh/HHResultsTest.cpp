@@ -317,7 +317,7 @@ TEST_F(HHExportTest, TextStartsAtTheWindowAndMarksSweeps)
     CHHData& d = v.Data();
     d.m_dWindowStart = 5.0;
     d.m_dWindowEnd = 6.0;
-    const QStringList lines = Lines(v.view.TracesAsText());
+    const QStringList lines = Lines(v.view.GetTracesAsText());
     // Heading, then per sweep its line and samples 500 to 600.
     ASSERT_EQ(lines.size(), 1 + 2 * (1 + 101) + 1);
     EXPECT_EQ(lines[1], QStringLiteral("Sweep: 1"));
@@ -348,7 +348,7 @@ TEST_F(HHExportTest, SaveTextWritesWhatCopyCopies)
     EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save data as text"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), v.view.TracesAsText());
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), v.view.GetTracesAsText());
 }
 
 TEST_F(HHExportTest, SaveImageWritesTheScopeArea)
