@@ -128,13 +128,29 @@ MenuItem HelpMenu()
                           });
 }
 
+// The items a model's views add to the Edit and Options menus.
+void AddModelItems(int model, MenuItem& edit, MenuItem& options)
+{
+    if (model != 4)
+        return;
+    for (MenuItem item : {Separator(), Item(32917, "Copy Setup (image)"), Item(32826, "Copy Results (text)"),
+                          Item(33136, "Save Results (text) to file"), Item(32919, "Copy Results (image)"),
+                          Item(33134, "Save Results (image) to file")})
+        edit.items.push_back(std::move(item));
+    options.items.insert(options.items.begin(),
+                         {Item(32855, "&Configure view..."), Item(32823, "&Set puzzle"), Separator()});
+}
+
 MenuDef BuildModelMenu(int model)
 {
     // Each model's own items come between "View" and "Options".
-    std::vector<MenuItem> popups = {FileMenu(), ModelsMenu(), EditMenu(), ViewMenu()};
+    MenuItem edit = EditMenu();
+    MenuItem options = OptionsMenu();
+    AddModelItems(model, edit, options);
+    std::vector<MenuItem> popups = {FileMenu(), ModelsMenu(), std::move(edit), ViewMenu()};
     for (MenuItem& m : AddInMenus())
         popups.push_back(std::move(m));
-    popups.push_back(OptionsMenu());
+    popups.push_back(std::move(options));
     popups.push_back(HelpMenu());
     return MenuDef{GetModelInfo(model).menuResourceId, std::move(popups)};
 }

@@ -9,6 +9,7 @@
 #include "controls/ValueFormat.h"
 #include "models/goldman/GoldmanDialogs.h"
 #include "models/goldman/GoldmanDrawing.h"
+#include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -211,6 +212,12 @@ CGoldmanSetup::CGoldmanSetup(QWidget* parent) : CBaseSetup(parent)
         });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
+    // The menu's results commands reach the results view from here too.
+    for (UINT id : {32826u, 33136u, 32919u, 33134u})
+        AddCommand(id, [id] {
+            if (auto* results = dynamic_cast<CBaseView*>(IAppServices::Get().ActiveResultsView()))
+                results->OnCmdMsg(id, nullptr);
+        });
 }
 
 CGoldmanData* CGoldmanSetup::Data() const
@@ -277,8 +284,6 @@ void CGoldmanSetup::CreateControls()
     SetDlgCtrlID(focus, IDC_FOCUS_HOLDER);
     focus->setGeometry(0, 0, 0, 0);
     focus->setFlat(true);
-
-    setMinimumSize(DluToPixelsX(432), DluToPixelsY(260));
 }
 
 void CGoldmanSetup::RecordFrames()
