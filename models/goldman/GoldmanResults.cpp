@@ -8,6 +8,7 @@
 #include "controls/ValueFormat.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanDrawing.h"
+#include "models/goldman/GoldmanForwarding.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -38,6 +39,10 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRedCursor = RGB(255, 0, 0);
 constexpr COLORREF kBlueCursor = RGB(0, 0, 255);
 constexpr int kTick = 10;
+// The setup view's commands, which the menu may send here.
+constexpr UINT kSetPuzzle = 32823;
+constexpr UINT kConfigureView = 32855;
+constexpr UINT kCopySetupImage = 32917;
 
 // The view that started the run. A view replaced by another of the same model goes only
 // after the new one has started it, and must then leave the run alone.
@@ -98,6 +103,9 @@ CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
                [this] { SaveWindowImage(this, QStringLiteral("Save Setup image"), 0, 0, width(), height()); });
     AddCommand(ID_MENU_SAVE_TEXT, [this] { SaveResultsText(); });
     AddCommand(ID_COPY_VALUE, [this] { OnCopyValueAtMouse(); });
+    for (UINT id : {kConfigureView, kSetPuzzle, kCopySetupImage})
+        AddCommand(id, goldman::Forwarded(goldman::OtherView::Setup, id),
+                   goldman::ForwardedUpdate(goldman::OtherView::Setup, id));
 }
 
 CGoldmanResults::~CGoldmanResults()

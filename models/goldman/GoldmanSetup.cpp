@@ -9,7 +9,8 @@
 #include "controls/ValueFormat.h"
 #include "models/goldman/GoldmanDialogs.h"
 #include "models/goldman/GoldmanDrawing.h"
-#include "platform/AppServices.h"
+#include "models/goldman/GoldmanForwarding.h"
+#include "models/goldman/GoldmanResults.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -51,16 +52,16 @@ struct Place {
 };
 
 constexpr Place kFrames[] = {
-    {CGoldmanSetup::IDC_FRAME_TEMPERATURE, 300, 2, 124, 36},
-    {CGoldmanSetup::IDC_FRAME_BATH, 10, 40, 270, 150},
-    {CGoldmanSetup::IDC_FRAME_CELL, 90, 66, 150, 110},
-    {CGoldmanSetup::IDC_FRAME_CONCENTRATIONS, 16, 82, 174, 70},
-    {CGoldmanSetup::IDC_FRAME_PORE, 234, 110, 12, 20},
-    {CGoldmanSetup::IDC_FRAME_PERMEABILITIES, 300, 40, 124, 150},
-    {CGoldmanSetup::IDC_FRAME_ELECTRODE_TIP, 206, 104, 8, 8},
-    {CGoldmanSetup::IDC_FRAME_ELECTRODE_SHAFT, 210, 4, 2, 100},
-    {CGoldmanSetup::IDC_FRAME_SCALE_AREA, 10, 196, 414, 60},
-    {CGoldmanSetup::IDC_FRAME_SCALE, 60, 214, 300, 14},
+    {CGoldmanSetup::IDC_FRAME_TEMPERATURE, 252, 2, 124, 36},
+    {CGoldmanSetup::IDC_FRAME_BATH, 10, 40, 230, 150},
+    {CGoldmanSetup::IDC_FRAME_CELL, 82, 66, 140, 110},
+    {CGoldmanSetup::IDC_FRAME_CONCENTRATIONS, 14, 82, 160, 70},
+    {CGoldmanSetup::IDC_FRAME_PORE, 216, 110, 12, 20},
+    {CGoldmanSetup::IDC_FRAME_PERMEABILITIES, 252, 40, 124, 150},
+    {CGoldmanSetup::IDC_FRAME_ELECTRODE_TIP, 192, 104, 8, 8},
+    {CGoldmanSetup::IDC_FRAME_ELECTRODE_SHAFT, 196, 4, 2, 100},
+    {CGoldmanSetup::IDC_FRAME_SCALE_AREA, 10, 196, 366, 60},
+    {CGoldmanSetup::IDC_FRAME_SCALE, 60, 214, 256, 14},
 };
 
 struct LabelPlace {
@@ -70,20 +71,20 @@ struct LabelPlace {
 };
 
 constexpr LabelPlace kLabels[] = {
-    {{CGoldmanSetup::IDC_LABEL_TEMP_TITLE, 306, 5, 70, 10}, "Temp (C)", true},
-    {{CGoldmanSetup::IDC_LABEL_TEMP, 318, 22, 24, 9}, "Temp", false},
-    {{CGoldmanSetup::IDC_LABEL_CONC_TITLE, 22, 85, 76, 10}, "Ion Concs    (mM)", true},
-    {{CGoldmanSetup::IDC_LABEL_K, 22, 100, 20, 9}, "[K]", false},
-    {{CGoldmanSetup::IDC_LABEL_NA, 22, 118, 20, 9}, "[Na]", false},
-    {{CGoldmanSetup::IDC_LABEL_CL, 22, 136, 20, 9}, "[Cl]", false},
-    {{CGoldmanSetup::IDC_LABEL_PERM_TITLE, 304, 44, 116, 10}, "Relative Permeability", true},
-    {{CGoldmanSetup::IDC_LABEL_PERCENT, 306, 56, 110, 9}, "% of normal P(K)", false},
-    {{CGoldmanSetup::IDC_LABEL_PERM_K, 306, 70, 14, 9}, "K", false},
-    {{CGoldmanSetup::IDC_LABEL_PERM_NA, 306, 86, 14, 9}, "Na", false},
-    {{CGoldmanSetup::IDC_LABEL_PERM_CL, 306, 102, 14, 9}, "Cl", false},
-    {{CGoldmanSetup::IDC_LABEL_CL_DISTRIBUTION, 304, 117, 110, 9}, "Chloride distribution", false},
-    {{CGoldmanSetup::IDC_LABEL_RATIO, 304, 164, 70, 20}, "Na: K perm ratio\n(log scale)", false},
-    {{CGoldmanSetup::IDC_LABEL_VM, 216, 4, 80, 9}, "Membrane potential", false},
+    {{CGoldmanSetup::IDC_LABEL_TEMP_TITLE, 258, 5, 70, 10}, "Temp (C)", true},
+    {{CGoldmanSetup::IDC_LABEL_TEMP, 270, 22, 24, 9}, "Temp", false},
+    {{CGoldmanSetup::IDC_LABEL_CONC_TITLE, 18, 85, 76, 10}, "Ion Concs    (mM)", true},
+    {{CGoldmanSetup::IDC_LABEL_K, 18, 100, 18, 9}, "[K]", false},
+    {{CGoldmanSetup::IDC_LABEL_NA, 18, 118, 18, 9}, "[Na]", false},
+    {{CGoldmanSetup::IDC_LABEL_CL, 18, 136, 18, 9}, "[Cl]", false},
+    {{CGoldmanSetup::IDC_LABEL_PERM_TITLE, 256, 44, 116, 10}, "Relative Permeability", true},
+    {{CGoldmanSetup::IDC_LABEL_PERCENT, 258, 56, 110, 9}, "% of normal P(K)", false},
+    {{CGoldmanSetup::IDC_LABEL_PERM_K, 258, 70, 14, 9}, "K", false},
+    {{CGoldmanSetup::IDC_LABEL_PERM_NA, 258, 86, 14, 9}, "Na", false},
+    {{CGoldmanSetup::IDC_LABEL_PERM_CL, 258, 102, 14, 9}, "Cl", false},
+    {{CGoldmanSetup::IDC_LABEL_CL_DISTRIBUTION, 256, 117, 110, 9}, "Chloride distribution", false},
+    {{CGoldmanSetup::IDC_LABEL_RATIO, 256, 164, 70, 20}, "Na: K perm ratio\n(log scale)", false},
+    {{CGoldmanSetup::IDC_LABEL_VM, 116, 22, 76, 9}, "Membrane potential", false},
 };
 
 // The ten numeric edits, in the order of their spin records.
@@ -104,77 +105,77 @@ const EditRow kEdits[CGoldmanSetup::kEditCount] = {
      1,
      &CGoldmanData::m_puzzleShowTemperature,
      "Set the temperature of the preparation",
-     {0, 344, 20, 44, 13}},
+     {0, 296, 20, 44, 13}},
     {CGoldmanSetup::IDC_K_OUT,
      1108,
      &CGoldmanData::m_KOut,
      1,
      &CGoldmanData::m_puzzleShowKOut,
      "Set the extracellular potassium concentration",
-     {0, 44, 98, 40, 13}},
+     {0, 38, 98, 38, 13}},
     {CGoldmanSetup::IDC_NA_OUT,
      1109,
      &CGoldmanData::m_NaOut,
      1,
      &CGoldmanData::m_puzzleShowNaOut,
      "Set the extracellular sodium concentration",
-     {0, 44, 116, 40, 13}},
+     {0, 38, 116, 38, 13}},
     {CGoldmanSetup::IDC_CL_OUT,
      1110,
      &CGoldmanData::m_ClOut,
      1,
      &CGoldmanData::m_puzzleShowClOut,
      "Set the extracellular chloride concentration",
-     {0, 44, 134, 40, 13}},
+     {0, 38, 134, 38, 13}},
     {CGoldmanSetup::IDC_K_IN,
      1111,
      &CGoldmanData::m_KIn,
      1,
      &CGoldmanData::m_puzzleShowKIn,
      "Set the intracellular potassium concentration",
-     {0, 140, 98, 40, 13}},
+     {0, 120, 98, 38, 13}},
     {CGoldmanSetup::IDC_NA_IN,
      1112,
      &CGoldmanData::m_NaIn,
      1,
      &CGoldmanData::m_puzzleShowNaIn,
      "Set the intracellular sodium concentration",
-     {0, 140, 116, 40, 13}},
+     {0, 120, 116, 38, 13}},
     {CGoldmanSetup::IDC_CL_IN,
      1113,
      &CGoldmanData::m_ClIn,
      1,
      &CGoldmanData::m_puzzleShowClIn,
      "Set the intracellular chloride concentration",
-     {0, 140, 134, 40, 13}},
+     {0, 120, 134, 38, 13}},
     {CGoldmanSetup::IDC_PK,
      1122,
      &CGoldmanData::m_PK,
      100,
      &CGoldmanData::m_puzzleShowPK,
      "Set the relative potassium permeability: 100 is normal",
-     {0, 324, 68, 50, 13}},
+     {0, 276, 68, 50, 13}},
     {CGoldmanSetup::IDC_PNA,
      1123,
      &CGoldmanData::m_PNa,
      100,
      &CGoldmanData::m_puzzleShowPNa,
      "Set the sodium permeability relative to normal (100%) potassium permeability",
-     {0, 324, 84, 50, 13}},
+     {0, 276, 84, 50, 13}},
     {CGoldmanSetup::IDC_PCL,
      1124,
      &CGoldmanData::m_PCl,
      100,
      &CGoldmanData::m_puzzleShowPCl,
      "Set the chloride permeability relative to normal (100%) potassium permeability",
-     {0, 324, 100, 50, 13}},
+     {0, 276, 100, 50, 13}},
 };
 
-constexpr Place kRegulated = {CGoldmanSetup::IDC_REGULATED, 306, 128, 58, 11};
-constexpr Place kPassive = {CGoldmanSetup::IDC_PASSIVE, 366, 128, 54, 11};
-constexpr Place kSlider = {CGoldmanSetup::IDC_RATIO_SLIDER, 304, 148, 116, 14};
-constexpr Place kRatioEdit = {CGoldmanSetup::IDC_RATIO, 376, 166, 44, 13};
-constexpr Place kThermometer = {CGoldmanSetup::IDC_THERMOMETER, 306, 16, 8, 20};
+constexpr Place kRegulated = {CGoldmanSetup::IDC_REGULATED, 258, 128, 58, 11};
+constexpr Place kPassive = {CGoldmanSetup::IDC_PASSIVE, 318, 128, 54, 11};
+constexpr Place kSlider = {CGoldmanSetup::IDC_RATIO_SLIDER, 256, 148, 116, 14};
+constexpr Place kRatioEdit = {CGoldmanSetup::IDC_RATIO, 328, 166, 44, 13};
+constexpr Place kThermometer = {CGoldmanSetup::IDC_THERMOMETER, 258, 16, 8, 20};
 
 QRect Pixels(const Place& p)
 {
@@ -212,12 +213,10 @@ CGoldmanSetup::CGoldmanSetup(QWidget* parent) : CBaseSetup(parent)
         });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
-    // The menu's results commands reach the results view from here too.
-    for (UINT id : {32826u, 33136u, 32919u, 33134u})
-        AddCommand(id, [id] {
-            if (auto* results = dynamic_cast<CBaseView*>(IAppServices::Get().ActiveResultsView()))
-                results->OnCmdMsg(id, nullptr);
-        });
+    for (UINT id : {CGoldmanResults::ID_COPY_RESULTS_TEXT, CGoldmanResults::ID_SAVE_RESULTS_TEXT,
+                    CGoldmanResults::ID_COPY_RESULTS_IMAGE, CGoldmanResults::ID_SAVE_RESULTS_IMAGE})
+        AddCommand(id, goldman::Forwarded(goldman::OtherView::Results, id),
+                   goldman::ForwardedUpdate(goldman::OtherView::Results, id));
 }
 
 CGoldmanData* CGoldmanSetup::Data() const
@@ -239,6 +238,8 @@ void CGoldmanSetup::CreateControls()
         auto* label = new QLabel(QString::fromUtf8(l.text), this);
         SetDlgCtrlID(label, l.place.id);
         label->setGeometry(Pixels(l.place));
+        if (l.place.id == CGoldmanSetup::IDC_LABEL_VM)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // beside the electrode
         if (l.bold) {
             QFont font = label->font();
             font.setPixelSize(14);

@@ -7,6 +7,8 @@
 #include "platform/Dialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QSlider>
 #include <cmath>
@@ -318,6 +320,26 @@ TEST_F(GoldmanSetupTest, AWrongPasswordOpensNoPuzzle)
 TEST_F(GoldmanSetupTest, TheFirstUpdateStreamsTheHelpIntoTheNotes)
 {
     EXPECT_TRUE(doc.notes.contains("Goldman model"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GoldmanSetupTest, TheMenuReachesEachViewsCommandsFromTheOther)
+{
+    services.setupView = setup.get();
+    services.resultsView = results.get();
+    ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
+    EXPECT_TRUE(results->OnCmdMsg(S::ID_CONFIGURE_VIEW, nullptr));
+    EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Configure")});
+    CCmdUI update(S::ID_CONFIGURE_VIEW);
+    Data().m_bLockSetup = 1;
+    results->OnCmdMsg(S::ID_CONFIGURE_VIEW, &update);
+    EXPECT_FALSE(update.m_bEnabled);
+
+    setup->OnCmdMsg(CGoldmanResults::ID_COPY_RESULTS_TEXT, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), results->BuildResultsText());
 }
 
 } // namespace
