@@ -185,6 +185,7 @@ CGoldmanPuzzle::CGoldmanPuzzle(QWidget* parent) : CExTooltipDialog(IDD, parent)
         for (int c = 0; c < 3; ++c)
             grid->addWidget(MakeCheck(ions, {kIonGrid[r][c], "", nullptr}), r + 1, c + 1, Qt::AlignHCenter);
     }
+    grid->setRowStretch(4, 1); // the grid stays together at the top of its group
     auto* potentials = new QGroupBox(QStringLiteral("Potentials"), this);
     auto* list = new QVBoxLayout(potentials);
     for (const CheckText& c : kPuzzleTooltips)

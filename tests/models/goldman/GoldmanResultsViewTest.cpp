@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -231,6 +233,19 @@ TEST_F(GoldmanResultsTest, TheTextReportFollowsTheFlags)
     Data().Calculate();
     EXPECT_FALSE(results->BuildResultsText().contains("[Cl]"));
     EXPECT_FALSE(results->BuildResultsText().contains("Cl distribution"));
+}
+
+TEST_F(GoldmanResultsTest, SaveTextWritesTheReportToTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goldman.txt"));
+    ui.AnswerFile(path);
+    results->OnCmdMsg(CGoldmanResults::ID_SAVE_RESULTS_TEXT, nullptr);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save data as text"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), results->BuildResultsText());
 }
 
 // ---- The range ----
