@@ -36,6 +36,18 @@ private:
 };
 
 // A results view whose chart is 1000 x 300 pixels, on a model with every trace shown.
+// Counts the view's paint events.
+class PaintCounter : public QObject {
+public:
+    long paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 struct ShownView {
     BenchDocument doc;
     CGoldmanResults view;
@@ -75,6 +87,8 @@ void BM_GoldmanRunning(benchmark::State& state)
     double wall = 0;
     double cpu = 0;
     long frames = 0;
+    PaintCounter painted;
+    shown.view.installEventFilter(&painted);
     for (auto _ : state) {
         const long framesBefore = shown.view.m_nChartFrames;
         const long stepsBefore = steps;
@@ -102,6 +116,8 @@ void BM_GoldmanRunning(benchmark::State& state)
     state.counters["steps/s"] = double(steps) / wall;
     state.counters["frames/s"] = double(frames) / wall;
     state.counters["CPU %"] = 100.0 * cpu / wall;
+    state.counters["paints/s"] = double(painted.paints) / wall;
+    shown.view.removeEventFilter(&painted);
 }
 BENCHMARK(BM_GoldmanRunning)->Arg(0)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -609,15 +609,25 @@ void CGoldmanResults::OnDraw(CDC& dc)
 void CGoldmanResults::RedrawChart()
 {
     ++m_nRedraws;
-    if (m_frameTimer.isActive() || !isVisible())
+    if (!isVisible())
         return;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    m_frameTimer.start(std::max(1, int(std::floor(1000.0 / hz))));
+    const qint64 frameNs = qint64(1e9 / hz);
+    const qint64 sinceFrame = m_frameClock.isValid() ? m_frameClock.nsecsElapsed() : frameNs;
+    if (sinceFrame >= frameNs) {
+        OnFrameTimer();
+        return;
+    }
+    // The steps of the rest of this frame are shown when it ends, should no step follow.
+    if (!m_frameTimer.isActive())
+        m_frameTimer.start(int((frameNs - sinceFrame) / 1000000) + 1);
 }
 
 void CGoldmanResults::OnFrameTimer()
 {
+    m_frameTimer.stop();
+    m_frameClock.start();
     ++m_nChartFrames;
     update(m_rcChart.ToQRect());
 }

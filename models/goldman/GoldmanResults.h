@@ -6,6 +6,7 @@
 
 #include "scope/BaseResults.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
 
@@ -113,5 +114,6 @@ private:
     void OnFrameTimer();
 
     QMenu* m_pCopyButtonMenu = nullptr; // a child of the view
-    QTimer m_frameTimer;
+    QTimer m_frameTimer;                // shows the last steps when none follow
+    QElapsedTimer m_frameClock;         // since the last frame
 };

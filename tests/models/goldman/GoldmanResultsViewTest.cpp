@@ -335,16 +335,18 @@ TEST_F(GoldmanResultsTest, ManyStepsAskForOneFramePerScreenRefresh)
 {
     ASSERT_TRUE(results->isVisible());
     QCoreApplication::processEvents(); // the first paint of both views
-    for (int i = 0; i < 5000; ++i)
+    // A burst of steps far shorter than a screen refresh: the first is shown at once, the
+    // rest together when the refresh is over.
+    for (int i = 0; i < 500; ++i)
         results->RedrawChart();
-    EXPECT_EQ(results->m_nRedraws, 5000);
-    EXPECT_EQ(results->m_nChartFrames, 0);
+    EXPECT_EQ(results->m_nRedraws, 500);
+    EXPECT_EQ(results->m_nChartFrames, 1);
     QElapsedTimer clock;
     clock.start();
-    while (results->m_nChartFrames == 0 && clock.elapsed() < 5000)
+    while (results->m_nChartFrames == 1 && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QTest::qWait(40);
-    EXPECT_EQ(results->m_nChartFrames, 1);
+    EXPECT_EQ(results->m_nChartFrames, 2);
 }
 
 TEST_F(GoldmanResultsTest, TheContextCommandCopiesTheValueAtTheClick)
