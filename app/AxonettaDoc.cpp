@@ -349,6 +349,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
         ReadCommonBlockOnly(*data, ar, model, legacy);
     }
     const QByteArray notes = ar.ReadToEnd();
+    data->KeepUnstoredFrom(m_pData.get());
     versionGuard.Commit();
     modelGuard.model = model;
 

@@ -226,8 +226,13 @@ bool CMainFrame::RouteCmd(UINT id, CCmdUI* pCmdUI)
     CAxonettaApp* app = AfxGetApp();
     QWidget* focus = QApplication::focusWidget();
     const bool focusInResults = focus && m_wndResultsPane->isAncestorOf(focus);
+    // The view with the focus first, then the other one: a model's menu holds commands of
+    // both its views, and either may have the focus when one is chosen.
+    CCmdTarget* results = m_wndResultsPane;
+    CCmdTarget* setup = GetActiveView();
     std::vector<CCmdTarget*> targets;
-    targets.push_back(focusInResults ? static_cast<CCmdTarget*>(m_wndResultsPane) : GetActiveView());
+    targets.push_back(focusInResults ? results : setup);
+    targets.push_back(focusInResults ? setup : results);
     if (app)
         targets.push_back(app->GetDocument());
     targets.push_back(this);

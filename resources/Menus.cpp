@@ -3,6 +3,7 @@
 #include "app/base/AppState.h"
 #include "resources/CommandIds.h"
 #include "scope/BaseView.h"
+#include "scope/ScopeView.h"
 
 namespace {
 MenuItem Item(unsigned id, const char* text, const char* prompt = "")
@@ -112,19 +113,12 @@ std::vector<MenuItem> AddInMenus()
     };
 }
 
-MenuItem OptionsMenu(int model)
+MenuItem OptionsMenu()
 {
-    std::vector<MenuItem> items = {
-        Item(ID_SET_PASSWORD, "Set/change &password..."),
-        Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"),
-    };
-    // The Hodgkin-Huxley setup view's own settings.
-    if (model == 0) {
-        items.push_back(Separator());
-        items.push_back(Item(ID_CONFIGURE_VIEW, "&Configure view..."));
-        items.push_back(Item(ID_SET_PUZZLE, "&Set puzzle"));
-    }
-    return Popup("Options", std::move(items));
+    return Popup("Options", {
+                                Item(ID_SET_PASSWORD, "Set/change &password..."),
+                                Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"),
+                            });
 }
 
 MenuItem HelpMenu()
@@ -135,13 +129,58 @@ MenuItem HelpMenu()
                           });
 }
 
+// The items a model's views add to the Edit and Options menus.
+bool IsScopeModel(int model)
+{
+    return model == 0 || model == 2;
+}
+
+bool HasViewSettings(int model)
+{
+    return model == 0 || model == 2 || model == 4;
+}
+
+// The menu items of the models whose views are built: the setup view's configuration
+// and puzzle, the copies of both views, and for the scope models the Vantrell export
+// and the run switches.
+void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
+{
+    if (!HasViewSettings(model))
+        return;
+    for (MenuItem item : {Separator(), Item(CBaseSetup::ID_COPY_SETUP_IMAGE, "Copy Setup (image)"),
+                          Item(CScopeView::ID_COPY_RESULTS_TEXT, "Copy Results (text)"),
+                          Item(CScopeView::ID_SAVE_RESULTS_TEXT, "Save Results (text) to file"),
+                          Item(CScopeView::ID_COPY_RESULTS_IMAGE, "Copy Results (image)"),
+                          Item(CScopeView::ID_SAVE_RESULTS_IMAGE, "Save Results (image) to file")})
+        edit.items.push_back(std::move(item));
+    std::vector<MenuItem> settings = {Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."), Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle")};
+    if (model == 2)
+        settings.push_back(Item(ID_CABLE_EDIT_COLOUR_MAP, "Edit colour map"));
+    if (IsScopeModel(model)) {
+        settings.push_back(Item(CScopeView::ID_RUN_ON_CHANGE, "Run on change"));
+        settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
+        // Before the recent files.
+        auto at = file.items.end() - 3;
+        at = file.items.insert(at, Popup("Export in Vantrell format",
+                                         {Item(CScopeView::ID_SAVE_VANTRELL, "Save Results to file"),
+                                          Item(CScopeView::ID_COPY_VANTRELL, "Copy Results to clipboard")}));
+        file.items.insert(at + 1, Separator());
+    }
+    settings.push_back(Separator());
+    options.items.insert(options.items.begin(), settings.begin(), settings.end());
+}
+
 MenuDef BuildModelMenu(int model)
 {
     // Each model's own items come between "View" and "Options".
-    std::vector<MenuItem> popups = {FileMenu(), ModelsMenu(), EditMenu(), ViewMenu()};
+    MenuItem file = FileMenu();
+    MenuItem edit = EditMenu();
+    MenuItem options = OptionsMenu();
+    AddModelItems(model, file, edit, options);
+    std::vector<MenuItem> popups = {std::move(file), ModelsMenu(), std::move(edit), ViewMenu()};
     for (MenuItem& m : AddInMenus())
         popups.push_back(std::move(m));
-    popups.push_back(OptionsMenu(model));
+    popups.push_back(std::move(options));
     popups.push_back(HelpMenu());
     return MenuDef{GetModelInfo(model).menuResourceId, std::move(popups)};
 }

@@ -98,6 +98,30 @@ CGoldmanData::CGoldmanData()
     FillHistory(m_EClHistory, m_ECl);
 }
 
+void CGoldmanData::KeepUnstoredFrom(const CAxonettaData* previous)
+{
+    const auto* old = dynamic_cast<const CGoldmanData*>(previous);
+    if (!old) {
+        FillHistory(m_noiseHistory, 0.0);
+        FillHistory(m_VmHistory, m_Vm);
+        FillHistory(m_ENaHistory, m_ENa);
+        FillHistory(m_EKHistory, m_EK);
+        FillHistory(m_EClHistory, m_ECl);
+        return;
+    }
+    m_noiseHistory = old->m_noiseHistory;
+    m_VmHistory = old->m_VmHistory;
+    m_ENaHistory = old->m_ENaHistory;
+    m_EKHistory = old->m_EKHistory;
+    m_EClHistory = old->m_EClHistory;
+    m_colourENa = old->m_colourENa;
+    m_colourEK = old->m_colourEK;
+    m_colourECl = old->m_colourECl;
+    m_colourVm = old->m_colourVm;
+    m_noiseOn = old->m_noiseOn;
+    m_noiseSD = old->m_noiseSD;
+}
+
 void CGoldmanData::Calculate()
 {
     const double kT = ThermalVoltage(m_temperature);

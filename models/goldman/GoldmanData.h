@@ -17,6 +17,10 @@ public:
     void Serialize(CArchive& ar) override;
     // The layout of the older files, without version; loading only.
     void SerializeLegacy(CArchive& ar);
+    // A model read from a file keeps the colours, the noise and the histories of the
+    // Goldman model it replaces; after another model the histories start at the loaded
+    // potentials.
+    void KeepUnstoredFrom(const CAxonettaData* previous) override;
 
     // Recomputes the potentials (and, with passive chloride, the inside Cl) from the inputs.
     void Calculate();

@@ -1,3 +1,661 @@
 #include "models/goldman/GoldmanResults.h"
 
+#include "app/base/AppState.h"
+#include "app/base/DocumentBase.h"
+#include "controls/Clipboard.h"
+#include "controls/EditEnter.h"
+#include "controls/FileHelpers.h"
+#include "controls/ValueFormat.h"
+#include "models/goldman/GoldmanData.h"
+#include "models/goldman/GoldmanDrawing.h"
+#include "models/goldman/GoldmanForwarding.h"
+#include "platform/AppServices.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "scope/DatumLine.h"
+#include "scope/MeasureWindow.h"
+#include "scope/ScopeDisplay.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+using goldman::NearestPixel;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRedCursor = RGB(255, 0, 0);
+constexpr COLORREF kBlueCursor = RGB(0, 0, 255);
+constexpr int kTick = 10;
+// The setup view's commands, which the menu may send here.
+constexpr UINT kSetPuzzle = 32823;
+constexpr UINT kConfigureView = 32855;
+constexpr UINT kCopySetupImage = 32917;
+
+// The view that started the run. A view replaced by another of the same model goes only
+// after the new one has started it, and must then leave the run alone.
+const CGoldmanResults* g_runOwner = nullptr;
+
+// One trace of the measurement window.
+struct ShownTrace {
+    const boost::circular_buffer<float>* history;
+    const char* heading;
+};
+
+// The traces the measurements give, in their order: the membrane first.
+int MeasuredTraces(const CGoldmanData& d, ShownTrace (&out)[4])
+{
+    int n = 0;
+    if (d.m_puzzleShowVm)
+        out[n++] = {&d.m_VmHistory, "Mem pot(mV)"};
+    if (d.m_onlyK) {
+        if (d.m_puzzleShowEK)
+            out[n++] = {&d.m_EKHistory, "K equil (mV)"};
+        return n;
+    }
+    if (d.m_puzzleShowENa)
+        out[n++] = {&d.m_ENaHistory, "Na equil (mV)"};
+    if (d.m_puzzleShowEK)
+        out[n++] = {&d.m_EKHistory, "K equil (mV)"};
+    if (d.m_showCl && d.m_puzzleShowECl)
+        out[n++] = {&d.m_EClHistory, "Cl equil (mV)"};
+    return n;
+}
+
+QString Fixed2(double v)
+{
+    return FormatC("%.2f", v);
+}
+
+} // namespace
+
+CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
+{
+    // The model has no sweep: it runs whenever it is shown.
+    RunState = RUN_RUNNING;
+    g_runOwner = this;
+    CreateControls();
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CGoldmanResults::OnFrameTimer);
+
+    AddCommand(ID_MEASURE, [this] { OnMeasureButton(); });
+    AddCommand(ID_COPY_RESULTS_TEXT, [this] { CopyTextToClipboard(this, BuildResultsText()); });
+    AddCommand(ID_SAVE_RESULTS_TEXT, [this] { SaveResultsText(); });
+    AddCommand(ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(ID_SAVE_RESULTS_IMAGE,
+               [this] { SaveWindowImage(this, QStringLiteral("Save Results image"), 0, 0, width(), height()); });
+    AddCommand(ID_MENU_COPY_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(ID_MENU_COPY_TEXT, [this] { CopyTextToClipboard(this, BuildResultsText()); });
+    AddCommand(ID_MENU_SAVE_IMAGE,
+               [this] { SaveWindowImage(this, QStringLiteral("Save Setup image"), 0, 0, width(), height()); });
+    AddCommand(ID_MENU_SAVE_TEXT, [this] { SaveResultsText(); });
+    AddCommand(ID_COPY_VALUE, [this] { OnCopyValueAtMouse(); });
+    for (UINT id : {kConfigureView, kSetPuzzle, kCopySetupImage})
+        AddCommand(id, goldman::Forwarded(goldman::OtherView::Setup, id),
+                   goldman::ForwardedUpdate(goldman::OtherView::Setup, id));
+}
+
+CGoldmanResults::~CGoldmanResults()
+{
+    if (g_runOwner == this) {
+        RunState = RUN_NONE;
+        g_runOwner = nullptr;
+    }
+}
+
+CGoldmanData* CGoldmanResults::Data() const
+{
+    return dynamic_cast<CGoldmanData*>(GetData());
+}
+
+// ---- Controls and layout ----
+
+void CGoldmanResults::CreateControls()
+{
+    auto check = [this](int id, const char* text) {
+        auto* box = new QCheckBox(QString::fromLatin1(text), this);
+        SetDlgCtrlID(box, id);
+        return box;
+    };
+    connect(check(IDC_PAUSE, "Pause"), &QCheckBox::clicked, this, [this] { OnPause(); });
+    connect(check(IDC_NOISE, "Noise"), &QCheckBox::clicked, this, [this] { OnNoise(); });
+    check(IDC_MEASURE, "Measure");
+    connect(check(IDC_AUTOSCALE, "Autoscl Y"), &QCheckBox::clicked, this, [this] { OnAutoscale(); });
+    for (int id : {int(IDC_AXIS_TOP), int(IDC_AXIS_BOTTOM)}) {
+        auto* edit = new CEditEnter(this);
+        SetDlgCtrlID(edit, id);
+        edit->setAlignment(Qt::AlignRight);
+        edit->installEventFilter(this);
+    }
+    auto* copy = new QToolButton(this);
+    SetDlgCtrlID(copy, IDC_COPY_MENU);
+    copy->setText(QStringLiteral("Copy"));
+    copy->setPopupMode(QToolButton::InstantPopup);
+    m_pCopyButtonMenu = new QMenu(this);
+    for (const auto& [id, text] : {std::pair<UINT, const char*>{ID_MENU_COPY_IMAGE, "Copy image"},
+                                   {ID_MENU_COPY_TEXT, "Copy text"},
+                                   {0, ""},
+                                   {ID_MENU_SAVE_IMAGE, "Save image"},
+                                   {ID_MENU_SAVE_TEXT, "Save text"}}) {
+        if (id == 0) {
+            m_pCopyButtonMenu->addSeparator();
+            continue;
+        }
+        connect(m_pCopyButtonMenu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
+                [this, id = id] { OnCmdMsg(id, nullptr); });
+    }
+    copy->setMenu(m_pCopyButtonMenu);
+    auto* frame = new QWidget(this);
+    SetDlgCtrlID(frame, IDC_FRAME);
+    frame->hide(); // only its place counts
+    for (const auto& [id, text] : {std::pair<int, const char*>{IDC_TIME_END, "1"},
+                                   {IDC_TIME_START, "0"},
+                                   {IDC_LABEL_PLUS100, "+100"},
+                                   {IDC_LABEL_MINUS100, "-100"},
+                                   {IDC_LABEL_MV, "mV"},
+                                   {IDC_TIME_TITLE, "Time (arbitrary units)"}}) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        SetDlgCtrlID(label, id);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(p);
+    }
+    // The edits show the range; these fixed texts would only repeat it.
+    GetDlgItem(this, IDC_LABEL_PLUS100)->hide();
+    GetDlgItem(this, IDC_LABEL_MINUS100)->hide();
+    PlaceControls();
+}
+
+void CGoldmanResults::PlaceControls()
+{
+    const int w = std::max(width(), 320);
+    const int h = std::max(height(), 160);
+    int x = 8;
+    for (int id : {int(IDC_PAUSE), int(IDC_NOISE), int(IDC_MEASURE), int(IDC_AUTOSCALE), int(IDC_COPY_MENU)}) {
+        QWidget* c = GetDlgItem(this, id);
+        c->adjustSize();
+        c->move(x, 4);
+        x += c->width() + 12;
+    }
+    const int top = 34;
+    const int editWidth = 52;
+    const int editHeight = GetDlgItem(this, IDC_AXIS_TOP)->sizeHint().height();
+    GetDlgItem(this, IDC_AXIS_TOP)->setGeometry(6, top + kTick, editWidth, editHeight);
+    const int chartBottom = h - 44;
+    GetDlgItem(this, IDC_AXIS_BOTTOM)->setGeometry(6, chartBottom - kTick - editHeight, editWidth, editHeight);
+    QWidget* mv = GetDlgItem(this, IDC_LABEL_MV);
+    mv->adjustSize();
+    mv->move(6 + (editWidth - mv->width()) / 2, (top + chartBottom - mv->height()) / 2);
+    const int axisX = 6 + editWidth + kTick;
+    QWidget* start = GetDlgItem(this, IDC_TIME_START);
+    start->adjustSize();
+    start->move(axisX + kTick, chartBottom + kTick);
+    QWidget* end = GetDlgItem(this, IDC_TIME_END);
+    end->adjustSize();
+    end->move(w - 20 - end->width(), chartBottom + kTick);
+    QWidget* title = GetDlgItem(this, IDC_TIME_TITLE);
+    title->adjustSize();
+    title->move((axisX + w - title->width()) / 2, chartBottom + kTick + 2);
+    GetDlgItem(this, IDC_FRAME)->setGeometry(2, top - 4, w - 4, h - top + 2);
+    RecalcChartRect();
+}
+
+void CGoldmanResults::RecalcChartRect()
+{
+    auto rectOf = [this](int id) { return CRect::From(GetDlgItem(this, id)->geometry()); };
+    m_rcFrameCtrl = rectOf(IDC_FRAME);
+    const CRect top = rectOf(IDC_AXIS_TOP);
+    const CRect bottom = rectOf(IDC_AXIS_BOTTOM);
+    const CRect start = rectOf(IDC_TIME_START);
+    const CRect end = rectOf(IDC_TIME_END);
+    m_rcChart = CRect(start.left - kTick, top.top - kTick, end.right + kTick, bottom.bottom + kTick);
+    m_nYAxisX = top.right + kTick;
+    m_nXAxisY = start.top - kTick;
+    m_rcFrame = m_rcChart;
+    // The measurement cursors run from the chart's top to its bottom.
+    ScopeFrame = m_rcChart;
+}
+
+void CGoldmanResults::resizeEvent(QResizeEvent* event)
+{
+    CBaseResults::resizeEvent(event);
+    PlaceControls();
+    for (const auto& cursor : m_measureCursors)
+        cursor->x = std::clamp(cursor->x, m_rcChart.left - 3, m_rcChart.right - 3);
+}
+
+void CGoldmanResults::OnInitialUpdate()
+{
+    CBaseResults::OnInitialUpdate();
+    m_bReady = true;
+    // The measurement cursors draw no time readout here: the chart has no time base.
+    ShowTimeFlag = 0;
+    // The base opens the window straight away; this view pauses the run first.
+    if (QWidget* measure = GetDlgItem(this, IDC_MEASURE)) {
+        measure->disconnect(this);
+        connect(static_cast<QCheckBox*>(measure), &QCheckBox::clicked, this, [this] { OnMeasureButton(); });
+    }
+    PlaceControls();
+    OnUpdate(0);
+}
+
+void CGoldmanResults::OnUpdate(int)
+{
+    CGoldmanData* d = Data();
+    if (!m_bReady || !d)
+        return;
+    SetAxisEditsReadOnly(d->m_autoscaleY != 0);
+    if (d->m_autoscaleY)
+        d->SetAxisRange(d->m_autoMax, d->m_autoMin);
+    static_cast<QCheckBox*>(GetDlgItem(this, IDC_NOISE))->setChecked(d->m_noiseOn != 0);
+    static_cast<QCheckBox*>(GetDlgItem(this, IDC_AUTOSCALE))->setChecked(d->m_autoscaleY != 0);
+    static_cast<QCheckBox*>(GetDlgItem(this, IDC_PAUSE))->setChecked(RunState == RUN_PAUSED);
+    ShowAxisValues();
+    update();
+}
+
+void CGoldmanResults::ShowAxisValues()
+{
+    if (CGoldmanData* d = Data()) {
+        SetDlgItemText(this, IDC_AXIS_TOP, FormatC("%.0f", d->m_axisTop));
+        SetDlgItemText(this, IDC_AXIS_BOTTOM, FormatC("%.0f", d->m_axisBottom));
+    }
+}
+
+void CGoldmanResults::SetAxisEditsReadOnly(bool readOnly)
+{
+    for (int id : {int(IDC_AXIS_TOP), int(IDC_AXIS_BOTTOM)}) {
+        auto* edit = static_cast<QLineEdit*>(GetDlgItem(this, id));
+        edit->setReadOnly(readOnly);
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Text, readOnly ? Qt::black : Qt::red);
+        p.setColor(QPalette::Base, Qt::white);
+        edit->setPalette(p);
+    }
+}
+
+// ---- Buttons and edits ----
+
+void CGoldmanResults::OnPause()
+{
+    RunState = RunState == RUN_RUNNING ? RUN_PAUSED : RUN_RUNNING;
+    static_cast<QCheckBox*>(GetDlgItem(this, IDC_PAUSE))->setChecked(RunState == RUN_PAUSED);
+    if (RunState == RUN_RUNNING)
+        IAppServices::Get().WakeIdle();
+}
+
+void CGoldmanResults::OnNoise()
+{
+    if (CGoldmanData* d = Data())
+        d->m_noiseOn = static_cast<QCheckBox*>(GetDlgItem(this, IDC_NOISE))->isChecked() ? 1 : 0;
+}
+
+void CGoldmanResults::OnAutoscale()
+{
+    CGoldmanData* d = Data();
+    if (!d)
+        return;
+    d->m_autoscaleY = static_cast<QCheckBox*>(GetDlgItem(this, IDC_AUTOSCALE))->isChecked() ? 1 : 0;
+    SetAxisEditsReadOnly(d->m_autoscaleY != 0);
+    if (d->m_autoscaleY) {
+        d->SetAxisRange(d->m_autoMax, d->m_autoMin);
+        ShowAxisValues();
+    }
+    update();
+}
+
+void CGoldmanResults::OnAxisEditLeft(int id)
+{
+    CGoldmanData* d = Data();
+    auto* edit = static_cast<QLineEdit*>(GetDlgItem(this, id));
+    if (!d || edit->isReadOnly() || !edit->isModified())
+        return;
+    edit->setModified(false);
+    double value = 0.0;
+    if (!ScanValue(edit->text(), value) || !std::isfinite(value)) {
+        AfxMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONEXCLAMATION);
+        ShowAxisValues();
+        return;
+    }
+    const bool top = id == IDC_AXIS_TOP;
+    const double old = top ? d->m_axisTop : d->m_axisBottom;
+    if (std::fabs(value - old) < 1e-7)
+        return;
+    // A range with its top at or below its bottom cannot be drawn: the old value stays.
+    if (!d->SetAxisRange(top ? value : d->m_axisTop, top ? d->m_axisBottom : value)) {
+        AfxMessageBox(QStringLiteral("The top of the axis must be above its bottom."), MB_OK | MB_ICONEXCLAMATION);
+        ShowAxisValues();
+        return;
+    }
+    update();
+}
+
+bool CGoldmanResults::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const int id = GetDlgCtrlID(static_cast<QWidget*>(watched));
+        if (id == IDC_AXIS_TOP || id == IDC_AXIS_BOTTOM) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A message box or another window taking the focus is not the user leaving.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                OnAxisEditLeft(id);
+        }
+    }
+    return CBaseResults::eventFilter(watched, event);
+}
+
+// ---- Measurement window ----
+
+void CGoldmanResults::OnMeasureButton()
+{
+    if (MeasureWindow()) {
+        CloseMeasureWindow();
+        return;
+    }
+    m_nSavedRunState = RunState;
+    RunState = RUN_PAUSED;
+    GetDlgItem(this, IDC_PAUSE)->setEnabled(false);
+    AddMeasureCursors();
+    OnMeasure();
+}
+
+void CGoldmanResults::CloseMeasureWindow()
+{
+    if (MeasureWindow()) {
+        RunState = m_nSavedRunState;
+        QWidget* pause = GetDlgItem(this, IDC_PAUSE);
+        pause->setEnabled(true);
+        static_cast<QCheckBox*>(pause)->setChecked(RunState == RUN_PAUSED);
+        if (RunState == RUN_RUNNING)
+            IAppServices::Get().WakeIdle();
+    }
+    CBaseResults::CloseMeasureWindow();
+}
+
+void CGoldmanResults::AddMeasureCursors()
+{
+    if (m_measureCursors.GetSize() > 0)
+        return;
+    const int third = m_rcChart.Width() / 3;
+    for (const auto& [x, colour] :
+         {std::pair{m_rcChart.left + third, kRedCursor}, {m_rcChart.right - third, kBlueCursor}}) {
+        auto cursor = std::make_unique<CMeasureCursor>();
+        cursor->x = x - 3;
+        cursor->colour = colour;
+        m_measureCursors.Add(std::move(cursor));
+    }
+    update();
+}
+
+void CGoldmanResults::RefreshMeasurements()
+{
+    if (MeasureWindow())
+        MeasureWindow()->Refresh();
+}
+
+QStringList CGoldmanResults::GetMeasureHeadings()
+{
+    QStringList headings{QStringLiteral("Rel Time")};
+    const CGoldmanData* d = Data();
+    if (!d)
+        return headings;
+    ShownTrace traces[4];
+    const int n = MeasuredTraces(*d, traces);
+    for (int i = 0; i < n; ++i)
+        headings << QString::fromLatin1(traces[i].heading);
+    return headings;
+}
+
+std::vector<QStringList> CGoldmanResults::GetMeasurements()
+{
+    const CGoldmanData* d = Data();
+    const int cursors = std::min(m_measureCursors.GetSize(), 2);
+    if (!d || cursors == 0)
+        return {};
+    ShownTrace traces[4];
+    const int n = MeasuredTraces(*d, traces);
+    const double width = std::max(1, m_rcChart.Width());
+    double rel[2] = {0, 0};
+    double values[2][4] = {};
+    for (int c = 0; c < cursors; ++c) {
+        const int x = m_measureCursors.GetAt(c)->x;
+        rel[c] = std::clamp((x - m_rcChart.left + 3) / width, 0.0, 1.0);
+        const int index =
+            std::min(NearestPixel(rel[c] * CGoldmanData::kHistoryLength), CGoldmanData::kHistoryLength - 1);
+        for (int t = 0; t < n; ++t)
+            values[c][t] = (*traces[t].history)[size_t(index)];
+    }
+    auto row = [&](const QString& first, auto value) {
+        QStringList r{first};
+        for (int t = 0; t < n; ++t)
+            r << Fixed2(value(t));
+        return r;
+    };
+    if (cursors == 1)
+        return {row(Fixed2(rel[0]), [&](int t) { return values[0][t]; })};
+    std::vector<QStringList> rows;
+    const bool differencesOnly = MeasureWindow() && MeasureWindow()->m_bDifferencesOnly;
+    if (!differencesOnly) {
+        rows.push_back(row(FormatC("%.2f red", rel[0]), [&](int t) { return values[0][t]; }));
+        rows.push_back(row(FormatC("%.2f blue", rel[1]), [&](int t) { return values[1][t]; }));
+    }
+    rows.push_back(row(FormatC("%.2f red-blue", rel[0] - rel[1]), [&](int t) { return values[0][t] - values[1][t]; }));
+    return rows;
+}
+
+bool CGoldmanResults::PreTranslateKey(int key)
+{
+    const bool used = CBaseResults::PreTranslateKey(key);
+    if (used && (key == Qt::Key_Left || key == Qt::Key_Right))
+        RefreshMeasurements();
+    return used;
+}
+
+void CGoldmanResults::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool dragging = IsDragging();
+    CBaseResults::mouseReleaseEvent(event);
+    if (dragging)
+        RefreshMeasurements();
+}
+
+// ---- Results text ----
+
+QString CGoldmanResults::BuildResultsText() const
+{
+    const CGoldmanData* d = Data();
+    QString text = QStringLiteral("Axonetta: Goldman model\n");
+    if (!d)
+        return text;
+    auto line = [&text](bool shown, const char* label, double value) {
+        if (shown)
+            text += QString::fromLatin1(label) + FormatC("\t%lf\n", value);
+    };
+    line(d->m_puzzleShowKOut, "extracellular [K]", d->m_KOut);
+    line(d->m_puzzleShowKIn, "intracellular [K]", d->m_KIn);
+    line(d->m_puzzleShowEK, "K equilibrium potential (mV)", d->m_EK);
+    line(d->m_puzzleShowPK, "K relative permeability", d->m_PK);
+    if (!d->m_onlyK) {
+        line(d->m_puzzleShowNaOut, "extracellular [Na]", d->m_NaOut);
+        line(d->m_puzzleShowNaIn, "intracellular [Na]", d->m_NaIn);
+        line(d->m_puzzleShowENa, "Na equilibrium potential (mV)", d->m_ENa);
+        line(d->m_puzzleShowPNa, "Na permeability re K", d->m_PNa);
+    }
+    if (d->m_showCl) {
+        line(d->m_puzzleShowClOut, "extracellular [Cl]", d->m_ClOut);
+        line(d->m_puzzleShowClIn, "intracellular [Cl]", d->m_ClIn);
+        line(d->m_puzzleShowECl, "Cl equilibrium potential (mV)", d->m_ECl);
+        line(d->m_puzzleShowPCl, "Cl permeability re K", d->m_PCl);
+        if (d->m_puzzleShowClDistribution)
+            text += d->m_clPassive ? QStringLiteral("Cl distribution\tPassive\n")
+                                   : QStringLiteral("Cl distribution\tRegulated\n");
+    }
+    line(d->m_showTemperature && d->m_puzzleShowTemperature, "Temperature (deg C)", d->m_temperature);
+    line(d->m_puzzleShowVm, "Membrane potential (mV)", d->m_Vm);
+    return text;
+}
+
+void CGoldmanResults::SaveResultsText()
+{
+    QSaveFile file;
+    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text")))
+        return;
+    file.write(BuildResultsText().toUtf8());
+    if (!file.commit())
+        AfxMessageBox(QStringLiteral("Couldn't open file"));
+}
+
+// ---- Drawing ----
+
+double CGoldmanResults::ValueAtY(int y) const
+{
+    const CGoldmanData* d = Data();
+    if (!d || m_rcChart.Height() <= 0)
+        return 0.0;
+    return double(m_rcChart.bottom - y) * (d->m_axisTop - d->m_axisBottom) / m_rcChart.Height() + d->m_axisBottom;
+}
+
+int CGoldmanResults::YOfValue(double v) const
+{
+    const CGoldmanData* d = Data();
+    if (!d)
+        return m_rcChart.bottom;
+    return m_rcChart.bottom - goldman::PixelOnSpan(v, d->m_axisBottom, d->m_axisTop, m_rcChart.Height());
+}
+
+void CGoldmanResults::DrawChart(CDC& dc, CPoint origin) const
+{
+    const CGoldmanData* d = Data();
+    if (!d)
+        return;
+    const int w = m_rcChart.Width();
+    const int h = m_rcChart.Height();
+    const int bottom = origin.y + h;
+    // One polyline straight from the history, no copy of the points.
+    auto trace = [&](COLORREF colour, auto value) {
+        const CPen old = dc.SelectObject(CPen(PS_SOLID, 1, colour));
+        for (int i = 0; i < CGoldmanData::kHistoryLength; ++i) {
+            const int x = origin.x + NearestPixel(double(i) * w / CGoldmanData::kHistoryLength);
+            const int y = bottom - goldman::PixelOnSpan(value(i), d->m_axisBottom, d->m_axisTop, h);
+            if (i == 0)
+                dc.MoveTo(x, y);
+            else
+                dc.LineTo(x, y);
+        }
+        dc.SelectObject(old);
+    };
+    auto history = [](const boost::circular_buffer<float>& b) { return [&b](int i) { return double(b[size_t(i)]); }; };
+    if (d->m_onlyK) {
+        if (d->m_puzzleShowEK)
+            trace(d->m_colourEK, history(d->m_EKHistory));
+    } else {
+        if (d->m_puzzleShowENa)
+            trace(d->m_colourENa, history(d->m_ENaHistory));
+        if (d->m_puzzleShowEK)
+            trace(d->m_colourEK, history(d->m_EKHistory));
+        if (d->m_showCl && d->m_puzzleShowECl)
+            trace(d->m_colourECl, history(d->m_EClHistory));
+    }
+    if (d->m_puzzleShowVm)
+        trace(d->m_colourVm, [d](int i) { return double(d->DrawnVm(i)); });
+    dc.SelectStockObject(BLACK_PEN);
+}
+
+void CGoldmanResults::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, width(), height()), kWhite);
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, kBlack));
+    const CBrush oldBrush = dc.SelectObject(CBrush::Hollow());
+    dc.Rectangle(m_rcFrameCtrl);
+    // The potential axis, with ticks at both ends and at 0 mV.
+    dc.MoveTo(m_nYAxisX - kTick, m_rcChart.top);
+    dc.LineTo(m_nYAxisX, m_rcChart.top);
+    dc.LineTo(m_nYAxisX, m_rcChart.bottom);
+    dc.LineTo(m_nYAxisX - kTick - 1, m_rcChart.bottom);
+    const int zero = YOfValue(0.0);
+    if (zero >= m_rcChart.top && zero <= m_rcChart.bottom) {
+        dc.MoveTo(m_nYAxisX - kTick, zero);
+        dc.LineTo(m_nYAxisX, zero);
+    }
+    // The time axis, with ticks down at both ends.
+    dc.MoveTo(m_rcChart.left, m_nXAxisY + kTick);
+    dc.LineTo(m_rcChart.left, m_nXAxisY);
+    dc.LineTo(m_rcChart.right, m_nXAxisY);
+    dc.LineTo(m_rcChart.right, m_nXAxisY + kTick + 1);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+
+    const CRect clip = dc.GetClipBox();
+    dc.IntersectClipRect(m_rcChart);
+    DrawChart(dc, m_rcChart.TopLeft());
+    dc.SelectClipRect(clip);
+    DrawAddIns(dc);
+    m_measureCursors.DrawAll(dc);
+}
+
+void CGoldmanResults::RedrawChart()
+{
+    ++m_nRedraws;
+    if (!isVisible())
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    const qint64 frameNs = qint64(1e9 / hz);
+    const qint64 sinceFrame = m_frameClock.isValid() ? m_frameClock.nsecsElapsed() : frameNs;
+    if (sinceFrame >= frameNs) {
+        OnFrameTimer();
+        return;
+    }
+    // The steps of the rest of this frame are shown when it ends, should no step follow.
+    if (!m_frameTimer.isActive())
+        m_frameTimer.start(int((frameNs - sinceFrame) / 1000000) + 1);
+}
+
+void CGoldmanResults::OnFrameTimer()
+{
+    m_frameTimer.stop();
+    m_frameClock.start();
+    ++m_nChartFrames;
+    update(m_rcChart.ToQRect());
+}
+
+// ---- Mouse ----
+
+void CGoldmanResults::mouseMoveEvent(QMouseEvent* event)
+{
+    const CPoint p = CPoint::From(event->position().toPoint());
+    if (m_rcChart.PtInRect(p))
+        IAppServices::Get().SetStatusText(1, FormatC("%.1lf mV", ValueAtY(p.y)));
+    CBaseResults::mouseMoveEvent(event);
+}
+
+void CGoldmanResults::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_ptClick = CPoint::From(event->pos());
+    if (!m_rcChart.PtInRect(m_ptClick))
+        return;
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("Copy value at mouse position")), &QAction::triggered, this,
+            [this] { OnCmdMsg(ID_COPY_VALUE, nullptr); });
+    menu.exec(event->globalPos());
+}
+
+void CGoldmanResults::OnCopyValueAtMouse()
+{
+    CopyTextToClipboard(this, FormatC("mV\t%.1lf", ValueAtY(m_ptClick.y)));
+}
+
 IMPLEMENT_VIEW(CGoldmanResults)

@@ -1,13 +1,119 @@
-// The Goldman model's results view.
+// The Goldman model's results view: a chart of the last 1000 values of the membrane
+// potential and the equilibrium potentials, scrolling while the idle loop steps the model,
+// with Pause, Noise, Measure, a typed or automatic vertical range, a readout in mV and
+// text and image copies.
 #pragma once
 
 #include "scope/BaseResults.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdint>
+
+class CGoldmanData;
+class QMenu;
+
 class CGoldmanResults : public CBaseResults {
     Q_OBJECT
 public:
-    explicit CGoldmanResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
-    // Redraws the chart of potentials.
-    void RedrawChart() { ++m_nRedraws; }
-    long m_nRedraws = 0;
+    enum {
+        IDD = 489,
+        IDC_AXIS_TOP = 340,
+        IDC_AXIS_BOTTOM = 341,
+        IDC_AUTOSCALE = 1164,
+        IDC_TIME_END = 1166,
+        IDC_TIME_START = 1167,
+        IDC_LABEL_PLUS100 = 1168,
+        IDC_LABEL_MINUS100 = 1169,
+        IDC_PAUSE = 1179,
+        IDC_NOISE = 1202,
+        IDC_COPY_MENU = 1274,
+        IDC_FRAME = 1538,
+        IDC_LABEL_MV = 1541,
+        IDC_TIME_TITLE = 1542,
+    };
+    enum GoldmanResultsCommand : UINT {
+        ID_COPY_RESULTS_TEXT = 32826,
+        ID_COPY_RESULTS_IMAGE = 32919,
+        ID_COPY_VALUE = 32921,
+        ID_SAVE_RESULTS_IMAGE = 33134,
+        ID_SAVE_RESULTS_TEXT = 33136,
+        // The "Copy" button's menu.
+        ID_MENU_COPY_IMAGE = 34104,
+        ID_MENU_COPY_TEXT = 34105,
+        ID_MENU_SAVE_IMAGE = 34106,
+        ID_MENU_SAVE_TEXT = 34107,
+    };
+
+    explicit CGoldmanResults(QWidget* parent = nullptr);
+    ~CGoldmanResults() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+    bool IsEditableControl(int id) const override { return id == IDC_AXIS_TOP || id == IDC_AXIS_BOTTOM; }
+
+    // After each idle step: the chart is painted again at the next screen refresh, so that
+    // however fast the model steps no more than one frame per refresh is drawn.
+    void RedrawChart();
+
+    QStringList GetMeasureHeadings() override;
+    std::vector<QStringList> GetMeasurements() override;
+    CRect GetCopyRect() override { return CRect(0, 0, width(), height()); }
+    QString GetCopyText() override { return BuildResultsText(); }
+    // Closing the measurement window gives the run back its state from before.
+    void CloseMeasureWindow() override;
+
+    // The text report of the values shown.
+    QString BuildResultsText() const;
+
+    // The chart's traces, as the screen shows them, into dc with the chart's top-left
+    // corner at origin.
+    void DrawChart(CDC& dc, CPoint origin) const;
+    // The potential at a client row, from the range in use.
+    double ValueAtY(int y) const;
+    // The client row of a potential (clamped far outside the chart for huge values).
+    int YOfValue(double v) const;
+
+    // Measure: pauses the run while the measurement window is open.
+    void OnMeasureButton();
+    void OnPause();
+    void OnNoise();
+    void OnAutoscale();
+    // An axis edit was left: a usable value is taken, any other refused.
+    void OnAxisEditLeft(int id);
+    void OnCopyValueAtMouse();
+    void SaveResultsText();
+
+    CRect m_rcChart;     // where the traces are drawn, client coordinates
+    CRect m_rcFrameCtrl; // the frame control around the chart
+    int m_nXAxisY = 0;   // the row of the time axis
+    int m_nYAxisX = 0;   // the column of the potential axis
+    std::int32_t m_nSavedRunState = 0;
+    bool m_bReady = false;
+    long m_nRedraws = 0;     // idle steps that asked for a new frame
+    long m_nChartFrames = 0; // frames actually scheduled
+
+protected:
+    void OnDraw(CDC& dc) override;
+    bool PreTranslateKey(int key) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CGoldmanData* Data() const;
+    void CreateControls();
+    void PlaceControls();
+    void RecalcChartRect();
+    void ShowAxisValues();
+    void SetAxisEditsReadOnly(bool readOnly);
+    void AddMeasureCursors();
+    void RefreshMeasurements();
+    void OnFrameTimer();
+
+    QMenu* m_pCopyButtonMenu = nullptr; // a child of the view
+    QTimer m_frameTimer;                // shows the last steps when none follow
+    QElapsedTimer m_frameClock;         // since the last frame
 };

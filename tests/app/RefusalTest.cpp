@@ -272,6 +272,38 @@ TEST_F(RefusalTest, ANewerGoldmanBlockFailsTheLoadAndLeavesTheDocument)
     ExpectUntouched();
 }
 
+TEST_F(RefusalTest, AGoldmanFileReadOverTheGoldmanModelKeepsItsColoursAndHistories)
+{
+    ASSERT_TRUE(Start(2));
+    auto* saved = dynamic_cast<CGoldmanData*>(Data());
+    ASSERT_NE(saved, nullptr);
+    saved->m_KOut = 8.0;
+    saved->Calculate();
+    ASSERT_TRUE(Doc()->DoSave(Path(QStringLiteral("k8colours.kvtm"))));
+    saved->m_KOut = 4.0;
+    saved->Calculate();
+    saved->m_colourVm = RGB(1, 2, 3);
+    saved->m_noiseOn = 0;
+    saved->m_Vm = -33.0; // a value no file holds
+    saved->IdleStep();
+    ASSERT_TRUE(Open(Path(QStringLiteral("k8colours.kvtm"))));
+    auto* read = dynamic_cast<CGoldmanData*>(Data());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_KOut, 8.0);
+    EXPECT_EQ(read->m_colourVm, RGB(1, 2, 3));
+    EXPECT_EQ(read->m_noiseOn, 0);
+    EXPECT_EQ(read->m_VmHistory.back(), -33.0f);
+
+    // Read over another model, the histories start at the file's potentials.
+    ASSERT_TRUE(Start(1));
+    ASSERT_TRUE(Open(Path(QStringLiteral("k8colours.kvtm"))));
+    read = dynamic_cast<CGoldmanData*>(Data());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_VmHistory.front(), float(read->m_Vm));
+    EXPECT_EQ(read->m_EKHistory.back(), float(read->m_EK));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(RefusalTest, AGoldmanFileReadsBackThroughTheDocument)
 {
     ASSERT_TRUE(Start(2));

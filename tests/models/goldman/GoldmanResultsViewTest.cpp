@@ -1,0 +1,359 @@
+// The Goldman results view: the run state under Pause and Measure, the measurement
+// headings and rows, the text report, the typed range and the drawing's guards.
+#include "GoldmanViewTestSupport.h"
+
+#include "platform/Gdi.h"
+#include "scope/DatumLine.h"
+#include "scope/MeasureWindow.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+using namespace goldmantest;
+
+namespace {
+
+class GoldmanResultsTest : public GoldmanViewTest {
+protected:
+    void AddCursorAt(int x, COLORREF colour)
+    {
+        auto cursor = std::make_unique<CMeasureCursor>();
+        cursor->x = x;
+        cursor->colour = colour;
+        results->m_measureCursors.Add(std::move(cursor));
+    }
+    // Histories whose value i is base + i, so that an index reads back as its value.
+    void NumberHistories()
+    {
+        for (int i = 0; i < CGoldmanData::kHistoryLength; ++i) {
+            Data().m_VmHistory[size_t(i)] = float(i);
+            Data().m_noiseHistory[size_t(i)] = 1000.0f; // never measured
+            Data().m_ENaHistory[size_t(i)] = float(2000 + i);
+            Data().m_EKHistory[size_t(i)] = float(4000 + i);
+            Data().m_EClHistory[size_t(i)] = float(6000 + i);
+        }
+    }
+};
+
+// ---- Run state ----
+
+TEST_F(GoldmanResultsTest, TheModelRunsWhileItsViewLivesAndAReplacedViewLeavesTheRunAlone)
+{
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    auto second = std::make_unique<CGoldmanResults>();
+    results.reset(); // the old view goes after the new one started the run
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    second.reset();
+    EXPECT_EQ(RunState, RUN_NONE);
+}
+
+TEST_F(GoldmanResultsTest, PauseTogglesRunningAndPausedAndRestartsFromAnyOtherState)
+{
+    struct Case {
+        int before, after;
+    };
+    for (const Case c : {Case{RUN_RUNNING, RUN_PAUSED},
+                         {RUN_PAUSED, RUN_RUNNING},
+                         {RUN_STOPPED, RUN_RUNNING},
+                         {RUN_NONE, RUN_RUNNING}}) {
+        SCOPED_TRACE(c.before);
+        RunState = c.before;
+        ResultsButton(CGoldmanResults::IDC_PAUSE)->click();
+        EXPECT_EQ(RunState, c.after);
+        EXPECT_EQ(ResultsButton(CGoldmanResults::IDC_PAUSE)->isChecked(), c.after == RUN_PAUSED);
+    }
+}
+
+TEST_F(GoldmanResultsTest, MeasurePausesAndDisablesPauseAndClosingRestoresBoth)
+{
+    QAbstractButton* measure = ResultsButton(CBaseResults::IDC_MEASURE);
+    QAbstractButton* pause = ResultsButton(CGoldmanResults::IDC_PAUSE);
+    measure->click();
+    ASSERT_NE(results->MeasureWindow(), nullptr);
+    EXPECT_EQ(RunState, RUN_PAUSED);
+    EXPECT_FALSE(pause->isEnabled());
+    measure->click();
+    EXPECT_EQ(results->MeasureWindow(), nullptr);
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_TRUE(pause->isEnabled());
+
+    // Closed with the window's own close box.
+    measure->click();
+    results->MeasureWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results->MeasureWindow(), nullptr);
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_TRUE(pause->isEnabled());
+}
+
+TEST_F(GoldmanResultsTest, MeasuringWhilePausedLeavesTheRunPaused)
+{
+    ResultsButton(CGoldmanResults::IDC_PAUSE)->click();
+    ResultsButton(CBaseResults::IDC_MEASURE)->click();
+    results->OnCmdMsg(CBaseResults::ID_MEASURE, nullptr); // the menu command closes it too
+    EXPECT_EQ(results->MeasureWindow(), nullptr);
+    EXPECT_EQ(RunState, RUN_PAUSED);
+    EXPECT_TRUE(ResultsButton(CGoldmanResults::IDC_PAUSE)->isChecked());
+}
+
+// ---- Measurements ----
+
+TEST_F(GoldmanResultsTest, HeadingsFollowThePuzzleOnlyKAndChlorideFlags)
+{
+    struct Case {
+        const char* name;
+        int onlyK, showCl, vm, ek, ena, ecl;
+        QStringList headings;
+    };
+    const QStringList all{"Rel Time", "Mem pot(mV)", "Na equil (mV)", "K equil (mV)", "Cl equil (mV)"};
+    const Case cases[] = {
+        {"all", 0, 1, 1, 1, 1, 1, all},
+        {"no membrane", 0, 1, 0, 1, 1, 1, {"Rel Time", "Na equil (mV)", "K equil (mV)", "Cl equil (mV)"}},
+        {"no chloride", 0, 0, 1, 1, 1, 1, {"Rel Time", "Mem pot(mV)", "Na equil (mV)", "K equil (mV)"}},
+        {"Cl trace hidden", 0, 1, 1, 1, 1, 0, {"Rel Time", "Mem pot(mV)", "Na equil (mV)", "K equil (mV)"}},
+        {"only K", 1, 1, 1, 1, 1, 1, {"Rel Time", "Mem pot(mV)", "K equil (mV)"}},
+        {"only K, K hidden", 1, 1, 1, 0, 1, 1, {"Rel Time", "Mem pot(mV)"}},
+        {"Na hidden", 0, 1, 1, 1, 0, 1, {"Rel Time", "Mem pot(mV)", "K equil (mV)", "Cl equil (mV)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().m_onlyK = c.onlyK;
+        Data().m_showCl = c.showCl;
+        Data().m_puzzleShowVm = c.vm;
+        Data().m_puzzleShowEK = c.ek;
+        Data().m_puzzleShowENa = c.ena;
+        Data().m_puzzleShowECl = c.ecl;
+        EXPECT_EQ(results->GetMeasureHeadings(), c.headings);
+    }
+}
+
+TEST_F(GoldmanResultsTest, OneCursorGivesOneRowOfHistoryValuesWithoutNoise)
+{
+    NumberHistories();
+    const CRect chart = results->m_rcChart;
+    ASSERT_GT(chart.Width(), 100);
+    // r = (x - left + 3) / width; the cursor's line is at x + 3.
+    const int x = chart.left - 3 + chart.Width() / 4;
+    AddCursorAt(x, RGB(255, 0, 0));
+    const double r = double(chart.Width() / 4) / chart.Width();
+    const int index = int(std::floor(r * 1000 + 0.5));
+    const auto rows = results->GetMeasurements();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0],
+              (QStringList{QString::asprintf("%.2f", r), QString::asprintf("%.2f", double(index)),
+                           QString::asprintf("%.2f", 2000.0 + index), QString::asprintf("%.2f", 4000.0 + index),
+                           QString::asprintf("%.2f", 6000.0 + index)}));
+}
+
+TEST_F(GoldmanResultsTest, ACursorAtOrBeyondTheRightEdgeReadsTheNewestValue)
+{
+    NumberHistories();
+    for (int x : {results->m_rcChart.right - 3, results->m_rcChart.right + 40}) {
+        SCOPED_TRACE(x);
+        results->m_measureCursors.RemoveAll();
+        AddCursorAt(x, RGB(255, 0, 0));
+        const auto rows = results->GetMeasurements();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0], QStringLiteral("1.00"));
+        EXPECT_EQ(rows[0][1], QStringLiteral("999.00"));
+    }
+}
+
+TEST_F(GoldmanResultsTest, TwoCursorsGiveRedBlueAndDifferenceRowsOrOnlyTheDifference)
+{
+    NumberHistories();
+    Data().m_onlyK = 1; // membrane and K columns only
+    const CRect chart = results->m_rcChart;
+    AddCursorAt(chart.left - 3, RGB(255, 0, 0));       // r = 0, index 0
+    AddCursorAt(chart.right - 3, RGB(0, 0, 255));      // r = 1, index 999
+    ResultsButton(CBaseResults::IDC_MEASURE)->click(); // keeps the cursors there
+    ASSERT_NE(results->MeasureWindow(), nullptr);
+    auto rows = results->GetMeasurements();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{"0.00 red", "0.00", "4000.00"}));
+    EXPECT_EQ(rows[1], (QStringList{"1.00 blue", "999.00", "4999.00"}));
+    EXPECT_EQ(rows[2], (QStringList{"-1.00 red-blue", "-999.00", "-999.00"}));
+
+    results->MeasureWindow()->m_bDifferencesOnly = 1;
+    rows = results->GetMeasurements();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("-1.00 red-blue"));
+}
+
+TEST_F(GoldmanResultsTest, OpeningTheWindowPutsARedAndABlueCursorOnTheChart)
+{
+    ResultsButton(CBaseResults::IDC_MEASURE)->click();
+    ASSERT_EQ(results->m_measureCursors.GetSize(), 2);
+    EXPECT_EQ(static_cast<CMeasureCursor*>(results->m_measureCursors.GetAt(0))->colour, RGB(255, 0, 0));
+    EXPECT_EQ(static_cast<CMeasureCursor*>(results->m_measureCursors.GetAt(1))->colour, RGB(0, 0, 255));
+    EXPECT_EQ(results->GetMeasurements().size(), 3u);
+}
+
+// ---- Results text ----
+
+TEST_F(GoldmanResultsTest, TheTextReportFollowsTheFlags)
+{
+    // Potentials at the defaults, from goldman_reference.py, as "%lf" gives them.
+    const QString k = "extracellular [K]\t4.000000\nintracellular [K]\t140.000000\n"
+                      "K equilibrium potential (mV)\t-89.817244\nK relative permeability\t1.000000\n";
+    const QString na = "extracellular [Na]\t145.000000\nintracellular [Na]\t10.000000\n"
+                       "Na equilibrium potential (mV)\t67.555879\nNa permeability re K\t0.040000\n";
+    const QString cl = "extracellular [Cl]\t110.000000\nintracellular [Cl]\t4.000000\n"
+                       "Cl equilibrium potential (mV)\t-83.724870\nCl permeability re K\t0.450000\n";
+    const QString title = "Axonetta: Goldman model\n";
+    const QString temperature = "Temperature (deg C)\t20.000000\n";
+    const QString vm = "Membrane potential (mV)\t-70.621337\n";
+    EXPECT_EQ(results->BuildResultsText(), title + k + na + cl + "Cl distribution\tRegulated\n" + temperature + vm);
+
+    Data().m_puzzleShowClDistribution = 0;
+    Data().m_puzzleShowVm = 0;
+    Data().m_puzzleShowKIn = 0;
+    Data().m_showTemperature = 0;
+    EXPECT_EQ(results->BuildResultsText(), title + QString(k).remove("intracellular [K]\t140.000000\n") + na + cl);
+
+    // Only potassium drops the Na lines; the Cl lines follow the chloride switch alone.
+    Data().m_puzzleShowClDistribution = 1;
+    Data().m_puzzleShowVm = 1;
+    Data().m_puzzleShowKIn = 1;
+    Data().m_showTemperature = 1;
+    Data().m_onlyK = 1;
+    Data().Calculate();
+    EXPECT_EQ(results->BuildResultsText(),
+              title + k + cl + "Cl distribution\tRegulated\n" + temperature + "Membrane potential (mV)\t-89.817244\n");
+    Data().m_onlyK = 0;
+    Data().m_showCl = 0;
+    Data().m_clPassive = 1;
+    Data().Calculate();
+    EXPECT_FALSE(results->BuildResultsText().contains("[Cl]"));
+    EXPECT_FALSE(results->BuildResultsText().contains("Cl distribution"));
+}
+
+TEST_F(GoldmanResultsTest, SaveTextWritesTheReportToTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goldman.txt"));
+    ui.AnswerFile(path);
+    results->OnCmdMsg(CGoldmanResults::ID_SAVE_RESULTS_TEXT, nullptr);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save data as text"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), results->BuildResultsText());
+}
+
+// ---- The range ----
+
+TEST_F(GoldmanResultsTest, AutoscaleTakesTheSetupRangeAndLocksTheEdits)
+{
+    auto* top = static_cast<QLineEdit*>(ResultsItem(CGoldmanResults::IDC_AXIS_TOP));
+    auto* bottom = static_cast<QLineEdit*>(ResultsItem(CGoldmanResults::IDC_AXIS_BOTTOM));
+    EXPECT_TRUE(top->isReadOnly());
+    EXPECT_EQ(top->text(), QStringLiteral("100"));
+    EXPECT_EQ(bottom->text(), QStringLiteral("-100"));
+    EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::black));
+    ResultsButton(CGoldmanResults::IDC_AUTOSCALE)->click();
+    EXPECT_EQ(Data().m_autoscaleY, 0);
+    EXPECT_FALSE(top->isReadOnly());
+    EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+TEST_F(GoldmanResultsTest, ATypedTopAtOrBelowTheBottomIsRefusedAndTheOldValueStays)
+{
+    ShowActive(results.get());
+    ResultsButton(CGoldmanResults::IDC_AUTOSCALE)->click();
+    auto* top = static_cast<QLineEdit*>(ResultsItem(CGoldmanResults::IDC_AXIS_TOP));
+    for (const char* typed : {"-100", "-250"}) {
+        SCOPED_TRACE(typed);
+        ui.ExpectMessage(QStringLiteral("The top of the axis must be above its bottom."));
+        TypeAndLeave(top, QString::fromLatin1(typed));
+        EXPECT_EQ(Data().m_axisTop, 100.0);
+        EXPECT_EQ(top->text(), QStringLiteral("100"));
+    }
+    TypeAndLeave(top, QStringLiteral("50"));
+    EXPECT_EQ(Data().m_axisTop, 50.0);
+    // The readout follows the typed range: the chart's top row reads 50 mV.
+    EXPECT_NEAR(results->ValueAtY(results->m_rcChart.top), 50.0, 1e-9);
+    EXPECT_NEAR(results->ValueAtY(results->m_rcChart.bottom), -100.0, 1e-9);
+}
+
+TEST_F(GoldmanResultsTest, AZeroRangeNeverDividesAndTheChartStaysOnScreen)
+{
+    Data().m_axisTop = 5.0; // as a damaged state would leave it
+    Data().m_axisBottom = 5.0;
+    QImage image(results->m_rcChart.Width(), results->m_rcChart.Height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc(image);
+    results->DrawChart(dc, CPoint(0, 0));
+    EXPECT_TRUE(std::isfinite(results->ValueAtY(10)));
+    EXPECT_EQ(results->YOfValue(1e300), results->m_rcChart.bottom);
+}
+
+TEST_F(GoldmanResultsTest, APuzzleHidingEveryTraceLeavesTheChartEmpty)
+{
+    for (std::int32_t CGoldmanData::*flag : {&CGoldmanData::m_puzzleShowVm, &CGoldmanData::m_puzzleShowEK,
+                                             &CGoldmanData::m_puzzleShowENa, &CGoldmanData::m_puzzleShowECl})
+        Data().*flag = 0;
+    QImage image(results->m_rcChart.Width(), results->m_rcChart.Height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc(image);
+    results->DrawChart(dc, CPoint(0, 0));
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(image, white);
+}
+
+TEST_F(GoldmanResultsTest, TheMembraneTraceIsDrawnWithItsNoiseInItsColour)
+{
+    Data().m_axisTop = 100.0;
+    Data().m_axisBottom = -100.0;
+    for (int i = 0; i < CGoldmanData::kHistoryLength; ++i) {
+        Data().m_VmHistory[size_t(i)] = -50.0f;
+        Data().m_noiseHistory[size_t(i)] = 25.0f;
+    }
+    Data().m_puzzleShowEK = Data().m_puzzleShowENa = Data().m_puzzleShowECl = 0;
+    const int h = 200;
+    QImage image(1000, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    results->m_rcChart = CRect(0, 0, 1000, h);
+    CDC dc(image);
+    results->DrawChart(dc, CPoint(0, 0));
+    // -25 mV on a 200-row chart from -100 to 100: row 200 - 75 = 125.
+    EXPECT_EQ(image.pixel(500, 125), QColor(0, 0, 255).rgb());
+    EXPECT_EQ(image.pixel(500, 150), QColor(Qt::white).rgb());
+}
+
+// ---- Painting ----
+
+TEST_F(GoldmanResultsTest, ManyStepsAskForOneFramePerScreenRefresh)
+{
+    ASSERT_TRUE(results->isVisible());
+    QCoreApplication::processEvents(); // the first paint of both views
+    // A burst of steps far shorter than a screen refresh: the first is shown at once, the
+    // rest together when the refresh is over.
+    for (int i = 0; i < 500; ++i)
+        results->RedrawChart();
+    EXPECT_EQ(results->m_nRedraws, 500);
+    EXPECT_EQ(results->m_nChartFrames, 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (results->m_nChartFrames == 1 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTest::qWait(40);
+    EXPECT_EQ(results->m_nChartFrames, 2);
+}
+
+TEST_F(GoldmanResultsTest, TheContextCommandCopiesTheValueAtTheClick)
+{
+    results->m_ptClick = CPoint(results->m_rcChart.left + 5, results->m_rcChart.top);
+    results->OnCopyValueAtMouse();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("mV\t100.0"));
+}
+
+} // namespace
