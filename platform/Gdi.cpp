@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -617,6 +618,28 @@ void CDC::Ellipse(const CRect& logical)
     p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     if (m_pImage)
         Dirty(r.left + m_origin.x - 1, r.top + m_origin.y - 1, r.right + m_origin.x + 1, r.bottom + m_origin.y + 1);
+}
+
+void CDC::Polygon(const CPoint* points, int n)
+{
+    if (n < 2)
+        return;
+    QPolygon shape;
+    CRect bounds(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (int i = 0; i < n; ++i) {
+        shape << QPoint(points[i].x, points[i].y);
+        bounds.UnionRect(bounds, CRect(points[i].x, points[i].y, points[i].x + 1, points[i].y + 1));
+    }
+    QPainter& p = Painter();
+    p.setPen(m_pen.style == PS_NULL ? QPen(Qt::NoPen)
+                                    : QPen(ToQColor(m_pen.colour), std::max(1, m_pen.width), QtPenStyle(m_pen.style)));
+    p.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush.colour)));
+    p.drawPolygon(shape, Qt::OddEvenFill);
+    if (m_pImage) {
+        const int w = std::max(1, m_pen.width);
+        Dirty(bounds.left + m_origin.x - w, bounds.top + m_origin.y - w, bounds.right + m_origin.x + w,
+              bounds.bottom + m_origin.y + w);
+    }
 }
 
 void CDC::FillRect(const CRect& logical, const CBrush& brush)

@@ -176,6 +176,8 @@ public:
     // the inside with the brush.
     void Rectangle(const CRect& r);
     void Ellipse(const CRect& r);
+    // A closed shape through the points (alternate filling), outlined with the pen.
+    void Polygon(const CPoint* points, int n);
     void FillRect(const CRect& r, const CBrush& brush);
     void FillSolidRect(const CRect& r, COLORREF colour);
     // A dotted frame that a second call removes again (XOR).

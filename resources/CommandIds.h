@@ -29,6 +29,9 @@ enum CommandId : unsigned {
     ID_RESTORE_POINT_VIEW = 33304,
     ID_RESTORE_POINT_CLEAR = 33306,
 
+    // The cable setup view's colour map of the running profile.
+    ID_CABLE_EDIT_COLOUR_MAP = 33058,
+
     // Frame.
     ID_RESET_WINDOW_LAYOUT = 32929,
     ID_USER_EQN_CALC = 33292,
