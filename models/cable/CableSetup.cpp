@@ -4,12 +4,12 @@
 #include "app/base/ArchiveState.h"
 #include "app/base/DocumentBase.h"
 #include "controls/ColourMap.h"
-#include "controls/Colours.h"
 #include "controls/ControlMessages.h"
 #include "controls/FormTable.h"
 #include "controls/NumericEditWithSpin.h"
 #include "models/cable/CableConfig.h"
 #include "models/cable/CableData.h"
+#include "models/cable/CableSetupForm.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -18,264 +18,13 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QCheckBox>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
-#include <cmath>
 
-namespace {
-
-const char kCableNotes[] =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
-    "{\\b\\fs24 Help}\\par "
-    "Hover the mouse over any control or part of the drawing to see what it does. Set the parameters in the "
-    "main window and press Start; the results appear in the Results pane. Your own notes can be written here "
-    "and are saved with the parameters.\\par\\par "
-    "{\\b\\fs24 Passive conduction}\\par "
-    "The green tube is a section of a long, uniform dendrite or axon whose membrane is passive: it has a "
-    "resistance and a capacitance but no voltage-dependent channels. Current is injected at the left end "
-    "(0 mm) as two rectangular pulses, and up to five electrodes record the membrane potential along the "
-    "cable. Drag an electrode along the cable, or type its distance from the stimulus site.\\par "
-    "The diameter, the specific axial resistance Ri, the specific membrane resistance Rm and the specific "
-    "capacitance Cm set three derived constants: the time constant (Rm Cm), the space constant (how far a "
-    "steady potential spreads before falling to 37%) and the input resistance of the cable. The space "
-    "constant is marked under the cable when it falls within the length shown.\\par "
-    "Compare the electrodes: further from the stimulus the response is smaller and slower. Try a thicker "
-    "cable, or a larger membrane resistance, and see how far the potential spreads. During a run the cable "
-    "is coloured by the potential along it (Edit colour map to change the scale).\\par}";
-
-// The view's tooltip over the drawing.
-const char kDrawingTip[] =
-    "Green tube represents a section from a long uniform non-spiking dendrite.\r\nThere is a stimulus electrode "
-    "at the left, and up to 5 recording electrodes whose positions can be set in the edit boxes, or by dragging "
-    "the electrode images along the cable with the mouse.";
-
-using V = CCableSetup;
-
-constexpr int kSpinIds[] = {1705, 1706, 1703, 1704, 1730, 1707, 1710, 1708,
-                            1711, 1709, 1712, 1728, 1733, 1734, 1735, 1736};
-
-// The numeric edits: their control, the field and spin record each is bound to.
-struct NumericEditRow {
-    int id;
-    double& (*value)(CCableData&);
-    CNumericSpinProps& (*props)(CCableData&);
-    const char* tooltip;
-};
-
-#define CABLE_FIELD(expr) [](CCableData& d) -> double& { return d.expr; }
-#define CABLE_PROPS(expr) [](CCableData& d) -> CNumericSpinProps& { return d.expr; }
-
-const NumericEditRow kNumericEdits[] = {
-    {V::IDC_DIAMETER, CABLE_FIELD(m_diameter), CABLE_PROPS(m_diameterProps), "Set the axon diameter"},
-    {V::IDC_RI, CABLE_FIELD(m_Ri), CABLE_PROPS(m_RiProps),
-     "Set the specific longitudinal internal axoplasmic resistance"},
-    {V::IDC_RM, CABLE_FIELD(m_Rm), CABLE_PROPS(m_RmProps), "Set the specific membrane resistance"},
-    {V::IDC_CM, CABLE_FIELD(m_Cm), CABLE_PROPS(m_CmProps), "Set the specific membrane capacitance"},
-    {V::IDC_CABLE_LENGTH, CABLE_FIELD(m_cableLength), CABLE_PROPS(m_cableLengthProps),
-     "Set the length that the section of dendrite represents"},
-    {V::IDC_AMP1, CABLE_FIELD(m_stimAmp[0]), CABLE_PROPS(m_stimAmpProps[0]), "Set amplitude of first stimulus pulse"},
-    {V::IDC_AMP2, CABLE_FIELD(m_stimAmp[1]), CABLE_PROPS(m_stimAmpProps[1]), "Set amplitude of second stimulus pulse"},
-    {V::IDC_DURATION1, CABLE_FIELD(m_stimDuration[0]), CABLE_PROPS(m_stimDurationProps[0]),
-     "Set duration of first stimulus pulse"},
-    {V::IDC_DURATION2, CABLE_FIELD(m_stimDuration[1]), CABLE_PROPS(m_stimDurationProps[1]),
-     "Set duration of second stimulus pulse"},
-    {V::IDC_DELAY1, CABLE_FIELD(m_stimDelay[0]), CABLE_PROPS(m_stimDelayProps[0]),
-     "Set delay to start of first stimulus pulse"},
-    {V::IDC_DELAY2, CABLE_FIELD(m_stimDelay[1]), CABLE_PROPS(m_stimDelayProps[1]),
-     "Set delay to start of second stimulus pulse"},
-    {V::IDC_ELECTRODE_POS1, CABLE_FIELD(m_electrodePos[0]), CABLE_PROPS(m_electrodePosProps[0]),
-     "Set location of recording electrode number 1 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 1, CABLE_FIELD(m_electrodePos[1]), CABLE_PROPS(m_electrodePosProps[1]),
-     "Set location of recording electrode 2 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 2, CABLE_FIELD(m_electrodePos[2]), CABLE_PROPS(m_electrodePosProps[2]),
-     "Set location of recording electrode 3 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 3, CABLE_FIELD(m_electrodePos[3]), CABLE_PROPS(m_electrodePosProps[3]),
-     "Set location of recording electrode 4 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 4, CABLE_FIELD(m_electrodePos[4]), CABLE_PROPS(m_electrodePosProps[4]),
-     "Set location of recording electrode 5 relative to stimulus site (can also drag electrode image)"},
-};
-static_assert(std::size(kNumericEdits) == std::size(kSpinIds));
-
-#undef CABLE_FIELD
-#undef CABLE_PROPS
-
-// Labels without a place in the Part's numbering of the form.
-enum LabelId : int {
-    IDL_AMP = 1111,
-    IDL_DURATION = 1112,
-    IDL_DELAY = 1113,
-    IDL_PULSE1 = 1114,
-    IDL_PULSE2 = 1115,
-    IDL_LENGTH = 1116,
-    IDL_LENGTH_UNIT = 1117,
-    IDL_DIAMETER = 1119,
-    IDL_DIAMETER_UNIT = 1120,
-    IDL_RI = 1121,
-    IDL_RM = 1122,
-    IDL_RI_UNIT = 1127,
-    IDL_RM_UNIT = 1128,
-    IDL_CM = 1129,
-    IDL_CM_UNIT = 1130,
-    IDL_TIME_CONST = 1131,
-    IDL_TIME_CONST_UNIT = 1132,
-    IDL_LENGTH_CONST = 1133,
-    IDL_LENGTH_CONST_UNIT = 1134,
-    IDL_INPUT_RES = 1135,
-    IDL_INPUT_RES_UNIT = 1136,
-};
-
-constexpr int kElectrodeColumn = 54; // dialog units between the electrodes' columns
-constexpr int ColumnX(int i)
-{
-    return 162 + kElectrodeColumn * i;
-}
-
-// The recording group and its "mm" label with only one electrode shown.
-constexpr DluRect kRecordingGroupOne{155, 20, 86, 46};
-constexpr DluRect kMmLabelOne{205, 48, 16, 8};
-
-constexpr FormControl kControls[] = {
-    // Stimulus and Recording.
-    {.id = V::IDC_STIMULUS_GROUP, .kind = FormKind::Group, .text = "Stimulus", .rect = {8, 20, 140, 96}},
-    {.id = IDL_PULSE1, .kind = FormKind::Static, .text = "Pulse 1", .rect = {64, 32, 38, 8}},
-    {.id = IDL_PULSE2, .kind = FormKind::Static, .text = "Pulse 2", .rect = {106, 32, 38, 8}},
-    {.id = IDL_AMP, .kind = FormKind::Static, .text = "Amp (nA)", .rect = {14, 46, 48, 8}},
-    {.id = V::IDC_AMP1, .kind = FormKind::Edit, .rect = {62, 44, 40, 12}},
-    {.id = V::IDC_AMP2, .kind = FormKind::Edit, .rect = {104, 44, 40, 12}},
-    {.id = IDL_DURATION, .kind = FormKind::Static, .text = "Duration (ms)", .rect = {14, 64, 48, 8}},
-    {.id = V::IDC_DURATION1, .kind = FormKind::Edit, .rect = {62, 62, 40, 12}},
-    {.id = V::IDC_DURATION2, .kind = FormKind::Edit, .rect = {104, 62, 40, 12}},
-    {.id = IDL_DELAY, .kind = FormKind::Static, .text = "Delay (ms)", .rect = {14, 82, 48, 8}},
-    {.id = V::IDC_DELAY1, .kind = FormKind::Edit, .rect = {62, 80, 40, 12}},
-    {.id = V::IDC_DELAY2, .kind = FormKind::Edit, .rect = {104, 80, 40, 12}},
-    {.id = V::IDC_RECORDING_GROUP,
-     .kind = FormKind::Group,
-     .text = "Recording electrode positions",
-     .rect = {155, 20, 290, 46}},
-    {.id = V::IDC_ELECTRODE_ON1,
-     .kind = FormKind::Check,
-     .text = "E1",
-     .tooltip = "Show/hide recording electrode 1",
-     .rect = {ColumnX(0) + 8, 31, 24, 10}},
-    {.id = V::IDC_ELECTRODE_POS1, .kind = FormKind::Edit, .rect = {ColumnX(0), 46, 40, 12}},
-    {.id = V::IDC_ELECTRODE_ON1 + 1,
-     .kind = FormKind::Check,
-     .text = "E2",
-     .tooltip = "Show/hide recording electrode 2",
-     .rect = {ColumnX(1) + 8, 31, 24, 10}},
-    {.id = V::IDC_ELECTRODE_POS1 + 1, .kind = FormKind::Edit, .rect = {ColumnX(1), 46, 40, 12}},
-    {.id = V::IDC_ELECTRODE_ON1 + 2,
-     .kind = FormKind::Check,
-     .text = "E3",
-     .tooltip = "Show/hide recording electrode 3",
-     .rect = {ColumnX(2) + 8, 31, 24, 10}},
-    {.id = V::IDC_ELECTRODE_POS1 + 2, .kind = FormKind::Edit, .rect = {ColumnX(2), 46, 40, 12}},
-    {.id = V::IDC_ELECTRODE_ON1 + 3,
-     .kind = FormKind::Check,
-     .text = "E4",
-     .tooltip = "Show/hide recording electrode 4",
-     .rect = {ColumnX(3) + 8, 31, 24, 10}},
-    {.id = V::IDC_ELECTRODE_POS1 + 3, .kind = FormKind::Edit, .rect = {ColumnX(3), 46, 40, 12}},
-    {.id = V::IDC_ELECTRODE_ON1 + 4,
-     .kind = FormKind::Check,
-     .text = "E5",
-     .tooltip = "Show/hide recording electrode 5",
-     .rect = {ColumnX(4) + 8, 31, 24, 10}},
-    {.id = V::IDC_ELECTRODE_POS1 + 4, .kind = FormKind::Edit, .rect = {ColumnX(4), 46, 40, 12}},
-    {.id = V::IDC_MM_LABEL, .kind = FormKind::Static, .text = "mm", .rect = {ColumnX(4) + 43, 48, 16, 8}},
-    {.id = V::IDC_RECORDING_CABLE, .kind = FormKind::Static, .rect = {160, 110, 280, 12}},
-    {.id = V::IDC_INJECTED_LABEL,
-     .kind = FormKind::Static,
-     .text = "current injected at 0 mm",
-     .rect = {8, 124, 150, 8}},
-    {.id = V::IDC_SPACE_CONST_LEFT, .kind = FormKind::Static, .text = "Space constant", .rect = {165, 128, 54, 8}},
-    {.id = V::IDC_SPACE_CONST_BEYOND, .kind = FormKind::Static, .text = "Space constant >>", .rect = {378, 128, 66, 8}},
-    {.id = V::IDC_SPACE_CONST_RIGHT, .kind = FormKind::Static, .text = "Space constant", .rect = {388, 128, 54, 8}},
-    {.id = IDL_LENGTH, .kind = FormKind::Static, .text = "Length shown", .rect = {322, 144, 56, 8}},
-    {.id = V::IDC_CABLE_LENGTH, .kind = FormKind::Edit, .rect = {380, 142, 40, 12}},
-    {.id = IDL_LENGTH_UNIT, .kind = FormKind::Static, .text = "mm", .rect = {422, 144, 16, 8}},
-    // Dendrite/Axon Structure.
-    {.id = IDL_DIAMETER, .kind = FormKind::Static, .text = "Diameter", .rect = {8, 182, 56, 8}},
-    {.id = V::IDC_DIAMETER, .kind = FormKind::Edit, .rect = {66, 180, 44, 12}},
-    {.id = IDL_DIAMETER_UNIT, .kind = FormKind::Static, .text = "µm", .rect = {112, 182, 34, 8}},
-    {.id = IDL_RI, .kind = FormKind::Static, .text = "Ri (axial)", .rect = {8, 198, 56, 8}},
-    {.id = V::IDC_RI, .kind = FormKind::Edit, .rect = {66, 196, 44, 12}},
-    {.id = IDL_RI_UNIT, .kind = FormKind::Static, .text = "kΩ·cm", .rect = {112, 198, 34, 8}},
-    {.id = IDL_RM, .kind = FormKind::Static, .text = "Rm (membrane)", .rect = {8, 214, 56, 8}},
-    {.id = V::IDC_RM, .kind = FormKind::Edit, .rect = {66, 212, 44, 12}},
-    {.id = IDL_RM_UNIT, .kind = FormKind::Static, .text = "kΩ·cm²", .rect = {112, 214, 34, 8}},
-    {.id = IDL_CM, .kind = FormKind::Static, .text = "Cm (membrane)", .rect = {8, 230, 56, 8}},
-    {.id = V::IDC_CM, .kind = FormKind::Edit, .rect = {66, 228, 44, 12}},
-    {.id = IDL_CM_UNIT, .kind = FormKind::Static, .text = "µF/cm²", .rect = {112, 230, 34, 8}},
-    {.id = IDL_TIME_CONST, .kind = FormKind::Static, .text = "Time constant", .rect = {152, 182, 62, 8}},
-    {.id = V::IDC_TIME_CONST,
-     .kind = FormKind::Edit,
-     .tooltip = "Shows time constant (read-only: value determined by user-editable parameters)",
-     .rect = {216, 180, 40, 12}},
-    {.id = IDL_TIME_CONST_UNIT, .kind = FormKind::Static, .text = "ms", .rect = {258, 182, 30, 8}},
-    {.id = IDL_LENGTH_CONST, .kind = FormKind::Static, .text = "Space constant", .rect = {152, 198, 62, 8}},
-    {.id = V::IDC_LENGTH_CONST,
-     .kind = FormKind::Edit,
-     .tooltip = "Shows space (= length) constant (read-only: value determined by user-editable parameters)",
-     .rect = {216, 196, 40, 12}},
-    {.id = IDL_LENGTH_CONST_UNIT, .kind = FormKind::Static, .text = "mm", .rect = {258, 198, 30, 8}},
-    {.id = IDL_INPUT_RES, .kind = FormKind::Static, .text = "Input resistance", .rect = {152, 214, 62, 8}},
-    {.id = V::IDC_INPUT_RES,
-     .kind = FormKind::Edit,
-     .tooltip = "Shows input resistance (read-only: value determined by user-editable parameters)",
-     .rect = {216, 212, 40, 12}},
-    {.id = IDL_INPUT_RES_UNIT, .kind = FormKind::Static, .text = "MΩ", .rect = {258, 214, 30, 8}},
-    {.id = V::IDC_STRUCTURE_AREA, .kind = FormKind::Static, .rect = {296, 170, 148, 104}},
-    {.id = V::IDC_STRUCTURE_CABLE, .kind = FormKind::Static, .rect = {306, 202, 116, 32}},
-    {.id = V::IDC_START,
-     .kind = FormKind::Button,
-     .text = "Start",
-     .tooltip = "Start an experiment",
-     .rect = {8, 254, 56, 16}},
-};
-static_assert(HasUniqueIds(kControls));
-
-constexpr int kHiddenFrames[] = {V::IDC_RECORDING_CABLE, V::IDC_STRUCTURE_AREA, V::IDC_STRUCTURE_CABLE};
-
-CRect DluToRect(const DluRect& r)
-{
-    return CRect(DluToPixelsX(r.x), DluToPixelsY(r.y), DluToPixelsX(r.x + r.cx), DluToPixelsY(r.y + r.cy));
-}
-
-CRect ControlRect(const QWidget* view, int id)
-{
-    const QWidget* w = GetDlgItem(view, id);
-    return w ? CRect::From(w->geometry()) : CRect();
-}
-
-int Nearest(double v)
-{
-    return int(v < 0 ? v - 0.5 : v + 0.5);
-}
-
-// A filled triangle (or any shape) outlined in one colour.
-void FillShape(CDC& dc, const CPoint* points, int n, COLORREF colour)
-{
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, colour));
-    const CBrush brush = dc.SelectObject(CBrush(colour));
-    dc.Polygon(points, n);
-    dc.SelectObject(pen);
-    dc.SelectObject(brush);
-}
-
-void Line(CDC& dc, int x0, int y0, int x1, int y1)
-{
-    dc.MoveTo(x0, y0);
-    dc.LineTo(x1, y1);
-}
-
-} // namespace
+using namespace cableform;
 
 CCableSetup::CCableSetup(QWidget* parent) : CBaseSetup(parent)
 {
@@ -297,8 +46,8 @@ CCableData* CCableSetup::Data() const
 void CCableSetup::CreateControls()
 {
     MarkDlgRoot(this);
-    BuildForm(this, kControls);
-    for (int id : kHiddenFrames)
+    BuildForm(this, Controls());
+    for (int id : HiddenFrames())
         GetDlgItem(this, id)->hide();
     for (int id : {IDC_SPACE_CONST_LEFT, IDC_SPACE_CONST_BEYOND, IDC_SPACE_CONST_RIGHT})
         GetDlgItem(this, id)->hide();
@@ -313,16 +62,17 @@ void CCableSetup::CreateControls()
         edit->setReadOnly(true);
         edit->setStyleSheet(grey);
     }
-    for (size_t i = 0; i < std::size(kNumericEdits); ++i) {
-        auto* edit = new CNumericEditWithSpin(this);
-        m_edits[i] = edit;
-        edit->Subclass(kNumericEdits[i].id, kSpinIds[i], this);
+    for (size_t i = 0; i < m_edits.size(); ++i) {
+        m_edits[i] = new CNumericEditWithSpin(this);
+        m_edits[i]->Subclass(NumericEdits()[i].id, NumericEdits()[i].spinId, this);
     }
     Edit(IDC_CABLE_LENGTH)->setStyleSheet(grey);
     for (int i = 0; i < CCableData::kElectrodes; ++i)
         connect(ElectrodeCheck(i), &QCheckBox::clicked, this, [this, i] { OnElectrodeCheck(i); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_START), &QPushButton::clicked, this,
             [this] { OnCmdMsg(IDC_START, nullptr); });
+    m_rcRecordingGroupFull = ControlRect(this, IDC_RECORDING_GROUP);
+    m_rcMmLabelFull = ControlRect(this, IDC_MM_LABEL);
     setMouseTracking(true);
     const CRect extent = DluToRect({0, 0, 450, 282});
     setMinimumSize(extent.Width(), extent.Height());
@@ -348,20 +98,21 @@ void CCableSetup::OnInitialUpdate()
         return;
     m_ToolTip.Create(this);
     if (!m_bInitialised && GetDocument())
-        GetDocument()->SetNotesRtf(QByteArray(kCableNotes));
+        GetDocument()->SetNotesRtf(QByteArray(kNotes));
     RecordLayout();
     data->ComputeCableConstants();
-    for (size_t i = 0; i < std::size(kNumericEdits); ++i) {
+    for (size_t i = 0; i < m_edits.size(); ++i) {
+        const NumericEditRow& row = NumericEdits()[i];
         m_edits[i]->m_nKind = CNumericEditWithSpin::kBoundDouble;
-        m_edits[i]->AttachDouble(&kNumericEdits[i].value(*data), &kNumericEdits[i].props(*data));
+        m_edits[i]->AttachDouble(&row.value(*data), &row.props(*data));
     }
     m_bInitialised = true;
     ShowHideControls();
     ApplyPuzzleVisibility();
     UpdateControls();
-    AddFormTooltips(m_ToolTip, this, kControls);
-    for (size_t i = 0; i < std::size(kNumericEdits); ++i)
-        m_ToolTip.AddTool(m_edits[i], QString::fromUtf8(kNumericEdits[i].tooltip));
+    AddFormTooltips(m_ToolTip, this, Controls());
+    for (size_t i = 0; i < m_edits.size(); ++i)
+        m_ToolTip.AddTool(m_edits[i], QString::fromUtf8(NumericEdits()[i].tooltip));
     const QRect tipArea = rect().adjusted(-50, -50, 50, 50);
     m_ToolTip.AddTool(this, QString::fromUtf8(kDrawingTip), &tipArea);
 }
@@ -592,8 +343,7 @@ void CCableSetup::PlaceSpaceConstantMarker()
         m_ptMarker = CPoint(label.left, label.CenterPoint().y);
     }
     if (m_bMarkerLine) {
-        const int x =
-            m_nCableLeft + Nearest((m_nCableRight - m_nCableLeft) * data->m_lengthConstant / data->m_cableLength);
+        const int x = SpaceConstantX();
         m_rcMarker = CRect(std::min(x, m_ptMarker.x), m_rcRecordingCable.bottom, std::max(x, m_ptMarker.x) + 1,
                            m_ptMarker.y + 1);
         m_rcMarker.InflateRect(6, 2);
@@ -631,9 +381,8 @@ void CCableSetup::MoveRecordingGroup()
 {
     const bool one = Data()->m_oneElectrode != 0;
     const auto place = [this](int id, const CRect& r) { GetDlgItem(this, id)->setGeometry(r.ToQRect()); };
-    const int lastColumn = ColumnX(CCableData::kElectrodes - 1);
-    place(IDC_RECORDING_GROUP, DluToRect(one ? kRecordingGroupOne : DluRect{155, 20, 290, 46}));
-    place(IDC_MM_LABEL, DluToRect(one ? kMmLabelOne : DluRect{lastColumn + 43, 48, 16, 8}));
+    place(IDC_RECORDING_GROUP, one ? DluToRect(kRecordingGroupOne) : m_rcRecordingGroupFull);
+    place(IDC_MM_LABEL, one ? DluToRect(kMmLabelOne) : m_rcMmLabelFull);
 }
 
 void CCableSetup::ShowElectrodeEdits()
@@ -801,6 +550,15 @@ int CCableSetup::ElectrodeAt(CPoint pt) const
     return -1;
 }
 
+int CCableSetup::SpaceConstantX() const
+{
+    const CCableData* data = Data();
+    if (!data || !(data->m_cableLength > 0))
+        return m_nCableLeft;
+    const double lambda = std::clamp(data->m_lengthConstant, 0.0, data->m_cableLength);
+    return m_nCableLeft + RoundHalfAway((m_nCableRight - m_nCableLeft) * lambda / data->m_cableLength);
+}
+
 double CCableSetup::DropPosition(int p, int left, int right, double length)
 {
     if (p < left || right <= left)
@@ -824,7 +582,8 @@ CRect CCableSetup::RecordingCableRect() const
 
 CRect CCableSetup::StripRect(int point) const
 {
-    const int x = m_nCableLeft + Nearest(point * (m_nCableRight - m_nCableLeft) / double(CCableData::kProfilePoints));
+    const int x =
+        m_nCableLeft + RoundHalfAway(point * (m_nCableRight - m_nCableLeft) / double(CCableData::kProfilePoints));
     return CRect(x, m_rcRecordingCable.top + 1, x + int(m_fPointWidth) + 2, m_rcRecordingCable.bottom - 1);
 }
 
@@ -853,7 +612,8 @@ void CCableSetup::mouseMoveEvent(QMouseEvent* event)
         InvalidateRect(this, m_rcFocus);
         return;
     }
-    if (ElectrodeAt(pt) >= 0) {
+    // An annotation or image being dragged keeps the moves, whatever lies under them.
+    if (!IsDragging() && ElectrodeAt(pt) >= 0) {
         setCursor(Qt::UpArrowCursor);
         return;
     }
@@ -879,252 +639,6 @@ void CCableSetup::mouseReleaseEvent(QMouseEvent* event)
     InvalidateRect(this, ElectrodeArea());
     SetDocumentModified();
     RunOnChange();
-}
-
-// ---- Drawing ----
-
-void CCableSetup::paintEvent(QPaintEvent* event)
-{
-    CBaseSetup::paintEvent(event);
-    if (m_nDragElectrode < 0)
-        return;
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    painter.fillRect(m_rcFocus.ToQRect(), Qt::black);
-}
-
-void CCableSetup::OnDraw(CDC& dc)
-{
-    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
-    if (!Data() || !m_bInitialised) {
-        DrawAddIns(dc);
-        return;
-    }
-    DrawPanel(dc);
-    DrawStructureCable(dc);
-    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
-        DrawColourStrip(dc);
-    DrawCutEnds(dc);
-    DrawSpaceConstantMarker(dc);
-    if (Data()->m_showDiameter)
-        DrawDiameterArrows(dc);
-    if (Data()->m_showSpecificParams)
-        DrawEquivalentCircuit(dc);
-    DrawStimulusElectrode(dc);
-    DrawRecordingElectrodes(dc);
-    DrawStructureTitle(dc);
-    DrawAddIns(dc);
-}
-
-void CCableSetup::DrawPanel(CDC& dc)
-{
-    const QPolygon& shape = Data()->m_oneElectrode ? m_panelOneElectrode : m_panel;
-    std::vector<CPoint> points;
-    for (const QPoint& p : shape)
-        points.emplace_back(p.x(), p.y());
-    const CPen pen = dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
-    const CBrush brush = dc.SelectObject(CBrush(RGB(255, 255, 128)));
-    dc.Polygon(points.data(), int(points.size()));
-    dc.SelectObject(pen);
-    dc.SelectObject(brush);
-    QFont bold = font();
-    bold.setBold(true);
-    const QFont oldFont = dc.SelectObject(bold);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(shape.first().x() + 8, shape.first().y() + 6, QStringLiteral("Stimulus and Recording"));
-    dc.SelectObject(oldFont);
-}
-
-void CCableSetup::DrawBrokenOutline(CDC& dc, const CRect& cable)
-{
-    // Solid for two thirds, then three short dashes: the cable goes on.
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 3, RGB(0, 0, 0)));
-    const int solidEnd = cable.left + cable.Width() * 2 / 3;
-    const int segment = (cable.right - solidEnd) / 3;
-    for (int y : {cable.top, cable.bottom - 1}) {
-        Line(dc, cable.left, y, solidEnd, y);
-        for (int k = 0; k < 3; ++k) {
-            const int x = solidEnd + k * segment + std::max(0, segment - 5) / 2;
-            Line(dc, x, y, x + 5, y);
-        }
-    }
-    dc.SelectObject(pen);
-}
-
-void CCableSetup::DrawStructureCable(CDC& dc)
-{
-    const COLORREF tube = RGB(0, 192, 192);
-    const CPen pen = dc.SelectObject(CPen::Stock(NULL_PEN));
-    const CBrush brush = dc.SelectObject(CBrush(tube));
-    const CRect& s = m_rcStructureCable;
-    dc.Rectangle(CRect(s.left, s.top, s.right + 1, s.bottom + 1));
-    dc.Ellipse(CRect(s.right - 10, s.top, s.right + 10, s.bottom));
-    const CRect& r = m_rcRecordingCable;
-    dc.Rectangle(CRect(r.left, r.top, r.right + 1, r.bottom + 1));
-    dc.SelectObject(pen);
-    dc.SelectObject(brush);
-    DrawBrokenOutline(dc, s);
-    DrawBrokenOutline(dc, r);
-}
-
-void CCableSetup::DrawColourStrip(CDC& dc)
-{
-    const CCableData& data = *Data();
-    const int points = std::min(int(data.m_profile.size()), int(CCableData::kProfilePoints));
-    for (int k = 0; k < points; ++k)
-        dc.FillSolidRect(StripRect(k), StripColour(data, data.m_profile[size_t(k)]));
-}
-
-COLORREF CCableSetup::StripColour(const CCableData& data, double value)
-{
-    const double lo = data.m_colourMapMin;
-    const double hi = data.m_colourMapMax;
-    const bool single = data.m_colourMapOn != 0;
-    if (lo <= value && value < hi) {
-        const double fraction = std::clamp((value - lo) / (hi - lo), 0.0, 1.0);
-        return ShadeColour(single, data.m_colourMapColour, std::isnan(fraction) ? 0.0 : fraction);
-    }
-    if (value >= hi)
-        return single ? ShadeColour(true, data.m_colourMapColour, 1.0) : RGB(255, 255, 255);
-    return single ? ShadeColour(true, data.m_colourMapColour, 0.0) : RGB(0, 0, 0);
-}
-
-void CCableSetup::DrawCutEnds(CDC& dc)
-{
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 2, RGB(0, 0, 0)));
-    const CBrush brush = dc.SelectObject(CBrush(RGB(128, 255, 255)));
-    const CRect& s = m_rcStructureCable;
-    dc.Ellipse(CRect(s.right - 10, s.top, s.right + 10, s.bottom));
-    const CRect& r = m_rcRecordingCable;
-    dc.Ellipse(CRect(r.right - 5, r.top, r.right + 5, r.bottom));
-    dc.SelectObject(pen);
-    dc.SelectObject(brush);
-}
-
-void CCableSetup::DrawSpaceConstantMarker(CDC& dc)
-{
-    const CCableData& data = *Data();
-    if (!m_bMarkerLine || !data.m_puzzleShowLengthConst || !data.m_showDerivedParams)
-        return;
-    const int x = m_nCableLeft + Nearest((m_nCableRight - m_nCableLeft) * data.m_lengthConstant / data.m_cableLength);
-    const int tip = m_rcRecordingCable.bottom;
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 128, 0)));
-    dc.MoveTo(m_ptMarker);
-    dc.LineTo(x, m_ptMarker.y);
-    dc.LineTo(x, tip);
-    Line(dc, x, tip, x - 5, tip + 5);
-    Line(dc, x, tip, x + 5, tip + 5);
-    dc.SelectObject(pen);
-}
-
-void CCableSetup::DrawDiameterArrows(CDC& dc)
-{
-    const CRect& s = m_rcStructureCable;
-    const int x = s.left + 24;
-    const int top = m_rcStructureArea.top;
-    const int bottom = m_rcStructureArea.bottom;
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
-    Line(dc, x, top, x, s.top);
-    Line(dc, x, s.top, x - 5, s.top - 5);
-    Line(dc, x, s.top, x + 5, s.top - 5);
-    Line(dc, x, bottom, x, s.bottom);
-    Line(dc, x, s.bottom, x - 5, s.bottom + 5);
-    Line(dc, x, s.bottom, x + 5, s.bottom + 5);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(x + 6, top, QStringLiteral("diameter"));
-    dc.SelectObject(pen);
-}
-
-void CCableSetup::DrawEquivalentCircuit(CDC& dc)
-{
-    // A resistor and a capacitor side by side across the membrane at the cable's top,
-    // from the inside of the cable to the outside.
-    const CRect& s = m_rcStructureCable;
-    const int centre = s.left + s.Width() * 11 / 20;
-    const int outside = s.top - 26;
-    const int inside = s.top + s.Height() / 2;
-    const int rx = centre - 16;
-    const int cx = centre + 16;
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(128, 0, 0)));
-    Line(dc, rx, outside, cx + 1, outside);
-    Line(dc, rx, inside, cx + 1, inside);
-    // The resistor: a zigzag of 6-pixel half-width.
-    const int zigTop = outside + 8;
-    const int zigBottom = inside - 8;
-    Line(dc, rx, outside, rx, zigTop);
-    dc.MoveTo(rx, zigTop);
-    const int teeth = 6;
-    for (int k = 1; k <= teeth; ++k) {
-        const int y = zigTop + (zigBottom - zigTop) * k / teeth;
-        const int x = k == teeth ? rx : (k % 2 ? rx + 6 : rx - 6);
-        dc.LineTo(x, y);
-    }
-    Line(dc, rx, zigBottom, rx, inside + 1);
-    // The capacitor: two 16-pixel plates.
-    const int mid = (outside + inside) / 2;
-    Line(dc, cx, outside, cx, mid - 3);
-    Line(dc, cx - 8, mid - 3, cx + 9, mid - 3);
-    Line(dc, cx - 8, mid + 3, cx + 9, mid + 3);
-    Line(dc, cx, mid + 3, cx, inside + 1);
-    dc.SelectObject(pen);
-}
-
-void CCableSetup::DrawStimulusElectrode(CDC& dc)
-{
-    const int x0 = m_rcRecordingCable.left;
-    const int y0 = m_rcRecordingCable.top;
-    const CPoint tip[] = {{x0 - 1, y0 - 22}, {x0 + 10, y0}, {x0 - 7, y0 - 16}};
-    FillShape(dc, tip, 3, Data()->m_traceColours[CCableData::kStimTrace]);
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
-    dc.MoveTo(m_rcStimulusGroup.right, y0 - 35);
-    dc.LineTo(x0 - 16, y0 - 35);
-    dc.LineTo(x0 - 3, y0 - 18);
-    dc.SelectObject(pen);
-}
-
-void CCableSetup::DrawRecordingElectrodes(CDC& dc)
-{
-    const CCableData& data = *Data();
-    const int top = CableTop();
-    // The lowest-numbered electrode is drawn last, on top: it is the one a click picks.
-    for (int i = CCableData::kElectrodes - 1; i >= 0; --i) {
-        if (!data.m_electrodeOn[i] || (i > 0 && data.m_oneElectrode))
-            continue;
-        const int x = ElectrodeX(i);
-        const CPoint marker[] = {{x - 4, top - 22}, {x, top}, {x + 4, top - 22}};
-        FillShape(dc, marker, 3, data.m_traceColours[i]);
-        // The lead comes down from the check box, behind its position edit.
-        const int level = m_rcRecordingGroup.bottom + 25 + 2 * i;
-        const CRect edit = ControlRect(this, IDC_ELECTRODE_POS1 + i);
-        const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
-        dc.MoveTo(m_checkCentreX[size_t(i)], std::max(m_nCheckCentreY, edit.bottom));
-        dc.LineTo(m_checkCentreX[size_t(i)], level);
-        dc.LineTo(x, level);
-        dc.LineTo(x, top - 15);
-        dc.SelectObject(pen);
-    }
-}
-
-void CCableSetup::DrawStructureTitle(CDC& dc)
-{
-    QFont bold = font();
-    bold.setBold(true);
-    const QFont oldFont = dc.SelectObject(bold);
-    const QString title = QStringLiteral("Dendrite/Axon Structure");
-    const CSize extent = dc.GetTextExtent(title);
-    const CPoint at(m_rcStimulusGroup.left, m_panel.boundingRect().bottom() + 12);
-    const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
-    const CBrush brush = dc.SelectObject(CBrush::Hollow());
-    dc.Rectangle(CRect(at.x - 4, at.y - 3, at.x + extent.cx + 5, at.y + extent.cy + 3));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(at.x, at.y, title);
-    dc.SelectObject(oldFont);
-    dc.SelectObject(pen);
-    dc.SelectObject(brush);
 }
 
 IMPLEMENT_VIEW(CCableSetup)

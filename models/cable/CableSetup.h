@@ -94,6 +94,8 @@ public:
     int CableRight() const { return m_nCableRight; }
     int CableTop() const { return m_rcRecordingCable.top; }
     int ElectrodeX(int electrode) const;
+    // Where the space constant lies on the cable.
+    int SpaceConstantX() const;
     // The shown electrode whose marker holds the point, the lowest-numbered first; -1.
     int ElectrodeAt(CPoint pt) const;
     // The strip over the recording cable, to be repainted while a run goes on.
@@ -157,10 +159,12 @@ private:
     void DrawStructureTitle(CDC& dc);
 
     CRichToolTip m_ToolTip;
-    std::array<CNumericEditWithSpin*, 16> m_edits{}; // children of the view
+    std::array<CNumericEditWithSpin*, 16> m_edits{}; // children of the view, in the form's order
     bool m_bInitialised = false;
 
     // Layout, from the form's controls.
+    CRect m_rcRecordingGroupFull; // with all electrodes shown
+    CRect m_rcMmLabelFull;
     CRect m_rcStimulusGroup;
     CRect m_rcRecordingGroup;
     CRect m_rcStructureCable;
