@@ -426,31 +426,63 @@ void CCableSetup::ApplyPuzzleVisibility()
 
 // ---- Commands ----
 
+namespace {
+
+// A check of a dialog and the data's flag it shows.
+template <class Dlg> struct FlagLink {
+    std::int32_t Dlg::*check;
+    std::int32_t CCableData::*flag;
+};
+
+const FlagLink<CCableConfig> kConfigFlags[] = {
+    {&CCableConfig::m_bLockAnnotations, &CCableData::m_bLockAnnotations},
+    {&CCableConfig::m_bLockImages, &CCableData::m_bLockImages},
+    {&CCableConfig::m_bShowDiameter, &CCableData::m_showDiameter},
+    {&CCableConfig::m_bShowSpecificParams, &CCableData::m_showSpecificParams},
+    {&CCableConfig::m_bShowDerivedParams, &CCableData::m_showDerivedParams},
+    {&CCableConfig::m_bShowModeSwitch, &CCableData::m_showModeSwitch},
+    {&CCableConfig::m_bOneElectrode, &CCableData::m_oneElectrode},
+    {&CCableConfig::m_bTimebaseSlider, &CCableData::m_bPositionBar},
+};
+
+const FlagLink<CCablePuzzle> kPuzzleFlags[] = {
+    {&CCablePuzzle::m_bShowCm, &CCableData::m_puzzleShowCm},
+    {&CCablePuzzle::m_bShowDiameter, &CCableData::m_puzzleShowDiameter},
+    {&CCablePuzzle::m_bShowInputRes, &CCableData::m_puzzleShowInputRes},
+    {&CCablePuzzle::m_bShowRi, &CCableData::m_puzzleShowRi},
+    {&CCablePuzzle::m_bShowRm, &CCableData::m_puzzleShowRm},
+    {&CCablePuzzle::m_bShowLengthConst, &CCableData::m_puzzleShowLengthConst},
+    {&CCablePuzzle::m_bShowModeSwitch, &CCableData::m_puzzleShowModeSwitch},
+    {&CCablePuzzle::m_bShowTimeConst, &CCableData::m_puzzleShowTimeConst},
+    {&CCablePuzzle::m_bShowTraceIDs, &CCableData::m_bTraceIDs},
+    {&CCablePuzzle::m_bLockConfig, &CCableData::m_bLockSetup},
+};
+
+// Fills the dialog's checks from the data, or (after OK) the data from the checks.
+template <class Dlg, std::size_t N>
+void ExchangeFlags(const FlagLink<Dlg> (&links)[N], Dlg& dlg, CCableData& data, bool toDialog)
+{
+    for (const FlagLink<Dlg>& link : links) {
+        if (toDialog)
+            dlg.*link.check = data.*link.flag;
+        else
+            data.*link.flag = dlg.*link.check;
+    }
+}
+
+} // namespace
+
 void CCableSetup::OnConfigureView()
 {
     CCableData* data = Data();
     if (!data || data->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
         return;
     CCableConfig dlg(this);
-    dlg.m_bLockAnnotations = data->m_bLockAnnotations;
-    dlg.m_bLockImages = data->m_bLockImages;
-    dlg.m_bShowDiameter = data->m_showDiameter;
-    dlg.m_bShowSpecificParams = data->m_showSpecificParams;
-    dlg.m_bShowDerivedParams = data->m_showDerivedParams;
-    dlg.m_bShowModeSwitch = data->m_showModeSwitch;
-    dlg.m_bOneElectrode = data->m_oneElectrode;
-    dlg.m_bTimebaseSlider = data->m_bPositionBar;
+    ExchangeFlags(kConfigFlags, dlg, *data, true);
     dlg.m_bSetDefaultScales = 0;
     if (dlg.DoModal() != IDOK)
         return;
-    data->m_bLockAnnotations = dlg.m_bLockAnnotations;
-    data->m_bLockImages = dlg.m_bLockImages;
-    data->m_showDiameter = dlg.m_bShowDiameter;
-    data->m_showSpecificParams = dlg.m_bShowSpecificParams;
-    data->m_showDerivedParams = dlg.m_bShowDerivedParams;
-    data->m_showModeSwitch = dlg.m_bShowModeSwitch;
-    data->m_oneElectrode = dlg.m_bOneElectrode;
-    data->m_bPositionBar = dlg.m_bTimebaseSlider;
+    ExchangeFlags(kConfigFlags, dlg, *data, false);
     ShowHideControls();
     if (GetDocument())
         GetDocument()->UpdateAllViews(2);
@@ -469,29 +501,11 @@ void CCableSetup::OnSetPuzzle()
     if (!data || !WarnNoPuzzlePassword())
         return;
     CCablePuzzle dlg(this);
-    dlg.m_bShowCm = data->m_puzzleShowCm;
-    dlg.m_bShowDiameter = data->m_puzzleShowDiameter;
-    dlg.m_bShowInputRes = data->m_puzzleShowInputRes;
-    dlg.m_bShowRi = data->m_puzzleShowRi;
-    dlg.m_bShowRm = data->m_puzzleShowRm;
-    dlg.m_bShowLengthConst = data->m_puzzleShowLengthConst;
-    dlg.m_bShowModeSwitch = data->m_puzzleShowModeSwitch;
-    dlg.m_bShowTimeConst = data->m_puzzleShowTimeConst;
-    dlg.m_bShowTraceIDs = data->m_bTraceIDs;
-    dlg.m_bLockConfig = data->m_bLockSetup;
+    ExchangeFlags(kPuzzleFlags, dlg, *data, true);
     dlg.m_bAllowFullSpinEdit = m_bAllowEditAllSpin;
     if (dlg.DoModal() != IDOK)
         return;
-    data->m_puzzleShowCm = dlg.m_bShowCm;
-    data->m_puzzleShowDiameter = dlg.m_bShowDiameter;
-    data->m_puzzleShowInputRes = dlg.m_bShowInputRes;
-    data->m_puzzleShowRi = dlg.m_bShowRi;
-    data->m_puzzleShowRm = dlg.m_bShowRm;
-    data->m_puzzleShowLengthConst = dlg.m_bShowLengthConst;
-    data->m_puzzleShowModeSwitch = dlg.m_bShowModeSwitch;
-    data->m_puzzleShowTimeConst = dlg.m_bShowTimeConst;
-    data->m_bTraceIDs = dlg.m_bShowTraceIDs;
-    data->m_bLockSetup = dlg.m_bLockConfig;
+    ExchangeFlags(kPuzzleFlags, dlg, *data, false);
     m_bAllowEditAllSpin = dlg.m_bAllowFullSpinEdit;
     if (GetDocument())
         GetDocument()->UpdateAllViews(2);

@@ -437,9 +437,19 @@ TEST_F(CableSetupTest, ConfigureWritesBackAndLeavesResetScalesUnlessAsked)
     d.m_axes[0].m_dStoredBottom = 0.0;
     d.m_axes[0].SetRange(12.0, -3.0);
     d.m_extraAxis.SetRange(8.0, 1.0);
+    d.m_bLockAnnotations = 1;
+    d.m_showModeSwitch = 0;
+    d.m_bPositionBar = 0;
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Configure"));
-        EXPECT_FALSE(GetDlgItemAs<QCheckBox>(&dlg, CCableConfig::IDC_DEFAULT_SCALES)->isChecked());
+        const auto checked = [&dlg](int id) { return GetDlgItemAs<QCheckBox>(&dlg, id)->isChecked(); };
+        EXPECT_TRUE(checked(CCableConfig::IDC_LOCK_ANNOTATIONS));
+        EXPECT_FALSE(checked(CCableConfig::IDC_LOCK_IMAGES));
+        EXPECT_FALSE(checked(CCableConfig::IDC_MODE_SWITCH));
+        EXPECT_FALSE(checked(CCableConfig::IDC_TIMEBASE_SLIDER));
+        EXPECT_TRUE(checked(CCableConfig::IDC_DIAMETER));
+        EXPECT_FALSE(checked(CCableConfig::IDC_ONE_ELECTRODE));
+        EXPECT_FALSE(checked(CCableConfig::IDC_DEFAULT_SCALES));
         GetDlgItemAs<QCheckBox>(&dlg, CCableConfig::IDC_ONE_ELECTRODE)->setChecked(true);
         GetDlgItemAs<QCheckBox>(&dlg, CCableConfig::IDC_SPECIFIC)->setChecked(false);
         GetDlgItemAs<QCheckBox>(&dlg, CCableConfig::IDC_LOCK_IMAGES)->setChecked(true);
@@ -451,6 +461,8 @@ TEST_F(CableSetupTest, ConfigureWritesBackAndLeavesResetScalesUnlessAsked)
     EXPECT_EQ(d.m_showSpecificParams, 0);
     EXPECT_EQ(d.m_bLockImages, 1);
     EXPECT_EQ(d.m_showDiameter, 1);
+    EXPECT_EQ(d.m_bLockAnnotations, 1);
+    EXPECT_EQ(d.m_bPositionBar, 0);
     EXPECT_EQ(doc.hints, std::vector<int>{2});
     EXPECT_EQ(d.m_axes[0].m_dStoredTop, 5.0);
     EXPECT_EQ(d.m_axes[0].m_dStoredBottom, 0.0);
