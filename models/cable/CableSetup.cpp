@@ -120,7 +120,6 @@ void CCableSetup::OnInitialUpdate()
 void CCableSetup::RecordLayout()
 {
     m_rcStimulusGroup = ControlRect(this, IDC_STIMULUS_GROUP);
-    m_rcRecordingGroup = ControlRect(this, IDC_RECORDING_GROUP);
     m_rcStructureCable = ControlRect(this, IDC_STRUCTURE_CABLE);
     m_rcRecordingCable = ControlRect(this, IDC_RECORDING_CABLE);
     m_rcStructureArea = ControlRect(this, IDC_STRUCTURE_AREA);
@@ -137,14 +136,14 @@ void CCableSetup::RecordLayout()
     const CRect bottomRight = ControlRect(this, IDC_CABLE_LENGTH);
     const int left = m_rcStimulusGroup.left - 8;
     const int top = m_rcStimulusGroup.top - 32;
-    const int right = std::max(m_rcRecordingGroup.right, m_rcRecordingCable.right) + 8;
+    const int right = std::max(m_rcRecordingGroupFull.right, m_rcRecordingCable.right) + 8;
     const int bottom = bottomRight.bottom + 8;
     const auto outline = [&](int groupRight) {
-        const int step = m_rcRecordingGroup.bottom + 8;
+        const int step = m_rcRecordingGroupFull.bottom + 8;
         return QPolygon({QPoint(left, top), QPoint(groupRight + 8, top), QPoint(groupRight + 8, step),
                          QPoint(right, step), QPoint(right, bottom), QPoint(left, bottom)});
     };
-    m_panel = outline(m_rcRecordingGroup.right);
+    m_panel = outline(m_rcRecordingGroupFull.right);
     m_panelOneElectrode = outline(DluToRect(kRecordingGroupOne).right);
 }
 
@@ -585,7 +584,7 @@ double CCableSetup::DropPosition(int p, int left, int right, double length)
 CRect CCableSetup::ElectrodeArea() const
 {
     // Down to the cable's outline, which the markers' tips touch.
-    return CRect(m_rcInjectedLabel.right - 20, m_rcRecordingGroup.bottom, m_rcRecordingCable.right,
+    return CRect(m_rcInjectedLabel.right - 20, m_rcRecordingGroupFull.bottom, m_rcRecordingCable.right,
                  m_rcRecordingCable.top + 3);
 }
 

@@ -166,7 +166,6 @@ private:
     CRect m_rcRecordingGroupFull; // with all electrodes shown
     CRect m_rcMmLabelFull;
     CRect m_rcStimulusGroup;
-    CRect m_rcRecordingGroup;
     CRect m_rcStructureCable;
     CRect m_rcRecordingCable;
     CRect m_rcStructureArea;

@@ -248,7 +248,7 @@ void CCableSetup::DrawRecordingElectrodes(CDC& dc)
         const CPoint marker[] = {{x - 4, top - 22}, {x, top}, {x + 4, top - 22}};
         FillCableShape(dc, marker, 3, data.m_traceColours[i]);
         // The lead comes down from the check box, behind its position edit.
-        const int level = m_rcRecordingGroup.bottom + 25 + 2 * i;
+        const int level = m_rcRecordingGroupFull.bottom + 25 + 2 * i;
         const CRect edit = ControlRect(this, IDC_ELECTRODE_POS1 + i);
         const CPen pen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
         dc.MoveTo(m_checkCentreX[size_t(i)], std::max(m_nCheckCentreY, edit.bottom));

@@ -11,11 +11,12 @@ namespace cableform {
 
 const char kNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
+    "{\\b\\fs28 Passive conduction model}\\par\\par "
     "{\\b\\fs24 Help}\\par "
     "Hover the mouse over any control or part of the drawing to see what it does. Set the parameters in the "
     "main window and press Start; the results appear in the Results pane. Your own notes can be written here "
     "and are saved with the parameters.\\par\\par "
-    "{\\b\\fs24 Passive conduction}\\par "
+    "{\\b\\fs24 The cable}\\par "
     "The green tube is a section of a long, uniform dendrite or axon whose membrane is passive: it has a "
     "resistance and a capacitance but no voltage-dependent channels. Current is injected at the left end "
     "(0 mm) as two rectangular pulses, and up to five electrodes record the membrane potential along the "
