@@ -214,6 +214,30 @@ TEST_F(CableSetupTest, SwitchedOffElectrodesCannotBePicked)
     EXPECT_EQ(view.ElectrodeAt(CPoint::From(MarkerOf(0))), 0);
 }
 
+TEST_F(CableSetupTest, ElectrodesAreDrawnWhereTheyArePicked)
+{
+    CCableData& d = Data();
+    const auto markerColour = [this](int electrode) {
+        const QImage picture = Picture();
+        return At(picture, view.ElectrodeX(electrode), view.CableTop() - 4);
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(markerColour(i), d.m_traceColours[i]) << i;
+    d.m_electrodeOn[2] = 0;
+    EXPECT_NE(markerColour(2), d.m_traceColours[2]);
+    // Beyond the length shown: at the cable's end, and picked there.
+    d.m_electrodePos[4] = 8.0;
+    EXPECT_EQ(view.ElectrodeX(4), view.CableRight());
+    EXPECT_EQ(markerColour(4), d.m_traceColours[4]);
+    EXPECT_EQ(view.ElectrodeAt(CPoint(view.CableRight(), view.CableTop() - 4)), 4);
+    // One electrode: only E1.
+    d.m_oneElectrode = 1;
+    view.OnUpdate(2);
+    EXPECT_EQ(markerColour(0), d.m_traceColours[0]);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NE(markerColour(i), d.m_traceColours[i]) << i;
+}
+
 TEST_F(CableSetupTest, ADropStartsARunWhenAskedAndIdle)
 {
     Data().m_bAutoRun = 1;
