@@ -176,7 +176,7 @@ public:
     // the inside with the brush.
     void Rectangle(const CRect& r);
     void Ellipse(const CRect& r);
-    // A closed outline through the points, filled with the brush.
+    // A closed outline through the points, drawn with the pen and filled with the brush.
     void Polygon(const CPoint* points, int n);
     void FillRect(const CRect& r, const CBrush& brush);
     void FillSolidRect(const CRect& r, COLORREF colour);

@@ -29,9 +29,8 @@ enum CommandId : unsigned {
     ID_RESTORE_POINT_VIEW = 33304,
     ID_RESTORE_POINT_CLEAR = 33306,
 
-    // Setup views.
-    ID_SET_PUZZLE = 32823,
-    ID_CONFIGURE_VIEW = 32855,
+    // The cable setup view's colour map of the running profile.
+    ID_CABLE_EDIT_COLOUR_MAP = 33058,
 
     // Frame.
     ID_RESET_WINDOW_LAYOUT = 32929,

@@ -113,12 +113,19 @@ std::vector<MenuItem> AddInMenus()
     };
 }
 
-MenuItem OptionsMenu()
+MenuItem OptionsMenu(int model)
 {
-    return Popup("Options", {
-                                Item(ID_SET_PASSWORD, "Set/change &password..."),
-                                Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"),
-                            });
+    std::vector<MenuItem> items;
+    if (model == 2) {
+        items.push_back(Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."));
+        items.push_back(Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle"));
+        items.push_back(Item(ID_CABLE_EDIT_COLOUR_MAP, "Edit colour map"));
+        items.push_back(Item(CBaseSetup::ID_COPY_SETUP_IMAGE, "Copy Setup (image)"));
+        items.push_back(Separator());
+    }
+    items.push_back(Item(ID_SET_PASSWORD, "Set/change &password..."));
+    items.push_back(Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"));
+    return Popup("Options", std::move(items));
 }
 
 MenuItem HelpMenu()

@@ -1,6 +1,7 @@
 #include "scope/BaseView.h"
 
 #include "app/base/AddIn.h"
+#include "app/base/AppState.h"
 #include "app/base/AxonettaData.h"
 #include "app/base/DocumentBase.h"
 #include "controls/Clipboard.h"
@@ -829,6 +830,13 @@ CBaseSetup::CBaseSetup(QWidget* parent) : CBaseView(parent)
     AddCommand(ID_SAVE_IMAGE, [this] { SaveImage(); });
     AddCommand(ID_SAVE_SETUP_IMAGE,
                [this] { SaveWindowImage(this, QStringLiteral("Save Setup image"), 0, 0, width(), height()); });
+    AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
+}
+
+void CBaseSetup::OnUpdateConfigureView(CCmdUI* pCmdUI)
+{
+    const CAxonettaData* data = GetData();
+    pCmdUI->Enable(data && !data->m_bLockSetup && (RunState == RUN_NONE || RunState == RUN_STOPPED));
 }
 
 void CBaseSetup::contextMenuEvent(QContextMenuEvent* event)

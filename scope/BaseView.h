@@ -193,10 +193,17 @@ public:
         ID_DEL_IMAGE = 363,
         ID_SAVE_IMAGE = 33328,
         ID_SAVE_SETUP_IMAGE = 33133,
+        ID_COPY_SETUP_IMAGE = 32917,
+        // Each model's own view configuration and puzzle.
+        ID_CONFIGURE_VIEW = 32855,
+        ID_SET_PUZZLE = 32823,
     };
     explicit CBaseSetup(QWidget* parent = nullptr);
 
 protected:
+    // "Configure view" is offered while the configuration is not locked and no run is
+    // going on or paused.
+    void OnUpdateConfigureView(CCmdUI* pCmdUI);
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
 

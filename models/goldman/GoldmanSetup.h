@@ -62,11 +62,6 @@ public:
         IDC_FOCUS_HOLDER = 1186,
         IDC_RATIO = 1188,
     };
-    enum GoldmanSetupCommand : UINT {
-        ID_SET_PUZZLE = 32823,
-        ID_CONFIGURE_VIEW = 32855,
-        ID_COPY_SETUP_IMAGE = 32917,
-    };
     static constexpr int kEditCount = CGoldmanData::SpinCount;
 
     explicit CGoldmanSetup(QWidget* parent = nullptr);

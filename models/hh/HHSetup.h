@@ -41,11 +41,6 @@ public:
         IDC_PLUS_SCORP = 1107,
         IDC_THERMOMETER = 1104,
     };
-    enum Command : UINT {
-        ID_CONFIGURE_VIEW = 32855,
-        ID_SET_PUZZLE = 32823,
-        ID_COPY_SETUP_IMAGE = 32917,
-    };
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
     static constexpr int kFormHeight = 335;

@@ -119,7 +119,7 @@ TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreListedButNotYetOffered)
     const struct {
         UINT id;
         const char* text;
-    } items[] = {{ID_CONFIGURE_VIEW, "&Configure view..."}, {ID_SET_PUZZLE, "&Set puzzle"}};
+    } items[] = {{CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."}, {CBaseSetup::ID_SET_PUZZLE, "&Set puzzle"}};
     for (const auto& item : items) {
         QAction* action = MenuItem(item.id);
         ASSERT_NE(action, nullptr) << item.text;

@@ -1,0 +1,221 @@
+#include "models/cable/CableSetupForm.h"
+
+#include "models/cable/CableData.h"
+#include "models/cable/CableSetup.h"
+#include "platform/Controls.h"
+
+#include <QWidget>
+#include <iterator>
+
+namespace cableform {
+
+const char kNotes[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
+    "{\\b\\fs28 Passive conduction model}\\par\\par "
+    "{\\b\\fs24 Help}\\par "
+    "Hover the mouse over any control or part of the drawing to see what it does. Set the parameters in the "
+    "main window and press Start; the results appear in the Results pane. Your own notes can be written here "
+    "and are saved with the parameters.\\par\\par "
+    "{\\b\\fs24 The cable}\\par "
+    "The green tube is a section of a long, uniform dendrite or axon whose membrane is passive: it has a "
+    "resistance and a capacitance but no voltage-dependent channels. Current is injected at the left end "
+    "(0 mm) as two rectangular pulses, and up to five electrodes record the membrane potential along the "
+    "cable. Drag an electrode along the cable, or type its distance from the stimulus site.\\par "
+    "The diameter, the specific axial resistance Ri, the specific membrane resistance Rm and the specific "
+    "capacitance Cm set three derived constants: the time constant (Rm Cm), the space constant (how far a "
+    "steady potential spreads before falling to 37%) and the input resistance of the cable. The space "
+    "constant is marked under the cable when it falls within the length shown.\\par "
+    "Compare the electrodes: further from the stimulus the response is smaller and slower. Try a thicker "
+    "cable, or a larger membrane resistance, and see how far the potential spreads. During a run the cable "
+    "is coloured by the potential along it (Edit colour map to change the scale).\\par}";
+
+// The view's tooltip over the drawing.
+const char kDrawingTip[] =
+    "Green tube represents a section from a long uniform non-spiking dendrite.\r\nThere is a stimulus electrode "
+    "at the left, and up to 5 recording electrodes whose positions can be set in the edit boxes, or by dragging "
+    "the electrode images along the cable with the mouse.";
+
+using V = CCableSetup;
+
+#define CABLE_FIELD(expr) [](CCableData& d) -> double& { return d.expr; }
+#define CABLE_PROPS(expr) [](CCableData& d) -> CNumericSpinProps& { return d.expr; }
+
+const NumericEditRow kNumericEdits[] = {
+    {V::IDC_DIAMETER, 1705, CABLE_FIELD(m_diameter), CABLE_PROPS(m_diameterProps), "Set the axon diameter"},
+    {V::IDC_RI, 1706, CABLE_FIELD(m_Ri), CABLE_PROPS(m_RiProps),
+     "Set the specific longitudinal internal axoplasmic resistance"},
+    {V::IDC_RM, 1703, CABLE_FIELD(m_Rm), CABLE_PROPS(m_RmProps), "Set the specific membrane resistance"},
+    {V::IDC_CM, 1704, CABLE_FIELD(m_Cm), CABLE_PROPS(m_CmProps), "Set the specific membrane capacitance"},
+    {V::IDC_CABLE_LENGTH, 1730, CABLE_FIELD(m_cableLength), CABLE_PROPS(m_cableLengthProps),
+     "Set the length that the section of dendrite represents"},
+    {V::IDC_AMP1, 1707, CABLE_FIELD(m_stimAmp[0]), CABLE_PROPS(m_stimAmpProps[0]),
+     "Set amplitude of first stimulus pulse"},
+    {V::IDC_AMP2, 1710, CABLE_FIELD(m_stimAmp[1]), CABLE_PROPS(m_stimAmpProps[1]),
+     "Set amplitude of second stimulus pulse"},
+    {V::IDC_DURATION1, 1708, CABLE_FIELD(m_stimDuration[0]), CABLE_PROPS(m_stimDurationProps[0]),
+     "Set duration of first stimulus pulse"},
+    {V::IDC_DURATION2, 1711, CABLE_FIELD(m_stimDuration[1]), CABLE_PROPS(m_stimDurationProps[1]),
+     "Set duration of second stimulus pulse"},
+    {V::IDC_DELAY1, 1709, CABLE_FIELD(m_stimDelay[0]), CABLE_PROPS(m_stimDelayProps[0]),
+     "Set delay to start of first stimulus pulse"},
+    {V::IDC_DELAY2, 1712, CABLE_FIELD(m_stimDelay[1]), CABLE_PROPS(m_stimDelayProps[1]),
+     "Set delay to start of second stimulus pulse"},
+    {V::IDC_ELECTRODE_POS1, 1728, CABLE_FIELD(m_electrodePos[0]), CABLE_PROPS(m_electrodePosProps[0]),
+     "Set location of recording electrode number 1 relative to stimulus site (can also drag electrode image)"},
+    {V::IDC_ELECTRODE_POS1 + 1, 1733, CABLE_FIELD(m_electrodePos[1]), CABLE_PROPS(m_electrodePosProps[1]),
+     "Set location of recording electrode 2 relative to stimulus site (can also drag electrode image)"},
+    {V::IDC_ELECTRODE_POS1 + 2, 1734, CABLE_FIELD(m_electrodePos[2]), CABLE_PROPS(m_electrodePosProps[2]),
+     "Set location of recording electrode 3 relative to stimulus site (can also drag electrode image)"},
+    {V::IDC_ELECTRODE_POS1 + 3, 1735, CABLE_FIELD(m_electrodePos[3]), CABLE_PROPS(m_electrodePosProps[3]),
+     "Set location of recording electrode 4 relative to stimulus site (can also drag electrode image)"},
+    {V::IDC_ELECTRODE_POS1 + 4, 1736, CABLE_FIELD(m_electrodePos[4]), CABLE_PROPS(m_electrodePosProps[4]),
+     "Set location of recording electrode 5 relative to stimulus site (can also drag electrode image)"},
+};
+
+#undef CABLE_FIELD
+#undef CABLE_PROPS
+
+constexpr int kElectrodeColumn = 54; // dialog units between the electrodes' columns
+constexpr int ColumnX(int i)
+{
+    return 162 + kElectrodeColumn * i;
+}
+
+// The recording group and its "mm" label with only one electrode shown.
+
+constexpr FormControl kControls[] = {
+    // Stimulus and Recording.
+    {.id = V::IDC_STIMULUS_GROUP, .kind = FormKind::Group, .text = "Stimulus", .rect = {8, 20, 140, 96}},
+    {.id = IDL_PULSE1, .kind = FormKind::Static, .text = "Pulse 1", .rect = {64, 32, 38, 8}},
+    {.id = IDL_PULSE2, .kind = FormKind::Static, .text = "Pulse 2", .rect = {106, 32, 38, 8}},
+    {.id = IDL_AMP, .kind = FormKind::Static, .text = "Amp (nA)", .rect = {14, 46, 48, 8}},
+    {.id = V::IDC_AMP1, .kind = FormKind::Edit, .rect = {62, 44, 40, 12}},
+    {.id = V::IDC_AMP2, .kind = FormKind::Edit, .rect = {104, 44, 40, 12}},
+    {.id = IDL_DURATION, .kind = FormKind::Static, .text = "Duration (ms)", .rect = {14, 64, 48, 8}},
+    {.id = V::IDC_DURATION1, .kind = FormKind::Edit, .rect = {62, 62, 40, 12}},
+    {.id = V::IDC_DURATION2, .kind = FormKind::Edit, .rect = {104, 62, 40, 12}},
+    {.id = IDL_DELAY, .kind = FormKind::Static, .text = "Delay (ms)", .rect = {14, 82, 48, 8}},
+    {.id = V::IDC_DELAY1, .kind = FormKind::Edit, .rect = {62, 80, 40, 12}},
+    {.id = V::IDC_DELAY2, .kind = FormKind::Edit, .rect = {104, 80, 40, 12}},
+    {.id = V::IDC_RECORDING_GROUP,
+     .kind = FormKind::Group,
+     .text = "Recording electrode positions",
+     .rect = {155, 20, 290, 46}},
+    {.id = V::IDC_ELECTRODE_ON1,
+     .kind = FormKind::Check,
+     .text = "E1",
+     .tooltip = "Show/hide recording electrode 1",
+     .rect = {ColumnX(0) + 8, 31, 24, 10}},
+    {.id = V::IDC_ELECTRODE_POS1, .kind = FormKind::Edit, .rect = {ColumnX(0), 46, 40, 12}},
+    {.id = V::IDC_ELECTRODE_ON1 + 1,
+     .kind = FormKind::Check,
+     .text = "E2",
+     .tooltip = "Show/hide recording electrode 2",
+     .rect = {ColumnX(1) + 8, 31, 24, 10}},
+    {.id = V::IDC_ELECTRODE_POS1 + 1, .kind = FormKind::Edit, .rect = {ColumnX(1), 46, 40, 12}},
+    {.id = V::IDC_ELECTRODE_ON1 + 2,
+     .kind = FormKind::Check,
+     .text = "E3",
+     .tooltip = "Show/hide recording electrode 3",
+     .rect = {ColumnX(2) + 8, 31, 24, 10}},
+    {.id = V::IDC_ELECTRODE_POS1 + 2, .kind = FormKind::Edit, .rect = {ColumnX(2), 46, 40, 12}},
+    {.id = V::IDC_ELECTRODE_ON1 + 3,
+     .kind = FormKind::Check,
+     .text = "E4",
+     .tooltip = "Show/hide recording electrode 4",
+     .rect = {ColumnX(3) + 8, 31, 24, 10}},
+    {.id = V::IDC_ELECTRODE_POS1 + 3, .kind = FormKind::Edit, .rect = {ColumnX(3), 46, 40, 12}},
+    {.id = V::IDC_ELECTRODE_ON1 + 4,
+     .kind = FormKind::Check,
+     .text = "E5",
+     .tooltip = "Show/hide recording electrode 5",
+     .rect = {ColumnX(4) + 8, 31, 24, 10}},
+    {.id = V::IDC_ELECTRODE_POS1 + 4, .kind = FormKind::Edit, .rect = {ColumnX(4), 46, 40, 12}},
+    {.id = V::IDC_MM_LABEL, .kind = FormKind::Static, .text = "mm", .rect = {ColumnX(4) + 43, 48, 16, 8}},
+    {.id = V::IDC_RECORDING_CABLE, .kind = FormKind::Static, .rect = {160, 110, 280, 12}},
+    {.id = V::IDC_INJECTED_LABEL,
+     .kind = FormKind::Static,
+     .text = "current injected at 0 mm",
+     .rect = {8, 124, 150, 8}},
+    {.id = V::IDC_SPACE_CONST_LEFT, .kind = FormKind::Static, .text = "Space constant", .rect = {165, 128, 54, 8}},
+    {.id = V::IDC_SPACE_CONST_BEYOND, .kind = FormKind::Static, .text = "Space constant >>", .rect = {378, 128, 66, 8}},
+    {.id = V::IDC_SPACE_CONST_RIGHT, .kind = FormKind::Static, .text = "Space constant", .rect = {388, 128, 54, 8}},
+    {.id = IDL_LENGTH, .kind = FormKind::Static, .text = "Length shown", .rect = {322, 144, 56, 8}},
+    {.id = V::IDC_CABLE_LENGTH, .kind = FormKind::Edit, .rect = {380, 142, 40, 12}},
+    {.id = IDL_LENGTH_UNIT, .kind = FormKind::Static, .text = "mm", .rect = {422, 144, 16, 8}},
+    // Dendrite/Axon Structure.
+    {.id = IDL_DIAMETER, .kind = FormKind::Static, .text = "Diameter", .rect = {8, 182, 56, 8}},
+    {.id = V::IDC_DIAMETER, .kind = FormKind::Edit, .rect = {66, 180, 44, 12}},
+    {.id = IDL_DIAMETER_UNIT, .kind = FormKind::Static, .text = "µm", .rect = {112, 182, 34, 8}},
+    {.id = IDL_RI, .kind = FormKind::Static, .text = "Ri (axial)", .rect = {8, 198, 56, 8}},
+    {.id = V::IDC_RI, .kind = FormKind::Edit, .rect = {66, 196, 44, 12}},
+    {.id = IDL_RI_UNIT, .kind = FormKind::Static, .text = "kΩ·cm", .rect = {112, 198, 34, 8}},
+    {.id = IDL_RM, .kind = FormKind::Static, .text = "Rm (membrane)", .rect = {8, 214, 56, 8}},
+    {.id = V::IDC_RM, .kind = FormKind::Edit, .rect = {66, 212, 44, 12}},
+    {.id = IDL_RM_UNIT, .kind = FormKind::Static, .text = "kΩ·cm²", .rect = {112, 214, 34, 8}},
+    {.id = IDL_CM, .kind = FormKind::Static, .text = "Cm (membrane)", .rect = {8, 230, 56, 8}},
+    {.id = V::IDC_CM, .kind = FormKind::Edit, .rect = {66, 228, 44, 12}},
+    {.id = IDL_CM_UNIT, .kind = FormKind::Static, .text = "µF/cm²", .rect = {112, 230, 34, 8}},
+    {.id = IDL_TIME_CONST, .kind = FormKind::Static, .text = "Time constant", .rect = {152, 182, 62, 8}},
+    {.id = V::IDC_TIME_CONST,
+     .kind = FormKind::Edit,
+     .tooltip = "Shows time constant (read-only: value determined by user-editable parameters)",
+     .rect = {216, 180, 40, 12}},
+    {.id = IDL_TIME_CONST_UNIT, .kind = FormKind::Static, .text = "ms", .rect = {258, 182, 30, 8}},
+    {.id = IDL_LENGTH_CONST, .kind = FormKind::Static, .text = "Space constant", .rect = {152, 198, 62, 8}},
+    {.id = V::IDC_LENGTH_CONST,
+     .kind = FormKind::Edit,
+     .tooltip = "Shows space (= length) constant (read-only: value determined by user-editable parameters)",
+     .rect = {216, 196, 40, 12}},
+    {.id = IDL_LENGTH_CONST_UNIT, .kind = FormKind::Static, .text = "mm", .rect = {258, 198, 30, 8}},
+    {.id = IDL_INPUT_RES, .kind = FormKind::Static, .text = "Input resistance", .rect = {152, 214, 62, 8}},
+    {.id = V::IDC_INPUT_RES,
+     .kind = FormKind::Edit,
+     .tooltip = "Shows input resistance (read-only: value determined by user-editable parameters)",
+     .rect = {216, 212, 40, 12}},
+    {.id = IDL_INPUT_RES_UNIT, .kind = FormKind::Static, .text = "MΩ", .rect = {258, 214, 30, 8}},
+    {.id = V::IDC_STRUCTURE_AREA, .kind = FormKind::Static, .rect = {296, 170, 148, 104}},
+    {.id = V::IDC_STRUCTURE_CABLE, .kind = FormKind::Static, .rect = {306, 202, 116, 32}},
+    {.id = V::IDC_START,
+     .kind = FormKind::Button,
+     .text = "Start",
+     .tooltip = "Start an experiment",
+     .rect = {8, 254, 56, 16}},
+};
+static_assert(HasUniqueIds(kControls));
+static_assert(std::size(kNumericEdits) == 16);
+
+const int kHiddenFrames[] = {V::IDC_RECORDING_CABLE, V::IDC_STRUCTURE_AREA, V::IDC_STRUCTURE_CABLE};
+
+std::span<const NumericEditRow> NumericEdits()
+{
+    return kNumericEdits;
+}
+
+std::span<const FormControl> Controls()
+{
+    return kControls;
+}
+
+std::span<const int> HiddenFrames()
+{
+    return kHiddenFrames;
+}
+
+CRect DluToRect(const DluRect& r)
+{
+    return CRect(DluToPixelsX(r.x), DluToPixelsY(r.y), DluToPixelsX(r.x + r.cx), DluToPixelsY(r.y + r.cy));
+}
+
+CRect ControlRect(const QWidget* view, int id)
+{
+    const QWidget* w = GetDlgItem(view, id);
+    return w ? CRect::From(w->geometry()) : CRect();
+}
+
+int RoundHalfAway(double v)
+{
+    return int(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+} // namespace cableform
