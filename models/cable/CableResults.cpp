@@ -17,7 +17,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -83,7 +82,6 @@ CCableData* CCableResults::Data() const
 
 void CCableResults::CreateCableControls()
 {
-    QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
 
     m_pCopy = static_cast<QToolButton*>(GetDlgItem(this, CBaseResults::IDC_COPY));
     SetDlgCtrlID(m_pCopy, IDC_COPY_BUTTON);
@@ -101,29 +99,6 @@ void CCableResults::CreateCableControls()
     m_pCopy->setPopupMode(QToolButton::MenuButtonPopup);
     connect(m_pCopy, &QToolButton::clicked, this, [this] { OnCopyButton(0); });
 
-    // Auto clear and the distance run's times, right of the run buttons.
-    auto* panel = new QWidget(this);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_pAutoClear = CableNamed(new QCheckBox(QStringLiteral("Auto clear"), panel), IDC_AUTO_CLEAR,
-                              "Screen is automatically cleared at the start of each sweep");
-    m_pMaxTimeLabel = CableNamed(new QLabel(QStringLiteral("Max time (ms)"), panel), IDC_MAX_TIME_LABEL);
-    m_pMaxTime = CableNamed(new CEditEnter(panel), IDC_MAX_TIME,
-                            "Set the maximum time during which the voltage vs distance display evolves");
-    m_pElapsedLabel = CableNamed(new QLabel(QStringLiteral("Elap time (ms)"), panel), IDC_ELAPSED_LABEL);
-    m_pElapsed =
-        CableNamed(new QLineEdit(panel), IDC_ELAPSED, "Shows the elapsed time of the voltage vs distance display");
-    m_pElapsed->setReadOnly(true);
-    const int editWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000.0")) + 10;
-    m_pMaxTime->setFixedWidth(editWidth);
-    m_pElapsed->setFixedWidth(editWidth);
-    grid->addWidget(m_pAutoClear, 0, 0, 1, 2);
-    grid->addWidget(m_pMaxTimeLabel, 1, 0);
-    grid->addWidget(m_pMaxTime, 1, 1);
-    grid->addWidget(m_pElapsedLabel, 1, 2);
-    grid->addWidget(m_pElapsed, 1, 3);
-    panel->move(bar->geometry().right() + 16, 4);
-    panel->resize(panel->sizeHint());
     for (int id : {int(IDC_PULSE1), int(IDC_PULSE2)}) {
         auto* pulse = CableNamed(
             new QPushButton(id == IDC_PULSE1 ? QStringLiteral("Pulse 1") : QStringLiteral("Pulse 2"), this), id);
@@ -131,9 +106,13 @@ void CCableResults::CreateCableControls()
         pulse->hide();
     }
 
-    // The display mode, left of the scope; the trace labels go under it.
+    // A column left of the scope: the display mode, "Auto clear" and the distance run's
+    // times; the trace labels go under it.
     QWidget* marker = GetDlgItem(this, IDC_SCOPE_AREA);
-    m_pModeGroup = CableNamed(new QGroupBox(QStringLiteral("Display mode"), this), IDC_MODE_GROUP);
+    m_pColumn = new QWidget(this);
+    auto* column = new QVBoxLayout(m_pColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_pModeGroup = CableNamed(new QGroupBox(QStringLiteral("Display mode"), m_pColumn), IDC_MODE_GROUP);
     auto* modes = new QVBoxLayout(m_pModeGroup);
     m_pVoltTime = CableNamed(new QRadioButton(QStringLiteral("Volt v Time"), m_pModeGroup), IDC_VOLT_TIME,
                              "Display results as voltage at selected electrodes vs time");
@@ -145,9 +124,22 @@ void CCableResults::CreateCableControls()
                               "just show on one side.");
     for (QWidget* w : std::initializer_list<QWidget*>{m_pVoltTime, m_pVoltDist, m_pSymmetric})
         modes->addWidget(w);
-    m_pModeGroup->move(4, marker->y());
-    m_pModeGroup->resize(m_pModeGroup->sizeHint());
-    marker->move(m_pModeGroup->geometry().right() + 4, marker->y());
+    m_pAutoClear = CableNamed(new QCheckBox(QStringLiteral("Auto clear"), m_pColumn), IDC_AUTO_CLEAR,
+                              "Screen is automatically cleared at the start of each sweep");
+    m_pMaxTimeLabel = CableNamed(new QLabel(QStringLiteral("Max time (ms)"), m_pColumn), IDC_MAX_TIME_LABEL);
+    m_pMaxTime = CableNamed(new CEditEnter(m_pColumn), IDC_MAX_TIME,
+                            "Set the maximum time during which the voltage vs distance display evolves");
+    m_pElapsedLabel = CableNamed(new QLabel(QStringLiteral("Elap time (ms)"), m_pColumn), IDC_ELAPSED_LABEL);
+    m_pElapsed =
+        CableNamed(new QLineEdit(m_pColumn), IDC_ELAPSED, "Shows the elapsed time of the voltage vs distance display");
+    m_pElapsed->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pModeGroup, m_pAutoClear, m_pMaxTimeLabel, m_pMaxTime,
+                                                      m_pElapsedLabel, m_pElapsed})
+        column->addWidget(w);
+    m_pColumn->move(4, marker->y());
+    m_pColumn->setFixedWidth(m_pColumn->sizeHint().width());
+    m_pColumn->adjustSize();
+    marker->move(m_pColumn->geometry().right() + 6, marker->y());
 
     m_pDistStart = CableNamed(new QLabel(QStringLiteral("0"), this), IDC_DIST_START);
     m_pDistMid = CableNamed(new QLabel(QStringLiteral("0 (mm)"), this), IDC_DIST_MID);
@@ -158,7 +150,7 @@ void CCableResults::CreateCableControls()
         label->hide();
     }
     m_pDistMid->setAlignment(Qt::AlignCenter);
-    m_pDistEnd->setAlignment(Qt::AlignRight);
+    m_pDistEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pMaxTime, m_pMaxTimeLabel, m_pElapsed, m_pElapsedLabel})
         w->hide();
 
@@ -392,6 +384,7 @@ void CCableResults::ApplyDisplayMode()
     }
     m_bDistanceLayout = distance;
     RelayoutAxes();
+    PositionAxisLabels();
     update();
     if (MeasureWindow())
         MeasureWindow()->Refresh();
@@ -443,7 +436,8 @@ void CCableResults::RecalcLayout()
 
 void CCableResults::PositionAxisLabels()
 {
-    PlaceAxisLabels(m_pModeGroup->geometry().bottom() + 1 + 5);
+    m_pColumn->adjustSize();
+    PlaceAxisLabels(m_pColumn->geometry().bottom() + 1 + 5);
 }
 
 void CCableResults::AlignTraceLabels()

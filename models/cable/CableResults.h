@@ -155,6 +155,7 @@ private:
     bool m_bInitialised = false;
     std::int32_t m_bStimAxisShown = 1;
     bool m_bDistanceLayout = false; // the axes are laid out for the distance display
+    QWidget* m_pColumn;
     QGroupBox* m_pModeGroup;
     QRadioButton* m_pVoltTime;
     QRadioButton* m_pVoltDist;

@@ -72,7 +72,8 @@ void CCableTraceSetup::Build()
     showOn->addStretch();
     showOn->addWidget(new QLabel(QStringLiteral("Axis rel size"), electrodes));
     showOn->addWidget(TraceSetupItem(new CEditEnter(electrodes), IDC_ELECTRODE_SIZE));
-    grid->addLayout(showOn, 2, 0, 1, CCableData::kElectrodes + 1);
+    grid->addLayout(showOn, 2, 0, 1, CCableData::kElectrodes + 2);
+    grid->setColumnStretch(CCableData::kElectrodes + 1, 1); // the buttons stay beside their labels
 
     auto* stimulus = new QGroupBox(QStringLiteral("Stimulating Electrode"), this);
     auto* row = new QHBoxLayout(stimulus);
