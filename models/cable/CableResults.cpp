@@ -336,8 +336,7 @@ void CCableResults::OnUpdate(int hint)
     case HINT_VIEW_OPTIONS:
         ShowModeControls();
         RecalcLayout();
-        if (MeasureWindow())
-            MeasureWindow()->Refresh();
+        RefreshMeasureWindow();
         break;
     case HINT_CABLE_LENGTH:
         UpdateDistanceLabels();
@@ -386,7 +385,13 @@ void CCableResults::ApplyDisplayMode()
     RelayoutAxes();
     PositionAxisLabels();
     update();
-    if (MeasureWindow())
+    RefreshMeasureWindow();
+}
+
+void CCableResults::RefreshMeasureWindow()
+{
+    // Its rows need a completed sweep; asking without one would show the reason.
+    if (MeasureWindow() && RunState == RUN_STOPPED)
         MeasureWindow()->Refresh();
 }
 
@@ -545,6 +550,12 @@ int CCableResults::IdleStep()
     CCableData* d = Data();
     if (!d || RunState != RUN_RUNNING)
         return 0;
+    if (!d->IsSweepOpen()) {
+        // Nothing was prepared: no sweep to end or count.
+        RunState = RUN_STOPPED;
+        ResetRunButtons();
+        return 0;
+    }
     d->SlowDown();
     const bool distance = d->m_nDisplayMode == kDistanceMode;
     const int step = d->m_nSampleIndex;

@@ -139,6 +139,8 @@ private:
     void ShowModeControls();
     void EnableModeControls(bool enable);
     void AlignTraceLabels();
+    // The measurement window takes the present display's headings and rows.
+    void RefreshMeasureWindow();
     void RevertScales();
     void NotifyViews(int hint);
     void RepaintSetupView();

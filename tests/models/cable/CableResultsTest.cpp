@@ -150,6 +150,15 @@ TEST_F(CableResultsTest, MaxTimeOutsideItsLimitsStartsNothing)
 
 // ---- Faults mended ----
 
+TEST_F(CableResultsTest, AStepWithoutAPreparedSweepEndsTheRunWithoutCountingASweep)
+{
+    RunState = RUN_RUNNING;
+    EXPECT_EQ(view.IdleStep(), 0);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(view.m_nCompletedSweeps, 0);
+    EXPECT_EQ(Data().m_auxTrace.GetSweepCount() + Data().Trace(0)->GetSweepCount(), 0);
+}
+
 TEST_F(CableResultsTest, ADistanceSweepTooShortToStepStoresItsProfileWithoutComputing)
 {
     // 1 ms at 0.6 ms is one sample: step 1 has no place in the sweep and is never solved.
