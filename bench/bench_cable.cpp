@@ -7,11 +7,11 @@
 // Counters: "allocations" (malloc, calloc, realloc while the sweep steps) must stay 0,
 // since a step allocates nothing; "run_MB" is what the run holds (traces and buffers),
 // "peak_rss_MB" the process's peak resident memory.
-#include "app/base/DocumentBase.h"
 #include "models/cable/CableData.h"
 #include "models/cable/CableResults.h"
 #include "platform/Messages.h"
 
+#include "BenchDocument.h"
 #include "CountAllocations.h"
 
 #include <QApplication>
@@ -96,25 +96,12 @@ void ProgressiveStep(benchmark::State& state)
     state.SetItemsProcessed(steps);
 }
 
-class BenchCableDocument : public CDocumentBase {
-public:
-    void UpdateAllViews(int) override {}
-    int CheckPassword() override { return 1; }
-    const QString& GetTitle() const override { return m_title; }
-    const QString& GetPathName() const override { return m_title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-
-private:
-    QString m_title;
-};
-
 // Start in the results view with progressive display off: the run prepared, the whole
 // sweep recorded, the sweep stored and the scope repainted once.
 void ViewWholeSweep(benchmark::State& state)
 {
     const int mode = int(state.range(0));
-    BenchCableDocument doc;
+    BenchDocument doc;
     doc.m_pData = std::make_unique<CCableData>();
     auto& data = static_cast<CCableData&>(*doc.m_pData);
     Configure(data, mode);
