@@ -565,7 +565,10 @@ int CCableResults::IdleStep()
     if (distance && d->m_nSampleIndex != step)
         DrawProfile(step);
     if (more) {
-        NotifyViews(HINT_RUN_STEP);
+        // Straight to the setup view, which redraws its running display: a document
+        // update per step would visit every view.
+        if (auto* setup = dynamic_cast<CBaseView*>(IAppServices::Get().ActiveSetupView()))
+            setup->OnUpdate(HINT_RUN_STEP);
         return 1;
     }
     EndSweep();

@@ -6,8 +6,9 @@
 // A run steps one sampling interval per idle call, or runs whole inside Start when
 // progressive display is off. What the setup view uses while a run goes on:
 //  - OnStart (Start / Pause / Continue, also for a run on change) and OnClear;
-//  - document hint 3 after every change of the run state, hint 6 after every progressive
-//    step (the data's m_current and m_profile then hold the values of that step).
+//  - document hint 3 after every change of the run state; after every progressive step
+//    the active setup view's OnUpdate with hint 6 (the data's m_current and m_profile
+//    then hold the values of that step).
 #pragma once
 
 #include "scope/ScopeView.h"

@@ -24,8 +24,17 @@ int Count(const std::vector<int>& hints, int hint)
     return int(std::count(hints.begin(), hints.end(), hint));
 }
 
+// A setup view that counts the updates it is sent.
+class SetupProbe : public CBaseView {
+public:
+    void OnUpdate(int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
 TEST_F(CableResultsTest, ProgressiveRunWithPausesGivesTheWholeSweepsSamples)
 {
+    SetupProbe setup;
+    services.setupView = &setup;
     Data().m_bProgressive = 0;
     view.OnStart();
     ASSERT_EQ(RunState, RUN_STOPPED) << "the whole sweep runs inside Start";
@@ -55,8 +64,10 @@ TEST_F(CableResultsTest, ProgressiveRunWithPausesGivesTheWholeSweepsSamples)
     EXPECT_EQ(view.m_nCompletedSweeps, 1);
     EXPECT_EQ(Text(CScopeView::IDC_SWEEP_COUNT), QStringLiteral("1"));
     // The setup view hears of every step drawn and of each change of the run state.
-    EXPECT_EQ(Count(doc.hints, CCableResults::HINT_RUN_STEP), 999);
+    EXPECT_EQ(Count(setup.hints, CCableResults::HINT_RUN_STEP), 999);
+    EXPECT_EQ(Count(doc.hints, CCableResults::HINT_RUN_STEP), 0);
     EXPECT_EQ(Count(doc.hints, CCableResults::HINT_RUN_STATE), 6);
+    services.setupView = nullptr;
 }
 
 TEST_F(CableResultsTest, DistanceRunsStepByStepAndWholeStoreTheSameSymmetricSweep)
