@@ -3,6 +3,8 @@
 // is allocated, and the guards that keep bad values away from traces and pixels.
 #include "CableResultsFixture.h"
 
+#include "controls/OneValueDlgs.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <cmath>
@@ -157,6 +159,39 @@ TEST_F(CableResultsTest, MaxTimeOutsideItsLimitsStartsNothing)
         EXPECT_EQ(RunState, RUN_NONE) << text;
     }
     EXPECT_DOUBLE_EQ(Data().m_distMaxTime, 100.0);
+}
+
+TEST_F(CableResultsTest, AFileReadCountsTheStoredSweepsOfItsDisplay)
+{
+    CCableData& d = Data();
+    d.m_nDisplayMode = CCableData::kDistanceMode;
+    d.m_separateAxes = 1;
+    for (int s = 0; s < 3; ++s)
+        d.m_auxTrace.m_sweeps.push_back(CDatTrace::Sweep(99, float(s)));
+    doc.UpdateAllViews(CCableResults::HINT_FILE_READ);
+    EXPECT_EQ(view.m_nCompletedSweeps, 3);
+    EXPECT_TRUE(GetDlgItem(&view, CScopeView::IDC_SWEEP)->isEnabled());
+    EXPECT_TRUE(static_cast<QRadioButton*>(GetDlgItem(&view, CCableResults::IDC_VOLT_DIST))->isChecked());
+    EXPECT_TRUE(d.m_extraAxis.GetWindow()->isVisible());
+    EXPECT_EQ(d.m_axes[0].m_strCaption, QStringLiteral("E1 (mV)"));
+}
+
+TEST_F(CableResultsTest, TheSamplingIntervalIsEditableOnlyOnACleanScreen)
+{
+    for (int state : {RUN_NONE, RUN_STOPPED}) {
+        RunState = state;
+        ui.ScriptDialog([state](CDialog& d) {
+            auto* edit = static_cast<QLineEdit*>(d.GetDlgItem(CIntegStep::IDC_STEP));
+            EXPECT_EQ(edit->isReadOnly(), state != RUN_NONE);
+            if (state == RUN_NONE)
+                edit->setText(QStringLiteral("0.05"));
+            d.ClickButton(IDOK);
+            return IDOK;
+        });
+        view.OnIntegration();
+    }
+    EXPECT_DOUBLE_EQ(Data().m_dStep, 0.05);
+    EXPECT_TRUE(doc.modified);
 }
 
 // ---- Faults mended ----
