@@ -56,6 +56,19 @@ CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
             }
         },
         [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bAutoRun ? 1 : 0); });
+    // "Progressive display": off, Start runs a whole sweep at once, which no throttle slows.
+    AddCommand(
+        ID_PROGRESSIVE,
+        [this] {
+            if (!m_pScopeData)
+                return;
+            m_pScopeData->m_bProgressive = m_pScopeData->m_bProgressive ? 0 : 1;
+            if (!m_pScopeData->m_bProgressive) {
+                m_pScopeData->m_nSlowDown = 0;
+                IAppServices::Get().ShowSlowDownLevel(0);
+            }
+        },
+        [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bProgressive ? 1 : 0); });
     AddCommand(
         ID_TRACE_IDS_SHOW,
         [this] {

@@ -50,6 +50,7 @@ public:
     };
     enum Command : UINT {
         ID_RUN_ON_CHANGE = 33062,
+        ID_PROGRESSIVE = 33061,
         ID_TRACE_IDS_SHOW = 32828,
         // Time base and paging.
         ID_GO_TO_START = 32858,

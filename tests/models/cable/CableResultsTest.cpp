@@ -104,6 +104,24 @@ TEST_F(CableResultsTest, DistanceRunsStepByStepAndWholeStoreTheSameSymmetricSwee
     EXPECT_TRUE(GetDlgItem(&view, CCableResults::IDC_SYMMETRIC)->isEnabled());
 }
 
+TEST_F(CableResultsTest, ProgressiveDisplayOffRunsTheSweepInsideStartWithoutSlowingDown)
+{
+    Data().m_nSlowDown = 4;
+    EXPECT_EQ(viewtest::StateOf(view, CScopeView::ID_PROGRESSIVE).check, 1);
+    view.OnCmdMsg(CScopeView::ID_PROGRESSIVE, nullptr);
+    EXPECT_EQ(Data().m_bProgressive, 0);
+    EXPECT_EQ(Data().m_nSlowDown, 0);
+    EXPECT_EQ(services.slowDownLevels, std::vector<int>{0});
+    EXPECT_EQ(viewtest::StateOf(view, CScopeView::ID_PROGRESSIVE).check, 0);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(Data().Trace(0)->m_sweeps.back().size(), 1001u);
+    EXPECT_TRUE(ui.sleeps.empty());
+    view.OnCmdMsg(CScopeView::ID_PROGRESSIVE, nullptr);
+    EXPECT_EQ(Data().m_bProgressive, 1);
+    EXPECT_EQ(Data().m_nSlowDown, 0) << "switching it on changes nothing else";
+}
+
 TEST_F(CableResultsTest, StartAfterASweepAddsOneOrClearsFirstWithAutoClear)
 {
     Data().m_bProgressive = 0;
