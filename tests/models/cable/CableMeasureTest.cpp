@@ -258,6 +258,28 @@ TEST_F(CableMeasureTest, TimeTextCoversTheWindowWithHiddenTracesEmpty)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
+TEST_F(CableMeasureTest, DraggingADistanceSweepMovesTheDistanceScaleWithTheMouse)
+{
+    FillDistanceSweeps(99, {0.0f});
+    std::fill(Data().m_auxTrace.m_sweeps[0].begin(), Data().m_auxTrace.m_sweeps[0].end(), 2.5f);
+    CVertAxis& axis = Data().m_extraAxis;
+    ASSERT_DOUBLE_EQ(axis.m_dBottom, 0.0);
+    ASSERT_DOUBLE_EQ(axis.m_dTop, 5.0);
+    const double ppu = axis.m_dPixelsPerUnit;
+    ASSERT_GT(ppu, 0.0);
+    const QPoint on(Left() + Width() / 3, view.m_rcFrame.top + axis.ValueToPixel(2.5f));
+    viewtest::PostDrag(&view, on + QPoint(0, 40));
+    viewtest::Press(&view, on);
+    // 40 pixels down: the scale rises by the value of 40 pixels, so the sweep sits lower.
+    EXPECT_NEAR(axis.m_dBottom, 40 / ppu, 1e-5);
+    EXPECT_NEAR(axis.m_dTop, 5.0 + 40 / ppu, 1e-5);
+    // A press beside the sweep drags nothing.
+    viewtest::PostDrag(&view, on + QPoint(0, 80));
+    viewtest::Press(&view, on + QPoint(0, -30));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(axis.m_dBottom, 40 / ppu, 1e-5);
+}
+
 TEST_F(CableMeasureTest, DistanceAutoscaleSeesEveryPointOfEverySweep)
 {
     FillDistanceSweeps(99, {0.0f, 0.0f});
