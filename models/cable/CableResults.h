@@ -17,7 +17,6 @@
 #include <vector>
 
 class CCableData;
-class CDatTrace;
 class CEditEnter;
 class QCheckBox;
 class QGroupBox;
@@ -156,6 +155,7 @@ private:
     void DragDistanceSweeps(CPoint client);
 
     bool m_bInitialised = false;
+    // The user's choice for the stimulus axis, kept while the distance display hides it.
     std::int32_t m_bStimAxisShown = 1;
     bool m_bDistanceLayout = false; // the axes are laid out for the distance display
     QWidget* m_pColumn;
