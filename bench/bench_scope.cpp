@@ -3,9 +3,9 @@
 // the model's own step alone; and a whole repaint of the view with 10 traces x 20 sweeps
 // x 100,000 samples in a 1000-pixel frame (bench_trace's BM_WholeRepaint is the traces
 // alone).
+#include "BenchDocument.h"
 #include "BenchSignal.h"
 #include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "platform/IdleDriver.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeView.h"
@@ -20,19 +20,6 @@ namespace {
 
 constexpr int kSteps = 100000;
 constexpr int kRunTraces = 6;
-
-class BenchDocument : public CDocumentBase {
-public:
-    void UpdateAllViews(int) override {}
-    int CheckPassword() override { return 1; }
-    const QString& GetTitle() const override { return m_title; }
-    const QString& GetPathName() const override { return m_title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-
-private:
-    QString m_title;
-};
 
 // A squid-axon membrane under a current step, forward Euler at 0.01 ms: the kind of step
 // the scope models take.

@@ -74,9 +74,6 @@ public:
     int m_nTraceCount = 0;
     CDatTrace m_auxTrace;
     std::int32_t m_bHighlightLatest = 0;
-    // "Progressive display": each sample drawn as it comes; off, a sweep runs whole at
-    // Start and is drawn at its end. Not stored in files.
-    std::int32_t m_bProgressive = 1;
     CDatTrace::SampleTimes m_sampleTimes;
     int m_nAxisCount = 0;
     CVertAxis m_axes[kAxes];

@@ -28,6 +28,12 @@ int RoundHalfAway(double v)
     return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
 }
 
+// An axis's share of the height: its relative size, 1 to 9.
+int AxisWeight(const CVertAxis& axis)
+{
+    return std::clamp(int(axis.m_nAxisFlag), 1, 9);
+}
+
 template <class W> W* Named(W* widget, int id, const QString& tip = {})
 {
     SetDlgCtrlID(widget, id);
@@ -50,13 +56,13 @@ CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
             }
         },
         [this](CCmdUI* ui) { ui->SetCheck(m_pScopeData && m_pScopeData->m_bAutoRun ? 1 : 0); });
+    // "Progressive display": off, Start runs a whole sweep at once, which no throttle slows.
     AddCommand(
         ID_PROGRESSIVE,
         [this] {
             if (!m_pScopeData)
                 return;
             m_pScopeData->m_bProgressive = m_pScopeData->m_bProgressive ? 0 : 1;
-            // Slowing down a run that draws nothing only wastes time.
             if (!m_pScopeData->m_bProgressive) {
                 m_pScopeData->m_nSlowDown = 0;
                 IAppServices::Get().ShowSlowDownLevel(0);
@@ -195,7 +201,7 @@ void CScopeView::RelayoutAxes()
     if (m_pScopeData)
         for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i)
             if (m_pScopeData->m_axes[i].m_bVisible)
-                ++m_nTotalAxisWeight;
+                m_nTotalAxisWeight += AxisWeight(m_pScopeData->m_axes[i]);
     RecalcLayout();
 }
 
@@ -235,9 +241,10 @@ void CScopeView::RecalcLayout()
                 axis.GetWindow()->hide();
                 continue;
             }
-            axis.GetWindow()->setGeometry(m_rcScopeArea.left, top, m_nAxisStripWidth, m_nUnitHeight);
+            const int height = AxisWeight(axis) * m_nUnitHeight;
+            axis.GetWindow()->setGeometry(m_rcScopeArea.left, top, m_nAxisStripWidth, height);
             axis.GetWindow()->show();
-            top += m_nUnitHeight;
+            top += height;
         }
     }
     m_rcPositionStrip = m_rcScopeArea;

@@ -45,6 +45,9 @@ public:
     std::int32_t m_bLockImages = 0;
     std::int32_t m_bSlowDownEnabled = 1;
     std::int32_t m_bAutoRun = 0;
+    // "Progressive display": 0 runs a whole sweep inside Start, drawn when it is done.
+    // Not stored in files.
+    std::int32_t m_bProgressive = 1;
     std::int32_t m_nSlowDown = 0;
     std::int32_t m_nLayoutWidth = 200;
     std::int32_t m_nLayoutHeight = 200;

@@ -67,6 +67,8 @@ public:
     bool Step(CDC* dc = nullptr);
     // The whole sweep at once, without drawing.
     void RunSweep();
+    // Whether PrepareRun made a sweep that has not been stored yet.
+    bool IsSweepOpen() const { return m_bSweepOpen; }
     // Solves step n: the electrodes and the profile in mode 0, the profile in mode 3.
     void Solve();
     void ComputeElectrodeResponses();
