@@ -249,10 +249,16 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
         return;
     m_bSwitching = true;
     m_pDoc->DeleteContents();
+    // The old views point into the old data: they go out of sight before it is freed, so
+    // no layout or paint reaches them in between.
     CBaseSetup* oldSetup = m_pSetupView;
-    m_pDoc->CreateModelData(model, std::move(data));
-    if (oldSetup)
+    if (oldSetup) {
         m_pDoc->RemoveView(oldSetup); // the frame deletes it when the new one takes its place
+        oldSetup->hide();
+    }
+    m_pMainFrame->ResultsPane()->RemoveView(m_pDoc.get());
+    m_pResultsView = nullptr;
+    m_pDoc->CreateModelData(model, std::move(data));
     ModelIndex = model;
     CreateViews(model);
     m_pMainFrame->SetModelMenu(model);

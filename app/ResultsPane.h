@@ -31,6 +31,8 @@ public:
     // Puts a view (owned by the pane from now on) in place of the current one.
     void SetView(CBaseResults* view, CAxonettaDoc* doc);
     CBaseResults* GetView() const { return m_pView; }
+    // Takes the view out of the document and out of sight; it is deleted later.
+    void RemoveView(CAxonettaDoc* doc);
     CNavGainToolbar* Toolbar() const { return m_pToolbar; }
 
     bool OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
@@ -38,8 +40,6 @@ public:
     void UpdateCmdUI();
 
 private:
-    void RemoveView(CAxonettaDoc* doc);
-
     CNavGainToolbar* m_pToolbar;
     CBaseResults* m_pView = nullptr; // owned through its window
 };

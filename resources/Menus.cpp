@@ -113,19 +113,12 @@ std::vector<MenuItem> AddInMenus()
     };
 }
 
-MenuItem OptionsMenu(int model)
+MenuItem OptionsMenu()
 {
-    std::vector<MenuItem> items;
-    if (model == 2) {
-        items.push_back(Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."));
-        items.push_back(Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle"));
-        items.push_back(Item(ID_CABLE_EDIT_COLOUR_MAP, "Edit colour map"));
-        items.push_back(Item(CBaseSetup::ID_COPY_SETUP_IMAGE, "Copy Setup (image)"));
-        items.push_back(Separator());
-    }
-    items.push_back(Item(ID_SET_PASSWORD, "Set/change &password..."));
-    items.push_back(Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"));
-    return Popup("Options", std::move(items));
+    return Popup("Options", {
+                                Item(ID_SET_PASSWORD, "Set/change &password..."),
+                                Item(ID_SAVE_LAYOUT_ON_EXIT, "Save Layout on Exit"),
+                            });
 }
 
 MenuItem HelpMenu()
@@ -160,7 +153,8 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
                           Item(CScopeView::ID_COPY_RESULTS_IMAGE, "Copy Results (image)"),
                           Item(CScopeView::ID_SAVE_RESULTS_IMAGE, "Save Results (image) to file")})
         edit.items.push_back(std::move(item));
-    std::vector<MenuItem> settings = {Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."), Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle")};
+    std::vector<MenuItem> settings = {Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."),
+                                      Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle")};
     if (model == 2)
         settings.push_back(Item(ID_CABLE_EDIT_COLOUR_MAP, "Edit colour map"));
     if (IsScopeModel(model)) {
@@ -168,9 +162,9 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
         settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
         // Before the recent files.
         auto at = file.items.end() - 3;
-        at = file.items.insert(at, Popup("Export in Vantrell format",
-                                         {Item(CScopeView::ID_SAVE_VANTRELL, "Save Results to file"),
-                                          Item(CScopeView::ID_COPY_VANTRELL, "Copy Results to clipboard")}));
+        at = file.items.insert(
+            at, Popup("Export in Vantrell format", {Item(CScopeView::ID_SAVE_VANTRELL, "Save Results to file"),
+                                                    Item(CScopeView::ID_COPY_VANTRELL, "Copy Results to clipboard")}));
         file.items.insert(at + 1, Separator());
     }
     settings.push_back(Separator());
