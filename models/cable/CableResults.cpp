@@ -318,9 +318,12 @@ void CCableResults::OnUpdate(int hint)
         break;
     case HINT_FILE_READ: {
         UpdateTimeAxisLabels();
-        ResetRunButtons();
         const bool distance = d->m_nDisplayMode == kDistanceMode;
         m_nCompletedSweeps = distance ? d->m_auxTrace.GetSweepCount() : d->Trace(0)->GetSweepCount();
+        // Sweeps read from a file are a stopped run's: they can be measured, exported and cleared.
+        if (m_nCompletedSweeps > 0)
+            RunState = RUN_STOPPED;
+        ResetRunButtons();
         d->ComputeCableConstants();
         for (int i = -1; i < CCableData::kTraces; ++i)
             d->Axis(i)->UpdateEdits();

@@ -192,6 +192,9 @@ TEST_F(CableResultsTest, AFileReadCountsTheStoredSweepsOfItsDisplay)
     EXPECT_TRUE(static_cast<QRadioButton*>(GetDlgItem(&view, CCableResults::IDC_VOLT_DIST))->isChecked());
     EXPECT_TRUE(d.m_extraAxis.GetWindow()->isVisible());
     EXPECT_EQ(d.m_axes[0].m_strCaption, QStringLiteral("E1 (mV)"));
+    // The stored sweeps are a stopped run's, so they can be cleared.
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_TRUE(GetDlgItem(&view, CScopeView::IDC_CLEAR)->isEnabled());
 }
 
 TEST_F(CableResultsTest, TheSamplingIntervalIsEditableOnlyOnACleanScreen)
