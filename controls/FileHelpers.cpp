@@ -44,10 +44,10 @@ int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fi
     return 1;
 }
 
-int SaveTextToFile(const QString& text, const QString& fileName)
+int SaveTextToFile(const QString& text, const QString& fileName, const QString& title)
 {
     QSaveFile file;
-    if (!OpenTextFileForSave(file, QString(), fileName))
+    if (!OpenTextFileForSave(file, title, fileName))
         return 0;
     file.write(text.toUtf8());
     if (!file.commit()) {

@@ -13,8 +13,8 @@ class QWidget;
 // Written beside the target and renamed over it on commit(), so a failed save never
 // leaves a half-written file. fileName empty = ask. 1 when open.
 int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName = {});
-// 1 when written.
-int SaveTextToFile(const QString& text, const QString& fileName = {});
+// 1 when written. The title is the save dialog's.
+int SaveTextToFile(const QString& text, const QString& fileName = {}, const QString& title = {});
 int BrowseTextFileForRead(QFile& file, const QString& title = {});
 // Without askUser a unique file "dat..." in the temporary folder (readable by the user
 // only); with it, a save dialog. Opened for binary reading and writing.

@@ -279,8 +279,7 @@ void CHHData::ComputeRateConstants(double u)
 
 // The helpers of the step below are inline: each runs once per step.
 
-// alpha m, beta m, alpha h, beta h, alpha n, beta n at u.
-inline void CHHData::RateConstantsAt(double u, double* rates)
+void CHHData::RateConstantsAt(double u, double* rates)
 {
     // The alpha forms are 0/0 at these potentials.
     const double um = u == -25.0 ? -25.01 : u;
@@ -291,6 +290,11 @@ inline void CHHData::RateConstantsAt(double u, double* rates)
     rates[3] = 1 / (std::exp((u + 30) / 10) + 1);
     rates[4] = 0.01 * (un + 10) / (std::exp((un + 10) / 10) - 1);
     rates[5] = 0.125 * std::exp(u / 80);
+}
+
+double CHHData::TemperatureFactor(double celsius)
+{
+    return Nearest(celsius) == 6 ? 1.0 : std::pow(3.0, (celsius - 6.3) / 10);
 }
 
 inline void CHHData::UpdateRates()
@@ -365,7 +369,7 @@ bool CHHData::PrepareRun(int withCartoon)
     m_dU = voltageClamp ? -(m_dHoldPot + 70) : 0.0;
     v[HH_VOLT] = -(m_dU + 70);
 
-    m_dPhi = Nearest(m_dTemperature) == 6 ? 1.0 : std::pow(3.0, (m_dTemperature - 6.3) / 10);
+    m_dPhi = TemperatureFactor(m_dTemperature);
     UpdateRates();
     v[HH_M] = m_dGateInf[0];
     v[HH_H] = m_dGateInf[1];

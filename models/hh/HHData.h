@@ -145,6 +145,11 @@ public:
     // Computes the values of sample k at time t (the base's sample index and recorded end).
     void Step(int withCartoon);
     void ComputeRateConstants(double u);
+    // alpha m, beta m, alpha h, beta h, alpha n, beta n (/ms) at u = -(V + 70) mV,
+    // before the temperature factor.
+    static void RateConstantsAt(double u, double* rates);
+    // The factor the rates are scaled by at a temperature (degrees C).
+    static double TemperatureFactor(double celsius);
     void StepNaPatch(int initialise, int count);
     void StepKPatch(int initialise, int count);
 
@@ -255,7 +260,6 @@ private:
     void ReadScopeBlock(CArchive& ar, int axisCount);
     void CheckLoadedValues() const;
     void KeepLoadedScales();
-    static void RateConstantsAt(double u, double* rates);
     // The rates at u times the temperature factor, and the gate factors they give.
     void UpdateRates();
     void RelaxGates();

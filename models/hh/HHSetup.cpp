@@ -9,6 +9,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "models/hh/HHBitmaps.h"
 #include "models/hh/HHData.h"
+#include "models/hh/HHKinetics.h"
 #include "models/hh/HHNotes.h"
 #include "models/hh/HHSetupForm.h"
 #include "platform/AppServices.h"
@@ -171,8 +172,6 @@ void CHHSetup::CreateForm()
     // The voltage-clamp edits start disabled, as the form has them.
     for (CNumericEditWithSpin* edit : m_voltageEdits)
         EnableEdit(edit, false);
-    // The kinetics window comes later; until then its button does nothing.
-    GetDlgItem(this, IDC_KINETICS)->setEnabled(false);
     CVoltCurrClampSetup::Init(this, m_currentEdits, m_voltageEdits);
 }
 
@@ -216,6 +215,16 @@ void CHHSetup::ConnectControls()
     }
     connect(m_pCurrentRadio, &QAbstractButton::clicked, this, [this] { OnCurrentClamp(); });
     connect(m_pVoltageRadio, &QAbstractButton::clicked, this, [this] { OnVoltageClamp(); });
+    if (auto* kinetics = GetDlgItemAs<QPushButton>(this, IDC_KINETICS))
+        connect(kinetics, &QAbstractButton::clicked, this, [this] { OnKinetics(); });
+}
+
+void CHHSetup::OnKinetics()
+{
+    if (const CHHData* d = Data()) {
+        CHHKinetics dialog(d, this);
+        dialog.DoModal();
+    }
 }
 
 void CHHSetup::BindEdits()

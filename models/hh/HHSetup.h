@@ -57,6 +57,8 @@ public:
 
     // The control handlers, as the buttons call them.
     void OnStart();
+    // Opens the kinetics window on the model.
+    void OnKinetics();
     void OnToggleTTX();
     void OnToggleTEA();
     void OnToggleScorpionToxin();

@@ -307,7 +307,7 @@ TEST_F(HHSetupRunTest, TheDialogsToComeAreNotOfferedYet)
     EXPECT_FALSE(view.HasCommand(CHHSetup::ID_SET_PUZZLE));
     EXPECT_TRUE(view.HasCommand(CHHSetup::ID_COPY_SETUP_IMAGE));
     EXPECT_TRUE(Shown(CHHSetup::IDC_KINETICS));
-    EXPECT_FALSE(Item(CHHSetup::IDC_KINETICS)->isEnabled());
+    EXPECT_TRUE(Item(CHHSetup::IDC_KINETICS)->isEnabled());
     EXPECT_EQ(view.GetToolTip().GetToolText(Item(CHHSetup::IDC_KINETICS)),
               QStringLiteral("Show a graph of channel gate voltage-dependent kinetics"));
 }
