@@ -1,5 +1,7 @@
 #include "controls/ClrButton.h"
 
+#include "platform/Ui.h"
+
 #include <QPainter>
 
 CClrButton::CClrButton(QWidget* parent) : QPushButton(parent)
@@ -63,4 +65,14 @@ void CClrButton::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(r.adjusted(4, 4, -5, -5));
     }
+}
+
+bool PickButtonColour(CClrButton* button, COLORREF& colour)
+{
+    COLORREF chosen = colour;
+    if (!Ui::Get().ChooseColour(chosen) || chosen == colour)
+        return false;
+    colour = chosen;
+    button->SetFaceColour(colour);
+    return true;
 }

@@ -22,3 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+// Opens the colour dialog on colour; a different choice is stored and becomes the face.
+// True when the colour changed.
+bool PickButtonColour(CClrButton* button, COLORREF& colour);

@@ -29,16 +29,6 @@ template <class W> W* TraceSetupItem(W* widget, int id)
     return widget;
 }
 
-// The colour dialog from the button's colour; a different choice is kept and shown.
-void PickButtonColour(CClrButton* button, COLORREF& colour)
-{
-    COLORREF chosen = colour;
-    if (!Ui::Get().ChooseColour(chosen) || chosen == colour)
-        return;
-    colour = chosen;
-    button->SetFaceColour(colour);
-}
-
 } // namespace
 
 CCableTraceSetup::CCableTraceSetup(QWidget* parent) : CExTooltipDialog(IDD, parent)

@@ -3,11 +3,14 @@
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
 #include "models/hh/HHData.h"
+#include "models/hh/HHTraceSetup.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
+#include "scope/MeasureWindow.h"
 #include "scope/TraceID.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
@@ -59,6 +62,8 @@ void CHHResults::CreateOwnControls()
     sweepRow->insertWidget(0, m_pAutoClear);
     sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
     bar->resize(bar->sizeHint());
+    connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
+            [this] { OnTraceSetup(); });
     connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {
         if (m_pScopeData)
             m_pScopeData->m_bAutoClear = on ? 1 : 0;
@@ -350,6 +355,27 @@ QStringList CHHResults::GetMeasureHeadings()
         for (int i : m_pHHData->GetVisibleTraces())
             headings << CHHData::TraceHeading(i);
     return headings;
+}
+
+void CHHResults::OnTraceSetup()
+{
+    if (!m_pHHData)
+        return;
+    CHHData& d = *m_pHHData;
+    CTraceSetupHH dlg(&d, this, this);
+    dlg.m_bEditEnabled = RunState == RUN_NONE ? 1 : 0;
+    dlg.ReadFrom(d);
+    if (dlg.DoModal() != IDOK)
+        return;
+    bool axesChanged = false;
+    for (int a = 0; a < CHHData::kHHAxes; ++a)
+        axesChanged |= d.m_axes[a].m_bVisible != dlg.m_bAxisShown[a] || d.m_axes[a].m_nAxisFlag != dlg.m_nAxisSize[a];
+    dlg.WriteTo(d);
+    if (axesChanged)
+        RelayoutAxes();
+    if (CMeasureWindow* measure = MeasureWindow())
+        measure->Refresh();
+    update();
 }
 
 void CHHResults::OnRevertScales()

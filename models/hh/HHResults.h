@@ -67,7 +67,8 @@ public:
     void PositionAxisLabels() override;
     // "Align": the labels of the visible traces take the x of the topmost of them.
     void AlignTraceLabels();
-    bool TraceSetupAvailable() const override { return false; }
+    // "Traces": the trace and axis setup, applied on OK.
+    void OnTraceSetup();
 
     void OnRevertScales();
 

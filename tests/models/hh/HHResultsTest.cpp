@@ -1,8 +1,7 @@
 // The results view drives the model's runs: the run-state machine of the buttons, the
 // progressive and whole-sweep runs, the hints it sends and answers, the exports and the
 // measurement headings.
-#include "HHTestSupport.h"
-#include "scope/ViewTestSupport.h"
+#include "HHViewFixture.h"
 
 #include "models/hh/HHResults.h"
 #include "platform/Controls.h"
@@ -21,32 +20,7 @@ namespace {
 using namespace hhtest;
 using viewtest::StateOf;
 using viewtest::TestDocument;
-
-// A results view on a document of its own holding the model's defaults.
-struct HHView {
-    HHView() : doc(std::make_unique<CHHData>())
-    {
-        view.SetDocument(&doc);
-        view.resize(800, 600);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        doc.hints.clear();
-    }
-    CHHData& Data() { return static_cast<CHHData&>(*doc.m_pData); }
-    QWidget* Item(int id) { return GetDlgItem(&view, id); }
-    QString StartText() { return static_cast<QAbstractButton*>(Item(CScopeView::IDC_START))->text(); }
-    // Steps from the idle loop until the sweep ends; the number of steps taken.
-    int StepToEnd()
-    {
-        int steps = 1;
-        while (view.IdleStep())
-            ++steps;
-        return steps;
-    }
-
-    TestDocument doc;
-    CHHResults view;
-};
+using HHView = ResultsView;
 
 class HHResultsTest : public HHTest {
 protected:
@@ -121,8 +95,9 @@ TEST_F(HHResultsTest, ButtonsFollowTheRunState)
         EXPECT_EQ(RunState, r.state);
         EXPECT_EQ(v.Item(CScopeView::IDC_END)->isEnabled(), r.end) << r.state;
         EXPECT_EQ(v.Item(CScopeView::IDC_CLEAR)->isEnabled(), r.clear) << r.state;
-        // The trace setup and gate cartoon dialogs are not there yet.
-        EXPECT_FALSE(v.Item(CScopeView::IDC_TRACES)->isEnabled()) << r.state;
+        EXPECT_EQ(v.Item(CScopeView::IDC_TRACES)->isEnabled(), r.state == RUN_NONE || r.state == RUN_STOPPED)
+            << r.state;
+        // The gate cartoon and the phase plot are not there yet.
         EXPECT_FALSE(v.Item(CHHResults::IDC_GATE_CARTOON)->isEnabled()) << r.state;
         EXPECT_FALSE(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled) << r.state;
         const bool stopped = r.state == RUN_STOPPED;
