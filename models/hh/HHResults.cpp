@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -350,6 +351,31 @@ QStringList CHHResults::GetMeasureHeadings()
         for (int i : m_pHHData->GetVisibleTraces())
             headings << CHHData::TraceHeading(i);
     return headings;
+}
+
+void CHHResults::contextMenuEvent(QContextMenuEvent* event)
+{
+    OnContextMenu(CPoint::From(event->pos()), event->globalPos());
+}
+
+void CHHResults::OnContextMenu(CPoint client, const QPoint& global)
+{
+    QMenu menu(this);
+    if (BuildContextMenu(menu, client))
+        menu.exec(global);
+}
+
+bool CHHResults::BuildContextMenu(QMenu& menu, CPoint client)
+{
+    if (!m_rcFrame.PtInRect(client))
+        return false;
+    m_ptClick = client;
+    AddCopyMenuItems(&menu, false);
+    const bool cursors = AddCursorMenuItems(&menu, true);
+    const bool annotations = AddAnnotationMenuItems(&menu, cursors);
+    // The image items are set apart only when the annotation items are missing.
+    const bool images = AddImageMenuItems(&menu, cursors && !annotations);
+    return cursors || annotations || images;
 }
 
 void CHHResults::OnRevertScales()
