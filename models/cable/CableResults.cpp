@@ -172,6 +172,16 @@ void CCableResults::AddCableCommands()
     AddCommand(
         ID_SAVE_RESULTS_TEXT, [this] { OnSaveResultsText(); }, stopped);
     AddCommand(ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); });
+    // The base's Vantrell exports write the voltage-time traces, which the distance
+    // display does not show.
+    const auto timeTracesStopped = [this](CCmdUI* ui) {
+        const CCableData* d = Data();
+        ui->Enable(RunState == RUN_STOPPED && d && d->m_nDisplayMode == 0);
+    };
+    AddCommand(
+        ID_SAVE_VANTRELL, [this] { SaveAsVantrellFile(); }, timeTracesStopped);
+    AddCommand(
+        ID_COPY_VANTRELL, [this] { ExportVantrell(); }, timeTracesStopped);
     const auto labelsShown = [this](CCmdUI* ui) { ui->Enable(m_pScopeData && m_pScopeData->m_bShowTraceIDs); };
     AddCommand(
         ID_TRACE_IDS_ALIGN, [this] { AlignTraceLabels(); }, labelsShown);

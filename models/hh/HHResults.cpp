@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -376,6 +377,31 @@ void CHHResults::OnTraceSetup()
     if (CMeasureWindow* measure = MeasureWindow())
         measure->Refresh();
     update();
+}
+
+void CHHResults::contextMenuEvent(QContextMenuEvent* event)
+{
+    OnContextMenu(CPoint::From(event->pos()), event->globalPos());
+}
+
+void CHHResults::OnContextMenu(CPoint client, const QPoint& global)
+{
+    QMenu menu(this);
+    if (BuildContextMenu(menu, client))
+        menu.exec(global);
+}
+
+bool CHHResults::BuildContextMenu(QMenu& menu, CPoint client)
+{
+    if (!m_rcFrame.PtInRect(client))
+        return false;
+    m_ptClick = client;
+    AddCopyMenuItems(&menu, false);
+    const bool cursors = AddCursorMenuItems(&menu, true);
+    const bool annotations = AddAnnotationMenuItems(&menu, cursors);
+    // The image items are set apart only when the annotation items are missing.
+    const bool images = AddImageMenuItems(&menu, cursors && !annotations);
+    return cursors || annotations || images;
 }
 
 void CHHResults::OnRevertScales()

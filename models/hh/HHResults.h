@@ -6,12 +6,15 @@
 
 #include "scope/ScopeView.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 class CHHData;
 class QCheckBox;
+class QContextMenuEvent;
 class QLabel;
+class QMenu;
 
 // The hints the model's views send each other through the document.
 enum HHHint : int {
@@ -72,9 +75,17 @@ public:
 
     void OnRevertScales();
 
+    // The plot's right-click menu at a client point, shown at a screen point.
+    void OnContextMenu(CPoint client, const QPoint& global);
+    // Fills the plot's menu for a right click at a client point with the scope's copy,
+    // cursor, annotation and image items. False when no menu is to be shown: outside the
+    // plot (nothing added), or when only copy items came.
+    bool BuildContextMenu(QMenu& menu, CPoint client);
+
 protected:
     bool PrepareRun() override;
     void DrawTraces(CDC& dc) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreateOwnControls();

@@ -2,6 +2,8 @@
 #   RUNNER  the program     FILE  the parameter file     WORK  a folder for its output
 #   EXPECT  "run": status 0, the summary line and a dump of the default HH sweep;
 #           "goldman": status 0 and the one line of the default Goldman potentials;
+#           "cable": status 0, the summary line and a dump of the default cable sweep;
+#           "cable_distance": status 0 and the last voltage profile of a distance run;
 #           "refusal": status 2, a message on standard error and no output.
 set(dump ${WORK}/runner-dump.tsv)
 file(REMOVE ${dump})
@@ -30,6 +32,59 @@ if(EXPECT STREQUAL "goldman")
   if(NOT out MATCHES "^model=4 samples=1 traces=4 ns_per_step=[0-9]+\\.[0-9]+\n$"
      OR NOT text MATCHES "^Vm\tENa\tEK\tECl\n0\t-70\\.6[0-9]*\t67\\.55[0-9]*\t-89\\.8[0-9]*\t-83\\.7[0-9]*\n$")
     message(FATAL_ERROR "summary: ${out}; dump: ${text}")
+  endif()
+  return()
+endif()
+if(EXPECT STREQUAL "cable_distance")
+  # 100 ms at 0.1 ms: the profile of step 999 at 99 points, 0.1 mm apart from -4.9 to 4.9 mm.
+  # From the same erfc formula as below: 0.145812 mV at 0 mm, 0.122427 at 2.5 mm, 0.075051
+  # at 4.9 mm (to 1e-4 mV); the two sides mirror each other.
+  file(READ ${dump} text)
+  if(NOT out MATCHES "^model=2 samples=99 traces=2 ns_per_step=[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "summary: ${out}")
+  endif()
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines count)
+  list(GET lines 0 heading)
+  list(GET lines 1 left)
+  list(GET lines 50 middle)
+  list(GET lines 75 quarter)
+  list(GET lines 99 right)
+  if(NOT count EQUAL 100 OR NOT heading STREQUAL "x (mm)\tV (mV)"
+     OR NOT left MATCHES "^0\t-4\\.9[0-9]*\t0\\.0750[0-9]*$" OR NOT middle MATCHES "^49\t0\t0\\.1458[0-9]*$"
+     OR NOT quarter MATCHES "^74\t2\\.5[0-9]*\t0\\.1224[0-9]*$" OR NOT right MATCHES "^98\t4\\.9[0-9]*\t0\\.0750[0-9]*$")
+    message(FATAL_ERROR "${count} lines: ${heading}; ${left}; ${middle}; ${quarter}; ${right}")
+  endif()
+  return()
+endif()
+if(EXPECT STREQUAL "cable")
+  # 100 ms at 0.1 ms: 1001 samples of the five electrodes and the stimulus.
+  if(NOT out MATCHES "^model=2 samples=1001 traces=6 ns_per_step=[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "summary: ${out}")
+  endif()
+  file(READ ${dump} text)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1002)
+    message(FATAL_ERROR "${count} lines in the dump, not a heading and 1001 samples")
+  endif()
+  list(GET lines 0 heading)
+  list(GET lines 1 row0)
+  if(NOT heading STREQUAL "E1\tE2\tE3\tE4\tE5\tstim" OR NOT row0 STREQUAL "0\t0\t0\t0\t0\t0\t0")
+    message(FATAL_ERROR "heading: ${heading}; sample 0: ${row0}")
+  endif()
+  # An infinite cable (lambda 2.236 mm, tau 10 ms, input resistance 3.5588 MOhm) after a
+  # 1 nA step at 0 mm from 5 ms: V(x, t) = 3.5588 / 2 [e^-X erfc(X / 2s - s) - e^X
+  # erfc(X / 2s + s)], X = x / lambda, s = sqrt(t / tau), worked out with erfc for the
+  # electrodes at 0 to 4 mm (tests/models/cable/cable_reference.py); to 1e-3 mV. At 30 ms
+  # the pulse is on; at 55 ms it has lasted 50 ms, and at 0 mm V = 3.5588 erf(sqrt 5).
+  list(GET lines 301 row300)
+  list(GET lines 551 row550)
+  if(NOT row300 MATCHES "^300\t3\\.468[0-9]*\t2\\.186[0-9]*\t1\\.370[0-9]*\t0\\.851[0-9]*\t0\\.524[0-9]*\t1$"
+     OR NOT row550 MATCHES "^550\t3\\.553[0-9]*\t2\\.270[0-9]*\t1\\.449[0-9]*\t0\\.925[0-9]*\t0\\.590[0-9]*\t")
+    message(FATAL_ERROR "sample 300: ${row300}; sample 550: ${row550}")
   endif()
   return()
 endif()

@@ -8,12 +8,17 @@
 #include "platform/ScriptedServices.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -425,6 +430,104 @@ TEST_F(HHResultsTest, TraceLabelsSitInTwoColumnsAndAlignUnderTheTopmostVisible)
     }
     v.view.OnCmdMsg(CHHResults::ID_TRACE_RESET_POSITIONS, nullptr);
     EXPECT_EQ(v.view.m_traceLabels.GetAt(3)->x, 35);
+}
+
+// The plot menu's items for a right click at a client point ("-" for a separator), and
+// whether it would be shown.
+QStringList HHPlotMenu(CHHResults& view, CPoint at, bool& shown)
+{
+    QMenu menu;
+    shown = view.BuildContextMenu(menu, at);
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+TEST_F(HHResultsTest, ThePlotMenuOffersTheScopesGroupsOnlyInsideThePlot)
+{
+    HHView v;
+    const CRect frame = v.view.m_rcFrame;
+    ASSERT_FALSE(frame.IsRectEmpty());
+    const CPoint inside(frame.left + 100, frame.top + 20);
+    const QString values = QStringLiteral("Copy values at mouse position");
+    const QStringList cursors = {"-", "Add vert cursor", "Add horz cursor"};
+    const struct {
+        const char* what;
+        CPoint at;
+        int runState;
+        int lockAnnotations, lockImages;
+        QStringList texts; // empty: no menu
+    } cases[] = {
+        {"left of the plot", CPoint(frame.left - 1, inside.y), RUN_STOPPED, 0, 0, {}},
+        {"below the plot", CPoint(inside.x, frame.bottom), RUN_STOPPED, 0, 0, {}},
+        // The image items follow the annotation items without a separator.
+        {"running", inside, RUN_RUNNING, 0, 0,
+         QStringList{values} + cursors + QStringList{"-", "Add annotation", "Add image"}},
+        {"stopped", inside, RUN_STOPPED, 0, 0,
+         QStringList{values, "Copy Results as image", "Copy Results as text"} + cursors +
+             QStringList{"-", "Add annotation", "Add image"}},
+        {"annotations locked", inside, RUN_RUNNING, 1, 0,
+         QStringList{values} + cursors + QStringList{"-", "Add image"}},
+        {"images locked", inside, RUN_RUNNING, 0, 1,
+         QStringList{values} + cursors + QStringList{"-", "Add annotation"}},
+        {"both locked", inside, RUN_RUNNING, 1, 1, QStringList{values} + cursors},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunState = c.runState;
+        v.Data().m_bLockAnnotations = c.lockAnnotations;
+        v.Data().m_bLockImages = c.lockImages;
+        bool shown = true;
+        EXPECT_EQ(HHPlotMenu(v.view, c.at, shown), c.texts);
+        EXPECT_EQ(shown, !c.texts.isEmpty());
+    }
+    RunState = RUN_NONE;
+}
+
+TEST_F(HHResultsTest, ThePlotMenuOffersTheCursorsAtThePointAndItsItemsReachTheView)
+{
+    HHView v;
+    const CPoint inside(v.view.m_rcFrame.left + 100, v.view.m_rcFrame.top + 20);
+    v.view.AddVertCursor(inside.x);
+    v.view.AddVertCursor(inside.x + 100);
+    bool shown = false;
+    const QStringList texts = HHPlotMenu(v.view, inside, shown);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(texts.mid(1, 6), (QStringList{"-", "Add vert cursor", "Del vert cursor", "Del all vert cursors",
+                                            "Add horz cursor", "Couple cursors"}));
+
+    // A right click on the plot opens the menu there; "Add horz cursor" adds one at the click.
+    QStringList opened;
+    QTimer::singleShot(0, [&opened] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction* action : popup->actions())
+            if (action->text() == QStringLiteral("Add horz cursor")) {
+                opened << action->text();
+                action->trigger();
+            }
+        popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside.ToQPoint(), v.view.mapToGlobal(inside.ToQPoint()));
+    QApplication::sendEvent(&v.view, &event);
+    EXPECT_EQ(opened, QStringList{"Add horz cursor"});
+    EXPECT_EQ(v.Data().m_horzDatumLines.GetSize(), 1);
+
+    // Outside the plot nothing opens.
+    bool awayOpened = false;
+    QTimer::singleShot(0, [&awayOpened] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            awayOpened = true;
+            popup->close();
+        }
+    });
+    const CPoint outside(v.view.m_rcFrame.left - 1, inside.y);
+    QContextMenuEvent away(QContextMenuEvent::Mouse, outside.ToQPoint(), v.view.mapToGlobal(outside.ToQPoint()));
+    QApplication::sendEvent(&v.view, &away);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(awayOpened);
 }
 
 } // namespace
