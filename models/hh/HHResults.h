@@ -8,7 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class CGatesCartoon;
 class CHHData;
 class QCheckBox;
 class QLabel;
@@ -71,6 +73,14 @@ public:
 
     void OnRevertScales();
 
+    // "Gates cartoon": opens the cartoon, or closes it when it is open.
+    void OnGateCartoon();
+    void CloseGatesCartoon();
+    // The cartoon closed itself: the view lets go of it and unticks its box; the window
+    // deletes itself once its own event is over.
+    void ForgetGatesCartoon(CGatesCartoon* cartoon);
+    CGatesCartoon* GatesCartoon() const { return m_pGatesCartoon.get(); }
+
 protected:
     bool PrepareRun() override;
     void DrawTraces(CDC& dc) override;
@@ -82,9 +92,13 @@ private:
     void AddHHCommands();
     void DrawZeroLines(CDC& dc);
     void TellViews(int hint);
+    bool MayOpenGatesCartoon();
+    void ShowToxins();
+    void DrawGates();
 
     CHHData* m_pHHData = nullptr; // the document's; not owned
     QCheckBox* m_pGateCartoon = nullptr;
     QCheckBox* m_pAutoClear = nullptr;
     QLabel* m_pTimeUnits = nullptr;
+    std::unique_ptr<CGatesCartoon> m_pGatesCartoon;
 };
