@@ -83,7 +83,7 @@ public:
     {
         if (!m_bTextReady) {
             QFont font = m_dc.GetCurrentFont();
-            font.setPixelSize(std::max(6, int(std::lround(13.0 * m_height / CGatesCartoon::kCanvasHeight))));
+            font.setPixelSize(std::max(6, int(std::lround(11.0 * m_height / CGatesCartoon::kCanvasHeight))));
             m_dc.SelectObject(font);
             m_dc.SetBkMode(TRANSPARENT);
             m_dc.SetTextColor(kBlack);
@@ -181,6 +181,18 @@ void CGatesCartoon::DrawGate(CCartoonCanvas& canvas, int left, int width, int ro
     canvas.Rectangle(CRect(left, row, left + width, row + kGateHeight), kGate);
 }
 
+void CGatesCartoon::UpdateGate(CCartoonCanvas& canvas, std::int32_t& shown, std::int32_t state, int left, int row)
+{
+    // m and n gates open towards the left of the pore.
+    state = state ? 1 : 0;
+    if (state == shown)
+        return;
+    if (state)
+        canvas.FillRect(CRect(left, row, left + kClosedWidth, row + kGateHeight), kBackground);
+    DrawGate(canvas, left, state ? kOpenWidth : kClosedWidth, row);
+    shown = state;
+}
+
 void CGatesCartoon::DrawArrow(int open, int x, CCartoonCanvas& canvas) const
 {
     const COLORREF colour = open ? kBlack : kBackground;
@@ -260,16 +272,8 @@ void CGatesCartoon::DrawNaChannel(const std::int32_t* gates, CCartoonCanvas& can
         DrawNaArrow(0, canvas);
         m_bNaArrow = 0;
     }
-    for (int i = 0; i < 3; ++i) {
-        const std::int32_t state = gates[i] ? 1 : 0;
-        if (state == m_nMGate[i])
-            continue;
-        if (state)
-            canvas.FillRect(CRect(kMLeft, kGateRows[i], kMLeft + kClosedWidth, kGateRows[i] + kGateHeight),
-                            kBackground);
-        DrawGate(canvas, kMLeft, state ? kOpenWidth : kClosedWidth, kGateRows[i]);
-        m_nMGate[i] = state;
-    }
+    for (int i = 0; i < 3; ++i)
+        UpdateGate(canvas, m_nMGate[i], gates[i], kMLeft, kGateRows[i]);
     if (h != m_nHGate) {
         if (h) {
             canvas.FillRect(CRect(kHClosedLeft, kGateRows[3], kHClosedLeft + kClosedWidth, kGateRows[3] + kGateHeight),
@@ -293,16 +297,8 @@ void CGatesCartoon::DrawKChannel(const std::int32_t* gates, CCartoonCanvas& canv
         DrawKArrow(0, canvas);
         m_bKArrow = 0;
     }
-    for (int i = 0; i < 4; ++i) {
-        const std::int32_t state = gates[i] ? 1 : 0;
-        if (state == m_nNGate[i])
-            continue;
-        if (state)
-            canvas.FillRect(CRect(kNLeft, kGateRows[i], kNLeft + kClosedWidth, kGateRows[i] + kGateHeight),
-                            kBackground);
-        DrawGate(canvas, kNLeft, state ? kOpenWidth : kClosedWidth, kGateRows[i]);
-        m_nNGate[i] = state;
-    }
+    for (int i = 0; i < 4; ++i)
+        UpdateGate(canvas, m_nNGate[i], gates[i], kNLeft, kGateRows[i]);
     if (open && !m_bKArrow) {
         DrawKArrow(1, canvas);
         m_bKArrow = 1;

@@ -80,6 +80,7 @@ protected:
 
 private:
     static void DrawGate(CCartoonCanvas& canvas, int left, int width, int row);
+    static void UpdateGate(CCartoonCanvas& canvas, std::int32_t& shown, std::int32_t state, int left, int row);
     void DrawArrow(int open, int x, CCartoonCanvas& canvas) const;
     CDC& LiveDC();
 
