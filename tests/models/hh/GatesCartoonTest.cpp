@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -349,6 +350,26 @@ TEST_F(GatesCartoonViewTest, ARunMovesTheGatesAndSurvivesTheWindowClosing)
             ;
         EXPECT_EQ(RunState, RUN_STOPPED);
     }
+}
+
+TEST_F(GatesCartoonViewTest, OpenedDuringARunItFollowsTheGatesFromThen)
+{
+    CartoonView v;
+    v.view.OnStart();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(v.view.IdleStep(), 1);
+    v.Box()->click();
+    ASSERT_NE(v.view.GatesCartoon(), nullptr);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(v.view.IdleStep(), 1);
+    const CGatesCartoon& c = *v.view.GatesCartoon();
+    const std::vector<std::int32_t>& na = v.Data().m_naGates;
+    EXPECT_EQ((std::vector<std::int32_t>{c.m_nMGate[0], c.m_nMGate[1], c.m_nMGate[2], c.m_nHGate}),
+              std::vector<std::int32_t>(na.begin(), na.begin() + 4));
+    while (v.view.IdleStep())
+        ;
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_NE(v.view.GatesCartoon(), nullptr) << "the cartoon stays open after the sweep";
 }
 
 TEST_F(GatesCartoonViewTest, HiddenDrugsRefuseTheCartoon)
