@@ -207,7 +207,7 @@ void RunProgressive(benchmark::State& state, HHViewFixture& f)
         g_allocations = 0;
     }
     ReportSteps(state);
-    state.counters["allocations"] = double(allocations);
+    state.counters["allocations_per_sweep"] = double(allocations) / double(state.iterations());
 }
 
 void BM_HHProgressiveRun(benchmark::State& state)
