@@ -6,7 +6,8 @@
 //
 // The results view on the offscreen platform: the same sweep through its whole-sweep
 // path (Start with progressive display off), and a progressive run driven by the real
-// idle loop with the default traces drawn live, timed to the end of the sweep.
+// idle loop with the default traces drawn live, timed to the end of the sweep, without
+// and with the gates cartoon open.
 #include "CountAllocations.h"
 
 #include "app/base/AppState.h"
@@ -180,16 +181,21 @@ void BM_HHViewWholeSweep(benchmark::State& state)
 }
 BENCHMARK(BM_HHViewWholeSweep);
 
-void BM_HHProgressiveRun(benchmark::State& state)
+// Progressive sweeps through the real idle loop, timed to the end of each sweep; the
+// allocations made while stepping are counted.
+void RunProgressive(benchmark::State& state, HHViewFixture& f)
 {
-    HHViewFixture f;
+    long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.view.ClearResults();
         QCoreApplication::processEvents();
         state.ResumeTiming();
         CIdleDriver driver([&](long) {
-            if (RunState == RUN_RUNNING && f.view.IdleStep())
+            g_counting = true;
+            const bool more = RunState == RUN_RUNNING && f.view.IdleStep();
+            g_counting = false;
+            if (more)
                 return true;
             QCoreApplication::quit();
             return false;
@@ -197,10 +203,30 @@ void BM_HHProgressiveRun(benchmark::State& state)
         f.view.OnStart();
         driver.Wake();
         QCoreApplication::exec();
+        allocations += g_allocations;
+        g_allocations = 0;
     }
     ReportSteps(state);
+    state.counters["allocations_per_sweep"] = double(allocations) / double(state.iterations());
+}
+
+void BM_HHProgressiveRun(benchmark::State& state)
+{
+    HHViewFixture f;
+    RunProgressive(state, f);
 }
 BENCHMARK(BM_HHProgressiveRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the gates cartoon open: one channel of each kind simulated per step
+// and its changed gates drawn.
+void BM_HHProgressiveRunWithCartoon(benchmark::State& state)
+{
+    HHViewFixture f;
+    f.view.OnGateCartoon();
+    QCoreApplication::processEvents();
+    RunProgressive(state, f);
+}
+BENCHMARK(BM_HHProgressiveRunWithCartoon)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,10 +2,13 @@
 
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "models/hh/GatesCartoon.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHTraceSetup.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Random.h"
 #include "platform/Ui.h"
 #include "scope/MeasureWindow.h"
 #include "scope/TraceID.h"
@@ -42,7 +45,10 @@ CHHResults::CHHResults(QWidget* parent) : CScopeView(parent)
     AddHHCommands();
 }
 
-CHHResults::~CHHResults() = default;
+CHHResults::~CHHResults()
+{
+    m_pGatesCartoon.reset();
+}
 
 void CHHResults::CreateOwnControls()
 {
@@ -54,7 +60,6 @@ void CHHResults::CreateOwnControls()
     m_pGateCartoon = new QCheckBox(QStringLiteral("Gates cartoon"), bar);
     SetDlgCtrlID(m_pGateCartoon, IDC_GATE_CARTOON);
     m_pGateCartoon->setToolTip(QStringLiteral("Show cartoon of channel gate model"));
-    m_pGateCartoon->setEnabled(false); // the cartoon comes with the model's dialogs
     m_pAutoClear = new QCheckBox(QStringLiteral("Auto clear"), bar);
     SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
     m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
@@ -65,6 +70,7 @@ void CHHResults::CreateOwnControls()
     bar->resize(bar->sizeHint());
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
             [this] { OnTraceSetup(); });
+    connect(m_pGateCartoon, &QCheckBox::clicked, this, [this] { OnGateCartoon(); });
     connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {
         if (m_pScopeData)
             m_pScopeData->m_bAutoClear = on ? 1 : 0;
@@ -177,6 +183,7 @@ void CHHResults::OnUpdate(int hint)
         RelayoutAxes();
         WriteControls();
         m_pAutoClear->setChecked(d.m_bAutoClear != 0);
+        ShowToxins();
         update();
         UpdateSweepControls();
         return;
@@ -186,6 +193,9 @@ void CHHResults::OnUpdate(int hint)
     case HH_HINT_SWEEP_ENDED:
         if (m_bRelayoutPending)
             RecalcLayout();
+        return;
+    case HH_HINT_DRUGS:
+        ShowToxins();
         return;
     case HH_HINT_AXES:
         RelayoutAxes();
@@ -231,6 +241,8 @@ void CHHResults::OnStart()
     }
     if (RunState != before)
         TellViews(HH_HINT_RUN_STATE);
+    if (started)
+        DrawGates();
 }
 
 bool CHHResults::RunIfAutoRun()
@@ -246,7 +258,7 @@ bool CHHResults::PrepareRun()
     CHHData& d = *m_pHHData;
     if (RunState == RUN_STOPPED && d.m_bAutoClear)
         ClearResults();
-    if (!d.PrepareRun(0))
+    if (!d.PrepareRun(m_pGatesCartoon ? 1 : 0))
         return false;
     d.CheckMemoryEstimate();
     return true;
@@ -258,7 +270,7 @@ int CHHResults::IdleStep()
         return 0;
     CHHData& d = *m_pHHData;
     d.SlowDown();
-    d.Step(0);
+    d.Step(m_pGatesCartoon ? 1 : 0);
     if (LiveDrawDC) {
         LiveDrawX = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample());
         for (int i = 0; i < CHHData::kTraces; ++i)
@@ -266,6 +278,7 @@ int CHHResults::IdleStep()
     } else {
         d.AppendValues();
     }
+    DrawGates();
     if (d.AdvanceSample())
         return 1;
     EndSweep();
@@ -274,6 +287,13 @@ int CHHResults::IdleStep()
 
 void CHHResults::RunSweep()
 {
+    if (m_pGatesCartoon) {
+        CNotifyNoShowAgain notice(
+            QStringLiteral("NOTE: The Gates Cartoon only updates when Progress update is selected. It will be closed."),
+            1, QStringLiteral("Information"), 0, this);
+        notice.ShowUnlessSuppressed(QStringLiteral("NoGateCartoonWithoutProgUpdate"));
+        CloseGatesCartoon();
+    }
     m_pHHData->RunSweep();
     EndSweep();
 }
@@ -410,4 +430,87 @@ void CHHResults::OnRevertScales()
         return;
     m_pHHData->ResetAxesToDefaults();
     update();
+}
+
+// ---- The gates cartoon ----
+
+void CHHResults::OnGateCartoon()
+{
+    if (m_pGatesCartoon) {
+        CloseGatesCartoon();
+        return;
+    }
+    if (!MayOpenGatesCartoon()) {
+        m_pGateCartoon->setChecked(false);
+        return;
+    }
+    auto cartoon = std::make_unique<CGatesCartoon>(this);
+    // Each m and n gate starts open or closed at even odds; a closed gate hides the arrow.
+    for (std::int32_t& gate : cartoon->m_nMGate)
+        if (CrtRand() > 16383) {
+            gate = 0;
+            cartoon->m_bNaArrow = 0;
+        }
+    for (std::int32_t& gate : cartoon->m_nNGate)
+        if (CrtRand() > 16383) {
+            gate = 0;
+            cartoon->m_bKArrow = 0;
+        }
+    cartoon->InitDialog();
+    m_pGatesCartoon = std::move(cartoon);
+    ShowToxins();
+    m_pGatesCartoon->show();
+    m_pGateCartoon->setChecked(true);
+}
+
+bool CHHResults::MayOpenGatesCartoon()
+{
+    if (!m_pHHData)
+        return false;
+    if (!m_pHHData->m_bPuzzle[HZ_DRUGS]) {
+        AfxMessageBox(QStringLiteral("The drug status is hidden and consequently the gate model cannot be shown."),
+                      MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (!m_pHHData->m_bProgressive) {
+        if (AfxMessageBox(QStringLiteral("The gate model is only available if Progressive Update is selected. "
+                                         "Select now?"),
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return false;
+        m_pHHData->m_bProgressive = 1;
+    }
+    return true;
+}
+
+void CHHResults::CloseGatesCartoon()
+{
+    m_pGatesCartoon.reset();
+    m_pGateCartoon->setChecked(false);
+}
+
+void CHHResults::ForgetGatesCartoon(CGatesCartoon* cartoon)
+{
+    if (cartoon != m_pGatesCartoon.get())
+        return;
+    // Its own Close button or key is still being handled: it must outlive that.
+    m_pGatesCartoon.release()->deleteLater();
+    m_pGateCartoon->setChecked(false);
+}
+
+void CHHResults::ShowToxins()
+{
+    if (m_pGatesCartoon && m_pHHData)
+        m_pGatesCartoon->SetToxins(m_pHHData->m_bTTX, m_pHHData->m_bTEA, m_pHHData->m_bScorpToxin);
+}
+
+void CHHResults::DrawGates()
+{
+    if (!m_pGatesCartoon)
+        return;
+    const CHHData& d = *m_pHHData;
+    // The gates exist only while a sweep runs.
+    if (d.m_kGates.size() < CHHData::kGatesPerChannel || d.m_naGates.size() < CHHData::kGatesPerChannel)
+        return;
+    m_pGatesCartoon->DrawKChannel(d.m_kGates.data());
+    m_pGatesCartoon->DrawNaChannel(d.m_naGates.data());
 }

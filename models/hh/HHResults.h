@@ -9,7 +9,9 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class CGatesCartoon;
 class CHHData;
 class QCheckBox;
 class QContextMenuEvent;
@@ -81,6 +83,13 @@ public:
     // cursor, annotation and image items. False when no menu is to be shown: outside the
     // plot (nothing added), or when only copy items came.
     bool BuildContextMenu(QMenu& menu, CPoint client);
+    // "Gates cartoon": opens the cartoon, or closes it when it is open.
+    void OnGateCartoon();
+    void CloseGatesCartoon();
+    // The cartoon closed itself: the view lets go of it and unticks its box; the window
+    // deletes itself once its own event is over.
+    void ForgetGatesCartoon(CGatesCartoon* cartoon);
+    CGatesCartoon* GatesCartoon() const { return m_pGatesCartoon.get(); }
 
 protected:
     bool PrepareRun() override;
@@ -94,9 +103,13 @@ private:
     void AddHHCommands();
     void DrawZeroLines(CDC& dc);
     void TellViews(int hint);
+    bool MayOpenGatesCartoon();
+    void ShowToxins();
+    void DrawGates();
 
     CHHData* m_pHHData = nullptr; // the document's; not owned
     QCheckBox* m_pGateCartoon = nullptr;
     QCheckBox* m_pAutoClear = nullptr;
     QLabel* m_pTimeUnits = nullptr;
+    std::unique_ptr<CGatesCartoon> m_pGatesCartoon;
 };

@@ -102,8 +102,7 @@ TEST_F(HHResultsTest, ButtonsFollowTheRunState)
         EXPECT_EQ(v.Item(CScopeView::IDC_CLEAR)->isEnabled(), r.clear) << r.state;
         EXPECT_EQ(v.Item(CScopeView::IDC_TRACES)->isEnabled(), r.state == RUN_NONE || r.state == RUN_STOPPED)
             << r.state;
-        // The gate cartoon and the phase plot are not there yet.
-        EXPECT_FALSE(v.Item(CHHResults::IDC_GATE_CARTOON)->isEnabled()) << r.state;
+        EXPECT_TRUE(v.Item(CHHResults::IDC_GATE_CARTOON)->isEnabled()) << r.state;
         EXPECT_FALSE(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled) << r.state;
         const bool stopped = r.state == RUN_STOPPED;
         EXPECT_EQ(StateOf(v.view, CHHResults::ID_COPY_RESULTS_TEXT).enabled, stopped) << r.state;
