@@ -223,6 +223,15 @@ bool CScopeData::WarnAboutMemory(std::uint64_t bytes)
     return true;
 }
 
+void CScopeData::KeepScalesAsDefaults()
+{
+    for (int i = -1; i < kAxes; ++i) {
+        CVertAxis& axis = *Axis(i);
+        axis.m_dStoredTop = axis.m_dTop;
+        axis.m_dStoredBottom = axis.m_dBottom;
+    }
+}
+
 void CScopeData::UpdateAxisScales()
 {
     for (int i = -1; i < kAxes; ++i) {

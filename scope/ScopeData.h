@@ -56,6 +56,8 @@ public:
     static bool WarnAboutMemory(std::uint64_t bytes);
     // Puts back the scales last read from the file into the axes.
     void UpdateAxisScales();
+    // "Set as default scales": every axis's present scale becomes the one put back.
+    void KeepScalesAsDefaults();
 
     CVertAxis* Axis(int i) { return i == -1 ? &m_extraAxis : &m_axes[i]; }
     CDatTrace* Trace(int i) const { return m_traces[size_t(i)].get(); }

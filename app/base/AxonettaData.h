@@ -41,6 +41,8 @@ public:
     // permission may go into the file (the data never asks from its archive code).
     std::int32_t m_nSpinPermissionToStore = 0;
     std::int32_t m_bLockSetup = 0;
+    // The setup view shows only its annotations and images. Not stored in files.
+    std::int32_t m_bBlankSetup = 0;
     std::int32_t m_bLockAnnotations = 0;
     std::int32_t m_bLockImages = 0;
     std::int32_t m_bSlowDownEnabled = 1;

@@ -485,13 +485,8 @@ void CCableSetup::OnConfigureView()
     ShowHideControls();
     if (GetDocument())
         GetDocument()->UpdateAllViews(2);
-    if (!dlg.m_bSetDefaultScales)
-        return;
-    for (int i = -1; i < CScopeData::kAxes; ++i) {
-        CVertAxis& axis = *data->Axis(i);
-        axis.m_dStoredTop = axis.m_dTop;
-        axis.m_dStoredBottom = axis.m_dBottom;
-    }
+    if (dlg.m_bSetDefaultScales)
+        data->KeepScalesAsDefaults();
 }
 
 void CCableSetup::OnSetPuzzle()

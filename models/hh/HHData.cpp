@@ -270,6 +270,15 @@ void CHHData::ResetAxesToDefaults()
             m_axes[a].SetRange(m_dAxisDefaults[a][0], m_dAxisDefaults[a][1]);
 }
 
+void CHHData::SetScalesAsDefaults()
+{
+    StoreClampAxes();
+    std::copy(std::begin(m_dRanges), std::end(m_dRanges), m_dDefaultRanges);
+    // The other axes revert to their own defaults, not to the scope's records.
+    KeepLoadedScales();
+    KeepScalesAsDefaults();
+}
+
 // ---- Run ----
 
 void CHHData::ComputeRateConstants(double u)

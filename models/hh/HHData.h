@@ -139,6 +139,9 @@ public:
     // "Revert vertical scales to default values": the scales of the file last read, or
     // the constructor's.
     void ResetAxesToDefaults();
+    // "Set as default scales": the present scales of both clamp modes become the ones
+    // that revert puts back.
+    void SetScalesAsDefaults();
 
     // Starts a sweep; false (nothing started) when its sample count does not fit.
     bool PrepareRun(int withCartoon);

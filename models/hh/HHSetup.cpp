@@ -1,6 +1,7 @@
 #include "models/hh/HHSetup.h"
 
 #include "app/base/AppState.h"
+#include "app/base/ArchiveState.h"
 #include "app/base/DocumentBase.h"
 #include "controls/BitmapCheckButton.h"
 #include "controls/ControlMessages.h"
@@ -9,6 +10,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "models/hh/HHBitmaps.h"
 #include "models/hh/HHData.h"
+#include "models/hh/HHDialogs.h"
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHNotes.h"
 #include "models/hh/HHSetupForm.h"
@@ -29,6 +31,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -111,6 +115,9 @@ CHHSetup::CHHSetup(QWidget* parent) : CBaseSetup(parent)
     SetupLabels();
     ConnectControls();
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(
+        ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
+    AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
     m_pHScroll = new QScrollBar(Qt::Horizontal, this);
     m_pVScroll = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {m_pHScroll, m_pVScroll}) {
@@ -609,6 +616,16 @@ void CHHSetup::ApplyViewConfiguration()
     const CHHData* d = Data();
     if (!d)
         return;
+    // A blank view keeps only its annotations and images; leaving it brings every control
+    // back before the configuration hides some again.
+    if ((d->m_bBlankSetup != 0) != m_pStart->isHidden()) {
+        for (QWidget* control : GetDlgItems(this))
+            control->setVisible(!d->m_bBlankSetup);
+    }
+    if (d->m_bBlankSetup) {
+        update();
+        return;
+    }
     ApplyPuzzle();
     const auto shown = [d](int item) { return d->m_nView[item] != 0; };
     ShowItems(this, kClampChoiceControls, shown(HV_CLAMP_CHOICE));
@@ -663,6 +680,75 @@ void CHHSetup::ApplyPuzzle()
         EnableEdit(edit, allowed);
         edit->update();
     }
+}
+
+// ---- The teaching dialogs ----
+
+void CHHSetup::OnConfigureView()
+{
+    CHHData* d = Data();
+    // The menu offers it only then; a command from elsewhere is held to the same rule.
+    if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
+        return;
+    CHHConfigSetup dlg(this);
+    std::copy(std::begin(d->m_nView), std::end(d->m_nView), dlg.m_nView);
+    dlg.m_bBlankView = d->m_bBlankSetup;
+    dlg.m_bLockAnnotations = d->m_bLockAnnotations;
+    dlg.m_bLockImages = d->m_bLockImages;
+    dlg.m_bTimebaseSlider = d->m_bPositionBar;
+    dlg.m_bPuzzleDrugs = d->m_bPuzzle[HZ_DRUGS];
+    dlg.m_bPuzzleKinetics = d->m_bPuzzle[HZ_KINETICS];
+    dlg.m_bPuzzlePatchCount = d->m_bPuzzle[HZ_PATCH_COUNT];
+    dlg.m_bPuzzleTemperature = d->m_bPuzzle[HZ_TEMPERATURE];
+    if (dlg.DoModal() != IDOK)
+        return;
+    std::copy(std::begin(dlg.m_nView), std::end(dlg.m_nView), d->m_nView);
+    d->m_bBlankSetup = dlg.m_bBlankView;
+    d->m_bLockAnnotations = dlg.m_bLockAnnotations;
+    d->m_bLockImages = dlg.m_bLockImages;
+    d->m_bPositionBar = dlg.m_bTimebaseSlider;
+    if (dlg.m_bSetDefaultScales)
+        d->SetScalesAsDefaults();
+    SetDocumentModified();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(2);
+}
+
+void CHHSetup::LoadPuzzleDialog(CHHPuzzle& dlg) const
+{
+    const CHHData* d = Data();
+    std::copy(std::begin(d->m_bPuzzle), std::end(d->m_bPuzzle), dlg.m_bShow);
+    std::copy_n(d->m_bPuzzleTrace, CHHPuzzle::kOwnBoxTraces, dlg.m_bShowTrace);
+    // One box stands for all six rates; it shows the first.
+    dlg.m_bShowRates = d->m_bPuzzleTrace[HH_ALPHA_M];
+    dlg.m_bTraceIDs = d->m_bTraceIDs;
+    dlg.m_bLockConfig = d->m_bLockSetup;
+    dlg.m_bAllowFullSpinEdit = m_bAllowEditAllSpin;
+}
+
+void CHHSetup::StorePuzzleDialog(const CHHPuzzle& dlg)
+{
+    CHHData* d = Data();
+    std::copy(std::begin(dlg.m_bShow), std::end(dlg.m_bShow), d->m_bPuzzle);
+    std::copy(std::begin(dlg.m_bShowTrace), std::end(dlg.m_bShowTrace), d->m_bPuzzleTrace);
+    std::fill(d->m_bPuzzleTrace + HH_ALPHA_M, d->m_bPuzzleTrace + HH_TRACE_COUNT, dlg.m_bShowRates);
+    d->m_bTraceIDs = dlg.m_bTraceIDs;
+    d->m_bLockSetup = dlg.m_bLockConfig;
+    m_bAllowEditAllSpin = dlg.m_bAllowFullSpinEdit;
+}
+
+void CHHSetup::OnSetPuzzle()
+{
+    if (!Data() || !WarnNoPuzzlePassword())
+        return;
+    CHHPuzzle dlg(this);
+    LoadPuzzleDialog(dlg);
+    if (dlg.DoModal() != IDOK)
+        return;
+    StorePuzzleDialog(dlg);
+    SetDocumentModified();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(2);
 }
 
 // ---- Scrolling ----
@@ -726,7 +812,7 @@ void CHHSetup::PlaceScrollBars()
 void CHHSetup::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
-    if (Data()) {
+    if (Data() && !Data()->m_bBlankSetup) {
         // The drawing lies in form coordinates, like the controls on it.
         const CPoint origin = dc.SetViewportOrg(-GetScrollPosition().x, -GetScrollPosition().y);
         DrawPreparation(dc);

@@ -12,7 +12,9 @@
 #include <cstdint>
 
 class CBitmapCheckButton;
+class CHHConfigSetup;
 class CHHData;
+class CHHPuzzle;
 class CLabel;
 class CNumericEditWithSpin;
 class CScopeView;
@@ -66,6 +68,11 @@ public:
     void OnVoltageClamp();
     // A numeric edit changed its value.
     LRESULT OnValueChanged();
+    // "&Configure view..." and "&Set puzzle".
+    void OnConfigureView();
+    void OnSetPuzzle();
+    void LoadPuzzleDialog(CHHPuzzle& dlg) const;
+    void StorePuzzleDialog(const CHHPuzzle& dlg);
 
     // Sets each drug's check box, bitmap button and plus label from the data.
     void ShowDrugState();

@@ -113,7 +113,7 @@ TEST_F(ApplicationTest, StartsTheChosenModel)
     }
 }
 
-TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreListedButNotYetOffered)
+TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreOfferedUnlessLocked)
 {
     ASSERT_TRUE(Start(1));
     const struct {
@@ -124,8 +124,12 @@ TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreListedButNotYetOffered)
         QAction* action = MenuItem(item.id);
         ASSERT_NE(action, nullptr) << item.text;
         EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
-        EXPECT_FALSE(action->isEnabled()) << item.text;
+        EXPECT_TRUE(action->isEnabled()) << item.text;
     }
+    // The puzzle's configuration lock takes "Configure view" away, not the puzzle.
+    app->GetSetupView()->GetData()->m_bLockSetup = 1;
+    EXPECT_FALSE(MenuItem(CBaseSetup::ID_CONFIGURE_VIEW)->isEnabled());
+    EXPECT_TRUE(MenuItem(CBaseSetup::ID_SET_PUZZLE)->isEnabled());
 }
 
 TEST_F(ApplicationTest, ResultsViewsOpenTheMeasurementGrid)

@@ -301,10 +301,10 @@ TEST_F(HHSetupRunTest, TheStartButtonFollowsTheRunState)
     EXPECT_TRUE(start->isEnabled());
 }
 
-TEST_F(HHSetupRunTest, TheDialogsToComeAreNotOfferedYet)
+TEST_F(HHSetupRunTest, TheSettingsDialogsAreOfferedAndTheKineticsWindowNotYet)
 {
-    EXPECT_FALSE(view.HasCommand(CHHSetup::ID_CONFIGURE_VIEW));
-    EXPECT_FALSE(view.HasCommand(CHHSetup::ID_SET_PUZZLE));
+    EXPECT_TRUE(view.HasCommand(CHHSetup::ID_CONFIGURE_VIEW));
+    EXPECT_TRUE(view.HasCommand(CHHSetup::ID_SET_PUZZLE));
     EXPECT_TRUE(view.HasCommand(CHHSetup::ID_COPY_SETUP_IMAGE));
     EXPECT_TRUE(Shown(CHHSetup::IDC_KINETICS));
     EXPECT_TRUE(Item(CHHSetup::IDC_KINETICS)->isEnabled());
