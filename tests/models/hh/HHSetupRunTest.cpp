@@ -301,7 +301,7 @@ TEST_F(HHSetupRunTest, TheStartButtonFollowsTheRunState)
     EXPECT_TRUE(start->isEnabled());
 }
 
-TEST_F(HHSetupRunTest, TheSettingsDialogsAreOfferedAndTheKineticsWindowNotYet)
+TEST_F(HHSetupRunTest, TheSettingsDialogsAndTheKineticsWindowAreOffered)
 {
     EXPECT_TRUE(view.HasCommand(CHHSetup::ID_CONFIGURE_VIEW));
     EXPECT_TRUE(view.HasCommand(CHHSetup::ID_SET_PUZZLE));
