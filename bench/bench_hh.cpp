@@ -6,11 +6,13 @@
 //
 // The results view on the offscreen platform: the same sweep through its whole-sweep
 // path (Start with progressive display off), and a progressive run driven by the real
-// idle loop with the default traces drawn live, timed to the end of the sweep.
+// idle loop with the default traces drawn live, timed to the end of the sweep; and the
+// same run with the phase plot open and drawn live.
 #include "CountAllocations.h"
 
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
+#include "graphs/PhasePlot.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHResults.h"
 #include "platform/IdleDriver.h"
@@ -180,9 +182,12 @@ void BM_HHViewWholeSweep(benchmark::State& state)
 }
 BENCHMARK(BM_HHViewWholeSweep);
 
-void BM_HHProgressiveRun(benchmark::State& state)
+// With phasePlot, the phase plot is open and drawn live as well.
+void RunProgressive(benchmark::State& state, bool phasePlot)
 {
     HHViewFixture f;
+    if (phasePlot)
+        f.view.OnPhasePlot();
     for (auto _ : state) {
         state.PauseTiming();
         f.view.ClearResults();
@@ -199,8 +204,21 @@ void BM_HHProgressiveRun(benchmark::State& state)
         QCoreApplication::exec();
     }
     ReportSteps(state);
+    if (auto* plot = dynamic_cast<CPhasePlot*>(f.view.m_pPhasePlot.get()))
+        state.counters["phase_points"] = plot->PointCount();
+}
+
+void BM_HHProgressiveRun(benchmark::State& state)
+{
+    RunProgressive(state, false);
 }
 BENCHMARK(BM_HHProgressiveRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HHProgressiveRunPhasePlot(benchmark::State& state)
+{
+    RunProgressive(state, true);
+}
+BENCHMARK(BM_HHProgressiveRunPhasePlot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
+#include "graphs/PhasePlot.h"
 #include "models/hh/HHData.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -76,9 +77,13 @@ void CHHResults::AddHHCommands()
         ID_TRACE_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
     AddCommand(
         ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); }, withLabels);
-    // The phase plot comes with the model's dialogs.
     AddCommand(
-        ID_PHASE_PLOT, [] {}, [](CCmdUI* ui) { ui->Enable(FALSE); });
+        ID_PHASE_PLOT, [this] { OnPhasePlot(); },
+        [this](CCmdUI* ui) {
+            ui->Enable(m_pHHData && m_pHHData->m_nClampMode == CHHData::CURRENT_CLAMP &&
+                       (RunState == RUN_NONE || RunState == RUN_STOPPED));
+            ui->SetCheck(m_pPhasePlot ? 1 : 0);
+        });
 }
 
 // ---- Initialisation and updates ----
@@ -156,6 +161,7 @@ void CHHResults::OnUpdate(int hint)
     switch (hint) {
     case HH_HINT_NEW_DATA:
     case HH_HINT_FILE_LOADED:
+        ClosePhasePlot();
         d.ApplyClampAxes();
         for (int a = 0; a < CHHData::kHHAxes; ++a) {
             d.m_axes[a].RecalcPixelsPerUnit();
@@ -185,6 +191,7 @@ void CHHResults::OnUpdate(int hint)
         RelayoutAxes();
         return;
     case HH_HINT_CLAMP_MODE:
+        ClosePhasePlot();
         d.ApplyClampAxes();
         RelayoutAxes();
         return;
@@ -223,6 +230,8 @@ void CHHResults::OnStart()
         RunSweep();
         return;
     }
+    if (started)
+        BeginPhasePlotSweep(m_pHHData->m_dValue);
     if (RunState != before)
         TellViews(HH_HINT_RUN_STATE);
 }
@@ -260,7 +269,9 @@ int CHHResults::IdleStep()
     } else {
         d.AppendValues();
     }
-    if (d.AdvanceSample())
+    const bool more = d.AdvanceSample();
+    FeedPhasePlot(d.m_dValue);
+    if (more)
         return 1;
     EndSweep();
     return 0;
@@ -270,6 +281,7 @@ void CHHResults::RunSweep()
 {
     m_pHHData->RunSweep();
     EndSweep();
+    UpdatePhasePlot();
 }
 
 void CHHResults::EndSweep()
@@ -350,6 +362,40 @@ QStringList CHHResults::GetMeasureHeadings()
         for (int i : m_pHHData->GetVisibleTraces())
             headings << CHHData::TraceHeading(i);
     return headings;
+}
+
+// ---- Phase plot ----
+
+void CHHResults::OnPhasePlot()
+{
+    if (m_pPhasePlot) {
+        ClosePhasePlot();
+        return;
+    }
+    m_pPhasePlot = std::make_unique<CPhasePlot>(this);
+    m_pPhasePlot->show();
+    if (RunState == RUN_STOPPED)
+        UpdatePhasePlot();
+}
+
+PlotVariables CHHResults::GetPlotVariables()
+{
+    PlotVariables variables;
+    if (!m_pHHData)
+        return variables;
+    const std::vector<int> visible = m_pHHData->GetVisibleTraces();
+    if (std::find(visible.begin(), visible.end(), int(HH_VOLT)) != visible.end())
+        variables.emplace_back(int(HH_VOLT), CPhasePlot::kDerivativeEntry);
+    for (int trace : visible)
+        variables.emplace_back(trace, CHHData::TraceHeading(trace));
+    return variables;
+}
+
+void CHHResults::ClearResults()
+{
+    CScopeView::ClearResults();
+    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
+        plot->ClearPlot();
 }
 
 void CHHResults::OnRevertScales()

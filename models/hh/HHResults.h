@@ -70,6 +70,10 @@ public:
     bool TraceSetupAvailable() const override { return false; }
 
     void OnRevertScales();
+    // "Phase plot": opens the phase plot, or closes it when it is open.
+    void OnPhasePlot();
+    PlotVariables GetPlotVariables() override;
+    void ClearResults() override;
 
 protected:
     bool PrepareRun() override;

@@ -124,7 +124,8 @@ TEST_F(HHResultsTest, ButtonsFollowTheRunState)
         // The trace setup and gate cartoon dialogs are not there yet.
         EXPECT_FALSE(v.Item(CScopeView::IDC_TRACES)->isEnabled()) << r.state;
         EXPECT_FALSE(v.Item(CHHResults::IDC_GATE_CARTOON)->isEnabled()) << r.state;
-        EXPECT_FALSE(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled) << r.state;
+        EXPECT_EQ(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled, r.state == RUN_NONE || r.state == RUN_STOPPED)
+            << r.state;
         const bool stopped = r.state == RUN_STOPPED;
         EXPECT_EQ(StateOf(v.view, CHHResults::ID_COPY_RESULTS_TEXT).enabled, stopped) << r.state;
         EXPECT_EQ(StateOf(v.view, CHHResults::ID_SAVE_RESULTS_TEXT).enabled, stopped) << r.state;
