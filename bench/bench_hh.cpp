@@ -7,7 +7,7 @@
 // The results view on the offscreen platform: the same sweep through its whole-sweep
 // path (Start with progressive display off), and a progressive run driven by the real
 // idle loop with the default traces drawn live, timed to the end of the sweep; and the
-// same run with the phase plot open and drawn live.
+// same steps called in a loop with and without the phase plot open and drawn live.
 #include "CountAllocations.h"
 
 #include "app/base/AppState.h"
@@ -182,12 +182,9 @@ void BM_HHViewWholeSweep(benchmark::State& state)
 }
 BENCHMARK(BM_HHViewWholeSweep);
 
-// With phasePlot, the phase plot is open and drawn live as well.
-void RunProgressive(benchmark::State& state, bool phasePlot)
+void BM_HHProgressiveRun(benchmark::State& state)
 {
     HHViewFixture f;
-    if (phasePlot)
-        f.view.OnPhasePlot();
     for (auto _ : state) {
         state.PauseTiming();
         f.view.ClearResults();
@@ -204,21 +201,31 @@ void RunProgressive(benchmark::State& state, bool phasePlot)
         QCoreApplication::exec();
     }
     ReportSteps(state);
-    if (auto* plot = dynamic_cast<CPhasePlot*>(f.view.m_pPhasePlot.get()))
-        state.counters["phase_points"] = plot->PointCount();
-}
-
-void BM_HHProgressiveRun(benchmark::State& state)
-{
-    RunProgressive(state, false);
 }
 BENCHMARK(BM_HHProgressiveRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_HHProgressiveRunPhasePlot(benchmark::State& state)
+// The progressive steps called one after another, then the repaints they asked for;
+// with the argument 1 the phase plot is open and fed live as well.
+void BM_HHProgressiveSteps(benchmark::State& state)
 {
-    RunProgressive(state, true);
+    HHViewFixture f;
+    if (state.range(0))
+        f.view.OnPhasePlot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view.ClearResults();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        f.view.OnStart();
+        while (f.view.IdleStep()) {
+        }
+        QCoreApplication::processEvents();
+    }
+    ReportSteps(state);
+    if (auto* plot = dynamic_cast<CPhasePlot*>(f.view.m_pPhasePlot.get()))
+        state.counters["phase_points"] = plot->PointCount();
 }
-BENCHMARK(BM_HHProgressiveRunPhasePlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HHProgressiveSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -48,6 +48,8 @@ public:
     enum Command : UINT {
         ID_RUN_ON_CHANGE = 33062,
         ID_PROGRESSIVE = 33061,
+        // Opens or closes the phase plot; the model views that offer one handle it.
+        ID_PHASE_PLOT = 33131,
         ID_TRACE_IDS_SHOW = 32828,
         // Time base and paging.
         ID_GO_TO_START = 32858,

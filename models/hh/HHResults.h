@@ -34,7 +34,7 @@ public:
     enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_TIME_UNITS = 1387 };
     enum Command : UINT {
         ID_REVERT_SCALES = 32873,
-        ID_PHASE_PLOT = 33131,
+        ID_PHASE_PLOT = CScopeView::ID_PHASE_PLOT,
         ID_TRACE_ALIGN = 32829,
         ID_TRACE_RESET_POSITIONS = 32830,
         // The "Copy" button's drop-down; its face copies the picture.
