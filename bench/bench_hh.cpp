@@ -7,11 +7,13 @@
 // The results view on the offscreen platform: the same sweep through its whole-sweep
 // path (Start with progressive display off), and a progressive run driven by the real
 // idle loop with the default traces drawn live, timed to the end of the sweep, without
-// and with the gates cartoon open.
+// and with the gates cartoon open; and the same steps called in a loop with and without
+// the phase plot open and drawn live.
 #include "CountAllocations.h"
 
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
+#include "graphs/PhasePlot.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHResults.h"
 #include "platform/IdleDriver.h"
@@ -227,6 +229,29 @@ void BM_HHProgressiveRunWithCartoon(benchmark::State& state)
     RunProgressive(state, f);
 }
 BENCHMARK(BM_HHProgressiveRunWithCartoon)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The progressive steps called one after another, then the repaints they asked for;
+// with the argument 1 the phase plot is open and fed live as well.
+void BM_HHProgressiveSteps(benchmark::State& state)
+{
+    HHViewFixture f;
+    if (state.range(0))
+        f.view.OnPhasePlot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view.ClearResults();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        f.view.OnStart();
+        while (f.view.IdleStep()) {
+        }
+        QCoreApplication::processEvents();
+    }
+    ReportSteps(state);
+    if (auto* plot = dynamic_cast<CPhasePlot*>(f.view.m_pPhasePlot.get()))
+        state.counters["phase_points"] = plot->PointCount();
+}
+BENCHMARK(BM_HHProgressiveSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

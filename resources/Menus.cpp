@@ -160,6 +160,8 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
     if (IsScopeModel(model)) {
         settings.push_back(Item(CScopeView::ID_RUN_ON_CHANGE, "Run on change"));
         settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
+        if (model == 0)
+            settings.push_back(Item(CScopeView::ID_PHASE_PLOT, "Phase plot"));
         // Before the recent files.
         auto at = file.items.end() - 3;
         at = file.items.insert(

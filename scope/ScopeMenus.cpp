@@ -169,8 +169,9 @@ void CScopeView::UpdatePhasePlot()
                       ? int(d.Trace(0)->GetSweep(sweep).size())
                       : 0;
     if (n > 0) {
+        // The first sample starts the sweep; fed again it would make a false point.
         plot.StartSweep(sample(a, 0), sample(b, 0), d.m_dStep);
-        for (int k = 0; k < n; ++k)
+        for (int k = 1; k < n; ++k)
             plot.AddPoint(sample(a, k), sample(b, k));
     }
     plot.RebuildVariables();
@@ -178,7 +179,42 @@ void CScopeView::UpdatePhasePlot()
 
 void CScopeView::ClosePhasePlot()
 {
+    m_bPhasePlotLive = false;
     m_pPhasePlot.reset();
+}
+
+namespace {
+
+// The present value of a phase plot choice; 0 for a choice without a trace.
+double PhaseChoiceValue(const CPhasePlotWindow& plot, int choice, const double* values, int traceCount)
+{
+    if (choice < 0 || size_t(choice) >= plot.m_variableTraces.size())
+        return 0.0;
+    const int t = plot.m_variableTraces[size_t(choice)];
+    return t >= 0 && t < traceCount ? values[t] : 0.0;
+}
+
+} // namespace
+
+void CScopeView::BeginPhasePlotSweep(const double* values)
+{
+    m_bPhasePlotLive = m_pPhasePlot && m_pScopeData && SelectedSweep() < 0;
+    if (!m_bPhasePlotLive)
+        return;
+    const int n = int(m_pScopeData->m_traces.size());
+    const CPhasePlotWindow& p = *m_pPhasePlot;
+    m_pPhasePlot->StartSweep(PhaseChoiceValue(p, p.m_nSecondChoice, values, n),
+                             PhaseChoiceValue(p, p.m_nFirstChoice, values, n), m_pScopeData->m_dStep);
+}
+
+void CScopeView::FeedPhasePlot(const double* values)
+{
+    if (!m_bPhasePlotLive || !m_pPhasePlot || !m_pScopeData)
+        return;
+    const int n = int(m_pScopeData->m_traces.size());
+    const CPhasePlotWindow& p = *m_pPhasePlot;
+    m_pPhasePlot->AddPoint(PhaseChoiceValue(p, p.m_nSecondChoice, values, n),
+                           PhaseChoiceValue(p, p.m_nFirstChoice, values, n));
 }
 
 void CScopeView::CloseInstantFreq()

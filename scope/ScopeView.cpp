@@ -432,8 +432,11 @@ void CScopeView::EndSweep()
     InvalidateRect(this, m_rcPositionStrip);
     ResetRunButtons();
     ++m_nCompletedSweeps;
-    UpdateSweepControls();
     WriteControls();
+    if (m_bPhasePlotLive && m_pPhasePlot)
+        m_pPhasePlot->RebuildVariables();
+    m_bPhasePlotLive = false;
+    UpdateSweepControls();
 }
 
 void CScopeView::ResetRunButtons()

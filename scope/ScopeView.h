@@ -48,6 +48,8 @@ public:
     enum Command : UINT {
         ID_RUN_ON_CHANGE = 33062,
         ID_PROGRESSIVE = 33061,
+        // Opens or closes the phase plot; the model views that offer one handle it.
+        ID_PHASE_PLOT = 33131,
         ID_TRACE_IDS_SHOW = 32828,
         // Time base and paging.
         ID_GO_TO_START = 32858,
@@ -120,6 +122,11 @@ public:
     // Feeds the highlighted (else the last) sweep to an open phase plot.
     virtual void UpdatePhasePlot();
     virtual void ClosePhasePlot();
+    // Live feeding of an open phase plot during a run, from the model's present values
+    // indexed by trace. It goes live at the start only when no sweep is highlighted; the
+    // end of the sweep rebuilds it.
+    void BeginPhasePlotSweep(const double* values);
+    void FeedPhasePlot(const double* values);
     // Index and name of each variable the phase plot offers; one unnamed entry here.
     virtual PlotVariables GetPlotVariables();
     // Removes the threshold lines and closes the timing analysis.
@@ -233,6 +240,7 @@ public:
     CAddInList m_traceLabels;
     std::unique_ptr<CTimingAnalysisWindow> m_pTimingAnalysis;
     std::unique_ptr<CPhasePlotWindow> m_pPhasePlot;
+    bool m_bPhasePlotLive = false;
     // The timing analysis's threshold lines.
     CHorzDatumList m_thresholdLines;
 

@@ -3,6 +3,7 @@
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "graphs/PhasePlot.h"
 #include "models/hh/GatesCartoon.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHTraceSetup.h"
@@ -88,9 +89,13 @@ void CHHResults::AddHHCommands()
         ID_TRACE_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
     AddCommand(
         ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); }, withLabels);
-    // The phase plot comes with the model's dialogs.
     AddCommand(
-        ID_PHASE_PLOT, [] {}, [](CCmdUI* ui) { ui->Enable(FALSE); });
+        ID_PHASE_PLOT, [this] { OnPhasePlot(); },
+        [this](CCmdUI* ui) {
+            ui->Enable(m_pHHData && m_pHHData->m_nClampMode == CHHData::CURRENT_CLAMP &&
+                       (RunState == RUN_NONE || RunState == RUN_STOPPED));
+            ui->SetCheck(m_pPhasePlot ? 1 : 0);
+        });
 }
 
 // ---- Initialisation and updates ----
@@ -168,6 +173,7 @@ void CHHResults::OnUpdate(int hint)
     switch (hint) {
     case HH_HINT_NEW_DATA:
     case HH_HINT_FILE_LOADED:
+        ClosePhasePlot();
         d.ApplyClampAxes();
         for (int a = 0; a < CHHData::kHHAxes; ++a) {
             d.m_axes[a].RecalcPixelsPerUnit();
@@ -201,6 +207,7 @@ void CHHResults::OnUpdate(int hint)
         RelayoutAxes();
         return;
     case HH_HINT_CLAMP_MODE:
+        ClosePhasePlot();
         d.ApplyClampAxes();
         RelayoutAxes();
         return;
@@ -239,6 +246,8 @@ void CHHResults::OnStart()
         RunSweep();
         return;
     }
+    if (started)
+        BeginPhasePlotSweep(m_pHHData->m_dValue);
     if (RunState != before)
         TellViews(HH_HINT_RUN_STATE);
     if (started)
@@ -279,7 +288,9 @@ int CHHResults::IdleStep()
         d.AppendValues();
     }
     DrawGates();
-    if (d.AdvanceSample())
+    const bool more = d.AdvanceSample();
+    FeedPhasePlot(d.m_dValue);
+    if (more)
         return 1;
     EndSweep();
     return 0;
@@ -296,6 +307,7 @@ void CHHResults::RunSweep()
     }
     m_pHHData->RunSweep();
     EndSweep();
+    UpdatePhasePlot();
 }
 
 void CHHResults::EndSweep()
@@ -396,6 +408,9 @@ void CHHResults::OnTraceSetup()
         RelayoutAxes();
     if (CMeasureWindow* measure = MeasureWindow())
         measure->Refresh();
+    // The phase plot's variables follow the visible traces.
+    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
+        plot->Restart();
     update();
 }
 
@@ -422,6 +437,40 @@ bool CHHResults::BuildContextMenu(QMenu& menu, CPoint client)
     // The image items are set apart only when the annotation items are missing.
     const bool images = AddImageMenuItems(&menu, cursors && !annotations);
     return cursors || annotations || images;
+}
+
+// ---- Phase plot ----
+
+void CHHResults::OnPhasePlot()
+{
+    if (m_pPhasePlot) {
+        ClosePhasePlot();
+        return;
+    }
+    m_pPhasePlot = std::make_unique<CPhasePlot>(this);
+    m_pPhasePlot->show();
+    if (RunState == RUN_STOPPED)
+        UpdatePhasePlot();
+}
+
+PlotVariables CHHResults::GetPlotVariables()
+{
+    PlotVariables variables;
+    if (!m_pHHData)
+        return variables;
+    const std::vector<int> visible = m_pHHData->GetVisibleTraces();
+    if (std::find(visible.begin(), visible.end(), int(HH_VOLT)) != visible.end())
+        variables.emplace_back(int(HH_VOLT), CPhasePlot::kDerivativeEntry);
+    for (int trace : visible)
+        variables.emplace_back(trace, CHHData::TraceHeading(trace));
+    return variables;
+}
+
+void CHHResults::ClearResults()
+{
+    CScopeView::ClearResults();
+    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
+        plot->ClearPlot();
 }
 
 void CHHResults::OnRevertScales()

@@ -39,7 +39,7 @@ public:
     enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_TIME_UNITS = 1387 };
     enum Command : UINT {
         ID_REVERT_SCALES = 32873,
-        ID_PHASE_PLOT = 33131,
+        ID_PHASE_PLOT = CScopeView::ID_PHASE_PLOT,
         ID_TRACE_ALIGN = 32829,
         ID_TRACE_RESET_POSITIONS = 32830,
         // The "Copy" button's drop-down; its face copies the picture.
@@ -76,6 +76,10 @@ public:
     void OnTraceSetup();
 
     void OnRevertScales();
+    // "Phase plot": opens the phase plot, or closes it when it is open.
+    void OnPhasePlot();
+    PlotVariables GetPlotVariables() override;
+    void ClearResults() override;
 
     // The plot's right-click menu at a client point, shown at a screen point.
     void OnContextMenu(CPoint client, const QPoint& global);

@@ -78,7 +78,8 @@ TEST_F(ScopeHandOffsTest, ThePhasePlotGetsTheHighlightedSweepElseTheLast)
     view.UpdatePhasePlot();
     ASSERT_EQ(p->starts.size(), 1u);
     EXPECT_EQ(p->starts[0], (std::vector<double>{-10.0, 10.0, 0.01}));
-    EXPECT_EQ(p->points, (std::vector<std::pair<double, double>>{{-10, 10}, {-11, 11}, {-12, 12}, {-13, 13}}));
+    // The first sample only starts the sweep: the others follow once each.
+    EXPECT_EQ(p->points, (std::vector<std::pair<double, double>>{{-11, 11}, {-12, 12}, {-13, 13}}));
     EXPECT_EQ(p->rebuilds, 1);
 
     view.SelectSweep(0); // the selector hands the new sweep on itself

@@ -103,7 +103,8 @@ TEST_F(HHResultsTest, ButtonsFollowTheRunState)
         EXPECT_EQ(v.Item(CScopeView::IDC_TRACES)->isEnabled(), r.state == RUN_NONE || r.state == RUN_STOPPED)
             << r.state;
         EXPECT_TRUE(v.Item(CHHResults::IDC_GATE_CARTOON)->isEnabled()) << r.state;
-        EXPECT_FALSE(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled) << r.state;
+        EXPECT_EQ(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled, r.state == RUN_NONE || r.state == RUN_STOPPED)
+            << r.state;
         const bool stopped = r.state == RUN_STOPPED;
         EXPECT_EQ(StateOf(v.view, CHHResults::ID_COPY_RESULTS_TEXT).enabled, stopped) << r.state;
         EXPECT_EQ(StateOf(v.view, CHHResults::ID_SAVE_RESULTS_TEXT).enabled, stopped) << r.state;

@@ -1,0 +1,136 @@
+#include "graphs/PhasePlaneGraph.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+CPhasePlaneGraph::CPhasePlaneGraph(QWidget* parent) : CXYGraph(parent)
+{
+    m_bGrid = 0;
+}
+
+void CPhasePlaneGraph::SetData(const std::vector<float>* x, const std::vector<float>* y,
+                               const std::vector<COLORREF>* colours, int last)
+{
+    m_pX = x;
+    m_pY = y;
+    m_pColours = colours;
+    m_nLast = std::max(0, last);
+    update();
+}
+
+void CPhasePlaneGraph::ClearData()
+{
+    SetData(nullptr, nullptr, nullptr, 0);
+}
+
+void CPhasePlaneGraph::SetColours(const std::vector<COLORREF>* colours)
+{
+    m_pColours = colours;
+    update();
+}
+
+void CPhasePlaneGraph::DrawAxes()
+{
+    m_bLive = 1;
+    m_bDrawing = true;
+    m_nLast = 0;
+    update();
+}
+
+void CPhasePlaneGraph::AddedPoint(int last)
+{
+    const int from = std::max(0, m_nLast - 1);
+    m_nLast = std::max(0, last);
+    if (m_nLast >= 2)
+        update(SegmentRect(from, m_nLast - 1));
+}
+
+QRect CPhasePlaneGraph::SegmentRect(int from, int to)
+{
+    ComputeScales();
+    CPoint a, b;
+    if (!m_pX || !m_pY || size_t(to) >= std::min(m_pX->size(), m_pY->size()) ||
+        !ValueToPoint((*m_pX)[size_t(from)], (*m_pY)[size_t(from)], a) ||
+        !ValueToPoint((*m_pX)[size_t(to)], (*m_pY)[size_t(to)], b))
+        return rect();
+    return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)))
+        .adjusted(-1, -1, 1, 1);
+}
+
+void CPhasePlaneGraph::FitLimits(const std::vector<float>& values, int count, double& low, double& high)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int i = 0; i < count && size_t(i) < values.size(); ++i)
+        if (std::isfinite(values[size_t(i)])) {
+            lo = std::min(lo, double(values[size_t(i)]));
+            hi = std::max(hi, double(values[size_t(i)]));
+        }
+    if (lo > hi)
+        return; // nothing finite: the limits stay
+    if (hi == lo) {
+        // One value all through: a range around it, so the scale stays finite.
+        const double margin = lo != 0.0 ? std::fabs(lo) * 0.1 : 1.0;
+        lo -= margin;
+        hi += margin;
+    }
+    low = NiceLowerLimit(lo);
+    high = NiceUpperLimit(hi);
+}
+
+void CPhasePlaneGraph::ReadXScale(bool on)
+{
+    AutoscaleX(on ? TRUE : FALSE); // the box state; the graph holds no curves of its own
+    if (on && m_pX)
+        FitLimits(*m_pX, m_nLast, m_xMin, m_xMax);
+    UpdateData(false);
+    update();
+}
+
+void CPhasePlaneGraph::ReadYScale(bool on)
+{
+    AutoscaleY(on ? TRUE : FALSE);
+    if (on && m_pY)
+        FitLimits(*m_pY, m_nLast, m_yMin, m_yMax);
+    UpdateData(false);
+    update();
+}
+
+void CPhasePlaneGraph::paintEvent(QPaintEvent* event)
+{
+    CXYGraph::paintEvent(event); // computes the plot rectangle and the scales
+    QPainter p(this);
+    const CRect& r = m_plotRect;
+    const bool hasData = m_pX && m_pY && m_nLast > 0;
+    if (!hasData) {
+        if (!m_bLive) {
+            p.setPen(QColor(0, 0, 0));
+            p.drawText(r.left, r.top + 20, QStringLiteral("Phase plane not yet calculated."));
+            p.drawText(r.left, r.top + 40, QStringLiteral("Click Start."));
+        }
+        return;
+    }
+    p.setClipRect(QRect(r.left, r.top, r.right - r.left, r.bottom + 1 - r.top));
+    const size_t n = std::min({size_t(m_nLast), m_pX->size(), m_pY->size()});
+    const bool coloured = m_pColours && m_pColours->size() >= n;
+    auto penOf = [&](size_t i) { return coloured ? ToQColor((*m_pColours)[i]) : QColor(0, 0, 0); };
+    CPoint from;
+    bool fromOk = ValueToPoint((*m_pX)[0], (*m_pY)[0], from);
+    for (size_t i = 1; i < n; ++i) {
+        CPoint to;
+        const bool toOk = ValueToPoint((*m_pX)[i], (*m_pY)[i], to);
+        if (fromOk && toOk) {
+            p.setPen(penOf(i));
+            p.drawLine(from.x, from.y, to.x, to.y);
+        }
+        from = to;
+        fromOk = toOk;
+    }
+}
+
+void CPhasePlaneGraph::leaveEvent(QEvent* event)
+{
+    CXYGraph::leaveEvent(event);
+    SendMessage(parentWidget(), WM_GRAPH_MOUSELEAVE, WPARAM(this), 0);
+}

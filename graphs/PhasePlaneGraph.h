@@ -1,0 +1,60 @@
+// The graph of the phase plot: a polyline of one float array against another, drawn in
+// the default pen or point by point in the owner's colours. While a sweep runs the owner
+// appends points and calls AddedPoint; each new segment is repainted alone and the
+// newest point is never drawn, because its derivative is not known yet.
+#pragma once
+
+#include "graphs/XYGraph.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The mouse left the plot; wParam is the graph.
+constexpr UINT WM_GRAPH_MOUSELEAVE = WM_USER + 24;
+
+class CPhasePlaneGraph : public CXYGraph {
+    Q_OBJECT
+public:
+    explicit CPhasePlaneGraph(QWidget* parent = nullptr);
+
+    // The owner's arrays (not copied, not freed), the colours or none, and the last
+    // index: points 0 ... last - 1 are drawn.
+    void SetData(const std::vector<float>* x, const std::vector<float>* y, const std::vector<COLORREF>* colours,
+                 int last);
+    void ClearData();
+    // The start of live drawing: the plot is redrawn empty, from now on without the
+    // "not yet calculated" text.
+    void DrawAxes();
+    // Point last - 1 was drawable; repaints the segment that reaches it.
+    void AddedPoint(int last);
+    // Live drawing ends at the end of a sweep.
+    void EndLive() { m_bDrawing = false; }
+
+    // Autoscale flags: the limit boxes are read-only while on, and with data the limits
+    // are fitted to the drawn points.
+    void ReadXScale(bool on);
+    void ReadYScale(bool on);
+
+    int LastIndex() const { return m_nLast; }
+    bool HasBegunLive() const { return m_bLive != 0; }
+    bool IsDrawing() const { return m_bDrawing; }
+    const std::vector<COLORREF>* Colours() const { return m_pColours; }
+    void SetColours(const std::vector<COLORREF>* colours);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // Limits fitted to values, widened when they are all one value.
+    static void FitLimits(const std::vector<float>& values, int count, double& low, double& high);
+    QRect SegmentRect(int from, int to);
+
+    const std::vector<float>* m_pX = nullptr;
+    const std::vector<float>* m_pY = nullptr;
+    const std::vector<COLORREF>* m_pColours = nullptr;
+    int m_nLast = 0;
+    std::int32_t m_bLive = 0; // set by the first DrawAxes, stays set
+    bool m_bDrawing = false;  // a sweep is being drawn
+};

@@ -1,0 +1,380 @@
+#include "graphs/PhasePlot.h"
+
+#include "app/base/AppState.h"
+#include "controls/Clipboard.h"
+#include "controls/Colours.h"
+#include "controls/FileHelpers.h"
+#include "graphs/PhasePlaneGraph.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "scope/ScopeData.h"
+#include "scope/ScopeView.h"
+#include "scope/VertAxis.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+const QString CPhasePlot::kDerivativeEntry = QStringLiteral("dV/dt (mV/ms)");
+
+namespace {
+
+constexpr double kDerivativeLow = -100.0;
+constexpr double kDerivativeHigh = 350.0;
+
+template <class Control> Control* PhaseControl(QWidget* parent, int id, const QString& text, const char* tip)
+{
+    auto* control = new Control(text, parent);
+    SetDlgCtrlID(control, id);
+    if (tip)
+        control->setToolTip(QString::fromUtf8(tip));
+    return control;
+}
+
+} // namespace
+
+CPhasePlot::CPhasePlot(CScopeView* view) : CPhasePlotWindow(view), m_pView(view)
+{
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Phase Plot"));
+    MarkDlgRoot(this);
+    m_nFirstChoice = 0;
+    m_nSecondChoice = 1;
+    Build();
+    Restart();
+    SetAxisDefaults();
+    setMinimumSize(sizeHint());
+}
+
+CPhasePlot::~CPhasePlot() = default;
+
+void CPhasePlot::Build()
+{
+    m_pGraph = new CPhasePlaneGraph(this);
+    SetDlgCtrlID(m_pGraph, IDC_GRAPH);
+    m_pGraph->setMinimumSize(420, 320);
+
+    m_pYCombo = new QComboBox(this);
+    SetDlgCtrlID(m_pYCombo, IDC_Y_COMBO);
+    m_pYCombo->setToolTip(QStringLiteral("Select the parameter to plot on the Y axis (normally dV/dt or n)"));
+    m_pXCombo = new QComboBox(this);
+    SetDlgCtrlID(m_pXCombo, IDC_X_COMBO);
+    m_pXCombo->setToolTip(QStringLiteral("Select the parameter to plot on the X axis (normally V)"));
+    m_pColourTime = PhaseControl<QCheckBox>(this, IDC_COLOUR_TIME, QStringLiteral("Colour time"),
+                                            "Colour-code time (dark = early, light = late)");
+    m_pDrawGrid =
+        PhaseControl<QCheckBox>(this, IDC_DRAW_GRID, QStringLiteral("Draw grid"), "Draw gridlines on the graph");
+    m_pAutoX = PhaseControl<QCheckBox>(this, IDC_AUTO_X, QStringLiteral("X"), "Autoscale the X axis");
+    m_pAutoY = PhaseControl<QCheckBox>(this, IDC_AUTO_Y, QStringLiteral("Y"), "Autoscale the Y axis");
+    auto* filter = PhaseControl<QCheckBox>(this, IDC_FILTER_DERIV, QStringLiteral("Filter deriv"), nullptr);
+    filter->hide();
+    m_pReadoutX = new QLabel(this);
+    SetDlgCtrlID(m_pReadoutX, IDC_READOUT_X);
+    m_pReadoutX->setToolTip(QStringLiteral("Show graph X value at mouse location"));
+    m_pReadoutY = new QLabel(this);
+    SetDlgCtrlID(m_pReadoutY, IDC_READOUT_Y);
+    m_pReadoutY->setToolTip(QStringLiteral("Show graph Y value at mouse location"));
+    for (QLabel* readout : {m_pReadoutX, m_pReadoutY}) {
+        readout->setFrameShape(QFrame::Box);
+        readout->setMinimumWidth(70);
+    }
+    m_p3D = PhaseControl<QPushButton>(
+        this, IDC_3D, QStringLiteral("3 D"),
+        "Show Phase-Plot in 3D view (time = z). Not available yet: the 3-D phase plane is not built.");
+    m_p3D->setEnabled(false);
+    m_pCopy = new QToolButton(this);
+    SetDlgCtrlID(m_pCopy, IDC_COPY);
+    m_pCopy->setText(QStringLiteral("Copy"));
+    m_pCopy->setToolTip(QStringLiteral("Copy the view as a bitmap, or as text through drop-down menu "));
+    m_pCopy->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(m_pCopy);
+    const std::pair<UINT, const char*> items[] = {
+        {ID_COPY_IMAGE, "Copy image"}, {ID_COPY_TEXT, "Copy text"}, {0, nullptr},
+        {ID_SAVE_IMAGE, "Save image"}, {ID_SAVE_TEXT, "Save text"},
+    };
+    for (const auto& [id, text] : items) {
+        if (!text) {
+            menu->addSeparator();
+            continue;
+        }
+        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, id = id] { OnCopyCommand(id); });
+    }
+    m_pCopy->setMenu(menu);
+    connect(m_pCopy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_COPY_IMAGE); });
+    auto* close = PhaseControl<QPushButton>(this, IDOK, QStringLiteral("Close"), "Close Phase-Plot view");
+    connect(close, &QPushButton::clicked, this, [this] { AskViewToClose(); });
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("Y axis"), this));
+    side->addWidget(m_pYCombo);
+    side->addWidget(new QLabel(QStringLiteral("X axis"), this));
+    side->addWidget(m_pXCombo);
+    auto* autoRow = new QHBoxLayout;
+    autoRow->addWidget(new QLabel(QStringLiteral("Autoscale"), this));
+    autoRow->addWidget(m_pAutoX);
+    autoRow->addWidget(m_pAutoY);
+    side->addLayout(autoRow);
+    side->addWidget(m_pColourTime);
+    side->addWidget(m_pDrawGrid);
+    side->addWidget(filter);
+    auto* readouts = new QGridLayout;
+    readouts->addWidget(new QLabel(QStringLiteral("X"), this), 0, 0);
+    readouts->addWidget(m_pReadoutX, 0, 1);
+    readouts->addWidget(new QLabel(QStringLiteral("Y"), this), 1, 0);
+    readouts->addWidget(m_pReadoutY, 1, 1);
+    side->addLayout(readouts);
+    side->addStretch();
+    side->addWidget(m_p3D);
+    side->addWidget(m_pCopy);
+    side->addWidget(close);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(m_pGraph, 1);
+    top->addLayout(side);
+
+    m_pColourTime->setChecked(m_bColourTime != 0);
+    m_pDrawGrid->setChecked(m_bDrawGrid != 0);
+    m_pGraph->m_bGrid = m_bDrawGrid;
+    connect(m_pDrawGrid, &QCheckBox::clicked, this, [this](bool on) {
+        m_bDrawGrid = on ? 1 : 0;
+        m_pGraph->m_bGrid = m_bDrawGrid;
+        m_pGraph->update();
+    });
+    connect(m_pColourTime, &QCheckBox::clicked, this, [this](bool on) {
+        m_bColourTime = on ? 1 : 0;
+        m_pGraph->SetColours(m_bColourTime ? &m_colours : nullptr);
+    });
+    connect(m_pAutoX, &QCheckBox::clicked, this, [this](bool on) {
+        m_bAutoscaleX = on ? 1 : 0;
+        m_pGraph->ReadXScale(on);
+    });
+    connect(m_pAutoY, &QCheckBox::clicked, this, [this](bool on) {
+        m_bAutoscaleY = on ? 1 : 0;
+        m_pGraph->ReadYScale(on);
+    });
+    for (QComboBox* combo : {m_pXCombo, m_pYCombo})
+        connect(combo, &QComboBox::activated, this, [this] { OnVariableChanged(); });
+    EnableOutputs(false);
+}
+
+// ---- Feeding ----
+
+void CPhasePlot::EnableOutputs(bool on)
+{
+    m_pCopy->setEnabled(on);
+    m_p3D->setEnabled(false); // stays off until the 3-D phase plane exists
+}
+
+void CPhasePlot::StartSweep(double x, double y, double step)
+{
+    m_x.clear();
+    m_y.clear();
+    m_colours.clear();
+    m_pGraph->ClearData();
+    EnableOutputs(false);
+    m_fStep = float(step);
+    m_x.push_back(float(x));
+    m_y.push_back(float(y));
+}
+
+void CPhasePlot::AddPoint(double x, double y)
+{
+    if (m_x.empty())
+        return; // no sweep started
+    m_x.push_back(float(x));
+    m_y.push_back(float(y));
+    const size_t n = m_x.size() - 1;
+    // The derivative of a sample is known once the next one arrives.
+    const bool stepOk = m_fStep != 0.0f;
+    if (m_nDerivEntry >= 0 && m_nFirstChoice == m_nDerivEntry && stepOk)
+        m_y[n - 1] = (m_y[n] - m_y[n - 1]) / m_fStep;
+    if (m_nDerivEntry >= 0 && m_nSecondChoice == m_nDerivEntry && stepOk)
+        m_x[n - 1] = (m_x[n] - m_x[n - 1]) / m_fStep;
+    if (n == 1) {
+        m_pGraph->SetData(&m_x, &m_y, nullptr, 0);
+        m_pGraph->DrawAxes();
+    }
+    m_pGraph->AddedPoint(int(n));
+}
+
+void CPhasePlot::RebuildVariables()
+{
+    ReadControls();
+    const size_t n = m_x.size();
+    m_colours.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_colours[i] = ShadeColour(false, 0, 0.15 + 0.6 * double(i) / double(n));
+    const int last = std::max(0, int(n) - 1);
+    m_pGraph->SetData(&m_x, &m_y, m_bColourTime ? &m_colours : nullptr, last);
+    m_pGraph->EndLive();
+    m_pGraph->ReadXScale(m_bAutoscaleX != 0);
+    m_pGraph->ReadYScale(m_bAutoscaleY != 0);
+    // Copy is offered only when a point is drawn: the newest one never is.
+    EnableOutputs(last >= 1);
+}
+
+void CPhasePlot::ClearPlot()
+{
+    m_x.clear();
+    m_y.clear();
+    m_colours.clear();
+    EnableOutputs(false);
+    m_pGraph->ClearData();
+}
+
+// ---- Variables and axes ----
+
+void CPhasePlot::ReadControls()
+{
+    m_nFirstChoice = m_pYCombo->currentIndex();
+    m_nSecondChoice = m_pXCombo->currentIndex();
+    m_bColourTime = m_pColourTime->isChecked() ? 1 : 0;
+    m_bDrawGrid = m_pDrawGrid->isChecked() ? 1 : 0;
+    m_bAutoscaleX = m_pAutoX->isChecked() ? 1 : 0;
+    m_bAutoscaleY = m_pAutoY->isChecked() ? 1 : 0;
+}
+
+void CPhasePlot::Restart()
+{
+    m_nDerivEntry = -1;
+    ClearPlot();
+    m_pXCombo->clear();
+    m_pYCombo->clear();
+    m_variableTraces.clear();
+    const PlotVariables variables = m_pView ? m_pView->GetPlotVariables() : PlotVariables{};
+    for (const auto& [trace, name] : variables) {
+        if (name == kDerivativeEntry && m_nDerivEntry < 0)
+            m_nDerivEntry = int(m_variableTraces.size());
+        m_pXCombo->addItem(name);
+        m_pYCombo->addItem(name);
+        m_variableTraces.push_back(trace);
+    }
+    m_pXCombo->setCurrentIndex(m_pXCombo->count() > 1 ? 1 : 0);
+    m_pYCombo->setCurrentIndex(0);
+    m_nFirstChoice = m_pYCombo->currentIndex();
+    m_nSecondChoice = m_pXCombo->currentIndex();
+    GetDlgItem(this, IDC_FILTER_DERIV)->setEnabled(m_nDerivEntry >= 0);
+}
+
+void CPhasePlot::OnVariableChanged()
+{
+    m_nFirstChoice = m_pYCombo->currentIndex();
+    m_nSecondChoice = m_pXCombo->currentIndex();
+    SetAxisDefaults();
+    if (RunState == RUN_STOPPED && m_pView)
+        m_pView->UpdatePhasePlot();
+}
+
+void CPhasePlot::SetAxisDefault(int choice, double& low, double& high) const
+{
+    if (choice >= 0 && choice == m_nDerivEntry) {
+        low = kDerivativeLow;
+        high = kDerivativeHigh;
+        return;
+    }
+    const CScopeData* data = m_pView ? m_pView->GetScopeData() : nullptr;
+    if (!data || choice < 0 || size_t(choice) >= m_variableTraces.size())
+        return;
+    const int t = m_variableTraces[size_t(choice)];
+    if (t < 0 || size_t(t) >= data->m_traces.size() || !data->Trace(t)->m_pAxis)
+        return;
+    low = data->Trace(t)->m_pAxis->m_dBottom;
+    high = data->Trace(t)->m_pAxis->m_dTop;
+}
+
+void CPhasePlot::SetAxisDefaults()
+{
+    SetAxisDefault(m_nSecondChoice, m_pGraph->m_xMin, m_pGraph->m_xMax);
+    SetAxisDefault(m_nFirstChoice, m_pGraph->m_yMin, m_pGraph->m_yMax);
+    m_pGraph->UpdateData(false);
+    m_pGraph->update();
+}
+
+QString CPhasePlot::VariableName(int choice) const
+{
+    if (choice >= 0 && choice == m_nDerivEntry)
+        return QStringLiteral("dV/dT");
+    const CScopeData* data = m_pView ? m_pView->GetScopeData() : nullptr;
+    if (!data || choice < 0 || size_t(choice) >= m_variableTraces.size())
+        return {};
+    const int t = m_variableTraces[size_t(choice)];
+    return t >= 0 && size_t(t) < data->m_traces.size() ? data->Trace(t)->m_strName : QString();
+}
+
+// ---- Output ----
+
+QString CPhasePlot::FormatPhaseText() const
+{
+    QString text = VariableName(m_nSecondChoice) + QLatin1Char('\t') + VariableName(m_nFirstChoice) + QLatin1Char('\n');
+    const size_t drawn = std::min(m_x.size(), size_t(m_pGraph->LastIndex()));
+    for (size_t i = 0; i < drawn; ++i)
+        text += FormatC("%f\t%f\n", double(m_x[i]), double(m_y[i]));
+    return text;
+}
+
+void CPhasePlot::OnCopyCommand(UINT id)
+{
+    const QRect r = m_pGraph->rect().adjusted(0, 0, 2, 2);
+    switch (id) {
+    case ID_COPY_TEXT:
+        CopyTextToClipboard(this, FormatPhaseText());
+        return;
+    case ID_SAVE_IMAGE:
+        SaveWindowImage(m_pGraph, QStringLiteral("Save image"), r.left(), r.top(), r.right(), r.bottom());
+        return;
+    case ID_SAVE_TEXT:
+        SaveTextToFile(FormatPhaseText());
+        return;
+    default:
+        CopyWindowRectAsBitmap(m_pGraph, r.left(), r.top(), r.right(), r.bottom());
+        return;
+    }
+}
+
+LRESULT CPhasePlot::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GRAPH_MOUSEMOVE) {
+        m_pReadoutX->setText(FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
+        m_pReadoutY->setText(FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
+    } else if (message == WM_GRAPH_MOUSELEAVE) {
+        m_pReadoutX->clear();
+        m_pReadoutY->clear();
+    }
+    return 0;
+}
+
+// ---- Closing ----
+
+void CPhasePlot::AskViewToClose()
+{
+    // The view deletes this window, which must not happen inside its own event.
+    QMetaObject::invokeMethod(
+        m_pView, [view = m_pView] { view->ClosePhasePlot(); }, Qt::QueuedConnection);
+}
+
+void CPhasePlot::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        AskViewToClose();
+        return;
+    }
+    CPhasePlotWindow::keyPressEvent(event);
+}
+
+void CPhasePlot::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    AskViewToClose();
+}
