@@ -5,6 +5,7 @@
 #include "controls/ControlMessages.h"
 #include "controls/FileHelpers.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/GraphCopyButton.h"
 #include "graphs/XYGraph.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -217,24 +218,7 @@ QWidget* CXYScatter::BuildControls()
     column->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QToolButton(this);
-    SetDlgCtrlID(copy, IDC_COPY);
-    copy->setText(QStringLiteral("Copy"));
-    m_pCopyMenu = new QMenu(this);
-    for (const auto& [id, text] : std::initializer_list<std::pair<UINT, const char*>>{{ID_COPY_IMAGE, "Copy image"},
-                                                                                      {ID_COPY_TEXT, "Copy text"},
-                                                                                      {0u, ""},
-                                                                                      {ID_SAVE_IMAGE, "Save image"},
-                                                                                      {ID_SAVE_TEXT, "Save text"}}) {
-        if (id == 0) {
-            m_pCopyMenu->addSeparator();
-            continue;
-        }
-        connect(m_pCopyMenu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
-                [this, id = id] { OnCmdMsg(id, nullptr); });
-    }
-    copy->setMenu(m_pCopyMenu);
-    copy->setPopupMode(QToolButton::MenuButtonPopup);
+    QToolButton* copy = CreateGraphCopyButton(this, this, IDC_COPY, &m_pCopyMenu);
     buttons->addWidget(copy);
     buttons->addStretch(1);
     buttons->addWidget(ScatterButton<QPushButton>(this, IDOK, QStringLiteral("Close")));

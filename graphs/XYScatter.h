@@ -6,6 +6,7 @@
 #include "controls/FixMinSizeDlg.h"
 #include "controls/NumericSpinProps.h"
 #include "graphs/DenseMatrix.h"
+#include "graphs/GraphCopyButton.h"
 #include "platform/Types.h"
 
 #include <QStringList>
@@ -57,7 +58,12 @@ public:
         IDC_SYMBOL = 1948,
         IDC_BASE_LABEL = 1954,
     };
-    enum : UINT { ID_COPY_IMAGE = 32931, ID_COPY_TEXT = 32933, ID_SAVE_IMAGE = 33138, ID_SAVE_TEXT = 33140 };
+    enum : UINT {
+        ID_COPY_IMAGE = ID_GRAPH_COPY_IMAGE,
+        ID_COPY_TEXT = ID_GRAPH_COPY_TEXT,
+        ID_SAVE_IMAGE = ID_GRAPH_SAVE_IMAGE,
+        ID_SAVE_TEXT = ID_GRAPH_SAVE_TEXT,
+    };
 
     explicit CXYScatter(QWidget* parent = nullptr);
     ~CXYScatter() override;

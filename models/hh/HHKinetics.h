@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/FixMinSizeDlg.h"
+#include "graphs/GraphCopyButton.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -31,7 +32,12 @@ public:
         IDC_LABEL_H = 1740,
         IDC_LABEL_N = 1741,
     };
-    enum : UINT { ID_COPY_IMAGE = 32931, ID_COPY_TEXT = 32933, ID_SAVE_IMAGE = 33138, ID_SAVE_TEXT = 33140 };
+    enum : UINT {
+        ID_COPY_IMAGE = ID_GRAPH_COPY_IMAGE,
+        ID_COPY_TEXT = ID_GRAPH_COPY_TEXT,
+        ID_SAVE_IMAGE = ID_GRAPH_SAVE_IMAGE,
+        ID_SAVE_TEXT = ID_GRAPH_SAVE_TEXT,
+    };
     // The curves in the order of their arrays and text columns.
     enum {
         K_M_INF,
