@@ -199,7 +199,7 @@ void RunProgressive(benchmark::State& state, HHViewFixture& f)
             g_counting = false;
             if (more)
                 return true;
-            QCoreApplication::quit();
+            QCoreApplication::exit(0); // quit() would first ask the open windows to close
             return false;
         });
         f.view.OnStart();
@@ -229,6 +229,16 @@ void BM_HHProgressiveRunWithCartoon(benchmark::State& state)
     RunProgressive(state, f);
 }
 BENCHMARK(BM_HHProgressiveRunWithCartoon)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the phase plot open and fed live.
+void BM_HHProgressiveRunWithPhasePlot(benchmark::State& state)
+{
+    HHViewFixture f;
+    f.view.OnPhasePlot();
+    QCoreApplication::processEvents();
+    RunProgressive(state, f);
+}
+BENCHMARK(BM_HHProgressiveRunWithPhasePlot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The progressive steps called one after another, then the repaints they asked for;
 // with the argument 1 the phase plot is open and fed live as well.

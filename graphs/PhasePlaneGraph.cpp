@@ -8,6 +8,9 @@
 CPhasePlaneGraph::CPhasePlaneGraph(QWidget* parent) : CXYGraph(parent)
 {
     m_bGrid = 0;
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(0);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] { update(m_pendingDirty); });
 }
 
 void CPhasePlaneGraph::SetData(const std::vector<float>* x, const std::vector<float>* y,
@@ -43,8 +46,15 @@ void CPhasePlaneGraph::AddedPoint(int last)
 {
     const int from = std::max(0, m_nLast - 1);
     m_nLast = std::max(0, last);
-    if (m_nLast >= 2)
-        update(SegmentRect(from, m_nLast - 1));
+    if (m_nLast < 2)
+        return;
+    // One growing rectangle per frame: Qt merges it with what is already dirty at once,
+    // where a region of many small rectangles costs more with every segment.
+    // The new segments are gathered in one rectangle and Qt is asked once per turn of
+    // the event loop: asking per segment costs more than the step itself.
+    m_pendingDirty |= SegmentRect(from, m_nLast - 1);
+    if (!m_repaintTimer.isActive())
+        m_repaintTimer.start();
 }
 
 QRect CPhasePlaneGraph::SegmentRect(int from, int to)
@@ -99,6 +109,7 @@ void CPhasePlaneGraph::ReadYScale(bool on)
 
 void CPhasePlaneGraph::paintEvent(QPaintEvent* event)
 {
+    m_pendingDirty = QRect();
     CXYGraph::paintEvent(event); // computes the plot rectangle and the scales
     QPainter p(this);
     const CRect& r = m_plotRect;

@@ -1,12 +1,14 @@
 // The graph of the phase plot: a polyline of one float array against another, drawn in
 // the default pen or point by point in the owner's colours. While a sweep runs the owner
-// appends points and calls AddedPoint; each new segment is repainted alone and the
-// newest point is never drawn, because its derivative is not known yet.
+// appends points and calls AddedPoint; the new segments are repainted once per turn of
+// the event loop, and the newest point is never drawn, because its derivative is not known yet.
 #pragma once
 
 #include "graphs/XYGraph.h"
 
+#include <QRect>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,8 @@ private:
     const std::vector<float>* m_pY = nullptr;
     const std::vector<COLORREF>* m_pColours = nullptr;
     int m_nLast = 0;
+    QRect m_pendingDirty;     // the segments added since the last paint
+    QTimer m_repaintTimer;    // asks for the repaint of m_pendingDirty
     std::int32_t m_bLive = 0; // set by the first DrawAxes, stays set
     bool m_bDrawing = false;  // a sweep is being drawn
 };
