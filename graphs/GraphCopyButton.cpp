@@ -1,6 +1,5 @@
 #include "graphs/GraphCopyButton.h"
 
-#include "platform/Commands.h"
 #include "platform/Controls.h"
 
 #include <QMenu>
@@ -8,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-QToolButton* CreateGraphCopyButton(QWidget* window, CCmdTarget* target, int id, QMenu** menu)
+QToolButton* CreateGraphCopyButton(QWidget* window, int id, std::function<void(UINT)> onCommand, QMenu** menu)
 {
     auto* copy = new QToolButton(window);
     SetDlgCtrlID(copy, id);
@@ -25,7 +24,7 @@ QToolButton* CreateGraphCopyButton(QWidget* window, CCmdTarget* target, int id, 
             continue;
         }
         QObject::connect(items->addAction(QString::fromLatin1(text)), &QAction::triggered, window,
-                         [target, command = command] { target->OnCmdMsg(command, nullptr); });
+                         [onCommand, command = command] { onCommand(command); });
     }
     copy->setMenu(items);
     copy->setPopupMode(QToolButton::MenuButtonPopup);

@@ -4,7 +4,8 @@
 
 #include "platform/Types.h"
 
-class CCmdTarget;
+#include <functional>
+
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -16,6 +17,6 @@ enum GraphCopyCommand : UINT {
     ID_GRAPH_SAVE_TEXT = 33140,
 };
 
-// A button with control id `id` on `window`, its menu's commands routed to `target`;
-// the menu is returned through `menu`.
-QToolButton* CreateGraphCopyButton(QWidget* window, CCmdTarget* target, int id, QMenu** menu);
+// A button with control id `id` on `window`, its menu's commands given to `onCommand`;
+// the menu is returned through `menu` when it is not null.
+QToolButton* CreateGraphCopyButton(QWidget* window, int id, std::function<void(UINT)> onCommand, QMenu** menu);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-CPhasePlaneGraph::CPhasePlaneGraph(QWidget* parent) : CXYGraph(parent)
+CPhasePlaneGraph::CPhasePlaneGraph(QWidget* parent) : CSimpleGraph(parent)
 {
     m_bGrid = 0;
     m_repaintTimer.setSingleShot(true);
@@ -48,8 +48,6 @@ void CPhasePlaneGraph::AddedPoint(int last)
     m_nLast = std::max(0, last);
     if (m_nLast < 2)
         return;
-    // One growing rectangle per frame: Qt merges it with what is already dirty at once,
-    // where a region of many small rectangles costs more with every segment.
     // The new segments are gathered in one rectangle and Qt is asked once per turn of
     // the event loop: asking per segment costs more than the step itself.
     m_pendingDirty |= SegmentRect(from, m_nLast - 1);
@@ -69,7 +67,7 @@ QRect CPhasePlaneGraph::SegmentRect(int from, int to)
         .adjusted(-1, -1, 1, 1);
 }
 
-void CPhasePlaneGraph::FitLimits(const std::vector<float>& values, int count, double& low, double& high)
+void CPhasePlaneGraph::FitLimits(const std::vector<float>& values, int count, float& low, float& high)
 {
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int i = 0; i < count && size_t(i) < values.size(); ++i)
@@ -85,36 +83,42 @@ void CPhasePlaneGraph::FitLimits(const std::vector<float>& values, int count, do
         lo -= margin;
         hi += margin;
     }
-    low = NiceLowerLimit(lo);
-    high = NiceUpperLimit(hi);
+    low = float(NiceLowerLimit(lo));
+    high = float(NiceUpperLimit(hi));
+}
+
+void CPhasePlaneGraph::ReadScale(bool xAxis, bool on)
+{
+    SetLimitsReadOnly(xAxis, on);
+    const std::vector<float>* values = xAxis ? m_pX : m_pY;
+    if (on && values && m_nLast > 0)
+        FitLimits(*values, m_nLast, xAxis ? m_xMin : m_yMin, xAxis ? m_xMax : m_yMax);
+    UpdateData(false);
+    ComputeScales();
+    const CRect& r = m_plotRect;
+    update(QRect(QPoint(r.left - 1, r.top - 1), QPoint(r.right + 1, r.bottom + 1)));
 }
 
 void CPhasePlaneGraph::ReadXScale(bool on)
 {
-    AutoscaleX(on ? TRUE : FALSE); // the box state; the graph holds no curves of its own
-    if (on && m_pX)
-        FitLimits(*m_pX, m_nLast, m_xMin, m_xMax);
-    UpdateData(false);
-    update();
+    ReadScale(true, on);
 }
 
 void CPhasePlaneGraph::ReadYScale(bool on)
 {
-    AutoscaleY(on ? TRUE : FALSE);
-    if (on && m_pY)
-        FitLimits(*m_pY, m_nLast, m_yMin, m_yMax);
-    UpdateData(false);
-    update();
+    ReadScale(false, on);
 }
 
 void CPhasePlaneGraph::paintEvent(QPaintEvent* event)
 {
     m_pendingDirty = QRect();
-    CXYGraph::paintEvent(event); // computes the plot rectangle and the scales
-    QPainter p(this);
+    CSimpleGraph::paintEvent(event);
+}
+
+void CPhasePlaneGraph::DrawGraph(QPainter& p)
+{
     const CRect& r = m_plotRect;
-    const bool hasData = m_pX && m_pY && m_nLast > 0;
-    if (!hasData) {
+    if (!m_pX || !m_pY || m_nLast <= 0) {
         if (!m_bLive) {
             p.setPen(QColor(0, 0, 0));
             p.drawText(r.left, r.top + 20, QStringLiteral("Phase plane not yet calculated."));
@@ -122,26 +126,19 @@ void CPhasePlaneGraph::paintEvent(QPaintEvent* event)
         }
         return;
     }
-    p.setClipRect(QRect(r.left, r.top, r.right - r.left, r.bottom + 1 - r.top));
     const size_t n = std::min({size_t(m_nLast), m_pX->size(), m_pY->size()});
     const bool coloured = m_pColours && m_pColours->size() >= n;
-    auto penOf = [&](size_t i) { return coloured ? ToQColor((*m_pColours)[i]) : QColor(0, 0, 0); };
+    p.setPen(coloured ? ToQColor((*m_pColours)[0]) : QColor(0, 0, 0));
     CPoint from;
     bool fromOk = ValueToPoint((*m_pX)[0], (*m_pY)[0], from);
     for (size_t i = 1; i < n; ++i) {
         CPoint to;
         const bool toOk = ValueToPoint((*m_pX)[i], (*m_pY)[i], to);
-        if (fromOk && toOk) {
-            p.setPen(penOf(i));
+        if (coloured)
+            p.setPen(ToQColor((*m_pColours)[i]));
+        if (fromOk && toOk)
             p.drawLine(from.x, from.y, to.x, to.y);
-        }
         from = to;
         fromOk = toOk;
     }
-}
-
-void CPhasePlaneGraph::leaveEvent(QEvent* event)
-{
-    CXYGraph::leaveEvent(event);
-    SendMessage(parentWidget(), WM_GRAPH_MOUSELEAVE, WPARAM(this), 0);
 }

@@ -1,21 +1,18 @@
 // The graph of the phase plot: a polyline of one float array against another, drawn in
-// the default pen or point by point in the owner's colours. While a sweep runs the owner
-// appends points and calls AddedPoint; the new segments are repainted once per turn of
-// the event loop, and the newest point is never drawn, because its derivative is not known yet.
+// black or point by point in the owner's colours. While a sweep runs the owner appends
+// points and calls AddedPoint; the new segments are repainted once per turn of the
+// event loop, and the newest point is never drawn, because its derivative is not known
+// yet.
 #pragma once
 
-#include "graphs/XYGraph.h"
+#include "graphs/SimpleGraph.h"
 
 #include <QRect>
-#include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <vector>
 
-// The mouse left the plot; wParam is the graph.
-constexpr UINT WM_GRAPH_MOUSELEAVE = WM_USER + 24;
-
-class CPhasePlaneGraph : public CXYGraph {
+class CPhasePlaneGraph : public CSimpleGraph {
     Q_OBJECT
 public:
     explicit CPhasePlaneGraph(QWidget* parent = nullptr);
@@ -45,12 +42,13 @@ public:
     void SetColours(const std::vector<COLORREF>* colours);
 
 protected:
+    void DrawGraph(QPainter& p) override;
     void paintEvent(QPaintEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     // Limits fitted to values, widened when they are all one value.
-    static void FitLimits(const std::vector<float>& values, int count, double& low, double& high);
+    static void FitLimits(const std::vector<float>& values, int count, float& low, float& high);
+    void ReadScale(bool xAxis, bool on);
     QRect SegmentRect(int from, int to);
 
     const std::vector<float>* m_pX = nullptr;

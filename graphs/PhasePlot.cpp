@@ -4,6 +4,7 @@
 #include "controls/Clipboard.h"
 #include "controls/Colours.h"
 #include "controls/FileHelpers.h"
+#include "graphs/GraphCopyButton.h"
 #include "graphs/PhasePlaneGraph.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -19,12 +20,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
 
 const QString CPhasePlot::kDerivativeEntry = QStringLiteral("dV/dt (mV/ms)");
 
@@ -93,25 +92,9 @@ void CPhasePlot::Build()
         this, IDC_3D, QStringLiteral("3 D"),
         "Show Phase-Plot in 3D view (time = z). Not available yet: the 3-D phase plane is not built.");
     m_p3D->setEnabled(false);
-    m_pCopy = new QToolButton(this);
-    SetDlgCtrlID(m_pCopy, IDC_COPY);
-    m_pCopy->setText(QStringLiteral("Copy"));
+    m_pCopy = CreateGraphCopyButton(
+        this, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, nullptr);
     m_pCopy->setToolTip(QStringLiteral("Copy the view as a bitmap, or as text through drop-down menu "));
-    m_pCopy->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* menu = new QMenu(m_pCopy);
-    const std::pair<UINT, const char*> items[] = {
-        {ID_COPY_IMAGE, "Copy image"}, {ID_COPY_TEXT, "Copy text"}, {0, nullptr},
-        {ID_SAVE_IMAGE, "Save image"}, {ID_SAVE_TEXT, "Save text"},
-    };
-    for (const auto& [id, text] : items) {
-        if (!text) {
-            menu->addSeparator();
-            continue;
-        }
-        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
-                [this, id = id] { OnCopyCommand(id); });
-    }
-    m_pCopy->setMenu(menu);
     connect(m_pCopy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_COPY_IMAGE); });
     auto* close = PhaseControl<QPushButton>(this, IDOK, QStringLiteral("Close"), "Close Phase-Plot view");
     connect(close, &QPushButton::clicked, this, [this] { AskViewToClose(); });
@@ -276,7 +259,7 @@ void CPhasePlot::OnVariableChanged()
         m_pView->UpdatePhasePlot();
 }
 
-void CPhasePlot::SetAxisDefault(int choice, double& low, double& high) const
+void CPhasePlot::SetAxisDefault(int choice, float& low, float& high) const
 {
     if (choice >= 0 && choice == m_nDerivEntry) {
         low = kDerivativeLow;
@@ -289,8 +272,8 @@ void CPhasePlot::SetAxisDefault(int choice, double& low, double& high) const
     const int t = m_variableTraces[size_t(choice)];
     if (t < 0 || size_t(t) >= data->m_traces.size() || !data->Trace(t)->m_pAxis)
         return;
-    low = data->Trace(t)->m_pAxis->m_dBottom;
-    high = data->Trace(t)->m_pAxis->m_dTop;
+    low = float(data->Trace(t)->m_pAxis->m_dBottom);
+    high = float(data->Trace(t)->m_pAxis->m_dTop);
 }
 
 void CPhasePlot::SetAxisDefaults()

@@ -5,6 +5,7 @@
 // view to close it.
 #pragma once
 
+#include "graphs/GraphCopyButton.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
 #include "scope/AnalysisWindows.h"
@@ -39,7 +40,12 @@ public:
         IDC_COPY = 1936,
         IDC_X_COMBO = 1938,
     };
-    enum : UINT { ID_COPY_IMAGE = 32931, ID_COPY_TEXT = 32933, ID_SAVE_IMAGE = 33138, ID_SAVE_TEXT = 33140 };
+    enum : UINT {
+        ID_COPY_IMAGE = ID_GRAPH_COPY_IMAGE,
+        ID_COPY_TEXT = ID_GRAPH_COPY_TEXT,
+        ID_SAVE_IMAGE = ID_GRAPH_SAVE_IMAGE,
+        ID_SAVE_TEXT = ID_GRAPH_SAVE_TEXT
+    };
 
     // The name of the derivative entry among the view's plot variables.
     static const QString kDerivativeEntry;
@@ -86,7 +92,7 @@ private:
     void EnableOutputs(bool on);
     void AskViewToClose();
     QString VariableName(int choice) const;
-    void SetAxisDefault(int choice, double& low, double& high) const;
+    void SetAxisDefault(int choice, float& low, float& high) const;
 
     CScopeView* m_pView; // the owner; not owned
     CPhasePlaneGraph* m_pGraph = nullptr;

@@ -1,5 +1,7 @@
 #include "graphs/XYGraph.h"
 
+#include "graphs/GraphFrame.h"
+
 #include "controls/Clipboard.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditEnter.h"
@@ -21,64 +23,17 @@
 
 namespace {
 
-constexpr double kMinSpan = 0.001;
 constexpr double kMinBoxGap = 0.00001;
-// Pixels beyond this distance are all off the plot; keeps the int conversion defined.
-constexpr double kFarPixel = 1.0e7;
-
-// The power of ten that leaves two significant digits of v in front of the point.
-int NiceExponent(double v)
-{
-    return int(std::trunc(std::log10(std::fabs(v)) + 1.0)) - 2;
-}
-
-// Rounds v to a multiple of 10^exponent with the rounding given; scaling by an exact
-// power of ten keeps 5 from becoming 4.9.
-double RoundToPowerOfTen(double v, int exponent, double (*round)(double))
-{
-    if (exponent >= 0) {
-        const double step = std::pow(10.0, exponent);
-        return round(v / step) * step;
-    }
-    const double scale = std::pow(10.0, -exponent);
-    return round(v * scale) / scale;
-}
-
-int TruncatedPixel(double offset)
-{
-    return int(std::trunc(std::clamp(offset, -kFarPixel, kFarPixel)));
-}
-
-const char* const kShownText = "graphShownText";
 
 } // namespace
 
-double NiceLowerLimit(double v)
-{
-    if (v == 0.0 || !std::isfinite(v))
-        return v;
-    return RoundToPowerOfTen(v, NiceExponent(v), std::floor);
-}
-
-double NiceUpperLimit(double v)
-{
-    if (v == 0.0 || !std::isfinite(v))
-        return v;
-    return RoundToPowerOfTen(v, NiceExponent(v), std::ceil);
-}
-
 CXYGraph::CXYGraph(QWidget* parent)
-    : QWidget(parent), m_xAutoMax(DBL_MAX), m_xAutoMin(-DBL_MAX), m_yAutoMax(DBL_MAX), m_yAutoMin(-DBL_MAX)
+    : CLimitBoxGraph(parent, QSize(55, 17)), m_xAutoMax(DBL_MAX), m_xAutoMin(-DBL_MAX), m_yAutoMax(DBL_MAX),
+      m_yAutoMin(-DBL_MAX)
 {
-    // The limit boxes keep their ids to the graph, as children of a window of their own.
-    MarkDlgRoot(this);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
-    CreateBoxes();
+    for (int id : {int(IDC_YMAX), int(IDC_YMIN), int(IDC_XMIN), int(IDC_XMAX)})
+        connect(LimitBox(id), &QLineEdit::textChanged, this, [this] { update(); });
+    PlaceBoxes();
     UpdateData(false);
     ShowBoxState();
 }
@@ -91,42 +46,6 @@ void CXYGraph::Create(QWidget* parent, const QRect& rect, int id)
     SetDlgCtrlID(this, id);
     setGeometry(rect);
     show();
-}
-
-void CXYGraph::CreateBoxes()
-{
-    // Created in the order of the focus cycle.
-    for (auto [box, id] : {std::pair{&m_pYMaxBox, int(IDC_YMAX)},
-                           {&m_pYMinBox, int(IDC_YMIN)},
-                           {&m_pXMinBox, int(IDC_XMIN)},
-                           {&m_pXMaxBox, int(IDC_XMAX)}}) {
-        auto* edit = new CDoubleEdit(this);
-        SetDlgCtrlID(edit, id);
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edit->setFixedSize(55, 17);
-        edit->setTextMargins(0, 0, 0, 0);
-        edit->setFrame(true);
-        edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textChanged, this, [this] { update(); });
-        *box = edit;
-    }
-    PlaceBoxes();
-}
-
-CDoubleEdit* CXYGraph::LimitBox(int id) const
-{
-    switch (id) {
-    case IDC_YMAX:
-        return m_pYMaxBox;
-    case IDC_YMIN:
-        return m_pYMinBox;
-    case IDC_XMIN:
-        return m_pXMinBox;
-    case IDC_XMAX:
-        return m_pXMaxBox;
-    default:
-        return nullptr;
-    }
 }
 
 // ---- Curves and scaling ----
@@ -168,9 +87,9 @@ void CXYGraph::AutoscaleX(BOOL on)
     m_xMin = std::max(NiceLowerLimit(lo), m_xAutoMin);
     if (m_xMax < m_xMin)
         std::swap(m_xMin, m_xMax);
-    if (m_xMax - m_xMin < kMinSpan) {
-        m_xMin -= kMinSpan;
-        m_xMax += kMinSpan;
+    if (m_xMax - m_xMin < kGraphMinSpan) {
+        m_xMin -= kGraphMinSpan;
+        m_xMax += kGraphMinSpan;
     }
     if (m_bAutoscaleY)
         ComputeYRange();
@@ -215,9 +134,9 @@ void CXYGraph::ComputeYRange()
     m_yMin = std::max(NiceLowerLimit(lo), m_yAutoMin);
     if (m_yMax < m_yMin)
         std::swap(m_yMin, m_yMax);
-    if (m_yMax - m_yMin < kMinSpan) {
-        m_yMin -= kMinSpan;
-        m_yMax += kMinSpan;
+    if (m_yMax - m_yMin < kGraphMinSpan) {
+        m_yMin -= kGraphMinSpan;
+        m_yMax += kGraphMinSpan;
     }
 }
 
@@ -243,21 +162,12 @@ void CXYGraph::DrawnLimits(bool xAxis, double& low, double& high) const
         low = lo;
         high = hi;
     }
-    if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low)) {
-        low = 0.0;
-        high = 1.0;
-    } else if (!(high - low > 0)) {
-        // Equal (or reversed) limits: widen as the autoscale does, so the scale stays finite.
-        const double centre = low;
-        low = centre - kMinSpan;
-        high = centre + kMinSpan;
-    }
+    WidenEmptyRange(low, high); // as the autoscale widens, so the scale stays finite
 }
 
 void CXYGraph::ComputeScales()
 {
-    const int cx = width(), cy = height();
-    m_plotRect = CRect(kPlotLeft, kPlotTop, cx - kPlotRightGap, cy - kPlotBottomGap);
+    m_plotRect = GraphPlotRect(width(), height());
     double xHigh = 0, yLow = 0;
     DrawnLimits(true, m_xFrom, xHigh);
     DrawnLimits(false, yLow, m_yTo);
@@ -280,14 +190,14 @@ bool CXYGraph::ValueToPoint(double x, double y, CPoint& pixel) const
     }
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
-    pixel.x = TruncatedPixel((x - m_xFrom) * m_xScale) + kPlotLeft;
+    pixel.x = TruncatedPixel((x - m_xFrom) * m_xScale) + kGraphPlotLeft;
     pixel.y = m_plotRect.bottom - TruncatedPixel((y - m_yFrom) * m_yScale);
     return true;
 }
 
 BOOL CXYGraph::PointToValue(CPoint point, double& x, double& y) const
 {
-    const CRect plot(kPlotLeft, kPlotTop, width() - kPlotRightGap, height() - kPlotBottomGap);
+    const CRect plot = GraphPlotRect(width(), height());
     if (!plot.PtInRect(point))
         return FALSE;
     const double w = std::max(1, plot.right - plot.left);
@@ -307,38 +217,31 @@ BOOL CXYGraph::PointToValue(CPoint point, double& x, double& y) const
 
 // ---- Limit boxes ----
 
-void CXYGraph::LoadBox(int id, double limit, bool logAxis)
+void CXYGraph::LoadLimit(int id, double limit, bool logAxis)
 {
-    const double shown = logAxis && limit > 0 ? LogValue(limit) : limit;
-    const double magnitude = std::fabs(shown);
-    const int decimals = magnitude < 1 ? 4 : magnitude < 10 ? 3 : magnitude < 100 ? 2 : magnitude < 1000 ? 1 : 0;
-    const QString text = FormatC("%.*lf", decimals, shown);
-    CDoubleEdit* box = LimitBox(id);
-    box->setText(text);
-    box->setProperty(kShownText, text);
+    LoadBox(id, logAxis && limit > 0 ? LogValue(limit) : limit);
 }
 
-bool CXYGraph::ReadBox(int id, double current, bool logAxis, double low, double high, double& value)
+bool CXYGraph::ReadLimit(int id, double current, bool logAxis, double low, double high, double& value)
 {
-    CDoubleEdit* box = LimitBox(id);
-    const QString text = box->text().trimmed();
-    // A limit the user did not touch stays exact, not rounded to the shown decimals.
-    if (text == box->property(kShownText).toString().trimmed()) {
+    double typed = 0;
+    switch (ReadBoxText(id, typed)) {
+    case Reading::Untouched:
         value = current;
         return true;
+    case Reading::Refused:
+        return false;
+    case Reading::Typed:
+        break;
     }
-    bool ok = false;
-    double typed = text.toDouble(&ok);
-    if (ok && logAxis)
+    if (logAxis)
         typed = InverseLogValue(typed);
-    if (!ok || !std::isfinite(typed)) {
-        RefuseEntry(box, QStringLiteral("Please enter a number."));
+    if (!std::isfinite(typed)) {
+        RefuseEntry(LimitBox(id), QStringLiteral("Please enter a number."));
         return false;
     }
-    if (!(typed >= low && typed <= high)) {
-        RefuseEntry(box, FormatC("Please enter a number between %g and %g.", low, high));
+    if (!CheckRange(id, typed, low, high))
         return false;
-    }
     value = typed;
     return true;
 }
@@ -346,17 +249,17 @@ bool CXYGraph::ReadBox(int id, double current, bool logAxis, double low, double 
 bool CXYGraph::UpdateData(bool saveAndValidate)
 {
     if (!saveAndValidate) {
-        LoadBox(IDC_XMAX, m_xMax, m_bLogX);
-        LoadBox(IDC_XMIN, m_xMin, m_bLogX);
-        LoadBox(IDC_YMAX, m_yMax, m_bLogY);
-        LoadBox(IDC_YMIN, m_yMin, m_bLogY);
+        LoadLimit(IDC_XMAX, m_xMax, m_bLogX);
+        LoadLimit(IDC_XMIN, m_xMin, m_bLogX);
+        LoadLimit(IDC_YMAX, m_yMax, m_bLogY);
+        LoadLimit(IDC_YMIN, m_yMin, m_bLogY);
         return true;
     }
     // Each check uses the limits already read.
-    return ReadBox(IDC_XMAX, m_xMax, m_bLogX, m_xMin + kMinBoxGap, m_xAutoMax, m_xMax) &&
-           ReadBox(IDC_XMIN, m_xMin, m_bLogX, m_xAutoMin, m_xMax, m_xMin) &&
-           ReadBox(IDC_YMAX, m_yMax, m_bLogY, m_yMin + kMinBoxGap, m_yAutoMax, m_yMax) &&
-           ReadBox(IDC_YMIN, m_yMin, m_bLogY, m_yAutoMin, m_yMax, m_yMin);
+    return ReadLimit(IDC_XMAX, m_xMax, m_bLogX, m_xMin + kMinBoxGap, m_xAutoMax, m_xMax) &&
+           ReadLimit(IDC_XMIN, m_xMin, m_bLogX, m_xAutoMin, m_xMax, m_xMin) &&
+           ReadLimit(IDC_YMAX, m_yMax, m_bLogY, m_yMin + kMinBoxGap, m_yAutoMax, m_yMax) &&
+           ReadLimit(IDC_YMIN, m_yMin, m_bLogY, m_yAutoMin, m_yMax, m_yMin);
 }
 
 void CXYGraph::ShowBoxState()
@@ -373,12 +276,8 @@ void CXYGraph::ShowBoxState()
     }
 }
 
-void CXYGraph::OnBoxLeft(int id)
+void CXYGraph::OnBoxLeft(int)
 {
-    CDoubleEdit* box = LimitBox(id);
-    // Not while a refusal's message shows, nor when the user came back to the box.
-    if (!box || EntryCheckScope::Active() || box->hasFocus())
-        return;
     const double oldMin = m_xMin, oldMax = m_xMax;
     {
         EntryCheckScope checking;
@@ -387,51 +286,15 @@ void CXYGraph::OnBoxLeft(int id)
             return;
         }
     }
+    if (m_bAutoscaleY && (m_xMin != oldMin || m_xMax != oldMax))
+        ComputeYRange();
+    UpdateData(false); // the boxes show the limits as read
     if (m_xMin == oldMin && m_xMax == oldMax) {
         update();
         return;
     }
-    if (m_bAutoscaleY) {
-        ComputeYRange();
-        UpdateData(false);
-    }
     SendMessage(parentWidget(), WM_GRAPH_XLIMITS, 0, 0);
     update();
-}
-
-LRESULT CXYGraph::OnMessage(UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_DOUBLEEDIT_LEFT)
-        OnBoxLeft(int(wParam));
-    return 0;
-}
-
-void CXYGraph::MoveFocusInCycle(int fromId, bool backwards)
-{
-    static constexpr int kCycle[] = {IDC_YMAX, IDC_YMIN, IDC_XMIN, IDC_XMAX};
-    const auto at = std::find(std::begin(kCycle), std::end(kCycle), fromId) - std::begin(kCycle);
-    const auto next = (at + (backwards ? 3 : 1)) % 4;
-    LimitBox(kCycle[next])->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-}
-
-bool CXYGraph::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab || IsEnterKey(key)) {
-            const bool shift = key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
-            MoveFocusInCycle(GetDlgCtrlID(static_cast<QWidget*>(watched)), shift);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void CXYGraph::focusInEvent(QFocusEvent* event)
-{
-    // The graph passes the focus on to a box: the last one when reached backwards.
-    LimitBox(event->reason() == Qt::BacktabFocusReason ? IDC_XMAX : IDC_YMAX)->setFocus(event->reason());
 }
 
 // ---- Window ----
@@ -439,12 +302,10 @@ void CXYGraph::focusInEvent(QFocusEvent* event)
 void CXYGraph::PlaceBoxes()
 {
     const int cx = width(), cy = height();
-    m_pYMaxBox->move(2, 12);
-    m_pYMinBox->move(2, cy - 80);
-    m_pXMinBox->move(50, cy - 35);
-    m_pXMaxBox->move(cx - 62, cy - 35);
-    m_xLabelPoint = CPoint((cx - 70) / 2 + 60, cy - 30);
-    m_yLabelPoint = CPoint(25, (cy - 55) / 2);
+    LimitBox(IDC_YMAX)->move(2, 12);
+    LimitBox(IDC_YMIN)->move(2, cy - 80);
+    LimitBox(IDC_XMIN)->move(50, cy - 35);
+    LimitBox(IDC_XMAX)->move(cx - 62, cy - 35);
 }
 
 void CXYGraph::resizeEvent(QResizeEvent* event)
@@ -505,7 +366,7 @@ void CXYGraph::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     p.setPen(QColor(0, 0, 0));
     p.drawRect(0, 0, width() - 1, height() - 1);
-    DrawFrame(p);
+    DrawGraphFrame(p, width(), height(), m_plotRect, m_xLabel, m_yLabel, m_bGrid != 0);
     const CRect& r = m_plotRect;
     p.save();
     p.setClipRect(QRect(r.left, r.top, r.right - r.left, r.bottom + 1 - r.top));
@@ -517,38 +378,6 @@ void CXYGraph::paintEvent(QPaintEvent*)
         p.setPen(QColor(0, 0, 0));
         p.drawText(QRect(r.left + 10, r.top + 10, std::max(0, r.right - r.left - 10), 2 * fontMetrics().height()),
                    Qt::AlignLeft | Qt::AlignTop, m_title);
-    }
-}
-
-void CXYGraph::DrawFrame(QPainter& p)
-{
-    const int cx = width(), cy = height();
-    const int textWidth = std::max(cx, 200);
-    const int textHeight = fontMetrics().height();
-    p.setPen(QColor(0, 0, 0));
-    p.drawText(QRect(m_xLabelPoint.x - textWidth / 2, m_xLabelPoint.y, textWidth, textHeight),
-               Qt::AlignHCenter | Qt::AlignTop, m_xLabel);
-    p.drawText(QRect(m_yLabelPoint.x - textWidth / 2, m_yLabelPoint.y, textWidth, textHeight),
-               Qt::AlignHCenter | Qt::AlignTop, m_yLabel);
-
-    // The axis brackets with their middle ticks.
-    const int yTick = (cy - 65) / 2 + 10;
-    p.drawPolyline(QPolygon({QPoint(50, 10), QPoint(60, 10), QPoint(60, cy - 55), QPoint(50, cy - 55)}));
-    p.drawLine(50, yTick, 60, yTick);
-    const int xTick = (cx - 80) / 2 + 70;
-    p.drawPolyline(
-        QPolygon({QPoint(70, cy - 35), QPoint(70, cy - 45), QPoint(cx - 10, cy - 45), QPoint(cx - 10, cy - 35)}));
-    p.drawLine(xTick, cy - 35, xTick, cy - 45);
-
-    if (!m_bGrid)
-        return;
-    const CRect& r = m_plotRect;
-    p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
-    for (int i = 0; i <= 4; ++i) {
-        const int x = r.left + (r.right - r.left) * i / 4;
-        const int y = r.top + (r.bottom - r.top) * i / 4;
-        p.drawLine(x, r.top, x, r.bottom);
-        p.drawLine(r.left, y, r.right, y);
     }
 }
 
@@ -615,14 +444,15 @@ void CXYGraph::DrawReferenceLines(QPainter& p)
         if (m_bLogX && !(x > 0))
             continue; // no such value on a log axis
         const double v = m_bLogX ? LogValue(x) : x;
-        const int px = TruncatedPixel((v - m_xFrom) * m_xScale) + kPlotLeft;
+        const int px = TruncatedPixel((v - m_xFrom) * m_xScale) + kGraphPlotLeft;
         p.drawLine(px, r.top, px, r.bottom);
     }
     for (double y : m_horzLines) {
         if (m_bLogY && !(y > 0))
             continue;
         const double v = m_bLogY ? LogValue(y) : y;
-        const int py = int(std::lround(std::clamp((m_yTo - v) * m_yScale, -kFarPixel, kFarPixel))) + kPlotTop;
+        const int py =
+            int(std::lround(std::clamp((m_yTo - v) * m_yScale, -kGraphFarPixel, kGraphFarPixel))) + kGraphPlotTop;
         p.drawLine(r.left, py, r.right, py);
     }
 }

@@ -5,23 +5,15 @@
 // (WM_GRAPH_MOUSEMOVE) and of X limits the user typed (WM_GRAPH_XLIMITS).
 #pragma once
 
-#include "platform/Messages.h"
-#include "platform/Types.h"
+#include "graphs/GraphFrame.h"
+#include "graphs/LimitBoxGraph.h"
 
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CDoubleEdit;
 class QPainter;
-
-// The mouse moved inside the plot: wParam and lParam point to the x and y (doubles,
-// valid only during the call), in log units on log axes.
-constexpr UINT WM_GRAPH_MOUSEMOVE = WM_USER + 23;
-// The user changed the X limits by typing.
-constexpr UINT WM_GRAPH_XLIMITS = WM_USER + 26;
 
 struct XYCurve {
     const double* x = nullptr; // the owner's arrays: not copied, not freed
@@ -33,17 +25,10 @@ struct XYCurve {
     std::int32_t joined = 0; // 1 joins consecutive points
 };
 
-// Axis limits with two significant digits: a lower limit taken down, an upper one up;
-// 0 stays 0.
-double NiceLowerLimit(double v);
-double NiceUpperLimit(double v);
-
-class CXYGraph : public QWidget, public CMessageTarget {
+class CXYGraph : public CLimitBoxGraph {
     Q_OBJECT
 public:
-    enum { IDC_GRAPH = 1001, IDC_YMAX = 1010, IDC_YMIN = 1011, IDC_XMIN = 1012, IDC_XMAX = 1013 };
-    // Fixed margins of the plot inside the client area.
-    enum { kPlotLeft = 70, kPlotTop = 10, kPlotRightGap = 10, kPlotBottomGap = 55 };
+    enum { IDC_GRAPH = 1001 };
 
     explicit CXYGraph(QWidget* parent = nullptr);
     ~CXYGraph() override;
@@ -79,9 +64,6 @@ public:
 
     // Limits to the boxes (false) or from them, checked (true); false when a box is refused.
     bool UpdateData(bool saveAndValidate = true);
-    CDoubleEdit* LimitBox(int id) const;
-
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     double m_xMin = 0.0, m_xMax = 10.0;
     double m_yMin = 0.0, m_yMax = 10.0;
@@ -103,21 +85,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnBoxLeft(int id) override;
 
 private:
-    void CreateBoxes();
     void PlaceBoxes();
     void ShowBoxState();
-    void LoadBox(int id, double limit, bool logAxis);
+    void LoadLimit(int id, double limit, bool logAxis);
     // The box's value in data units: the limit itself while the text is as loaded.
-    bool ReadBox(int id, double current, bool logAxis, double low, double high, double& value);
-    void OnBoxLeft(int id);
-    void MoveFocusInCycle(int fromId, bool backwards);
+    bool ReadLimit(int id, double current, bool logAxis, double low, double high, double& value);
     // A log axis with a limit <= 0 goes back to linear, with the message after the paint.
     void CheckLogAxes();
-    void DrawFrame(QPainter& p);
     void DrawCurve(QPainter& p, const XYCurve& curve);
     void DrawSymbol(QPainter& p, CPoint at, int symbol);
     void DrawReferenceLines(QPainter& p);
@@ -125,11 +102,6 @@ private:
     void DrawnLimits(bool xAxis, double& low, double& high) const;
 
     std::vector<std::unique_ptr<XYCurve>> m_curves;
-    CDoubleEdit* m_pYMaxBox = nullptr; // children of the graph
-    CDoubleEdit* m_pYMinBox = nullptr;
-    CDoubleEdit* m_pXMinBox = nullptr;
-    CDoubleEdit* m_pXMaxBox = nullptr;
-    CPoint m_xLabelPoint, m_yLabelPoint;
     // The low limits (and the high Y limit) as drawn, in axis units (logs on log axes).
     double m_xFrom = 0.0, m_yFrom = 0.0, m_yTo = 10.0;
 };

@@ -218,7 +218,8 @@ QWidget* CXYScatter::BuildControls()
     column->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    QToolButton* copy = CreateGraphCopyButton(this, this, IDC_COPY, &m_pCopyMenu);
+    QToolButton* copy = CreateGraphCopyButton(
+        this, IDC_COPY, [this](UINT command) { OnCmdMsg(command, nullptr); }, &m_pCopyMenu);
     buttons->addWidget(copy);
     buttons->addStretch(1);
     buttons->addWidget(ScatterButton<QPushButton>(this, IDOK, QStringLiteral("Close")));

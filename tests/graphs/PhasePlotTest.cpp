@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
+#include <QPaintEvent>
+#include <QTest>
 #include <cmath>
 
 using namespace viewtest;
@@ -342,8 +344,45 @@ TEST(PhasePlaneGraphTest, AutoscaleKeepsTwoSignificantDigits)
         graph.ReadYScale(true);
         EXPECT_NEAR(graph.m_yMin, c.low, 1e-9);
         EXPECT_NEAR(graph.m_yMax, c.high, 1e-9);
-        EXPECT_TRUE(graph.LimitBox(CXYGraph::IDC_YMIN)->isReadOnly());
+        EXPECT_TRUE(graph.LimitBox(CSimpleGraph::IDC_YMIN)->isReadOnly());
     }
+}
+
+// Records the rectangles it is asked to repaint.
+class RecordingPlaneGraph : public CPhasePlaneGraph {
+public:
+    std::vector<QRect> painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted.push_back(event->rect());
+        CPhasePlaneGraph::paintEvent(event);
+    }
+};
+
+TEST(PhasePlaneGraphTest, LiveSegmentsAreRepaintedTogetherOnceTheEventLoopTurns)
+{
+    RecordingPlaneGraph graph;
+    graph.resize(400, 300);
+    graph.show();
+    QTest::qWait(20);
+    const std::vector<float> x{1, 2, 3, 4, 9}, y{1, 2, 3, 4, 9};
+    graph.SetData(&x, &y, nullptr, 0);
+    graph.DrawAxes();
+    QTest::qWait(20);
+    graph.painted.clear();
+    for (int last = 1; last <= 4; ++last)
+        graph.AddedPoint(last);
+    EXPECT_TRUE(graph.painted.empty()); // nothing painted inside the step
+    QTest::qWait(20);
+    ASSERT_EQ(graph.painted.size(), 1u);
+    // Points 0 ... 3 are drawable: (1,1) ... (4,4) at 32 and 23.5 pixels a unit.
+    const QRect segments(QPoint(70 + 32, 245 - 94), QPoint(70 + 128, 245 - 23));
+    EXPECT_TRUE(graph.painted[0].contains(segments)) << graph.painted[0].x() << "," << graph.painted[0].y();
+    EXPECT_LT(graph.painted[0].width(), 200); // not the whole graph
+    const QImage image = graph.grab().toImage();
+    EXPECT_EQ(image.pixelColor(70 + 64, 245 - 47), QColor(0, 0, 0)); // on the line at (2, 2)
 }
 
 } // namespace

@@ -192,6 +192,22 @@ TEST_F(XYGraphTest, LeavingAnXBoxTellsTheOwnerAndRescalesY)
     EXPECT_EQ(owner.Count(WM_GRAPH_XLIMITS), 1);
 }
 
+TEST_F(XYGraphTest, ARefusedLimitIsSaidOnceAndTheFocusGoesBack)
+{
+    ShowActive(&owner);
+    TypeAndLeave(graph->LimitBox(CXYGraph::IDC_XMAX), QStringLiteral("5"));
+    QApplication::processEvents();
+    EXPECT_EQ(BoxText(CXYGraph::IDC_XMAX), QStringLiteral("5.000"));
+    ui.ExpectMessage(QStringLiteral("Please enter a number between -1.79769e+308 and 5."));
+    TypeAndLeave(graph->LimitBox(CXYGraph::IDC_XMIN), QStringLiteral("6"));
+    QApplication::processEvents();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), graph->LimitBox(CXYGraph::IDC_XMIN));
+    EXPECT_EQ(graph->m_xMin, 0.0);
+    graph->UpdateData(false); // the box shows the kept limit again before the fixture ends
+    QApplication::processEvents();
+}
+
 TEST_F(XYGraphTest, TabAndEnterCycleThroughTheBoxes)
 {
     ShowActive(&owner);

@@ -1,0 +1,103 @@
+#include "graphs/GraphFrame.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The power of ten that leaves two significant digits of v in front of the point.
+int NiceExponent(double v)
+{
+    return int(std::trunc(std::log10(std::fabs(v)) + 1.0)) - 2;
+}
+
+// Rounds v to a multiple of 10^exponent with the rounding given; scaling by an exact
+// power of ten keeps 5 from becoming 4.9.
+double RoundToPowerOfTen(double v, int exponent, double (*round)(double))
+{
+    if (exponent >= 0) {
+        const double step = std::pow(10.0, exponent);
+        return round(v / step) * step;
+    }
+    const double scale = std::pow(10.0, -exponent);
+    return round(v * scale) / scale;
+}
+
+} // namespace
+
+double NiceLowerLimit(double v)
+{
+    if (v == 0.0 || !std::isfinite(v))
+        return v;
+    return RoundToPowerOfTen(v, NiceExponent(v), std::floor);
+}
+
+double NiceUpperLimit(double v)
+{
+    if (v == 0.0 || !std::isfinite(v))
+        return v;
+    return RoundToPowerOfTen(v, NiceExponent(v), std::ceil);
+}
+
+CRect GraphPlotRect(int cx, int cy)
+{
+    return CRect(kGraphPlotLeft, kGraphPlotTop, cx - kGraphPlotRightGap, cy - kGraphPlotBottomGap);
+}
+
+CPoint GraphXTitlePoint(int cx, int cy)
+{
+    return CPoint((cx - 70) / 2 + 60, cy - 30);
+}
+
+CPoint GraphYTitlePoint(int, int cy)
+{
+    return CPoint(25, (cy - 55) / 2);
+}
+
+void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QString& xTitle, const QString& yTitle,
+                    bool grid)
+{
+    const int textWidth = std::max(cx, 200);
+    const int textHeight = p.fontMetrics().height();
+    p.setPen(QColor(0, 0, 0));
+    const CPoint xAt = GraphXTitlePoint(cx, cy), yAt = GraphYTitlePoint(cx, cy);
+    p.drawText(QRect(xAt.x - textWidth / 2, xAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop, xTitle);
+    p.drawText(QRect(yAt.x - textWidth / 2, yAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop, yTitle);
+
+    const int yTick = (cy - 65) / 2 + 10;
+    p.drawPolyline(QPolygon({QPoint(50, 10), QPoint(60, 10), QPoint(60, cy - 55), QPoint(50, cy - 55)}));
+    p.drawLine(50, yTick, 60, yTick);
+    const int xTick = (cx - 80) / 2 + 70;
+    p.drawPolyline(
+        QPolygon({QPoint(70, cy - 35), QPoint(70, cy - 45), QPoint(cx - 10, cy - 45), QPoint(cx - 10, cy - 35)}));
+    p.drawLine(xTick, cy - 35, xTick, cy - 45);
+
+    if (!grid)
+        return;
+    p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+    for (int i = 0; i <= 4; ++i) {
+        const int x = plot.left + (plot.right - plot.left) * i / 4;
+        const int y = plot.top + (plot.bottom - plot.top) * i / 4;
+        p.drawLine(x, plot.top, x, plot.bottom);
+        p.drawLine(plot.left, y, plot.right, y);
+    }
+}
+
+int TruncatedPixel(double offset)
+{
+    return int(std::trunc(std::clamp(offset, -kGraphFarPixel, kGraphFarPixel)));
+}
+
+void WidenEmptyRange(double& low, double& high)
+{
+    if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low)) {
+        low = 0.0;
+        high = 1.0;
+    } else if (!(high - low > 0)) {
+        const double centre = low;
+        low = centre - kGraphMinSpan;
+        high = centre + kGraphMinSpan;
+    }
+}

@@ -1,0 +1,136 @@
+#include "graphs/LimitBoxGraph.h"
+
+#include "controls/ControlMessages.h"
+#include "controls/EditEnter.h"
+#include "controls/EditSupport.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <cmath>
+
+namespace {
+
+constexpr int kCycle[] = {CLimitBoxGraph::IDC_YMAX, CLimitBoxGraph::IDC_YMIN, CLimitBoxGraph::IDC_XMIN,
+                          CLimitBoxGraph::IDC_XMAX};
+const char* const kShownText = "graphShownText";
+
+int CycleIndex(int id)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kCycle[i] == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize) : QWidget(parent)
+{
+    // The limit boxes keep their ids to the graph, as children of a window of their own.
+    MarkDlgRoot(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    for (int i = 0; i < 4; ++i) {
+        auto* edit = new CDoubleEdit(this);
+        SetDlgCtrlID(edit, kCycle[i]);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setFixedSize(boxSize);
+        edit->setTextMargins(0, 0, 0, 0);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Text, QColor(255, 0, 0));
+        palette.setColor(QPalette::Base, QColor(255, 255, 255));
+        edit->setPalette(palette);
+        edit->installEventFilter(this);
+        m_boxes[i] = edit;
+    }
+}
+
+CDoubleEdit* CLimitBoxGraph::LimitBox(int id) const
+{
+    const int i = CycleIndex(id);
+    return i < 0 ? nullptr : m_boxes[i];
+}
+
+QString CLimitBoxGraph::LimitText(double shown)
+{
+    const double magnitude = std::fabs(shown);
+    const int decimals = magnitude < 1 ? 4 : magnitude < 10 ? 3 : magnitude < 100 ? 2 : magnitude < 1000 ? 1 : 0;
+    return FormatC("%.*lf", decimals, shown);
+}
+
+void CLimitBoxGraph::LoadBox(int id, double shown)
+{
+    const QString text = LimitText(shown);
+    CDoubleEdit* box = LimitBox(id);
+    box->setText(text);
+    box->setProperty(kShownText, text);
+}
+
+CLimitBoxGraph::Reading CLimitBoxGraph::ReadBoxText(int id, double& typed)
+{
+    CDoubleEdit* box = LimitBox(id);
+    const QString text = box->text().trimmed();
+    // A limit the user did not touch stays exact, not rounded to the shown decimals.
+    if (text == box->property(kShownText).toString().trimmed())
+        return Reading::Untouched;
+    bool ok = false;
+    typed = text.toDouble(&ok);
+    if (!ok || !std::isfinite(typed)) {
+        RefuseEntry(box, QStringLiteral("Please enter a number."));
+        return Reading::Refused;
+    }
+    return Reading::Typed;
+}
+
+bool CLimitBoxGraph::CheckRange(int id, double value, double low, double high)
+{
+    if (value >= low && value <= high)
+        return true;
+    RefuseEntry(LimitBox(id), FormatC("Please enter a number between %g and %g.", low, high));
+    return false;
+}
+
+bool CLimitBoxGraph::ShouldCheckLeftBox(CDoubleEdit* box) const
+{
+    if (!box || EntryCheckScope::Active() || box->hasFocus())
+        return false;
+    const bool touched = box->text().trimmed() != box->property(kShownText).toString().trimmed();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusInAnotherBox = focus && focus->parentWidget() == this && CycleIndex(GetDlgCtrlID(focus)) >= 0;
+    return touched || !focusInAnotherBox;
+}
+
+LRESULT CLimitBoxGraph::OnMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_DOUBLEEDIT_LEFT && ShouldCheckLeftBox(LimitBox(int(wParam))))
+        OnBoxLeft(int(wParam));
+    return 0;
+}
+
+bool CLimitBoxGraph::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const int at = CycleIndex(GetDlgCtrlID(static_cast<QWidget*>(watched)));
+        if ((tab || IsEnterKey(key)) && at >= 0) {
+            const bool backwards = key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
+            m_boxes[(at + (backwards ? 3 : 1)) % 4]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CLimitBoxGraph::focusInEvent(QFocusEvent* event)
+{
+    // The graph passes the focus on to a box: the last one when reached backwards.
+    LimitBox(event->reason() == Qt::BacktabFocusReason ? IDC_XMAX : IDC_YMAX)->setFocus(event->reason());
+}

@@ -1,0 +1,53 @@
+// The base of the graph controls: a window with four boxes for the axis limits, whose ids
+// it keeps as a dialog would. Tab, Shift+Tab and Enter move round the boxes (Y maximum,
+// Y minimum, X minimum, X maximum); the graph passes its own focus on to them; and a box
+// the user leaves is handed to OnBoxLeft to be checked and read.
+#pragma once
+
+#include "platform/Messages.h"
+#include "platform/Types.h"
+
+#include <QString>
+#include <QWidget>
+
+class CDoubleEdit;
+
+class CLimitBoxGraph : public QWidget, public CMessageTarget {
+    Q_OBJECT
+public:
+    enum { IDC_YMAX = 1010, IDC_YMIN = 1011, IDC_XMIN = 1012, IDC_XMAX = 1013 };
+
+    CDoubleEdit* LimitBox(int id) const;
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // A limit as its box shows it: 4 decimals below 1, 3 below 10, 2 below 100, 1 below
+    // 1000, none above.
+    static QString LimitText(double shown);
+
+protected:
+    // Boxes of the given size, red text on white, in a small font.
+    CLimitBoxGraph(QWidget* parent, QSize boxSize);
+
+    // The user left box id, which is to be read: not while a refusal's message shows, not
+    // when the user came back to it, and not for an untouched box left because the focus
+    // went back to another box (the one a refusal returned it to).
+    virtual void OnBoxLeft(int id) = 0;
+
+    // Fills the box and remembers the text, so that an untouched box reads back exactly.
+    void LoadBox(int id, double shown);
+    enum class Reading { Untouched, Typed, Refused };
+    // The number in the box: Untouched while it shows what was loaded; Refused (with the
+    // message) when it is not a number.
+    Reading ReadBoxText(int id, double& typed);
+    // Refuses a value outside [low, high] with the message.
+    bool CheckRange(int id, double value, double low, double high);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool ShouldCheckLeftBox(CDoubleEdit* box) const;
+
+    CDoubleEdit* m_boxes[4] = {}; // children, in the order of the focus cycle
+};
