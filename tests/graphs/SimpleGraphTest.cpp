@@ -149,7 +149,7 @@ TEST_F(SimpleGraphTest, TheReadoutReportsDataUnderTheMouseInsideThePlot)
     EXPECT_DOUBLE_EQ(owner.x, -20.0);
     EXPECT_DOUBLE_EQ(owner.y, 100.0);
     MoveMouse(QPoint(230, 245)); // the bottom edge is outside
-    MoveMouse(QPoint(30, 100)); // outside
+    MoveMouse(QPoint(30, 100));  // outside
     graph->m_bReadout = 0;
     MoveMouse(QPoint(100, 100));
     EXPECT_EQ(owner.Count(WM_GRAPH_MOUSEMOVE), 2);
