@@ -87,6 +87,8 @@ void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QStrin
 
 int TruncatedPixel(double offset)
 {
+    if (std::isnan(offset))
+        return int(kGraphFarPixel); // off the plot
     return int(std::trunc(std::clamp(offset, -kGraphFarPixel, kGraphFarPixel)));
 }
 

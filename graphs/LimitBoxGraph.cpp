@@ -69,8 +69,12 @@ void CLimitBoxGraph::LoadBox(int id, double shown)
 {
     const QString text = LimitText(shown);
     CDoubleEdit* box = LimitBox(id);
+    // The box the focus has just reached keeps its text selected, so typing replaces it.
+    const bool allSelected = box->hasFocus() && box->hasSelectedText() && box->selectedText() == box->text();
     box->setText(text);
     box->setProperty(kShownText, text);
+    if (allSelected)
+        box->selectAll();
 }
 
 CLimitBoxGraph::Reading CLimitBoxGraph::ReadBoxText(int id, double& typed)

@@ -10,7 +10,11 @@ CPhasePlaneGraph::CPhasePlaneGraph(QWidget* parent) : CSimpleGraph(parent)
     m_bGrid = 0;
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(0);
-    connect(&m_repaintTimer, &QTimer::timeout, this, [this] { update(m_pendingDirty); });
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] {
+        // Cleared here, not at a paint: a paint of some other part may come first.
+        update(m_pendingDirty);
+        m_pendingDirty = QRect();
+    });
 }
 
 void CPhasePlaneGraph::SetData(const std::vector<float>* x, const std::vector<float>* y,
@@ -107,12 +111,6 @@ void CPhasePlaneGraph::ReadXScale(bool on)
 void CPhasePlaneGraph::ReadYScale(bool on)
 {
     ReadScale(false, on);
-}
-
-void CPhasePlaneGraph::paintEvent(QPaintEvent* event)
-{
-    m_pendingDirty = QRect();
-    CSimpleGraph::paintEvent(event);
 }
 
 void CPhasePlaneGraph::DrawGraph(QPainter& p)

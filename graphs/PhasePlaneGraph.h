@@ -43,7 +43,6 @@ public:
 
 protected:
     void DrawGraph(QPainter& p) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Limits fitted to values, widened when they are all one value.
@@ -55,7 +54,7 @@ private:
     const std::vector<float>* m_pY = nullptr;
     const std::vector<COLORREF>* m_pColours = nullptr;
     int m_nLast = 0;
-    QRect m_pendingDirty;     // the segments added since the last paint
+    QRect m_pendingDirty;     // the segments added since a repaint was last asked for
     QTimer m_repaintTimer;    // asks for the repaint of m_pendingDirty
     std::int32_t m_bLive = 0; // set by the first DrawAxes, stays set
     bool m_bDrawing = false;  // a sweep is being drawn

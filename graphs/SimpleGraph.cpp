@@ -80,16 +80,24 @@ void CSimpleGraph::OnBoxLeft(int)
 
 // ---- Scales ----
 
+float CSimpleGraph::ScaleFor(int pixels, float low, float high, double& from)
+{
+    double lo = low, hi = high;
+    WidenEmptyRange(lo, hi);
+    // A range too narrow for a float scale is drawn as if the limits were equal.
+    if (!std::isfinite(float(pixels / (hi - lo)))) {
+        hi = lo;
+        WidenEmptyRange(lo, hi);
+    }
+    from = lo;
+    return float(pixels / (hi - lo));
+}
+
 void CSimpleGraph::ComputeScales()
 {
     m_plotRect = GraphPlotRect(width(), height());
-    double xLow = m_xMin, xHigh = m_xMax, yLow = m_yMin, yHigh = m_yMax;
-    WidenEmptyRange(xLow, xHigh);
-    WidenEmptyRange(yLow, yHigh);
-    m_xFrom = xLow;
-    m_yFrom = yLow;
-    m_xScale = float((m_plotRect.right - m_plotRect.left) / (xHigh - xLow));
-    m_yScale = float((m_plotRect.bottom - m_plotRect.top) / (yHigh - yLow));
+    m_xScale = ScaleFor(m_plotRect.right - m_plotRect.left, m_xMin, m_xMax, m_xFrom);
+    m_yScale = ScaleFor(m_plotRect.bottom - m_plotRect.top, m_yMin, m_yMax, m_yFrom);
 }
 
 bool CSimpleGraph::ValueToPoint(double x, double y, CPoint& pixel) const
@@ -127,8 +135,8 @@ void CSimpleGraph::mouseMoveEvent(QMouseEvent* event)
     const CRect& r = m_plotRect;
     if (!r.PtInRect(CPoint::From(at)) || r.right <= r.left || r.bottom <= r.top)
         return;
-    double x = m_xMin + double(m_xMax - m_xMin) * (at.x() - r.left) / (r.right - r.left);
-    double y = m_yMax - double(m_yMax - m_yMin) * (at.y() - r.top) / (r.bottom - r.top);
+    double x = m_xMin + (double(m_xMax) - m_xMin) * (at.x() - r.left) / (r.right - r.left);
+    double y = m_yMax - (double(m_yMax) - m_yMin) * (at.y() - r.top) / (r.bottom - r.top);
     SendMessage(parentWidget(), WM_GRAPH_MOUSEMOVE, WPARAM(&x), LPARAM(&y));
 }
 

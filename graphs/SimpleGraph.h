@@ -51,6 +51,8 @@ protected:
 
 private:
     void PlaceBoxes();
+    // Pixels per data unit over the limits as drawn; from is the low limit drawn.
+    static float ScaleFor(int pixels, float low, float high, double& from);
     bool ReadBox(int id, float current, double low, double high, float& value);
 
     // The low limits as drawn (equal limits are widened so that the scales stay finite).

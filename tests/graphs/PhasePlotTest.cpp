@@ -375,6 +375,8 @@ TEST(PhasePlaneGraphTest, LiveSegmentsAreRepaintedTogetherOnceTheEventLoopTurns)
     for (int last = 1; last <= 4; ++last)
         graph.AddedPoint(last);
     EXPECT_TRUE(graph.painted.empty()); // nothing painted inside the step
+    graph.repaint(QRect(10, 10, 5, 5)); // another part painted first loses nothing
+    graph.painted.clear();
     QTest::qWait(20);
     ASSERT_EQ(graph.painted.size(), 1u);
     // Points 0 ... 3 are drawable: (1,1) ... (4,4) at 32 and 23.5 pixels a unit.

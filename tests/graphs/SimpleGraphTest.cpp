@@ -135,6 +135,19 @@ TEST_F(SimpleGraphTest, PointsMapByTruncationAndEqualLimitsStayFinite)
     EXPECT_TRUE(graph->m_plotRect.PtInRect(p) || p.y == graph->m_plotRect.bottom);
 }
 
+TEST_F(SimpleGraphTest, ARangeTooNarrowForAFloatScaleIsDrawnWidened)
+{
+    graph->m_yMin = 0.0f;
+    graph->m_yMax = 1e-40f; // 235 pixels over it would overflow a float
+    graph->ComputeScales();
+    EXPECT_TRUE(std::isfinite(graph->m_yScale));
+    CPoint p;
+    ASSERT_TRUE(graph->ValueToPoint(5, 0, p));
+    EXPECT_GE(p.y, graph->m_plotRect.top);
+    EXPECT_LE(p.y, graph->m_plotRect.bottom);
+    (void)graph->grab(); // and it paints
+}
+
 TEST_F(SimpleGraphTest, TheReadoutReportsDataUnderTheMouseInsideThePlot)
 {
     graph->m_xMin = -80;
@@ -230,6 +243,19 @@ TEST_F(SimpleGraphTest, LeavingAnXBoxTellsTheOwnerAndABadEntryChangesNothing)
     EXPECT_EQ(owner.Count(WM_GRAPH_XLIMITS), 1);
     graph->UpdateData(false); // the box shows the kept limit again before the fixture ends
     QApplication::processEvents();
+}
+
+TEST_F(SimpleGraphTest, TypingAfterTabReplacesTheNextBoxsText)
+{
+    ShowActive(&owner);
+    TypeAndLeave(graph->LimitBox(CSimpleGraph::IDC_YMAX), QStringLiteral("20"));
+    ASSERT_EQ(QApplication::focusWidget(), graph->LimitBox(CSimpleGraph::IDC_YMIN));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(BoxText(CSimpleGraph::IDC_YMIN), QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(graph->m_yMin, 5.0f);
+    EXPECT_EQ(graph->m_yMax, 20.0f);
 }
 
 TEST_F(SimpleGraphTest, TabAndEnterCycleThroughTheBoxesBothWays)

@@ -208,6 +208,18 @@ TEST_F(XYGraphTest, ARefusedLimitIsSaidOnceAndTheFocusGoesBack)
     QApplication::processEvents();
 }
 
+TEST_F(XYGraphTest, TypingAfterTabReplacesTheNextBoxsText)
+{
+    ShowActive(&owner);
+    TypeAndLeave(graph->LimitBox(CXYGraph::IDC_YMAX), QStringLiteral("20"));
+    ASSERT_EQ(QApplication::focusWidget(), graph->LimitBox(CXYGraph::IDC_YMIN));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(BoxText(CXYGraph::IDC_YMIN), QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(graph->m_yMin, 5.0);
+}
+
 TEST_F(XYGraphTest, TabAndEnterCycleThroughTheBoxes)
 {
     ShowActive(&owner);
