@@ -14,23 +14,47 @@
 
 namespace {
 
-// A drag that shows nothing on the way and applies the movement when dropped.
+// A drag that applies the movement when dropped; on the way it shows a dotted outline of
+// where the dragged thing will go, when it is given one.
 class CScopeMoveDrag : public CAddInDrag {
 public:
     using Apply = std::function<void(CPoint press, CPoint drop)>;
-    CScopeMoveDrag(CPoint press, Apply apply) : m_press(press), m_apply(std::move(apply)) {}
-    CRect MoveTo(CPoint) override { return {}; }
+    using Outline = std::function<CRect(CPoint press, CPoint at)>;
+    CScopeMoveDrag(CPoint press, Apply apply, Outline outline = {})
+        : m_press(press), m_apply(std::move(apply)), m_outline(std::move(outline))
+    {
+    }
+    CRect MoveTo(CPoint pt) override
+    {
+        if (!m_outline)
+            return {};
+        const CRect before = m_shown;
+        m_shown = m_outline(m_press, pt);
+        return Union(before, m_shown);
+    }
     CRect Drop(CPoint pt) override
     {
+        const CRect shown = Cancel();
         m_apply(m_press, pt);
-        return {};
+        return shown;
     }
-    CRect Cancel() override { return {}; }
-    void DrawFeedback(CDC&) const override {}
+    CRect Cancel() override
+    {
+        const CRect shown = m_shown;
+        m_shown = CRect();
+        return shown;
+    }
+    void DrawFeedback(CDC& dc) const override
+    {
+        if (!m_shown.IsRectEmpty())
+            dc.DrawFocusRect(m_shown);
+    }
 
 private:
     CPoint m_press;
     Apply m_apply;
+    Outline m_outline;
+    CRect m_shown; // the outline on show, client coordinates
 };
 
 // Another drag, with something to do once it has been dropped.
@@ -242,23 +266,38 @@ bool CScopeView::PositionBarPress(CPoint pt)
     if (!PositionBarShown() || bar.Width() <= 10 || !grown.PtInRect(pt) || m_rcFrame.Width() <= 0)
         return false;
     const int edge = std::abs(pt.x - bar.left) <= 3 ? 0 : std::abs(pt.x - bar.right) <= 3 ? 1 : 2;
-    StartDrag(std::make_unique<CScopeMoveDrag>(pt, [this, edge, bar](CPoint press, CPoint drop) {
-        CScopeData& data = *m_pScopeData;
-        const double width = m_rcFrame.Width();
-        const double recorded = data.m_dRecordedEnd;
-        if (edge == 0) {
-            data.m_dWindowStart = std::max(0.0, (drop.x - m_rcFrame.left - 2) / width * recorded);
-        } else if (edge == 1) {
-            data.m_dWindowEnd = (drop.x - m_rcFrame.left + 2) / width * recorded;
-        } else {
-            const double span = data.m_dWindowEnd - data.m_dWindowStart;
-            data.m_dWindowStart = std::max(0.0, (bar.left + drop.x - press.x - m_rcFrame.left) / width * recorded);
-            data.m_dWindowEnd = data.m_dWindowStart + span;
-        }
-        // A window of no width would show nothing.
-        if (data.m_dWindowEnd <= data.m_dWindowStart)
-            data.m_dWindowEnd = data.m_dWindowStart + std::max(data.m_dStep, 1e-3);
-        AfterPaging();
-    }));
+    // The bar as it will be: an edge follows the pointer, or the whole bar moves with it.
+    auto outline = [edge, bar, frame = m_rcFrame](CPoint press, CPoint at) {
+        const int x = std::clamp(at.x, frame.left, frame.right);
+        CRect moved = bar;
+        if (edge == 0)
+            moved.left = std::min(x, bar.right - 1);
+        else if (edge == 1)
+            moved.right = std::max(x, bar.left + 1);
+        else
+            moved.OffsetRect(std::max(at.x - press.x, frame.left - bar.left), 0);
+        return moved;
+    };
+    StartDrag(std::make_unique<CScopeMoveDrag>(
+        pt,
+        [this, edge, bar](CPoint press, CPoint drop) {
+            CScopeData& data = *m_pScopeData;
+            const double width = m_rcFrame.Width();
+            const double recorded = data.m_dRecordedEnd;
+            if (edge == 0) {
+                data.m_dWindowStart = std::max(0.0, (drop.x - m_rcFrame.left - 2) / width * recorded);
+            } else if (edge == 1) {
+                data.m_dWindowEnd = (drop.x - m_rcFrame.left + 2) / width * recorded;
+            } else {
+                const double span = data.m_dWindowEnd - data.m_dWindowStart;
+                data.m_dWindowStart = std::max(0.0, (bar.left + drop.x - press.x - m_rcFrame.left) / width * recorded);
+                data.m_dWindowEnd = data.m_dWindowStart + span;
+            }
+            // A window of no width would show nothing.
+            if (data.m_dWindowEnd <= data.m_dWindowStart)
+                data.m_dWindowEnd = data.m_dWindowStart + std::max(data.m_dStep, 1e-3);
+            AfterPaging();
+        },
+        outline));
     return true;
 }

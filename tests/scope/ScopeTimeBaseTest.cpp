@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
 
 using namespace viewtest;
 
@@ -195,6 +197,52 @@ TEST_F(ScopeTimeBaseTest, ADragBoxZoomChangesOnlyTheFirstTraceHit)
     EXPECT_DOUBLE_EQ(Data().m_axes[1].m_dTop, 30.0);
     EXPECT_DOUBLE_EQ(Data().m_axes[1].m_dBottom, 0.0);
     EXPECT_EQ(services.statusTexts[1], QString()); // the prompt is gone again
+}
+
+TEST_F(ScopeTimeBaseTest, DraggingThePositionBarOutlinesWhereItGoesAndAppliesOnRelease)
+{
+    Data().m_dSweepDuration = Data().m_dWindowEnd = 1.0;
+    RunSweep();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    SetWindow(0.0, 0.5); // the bar covers the left half of the frame
+    const CRect frame = view.m_rcFrame;
+    CRect bar = view.m_rcPositionBar; // its rows; the window gives its columns
+    bar.left = frame.left;
+    bar.right = frame.left + frame.Width() / 2;
+    const int y = (bar.top + bar.bottom) / 2;
+    // Pixels of one column of the bar that a drag's outline has changed.
+    auto changedInColumn = [&](const QImage& before, const QImage& after, int x) {
+        int changed = 0;
+        for (int row = bar.top; row < bar.bottom; ++row)
+            changed += before.pixel(x, row) != after.pixel(x, row);
+        return changed;
+    };
+    const int shift = 40;
+    const QImage before = view.grab().toImage();
+    Press(&view, QPoint(bar.left + 60, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar.left + 60 + shift, y), QPointF(), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    const QImage dragging = view.grab().toImage();
+    EXPECT_GT(changedInColumn(before, dragging, bar.left + shift), 2); // the outline's left side
+    EXPECT_EQ(Window(), std::make_pair(0.0, 0.5));                     // nothing applied yet
+
+    PostMouse(&view, QEvent::MouseButtonRelease, {bar.left + 60 + shift, y});
+    QCoreApplication::processEvents();
+    const double width = frame.Width();
+    EXPECT_NEAR(Data().m_dWindowStart, shift / width, 1e-9);
+    EXPECT_NEAR(Data().m_dWindowEnd, shift / width + 0.5, 1e-9);
+
+    // Escape takes a drag back: nothing moves and the outline goes.
+    SetWindow(0.0, 0.5);
+    const QImage still = view.grab().toImage();
+    Press(&view, QPoint(bar.left + 60, y));
+    QCoreApplication::sendEvent(&view, &move);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    PostMouse(&view, QEvent::MouseButtonRelease, {bar.left + 60 + shift, y});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window(), std::make_pair(0.0, 0.5));
+    EXPECT_EQ(changedInColumn(still, view.grab().toImage(), bar.left + shift), 0);
 }
 
 TEST_F(ScopeTimeBaseTest, ViewportDurationSetsTheWidth)
