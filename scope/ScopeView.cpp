@@ -228,6 +228,7 @@ void CScopeView::RecalcLayout()
     m_pWindowStart->setGeometry(m_rcFrame.left, y, 5 * m_nCharWidth, labelHeight);
     m_pWindowMid->setGeometry(RoundHalfAway((m_rcFrame.left + m_rcFrame.right) / 2.0 - 3.5 * m_nCharWidth), y,
                               7 * m_nCharWidth, labelHeight);
+    FitMidLabel();
     m_pWindowEnd->setGeometry(m_rcFrame.right - 5 * m_nCharWidth, y, 5 * m_nCharWidth, labelHeight);
 
     if (m_pScopeData) {
@@ -542,6 +543,21 @@ void CScopeView::UpdateTimeAxisLabels()
     const int factor = m_pScopeData->m_nTimeUnitFactor;
     const double mid = (m_pScopeData->m_dWindowStart + m_pScopeData->m_dWindowEnd) * 0.5 / (factor ? factor : 1);
     m_pWindowMid->setText(FormatC(factor == 1 ? "%g ms" : "%g s", mid));
+    FitMidLabel();
+}
+
+void CScopeView::FitMidLabel()
+{
+    // Seven characters do not hold a centre such as "4.17015 ms": the label widens about the
+    // frame's centre instead of cutting the number off.
+    const int wanted =
+        std::max(7 * m_nCharWidth, m_pWindowMid->fontMetrics().horizontalAdvance(m_pWindowMid->text()) + m_nCharWidth);
+    QRect r = m_pWindowMid->geometry();
+    if (r.width() == wanted)
+        return;
+    r.setLeft(RoundHalfAway((m_rcFrame.left + m_rcFrame.right) / 2.0 - wanted / 2.0));
+    r.setWidth(wanted);
+    m_pWindowMid->setGeometry(r);
 }
 
 void CScopeView::WriteControls()

@@ -152,6 +152,8 @@ public:
     // Writes the data's window into the edits and the mid label.
     void UpdateTimeAxisLabels();
     void WriteControls();
+    // The mid label as wide as its text needs, centred under the frame.
+    void FitMidLabel();
 
     // The view's picture as the screen shows it.
     QImage& Picture() { return m_backing.Image(); }

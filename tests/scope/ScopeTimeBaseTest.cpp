@@ -245,6 +245,24 @@ TEST_F(ScopeTimeBaseTest, DraggingThePositionBarOutlinesWhereItGoesAndAppliesOnR
     EXPECT_EQ(changedInColumn(still, view.grab().toImage(), bar.left + shift), 0);
 }
 
+TEST_F(ScopeTimeBaseTest, TheMidLabelShowsItsWholeNumberCentredUnderTheFrame)
+{
+    auto* mid = static_cast<QLabel*>(Item(CScopeView::IDC_WINDOW_MID));
+    SetWindow(0.0, 5.0);
+    view.UpdateTimeAxisLabels();
+    ASSERT_EQ(mid->text(), QStringLiteral("2.5 ms"));
+    const int shortWidth = mid->width();
+    SetWindow(0.0003, 8.34);
+    view.UpdateTimeAxisLabels();
+    ASSERT_EQ(mid->text(), QStringLiteral("4.17015 ms"));
+    EXPECT_GE(mid->width(), mid->fontMetrics().horizontalAdvance(mid->text()));
+    const int centre = (view.m_rcFrame.left + view.m_rcFrame.right) / 2;
+    EXPECT_NEAR(mid->geometry().center().x(), centre, 1);
+    SetWindow(0.0, 5.0);
+    view.UpdateTimeAxisLabels();
+    EXPECT_EQ(mid->width(), shortWidth);
+}
+
 TEST_F(ScopeTimeBaseTest, ViewportDurationSetsTheWidth)
 {
     SetWindow(20, 30);
