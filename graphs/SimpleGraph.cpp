@@ -10,10 +10,12 @@
 
 namespace {
 constexpr double kMinLimitGap = 0.001; // a maximum lies at least this far above its minimum
-}
+// Wide enough for a limit such as -0.0371 (shown "-0.0371") in the graph's font.
+constexpr int kBoxWidth = 48;
+} // namespace
 
 CSimpleGraph::CSimpleGraph(QWidget* parent)
-    : CLimitBoxGraph(parent, QSize(40, 17)), m_xRangeMax(FLT_MAX), m_xRangeMin(-FLT_MAX), m_yRangeMax(FLT_MAX),
+    : CLimitBoxGraph(parent, QSize(kBoxWidth, 17)), m_xRangeMax(FLT_MAX), m_xRangeMin(-FLT_MAX), m_yRangeMax(FLT_MAX),
       m_yRangeMin(-FLT_MAX)
 {
     PlaceBoxes();
@@ -114,10 +116,11 @@ bool CSimpleGraph::ValueToPoint(double x, double y, CPoint& pixel) const
 void CSimpleGraph::PlaceBoxes()
 {
     const int cx = width(), cy = height();
-    LimitBox(IDC_YMAX)->move(10, 10);
-    LimitBox(IDC_YMIN)->move(10, cy - 80);
+    // The Y boxes end where the axis bracket begins; the X maximum ends at the bracket's end.
+    LimitBox(IDC_YMAX)->move(50 - kBoxWidth, 10);
+    LimitBox(IDC_YMIN)->move(50 - kBoxWidth, cy - 80);
     LimitBox(IDC_XMIN)->move(60, cy - 35);
-    LimitBox(IDC_XMAX)->move(cx - 55, cy - 35);
+    LimitBox(IDC_XMAX)->move(cx - 10 - kBoxWidth, cy - 35);
 }
 
 void CSimpleGraph::resizeEvent(QResizeEvent* event)

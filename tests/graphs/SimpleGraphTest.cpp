@@ -61,16 +61,22 @@ TEST_F(SimpleGraphTest, BoxesAndPlotArePlacedForTheClientSize)
         int id;
         QRect geometry;
     } cases[] = {
-        {CSimpleGraph::IDC_YMAX, QRect(10, 10, 40, 17)},
-        {CSimpleGraph::IDC_YMIN, QRect(10, 220, 40, 17)},
-        {CSimpleGraph::IDC_XMIN, QRect(60, 265, 40, 17)},
-        {CSimpleGraph::IDC_XMAX, QRect(345, 265, 40, 17)},
+        {CSimpleGraph::IDC_YMAX, QRect(2, 10, 48, 17)},
+        {CSimpleGraph::IDC_YMIN, QRect(2, 220, 48, 17)},
+        {CSimpleGraph::IDC_XMIN, QRect(60, 265, 48, 17)},
+        {CSimpleGraph::IDC_XMAX, QRect(342, 265, 48, 17)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(graph->LimitBox(c.id)->geometry(), c.geometry) << c.id;
     graph->resize(500, 400);
     EXPECT_EQ(graph->m_plotRect, CRect(70, 10, 490, 345));
-    EXPECT_EQ(graph->LimitBox(CSimpleGraph::IDC_XMAX)->pos(), QPoint(445, 365));
+    EXPECT_EQ(graph->LimitBox(CSimpleGraph::IDC_XMAX)->pos(), QPoint(442, 365));
+    // The longest texts fit their boxes.
+    for (const char* text : {"-0.0371", "-999.9", "-12.34", "123456"}) {
+        CDoubleEdit* box = graph->LimitBox(CSimpleGraph::IDC_YMIN);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(QString::fromLatin1(text)), box->contentsRect().width() - 4)
+            << text;
+    }
 }
 
 TEST_F(SimpleGraphTest, TheFrameAndGridAreDrawnAndTheSubclassIsClippedToThePlot)
