@@ -263,6 +263,26 @@ void BM_HHProgressiveSteps(benchmark::State& state)
 }
 BENCHMARK(BM_HHProgressiveSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The phase plot's share of a sweep: 1000 points fed (derivative, dirty rectangle) with
+// the argument 0, and the end-of-sweep rebuild (time colours, autoscale) on top with 1.
+void BM_PhasePlotFeed(benchmark::State& state)
+{
+    HHViewFixture f;
+    f.view.OnPhasePlot();
+    QCoreApplication::processEvents();
+    auto* plot = dynamic_cast<CPhasePlot*>(f.view.m_pPhasePlot.get());
+    for (auto _ : state) {
+        plot->StartSweep(-70.0, -70.0, 0.01);
+        for (int i = 1; i < 1000; ++i)
+            plot->AddPoint(-70.0 + 0.1 * i, -70.0 + 0.05 * i * (i % 7));
+        if (state.range(0))
+            plot->RebuildVariables();
+    }
+    state.counters["ns_per_point"] = benchmark::Counter(double(state.iterations()) * 1000,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhasePlotFeed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -113,6 +113,18 @@ void CPhasePlaneGraph::ReadYScale(bool on)
     ReadScale(false, on);
 }
 
+namespace {
+
+bool CloseColours(COLORREF a, COLORREF b)
+{
+    constexpr int kUnseen = 6; // per channel, out of 255
+    return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= kUnseen &&
+           std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= kUnseen &&
+           std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= kUnseen;
+}
+
+} // namespace
+
 void CPhasePlaneGraph::DrawGraph(QPainter& p)
 {
     const CRect& r = m_plotRect;
@@ -126,17 +138,34 @@ void CPhasePlaneGraph::DrawGraph(QPainter& p)
     }
     const size_t n = std::min({size_t(m_nLast), m_pX->size(), m_pY->size()});
     const bool coloured = m_pColours && m_pColours->size() >= n;
-    p.setPen(coloured ? ToQColor((*m_pColours)[0]) : QColor(0, 0, 0));
-    CPoint from;
-    bool fromOk = ValueToPoint((*m_pX)[0], (*m_pY)[0], from);
+    // Segment i runs from point i - 1 to point i in colour i. Neighbouring segments of
+    // colours the eye cannot tell apart go out as one polyline in the first one's colour:
+    // a pen and a line for each would cost more than the run's steps.
+    COLORREF runColour = 0;
+    m_run.clear();
+    auto flush = [&] {
+        if (m_run.size() >= 2) {
+            p.setPen(ToQColor(runColour));
+            p.drawPolyline(m_run.data(), int(m_run.size()));
+        }
+        m_run.clear();
+    };
+    CPoint at;
+    bool atOk = ValueToPoint((*m_pX)[0], (*m_pY)[0], at);
     for (size_t i = 1; i < n; ++i) {
-        CPoint to;
-        const bool toOk = ValueToPoint((*m_pX)[i], (*m_pY)[i], to);
-        if (coloured)
-            p.setPen(ToQColor((*m_pColours)[i]));
-        if (fromOk && toOk)
-            p.drawLine(from.x, from.y, to.x, to.y);
-        from = to;
-        fromOk = toOk;
+        const CPoint from = at;
+        const bool fromOk = atOk;
+        atOk = ValueToPoint((*m_pX)[i], (*m_pY)[i], at);
+        const COLORREF colour = coloured ? (*m_pColours)[i] : RGB(0, 0, 0);
+        if (!fromOk || !atOk || !CloseColours(colour, runColour))
+            flush();
+        if (!fromOk || !atOk)
+            continue;
+        if (m_run.empty()) {
+            runColour = colour;
+            m_run.push_back(QPoint(from.x, from.y));
+        }
+        m_run.push_back(QPoint(at.x, at.y));
     }
+    flush();
 }

@@ -7,6 +7,7 @@
 
 #include "graphs/SimpleGraph.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QTimer>
 #include <cstdint>
@@ -54,8 +55,9 @@ private:
     const std::vector<float>* m_pY = nullptr;
     const std::vector<COLORREF>* m_pColours = nullptr;
     int m_nLast = 0;
-    QRect m_pendingDirty;     // the segments added since a repaint was last asked for
-    QTimer m_repaintTimer;    // asks for the repaint of m_pendingDirty
-    std::int32_t m_bLive = 0; // set by the first DrawAxes, stays set
-    bool m_bDrawing = false;  // a sweep is being drawn
+    QRect m_pendingDirty;      // the segments added since a repaint was last asked for
+    std::vector<QPoint> m_run; // one colour's points while painting; kept for its capacity
+    QTimer m_repaintTimer;     // asks for the repaint of m_pendingDirty
+    std::int32_t m_bLive = 0;  // set by the first DrawAxes, stays set
+    bool m_bDrawing = false;   // a sweep is being drawn
 };

@@ -202,6 +202,17 @@ TEST_F(PhasePlotTest, TimeRunsFromDarkBlueThroughMagentaToOrange)
     };
     const QColor early = ToQColor(p.m_colours[1]);
     EXPECT_GT(countPixels(early), 0);
+    // Late segments are drawn in their own colours too, within what the eye can tell.
+    const COLORREF late = p.m_colours[p.m_colours.size() - 2];
+    const QImage drawn = p.Graph()->grab().toImage();
+    int nearLate = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            nearLate += std::abs(c.red() - GetRValue(late)) <= 6 && std::abs(c.green() - GetGValue(late)) <= 6 &&
+                        std::abs(c.blue() - GetBValue(late)) <= 6;
+        }
+    EXPECT_GT(nearLate, 0);
     auto* colourTime = static_cast<QAbstractButton*>(GetDlgItem(&p, CPhasePlot::IDC_COLOUR_TIME));
     colourTime->click();
     EXPECT_EQ(p.m_bColourTime, 0);
