@@ -13,6 +13,8 @@
 
 #include "app/base/AppState.h"
 #include "app/base/DocumentBase.h"
+#include "controls/Colours.h"
+#include "graphs/PhasePlaneGraph.h"
 #include "graphs/PhasePlot.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHResults.h"
@@ -20,6 +22,7 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -282,6 +285,26 @@ void BM_PhasePlotFeed(benchmark::State& state)
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhasePlotFeed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One paint of the phase plane with the argument's number of points in time colours.
+void BM_PhasePlanePaint(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::vector<float> x(size_t(n) + 1), y(size_t(n) + 1);
+    std::vector<COLORREF> colours(size_t(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        x[size_t(i)] = float(5 + 4 * std::cos(0.01 * i));
+        y[size_t(i)] = float(5 + 4 * std::sin(0.013 * i));
+        colours[size_t(i)] = ShadeColour(false, 0, 0.15 + 0.6 * i / (n + 1));
+    }
+    CPhasePlaneGraph graph;
+    graph.resize(420, 320);
+    graph.SetData(&x, &y, &colours, n);
+    QImage image(graph.size(), QImage::Format_RGB32);
+    for (auto _ : state)
+        graph.render(&image);
+}
+BENCHMARK(BM_PhasePlanePaint)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
