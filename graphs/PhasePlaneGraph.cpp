@@ -24,7 +24,7 @@ void CPhasePlaneGraph::SetData(const std::vector<float>* x, const std::vector<fl
     m_pY = y;
     m_pColours = colours;
     m_nLast = std::max(0, last);
-    update();
+    UpdatePlot();
 }
 
 void CPhasePlaneGraph::ClearData()
@@ -35,7 +35,7 @@ void CPhasePlaneGraph::ClearData()
 void CPhasePlaneGraph::SetColours(const std::vector<COLORREF>* colours)
 {
     m_pColours = colours;
-    update();
+    UpdatePlot();
 }
 
 void CPhasePlaneGraph::DrawAxes()
@@ -43,7 +43,7 @@ void CPhasePlaneGraph::DrawAxes()
     m_bLive = 1;
     m_bDrawing = true;
     m_nLast = 0;
-    update();
+    UpdatePlot();
 }
 
 void CPhasePlaneGraph::AddedPoint(int last)
@@ -98,9 +98,7 @@ void CPhasePlaneGraph::ReadScale(bool xAxis, bool on)
     if (on && values && m_nLast > 0)
         FitLimits(*values, m_nLast, xAxis ? m_xMin : m_yMin, xAxis ? m_xMax : m_yMax);
     UpdateData(false);
-    ComputeScales();
-    const CRect& r = m_plotRect;
-    update(QRect(QPoint(r.left - 1, r.top - 1), QPoint(r.right + 1, r.bottom + 1)));
+    UpdatePlot();
 }
 
 void CPhasePlaneGraph::ReadXScale(bool on)
@@ -121,6 +119,13 @@ bool CloseColours(COLORREF a, COLORREF b)
     return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= kUnseen &&
            std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= kUnseen &&
            std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= kUnseen;
+}
+
+// Whether the segment's bounding box meets the area.
+bool Touches(const QRect& area, CPoint a, CPoint b)
+{
+    return std::max(a.x, b.x) >= area.left() && std::min(a.x, b.x) <= area.right() &&
+           std::max(a.y, b.y) >= area.top() && std::min(a.y, b.y) <= area.bottom();
 }
 
 } // namespace
@@ -150,6 +155,7 @@ void CPhasePlaneGraph::DrawGraph(QPainter& p)
         }
         m_run.clear();
     };
+    const QRect area = PaintArea().adjusted(-1, -1, 1, 1);
     CPoint at;
     bool atOk = ValueToPoint((*m_pX)[0], (*m_pY)[0], at);
     for (size_t i = 1; i < n; ++i) {
@@ -157,9 +163,11 @@ void CPhasePlaneGraph::DrawGraph(QPainter& p)
         const bool fromOk = atOk;
         atOk = ValueToPoint((*m_pX)[i], (*m_pY)[i], at);
         const COLORREF colour = coloured ? (*m_pColours)[i] : RGB(0, 0, 0);
-        if (!fromOk || !atOk || !CloseColours(colour, runColour))
+        // While a run draws, only the newest segments are repainted: the others are skipped.
+        const bool shown = fromOk && atOk && Touches(area, from, at);
+        if (!shown || !CloseColours(colour, runColour))
             flush();
-        if (!fromOk || !atOk)
+        if (!shown)
             continue;
         if (m_run.empty()) {
             runColour = colour;

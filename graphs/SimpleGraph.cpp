@@ -4,6 +4,7 @@
 #include "controls/EditSupport.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cfloat>
 #include <cmath>
@@ -75,6 +76,11 @@ void CSimpleGraph::OnBoxLeft(int)
     UpdateData(false); // the boxes show the limits as read
     if (m_xMin != oldMin || m_xMax != oldMax)
         SendMessage(parentWidget(), WM_GRAPH_XLIMITS, 0, 0);
+    UpdatePlot();
+}
+
+void CSimpleGraph::UpdatePlot()
+{
     ComputeScales();
     const CRect& r = m_plotRect;
     update(QRect(QPoint(r.left - 1, r.top - 1), QPoint(r.right + 1, r.bottom + 1)));
@@ -149,8 +155,9 @@ void CSimpleGraph::leaveEvent(QEvent* event)
     SendMessage(parentWidget(), WM_GRAPH_MOUSELEAVE, WPARAM(this), 0);
 }
 
-void CSimpleGraph::paintEvent(QPaintEvent*)
+void CSimpleGraph::paintEvent(QPaintEvent* event)
 {
+    m_paintArea = event->rect();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     ComputeScales();

@@ -8,6 +8,7 @@
 #include "graphs/GraphFrame.h"
 #include "graphs/LimitBoxGraph.h"
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +26,8 @@ public:
 
     // The plot rectangle and the scales for the present size and limits.
     void ComputeScales();
+    // Repaints the plot, grown by one pixel, and nothing around it.
+    void UpdatePlot();
     // The pixel of a data value; false when it is not finite.
     bool ValueToPoint(double x, double y, CPoint& pixel) const;
 
@@ -42,6 +45,8 @@ public:
 protected:
     // Draws what the graph shows, clipped to the plot (one pixel taller); nothing here.
     virtual void DrawGraph(QPainter& p);
+    // The part of the graph being painted: drawing outside it is lost.
+    const QRect& PaintArea() const { return m_paintArea; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -57,4 +62,5 @@ private:
 
     // The low limits as drawn (equal limits are widened so that the scales stay finite).
     double m_xFrom = 0.0, m_yFrom = 0.0;
+    QRect m_paintArea;
 };
