@@ -2,14 +2,22 @@
 // nothing, so that a view can be shown and run without the application.
 #pragma once
 
+#include "app/base/AxonettaData.h"
 #include "app/base/DocumentBase.h"
 
 #include <QString>
+#include <memory>
 
 class BenchDocument : public CDocumentBase {
 public:
+    // passwordAnswer is what CheckPassword says every time.
+    explicit BenchDocument(std::unique_ptr<CAxonettaData> data = nullptr, int passwordAnswer = 1)
+        : m_passwordAnswer(passwordAnswer)
+    {
+        m_pData = std::move(data);
+    }
     void UpdateAllViews(int) override {}
-    int CheckPassword() override { return 1; }
+    int CheckPassword() override { return m_passwordAnswer; }
     const QString& GetTitle() const override { return m_title; }
     const QString& GetPathName() const override { return m_title; }
     void SetNotesRtf(const QByteArray&) override {}
@@ -17,4 +25,5 @@ public:
 
 private:
     QString m_title;
+    int m_passwordAnswer;
 };

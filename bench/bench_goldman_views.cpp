@@ -2,10 +2,10 @@
 // second of wall time at slow-down 0 and 6, with the results view asking for a frame after
 // every step, reporting steps and painted frames per second and the CPU use; and the cost
 // of painting one 1000 x 300 chart, alone and through the view's paint.
+#include "BenchDocument.h"
 #include "CountAllocations.h"
 
 #include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "platform/Gdi.h"
@@ -21,20 +21,6 @@
 
 namespace {
 
-class BenchDocument : public CDocumentBase {
-public:
-    BenchDocument() { m_pData = std::make_unique<CGoldmanData>(); }
-    void UpdateAllViews(int) override {}
-    int CheckPassword() override { return 2; }
-    const QString& GetTitle() const override { return m_title; }
-    const QString& GetPathName() const override { return m_title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-
-private:
-    QString m_title;
-};
-
 // A results view whose chart is 1000 x 300 pixels, on a model with every trace shown.
 // Counts the view's paint events.
 class PaintCounter : public QObject {
@@ -49,7 +35,7 @@ public:
 };
 
 struct ShownView {
-    BenchDocument doc;
+    BenchDocument doc{std::make_unique<CGoldmanData>(), 2};
     CGoldmanResults view;
     ShownView()
     {

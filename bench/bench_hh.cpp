@@ -9,10 +9,10 @@
 // idle loop with the default traces drawn live, timed to the end of the sweep, without
 // and with the gates cartoon open; and the same steps called in a loop with and without
 // the phase plot open and drawn live.
+#include "BenchDocument.h"
 #include "CountAllocations.h"
 
 #include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "controls/Colours.h"
 #include "graphs/PhasePlaneGraph.h"
 #include "graphs/PhasePlot.h"
@@ -142,20 +142,6 @@ void BM_BareLoopSweep(benchmark::State& state)
     ReportSteps(state);
 }
 BENCHMARK(BM_BareLoopSweep);
-
-class BenchDocument : public CDocumentBase {
-public:
-    explicit BenchDocument(std::unique_ptr<CAxonettaData> data) { m_pData = std::move(data); }
-    void UpdateAllViews(int) override {}
-    int CheckPassword() override { return 1; }
-    const QString& GetTitle() const override { return m_title; }
-    const QString& GetPathName() const override { return m_title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-
-private:
-    QString m_title;
-};
 
 // The results view of the model at its defaults, shown as the Results pane shows it.
 struct HHViewFixture {

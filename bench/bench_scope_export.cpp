@@ -2,8 +2,8 @@
 // and to the clipboard, and in the Vantrell format to a file and to the clipboard. Time and
 // peak memory above what the process held before; the yardstick is writing the raw samples
 // (40 MB) to a file. The file paths stream: their peak stays far below the text's size.
+#include "BenchDocument.h"
 #include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "scope/ScopeData.h"
@@ -24,19 +24,6 @@ namespace {
 
 constexpr int kTraces = 10;
 constexpr int kSamples = 1000000;
-
-class BenchDocument : public CDocumentBase {
-public:
-    void UpdateAllViews(int) override {}
-    int CheckPassword() override { return 1; }
-    const QString& GetTitle() const override { return m_title; }
-    const QString& GetPathName() const override { return m_title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-
-private:
-    QString m_title;
-};
 
 // A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
 long StatusKb(const char* key)

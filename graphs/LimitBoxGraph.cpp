@@ -31,6 +31,7 @@ CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize) : QWidget(parent)
 {
     // The limit boxes keep their ids to the graph, as children of a window of their own.
     MarkDlgRoot(this);
+    setObjectName(QStringLiteral("GraphWnd"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -77,28 +78,30 @@ void CLimitBoxGraph::LoadBox(int id, double shown)
         box->selectAll();
 }
 
-CLimitBoxGraph::Reading CLimitBoxGraph::ReadBoxText(int id, double& typed)
+bool CLimitBoxGraph::ReadBox(int id, double current, double low, double high, double& value,
+                             const std::function<double(double)>& fromShown)
 {
     CDoubleEdit* box = LimitBox(id);
     const QString text = box->text().trimmed();
     // A limit the user did not touch stays exact, not rounded to the shown decimals.
-    if (text == box->property(kShownText).toString().trimmed())
-        return Reading::Untouched;
+    if (text == box->property(kShownText).toString().trimmed()) {
+        value = current;
+        return true;
+    }
     bool ok = false;
-    typed = text.toDouble(&ok);
+    double typed = text.toDouble(&ok);
+    if (ok && fromShown)
+        typed = fromShown(typed);
     if (!ok || !std::isfinite(typed)) {
         RefuseEntry(box, QStringLiteral("Please enter a number."));
-        return Reading::Refused;
+        return false;
     }
-    return Reading::Typed;
-}
-
-bool CLimitBoxGraph::CheckRange(int id, double value, double low, double high)
-{
-    if (value >= low && value <= high)
-        return true;
-    RefuseEntry(LimitBox(id), FormatC("Please enter a number between %g and %g.", low, high));
-    return false;
+    if (!(typed >= low && typed <= high)) {
+        RefuseEntry(box, FormatC("Please enter a number between %g and %g.", low, high));
+        return false;
+    }
+    value = typed;
+    return true;
 }
 
 bool CLimitBoxGraph::ShouldCheckLeftBox(CDoubleEdit* box) const

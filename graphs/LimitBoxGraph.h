@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class CDoubleEdit;
 
@@ -36,12 +37,11 @@ protected:
 
     // Fills the box and remembers the text, so that an untouched box reads back exactly.
     void LoadBox(int id, double shown);
-    enum class Reading { Untouched, Typed, Refused };
-    // The number in the box: Untouched while it shows what was loaded; Refused (with the
-    // message) when it is not a number.
-    Reading ReadBoxText(int id, double& typed);
-    // Refuses a value outside [low, high] with the message.
-    bool CheckRange(int id, double value, double low, double high);
+    // Reads box id into value, checked against [low, high]: the present limit while the box
+    // shows what was loaded, else the typed number, through fromShown when given (a box may
+    // show logarithms). A refusal says why and returns false, leaving value as it was.
+    bool ReadBox(int id, double current, double low, double high, double& value,
+                 const std::function<double(double)>& fromShown = {});
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

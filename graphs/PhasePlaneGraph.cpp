@@ -59,9 +59,9 @@ void CPhasePlaneGraph::AddedPoint(int last)
         m_repaintTimer.start();
 }
 
-QRect CPhasePlaneGraph::SegmentRect(int from, int to)
+QRect CPhasePlaneGraph::SegmentRect(int from, int to) const
 {
-    ComputeScales();
+    // The scales are those of the last paint or limit change: a step computes none.
     CPoint a, b;
     if (!m_pX || !m_pY || size_t(to) >= std::min(m_pX->size(), m_pY->size()) ||
         !ValueToPoint((*m_pX)[size_t(from)], (*m_pY)[size_t(from)], a) ||

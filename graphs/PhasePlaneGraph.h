@@ -49,7 +49,7 @@ private:
     // Limits fitted to values, widened when they are all one value.
     static void FitLimits(const std::vector<float>& values, int count, float& low, float& high);
     void ReadScale(bool xAxis, bool on);
-    QRect SegmentRect(int from, int to);
+    QRect SegmentRect(int from, int to) const;
 
     const std::vector<float>* m_pX = nullptr;
     const std::vector<float>* m_pY = nullptr;

@@ -281,7 +281,7 @@ void CPhasePlot::SetAxisDefaults()
     SetAxisDefault(m_nSecondChoice, m_pGraph->m_xMin, m_pGraph->m_xMax);
     SetAxisDefault(m_nFirstChoice, m_pGraph->m_yMin, m_pGraph->m_yMax);
     m_pGraph->UpdateData(false);
-    m_pGraph->update();
+    m_pGraph->UpdatePlot();
 }
 
 QString CPhasePlot::VariableName(int choice) const

@@ -31,21 +31,12 @@ void CSimpleGraph::SetLimitsReadOnly(bool xAxis, bool on)
 
 // ---- Limits ----
 
-bool CSimpleGraph::ReadBox(int id, float current, double low, double high, float& value)
+bool CSimpleGraph::ReadFloatLimit(int id, double low, double high, float& limit)
 {
-    double typed = 0;
-    switch (ReadBoxText(id, typed)) {
-    case Reading::Untouched:
-        value = current;
-        return true;
-    case Reading::Refused:
+    double value = limit;
+    if (!ReadBox(id, limit, low, high, value))
         return false;
-    case Reading::Typed:
-        break;
-    }
-    if (!CheckRange(id, typed, low, high))
-        return false;
-    value = float(typed);
+    limit = float(value);
     return true;
 }
 
@@ -59,10 +50,10 @@ bool CSimpleGraph::UpdateData(bool saveAndValidate)
         return true;
     }
     // Each check uses the limits already read.
-    return ReadBox(IDC_XMAX, m_xMax, double(m_xMin) + kMinLimitGap, m_xRangeMax, m_xMax) &&
-           ReadBox(IDC_XMIN, m_xMin, m_xRangeMin, m_xMax, m_xMin) &&
-           ReadBox(IDC_YMAX, m_yMax, double(m_yMin) + kMinLimitGap, m_yRangeMax, m_yMax) &&
-           ReadBox(IDC_YMIN, m_yMin, m_yRangeMin, m_yMax, m_yMin);
+    return ReadFloatLimit(IDC_XMAX, double(m_xMin) + kMinLimitGap, m_xRangeMax, m_xMax) &&
+           ReadFloatLimit(IDC_XMIN, m_xRangeMin, m_xMax, m_xMin) &&
+           ReadFloatLimit(IDC_YMAX, double(m_yMin) + kMinLimitGap, m_yRangeMax, m_yMax) &&
+           ReadFloatLimit(IDC_YMIN, m_yRangeMin, m_yMax, m_yMin);
 }
 
 void CSimpleGraph::OnBoxLeft(int)

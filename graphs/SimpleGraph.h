@@ -58,7 +58,8 @@ private:
     void PlaceBoxes();
     // Pixels per data unit over the limits as drawn; from is the low limit drawn.
     static float ScaleFor(int pixels, float low, float high, double& from);
-    bool ReadBox(int id, float current, double low, double high, float& value);
+    // Reads box id into limit, checked against [low, high]; false when refused.
+    bool ReadFloatLimit(int id, double low, double high, float& limit);
 
     // The low limits as drawn (equal limits are widened so that the scales stay finite).
     double m_xFrom = 0.0, m_yFrom = 0.0;

@@ -224,26 +224,9 @@ void CXYGraph::LoadLimit(int id, double limit, bool logAxis)
 
 bool CXYGraph::ReadLimit(int id, double current, bool logAxis, double low, double high, double& value)
 {
-    double typed = 0;
-    switch (ReadBoxText(id, typed)) {
-    case Reading::Untouched:
-        value = current;
-        return true;
-    case Reading::Refused:
-        return false;
-    case Reading::Typed:
-        break;
-    }
-    if (logAxis)
-        typed = InverseLogValue(typed);
-    if (!std::isfinite(typed)) {
-        RefuseEntry(LimitBox(id), QStringLiteral("Please enter a number."));
-        return false;
-    }
-    if (!CheckRange(id, typed, low, high))
-        return false;
-    value = typed;
-    return true;
+    if (!logAxis)
+        return ReadBox(id, current, low, high, value);
+    return ReadBox(id, current, low, high, value, [this](double shown) { return InverseLogValue(shown); });
 }
 
 bool CXYGraph::UpdateData(bool saveAndValidate)

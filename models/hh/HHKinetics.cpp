@@ -29,9 +29,8 @@
 
 namespace {
 
-const char* const kKineticsCurveTexts[CHHKinetics::K_CURVES] = {"m \u221e", "h \u221e", "n \u221e", "m \u03c4",
-                                                                "h \u03c4", "n \u03c4", "alpha m",  "alpha h",
-                                                                "alpha n",  "beta m",   "beta h",   "beta n"};
+const char* const kKineticsCurveTexts[CHHKinetics::K_CURVES] = {
+    "m ∞", "h ∞", "n ∞", "m τ", "h τ", "n τ", "alpha m", "alpha h", "alpha n", "beta m", "beta h", "beta n"};
 const char* const kKineticsColumnNames[CHHKinetics::K_CURVES] = {"m inf",   "h inf",  "n inf",   "m tau",
                                                                  "h tau",   "n tau",  "alpha m", "alpha h",
                                                                  "alpha n", "beta m", "beta h",  "beta n"};
@@ -104,10 +103,8 @@ QWidget* CHHKinetics::BuildControls()
 
     auto* displays = new QGroupBox(QStringLiteral("Display"), this);
     auto* displayColumn = new QVBoxLayout(displays);
-    displayColumn->addWidget(
-        KineticsButton<QRadioButton>(this, IDC_PROBABILITY, QStringLiteral("Probability (t \u221e)")));
-    displayColumn->addWidget(
-        KineticsButton<QRadioButton>(this, IDC_TIME_CONSTANT, QStringLiteral("Time constant \u03c4")));
+    displayColumn->addWidget(KineticsButton<QRadioButton>(this, IDC_PROBABILITY, QStringLiteral("Probability (t ∞)")));
+    displayColumn->addWidget(KineticsButton<QRadioButton>(this, IDC_TIME_CONSTANT, QStringLiteral("Time constant τ")));
     displayColumn->addWidget(KineticsButton<QRadioButton>(this, IDC_ALPHA_BETA, QStringLiteral("Alpha/Beta")));
     column->addWidget(displays);
 
@@ -158,7 +155,7 @@ bool CHHKinetics::OnInitDialog()
              {IDC_TIME_CONSTANT,
               "Show voltage-dependence of time constant with which gates approach their steady-state (time infinity) "
               "values"},
-             {IDC_ALPHA_BETA, "Show voltage-dependence of alpha (shut \u2192 open transition rate constant)"},
+             {IDC_ALPHA_BETA, "Show voltage-dependence of alpha (shut → open transition rate constant)"},
              {IDC_READ_X, "X-value at current mouse location in graph"},
              {IDC_READ_Y, "Y-value at current mouse location in graph"},
              {IDC_AUTOSCALE_Y, "Set the Y scale to a value that shows all data"}})
