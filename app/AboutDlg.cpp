@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/ChooserAnimation.h"
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "platform/Controls.h"
 
 #include <QGridLayout>

@@ -5,11 +5,11 @@
 #include "app/MainFrame.h"
 #include "app/ModelFactory.h"
 #include "app/NotesView.h"
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
-#include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "graphs/MeasureGrid.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
+#include "modelbase/AxonettaData.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "platform/IdleDriver.h"
@@ -17,8 +17,8 @@
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
-#include "scope/BaseResults.h"
-#include "scope/BaseView.h"
+#include "views/BaseResults.h"
+#include "views/BaseView.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -6,17 +6,17 @@
 #include "app/RestorePoints.h"
 #include "app/RtfReader.h"
 #include "app/RtfWriter.h"
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
-#include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/AppServices.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/SafeLink.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
-#include "scope/BaseView.h"
+#include "views/BaseView.h"
 
 #include <QDir>
 #include <QFile>

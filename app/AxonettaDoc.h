@@ -2,8 +2,8 @@
 // link and the notes, and reads and writes parameter files.
 #pragma once
 
-#include "app/base/ArchiveState.h"
-#include "app/base/DocumentBase.h"
+#include "modelbase/ArchiveState.h"
+#include "modelbase/DocumentBase.h"
 #include "platform/Commands.h"
 
 #include <QByteArray>

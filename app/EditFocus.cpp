@@ -1,7 +1,7 @@
 #include "app/EditFocus.h"
 
 #include "platform/Controls.h"
-#include "scope/BaseView.h"
+#include "views/BaseView.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -5,17 +5,17 @@
 #include "app/EditFocus.h"
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
-#include "app/base/AppState.h"
-#include "app/base/AxonettaData.h"
 #include "controls/OneValueDlgs.h"
 #include "membrane/UserEqnTrial.h"
+#include "modelbase/AppState.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Menu.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
-#include "scope/BaseResults.h"
-#include "scope/BaseView.h"
+#include "views/BaseResults.h"
+#include "views/BaseView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "app/ModelFactory.h"
 
-#include "app/base/AppState.h"
-#include "app/base/AxonettaData.h"
+#include "modelbase/AppState.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Object.h"
-#include "scope/BaseResults.h"
-#include "scope/BaseView.h"
+#include "views/BaseResults.h"
+#include "views/BaseView.h"
 
 #include <QByteArray>
 #include <stdexcept>

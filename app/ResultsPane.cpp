@@ -3,8 +3,8 @@
 #include "app/AxonettaDoc.h"
 #include "app/ModelFactory.h"
 #include "platform/Menu.h"
-#include "scope/BaseResults.h"
-#include "scope/BaseView.h"
+#include "views/BaseResults.h"
+#include "views/BaseView.h"
 
 #include <QAction>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 // nothing, so that a view can be shown and run without the application.
 #pragma once
 
-#include "app/base/AxonettaData.h"
-#include "app/base/DocumentBase.h"
+#include "modelbase/AxonettaData.h"
+#include "modelbase/DocumentBase.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 // Writing and reading parameter-file archives: time per megabyte for the value forms a
 // file is made of (sweeps of float samples, doubles, strings) and for a whole document.
 #include "app/AxonettaDoc.h"
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Archive.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "BenchDocument.h"
 #include "CountAllocations.h"
 
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "platform/Gdi.h"

@@ -12,10 +12,10 @@
 #include "BenchDocument.h"
 #include "CountAllocations.h"
 
-#include "app/base/AppState.h"
 #include "controls/Colours.h"
 #include "graphs/PhasePlaneGraph.h"
 #include "graphs/PhasePlot.h"
+#include "modelbase/AppState.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHResults.h"
 #include "platform/IdleDriver.h"

@@ -9,7 +9,7 @@
 #include "graphs/XYScatter.h"
 #include "grid/SheetCtrl.h"
 #include "platform/CFormat.h"
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 #include <QApplication>
 #include <QImage>

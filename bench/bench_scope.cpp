@@ -5,7 +5,7 @@
 // alone).
 #include "BenchDocument.h"
 #include "BenchSignal.h"
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "platform/IdleDriver.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeView.h"

@@ -3,7 +3,7 @@
 // peak memory above what the process held before; the yardstick is writing the raw samples
 // (40 MB) to a file. The file paths stream: their peak stays far below the text's size.
 #include "BenchDocument.h"
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "scope/ScopeData.h"

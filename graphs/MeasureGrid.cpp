@@ -9,8 +9,8 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
-#include "scope/BaseResults.h"
 #include "scope/DatumLine.h"
+#include "views/BaseResults.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

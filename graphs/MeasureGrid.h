@@ -4,7 +4,7 @@
 // column against another.
 #pragma once
 
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
 #include <QStringList>
 #include <cstdint>

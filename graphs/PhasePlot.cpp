@@ -1,11 +1,11 @@
 #include "graphs/PhasePlot.h"
 
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
 #include "controls/Colours.h"
 #include "controls/FileHelpers.h"
 #include "graphs/GraphCopyButton.h"
 #include "graphs/PhasePlaneGraph.h"
+#include "modelbase/AppState.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"

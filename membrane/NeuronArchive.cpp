@@ -1,10 +1,10 @@
 // The neuron's archive, its .kvtm-nrn file, its clipboard block and its text reports.
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
 #include "controls/Clipboard.h"
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"

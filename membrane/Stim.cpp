@@ -1,7 +1,7 @@
 #include "membrane/Stim.h"
 
-#include "app/base/ArchiveState.h"
 #include "membrane/UserEquations.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"

@@ -1,9 +1,9 @@
 #include "membrane/VoltDepChan.h"
 
-#include "app/base/AppState.h"
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
+#include "modelbase/AppState.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 

@@ -1,7 +1,7 @@
 // Command ids of menus and toolbars.
 #pragma once
 
-#include "app/base/AppState.h" // the "Model" menu commands
+#include "modelbase/AppState.h" // the "Model" menu commands
 
 enum CommandId : unsigned {
     // The framework's standard commands.

@@ -1,9 +1,9 @@
 #include "resources/Menus.h"
 
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "resources/CommandIds.h"
-#include "scope/BaseView.h"
 #include "scope/ScopeView.h"
+#include "views/BaseView.h"
 
 namespace {
 MenuItem Item(unsigned id, const char* text, const char* prompt = "")

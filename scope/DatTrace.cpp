@@ -1,6 +1,6 @@
 #include "scope/DatTrace.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/VertAxis.h"

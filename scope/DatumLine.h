@@ -8,7 +8,7 @@
 // starts the drags of lines and readouts with the functions at the end.
 #pragma once
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 
 #include <memory>
 

@@ -4,12 +4,12 @@
 // cursors.
 #include "scope/ScopeView.h"
 
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
+#include "modelbase/AppState.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
-#include "scope/MeasureWindow.h"
 #include "scope/ScopeData.h"
+#include "views/MeasureWindow.h"
 
 #include <QCursor>
 #include <cmath>

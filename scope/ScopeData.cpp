@@ -1,8 +1,8 @@
 #include "scope/ScopeData.h"
 
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 

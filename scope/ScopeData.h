@@ -4,7 +4,7 @@
 // and never own it.
 #pragma once
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 #include "scope/DatTrace.h"
 #include "scope/DatumLine.h"
 #include "scope/VertAxis.h"

@@ -4,9 +4,9 @@
 // neither the file system nor the clipboard.
 #include "scope/ScopeView.h"
 
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
+#include "modelbase/AppState.h"
 #include "platform/Ui.h"
 #include "scope/ScopeData.h"
 

@@ -2,7 +2,7 @@
 // the phase plot and the timing analysis.
 #include "scope/ScopeView.h"
 
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "scope/ScopeData.h"
 
 #include <QContextMenuEvent>

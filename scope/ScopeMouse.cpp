@@ -3,7 +3,7 @@
 // label, a cursor or its readout, a threshold line, the position bar).
 #include "scope/ScopeView.h"
 
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "platform/AppServices.h"
 #include "scope/ScopeData.h"
 

@@ -3,10 +3,10 @@
 // Only display settings change; the samples never do.
 #include "scope/ScopeView.h"
 
-#include "app/base/AppState.h"
 #include "controls/EditEnter.h"
 #include "controls/MouseTracker.h"
 #include "controls/OneValueDlgs.h"
+#include "modelbase/AppState.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"

@@ -1,10 +1,10 @@
 #include "scope/ScopeView.h"
 
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditEnter.h"
 #include "controls/EditID.h"
+#include "modelbase/AppState.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"

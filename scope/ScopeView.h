@@ -6,11 +6,11 @@
 #pragma once
 
 #include "scope/AnalysisWindows.h"
-#include "scope/BaseResults.h"
 #include "scope/DatumLine.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/TracesText.h"
 #include "scope/VantrellExport.h"
+#include "views/BaseResults.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "scope/ScrollingScopeData.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 
 #include <cmath>

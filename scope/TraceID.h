@@ -4,7 +4,7 @@
 // kept (the add-in part).
 #pragma once
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 
 class CTraceID : public CAddIn {
     DECLARE_SERIAL(CTraceID)

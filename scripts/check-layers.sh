@@ -1,70 +1,72 @@
 #!/usr/bin/env bash
 # Refuses an include of a folder above the including one. The layers, from the bottom:
-#   platform, tooltip and grid, controls, app/base, scope, membrane, graphs,
+#   platform, tooltip and grid, controls, modelbase, views, scope, membrane, graphs,
 #   models/* and resources, app.
 # A model includes no other model, except the network's own layers in their order
 # (core, editor, dialogs, results). Tests follow the layer of their folder.
+# One pass over every include line, so that it costs well under a second.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 
-level() {
-  case "$1" in
-    platform/*) echo 0 ;;
-    tooltip/* | grid/*) echo 1 ;;
-    controls/*) echo 2 ;;
-    app/base/*) echo 3 ;;
-    scope/*) echo 4 ;;
-    membrane/*) echo 5 ;;
-    graphs/*) echo 6 ;;
-    models/* | resources/*) echo 7 ;;
-    app/*) echo 8 ;;
-    *) echo - ;;
-  esac
-}
+dirs=()
+for d in platform tooltip grid controls modelbase views scope membrane graphs models resources app tests; do
+  [ -d "$d" ] && dirs+=("$d")
+done
 
-# The network model's own order; other models sit side by side.
-model_rank() {
-  case "$1" in
-    models/network/core/*) echo 0 ;;
-    models/network/editor/*) echo 1 ;;
-    models/network/dialogs/*) echo 2 ;;
-    models/network/results/*) echo 3 ;;
-    *) echo - ;;
-  esac
-}
-
-model_dir() {
-  case "$1" in
-    models/network/*) echo models/network ;;
-    models/*) echo "$1" | cut -d/ -f1-2 ;;
-  esac
-}
-
-fail=0
-while IFS= read -r file; do
-  own=${file#tests/}
-  [[ $own == base/* ]] && own=app/$own
-  mine=$(level "$own")
-  [ "$mine" = - ] && continue
-  while IFS= read -r inc; do
-    theirs=$(level "$inc")
-    [ "$theirs" = - ] && continue
-    bad=""
-    if [ "$theirs" -gt "$mine" ]; then
-      bad="a folder above"
-    elif [ "$mine" = 7 ] && [ "$theirs" = 7 ] && [[ $own == models/* ]] && [[ $inc == models/* ]]; then
-      if [ "$(model_dir "$own")" != "$(model_dir "$inc")" ]; then
-        bad="another model"
-      elif [ "$(model_rank "$own")" != - ] && [ "$(model_rank "$inc")" -gt "$(model_rank "$own")" ]; then
-        bad="a network layer above"
-      fi
-    fi
-    if [ -n "$bad" ]; then
-      echo "$file includes $inc: $bad (go through the services interface or a message)" >&2
-      fail=1
-    fi
-  done < <(grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' "$file" | sed 's/.*"\(.*\)"/\1/')
-done < <(find platform tooltip grid controls app scope membrane graphs models resources tests \
-           \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
-exit $fail
+grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' "${dirs[@]}" |
+  LC_ALL=C sort |
+  awk '
+    function level(p) {
+      if (p ~ /^platform\//) return 0
+      if (p ~ /^(tooltip|grid)\//) return 1
+      if (p ~ /^controls\//) return 2
+      if (p ~ /^modelbase\//) return 3
+      if (p ~ /^views\//) return 4
+      if (p ~ /^scope\//) return 5
+      if (p ~ /^membrane\//) return 6
+      if (p ~ /^graphs\//) return 7
+      if (p ~ /^(models|resources)\//) return 8
+      if (p ~ /^app\//) return 9
+      return -1
+    }
+    # The network model is layered within; other models sit side by side.
+    function rank(p) {
+      if (p ~ /^models\/network\/core\//) return 0
+      if (p ~ /^models\/network\/editor\//) return 1
+      if (p ~ /^models\/network\/dialogs\//) return 2
+      if (p ~ /^models\/network\/results\//) return 3
+      return -1
+    }
+    function modeldir(p,   parts) {
+      if (p ~ /^models\/network\//) return "models/network"
+      split(p, parts, "/")
+      return parts[1] "/" parts[2]
+    }
+    {
+      colon = index($0, ":")
+      file = substr($0, 1, colon - 1)
+      inc = substr($0, colon + 1)
+      sub(/^[^"]*"/, "", inc)
+      sub(/".*$/, "", inc)
+      own = file
+      sub(/^tests\//, "", own)
+      mine = level(own)
+      theirs = level(inc)
+      if (mine < 0 || theirs < 0) next
+      bad = ""
+      if (theirs > mine)
+        bad = "a folder above"
+      else if (own ~ /^models\// && inc ~ /^models\//) {
+        if (modeldir(own) != modeldir(inc))
+          bad = "another model"
+        else if (rank(own) >= 0 && rank(inc) > rank(own))
+          bad = "a network layer above"
+      }
+      if (bad != "") {
+        printf "%s includes %s: %s (go through the services interface or a message)\n", file, inc, bad > "/dev/stderr"
+        failed = 1
+      }
+    }
+    END { exit failed }
+  '

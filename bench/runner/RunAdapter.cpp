@@ -1,6 +1,6 @@
 #include "RunAdapter.h"
 
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeView.h"
 

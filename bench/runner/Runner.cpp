@@ -5,11 +5,11 @@
 
 #include "app/AxonettaApp.h"
 #include "app/AxonettaDoc.h"
-#include "app/base/AppState.h"
-#include "app/base/AxonettaData.h"
+#include "modelbase/AppState.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The Advanced HH model's data.
 #pragma once
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 
 class CAdvHHData : public CAxonettaData {
     DECLARE_SERIAL(CAdvHHData)

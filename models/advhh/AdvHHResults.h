@@ -1,7 +1,7 @@
 // The Advanced HH model's results view.
 #pragma once
 
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 class CAdvHHResults : public CBaseResults {
     Q_OBJECT

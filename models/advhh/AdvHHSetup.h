@@ -1,7 +1,7 @@
 // The Advanced HH model's setup view.
 #pragma once
 
-#include "scope/PlaceholderSetup.h"
+#include "views/PlaceholderSetup.h"
 
 class CAdvHHSetup : public CPlaceholderSetup {
     Q_OBJECT

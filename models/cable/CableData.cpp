@@ -1,6 +1,6 @@
 #include "models/cable/CableData.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 

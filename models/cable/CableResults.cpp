@@ -1,19 +1,19 @@
 #include "models/cable/CableResults.h"
 
-#include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "controls/EditEnter.h"
 #include "controls/FileHelpers.h"
 #include "controls/MouseTracker.h"
 #include "controls/OneValueDlgs.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "models/cable/CableData.h"
 #include "models/cable/CableTraceSetup.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
-#include "scope/MeasureWindow.h"
 #include "scope/TraceID.h"
+#include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The cable results view's measurements between the red and blue cursors and its text
 // exports: the electrode and stimulus traces against time in the voltage-time display,
 // the stored distance sweeps in the distance display.
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
+#include "modelbase/AppState.h"
 #include "models/cable/CableData.h"
 #include "models/cable/CableResults.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
 #include <QSaveFile>
 #include <algorithm>

@@ -11,8 +11,8 @@
 
 #include "platform/Types.h"
 #include "resources/CommandIds.h"
-#include "scope/BaseView.h"
 #include "tooltip/RichToolTip.h"
+#include "views/BaseView.h"
 
 #include <QPolygon>
 #include <array>

@@ -1,7 +1,7 @@
 #include "models/cable/CableSetup.h"
 
-#include "app/base/AppState.h"
 #include "controls/Colours.h"
+#include "modelbase/AppState.h"
 #include "models/cable/CableData.h"
 #include "models/cable/CableSetupForm.h"
 

@@ -1,8 +1,8 @@
 #include "models/goldman/GoldmanData.h"
 
-#include "app/base/ArchiveState.h"
 #include "controls/Rounding.h"
 #include "membrane/UserEquations.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 
 #include <algorithm>

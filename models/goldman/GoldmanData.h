@@ -3,8 +3,8 @@
 // for the scrolling chart.
 #pragma once
 
-#include "app/base/AxonettaData.h"
 #include "controls/NumericSpinProps.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Types.h"
 
 #include <boost/circular_buffer.hpp>

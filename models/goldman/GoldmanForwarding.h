@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/AppServices.h"
-#include "scope/BaseView.h"
+#include "views/BaseView.h"
 
 namespace goldman {
 

@@ -1,11 +1,11 @@
 #include "models/goldman/GoldmanResults.h"
 
-#include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "controls/Clipboard.h"
 #include "controls/EditEnter.h"
 #include "controls/FileHelpers.h"
 #include "controls/ValueFormat.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanDrawing.h"
 #include "models/goldman/GoldmanForwarding.h"
@@ -14,8 +14,8 @@
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "scope/DatumLine.h"
-#include "scope/MeasureWindow.h"
 #include "scope/ScopeDisplay.h"
+#include "views/MeasureWindow.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>

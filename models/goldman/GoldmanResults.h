@@ -4,7 +4,7 @@
 // text and image copies.
 #pragma once
 
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

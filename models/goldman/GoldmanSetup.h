@@ -6,8 +6,8 @@
 #pragma once
 
 #include "models/goldman/GoldmanData.h"
-#include "scope/BaseView.h"
 #include "tooltip/RichToolTip.h"
+#include "views/BaseView.h"
 
 class CNumericEditWithSpin;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "models/hh/HHData.h"
 
-#include "app/base/ArchiveState.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 #include "platform/Random.h"

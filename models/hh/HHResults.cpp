@@ -1,9 +1,9 @@
 #include "models/hh/HHResults.h"
 
-#include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "graphs/PhasePlot.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "models/hh/GatesCartoon.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHTraceSetup.h"
@@ -11,8 +11,8 @@
 #include "platform/Controls.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
-#include "scope/MeasureWindow.h"
 #include "scope/TraceID.h"
+#include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

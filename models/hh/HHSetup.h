@@ -4,9 +4,9 @@
 // view keeps no model values. Runs are started through the active results view.
 #pragma once
 
-#include "scope/BaseView.h"
 #include "scope/VoltCurrClampSetup.h"
 #include "tooltip/RichToolTip.h"
+#include "views/BaseView.h"
 
 #include <array>
 #include <cstdint>

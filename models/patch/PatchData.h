@@ -1,7 +1,7 @@
 // The Membrane patch model's data.
 #pragma once
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 
 class CPatchData : public CAxonettaData {
     DECLARE_SERIAL(CPatchData)

@@ -1,7 +1,7 @@
 // The Membrane patch model's results view.
 #pragma once
 
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 class CPatchResults : public CBaseResults {
     Q_OBJECT

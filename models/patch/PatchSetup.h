@@ -1,7 +1,7 @@
 // The Membrane patch model's setup view.
 #pragma once
 
-#include "scope/PlaceholderSetup.h"
+#include "views/PlaceholderSetup.h"
 
 class CPatchSetup : public CPlaceholderSetup {
     Q_OBJECT

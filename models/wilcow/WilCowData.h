@@ -1,7 +1,7 @@
 // The Wilson-Cowan model's data.
 #pragma once
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 
 class CWilCowData : public CAxonettaData {
     DECLARE_SERIAL(CWilCowData)

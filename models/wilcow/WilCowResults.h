@@ -1,7 +1,7 @@
 // The Wilson-Cowan model's results view.
 #pragma once
 
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 class CWilCowResults : public CBaseResults {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The Wilson-Cowan model's setup view.
 #pragma once
 
-#include "scope/PlaceholderSetup.h"
+#include "views/PlaceholderSetup.h"
 
 class CWilCowSetup : public CPlaceholderSetup {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 #include "app/AxonettaApp.h"
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedUi.h"
 

@@ -4,15 +4,15 @@
 #pragma once
 
 #include "RtfFixtures.h"
-#include "base/BaseTestSupport.h"
+#include "modelbase/BaseTestSupport.h"
 
 #include "app/AboutDlg.h"
 #include "app/AxonettaApp.h"
 #include "app/AxonettaDoc.h"
 #include "app/MainFrame.h"
 #include "app/RtfReader.h"
-#include "app/base/AxonettaData.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AxonettaData.h"
 #include "models/cable/CableData.h"
 #include "models/hh/HHData.h"
 #include "platform/Registry.h"

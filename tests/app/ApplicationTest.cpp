@@ -13,8 +13,8 @@
 #include "platform/Menu.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
-#include "scope/BaseResults.h"
-#include "scope/BaseView.h"
+#include "views/BaseResults.h"
+#include "views/BaseView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/RestorePoints.h"
 #include "app/AxonettaDoc.h"
 #include "app/NotesView.h"
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"

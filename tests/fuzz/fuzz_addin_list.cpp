@@ -4,8 +4,8 @@
 // dragged and stored again. Nothing may crash, hang or leave a half-read list.
 #include "FuzzSupport.h"
 
-#include "app/base/AddIn.h"
-#include "app/base/ArchiveState.h"
+#include "modelbase/AddIn.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 #include "scope/ScopeDisplay.h"

@@ -4,7 +4,7 @@
 // from it records no sample that is not a number.
 #include "FuzzSupport.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "models/cable/CableData.h"
 #include "platform/Archive.h"
 

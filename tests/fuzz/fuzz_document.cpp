@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "app/AxonettaDoc.h"
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 #include "platform/Archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

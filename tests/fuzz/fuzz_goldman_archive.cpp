@@ -3,7 +3,7 @@
 // in its range, and stores the same bytes each time it is stored and read back.
 #include "FuzzSupport.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "models/goldman/GoldmanData.h"
 #include "platform/Archive.h"
 

@@ -5,7 +5,7 @@
 // patch trace shown and the gate cartoon open.
 #include "FuzzSupport.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "models/hh/HHData.h"
 #include "platform/Archive.h"
 

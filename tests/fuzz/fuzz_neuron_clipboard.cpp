@@ -2,8 +2,8 @@
 // may have left it: the paste reads the neuron or refuses the block with a message.
 #include "FuzzSupport.h"
 
-#include "app/base/AppState.h"
 #include "membrane/BaseNeuron.h"
+#include "modelbase/AppState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // and must read back to the same bytes.
 #include "FuzzSupport.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ObArray.h"
 

@@ -5,8 +5,8 @@
 // succeeds leaves counts a run can start from or refuse.
 #include "FuzzSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "scope/DatTrace.h"
 #include "scope/ScrollingScopeData.h"

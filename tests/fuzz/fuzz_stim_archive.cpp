@@ -3,8 +3,8 @@
 // its values for a while of simulated time.
 #include "FuzzSupport.h"
 
-#include "app/base/ArchiveState.h"
 #include "membrane/Stim.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -4,7 +4,7 @@
 
 #include "graphs/XYGraph.h"
 #include "platform/Messages.h"
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 #include <QStringList>
 #include <QWidget>

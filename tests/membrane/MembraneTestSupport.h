@@ -4,12 +4,12 @@
 
 #include "TestSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "membrane/BaseNeuron.h"
 #include "membrane/ChanGate.h"
 #include "membrane/UserEquations.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Random.h"
 #include "platform/ScriptedUi.h"
 

@@ -3,8 +3,8 @@
 #include "ArchiveFixtures.h"
 #include "MembraneTestSupport.h"
 
-#include "app/base/AppState.h"
 #include "membrane/BaseNeuron.h"
+#include "modelbase/AppState.h"
 
 #include <QApplication>
 #include <QClipboard>

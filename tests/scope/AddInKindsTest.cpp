@@ -2,10 +2,10 @@
 // labels and images, in their archive form, drawn, placed and dragged.
 #include "ScopeTestSupport.h"
 
-#include "scope/Annotation.h"
 #include "scope/DatumLine.h"
-#include "scope/ImageAddIn.h"
 #include "scope/TraceID.h"
+#include "views/Annotation.h"
+#include "views/ImageAddIn.h"
 
 #include <QApplication>
 #include <QKeyEvent>

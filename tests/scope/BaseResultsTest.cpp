@@ -1,12 +1,13 @@
 // The results-view base: the measurement window opened and closed with its button and
 // command, the measurement cursors the arrow keys move while it is open, and the copy
 // menu button.
-#include "ViewTestSupport.h"
+#include "ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "platform/Controls.h"
-#include "scope/BaseResults.h"
 #include "scope/DatumLine.h"
-#include "scope/MeasureWindow.h"
+#include "views/BaseResults.h"
+#include "views/MeasureWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMenu>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

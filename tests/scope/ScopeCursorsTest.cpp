@@ -5,7 +5,7 @@
 
 #include "platform/CFormat.h"
 #include "scope/DatumLine.h"
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

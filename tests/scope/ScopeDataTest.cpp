@@ -5,7 +5,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
-#include "scope/Annotation.h"
+#include "views/Annotation.h"
 
 using namespace scopetest;
 

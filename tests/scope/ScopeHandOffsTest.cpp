@@ -6,6 +6,7 @@
 #include "scope/AnalysisWindows.h"
 #include "scope/DatumLine.h"
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

@@ -2,7 +2,7 @@
 // their start, a scripted Ui, axes with round scales, and small images to draw on.
 #pragma once
 
-#include "base/BaseTestSupport.h"
+#include "modelbase/BaseTestSupport.h"
 
 #include "platform/Gdi.h"
 #include "scope/ScopeData.h"

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

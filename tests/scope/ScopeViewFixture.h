@@ -2,7 +2,8 @@
 // axes stepped from the real idle loop.
 #pragma once
 
-#include "ViewTestSupport.h"
+#include "ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "platform/Controls.h"
 #include "platform/IdleDriver.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 
 namespace viewtest {
+
+using namespace scopetest;
 
 // A model for the tests: six traces on two axes, each a sine in its own band, stepped
 // sample by sample as a model's view steps its data.

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <cmath>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

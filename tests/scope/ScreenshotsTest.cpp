@@ -4,9 +4,9 @@
 #include "ScopeTestSupport.h"
 
 #include "platform/BackingImage.h"
-#include "scope/Annotation.h"
-#include "scope/ImageAddIn.h"
 #include "scope/TraceID.h"
+#include "views/Annotation.h"
+#include "views/ImageAddIn.h"
 
 #include <QCoreApplication>
 #include <QDir>

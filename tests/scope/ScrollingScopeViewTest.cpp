@@ -1,11 +1,13 @@
 // The scrolling scope view: the elapsed time in the status bar, and the tidy-up at the
 // end of a run.
-#include "ViewTestSupport.h"
+#include "ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "platform/Controls.h"
 #include "scope/ScrollingScopeData.h"
 #include "scope/ScrollingScopeView.h"
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

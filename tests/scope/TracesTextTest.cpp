@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

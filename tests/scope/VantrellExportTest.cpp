@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+using namespace scopetest;
 using namespace viewtest;
 
 namespace {

@@ -1,7 +1,7 @@
 // The Network model's data.
 #pragma once
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 
 class CNetworkData : public CAxonettaData {
     DECLARE_SERIAL(CNetworkData)

@@ -1,7 +1,7 @@
 // The Network model's setup view.
 #pragma once
 
-#include "scope/PlaceholderSetup.h"
+#include "views/PlaceholderSetup.h"
 
 class CNetworkSetup : public CPlaceholderSetup {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The Network model's results view.
 #pragma once
 
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 class CNetworkResults : public CBaseResults {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "CableResultsFixture.h"
 
 #include "platform/CFormat.h"
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -3,7 +3,8 @@
 
 #include "CableTestSupport.h"
 
-#include "scope/ViewTestSupport.h"
+#include "scope/ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "models/cable/CableResults.h"
 #include "platform/Controls.h"

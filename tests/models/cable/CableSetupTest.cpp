@@ -2,7 +2,8 @@
 // constant's marker, the colour strip during a run, and the configuration, puzzle and
 // colour-map dialogs.
 #include "CableTestSupport.h"
-#include "scope/ViewTestSupport.h"
+#include "scope/ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "WidgetDriving.h"
 #include "controls/ColourMap.h"

@@ -3,7 +3,7 @@
 // hand-written bytes.
 #include "TestSupport.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "models/goldman/GoldmanData.h"
 #include "platform/Archive.h"
 #include "platform/Random.h"

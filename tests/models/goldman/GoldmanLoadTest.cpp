@@ -2,7 +2,7 @@
 // do not store (colours, noise, histories) comes from the model it replaces.
 #include "TestSupport.h"
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 #include "models/goldman/GoldmanData.h"
 
 #include <gtest/gtest.h>

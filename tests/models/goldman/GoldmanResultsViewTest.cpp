@@ -4,7 +4,7 @@
 
 #include "platform/Gdi.h"
 #include "scope/DatumLine.h"
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "WidgetDriving.h"
-#include "base/BaseTestSupport.h"
+#include "modelbase/BaseTestSupport.h"
 
-#include "app/base/DocumentBase.h"
 #include "controls/NumericEditWithSpin.h"
+#include "modelbase/DocumentBase.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "models/goldman/GoldmanSetup.h"

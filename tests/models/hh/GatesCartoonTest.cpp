@@ -2,7 +2,8 @@
 // incremental redraw of changed gates during a run, the drugs, the picture stretched
 // over the window, and its life beside the results view that owns it.
 #include "HHTestSupport.h"
-#include "scope/ViewTestSupport.h"
+#include "scope/ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "controls/NotifyNoShowAgain.h"
 #include "models/hh/GatesCartoon.h"

@@ -2,8 +2,8 @@
 // they read from the model data, what they write back, and the rules between their boxes.
 #include "HHSetupTestSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "models/hh/HHDialogs.h"
 #include "platform/Commands.h"
 

@@ -2,7 +2,8 @@
 // the visible traces, feeds the window live during a progressive run, and survives the
 // window closing mid-run.
 #include "HHTestSupport.h"
-#include "scope/ViewTestSupport.h"
+#include "scope/ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "graphs/PhasePlaneGraph.h"
 #include "graphs/PhasePlot.h"

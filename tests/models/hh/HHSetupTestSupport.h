@@ -3,7 +3,8 @@
 #pragma once
 
 #include "HHTestSupport.h"
-#include "scope/ViewTestSupport.h"
+#include "scope/ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "controls/NumericEditWithSpin.h"
 #include "models/hh/HHSetup.h"

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "HHTestSupport.h"
-#include "scope/ViewTestSupport.h"
+#include "scope/ScopeTestSupport.h"
+#include "views/ViewTestSupport.h"
 
 #include "models/hh/HHResults.h"
 #include "platform/Controls.h"

@@ -4,8 +4,8 @@
 // that go with it, and offers the "Copy" menu button (bitmap or text) of control 1172.
 #pragma once
 
-#include "app/base/AddIn.h"
-#include "scope/BaseView.h"
+#include "modelbase/AddIn.h"
+#include "views/BaseView.h"
 
 #include <QStringList>
 #include <memory>

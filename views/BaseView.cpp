@@ -1,21 +1,21 @@
-#include "scope/BaseView.h"
+#include "views/BaseView.h"
 
-#include "app/base/AddIn.h"
-#include "app/base/AppState.h"
-#include "app/base/AxonettaData.h"
-#include "app/base/DocumentBase.h"
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
 #include "controls/GetAnnotation.h"
 #include "controls/MouseTracker.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/OneValueDlgs.h"
+#include "modelbase/AddIn.h"
+#include "modelbase/AppState.h"
+#include "modelbase/AxonettaData.h"
+#include "modelbase/DocumentBase.h"
 #include "platform/AppServices.h"
 #include "platform/Controls.h"
 #include "platform/SafeLink.h"
 #include "platform/Ui.h"
-#include "scope/Annotation.h"
-#include "scope/ImageAddIn.h"
+#include "views/Annotation.h"
+#include "views/ImageAddIn.h"
 
 #include <QContextMenuEvent>
 #include <QImageReader>

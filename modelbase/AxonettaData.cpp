@@ -1,7 +1,7 @@
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 

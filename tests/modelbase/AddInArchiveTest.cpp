@@ -1,7 +1,7 @@
 // The add-in lists of the model data, in their archive form.
 #include "BaseTestSupport.h"
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 #include "platform/Archive.h"
 
 using namespace basetest;

@@ -1,7 +1,7 @@
-#include "scope/ImageAddIn.h"
+#include "views/ImageAddIn.h"
 
-#include "app/base/ArchiveState.h"
 #include "controls/FileHelpers.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 

@@ -2,7 +2,7 @@
 // by the view's mouse events, and the modal loops fed with posted input.
 #include "BaseTestSupport.h"
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 #include "platform/Gdi.h"
 
 #include <QApplication>

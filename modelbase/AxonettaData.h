@@ -3,7 +3,7 @@
 // setup drawing, four add-in lists and the tutorial address.
 #pragma once
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 #include "platform/Object.h"
 
 #include <QString>

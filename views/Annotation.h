@@ -3,7 +3,7 @@
 // placed with the click at the bottom centre of its text.
 #pragma once
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 #include "platform/Gdi.h"
 
 class CAnnotation : public CAddIn {

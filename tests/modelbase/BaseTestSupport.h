@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/ArchiveState.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/ScriptedUi.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

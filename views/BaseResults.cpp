@@ -1,9 +1,9 @@
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
+#include "modelbase/AppState.h"
 #include "platform/Controls.h"
-#include "scope/MeasureWindow.h"
+#include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
 #include <QMenu>

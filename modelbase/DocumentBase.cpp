@@ -1,6 +1,6 @@
-#include "app/base/DocumentBase.h"
+#include "modelbase/DocumentBase.h"
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 
 CDocumentBase::CDocumentBase() = default;
 CDocumentBase::~CDocumentBase() = default;

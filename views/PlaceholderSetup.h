@@ -2,7 +2,7 @@
 // and its default notes put into the notes pane on the first update.
 #pragma once
 
-#include "scope/BaseView.h"
+#include "views/BaseView.h"
 
 class CPlaceholderSetup : public CBaseSetup {
     Q_OBJECT

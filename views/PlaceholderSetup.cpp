@@ -1,6 +1,6 @@
-#include "scope/PlaceholderSetup.h"
+#include "views/PlaceholderSetup.h"
 
-#include "app/base/DocumentBase.h"
+#include "modelbase/DocumentBase.h"
 
 #include <QByteArray>
 

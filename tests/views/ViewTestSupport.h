@@ -2,13 +2,14 @@
 // views asked of it, and the mouse and keys as a user gives them.
 #pragma once
 
-#include "ScopeTestSupport.h"
+#include "modelbase/BaseTestSupport.h"
 
-#include "app/base/DocumentBase.h"
+#include "modelbase/AxonettaData.h"
+#include "modelbase/DocumentBase.h"
 #include "platform/ScriptedServices.h"
-#include "scope/Annotation.h"
-#include "scope/BaseView.h"
-#include "scope/ImageAddIn.h"
+#include "views/Annotation.h"
+#include "views/BaseView.h"
+#include "views/ImageAddIn.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,7 +21,7 @@
 
 namespace viewtest {
 
-using namespace scopetest;
+using namespace basetest;
 
 class TestDocument : public CDocumentBase {
 public:

@@ -1,6 +1,6 @@
-#include "scope/Annotation.h"
+#include "views/Annotation.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 
-#include "app/base/ArchiveState.h"
 #include "controls/CaptureLoop.h"
+#include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 #include "platform/ObArray.h"

@@ -1,6 +1,6 @@
-#include "app/base/AppState.h"
+#include "modelbase/AppState.h"
 
-#include "app/base/ArchiveState.h"
+#include "modelbase/ArchiveState.h"
 
 std::int32_t ModelIndex = 0;
 std::int32_t RunState = RUN_NONE;

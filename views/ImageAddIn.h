@@ -2,7 +2,7 @@
 // as PNG. Its position is its top-left corner; a new one is placed centred on the click.
 #pragma once
 
-#include "app/base/AddIn.h"
+#include "modelbase/AddIn.h"
 
 #include <QImage>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "controls/GetAnnotation.h"
 #include "controls/OneValueDlgs.h"
-#include "scope/BaseResults.h"
+#include "views/BaseResults.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,7 +20,7 @@ public:
     CRect GetAddRect() const override { return CRect(0, 0, width() / 2, height()); }
 };
 
-class BaseViewTest : public ScopeTest {
+class BaseViewTest : public BaseTest {
 protected:
     BaseViewTest() : doc(std::make_unique<CAxonettaData>())
     {

@@ -2,7 +2,7 @@
 // throttle.
 #include "BaseTestSupport.h"
 
-#include "app/base/AxonettaData.h"
+#include "modelbase/AxonettaData.h"
 #include "platform/Archive.h"
 
 using namespace basetest;
