@@ -10,8 +10,6 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "modelbase/AxonettaData.h"
-#include "models/goldman/GoldmanData.h"
-#include "models/goldman/GoldmanResults.h"
 #include "platform/IdleDriver.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -75,7 +73,6 @@ void CAxonettaCommandLineInfo::ParseCommandLine(const QStringList& arguments)
 CAxonettaApp::CAxonettaApp() : m_pPreviousServices(IAppServices::Install(this))
 {
     g_app = this;
-    RegisterMeasureWindow(&CreateMeasureGrid);
     for (int m = 0; m < kModelCount; ++m) {
         const UINT id = GetModelInfo(m).commandId;
         AddCommand(
@@ -116,14 +113,15 @@ bool CAxonettaApp::HasActiveDocument()
     return IAppServices::HasActiveDocument() && m_pDoc && m_pDoc->m_pData && !m_bSwitching;
 }
 
-QWidget* CAxonettaApp::ActiveResultsView()
+void CAxonettaApp::FocusResultsView()
 {
-    return m_pResultsView;
+    if (m_pResultsView)
+        m_pResultsView->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* CAxonettaApp::ActiveSetupView()
+CMeasureWindow* CAxonettaApp::NewMeasureWindow(CBaseResults* owner)
 {
-    return m_pSetupView;
+    return CreateMeasureGrid(owner).release();
 }
 
 bool CAxonettaApp::AllowEditAllSpin()
@@ -202,7 +200,7 @@ bool CAxonettaApp::CreateViews(int model)
     CBaseSetup* setup = CreateSetupView(model);
     if (!setup)
         return false;
-    m_pDoc->AddView(setup);
+    setup->SetDocument(m_pDoc.get());
     m_pMainFrame->SetSetupView(setup);
     m_pSetupView = setup;
     m_pResultsView = m_pMainFrame->ResultsPane()->CreateResultsView(model, m_pDoc.get());
@@ -253,10 +251,10 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
     // no layout or paint reaches them in between.
     CBaseSetup* oldSetup = m_pSetupView;
     if (oldSetup) {
-        m_pDoc->RemoveView(oldSetup); // the frame deletes it when the new one takes its place
+        oldSetup->SetDocument(nullptr); // the frame deletes it when the new one takes its place
         oldSetup->hide();
     }
-    m_pMainFrame->ResultsPane()->RemoveView(m_pDoc.get());
+    m_pMainFrame->ResultsPane()->RemoveView();
     m_pResultsView = nullptr;
     m_pDoc->CreateModelData(model, std::move(data));
     ModelIndex = model;
@@ -300,20 +298,7 @@ bool CAxonettaApp::OnIdle(long count)
             m_pMainFrame->UpdateToolbar();
         return true;
     }
-    if (RunState != RUN_RUNNING)
-        return false;
-    if (ModelIndex == 4) {
-        // While a file is read ModelIndex may name the model before its data is in place.
-        auto* data = dynamic_cast<CGoldmanData*>(m_pDoc->m_pData.get());
-        auto* view = dynamic_cast<CGoldmanResults*>(m_pResultsView);
-        if (!data || !view)
-            return false;
-        data->SlowDown();
-        data->IdleStep();
-        view->RedrawChart();
-        return true;
-    }
-    return m_pResultsView && m_pResultsView->IdleStep();
+    return m_pDoc && m_pDoc->Run().IdleStep();
 }
 
 // ---- Files ----

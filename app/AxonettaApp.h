@@ -54,8 +54,8 @@ public:
 
     // What the lower layers ask of the application.
     bool HasActiveDocument() override;
-    QWidget* ActiveResultsView() override;
-    QWidget* ActiveSetupView() override;
+    void FocusResultsView() override;
+    CMeasureWindow* NewMeasureWindow(CBaseResults* owner) override;
     bool AllowEditAllSpin() override;
     int ActiveObjectCount() override;
     void ShowSlowDownLevel(int level) override;

@@ -155,6 +155,9 @@ std::unique_ptr<CAxonettaData> CAxonettaDoc::NewModelData(int model)
 
 void CAxonettaDoc::CreateModelData(int model, std::unique_ptr<CAxonettaData> data)
 {
+    // The new model starts with no run; its results view takes the run on.
+    Run().SetRunnable(nullptr);
+    RunState = RUN_NONE;
     m_pData.reset();
     m_pData = data ? std::move(data) : NewModelData(model);
     m_pData->m_pDoc = this;
@@ -198,25 +201,6 @@ bool CAxonettaDoc::OnNewDocument()
     if (App())
         App()->UpdateTitle();
     return true;
-}
-
-void CAxonettaDoc::AddView(CBaseView* view)
-{
-    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
-    view->SetDocument(this);
-}
-
-void CAxonettaDoc::RemoveView(CBaseView* view)
-{
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
-}
-
-void CAxonettaDoc::UpdateAllViews(int hint)
-{
-    const std::vector<CBaseView*> views = m_views;
-    for (CBaseView* view : views)
-        view->OnUpdate(hint);
 }
 
 void CAxonettaDoc::DeleteAllRestorePoints()

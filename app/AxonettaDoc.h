@@ -68,10 +68,6 @@ public:
     QTextDocument* NotesDocument() const { return m_pNotes; }
 
     // Views attached to the document, updated together.
-    void AddView(CBaseView* view);
-    void RemoveView(CBaseView* view);
-    void UpdateAllViews(int hint) override;
-    const std::vector<CBaseView*>& Views() const { return m_views; }
 
     void DeleteAllRestorePoints();
 
@@ -103,7 +99,6 @@ private:
 
     QString m_strTitle;
     QString m_strPathName;
-    QTextDocument* m_pNotes;         // owned as a child
-    QString m_strLoadFolder;         // folder of the file being written or read
-    std::vector<CBaseView*> m_views; // not owned
+    QTextDocument* m_pNotes; // owned as a child
+    QString m_strLoadFolder; // folder of the file being written or read
 };

@@ -38,12 +38,11 @@ CResultsPane::CResultsPane(QWidget* parent) : CDockPane(IDD, QStringLiteral("Res
     });
 }
 
-void CResultsPane::RemoveView(CAxonettaDoc* doc)
+void CResultsPane::RemoveView()
 {
     if (!m_pView)
         return;
-    if (doc)
-        doc->RemoveView(m_pView);
+    m_pView->SetDocument(nullptr);
     // A command of the old view may still be on the stack.
     m_pView->hide();
     m_pView->deleteLater();
@@ -52,7 +51,7 @@ void CResultsPane::RemoveView(CAxonettaDoc* doc)
 
 CBaseResults* CResultsPane::CreateResultsView(int model, CAxonettaDoc* doc)
 {
-    RemoveView(doc);
+    RemoveView();
     // The membrane patch and Goldman models have no navigation or gain.
     m_pToolbar->setVisible(model != 1 && model != 4);
     CBaseResults* view = ::CreateResultsView(model);
@@ -63,11 +62,10 @@ CBaseResults* CResultsPane::CreateResultsView(int model, CAxonettaDoc* doc)
 
 void CResultsPane::SetView(CBaseResults* view, CAxonettaDoc* doc)
 {
-    RemoveView(doc);
+    RemoveView();
     m_pView = view;
     widget()->layout()->addWidget(view);
-    if (doc)
-        doc->AddView(view);
+    view->SetDocument(doc);
     view->show();
 }
 

@@ -32,7 +32,7 @@ public:
     void SetView(CBaseResults* view, CAxonettaDoc* doc);
     CBaseResults* GetView() const { return m_pView; }
     // Takes the view out of the document and out of sight; it is deleted later.
-    void RemoveView(CAxonettaDoc* doc);
+    void RemoveView();
     CNavGainToolbar* Toolbar() const { return m_pToolbar; }
 
     bool OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;

@@ -1,5 +1,6 @@
-// A document for benchmarks of views: it holds the model data and answers the rest with
-// nothing, so that a view can be shown and run without the application.
+// A document for benchmarks of views: it holds the model data and tells its views, and
+// answers the rest with nothing, so that a view can be shown and run without the
+// application.
 #pragma once
 
 #include "modelbase/AxonettaData.h"
@@ -16,7 +17,6 @@ public:
     {
         m_pData = std::move(data);
     }
-    void UpdateAllViews(int) override {}
     int CheckPassword() override { return m_passwordAnswer; }
     const QString& GetTitle() const override { return m_title; }
     const QString& GetPathName() const override { return m_title; }

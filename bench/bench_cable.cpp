@@ -147,7 +147,7 @@ void ViewProgressiveStep(benchmark::State& state)
     g_allocations = 0;
     for (auto _ : state) {
         g_counting = true;
-        const int more = view.IdleStep();
+        const bool more = doc.Run().IdleStep();
         g_counting = false;
         ++steps;
         if (!more) {
@@ -159,7 +159,7 @@ void ViewProgressiveStep(benchmark::State& state)
     }
     state.counters["allocations"] = double(g_allocations);
     state.SetItemsProcessed(steps);
-    view.OnStop();
+    view.OnEnd();
 }
 
 } // namespace

@@ -184,7 +184,7 @@ void RunProgressive(benchmark::State& state, HHViewFixture& f)
         state.ResumeTiming();
         CIdleDriver driver([&](long) {
             g_counting = true;
-            const bool more = RunState == RUN_RUNNING && f.view.IdleStep();
+            const bool more = f.doc.Run().IdleStep();
             g_counting = false;
             if (more)
                 return true;
@@ -242,7 +242,7 @@ void BM_HHProgressiveSteps(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         f.view.OnStart();
-        while (f.view.IdleStep()) {
+        while (f.doc.Run().IdleStep()) {
         }
         QCoreApplication::processEvents();
     }

@@ -9,6 +9,7 @@
 #include "graphs/XYScatter.h"
 #include "grid/SheetCtrl.h"
 #include "platform/CFormat.h"
+#include "platform/ScriptedServices.h"
 #include "views/BaseResults.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ public:
 struct Session {
     Session(int rows)
     {
-        RegisterMeasureWindow(&CreateMeasureGrid);
+        services.measureWindow = [](CBaseResults* owner) { return CreateMeasureGrid(owner).release(); };
         view.m_rcFrame = CRect(40, 10, 640, 410);
         view.OnMeasure();
         window = static_cast<CMeasureGrid*>(view.MeasureWindow());
@@ -56,6 +57,7 @@ struct Session {
         window->ClickButton(CMeasureGrid::IDC_MEASURE);
         view.sweeps = 1;
     }
+    ScriptedServices services;
     SweepsView view;
     CMeasureGrid* window; // owned by the view
 };

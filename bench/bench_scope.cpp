@@ -51,7 +51,7 @@ struct Membrane {
 
 class RunView : public CScopeView {
 public:
-    bool PrepareRun() override
+    bool PrepareSweep() override
     {
         CScopeData& d = *m_pScopeData;
         if (!d.ResetRecording())
@@ -61,19 +61,17 @@ public:
             d.Trace(i)->StartSweep(membrane.Value(i));
         return true;
     }
-    int IdleStep() override
+    bool StepRun() override
     {
         CScopeData& d = *m_pScopeData;
         const int k = ++d.m_nSampleIndex;
-        if (k >= d.m_nSamplesPerSweep) {
-            EndSweep();
-            return 0;
-        }
+        if (k >= d.m_nSamplesPerSweep)
+            return false;
         membrane.Step(k * d.m_dStep, d.m_dStep);
-        LiveDrawX = CDatTrace::SampleColumn(k);
+        m_display.LiveDrawX = CDatTrace::SampleColumn(k, m_display.PixelsPerSample);
         for (int i = 0; i < kRunTraces; ++i)
-            d.Trace(i)->AddPointAndDraw(membrane.Value(i));
-        return 1;
+            d.Trace(i)->AddPointAndDraw(membrane.Value(i), m_display);
+        return true;
     }
     Membrane membrane;
 };
@@ -121,7 +119,7 @@ void BM_ProgressiveRun(benchmark::State& state)
         f.view.ClearResults();
         state.ResumeTiming();
         CIdleDriver driver([&](long) {
-            if (RunState == RUN_RUNNING && f.view.IdleStep())
+            if (f.doc.Run().IdleStep())
                 return true;
             QCoreApplication::quit();
             return false;

@@ -68,6 +68,7 @@ void BM_LiveAppend(benchmark::State& state)
         for (int k = 0; k < kSteps; ++k)
             values[size_t(i)][size_t(k)] = Sample(i, 0, k);
     long allocations = 0;
+    CScopeDisplay display;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::unique_ptr<CDatTrace>> all;
@@ -80,22 +81,22 @@ void BM_LiveAppend(benchmark::State& state)
                 all.back()->m_sweeps.back().push_back(values[size_t(i)][0]);
             }
         }
-        LiveDrawDC = backing.BeginLive(CPoint(10, 10), CRect(10, 10, 10 + kFrameWidth, 10 + kFrameHeight));
-        PixelsPerSample = double(kFrameWidth) / kSteps;
+        display.LiveDrawDC = backing.BeginLive(CPoint(10, 10), CRect(10, 10, 10 + kFrameWidth, 10 + kFrameHeight));
+        display.PixelsPerSample = double(kFrameWidth) / kSteps;
         const long before = g_allocations;
         state.ResumeTiming();
         if (!wholeRunReserved)
             for (int i = 0; i < traces; ++i)
                 all[size_t(i)]->StartSweep(values[size_t(i)][0]);
         for (int k = 1; k < kSteps; ++k) {
-            LiveDrawX = int(k * PixelsPerSample);
+            display.LiveDrawX = int(k * display.PixelsPerSample);
             for (int i = 0; i < traces; ++i)
-                all[size_t(i)]->AddPointAndDraw(values[size_t(i)][size_t(k)]);
+                all[size_t(i)]->AddPointAndDraw(values[size_t(i)][size_t(k)], display);
         }
         state.PauseTiming();
         allocations += g_allocations - before;
         backing.EndLive();
-        LiveDrawDC = nullptr;
+        display.LiveDrawDC = nullptr;
         state.ResumeTiming();
     }
     const double samples = double(state.iterations()) * traces * (kSteps - 1);
@@ -122,8 +123,9 @@ public:
                     t.m_sweeps.back().push_back(Sample(i, s, k));
             }
         }
-        PixelsPerSample = double(kFrameWidth) / 100000;
+        display.PixelsPerSample = double(kFrameWidth) / 100000;
     }
+    CScopeDisplay display;
     CVertAxis axis;
     std::vector<std::unique_ptr<CDatTrace>> traces;
     QImage image;
@@ -136,7 +138,7 @@ void BM_WholeRepaint(benchmark::State& state)
         f.image.fill(Qt::white);
         CDC dc(f.image);
         for (const auto& t : f.traces)
-            t->Draw(dc, 0, 100000, -1);
+            t->Draw(dc, f.display, 0, 100000, -1);
         benchmark::DoNotOptimize(f.image.bits());
     }
     state.SetItemsProcessed(state.iterations() * 10 * 20 * 100000);
@@ -180,7 +182,7 @@ void BM_WholeRepaintEverySample(benchmark::State& state)
                 CPoint prev(0, f.axis.ValueToPixel(s[0]));
                 dc.MoveTo(prev);
                 for (size_t k = 1; k < s.size(); ++k) {
-                    const CPoint p(int(std::round(double(k) * PixelsPerSample)), f.axis.ValueToPixel(s[k]));
+                    const CPoint p(int(std::round(double(k) * f.display.PixelsPerSample)), f.axis.ValueToPixel(s[k]));
                     if (p == prev)
                         continue;
                     dc.LineTo(p);

@@ -58,10 +58,8 @@ void CDoubleEdit::ApplyColours()
 
 void CDoubleEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (QWidget* view = IAppServices::Get().ActiveResultsView())
-            view->setFocus(Qt::OtherFocusReason);
-    }
+    if (event->key() == Qt::Key_Escape)
+        IAppServices::Get().FocusResultsView();
     CAxisEdit::keyPressEvent(event);
 }
 

@@ -9,6 +9,21 @@ std::int32_t OldFile = 0;
 std::int32_t m_bAllowEditAllSpin = 0;
 std::int32_t SlowDownCounter = 0;
 std::int32_t ActiveObjectCount = 0;
+std::int32_t ShowTimeFlag = 1;
+std::int32_t ShowValueFlag = 1;
+
+void ResetProgramState()
+{
+    ModelIndex = 0;
+    RunState = RUN_NONE;
+    FileVersion = kCurrentFileVersion;
+    OldFile = 0;
+    m_bAllowEditAllSpin = 0;
+    SlowDownCounter = 0;
+    ActiveObjectCount = 0;
+    ShowTimeFlag = 1;
+    ShowValueFlag = 1;
+}
 
 namespace {
 const ModelInfo kModels[kModelCount] = {

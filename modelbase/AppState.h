@@ -1,6 +1,6 @@
-// The program-wide state shared by every model: the active model, the run state, the
-// throttle's step counter and the number of neurons (units) of the active model; and the
-// table of models.
+// The program-wide state shared by every model, in one place: the active model, the run
+// state, the throttle's step counter, the number of neurons (units) of the active model and
+// the scope cursors' readout switches; and the table of models.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,15 @@ extern std::int32_t SlowDownCounter;
 // The number of neurons (units) of the active network or Wilson-Cowan model, kept by
 // those models whenever objects are added, deleted or loaded.
 extern std::int32_t ActiveObjectCount;
+
+// "Show time" and "Show value": whether the scope's vertical and horizontal cursors show
+// their readouts; both on at start, for every scope view.
+extern std::int32_t ShowTimeFlag;
+extern std::int32_t ShowValueFlag;
+
+// Every program-wide value above and the archive's (modelbase/ArchiveState.h) back at its
+// start: a new program, and each test.
+void ResetProgramState();
 
 constexpr int kModelCount = 7;
 

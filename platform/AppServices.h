@@ -1,14 +1,16 @@
 // What the lower layers need from the application above them: whether a model is in
-// place, its results view, the program-wide values the controls consult, the frame's
-// slow-down box and status bar, and a millisecond clock. The application installs its
+// place, the focus back on its results view, the program-wide values the controls
+// consult, the frame's slow-down box and status bar, the measurement window, and a
+// millisecond clock. The application installs its
 // implementation at start-up; tests install ScriptedServices. Without either, the base
 // class answers as a running program with no frame and no results view would.
 #pragma once
 
 #include <QtGlobal>
 
+class CBaseResults;
+class CMeasureWindow;
 class QString;
-class QWidget;
 
 class IAppServices {
 public:
@@ -21,10 +23,8 @@ public:
 
     // False while the program closes or switches model: entry controls skip their checks.
     virtual bool HasActiveDocument();
-    // The active model's results view, which Escape in a double edit goes back to.
-    virtual QWidget* ActiveResultsView() { return nullptr; }
-    // The active model's setup view.
-    virtual QWidget* ActiveSetupView() { return nullptr; }
+    // Escape in a double edit gives the focus back to the active model's results view.
+    virtual void FocusResultsView() {}
     // "allow full edit of spin button controls", as the parameter file last set it.
     virtual bool AllowEditAllSpin() { return false; }
     // The number of neurons or units of the active model; ID edits accept 1 to this.
@@ -35,6 +35,9 @@ public:
     virtual void SetStatusText(int /*pane*/, const QString& /*text*/) {}
     // Restarts idle processing (a run started).
     virtual void WakeIdle() {}
+    // A new measurement window for a results view, owned by the caller; null for the plain
+    // table of the view layer (the graphs' measurement grid lies above it).
+    virtual CMeasureWindow* NewMeasureWindow(CBaseResults* /*owner*/) { return nullptr; }
     // Milliseconds of a monotonic clock.
     virtual qint64 TickCount();
 };

@@ -5,6 +5,8 @@
 #include "platform/AppServices.h"
 
 #include <QString>
+#include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -16,8 +18,8 @@ public:
     ScriptedServices& operator=(const ScriptedServices&) = delete;
 
     bool hasActiveDocument = true;
-    QWidget* resultsView = nullptr;
-    QWidget* setupView = nullptr;
+    QWidget* resultsView = nullptr; // takes the focus back from Escape
+    std::function<CMeasureWindow*(CBaseResults*)> measureWindow;
     bool allowEditAllSpin = false;
     int activeObjectCount = 0;
     qint64 now = 0;
@@ -26,8 +28,15 @@ public:
     int wakes = 0;
 
     bool HasActiveDocument() override { return hasActiveDocument; }
-    QWidget* ActiveResultsView() override { return resultsView; }
-    QWidget* ActiveSetupView() override { return setupView; }
+    void FocusResultsView() override
+    {
+        if (resultsView)
+            resultsView->setFocus(Qt::OtherFocusReason);
+    }
+    CMeasureWindow* NewMeasureWindow(CBaseResults* owner) override
+    {
+        return measureWindow ? measureWindow(owner) : nullptr;
+    }
     bool AllowEditAllSpin() override { return allowEditAllSpin; }
     int ActiveObjectCount() override { return activeObjectCount; }
     void ShowSlowDownLevel(int level) override { slowDownLevels.push_back(level); }

@@ -63,21 +63,21 @@ int RoundColumn(double t)
 }
 
 // The x pixel of sample k of a drawing that starts at sample start.
-int ColumnOf(int k, int start)
+int ColumnOf(int k, int start, double pixelsPerSample)
 {
-    return RoundColumn(double(k - start) * PixelsPerSample);
+    return RoundColumn(double(k - start) * pixelsPerSample);
 }
 
 // The first sample after k (up to n) that falls in a column beyond x.
-int ColumnEnd(int k, int x, int start, int n)
+int ColumnEnd(int k, int x, int start, int n, double pixelsPerSample)
 {
-    if (!(PixelsPerSample > 0))
+    if (!(pixelsPerSample > 0))
         return n;
-    const double steps = std::ceil((x + 0.5) / PixelsPerSample);
+    const double steps = std::ceil((x + 0.5) / pixelsPerSample);
     int guess = steps < double(n) ? std::clamp(start + int(steps), k + 1, n) : n;
-    while (guess > k + 1 && ColumnOf(guess - 1, start) > x)
+    while (guess > k + 1 && ColumnOf(guess - 1, start, pixelsPerSample) > x)
         --guess;
-    while (guess < n && ColumnOf(guess, start) <= x)
+    while (guess < n && ColumnOf(guess, start, pixelsPerSample) <= x)
         ++guess;
     return guess;
 }
@@ -141,9 +141,9 @@ bool CDatTrace::HasSamples() const
     return std::any_of(m_sweeps.begin(), m_sweeps.end(), [](const Sweep& s) { return !s.empty(); });
 }
 
-int CDatTrace::SampleColumn(int k)
+int CDatTrace::SampleColumn(int k, double pixelsPerSample)
 {
-    return ColumnOf(k, 0);
+    return ColumnOf(k, 0, pixelsPerSample);
 }
 
 void CDatTrace::StartSweep(double y)
@@ -182,37 +182,38 @@ void CDatTrace::DeleteSweep(int i)
         --m_nCurrentSweep;
 }
 
-void CDatTrace::AddPointAndDraw(double v)
+void CDatTrace::AddPointAndDraw(double v, const CScopeDisplay& display)
 {
     if (m_nCurrentSweep < 0 || m_nCurrentSweep >= GetSweepCount())
         return;
     m_sweeps[size_t(m_nCurrentSweep)].push_back(float(v));
-    if (!LiveDrawDC)
-        return;
-    const int x = LiveDrawX;
-    const int y = Pixel(float(v));
-    if (x == m_nLastX && y == m_nLastY)
-        return;
-    const CPen old = LiveDrawDC->SelectObject(m_thinPen);
-    LiveDrawDC->MoveTo(m_nLastX, m_nLastY);
-    if (m_bStepStyle)
-        LiveDrawDC->LineTo(x, m_nLastY);
-    LiveDrawDC->LineTo(x, y);
-    m_nLastX = x;
-    m_nLastY = y;
-    LiveDrawDC->SelectObject(old);
+    if (display.LiveDrawDC)
+        LineToNewest(*display.LiveDrawDC, display.LiveDrawX, float(v), true);
 }
 
-void CDatTrace::AddPointAndDrawOn(CDC& dc, double v)
+void CDatTrace::AddPointAndDrawOn(CDC& dc, int x, double v)
 {
     if (!m_bActive || m_nCurrentSweep < 0 || m_nCurrentSweep >= GetSweepCount())
         return;
     m_sweeps[size_t(m_nCurrentSweep)].push_back(float(v));
-    const int x = LiveDrawX;
-    const int y = Pixel(float(v));
+    LineToNewest(dc, x, float(v), m_crColour != 0);
+}
+
+void CDatTrace::DrawNewest(CDC& dc, int x)
+{
+    if (!m_bActive || m_nCurrentSweep < 0 || m_nCurrentSweep >= GetSweepCount())
+        return;
+    const Sweep& sweep = m_sweeps[size_t(m_nCurrentSweep)];
+    if (!sweep.empty())
+        LineToNewest(dc, x, sweep.back(), m_crColour != 0);
+}
+
+void CDatTrace::LineToNewest(CDC& dc, int x, float v, bool ownPen)
+{
+    const int y = Pixel(v);
     if (x == m_nLastX && y == m_nLastY)
         return;
-    const CPen old = m_crColour != 0 ? dc.SelectObject(m_thinPen) : dc.GetCurrentPen();
+    const CPen old = ownPen ? dc.SelectObject(m_thinPen) : dc.GetCurrentPen();
     dc.MoveTo(m_nLastX, m_nLastY);
     if (m_bStepStyle)
         dc.LineTo(x, m_nLastY);
@@ -222,7 +223,7 @@ void CDatTrace::AddPointAndDrawOn(CDC& dc, double v)
     dc.SelectObject(old);
 }
 
-void CDatTrace::Draw(CDC& dc, int start, int end, int selected)
+void CDatTrace::Draw(CDC& dc, const CScopeDisplay& display, int start, int end, int selected)
 {
     if (m_sweeps.empty())
         return;
@@ -236,11 +237,11 @@ void CDatTrace::Draw(CDC& dc, int start, int end, int selected)
     const CPen oldPen = dc.SelectObject(selected == -1 ? thin : grey);
     for (int s = 0; s < GetSweepCount(); ++s) {
         if (s != selected && int(m_sweeps[size_t(s)].size()) > start)
-            DrawSweep(s, dc, start, end, marker);
+            DrawSweep(s, dc, display, start, end, marker);
     }
     if (selected >= 0 && selected < GetSweepCount()) {
         dc.SelectObject(wide);
-        DrawSweep(selected, dc, start, end, marker);
+        DrawSweep(selected, dc, display, start, end, marker);
     }
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
@@ -251,7 +252,7 @@ void CDatTrace::Draw(CDC& dc, int start, int end, int selected)
 // the first sample, the lowest, the highest and the last draw the same pixels as all of
 // them; the last column is drawn sample by sample, where the line's left-out end pixel
 // is not covered by a following line.
-void CDatTrace::DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& marker)
+void CDatTrace::DrawSweep(int sweep, CDC& dc, const CScopeDisplay& display, int start, int end, const CRect& marker)
 {
     if (sweep < 0 || sweep >= GetSweepCount())
         return;
@@ -263,11 +264,12 @@ void CDatTrace::DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& m
         return;
     Plotter plot(dc, m_bStepStyle != 0, !marker.IsRectEmpty());
     plot.Start(CPoint(0, Pixel(s[start])));
-    const bool decimate = marker.IsRectEmpty() && PixelsPerSample < 1.0;
+    const double pps = display.PixelsPerSample;
+    const bool decimate = marker.IsRectEmpty() && pps < 1.0;
     int k = start + 1;
     while (k < n) {
-        const int x = ColumnOf(k, start);
-        const int next = decimate ? ColumnEnd(k, x, start, n) : k + 1;
+        const int x = ColumnOf(k, start, pps);
+        const int next = decimate ? ColumnEnd(k, x, start, n, pps) : k + 1;
         if (next == n || next - k <= 4) {
             for (; k < next; ++k)
                 plot.To(CPoint(x, Pixel(s[k])));
@@ -287,7 +289,8 @@ void CDatTrace::DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& m
     }
 }
 
-void CDatTrace::DrawScaled(CDC& dc, const SampleTimes& times, double endTime, int selected, double startTime)
+void CDatTrace::DrawScaled(CDC& dc, const CScopeDisplay& display, const SampleTimes& times, double endTime,
+                           int selected, double startTime)
 {
     if (!m_bActive || m_sweeps.empty())
         return;
@@ -299,15 +302,16 @@ void CDatTrace::DrawScaled(CDC& dc, const SampleTimes& times, double endTime, in
     };
     for (int s = 0; s < GetSweepCount(); ++s)
         if (s != selected && drawable(s))
-            DrawSweepScaled(s, dc, times, startTime, endTime);
+            DrawSweepScaled(s, dc, display, times, startTime, endTime);
     if (selected >= 0 && selected < GetSweepCount() && drawable(selected)) {
         dc.SelectObject(CPen(PS_SOLID, 2, colour));
-        DrawSweepScaled(selected, dc, times, startTime, endTime);
+        DrawSweepScaled(selected, dc, display, times, startTime, endTime);
     }
     dc.SelectObject(oldPen);
 }
 
-void CDatTrace::DrawSweepScaled(int sweep, CDC& dc, const SampleTimes& times, double startTime, double endTime)
+void CDatTrace::DrawSweepScaled(int sweep, CDC& dc, const CScopeDisplay& display, const SampleTimes& times,
+                                double startTime, double endTime)
 {
     if (sweep < 0 || sweep >= GetSweepCount() || sweep >= int(times.size()))
         return;
@@ -319,7 +323,7 @@ void CDatTrace::DrawSweepScaled(int sweep, CDC& dc, const SampleTimes& times, do
         ++j;
     if (j >= n)
         return;
-    const auto column = [&](double time) { return RoundColumn((time - startTime) * PixelsPerMs); };
+    const auto column = [&](double time) { return RoundColumn((time - startTime) * display.PixelsPerMs); };
     Plotter plot(dc, m_bStepStyle != 0, false);
     plot.Start(CPoint(0, Pixel(Interpolate(s, t, j - 1, j, startTime))));
     for (size_t k = j; k < n; ++k) {

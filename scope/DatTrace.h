@@ -1,8 +1,9 @@
 // One recorded variable of a scope model: sweeps of single-precision samples at the
 // run's integration step, with the trace's name, colour, axis and drawing style. It
-// draws itself three ways: one new sample at a time while a run goes on (on LiveDrawDC,
-// scope/ScopeDisplay.h), whole at PixelsPerSample, and whole against per-sample times at
-// PixelsPerMs. Pixels come from the trace's axis; x = 0 is the frame's left edge.
+// draws itself three ways, each at the scales of the display of the view it is drawn in
+// (scope/ScopeDisplay.h): one new sample at a time while a run goes on (on LiveDrawDC),
+// whole at PixelsPerSample, and whole against per-sample times at PixelsPerMs. Pixels
+// come from the trace's axis; x = 0 is the frame's left edge.
 #pragma once
 
 #include "platform/Gdi.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class CVertAxis;
+struct CScopeDisplay;
 
 class CDatTrace : public CObject {
     DECLARE_SERIAL(CDatTrace)
@@ -35,20 +37,25 @@ public:
     // out of range does nothing.
     void DeleteSweep(int i);
 
-    // Appends v to the current sweep and draws it on LiveDrawDC at LiveDrawX: at most
-    // two segments, none when the pixel did not change. Without a current sweep nothing
-    // is recorded.
-    void AddPointAndDraw(double v);
-    // The same on a given DC, and only while the trace is active.
-    void AddPointAndDrawOn(CDC& dc, double v);
+    // Appends v to the current sweep and draws it on the display's LiveDrawDC at LiveDrawX:
+    // at most two segments, none when the pixel did not change. Without a current sweep
+    // nothing is recorded.
+    void AddPointAndDraw(double v, const CScopeDisplay& display);
+    // The same on a given DC at pixel column x, and only while the trace is active.
+    void AddPointAndDrawOn(CDC& dc, int x, double v);
+    // Draws the newest sample of an active trace's current sweep at pixel column x, from
+    // the point drawn last: for a step that recorded the sample without drawing it.
+    void DrawNewest(CDC& dc, int x);
 
     // All sweeps from sample start up to end (exclusive); selected is a sweep drawn last
     // and wider, the others grey, or -1.
-    void Draw(CDC& dc, int start, int end, int selected);
-    void DrawSweep(int sweep, CDC& dc, int start, int end, const CRect& marker);
+    void Draw(CDC& dc, const CScopeDisplay& display, int start, int end, int selected);
+    void DrawSweep(int sweep, CDC& dc, const CScopeDisplay& display, int start, int end, const CRect& marker);
     // All sweeps against their times, from startTime to endTime.
-    void DrawScaled(CDC& dc, const SampleTimes& times, double endTime, int selected, double startTime);
-    void DrawSweepScaled(int sweep, CDC& dc, const SampleTimes& times, double startTime, double endTime);
+    void DrawScaled(CDC& dc, const CScopeDisplay& display, const SampleTimes& times, double endTime, int selected,
+                    double startTime);
+    void DrawSweepScaled(int sweep, CDC& dc, const CScopeDisplay& display, const SampleTimes& times, double startTime,
+                         double endTime);
 
     // Whether an active trace has sample k of some sweep within 3 pixels of y.
     bool HitTest(int k, int y) const;
@@ -57,8 +64,8 @@ public:
     void GetMinMax(int start, int end, float& minimum, float& maximum) const;
 
     // The pixel column, from the frame's left edge, of the kth sample after the first
-    // sample drawn, at PixelsPerSample: live drawing puts samples where a whole drawing does.
-    static int SampleColumn(int k);
+    // sample drawn: live drawing puts samples where a whole drawing does.
+    static int SampleColumn(int k, double pixelsPerSample);
 
     int GetSweepCount() const { return int(m_sweeps.size()); }
     const Sweep& GetSweep(int i) const { return m_sweeps[size_t(i)]; }
@@ -82,4 +89,7 @@ public:
 
 private:
     int Pixel(float v) const;
+    // The segment (two with step style) from the point drawn last to the newest sample v
+    // at column x; none when the pixel did not change. ownPen: in the trace's colour.
+    void LineToNewest(CDC& dc, int x, float v, bool ownPen);
 };

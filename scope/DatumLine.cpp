@@ -1,5 +1,6 @@
 #include "scope/DatumLine.h"
 
+#include "modelbase/AppState.h"
 #include "platform/Gdi.h"
 #include "scope/ScopeDisplay.h"
 
@@ -23,11 +24,11 @@ const CPen kDragPen(PS_DOT, 1, RGB(255, 255, 255));
 // Label font, alignment and transparent background for a readout, given back after.
 class ReadoutText {
 public:
-    ReadoutText(CDC& dc, UINT align)
+    ReadoutText(CDC& dc, UINT align, const QFont* font)
         : m_dc(dc), m_font(dc.GetCurrentFont()), m_align(dc.SetTextAlign(align)), m_mode(dc.SetBkMode(TRANSPARENT))
     {
-        if (ScopeLabelFont)
-            dc.SelectObject(*ScopeLabelFont);
+        if (font)
+            dc.SelectObject(*font);
     }
     ~ReadoutText()
     {
@@ -80,6 +81,12 @@ CPoint Clamped(CPoint p, const CRect& clip)
                   std::clamp(p.y, clip.top, std::max(clip.top, clip.bottom - 1)));
 }
 
+CRect FrameOf(const CAddIn* item)
+{
+    const auto* line = dynamic_cast<const CDatumLine*>(item);
+    return line ? line->Frame() : CRect();
+}
+
 template <class Line> int FirstLine(const CAddInList& list, CPoint layout, bool byLabel)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
@@ -95,8 +102,8 @@ class CLineDrag : public CAddInDrag {
 public:
     CLineDrag(CAddInList& list, CAddIn* line, bool vertical, bool moveAll, CPoint press, const CRect& clip,
               CSize scroll)
-        : m_list(list), m_line(line), m_vertical(vertical), m_moveAll(moveAll), m_press(press), m_clip(clip),
-          m_scroll(scroll)
+        : m_list(list), m_line(line), m_frame(FrameOf(line)), m_vertical(vertical), m_moveAll(moveAll), m_press(press),
+          m_clip(clip), m_scroll(scroll)
     {
         m_start = vertical ? line->x - scroll.cx + 3 : line->y - scroll.cy + 3;
         m_pos = m_start;
@@ -115,7 +122,7 @@ public:
         if (m_list.IndexOf(m_line) < 0)
             return feedback;
         const int d = Shift(Clamped(pt, m_clip));
-        CRect changed = Shifted(ScopeFrame, -m_scroll.cx, -m_scroll.cy);
+        CRect changed = Shifted(m_frame, -m_scroll.cx, -m_scroll.cy);
         for (const auto& item : m_list) {
             if (item.get() != m_line && !m_moveAll)
                 continue;
@@ -131,21 +138,22 @@ public:
     void DrawFeedback(CDC& dc) const override
     {
         if (m_vertical)
-            DragLine(dc, m_pos, ScopeFrame.top - m_scroll.cy, m_pos, ScopeFrame.bottom - m_scroll.cy);
+            DragLine(dc, m_pos, m_frame.top - m_scroll.cy, m_pos, m_frame.bottom - m_scroll.cy);
         else
-            DragLine(dc, ScopeFrame.left - m_scroll.cx, m_pos, ScopeFrame.right - m_scroll.cx, m_pos);
+            DragLine(dc, m_frame.left - m_scroll.cx, m_pos, m_frame.right - m_scroll.cx, m_pos);
     }
 
 private:
     int Shift(CPoint pt) const { return m_vertical ? pt.x - m_press.x : pt.y - m_press.y; }
     CRect FeedbackRect() const
     {
-        return m_vertical ? CRect(m_pos, ScopeFrame.top - m_scroll.cy, m_pos + 1, ScopeFrame.bottom - m_scroll.cy)
-                          : CRect(ScopeFrame.left - m_scroll.cx, m_pos, ScopeFrame.right - m_scroll.cx, m_pos + 1);
+        return m_vertical ? CRect(m_pos, m_frame.top - m_scroll.cy, m_pos + 1, m_frame.bottom - m_scroll.cy)
+                          : CRect(m_frame.left - m_scroll.cx, m_pos, m_frame.right - m_scroll.cx, m_pos + 1);
     }
 
     CAddInList& m_list;
     CAddIn* m_line; // not owned; checked before the drop
+    CRect m_frame;
     bool m_vertical;
     bool m_moveAll;
     CPoint m_press;
@@ -159,7 +167,8 @@ private:
 class CLabelDrag : public CAddInDrag {
 public:
     CLabelDrag(CAddInList& list, CAddIn* line, bool vertical, const CRect& label, CPoint press, const CRect& clip)
-        : m_list(list), m_line(line), m_vertical(vertical), m_rect(label), m_last(press), m_clip(clip)
+        : m_list(list), m_line(line), m_frame(FrameOf(line)), m_vertical(vertical), m_rect(label), m_last(press),
+          m_clip(clip)
     {
     }
 
@@ -169,12 +178,12 @@ public:
         pt = Clamped(pt, m_clip);
         if (m_vertical) {
             m_rect.OffsetRect(0, pt.y - m_last.y);
-            m_rect.OffsetRect(0, std::max(0, ScopeFrame.top - m_rect.top));
-            m_rect.OffsetRect(0, std::min(0, ScopeFrame.bottom - m_rect.bottom));
+            m_rect.OffsetRect(0, std::max(0, m_frame.top - m_rect.top));
+            m_rect.OffsetRect(0, std::min(0, m_frame.bottom - m_rect.bottom));
         } else {
             m_rect.OffsetRect(pt.x - m_last.x, 0);
-            m_rect.OffsetRect(std::max(0, ScopeFrame.left - m_rect.left), 0);
-            m_rect.OffsetRect(std::min(0, ScopeFrame.right - m_rect.right), 0);
+            m_rect.OffsetRect(std::max(0, m_frame.left - m_rect.left), 0);
+            m_rect.OffsetRect(std::min(0, m_frame.right - m_rect.right), 0);
         }
         m_last = pt;
         return Union(before, m_rect);
@@ -185,8 +194,8 @@ public:
         MoveTo(pt);
         if (m_list.IndexOf(m_line) < 0)
             return m_rect;
-        m_line->param = m_vertical ? m_rect.top - ScopeFrame.top : m_rect.left - ScopeFrame.left;
-        return Union(ScopeFrame, m_rect);
+        m_line->param = m_vertical ? m_rect.top - m_frame.top : m_rect.left - m_frame.left;
+        return Union(m_frame, m_rect);
     }
 
     CRect Cancel() override { return m_rect; }
@@ -195,6 +204,7 @@ public:
 private:
     CAddInList& m_list;
     CAddIn* m_line; // not owned; checked before the drop
+    CRect m_frame;
     bool m_vertical;
     CRect m_rect; // client coordinates
     CPoint m_last;
@@ -205,7 +215,7 @@ private:
 
 CRect CVertDatumLine::GetRect() const
 {
-    CRect r(x - 1, ScopeFrame.top, x + 9, ScopeFrame.bottom);
+    CRect r(x - 1, Frame().top, x + 9, Frame().bottom);
     if (ShowTimeFlag)
         r.InflateRect(labelWidth + 3, 0);
     return r;
@@ -213,7 +223,7 @@ CRect CVertDatumLine::GetRect() const
 
 CRect CVertDatumLine::GetHitRect() const
 {
-    return CRect(x, ScopeFrame.top, x + 7, ScopeFrame.bottom);
+    return CRect(x, Frame().top, x + 7, Frame().bottom);
 }
 
 void CVertDatumLine::GetMargins(int& top, int& bottom, int& left, int& right) const
@@ -224,28 +234,28 @@ void CVertDatumLine::GetMargins(int& top, int& bottom, int& left, int& right) co
 
 CRect CVertDatumLine::GetLabelRect() const
 {
-    const int top = ScopeFrame.top + param;
+    const int top = Frame().top + param;
     return CRect(x, top, x + labelWidth, top + labelHeight);
 }
 
 void CVertDatumLine::Draw(CDC& dc, int)
 {
-    DrawLineAndLabel(dc, ScopeFrame.top + param);
+    DrawLineAndLabel(dc, Frame().top + param);
 }
 
 void CVertDatumLine::DrawLineAndLabel(CDC& dc, int labelTop)
 {
-    Line(dc, x + 3, ScopeFrame.top, x + 3, ScopeFrame.bottom);
+    Line(dc, x + 3, Frame().top, x + 3, Frame().bottom);
     if (selected)
-        SelectionTick(dc, x, ScopeFrame.top + 1, x + 7, ScopeFrame.top + 1);
-    if (!CurrentScopeView || !ShowTimeFlag)
+        SelectionTick(dc, x, Frame().top + 1, x + 7, Frame().top + 1);
+    if (!m_pDisplay || !m_pDisplay->pView || !ShowTimeFlag)
         return;
-    ReadoutText text(dc, TA_LEFT | TA_TOP);
-    const QString readout = CurrentScopeView->FormatCursorTime(x + 3, 0);
+    ReadoutText text(dc, TA_LEFT | TA_TOP, m_pDisplay->ScopeLabelFont);
+    const QString readout = m_pDisplay->pView->FormatCursorTime(x + 3, 0);
     const CSize extent = dc.GetTextExtent(readout);
     labelWidth = extent.cx;
     labelHeight = extent.cy;
-    const int left = x + 3 + labelWidth + 3 < ScopeFrame.right ? x + 6 : x - labelWidth;
+    const int left = x + 3 + labelWidth + 3 < Frame().right ? x + 6 : x - labelWidth;
     dc.TextOut(left, labelTop, readout);
 }
 
@@ -261,17 +271,17 @@ void CVertDatumLine::TrackDrag(int mx, int my, BOOL begin, int scrollX, int scro
 
 void CVertDatumLine::DrawDragFeedback(CDC& dc) const
 {
-    DragLine(dc, dragState[2], ScopeFrame.top - dragState[3], dragState[2], ScopeFrame.bottom - dragState[3]);
+    DragLine(dc, dragState[2], Frame().top - dragState[3], dragState[2], Frame().bottom - dragState[3]);
 }
 
 CRect CVertDatumLine::DragFeedbackRect() const
 {
-    return CRect(dragState[2], ScopeFrame.top - dragState[3], dragState[2] + 1, ScopeFrame.bottom - dragState[3]);
+    return CRect(dragState[2], Frame().top - dragState[3], dragState[2] + 1, Frame().bottom - dragState[3]);
 }
 
 CRect CHorzDatumLine::GetRect() const
 {
-    CRect r(ScopeFrame.left, y - 1, ScopeFrame.right, y + 9);
+    CRect r(Frame().left, y - 1, Frame().right, y + 9);
     if (ShowValueFlag)
         r.InflateRect(0, labelHeight + 5);
     return r;
@@ -279,7 +289,7 @@ CRect CHorzDatumLine::GetRect() const
 
 CRect CHorzDatumLine::GetHitRect() const
 {
-    return CRect(ScopeFrame.left, y, ScopeFrame.right, y + 7);
+    return CRect(Frame().left, y, Frame().right, y + 7);
 }
 
 void CHorzDatumLine::GetMargins(int& top, int& bottom, int& left, int& right) const
@@ -290,24 +300,24 @@ void CHorzDatumLine::GetMargins(int& top, int& bottom, int& left, int& right) co
 
 CRect CHorzDatumLine::GetLabelRect() const
 {
-    const int left = ScopeFrame.left + param;
+    const int left = Frame().left + param;
     return CRect(left, y - labelHeight, left + labelWidth, y);
 }
 
 void CHorzDatumLine::Draw(CDC& dc, int)
 {
-    Line(dc, ScopeFrame.left, y + 3, ScopeFrame.right, y + 3);
+    Line(dc, Frame().left, y + 3, Frame().right, y + 3);
     if (selected)
-        SelectionTick(dc, ScopeFrame.left + 1, y, ScopeFrame.left + 1, y + 7);
-    if (!CurrentScopeView || !ShowValueFlag)
+        SelectionTick(dc, Frame().left + 1, y, Frame().left + 1, y + 7);
+    if (!m_pDisplay || !m_pDisplay->pView || !ShowValueFlag)
         return;
-    ReadoutText text(dc, TA_LEFT | TA_BOTTOM);
-    const QString readout = CurrentScopeView->CopyCursorValues(y + 3, 0);
+    ReadoutText text(dc, TA_LEFT | TA_BOTTOM, m_pDisplay->ScopeLabelFont);
+    const QString readout = m_pDisplay->pView->CopyCursorValues(y + 3, 0);
     const CSize extent = dc.GetTextExtent(readout);
     labelWidth = extent.cx;
     labelHeight = extent.cy;
-    const int bottom = y - labelHeight - 2 >= ScopeFrame.top ? y - 2 : y + labelHeight + 8;
-    dc.TextOut(ScopeFrame.left + param, bottom, readout);
+    const int bottom = y - labelHeight - 2 >= Frame().top ? y - 2 : y + labelHeight + 8;
+    dc.TextOut(Frame().left + param, bottom, readout);
 }
 
 void CHorzDatumLine::TrackDrag(int mx, int my, BOOL begin, int scrollX, int scrollY)
@@ -322,26 +332,26 @@ void CHorzDatumLine::TrackDrag(int mx, int my, BOOL begin, int scrollX, int scro
 
 void CHorzDatumLine::DrawDragFeedback(CDC& dc) const
 {
-    DragLine(dc, ScopeFrame.left - dragState[3], dragState[2], ScopeFrame.right - dragState[3], dragState[2]);
+    DragLine(dc, Frame().left - dragState[3], dragState[2], Frame().right - dragState[3], dragState[2]);
 }
 
 CRect CHorzDatumLine::DragFeedbackRect() const
 {
-    return CRect(ScopeFrame.left - dragState[3], dragState[2], ScopeFrame.right - dragState[3], dragState[2] + 1);
+    return CRect(Frame().left - dragState[3], dragState[2], Frame().right - dragState[3], dragState[2] + 1);
 }
 
 void CMeasureCursor::Draw(CDC& dc, int)
 {
     const CPen old = dc.SelectObject(CPen(PS_SOLID, 1, colour));
     // The blue cursor's readout sits a line lower, so that the two do not overlap.
-    DrawLineAndLabel(dc, ScopeFrame.top + 20 + (colour == kBlue ? labelHeight : 0));
+    DrawLineAndLabel(dc, Frame().top + 20 + (colour == kBlue ? labelHeight : 0));
     dc.SelectObject(old);
 }
 
 void CThreshCursor::Draw(CDC& dc, int)
 {
     const CPen old = dc.SelectObject(CPen(PS_SOLID, 1, colour));
-    Line(dc, ScopeFrame.left, y + 3, ScopeFrame.right, y + 3);
+    Line(dc, Frame().left, y + 3, Frame().right, y + 3);
     dc.SelectObject(old);
 }
 
@@ -414,4 +424,16 @@ std::unique_ptr<CAddInDrag> DragHorzAddInFocus(CAddInList& list, int px, int py,
                                                int scrollY)
 {
     return StartLabelDrag<CHorzDatumLine>(list, px, py, clipRect, scrollX, scrollY);
+}
+
+CRect CDatumLine::Frame() const
+{
+    return m_pDisplay ? m_pDisplay->ScopeFrame : CRect();
+}
+
+void LendDisplay(const CAddInList& list, const CScopeDisplay* display)
+{
+    for (const auto& item : list)
+        if (auto* user = dynamic_cast<CScopeDisplayUser*>(item.get()))
+            user->m_pDisplay = display;
 }

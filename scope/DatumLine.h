@@ -1,21 +1,25 @@
 // The cursors of the scope: vertical (time) and horizontal (value) datum lines with their
 // readouts, the red and blue measurement cursors, and the threshold cursor. Their
 // position x (or y) is 3 pixels left of (above) the line itself; the readout sits
-// `param` pixels along the line from the frame's edge. They read the scope frame, the
-// show flags, the label font and the current view from scope/ScopeDisplay.h.
+// `param` pixels along the line from the frame's edge. They span the frame of the view
+// that shows them, which lends them its display (LendDisplay) with its readouts and
+// label font; the show flags are the program's (modelbase/AppState.h).
 //
-// Besides the add-in interface (app/base/AddIn.h), the scope view hit-tests readouts and
+// Besides the add-in interface (modelbase/AddIn.h), the scope view hit-tests readouts and
 // starts the drags of lines and readouts with the functions at the end.
 #pragma once
 
 #include "modelbase/AddIn.h"
+#include "scope/ScopeDisplay.h"
 
 #include <memory>
 
-class CDatumLine : public CAddIn {
+class CDatumLine : public CAddIn, public CScopeDisplayUser {
     DECLARE_SERIAL(CDatumLine)
 public:
     CDatumLine() { param = 10; }
+    // The frame of the view that shows the line; empty while no view does.
+    CRect Frame() const;
 };
 
 class CVertDatumLine : public CDatumLine {
@@ -88,6 +92,10 @@ class CHorzDatumList : public CAddInList {
 public:
     CHorzDatumList() = default;
 };
+
+// Lends a view's display to every cursor and label of a list (null takes it back): a
+// view does so whenever it lays itself out or adds to the list.
+void LendDisplay(const CAddInList& list, const CScopeDisplay* display);
 
 // The first line (from index 0) whose readout holds the point plus scroll, and its index;
 // null when none. Items that are not lines of the kind are passed over.

@@ -133,6 +133,7 @@ void CScopeView::AddVertCursor(int lineX)
     if (!m_pScopeData)
         return;
     auto cursor = std::make_unique<CVertDatumLine>();
+    cursor->m_pDisplay = &m_display;
     cursor->param = kReadoutOffset;
     cursor->SetPos(lineX - 3 + GetScrollPosition().x, m_rcFrame.top + GetScrollPosition().y);
     InvalidateCursor(cursor.get());
@@ -144,6 +145,7 @@ void CScopeView::AddHorzCursor(int lineY)
     if (!m_pScopeData)
         return;
     auto cursor = std::make_unique<CHorzDatumLine>();
+    cursor->m_pDisplay = &m_display;
     cursor->param = kReadoutOffset;
     cursor->SetPos(m_rcFrame.left + GetScrollPosition().x, lineY - 3 + GetScrollPosition().y);
     InvalidateCursor(cursor.get());
@@ -154,6 +156,7 @@ bool CScopeView::DeleteVertCursorAt(CPoint client)
 {
     if (!m_pScopeData)
         return false;
+    LendDisplayToAddIns();
     int index = -1;
     const CPoint scroll = GetScrollPosition();
     CAddIn* hit = m_pScopeData->m_vertDatumLines.HitTest(index, client.x, client.y, scroll.x, scroll.y);
@@ -168,6 +171,7 @@ bool CScopeView::DeleteHorzCursorAt(CPoint client)
 {
     if (!m_pScopeData)
         return false;
+    LendDisplayToAddIns();
     int index = -1;
     const CPoint scroll = GetScrollPosition();
     CAddIn* hit = m_pScopeData->m_horzDatumLines.HitTest(index, client.x, client.y, scroll.x, scroll.y);
@@ -198,6 +202,7 @@ bool CScopeView::MoveCursorsByKey(int key)
 {
     if (!m_pScopeData)
         return false;
+    LendDisplayToAddIns();
     const bool vertical = key == Qt::Key_Left || key == Qt::Key_Right;
     if (!vertical && key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
@@ -266,7 +271,7 @@ float CScopeView::ValueAtY(int y) const
 {
     QString label;
     const CVertAxis* axis = m_pScopeData ? AxisAtY(y, label) : nullptr;
-    return axis ? float(axis->PixelToValue(y - AxisPixelOffset)) : 0.0f;
+    return axis ? float(axis->PixelToValue(y - m_rcFrame.top)) : 0.0f;
 }
 
 QString CScopeView::CopyCursorValues(int y, int form)

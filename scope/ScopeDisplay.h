@@ -1,6 +1,7 @@
-// What the scope view publishes for the traces, axes, datum lines and trace labels it
-// shows. One scope view is current at a time; it sets these on its initial update, in
-// every layout pass and around a run, and the add-ins and traces read them.
+// The display state of one scope view: where its frame and scope area lie, the x scales
+// of its time window, its live drawing and the font and readouts of its cursors. Each
+// scope view keeps its own and hands it to the traces it draws and the cursors and labels
+// it shows, so that a trace drawn in any window is drawn at that window's scale.
 #pragma once
 
 #include "platform/Types.h"
@@ -11,7 +12,7 @@ class CDC;
 class CScopeData;
 class QFont;
 
-// What scope add-ins ask of the current scope view.
+// What the cursors ask of the view that shows them.
 class IScopeView {
 public:
     virtual ~IScopeView() = default;
@@ -22,30 +23,30 @@ public:
     virtual CScopeData* GetScopeData() = 0;
 };
 
-// The current scope view; null until one is initialised (datum lines then draw no
-// readouts). Not owned: the view clears it when it goes.
-extern IScopeView* CurrentScopeView;
+struct CScopeDisplay {
+    // The view whose readouts the cursors show; null: lines draw without readouts. Not owned.
+    IScopeView* pView = nullptr;
+    // The scope frame (plotLeft, plotTop, plotRight, plotBottom) in client coordinates.
+    CRect ScopeFrame;
+    // The frame with the axes and time labels, which trace labels keep within; empty
+    // until the view has laid itself out.
+    CRect ScopeAreaRect;
+    // The font of cursor readouts and trace labels, one of the application's shared fonts
+    // (not owned); null leaves the DC's font.
+    const QFont* ScopeLabelFont = nullptr;
+    // Live drawing while a run steps: the DC new samples are drawn on (null when no run
+    // draws; its origin is the frame's top-left corner) and the x pixel of the newest sample.
+    CDC* LiveDrawDC = nullptr;
+    int LiveDrawX = 0;
+    // The x scales of the time window.
+    double PixelsPerSample = 1.0;
+    double PixelsPerMs = 1.0;
+};
 
-// The scope frame (plotLeft, plotTop, plotRight, plotBottom) in client coordinates.
-extern CRect ScopeFrame;
-// The scope area of the current view (the frame with the axes and time labels), which
-// trace labels keep within; null until a view publishes it. Not owned.
-extern const CRect* ScopeAreaRect;
-
-// "Show time" and "Show value": readouts of the vertical and horizontal cursors.
-extern int ShowTimeFlag;
-extern int ShowValueFlag;
-
-// The font of cursor readouts and trace labels: one of the application's shared fonts,
-// handed down by the view (not owned); null leaves the DC's font.
-extern const QFont* ScopeLabelFont;
-
-// Live drawing while a run steps: the DC that new samples are drawn on (null when no
-// run draws; its origin is the frame's top-left corner), the x pixel of the newest
-// sample, and the x scales of the whole drawing.
-extern CDC* LiveDrawDC;
-extern int LiveDrawX;
-extern double PixelsPerSample;
-extern double PixelsPerMs;
-// The vertical offset of the trace area that axis pixels are given relative to.
-extern int AxisPixelOffset;
+// The scope's cursors and trace labels are laid out in the frame of the view that shows
+// them and show its readouts in its font: that view lends them its display.
+class CScopeDisplayUser {
+public:
+    virtual ~CScopeDisplayUser() = default;
+    const CScopeDisplay* m_pDisplay = nullptr; // the showing view's; not owned
+};

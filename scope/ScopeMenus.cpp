@@ -36,6 +36,7 @@ bool CScopeView::AddCursorMenuItems(QMenu* menu, bool separator)
         menu->addSeparator();
     if (!m_pScopeData)
         return int(menu->actions().size()) > before;
+    LendDisplayToAddIns();
     const CAddInList& vert = m_pScopeData->m_vertDatumLines;
     const CAddInList& horz = m_pScopeData->m_horzDatumLines;
     const bool inside = m_rcFrame.PtInRect(m_ptClick);

@@ -111,7 +111,7 @@ int CScopeView::TraceAt(CPoint client) const
         return -1;
     const int k = NearestSample(TimeAtX(client.x) / d.m_dStep);
     for (int i : d.GetVisibleTraces())
-        if (d.Trace(i)->m_pAxis && d.Trace(i)->HitTest(k, client.y - AxisPixelOffset))
+        if (d.Trace(i)->m_pAxis && d.Trace(i)->HitTest(k, client.y - m_rcFrame.top))
             return i;
     return -1;
 }
@@ -122,6 +122,7 @@ void CScopeView::mouseMoveEvent(QMouseEvent* event)
         CBaseResults::mouseMoveEvent(event);
         return;
     }
+    LendDisplayToAddIns();
     const CPoint pt = CPoint::From(event->position().toPoint());
     if (m_rcFrame.PtInRect(pt)) {
         IAppServices::Get().SetStatusText(1, BuildReadoutText(pt.x, pt.y, 0));
@@ -176,6 +177,7 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
 {
     if (!m_pScopeData)
         return false;
+    LendDisplayToAddIns();
     CScopeData& d = *m_pScopeData;
     const bool sweepModes = d.m_nDisplayMode == 0 || d.m_nDisplayMode == 1;
     if ((modifiers & Qt::ControlModifier) && RunState == RUN_STOPPED && sweepModes && m_rcFrame.PtInRect(pt)) {
@@ -197,8 +199,8 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
             CVertAxis* axis = m_pScopeData->Trace(trace)->m_pAxis;
             if (!axis)
                 return;
-            const float shift = float(axis->PixelToValue(press.y - AxisPixelOffset)) -
-                                float(axis->PixelToValue(drop.y - AxisPixelOffset));
+            const float shift =
+                float(axis->PixelToValue(press.y - m_rcFrame.top)) - float(axis->PixelToValue(drop.y - m_rcFrame.top));
             axis->m_dBottom += shift;
             axis->m_dTop += shift;
             axis->UpdateEdits();
@@ -208,7 +210,7 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
         return true;
     }
     const CPoint scroll = GetScrollPosition();
-    if (d.m_bShowTraceIDs && d.m_bTraceIDs && ScopeAreaRect) {
+    if (d.m_bShowTraceIDs && d.m_bTraceIDs && !m_rcScopeArea.IsRectEmpty()) {
         if (auto drag = m_traceLabels.BeginDragSelection(pt.x, pt.y, m_rcScopeArea, scroll.x, scroll.y)) {
             StartDrag(std::make_unique<CScopeAfterDrop>(std::move(drag), [this] {
                 for (const auto& label : m_traceLabels) {

@@ -295,8 +295,8 @@ void CScopeView::GainStep(int step, bool allAxes)
 bool CScopeView::ZoomAxisToBand(CVertAxis& axis, const CRect& band)
 {
     // Rows of the trace area count from the frame's top.
-    const float top = float(axis.PixelToValue(band.top - AxisPixelOffset));
-    const float bottom = float(axis.PixelToValue(band.bottom - AxisPixelOffset));
+    const float top = float(axis.PixelToValue(band.top - m_rcFrame.top));
+    const float bottom = float(axis.PixelToValue(band.bottom - m_rcFrame.top));
     return axis.SetRange(top, bottom);
 }
 
@@ -320,8 +320,8 @@ void CScopeView::OnDragZoom()
             CDatTrace& trace = *d.Trace(t);
             if (!trace.m_pAxis)
                 continue;
-            const double high = trace.m_pAxis->PixelToValue(band.top - AxisPixelOffset);
-            const double low = trace.m_pAxis->PixelToValue(band.bottom - AxisPixelOffset);
+            const double high = trace.m_pAxis->PixelToValue(band.top - m_rcFrame.top);
+            const double low = trace.m_pAxis->PixelToValue(band.bottom - m_rcFrame.top);
             for (int s = 0; s < trace.GetSweepCount() && !found; ++s) {
                 const CDatTrace::Sweep& samples = trace.GetSweep(s);
                 for (int k = first; k <= last && k < int(samples.size()); ++k) {

@@ -5,6 +5,7 @@
 #include "controls/EditEnter.h"
 #include "controls/EditID.h"
 #include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -34,6 +35,12 @@ int AxisWeight(const CVertAxis& axis)
     return std::clamp(int(axis.m_nAxisFlag), 1, 9);
 }
 
+void SetTextIfChanged(QPushButton* button, const QString& text)
+{
+    if (button->text() != text)
+        button->setText(text);
+}
+
 template <class W> W* Named(W* widget, int id, const QString& tip = {})
 {
     SetDlgCtrlID(widget, id);
@@ -45,7 +52,7 @@ template <class W> W* Named(W* widget, int id, const QString& tip = {})
 
 CScopeView::CScopeView(QWidget* parent) : CBaseResults(parent)
 {
-    RunState = RUN_NONE;
+    m_display.pView = this;
     CreateControls();
     AddCommand(
         ID_RUN_ON_CHANGE,
@@ -88,10 +95,13 @@ CScopeView::~CScopeView()
     EndLiveDrawing();
     m_pTimingAnalysis.reset();
     m_pPhasePlot.reset();
-    if (CurrentScopeView == this)
-        CurrentScopeView = nullptr;
-    if (ScopeAreaRect == &m_rcScopeArea)
-        ScopeAreaRect = nullptr;
+    if (CDocumentBase* doc = GetDocument())
+        doc->Run().Release(this);
+    // The data may outlive the view: its cursors no longer lie in this view's frame.
+    if (m_pScopeData && GetData() == m_pScopeData) {
+        LendDisplay(m_pScopeData->m_vertDatumLines, nullptr);
+        LendDisplay(m_pScopeData->m_horzDatumLines, nullptr);
+    }
 }
 
 void CScopeView::CreateControls()
@@ -175,7 +185,8 @@ void CScopeView::OnInitialUpdate()
 {
     m_pScopeData = dynamic_cast<CScopeData*>(GetData());
     CBaseResults::OnInitialUpdate();
-    CurrentScopeView = this;
+    if (CDocumentBase* doc = GetDocument())
+        doc->Run().SetRunnable(this);
     m_pSweep->Attach(IDC_SWEEP, IDC_SWEEP_SPIN, this, -1, 1, 1);
 
     const QFontMetrics fm(font());
@@ -184,7 +195,6 @@ void CScopeView::OnInitialUpdate()
     m_nAxisStripWidth = fm.horizontalAdvance(QStringLiteral("00000000")) + 2 * m_nCharWidth;
 
     m_rcScopeArea = CRect::From(m_pScopeAreaMarker->geometry());
-    ScopeAreaRect = &m_rcScopeArea;
     m_pStart->setFocus();
     RelayoutAxes();
     UpdateTimeAxisLabels();
@@ -219,8 +229,7 @@ void CScopeView::RecalcLayout()
     m_rcScopeArea.bottom = m_nUnitHeight * weight + frameTop + 2 * h + bar;
     m_rcFrame = CRect(kFrameLeftInset + m_rcScopeArea.left + m_nAxisStripWidth, frameTop,
                       m_rcScopeArea.right - kFrameRightInset, m_rcScopeArea.bottom - 2 * h - bar);
-    ScopeFrame = m_rcFrame;
-    AxisPixelOffset = m_rcFrame.top;
+    m_display.ScopeFrame = m_rcFrame;
 
     m_nLabelRowY = m_rcFrame.bottom + h / 10;
     const int y = m_nLabelRowY + 2 * kTickLength;
@@ -248,6 +257,8 @@ void CScopeView::RecalcLayout()
             top += height;
         }
     }
+    m_display.ScopeAreaRect = m_rcScopeArea;
+    LendDisplayToAddIns();
     m_rcPositionStrip = m_rcScopeArea;
     m_rcPositionStrip.top = m_rcScopeArea.bottom - bar - 2;
     m_rcPositionBar = CRect(m_rcFrame.left, m_rcScopeArea.bottom - kPositionStripHeight - 2, m_rcFrame.right,
@@ -282,8 +293,22 @@ void CScopeView::UpdateTimeScale()
     const double width = m_rcFrame.right - m_rcFrame.left;
     const double span = m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart;
     const double samples = m_pScopeData->m_dStep > 0 ? span / m_pScopeData->m_dStep : 0.0;
-    PixelsPerSample = samples > 0 ? width / samples : 1.0;
-    PixelsPerMs = span > 0 ? width / span : 1.0;
+    m_display.PixelsPerSample = samples > 0 ? width / samples : 1.0;
+    m_display.PixelsPerMs = span > 0 ? width / span : 1.0;
+}
+
+void CScopeView::LendDisplayToAddIns()
+{
+    if (m_pScopeData) {
+        LendDisplay(m_pScopeData->m_vertDatumLines, &m_display);
+        LendDisplay(m_pScopeData->m_horzDatumLines, &m_display);
+        // The axes give their pixels relative to the frame's top.
+        for (int i = -1; i < m_pScopeData->m_nAxisCount; ++i)
+            m_pScopeData->Axis(i)->m_nPixelOffset = m_rcFrame.top;
+    }
+    LendDisplay(m_traceLabels, &m_display);
+    LendDisplay(m_measureCursors, &m_display);
+    LendDisplay(m_thresholdLines, &m_display);
 }
 
 int CScopeView::WindowStartSample() const
@@ -333,6 +358,7 @@ void CScopeView::DrawAxisFrame(CDC& dc)
     }
     DrawTraces(dc);
     DrawAddIns(dc);
+    LendDisplayToAddIns();
     m_pScopeData->m_vertDatumLines.DrawAll(dc);
     m_pScopeData->m_horzDatumLines.DrawAll(dc);
     if (d.m_bShowTraceIDs && d.m_bTraceIDs)
@@ -353,7 +379,7 @@ void CScopeView::DrawTraces(CDC& dc)
                     1;
     const int selected = SelectedSweep();
     for (int i : m_pScopeData->GetVisibleTraces())
-        m_pScopeData->Trace(i)->Draw(dc, start, end, selected);
+        m_pScopeData->Trace(i)->Draw(dc, m_display, start, end, selected);
     dc.SetViewportOrg(origin.x, origin.y);
     CRect deviceClip = clipBefore;
     deviceClip.OffsetRect(origin.x, origin.y);
@@ -372,66 +398,56 @@ void CScopeView::InvalidateFrame()
 void CScopeView::BeginLiveDrawing()
 {
     UpdateTimeScale();
-    LiveDrawDC = m_backing.BeginLive(
+    m_display.LiveDrawDC = m_backing.BeginLive(
         m_rcFrame.TopLeft(), CRect(m_rcFrame.left - kFrameLeftInset, m_rcFrame.top, m_rcFrame.right, m_rcFrame.bottom));
 }
 
 void CScopeView::EndLiveDrawing()
 {
-    if (LiveDrawDC && LiveDrawDC == m_backing.LiveDC())
-        LiveDrawDC = nullptr;
+    m_display.LiveDrawDC = nullptr;
     m_backing.EndLive();
 }
 
 void CScopeView::OnStart()
 {
-    switch (RunState) {
-    case RUN_RUNNING:
-        RunState = RUN_PAUSED;
-        ResetRunButtons();
-        return;
-    case RUN_PAUSED:
-        RunState = RUN_RUNNING;
-        // The pause may have moved the frame: the run goes on drawing where it now is.
-        BeginLiveDrawing();
-        ResetRunButtons();
-        IAppServices::Get().WakeIdle();
-        return;
-    case RUN_STOPPED:
-        if (m_pScopeData) {
-            m_pScopeData->m_dWindowStart = 0.0;
-            m_pScopeData->m_dWindowEnd = m_pScopeData->m_dSweepDuration;
-            UpdateTimeAxisLabels();
-            WriteControls();
-        }
-        break;
-    default:
-        break;
-    }
-    if (!PrepareRun())
-        return;
-    RunState = RUN_RUNNING;
-    // A sweep run whole is drawn at its end, not sample by sample.
-    if (!m_pScopeData || m_pScopeData->m_bProgressive)
-        BeginLiveDrawing();
-    ResetRunButtons();
-    IAppServices::Get().WakeIdle();
+    if (CDocumentBase* doc = GetDocument())
+        doc->Run().Start();
 }
 
 void CScopeView::OnEnd()
 {
-    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
-        EndSweep();
+    if (CDocumentBase* doc = GetDocument())
+        doc->Run().End();
 }
 
-void CScopeView::EndSweep()
+bool CScopeView::PrepareRun()
 {
-    RunState = RUN_STOPPED;
+    if (RunState == RUN_STOPPED && m_pScopeData) {
+        m_pScopeData->m_dWindowStart = 0.0;
+        m_pScopeData->m_dWindowEnd = m_pScopeData->m_dSweepDuration;
+        UpdateTimeAxisLabels();
+        WriteControls();
+    }
+    return PrepareSweep();
+}
+
+void CScopeView::OnRunStarted(bool /*resumed*/)
+{
+    // A paused run goes on drawing where the frame now is.
+    BeginLiveDrawing();
+}
+
+bool CScopeView::IsProgressive() const
+{
+    return !m_pScopeData || m_pScopeData->m_bProgressive;
+}
+
+void CScopeView::EndRun()
+{
     EndLiveDrawing();
     if (m_pTimingAnalysis)
         m_pTimingAnalysis->Analyse();
     InvalidateRect(this, m_rcPositionStrip);
-    ResetRunButtons();
     ++m_nCompletedSweeps;
     WriteControls();
     if (m_bPhasePlotLive && m_pPhasePlot)
@@ -440,12 +456,30 @@ void CScopeView::EndSweep()
     UpdateSweepControls();
 }
 
+void CScopeView::OnUpdate(int hint)
+{
+    if (hint == HINT_RUN_STATE) {
+        ResetRunButtons();
+        return;
+    }
+    CBaseResults::OnUpdate(hint);
+}
+
+void CScopeView::SetRunState(std::int32_t state)
+{
+    if (CDocumentBase* doc = GetDocument())
+        doc->Run().SetState(state);
+    else
+        RunState = state;
+    ResetRunButtons();
+}
+
 void CScopeView::ResetRunButtons()
 {
     const int state = RunState;
-    m_pStart->setText(state == RUN_RUNNING  ? QStringLiteral("&Pause")
-                      : state == RUN_PAUSED ? QStringLiteral("&Continue")
-                                            : QStringLiteral("&Start"));
+    SetTextIfChanged(m_pStart, state == RUN_RUNNING  ? QStringLiteral("&Pause")
+                               : state == RUN_PAUSED ? QStringLiteral("&Continue")
+                                                     : QStringLiteral("&Start"));
     const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
     m_pEnd->setEnabled(running);
     m_pClear->setEnabled(state == RUN_STOPPED);
@@ -519,8 +553,7 @@ void CScopeView::ClearResults()
     }
     UpdateTimeAxisLabels();
     EndLiveDrawing();
-    RunState = RUN_NONE;
-    ResetRunButtons();
+    SetRunState(RUN_NONE);
     m_pStart->setFocus();
     if (m_bRelayoutPending)
         RecalcLayout();

@@ -1,10 +1,12 @@
 // The oscilloscope-like results view of every model that records traces in sweeps: the
 // traces of the document's scope data inside a frame, the vertical axes stacked at its
 // left, the time labels under it, the run buttons, the sweep counter and the sweep
-// selector. A run draws each new sample at once into the view's picture (the live
-// drawing); the model's view steps the data from the idle loop.
+// selector. It is the runnable of the document's run: the model's view prepares and steps
+// its data, and each step draws its new samples at once into the view's picture (the live
+// drawing), at the scales of the view's own display.
 #pragma once
 
+#include "modelbase/RunController.h"
 #include "scope/AnalysisWindows.h"
 #include "scope/DatumLine.h"
 #include "scope/ScopeDisplay.h"
@@ -25,7 +27,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-class CScopeView : public CBaseResults, public IScopeView {
+class CScopeView : public CBaseResults, public IScopeView, public IRunnable {
     Q_OBJECT
 public:
     enum Control {
@@ -132,13 +134,22 @@ public:
     // Removes the threshold lines and closes the timing analysis.
     void CloseInstantFreq();
 
-    // The run: Start / Pause / Continue and End. The model's view prepares its data for a
-    // run (false refuses it) and steps it from the idle loop.
-    virtual void OnStart();
+    // The Start (Start / Pause / Continue) and End buttons: the document's run.
+    void OnStart();
     void OnEnd();
-    virtual bool PrepareRun() { return true; }
-    // A sweep ended: the run stops, the live drawing ends, the sweep counts.
-    virtual void EndSweep();
+    void OnUpdate(int hint) override;
+
+    // The run. A new sweep starts from the whole recording in the window; the model's
+    // view prepares its data (false refuses the run) and steps it.
+    bool PrepareRun() final;
+    virtual bool PrepareSweep() { return true; }
+    void OnRunStarted(bool resumed) override;
+    bool StepRun() override { return false; }
+    bool IsProgressive() const override;
+    // A sweep ended: the live drawing ends, the sweep counts.
+    void EndRun() override;
+    // Sets the run state without a run (no run, or one read from a file) and tells the views.
+    void SetRunState(std::int32_t state);
     // Whether the "Traces" button has a dialog behind it yet.
     virtual bool TraceSetupAvailable() const { return true; }
 
@@ -157,6 +168,11 @@ public:
 
     // The view's picture as the screen shows it.
     QImage& Picture() { return m_backing.Image(); }
+    // Lends the display to the cursors and labels shown here and the axes' pixel rows
+    // to the frame.
+    void LendDisplayToAddIns() override;
+    // The frame, scales, live drawing and readouts this view draws with.
+    CScopeDisplay m_display;
 
     CRect CopyArea() const;
     void CopyViewImage() override;

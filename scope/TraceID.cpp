@@ -8,8 +8,10 @@
 
 IMPLEMENT_SERIAL(CTraceID, CAddIn, 1)
 
-CTraceID::CTraceID(const QString* name, const COLORREF* colour) : traceName(name), traceColour(colour)
+CTraceID::CTraceID(const QString* name, const COLORREF* colour, const CScopeDisplay* display)
+    : traceName(name), traceColour(colour)
 {
+    m_pDisplay = display;
     QImage scratch(1, 1, QImage::Format_RGB32);
     CDC dc(scratch);
     Measure(dc);
@@ -22,7 +24,8 @@ QString CTraceID::Text() const
 
 void CTraceID::Measure(CDC& dc)
 {
-    const QFont old = ScopeLabelFont ? dc.SelectObject(*ScopeLabelFont) : dc.GetCurrentFont();
+    const QFont* font = m_pDisplay ? m_pDisplay->ScopeLabelFont : nullptr;
+    const QFont old = font ? dc.SelectObject(*font) : dc.GetCurrentFont();
     const CSize extent = dc.GetTextExtent(Text());
     width = extent.cx;
     height = extent.cy;
@@ -31,18 +34,20 @@ void CTraceID::Measure(CDC& dc)
 
 void CTraceID::Draw(CDC& dc, int index)
 {
-    if (CurrentScopeView) {
-        const CScopeData* data = CurrentScopeView->GetScopeData();
+    if (m_pDisplay && m_pDisplay->pView) {
+        const CScopeData* data = m_pDisplay->pView->GetScopeData();
         if (data && !data->IsTraceVisible(index))
             return;
     }
     const int mode = dc.SetBkMode(TRANSPARENT);
-    const QFont oldFont = ScopeLabelFont ? dc.SelectObject(*ScopeLabelFont) : dc.GetCurrentFont();
+    const QFont* font = m_pDisplay ? m_pDisplay->ScopeLabelFont : nullptr;
+    const QFont oldFont = font ? dc.SelectObject(*font) : dc.GetCurrentFont();
     // The name may have changed since the label was made.
     Measure(dc);
     // Outside the scope area the label stands on white, so that it reads over anything.
     CRect inside;
-    if (ScopeAreaRect && !(inside.IntersectRect(GetRect(), *ScopeAreaRect) && inside == GetRect()))
+    const CRect area = m_pDisplay ? m_pDisplay->ScopeAreaRect : CRect();
+    if (!area.IsRectEmpty() && !(inside.IntersectRect(GetRect(), area) && inside == GetRect()))
         dc.FillRect(GetRect(), CBrush::Stock(WHITE_BRUSH));
     const COLORREF oldColour = dc.SetTextColor(traceColour ? *traceColour : RGB(0, 0, 0));
     const UINT align = dc.SetTextAlign(TA_LEFT | TA_TOP);

@@ -5,13 +5,15 @@
 #pragma once
 
 #include "modelbase/AddIn.h"
+#include "scope/ScopeDisplay.h"
 
-class CTraceID : public CAddIn {
+class CTraceID : public CAddIn, public CScopeDisplayUser {
     DECLARE_SERIAL(CTraceID)
 public:
     CTraceID() = default;
-    // Measures the label with the scope's label font. The pointers are not owned.
-    CTraceID(const QString* name, const COLORREF* colour);
+    // Measures the label with the label font of the display (may be null). The pointers
+    // are not owned.
+    CTraceID(const QString* name, const COLORREF* colour, const CScopeDisplay* display = nullptr);
 
     void Draw(CDC& dc, int index) override;
     CRect GetRect() const override { return CRect(x, y, x + width, y + height); }

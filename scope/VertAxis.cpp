@@ -8,7 +8,6 @@
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
-#include "scope/ScopeDisplay.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -253,7 +252,7 @@ bool CVertAxis::SetRange(double top, double bottom)
 int CVertAxis::ValueToPixel(float v) const
 {
     const double shift = (double(v) - m_dBottom) * m_dPixelsPerUnit;
-    const double base = double(m_nBottomPixel) + m_rcWindow.top - AxisPixelOffset;
+    const double base = double(m_nBottomPixel) + m_rcWindow.top - m_nPixelOffset;
     if (!(std::fabs(shift) < kFarPixel)) {
         const double y = base - shift;
         return y < 0 ? -int(kFarPixel) : int(kFarPixel); // not a number: far below
@@ -270,7 +269,7 @@ double CVertAxis::PixelToValue(int y) const
 {
     if (m_dPixelsPerUnit == 0)
         return m_dBottom;
-    return (double(m_nBottomPixel) + m_rcWindow.top - AxisPixelOffset - y) / m_dPixelsPerUnit + m_dBottom;
+    return (double(m_nBottomPixel) + m_rcWindow.top - m_nPixelOffset - y) / m_dPixelsPerUnit + m_dBottom;
 }
 
 void CVertAxis::Layout(int, int cy)

@@ -95,8 +95,8 @@ public:
     // Nothing when both are within 1e-7 of the present ones; refused when equal.
     bool SetRange(double top, double bottom);
 
-    // The pixel row of a value in the trace area, halves away from zero; far values
-    // are clamped well outside any view.
+    // The pixel row of a value in the trace area (relative to m_nPixelOffset), halves away
+    // from zero; far values are clamped well outside any view.
     int ValueToPixel(float v) const;
     // The value at a pixel row of the trace area (the inverse of ValueToPixel).
     double PixelToValue(int y) const;
@@ -120,6 +120,9 @@ public:
     double m_dStoredTop = 0.0;
     double m_dPixelsPerUnit = 0.0;
     CRect m_rcWindow = CRect(0, 0, 10, 10); // in the parent's client coordinates
+    // The row of the view's trace area that pixels are given relative to (its frame's
+    // top), set by the view that shows the axis with the window's place.
+    int m_nPixelOffset = 0;
     double m_dRange[4] = {100.0, 50.0, 50.0, 0.0};
     int m_nTextHeight = 0;
     int m_nDigitWidth = 0;

@@ -61,12 +61,6 @@ void CBaseResults::OnInitialUpdate()
     }
 }
 
-int CBaseResults::IdleStep()
-{
-    RunState = RUN_STOPPED;
-    return 0;
-}
-
 // ---- Measurement window ----
 
 void CBaseResults::OnMeasure()
@@ -87,6 +81,7 @@ void CBaseResults::CloseMeasureWindow()
         return;
     m_pMeasureWindow.reset();
     CheckMeasureButton(false);
+    LendDisplayToAddIns();
     for (const auto& cursor : m_measureCursors)
         InvalidateLayoutRect(cursor->GetRect());
     m_measureCursors.RemoveAll();
@@ -103,6 +98,7 @@ void CBaseResults::CheckMeasureButton(bool on)
 void CBaseResults::OnDraw(CDC& dc)
 {
     CBaseView::OnDraw(dc);
+    LendDisplayToAddIns();
     m_measureCursors.DrawAll(dc);
 }
 
@@ -121,6 +117,7 @@ void CBaseResults::MoveMeasureCursor(int dx)
     const int index = m_pMeasureWindow->m_bSelection ? m_pMeasureWindow->m_nSelected : 0;
     if (index < 0 || index >= m_measureCursors.GetSize())
         return;
+    LendDisplayToAddIns();
     CAddIn* cursor = m_measureCursors.GetAt(index);
     CRect changed = cursor->GetRect();
     cursor->Offset(dx, 0);
@@ -132,6 +129,7 @@ void CBaseResults::MoveMeasureCursor(int dx)
 void CBaseResults::TrackAddIns(CPoint client, Qt::KeyboardModifiers modifiers)
 {
     setFocus(Qt::MouseFocusReason);
+    LendDisplayToAddIns();
     CRect clip = m_rcFrame;
     clip.InflateRect(3, 0);
     if (auto drag = m_measureCursors.BeginDragSelection(client.x, client.y, clip, 0, 0)) {
@@ -144,6 +142,7 @@ void CBaseResults::TrackAddIns(CPoint client, Qt::KeyboardModifiers modifiers)
 void CBaseResults::SetAddInCursor(CPoint client)
 {
     int index = 0;
+    LendDisplayToAddIns();
     if (m_measureCursors.HitTest(index, client.x, client.y, 0, 0))
         setCursor(Qt::UpArrowCursor);
     else

@@ -37,10 +37,6 @@ public:
 
     void OnInitialUpdate() override;
 
-    // One step of the running model: true while more idle time is wanted. At the end of
-    // a run the step sets the run state to stopped and returns false.
-    virtual int IdleStep();
-
     // What the measurement window shows and what the copy button copies.
     virtual QStringList GetMeasureHeadings() { return {}; }
     virtual std::vector<QStringList> GetMeasurements() { return {}; }
@@ -60,6 +56,10 @@ public:
     CRect m_rcFrame;
     // The cursors shown while the measurement window is open: red first, blue second.
     CAddInList m_measureCursors;
+
+    // Lends the view's own drawing state to the cursors it shows before they are drawn,
+    // picked or moved (the scope's cursors span its frame).
+    virtual void LendDisplayToAddIns() {}
 
 protected:
     void OnDraw(CDC& dc) override;

@@ -74,7 +74,22 @@ CBaseView::CBaseView(QWidget* parent) : QWidget(parent), m_backing(this)
     AddCommands();
 }
 
-CBaseView::~CBaseView() = default;
+CBaseView::~CBaseView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CBaseView::SetDocument(CDocumentBase* doc)
+{
+    if (m_pDocument == doc)
+        return;
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+    m_pDocument = doc;
+    if (doc)
+        doc->AddView(this);
+}
 
 CAxonettaData* CBaseView::GetData() const
 {
@@ -88,8 +103,10 @@ LRESULT CBaseView::OnMessage(UINT message, WPARAM, LPARAM)
     return 0;
 }
 
-void CBaseView::OnUpdate(int)
+void CBaseView::OnUpdate(int hint)
 {
+    if (hint == HINT_CLEAR_RESULTS)
+        ClearResults();
     update();
 }
 
@@ -781,9 +798,8 @@ void CBaseView::ToggleLock(bool annotations)
 void CBaseView::RepaintSetupAndResults()
 {
     update();
-    for (QWidget* view : {IAppServices::Get().ActiveSetupView(), IAppServices::Get().ActiveResultsView()})
-        if (view)
-            view->update();
+    if (m_pDocument)
+        m_pDocument->UpdateAllViews(HINT_ADDINS_DELETED);
 }
 
 void CBaseView::OnOpenTutorial()

@@ -10,6 +10,7 @@
 // position.
 #pragma once
 
+#include "modelbase/DocumentBase.h"
 #include "platform/BackingImage.h"
 #include "platform/Commands.h"
 #include "platform/Menu.h"
@@ -21,7 +22,6 @@
 class CAddIn;
 class CAddInDrag;
 class CAddInList;
-class CDocumentBase;
 class CAxonettaData;
 
 // The armed click of the annotation and image commands, shared by all views; the next
@@ -39,8 +39,11 @@ extern int AddInClickMode;
 
 // The hint of a document update after all annotations or images were deleted.
 constexpr int HINT_ADDINS_DELETED = 23;
+// The hint that asks the results view to clear its results: a change (the HH clamp mode)
+// has made them meaningless.
+constexpr int HINT_CLEAR_RESULTS = 24;
 
-class CBaseView : public QWidget, public CCmdTarget, public CMessageTarget {
+class CBaseView : public QWidget, public CCmdTarget, public CMessageTarget, public IDocumentView {
     Q_OBJECT
 public:
     enum { IDD = 312, IDC_PLACEHOLDER = 1278 };
@@ -68,13 +71,14 @@ public:
     ~CBaseView() override;
 
     CDocumentBase* GetDocument() const { return m_pDocument; }
-    void SetDocument(CDocumentBase* doc) { m_pDocument = doc; }
+    // The view shows the document from now on and joins its views (null: none).
+    void SetDocument(CDocumentBase* doc);
     CAxonettaData* GetData() const;
 
     // The first update after creation (the framework's initial-update message).
     virtual void OnInitialUpdate() {}
     // An update of all views with a hint (1 after a file was read): repaints.
-    virtual void OnUpdate(int hint);
+    void OnUpdate(int hint) override;
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

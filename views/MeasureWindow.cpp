@@ -1,15 +1,12 @@
 #include "views/MeasureWindow.h"
 
+#include "platform/AppServices.h"
 #include "views/BaseResults.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-MeasureWindowFactory g_factory = nullptr;
-}
 
 CMeasureWindow::CMeasureWindow(CBaseResults* owner, OwnControls) : CFixMinSizeDlg(IDD, owner), m_pOwnerView(owner)
 {
@@ -65,14 +62,11 @@ void CMeasureWindow::AskViewToClose()
         m_pOwnerView, [view = m_pOwnerView] { view->CloseMeasureWindow(); }, Qt::QueuedConnection);
 }
 
-void RegisterMeasureWindow(MeasureWindowFactory factory)
-{
-    g_factory = factory;
-}
-
 std::unique_ptr<CMeasureWindow> CreateMeasureWindow(CBaseResults* owner)
 {
-    std::unique_ptr<CMeasureWindow> window = g_factory ? g_factory(owner) : std::make_unique<CMeasureWindow>(owner);
+    std::unique_ptr<CMeasureWindow> window(IAppServices::Get().NewMeasureWindow(owner));
+    if (!window)
+        window = std::make_unique<CMeasureWindow>(owner);
     window->InitDialog();
     return window;
 }

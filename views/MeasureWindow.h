@@ -1,7 +1,7 @@
 // The measurement window of a results view: a modeless window over the view that lists
 // the view's measurement headings and rows, and tells the view which measurement cursor
-// the Left and Right keys move. The graphs' measurement grid takes this place by
-// registering itself; until one is registered the view gets a plain table.
+// the Left and Right keys move. The graphs' measurement grid takes this place through the
+// application's services; without it the view gets a plain table.
 #pragma once
 
 #include "controls/FixMinSizeDlg.h"
@@ -44,8 +44,5 @@ private:
     QTableWidget* m_pTable = nullptr;
 };
 
-using MeasureWindowFactory = std::unique_ptr<CMeasureWindow> (*)(CBaseResults* owner);
-// The window the results views open from now on.
-void RegisterMeasureWindow(MeasureWindowFactory factory);
-// The registered window (or the plain one), initialised.
+// The services' window (or the plain one), initialised.
 std::unique_ptr<CMeasureWindow> CreateMeasureWindow(CBaseResults* owner);

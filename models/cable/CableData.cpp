@@ -258,13 +258,13 @@ void CCableData::ComputePulseSteps()
     }
 }
 
-bool CCableData::Step(CDC* dc)
+bool CCableData::Step()
 {
     if (!m_bSweepOpen || m_nSampleIndex >= m_nSamplesPerSweep)
         return false;
     Solve();
     if (m_run.mode == 0)
-        RecordCurrent(dc);
+        RecordCurrent();
     ++m_nSampleIndex;
     if (m_nSampleIndex >= m_nSamplesPerSweep)
         return false;
@@ -279,14 +279,10 @@ void CCableData::RunSweep()
         ;
 }
 
-void CCableData::RecordCurrent(CDC* dc)
+void CCableData::RecordCurrent()
 {
     for (int i = 0; i < kTraces; ++i) {
         CDatTrace& trace = *m_traces[size_t(i)];
-        if (dc) {
-            trace.AddPointAndDrawOn(*dc, m_current[i]);
-            continue;
-        }
         const int sweep = trace.m_nCurrentSweep;
         if (trace.m_bActive && sweep >= 0 && sweep < trace.GetSweepCount())
             trace.m_sweeps[size_t(sweep)].push_back(float(m_current[i]));

@@ -22,8 +22,6 @@
 #include <cstdlib>
 #include <vector>
 
-class CDC;
-
 // Memory for a run's unit-response buffers: blocks of 2 MB and more are aligned to and
 // asked for in large pages, since first touching tens of megabytes page by page costs
 // more than the whole sweep's arithmetic on some systems.
@@ -62,9 +60,9 @@ public:
     // This is the run's memory estimate (buffers included): no other is needed at Start.
     bool PrepareRun();
     // One sampling interval of the running sweep: solves step n, records the values in
-    // the voltage-time mode (drawn on dc at LiveDrawX when one is given) and moves on.
-    // False once the sweep is complete; nothing is computed after its last step.
-    bool Step(CDC* dc = nullptr);
+    // the voltage-time mode and moves on. False once the sweep is complete; nothing is
+    // computed after its last step. It draws nothing: the results view does.
+    bool Step();
     // The whole sweep at once, without drawing.
     void RunSweep();
     // Whether PrepareRun made a sweep that has not been stored yet.
@@ -175,7 +173,7 @@ private:
     // Whether step n has its place in the buffers of an open sweep.
     bool CanSolve() const;
     void ComputePulseSteps();
-    void RecordCurrent(CDC* dc);
+    void RecordCurrent();
     void ReleaseBuffers();
     void CheckLoadedValues() const;
     void SerializeLegacy(CArchive& ar);

@@ -62,10 +62,6 @@ CCableResults::CCableResults(QWidget* parent) : CScopeView(parent)
     AddCableCommands();
     // Start, End and Traces are the model's own.
     const auto button = [this](int id) { return static_cast<QAbstractButton*>(GetDlgItem(this, id)); };
-    for (int id : {int(IDC_START), int(IDC_END)})
-        disconnect(button(id), &QAbstractButton::clicked, this, nullptr);
-    connect(button(IDC_START), &QAbstractButton::clicked, this, [this] { OnStart(); });
-    connect(button(IDC_END), &QAbstractButton::clicked, this, [this] { OnStop(); });
     connect(button(IDC_TRACES), &QAbstractButton::clicked, this, [this] { OnTraces(); });
     GetDlgItem(this, IDC_TRACES)
         ->setToolTip(QStringLiteral("Show/hide axes and traces, set axis size, set trace colour"));
@@ -364,6 +360,14 @@ void CCableResults::OnUpdate(int hint)
             w->update();
         RelayoutAxes();
         break;
+    case HINT_RUN_STATE:
+        CScopeView::OnUpdate(hint);
+        // A whole sweep's busy cursor lasts until the views have heard that it ended.
+        if (m_bBusy) {
+            QGuiApplication::restoreOverrideCursor();
+            m_bBusy = false;
+        }
+        break;
     default:
         break;
     }
@@ -496,50 +500,22 @@ void CCableResults::NotifyViews(int hint)
         doc->UpdateAllViews(hint);
 }
 
-void CCableResults::RepaintSetupView()
-{
-    if (QWidget* setup = IAppServices::Get().ActiveSetupView())
-        setup->update();
-}
-
-bool CCableResults::PrepareRun()
-{
-    CCableData* d = Data();
-    if (!d)
-        return false;
-    if (RunState == RUN_STOPPED && d->m_autoClear)
-        OnClear();
-    return d->PrepareRun();
-}
-
-void CCableResults::OnStart()
+bool CCableResults::PrepareSweep()
 {
     CCableData* d = Data();
     if (!d || !ReadCableControls())
-        return;
-    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED) {
-        CScopeView::OnStart();
-        NotifyViews(HINT_RUN_STATE);
-        return;
-    }
-    if (RunState != RUN_NONE && RunState != RUN_STOPPED) {
-        ResetRunButtons();
-        return;
-    }
-    CScopeView::OnStart();
-    if (RunState != RUN_RUNNING)
-        return; // refused: nothing was allocated
+        return false;
+    if (RunState == RUN_STOPPED && d->m_autoClear)
+        OnClear();
+    if (!d->PrepareRun())
+        return false; // refused: nothing was allocated
     if (d->m_nDisplayMode == kDistanceMode) {
         const std::vector<CPoint> waiting(size_t(ProfilePointCount()), CPoint(0, kOffScreen));
         m_oldProfile = waiting;
         m_newProfile = waiting;
     }
     EnableModeControls(false);
-    if (!d->m_bProgressive) {
-        RunWholeSweep();
-        return;
-    }
-    NotifyViews(HINT_RUN_STATE);
+    return true;
 }
 
 void CCableResults::RunWholeSweep()
@@ -547,45 +523,37 @@ void CCableResults::RunWholeSweep()
     CCableData& d = *Data();
     IAppServices& app = IAppServices::Get();
     const qint64 start = app.TickCount();
-    bool busy = false;
     for (long steps = 1; d.Step(); ++steps)
-        if (!busy && steps % kBusyCheckSteps == 0 && app.TickCount() - start >= kBusyAfterMs) {
+        if (!m_bBusy && steps % kBusyCheckSteps == 0 && app.TickCount() - start >= kBusyAfterMs) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            busy = true;
+            m_bBusy = true; // until the sweep is stored and the views told
         }
-    EndSweep();
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
 }
 
-int CCableResults::IdleStep()
+bool CCableResults::StepRun()
 {
     CCableData* d = Data();
-    if (!d || RunState != RUN_RUNNING)
-        return 0;
+    if (!d)
+        return false;
     if (!d->IsSweepOpen()) {
         // Nothing was prepared: no sweep to end or count.
-        RunState = RUN_STOPPED;
-        ResetRunButtons();
-        return 0;
+        SetRunState(RUN_STOPPED);
+        return false;
     }
-    d->SlowDown();
     const bool distance = d->m_nDisplayMode == kDistanceMode;
     const int step = d->m_nSampleIndex;
-    if (!distance)
-        LiveDrawX = CDatTrace::SampleColumn(step - WindowStartSample());
-    const bool more = d->Step(distance ? nullptr : LiveDrawDC);
+    const bool more = d->Step();
+    if (CDC* dc = m_display.LiveDrawDC; dc && !distance) {
+        const int x = CDatTrace::SampleColumn(step - WindowStartSample(), m_display.PixelsPerSample);
+        for (int i = 0; i < CCableData::kTraces; ++i)
+            d->Trace(i)->DrawNewest(*dc, x);
+    }
     if (distance && d->m_nSampleIndex != step)
         DrawProfile(step);
-    if (more) {
-        // Straight to the setup view, which redraws its running display: a document
-        // update per step would visit every view.
-        if (auto* setup = dynamic_cast<CBaseView*>(IAppServices::Get().ActiveSetupView()))
-            setup->OnUpdate(HINT_RUN_STEP);
-        return 1;
-    }
-    EndSweep();
-    return 0;
+    // The setup view redraws the coloured cable of this step.
+    if (more)
+        NotifyViews(HINT_RUN_STEP);
+    return more;
 }
 
 void CCableResults::DrawProfile(int step)
@@ -601,7 +569,7 @@ void CCableResults::DrawProfile(int step)
         m_newProfile[size_t(k)] =
             CPoint(CableNearest(k * w / n + w / (2 * n)), d.m_extraAxis.ValueToPixel(d.m_profile[size_t(point)]));
     }
-    if (CDC* dc = LiveDrawDC) {
+    if (CDC* dc = m_display.LiveDrawDC) {
         const CPen old = dc->SelectObject(CPen(PS_SOLID, 1, RGB(255, 255, 255)));
         if (m_oldProfile.size() == m_newProfile.size())
             dc->Polyline(m_oldProfile.data(), n);
@@ -614,26 +582,18 @@ void CCableResults::DrawProfile(int step)
         m_pElapsed->setText(FormatC("%.*f", 1, step * d.m_dStep / std::max(1, d.m_nTimeUnitFactor)));
 }
 
-void CCableResults::EndSweep()
+void CCableResults::EndRun()
 {
     CCableData* d = Data();
     if (d)
         d->StoreSweep();
-    CScopeView::EndSweep();
+    CScopeView::EndRun();
     if (d && d->m_nDisplayMode == kDistanceMode) {
         std::vector<CPoint>().swap(m_oldProfile);
         std::vector<CPoint>().swap(m_newProfile);
         m_pElapsed->setText(FormatC("%.*lf", 1, d->m_dRecordedEnd / std::max(1, d->m_nTimeUnitFactor)));
     }
     update();
-    NotifyViews(HINT_RUN_STATE);
-}
-
-void CCableResults::OnStop()
-{
-    if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
-        EndSweep();
-    ResetRunButtons();
 }
 
 void CCableResults::OnClear()
@@ -646,8 +606,6 @@ void CCableResults::OnClear()
     if (d && d->m_nDisplayMode == kDistanceMode)
         m_pElapsed->clear();
     update();
-    NotifyViews(HINT_RUN_STATE);
-    RepaintSetupView();
 }
 
 // ---- Drawing ----
@@ -678,10 +636,9 @@ void CCableResults::DrawDistanceSweeps(CDC& dc)
     const double slot = double(m_rcFrame.Width()) / n;
     // Each point in the middle of its slot, one slot per point.
     dc.SetViewportOrg(m_rcFrame.left + CableNearest(slot / 2), m_rcFrame.top);
-    const double savedScale = PixelsPerSample;
-    PixelsPerSample = slot;
-    d.m_auxTrace.Draw(dc, 0, n, SelectedSweep());
-    PixelsPerSample = savedScale;
+    CScopeDisplay bySlot = m_display;
+    bySlot.PixelsPerSample = slot;
+    d.m_auxTrace.Draw(dc, bySlot, 0, n, SelectedSweep());
     dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
     // A run under way keeps its newest profile through a repaint.
     if ((RunState == RUN_RUNNING || RunState == RUN_PAUSED) && int(m_oldProfile.size()) == n) {

@@ -4,11 +4,9 @@
 // the run lasts and kept as one distance sweep per run ("Volt v Dist", mode 3).
 //
 // A run steps one sampling interval per idle call, or runs whole inside Start when
-// progressive display is off. What the setup view uses while a run goes on:
-//  - OnStart (Start / Pause / Continue, also for a run on change) and OnClear;
-//  - document hint 3 after every change of the run state; after every progressive step
-//    the active setup view's OnUpdate with hint 6 (the data's m_current and m_profile
-//    then hold the values of that step).
+// progressive display is off. The setup view learns of the run through the document:
+// hint 3 after every change of the run state, hint 6 after every progressive step (the
+// data's m_current and m_profile then hold the values of that step) and after Clear.
 #pragma once
 
 #include "scope/ScopeView.h"
@@ -74,8 +72,10 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(int hint) override;
-    int IdleStep() override;
-    bool PrepareRun() override;
+    bool StepRun() override;
+    // The sweep inside Start, without drawing; a busy cursor once it takes a while.
+    void RunWholeSweep() override;
+    void EndRun() override;
     void RecalcLayout() override;
     void PositionAxisLabels() override;
     void GetAxisDataRange(int axis) override;
@@ -83,9 +83,6 @@ public:
     bool IsEditableControl(int id) const override { return id == IDC_WINDOW_START || id == IDC_WINDOW_END; }
     void ClearResults() override { OnClear(); }
 
-    // Start, Pause, Continue; End; Clear.
-    void OnStart();
-    void OnStop();
     void OnClear();
     // The radios were clicked: the new mode takes effect when it differs.
     void OnDisplayMode();
@@ -122,16 +119,15 @@ public:
     std::vector<CPoint> m_newProfile;
 
 protected:
+    bool PrepareSweep() override;
     void DrawTraces(CDC& dc) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    bool m_bBusy = false; // a whole sweep shows the busy cursor
     void CreateCableControls();
     void AddCableCommands();
-    void EndSweep();
-    // The sweep inside Start, without drawing; a busy cursor once it takes a while.
-    void RunWholeSweep();
     // The profile of step n replaces the one drawn before it.
     void DrawProfile(int step);
     void DrawDistanceSweeps(CDC& dc);
@@ -143,7 +139,6 @@ private:
     void RefreshMeasureWindow();
     void RevertScales();
     void NotifyViews(int hint);
-    void RepaintSetupView();
     // Distance at a pixel x of the scope, as the cursors read it.
     double DistanceAt(int x) const;
     std::vector<QStringList> TimeMeasurements(const std::vector<int>& cursorXs);

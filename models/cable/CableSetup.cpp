@@ -10,10 +10,8 @@
 #include "models/cable/CableConfig.h"
 #include "models/cable/CableData.h"
 #include "models/cable/CableSetupForm.h"
-#include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
-#include "scope/ScopeView.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -274,17 +272,14 @@ void CCableSetup::OnElectrodeCheck(int electrode)
 
 void CCableSetup::RunOnChange()
 {
-    const CCableData* data = Data();
-    if (data && data->m_bAutoRun && (RunState == RUN_NONE || RunState == RUN_STOPPED))
-        StartRun();
+    if (GetDocument())
+        GetDocument()->Run().RunIfAutoRun();
 }
 
-// The results view owns the run; its Start button starts, pauses or continues it.
 void CCableSetup::StartRun()
 {
-    QWidget* results = IAppServices::Get().ActiveResultsView();
-    if (auto* start = results ? dynamic_cast<QAbstractButton*>(GetDlgItem(results, CScopeView::IDC_START)) : nullptr)
-        start->click();
+    if (GetDocument())
+        GetDocument()->Run().Start();
 }
 
 void CCableSetup::EnableCableEditing(bool enable)

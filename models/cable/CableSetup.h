@@ -139,7 +139,7 @@ private:
     CNumericEditWithSpin* Edit(int id) const;
     QCheckBox* ElectrodeCheck(int electrode) const;
     CRect ElectrodeArea() const;
-    // Starts a run through the results view, as its Start button would.
+    // The document's run: Start / Pause / Continue.
     void StartRun();
     // A run starts on an edit when the data asks for it and none is going on.
     void RunOnChange();

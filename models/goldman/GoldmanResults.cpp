@@ -8,13 +8,11 @@
 #include "modelbase/DocumentBase.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanDrawing.h"
-#include "models/goldman/GoldmanForwarding.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "scope/DatumLine.h"
-#include "scope/ScopeDisplay.h"
 #include "views/MeasureWindow.h"
 
 #include <QCheckBox>
@@ -39,14 +37,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRedCursor = RGB(255, 0, 0);
 constexpr COLORREF kBlueCursor = RGB(0, 0, 255);
 constexpr int kTick = 10;
-// The setup view's commands, which the menu may send here.
-constexpr UINT kSetPuzzle = 32823;
-constexpr UINT kConfigureView = 32855;
-constexpr UINT kCopySetupImage = 32917;
-
-// The view that started the run. A view replaced by another of the same model goes only
-// after the new one has started it, and must then leave the run alone.
-const CGoldmanResults* g_runOwner = nullptr;
 
 // One trace of the measurement window.
 struct ShownTrace {
@@ -83,9 +73,6 @@ QString Fixed2(double v)
 
 CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
 {
-    // The model has no sweep: it runs whenever it is shown.
-    RunState = RUN_RUNNING;
-    g_runOwner = this;
     CreateControls();
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
@@ -103,17 +90,28 @@ CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
                [this] { SaveWindowImage(this, QStringLiteral("Save Setup image"), 0, 0, width(), height()); });
     AddCommand(ID_MENU_SAVE_TEXT, [this] { SaveResultsText(); });
     AddCommand(ID_COPY_VALUE, [this] { OnCopyValueAtMouse(); });
-    for (UINT id : {kConfigureView, kSetPuzzle, kCopySetupImage})
-        AddCommand(id, goldman::Forwarded(goldman::OtherView::Setup, id),
-                   goldman::ForwardedUpdate(goldman::OtherView::Setup, id));
 }
 
 CGoldmanResults::~CGoldmanResults()
 {
-    if (g_runOwner == this) {
+    // A view replaced by another of the same model leaves the new one's run alone.
+    if (CDocumentBase* doc = GetDocument(); doc && doc->Run().Runnable() == this) {
+        doc->Run().Release(this);
         RunState = RUN_NONE;
-        g_runOwner = nullptr;
     }
+}
+
+bool CGoldmanResults::StepRun()
+{
+    if (CGoldmanData* d = Data())
+        d->IdleStep();
+    RedrawChart();
+    return true;
+}
+
+void CGoldmanResults::LendDisplayToAddIns()
+{
+    LendDisplay(m_measureCursors, &m_display);
 }
 
 CGoldmanData* CGoldmanResults::Data() const
@@ -225,8 +223,9 @@ void CGoldmanResults::RecalcChartRect()
     m_nYAxisX = top.right + kTick;
     m_nXAxisY = start.top - kTick;
     m_rcFrame = m_rcChart;
-    // The measurement cursors run from the chart's top to its bottom.
-    ScopeFrame = m_rcChart;
+    // The measurement cursors run from the chart's top to its bottom; they show no time
+    // readout, since the chart has no time base.
+    m_display.ScopeFrame = m_rcChart;
 }
 
 void CGoldmanResults::resizeEvent(QResizeEvent* event)
@@ -241,8 +240,11 @@ void CGoldmanResults::OnInitialUpdate()
 {
     CBaseResults::OnInitialUpdate();
     m_bReady = true;
-    // The measurement cursors draw no time readout here: the chart has no time base.
-    ShowTimeFlag = 0;
+    // The model has no sweep: it runs whenever it is shown.
+    if (CDocumentBase* doc = GetDocument()) {
+        doc->Run().SetRunnable(this);
+        doc->Run().SetState(RUN_RUNNING);
+    }
     // The base opens the window straight away; this view pauses the run first.
     if (QWidget* measure = GetDlgItem(this, IDC_MEASURE)) {
         measure->disconnect(this);
@@ -291,10 +293,16 @@ void CGoldmanResults::SetAxisEditsReadOnly(bool readOnly)
 
 void CGoldmanResults::OnPause()
 {
-    RunState = RunState == RUN_RUNNING ? RUN_PAUSED : RUN_RUNNING;
+    SetRunState(RunState == RUN_RUNNING ? RUN_PAUSED : RUN_RUNNING);
     static_cast<QCheckBox*>(GetDlgItem(this, IDC_PAUSE))->setChecked(RunState == RUN_PAUSED);
-    if (RunState == RUN_RUNNING)
-        IAppServices::Get().WakeIdle();
+}
+
+void CGoldmanResults::SetRunState(std::int32_t state)
+{
+    if (CDocumentBase* doc = GetDocument())
+        doc->Run().SetState(state);
+    else
+        RunState = state;
 }
 
 void CGoldmanResults::OnNoise()
@@ -366,7 +374,7 @@ void CGoldmanResults::OnMeasureButton()
         return;
     }
     m_nSavedRunState = RunState;
-    RunState = RUN_PAUSED;
+    SetRunState(RUN_PAUSED);
     GetDlgItem(this, IDC_PAUSE)->setEnabled(false);
     AddMeasureCursors();
     OnMeasure();
@@ -375,12 +383,10 @@ void CGoldmanResults::OnMeasureButton()
 void CGoldmanResults::CloseMeasureWindow()
 {
     if (MeasureWindow()) {
-        RunState = m_nSavedRunState;
+        SetRunState(m_nSavedRunState);
         QWidget* pause = GetDlgItem(this, IDC_PAUSE);
         pause->setEnabled(true);
         static_cast<QCheckBox*>(pause)->setChecked(RunState == RUN_PAUSED);
-        if (RunState == RUN_RUNNING)
-            IAppServices::Get().WakeIdle();
     }
     CBaseResults::CloseMeasureWindow();
 }

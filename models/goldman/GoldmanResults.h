@@ -4,6 +4,8 @@
 // text and image copies.
 #pragma once
 
+#include "modelbase/RunController.h"
+#include "scope/ScopeDisplay.h"
 #include "views/BaseResults.h"
 
 #include <QElapsedTimer>
@@ -13,7 +15,9 @@
 class CGoldmanData;
 class QMenu;
 
-class CGoldmanResults : public CBaseResults {
+// It is the runnable of the document's run: each step is the data's step and the chart's
+// update.
+class CGoldmanResults : public CBaseResults, public IRunnable {
     Q_OBJECT
 public:
     enum {
@@ -52,6 +56,10 @@ public:
     void OnUpdate(int hint) override;
     bool IsEditableControl(int id) const override { return id == IDC_AXIS_TOP || id == IDC_AXIS_BOTTOM; }
 
+    // The run has no sweep to prepare or end.
+    bool PrepareRun() override { return true; }
+    bool StepRun() override;
+
     // After each idle step: the chart is painted again at the next screen refresh, so that
     // however fast the model steps no more than one frame per refresh is drawn.
     void RedrawChart();
@@ -84,6 +92,8 @@ public:
     void OnCopyValueAtMouse();
     void SaveResultsText();
 
+    void LendDisplayToAddIns() override;
+
     CRect m_rcChart;     // where the traces are drawn, client coordinates
     CRect m_rcFrameCtrl; // the frame control around the chart
     int m_nXAxisY = 0;   // the row of the time axis
@@ -112,7 +122,9 @@ private:
     void AddMeasureCursors();
     void RefreshMeasurements();
     void OnFrameTimer();
+    void SetRunState(std::int32_t state);
 
+    CScopeDisplay m_display;            // the measurement cursors span the chart
     QMenu* m_pCopyButtonMenu = nullptr; // a child of the view
     QTimer m_frameTimer;                // shows the last steps when none follow
     QElapsedTimer m_frameClock;         // since the last frame

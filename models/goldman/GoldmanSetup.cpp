@@ -9,7 +9,6 @@
 #include "modelbase/DocumentBase.h"
 #include "models/goldman/GoldmanDialogs.h"
 #include "models/goldman/GoldmanDrawing.h"
-#include "models/goldman/GoldmanForwarding.h"
 #include "models/goldman/GoldmanResults.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -213,10 +212,6 @@ CGoldmanSetup::CGoldmanSetup(QWidget* parent) : CBaseSetup(parent)
         });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
-    for (UINT id : {CGoldmanResults::ID_COPY_RESULTS_TEXT, CGoldmanResults::ID_SAVE_RESULTS_TEXT,
-                    CGoldmanResults::ID_COPY_RESULTS_IMAGE, CGoldmanResults::ID_SAVE_RESULTS_IMAGE})
-        AddCommand(id, goldman::Forwarded(goldman::OtherView::Results, id),
-                   goldman::ForwardedUpdate(goldman::OtherView::Results, id));
 }
 
 CGoldmanData* CGoldmanSetup::Data() const

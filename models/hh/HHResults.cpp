@@ -109,7 +109,7 @@ void CHHResults::OnInitialUpdate()
     CreateHHAxes();
     for (int i = 0; i < CHHData::kTraces; ++i) {
         CDatTrace& trace = *m_pHHData->Trace(i);
-        m_traceLabels.Add(std::make_unique<CTraceID>(&trace.m_strName, &trace.m_crColour));
+        m_traceLabels.Add(std::make_unique<CTraceID>(&trace.m_strName, &trace.m_crColour, &m_display));
         trace.m_bStepStyle = HHStepTrace(i) ? 1 : 0;
         trace.m_bMarkers = 0;
         trace.m_pAxis = &m_pHHData->m_axes[m_pHHData->GetTraceAxisIndex(i)];
@@ -146,7 +146,7 @@ void CHHResults::CreateHHAxes()
         desc[a].axisFlag = axis.m_nAxisFlag;
         desc[a].visible = axis.m_bVisible;
     }
-    m_pHHData->CreateAxes(CHHData::kHHAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100), ScopeLabelFont);
+    m_pHHData->CreateAxes(CHHData::kHHAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100), m_display.ScopeLabelFont);
 }
 
 void CHHResults::MakeCopyMenu()
@@ -215,6 +215,7 @@ void CHHResults::OnUpdate(int hint)
         update();
         return;
     default:
+        CScopeView::OnUpdate(hint);
         return;
     }
 }
@@ -235,35 +236,19 @@ void CHHResults::TellViews(int hint)
 
 // ---- The run ----
 
-void CHHResults::OnStart()
+void CHHResults::OnRunStarted(bool resumed)
+{
+    CScopeView::OnRunStarted(resumed);
+    if (resumed)
+        return;
+    BeginPhasePlotSweep(m_pHHData->m_dValue);
+    DrawGates();
+}
+
+bool CHHResults::PrepareSweep()
 {
     if (!m_pHHData)
-        return;
-    const int before = RunState;
-    CScopeView::OnStart();
-    const bool started = RunState == RUN_RUNNING && before != RUN_RUNNING && before != RUN_PAUSED;
-    if (started && !m_pScopeData->m_bProgressive) {
-        RunSweep();
-        return;
-    }
-    if (started)
-        BeginPhasePlotSweep(m_pHHData->m_dValue);
-    if (RunState != before)
-        TellViews(HH_HINT_RUN_STATE);
-    if (started)
-        DrawGates();
-}
-
-bool CHHResults::RunIfAutoRun()
-{
-    if (!m_pScopeData || !m_pScopeData->m_bAutoRun || (RunState != RUN_NONE && RunState != RUN_STOPPED))
         return false;
-    OnStart();
-    return RunState == RUN_RUNNING || RunState == RUN_STOPPED;
-}
-
-bool CHHResults::PrepareRun()
-{
     CHHData& d = *m_pHHData;
     if (RunState == RUN_STOPPED && d.m_bAutoClear)
         ClearResults();
@@ -273,30 +258,24 @@ bool CHHResults::PrepareRun()
     return true;
 }
 
-int CHHResults::IdleStep()
+bool CHHResults::StepRun()
 {
-    if (!m_pHHData || RunState != RUN_RUNNING)
-        return 0;
     CHHData& d = *m_pHHData;
-    d.SlowDown();
     d.Step(m_pGatesCartoon ? 1 : 0);
-    if (LiveDrawDC) {
-        LiveDrawX = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample());
+    if (CDC* dc = m_display.LiveDrawDC) {
+        const int x = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample(), m_display.PixelsPerSample);
         for (int i = 0; i < CHHData::kTraces; ++i)
-            d.Trace(i)->AddPointAndDrawOn(*LiveDrawDC, d.m_dValue[i]);
+            d.Trace(i)->AddPointAndDrawOn(*dc, x, d.m_dValue[i]);
     } else {
         d.AppendValues();
     }
     DrawGates();
     const bool more = d.AdvanceSample();
     FeedPhasePlot(d.m_dValue);
-    if (more)
-        return 1;
-    EndSweep();
-    return 0;
+    return more;
 }
 
-void CHHResults::RunSweep()
+void CHHResults::RunWholeSweep()
 {
     if (m_pGatesCartoon) {
         CNotifyNoShowAgain notice(
@@ -306,21 +285,26 @@ void CHHResults::RunSweep()
         CloseGatesCartoon();
     }
     m_pHHData->RunSweep();
-    EndSweep();
-    UpdatePhasePlot();
+    m_bWholeSweep = true;
 }
 
-void CHHResults::EndSweep()
+void CHHResults::EndRun()
 {
-    CScopeView::EndSweep();
+    CScopeView::EndRun();
     // The gates of the patch channels live only while a sweep runs.
     if (m_pHHData)
         m_pHHData->FreePatchArrays();
-    TellViews(HH_HINT_RUN_STATE);
     CRect frame = m_rcFrame;
     frame.InflateRect(1, 1);
     InvalidateRect(this, frame);
+}
+
+void CHHResults::AfterRun()
+{
     TellViews(HH_HINT_SWEEP_ENDED);
+    if (m_bWholeSweep)
+        UpdatePhasePlot();
+    m_bWholeSweep = false;
 }
 
 // ---- Drawing ----

@@ -55,16 +55,14 @@ public:
     void OnUpdate(int hint) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Start / Pause / Continue. The setup view calls it to run again after an edit.
-    void OnStart() override;
-    // The setup view's "run on change": runs again when the user asked for it and no
-    // run is going on or paused. True when a run was started.
-    bool RunIfAutoRun();
-    // One sample of a progressive run; 0 at the end of the sweep.
-    int IdleStep() override;
-    // The whole sweep at once, nothing drawn until its end.
-    void RunSweep();
-    void EndSweep() override;
+    // The run: the first step draws the gates and feeds an open phase plot; each step
+    // records and draws its sample; with progressive display off the whole sweep runs at
+    // once, nothing drawn until its end.
+    void OnRunStarted(bool resumed) override;
+    bool StepRun() override;
+    void RunWholeSweep() override;
+    void EndRun() override;
+    void AfterRun() override;
 
     QStringList GetMeasureHeadings() override;
     CRect GetCopyRect() override { return CopyArea(); }
@@ -96,7 +94,7 @@ public:
     CGatesCartoon* GatesCartoon() const { return m_pGatesCartoon.get(); }
 
 protected:
-    bool PrepareRun() override;
+    bool PrepareSweep() override;
     void DrawTraces(CDC& dc) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -116,4 +114,5 @@ private:
     QCheckBox* m_pAutoClear = nullptr;
     QLabel* m_pTimeUnits = nullptr;
     std::unique_ptr<CGatesCartoon> m_pGatesCartoon;
+    bool m_bWholeSweep = false; // the sweep ending was run whole
 };

@@ -18,7 +18,6 @@
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
-#include "scope/ScopeView.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -466,31 +465,14 @@ bool CHHSetup::IsEditableControl(int id) const
 
 void CHHSetup::StartRun()
 {
-    if (auto* results = dynamic_cast<CScopeView*>(IAppServices::Get().ActiveResultsView()))
-        results->OnStart();
-}
-
-void CHHSetup::ClearResultsForClampChange()
-{
-    auto* results = dynamic_cast<CScopeView*>(IAppServices::Get().ActiveResultsView());
-    if (!results)
-        return;
-    // A run that was going on or paused is abandoned with its patch gates.
-    if (CHHData* d = Data())
-        d->FreePatchArrays();
-    results->ClearResults();
-    if (CHHData* d = Data()) {
-        d->m_dWindowStart = 0.0;
-        d->m_dWindowEnd = d->m_dSweepDuration;
-    }
-    results->WriteControls();
+    if (GetDocument())
+        GetDocument()->Run().Start();
 }
 
 void CHHSetup::RunOnChange()
 {
-    const CHHData* d = Data();
-    if (GetDocument() && d && d->m_bAutoRun && (RunState == RUN_NONE || RunState == RUN_STOPPED))
-        StartRun();
+    if (GetDocument())
+        GetDocument()->Run().RunIfAutoRun();
 }
 
 void CHHSetup::OnStart()
@@ -571,7 +553,10 @@ void CHHSetup::ChangeClampMode(int mode)
             ExchangeControls();
             return;
         }
-        ClearResultsForClampChange();
+        // A run that was going on or paused is abandoned with its patch gates.
+        d->FreePatchArrays();
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(HINT_CLEAR_RESULTS);
     }
     d->m_nClampMode = mode;
     if (d->m_nView[HV_CLAMP_PARAMS])

@@ -17,7 +17,6 @@ class CHHData;
 class CHHPuzzle;
 class CLabel;
 class CNumericEditWithSpin;
-class CScopeView;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -113,12 +112,9 @@ private:
     // Puts the drug check boxes and the clamp-mode radios at the data's values.
     void ExchangeControls();
     void SetStartText();
-    // The one way from this view to a run: the active results view's Start.
+    // The document's run: Start / Pause / Continue, and a new run after a parameter
+    // change when "Run on change" is set and no run is going on or paused.
     void StartRun();
-    // A clamp-mode change throws away what the results view shows.
-    void ClearResultsForClampChange();
-    // Starts a run after a parameter change when "Run on change" is set and no run is
-    // going on or paused.
     void RunOnChange();
     void ShowClampRows(bool bothModes, int mode);
     void DrawPreparation(CDC& dc);

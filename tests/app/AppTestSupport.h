@@ -104,7 +104,7 @@ inline QByteArray ReadFile(const QString& path)
 
 inline void ResetProgramGlobals()
 {
-    basetest::ResetProgramState();
+    basetest::ResetProgramAndNotices();
     QSettings(CSettingsKey::RootPath(), QSettings::IniFormat).clear();
 }
 

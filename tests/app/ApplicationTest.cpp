@@ -135,7 +135,7 @@ TEST_F(ApplicationTest, TheHodgkinHuxleySetupSettingsAreOfferedUnlessLocked)
 TEST_F(ApplicationTest, ResultsViewsOpenTheMeasurementGrid)
 {
     ASSERT_TRUE(Start(1));
-    auto* view = dynamic_cast<CBaseResults*>(app->ActiveResultsView());
+    CBaseResults* view = app->GetResultsView();
     ASSERT_NE(view, nullptr);
     view->OnMeasure();
     EXPECT_NE(dynamic_cast<CMeasureGrid*>(view->MeasureWindow()), nullptr);
@@ -492,15 +492,20 @@ TEST_F(ApplicationTest, TheGoldmanStepThrottlesStepsAndRedrawsAndWantsMore)
     EXPECT_EQ(RunState, RUN_RUNNING);
 }
 
-TEST_F(ApplicationTest, NoGoldmanStepBeforeTheGoldmanDataIsInPlace)
+TEST_F(ApplicationTest, TheMenuReachesTheCommandsOfEitherView)
 {
-    // While a Goldman file is read, ModelIndex names the file's model before the switch;
-    // a modal notice shown then lets idle calls through.
-    ASSERT_TRUE(Start(1));
-    ModelIndex = 4;
-    RunState = RUN_RUNNING;
-    EXPECT_FALSE(app->OnIdle(1));
-    ModelIndex = 0;
+    ASSERT_TRUE(Start(2));
+    for (QWidget* focus : {static_cast<QWidget*>(app->GetResultsView()), static_cast<QWidget*>(app->GetSetupView())}) {
+        focus->setFocus();
+        ui.dialogsShown.clear();
+        ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
+        EXPECT_TRUE(Frame()->RouteCmd(CBaseSetup::ID_CONFIGURE_VIEW, nullptr));
+        EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Configure")});
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(Frame()->RouteCmd(CGoldmanResults::ID_COPY_RESULTS_TEXT, nullptr));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  static_cast<CGoldmanResults*>(app->GetResultsView())->BuildResultsText());
+    }
 }
 
 TEST_F(ApplicationTest, TheLoopStopsWhenTheStepEndsTheRun)

@@ -8,7 +8,7 @@
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
-#include "scope/ScopeDisplay.h"
+#include "scope/DatumLine.h"
 
 #include <QImage>
 #include <cstddef>
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    ScopeFrame = CRect(20, 10, 420, 310);
+    CScopeDisplay display;
+    display.ScopeFrame = CRect(20, 10, 420, 310);
     CArchiveVersionGuard guard((data[0] & 1) ? 1 : kCurrentFileVersion);
     CAddInList list;
     CArchive in(fuzz::Bytes(data + 1, size - 1));
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Fail("a failed read left items in the list");
         return 0;
     }
+    LendDisplay(list, &display);
     QImage image(440, 320, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

@@ -7,6 +7,7 @@
 #include "graphs/XYScatter.h"
 #include "grid/SheetCtrl.h"
 #include "platform/Controls.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 #include "scope/DatumLine.h"
 
@@ -31,7 +32,7 @@ class MeasureGridTest : public ::testing::Test {
 protected:
     MeasureGridTest()
     {
-        RegisterMeasureWindow(&CreateMeasureGrid);
+        services.measureWindow = [](CBaseResults* owner) { return CreateMeasureGrid(owner).release(); };
         view.headings = Row({"Sweep", "Time (ms)", "Voltage (mV)"});
         view.OnMeasure();
         window = dynamic_cast<CMeasureGrid*>(view.MeasureWindow());
@@ -62,6 +63,7 @@ protected:
     }
 
     ScriptedUi ui;
+    ScriptedServices services;
     FakeResults view;
     CMeasureGrid* window = nullptr; // owned by the view
 };

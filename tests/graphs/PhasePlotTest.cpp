@@ -23,17 +23,17 @@ namespace {
 class PhaseWaveView : public WaveResults {
 public:
     PlotVariables GetPlotVariables() override { return variables; }
-    bool PrepareRun() override
+    bool PrepareSweep() override
     {
-        if (!WaveResults::PrepareRun())
+        if (!WaveResults::PrepareSweep())
             return false;
         Values(0);
         BeginPhasePlotSweep(values);
         return true;
     }
-    int IdleStep() override
+    bool StepRun() override
     {
-        const int more = WaveResults::IdleStep();
+        const bool more = WaveResults::StepRun();
         if (more) {
             Values(m_pScopeData->m_nSampleIndex);
             FeedPhasePlot(values);
@@ -97,7 +97,7 @@ protected:
     void Step(int n)
     {
         for (int i = 0; i < n && RunState == RUN_RUNNING; ++i)
-            view.IdleStep();
+            doc.Run().IdleStep();
     }
 
     ScriptedServices services;

@@ -7,6 +7,7 @@
 #include "graphs/XYScatter.h"
 #include "grid/SheetCtrl.h"
 #include "platform/Controls.h"
+#include "platform/ScriptedServices.h"
 #include "platform/ScriptedUi.h"
 
 #include <QApplication>
@@ -37,7 +38,8 @@ TEST(GraphScreenshots, MeasurementAndScatterWindows)
     if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
         GTEST_SKIP() << "set AXONETTA_SHOTS to a folder to take the pictures";
     ScriptedUi ui;
-    RegisterMeasureWindow(&CreateMeasureGrid);
+    ScriptedServices services;
+    services.measureWindow = [](CBaseResults* owner) { return CreateMeasureGrid(owner).release(); };
     FakeResults view;
     view.headings = {QStringLiteral("Sweep"), QStringLiteral("Time (ms)"), QStringLiteral("Voltage (mV)"),
                      QStringLiteral("I Na (uA/cm2)"), QStringLiteral("g K (mS/cm2)")};

@@ -33,23 +33,17 @@ inline QByteArray DataBlock(int version = 2, int slowDown = 0)
     return b + I32(1234);
 }
 
-inline void ResetProgramState()
+inline void ResetProgramAndNotices()
 {
-    ModelIndex = 0;
-    RunState = RUN_NONE;
-    FileVersion = kCurrentFileVersion;
-    OldFile = 0;
-    m_bAllowEditAllSpin = 0;
-    SlowDownCounter = 0;
-    ActiveObjectCount = 0;
+    ResetProgramState();
     CNotifyNoShowAgain::ClearSuppressed();
 }
 
 // The program-wide values at their start before and after each test, and a scripted Ui.
 class BaseTest : public ::testing::Test {
 protected:
-    BaseTest() { ResetProgramState(); }
-    ~BaseTest() override { ResetProgramState(); }
+    BaseTest() { ResetProgramAndNotices(); }
+    ~BaseTest() override { ResetProgramAndNotices(); }
 
     ScriptedUi ui;
 };

@@ -61,11 +61,12 @@ class AddInKindsTest : public ScopeTest {
 protected:
     AddInKindsTest()
     {
-        ScopeFrame = CRect(20, 10, 220, 110);
+        display.ScopeFrame = CRect(20, 10, 220, 110);
         view.data = &data;
     }
     FakeScopeView view;
     CScopeData data;
+    CScopeDisplay display; // the view's that shows the lines; no readouts until it has one
 };
 
 TEST_F(AddInKindsTest, ListOfAnAnnotationADatumLineAndAnImage)
@@ -192,6 +193,7 @@ TEST_F(AddInKindsTest, AnnotationIsMeasuredAndPlacedAboveTheClick)
 TEST_F(AddInKindsTest, VerticalLineRectanglesAndReadoutSide)
 {
     CVertDatumLine line;
+    line.m_pDisplay = &display;
     line.x = 100;
     EXPECT_EQ(line.param, 10);
     EXPECT_EQ(line.GetHitRect(), CRect(100, 10, 107, 110));
@@ -208,6 +210,7 @@ TEST_F(AddInKindsTest, VerticalLineRectanglesAndReadoutSide)
     EXPECT_EQ(margins(line), (std::vector<int>{0, 0, 3, 3}));
     EXPECT_EQ(margins(CHorzDatumLine()), (std::vector<int>{3, 3, 0, 0}));
     CHorzDatumLine horz;
+    horz.m_pDisplay = &display;
     horz.y = 50;
     EXPECT_EQ(horz.GetHitRect(), CRect(20, 50, 220, 57));
     EXPECT_EQ(horz.GetRect(), CRect(20, 44, 220, 64)); // widened by the readout's height (0) + 5
@@ -225,7 +228,7 @@ TEST_F(AddInKindsTest, VerticalLineRectanglesAndReadoutSide)
     EXPECT_EQ(Ink(bare), expected);
 
     // With one: the readout right of the line, at the offset below the frame's top.
-    CurrentScopeView = &view;
+    display.pView = &view;
     QImage image = WhiteImage(240, 120);
     {
         CDC dc(image);
@@ -243,6 +246,7 @@ TEST_F(AddInKindsTest, VerticalLineRectanglesAndReadoutSide)
 
     // Two pixels left of the frame's right edge, the readout goes left of the line.
     CVertDatumLine right;
+    right.m_pDisplay = &display;
     right.x = 215;
     QImage edge = WhiteImage(240, 120);
     {
@@ -259,9 +263,11 @@ TEST_F(AddInKindsTest, VerticalLineRectanglesAndReadoutSide)
 TEST_F(AddInKindsTest, SelectedLinesShowABlueTick)
 {
     CVertDatumLine line;
+    line.m_pDisplay = &display;
     line.x = 100;
     line.selected = 1;
     CHorzDatumLine horz;
+    horz.m_pDisplay = &display;
     horz.y = 50;
     horz.selected = 1;
     QImage image = WhiteImage(240, 120);
@@ -281,9 +287,10 @@ TEST_F(AddInKindsTest, SelectedLinesShowABlueTick)
 
 TEST_F(AddInKindsTest, HorizontalReadoutAboveOrBelowTheLine)
 {
-    CurrentScopeView = &view;
+    display.pView = &view;
     for (int y : {60, 12}) {
         CHorzDatumLine line;
+        line.m_pDisplay = &display;
         line.y = y;
         QImage image = WhiteImage(240, 140);
         {
@@ -292,7 +299,7 @@ TEST_F(AddInKindsTest, HorizontalReadoutAboveOrBelowTheLine)
         }
         const int h = line.labelHeight;
         ASSERT_GT(h, 0);
-        const bool above = y - h - 2 >= ScopeFrame.top;
+        const bool above = y - h - 2 >= display.ScopeFrame.top;
         EXPECT_EQ(above, y == 60);
         for (const auto& [x, py] : Ink(image)) {
             if (py == y + 3)
@@ -310,14 +317,17 @@ TEST_F(AddInKindsTest, HorizontalReadoutAboveOrBelowTheLine)
 
 TEST_F(AddInKindsTest, MeasurementAndThresholdCursors)
 {
-    CurrentScopeView = &view;
+    display.pView = &view;
     CMeasureCursor red;
+    red.m_pDisplay = &display;
     red.colour = RGB(255, 0, 0);
     red.x = 50;
     CMeasureCursor blue;
+    blue.m_pDisplay = &display;
     blue.colour = RGB(0, 0, 255);
     blue.x = 150;
     CThreshCursor thresh;
+    thresh.m_pDisplay = &display;
     thresh.colour = RGB(0, 160, 0);
     thresh.y = 80;
     QImage image = WhiteImage(240, 140);
@@ -361,6 +371,8 @@ protected:
         auto horz1 = std::make_unique<CHorzDatumLine>();
         horz1->y = 40;
         horz.Add(std::move(horz1));
+        LendDisplay(vert, &display);
+        LendDisplay(horz, &display);
     }
     int X(int i) { return vert.GetAt(i)->x; }
     CVertDatumList vert;
@@ -390,7 +402,7 @@ TEST_F(DatumDragTest, DraggingOneLineOrAllOfThem)
     EXPECT_EQ(X(2), 120);
     EXPECT_EQ(vert.GetAt(1)->y, 0); // only across
     CRect frame;
-    EXPECT_TRUE(frame.IntersectRect(changed, ScopeFrame) && frame == ScopeFrame);
+    EXPECT_TRUE(frame.IntersectRect(changed, display.ScopeFrame) && frame == display.ScopeFrame);
 
     auto all = DragVertAddInXor(vert, &index, TRUE, 122, 50, clip, 0, 0);
     ASSERT_NE(all, nullptr);
@@ -466,13 +478,13 @@ TEST_F(AddInKindsTest, TraceLabelsOnWhiteOutsideTheScopeArea)
 {
     const QString name = QStringLiteral("Vm");
     const COLORREF colour = RGB(200, 0, 0);
-    CTraceID label(&name, &colour);
+    CTraceID label(&name, &colour, &display);
     EXPECT_GT(label.width, 0);
     const CRect area(0, 0, 100, 100);
-    ScopeAreaRect = &area;
+    display.ScopeAreaRect = area;
     FirstTraceOnly shown;
     view.data = &shown;
-    CurrentScopeView = &view;
+    display.pView = &view;
 
     const auto draw = [&](int x, int index) {
         QImage image(160, 120, QImage::Format_RGB32);

@@ -150,8 +150,10 @@ TEST_F(BaseResultsTest, AMeasurementCursorIsDraggedWithinTheFrame)
     FormResults view(false);
     Show(view);
     view.m_rcFrame = CRect(20, 10, 280, 190);
-    ScopeFrame = view.m_rcFrame; // the cursors span the frame
     AddCursors(view);
+    CScopeDisplay display; // the cursors span the frame of the view that shows them
+    display.ScopeFrame = view.m_rcFrame;
+    LendDisplay(view.m_measureCursors, &display);
     Press(&view, {52, 100});
     QMouseEvent move(QEvent::MouseMove, QPointF(400, 100), QPointF(view.mapToGlobal(QPoint(400, 100))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);

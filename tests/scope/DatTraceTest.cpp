@@ -44,6 +44,7 @@ protected:
 
     CVertAxis axis;
     CDatTrace trace;
+    CScopeDisplay display; // what the view the trace is drawn in would hand it
 };
 
 TEST_F(DatTraceTest, ArchiveReadsAndWritesTheSweeps)
@@ -194,9 +195,9 @@ TEST_F(DatTraceTest, LiveDrawingAppendsAndDrawsOnlyNewPixels)
     QImage image = WhiteImage(50, 120);
     CDC dc(image);
     trace.StartSweep(50.0); // row 60
-    LiveDrawDC = &dc;
-    LiveDrawX = 3;
-    trace.AddPointAndDraw(40.0);                        // row 70
+    display.LiveDrawDC = &dc;
+    display.LiveDrawX = 3;
+    trace.AddPointAndDraw(40.0, display);               // row 70
     EXPECT_EQ(dc.TakeDirtyRect(), CRect(0, 60, 4, 70)); // the steep line reaches x = 3 above its end
     EXPECT_EQ(At(image, 0, 60), kRed);
     EXPECT_EQ(At(image, 3, 70), RGB(255, 255, 255)); // the line's end is left out
@@ -204,24 +205,24 @@ TEST_F(DatTraceTest, LiveDrawingAppendsAndDrawsOnlyNewPixels)
     EXPECT_EQ(trace.m_nLastY, 70);
 
     // Same x, a value on the same row: appended, nothing drawn.
-    trace.AddPointAndDraw(40.3);
+    trace.AddPointAndDraw(40.3, display);
     EXPECT_TRUE(dc.TakeDirtyRect().IsRectEmpty());
     EXPECT_EQ(trace.GetSweep(0).size(), 3u);
 
     // Step style goes across, then down.
     trace.m_bStepStyle = 1;
-    LiveDrawX = 6;
-    trace.AddPointAndDraw(30.0); // row 80
+    display.LiveDrawX = 6;
+    trace.AddPointAndDraw(30.0, display); // row 80
     EXPECT_EQ(At(image, 4, 70), kRed);
     EXPECT_EQ(At(image, 6, 75), kRed);
     EXPECT_EQ(At(image, 5, 75), RGB(255, 255, 255));
 
     // Without a live DC the sample is only recorded; without a sweep nothing happens.
-    LiveDrawDC = nullptr;
-    trace.AddPointAndDraw(1.0);
+    display.LiveDrawDC = nullptr;
+    trace.AddPointAndDraw(1.0, display);
     EXPECT_EQ(trace.GetSweep(0).size(), 5u);
     CDatTrace empty;
-    empty.AddPointAndDraw(1.0);
+    empty.AddPointAndDraw(1.0, display);
     EXPECT_EQ(empty.GetSweepCount(), 0);
 }
 
@@ -230,7 +231,7 @@ TEST_F(DatTraceTest, AppendingStaysWithinTheReservedSweep)
     trace.StartSweep(0.0);
     const float* storage = trace.GetSweep(0).data();
     for (int i = 1; i < int(CDatTrace::kSweepReserve); ++i)
-        trace.AddPointAndDraw(double(i % 100));
+        trace.AddPointAndDraw(double(i % 100), display);
     EXPECT_EQ(trace.GetSweep(0).data(), storage);
 }
 
@@ -309,9 +310,9 @@ TEST_F(DatTraceTest, EachAppendDrawsAtMostTwoSegments)
         CountingDevice device;
         QPainter painter(&device);
         CDC dc(painter);
-        LiveDrawDC = &dc;
-        LiveDrawX = c.x;
-        t.AddPointAndDraw(c.v);
+        display.LiveDrawDC = &dc;
+        display.LiveDrawX = c.x;
+        t.AddPointAndDraw(c.v, display);
         EXPECT_EQ(device.engine.segments, c.segments) << c.stepStyle << " " << c.x << " " << c.v;
         EXPECT_EQ(device.engine.other, 0);
         EXPECT_EQ(t.GetSweep(0).size(), 2u);
@@ -329,14 +330,14 @@ TEST_F(DatTraceTest, EachAppendDrawsAtMostTwoSegments)
         CountingDevice device;
         QPainter painter(&device);
         CDC dc(painter);
-        LiveDrawDC = &dc;
+        display.LiveDrawDC = &dc;
         int most = 0;
         for (int k = 1; k < 5000; ++k) {
-            LiveDrawX = k / 25;
+            display.LiveDrawX = k / 25;
             const CPoint before(t.m_nLastX, t.m_nLastY);
             const double v = k % 3 ? t.GetSweep(0).back() : value(random);
             const int counted = device.engine.segments;
-            t.AddPointAndDraw(v);
+            t.AddPointAndDraw(v, display);
             const int drawn = device.engine.segments - counted;
             most = std::max(most, drawn);
             if (CPoint(t.m_nLastX, t.m_nLastY) == before) {
@@ -345,7 +346,7 @@ TEST_F(DatTraceTest, EachAppendDrawsAtMostTwoSegments)
         }
         EXPECT_EQ(most, stepStyle ? 2 : 1);
     }
-    LiveDrawDC = nullptr;
+    display.LiveDrawDC = nullptr;
 }
 
 TEST_F(DatTraceTest, AddPointAndDrawOnDrawsOnlyActiveTraces)
@@ -353,13 +354,13 @@ TEST_F(DatTraceTest, AddPointAndDrawOnDrawsOnlyActiveTraces)
     QImage image = WhiteImage(50, 120);
     CDC dc(image);
     trace.AddSweep(10);
-    trace.AddPointAndDrawOn(dc, 10.0);
+    trace.AddPointAndDrawOn(dc, display.LiveDrawX, 10.0);
     EXPECT_TRUE(trace.GetSweep(0).empty());
     trace.StartSweep(50.0);
-    LiveDrawX = 2;
+    display.LiveDrawX = 2;
     dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 255)));
     trace.m_crColour = 0; // no own colour: the DC's pen draws
-    trace.AddPointAndDrawOn(dc, 50.0);
+    trace.AddPointAndDrawOn(dc, display.LiveDrawX, 50.0);
     EXPECT_EQ(At(image, 0, 60), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetCurrentPen(), CPen(PS_SOLID, 1, RGB(0, 0, 255)));
 }
@@ -369,11 +370,11 @@ TEST_F(DatTraceTest, SelectedSweepIsDrawnLastAndWideOverGreyOthers)
     AddSweep({50, 50, 50, 50, 50, 50}); // row 60
     AddSweep({50, 50, 50, 50, 50, 50}); // row 60, the selected one
     AddSweep({20, 20, 20, 20, 20, 20}); // row 90
-    PixelsPerSample = 4.0;
+    display.PixelsPerSample = 4.0;
     {
         QImage image = WhiteImage(40, 120);
         CDC dc(image);
-        trace.Draw(dc, 0, 6, 1);
+        trace.Draw(dc, display, 0, 6, 1);
         EXPECT_EQ(At(image, 5, 60), kRed);
         EXPECT_EQ(At(image, 5, 61), kRed); // 2 pixels wide
         EXPECT_EQ(At(image, 5, 90), kGrey);
@@ -383,7 +384,7 @@ TEST_F(DatTraceTest, SelectedSweepIsDrawnLastAndWideOverGreyOthers)
     {
         QImage image = WhiteImage(40, 120);
         CDC dc(image);
-        trace.Draw(dc, 0, 6, -1);
+        trace.Draw(dc, display, 0, 6, -1);
         EXPECT_EQ(At(image, 5, 60), kRed);
         EXPECT_EQ(At(image, 5, 61), RGB(255, 255, 255));
         EXPECT_EQ(At(image, 5, 90), kRed);
@@ -393,7 +394,7 @@ TEST_F(DatTraceTest, SelectedSweepIsDrawnLastAndWideOverGreyOthers)
         AddSweep({70, 70});
         QImage image = WhiteImage(40, 120);
         CDC dc(image);
-        trace.Draw(dc, 2, 6, -1);
+        trace.Draw(dc, display, 2, 6, -1);
         EXPECT_EQ(At(image, 0, 60), kRed);
         EXPECT_EQ(At(image, 11, 60), kRed);
         EXPECT_EQ(At(image, 12, 60), RGB(255, 255, 255)); // sample 5 at (5 - 2) * 4, the end left out
@@ -405,10 +406,10 @@ TEST_F(DatTraceTest, MarkersCircleEveryDrawnPoint)
 {
     trace.m_bMarkers = 1;
     AddSweep({50, 50});
-    PixelsPerSample = 20.0;
+    display.PixelsPerSample = 20.0;
     QImage image = WhiteImage(40, 120);
     CDC dc(image);
-    trace.Draw(dc, 0, 2, -1);
+    trace.Draw(dc, display, 0, 2, -1);
     dc.EndPainting();
     EXPECT_EQ(At(image, 20, 60), kRed); // the circle's red inside at the second point
     EXPECT_EQ(At(image, 20, 57), kRed); // its outline in the trace colour
@@ -423,10 +424,10 @@ TEST_F(DatTraceTest, ScaledDrawingInterpolatesAtTheWindowEdges)
     AddSweep({0, 10, 20});
     trace.m_bActive = 1;
     const CDatTrace::SampleTimes times = {{0.0f, 0.5f, 1.0f}};
-    PixelsPerMs = 40.0;
+    display.PixelsPerMs = 40.0;
     QImage image = WhiteImage(60, 120);
     CDC dc(image);
-    trace.DrawScaled(dc, times, 0.75, -1, 0.25);
+    trace.DrawScaled(dc, display, times, 0.75, -1, 0.25);
     const Pixels ink = Ink(image);
     ASSERT_FALSE(ink.empty());
     EXPECT_TRUE(ink.count({0, 100})); // 5
@@ -443,15 +444,16 @@ TEST_F(DatTraceTest, ScaledDrawingInterpolatesAtTheWindowEdges)
     // A sweep that ends before the window draws nothing; an inactive trace draws nothing.
     QImage none = WhiteImage(60, 120);
     CDC dc2(none);
-    trace.DrawScaled(dc2, times, 3.0, -1, 2.0);
+    trace.DrawScaled(dc2, display, times, 3.0, -1, 2.0);
     trace.m_bActive = 0;
-    trace.DrawScaled(dc2, times, 0.75, -1, 0.25);
+    trace.DrawScaled(dc2, display, times, 0.75, -1, 0.25);
     EXPECT_TRUE(Ink(none).empty());
 }
 
 // Draws the sweep as the plain algorithm does: every sample, skipping a point on the
 // pixel drawn last, step style across first.
-QImage DrawEverySample(const CDatTrace& trace, const std::vector<float>& s, int width, int height)
+QImage DrawEverySample(const CDatTrace& trace, const std::vector<float>& s, double pixelsPerSample, int width,
+                       int height)
 {
     QImage image = WhiteImage(width, height);
     CDC dc(image);
@@ -459,7 +461,7 @@ QImage DrawEverySample(const CDatTrace& trace, const std::vector<float>& s, int 
     CPoint prev(0, trace.m_pAxis->ValueToPixel(s[0]));
     dc.MoveTo(prev);
     for (size_t k = 1; k < s.size(); ++k) {
-        const CPoint p(int(std::round(double(k) * PixelsPerSample)), trace.m_pAxis->ValueToPixel(s[k]));
+        const CPoint p(int(std::round(double(k) * pixelsPerSample)), trace.m_pAxis->ValueToPixel(s[k]));
         if (p == prev)
             continue;
         if (trace.m_bStepStyle)
@@ -487,14 +489,15 @@ TEST_F(DatTraceTest, WholeDrawingOfLongSweepsGivesThePictureOfEverySample)
             trace.m_sweeps.clear();
             AddSweep(walk);
             trace.m_bStepStyle = stepStyle;
-            PixelsPerSample = pps;
+            display.PixelsPerSample = pps;
             const int width = int(walk.size() * pps) + 2;
             QImage drawn = WhiteImage(width, 120);
             {
                 CDC dc(drawn);
-                trace.Draw(dc, 0, int(walk.size()), -1);
+                trace.Draw(dc, display, 0, int(walk.size()), -1);
             }
-            EXPECT_TRUE(drawn == DrawEverySample(trace, walk, width, 120)) << "step " << stepStyle << " pps " << pps;
+            EXPECT_TRUE(drawn == DrawEverySample(trace, walk, pps, width, 120))
+                << "step " << stepStyle << " pps " << pps;
         }
     }
 }

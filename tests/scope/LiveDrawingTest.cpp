@@ -5,6 +5,7 @@
 
 #include "platform/BackingImage.h"
 #include "scope/DatTrace.h"
+#include "scope/ScopeDisplay.h"
 
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -27,7 +28,7 @@ public:
             lastClip = dc.GetClipBox();
             dc.FillSolidRect(CRect(0, 0, width(), height()), RGB(255, 255, 255));
             dc.SetViewportOrg(10, 10);
-            trace.Draw(dc, 0, 100000, -1);
+            trace.Draw(dc, display, 0, 100000, -1);
             dc.SetViewportOrg(0, 0);
         });
         SetScale(axis, 0.0, 100.0, 120);
@@ -45,6 +46,7 @@ public:
     CBackingImage backing;
     CVertAxis axis;
     CDatTrace trace;
+    CScopeDisplay display;
     int renders = 0;
     int paints = 0;
     CRect lastClip;
@@ -65,12 +67,12 @@ TEST_F(LiveDrawingTest, SamplesReachTheScreenInFewCopiesOfTheImage)
 {
     LiveView view;
     const int rendersBefore = view.renders;
-    LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
+    view.display.LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
     view.trace.StartSweep(50.0);
     view.paints = 0;
     for (int i = 1; i < 2000; ++i) {
-        LiveDrawX = i / 10;
-        view.trace.AddPointAndDraw(50.0 + 30.0 * std::sin(i / 50.0));
+        view.display.LiveDrawX = i / 10;
+        view.trace.AddPointAndDraw(50.0 + 30.0 * std::sin(i / 50.0), view.display);
     }
     // However many samples, one repaint copies what they touched.
     QTest::qWait(50);
@@ -85,8 +87,8 @@ TEST_F(LiveDrawingTest, SamplesReachTheScreenInFewCopiesOfTheImage)
     view.paints = 0;
     int i = 2000;
     while (clock.elapsed() < 200) {
-        LiveDrawX = (i / 10) % 200;
-        view.trace.AddPointAndDraw(50.0 + 30.0 * std::sin(i / 50.0));
+        view.display.LiveDrawX = (i / 10) % 200;
+        view.trace.AddPointAndDraw(50.0 + 30.0 * std::sin(i / 50.0), view.display);
         ++i;
         if (i % 100 == 0)
             QCoreApplication::processEvents();
@@ -97,7 +99,7 @@ TEST_F(LiveDrawingTest, SamplesReachTheScreenInFewCopiesOfTheImage)
     EXPECT_EQ(view.renders, rendersBefore);
 
     view.backing.EndLive();
-    LiveDrawDC = nullptr;
+    view.display.LiveDrawDC = nullptr;
 }
 
 TEST_F(LiveDrawingTest, AnInvalidatedPartIsDrawnAgainFromTheData)
@@ -117,15 +119,15 @@ TEST_F(LiveDrawingTest, AnInvalidatedPartIsDrawnAgainFromTheData)
 TEST_F(LiveDrawingTest, AResizeDuringARunKeepsTheLiveDrawing)
 {
     LiveView view;
-    LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
+    view.display.LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
     view.trace.StartSweep(50.0);
-    LiveDrawX = 5;
-    view.trace.AddPointAndDraw(50.0);
+    view.display.LiveDrawX = 5;
+    view.trace.AddPointAndDraw(50.0, view.display);
     view.resize(120, 80); // smaller than the clip: drawing stays inside the image
     view.Settle();
     for (int x = 6; x < 200; ++x) {
-        LiveDrawX = x;
-        view.trace.AddPointAndDraw(60.0 + x % 7); // frame rows 50 .. 44, image rows 60 .. 54
+        view.display.LiveDrawX = x;
+        view.trace.AddPointAndDraw(60.0 + x % 7, view.display); // frame rows 50 .. 44, image rows 60 .. 54
     }
     view.Settle();
     const QImage& image = view.backing.Image();
@@ -136,7 +138,7 @@ TEST_F(LiveDrawingTest, AResizeDuringARunKeepsTheLiveDrawing)
             red += At(image, x, y) == RGB(255, 0, 0);
     EXPECT_GT(red, 100);
     view.backing.EndLive();
-    LiveDrawDC = nullptr;
+    view.display.LiveDrawDC = nullptr;
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(ScopeHandOffsTest, ADraggedThresholdLineSetsTheLevelAndAnalysesAgain)
     SendRelease(&view, press + QPoint(0, 20));
     EXPECT_EQ(view.m_thresholdLines.GetAt(0)->y + 3, y + 20);
     CVertAxis& axis = Data().m_axes[0];
-    EXPECT_FLOAT_EQ(t->m_fThreshold, float(axis.PixelToValue(y + 20 - AxisPixelOffset)));
+    EXPECT_FLOAT_EQ(t->m_fThreshold, float(axis.PixelToValue(y + 20 - view.m_rcFrame.top)));
     EXPECT_EQ(t->analyses, 1);
 
     view.CloseInstantFreq();
@@ -182,7 +182,7 @@ TEST_F(ScopeHandOffsTest, DraggingATraceShiftsItsAxis)
     CVertAxis& axis = d.m_axes[0];
     const double ppu = axis.m_dPixelsPerUnit;
     ASSERT_GT(ppu, 0.0);
-    const QPoint press(view.m_rcFrame.left + 40, AxisPixelOffset + axis.ValueToPixel(5.0f));
+    const QPoint press(view.m_rcFrame.left + 40, view.m_rcFrame.top + axis.ValueToPixel(5.0f));
     Press(&view, press);
     SendRelease(&view, press - QPoint(0, 12));
     // The trace follows the mouse up: the axis range moves down by 12 pixels' worth.

@@ -1,5 +1,5 @@
-// Shared set-up of the scope tests: the program-wide and scope display state back at
-// their start, a scripted Ui, axes with round scales, and small images to draw on.
+// Shared set-up of the scope tests: the program-wide state back at its start, a scripted
+// Ui, axes with round scales, and small images to draw on.
 #pragma once
 
 #include "modelbase/BaseTestSupport.h"
@@ -19,26 +19,7 @@ namespace scopetest {
 
 using namespace basetest;
 
-inline void ResetScopeDisplay()
-{
-    CurrentScopeView = nullptr;
-    ScopeFrame = CRect();
-    ScopeAreaRect = nullptr;
-    ShowTimeFlag = 1;
-    ShowValueFlag = 1;
-    ScopeLabelFont = nullptr;
-    LiveDrawDC = nullptr;
-    LiveDrawX = 0;
-    PixelsPerSample = 1.0;
-    PixelsPerMs = 1.0;
-    AxisPixelOffset = 0;
-}
-
-class ScopeTest : public BaseTest {
-protected:
-    ScopeTest() { ResetScopeDisplay(); }
-    ~ScopeTest() override { ResetScopeDisplay(); }
-};
+using ScopeTest = BaseTest;
 
 // An axis whose window spans rows 0 to height: values bottom..top over rows
 // height-10 .. 10, so a value v lies on row height - 10 - (v - bottom) * ppu.

@@ -184,8 +184,8 @@ TEST_F(ScopeTimeBaseTest, ADragBoxZoomChangesOnlyTheFirstTraceHit)
     CVertAxis& a0 = Data().m_axes[0];
     Data().m_axes[1].GetWindow()->setGeometry(a0.GetWindow()->geometry());
     ASSERT_EQ(Data().m_axes[1].ValueToPixel(5.0f), a0.ValueToPixel(5.0f));
-    const int yTop = a0.ValueToPixel(8.0f) + AxisPixelOffset;
-    const int yBottom = a0.ValueToPixel(2.0f) + AxisPixelOffset;
+    const int yTop = a0.ValueToPixel(8.0f) + view.m_rcFrame.top;
+    const int yBottom = a0.ValueToPixel(2.0f) + view.m_rcFrame.top;
     const int x = view.m_rcFrame.left + 200;
     PostMouse(&view, QEvent::MouseButtonPress, {x, yTop});
     PostMouse(&view, QEvent::MouseMove, {x, yBottom});

@@ -24,7 +24,7 @@ class WaveResults : public CScopeView {
 public:
     static constexpr int kTraces = 6;
 
-    bool PrepareRun() override
+    bool PrepareSweep() override
     {
         CScopeData& d = *m_pScopeData;
         if (!d.ResetRecording())
@@ -34,20 +34,19 @@ public:
         return true;
     }
 
-    int IdleStep() override
+    bool StepRun() override
     {
         CScopeData& d = *m_pScopeData;
         const int k = ++d.m_nSampleIndex;
         if (k >= d.m_nSamplesPerSweep) {
             liveImage = Picture().copy();
-            EndSweep();
-            return 0;
+            return false;
         }
-        LiveDrawX = CDatTrace::SampleColumn(k - WindowStartSample());
+        m_display.LiveDrawX = CDatTrace::SampleColumn(k - WindowStartSample(), m_display.PixelsPerSample);
         for (int i = 0; i < kTraces; ++i)
-            d.Trace(i)->AddPointAndDraw(Wave(i, k));
+            d.Trace(i)->AddPointAndDraw(Wave(i, k), m_display);
         d.m_dRecordedEnd = k * d.m_dStep;
-        return 1;
+        return true;
     }
 
     // Trace i lies between 10 i + 1 and 10 i + 9 on its axis: the bands never meet.
@@ -99,7 +98,7 @@ protected:
     // Runs sweeps through the idle driver until the run stops.
     void RunSweep()
     {
-        CIdleDriver driver([this](long) { return RunState == RUN_RUNNING && view.IdleStep(); });
+        CIdleDriver driver([this](long) { return doc.Run().IdleStep(); });
         view.OnStart();
         driver.Wake();
         QEventLoop loop;

@@ -60,7 +60,7 @@ TEST_F(ScopeViewTest, TheLayoutForAFixedClientSizeAndMeasuredMetrics)
     EXPECT_EQ(view.m_nUnitHeight, 164);
     EXPECT_EQ(view.m_rcScopeArea, CRect(4, 40, 680, 412));
     EXPECT_EQ(view.m_rcFrame, CRect(84, 40, 670, 368));
-    EXPECT_EQ(ScopeFrame, view.m_rcFrame);
+    EXPECT_EQ(view.m_display.ScopeFrame, view.m_rcFrame);
     EXPECT_EQ(Data().m_axes[0].GetWindow()->geometry(), QRect(4, 40, 70, 164));
     EXPECT_EQ(Data().m_axes[1].GetWindow()->geometry(), QRect(4, 204, 70, 164));
     // Labels: row 369, controls at 379, height round(19.2) = 19; mid at round(377 - 24.5) = 353.
@@ -85,15 +85,16 @@ TEST_F(ScopeViewTest, AResizeDuringARunWaitsUntilThePause)
     EXPECT_EQ(view.m_rcFrame, frame);
     EXPECT_EQ(view.m_bRelayoutPending, 1);
     for (int i = 0; i < 50; ++i)
-        view.IdleStep(); // drawing goes on into the resized picture
-    view.OnStart();      // pause
+        doc.Run().IdleStep(); // drawing goes on into the resized picture
+    view.OnStart();           // pause
     EXPECT_EQ(RunState, RUN_PAUSED);
     EXPECT_EQ(view.m_rcFrame.right, 500 - 20 - 10);
     EXPECT_EQ(view.m_bRelayoutPending, 0);
     view.OnStart(); // continue: the live drawing follows the frame
-    ASSERT_NE(LiveDrawDC, nullptr);
-    EXPECT_EQ(LiveDrawDC->GetViewportOrg(), view.m_rcFrame.TopLeft());
-    EXPECT_EQ(LiveDrawDC->GetClipBox().right, view.m_rcFrame.Width());
+    CDC* live = view.m_display.LiveDrawDC;
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->GetViewportOrg(), view.m_rcFrame.TopLeft());
+    EXPECT_EQ(live->GetClipBox().right, view.m_rcFrame.Width());
 }
 
 TEST_F(ScopeViewTest, ClosingTheViewDuringARunReleasesTheLiveDrawing)
@@ -104,10 +105,12 @@ TEST_F(ScopeViewTest, ClosingTheViewDuringARunReleasesTheLiveDrawing)
     other->show();
     SendMessage(other.get(), WM_INITIALUPDATE);
     other->OnStart();
-    ASSERT_NE(LiveDrawDC, nullptr);
+    ASSERT_NE(other->m_display.LiveDrawDC, nullptr);
+    ASSERT_EQ(doc.Run().Runnable(), other.get());
     other.reset(); // the model switched away mid-run
-    EXPECT_EQ(LiveDrawDC, nullptr);
-    Data().Trace(0)->AddPointAndDraw(12.0); // recorded, drawn nowhere
+    EXPECT_EQ(doc.Run().Runnable(), nullptr);
+    EXPECT_FALSE(doc.Run().IdleStep());                     // nothing left to step
+    Data().Trace(0)->AddPointAndDraw(12.0, view.m_display); // recorded, drawn nowhere
 }
 
 TEST_F(ScopeViewTest, SweepSelectorFollowsTheCompletedSweepsAndClearingBlanksIt)

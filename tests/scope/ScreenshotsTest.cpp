@@ -4,6 +4,7 @@
 #include "ScopeTestSupport.h"
 
 #include "platform/BackingImage.h"
+#include "scope/DatumLine.h"
 #include "scope/TraceID.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
@@ -34,32 +35,35 @@ public:
     ShotView() : backing(this)
     {
         resize(560, 330);
-        ScopeFrame = CRect(90, 15, 540, 285);
+        display.ScopeFrame = CRect(90, 15, 540, 285);
         backing.SetRenderer([this](CDC& dc) { Render(dc); });
     }
 
     void Render(CDC& dc)
     {
         dc.FillSolidRect(CRect(0, 0, width(), height()), RGB(240, 240, 240));
-        CRect frame = ScopeFrame;
+        CRect frame = display.ScopeFrame;
         frame.InflateRect(1, 1);
         dc.SelectStockObject(BLACK_PEN);
         dc.SelectStockObject(WHITE_BRUSH);
         dc.Rectangle(frame);
-        const int row = ScopeFrame.bottom + 2;
-        dc.MoveTo(ScopeFrame.left, row + 5);
-        dc.LineTo(ScopeFrame.left, row);
-        dc.LineTo(ScopeFrame.right, row);
-        dc.LineTo(ScopeFrame.right, row + 6);
-        const CPoint origin = dc.SetViewportOrg(ScopeFrame.left, ScopeFrame.top);
-        dc.IntersectClipRect(CRect(0, 0, ScopeFrame.Width(), ScopeFrame.Height()));
+        const int row = display.ScopeFrame.bottom + 2;
+        dc.MoveTo(display.ScopeFrame.left, row + 5);
+        dc.LineTo(display.ScopeFrame.left, row);
+        dc.LineTo(display.ScopeFrame.right, row);
+        dc.LineTo(display.ScopeFrame.right, row + 6);
+        const CPoint origin = dc.SetViewportOrg(display.ScopeFrame.left, display.ScopeFrame.top);
+        dc.IntersectClipRect(CRect(0, 0, display.ScopeFrame.Width(), display.ScopeFrame.Height()));
         for (const auto& t : data.m_traces)
-            t->Draw(dc, 0, 1 << 30, selected);
+            t->Draw(dc, display, 0, 1 << 30, selected);
         dc.SetViewportOrg(origin.x, origin.y);
         dc.SelectClipRect(CRect());
         data.m_images.DrawAll(dc);
         data.m_annotations.DrawAll(dc);
         dc.SelectObject(CPen(PS_SOLID, 1, RGB(128, 128, 128)));
+        for (CAddInList* list :
+             std::initializer_list<CAddInList*>{&data.m_vertDatumLines, &data.m_horzDatumLines, &labels, &cursors})
+            LendDisplay(*list, &display);
         data.m_vertDatumLines.DrawAll(dc);
         data.m_horzDatumLines.DrawAll(dc);
         dc.SelectStockObject(BLACK_PEN);
@@ -75,6 +79,7 @@ public:
     }
 
     CBackingImage backing;
+    CScopeDisplay display;
     CScopeData data;
     CAddInList labels;
     CAddInList cursors;
@@ -119,7 +124,8 @@ protected:
         d.m_axes[0].GetWindow()->setGeometry(5, 15, 80, 160);
         d.m_axes[1].GetWindow()->setGeometry(5, 175, 80, 110);
         d.m_axes[1].m_bHighlighted = 1;
-        AxisPixelOffset = ScopeFrame.top;
+        for (CVertAxis& axis : d.m_axes)
+            axis.m_nPixelOffset = view.display.ScopeFrame.top;
         d.AllocateTraces(3);
         const char* names[] = {"Vm", "Istim", "m"};
         for (int i = 0; i < 3; ++i) {
@@ -127,26 +133,27 @@ protected:
             d.Trace(i)->m_strName = QString::fromLatin1(names[i]);
             d.Trace(i)->m_pAxis = &d.m_axes[i == 0 ? 0 : 1];
         }
-        PixelsPerSample = 450.0 / 20000.0;
+        view.display.PixelsPerSample = 450.0 / 20000.0;
         for (int s = 0; s < 5; ++s) {
             CDatTrace& v = *d.Trace(0);
             v.StartSweep(-65.0);
             for (int k = 1; k < 20000; ++k) {
                 const double t = k * 0.001;
                 const double spike = t > 3 + s ? 100 * std::exp(-std::pow((t - 4 - s * 0.8) * 3, 2)) : 0;
-                v.AddPointAndDraw(-65 + spike + 2 * std::sin(t * 13 + s));
+                v.AddPointAndDraw(-65 + spike + 2 * std::sin(t * 13 + s), view.display);
             }
         }
         CDatTrace& current = *d.Trace(1);
         current.m_bStepStyle = 1;
         current.StartSweep(0.0);
         for (int k = 1; k < 20000; ++k)
-            current.AddPointAndDraw(k > 3000 && k < 6000 ? 2.0 : k > 9000 && k < 9400 ? 3.0 : 0.0);
+            current.AddPointAndDraw(k > 3000 && k < 6000 ? 2.0 : k > 9000 && k < 9400 ? 3.0 : 0.0, view.display);
         CDatTrace& gate = *d.Trace(2);
         gate.m_bMarkers = 1;
         gate.StartSweep(0.05);
         for (int k = 1; k < 20000; ++k)
-            gate.AddPointAndDraw(k % 1000 == 0 ? 0.05 + 2.5 * (1 - std::exp(-k / 6000.0)) : gate.GetSweep(0).back());
+            gate.AddPointAndDraw(k % 1000 == 0 ? 0.05 + 2.5 * (1 - std::exp(-k / 6000.0)) : gate.GetSweep(0).back(),
+                                 view.display);
         // Only every thousandth sample differs: the markers sit on the changes.
         for (auto& s : gate.m_sweeps) {
             std::vector<float> sparse;
@@ -161,7 +168,7 @@ TEST_F(ScopeScreenshots, TracesAndAxes)
 {
     ShotView view;
     FillTraces(view);
-    PixelsPerSample = 450.0 / 20000.0;
+    view.display.PixelsPerSample = 450.0 / 20000.0;
     view.data.Trace(2)->m_bMarkers = 0;
     view.Save("scope-traces.png");
     view.selected = 2;
@@ -176,7 +183,7 @@ TEST_F(ScopeScreenshots, MarkersOnASparseTrace)
     FillTraces(view);
     for (int i = 0; i < 2; ++i)
         view.data.Trace(i)->m_sweeps.clear();
-    PixelsPerSample = 450.0 / 20.0;
+    view.display.PixelsPerSample = 450.0 / 20.0;
     view.Save("scope-markers.png");
 }
 
@@ -186,14 +193,14 @@ TEST_F(ScopeScreenshots, CursorsLabelsAnnotationsAndImages)
     ShotView view;
     FillTraces(view);
     readouts.data = &view.data;
-    CurrentScopeView = &readouts;
+    view.display.pView = &readouts;
     readouts.time = QStringLiteral("t (ms): 7.250");
     readouts.value = QStringLiteral("Vm (mV): -41.300");
     const CRect area(5, 15, 540, 300);
-    ScopeAreaRect = &area;
+    view.display.ScopeAreaRect = area;
     QFont labelFont;
     labelFont.setPixelSize(11);
-    ScopeLabelFont = &labelFont;
+    view.display.ScopeLabelFont = &labelFont;
 
     auto vert = std::make_unique<CVertDatumLine>();
     vert->x = 250;
@@ -251,7 +258,7 @@ TEST_F(ScopeScreenshots, CursorsLabelsAnnotationsAndImages)
     view.Save("scope-addins.png");
 
     // A readout slid along its line, and a line dragged across the frame.
-    view.drag = DragVertAddInXor(view.data.m_vertDatumLines, nullptr, FALSE, 252, 150, ScopeFrame, 0, 0);
+    view.drag = DragVertAddInXor(view.data.m_vertDatumLines, nullptr, FALSE, 252, 150, view.display.ScopeFrame, 0, 0);
     ASSERT_NE(view.drag, nullptr);
     view.drag->MoveTo(CPoint(300, 150));
     view.Save("scope-drag-line.png");

@@ -54,16 +54,16 @@ TEST_F(ScrollingScopeViewTest, ElapsedTimeInWholeMillisecondsOrSecondsWithOneDec
 TEST_F(ScrollingScopeViewTest, TheEndOfARunEndsTheLiveDrawingAndAnalysesAgain)
 {
     view.BeginLiveDrawing();
-    ASSERT_NE(LiveDrawDC, nullptr);
+    ASSERT_NE(view.m_display.LiveDrawDC, nullptr);
     auto timing = std::make_unique<CountingTiming>();
     CountingTiming* t = timing.get();
     view.m_pTimingAnalysis = std::move(timing);
     view.OnRunEnded();
-    EXPECT_EQ(LiveDrawDC, nullptr);
+    EXPECT_EQ(view.m_display.LiveDrawDC, nullptr);
     EXPECT_EQ(t->analyses, 1);
     // Without a live drawing it only repaints and analyses.
     view.OnRunEnded();
-    EXPECT_EQ(LiveDrawDC, nullptr);
+    EXPECT_EQ(view.m_display.LiveDrawDC, nullptr);
     EXPECT_EQ(t->analyses, 2);
 }
 

@@ -22,7 +22,7 @@ protected:
     {
         SetScale(axis, -50.0, 50.0, 120);
         axis.m_rcWindow = CRect(0, 30, 40, 150);
-        AxisPixelOffset = 20;
+        axis.m_nPixelOffset = 20;
     }
     CVertAxis axis;
 };

@@ -30,8 +30,6 @@ protected:
             v->resize(400, 300);
             v->show();
         }
-        services.setupView = &setup;
-        services.resultsView = &results;
         QCoreApplication::processEvents();
     }
     ~BaseViewTest() override { AddInClickMode = CLICK_NONE; }

@@ -26,7 +26,12 @@ using namespace basetest;
 class TestDocument : public CDocumentBase {
 public:
     explicit TestDocument(std::unique_ptr<CAxonettaData> data) { m_pData = std::move(data); }
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
+    // Records the hint and tells the views, as the program's document does.
+    void UpdateAllViews(int hint) override
+    {
+        hints.push_back(hint);
+        CDocumentBase::UpdateAllViews(hint);
+    }
     int CheckPassword() override { return passwordAnswer; }
     const QString& GetTitle() const override { return title; }
     const QString& GetPathName() const override { return title; }

@@ -364,8 +364,10 @@ TEST_F(CableDataTest, StepByStepWithPausesGivesTheWholeSweepsSamples)
             stepped.m_cableLength = 9.0;
             stepped.ComputeCableConstants();
         }
-        LiveDrawX = steps % 400;
-        more = stepped.Step(steps % 2 ? &dc : nullptr);
+        more = stepped.Step();
+        if (steps % 2) // the results view draws every other step
+            for (int i = 0; i < CCableData::kTraces; ++i)
+                stepped.Trace(i)->DrawNewest(dc, steps % 400);
         ++steps;
     }
     EXPECT_EQ(steps, 1000);

@@ -19,19 +19,16 @@
 
 namespace cabletest {
 
-// Updates its views as the program's document does.
+// Updates its views as the program's document does, and tells the test of each hint.
 class CableTestDocument : public viewtest::TestDocument {
 public:
     using TestDocument::TestDocument;
     void UpdateAllViews(int hint) override
     {
-        TestDocument::UpdateAllViews(hint);
-        if (view)
-            view->OnUpdate(hint);
         if (onHint)
             onHint(hint);
+        TestDocument::UpdateAllViews(hint);
     }
-    CBaseView* view = nullptr; // not owned
     std::function<void(int)> onHint;
 };
 
@@ -40,8 +37,6 @@ protected:
     CableResultsTest() : doc(std::make_unique<CCableData>())
     {
         view.SetDocument(&doc);
-        doc.view = &view;
-        services.resultsView = &view;
         view.resize(900, 520);
         view.show();
         SendMessage(&view, WM_INITIALUPDATE);
@@ -57,7 +52,7 @@ protected:
         int calls = 0;
         while (RunState == RUN_RUNNING && calls < limit) {
             ++calls;
-            if (!view.IdleStep())
+            if (!doc.Run().IdleStep())
                 break;
         }
         return calls;

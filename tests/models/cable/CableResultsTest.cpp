@@ -36,7 +36,7 @@ public:
 TEST_F(CableResultsTest, ProgressiveRunWithPausesGivesTheWholeSweepsSamples)
 {
     SetupProbe setup;
-    services.setupView = &setup;
+    setup.SetDocument(&doc);
     Data().m_bProgressive = 0;
     view.OnStart();
     ASSERT_EQ(RunState, RUN_STOPPED) << "the whole sweep runs inside Start";
@@ -52,7 +52,7 @@ TEST_F(CableResultsTest, ProgressiveRunWithPausesGivesTheWholeSweepsSamples)
     int calls = StepUntilStopped(300);
     view.OnStart(); // pause
     EXPECT_EQ(RunState, RUN_PAUSED);
-    EXPECT_EQ(view.IdleStep(), 0) << "a paused run does not step";
+    EXPECT_FALSE(doc.Run().IdleStep()) << "a paused run does not step";
     EXPECT_EQ(Data().m_nSampleIndex, 301);
     view.OnStart(); // continue
     EXPECT_EQ(RunState, RUN_RUNNING);
@@ -67,9 +67,7 @@ TEST_F(CableResultsTest, ProgressiveRunWithPausesGivesTheWholeSweepsSamples)
     EXPECT_EQ(Text(CScopeView::IDC_SWEEP_COUNT), QStringLiteral("1"));
     // The setup view hears of every step drawn and of each change of the run state.
     EXPECT_EQ(Count(setup.hints, CCableResults::HINT_RUN_STEP), 999);
-    EXPECT_EQ(Count(doc.hints, CCableResults::HINT_RUN_STEP), 0);
     EXPECT_EQ(Count(doc.hints, CCableResults::HINT_RUN_STATE), 6);
-    services.setupView = nullptr;
 }
 
 TEST_F(CableResultsTest, DistanceRunsStepByStepAndWholeStoreTheSameSymmetricSweep)
@@ -220,7 +218,7 @@ TEST_F(CableResultsTest, TheSamplingIntervalIsEditableOnlyOnACleanScreen)
 TEST_F(CableResultsTest, AStepWithoutAPreparedSweepEndsTheRunWithoutCountingASweep)
 {
     RunState = RUN_RUNNING;
-    EXPECT_EQ(view.IdleStep(), 0);
+    EXPECT_FALSE(doc.Run().IdleStep());
     EXPECT_EQ(RunState, RUN_STOPPED);
     EXPECT_EQ(view.m_nCompletedSweeps, 0);
     EXPECT_EQ(Data().m_auxTrace.GetSweepCount() + Data().Trace(0)->GetSweepCount(), 0);
@@ -235,7 +233,7 @@ TEST_F(CableResultsTest, ADistanceSweepTooShortToStepStoresItsProfileWithoutComp
     view.OnStart();
     ASSERT_EQ(RunState, RUN_RUNNING);
     EXPECT_EQ(Data().m_nSamplesPerSweep, 1);
-    EXPECT_EQ(view.IdleStep(), 0);
+    EXPECT_FALSE(doc.Run().IdleStep());
     EXPECT_EQ(RunState, RUN_STOPPED);
     ASSERT_EQ(Data().m_auxTrace.GetSweepCount(), 1);
     EXPECT_EQ(Data().m_auxTrace.m_sweeps[0], CDatTrace::Sweep(99, 0.0f));
@@ -260,7 +258,7 @@ TEST_F(CableResultsTest, FarAlongAThinCableNoValueIsNotANumber)
     view.OnClear();
     view.OnStart();
     int steps = 0;
-    while (RunState == RUN_RUNNING && view.IdleStep()) {
+    while (RunState == RUN_RUNNING && doc.Run().IdleStep()) {
         for (const CPoint& p : view.m_oldProfile)
             ASSERT_LT(std::abs(p.y), 100000) << "step " << steps;
         ++steps;

@@ -8,6 +8,7 @@
 #include "WidgetDriving.h"
 #include "controls/ColourMap.h"
 #include "controls/NumericEditWithSpin.h"
+#include "modelbase/RunController.h"
 #include "models/cable/CableConfig.h"
 #include "models/cable/CableSetup.h"
 #include "platform/Controls.h"
@@ -27,16 +28,15 @@ namespace {
 using namespace cabletest;
 using viewtest::TestDocument;
 
-// A results view with the Start button that starts a run; counts its clicks.
-class FakeResults : public QWidget {
+// The document's run with a model that counts the runs it was asked for and refuses them.
+class CountingRun : public IRunnable {
 public:
-    FakeResults()
+    bool PrepareRun() override
     {
-        MarkDlgRoot(this);
-        auto* start = new QPushButton(QStringLiteral("&Start"), this);
-        SetDlgCtrlID(start, 1003);
-        connect(start, &QPushButton::clicked, this, [this] { ++starts; });
+        ++starts;
+        return false;
     }
+    bool StepRun() override { return false; }
     int starts = 0;
 };
 
@@ -44,7 +44,7 @@ class CableSetupTest : public CableTest {
 protected:
     CableSetupTest() : doc(std::make_unique<CCableData>())
     {
-        services.resultsView = &results;
+        doc.Run().SetRunnable(&results);
         view.SetDocument(&doc);
         view.resize(900, 570);
         SendMessage(&view, WM_INITIALUPDATE);
@@ -73,7 +73,7 @@ protected:
     QImage Picture() { return view.grab().toImage(); }
 
     ScriptedServices services;
-    FakeResults results;
+    CountingRun results;
     TestDocument doc;
     CCableSetup view;
 };

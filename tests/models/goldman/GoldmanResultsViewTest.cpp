@@ -48,6 +48,8 @@ TEST_F(GoldmanResultsTest, TheModelRunsWhileItsViewLivesAndAReplacedViewLeavesTh
 {
     EXPECT_EQ(RunState, RUN_RUNNING);
     auto second = std::make_unique<CGoldmanResults>();
+    second->SetDocument(&doc);
+    SendMessage(second.get(), WM_INITIALUPDATE);
     results.reset(); // the old view goes after the new one started the run
     EXPECT_EQ(RunState, RUN_RUNNING);
     second.reset();

@@ -323,23 +323,3 @@ TEST_F(GoldmanSetupTest, TheFirstUpdateStreamsTheHelpIntoTheNotes)
 }
 
 } // namespace
-
-namespace {
-
-TEST_F(GoldmanSetupTest, TheMenuReachesEachViewsCommandsFromTheOther)
-{
-    services.setupView = setup.get();
-    services.resultsView = results.get();
-    ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
-    EXPECT_TRUE(results->OnCmdMsg(S::ID_CONFIGURE_VIEW, nullptr));
-    EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Configure")});
-    CCmdUI update(S::ID_CONFIGURE_VIEW);
-    Data().m_bLockSetup = 1;
-    results->OnCmdMsg(S::ID_CONFIGURE_VIEW, &update);
-    EXPECT_FALSE(update.m_bEnabled);
-
-    setup->OnCmdMsg(CGoldmanResults::ID_COPY_RESULTS_TEXT, nullptr);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), results->BuildResultsText());
-}
-
-} // namespace

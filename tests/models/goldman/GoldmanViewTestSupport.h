@@ -33,8 +33,7 @@ public:
     void UpdateAllViews(int hint) override
     {
         hints.push_back(hint);
-        for (CBaseView* view : views)
-            view->OnUpdate(hint);
+        CDocumentBase::UpdateAllViews(hint);
     }
     int CheckPassword() override { return passwordAnswer; }
     const QString& GetTitle() const override { return title; }
@@ -42,7 +41,6 @@ public:
     void SetNotesRtf(const QByteArray& rtf) override { notes = rtf; }
     void OnSetPassword() override {}
 
-    std::vector<CBaseView*> views;
     std::vector<int> hints;
     int passwordAnswer = 1;
     QByteArray notes;
@@ -57,7 +55,6 @@ protected:
         results = std::make_unique<CGoldmanResults>();
         for (CBaseView* view : {static_cast<CBaseView*>(setup.get()), static_cast<CBaseView*>(results.get())}) {
             view->SetDocument(&doc);
-            doc.views.push_back(view);
         }
         results->resize(1000, 380);
         setup->show();
@@ -69,8 +66,6 @@ protected:
     {
         results.reset();
         setup.reset();
-        ShowTimeFlag = 1;
-        ScopeFrame = CRect();
     }
 
     CGoldmanData& Data() { return static_cast<CGoldmanData&>(*doc.m_pData); }

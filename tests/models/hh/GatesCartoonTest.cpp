@@ -330,7 +330,7 @@ TEST_F(GatesCartoonViewTest, ARunMovesTheGatesAndSurvivesTheWindowClosing)
         ASSERT_EQ(RunState, RUN_RUNNING);
         CHHData& d = v.Data();
         for (int i = 0; i < 200; ++i) {
-            ASSERT_EQ(v.view.IdleStep(), 1);
+            ASSERT_TRUE(v.doc.Run().IdleStep());
             const CGatesCartoon& c = *v.view.GatesCartoon();
             for (int g = 0; g < 3; ++g)
                 ASSERT_EQ(c.m_nMGate[g], d.m_naGates[size_t(g)]) << "step " << i;
@@ -344,10 +344,10 @@ TEST_F(GatesCartoonViewTest, ARunMovesTheGatesAndSurvivesTheWindowClosing)
             v.view.GatesCartoon()->ClickButton(IDOK);
         EXPECT_EQ(v.view.GatesCartoon(), nullptr);
         for (int i = 0; i < 50; ++i)
-            ASSERT_EQ(v.view.IdleStep(), 1);
+            ASSERT_TRUE(v.doc.Run().IdleStep());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        while (v.view.IdleStep())
+        while (v.doc.Run().IdleStep())
             ;
         EXPECT_EQ(RunState, RUN_STOPPED);
     }
@@ -358,16 +358,16 @@ TEST_F(GatesCartoonViewTest, OpenedDuringARunItFollowsTheGatesFromThen)
     CartoonView v;
     v.view.OnStart();
     for (int i = 0; i < 20; ++i)
-        ASSERT_EQ(v.view.IdleStep(), 1);
+        ASSERT_TRUE(v.doc.Run().IdleStep());
     v.Box()->click();
     ASSERT_NE(v.view.GatesCartoon(), nullptr);
     for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(v.view.IdleStep(), 1);
+        ASSERT_TRUE(v.doc.Run().IdleStep());
     const CGatesCartoon& c = *v.view.GatesCartoon();
     const std::vector<std::int32_t>& na = v.Data().m_naGates;
     EXPECT_EQ((std::vector<std::int32_t>{c.m_nMGate[0], c.m_nMGate[1], c.m_nMGate[2], c.m_nHGate}),
               std::vector<std::int32_t>(na.begin(), na.begin() + 4));
-    while (v.view.IdleStep())
+    while (v.doc.Run().IdleStep())
         ;
     EXPECT_EQ(RunState, RUN_STOPPED);
     EXPECT_NE(v.view.GatesCartoon(), nullptr) << "the cartoon stays open after the sweep";

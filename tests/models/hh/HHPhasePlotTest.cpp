@@ -66,17 +66,17 @@ TEST_F(HHPhasePlotTest, AProgressiveRunFeedsThePlotAndMayCloseItMidway)
     ASSERT_EQ(RunState, RUN_RUNNING);
     EXPECT_FALSE(StateOf(v.view, CHHResults::ID_PHASE_PLOT).enabled);
     for (int i = 0; i < 10; ++i)
-        v.view.IdleStep();
+        v.doc.Run().IdleStep();
     EXPECT_EQ(plot->PointCount(), 11);
     EXPECT_TRUE(plot->Graph()->IsDrawing());
     // The newest point still holds the raw voltage.
     EXPECT_FLOAT_EQ(plot->m_y.back(), float(v.Data().m_dValue[HH_VOLT]));
 
     static_cast<QAbstractButton*>(GetDlgItem(plot, IDOK))->click();
-    v.view.IdleStep();
+    v.doc.Run().IdleStep();
     QCoreApplication::processEvents();
     EXPECT_EQ(v.view.m_pPhasePlot, nullptr);
-    while (v.view.IdleStep()) {
+    while (v.doc.Run().IdleStep()) {
     }
     EXPECT_EQ(RunState, RUN_STOPPED);
 

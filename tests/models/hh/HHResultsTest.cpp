@@ -54,13 +54,13 @@ TEST_F(HHResultsTest, StartPausesContinuesAndEndStopsTheSweep)
     EXPECT_EQ(v.StartText(), QStringLiteral("&Pause"));
     EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE}));
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(v.view.IdleStep(), 1);
+        ASSERT_TRUE(v.doc.Run().IdleStep());
     EXPECT_EQ(d.m_nSampleIndex, 11);
 
     v.view.OnStart();
     EXPECT_EQ(RunState, RUN_PAUSED);
     EXPECT_EQ(v.StartText(), QStringLiteral("&Continue"));
-    EXPECT_EQ(v.view.IdleStep(), 0) << "a paused run takes no steps";
+    EXPECT_FALSE(v.doc.Run().IdleStep()) << "a paused run takes no steps";
     EXPECT_EQ(d.m_nSampleIndex, 11);
 
     // Continuing does not prepare anew: the sweep goes on where it stopped.
@@ -382,7 +382,7 @@ TEST_F(HHResultsTest, PatchGatesAreFreedWhenAPausedRunEndsAndBeforeANewRun)
     CHHData& d = v.Data();
     ShowPatchTraces(d, 1000);
     v.view.OnStart();
-    v.view.IdleStep();
+    v.doc.Run().IdleStep();
     v.view.OnStart(); // paused
     ASSERT_EQ(d.m_naGates.size(), 4000u);
     // A new preparation (a run started afresh on this data) does not keep the old gates.
@@ -399,17 +399,17 @@ TEST_F(HHResultsTest, RunOnChangeStartsOnlyWhenAskedAndIdle)
 {
     HHView v;
     v.Data().m_bProgressive = 0;
-    EXPECT_FALSE(v.view.RunIfAutoRun());
+    EXPECT_FALSE(v.doc.Run().RunIfAutoRun());
     EXPECT_EQ(RunState, RUN_NONE);
     v.Data().m_bAutoRun = 1;
-    EXPECT_TRUE(v.view.RunIfAutoRun());
+    EXPECT_TRUE(v.doc.Run().RunIfAutoRun());
     EXPECT_EQ(RunState, RUN_STOPPED);
-    EXPECT_TRUE(v.view.RunIfAutoRun()) << "a stopped run runs again";
+    EXPECT_TRUE(v.doc.Run().RunIfAutoRun()) << "a stopped run runs again";
     EXPECT_EQ(v.view.m_nCompletedSweeps, 2);
     v.Data().m_bProgressive = 1;
     v.view.OnStart();
     ASSERT_EQ(RunState, RUN_RUNNING);
-    EXPECT_FALSE(v.view.RunIfAutoRun());
+    EXPECT_FALSE(v.doc.Run().RunIfAutoRun());
     EXPECT_EQ(RunState, RUN_RUNNING);
 }
 

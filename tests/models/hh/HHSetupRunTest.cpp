@@ -3,6 +3,8 @@
 // Start button's text, and the commands still to come.
 #include "HHSetupTestSupport.h"
 
+#include "models/hh/HHResults.h"
+
 #include "controls/BitmapCheckButton.h"
 #include "controls/Label.h"
 
@@ -182,7 +184,8 @@ TEST_F(HHSetupRunTest, YesClearsTheResultsThenChangesTheMode)
     EXPECT_FALSE(HasStoredSweeps());
     EXPECT_EQ(Data().m_dWindowStart, 0.0);
     EXPECT_EQ(Data().m_dWindowEnd, Data().m_dSweepDuration);
-    EXPECT_EQ(doc.hints, std::vector<int>{10});
+    // The results view is told to clear (and its run goes back to none) before the mode.
+    EXPECT_EQ(doc.hints, (std::vector<int>{HINT_CLEAR_RESULTS, HINT_RUN_STATE, HH_HINT_CLAMP_MODE}));
 }
 
 TEST_F(HHSetupRunTest, YesDuringAPausedRunAbandonsItAndItsPatchGates)

@@ -23,13 +23,11 @@ using namespace hhtest;
 // Refuses every run, so that only the asking is seen.
 class CountingResults : public CScopeView {
 public:
-    bool PrepareRun() override
+    bool PrepareSweep() override
     {
         ++runs;
         return false;
     }
-    // What the view's first update would take from the document.
-    void Attach(CScopeData* data) { m_pScopeData = data; }
     int runs = 0;
 };
 
@@ -37,9 +35,8 @@ class HHSetupTest : public HHTest {
 protected:
     HHSetupTest() : doc(std::make_unique<CHHData>())
     {
-        services.resultsView = &results;
         results.SetDocument(&doc);
-        results.Attach(&Data());
+        SendMessage(&results, WM_INITIALUPDATE);
         view.SetDocument(&doc);
         view.resize(DluToPixelsX(CHHSetup::kFormWidth), DluToPixelsY(CHHSetup::kFormHeight));
         view.show();

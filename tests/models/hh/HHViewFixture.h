@@ -31,7 +31,7 @@ struct ResultsView {
     int StepToEnd()
     {
         int steps = 1;
-        while (view.IdleStep())
+        while (doc.Run().IdleStep())
             ++steps;
         return steps;
     }
