@@ -82,4 +82,6 @@ public:
 
 private:
     int Pixel(float v) const;
+    // A loaded sweep holds only finite samples: throws naming the first other one.
+    void CheckSamplesFinite(const Sweep& s, int sweep) const;
 };
