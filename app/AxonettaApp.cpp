@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/ModelFactory.h"
 #include "app/NotesView.h"
+#include "app/WindowLayout.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "graphs/MeasureGrid.h"
 #include "modelbase/AppState.h"
@@ -30,7 +31,6 @@ CAxonettaApp* g_app = nullptr;
 constexpr int kSwitchModels[6] = {0, 4, 1, 2, 3, 5};
 
 const char* const kSettingsKey = "Settings";
-const char* const kLayoutKey = "Workspace";
 // Layouts saved before the main area kept its place may hold the Results pane filling
 // the window; a new number leaves them unread.
 constexpr int kLayoutVersion = 1;
@@ -219,13 +219,7 @@ void CAxonettaApp::ReadSaveLayout()
 
 void CAxonettaApp::RestoreWindowLayout()
 {
-    CSettingsKey key;
-    QByteArray state;
-    QByteArray geometry;
-    // A layout cleaned at exit is stored empty: then the default layout applies.
-    if (key.Open(QString()) && key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), state) &&
-        key.QueryBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), geometry) &&
-        m_pMainFrame->restoreGeometry(geometry) && m_pMainFrame->restoreState(state, kLayoutVersion))
+    if (::RestoreWindowLayout(*m_pMainFrame, kLayoutVersion))
         m_pMainFrame->m_bResetLayout = false;
     if (m_pMainFrame->m_bResetLayout)
         m_pMainFrame->OnResetWindowLayout();
@@ -233,10 +227,7 @@ void CAxonettaApp::RestoreWindowLayout()
 
 void CAxonettaApp::SaveWindowLayout()
 {
-    CSettingsKey key;
-    key.Open(QString());
-    key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), m_pMainFrame->saveState(kLayoutVersion));
-    key.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), m_pMainFrame->saveGeometry());
+    ::SaveWindowLayout(*m_pMainFrame, kLayoutVersion);
 }
 
 // ---- Model switch ----
@@ -403,12 +394,8 @@ int CAxonettaApp::ExitInstance()
     if (m_pMainFrame) {
         if (m_bSaveLayout)
             SaveWindowLayout();
-        else {
-            CSettingsKey root;
-            root.Open(QString());
-            root.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/State"), QByteArray());
-            root.SetBytes(QString::fromLatin1(kLayoutKey) + QStringLiteral("/Geometry"), QByteArray());
-        }
+        else
+            ClearWindowLayout();
     }
     CNotifyNoShowAgain::ClearSuppressed();
     return 0;

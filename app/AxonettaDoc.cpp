@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 
 const char* const CAxonettaDoc::kBanner = "Axonetta v 5.7.1";
 
@@ -41,6 +42,18 @@ QString WithExtension(const QString& path, const QString& ext)
 {
     const QString ownExt = Extension(path);
     return path.left(path.size() - ownExt.size()) + ext;
+}
+
+// A foreign file's banner is shown only when it reads as a banner: a random file's
+// first bytes would fill the message with garbage.
+QString UnrecognizedBannerMessage(const QString& banner)
+{
+    constexpr qsizetype kLongestShown = 64;
+    const bool shown = !banner.isEmpty() && banner.size() <= kLongestShown &&
+                       std::all_of(banner.begin(), banner.end(), [](QChar c) { return c.isPrint(); });
+    if (!shown)
+        return QStringLiteral("Parameter file not recognized.");
+    return FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData());
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes)
@@ -281,9 +294,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     const QString lower = banner.toLower();
     const bool v4 = lower.startsWith(QLatin1String("axonetta v 4."));
     if (!v4 && !lower.startsWith(QLatin1String("axonetta v 5.")))
-        throw CArchiveException(
-            CArchiveException::badValue,
-            FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
+        throw CArchiveException(CArchiveException::badValue, UnrecognizedBannerMessage(banner));
     const std::int32_t version = ar.ReadInt();
     const bool legacy = version == 1 || v4;
     if (!legacy && version > kFileVersion)
@@ -293,9 +304,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
                     "%d.\nCheck to see if there is an update available.",
                     version, kFileVersion));
     if (version < 1)
-        throw CArchiveException(
-            CArchiveException::badValue,
-            FormatC("Parameter file not recognized. Version reports: %s", banner.toUtf8().constData()));
+        throw CArchiveException(CArchiveException::badValue, UnrecognizedBannerMessage(banner));
 
     CArchiveVersionGuard versionGuard(version, v4);
     ModelIndexGuard modelGuard;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QShortcut>
 #include <QTextDocument>
@@ -42,6 +43,7 @@ CNotesPane::CNotesPane(QWidget* parent) : CDockPane(IDD, QStringLiteral("Notes")
         }
     });
     AddCommands();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CNotesPane::OnClipboardChanged);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_B), ID_CHAR_BOLD);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_I), ID_CHAR_ITALIC);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_U), ID_CHAR_UNDERLINE);
@@ -63,6 +65,12 @@ void CNotesPane::SetView(CNotesView* view)
     connect(view, &QTextEdit::cursorPositionChanged, this, update);
     connect(view, &QTextEdit::selectionChanged, this, update);
     connect(view, &QTextEdit::currentCharFormatChanged, this, update);
+    OnClipboardChanged();
+}
+
+void CNotesPane::OnClipboardChanged()
+{
+    m_bCanPaste = m_pView && m_pView->canPaste();
     UpdateCmdUI();
 }
 
@@ -117,8 +125,7 @@ void CNotesPane::AddCommands()
     auto hasSelection = [view](CCmdUI* ui) { ui->Enable(view() && view()->textCursor().hasSelection()); };
     AddCommand(ID_NOTES_COPY, run([](CNotesView* v) { v->copy(); }), hasSelection);
     AddCommand(ID_NOTES_CUT, run([](CNotesView* v) { v->cut(); }), hasSelection);
-    AddCommand(ID_NOTES_PASTE, run([](CNotesView* v) { v->paste(); }),
-               [view](CCmdUI* ui) { ui->Enable(view() && view()->canPaste()); });
+    AddCommand(ID_NOTES_PASTE, run([](CNotesView* v) { v->paste(); }), [this](CCmdUI* ui) { ui->Enable(m_bCanPaste); });
     AddCommand(ID_NOTES_UNDO, run([](CNotesView* v) { v->undo(); }),
                [view](CCmdUI* ui) { ui->Enable(view() && view()->document()->isUndoAvailable()); });
     AddCommand(ID_NOTES_REDO, run([](CNotesView* v) { v->redo(); }),

@@ -26,7 +26,11 @@ private:
     void AddAccelerator(const QKeySequence& keys, unsigned id);
     void OnColour();
     void OnUpdateEffect(CCmdUI* ui, int effect);
+    void OnClipboardChanged();
 
     CFormatToolbar* m_pToolbar;
     CNotesView* m_pView = nullptr; // owned through its window
+    // Whether the clipboard holds what the view can paste. Asked when the clipboard
+    // changes: asking on every update costs a round trip to the X server.
+    bool m_bCanPaste = false;
 };

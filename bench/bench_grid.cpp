@@ -1,6 +1,6 @@
-// The grid's costs that a user feels, on a 10,000-row x 10-column grid (and 70,000 rows
-// where the size matters): building, a full repaint, select-all, Ctrl+End, copying
-// everything, sorting, autosizing the columns and pasting 10,000 lines.
+// The grid's costs that a user feels, on grids of 10,000 and 100,000 rows x 10 columns:
+// building, a full repaint, select-all, Ctrl+End, copying everything, sorting, autosizing
+// the columns and pasting as many lines.
 #include "grid/SheetCtrl.h"
 
 #include <QApplication>
@@ -144,15 +144,15 @@ void BM_Paste(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BuildBySetRowCount)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildByInsertRow)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullRepaint)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAll)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CtrlEnd)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyAll)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutoSizeColumns)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paste)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBySetRowCount)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildByInsertRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoSizeColumns)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,12 @@
 #include "controls/Dib.h"
 
+#include "controls/FileHelpers.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 
 IMPLEMENT_SERIAL(CDib, CObject, 0)
@@ -28,7 +31,14 @@ void CDib::SetBytes(const QByteArray& fileBytes)
 
 QImage CDib::ToImage() const
 {
-    return m_block.isEmpty() ? QImage() : QImage::fromData(m_block);
+    if (m_block.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(m_block);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QString tooLarge;
+    return ReadPicture(reader, tooLarge);
 }
 
 void CDib::Serialize(CArchive& ar)

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -25,6 +26,16 @@ QString AskSave(const QString& title, const QString& ext, const QString& filter,
     request.initialPath = name;
     request.overwritePrompt = true;
     return Ui::Get().FileDialog(request);
+}
+
+QString PictureSizeRefusal(const QSize& size)
+{
+    if (qint64(size.width()) * size.height() <= kMaxPicturePixels)
+        return {};
+    return QStringLiteral("The picture is %1 x %2 pixels; a picture may have at most 16,777,216 pixels (4096 x "
+                          "4096).")
+        .arg(size.width())
+        .arg(size.height());
 }
 
 } // namespace
@@ -149,6 +160,25 @@ void SerializeBitmap(QImage& image, CArchive& ar)
     }
     std::uint32_t n = 0;
     ar >> n;
-    const QByteArray bytes = ar.ReadBytes(qsizetype(n));
-    image = QImage::fromData(bytes);
+    QBuffer buffer;
+    buffer.setData(ar.ReadBytes(qsizetype(n)));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QString tooLarge;
+    image = ReadPicture(reader, tooLarge);
+    if (!tooLarge.isEmpty())
+        throw CArchiveException(CArchiveException::badValue, tooLarge);
+}
+
+QImage ReadPicture(QImageReader& reader, QString& tooLarge)
+{
+    // The declared size, when the format gives one, is checked before anything is
+    // allocated; the allocation limit holds for formats that declare none.
+    tooLarge = PictureSizeRefusal(reader.size());
+    if (!tooLarge.isEmpty())
+        return {};
+    reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)));
+    QImage image = reader.read();
+    tooLarge = PictureSizeRefusal(image.size());
+    return tooLarge.isEmpty() ? image : QImage();
 }

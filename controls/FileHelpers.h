@@ -7,6 +7,7 @@
 class CArchive;
 class QFile;
 class QImage;
+class QImageReader;
 class QSaveFile;
 class QWidget;
 
@@ -24,6 +25,13 @@ int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QStr
 std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt);
 // The window's client rectangle as a PNG file chosen by the user. 1 when saved.
 int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom);
+// The most pixels a picture placed on a view may have: a larger one costs hundreds of
+// megabytes to decode and is written into every save.
+constexpr long long kMaxPicturePixels = 4096LL * 4096;
+// Decodes the reader's picture, checking the size it declares before decoding. A null
+// image when it does not decode; then tooLarge holds the message when its size was the
+// reason, and is empty otherwise.
+QImage ReadPicture(QImageReader& reader, QString& tooLarge);
 // u32 byte count and the bytes of a PNG file; a stream that does not decode gives an
-// empty image.
+// empty image, a picture beyond kMaxPicturePixels refuses the archive.
 void SerializeBitmap(QImage& image, CArchive& ar);

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -17,34 +16,38 @@ bool IsDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Appends the values between the last one and value, clamped to the limits so that a
-// typed "1-2000000000" never expands beyond them. True when part of the range was cut.
-bool ExpandRange(std::vector<int>& out, long long value, int lowest, int highest)
+// Consecutive values first ... last, both within the limits.
+struct Run {
+    int first;
+    int last;
+};
+
+// A token beyond int is out of range whatever the limits; saturate it.
+long long ReadToken(const QString& text, int start, int end)
 {
-    const long long first = out.back() + 1LL;
-    const long long from = std::max<long long>(first, lowest);
-    const long long to = std::min<long long>(value - 1, highest);
-    for (long long v = from; v <= to; ++v)
-        out.push_back(int(v));
-    return first < lowest || value - 1 > highest;
+    long long value = 0;
+    for (int i = start; i < end; ++i)
+        value = std::min<long long>(value * 10 + text[i].digitValue(), 1LL << 40);
+    return value;
 }
 
-// A token beyond int is out of range whatever the limits; keep it out of range.
-int ClampToken(long long v, int lowest, int highest)
+// Appends the part of from ... to within the limits; true when part of it was cut.
+bool AddRun(std::vector<Run>& runs, long long from, long long to, int lowest, int highest)
 {
-    if (v > highest)
-        return highest == std::numeric_limits<int>::max() ? highest : highest + 1;
-    if (v < lowest)
-        return lowest - 1;
-    return int(v);
+    const long long first = std::max<long long>(from, lowest);
+    const long long last = std::min<long long>(to, highest);
+    if (first <= last)
+        runs.push_back({int(first), int(last)});
+    return from < lowest || to > highest;
 }
 
-} // namespace
-
-int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int highest, bool emptyAllowed,
-                    bool showEmptyMessage, bool showRangeMessage, bool rangeIsError)
+// The values of the list as runs, in the order typed, out-of-range values left out, with
+// the messages and the result of ParseNumberList. A range is kept as its two ends, so a
+// list of wide ranges costs its length, not the numbers it covers.
+int ParseRuns(std::vector<Run>& runs, int lowest, const QString& text, int highest, bool emptyAllowed,
+              bool showEmptyMessage, bool showRangeMessage, bool rangeIsError)
 {
-    out.clear();
+    runs.clear();
     for (QChar c : text) {
         if (!kListChars.contains(c)) {
             AfxMessageBox(
@@ -54,6 +57,8 @@ int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int 
     }
     bool outOfRange = false;
     bool rangeOpen = false;
+    bool any = false;
+    long long previous = 0; // the last value read, in range or not
     int pos = 0;
     const int n = int(text.size());
     while (pos < n) {
@@ -64,16 +69,13 @@ int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int 
         const int start = pos;
         while (pos < n && IsDigit(text[pos]))
             ++pos;
-        // Digits only here, so the value is non-negative; saturate very long tokens.
-        long long value = 0;
-        for (int i = start; i < pos; ++i)
-            value = std::min<long long>(value * 10 + text[i].digitValue(), 1LL << 40);
-        if (rangeOpen && !out.empty() && value > out.back() + 1LL)
-            outOfRange |= ExpandRange(out, value, lowest, highest);
+        const long long value = ReadToken(text, start, pos);
+        if (rangeOpen && any && value > previous + 1)
+            outOfRange |= AddRun(runs, previous + 1, value - 1, lowest, highest);
         rangeOpen = false;
-        const int stored = ClampToken(value, lowest, highest);
-        outOfRange |= stored != value;
-        out.push_back(stored);
+        outOfRange |= AddRun(runs, value, value, lowest, highest);
+        previous = value;
+        any = true;
         int next = pos;
         while (next < n && !IsDigit(text[next]))
             ++next;
@@ -82,17 +84,14 @@ int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int 
                 rangeOpen = true;
         }
     }
-    const auto bad = [lowest, highest](int v) { return v < lowest || v > highest; };
-    outOfRange |= std::any_of(out.begin(), out.end(), bad);
     if (outOfRange) {
-        out.erase(std::remove_if(out.begin(), out.end(), bad), out.end());
         if (showRangeMessage)
             AfxMessageBox(QStringLiteral("The list contained out-of-range data which was removed."),
                           MB_OK | MB_ICONEXCLAMATION);
         if (rangeIsError)
             return 0;
     }
-    if (out.empty()) {
+    if (runs.empty()) {
         if (showEmptyMessage)
             AfxMessageBox(QStringLiteral("The list is empty."), MB_OK | MB_ICONEXCLAMATION);
         return emptyAllowed ? 1 : 0;
@@ -100,13 +99,44 @@ int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int 
     return 1;
 }
 
+void AppendRun(std::vector<int>& out, const Run& run)
+{
+    for (long long v = run.first; v <= run.last; ++v)
+        out.push_back(int(v));
+}
+
+} // namespace
+
+int ParseNumberList(std::vector<int>& out, int lowest, const QString& text, int highest, bool emptyAllowed,
+                    bool showEmptyMessage, bool showRangeMessage, bool rangeIsError)
+{
+    std::vector<Run> runs;
+    const int result =
+        ParseRuns(runs, lowest, text, highest, emptyAllowed, showEmptyMessage, showRangeMessage, rangeIsError);
+    out.clear();
+    for (const Run& run : runs)
+        AppendRun(out, run);
+    return result;
+}
+
 int ParseSortedNumberList(std::vector<int>& out, int lowest, const QString& text, int highest, bool emptyAllowed,
                           bool showEmptyMessage, bool showRangeMessage, bool rangeIsError)
 {
-    if (!ParseNumberList(out, lowest, text, highest, emptyAllowed, showEmptyMessage, showRangeMessage, rangeIsError))
+    std::vector<Run> runs;
+    out.clear();
+    if (!ParseRuns(runs, lowest, text, highest, emptyAllowed, showEmptyMessage, showRangeMessage, rangeIsError))
         return 0;
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // Repeats go before anything is expanded: overlapping and touching runs become one.
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
+    std::vector<Run> merged;
+    for (const Run& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().last + 1LL)
+            merged.back().last = std::max(merged.back().last, run.last);
+        else
+            merged.push_back(run);
+    }
+    for (const Run& run : merged)
+        AppendRun(out, run);
     if (out.empty()) {
         if (showEmptyMessage)
             AfxMessageBox(QStringLiteral("The list is empty."), MB_OK);

@@ -12,9 +12,8 @@ void CSheetCtrl::CutSelectedText()
     if (!m_editable)
         return;
     // The parent may change the selection while it hears of each change.
-    const CellSet selected = m_selectedCellMap;
-    for (const CCellID& id : selected)
-        ReplaceCellText(id.row, id.col, QString());
+    const CCellSelection selected = m_selectedCellMap;
+    selected.ForEach([this](const CCellID& id) { ReplaceCellText(id.row, id.col, QString()); });
 }
 
 std::unique_ptr<QMimeData> CSheetCtrl::CopyTextFromGrid()
@@ -163,12 +162,12 @@ void CSheetCtrl::OnEditSelectAll()
 
 void CSheetCtrl::OnUpdateEditCopy(CCmdUI* ui)
 {
-    ui->Enable(!m_selectedCellMap.empty());
+    ui->Enable(!m_selectedCellMap.IsEmpty());
 }
 
 void CSheetCtrl::OnUpdateEditCut(CCmdUI* ui)
 {
-    ui->Enable(m_editable && !m_selectedCellMap.empty());
+    ui->Enable(m_editable && !m_selectedCellMap.IsEmpty());
 }
 
 void CSheetCtrl::OnUpdateEditPaste(CCmdUI* ui)

@@ -10,6 +10,7 @@
 // SheetClipboard.cpp, SheetDragDrop.cpp, SheetSort.cpp, SheetEditing.cpp, SheetPrint.cpp.
 #pragma once
 
+#include "grid/CellSelection.h"
 #include "grid/SheetCell.h"
 #include "grid/SheetTypes.h"
 #include "platform/Commands.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <climits>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CCellTip;
@@ -42,7 +42,6 @@ public:
     using GridCallback = BOOL (*)(GridDispInfo* info, LPARAM data);
     using PFNLVCOMPARE = int (*)(LPARAM cell1, LPARAM cell2, LPARAM data);
     using VirtualCompare = bool (*)(int row1, int row2);
-    using CellSet = std::unordered_set<CCellID, CCellIDHash>;
 
     // Mouse modes.
     enum : int {
@@ -106,7 +105,7 @@ public:
     BOOL IsCellSelected(int row, int col) const;
     BOOL IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
     CCellBlock GetSelectedCellRange() const;
-    int GetSelectedCount() const { return int(m_selectedCellMap.size()); }
+    int GetSelectedCount() const { return int(m_selectedCellMap.Size()); }
     void ResetSelectedRange();
     void SetModified(int row = -1, int col = -1);
     BOOL GetModified() const { return m_modified; }
@@ -357,6 +356,8 @@ private:
     ShownArea GetShownArea() const;
     void RepaintIfShown(const ShownArea& shown, int row, int col, BOOL forceRepaint);
     void RepaintFocusTrack(const CCellID& cell, bool colChanged, bool rowChanged);
+    // Selects or deselects a cell known to be the other way; cell is its stored cell, if any.
+    void MarkSelected(int row, int col, CSheetCellBase* cell, bool on);
     // Sets a cell's new text, keeping it only when the cell and the parent accept it.
     void CommitCellText(int row, int col, const QString& text);
     // SheetKeyboard.cpp
@@ -466,8 +467,8 @@ private:
     BOOL m_allowRowResize = TRUE;
     BOOL m_allowColResize = TRUE;
     int m_rowsPerWheelNotch = 3;
-    CellSet m_selectedCellMap;
-    CellSet m_prevSelectedCellMap;
+    CCellSelection m_selectedCellMap;
+    CCellSelection m_prevSelectedCellMap;
     std::unique_ptr<CCellTip> m_titleTip;
     CCellID m_lastDragOverCell;
     PrintLayout m_printLayout;

@@ -182,7 +182,7 @@ bool CSheetCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return true;
 
     if (m_mouseMode == MOUSE_NOTHING) {
-        m_prevSelectedCellMap.clear();
+        m_prevSelectedCellMap.Clear();
         m_mouseMode = m_listMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
         // A plain key collapses the selection to the new cell; Shift extends it from the anchor.
         if (!shift || key == Qt::Key_Tab)

@@ -187,7 +187,7 @@ void CSheetCtrl::OnLButtonDown(Qt::KeyboardModifiers keys, CPoint point)
         BeginResize(point);
     } else if (m_mouseMode != MOUSE_PREPARE_DRAG) {
         SendMessageToParent(clicked.row, clicked.col, LVN_ITEMCHANGING);
-        m_prevSelectedCellMap.clear();
+        m_prevSelectedCellMap.Clear();
         if (ctrl)
             m_prevSelectedCellMap = m_selectedCellMap;
         CCellID target = clicked;

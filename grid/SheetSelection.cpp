@@ -96,44 +96,55 @@ void CSheetCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol
 
     if (selectCells) {
         // Cells that stay selected in the new range keep their bit and are not repainted.
-        CellSet previous;
-        previous.swap(m_selectedCellMap);
-        for (const CCellID& id : previous) {
+        CCellSelection previous;
+        std::swap(previous, m_selectedCellMap);
+        previous.ForEach([&](const CCellID& id) {
             if (!IsInGrid(id))
-                continue;
+                return;
             if (range.InRange(id)) {
-                m_selectedCellMap.insert(id);
-                continue;
+                m_selectedCellMap.Insert(id.row, id.col);
+                return;
             }
             if (!m_virtualMode)
                 if (CSheetCellBase* cell = GetCell(id.row, id.col))
                     cell->SetState(cell->GetState() & ~CELL_SELECTED);
             RepaintIfShown(shown, id.row, id.col, forceRepaint);
-        }
+        });
         if (!(m_listMode && m_singleRowSelection) && !anyNegative)
-            for (const CCellID& id : m_prevSelectedCellMap)
+            m_prevSelectedCellMap.ForEach([&](const CCellID& id) {
                 if (IsInGrid(id) && !IsCellSelected(id)) {
                     SetItemState(id.row, id.col, GetItemState(id.row, id.col) | CELL_SELECTED);
                     RepaintIfShown(shown, id.row, id.col, forceRepaint);
                 }
+            });
     }
 
     if (range.IsValid()) {
+        // One look at each cell: a large range is what select-all makes.
         if (selectCells)
-            m_selectedCellMap.reserve(m_selectedCellMap.size() +
-                                      size_t(maxRow - minRow + 1) * size_t(maxCol - minCol + 1));
+            m_selectedCellMap.Reserve(maxRow, maxCol);
         for (int row = minRow; row <= maxRow; ++row)
             for (int col = minCol; col <= maxCol; ++col) {
-                const bool selected = IsCellSelected(row, col);
-                if (selectCells == selected)
+                CSheetCellBase* cell = m_virtualMode ? nullptr : GetCell(row, col);
+                const bool selected = m_virtualMode ? m_selectedCellMap.Contains(row, col) : cell && cell->IsSelected();
+                if (bool(selectCells) == selected)
                     continue;
-                const UINT state = GetItemState(row, col);
-                SetItemState(row, col, selectCells ? state | CELL_SELECTED : state & ~CELL_SELECTED);
+                MarkSelected(row, col, cell, selectCells);
                 RepaintIfShown(shown, row, col, forceRepaint);
             }
     }
     if (big)
         QGuiApplication::restoreOverrideCursor();
+}
+
+void CSheetCtrl::MarkSelected(int row, int col, CSheetCellBase* cell, bool on)
+{
+    if (on)
+        m_selectedCellMap.Insert(row, col);
+    else
+        m_selectedCellMap.Erase(row, col);
+    if (cell)
+        cell->SetState(on ? cell->GetState() | CELL_SELECTED : cell->GetState() & ~CELL_SELECTED);
 }
 
 void CSheetCtrl::SelectRows(CCellID cell, BOOL forceRepaint, BOOL selectCells)

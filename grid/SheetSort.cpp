@@ -54,7 +54,7 @@ BOOL CSheetCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM
     if (high <= low || low < 0 || high >= m_rowCount)
         return FALSE;
     // Cells carry their selected bit with them: the selection keyed by position would go stale.
-    if (!m_selectedCellMap.empty() || IsInGrid(m_focusCell))
+    if (!m_selectedCellMap.IsEmpty() || IsInGrid(m_focusCell))
         ResetSelectedRange();
 
     if (m_virtualMode) {

@@ -459,12 +459,11 @@ BOOL CSheetCtrl::SetItemState(int row, int col, UINT state)
 {
     if (row < 0 || col < 0 || row >= m_rowCount || col >= m_colCount)
         return FALSE;
-    const CCellID id(row, col);
     const bool selected = IsCellSelected(row, col);
     if (selected && !(state & CELL_SELECTED))
-        m_selectedCellMap.erase(id);
+        m_selectedCellMap.Erase(row, col);
     else if (!selected && (state & CELL_SELECTED))
-        m_selectedCellMap.insert(id);
+        m_selectedCellMap.Insert(row, col);
     if (m_virtualMode)
         return FALSE;
     CSheetCellBase* cell = GetCell(row, col);
@@ -501,7 +500,7 @@ BOOL CSheetCtrl::IsCellSelected(int row, int col) const
     if (!m_enableSelection)
         return FALSE;
     if (m_virtualMode)
-        return m_selectedCellMap.count(CCellID(row, col)) != 0;
+        return m_selectedCellMap.Contains(row, col);
     const CSheetCellBase* cell = GetCell(row, col);
     return cell && cell->IsSelected();
 }
@@ -509,26 +508,19 @@ BOOL CSheetCtrl::IsCellSelected(int row, int col) const
 CCellBlock CSheetCtrl::GetSelectedCellRange() const
 {
     // With nothing selected the range is inverted, which every caller treats as none.
-    CCellBlock range(m_rowCount, m_colCount, -1, -1);
-    for (const CCellID& id : m_selectedCellMap) {
-        range.minRow = std::min(range.minRow, id.row);
-        range.minCol = std::min(range.minCol, id.col);
-        range.maxRow = std::max(range.maxRow, id.row);
-        range.maxCol = std::max(range.maxCol, id.col);
-    }
-    return range;
+    return m_selectedCellMap.Bounds(m_rowCount, m_colCount);
 }
 
 void CSheetCtrl::ResetSelectedRange()
 {
-    m_prevSelectedCellMap.clear();
+    m_prevSelectedCellMap.Clear();
     SetSelectedRange(-1, -1, -1, -1, FALSE, TRUE);
     SetFocusCell(-1, -1);
 }
 
 void CSheetCtrl::ClearSelection()
 {
-    m_prevSelectedCellMap.clear();
+    m_prevSelectedCellMap.Clear();
     SetSelectedRange(-1, -1, -1, -1, FALSE, TRUE);
 }
 

@@ -6,8 +6,6 @@
 #include "platform/Types.h"
 
 #include <QString>
-#include <cstddef>
-#include <functional>
 
 class QWidget;
 
@@ -84,14 +82,6 @@ struct CCellID {
     constexpr bool operator==(const CCellID&) const = default;
     // Whether both parts are non-negative; the grid checks them against its counts.
     constexpr bool IsValid() const { return row >= 0 && col >= 0; }
-};
-
-struct CCellIDHash {
-    std::size_t operator()(const CCellID& id) const noexcept
-    {
-        return std::hash<unsigned long long>()((static_cast<unsigned long long>(unsigned(id.row)) << 32) |
-                                               unsigned(id.col));
-    }
 };
 
 // An inclusive range of cells; all -1 is no range.

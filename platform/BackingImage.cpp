@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// An 8K screen's pixels, and then some.
+constexpr qint64 kMostPixels = 8192LL * 8192;
+} // namespace
+
 class CBackingImage::CLiveDC : public CDC {
 public:
     CLiveDC(QImage& image, CBackingImage& owner) : CDC(image), m_owner(owner) {}
@@ -33,7 +38,14 @@ void CBackingImage::Resize(const QSize& size)
     const QSize wanted(std::max(1, size.width()), std::max(1, size.height()));
     if (m_image.size() == wanted)
         return;
+    // Beyond any screen (a damaged stored window size), or with no memory for that size,
+    // the view keeps the picture it has and shows what it covers: the allocation would
+    // only fail or take gigabytes.
+    if (qint64(wanted.width()) * wanted.height() > kMostPixels)
+        return;
     QImage resized(wanted, QImage::Format_RGB32);
+    if (resized.isNull())
+        return;
     resized.fill(Qt::white);
     if (m_live)
         m_live->EndPainting();

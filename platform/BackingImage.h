@@ -13,8 +13,8 @@
 //   CMyView() : m_backing(this) { m_backing.SetRenderer([this](CDC& dc) { DrawAll(dc); }); }
 //   void resizeEvent(QResizeEvent*) override { m_backing.Resize(size()); }
 //   void paintEvent(QPaintEvent* e) override { QPainter p(this); m_backing.Paint(p, e->rect()); ...feedback... }
-//   run start:  LiveDrawDC = m_backing.BeginLive(frameTopLeft, frameClip);
-//   run end:    m_backing.EndLive(); LiveDrawDC = nullptr;
+//   run start:  liveDC = m_backing.BeginLive(frameTopLeft, frameClip);
+//   run end:    m_backing.EndLive(); liveDC = nullptr;
 #pragma once
 
 #include "platform/Gdi.h"
@@ -39,7 +39,8 @@ public:
 
     void SetRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
     // The image follows the view's size; a new size draws everything again at the next
-    // paint. A live DC goes on drawing into the resized image.
+    // paint. A live DC goes on drawing into the resized image. A size larger than any
+    // screen, or one there is no memory for, keeps the image as it is.
     void Resize(const QSize& size);
     QImage& Image() { return m_image; }
 
@@ -60,8 +61,8 @@ private:
     class CLiveDC;
     void ScheduleFlush();
 
-    QWidget* m_pView; // not owned; owns this object
-    QImage m_image;
+    QWidget* m_pView;                           // not owned; owns this object
+    QImage m_image{1, 1, QImage::Format_RGB32}; // never null: the DCs draw into it
     Renderer m_renderer;
     std::unique_ptr<CLiveDC> m_live;
     QTimer m_flushTimer;

@@ -1,5 +1,6 @@
 #include "platform/IdleDriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -7,9 +8,6 @@
 #include <algorithm>
 
 namespace {
-// While paused in a nested loop the driver looks in this often to see whether it has ended.
-constexpr int kPausedPollMs = 10;
-
 int g_pumps = 0;
 
 int LoopLevel()
@@ -49,7 +47,7 @@ CIdleDriver::CIdleDriver(Handler handler, QObject* parent)
 void CIdleDriver::Wake()
 {
     m_count = 0;
-    if (m_timer.isActive())
+    if (IsActive())
         return;
     // Input matters only while the driver sleeps: one filter for the whole program, and
     // none at all while a run goes on.
@@ -58,9 +56,41 @@ void CIdleDriver::Wake()
     m_timer.start();
 }
 
+void CIdleDriver::Pause()
+{
+    m_timer.stop();
+    m_paused = true;
+    // Every loop wakes and waits for reasons of its own; the first time the main loop
+    // does, the nested one has ended.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CIdleDriver::ResumeAtMainLevel,
+                Qt::UniqueConnection);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &CIdleDriver::ResumeAtMainLevel,
+                Qt::UniqueConnection);
+    }
+}
+
+void CIdleDriver::EndPause()
+{
+    if (!m_paused)
+        return;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->disconnect(this);
+    m_paused = false;
+}
+
+void CIdleDriver::ResumeAtMainLevel()
+{
+    if (!m_paused || !AtMainLevel())
+        return;
+    EndPause();
+    m_timer.start();
+}
+
 void CIdleDriver::Stop()
 {
     m_timer.stop();
+    EndPause();
     // User input is what restarts idle processing on the desktop.
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -73,7 +103,7 @@ bool CIdleDriver::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::Shortcut:
     case QEvent::WindowActivate:
-        if (!m_timer.isActive())
+        if (!IsActive())
             Wake();
         break;
     default:
@@ -94,8 +124,7 @@ bool CIdleDriver::AtMainLevel() const
 void CIdleDriver::RunTurn()
 {
     if (!AtMainLevel()) {
-        // Paused: no busy turns inside the nested loop, only a look now and then.
-        m_timer.setInterval(kPausedPollMs);
+        Pause();
         return;
     }
     QElapsedTimer clock;
@@ -110,6 +139,4 @@ void CIdleDriver::RunTurn()
     m_inTurn = false;
     if (!more)
         Stop();
-    else if (m_timer.interval() != 0)
-        m_timer.setInterval(0);
 }

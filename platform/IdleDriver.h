@@ -6,6 +6,8 @@
 // modal dialog, a message box, a mouse-capture loop or code that pumps events itself.
 // Code holds pointers into the model's data across such loops and dialogs edit that data
 // in place, so a run pauses while one is up and goes on, count and all, when it ends.
+// A paused driver keeps no timer: the event loop's own waking tells it when to look
+// again, so a dialog left open costs nothing.
 #pragma once
 
 #include <QObject>
@@ -24,7 +26,7 @@ public:
     // Restarts idle processing at count 0 (after user input, or when a run starts).
     void Wake();
     // True while idle processing goes on, paused in a nested loop or not.
-    bool IsActive() const { return m_timer.isActive(); }
+    bool IsActive() const { return m_timer.isActive() || m_paused; }
     // Budget of one turn in microseconds (0: one call per turn).
     void SetTurnBudget(int microseconds) { m_budgetUs = microseconds; }
 
@@ -35,6 +37,9 @@ private:
     void RunTurn();
     bool AtMainLevel() const;
     void Stop();
+    void Pause();
+    void EndPause();
+    void ResumeAtMainLevel();
 
     Handler m_handler;
     QTimer m_timer;
@@ -42,6 +47,7 @@ private:
     int m_budgetUs = 3000;
     int m_mainLevel = 1;
     bool m_inTurn = false;
+    bool m_paused = false;
 };
 
 // Code that pumps events itself (a long loop keeping the windows alive) does it through

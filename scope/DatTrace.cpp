@@ -403,5 +403,19 @@ void CDatTrace::Serialize(CArchive& ar)
         ar.Read(s.data(), qsizetype(n) * 4);
         if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
             qFromLittleEndian<float>(s.data(), n, s.data());
+        CheckSamplesFinite(s, i);
     }
+}
+
+void CDatTrace::CheckSamplesFinite(const Sweep& s, int sweep) const
+{
+    const auto bad = std::find_if(s.begin(), s.end(), [](float v) { return !std::isfinite(v); });
+    if (bad == s.end())
+        return;
+    const QString what = std::isnan(*bad) ? QStringLiteral("not a number") : QStringLiteral("infinite");
+    throw CArchiveException(CArchiveException::badValue,
+                            QStringLiteral("The trace \"%1\" holds a sample that is %2 (sample %3 of sweep %4).")
+                                .arg(m_strName, what)
+                                .arg(bad - s.begin() + 1)
+                                .arg(sweep + 1));
 }

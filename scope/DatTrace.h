@@ -92,4 +92,6 @@ private:
     // The segment (two with step style) from the point drawn last to the newest sample v
     // at column x; none when the pixel did not change. ownPen: in the trace's colour.
     void LineToNewest(CDC& dc, int x, float v, bool ownPen);
+    // A loaded sweep holds only finite samples: throws naming the first other one.
+    void CheckSamplesFinite(const Sweep& s, int sweep) const;
 };

@@ -28,6 +28,12 @@ int TextLastRow(const CTracesText& text);
 // Whether any sweep has a sample row inside the window.
 bool HasTextRows(const CTracesText& text);
 
-// Hands the UTF-8 text to sink in pieces of about 64 KB; stops when sink returns false.
+// The longest "%f" text of a double: a sign, 309 digits, the point and six decimals.
+constexpr int kLongestFixed = 320;
+// Writes v as "%f" writes it in the C locale (six decimals) at out, without the general
+// printf path; at most kLongestFixed bytes. Returns the end.
+char* WriteFixed(char* out, double v);
+
+// Hands the UTF-8 text to sink in pieces of about 1 MB; stops when sink returns false.
 // False when sink refused a piece.
 bool WriteTracesText(const CTracesText& text, const std::function<bool(const QByteArray&)>& sink);

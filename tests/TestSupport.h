@@ -66,6 +66,20 @@ inline QByteArray NarrowString(const QByteArray& s)
     return QByteArray(1, char(s.size())) + s;
 }
 
+// A 43-byte GIF whose screen and only frame declare width x height pixels (at most
+// 65535 each), with a two-colour table and a few bytes of picture data.
+inline QByteArray GifDeclaring(int width, int height)
+{
+    QByteArray size(4, '\0');
+    qToLittleEndian(std::uint16_t(width), size.data());
+    qToLittleEndian(std::uint16_t(height), size.data() + 2);
+    return Hex("47 49 46 38 39 61") + size +          // "GIF89a", the screen's size
+           Hex("80 00 00  00 00 00 FF FF FF") +       // a table of two colours, black and white
+           Hex("21 F9 04 01 00 00 00 00") +           // graphic control: colour 0 is transparent
+           Hex("2C 00 00 00 00") + size + Hex("00") + // the frame at 0, 0 and its size
+           Hex("02 02 4C 01 00 3B");                  // code size 2, two data bytes, end
+}
+
 // The cause of the archive exception f throws; a failure when it throws none.
 template <class F> CArchiveException::Cause CauseOf(F&& f)
 {

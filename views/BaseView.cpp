@@ -610,9 +610,10 @@ bool CBaseView::AddImage()
         return false;
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    QString tooLarge;
+    const QImage picture = ReadPicture(reader, tooLarge);
     if (picture.isNull()) {
-        AfxMessageBox(QStringLiteral("Failed to load image file"), MB_OK | MB_ICONSTOP);
+        AfxMessageBox(tooLarge.isEmpty() ? QStringLiteral("Failed to load image file") : tooLarge, MB_OK | MB_ICONSTOP);
         return false;
     }
     auto item = std::make_unique<CImageAddIn>(picture);

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -375,6 +376,15 @@ protected:
             Frame()->layout()->activate();
         QCoreApplication::processEvents();
     }
+    // Starts the program with the layout stored as if by an earlier run.
+    bool StartWithStoredLayout(const QByteArray& state, const QByteArray& geometry)
+    {
+        CSettingsKey key;
+        key.Open(QString());
+        key.SetBytes(QStringLiteral("Workspace/State"), state);
+        key.SetBytes(QStringLiteral("Workspace/Geometry"), geometry);
+        return Start(1);
+    }
     void ExpectInPlace(const Place& before)
     {
         Settle();
@@ -456,6 +466,79 @@ TEST_F(LayoutTest, ALayoutSavedBeforeTheMainAreaKeptItsPlaceIsNotTaken)
     key.SetBytes(QStringLiteral("Workspace/Geometry"), Frame()->saveGeometry());
     ASSERT_TRUE(Start(1));
     EXPECT_TRUE(Frame()->m_bResetLayout);
+}
+
+// Found by fuzzing: Qt takes a stored state's dock area as an index into its four areas
+// unchecked, so a 26-byte state crashed the start. A stored state that is not the
+// frame's own is dropped for the default layout.
+TEST_F(LayoutTest, ADamagedStoredStateGivesTheDefaultLayout)
+{
+    ASSERT_TRUE(Start(1));
+    const QByteArray geometry = Frame()->saveGeometry();
+    const QByteArray good = Frame()->saveState(1);
+    // "NotesPane" as Qt writes a name: its byte count, then UTF-16 big-endian.
+    const QByteArray notes = Hex("00000012 004E 006F 0074 0065 0073 0050 0061 006E 0065");
+    const QByteArray otherName = Hex("00000012 004E 006F 0074 0065 0073 0050 0061 006E 0066");
+    // Marker FF and version 1, then the dock areas (FD): one area ...
+    const QByteArray head = Hex("000000FF 00000001 FD 00000001");
+    // ... the bottom one (3), 800 x 211, a horizontal sequence (FC, 1) of one pane (FB).
+    const QByteArray bottom = Hex("00000003 00000320 000000D3 FC 01 00000001 FB");
+    // Shown and docked: position 0, size 211, two lengths Qt does not use.
+    const QByteArray docked = Hex("01 00000000 000000D3 00000000 00000000");
+    // The central widget's size and the four corners' areas.
+    const QByteArray tail = Hex("00000320 00000162 00000001 00000002 00000004 00000008");
+    struct Case {
+        const char* name;
+        QByteArray state;
+    };
+    const Case cases[] = {
+        {"the fuzzed one: dock area 268435456", Hex("000000FF 00000001 FD 00000001 10000000 00000320 000000D3 FC")},
+        {"dock area 4", head + Hex("00000004 00000320 000000D3 FC 01 00000001 FB") + notes + docked + tail},
+        {"a pane the frame has not", head + bottom + otherName + docked + tail},
+        {"a pane 60000 pixels long", head + bottom + notes + Hex("01 00000000 0000EA60 00000000 00000000") + tail},
+        {"a floating pane of 60000 x 60000",
+         head + bottom + notes + Hex("03 00000000 00000000 0000EA60 0000EA60") + tail},
+        {"a corner in no area", head + bottom + notes + docked + tail.left(tail.size() - 1) + Hex("10")},
+        {"version 2", Hex("000000FF 00000002") + good.mid(8)},
+        {"the frame's own state cut short", good.left(good.size() - 3)},
+        {"the frame's own state and a byte more", good + Hex("00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartWithStoredLayout(c.state, geometry));
+        EXPECT_TRUE(Frame()->m_bResetLayout);
+        EXPECT_FALSE(Frame()->ResultsPane()->isFloating());
+        EXPECT_FALSE(Frame()->ResultsPane()->isHidden());
+    }
+    // The frame's own state, and the same written by hand, are taken.
+    for (const QByteArray& state : {good, head + bottom + notes + docked + tail}) {
+        ASSERT_TRUE(StartWithStoredLayout(state, geometry));
+        EXPECT_FALSE(Frame()->m_bResetLayout);
+    }
+}
+
+// A stored window of 60000 x 60000 pixels made memory grow without bound as its image
+// was filled: a stored size is fitted to the screen, maximized or not.
+TEST_F(LayoutTest, AStoredSizeBeyondTheScreenIsFittedToIt)
+{
+    ASSERT_TRUE(Start(1));
+    const QByteArray state = Frame()->saveState(1);
+    const QRect available = Frame()->screen()->availableGeometry();
+    for (const char* maximized : {"00", "01"}) {
+        SCOPED_TRACE(maximized);
+        // Qt's geometry record: magic, version 3.0, the frame and the normal rectangles
+        // (left, top, right, bottom), screen 0, maximized or not, not full screen, the
+        // screen's width (800), the geometry.
+        const QByteArray geometry = Hex("01D9D0CB 0003 0000  00000000 00000000 0000EA5F 0000EA5F"
+                                        "00000000 00000000 0000EA5F 0000EA5F  00000000") +
+                                    Hex(maximized) + Hex("00 00000320  00000000 00000000 0000EA5F 0000EA5F");
+        ASSERT_TRUE(StartWithStoredLayout(state, geometry));
+        EXPECT_FALSE(Frame()->m_bResetLayout);
+        EXPECT_LE(Frame()->normalGeometry().width(), available.width());
+        EXPECT_LE(Frame()->normalGeometry().height(), available.height());
+        EXPECT_LE(Frame()->width(), available.width());
+        EXPECT_LE(Frame()->height(), available.height());
+    }
 }
 
 // ---- Run loop ----

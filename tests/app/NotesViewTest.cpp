@@ -6,9 +6,12 @@
 #include "app/RtfFormat.h"
 #include "platform/ScriptedUi.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -349,4 +352,46 @@ TEST(NotesView, NotesFilesLoadAndSave)
     const QByteArray bytes = saved.readAll();
     EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
     EXPECT_EQ(RtfToPlainText(bytes), QStringLiteral("from a file"));
+}
+
+namespace {
+// Clipboard data that counts the questions asked of it.
+class CountedMimeData : public QMimeData {
+public:
+    explicit CountedMimeData(int& asked) : m_asked(asked) { setText(QStringLiteral("pasted")); }
+    bool hasFormat(const QString& type) const override
+    {
+        ++m_asked;
+        return QMimeData::hasFormat(type);
+    }
+    QStringList formats() const override
+    {
+        ++m_asked;
+        return QMimeData::formats();
+    }
+
+private:
+    int& m_asked;
+};
+} // namespace
+
+// Paste follows the clipboard, which is asked when it changes and not on every update of
+// the toolbar (on X each question is a round trip to the server).
+TEST(NotesView, PasteFollowsTheClipboardWithoutAskingItOnEveryUpdate)
+{
+    NotesFixture f;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    EXPECT_FALSE(f.Enabled(ID_NOTES_PASTE));
+    int asked = 0;
+    clipboard->setMimeData(new CountedMimeData(asked));
+    EXPECT_TRUE(f.Enabled(ID_NOTES_PASTE));
+    const int afterChange = asked;
+    for (int i = 0; i < 20; ++i)
+        f.pane->UpdateCmdUI();
+    EXPECT_EQ(asked, afterChange);
+    f.Run(ID_NOTES_PASTE);
+    EXPECT_TRUE(f.view->toPlainText().contains(QStringLiteral("pasted")));
+    clipboard->clear();
+    EXPECT_FALSE(f.Enabled(ID_NOTES_PASTE));
 }

@@ -89,6 +89,12 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
          QStringLiteral("Parameter file not recognized. Version reports:  Axonetta v 5.7.1"), MB_ICONEXCLAMATION},
         {"six.kvtm", otherProgram.Bytes(),
          QStringLiteral("Parameter file not recognized. Version reports: Axonetta v 6.0"), MB_ICONEXCLAMATION},
+        // Random bytes: a one-byte string of 26 characters, controls among them.
+        {"random.kvtm", Hex("1A 9C 07 41 00 FF 1B 62 E8 0D 0A 33 90 7F 11 C4 58 02 9D 6E 00 BB 14 71 88 05 43 E1 2F"),
+         QStringLiteral("Parameter file not recognized."), MB_ICONEXCLAMATION},
+        // Printable, but no banner is 65 characters long.
+        {"long.kvtm", NarrowString(QByteArray(65, 'x')) + I32(8), QStringLiteral("Parameter file not recognized."),
+         MB_ICONEXCLAMATION},
         {"nine.kvtm", version9.Bytes(),
          QStringLiteral("Read file version reports as 9, the highest number this version of Axonetta can read is "
                         "8.\nCheck to see if there is an update available."),

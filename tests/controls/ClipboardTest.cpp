@@ -138,6 +138,29 @@ TEST(SerializeBitmap, CountThenPngBytes)
     EXPECT_EQ(back.pixelColor(2, 1), QColor(10, 200, 30));
 }
 
+// A picture beyond 4096 x 4096 pixels is refused from the size it declares, before
+// anything is decoded; the bytes of a parameter file are no exception.
+TEST(SerializeBitmap, PictureBeyondTheLargestRefusesTheArchive)
+{
+    const QByteArray gif = GifDeclaring(4097, 4097);
+    CArchive in(I32(int(gif.size())) + gif);
+    QImage image;
+    try {
+        SerializeBitmap(image, in);
+        ADD_FAILURE() << "a 4097 x 4097 picture was read";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badValue);
+        EXPECT_EQ(e.UserMessage(), QStringLiteral("The picture is 4097 x 4097 pixels; a picture may have at most "
+                                                  "16,777,216 pixels (4096 x 4096)."));
+    }
+    EXPECT_TRUE(image.isNull());
+    // The same picture's type and size in a small frame reads.
+    const QByteArray small = GifDeclaring(3, 2);
+    CArchive fine(I32(int(small.size())) + small);
+    SerializeBitmap(image, fine);
+    EXPECT_EQ(image.size(), QSize(3, 2));
+}
+
 TEST(SerializeBitmap, UndecodableIsEmptyAndShortIsRefused)
 {
     CArchive junk(Hex("03000000010203"));

@@ -55,6 +55,12 @@ TEST(Dib, LoadsAndDecodes)
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0x30, 0x20, 0x10));
 }
 
+TEST(Dib, PictureBeyondTheLargestDoesNotDecode)
+{
+    EXPECT_TRUE(CDib(GifDeclaring(4097, 4097)).ToImage().isNull());
+    EXPECT_EQ(CDib(GifDeclaring(3, 2)).ToImage().size(), QSize(3, 2));
+}
+
 TEST(Dib, WrongMarkerFailsWithItsMessage)
 {
     ScriptedUi ui;

@@ -3,6 +3,7 @@
 
 #include "platform/ScriptedUi.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +95,32 @@ TEST(ParseIDList, SortsRemovesRepeatsAndLowers)
     EXPECT_EQ(ParseIDList(out, 1, QStringLiteral("7 3-5 4 1"), 10, false, true, true, false), 1);
     EXPECT_EQ(out, (std::vector<int>{0, 2, 3, 4, 6}));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Found by fuzzing: 500 copies of a range of 65,536 IDs expanded 33 million numbers before
+// the repeats were removed (seconds). The ranges are merged first.
+TEST(ParseIDList, ManyWideRangesCostTheirText)
+{
+    ScriptedUi ui;
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("1-65536 ");
+    std::vector<int> out;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ParseIDList(out, 1, text + QStringLiteral("70000 3"), 65536, false, false, false, false), 1);
+    EXPECT_LT(clock.elapsed(), 1000); // a few milliseconds, even sanitised
+    ASSERT_EQ(out.size(), 65536u);
+    EXPECT_EQ(out.front(), 0);
+    EXPECT_EQ(out.back(), 65535);
+}
+
+TEST(ParseIDList, OverlappingAndTouchingRangesMerge)
+{
+    ScriptedUi ui;
+    std::vector<int> out;
+    EXPECT_EQ(ParseIDList(out, 1, QStringLiteral("8-10 2-4 5 3-6 20 12-11"), 30, false, true, true, false), 1);
+    EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 19}));
 }
 
 TEST(FormatIDList, RunsBecomeRangesAndParseBack)

@@ -151,3 +151,26 @@ TEST(GridVirtual, NoRequestWhileTheGridIsDestroyed)
     }
     EXPECT_EQ(requests.duringDestruction, 0);
 }
+
+// Selecting every cell of a large virtual grid asks for no cell it does not show: the
+// selection is the grid's own, not the supplier's.
+TEST(GridVirtual, SelectAllAsksOnlyForShownCells)
+{
+    VirtualGrid g;
+    g.grid->SetRowCount(20000);
+    for (int row = 10; row < 20000; ++row)
+        g.grid->SetRowHeight(row, 20);
+    g.grid->ResetScrollBars();
+    Requests requests;
+    g.grid->SetCallbackFunc(&Supply, LPARAM(&requests));
+    g.grid->OnEditSelectAll();
+    EXPECT_EQ(g.grid->GetSelectedCount(), 19999 * 3);
+    EXPECT_EQ(g.grid->GetSelectedCellRange(), CCellBlock(1, 1, 19999, 3));
+    EXPECT_TRUE(g.grid->IsCellSelected(19999, 3));
+    EXPECT_LT(requests.items.size(), 1000u);
+    requests.items.clear();
+    g.grid->ResetSelectedRange();
+    EXPECT_EQ(g.grid->GetSelectedCount(), 0);
+    EXPECT_FALSE(g.grid->IsCellSelected(19999, 3));
+    EXPECT_LT(requests.items.size(), 1000u);
+}

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -192,6 +193,65 @@ TEST(IdleDriver, APausedDriverOnlyLooksInNowAndThen)
     });
     EXPECT_EQ(probe.inside, 0);
     EXPECT_LT(timerEvents, 50);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the timer events of the program's QTimer objects (the driver's among them; a
+// single-shot timer is another class).
+class QTimerEventCounter : public QObject {
+public:
+    QTimerEventCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+// A dialog left open over a run costs no wake-ups: the paused driver keeps no timer and
+// goes on when the main loop next waits.
+TEST(IdleDriver, APausedDriverKeepsNoTimer)
+{
+    int timerEvents = -1;
+    const IdleProbe probe = ProbeIdleAround([&] {
+        QDialog dlg;
+        std::unique_ptr<QTimerEventCounter> counter;
+        QTimer::singleShot(300, &dlg, &QDialog::accept);
+        QTimer::singleShot(100, &dlg, [&] { counter = std::make_unique<QTimerEventCounter>(); });
+        dlg.exec();
+        timerEvents = counter ? counter->count : -1;
+    });
+    EXPECT_EQ(timerEvents, 0); // in the dialog's last 200 ms
+    EXPECT_EQ(probe.inside, 0);
+    EXPECT_GT(probe.after, 0);
+    EXPECT_TRUE(probe.countsInOrder);
+}
+
+// A handler that ends the run from inside a pump of its own leaves the driver asleep.
+TEST(IdleDriver, AHandlerThatPumpsAndStopsLeavesTheDriverAsleep)
+{
+    long calls = 0;
+    CIdleDriver driver([&](long) {
+        ++calls;
+        QCoreApplication::processEvents();
+        return false;
+    });
+    driver.Wake();
+    RunUntilIdle(driver);
+    EXPECT_FALSE(driver.IsActive());
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    driver.Wake();
+    RunUntilIdle(driver);
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace

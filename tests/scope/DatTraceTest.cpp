@@ -102,6 +102,39 @@ TEST_F(DatTraceTest, ArchiveRefusesBadCountsAndNewerVersions)
     EXPECT_EQ(old.m_nCurrentSweep, -1);
 }
 
+// Found by fuzzing: stored samples that are not numbers or infinite were read and painted.
+TEST_F(DatTraceTest, ArchiveRefusesSamplesThatAreNotFiniteNumbers)
+{
+    // Trace "V", two sweeps: [1.0] and [0.5, bad].
+    const QByteArray head = Hex("00 00 00 00  FF 00 00 00  01 00 00 00  01 00 00 00  FF FE FF 01 56 00"
+                                "02 00 00 00  01 00 00 00  00 00 80 3F  02 00 00 00  00 00 00 3F");
+    const struct {
+        const char* bad;
+        const char* message;
+    } cases[] = {
+        {"00 00 C0 7F", "The trace \"V\" holds a sample that is not a number (sample 2 of sweep 2)."},
+        {"00 00 C0 FF", "The trace \"V\" holds a sample that is not a number (sample 2 of sweep 2)."},
+        {"00 00 80 7F", "The trace \"V\" holds a sample that is infinite (sample 2 of sweep 2)."},
+        {"00 00 80 FF", "The trace \"V\" holds a sample that is infinite (sample 2 of sweep 2)."},
+    };
+    for (const auto& c : cases) {
+        CDatTrace read;
+        CArchive in(head + Hex(c.bad));
+        try {
+            read.Serialize(in);
+            ADD_FAILURE() << c.bad << " was read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badValue) << c.bad;
+            EXPECT_EQ(e.UserMessage(), QString::fromUtf8(c.message)) << c.bad;
+        }
+    }
+    // The largest float is a number like any other.
+    CDatTrace read;
+    CArchive in(head + Hex("FF FF 7F 7F"));
+    read.Serialize(in);
+    EXPECT_EQ(read.GetSweep(1).back(), FLT_MAX);
+}
+
 TEST_F(DatTraceTest, MinMaxOverTheSweepsInRange)
 {
     float lo = 0;

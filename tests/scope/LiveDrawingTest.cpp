@@ -141,4 +141,33 @@ TEST_F(LiveDrawingTest, AResizeDuringARunKeepsTheLiveDrawing)
     view.display.LiveDrawDC = nullptr;
 }
 
+// A size larger than any screen (a damaged stored window size), which would take
+// gigabytes or fail, keeps the image it had: live drawing and painting go on in it.
+TEST_F(LiveDrawingTest, ASizeWithoutMemoryKeepsTheImage)
+{
+    LiveView view;
+    view.display.LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
+    view.trace.StartSweep(50.0);
+    view.backing.Resize(QSize(60000, 60000)); // 14 GB
+    EXPECT_EQ(view.backing.Image().size(), QSize(220, 140));
+    for (int x = 0; x < 100; ++x) {
+        view.display.LiveDrawX = x;
+        view.trace.AddPointAndDraw(50.0, view.display);
+    }
+    view.backing.EndLive();
+    view.display.LiveDrawDC = nullptr;
+    view.update();
+    view.Settle();
+    EXPECT_EQ(At(view.backing.Image(), 50, 70), RGB(255, 0, 0)); // value 50 on frame row 60
+
+    // Nor does a view whose first size fails start without an image.
+    QWidget huge;
+    huge.resize(60000, 60000);
+    CBackingImage first(&huge);
+    EXPECT_FALSE(first.Image().isNull());
+    QImage target(10, 10, QImage::Format_RGB32);
+    QPainter painter(&target);
+    first.Paint(painter, QRect(0, 0, 10, 10));
+}
+
 } // namespace

@@ -9,7 +9,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cfloat>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
 
 using namespace scopetest;
 using namespace viewtest;
@@ -101,6 +107,108 @@ TEST_F(TracesTextTest, NumbersUseAPointWhateverTheLocale)
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(text, QStringLiteral("t (ms)\tVm\tI\t\n0.020000\t1.250000\t12.000000\t\n"))
         << "german C library: " << german;
+}
+
+// The numbers are written without printf, byte for byte as "%f" writes them: halves of a
+// millionth go to the even neighbour, tiny negatives keep their sign, huge values and
+// the non-numbers take the long way.
+TEST(WriteFixed, WritesWhatPrintfWrites)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    auto check = [](double v) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", v);
+        char written[kLongestFixed + 1];
+        const char* end = WriteFixed(written, v);
+        ASSERT_LE(end - written, kLongestFixed);
+        ASSERT_EQ(std::string(written, size_t(end - written)), std::string(expected)) << std::hexfloat << v;
+    };
+    const double edges[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.5,
+                            1e-7,
+                            -1e-7,
+                            4e-7,
+                            5e-7,
+                            6e-7,
+                            -5e-7,
+                            0.0078125,
+                            0.0234375,
+                            -0.0234375,
+                            2.5e-6,
+                            1.0000005,
+                            0.9999995,
+                            999999.9999995,
+                            123456.789012345,
+                            1099511.627776,
+                            1099511.6277755,
+                            1e12,
+                            -1e15,
+                            4503599627.3704955,
+                            1e300,
+                            -1e300,
+                            DBL_MAX,
+                            -DBL_MAX,
+                            DBL_MIN,
+                            DBL_TRUE_MIN,
+                            double(FLT_MAX),
+                            double(-FLT_MAX),
+                            double(FLT_MIN),
+                            double(FLT_TRUE_MIN),
+                            -65.123456789,
+                            double(-65.123456789f),
+                            double(0.1f),
+                            0.1,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            -std::numeric_limits<double>::quiet_NaN()};
+    for (double v : edges)
+        check(v);
+    // Random samples as traces hold them, and random doubles of every size up to 10^13.
+    std::mt19937_64 random(37);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        check(v);
+        check(double(float(v)));
+        // Near a half millionth, where the scaled value could round the wrong way.
+        check((std::floor(v * 1e6) + 0.5) / 1e6);
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+// The text goes out in pieces of about a megabyte, each ending with a whole row.
+TEST(WriteTracesText, LongTextsGoOutInPiecesOfAMegabyte)
+{
+    CDatTrace trace;
+    trace.AddSweep(200000);
+    trace.m_sweeps.back().assign(200000, -65.25f);
+    CTracesText text;
+    text.headings = QStringList{QStringLiteral("t (ms)"), QStringLiteral("Vm")};
+    text.windowEnd = 2000.0;
+    text.step = 0.01;
+    text.sweepCount = 1;
+    text.traces = {&trace};
+    std::vector<qsizetype> sizes;
+    QByteArray all;
+    ASSERT_TRUE(WriteTracesText(text, [&](const QByteArray& piece) {
+        sizes.push_back(piece.size());
+        all += piece;
+        return true;
+    }));
+    ASSERT_GE(sizes.size(), 3u);
+    for (size_t i = 0; i + 1 < sizes.size(); ++i) {
+        EXPECT_GE(sizes[i], 1 << 20);
+        EXPECT_LT(sizes[i], (1 << 20) + 64);
+    }
+    EXPECT_TRUE(all.startsWith("t (ms)\tVm\t\n0.000000\t-65.250000\t\n0.010000\t-65.250000\t\n"));
+    EXPECT_TRUE(all.endsWith("\n1999.990000\t-65.250000\t\n"));
+    EXPECT_EQ(all.count('\n'), 200001);
 }
 
 TEST_F(TracesTextTest, TheFileHoldsTheSameTextAsTheClipboard)

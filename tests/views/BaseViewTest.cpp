@@ -304,6 +304,32 @@ TEST_F(BaseViewTest, EditingANoteToEmptyTextDeletesIt)
     EXPECT_TRUE(doc.modified);
 }
 
+// Found by fuzzing: a 43-byte GIF declaring 3328 x 18505 pixels. A picture is refused
+// from the size it declares, before it is decoded.
+TEST_F(BaseViewTest, PicturesBeyondTheLargestAreRefusedWithTheirSize)
+{
+    QTemporaryDir dir;
+    const struct {
+        int width, height;
+    } sizes[] = {{3328, 18505}, {4097, 4097}};
+    for (const auto& size : sizes) {
+        const QString path = dir.filePath(QStringLiteral("large.gif"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testsupport::GifDeclaring(size.width, size.height));
+        f.close();
+        AddInClickMode = CLICK_ADD_IMAGE;
+        ui.AnswerFile(path);
+        ui.ExpectMessage(QStringLiteral("The picture is %1 x %2 pixels; a picture may have at most 16,777,216 pixels "
+                                        "(4096 x 4096).")
+                             .arg(size.width)
+                             .arg(size.height));
+        Press(&results, {100, 100});
+        EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONSTOP));
+        EXPECT_TRUE(Data().m_images.IsEmpty());
+    }
+}
+
 TEST_F(BaseViewTest, ImagesAddedFromFilesAndSavedAsPng)
 {
     QTemporaryDir dir;
