@@ -86,6 +86,8 @@ void CLimitBoxGraph::LoadBoxText(int id, const QString& text)
     box->setProperty(kShownText, text);
     if (allSelected)
         box->selectAll();
+    else if (!box->hasFocus())
+        box->setCursorPosition(0); // a text longer than the box shows its beginning
 }
 
 bool CLimitBoxGraph::ReadBox(int id, double current, double low, double high, double& value,
