@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -54,31 +53,31 @@ cHistFitData::cHistFitData(int modelType, int events, std::span<const float> bin
     for (float bin : m_bins) {
         total += bin;
         const std::int64_t c = WholeCount(bin);
+        m_counts.push_back(c);
         if (c >= 1)
             sum += double(c) * std::log(double(c));
     }
-    const double n = double(WholeCount(total));
+    m_dTotal = double(WholeCount(total));
+    const double n = m_dTotal;
     // Without counts there is nothing to predict; without an event count, the counts are the events.
     const double e = m_nEvents > 0 ? double(m_nEvents) : n;
     m_dPerfectLogLikelihood = n > 0 ? sum - n * (std::log(n / e) + std::log(n)) : 0.0;
+
+    const double width = (upper - lower) / double(m_bins.size());
+    for (size_t i = 0; i <= m_bins.size(); ++i) {
+        const double edge = i == m_bins.size() ? upper : lower + double(i) * width;
+        const double t = modelType == kLogBins ? std::pow(10.0, edge) : edge;
+        m_edges.push_back(std::max(t, 0.0)); // no duration is negative
+    }
 }
 
-double cHistFitData::Edge(double e) const
-{
-    const double t = m_nModelType == kLogBins ? std::pow(10.0, e) : e;
-    return std::max(t, 0.0); // no duration is negative
-}
-
-double cHistFitData::LogProbability(std::span<const double> params, double a, double b) const
+double cHistFitData::LogProbability(const std::vector<Component>& mixture, double a, double b)
 {
     // Each component's share in its survival form, e^(-a/tau) (1 - e^(-(b-a)/tau)), summed
     // as logarithms: a difference of two distribution values is 0 in the far tail.
     double largest = -HUGE_VAL, sum = 0.0; // the sum is of e^(term - largest)
-    for (size_t j = 0; j + 1 < params.size(); j += 2) {
-        const double tau = params[j], w = params[j + 1];
-        if (w <= 0)
-            continue;
-        const double term = std::log(w) - a / tau + std::log(-std::expm1(-(b - a) / tau));
+    for (const Component& c : mixture) {
+        const double term = c.logWeight - a / c.tau + std::log(-std::expm1(-(b - a) / c.tau));
         if (term > largest) {
             sum = sum * std::exp(largest - term) + 1.0;
             largest = term;
@@ -91,32 +90,25 @@ double cHistFitData::LogProbability(std::span<const double> params, double a, do
 
 double cHistFitData::LogLikelihood(std::span<const double> params) const
 {
-    const size_t pairs = params.size() / 2;
-    bool anyWeight = false;
-    for (size_t j = 0; j < pairs; ++j) {
-        const double tau = params[2 * j], w = params[2 * j + 1];
+    std::vector<Component> mixture;
+    for (size_t j = 0; j + 1 < params.size(); j += 2) {
+        const double tau = params[j], w = params[j + 1];
         if (!(tau > 0) || !(w >= 0))
             return -DBL_MAX;
-        anyWeight = anyWeight || w > 0;
+        if (w > 0)
+            mixture.push_back({tau, std::log(w)});
     }
-    if (!anyWeight)
+    if (mixture.empty())
         return -DBL_MAX;
-    const std::span<const double> used = params.first(2 * pairs);
-    const double total = double(WholeCount(std::accumulate(m_bins.begin(), m_bins.end(), 0.0)));
-    const double inRange = LogProbability(used, Edge(m_dLower), Edge(m_dUpper));
-    if (total == 0)
+    if (m_dTotal == 0)
         return 0.0;
+    const double inRange = LogProbability(mixture, m_edges.front(), m_edges.back());
     if (!std::isfinite(inRange))
         return -DBL_MAX; // the mixture puts nothing in the range
-    const double width = (m_dUpper - m_dLower) / double(m_bins.size());
-    double ll = -total * inRange;
-    for (size_t i = 0; i < m_bins.size(); ++i) {
-        const std::int64_t c = WholeCount(m_bins[i]);
-        if (c < 1)
-            continue;
-        const double a = m_dLower + double(i) * width;
-        ll += double(c) * LogProbability(used, Edge(a), Edge(a + width));
-    }
+    double ll = -m_dTotal * inRange;
+    for (size_t i = 0; i < m_counts.size(); ++i)
+        if (m_counts[i] >= 1)
+            ll += double(m_counts[i]) * LogProbability(mixture, m_edges[i], m_edges[i + 1]);
     return ll;
 }
 

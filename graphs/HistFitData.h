@@ -25,17 +25,25 @@ public:
     // both counting the events as the observations.
     void GoodnessOfFit(std::span<const double> params, double& logLikelihood, double& aicc, double& bic) const;
 
-    int m_nModelType;
-    std::vector<float> m_bins;
-    int m_nEvents;
-    double m_dUpper;
-    double m_dLower;
+    // A snapshot: what it was built from stays as it was.
+    const int m_nModelType;
+    const std::vector<float> m_bins;
+    const int m_nEvents;
+    const double m_dUpper;
+    const double m_dLower;
     double m_dPerfectLogLikelihood;
 
 private:
+    struct Component {
+        double tau;
+        double logWeight;
+    };
     // ln of the mixture's probability between durations a and b.
-    double LogProbability(std::span<const double> params, double a, double b) const;
-    double Edge(double e) const;
+    static double LogProbability(const std::vector<Component>& mixture, double a, double b);
+
+    std::vector<double> m_edges;        // the bins' edges as durations (ms), none below 0
+    std::vector<std::int64_t> m_counts; // the whole counts
+    double m_dTotal = 0.0;              // their whole total
 };
 
 // Counts rounded half away from zero.

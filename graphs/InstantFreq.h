@@ -10,6 +10,7 @@
 #include "graphs/GraphCopyButton.h"
 #include "graphs/SpikeTiming.h"
 #include "graphs/TimingSources.h"
+#include "graphs/ViewOwnedWindow.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
 #include "scope/AnalysisWindows.h"
@@ -31,7 +32,7 @@ class CVertAxis;
 class CXYGraph;
 class QAbstractButton;
 
-class CInstantFreq : public CTimingAnalysisWindow, public CMessageTarget {
+class CInstantFreq : public CViewOwnedWindow<CTimingAnalysisWindow>, public CMessageTarget {
     Q_OBJECT
 public:
     enum {
@@ -133,9 +134,6 @@ public:
     std::vector<double> m_x, m_y; // the plotted points; the graph's curve points into them
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Build();
     QWidget* BuildControls();
@@ -146,7 +144,6 @@ private:
     void WriteControls();
     void OnAutoscale();
     void OnColour(bool second);
-    void AskViewToClose();
     CScopeData* ScopeData() const;
     TimingScale Scale() const;
     CVertAxis* TraceAxis(int trace) const;

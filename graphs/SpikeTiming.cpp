@@ -12,52 +12,68 @@ int GridIndex(double time, double step)
     return int(std::clamp(index, double(INT32_MIN), double(INT32_MAX)));
 }
 
-// One sweep's points as they are, or their mean or median at the middle of the sweep.
-void AddSweepPoints(const TimingScale& scale, int show, float offset, const std::vector<double>& xs,
-                    const std::vector<double>& ys, TimingPoints& out)
-{
-    if (show == kTimingShowAll) {
-        out.x.insert(out.x.end(), xs.begin(), xs.end());
-        out.y.insert(out.y.end(), ys.begin(), ys.end());
-        return;
+// One sweep's points.
+struct SweepValues {
+    std::vector<double> x, y;
+    void Add(double at, double value)
+    {
+        x.push_back(at);
+        y.push_back(value);
     }
-    if (ys.empty())
-        return; // nothing to average
-    out.x.push_back((scale.samplesRecorded - 1) * scale.step * 0.5 / scale.divisor + offset);
-    out.y.push_back(show == kTimingShowMedian ? MedianOf(ys)
-                                              : std::accumulate(ys.begin(), ys.end(), 0.0) / double(ys.size()));
-}
+};
 
-// Each sweep starts one sweep length after the one before; single precision, as stored.
-float NextOffset(const TimingScale& scale, float offset)
+// Runs sweepPoints for the sweeps first .. end - 1 with each sweep's time offset (one
+// sweep length after the one before, single precision as stored), and keeps each
+// sweep's points as they are or their mean or median at the middle of the sweep.
+template <class SweepPoints>
+void ForEachSweep(const TimingScale& scale, int show, int first, int end, TimingPoints& out, SweepPoints sweepPoints)
 {
-    return offset + float(scale.runLength / scale.divisor);
+    float offset = 0.0f;
+    SweepValues values;
+    for (int s = first; s < end; ++s, offset += float(scale.runLength / scale.divisor)) {
+        values.x.clear();
+        values.y.clear();
+        sweepPoints(s, offset, values);
+        if (show == kTimingShowAll) {
+            out.x.insert(out.x.end(), values.x.begin(), values.x.end());
+            out.y.insert(out.y.end(), values.y.begin(), values.y.end());
+        } else if (!values.y.empty()) { // nothing to average: no point
+            const std::vector<double>& ys = values.y;
+            out.x.push_back((scale.samplesRecorded - 1) * scale.step * 0.5 / scale.divisor + offset);
+            out.y.push_back(show == kTimingShowMedian ? MedianOf(ys)
+                                                      : std::accumulate(ys.begin(), ys.end(), 0.0) / double(ys.size()));
+        }
+    }
 }
 
 } // namespace
 
 TimingEvents DetectThresholdEvents(std::span<const float> samples, int length, float threshold)
 {
-    const int stored = int(std::min<size_t>(samples.size(), size_t(std::max(length, 0))));
-    const auto sample = [&](int i) { return i < stored ? samples[size_t(i)] : 0.0f; };
     TimingEvents events;
+    const int stored = int(std::min<size_t>(samples.size(), size_t(std::max(length, 0))));
+    const float* v = samples.data();
     int i = 0;
-    while (i < length && sample(i) >= threshold)
+    while (i < stored && v[i] >= threshold)
         ++i;
+    // The samples beyond those stored all read 0: after an opening stretch that reaches
+    // them, there is nothing more to cross.
+    if (i == stored)
+        return events;
     bool above = false;
-    TimingEvent open;
-    for (; i < length; ++i) {
-        const bool now = sample(i) >= threshold;
-        if (now == above)
+    std::int32_t start = 0;
+    for (; i < stored; ++i) {
+        if ((v[i] >= threshold) == above)
             continue;
-        if (now) {
-            open.start = i;
-        } else {
-            open.end = i;
-            events.push_back(open);
-        }
-        above = now;
+        above = !above;
+        if (above)
+            start = i;
+        else
+            events.push_back({start, i});
     }
+    // Past them at most one crossing, where the zeros begin; one that opens an event never ends.
+    if (stored < length && above && !(0.0f >= threshold))
+        events.push_back({start, stored});
     return events;
 }
 
@@ -129,13 +145,9 @@ void MeasureSingle(const TimingScale& scale, int parameter, int show, int first,
                    const SweepEventSource& events, TimingPoints& out)
 {
     const double dt = scale.step, D = scale.divisor;
-    float offset = 0.0f;
-    std::vector<double> xs, ys;
-    for (int s = first; s < end; ++s, offset = NextOffset(scale, offset)) {
+    ForEachSweep(scale, show, first, end, out, [&](int s, float offset, SweepValues& values) {
         const TimingEvents e = events(s);
         out.count1 += int(e.size());
-        xs.clear();
-        ys.clear();
         const size_t points = parameter == kTimingDuration ? e.size() : e.empty() ? 0 : e.size() - 1;
         for (size_t k = 0; k < points; ++k) {
             const double duration = double(e[k].end) - double(e[k].start);
@@ -148,28 +160,22 @@ void MeasureSingle(const TimingScale& scale, int parameter, int show, int first,
                     : parameter == kTimingInterval ? period * dt / D
                                                    : duration * dt * 100.0 / (period * dt);
             }
-            xs.push_back(e[k].start * dt / D + offset);
-            ys.push_back(y);
+            values.Add(e[k].start * dt / D + offset, y);
         }
-        AddSweepPoints(scale, show, offset, xs, ys, out);
-    }
+    });
 }
 
 void MeasurePair(const TimingScale& scale, int parameter, int show, int first, int end, const SweepEventSource& events1,
                  const SweepEventSource& events2, TimingPoints& out)
 {
     const double dt = scale.step, D = scale.divisor;
-    float offset = 0.0f;
-    std::vector<double> xs, ys;
-    for (int s = first; s < end; ++s, offset = NextOffset(scale, offset)) {
+    ForEachSweep(scale, show, first, end, out, [&](int s, float offset, SweepValues& values) {
         const TimingEvents e1 = events1(s);
         const TimingEvents e2 = events2(s);
         out.count1 += int(e1.size());
         out.count2 += int(e2.size());
         if (e1.empty() || e2.empty())
-            continue;
-        xs.clear();
-        ys.clear();
+            return;
         size_t j = 0;
         while (j < e2.size() && e2[j].start < e1[0].start)
             ++j;
@@ -179,10 +185,8 @@ void MeasurePair(const TimingScale& scale, int parameter, int show, int first, i
                 continue;
             for (; j < e2.size() && e2[j].start < e1[k + 1].start; ++j) {
                 const double d = double(e2[j].start) - double(e1[k].start);
-                xs.push_back(e2[j].start * dt / D + offset);
-                ys.push_back(parameter == kTimingPhase ? d * 100.0 / period : d * dt / D);
+                values.Add(e2[j].start * dt / D + offset, parameter == kTimingPhase ? d * 100.0 / period : d * dt / D);
             }
         }
-        AddSweepPoints(scale, show, offset, xs, ys, out);
-    }
+    });
 }

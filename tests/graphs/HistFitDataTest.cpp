@@ -47,48 +47,59 @@ TEST(HistFitData, PerfectModelLogLikelihood)
         EXPECT_NEAR(cHistFitData(2, c.events, c.bins, 0, 1).m_dPerfectLogLikelihood, c.expected, 1e-12);
 }
 
-TEST(HistFitData, LogLikelihoodOnLinearBins)
+TEST(HistFitData, LogLikelihoodAgainstTheDistributionFunction)
 {
-    // One component, tau 2, over [0, 4] in two bins with 3 and 1 events.
-    const cHistFitData data(cHistFitData::kLinearBins, 4, std::vector<float>{3, 1}, 0.0, 4.0);
-    const double expected = -4 * std::log(1 - std::exp(-2.0)) + 3 * std::log(1 - std::exp(-1.0)) +
-                            std::log(std::exp(-1.0) - std::exp(-2.0));
-    EXPECT_NEAR(data.LogLikelihood(std::vector<double>{2, 1}), expected, 1e-12);
-    // The last value of a vector of odd length is not used.
-    EXPECT_NEAR(data.LogLikelihood(std::vector<double>{2, 1, 7}), expected, 1e-12);
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<float> bins;
+        double lower, upper;
+        std::vector<double> params;
+        std::vector<double> edges; // the bins' edges in ms
+    };
+    const Case cases[] = {
+        {"one component", cHistFitData::kLinearBins, {3, 1}, 0, 4, {2, 1}, {0, 2, 4}},
+        {"two components, an empty bin adds nothing",
+         cHistFitData::kLinearBins,
+         {40, 25, 12, 9, 0, 3},
+         0,
+         6,
+         {1.0, 0.25, 5.0, 0.75},
+         {0, 1, 2, 3, 4, 5, 6}},
+        {"log bins: edges -1, 0, 1 are 0.1, 1 and 10 ms",
+         cHistFitData::kLogBins,
+         {5, 2},
+         -1,
+         1,
+         {0.8, 1},
+         {0.1, 1, 10}},
+        {"no duration is negative: [-1, 1] holds [0, 1]",
+         cHistFitData::kLinearBins,
+         {2, 3},
+         -1,
+         3,
+         {1.5, 1},
+         {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        double n = 0;
+        for (float bin : c.bins)
+            n += bin;
+        double expected = -n * std::log(CdfDifference(c.params, c.edges.front(), c.edges.back()));
+        for (size_t i = 0; i < c.bins.size(); ++i)
+            if (c.bins[i] >= 1)
+                expected += c.bins[i] * std::log(CdfDifference(c.params, c.edges[i], c.edges[i + 1]));
+        const cHistFitData data(c.type, int(n), c.bins, c.lower, c.upper);
+        EXPECT_NEAR(data.LogLikelihood(c.params), expected, 1e-10) << c.what;
+    }
 }
 
-TEST(HistFitData, TwoComponentsDoNotDependOnTheWeightsScale)
+TEST(HistFitData, NeitherTheWeightsScaleNorAnOddLastValueCounts)
 {
-    const std::vector<float> bins{40, 25, 12, 9, 0, 3};
-    const cHistFitData data(cHistFitData::kLinearBins, 89, bins, 0.0, 6.0);
-    const std::vector<double> p{1.0, 0.25, 5.0, 0.75};
-    double expected = -89 * std::log(CdfDifference(p, 0, 6));
-    for (int i = 0; i < 6; ++i)
-        if (bins[size_t(i)] >= 1)
-            expected += bins[size_t(i)] * std::log(CdfDifference(p, i, i + 1));
-    EXPECT_NEAR(data.LogLikelihood(p), expected, 1e-10);
-    EXPECT_NEAR(data.LogLikelihood(std::vector<double>{1.0, 2.5, 5.0, 7.5}), expected, 1e-10);
-}
-
-TEST(HistFitData, LogBinsTakeTheEdgesAsPowersOfTen)
-{
-    // Edges -1, 0, 1 in log10 ms are 0.1, 1 and 10 ms.
-    const cHistFitData data(cHistFitData::kLogBins, 7, std::vector<float>{5, 2}, -1.0, 1.0);
-    const std::vector<double> p{0.8, 1.0};
-    const double expected = -7 * std::log(CdfDifference(p, 0.1, 10)) + 5 * std::log(CdfDifference(p, 0.1, 1)) +
-                            2 * std::log(CdfDifference(p, 1, 10));
-    EXPECT_NEAR(data.LogLikelihood(p), expected, 1e-10);
-}
-
-TEST(HistFitData, NoDurationIsNegative)
-{
-    // Bins [-1, 1] and [1, 3]: the first holds only [0, 1].
-    const cHistFitData data(cHistFitData::kLinearBins, 5, std::vector<float>{2, 3}, -1.0, 3.0);
-    const std::vector<double> p{1.5, 1.0};
-    const double expected = -5 * std::log(CdfDifference(p, 0, 3)) + 2 * std::log(CdfDifference(p, 0, 1)) +
-                            3 * std::log(CdfDifference(p, 1, 3));
-    EXPECT_NEAR(data.LogLikelihood(p), expected, 1e-10);
+    const cHistFitData data(cHistFitData::kLinearBins, 89, std::vector<float>{40, 25, 12, 9, 0, 3}, 0.0, 6.0);
+    const double ll = data.LogLikelihood(std::vector<double>{1.0, 0.25, 5.0, 0.75});
+    EXPECT_NEAR(data.LogLikelihood(std::vector<double>{1.0, 2.5, 5.0, 7.5}), ll, 1e-10);
+    EXPECT_NEAR(data.LogLikelihood(std::vector<double>{1.0, 0.25, 5.0, 0.75, 9.0}), ll, 1e-10);
 }
 
 TEST(HistFitData, AnEventFarInTheTailKeepsTheLikelihoodFinite)

@@ -78,14 +78,7 @@ protected:
         d.m_nSamplesPerSweep = 1500;
         d.AllocateTraces(2);
         view.SetDocument(&doc);
-        CAxisDescriptor desc[2];
-        desc[0].bottom = -80;
-        desc[0].top = 40;
-        desc[1].bottom = 0;
-        desc[1].top = 30;
-        for (CAxisDescriptor& a : desc)
-            a.visible = 1;
-        d.CreateAxes(2, &view, desc, CRect(0, 0, 80, 100), nullptr);
+        CreateTwoAxes(d, &view);
         for (int i = 0; i < 2; ++i)
             d.Trace(i)->m_pAxis = &d.m_axes[i];
         services.resultsView = &view;
