@@ -292,6 +292,16 @@ TEST_F(HistGraphTest, TextExportWithTheLimitsInForce)
     EXPECT_EQ(graph->FormatAsText().count(QStringLiteral("\r\n")), 42);
 }
 
+TEST_F(HistGraphTest, ThePictureCopiedOrSavedIsTheWholeGraph)
+{
+    graph->CopyImage();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(400, 300));
+    ui.AnswerFile(QString()); // cancelled
+    graph->SaveImage();
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save image"));
+}
+
 TEST_F(HistGraphTest, BarsAreDrawnWhereTheirBinsSay)
 {
     // Four bars 78.75 pixels wide with a pixel between: x 71-148, 150-228, 230-308, 310-388.
