@@ -1,6 +1,5 @@
 #include "graphs/InstantFreq.h"
 
-#include "app/base/AppState.h"
 #include "controls/Clipboard.h"
 #include "controls/ClrButton.h"
 #include "controls/ControlMessages.h"
@@ -10,6 +9,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/NumericEditWithSpin.h"
 #include "graphs/XYGraph.h"
+#include "modelbase/AppState.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"

@@ -2,13 +2,13 @@
 // the timing analysis with its threshold lines on a results view, the dwell-time histogram
 // with a fitted mixture in its three display modes, and the burst analysis.
 //   shots_graphs OUTPUT_FOLDER
-#include "app/base/AppState.h"
-#include "app/base/DocumentBase.h"
 #include "graphs/BurstAnalysis.h"
 #include "graphs/HistBinning.h"
 #include "graphs/HistCursorsCurves.h"
 #include "graphs/HistFitData.h"
 #include "graphs/InstantFreq.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedServices.h"
 #include "scope/ScopeData.h"
