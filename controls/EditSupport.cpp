@@ -119,6 +119,16 @@ void MoveFocusOn(QWidget* from, bool backwards)
         target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
+void MoveFocusPast(QWidget* group, bool backwards)
+{
+    const QWidget* window = group->window();
+    QWidget* target = backwards ? group->previousInFocusChain() : group->nextInFocusChain();
+    while (target && target != group && (group->isAncestorOf(target) || !TakesTabFocus(target, window)))
+        target = backwards ? target->previousInFocusChain() : target->nextInFocusChain();
+    if (target && target != group)
+        target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
 void PostMoveFocusOn(QWidget* from)
 {
     QPointer<QWidget> guard(from);

@@ -26,6 +26,9 @@ bool IsEnterKey(const QKeyEvent* event);
 void MoveFocusOn(QWidget* from, bool backwards = false);
 // The same, once the current event is done, as a posted next-control message does.
 void PostMoveFocusOn(QWidget* from);
+// Moves the focus to the next (or previous) control of the window that lies outside
+// group: out of a control and the children it keeps.
+void MoveFocusPast(QWidget* group, bool backwards);
 
 // Whether leaving the edit should check its entry. Not while the window loses
 // activation (a message box, another program), while a check is already showing its

@@ -7,10 +7,10 @@
 
 namespace {
 
-// The power of ten that leaves two significant digits of v in front of the point.
-int NiceExponent(double v)
+// The power of ten that leaves `digits` significant digits of v in front of the point.
+int SignificantExponent(double v, int digits)
 {
-    return int(std::trunc(std::log10(std::fabs(v)) + 1.0)) - 2;
+    return int(std::trunc(std::log10(std::fabs(v)) + 1.0)) - digits;
 }
 
 // Rounds v to a multiple of 10^exponent with the rounding given; scaling by an exact
@@ -27,18 +27,28 @@ double RoundToPowerOfTen(double v, int exponent, double (*round)(double))
 
 } // namespace
 
-double NiceLowerLimit(double v)
+double SignificantLowerLimit(double v, int digits)
 {
     if (v == 0.0 || !std::isfinite(v))
         return v;
-    return RoundToPowerOfTen(v, NiceExponent(v), std::floor);
+    return RoundToPowerOfTen(v, SignificantExponent(v, digits), std::floor);
+}
+
+double SignificantUpperLimit(double v, int digits)
+{
+    if (v == 0.0 || !std::isfinite(v))
+        return v;
+    return RoundToPowerOfTen(v, SignificantExponent(v, digits), std::ceil);
+}
+
+double NiceLowerLimit(double v)
+{
+    return SignificantLowerLimit(v, 2);
 }
 
 double NiceUpperLimit(double v)
 {
-    if (v == 0.0 || !std::isfinite(v))
-        return v;
-    return RoundToPowerOfTen(v, NiceExponent(v), std::ceil);
+    return SignificantUpperLimit(v, 2);
 }
 
 CRect GraphPlotRect(int cx, int cy)
@@ -59,11 +69,18 @@ CPoint GraphYTitlePoint(int, int cy)
 void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QString& xTitle, const QString& yTitle,
                     bool grid)
 {
+    DrawGraphFrame(p, cx, cy, plot, xTitle, yTitle, grid ? 5 : 0, GraphXTitlePoint(cx, cy));
+}
+
+void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QString& xTitle, const QString& yTitle,
+                    int gridLines, CPoint xTitleAt)
+{
     const int textWidth = std::max(cx, 200);
     const int textHeight = p.fontMetrics().height();
     p.setPen(QColor(0, 0, 0));
-    const CPoint xAt = GraphXTitlePoint(cx, cy), yAt = GraphYTitlePoint(cx, cy);
-    p.drawText(QRect(xAt.x - textWidth / 2, xAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop, xTitle);
+    const CPoint yAt = GraphYTitlePoint(cx, cy);
+    p.drawText(QRect(xTitleAt.x - textWidth / 2, xTitleAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop,
+               xTitle);
     p.drawText(QRect(yAt.x - textWidth / 2, yAt.y, textWidth, textHeight), Qt::AlignHCenter | Qt::AlignTop, yTitle);
 
     const int yTick = (cy - 65) / 2 + 10;
@@ -74,13 +91,16 @@ void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QStrin
         QPolygon({QPoint(70, cy - 35), QPoint(70, cy - 45), QPoint(cx - 10, cy - 45), QPoint(cx - 10, cy - 35)}));
     p.drawLine(xTick, cy - 35, xTick, cy - 45);
 
-    if (!grid)
+    if (gridLines < 2)
         return;
     p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
-    for (int i = 0; i <= 4; ++i) {
-        const int x = plot.left + (plot.right - plot.left) * i / 4;
-        const int y = plot.top + (plot.bottom - plot.top) * i / 4;
+    const int last = gridLines - 1;
+    for (int i = 0; i <= last; ++i) {
+        const int x = plot.left + (plot.right - plot.left) * i / last;
         p.drawLine(x, plot.top, x, plot.bottom);
+    }
+    for (int i = 0; i <= last; ++i) {
+        const int y = plot.top + (plot.bottom - plot.top) * i / last;
         p.drawLine(plot.left, y, plot.right, y);
     }
 }

@@ -29,6 +29,9 @@ enum { kGraphPlotLeft = 70, kGraphPlotTop = 10, kGraphPlotRightGap = 10, kGraphP
 // 0 stays 0.
 double NiceLowerLimit(double v);
 double NiceUpperLimit(double v);
+// The same with the given number of significant digits.
+double SignificantLowerLimit(double v, int digits);
+double SignificantUpperLimit(double v, int digits);
 
 CRect GraphPlotRect(int cx, int cy);
 // Where the titles are centred.
@@ -39,6 +42,10 @@ CPoint GraphYTitlePoint(int cx, int cy);
 // lines over plot (both edges included).
 void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QString& xTitle, const QString& yTitle,
                     bool grid);
+// The same with gridLines lines each way (fewer than 2: none) and the X title centred
+// at xTitleAt.
+void DrawGraphFrame(QPainter& p, int cx, int cy, const CRect& plot, const QString& xTitle, const QString& yTitle,
+                    int gridLines, CPoint xTitleAt);
 
 // A pixel offset truncated toward zero; values far off the plot are held at a distance
 // that keeps the conversion defined.

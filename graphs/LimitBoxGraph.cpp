@@ -13,21 +13,13 @@
 
 namespace {
 
-constexpr int kCycle[] = {CLimitBoxGraph::IDC_YMAX, CLimitBoxGraph::IDC_YMIN, CLimitBoxGraph::IDC_XMIN,
-                          CLimitBoxGraph::IDC_XMAX};
 const char* const kShownText = "graphShownText";
-
-int CycleIndex(int id)
-{
-    for (int i = 0; i < 4; ++i)
-        if (kCycle[i] == id)
-            return i;
-    return -1;
-}
+enum { kYMaxBox, kYMinBox, kXMinBox, kXMaxBox };
 
 } // namespace
 
-CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize) : QWidget(parent)
+CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize, LimitBoxIds ids, LimitBoxTabOrder order)
+    : QWidget(parent), m_ids(ids), m_order(order)
 {
     // The limit boxes keep their ids to the graph, as children of a window of their own.
     MarkDlgRoot(this);
@@ -40,7 +32,7 @@ CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize) : QWidget(parent)
     setFont(small);
     for (int i = 0; i < 4; ++i) {
         auto* edit = new CDoubleEdit(this);
-        SetDlgCtrlID(edit, kCycle[i]);
+        SetDlgCtrlID(edit, BoxId(i));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setFixedSize(boxSize);
         edit->setTextMargins(0, 0, 0, 0);
@@ -51,6 +43,20 @@ CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize) : QWidget(parent)
         edit->installEventFilter(this);
         m_boxes[i] = edit;
     }
+}
+
+int CLimitBoxGraph::BoxId(int cycleIndex) const
+{
+    const int ids[] = {m_ids.yMax, m_ids.yMin, m_ids.xMin, m_ids.xMax};
+    return ids[cycleIndex];
+}
+
+int CLimitBoxGraph::CycleIndex(int id) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (BoxId(i) == id)
+            return i;
+    return -1;
 }
 
 CDoubleEdit* CLimitBoxGraph::LimitBox(int id) const
@@ -68,7 +74,11 @@ QString CLimitBoxGraph::LimitText(double shown)
 
 void CLimitBoxGraph::LoadBox(int id, double shown)
 {
-    const QString text = LimitText(shown);
+    LoadBoxText(id, LimitText(shown));
+}
+
+void CLimitBoxGraph::LoadBoxText(int id, const QString& text)
+{
     CDoubleEdit* box = LimitBox(id);
     // The box the focus has just reached keeps its text selected, so typing replaces it.
     const bool allSelected = box->hasFocus() && box->hasSelectedText() && box->selectedText() == box->text();
@@ -76,6 +86,8 @@ void CLimitBoxGraph::LoadBox(int id, double shown)
     box->setProperty(kShownText, text);
     if (allSelected)
         box->selectAll();
+    else if (!box->hasFocus())
+        box->setCursorPosition(0); // a text longer than the box shows its beginning
 }
 
 bool CLimitBoxGraph::ReadBox(int id, double current, double low, double high, double& value,
@@ -128,16 +140,26 @@ bool CLimitBoxGraph::eventFilter(QObject* watched, QEvent* event)
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         const int at = CycleIndex(GetDlgCtrlID(static_cast<QWidget*>(watched)));
         if ((tab || IsEnterKey(key)) && at >= 0) {
-            const bool backwards = key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab;
-            m_boxes[(at + (backwards ? 3 : 1)) % 4]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            MoveFromBox(at, key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void CLimitBoxGraph::MoveFromBox(int at, bool backwards)
+{
+    const Qt::FocusReason reason = backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+    if (m_order == LimitBoxTabOrder::RoundTheBoxes)
+        m_boxes[(at + (backwards ? 3 : 1)) % 4]->setFocus(reason);
+    else if (backwards && at == kYMinBox)
+        m_boxes[kYMaxBox]->setFocus(reason);
+    else
+        MoveFocusPast(this, backwards);
+}
+
 void CLimitBoxGraph::focusInEvent(QFocusEvent* event)
 {
     // The graph passes the focus on to a box: the last one when reached backwards.
-    LimitBox(event->reason() == Qt::BacktabFocusReason ? IDC_XMAX : IDC_YMAX)->setFocus(event->reason());
+    m_boxes[event->reason() == Qt::BacktabFocusReason ? kXMaxBox : kYMaxBox]->setFocus(event->reason());
 }

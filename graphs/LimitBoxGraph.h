@@ -1,7 +1,8 @@
 // The base of the graph controls: a window with four boxes for the axis limits, whose ids
-// it keeps as a dialog would. Tab, Shift+Tab and Enter move round the boxes (Y maximum,
-// Y minimum, X minimum, X maximum); the graph passes its own focus on to them; and a box
-// the user leaves is handed to OnBoxLeft to be checked and read.
+// it keeps as a dialog would. The graph passes its own focus on to them, and a box the
+// user leaves is handed to OnBoxLeft to be checked and read. Tab, Shift+Tab and Enter
+// either move round the boxes (Y maximum, Y minimum, X minimum, X maximum), or leave the
+// graph for the window's next or previous control, Shift+Tab from Y minimum excepted.
 #pragma once
 
 #include "platform/Messages.h"
@@ -12,6 +13,12 @@
 #include <functional>
 
 class CDoubleEdit;
+
+// The boxes' ids.
+struct LimitBoxIds {
+    int yMax = 1010, yMin = 1011, xMin = 1012, xMax = 1013;
+};
+enum class LimitBoxTabOrder { RoundTheBoxes, OutOfTheGraph };
 
 class CLimitBoxGraph : public QWidget, public CMessageTarget {
     Q_OBJECT
@@ -28,7 +35,8 @@ public:
 
 protected:
     // Boxes of the given size, red text on white, in a small font.
-    CLimitBoxGraph(QWidget* parent, QSize boxSize);
+    CLimitBoxGraph(QWidget* parent, QSize boxSize, LimitBoxIds ids = {},
+                   LimitBoxTabOrder order = LimitBoxTabOrder::RoundTheBoxes);
 
     // The user left box id, which is to be read: not while a refusal's message shows, not
     // when the user came back to it, and not for an untouched box left because the focus
@@ -37,6 +45,7 @@ protected:
 
     // Fills the box and remembers the text, so that an untouched box reads back exactly.
     void LoadBox(int id, double shown);
+    void LoadBoxText(int id, const QString& text);
     // Reads box id into value, checked against [low, high]: the present limit while the box
     // shows what was loaded, else the typed number, through fromShown when given (a box may
     // show logarithms). A refusal says why and returns false, leaving value as it was.
@@ -48,6 +57,12 @@ protected:
 
 private:
     bool ShouldCheckLeftBox(CDoubleEdit* box) const;
+    int CycleIndex(int id) const;
+    int BoxId(int cycleIndex) const;
+    // Tab or Enter in box `at` of the cycle.
+    void MoveFromBox(int at, bool backwards);
 
     CDoubleEdit* m_boxes[4] = {}; // children, in the order of the focus cycle
+    LimitBoxIds m_ids;
+    LimitBoxTabOrder m_order;
 };

@@ -14,11 +14,9 @@
 #include "scope/VertAxis.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -43,9 +41,8 @@ template <class Control> Control* PhaseControl(QWidget* parent, int id, const QS
 
 } // namespace
 
-CPhasePlot::CPhasePlot(CScopeView* view) : CPhasePlotWindow(view), m_pView(view)
+CPhasePlot::CPhasePlot(CScopeView* view) : CViewOwnedWindow(view, [view] { view->ClosePhasePlot(); }), m_pView(view)
 {
-    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Phase Plot"));
     MarkDlgRoot(this);
     m_nFirstChoice = 0;
@@ -335,29 +332,4 @@ LRESULT CPhasePlot::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         m_pReadoutY->clear();
     }
     return 0;
-}
-
-// ---- Closing ----
-
-void CPhasePlot::AskViewToClose()
-{
-    // The view deletes this window, which must not happen inside its own event.
-    QMetaObject::invokeMethod(
-        m_pView, [view = m_pView] { view->ClosePhasePlot(); }, Qt::QueuedConnection);
-}
-
-void CPhasePlot::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        AskViewToClose();
-        return;
-    }
-    CPhasePlotWindow::keyPressEvent(event);
-}
-
-void CPhasePlot::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    AskViewToClose();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphs/GraphCopyButton.h"
+#include "graphs/ViewOwnedWindow.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
 #include "scope/AnalysisWindows.h"
@@ -22,7 +23,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-class CPhasePlot : public CPhasePlotWindow, public CMessageTarget {
+class CPhasePlot : public CViewOwnedWindow<CPhasePlotWindow>, public CMessageTarget {
     Q_OBJECT
 public:
     enum {
@@ -83,14 +84,10 @@ public:
     int m_nDerivEntry = -1;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Build();
     void ReadControls();
     void EnableOutputs(bool on);
-    void AskViewToClose();
     QString VariableName(int choice) const;
     void SetAxisDefault(int choice, float& low, float& high) const;
 

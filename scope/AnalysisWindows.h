@@ -7,13 +7,18 @@
 #include <utility>
 #include <vector>
 
-// The timing analysis: threshold events in every completed sweep.
+// The timing analysis: threshold events in the completed sweeps. Its threshold lines
+// are the view's (m_thresholdLines), one per analysed trace.
 class CTimingAnalysisWindow : public QWidget {
 public:
     using QWidget::QWidget;
-    // Detects the threshold events in every completed sweep again.
+    // Detects the threshold events in the completed sweeps again.
     virtual void Analyse() = 0;
-    float m_fThreshold = 0.0f;
+    // Puts the threshold lines at their thresholds; the view calls it before drawing them.
+    virtual void SyncThresholdCursor() = 0;
+    // Threshold line `line` was dragged to client row y: the window takes the level there
+    // on its trace's axis and analyses again.
+    virtual void OnThresholdLineMoved(int line, int y) = 0;
 };
 
 // The phase plot: one variable against another, a plotted sweep at a time.

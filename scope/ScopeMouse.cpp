@@ -250,10 +250,9 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
         if (auto drag = DragHorzAddInXor(m_thresholdLines, &index, FALSE, pt.x, pt.y, clip, scroll.x, scroll.y)) {
             CAddIn* line = m_thresholdLines.GetAt(index);
             StartDrag(std::make_unique<CScopeAfterDrop>(std::move(drag), [this, line] {
-                if (!m_pTimingAnalysis || m_thresholdLines.IndexOf(line) < 0)
-                    return;
-                m_pTimingAnalysis->m_fThreshold = ValueAtY(line->y + 3 - GetScrollPosition().y);
-                m_pTimingAnalysis->Analyse();
+                const int moved = m_thresholdLines.IndexOf(line);
+                if (m_pTimingAnalysis && moved >= 0)
+                    m_pTimingAnalysis->OnThresholdLineMoved(moved, line->y + 3 - GetScrollPosition().y);
             }));
             return true;
         }

@@ -364,6 +364,10 @@ void CScopeView::DrawAxisFrame(CDC& dc)
     if (d.m_bShowTraceIDs && d.m_bTraceIDs)
         m_traceLabels.DrawAll(dc);
     m_measureCursors.DrawAll(dc);
+    if (m_pTimingAnalysis) {
+        m_pTimingAnalysis->SyncThresholdCursor();
+        m_thresholdLines.DrawAll(dc);
+    }
 }
 
 void CScopeView::DrawTraces(CDC& dc)

@@ -62,14 +62,7 @@ protected:
         d.m_dWindowEnd = 10.0;
         d.AllocateTraces(WaveResults::kTraces);
         view.SetDocument(&doc);
-        CAxisDescriptor desc[2];
-        desc[0].bottom = -80;
-        desc[0].top = 40;
-        desc[1].bottom = 0;
-        desc[1].top = 30;
-        for (CAxisDescriptor& a : desc)
-            a.visible = 1;
-        d.CreateAxes(2, &view, desc, CRect(0, 0, 80, 100), nullptr);
+        CreateTwoAxes(d, &view);
         for (int i = 0; i < WaveResults::kTraces; ++i) {
             d.Trace(i)->m_pAxis = &d.m_axes[i % 2];
             d.Trace(i)->m_strName = QStringLiteral("w%1").arg(i);

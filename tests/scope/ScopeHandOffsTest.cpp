@@ -30,7 +30,11 @@ public:
     explicit FakeTiming(bool* gone) : m_gone(gone) {}
     ~FakeTiming() override { *m_gone = true; }
     void Analyse() override { ++analyses; }
+    void SyncThresholdCursor() override { ++syncs; }
+    void OnThresholdLineMoved(int line, int y) override { moves.push_back({line, y}); }
     int analyses = 0;
+    int syncs = 0;
+    std::vector<std::pair<int, int>> moves;
 
 private:
     bool* m_gone;
@@ -108,7 +112,7 @@ TEST_F(ScopeHandOffsTest, AnEmptyRecordingOnlyRebuildsThePlot)
     EXPECT_EQ(p->rebuilds, 1);
 }
 
-TEST_F(ScopeHandOffsTest, ADraggedThresholdLineSetsTheLevelAndAnalysesAgain)
+TEST_F(ScopeHandOffsTest, ADraggedThresholdLineTellsTheTimingAnalysisWhereItLies)
 {
     Record();
     bool gone = false;
@@ -124,9 +128,12 @@ TEST_F(ScopeHandOffsTest, ADraggedThresholdLineSetsTheLevelAndAnalysesAgain)
     Press(&view, press);
     SendRelease(&view, press + QPoint(0, 20));
     EXPECT_EQ(view.m_thresholdLines.GetAt(0)->y + 3, y + 20);
-    CVertAxis& axis = Data().m_axes[0];
-    EXPECT_FLOAT_EQ(t->m_fThreshold, float(axis.PixelToValue(y + 20 - view.m_rcFrame.top)));
-    EXPECT_EQ(t->analyses, 1);
+    EXPECT_EQ(t->moves, (std::vector<std::pair<int, int>>{{0, y + 20}}));
+
+    // The view places the lines before it draws them.
+    const int syncs = t->syncs;
+    view.repaint();
+    EXPECT_GT(t->syncs, syncs);
 
     view.CloseInstantFreq();
     EXPECT_TRUE(gone);

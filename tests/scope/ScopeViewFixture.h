@@ -58,6 +58,19 @@ public:
     QImage liveImage;
 };
 
+// Two visible axes on the view: a membrane potential's from -80 to 40, one from 0 to 30.
+inline void CreateTwoAxes(CScopeData& d, QWidget* view)
+{
+    CAxisDescriptor desc[2];
+    desc[0].bottom = -80;
+    desc[0].top = 40;
+    desc[1].bottom = 0;
+    desc[1].top = 30;
+    for (CAxisDescriptor& a : desc)
+        a.visible = 1;
+    d.CreateAxes(2, view, desc, CRect(0, 0, 80, 100), nullptr);
+}
+
 class ScopeViewTest : public ScopeTest {
 protected:
     ScopeViewTest() : doc(std::make_unique<CScopeData>())

@@ -15,6 +15,8 @@ namespace {
 class CountingTiming : public CTimingAnalysisWindow {
 public:
     void Analyse() override { ++analyses; }
+    void SyncThresholdCursor() override {}
+    void OnThresholdLineMoved(int, int) override {}
     int analyses = 0;
 };
 
