@@ -167,29 +167,23 @@ void COpenGLWnd::SetProjection(std::int32_t perspective)
 
 void COpenGLWnd::DrawScene()
 {
-    // Three axes with arrowheads: X red, Y green, Z blue.
+    // Three axes with arrowheads: X red, Y green, Z blue. Each arrowhead's two strokes
+    // lean back along the axis and out across it, in Y for X and Z, in X for Y.
+    const int across[3] = {1, 0, 1};
     glBegin(GL_LINES);
-    glColor3f(1, 0, 0);
-    glVertex3f(0, 0, 0);
-    glVertex3f(1, 0, 0);
-    glVertex3f(1, 0, 0);
-    glVertex3f(0.9f, 0.1f, 0);
-    glVertex3f(1, 0, 0);
-    glVertex3f(0.9f, -0.1f, 0);
-    glColor3f(0, 1, 0);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, 1, 0);
-    glVertex3f(0, 1, 0);
-    glVertex3f(0.1f, 0.9f, 0);
-    glVertex3f(0, 1, 0);
-    glVertex3f(-0.1f, 0.9f, 0);
-    glColor3f(0, 0, 1);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, 0, 1);
-    glVertex3f(0, 0, 1);
-    glVertex3f(0, 0.1f, 0.9f);
-    glVertex3f(0, 0, 1);
-    glVertex3f(0, -0.1f, 0.9f);
+    for (int axis = 0; axis < 3; ++axis) {
+        float tip[3] = {0, 0, 0}, stroke[3] = {0, 0, 0};
+        tip[axis] = 1.0f;
+        glColor3f(axis == 0, axis == 1, axis == 2);
+        glVertex3f(0, 0, 0);
+        glVertex3fv(tip);
+        for (float side : {0.1f, -0.1f}) {
+            stroke[axis] = 0.9f;
+            stroke[across[axis]] = side;
+            glVertex3fv(tip);
+            glVertex3fv(stroke);
+        }
+    }
     glEnd();
 }
 
