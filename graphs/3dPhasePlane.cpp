@@ -128,8 +128,11 @@ void C3dPhasePlane::Build()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(PlaneControl<QPushButton>(this, IDC_COPY, QStringLiteral("Copy")));
     auto* close = PlaneControl<QPushButton>(this, IDOK, QStringLiteral("Close"));
-    close->setAutoDefault(false);
     buttons->addWidget(close);
+    // Enter closes, as the dialog's OK; no other button takes it.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    close->setDefault(true);
     side->addLayout(buttons);
 
     auto* root = new QHBoxLayout(this);

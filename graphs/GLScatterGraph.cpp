@@ -134,8 +134,9 @@ void CGLScatterGraph::ResizeViewport(int /*width*/, int /*height*/)
 
 void CGLScatterGraph::DrawScene()
 {
+    const GLMatrix rotation = SceneRotation(m_fAngleX, m_fAngleY);
     glPushMatrix();
-    glMultMatrixd(SceneRotation(m_fAngleX, m_fAngleY).m.data());
+    glMultMatrixd(rotation.m.data());
     if (m_bPreserveState) {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glPushMatrix();
@@ -160,10 +161,12 @@ void CGLScatterGraph::DrawScene()
                 glDrawArrays(GL_POINTS, first, count);
         }
         if (m_bDrawLines) {
+            // Half a pixel of the frame buffer: thinner than the line itself.
+            const QSize pixels = FramePixels();
+            ThinLineStrips(m_geometry, m_projection, rotation, pixels.width(), pixels.height(), 0.5, m_strips);
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_geometry.colours.data());
-            for (const auto& [first, count] : m_geometry.runs)
-                if (count > 1)
-                    glDrawArrays(GL_LINE_STRIP, first, count);
+            for (const auto& [first, count] : m_strips.strips)
+                glDrawElements(GL_LINE_STRIP, count, GL_UNSIGNED_INT, m_strips.indices.data() + first);
         }
         glShadeModel(GL_SMOOTH);
         glDisableClientState(GL_COLOR_ARRAY);

@@ -47,7 +47,9 @@ private:
     void CompileAxes();
     ScatterPoints Points() const;
 
-    ScatterGeometry m_geometry; // this frame's arrays, kept to reuse their storage
+    // This frame's arrays, kept to reuse their storage.
+    ScatterGeometry m_geometry;
+    LineStrips m_strips;
 };
 
 // The scatter graph the 3-D phase plane shows.

@@ -136,10 +136,16 @@ void COpenGLWnd::InitGL()
     glClearDepth(1.0);
 }
 
-void COpenGLWnd::SetFullViewport()
+QSize COpenGLWnd::FramePixels() const
 {
     const qreal ratio = devicePixelRatioF();
-    glViewport(0, 0, int(m_nWidth * ratio + 0.5), int(m_nHeight * ratio + 0.5));
+    return {int(m_nWidth * ratio + 0.5), int(m_nHeight * ratio + 0.5)};
+}
+
+void COpenGLWnd::SetFullViewport()
+{
+    const QSize pixels = FramePixels();
+    glViewport(0, 0, pixels.width(), pixels.height());
 }
 
 void COpenGLWnd::LoadProjection(const GLMatrix& projection)
@@ -238,8 +244,7 @@ QImage COpenGLWnd::RenderFrame()
     if (painting || !HasGL() || !SyncSize())
         return {};
     painting = true;
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(int(m_nWidth * ratio + 0.5), int(m_nHeight * ratio + 0.5));
+    const QSize pixels = FramePixels();
     QImage image;
     WithContext([&] {
         if (!m_pGL->frame || m_pGL->frame->size() != pixels) {
@@ -259,7 +264,7 @@ QImage COpenGLWnd::RenderFrame()
     });
     painting = false;
     ++m_nFrames;
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(devicePixelRatioF());
     return image;
 }
 

@@ -71,7 +71,8 @@ protected:
     unsigned NewDisplayList();
     // Loads a projection and keeps it for projecting text.
     void LoadProjection(const GLMatrix& projection);
-    // The viewport covering the frame buffer of the present size.
+    // The frame buffer's size in device pixels, and the viewport covering it.
+    QSize FramePixels() const;
     void SetFullViewport();
     // Where a scene point lands in the window, under the model view given.
     bool ProjectPoint(const GLMatrix& modelView, const GLVector& point, double& x, double& y) const;

@@ -10,6 +10,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QTest>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -234,15 +235,32 @@ TEST_F(Rotating, TheTimerNeverQueuesFramesBehindASlowFrame)
     graph.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
     QTest::qWait(50);
-    const float startY = graph.m_fAngleY;
-    const int startFrames = graph.FramesDrawn();
     graph.SetRotationTimer();
-    QTest::qWait(600);
+    ASSERT_NE(graph.m_nTimerId, 0);
+    // Five ticks arrive before the frame is drawn: one frame, turned by all five.
+    const float startY = graph.m_fAngleY;
+    int startFrames = graph.FramesDrawn();
+    for (int i = 0; i < 5; ++i) {
+        QTimerEvent tick(graph.m_nTimerId);
+        QCoreApplication::sendEvent(&graph, &tick);
+    }
+    EXPECT_EQ(graph.FramesDrawn(), startFrames);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph.FramesDrawn(), startFrames + 1);
+    EXPECT_FLOAT_EQ(graph.m_fAngleY, startY - 5.0f);
+
+    // Turning on its own, however slow the frames here: never more frames than ticks.
+    const float runY = graph.m_fAngleY;
+    startFrames = graph.FramesDrawn();
+    QElapsedTimer clock;
+    clock.start();
+    while (Ticks(runY) < 5 && clock.elapsed() < 10000)
+        QTest::qWait(20);
     graph.KillRotationTimer();
-    const int ticks = Ticks(startY), frames = graph.FramesDrawn() - startFrames;
-    EXPECT_GE(ticks, 3);
+    const int ticks = Ticks(runY), frames = graph.FramesDrawn() - startFrames;
+    EXPECT_GE(ticks, 5);
     EXPECT_GE(frames, 1);
-    EXPECT_LE(frames, ticks + 1);
+    EXPECT_LE(frames, ticks);
     // Stopped: at most the one frame already asked for, and the angle stays.
     const float stoppedY = graph.m_fAngleY;
     QTest::qWait(200);
