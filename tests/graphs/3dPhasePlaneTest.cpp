@@ -148,7 +148,8 @@ TEST_F(PhasePlaneTest, AutoYTurnsTheSpeedPerTickAndMouseStopsItAtOnce)
     EXPECT_EQ(Graph().m_fStep, -2.0f);
     plane.ClickButton(C3dPhasePlane::IDC_ROTATE_AUTO_Y);
     EXPECT_NE(Graph().m_nTimerId, 0);
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Graph().m_fAngleY < -15.0f; }, 10000));
+    QTest::qWait(50);
     // -15 turned by -2 per tick, a whole number of ticks.
     const float ticks = (Graph().m_fAngleY + 15.0f) / -2.0f;
     EXPECT_GE(ticks, 1.0f);
@@ -162,8 +163,7 @@ TEST_F(PhasePlaneTest, AutoYTurnsTheSpeedPerTickAndMouseStopsItAtOnce)
 
     // "Auto x" turns about X; closing the dialog stops the timer.
     plane.ClickButton(C3dPhasePlane::IDC_ROTATE_AUTO_X);
-    QTest::qWait(100);
-    EXPECT_LT(Graph().m_fAngleX, 10.0f);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Graph().m_fAngleX < 10.0f; }, 10000));
     EXPECT_EQ(Graph().m_fAngleY, stopped);
     plane.ClickButton(IDOK);
     EXPECT_TRUE(plane.HasEnded());

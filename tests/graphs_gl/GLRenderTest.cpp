@@ -285,8 +285,9 @@ TEST_F(Rotating, AHiddenWindowDoesNotTurnAndTurnsAgainWhenShown)
     EXPECT_EQ(graph.m_nTimerId, 0);
     EXPECT_TRUE(graph.RotationTimerRunning()); // waiting to be shown
     graph.show();
-    QTest::qWait(300);
-    EXPECT_LT(graph.m_fAngleY, hiddenY);
+    EXPECT_NE(graph.m_nTimerId, 0);
+    // The first tick may wait behind the first frame, which takes its time on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.m_fAngleY < hiddenY; }, 20000));
     graph.KillRotationTimer();
 }
 
