@@ -4,6 +4,7 @@
 // of painting one 1000 x 300 chart, alone and through the view's paint.
 #include "BenchDocument.h"
 #include "CountAllocations.h"
+#include "CpuTime.h"
 
 #include "modelbase/AppState.h"
 #include "models/goldman/GoldmanData.h"
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -55,14 +55,6 @@ struct ShownView {
     }
     CGoldmanData& Data() { return static_cast<CGoldmanData&>(*doc.m_pData); }
 };
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 void BM_GoldmanRunning(benchmark::State& state)
 {

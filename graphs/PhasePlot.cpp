@@ -3,7 +3,9 @@
 #include "controls/Clipboard.h"
 #include "controls/Colours.h"
 #include "controls/FileHelpers.h"
+#include "graphs/3dPhasePlane.h"
 #include "graphs/GraphCopyButton.h"
+#include "graphs/OpenGLWnd.h"
 #include "graphs/PhasePlaneGraph.h"
 #include "modelbase/AppState.h"
 #include "platform/CFormat.h"
@@ -85,10 +87,8 @@ void CPhasePlot::Build()
         readout->setFrameShape(QFrame::Box);
         readout->setMinimumWidth(70);
     }
-    m_p3D = PhaseControl<QPushButton>(
-        this, IDC_3D, QStringLiteral("3 D"),
-        "Show Phase-Plot in 3D view (time = z). Not available yet: the 3-D phase plane is not built.");
-    m_p3D->setEnabled(false);
+    m_p3D = PhaseControl<QPushButton>(this, IDC_3D, QStringLiteral("3 D"), "Show Phase-Plot in 3D view (time = z)");
+    connect(m_p3D, &QPushButton::clicked, this, [this] { On3D(); });
     m_pCopy = CreateGraphCopyButton(
         this, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, nullptr);
     m_pCopy->setToolTip(QStringLiteral("Copy the view as a bitmap, or as text through drop-down menu "));
@@ -153,7 +153,12 @@ void CPhasePlot::Build()
 void CPhasePlot::EnableOutputs(bool on)
 {
     m_pCopy->setEnabled(on);
-    m_p3D->setEnabled(false); // stays off until the 3-D phase plane exists
+    // A trajectory needs two drawn points and a time span between them.
+    m_p3D->setEnabled(on && PointCount() >= kMinTrajectoryPoints);
+    QString why;
+    if (m_p3D->isEnabled() && !COpenGLWnd::OpenGLAvailable(&why))
+        m_p3D->setToolTip(QStringLiteral("Show Phase-Plot in 3D view (time = z)\nThe 3-D view cannot be drawn here: ") +
+                          why + QLatin1Char('.'));
 }
 
 void CPhasePlot::StartSweep(double x, double y, double step)
@@ -279,6 +284,33 @@ void CPhasePlot::SetAxisDefaults()
     SetAxisDefault(m_nFirstChoice, m_pGraph->m_yMin, m_pGraph->m_yMax);
     m_pGraph->UpdateData(false);
     m_pGraph->UpdatePlot();
+}
+
+void CPhasePlot::On3D()
+{
+    // The graph draws every point but the newest: so does the 3-D view.
+    const int m = PointCount() - 1;
+    if (m + 1 < kMinTrajectoryPoints)
+        return;
+    std::vector<float> times(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i)
+        times[size_t(i)] = float(i) * m_fStep;
+    C3dPhasePlane plane(this);
+    plane.m_pX = m_x.data();
+    plane.m_pY = m_y.data();
+    plane.m_pZ = times.data();
+    plane.m_pTimeColours = m_colours.size() >= size_t(m) ? m_colours.data() : nullptr;
+    plane.m_nCount = m;
+    plane.m_fMinX = m_pGraph->m_xMin;
+    plane.m_fMaxX = m_pGraph->m_xMax;
+    plane.m_fMinY = m_pGraph->m_yMin;
+    plane.m_fMaxY = m_pGraph->m_yMax;
+    plane.m_fMinZ = 0.0f;
+    plane.m_fMaxZ = times.back();
+    plane.m_strXCaption = QStringLiteral("X = ") + VariableName(m_nSecondChoice);
+    plane.m_strYCaption = QStringLiteral("Y = ") + VariableName(m_nFirstChoice);
+    plane.m_background = RGB(255, 255, 255);
+    plane.DoModal();
 }
 
 QString CPhasePlot::VariableName(int choice) const

@@ -66,6 +66,11 @@ public:
     // The X name and Y name, then one line per drawn point.
     QString FormatPhaseText() const;
     void OnCopyCommand(UINT id);
+    // Shows the trajectory in the modal 3-D phase plane, time as the third axis.
+    void On3D();
+    // The fewest points "3 D" takes: the newest is never drawn, and the two drawn
+    // before it give the time axis its span.
+    static constexpr int kMinTrajectoryPoints = 3;
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

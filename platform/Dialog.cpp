@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
+#include <limits>
 
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
 {
@@ -171,10 +172,11 @@ void DDX_Text(CDataExchange* pDX, int id, int& value)
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, double& value)
+namespace {
+// A number shown with the digits given; a value whose text the user left alone comes
+// back exact (the largest double would otherwise round up past itself and overflow).
+void ExchangeNumber(CDataExchange* pDX, int id, double& value, int digits)
 {
-    // The text shows 15 digits; a value whose text the user left alone comes back exact
-    // (the largest double would otherwise round up past itself and overflow).
     static const char* const kShownText = "ddxShownText";
     static const char* const kShownValue = "ddxShownValue";
     if (pDX->m_bSaveAndValidate) {
@@ -191,7 +193,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
         value = v;
     } else {
         pDX->m_idLastControl = id;
-        const QString text = FormatC("%.15g", value);
+        const QString text = FormatC("%.*g", digits, value);
         pDX->m_pDlgWnd->SetDlgItemText(id, text);
         if (QWidget* control = pDX->m_pDlgWnd->GetDlgItem(id)) {
             control->setProperty(kShownText, text);
@@ -199,13 +201,23 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
         }
     }
 }
+} // namespace
+
+void DDX_Text(CDataExchange* pDX, int id, double& value)
+{
+    ExchangeNumber(pDX, id, value, 15);
+}
 
 void DDX_Text(CDataExchange* pDX, int id, float& value)
 {
+    // Six digits, all a float holds, so that 123.46 shows as typed.
     double v = value;
-    DDX_Text(pDX, id, v);
-    if (pDX->m_bSaveAndValidate)
+    ExchangeNumber(pDX, id, v, 6);
+    if (pDX->m_bSaveAndValidate) {
+        if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+            pDX->Fail(QStringLiteral("Please enter a number."));
         value = float(v);
+    }
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)

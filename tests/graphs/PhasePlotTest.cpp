@@ -2,7 +2,9 @@
 // colours, live drawing during a run and the replay after it, the copy button, closing
 // during a run, and the phase-plane graph's autoscale.
 #include "graphs/PhasePlot.h"
+#include "controls/ClrButton.h"
 #include "controls/EditEnter.h"
+#include "graphs/3dPhasePlane.h"
 #include "graphs/PhasePlaneGraph.h"
 #include "platform/Ui.h"
 #include "scope/ScopeViewFixture.h"
@@ -274,6 +276,108 @@ TEST_F(PhasePlotTest, CopyIsOfferedOnlyWithPointsToCopy)
     p.ClearPlot();
     EXPECT_FALSE(CopyEnabled(p));
     EXPECT_EQ(p.Graph()->LastIndex(), 0);
+}
+
+TEST_F(PhasePlotTest, ThreeDNeedsThreePointsForATrajectory)
+{
+    CPhasePlot& p = Open();
+    auto* button = GetDlgItem(&p, CPhasePlot::IDC_3D);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Show Phase-Plot in 3D view (time = z)"));
+    // Two points: one drawn, no time span yet. Three: a trajectory.
+    p.StartSweep(1, 1, 1);
+    p.AddPoint(2, 2);
+    p.RebuildVariables();
+    EXPECT_TRUE(CopyEnabled(p));
+    EXPECT_FALSE(button->isEnabled());
+    p.StartSweep(1, 1, 1);
+    p.AddPoint(2, 2);
+    p.AddPoint(3, 3);
+    EXPECT_FALSE(button->isEnabled()); // not before the sweep ends
+    p.RebuildVariables();
+    EXPECT_TRUE(button->isEnabled());
+    // Without OpenGL (the offscreen tests run without a display) the button says why
+    // the view will be empty.
+    QString why;
+    ASSERT_FALSE(COpenGLWnd::OpenGLAvailable(&why));
+    EXPECT_EQ(button->toolTip(),
+              QStringLiteral("Show Phase-Plot in 3D view (time = z)\nThe 3-D view cannot be drawn here: ") + why +
+                  QLatin1Char('.'));
+    p.ClearPlot();
+    EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(PhasePlotTest, ThreeDShowsTheDrawnPointsAgainstTimeWithinThePlotsLimits)
+{
+    ScriptedUi ui;
+    CPhasePlot& p = Open();
+    p.StartSweep(0, 0, 0.5);
+    for (int i = 1; i < 5; ++i)
+        p.AddPoint(i * i, i);
+    p.RebuildVariables();
+    p.Graph()->m_xMin = -3;
+    p.Graph()->m_xMax = 20;
+    bool shown = false;
+    ui.ScriptDialog([&](CDialog& d) {
+        auto& plane = dynamic_cast<C3dPhasePlane&>(d);
+        shown = true;
+        // Five samples, four drawn; time i * 0.5 ms.
+        EXPECT_EQ(plane.m_nCount, 4);
+        EXPECT_EQ(plane.m_pX, p.m_x.data());
+        EXPECT_EQ(plane.m_pY, p.m_y.data());
+        EXPECT_EQ(plane.m_pTimeColours, p.m_colours.data());
+        EXPECT_EQ(std::vector<float>(plane.m_pZ, plane.m_pZ + 4), (std::vector<float>{0, 0.5f, 1, 1.5f}));
+        EXPECT_EQ(plane.m_fMinX, -3.0f);
+        EXPECT_EQ(plane.m_fMaxX, 20.0f);
+        EXPECT_EQ(plane.m_fMinY, -100.0f); // the derivative's limits
+        EXPECT_EQ(plane.m_fMaxY, 350.0f);
+        EXPECT_EQ(plane.m_fMinZ, 0.0f);
+        EXPECT_EQ(plane.m_fMaxZ, 1.5f);
+        EXPECT_EQ(plane.GetDlgItemText(C3dPhasePlane::IDC_X_CAPTION), QStringLiteral("X = w0"));
+        EXPECT_EQ(plane.GetDlgItemText(C3dPhasePlane::IDC_Y_CAPTION), QStringLiteral("Y = dV/dT"));
+        EXPECT_EQ(plane.Graph()->m_clearColour, RGB(255, 255, 255));
+        EXPECT_EQ(GetDlgItemAs<CClrButton>(&plane, C3dPhasePlane::IDC_BACK_COLOUR)->GetFaceColour(),
+                  RGB(255, 255, 255));
+        EXPECT_EQ(plane.Graph()->m_fMaxZ, 1.5f);
+        d.ClickButton(IDOK);
+        return IDOK;
+    });
+    static_cast<QAbstractButton*>(GetDlgItem(&p, CPhasePlot::IDC_3D))->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("3-D Phase Plane")});
+}
+
+TEST_F(PhasePlotTest, ThreeDOpensAndClosesDuringARunWithoutDisturbingIt)
+{
+    ScriptedUi ui;
+    CPhasePlot& p = Open();
+    view.OnStart();
+    Step(1 << 20);
+    const int samples = Data().m_nSamplesPerSweep;
+    ASSERT_EQ(p.PointCount(), samples);
+    // A run with the first sweep highlighted is not fed live: the plot keeps its
+    // trajectory, and "3 D" stays offered while the run goes on.
+    view.SelectSweep(0);
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    Step(5);
+    const std::vector<float> before = p.m_x;
+    const int index = Data().m_nSampleIndex;
+    ASSERT_TRUE(GetDlgItem(&p, CPhasePlot::IDC_3D)->isEnabled());
+    ui.ScriptDialog([&](CDialog& d) {
+        EXPECT_EQ(RunState, RUN_RUNNING);
+        EXPECT_EQ(dynamic_cast<C3dPhasePlane&>(d).m_nCount, samples - 1);
+        d.ClickButton(C3dPhasePlane::IDC_ROTATE_AUTO_Y);
+        d.ClickButton(IDOK);
+        return IDOK;
+    });
+    static_cast<QAbstractButton*>(GetDlgItem(&p, CPhasePlot::IDC_3D))->click();
+    EXPECT_EQ(ui.dialogsShown.size(), 1);
+    EXPECT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(Data().m_nSampleIndex, index);
+    Step(1 << 20);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(Data().m_nSampleIndex, samples);
+    EXPECT_EQ(p.m_x, before);
 }
 
 TEST_F(PhasePlotTest, ClosingThePlotWhileARunDrawsIntoItIsSafe)

@@ -242,6 +242,42 @@ TEST(Dialogs, ValidationFailureKeepsTheDialogOpenAndNamesTheRange)
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Please enter an integer."));
 }
 
+namespace {
+class FloatDialog : public CDialog {
+public:
+    FloatDialog() : CDialog(501)
+    {
+        auto* edit = new QLineEdit(this);
+        SetDlgCtrlID(edit, 1001);
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 1001, m_value); }
+    float m_value = 0.0f;
+};
+} // namespace
+
+TEST(Dialogs, AFloatShowsTheDigitsItHoldsAndComesBackExactWhenLeftAlone)
+{
+    ScriptedUi ui;
+    FloatDialog dlg;
+    for (const auto& [value, shown] : std::initializer_list<std::pair<float, const char*>>{
+             {123.46f, "123.46"}, {1.2345678f, "1.23457"}, {-0.001f, "-0.001"}, {3.0e38f, "3e+38"}}) {
+        dlg.m_value = value;
+        dlg.UpdateData(false);
+        EXPECT_EQ(dlg.GetDlgItemText(1001), QString::fromLatin1(shown));
+        dlg.m_value = 0.0f;
+        ASSERT_TRUE(dlg.UpdateData(true));
+        EXPECT_EQ(dlg.m_value, value); // bit for bit, though the text shows fewer digits
+    }
+    dlg.SetDlgItemText(1001, QStringLiteral("2.5"));
+    ASSERT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_value, 2.5f);
+    // Beyond the largest float: refused, not infinity.
+    ui.ExpectMessage(QStringLiteral("Please enter a number."));
+    dlg.SetDlgItemText(1001, QStringLiteral("1e39"));
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_value, 2.5f);
+}
+
 TEST(ScriptedUiTest, RecordsAndAnswersInOrder)
 {
     ScriptedUi ui;
