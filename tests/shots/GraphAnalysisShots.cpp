@@ -26,7 +26,6 @@ namespace {
 class ShotDocument : public CDocumentBase {
 public:
     explicit ShotDocument(std::unique_ptr<CAxonettaData> data) { m_pData = std::move(data); }
-    void UpdateAllViews(int) override {}
     int CheckPassword() override { return 1; }
     const QString& GetTitle() const override { return m_title; }
     const QString& GetPathName() const override { return m_title; }
@@ -39,7 +38,7 @@ private:
 
 class StoppedView : public CScopeView {
 public:
-    int IdleStep() override { return 0; }
+    bool StepRun() override { return false; }
 };
 
 // Two neurons of a network: bursts of spikes in neuron 1, single spikes of neuron 2 in
