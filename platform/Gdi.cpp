@@ -772,14 +772,15 @@ TEXTMETRIC CDC::GetTextMetrics() const
     tm.tmDescent = fm.descent();
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmExternalLeading = fm.leading();
-    tm.tmAveCharWidth = fm.averageCharWidth();
     return tm;
 }
 
 CSize CDC::GetTextAdvance(const QString& text) const
 {
-    const int advance = m_pMeasure ? m_pMeasure->Advance(m_font, text) : QFontMetrics(m_font).horizontalAdvance(text);
-    return CSize(advance + JustifiedExtra(text), GetTextMetrics().tmHeight);
+    if (m_pMeasure)
+        return CSize(m_pMeasure->Advance(m_font, text) + JustifiedExtra(text), m_pMeasure->Metrics(m_font).tmHeight);
+    const QFontMetrics fm(m_font);
+    return CSize(fm.horizontalAdvance(text) + JustifiedExtra(text), fm.ascent() + fm.descent());
 }
 
 void CDC::SetTextJustification(int extra, int breaks)

@@ -135,7 +135,6 @@ struct TEXTMETRIC {
     int tmAscent = 0;
     int tmDescent = 0;
     int tmExternalLeading = 0;
-    int tmAveCharWidth = 0;
 };
 
 // Where a DC takes the sizes of text from. A DC uses the font's own metrics unless it is

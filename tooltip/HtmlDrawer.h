@@ -332,6 +332,8 @@ private:
     BYTE m_nShadowDarkness = 50;
     COLORREF m_shadowColour = RGB(128, 128, 128);
     TEXTMETRIC m_tm;
+    LOGFONT m_font; // the font selected into the DC, with m_tm its metrics
+    bool m_bFontSelected = false;
     QString m_styleSheetText;
     std::vector<HtmlLineInfo> m_lines;
     std::vector<HtmlStyle> m_styles;

@@ -66,6 +66,7 @@ void CHtmlDrawer::RenderDocument(CSize& size, CRect rect)
     ApplyNamedStyle(QStringLiteral("body"), m_style);
 
     CDC& dc = *m_pDC;
+    m_bFontSelected = false;
     const QFont oldFont = dc.GetCurrentFont();
     const int oldMode = dc.GetBkMode();
     const COLORREF oldText = dc.GetTextColor();
@@ -249,6 +250,10 @@ bool CHtmlDrawer::PushPopStyle(bool closing)
 
 void CHtmlDrawer::ApplyStyleToDC()
 {
+    CDC& dc = *m_pDC;
+    dc.SetBkMode(m_style.backgroundMode == 2 ? OPAQUE : TRANSPARENT);
+    dc.SetTextColor(m_style.textColour);
+    dc.SetBkColor(m_style.backgroundColour);
     LOGFONT lf;
     lf.lfHeight = std::clamp(m_style.fontSize, 0, kMaxFontSize);
     lf.lfWeight = m_style.weight;
@@ -257,12 +262,13 @@ void CHtmlDrawer::ApplyStyleToDC()
     lf.lfStrikeOut = BYTE(m_style.strikeout != 0);
     lf.lfCharSet = 1; // the default character set
     lf.SetFaceName(m_style.face);
-    CDC& dc = *m_pDC;
+    // Most tags change no font: the one selected stays, with its metrics.
+    if (m_bFontSelected && lf == m_font)
+        return;
+    m_font = lf;
+    m_bFontSelected = true;
     dc.SelectObject(FontFromLogFont(lf));
     m_tm = dc.GetTextMetrics();
-    dc.SetBkMode(m_style.backgroundMode == 2 ? OPAQUE : TRANSPARENT);
-    dc.SetTextColor(m_style.textColour);
-    dc.SetBkColor(m_style.backgroundColour);
 }
 
 void CHtmlDrawer::AddHotArea(const CRect& rect)
@@ -299,8 +305,10 @@ void CHtmlDrawer::TextPiece(QString piece, int& x, int y)
         extent.cx = trimmed;
     }
     m_line.width -= extent.cx;
-    dc.SetTextJustification(m_nJustifyExtra, m_nJustifySpaces);
-    extent = dc.GetTextAdvance(piece);
+    if (m_nJustifyExtra != 0) {
+        dc.SetTextJustification(m_nJustifyExtra, m_nJustifySpaces);
+        extent = dc.GetTextAdvance(piece);
+    }
     AddHotArea(CRect(x, top, x + extent.cx, top + extent.cy));
     dc.TextOut(x, top, piece);
     m_nJustifySpaces -= CountChar(piece, QLatin1Char(' '));

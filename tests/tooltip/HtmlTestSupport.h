@@ -34,7 +34,6 @@ struct FixedMeasure : ITextMeasure {
         tm.tmAscent = ascent;
         tm.tmDescent = descent;
         tm.tmHeight = ascent + descent;
-        tm.tmAveCharWidth = advance;
         return tm;
     }
     int Advance(const QFont& font, const QString& text) const override
