@@ -274,10 +274,11 @@ bool CRichToolTip::IsCursorOverTip(QPoint global) const
 
 // ---- Relaying events ----
 
-void CRichToolTip::RelayEvent(QObject*, QEvent* event)
+bool CRichToolTip::RelayEvent(QObject*, QEvent* event)
 {
     if (!m_owner)
-        return;
+        return false;
+    bool link = false;
     switch (event->type()) {
     case QEvent::MouseMove:
         OnMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
@@ -287,7 +288,7 @@ void CRichToolTip::RelayEvent(QObject*, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            OnLeftButtonDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            link = OnLeftButtonDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         HideNow();
         break;
     case QEvent::KeyPress:
@@ -300,6 +301,7 @@ void CRichToolTip::RelayEvent(QObject*, QEvent* event)
     default:
         break;
     }
+    return link;
 }
 
 bool CRichToolTip::eventFilter(QObject* watched, QEvent* event)
@@ -315,8 +317,7 @@ bool CRichToolTip::eventFilter(QObject* watched, QEvent* event)
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonDblClick:
     case QEvent::Wheel:
-        RelayEvent(watched, event);
-        break;
+        return RelayEvent(watched, event);
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
         if (watched == m_owner)
@@ -359,16 +360,16 @@ void CRichToolTip::OnMouseMove(QPoint global)
         ScheduleTool(candidate);
 }
 
-void CRichToolTip::OnLeftButtonDown(QPoint global)
+bool CRichToolTip::OnLeftButtonDown(QPoint global)
 {
     if (!IsCursorOverTip(global))
-        return;
+        return false;
     const int hit = m_pDrawer->HitTestHotAreas(CPoint::From(global - m_balloon->pos()));
     if (hit < 0)
-        return;
+        return false;
     const HtmlHotArea area = m_pDrawer->GetHotAreas()[std::size_t(hit)];
     if (area.text.isEmpty())
-        return;
+        return false;
     if (area.kind == 1) {
         m_pDrawer->OpenLink(area.text);
     } else if (area.kind == 2) {
@@ -376,6 +377,7 @@ void CRichToolTip::OnLeftButtonDown(QPoint global)
         if (target.window && target.message)
             SendMessage(target.window, target.message, reinterpret_cast<WPARAM>(&area.text), target.lParam);
     }
+    return true;
 }
 
 // ---- Showing and hiding ----

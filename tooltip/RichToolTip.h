@@ -76,8 +76,9 @@ public:
     // Removes the window's tools: the one with that rectangle, or all of them.
     void RemoveTool(QWidget* window, const QRect* rect = nullptr);
     void RemoveAllTools();
-    // Lets the tooltip see an event of the owner's windows before they handle it.
-    void RelayEvent(QObject* watched, QEvent* event);
+    // Lets the tooltip see an event of the owner's windows before they handle it; true
+    // when the event was a click on a link of the balloon, which the tooltip took.
+    bool RelayEvent(QObject* watched, QEvent* event);
     // Hides the balloon and lets it go.
     void DestroyWindow();
 
@@ -140,7 +141,7 @@ private:
     const CRichToolInfo* FindTool(const QWidget* window, QPoint global) const;
     bool ToolWindowFromPoint(QPoint global, Candidate& found) const;
     void OnMouseMove(QPoint global);
-    void OnLeftButtonDown(QPoint global);
+    bool OnLeftButtonDown(QPoint global);
     bool IsCursorOverTip(QPoint global) const;
     void ScheduleTool(const Candidate& candidate);
     void ShowStep();

@@ -4,6 +4,7 @@
 
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
+#include "platform/ScriptedUi.h"
 #include "platform/SysColors.h"
 #include "tooltip/HtmlDrawer.h"
 
@@ -341,6 +342,23 @@ TEST_F(Balloon, ClicksKeysTheWheelAndDeactivationHideItAtOnce)
                         Qt::NoModifier);
     tip.RelayEvent(button, &release);
     EXPECT_TRUE(Shown());
+}
+
+TEST_F(Balloon, AClickOnALinkOpensItAndIsTaken)
+{
+    ScriptedUi ui;
+    tip.AddTool(button, QStringLiteral("See <a href='https://example.org/help'>the help</a>"));
+    Rest(At(button));
+    ASSERT_TRUE(Shown());
+    tip.RenderBalloon(0); // drawing records where the link lies
+    ASSERT_EQ(tip.GetDrawer().GetHotAreas().size(), 1u);
+    const CRect r = tip.GetDrawer().GetHotAreas()[0].rect;
+    const QPoint onLink = tip.GetBalloon()->pos() + QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(onLink), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_TRUE(tip.RelayEvent(button, &press));
+    EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://example.org/help")});
+    EXPECT_FALSE(Shown());
 }
 
 TEST_F(Balloon, QtsOwnTooltipOfARegisteredControlNeverShows)
