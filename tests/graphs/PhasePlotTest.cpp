@@ -6,6 +6,7 @@
 #include "graphs/PhasePlaneGraph.h"
 #include "platform/Ui.h"
 #include "scope/ScopeViewFixture.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -265,7 +266,7 @@ TEST_F(PhasePlotTest, CopyIsOfferedOnlyWithPointsToCopy)
     CPhasePlot& p = Open();
     EXPECT_FALSE(CopyEnabled(p));
     EXPECT_FALSE(GetDlgItem(&p, CPhasePlot::IDC_3D)->isEnabled());
-    EXPECT_FALSE(GetDlgItem(&p, CPhasePlot::IDC_3D)->toolTip().isEmpty());
+    EXPECT_FALSE(ToolTipText(GetDlgItem(&p, CPhasePlot::IDC_3D)).isEmpty());
     p.StartSweep(1, 1, 1);
     p.RebuildVariables(); // one point, which is never drawn
     EXPECT_FALSE(CopyEnabled(p));
