@@ -215,6 +215,8 @@ public:
     static QChar ScanToAny(const QString& s, int& pos, const QString& set);
     static QChar SkipAnyOf(const QString& s, int& pos, const QString& set);
     static QString ReadPropertyValue(const QString& s, int& pos, const QString& terminators);
+    // The next "name: value" of a property string; false at its end.
+    static bool ReadProperty(const QString& s, int& pos, QString& name, QString& value);
     static void ReadTextUntilTag(const QString& s, int& pos, QString& text, QString& tag);
     static void SplitTagName(const QString& tag, QString& name, QString& parameters);
     static void ReadTagParameter(const QString& s, int& pos, QString& name, QString& value);

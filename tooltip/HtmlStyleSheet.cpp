@@ -154,13 +154,9 @@ void CHtmlDrawer::ApplyStyleProperties(const QString& properties, HtmlStyle& sty
     const QString s = properties.toLower();
     const bool enabled = m_bEnabled != 0;
     int pos = 0;
-    while (pos < s.size()) {
-        if (!SkipToToken(s, pos))
-            break;
-        const int start = pos;
-        ScanToAny(s, pos, QStringLiteral(" :"));
-        const QString name = s.mid(start, pos - start);
-        const QString value = ReadPropertyValue(s, pos, QStringLiteral(";"));
+    QString name;
+    QString value;
+    while (ReadProperty(s, pos, name, value)) {
         if (name == QLatin1String("font-size")) {
             style.fontSize = ParseSize(value, style.fontSize, true);
         } else if (name == QLatin1String("font-family")) {
@@ -375,6 +371,17 @@ QChar CHtmlDrawer::SkipAnyOf(const QString& s, int& pos, const QString& set)
     while (pos < s.size() && set.contains(s.at(pos)))
         ++pos;
     return pos < s.size() ? s.at(pos) : QChar();
+}
+
+bool CHtmlDrawer::ReadProperty(const QString& s, int& pos, QString& name, QString& value)
+{
+    if (!SkipToToken(s, pos))
+        return false;
+    const int start = pos;
+    ScanToAny(s, pos, QStringLiteral(" :"));
+    name = s.mid(start, pos - start);
+    value = ReadPropertyValue(s, pos, QStringLiteral(";"));
+    return true;
 }
 
 QString CHtmlDrawer::ReadPropertyValue(const QString& s, int& pos, const QString& terminators)

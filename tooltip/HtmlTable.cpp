@@ -59,6 +59,21 @@ int RowEnd(const QString& s, int start)
     return next >= 0 && next < close ? next : close;
 }
 
+// Widens span sizes from first until together they reach need: equally, the remainder
+// to the last of them (columns) or to the first (rows).
+void ShareDeficit(std::vector<int>& sizes, std::size_t first, std::size_t span, int need, bool remainderToLast)
+{
+    int sum = 0;
+    for (std::size_t k = first; k < first + span; ++k)
+        sum += sizes[k];
+    if (sum >= need)
+        return;
+    const int deficit = need - sum;
+    for (std::size_t k = first; k < first + span; ++k)
+        sizes[k] += deficit / int(span);
+    sizes[remainderToLast ? first + span - 1 : first] += deficit % int(span);
+}
+
 } // namespace
 
 int CHtmlDrawer::ParseResourceId(const QString& value)
@@ -295,14 +310,10 @@ void CHtmlDrawer::DrawBackgroundImage(CDC& dc, const CRect& rect, const QString&
     if (specification.size() < 6)
         return;
     int pos = 0;
-    if (!SkipToToken(specification, pos))
-        return;
-    const int start = pos;
-    ScanToAny(specification, pos, QStringLiteral(" :"));
-    const QString kind = specification.mid(start, pos - start);
-    const QString value = ReadPropertyValue(specification, pos, QStringLiteral(";"));
+    QString kind;
+    QString value;
     // Only the program's own pictures: a background never loads a file.
-    if (kind != QLatin1String("idres"))
+    if (!ReadProperty(specification, pos, kind, value) || kind != QLatin1String("idres"))
         return;
     const int id = ParseResourceId(value);
     const QImage picture = id ? IAppServices::Get().ResourceBitmap(id) : QImage();
@@ -397,39 +408,19 @@ void CHtmlDrawer::RenderTable(CSize& size, const QString& table, const CRect& re
         const std::size_t columns = info.columnWidths.size();
         for (std::size_t span = 1; span <= columns; ++span)
             for (std::size_t r = 0; r < rows; ++r)
-                for (std::size_t c = 0; c < columns; ++c) {
+                for (std::size_t c = 0; c + span <= columns; ++c) {
                     const HtmlCell& cell = info.cells[r][c];
-                    if (cell.colSpan != int(span) || c + span > columns)
+                    if (cell.colSpan != int(span))
                         continue;
-                    int sum = 0;
-                    for (std::size_t k = c; k < c + span; ++k) {
-                        sum += info.columnWidths[k];
-                        if (cell.fixed)
-                            info.fixedColumns[k] = 1;
-                    }
-                    if (sum < cell.cellWidth) {
-                        const int deficit = cell.cellWidth - sum;
-                        for (std::size_t k = c; k < c + span; ++k)
-                            info.columnWidths[k] += deficit / int(span);
-                        info.columnWidths[c + span - 1] += deficit % int(span);
-                    }
+                    if (cell.fixed)
+                        std::fill_n(info.fixedColumns.begin() + std::ptrdiff_t(c), span, 1);
+                    ShareDeficit(info.columnWidths, c, span, cell.cellWidth, true);
                 }
         for (std::size_t span = 1; span <= rows; ++span)
-            for (std::size_t r = 0; r < rows; ++r)
-                for (std::size_t c = 0; c < columns; ++c) {
-                    const HtmlCell& cell = info.cells[r][c];
-                    if (cell.rowSpan != int(span) || r + span > rows)
-                        continue;
-                    int sum = 0;
-                    for (std::size_t k = r; k < r + span; ++k)
-                        sum += info.rowHeights[k];
-                    if (sum < cell.cellHeight) {
-                        const int deficit = cell.cellHeight - sum;
-                        for (std::size_t k = r; k < r + span; ++k)
-                            info.rowHeights[k] += deficit / int(span);
-                        info.rowHeights[r] += deficit % int(span);
-                    }
-                }
+            for (std::size_t r = 0; r + span <= rows; ++r)
+                for (std::size_t c = 0; c < columns; ++c)
+                    if (info.cells[r][c].rowSpan == int(span))
+                        ShareDeficit(info.rowHeights, r, span, info.cells[r][c].cellHeight, false);
         size = CSize(TableExtent(info.columnWidths, spacing, style.borderStyle, style.borderWidth),
                      TableExtent(info.rowHeights, spacing, style.borderStyle, style.borderWidth));
         m_tables[std::size_t(index)] = std::move(info);

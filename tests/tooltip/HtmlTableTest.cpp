@@ -1,6 +1,8 @@
 // Tables with fixed metrics (7 pixels a character, lines 13 high, cell padding 2).
 #include "HtmlTestSupport.h"
 
+#include "platform/ScriptedServices.h"
+
 #include <gtest/gtest.h>
 
 using namespace tooltiptest;
@@ -154,6 +156,21 @@ TEST(HtmlTable, BordersAndBackgroundsAreDrawn)
     EXPECT_EQ(Pixel(l.image, 10, 1), RGB(255, 0, 0));   // the cell's own border, inside
     EXPECT_EQ(Pixel(l.image, 2, 18), RGB(255, 255, 0)); // the background
     EXPECT_EQ(Pixel(l.image, 25, 10), RGB(255, 255, 255));
+}
+
+TEST(HtmlTable, ABackgroundPictureTilesTheTableAndNeverComesFromAFile)
+{
+    ScriptedServices services;
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(Qt::blue);
+    services.bitmaps[5] = tile;
+    Layout l;
+    l.Draw(QStringLiteral("<table background='idres:5'><tr><td>ab</td></tr></table>"), CRect(0, 0, 18, 17));
+    EXPECT_EQ(Pixel(l.image, 1, 16), RGB(0, 0, 255));
+    EXPECT_EQ(Pixel(l.image, 17, 0), RGB(0, 0, 255));
+    l.Draw(QStringLiteral("<table background='file:/usr/share/pixmaps/debian-logo.png'><tr><td>ab</td></tr></table>"),
+           CRect(0, 0, 18, 17));
+    EXPECT_EQ(Pixel(l.image, 1, 16), RGB(255, 255, 255));
 }
 
 TEST(HtmlTable, HostileTablesStayBounded)
