@@ -67,6 +67,7 @@ void CRichToolTip::Bind(QWidget* owner)
     m_owner = owner;
     owner->setProperty(kToolTipProperty, QVariant::fromValue<QObject*>(this));
     // Hover events reach the owner for every mouse move over it or its children.
+    m_bOwnHover = !owner->testAttribute(Qt::WA_Hover);
     owner->setAttribute(Qt::WA_Hover);
     owner->installEventFilter(this);
     m_pDrawer->SetHotLinkTarget({this, WM_LINKHOTCHANGED, 0, 0});
@@ -318,6 +319,10 @@ bool CRichToolTip::eventFilter(QObject* watched, QEvent* event)
     case QEvent::NonClientAreaMouseButtonDblClick:
     case QEvent::Wheel:
         return RelayEvent(watched, event);
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+        // An owner that asked for no hover events would repaint itself on these.
+        return watched == m_owner && m_bOwnHover;
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
         if (watched == m_owner)

@@ -157,8 +157,9 @@ private:
 
     std::unique_ptr<CHtmlDrawer> m_pDrawer;
     QPointer<QWidget> m_owner;
-    bool m_bAuto = false;    // made by AddToolTip for an owner that had none
-    bool m_bCreated = false; // Create was called (not only bound by the first tool)
+    bool m_bAuto = false;     // made by AddToolTip for an owner that had none
+    bool m_bCreated = false;  // Create was called (not only bound by the first tool)
+    bool m_bOwnHover = false; // the tooltip, not the owner, wants the owner's hover events
     // The tools by window, each with its records in the order they were added.
     std::vector<std::pair<QPointer<QWidget>, std::vector<CRichToolInfo>>> m_tools;
     QPointer<QWidget> m_nextWindow;

@@ -376,6 +376,25 @@ TEST_F(Balloon, RealMouseMovesReachTheTooltip)
     EXPECT_EQ(tip.GetNextToolWindow(), button);
 }
 
+TEST_F(Balloon, TheOwnerDoesNotRepaintWhenTheMouseEntersOrLeaves)
+{
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QTest::qWait(20);
+    owner.installEventFilter(&counter);
+    QTest::mouseMove(&owner, QPoint(300, 250));
+    QTest::mouseMove(&owner, QPoint(310, 250));
+    QTest::mouseMove(&owner, QPoint(1000, 1000));
+    QTest::qWait(20);
+    EXPECT_EQ(counter.paints, 0);
+}
+
 TEST_F(Balloon, ThePictureHasBodyBorderAndShadow)
 {
     tip.AddTool(button, QStringLiteral("<b></b>")); // lays out to nothing: a 1 x 1 content
