@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
+#include "tooltip/RichToolTip.h"
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
 
@@ -113,6 +114,7 @@ void CMainFrame::CreateToolbar()
     for (const auto& b : buttons) {
         QAction* action = toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.tip));
         SetCommandId(action, b.id);
+        AddToolTip(toolbar->widgetForAction(action), QString::fromLatin1(b.tip));
         const UINT id = b.id;
         connect(action, &QAction::triggered, this, [this, id] { RouteCmd(id, nullptr); });
     }
@@ -125,7 +127,7 @@ void CMainFrame::CreateToolbar()
     m_pSlowDownBox->addItem(QStringLiteral("> 10"));
     const QString prompt = QStringLiteral("Select >0 to slow down calculations\nSlow down");
     m_pSlowDownBox->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
-    m_pSlowDownBox->setToolTip(prompt.section(QLatin1Char('\n'), 1, 1));
+    AddToolTip(m_pSlowDownBox, prompt.section(QLatin1Char('\n'), 1, 1));
     m_pSlowDownBox->setMinimumWidth(50);
     toolbar->addWidget(m_pSlowDownBox);
     connect(m_pSlowDownBox, &QComboBox::activated, this, &CMainFrame::OnSlowDownSelected);

@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Messages.h"
 #include "platform/Ui.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ void SubclassDlgItem(QWidget* control, int id, QWidget* parent)
     control->setMinimumSize(old->minimumSize());
     control->setMaximumSize(old->maximumSize());
     control->setSizePolicy(old->sizePolicy());
-    control->setToolTip(old->toolTip());
+    CRichToolTip::ReplaceToolWindow(old, control);
     control->setEnabled(old->isEnabled());
     ReplaceInLayout(host, old, control);
     QWidget::setTabOrder(old, control);

@@ -14,6 +14,7 @@
 #include "scope/ScopeData.h"
 #include "scope/ScopeView.h"
 #include "scope/VertAxis.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +38,7 @@ template <class Control> Control* PhaseControl(QWidget* parent, int id, const QS
     auto* control = new Control(text, parent);
     SetDlgCtrlID(control, id);
     if (tip)
-        control->setToolTip(QString::fromUtf8(tip));
+        AddToolTip(control, QString::fromUtf8(tip));
     return control;
 }
 
@@ -65,10 +66,10 @@ void CPhasePlot::Build()
 
     m_pYCombo = new QComboBox(this);
     SetDlgCtrlID(m_pYCombo, IDC_Y_COMBO);
-    m_pYCombo->setToolTip(QStringLiteral("Select the parameter to plot on the Y axis (normally dV/dt or n)"));
+    AddToolTip(m_pYCombo, QStringLiteral("Select the parameter to plot on the Y axis (normally dV/dt or n)"));
     m_pXCombo = new QComboBox(this);
     SetDlgCtrlID(m_pXCombo, IDC_X_COMBO);
-    m_pXCombo->setToolTip(QStringLiteral("Select the parameter to plot on the X axis (normally V)"));
+    AddToolTip(m_pXCombo, QStringLiteral("Select the parameter to plot on the X axis (normally V)"));
     m_pColourTime = PhaseControl<QCheckBox>(this, IDC_COLOUR_TIME, QStringLiteral("Colour time"),
                                             "Colour-code time (dark = early, light = late)");
     m_pDrawGrid =
@@ -79,10 +80,10 @@ void CPhasePlot::Build()
     filter->hide();
     m_pReadoutX = new QLabel(this);
     SetDlgCtrlID(m_pReadoutX, IDC_READOUT_X);
-    m_pReadoutX->setToolTip(QStringLiteral("Show graph X value at mouse location"));
+    AddToolTip(m_pReadoutX, QStringLiteral("Show graph X value at mouse location"));
     m_pReadoutY = new QLabel(this);
     SetDlgCtrlID(m_pReadoutY, IDC_READOUT_Y);
-    m_pReadoutY->setToolTip(QStringLiteral("Show graph Y value at mouse location"));
+    AddToolTip(m_pReadoutY, QStringLiteral("Show graph Y value at mouse location"));
     for (QLabel* readout : {m_pReadoutX, m_pReadoutY}) {
         readout->setFrameShape(QFrame::Box);
         readout->setMinimumWidth(70);
@@ -91,7 +92,7 @@ void CPhasePlot::Build()
     connect(m_p3D, &QPushButton::clicked, this, [this] { On3D(); });
     m_pCopy = CreateGraphCopyButton(
         this, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, nullptr);
-    m_pCopy->setToolTip(QStringLiteral("Copy the view as a bitmap, or as text through drop-down menu "));
+    AddToolTip(m_pCopy, QStringLiteral("Copy the view as a bitmap, or as text through drop-down menu "));
     connect(m_pCopy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_COPY_IMAGE); });
     auto* close = PhaseControl<QPushButton>(this, IDOK, QStringLiteral("Close"), "Close Phase-Plot view");
     connect(close, &QPushButton::clicked, this, [this] { AskViewToClose(); });
@@ -157,8 +158,8 @@ void CPhasePlot::EnableOutputs(bool on)
     m_p3D->setEnabled(on && PointCount() >= kMinTrajectoryPoints);
     QString why;
     if (m_p3D->isEnabled() && !COpenGLWnd::OpenGLAvailable(&why))
-        m_p3D->setToolTip(QStringLiteral("Show Phase-Plot in 3D view (time = z)\nThe 3-D view cannot be drawn here: ") +
-                          why + QLatin1Char('.'));
+        AddToolTip(m_p3D, QStringLiteral("Show Phase-Plot in 3D view (time = z)\nThe 3-D view cannot be drawn here: ") +
+                              why + QLatin1Char('.'));
 }
 
 void CPhasePlot::StartSweep(double x, double y, double step)

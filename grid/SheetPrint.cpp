@@ -15,15 +15,6 @@
 // The measure of the printer font's character width.
 static const char kSampleText[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ";
 
-// a * b / c, rounded half away from zero.
-static int MulDiv(int a, int b, int c)
-{
-    const qint64 product = qint64(a) * b;
-    const qint64 divisor = c;
-    const qint64 quotient = (std::abs(product) + std::abs(divisor) / 2) / std::abs(divisor);
-    return int((product < 0) != (divisor < 0) ? -quotient : quotient);
-}
-
 int CSheetCtrl::CountBands(bool rows, int printable) const
 {
     int bands = 1;

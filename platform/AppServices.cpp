@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QString>
 
 namespace {
 IAppServices* g_services = nullptr;
@@ -31,4 +33,14 @@ qint64 IAppServices::TickCount()
     if (!clock.isValid())
         clock.start();
     return clock.elapsed();
+}
+
+QImage IAppServices::ResourceBitmap(int)
+{
+    return {};
+}
+
+QString IAppServices::ResourceString(int)
+{
+    return {};
 }

@@ -10,6 +10,7 @@
 
 class CBaseResults;
 class CMeasureWindow;
+class QImage;
 class QString;
 
 class IAppServices {
@@ -40,4 +41,8 @@ public:
     virtual CMeasureWindow* NewMeasureWindow(CBaseResults* /*owner*/) { return nullptr; }
     // Milliseconds of a monotonic clock.
     virtual qint64 TickCount();
+    // A bitmap and a string of the program's resources by id; null or empty when there is
+    // none. Tooltip texts name pictures and strings this way.
+    virtual QImage ResourceBitmap(int id);
+    virtual QString ResourceString(int id);
 };

@@ -1,5 +1,7 @@
 #include "platform/Gdi.h"
 
+#include "platform/Region.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -53,6 +55,10 @@ bool PatternOn(int style, int i)
         return i % 4 < 2;
     case PS_DASH:
         return i % 8 < 6;
+    case PS_DASHDOT:
+        return i % 12 < 6 || (i % 12 >= 8 && i % 12 < 10);
+    case PS_DASHDOTDOT:
+        return i % 16 < 6 || (i % 16 >= 8 && i % 16 < 10) || (i % 16 >= 12 && i % 16 < 14);
     default:
         return true;
     }
@@ -79,6 +85,10 @@ Qt::PenStyle QtPenStyle(int style)
         return Qt::DotLine;
     case PS_DASH:
         return Qt::DashLine;
+    case PS_DASHDOT:
+        return Qt::DashDotLine;
+    case PS_DASHDOTDOT:
+        return Qt::DashDotDotLine;
     case PS_NULL:
         return Qt::NoPen;
     default:
@@ -728,6 +738,83 @@ UINT CDC::SetTextAlign(UINT align)
     return old;
 }
 
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const std::int64_t product = std::int64_t(a) * b;
+    const std::int64_t magnitude =
+        ((product < 0 ? -product : product) + (c < 0 ? -std::int64_t(c) : c) / 2) / (c < 0 ? -std::int64_t(c) : c);
+    const std::int64_t result = (product < 0) != (c < 0) ? -magnitude : magnitude;
+    return int(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
+}
+
+void CDC::FillRgn(const CRgn& region, const CBrush& brush)
+{
+    if (brush.hollow)
+        return;
+    for (const QRect& r : region.Region())
+        FillSolidRect(CRect::From(r), brush.colour);
+}
+
+void CDC::FrameRgn(const CRgn& region, const CBrush& brush, int width, int height)
+{
+    FillRgn(region.Frame(width, height), brush);
+}
+
+TEXTMETRIC CDC::GetTextMetrics() const
+{
+    if (m_pMeasure)
+        return m_pMeasure->Metrics(m_font);
+    const QFontMetrics fm(m_font);
+    TEXTMETRIC tm;
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmExternalLeading = fm.leading();
+    return tm;
+}
+
+CSize CDC::GetTextAdvance(const QString& text) const
+{
+    if (m_pMeasure)
+        return CSize(m_pMeasure->Advance(m_font, text) + JustifiedExtra(text), m_pMeasure->Metrics(m_font).tmHeight);
+    const QFontMetrics fm(m_font);
+    return CSize(fm.horizontalAdvance(text) + JustifiedExtra(text), fm.ascent() + fm.descent());
+}
+
+void CDC::SetTextJustification(int extra, int breaks)
+{
+    m_nJustifyExtra = breaks > 0 ? extra : 0;
+    m_nJustifyBreaks = breaks > 0 ? breaks : 0;
+    m_nJustifyUsed = 0;
+}
+
+// The pixels that the justification adds to the spaces of text, drawn after the
+// breaks already used.
+int CDC::JustifiedExtra(const QString& text) const
+{
+    if (m_nJustifyBreaks <= 0 || m_nJustifyExtra == 0)
+        return 0;
+    const int spaces = int(text.count(QLatin1Char(' ')));
+    const int share = m_nJustifyExtra / m_nJustifyBreaks;
+    const int odd = m_nJustifyExtra % m_nJustifyBreaks;
+    const int oddTaken = std::clamp(odd - m_nJustifyUsed, 0, spaces);
+    return share * spaces + oddTaken;
+}
+
+int CDC::GetDeviceCaps(int index) const
+{
+    // Fonts and lengths are in pixels of a 96 dpi screen everywhere, as dialog units are.
+    return index == LOGPIXELSX || index == LOGPIXELSY ? 96 : 0;
+}
+
+QImage* CDC::GetImage()
+{
+    EndPainting();
+    return m_pImage;
+}
+
 CSize CDC::GetTextExtent(const QString& text) const
 {
     return CSize::From(LineExtent(QFontMetrics(m_font), text));
@@ -736,7 +823,8 @@ CSize CDC::GetTextExtent(const QString& text) const
 void CDC::TextOut(int x, int y, const QString& text)
 {
     const QFontMetrics fm(m_font);
-    const int width = LineExtent(fm, text).width();
+    const int extra = JustifiedExtra(text);
+    const int width = LineExtent(fm, text).width() + extra;
     int left = x;
     if ((m_textAlign & TA_CENTER) == TA_CENTER)
         left = x - width / 2;
@@ -752,7 +840,26 @@ void CDC::TextOut(int x, int y, const QString& text)
     if (m_bkMode == OPAQUE)
         p.fillRect(box.ToQRect(), ToQColor(m_bkColour));
     p.setPen(ToQColor(m_textColour));
-    p.drawText(QPoint(left, top + fm.ascent()), text);
+    if (extra == 0) {
+        p.drawText(QPoint(left, top + fm.ascent()), text);
+    } else {
+        // Word by word, each space widened by its share of the extra pixels.
+        int pen = left;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text.at(i) != QLatin1Char(' '))
+                continue;
+            const QString word = text.mid(start, i - start);
+            p.drawText(QPoint(pen, top + fm.ascent()), word);
+            pen += fm.horizontalAdvance(word);
+            if (i < text.size()) {
+                pen += fm.horizontalAdvance(QLatin1Char(' ')) + m_nJustifyExtra / m_nJustifyBreaks +
+                       (m_nJustifyUsed < m_nJustifyExtra % m_nJustifyBreaks ? 1 : 0);
+                ++m_nJustifyUsed;
+            }
+            start = i + 1;
+        }
+    }
     if (m_pImage)
         Dirty(box.left + m_origin.x, box.top + m_origin.y, box.right + m_origin.x, box.bottom + m_origin.y);
 }

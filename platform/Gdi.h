@@ -20,12 +20,13 @@
 #include <QString>
 #include <memory>
 
+class CRgn;
 class QImage;
 class QPainter;
 class QWidget;
 
 // Pen styles.
-enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
+enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
 // Raster operations of lines and frames (SetROP2).
 enum : int { R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_COPYPEN = 13 };
 // Background modes.
@@ -48,6 +49,12 @@ enum : UINT {
     DT_NOPREFIX = 0x800,
     DT_END_ELLIPSIS = 0x8000,
 };
+// Device capabilities: pixels per logical inch.
+enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90 };
+
+// a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
+int MulDiv(int a, int b, int c);
+
 // Qt's alignment and text flags for DT_ flags (word breaks only on several lines, the
 // & prefix shown underlined unless DT_NOPREFIX).
 int QtTextFlags(UINT format);
@@ -122,6 +129,24 @@ QFont FontFromLogFont(const LOGFONT& lf);
 // The height becomes the em height in pixels (negative).
 LOGFONT LogFontFromFont(const QFont& font);
 
+// The measures of a font as text layout uses them (pixels).
+struct TEXTMETRIC {
+    int tmHeight = 0; // ascent + descent
+    int tmAscent = 0;
+    int tmDescent = 0;
+    int tmExternalLeading = 0;
+};
+
+// Where a DC takes the sizes of text from. A DC uses the font's own metrics unless it is
+// given another measure (tests lay text out with fixed ones).
+class ITextMeasure {
+public:
+    virtual ~ITextMeasure() = default;
+    virtual TEXTMETRIC Metrics(const QFont& font) const = 0;
+    // The distance the pen moves over the text.
+    virtual int Advance(const QFont& font, const QString& text) const = 0;
+};
+
 class CDC {
 public:
     // Draws into image, which must be 32 bits per pixel (RGB32 or ARGB32, premultiplied
@@ -179,6 +204,10 @@ public:
     // A closed outline through the points, drawn with the pen and filled with the brush.
     void Polygon(const CPoint* points, int n);
     void FillRect(const CRect& r, const CBrush& brush);
+    // The region (logical coordinates) in the brush's colour; a frame of width by height
+    // pixels along its inside edge.
+    void FillRgn(const CRgn& region, const CBrush& brush);
+    void FrameRgn(const CRgn& region, const CBrush& brush, int width, int height);
     void FillSolidRect(const CRect& r, COLORREF colour);
     // A dotted frame that a second call removes again (XOR).
     void DrawFocusRect(const CRect& r);
@@ -191,8 +220,19 @@ public:
     UINT GetTextAlign() const { return m_textAlign; }
     COLORREF GetTextColor() const { return m_textColour; }
     int GetBkMode() const { return m_bkMode; }
-    // One line of text at the reference point, placed by the text alignment.
+    // One line of text at the reference point, placed by the text alignment. Spaces are
+    // widened by the text justification.
     void TextOut(int x, int y, const QString& text);
+    // The measure of the selected font's text; null for the font's own metrics (not
+    // owned; it must outlive its use by the DC).
+    void SetTextMeasure(const ITextMeasure* measure) { m_pMeasure = measure; }
+    TEXTMETRIC GetTextMetrics() const;
+    // The advance of the text with the selected font and the text justification, and the
+    // font's height.
+    CSize GetTextAdvance(const QString& text) const;
+    // Spreads extra pixels over the next breaks spaces that TextOut draws; (0, 0) ends it.
+    void SetTextJustification(int extra, int breaks);
+    int GetDeviceCaps(int index) const;
     CSize GetTextExtent(const QString& text) const;
     // Text in a rectangle by the DT_ flags; with DT_CALCRECT only measures, setting the
     // rectangle's right and bottom. Returns the height of the text.
@@ -200,6 +240,11 @@ public:
 
     // A picture in its natural size, blended where it has alpha.
     void DrawImage(int x, int y, const QImage& image);
+
+    // The image an image DC draws into, its painter ended so that the pixels may be
+    // written directly; null for a painter DC. Logical coordinates still apply: add the
+    // viewport origin to reach the pixel.
+    QImage* GetImage();
 
     // The pixel's colour (images only; 0 outside or over a painter).
     COLORREF GetPixel(int x, int y) const;
@@ -221,6 +266,7 @@ private:
     void PainterLine(int x0, int y0, int x1, int y1);
     void PlotPixel(int x, int y, std::uint32_t rgb, int rop);
     void FillDeviceRect(CRect r, std::uint32_t rgb, int rop);
+    int JustifiedExtra(const QString& text) const;
     CRect SurfaceRect() const;
 
     QImage* m_pImage = nullptr;      // not owned
@@ -244,6 +290,10 @@ private:
     int m_bkMode = OPAQUE;
     UINT m_textAlign = TA_LEFT | TA_TOP;
     CRect m_dirty;
+    const ITextMeasure* m_pMeasure = nullptr; // not owned
+    int m_nJustifyExtra = 0;
+    int m_nJustifyBreaks = 0;
+    int m_nJustifyUsed = 0; // breaks drawn since the justification was set
 };
 
 // Asks window to repaint the rectangle (client coordinates) from what it shows; null

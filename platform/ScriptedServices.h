@@ -4,6 +4,7 @@
 
 #include "platform/AppServices.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -26,6 +27,8 @@ public:
     std::vector<int> slowDownLevels;
     std::map<int, QString> statusTexts;
     int wakes = 0;
+    std::map<int, QImage> bitmaps;
+    std::map<int, QString> strings;
 
     bool HasActiveDocument() override { return hasActiveDocument; }
     void FocusResultsView() override
@@ -43,6 +46,8 @@ public:
     void SetStatusText(int pane, const QString& text) override { statusTexts[pane] = text; }
     void WakeIdle() override { ++wakes; }
     qint64 TickCount() override { return now; }
+    QImage ResourceBitmap(int id) override { return bitmaps.count(id) ? bitmaps[id] : QImage(); }
+    QString ResourceString(int id) override { return strings.count(id) ? strings[id] : QString(); }
 
 private:
     IAppServices* m_previous;

@@ -10,6 +10,7 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "scope/ScopeData.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ template <class W> W* Named(W* widget, int id, const QString& tip = {})
 {
     SetDlgCtrlID(widget, id);
     if (!tip.isEmpty())
-        widget->setToolTip(tip);
+        AddToolTip(widget, tip);
     return widget;
 }
 } // namespace
@@ -148,7 +149,7 @@ void CScopeView::CreateControls()
     bar->resize(bar->sizeHint());
 
     m_pSweep = new CEditID(this);
-    m_pSweep->setToolTip(QStringLiteral("Highlight just the selected sweep in a multi-sweep display"));
+    AddToolTip(m_pSweep, QStringLiteral("Highlight just the selected sweep in a multi-sweep display"));
 
     // The scope area begins under the buttons.
     m_pScopeAreaMarker = Named(new QWidget(this), IDC_SCOPE_AREA);

@@ -3,6 +3,7 @@
 #include "controls/Clipboard.h"
 #include "modelbase/AppState.h"
 #include "platform/Controls.h"
+#include "tooltip/RichToolTip.h"
 #include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
@@ -38,7 +39,7 @@ CBaseResults::~CBaseResults()
 void CBaseResults::OnInitialUpdate()
 {
     if (QWidget* measure = GetDlgItem(this, IDC_MEASURE))
-        measure->setToolTip(QStringLiteral("Open the measurement window"));
+        AddToolTip(measure, QStringLiteral("Open the measurement window"));
     if (QWidget* copy = GetDlgItem(this, IDC_COPY); copy && !m_pCopyMenu) {
         m_pCopyMenu = new QMenu(this);
         for (const auto& [id, text] :

@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "scope/TraceID.h"
+#include "tooltip/RichToolTip.h"
 #include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
@@ -50,7 +51,7 @@ template <class W> W* CableNamed(W* widget, int id, const char* tip = nullptr)
 {
     SetDlgCtrlID(widget, id);
     if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
+        AddToolTip(widget, QString::fromUtf8(tip));
     return widget;
 }
 
@@ -63,8 +64,8 @@ CCableResults::CCableResults(QWidget* parent) : CScopeView(parent)
     // Start, End and Traces are the model's own.
     const auto button = [this](int id) { return static_cast<QAbstractButton*>(GetDlgItem(this, id)); };
     connect(button(IDC_TRACES), &QAbstractButton::clicked, this, [this] { OnTraces(); });
-    GetDlgItem(this, IDC_TRACES)
-        ->setToolTip(QStringLiteral("Show/hide axes and traces, set axis size, set trace colour"));
+    AddToolTip(GetDlgItem(this, IDC_TRACES),
+               QStringLiteral("Show/hide axes and traces, set axis size, set trace colour"));
 }
 
 CCableResults::~CCableResults() = default;
@@ -81,7 +82,7 @@ void CCableResults::CreateCableControls()
 
     m_pCopy = static_cast<QToolButton*>(GetDlgItem(this, CBaseResults::IDC_COPY));
     SetDlgCtrlID(m_pCopy, IDC_COPY_BUTTON);
-    m_pCopy->setToolTip(QStringLiteral("Copy the results as a bitmap, or as text through drop-down menu."));
+    AddToolTip(m_pCopy, QStringLiteral("Copy the results as a bitmap, or as text through drop-down menu."));
     m_pCopyDropDown = new QMenu(this);
     for (const auto& [id, text, prompt] :
          {std::tuple{ID_MENU_COPY_TEXT, "Copy text", "Copy data in display to clipboard as text values"},

@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Ui.h"
 #include "scope/TraceID.h"
+#include "tooltip/RichToolTip.h"
 #include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
@@ -60,7 +61,7 @@ void CHHResults::CreateOwnControls()
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
     m_pGateCartoon = new QCheckBox(QStringLiteral("Gates cartoon"), bar);
     SetDlgCtrlID(m_pGateCartoon, IDC_GATE_CARTOON);
-    m_pGateCartoon->setToolTip(QStringLiteral("Show cartoon of channel gate model"));
+    AddToolTip(m_pGateCartoon, QStringLiteral("Show cartoon of channel gate model"));
     m_pAutoClear = new QCheckBox(QStringLiteral("Auto clear"), bar);
     SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
     m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
@@ -127,7 +128,7 @@ void CHHResults::OnInitialUpdate()
     };
     for (const auto& [id, tip] : tips)
         if (QWidget* w = GetDlgItem(this, id))
-            w->setToolTip(QString::fromUtf8(tip));
+            AddToolTip(w, QString::fromUtf8(tip));
 }
 
 void CHHResults::CreateHHAxes()

@@ -3,6 +3,7 @@
 #include "modelbase/AppState.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedUi.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QDir>
 #include <QLabel>
@@ -60,7 +61,7 @@ TEST(AboutDlg, LabelsChooseTheirModels)
     }
     CAboutDlg dlg(true, 0);
     EXPECT_EQ(dlg.GetDlgItemText(1180), QStringLiteral("7: Wilson Cowan"));
-    EXPECT_EQ(GetDlgItem(&dlg, 1178)->toolTip(), QStringLiteral("Select Neuron/Synapse model at startup"));
+    EXPECT_EQ(ToolTipText(GetDlgItem(&dlg, 1178)), QStringLiteral("Select Neuron/Synapse model at startup"));
 }
 
 TEST(AboutDlg, TheQuestionMarkExplainsAndTheCloseBoxCancels)

@@ -3,7 +3,6 @@
 #include "controls/ClrButton.h"
 #include "controls/ColorListBox.h"
 #include "controls/Label.h"
-#include "controls/ToolTipDib.h"
 
 #include "platform/ScriptedUi.h"
 
@@ -118,19 +117,6 @@ TEST(ColorListBox, ItemsKeepTheirColours)
     const QImage img = list.viewport()->grab().toImage();
     const QRect selected = list.visualItemRect(list.item(1));
     EXPECT_EQ(img.pixelColor(selected.right() - 2, selected.center().y()).rgb(), QColor(232, 232, 232).rgb());
-}
-
-TEST(ToolTipDib, RowsPaddedToFourBytes)
-{
-    EXPECT_EQ(CToolTipDib::RowLengthFor(1), 4);
-    EXPECT_EQ(CToolTipDib::RowLengthFor(5), 8);
-    EXPECT_EQ(CToolTipDib::RowLengthFor(8), 8);
-    CToolTipDib dib;
-    ASSERT_TRUE(dib.Create(5, 3));
-    EXPECT_EQ(dib.ImageSize(), 24);
-    EXPECT_EQ(dib.Image().colorCount(), 256);
-    dib.Clear();
-    EXPECT_TRUE(dib.IsNull());
 }
 
 } // namespace

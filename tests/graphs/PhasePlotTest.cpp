@@ -8,6 +8,7 @@
 #include "graphs/PhasePlaneGraph.h"
 #include "platform/Ui.h"
 #include "scope/ScopeViewFixture.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -260,7 +261,7 @@ TEST_F(PhasePlotTest, CopyIsOfferedOnlyWithPointsToCopy)
     CPhasePlot& p = Open();
     EXPECT_FALSE(CopyEnabled(p));
     EXPECT_FALSE(GetDlgItem(&p, CPhasePlot::IDC_3D)->isEnabled());
-    EXPECT_FALSE(GetDlgItem(&p, CPhasePlot::IDC_3D)->toolTip().isEmpty());
+    EXPECT_FALSE(ToolTipText(GetDlgItem(&p, CPhasePlot::IDC_3D)).isEmpty());
     p.StartSweep(1, 1, 1);
     p.RebuildVariables(); // one point, which is never drawn
     EXPECT_FALSE(CopyEnabled(p));
@@ -282,7 +283,7 @@ TEST_F(PhasePlotTest, ThreeDNeedsThreePointsForATrajectory)
 {
     CPhasePlot& p = Open();
     auto* button = GetDlgItem(&p, CPhasePlot::IDC_3D);
-    EXPECT_EQ(button->toolTip(), QStringLiteral("Show Phase-Plot in 3D view (time = z)"));
+    EXPECT_EQ(ToolTipText(button), QStringLiteral("Show Phase-Plot in 3D view (time = z)"));
     // Two points: one drawn, no time span yet. Three: a trajectory.
     p.StartSweep(1, 1, 1);
     p.AddPoint(2, 2);
@@ -299,7 +300,7 @@ TEST_F(PhasePlotTest, ThreeDNeedsThreePointsForATrajectory)
     // the view will be empty.
     QString why;
     ASSERT_FALSE(COpenGLWnd::OpenGLAvailable(&why));
-    EXPECT_EQ(button->toolTip(),
+    EXPECT_EQ(ToolTipText(button),
               QStringLiteral("Show Phase-Plot in 3D view (time = z)\nThe 3-D view cannot be drawn here: ") + why +
                   QLatin1Char('.'));
     p.ClearPlot();

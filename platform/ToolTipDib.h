@@ -11,6 +11,7 @@ public:
     int RowLength() const { return m_nRowLength; }
     int ImageSize() const { return m_nRowLength * m_image.height(); }
     QImage& Image() { return m_image; }
+    const QImage& Image() const { return m_image; }
     bool IsNull() const { return m_image.isNull(); }
 
     static int RowLengthFor(int width) { return (width * 8 + 31) / 32 * 4; }

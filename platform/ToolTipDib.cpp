@@ -1,4 +1,4 @@
-#include "controls/ToolTipDib.h"
+#include "platform/ToolTipDib.h"
 
 bool CToolTipDib::Create(int width, int height)
 {
