@@ -101,8 +101,7 @@ void CCableSetup::OnInitialUpdate()
     data->ComputeCableConstants();
     for (size_t i = 0; i < m_edits.size(); ++i) {
         const NumericEditRow& row = NumericEdits()[i];
-        m_edits[i]->m_nKind = CNumericEditWithSpin::kBoundDouble;
-        m_edits[i]->AttachDouble(&row.value(*data), &row.props(*data));
+        m_edits[i]->Bind(&row.value(*data), &row.props(*data));
     }
     m_bInitialised = true;
     ShowHideControls();
@@ -211,8 +210,7 @@ void CCableSetup::UpdateControls()
     if (!data)
         return;
     for (CNumericEditWithSpin* edit : m_edits)
-        if (!edit->m_bHoldText)
-            edit->Refresh();
+        edit->Refresh();
     for (int i = 0; i < CCableData::kElectrodes; ++i)
         ElectrodeCheck(i)->setChecked(data->m_electrodeOn[i] != 0);
 }
@@ -392,15 +390,7 @@ void CCableSetup::ShowElectrodeEdits()
 
 void CCableSetup::SetEditHidden(int id, bool hidden)
 {
-    CNumericEditWithSpin* edit = Edit(id);
-    edit->m_bHoldText = hidden ? 1 : 0;
-    if (hidden)
-        edit->setText(QString());
-    else
-        edit->Refresh();
-    edit->setEnabled(!hidden);
-    if (edit->GetSpin())
-        edit->GetSpin()->setEnabled(!hidden);
+    Edit(id)->ShowValue(!hidden);
 }
 
 void CCableSetup::ApplyPuzzleVisibility()

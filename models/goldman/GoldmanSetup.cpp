@@ -311,7 +311,9 @@ void CGoldmanSetup::OnInitialUpdate()
     for (int i = 0; i < kEditCount; ++i) {
         const EditRow& row = kEdits[i];
         m_edits[i] = new CNumericEditWithSpin;
-        m_edits[i]->SubclassDouble(row.edit, row.spin, this, &d->m_spinProps[i], d->*row.value * row.scale);
+        m_shown[i] = d->*row.value * row.scale;
+        m_edits[i]->Bind(&m_shown[i], &d->m_spinProps[i]);
+        m_edits[i]->Subclass(row.edit, row.spin, this);
         m_toolTip.AddTool(m_edits[i], QString::fromUtf8(row.tooltip));
     }
     d->Calculate();
@@ -378,7 +380,7 @@ void CGoldmanSetup::ShowAllValues()
     for (int i = 0; i < kEditCount; ++i) {
         // Shown as they are: a value from a file or from the passive chloride may lie
         // outside the limits the user's typing keeps to.
-        m_edits[i]->m_dValue = d->*kEdits[i].value * kEdits[i].scale;
+        m_shown[i] = d->*kEdits[i].value * kEdits[i].scale;
         m_edits[i]->Refresh();
     }
     static_cast<QRadioButton*>(GetDlgItem(this, d->m_clPassive ? IDC_PASSIVE : IDC_REGULATED))->setChecked(true);
@@ -401,10 +403,10 @@ void CGoldmanSetup::OnValueEdited()
     if (!d || !m_bReady)
         return;
     for (int i = 0; i < kEditCount; ++i)
-        d->*kEdits[i].value = m_edits[i]->CurrentDouble() / kEdits[i].scale;
+        d->*kEdits[i].value = m_shown[i] / kEdits[i].scale;
     d->Calculate();
     if (d->m_clPassive) {
-        m_edits[CGoldmanData::SpinClIn]->m_dValue = d->m_ClIn;
+        m_shown[CGoldmanData::SpinClIn] = d->m_ClIn;
         m_edits[CGoldmanData::SpinClIn]->Refresh();
     }
     ShowRatio();
@@ -498,14 +500,7 @@ void CGoldmanSetup::ApplyPuzzleVisibility()
         CNumericEditWithSpin* edit = m_edits[i];
         const bool shown = d->*kEdits[i].puzzle;
         // A hidden value stays in use; only its text goes.
-        edit->m_bHoldText = shown ? 0 : 1;
-        if (shown)
-            edit->Refresh();
-        else
-            edit->clear();
-        edit->setEnabled(shown);
-        edit->GetSpin()->setEnabled(shown);
-        edit->update();
+        edit->ShowValue(shown);
     }
     EnableClIn();
 }

@@ -108,6 +108,7 @@ private:
     void ColourLabels();
 
     CNumericEditWithSpin* m_edits[kEditCount] = {};
+    double m_shown[kEditCount] = {}; // the values as the edits show them
     QSlider* m_pSlider = nullptr;
     CRichToolTip m_toolTip;
     bool m_bNotesStreamed = false;

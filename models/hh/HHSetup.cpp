@@ -239,15 +239,10 @@ void CHHSetup::BindEdits()
     if (!d)
         return;
     const auto bind = [d](CNumericEditWithSpin* edit, const hhform::EditInfo& info) {
-        if (info.param == hhform::kChannelCount) {
-            edit->m_pPropsInt = &d->m_patchChannelProps;
-            edit->m_pnValue = &d->m_nPatchChannels;
-            edit->m_nKind = CNumericEditWithSpin::kBoundInt;
-            edit->Refresh();
-            return;
-        }
-        edit->m_nKind = CNumericEditWithSpin::kBoundDouble;
-        edit->AttachDouble(&d->Param(info.param), &d->m_props[info.param]);
+        if (info.param == hhform::kChannelCount)
+            edit->Bind(&d->m_nPatchChannels, &d->m_patchChannelProps);
+        else
+            edit->Bind(&d->Param(info.param), &d->m_props[info.param]);
     };
     for (size_t i = 0; i < m_edits.size(); ++i)
         bind(m_edits[i], hhform::PuzzleEdits()[i]);
@@ -653,17 +648,7 @@ void CHHSetup::ApplyPuzzle()
         return;
     for (size_t i = 0; i < m_edits.size(); ++i) {
         CNumericEditWithSpin* edit = m_edits[i];
-        const bool allowed = d->m_bPuzzle[hhform::PuzzleEdits()[i].puzzle] != 0;
-        edit->m_bHoldText = 0;
-        if (allowed) {
-            edit->Refresh();
-        } else {
-            edit->setText(QString());
-            // Later values are stored but not shown.
-            edit->m_bHoldText = 1;
-        }
-        EnableEdit(edit, allowed);
-        edit->update();
+        edit->ShowValue(d->m_bPuzzle[hhform::PuzzleEdits()[i].puzzle] != 0);
     }
 }
 

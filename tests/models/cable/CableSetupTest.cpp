@@ -57,7 +57,7 @@ protected:
     bool Shown(int id) { return !Item(id)->isHidden(); }
 
     // The user changes a value with the edit's spin or typing: the edit stores it and tells the view.
-    void Change(int id, double value) { Edit(id)->SetDouble(true, value); }
+    void Change(int id, double value) { Edit(id)->Set(value, true); }
 
     // The point at the middle of electrode i's marker, on the view.
     QPoint MarkerOf(int electrode) { return QPoint(view.ElectrodeX(electrode), view.CableTop() - 8); }
