@@ -12,6 +12,7 @@
 #pragma once
 
 #include "controls/NumericSpinProps.h"
+#include "modelbase/ArchiveState.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -58,6 +59,13 @@ template <class Data> struct FlagRow {
     int count = 1;                               // the flags after it in its array follow the box
     bool radio = false;                          // the flag is the index of the radio that is set
 };
+
+// The program-wide permission to edit spin records in full, which every puzzle dialog
+// carries as a box of its own.
+template <class Data> std::int32_t& FullSpinEditFlag(Data&)
+{
+    return m_bAllowEditAllSpin;
+}
 
 // The non-template part of the helpers below.
 namespace paramkit {
