@@ -51,8 +51,8 @@ CUserEqnTrial::CUserEqnTrial(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("User Equation Calculator"));
     for (CNumericSpinProps& props : m_varProps)
-        SetSpinProps(props, 1, DBL_MAX, -DBL_MAX, "%lg");
-    SetSpinProps(m_decimalsProps, 1, 14, 0, "%d");
+        props = CNumericSpinProps(1, DBL_MAX, -DBL_MAX, "%lg");
+    m_decimalsProps = CNumericSpinPropsInt(1, 14, 0);
     Build();
     AddCommand(IDC_CALCULATE, [this] { Calculate(); });
 }

@@ -19,20 +19,12 @@ int ToInt(double v)
 
 void SetRecord(CNumericSpinProps& record, double step, double minimum, double maximum, const char* format)
 {
-    record = CNumericSpinProps();
-    record.m_dStep = step;
-    record.m_dMin = minimum;
-    record.m_dMax = maximum;
-    record.m_strFormat = QString::fromLatin1(format);
+    record = CNumericSpinProps(step, maximum, minimum, format);
 }
 
 void SetRecord(CNumericSpinPropsInt& record, double step, double minimum, double maximum, const char* format)
 {
-    record = CNumericSpinPropsInt();
-    record.m_nStep = ToInt(step);
-    record.m_nMin = ToInt(minimum);
-    record.m_nMax = ToInt(maximum);
-    record.m_strFormat = QString::fromLatin1(format);
+    record = CNumericSpinPropsInt(ToInt(step), ToInt(maximum), ToInt(minimum), format);
 }
 
 void Exchange(CArchive& ar, double& value)
