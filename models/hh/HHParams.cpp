@@ -136,7 +136,10 @@ constexpr ParamRow<D> kParams[HP_PARAM_COUNT + 1] = {
      .spin = 1714,
      .value = FieldOf<&D::m_dCapacitance>,
      .record = ParamRecord<HP_CAPACITANCE>,
-     .minimum = 0.01,
+     // Where the forward-Euler step of the potential (0.01 ms) stays stable at the peak
+     // conductance of a spike (HHLimitsTest); below about 0.2 it oscillates, below 0.02
+     // it runs to infinity.
+     .minimum = 0.25,
      .maximum = 100,
      .puzzle = ParamPuzzle<HZ_CAPACITANCE>,
      .view = ParamView<HV_MEMBRANE>,

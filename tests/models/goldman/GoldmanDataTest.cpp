@@ -307,6 +307,24 @@ TEST(GoldmanRange, AutomaticRangeIsAtLeastHundredEachWayAndRoundsUp)
     }
 }
 
+TEST(GoldmanCalculate, NoValueAnEditAcceptsGivesAPotentialThatIsNotANumber)
+{
+    for (const ParamRow<CGoldmanData>& row : CGoldmanData::ParamTable()) {
+        for (double limit : {row.minimum, row.maximum}) {
+            for (int passive : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << row.name << " " << limit << " passive " << passive);
+                CGoldmanData d;
+                d.m_clPassive = passive;
+                row.value(d) = limit / row.scale;
+                d.Calculate();
+                d.IdleStep();
+                for (double e : {d.m_Vm, d.m_EK, d.m_ENa, d.m_ECl, d.m_ClIn})
+                    EXPECT_TRUE(std::isfinite(e)) << e;
+            }
+        }
+    }
+}
+
 TEST(GoldmanRange, ATypedTopNotAboveTheBottomIsRefused)
 {
     CGoldmanData d;

@@ -52,7 +52,8 @@ QByteArray FreshBlock()
     b += SpinRecord(1, DBL_MAX, 0) + SpinRecord(1, DBL_MAX, 0);     // ramps
     for (int i = 0; i < 4; ++i)
         b += SpinRecord(1, 1000, 0.01); // concentrations
-    b += SpinRecord(1, 100, 0.01) + SpinRecord(0.1, 100, 0) + SpinRecord(1, 1000, 0) + SpinRecord(1, 1000, 0);
+    // Capacitance (from 0.25, where the step is stable), leak, maximum K and Na conductances.
+    b += SpinRecord(1, 100, 0.25) + SpinRecord(0.1, 100, 0) + SpinRecord(1, 1000, 0) + SpinRecord(1, 1000, 0);
     b += SpinRecordInt(1, 1000, 1);
     b += SpinRecord(1, 30, 0);                                                             // temperature
     b += SpinRecord(1, DBL_MAX, 0) + SpinRecord(1, DBL_MAX, 0);                            // clamp durations

@@ -31,7 +31,7 @@ const EditRow kRows[] = {
     {1050, 1109, HP_EXT_NA, &CHHData::m_dExtNa, 418, 1, 0.01, 1000, "The extracellular (bath) Na concentration"},
     {1051, 1111, HP_INT_K, &CHHData::m_dIntK, 302, 1, 0.01, 1000, "The intracellular K concentration"},
     {1052, 1112, HP_INT_NA, &CHHData::m_dIntNa, 64, 1, 0.01, 1000, "The intracellular Na concentration"},
-    {1060, 1714, HP_CAPACITANCE, &CHHData::m_dCapacitance, 1, 1, 0.01, 100,
+    {1060, 1714, HP_CAPACITANCE, &CHHData::m_dCapacitance, 1, 1, 0.25, 100,
      "The specific capacitance of the cell membrane"},
     {1061, 1193, HP_G_LEAK, &CHHData::m_dGLeak, 0.3, 0.1, 0, 100,
      "The specific leakage conductance of the cell membrane"},
