@@ -42,22 +42,6 @@ double LogRatio(double num, double den)
     return std::clamp(std::log(num / den), -kMaxLogRatio, kMaxLogRatio);
 }
 
-void Exchange(CArchive& ar, std::int32_t& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-void Exchange(CArchive& ar, double& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 using D = CGoldmanData;
 
 template <int R> constexpr FieldRef<D, CNumericSpinProps> SpinRecordOf = ElementOf<&D::m_spinProps, R>;
@@ -321,10 +305,10 @@ bool CGoldmanData::ApplyNaKRatio(double ratio)
 
 void CGoldmanData::ExchangeParameters(CArchive& ar)
 {
-    Exchange(ar, m_clPassive);
+    paramkit::Exchange(ar, m_clPassive);
     for (double* v :
          {&m_ClIn, &m_ClOut, &m_PCl, &m_KIn, &m_KOut, &m_PK, &m_ENa, &m_NaIn, &m_NaOut, &m_PNa, &m_temperature})
-        Exchange(ar, *v);
+        paramkit::Exchange(ar, *v);
     for (std::int32_t* v : {&m_onlyK,
                             &m_showPerm,
                             &m_showCl,
@@ -347,7 +331,7 @@ void CGoldmanData::ExchangeParameters(CArchive& ar)
                             &m_puzzleShowClDistribution,
                             &m_puzzleShowTemperature,
                             &m_reservedFlag})
-        Exchange(ar, *v);
+        paramkit::Exchange(ar, *v);
 }
 
 void CGoldmanData::Serialize(CArchive& ar)

@@ -580,21 +580,15 @@ void CHHData::SerializeParameters(CArchive& ar)
 {
     // Stimuli, drugs, membrane, channel count, temperature and clamp, puzzle flags: the
     // same in every layout.
-    const auto exchange = [&ar](std::int32_t& v) {
-        if (ar.IsStoring())
-            ar << v;
-        else
-            ar >> v;
-    };
     ExchangeValues(ar, Rows(HP_STIM1_AMP, HP_STIM2_RAMP), *this);
     for (std::int32_t* drug : {&m_bScorpToxin, &m_bTEA, &m_bTTX})
-        exchange(*drug);
+        paramkit::Exchange(ar, *drug);
     ExchangeValues(ar, Rows(HP_EXT_K, HP_G_NA_MAX), *this);
     ExchangeValues(ar, CountRow(), *this);
     ExchangeValues(ar, Rows(HP_TEMPERATURE, HP_CLAMP2_RAMP), *this);
     for (int i = 0; i < HZ_GAMMA_K; ++i)
-        exchange(m_bPuzzle[i]);
-    exchange(m_bPuzzle[HZ_DRUGS]);
+        paramkit::Exchange(ar, m_bPuzzle[i]);
+    paramkit::Exchange(ar, m_bPuzzle[HZ_DRUGS]);
 }
 
 void CHHData::SerializeSpinRecords(CArchive& ar)
