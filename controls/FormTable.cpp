@@ -1,5 +1,6 @@
 #include "controls/FormTable.h"
 
+#include "controls/ClrButton.h"
 #include "controls/EditEnter.h"
 #include "platform/Controls.h"
 #include "tooltip/RichToolTip.h"
@@ -48,6 +49,8 @@ QWidget* MakeControl(const FormControl& row, QWidget* form)
         return new QComboBox(form);
     case FormKind::List:
         return new QListWidget(form);
+    case FormKind::ColourButton:
+        return new CClrButton(form);
     }
     return new QWidget(form);
 }

@@ -23,6 +23,7 @@ enum class FormKind {
     Group,         // a group box (a frame with a title; for forms placed in dialog units)
     Combo,         // a drop-down list
     List,          // a list box
+    ColourButton,  // a button that shows a colour (CClrButton)
 };
 
 // A cell of the form's grid; rows and columns count from 0.

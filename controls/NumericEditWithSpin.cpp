@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 constexpr double kDoubleTolerance = 1e-7;
@@ -35,42 +36,188 @@ double Unscale(double v, double scale)
 {
     return scale != 0 ? v / scale : v;
 }
+
+// What differs between the value types: the record's fields, the texts, how a typed
+// number is read and in what type a spin step is worked out. Integers are never scaled.
+template <class T> struct Traits;
+
+template <> struct Traits<int> {
+    using Props = CNumericSpinPropsInt;
+    using Wide = long long; // a step beyond the int range is clamped, not wrapped
+    static constexpr ValueKind kKind = ValueKind::Int;
+    static int Step(const Props& p) { return p.m_nStep; }
+    static int Min(const Props& p) { return p.m_nMin; }
+    static int Max(const Props& p) { return p.m_nMax; }
+    static QString Text(const Props& p, int v, double) { return FormatValue(p.m_strFormat, v); }
+    static QString RangeMessage(const Props& p, double)
+    {
+        return FormatC("Please enter an integer between %d and %d.", p.m_nMin, p.m_nMax);
+    }
+    static bool Scan(const QString& text, double, int& v) { return ScanValue(text, v); }
+    static void SetLimits(Props& p, const CNumericSpinCntrlDblProps& dlg, double)
+    {
+        p.m_nStep = TruncateToInt(dlg.m_dStep);
+        p.m_nMax = TruncateToInt(dlg.m_dMax);
+        p.m_nMin = TruncateToInt(dlg.m_dMin);
+    }
+    static void FillDialog(CNumericSpinCntrlDblProps& dlg, const Props& p, double)
+    {
+        dlg.SetValues(p.m_nStep, p.m_nMax, p.m_nMin, p.m_strFormat);
+    }
+};
+
+// The float and the double forms differ only in their fields and range text.
+template <class T, class P> struct RealTraits {
+    using Props = P;
+    using Wide = T;
+    static bool Scan(const QString& text, double scale, T& v)
+    {
+        double d = 0;
+        if (!ScanValue(text, d))
+            return false;
+        v = T(Unscale(d, scale));
+        return true;
+    }
+};
+
+template <> struct Traits<float> : RealTraits<float, CNumericSpinPropsFloat> {
+    static constexpr ValueKind kKind = ValueKind::Float;
+    static float Step(const Props& p) { return p.m_fStep; }
+    static float Min(const Props& p) { return p.m_fMin; }
+    static float Max(const Props& p) { return p.m_fMax; }
+    static QString Text(const Props& p, float v, double scale)
+    {
+        return FormatValue(p.m_strFormat, double(v) * scale, ValueKind::Float);
+    }
+    static QString RangeMessage(const Props& p, double scale)
+    {
+        return FormatC("Please enter a number between %f and %g.", double(p.m_fMin) * scale, double(p.m_fMax) * scale);
+    }
+    static void SetLimits(Props& p, const CNumericSpinCntrlDblProps& dlg, double scale)
+    {
+        p.m_fStep = float(Unscale(dlg.m_dStep, scale));
+        p.m_fMax = float(Unscale(dlg.m_dMax, scale));
+        p.m_fMin = float(Unscale(dlg.m_dMin, scale));
+    }
+    static void FillDialog(CNumericSpinCntrlDblProps& dlg, const Props& p, double scale)
+    {
+        dlg.SetValues(p.m_fStep * scale, p.m_fMax * scale, p.m_fMin * scale, p.m_strFormat);
+    }
+};
+
+template <> struct Traits<double> : RealTraits<double, CNumericSpinProps> {
+    static constexpr ValueKind kKind = ValueKind::Double;
+    static double Step(const Props& p) { return p.m_dStep; }
+    static double Min(const Props& p) { return p.m_dMin; }
+    static double Max(const Props& p) { return p.m_dMax; }
+    static QString Text(const Props& p, double v, double scale) { return FormatValue(p.m_strFormat, v * scale); }
+    static QString RangeMessage(const Props& p, double scale)
+    {
+        return FormatC("Please enter a number between %lg and %lg.", p.m_dMin * scale, p.m_dMax * scale);
+    }
+    static void SetLimits(Props& p, const CNumericSpinCntrlDblProps& dlg, double scale)
+    {
+        p.m_dStep = Unscale(dlg.m_dStep, scale);
+        p.m_dMax = Unscale(dlg.m_dMax, scale);
+        p.m_dMin = Unscale(dlg.m_dMin, scale);
+    }
+    static void FillDialog(CNumericSpinCntrlDblProps& dlg, const Props& p, double scale)
+    {
+        dlg.SetValues(p.m_dStep * scale, p.m_dMax * scale, p.m_dMin * scale, p.m_strFormat);
+    }
+};
+
+template <class T> bool SameValue(T a, T b)
+{
+    if constexpr (std::is_integral_v<T>)
+        return a == b;
+    else
+        return std::fabs(a - b) < kDoubleTolerance;
+}
+
 } // namespace
 
 CNumericEditWithSpin::CNumericEditWithSpin(QWidget* parent) : CEditWithSpin(EnterKey::AsTab, parent) {}
 
-const CNumericSpinPropsInt& CNumericEditWithSpin::PropsInt() const
+// ---- The binding ----
+
+template <class T> CNumericEditWithSpin::Binding<T>& CNumericEditWithSpin::BindingOf()
 {
-    static const CNumericSpinPropsInt defaults;
-    return m_pPropsInt ? *m_pPropsInt : defaults;
+    if constexpr (std::is_same_v<T, int>)
+        return m_int;
+    else if constexpr (std::is_same_v<T, float>)
+        return m_float;
+    else
+        return m_double;
 }
 
-const CNumericSpinPropsFloat& CNumericEditWithSpin::PropsFloat() const
+template <class T> const CNumericEditWithSpin::Binding<T>& CNumericEditWithSpin::BindingOf() const
 {
-    static const CNumericSpinPropsFloat defaults;
-    return m_pPropsFloat ? *m_pPropsFloat : defaults;
+    return const_cast<CNumericEditWithSpin*>(this)->BindingOf<T>();
 }
 
-const CNumericSpinProps& CNumericEditWithSpin::PropsDouble() const
+template <class T> const typename SpinPropsOf<T>::type& CNumericEditWithSpin::Props() const
 {
-    static const CNumericSpinProps defaults;
-    return m_pPropsDouble ? *m_pPropsDouble : defaults;
+    static const typename SpinPropsOf<T>::type defaults;
+    const auto* props = BindingOf<T>().props;
+    return props ? *props : defaults;
 }
 
-int CNumericEditWithSpin::CurrentInt() const
+template <class F> void CNumericEditWithSpin::Dispatch(F&& f) const
 {
-    return m_nKind == kBoundInt && m_pnValue ? *m_pnValue : m_nValue;
+    switch (m_kind) {
+    case Kind::Int:
+        f(int());
+        break;
+    case Kind::Float:
+        f(float());
+        break;
+    case Kind::Double:
+        f(double());
+        break;
+    case Kind::None:
+        break;
+    }
 }
 
-float CNumericEditWithSpin::CurrentFloat() const
+template <class T> void CNumericEditWithSpin::BindAs(T* value, typename SpinPropsOf<T>::type* props)
 {
-    return m_nKind == kBoundFloat && m_pfValue ? *m_pfValue : m_fValue;
+    if constexpr (std::is_same_v<T, int>)
+        m_kind = Kind::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        m_kind = Kind::Float;
+    else
+        m_kind = Kind::Double;
+    Binding<T>& b = BindingOf<T>();
+    b.bound = value;
+    b.props = props;
+    if (HasWindow())
+        Refresh();
 }
 
-double CNumericEditWithSpin::CurrentDouble() const
+void CNumericEditWithSpin::Bind(int* value, CNumericSpinPropsInt* props)
 {
-    return m_nKind == kBoundDouble && m_pdValue ? *m_pdValue : m_dValue;
+    BindAs(value, props);
 }
+
+void CNumericEditWithSpin::Bind(float* value, CNumericSpinPropsFloat* props)
+{
+    BindAs(value, props);
+}
+
+void CNumericEditWithSpin::Bind(double* value, CNumericSpinProps* props)
+{
+    BindAs(value, props);
+}
+
+double CNumericEditWithSpin::Value() const
+{
+    double v = 0;
+    Dispatch([this, &v](auto tag) { v = double(BindingOf<decltype(tag)>().Value()); });
+    return v;
+}
+
+// ---- Setting and showing ----
 
 void CNumericEditWithSpin::ShowText(const QString& text)
 {
@@ -83,138 +230,85 @@ void CNumericEditWithSpin::Notify()
     SendMessage(MessageParent(this), WM_NUMERIC_CHANGED, WPARAM(GetDlgCtrlID(this)), 0);
 }
 
-void CNumericEditWithSpin::SetInt(int value, BOOL notify)
+template <class T> void CNumericEditWithSpin::SetAs(T value, bool notify)
 {
+    if constexpr (!std::is_integral_v<T>) {
+        if (std::fabs(value) < kDoubleTolerance)
+            value = 0;
+    }
+    Binding<T>& b = BindingOf<T>();
     if (!HasWindow()) {
-        m_nKind = m_pnValue ? kBoundInt : kOwnInt;
-        (m_pnValue ? *m_pnValue : m_nValue) = value;
+        b.Value() = value;
         return;
     }
-    if (!IsIntKind())
-        m_nKind = m_pnValue ? kBoundInt : kOwnInt;
-    const CNumericSpinPropsInt& props = PropsInt();
-    const QString text = FormatValue(props.m_strFormat, value);
-    if (value == CurrentInt()) {
+    const auto& props = Props<T>();
+    const QString text = Traits<T>::Text(props, value, m_dDisplayScale);
+    if (SameValue(value, b.Value())) {
         ShowText(text);
         return;
     }
-    if (value < props.m_nMin || value > props.m_nMax) {
-        ShowRangeMessage();
+    if (!(value >= Traits<T>::Min(props) && value <= Traits<T>::Max(props))) {
+        ShowRangeMessageAs<T>();
         return;
     }
-    (m_nKind == kBoundInt && m_pnValue ? *m_pnValue : m_nValue) = value; // bound to nothing: kept here
+    b.Value() = value;
     ShowText(text);
     if (notify)
         Notify();
 }
 
-void CNumericEditWithSpin::SetFloat(BOOL notify, float value)
+void CNumericEditWithSpin::Set(double value, bool notify)
 {
-    if (std::fabs(value) < kDoubleTolerance)
-        value = 0;
-    if (!HasWindow()) {
-        m_nKind = m_pfValue ? kBoundFloat : kOwnFloat;
-        (m_pfValue ? *m_pfValue : m_fValue) = value;
-        return;
+    switch (m_kind) {
+    case Kind::Int:
+        SetAs(TruncateToInt(value), notify);
+        break;
+    case Kind::Float:
+        SetAs(float(value), notify);
+        break;
+    case Kind::Double:
+        SetAs(value, notify);
+        break;
+    case Kind::None:
+        break;
     }
-    if (!IsFloatKind())
-        m_nKind = m_pfValue ? kBoundFloat : kOwnFloat;
-    const CNumericSpinPropsFloat& props = PropsFloat();
-    const QString text = FormatValue(props.m_strFormat, double(value * m_fDisplayScale), ValueKind::Float);
-    if (std::fabs(value - CurrentFloat()) < kDoubleTolerance) {
-        ShowText(text);
-        return;
-    }
-    if (!(value >= props.m_fMin && value <= props.m_fMax)) {
-        ShowRangeMessage();
-        return;
-    }
-    (m_nKind == kBoundFloat && m_pfValue ? *m_pfValue : m_fValue) = value;
-    ShowText(text);
-    if (notify)
-        Notify();
 }
 
-void CNumericEditWithSpin::SetDouble(BOOL notify, double value)
+void CNumericEditWithSpin::Refresh()
 {
-    if (std::fabs(value) < kDoubleTolerance)
-        value = 0;
-    if (!HasWindow()) {
-        m_nKind = m_pdValue ? kBoundDouble : kOwnDouble;
-        (m_pdValue ? *m_pdValue : m_dValue) = value;
-        return;
-    }
-    if (m_nKind != kOwnDouble && m_nKind != kBoundDouble)
-        m_nKind = m_pdValue ? kBoundDouble : kOwnDouble;
-    const CNumericSpinProps& props = PropsDouble();
-    const QString text = FormatValue(props.m_strFormat, value * m_dDisplayScale);
-    if (std::fabs(value - CurrentDouble()) < kDoubleTolerance) {
-        ShowText(text);
-        return;
-    }
-    if (!(value >= props.m_dMin && value <= props.m_dMax)) {
-        ShowRangeMessage();
-        return;
-    }
-    (m_nKind == kBoundDouble && m_pdValue ? *m_pdValue : m_dValue) = value;
-    ShowText(text);
-    if (notify)
-        Notify();
+    Dispatch([this](auto tag) {
+        using T = decltype(tag);
+        SetAs<T>(BindingOf<T>().Value(), false);
+    });
 }
 
-void CNumericEditWithSpin::ShowRangeMessage()
+void CNumericEditWithSpin::ShowValue(bool shown)
 {
-    QString message;
-    if (IsIntKind()) {
-        message = FormatC("Please enter an integer between %d and %d.", PropsInt().m_nMin, PropsInt().m_nMax);
-    } else if (IsFloatKind()) {
-        const CNumericSpinPropsFloat& p = PropsFloat();
-        message = FormatC("Please enter a number between %f and %g.", double(p.m_fMin * m_fDisplayScale),
-                          double(p.m_fMax * m_fDisplayScale));
-    } else {
-        const CNumericSpinProps& p = PropsDouble();
-        message = FormatC("Please enter a number between %lg and %lg.", p.m_dMin * m_dDisplayScale,
-                          p.m_dMax * m_dDisplayScale);
-    }
-    RefuseEntry(this, message);
+    m_bHoldText = !shown;
+    if (shown)
+        Refresh();
+    else
+        setText(QString());
+    setEnabled(shown);
+    if (GetSpin())
+        GetSpin()->setEnabled(shown);
+}
+
+template <class T> void CNumericEditWithSpin::ShowRangeMessageAs()
+{
+    RefuseEntry(this, Traits<T>::RangeMessage(Props<T>(), m_dDisplayScale));
 }
 
 void CNumericEditWithSpin::SetDisplayScale(double scale)
 {
     m_dDisplayScale = scale;
-    if (HasWindow() && (m_nKind == kOwnDouble || m_nKind == kBoundDouble))
+    if (HasWindow() && (m_kind == Kind::Float || m_kind == Kind::Double))
         Refresh();
 }
 
 void CNumericEditWithSpin::Subclass(int editId, int spinId, QWidget* parent)
 {
     SubclassWithSpin(editId, spinId, parent);
-}
-
-void CNumericEditWithSpin::SubclassDouble(int editId, int spinId, QWidget* parent, CNumericSpinProps* props,
-                                          double initial)
-{
-    m_pPropsDouble = props;
-    m_nKind = kOwnDouble;
-    m_dValue = std::fabs(initial) < kDoubleTolerance ? 0 : initial;
-    Subclass(editId, spinId, parent);
-    Refresh();
-}
-
-void CNumericEditWithSpin::SubclassBoundDouble(int editId, int spinId, QWidget* parent, CNumericSpinProps* props,
-                                               double* value)
-{
-    m_pPropsDouble = props;
-    m_pdValue = value;
-    m_nKind = kBoundDouble;
-    Subclass(editId, spinId, parent);
-    Refresh();
-}
-
-void CNumericEditWithSpin::AttachDouble(double* value, CNumericSpinProps* props)
-{
-    m_pdValue = value;
-    m_pPropsDouble = props;
     Refresh();
 }
 
@@ -228,74 +322,43 @@ void CNumericEditWithSpin::MoveTo(int x, int y)
     GetSpin()->update();
 }
 
-void CNumericEditWithSpin::Refresh()
-{
-    if (IsIntKind())
-        SetInt(CurrentInt(), false);
-    else if (IsFloatKind())
-        SetFloat(false, CurrentFloat());
-    else if (m_nKind != kNone)
-        SetDouble(false, CurrentDouble());
-}
+// ---- The user ----
 
 void CNumericEditWithSpin::CheckEntry()
 {
     // Text the user has not touched shows a valid value; reading it back through a
     // narrower format would change the value merely by passing through.
-    if (m_nKind == kNone || !isModified())
+    if (m_kind == Kind::None || !isModified())
         return;
-    ReadEntry();
+    Dispatch([this](auto tag) { ReadEntryAs<decltype(tag)>(); });
     setModified(false);
 }
 
-void CNumericEditWithSpin::ReadEntry()
+template <class T> void CNumericEditWithSpin::ReadEntryAs()
 {
-    const QString text = this->text().left(kMaxReadChars);
-    if (IsIntKind()) {
-        int v = 0;
-        if (ScanValue(text, v) && v >= PropsInt().m_nMin && v <= PropsInt().m_nMax) {
-            SetInt(v, true);
-            return;
-        }
-        SetInt(CurrentInt(), false);
-    } else if (IsFloatKind()) {
-        double d = 0;
-        if (ScanValue(text, d)) {
-            const float v = float(Unscale(d, double(m_fDisplayScale)));
-            if (v >= PropsFloat().m_fMin && v <= PropsFloat().m_fMax) {
-                SetFloat(true, v);
-                return;
-            }
-        }
-        SetFloat(false, CurrentFloat());
-    } else {
-        double d = 0;
-        if (ScanValue(text, d)) {
-            const double v = Unscale(d, m_dDisplayScale);
-            if (v >= PropsDouble().m_dMin && v <= PropsDouble().m_dMax) {
-                SetDouble(true, v);
-                return;
-            }
-        }
-        SetDouble(false, CurrentDouble());
+    const auto& props = Props<T>();
+    T v{};
+    if (Traits<T>::Scan(text().left(kMaxReadChars), m_dDisplayScale, v) && v >= Traits<T>::Min(props) &&
+        v <= Traits<T>::Max(props)) {
+        SetAs(v, true);
+        return;
     }
-    ShowRangeMessage();
+    SetAs(BindingOf<T>().Value(), false);
+    ShowRangeMessageAs<T>();
+}
+
+template <class T> void CNumericEditWithSpin::StepAs(int delta)
+{
+    using W = typename Traits<T>::Wide;
+    const auto& p = Props<T>();
+    const W v = W(BindingOf<T>().Value()) - W(delta) * W(Traits<T>::Step(p));
+    SetAs(T(ClampStep<W>(v, W(Traits<T>::Min(p)), W(Traits<T>::Max(p)))), true);
 }
 
 bool CNumericEditWithSpin::OnSpinDelta(int delta)
 {
     QPointer<CNumericEditWithSpin> self(this);
-    if (IsIntKind()) {
-        const CNumericSpinPropsInt& p = PropsInt();
-        const long long v = (long long)CurrentInt() - (long long)delta * p.m_nStep;
-        SetInt(int(ClampStep<long long>(v, p.m_nMin, p.m_nMax)), true);
-    } else if (IsFloatKind()) {
-        const CNumericSpinPropsFloat& p = PropsFloat();
-        SetFloat(true, ClampStep(CurrentFloat() - float(delta) * p.m_fStep, p.m_fMin, p.m_fMax));
-    } else if (m_nKind != kNone) {
-        const CNumericSpinProps& p = PropsDouble();
-        SetDouble(true, ClampStep(CurrentDouble() - delta * p.m_dStep, p.m_dMin, p.m_dMax));
-    }
+    Dispatch([this, delta](auto tag) { StepAs<decltype(tag)>(delta); });
     if (self && GetSpin())
         GetSpin()->setFocus(Qt::OtherFocusReason);
     return false;
@@ -304,60 +367,33 @@ bool CNumericEditWithSpin::OnSpinDelta(int delta)
 // Right-clicking the spin edits its properties.
 void CNumericEditWithSpin::OnSpinRightButton()
 {
+    if (m_kind == Kind::None)
+        return;
     CNumericSpinCntrlDblProps dlg(window());
     dlg.m_bFullEdit = IAppServices::Get().AllowEditAllSpin();
     std::vector<CSpinButtonCtrl::Accel> accel = GetSpin()->GetAccel(2);
     dlg.m_nAccelStep = accel[1].increment;
     dlg.m_nAccelDelay = accel[1].seconds;
-    ValueKind kind = ValueKind::Double;
-    if (IsIntKind()) {
-        kind = ValueKind::Int;
-        const CNumericSpinPropsInt& p = PropsInt();
-        dlg.SetValues(p.m_nStep, p.m_nMax, p.m_nMin, p.m_strFormat);
-    } else if (IsFloatKind()) {
-        kind = ValueKind::Float;
-        const CNumericSpinPropsFloat& p = PropsFloat();
-        const double s = m_fDisplayScale;
-        dlg.SetValues(p.m_fStep * s, p.m_fMax * s, p.m_fMin * s, p.m_strFormat);
-    } else {
-        const CNumericSpinProps& p = PropsDouble();
-        const double s = m_dDisplayScale;
-        dlg.SetValues(p.m_dStep * s, p.m_dMax * s, p.m_dMin * s, p.m_strFormat);
-    }
+    Dispatch(
+        [this, &dlg](auto tag) { Traits<decltype(tag)>::FillDialog(dlg, Props<decltype(tag)>(), m_dDisplayScale); });
     QPointer<CNumericEditWithSpin> self(this);
     if (dlg.DoModal() != IDOK || !self)
         return;
-    ApplyProperties(dlg, kind);
+    Dispatch([this, &dlg](auto tag) { ApplyProperties<decltype(tag)>(dlg); });
     accel[1] = {std::max(0, dlg.m_nAccelDelay), std::max(1, dlg.m_nAccelStep)};
     GetSpin()->SetAccel(accel);
 }
 
-void CNumericEditWithSpin::ApplyProperties(const CNumericSpinCntrlDblProps& dlg, ValueKind kind)
+template <class T> void CNumericEditWithSpin::ApplyProperties(const CNumericSpinCntrlDblProps& dlg)
 {
-    QString* format = nullptr;
-    if (kind == ValueKind::Int && m_pPropsInt) {
-        m_pPropsInt->m_nStep = TruncateToInt(dlg.m_dStep);
-        m_pPropsInt->m_nMax = TruncateToInt(dlg.m_dMax);
-        m_pPropsInt->m_nMin = TruncateToInt(dlg.m_dMin);
-        format = &m_pPropsInt->m_strFormat;
-    } else if (kind == ValueKind::Float && m_pPropsFloat) {
-        const double s = m_fDisplayScale;
-        m_pPropsFloat->m_fStep = float(Unscale(dlg.m_dStep, s));
-        m_pPropsFloat->m_fMax = float(Unscale(dlg.m_dMax, s));
-        m_pPropsFloat->m_fMin = float(Unscale(dlg.m_dMin, s));
-        format = &m_pPropsFloat->m_strFormat;
-    } else if (kind == ValueKind::Double && m_pPropsDouble) {
-        m_pPropsDouble->m_dStep = Unscale(dlg.m_dStep, m_dDisplayScale);
-        m_pPropsDouble->m_dMax = Unscale(dlg.m_dMax, m_dDisplayScale);
-        m_pPropsDouble->m_dMin = Unscale(dlg.m_dMin, m_dDisplayScale);
-        format = &m_pPropsDouble->m_strFormat;
-    }
-    if (!format)
+    auto* props = BindingOf<T>().props;
+    if (!props)
         return;
-    if (IsFormatRecognized(dlg.m_strFormat, kind))
-        *format = dlg.m_strFormat;
+    Traits<T>::SetLimits(*props, dlg, m_dDisplayScale);
+    if (IsFormatRecognized(dlg.m_strFormat, Traits<T>::kKind))
+        props->m_strFormat = dlg.m_strFormat;
     else
-        AfxMessageBox(UnrecognizedFormatMessage(kind), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UnrecognizedFormatMessage(Traits<T>::kKind), MB_OK | MB_ICONEXCLAMATION);
 }
 
 QString CNumericEditWithSpin::UnrecognizedFormatMessage(ValueKind kind)

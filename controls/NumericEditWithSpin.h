@@ -3,6 +3,9 @@
 // It shows the value through the record's format and a display scale, checks what is
 // typed against the record's limits, and sends WM_NUMERIC_CHANGED to its parent when
 // the value really changed. Right-clicking the spin edits the record.
+//
+// The binding is the edit's own: owners bind a value and its record, set and read the
+// value, and never reach the edit's fields.
 #pragma once
 
 #include "controls/EditWithSpin.h"
@@ -14,45 +17,48 @@ class CNumericSpinProps;
 class CNumericSpinPropsFloat;
 class CNumericSpinPropsInt;
 
+// The spin record of each value type.
+template <class T> struct SpinPropsOf;
+template <> struct SpinPropsOf<int> {
+    using type = CNumericSpinPropsInt;
+};
+template <> struct SpinPropsOf<float> {
+    using type = CNumericSpinPropsFloat;
+};
+template <> struct SpinPropsOf<double> {
+    using type = CNumericSpinProps;
+};
+
 class CNumericEditWithSpin : public CEditWithSpin {
     Q_OBJECT
 public:
-    enum Kind { kNone, kOwnInt, kOwnFloat, kOwnDouble, kBoundInt, kBoundFloat, kBoundDouble };
-
     using cNumericEditSpin = CSpin;
 
     explicit CNumericEditWithSpin(QWidget* parent = nullptr);
 
-    void SetInt(int value, BOOL notify);
-    void SetFloat(BOOL notify, float value);
-    void SetDouble(BOOL notify, double value);
+    // Binds the edit to a value and to the record that governs it, and shows the value
+    // without notification. The record gives the kind of value; without a value (null)
+    // the edit keeps one of its own. Neither is owned: both outlive the binding.
+    void Bind(int* value, CNumericSpinPropsInt* props);
+    void Bind(float* value, CNumericSpinPropsFloat* props);
+    void Bind(double* value, CNumericSpinProps* props);
+    // Sets the value in the bound kind (an integer is truncated; a float or double within
+    // 1e-7 of zero becomes 0). Outside the record's limits it is refused with the range
+    // message; a real change is sent to the parent when notify is set. Before the edit
+    // has its window the value is only stored. An edit bound to nothing ignores it.
+    void Set(double value, bool notify);
+    double Value() const;
+    // Shows the value again, without notification.
+    void Refresh();
+    // A puzzle hides the value: its text goes, edit and spin are disabled, and values set
+    // meanwhile are kept but not shown, until it is shown again.
+    void ShowValue(bool shown);
+    bool IsValueShown() const { return !m_bHoldText; }
+    // Shown value = value x scale (float and double kinds); shows the value again.
     void SetDisplayScale(double scale);
-    void SubclassDouble(int editId, int spinId, QWidget* parent, CNumericSpinProps* props, double initial);
-    void SubclassBoundDouble(int editId, int spinId, QWidget* parent, CNumericSpinProps* props, double* value);
-    void AttachDouble(double* value, CNumericSpinProps* props);
-    // Takes the place of the parent's edit and spin; for owners that set the record,
-    // the binding and the value themselves beforehand (then call Refresh).
+    // Takes the place of the parent's edit and spin; shows the bound value.
     void Subclass(int editId, int spinId, QWidget* parent);
     void MoveTo(int x, int y);
-    void Refresh();
-
-    int CurrentInt() const;
-    float CurrentFloat() const;
-    double CurrentDouble() const;
-
-    int m_nKind = kNone;
-    CNumericSpinPropsInt* m_pPropsInt = nullptr;     // not owned
-    CNumericSpinPropsFloat* m_pPropsFloat = nullptr; // not owned
-    CNumericSpinProps* m_pPropsDouble = nullptr;     // not owned
-    int m_nValue = 0;
-    float m_fValue = 0;
-    double m_dValue = 0;
-    int* m_pnValue = nullptr;    // not owned
-    float* m_pfValue = nullptr;  // not owned
-    double* m_pdValue = nullptr; // not owned
-    double m_dDisplayScale = 1.0;
-    float m_fDisplayScale = 1.0f;
-    int m_bHoldText = 0;
 
     static QString UnrecognizedFormatMessage(ValueKind kind);
 
@@ -62,14 +68,33 @@ protected:
     void CheckEntry() override;
 
 private:
-    bool IsIntKind() const { return m_nKind == kOwnInt || m_nKind == kBoundInt; }
-    bool IsFloatKind() const { return m_nKind == kOwnFloat || m_nKind == kBoundFloat; }
-    const CNumericSpinPropsInt& PropsInt() const;
-    const CNumericSpinPropsFloat& PropsFloat() const;
-    const CNumericSpinProps& PropsDouble() const;
+    enum class Kind { None, Int, Float, Double };
+    template <class T> struct Binding {
+        T* bound = nullptr;                             // not owned; null: own is the value
+        typename SpinPropsOf<T>::type* props = nullptr; // not owned
+        T own = 0;
+        T& Value() { return bound ? *bound : own; }
+        T Value() const { return bound ? *bound : own; }
+    };
+
+    template <class T> Binding<T>& BindingOf();
+    template <class T> const Binding<T>& BindingOf() const;
+    template <class T> const typename SpinPropsOf<T>::type& Props() const;
+    template <class T> void BindAs(T* value, typename SpinPropsOf<T>::type* props);
+    template <class T> void SetAs(T value, bool notify);
+    template <class T> void ReadEntryAs();
+    template <class T> void StepAs(int delta);
+    template <class T> void ApplyProperties(const CNumericSpinCntrlDblProps& dlg);
+    template <class T> void ShowRangeMessageAs();
+    // Calls f with a value of the bound type (0), or not at all when nothing is bound.
+    template <class F> void Dispatch(F&& f) const;
     void ShowText(const QString& text);
     void Notify();
-    void ShowRangeMessage();
-    void ReadEntry();
-    void ApplyProperties(const CNumericSpinCntrlDblProps& dlg, ValueKind kind);
+
+    Kind m_kind = Kind::None;
+    Binding<int> m_int;
+    Binding<float> m_float;
+    Binding<double> m_double;
+    double m_dDisplayScale = 1.0;
+    bool m_bHoldText = false;
 };

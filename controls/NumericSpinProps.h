@@ -12,6 +12,10 @@ class CArchive;
 class CNumericSpinProps {
 public:
     CNumericSpinProps() = default;
+    CNumericSpinProps(double step, double max, double min, const char* format = kDefaultFormat)
+        : m_dStep(step), m_dMax(max), m_dMin(min), m_strFormat(QString::fromLatin1(format))
+    {
+    }
 
     void Write(CArchive& ar) const;
     // The format is kept as stored; it is checked where it is used (ValueFormat.h).
@@ -31,6 +35,10 @@ public:
 class CNumericSpinPropsInt {
 public:
     CNumericSpinPropsInt() = default;
+    CNumericSpinPropsInt(int step, int max, int min, const char* format = kDefaultFormat)
+        : m_nStep(step), m_nMax(max), m_nMin(min), m_strFormat(QString::fromLatin1(format))
+    {
+    }
 
     void Write(CArchive& ar) const;
     void Read(CArchive& ar);

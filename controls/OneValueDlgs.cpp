@@ -133,11 +133,10 @@ bool CSlowDownOnly::OnInitDialog()
 {
     if (!CExTooltipDialog::OnInitDialog())
         return false;
-    m_pEdit->m_pPropsInt = &m_Props;
-    m_pEdit->m_pnValue = m_pBound;
-    m_pEdit->SetInt(m_pBound ? *m_pBound : m_nLevel, false); // fixes the kind: bound or own
+    m_pEdit->Bind(m_pBound, &m_Props); // without a bound level, the edit keeps its own
+    if (!m_pBound)
+        m_pEdit->Set(m_nLevel, false);
     m_pEdit->Subclass(IDC_LEVEL, IDC_SPIN, this);
-    m_pEdit->Refresh();
     AddTooltip(IDC_LEVEL, QStringLiteral("Enter a number > 0 to slow down the calculation so that changes in the gate "
                                          "positions can more easily be observed."));
     return true;
@@ -147,7 +146,7 @@ void CSlowDownOnly::DoDataExchange(CDataExchange* pDX)
 {
     // The edit holds the level itself; a bound level is already in place.
     if (pDX->m_bSaveAndValidate && !m_pBound)
-        m_nLevel = m_pEdit->CurrentInt();
+        m_nLevel = int(m_pEdit->Value());
 }
 
 CSampleRate::CSampleRate(QWidget* parent) : CExTooltipDialog(IDD, parent)

@@ -264,11 +264,8 @@ bool CXYScatter::OnInitDialog()
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { Replot(); });
 
     auto* size = new CNumericEditWithSpin;
-    size->m_pPropsInt = &m_sizeProps;
-    size->m_pnValue = &m_nSymbolSize;
-    size->SetInt(m_nSymbolSize, false);
+    size->Bind(&m_nSymbolSize, &m_sizeProps);
     size->Subclass(IDC_SIZE, IDC_SIZE_SPIN, this);
-    size->Refresh();
     GetDlgItemAs<CClrButton>(this, IDC_COLOUR)->SetFaceColour(m_colour);
 
     m_pGraph->m_bGrid = m_bDrawGrid;

@@ -11,11 +11,7 @@ std::int32_t ECaVariable = 0;
 std::int32_t ENaVariable = 0;
 double ExtracellularNa = 450;
 double ExtracellularCa = 3;
-CNumericSpinProps ExtracellularCaSpinProps = [] {
-    CNumericSpinProps props;
-    SetSpinProps(props, 0.1, 1e8, 1e-5, "%lg");
-    return props;
-}();
+CNumericSpinProps ExtracellularCaSpinProps(0.1, 1e8, 1e-5, "%lg");
 
 namespace {
 
@@ -68,86 +64,10 @@ int CBaseNeuron::CarriesCa()
     return 0;
 }
 
-void CBaseNeuron::SetDefaultSpinProps()
-{
-    SetSpinProps(m_spinNaCharge, 0.1, 1000, 0);
-    SetSpinProps(m_spinCaCharge, 0.1, 1000, 0);
-    SetSpinProps(m_spinLength, 1, 10000, 1);
-    static const double ou[4][3] = {{1, 200, -200}, {0.1, 1000, 0}, {0.1, 1000, 0}, {1, 100, 0}};
-    for (OUConductance& group : m_OU)
-        for (int i = 0; i < 4; ++i)
-            SetSpinProps(group.spin[i], ou[i][0], ou[i][1], ou[i][2]);
-    static const double ca[4][3] = {{0.1, 1e8, 1e-5}, {1, 1e6, 1e-4}, {10, 1e5, 0.1}, {0.1, 1000, 1e-4}};
-    for (int i = 0; i < 4; ++i)
-        SetSpinProps(m_spinCa[i], ca[i][0], ca[i][1], ca[i][2]);
-    // Group A after the Ca records, group B (the Na and pump entries), group C (pump
-    // turn-on and saturation) and the pump time constant.
-    static const double records[kSpinCount][3] = {
-        {0.1, 1000, 1e-6},   {1, 500, -500},  {0.1, 1000, 1e-4}, {0.1, 500, 0},    {1, 500, -500},  {0.1, 1000, -1000},
-        {0.001, 1000, 1e-9}, {1, 1000, 0.01}, {1, 100, -100},    {1, 50, 1},       {0.01, 1, 0},    {1, 1000, 1},
-        {1, -10, -150},      {0.1, 100, 0},   {1, 100, 1},       {1, 50, -30},     {1, 1000, 1},    {1, 200, -200},
-        {1, 1000, 0.1},      {5, 1000, 1e-4}, {0.1, 1000, 1e-4}, {1, 10000, 1e-4}, {0.1, 10000, 0}, {0.1, 10000, 1e-5},
-        {0.1, 10000, 1e-5},  {1, 10000, 0},   {1, 10000, 0},     {1000, 100000, 0}};
-    for (int i = 0; i < kSpinCount; ++i)
-        SetSpinProps(m_spinProps[i], records[i][0], records[i][1], records[i][2]);
-}
-
 void CBaseNeuron::SetDefaults()
 {
-    m_dNeuronFactor = 1.0;
-    m_bIntegrateAndFire = 1;
-    m_dDiameter = 50;
-    m_bNaPerSpike = 0;
-    m_dNaChargePerSpike = 1.4;
-    m_bCaPerSpike = 0;
-    m_dCaChargePerSpike = 1.4;
-    m_dLength = 100;
-    m_bCylinder = 0;
-    m_nCompartment = 0;
-    m_dRefractory = 2.0;
-    m_dRelAccommodation = 0.3;
-    m_dAccommodationTau = 10.0;
-    m_dAhpEquilibrium = -70;
-    m_dAhpTau = 3.0;
-    m_dSpikePeak = 0.0;
-    m_dSpikeStrength = 10.0;
-    m_dSynTriggerLevel = 0.0;
-    m_bOUCurrent = 0;
-    m_dTonicCurrent = 0.0;
-    m_dOUCurrentSD = 0.05;
-    m_dOUCurrentTau = 5.0;
-    static const double means[kVariedCount] = {-40, 0.3, -60, 1.0, 0.4};
-    for (int i = 0; i < kVariedCount; ++i) {
-        m_dMean[i] = m_dVaried[i] = m_dWorking[i] = means[i];
-        m_dVariation[i] = 0.05;
-        m_bVary[i] = 0;
-    }
-    m_dMembraneNoise = 0.0;
-    m_dInitialV = -70;
-    static const double ou[2][4] = {{0, 0.1, 0.03, 3}, {-75, 0.5, 0.06, 10}};
-    for (int g = 0; g < 2; ++g) {
-        m_OU[g].active = 0;
-        m_OU[g].equilibrium = ou[g][0];
-        m_OU[g].average = ou[g][1];
-        m_OU[g].sd = ou[g][2];
-        m_OU[g].tau = ou[g][3];
-    }
-    m_dCaInitial = 100;
-    m_dCaFluxFactor = 25;
-    m_dCaSeqTau = 500;
-    m_dCaMin = 0.1;
-    m_dNaFluxFactor = 1.0;
-    m_dNaInitial = 50;
-    m_dPumpMax = 0.4;
-    m_dPumpMid = 14.5;
-    m_dPumpInvSens = 0.4;
-    m_dPumpTurnOn = 10;
-    m_dPumpSaturation = 90;
-    m_dPumpTau = 0.0;
-    m_nPumpType = 0;
-    m_strPumpEqn = QStringLiteral("0");
-    SetDefaultSpinProps();
-
+    static_cast<BaseNeuronParams&>(*this) = BaseNeuronParams();
+    static_cast<BaseNeuronRecords&>(*this) = BaseNeuronRecords();
     m_dCa = 100;
     m_dNa = 50;
     m_bTrackCa = 1;
@@ -176,57 +96,8 @@ void CBaseNeuron::DeleteAllChannels()
 
 void CBaseNeuron::CopyFrom(const CBaseNeuron& s)
 {
-    m_dNeuronFactor = s.m_dNeuronFactor;
-    m_bIntegrateAndFire = s.m_bIntegrateAndFire;
-    m_dDiameter = s.m_dDiameter;
-    m_bNaPerSpike = s.m_bNaPerSpike;
-    m_dNaChargePerSpike = s.m_dNaChargePerSpike;
-    m_bCaPerSpike = s.m_bCaPerSpike;
-    m_dCaChargePerSpike = s.m_dCaChargePerSpike;
-    m_dLength = s.m_dLength;
-    m_bCylinder = s.m_bCylinder;
-    m_nCompartment = s.m_nCompartment;
-    m_dRefractory = s.m_dRefractory;
-    m_dRelAccommodation = s.m_dRelAccommodation;
-    m_dAccommodationTau = s.m_dAccommodationTau;
-    m_dAhpEquilibrium = s.m_dAhpEquilibrium;
-    m_dAhpTau = s.m_dAhpTau;
-    m_dSpikePeak = s.m_dSpikePeak;
-    m_dSpikeStrength = s.m_dSpikeStrength;
-    m_dSynTriggerLevel = s.m_dSynTriggerLevel;
-    m_bOUCurrent = s.m_bOUCurrent;
-    m_dTonicCurrent = s.m_dTonicCurrent;
-    m_dOUCurrentSD = s.m_dOUCurrentSD;
-    m_dOUCurrentTau = s.m_dOUCurrentTau;
-    for (int i = 0; i < kVariedCount; ++i) {
-        m_dWorking[i] = s.m_dWorking[i];
-        m_dMean[i] = s.m_dMean[i];
-        m_dVariation[i] = s.m_dVariation[i];
-        m_bVary[i] = s.m_bVary[i];
-    }
-    m_dMembraneNoise = s.m_dMembraneNoise;
-    m_dInitialV = s.m_dInitialV;
-    for (int g = 0; g < 2; ++g) {
-        m_OU[g].active = s.m_OU[g].active;
-        m_OU[g].equilibrium = s.m_OU[g].equilibrium;
-        m_OU[g].average = s.m_OU[g].average;
-        m_OU[g].sd = s.m_OU[g].sd;
-        m_OU[g].tau = s.m_OU[g].tau;
-    }
-    m_dCaInitial = s.m_dCaInitial;
-    m_dCaFluxFactor = s.m_dCaFluxFactor;
-    m_dCaSeqTau = s.m_dCaSeqTau;
-    m_dCaMin = s.m_dCaMin;
-    m_dNaFluxFactor = s.m_dNaFluxFactor;
-    m_dNaInitial = s.m_dNaInitial;
-    m_dPumpMax = s.m_dPumpMax;
-    m_dPumpMid = s.m_dPumpMid;
-    m_dPumpInvSens = s.m_dPumpInvSens;
-    m_dPumpTurnOn = s.m_dPumpTurnOn;
-    m_dPumpSaturation = s.m_dPumpSaturation;
-    m_dPumpTau = s.m_dPumpTau;
-    m_nPumpType = s.m_nPumpType;
-    m_strPumpEqn = s.m_strPumpEqn;
+    // The varied values are drawn afresh below; the spin records stay this neuron's own.
+    static_cast<BaseNeuronParams&>(*this) = s;
     CompilePumpEquation();
     DeleteAllChannels();
     for (const auto& channel : s.m_channels)
@@ -281,7 +152,7 @@ bool CBaseNeuron::IsSameAs(const CBaseNeuron& o) const
            m_bOUCurrent == o.m_bOUCurrent && m_nPumpType == o.m_nPumpType && m_strPumpEqn == o.m_strPumpEqn;
 }
 
-double CBaseNeuron::CalcSurfaceArea() const
+double BaseNeuronParams::CalcSurfaceArea() const
 {
     if (m_bCylinder)
         return kPi * m_dDiameter * m_dLength;
@@ -289,7 +160,7 @@ double CBaseNeuron::CalcSurfaceArea() const
     return 4 * kPi * r * r;
 }
 
-double CBaseNeuron::CalcVolume() const
+double BaseNeuronParams::CalcVolume() const
 {
     const double r = m_dDiameter / 2;
     if (m_bCylinder)

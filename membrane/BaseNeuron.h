@@ -33,12 +33,103 @@ constexpr double kRTOver2F = 12.667479895119946;
 constexpr double kFOverRT = 0.03947115007402707;
 constexpr double kFaraday = 96485.33212331;
 
-class CBaseNeuron {
-public:
+// What a step reads and writes, together: the neuron's run state. Neither copied nor stored.
+struct BaseNeuronRun {
+    double m_dV = -70;
+    double m_dECa = 0;
+    double m_dENa = 0;
+    double m_dTotalLeakG = 0;
+    double m_dTotalCap = 0;
+    double m_dTotalPumpMax = 0;
+    double m_dCa = 100;
+    double m_dNa = 50;
+    std::int32_t m_bVaryECa = 0;
+    std::int32_t m_bVaryENa = 0;
+    double m_dPumpCurrent = 0;
+    double m_dExtraCurrent = 0;
+    double m_dLeakCurrent = 0;
+    double m_dTotalCurrent = 0;
+    double m_dCaCurrent = 0; // accumulated by the channels (and synapses) during a step
+    double m_dNaCurrent = 0;
+    std::int32_t m_bTrackCa = 1;
+    std::int32_t m_bTrackNa = 1;
+    double m_dGHKCurrent = 0;
+    double m_dCaFlux = 0;
+    double m_dNaFlux = 0;
+    double m_dNaFlux3 = 0;
+    double m_dInvSeqTau = 0;
+    double m_dLeakGxE = 0;
+    double m_dPumpLinearRange = -1;
+    double m_dPumpScale = 1.0;
+};
+
+// Every value of a neuron: what a copy takes over (its channels apart) and the archive
+// stores. Units: mV, ms, µF/cm², mS/cm², µm, nA; Ca nM, Na mM.
+struct BaseNeuronParams {
     // The five varied parameters, in the order of their working, mean and varied values.
     enum VariedParam { kThreshold, kLeakG, kLeakE, kCapacitance, kAhpG, kVariedCount };
-    // The spin records of the remaining entry fields: group A's 19, group B's 6, group
-    // C's 2 and the pump time constant's.
+
+    struct OUConductance {
+        std::int32_t active = 0;
+        double equilibrium = 0;
+        double average = 0;
+        double sd = 0;
+        double tau = 0;
+    };
+
+    double CalcSurfaceArea() const; // µm²
+    double CalcVolume() const;      // µm³
+
+    double m_dNeuronFactor = 1.0;
+    std::int32_t m_bIntegrateAndFire = 1;
+    double m_dDiameter = 50;
+    std::int32_t m_bNaPerSpike = 0;
+    double m_dNaChargePerSpike = 1.4; // µC/cm²
+    std::int32_t m_bCaPerSpike = 0;
+    double m_dCaChargePerSpike = 1.4;
+    double m_dLength = 100;
+    std::int32_t m_bCylinder = 0;
+    std::int32_t m_nCompartment = 0;
+    double m_dRefractory = 2.0;
+    double m_dRelAccommodation = 0.3;
+    double m_dAccommodationTau = 10.0;
+    double m_dAhpEquilibrium = -70;
+    double m_dAhpTau = 3.0;
+    double m_dSpikePeak = 0.0;
+    double m_dSpikeStrength = 10.0;
+    double m_dSynTriggerLevel = 0.0;
+    std::int32_t m_bOUCurrent = 0;
+    double m_dTonicCurrent = 0.0;
+    double m_dOUCurrentSD = 0.05;
+    double m_dOUCurrentTau = 5.0;
+    double m_dWorking[kVariedCount] = {-40, 0.3, -60, 1.0, 0.4};
+    double m_dMean[kVariedCount] = {-40, 0.3, -60, 1.0, 0.4};
+    double m_dVaried[kVariedCount] = {-40, 0.3, -60, 1.0, 0.4};
+    double m_dVariation[kVariedCount] = {0.05, 0.05, 0.05, 0.05, 0.05};
+    std::int32_t m_bVary[kVariedCount] = {};
+    double m_dMembraneNoise = 0.0;
+    double m_dInitialV = -70;
+    OUConductance m_OU[2] = {{0, 0, 0.1, 0.03, 3}, {0, -75, 0.5, 0.06, 10}};
+    double m_dCaInitial = 100; // nM
+    double m_dCaFluxFactor = 25;
+    double m_dCaSeqTau = 500; // ms
+    double m_dCaMin = 0.1;    // nM
+    double m_dNaFluxFactor = 1.0;
+    double m_dNaInitial = 50; // mM
+    double m_dPumpMax = 0.4;  // current density
+    double m_dPumpMid = 14.5; // mM
+    double m_dPumpInvSens = 0.4;
+    double m_dPumpTurnOn = 10;     // mM
+    double m_dPumpSaturation = 90; // mM
+    double m_dPumpTau = 0.0;       // ms; 0 follows [Na] at once
+    std::int32_t m_nPumpType = 0;  // 0 linear, 1 sigmoid, 2 user defined
+    QString m_strPumpEqn = QStringLiteral("0");
+};
+
+// The spin records of the neuron's entry fields, which a copy leaves as they are.
+struct BaseNeuronRecords {
+    // The records of the remaining entry fields: group A's 19, group B's 6, group C's 2
+    // and the pump time constant's.
     enum SpinRecord {
         kSpinLeakG = 0,
         kSpinLeakE = 1,
@@ -56,16 +147,25 @@ public:
     };
     // The Ca records: initial, current-to-flux factor, sequestration time constant, minimum.
     enum CaSpin { kSpinCaInitial, kSpinCaFlux, kSpinCaSeqTau, kSpinCaMin };
-    static constexpr std::int32_t kVersion = 8;
 
-    struct OUConductance {
-        std::int32_t active = 0;
-        double equilibrium = 0;
-        double average = 0;
-        double sd = 0;
-        double tau = 0;
-        CNumericSpinProps spin[4]; // equilibrium, average, SD, time constant
-    };
+    CNumericSpinProps m_spinNaCharge{0.1, 1000, 0};
+    CNumericSpinProps m_spinCaCharge{0.1, 1000, 0};
+    CNumericSpinProps m_spinLength{1, 10000, 1};
+    // Of each OU conductance: equilibrium, average, SD, time constant.
+    CNumericSpinProps m_spinOU[2][4] = {{{1, 200, -200}, {0.1, 1000, 0}, {0.1, 1000, 0}, {1, 100, 0}},
+                                        {{1, 200, -200}, {0.1, 1000, 0}, {0.1, 1000, 0}, {1, 100, 0}}};
+    CNumericSpinProps m_spinCa[4] = {{0.1, 1e8, 1e-5}, {1, 1e6, 1e-4}, {10, 1e5, 0.1}, {0.1, 1000, 1e-4}};
+    CNumericSpinProps m_spinProps[kSpinCount] = {
+        {0.1, 1000, 1e-6},   {1, 500, -500},  {0.1, 1000, 1e-4}, {0.1, 500, 0},    {1, 500, -500},  {0.1, 1000, -1000},
+        {0.001, 1000, 1e-9}, {1, 1000, 0.01}, {1, 100, -100},    {1, 50, 1},       {0.01, 1, 0},    {1, 1000, 1},
+        {1, -10, -150},      {0.1, 100, 0},   {1, 100, 1},       {1, 50, -30},     {1, 1000, 1},    {1, 200, -200},
+        {1, 1000, 0.1},      {5, 1000, 1e-4}, {0.1, 1000, 1e-4}, {1, 10000, 1e-4}, {0.1, 10000, 0}, {0.1, 10000, 1e-5},
+        {0.1, 10000, 1e-5},  {1, 10000, 0},   {1, 10000, 0},     {1000, 100000, 0}};
+};
+
+class CBaseNeuron : public BaseNeuronRun, public BaseNeuronParams, public BaseNeuronRecords {
+public:
+    static constexpr std::int32_t kVersion = 8;
 
     CBaseNeuron();
     CBaseNeuron(const CBaseNeuron&) = delete;
@@ -81,9 +181,6 @@ public:
     void CopyFrom(const CBaseNeuron& source);
     bool IsSameAs(const CBaseNeuron& other) const;
     static bool IsNearlyEqual(double a, double b, double tolerance);
-    double CalcSurfaceArea() const; // µm²
-    double CalcVolume() const;      // µm³
-
     // Run preparation: 1 when every gate took its initial state, else 0.
     int PrepareRun(double initialV);
     // One step of the channels into the sums of g·E, I and g of the non-GHK channels;
@@ -108,90 +205,11 @@ public:
     CVoltDepChan& Channel(int i) { return *m_channels[size_t(i)]; }
     int ChannelCount() const { return int(m_channels.size()); }
 
-    // ---- Parameters ----
-    double m_dNeuronFactor = 1.0;
-    std::int32_t m_bIntegrateAndFire = 1;
-    double m_dDiameter = 50;
-    std::int32_t m_bNaPerSpike = 0;
-    double m_dNaChargePerSpike = 1.4; // µC/cm²
-    CNumericSpinProps m_spinNaCharge;
-    std::int32_t m_bCaPerSpike = 0;
-    double m_dCaChargePerSpike = 1.4;
-    CNumericSpinProps m_spinCaCharge;
-    double m_dLength = 100;
-    CNumericSpinProps m_spinLength;
-    std::int32_t m_bCylinder = 0;
-    std::int32_t m_nCompartment = 0;
-    double m_dRefractory = 2.0;
-    double m_dRelAccommodation = 0.3;
-    double m_dAccommodationTau = 10.0;
-    double m_dAhpEquilibrium = -70;
-    double m_dAhpTau = 3.0;
-    double m_dSpikePeak = 0.0;
-    double m_dSpikeStrength = 10.0;
-    double m_dSynTriggerLevel = 0.0;
-    std::int32_t m_bOUCurrent = 0;
-    double m_dTonicCurrent = 0.0;
-    double m_dOUCurrentSD = 0.05;
-    double m_dOUCurrentTau = 5.0;
-    double m_dWorking[kVariedCount] = {};
-    double m_dMean[kVariedCount] = {};
-    double m_dVaried[kVariedCount] = {};
-    double m_dVariation[kVariedCount] = {};
-    std::int32_t m_bVary[kVariedCount] = {};
-    double m_dMembraneNoise = 0.0;
-    double m_dInitialV = -70;
-    OUConductance m_OU[2];
-    double m_dCaInitial = 100; // nM
-    double m_dCaFluxFactor = 25;
-    double m_dCaSeqTau = 500; // ms
-    double m_dCaMin = 0.1;    // nM
-    CNumericSpinProps m_spinCa[4];
-    double m_dNaFluxFactor = 1.0;
-    double m_dNaInitial = 50; // mM
-    double m_dPumpMax = 0.4;  // current density
-    double m_dPumpMid = 14.5; // mM
-    double m_dPumpInvSens = 0.4;
-    double m_dPumpTurnOn = 10;     // mM
-    double m_dPumpSaturation = 90; // mM
-    double m_dPumpTau = 0.0;       // ms; 0 follows [Na] at once
-    double m_dPumpLinearRange = -1;
-    std::int32_t m_nPumpType = 0; // 0 linear, 1 sigmoid, 2 user defined
-    QString m_strPumpEqn = QStringLiteral("0");
-    double m_dPumpScale = 1.0;
     std::vector<const double*> m_pumpBlockFactors; // not owned
-    CNumericSpinProps m_spinProps[kSpinCount];
     std::vector<std::unique_ptr<CVoltDepChan>> m_channels;
-
-    // ---- Run state ----
-    double m_dV = -70;
-    double m_dECa = 0;
-    double m_dENa = 0;
-    double m_dTotalLeakG = 0;
-    double m_dTotalCap = 0;
-    double m_dTotalPumpMax = 0;
-    double m_dCa = 100;
-    double m_dNa = 50;
-    std::int32_t m_bVaryECa = 0;
-    std::int32_t m_bVaryENa = 0;
-    double m_dPumpCurrent = 0;
-    double m_dExtraCurrent = 0;
-    double m_dLeakCurrent = 0;
-    double m_dTotalCurrent = 0;
-    double m_dCaCurrent = 0; // accumulated by the channels (and synapses) during a step
-    double m_dNaCurrent = 0;
-    std::int32_t m_bTrackCa = 1;
-    std::int32_t m_bTrackNa = 1;
-    double m_dGHKCurrent = 0;
-    double m_dCaFlux = 0;
-    double m_dNaFlux = 0;
-    double m_dNaFlux3 = 0;
-    double m_dInvSeqTau = 0;
     mu::Parser m_pumpParser;
-    double m_dLeakGxE = 0;
 
 private:
-    void SetDefaultSpinProps();
     void SetNernstPotentials();
     void PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result);
     void ReadArchive(CArchive& ar);

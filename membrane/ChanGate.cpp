@@ -85,69 +85,17 @@ bool DoublesEqual(const double* a, const double* b, int n)
 
 CChanGate::CChanGate()
 {
-    SetDefaultSpinProps();
     DefineVariables();
     SetStandardHHm();
 }
 
-CChanGate::CChanGate(const CChanGate& other)
+CChanGate::CChanGate(const CChanGate& other) : ChanGateParams(other)
 {
-    SetDefaultSpinProps();
     DefineVariables();
-    CopyParameters(other);
+    CompileEquations();
 }
 
 CChanGate::~CChanGate() = default;
-
-void CChanGate::SetDefaultSpinProps()
-{
-    SetSpinProps(m_spinVmid, 0.1, 200, -200, "%lg");
-    SetSpinProps(m_spinSmid, 0.1, 200, -200, "%lg");
-    SetSpinProps(m_spinTauMax, 0.1, 1e7, 0, "%lg");
-    SetSpinProps(m_spinAlphaType, 1, 3, 1, "%d");
-    SetSpinProps(m_spinBetaType, 1, 3, 1, "%d");
-    for (int i = 0; i < 3; ++i) {
-        SetSpinProps(m_spinAlphaABC[i], 0.1, 200, -200, "%lg");
-        SetSpinProps(m_spinBetaABC[i], 0.1, 200, -200, "%lg");
-    }
-    for (int i = 0; i < 6; ++i) {
-        SetSpinProps(m_spinGenAlpha[i], 0.1, 1e9, -1e9, "%lg");
-        SetSpinProps(m_spinGenBeta[i], 0.1, 1e9, -1e9, "%lg");
-    }
-    SetSpinProps(m_spinExponent, 1, 9, 1, "%d");
-}
-
-void CChanGate::CopyParameters(const CChanGate& other)
-{
-    m_nForm = other.m_nForm;
-    m_dVmid = other.m_dVmid;
-    m_dSmid = other.m_dSmid;
-    m_dTauMax = other.m_dTauMax;
-    m_nAlphaType = other.m_nAlphaType;
-    std::copy_n(other.m_dAlphaABC, 3, m_dAlphaABC);
-    m_nBetaType = other.m_nBetaType;
-    std::copy_n(other.m_dBetaABC, 3, m_dBetaABC);
-    std::copy_n(other.m_dGenAlpha, 6, m_dGenAlpha);
-    std::copy_n(other.m_dGenBeta, 6, m_dGenBeta);
-    std::copy_n(other.m_nOK, int(kOkCount), m_nOK);
-    m_strAlphaEqn = other.m_strAlphaEqn;
-    m_strBetaEqn = other.m_strBetaEqn;
-    m_strInfEqn = other.m_strInfEqn;
-    m_strTauEqn = other.m_strTauEqn;
-    CompileEquations();
-    m_nExponent = other.m_nExponent;
-    m_strDescription = other.m_strDescription;
-    m_spinVmid = other.m_spinVmid;
-    m_spinSmid = other.m_spinSmid;
-    m_spinTauMax = other.m_spinTauMax;
-    m_spinAlphaType = other.m_spinAlphaType;
-    std::copy_n(other.m_spinAlphaABC, 3, m_spinAlphaABC);
-    m_spinBetaType = other.m_spinBetaType;
-    std::copy_n(other.m_spinBetaABC, 3, m_spinBetaABC);
-    std::copy_n(other.m_spinGenAlpha, 6, m_spinGenAlpha);
-    std::copy_n(other.m_spinGenBeta, 6, m_spinGenBeta);
-    m_spinExponent = other.m_spinExponent;
-}
 
 void CChanGate::DefineVariables()
 {

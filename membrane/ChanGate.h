@@ -15,8 +15,34 @@ class CArchive;
 // every gate archive stores it and reading one sets it.
 extern std::int32_t GateLookupTables;
 
-class CChanGate {
-public:
+// A gate's working state: what a step reads and writes, together, before the parameters
+// (whose spin records come last). Neither copied nor stored.
+struct ChanGateState {
+    double m_dValue = 0.0;
+    std::int32_t m_bTablesBuilt = 0;
+    std::int32_t m_bReportParserErrors = 1;
+    // The rates, steady state and time constant last evaluated.
+    double m_dAlpha = 0.0;
+    double m_dBeta = 0.0;
+    double m_dInf = 0.0;
+    double m_dTau = 0.0;
+    // The variables the four parsers read.
+    double m_dParserV = 0.0;
+    double m_dParserCa = 1.0;
+    double m_dParserNa = 1.0;
+    // Whether each parser's expression reads c, Ca or Na: alpha, beta, inf, tau.
+    bool m_bParserUsesIons[4] = {};
+    // Built in table mode only; an entry holds both values, read together.
+    struct TableEntry {
+        double inf;
+        double tau;
+    };
+    std::vector<TableEntry> m_table;
+};
+
+// What a gate is, as it is stored and copied: its kinetic form, constants, equations and
+// spin records.
+struct ChanGateParams {
     enum Form : std::int32_t {
         kHHm = 0,
         kHHh = 1,
@@ -30,6 +56,40 @@ public:
     // The OK flags, in their stored order.
     enum OkFlag { kOkPredefInfTau, kOkUserInfTau, kOkHHAlphaBeta, kOkGenericAlphaBeta, kOkUserAlphaBeta, kOkCount };
 
+    std::int32_t m_nForm = kHHm;
+    std::int32_t m_nExponent = 3;
+    double m_dVmid = -40.0;
+    double m_dSmid = 5.0;
+    double m_dTauMax = 5.0;
+    std::int32_t m_nAlphaType = 3;
+    double m_dAlphaABC[3] = {};
+    std::int32_t m_nBetaType = 2;
+    double m_dBetaABC[3] = {};
+    double m_dGenAlpha[6] = {};
+    double m_dGenBeta[6] = {};
+    std::int32_t m_nOK[kOkCount] = {};
+    QString m_strAlphaEqn;
+    QString m_strBetaEqn;
+    QString m_strInfEqn;
+    QString m_strTauEqn;
+    QString m_strDescription;
+
+    CNumericSpinProps m_spinVmid{0.1, 200, -200, "%lg"};
+    CNumericSpinProps m_spinSmid{0.1, 200, -200, "%lg"};
+    CNumericSpinProps m_spinTauMax{0.1, 1e7, 0, "%lg"};
+    CNumericSpinPropsInt m_spinAlphaType{1, 3, 1};
+    CNumericSpinProps m_spinAlphaABC[3] = {{0.1, 200, -200, "%lg"}, {0.1, 200, -200, "%lg"}, {0.1, 200, -200, "%lg"}};
+    CNumericSpinPropsInt m_spinBetaType{1, 3, 1};
+    CNumericSpinProps m_spinBetaABC[3] = {{0.1, 200, -200, "%lg"}, {0.1, 200, -200, "%lg"}, {0.1, 200, -200, "%lg"}};
+    CNumericSpinProps m_spinGenAlpha[6] = {{0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"},
+                                           {0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"}};
+    CNumericSpinProps m_spinGenBeta[6] = {{0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"},
+                                          {0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"}, {0.1, 1e9, -1e9, "%lg"}};
+    CNumericSpinPropsInt m_spinExponent{1, 9, 1};
+};
+
+class CChanGate : public ChanGateState, public ChanGateParams {
+public:
     // The lookup tables: entry i holds V = -130 + 0.1 i mV.
     static constexpr int kTableSize = 2000;
     static constexpr double kTableStart = -130.0;
@@ -74,58 +134,6 @@ public:
     // directly even in table mode, since the tables hold Ca = Na = 1.
     bool UsesIonConcentrations() const;
 
-    // What a step reads and writes comes first, together.
-    double m_dValue = 0.0;
-    std::int32_t m_nForm = kHHm;
-    std::int32_t m_nExponent = 3;
-    std::int32_t m_bTablesBuilt = 0;
-    std::int32_t m_bReportParserErrors = 1;
-    // The rates, steady state and time constant last evaluated.
-    double m_dAlpha = 0.0;
-    double m_dBeta = 0.0;
-    double m_dInf = 0.0;
-    double m_dTau = 0.0;
-    // The variables the four parsers read.
-    double m_dParserV = 0.0;
-    double m_dParserCa = 1.0;
-    double m_dParserNa = 1.0;
-    // Whether each parser's expression reads c, Ca or Na: alpha, beta, inf, tau.
-    bool m_bParserUsesIons[4] = {};
-    // Built in table mode only; an entry holds both values, read together.
-    struct TableEntry {
-        double inf;
-        double tau;
-    };
-    std::vector<TableEntry> m_table;
-
-    double m_dVmid = -40.0;
-    double m_dSmid = 5.0;
-    double m_dTauMax = 5.0;
-    std::int32_t m_nAlphaType = 3;
-    double m_dAlphaABC[3] = {};
-    std::int32_t m_nBetaType = 2;
-    double m_dBetaABC[3] = {};
-    double m_dGenAlpha[6] = {};
-    double m_dGenBeta[6] = {};
-
-    CNumericSpinProps m_spinVmid;
-    CNumericSpinProps m_spinSmid;
-    CNumericSpinProps m_spinTauMax;
-    CNumericSpinPropsInt m_spinAlphaType;
-    CNumericSpinProps m_spinAlphaABC[3];
-    CNumericSpinPropsInt m_spinBetaType;
-    CNumericSpinProps m_spinBetaABC[3];
-    CNumericSpinProps m_spinGenAlpha[6];
-    CNumericSpinProps m_spinGenBeta[6];
-
-    std::int32_t m_nOK[kOkCount] = {};
-    QString m_strAlphaEqn;
-    QString m_strBetaEqn;
-    QString m_strInfEqn;
-    QString m_strTauEqn;
-    CNumericSpinPropsInt m_spinExponent;
-    QString m_strDescription;
-
     mu::Parser m_alphaParser;
     mu::Parser m_betaParser;
     mu::Parser m_infParser;
@@ -137,10 +145,8 @@ private:
         bool tauNegative = false;
     };
 
-    void SetDefaultSpinProps();
     void SetStandard(std::int32_t form, const double* numbers, const char* alphaEqn, const char* betaEqn,
                      std::int32_t exponent, const char* description);
-    void CopyParameters(const CChanGate& other);
     void CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid);
     void CompileAllEquations(bool replaceInvalid);
     void NoteIonUse();

@@ -30,23 +30,6 @@ inline bool SpinPropsEqual(const CNumericSpinPropsInt& a, const CNumericSpinProp
            a.m_nAccelStep == b.m_nAccelStep && a.m_nAccelDelay == b.m_nAccelDelay;
 }
 
-inline void SetSpinProps(CNumericSpinProps& props, double step, double max, double min, const char* format = nullptr)
-{
-    props.m_dStep = step;
-    props.m_dMax = max;
-    props.m_dMin = min;
-    if (format)
-        props.m_strFormat = QString::fromLatin1(format);
-}
-
-inline void SetSpinProps(CNumericSpinPropsInt& props, int step, int max, int min, const char* format)
-{
-    props.m_nStep = step;
-    props.m_nMax = max;
-    props.m_nMin = min;
-    props.m_strFormat = QString::fromLatin1(format);
-}
-
 // An int32 element count, checked against the bytes left when each element takes at
 // least minBytesEach bytes; a negative or impossible count fails the load.
 inline std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach)

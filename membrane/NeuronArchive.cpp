@@ -91,9 +91,10 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     m_spinProps[kSpinPumpTurnOn].Write(ar);
     m_spinProps[kSpinPumpSaturation].Write(ar);
     ar << ECaVariable << ENaVariable << ExtracellularNa << ExtracellularCa;
-    for (const OUConductance& group : m_OU) {
+    for (int g = 0; g < 2; ++g) {
+        const OUConductance& group = m_OU[g];
         ar << group.active << group.equilibrium << group.average << group.sd << group.tau;
-        for (const CNumericSpinProps& record : group.spin)
+        for (const CNumericSpinProps& record : m_spinOU[g])
             record.Write(ar);
     }
     ar << m_dPumpTau;
@@ -114,83 +115,78 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
 
+    // Read into copies, so that a file refused part-way leaves the neuron as it was.
+    BaseNeuronParams p = *this;
+    BaseNeuronRecords r = *this;
+    std::vector<std::unique_ptr<CVoltDepChan>> channels;
     const auto readMean = [&](int param) {
         double v = 0;
         ar >> v;
-        m_dMean[param] = m_dVaried[param] = m_dWorking[param] = v;
+        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = v;
     };
-    ar >> m_dDiameter;
+    ar >> p.m_dDiameter;
     readMean(kCapacitance);
     readMean(kLeakE);
     readMean(kLeakG);
     if (version >= 2) {
-        ar >> m_dVaried[kCapacitance] >> m_dVaried[kLeakE] >> m_dVaried[kLeakG];
-        ar >> m_dVariation[kCapacitance] >> m_dVariation[kLeakE] >> m_dVariation[kLeakG];
+        ar >> p.m_dVaried[kCapacitance] >> p.m_dVaried[kLeakE] >> p.m_dVaried[kLeakG];
+        ar >> p.m_dVariation[kCapacitance] >> p.m_dVariation[kLeakE] >> p.m_dVariation[kLeakG];
         for (int param : {kCapacitance, kLeakE, kLeakG})
-            m_bVary[param] = ar.ReadInt();
+            p.m_bVary[param] = ar.ReadInt();
     }
-    ar >> m_dInitialV >> m_dNeuronFactor;
-    m_bIntegrateAndFire = ar.ReadInt();
-    ar >> m_dMean[kThreshold];
+    ar >> p.m_dInitialV >> p.m_dNeuronFactor;
+    p.m_bIntegrateAndFire = ar.ReadInt();
+    ar >> p.m_dMean[kThreshold];
     if (version >= 2) {
-        ar >> m_dVaried[kThreshold] >> m_dVariation[kThreshold];
-        m_bVary[kThreshold] = ar.ReadInt();
+        ar >> p.m_dVaried[kThreshold] >> p.m_dVariation[kThreshold];
+        p.m_bVary[kThreshold] = ar.ReadInt();
     }
-    ar >> m_dSpikePeak >> m_dSpikeStrength >> m_dRefractory >> m_dRelAccommodation >> m_dAccommodationTau >>
-        m_dAhpEquilibrium;
+    ar >> p.m_dSpikePeak >> p.m_dSpikeStrength >> p.m_dRefractory >> p.m_dRelAccommodation >> p.m_dAccommodationTau >>
+        p.m_dAhpEquilibrium;
     readMean(kAhpG);
     if (version >= 2) {
-        ar >> m_dVaried[kAhpG] >> m_dVariation[kAhpG];
-        m_bVary[kAhpG] = ar.ReadInt();
+        ar >> p.m_dVaried[kAhpG] >> p.m_dVariation[kAhpG];
+        p.m_bVary[kAhpG] = ar.ReadInt();
     }
-    ar >> m_dAhpTau >> m_dMembraneNoise >> m_dTonicCurrent;
-    m_bOUCurrent = ar.ReadInt();
-    ar >> m_dOUCurrentSD >> m_dOUCurrentTau >> m_dSynTriggerLevel;
+    ar >> p.m_dAhpTau >> p.m_dMembraneNoise >> p.m_dTonicCurrent;
+    p.m_bOUCurrent = ar.ReadInt();
+    ar >> p.m_dOUCurrentSD >> p.m_dOUCurrentTau >> p.m_dSynTriggerLevel;
 
-    DeleteAllChannels();
     bool kindCodeOne = false;
     const std::int32_t n = ReadElementCount(ar, kMinChannelBytes);
     for (std::int32_t i = 0; i < n; ++i) {
         auto channel = std::make_unique<CVoltDepChan>();
         channel->Serialize(ar);
         kindCodeOne = kindCodeOne || channel->m_nKindCode == 1;
-        m_channels.push_back(std::move(channel));
+        channels.push_back(std::move(channel));
     }
 
-    ar >> m_dCaInitial >> m_dCaFluxFactor;
+    ar >> p.m_dCaInitial >> p.m_dCaFluxFactor;
     if (version < 6) {
         // Older files kept the factor in other units; they depend on the cell's size.
-        const double volume = CalcVolume();
-        if (m_dDiameter > 0 && volume > 0)
-            m_dCaFluxFactor =
-                ((50 / m_dDiameter) * (50 / m_dDiameter) * m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
+        const double volume = p.CalcVolume();
+        if (p.m_dDiameter > 0 && volume > 0)
+            p.m_dCaFluxFactor =
+                ((50 / p.m_dDiameter) * (50 / p.m_dDiameter) * p.m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
     }
-    ar >> m_dCaSeqTau >> m_dCaMin >> m_dNaInitial >> m_dNaFluxFactor >> m_dPumpMax >> m_dPumpMid >> m_dPumpInvSens;
-    m_nPumpType = ar.ReadInt();
-    ar >> m_strPumpEqn;
-    try {
-        CompileExpression(m_pumpParser, m_strPumpEqn);
-    } catch (const mu::ParserError& e) {
-        AfxMessageBox(QStringLiteral("The Na pump equation \"%1\" cannot be used: %2\nIt has been replaced by \"0\".")
-                          .arg(m_strPumpEqn, ParserMessage(e)),
-                      MB_OK | MB_ICONEXCLAMATION);
-        m_strPumpEqn = QStringLiteral("0");
-        CompilePumpEquation();
-    }
+    ar >> p.m_dCaSeqTau >> p.m_dCaMin >> p.m_dNaInitial >> p.m_dNaFluxFactor >> p.m_dPumpMax >> p.m_dPumpMid >>
+        p.m_dPumpInvSens;
+    p.m_nPumpType = ar.ReadInt();
+    ar >> p.m_strPumpEqn;
 
     if (version >= 1) {
-        for (CNumericSpinProps& record : m_spinCa)
+        for (CNumericSpinProps& record : r.m_spinCa)
             record.Read(ar);
         for (int i = kSpinGroupA; i < kSpinGroupA + kSpinGroupACount; ++i)
-            m_spinProps[i].Read(ar);
+            r.m_spinProps[i].Read(ar);
         ExtracellularCaSpinProps.Read(ar);
     }
     if (version >= 3) {
         for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
-            m_spinProps[i].Read(ar);
-        ar >> m_dPumpTurnOn >> m_dPumpSaturation;
-        m_spinProps[kSpinPumpTurnOn].Read(ar);
-        m_spinProps[kSpinPumpSaturation].Read(ar);
+            r.m_spinProps[i].Read(ar);
+        ar >> p.m_dPumpTurnOn >> p.m_dPumpSaturation;
+        r.m_spinProps[kSpinPumpTurnOn].Read(ar);
+        r.m_spinProps[kSpinPumpSaturation].Read(ar);
     }
     if (version >= 4) {
         ECaVariable = ar.ReadInt();
@@ -200,32 +196,46 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     }
     if (version >= 5) {
         ar >> ExtracellularNa >> ExtracellularCa;
-        for (OUConductance& group : m_OU) {
+        for (int g = 0; g < 2; ++g) {
+            OUConductance& group = p.m_OU[g];
             group.active = ar.ReadInt();
             ar >> group.equilibrium >> group.average >> group.sd >> group.tau;
-            for (CNumericSpinProps& record : group.spin)
+            for (CNumericSpinProps& record : r.m_spinOU[g])
                 record.Read(ar);
         }
     }
     if (version >= 6) {
-        ar >> m_dPumpTau;
-        m_spinProps[kSpinPumpTau].Read(ar);
+        ar >> p.m_dPumpTau;
+        r.m_spinProps[kSpinPumpTau].Read(ar);
     }
     if (version >= 7) {
-        ar >> m_dLength;
-        m_spinLength.Read(ar);
-        m_bCylinder = ar.ReadInt();
-        m_nCompartment = ar.ReadInt();
+        ar >> p.m_dLength;
+        r.m_spinLength.Read(ar);
+        p.m_bCylinder = ar.ReadInt();
+        p.m_nCompartment = ar.ReadInt();
     }
     if (version >= 8) {
-        m_bNaPerSpike = ar.ReadInt();
-        ar >> m_dNaChargePerSpike;
-        m_spinNaCharge.Read(ar);
-        m_bCaPerSpike = ar.ReadInt();
-        ar >> m_dCaChargePerSpike;
-        m_spinCaCharge.Read(ar);
+        p.m_bNaPerSpike = ar.ReadInt();
+        ar >> p.m_dNaChargePerSpike;
+        r.m_spinNaCharge.Read(ar);
+        p.m_bCaPerSpike = ar.ReadInt();
+        ar >> p.m_dCaChargePerSpike;
+        r.m_spinCaCharge.Read(ar);
     }
     ar >> marker;
+
+    static_cast<BaseNeuronParams&>(*this) = std::move(p);
+    static_cast<BaseNeuronRecords&>(*this) = std::move(r);
+    m_channels = std::move(channels);
+    try {
+        CompileExpression(m_pumpParser, m_strPumpEqn);
+    } catch (const mu::ParserError& e) {
+        AfxMessageBox(QStringLiteral("The Na pump equation \"%1\" cannot be used: %2\nIt has been replaced by \"0\".")
+                          .arg(m_strPumpEqn, ParserMessage(e)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_strPumpEqn = QStringLiteral("0");
+        CompilePumpEquation();
+    }
 }
 
 void ReadNeuronArchive(const QByteArray& bytes, CBaseNeuron& neuron)

@@ -51,8 +51,8 @@ CUserEqnTrial::CUserEqnTrial(QWidget* parent) : CExTooltipDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("User Equation Calculator"));
     for (CNumericSpinProps& props : m_varProps)
-        SetSpinProps(props, 1, DBL_MAX, -DBL_MAX, "%lg");
-    SetSpinProps(m_decimalsProps, 1, 14, 0, "%d");
+        props = CNumericSpinProps(1, DBL_MAX, -DBL_MAX, "%lg");
+    m_decimalsProps = CNumericSpinPropsInt(1, 14, 0);
     Build();
     AddCommand(IDC_CALCULATE, [this] { Calculate(); });
 }
@@ -114,16 +114,14 @@ bool CUserEqnTrial::OnInitDialog()
     VarBindings bindings;
     for (int i = 0; i < kVariableCount; ++i) {
         auto* edit = new CNumericEditWithSpin;
-        edit->SubclassBoundDouble(kVariables[i].edit, kVariables[i].spin, this, &m_varProps[i], &m_dVars[i]);
+        edit->Bind(&m_dVars[i], &m_varProps[i]);
+        edit->Subclass(kVariables[i].edit, kVariables[i].spin, this);
         AddTooltip(kVariables[i].edit, QStringLiteral("Value of variable that can be included in the equation"));
         bindings.push_back({QString::fromLatin1(kVariables[i].name), &m_dVars[i]});
     }
     auto* decimals = new CNumericEditWithSpin;
-    decimals->m_pPropsInt = &m_decimalsProps;
-    decimals->m_pnValue = &m_nDecimals;
-    decimals->SetInt(m_nDecimals, false);
+    decimals->Bind(&m_nDecimals, &m_decimalsProps);
     decimals->Subclass(IDC_DECIMALS, IDC_DECIMALS_SPIN, this);
-    decimals->Refresh();
     AddTooltip(IDC_DECIMALS, QStringLiteral("Number of decimal places to which result is displayed"));
     std::copy_n(m_dVars, int(kVariableCount), m_dRemembered);
 

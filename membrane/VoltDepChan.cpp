@@ -87,21 +87,11 @@ bool IndicesBelow(const std::vector<std::int32_t>& list, int n)
 
 CVoltDepChan::CVoltDepChan()
 {
-    SetSpinProps(m_spinEquilibrium, 1, 200, -200, "%lg");
-    SetSpinProps(m_spinMaxCond, 0.1, 1e6, 0, "%lg");
-    SetSpinProps(m_spinFractionNa, 0.1, 1, 0, "%lg");
-    SetSpinProps(m_spinFractionCa, 0.1, 1, 0, "%lg");
-    SetSpinProps(m_spinPermeability, 1, 1e7, 0, "%lg");
-    SetSpinProps(m_spinValency, 1, 3, -3, "%d");
-    SetSpinProps(m_spinInner, 1, 1e9, 1e-9, "%lg");
-    SetSpinProps(m_spinOuter, 1, 1e9, 1e-9, "%lg");
     VaryConductance();
 }
 
 CVoltDepChan::CVoltDepChan(const CVoltDepChan& other)
 {
-    m_strDescription.clear();
-    m_strShortName.clear();
     CopyFrom(other);
 }
 
@@ -123,38 +113,9 @@ CChanGate* CVoltDepChan::AddGate()
 
 void CVoltDepChan::CopyFrom(const CVoltDepChan& o)
 {
-    m_strDescription = o.m_strDescription;
-    m_strShortName = o.m_strShortName;
-    m_colour = o.m_colour;
-    std::copy_n(o.m_bTraceFlags, 4, m_bTraceFlags);
-    m_vcGateTraces = o.m_vcGateTraces;
-    m_ccGateTraces = o.m_ccGateTraces;
-    m_dUnblockedFraction = o.m_dUnblockedFraction;
-    m_bBlocked = o.m_bBlocked;
-    m_bLocked = o.m_bLocked;
-    m_dEquilibrium = o.m_dEquilibrium;
-    m_dMaxCond = o.m_dMaxCond;
-    m_dMeanMaxCond = o.m_dMeanMaxCond;
-    m_dCondVariation = o.m_dCondVariation;
-    m_bVaryCond = o.m_bVaryCond;
-    m_dFractionCa = o.m_dFractionCa;
-    m_dFractionNa = o.m_dFractionNa;
-    m_spinFractionCa = o.m_spinFractionCa;
-    m_spinFractionNa = o.m_spinFractionNa;
+    static_cast<VoltDepChanParams&>(*this) = o;
     for (const auto& gate : o.m_gates)
         m_gates.push_back(std::make_unique<CChanGate>(*gate));
-    m_spinEquilibrium = o.m_spinEquilibrium;
-    m_spinMaxCond = o.m_spinMaxCond;
-    m_spinValency = o.m_spinValency;
-    m_spinInner = o.m_spinInner;
-    m_spinOuter = o.m_spinOuter;
-    m_spinPermeability = o.m_spinPermeability;
-    m_bUseGHK = o.m_bUseGHK;
-    m_dGHKPermeability = o.m_dGHKPermeability;
-    m_dGHKInner = o.m_dGHKInner;
-    m_dGHKOuter = o.m_dGHKOuter;
-    m_nGHKValency = o.m_nGHKValency;
-    m_bRequiresActivation = o.m_bRequiresActivation;
     VaryConductance();
     const bool networkVaries = ModelIndex == kNetworkModel && NetworkVariationSwitch && *NetworkVariationSwitch != 0;
     m_dMaxCond = m_bVaryCond && networkVaries ? m_dVariedMaxCond : m_dMeanMaxCond;

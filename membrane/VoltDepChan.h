@@ -60,7 +60,62 @@ struct CLegacyChannelRecord {
     std::int32_t ccGateTraces = 0;
 };
 
-class CVoltDepChan {
+// What a channel's step reads and writes, together, before its parameters: the run values,
+// the gates (owned, in order) and the factors the conductance is multiplied by. The run
+// values are neither copied nor stored.
+struct VoltDepChanRun {
+    double m_dConductance = 0.0;
+    double m_dCurrent = 0.0;
+    double m_dTotalConductance = -1.0;
+    std::int32_t m_bCarriesCaOrNa = 0;
+    // Run constants of the GHK current.
+    double m_dTotalPermeability = 1.0;
+    double m_dGHKFactor = 0.0; // z F (zF/RT)
+    double m_dZFoverRT = 0.0;  // per mV
+    double m_dGHKEquilibrium = 0.0;
+    double m_dInnerConc = 1e-7;
+    double m_dOuterConc = 1e-5;
+    std::vector<std::unique_ptr<CChanGate>> m_gates;
+    // Not owned: factors multiplied into the conductance or permeability.
+    std::vector<const double*> m_modulationFactors;
+};
+
+// What a channel copy takes over (its gates apart): the parameters the step reads first,
+// then the rest, the spin records last.
+struct VoltDepChanParams {
+    double m_dUnblockedFraction = 1.0;
+    double m_dFractionCa = 0.0;
+    double m_dFractionNa = 0.0;
+    double m_dEquilibrium = 45.0;
+    std::int32_t m_bBlocked = 0;
+    std::int32_t m_bUseGHK = 0;
+    double m_dMaxCond = 120.0;     // working density for the run
+    double m_dMeanMaxCond = 120.0; // as the user sets it
+    double m_dCondVariation = 0.05;
+    std::int32_t m_bVaryCond = 0;
+    std::int32_t m_bRequiresActivation = 0;
+    std::int32_t m_bLocked = 0;
+    QString m_strDescription = QStringLiteral("Another fast Na channel");
+    QString m_strShortName = QStringLiteral("Na");
+    COLORREF m_colour = RGB(255, 0, 0);
+    std::int32_t m_bTraceFlags[4] = {};
+    std::vector<std::int32_t> m_vcGateTraces;
+    std::vector<std::int32_t> m_ccGateTraces;
+    double m_dGHKInner = 0.1; // mM
+    double m_dGHKOuter = 10.0;
+    std::int32_t m_nGHKValency = 1;
+    double m_dGHKPermeability = 1.0;
+    CNumericSpinProps m_spinEquilibrium{1, 200, -200, "%lg"};
+    CNumericSpinProps m_spinMaxCond{0.1, 1e6, 0, "%lg"}; // also the limits of the drawn value
+    CNumericSpinProps m_spinFractionNa{0.1, 1, 0, "%lg"};
+    CNumericSpinProps m_spinFractionCa{0.1, 1, 0, "%lg"};
+    CNumericSpinProps m_spinPermeability{1, 1e7, 0, "%lg"};
+    CNumericSpinPropsInt m_spinValency{1, 3, -3};
+    CNumericSpinProps m_spinInner{1, 1e9, 1e-9, "%lg"};
+    CNumericSpinProps m_spinOuter{1, 1e9, 1e-9, "%lg"};
+};
+
+class CVoltDepChan : public VoltDepChanRun, public VoltDepChanParams {
 public:
     enum TraceFlag { kVcCurrent, kVcConductance, kCcCurrent, kCcConductance };
     static constexpr std::int32_t kVersion = 8;
@@ -87,55 +142,8 @@ public:
     int GateCount() const { return int(m_gates.size()); }
     CChanGate* AddGate();
 
-    // What a step reads and writes comes first, together.
-    double m_dConductance = 0.0;
-    double m_dCurrent = 0.0;
-    double m_dTotalConductance = -1.0;
-    double m_dUnblockedFraction = 1.0;
-    double m_dFractionCa = 0.0;
-    double m_dFractionNa = 0.0;
-    double m_dEquilibrium = 45.0;
-    std::int32_t m_bBlocked = 0;
-    std::int32_t m_bUseGHK = 0;
-    std::int32_t m_bCarriesCaOrNa = 0;
-    // Run constants of the GHK current.
-    double m_dTotalPermeability = 1.0;
-    double m_dGHKFactor = 0.0; // z F (zF/RT)
-    double m_dZFoverRT = 0.0;  // per mV
-    double m_dGHKEquilibrium = 0.0;
-    double m_dInnerConc = 1e-7;
-    double m_dOuterConc = 1e-5;
-    std::vector<std::unique_ptr<CChanGate>> m_gates;
-    // Not owned: factors multiplied into the conductance or permeability.
-    std::vector<const double*> m_modulationFactors;
-
-    std::int32_t m_nKindCode = -1;
-    double m_dMaxCond = 120.0;       // working density for the run
-    double m_dMeanMaxCond = 120.0;   // as the user sets it
+    std::int32_t m_nKindCode = -1;   // the file's; written as -1
     double m_dVariedMaxCond = 120.0; // the mean with random variation
-    double m_dCondVariation = 0.05;
-    std::int32_t m_bVaryCond = 0;
-    CNumericSpinProps m_spinEquilibrium;
-    CNumericSpinProps m_spinMaxCond;
-    CNumericSpinProps m_spinFractionNa;
-    CNumericSpinProps m_spinFractionCa;
-    std::int32_t m_bRequiresActivation = 0;
-    std::int32_t m_bLocked = 0;
-    QString m_strDescription = QStringLiteral("Another fast Na channel");
-    QString m_strShortName = QStringLiteral("Na");
-    COLORREF m_colour = RGB(255, 0, 0);
-    std::int32_t m_bTraceFlags[4] = {};
-    std::vector<std::int32_t> m_vcGateTraces;
-    std::vector<std::int32_t> m_ccGateTraces;
-
-    double m_dGHKInner = 0.1; // mM
-    double m_dGHKOuter = 10.0;
-    std::int32_t m_nGHKValency = 1;
-    double m_dGHKPermeability = 1.0;
-    CNumericSpinProps m_spinPermeability;
-    CNumericSpinPropsInt m_spinValency;
-    CNumericSpinProps m_spinInner;
-    CNumericSpinProps m_spinOuter;
 
 private:
     double GateProduct() const;

@@ -1,6 +1,7 @@
 #include "models/cable/CableConfig.h"
 
 #include "controls/FormTable.h"
+#include "models/cable/CableData.h"
 #include "platform/Controls.h"
 
 #include <QString>
@@ -61,6 +62,20 @@ constexpr FormControl kConfigControls[] = {
     {.id = IDCANCEL, .kind = FormKind::Button, .text = "Cancel", .rect = kCancelPlace},
 };
 static_assert(HasUniqueIds(kConfigControls));
+
+using D = CCableData;
+
+constexpr FlagRow<D> kConfigFlags[] = {
+    {Config::IDC_LOCK_ANNOTATIONS, FieldOf<&D::m_bLockAnnotations>},
+    {Config::IDC_LOCK_IMAGES, FieldOf<&D::m_bLockImages>},
+    {Config::IDC_DIAMETER, FieldOf<&D::m_showDiameter>},
+    {Config::IDC_SPECIFIC, FieldOf<&D::m_showSpecificParams>},
+    {Config::IDC_DERIVED, FieldOf<&D::m_showDerivedParams>},
+    {Config::IDC_MODE_SWITCH, FieldOf<&D::m_showModeSwitch>},
+    {Config::IDC_ONE_ELECTRODE, FieldOf<&D::m_oneElectrode>},
+    {Config::IDC_TIMEBASE_SLIDER, FieldOf<&D::m_bPositionBar>},
+    {Config::IDC_DEFAULT_SCALES},
+};
 
 using Puzzle = CCablePuzzle;
 
@@ -131,72 +146,41 @@ constexpr FormControl kPuzzleControls[] = {
 };
 static_assert(HasUniqueIds(kPuzzleControls));
 
-// A dialog laid out in dialog units: the size of its template.
-void FixDialogSize(QWidget* dialog, int cx, int cy)
-{
-    dialog->setFixedSize(DluToPixelsX(cx), DluToPixelsY(cy));
-}
+constexpr FlagRow<D> kPuzzleFlags[] = {
+    {Puzzle::IDC_CM, FieldOf<&D::m_puzzleShowCm>},
+    {Puzzle::IDC_DIAMETER, FieldOf<&D::m_puzzleShowDiameter>},
+    {Puzzle::IDC_INPUT_RES, FieldOf<&D::m_puzzleShowInputRes>},
+    {Puzzle::IDC_RI, FieldOf<&D::m_puzzleShowRi>},
+    {Puzzle::IDC_RM, FieldOf<&D::m_puzzleShowRm>},
+    {Puzzle::IDC_LENGTH_CONST, FieldOf<&D::m_puzzleShowLengthConst>},
+    {Puzzle::IDC_MODE_SWITCH, FieldOf<&D::m_puzzleShowModeSwitch>},
+    {Puzzle::IDC_TIME_CONST, FieldOf<&D::m_puzzleShowTimeConst>},
+    {Puzzle::IDC_TRACE_IDS, FieldOf<&D::m_bTraceIDs>},
+    {Puzzle::IDC_LOCK_CONFIG, FieldOf<&D::m_bLockSetup>},
+    {Puzzle::IDC_FULL_SPIN_EDIT, FullSpinEditFlag},
+};
 
 } // namespace
 
-CCableConfig::CCableConfig(QWidget* parent) : CExTooltipDialog(IDD, parent)
+CCableConfig::CCableConfig(CCableData& data, QWidget* parent)
+    : CFlagsDialog(IDD, QStringLiteral("Configure"), kConfigControls, 248, 128, parent), m_data(data)
 {
-    setWindowTitle(QStringLiteral("Configure"));
-    BuildForm(this, kConfigControls);
-    FixDialogSize(this, 248, 128);
+    SetFlags(kConfigFlags, data);
 }
 
-bool CCableConfig::OnInitDialog()
+void CCableConfig::Commit()
 {
-    if (!CExTooltipDialog::OnInitDialog())
-        return false;
-    AddFormTooltips(m_ToolTip, this, kConfigControls);
-    return true;
+    CFlagsDialog::Commit();
+    if (Value(IDC_DEFAULT_SCALES))
+        m_data.KeepScalesAsDefaults();
 }
 
-void CCableConfig::DoDataExchange(CDataExchange* pDX)
+CCablePuzzle::CCablePuzzle(CCableData& data, QWidget* parent)
+    : CFlagsDialog(IDD, QStringLiteral("Puzzle"), kPuzzleControls, 248, 138, parent)
 {
-    DDX_Check(pDX, IDC_LOCK_ANNOTATIONS, m_bLockAnnotations);
-    DDX_Check(pDX, IDC_LOCK_IMAGES, m_bLockImages);
-    DDX_Check(pDX, IDC_DIAMETER, m_bShowDiameter);
-    DDX_Check(pDX, IDC_SPECIFIC, m_bShowSpecificParams);
-    DDX_Check(pDX, IDC_DERIVED, m_bShowDerivedParams);
-    DDX_Check(pDX, IDC_MODE_SWITCH, m_bShowModeSwitch);
-    DDX_Check(pDX, IDC_ONE_ELECTRODE, m_bOneElectrode);
-    DDX_Check(pDX, IDC_TIMEBASE_SLIDER, m_bTimebaseSlider);
-    DDX_Check(pDX, IDC_DEFAULT_SCALES, m_bSetDefaultScales);
-}
-
-CCablePuzzle::CCablePuzzle(QWidget* parent) : CExTooltipDialog(IDD, parent)
-{
-    setWindowTitle(QStringLiteral("Puzzle"));
-    BuildForm(this, kPuzzleControls);
+    SetFlags(kPuzzleFlags, data);
     // Kept for the files that set it, but not offered here.
     QWidget* fullSpin = GetDlgItem(IDC_FULL_SPIN_EDIT);
     fullSpin->hide();
     fullSpin->setEnabled(false);
-    FixDialogSize(this, 248, 138);
-}
-
-bool CCablePuzzle::OnInitDialog()
-{
-    if (!CExTooltipDialog::OnInitDialog())
-        return false;
-    AddFormTooltips(m_ToolTip, this, kPuzzleControls);
-    return true;
-}
-
-void CCablePuzzle::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_Check(pDX, IDC_CM, m_bShowCm);
-    DDX_Check(pDX, IDC_DIAMETER, m_bShowDiameter);
-    DDX_Check(pDX, IDC_INPUT_RES, m_bShowInputRes);
-    DDX_Check(pDX, IDC_RI, m_bShowRi);
-    DDX_Check(pDX, IDC_RM, m_bShowRm);
-    DDX_Check(pDX, IDC_LENGTH_CONST, m_bShowLengthConst);
-    DDX_Check(pDX, IDC_MODE_SWITCH, m_bShowModeSwitch);
-    DDX_Check(pDX, IDC_TIME_CONST, m_bShowTimeConst);
-    DDX_Check(pDX, IDC_TRACE_IDS, m_bShowTraceIDs);
-    DDX_Check(pDX, IDC_LOCK_CONFIG, m_bLockConfig);
-    DDX_Check(pDX, IDC_FULL_SPIN_EDIT, m_bAllowFullSpinEdit);
 }

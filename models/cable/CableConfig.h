@@ -1,14 +1,15 @@
 // The two dialogs of the cable setup view: "Configure" chooses which parameter groups,
 // electrodes and results controls are shown and can make the present vertical scales the
 // defaults; "Puzzle" chooses which values stay visible when the model is set as a puzzle.
-// The view fills the check states before DoModal and reads them back after OK.
+// Both are flags dialogs of the model's data: they start from its flags and write them
+// back only on OK.
 #pragma once
 
-#include "controls/ExTooltipDialog.h"
+#include "views/FlagsDialog.h"
 
-#include <cstdint>
+class CCableData;
 
-class CCableConfig : public CExTooltipDialog {
+class CCableConfig : public CFlagsDialog {
     Q_OBJECT
 public:
     enum {
@@ -23,23 +24,16 @@ public:
         IDC_TIMEBASE_SLIDER = 1413,
         IDC_DEFAULT_SCALES = 2047,
     };
-    explicit CCableConfig(QWidget* parent = nullptr);
+    CCableConfig(CCableData& data, QWidget* parent = nullptr);
 
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    // "Set as default scales" keeps the present scales as the ones to revert to.
+    void Commit() override;
 
-    std::int32_t m_bLockAnnotations = 0;
-    std::int32_t m_bLockImages = 0;
-    std::int32_t m_bShowDiameter = 1;
-    std::int32_t m_bShowSpecificParams = 1;
-    std::int32_t m_bShowDerivedParams = 1;
-    std::int32_t m_bShowModeSwitch = 1;
-    std::int32_t m_bOneElectrode = 0;
-    std::int32_t m_bTimebaseSlider = 1;
-    std::int32_t m_bSetDefaultScales = 0;
+private:
+    CCableData& m_data; // the document's
 };
 
-class CCablePuzzle : public CExTooltipDialog {
+class CCablePuzzle : public CFlagsDialog {
     Q_OBJECT
 public:
     enum {
@@ -56,20 +50,5 @@ public:
         IDC_LOCK_CONFIG = 1411,
         IDC_FULL_SPIN_EDIT = 1412,
     };
-    explicit CCablePuzzle(QWidget* parent = nullptr);
-
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    std::int32_t m_bShowCm = 1;
-    std::int32_t m_bShowDiameter = 1;
-    std::int32_t m_bShowInputRes = 1;
-    std::int32_t m_bShowRi = 1;
-    std::int32_t m_bShowRm = 1;
-    std::int32_t m_bShowLengthConst = 1;
-    std::int32_t m_bShowModeSwitch = 1;
-    std::int32_t m_bShowTimeConst = 1;
-    std::int32_t m_bShowTraceIDs = 1;
-    std::int32_t m_bLockConfig = 0;
-    std::int32_t m_bAllowFullSpinEdit = 0;
+    CCablePuzzle(CCableData& data, QWidget* parent = nullptr);
 };

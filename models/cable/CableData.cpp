@@ -43,16 +43,6 @@ bool IsPositive(double v)
     return v > 0 && std::isfinite(v);
 }
 
-CNumericSpinProps SpinProps(double step, double min, double max, const char* format)
-{
-    CNumericSpinProps p;
-    p.m_dStep = step;
-    p.m_dMin = min;
-    p.m_dMax = max;
-    p.m_strFormat = QString::fromLatin1(format);
-    return p;
-}
-
 // A step index for a time of the given number of samples (nearest, halves away from
 // zero), kept within 0 .. limit, so that a negative or far time indexes no buffer wrongly.
 std::int32_t StepIndex(double samples, int limit)
@@ -69,26 +59,147 @@ void CheckValue(bool valid)
         throw CArchiveException(CArchiveException::badValue);
 }
 
+using D = CCableData;
+
+// An electrode's position in mm.
+template <int E> constexpr ParamRow<D> ElectrodeRow(const char* name, int spin, const char* tooltip)
+{
+    return {.name = name,
+            .edit = 1041 + E,
+            .spin = spin,
+            .value = ElementOf<&D::m_electrodePos, E>,
+            .record = ElementOf<&D::m_electrodePosProps, E>,
+            .minimum = 0,
+            .maximum = 1000,
+            .format = "%.1lf",
+            .tooltip = tooltip};
+}
+
+// In the order of the spin records; the edits' ids are those of the setup view's form.
+constexpr ParamRow<D> kParams[] = {
+    ElectrodeRow<0>("position of electrode 1", 1728,
+                    "Set location of recording electrode number 1 relative to stimulus site (can also drag "
+                    "electrode image)"),
+    ElectrodeRow<1>("position of electrode 2", 1733,
+                    "Set location of recording electrode 2 relative to stimulus site (can also drag electrode image)"),
+    ElectrodeRow<2>("position of electrode 3", 1734,
+                    "Set location of recording electrode 3 relative to stimulus site (can also drag electrode image)"),
+    ElectrodeRow<3>("position of electrode 4", 1735,
+                    "Set location of recording electrode 4 relative to stimulus site (can also drag electrode image)"),
+    ElectrodeRow<4>("position of electrode 5", 1736,
+                    "Set location of recording electrode 5 relative to stimulus site (can also drag electrode image)"),
+    {.name = "amplitude of pulse 1",
+     .edit = 400,
+     .spin = 1707,
+     .value = ElementOf<&D::m_stimAmp, 0>,
+     .record = ElementOf<&D::m_stimAmpProps, 0>,
+     .minimum = -1000,
+     .maximum = 1000,
+     .tooltip = "Set amplitude of first stimulus pulse"},
+    {.name = "amplitude of pulse 2",
+     .edit = 401,
+     .spin = 1710,
+     .value = ElementOf<&D::m_stimAmp, 1>,
+     .record = ElementOf<&D::m_stimAmpProps, 1>,
+     .minimum = -1000,
+     .maximum = 1000,
+     .tooltip = "Set amplitude of second stimulus pulse"},
+    {.name = "duration of pulse 1",
+     .edit = 402,
+     .spin = 1708,
+     .value = ElementOf<&D::m_stimDuration, 0>,
+     .record = ElementOf<&D::m_stimDurationProps, 0>,
+     .minimum = 0,
+     .maximum = 1000,
+     .tooltip = "Set duration of first stimulus pulse"},
+    {.name = "duration of pulse 2",
+     .edit = 403,
+     .spin = 1711,
+     .value = ElementOf<&D::m_stimDuration, 1>,
+     .record = ElementOf<&D::m_stimDurationProps, 1>,
+     .minimum = 0,
+     .maximum = 1000,
+     .tooltip = "Set duration of second stimulus pulse"},
+    {.name = "delay of pulse 1",
+     .edit = 405,
+     .spin = 1709,
+     .value = ElementOf<&D::m_stimDelay, 0>,
+     .record = ElementOf<&D::m_stimDelayProps, 0>,
+     .minimum = 0,
+     .maximum = 1000,
+     .tooltip = "Set delay to start of first stimulus pulse"},
+    {.name = "delay of pulse 2",
+     .edit = 404,
+     .spin = 1712,
+     .value = ElementOf<&D::m_stimDelay, 1>,
+     .record = ElementOf<&D::m_stimDelayProps, 1>,
+     .minimum = 0,
+     .maximum = 1000,
+     .tooltip = "Set delay to start of second stimulus pulse"},
+    {.name = "diameter",
+     .edit = 1000,
+     .spin = 1705,
+     .value = FieldOf<&D::m_diameter>,
+     .record = FieldOf<&D::m_diameterProps>,
+     .step = 10,
+     .minimum = 0.01,
+     .maximum = 1000,
+     .puzzle = FieldOf<&D::m_puzzleShowDiameter>,
+     .view = FieldOf<&D::m_showDiameter>,
+     .tooltip = "Set the axon diameter"},
+    {.name = "axial resistance",
+     .edit = 1006,
+     .spin = 1706,
+     .value = FieldOf<&D::m_Ri>,
+     .record = FieldOf<&D::m_RiProps>,
+     .step = 0.1,
+     .minimum = 0.01,
+     .maximum = 10,
+     .puzzle = FieldOf<&D::m_puzzleShowRi>,
+     .view = FieldOf<&D::m_showSpecificParams>,
+     .tooltip = "Set the specific longitudinal internal axoplasmic resistance"},
+    {.name = "membrane resistance",
+     .edit = 1009,
+     .spin = 1703,
+     .value = FieldOf<&D::m_Rm>,
+     .record = FieldOf<&D::m_RmProps>,
+     .step = 0.5,
+     .minimum = 0.01,
+     .maximum = 100,
+     .puzzle = FieldOf<&D::m_puzzleShowRm>,
+     .view = FieldOf<&D::m_showSpecificParams>,
+     .tooltip = "Set the specific membrane resistance"},
+    {.name = "membrane capacitance",
+     .edit = 1008,
+     .spin = 1704,
+     .value = FieldOf<&D::m_Cm>,
+     .record = FieldOf<&D::m_CmProps>,
+     .step = 0.5,
+     .minimum = 0.01,
+     .maximum = 100,
+     .puzzle = FieldOf<&D::m_puzzleShowCm>,
+     .view = FieldOf<&D::m_showSpecificParams>,
+     .tooltip = "Set the specific membrane capacitance"},
+    {.name = "length shown",
+     .edit = 1019,
+     .spin = 1730,
+     .value = FieldOf<&D::m_cableLength>,
+     .record = FieldOf<&D::m_cableLengthProps>,
+     .minimum = 1,
+     .maximum = 1000,
+     .tooltip = "Set the length that the section of dendrite represents"},
+};
+
 } // namespace
+
+std::span<const ParamRow<CCableData>> CCableData::ParamTable()
+{
+    return kParams;
+}
 
 CCableData::CCableData()
 {
-    for (int k = 0; k < 2; ++k) {
-        m_stimAmpProps[k] = SpinProps(1, -1000, 1000, "%lg");
-        m_stimDurationProps[k] = SpinProps(1, 0, 1000, "%lg");
-        m_stimDelayProps[k] = SpinProps(1, 0, 1000, "%lg");
-    }
-    for (CNumericSpinProps& p : m_electrodePosProps)
-        p = SpinProps(1, 0, 1000, "%.1lf");
-    m_diameterProps = SpinProps(10, 0.01, 1000, "%lg");
-    m_RiProps = SpinProps(0.1, 0.01, 10, "%lg");
-    m_RmProps = SpinProps(0.5, 0.01, 100, "%lg");
-    m_CmProps = SpinProps(0.5, 0.01, 100, "%lg");
-    m_cableLengthProps = SpinProps(1, 1, 1000, "%lg");
-    const char* const names[kTraces] = {"E1", "E2", "E3", "E4", "E5", "stim"};
-    for (int i = 0; i < kTraces; ++i)
-        m_traceNames[i] = QString::fromLatin1(names[i]);
-
+    SetSpinDefaults(ParamTable(), *this);
     AllocateTraces(kTraces);
     for (int i = 0; i < kTraces; ++i) {
         m_traces[size_t(i)]->m_strName = m_traceNames[i];
@@ -442,12 +553,7 @@ void CCableData::Serialize(CArchive& ar)
         ar << m_autoClear;
         ar << m_showDiameter << m_showSpecificParams << m_showDerivedParams << m_showModeSwitch << m_oneElectrode;
         ar << m_colourMapOn << std::int32_t(m_colourMapColour) << m_colourMapMax << m_colourMapMin;
-        for (const CNumericSpinProps& p : m_electrodePosProps)
-            p.Write(ar);
-        for (const CNumericSpinProps* p : {&m_stimAmpProps[0], &m_stimAmpProps[1], &m_stimDurationProps[0],
-                                           &m_stimDurationProps[1], &m_stimDelayProps[0], &m_stimDelayProps[1],
-                                           &m_diameterProps, &m_RiProps, &m_RmProps, &m_CmProps, &m_cableLengthProps})
-            p->Write(ar);
+        ExchangeRecords(ar, ParamTable(), *this);
         for (const auto& trace : m_traces)
             trace->Serialize(ar);
         m_auxTrace.Serialize(ar);
@@ -478,12 +584,7 @@ void CCableData::Serialize(CArchive& ar)
     ar >> m_colourMapOn;
     m_colourMapColour = COLORREF(ar.ReadInt());
     ar >> m_colourMapMax >> m_colourMapMin;
-    for (CNumericSpinProps& p : m_electrodePosProps)
-        p.Read(ar);
-    for (CNumericSpinProps* p : {&m_stimAmpProps[0], &m_stimAmpProps[1], &m_stimDurationProps[0],
-                                 &m_stimDurationProps[1], &m_stimDelayProps[0], &m_stimDelayProps[1], &m_diameterProps,
-                                 &m_RiProps, &m_RmProps, &m_CmProps, &m_cableLengthProps})
-        p->Read(ar);
+    ExchangeRecords(ar, ParamTable(), *this);
     CheckLoadedValues();
     for (const auto& trace : m_traces)
         trace->Serialize(ar);
@@ -551,24 +652,13 @@ void CCableData::SetTraceColour(int trace, COLORREF colour)
     m_traces[size_t(trace)]->m_crColour = colour;
 }
 
-// Values a file gives are held to what their edits accept: the solver divides by the
-// geometry, and the drawing by the length.
-void CCableData::CheckLoadedValues() const
+// Values a file gives are held to what the edits accept, whatever records the file holds
+// (a file could widen its own): the solver divides by the geometry, and the drawing by the
+// length.
+void CCableData::CheckLoadedValues()
 {
-    const auto within = [](double v, const CNumericSpinProps& p) { return v >= p.m_dMin && v <= p.m_dMax; };
-    for (double v : {m_diameter, m_Ri, m_Cm, m_Rm, m_cableLength})
-        CheckValue(IsPositive(v));
-    CheckValue(within(m_diameter, m_diameterProps) && within(m_Ri, m_RiProps) && within(m_Cm, m_CmProps) &&
-               within(m_Rm, m_RmProps) && within(m_cableLength, m_cableLengthProps));
-    for (int p = 0; p < 2; ++p)
-        CheckValue(within(m_stimAmp[p], m_stimAmpProps[p]) && within(m_stimDelay[p], m_stimDelayProps[p]) &&
-                   within(m_stimDuration[p], m_stimDurationProps[p]));
-    for (int i = 0; i < kElectrodes; ++i)
-        CheckValue(within(m_electrodePos[i], m_electrodePosProps[i]));
-    for (double v : {m_stimAmp[0], m_stimAmp[1], m_stimDelay[0], m_stimDelay[1], m_stimDuration[0], m_stimDuration[1],
-                     m_electrodePos[0], m_electrodePos[1], m_electrodePos[2], m_electrodePos[3], m_electrodePos[4],
-                     m_colourMapMax, m_colourMapMin})
-        CheckValue(std::isfinite(v));
+    ::CheckLoadedValues(ParamTable(), *this);
+    CheckValue(std::isfinite(m_colourMapMax) && std::isfinite(m_colourMapMin));
     CheckValue(m_distMaxTime >= 1.0 && m_distMaxTime <= 9999.0);
     CheckValue(m_nDisplayMode == 0 || m_nDisplayMode == kDistanceMode);
 }

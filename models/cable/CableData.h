@@ -14,12 +14,14 @@
 #pragma once
 
 #include "controls/NumericSpinProps.h"
+#include "modelbase/ParamTable.h"
 #include "scope/ScopeData.h"
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 // Memory for a run's unit-response buffers: blocks of 2 MB and more are aligned to and
@@ -34,14 +36,93 @@ template <class T> struct CLargePageAllocator {
     template <class U> bool operator==(const CLargePageAllocator<U>&) const { return true; }
 };
 
-class CCableData : public CScopeData {
+inline constexpr int kCableElectrodes = 5;
+inline constexpr int kCableTraces = 6; // the electrodes and the injected current
+inline constexpr int kCableProfilePoints = 50;
+
+struct CableParams {
+    double m_diameter = 20.0;                                            // um
+    double m_Ri = 0.1;                                                   // kOhm cm
+    double m_Cm = 1.0;                                                   // uF/cm2
+    double m_Rm = 10.0;                                                  // kOhm cm2
+    double m_stimAmp[2] = {1.0, 1.0};                                    // nA
+    double m_stimDelay[2] = {5.0, 80.0};                                 // ms
+    double m_stimDuration[2] = {50.0, 5.0};                              // ms
+    double m_cableLength = 5.0;                                          // mm
+    double m_electrodePos[kCableElectrodes] = {0.0, 1.0, 2.0, 3.0, 4.0}; // mm
+    double m_distMaxTime = 100.0;                                        // ms
+    // Set from the parameter table.
+    CNumericSpinProps m_stimAmpProps[2];
+    CNumericSpinProps m_stimDurationProps[2];
+    CNumericSpinProps m_stimDelayProps[2];
+    CNumericSpinProps m_electrodePosProps[kCableElectrodes];
+    CNumericSpinProps m_diameterProps;
+    CNumericSpinProps m_RiProps;
+    CNumericSpinProps m_RmProps;
+    CNumericSpinProps m_CmProps;
+    CNumericSpinProps m_cableLengthProps;
+};
+
+struct CableDisplay {
+    std::int32_t m_electrodeOn[kCableElectrodes] = {1, 1, 1, 1, 1};
+    std::int32_t m_separateAxes = 0;
+    std::int32_t m_symmetric = 1;
+    std::int32_t m_showDiameter = 1;
+    std::int32_t m_showSpecificParams = 1;
+    std::int32_t m_showDerivedParams = 1;
+    std::int32_t m_showModeSwitch = 1;
+    std::int32_t m_oneElectrode = 0;
+    std::int32_t m_autoClear = 0;
+    std::int32_t m_colourMapOn = 0;
+    COLORREF m_colourMapColour = 0x00FF5201;
+    double m_colourMapMax = 5.0; // mV
+    double m_colourMapMin = 0.0; // mV
+    QString m_traceNames[kCableTraces] = {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"),
+                                          QStringLiteral("E4"), QStringLiteral("E5"), QStringLiteral("stim")};
+    COLORREF m_traceColours[kCableTraces] = {0x0000FF, 0xFF0000, 0x0080FF, 0x00FF00, 0xFF00FF, 0x008080};
+};
+
+// 1: the value may be shown to the student.
+struct CablePuzzleFlags {
+    std::int32_t m_puzzleShowCm = 1;
+    std::int32_t m_puzzleShowRm = 1;
+    std::int32_t m_puzzleShowRi = 1;
+    std::int32_t m_puzzleShowDiameter = 1;
+    std::int32_t m_puzzleShowInputRes = 1;
+    std::int32_t m_puzzleShowLengthConst = 1;
+    std::int32_t m_puzzleShowTimeConst = 1;
+    std::int32_t m_puzzleShowModeSwitch = 1;
+};
+
+// The constants derived from the parameters, and the running sweep.
+struct CableRunState {
+    double m_inputResistance = 0.0;      // MOhm
+    double m_lengthConstant = 0.0;       // mm
+    double m_timeConstant = 0.0;         // ms
+    std::vector<float> m_profile;        // mV at each profile point
+    double m_ri = 0.0;                   // axial resistance per length, Ohm/cm
+    double m_lambdaCm = 0.0;             // space constant, cm
+    double m_current[kCableTraces] = {}; // each trace's value at step n
+    std::int32_t m_pulseStep[4] = {};    // pulse 1 on, off, pulse 2 on, off
+    // Unit response at each electrode and profile point, one entry per step: views into
+    // the one pool of the run (null outside a run).
+    double* m_electrodeUnitResp[kCableElectrodes] = {};
+    double* m_profileUnitResp[kCableProfilePoints] = {};
+    std::vector<double, CLargePageAllocator<double>> m_unitRespPool;
+};
+
+class CCableData : public CScopeData,
+                   public CableParams,
+                   public CableDisplay,
+                   public CablePuzzleFlags,
+                   public CableRunState {
     DECLARE_SERIAL(CCableData)
 public:
-    static constexpr int kElectrodes = 5;
-    static constexpr int kTraces = 6;
+    static constexpr int kElectrodes = kCableElectrodes;
+    static constexpr int kTraces = kCableTraces;
     static constexpr int kStimTrace = 5;
     static constexpr int kStimAxis = 5;
-    static constexpr int kProfilePoints = 50;
+    static constexpr int kProfilePoints = kCableProfilePoints;
     static constexpr int kDistanceMode = 3;
 
     CCableData();
@@ -84,63 +165,8 @@ public:
     // Points of a stored distance sweep: 99 with the symmetric profile, else 50.
     int DistancePointCount() const { return m_symmetric ? 2 * kProfilePoints - 1 : kProfilePoints; }
 
-    double m_inputResistance = 0.0;         // MOhm
-    double m_lengthConstant = 0.0;          // mm
-    double m_timeConstant = 0.0;            // ms
-    double m_diameter = 20.0;               // um
-    double m_Ri = 0.1;                      // kOhm cm
-    double m_Cm = 1.0;                      // uF/cm2
-    double m_Rm = 10.0;                     // kOhm cm2
-    double m_stimAmp[2] = {1.0, 1.0};       // nA
-    double m_stimDelay[2] = {5.0, 80.0};    // ms
-    double m_stimDuration[2] = {50.0, 5.0}; // ms
-    CNumericSpinProps m_stimAmpProps[2];
-    CNumericSpinProps m_stimDurationProps[2];
-    CNumericSpinProps m_stimDelayProps[2];
-    CNumericSpinProps m_electrodePosProps[kElectrodes];
-    CNumericSpinProps m_diameterProps;
-    CNumericSpinProps m_RiProps;
-    CNumericSpinProps m_RmProps;
-    CNumericSpinProps m_CmProps;
-    CNumericSpinProps m_cableLengthProps;
-    double m_cableLength = 5.0;                                     // mm
-    double m_electrodePos[kElectrodes] = {0.0, 1.0, 2.0, 3.0, 4.0}; // mm
-    std::int32_t m_electrodeOn[kElectrodes] = {1, 1, 1, 1, 1};
-    double m_distMaxTime = 100.0; // ms
-    std::int32_t m_separateAxes = 0;
-    std::int32_t m_puzzleShowCm = 1;
-    std::int32_t m_puzzleShowRm = 1;
-    std::int32_t m_puzzleShowRi = 1;
-    std::int32_t m_puzzleShowDiameter = 1;
-    std::int32_t m_puzzleShowInputRes = 1;
-    std::int32_t m_puzzleShowLengthConst = 1;
-    std::int32_t m_puzzleShowTimeConst = 1;
-    std::int32_t m_puzzleShowModeSwitch = 1;
-    std::int32_t m_symmetric = 1;
-    std::int32_t m_showDiameter = 1;
-    std::int32_t m_showSpecificParams = 1;
-    std::int32_t m_showDerivedParams = 1;
-    std::int32_t m_showModeSwitch = 1;
-    std::int32_t m_oneElectrode = 0;
-    std::int32_t m_autoClear = 0;
-    std::int32_t m_colourMapOn = 0;
-    COLORREF m_colourMapColour = 0x00FF5201;
-    double m_colourMapMax = 5.0; // mV
-    double m_colourMapMin = 0.0; // mV
-    QString m_traceNames[kTraces];
-    COLORREF m_traceColours[kTraces] = {0x0000FF, 0xFF0000, 0x0080FF, 0x00FF00, 0xFF00FF, 0x008080};
-
-    // The running sweep.
-    std::vector<float> m_profile;   // mV at each profile point
-    double m_ri = 0.0;              // axial resistance per length, Ohm/cm
-    double m_lambdaCm = 0.0;        // space constant, cm
-    double m_current[kTraces] = {}; // each trace's value at step n
-    // Unit response at each electrode and profile point, one entry per step: views into
-    // the one pool of the run (null outside a run).
-    double* m_electrodeUnitResp[kElectrodes] = {};
-    double* m_profileUnitResp[kProfilePoints] = {};
-    std::vector<double, CLargePageAllocator<double>> m_unitRespPool;
-    std::int32_t m_pulseStep[4] = {}; // pulse 1 on, off, pulse 2 on, off
+    // The sixteen numeric parameters, in the order of their spin records.
+    static std::span<const ParamRow<CCableData>> ParamTable();
 
 private:
     // What a place on the cable contributes to the unit response, fixed for a run.
@@ -175,7 +201,7 @@ private:
     void ComputePulseSteps();
     void RecordCurrent();
     void ReleaseBuffers();
-    void CheckLoadedValues() const;
+    void CheckLoadedValues();
     void SerializeLegacy(CArchive& ar);
     void ReadLegacyAxis(CArchive& ar, int axis, std::int32_t shown);
     void SetTraceColour(int trace, COLORREF colour);

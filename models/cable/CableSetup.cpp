@@ -60,10 +60,7 @@ void CCableSetup::CreateControls()
         edit->setReadOnly(true);
         edit->setStyleSheet(grey);
     }
-    for (size_t i = 0; i < m_edits.size(); ++i) {
-        m_edits[i] = new CNumericEditWithSpin(this);
-        m_edits[i]->Subclass(NumericEdits()[i].id, NumericEdits()[i].spinId, this);
-    }
+    m_edits.Create(this, CCableData::ParamTable());
     Edit(IDC_CABLE_LENGTH)->setStyleSheet(grey);
     for (int i = 0; i < CCableData::kElectrodes; ++i)
         connect(ElectrodeCheck(i), &QCheckBox::clicked, this, [this, i] { OnElectrodeCheck(i); });
@@ -78,7 +75,7 @@ void CCableSetup::CreateControls()
 
 CNumericEditWithSpin* CCableSetup::Edit(int id) const
 {
-    return GetDlgItemAs<CNumericEditWithSpin>(this, id);
+    return m_edits.Edit(id);
 }
 
 QCheckBox* CCableSetup::ElectrodeCheck(int electrode) const
@@ -99,18 +96,13 @@ void CCableSetup::OnInitialUpdate()
         GetDocument()->SetNotesRtf(QByteArray(kNotes));
     RecordLayout();
     data->ComputeCableConstants();
-    for (size_t i = 0; i < m_edits.size(); ++i) {
-        const NumericEditRow& row = NumericEdits()[i];
-        m_edits[i]->m_nKind = CNumericEditWithSpin::kBoundDouble;
-        m_edits[i]->AttachDouble(&row.value(*data), &row.props(*data));
-    }
+    m_edits.Bind(CCableData::ParamTable(), *data);
     m_bInitialised = true;
     ShowHideControls();
     ApplyPuzzleVisibility();
     UpdateControls();
     AddFormTooltips(m_ToolTip, this, Controls());
-    for (size_t i = 0; i < m_edits.size(); ++i)
-        m_ToolTip.AddTool(m_edits[i], QString::fromUtf8(NumericEdits()[i].tooltip));
+    m_edits.AddTooltips(m_ToolTip);
     const QRect tipArea = rect().adjusted(-50, -50, 50, 50);
     m_ToolTip.AddTool(this, QString::fromUtf8(kDrawingTip), &tipArea);
 }
@@ -159,8 +151,9 @@ void CCableSetup::OnUpdate(int hint)
         UpdateControls();
         InvalidateAll();
         break;
-    case 2:
+    case HINT_VIEW_FLAGS:
         ShowHideControls();
+        ApplyPuzzleVisibility();
         UpdateControls();
         InvalidateAll();
         break;
@@ -210,9 +203,7 @@ void CCableSetup::UpdateControls()
     const CCableData* data = Data();
     if (!data)
         return;
-    for (CNumericEditWithSpin* edit : m_edits)
-        if (!edit->m_bHoldText)
-            edit->Refresh();
+    m_edits.Refresh();
     for (int i = 0; i < CCableData::kElectrodes; ++i)
         ElectrodeCheck(i)->setChecked(data->m_electrodeOn[i] != 0);
 }
@@ -220,6 +211,7 @@ void CCableSetup::UpdateControls()
 LRESULT CCableSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NUMERIC_CHANGED) {
+        m_edits.OnValueChanged(int(wParam));
         OnValueEdited(int(wParam));
         return 0;
     }
@@ -228,8 +220,7 @@ LRESULT CCableSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool CCableSetup::IsEditableControl(int id) const
 {
-    return (id >= IDC_AMP1 && id <= IDC_DELAY1) || id == IDC_DIAMETER || id == IDC_RI || id == IDC_CM || id == IDC_RM ||
-           id == IDC_CABLE_LENGTH || (id >= IDC_ELECTRODE_POS1 && id < IDC_ELECTRODE_POS1 + 5);
+    return m_edits.Owns(id);
 }
 
 // ---- Edits ----
@@ -355,9 +346,9 @@ void CCableSetup::ShowHideControls()
             if (QWidget* w = GetDlgItem(this, id))
                 w->setVisible(shown);
     };
-    showAll({IDC_DIAMETER, IDL_DIAMETER, IDL_DIAMETER_UNIT}, data->m_showDiameter);
-    showAll({IDC_RI, IDC_RM, IDC_CM, IDL_RI, IDL_RM, IDL_RI_UNIT, IDL_RM_UNIT, IDL_CM, IDL_CM_UNIT},
-            data->m_showSpecificParams);
+    m_edits.ApplyView();
+    showAll({IDL_DIAMETER, IDL_DIAMETER_UNIT}, data->m_showDiameter);
+    showAll({IDL_RI, IDL_RM, IDL_RI_UNIT, IDL_RM_UNIT, IDL_CM, IDL_CM_UNIT}, data->m_showSpecificParams);
     showAll({IDC_TIME_CONST, IDC_LENGTH_CONST, IDC_INPUT_RES, IDL_TIME_CONST, IDL_TIME_CONST_UNIT, IDL_LENGTH_CONST,
              IDL_LENGTH_CONST_UNIT, IDL_INPUT_RES, IDL_INPUT_RES_UNIT},
             data->m_showDerivedParams);
@@ -390,28 +381,12 @@ void CCableSetup::ShowElectrodeEdits()
         Edit(IDC_ELECTRODE_POS1 + i)->setVisible(!one && data->m_electrodeOn[i]);
 }
 
-void CCableSetup::SetEditHidden(int id, bool hidden)
-{
-    CNumericEditWithSpin* edit = Edit(id);
-    edit->m_bHoldText = hidden ? 1 : 0;
-    if (hidden)
-        edit->setText(QString());
-    else
-        edit->Refresh();
-    edit->setEnabled(!hidden);
-    if (edit->GetSpin())
-        edit->GetSpin()->setEnabled(!hidden);
-}
-
 void CCableSetup::ApplyPuzzleVisibility()
 {
     const CCableData* data = Data();
     if (!data)
         return;
-    SetEditHidden(IDC_DIAMETER, !data->m_puzzleShowDiameter);
-    SetEditHidden(IDC_RI, !data->m_puzzleShowRi);
-    SetEditHidden(IDC_RM, !data->m_puzzleShowRm);
-    SetEditHidden(IDC_CM, !data->m_puzzleShowCm);
+    m_edits.ApplyPuzzle();
     GetDlgItem(this, IDC_INPUT_RES)->setEnabled(data->m_puzzleShowInputRes);
     GetDlgItem(this, IDC_LENGTH_CONST)->setEnabled(data->m_puzzleShowLengthConst);
     GetDlgItem(this, IDC_TIME_CONST)->setEnabled(data->m_puzzleShowTimeConst);
@@ -420,68 +395,13 @@ void CCableSetup::ApplyPuzzleVisibility()
 
 // ---- Commands ----
 
-namespace {
-
-// A check of a dialog and the data's flag it shows.
-template <class Dlg> struct FlagLink {
-    std::int32_t Dlg::*check;
-    std::int32_t CCableData::*flag;
-};
-
-const FlagLink<CCableConfig> kConfigFlags[] = {
-    {&CCableConfig::m_bLockAnnotations, &CCableData::m_bLockAnnotations},
-    {&CCableConfig::m_bLockImages, &CCableData::m_bLockImages},
-    {&CCableConfig::m_bShowDiameter, &CCableData::m_showDiameter},
-    {&CCableConfig::m_bShowSpecificParams, &CCableData::m_showSpecificParams},
-    {&CCableConfig::m_bShowDerivedParams, &CCableData::m_showDerivedParams},
-    {&CCableConfig::m_bShowModeSwitch, &CCableData::m_showModeSwitch},
-    {&CCableConfig::m_bOneElectrode, &CCableData::m_oneElectrode},
-    {&CCableConfig::m_bTimebaseSlider, &CCableData::m_bPositionBar},
-};
-
-const FlagLink<CCablePuzzle> kPuzzleFlags[] = {
-    {&CCablePuzzle::m_bShowCm, &CCableData::m_puzzleShowCm},
-    {&CCablePuzzle::m_bShowDiameter, &CCableData::m_puzzleShowDiameter},
-    {&CCablePuzzle::m_bShowInputRes, &CCableData::m_puzzleShowInputRes},
-    {&CCablePuzzle::m_bShowRi, &CCableData::m_puzzleShowRi},
-    {&CCablePuzzle::m_bShowRm, &CCableData::m_puzzleShowRm},
-    {&CCablePuzzle::m_bShowLengthConst, &CCableData::m_puzzleShowLengthConst},
-    {&CCablePuzzle::m_bShowModeSwitch, &CCableData::m_puzzleShowModeSwitch},
-    {&CCablePuzzle::m_bShowTimeConst, &CCableData::m_puzzleShowTimeConst},
-    {&CCablePuzzle::m_bShowTraceIDs, &CCableData::m_bTraceIDs},
-    {&CCablePuzzle::m_bLockConfig, &CCableData::m_bLockSetup},
-};
-
-// Fills the dialog's checks from the data, or (after OK) the data from the checks.
-template <class Dlg, std::size_t N>
-void ExchangeFlags(const FlagLink<Dlg> (&links)[N], Dlg& dlg, CCableData& data, bool toDialog)
-{
-    for (const FlagLink<Dlg>& link : links) {
-        if (toDialog)
-            dlg.*link.check = data.*link.flag;
-        else
-            data.*link.flag = dlg.*link.check;
-    }
-}
-
-} // namespace
-
 void CCableSetup::OnConfigureView()
 {
     CCableData* data = Data();
     if (!data || data->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
         return;
-    CCableConfig dlg(this);
-    ExchangeFlags(kConfigFlags, dlg, *data, true);
-    dlg.m_bSetDefaultScales = 0;
-    if (dlg.DoModal() != IDOK)
-        return;
-    ExchangeFlags(kConfigFlags, dlg, *data, false);
-    ShowHideControls();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(2);
-    if (dlg.m_bSetDefaultScales)
-        data->KeepScalesAsDefaults();
+    CCableConfig dlg(*data, this);
+    RunFlagsDialog(dlg, GetDocument());
 }
 
 void CCableSetup::OnSetPuzzle()
@@ -489,18 +409,8 @@ void CCableSetup::OnSetPuzzle()
     CCableData* data = Data();
     if (!data || !WarnNoPuzzlePassword())
         return;
-    CCablePuzzle dlg(this);
-    ExchangeFlags(kPuzzleFlags, dlg, *data, true);
-    dlg.m_bAllowFullSpinEdit = m_bAllowEditAllSpin;
-    if (dlg.DoModal() != IDOK)
-        return;
-    ExchangeFlags(kPuzzleFlags, dlg, *data, false);
-    m_bAllowEditAllSpin = dlg.m_bAllowFullSpinEdit;
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(2);
-    ApplyPuzzleVisibility();
-    // The space constant's marker goes with its value.
-    PlaceSpaceConstantMarker();
+    CCablePuzzle dlg(*data, this);
+    RunFlagsDialog(dlg, GetDocument());
 }
 
 void CCableSetup::OnEditColourMap()

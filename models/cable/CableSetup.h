@@ -13,6 +13,7 @@
 #include "resources/CommandIds.h"
 #include "tooltip/RichToolTip.h"
 #include "views/BaseView.h"
+#include "views/ParamEdits.h"
 
 #include <QPolygon>
 #include <array>
@@ -144,7 +145,6 @@ private:
     // A run starts on an edit when the data asks for it and none is going on.
     void RunOnChange();
     void InvalidateAll();
-    void SetEditHidden(int id, bool hidden);
     void MoveRecordingGroup();
 
     void DrawPanel(CDC& dc);
@@ -160,7 +160,7 @@ private:
     void DrawStructureTitle(CDC& dc);
 
     CRichToolTip m_ToolTip;
-    std::array<CNumericEditWithSpin*, 16> m_edits{}; // children of the view, in the form's order
+    CParamEdits m_edits;
     bool m_bInitialised = false;
 
     // Layout, from the form's controls.

@@ -1,6 +1,5 @@
 #include "models/cable/CableSetupForm.h"
 
-#include "models/cable/CableData.h"
 #include "models/cable/CableSetup.h"
 #include "platform/Controls.h"
 
@@ -36,44 +35,6 @@ const char kDrawingTip[] =
     "the electrode images along the cable with the mouse.";
 
 using V = CCableSetup;
-
-#define CABLE_FIELD(expr) [](CCableData& d) -> double& { return d.expr; }
-#define CABLE_PROPS(expr) [](CCableData& d) -> CNumericSpinProps& { return d.expr; }
-
-const NumericEditRow kNumericEdits[] = {
-    {V::IDC_DIAMETER, 1705, CABLE_FIELD(m_diameter), CABLE_PROPS(m_diameterProps), "Set the axon diameter"},
-    {V::IDC_RI, 1706, CABLE_FIELD(m_Ri), CABLE_PROPS(m_RiProps),
-     "Set the specific longitudinal internal axoplasmic resistance"},
-    {V::IDC_RM, 1703, CABLE_FIELD(m_Rm), CABLE_PROPS(m_RmProps), "Set the specific membrane resistance"},
-    {V::IDC_CM, 1704, CABLE_FIELD(m_Cm), CABLE_PROPS(m_CmProps), "Set the specific membrane capacitance"},
-    {V::IDC_CABLE_LENGTH, 1730, CABLE_FIELD(m_cableLength), CABLE_PROPS(m_cableLengthProps),
-     "Set the length that the section of dendrite represents"},
-    {V::IDC_AMP1, 1707, CABLE_FIELD(m_stimAmp[0]), CABLE_PROPS(m_stimAmpProps[0]),
-     "Set amplitude of first stimulus pulse"},
-    {V::IDC_AMP2, 1710, CABLE_FIELD(m_stimAmp[1]), CABLE_PROPS(m_stimAmpProps[1]),
-     "Set amplitude of second stimulus pulse"},
-    {V::IDC_DURATION1, 1708, CABLE_FIELD(m_stimDuration[0]), CABLE_PROPS(m_stimDurationProps[0]),
-     "Set duration of first stimulus pulse"},
-    {V::IDC_DURATION2, 1711, CABLE_FIELD(m_stimDuration[1]), CABLE_PROPS(m_stimDurationProps[1]),
-     "Set duration of second stimulus pulse"},
-    {V::IDC_DELAY1, 1709, CABLE_FIELD(m_stimDelay[0]), CABLE_PROPS(m_stimDelayProps[0]),
-     "Set delay to start of first stimulus pulse"},
-    {V::IDC_DELAY2, 1712, CABLE_FIELD(m_stimDelay[1]), CABLE_PROPS(m_stimDelayProps[1]),
-     "Set delay to start of second stimulus pulse"},
-    {V::IDC_ELECTRODE_POS1, 1728, CABLE_FIELD(m_electrodePos[0]), CABLE_PROPS(m_electrodePosProps[0]),
-     "Set location of recording electrode number 1 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 1, 1733, CABLE_FIELD(m_electrodePos[1]), CABLE_PROPS(m_electrodePosProps[1]),
-     "Set location of recording electrode 2 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 2, 1734, CABLE_FIELD(m_electrodePos[2]), CABLE_PROPS(m_electrodePosProps[2]),
-     "Set location of recording electrode 3 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 3, 1735, CABLE_FIELD(m_electrodePos[3]), CABLE_PROPS(m_electrodePosProps[3]),
-     "Set location of recording electrode 4 relative to stimulus site (can also drag electrode image)"},
-    {V::IDC_ELECTRODE_POS1 + 4, 1736, CABLE_FIELD(m_electrodePos[4]), CABLE_PROPS(m_electrodePosProps[4]),
-     "Set location of recording electrode 5 relative to stimulus site (can also drag electrode image)"},
-};
-
-#undef CABLE_FIELD
-#undef CABLE_PROPS
 
 constexpr int kElectrodeColumn = 54; // dialog units between the electrodes' columns
 constexpr int ColumnX(int i)
@@ -183,14 +144,8 @@ constexpr FormControl kControls[] = {
      .rect = {8, 254, 56, 16}},
 };
 static_assert(HasUniqueIds(kControls));
-static_assert(std::size(kNumericEdits) == 16);
 
 const int kHiddenFrames[] = {V::IDC_RECORDING_CABLE, V::IDC_STRUCTURE_AREA, V::IDC_STRUCTURE_CABLE};
-
-std::span<const NumericEditRow> NumericEdits()
-{
-    return kNumericEdits;
-}
 
 std::span<const FormControl> Controls()
 {

@@ -1,6 +1,6 @@
 // The form of the cable setup view: its controls with their ids, texts, tooltips and
-// places in dialog units, the numeric edits with the fields they are bound to, and the
-// help text it puts into the notes.
+// places in dialog units, and the help text it puts into the notes. Its numeric edits are
+// the parameter table's (CCableData::ParamTable).
 #pragma once
 
 #include "controls/FormTable.h"
@@ -8,8 +8,6 @@
 
 #include <span>
 
-class CCableData;
-class CNumericSpinProps;
 class QWidget;
 
 namespace cableform {
@@ -17,15 +15,6 @@ namespace cableform {
 extern const char kNotes[];
 extern const char kDrawingTip[];
 
-// A numeric edit and its spin, the field and spin record it is bound to.
-struct NumericEditRow {
-    int id;
-    int spinId;
-    double& (*value)(CCableData&);
-    CNumericSpinProps& (*props)(CCableData&);
-    const char* tooltip;
-};
-std::span<const NumericEditRow> NumericEdits();
 std::span<const FormControl> Controls();
 // The frames that only give the drawing its geometry.
 std::span<const int> HiddenFrames();

@@ -42,33 +42,117 @@ double LogRatio(double num, double den)
     return std::clamp(std::log(num / den), -kMaxLogRatio, kMaxLogRatio);
 }
 
-void Exchange(CArchive& ar, std::int32_t& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
+using D = CGoldmanData;
 
-void Exchange(CArchive& ar, double& v)
-{
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
+template <int R> constexpr FieldRef<D, CNumericSpinProps> SpinRecordOf = ElementOf<&D::m_spinProps, R>;
 
-CNumericSpinProps SpinDefaults(double max, double min)
-{
-    CNumericSpinProps r;
-    r.m_dStep = 1.0;
-    r.m_dMax = max;
-    r.m_dMin = min;
-    r.m_strFormat = QStringLiteral("%.0lf");
-    r.m_nAccelStep = 5;
-    r.m_nAccelDelay = 5;
-    return r;
-}
+// In the order of the spin records. Concentrations in mM; permeabilities shown and limited
+// in percent of the normal K permeability.
+constexpr ParamRow<D> kParams[D::SpinCount] = {
+    {.name = "temperature",
+     .edit = 1042,
+     .spin = 1134,
+     .value = FieldOf<&D::m_temperature>,
+     .record = SpinRecordOf<D::SpinTemperature>,
+     .minimum = 0.0,
+     .maximum = 40.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowTemperature>,
+     .tooltip = "Set the temperature of the preparation"},
+    {.name = "extracellular K concentration",
+     .edit = 1049,
+     .spin = 1108,
+     .value = FieldOf<&D::m_KOut>,
+     .record = SpinRecordOf<D::SpinKOut>,
+     .minimum = 0.01,
+     .maximum = 9999.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowKOut>,
+     .tooltip = "Set the extracellular potassium concentration"},
+    {.name = "extracellular Na concentration",
+     .edit = 1050,
+     .spin = 1109,
+     .value = FieldOf<&D::m_NaOut>,
+     .record = SpinRecordOf<D::SpinNaOut>,
+     .minimum = 0.01,
+     .maximum = 9999.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowNaOut>,
+     .tooltip = "Set the extracellular sodium concentration"},
+    {.name = "extracellular Cl concentration",
+     .edit = 1066,
+     .spin = 1110,
+     .value = FieldOf<&D::m_ClOut>,
+     .record = SpinRecordOf<D::SpinClOut>,
+     .minimum = 0.01,
+     .maximum = 9999.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowClOut>,
+     .tooltip = "Set the extracellular chloride concentration"},
+    {.name = "intracellular K concentration",
+     .edit = 1051,
+     .spin = 1111,
+     .value = FieldOf<&D::m_KIn>,
+     .record = SpinRecordOf<D::SpinKIn>,
+     .minimum = 0.01,
+     .maximum = 9999.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowKIn>,
+     .tooltip = "Set the intracellular potassium concentration"},
+    {.name = "intracellular Na concentration",
+     .edit = 1052,
+     .spin = 1112,
+     .value = FieldOf<&D::m_NaIn>,
+     .record = SpinRecordOf<D::SpinNaIn>,
+     .minimum = 0.01,
+     .maximum = 9999.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowNaIn>,
+     .tooltip = "Set the intracellular sodium concentration"},
+    {.name = "intracellular Cl concentration",
+     .edit = 1067,
+     .spin = 1113,
+     .value = FieldOf<&D::m_ClIn>,
+     .record = SpinRecordOf<D::SpinClIn>,
+     .minimum = 0.01,
+     .maximum = 9999.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowClIn>,
+     .tooltip = "Set the intracellular chloride concentration"},
+    {.name = "K permeability",
+     .edit = 1119,
+     .spin = 1122,
+     .value = FieldOf<&D::m_PK>,
+     .record = SpinRecordOf<D::SpinPK>,
+     .minimum = 0.0,
+     .maximum = 100000.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowPK>,
+     .tooltip = "Set the relative potassium permeability: 100 is normal",
+     .scale = 100},
+    {.name = "Na permeability",
+     .edit = 1120,
+     .spin = 1123,
+     .value = FieldOf<&D::m_PNa>,
+     .record = SpinRecordOf<D::SpinPNa>,
+     .minimum = 0.0,
+     .maximum = 100000.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowPNa>,
+     .tooltip = "Set the sodium permeability relative to normal (100%) potassium permeability",
+     .scale = 100},
+    {.name = "Cl permeability",
+     .edit = 1121,
+     .spin = 1124,
+     .value = FieldOf<&D::m_PCl>,
+     .record = SpinRecordOf<D::SpinPCl>,
+     .minimum = 0.0,
+     .maximum = 100000.0,
+     .format = "%.0lf",
+     .puzzle = FieldOf<&D::m_puzzleShowPCl>,
+     .tooltip = "Set the chloride permeability relative to normal (100%) potassium permeability",
+     .scale = 100},
+};
 
 double ThermalVoltage(double celsius)
 {
@@ -83,13 +167,14 @@ void FillHistory(boost::circular_buffer<float>& history, double value)
 
 } // namespace
 
+std::span<const ParamRow<CGoldmanData>> CGoldmanData::ParamTable()
+{
+    return kParams;
+}
+
 CGoldmanData::CGoldmanData()
 {
-    m_spinProps[SpinTemperature] = SpinDefaults(40.0, 0.0);
-    for (int i = SpinKOut; i <= SpinClIn; ++i)
-        m_spinProps[i] = SpinDefaults(9999.0, 0.01);
-    for (int i = SpinPK; i <= SpinPCl; ++i)
-        m_spinProps[i] = SpinDefaults(100000.0, 0.0);
+    SetSpinDefaults(ParamTable(), *this);
     Calculate();
     FillHistory(m_noiseHistory, 0.0);
     FillHistory(m_VmHistory, m_Vm);
@@ -220,10 +305,10 @@ bool CGoldmanData::ApplyNaKRatio(double ratio)
 
 void CGoldmanData::ExchangeParameters(CArchive& ar)
 {
-    Exchange(ar, m_clPassive);
+    paramkit::Exchange(ar, m_clPassive);
     for (double* v :
          {&m_ClIn, &m_ClOut, &m_PCl, &m_KIn, &m_KOut, &m_PK, &m_ENa, &m_NaIn, &m_NaOut, &m_PNa, &m_temperature})
-        Exchange(ar, *v);
+        paramkit::Exchange(ar, *v);
     for (std::int32_t* v : {&m_onlyK,
                             &m_showPerm,
                             &m_showCl,
@@ -246,7 +331,7 @@ void CGoldmanData::ExchangeParameters(CArchive& ar)
                             &m_puzzleShowClDistribution,
                             &m_puzzleShowTemperature,
                             &m_reservedFlag})
-        Exchange(ar, *v);
+        paramkit::Exchange(ar, *v);
 }
 
 void CGoldmanData::Serialize(CArchive& ar)
@@ -254,8 +339,7 @@ void CGoldmanData::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << kBlockMarker << std::int32_t(kVersion);
         ExchangeParameters(ar);
-        for (const CNumericSpinProps& r : m_spinProps)
-            r.Write(ar);
+        ExchangeRecords(ar, ParamTable(), *this);
         ar << m_autoscaleY << m_axisTop << m_axisBottom << m_nSlowDown;
         CAxonettaData::Serialize(ar);
         ar << kBlockMarker;
@@ -271,8 +355,7 @@ void CGoldmanData::Serialize(CArchive& ar)
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CGoldmanData::Serialize");
     ExchangeParameters(ar);
-    for (CNumericSpinProps& r : m_spinProps)
-        r.Read(ar);
+    ExchangeRecords(ar, ParamTable(), *this);
     if (version >= 1) {
         double top = 0.0;
         double bottom = 0.0;
@@ -307,11 +390,11 @@ void CGoldmanData::SerializeLegacy(CArchive& ar)
 
 void CGoldmanData::CalculateAfterLoad()
 {
-    // A value no edit can give (not finite) marks a damaged file.
-    for (double v : {m_ClIn, m_ClOut, m_PCl, m_KIn, m_KOut, m_PK, m_NaIn, m_NaOut, m_PNa, m_temperature}) {
-        if (!std::isfinite(v))
-            throw CArchiveException(CArchiveException::badValue);
-    }
+    // Held to what the edits take, whatever records the file holds; passive chloride
+    // computes the inside concentration (below), which may lie beyond its edit's limits.
+    for (int i = 0; i < SpinCount; ++i)
+        if (i != SpinClIn || !m_clPassive)
+            CheckLoadedValue(kParams[i], *this);
     // The stored E(Na) is never used (a file may even hold one that is not a number). With
     // "only potassium" Calculate leaves Na and Cl alone: they get the Nernst potentials of
     // the loaded concentrations.

@@ -1,16 +1,106 @@
 // The Goldman model's data: ion concentrations, permeabilities and temperature, the Nernst
 // and Goldman-Hodgkin-Katz potentials they give, and the last 1000 values of each potential
-// for the scrolling chart.
+// for the scrolling chart. Parameters, display settings, puzzle flags and the computed
+// state are a struct each, with their defaults.
 #pragma once
 
 #include "controls/NumericSpinProps.h"
 #include "modelbase/AxonettaData.h"
+#include "modelbase/ParamTable.h"
 #include "platform/Types.h"
 
 #include <boost/circular_buffer.hpp>
 #include <cstdint>
+#include <span>
 
-class CGoldmanData : public CAxonettaData {
+struct GoldmanParams {
+    // The spin-edit records of the setup view's ten numeric edits, in stored order.
+    enum SpinRecord {
+        SpinTemperature,
+        SpinKOut,
+        SpinNaOut,
+        SpinClOut,
+        SpinKIn,
+        SpinNaIn,
+        SpinClIn,
+        SpinPK,
+        SpinPNa,
+        SpinPCl,
+        SpinCount
+    };
+
+    std::int32_t m_clPassive = 0; // 0 regulated, 1 passive chloride
+    double m_ClIn = 4.0;
+    double m_ClOut = 110.0;
+    double m_PCl = 0.45;
+    double m_KIn = 140.0;
+    double m_KOut = 4.0;
+    double m_PK = 1.0;
+    double m_NaIn = 10.0;
+    double m_NaOut = 145.0;
+    double m_PNa = 0.04;
+    double m_temperature = 20.0;
+    CNumericSpinProps m_spinProps[SpinCount]; // set from the parameter table
+};
+
+struct GoldmanDisplay {
+    std::int32_t m_onlyK = 0;
+    std::int32_t m_showCl = 1;
+    std::int32_t m_showPerm = 1;
+    std::int32_t m_showRatioSlider = 1;
+    std::int32_t m_showTemperature = 1;
+    std::int32_t m_offerClDistribution = 1;
+    COLORREF m_colourENa = RGB(128, 0, 0);
+    COLORREF m_colourEK = RGB(0, 128, 128);
+    COLORREF m_colourECl = RGB(128, 128, 0);
+    COLORREF m_colourVm = RGB(0, 0, 255);
+    std::int32_t m_autoscaleY = 1;
+    double m_axisTop = 0.0;
+    double m_axisBottom = 0.0;
+    std::int32_t m_noiseOn = 1;
+    double m_noiseSD = 0.5;
+};
+
+// 1: the item may be shown to the student.
+struct GoldmanPuzzleFlags {
+    std::int32_t m_puzzleShowECl = 1;
+    std::int32_t m_puzzleShowClIn = 1;
+    std::int32_t m_puzzleShowClOut = 1;
+    std::int32_t m_puzzleShowPCl = 1;
+    std::int32_t m_puzzleShowEK = 1;
+    std::int32_t m_puzzleShowKIn = 1;
+    std::int32_t m_puzzleShowKOut = 1;
+    std::int32_t m_puzzleShowPK = 1;
+    std::int32_t m_puzzleShowENa = 1;
+    std::int32_t m_puzzleShowNaIn = 1;
+    std::int32_t m_puzzleShowNaOut = 1;
+    std::int32_t m_puzzleShowPNa = 1;
+    std::int32_t m_puzzleShowClDistribution = 1;
+    std::int32_t m_puzzleShowTemperature = 1;
+    std::int32_t m_puzzleShowVm = 1;
+    std::int32_t m_reservedFlag = 0;
+};
+
+// What the inputs give, and its history.
+struct GoldmanState {
+    boost::circular_buffer<float> m_noiseHistory;
+    boost::circular_buffer<float> m_VmHistory;
+    boost::circular_buffer<float> m_ENaHistory;
+    boost::circular_buffer<float> m_EKHistory;
+    boost::circular_buffer<float> m_EClHistory;
+    double m_ECl = 0.0;
+    double m_EK = 0.0;
+    double m_ENa = 0.0;
+    double m_Vm = 0.0;
+    double m_autoMin = 0.0;
+    double m_autoMax = 0.0;
+};
+
+class CGoldmanData : public CAxonettaData,
+                     public GoldmanParams,
+                     public GoldmanDisplay,
+                     public GoldmanPuzzleFlags,
+                     public GoldmanState {
     DECLARE_SERIAL(CGoldmanData)
 public:
     CGoldmanData();
@@ -54,75 +144,10 @@ public:
     bool ApplyNaKRatio(double ratio);
 
     static constexpr int kHistoryLength = 1000;
-    // The spin-edit records of the setup view's ten numeric edits, in stored order.
-    enum SpinRecord {
-        SpinTemperature,
-        SpinKOut,
-        SpinNaOut,
-        SpinClOut,
-        SpinKIn,
-        SpinNaIn,
-        SpinClIn,
-        SpinPK,
-        SpinPNa,
-        SpinPCl,
-        SpinCount
-    };
 
-    boost::circular_buffer<float> m_noiseHistory;
-    boost::circular_buffer<float> m_VmHistory;
-    boost::circular_buffer<float> m_ENaHistory;
-    boost::circular_buffer<float> m_EKHistory;
-    boost::circular_buffer<float> m_EClHistory;
-    std::int32_t m_clPassive = 0; // 0 regulated, 1 passive chloride
-    double m_ECl = 0.0;
-    double m_ClIn = 4.0;
-    double m_ClOut = 110.0;
-    double m_PCl = 0.45;
-    double m_EK = 0.0;
-    double m_KIn = 140.0;
-    double m_KOut = 4.0;
-    double m_PK = 1.0;
-    double m_ENa = 0.0;
-    double m_NaIn = 10.0;
-    double m_NaOut = 145.0;
-    double m_PNa = 0.04;
-    double m_Vm = 0.0;
-    double m_temperature = 20.0;
-    CNumericSpinProps m_spinProps[SpinCount];
-    std::int32_t m_onlyK = 0;
-    std::int32_t m_showCl = 1;
-    std::int32_t m_showPerm = 1;
-    std::int32_t m_showRatioSlider = 1;
-    std::int32_t m_showTemperature = 1;
-    std::int32_t m_offerClDistribution = 1;
-    std::int32_t m_puzzleShowECl = 1;
-    std::int32_t m_puzzleShowClIn = 1;
-    std::int32_t m_puzzleShowClOut = 1;
-    std::int32_t m_puzzleShowPCl = 1;
-    std::int32_t m_puzzleShowEK = 1;
-    std::int32_t m_puzzleShowKIn = 1;
-    std::int32_t m_puzzleShowKOut = 1;
-    std::int32_t m_puzzleShowPK = 1;
-    std::int32_t m_puzzleShowENa = 1;
-    std::int32_t m_puzzleShowNaIn = 1;
-    std::int32_t m_puzzleShowNaOut = 1;
-    std::int32_t m_puzzleShowPNa = 1;
-    std::int32_t m_puzzleShowClDistribution = 1;
-    std::int32_t m_puzzleShowTemperature = 1;
-    std::int32_t m_puzzleShowVm = 1;
-    COLORREF m_colourENa = RGB(128, 0, 0);
-    COLORREF m_colourEK = RGB(0, 128, 128);
-    COLORREF m_colourECl = RGB(128, 128, 0);
-    COLORREF m_colourVm = RGB(0, 0, 255);
-    std::int32_t m_reservedFlag = 0;
-    std::int32_t m_autoscaleY = 1;
-    double m_autoMin = 0.0;
-    double m_autoMax = 0.0;
-    double m_axisTop = 0.0;
-    double m_axisBottom = 0.0;
-    std::int32_t m_noiseOn = 1;
-    double m_noiseSD = 0.5;
+    // The ten numeric parameters, in the order of their spin records. The permeabilities
+    // are shown, and limited, in percent of the normal K permeability.
+    static std::span<const ParamRow<CGoldmanData>> ParamTable();
 
 private:
     // Fields 3 to 36 of the stored block, in both directions.

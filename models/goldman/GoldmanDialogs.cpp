@@ -1,139 +1,268 @@
 #include "models/goldman/GoldmanDialogs.h"
 
 #include "controls/ClrButton.h"
-#include "controls/DialogLayout.h"
+#include "controls/FormTable.h"
+#include "models/goldman/GoldmanData.h"
 #include "platform/Controls.h"
-#include "platform/Ui.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QAbstractButton>
 
 namespace {
 
-struct CheckText {
-    int id;
-    const char* text;
-    const char* tooltip; // null: none
-};
-
-QCheckBox* MakeCheck(QWidget* parent, const CheckText& c)
-{
-    auto* box = new QCheckBox(QString::fromUtf8(c.text), parent);
-    SetDlgCtrlID(box, c.id);
-    return box;
-}
+using K = FormKind;
+using D = CGoldmanData;
 
 // ---- Configuration ----
 
-constexpr CheckText kConfigChecks[] = {
-    {CGoldmanConfigSetup::IDC_ONLY_K, "Only potassium", "Show only K ion concentrations"},
-    {CGoldmanConfigSetup::IDC_TEMPERATURE, "Temperature", "Uncheck to hide the temperature"},
-    {CGoldmanConfigSetup::IDC_CHLORIDE, "Chloride", nullptr},
-    {CGoldmanConfigSetup::IDC_PERMEABILITIES, "Permeabilities", "Show full set of permeability ratios"},
-    {CGoldmanConfigSetup::IDC_RATIO_SLIDER, "Ratio slider", "Show the Na/K permeability ratio slider"},
-    {CGoldmanConfigSetup::IDC_LOCK_ANNOTATIONS, "Lock annotations", "Prevent editing or moving annotations"},
-    {CGoldmanConfigSetup::IDC_LOCK_IMAGES, "Lock images", "Prevent editing or moving images"},
-};
+using Config = CGoldmanConfigSetup;
 
-constexpr CheckText kColourButtons[] = {
-    {CGoldmanConfigSetup::IDC_COLOUR_VM, "Membrane pot", "Trace colour: click to change"},
-    {CGoldmanConfigSetup::IDC_COLOUR_EK, "K eq", "Trace colour: click to change"},
-    {CGoldmanConfigSetup::IDC_COLOUR_ENA, "Na eq", "Trace colour: click to change"},
-    {CGoldmanConfigSetup::IDC_COLOUR_ECL, "Cl eq", "Trace colour: click to change"},
+// A check box of the column at the left, by its row.
+constexpr DluRect ConfigRow(int row)
+{
+    return {8, 6 + 12 * row, 120, 10};
+}
+
+// The colour buttons and their labels in the "Colours" group, by their row.
+constexpr DluRect ColourButton(int row)
+{
+    return {14, 104 + 13 * row, 24, 10};
+}
+
+constexpr DluRect ColourLabel(int row)
+{
+    return {44, 105 + 13 * row, 84, 8};
+}
+
+constexpr const char* kColourTip = "Trace colour: click to change";
+
+constexpr FormControl kConfigForm[] = {
+    {.id = Config::IDC_ONLY_K,
+     .kind = K::Check,
+     .text = "Only potassium",
+     .tooltip = "Show only K ion concentrations",
+     .rect = ConfigRow(0)},
+    {.id = Config::IDC_TEMPERATURE,
+     .kind = K::Check,
+     .text = "Temperature",
+     .tooltip = "Uncheck to hide the temperature",
+     .rect = ConfigRow(1)},
+    {.id = Config::IDC_CHLORIDE, .kind = K::Check, .text = "Chloride", .rect = ConfigRow(2)},
+    {.id = Config::IDC_PERMEABILITIES,
+     .kind = K::Check,
+     .text = "Permeabilities",
+     .tooltip = "Show full set of permeability ratios",
+     .rect = ConfigRow(3)},
+    {.id = Config::IDC_RATIO_SLIDER,
+     .kind = K::Check,
+     .text = "Ratio slider",
+     .tooltip = "Show the Na/K permeability ratio slider",
+     .rect = ConfigRow(4)},
+    {.id = Config::IDC_LOCK_ANNOTATIONS,
+     .kind = K::Check,
+     .text = "Lock annotations",
+     .tooltip = "Prevent editing or moving annotations",
+     .rect = ConfigRow(5)},
+    {.id = Config::IDC_LOCK_IMAGES,
+     .kind = K::Check,
+     .text = "Lock images",
+     .tooltip = "Prevent editing or moving images",
+     .rect = ConfigRow(6)},
+    {.kind = K::Group, .text = "Colours", .rect = {6, 92, 128, 64}},
+    {.id = Config::IDC_COLOUR_VM, .kind = K::ColourButton, .tooltip = kColourTip, .rect = ColourButton(0)},
+    {.kind = K::Static, .text = "Membrane pot", .rect = ColourLabel(0)},
+    {.id = Config::IDC_COLOUR_EK, .kind = K::ColourButton, .tooltip = kColourTip, .rect = ColourButton(1)},
+    {.kind = K::Static, .text = "K eq", .rect = ColourLabel(1)},
+    {.id = Config::IDC_COLOUR_ENA, .kind = K::ColourButton, .tooltip = kColourTip, .rect = ColourButton(2)},
+    {.kind = K::Static, .text = "Na eq", .rect = ColourLabel(2)},
+    {.id = Config::IDC_COLOUR_ECL, .kind = K::ColourButton, .tooltip = kColourTip, .rect = ColourButton(3)},
+    {.kind = K::Static, .text = "Cl eq", .rect = ColourLabel(3)},
+    {.id = IDOK, .kind = K::DefaultButton, .text = "OK", .rect = {28, 164, 50, 14}},
+    {.id = IDCANCEL, .kind = K::Button, .text = "Cancel", .rect = {84, 164, 50, 14}},
+};
+static_assert(HasUniqueIds(kConfigForm));
+
+constexpr FlagRow<D> kConfigFlags[] = {
+    {Config::IDC_ONLY_K, FieldOf<&D::m_onlyK>},
+    {Config::IDC_TEMPERATURE, FieldOf<&D::m_showTemperature>},
+    {Config::IDC_CHLORIDE, FieldOf<&D::m_showCl>},
+    {Config::IDC_PERMEABILITIES, FieldOf<&D::m_showPerm>},
+    {Config::IDC_RATIO_SLIDER, FieldOf<&D::m_showRatioSlider>},
+    {Config::IDC_LOCK_ANNOTATIONS, FieldOf<&D::m_bLockAnnotations>},
+    {Config::IDC_LOCK_IMAGES, FieldOf<&D::m_bLockImages>},
 };
 
 // ---- Puzzle ----
 
-// The ion grid: rows Na, K, Cl; columns [in], [out], perm.
-constexpr int kIonGrid[3][3] = {
-    {CGoldmanPuzzle::IDC_NA_IN, CGoldmanPuzzle::IDC_NA_OUT, CGoldmanPuzzle::IDC_NA_PERM},
-    {CGoldmanPuzzle::IDC_K_IN, CGoldmanPuzzle::IDC_K_OUT, CGoldmanPuzzle::IDC_K_PERM},
-    {CGoldmanPuzzle::IDC_CL_IN, CGoldmanPuzzle::IDC_CL_OUT, CGoldmanPuzzle::IDC_CL_PERM},
-};
+using Puzzle = CGoldmanPuzzle;
 
-constexpr CheckText kPuzzleTooltips[] = {
-    {CGoldmanPuzzle::IDC_NA_IN, "", "Uncheck to hide the intracellular sodium concentration"},
-    {CGoldmanPuzzle::IDC_K_IN, "", "Uncheck to hide the intracellular postassium concentration"},
-    {CGoldmanPuzzle::IDC_CL_IN, "", "Uncheck to hide the intracellular chloride concentration"},
-    {CGoldmanPuzzle::IDC_NA_OUT, "", "Uncheck to hide the extracellular sodium concentration"},
-    {CGoldmanPuzzle::IDC_K_OUT, "", "Uncheck to hide the extracellular postassium concentration"},
-    {CGoldmanPuzzle::IDC_CL_OUT, "", "Uncheck to hide the extracellular chloride concentration"},
-    {CGoldmanPuzzle::IDC_NA_PERM, "", "Uncheck to hide the sodium permeability ratio"},
-    {CGoldmanPuzzle::IDC_K_PERM, "", "Uncheck to hide the postassium permeability ratio"},
-    {CGoldmanPuzzle::IDC_CL_PERM, "", "Uncheck to hide the chloride permeability ratio"},
-    {CGoldmanPuzzle::IDC_TEMPERATURE, "Temperature", "Uncheck to hide the temperature value"},
-    {CGoldmanPuzzle::IDC_VM, "Membrane", "Uncheck to hide the membrane (Goldman) potential trace"},
-    {CGoldmanPuzzle::IDC_EK, "K equilibrium", "Uncheck to hide the potassium equilibrium (Nernst) potential trace"},
-    {CGoldmanPuzzle::IDC_ENA, "Na equilibrium", "Uncheck to hide the sodium equilibrium (Nernst) potential trace"},
-    {CGoldmanPuzzle::IDC_ECL, "Cl equilibrium", "Uncheck to hide the chloride equilibrium (Nernst) potential trace"},
-    {CGoldmanPuzzle::IDC_CL_DISTRIBUTION, "Cl distribution",
-     "Uncheck to hide the chloride distribution choice (regulated or passive)"},
-    {CGoldmanPuzzle::IDC_LOCK_CONFIG, "Lock configuration", "Prevent any changes via Configure views"},
-    {CGoldmanPuzzle::IDC_FULL_SPIN_EDIT, "Allow full spin edit",
-     "Allow full configuration of spin buttons on edit controls"},
+// The ion grid: rows Na, K, Cl; columns [in], [out], perm.
+constexpr DluRect IonBox(int row, int column)
+{
+    return {44 + 24 * column, 41 + 14 * row, 10, 10};
+}
+
+constexpr DluRect PotentialRow(int row)
+{
+    return {132, 30 + 11 * row, 104, 10};
+}
+
+constexpr DluRect LowerRow(int row)
+{
+    return {8, 94 + 12 * row, 104, 10};
+}
+
+constexpr FormControl kPuzzleForm[] = {
+    {.kind = K::Static,
+     .text = "Checked items may be shown, all unchecked items will be hidden.",
+     .rect = {6, 4, 236, 10}},
+    {.kind = K::Group, .text = "Ions", .rect = {6, 18, 112, 70}},
+    {.kind = K::Static, .text = "[in]", .rect = {40, 30, 20, 8}},
+    {.kind = K::Static, .text = "[out]", .rect = {62, 30, 22, 8}},
+    {.kind = K::Static, .text = "perm", .rect = {86, 30, 22, 8}},
+    {.kind = K::Static, .text = "Na", .rect = {14, 42, 20, 8}},
+    {.kind = K::Static, .text = "K", .rect = {14, 56, 20, 8}},
+    {.kind = K::Static, .text = "Cl", .rect = {14, 70, 20, 8}},
+    {.id = Puzzle::IDC_NA_IN,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the intracellular sodium concentration",
+     .rect = IonBox(0, 0)},
+    {.id = Puzzle::IDC_NA_OUT,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the extracellular sodium concentration",
+     .rect = IonBox(0, 1)},
+    {.id = Puzzle::IDC_NA_PERM,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the sodium permeability ratio",
+     .rect = IonBox(0, 2)},
+    {.id = Puzzle::IDC_K_IN,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the intracellular postassium concentration",
+     .rect = IonBox(1, 0)},
+    {.id = Puzzle::IDC_K_OUT,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the extracellular postassium concentration",
+     .rect = IonBox(1, 1)},
+    {.id = Puzzle::IDC_K_PERM,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the postassium permeability ratio",
+     .rect = IonBox(1, 2)},
+    {.id = Puzzle::IDC_CL_IN,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the intracellular chloride concentration",
+     .rect = IonBox(2, 0)},
+    {.id = Puzzle::IDC_CL_OUT,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the extracellular chloride concentration",
+     .rect = IonBox(2, 1)},
+    {.id = Puzzle::IDC_CL_PERM,
+     .kind = K::Check,
+     .tooltip = "Uncheck to hide the chloride permeability ratio",
+     .rect = IonBox(2, 2)},
+    {.kind = K::Group, .text = "Potentials", .rect = {124, 18, 118, 70}},
+    {.id = Puzzle::IDC_VM,
+     .kind = K::Check,
+     .text = "Membrane",
+     .tooltip = "Uncheck to hide the membrane (Goldman) potential trace",
+     .rect = PotentialRow(0)},
+    {.id = Puzzle::IDC_EK,
+     .kind = K::Check,
+     .text = "K equilibrium",
+     .tooltip = "Uncheck to hide the potassium equilibrium (Nernst) potential trace",
+     .rect = PotentialRow(1)},
+    {.id = Puzzle::IDC_ENA,
+     .kind = K::Check,
+     .text = "Na equilibrium",
+     .tooltip = "Uncheck to hide the sodium equilibrium (Nernst) potential trace",
+     .rect = PotentialRow(2)},
+    {.id = Puzzle::IDC_ECL,
+     .kind = K::Check,
+     .text = "Cl equilibrium",
+     .tooltip = "Uncheck to hide the chloride equilibrium (Nernst) potential trace",
+     .rect = PotentialRow(3)},
+    {.id = Puzzle::IDC_CL_DISTRIBUTION,
+     .kind = K::Check,
+     .text = "Cl distribution",
+     .tooltip = "Uncheck to hide the chloride distribution choice (regulated or passive)",
+     .rect = PotentialRow(4)},
+    {.id = Puzzle::IDC_TEMPERATURE,
+     .kind = K::Check,
+     .text = "Temperature",
+     .tooltip = "Uncheck to hide the temperature value",
+     .rect = LowerRow(0)},
+    {.id = Puzzle::IDC_LOCK_CONFIG,
+     .kind = K::Check,
+     .text = "Lock configuration",
+     .tooltip = "Prevent any changes via Configure views",
+     .rect = LowerRow(1)},
+    {.id = Puzzle::IDC_FULL_SPIN_EDIT,
+     .kind = K::Check,
+     .text = "Allow full spin edit",
+     .tooltip = "Allow full configuration of spin buttons on edit controls",
+     .rect = LowerRow(2)},
+    {.id = IDOK, .kind = K::DefaultButton, .text = "OK", .rect = {136, 116, 50, 14}},
+    {.id = IDCANCEL, .kind = K::Button, .text = "Cancel", .rect = {192, 116, 50, 14}},
+};
+static_assert(HasUniqueIds(kPuzzleForm));
+
+constexpr FlagRow<D> kPuzzleFlags[] = {
+    {Puzzle::IDC_NA_IN, FieldOf<&D::m_puzzleShowNaIn>},
+    {Puzzle::IDC_K_IN, FieldOf<&D::m_puzzleShowKIn>},
+    {Puzzle::IDC_CL_IN, FieldOf<&D::m_puzzleShowClIn>},
+    {Puzzle::IDC_NA_OUT, FieldOf<&D::m_puzzleShowNaOut>},
+    {Puzzle::IDC_K_OUT, FieldOf<&D::m_puzzleShowKOut>},
+    {Puzzle::IDC_CL_OUT, FieldOf<&D::m_puzzleShowClOut>},
+    {Puzzle::IDC_NA_PERM, FieldOf<&D::m_puzzleShowPNa>},
+    {Puzzle::IDC_K_PERM, FieldOf<&D::m_puzzleShowPK>},
+    {Puzzle::IDC_CL_PERM, FieldOf<&D::m_puzzleShowPCl>},
+    {Puzzle::IDC_TEMPERATURE, FieldOf<&D::m_puzzleShowTemperature>},
+    {Puzzle::IDC_VM, FieldOf<&D::m_puzzleShowVm>},
+    {Puzzle::IDC_EK, FieldOf<&D::m_puzzleShowEK>},
+    {Puzzle::IDC_ENA, FieldOf<&D::m_puzzleShowENa>},
+    {Puzzle::IDC_ECL, FieldOf<&D::m_puzzleShowECl>},
+    {Puzzle::IDC_CL_DISTRIBUTION, FieldOf<&D::m_puzzleShowClDistribution>},
+    {Puzzle::IDC_LOCK_CONFIG, FieldOf<&D::m_bLockSetup>},
+    {Puzzle::IDC_FULL_SPIN_EDIT, FullSpinEditFlag},
 };
 
 } // namespace
 
 // ---- CGoldmanConfigSetup ----
 
-CGoldmanConfigSetup::CGoldmanConfigSetup(QWidget* parent) : CExTooltipDialog(IDD, parent)
+CGoldmanConfigSetup::CGoldmanConfigSetup(CGoldmanData& data, QWidget* parent)
+    : CFlagsDialog(IDD, QStringLiteral("Configure"), kConfigForm, 140, 184, parent), m_data(data),
+      m_colourVm(data.m_colourVm), m_colourEK(data.m_colourEK), m_colourENa(data.m_colourENa),
+      m_colourECl(data.m_colourECl)
 {
-    setWindowTitle(QStringLiteral("Configure"));
-    auto* root = new QVBoxLayout(this);
-    for (const CheckText& c : kConfigChecks)
-        root->addWidget(MakeCheck(this, c));
-    auto* colours = new QGroupBox(QStringLiteral("Colours"), this);
-    auto* grid = new QGridLayout(colours);
-    int row = 0;
-    for (const CheckText& c : kColourButtons) {
-        auto* button = new CClrButton(colours);
-        SetDlgCtrlID(button, c.id);
-        button->setFixedSize(DluToPixelsX(24), DluToPixelsY(10));
-        grid->addWidget(button, row, 0);
-        grid->addWidget(new QLabel(QString::fromUtf8(c.text), colours), row, 1);
-        connect(button, &QPushButton::clicked, this, [this, id = c.id] { OnColourButton(id); });
-        ++row;
-    }
-    root->addWidget(colours);
-    root->addLayout(CreateOkCancelRow(this));
-    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_ONLY_K)), &QCheckBox::clicked, this, [this] { OnOnlyK(); });
+    SetFlags(kConfigFlags, data);
+    connect(GetDlgItemAs<QAbstractButton>(this, IDC_ONLY_K), &QAbstractButton::clicked, this, [this] { OnOnlyK(); });
+    for (int id : {IDC_COLOUR_VM, IDC_COLOUR_EK, IDC_COLOUR_ENA, IDC_COLOUR_ECL})
+        connect(GetDlgItemAs<QAbstractButton>(this, id), &QAbstractButton::clicked, this,
+                [this, id] { OnColourButton(id); });
 }
 
 bool CGoldmanConfigSetup::OnInitDialog()
 {
-    if (!CExTooltipDialog::OnInitDialog())
+    if (!CFlagsDialog::OnInitDialog())
         return false;
-    for (const CheckText& c : kConfigChecks)
-        if (c.tooltip)
-            AddTooltip(c.id, QString::fromUtf8(c.tooltip));
-    for (const CheckText& c : kColourButtons) {
-        AddTooltip(c.id, QString::fromUtf8(c.tooltip));
-        static_cast<CClrButton*>(GetDlgItem(c.id))->SetFaceColour(*ColourOf(c.id));
-    }
+    for (int id : {IDC_COLOUR_VM, IDC_COLOUR_EK, IDC_COLOUR_ENA, IDC_COLOUR_ECL})
+        GetDlgItemAs<CClrButton>(this, id)->SetFaceColour(ColourOf(id));
     ApplyEnableRule();
     return true;
 }
 
-void CGoldmanConfigSetup::DoDataExchange(CDataExchange* pDX)
+void CGoldmanConfigSetup::Commit()
 {
-    DDX_Check(pDX, IDC_ONLY_K, m_onlyK);
-    DDX_Check(pDX, IDC_TEMPERATURE, m_showTemperature);
-    DDX_Check(pDX, IDC_CHLORIDE, m_showCl);
-    DDX_Check(pDX, IDC_PERMEABILITIES, m_showPerm);
-    DDX_Check(pDX, IDC_RATIO_SLIDER, m_showRatioSlider);
-    DDX_Check(pDX, IDC_LOCK_ANNOTATIONS, m_lockAnnotations);
-    DDX_Check(pDX, IDC_LOCK_IMAGES, m_lockImages);
+    CFlagsDialog::Commit();
+    m_data.m_colourVm = m_colourVm;
+    m_data.m_colourEK = m_colourEK;
+    m_data.m_colourENa = m_colourENa;
+    m_data.m_colourECl = m_colourECl;
 }
 
 void CGoldmanConfigSetup::ApplyEnableRule()
 {
     for (int id : {int(IDC_CHLORIDE), int(IDC_PERMEABILITIES), int(IDC_RATIO_SLIDER)})
-        GetDlgItem(id)->setEnabled(!m_onlyK);
+        GetDlgItem(id)->setEnabled(!Value(IDC_ONLY_K));
 }
 
 void CGoldmanConfigSetup::OnOnlyK()
@@ -142,94 +271,32 @@ void CGoldmanConfigSetup::OnOnlyK()
     ApplyEnableRule();
 }
 
-COLORREF* CGoldmanConfigSetup::ColourOf(int id)
+COLORREF& CGoldmanConfigSetup::ColourOf(int id)
 {
     switch (id) {
     case IDC_COLOUR_VM:
-        return &m_colourVm;
+        return m_colourVm;
     case IDC_COLOUR_EK:
-        return &m_colourEK;
+        return m_colourEK;
     case IDC_COLOUR_ENA:
-        return &m_colourENa;
+        return m_colourENa;
     default:
-        return &m_colourECl;
+        return m_colourECl;
     }
 }
 
 void CGoldmanConfigSetup::OnColourButton(int id)
 {
-    COLORREF colour = *ColourOf(id);
-    if (!Ui::Get().ChooseColour(colour))
-        return;
-    *ColourOf(id) = colour;
-    static_cast<CClrButton*>(GetDlgItem(id))->SetFaceColour(colour);
+    PickButtonColour(GetDlgItemAs<CClrButton>(this, id), ColourOf(id));
 }
 
 // ---- CGoldmanPuzzle ----
 
-CGoldmanPuzzle::CGoldmanPuzzle(QWidget* parent) : CExTooltipDialog(IDD, parent)
+CGoldmanPuzzle::CGoldmanPuzzle(CGoldmanData& data, QWidget* parent)
+    : CFlagsDialog(IDD, QStringLiteral("Puzzle"), kPuzzleForm, 248, 136, parent)
 {
-    setWindowTitle(QStringLiteral("Puzzle"));
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(
-        new QLabel(QStringLiteral("Checked items may be shown, all unchecked items will be hidden."), this));
-
-    auto* ions = new QGroupBox(QStringLiteral("Ions"), this);
-    auto* grid = new QGridLayout(ions);
-    const char* const columns[] = {"[in]", "[out]", "perm"};
-    const char* const rows[] = {"Na", "K", "Cl"};
-    for (int c = 0; c < 3; ++c)
-        grid->addWidget(new QLabel(QString::fromLatin1(columns[c]), ions), 0, c + 1, Qt::AlignHCenter);
-    for (int r = 0; r < 3; ++r) {
-        grid->addWidget(new QLabel(QString::fromLatin1(rows[r]), ions), r + 1, 0);
-        for (int c = 0; c < 3; ++c)
-            grid->addWidget(MakeCheck(ions, {kIonGrid[r][c], "", nullptr}), r + 1, c + 1, Qt::AlignHCenter);
-    }
-    grid->setRowStretch(4, 1); // the grid stays together at the top of its group
-    auto* potentials = new QGroupBox(QStringLiteral("Potentials"), this);
-    auto* list = new QVBoxLayout(potentials);
-    for (const CheckText& c : kPuzzleTooltips)
-        if (c.id >= IDC_VM && c.id <= IDC_CL_DISTRIBUTION)
-            list->addWidget(MakeCheck(potentials, c));
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(ions);
-    groups->addWidget(potentials);
-    root->addLayout(groups);
-    for (const CheckText& c : kPuzzleTooltips)
-        if (c.id == IDC_TEMPERATURE || c.id == IDC_LOCK_CONFIG || c.id == IDC_FULL_SPIN_EDIT)
-            root->addWidget(MakeCheck(this, c));
+    SetFlags(kPuzzleFlags, data);
     // Kept out of sight; its state is still exchanged.
     GetDlgItem(IDC_FULL_SPIN_EDIT)->hide();
     GetDlgItem(IDC_FULL_SPIN_EDIT)->setEnabled(false);
-    root->addLayout(CreateOkCancelRow(this));
-}
-
-bool CGoldmanPuzzle::OnInitDialog()
-{
-    if (!CExTooltipDialog::OnInitDialog())
-        return false;
-    for (const CheckText& c : kPuzzleTooltips)
-        AddTooltip(c.id, QString::fromUtf8(c.tooltip));
-    return true;
-}
-
-void CGoldmanPuzzle::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_Check(pDX, IDC_NA_IN, m_showNaIn);
-    DDX_Check(pDX, IDC_K_IN, m_showKIn);
-    DDX_Check(pDX, IDC_CL_IN, m_showClIn);
-    DDX_Check(pDX, IDC_NA_OUT, m_showNaOut);
-    DDX_Check(pDX, IDC_K_OUT, m_showKOut);
-    DDX_Check(pDX, IDC_CL_OUT, m_showClOut);
-    DDX_Check(pDX, IDC_NA_PERM, m_showPNa);
-    DDX_Check(pDX, IDC_K_PERM, m_showPK);
-    DDX_Check(pDX, IDC_CL_PERM, m_showPCl);
-    DDX_Check(pDX, IDC_TEMPERATURE, m_showTemperature);
-    DDX_Check(pDX, IDC_VM, m_showVm);
-    DDX_Check(pDX, IDC_EK, m_showEK);
-    DDX_Check(pDX, IDC_ENA, m_showENa);
-    DDX_Check(pDX, IDC_ECL, m_showECl);
-    DDX_Check(pDX, IDC_CL_DISTRIBUTION, m_showClDistribution);
-    DDX_Check(pDX, IDC_LOCK_CONFIG, m_lockConfig);
-    DDX_Check(pDX, IDC_FULL_SPIN_EDIT, m_allowFullSpinEdit);
 }

@@ -1,16 +1,14 @@
 // The Goldman setup view's two dialogs: which parts of the model are shown with the trace
-// colours, and the puzzle's choice of what stays visible. Both only exchange their members;
-// the view fills them before DoModal and reads them back after OK.
+// colours, and the puzzle's choice of what stays visible. Both are flags dialogs of the
+// model's data: they start from its flags (and colours) and write them back only on OK.
 #pragma once
 
-#include "controls/ExTooltipDialog.h"
 #include "platform/Types.h"
+#include "views/FlagsDialog.h"
 
-#include <cstdint>
+class CGoldmanData;
 
-class CClrButton;
-
-class CGoldmanConfigSetup : public CExTooltipDialog {
+class CGoldmanConfigSetup : public CFlagsDialog {
     Q_OBJECT
 public:
     enum {
@@ -27,31 +25,26 @@ public:
         IDC_COLOUR_ECL = 1223,
         IDC_PERMEABILITIES = 1399,
     };
-    explicit CGoldmanConfigSetup(QWidget* parent = nullptr);
+    CGoldmanConfigSetup(CGoldmanData& data, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    std::int32_t m_onlyK = 0;
-    std::int32_t m_showTemperature = 1;
-    std::int32_t m_showCl = 1;
-    std::int32_t m_showPerm = 1;
-    std::int32_t m_showRatioSlider = 1;
-    std::int32_t m_lockAnnotations = 0;
-    std::int32_t m_lockImages = 0;
-    COLORREF m_colourVm = 0;
-    COLORREF m_colourEK = 0;
-    COLORREF m_colourENa = 0;
-    COLORREF m_colourECl = 0;
+    // The trace colours go back with the flags.
+    void Commit() override;
 
 private:
     void ApplyEnableRule();
     void OnOnlyK();
     void OnColourButton(int id);
-    COLORREF* ColourOf(int id);
+    COLORREF& ColourOf(int id);
+
+    CGoldmanData& m_data; // the document's
+    COLORREF m_colourVm;
+    COLORREF m_colourEK;
+    COLORREF m_colourENa;
+    COLORREF m_colourECl;
 };
 
-class CGoldmanPuzzle : public CExTooltipDialog {
+class CGoldmanPuzzle : public CFlagsDialog {
     Q_OBJECT
 public:
     enum {
@@ -74,26 +67,5 @@ public:
         IDC_LOCK_CONFIG = 1411,
         IDC_FULL_SPIN_EDIT = 1412,
     };
-    explicit CGoldmanPuzzle(QWidget* parent = nullptr);
-
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    std::int32_t m_showNaIn = 1;
-    std::int32_t m_showKIn = 1;
-    std::int32_t m_showClIn = 1;
-    std::int32_t m_showNaOut = 1;
-    std::int32_t m_showKOut = 1;
-    std::int32_t m_showClOut = 1;
-    std::int32_t m_showPNa = 1;
-    std::int32_t m_showPK = 1;
-    std::int32_t m_showPCl = 1;
-    std::int32_t m_showTemperature = 1;
-    std::int32_t m_showVm = 1;
-    std::int32_t m_showEK = 1;
-    std::int32_t m_showENa = 1;
-    std::int32_t m_showECl = 1;
-    std::int32_t m_showClDistribution = 1;
-    std::int32_t m_lockConfig = 0;
-    std::int32_t m_allowFullSpinEdit = 0;
+    CGoldmanPuzzle(CGoldmanData& data, QWidget* parent = nullptr);
 };

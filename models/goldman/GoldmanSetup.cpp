@@ -86,88 +86,13 @@ constexpr LabelPlace kLabels[] = {
     {{CGoldmanSetup::IDC_LABEL_VM, 116, 22, 76, 9}, "Membrane potential", false},
 };
 
-// The ten numeric edits, in the order of their spin records.
-struct EditRow {
-    int edit;
-    int spin;
-    double CGoldmanData::*value;
-    double scale; // the edit shows value times scale
-    std::int32_t CGoldmanData::*puzzle;
-    const char* tooltip;
-    Place place;
-};
-
-const EditRow kEdits[CGoldmanSetup::kEditCount] = {
-    {CGoldmanSetup::IDC_TEMPERATURE,
-     1134,
-     &CGoldmanData::m_temperature,
-     1,
-     &CGoldmanData::m_puzzleShowTemperature,
-     "Set the temperature of the preparation",
-     {0, 296, 20, 44, 13}},
-    {CGoldmanSetup::IDC_K_OUT,
-     1108,
-     &CGoldmanData::m_KOut,
-     1,
-     &CGoldmanData::m_puzzleShowKOut,
-     "Set the extracellular potassium concentration",
-     {0, 38, 98, 38, 13}},
-    {CGoldmanSetup::IDC_NA_OUT,
-     1109,
-     &CGoldmanData::m_NaOut,
-     1,
-     &CGoldmanData::m_puzzleShowNaOut,
-     "Set the extracellular sodium concentration",
-     {0, 38, 116, 38, 13}},
-    {CGoldmanSetup::IDC_CL_OUT,
-     1110,
-     &CGoldmanData::m_ClOut,
-     1,
-     &CGoldmanData::m_puzzleShowClOut,
-     "Set the extracellular chloride concentration",
-     {0, 38, 134, 38, 13}},
-    {CGoldmanSetup::IDC_K_IN,
-     1111,
-     &CGoldmanData::m_KIn,
-     1,
-     &CGoldmanData::m_puzzleShowKIn,
-     "Set the intracellular potassium concentration",
-     {0, 120, 98, 38, 13}},
-    {CGoldmanSetup::IDC_NA_IN,
-     1112,
-     &CGoldmanData::m_NaIn,
-     1,
-     &CGoldmanData::m_puzzleShowNaIn,
-     "Set the intracellular sodium concentration",
-     {0, 120, 116, 38, 13}},
-    {CGoldmanSetup::IDC_CL_IN,
-     1113,
-     &CGoldmanData::m_ClIn,
-     1,
-     &CGoldmanData::m_puzzleShowClIn,
-     "Set the intracellular chloride concentration",
-     {0, 120, 134, 38, 13}},
-    {CGoldmanSetup::IDC_PK,
-     1122,
-     &CGoldmanData::m_PK,
-     100,
-     &CGoldmanData::m_puzzleShowPK,
-     "Set the relative potassium permeability: 100 is normal",
-     {0, 276, 68, 50, 13}},
-    {CGoldmanSetup::IDC_PNA,
-     1123,
-     &CGoldmanData::m_PNa,
-     100,
-     &CGoldmanData::m_puzzleShowPNa,
-     "Set the sodium permeability relative to normal (100%) potassium permeability",
-     {0, 276, 84, 50, 13}},
-    {CGoldmanSetup::IDC_PCL,
-     1124,
-     &CGoldmanData::m_PCl,
-     100,
-     &CGoldmanData::m_puzzleShowPCl,
-     "Set the chloride permeability relative to normal (100%) potassium permeability",
-     {0, 276, 100, 50, 13}},
+// The places of the ten numeric edits, in the order of their spin records.
+constexpr Place kEditPlaces[CGoldmanSetup::kEditCount] = {
+    {CGoldmanSetup::IDC_TEMPERATURE, 296, 20, 44, 13}, {CGoldmanSetup::IDC_K_OUT, 38, 98, 38, 13},
+    {CGoldmanSetup::IDC_NA_OUT, 38, 116, 38, 13},      {CGoldmanSetup::IDC_CL_OUT, 38, 134, 38, 13},
+    {CGoldmanSetup::IDC_K_IN, 120, 98, 38, 13},        {CGoldmanSetup::IDC_NA_IN, 120, 116, 38, 13},
+    {CGoldmanSetup::IDC_CL_IN, 120, 134, 38, 13},      {CGoldmanSetup::IDC_PK, 276, 68, 50, 13},
+    {CGoldmanSetup::IDC_PNA, 276, 84, 50, 13},         {CGoldmanSetup::IDC_PCL, 276, 100, 50, 13},
 };
 
 constexpr Place kRegulated = {CGoldmanSetup::IDC_REGULATED, 258, 128, 58, 11};
@@ -247,11 +172,12 @@ void CGoldmanSetup::CreateControls()
     thermometer->setGeometry(Pixels(kThermometer));
     thermometer->setPixmap(ThermometerPicture(thermometer->size()));
 
-    for (const EditRow& row : kEdits) {
+    for (const Place& p : kEditPlaces) {
         auto* edit = new QLineEdit(this);
-        SetDlgCtrlID(edit, row.edit);
-        edit->setGeometry(Pixels(row.place));
+        SetDlgCtrlID(edit, p.id);
+        edit->setGeometry(Pixels(p));
     }
+    m_edits.Create(this, CGoldmanData::ParamTable());
     auto* ratio = new CEditEnter(this);
     SetDlgCtrlID(ratio, IDC_RATIO);
     ratio->setGeometry(Pixels(kRatioEdit));
@@ -308,12 +234,8 @@ void CGoldmanSetup::OnInitialUpdate()
     RecordFrames();
     if (!d)
         return;
-    for (int i = 0; i < kEditCount; ++i) {
-        const EditRow& row = kEdits[i];
-        m_edits[i] = new CNumericEditWithSpin;
-        m_edits[i]->SubclassDouble(row.edit, row.spin, this, &d->m_spinProps[i], d->*row.value * row.scale);
-        m_toolTip.AddTool(m_edits[i], QString::fromUtf8(row.tooltip));
-    }
+    m_edits.Bind(CGoldmanData::ParamTable(), *d);
+    m_edits.AddTooltips(m_toolTip);
     d->Calculate();
     d->RecalcAutoRange();
     d->m_axisTop = d->m_autoMax;
@@ -339,19 +261,34 @@ void CGoldmanSetup::OnUpdate(int hint)
         return;
     }
     CGoldmanData* d = Data();
-    if (hint != 1 || !m_bReady || !d)
+    if (!m_bReady || !d)
         return;
-    d->Calculate();
-    ShowAllValues();
-    ShowRatio();
-    ShowHideControls();
-    ColourLabels();
-    RecalcAutoRange();
+    if (hint == 1) {
+        d->Calculate();
+        ShowAllValues();
+        ShowRatio();
+        ShowHideControls();
+        ColourLabels();
+        RecalcAutoRange();
+    } else if (hint == HINT_VIEW_FLAGS) {
+        ShowHideControls();
+        d->Calculate();
+        ColourLabels();
+        ShowAllValues();
+        RecalcAutoRange();
+        update();
+    }
+}
+
+CNumericEditWithSpin* CGoldmanSetup::Edit(int record) const
+{
+    return m_edits.Edit(CGoldmanData::ParamTable()[size_t(record)].edit);
 }
 
 LRESULT CGoldmanSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NUMERIC_CHANGED) {
+        m_edits.OnValueChanged(int(wParam));
         OnValueEdited();
         return 0;
     }
@@ -360,12 +297,7 @@ LRESULT CGoldmanSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool CGoldmanSetup::IsEditableControl(int id) const
 {
-    if (id == IDC_RATIO)
-        return true;
-    for (const EditRow& row : kEdits)
-        if (row.edit == id)
-            return true;
-    return false;
+    return id == IDC_RATIO || m_edits.Owns(id);
 }
 
 // ---- Values ----
@@ -375,12 +307,9 @@ void CGoldmanSetup::ShowAllValues()
     const CGoldmanData* d = Data();
     if (!d || !m_bReady)
         return;
-    for (int i = 0; i < kEditCount; ++i) {
-        // Shown as they are: a value from a file or from the passive chloride may lie
-        // outside the limits the user's typing keeps to.
-        m_edits[i]->m_dValue = d->*kEdits[i].value * kEdits[i].scale;
-        m_edits[i]->Refresh();
-    }
+    // Shown as they are: a value from the passive chloride may lie outside the limits the
+    // user's typing keeps to.
+    m_edits.Refresh();
     static_cast<QRadioButton*>(GetDlgItem(this, d->m_clPassive ? IDC_PASSIVE : IDC_REGULATED))->setChecked(true);
 }
 
@@ -400,13 +329,9 @@ void CGoldmanSetup::OnValueEdited()
     CGoldmanData* d = Data();
     if (!d || !m_bReady)
         return;
-    for (int i = 0; i < kEditCount; ++i)
-        d->*kEdits[i].value = m_edits[i]->CurrentDouble() / kEdits[i].scale;
     d->Calculate();
-    if (d->m_clPassive) {
-        m_edits[CGoldmanData::SpinClIn]->m_dValue = d->m_ClIn;
-        m_edits[CGoldmanData::SpinClIn]->Refresh();
-    }
+    if (d->m_clPassive)
+        Edit(CGoldmanData::SpinClIn)->Refresh();
     ShowRatio();
     RecalcAutoRange();
     SetDocumentModified();
@@ -493,27 +418,15 @@ void CGoldmanSetup::RecalcAutoRange()
 
 void CGoldmanSetup::ApplyPuzzleVisibility()
 {
-    const CGoldmanData* d = Data();
-    for (int i = 0; i < kEditCount; ++i) {
-        CNumericEditWithSpin* edit = m_edits[i];
-        const bool shown = d->*kEdits[i].puzzle;
-        // A hidden value stays in use; only its text goes.
-        edit->m_bHoldText = shown ? 0 : 1;
-        if (shown)
-            edit->Refresh();
-        else
-            edit->clear();
-        edit->setEnabled(shown);
-        edit->GetSpin()->setEnabled(shown);
-        edit->update();
-    }
+    // A hidden value stays in use; only its text goes.
+    m_edits.ApplyPuzzle();
     EnableClIn();
 }
 
 void CGoldmanSetup::EnableClIn()
 {
     const CGoldmanData* d = Data();
-    CNumericEditWithSpin* clIn = m_edits[CGoldmanData::SpinClIn];
+    CNumericEditWithSpin* clIn = Edit(CGoldmanData::SpinClIn);
     // Passive chloride computes the inside concentration: it is shown, not typed.
     const bool enabled = d->m_puzzleShowClIn && !d->m_clPassive;
     clIn->setEnabled(enabled);
@@ -529,10 +442,10 @@ void CGoldmanSetup::ShowHideControls()
     const bool notOnlyK = !d->m_onlyK;
     auto show = [this](std::initializer_list<int> ids, bool shown) {
         for (int id : ids) {
-            GetDlgItem(this, id)->setVisible(shown);
-            for (const auto* edit : m_edits)
-                if (GetDlgCtrlID(edit) == id)
-                    edit->GetSpin()->setVisible(shown);
+            if (m_edits.Owns(id))
+                m_edits.Show(id, shown);
+            else
+                GetDlgItem(this, id)->setVisible(shown);
         }
     };
     show({IDC_LABEL_CL, IDC_CL_OUT, IDC_CL_IN}, notOnlyK && d->m_showCl);
@@ -566,43 +479,10 @@ void CGoldmanSetup::ColourLabels()
 
 void CGoldmanSetup::OnConfigureView()
 {
-    CGoldmanData* d = Data();
-    if (!d)
-        return;
-    CGoldmanConfigSetup dlg(this);
-    dlg.m_onlyK = d->m_onlyK;
-    dlg.m_showTemperature = d->m_showTemperature;
-    dlg.m_showCl = d->m_showCl;
-    dlg.m_showPerm = d->m_showPerm;
-    dlg.m_showRatioSlider = d->m_showRatioSlider;
-    dlg.m_lockAnnotations = d->m_bLockAnnotations;
-    dlg.m_lockImages = d->m_bLockImages;
-    dlg.m_colourVm = d->m_colourVm;
-    dlg.m_colourEK = d->m_colourEK;
-    dlg.m_colourENa = d->m_colourENa;
-    dlg.m_colourECl = d->m_colourECl;
-    if (dlg.DoModal() != IDOK)
-        return;
-    d->m_onlyK = dlg.m_onlyK;
-    d->m_showTemperature = dlg.m_showTemperature;
-    d->m_showCl = dlg.m_showCl;
-    d->m_showPerm = dlg.m_showPerm;
-    d->m_showRatioSlider = dlg.m_showRatioSlider;
-    d->m_bLockAnnotations = dlg.m_lockAnnotations;
-    d->m_bLockImages = dlg.m_lockImages;
-    d->m_colourVm = dlg.m_colourVm;
-    d->m_colourEK = dlg.m_colourEK;
-    d->m_colourENa = dlg.m_colourENa;
-    d->m_colourECl = dlg.m_colourECl;
-    ShowHideControls();
-    d->Calculate();
-    ColourLabels();
-    ShowAllValues();
-    RecalcAutoRange();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(2);
-    SetDocumentModified();
-    update();
+    if (CGoldmanData* d = Data()) {
+        CGoldmanConfigSetup dlg(*d, this);
+        RunFlagsDialog(dlg, GetDocument());
+    }
 }
 
 void CGoldmanSetup::OnSetPuzzle()
@@ -610,42 +490,8 @@ void CGoldmanSetup::OnSetPuzzle()
     CGoldmanData* d = Data();
     if (!d || !WarnNoPuzzlePassword())
         return;
-    struct Pair {
-        std::int32_t CGoldmanPuzzle::*dialog;
-        std::int32_t CGoldmanData::*data;
-    };
-    static constexpr Pair kFlags[] = {
-        {&CGoldmanPuzzle::m_showNaIn, &CGoldmanData::m_puzzleShowNaIn},
-        {&CGoldmanPuzzle::m_showKIn, &CGoldmanData::m_puzzleShowKIn},
-        {&CGoldmanPuzzle::m_showClIn, &CGoldmanData::m_puzzleShowClIn},
-        {&CGoldmanPuzzle::m_showNaOut, &CGoldmanData::m_puzzleShowNaOut},
-        {&CGoldmanPuzzle::m_showKOut, &CGoldmanData::m_puzzleShowKOut},
-        {&CGoldmanPuzzle::m_showClOut, &CGoldmanData::m_puzzleShowClOut},
-        {&CGoldmanPuzzle::m_showPNa, &CGoldmanData::m_puzzleShowPNa},
-        {&CGoldmanPuzzle::m_showPK, &CGoldmanData::m_puzzleShowPK},
-        {&CGoldmanPuzzle::m_showPCl, &CGoldmanData::m_puzzleShowPCl},
-        {&CGoldmanPuzzle::m_showTemperature, &CGoldmanData::m_puzzleShowTemperature},
-        {&CGoldmanPuzzle::m_showVm, &CGoldmanData::m_puzzleShowVm},
-        {&CGoldmanPuzzle::m_showEK, &CGoldmanData::m_puzzleShowEK},
-        {&CGoldmanPuzzle::m_showENa, &CGoldmanData::m_puzzleShowENa},
-        {&CGoldmanPuzzle::m_showECl, &CGoldmanData::m_puzzleShowECl},
-        {&CGoldmanPuzzle::m_showClDistribution, &CGoldmanData::m_puzzleShowClDistribution},
-    };
-    CGoldmanPuzzle dlg(this);
-    for (const Pair& p : kFlags)
-        dlg.*p.dialog = d->*p.data;
-    dlg.m_lockConfig = d->m_bLockSetup;
-    dlg.m_allowFullSpinEdit = m_bAllowEditAllSpin;
-    if (dlg.DoModal() != IDOK)
-        return;
-    for (const Pair& p : kFlags)
-        d->*p.data = dlg.*p.dialog;
-    d->m_bLockSetup = dlg.m_lockConfig;
-    m_bAllowEditAllSpin = dlg.m_allowFullSpinEdit;
-    ShowHideControls();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(2);
-    SetDocumentModified();
+    CGoldmanPuzzle dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
 }
 
 // ---- Drawing ----

@@ -8,6 +8,7 @@
 #include "models/goldman/GoldmanData.h"
 #include "tooltip/RichToolTip.h"
 #include "views/BaseView.h"
+#include "views/ParamEdits.h"
 
 class CNumericEditWithSpin;
 class QLineEdit;
@@ -83,7 +84,8 @@ public:
     // The chart's automatic range from the potentials; every view hears of it.
     void RecalcAutoRange();
 
-    CNumericEditWithSpin* Edit(int record) const { return m_edits[record]; }
+    // The numeric edit of a spin record (CGoldmanData::SpinRecord).
+    CNumericEditWithSpin* Edit(int record) const;
     QSlider* RatioSlider() const { return m_pSlider; }
     double m_ratio = 0.0;
 
@@ -107,7 +109,7 @@ private:
     void DrawScale(CDC& dc) const;
     void ColourLabels();
 
-    CNumericEditWithSpin* m_edits[kEditCount] = {};
+    CParamEdits m_edits;
     QSlider* m_pSlider = nullptr;
     CRichToolTip m_toolTip;
     bool m_bNotesStreamed = false;

@@ -47,21 +47,9 @@ const TraceInfo kTraceInfo[CHHData::kTraces] = {
     {"β n", "β n (ms⁻¹)", 9, RGB(179, 91, 106)},
 };
 
-// Top and bottom of the axes whose range does not depend on the clamp mode.
-constexpr double kFixedRange[CHHData::kHHAxes][2] = {
-    {40, -80}, {100, 0}, {1000, -1000}, {50, 0}, {1, 0}, {1, 0}, {1, 0}, {1, -1}, {1, -1}, {20, 0},
-};
-
-// The per-mode ranges in the archive's order: current-clamp voltage, voltage-clamp
-// voltage, current-clamp current, voltage-clamp current, voltage-clamp conductance,
-// current-clamp conductance; each top then bottom.
-constexpr double kDefaultRanges[12] = {40, -80, 20, -100, 1000, -1000, 1500, -1500, 80, 0, 50, 0};
 // The axes with a range per mode, and where each mode's top sits in the range set.
 constexpr int kRangeAxis[3] = {0, 2, 3};
 constexpr int kRangeSlot[3][2] = {{0, 2}, {4, 6}, {10, 8}}; // [voltage, current, conductance][mode]
-
-constexpr int kShownAxes[2][4] = {{0, 1, 2, 3}, {0, 2, 3, -1}};
-constexpr int kSelectedTraces[2][6] = {{0, 3, 4, 5, 8, 9}, {0, 4, 5, 8, 9, -1}};
 
 constexpr double kRTOverF = 0.08618366500829187; // mV per kelvin
 constexpr double kLeakNaRatio = 0.037634339;     // Na permeability relative to K of the leak
@@ -142,42 +130,9 @@ CArchiveException BadCount(const char* what, int value, int lowest, int highest)
 
 } // namespace
 
-const CHHData::ParamInfo CHHData::kParams[HP_PARAM_COUNT] = {
-    {&CHHData::m_dStim1Amp, 50, 5, 1000, -1000},    {&CHHData::m_dStim2Amp, 50, 5, 1000, -1000},
-    {&CHHData::m_dStim1Delay, 0.5, 1, DBL_MAX, 0},  {&CHHData::m_dStim2Delay, 7.5, 1, DBL_MAX, 0},
-    {&CHHData::m_dStim1Dur, 0.25, 0.5, DBL_MAX, 0}, {&CHHData::m_dStim2Dur, 0.25, 0.5, DBL_MAX, 0},
-    {&CHHData::m_dStim1Ramp, 0, 1, DBL_MAX, 0},     {&CHHData::m_dStim2Ramp, 0, 1, DBL_MAX, 0},
-    {&CHHData::m_dExtK, 10, 1, 1000, 0.01},         {&CHHData::m_dExtNa, 418, 1, 1000, 0.01},
-    {&CHHData::m_dIntK, 302, 1, 1000, 0.01},        {&CHHData::m_dIntNa, 64, 1, 1000, 0.01},
-    {&CHHData::m_dCapacitance, 1, 1, 100, 0.01},    {&CHHData::m_dGLeak, 0.3, 0.1, 100, 0},
-    {&CHHData::m_dGKMax, 36, 1, 1000, 0},           {&CHHData::m_dGNaMax, 120, 1, 1000, 0},
-    {&CHHData::m_dTemperature, 6.0, 1, 30, 0},      {&CHHData::m_dClamp1Dur, 2.5, 1, DBL_MAX, 0},
-    {&CHHData::m_dClamp2Dur, 2.5, 1, DBL_MAX, 0},   {&CHHData::m_dClamp1Pot, 0, 1, 200, -200},
-    {&CHHData::m_dClamp2Pot, 0, 1, 200, -200},      {&CHHData::m_dClampDelay, 0.5, 1, DBL_MAX, 0},
-    {&CHHData::m_dHoldPot, -70, 1, 200, -200},      {&CHHData::m_dClampInterval, 0, 1, DBL_MAX, 0},
-    {&CHHData::m_dClamp1Ramp, 0, 1, DBL_MAX, 0},    {&CHHData::m_dClamp2Ramp, 0, 1, DBL_MAX, 0},
-    {&CHHData::m_dGammaNa, 8, 1, 1000, 0.01},       {&CHHData::m_dGammaK, 12, 1, 1000, 0.01},
-};
-
 CHHData::CHHData()
 {
-    for (int p = 0; p < HP_PARAM_COUNT; ++p) {
-        const ParamInfo& info = kParams[p];
-        Param(p) = info.defaultValue;
-        m_props[p].m_dStep = info.step;
-        m_props[p].m_dMax = info.maximum;
-        m_props[p].m_dMin = info.minimum;
-        m_props[p].m_strFormat = QStringLiteral("%lg");
-    }
-    m_patchChannelProps.m_nStep = 1;
-    m_patchChannelProps.m_nMax = 1000;
-    m_patchChannelProps.m_nMin = 1;
-
-    std::fill(std::begin(m_bPuzzle), std::end(m_bPuzzle), 1);
-    std::fill(std::begin(m_bPuzzleTrace), std::end(m_bPuzzleTrace), 1);
-    std::fill(std::begin(m_nView), std::end(m_nView), 1);
-    m_nView[HV_CLAMP_PARAMS] = 0;
-
+    SetSpinDefaults(ParamTable(), *this);
     AllocateTraces(kTraces);
     for (int i = 0; i < kTraces; ++i) {
         CDatTrace& trace = *Trace(i);
@@ -186,33 +141,12 @@ CHHData::CHHData()
         trace.m_pAxis = &m_axes[kTraceInfo[i].axis];
     }
     m_nAxisCount = kHHAxes;
-    SetDefaultDisplay();
+    for (int a = 0; a < kHHAxes; ++a)
+        m_axes[a].SetRange(m_dAxisDefaults[a][0], m_dAxisDefaults[a][1]);
+    ApplyClampAxes();
 }
 
 CHHData::~CHHData() = default;
-
-void CHHData::SetDefaultDisplay()
-{
-    for (int mode = 0; mode < 2; ++mode) {
-        std::fill(std::begin(m_bAxisShown[mode]), std::end(m_bAxisShown[mode]), 0);
-        std::fill(std::begin(m_nAxisWeight[mode]), std::end(m_nAxisWeight[mode]), 1);
-        std::fill(std::begin(m_bTraceSelected[mode]), std::end(m_bTraceSelected[mode]), 0);
-        for (int a : kShownAxes[mode])
-            if (a >= 0)
-                m_bAxisShown[mode][a] = 1;
-        for (int t : kSelectedTraces[mode])
-            if (t >= 0)
-                m_bTraceSelected[mode][t] = 1;
-    }
-    std::copy(std::begin(kDefaultRanges), std::end(kDefaultRanges), m_dRanges);
-    std::copy(std::begin(kDefaultRanges), std::end(kDefaultRanges), m_dDefaultRanges);
-    for (int a = 0; a < kHHAxes; ++a) {
-        m_dAxisDefaults[a][0] = kFixedRange[a][0];
-        m_dAxisDefaults[a][1] = kFixedRange[a][1];
-        m_axes[a].SetRange(kFixedRange[a][0], kFixedRange[a][1]);
-    }
-    ApplyClampAxes();
-}
 
 QString CHHData::TraceHeading(int trace)
 {
@@ -627,35 +561,43 @@ void CHHData::FreePatchArrays()
 
 // ---- Archive ----
 
-void CHHData::SerializeParams(CArchive& ar, int first, int last)
+namespace {
+
+// The runs of parameters as the archive holds them, by their places in the table.
+std::span<const ParamRow<CHHData>> Rows(int first, int last)
 {
-    for (int p = first; p <= last; ++p) {
-        if (ar.IsStoring())
-            ar << Param(p);
-        else
-            Param(p) = ReadFinite(ar);
-    }
+    return CHHData::ParamTable().subspan(size_t(first), size_t(last - first + 1));
 }
+
+std::span<const ParamRow<CHHData>> CountRow()
+{
+    return Rows(CHHData::kCountRow, CHHData::kCountRow);
+}
+
+} // namespace
 
 void CHHData::SerializeParameters(CArchive& ar)
 {
     // Stimuli, drugs, membrane, channel count, temperature and clamp, puzzle flags: the
     // same in every layout.
-    const auto exchange = [&ar](std::int32_t& v) {
-        if (ar.IsStoring())
-            ar << v;
-        else
-            ar >> v;
-    };
-    SerializeParams(ar, HP_STIM1_AMP, HP_STIM2_RAMP);
+    ExchangeValues(ar, Rows(HP_STIM1_AMP, HP_STIM2_RAMP), *this);
     for (std::int32_t* drug : {&m_bScorpToxin, &m_bTEA, &m_bTTX})
-        exchange(*drug);
-    SerializeParams(ar, HP_EXT_K, HP_G_NA_MAX);
-    exchange(m_nPatchChannels);
-    SerializeParams(ar, HP_TEMPERATURE, HP_CLAMP2_RAMP);
+        paramkit::Exchange(ar, *drug);
+    ExchangeValues(ar, Rows(HP_EXT_K, HP_G_NA_MAX), *this);
+    ExchangeValues(ar, CountRow(), *this);
+    ExchangeValues(ar, Rows(HP_TEMPERATURE, HP_CLAMP2_RAMP), *this);
     for (int i = 0; i < HZ_GAMMA_K; ++i)
-        exchange(m_bPuzzle[i]);
-    exchange(m_bPuzzle[HZ_DRUGS]);
+        paramkit::Exchange(ar, m_bPuzzle[i]);
+    paramkit::Exchange(ar, m_bPuzzle[HZ_DRUGS]);
+}
+
+void CHHData::SerializeSpinRecords(CArchive& ar)
+{
+    // The channel count's int record sits between the maximum Na conductance's and the
+    // temperature's.
+    ExchangeRecords(ar, Rows(HP_STIM1_AMP, HP_G_NA_MAX), *this);
+    ExchangeRecords(ar, CountRow(), *this);
+    ExchangeRecords(ar, Rows(HP_TEMPERATURE, HP_CLAMP2_RAMP), *this);
 }
 
 void CHHData::Serialize(CArchive& ar)
@@ -688,17 +630,12 @@ void CHHData::Serialize(CArchive& ar)
     ar << m_nView[HV_KINETICS] << m_bPuzzle[HZ_KINETICS];
     ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
     ar << m_nView[HV_GAMMA];
-    for (int p = HP_STIM1_AMP; p <= HP_G_NA_MAX; ++p)
-        m_props[p].Write(ar);
-    m_patchChannelProps.Write(ar);
-    for (int p = HP_TEMPERATURE; p <= HP_CLAMP2_RAMP; ++p)
-        m_props[p].Write(ar);
+    SerializeSpinRecords(ar);
     for (int i = 0; i < kTraces; ++i)
         Trace(i)->Serialize(ar);
     ar << m_bPuzzle[HZ_GAMMA_K] << m_bPuzzle[HZ_GAMMA_NA];
-    ar << m_dGammaNa << m_dGammaK;
-    m_props[HP_GAMMA_NA].Write(ar);
-    m_props[HP_GAMMA_K].Write(ar);
+    ExchangeValues(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
+    ExchangeRecords(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
     ar << std::int32_t(1234);
     CScopeData::Serialize(ar);
     ar << std::int32_t(1234);
@@ -723,19 +660,13 @@ void CHHData::ReadVersioned(CArchive& ar)
     for (int i = 0; i < 3; ++i)
         ar.ReadInt();
     ar >> m_nView[HV_GAMMA];
-    if (version >= 1) {
-        for (int p = HP_STIM1_AMP; p <= HP_G_NA_MAX; ++p)
-            m_props[p].Read(ar);
-        m_patchChannelProps.Read(ar);
-        for (int p = HP_TEMPERATURE; p <= HP_CLAMP2_RAMP; ++p)
-            m_props[p].Read(ar);
-    }
+    if (version >= 1)
+        SerializeSpinRecords(ar);
     ReadTraces(ar, traces);
     if (version >= 2) {
         ar >> m_bPuzzle[HZ_GAMMA_K] >> m_bPuzzle[HZ_GAMMA_NA];
-        SerializeParams(ar, HP_GAMMA_NA, HP_GAMMA_K);
-        m_props[HP_GAMMA_NA].Read(ar);
-        m_props[HP_GAMMA_K].Read(ar);
+        ExchangeValues(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
+        ExchangeRecords(ar, Rows(HP_GAMMA_NA, HP_GAMMA_K), *this);
     }
     ar.ReadInt();
     ReadScopeBlock(ar, axes);
@@ -813,16 +744,16 @@ void CHHData::ReadScopeBlock(CArchive& ar, int axisCount)
     CScopeData::Serialize(ar);
 }
 
-void CHHData::CheckLoadedValues() const
+void CHHData::CheckLoadedValues()
 {
+    // The channel count has a file limit of its own (the edit allows 1000).
     if (m_nPatchChannels < 1 || m_nPatchChannels > kMaxPatchChannels)
         throw BadCount("patch channel count", m_nPatchChannels, 1, kMaxPatchChannels);
     if (m_nClampMode != CURRENT_CLAMP && m_nClampMode != VOLTAGE_CLAMP)
         throw BadCount("clamp mode", m_nClampMode, CURRENT_CLAMP, VOLTAGE_CLAMP);
-    // Concentrations and the capacitance divide; the run would have no meaning at 0.
-    for (double v : {m_dExtK, m_dExtNa, m_dIntK, m_dIntNa, m_dCapacitance})
-        if (!(v > 0))
-            throw CArchiveException(CArchiveException::badValue);
+    // Held to what the edits accept: a value beyond them (a temperature of 3000, a
+    // negative conductance) runs to nonsense or to infinity.
+    ::CheckLoadedValues(Rows(HP_STIM1_AMP, HP_GAMMA_K), *this);
     // The displayed window is divided by its length.
     if (!(m_dWindowEnd > m_dWindowStart))
         throw CArchiveException(

@@ -1,6 +1,7 @@
 #include "models/hh/HHDialogs.h"
 
 #include "controls/FormTable.h"
+#include "models/hh/HHData.h"
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
@@ -213,47 +214,51 @@ constexpr FormControl kPuzzleControls[] = {
 };
 static_assert(HasUniqueIds(kPuzzleControls));
 
-// The value and control permissions, by their boxes.
-struct PuzzleFlagBox {
-    int id;
-    int flag; // HZ_*
-};
-constexpr PuzzleFlagBox kPuzzleFlagBoxes[] = {
-    {Puzzle::IDC_PATCH_COUNT, HZ_PATCH_COUNT},
-    {Puzzle::IDC_EXT_K, HZ_EXT_K},
-    {Puzzle::IDC_EXT_NA, HZ_EXT_NA},
-    {Puzzle::IDC_INT_K, HZ_INT_K},
-    {Puzzle::IDC_INT_NA, HZ_INT_NA},
-    {Puzzle::IDC_CAPACITANCE, HZ_CAPACITANCE},
-    {Puzzle::IDC_G_LEAK, HZ_G_LEAK},
-    {Puzzle::IDC_G_NA_MAX, HZ_G_NA_MAX},
-    {Puzzle::IDC_G_K_MAX, HZ_G_K_MAX},
-    {Puzzle::IDC_GAMMA_NA, HZ_GAMMA_NA},
-    {Puzzle::IDC_GAMMA_K, HZ_GAMMA_K},
-    {Puzzle::IDC_KINETICS, HZ_KINETICS},
-    {Puzzle::IDC_DRUGS, HZ_DRUGS},
-    {Puzzle::IDC_TEMPERATURE, HZ_TEMPERATURE},
-};
-static_assert(std::size(kPuzzleFlagBoxes) == HZ_COUNT);
+using D = CHHData;
 
-// The trace boxes, in trace order; h and n sit in the dialog in the other order.
-constexpr int kPuzzleTraceBoxes[CHHPuzzle::kOwnBoxTraces] = {1122,
-                                                             1123,
-                                                             1124,
-                                                             1125,
-                                                             1126,
-                                                             1127,
-                                                             1128,
-                                                             1129,
-                                                             1130,
-                                                             1131,
-                                                             Puzzle::IDC_TRACE_M,
-                                                             Puzzle::IDC_TRACE_H,
-                                                             Puzzle::IDC_TRACE_N,
-                                                             1135,
-                                                             1136,
-                                                             1140,
-                                                             1141};
+template <int Z> constexpr FieldRef<D, std::int32_t> Permission = ElementOf<&D::m_bPuzzle, Z>;
+template <int T> constexpr FieldRef<D, std::int32_t> TracePermission = ElementOf<&D::m_bPuzzleTrace, T>;
+template <int V> constexpr FieldRef<D, std::int32_t> ViewFlag = ElementOf<&D::m_nView, V>;
+
+// The value and control permissions, each trace before the rates (h and n sit in the
+// dialog in the other order), the six rates under one box, and the locks.
+constexpr FlagRow<D> kPuzzleFlags[] = {
+    {Puzzle::IDC_PATCH_COUNT, Permission<HZ_PATCH_COUNT>},
+    {Puzzle::IDC_EXT_K, Permission<HZ_EXT_K>},
+    {Puzzle::IDC_EXT_NA, Permission<HZ_EXT_NA>},
+    {Puzzle::IDC_INT_K, Permission<HZ_INT_K>},
+    {Puzzle::IDC_INT_NA, Permission<HZ_INT_NA>},
+    {Puzzle::IDC_CAPACITANCE, Permission<HZ_CAPACITANCE>},
+    {Puzzle::IDC_G_LEAK, Permission<HZ_G_LEAK>},
+    {Puzzle::IDC_G_NA_MAX, Permission<HZ_G_NA_MAX>},
+    {Puzzle::IDC_G_K_MAX, Permission<HZ_G_K_MAX>},
+    {Puzzle::IDC_GAMMA_NA, Permission<HZ_GAMMA_NA>},
+    {Puzzle::IDC_GAMMA_K, Permission<HZ_GAMMA_K>},
+    {Puzzle::IDC_KINETICS, Permission<HZ_KINETICS>},
+    {Puzzle::IDC_DRUGS, Permission<HZ_DRUGS>},
+    {Puzzle::IDC_TEMPERATURE, Permission<HZ_TEMPERATURE>},
+    {1122, TracePermission<HH_VOLT>},
+    {1123, TracePermission<HH_NA_EQUIL>},
+    {1124, TracePermission<HH_K_EQUIL>},
+    {1125, TracePermission<HH_STIM>},
+    {1126, TracePermission<HH_I_NA>},
+    {1127, TracePermission<HH_I_K>},
+    {1128, TracePermission<HH_I_LEAK>},
+    {1129, TracePermission<HH_I_CAP>},
+    {1130, TracePermission<HH_G_NA>},
+    {1131, TracePermission<HH_G_K>},
+    {Puzzle::IDC_TRACE_M, TracePermission<HH_M>},
+    {Puzzle::IDC_TRACE_H, TracePermission<HH_H>},
+    {Puzzle::IDC_TRACE_N, TracePermission<HH_N>},
+    {1135, TracePermission<HH_NA_OPEN>},
+    {1136, TracePermission<HH_K_OPEN>},
+    {1140, TracePermission<HH_NA_PATCH_I>},
+    {1141, TracePermission<HH_K_PATCH_I>},
+    {Puzzle::IDC_RATES, TracePermission<HH_ALPHA_M>, 0, HH_TRACE_COUNT - HH_ALPHA_M},
+    {Puzzle::IDC_TRACE_IDS, FieldOf<&D::m_bTraceIDs>},
+    {Puzzle::IDC_LOCK_CONFIG, FieldOf<&D::m_bLockSetup>},
+    {Puzzle::IDC_FULL_SPIN_EDIT, FullSpinEditFlag},
+};
 
 // ---- Configure ----
 
@@ -345,74 +350,43 @@ constexpr FormControl kConfigControls[] = {
 };
 static_assert(HasUniqueIds(kConfigControls));
 
-// The view flags, by their boxes (the radio pair apart).
-struct ConfigViewBox {
-    int id;
-    int flag; // HV_*
+constexpr FlagRow<D> kConfigFlags[] = {
+    {.check = Config::IDC_BOTH_MODES, .flag = ViewFlag<HV_CLAMP_PARAMS>, .radio = true},
+    {Config::IDC_DRUGS, ViewFlag<HV_DRUGS>},
+    {Config::IDC_PATCH_COUNT, ViewFlag<HV_PATCH_COUNT>},
+    {Config::IDC_TEMPERATURE, ViewFlag<HV_TEMPERATURE>},
+    {Config::IDC_CONCENTRATIONS, ViewFlag<HV_CONCENTRATIONS>},
+    {Config::IDC_MEMBRANE, ViewFlag<HV_MEMBRANE>},
+    {Config::IDC_CLAMP_CHOICE, ViewFlag<HV_CLAMP_CHOICE>},
+    {Config::IDC_GAMMA, ViewFlag<HV_GAMMA>},
+    {Config::IDC_KINETICS, ViewFlag<HV_KINETICS>},
+    {Config::IDC_BLANK_VIEW, FieldOf<&D::m_bBlankSetup>},
+    {Config::IDC_LOCK_ANNOTATIONS, FieldOf<&D::m_bLockAnnotations>},
+    {Config::IDC_LOCK_IMAGES, FieldOf<&D::m_bLockImages>},
+    {Config::IDC_TIMEBASE_SLIDER, FieldOf<&D::m_bPositionBar>},
+    {Config::IDC_DEFAULT_SCALES},
 };
-constexpr ConfigViewBox kConfigViewBoxes[] = {
-    {Config::IDC_DRUGS, HV_DRUGS},
-    {Config::IDC_PATCH_COUNT, HV_PATCH_COUNT},
-    {Config::IDC_TEMPERATURE, HV_TEMPERATURE},
-    {Config::IDC_CONCENTRATIONS, HV_CONCENTRATIONS},
-    {Config::IDC_MEMBRANE, HV_MEMBRANE},
-    {Config::IDC_CLAMP_CHOICE, HV_CLAMP_CHOICE},
-    {Config::IDC_GAMMA, HV_GAMMA},
-    {Config::IDC_KINETICS, HV_KINETICS},
-};
-static_assert(std::size(kConfigViewBoxes) == HV_COUNT - 1);
-
-void SetHHDialogSize(QWidget* dialog, int cx, int cy)
-{
-    dialog->setFixedSize(DluToPixelsX(cx), DluToPixelsY(cy));
-}
 
 } // namespace
 
 // ---- CHHPuzzle ----
 
-CHHPuzzle::CHHPuzzle(QWidget* parent) : CExTooltipDialog(IDD, parent)
+CHHPuzzle::CHHPuzzle(CHHData& data, QWidget* parent)
+    : CFlagsDialog(IDD, QStringLiteral("Puzzle"), kPuzzleControls, 308, 246, parent)
 {
-    std::fill(std::begin(m_bShow), std::end(m_bShow), 1);
-    std::fill(std::begin(m_bShowTrace), std::end(m_bShowTrace), 1);
-    setWindowTitle(QStringLiteral("Puzzle"));
-    BuildForm(this, kPuzzleControls);
+    SetFlags(kPuzzleFlags, data);
     // Kept for the files that set it, but not offered here.
     QWidget* fullSpin = GetDlgItem(IDC_FULL_SPIN_EDIT);
     fullSpin->hide();
     fullSpin->setEnabled(false);
-    SetHHDialogSize(this, 308, 246);
-}
-
-bool CHHPuzzle::OnInitDialog()
-{
-    if (!CExTooltipDialog::OnInitDialog())
-        return false;
-    AddFormTooltips(m_ToolTip, this, kPuzzleControls);
-    return true;
-}
-
-void CHHPuzzle::DoDataExchange(CDataExchange* pDX)
-{
-    for (const PuzzleFlagBox& box : kPuzzleFlagBoxes)
-        DDX_Check(pDX, box.id, m_bShow[box.flag]);
-    for (int t = 0; t < kOwnBoxTraces; ++t)
-        DDX_Check(pDX, kPuzzleTraceBoxes[t], m_bShowTrace[t]);
-    DDX_Check(pDX, IDC_RATES, m_bShowRates);
-    DDX_Check(pDX, IDC_TRACE_IDS, m_bTraceIDs);
-    DDX_Check(pDX, IDC_LOCK_CONFIG, m_bLockConfig);
-    DDX_Check(pDX, IDC_FULL_SPIN_EDIT, m_bAllowFullSpinEdit);
 }
 
 // ---- CHHConfigSetup ----
 
-CHHConfigSetup::CHHConfigSetup(QWidget* parent) : CExTooltipDialog(IDD, parent)
+CHHConfigSetup::CHHConfigSetup(CHHData& data, QWidget* parent)
+    : CFlagsDialog(IDD, QStringLiteral("Configure"), kConfigControls, 258, 182, parent), m_data(data)
 {
-    std::fill(std::begin(m_nView), std::end(m_nView), 1);
-    m_nView[HV_CLAMP_PARAMS] = 0;
-    setWindowTitle(QStringLiteral("Configure"));
-    BuildForm(this, kConfigControls);
-    SetHHDialogSize(this, 258, 182);
+    SetFlags(kConfigFlags, data);
     connect(GetDlgItemAs<QAbstractButton>(this, IDC_CLAMP_CHOICE), &QAbstractButton::clicked, this,
             [this] { OnClampChoiceClicked(); });
     connect(GetDlgItemAs<QAbstractButton>(this, IDC_MEMBRANE), &QAbstractButton::clicked, this,
@@ -421,32 +395,26 @@ CHHConfigSetup::CHHConfigSetup(QWidget* parent) : CExTooltipDialog(IDD, parent)
 
 bool CHHConfigSetup::OnInitDialog()
 {
-    if (!CExTooltipDialog::OnInitDialog())
+    if (!CFlagsDialog::OnInitDialog())
         return false;
-    AddFormTooltips(m_ToolTip, this, kConfigControls);
-    if (!m_nView[HV_CLAMP_CHOICE])
+    if (!Value(IDC_CLAMP_CHOICE))
         EnableClampRadios(false);
     EnableGamma();
     // What the puzzle hides cannot be shown from here.
-    const std::pair<int, std::int32_t> permitted[] = {{IDC_DRUGS, m_bPuzzleDrugs},
-                                                      {IDC_KINETICS, m_bPuzzleKinetics},
-                                                      {IDC_PATCH_COUNT, m_bPuzzlePatchCount},
-                                                      {IDC_TEMPERATURE, m_bPuzzleTemperature}};
-    for (const auto& [id, allowed] : permitted)
-        GetDlgItem(id)->setEnabled(allowed != 0);
+    const std::pair<int, int> permitted[] = {{IDC_DRUGS, HZ_DRUGS},
+                                             {IDC_KINETICS, HZ_KINETICS},
+                                             {IDC_PATCH_COUNT, HZ_PATCH_COUNT},
+                                             {IDC_TEMPERATURE, HZ_TEMPERATURE}};
+    for (const auto& [id, flag] : permitted)
+        GetDlgItem(id)->setEnabled(m_data.m_bPuzzle[flag] != 0);
     return true;
 }
 
-void CHHConfigSetup::DoDataExchange(CDataExchange* pDX)
+void CHHConfigSetup::Commit()
 {
-    DDX_Radio(pDX, IDC_BOTH_MODES, m_nView[HV_CLAMP_PARAMS]);
-    for (const ConfigViewBox& box : kConfigViewBoxes)
-        DDX_Check(pDX, box.id, m_nView[box.flag]);
-    DDX_Check(pDX, IDC_BLANK_VIEW, m_bBlankView);
-    DDX_Check(pDX, IDC_LOCK_ANNOTATIONS, m_bLockAnnotations);
-    DDX_Check(pDX, IDC_LOCK_IMAGES, m_bLockImages);
-    DDX_Check(pDX, IDC_TIMEBASE_SLIDER, m_bTimebaseSlider);
-    DDX_Check(pDX, IDC_DEFAULT_SCALES, m_bSetDefaultScales);
+    CFlagsDialog::Commit();
+    if (Value(IDC_DEFAULT_SCALES))
+        m_data.SetScalesAsDefaults();
 }
 
 void CHHConfigSetup::EnableClampRadios(bool enable)
@@ -457,19 +425,19 @@ void CHHConfigSetup::EnableClampRadios(bool enable)
 
 void CHHConfigSetup::EnableGamma()
 {
-    GetDlgItem(IDC_GAMMA)->setEnabled(m_nView[HV_MEMBRANE] != 0);
+    GetDlgItem(IDC_GAMMA)->setEnabled(Value(IDC_MEMBRANE) != 0);
 }
 
 void CHHConfigSetup::OnClampChoiceClicked()
 {
     UpdateData(true);
-    if (m_nView[HV_CLAMP_CHOICE]) {
+    if (Value(IDC_CLAMP_CHOICE)) {
         EnableClampRadios(true);
         return;
     }
     // Without the choice on the view, only the present mode's parameters make sense.
     EnableClampRadios(false);
-    m_nView[HV_CLAMP_PARAMS] = 1;
+    SetValue(IDC_BOTH_MODES, 1);
     UpdateData(false);
 }
 

@@ -1,15 +1,14 @@
 // The Hodgkin-Huxley setup view's two teaching dialogs: "Puzzle", in which the teacher
 // ticks what the students may see, and "Configure", which chooses the control groups the
-// setup view shows. Both only exchange their members; the view fills them before DoModal
-// and reads them back after OK.
+// setup view shows. Both are flags dialogs of the model's data: they start from its
+// flags and write them back only on OK.
 #pragma once
 
-#include "controls/ExTooltipDialog.h"
-#include "models/hh/HHData.h"
+#include "views/FlagsDialog.h"
 
-#include <cstdint>
+class CHHData;
 
-class CHHPuzzle : public CExTooltipDialog {
+class CHHPuzzle : public CFlagsDialog {
     Q_OBJECT
 public:
     enum {
@@ -37,23 +36,10 @@ public:
         IDC_LOCK_CONFIG = 1411,
         IDC_FULL_SPIN_EDIT = 1412,
     };
-    // The traces before the six rate constants have a box each; the rates share one.
-    static constexpr int kOwnBoxTraces = HH_ALPHA_M;
-
-    explicit CHHPuzzle(QWidget* parent = nullptr);
-
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    std::int32_t m_bShow[HZ_COUNT] = {};
-    std::int32_t m_bShowTrace[kOwnBoxTraces] = {};
-    std::int32_t m_bShowRates = 1;
-    std::int32_t m_bTraceIDs = 1;
-    std::int32_t m_bLockConfig = 0;
-    std::int32_t m_bAllowFullSpinEdit = 0;
+    CHHPuzzle(CHHData& data, QWidget* parent = nullptr);
 };
 
-class CHHConfigSetup : public CExTooltipDialog {
+class CHHConfigSetup : public CFlagsDialog {
     Q_OBJECT
 public:
     enum {
@@ -74,23 +60,12 @@ public:
         IDC_TIMEBASE_SLIDER = 1413,
         IDC_DEFAULT_SCALES = 2047,
     };
-    explicit CHHConfigSetup(QWidget* parent = nullptr);
+    // The radio pair reads 0 "Both modes" or 1 "Selected only" from HV_CLAMP_PARAMS.
+    CHHConfigSetup(CHHData& data, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    // The radio pair reads 0 "Both modes" or 1 "Selected only" from HV_CLAMP_PARAMS.
-    std::int32_t m_nView[HV_COUNT] = {};
-    std::int32_t m_bBlankView = 0;
-    std::int32_t m_bLockAnnotations = 0;
-    std::int32_t m_bLockImages = 0;
-    std::int32_t m_bTimebaseSlider = 1;
-    std::int32_t m_bSetDefaultScales = 0;
-    // Read only: what the puzzle lets the students see.
-    std::int32_t m_bPuzzleDrugs = 1;
-    std::int32_t m_bPuzzleKinetics = 1;
-    std::int32_t m_bPuzzlePatchCount = 1;
-    std::int32_t m_bPuzzleTemperature = 1;
+    // "Set as default scales" keeps the present scales as the ones to revert to.
+    void Commit() override;
 
     void OnClampChoiceClicked();
     void OnMembraneClicked();
@@ -98,4 +73,6 @@ public:
 private:
     void EnableClampRadios(bool enable);
     void EnableGamma();
+
+    CHHData& m_data; // the document's
 };

@@ -149,17 +149,12 @@ void CHHSetup::CreateForm()
     radios->addButton(m_pCurrentRadio);
     radios->addButton(m_pVoltageRadio);
 
-    const auto makeEdit = [this](const hhform::EditInfo& info) {
-        auto* edit = new CNumericEditWithSpin(this);
-        edit->Subclass(info.edit, info.spin, this);
-        return edit;
-    };
-    for (size_t i = 0; i < m_edits.size(); ++i)
-        m_edits[i] = makeEdit(hhform::PuzzleEdits()[i]);
+    const std::span<const ParamRow<CHHData>> params = CHHData::ParamTable();
+    m_edits.Create(this, params);
     for (size_t i = 0; i < m_currentEdits.size(); ++i)
-        m_currentEdits[i] = makeEdit(hhform::CurrentClampEdits()[i]);
+        m_currentEdits[i] = m_edits.Edit(params[HP_STIM1_AMP + i].edit);
     for (size_t i = 0; i < m_voltageEdits.size(); ++i)
-        m_voltageEdits[i] = makeEdit(hhform::VoltageClampEdits()[i]);
+        m_voltageEdits[i] = m_edits.Edit(params[HP_CLAMP1_DUR + i].edit);
 
     for (int i = 0; i < kDrugCount; ++i) {
         auto* button = new CBitmapCheckButton(this);
@@ -235,26 +230,8 @@ void CHHSetup::OnKinetics()
 
 void CHHSetup::BindEdits()
 {
-    CHHData* d = m_pData;
-    if (!d)
-        return;
-    const auto bind = [d](CNumericEditWithSpin* edit, const hhform::EditInfo& info) {
-        if (info.param == hhform::kChannelCount) {
-            edit->m_pPropsInt = &d->m_patchChannelProps;
-            edit->m_pnValue = &d->m_nPatchChannels;
-            edit->m_nKind = CNumericEditWithSpin::kBoundInt;
-            edit->Refresh();
-            return;
-        }
-        edit->m_nKind = CNumericEditWithSpin::kBoundDouble;
-        edit->AttachDouble(&d->Param(info.param), &d->m_props[info.param]);
-    };
-    for (size_t i = 0; i < m_edits.size(); ++i)
-        bind(m_edits[i], hhform::PuzzleEdits()[i]);
-    for (size_t i = 0; i < m_currentEdits.size(); ++i)
-        bind(m_currentEdits[i], hhform::CurrentClampEdits()[i]);
-    for (size_t i = 0; i < m_voltageEdits.size(); ++i)
-        bind(m_voltageEdits[i], hhform::VoltageClampEdits()[i]);
+    if (m_pData)
+        m_edits.Bind(CHHData::ParamTable(), *m_pData);
 }
 
 void CHHSetup::CaptureLayout()
@@ -326,14 +303,7 @@ std::array<CPoint, 6> CHHSetup::StimulatingOutline() const
 void CHHSetup::AddTooltips()
 {
     m_toolTip.Create(this);
-    const auto addEdits = [this](std::span<const hhform::EditInfo> edits) {
-        for (const hhform::EditInfo& info : edits)
-            if (QWidget* edit = GetDlgItem(this, info.edit))
-                m_toolTip.AddTool(edit, Text(info.tooltip));
-    };
-    addEdits(hhform::PuzzleEdits());
-    addEdits(hhform::CurrentClampEdits());
-    addEdits(hhform::VoltageClampEdits());
+    m_edits.AddTooltips(m_toolTip);
     AddFormTooltips(m_toolTip, this, hhform::Controls());
     const std::pair<const CRect*, const char*> regions[] = {{&m_layout.axon, kAxonTip},
                                                             {&m_layout.bath, kBathTip},
@@ -438,27 +408,21 @@ void CHHSetup::ExchangeControls()
 
 void CHHSetup::RefreshValues()
 {
-    for (CNumericEditWithSpin* edit : m_edits)
-        edit->Refresh();
-    for (CNumericEditWithSpin* edit : m_currentEdits)
-        edit->Refresh();
-    for (CNumericEditWithSpin* edit : m_voltageEdits)
-        edit->Refresh();
+    m_edits.Refresh();
 }
 
 LRESULT CHHSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NUMERIC_CHANGED)
+    if (message == WM_NUMERIC_CHANGED) {
+        m_edits.OnValueChanged(int(wParam));
         return OnValueChanged();
+    }
     return CBaseSetup::OnMessage(message, wParam, lParam);
 }
 
 bool CHHSetup::IsEditableControl(int id) const
 {
-    for (const hhform::EditInfo& info : hhform::PuzzleEdits())
-        if (info.edit == id)
-            return true;
-    return OwnsControl(id);
+    return m_edits.Owns(id);
 }
 
 // ---- Running ----
@@ -616,24 +580,14 @@ void CHHSetup::ApplyViewConfiguration()
     ShowItems(this, kClampChoiceControls, shown(HV_CLAMP_CHOICE));
     ShowClampRows(!shown(HV_CLAMP_PARAMS), d->m_nClampMode);
 
-    const auto showEdit = [this](int editId, bool show) {
-        for (CNumericEditWithSpin* edit : m_edits)
-            if (GetDlgCtrlID(edit) == editId)
-                ShowEdit(edit, show);
-    };
-    showEdit(1022, shown(HV_PATCH_COUNT));
+    m_edits.ApplyView();
     ShowItems(this, kPatchCountControls, shown(HV_PATCH_COUNT));
-    showEdit(1042, shown(HV_TEMPERATURE));
     ShowItems(this, kTemperatureControls, shown(HV_TEMPERATURE));
-    for (int id : {1049, 1050, 1051, 1052})
-        showEdit(id, shown(HV_CONCENTRATIONS));
     ShowItems(this, kConcentrationControls, shown(HV_CONCENTRATIONS));
-    for (int id : {1060, 1061, 1062, 1063})
-        showEdit(id, shown(HV_MEMBRANE));
     ShowItems(this, kMembraneControls, shown(HV_MEMBRANE));
     const bool gamma = shown(HV_MEMBRANE) && shown(HV_GAMMA);
-    showEdit(1114, gamma);
-    showEdit(1115, gamma);
+    for (int row : {HP_GAMMA_NA, HP_GAMMA_K})
+        m_edits.Show(CHHData::ParamTable()[row].edit, gamma);
     ShowItems(this, kGammaControls, gamma);
     ShowItem(this, IDC_KINETICS, shown(HV_KINETICS) && d->m_bPuzzle[HZ_KINETICS]);
 
@@ -648,23 +602,7 @@ void CHHSetup::ApplyViewConfiguration()
 
 void CHHSetup::ApplyPuzzle()
 {
-    const CHHData* d = Data();
-    if (!d)
-        return;
-    for (size_t i = 0; i < m_edits.size(); ++i) {
-        CNumericEditWithSpin* edit = m_edits[i];
-        const bool allowed = d->m_bPuzzle[hhform::PuzzleEdits()[i].puzzle] != 0;
-        edit->m_bHoldText = 0;
-        if (allowed) {
-            edit->Refresh();
-        } else {
-            edit->setText(QString());
-            // Later values are stored but not shown.
-            edit->m_bHoldText = 1;
-        }
-        EnableEdit(edit, allowed);
-        edit->update();
-    }
+    m_edits.ApplyPuzzle();
 }
 
 // ---- The teaching dialogs ----
@@ -675,65 +613,17 @@ void CHHSetup::OnConfigureView()
     // The menu offers it only then; a command from elsewhere is held to the same rule.
     if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
         return;
-    CHHConfigSetup dlg(this);
-    std::copy(std::begin(d->m_nView), std::end(d->m_nView), dlg.m_nView);
-    dlg.m_bBlankView = d->m_bBlankSetup;
-    dlg.m_bLockAnnotations = d->m_bLockAnnotations;
-    dlg.m_bLockImages = d->m_bLockImages;
-    dlg.m_bTimebaseSlider = d->m_bPositionBar;
-    dlg.m_bPuzzleDrugs = d->m_bPuzzle[HZ_DRUGS];
-    dlg.m_bPuzzleKinetics = d->m_bPuzzle[HZ_KINETICS];
-    dlg.m_bPuzzlePatchCount = d->m_bPuzzle[HZ_PATCH_COUNT];
-    dlg.m_bPuzzleTemperature = d->m_bPuzzle[HZ_TEMPERATURE];
-    if (dlg.DoModal() != IDOK)
-        return;
-    std::copy(std::begin(dlg.m_nView), std::end(dlg.m_nView), d->m_nView);
-    d->m_bBlankSetup = dlg.m_bBlankView;
-    d->m_bLockAnnotations = dlg.m_bLockAnnotations;
-    d->m_bLockImages = dlg.m_bLockImages;
-    d->m_bPositionBar = dlg.m_bTimebaseSlider;
-    if (dlg.m_bSetDefaultScales)
-        d->SetScalesAsDefaults();
-    SetDocumentModified();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(2);
-}
-
-void CHHSetup::LoadPuzzleDialog(CHHPuzzle& dlg) const
-{
-    const CHHData* d = Data();
-    std::copy(std::begin(d->m_bPuzzle), std::end(d->m_bPuzzle), dlg.m_bShow);
-    std::copy_n(d->m_bPuzzleTrace, CHHPuzzle::kOwnBoxTraces, dlg.m_bShowTrace);
-    // One box stands for all six rates; it shows the first.
-    dlg.m_bShowRates = d->m_bPuzzleTrace[HH_ALPHA_M];
-    dlg.m_bTraceIDs = d->m_bTraceIDs;
-    dlg.m_bLockConfig = d->m_bLockSetup;
-    dlg.m_bAllowFullSpinEdit = m_bAllowEditAllSpin;
-}
-
-void CHHSetup::StorePuzzleDialog(const CHHPuzzle& dlg)
-{
-    CHHData* d = Data();
-    std::copy(std::begin(dlg.m_bShow), std::end(dlg.m_bShow), d->m_bPuzzle);
-    std::copy(std::begin(dlg.m_bShowTrace), std::end(dlg.m_bShowTrace), d->m_bPuzzleTrace);
-    std::fill(d->m_bPuzzleTrace + HH_ALPHA_M, d->m_bPuzzleTrace + HH_TRACE_COUNT, dlg.m_bShowRates);
-    d->m_bTraceIDs = dlg.m_bTraceIDs;
-    d->m_bLockSetup = dlg.m_bLockConfig;
-    m_bAllowEditAllSpin = dlg.m_bAllowFullSpinEdit;
+    CHHConfigSetup dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
 }
 
 void CHHSetup::OnSetPuzzle()
 {
-    if (!Data() || !WarnNoPuzzlePassword())
+    CHHData* d = Data();
+    if (!d || !WarnNoPuzzlePassword())
         return;
-    CHHPuzzle dlg(this);
-    LoadPuzzleDialog(dlg);
-    if (dlg.DoModal() != IDOK)
-        return;
-    StorePuzzleDialog(dlg);
-    SetDocumentModified();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(2);
+    CHHPuzzle dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
 }
 
 // ---- Scrolling ----

@@ -7,14 +7,13 @@
 #include "scope/VoltCurrClampSetup.h"
 #include "tooltip/RichToolTip.h"
 #include "views/BaseView.h"
+#include "views/ParamEdits.h"
 
 #include <array>
 #include <cstdint>
 
 class CBitmapCheckButton;
-class CHHConfigSetup;
 class CHHData;
-class CHHPuzzle;
 class CLabel;
 class CNumericEditWithSpin;
 class QCheckBox;
@@ -45,7 +44,6 @@ public:
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
     static constexpr int kFormHeight = 335;
-    static constexpr int kEditCount = 12;
     static constexpr int kDrugCount = 3;
 
     explicit CHHSetup(QWidget* parent = nullptr);
@@ -70,8 +68,6 @@ public:
     // "&Configure view..." and "&Set puzzle".
     void OnConfigureView();
     void OnSetPuzzle();
-    void LoadPuzzleDialog(CHHPuzzle& dlg) const;
-    void StorePuzzleDialog(const CHHPuzzle& dlg);
 
     // Sets each drug's check box, bitmap button and plus label from the data.
     void ShowDrugState();
@@ -123,7 +119,7 @@ private:
     void PlaceScrollBars();
 
     CHHData* m_pData = nullptr; // the document's; not owned
-    std::array<CNumericEditWithSpin*, kEditCount> m_edits{};
+    CParamEdits m_edits;
     CurrentEdits m_currentEdits{};
     VoltageEdits m_voltageEdits{};
     std::array<CBitmapCheckButton*, kDrugCount> m_drugButtons{};

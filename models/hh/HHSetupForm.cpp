@@ -1,50 +1,8 @@
 #include "models/hh/HHSetupForm.h"
 
-#include "models/hh/HHData.h"
-
 namespace hhform {
 
 namespace {
-
-constexpr EditInfo kPuzzleEdits[] = {
-    {1042, 1134, HP_TEMPERATURE, HZ_TEMPERATURE, "The temperature of the experiment"},
-    {1022, 1177, kChannelCount, HZ_PATCH_COUNT, "The number of channels in membrane patch recording"},
-    {1049, 1108, HP_EXT_K, HZ_EXT_K, "The extracellular (bath) K concentration"},
-    {1050, 1109, HP_EXT_NA, HZ_EXT_NA, "The extracellular (bath) Na concentration"},
-    {1051, 1111, HP_INT_K, HZ_INT_K, "The intracellular K concentration"},
-    {1052, 1112, HP_INT_NA, HZ_INT_NA, "The intracellular Na concentration"},
-    {1060, 1714, HP_CAPACITANCE, HZ_CAPACITANCE, "The specific capacitance of the cell membrane"},
-    {1061, 1193, HP_G_LEAK, HZ_G_LEAK, "The specific leakage conductance of the cell membrane"},
-    {1062, 1716, HP_G_NA_MAX, HZ_G_NA_MAX,
-     "The area-specific maximum voltage-dependent Na conductance of the cell membrane"},
-    {1063, 1727, HP_G_K_MAX, HZ_G_K_MAX,
-     "The area-specific maximum voltage-dependent K conductance of the cell membrane"},
-    {1114, 1728, HP_GAMMA_NA, HZ_GAMMA_NA, "The open-state conductance of a single voltage-dependent Na channel"},
-    {1115, 1729, HP_GAMMA_K, HZ_GAMMA_K, "The open-state conductance of a single voltage-dependent K channel"},
-};
-
-constexpr EditInfo kCurrentClampEdits[] = {
-    {1075, 1717, HP_STIM1_AMP, -1, "The amplitude of the first stimulus pulse"},
-    {1076, 1718, HP_STIM2_AMP, -1, "The amplitude of the second stimulus pulse"},
-    {1077, 1719, HP_STIM1_DUR, -1, "The duration of the first stimulus pulse"},
-    {1078, 1720, HP_STIM2_DUR, -1, "The duration of the second stimulus pulse"},
-    {1079, 1721, HP_STIM1_RAMP, -1, "The duration of the ramp to the first stimulus pulse"},
-    {1080, 1722, HP_STIM2_RAMP, -1, "The duration of the ramp to the second stimulus pulse"},
-    {1081, 1723, HP_STIM1_DELAY, -1, "The delay to the start of the first stimulus pulse or ramp"},
-    {1082, 1724, HP_STIM2_DELAY, -1, "The delay to the start of the second stimulus pulse or ramp"},
-};
-
-constexpr EditInfo kVoltageClampEdits[] = {
-    {1092, 1725, HP_HOLD_POT, -1, "The pre-clamp holding potential"},
-    {1093, 1127, HP_CLAMP1_POT, -1, "The command potential of the first voltage clamp step"},
-    {1094, 1129, HP_CLAMP2_POT, -1, "The command potential of the second voltage clamp step"},
-    {1095, 1726, HP_CLAMP_DELAY, -1, "The duration of the pre-clamp period"},
-    {1096, 1128, HP_CLAMP1_DUR, -1, "The duration of the first voltage clamp step"},
-    {1097, 1130, HP_CLAMP2_DUR, -1, "The duration of the second voltage clamp step"},
-    {1098, 1131, HP_CLAMP1_RAMP, -1, "The duration of the ramp of the first voltage clamp step"},
-    {1099, 1132, HP_CLAMP2_RAMP, -1, "The duration of the ramp of the second voltage clamp step"},
-    {1100, 1133, HP_CLAMP_INTERVAL, -1, "The interval between the first and second voltage clamp steps"},
-};
 
 using K = FormKind;
 constexpr FormCell kNoCell{};
@@ -174,21 +132,6 @@ constexpr int kPlainLabels[] = {1029, 1041, 1045, 1046, 1047, 1048, 1069, 1070, 
                                 1086, 1087, 1088, 1089, 1090, 1091, 1056, 1057, 1058, 1059, 1105, 1106, 1107};
 
 } // namespace
-
-std::span<const EditInfo> PuzzleEdits()
-{
-    return kPuzzleEdits;
-}
-
-std::span<const EditInfo> CurrentClampEdits()
-{
-    return kCurrentClampEdits;
-}
-
-std::span<const EditInfo> VoltageClampEdits()
-{
-    return kVoltageClampEdits;
-}
 
 std::span<const FormControl> Controls()
 {

@@ -74,7 +74,8 @@ TEST_F(EntryFixture, EnterMovesOnAndNeverClosesTheDialog)
         {"CNumericEditWithSpin",
          [&](ControlTestDialog& d) {
              auto* e = new CNumericEditWithSpin;
-             e->SubclassBoundDouble(IDC_EDIT, IDC_SPIN, &d, &props, &value);
+             e->Bind(&value, &props);
+             e->Subclass(IDC_EDIT, IDC_SPIN, &d);
              return e;
          }},
     };

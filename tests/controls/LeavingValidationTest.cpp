@@ -48,7 +48,8 @@ struct LeavingFixture : ::testing::Test {
         props.m_dMax = 1;
         dlg.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
         dlg.AddRow(IDC_ID, IDC_ID_SPIN);
-        edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &value);
+        edit->Bind(&value, &props);
+        edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
         id->Attach(IDC_ID, IDC_ID_SPIN, &dlg, 0, 0, 0);
         dlg.ShowActive();
     }
@@ -75,7 +76,7 @@ TEST_F(LeavingFixture, TheMessageBoxTakingTheFocusChecksNothingAgain)
     // the very edit it is about.
     TypeOnly(edit, "xyz");
     ui.AnswerMessage(IDOK);
-    edit->SetDouble(true, 7.0);
+    edit->Set(7.0, true);
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(value, 0.5);

@@ -29,12 +29,18 @@ struct NumericEditFixture : ::testing::Test {
         QTest::mouseClick(edit->GetSpin(), Qt::LeftButton, {}, QPoint(5, edit->GetSpin()->height() - 2));
     }
     int Changes() const { return dlg.Count(WM_NUMERIC_CHANGED); }
+    // The edit bound to the double and its record in the dialog's row.
+    void BindAndShow()
+    {
+        edit->Bind(&bound, &props);
+        edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
+    }
 };
 } // namespace
 
 TEST_F(NumericEditFixture, EveryValueKindShowsAndTakesTypedValues)
 {
-    // Own and bound ints, floats and doubles; the owner sets them before the window exists.
+    // Own and bound ints, floats and doubles; the owner binds them before the window exists.
     struct Case {
         const char* name;
         std::function<void()> bind;
@@ -47,58 +53,40 @@ TEST_F(NumericEditFixture, EveryValueKindShowsAndTakesTypedValues)
     const Case cases[] = {
         {"own int",
          [&] {
-             edit->m_pPropsInt = &propsInt;
-             edit->SetInt(3, false);
+             edit->Bind(static_cast<int*>(nullptr), &propsInt);
+             edit->Set(3, false);
          },
-         "3", "12", [&] { return edit->CurrentInt() == 12; }},
-        {"bound int",
-         [&] {
-             edit->m_pPropsInt = &propsInt;
-             edit->m_pnValue = &boundInt;
-             edit->SetInt(4, false);
-         },
-         "4", "-7", [&] { return boundInt == -7; }},
+         "3", "12", [&] { return edit->Value() == 12; }},
+        {"bound int", [&] { edit->Bind(&boundInt, &propsInt); }, "4", "-7", [&] { return boundInt == -7; }},
         {"own float",
          [&] {
-             edit->m_pPropsFloat = &propsFloat;
-             edit->SetFloat(false, 0.25f);
+             edit->Bind(static_cast<float*>(nullptr), &propsFloat);
+             edit->Set(0.25, false);
          },
-         "0.250000", "2.5", [&] { return edit->CurrentFloat() == 2.5f; }},
-        {"bound float",
-         [&] {
-             edit->m_pPropsFloat = &propsFloat;
-             edit->m_pfValue = &boundFloat;
-             edit->SetFloat(false, 1.5f);
-         },
-         "1.500000", "0.75", [&] { return boundFloat == 0.75f; }},
+         "0.250000", "2.5", [&] { return edit->Value() == 2.5; }},
+        {"bound float", [&] { edit->Bind(&boundFloat, &propsFloat); }, "1.500000", "0.75",
+         [&] { return boundFloat == 0.75f; }},
         {"own double",
          [&] {
-             edit->m_pPropsDouble = &props;
-             edit->SetDouble(false, 2.0);
+             edit->Bind(static_cast<double*>(nullptr), &props);
+             edit->Set(2.0, false);
          },
-         "2.000000", "9.5", [&] { return edit->CurrentDouble() == 9.5; }},
+         "2.000000", "9.5", [&] { return edit->Value() == 9.5; }},
         {"bound double",
          [&] {
-             edit->m_pPropsDouble = &props;
-             edit->m_pdValue = &bound;
-             edit->SetDouble(false, 6.0);
+             bound = 6.0;
+             edit->Bind(&bound, &props);
          },
          "6.000000", "-0.125", [&] { return bound == -0.125; }},
     };
-    const int kinds[] = {CNumericEditWithSpin::kOwnInt,    CNumericEditWithSpin::kBoundInt,
-                         CNumericEditWithSpin::kOwnFloat,  CNumericEditWithSpin::kBoundFloat,
-                         CNumericEditWithSpin::kOwnDouble, CNumericEditWithSpin::kBoundDouble};
     delete edit;
-    int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ControlTestDialog d;
         d.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
         edit = new CNumericEditWithSpin;
         c.bind();
-        EXPECT_EQ(edit->m_nKind, kinds[i++]);
         edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &d);
-        edit->Refresh();
         d.ShowActive();
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
         TypeAndLeave(edit, QString::fromLatin1(c.typed));
@@ -113,8 +101,8 @@ TEST_F(NumericEditFixture, EveryValueKindShowsAndTakesTypedValues)
 TEST_F(NumericEditFixture, ShowsThroughTheFormatAndTheDisplayScale)
 {
     props.m_strFormat = QStringLiteral("%.3lf");
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
-    edit->SetDouble(false, 0.0025);
+    BindAndShow();
+    edit->Set(0.0025, false);
     EXPECT_EQ(edit->text(), QStringLiteral("0.003"));
     edit->SetDisplayScale(1000.0);
     EXPECT_EQ(edit->text(), QStringLiteral("2.500"));
@@ -125,8 +113,8 @@ TEST_F(NumericEditFixture, ShowsThroughTheFormatAndTheDisplayScale)
 TEST_F(NumericEditFixture, ATinyDoubleIsStoredAndShownAsZero)
 {
     bound = 1.0;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
-    edit->SetDouble(true, 5e-8);
+    BindAndShow();
+    edit->Set(5e-8, true);
     EXPECT_EQ(bound, 0.0);
     EXPECT_EQ(edit->text(), QStringLiteral("0.000000"));
     EXPECT_EQ(Changes(), 1);
@@ -136,7 +124,7 @@ TEST_F(NumericEditFixture, ScaledLimitsAcceptAndRefuseWhatIsTyped)
 {
     props.m_dMin = 0;
     props.m_dMax = 1;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    BindAndShow();
     edit->SetDisplayScale(1000.0);
     Show();
 
@@ -161,7 +149,7 @@ TEST_F(NumericEditFixture, ScaledLimitsAcceptAndRefuseWhatIsTyped)
 TEST_F(NumericEditFixture, OnlyARealChangeIsReported)
 {
     bound = 2.0;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    BindAndShow();
     Show();
     TypeAndLeave(edit, QStringLiteral("2.00000001")); // within 1e-7 of the value
     TypeAndLeave(edit, QStringLiteral("2"));
@@ -171,19 +159,20 @@ TEST_F(NumericEditFixture, OnlyARealChangeIsReported)
     EXPECT_EQ(bound, 3.0);
 }
 
-TEST_F(NumericEditFixture, ABoundKindWithoutItsValueKeepsTheValueItself)
+TEST_F(NumericEditFixture, AnEditBoundToNoValueKeepsTheValueItself)
 {
-    // A bound kind whose pointer is null (never bound, or re-bound to nothing) must not
-    // store through the null pointer: the edit keeps what is typed or stepped itself.
+    // Bound with a record but no value (never given one, or re-bound to none), the edit
+    // keeps what is typed or stepped itself.
     struct Case {
         const char* name;
-        int kind;
-        std::function<bool()> holds35;
+        std::function<void()> bind;
+        const char* typed;
+        double held;
     };
     const Case cases[] = {
-        {"int", CNumericEditWithSpin::kBoundInt, [&] { return edit->CurrentInt() == 35; }},
-        {"float", CNumericEditWithSpin::kBoundFloat, [&] { return edit->CurrentFloat() == 3.5f; }},
-        {"double", CNumericEditWithSpin::kBoundDouble, [&] { return edit->CurrentDouble() == 3.5; }},
+        {"int", [&] { edit->Bind(static_cast<int*>(nullptr), &propsInt); }, "35", 35},
+        {"float", [&] { edit->Bind(static_cast<float*>(nullptr), &propsFloat); }, "3.5", 3.5},
+        {"double", [&] { edit->Bind(static_cast<double*>(nullptr), &props); }, "3.5", 3.5},
     };
     delete edit;
     for (const Case& c : cases) {
@@ -191,36 +180,45 @@ TEST_F(NumericEditFixture, ABoundKindWithoutItsValueKeepsTheValueItself)
         ControlTestDialog d;
         d.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
         edit = new CNumericEditWithSpin;
-        edit->m_pPropsInt = &propsInt;
-        edit->m_pPropsFloat = &propsFloat;
-        edit->m_pPropsDouble = &props;
-        edit->m_nKind = c.kind;
+        c.bind();
         edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &d);
-        edit->Refresh();
         d.ShowActive();
-        TypeAndLeave(edit, QString::fromLatin1(c.kind == CNumericEditWithSpin::kBoundInt ? "35" : "3.5"));
-        EXPECT_TRUE(c.holds35());
+        TypeAndLeave(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->Value(), c.held);
         EXPECT_EQ(d.Count(WM_NUMERIC_CHANGED), 1);
         EXPECT_TRUE(ui.messages.empty());
     }
-    // Re-bound to nothing after a binding: the bound variable is left alone.
+    // Re-bound to none after a binding: the bound variable is left alone.
     ControlTestDialog d;
     d.AddRow(IDC_VALUE, IDC_VALUE_SPIN);
     edit = new CNumericEditWithSpin;
     bound = 2.0;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &d, &props, &bound);
-    edit->AttachDouble(nullptr, &props);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &d);
+    edit->Bind(static_cast<double*>(nullptr), &props);
     d.ShowActive();
     TypeAndLeave(edit, QStringLiteral("7"));
-    EXPECT_EQ(edit->CurrentDouble(), 7.0);
+    EXPECT_EQ(edit->Value(), 7.0);
     EXPECT_EQ(bound, 2.0);
+}
+
+TEST_F(NumericEditFixture, AnEditBoundToNothingIgnoresValues)
+{
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
+    Show();
+    edit->Set(4, true);
+    TypeAndLeave(edit, QStringLiteral("5"));
+    ClickUp();
+    EXPECT_EQ(edit->Value(), 0.0);
+    EXPECT_EQ(Changes(), 0);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(NumericEditFixture, PassingThroughANarrowFormatChangesNothing)
 {
     props.m_strFormat = QStringLiteral("%.2lf");
     bound = 0.123;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    BindAndShow();
     Show();
     edit->setFocus(Qt::TabFocusReason);
     QTest::keyClick(edit, Qt::Key_Tab);
@@ -232,16 +230,15 @@ TEST_F(NumericEditFixture, LettersInAnIntEditRestoreTheText)
 {
     propsInt.m_nMin = 1;
     propsInt.m_nMax = 10;
-    edit->m_pPropsInt = &propsInt;
-    edit->SetInt(4, false);
+    edit->Bind(static_cast<int*>(nullptr), &propsInt);
+    edit->Set(4, false);
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
-    edit->Refresh();
     Show();
     ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("abc"));
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 1 and 10."));
-    EXPECT_EQ(edit->CurrentInt(), 4);
+    EXPECT_EQ(edit->Value(), 4.0);
     EXPECT_EQ(Changes(), 0);
 }
 
@@ -249,15 +246,14 @@ TEST_F(NumericEditFixture, FloatRangeMessageUsesItsOwnForm)
 {
     propsFloat.m_fMin = 0;
     propsFloat.m_fMax = 2;
-    edit->m_pPropsFloat = &propsFloat;
-    edit->SetFloat(false, 1);
+    edit->Bind(static_cast<float*>(nullptr), &propsFloat);
+    edit->Set(1, false);
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
-    edit->Refresh();
     Show();
     ui.AnswerMessage(IDOK);
     TypeAndLeave(edit, QStringLiteral("5"));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter a number between 0.000000 and 2."));
-    EXPECT_EQ(edit->CurrentFloat(), 1.0f);
+    EXPECT_EQ(edit->Value(), 1.0);
 }
 
 TEST_F(NumericEditFixture, SpinStepsAndStopsAtTheLimits)
@@ -266,7 +262,7 @@ TEST_F(NumericEditFixture, SpinStepsAndStopsAtTheLimits)
     props.m_dMin = 0;
     props.m_dMax = 1;
     bound = 0.5;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    BindAndShow();
     Show();
     ClickUp();
     EXPECT_EQ(bound, 1.0);
@@ -288,7 +284,7 @@ TEST_F(NumericEditFixture, HeldSpinAcceleratesAfterTheDelay)
 {
     ScriptedServices services;
     qint64& now = services.now;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    BindAndShow();
     Show();
     auto waitForChange = [&] {
         const double before = bound;
@@ -310,10 +306,8 @@ TEST_F(NumericEditFixture, HeldSpinAcceleratesAfterTheDelay)
 
 TEST_F(NumericEditFixture, ABadFormatFromAFileShowsTheDefault)
 {
-    edit->m_pPropsDouble = &props;
-    edit->m_pdValue = &bound;
-    edit->SetDouble(false, 2.5);
-    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
+    bound = 2.5;
+    BindAndShow();
     for (const char* format : {"%s", "%n", "%*lf", "%lf%lf", "%d"}) {
         SCOPED_TRACE(format);
         props.m_strFormat = QString::fromLatin1(format);
@@ -322,22 +316,27 @@ TEST_F(NumericEditFixture, ABadFormatFromAFileShowsTheDefault)
     }
 }
 
-TEST_F(NumericEditFixture, HeldTextIsNotRewritten)
+TEST_F(NumericEditFixture, AHiddenValueStaysInUseUnseenUntilShown)
 {
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
-    edit->clear();
-    edit->m_bHoldText = 1;
-    edit->SetDouble(true, 4.0);
+    BindAndShow();
+    edit->ShowValue(false);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(edit->GetSpin()->isEnabled());
+    edit->Set(4.0, true);
     EXPECT_EQ(bound, 4.0);
     EXPECT_TRUE(edit->text().isEmpty());
-    edit->m_bHoldText = 0;
     edit->Refresh();
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->ShowValue(true);
     EXPECT_EQ(edit->text(), QStringLiteral("4.000000"));
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(edit->GetSpin()->isEnabled());
 }
 
 TEST_F(NumericEditFixture, MoveToTakesTheSpinAlong)
 {
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    BindAndShow();
     dlg.ShowActive();
     const QPoint gap = edit->GetSpin()->pos() - edit->pos();
     edit->MoveTo(40, 300);

@@ -71,13 +71,14 @@ TEST(ControlScreenshots, ControlsAndSpinProperties)
     CNumericSpinProps props;
     props.m_strFormat = QStringLiteral("%.3lf");
     auto* number = new CNumericEditWithSpin;
-    number->SubclassDouble(2006, 2099, &gallery, &props, -65.0); // no place: the spin goes inside
+    number->Bind(static_cast<double*>(nullptr), &props);
+    number->Set(-65.0, false);
+    number->Subclass(2006, 2099, &gallery); // no place: the spin goes inside
     CNumericSpinPropsInt propsInt;
     auto* integer = new CNumericEditWithSpin;
-    integer->m_pPropsInt = &propsInt;
-    integer->SetInt(100, false);
+    integer->Bind(static_cast<int*>(nullptr), &propsInt);
+    integer->Set(100, false);
     integer->Subclass(2008, 2009, &gallery);
-    integer->Refresh();
     auto* a2z = new Ca2zEdit;
     a2z->SetLetter(2, false);
     a2z->Subclass(2010, 2011, &gallery);

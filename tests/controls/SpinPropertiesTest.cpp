@@ -49,7 +49,8 @@ TEST_F(SpinPropertiesFixture, RightClickOpensTheDialogInDisplayUnits)
     props.m_dMin = 0;
     props.m_dMax = 0.01;
     props.m_strFormat = QStringLiteral("%.2lf");
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     edit->SetDisplayScale(1000);
     dlg.ShowActive();
     bool ran = false;
@@ -89,7 +90,8 @@ TEST(SpinProperties, ARightClickOnASpinInsideItsEditOpensTheProperties)
     CNumericSpinProps props;
     double bound = 2;
     ScriptedServices services;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     ASSERT_EQ(edit->GetSpin()->parentWidget(), edit);
     dlg.ShowActive();
     ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
@@ -104,7 +106,8 @@ TEST(SpinProperties, ARightClickOnASpinInsideItsEditOpensTheProperties)
 
 TEST_F(SpinPropertiesFixture, UntouchedLimitsComeBackExactly)
 {
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {
@@ -118,7 +121,8 @@ TEST_F(SpinPropertiesFixture, UntouchedLimitsComeBackExactly)
 
 TEST_F(SpinPropertiesFixture, NewFormatIsPrintedAndReadBackBeforeUse)
 {
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {
@@ -144,8 +148,8 @@ TEST_F(SpinPropertiesFixture, NewFormatIsPrintedAndReadBackBeforeUse)
 TEST_F(SpinPropertiesFixture, IntLimitsAreTruncatedIntoTheIntRange)
 {
     CNumericSpinPropsInt propsInt;
-    edit->m_pPropsInt = &propsInt;
-    edit->SetInt(3, false);
+    edit->Bind(static_cast<int*>(nullptr), &propsInt);
+    edit->Set(3, false);
     edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     services.allowEditAllSpin = true;
@@ -167,7 +171,8 @@ TEST_F(SpinPropertiesFixture, IntLimitsAreTruncatedIntoTheIntRange)
 
 TEST_F(SpinPropertiesFixture, TooSmallAStepKeepsTheDialogOpen)
 {
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     OpenWith([this](Dlg& d) {
         for (const char* step : {"0.000001", "nan", "-1"}) {
@@ -185,7 +190,8 @@ TEST_F(SpinPropertiesFixture, TooSmallAStepKeepsTheDialogOpen)
 
 TEST_F(SpinPropertiesFixture, AdvancedFollowsThePermissionAndWarnsOncePerRun)
 {
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     const int advanced[] = {Dlg::IDC_MAX,
                             Dlg::IDC_MIN,
@@ -242,7 +248,8 @@ TEST_F(SpinPropertiesFixture, NewAccelerationAppliesToTheHeldSpin)
 {
     qint64& now = services.now;
     bound = 0;
-    edit->SubclassBoundDouble(IDC_VALUE, IDC_VALUE_SPIN, &dlg, &props, &bound);
+    edit->Bind(&bound, &props);
+    edit->Subclass(IDC_VALUE, IDC_VALUE_SPIN, &dlg);
     dlg.ShowActive();
     services.allowEditAllSpin = true;
     OpenWith([](Dlg& d) {

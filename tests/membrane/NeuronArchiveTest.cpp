@@ -236,6 +236,36 @@ TEST_F(NeuronArchiveTest, AFailedReadChangesNothingProgramWide)
     EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(counted, n); }), CArchiveException::badValue);
 }
 
+TEST_F(NeuronArchiveTest, ARefusedArchiveLeavesTheNeuronAsItWas)
+{
+    NeuronFields f;
+    f.diameter = 20;
+    f.caInitial = 250;
+    f.channels = {ChannelArchive(8, ChannelFields()), ChannelArchive(8, ChannelFields())};
+    const QByteArray whole = NeuronArchiveBytes(8, f);
+    const QByteArray firstChannel = ChannelArchive(8, ChannelFields());
+    // Cut inside the second channel, in the Ca block after the channels, and before the
+    // closing marker.
+    const qsizetype secondChannel = whole.indexOf(firstChannel) + firstChannel.size();
+    for (qsizetype cut :
+         {secondChannel + 40, whole.indexOf(firstChannel) + 2 * firstChannel.size() + 12, whole.size() - 4}) {
+        SCOPED_TRACE(cut);
+        CBaseNeuron n;
+        n.m_dDiameter = 77;
+        n.m_dCaInitial = 120;
+        n.m_spinLength.m_dMax = 5;
+        for (int i = 0; i < 3; ++i)
+            n.AddFastNaChannel()->m_dEquilibrium = 40 + i;
+        EXPECT_NE(CauseOf([&] { ReadNeuronArchive(whole.left(cut), n); }), CArchiveException::generic);
+        EXPECT_EQ(n.m_dDiameter, 77);
+        EXPECT_EQ(n.m_dCaInitial, 120);
+        EXPECT_EQ(n.m_spinLength.m_dMax, 5);
+        ASSERT_EQ(n.ChannelCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(n.Channel(i).m_dEquilibrium, 40 + i);
+    }
+}
+
 TEST_F(NeuronArchiveTest, ValuesThatAreNotNumbersStoreBackUnchanged)
 {
     // Found by fuzzing: such a neuron never equals itself by value, but its bytes must.

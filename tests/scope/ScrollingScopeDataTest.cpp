@@ -146,7 +146,9 @@ protected:
     CNumericEditWithSpin* AddEdit(int id, int row)
     {
         auto* edit = new CNumericEditWithSpin;
-        edit->SubclassDouble(id, id + 50, &view, &props, 1.0);
+        edit->Bind(static_cast<double*>(nullptr), &props);
+        edit->Set(1.0, false);
+        edit->Subclass(id, id + 50, &view);
         edit->move(100, 20 * row);
         return edit;
     }

@@ -381,7 +381,15 @@ TEST_F(CableArchiveTest, ValuesOutsideWhatTheEditsAcceptFailTheLoad)
         {"zero diameter", [](CableFile& f) { f.diameter = 0; }, CArchiveException::badValue},
         {"zero length", [](CableFile& f) { f.length = 0; }, CArchiveException::badValue},
         {"length not a number", [](CableFile& f) { f.length = kNaN; }, CArchiveException::badValue},
-        {"Ri above its edit's maximum", [](CableFile& f) { f.Ri = 9.5; }, CArchiveException::badValue},
+        // The edits' own limits hold, not the records the file holds.
+        {"Ri above its edit's maximum", [](CableFile& f) { f.Ri = 10.5; }, CArchiveException::badValue},
+        {"Ri beyond the file's narrower record but within its edit", [](CableFile& f) { f.Ri = 9.5; }, kReads},
+        {"Ri beyond its edit in a range the file widened",
+         [](CableFile& f) {
+             f.Ri = 50;
+             f.riSpin.max = 100;
+         },
+         CArchiveException::badValue},
         {"Ri within a widened range",
          [](CableFile& f) {
              f.Ri = 0.02;
@@ -396,7 +404,8 @@ TEST_F(CableArchiveTest, ValuesOutsideWhatTheEditsAcceptFailTheLoad)
          CArchiveException::badValue},
         {"negative electrode", [](CableFile& f) { f.pos[2] = -1; }, CArchiveException::badValue},
         {"amplitude not a number", [](CableFile& f) { f.amp[0] = kNaN; }, CArchiveException::badValue},
-        {"start beyond its edit", [](CableFile& f) { f.delay[1] = 601; }, CArchiveException::badValue},
+        {"start beyond its edit", [](CableFile& f) { f.delay[1] = 1001; }, CArchiveException::badValue},
+        {"start beyond the file's narrower record", [](CableFile& f) { f.delay[1] = 601; }, kReads},
         {"max time 0", [](CableFile& f) { f.distMaxTime = 0; }, CArchiveException::badValue},
         {"max time 10000", [](CableFile& f) { f.distMaxTime = 10000; }, CArchiveException::badValue},
         {"colour map not a number", [](CableFile& f) { f.mapMin = kNaN; }, CArchiveException::badValue},
@@ -434,6 +443,22 @@ TEST_F(CableArchiveTest, ValuesOutsideWhatTheEditsAcceptFailTheLoad)
         CCableData data;
         CArchive in(bytes);
         EXPECT_EQ(CauseOf([&] { data.Serialize(in); }), CArchiveException::badValue);
+    }
+}
+
+TEST_F(CableArchiveTest, ARefusedValueIsNamedWithTheLimitsOfItsEdit)
+{
+    CableFile file;
+    file.Ri = 50;
+    file.riSpin.max = 100;
+    CCableData data;
+    CArchive in(file.Bytes());
+    try {
+        data.Serialize(in);
+        ADD_FAILURE() << "read";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds 50 for the axial resistance, which must lie between "
+                                                  "0.01 and 10. The file cannot be read."));
     }
 }
 

@@ -180,6 +180,27 @@ TEST_F(CableDataTest, FarAlongTheCableTheResponseIsZeroNotANumber)
             ASSERT_TRUE(std::isfinite(v)) << i;
 }
 
+TEST_F(CableDataTest, NoValueAnEditAcceptsGivesAValueThatIsNotANumberInARun)
+{
+    for (const ParamRow<CCableData>& row : CCableData::ParamTable()) {
+        for (double limit : {row.minimum, row.maximum}) {
+            SCOPED_TRACE(testing::Message() << row.name << " " << limit);
+            CCableData data;
+            row.value(data) = limit;
+            data.ComputeCableConstants();
+            ASSERT_TRUE(data.PrepareRun());
+            data.RunSweep();
+            for (int i = 0; i < CCableData::kTraces; ++i)
+                for (float v : data.Trace(i)->m_sweeps.back())
+                    ASSERT_TRUE(std::isfinite(v)) << i;
+            for (float v : data.m_profile)
+                ASSERT_TRUE(std::isfinite(v));
+            for (double v : {data.m_inputResistance, data.m_lengthConstant, data.m_timeConstant})
+                EXPECT_TRUE(std::isfinite(v)) << v;
+        }
+    }
+}
+
 TEST_F(CableDataTest, ACableWithoutResistanceOrCapacitanceGivesNoResponse)
 {
     // Only a spin range widened by the teacher lets such a value in; nothing divides by it.

@@ -57,7 +57,7 @@ protected:
     bool Shown(int id) { return !Item(id)->isHidden(); }
 
     // The user changes a value with the edit's spin or typing: the edit stores it and tells the view.
-    void Change(int id, double value) { Edit(id)->SetDouble(true, value); }
+    void Change(int id, double value) { Edit(id)->Set(value, true); }
 
     // The point at the middle of electrode i's marker, on the view.
     QPoint MarkerOf(int electrode) { return QPoint(view.ElectrodeX(electrode), view.CableTop() - 8); }
@@ -519,6 +519,25 @@ TEST_F(CableSetupTest, ConfigureCancelledChangesNothing)
     EXPECT_TRUE(doc.hints.empty());
 }
 
+// A teacher's change of the configuration or the puzzle is a change of the document, to
+// be saved; a cancelled dialog is none.
+TEST_F(CableSetupTest, ConfigureViewAndSetPuzzleMarkTheDocumentModified)
+{
+    doc.passwordAnswer = 1;
+    for (UINT command : {CBaseSetup::ID_CONFIGURE_VIEW, CBaseSetup::ID_SET_PUZZLE}) {
+        for (int answer : {IDCANCEL, IDOK}) {
+            SCOPED_TRACE(answer);
+            doc.modified = false;
+            ui.ScriptDialog([answer](CDialog& dlg) {
+                dlg.ClickButton(answer);
+                return answer;
+            });
+            view.OnCmdMsg(command, nullptr);
+            EXPECT_EQ(doc.modified, answer == IDOK) << command;
+        }
+    }
+}
+
 TEST_F(CableSetupTest, ConfigureIsOfferedOnlyUnlockedAndIdle)
 {
     struct Case {
@@ -597,7 +616,7 @@ TEST_F(CableSetupTest, PuzzleAfterAWrongPasswordOpensNothing)
 
 TEST_F(CableSetupTest, PuzzleOffersNothingForPulsesElectrodesOrLength)
 {
-    CCablePuzzle dlg;
+    CCablePuzzle dlg(Data());
     dlg.InitDialog();
     QStringList offered;
     for (QCheckBox* box : dlg.findChildren<QCheckBox*>())

@@ -20,6 +20,14 @@ namespace {
 
 constexpr double kTol = 1e-9; // mV and mM
 
+// A double as the block stores it.
+QByteArray StoredDouble(double v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
 // ---- Calculate ----
 
 // Expected values from tests/models/goldman/goldman_reference.py, which evaluates the Nernst and
@@ -296,6 +304,24 @@ TEST(GoldmanRange, AutomaticRangeIsAtLeastHundredEachWayAndRoundsUp)
         d.RecalcAutoRange();
         EXPECT_EQ(d.m_autoMin, c.autoMin);
         EXPECT_EQ(d.m_autoMax, c.autoMax);
+    }
+}
+
+TEST(GoldmanCalculate, NoValueAnEditAcceptsGivesAPotentialThatIsNotANumber)
+{
+    for (const ParamRow<CGoldmanData>& row : CGoldmanData::ParamTable()) {
+        for (double limit : {row.minimum, row.maximum}) {
+            for (int passive : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << row.name << " " << limit << " passive " << passive);
+                CGoldmanData d;
+                d.m_clPassive = passive;
+                row.value(d) = limit / row.scale;
+                d.Calculate();
+                d.IdleStep();
+                for (double e : {d.m_Vm, d.m_EK, d.m_ENa, d.m_ECl, d.m_ClIn})
+                    EXPECT_TRUE(std::isfinite(e)) << e;
+            }
+        }
     }
 }
 
@@ -626,6 +652,42 @@ TEST(GoldmanArchive, DamagedBlocksFailTheLoad)
             ADD_FAILURE() << "no exception";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
+        }
+    }
+}
+
+TEST(GoldmanArchive, AValueBeyondItsEditsLimitsIsRefusedByName)
+{
+    // The fixture's records allow 0 to 100; the edits' own limits hold.
+    CArchiveVersionGuard guard;
+    const struct {
+        const char* name;
+        int offset; // of the double in the block
+        double value;
+        const char* message; // null: read
+    } cases[] = {
+        {"a temperature of 3000", 4 + 4 + 4 + 10 * 8, 3000,
+         "The file holds 3000 for the temperature, which must lie between 0 and 40. The file cannot be read."},
+        {"no outside K", 4 + 4 + 4 + 4 * 8, 0,
+         "The file holds 0 for the extracellular K concentration, which must lie between 0.01 and 9999. The file "
+         "cannot be read."},
+        {"a negative K permeability", 4 + 4 + 4 + 5 * 8, -0.5,
+         "The file holds -50 for the K permeability, which must lie between 0 and 100000. The file cannot be read."},
+        // Passive chloride computes the inside concentration, which then need not be typable.
+        {"a passive inside Cl beyond its edit", 4 + 4 + 4, 20000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = Block(2);
+        bytes.replace(c.offset, 8, StoredDouble(c.value));
+        CGoldmanData d;
+        CArchive ar(bytes);
+        try {
+            d.Serialize(ar);
+            EXPECT_EQ(c.message, nullptr);
+        } catch (const CArchiveException& e) {
+            ASSERT_NE(c.message, nullptr) << e.UserMessage().toStdString();
+            EXPECT_EQ(e.UserMessage(), QString::fromLatin1(c.message));
         }
     }
 }

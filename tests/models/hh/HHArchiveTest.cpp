@@ -52,7 +52,8 @@ QByteArray FreshBlock()
     b += SpinRecord(1, DBL_MAX, 0) + SpinRecord(1, DBL_MAX, 0);     // ramps
     for (int i = 0; i < 4; ++i)
         b += SpinRecord(1, 1000, 0.01); // concentrations
-    b += SpinRecord(1, 100, 0.01) + SpinRecord(0.1, 100, 0) + SpinRecord(1, 1000, 0) + SpinRecord(1, 1000, 0);
+    // Capacitance (from 0.25, where the step is stable), leak, maximum K and Na conductances.
+    b += SpinRecord(1, 100, 0.25) + SpinRecord(0.1, 100, 0) + SpinRecord(1, 1000, 0) + SpinRecord(1, 1000, 0);
     b += SpinRecordInt(1, 1000, 1);
     b += SpinRecord(1, 30, 0);                                                             // temperature
     b += SpinRecord(1, DBL_MAX, 0) + SpinRecord(1, DBL_MAX, 0);                            // clamp durations
@@ -342,6 +343,14 @@ TEST_F(HHArchiveTest, ValuesThatCannotBeUsedFailTheLoad)
         {"a stimulus that is not a number", [](HHBlock& f) { f.stimulus[3] = std::nan(""); }, nullptr},
         {"an infinite clamp potential", [](HHBlock& f) { f.clamp[3] = INFINITY; }, nullptr},
         {"an infinite range", [](HHBlock& f) { f.ranges[5] = -INFINITY; }, nullptr},
+        // Held to the edits' own limits, whatever records the file holds.
+        {"a temperature of 3000", [](HHBlock& f) { f.clamp[0] = 3000; },
+         "The file holds 3000 for the temperature, which must lie between 0 and 30. The file cannot be read."},
+        {"a negative leak conductance", [](HHBlock& f) { f.membrane[5] = -0.3; },
+         "The file holds -0.3 for the leak conductance, which must lie between 0 and 100. The file cannot be read."},
+        {"a single-channel conductance beyond its edit", [](HHBlock& f) { f.gamma[1] = 2000; },
+         "The file holds 2000 for the single K channel conductance, which must lie between 0.01 and 1000. The file "
+         "cannot be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

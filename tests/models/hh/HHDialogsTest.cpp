@@ -250,7 +250,7 @@ TEST_F(HHDialogsTest, UntickingTheClampChoiceForcesSelectedOnly)
         EXPECT_TRUE(Radio(dlg, CHHConfigSetup::IDC_SELECTED_ONLY)->isChecked());
         EXPECT_FALSE(Radio(dlg, CHHConfigSetup::IDC_BOTH_MODES)->isEnabled());
         EXPECT_FALSE(Radio(dlg, CHHConfigSetup::IDC_SELECTED_ONLY)->isEnabled());
-        EXPECT_EQ(config.m_nView[HV_CLAMP_PARAMS], 1);
+        EXPECT_EQ(config.Value(CHHConfigSetup::IDC_BOTH_MODES), 1);
         // Ticked again: "Selected only" stays, but may be changed.
         Box(dlg, CHHConfigSetup::IDC_CLAMP_CHOICE)->click();
         EXPECT_TRUE(Radio(dlg, CHHConfigSetup::IDC_SELECTED_ONLY)->isChecked());

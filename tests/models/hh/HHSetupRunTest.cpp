@@ -258,7 +258,7 @@ TEST_F(HHSetupRunTest, AnEditedValueReRunsOnlyWhenAsked)
         RunState = c.state;
         results.runs = 0;
         amplitude += 5;
-        Edit(1075)->SetDouble(TRUE, amplitude);
+        Edit(1075)->Set(amplitude, true);
         EXPECT_EQ(Data().m_dStim1Amp, amplitude);
         EXPECT_EQ(results.runs, c.runs);
         EXPECT_EQ(RunState, c.state);
@@ -269,7 +269,7 @@ TEST_F(HHSetupRunTest, ARefusedValueStartsNoRun)
 {
     Data().m_bAutoRun = 1;
     ui.ExpectMessage(QStringLiteral("Please enter a number between 0.01 and 1000."));
-    Edit(1050)->SetDouble(TRUE, 5000);
+    Edit(1050)->Set(5000, true);
     EXPECT_EQ(results.runs, 0);
     EXPECT_EQ(Data().m_dExtNa, 418.0);
 }

@@ -1,0 +1,127 @@
+// A model's parameters and flags as tables, so that every model keeps, stores, checks and
+// shows them in one idiom.
+//
+// A parameter row gives a numeric parameter's edit and spin on the setup view, where the
+// model's data keeps its value and spin record, the record's defaults (step, limits,
+// format), the puzzle and view flags that hide it, and its tooltip. A flag row gives a
+// check box of a view-configuration or puzzle dialog and the flag it shows. The tables
+// are data; here the spin records are set from them, runs of rows are stored and read,
+// and loaded values are checked against the program's own limits. The view side binds a
+// setup view's edits to the rows (views/ParamEdits.h) and builds the dialogs
+// (views/FlagsDialog.h).
+#pragma once
+
+#include "controls/NumericSpinProps.h"
+#include "modelbase/ArchiveState.h"
+
+#include <cfloat>
+#include <cstdint>
+
+class CArchive;
+
+// Where a row's field lives in the model's data. Tables name it FieldOf<&CData::m_member>
+// or ElementOf<&CData::m_array, index>; the data and field types follow from the row.
+template <class Data, class T> using FieldRef = T& (*)(Data&);
+template <auto Member, class Data, class T> T& FieldOf(Data& d)
+{
+    return d.*Member;
+}
+template <auto Member, int Index, class Data, class T> T& ElementOf(Data& d)
+{
+    return (d.*Member)[Index];
+}
+
+template <class Data> struct ParamRow {
+    const char* name = ""; // as a refused file's message names it: "the temperature"
+    int edit = 0;
+    int spin = 0;
+    // A double parameter and its spin record, or an integer one.
+    FieldRef<Data, double> value = nullptr;
+    FieldRef<Data, CNumericSpinProps> record = nullptr;
+    FieldRef<Data, std::int32_t> intValue = nullptr;
+    FieldRef<Data, CNumericSpinPropsInt> intRecord = nullptr;
+    // The record's defaults, in the units the edit shows. The limits are also what a
+    // value read from a file must lie within, whatever records the file holds.
+    double step = 1;
+    double minimum = -DBL_MAX;
+    double maximum = DBL_MAX;
+    const char* format = "%lg";
+    FieldRef<Data, std::int32_t> puzzle = nullptr; // 0: the value is hidden from the student
+    FieldRef<Data, std::int32_t> view = nullptr;   // 0: the view configuration hides the edit
+    const char* tooltip = nullptr;
+    double scale = 1; // the edit shows value x scale
+};
+
+template <class Data> struct FlagRow {
+    int check = 0;                               // the check box, or the first radio of a group
+    FieldRef<Data, std::int32_t> flag = nullptr; // null: a box of the dialog's own
+    std::int32_t initial = 0;                    // what a box of the dialog's own starts at
+    int count = 1;                               // the flags after it in its array follow the box
+    bool radio = false;                          // the flag is the index of the radio that is set
+};
+
+// The program-wide permission to edit spin records in full, which every puzzle dialog
+// carries as a box of its own.
+template <class Data> std::int32_t& FullSpinEditFlag(Data&)
+{
+    return m_bAllowEditAllSpin;
+}
+
+// The non-template part of the helpers below.
+namespace paramkit {
+void SetRecord(CNumericSpinProps& record, double step, double minimum, double maximum, const char* format);
+void SetRecord(CNumericSpinPropsInt& record, double step, double minimum, double maximum, const char* format);
+void Exchange(CArchive& ar, double& value);
+void Exchange(CArchive& ar, std::int32_t& value);
+void ExchangeRecord(CArchive& ar, CNumericSpinProps& record);
+void ExchangeRecord(CArchive& ar, CNumericSpinPropsInt& record);
+// Throws CArchiveException naming the parameter and the value when it lies outside.
+void CheckLoaded(const char* name, double value, double minimum, double maximum);
+} // namespace paramkit
+
+// Every row's spin record at the row's defaults.
+template <class Rows, class Data> void SetSpinDefaults(const Rows& rows, Data& data)
+{
+    for (const auto& row : rows) {
+        if (row.intRecord)
+            paramkit::SetRecord(row.intRecord(data), row.step, row.minimum, row.maximum, row.format);
+        else
+            paramkit::SetRecord(row.record(data), row.step, row.minimum, row.maximum, row.format);
+    }
+}
+
+// Stores or reads the rows' values, in the order of the rows.
+template <class Rows, class Data> void ExchangeValues(CArchive& ar, const Rows& rows, Data& data)
+{
+    for (const auto& row : rows) {
+        if (row.intValue)
+            paramkit::Exchange(ar, row.intValue(data));
+        else
+            paramkit::Exchange(ar, row.value(data));
+    }
+}
+
+// Stores or reads the rows' spin records, in the order of the rows.
+template <class Rows, class Data> void ExchangeRecords(CArchive& ar, const Rows& rows, Data& data)
+{
+    for (const auto& row : rows) {
+        if (row.intRecord)
+            paramkit::ExchangeRecord(ar, row.intRecord(data));
+        else
+            paramkit::ExchangeRecord(ar, row.record(data));
+    }
+}
+
+// A loaded value must lie within the row's own limits: a file's spin records may have
+// been widened, and say nothing of what the model can run with.
+template <class Data> void CheckLoadedValue(const ParamRow<Data>& row, Data& data)
+{
+    const double value = row.intValue ? row.intValue(data) : row.value(data) * row.scale;
+    paramkit::CheckLoaded(row.name, value, row.minimum, row.maximum);
+}
+
+template <class Rows, class Data> void CheckLoadedValues(const Rows& rows, Data& data)
+{
+    for (const auto& row : rows)
+        CheckLoadedValue(row, data);
+}
