@@ -319,8 +319,7 @@ void CInstantFreq::UpdateTimeUnits()
     SetDlgItemText(this, IDC_BIN_SIZE_LABEL,
                    seconds ? QStringLiteral("Bin size (s)") : QStringLiteral("Bin size (ms)"));
     m_pGraph->m_xLabel = seconds ? QStringLiteral("time (s)") : QStringLiteral("time (ms)");
-    m_pBinSize->m_fDisplayScale = 1.0f / float(Scale().divisor);
-    m_pBinSize->Refresh();
+    m_pBinSize->SetDisplayScale(1.0 / Scale().divisor);
     OnParameterChanged();
 }
 

@@ -222,11 +222,8 @@ void CInstantFreq::AttachEdits()
     m_pN2Edit->AttachBound(IDC_N2, IDC_N2 + 1000, this, &m_nN2);
     const auto attach = [this](int id, CNumericSpinPropsFloat* props, float* value) {
         auto* edit = new CNumericEditWithSpin(this);
-        edit->m_pPropsFloat = props;
-        edit->m_pfValue = value;
-        edit->SetFloat(false, *value);
+        edit->Bind(value, props);
         edit->Subclass(id, id + 1000, this);
-        edit->Refresh();
         return edit;
     };
     m_pN1Threshold = attach(IDC_N1_THRESHOLD, &m_thresholdProps, &m_fN1Threshold);

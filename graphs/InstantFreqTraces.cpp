@@ -179,7 +179,7 @@ void CInstantFreq::OnThresholdLineMoved(int line, int y)
     const CVertAxis* axis = TraceAxis(line == 0 ? m_nN1Trace : m_nN2Trace);
     if (!axis)
         return;
-    (line == 0 ? m_pN1Threshold : m_pN2Threshold)->SetFloat(false, float(axis->PixelToValue(y - axis->m_nPixelOffset)));
+    (line == 0 ? m_pN1Threshold : m_pN2Threshold)->Set(axis->PixelToValue(y - axis->m_nPixelOffset), false);
     Analyse();
 }
 
