@@ -39,16 +39,14 @@ const char* const kStyle =
 
 QLabel* Label(QWidget* parent, int id, const QString& text, int pixels)
 {
-    auto* label = new QLabel(text, parent);
-    SetDlgCtrlID(label, id);
+    auto* label = NewControl<QLabel>(parent, id, text);
     label->setStyleSheet(QStringLiteral("font-size: %1px;").arg(pixels));
     return label;
 }
 
 QPushButton* Button(QWidget* parent, int id, const QString& text)
 {
-    auto* button = new QPushButton(text, parent);
-    SetDlgCtrlID(button, id);
+    auto* button = NewControl<QPushButton>(parent, id, text);
     // Keys belong to the dialog: every key chooses.
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
@@ -71,8 +69,7 @@ CAboutDlg::CAboutDlg(bool startup, int presetModel, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(Label(this, IDC_TITLE, QStringLiteral("Axonetta 5"), 32), 0, 0);
-    auto* animation = new CChooserAnimation(this);
-    SetDlgCtrlID(animation, IDC_ANIMATE);
+    auto* animation = NewControl<CChooserAnimation>(this, IDC_ANIMATE);
     layout->addWidget(animation, 1, 0);
     layout->addWidget(Label(this, IDC_CREDIT, QStringLiteral("Neurophysiology by simulation"), 16), 2, 0);
     layout->addWidget(Label(this, IDC_VERSION, QStringLiteral("V 5.7.1"), 16), 3, 0);

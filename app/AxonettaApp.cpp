@@ -6,6 +6,7 @@
 #include "app/ModelFactory.h"
 #include "app/NotesView.h"
 #include "app/WindowLayout.h"
+#include "controls/FileHelpers.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "graphs/MeasureGrid.h"
 #include "modelbase/AppState.h"
@@ -343,13 +344,10 @@ void CAxonettaApp::OnUpdateRecentFile(int index, CCmdUI* pCmdUI)
 
 void CAxonettaApp::OnFileOpen(bool legacyOnly)
 {
-    FileDialogRequest request;
-    request.mustExist = true;
-    request.filter = legacyOnly
-                         ? QStringLiteral("Axonetta v4 (*.kvt)|*.kvt||")
-                         : QStringLiteral("All Axonetta files |*.kvtm;*.kvt|Axonetta v5 (*.kvtm)|*.kvtm|Axonetta v4 "
-                                          "(*.kvt)|*.kvt|||");
-    const QString path = Ui::Get().FileDialog(request);
+    const QString path = AskOpenFileName(
+        {}, legacyOnly ? QStringLiteral("Axonetta v4 (*.kvt)|*.kvt||")
+                       : QStringLiteral("All Axonetta files |*.kvtm;*.kvt|Axonetta v5 (*.kvtm)|*.kvtm|Axonetta v4 "
+                                        "(*.kvt)|*.kvt|||"));
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

@@ -6,6 +6,7 @@
 #include "app/RestorePoints.h"
 #include "app/RtfReader.h"
 #include "app/RtfWriter.h"
+#include "controls/FileHelpers.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
@@ -396,13 +397,8 @@ void CAxonettaDoc::OpenTutorialLink() const
 
 QString CAxonettaDoc::AskSavePath(const QString& initial, bool forceKvtm)
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.filter = QStringLiteral("Axonetta files (*.kvtm)|*.kvtm||");
-    request.defaultExt = QStringLiteral("kvtm");
-    request.initialPath = initial;
-    request.overwritePrompt = true;
-    QString path = Ui::Get().FileDialog(request);
+    QString path =
+        AskSaveFileName({}, QStringLiteral("kvtm"), QStringLiteral("Axonetta files (*.kvtm)|*.kvtm||"), initial);
     if (!path.isEmpty() && forceKvtm && Extension(path) != QLatin1String(".kvtm"))
         path = WithExtension(path, QStringLiteral(".kvtm"));
     return path;
@@ -496,10 +492,7 @@ void CAxonettaDoc::OnReset()
 
 void CAxonettaDoc::OnLoadNotes()
 {
-    FileDialogRequest request;
-    request.filter = QStringLiteral("notes (*.rtf)|*.rtf||");
-    request.mustExist = true;
-    const QString path = Ui::Get().FileDialog(request);
+    const QString path = AskOpenFileName({}, QStringLiteral("notes (*.rtf)|*.rtf||"));
     QByteArray bytes;
     if (path.isEmpty() || !ReadWholeFile(path, bytes))
         return;
@@ -508,12 +501,7 @@ void CAxonettaDoc::OnLoadNotes()
 
 void CAxonettaDoc::OnSaveNotes()
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExt = QStringLiteral("rtf");
-    request.initialPath = QStringLiteral("Axonetta notes");
-    request.overwritePrompt = true;
-    const QString path = Ui::Get().FileDialog(request);
+    const QString path = AskSaveFileName({}, QStringLiteral("rtf"), {}, QStringLiteral("Axonetta notes"));
     if (!path.isEmpty())
         WriteWholeFile(path, GetNotesRtf());
 }

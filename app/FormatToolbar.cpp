@@ -68,8 +68,7 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
     setIconSize(QSize(16, 16));
     const QFont boxFont(QStringLiteral("Arial"), 8);
 
-    m_pNameBox = new QComboBox(this);
-    SetDlgCtrlID(m_pNameBox, IDC_FONTNAME);
+    m_pNameBox = NewControl<QComboBox>(this, IDC_FONTNAME);
     m_pNameBox->setFont(boxFont);
     QStringList faces;
     for (const QString& family : QFontDatabase::families())
@@ -82,8 +81,7 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
     m_pNameBox->setMaxVisibleItems(16);
     addWidget(m_pNameBox);
 
-    m_pSizeBox = new QComboBox(this);
-    SetDlgCtrlID(m_pSizeBox, IDC_FONTSIZE);
+    m_pSizeBox = NewControl<QComboBox>(this, IDC_FONTSIZE);
     m_pSizeBox->setFont(boxFont);
     for (int size : kSizes)
         m_pSizeBox->addItem(SizeText(size));

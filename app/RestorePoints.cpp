@@ -121,12 +121,11 @@ CRestorePointSelect::CRestorePointSelect(const QStringList& paths, QWidget* pare
     setWindowTitle(QStringLiteral("Restore Points"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select the date (d/m/y) and time (h:m:s) to Restore. "), this));
-    auto* list = new QListWidget(this);
-    SetDlgCtrlID(list, IDC_LIST);
+    auto* list = NewControl<QListWidget>(this, IDC_LIST);
     list->setMinimumSize(360, 160);
     layout->addWidget(list);
-    auto* clear = new QCheckBox(QStringLiteral("Clear points after selection on Restore"), this);
-    SetDlgCtrlID(clear, IDC_CLEAR_LATER);
+    auto* clear =
+        NewControl<QCheckBox>(this, IDC_CLEAR_LATER, QStringLiteral("Clear points after selection on Restore"));
     layout->addWidget(clear);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* restore = buttons->addButton(QStringLiteral("Restore"), QDialogButtonBox::AcceptRole);

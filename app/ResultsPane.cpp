@@ -2,6 +2,7 @@
 
 #include "app/AxonettaDoc.h"
 #include "app/ModelFactory.h"
+#include "modelbase/AppState.h"
 #include "platform/Menu.h"
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
@@ -52,8 +53,7 @@ void CResultsPane::RemoveView()
 CBaseResults* CResultsPane::CreateResultsView(int model, CAxonettaDoc* doc)
 {
     RemoveView();
-    // The membrane patch and Goldman models have no navigation or gain.
-    m_pToolbar->setVisible(model != 1 && model != 4);
+    m_pToolbar->setVisible(model >= 0 && model < kModelCount && GetModelInfo(model).Has(MODEL_NAVIGATION_BAR));
     CBaseResults* view = ::CreateResultsView(model);
     if (view)
         SetView(view, doc);

@@ -65,10 +65,8 @@ void CColourMap::Build()
         SubclassDlgItem(e, id, this);
         return e;
     };
-    auto* mv = new QLabel(QStringLiteral("mV equivalent"), this);
-    SetDlgCtrlID(mv, IDC_MV_CAPTION);
-    auto* cond = new QLabel(QStringLiteral("conductance equivalent"), this);
-    SetDlgCtrlID(cond, IDC_COND_CAPTION);
+    auto* mv = NewControl<QLabel>(this, IDC_MV_CAPTION, QStringLiteral("mV equivalent"));
+    auto* cond = NewControl<QLabel>(this, IDC_COND_CAPTION, QStringLiteral("conductance equivalent"));
     m_strip = new ColourStrip(this, this);
     SetDlgCtrlID(m_strip, IDC_STRIP);
     grid->addWidget(cond, 0, 0);
@@ -79,10 +77,8 @@ void CColourMap::Build()
     grid->addWidget(edit(IDC_COND_BOTTOM), 2, 0, Qt::AlignBottom);
     grid->addWidget(edit(IDC_VOLT_BOTTOM), 2, 2, Qt::AlignBottom);
 
-    auto* poly = new QRadioButton(QStringLiteral("Polychrome"), this);
-    SetDlgCtrlID(poly, IDC_POLYCHROME);
-    auto* mono = new QRadioButton(QStringLiteral("Monochrome"), this);
-    SetDlgCtrlID(mono, IDC_MONOCHROME);
+    auto* poly = NewControl<QRadioButton>(this, IDC_POLYCHROME, QStringLiteral("Polychrome"));
+    auto* mono = NewControl<QRadioButton>(this, IDC_MONOCHROME, QStringLiteral("Monochrome"));
     m_colourButton = new CClrButton(this);
     m_colourButton->setText(QStringLiteral("Colour..."));
     SetDlgCtrlID(m_colourButton, IDC_COLOUR);

@@ -9,11 +9,9 @@
 
 QHBoxLayout* CreateOkCancelRow(QWidget* dialog)
 {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    SetDlgCtrlID(ok, IDOK);
+    auto* ok = NewControl<QPushButton>(dialog, IDOK, QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    SetDlgCtrlID(cancel, IDCANCEL);
+    auto* cancel = NewControl<QPushButton>(dialog, IDCANCEL, QStringLiteral("Cancel"));
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);

@@ -32,8 +32,7 @@ void CEditListCtrl::EditCell(int row, int column)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     if (!m_editor) {
-        m_editor = new QLineEdit(viewport());
-        SetDlgCtrlID(m_editor, IDC_EDITOR);
+        m_editor = NewControl<QLineEdit>(viewport(), IDC_EDITOR);
         m_editor->setFrame(false);
         m_editor->installEventFilter(this);
     }

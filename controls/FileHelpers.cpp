@@ -16,18 +16,6 @@ namespace {
 
 const QString kTextFilter = QStringLiteral("text (.txt)|*.txt|all files|*.*||");
 
-QString AskSave(const QString& title, const QString& ext, const QString& filter, const QString& name = {})
-{
-    FileDialogRequest request;
-    request.save = true;
-    request.title = title;
-    request.defaultExt = ext;
-    request.filter = filter;
-    request.initialPath = name;
-    request.overwritePrompt = true;
-    return Ui::Get().FileDialog(request);
-}
-
 QString PictureSizeRefusal(const QSize& size)
 {
     if (qint64(size.width()) * size.height() <= kMaxPicturePixels)
@@ -40,11 +28,33 @@ QString PictureSizeRefusal(const QSize& size)
 
 } // namespace
 
+QString AskSaveFileName(const QString& title, const QString& ext, const QString& filter, const QString& initialPath)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = title;
+    request.defaultExt = ext;
+    request.filter = filter;
+    request.initialPath = initialPath;
+    request.overwritePrompt = true;
+    return Ui::Get().FileDialog(request);
+}
+
+QString AskOpenFileName(const QString& title, const QString& filter, const QString& ext)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.defaultExt = ext;
+    request.filter = filter;
+    request.mustExist = true;
+    return Ui::Get().FileDialog(request);
+}
+
 int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName)
 {
     QString name = fileName;
     if (name.isEmpty())
-        name = AskSave(title, QStringLiteral("txt"), kTextFilter);
+        name = AskSaveFileName(title, QStringLiteral("txt"), kTextFilter);
     if (name.isEmpty())
         return 0;
     file.setFileName(name);
@@ -70,12 +80,7 @@ int SaveTextToFile(const QString& text, const QString& fileName, const QString& 
 
 int BrowseTextFileForRead(QFile& file, const QString& title)
 {
-    FileDialogRequest request;
-    request.title = title;
-    request.defaultExt = QStringLiteral("txt");
-    request.filter = kTextFilter;
-    request.mustExist = true;
-    const QString name = Ui::Get().FileDialog(request);
+    const QString name = AskOpenFileName(title, kTextFilter, QStringLiteral("txt"));
     if (name.isEmpty())
         return 0;
     file.setFileName(name);
@@ -91,7 +96,7 @@ int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QStr
 {
     QString name;
     if (askUser) {
-        name = AskSave(title, defaultExt, filter, defaultName);
+        name = AskSaveFileName(title, defaultExt, filter, defaultName);
         if (name.isEmpty())
             return 0;
     } else {
@@ -118,7 +123,7 @@ int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QStr
 
 std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt)
 {
-    const QString name = AskSave(QString(), defaultExt, filter);
+    const QString name = AskSaveFileName(QString(), defaultExt, filter);
     if (name.isEmpty())
         return nullptr;
     auto file = std::make_unique<QSaveFile>(name);
@@ -134,7 +139,7 @@ int SaveWindowImage(QWidget* window, const QString& title, int left, int top, in
     if (!window)
         return 0;
     const QString name =
-        AskSave(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"), QStringLiteral("Setup"));
+        AskSaveFileName(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"), QStringLiteral("Setup"));
     if (name.isEmpty())
         return 0;
     const QImage image = window->grab(QRect(left - 1, top - 1, right - left, bottom - top)).toImage();

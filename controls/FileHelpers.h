@@ -11,6 +11,12 @@ class QImageReader;
 class QSaveFile;
 class QWidget;
 
+// The file dialogs as every owner asks them. Empty when the user cancels; ext has no dot.
+// Saving asks before replacing a file.
+QString AskSaveFileName(const QString& title, const QString& ext, const QString& filter,
+                        const QString& initialPath = {});
+QString AskOpenFileName(const QString& title, const QString& filter, const QString& ext = {});
+
 // Written beside the target and renamed over it on commit(), so a failed save never
 // leaves a half-written file. fileName empty = ask. 1 when open.
 int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName = {});

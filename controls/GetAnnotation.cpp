@@ -25,12 +25,10 @@ CGetAnnotation::CGetAnnotation(QWidget* parent) : CExTooltipDialog(IDD, parent),
     auto* alignRow = new QHBoxLayout(align);
     const std::pair<int, const char*> radios[] = {{IDC_LEFT, "Left"}, {IDC_CENTRE, "Centre"}, {IDC_RIGHT, "Right"}};
     for (auto [id, text] : radios) {
-        auto* r = new QRadioButton(QString::fromLatin1(text), align);
-        SetDlgCtrlID(r, id);
+        auto* r = NewControl<QRadioButton>(align, id, QString::fromLatin1(text));
         alignRow->addWidget(r);
     }
-    auto* font = new QPushButton(QStringLiteral("Font"), this);
-    SetDlgCtrlID(font, IDC_FONT);
+    auto* font = NewControl<QPushButton>(this, IDC_FONT, QStringLiteral("Font"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(align);

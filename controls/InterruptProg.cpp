@@ -26,10 +26,8 @@ CInterruptProg::CInterruptProg(QWidget* toDisable)
     setWindowTitle(QStringLiteral("Progress ..."));
     SetDlgCtrlID(m_bar, IDC_PROGRESS);
     m_bar->setRange(0, 100);
-    auto* text = new QLabel(QStringLiteral("Click Cancel to abandon process"), this);
-    SetDlgCtrlID(text, IDC_TEXT);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetDlgCtrlID(cancel, IDCANCEL);
+    auto* text = NewControl<QLabel>(this, IDC_TEXT, QStringLiteral("Click Cancel to abandon process"));
+    auto* cancel = NewControl<QPushButton>(this, IDCANCEL, QStringLiteral("Cancel"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(m_bar);
     root->addWidget(text);

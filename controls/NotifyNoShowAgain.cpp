@@ -27,8 +27,7 @@ CNotifyNoShowAgain::CNotifyNoShowAgain(const QString& text, int hideSecondButton
     label->setWordWrap(true);
     label->setMinimumWidth(320);
     SetDlgCtrlID(label, IDC_TEXT);
-    auto* check = new QCheckBox(QStringLiteral("Do not show again this session"), this);
-    SetDlgCtrlID(check, IDC_NOSHOWAGAIN);
+    auto* check = NewControl<QCheckBox>(this, IDC_NOSHOWAGAIN, QStringLiteral("Do not show again this session"));
 
     QHBoxLayout* buttons = CreateOkCancelRow(this);
     buttons->insertWidget(0, check);

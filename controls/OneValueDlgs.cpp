@@ -172,8 +172,7 @@ void CSampleRate::DoDataExchange(CDataExchange* pDX)
 CSingleEdit::CSingleEdit(QWidget* parent) : CFixMinSizeDlg(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Single Edit"));
-    auto* edit = new QLineEdit(this);
-    SetDlgCtrlID(edit, IDC_TEXT);
+    auto* edit = NewControl<QLineEdit>(this, IDC_TEXT);
     edit->setMinimumWidth(200);
     OneFieldForm(this, CreateStatic(this, QString()), edit);
 }

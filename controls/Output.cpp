@@ -19,8 +19,7 @@ COutput::COutput(QWidget* parent) : CFixMinSizeDlg(IDD, parent), m_edit(new QPla
     m_edit->setMinimumSize(360, 220);
     auto* row = new QHBoxLayout;
     const auto button = [this, row](const QString& text, int id) {
-        auto* b = new QPushButton(text, this);
-        SetDlgCtrlID(b, id);
+        auto* b = NewControl<QPushButton>(this, id, text);
         row->addWidget(b);
         return b;
     };

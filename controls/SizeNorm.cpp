@@ -91,12 +91,10 @@ void CSizeNorm::Build()
                                                   {IDC_FROM_VOLUME, "Volume"},
                                                   {IDC_FROM_AREA, "Surface area"}};
     for (auto [id, text] : radios) {
-        auto* r = new QRadioButton(QString::fromLatin1(text), source);
-        SetDlgCtrlID(r, id);
+        auto* r = NewControl<QRadioButton>(source, id, QString::fromLatin1(text));
         sourceRow->addWidget(r);
     }
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    SetDlgCtrlID(close, IDCANCEL);
+    auto* close = NewControl<QPushButton>(this, IDCANCEL, QStringLiteral("Close"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(source);
     root->addLayout(grid);

@@ -25,18 +25,6 @@ const C3dPhasePlane::Axis C3dPhasePlane::kAxes[3] = {
      &CGLScatterGraph::m_fMinZ, &CGLScatterGraph::m_fMaxZ, &CGLScatterGraph::m_bAutoscaleZ},
 };
 
-namespace {
-
-template <class Control> Control* PlaneControl(QWidget* parent, int id, const QString& text = {})
-{
-    auto* control = new Control(parent);
-    SetDlgCtrlID(control, id);
-    control->setText(text);
-    return control;
-}
-
-} // namespace
-
 C3dPhasePlane::C3dPhasePlane(QWidget* parent) : CFixMinSizeDlg(IDD, parent)
 {
     setWindowTitle(QStringLiteral("3-D Phase Plane"));
@@ -62,8 +50,7 @@ C3dPhasePlane::~C3dPhasePlane() = default;
 
 void C3dPhasePlane::Build()
 {
-    auto* frame = new QFrame(this);
-    SetDlgCtrlID(frame, IDC_FRAME);
+    auto* frame = NewControl<QFrame>(this, IDC_FRAME);
     frame->setFrameShape(QFrame::StyledPanel);
     m_pGraph = new CGLSelectableScatterGraph(frame);
     m_pGraph->setMinimumSize(420, 380);
@@ -72,8 +59,8 @@ void C3dPhasePlane::Build()
     frameLayout->addWidget(m_pGraph);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(PlaneControl<QLabel>(this, IDC_X_CAPTION));
-    side->addWidget(PlaneControl<QLabel>(this, IDC_Y_CAPTION));
+    side->addWidget(NewControl<QLabel>(this, IDC_X_CAPTION));
+    side->addWidget(NewControl<QLabel>(this, IDC_Y_CAPTION));
 
     auto* scales = new QGroupBox(QStringLiteral("Scales"), this);
     auto* grid = new QGridLayout(scales);
@@ -84,11 +71,11 @@ void C3dPhasePlane::Build()
     for (int a = 0; a < 3; ++a) {
         grid->addWidget(new QLabel(QString::fromLatin1(names[a]), this), a + 1, 0);
         for (int id : {kAxes[a].minId, kAxes[a].maxId}) {
-            auto* box = PlaneControl<CDoubleEdit>(this, id);
+            auto* box = NewControl<CDoubleEdit>(this, id);
             box->setMaximumWidth(80);
             grid->addWidget(box, a + 1, id == kAxes[a].minId ? 1 : 2);
         }
-        grid->addWidget(PlaneControl<QCheckBox>(this, kAxes[a].autoId), a + 1, 3, Qt::AlignCenter);
+        grid->addWidget(NewControl<QCheckBox>(this, kAxes[a].autoId), a + 1, 3, Qt::AlignCenter);
     }
     side->addWidget(scales);
 
@@ -97,28 +84,28 @@ void C3dPhasePlane::Build()
     const char* modes[4] = {"None", "Mouse", "Auto Y", "Auto x"};
     for (int mode = 0; mode < 4; ++mode)
         rotationGrid->addWidget(
-            PlaneControl<QRadioButton>(this, IDC_ROTATE_NONE + mode, QString::fromLatin1(modes[mode])), mode / 2,
+            NewControl<QRadioButton>(this, IDC_ROTATE_NONE + mode, QString::fromLatin1(modes[mode])), mode / 2,
             mode % 2);
     rotationGrid->addWidget(new QLabel(QStringLiteral("Speed"), this), 2, 0);
-    auto* speed = PlaneControl<CDoubleEdit>(this, IDC_SPEED);
+    auto* speed = NewControl<CDoubleEdit>(this, IDC_SPEED);
     speed->setMaximumWidth(80);
     rotationGrid->addWidget(speed, 2, 1);
     side->addWidget(rotation);
 
     auto* view = new QGroupBox(QStringLiteral("View"), this);
     auto* viewGrid = new QGridLayout(view);
-    viewGrid->addWidget(PlaneControl<QPushButton>(this, IDC_PRESET_DEFAULT, QStringLiteral("Default")), 0, 0);
-    viewGrid->addWidget(PlaneControl<QPushButton>(this, IDC_PRESET_SIDE, QStringLiteral("Side")), 0, 1);
-    viewGrid->addWidget(PlaneControl<QPushButton>(this, IDC_PRESET_FRONT, QStringLiteral("Front")), 1, 0);
-    viewGrid->addWidget(PlaneControl<QPushButton>(this, IDC_PRESET_TOP, QStringLiteral("Top")), 1, 1);
+    viewGrid->addWidget(NewControl<QPushButton>(this, IDC_PRESET_DEFAULT, QStringLiteral("Default")), 0, 0);
+    viewGrid->addWidget(NewControl<QPushButton>(this, IDC_PRESET_SIDE, QStringLiteral("Side")), 0, 1);
+    viewGrid->addWidget(NewControl<QPushButton>(this, IDC_PRESET_FRONT, QStringLiteral("Front")), 1, 0);
+    viewGrid->addWidget(NewControl<QPushButton>(this, IDC_PRESET_TOP, QStringLiteral("Top")), 1, 1);
     side->addWidget(view);
 
     auto* colours = new QGridLayout;
-    colours->addWidget(PlaneControl<QCheckBox>(this, IDC_COLOUR_TIME, QStringLiteral("Colour time")), 0, 0, 1, 2);
-    colours->addWidget(PlaneControl<QLabel>(this, IDC_BACK_COLOUR_LABEL, QStringLiteral("Back colour")), 1, 0);
-    colours->addWidget(PlaneControl<QLabel>(this, IDC_LINE_COLOUR_LABEL, QStringLiteral("Line colour")), 2, 0);
+    colours->addWidget(NewControl<QCheckBox>(this, IDC_COLOUR_TIME, QStringLiteral("Colour time")), 0, 0, 1, 2);
+    colours->addWidget(NewControl<QLabel>(this, IDC_BACK_COLOUR_LABEL, QStringLiteral("Back colour")), 1, 0);
+    colours->addWidget(NewControl<QLabel>(this, IDC_LINE_COLOUR_LABEL, QStringLiteral("Line colour")), 2, 0);
     for (int id : {int(IDC_BACK_COLOUR), int(IDC_LINE_COLOUR)}) {
-        auto* button = PlaneControl<CClrButton>(this, id);
+        auto* button = NewControl<CClrButton>(this, id);
         button->setFixedSize(36, 20);
         colours->addWidget(button, id == IDC_BACK_COLOUR ? 1 : 2, 1);
     }
@@ -126,8 +113,8 @@ void C3dPhasePlane::Build()
     side->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PlaneControl<QPushButton>(this, IDC_COPY, QStringLiteral("Copy")));
-    auto* close = PlaneControl<QPushButton>(this, IDOK, QStringLiteral("Close"));
+    buttons->addWidget(NewControl<QPushButton>(this, IDC_COPY, QStringLiteral("Copy")));
+    auto* close = NewControl<QPushButton>(this, IDOK, QStringLiteral("Close"));
     buttons->addWidget(close);
     // Enter closes, as the dialog's OK; no other button takes it.
     for (QPushButton* button : findChildren<QPushButton*>())

@@ -9,8 +9,7 @@
 
 QToolButton* CreateGraphCopyButton(QWidget* window, int id, std::function<void(UINT)> onCommand, QMenu** menu)
 {
-    auto* copy = new QToolButton(window);
-    SetDlgCtrlID(copy, id);
+    auto* copy = NewControl<QToolButton>(window, id);
     copy->setText(QStringLiteral("Copy"));
     auto* items = new QMenu(window);
     for (const auto& [command, text] :

@@ -45,17 +45,9 @@ QIcon MagnifierIcon(bool zoomIn)
     return QIcon(pixmap);
 }
 
-template <class Button> Button* NewButton(QWidget* parent, int id, const QString& text)
-{
-    auto* button = new Button(text, parent);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
 QLineEdit* Placeholder(QWidget* parent, int id, int width = 56)
 {
-    auto* edit = new QLineEdit(parent);
-    SetDlgCtrlID(edit, id);
+    auto* edit = NewControl<QLineEdit>(parent, id);
     edit->setFixedWidth(width);
     return edit;
 }
@@ -77,8 +69,7 @@ void CInstantFreq::ClickButton(int id)
 
 void CInstantFreq::Build()
 {
-    m_pFrame = new QWidget(this);
-    SetDlgCtrlID(m_pFrame, IDC_FRAME);
+    m_pFrame = NewControl<QWidget>(this, IDC_FRAME);
     m_pFrame->setMinimumSize(440, 330);
     m_pGraph = new CXYGraph(m_pFrame);
     m_pGraph->Create(m_pFrame, QRect(QPoint(0, 0), m_pFrame->size()), IDC_GRAPH);
@@ -101,8 +92,7 @@ QWidget* CInstantFreq::BuildControls()
     column->setContentsMargins(0, 0, 0, 0);
 
     auto* traces = new QGridLayout;
-    auto* n2Label = new QLabel(QStringLiteral("N2"), panel);
-    SetDlgCtrlID(n2Label, IDC_N2_LABEL);
+    auto* n2Label = NewControl<QLabel>(panel, IDC_N2_LABEL, QStringLiteral("N2"));
     traces->addWidget(new QLabel(QStringLiteral("N1"), panel), 0, 1);
     traces->addWidget(n2Label, 0, 2);
     traces->addWidget(Placeholder(panel, IDC_N1), 1, 1);
@@ -111,7 +101,7 @@ QWidget* CInstantFreq::BuildControls()
         auto* group = new QButtonGroup(panel);
         auto* row = new QHBoxLayout;
         for (auto [id, text] : {std::pair{e, "E"}, {i, "I"}}) {
-            auto* radio = NewButton<QRadioButton>(panel, id, QString::fromLatin1(text));
+            auto* radio = NewControl<QRadioButton>(panel, id, QString::fromLatin1(text));
             radio->hide(); // the Wilson-Cowan model's only
             group->addButton(radio);
             row->addWidget(radio);
@@ -128,10 +118,8 @@ QWidget* CInstantFreq::BuildControls()
         count->setFocusPolicy(Qt::ClickFocus);
         traces->addWidget(count, 4, col);
     }
-    m_pN1Colour = new CClrButton(panel);
-    SetDlgCtrlID(m_pN1Colour, IDC_N1_COLOUR);
-    m_pN2Colour = new CClrButton(panel);
-    SetDlgCtrlID(m_pN2Colour, IDC_N2_COLOUR);
+    m_pN1Colour = NewControl<CClrButton>(panel, IDC_N1_COLOUR);
+    m_pN2Colour = NewControl<CClrButton>(panel, IDC_N2_COLOUR);
     for (CClrButton* button : {m_pN1Colour, m_pN2Colour})
         button->setFixedSize(24, 18);
     traces->addWidget(m_pN1Colour, 5, 1, Qt::AlignHCenter);
@@ -145,7 +133,7 @@ QWidget* CInstantFreq::BuildControls()
     auto* sweepRow = new QHBoxLayout;
     sweepRow->addWidget(new QLabel(QStringLiteral("Sweep"), panel));
     sweepRow->addWidget(Placeholder(panel, IDC_SWEEP, 50));
-    sweepRow->addWidget(NewButton<QCheckBox>(panel, IDC_CONCAT, QStringLiteral("Concat sweeps")));
+    sweepRow->addWidget(NewControl<QCheckBox>(panel, IDC_CONCAT, QStringLiteral("Concat sweeps")));
     column->addLayout(sweepRow);
 
     auto* measures = new QGroupBox(QStringLiteral("Parameter"), panel);
@@ -153,22 +141,21 @@ QWidget* CInstantFreq::BuildControls()
     const char* const names[] = {"Frequency",  "Interval",       "Duration",
                                  "Duty cycle", "Phase (2 in 1)", "Latency (2  - 1)"};
     for (int i = 0; i < 6; ++i)
-        measureGrid->addWidget(NewButton<QRadioButton>(measures, IDC_FREQUENCY + i, QString::fromUtf8(names[i])), i % 3,
-                               i / 3);
+        measureGrid->addWidget(NewControl<QRadioButton>(measures, IDC_FREQUENCY + i, QString::fromUtf8(names[i])),
+                               i % 3, i / 3);
     column->addWidget(measures);
     auto* show = new QGroupBox(QStringLiteral("Show"), panel);
     auto* showRow = new QHBoxLayout(show);
     for (auto [id, text] : {std::pair{IDC_ALL, "All"}, {IDC_AVERAGE, "Average"}, {IDC_MEDIAN, "Median"}})
-        showRow->addWidget(NewButton<QRadioButton>(show, id, QString::fromLatin1(text)));
+        showRow->addWidget(NewControl<QRadioButton>(show, id, QString::fromLatin1(text)));
     column->addWidget(show);
 
     // The graph type and bin size are not offered.
     auto* type = new QGroupBox(QStringLiteral("Graph type"), panel);
     auto* typeRow = new QHBoxLayout(type);
-    typeRow->addWidget(NewButton<QRadioButton>(type, IDC_INSTANTANEOUS, QStringLiteral("Instantaneous")));
-    typeRow->addWidget(NewButton<QRadioButton>(type, IDC_INTEGRATED, QStringLiteral("Integrated")));
-    auto* binLabel = new QLabel(QStringLiteral("Bin size (ms)"), type);
-    SetDlgCtrlID(binLabel, IDC_BIN_SIZE_LABEL);
+    typeRow->addWidget(NewControl<QRadioButton>(type, IDC_INSTANTANEOUS, QStringLiteral("Instantaneous")));
+    typeRow->addWidget(NewControl<QRadioButton>(type, IDC_INTEGRATED, QStringLiteral("Integrated")));
+    auto* binLabel = NewControl<QLabel>(type, IDC_BIN_SIZE_LABEL, QStringLiteral("Bin size (ms)"));
     typeRow->addWidget(binLabel);
     typeRow->addWidget(Placeholder(type, IDC_BIN_SIZE));
     column->addWidget(type);
@@ -176,9 +163,9 @@ QWidget* CInstantFreq::BuildControls()
 
     auto* scaleRow = new QHBoxLayout;
     scaleRow->addWidget(new QLabel(QStringLiteral("Autoscale"), panel));
-    scaleRow->addWidget(NewButton<QCheckBox>(panel, IDC_AUTO_X, QStringLiteral("X")));
-    scaleRow->addWidget(NewButton<QCheckBox>(panel, IDC_AUTO_Y, QStringLiteral("Y")));
-    scaleRow->addWidget(NewButton<QCheckBox>(panel, IDC_GRID, QStringLiteral("Grid")));
+    scaleRow->addWidget(NewControl<QCheckBox>(panel, IDC_AUTO_X, QStringLiteral("X")));
+    scaleRow->addWidget(NewControl<QCheckBox>(panel, IDC_AUTO_Y, QStringLiteral("Y")));
+    scaleRow->addWidget(NewControl<QCheckBox>(panel, IDC_GRID, QStringLiteral("Grid")));
     column->addLayout(scaleRow);
     auto* readouts = new QGridLayout;
     for (auto [id, text, row] : {std::tuple{IDC_READ_X, "X", 0}, {IDC_READ_Y, "Y", 1}}) {
@@ -192,10 +179,9 @@ QWidget* CInstantFreq::BuildControls()
     column->addStretch();
 
     auto* tools = new QHBoxLayout;
-    tools->addWidget(NewButton<QPushButton>(panel, IDC_LOCATE, QStringLiteral("Locate")));
+    tools->addWidget(NewControl<QPushButton>(panel, IDC_LOCATE, QStringLiteral("Locate")));
     for (auto [id, in] : {std::pair{IDC_ZOOM, true}, {IDC_UNZOOM, false}}) {
-        auto* button = new QToolButton(panel);
-        SetDlgCtrlID(button, id);
+        auto* button = NewControl<QToolButton>(panel, id);
         button->setIcon(MagnifierIcon(in));
         tools->addWidget(button);
     }
@@ -203,7 +189,7 @@ QWidget* CInstantFreq::BuildControls()
     auto* copy = CreateGraphCopyButton(
         panel, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, nullptr);
     connect(copy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_COPY_IMAGE); });
-    auto* close = NewButton<QPushButton>(panel, IDOK, QStringLiteral("Close"));
+    auto* close = NewControl<QPushButton>(panel, IDOK, QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, [this] { AskViewToClose(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(copy);

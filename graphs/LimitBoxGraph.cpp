@@ -31,8 +31,7 @@ CLimitBoxGraph::CLimitBoxGraph(QWidget* parent, QSize boxSize, LimitBoxIds ids, 
     small.setPointSize(8);
     setFont(small);
     for (int i = 0; i < 4; ++i) {
-        auto* edit = new CDoubleEdit(this);
-        SetDlgCtrlID(edit, BoxId(i));
+        auto* edit = NewControl<CDoubleEdit>(this, BoxId(i));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setFixedSize(boxSize);
         edit->setTextMargins(0, 0, 0, 0);

@@ -25,13 +25,6 @@
 
 namespace {
 
-template <class Button> Button* GridWindowButton(QWidget* parent, int id, const QString& text)
-{
-    auto* button = new Button(text, parent);
-    SetDlgCtrlID(button, id);
-    return button;
-}
-
 // The number a cell's text starts with; 0 when it starts with none.
 double LeadingNumber(const QString& text)
 {
@@ -64,8 +57,7 @@ CMeasureGrid::~CMeasureGrid() = default;
 
 void CMeasureGrid::Build()
 {
-    auto* hint = new CLabel(this);
-    SetDlgCtrlID(hint, IDC_HINT);
+    auto* hint = NewControl<CLabel>(this, IDC_HINT);
     hint->SetText(QStringLiteral(
         "Drag the red/blue cursor to the desired location in the Results View and click MEASURE (below)"));
     hint->setWordWrap(true);
@@ -76,20 +68,20 @@ void CMeasureGrid::Build()
     m_pGrid->setMinimumSize(420, 160);
 
     auto* cursors = new QHBoxLayout;
-    auto* measure = GridWindowButton<QPushButton>(this, IDC_MEASURE, QStringLiteral("MEASURE"));
+    auto* measure = NewControl<QPushButton>(this, IDC_MEASURE, QStringLiteral("MEASURE"));
     QFont bold = measure->font();
     bold.setBold(true);
     measure->setFont(bold);
     measure->setAutoDefault(false);
     cursors->addWidget(measure);
-    cursors->addWidget(GridWindowButton<QCheckBox>(this, IDC_TWO_CURSORS, QStringLiteral("2 cursors")));
-    cursors->addWidget(GridWindowButton<QRadioButton>(this, IDC_RED, QStringLiteral("Red")));
-    cursors->addWidget(GridWindowButton<QRadioButton>(this, IDC_BLUE, QStringLiteral("Blue")));
-    cursors->addWidget(GridWindowButton<QCheckBox>(this, IDC_ONLY_DIFFERENCE, QStringLiteral("Only difference")));
+    cursors->addWidget(NewControl<QCheckBox>(this, IDC_TWO_CURSORS, QStringLiteral("2 cursors")));
+    cursors->addWidget(NewControl<QRadioButton>(this, IDC_RED, QStringLiteral("Red")));
+    cursors->addWidget(NewControl<QRadioButton>(this, IDC_BLUE, QStringLiteral("Blue")));
+    cursors->addWidget(NewControl<QCheckBox>(this, IDC_ONLY_DIFFERENCE, QStringLiteral("Only difference")));
     cursors->addStretch(1);
     cursors->addWidget(new QLabel(QStringLiteral("Move"), this));
     for (auto [id, text] : {std::pair{int(IDC_LEFT), "<"}, {int(IDC_RIGHT), ">"}}) {
-        auto* move = GridWindowButton<QPushButton>(this, id, QString::fromLatin1(text));
+        auto* move = NewControl<QPushButton>(this, id, QString::fromLatin1(text));
         move->setFixedWidth(28);
         move->setAutoDefault(false);
         cursors->addWidget(move);
@@ -97,12 +89,11 @@ void CMeasureGrid::Build()
 
     auto* actions = new QHBoxLayout;
     for (auto [id, text] : {std::pair{int(IDC_PLOT), "Plot"}, {int(IDC_USER), "+ User"}, {int(IDC_COPY), "Copy"}}) {
-        auto* button = GridWindowButton<QPushButton>(this, id, QString::fromLatin1(text));
+        auto* button = NewControl<QPushButton>(this, id, QString::fromLatin1(text));
         button->setAutoDefault(false);
         actions->addWidget(button);
     }
-    auto* clear = new QToolButton(this);
-    SetDlgCtrlID(clear, IDC_CLEAR);
+    auto* clear = NewControl<QToolButton>(this, IDC_CLEAR);
     clear->setText(QStringLiteral("Clear"));
     auto* clearMenu = new QMenu(this);
     for (auto [id, text] : {std::pair{ID_CLEAR_ALL, "All"}, {ID_CLEAR_SELECTED, "Row(s) w sel"}})
@@ -112,7 +103,7 @@ void CMeasureGrid::Build()
     clear->setPopupMode(QToolButton::MenuButtonPopup);
     actions->addWidget(clear);
     actions->addStretch(1);
-    auto* close = GridWindowButton<QPushButton>(this, IDOK, QStringLiteral("Close"));
+    auto* close = NewControl<QPushButton>(this, IDOK, QStringLiteral("Close"));
     close->setDefault(true);
     actions->addWidget(close);
 

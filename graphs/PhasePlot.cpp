@@ -35,8 +35,7 @@ constexpr double kDerivativeHigh = 350.0;
 
 template <class Control> Control* PhaseControl(QWidget* parent, int id, const QString& text, const char* tip)
 {
-    auto* control = new Control(text, parent);
-    SetDlgCtrlID(control, id);
+    auto* control = NewControl<Control>(parent, id, text);
     if (tip)
         AddToolTip(control, QString::fromUtf8(tip));
     return control;
@@ -60,15 +59,12 @@ CPhasePlot::~CPhasePlot() = default;
 
 void CPhasePlot::Build()
 {
-    m_pGraph = new CPhasePlaneGraph(this);
-    SetDlgCtrlID(m_pGraph, IDC_GRAPH);
+    m_pGraph = NewControl<CPhasePlaneGraph>(this, IDC_GRAPH);
     m_pGraph->setMinimumSize(420, 320);
 
-    m_pYCombo = new QComboBox(this);
-    SetDlgCtrlID(m_pYCombo, IDC_Y_COMBO);
+    m_pYCombo = NewControl<QComboBox>(this, IDC_Y_COMBO);
     AddToolTip(m_pYCombo, QStringLiteral("Select the parameter to plot on the Y axis (normally dV/dt or n)"));
-    m_pXCombo = new QComboBox(this);
-    SetDlgCtrlID(m_pXCombo, IDC_X_COMBO);
+    m_pXCombo = NewControl<QComboBox>(this, IDC_X_COMBO);
     AddToolTip(m_pXCombo, QStringLiteral("Select the parameter to plot on the X axis (normally V)"));
     m_pColourTime = PhaseControl<QCheckBox>(this, IDC_COLOUR_TIME, QStringLiteral("Colour time"),
                                             "Colour-code time (dark = early, light = late)");
@@ -78,11 +74,9 @@ void CPhasePlot::Build()
     m_pAutoY = PhaseControl<QCheckBox>(this, IDC_AUTO_Y, QStringLiteral("Y"), "Autoscale the Y axis");
     auto* filter = PhaseControl<QCheckBox>(this, IDC_FILTER_DERIV, QStringLiteral("Filter deriv"), nullptr);
     filter->hide();
-    m_pReadoutX = new QLabel(this);
-    SetDlgCtrlID(m_pReadoutX, IDC_READOUT_X);
+    m_pReadoutX = NewControl<QLabel>(this, IDC_READOUT_X);
     AddToolTip(m_pReadoutX, QStringLiteral("Show graph X value at mouse location"));
-    m_pReadoutY = new QLabel(this);
-    SetDlgCtrlID(m_pReadoutY, IDC_READOUT_Y);
+    m_pReadoutY = NewControl<QLabel>(this, IDC_READOUT_Y);
     AddToolTip(m_pReadoutY, QStringLiteral("Show graph Y value at mouse location"));
     for (QLabel* readout : {m_pReadoutX, m_pReadoutY}) {
         readout->setFrameShape(QFrame::Box);

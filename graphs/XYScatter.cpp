@@ -39,19 +39,11 @@ QString TitleWithoutUnits(const QString& name)
 
 QLineEdit* ScatterReadout(QWidget* parent, int id)
 {
-    auto* edit = new QLineEdit(parent);
-    SetDlgCtrlID(edit, id);
+    auto* edit = NewControl<QLineEdit>(parent, id);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setMinimumWidth(70);
     return edit;
-}
-
-template <class Button> Button* ScatterButton(QWidget* parent, int id, const QString& text)
-{
-    auto* button = new Button(text, parent);
-    SetDlgCtrlID(button, id);
-    return button;
 }
 
 } // namespace
@@ -136,8 +128,7 @@ void CXYScatter::Build()
 {
     // The graph comes last in the tab order: its limit boxes keep Tab to themselves.
     QWidget* controls = BuildControls();
-    m_pGraph = new CXYGraph(this);
-    SetDlgCtrlID(m_pGraph, CXYGraph::IDC_GRAPH);
+    m_pGraph = NewControl<CXYGraph>(this, CXYGraph::IDC_GRAPH);
     m_pGraph->setMinimumSize(460, 330);
 
     auto* root = new QHBoxLayout(this);
@@ -152,23 +143,18 @@ QWidget* CXYScatter::BuildControls()
     column->setContentsMargins(0, 0, 0, 0);
 
     auto* params = new QGridLayout;
-    m_pXParam = new QComboBox(this);
-    SetDlgCtrlID(m_pXParam, IDC_X_PARAM);
-    m_pYParam = new QComboBox(this);
-    SetDlgCtrlID(m_pYParam, IDC_Y_PARAM);
-    m_pSymbol = new QComboBox(this);
-    SetDlgCtrlID(m_pSymbol, IDC_SYMBOL);
+    m_pXParam = NewControl<QComboBox>(this, IDC_X_PARAM);
+    m_pYParam = NewControl<QComboBox>(this, IDC_Y_PARAM);
+    m_pSymbol = NewControl<QComboBox>(this, IDC_SYMBOL);
     for (const char* symbol : {" ", "o", "+", "x"})
         m_pSymbol->addItem(QString::fromLatin1(symbol));
     params->addWidget(new QLabel(QStringLiteral("X axis"), this), 0, 0);
     params->addWidget(m_pXParam, 0, 1, 1, 3);
     params->addWidget(new QLabel(QStringLiteral("Y axis"), this), 1, 0);
     params->addWidget(m_pYParam, 1, 1, 1, 3);
-    auto* size = new QLineEdit(this);
-    SetDlgCtrlID(size, IDC_SIZE);
+    auto* size = NewControl<QLineEdit>(this, IDC_SIZE);
     size->setMaximumWidth(50);
-    auto* colour = new CClrButton(this);
-    SetDlgCtrlID(colour, IDC_COLOUR);
+    auto* colour = NewControl<CClrButton>(this, IDC_COLOUR);
     colour->setFixedSize(24, 20);
     params->addWidget(m_pSymbol, 2, 0);
     params->addWidget(size, 2, 1);
@@ -176,34 +162,33 @@ QWidget* CXYScatter::BuildControls()
     column->addLayout(params);
 
     auto* checks = new QGridLayout;
-    checks->addWidget(ScatterButton<QCheckBox>(this, IDC_LINE, QStringLiteral("Connecting line")), 0, 0, 1, 2);
-    checks->addWidget(ScatterButton<QCheckBox>(this, IDC_GRID, QStringLiteral("Draw grid")), 1, 0, 1, 2);
+    checks->addWidget(NewControl<QCheckBox>(this, IDC_LINE, QStringLiteral("Connecting line")), 0, 0, 1, 2);
+    checks->addWidget(NewControl<QCheckBox>(this, IDC_GRID, QStringLiteral("Draw grid")), 1, 0, 1, 2);
     const auto pair = [this](const QString& title, int xId, int yId) {
         auto* box = new QGroupBox(title, this);
         auto* row = new QHBoxLayout(box);
-        row->addWidget(ScatterButton<QCheckBox>(this, xId, QStringLiteral("X")));
-        row->addWidget(ScatterButton<QCheckBox>(this, yId, QStringLiteral("Y")));
+        row->addWidget(NewControl<QCheckBox>(this, xId, QStringLiteral("X")));
+        row->addWidget(NewControl<QCheckBox>(this, yId, QStringLiteral("Y")));
         return box;
     };
     checks->addWidget(pair(QStringLiteral("Autoscale"), IDC_AUTO_X, IDC_AUTO_Y), 2, 0);
     checks->addWidget(pair(QStringLiteral("Show zero"), IDC_ZERO_X, IDC_ZERO_Y), 2, 1);
     auto* log = pair(QStringLiteral("Log"), IDC_LOG_X, IDC_LOG_Y);
     auto* logRow = static_cast<QHBoxLayout*>(log->layout());
-    auto* baseLabel = new QLabel(QStringLiteral("base"), this);
-    SetDlgCtrlID(baseLabel, IDC_BASE_LABEL);
+    auto* baseLabel = NewControl<QLabel>(this, IDC_BASE_LABEL, QStringLiteral("base"));
     logRow->addWidget(baseLabel);
-    logRow->addWidget(ScatterButton<QRadioButton>(this, IDC_BASE_10, QStringLiteral("10")));
-    logRow->addWidget(ScatterButton<QRadioButton>(this, IDC_BASE_E, QStringLiteral("e")));
+    logRow->addWidget(NewControl<QRadioButton>(this, IDC_BASE_10, QStringLiteral("10")));
+    logRow->addWidget(NewControl<QRadioButton>(this, IDC_BASE_E, QStringLiteral("e")));
     checks->addWidget(log, 3, 0, 1, 2);
     auto* sort = new QGroupBox(QStringLiteral("Sort"), this);
     auto* sortRow = new QHBoxLayout(sort);
-    sortRow->addWidget(ScatterButton<QPushButton>(this, IDC_SORT_X, QStringLiteral("X")));
-    sortRow->addWidget(ScatterButton<QPushButton>(this, IDC_SORT_Y, QStringLiteral("Y")));
+    sortRow->addWidget(NewControl<QPushButton>(this, IDC_SORT_X, QStringLiteral("X")));
+    sortRow->addWidget(NewControl<QPushButton>(this, IDC_SORT_Y, QStringLiteral("Y")));
     checks->addWidget(sort, 4, 0, 1, 2);
     column->addLayout(checks);
 
     auto* trend = new QGridLayout;
-    trend->addWidget(ScatterButton<QCheckBox>(this, IDC_TREND, QStringLiteral("Linear trendline")), 0, 0, 1, 2);
+    trend->addWidget(NewControl<QCheckBox>(this, IDC_TREND, QStringLiteral("Linear trendline")), 0, 0, 1, 2);
     trend->addWidget(new QLabel(QStringLiteral("slope"), this), 1, 0);
     trend->addWidget(ScatterReadout(this, IDC_SLOPE), 1, 1);
     trend->addWidget(new QLabel(QStringLiteral("intercept"), this), 2, 0);
@@ -222,7 +207,7 @@ QWidget* CXYScatter::BuildControls()
         this, IDC_COPY, [this](UINT command) { OnCmdMsg(command, nullptr); }, &m_pCopyMenu);
     buttons->addWidget(copy);
     buttons->addStretch(1);
-    buttons->addWidget(ScatterButton<QPushButton>(this, IDOK, QStringLiteral("Close")));
+    buttons->addWidget(NewControl<QPushButton>(this, IDOK, QStringLiteral("Close")));
     column->addLayout(buttons);
     return panel;
 }

@@ -1,5 +1,6 @@
 // The neuron's archive, its .kvtm-nrn file, its clipboard block and its text reports.
 #include "controls/Clipboard.h"
+#include "controls/FileHelpers.h"
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
@@ -284,13 +285,8 @@ int PasteNeuronFromClipboard(QWidget* owner, CBaseNeuron& neuron)
 
 void CBaseNeuron::SaveToFile()
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.title = QStringLiteral("Save Neuron");
-    request.filter = QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||");
-    request.defaultExt = QStringLiteral("kvtm-nrn");
-    request.overwritePrompt = true;
-    const QString path = Ui::Get().FileDialog(request);
+    const QString path = AskSaveFileName(QStringLiteral("Save Neuron"), QStringLiteral("kvtm-nrn"),
+                                         QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||"));
     if (path.isEmpty())
         return;
     CArchive ar;

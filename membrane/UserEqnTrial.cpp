@@ -40,8 +40,7 @@ constexpr VariableControl kVariables[CUserEqnTrial::kVariableCount] = {
 
 QLineEdit* PlaceholderEdit(QWidget* parent, int id)
 {
-    auto* edit = new QLineEdit(parent);
-    SetDlgCtrlID(edit, id);
+    auto* edit = NewControl<QLineEdit>(parent, id);
     return edit;
 }
 
@@ -59,11 +58,9 @@ CUserEqnTrial::CUserEqnTrial(QWidget* parent) : CExTooltipDialog(IDD, parent)
 
 void CUserEqnTrial::Build()
 {
-    auto* equation = new CEditEnter(this);
-    SetDlgCtrlID(equation, IDC_EQUATION);
+    auto* equation = NewControl<CEditEnter>(this, IDC_EQUATION);
     equation->setMinimumWidth(320);
-    auto* result = new QLineEdit(this);
-    SetDlgCtrlID(result, IDC_RESULT);
+    auto* result = NewControl<QLineEdit>(this, IDC_RESULT);
     result->setReadOnly(true);
     result->setFocusPolicy(Qt::ClickFocus);
     QPalette palette = result->palette();
@@ -91,8 +88,7 @@ void CUserEqnTrial::Build()
     group->setColumnStretch(3, 1);
     auto* variables = new QLabel(QStringLiteral("Variables"), this);
 
-    auto* calculate = new QPushButton(QStringLiteral("Calculate"), this);
-    SetDlgCtrlID(calculate, IDC_CALCULATE);
+    auto* calculate = NewControl<QPushButton>(this, IDC_CALCULATE, QStringLiteral("Calculate"));
     calculate->setEnabled(false);
     calculate->hide();
 

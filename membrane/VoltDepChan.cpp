@@ -3,7 +3,6 @@
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
-#include "modelbase/AppState.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 
@@ -13,7 +12,6 @@ const std::int32_t* NetworkVariationSwitch = nullptr;
 
 namespace {
 
-constexpr int kNetworkModel = 3;
 // No gate archive is shorter than this.
 constexpr qsizetype kMinGateBytes = 100;
 
@@ -117,7 +115,7 @@ void CVoltDepChan::CopyFrom(const CVoltDepChan& o)
     for (const auto& gate : o.m_gates)
         m_gates.push_back(std::make_unique<CChanGate>(*gate));
     VaryConductance();
-    const bool networkVaries = ModelIndex == kNetworkModel && NetworkVariationSwitch && *NetworkVariationSwitch != 0;
+    const bool networkVaries = NetworkVariationSwitch && *NetworkVariationSwitch != 0;
     m_dMaxCond = m_bVaryCond && networkVaries ? m_dVariedMaxCond : m_dMeanMaxCond;
 }
 

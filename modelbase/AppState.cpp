@@ -26,17 +26,23 @@ void ResetProgramState()
 }
 
 namespace {
+constexpr unsigned kScopeModel = MODEL_VIEW_SETTINGS | MODEL_SCOPE_RESULTS | MODEL_NAVIGATION_BAR;
+
 const ModelInfo kModels[kModelCount] = {
-    {"HH", " Hodgkin-Huxley model - ", ID_MODEL_HH, 335, 1, "CHHData", "CHHSetup", "CHHResults"},
-    {"Membrane patch", " Membrane Patch model - ", ID_MODEL_PATCH, 482, 3, "CPatchData", "CPatchSetup",
-     "CPatchResults"},
+    {"HH", " Hodgkin-Huxley model - ", ID_MODEL_HH, 335, 1, "CHHData", "CHHSetup", "CHHResults",
+     kScopeModel | MODEL_PHASE_PLOT},
+    {"Membrane patch", " Membrane Patch model - ", ID_MODEL_PATCH, 482, 3, "CPatchData", "CPatchSetup", "CPatchResults",
+     0},
     {"Passive conduction", " Passive Conduction model - ", ID_MODEL_CABLE, 167, 4, "CCableData", "CCableSetup",
-     "CCableResults"},
-    {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup", "CNetworkResults"},
-    {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup", "CGoldmanResults"},
-    {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults"},
-    {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup",
-     "CWilCowResults"},
+     "CCableResults", kScopeModel},
+    {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup", "CNetworkResults",
+     MODEL_NAVIGATION_BAR | MODEL_OLD_AXIS_RECORDS},
+    {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup", "CGoldmanResults",
+     MODEL_VIEW_SETTINGS},
+    {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults",
+     MODEL_NAVIGATION_BAR},
+    {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup", "CWilCowResults",
+     MODEL_NAVIGATION_BAR},
 };
 
 const char* const kClipboardNames[CF_COUNT] = {

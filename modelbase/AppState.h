@@ -42,6 +42,15 @@ enum ModelCommandId : unsigned {
     ID_MODEL_WILCOW = 33068,
 };
 
+// What a model's views offer: shared code asks the table instead of testing model numbers.
+enum ModelCapability : unsigned {
+    MODEL_VIEW_SETTINGS = 1,     // configuration and puzzle of the setup view, copies of both views
+    MODEL_SCOPE_RESULTS = 2,     // results drawn on the scope: the Vantrell export and the run switches
+    MODEL_NAVIGATION_BAR = 4,    // the Results pane's navigation-and-gain toolbar
+    MODEL_PHASE_PLOT = 8,        // the results view opens the phase plot
+    MODEL_OLD_AXIS_RECORDS = 16, // its files before version 7 hold no count of scope axes
+};
+
 struct ModelInfo {
     const char* menuText;  // the item of the "Model" menu
     const char* titleText; // put into the window title
@@ -52,6 +61,9 @@ struct ModelInfo {
     const char* dataClass;
     const char* setupViewClass;
     const char* resultsViewClass;
+    unsigned capabilities; // ModelCapability flags
+
+    bool Has(ModelCapability capability) const { return (capabilities & capability) != 0; }
 };
 
 const ModelInfo& GetModelInfo(int model); // model 0 to 6

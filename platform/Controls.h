@@ -32,6 +32,17 @@ bool IsDlgRoot(const QWidget* widget);
 bool SetDlgItemText(QWidget* parent, int id, const QString& text);
 QString GetDlgItemText(const QWidget* parent, int id);
 
+// The one way a hand-built window makes a control: with its parent, its id and, for a
+// control that shows one, its text.
+template <class Control, class... Text> Control* NewControl(QWidget* parent, int id, const Text&... text)
+{
+    static_assert(sizeof...(Text) <= 1, "a control has one text");
+    auto* control = new Control(parent);
+    SetDlgCtrlID(control, id);
+    (control->setText(text), ...);
+    return control;
+}
+
 template <class T> T* GetDlgItemAs(const QWidget* parent, int id)
 {
     return dynamic_cast<T*>(GetDlgItem(parent, id));

@@ -4,6 +4,7 @@
 #include "resources/CommandIds.h"
 #include "scope/ScopeView.h"
 #include "views/BaseView.h"
+#include "views/ModelMenus.h"
 
 namespace {
 MenuItem Item(unsigned id, const char* text, const char* prompt = "")
@@ -129,23 +130,13 @@ MenuItem HelpMenu()
                           });
 }
 
-// The items a model's views add to the Edit and Options menus.
-bool IsScopeModel(int model)
-{
-    return model == 0 || model == 2;
-}
-
-bool HasViewSettings(int model)
-{
-    return model == 0 || model == 2 || model == 4;
-}
-
 // The menu items of the models whose views are built: the setup view's configuration
-// and puzzle, the copies of both views, and for the scope models the Vantrell export
-// and the run switches.
+// and puzzle, the copies of both views, the model's own items, and for the scope models
+// the Vantrell export and the run switches.
 void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
 {
-    if (!HasViewSettings(model))
+    const ModelInfo& info = GetModelInfo(model);
+    if (!info.Has(MODEL_VIEW_SETTINGS))
         return;
     for (MenuItem item : {Separator(), Item(CBaseSetup::ID_COPY_SETUP_IMAGE, "Copy Setup (image)"),
                           Item(CScopeView::ID_COPY_RESULTS_TEXT, "Copy Results (text)"),
@@ -155,12 +146,12 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
         edit.items.push_back(std::move(item));
     std::vector<MenuItem> settings = {Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."),
                                       Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle")};
-    if (model == 2)
-        settings.push_back(Item(ID_CABLE_EDIT_COLOUR_MAP, "Edit colour map"));
-    if (IsScopeModel(model)) {
+    const std::vector<MenuItem>& own = ModelOptionItems(model);
+    settings.insert(settings.end(), own.begin(), own.end());
+    if (info.Has(MODEL_SCOPE_RESULTS)) {
         settings.push_back(Item(CScopeView::ID_RUN_ON_CHANGE, "Run on change"));
         settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
-        if (model == 0)
+        if (info.Has(MODEL_PHASE_PLOT))
             settings.push_back(Item(CScopeView::ID_PHASE_PLOT, "Phase plot"));
         // Before the recent files.
         auto at = file.items.end() - 3;

@@ -314,7 +314,7 @@ void CScopeData::Serialize(CArchive& ar)
 void CScopeData::ReadAxes(CArchive& ar, int version)
 {
     int n = m_nAxisCount;
-    if (FileVersion < 7 && ModelIndex == 3)
+    if (FileVersion < 7 && GetModelInfo(ModelIndex).Has(MODEL_OLD_AXIS_RECORDS))
         n = std::max(0, m_nAxisCount - 2); // older network files hold no count
     else if (version >= 6)
         n = ar.ReadInt();

@@ -602,10 +602,8 @@ bool CBaseView::AddImage()
     CAddInList* list = ImageList();
     if (!list)
         return false;
-    FileDialogRequest request;
-    request.mustExist = true;
-    request.filter = QStringLiteral("img files (bmp,png,jpg,gif,tif) | *.bmp;*.png;*.jpg;*.gif;*.tif;*.jpeg||");
-    const QString path = Ui::Get().FileDialog(request);
+    const QString path =
+        AskOpenFileName({}, QStringLiteral("img files (bmp,png,jpg,gif,tif) | *.bmp;*.png;*.jpg;*.gif;*.tif;*.jpeg||"));
     if (path.isEmpty())
         return false;
     QImageReader reader(path);
@@ -631,12 +629,8 @@ void CBaseView::SaveImage()
     auto* item = dynamic_cast<CImageAddIn*>(ImageAt(m_ptClick));
     if (!item || !item->image)
         return;
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExt = QStringLiteral("png");
-    request.filter = QStringLiteral("image (.png)|*.png|all files|*.*||");
-    request.overwritePrompt = true;
-    const QString path = Ui::Get().FileDialog(request);
+    const QString path =
+        AskSaveFileName({}, QStringLiteral("png"), QStringLiteral("image (.png)|*.png|all files|*.*||"));
     if (path.isEmpty())
         return;
     if (!item->image->save(path, "PNG"))

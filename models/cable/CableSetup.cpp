@@ -12,6 +12,8 @@
 #include "models/cable/CableSetupForm.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "views/ModelMenus.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -23,6 +25,13 @@
 #include <algorithm>
 
 using namespace cableform;
+
+namespace {
+constexpr int kCableModel = 2;
+
+[[maybe_unused]] const bool kColourMapInMenu = RegisterModelOptionItems(
+    kCableModel, {MenuItem{CCableSetup::ID_EDIT_COLOUR_MAP, QStringLiteral("Edit colour map"), {}, {}}});
+} // namespace
 
 CCableSetup::CCableSetup(QWidget* parent) : CBaseSetup(parent)
 {

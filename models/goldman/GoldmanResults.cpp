@@ -124,8 +124,7 @@ CGoldmanData* CGoldmanResults::Data() const
 void CGoldmanResults::CreateControls()
 {
     auto check = [this](int id, const char* text) {
-        auto* box = new QCheckBox(QString::fromLatin1(text), this);
-        SetDlgCtrlID(box, id);
+        auto* box = NewControl<QCheckBox>(this, id, QString::fromLatin1(text));
         return box;
     };
     connect(check(IDC_PAUSE, "Pause"), &QCheckBox::clicked, this, [this] { OnPause(); });
@@ -133,13 +132,11 @@ void CGoldmanResults::CreateControls()
     check(IDC_MEASURE, "Measure");
     connect(check(IDC_AUTOSCALE, "Autoscl Y"), &QCheckBox::clicked, this, [this] { OnAutoscale(); });
     for (int id : {int(IDC_AXIS_TOP), int(IDC_AXIS_BOTTOM)}) {
-        auto* edit = new CEditEnter(this);
-        SetDlgCtrlID(edit, id);
+        auto* edit = NewControl<CEditEnter>(this, id);
         edit->setAlignment(Qt::AlignRight);
         edit->installEventFilter(this);
     }
-    auto* copy = new QToolButton(this);
-    SetDlgCtrlID(copy, IDC_COPY_MENU);
+    auto* copy = NewControl<QToolButton>(this, IDC_COPY_MENU);
     copy->setText(QStringLiteral("Copy"));
     copy->setPopupMode(QToolButton::InstantPopup);
     m_pCopyButtonMenu = new QMenu(this);
@@ -156,8 +153,7 @@ void CGoldmanResults::CreateControls()
                 [this, id = id] { OnCmdMsg(id, nullptr); });
     }
     copy->setMenu(m_pCopyButtonMenu);
-    auto* frame = new QWidget(this);
-    SetDlgCtrlID(frame, IDC_FRAME);
+    auto* frame = NewControl<QWidget>(this, IDC_FRAME);
     frame->hide(); // only its place counts
     for (const auto& [id, text] : {std::pair<int, const char*>{IDC_TIME_END, "1"},
                                    {IDC_TIME_START, "0"},
@@ -165,8 +161,7 @@ void CGoldmanResults::CreateControls()
                                    {IDC_LABEL_MINUS100, "-100"},
                                    {IDC_LABEL_MV, "mV"},
                                    {IDC_TIME_TITLE, "Time (arbitrary units)"}}) {
-        auto* label = new QLabel(QString::fromLatin1(text), this);
-        SetDlgCtrlID(label, id);
+        auto* label = NewControl<QLabel>(this, id, QString::fromLatin1(text));
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(p);

@@ -149,14 +149,12 @@ CGoldmanData* CGoldmanSetup::Data() const
 void CGoldmanSetup::CreateControls()
 {
     for (const Place& f : kFrames) {
-        auto* frame = new QWidget(this);
-        SetDlgCtrlID(frame, f.id);
+        auto* frame = NewControl<QWidget>(this, f.id);
         frame->setGeometry(Pixels(f));
         frame->hide(); // only its place counts
     }
     for (const LabelPlace& l : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(l.text), this);
-        SetDlgCtrlID(label, l.place.id);
+        auto* label = NewControl<QLabel>(this, l.place.id, QString::fromUtf8(l.text));
         label->setGeometry(Pixels(l.place));
         if (l.place.id == CGoldmanSetup::IDC_LABEL_VM)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // beside the electrode
@@ -167,19 +165,16 @@ void CGoldmanSetup::CreateControls()
             label->setFont(font);
         }
     }
-    auto* thermometer = new QLabel(this);
-    SetDlgCtrlID(thermometer, IDC_THERMOMETER);
+    auto* thermometer = NewControl<QLabel>(this, IDC_THERMOMETER);
     thermometer->setGeometry(Pixels(kThermometer));
     thermometer->setPixmap(ThermometerPicture(thermometer->size()));
 
     for (const Place& p : kEditPlaces) {
-        auto* edit = new QLineEdit(this);
-        SetDlgCtrlID(edit, p.id);
+        auto* edit = NewControl<QLineEdit>(this, p.id);
         edit->setGeometry(Pixels(p));
     }
     m_edits.Create(this, CGoldmanData::ParamTable());
-    auto* ratio = new CEditEnter(this);
-    SetDlgCtrlID(ratio, IDC_RATIO);
+    auto* ratio = NewControl<CEditEnter>(this, IDC_RATIO);
     ratio->setGeometry(Pixels(kRatioEdit));
     ratio->installEventFilter(this);
 
@@ -202,8 +197,7 @@ void CGoldmanSetup::CreateControls()
     m_pSlider->setPageStep(250);
     connect(m_pSlider, &QSlider::valueChanged, this, [this](int position) { OnRatioSlider(position); });
 
-    auto* focus = new QPushButton(this);
-    SetDlgCtrlID(focus, IDC_FOCUS_HOLDER);
+    auto* focus = NewControl<QPushButton>(this, IDC_FOCUS_HOLDER);
     focus->setGeometry(0, 0, 0, 0);
     focus->setFlat(true);
 }

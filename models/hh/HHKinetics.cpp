@@ -40,19 +40,11 @@ constexpr int kKineticsGateTraces[3] = {HH_M, HH_H, HH_N};
 
 QLineEdit* KineticsReadout(QWidget* parent, int id)
 {
-    auto* edit = new QLineEdit(parent);
-    SetDlgCtrlID(edit, id);
+    auto* edit = NewControl<QLineEdit>(parent, id);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setMinimumWidth(70);
     return edit;
-}
-
-template <class Button> Button* KineticsButton(QWidget* parent, int id, const QString& text)
-{
-    auto* button = new Button(text, parent);
-    SetDlgCtrlID(button, id);
-    return button;
 }
 
 } // namespace
@@ -87,8 +79,7 @@ int CHHKinetics::CurveDisplay(int curve)
 void CHHKinetics::Build()
 {
     QWidget* controls = BuildControls();
-    m_pGraph = new CXYGraph(this);
-    SetDlgCtrlID(m_pGraph, CXYGraph::IDC_GRAPH);
+    m_pGraph = NewControl<CXYGraph>(this, CXYGraph::IDC_GRAPH);
     m_pGraph->setMinimumSize(460, 330);
     auto* root = new QHBoxLayout(this);
     root->addWidget(m_pGraph, 1);
@@ -103,9 +94,9 @@ QWidget* CHHKinetics::BuildControls()
 
     auto* displays = new QGroupBox(QStringLiteral("Display"), this);
     auto* displayColumn = new QVBoxLayout(displays);
-    displayColumn->addWidget(KineticsButton<QRadioButton>(this, IDC_PROBABILITY, QStringLiteral("Probability (t ∞)")));
-    displayColumn->addWidget(KineticsButton<QRadioButton>(this, IDC_TIME_CONSTANT, QStringLiteral("Time constant τ")));
-    displayColumn->addWidget(KineticsButton<QRadioButton>(this, IDC_ALPHA_BETA, QStringLiteral("Alpha/Beta")));
+    displayColumn->addWidget(NewControl<QRadioButton>(this, IDC_PROBABILITY, QStringLiteral("Probability (t ∞)")));
+    displayColumn->addWidget(NewControl<QRadioButton>(this, IDC_TIME_CONSTANT, QStringLiteral("Time constant τ")));
+    displayColumn->addWidget(NewControl<QRadioButton>(this, IDC_ALPHA_BETA, QStringLiteral("Alpha/Beta")));
     column->addWidget(displays);
 
     // One column per gate, under its coloured letter: steady state, tau, alpha, beta.
@@ -113,19 +104,18 @@ QWidget* CHHKinetics::BuildControls()
     const int labelIds[3] = {IDC_LABEL_M, IDC_LABEL_H, IDC_LABEL_N};
     const char* const letters[3] = {"m", "h", "n"};
     for (int gate = 0; gate < 3; ++gate) {
-        m_pLabels[gate] = new CLabel(this);
-        SetDlgCtrlID(m_pLabels[gate], labelIds[gate]);
+        m_pLabels[gate] = NewControl<CLabel>(this, labelIds[gate]);
         m_pLabels[gate]->SetText(QString::fromLatin1(letters[gate]));
         curves->addWidget(m_pLabels[gate], 0, gate, Qt::AlignHCenter);
         for (int row = 0; row < 4; ++row) {
             const int curve = row * 3 + gate;
             curves->addWidget(
-                KineticsButton<QCheckBox>(this, kCurveBoxes[curve], QString::fromUtf8(kKineticsCurveTexts[curve])),
-                row + 1, gate);
+                NewControl<QCheckBox>(this, kCurveBoxes[curve], QString::fromUtf8(kKineticsCurveTexts[curve])), row + 1,
+                gate);
         }
     }
     column->addLayout(curves);
-    column->addWidget(KineticsButton<QCheckBox>(this, IDC_AUTOSCALE_Y, QStringLiteral("Autoscale Y")));
+    column->addWidget(NewControl<QCheckBox>(this, IDC_AUTOSCALE_Y, QStringLiteral("Autoscale Y")));
 
     auto* readouts = new QGridLayout;
     readouts->addWidget(new QLabel(QStringLiteral("X"), this), 0, 0);
@@ -140,7 +130,7 @@ QWidget* CHHKinetics::BuildControls()
         this, IDC_COPY, [this](UINT command) { OnCmdMsg(command, nullptr); }, &m_pCopyMenu);
     buttons->addWidget(copy);
     buttons->addStretch(1);
-    buttons->addWidget(KineticsButton<QPushButton>(this, IDOK, QStringLiteral("OK")));
+    buttons->addWidget(NewControl<QPushButton>(this, IDOK, QStringLiteral("OK")));
     column->addLayout(buttons);
     return panel;
 }

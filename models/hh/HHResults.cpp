@@ -59,13 +59,10 @@ void CHHResults::CreateOwnControls()
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
     auto* runRow = qobject_cast<QBoxLayout*>(rows->itemAt(0)->layout());
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
-    m_pGateCartoon = new QCheckBox(QStringLiteral("Gates cartoon"), bar);
-    SetDlgCtrlID(m_pGateCartoon, IDC_GATE_CARTOON);
+    m_pGateCartoon = NewControl<QCheckBox>(bar, IDC_GATE_CARTOON, QStringLiteral("Gates cartoon"));
     AddToolTip(m_pGateCartoon, QStringLiteral("Show cartoon of channel gate model"));
-    m_pAutoClear = new QCheckBox(QStringLiteral("Auto clear"), bar);
-    SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
-    m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
-    SetDlgCtrlID(m_pTimeUnits, IDC_TIME_UNITS);
+    m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
+    m_pTimeUnits = NewControl<QLabel>(bar, IDC_TIME_UNITS, QStringLiteral("Time units: ms"));
     runRow->insertWidget(runRow->count() - 1, m_pGateCartoon);
     sweepRow->insertWidget(0, m_pAutoClear);
     sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);

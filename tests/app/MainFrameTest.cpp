@@ -121,6 +121,37 @@ TEST(MainFrame, EachModelHasItsMenuWithTheViewItems)
     }
 }
 
+// The Options menu of each model: the settings of a built setup view, the model's own
+// items, and the run switches of the models that draw on the scope; only those export
+// in Vantrell format.
+TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
+{
+    const struct {
+        int model;
+        const char* options;
+        bool vantrell;
+    } cases[] = {
+        {0, "&Configure view...|&Set puzzle|Run on change|Progressive display|Phase plot|-|", true},
+        {1, "", false},
+        {2, "&Configure view...|&Set puzzle|Edit colour map|Run on change|Progressive display|-|", true},
+        {3, "", false},
+        {4, "&Configure view...|&Set puzzle|-|", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const MenuDef& def = ModelMenu(c.model);
+        QString options;
+        for (const MenuItem& item : def.popups[def.popups.size() - 2].items)
+            options += (item.IsSeparator() ? QStringLiteral("-") : item.text) + QLatin1Char('|');
+        EXPECT_EQ(options,
+                  QString::fromUtf8(c.options) + QStringLiteral("Set/change &password...|Save Layout on Exit|"));
+        bool vantrell = false;
+        for (const MenuItem& item : def.popups[0].items)
+            vantrell = vantrell || item.text == QStringLiteral("Export in Vantrell format");
+        EXPECT_EQ(vantrell, c.vantrell);
+    }
+}
+
 TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
 {
     AppFixture f;

@@ -150,11 +150,10 @@ TEST_F(ChannelTest, ACopyTakesItsVariedConductanceOnlyInAVaryingNetwork)
 
     const std::int32_t on = 1;
     NetworkVariationSwitch = &on;
-    ModelIndex = 3;
     const CVoltDepChan varied(source);
     EXPECT_EQ(varied.m_dMaxCond, varied.m_dVariedMaxCond);
     EXPECT_NE(varied.m_dMaxCond, 120.0);
-    ModelIndex = 5; // another model: the mean
+    NetworkVariationSwitch = nullptr; // another model's data clears it: the mean
     const CVoltDepChan otherModel(source);
     EXPECT_EQ(otherModel.m_dMaxCond, 120.0);
 }

@@ -1,0 +1,13 @@
+// The menu items that belong to one model alone. Each model's library contributes its
+// own, so that the shared menus name no model.
+#pragma once
+
+#include <vector>
+
+struct MenuItem;
+
+// Adds items to the model's Options menu, after its configuration and puzzle. Returns
+// true, so that a model's library can register from a static initialiser.
+bool RegisterModelOptionItems(int model, std::vector<MenuItem> items);
+// What the model registered; empty for a model that registered nothing.
+const std::vector<MenuItem>& ModelOptionItems(int model);
