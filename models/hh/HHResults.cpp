@@ -66,7 +66,10 @@ void CHHResults::CreateOwnControls()
     SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
     m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
     SetDlgCtrlID(m_pTimeUnits, IDC_TIME_UNITS);
+    auto* runCount = new QLabel(QStringLiteral("Auto run count"), bar);
+    SetDlgCtrlID(runCount, IDC_AUTO_RUN_COUNT);
     runRow->insertWidget(runRow->count() - 1, m_pGateCartoon);
+    sweepRow->insertWidget(sweepRow->indexOf(GetDlgItem(this, IDC_SWEEP_COUNT)), runCount);
     sweepRow->insertWidget(0, m_pAutoClear);
     sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
     bar->resize(bar->sizeHint());
@@ -87,9 +90,9 @@ void CHHResults::AddHHCommands()
     AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { SaveTracesAsText(); });
     const auto withLabels = [this](CCmdUI* ui) { ui->Enable(m_pScopeData && m_pScopeData->m_bTraceIDs); };
     AddCommand(
-        ID_TRACE_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
+        ID_TRACE_IDS_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
     AddCommand(
-        ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); }, withLabels);
+        ID_TRACE_IDS_RESET, [this] { PositionAxisLabels(); }, withLabels);
     AddCommand(
         ID_PHASE_PLOT, [this] { OnPhasePlot(); },
         [this](CCmdUI* ui) {
