@@ -10,13 +10,8 @@
 namespace {
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-struct Button {
-    unsigned id;
-    const char* icon; // a picture in the program's resources (Icons.qrc)
-    const char* prompt;
-};
-// In toolbar order; 0 is a separator.
-const Button kButtons[] = {
+// In toolbar order.
+const ToolbarButton kButtons[] = {
     {ID_CHAR_BOLD, "bold", "Make text bold\nBold (Ctrl+B)"},
     {ID_CHAR_ITALIC, "italic", "Make text italics\nItalics (Ctrl+I)"},
     {ID_CHAR_UNDERLINE, "underline", "Underline text\nUnderline (Ctrl+U)"},
@@ -90,12 +85,10 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
     addWidget(m_pSizeBox);
     addSeparator();
 
-    for (const Button& b : kButtons) {
-        if (b.id == 0)
-            addSeparator();
-        else
-            AddButton(b.id, QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(b.icon))),
-                      QString::fromLatin1(b.prompt));
+    for (QAction* action : AddToolbarCommands(this, kButtons)) {
+        const UINT id = CommandId(action);
+        connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
+        m_actions.append(action);
     }
 
     connect(m_pNameBox, &QComboBox::activated, this, [this](int index) {
@@ -109,17 +102,6 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
         if (ok && points > 0)
             emit SizeChosen(points);
     });
-}
-
-void CFormatToolbar::AddButton(unsigned id, const QIcon& icon, const QString& prompt)
-{
-    // The prompt's first line is the status-bar text; the rest is the tooltip.
-    const qsizetype newline = prompt.indexOf(QLatin1Char('\n'));
-    QAction* action = addAction(icon, newline < 0 ? prompt : prompt.mid(newline + 1));
-    action->setStatusTip(newline < 0 ? prompt : prompt.left(newline));
-    SetCommandId(action, id);
-    connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
-    m_actions.append(action);
 }
 
 QAction* CFormatToolbar::Action(unsigned id) const

@@ -31,8 +31,6 @@ signals:
     void SizeChosen(int points);
 
 private:
-    void AddButton(unsigned id, const QIcon& icon, const QString& prompt);
-
     QComboBox* m_pNameBox;
     QComboBox* m_pSizeBox;
     QList<QAction*> m_actions;

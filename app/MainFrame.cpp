@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -60,11 +61,18 @@ CMainFrame::CMainFrame()
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     setAcceptDrops(true);
 
-    m_pMainArea = new QWidget(this);
+    // A setup form larger than the room the panes leave it scrolls rather than pushing the
+    // window beyond a small screen.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("MainScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    m_pMainArea = new QWidget(scroller);
     m_pMainArea->setObjectName(QStringLiteral("MainArea"));
     auto* mainLayout = new QVBoxLayout(m_pMainArea);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    setCentralWidget(m_pMainArea);
+    scroller->setWidget(m_pMainArea);
+    setCentralWidget(scroller);
 
     CreateToolbar();
     CreateStatusBar();

@@ -84,7 +84,7 @@ private:
     void OnEditCopy();
     QWidget* FocusArea() const;
 
-    QWidget* m_pMainArea;           // the central widget, for the window's whole life
+    QWidget* m_pMainArea;           // inside the central scroller, for the window's whole life
     QPointer<QWidget> m_pSetupView; // in the main area; deleted when replaced
     CNotesPane* m_wndNotesPane;
     CResultsPane* m_wndResultsPane;

@@ -4,23 +4,53 @@
 #include "app/ModelFactory.h"
 #include "modelbase/AppState.h"
 #include "platform/Menu.h"
+#include "scope/ScopeView.h"
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QVBoxLayout>
+
+namespace {
+// The scope view's paging, time base and axis commands, in toolbar order.
+const ToolbarButton kNavButtons[] = {
+    {CScopeView::ID_GO_TO_START, "nav-start", "Go to the start\nGo to start"},
+    {CScopeView::ID_PAGE_EARLIER, "nav-page-earlier", "Shift page earlier\nShift page earlier"},
+    {CScopeView::ID_PART_PAGE_EARLIER, "nav-part-earlier", "Shift part page earlier\nShift part page earlier"},
+    {CScopeView::ID_PART_PAGE_LATER, "nav-part-later", "Shift part page later\nShift part page later"},
+    {CScopeView::ID_PAGE_LATER, "nav-page-later", "Shift page later\nShift page later"},
+    {CScopeView::ID_GO_TO_END, "nav-end", "Go to the end\nGo to end"},
+    {CScopeView::ID_SHOW_ALL, "nav-show-all", "Show complete recording\nShow complete recording"},
+    {0, nullptr, nullptr},
+    {CScopeView::ID_MAGNIFY, "nav-magnify",
+     "Magnify timebase\nDrag a horizontal box across the screen to expand timebase to match box"},
+    {CScopeView::ID_COMPRESS, "nav-compress", "\nCompress timebase"},
+    {CScopeView::ID_EXPAND, "nav-expand", "Expand timebase\nExpand timebase"},
+    {CScopeView::ID_VIEWPORT, "nav-viewport", "Set duration of viewport\nViewport duration"},
+    {0, nullptr, nullptr},
+    {CScopeView::ID_GAIN_UP, "gain-up", "\nIncrease gain of selected axes  (cntrl-click for all)"},
+    {CScopeView::ID_GAIN_DOWN, "gain-down", "\nDecrease gain of selected axes  (cntrl-click for all)"},
+    {CScopeView::ID_SHIFT_UP, "shift-up", "\nShift traces on selected axes up (cntrl-click for all)"},
+    {CScopeView::ID_SHIFT_DOWN, "shift-down", "\nShift traces on selected axes down  (cntrl-click for all)"},
+    {CScopeView::ID_AUTOSCALE, "autoscale", "\nAutoscale selected axes  (cntrl-click for all)"},
+    {CScopeView::ID_ZOOM_BOX, "zoom-box", "\nDrag vertical box on screen to expand local axis scales to match box"},
+    {0, nullptr, nullptr},
+    {CScopeView::ID_SELECT_ALL_AXES, "axes-select", "\nSelect all axes"},
+    {CScopeView::ID_DESELECT_ALL_AXES, "axes-deselect", "\nDeselect all axes"},
+};
+} // namespace
 
 CNavGainToolbar::CNavGainToolbar(QWidget* parent) : QToolBar(QStringLiteral("Navigation"), parent)
 {
     setObjectName(QStringLiteral("NavGainToolbar"));
     setIconSize(QSize(16, 16));
+    AddToolbarCommands(this, kNavButtons);
 }
 
-QAction* CNavGainToolbar::AddCommandButton(unsigned id, const QIcon& icon, const QString& tooltip)
+QAction* CNavGainToolbar::AddCommandButton(unsigned id, const QIcon& icon, const QString& prompt)
 {
-    QAction* action = addAction(icon, tooltip);
-    SetCommandId(action, id);
-    return action;
+    return AddToolbarCommand(this, id, icon, prompt);
 }
 
 CResultsPane::CResultsPane(QWidget* parent) : CDockPane(IDD, QStringLiteral("Results"), parent)

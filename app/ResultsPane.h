@@ -10,14 +10,16 @@
 class CAxonettaDoc;
 class CBaseResults;
 
-// The results view's toolbar; its buttons carry command ids whose update handlers run
-// through the pane, so the view enables and checks them.
+// The results view's toolbar: paging, time base and gain of the scope views. Its buttons
+// carry command ids whose update handlers run through the pane, so the view enables and
+// checks them.
 class CNavGainToolbar : public QToolBar {
     Q_OBJECT
 public:
     enum { IDD = 371 };
     explicit CNavGainToolbar(QWidget* parent);
-    QAction* AddCommandButton(unsigned id, const QIcon& icon, const QString& tooltip);
+    // A button with the prompt "status-bar text\ntooltip".
+    QAction* AddCommandButton(unsigned id, const QIcon& icon, const QString& prompt);
 };
 
 class CResultsPane : public CDockPane, public CCmdTarget {

@@ -1,9 +1,11 @@
 #include "platform/Menu.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 MenuItem Separator()
 {
@@ -36,6 +38,36 @@ void ApplyCmdUI(QAction* action, const CCmdUI& ui, bool known)
         }
 }
 
+void SetCommandPrompt(QAction* action, const QString& prompt)
+{
+    const qsizetype newline = prompt.indexOf(QLatin1Char('\n'));
+    action->setStatusTip(newline < 0 ? prompt : prompt.left(newline));
+    action->setToolTip(newline < 0 ? prompt : prompt.mid(newline + 1));
+}
+
+QAction* AddToolbarCommand(QToolBar* toolbar, UINT id, const QIcon& icon, const QString& prompt)
+{
+    QAction* action = toolbar->addAction(icon, QString());
+    SetCommandPrompt(action, prompt);
+    action->setText(action->toolTip());
+    SetCommandId(action, id);
+    return action;
+}
+
+std::vector<QAction*> AddToolbarCommands(QToolBar* toolbar, std::span<const ToolbarButton> buttons)
+{
+    std::vector<QAction*> actions;
+    for (const ToolbarButton& b : buttons) {
+        if (b.id == 0)
+            toolbar->addSeparator();
+        else
+            actions.push_back(AddToolbarCommand(toolbar, b.id,
+                                                QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(b.icon))),
+                                                QString::fromUtf8(b.prompt)));
+    }
+    return actions;
+}
+
 void UpdateCommandAction(QAction* action, const CommandRouter& router)
 {
     const UINT id = CommandId(action);
@@ -62,10 +94,8 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRout
             if (tab >= 0)
                 action->setShortcut(QKeySequence(item.text.mid(tab + 1), QKeySequence::PortableText));
             SetCommandId(action, item.id);
-            if (!item.prompt.isEmpty()) {
-                action->setStatusTip(item.prompt.section(QLatin1Char('\n'), 0, 0));
-                action->setToolTip(item.prompt.section(QLatin1Char('\n'), 1, 1));
-            }
+            if (!item.prompt.isEmpty())
+                SetCommandPrompt(action, item.prompt);
             const UINT id = item.id;
             QObject::connect(action, &QAction::triggered, menu, [router, id] { router(id, nullptr); });
         }

@@ -7,11 +7,14 @@
 
 #include <QString>
 #include <functional>
+#include <span>
 #include <vector>
 
 class QMenu;
 class QMenuBar;
 class QAction;
+class QIcon;
+class QToolBar;
 class QWidget;
 
 struct MenuItem {
@@ -37,6 +40,21 @@ using CommandRouter = std::function<bool(UINT id, CCmdUI* pCmdUI)>;
 // 0 for an action without a command.
 void SetCommandId(QAction* action, UINT id);
 UINT CommandId(const QAction* action);
+
+// Gives the action a command prompt "status-bar text\ntooltip"; a prompt without a line
+// feed is both.
+void SetCommandPrompt(QAction* action, const QString& prompt);
+// A toolbar button of a command: its picture, its prompt, its tooltip as its text.
+QAction* AddToolbarCommand(QToolBar* toolbar, UINT id, const QIcon& icon, const QString& prompt);
+
+// A row of a toolbar's table; id 0 is a separator.
+struct ToolbarButton {
+    UINT id;
+    const char* icon; // a picture of the program's resources, ":/icons/<icon>.png"
+    const char* prompt;
+};
+// Adds the table's buttons in order and returns their actions.
+std::vector<QAction*> AddToolbarCommands(QToolBar* toolbar, std::span<const ToolbarButton> buttons);
 
 // Shows an update handler's answer on the action: enabled when someone knows the command
 // and did not disable it; checked or not (an action becomes checkable once checked);

@@ -82,6 +82,46 @@ MenuItem ViewMenu()
                  });
 }
 
+// The cursors of the scope views. The items "at the mouse position" act where the scope was
+// last right-clicked.
+MenuItem CursorsMenu()
+{
+    using V = CScopeView;
+    return Popup(
+        "Cursors",
+        {
+            Popup("Vertical", {Item(V::ID_VERT_CURSOR_ADD, "Add"), Item(V::ID_VERT_CURSOR_DELETE, "Delete"),
+                               Item(V::ID_VERT_CURSOR_DELETE_ALL, "Delete all"), Item(V::ID_VERT_COUPLE, "Couple")}),
+            Popup("Horizontal", {Item(V::ID_HORZ_CURSOR_ADD, "Add"), Item(V::ID_HORZ_CURSOR_DELETE, "Delete"),
+                                 Item(V::ID_HORZ_CURSOR_DELETE_ALL, "Delete all"), Item(V::ID_HORZ_COUPLE, "Couple")}),
+            Item(V::ID_CURSORS_DELETE_ALL, "Delete all"),
+            Separator(),
+            Item(V::ID_COUPLE_CURSORS, "Couple cursors"),
+            Item(V::ID_UNCOUPLE_CURSORS, "Uncouple cursors"),
+            Separator(),
+            Item(V::ID_SHOW_TIME, "Show time"),
+            Item(V::ID_SHOW_VALUE, "Show value"),
+            Item(V::ID_RESET_TIME_POSITION, "Reset time position"),
+            Item(V::ID_RESET_VALUE_POSITION, "Reset value position"),
+            Separator(),
+            Item(V::ID_VERT_CURSOR_ADD_PT, "vert cursor add pt"),
+            Item(V::ID_VERT_CURSOR_DEL_PT, "vert cursor del pt"),
+            Item(V::ID_HORZ_CURSOR_ADD_PT, "horz cursor add pt"),
+            Item(V::ID_HORZ_CURSOR_DEL_PT, "horz cursor del pt"),
+            Item(V::ID_COPY_MOUSE_VALUES, "copy mouse position values"),
+        });
+}
+
+// The scope views' own items of the View menu: cursors, trace labels and scales.
+std::vector<MenuItem> ScopeViewItems()
+{
+    using V = CScopeView;
+    return {Separator(), CursorsMenu(),
+            Popup("Trace ID", {Item(V::ID_TRACE_IDS_SHOW, "Show"), Item(V::ID_TRACE_IDS_ALIGN, "Align"),
+                               Item(V::ID_TRACE_IDS_RESET, "Reset Positions")}),
+            Item(V::ID_REVERT_SCALES, "Revert vertical scales to default values")};
+}
+
 // The notes and pictures users place on the setup and results views, and the lesson's link.
 std::vector<MenuItem> AddInMenus()
 {
@@ -132,23 +172,27 @@ MenuItem HelpMenu()
 
 // The menu items of the models whose views are built: the setup view's configuration
 // and puzzle, the copies of both views, the model's own items, and for the scope models
-// the Vantrell export and the run switches.
-void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& options)
+// the Vantrell export, the run switches and the scope's own View items.
+void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& view, MenuItem& options)
 {
     const ModelInfo& info = GetModelInfo(model);
     if (!info.Has(MODEL_VIEW_SETTINGS))
         return;
     for (MenuItem item : {Separator(), Item(CBaseSetup::ID_COPY_SETUP_IMAGE, "Copy Setup (image)"),
                           Item(CScopeView::ID_COPY_RESULTS_TEXT, "Copy Results (text)"),
-                          Item(CScopeView::ID_SAVE_RESULTS_TEXT, "Save Results (text) to file"),
+                          Item(CScopeView::ID_SAVE_RESULTS_TEXT, "Save Results (text) to file",
+                               "Save the visible part of the traces in the Results View as text values"),
                           Item(CScopeView::ID_COPY_RESULTS_IMAGE, "Copy Results (image)"),
-                          Item(CScopeView::ID_SAVE_RESULTS_IMAGE, "Save Results (image) to file")})
+                          Item(CScopeView::ID_SAVE_RESULTS_IMAGE, "Save Results (image) to file",
+                               "Save the Results view as a PNG image to file")})
         edit.items.push_back(std::move(item));
     std::vector<MenuItem> settings = {Item(CBaseSetup::ID_CONFIGURE_VIEW, "&Configure view..."),
                                       Item(CBaseSetup::ID_SET_PUZZLE, "&Set puzzle")};
     const std::vector<MenuItem>& own = ModelOptionItems(model);
     settings.insert(settings.end(), own.begin(), own.end());
     if (info.Has(MODEL_SCOPE_RESULTS)) {
+        for (MenuItem& item : ScopeViewItems())
+            view.items.push_back(std::move(item));
         settings.push_back(Item(CScopeView::ID_RUN_ON_CHANGE, "Run on change"));
         settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
         if (info.Has(MODEL_PHASE_PLOT))
@@ -169,9 +213,10 @@ MenuDef BuildModelMenu(int model)
     // Each model's own items come between "View" and "Options".
     MenuItem file = FileMenu();
     MenuItem edit = EditMenu();
+    MenuItem view = ViewMenu();
     MenuItem options = OptionsMenu();
-    AddModelItems(model, file, edit, options);
-    std::vector<MenuItem> popups = {std::move(file), ModelsMenu(), std::move(edit), ViewMenu()};
+    AddModelItems(model, file, edit, view, options);
+    std::vector<MenuItem> popups = {std::move(file), ModelsMenu(), std::move(edit), std::move(view)};
     for (MenuItem& m : AddInMenus())
         popups.push_back(std::move(m));
     popups.push_back(std::move(options));

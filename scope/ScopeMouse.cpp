@@ -126,12 +126,13 @@ void CScopeView::mouseMoveEvent(QMouseEvent* event)
     const CPoint pt = CPoint::From(event->position().toPoint());
     if (m_rcFrame.PtInRect(pt)) {
         IAppServices::Get().SetStatusText(1, BuildReadoutText(pt.x, pt.y, 0));
+        m_bReadoutShown = true;
         if (TraceAt(pt) >= 0) {
             setCursor(Qt::UpArrowCursor);
             return;
         }
     } else {
-        IAppServices::Get().SetStatusText(1, QString());
+        ClearReadout();
         CRect bar = PositionBarRect();
         bar.InflateRect(3, 0);
         if (PositionBarShown() && bar.PtInRect(pt)) {
@@ -160,6 +161,20 @@ void CScopeView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     SetAddInCursor(pt);
+}
+
+void CScopeView::ClearReadout()
+{
+    IAppServices::Get().SetStatusText(1, QString());
+    m_bReadoutShown = false;
+}
+
+void CScopeView::leaveEvent(QEvent* event)
+{
+    // A fast pointer leaves the view with no move outside the frame.
+    if (m_bReadoutShown)
+        ClearReadout();
+    CBaseResults::leaveEvent(event);
 }
 
 void CScopeView::mousePressEvent(QMouseEvent* event)

@@ -13,6 +13,7 @@
 #include "tooltip/RichToolTip.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,7 @@ void CScopeView::RecalcLayout()
                               7 * m_nCharWidth, labelHeight);
     FitMidLabel();
     m_pWindowEnd->setGeometry(m_rcFrame.right - 5 * m_nCharWidth, y, 5 * m_nCharWidth, labelHeight);
+    FitTimeEdits();
 
     if (m_pScopeData) {
         int top = m_rcFrame.top;
@@ -580,7 +582,8 @@ void CScopeView::UpdateTimeAxisLabels()
         return;
     const int factor = m_pScopeData->m_nTimeUnitFactor;
     const double mid = (m_pScopeData->m_dWindowStart + m_pScopeData->m_dWindowEnd) * 0.5 / (factor ? factor : 1);
-    m_pWindowMid->setText(FormatC(factor == 1 ? "%g ms" : "%g s", mid));
+    // As precise as the edits on either side of it.
+    m_pWindowMid->setText(FormatC(factor == 1 ? "%.1f ms" : "%.4f s", mid));
     FitMidLabel();
 }
 
@@ -598,6 +601,26 @@ void CScopeView::FitMidLabel()
     m_pWindowMid->setGeometry(r);
 }
 
+void CScopeView::FitTimeEdits()
+{
+    // A line edit's padding: its size hint holds 17 'x' and the margins and frame around
+    // them; half a character more keeps the last digit clear of the frame.
+    const QFontMetrics fm = m_pWindowEnd->fontMetrics();
+    const int padding =
+        m_pWindowEnd->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) + m_nCharWidth / 2;
+    for (CEditEnter* edit : {m_pWindowStart, m_pWindowEnd}) {
+        const int wanted = std::max(5 * m_nCharWidth, fm.horizontalAdvance(edit->text()) + padding);
+        QRect r = edit->geometry();
+        if (r.width() == wanted)
+            continue;
+        if (edit == m_pWindowEnd)
+            r.setLeft(r.left() + r.width() - wanted); // the right edge stays at the frame's
+        else
+            r.setWidth(wanted);
+        edit->setGeometry(r);
+    }
+}
+
 void CScopeView::WriteControls()
 {
     m_pSweepCount->setText(QString::number(m_nCompletedSweeps));
@@ -607,6 +630,7 @@ void CScopeView::WriteControls()
     const char* format = factor == 1 ? "%.1f" : "%.4f";
     m_pWindowStart->setText(FormatC(format, m_pScopeData->m_dWindowStart / factor));
     m_pWindowEnd->setText(FormatC(format, m_pScopeData->m_dWindowEnd / factor));
+    FitTimeEdits();
     m_pRunOnChange->setChecked(m_pScopeData->m_bAutoRun != 0);
     m_pHilightLatest->setChecked(m_pScopeData->m_bHighlightLatest != 0);
 }

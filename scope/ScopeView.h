@@ -53,6 +53,11 @@ public:
         // Opens or closes the phase plot; the model views that offer one handle it.
         ID_PHASE_PLOT = 33131,
         ID_TRACE_IDS_SHOW = 32828,
+        // Handled by the model views that place trace labels, scales and a time step.
+        ID_TRACE_IDS_ALIGN = 32829,
+        ID_TRACE_IDS_RESET = 32830,
+        ID_REVERT_SCALES = 32873,
+        ID_INTEGRATION = 32824,
         // Time base and paging.
         ID_GO_TO_START = 32858,
         ID_PAGE_EARLIER = 32863,
@@ -163,8 +168,10 @@ public:
     // Writes the data's window into the edits and the mid label.
     void UpdateTimeAxisLabels();
     void WriteControls();
-    // The mid label as wide as its text needs, centred under the frame.
+    // The mid label as wide as its text needs, centred under the frame; the start and end
+    // edits likewise, at the frame's left and right edges.
     void FitMidLabel();
+    void FitTimeEdits();
 
     // The view's picture as the screen shows it.
     QImage& Picture() { return m_backing.Image(); }
@@ -259,6 +266,7 @@ public:
     std::unique_ptr<CTimingAnalysisWindow> m_pTimingAnalysis;
     std::unique_ptr<CPhasePlotWindow> m_pPhasePlot;
     bool m_bPhasePlotLive = false;
+    bool m_bReadoutShown = false; // the status bar shows the pointer's position
     // The timing analysis's threshold lines.
     CHorzDatumList m_thresholdLines;
 
@@ -270,12 +278,15 @@ protected:
     virtual void DrawTraces(CDC& dc);
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool PreTranslateKey(int key) override;
     // A left press on the frame: trace, label, cursor or position-bar drags; false when
     // none applies and the base view takes the press.
     bool OnScopeLButtonDown(CPoint client, Qt::KeyboardModifiers modifiers);
+    // Empties the status bar's readout of the pointer's position.
+    void ClearReadout();
 
     // The x scale of the time window over the frame.
     void UpdateTimeScale();

@@ -15,12 +15,28 @@ void CPlaceholderSetup::OnInitialUpdate()
         GetDocument()->SetNotesRtf(QByteArray(m_pNotesRtf));
 }
 
+QString CPlaceholderSetup::NotBuiltText()
+{
+    return QStringLiteral("This model is not built yet in this version of Axonetta.\n"
+                          "It cannot be set up or run, and its parameter files are refused.\n"
+                          "Choose Hodgkin-Huxley, Passive cable or Goldman from the Model menu.");
+}
+
 void CPlaceholderSetup::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Base)));
-    dc.SetTextColor(FromQColor(palette().color(QPalette::PlaceholderText)));
     dc.SetBkMode(TRANSPARENT);
-    CRect r(0, 0, width(), height());
-    dc.DrawText(m_strName, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const int middle = height() / 2;
+    QFont title = font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.5);
+    const QFont plain = dc.SelectObject(title);
+    dc.SetTextColor(FromQColor(palette().color(QPalette::PlaceholderText)));
+    CRect name(0, 0, width(), middle - 8);
+    dc.DrawText(m_strName, name, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    dc.SelectObject(plain);
+    dc.SetTextColor(FromQColor(palette().color(QPalette::Text)));
+    CRect message(0, middle, width(), height());
+    dc.DrawText(NotBuiltText(), message, DT_CENTER | DT_TOP | DT_WORDBREAK);
     DrawAddIns(dc);
 }

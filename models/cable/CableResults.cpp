@@ -66,6 +66,8 @@ CCableResults::CCableResults(QWidget* parent) : CScopeView(parent)
     connect(button(IDC_TRACES), &QAbstractButton::clicked, this, [this] { OnTraces(); });
     AddToolTip(GetDlgItem(this, IDC_TRACES),
                QStringLiteral("Show/hide axes and traces, set axis size, set trace colour"));
+    AddToolTip(GetDlgItem(this, IDC_SWEEP_COUNT),
+               QStringLiteral("Shows the number of sweeps superimposed in the display"));
 }
 
 CCableResults::~CCableResults() = default;

@@ -46,11 +46,7 @@ public:
         IDC_DISTANCE_AXIS = 360,
     };
     enum CableCommand : UINT {
-        ID_INTEGRATION = 32824,
         ID_COPY_RESULTS_TEXT = 32826,
-        ID_TRACE_IDS_ALIGN = 32829,
-        ID_TRACE_IDS_RESET = 32830,
-        ID_REVERT_SCALES = 32873,
         ID_COPY_RESULTS_IMAGE = 32919,
         ID_MENU_COPY_TEXT = 32933,
         ID_SAVE_RESULTS_TEXT = 33136,

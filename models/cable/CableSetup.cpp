@@ -13,6 +13,7 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
+#include "scope/ScopeView.h"
 #include "views/ModelMenus.h"
 
 #include <QAbstractButton>
@@ -29,8 +30,9 @@ using namespace cableform;
 namespace {
 constexpr int kCableModel = 2;
 
-[[maybe_unused]] const bool kColourMapInMenu = RegisterModelOptionItems(
-    kCableModel, {MenuItem{CCableSetup::ID_EDIT_COLOUR_MAP, QStringLiteral("Edit colour map"), {}, {}}});
+[[maybe_unused]] const bool kOwnOptions = RegisterModelOptionItems(
+    kCableModel, {MenuItem{CCableSetup::ID_EDIT_COLOUR_MAP, QStringLiteral("Edit colour map"), {}, {}},
+                  MenuItem{CScopeView::ID_INTEGRATION, QStringLiteral("Integration"), {}, {}}});
 } // namespace
 
 CCableSetup::CCableSetup(QWidget* parent) : CBaseSetup(parent)

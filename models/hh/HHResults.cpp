@@ -63,7 +63,9 @@ void CHHResults::CreateOwnControls()
     AddToolTip(m_pGateCartoon, QStringLiteral("Show cartoon of channel gate model"));
     m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
     m_pTimeUnits = NewControl<QLabel>(bar, IDC_TIME_UNITS, QStringLiteral("Time units: ms"));
+    auto* runCount = NewControl<QLabel>(bar, IDC_AUTO_RUN_COUNT, QStringLiteral("Auto run count"));
     runRow->insertWidget(runRow->count() - 1, m_pGateCartoon);
+    sweepRow->insertWidget(sweepRow->indexOf(GetDlgItem(this, IDC_SWEEP_COUNT)), runCount);
     sweepRow->insertWidget(0, m_pAutoClear);
     sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
     bar->resize(bar->sizeHint());
@@ -84,9 +86,9 @@ void CHHResults::AddHHCommands()
     AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { SaveTracesAsText(); });
     const auto withLabels = [this](CCmdUI* ui) { ui->Enable(m_pScopeData && m_pScopeData->m_bTraceIDs); };
     AddCommand(
-        ID_TRACE_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
+        ID_TRACE_IDS_ALIGN, [this] { AlignTraceLabels(); }, withLabels);
     AddCommand(
-        ID_TRACE_RESET_POSITIONS, [this] { PositionAxisLabels(); }, withLabels);
+        ID_TRACE_IDS_RESET, [this] { PositionAxisLabels(); }, withLabels);
     AddCommand(
         ID_PHASE_PLOT, [this] { OnPhasePlot(); },
         [this](CCmdUI* ui) {

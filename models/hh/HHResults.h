@@ -36,12 +36,9 @@ enum HHHint : int {
 class CHHResults : public CScopeView {
     Q_OBJECT
 public:
-    enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_TIME_UNITS = 1387 };
+    enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_AUTO_RUN_COUNT = 1386, IDC_TIME_UNITS = 1387 };
     enum Command : UINT {
-        ID_REVERT_SCALES = 32873,
         ID_PHASE_PLOT = CScopeView::ID_PHASE_PLOT,
-        ID_TRACE_ALIGN = 32829,
-        ID_TRACE_RESET_POSITIONS = 32830,
         // The "Copy" button's drop-down; its face copies the picture.
         ID_COPY_DISPLAY_TEXT = 32933,
         ID_SAVE_DISPLAY_IMAGE = 33138,

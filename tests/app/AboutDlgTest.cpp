@@ -179,18 +179,3 @@ TEST(AboutDlg, StartUpTakesTheChoiceAndOnlyTheCloseBoxLeadsToTheQuitQuestion)
     }
     ModelIndex = 0;
 }
-
-// Pictures for a person to look at: written when AXONETTA_SHOTS names a folder.
-TEST(AboutDlg, Screenshot)
-{
-    const QString folder = qEnvironmentVariable("AXONETTA_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    for (bool startup : {true, false}) {
-        CAboutDlg dlg(startup, 0);
-        dlg.show();
-        dlg.adjustSize();
-        QTest::qWait(200);
-        EXPECT_TRUE(dlg.grab().save(QDir(folder).filePath(startup ? "chooser.png" : "about.png")));
-    }
-}

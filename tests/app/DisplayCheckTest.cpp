@@ -49,8 +49,7 @@ TEST(DisplayCheck, APlatformThatNeedsADisplayNeedsItSet)
 TEST(DisplayCheck, TheProgramEndsWithTheMessageWhereThereIsNoDisplay)
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../axonetta");
-    if (!QFileInfo(program).isExecutable())
-        GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the test build makes the program beside the tests";
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})

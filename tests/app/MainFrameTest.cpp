@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "TestSupport.h"
 
 #include "app/AxonettaApp.h"
@@ -29,6 +30,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -57,40 +60,6 @@ public:
 };
 using ProbeSetup = ProbeView<CBaseSetup>;
 using ProbeResults = ProbeView<CBaseResults>;
-
-void ClearLayout()
-{
-    CSettingsKey key;
-    key.Create(QString());
-    key.SetBytes(QStringLiteral("Workspace/State"), QByteArray());
-    key.SetBytes(QStringLiteral("Workspace/Geometry"), QByteArray());
-}
-
-// The program started on Hodgkin-Huxley with its window shown.
-struct AppFixture {
-    ScriptedUi ui;
-    CAxonettaApp app;
-    CMainFrame* frame = nullptr;
-    explicit AppFixture(bool clearLayout = true)
-    {
-        if (clearLayout)
-            ClearLayout();
-        ui.ScriptDialog([](CDialog& d) {
-            d.ClickButton(CAboutDlgButton());
-            return -1;
-        });
-        EXPECT_TRUE(app.InitInstance({}));
-        frame = app.GetMainFrame();
-        frame->activateWindow();
-        (void)QTest::qWaitForWindowActive(frame);
-    }
-    static int CAboutDlgButton() { return 1173; }
-    bool Enabled(UINT id)
-    {
-        CCmdUI ui(id);
-        return frame->RouteCmd(id, &ui) && ui.m_bEnabled;
-    }
-};
 
 QStringList MenuTitles(QMenuBar* bar)
 {
@@ -133,7 +102,7 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
     } cases[] = {
         {0, "&Configure view...|&Set puzzle|Run on change|Progressive display|Phase plot|-|", true},
         {1, "", false},
-        {2, "&Configure view...|&Set puzzle|Edit colour map|Run on change|Progressive display|-|", true},
+        {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3, "", false},
         {4, "&Configure view...|&Set puzzle|-|", false},
     };
@@ -242,6 +211,26 @@ TEST(MainFrame, TheStatusBarPanesFitTheirDummyTexts)
     EXPECT_LT(two->width(), w2 + 30);
     f.frame->SetPaneText(2, QStringLiteral("El T"));
     EXPECT_EQ(two->text(), QStringLiteral("El T"));
+}
+
+// A setup form wider and taller than the room the panes leave it scrolls; the window does
+// not grow past the screen for it.
+TEST(MainFrame, ASetupFormLargerThanItsRoomScrolls)
+{
+    AppFixture f;
+    auto* setup = new ProbeSetup;
+    setup->setMinimumSize(2000, 1500);
+    f.frame->SetSetupView(setup);
+    QTest::qWait(10);
+    EXPECT_LT(f.frame->minimumSizeHint().width(), 2000);
+    EXPECT_LE(f.frame->width(), f.frame->screen()->availableGeometry().width());
+    auto* scroller = f.frame->findChild<QScrollArea*>(QStringLiteral("MainScroller"));
+    ASSERT_TRUE(scroller);
+    QScrollBar* across = scroller->horizontalScrollBar();
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(scroller->verticalScrollBar()->isVisible());
+    across->setValue(across->maximum());
+    EXPECT_EQ(setup->mapTo(scroller->viewport(), QPoint(setup->width(), 0)).x(), scroller->viewport()->width());
 }
 
 TEST(MainFrame, ResetWindowLayoutBringsTheClosedResultsPaneBack)
@@ -472,21 +461,6 @@ TEST(MainFrame, TheLayoutIsKeptWhenSaveLayoutOnExitIsSet)
         const QRect available = f.frame->screen()->availableGeometry();
         EXPECT_EQ(f.frame->size(), FitWindowSize(QSize(1390, 810), available, QMargins(8, 40, 8, 8)));
     }
-}
-
-// Pictures for a person to look at: written when AXONETTA_SHOTS names a folder.
-TEST(MainFrame, Screenshot)
-{
-    const QString folder = qEnvironmentVariable("AXONETTA_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    AppFixture f;
-    f.app.GetDocument()->SetNotesRtf(
-        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20{\\b\\fs24 Notes} with "
-        "{\\i italics}, {\\cf1 colour}, H\\dn4\\fs13 2\\up0\\fs20 O and x\\up10\\fs13 2\\up0\\fs20 .\\par"
-        "\\pard{\\*\\pn\\pnlvlblt}\\li360 a bullet\\par\\pard\\qc centred, see www.example.org\\par}");
-    QTest::qWait(100);
-    EXPECT_TRUE(f.frame->grab().save(QDir(folder).filePath(QStringLiteral("mainframe.png"))));
 }
 
 TEST(MainFrame, MakesTheSharedFontsOfTheApplication)

@@ -48,17 +48,3 @@ TEST(ToolbarIcons, DoubleDensityTwins)
         EXPECT_EQ(twice.size(), QSize(32, 32));
     }
 }
-
-// A picture of the toolbar for looking at; runs only with AXONETTA_SHOTS set to a folder
-// (with QT_SCALE_FACTOR=2 it shows the double-density pictures).
-TEST(ToolbarIcons, Screenshot)
-{
-    const QString dir = qEnvironmentVariable("AXONETTA_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    QDir().mkpath(dir);
-    CFormatToolbar toolbar(nullptr);
-    toolbar.show();
-    toolbar.adjustSize();
-    EXPECT_TRUE(toolbar.grab().save(QDir(dir).filePath(QStringLiteral("format-toolbar.png"))));
-}

@@ -6,6 +6,7 @@
 #include "controls/EditEnter.h"
 #include "graphs/3dPhasePlane.h"
 #include "graphs/PhasePlaneGraph.h"
+#include "graphs/ViewOwnedWindow.h"
 #include "platform/Ui.h"
 #include "scope/ScopeViewFixture.h"
 #include "tooltip/RichToolTip.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -497,3 +499,39 @@ TEST(PhasePlaneGraphTest, LiveSegmentsAreRepaintedTogetherOnceTheEventLoopTurns)
 }
 
 } // namespace
+
+TEST_F(PhasePlotTest, TheWindowStaysAboveItsOwnerAsAToolWindow)
+{
+    CPhasePlot& p = Open();
+    EXPECT_EQ(p.windowType(), Qt::Tool);
+    EXPECT_EQ(p.parentWidget(), &view);
+}
+
+// A window opens to the left of its anchor when it fits there, else to its right, and
+// never beyond the screen.
+TEST(PlaceBesideTest, LeftWhenThereIsRoomElseRightElseWithinTheScreen)
+{
+    QWidget anchor;
+    const QRect room = anchor.screen()->availableGeometry();
+    ASSERT_GE(room.width(), 800);
+    ASSERT_GE(room.height(), 400);
+    anchor.resize(200, 100);
+    QWidget window;
+    window.resize(250, 150);
+    const struct {
+        int anchorX, anchorY, x, y;
+    } cases[] = {
+        {300, 20, 50, 20},                                   // room on the left
+        {100, 20, 300, 20},                                  // none on the left: on the right
+        {100, room.height() - 50, 300, room.height() - 150}, // kept above the screen's bottom
+    };
+    for (const auto& c : cases) {
+        anchor.move(room.topLeft() + QPoint(c.anchorX, c.anchorY));
+        PlaceBeside(&window, &anchor);
+        EXPECT_EQ(window.pos(), room.topLeft() + QPoint(c.x, c.y)) << c.anchorX << "," << c.anchorY;
+    }
+    anchor.resize(room.width() - 100, 100);
+    anchor.move(room.topLeft() + QPoint(50, 0));
+    PlaceBeside(&window, &anchor);
+    EXPECT_EQ(window.x(), room.left() + room.width() - 250) << "no room either side";
+}

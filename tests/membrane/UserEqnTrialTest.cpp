@@ -101,15 +101,3 @@ TEST_F(CalculatorTest, OkAndCancelCloseAndDeleteTheWindow)
         EXPECT_TRUE(window.isNull()) << id;
     }
 }
-
-// A picture of the window for looking at; runs with AXONETTA_SHOTS set to a folder.
-TEST_F(CalculatorTest, Screenshot)
-{
-    const QString folder = qEnvironmentVariable("AXONETTA_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    Type(CUserEqnTrial::IDC_EQUATION, "-0.1*(v+45)/(exp((v+45)/-10)-1)");
-    Type(CUserEqnTrial::IDC_V, "-70");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(dlg->grab().save(QDir(folder).filePath(QStringLiteral("user-equation-calculator.png"))));
-}

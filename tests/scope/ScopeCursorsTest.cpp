@@ -108,6 +108,12 @@ TEST_F(ScopeCursorsTest, TheReadoutOfAPointGivesTimeAndValueOnTheAxisThere)
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &away);
     EXPECT_EQ(services.statusTexts[1], QString());
+    // Leaving the view straight from the frame clears it too.
+    QCoreApplication::sendEvent(&view, &move);
+    ASSERT_FALSE(services.statusTexts[1].isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(services.statusTexts[1], QString());
 
     // The tab form goes to the clipboard from the right-click point.
     view.m_ptClick = CPoint(x, y);

@@ -5,6 +5,7 @@
 #include "controls/EditEnter.h"
 #include "controls/OneValueDlgs.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -253,15 +254,49 @@ TEST_F(ScopeTimeBaseTest, TheMidLabelShowsItsWholeNumberCentredUnderTheFrame)
     view.UpdateTimeAxisLabels();
     ASSERT_EQ(mid->text(), QStringLiteral("2.5 ms"));
     const int shortWidth = mid->width();
+    // As precise as the edits beside it, which read 0.0 and 8.3.
     SetWindow(0.0003, 8.34);
     view.UpdateTimeAxisLabels();
-    ASSERT_EQ(mid->text(), QStringLiteral("4.17015 ms"));
+    EXPECT_EQ(mid->text(), QStringLiteral("4.2 ms"));
+    SetWindow(0.0, 999999.0);
+    view.UpdateTimeAxisLabels();
+    ASSERT_EQ(mid->text(), QStringLiteral("499999.5 ms"));
     EXPECT_GE(mid->width(), mid->fontMetrics().horizontalAdvance(mid->text()));
     const int centre = (view.m_rcFrame.left + view.m_rcFrame.right) / 2;
     EXPECT_NEAR(mid->geometry().center().x(), centre, 1);
     SetWindow(0.0, 5.0);
     view.UpdateTimeAxisLabels();
     EXPECT_EQ(mid->width(), shortWidth);
+    Data().m_nTimeUnitFactor = 1000;
+    SetWindow(0.0, 5.0);
+    view.UpdateTimeAxisLabels();
+    EXPECT_EQ(mid->text(), QStringLiteral("0.0025 s"));
+}
+
+// A long window shows all its digits: the edits grow from the frame's edges.
+TEST_F(ScopeTimeBaseTest, TheTimeEditsHoldTheirWholeText)
+{
+    auto* start = static_cast<QLineEdit*>(Item(CScopeView::IDC_WINDOW_START));
+    auto* end = static_cast<QLineEdit*>(Item(CScopeView::IDC_WINDOW_END));
+    const int left = start->x();
+    const int right = end->geometry().right();
+    SetWindow(12345.0, 20000.0);
+    view.WriteControls();
+    ASSERT_EQ(end->text(), QStringLiteral("20000.0"));
+    for (QLineEdit* edit : {start, end}) {
+        SCOPED_TRACE(edit->text().toStdString());
+        // Every character drawn: from the first character to past the last the cursor moves
+        // the whole text's width, which it would not if the edit scrolled its text.
+        edit->setCursorPosition(0);
+        const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        edit->setCursorPosition(int(edit->text().size()));
+        const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_NEAR(last - first, edit->fontMetrics().horizontalAdvance(edit->text()), 1);
+        EXPECT_GE(first, 0);
+        EXPECT_LE(last, edit->width());
+    }
+    EXPECT_EQ(start->x(), left);
+    EXPECT_EQ(end->geometry().right(), right);
 }
 
 TEST_F(ScopeTimeBaseTest, ViewportDurationSetsTheWidth)

@@ -63,10 +63,21 @@ TEST_F(ScopeViewTest, TheLayoutForAFixedClientSizeAndMeasuredMetrics)
     EXPECT_EQ(view.m_display.ScopeFrame, view.m_rcFrame);
     EXPECT_EQ(Data().m_axes[0].GetWindow()->geometry(), QRect(4, 40, 70, 164));
     EXPECT_EQ(Data().m_axes[1].GetWindow()->geometry(), QRect(4, 204, 70, 164));
-    // Labels: row 369, controls at 379, height round(19.2) = 19; mid at round(377 - 24.5) = 353.
+    // Labels: row 369, controls at 379, height round(19.2) = 19; the mid label holds its
+    // text, centred at 377.
     EXPECT_EQ(Item(CScopeView::IDC_WINDOW_START)->geometry(), QRect(84, 379, 35, 19));
-    EXPECT_EQ(Item(CScopeView::IDC_WINDOW_MID)->geometry(), QRect(353, 379, 49, 19));
-    EXPECT_EQ(Item(CScopeView::IDC_WINDOW_END)->geometry(), QRect(635, 379, 35, 19));
+    const QWidget* mid = Item(CScopeView::IDC_WINDOW_MID);
+    EXPECT_GE(mid->width(),
+              std::max(49, mid->fontMetrics().horizontalAdvance(static_cast<const QLabel*>(mid)->text())));
+    EXPECT_EQ(mid->y(), 379);
+    EXPECT_NEAR(mid->x() + mid->width() / 2.0, 377, 1);
+    // The end edit ends at the frame's right, at least five characters wide, wider when
+    // its text needs it.
+    const QRect end = Item(CScopeView::IDC_WINDOW_END)->geometry();
+    EXPECT_EQ(end.x() + end.width(), 670);
+    EXPECT_GE(end.width(), 35);
+    EXPECT_EQ(end.y(), 379);
+    EXPECT_EQ(end.height(), 19);
     EXPECT_EQ(view.m_rcPositionBar, CRect(84, 400, 670, 410));
 
     // With no visible axis the weight is 1.
@@ -182,18 +193,6 @@ TEST_F(ScopeViewTest, LiveDrawingThroughTheIdleLoopEqualsAWholeRepaint)
         for (int x = view.m_rcFrame.left - 1; x <= view.m_rcFrame.right; ++x)
             differing += At(whole, x, y) != At(live, x, y);
     EXPECT_EQ(differing, 0);
-
-    if (!qEnvironmentVariableIsEmpty("AXONETTA_SHOTS")) {
-        QDir().mkpath(qEnvironmentVariable("AXONETTA_SHOTS"));
-        const QDir shots(qEnvironmentVariable("AXONETTA_SHOTS"));
-        view.grab().save(shots.filePath(QStringLiteral("scope-view-run.png")));
-        Data().m_annotations.Add(Note(300, 120, QStringLiteral("Two sweeps, six traces")));
-        Data().m_images.Add(Picture(560, 300, 60, 40));
-        Data().m_images.GetAt(0)->selected = 1;
-        view.SelectSweep(0);
-        view.repaint();
-        view.grab().save(shots.filePath(QStringLiteral("scope-view-addins.png")));
-    }
 }
 
 } // namespace

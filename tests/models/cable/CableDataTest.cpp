@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace cabletest;
 
@@ -589,13 +590,26 @@ TEST_F(CableDataTest, TracesNamesColoursAndDefaultScales)
 {
     CCableData data;
     const char* names[] = {"E1", "E2", "E3", "E4", "E5", "stim"};
-    const COLORREF colours[] = {0x0000FF, 0xFF0000, 0x0080FF, 0x00FF00, 0xFF00FF, 0x008080};
     ASSERT_EQ(data.m_traces.size(), 6u);
+    std::set<COLORREF> colours;
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(data.Trace(i)->m_strName, QString::fromLatin1(names[i]));
-        EXPECT_EQ(data.Trace(i)->m_crColour, colours[i]);
+        // Each trace told apart from the others and from the white scope.
+        EXPECT_NE(data.Trace(i)->m_crColour, RGB(255, 255, 255)) << i;
+        colours.insert(data.Trace(i)->m_crColour);
         EXPECT_EQ(data.Trace(i)->m_bStepStyle, i == 5 ? 1 : 0);
     }
+    EXPECT_EQ(colours.size(), 6u);
+    // A colour chosen for a trace (as the trace dialog sets it) is kept by the file, and the
+    // trace read back draws with it.
+    data.m_traceColours[2] = RGB(10, 20, 30);
+    data.Trace(2)->m_crColour = RGB(10, 20, 30);
+    CArchive out;
+    data.Serialize(out);
+    CCableData copy;
+    CArchive in(out.Buffer());
+    copy.Serialize(in);
+    EXPECT_EQ(copy.Trace(2)->m_crColour, RGB(10, 20, 30));
     EXPECT_EQ(data.m_auxTrace.m_crColour, COLORREF(0xFF0000));
     EXPECT_EQ(data.m_dStep, 0.1);
     EXPECT_EQ(data.m_dSweepDuration, 100.0);

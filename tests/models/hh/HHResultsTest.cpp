@@ -423,12 +423,12 @@ TEST_F(HHResultsTest, TraceLabelsSitInTwoColumnsAndAlignUnderTheTopmostVisible)
         EXPECT_EQ(label.y, top + 15 * (i / 2)) << i;
     }
     // Visible by default in current clamp: 0, 3, 4, 5, 8, 9; the topmost is label 0 at x 5.
-    v.view.OnCmdMsg(CHHResults::ID_TRACE_ALIGN, nullptr);
+    v.view.OnCmdMsg(CHHResults::ID_TRACE_IDS_ALIGN, nullptr);
     for (int i = 0; i < CHHData::kTraces; ++i) {
         const bool visible = i == 0 || i == 3 || i == 4 || i == 5 || i == 8 || i == 9;
         EXPECT_EQ(v.view.m_traceLabels.GetAt(i)->x, visible || i % 2 == 0 ? 5 : 35) << i;
     }
-    v.view.OnCmdMsg(CHHResults::ID_TRACE_RESET_POSITIONS, nullptr);
+    v.view.OnCmdMsg(CHHResults::ID_TRACE_IDS_RESET, nullptr);
     EXPECT_EQ(v.view.m_traceLabels.GetAt(3)->x, 35);
 }
 

@@ -1,8 +1,6 @@
 // The drawing of the preparation on the Hodgkin-Huxley setup view: the bath with its
 // walls, the axon, the two panels, the boxes of the groups that are shown, the
-// electrodes with their leads, and the tooltips of the drawing's regions. The pictures
-// for looking at are saved only with AXONETTA_SHOTS set to a folder:
-//   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_models --gtest_filter=HHSetupScreenshots.*
+// electrodes with their leads, and the tooltips of the drawing's regions.
 #include "HHSetupTestSupport.h"
 
 #include <QDir>
@@ -196,32 +194,6 @@ TEST_F(HHSetupDrawingTest, AViewSmallerThanTheFormScrollsControlsAndDrawingToget
     EXPECT_FALSE(horizontal->isVisibleTo(&view));
     EXPECT_FALSE(vertical->isVisibleTo(&view));
     EXPECT_EQ(Item(CHHSetup::IDC_START)->pos(), start);
-}
-
-class HHSetupScreenshots : public HHSetupTest {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-            GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    }
-    void Save(const char* name)
-    {
-        const QDir dir(qEnvironmentVariable("AXONETTA_SHOTS"));
-        EXPECT_TRUE(Picture().save(dir.filePath(QString::fromLatin1(name))));
-    }
-};
-
-TEST_F(HHSetupScreenshots, DefaultsThenDrugsInVoltageClampWithOneModeShown)
-{
-    Save("hh-setup-defaults.png");
-    Data().m_bTTX = 1;
-    Data().m_bScorpToxin = 1;
-    Data().m_nClampMode = CHHData::VOLTAGE_CLAMP;
-    Data().m_nView[HV_CLAMP_PARAMS] = 1;
-    Data().m_nView[HV_PATCH_COUNT] = 0;
-    view.OnUpdate(1);
-    Save("hh-setup-voltage-clamp.png");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Pictures of traces, axes and every add-in kind, drawn as a scope view will draw them,
-// for looking at. Runs only with AXONETTA_SHOTS set to a folder:
-//   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_scope --gtest_filter=ScopeScreenshots.*
-#include "ScopeTestSupport.h"
+// for looking at.
+#include "scope/ScopeTestSupport.h"
+#include "shots/ShotsFolder.h"
 
 #include "platform/BackingImage.h"
 #include "scope/DatumLine.h"
@@ -20,13 +20,6 @@
 using namespace scopetest;
 
 namespace {
-
-QString ShotPath(const char* name)
-{
-    const QString dir = qEnvironmentVariable("AXONETTA_SHOTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromLatin1(name));
-}
 
 // A scope-like view: axes at the left, the frame with its traces, the cursors and the
 // view's add-ins, drawn through a backing image; a drag's feedback over it.
@@ -101,11 +94,7 @@ protected:
 
 class ScopeScreenshots : public ScopeTest {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-            GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    }
+    void SetUp() override {}
 
     // Three traces on two axes: a membrane potential in five sweeps, a step-style
     // current, and a gate with markers.

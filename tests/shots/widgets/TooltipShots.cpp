@@ -1,5 +1,6 @@
-// Pictures of balloons with the dialect's constructs, to look at (AXONETTA_SHOTS names
-// the folder): styled text, a table with spans, borders and fills, rules and pictures.
+// Pictures of balloons with the dialect's constructs, to look at: styled text, a table with spans, borders and fills,
+// rules and pictures.
+#include "shots/ShotsFolder.h"
 #include "tooltip/RichToolTip.h"
 
 #include "platform/ScriptedServices.h"
@@ -15,8 +16,6 @@ namespace {
 
 TEST(TooltipScreenshots, RichBalloons)
 {
-    if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-        GTEST_SKIP() << "set AXONETTA_SHOTS to a folder to take the pictures";
     ScriptedServices services;
     QImage picture(24, 24, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -42,7 +41,7 @@ TEST(TooltipScreenshots, RichBalloons)
     owner.show();
     owner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    const QString folder = qEnvironmentVariable("AXONETTA_SHOTS");
+    const QString folder = ShotsFolder();
     QDir().mkpath(folder);
     int n = 0;
     for (const QString& text : texts) {

@@ -1,11 +1,11 @@
 // Pictures of the colour map, a flashing label, the output window, the one-value dialogs
-// and the annotation dialog, for looking at. Runs only with AXONETTA_SHOTS set to a folder:
-//   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_controls --gtest_filter=Screenshots.*
+// and the annotation dialog, for looking at.
 #include "controls/ColourMap.h"
 #include "controls/GetAnnotation.h"
 #include "controls/Label.h"
 #include "controls/OneValueDlgs.h"
 #include "controls/Output.h"
+#include "shots/ShotsFolder.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -15,18 +15,14 @@ namespace {
 
 QString ShotPath(const char* name)
 {
-    const QString dir = qEnvironmentVariable("AXONETTA_SHOTS");
+    const QString dir = ShotsFolder();
     QDir().mkpath(dir);
     return QDir(dir).filePath(QString::fromLatin1(name));
 }
 
 class Screenshots : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-            GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    }
+    void SetUp() override {}
     static void Save(QWidget& w, const char* name)
     {
         w.show();

@@ -1,9 +1,9 @@
-// Pictures of the 3-D phase plane as a user meets it, for looking at. Runs only with
-// AXONETTA_SHOTS set to a folder (QT_SCALE_FACTOR=2 for the 200 % look):
-//   AXONETTA_SHOTS=$PWD/shots tests/xvfb-test.sh build-test/tests/test_graphs_gl --gtest_filter=GLScreenshots.*
+// Pictures of the 3-D phase plane as a user meets it, for looking at. (QT_SCALE_FACTOR=2
+// for the 200 % look).
 #include "controls/Colours.h"
 #include "graphs/3dPhasePlane.h"
 #include "platform/ScriptedUi.h"
+#include "shots/ShotsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ namespace {
 
 void SaveShot(QWidget* window, const char* name)
 {
-    const QString dir = qEnvironmentVariable("AXONETTA_SHOTS");
+    const QString dir = ShotsFolder();
     QDir().mkpath(dir);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().toImage().save(QDir(dir).filePath(QString::fromLatin1(name))));
@@ -25,8 +25,6 @@ void SaveShot(QWidget* window, const char* name)
 
 TEST(GLScreenshots, ThreeDPhasePlane)
 {
-    if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-        GTEST_SKIP() << "set AXONETTA_SHOTS to a folder to take the pictures";
     ScriptedUi ui;
     // An action potential's loop of dV/dt against V, as the phase plot hands it over.
     const int n = 2000;

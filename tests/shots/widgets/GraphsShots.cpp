@@ -1,7 +1,7 @@
 // Pictures of the measurement window and the XY scatter window as a user meets them, for
-// looking at. Runs only with AXONETTA_SHOTS set to a folder:
-//   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_graphs --gtest_filter=GraphScreenshots.*
-#include "GraphTestSupport.h"
+// looking at.
+#include "graphs/GraphTestSupport.h"
+#include "shots/ShotsFolder.h"
 
 #include "graphs/MeasureGrid.h"
 #include "graphs/XYScatter.h"
@@ -20,23 +20,14 @@ using namespace graphtest;
 
 namespace {
 
-QString GraphShotPath(const char* name)
-{
-    const QString dir = qEnvironmentVariable("AXONETTA_SHOTS");
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QString::fromLatin1(name));
-}
-
 void SaveShot(QWidget* window, const char* name)
 {
     QApplication::processEvents();
-    EXPECT_TRUE(window->grab().toImage().save(GraphShotPath(name)));
+    EXPECT_TRUE(window->grab().toImage().save(ShotPath(name)));
 }
 
 TEST(GraphScreenshots, MeasurementAndScatterWindows)
 {
-    if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-        GTEST_SKIP() << "set AXONETTA_SHOTS to a folder to take the pictures";
     ScriptedUi ui;
     ScriptedServices services;
     services.measureWindow = [](CBaseResults* owner) { return CreateMeasureGrid(owner).release(); };

@@ -1,8 +1,7 @@
-// Pictures of the controls and of "Spin Control Properties" for a look by eye. Runs only
-// when AXONETTA_SHOTS names the folder for the PNG files.
-#include "ControlTestDialog.h"
+// Pictures of the controls and of "Spin Control Properties" for a look by eye.
 #include "controls/A2zEdit.h"
 #include "controls/AlphaEditWithSpin.h"
+#include "controls/ControlTestDialog.h"
 #include "controls/EditEnter.h"
 #include "controls/EditID.h"
 #include "controls/EditSupport.h"
@@ -10,6 +9,7 @@
 #include "controls/NumericSpinCntrlDblProps.h"
 #include "controls/NumericSpinProps.h"
 #include "platform/ScriptedServices.h"
+#include "shots/ShotsFolder.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -19,7 +19,7 @@
 namespace {
 QString ShotsDir()
 {
-    return qEnvironmentVariable("AXONETTA_SHOTS");
+    return ShotsFolder();
 }
 
 void Save(QWidget& w, const char* name)

@@ -1,7 +1,7 @@
 // Pictures of the real scope view after a run, with cursors and their readouts, and of its
-// right-click menu, for looking at. Runs only with AXONETTA_SHOTS set to a folder:
-//   AXONETTA_SHOTS=$PWD/shots build-test/tests/test_scope --gtest_filter=ScopeCursorsShot.*
-#include "ScopeViewFixture.h"
+// right-click menu, for looking at.
+#include "scope/ScopeViewFixture.h"
+#include "shots/ShotsFolder.h"
 
 #include <QDir>
 #include <QMenu>
@@ -13,14 +13,10 @@ namespace {
 
 class ScopeCursorsShot : public ScopeViewTest {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("AXONETTA_SHOTS"))
-            GTEST_SKIP() << "AXONETTA_SHOTS not set";
-    }
+    void SetUp() override {}
     static QString ShotPath(const char* name)
     {
-        const QString dir = qEnvironmentVariable("AXONETTA_SHOTS");
+        const QString dir = ShotsFolder();
         QDir().mkpath(dir);
         return QDir(dir).filePath(QString::fromLatin1(name));
     }
