@@ -756,7 +756,7 @@ void CWilCowData::SerializeLoad(CArchive& ar)
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CWilCowData::Serialize");
     ar >> m_nSelectedStim >> m_nLayoutMargin >> m_bShowGrid >> m_bSnapGrid;
     // Drawing the grid steps by the spacing, and snapping divides by it.
-    m_nGridSpacing = ReadRange(ar, 10, 200, "a grid spacing");
+    m_nGridSpacing = std::clamp(ar.ReadInt(), kMinGridSpacing, kMaxGridSpacing);
     ar >> m_bFixedColours;
     m_dActivityMax = ReadFinite(ar);
     m_dActivityMin = ReadFinite(ar);

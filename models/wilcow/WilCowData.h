@@ -65,6 +65,9 @@ public:
     // Beyond any layout the configuration allows; bigger from a file is damage.
     static constexpr int kMaxUnitSize = 200;
     static constexpr int kMinUnitSize = 2;
+    // The configuration's range of the layout grid's spacing.
+    static constexpr std::int32_t kMinGridSpacing = 10;
+    static constexpr std::int32_t kMaxGridSpacing = 200;
 
     CWilCowData();
     ~CWilCowData() override;

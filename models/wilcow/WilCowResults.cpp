@@ -161,10 +161,11 @@ void CWilCowResults::OnUpdate(int hint)
             d.m_axes[a].RecalcPixelsPerUnit();
             d.m_axes[a].UpdateEdits();
         }
-        if (hint == 0 || !d.SetupTraces(false))
+        // Stored traces that fit the axes are kept: results read from a file are a
+        // stopped run's.
+        if (!d.SetupTraces(false))
             d.SetupTraces(true);
-        // Results read from a file are a stopped run's.
-        const bool stored = hint == 1 && !d.m_traces.empty() && d.Trace(0)->GetSweepCount() > 0;
+        const bool stored = !d.m_traces.empty() && d.Trace(0)->GetSweepCount() > 0;
         m_nCompletedSweeps = stored ? d.Trace(0)->GetSweepCount() : 0;
         d.m_nSampleIndex = stored ? int(d.Trace(0)->GetSweep(0).size()) : 0;
         SetRunState(stored ? RUN_STOPPED : RUN_NONE);

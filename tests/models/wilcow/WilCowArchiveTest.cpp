@@ -135,6 +135,16 @@ QByteArray Patched(QByteArray b, const QByteArray& from, const QByteArray& to)
     return b.replace(at, from.size(), to);
 }
 
+TEST_F(WilCowArchiveTest, GridSpacingFromAFileIsKeptWithinTheConfigurationsRange)
+{
+    const QByteArray spacing = I32(100) + I32(1) + F64(0.5);
+    for (const auto& [stored, kept] : {std::pair{0, 10}, std::pair{-5, 10}, std::pair{1000, 200}, std::pair{40, 40}}) {
+        CWilCowData d;
+        Load(d, Patched(CircuitBlock(), spacing, I32(stored) + I32(1) + F64(0.5)));
+        EXPECT_EQ(d.m_nGridSpacing, kept) << stored;
+    }
+}
+
 TEST_F(WilCowArchiveTest, TooNewVersionsNameTheirClass)
 {
     const QByteArray block = CircuitBlock();
@@ -197,7 +207,6 @@ TEST_F(WilCowArchiveTest, DamagedFilesAreRefusedCleanly)
          I32(1) + I32(0) + I32(0) + I32(-2) + I32(2) + I32(0) + Str("End CWilCowStim")},
         {"fewer traces than the axes bind", traces, I32(2) + EmptyTrace(0x00C000, "WC E1")},
         {"more traces than the axes bind", traces, I32(4) + EmptyTrace(0x00C000, "WC E1")},
-        {"a grid spacing of 0", I32(100) + I32(1) + F64(0.5), I32(0) + I32(1) + F64(0.5)},
         {"a unit size of 100000", I32(30) + I32(1) + I32(2), I32(100000) + I32(1) + I32(2)},
     };
     for (const auto& c : cases) {

@@ -213,3 +213,28 @@ TEST_F(WilCowResultsTest, StimButtonQueuesWhileRunning)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WilCowResultsTest, SweepsReadFromAFileShowAsAStoppedRun)
+{
+    Data().m_bProgressive = 0;
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    auto loaded = std::make_unique<CWilCowData>();
+    Load(*loaded, Store(Data()));
+    RunState = RUN_NONE;
+    viewtest::TestDocument other(std::move(loaded));
+    CWilCowResults shown;
+    shown.SetDocument(&other);
+    shown.resize(900, 560);
+    SendMessage(&shown, WM_INITIALUPDATE);
+    auto& d = static_cast<CWilCowData&>(*other.m_pData);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(shown.m_nCompletedSweeps, 1);
+    ASSERT_EQ(d.Trace(0)->GetSweepCount(), 1);
+    EXPECT_EQ(d.Trace(0)->GetSweep(0).size(), 4001u);
+    EXPECT_EQ(d.m_nSampleIndex, 4001);
+}
+
+} // namespace
