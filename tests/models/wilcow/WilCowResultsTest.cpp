@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace wctest;
 
@@ -235,6 +236,42 @@ TEST_F(WilCowResultsTest, SweepsReadFromAFileShowAsAStoppedRun)
     ASSERT_EQ(d.Trace(0)->GetSweepCount(), 1);
     EXPECT_EQ(d.Trace(0)->GetSweep(0).size(), 4001u);
     EXPECT_EQ(d.m_nSampleIndex, 4001);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WilCowResultsTest, StimulusFilesCloseAtEveryRunsEndAlsoByEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("samples.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0.5\n");
+    file.close();
+    auto stim = Pulse(0, 0, 1, CEventTrigger::kSampleFile);
+    stim->fileName = path;
+    Data().AddStim(0, 1, std::move(stim), 0, -2);
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(StimulusFileCount(), 1);
+    doc.Run().IdleStep();
+    view.OnEnd();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(StimulusFileCount(), 0);
+}
+
+TEST_F(WilCowResultsTest, AStepOfZeroIsRefusedBeforeSettling)
+{
+    Data().m_dStep = 0.0;
+    Data().m_dSettleTime = 10.0;
+    ui.AnswerMessage(IDOK);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_NONE);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The simulation cannot start")));
+    EXPECT_EQ(StimulusFileCount(), 0);
 }
 
 } // namespace
