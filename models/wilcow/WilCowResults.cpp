@@ -1,3 +1,466 @@
 #include "models/wilcow/WilCowResults.h"
 
+#include "controls/InterruptProg.h"
+#include "controls/ValueFormat.h"
+#include "membrane/Stim.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
+#include "models/wilcow/WilCowData.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "scope/ScrollingScopeData.h"
+#include "tooltip/RichToolTip.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+
 IMPLEMENT_VIEW(CWilCowResults)
+
+namespace {
+
+const QString kNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
+const QString kScrollClear = QStringLiteral(
+    "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
+
+// How often a long settle lets the window breathe.
+constexpr long kSettleChunk = 1000;
+
+bool ReadNumber(QLineEdit* edit, double& value)
+{
+    double v = 0.0;
+    if (!ScanValue(edit->text(), v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+CWilCowResults::CWilCowResults(QWidget* parent) : CScrollingScopeView(parent)
+{
+    CreateOwnControls();
+}
+
+CWilCowResults::~CWilCowResults()
+{
+    CloseStimulusFiles();
+}
+
+void CWilCowResults::CreateOwnControls()
+{
+    QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
+    auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
+    auto* modeRow = new QHBoxLayout;
+    rows->addLayout(modeRow);
+    auto named = [](auto* w, int id) {
+        SetDlgCtrlID(w, id);
+        return w;
+    };
+    m_pSweepMode = named(new QRadioButton(QStringLiteral("Manual sweep"), bar), IDC_SWEEP_MODE);
+    m_pScrollMode = named(new QRadioButton(QStringLiteral("Scroll"), bar), IDC_SCROLL_MODE);
+    m_pAutoClear = named(new QCheckBox(QStringLiteral("Auto clear"), bar), IDC_AUTO_CLEAR);
+    m_pMaxTime = named(new QLineEdit(bar), IDC_MAX_TIME);
+    m_pTarget = named(new QLineEdit(bar), IDC_TARGET);
+    m_pPartE = named(new QRadioButton(QStringLiteral("E"), bar), IDC_PART_E);
+    m_pPartI = named(new QRadioButton(QStringLiteral("I"), bar), IDC_PART_I);
+    m_pAmp = named(new QLineEdit(bar), IDC_AMP);
+    m_pDur = named(new QLineEdit(bar), IDC_DUR);
+    m_pStimButton = named(new QPushButton(QStringLiteral("Stim"), bar), IDC_STIM);
+    m_pStimButton->setEnabled(false);
+    // Two groups of radios in one bar: each group is exclusive on its own.
+    for (auto [first, second] : {std::pair{m_pSweepMode, m_pScrollMode}, std::pair{m_pPartE, m_pPartI}}) {
+        auto* group = new QButtonGroup(bar);
+        group->addButton(first);
+        group->addButton(second);
+    }
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8;
+    for (QLineEdit* edit : {m_pMaxTime, m_pTarget, m_pAmp, m_pDur})
+        edit->setFixedWidth(digits);
+    const std::pair<QWidget*, const char*> tips[] = {
+        {m_pSweepMode, "Start causes one data sweep across screen"},
+        {m_pAutoClear, "Screen is automatically cleared at the start of each sweep"},
+        {m_pScrollMode, "Start causes a scrolling display of data until maximum time is reached"},
+        {m_pMaxTime, "Set the maximum duration of an experimental run in scroll mode"},
+        {m_pTarget, "Set the target neuron ID for manual stimulus (applied during run)"},
+        {m_pAmp, "Set the ampitude for manual stimulus (applied during run)"},
+        {m_pDur, "Set the duration for manual stimulus (applied during run)"},
+        {m_pStimButton, "Apply a manual stimulus during run"},
+    };
+    for (const auto& [w, tip] : tips)
+        AddToolTip(w, QString::fromUtf8(tip));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pSweepMode, m_pScrollMode, m_pAutoClear,
+                                                      new QLabel(QStringLiteral("Max time"), bar), m_pMaxTime,
+                                                      new QLabel(QStringLiteral("Target"), bar), m_pTarget, m_pPartE,
+                                                      m_pPartI, new QLabel(QStringLiteral("Amp"), bar), m_pAmp,
+                                                      new QLabel(QStringLiteral("Dur"), bar), m_pDur, m_pStimButton})
+        modeRow->addWidget(w);
+    modeRow->addStretch();
+    bar->resize(bar->sizeHint());
+    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+
+    connect(m_pSweepMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
+    connect(m_pScrollMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
+    connect(m_pAutoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
+    connect(m_pPartE, &QRadioButton::clicked, this, [this] { ValidateForm(); });
+    connect(m_pPartI, &QRadioButton::clicked, this, [this] { ValidateForm(); });
+    connect(m_pMaxTime, &QLineEdit::editingFinished, this, [this] {
+        if (m_pMaxTime->isModified())
+            ValidateForm();
+    });
+    connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
+}
+
+// ---- Initialisation and updates ----
+
+void CWilCowResults::OnInitialUpdate()
+{
+    m_pWCData = dynamic_cast<CWilCowData*>(GetData());
+    CScrollingScopeView::OnInitialUpdate();
+    if (!m_pWCData)
+        return;
+    CreateWCAxes();
+    OnUpdate(0);
+}
+
+void CWilCowResults::CreateWCAxes()
+{
+    CAxisDescriptor desc[CWilCowData::kWCAxes];
+    for (int a = 0; a < CWilCowData::kWCAxes; ++a) {
+        const CVertAxis& axis = m_pWCData->m_axes[a];
+        desc[a].top = axis.m_dTop;
+        desc[a].bottom = axis.m_dBottom;
+        desc[a].caption = QString::asprintf("Ax %d", a + 1);
+        desc[a].axisFlag = axis.m_nAxisFlag;
+        desc[a].visible = axis.m_bVisible;
+    }
+    m_pWCData->CreateAxes(CWilCowData::kWCAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100),
+                          m_display.ScopeLabelFont);
+}
+
+void CWilCowResults::OnUpdate(int hint)
+{
+    if (!m_pWCData) {
+        CScrollingScopeView::OnUpdate(hint);
+        return;
+    }
+    CWilCowData& d = *m_pWCData;
+    switch (hint) {
+    case 0:
+    case 1: {
+        ClosePhasePlot();
+        for (int a = 0; a < CWilCowData::kWCAxes; ++a) {
+            d.m_axes[a].RecalcPixelsPerUnit();
+            d.m_axes[a].UpdateEdits();
+        }
+        // Stored traces that fit the axes are kept: results read from a file are a
+        // stopped run's.
+        if (!d.SetupTraces(false))
+            d.SetupTraces(true);
+        const bool stored = !d.m_traces.empty() && d.Trace(0)->GetSweepCount() > 0;
+        m_nCompletedSweeps = stored ? d.Trace(0)->GetSweepCount() : 0;
+        d.m_nSampleIndex = stored ? int(d.Trace(0)->GetSweep(0).size()) : 0;
+        SetRunState(stored ? RUN_STOPPED : RUN_NONE);
+        RelayoutAxes();
+        UpdateTimeAxisLabels();
+        WriteControls();
+        WriteForm();
+        UpdateSweepControls();
+        update();
+        return;
+    }
+    case WC_HINT_UNITS:
+        d.SetupTraces(true);
+        d.m_nStimTarget = std::clamp(d.m_nStimTarget, 0, std::max(0, d.UnitCount() - 1));
+        WriteForm();
+        update();
+        return;
+    case WC_HINT_CLEAR_RESULTS:
+        ClearResults();
+        return;
+    case 23:
+        RelayoutAxes();
+        update();
+        return;
+    default:
+        CScrollingScopeView::OnUpdate(hint);
+        if (hint == HINT_RUN_STATE)
+            m_pStimButton->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+        return;
+    }
+}
+
+void CWilCowResults::WriteForm()
+{
+    if (!m_pWCData)
+        return;
+    const CWilCowData& d = *m_pWCData;
+    const bool scroll = d.m_nScrollMode == 1;
+    m_pSweepMode->setChecked(!scroll);
+    m_pScrollMode->setChecked(scroll);
+    m_pAutoClear->setChecked(d.m_bAutoClear != 0);
+    m_pMaxTime->setEnabled(scroll);
+    m_pMaxTime->setText(FormatC("%lg", d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor)));
+    m_pMaxTime->setModified(false);
+    m_pTarget->setText(QString::number(d.m_nStimTarget + 1));
+    m_pPartE->setChecked(d.m_nStimSetting == WC_E);
+    m_pPartI->setChecked(d.m_nStimSetting == WC_I);
+    m_pAmp->setText(FormatC("%lg", d.m_dStimAmplitude));
+    m_pDur->setText(FormatC("%lg", d.m_dStimDuration));
+}
+
+bool CWilCowResults::ValidateForm()
+{
+    if (!m_pWCData)
+        return false;
+    CWilCowData& d = *m_pWCData;
+    d.m_nScrollMode = m_pScrollMode->isChecked() ? 1 : 0;
+    d.m_bAutoClear = m_pAutoClear->isChecked() ? 1 : 0;
+    d.m_nStimSetting = m_pPartI->isChecked() ? WC_I : WC_E;
+    double maxTime = 0;
+    if (m_pMaxTime->isModified()) {
+        if (!ReadNumber(m_pMaxTime, maxTime) || maxTime < 0.01 || maxTime > 1e6) {
+            AfxMessageBox(QStringLiteral("Please enter a number between 0.01 and 1e+06."), MB_OK | MB_ICONEXCLAMATION);
+            WriteForm();
+            return false;
+        }
+        d.m_dMaxScrollTime = maxTime * std::max(1, d.m_nTimeUnitFactor);
+        m_pMaxTime->setModified(false);
+    }
+    // Only what was typed is taken: a value from a file keeps its every digit.
+    double target = d.m_nStimTarget + 1;
+    double amp = d.m_dStimAmplitude;
+    double dur = d.m_dStimDuration;
+    const auto take = [](QLineEdit* edit, double& value) { return !edit->isModified() || ReadNumber(edit, value); };
+    if (!take(m_pTarget, target) || target < 1 || target > d.UnitCount() || target != std::floor(target) ||
+        !take(m_pAmp, amp) || !take(m_pDur, dur) || dur < 0) {
+        AfxMessageBox(QString::asprintf("Enter a unit ID from 1 to %d, an amplitude and a duration of 0 ms or more.",
+                                        d.UnitCount()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        WriteForm();
+        return false;
+    }
+    d.m_nStimTarget = int(target) - 1;
+    d.m_dStimAmplitude = amp;
+    d.m_dStimDuration = dur;
+    for (QLineEdit* edit : {m_pTarget, m_pAmp, m_pDur})
+        edit->setModified(false);
+    return true;
+}
+
+void CWilCowResults::OnDisplayMode()
+{
+    ValidateForm();
+    m_pMaxTime->setEnabled(m_pScrollMode->isChecked());
+}
+
+void CWilCowResults::OnStim()
+{
+    if (m_pWCData && ValidateForm())
+        m_pWCData->QueueManualStimulus();
+}
+
+// ---- The run ----
+
+int CWilCowResults::SampleLimit() const
+{
+    return m_pWCData->m_nScrollMode == 1 ? m_pWCData->m_nSamplesPerScrollRun : m_pWCData->m_nSamplesPerSweep;
+}
+
+bool CWilCowResults::PrepareSweep()
+{
+    if (!m_pWCData || !ValidateForm())
+        return false;
+    CWilCowData& d = *m_pWCData;
+    if (d.CountTraces() == 0) {
+        AfxMessageBox(kNoTraces, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (RunState == RUN_STOPPED) {
+        if (d.m_nScrollMode == 1 && !d.m_bAutoClear) {
+            if (AfxMessageBox(kScrollClear, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return false;
+            ClearResults();
+        } else if (d.m_bAutoClear) {
+            ClearResults();
+        }
+    }
+    if (int(d.m_traces.size()) != d.CountTraces() || d.TraceSources().empty())
+        d.SetupTraces(true);
+    d.InitRun();
+    if (SampleLimit() <= 0)
+        return false;
+    d.CheckMemoryEstimate();
+    d.OpenStimulusFiles();
+    if (!Settle()) {
+        CloseStimulusFiles();
+        return false;
+    }
+    // Sample 0 is the settled state.
+    d.StartSweeps();
+    d.m_nSampleIndex = 1;
+    m_bScrolling = false;
+    m_dScrollRemainder = 0.0;
+    m_dLastRefresh = 0.0;
+    return true;
+}
+
+bool CWilCowResults::Settle()
+{
+    CWilCowData& d = *m_pWCData;
+    if (!(d.m_dSettleTime > 0))
+        return true;
+    const double steps = std::ceil(d.m_dSettleTime / d.m_dStep - 1e-9);
+    std::unique_ptr<CInterruptProg> progress;
+    if (steps > double(kQuietSettleSteps)) {
+        progress = std::make_unique<CInterruptProg>();
+        progress->Start();
+    }
+    long done = 0;
+    for (double remaining = d.m_dSettleTime; remaining > 0; remaining -= d.m_dStep) {
+        d.Step(nullptr, true);
+        if (progress && ++done % kSettleChunk == 0) {
+            progress->SetProgress(int(100.0 * double(done) / steps));
+            QCoreApplication::processEvents();
+            if (progress->m_bCancelled)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CWilCowResults::RecordSample(CDC* dc, int x)
+{
+    CWilCowData& d = *m_pWCData;
+    if (!dc) {
+        d.AppendValues();
+        return;
+    }
+    const auto& sources = d.TraceSources();
+    for (size_t i = 0; i < sources.size(); ++i)
+        d.Trace(int(i))->AddPointAndDrawOn(*dc, x, *sources[i].value);
+}
+
+bool CWilCowResults::StepRun()
+{
+    CWilCowData& d = *m_pWCData;
+    if (d.m_nSampleIndex >= SampleLimit())
+        return false;
+    if (d.m_nScrollMode == 1)
+        return StepScroll();
+    d.Step(nullptr, false);
+    const int x = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample(), m_display.PixelsPerSample);
+    RecordSample(m_display.LiveDrawDC, x);
+    ++d.m_nSampleIndex;
+    return d.m_nSampleIndex < SampleLimit();
+}
+
+bool CWilCowResults::StepScroll()
+{
+    CWilCowData& d = *m_pWCData;
+    const double screen = std::max(d.m_dWindowEnd - d.m_dWindowStart, d.m_dStep);
+    const int width = std::max(1, m_rcFrame.Width());
+    if (d.m_dTime - m_dLastRefresh >= 1000.0) {
+        DrawRunTime(d.m_dTime);
+        m_dLastRefresh = d.m_dTime;
+    }
+    d.Step(nullptr, false);
+    const int perScreen = int(std::lround(screen / d.m_dStep));
+    int x = 0;
+    if (!m_bScrolling) {
+        x = CDatTrace::SampleColumn(d.m_nSampleIndex, m_display.PixelsPerSample);
+        if (d.m_nSampleIndex + 1 >= perScreen) {
+            m_bScrolling = true;
+            m_dScrollRemainder = 0.0;
+        }
+    } else {
+        m_dScrollRemainder += d.m_dStep;
+        const int n = int(m_dScrollRemainder * width / screen);
+        if (n >= 1) {
+            ScrollFrame(n);
+            m_dScrollRemainder -= n * screen / width;
+        }
+        x = int((screen - d.m_dStep) * width / screen);
+    }
+    RecordSample(m_display.LiveDrawDC, x);
+    ++d.m_nSampleIndex;
+    return d.m_nSampleIndex < SampleLimit();
+}
+
+void CWilCowResults::ScrollFrame(int pixels)
+{
+    for (const auto& trace : m_pWCData->m_traces)
+        trace->m_nLastX -= pixels;
+    CDC* dc = m_display.LiveDrawDC;
+    QImage* image = dc ? dc->GetImage() : nullptr;
+    if (!image)
+        return;
+    const CRect f = m_rcFrame;
+    const int w = f.Width();
+    for (int y = std::max(0, f.top); y < std::min(image->height(), f.bottom); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+        const int left = std::max(0, f.left);
+        const int right = std::min(image->width(), f.left + w);
+        if (right - left > pixels)
+            std::memmove(row + left, row + left + pixels, size_t(right - left - pixels) * sizeof(QRgb));
+        std::fill(row + std::max(left, right - pixels), row + right, qRgb(255, 255, 255));
+    }
+    InvalidateRect(this, f);
+}
+
+void CWilCowResults::RunWholeSweep()
+{
+    CWilCowData& d = *m_pWCData;
+    while (d.m_nSampleIndex < SampleLimit()) {
+        d.Step(nullptr, false);
+        d.AppendValues();
+        ++d.m_nSampleIndex;
+    }
+}
+
+void CWilCowResults::EndRun()
+{
+    CScrollingScopeView::EndRun();
+    m_pStimButton->setEnabled(false);
+    if (m_pWCData && m_pWCData->m_nScrollMode == 1)
+        DrawRunTime(m_pWCData->m_dTime);
+    CloseStimulusFiles();
+    CRect frame = m_rcFrame;
+    frame.InflateRect(1, 1);
+    InvalidateRect(this, frame);
+}
+
+void CWilCowResults::ClearResults()
+{
+    CScrollingScopeView::ClearResults();
+    if (m_pWCData)
+        m_pWCData->InitRun();
+    m_pStimButton->setEnabled(false);
+    CloseStimulusFiles();
+}
+
+QStringList CWilCowResults::GetMeasureHeadings()
+{
+    QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
+    if (m_pWCData)
+        for (const auto& trace : m_pWCData->m_traces)
+            headings << trace->m_strName;
+    return headings;
+}
+
+PlotVariables CWilCowResults::GetPlotVariables()
+{
+    PlotVariables variables;
+    if (m_pWCData)
+        for (int i = 0; i < int(m_pWCData->m_traces.size()); ++i)
+            variables.emplace_back(i, m_pWCData->Trace(i)->m_strName);
+    return variables;
+}

@@ -1,10 +1,87 @@
-// The Wilson-Cowan model's results view.
+// The Wilson-Cowan model's results view: the activities (or input drives) of chosen unit
+// parts on up to 16 axes, run from the idle loop one step at a time in sweep or scroll
+// mode, or whole inside Start with progressive display off; both store the same samples.
+// The network settles before sample 0 is taken, and manual stimuli are fired while a run
+// goes on.
 #pragma once
 
-#include "views/BaseResults.h"
+#include "scope/ScrollingScopeView.h"
 
-class CWilCowResults : public CBaseResults {
+class CWilCowData;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class CWilCowResults : public CScrollingScopeView {
     Q_OBJECT
 public:
-    explicit CWilCowResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+    enum Control {
+        IDC_STIM = 1009,
+        IDC_SWEEP_MODE = 1261,
+        IDC_SCROLL_MODE = 1262,
+        IDC_MAX_TIME = 1265,
+        IDC_TARGET = 1270,
+        IDC_AMP = 1271,
+        IDC_DUR = 1272,
+        IDC_AUTO_CLEAR = 1399,
+        IDC_PART_E = 1694,
+        IDC_PART_I = 1695,
+    };
+    // Settling steps beyond this many show a progress window with Cancel.
+    static constexpr long kQuietSettleSteps = 200000;
+
+    explicit CWilCowResults(QWidget* parent = nullptr);
+    ~CWilCowResults() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+
+    bool StepRun() override;
+    void RunWholeSweep() override;
+    void EndRun() override;
+    void ClearResults() override;
+    QStringList GetMeasureHeadings() override;
+    PlotVariables GetPlotVariables() override;
+
+    // Reads the form's controls into the data; false (the user told) for a bad value.
+    bool ValidateForm();
+    // Writes the data's settings into the form.
+    void WriteForm();
+    // "Stim": queues a manual stimulus from the form's settings.
+    void OnStim();
+    void OnDisplayMode();
+    // Settling before a run: steps without time, stimuli or drawing. False when the user
+    // cancelled a long settle.
+    bool Settle();
+    // Samples a run records in the present mode.
+    int SampleLimit() const;
+
+    CWilCowData* m_pWCData = nullptr; // the document's; not owned
+
+protected:
+    bool PrepareSweep() override;
+
+private:
+    void CreateOwnControls();
+    void CreateWCAxes();
+    bool StepScroll();
+    void ScrollFrame(int pixels);
+    // Samples recorded so far appended, and drawn when a live DC is given.
+    void RecordSample(CDC* dc, int x);
+
+    QRadioButton* m_pSweepMode = nullptr;
+    QRadioButton* m_pScrollMode = nullptr;
+    QCheckBox* m_pAutoClear = nullptr;
+    QLineEdit* m_pMaxTime = nullptr;
+    QLineEdit* m_pTarget = nullptr;
+    QRadioButton* m_pPartE = nullptr;
+    QRadioButton* m_pPartI = nullptr;
+    QLineEdit* m_pAmp = nullptr;
+    QLineEdit* m_pDur = nullptr;
+    QPushButton* m_pStimButton = nullptr;
+    // Scroll mode: the screen is full and scrolls; pixels of time not yet scrolled.
+    bool m_bScrolling = false;
+    double m_dScrollRemainder = 0.0;
+    double m_dLastRefresh = 0.0;
 };

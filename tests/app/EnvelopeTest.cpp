@@ -3,7 +3,6 @@
 #include "AppTestSupport.h"
 
 #include "models/advhh/AdvHHData.h"
-#include "models/wilcow/WilCowData.h"
 #include "platform/Archive.h"
 
 #include <QComboBox>
@@ -14,15 +13,15 @@ using namespace apptest;
 
 namespace {
 
-// A Wilson-Cowan file (model 6, whose data is still the common block alone): reserved 7, the web link "https://x.org",
+// An Advanced HH file (model 5, whose data is still the common block alone): reserved 7, the web link "https://x.org",
 // the model data with the eight fields 11 ... 18 in their order, the tutorial address "u", four empty lists, the notes
 // "{\rtf1 x}".
-const char* const kWilCowFileHex =
+const char* const kCommonBlockFileHex =
     // banner "Axonetta v 5.7.1": wide form, 16 characters
     "FF FE FF 10"
     "41 00 78 00 6F 00 6E 00 65 00 74 00 74 00 61 00 20 00 76 00 20 00 35 00 2E 00 37 00 2E 00 31 00"
     "08 00 00 00" // file version 8
-    "06 00 00 00" // model index 6
+    "05 00 00 00" // model index 5
     "07 00 00 00" // reserved
     "20 00 00 00" // hash length 32, then SHA-256 of "qorvinel"
     "70 AC D3 8F 55 D6 A5 4D 90 08 1D ED CA 0A BD 6E 7C 43 69 A3 EC 3F BF 85 96 58 B4 CC 6F 81 1B 8C"
@@ -49,17 +48,17 @@ const char* const kWilCowFileHex =
     "FF FE FF 08 65 00 6E 00 64 00 43 00 68 00 65 00 63 00 6B 00" // "endCheck"
     "7B 5C 72 74 66 31 20 78 7D";                                 // notes "{\rtf1 x}" to the end
 
-const char kWilCowNotes[] = "{\\rtf1 x}";
+const char kCommonBlockNotes[] = "{\\rtf1 x}";
 
 // Where the link block starts: banner 36, four int32, 32 hash bytes, the marker.
 constexpr int kLinkOffset = 36 + 16 + 32 + 4;
 
 class EnvelopeTest : public AppTest {};
 
-TEST_F(EnvelopeTest, WritesTheWilsonCowanFileByteForByte)
+TEST_F(EnvelopeTest, WritesTheAdvancedHHFileByteForByte)
 {
-    ASSERT_TRUE(Start(7));
-    ASSERT_EQ(ModelIndex, 6);
+    ASSERT_TRUE(Start(6));
+    ASSERT_EQ(ModelIndex, 5);
     Doc()->m_nReserved = 7;
     Doc()->m_strTutorialLink = QStringLiteral("https://x.org");
     CAxonettaData* d = Data();
@@ -72,13 +71,13 @@ TEST_F(EnvelopeTest, WritesTheWilsonCowanFileByteForByte)
     d->m_nLayoutHeight = 17;
     d->m_bLockSetup = 18;
     d->m_strTutorialURL = QStringLiteral("u");
-    Doc()->SetNotesRtf(kWilCowNotes);
+    Doc()->SetNotesRtf(kCommonBlockNotes);
 
     ASSERT_TRUE(Doc()->DoSave(Path(QStringLiteral("g.kvtm"))));
     // The envelope byte for byte up to "endCheck"; then the notes as our RTF writer gives them.
-    const QByteArray fixture = Hex(kWilCowFileHex);
-    ASSERT_TRUE(fixture.endsWith(kWilCowNotes));
-    const QByteArray envelope = fixture.chopped(qstrlen(kWilCowNotes));
+    const QByteArray fixture = Hex(kCommonBlockFileHex);
+    ASSERT_TRUE(fixture.endsWith(kCommonBlockNotes));
+    const QByteArray envelope = fixture.chopped(qstrlen(kCommonBlockNotes));
     const QByteArray saved = ReadFile(Path(QStringLiteral("g.kvtm")));
     EXPECT_EQ(ToHex(saved.left(envelope.size())), ToHex(envelope));
     EXPECT_EQ(saved.mid(envelope.size()).toStdString(), Doc()->GetNotesRtf().toStdString());
@@ -89,7 +88,7 @@ TEST_F(EnvelopeTest, WritesTheWilsonCowanFileByteForByte)
 TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
 {
     Envelope e;
-    e.model = 6;
+    e.model = 5;
     e.reserved = 7;
     e.link = LinkBlock(2, QStringLiteral("https://x.org"));
     QByteArray data = I32(2);
@@ -99,17 +98,17 @@ TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
     for (int i = 0; i < 4; ++i)
         data += Hex(kEmptyListHex);
     e.data = data + I32(1234);
-    e.notes = kWilCowNotes;
-    EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kWilCowFileHex)));
+    e.notes = kCommonBlockNotes;
+    EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kCommonBlockFileHex)));
 }
 
 TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
 {
     ASSERT_TRUE(Start(1));
-    ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kWilCowFileHex)));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kCommonBlockFileHex)));
 
-    EXPECT_EQ(ModelIndex, 6);
-    ASSERT_NE(dynamic_cast<CWilCowData*>(Data()), nullptr);
+    EXPECT_EQ(ModelIndex, 5);
+    ASSERT_NE(dynamic_cast<CAdvHHData*>(Data()), nullptr);
     const CAxonettaData* d = Data();
     EXPECT_EQ(d->m_bAutoRun, 11);
     EXPECT_EQ(d->m_bSlowDownEnabled, 12);
@@ -124,8 +123,8 @@ TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
     EXPECT_EQ(Doc()->m_hash, Hex(kNoPasswordHashHex));
     EXPECT_EQ(Doc()->m_strTutorialLink, QStringLiteral("https://x.org"));
     EXPECT_EQ(NotesText(), QStringLiteral("x"));
-    EXPECT_EQ(Notes(), NotesReadFrom(kWilCowNotes));
-    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Wilson-Cowan model - g.kvtm"));
+    EXPECT_EQ(Notes(), NotesReadFrom(kCommonBlockNotes));
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Advanced HH model - g.kvtm"));
     EXPECT_EQ(Frame()->SlowDownBox()->currentIndex(), 11); // "> 10"
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
     EXPECT_TRUE(ui.messages.empty());

@@ -4,6 +4,7 @@
 #           "goldman": status 0 and the one line of the default Goldman potentials;
 #           "cable": status 0, the summary line and a dump of the default cable sweep;
 #           "cable_distance": status 0 and the last voltage profile of a distance run;
+#           "wilcow": status 0, the summary line and a dump of the default Wilson-Cowan sweep;
 #           "refusal": status 2, a message on standard error and no output.
 set(dump ${WORK}/runner-dump.tsv)
 file(REMOVE ${dump})
@@ -32,6 +33,26 @@ if(EXPECT STREQUAL "goldman")
   if(NOT out MATCHES "^model=4 samples=1 traces=4 ns_per_step=[0-9]+\\.[0-9]+\n$"
      OR NOT text MATCHES "^Vm\tENa\tEK\tECl\n0\t-70\\.6[0-9]*\t67\\.55[0-9]*\t-89\\.8[0-9]*\t-83\\.7[0-9]*\n$")
     message(FATAL_ERROR "summary: ${out}; dump: ${text}")
+  endif()
+  return()
+endif()
+if(EXPECT STREQUAL "wilcow")
+  # 200 ms at 0.05 ms: 4001 samples of unit 1's E and I (the sample column k counts as a
+  # name). From E = 0.2, I = 0.11 the classic step (tests/models/wilcow/wilcow_reference.py)
+  # reaches E = 0.253020, I = 0.142042 at 200 ms; samples are stored as floats.
+  if(NOT out MATCHES "^model=6 samples=4001 traces=3 ns_per_step=[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "summary: ${out}")
+  endif()
+  file(READ ${dump} text)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines count)
+  list(GET lines 0 heading)
+  list(GET lines 1 row0)
+  list(GET lines 4001 last)
+  if(NOT count EQUAL 4002 OR NOT heading STREQUAL "k\tWC E1\tWC I1" OR NOT row0 MATCHES "^0\t0\\.2000000[0-9]*\t0\\.1099999[0-9]*$"
+     OR NOT last MATCHES "^4000\t0\\.253019[0-9]*\t0\\.142041[0-9]*$")
+    message(FATAL_ERROR "${count} lines: ${heading}; ${row0}; ${last}")
   endif()
   return()
 endif()

@@ -1,0 +1,33 @@
+// The Wilson-Cowan model in the headless runner: one whole sweep in sweep mode, settling
+// first; the dump is the traces the results view binds, in its order, after a sample
+// index column "k". Nothing is switched on for the dump: what the axes show is what runs.
+#include "RunAdapter.h"
+
+#include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowResults.h"
+
+namespace {
+
+class CWilCowRunAdapter : public CScopeRunAdapter {
+public:
+    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
+    {
+        CScopeRunAdapter::Prepare(view, data, allValues);
+        dynamic_cast<CWilCowData&>(data).m_nScrollMode = 0;
+        if (auto* results = dynamic_cast<CWilCowResults*>(&view))
+            results->WriteForm();
+    }
+    CRunTable Table(CAxonettaData& data) override
+    {
+        CRunTable table = CScopeRunAdapter::Table(data);
+        table.names.prepend(QStringLiteral("k"));
+        return table;
+    }
+
+protected:
+    void RecordAllTraces(CScopeData&) override {}
+};
+
+REGISTER_RUN_ADAPTER(6, CWilCowRunAdapter)
+
+} // namespace
