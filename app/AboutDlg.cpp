@@ -18,7 +18,7 @@ struct ModelButton {
     int model;
 };
 // In the chooser's numbering.
-const ModelButton kButtons[kModelCount] = {
+const ModelButton kModelButtons[kModelCount] = {
     {1173, "1: Hodgkin-Huxley", "Select Hodgkin-Huxley model at startup", 0},
     {1004, "2: Goldman", "Select Goldman model at startup", 4},
     {1175, "3: Membrane Patch", "Select Membrane Patch model at startup", 1},
@@ -56,7 +56,7 @@ QPushButton* Button(QWidget* parent, int id, const QString& text)
 
 int CAboutDlg::ModelButtonId(int chooserNumber)
 {
-    return chooserNumber >= 1 && chooserNumber <= kModelCount ? kButtons[chooserNumber - 1].id : 0;
+    return chooserNumber >= 1 && chooserNumber <= kModelCount ? kModelButtons[chooserNumber - 1].id : 0;
 }
 
 CAboutDlg::CAboutDlg(bool startup, int presetModel, QWidget* parent)
@@ -78,7 +78,7 @@ CAboutDlg::CAboutDlg(bool startup, int presetModel, QWidget* parent)
     layout->addWidget(hidden, 4, 0);
 
     auto* column = new QVBoxLayout;
-    for (const ModelButton& b : kButtons) {
+    for (const ModelButton& b : kModelButtons) {
         column->addWidget(Button(this, b.id, QString::fromLatin1(b.text)));
         const int model = b.model;
         AddCommand(UINT(b.id), [this, model] { ChooseModel(model); });
@@ -90,7 +90,7 @@ CAboutDlg::CAboutDlg(bool startup, int presetModel, QWidget* parent)
     AddCommand(IDC_WHAT_TO_DO, [this] { OnWhatToDo(); });
     AddCommand(IDC_CONTINUE, [this] { EndDialog(IDOK); });
 
-    for (const ModelButton& b : kButtons) {
+    for (const ModelButton& b : kModelButtons) {
         AddTooltip(b.id, QString::fromLatin1(b.tooltip));
         GetDlgItem(b.id)->setVisible(startup);
     }

@@ -11,7 +11,7 @@ namespace {
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 // In toolbar order.
-const ToolbarButton kButtons[] = {
+const ToolbarButton kFormatButtons[] = {
     {ID_CHAR_BOLD, "bold", "Make text bold\nBold (Ctrl+B)"},
     {ID_CHAR_ITALIC, "italic", "Make text italics\nItalics (Ctrl+I)"},
     {ID_CHAR_UNDERLINE, "underline", "Underline text\nUnderline (Ctrl+U)"},
@@ -85,7 +85,7 @@ CFormatToolbar::CFormatToolbar(QWidget* parent) : QToolBar(QStringLiteral("Forma
     addWidget(m_pSizeBox);
     addSeparator();
 
-    for (QAction* action : AddToolbarCommands(this, kButtons)) {
+    for (QAction* action : AddToolbarCommands(this, kFormatButtons)) {
         const UINT id = CommandId(action);
         connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
         m_actions.append(action);

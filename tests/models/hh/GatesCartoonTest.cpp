@@ -60,7 +60,7 @@ private:
     }
 };
 
-const QString kCyan = "0/255/255", kWhite = "255/255/255", kBlack = "0/0/0", kSilver = "192/192/192";
+const QString kCyanPen = "0/255/255", kWhitePen = "255/255/255", kBlackPen = "0/0/0", kSilverPen = "192/192/192";
 
 class GatesCartoonTest : public HHTest {
 protected:
@@ -80,7 +80,7 @@ TEST_F(GatesCartoonTest, PaintsInItsOrderAndGeometry)
     cartoon.SetToxins(1, 1, 0);
     cartoon.Paint(canvas);
     const QStringList expected = {
-        "fill 0,0,380,240 " + kCyan,
+        "fill 0,0,380,240 " + kCyanPen,
         "rect 0,72,61,140 128/128/0",
         "rect 156,72,211,140 128/128/0",
         "rect 306,72,379,140 128/128/0",
@@ -101,19 +101,19 @@ TEST_F(GatesCartoonTest, PaintsInItsOrderAndGeometry)
         "text 222,90 n",
         "text 222,108 n",
         "text 222,126 n",
-        "polygon (126,66)(90,66)(90,54)(78,54)(78,30)(138,30)(138,54)(126,54) " + kSilver,
+        "polygon (126,66)(90,66)(90,54)(78,54)(78,30)(138,30)(138,54)(126,54) " + kSilverPen,
         "text 90,34 TTX",
-        "polygon (276,66)(240,66)(240,54)(228,54)(228,30)(288,30)(288,54)(276,54) " + kSilver,
+        "polygon (276,66)(240,66)(240,54)(228,54)(228,30)(288,30)(288,54)(276,54) " + kSilverPen,
         "text 240,34 TEA",
         // n gates, m gates, then h: open gates 6 wide at the left, closed ones 36 wide.
-        "rect 240,72,246,85 " + kWhite,
-        "rect 240,90,246,103 " + kWhite,
-        "rect 240,108,276,121 " + kWhite,
-        "rect 240,126,246,139 " + kWhite,
-        "rect 90,72,96,85 " + kWhite,
-        "rect 90,90,126,103 " + kWhite,
-        "rect 90,108,96,121 " + kWhite,
-        "rect 91,126,127,139 " + kWhite,
+        "rect 240,72,246,85 " + kWhitePen,
+        "rect 240,90,246,103 " + kWhitePen,
+        "rect 240,108,276,121 " + kWhitePen,
+        "rect 240,126,246,139 " + kWhitePen,
+        "rect 90,72,96,85 " + kWhitePen,
+        "rect 90,90,126,103 " + kWhitePen,
+        "rect 90,108,96,121 " + kWhitePen,
+        "rect 91,126,127,139 " + kWhitePen,
     };
     EXPECT_EQ(canvas.ops, expected);
 }
@@ -122,15 +122,15 @@ TEST_F(GatesCartoonTest, OpenChannelsShowTheirArrowsBetweenWallsAndLabels)
 {
     cartoon.Paint(canvas);
     const QStringList arrows = {
-        "line (108,186)(108,42) " + kBlack,           "line (102,54)(108,42)(114,54) " + kBlack,
-        "line (102,174)(108,186)(114,174) " + kBlack, "line (258,186)(258,42) " + kBlack,
-        "line (252,54)(258,42)(264,54) " + kBlack,    "line (252,174)(258,186)(264,174) " + kBlack,
+        "line (108,186)(108,42) " + kBlackPen,           "line (102,54)(108,42)(114,54) " + kBlackPen,
+        "line (102,174)(108,186)(114,174) " + kBlackPen, "line (258,186)(258,42) " + kBlackPen,
+        "line (252,54)(258,42)(264,54) " + kBlackPen,    "line (252,174)(258,186)(264,174) " + kBlackPen,
     };
     ASSERT_GE(canvas.ops.size(), 14);
     EXPECT_EQ(canvas.ops.mid(8, 6), arrows);
     EXPECT_TRUE(canvas.ops[7].startsWith("round 276,"));
     EXPECT_EQ(canvas.ops[14], "text 312,34 Outside");
-    EXPECT_EQ(canvas.ops.last(), "rect 121,126,127,139 " + kWhite) << "the open h gate sits at the right";
+    EXPECT_EQ(canvas.ops.last(), "rect 121,126,127,139 " + kWhitePen) << "the open h gate sits at the right";
 }
 
 TEST_F(GatesCartoonTest, OnlyChangedGatesAreDrawnAgain)
@@ -145,10 +145,10 @@ TEST_F(GatesCartoonTest, OnlyChangedGatesAreDrawnAgain)
     na[1] = 0;
     cartoon.DrawNaChannel(na, canvas);
     EXPECT_EQ(canvas.ops, (QStringList{
-                              "line (108,186)(108,42) " + kCyan,
-                              "line (102,54)(108,42)(114,54) " + kCyan,
-                              "line (102,174)(108,186)(114,174) " + kCyan,
-                              "rect 90,90,126,103 " + kWhite,
+                              "line (108,186)(108,42) " + kCyanPen,
+                              "line (102,54)(108,42)(114,54) " + kCyanPen,
+                              "line (102,174)(108,186)(114,174) " + kCyanPen,
+                              "rect 90,90,126,103 " + kWhitePen,
                           }));
     EXPECT_EQ(cartoon.m_bNaArrow, 0);
 
@@ -157,23 +157,23 @@ TEST_F(GatesCartoonTest, OnlyChangedGatesAreDrawnAgain)
     na[1] = 1;
     cartoon.DrawNaChannel(na, canvas);
     EXPECT_EQ(canvas.ops, (QStringList{
-                              "fill 90,90,126,103 " + kCyan,
-                              "rect 90,90,96,103 " + kWhite,
-                              "line (108,186)(108,42) " + kBlack,
-                              "line (102,54)(108,42)(114,54) " + kBlack,
-                              "line (102,174)(108,186)(114,174) " + kBlack,
+                              "fill 90,90,126,103 " + kCyanPen,
+                              "rect 90,90,96,103 " + kWhitePen,
+                              "line (108,186)(108,42) " + kBlackPen,
+                              "line (102,54)(108,42)(114,54) " + kBlackPen,
+                              "line (102,174)(108,186)(114,174) " + kBlackPen,
                           }));
 
     // The h gate closes over its whole width and opens at the right.
     canvas.ops.clear();
     na[3] = 0;
     cartoon.DrawNaChannel(na, canvas);
-    EXPECT_EQ(canvas.ops.last(), "rect 91,126,127,139 " + kWhite);
+    EXPECT_EQ(canvas.ops.last(), "rect 91,126,127,139 " + kWhitePen);
     canvas.ops.clear();
     na[3] = 1;
     cartoon.DrawNaChannel(na, canvas);
-    EXPECT_EQ(canvas.ops[0], "fill 91,126,127,139 " + kCyan);
-    EXPECT_EQ(canvas.ops[1], "rect 121,126,127,139 " + kWhite);
+    EXPECT_EQ(canvas.ops[0], "fill 91,126,127,139 " + kCyanPen);
+    EXPECT_EQ(canvas.ops[1], "rect 121,126,127,139 " + kWhitePen);
 
     // Two n gates closing: two rectangles, one arrow erased.
     canvas.ops.clear();
@@ -181,8 +181,8 @@ TEST_F(GatesCartoonTest, OnlyChangedGatesAreDrawnAgain)
     k[3] = 0;
     cartoon.DrawKChannel(k, canvas);
     EXPECT_EQ(canvas.Count("rect"), 2);
-    EXPECT_TRUE(canvas.ops.contains("rect 240,72,276,85 " + kWhite));
-    EXPECT_TRUE(canvas.ops.contains("rect 240,126,276,139 " + kWhite));
+    EXPECT_TRUE(canvas.ops.contains("rect 240,72,276,85 " + kWhitePen));
+    EXPECT_TRUE(canvas.ops.contains("rect 240,126,276,139 " + kWhitePen));
     EXPECT_EQ(canvas.Count("line"), 3);
     EXPECT_EQ(cartoon.m_bKArrow, 0);
 }
@@ -207,9 +207,9 @@ TEST_F(GatesCartoonTest, ScorpionToxinHoldsTheHGateOpen)
     cartoon.SetToxins(0, 0, 1);
     EXPECT_EQ(cartoon.m_nHGate, 1);
     cartoon.Paint(canvas);
-    EXPECT_TRUE(canvas.ops.contains("polygon (120,126)(120,150)(180,150)(180,174)(114,174)(114,126) " + kSilver));
+    EXPECT_TRUE(canvas.ops.contains("polygon (120,126)(120,150)(180,150)(180,174)(114,174)(114,126) " + kSilverPen));
     EXPECT_TRUE(canvas.ops.contains("text 120,156 Scorp Tx"));
-    EXPECT_EQ(canvas.ops.last(), "rect 121,126,127,139 " + kWhite);
+    EXPECT_EQ(canvas.ops.last(), "rect 121,126,127,139 " + kWhitePen);
 
     // A closed h gate in the run's arrays does not close it, and the channel still opens.
     canvas.ops.clear();
