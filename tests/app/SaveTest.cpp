@@ -123,9 +123,9 @@ TEST_F(ChangedNotesTest, ClosingTheWindowOffersToSaveThemAndCancelKeepsEverythin
 TEST_F(ChangedNotesTest, EveryCommandThatReplacesThemAsksFirstAndYesSavesThem)
 {
     // 0 opens another file directly; File > Open is answered with the other file; the
-    // first recent file is the one open; a model switch goes to Goldman.
+    // second recent file is the other one, opened before; a model switch goes to Goldman.
     const UINT goldman = GetModelInfo(4).commandId;
-    const UINT commands[] = {ID_FILE_NEW, 0, ID_FILE_OPEN, ID_FILE_MRU_FILE1, ID_RESET, goldman};
+    const UINT commands[] = {ID_FILE_NEW, 0, ID_FILE_OPEN, ID_FILE_MRU_FILE1 + 1, ID_RESET, goldman};
     const struct {
         int answer;
         bool replaced;
@@ -137,6 +137,7 @@ TEST_F(ChangedNotesTest, EveryCommandThatReplacesThemAsksFirstAndYesSavesThem)
             ASSERT_TRUE(Start(1));
             WriteFile(Path(QStringLiteral("cell.kvtm")), Envelope().Bytes());
             WriteFile(Path(QStringLiteral("other.kvtm")), Envelope().Bytes());
+            ASSERT_TRUE(Open(Path(QStringLiteral("other.kvtm"))));
             ASSERT_TRUE(Open(Path(QStringLiteral("cell.kvtm"))));
             TypeNotes(QStringLiteral(" mine"));
             ui.AnswerMessage(c.answer);
