@@ -258,6 +258,9 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
 
 void CAxonettaApp::OnModel(int model)
 {
+    // The switch replaces the notes: changed ones are offered for saving first.
+    if (!m_pDoc->SaveModified())
+        return;
     SwitchModel(model, QStringLiteral("default"));
 }
 

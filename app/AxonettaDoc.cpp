@@ -279,7 +279,7 @@ QString CAxonettaDoc::ReadLink(CArchive& ar, const QString& folder)
     if (kind == 0)
         return {};
     if (kind != 1 && kind != 2)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::OutOfRange("kind of tutorial link", kind, 0, 2);
     QString link;
     ar >> link;
     if (kind == 1 && !link.startsWith(QLatin1String("file://")) && !link.isEmpty())
@@ -320,7 +320,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
         reserved = ar.ReadInt();
         const std::int32_t hashLength = ar.ReadInt();
         if (hashLength < 0 || hashLength > 4096)
-            throw CArchiveException(CArchiveException::badValue);
+            throw CArchiveException::OutOfRange("length of the password hash", hashLength, 0, 4096);
         hash = ar.ReadBytes(hashLength);
     }
     if (model < 0 || model >= kModelCount)
@@ -482,6 +482,8 @@ void CAxonettaDoc::OnFileSaveAs()
 
 void CAxonettaDoc::OnReset()
 {
+    if (!SaveModified())
+        return;
     SetTitle(QStringLiteral("Default"));
     ClearPathName();
     if (App())

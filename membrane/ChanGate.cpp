@@ -591,7 +591,7 @@ void CChanGate::Serialize(CArchive& ar)
     if (version <= 2 && form > kHHTypeAlphaBeta)
         form += 1;
     if (form < kHHm || form > kUserAlphaBeta)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::OutOfRange("kinetic form of a gate", form, kHHm, kUserAlphaBeta);
     m_nForm = form;
     ar >> m_dVmid >> m_dSmid >> m_dTauMax;
     m_nAlphaType = ar.ReadInt();

@@ -14,7 +14,7 @@ void CEventTrigger::Serialize(CArchive& ar)
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CEventTrigger::Serialize");
     const std::int32_t storedKind = ar.ReadInt();
     if (storedKind < 0 || storedKind >= kKindCount)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::OutOfRange("kind of event trigger", storedKind, 0, kKindCount - 1);
     kind = storedKind;
     ar >> start >> interval >> intervalSD;
     burst = ar.ReadInt();

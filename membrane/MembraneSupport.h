@@ -31,12 +31,13 @@ inline bool SpinPropsEqual(const CNumericSpinPropsInt& a, const CNumericSpinProp
 }
 
 // An int32 element count, checked against the bytes left when each element takes at
-// least minBytesEach bytes; a negative or impossible count fails the load.
-inline std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach)
+// least minBytesEach bytes; a negative or impossible count fails the load, naming what
+// it counts.
+inline std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach, const char* what)
 {
     const std::int32_t n = ar.ReadInt();
     if (n < 0 || qsizetype(n) > ar.BytesLeft() / minBytesEach)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadCount(what, n);
     return n;
 }
 

@@ -154,7 +154,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     ar >> p.m_dOUCurrentSD >> p.m_dOUCurrentTau >> p.m_dSynTriggerLevel;
 
     bool kindCodeOne = false;
-    const std::int32_t n = ReadElementCount(ar, kMinChannelBytes);
+    const std::int32_t n = ReadElementCount(ar, kMinChannelBytes, "channel count of a neuron");
     for (std::int32_t i = 0; i < n; ++i) {
         auto channel = std::make_unique<CVoltDepChan>();
         channel->Serialize(ar);

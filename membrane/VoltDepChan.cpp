@@ -67,18 +67,18 @@ void WriteIntList(CArchive& ar, const std::vector<std::int32_t>& list)
 
 std::vector<std::int32_t> ReadIntList(CArchive& ar)
 {
-    std::vector<std::int32_t> list(size_t(ReadElementCount(ar, 4)));
+    std::vector<std::int32_t> list(size_t(ReadElementCount(ar, 4, "count of recorded gates")));
     for (std::int32_t& v : list)
         v = ar.ReadInt();
     return list;
 }
 
-bool IndicesBelow(const std::vector<std::int32_t>& list, int n)
+// Every recorded gate is one the channel has.
+void CheckGateIndices(const std::vector<std::int32_t>& list, int n)
 {
     for (std::int32_t i : list)
         if (i < 0 || i >= n)
-            return false;
-    return true;
+            throw CArchiveException::OutOfRange("gate recorded by a channel", i, 0, n - 1);
 }
 
 } // namespace
@@ -334,14 +334,15 @@ void CVoltDepChan::Serialize(CArchive& ar)
         m_dUnblockedFraction = ar.ReadInt() != 0 ? 0.0 : 1.0;
 
     DeleteGates();
-    const std::int32_t n = ReadElementCount(ar, kMinGateBytes);
+    const std::int32_t n = ReadElementCount(ar, kMinGateBytes, "gate count of a channel");
     for (std::int32_t i = 0; i < n; ++i)
         AddGate()->Serialize(ar);
     if (version < 8) {
         m_vcGateTraces = traceAll[0] ? AllGates(n) : std::vector<std::int32_t>();
         m_ccGateTraces = traceAll[1] ? AllGates(n) : std::vector<std::int32_t>();
-    } else if (!IndicesBelow(m_vcGateTraces, n) || !IndicesBelow(m_ccGateTraces, n)) {
-        throw CArchiveException(CArchiveException::badValue);
+    } else {
+        CheckGateIndices(m_vcGateTraces, n);
+        CheckGateIndices(m_ccGateTraces, n);
     }
 
     if (version >= 2) {

@@ -34,7 +34,8 @@ int ToPixels(float dialogUnits, int base, float scale, int limit)
 {
     const float pixels = dialogUnits * float(base) * scale;
     if (!(std::fabs(pixels) < 2.0f * float(limit)))
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadValue("position of an annotation or picture (dialog units)", dialogUnits,
+                                          QStringLiteral("lies beyond any view"));
     return int(pixels);
 }
 

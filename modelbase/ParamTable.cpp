@@ -64,10 +64,7 @@ void CheckLoaded(const char* name, double value, double minimum, double maximum)
     // Also refuses a value that is not a number.
     if (value >= minimum && value <= maximum)
         return;
-    throw CArchiveException(CArchiveException::badValue,
-                            FormatC("The file holds %g for the %s, which must lie between %g and %g. The file cannot "
-                                    "be read.",
-                                    value, name, minimum, maximum));
+    throw CArchiveException::OutOfRange(name, value, minimum, maximum);
 }
 
 } // namespace paramkit

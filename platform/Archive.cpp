@@ -71,6 +71,22 @@ QString CArchiveException::UserMessage() const
     return m_strMessage.isEmpty() ? DefaultMessage(m_cause) : m_strMessage;
 }
 
+CArchiveException CArchiveException::BadValue(const char* what, double value, const QString& rule)
+{
+    return CArchiveException(badValue, QString::asprintf("The file holds %g for the %s, which ", value, what) + rule +
+                                           QStringLiteral(". The file cannot be read."));
+}
+
+CArchiveException CArchiveException::OutOfRange(const char* what, double value, double lowest, double highest)
+{
+    return BadValue(what, value, QString::asprintf("must lie between %g and %g", lowest, highest));
+}
+
+CArchiveException CArchiveException::BadCount(const char* what, double count)
+{
+    return BadValue(what, count, QStringLiteral("must not be negative nor more than the rest of the file holds"));
+}
+
 CArchive::CArchive() : m_mode(store)
 {
     m_buffer.reserve(4096);
@@ -441,7 +457,7 @@ std::uint64_t CArchive::ReadCount(qsizetype minBytesPerElement)
     // Every element takes at least a byte, so nothing can be counted beyond the bytes left.
     const std::uint64_t perElement = std::uint64_t(std::max<qsizetype>(minBytesPerElement, 1));
     if (n > std::uint64_t(BytesLeft()) / perElement)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadCount("count of a list", double(n));
     return n;
 }
 
@@ -584,7 +600,10 @@ CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
 void CArchive::CheckVersion(int version, int highest, const char* function)
 {
     if (version < 0)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException(CArchiveException::badValue,
+                                QString::asprintf("In function %s the archive version number stored in the file is %d, "
+                                                  "which no version of Axonetta writes. The file cannot be read.",
+                                                  function ? function : "", version));
     if (version > highest)
         throw CArchiveException(
             CArchiveException::tooNewVersion,

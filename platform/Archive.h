@@ -29,6 +29,13 @@ public:
         badValue,      // a count, length or enumeration out of its valid range
     };
     explicit CArchiveException(Cause cause, const QString& message = {});
+    // A value read that no valid file holds, named with what it is for: "The file holds
+    // <value> for the <what>, which <rule>. The file cannot be read."
+    static CArchiveException BadValue(const char* what, double value, const QString& rule);
+    // The same for a value outside lowest to highest: "..., which must lie between ...".
+    static CArchiveException OutOfRange(const char* what, double value, double lowest, double highest);
+    // The same for a count below 0 or beyond what the bytes left can hold.
+    static CArchiveException BadCount(const char* what, double count);
     Cause m_cause;
     QString m_strMessage; // shown to the user; a default text per cause when empty
     QString UserMessage() const;

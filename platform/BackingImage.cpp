@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -103,18 +104,20 @@ void CBackingImage::FlushLive()
     m_pView->update(dirty.ToQRect());
 }
 
-void CBackingImage::Paint(QPainter& painter, const QRect& exposed)
+void CBackingImage::Paint(QPainter& painter, const QRegion& exposed)
 {
-    const CRect area = CRect::From(exposed);
-    CRect inLive;
-    const bool onlyLive = inLive.IntersectRect(area, m_liveRect) && inLive == area;
-    m_liveRect = CRect();
-    if (!onlyLive && m_renderer) {
-        if (m_live)
-            m_live->EndPainting();
-        CDC dc(m_image);
-        dc.SelectClipRect(area);
-        m_renderer(dc);
+    for (const QRect& rect : exposed) {
+        const CRect area = CRect::From(rect);
+        CRect inLive;
+        const bool onlyLive = inLive.IntersectRect(area, m_liveRect) && inLive == area;
+        if (!onlyLive && m_renderer) {
+            if (m_live)
+                m_live->EndPainting();
+            CDC dc(m_image);
+            dc.SelectClipRect(area);
+            m_renderer(dc);
+        }
+        painter.drawImage(rect, m_image, rect);
     }
-    painter.drawImage(exposed, m_image, exposed);
+    m_liveRect = CRect();
 }

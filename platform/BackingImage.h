@@ -26,6 +26,7 @@
 #include <memory>
 
 class QPainter;
+class QRegion;
 class QWidget;
 
 class CBackingImage : public QObject {
@@ -54,8 +55,9 @@ public:
     // Copies what the live drawing touched so far to the screen now.
     void FlushLive();
 
-    // For the view's paint event.
-    void Paint(QPainter& painter, const QRect& exposed);
+    // For the view's paint event: each rectangle of the region is drawn again on its
+    // own, so that a control's repaint beside the plot does not draw the plot again.
+    void Paint(QPainter& painter, const QRegion& exposed);
 
 private:
     class CLiveDC;

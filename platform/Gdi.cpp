@@ -560,9 +560,16 @@ void CDC::FillDeviceRect(CRect r, std::uint32_t rgb, int rop)
 {
     if (!r.IntersectRect(r, m_clip))
         return;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            PlotPixel(x, y, rgb, rop);
+    // Row by row; a plain copy fills whole rows at once.
+    const bool copy = rop != R2_XORPEN && rop != R2_NOTXORPEN && rop != R2_NOT;
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row = reinterpret_cast<std::uint32_t*>(m_pBits + y * m_nStride) + r.left;
+        if (copy)
+            std::fill_n(row, r.Width(), rgb);
+        else
+            for (int x = 0; x < r.Width(); ++x)
+                Apply(row + x, rgb, rop);
+    }
     Dirty(r.left, r.top, r.right, r.bottom);
 }
 

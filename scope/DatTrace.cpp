@@ -391,12 +391,12 @@ void CDatTrace::Serialize(CArchive& ar)
     // Each sweep takes at least its count; each sample four bytes.
     const std::int32_t sweeps = ar.ReadInt();
     if (sweeps < 0 || qsizetype(sweeps) * 4 > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadCount("sweep count of a trace", sweeps);
     m_sweeps.reserve(size_t(sweeps));
     for (std::int32_t i = 0; i < sweeps; ++i) {
         const std::int32_t n = ar.ReadInt();
         if (n < 0 || qsizetype(n) * 4 > ar.BytesLeft())
-            throw CArchiveException(CArchiveException::badValue);
+            throw CArchiveException::BadCount("sample count of a sweep", n);
         AddSweep(unsigned(n));
         Sweep& s = m_sweeps.back();
         s.resize(size_t(n));

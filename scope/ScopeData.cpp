@@ -4,6 +4,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/CFormat.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -37,10 +38,26 @@ const QString kLegacyImageText = QStringLiteral(
     "Axonetta.\nTo avoid this message in future, re-run the simulation and save (without Clearing) in the latest "
     "format.");
 
-void CheckFinite(double v)
+void CheckFinite(const char* what, double v)
 {
     if (!std::isfinite(v))
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
+}
+
+void CheckStep(double step)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        throw CArchiveException::BadValue("integration step (ms)", step, QStringLiteral("must be a number above 0"));
+}
+
+// A window no view can show: its ends lie more samples from the start than a sample
+// index counts.
+void CheckWindowTime(const char* what, double t, double step)
+{
+    CheckFinite(what, t);
+    if (!(std::fabs(t / step) < double(INT_MAX)))
+        throw CArchiveException::BadValue(what, t,
+                                          FormatC("lies more than 2147483647 steps of %g ms from the start", step));
 }
 
 // Samples of a run of the duration: round(duration / step) + 1, or -1 when that is not a
@@ -60,6 +77,24 @@ int SampleIndexAt(double t, double step)
     if (!(k >= 0))
         return 0;
     return k >= double(INT_MAX) ? INT_MAX : int(k);
+}
+
+// Why a run of the duration at the step cannot record, or nothing when it can.
+QString RecordingRefusal(const char* field, double duration, double step)
+{
+    if (!(step > 0))
+        return FormatC("The simulation cannot start: the integration step is %g ms, and it must be more than 0.", step);
+    if (!(duration >= 0))
+        return FormatC("The simulation cannot start: the %s is %g ms, and it cannot be negative.\n\nSet a %s "
+                       "of at least one integration step (%g ms).",
+                       field, duration, field, step);
+    if (duration < step)
+        return FormatC("The simulation cannot start: the %s of %g ms is shorter than the integration step of %g ms, "
+                       "so a run would record nothing.\n\nLengthen the %s or shorten the integration step.",
+                       field, duration, step, field);
+    if (SamplesFor(duration, step) < 0)
+        return kTooManySamples;
+    return {};
 }
 
 } // namespace
@@ -102,10 +137,13 @@ bool CScopeData::ResetRecording()
     const std::int64_t sweep = SamplesFor(m_dSweepDuration, m_dStep);
     const std::int64_t scroll = SamplesFor(m_dMaxScrollTime, m_dStep);
     // Only the count the run uses must fit; the other is kept at the largest count.
-    if ((m_nScrollMode == 1 ? scroll : sweep) < 0) {
+    const bool scrolling = m_nScrollMode == 1;
+    const QString refusal = scrolling ? RecordingRefusal("maximum scroll duration", m_dMaxScrollTime, m_dStep)
+                                      : RecordingRefusal("sweep duration", m_dSweepDuration, m_dStep);
+    if (!refusal.isEmpty()) {
         m_nSamplesPerSweep = 0;
         m_nSamplesPerScrollRun = 0;
-        AfxMessageBox(kTooManySamples, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_nSamplesPerSweep = sweep < 0 ? INT32_MAX : int(sweep);
@@ -288,10 +326,15 @@ void CScopeData::Serialize(CArchive& ar)
     ar >> m_bDisplayFlagA >> m_nTimeUnitFactor >> m_dSweepDuration >> m_dWindowStart >> m_dWindowEnd >> m_dStep >>
         m_bTraceIDs >> m_bAutoClear >> m_nScrollMode >> m_dMaxScrollTime;
     // Times are divided by the unit and the step; the scroll mode picks a radio button.
-    if (m_nTimeUnitFactor < 1 || !(m_dStep > 0) || m_nScrollMode < 0 || m_nScrollMode > 2)
-        throw CArchiveException(CArchiveException::badValue);
-    for (double v : {m_dSweepDuration, m_dWindowStart, m_dWindowEnd, m_dStep, m_dMaxScrollTime})
-        CheckFinite(v);
+    if (m_nTimeUnitFactor < 1)
+        throw CArchiveException::BadValue("time unit factor", m_nTimeUnitFactor, QStringLiteral("must be 1 or more"));
+    CheckStep(m_dStep);
+    if (m_nScrollMode < 0 || m_nScrollMode > 2)
+        throw CArchiveException::OutOfRange("scroll mode", m_nScrollMode, 0, 2);
+    CheckFinite("sweep duration (ms)", m_dSweepDuration);
+    CheckFinite("maximum scroll duration (ms)", m_dMaxScrollTime);
+    CheckWindowTime("displayed window start (ms)", m_dWindowStart, m_dStep);
+    CheckWindowTime("displayed window end (ms)", m_dWindowEnd, m_dStep);
     if (version >= 1)
         ar >> m_dSpareTime;
     if (version >= 2)
@@ -319,7 +362,7 @@ void CScopeData::ReadAxes(CArchive& ar, int version)
     else if (version >= 6)
         n = ar.ReadInt();
     if (n < 0 || qsizetype(n) * kMinAxisRecord > ar.BytesLeft())
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadCount("axis count", n);
     // Records beyond the 25 the data holds are read and let go, so that what follows
     // stays in step.
     for (int i = 0; i < n; ++i) {
@@ -338,9 +381,8 @@ void CScopeData::SerializeLegacy(CArchive& ar)
     m_nTimeUnitFactor = 1;
     m_dWindowStart = 0.0;
     ar >> m_dWindowEnd >> m_dStep;
-    CheckFinite(m_dWindowEnd);
-    if (!(m_dStep > 0) || !std::isfinite(m_dStep))
-        throw CArchiveException(CArchiveException::badValue);
+    CheckStep(m_dStep);
+    CheckWindowTime("displayed window end (ms)", m_dWindowEnd, m_dStep);
     ar.ReadInt(); // a slow-down level of its own, no longer used
     m_nSlowDown = 0;
     const std::int32_t image = ar.ReadInt();
@@ -356,7 +398,8 @@ void CScopeData::SerializeLegacy(CArchive& ar)
         // count, its bytes), skipped; the user is told once the file is in place.
         const std::int32_t header = ar.ReadInt();
         if (header < 0)
-            throw CArchiveException(CArchiveException::badValue);
+            throw CArchiveException::BadValue("size of a stored picture's header", header,
+                                              QStringLiteral("must not be negative"));
         ar.ReadBytes(header);
         std::uint16_t marker = 0;
         std::uint32_t size = 0;

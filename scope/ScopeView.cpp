@@ -22,13 +22,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
-// Halves away from zero.
+// Halves away from zero; what no int holds saturates, and not a number gives 0.
 int RoundHalfAway(double v)
 {
-    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+    const double r = v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5);
+    if (std::isnan(r))
+        return 0;
+    return int(std::clamp(r, double(INT_MIN), double(INT_MAX)));
 }
 
 // An axis's share of the height: its relative size, 1 to 9.
@@ -41,6 +46,14 @@ void SetTextIfChanged(QPushButton* button, const QString& text)
 {
     if (button->text() != text)
         button->setText(text);
+}
+
+// setEnabled costs even when nothing changes, and the run buttons are set at every
+// start and end of a sweep.
+void SetEnabledIfChanged(QWidget* widget, bool enabled)
+{
+    if (widget->testAttribute(Qt::WA_ForceDisabled) == enabled)
+        widget->setEnabled(enabled);
 }
 
 template <class W> W* Named(W* widget, int id, const QString& tip = {})
@@ -353,8 +366,12 @@ void CScopeView::DrawAxisFrame(CDC& dc)
         d.m_dRecordedEnd > 0) {
         const double w = m_rcFrame.right - m_rcFrame.left;
         CRect barRect = m_rcPositionBar;
-        barRect.left = m_rcFrame.left + RoundHalfAway(w * d.m_dWindowStart / d.m_dRecordedEnd);
-        barRect.right = m_rcFrame.left + RoundHalfAway(w * d.m_dWindowEnd / d.m_dRecordedEnd);
+        // A window far beyond the recording puts the bar's ends just off the frame.
+        auto at = [&](double t) {
+            return m_rcFrame.left + RoundHalfAway(w * std::clamp(t / d.m_dRecordedEnd, -1.0, 2.0));
+        };
+        barRect.left = at(d.m_dWindowStart);
+        barRect.right = at(d.m_dWindowEnd);
         const CBrush old = dc.SelectObject(CBrush(RGB(248, 248, 248)));
         dc.Rectangle(barRect);
         dc.SelectObject(old);
@@ -377,13 +394,16 @@ void CScopeView::DrawTraces(CDC& dc)
 {
     // The clip to put back afterwards, taken while the origin is still the client's.
     const CRect clipBefore = dc.GetClipBox();
+    // A repaint beside the plot (a control changing) leaves the traces alone.
+    CRect plot(m_rcFrame.left - kFrameLeftInset, m_rcFrame.top, m_rcFrame.right, m_rcFrame.bottom);
+    if (!plot.IntersectRect(plot, clipBefore))
+        return;
     const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
     dc.IntersectClipRect(CRect(-kFrameLeftInset, 0, m_rcFrame.Width(), m_rcFrame.Height()));
     const int start = WindowStartSample();
-    const int end = start +
-                    RoundHalfAway((m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart) /
-                                  std::max(m_pScopeData->m_dStep, 1e-12)) +
-                    1;
+    const std::int64_t span = RoundHalfAway((m_pScopeData->m_dWindowEnd - m_pScopeData->m_dWindowStart) /
+                                            std::max(m_pScopeData->m_dStep, 1e-12));
+    const int end = int(std::clamp<std::int64_t>(start + span + 1, 0, INT_MAX));
     const int selected = SelectedSweep();
     for (int i : m_pScopeData->GetVisibleTraces())
         m_pScopeData->Trace(i)->Draw(dc, m_display, start, end, selected);
@@ -488,15 +508,15 @@ void CScopeView::ResetRunButtons()
                                : state == RUN_PAUSED ? QStringLiteral("&Continue")
                                                      : QStringLiteral("&Start"));
     const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
-    m_pEnd->setEnabled(running);
-    m_pClear->setEnabled(state == RUN_STOPPED);
-    m_pTraces->setEnabled(TraceSetupAvailable() && (state == RUN_NONE || state == RUN_STOPPED));
-    m_pWindowEnd->setEnabled(!running);
-    m_pWindowStart->setEnabled(state == RUN_STOPPED);
+    SetEnabledIfChanged(m_pEnd, running);
+    SetEnabledIfChanged(m_pClear, state == RUN_STOPPED);
+    SetEnabledIfChanged(m_pTraces, TraceSetupAvailable() && (state == RUN_NONE || state == RUN_STOPPED));
+    SetEnabledIfChanged(m_pWindowEnd, !running);
+    SetEnabledIfChanged(m_pWindowStart, state == RUN_STOPPED);
     if (m_pScopeData)
         for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i)
             if (CVertAxisWnd* w = m_pScopeData->m_axes[i].GetWindow())
-                w->setEnabled(state != RUN_RUNNING);
+                SetEnabledIfChanged(w, state != RUN_RUNNING);
     if (state != RUN_RUNNING && m_bRelayoutPending)
         RecalcLayout();
 }

@@ -57,8 +57,10 @@ void CScrollingScopeData::Serialize(CArchive& ar)
         return;
     // The target is an index of the model's own objects; the model checks it when it runs.
     ar >> m_nStimTarget >> m_dStimAmplitude >> m_dStimDuration >> m_nStimSetting;
-    if (!std::isfinite(m_dStimAmplitude) || !std::isfinite(m_dStimDuration))
-        throw CArchiveException(CArchiveException::badValue);
+    for (const auto& [what, v] :
+         {std::pair{"stimulus amplitude", m_dStimAmplitude}, std::pair{"stimulus duration (ms)", m_dStimDuration}})
+        if (!std::isfinite(v))
+            throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
     if (m_dStimDuration < 0)
         m_dStimDuration = 100.0;
     m_ampProps.Read(ar);

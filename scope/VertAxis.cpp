@@ -301,8 +301,9 @@ void CVertAxis::Serialize(CArchive& ar)
     double bottom = 0;
     double top = 0;
     ar >> bottom >> top;
-    if (!std::isfinite(bottom) || !std::isfinite(top))
-        throw CArchiveException(CArchiveException::badValue);
+    for (const auto& [what, v] : {std::pair{"bottom of an axis", bottom}, std::pair{"top of an axis", top}})
+        if (!std::isfinite(v))
+            throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
     ar >> m_strCaption >> m_nAxisFlag >> m_bVisible;
     m_dBottom = m_dStoredBottom = bottom;
     m_dTop = m_dStoredTop = top;

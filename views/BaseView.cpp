@@ -70,6 +70,8 @@ CBaseView::CBaseView(QWidget* parent) : QWidget(parent), m_backing(this)
     MarkDlgRoot(this);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    // Every exposed pixel is copied from the picture: no background to clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_backing.SetRenderer([this](CDC& dc) { OnDraw(dc); });
     AddCommands();
 }
@@ -213,7 +215,7 @@ void CBaseView::MoveToPlaceholder(QWidget* window)
 void CBaseView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    m_backing.Paint(painter, event->rect());
+    m_backing.Paint(painter, event->region());
     if (m_pDrag) {
         CDC dc(painter);
         m_pDrag->DrawFeedback(dc);

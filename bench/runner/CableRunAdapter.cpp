@@ -30,6 +30,13 @@ public:
             table.rows.push_back({(first + int(k)) * spacing, double(sweep[k])});
         return table;
     }
+    CRunExtent Extent(CAxonettaData& data) override
+    {
+        // The profile is short; the electrodes' sweeps may be long.
+        if (dynamic_cast<CCableData&>(data).m_nDisplayMode == CCableData::kDistanceMode)
+            return CRunAdapter::Extent(data);
+        return CScopeRunAdapter::Extent(data);
+    }
 
 protected:
     void RecordAllTraces(CScopeData& data) override

@@ -28,6 +28,12 @@ void RegisterRunAdapter(int model, std::unique_ptr<CRunAdapter> adapter)
     Adapters()[model] = std::move(adapter);
 }
 
+CRunExtent CRunAdapter::Extent(CAxonettaData& data)
+{
+    const CRunTable table = Table(data);
+    return {table.rows.size(), table.names.size()};
+}
+
 // ---- Scope models ----
 
 void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValues)
@@ -63,17 +69,32 @@ CRunTable CScopeRunAdapter::Table(CAxonettaData& data)
     return LastSweepTable(dynamic_cast<CScopeData&>(data));
 }
 
-CRunTable LastSweepTable(const CScopeData& data)
+namespace {
+size_t LastSweepLength(const CScopeData& data)
 {
-    CRunTable table;
     size_t samples = 0;
     for (int i = 0; i < int(data.m_traces.size()); ++i) {
         const CDatTrace& trace = *data.Trace(i);
-        table.names << trace.m_strName;
         if (trace.GetSweepCount() > 0)
             samples = std::max(samples, trace.GetSweep(trace.GetSweepCount() - 1).size());
     }
-    table.rows.assign(samples, std::vector<double>(data.m_traces.size(), std::numeric_limits<double>::quiet_NaN()));
+    return samples;
+}
+} // namespace
+
+CRunExtent CScopeRunAdapter::Extent(CAxonettaData& data)
+{
+    const auto& scope = dynamic_cast<CScopeData&>(data);
+    return {LastSweepLength(scope), qsizetype(scope.m_traces.size())};
+}
+
+CRunTable LastSweepTable(const CScopeData& data)
+{
+    CRunTable table;
+    for (int i = 0; i < int(data.m_traces.size()); ++i)
+        table.names << data.Trace(i)->m_strName;
+    table.rows.assign(LastSweepLength(data),
+                      std::vector<double>(data.m_traces.size(), std::numeric_limits<double>::quiet_NaN()));
     for (int i = 0; i < int(data.m_traces.size()); ++i) {
         const CDatTrace& trace = *data.Trace(i);
         if (trace.GetSweepCount() == 0)
@@ -107,8 +128,8 @@ void WriteRunTable(const CRunTable& table, std::FILE* out)
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
-QString RunSummary(int model, const CRunTable& table, double nsPerStep)
+QString RunSummary(int model, CRunExtent extent, double nsPerStep)
 {
-    return QString::asprintf("model=%d samples=%zu traces=%lld ns_per_step=%.3f", model, table.rows.size(),
-                             static_cast<long long>(table.names.size()), nsPerStep);
+    return QString::asprintf("model=%d samples=%zu traces=%lld ns_per_step=%.3f", model, extent.samples,
+                             static_cast<long long>(extent.values), nsPerStep);
 }

@@ -19,6 +19,12 @@ struct CRunTable {
     std::vector<std::vector<double>> rows;
 };
 
+// How many samples and values a run's table holds, without building it.
+struct CRunExtent {
+    size_t samples = 0;
+    qsizetype values = 0;
+};
+
 class CRunAdapter {
 public:
     virtual ~CRunAdapter() = default;
@@ -31,6 +37,8 @@ public:
     virtual long RunOnce(CBaseResults& view, CAxonettaData& data) = 0;
     // The values of the last run.
     virtual CRunTable Table(CAxonettaData& data) = 0;
+    // The size of that table; a model whose table may be large counts it instead.
+    virtual CRunExtent Extent(CAxonettaData& data);
 };
 
 // The adapter of a model; null when the model has none yet.
@@ -54,6 +62,7 @@ public:
     void Clear(CBaseResults& view, CAxonettaData& data) override;
     long RunOnce(CBaseResults& view, CAxonettaData& data) override;
     CRunTable Table(CAxonettaData& data) override;
+    CRunExtent Extent(CAxonettaData& data) override;
 
 protected:
     // Makes every trace recorded by the next runs.
@@ -69,4 +78,4 @@ CRunTable LastSweepTable(const CScopeData& data);
 void WriteRunTable(const CRunTable& table, std::FILE* out);
 
 // The one line the runner prints after its runs.
-QString RunSummary(int model, const CRunTable& table, double nsPerStep);
+QString RunSummary(int model, CRunExtent extent, double nsPerStep);

@@ -97,9 +97,10 @@ int RunAxonettaFile(const QStringList& arguments)
         }
         best = std::min(best, ns / double(steps));
     }
-    const CRunTable table = adapter->Table(*data);
-    std::printf("%s\n", RunSummary(ModelIndex, table, best).toUtf8().constData());
+    std::printf("%s\n", RunSummary(ModelIndex, adapter->Extent(*data), best).toUtf8().constData());
+    // The table of a long sweep is large: it is made only to be written.
     if (!options.dump.isEmpty()) {
+        const CRunTable table = adapter->Table(*data);
         std::FILE* out = std::fopen(options.dump.toLocal8Bit().constData(), "w");
         if (!out) {
             std::fprintf(stderr, "Cannot write %s\n", options.dump.toLocal8Bit().constData());

@@ -53,10 +53,16 @@ std::int32_t StepIndex(double samples, int limit)
     return n >= limit ? limit : std::int32_t(n);
 }
 
-void CheckValue(bool valid)
+void CheckRange(const char* what, double value, double lowest, double highest)
 {
-    if (!valid)
-        throw CArchiveException(CArchiveException::badValue);
+    if (!(value >= lowest && value <= highest)) // also a value that is not a number
+        throw CArchiveException::OutOfRange(what, value, lowest, highest);
+}
+
+void CheckFinite(const char* what, double value)
+{
+    if (!std::isfinite(value))
+        throw CArchiveException::BadValue(what, value, QStringLiteral("is not a finite number"));
 }
 
 using D = CCableData;
@@ -638,11 +644,12 @@ void CCableData::ReadLegacyAxis(CArchive& ar, int axis, std::int32_t shown)
     a.m_bVisible = shown;
     a.m_nAxisFlag = ar.ReadInt();
     // Heights are relative sizes of 1 to 9.
-    CheckValue(a.m_nAxisFlag >= 1 && a.m_nAxisFlag <= 9);
+    CheckRange("height of an axis", a.m_nAxisFlag, 1, 9);
     double top = 0;
     double bottom = 0;
     ar >> top >> bottom;
-    CheckValue(std::isfinite(top) && std::isfinite(bottom));
+    CheckFinite("top of an axis", top);
+    CheckFinite("bottom of an axis", bottom);
     a.SetRange(top, bottom);
 }
 
@@ -658,7 +665,9 @@ void CCableData::SetTraceColour(int trace, COLORREF colour)
 void CCableData::CheckLoadedValues()
 {
     ::CheckLoadedValues(ParamTable(), *this);
-    CheckValue(std::isfinite(m_colourMapMax) && std::isfinite(m_colourMapMin));
-    CheckValue(m_distMaxTime >= 1.0 && m_distMaxTime <= 9999.0);
-    CheckValue(m_nDisplayMode == 0 || m_nDisplayMode == kDistanceMode);
+    CheckFinite("top of the colour map", m_colourMapMax);
+    CheckFinite("bottom of the colour map", m_colourMapMin);
+    CheckRange("maximum time of the distance display", m_distMaxTime, 1.0, 9999.0);
+    if (m_nDisplayMode != 0 && m_nDisplayMode != kDistanceMode)
+        throw CArchiveException::BadValue("display mode", m_nDisplayMode, QStringLiteral("must be 0 or 3"));
 }

@@ -34,8 +34,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRedCursor = RGB(255, 0, 0);
-constexpr COLORREF kBlueCursor = RGB(0, 0, 255);
 constexpr int kTick = 10;
 
 // One trace of the measurement window.
@@ -371,7 +369,8 @@ void CGoldmanResults::OnMeasureButton()
     m_nSavedRunState = RunState;
     SetRunState(RUN_PAUSED);
     GetDlgItem(this, IDC_PAUSE)->setEnabled(false);
-    AddMeasureCursors();
+    // The measurement window brings its own cursors: a red one, and a blue one with
+    // "2 cursors".
     OnMeasure();
 }
 
@@ -384,21 +383,6 @@ void CGoldmanResults::CloseMeasureWindow()
         static_cast<QCheckBox*>(pause)->setChecked(RunState == RUN_PAUSED);
     }
     CBaseResults::CloseMeasureWindow();
-}
-
-void CGoldmanResults::AddMeasureCursors()
-{
-    if (m_measureCursors.GetSize() > 0)
-        return;
-    const int third = m_rcChart.Width() / 3;
-    for (const auto& [x, colour] :
-         {std::pair{m_rcChart.left + third, kRedCursor}, {m_rcChart.right - third, kBlueCursor}}) {
-        auto cursor = std::make_unique<CMeasureCursor>();
-        cursor->x = x - 3;
-        cursor->colour = colour;
-        m_measureCursors.Add(std::move(cursor));
-    }
-    update();
 }
 
 void CGoldmanResults::RefreshMeasurements()

@@ -119,7 +119,6 @@ private:
     void RecalcChartRect();
     void ShowAxisValues();
     void SetAxisEditsReadOnly(bool readOnly);
-    void AddMeasureCursors();
     void RefreshMeasurements();
     void OnFrameTimer();
     void SetRunState(std::int32_t state);

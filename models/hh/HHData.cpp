@@ -111,21 +111,180 @@ void WriteInts(CArchive& ar, const std::int32_t* values, int n)
         ar << values[i];
 }
 
-double ReadFinite(CArchive& ar)
+double ReadFinite(CArchive& ar, const char* what)
 {
     double v = 0;
     ar >> v;
     if (!std::isfinite(v))
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
     return v;
 }
 
-CArchiveException BadCount(const char* what, int value, int lowest, int highest)
+// What a step reads of the parameters, taken once per sweep (or step) so that the loop
+// keeps it in registers instead of reloading the object's fields around every exp.
+struct StepInputs {
+    double dt, phi, capacitance, gKMax, gNaMax, gLeak, eKInt, eNaInt, eLeak;
+    bool tea, ttx, scorpion, voltageClamp;
+    std::int32_t w[12];
+    double stim1Delay, stim1Amp, stim1Ramp, stim2Delay, stim2Amp, stim2Ramp;
+    double hold, clampDelay, clamp1Pot, clamp1Ramp, clamp2Start, clamp2Pot, clamp2Ramp;
+};
+
+StepInputs InputsOf(const CHHData& d)
 {
-    return CArchiveException(CArchiveException::badValue,
-                             QString::asprintf("The file holds a %s of %d, which must lie between %d and %d. The "
-                                               "file cannot be read.",
-                                               what, value, lowest, highest));
+    StepInputs in{.dt = d.m_dStep,
+                  .phi = d.m_dPhi,
+                  .capacitance = d.m_dCapacitance,
+                  .gKMax = d.m_dGKMax,
+                  .gNaMax = d.m_dGNaMax,
+                  .gLeak = d.m_dGLeak,
+                  .eKInt = d.m_dEKInt,
+                  .eNaInt = d.m_dENaInt,
+                  .eLeak = d.m_dELeak,
+                  .tea = d.m_bTEA != 0,
+                  .ttx = d.m_bTTX != 0,
+                  .scorpion = d.m_bScorpToxin != 0,
+                  .voltageClamp = d.m_nClampMode == CHHData::VOLTAGE_CLAMP,
+                  .w = {},
+                  .stim1Delay = d.m_dStim1Delay,
+                  .stim1Amp = d.m_dStim1Amp,
+                  .stim1Ramp = d.m_dStim1Ramp,
+                  .stim2Delay = d.m_dStim2Delay,
+                  .stim2Amp = d.m_dStim2Amp,
+                  .stim2Ramp = d.m_dStim2Ramp,
+                  .hold = d.m_dHoldPot,
+                  .clampDelay = d.m_dClampDelay,
+                  .clamp1Pot = d.m_dClamp1Pot,
+                  .clamp1Ramp = d.m_dClamp1Ramp,
+                  .clamp2Start = d.m_dClamp2Start,
+                  .clamp2Pot = d.m_dClamp2Pot,
+                  .clamp2Ramp = d.m_dClamp2Ramp};
+    std::copy(std::begin(d.m_nWindow), std::end(d.m_nWindow), in.w);
+    return in;
+}
+
+// What a step changes: the potential, the trace values and the gate factors.
+struct StepState {
+    double u, prevU;
+    double v[CHHData::kTraces];
+    double decay[3], inf[3]; // m, h, n
+};
+
+StepState StateOf(const CHHData& d)
+{
+    StepState s{d.m_dU, d.m_dPrevU, {}, {}, {}};
+    std::copy(std::begin(d.m_dValue), std::end(d.m_dValue), s.v);
+    std::copy(std::begin(d.m_dGateDecay), std::end(d.m_dGateDecay), s.decay);
+    std::copy(std::begin(d.m_dGateInf), std::end(d.m_dGateInf), s.inf);
+    return s;
+}
+
+void Store(const StepState& s, CHHData& d)
+{
+    d.m_dU = s.u;
+    d.m_dPrevU = s.prevU;
+    std::copy(std::begin(s.v), std::end(s.v), d.m_dValue);
+    std::copy(std::begin(s.decay), std::end(s.decay), d.m_dGateDecay);
+    std::copy(std::begin(s.inf), std::end(s.inf), d.m_dGateInf);
+}
+
+// The rates at u times the temperature factor, and the gate factors they give.
+inline void UpdateRates(StepState& s, const StepInputs& in)
+{
+    double rates[6];
+    CHHData::RateConstantsAt(s.u, rates);
+    for (int i = 0; i < 6; ++i) {
+        rates[i] *= in.phi;
+        s.v[HH_ALPHA_M + i] = rates[i];
+    }
+    for (int g = 0; g < 3; ++g) {
+        const double alpha = rates[2 * g];
+        const double sum = alpha + rates[2 * g + 1];
+        s.decay[g] = std::exp(-sum * in.dt);
+        s.inf[g] = alpha / sum;
+    }
+}
+
+// The exact solution over one step at constant rates: n, m, then h.
+inline void RelaxGates(StepState& s)
+{
+    static constexpr int kOrder[3] = {2, 0, 1};
+    static constexpr int kTrace[3] = {HH_M, HH_H, HH_N};
+    for (int g : kOrder) {
+        double& x = s.v[kTrace[g]];
+        x = s.decay[g] * x + (1 - s.decay[g]) * s.inf[g];
+    }
+}
+
+// The conductances and currents at u; the total ionic current.
+inline double ComputeCurrents(StepState& s, const StepInputs& in)
+{
+    double* v = s.v;
+    const double n2 = v[HH_N] * v[HH_N];
+    v[HH_G_K] = in.tea ? 0.0 : in.gKMax * n2 * n2;
+    v[HH_G_NA] = in.ttx ? 0.0 : in.gNaMax * v[HH_M] * v[HH_M] * v[HH_M] * v[HH_H];
+    v[HH_I_K] = -v[HH_G_K] * (s.u - in.eKInt);
+    v[HH_I_NA] = -v[HH_G_NA] * (s.u - in.eNaInt);
+    v[HH_I_LEAK] = -in.gLeak * (s.u + 70 + in.eLeak);
+    return v[HH_I_NA] + v[HH_I_K] + v[HH_I_LEAK];
+}
+
+inline double StimulusCurrent(const StepInputs& in, std::int32_t k, double t)
+{
+    // An empty window (a ramp of 0) never divides; overlapping pulses add up.
+    const std::int32_t* w = in.w;
+    double stim = 0;
+    if (w[0] <= k && k < w[1])
+        stim = (t - in.stim1Delay) * in.stim1Amp / in.stim1Ramp;
+    else if (w[1] <= k && k < w[2])
+        stim = in.stim1Amp;
+    if (w[3] <= k && k < w[4])
+        stim += (t - in.stim2Delay) * in.stim2Amp / in.stim2Ramp;
+    else if (w[4] <= k && k < w[5])
+        stim += in.stim2Amp;
+    return stim;
+}
+
+inline double ClampPotential(const StepInputs& in, std::int32_t k, double t)
+{
+    const std::int32_t* w = in.w;
+    if (k < w[6])
+        return in.hold;
+    if (k < w[7])
+        return in.hold + (t - in.clampDelay) * (in.clamp1Pot - in.hold) / in.clamp1Ramp;
+    if (k < w[8])
+        return in.clamp1Pot;
+    if (k < w[9])
+        return in.hold;
+    if (k < w[10])
+        return in.hold + (t - in.clamp2Start) * (in.clamp2Pot - in.hold) / in.clamp2Ramp;
+    if (k < w[11])
+        return in.clamp2Pot;
+    return in.hold;
+}
+
+// Sample k at time t, all but the patch channels.
+inline void Advance(StepState& s, const StepInputs& in, std::int32_t k, double t)
+{
+    double* v = s.v;
+    // A flat stretch of voltage clamp keeps the rates of the last step.
+    if (s.u != s.prevU)
+        UpdateRates(s, in);
+    RelaxGates(s);
+    if (in.scorpion)
+        v[HH_H] = kScorpionHStep;
+    const double ionic = ComputeCurrents(s, in);
+    s.prevU = s.u;
+    if (in.voltageClamp) {
+        s.u = -(ClampPotential(in, k, t) + 70);
+        v[HH_I_CAP] = ionic;
+    } else {
+        const double stim = StimulusCurrent(in, k, t);
+        v[HH_STIM] = stim;
+        s.u -= in.dt * (stim - ionic) / in.capacitance;
+        v[HH_I_CAP] = stim - ionic;
+    }
+    v[HH_VOLT] = -(s.u + 70);
 }
 
 } // namespace
@@ -220,8 +379,6 @@ void CHHData::ComputeRateConstants(double u)
     RateConstantsAt(u, m_dValue + HH_ALPHA_M);
 }
 
-// The helpers of the step below are inline: each runs once per step.
-
 void CHHData::RateConstantsAt(double u, double* rates)
 {
     // The alpha forms are 0/0 at these potentials.
@@ -240,51 +397,27 @@ double CHHData::TemperatureFactor(double celsius)
     return Nearest(celsius) == 6 ? 1.0 : std::pow(3.0, (celsius - 6.3) / 10);
 }
 
-inline void CHHData::UpdateRates()
+std::uint64_t CHHData::EstimateRunBytes() const
 {
-    // Worked in locals: this runs at every step of a current-clamp run.
-    double rates[6];
-    RateConstantsAt(m_dU, rates);
-    for (int i = 0; i < 6; ++i) {
-        rates[i] *= m_dPhi;
-        m_dValue[HH_ALPHA_M + i] = rates[i];
+    double held = 0;
+    int recorded = 0;
+    for (int i = 0; i < kTraces; ++i) {
+        for (const CDatTrace::Sweep& sweep : m_traces[size_t(i)]->m_sweeps)
+            held += double(sweep.size());
+        recorded += IsTraceVisible(i) || m_bRecordHidden;
     }
-    // m, h, n: the decay over one step and the steady state.
-    const double step = m_dStep;
-    for (int g = 0; g < 3; ++g) {
-        const double alpha = rates[2 * g];
-        const double sum = alpha + rates[2 * g + 1];
-        m_dGateDecay[g] = std::exp(-sum * step);
-        m_dGateInf[g] = alpha / sum;
-    }
-}
-
-inline void CHHData::RelaxGates()
-{
-    // The exact solution over one step at constant rates: n, m, then h.
-    static constexpr int kOrder[3] = {2, 0, 1};
-    static constexpr int kTrace[3] = {HH_M, HH_H, HH_N};
-    for (int g : kOrder) {
-        double& x = m_dValue[kTrace[g]];
-        x = m_dGateDecay[g] * x + (1 - m_dGateDecay[g]) * m_dGateInf[g];
-    }
-}
-
-inline void CHHData::ComputeCurrents(double& ionic)
-{
-    double* v = m_dValue;
-    const double n2 = v[HH_N] * v[HH_N];
-    v[HH_G_K] = m_bTEA ? 0.0 : m_dGKMax * n2 * n2;
-    v[HH_G_NA] = m_bTTX ? 0.0 : m_dGNaMax * v[HH_M] * v[HH_M] * v[HH_M] * v[HH_H];
-    v[HH_I_K] = -v[HH_G_K] * (m_dU - m_dEKInt);
-    v[HH_I_NA] = -v[HH_G_NA] * (m_dU - m_dENaInt);
-    v[HH_I_LEAK] = -m_dGLeak * (m_dU + 70 + m_dELeak);
-    ionic = v[HH_I_NA] + v[HH_I_K] + v[HH_I_LEAK];
+    const double samples = double(std::max(m_nSamplesPerSweep, 0));
+    const double gates = 2.0 * kGatesPerChannel * std::max(m_nPatchChannels, 1);
+    return std::uint64_t(4 * (held + samples * recorded + gates));
 }
 
 bool CHHData::PrepareRun(int withCartoon)
 {
     if (!ResetRecording())
+        return false;
+    // A sweep past the memory warning is refused, as the cable's is: it may need more
+    // memory than the machine has.
+    if (WarnAboutMemory(EstimateRunBytes()))
         return false;
     double* v = m_dValue;
     const double rtf = (m_dTemperature + 273.16) * kRTOverF;
@@ -313,26 +446,26 @@ bool CHHData::PrepareRun(int withCartoon)
     v[HH_VOLT] = -(m_dU + 70);
 
     m_dPhi = TemperatureFactor(m_dTemperature);
-    UpdateRates();
-    v[HH_M] = m_dGateInf[0];
-    v[HH_H] = m_dGateInf[1];
-    v[HH_N] = m_dGateInf[2];
-    if (m_bScorpToxin) {
-        v[HH_H] = kScorpionHStart;
-        if (dt > kScorpionStepWarning) {
-            CNotifyNoShowAgain notice(
-                QString::asprintf("The integration time step is currently set to %lf ms. ", dt) +
-                    QStringLiteral("With Scorpion toxin applied, you may need to reduce the time step to 0.01 ms or "
-                                   "less (Options: Integration)."),
-                1, QStringLiteral("WARNING"), 0);
-            notice.ShowUnlessSuppressed(QStringLiteral("HHScorpToxIntegStepWarn"));
-        }
-    }
-    double ionic = 0;
-    ComputeCurrents(ionic);
-    v[HH_I_CAP] = voltageClamp ? ionic : -ionic;
+    const StepInputs in = InputsOf(*this);
+    StepState state = StateOf(*this);
+    UpdateRates(state, in);
+    for (int g = 0; g < 3; ++g)
+        state.v[HH_M + g] = state.inf[g];
+    if (m_bScorpToxin)
+        state.v[HH_H] = kScorpionHStart;
+    const double ionic = ComputeCurrents(state, in);
+    state.v[HH_I_CAP] = voltageClamp ? ionic : -ionic;
     for (int i : {HH_STIM, HH_NA_OPEN, HH_K_OPEN, HH_NA_PATCH_I, HH_K_PATCH_I})
-        v[i] = 0;
+        state.v[i] = 0;
+    Store(state, *this);
+    if (m_bScorpToxin && dt > kScorpionStepWarning) {
+        CNotifyNoShowAgain notice(
+            QString::asprintf("The integration time step is currently set to %lf ms. ", dt) +
+                QStringLiteral("With Scorpion toxin applied, you may need to reduce the time step to 0.01 ms or "
+                               "less (Options: Integration)."),
+            1, QStringLiteral("WARNING"), 0);
+        notice.ShowUnlessSuppressed(QStringLiteral("HHScorpToxIntegStepWarn"));
+    }
 
     Trace(HH_VOLT)->m_bStepStyle = voltageClamp && std::fabs(m_dClamp1Ramp) < 1e-7;
     Trace(HH_STIM)->m_bStepStyle = !voltageClamp && std::fabs(m_dStim1Ramp) < 1e-7;
@@ -342,11 +475,12 @@ bool CHHData::PrepareRun(int withCartoon)
         CDatTrace& trace = *Trace(i);
         trace.m_bActive = IsTraceVisible(i);
         trace.m_thinPen = CPen(PS_SOLID, 1, trace.GetColour());
-        trace.AddSweep(unsigned(trace.m_bActive ? reserve : 1));
+        const bool recorded = trace.m_bActive || m_bRecordHidden;
+        trace.AddSweep(unsigned(recorded ? reserve : 1));
         trace.m_nLastX = 0;
         trace.m_nLastY = trace.m_pAxis ? trace.m_pAxis->ValueToPixel(float(v[i])) : 0;
         trace.m_sweeps.back().push_back(float(v[i]));
-        if (trace.m_bActive)
+        if (recorded)
             m_activeTrace[m_nActiveTraces++] = i;
     }
 
@@ -371,66 +505,10 @@ bool CHHData::PrepareRun(int withCartoon)
 
 void CHHData::Step(int withCartoon)
 {
-    double* v = m_dValue;
-    // A flat stretch of voltage clamp keeps the rates of the last step.
-    if (m_dU != m_dPrevU)
-        UpdateRates();
-    RelaxGates();
-    if (m_bScorpToxin)
-        v[HH_H] = kScorpionHStep;
-    double ionic = 0;
-    ComputeCurrents(ionic);
-
-    const std::int32_t k = m_nSampleIndex;
-    const double t = m_dRecordedEnd;
-    m_dPrevU = m_dU;
-    if (m_nClampMode == VOLTAGE_CLAMP) {
-        const double vm = ClampPotential(k, t);
-        m_dU = -(vm + 70);
-        v[HH_I_CAP] = ionic;
-    } else {
-        const double stim = StimulusCurrent(k, t);
-        v[HH_STIM] = stim;
-        m_dU -= m_dStep * (stim - ionic) / m_dCapacitance;
-        v[HH_I_CAP] = stim - ionic;
-    }
-    v[HH_VOLT] = -(m_dU + 70);
-
+    StepState state = StateOf(*this);
+    Advance(state, InputsOf(*this), m_nSampleIndex, m_dRecordedEnd);
+    Store(state, *this);
     StepPatches(0, withCartoon);
-}
-
-inline double CHHData::StimulusCurrent(std::int32_t k, double t) const
-{
-    // An empty window (a ramp of 0) never divides; overlapping pulses add up.
-    const std::int32_t* w = m_nWindow;
-    double stim = 0;
-    if (w[0] <= k && k < w[1])
-        stim = (t - m_dStim1Delay) * m_dStim1Amp / m_dStim1Ramp;
-    else if (w[1] <= k && k < w[2])
-        stim = m_dStim1Amp;
-    if (w[3] <= k && k < w[4])
-        stim += (t - m_dStim2Delay) * m_dStim2Amp / m_dStim2Ramp;
-    else if (w[4] <= k && k < w[5])
-        stim += m_dStim2Amp;
-    return stim;
-}
-
-inline double CHHData::ClampPotential(std::int32_t k, double t) const
-{
-    const std::int32_t* w = m_nWindow;
-    if (k < w[6])
-        return m_dHoldPot;
-    if (k < w[7])
-        return m_dHoldPot + (t - m_dClampDelay) * (m_dClamp1Pot - m_dHoldPot) / m_dClamp1Ramp;
-    if (k < w[8])
-        return m_dClamp1Pot;
-    if (k < w[9])
-        return m_dHoldPot;
-    if (k < w[10])
-        return m_dHoldPot + (t - m_dClamp2Start) * (m_dClamp2Pot - m_dHoldPot) / m_dClamp2Ramp;
-    if (k < w[11])
-        return m_dClamp2Pot;
-    return m_dHoldPot;
 }
 
 inline void CHHData::StepPatches(int initialise, int withCartoon)
@@ -528,9 +606,9 @@ void CHHData::RunSweep()
     const int remaining = m_nSamplesPerSweep - m_nSampleIndex;
     if (remaining <= 0)
         return;
-    // Nothing else runs until this sweep ends, so each shown trace's storage is made
-    // whole once and written in place.
-    float* out[kTraces];
+    // Nothing else runs until this sweep ends: the state stays in locals throughout, and
+    // each recorded trace's storage is made whole once and each sample written once.
+    CDatTrace::Sweep* out[kTraces];
     int source[kTraces];
     int n = 0;
     for (int j = 0; j < m_nActiveTraces; ++j) {
@@ -538,19 +616,30 @@ void CHHData::RunSweep()
         if (trace.m_nCurrentSweep < 0 || trace.m_nCurrentSweep >= trace.GetSweepCount())
             continue;
         CDatTrace::Sweep& sweep = trace.m_sweeps[size_t(trace.m_nCurrentSweep)];
-        const size_t held = sweep.size();
-        sweep.resize(held + size_t(remaining));
-        out[n] = sweep.data() + held;
+        sweep.reserve(sweep.size() + size_t(remaining));
+        out[n] = &sweep;
         source[n++] = m_activeTrace[j];
     }
-    for (int k = 0; k < remaining; ++k) {
-        if (k > 0)
-            m_dRecordedEnd += m_dStep;
-        Step(0);
+    const StepInputs in = InputsOf(*this);
+    StepState state = StateOf(*this);
+    const bool patches = m_bNaPatchActive || m_bKPatchActive;
+    std::int32_t k = m_nSampleIndex;
+    double t = m_dRecordedEnd;
+    for (int i = 0; i < remaining; ++i, ++k) {
+        if (i > 0)
+            t += in.dt;
+        Advance(state, in, k, t);
+        if (patches) {
+            Store(state, *this);
+            StepPatches(0, 0);
+            state = StateOf(*this);
+        }
         for (int j = 0; j < n; ++j)
-            out[j][k] = float(m_dValue[source[j]]);
-        ++m_nSampleIndex;
+            out[j]->push_back(float(state.v[source[j]]));
     }
+    Store(state, *this);
+    m_nSampleIndex = k;
+    m_dRecordedEnd = t;
 }
 
 void CHHData::FreePatchArrays()
@@ -706,8 +795,8 @@ void CHHData::ReadAxisRecords(CArchive& ar, int count)
         // outside that would lay the axes out upside down or off the view.
         for (int mode = 0; mode < 2; ++mode)
             m_nAxisWeight[mode][a] = std::clamp(m_nAxisWeight[mode][a], 1, kMaxAxisWeight);
-        const double top = ReadFinite(ar);
-        const double bottom = ReadFinite(ar);
+        const double top = ReadFinite(ar, "top of an axis");
+        const double bottom = ReadFinite(ar, "bottom of an axis");
         // Both ends at once: setting the top first would be refused when it equals the
         // present bottom.
         m_axes[a].SetRange(top, bottom);
@@ -723,7 +812,7 @@ void CHHData::ReadTraceRecords(CArchive& ar, int count)
 void CHHData::ReadRanges(CArchive& ar)
 {
     for (double& r : m_dRanges)
-        r = ReadFinite(ar);
+        r = ReadFinite(ar, "stored range of an axis");
     std::copy(std::begin(m_dRanges), std::end(m_dRanges), m_dDefaultRanges);
 }
 
@@ -746,14 +835,12 @@ void CHHData::ReadScopeBlock(CArchive& ar, int axisCount)
 
 void CHHData::CheckLoadedValues()
 {
-    // The channel count has a file limit of its own (the edit allows 1000).
-    if (m_nPatchChannels < 1 || m_nPatchChannels > kMaxPatchChannels)
-        throw BadCount("patch channel count", m_nPatchChannels, 1, kMaxPatchChannels);
     if (m_nClampMode != CURRENT_CLAMP && m_nClampMode != VOLTAGE_CLAMP)
-        throw BadCount("clamp mode", m_nClampMode, CURRENT_CLAMP, VOLTAGE_CLAMP);
+        throw CArchiveException::OutOfRange("clamp mode", m_nClampMode, CURRENT_CLAMP, VOLTAGE_CLAMP);
     // Held to what the edits accept: a value beyond them (a temperature of 3000, a
-    // negative conductance) runs to nonsense or to infinity.
-    ::CheckLoadedValues(Rows(HP_STIM1_AMP, HP_GAMMA_K), *this);
+    // negative conductance, more channels than the edit allows) runs to nonsense, to
+    // infinity or out of memory.
+    ::CheckLoadedValues(Rows(HP_STIM1_AMP, kCountRow), *this);
     // The displayed window is divided by its length.
     if (!(m_dWindowEnd > m_dWindowStart))
         throw CArchiveException(

@@ -26,8 +26,6 @@ public:
     enum { CURRENT_CLAMP = 0, VOLTAGE_CLAMP = 1 };
     // Patch gates per channel: Na three m then h, K four n.
     static constexpr int kGatesPerChannel = 4;
-    // The largest channel count a file may hold; the spin record allows 1000.
-    static constexpr int kMaxPatchChannels = 100000;
 
     CHHData();
     ~CHHData() override;
@@ -50,7 +48,10 @@ public:
     // that revert puts back.
     void SetScalesAsDefaults();
 
-    // Starts a sweep; false (nothing started) when its sample count does not fit.
+    // Bytes the next sweep stores, with what the traces hold already.
+    std::uint64_t EstimateRunBytes() const;
+    // Starts a sweep; false (nothing started, the user told why) when its sample count
+    // does not fit or its memory estimate passes the warning.
     bool PrepareRun(int withCartoon);
     // Computes the values of sample k at time t (the base's sample index and recorded end).
     void Step(int withCartoon);
@@ -90,18 +91,10 @@ private:
     void ReadScopeBlock(CArchive& ar, int axisCount);
     void CheckLoadedValues();
     void KeepLoadedScales();
-    // The rates at u times the temperature factor, and the gate factors they give.
-    void UpdateRates();
-    void RelaxGates();
-    void ComputeCurrents(double& ionic);
-    double StimulusCurrent(std::int32_t k, double t) const;
-    double ClampPotential(std::int32_t k, double t) const;
     void StepPatches(int initialise, int withCartoon);
     void SetPatchValues(int openTrace, int currentTrace, int open, double eInt, double gammaNS);
 
     // Traces appended to in this run (visible ones).
     int m_nActiveTraces = 0;
     int m_activeTrace[kTraces] = {};
-    double m_dGateDecay[3] = {}; // m, h, n
-    double m_dGateInf[3] = {};
 };

@@ -186,5 +186,7 @@ struct HHRunState {
     double m_dGammaKNS = 0;
     double m_dENaInt = 0; // equilibrium potentials in internal form, -(E + 70)
     double m_dEKInt = 0;
-    double m_dELeak = 0; // mV
+    double m_dELeak = 0;         // mV
+    double m_dGateDecay[3] = {}; // m, h, n: the decay over one step at the present rates
+    double m_dGateInf[3] = {};   // and the steady states they lead to
 };

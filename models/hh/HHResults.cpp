@@ -252,10 +252,7 @@ bool CHHResults::PrepareSweep()
     CHHData& d = *m_pHHData;
     if (RunState == RUN_STOPPED && d.m_bAutoClear)
         ClearResults();
-    if (!d.PrepareRun(m_pGatesCartoon ? 1 : 0))
-        return false;
-    d.CheckMemoryEstimate();
-    return true;
+    return d.PrepareRun(m_pGatesCartoon ? 1 : 0);
 }
 
 bool CHHResults::StepRun()
@@ -294,9 +291,12 @@ void CHHResults::EndRun()
     // The gates of the patch channels live only while a sweep runs.
     if (m_pHHData)
         m_pHHData->FreePatchArrays();
-    CRect frame = m_rcFrame;
-    frame.InflateRect(1, 1);
-    InvalidateRect(this, frame);
+    // A progressive sweep is on the screen already, drawn as it ran.
+    if (m_bWholeSweep) {
+        CRect frame = m_rcFrame;
+        frame.InflateRect(1, 1);
+        InvalidateRect(this, frame);
+    }
 }
 
 void CHHResults::AfterRun()

@@ -175,9 +175,9 @@ TEST_F(RefusalTest, AHodgkinHuxleyFileWithUnusableValuesChangesNothing)
         const char* message;
     } cases[] = {
         {"no patch channels", [](CHHData& d) { d.m_nPatchChannels = 0; },
-         "The file holds a patch channel count of 0, which must lie between 1 and 100000. The file cannot be read."},
+         "The file holds 0 for the patch channel count, which must lie between 1 and 1000. The file cannot be read."},
         {"clamp mode 3", [](CHHData& d) { d.m_nClampMode = 3; },
-         "The file holds a clamp mode of 3, which must lie between 0 and 1. The file cannot be read."},
+         "The file holds 3 for the clamp mode, which must lie between 0 and 1. The file cannot be read."},
         {"display window of no length", [](CHHData& d) { d.m_dWindowEnd = d.m_dWindowStart; },
          "The file holds a displayed time window from 0 to 0 ms: its end must lie after its start. The file cannot be "
          "read."},

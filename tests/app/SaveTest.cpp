@@ -3,6 +3,7 @@
 
 #include "app/NotesPane.h"
 #include "app/NotesView.h"
+#include "modelbase/AppState.h"
 #include "resources/CommandIds.h"
 
 #include <QTest>
@@ -119,33 +120,41 @@ TEST_F(ChangedNotesTest, ClosingTheWindowOffersToSaveThemAndCancelKeepsEverythin
     EXPECT_EQ(NotesText(), QStringLiteral("file notes mine"));
 }
 
-TEST_F(ChangedNotesTest, NewAndOpenAskFirstAndYesSavesThem)
+TEST_F(ChangedNotesTest, EveryCommandThatReplacesThemAsksFirstAndYesSavesThem)
 {
+    // 0 opens another file directly; File > Open is answered with the other file; the
+    // second recent file is the other one, opened before; a model switch goes to Goldman.
+    const UINT goldman = GetModelInfo(4).commandId;
+    const UINT commands[] = {ID_FILE_NEW, 0, ID_FILE_OPEN, ID_FILE_MRU_FILE1 + 1, ID_RESET, goldman};
     const struct {
-        UINT command; // 0: open another file
         int answer;
         bool replaced;
         bool saved;
-    } cases[] = {
-        {ID_FILE_NEW, IDCANCEL, false, false}, {ID_FILE_NEW, IDNO, true, false}, {ID_FILE_NEW, IDYES, true, true},
-        {0, IDCANCEL, false, false},           {0, IDNO, true, false},           {0, IDYES, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.command << " " << c.answer);
-        ASSERT_TRUE(Start(1));
-        WriteFile(Path(QStringLiteral("cell.kvtm")), Envelope().Bytes());
-        WriteFile(Path(QStringLiteral("other.kvtm")), Envelope().Bytes());
-        ASSERT_TRUE(Open(Path(QStringLiteral("cell.kvtm"))));
-        TypeNotes(QStringLiteral(" mine"));
-        ui.AnswerMessage(c.answer);
-        if (c.command)
-            Frame()->RouteCmd(c.command, nullptr);
-        else
-            app->OpenDocumentFile(Path(QStringLiteral("other.kvtm")));
-        ASSERT_FALSE(ui.messages.empty());
-        EXPECT_EQ(ui.messages[0].text, AskText());
-        EXPECT_EQ(NotesText() == QStringLiteral("file notes mine"), !c.replaced);
-        EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvtm"))).contains("mine"), c.saved);
+    } answers[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+    for (const UINT command : commands) {
+        for (const auto& c : answers) {
+            SCOPED_TRACE(testing::Message() << command << " " << c.answer);
+            ASSERT_TRUE(Start(1));
+            WriteFile(Path(QStringLiteral("cell.kvtm")), Envelope().Bytes());
+            WriteFile(Path(QStringLiteral("other.kvtm")), Envelope().Bytes());
+            ASSERT_TRUE(Open(Path(QStringLiteral("other.kvtm"))));
+            ASSERT_TRUE(Open(Path(QStringLiteral("cell.kvtm"))));
+            TypeNotes(QStringLiteral(" mine"));
+            ui.AnswerMessage(c.answer);
+            if (command == ID_FILE_OPEN)
+                ui.AnswerFile(Path(QStringLiteral("other.kvtm")));
+            if (command)
+                Frame()->RouteCmd(command, nullptr);
+            else
+                app->OpenDocumentFile(Path(QStringLiteral("other.kvtm")));
+            FlushDeletes();
+            ASSERT_FALSE(ui.messages.empty());
+            EXPECT_EQ(ui.messages[0].text, AskText());
+            EXPECT_EQ(NotesText() == QStringLiteral("file notes mine"), !c.replaced);
+            EXPECT_EQ(ReadFile(Path(QStringLiteral("cell.kvtm"))).contains("mine"), c.saved);
+            // Cancel leaves the model as it was.
+            EXPECT_EQ(ModelIndex, command == goldman && c.replaced ? 4 : 0);
+        }
     }
 }
 

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CArchiveException&) {
         return 0;
     }
-    fuzz::Check(hh.m_nPatchChannels >= 1 && hh.m_nPatchChannels <= CHHData::kMaxPatchChannels, "channel count");
+    fuzz::Check(hh.m_nPatchChannels >= 1 && hh.m_nPatchChannels <= CHHData::ParamTable()[CHHData::kCountRow].maximum,
+                "channel count");
     fuzz::Check(hh.m_nClampMode == 0 || hh.m_nClampMode == 1, "clamp mode");
     fuzz::Check(hh.m_dWindowEnd > hh.m_dWindowStart, "display window");
 

@@ -7,6 +7,8 @@
 #include "platform/Dialog.h"
 #include "views/Annotation.h"
 
+#include <cmath>
+
 using namespace scopetest;
 
 namespace {
@@ -170,15 +172,35 @@ TEST_F(ScopeDataTest, BadRecordsFailTheLoad)
             "that this version of Axonetta can read is 6.")));
     }
 
-    // Fields that times are divided by, or that pick a radio button, are checked.
-    QByteArray zeroStep = ScopeBlock(6, I32(0));
-    zeroStep.replace(DataBlock().size() + 8 + 8 + 24, 8, F64(0.0));
-    QByteArray badMode = ScopeBlock(6, I32(0));
-    badMode.replace(DataBlock().size() + 8 + 8 + 32 + 8, 4, I32(3));
-    for (const QByteArray& bytes : {zeroStep, badMode}) {
+    // Fields that times are divided by, that pick a radio button, or that place the window
+    // a view shows, are checked; the message names the field and its value.
+    const qsizetype fields = DataBlock().size() + 8;
+    const struct {
+        qsizetype at;
+        QByteArray value;
+        const char* message;
+    } fieldCases[] = {
+        {fields + 32, F64(0.0), "0 for the integration step (ms), which must be a number above 0"},
+        {fields + 48, I32(3), "3 for the scroll mode, which must lie between 0 and 2"},
+        {fields + 16, F64(1e8),
+         "1e+08 for the displayed window start (ms), which lies more than 2147483647 steps of 0.02 ms from the start"},
+        {fields + 24, F64(INFINITY), "inf for the displayed window end (ms), which is not a finite number"},
+        {fields + 8, F64(NAN), "nan for the sweep duration (ms), which is not a finite number"},
+    };
+    for (const auto& c : fieldCases) {
+        SCOPED_TRACE(c.message);
+        QByteArray bytes = ScopeBlock(6, I32(0));
+        bytes.replace(c.at, c.value.size(), c.value);
         CScopeData d;
         CArchive bad(bytes);
-        EXPECT_EQ(CauseOf([&] { d.Serialize(bad); }), CArchiveException::badValue);
+        try {
+            d.Serialize(bad);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badValue);
+            EXPECT_EQ(e.UserMessage(),
+                      QStringLiteral("The file holds ") + c.message + QStringLiteral(". The file cannot be read."));
+        }
     }
 }
 
@@ -238,22 +260,40 @@ TEST_F(ScopeDataTest, OlderLayoutAndItsResultsPicture)
     EXPECT_EQ(ui.dialogsShown.size(), 1);
 }
 
-TEST_F(ScopeDataTest, ResetRecordingCountsSamplesOrRefusesTheRun)
+TEST_F(ScopeDataTest, ResetRecordingCountsSamplesOrRefusesTheRunSayingWhy)
 {
+    const QString tooMany = QStringLiteral(
+        "The simulation cannot start: with these settings a run would record more than 2147483647 samples per "
+        "trace.\n\nReduce the sweep or maximum scroll duration, or increase the integration step size.");
     const struct {
         double duration, maxScroll, step;
         int scrollMode;
-        bool ok;
         int perSweep, perScroll;
+        QString message; // empty: the run may start
     } cases[] = {
-        {10.0, 60000.0, 0.01, 0, true, 1001, 6000001},
-        {10.0, 60000.0, 0.00001, 0, true, 1000001, INT32_MAX}, // the scroll count is not used
-        {10.0, 60000.0, 0.00001, 1, false, 0, 0},
-        {60000.0, 60000.0, 1e-9, 0, false, 0, 0},
-        {10.0, 60000.0, 0.0, 0, false, 0, 0},
-        {0.5, 100.0, 0.2, 0, true, 4, 501}, // 2.5 rounds away from zero
+        {10.0, 60000.0, 0.01, 0, 1001, 6000001, {}},
+        {10.0, 60000.0, 0.00001, 0, 1000001, INT32_MAX, {}}, // the scroll count is not used
+        {10.0, 60000.0, 0.00001, 1, 0, 0, tooMany},
+        {60000.0, 60000.0, 1e-9, 0, 0, 0, tooMany},
+        {0.5, 100.0, 0.2, 0, 4, 501, {}}, // 2.5 rounds away from zero
+        {0.2, 100.0, 0.2, 0, 2, 501, {}}, // one step
+        {10.0, 60000.0, 0.0, 0, 0, 0,
+         "The simulation cannot start: the integration step is 0 ms, and it must be more than 0."},
+        {-5.0, 60000.0, 0.01, 0, 0, 0,
+         "The simulation cannot start: the sweep duration is -5 ms, and it cannot be negative.\n\nSet a sweep "
+         "duration of at least one integration step (0.01 ms)."},
+        {0.0, 60000.0, 0.01, 0, 0, 0,
+         "The simulation cannot start: the sweep duration of 0 ms is shorter than the integration step of 0.01 ms, "
+         "so a run would record nothing.\n\nLengthen the sweep duration or shorten the integration step."},
+        {0.5, 60000.0, 0.6, 0, 0, 0,
+         "The simulation cannot start: the sweep duration of 0.5 ms is shorter than the integration step of 0.6 ms, "
+         "so a run would record nothing.\n\nLengthen the sweep duration or shorten the integration step."},
+        {10.0, -1.0, 0.01, 1, 0, 0,
+         "The simulation cannot start: the maximum scroll duration is -1 ms, and it cannot be negative.\n\nSet a "
+         "maximum scroll duration of at least one integration step (0.01 ms)."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " " << c.maxScroll << " " << c.step);
         CScopeData data;
         data.m_dSweepDuration = c.duration;
         data.m_dMaxScrollTime = c.maxScroll;
@@ -262,15 +302,19 @@ TEST_F(ScopeDataTest, ResetRecordingCountsSamplesOrRefusesTheRun)
         data.m_dRecordedEnd = 5;
         data.m_nSampleIndex = 7;
         ui.messages.clear();
-        if (!c.ok)
+        const bool ok = c.message.isEmpty();
+        if (!ok)
             ui.AnswerMessage(IDOK);
-        EXPECT_EQ(data.ResetRecording(), c.ok) << c.step;
-        EXPECT_EQ(data.m_nSamplesPerSweep, c.perSweep) << c.step;
-        EXPECT_EQ(data.m_nSamplesPerScrollRun, c.perScroll) << c.step;
+        EXPECT_EQ(data.ResetRecording(), ok);
+        EXPECT_EQ(data.m_nSamplesPerSweep, c.perSweep);
+        EXPECT_EQ(data.m_nSamplesPerScrollRun, c.perScroll);
         EXPECT_EQ(data.m_dRecordedEnd, 0.0);
         EXPECT_EQ(data.m_nSampleIndex, 0);
         EXPECT_EQ(data.m_nStepCount, -1);
-        EXPECT_EQ(ui.messages.size(), c.ok ? 0u : 1u) << c.step;
+        ASSERT_EQ(ui.messages.size(), ok ? 0u : 1u);
+        if (!ok) {
+            EXPECT_EQ(ui.messages[0].text, c.message);
+        }
     }
 }
 

@@ -195,4 +195,30 @@ TEST_F(ScopeViewTest, LiveDrawingThroughTheIdleLoopEqualsAWholeRepaint)
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(ScopeViewTest, AWindowBeyondEveryIntSampleShowsNothingOfTheSweep)
+{
+    auto traceInk = [&] {
+        const QImage image = view.Picture();
+        int n = 0;
+        for (int y = view.m_rcFrame.top; y < view.m_rcFrame.bottom; ++y)
+            for (int x = view.m_rcFrame.left; x < view.m_rcFrame.right; ++x)
+                for (int i = 0; i < WaveResults::kTraces; ++i)
+                    n += At(image, x, y) == Data().Trace(i)->m_crColour;
+        return n;
+    };
+    RunSweep();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    view.repaint();
+    ASSERT_GT(traceInk(), 1000);
+    // At 0.01 ms the window starts past sample 2^31: the pixel conversions saturate
+    // rather than wrap to a window at the sweep's start.
+    for (double start : {3e7, 1e300}) {
+        SCOPED_TRACE(start);
+        Data().m_dWindowStart = start;
+        Data().m_dWindowEnd = start * 1.5;
+        view.repaint();
+        EXPECT_EQ(traceInk(), 0);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // headings and rows, the text report, the typed range and the drawing's guards.
 #include "GoldmanViewTestSupport.h"
 
+#include "graphs/MeasureGrid.h"
 #include "platform/Gdi.h"
 #include "scope/DatumLine.h"
 #include "views/MeasureWindow.h"
@@ -189,13 +190,29 @@ TEST_F(GoldmanResultsTest, TwoCursorsGiveRedBlueAndDifferenceRowsOrOnlyTheDiffer
     EXPECT_EQ(rows[0][0], QStringLiteral("-1.00 red-blue"));
 }
 
-TEST_F(GoldmanResultsTest, OpeningTheWindowPutsARedAndABlueCursorOnTheChart)
+TEST_F(GoldmanResultsTest, TheMeasurementWindowGivesOneRedCursorAndABlueOneOnlyWithTwoCursors)
 {
+    services.measureWindow = [](CBaseResults* owner) { return CreateMeasureGrid(owner).release(); };
+    auto colour = [&](int i) { return static_cast<CMeasureCursor*>(results->m_measureCursors.GetAt(i))->colour; };
     ResultsButton(CBaseResults::IDC_MEASURE)->click();
+    ASSERT_NE(results->MeasureWindow(), nullptr);
+    ASSERT_EQ(results->m_measureCursors.GetSize(), 1);
+    EXPECT_EQ(colour(0), RGB(255, 0, 0));
+    EXPECT_EQ(results->GetMeasurements().size(), 1u);
+
+    auto* two = static_cast<QAbstractButton*>(results->MeasureWindow()->GetDlgItem(CMeasureGrid::IDC_TWO_CURSORS));
+    two->click();
     ASSERT_EQ(results->m_measureCursors.GetSize(), 2);
-    EXPECT_EQ(static_cast<CMeasureCursor*>(results->m_measureCursors.GetAt(0))->colour, RGB(255, 0, 0));
-    EXPECT_EQ(static_cast<CMeasureCursor*>(results->m_measureCursors.GetAt(1))->colour, RGB(0, 0, 255));
+    EXPECT_EQ(colour(1), RGB(0, 0, 255));
     EXPECT_EQ(results->GetMeasurements().size(), 3u);
+    two->click();
+    EXPECT_EQ(results->m_measureCursors.GetSize(), 1);
+
+    // Closing and opening again starts from the one red cursor.
+    ResultsButton(CBaseResults::IDC_MEASURE)->click();
+    EXPECT_EQ(results->m_measureCursors.GetSize(), 0);
+    ResultsButton(CBaseResults::IDC_MEASURE)->click();
+    EXPECT_EQ(results->m_measureCursors.GetSize(), 1);
 }
 
 // ---- Results text ----

@@ -318,16 +318,19 @@ TEST_F(HHArchiveTest, ValuesThatCannotBeUsedFailTheLoad)
     };
     const Case cases[] = {
         {"no patch channels", [](HHBlock& f) { f.channels = 0; },
-         "The file holds a patch channel count of 0, which must lie between 1 and 100000. The file cannot be read."},
+         "The file holds 0 for the patch channel count, which must lie between 1 and 1000. The file cannot be read."},
         {"negative patch channels", [](HHBlock& f) { f.channels = -5; },
-         "The file holds a patch channel count of -5, which must lie between 1 and 100000. The file cannot be read."},
-        {"too many patch channels", [](HHBlock& f) { f.channels = 100001; },
-         "The file holds a patch channel count of 100001, which must lie between 1 and 100000. The file cannot be "
+         "The file holds -5 for the patch channel count, which must lie between 1 and 1000. The file cannot be read."},
+        {"more patch channels than the edit allows", [](HHBlock& f) { f.channels = 1001; },
+         "The file holds 1001 for the patch channel count, which must lie between 1 and 1000. The file cannot be "
+         "read."},
+        {"a hundred thousand patch channels", [](HHBlock& f) { f.channels = 100000; },
+         "The file holds 100000 for the patch channel count, which must lie between 1 and 1000. The file cannot be "
          "read."},
         {"clamp mode 2", [](HHBlock& f) { f.clampMode = 2; },
-         "The file holds a clamp mode of 2, which must lie between 0 and 1. The file cannot be read."},
+         "The file holds 2 for the clamp mode, which must lie between 0 and 1. The file cannot be read."},
         {"clamp mode -1", [](HHBlock& f) { f.clampMode = -1; },
-         "The file holds a clamp mode of -1, which must lie between 0 and 1. The file cannot be read."},
+         "The file holds -1 for the clamp mode, which must lie between 0 and 1. The file cannot be read."},
         {"an empty display window",
          [](HHBlock& f) {
              f.windowStart = 5;
@@ -342,7 +345,9 @@ TEST_F(HHArchiveTest, ValuesThatCannotBeUsedFailTheLoad)
         {"no capacitance", [](HHBlock& f) { f.membrane[4] = -1; }, nullptr},
         {"a stimulus that is not a number", [](HHBlock& f) { f.stimulus[3] = std::nan(""); }, nullptr},
         {"an infinite clamp potential", [](HHBlock& f) { f.clamp[3] = INFINITY; }, nullptr},
-        {"an infinite range", [](HHBlock& f) { f.ranges[5] = -INFINITY; }, nullptr},
+        {"an infinite range", [](HHBlock& f) { f.ranges[5] = -INFINITY; },
+         "The file holds -inf for the stored range of an axis, which is not a finite number. The file cannot be "
+         "read."},
         // Held to the edits' own limits, whatever records the file holds.
         {"a temperature of 3000", [](HHBlock& f) { f.clamp[0] = 3000; },
          "The file holds 3000 for the temperature, which must lie between 0 and 30. The file cannot be read."},

@@ -333,6 +333,57 @@ TEST_F(HHRunTest, ARunWhoseSampleCountWouldNotFitIsRefused)
     EXPECT_EQ(data.m_nWindow[6], INT32_MIN);
 }
 
+TEST_F(HHRunTest, RecordingTheHiddenTracesChangesNothingTheRunComputes)
+{
+    CHHData shown;
+    ASSERT_TRUE(shown.PrepareRun(0));
+    shown.RunSweep();
+
+    CHHData all;
+    all.m_bRecordHidden = true;
+    ASSERT_TRUE(all.PrepareRun(0));
+    // The patch channels run only when their traces are shown, and recording is not showing.
+    EXPECT_EQ(all.m_bNaPatchActive, 0);
+    EXPECT_EQ(all.m_bKPatchActive, 0);
+    all.RunSweep();
+    for (int i = 0; i < CHHData::kTraces; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all.Trace(i)->m_bActive, shown.Trace(i)->m_bActive);
+        const CDatTrace::Sweep& sweep = all.Trace(i)->GetSweep(0);
+        ASSERT_EQ(sweep.size(), 1001u);
+        if (shown.IsTraceVisible(i)) {
+            EXPECT_EQ(sweep, shown.Trace(i)->GetSweep(0));
+        }
+    }
+    // The hidden traces hold what the shown ones computed: gNa from m and h, and no
+    // patch channel open.
+    for (int k : {0, 200, 1000}) {
+        const double m = all.Trace(HH_M)->GetSweep(0)[size_t(k)];
+        const double h = all.Trace(HH_H)->GetSweep(0)[size_t(k)];
+        EXPECT_NEAR(all.Trace(HH_G_NA)->GetSweep(0)[size_t(k)], 120 * m * m * m * h, 1e-4) << k;
+        for (int patch : {HH_NA_OPEN, HH_K_OPEN, HH_NA_PATCH_I, HH_K_PATCH_I})
+            EXPECT_EQ(all.Trace(patch)->GetSweep(0)[size_t(k)], 0.0f) << k;
+    }
+}
+
+TEST_F(HHRunTest, ASweepPastTheMemoryWarningIsRefusedBeforeItTakesAnything)
+{
+    // 1e8 samples of the six traces shown: 2.4 GB.
+    CHHData data;
+    data.m_dSweepDuration = 1e6;
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(data.PrepareRun(0));
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("The simulation is likely to require more than 800 MB")));
+    EXPECT_EQ(data.Trace(HH_VOLT)->GetSweepCount(), 0);
+    EXPECT_TRUE(data.m_naGates.empty());
+    // 1e7 samples of six traces (240 MB) run; of all 23 (920 MB) they do not.
+    data.m_dSweepDuration = 1e5;
+    ASSERT_TRUE(data.ResetRecording());
+    EXPECT_LT(data.EstimateRunBytes(), CScopeData::kMemoryWarning);
+    data.m_bRecordHidden = true;
+    EXPECT_GT(data.EstimateRunBytes(), CScopeData::kMemoryWarning);
+}
+
 TEST_F(HHRunTest, ScorpionToxinHoldsHAndWarnsOfALongStep)
 {
     CHHData data;
