@@ -28,6 +28,11 @@ void RegisterRunAdapter(int model, std::unique_ptr<CRunAdapter> adapter)
     Adapters()[model] = std::move(adapter);
 }
 
+QString CRunAdapter::Summary(int model, const CRunTable& table, double nsPerStep)
+{
+    return RunSummary(model, table, nsPerStep);
+}
+
 // ---- Scope models ----
 
 void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValues)

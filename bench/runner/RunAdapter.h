@@ -31,6 +31,8 @@ public:
     virtual long RunOnce(CBaseResults& view, CAxonettaData& data) = 0;
     // The values of the last run.
     virtual CRunTable Table(CAxonettaData& data) = 0;
+    // The line printed after the runs.
+    virtual QString Summary(int model, const CRunTable& table, double nsPerStep);
 };
 
 // The adapter of a model; null when the model has none yet.

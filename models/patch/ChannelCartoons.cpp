@@ -105,6 +105,12 @@ CCartoonWnd::CCartoonWnd(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void CCartoonWnd::Invalidate()
+{
+    m_bStale = true;
+    update();
+}
+
 void CCartoonWnd::Redraw()
 {
     m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);

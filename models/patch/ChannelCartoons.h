@@ -18,6 +18,8 @@ public:
 
     // The new state of the channel, on a change of state only.
     virtual void DrawState(int state) = 0;
+    // The whole cartoon is drawn again at the next paint.
+    void Invalidate();
     // A new run: the stored state goes back to 0 without drawing.
     void ResetState() { m_nState = 0; }
     int State() const { return m_nState; }

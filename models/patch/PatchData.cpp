@@ -21,8 +21,8 @@ constexpr std::int32_t kEndMarker = 9123;
 // The twelve rates and concentrations of the first three schemes, in stored order.
 std::array<double*, 12> SchemeValues(PatchParams& p)
 {
-    return {&p.m_simpleAlpha,    &p.m_simpleBeta,      &p.m_agonistConc,     &p.m_agonistAlpha,
-            &p.m_agonistBeta,    &p.m_agonistKPlus,    &p.m_agonistKMinus,   &p.m_antagonistConc,
+    return {&p.m_simpleAlpha,     &p.m_simpleBeta,     &p.m_agonistConc,     &p.m_agonistAlpha,
+            &p.m_agonistBeta,     &p.m_agonistKPlus,   &p.m_agonistKMinus,   &p.m_antagonistConc,
             &p.m_antagonistAlpha, &p.m_antagonistBeta, &p.m_antagonistKPlus, &p.m_antagonistKMinus};
 }
 
@@ -151,8 +151,8 @@ void CPatchData::Serialize(CArchive& ar)
     const std::int32_t version = ar.ReadInt();
     if (version > kVersion)
         CArchive::CheckVersion(version, kVersion, "CPatchData::Serialize");
-    ar >> m_nModelType >> m_dSampleInterval >> m_bFastMode >> m_bShowModelChoice >> m_nOpenLimit >>
-        m_fOpenHistRange >> m_nOpenHistCeiling >> m_fClosedHistRange >> m_nClosedHistCeiling;
+    ar >> m_nModelType >> m_dSampleInterval >> m_bFastMode >> m_bShowModelChoice >> m_nOpenLimit >> m_fOpenHistRange >>
+        m_nOpenHistCeiling >> m_fClosedHistRange >> m_nClosedHistCeiling;
     for (double* v : SchemeValues(*this))
         ar >> *v;
     for (double& v : m_generalRates)

@@ -109,3 +109,14 @@ void CPatchRun::Finish()
     m_dMeanOpen = open.empty() ? 0.0 : m_dOpenSum / double(open.size());
     m_dMeanClosed = closed.empty() ? 0.0 : m_dClosedSum / double(closed.size());
 }
+
+void CPatchRun::Adopt(CPatchData& data)
+{
+    *this = CPatchRun();
+    m_pData = &data;
+    m_scheme = data.BuildScheme();
+    m_nOpenings = std::int32_t(data.m_openDwells.size());
+    Finish();
+    m_dOpenTime = m_dOpenSum;
+    m_dElapsed = m_dOpenSum + m_dClosedSum;
+}

@@ -34,6 +34,8 @@ public:
     bool Step(IPatchRunDisplay* display);
     // The end of the run: the sums and means of the recorded sojourns.
     void Finish();
+    // The lists the data holds (read from a file), as the run that made them.
+    void Adopt(CPatchData& data);
 
     bool IsStarted() const { return m_pData != nullptr; }
     // The level of state 1, with which the dwell lists begin.

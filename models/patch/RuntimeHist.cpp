@@ -282,6 +282,7 @@ void CRuntimeHist::Draw(CDC& dc)
 
 void CRuntimeHist::paintEvent(QPaintEvent* event)
 {
+    ++m_nPaints;
     QPainter p(this);
     m_backing.Paint(p, event->rect());
 }

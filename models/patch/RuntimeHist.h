@@ -49,6 +49,7 @@ public:
     std::function<void()> m_onAnalyse;
 
     long m_nWholeDraws = 0;
+    long m_nPaints = 0;
     int m_nPlotBottom = 0;
     int m_nPlotRight = 0;
     static constexpr int kPlotLeft = 40;
@@ -77,6 +78,6 @@ private:
     QString m_strTitle;
     double m_dMeanSojourn = 0.0;
     bool m_bDrawBars = true;
-    CAxisEdit* m_pRangeEdit = nullptr;   // children
+    CAxisEdit* m_pRangeEdit = nullptr; // children
     CAxisEdit* m_pCeilingEdit = nullptr;
 };

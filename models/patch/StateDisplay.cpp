@@ -98,8 +98,8 @@ void CStateDisplay::DrawGrid(CDC& dc)
 
 void CStateDisplay::PlotState(int state, int open)
 {
-    if (!m_pData || (m_pData->m_nModelType == PatchParams::GENERAL &&
-                     m_pData->m_showFlags[PatchParams::SHOW_GENERAL_GRAPH] == 0))
+    if (!m_pData ||
+        (m_pData->m_nModelType == PatchParams::GENERAL && m_pData->m_showFlags[PatchParams::SHOW_GENERAL_GRAPH] == 0))
         return;
     state = std::clamp(state, 0, 4);
     m_nColumn %= SamplesPerScreen();
@@ -153,6 +153,7 @@ void CStateDisplay::DrawFrame(CDC& dc)
 
 void CStateDisplay::paintEvent(QPaintEvent* event)
 {
+    ++m_nPaints;
     QPainter p(this);
     m_backing.Paint(p, event->rect());
 }

@@ -35,6 +35,7 @@ public:
     int m_nLastOpen = 0;
     int m_bVisible = 0; // the frame is drawn once the results view sets it
     long m_nFrameDraws = 0;
+    long m_nPaints = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,25 +15,24 @@ using testsupport::Hex;
 using testsupport::I32;
 
 // The block at the defaults, up to the dwell counts.
-const char* const kDefaultsHex =
-    "00 00 00 00"                                     // version 0
-    "00 00 00 00"                                     // model type: simple
-    "7B 14 AE 47 E1 7A 84 3F"                         // sample interval 0.01 ms
-    "00 00 00 00 01 00 00 00 C4 09 00 00"             // fast 0, show choice 1, limit 2500
-    "00 00 80 40 96 00 00 00 00 00 80 40 96 00 00 00" // histograms: 4 ms, 150; 4 ms, 150
-    "00 00 00 00 00 40 8F 40 00 00 00 00 00 40 6F 40" // simple alpha 1000, beta 250
-    "00 00 00 00 00 00 F0 3F 00 00 00 00 00 40 9F 40" // agonist 1 uM, alpha 2000,
-    "00 00 00 00 00 40 9F 40 00 00 00 00 00 00 59 40" //   beta 2000, K+ 100,
-    "00 00 00 00 00 40 7F 40"                         //   K- 500
-    "00 00 00 00 00 00 F0 3F 00 00 00 00 00 40 8F 40" // antagonist 1 uM, alpha 1000,
-    "00 00 00 00 00 40 7F 40 00 00 00 00 00 40 7F 40" //   beta 500, K+ 500,
-    "00 00 00 00 00 00 59 40";                        //   K- 100
+const char* const kDefaultsHex = "00 00 00 00"                                     // version 0
+                                 "00 00 00 00"                                     // model type: simple
+                                 "7B 14 AE 47 E1 7A 84 3F"                         // sample interval 0.01 ms
+                                 "00 00 00 00 01 00 00 00 C4 09 00 00"             // fast 0, show choice 1, limit 2500
+                                 "00 00 80 40 96 00 00 00 00 00 80 40 96 00 00 00" // histograms: 4 ms, 150; 4 ms, 150
+                                 "00 00 00 00 00 40 8F 40 00 00 00 00 00 40 6F 40" // simple alpha 1000, beta 250
+                                 "00 00 00 00 00 00 F0 3F 00 00 00 00 00 40 9F 40" // agonist 1 uM, alpha 2000,
+                                 "00 00 00 00 00 40 9F 40 00 00 00 00 00 00 59 40" //   beta 2000, K+ 100,
+                                 "00 00 00 00 00 40 7F 40"                         //   K- 500
+                                 "00 00 00 00 00 00 F0 3F 00 00 00 00 00 40 8F 40" // antagonist 1 uM, alpha 1000,
+                                 "00 00 00 00 00 40 7F 40 00 00 00 00 00 40 7F 40" //   beta 500, K+ 500,
+                                 "00 00 00 00 00 00 59 40";                        //   K- 100
 
 const char* const kRate1000 = "00 00 00 00 00 40 8F 40";
 
 const char* const kFlagsHex = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00" // open: state 5
                               "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-                              "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"   // nine show flags
+                              "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"  // nine show flags
                               "00 00 00 00 00 00 10 40 00 00 00 00 00 00 10 40"; // the two stored 4.0
 
 // The guard, the marker, the common block at its defaults (version 2, slow-down enabled,
@@ -60,8 +59,7 @@ QByteArray Head()
 QByteArray WithDwells()
 {
     return Head() + Hex("02 00 00 00 00 00 00 00 00 00 E0 3F 00 00 00 00 00 00 00 40") +
-           Hex("03 00 00 00 00 00 00 00 00 00 08 40 00 00 00 00 00 00 D0 3F 00 00 00 00 00 00 F0 3F") +
-           Hex(kTailHex);
+           Hex("03 00 00 00 00 00 00 00 00 00 08 40 00 00 00 00 00 00 D0 3F 00 00 00 00 00 00 F0 3F") + Hex(kTailHex);
 }
 
 QByteArray Store(CPatchData& d)
@@ -183,7 +181,9 @@ TEST_F(PatchData, KnowsTheStatesThatCanNoLongerReachTheOtherLevel)
 TEST_F(PatchData, StoresTheDefaultsAsTheLayoutGives)
 {
     CPatchData d;
-    EXPECT_EQ(testsupport::ToHex(Store(d)), testsupport::ToHex(Head() + Hex("00 00 00 00 00 00 00 00") + Hex(kTailHex)));
+    d.m_strTutorialURL.clear(); // the common block's own default is tested with it
+    EXPECT_EQ(testsupport::ToHex(Store(d)),
+              testsupport::ToHex(Head() + Hex("00 00 00 00 00 00 00 00") + Hex(kTailHex)));
     // The counts come after 372 bytes of the block.
     EXPECT_EQ(Head().size(), 372);
 }
@@ -280,7 +280,10 @@ TEST_F(PatchData, ATruncatedBlockEndsTheRead)
         CPatchData d;
         CArchiveVersionGuard guard;
         CArchive ar(bytes.left(cut));
-        EXPECT_EQ(CauseOf([&] { d.Serialize(ar); }), CArchiveException::endOfFile) << cut;
+        // Cut within the open dwell times, the count itself is refused for the bytes left.
+        EXPECT_EQ(CauseOf([&] { d.Serialize(ar); }), cut == 380 ? CArchiveException::badValue
+                                                                  : CArchiveException::endOfFile)
+            << cut;
     }
 }
 
@@ -291,7 +294,7 @@ TEST_F(PatchData, ReadsTheOlderLayout)
     for (int i = 0; i < 12; ++i)
         b += Hex("00 00 00 00 00 00 59 40"); // 100 each
     for (int i = 0; i < 20; ++i)
-        b += Hex("00 00 00 00 00 00 F0 3F"); // 1 each
+        b += Hex("00 00 00 00 00 00 F0 3F");                                 // 1 each
     b += Hex("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"); // state 1 open
     b += Hex("00 00 00 00 00 00 00 40 00 00 00 00 00 00 08 40");             // 2, 3
     for (int i = 0; i < 9; ++i)

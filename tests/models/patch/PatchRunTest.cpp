@@ -82,11 +82,12 @@ struct Recorder : IPatchRunDisplay {
 TEST_F(PatchRun, AnimatedAndFastRunsOfOneSeedGiveTheSameLists)
 {
     CPatchData fast;
-    fast.m_nModelType = PatchParams::AGONIST;
-    fast.m_nOpenLimit = 100;
+    CPatchData animated;
+    for (CPatchData* d : {&fast, &animated}) {
+        d->m_nModelType = PatchParams::AGONIST;
+        d->m_nOpenLimit = 100;
+    }
     fast.m_bFastMode = 1;
-    CPatchData animated = fast;
-    animated.m_bFastMode = 0;
     CPatchRun a;
     CPatchRun b;
     Recorder r;
