@@ -9,6 +9,7 @@
 #include "models/patch/StateDisplay.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Random.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
@@ -350,6 +351,8 @@ void CPatchResults::StartSimulation()
     m_pOpenHist->setEnabled(false);
     m_pClosedHist->setEnabled(false);
     m_run.Start(*d);
+    // The free ligands hop by the C generator, a new sequence every run.
+    CrtSrand(unsigned(Ui::Get().CurrentTime()));
     for (CCartoonWnd* c : m_cartoons)
         c->ResetState();
     m_nOpeningsShown = 0;
@@ -431,7 +434,8 @@ void CPatchResults::StopSimulation()
 
 void CPatchResults::AfterRun()
 {
-    if (m_run.m_nOpenings > 0)
+    // A run state set from outside, without Start, made no run to speak of.
+    if (!m_run.IsStarted() || m_run.m_nOpenings > 0)
         return;
     AfxMessageBox(QStringLiteral("The channel never opened"), MB_OK | MB_ICONEXCLAMATION);
     ClearResults();
