@@ -281,8 +281,8 @@ TEST_F(PatchData, ATruncatedBlockEndsTheRead)
         CArchiveVersionGuard guard;
         CArchive ar(bytes.left(cut));
         // Cut within the open dwell times, the count itself is refused for the bytes left.
-        EXPECT_EQ(CauseOf([&] { d.Serialize(ar); }), cut == 380 ? CArchiveException::badValue
-                                                                  : CArchiveException::endOfFile)
+        EXPECT_EQ(CauseOf([&] { d.Serialize(ar); }),
+                  cut == 380 ? CArchiveException::badValue : CArchiveException::endOfFile)
             << cut;
     }
 }
