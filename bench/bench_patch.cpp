@@ -118,7 +118,7 @@ void BM_RuntimeHistAddValue(benchmark::State& state)
     QCoreApplication::processEvents();
     std::mt19937 engine(2);
     std::exponential_distribution<double> exponential(1.0);
-    std::vector<double> values(size_t(kTransitions));
+    std::vector<double> values(static_cast<size_t>(kTransitions));
     for (double& v : values)
         v = exponential(engine);
     for (auto _ : state) {

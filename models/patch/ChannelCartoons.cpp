@@ -103,6 +103,12 @@ void Line(QPainter& p, const QColor& colour, std::initializer_list<QPoint> point
 CCartoonWnd::CCartoonWnd(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(16);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] {
+        update(m_dirty);
+        m_dirty = QRect();
+    });
 }
 
 void CCartoonWnd::Invalidate()
@@ -136,9 +142,11 @@ void CCartoonWnd::Changed(const QRectF& units)
 {
     const double sx = double(width()) / kUnitsWide;
     const double sy = double(height()) / kUnitsHigh;
-    update(QRectF(units.x() * sx, units.y() * sy, units.width() * sx, units.height() * sy)
-               .toAlignedRect()
-               .adjusted(-2, -2, 2, 2));
+    m_dirty |= QRectF(units.x() * sx, units.y() * sy, units.width() * sx, units.height() * sy)
+                   .toAlignedRect()
+                   .adjusted(-2, -2, 2, 2);
+    if (!m_repaintTimer.isActive())
+        m_repaintTimer.start();
 }
 
 void CCartoonWnd::paintEvent(QPaintEvent* event)

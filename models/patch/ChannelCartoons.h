@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
@@ -46,6 +47,9 @@ private:
     void Redraw();
     QImage m_image;
     bool m_bStale = true;
+    // What changed since the last repaint, shown at most once per screen refresh.
+    QRect m_dirty;
+    QTimer m_repaintTimer;
 };
 
 class CSimpleCart : public CCartoonWnd {
