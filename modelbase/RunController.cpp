@@ -92,7 +92,7 @@ bool CRunController::IdleStep()
         Changed(RUN_STOPPED);
         return false;
     }
-    if (m_doc.m_pData)
+    if (m_doc.m_pData && m_pRunnable->ThrottlesSteps())
         m_doc.m_pData->SlowDown();
     const bool more = m_pRunnable->StepRun();
     // The step may have ended or paused the run itself.

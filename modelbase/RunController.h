@@ -26,6 +26,8 @@ public:
     virtual void OnRunPaused() {}
     // One step; false once the sweep is complete (the controller then ends it).
     virtual bool StepRun() = 0;
+    // Whether the slow-down throttle runs before each step (a model's fast mode skips it).
+    virtual bool ThrottlesSteps() const { return true; }
     // "Progressive display" off: the rest of the sweep at once, drawn when it is done.
     virtual bool IsProgressive() const { return true; }
     virtual void RunWholeSweep()

@@ -34,6 +34,11 @@ CRunExtent CRunAdapter::Extent(CAxonettaData& data)
     return {table.rows.size(), table.names.size()};
 }
 
+QString CRunAdapter::Summary(int model, CRunExtent extent, double nsPerStep)
+{
+    return RunSummary(model, extent, nsPerStep);
+}
+
 // ---- Scope models ----
 
 void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValues)

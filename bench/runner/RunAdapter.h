@@ -39,6 +39,8 @@ public:
     virtual CRunTable Table(CAxonettaData& data) = 0;
     // The size of that table; a model whose table may be large counts it instead.
     virtual CRunExtent Extent(CAxonettaData& data);
+    // The line printed after the runs.
+    virtual QString Summary(int model, CRunExtent extent, double nsPerStep);
 };
 
 // The adapter of a model; null when the model has none yet.

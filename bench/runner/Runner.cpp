@@ -23,19 +23,29 @@ struct RunOptions {
     QString file;
     QString dump;
     long repeat = 1;
+    bool seeded = false;
+    unsigned seed = 0;
 };
 
 bool ParseRunOptions(const QStringList& arguments, RunOptions& options)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if ((arg == QLatin1String("--dump") || arg == QLatin1String("--repeat")) && i + 1 < arguments.size()) {
+        if ((arg == QLatin1String("--dump") || arg == QLatin1String("--repeat") || arg == QLatin1String("--seed")) &&
+            i + 1 < arguments.size()) {
             const QString value = arguments[++i];
             if (arg == QLatin1String("--dump")) {
                 options.dump = value;
                 continue;
             }
             bool ok = false;
+            if (arg == QLatin1String("--seed")) {
+                options.seed = value.toUInt(&ok);
+                options.seeded = true;
+                if (!ok)
+                    return false;
+                continue;
+            }
             options.repeat = value.toLong(&ok);
             if (!ok || options.repeat < 1)
                 return false;
@@ -54,7 +64,7 @@ int RunAxonettaFile(const QStringList& arguments)
 {
     RunOptions options;
     if (!ParseRunOptions(arguments, options)) {
-        std::fprintf(stderr, "usage: axonetta_run FILE [--dump OUT.tsv] [--repeat N]\n");
+        std::fprintf(stderr, "usage: axonetta_run FILE [--dump OUT.tsv] [--repeat N] [--seed S]\n");
         return 1;
     }
     // The runner leaves the user's settings and recent files alone.
@@ -87,6 +97,9 @@ int RunAxonettaFile(const QStringList& arguments)
     double best = std::numeric_limits<double>::infinity();
     for (long r = 0; r < options.repeat; ++r) {
         adapter->Clear(*view, *data);
+        // Nothing else draws from the shared engine during a run.
+        if (options.seeded)
+            RandomEngine().seed(options.seed);
         QElapsedTimer timer;
         timer.start();
         const long steps = adapter->RunOnce(*view, *data);
@@ -97,7 +110,7 @@ int RunAxonettaFile(const QStringList& arguments)
         }
         best = std::min(best, ns / double(steps));
     }
-    std::printf("%s\n", RunSummary(ModelIndex, adapter->Extent(*data), best).toUtf8().constData());
+    std::printf("%s\n", adapter->Summary(ModelIndex, adapter->Extent(*data), best).toUtf8().constData());
     // The table of a long sweep is large: it is made only to be written.
     if (!options.dump.isEmpty()) {
         const CRunTable table = adapter->Table(*data);

@@ -2,7 +2,9 @@
 // and the model's views on the offscreen platform, runs the model's sweep whole N times
 // and reports the best time per step; optionally writes the last run's values.
 //
-//   axonetta_run FILE [--dump OUT.tsv] [--repeat N]
+//   axonetta_run FILE [--dump OUT.tsv] [--repeat N] [--seed S]
+//
+// --seed S seeds the shared random engine with S just before every run.
 //
 // Exit status: 0 done, 1 bad arguments or output file, 2 the file was refused or failed
 // to load (its message on standard error; nothing is run), 3 no runner for the model or

@@ -1,10 +1,107 @@
-// The Membrane patch model's results view.
+// The Membrane patch model's results view: the run controls (Start / Pause / Continue,
+// End, Clear, Fast, the limit of openings and three counters), the cartoon of the
+// channel, the state display and the live open- and closed-time histograms. It is the
+// runnable of the document's run: each idle step is one step of the simulation.
 #pragma once
 
+#include "modelbase/RunController.h"
+#include "models/patch/PatchRun.h"
 #include "views/BaseResults.h"
 
-class CPatchResults : public CBaseResults {
+#include <array>
+
+class CCartoonWnd;
+class CLigandCart;
+class CPatchData;
+class CRuntimeHist;
+class CStateDisplay;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class CPatchResults : public CBaseResults, public IRunnable, private IPatchRunDisplay {
     Q_OBJECT
 public:
-    explicit CPatchResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+    enum {
+        IDD = 487,
+        IDC_START = 1003,
+        IDC_END = 1004,
+        IDC_CLEAR = 1005,
+        IDC_OPEN_COUNT = 1074,
+        IDC_FAST = 1075,
+        IDC_CLOSED_HIST_FRAME = 1076,
+        IDC_OPEN_HIST_FRAME = 1077,
+        IDC_CARTOON_FRAME = 1078,
+        IDC_STATE_FRAME = 1079,
+        IDC_LIMIT = 1080,
+        IDC_FRACTION_OPEN = 1081,
+        IDC_ELAPSED = 1082,
+    };
+
+    explicit CPatchResults(QWidget* parent = nullptr);
+    ~CPatchResults() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+    bool IsEditableControl(int id) const override { return id == 367 || id == IDC_LIMIT; }
+    void ClearResults() override;
+
+    // The buttons.
+    void OnStart();
+    void OnStop();
+    void OnFastClicked();
+    // The limit edit was left: a value in 100 to 100000 is taken.
+    void OnLimitLeft();
+
+    // The run.
+    bool PrepareRun() override;
+    bool StepRun() override { return IdleStep(); }
+    bool ThrottlesSteps() const override;
+    void EndRun() override;
+    void AfterRun() override;
+    void StartSimulation();
+    bool IdleStep();
+    void StopSimulation();
+
+    const CPatchRun& Run() const { return m_run; }
+    CCartoonWnd* Cartoon(int modelType) const { return m_cartoons[size_t(modelType)]; }
+    CStateDisplay* StateDisplay() const { return m_pStateDisplay; }
+    CRuntimeHist* OpenHist() const { return m_pOpenHist; }
+    CRuntimeHist* ClosedHist() const { return m_pClosedHist; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CPatchData* Data() const;
+    void CreateControls();
+    void RecalcLayout();
+    void ResetRunButtons();
+    void ShowCounters();
+    void ShowCartoonOfModel();
+    // A file's stored lists, offered as a stopped run's.
+    void ShowStoredRun();
+    CLigandCart* LigandCartoon() const;
+
+    // What the run reports.
+    void OnSample(int state, int open) override;
+    void OnLigandHop() override;
+    void OnSojourn(bool open, double ms) override;
+    void OnTransition(int state) override;
+
+    CPatchRun m_run;
+    std::int32_t m_nOpeningsShown = 0;
+    bool m_bReady = false;
+    // Children of the view.
+    std::array<CCartoonWnd*, 4> m_cartoons{};
+    CStateDisplay* m_pStateDisplay = nullptr;
+    CRuntimeHist* m_pOpenHist = nullptr;
+    CRuntimeHist* m_pClosedHist = nullptr;
+    QPushButton* m_pStart = nullptr;
+    QPushButton* m_pEnd = nullptr;
+    QPushButton* m_pClear = nullptr;
+    QCheckBox* m_pFast = nullptr;
+    QLineEdit* m_pLimit = nullptr;
+    QWidget* m_pBar = nullptr;
 };

@@ -140,8 +140,6 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
     const Case cases[] = {
         // the network's: marker 1234, version 22 ...
         {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
-        // the patch model's: version 0, then its doubles ...
-        {"patch", 1, I32(0) + eightDoubles + eightDoubles, "Membrane Patch model"},
         // a common block of a newer version, or one the model's own data follows
         {"newer common block", 5, DataBlock(3), "Advanced HH model"},
         {"more than the common block", 5, DataBlock() + I32(1234) + eightDoubles, "Advanced HH model"},

@@ -55,6 +55,7 @@ public:
         return done < length;
     }
     bool IsProgressive() const override { return progressive; }
+    bool ThrottlesSteps() const override { return throttled; }
     void EndRun() override { calls += "end(" + std::to_string(done) + ") "; }
     void AfterRun() override { calls += "after "; }
 
@@ -62,6 +63,7 @@ public:
     int done = 0;
     bool accept = true;
     bool progressive = true;
+    bool throttled = true;
     std::string calls;
 };
 
@@ -146,6 +148,11 @@ TEST_F(RunControllerTest, EachStepIsThrottledByTheSlowDownLevel)
     run.IdleStep();
     run.IdleStep();
     EXPECT_EQ(ui.sleeps, (std::vector<int>{2, 2}));
+    // A runnable in a mode that ignores the throttle (a fast mode) is never slowed.
+    sweep.throttled = false;
+    run.IdleStep();
+    EXPECT_EQ(ui.sleeps.size(), 2u);
+    EXPECT_EQ(sweep.done, 3);
 }
 
 TEST_F(RunControllerTest, RunOnChangeStartsOnlyWhenAskedAndNoRunIsOn)
