@@ -63,6 +63,11 @@ void CAdvHHData::Serialize(CArchive& ar)
         return;
     }
     DeleteContents();
+    // The older layout's block is not read: such files give their common block only.
+    if (IsOldLayout()) {
+        CAxonettaData::Serialize(ar);
+        return;
+    }
     CScrollingScopeData::Serialize(ar);
     QString tag;
     ar >> tag;
