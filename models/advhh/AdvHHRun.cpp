@@ -232,7 +232,7 @@ void CAdvHHData::FailExpression(const mu::ParserError& error)
 
 void CAdvHHData::AgeManualStimuli(double step)
 {
-    if (m_nClampMode == VOLTAGE_CLAMP)
+    if (m_nClampMode == VOLTAGE_CLAMP || m_pending.empty())
         return;
     for (CQueuedStimulus& s : m_pending)
         s.duration -= step;
