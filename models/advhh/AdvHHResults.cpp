@@ -40,6 +40,25 @@ CAdvHHResults::CAdvHHResults(QWidget* parent) : CScopeView(parent)
     AddCommand(ID_COPY_DISPLAY_TEXT, [this] { CopyTextToClipboard(this, GetCopyText()); });
     AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { SaveResultsImage(); });
     AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { SaveTracesAsText(); });
+    // Results at irregular times have no fixed step for the Vantrell format, and their
+    // text has one time column of its own.
+    const auto stopped = [](CCmdUI* ui) { ui->Enable(RunState == RUN_STOPPED); };
+    AddCommand(
+        ID_SAVE_VANTRELL, [this] { (void)(RefuseVantrell() || SaveAsVantrellFile()); }, stopped);
+    AddCommand(
+        ID_COPY_VANTRELL, [this] { (void)(RefuseVantrell() || ExportVantrell()); }, stopped);
+    AddCommand(
+        ID_COPY_RESULTS_TEXT, [this] { CopyTextToClipboard(this, GetCopyText()); }, stopped);
+}
+
+bool CAdvHHResults::RefuseVantrell()
+{
+    if (!IsAdaptiveResult())
+        return false;
+    AfxMessageBox(QStringLiteral("Only results acquired with a fixed integration step size can be saved in Vantrell "
+                                 "format. Change Speed options and re-run."),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 CAdvHHResults::~CAdvHHResults() = default;

@@ -51,6 +51,8 @@ public:
     // The recorded samples of an adaptive run against their times, within the window.
     QString GetAdaptiveTracesAsText() const;
     void OnRevertScales();
+    // Adaptive results cannot be written in the Vantrell format: says so, true.
+    bool RefuseVantrell();
 
 protected:
     bool PrepareSweep() override;

@@ -130,3 +130,18 @@ TEST_F(AdvHHResultsTest, ClampModeChangeRenamesTheTotalCurrent)
     EXPECT_FALSE(names.contains(QStringLiteral("Stim (nA)")));
     EXPECT_DOUBLE_EQ(d.m_axes[CAdvHHData::AXIS_CURRENT].m_dTop, 150);
 }
+
+TEST_F(AdvHHResultsTest, AdaptiveResultsAreRefusedTheVantrellFormat)
+{
+    AdvHHView v;
+    v.Data().m_bAdaptive = 1;
+    v.Data().m_bProgressive = 0;
+    v.view.OnStart();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    for (UINT command : {UINT(CScopeView::ID_SAVE_VANTRELL), UINT(CScopeView::ID_COPY_VANTRELL)}) {
+        ui.ExpectMessage(QStringLiteral("Only results acquired with a fixed integration step size can be saved in "
+                                        "Vantrell format. Change Speed options and re-run."));
+        v.view.OnCmdMsg(command, nullptr);
+    }
+    EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
+}
