@@ -1,13 +1,186 @@
-// The Advanced HH model's data.
+// The advanced HH model's data: one neuron with channels of the user's design, five
+// synapse types, five drugs, current- and voltage-clamp protocols (pulses or a user
+// expression), a fixed or adaptive integration step, and the display settings of each
+// clamp mode. Parameters are what the archive stores and the setup view edits; the run
+// state is set by InitRun and advanced by the fixed step or StepAdaptive, neither of
+// which allocates nor formats.
+//
+// Units: ms, mV, nA; conductances of the neuron in µS.
 #pragma once
 
-#include "modelbase/AxonettaData.h"
+#include "modelbase/ParamTable.h"
+#include "models/advhh/SingleNeuron.h"
+#include "models/advhh/Synapse.h"
+#include "scope/ScrollingScopeData.h"
 
-class CAdvHHData : public CAxonettaData {
+#include <QString>
+#include <cstdint>
+#include <muParser.h>
+#include <span>
+#include <vector>
+
+// The axis a trace type is drawn on.
+int AdvHHTraceTypeToGroup(int type);
+
+class CAdvHHData : public CVoltCurrClampData {
     DECLARE_SERIAL(CAdvHHData)
 public:
-    CAdvHHData() = default;
+    static constexpr std::int32_t kVersion = 5;
+    static constexpr int kSwitches = 27;
+    static constexpr int kAxes = 7;
+    static constexpr int kTraceTypes = 11;
+    static constexpr int kDrugs = 5;
+    static constexpr int kSynapses = 5;
+    enum { CURRENT_CLAMP = 0, VOLTAGE_CLAMP = 1 };
+    enum Axis { AXIS_VOLTAGE, AXIS_STIM, AXIS_CURRENT, AXIS_CONDUCTANCE, AXIS_GATES, AXIS_CA, AXIS_NA };
+    // The protocol values, in their stored order.
+    enum Protocol {
+        PULSE1_AMP,
+        PULSE2_AMP,
+        PULSE1_RAMP,
+        PULSE2_RAMP,
+        PULSE1_DUR,
+        PULSE2_DUR,
+        PULSE1_START,
+        PULSE2_START,
+        STEP1_DUR,
+        STEP1_LEVEL,
+        HOLD_V,
+        STEP1_START,
+        STEP_GAP,
+        STEP2_LEVEL,
+        STEP2_DUR,
+        STEP1_RAMP,
+        STEP2_RAMP,
+        PROTOCOL_COUNT
+    };
+    // The adaptive step's limits, in their stored order.
+    enum AdaptiveLimit { MAX_STEP, MAX_DGATE, MIN_DGATE, MAX_DV, MIN_DV, ADAPTIVE_LIMITS };
+
+    struct Drug {
+        std::int32_t applied = 0;
+        QString list; // channel IDs, synapse letters A to E, P for the pump
+        QString name;
+    };
+
+    CAdvHHData();
+    ~CAdvHHData() override;
     void Serialize(CArchive& ar) override;
-    // Only the common block until the model's own data is written.
-    bool ReadsModelData() const override { return false; }
+    // Older files of the model are read for their common block only.
+    bool ReadsModelData() const override;
+    void DeleteContents();
+
+    // Option switch n, numbered from 1.
+    std::int32_t& Switch(int n) { return m_nSwitch[n - 1]; }
+    int Mode() const { return m_nClampMode == VOLTAGE_CLAMP ? 1 : 0; }
+
+    // ---- Display ----
+    bool IsTraceDisplayed(int type) const;
+    void RestoreDefaultAxisRanges();
+    void ApplyAxisRanges();
+    void SaveAxisRanges();
+    // Rebuilds the traces from the selections of the clamp mode; with every selection on
+    // for the runner's full record. Traces read from a file keep their sweeps when they
+    // match the selections (rebind), else they are built afresh.
+    void BuildTraces(bool rebind);
+    std::int32_t m_bRecordAll = 0; // not stored
+
+    // ---- Run ----
+    int InitRun();
+    void CheckDrugBlocks();
+    int StepAdaptive();
+    // One fixed step of the base step.
+    int StepFixed();
+    double TimeToNextStimEdge() const;
+    // The time of the nearest coming edge, or the largest double.
+    double NextStimEdge() const;
+    void UpdateStimulus();
+    void RestoreSavedState();
+    int CompileClampExpression();
+    // The whole preparation of a sweep: InitRun, settling, the first sample. False when
+    // the run cannot start (a clamp expression that did not compile, a gate that fails).
+    bool BeginSweep();
+    // One step (fixed or adaptive) and its sample; false when the step failed.
+    bool StepAndRecord();
+    bool SweepComplete() const { return m_dTime >= m_dSweepDuration; }
+    // The rest of the sweep at once.
+    void RunSweep();
+    void AppendSample();
+    void InitSynapseTypes();
+    void AddStandardNaChannel();
+
+    static std::span<const ParamRow<CAdvHHData>> ParamTable();
+
+    // Option switches 1 to 27.
+    std::int32_t m_nSwitch[kSwitches] = {};
+    // Per clamp mode (0 current, 1 voltage clamp) and axis.
+    std::int32_t m_bAxisShown[2][kAxes] = {};
+    std::int32_t m_nAxisSize[2][kAxes] = {};
+    float m_fTop[2][kAxes] = {};
+    float m_fBottom[2][kAxes] = {};
+    float m_fDefTop[2][kAxes] = {};
+    float m_fDefBottom[2][kAxes] = {};
+    // Per clamp mode and trace type.
+    std::int32_t m_bTypeShown[2][kTraceTypes] = {};
+    COLORREF m_crType[kTraceTypes] = {};
+    std::int32_t m_bCadmium = 0;
+    Drug m_drugs[kDrugs];
+    std::int32_t m_nClampMode = CURRENT_CLAMP;
+    double m_dProtocol[PROTOCOL_COUNT] = {};
+    CNumericSpinProps m_protocolSpin[PROTOCOL_COUNT];
+    std::int32_t m_bUserEqnChoice = 1;
+    std::int32_t m_bCCExpression = 0;
+    QString m_strCCExpression;
+    std::int32_t m_bVCExpression = 0;
+    QString m_strVCExpression;
+    double m_dTriggerLevel = 0.0;
+    double m_dPreTrigger = 1.0;
+    double m_dSettling = 0.0;
+    double m_dSpare = 0.0;
+    SynapseCaSettings m_caSettings;
+    CSingleNeuron m_neuron;
+    CSynapse m_synapses[kSynapses];
+    std::int32_t m_bAdaptive = 0;
+    double m_dAdaptive[ADAPTIVE_LIMITS] = {10, 0.02, 0.005, 5, 0.5};
+
+    // ---- Run state ----
+    double m_dTime = 0.0; // model time t
+    std::int32_t m_nSteps = 0;
+    double m_dClampStim = 0.0;
+    double m_dCurStep = 0.01;
+    double m_dNextStep = 0.01;
+    std::int32_t m_nForcedMin = 0;
+    // V, Ca, Na, pump current, E Ca, E Na, then every gate of every channel.
+    std::vector<double> m_savedState;
+    double m_dRunEnd = 0.0;
+    double m_dCCEdge[6] = {};
+    double m_dCCEdgeSorted[6] = {};
+    double m_dVCEdge[5] = {};
+    // The last step landed on this edge: the next one starts exactly there.
+    double m_dLandedEdge = -1.0;
+    bool m_bExpressionOk = false;
+    bool m_bUseAdaptive = false; // for this run
+    double m_dParserT = 0.0;
+    mu::Parser m_clampParser;
+    // What each trace records (not owned), in trace order.
+    std::vector<const double*> m_traceSource;
+    // The trace types the fixed traces were built for, in trace order; -1 for the others.
+    std::vector<int> m_traceType;
+
+private:
+    void SetDisplayDefaults();
+    void SetProtocolDefaults();
+    void SetChannelDefaults();
+    void ComputeEdges();
+    void ApplyClamp();
+    double CurrentClampStimulus();
+    void FailExpression(const mu::ParserError& error);
+    void AgeManualStimuli(double step);
+    void SaveState();
+    // Whether the step just taken changed the state too much; may halve the step.
+    bool TooLarge(bool& grow);
+    int GateCount() const;
+    void WriteBody(CArchive& ar);
+    void ReadBody(CArchive& ar, int version);
+    void CheckLoadedValues();
 };

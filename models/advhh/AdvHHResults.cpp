@@ -1,3 +1,326 @@
 #include "models/advhh/AdvHHResults.h"
 
+#include "controls/Clipboard.h"
+#include "graphs/PhasePlot.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
+#include "models/advhh/AdvHHData.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "tooltip/RichToolTip.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <cmath>
+#include <utility>
+
 IMPLEMENT_VIEW(CAdvHHResults)
+
+namespace {
+
+const char* const kAxisCaption[CAdvHHData::kAxes] = {
+    "Vm (mV)", "Stim (nA)", "I (nA)", "G (µS)", "Gates", "[Ca]i (nM)", "[Na]i (mM)",
+};
+
+int Nearest(double x)
+{
+    return int(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+} // namespace
+
+CAdvHHResults::CAdvHHResults(QWidget* parent) : CScopeView(parent)
+{
+    CreateOwnControls();
+    AddCommand(ID_REVERT_SCALES, [this] { OnRevertScales(); });
+    AddCommand(ID_COPY_DISPLAY_TEXT, [this] { CopyTextToClipboard(this, GetCopyText()); });
+    AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { SaveResultsImage(); });
+    AddCommand(ID_SAVE_DISPLAY_TEXT, [this] { SaveTracesAsText(); });
+    // Results at irregular times have no fixed step for the Vantrell format, and their
+    // text has one time column of its own.
+    const auto stopped = [](CCmdUI* ui) { ui->Enable(RunState == RUN_STOPPED); };
+    AddCommand(
+        ID_SAVE_VANTRELL, [this] { (void)(RefuseVantrell() || SaveAsVantrellFile()); }, stopped);
+    AddCommand(
+        ID_COPY_VANTRELL, [this] { (void)(RefuseVantrell() || ExportVantrell()); }, stopped);
+    AddCommand(
+        ID_COPY_RESULTS_TEXT, [this] { CopyTextToClipboard(this, GetCopyText()); }, stopped);
+}
+
+bool CAdvHHResults::RefuseVantrell()
+{
+    if (!IsAdaptiveResult())
+        return false;
+    AfxMessageBox(QStringLiteral("Only results acquired with a fixed integration step size can be saved in Vantrell "
+                                 "format. Change Speed options and re-run."),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+CAdvHHResults::~CAdvHHResults() = default;
+
+void CAdvHHResults::CreateOwnControls()
+{
+    QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
+    auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
+    auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+    m_pAutoClear = new QCheckBox(QStringLiteral("Auto clear"), bar);
+    SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
+    m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
+    SetDlgCtrlID(m_pTimeUnits, IDC_TIME_UNITS);
+    sweepRow->insertWidget(0, m_pAutoClear);
+    sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
+    bar->resize(bar->sizeHint());
+    connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {
+        if (m_pScopeData)
+            m_pScopeData->m_bAutoClear = on ? 1 : 0;
+    });
+}
+
+void CAdvHHResults::OnInitialUpdate()
+{
+    m_pAdvData = dynamic_cast<CAdvHHData*>(GetData());
+    CScopeView::OnInitialUpdate();
+    if (!m_pAdvData)
+        return;
+    CreateAxes();
+    if (QMenu* menu = CopyMenu()) {
+        menu->clear();
+        const std::pair<UINT, const char*> items[] = {
+            {ID_COPY_DISPLAY_TEXT, "Copy text"},
+            {ID_SAVE_DISPLAY_IMAGE, "Save image"},
+            {ID_SAVE_DISPLAY_TEXT, "Save text"},
+        };
+        for (const auto& [id, text] : items)
+            connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                    [this, id = id] { OnCmdMsg(id, nullptr); });
+    }
+    RecalcLayout();
+    OnUpdate(m_pAdvData->HasData(int(m_pAdvData->m_traces.size())) ? ADVHH_HINT_LOADED : ADVHH_HINT_GENERAL);
+    const std::pair<int, const char*> tips[] = {
+        {IDC_TRACES, "Show/hide axes and traces, set axis size, set trace colour"},
+        {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
+        {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
+        {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
+    };
+    for (const auto& [id, tip] : tips)
+        if (QWidget* w = GetDlgItem(this, id))
+            AddToolTip(w, QString::fromUtf8(tip));
+}
+
+void CAdvHHResults::CreateAxes()
+{
+    CAxisDescriptor desc[CAdvHHData::kAxes];
+    for (int a = 0; a < CAdvHHData::kAxes; ++a) {
+        const CVertAxis& axis = m_pAdvData->m_axes[a];
+        desc[a].top = axis.m_dTop;
+        desc[a].bottom = axis.m_dBottom;
+        desc[a].range1 = axis.m_dRange[0];
+        desc[a].range2 = axis.m_dRange[1];
+        desc[a].range3 = axis.m_dRange[2];
+        desc[a].range4 = axis.m_dRange[3];
+        desc[a].caption = QString::fromUtf8(kAxisCaption[a]);
+        desc[a].axisFlag = axis.m_nAxisFlag;
+        desc[a].visible = axis.m_bVisible;
+    }
+    m_pAdvData->CreateAxes(CAdvHHData::kAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100),
+                           m_display.ScopeLabelFont);
+}
+
+void CAdvHHResults::Rebuild(bool rebind)
+{
+    CAdvHHData& d = *m_pAdvData;
+    ClosePhasePlot();
+    d.ApplyAxisRanges();
+    d.BuildTraces(rebind);
+    for (int a = 0; a < CAdvHHData::kAxes; ++a) {
+        d.m_axes[a].RecalcPixelsPerUnit();
+        d.m_axes[a].UpdateEdits();
+    }
+    RelayoutAxes();
+    UpdateTimeAxisLabels();
+}
+
+void CAdvHHResults::OnUpdate(int hint)
+{
+    if (!m_pAdvData)
+        return;
+    CAdvHHData& d = *m_pAdvData;
+    switch (hint) {
+    case ADVHH_HINT_GENERAL:
+    case ADVHH_HINT_LOADED:
+        Rebuild(hint == ADVHH_HINT_LOADED);
+        m_nCompletedSweeps = d.m_traces.empty() ? 0 : d.Trace(0)->GetSweepCount();
+        if (hint == ADVHH_HINT_LOADED && m_nCompletedSweeps > 0)
+            RunState = RUN_STOPPED;
+        m_pTimeUnits->setText(d.m_nTimeUnitFactor == 1000 ? QStringLiteral("Time units: s")
+                                                          : QStringLiteral("Time units: ms"));
+        m_pAutoClear->setChecked(d.m_bAutoClear != 0);
+        ResetRunButtons();
+        WriteControls();
+        UpdateSweepControls();
+        update();
+        return;
+    case ADVHH_HINT_CLAMP_MODE:
+        Rebuild(false);
+        if (RunState == RUN_STOPPED)
+            AfxMessageBox(QStringLiteral("You have changed clamp status with data displayed. You are advised either "
+                                         "to clear the screen, or to return to original clamp mode (then ignore "
+                                         "repeat message)."),
+                          MB_OK);
+        update();
+        return;
+    default:
+        CScopeView::OnUpdate(hint);
+        return;
+    }
+}
+
+LRESULT CAdvHHResults::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The scales the user types are kept for the present clamp mode.
+    if (message == WM_AXIS_SCALECHANGED && m_pAdvData)
+        m_pAdvData->SaveAxisRanges();
+    return CScopeView::OnMessage(message, wParam, lParam);
+}
+
+// ---- The run ----
+
+bool CAdvHHResults::PrepareSweep()
+{
+    if (!m_pAdvData)
+        return false;
+    CAdvHHData& d = *m_pAdvData;
+    if (RunState == RUN_STOPPED && d.m_bAutoClear)
+        ClearResults();
+    if (!d.BeginSweep())
+        return false;
+    d.CheckMemoryEstimate();
+    return true;
+}
+
+bool CAdvHHResults::StepRun()
+{
+    CAdvHHData& d = *m_pAdvData;
+    if (!d.StepAndRecord())
+        return false;
+    if (CDC* dc = m_display.LiveDrawDC) {
+        const int x = d.m_bUseAdaptive
+                          ? Nearest((d.m_dTime - d.m_dWindowStart) * m_display.PixelsPerMs)
+                          : CDatTrace::SampleColumn(d.m_nSteps - WindowStartSample(), m_display.PixelsPerSample);
+        for (const auto& trace : d.m_traces)
+            trace->DrawNewest(*dc, x);
+    }
+    return !d.SweepComplete();
+}
+
+void CAdvHHResults::RunWholeSweep()
+{
+    m_pAdvData->RunSweep();
+}
+
+void CAdvHHResults::AfterRun()
+{
+    update();
+}
+
+// ---- Drawing ----
+
+bool CAdvHHResults::IsAdaptiveResult() const
+{
+    return m_pAdvData && !m_pAdvData->m_sampleTimes.empty();
+}
+
+void CAdvHHResults::DrawTraces(CDC& dc)
+{
+    if (!IsAdaptiveResult()) {
+        CScopeView::DrawTraces(dc);
+        return;
+    }
+    // Samples at irregular times: each drawn against its own time.
+    const CAdvHHData& d = *m_pAdvData;
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    const int selected = SelectedSweep();
+    for (const auto& trace : d.m_traces)
+        trace->DrawScaled(dc, m_display, d.m_sampleTimes, d.m_dWindowEnd, selected, d.m_dWindowStart);
+    dc.SetViewportOrg(origin.x, origin.y);
+}
+
+void CAdvHHResults::ClearResults()
+{
+    CScopeView::ClearResults();
+    if (m_pAdvData)
+        m_pAdvData->m_sampleTimes.clear();
+    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
+        plot->ClearPlot();
+}
+
+void CAdvHHResults::OnRevertScales()
+{
+    if (!m_pAdvData)
+        return;
+    m_pAdvData->RestoreDefaultAxisRanges();
+    update();
+}
+
+// ---- Measurements and exports ----
+
+QStringList CAdvHHResults::GetMeasureHeadings()
+{
+    QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
+    if (m_pAdvData)
+        for (const auto& trace : m_pAdvData->m_traces)
+            headings << trace->m_strName;
+    return headings;
+}
+
+PlotVariables CAdvHHResults::GetPlotVariables()
+{
+    PlotVariables variables;
+    if (!m_pAdvData)
+        return variables;
+    for (int i = 0; i < int(m_pAdvData->m_traces.size()); ++i) {
+        const QString& name = m_pAdvData->Trace(i)->m_strName;
+        if (name == QStringLiteral("Voltage (mV)"))
+            variables.emplace_back(i, QStringLiteral("dV/dt (mV/ms)"));
+        variables.emplace_back(i, name);
+    }
+    return variables;
+}
+
+QString CAdvHHResults::GetCopyText()
+{
+    return IsAdaptiveResult() ? GetAdaptiveTracesAsText() : GetTracesAsText();
+}
+
+QString CAdvHHResults::GetAdaptiveTracesAsText() const
+{
+    const CAdvHHData& d = *m_pAdvData;
+    QString text;
+    for (const auto& trace : d.m_traces)
+        text += trace->m_strName + QLatin1Char('\t');
+    text = QStringLiteral("Time (ms)\t") + text + QLatin1Char('\n');
+    const int sweeps = int(d.m_sampleTimes.size());
+    for (int s = 0; s < sweeps; ++s) {
+        if (sweeps > 1)
+            text += FormatC("Sweep: %d\n", s + 1);
+        const std::vector<float>& times = d.m_sampleTimes[size_t(s)];
+        for (size_t k = 0; k < times.size(); ++k) {
+            if (times[k] < d.m_dWindowStart)
+                continue;
+            if (times[k] > d.m_dWindowEnd)
+                break;
+            text += FormatC("%f\t", double(times[k]));
+            for (const auto& trace : d.m_traces) {
+                const bool held = s < trace->GetSweepCount() && k < trace->GetSweep(s).size();
+                text += FormatC("%f\t", held ? double(trace->GetSweep(s)[k]) : 0.0);
+            }
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}

@@ -5,6 +5,8 @@
 #           "cable": status 0, the summary line and a dump of the default cable sweep;
 #           "cable_distance": status 0 and the last voltage profile of a distance run;
 #           "wilcow": status 0, the summary line and a dump of the default Wilson-Cowan sweep;
+#           "advhh", "advhh_adaptive": status 0, the summary line and a dump of the default
+#           advanced HH sweep with the fixed or the adaptive step;
 #           "refusal": status 2, a message on standard error and no output.
 set(dump ${WORK}/runner-dump.tsv)
 file(REMOVE ${dump})
@@ -76,6 +78,40 @@ if(EXPECT STREQUAL "cable_distance")
      OR NOT left MATCHES "^0\t-4\\.9[0-9]*\t0\\.0750[0-9]*$" OR NOT middle MATCHES "^49\t0\t0\\.1458[0-9]*$"
      OR NOT quarter MATCHES "^74\t2\\.5[0-9]*\t0\\.1224[0-9]*$" OR NOT right MATCHES "^98\t4\\.9[0-9]*\t0\\.0750[0-9]*$")
     message(FATAL_ERROR "${count} lines: ${heading}; ${left}; ${middle}; ${quarter}; ${right}")
+  endif()
+  return()
+endif()
+if(EXPECT STREQUAL "advhh" OR EXPECT STREQUAL "advhh_adaptive")
+  # The default neuron, 30 ms at 0.01 ms (3000 steps; adaptive: fewer, ending at 30 ms):
+  # the time, the 11 fixed traces, both channels' and the five synapse types' currents and
+  # conductances, and the three gates. Sample 0 is the neuron at rest: -70 mV, leak
+  # current (-70 + 60) x 0.3 mS/cm2 x 7853.98 um2 = -0.235619 nA, [Ca]int 100 nM,
+  # [Na]int 50 mM, E Ca 12.66748 ln(3e6 / 100) = 130.588 mV, E Na 25.33496 ln(450 / 50)
+  # = 55.6666 mV.
+  file(READ ${dump} text)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines count)
+  list(GET lines 0 heading)
+  list(GET lines 1 row0)
+  math(EXPR lastIndex "${count} - 1")
+  list(GET lines ${lastIndex} last)
+  string(REPLACE "\t" ";" names "${heading}")
+  list(LENGTH names nameCount)
+  if(NOT nameCount EQUAL 29 OR NOT heading MATCHES "^t \\(ms\\)\tVoltage \\(mV\\)\tStim \\(nA\\)\tI Leak"
+     OR NOT heading MATCHES "\tI syn E \\(nA\\)\tG chan 1 .*\tG syn E .*\tp ch 1 gate a\tp ch 1 gate b\tp ch 2 gate a$")
+    message(FATAL_ERROR "heading: ${heading}")
+  endif()
+  if(NOT row0 MATCHES "^0\t0\t-70\t0\t-0\\.23561[0-9]*\t[-0-9.e]+\t100\t50\t0\t130\\.588[0-9]*\t55\\.666[0-9]*\t")
+    message(FATAL_ERROR "sample 0: ${row0}")
+  endif()
+  if(EXPECT STREQUAL "advhh")
+    if(NOT out MATCHES "^model=5 samples=3001 traces=29 ns_per_step=[0-9]+\\.[0-9]+\n$" OR NOT count EQUAL 3002
+       OR NOT last MATCHES "^3000\t30\t")
+      message(FATAL_ERROR "summary: ${out}; ${count} lines; last: ${last}")
+    endif()
+  elseif(NOT out MATCHES "^model=5 samples=[0-9]+ traces=29 " OR NOT count LESS 3002 OR NOT last MATCHES "^[0-9]+\t30\t")
+    message(FATAL_ERROR "summary: ${out}; ${count} lines; last: ${last}")
   endif()
   return()
 endif()

@@ -1,0 +1,48 @@
+// The advanced HH model in the headless runner: a scope model whose every trace is
+// recorded when the values are to be written out (every selection on, every axis shown,
+// whatever the file stores), with the time of each sample in the first column.
+#include "RunAdapter.h"
+
+#include "modelbase/AppState.h"
+#include "models/advhh/AdvHHData.h"
+
+namespace {
+
+class CAdvHHRunAdapter : public CScopeRunAdapter {
+public:
+    long RunOnce(CBaseResults& view, CAxonettaData& data) override
+    {
+        // Adaptive runs take as many steps as they need.
+        return CScopeRunAdapter::RunOnce(view, data) > 0 ? dynamic_cast<CAdvHHData&>(data).m_nSteps : 0;
+    }
+
+    CRunTable Table(CAxonettaData& data) override
+    {
+        const auto& d = dynamic_cast<CAdvHHData&>(data);
+        CRunTable table = LastSweepTable(d);
+        table.names.prepend(QStringLiteral("t (ms)"));
+        // The time of each sample as the run reached it: the sum of the fixed steps, or
+        // the times an adaptive run records.
+        const std::vector<float>* times =
+            d.m_bUseAdaptive && !d.m_sampleTimes.empty() ? &d.m_sampleTimes.back() : nullptr;
+        double t = 0;
+        for (size_t k = 0; k < table.rows.size(); ++k) {
+            const double time = times ? (k < times->size() ? double((*times)[k]) : 0.0) : t;
+            table.rows[k].insert(table.rows[k].begin(), time);
+            t += d.m_dStep;
+        }
+        return table;
+    }
+
+protected:
+    void RecordAllTraces(CScopeData& data) override
+    {
+        auto& d = dynamic_cast<CAdvHHData&>(data);
+        d.m_bRecordAll = 1;
+        d.BuildTraces(false);
+    }
+};
+
+REGISTER_RUN_ADAPTER(5, CAdvHHRunAdapter)
+
+} // namespace

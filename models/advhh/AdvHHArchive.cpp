@@ -1,0 +1,220 @@
+// The advanced HH model's block of the parameter file, in its current version and the
+// four before it.
+#include "models/advhh/AdvHHData.h"
+
+#include "membrane/MembraneSupport.h"
+#include "modelbase/ArchiveState.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The option switches as the block stores them, by number; 0 is a reserved word.
+constexpr int kStoredSwitches[] = {2,  5, 4,  3,  7,  1,  6,  8,  9,  10, 0, 0, 0, 0, 0, 18, 14, 22,
+                                   23, 0, 15, 17, 20, 21, 16, 19, 25, 0,  0, 0, 0, 0, 0, 0,  0,  24};
+constexpr int kOlderTraceTypes = 9;
+constexpr int kMaxAxisSize = 9;
+// The smallest step a run accepts: below it a sweep would take billions of steps.
+constexpr double kMinStep = 0.0001;
+
+CArchiveException Refusal(const QString& text)
+{
+    return CArchiveException(CArchiveException::badValue, text + QStringLiteral(" The file cannot be read."));
+}
+
+void Reserved(CArchive& ar, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (ar.IsStoring())
+            ar << std::int32_t(0);
+        else
+            ar.ReadInt();
+    }
+}
+
+void ReservedDoubles(CArchive& ar, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        double v = 0;
+        if (ar.IsStoring())
+            ar << v;
+        else
+            ar >> v;
+    }
+}
+
+} // namespace
+
+bool CAdvHHData::ReadsModelData() const
+{
+    // Files of the older layout hold a block this program does not read.
+    return !IsOldLayout();
+}
+
+void CAdvHHData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CScrollingScopeData::Serialize(ar);
+        ar << QStringLiteral("start CAdvHHData") << kVersion;
+        WriteBody(ar);
+        ar << QStringLiteral("end CAdvHHData");
+        return;
+    }
+    DeleteContents();
+    // The older layout's block is not read: such files give their common block only.
+    if (IsOldLayout()) {
+        CAxonettaData::Serialize(ar);
+        return;
+    }
+    CScrollingScopeData::Serialize(ar);
+    QString tag;
+    ar >> tag;
+    const int version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CAdvHHData::Serialize");
+    ReadBody(ar, version);
+    ar >> tag;
+    CheckLoadedValues();
+}
+
+void CAdvHHData::WriteBody(CArchive& ar)
+{
+    for (int n : kStoredSwitches)
+        ar << (n ? Switch(n) : std::int32_t(0));
+    ar << std::int32_t(0);
+    for (int type = 0; type < kTraceTypes; ++type)
+        ar << std::int32_t(0) << m_bTypeShown[VOLTAGE_CLAMP][type] << m_bTypeShown[CURRENT_CLAMP][type]
+           << std::int32_t(m_crType[type]);
+    ar << Switch(26) << Switch(27);
+    SaveAxisRanges();
+    for (int a = 0; a < kAxes; ++a)
+        ar << m_bAxisShown[VOLTAGE_CLAMP][a] << m_bAxisShown[CURRENT_CLAMP][a] << m_nAxisSize[VOLTAGE_CLAMP][a]
+           << m_nAxisSize[CURRENT_CLAMP][a] << m_fTop[CURRENT_CLAMP][a] << m_fBottom[CURRENT_CLAMP][a]
+           << m_fTop[VOLTAGE_CLAMP][a] << m_fBottom[VOLTAGE_CLAMP][a];
+    ar << m_bCadmium;
+    for (const Drug& drug : m_drugs)
+        ar << drug.applied << drug.list << drug.name;
+    ar << m_nClampMode;
+    ExchangeValues(ar, ParamTable(), *this);
+    Reserved(ar, 2);
+    ar << m_dTriggerLevel << m_dPreTrigger;
+    ReservedDoubles(ar, 2);
+    Reserved(ar, 4);
+    ar << Switch(11) << Switch(12) << Switch(13) << m_dSettling << m_dSpare << m_bAdaptive;
+    for (double limit : m_dAdaptive)
+        ar << limit;
+    ar << ExtracellularCa;
+    for (CSynapse& synapse : m_synapses)
+        synapse.Serialize(ar);
+    m_neuron.Serialize(ar);
+    ar << std::int32_t(m_traces.size());
+    for (const auto& trace : m_traces)
+        trace->Serialize(ar);
+    ExchangeRecords(ar, ParamTable(), *this);
+    ar << m_bUserEqnChoice << m_bCCExpression << m_strCCExpression << m_bVCExpression << m_strVCExpression;
+    ar << std::int32_t(m_sampleTimes.size());
+    for (const std::vector<float>& sweep : m_sampleTimes) {
+        ar << std::int32_t(sweep.size());
+        for (float time : sweep)
+            ar << time;
+    }
+}
+
+void CAdvHHData::ReadBody(CArchive& ar, int version)
+{
+    for (int n : kStoredSwitches) {
+        const std::int32_t value = ar.ReadInt();
+        if (n)
+            Switch(n) = value;
+    }
+    // Older files had no such permissions: they were granted.
+    if (version < 5)
+        Switch(18) = Switch(25) = 1;
+    ar.ReadInt();
+    const int types = version >= 4 ? kTraceTypes : kOlderTraceTypes;
+    for (int type = 0; type < types; ++type) {
+        ar.ReadInt();
+        ar >> m_bTypeShown[VOLTAGE_CLAMP][type] >> m_bTypeShown[CURRENT_CLAMP][type];
+        m_crType[type] = COLORREF(ar.ReadInt());
+    }
+    ar >> Switch(26) >> Switch(27);
+    for (int a = 0; a < kAxes; ++a) {
+        ar >> m_bAxisShown[VOLTAGE_CLAMP][a] >> m_bAxisShown[CURRENT_CLAMP][a] >> m_nAxisSize[VOLTAGE_CLAMP][a] >>
+            m_nAxisSize[CURRENT_CLAMP][a] >> m_fTop[CURRENT_CLAMP][a] >> m_fBottom[CURRENT_CLAMP][a] >>
+            m_fTop[VOLTAGE_CLAMP][a] >> m_fBottom[VOLTAGE_CLAMP][a];
+        for (int mode = 0; mode < 2; ++mode) {
+            // A share of the plot height outside what the dialog allows would lay the
+            // axes out upside down or off the view.
+            m_nAxisSize[mode][a] = std::clamp(m_nAxisSize[mode][a], 1, kMaxAxisSize);
+            m_fDefTop[mode][a] = m_fTop[mode][a];
+            m_fDefBottom[mode][a] = m_fBottom[mode][a];
+        }
+    }
+    ar >> m_bCadmium;
+    for (Drug& drug : m_drugs)
+        ar >> drug.applied >> drug.list >> drug.name;
+    ar >> m_nClampMode;
+    ExchangeValues(ar, ParamTable(), *this);
+    Reserved(ar, 2);
+    ar >> m_dTriggerLevel >> m_dPreTrigger;
+    ReservedDoubles(ar, 2);
+    Reserved(ar, 4);
+    ar >> Switch(11) >> Switch(12) >> Switch(13) >> m_dSettling >> m_dSpare >> m_bAdaptive;
+    for (double& limit : m_dAdaptive)
+        ar >> limit;
+    // The shared value changes only once the whole block has been read.
+    double extracellularCa = 0;
+    ar >> extracellularCa;
+    for (CSynapse& synapse : m_synapses)
+        synapse.Serialize(ar);
+    m_neuron.Serialize(ar);
+    // A trace holds at least its version, colour, style, activity, name and sweep count.
+    const std::int32_t traces = ReadElementCount(ar, 22);
+    AllocateTraces(traces);
+    for (const auto& trace : m_traces)
+        trace->Serialize(ar);
+    if (version > 0)
+        ExchangeRecords(ar, ParamTable(), *this);
+    if (version > 1)
+        ar >> m_bUserEqnChoice >> m_bCCExpression >> m_strCCExpression >> m_bVCExpression >> m_strVCExpression;
+    if (version > 2) {
+        const std::int32_t sweeps = ReadElementCount(ar, 4);
+        m_sampleTimes.assign(size_t(sweeps), {});
+        for (std::vector<float>& sweep : m_sampleTimes) {
+            sweep.resize(size_t(ReadElementCount(ar, 4)));
+            for (float& time : sweep)
+                ar >> time;
+        }
+    }
+    if (!(extracellularCa >= ExtracellularCaSpinProps.m_dMin && extracellularCa <= ExtracellularCaSpinProps.m_dMax))
+        throw Refusal(
+            QString::asprintf("The file holds an extracellular calcium concentration of %g mM.", extracellularCa));
+    ExtracellularCa = extracellularCa;
+}
+
+void CAdvHHData::CheckLoadedValues()
+{
+    if (m_nClampMode != CURRENT_CLAMP && m_nClampMode != VOLTAGE_CLAMP)
+        throw Refusal(QString::asprintf("The file holds a clamp mode of %d.", m_nClampMode));
+    ::CheckLoadedValues(ParamTable(), *this);
+    // A step too small to advance the time, or to end a sweep in a sensible number of
+    // steps, would never end the run.
+    if (!(m_dStep >= kMinStep) || !std::isfinite(m_dStep) || !(m_dSweepDuration > 0) ||
+        !(m_dSweepDuration + m_dStep > m_dSweepDuration) || !std::isfinite(m_dSweepDuration))
+        throw Refusal(QString::asprintf("The file holds an integration step of %g ms for a sweep of %g ms.", m_dStep,
+                                        m_dSweepDuration));
+    for (double limit : m_dAdaptive)
+        if (!(limit > 0) || !std::isfinite(limit))
+            throw Refusal(QString::asprintf("The file holds an adaptive step limit of %g.", limit));
+    for (double value : {m_dSettling, m_dTriggerLevel, m_dPreTrigger})
+        if (!std::isfinite(value) || value < -1e6)
+            throw Refusal(QString::asprintf("The file holds a display or settling value of %g.", value));
+    if (m_dSettling < 0)
+        m_dSettling = 0;
+    for (std::vector<float>& sweep : m_sampleTimes)
+        for (float time : sweep)
+            if (!std::isfinite(time))
+                throw Refusal(QStringLiteral("The file holds a sample time that is not a number."));
+    ApplyAxisRanges();
+}

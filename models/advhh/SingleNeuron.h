@@ -1,0 +1,33 @@
+// The one neuron of the advanced HH model: the shared neuron core with the model's five
+// synapse types, and the step that integrates its membrane potential.
+#pragma once
+
+#include "membrane/BaseNeuron.h"
+
+class CArchive;
+class CSynapse;
+
+class CSingleNeuron : public CBaseNeuron {
+public:
+    static constexpr std::int32_t kVersion = 0;
+
+    CSingleNeuron();
+
+    int CarriesNa() override;
+    int CarriesCa() override;
+    void Serialize(CArchive& ar);
+
+    // 0 when a gate could not take its starting state.
+    int PrepareRun(bool voltageClamp, double startV);
+    // One step dt at time t. 0 when a gate's update failed (the potential is then left
+    // as it was).
+    int Step(bool voltageClamp, bool noSynapses, double stimulus, double t, double dt);
+
+    CSynapse* m_pSynapses = nullptr; // the model's array; not owned
+    std::int32_t m_nSynapses = 0;
+    // 0 when a drug blocks the Na pump; applied at run preparation.
+    double m_dPumpFactor = 1.0;
+
+private:
+    void UpdatePotential(double drive, double g, double dt);
+};
