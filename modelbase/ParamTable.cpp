@@ -70,4 +70,11 @@ void CheckLoaded(const char* name, double value, double minimum, double maximum)
                                     value, name, minimum, maximum));
 }
 
+double Clamped(double value, double minimum, double maximum)
+{
+    if (std::isnan(value))
+        value = 0;
+    return std::clamp(value, minimum, maximum);
+}
+
 } // namespace paramkit
