@@ -54,6 +54,24 @@ TEST_F(NetworkNeuronTest, IntervalsDifferBeyondOneTenMillionth)
     EXPECT_TRUE(n.IsDifferent(moved));
 }
 
+TEST_F(NetworkNeuronTest, PlaceAndNameAreNotProperties)
+{
+    CNetworkNeuron other(n);
+    other.x = 300;
+    other.name = QStringLiteral("other");
+    EXPECT_TRUE(n.IsDifferent(other));
+    EXPECT_TRUE(n.IsSameProperties(other));
+    other.m_dSpontInterval[0] = 1e-9; // exact, unlike IsDifferent
+    EXPECT_FALSE(n.IsSameProperties(other));
+    CNetworkNeuron channels(n);
+    channels.AddFastNaChannel();
+    EXPECT_FALSE(n.IsSameProperties(channels));
+    CNetworkNeuron twin(channels);
+    EXPECT_TRUE(channels.IsSameProperties(twin));
+    twin.Channel(0).m_gates[0]->m_dVmid += 1;
+    EXPECT_FALSE(channels.IsSameProperties(twin));
+}
+
 // 50 µm sphere: area 7853.98 µm², 0.0785398 µS per mS/cm²; C = 0.0785398 nF, gL = 0.0157080 µS, tau 5 ms.
 TEST_F(NetworkNeuronTest, ConstantInputFollowsTheClosedForm)
 {
@@ -215,28 +233,50 @@ TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
     n.m_spinSpont[2].m_dStep = 3;
     const QByteArray bytes = Stored(n);
     CNetworkNeuron back;
-    Load(back, bytes);
+    LoadArchive(back, bytes);
     EXPECT_FALSE(n.IsDifferent(back));
     EXPECT_EQ(back.m_spinSpont[2].m_dStep, 3);
     EXPECT_EQ(Stored(back), bytes);
     // The neuron's own part after the core's: version, zapped, the 26 inputs...
-    const QByteArray own = I({2, 1}) + D({0}) + I({0});
+    const QByteArray own = I32s({2, 1}) + F64s({0}) + I32s({0});
     EXPECT_GE(bytes.indexOf(own), 0);
     QByteArray newer = bytes;
-    newer.replace(own, I({3, 1}) + D({0}) + I({0}));
+    newer.replace(own, I32s({3, 1}) + F64s({0}) + I32s({0}));
     CNetworkNeuron t;
     CArchive ar(newer);
     EXPECT_THROW(t.Serialize(ar), CArchiveException);
     // Version 0 has no records and no compartment flag.
     const qsizetype at = bytes.indexOf(own);
     const qsizetype fixed = 8 + 26 * 12 + 8 * 8 + 8 + 8;
-    QByteArray v0 = bytes.left(at) + I({0}) + bytes.mid(at + 4, fixed - 4);
+    QByteArray v0 = bytes.left(at) + I32s({0}) + bytes.mid(at + 4, fixed - 4);
     CNetworkNeuron z;
     z.m_bCompartment = 0;
-    Load(z, v0);
+    LoadArchive(z, v0);
     EXPECT_EQ(z.m_spinSpont[2].m_dStep, 1);
     EXPECT_EQ(z.m_bCompartment, 0);
     EXPECT_EQ(z.m_dSpontInterval[4], 20);
+}
+
+// The neuron's own part, written after the layout element's and the membrane core's.
+TEST_F(NetworkNeuronTest, TheNeuronsOwnPartInItsLayout)
+{
+    n.m_bZapped = 1;
+    n.m_dSpontInterval[25] = 12.5;
+    n.m_nSpontDist[25] = 1;
+    n.m_dLegacy[7] = 3;
+    n.m_fillColour = 0x00C0FFEE;
+    n.m_bCompartment = 1;
+    QByteArray own = I32s({2, 1});
+    for (int i = 0; i < 25; ++i)
+        own += F64s({0}) + I32s({0});
+    own += F64s({12.5}) + I32s({1}) + F64s({0, 0, 0, 0, 0, 0, 0, 3}) + I32s({0x00C0FFEE, 208}) + F64s({-60});
+    for (int i = 0; i < 26; ++i)
+        own += Spin(1, 1000, 0);
+    own += I32s({1});
+    const QByteArray bytes = Stored(n);
+    EXPECT_EQ(ToHex(bytes.right(own.size())), ToHex(own));
+    const QByteArray marker = S("Network Neuron");
+    EXPECT_GE(bytes.indexOf(marker), 0);
 }
 
 TEST_F(NetworkNeuronTest, DescriptionText)
@@ -252,6 +292,41 @@ TEST_F(NetworkNeuronTest, DescriptionText)
     n.m_bIntegrateAndFire = 0;
     EXPECT_TRUE(n.GetDescriptionText().contains("Integrate-and-fire\tFalse\n"));
     EXPECT_FALSE(n.GetDescriptionText().contains("Synapse trigger level"));
+}
+
+// A neuron on the two Hodgkin-Huxley channels spikes when its potential crosses the
+// synapse trigger level upwards, once per action potential.
+TEST_F(NetworkNeuronTest, ChannelNeuronSpikesAtTheTriggerLevel)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.AddFastNaChannel();
+    CVoltDepChan* k = n.AddFastNaChannel();
+    k->DeleteGates();
+    k->m_dEquilibrium = -77;
+    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
+    k->AddGate()->SetStandardHHn();
+    n.m_dWorking[CBaseNeuron::kLeakE] = -54.4;
+    n.m_dInitialV = -65;
+    n.m_dWorking[CBaseNeuron::kLeakG] = 0.3;
+    env.dt = 0.01;
+    n.PrepareRun();
+    int spikes = 0;
+    double peak = -100;
+    for (int step = 0; step < 2000; ++step) {
+        n.m_dExtCurrent = step < 100 ? 0.0 : 10 * n.m_dArea; // 10 µA/cm² (in nA) from 1 ms
+        ASSERT_TRUE(n.Step());
+        const double before = n.m_dV;
+        n.DetectSpike();
+        if (n.m_bSpiked) {
+            ++spikes;
+            EXPECT_LT(before, n.m_dSynTriggerLevel);
+            EXPECT_GE(n.m_dV, n.m_dSynTriggerLevel);
+        }
+        peak = std::max(peak, n.m_dV);
+    }
+    EXPECT_GT(peak, 20); // an action potential overshoots
+    EXPECT_GE(spikes, 1);
+    EXPECT_LE(spikes, 4); // tonic firing near 70 Hz gives at most one per 14 ms
 }
 
 TEST_F(NetworkNeuronTest, SizesOnTheLayout)
@@ -277,6 +352,42 @@ TEST_F(NetworkNeuronTest, SizesOnTheLayout)
     EXPECT_EQ(n.GetConnectPoint(CPoint(100, 23)), CPoint(15, 23));
     n.MoveCentreTo(50, 50);
     EXPECT_EQ(n.x, 47);
+}
+
+TEST_F(NetworkNeuronTest, NeuromodulatorsMultiplyTheInputsAndChannelsTheyName)
+{
+    auto& mods = types.m_neuromodTypes;
+    mods[0].m_strSpikingTargets = QStringLiteral("ab");
+    mods[1].m_strSpikingTargets = QStringLiteral("b");
+    mods[1].m_strChannelTargets = QStringLiteral("NaP Na");
+    mods[2].m_strChannelTargets = QStringLiteral("NaP");
+    n.AddFastNaChannel()->m_strShortName = QStringLiteral("Na");
+    n.m_dSpontInterval[1] = 10;
+    n.BuildNeuromodTargets({0, 1, 2});
+    EXPECT_TRUE(n.m_multipliers[0].empty()); // no spontaneous input of type a
+    ASSERT_EQ(n.m_multipliers[1].size(), 2u);
+    EXPECT_EQ(n.m_multipliers[1][1], &mods[1].m_dMultiplier);
+    ASSERT_EQ(n.Channel(0).m_modulationFactors.size(), 1u);
+    EXPECT_EQ(n.Channel(0).m_modulationFactors[0], &mods[1].m_dMultiplier);
+}
+
+TEST_F(NetworkNeuronTest, CylinderEndsAndHitRectangle)
+{
+    n.x = 10;
+    n.y = 20;
+    EXPECT_EQ(n.GetRect(), CRect(9, 18, 17, 28));
+    n.m_bCylinder = 1;
+    n.m_dLength = 200; // 8 x 6 at zoom 2
+    std::vector<CPoint> ends;
+    n.GetConnectPoints(ends);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], CPoint(17, 23));
+    EXPECT_EQ(ends[1], CPoint(10, 23));
+    n.m_nCompartment = 1; // upright: 6 x 8
+    ends.clear();
+    n.GetConnectPoints(ends);
+    EXPECT_EQ(ends[0], CPoint(13, 20));
+    EXPECT_EQ(ends[1], CPoint(13, 27));
 }
 
 } // namespace

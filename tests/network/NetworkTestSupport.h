@@ -2,33 +2,11 @@
 // a scripted Ui, a seeded engine) and archive pieces written by hand from the layouts.
 #pragma once
 
-#include "membrane/MembraneTestSupport.h"
-
-#include <QtEndian>
-#include <initializer_list>
+#include "membrane/ArchiveFixtures.h"
 
 namespace networktest {
 
 using namespace membranetest;
-
-inline QByteArray D(std::initializer_list<double> values)
-{
-    QByteArray b;
-    for (double v : values) {
-        QByteArray one(8, '\0');
-        qToLittleEndian(v, one.data());
-        b += one;
-    }
-    return b;
-}
-
-inline QByteArray I(std::initializer_list<std::int32_t> values)
-{
-    QByteArray b;
-    for (std::int32_t v : values)
-        b += I32(v);
-    return b;
-}
 
 inline QByteArray S(const char* text)
 {
@@ -38,22 +16,14 @@ inline QByteArray S(const char* text)
 // A spin record: step, maximum, minimum, format, accelerated step 5 after 5 s.
 inline QByteArray Spin(double step, double max, double min, const char* format = "%lg")
 {
-    return D({step, max, min}) + S(format) + I({5, 5});
+    return SpinRecord(step, max, min, format);
 }
 
 // The part every synapse type writes first, then the class's marker.
 inline QByteArray SynapseHead(const char* marker, const char* description = "", std::int32_t colour = 0x00FFFF00,
                               std::int32_t index = 0)
 {
-    return S("Network Synapse") + I({0}) + S(description) + I({colour, index}) + S(marker);
-}
-
-// Loads the object from the bytes, which it must read to their end.
-template <class T> void Load(T& object, const QByteArray& bytes)
-{
-    CArchive ar(bytes);
-    object.Serialize(ar);
-    EXPECT_TRUE(ar.AtEnd());
+    return S("Network Synapse") + I32s({0}) + S(description) + I32s({colour, index}) + S(marker);
 }
 
 template <class T> QByteArray Stored(T& object)

@@ -35,56 +35,58 @@ struct SpikingFields {
 
 QByteArray SpikingArchive(int version, const SpikingFields& f = {})
 {
-    QByteArray b = SynapseHead("Network Spiking Synapse") + I({version});
-    b += D({f.equilibrium, f.maxG}) + I({f.doubleExp}) + D({f.decay, f.rise, f.facil, f.facilTau}) + I({f.voltDep});
-    b += D({f.legacy, f.saturation, f.threshold}) + I({f.function}) + S(f.equation);
-    b += I({f.hebbian}) + D({f.maxAug, f.learnInc, f.learnWindow}) + I({f.forget}) + D({f.forgetWindow, f.augFactor});
+    QByteArray b = SynapseHead("Network Spiking Synapse") + I32s({version});
+    b += F64s({f.equilibrium, f.maxG}) + I32s({f.doubleExp}) + F64s({f.decay, f.rise, f.facil, f.facilTau}) +
+         I32s({f.voltDep});
+    b += F64s({f.legacy, f.saturation, f.threshold}) + I32s({f.function}) + S(f.equation);
+    b += I32s({f.hebbian}) + F64s({f.maxAug, f.learnInc, f.learnWindow}) + I32s({f.forget}) +
+         F64s({f.forgetWindow, f.augFactor});
     if (version >= 1)
         b += Spin(f.firstStep, 500, -500) + Spin(0.1, 100, 0) + Spin(1, 1000, 0.1) + Spin(0.01, 0.999, 0.001) +
              Spin(0.1, 10, 0) + Spin(1, 1000, 0.1) + Spin(1, 1000, 1) + Spin(1, 500, -500) + Spin(1, 500, -500) +
              Spin(1, 100, 1) + Spin(0.1, 1000, 0.01) + Spin(1, 1000, 1) + Spin(10, 1e7, 0) + Spin(1, 1000, 1);
     if (version >= 2)
-        b += D({f.mid, f.slope}) + Spin(1, 500, -500) + Spin(1, 500, DBL_MIN) + D({f.na, f.ca}) +
+        b += F64s({f.mid, f.slope}) + Spin(1, 500, -500) + Spin(1, 500, DBL_MIN) + F64s({f.na, f.ca}) +
              Spin(0.1, 1, 0, "%.2lf") + Spin(0.1, 1, 0, "%.2lf");
     return b;
 }
 
 QByteArray NonSpikingArchive(int version, double maxG = 0.5, std::int32_t transfer = 0, std::int32_t model = 0)
 {
-    QByteArray b = SynapseHead("Network Non-Spiking Synapses") + I({version});
-    b += D({-10, maxG, -65, -20}) + I({transfer}) + S("g / (1 + exp((-40 - v) / 5))");
+    QByteArray b = SynapseHead("Network Non-Spiking Synapses") + I32s({version});
+    b += F64s({-10, maxG, -65, -20}) + I32s({transfer}) + S("g / (1 + exp((-40 - v) / 5))");
     if (version >= 1)
         b += Spin(1, 500, -500) + Spin(0.1, 1000, 0) + Spin(1, 500, -500) + Spin(1, 500, -500);
     if (version >= 2) {
-        b += I({model}) + D({5}) + Spin(1, 10000, 0) + D({1}) + Spin(0.1, 10000, 0) + D({-40, 5}) + Spin(1, 500, -500) +
-             Spin(1, 500, 0);
-        b += I({0, 0}) + D({-65, -20, -40, 5}) + S("1/(1 + 0.05 * exp(-0.08 * v))") + Spin(1, 500, -500) +
+        b += I32s({model}) + F64s({5}) + Spin(1, 10000, 0) + F64s({1}) + Spin(0.1, 10000, 0) + F64s({-40, 5}) +
+             Spin(1, 500, -500) + Spin(1, 500, 0);
+        b += I32s({0, 0}) + F64s({-65, -20, -40, 5}) + S("1/(1 + 0.05 * exp(-0.08 * v))") + Spin(1, 500, -500) +
              Spin(1, 500, -500) + Spin(1, 500, -500) + Spin(1, 500, DBL_MIN);
-        b += D({0, 0}) + Spin(0.1, 1, 0, "%.2lf") + Spin(0.1, 1, 0, "%.2lf");
+        b += F64s({0, 0}) + Spin(0.1, 1, 0, "%.2lf") + Spin(0.1, 1, 0, "%.2lf");
     }
     if (version >= 3)
-        b += I({0}) + D({100, 150}) + Spin(1, 10000, 0) + Spin(1, 10000, 0) + D({100, 5}) + Spin(1, 10000, 1) +
+        b += I32s({0}) + F64s({100, 150}) + Spin(1, 10000, 0) + Spin(1, 10000, 0) + F64s({100, 5}) + Spin(1, 10000, 1) +
              Spin(1, 1000, 0);
     if (version >= 4)
-        b += D({0.25}) + Spin(0.1, 1000, 0, "%.2lf");
+        b += F64s({0.25}) + Spin(0.1, 1000, 0, "%.2lf");
     return b;
 }
 
 QByteArray ElectricalArchive(int version, std::int32_t transfer = 0,
                              const char* equation = "1 + 9 / (1 + exp((15 - v) / 4))")
 {
-    QByteArray b = SynapseHead("Network Electrical Synapse") + I({version}) + I({0}) + D({0.001, 0.01, 0, 30}) +
-                   I({transfer}) + S(equation);
+    QByteArray b = SynapseHead("Network Electrical Synapse") + I32s({version}) + I32s({0}) +
+                   F64s({0.001, 0.01, 0, 30}) + I32s({transfer}) + S(equation);
     if (version >= 1)
         b += Spin(1, 10000, 0) + Spin(1, 10000, 0) + Spin(1, 500, -500) + Spin(1, 500, -500);
     if (version >= 2)
-        b += D({15, 4}) + Spin(1, 500, -500) + Spin(1, 500, DBL_MIN);
+        b += F64s({15, 4}) + Spin(1, 500, -500) + Spin(1, 500, DBL_MIN);
     return b;
 }
 
 QByteArray NeuromodBody(int version, double base = 1.5, const char* electrical = "")
 {
-    return I({version}) + D({base, 5}) + I({0}) + D({3, 0.3}) + S("") + S("") + S("") + S(electrical) +
+    return I32s({version}) + F64s({base, 5}) + I32s({0}) + F64s({3, 0.3}) + S("") + S("") + S("") + S(electrical) +
            Spin(0.2, 100, 0) + Spin(0.2, 100, 2) + Spin(1, 100000, 0.1) + Spin(0.1, 0.999, 0.001);
 }
 
@@ -122,7 +124,7 @@ TEST_F(SynapseArchiveTest, TheLegacyMultiplierIsStoredAsZeroAndReadBack)
     SpikingFields f;
     f.legacy = 7;
     CNetworkSpikingSynapse s;
-    Load(s, SpikingArchive(2, f));
+    LoadArchive(s, SpikingArchive(2, f));
     EXPECT_EQ(s.m_dLegacyMultiplier, 7);
     EXPECT_EQ(s.m_nDepFunction, 0);
     EXPECT_EQ(ToHex(Stored(s)), ToHex(SpikingArchive(2)));
@@ -135,7 +137,7 @@ TEST_F(SynapseArchiveTest, SpikingVersionOneConvertsTheLinearDependencyToAnEquat
     f.firstStep = 2;
     CNetworkSpikingSynapse s;
     s.m_dMidPoint = -20; // kept, not in the archive
-    Load(s, SpikingArchive(1, f));
+    LoadArchive(s, SpikingArchive(1, f));
     EXPECT_EQ(s.m_nDepFunction, 2);
     EXPECT_EQ(s.m_strEquation, "v < -65? g : (v >= -30 ? g * 5 : g +  (g * 5 - g) * (v - -65)/35)");
     EXPECT_EQ(s.m_spin[0].m_dStep, 2);
@@ -147,7 +149,7 @@ TEST_F(SynapseArchiveTest, SpikingVersionOneConvertsTheLinearDependencyToAnEquat
     f.function = 1;
     f.equation = "g * 3";
     CNetworkSpikingSynapse t;
-    Load(t, SpikingArchive(0, f));
+    LoadArchive(t, SpikingArchive(0, f));
     EXPECT_EQ(t.m_nDepFunction, 2);
     EXPECT_EQ(t.m_strEquation, "g * 3");
     EXPECT_EQ(t.m_spin[0].m_dStep, 1);
@@ -194,11 +196,11 @@ TEST_F(SynapseArchiveTest, ATooNewTypeIsRefusedNamingItsFunction)
 TEST_F(SynapseArchiveTest, OlderSpikingLayoutReadsWithoutVersions)
 {
     const CArchiveVersionGuard guard(1);
-    const QByteArray b = S("Network Synapse") + S("old") + I({0x00FF00, 3}) + S("Network Spiking Synapse") +
-                         D({-20, 0.3, 4, 2, 50}) + I({1}) + D({4, -25, -60}) + I({1}) + D({2, 0.5, 30}) + I({0}) +
-                         D({500, 2});
+    const QByteArray b = S("Network Synapse") + S("old") + I32s({0x00FF00, 3}) + S("Network Spiking Synapse") +
+                         F64s({-20, 0.3, 4, 2, 50}) + I32s({1}) + F64s({4, -25, -60}) + I32s({1}) + F64s({2, 0.5, 30}) +
+                         I32s({0}) + F64s({500, 2});
     CNetworkSpikingSynapse s;
-    Load(s, b);
+    LoadArchive(s, b);
     EXPECT_EQ(s.m_strDescription, "old");
     EXPECT_EQ(s.m_colour, 0x00FF00u);
     EXPECT_EQ(s.m_nTypeIndex, 3);
@@ -227,49 +229,49 @@ TEST_F(SynapseArchiveTest, OlderSpikingLayoutReadsWithoutVersions)
 TEST_F(SynapseArchiveTest, OlderLayoutsOfTheOtherKinds)
 {
     const CArchiveVersionGuard guard(1);
-    const QByteArray common = S("Network Synapse") + S("") + I({0, 1});
+    const QByteArray common = S("Network Synapse") + S("") + I32s({0, 1});
     CNetworkNonSpikingSynapse n;
-    Load(n, common + S("Network Non-Spiking Synapses") + D({-70, 0.7, -50, -30}));
+    LoadArchive(n, common + S("Network Non-Spiking Synapses") + F64s({-70, 0.7, -50, -30}));
     EXPECT_EQ(n.m_dEquilibrium, -70);
     EXPECT_EQ(n.m_dMaxG, 0.7);
     EXPECT_EQ(n.m_dPreThreshold, -50);
     EXPECT_EQ(n.m_dPreSaturation, -30);
     EXPECT_EQ(n.m_dBindingSlope, 0.25);
     CNetworkElectricalSynapse e;
-    Load(e, common + S("Network Electrical Synapse") + D({0.002, 0.02, 5, 25}));
+    LoadArchive(e, common + S("Network Electrical Synapse") + F64s({0.002, 0.02, 5, 25}));
     EXPECT_EQ(e.m_dLowCoupling, 0.002);
     EXPECT_EQ(e.m_dNormalCoupling, 0.02);
     EXPECT_EQ(e.m_dTurnOnThreshold, 5);
     EXPECT_EQ(e.m_dTurnOnSaturation, 25);
     // The neuromodulator has no older layout of its own: its version follows the marker.
     CNetworkNeuromodSynapse m;
-    Load(m, common + S("Network Neuromod Synapse") + NeuromodBody(1, 2.5));
+    LoadArchive(m, common + S("Network Neuromod Synapse") + NeuromodBody(1, 2.5));
     EXPECT_EQ(m.m_dBaseMultiplier, 2.5);
 }
 
 TEST_F(SynapseArchiveTest, NonSpikingVersionConversions)
 {
     CNetworkNonSpikingSynapse a;
-    Load(a, NonSpikingArchive(1, 0.5, 1));
+    LoadArchive(a, NonSpikingArchive(1, 0.5, 1));
     EXPECT_EQ(a.m_nTransferFunction, 2);
     EXPECT_EQ(a.m_strTransferEqn, "g / (1 + exp((-40 - v) / 5))");
     EXPECT_EQ(a.m_dBindingSlope, 0.25);
     CNetworkNonSpikingSynapse b;
-    Load(b, NonSpikingArchive(2, 0.5, 1, 1));
+    LoadArchive(b, NonSpikingArchive(2, 0.5, 1, 1));
     EXPECT_EQ(b.m_nTransferFunction, 1);
     EXPECT_EQ(b.m_dMaxG, 100);
     EXPECT_EQ(b.m_dBindingSlope, 50);
     CNetworkNonSpikingSynapse c;
-    Load(c, NonSpikingArchive(3, 0.8, 0, 1));
+    LoadArchive(c, NonSpikingArchive(3, 0.8, 0, 1));
     EXPECT_EQ(c.m_dMaxG, 0.8);
     EXPECT_EQ(c.m_dBindingSlope, 0.4);
     CNetworkNonSpikingSynapse d;
     d.m_dBindingSlope = 3;
-    Load(d, NonSpikingArchive(4, 0.8, 0, 1));
+    LoadArchive(d, NonSpikingArchive(4, 0.8, 0, 1));
     EXPECT_EQ(d.m_dBindingSlope, 0.25);
     CNetworkNonSpikingSynapse z;
     z.m_dClearance = 9;
-    Load(z, NonSpikingArchive(0, 0.5, 1));
+    LoadArchive(z, NonSpikingArchive(0, 0.5, 1));
     EXPECT_EQ(z.m_nTransferFunction, 2);
     EXPECT_EQ(z.m_dClearance, 9);
 }
@@ -277,7 +279,7 @@ TEST_F(SynapseArchiveTest, NonSpikingVersionConversions)
 TEST_F(SynapseArchiveTest, ElectricalVersionOneSigmoidBecomesTheEquation)
 {
     CNetworkElectricalSynapse e;
-    Load(e, ElectricalArchive(1, 1, "2 + v"));
+    LoadArchive(e, ElectricalArchive(1, 1, "2 + v"));
     EXPECT_EQ(e.m_nTransferFunction, 2);
     EXPECT_EQ(e.m_strEquation, "2 + v");
     EXPECT_EQ(e.m_dMidPoint, 15);
@@ -285,16 +287,16 @@ TEST_F(SynapseArchiveTest, ElectricalVersionOneSigmoidBecomesTheEquation)
     e.m_bRectifying = 1;
     EXPECT_NEAR(e.GetCoupling(3), 0.005, 1e-15);
     CNetworkElectricalSynapse f;
-    Load(f, ElectricalArchive(2, 1));
+    LoadArchive(f, ElectricalArchive(2, 1));
     EXPECT_EQ(f.m_nTransferFunction, 1);
 }
 
 TEST_F(SynapseArchiveTest, NeuromodulatorVersionsZeroAndOneReadAlike)
 {
     CNetworkNeuromodSynapse a;
-    Load(a, NeuromodArchive(0, 2.5, "ab"));
+    LoadArchive(a, NeuromodArchive(0, 2.5, "ab"));
     CNetworkNeuromodSynapse b;
-    Load(b, NeuromodArchive(1, 2.5, "ab"));
+    LoadArchive(b, NeuromodArchive(1, 2.5, "ab"));
     EXPECT_EQ(a.m_dBaseMultiplier, 2.5);
     EXPECT_EQ(a.m_strElectricalTargets, "ab");
     EXPECT_EQ(Stored(a), Stored(b));
@@ -310,14 +312,14 @@ TEST_F(SynapseArchiveTest, LoadedValuesAreBroughtWithinTheEditsLimits)
     f.decay = 0;
     f.na = 2;
     CNetworkSpikingSynapse s;
-    Load(s, SpikingArchive(2, f));
+    LoadArchive(s, SpikingArchive(2, f));
     EXPECT_EQ(s.m_dRiseFraction, 0.999);
     EXPECT_EQ(s.m_dInvSlope, DBL_MIN);
     EXPECT_EQ(s.m_dMaxG, 0);
     EXPECT_EQ(s.m_dDecayTau, 0.1);
     EXPECT_EQ(s.m_dFracNa, 1);
     CNetworkNeuromodSynapse m;
-    Load(m, NeuromodArchive(1, -2));
+    LoadArchive(m, NeuromodArchive(1, -2));
     EXPECT_EQ(m.m_dBaseMultiplier, 0);
     m.InitForRun(0.5);
     m.m_dReleased = 0.5;
@@ -325,8 +327,8 @@ TEST_F(SynapseArchiveTest, LoadedValuesAreBroughtWithinTheEditsLimits)
     EXPECT_EQ(m.m_dMultiplier, 0);
     CNetworkElectricalSynapse e;
     QByteArray b = ElectricalArchive(2);
-    b.replace(D({0.001, 0.01}), D({-1, 50})); // 50 µS is beyond the 10000 nS edit
-    Load(e, b);
+    b.replace(F64s({0.001, 0.01}), F64s({-1, 50})); // 50 µS is beyond the 10000 nS edit
+    LoadArchive(e, b);
     EXPECT_EQ(e.m_dLowCoupling, 0);
     EXPECT_EQ(e.m_dNormalCoupling, 10);
 }
@@ -375,6 +377,25 @@ TEST_F(SynapseArchiveTest, ATypeCopiedOntoAnotherByTheClipboard)
     const QByteArray before = Stored(t.m_nonSpikingTypes[2]);
     EXPECT_EQ(PasteSynapseTypeFromClipboard(nullptr, t.m_nonSpikingTypes[2]), 0);
     EXPECT_EQ(Stored(t.m_nonSpikingTypes[2]), before);
+}
+
+TEST_F(SynapseArchiveTest, EachKindHasItsOwnClipboardFormat)
+{
+    SynapseTypeTables t;
+    const auto formats = [] { return QApplication::clipboard()->mimeData()->formats(); };
+    ASSERT_EQ(CopySynapseTypeToClipboard(nullptr, t.m_spikingTypes[1]), 1);
+    EXPECT_TRUE(formats().contains("AxonettaSpikingSynClipboard"));
+    ASSERT_EQ(CopySynapseTypeToClipboard(nullptr, t.m_nonSpikingTypes[1]), 1);
+    EXPECT_TRUE(formats().contains("AxonettaNonSpikingSynClipboard"));
+    ASSERT_EQ(CopySynapseTypeToClipboard(nullptr, t.m_electricalTypes[1]), 1);
+    EXPECT_TRUE(formats().contains("AxonettaElecSynClipboard"));
+    ASSERT_EQ(PasteSynapseTypeFromClipboard(nullptr, t.m_electricalTypes[4]), 1);
+    EXPECT_EQ(t.m_electricalTypes[4].m_bRectifying, 1);
+    t.m_neuromodTypes[1].m_strSpikingTargets = QStringLiteral("ab");
+    ASSERT_EQ(CopySynapseTypeToClipboard(nullptr, t.m_neuromodTypes[1]), 1);
+    EXPECT_TRUE(formats().contains("AxonettaNeuromodSynClipboard"));
+    ASSERT_EQ(PasteSynapseTypeFromClipboard(nullptr, t.m_neuromodTypes[0]), 1);
+    EXPECT_EQ(t.m_neuromodTypes[0].m_strSpikingTargets, "ab");
 }
 
 } // namespace

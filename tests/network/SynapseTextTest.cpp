@@ -279,6 +279,29 @@ TEST_F(SynapseTextTest, ABadEquationShowsTheParsersMessageFirst)
     EXPECT_EQ(t.m_electricalTypes[0].m_strEquation, "1 + 9 / (1 + exp((15 - v) / 4))");
 }
 
+// The equation checks: the parser's own message first, then the check's.
+TEST_F(SynapseTextTest, EveryEquationRefusal)
+{
+    const Refusal cases[] = {
+        {0, 16, "v * q", "Error in paste data for spiking chemical synapse type b.\nError in user equation syntax."},
+        {1, 16, "Ca +",
+         "Error in paste data for non-spiking chemical synapse type b.\nError in user transfer equation "
+         "syntax."},
+        {1, 26, "x", "Error in paste data for non-spiking chemical synapse type b.\nError in user equation syntax."},
+        {1, 4, "-2", "Error in paste data for non-spiking chemical synapse type b.\nConductance must be >= 0."},
+    };
+    for (const Refusal& c : cases) {
+        SynapseTypeTables t;
+        const QString before = Stored4(t);
+        if (c.column != 4)
+            ui.AnswerMessage(IDOK);
+        ui.ExpectMessage(QString::fromUtf8(c.message) + QStringLiteral("\nAbandon further Paste?"), IDNO);
+        EXPECT_EQ(t.PasteSynapseTypesFromText(WithField(t.CopySynapseTypesAsText(c.kind), 1, c.column, c.value)),
+                  c.kind);
+        EXPECT_EQ(Stored4(t), before) << c.message;
+    }
+}
+
 TEST_F(SynapseTextTest, NeuromodulatorLetterListsAreCleaned)
 {
     SynapseTypeTables t;

@@ -5,6 +5,8 @@
 #include "models/network/core/SynapseTables.h"
 #include "platform/Ui.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -114,6 +116,72 @@ bool CNetworkNeuron::IsDifferent(const CNetworkNeuron& o) const
            m_bCompartment != o.m_bCompartment;
 }
 
+namespace {
+bool SameChannel(const CVoltDepChan& a, const CVoltDepChan& b)
+{
+    if (a.m_strDescription != b.m_strDescription || a.m_strShortName != b.m_strShortName ||
+        a.m_nKindCode != b.m_nKindCode || a.m_bBlocked != b.m_bBlocked ||
+        a.m_bRequiresActivation != b.m_bRequiresActivation || a.m_bUseGHK != b.m_bUseGHK)
+        return false;
+    if (!a.m_bUseGHK && (a.m_dMaxCond != b.m_dMaxCond || a.m_dEquilibrium != b.m_dEquilibrium))
+        return false;
+    if (a.m_bUseGHK && (a.m_dGHKInner != b.m_dGHKInner || a.m_dGHKOuter != b.m_dGHKOuter ||
+                        a.m_dGHKPermeability != b.m_dGHKPermeability || a.m_nGHKValency != b.m_nGHKValency))
+        return false;
+    if (a.m_dFractionCa != b.m_dFractionCa || a.m_dFractionNa != b.m_dFractionNa ||
+        a.m_gates.size() != b.m_gates.size())
+        return false;
+    for (size_t g = 0; g < a.m_gates.size(); ++g)
+        if (!(*a.m_gates[g] == *b.m_gates[g]))
+            return false;
+    return true;
+}
+} // namespace
+
+bool CNetworkNeuron::IsSameProperties(const CNetworkNeuron& o) const
+{
+    if (m_dDiameter != o.m_dDiameter || m_dWorking[kCapacitance] != o.m_dWorking[kCapacitance] ||
+        m_dWorking[kLeakE] != o.m_dWorking[kLeakE] || m_dInitialV != o.m_dInitialV ||
+        m_bIntegrateAndFire != o.m_bIntegrateAndFire || ChannelCount() != o.ChannelCount())
+        return false;
+    if (!m_bIntegrateAndFire && ChannelCount() > 0 && m_dSynTriggerLevel != o.m_dSynTriggerLevel)
+        return false;
+    if (m_bIntegrateAndFire &&
+        (m_dWorking[kThreshold] != o.m_dWorking[kThreshold] || m_dSpikePeak != o.m_dSpikePeak ||
+         m_dSpikeStrength != o.m_dSpikeStrength || m_dRelAccommodation != o.m_dRelAccommodation ||
+         m_dAccommodationTau != o.m_dAccommodationTau || m_dWorking[kAhpG] != o.m_dWorking[kAhpG] ||
+         m_dAhpTau != o.m_dAhpTau || m_dAhpEquilibrium != o.m_dAhpEquilibrium || m_dRefractory != o.m_dRefractory))
+        return false;
+    if (m_bTrackCa &&
+        (m_dCaInitial != o.m_dCaInitial || m_dCaFluxFactor != o.m_dCaFluxFactor || m_dCaSeqTau != o.m_dCaSeqTau ||
+         m_dCaMin != o.m_dCaMin || m_bCaPerSpike != o.m_bCaPerSpike || m_dCaChargePerSpike != o.m_dCaChargePerSpike))
+        return false;
+    if (m_bTrackNa) {
+        if (m_dNaInitial != o.m_dNaInitial || m_dNaFluxFactor != o.m_dNaFluxFactor || m_dPumpMax != o.m_dPumpMax ||
+            m_dPumpTau != o.m_dPumpTau || m_nPumpType != o.m_nPumpType || m_bNaPerSpike != o.m_bNaPerSpike ||
+            m_dNaChargePerSpike != o.m_dNaChargePerSpike)
+            return false;
+        if (m_nPumpType == 0 && (m_dPumpTurnOn != o.m_dPumpTurnOn || m_dPumpSaturation != o.m_dPumpSaturation))
+            return false;
+        if (m_nPumpType == 1 && (m_dPumpMid != o.m_dPumpMid || m_dPumpInvSens != o.m_dPumpInvSens))
+            return false;
+        if (m_nPumpType != 0 && m_nPumpType != 1 && m_strPumpEqn != o.m_strPumpEqn)
+            return false;
+    }
+    if (m_bCompartment != o.m_bCompartment ||
+        (m_bCompartment && (m_bCylinder != o.m_bCylinder || (m_bCylinder && m_dLength != o.m_dLength))))
+        return false;
+    if (!std::equal(std::begin(m_dSpontInterval), std::end(m_dSpontInterval), std::begin(o.m_dSpontInterval)) ||
+        m_dMembraneNoise != o.m_dMembraneNoise || m_dTonicCurrent != o.m_dTonicCurrent ||
+        m_bOUCurrent != o.m_bOUCurrent ||
+        (m_bOUCurrent && (m_dOUCurrentSD != o.m_dOUCurrentSD || m_dOUCurrentTau != o.m_dOUCurrentTau)))
+        return false;
+    for (int c = 0; c < ChannelCount(); ++c)
+        if (!SameChannel(*m_channels[size_t(c)], *o.m_channels[size_t(c)]))
+            return false;
+    return true;
+}
+
 // ---- Run ----
 
 void CNetworkNeuron::PrepareSpontaneous(int i, double dt)
@@ -187,6 +255,33 @@ void CNetworkNeuron::PrepareRun()
     const double length = m_bCylinder ? m_dLength : m_dDiameter;
     m_dAxialR = (length / 20000) * m_pEnv->axialResistivity / (std::numbers::pi * d * d);
     m_releaseTypes.clear();
+}
+
+namespace {
+// Whether the blank-separated list names the channel.
+bool NamesChannel(const QString& list, const QString& name)
+{
+    return list.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(name);
+}
+} // namespace
+
+void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
+{
+    auto& table = m_pEnv->types->m_neuromodTypes;
+    for (int i = 0; i < kTypes; ++i) {
+        m_multipliers[i].clear();
+        if (m_dSpontInterval[i] == 0)
+            continue;
+        for (int m : modulators)
+            if (table[size_t(m)].m_strSpikingTargets.contains(QLatin1Char(char('a' + i))))
+                m_multipliers[i].push_back(&table[size_t(m)].m_dMultiplier);
+    }
+    for (const auto& channel : m_channels) {
+        channel->m_modulationFactors.clear();
+        for (int m : modulators)
+            if (NamesChannel(table[size_t(m)].m_strChannelTargets, channel->m_strShortName))
+                channel->m_modulationFactors.push_back(&table[size_t(m)].m_dMultiplier);
+    }
 }
 
 void CNetworkNeuron::SpontaneousInput(int i)

@@ -60,6 +60,9 @@ public:
     void SetDefaults();
     void CopyFrom(const CNetworkNeuron& other);
     bool IsDifferent(const CNetworkNeuron& other) const;
+    // Exact equality of everything that makes two neurons behave alike: the membrane, its
+    // inputs and its channels, not where they are or what they are called.
+    bool IsSameProperties(const CNetworkNeuron& other) const;
 
     void Serialize(CArchive& ar) override;
     QString GetDescriptionText() const;
@@ -68,6 +71,9 @@ public:
     // that commits the new potential.
     void SetEnv(NetworkNeuronEnv* env) { m_pEnv = env; }
     void PrepareRun();
+    // Binds the multipliers of the neuromodulators in the list (type indices) to this
+    // neuron's spontaneous inputs and channels they name.
+    void BuildNeuromodTargets(const std::vector<int>& modulators);
     bool Step();
     void DetectSpike();
     int CarriesNa() override;
@@ -76,12 +82,16 @@ public:
     // Geometry on the layout.
     int GetRadius() const;
     CSize GetDrawSize() const;
-    CRect GetRect() const override;
+    CRect GetDrawRect() const override;
+    CRect GetRect() const override; // for hit tests and repainting: a little larger
+
     CPoint GetCentre() const override;
     void MoveCentreTo(int cx, int cy) override;
     void GetMargins(int& top, int& bottom, int& left, int& right) const override;
     CPoint GetConnectPoint(CPoint target) const;
     CPoint GetConnectPointForLane(CPoint target, int lane) const;
+    // The two ends of a cylinder where compartment links attach.
+    void GetConnectPoints(std::vector<CPoint>& points) const;
 
     // Stored properties.
     std::int32_t m_bZapped = 0;

@@ -57,10 +57,17 @@ CSize CNetworkNeuron::GetDrawSize() const
     return m_nCompartment ? CSize(shortSide, longSide) : CSize(longSide, shortSide);
 }
 
-CRect CNetworkNeuron::GetRect() const
+CRect CNetworkNeuron::GetDrawRect() const
 {
     const CSize s = GetDrawSize();
     return CRect(x, y, x + s.cx, y + s.cy);
+}
+
+CRect CNetworkNeuron::GetRect() const
+{
+    CRect r = GetDrawRect();
+    r.InflateRect(1, 2);
+    return r;
 }
 
 CPoint CNetworkNeuron::GetCentre() const
@@ -90,10 +97,26 @@ CPoint CNetworkNeuron::GetConnectPointForLane(CPoint target, int lane) const
 {
     const int grow = lane < 0 ? 0 : 18 * lane + 13;
     if (m_bCylinder) {
-        CRect r = GetRect();
+        CRect r = GetDrawRect();
         r.InflateRect(grow, grow);
         return EdgeToward(r, target);
     }
     const double radius = std::sqrt(std::max(0.0, m_dNeuronFactor)) * m_pEnv->zoom + grow;
     return CircleToward(GetCentre(), radius, target);
+}
+
+void CNetworkNeuron::GetConnectPoints(std::vector<CPoint>& points) const
+{
+    if (!m_bCylinder)
+        return;
+    const CRect r = GetDrawRect();
+    const int midX = (r.left + r.right) / 2;
+    const int midY = (r.top + r.bottom) / 2;
+    if (m_nCompartment) {
+        points.push_back(CPoint(midX, r.top));
+        points.push_back(CPoint(midX, r.bottom - 1));
+    } else {
+        points.push_back(CPoint(r.right - 1, midY));
+        points.push_back(CPoint(r.left, midY));
+    }
 }

@@ -3,6 +3,7 @@
 #include "membrane/UserEquations.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/CFormat.h"
 #include "platform/Ui.h"
 
 #include <cmath>
@@ -56,6 +57,27 @@ void CNetworkSynapse::AppendDescriptionLine(QString& text, const char* label) co
 {
     if (!m_strDescription.isEmpty())
         text += QString::fromLatin1(label) + QLatin1Char('\t') + m_strDescription + QLatin1Char('\n');
+}
+
+void CNetworkSynapse::AppendVoltDepLines(QString& text, std::int32_t function, double threshold, double saturation,
+                                         double mid, double slope, const QString& equation)
+{
+    text += QStringLiteral("Voltage dependent\ttrue\n");
+    if (function == 0)
+        text += FormatC("Dependency function\tLinear\nPost-synaptic threshold\t%lf\nPost-synaptic saturate\t%lf\n",
+                        threshold, saturation);
+    else if (function == 1)
+        text += FormatC("Dependency function\tSigmoid\nPost-synaptic mid point\t%lf\nInverse slope\t%lf\n", mid, slope);
+    else
+        text += QStringLiteral("Transfer function\tUser equation\nEquation\t") + equation + QLatin1Char('\n');
+}
+
+void CNetworkSynapse::AppendFractionLines(QString& text, double fracCa, double fracNa)
+{
+    if (fracCa > 0)
+        text += FormatC("Fraction current Ca\t%lf\n", fracCa);
+    if (fracNa > 0)
+        text += FormatC("Fraction current Na\t%lf\n", fracNa);
 }
 
 void CompileSynapseEquation(mu::Parser& parser, const QString& equation)

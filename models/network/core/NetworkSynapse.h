@@ -36,6 +36,12 @@ public:
     std::int32_t m_nTypeIndex = 0;
 
 protected:
+    // The report lines of a voltage-dependent block ("Voltage dependent\ttrue" and its
+    // function), and of the Ca and Na fractions above 0.
+    static void AppendVoltDepLines(QString& text, std::int32_t function, double threshold, double saturation,
+                                   double mid, double slope, const QString& equation);
+    static void AppendFractionLines(QString& text, double fracCa, double fracNa);
+
     // The class's marker and version after the common part. Loading: the stored version,
     // or -1 when the older layout follows (without a version); a version above the class's
     // own is refused.

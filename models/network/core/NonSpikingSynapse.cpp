@@ -250,22 +250,10 @@ void CNetworkNonSpikingSynapse::DescribeAsText(QString& text) const
     if (m_nModelType == 1)
         text += FormatC("Clearance time\t%lf\nMaximum release\t%lf\nBinding slope\t%lf\n", m_dClearance, m_dMaxRelease,
                         m_dBindingSlope);
-    if (m_bVoltDep) {
-        text += QStringLiteral("Voltage dependent\ttrue\n");
-        if (m_nPostFunction == 0)
-            text += FormatC("Dependency function\tLinear\nPost-synaptic threshold\t%lf\nPost-synaptic saturate\t%lf\n",
-                            m_dPostThreshold, m_dPostSaturation);
-        else if (m_nPostFunction == 1)
-            text += FormatC("Dependency function\tSigmoid\nPost-synaptic mid point\t%lf\nInverse slope\t%lf\n",
-                            m_dPostMid, m_dPostInvSlope);
-        else
-            text +=
-                QStringLiteral("Transfer function\tUser equation\nEquation\t") + m_strVoltDepEqn + QLatin1Char('\n');
-    }
-    if (m_dFracCa > 0)
-        text += FormatC("Fraction current Ca\t%lf\n", m_dFracCa);
-    if (m_dFracNa > 0)
-        text += FormatC("Fraction current Na\t%lf\n", m_dFracNa);
+    if (m_bVoltDep)
+        AppendVoltDepLines(text, m_nPostFunction, m_dPostThreshold, m_dPostSaturation, m_dPostMid, m_dPostInvSlope,
+                           m_strVoltDepEqn);
+    AppendFractionLines(text, m_dFracCa, m_dFracNa);
 }
 
 void CNetworkNonSpikingSynapse::WriteTableRow(QString& row) const

@@ -284,17 +284,8 @@ void CNetworkSpikingSynapse::DescribeAsText(QString& text) const
     else
         text += FormatC("Shape\tSingle exponential\nDecay rate\t%lf\n", m_dDecayTau);
     text += FormatC("Relative facilitation\t%lf\nFacilitation decay rate\t%lf\n", m_dRelFacil, m_dFacilTau);
-    if (m_bVoltDep) {
-        text += QStringLiteral("Voltage dependent\ttrue\n");
-        if (m_nDepFunction == 0)
-            text += FormatC("Dependency function\tLinear\nPost-synaptic threshold\t%lf\nPost-synaptic saturate\t%lf\n",
-                            m_dThreshold, m_dSaturation);
-        else if (m_nDepFunction == 1)
-            text += FormatC("Dependency function\tSigmoid\nPost-synaptic mid point\t%lf\nInverse slope\t%lf\n",
-                            m_dMidPoint, m_dInvSlope);
-        else
-            text += QStringLiteral("Transfer function\tUser equation\nEquation\t") + m_strEquation + QLatin1Char('\n');
-    }
+    if (m_bVoltDep)
+        AppendVoltDepLines(text, m_nDepFunction, m_dThreshold, m_dSaturation, m_dMidPoint, m_dInvSlope, m_strEquation);
     if (m_bHebbian) {
         text += FormatC("Hebbian\ttrue\nMaximum augmented relative conductance\t%lf\nLearning increment\t%lf\n"
                         "Learning window\t%lf\n",
@@ -303,10 +294,7 @@ void CNetworkSpikingSynapse::DescribeAsText(QString& text) const
             text += FormatC("Allow forgetting\ttrue\nForgetting window\t%lf\nAugmentation factor\t%lf\n",
                             m_dForgetWindow, m_dAugFactor);
     }
-    if (m_dFracCa > 0)
-        text += FormatC("Fraction current Ca\t%lf\n", m_dFracCa);
-    if (m_dFracNa > 0)
-        text += FormatC("Fraction current Na\t%lf\n", m_dFracNa);
+    AppendFractionLines(text, m_dFracCa, m_dFracNa);
 }
 
 void CNetworkSpikingSynapse::WriteTableRow(QString& row) const
