@@ -67,4 +67,11 @@ void CheckLoaded(const char* name, double value, double minimum, double maximum)
     throw CArchiveException::OutOfRange(name, value, minimum, maximum);
 }
 
+double Clamped(double value, double minimum, double maximum)
+{
+    if (std::isnan(value))
+        value = 0;
+    return std::clamp(value, minimum, maximum);
+}
+
 } // namespace paramkit

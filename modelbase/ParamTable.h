@@ -77,6 +77,8 @@ void ExchangeRecord(CArchive& ar, CNumericSpinProps& record);
 void ExchangeRecord(CArchive& ar, CNumericSpinPropsInt& record);
 // Throws CArchiveException naming the parameter and the value when it lies outside.
 void CheckLoaded(const char* name, double value, double minimum, double maximum);
+// The value within the limits; a value that is not a number becomes the limit nearest 0.
+double Clamped(double value, double minimum, double maximum);
 } // namespace paramkit
 
 // Every row's spin record at the row's defaults.
@@ -124,4 +126,16 @@ template <class Rows, class Data> void CheckLoadedValues(const Rows& rows, Data&
 {
     for (const auto& row : rows)
         CheckLoadedValue(row, data);
+}
+
+// Brings loaded values within the rows' own limits, for readers that take whatever a file
+// or pasted text holds rather than refuse it.
+template <class Rows, class Data> void ClampLoadedValues(const Rows& rows, Data& data)
+{
+    for (const auto& row : rows) {
+        if (row.intValue)
+            row.intValue(data) = std::int32_t(paramkit::Clamped(row.intValue(data), row.minimum, row.maximum));
+        else
+            row.value(data) = paramkit::Clamped(row.value(data) * row.scale, row.minimum, row.maximum) / row.scale;
+    }
 }

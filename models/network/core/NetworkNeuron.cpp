@@ -1,0 +1,534 @@
+#include "models/network/core/NetworkNeuron.h"
+
+#include "membrane/MembraneSupport.h"
+#include "membrane/UserEquations.h"
+#include "models/network/core/SynapseTables.h"
+#include "platform/Ui.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+IMPLEMENT_SERIAL(CNetworkNeuron, CAddIn, 1)
+
+namespace {
+NetworkNeuronEnv g_defaultEnv; // geometry and runs of a neuron not yet in a network
+
+// u uniform in (0, 1], so that its logarithm is finite.
+double UniformOpenZero()
+{
+    return 1.0 - DrawCanonical();
+}
+} // namespace
+
+void SynapticConductance::Add(double w)
+{
+    if (!dualExp) {
+        g += w;
+        return;
+    }
+    rise += w * norm;
+    decay += w * norm;
+    g = decay - rise;
+    if (g == 0)
+        g = DBL_MIN; // keeps the decay going
+}
+
+void SynapticConductance::Decay()
+{
+    if (!dualExp) {
+        g *= decayFactor;
+        return;
+    }
+    rise *= riseFactor;
+    decay *= decayFactor;
+    g = decay - rise;
+}
+
+CNetworkNeuron::CNetworkNeuron() : m_pEnv(&g_defaultEnv)
+{
+    for (auto& list : m_multipliers)
+        list.reserve(4);
+    SetDefaults();
+}
+
+CNetworkNeuron::CNetworkNeuron(const CNetworkNeuron& other) : CAddIn(other), CBaseNeuron(), m_pEnv(other.m_pEnv)
+{
+    CopyFrom(other);
+}
+
+void CNetworkNeuron::SetDefaults()
+{
+    m_bIntegrateAndFire = 1;
+    m_dLegacy[1] = 0.0;
+    m_dWorking[kLeakG] = m_dMean[kLeakG] = m_dVaried[kLeakG] = 0.2;
+    m_dInitialV = m_dWorking[kLeakE];
+    m_dCaFluxFactor = 0.002;
+    name = QStringLiteral("Neuron");
+    for (int i = 0; i < kTypes; ++i) {
+        m_dSpontInterval[i] = 0.0;
+        m_spinSpont[i] = CNumericSpinProps(1.0, 1000.0, 0.0, "%lg");
+        m_nSpontDist[i] = 0;
+    }
+    m_dOU = 0;
+    m_bSpiked = 0;
+    m_dV = m_dInitialV;
+    m_bZapped = 0;
+    m_fillColour = 65535;
+    m_secondColour = 208;
+    m_nThirdFlag = 1;
+    tag = -1; // the group id
+    m_bCompartment = 0;
+}
+
+void CNetworkNeuron::CopyFrom(const CNetworkNeuron& o)
+{
+    CBaseNeuron::CopyFrom(o);
+    std::copy(std::begin(o.m_dSpontInterval), std::end(o.m_dSpontInterval), m_dSpontInterval);
+    std::copy(std::begin(o.m_nSpontDist), std::end(o.m_nSpontDist), m_nSpontDist);
+    std::copy(std::begin(o.m_spinSpont), std::end(o.m_spinSpont), m_spinSpont);
+    m_dOU = o.m_dOU;
+    m_bSpiked = o.m_bSpiked;
+    std::copy(std::begin(o.m_dLegacy), std::end(o.m_dLegacy), m_dLegacy);
+    m_dV = o.m_dInitialV;
+    m_bZapped = o.m_bZapped;
+    m_fillColour = o.m_fillColour;
+    m_secondColour = o.m_secondColour;
+    m_nThirdFlag = o.m_nThirdFlag;
+    m_bCompartment = o.m_bCompartment;
+    m_nLabelWidth = o.m_nLabelWidth;
+    m_nLabelHeight = o.m_nLabelHeight;
+}
+
+bool CNetworkNeuron::IsDifferent(const CNetworkNeuron& o) const
+{
+    if (!IsSameAs(o) || x != o.x || y != o.y || name != o.name || tag != o.tag)
+        return true;
+    for (int i = 0; i < kTypes; ++i)
+        if (!IsNearlyEqual(m_dSpontInterval[i], o.m_dSpontInterval[i], kEqualityTolerance) ||
+            m_nSpontDist[i] != o.m_nSpontDist[i])
+            return true;
+    return !IsNearlyEqual(m_dOU, o.m_dOU, kEqualityTolerance) || m_bZapped != o.m_bZapped ||
+           m_fillColour != o.m_fillColour || m_secondColour != o.m_secondColour || m_nThirdFlag != o.m_nThirdFlag ||
+           m_bCompartment != o.m_bCompartment;
+}
+
+namespace {
+bool SameChannel(const CVoltDepChan& a, const CVoltDepChan& b)
+{
+    if (a.m_strDescription != b.m_strDescription || a.m_strShortName != b.m_strShortName ||
+        a.m_nKindCode != b.m_nKindCode || a.m_bBlocked != b.m_bBlocked ||
+        a.m_bRequiresActivation != b.m_bRequiresActivation || a.m_bUseGHK != b.m_bUseGHK)
+        return false;
+    if (!a.m_bUseGHK && (a.m_dMaxCond != b.m_dMaxCond || a.m_dEquilibrium != b.m_dEquilibrium))
+        return false;
+    if (a.m_bUseGHK && (a.m_dGHKInner != b.m_dGHKInner || a.m_dGHKOuter != b.m_dGHKOuter ||
+                        a.m_dGHKPermeability != b.m_dGHKPermeability || a.m_nGHKValency != b.m_nGHKValency))
+        return false;
+    if (a.m_dFractionCa != b.m_dFractionCa || a.m_dFractionNa != b.m_dFractionNa ||
+        a.m_gates.size() != b.m_gates.size())
+        return false;
+    for (size_t g = 0; g < a.m_gates.size(); ++g)
+        if (!(*a.m_gates[g] == *b.m_gates[g]))
+            return false;
+    return true;
+}
+} // namespace
+
+bool CNetworkNeuron::IsSameProperties(const CNetworkNeuron& o) const
+{
+    if (m_dDiameter != o.m_dDiameter || m_dWorking[kCapacitance] != o.m_dWorking[kCapacitance] ||
+        m_dWorking[kLeakE] != o.m_dWorking[kLeakE] || m_dInitialV != o.m_dInitialV ||
+        m_bIntegrateAndFire != o.m_bIntegrateAndFire || ChannelCount() != o.ChannelCount())
+        return false;
+    if (!m_bIntegrateAndFire && ChannelCount() > 0 && m_dSynTriggerLevel != o.m_dSynTriggerLevel)
+        return false;
+    if (m_bIntegrateAndFire &&
+        (m_dWorking[kThreshold] != o.m_dWorking[kThreshold] || m_dSpikePeak != o.m_dSpikePeak ||
+         m_dSpikeStrength != o.m_dSpikeStrength || m_dRelAccommodation != o.m_dRelAccommodation ||
+         m_dAccommodationTau != o.m_dAccommodationTau || m_dWorking[kAhpG] != o.m_dWorking[kAhpG] ||
+         m_dAhpTau != o.m_dAhpTau || m_dAhpEquilibrium != o.m_dAhpEquilibrium || m_dRefractory != o.m_dRefractory))
+        return false;
+    if (m_bTrackCa &&
+        (m_dCaInitial != o.m_dCaInitial || m_dCaFluxFactor != o.m_dCaFluxFactor || m_dCaSeqTau != o.m_dCaSeqTau ||
+         m_dCaMin != o.m_dCaMin || m_bCaPerSpike != o.m_bCaPerSpike || m_dCaChargePerSpike != o.m_dCaChargePerSpike))
+        return false;
+    if (m_bTrackNa) {
+        if (m_dNaInitial != o.m_dNaInitial || m_dNaFluxFactor != o.m_dNaFluxFactor || m_dPumpMax != o.m_dPumpMax ||
+            m_dPumpTau != o.m_dPumpTau || m_nPumpType != o.m_nPumpType || m_bNaPerSpike != o.m_bNaPerSpike ||
+            m_dNaChargePerSpike != o.m_dNaChargePerSpike)
+            return false;
+        if (m_nPumpType == 0 && (m_dPumpTurnOn != o.m_dPumpTurnOn || m_dPumpSaturation != o.m_dPumpSaturation))
+            return false;
+        if (m_nPumpType == 1 && (m_dPumpMid != o.m_dPumpMid || m_dPumpInvSens != o.m_dPumpInvSens))
+            return false;
+        if (m_nPumpType != 0 && m_nPumpType != 1 && m_strPumpEqn != o.m_strPumpEqn)
+            return false;
+    }
+    if (m_bCompartment != o.m_bCompartment ||
+        (m_bCompartment && (m_bCylinder != o.m_bCylinder || (m_bCylinder && m_dLength != o.m_dLength))))
+        return false;
+    if (!std::equal(std::begin(m_dSpontInterval), std::end(m_dSpontInterval), std::begin(o.m_dSpontInterval)) ||
+        m_dMembraneNoise != o.m_dMembraneNoise || m_dTonicCurrent != o.m_dTonicCurrent ||
+        m_bOUCurrent != o.m_bOUCurrent ||
+        (m_bOUCurrent && (m_dOUCurrentSD != o.m_dOUCurrentSD || m_dOUCurrentTau != o.m_dOUCurrentTau)))
+        return false;
+    for (int c = 0; c < ChannelCount(); ++c)
+        if (!SameChannel(*m_channels[size_t(c)], *o.m_channels[size_t(c)]))
+            return false;
+    return true;
+}
+
+// ---- Run ----
+
+void CNetworkNeuron::PrepareSpontaneous(int i, double dt)
+{
+    CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
+    const DualExponential d = MakeDualExponential(s.m_dDecayTau, s.m_dRiseFraction, dt);
+    m_cond[i] = {s.m_bDoubleExp, 0, 0, 0, d.riseFactor, d.decayFactor, d.peakNorm};
+    const double t = m_dSpontInterval[i];
+    m_dCountdown[i] = m_nSpontDist[i] ? 1.0 - t * std::log(UniformOpenZero()) : t;
+    m_dBaseStrength[i] = m_dStrength[i] = m_dArea * s.m_dMaxG;
+    if (t > 0) {
+        if (s.m_dFracCa > 0)
+            m_bTrackCa = 1;
+        if (s.m_dFracNa > 0)
+            m_bTrackNa = 1;
+    }
+    m_dTonicSpiking[i] = m_dTonicNonSpiking[i] = 0;
+    m_dGraded[i] = 0;
+}
+
+void CNetworkNeuron::PrepareRun()
+{
+    const double dt = Dt();
+    CBaseNeuron::PrepareRun(m_dInitialV);
+    m_display = {};
+    m_display.potential = m_dInitialV;
+    m_dArea = CalcSurfaceArea() * 1e-8 * 1000;
+    m_dAhpCurrent = 0;
+    m_dDeltaGAhp = m_dArea * m_dWorking[kAhpG];
+    for (int i = 0; i < kTypes; ++i)
+        PrepareSpontaneous(i, dt);
+    m_bTonicSpiking = m_bTonicNonSpiking = 0;
+    m_dGAhp = 0;
+    m_bSpiked = 0;
+    m_dAccom = std::exp(-dt / m_dAccommodationTau);
+    m_dAccomC = 1 - m_dAccom;
+    m_dAhpDecay = std::exp(-dt / m_dAhpTau);
+    m_dRefractoryCountdown = 0;
+    m_dTheta = m_dWorking[kThreshold];
+    m_dVNew = m_dV;
+    m_dCouplingCurrent = 0;
+    m_dOU = 0;
+    m_dExtCurrent = 0;
+    m_dOUa = std::exp(-dt / m_dOUCurrentTau);
+    m_dOUb = m_dOUCurrentSD * std::sqrt(1 - std::exp(-2 * dt / m_dOUCurrentTau));
+    for (int k = 0; k < 2; ++k) {
+        m_dNoiseY[k] = 0;
+        m_dNoiseMean[k] = m_dArea * m_OU[k].average;
+        m_dNoiseFactor[k] = std::exp(-dt / m_OU[k].tau);
+        m_dNoiseScale[k] = std::sqrt(1 - std::exp(-2 * dt / m_OU[k].tau)) * m_dArea * m_OU[k].sd;
+    }
+    m_dNaPerSpikeCurrent = m_dNaPerSpikeStep = m_dCaPerSpikeCurrent = m_dCaPerSpikeStep = 0;
+    if (m_bIntegrateAndFire) {
+        const double area = CalcSurfaceArea();
+        const double volume = CalcVolume();
+        const double perCharge = volume > 0 ? 1e6 / (volume * kFaraday) : 0.0;
+        if (m_bNaPerSpike) {
+            m_dNaPerSpikeCurrent = area * 1e-8 * m_dNaChargePerSpike * 1e6 / dt;
+            m_dNaPerSpikeStep = perCharge * m_dNaPerSpikeCurrent * dt * m_dNaFluxFactor;
+            m_bTrackNa = 1;
+        }
+        if (m_bCaPerSpike) {
+            m_dCaPerSpikeCurrent = area * 1e-8 * m_dCaChargePerSpike * 1e6 / dt;
+            m_dCaPerSpikeStep = perCharge * m_dCaPerSpikeCurrent * dt * m_dCaFluxFactor * 0.5 * 1e6;
+            m_bTrackCa = 1;
+        }
+    }
+    if (m_bTrackNa)
+        m_dPumpCurrent = CalcNaPumpCurrent();
+    const double d = m_dDiameter / 20000;
+    const double length = m_bCylinder ? m_dLength : m_dDiameter;
+    m_dAxialR = (length / 20000) * m_pEnv->axialResistivity / (std::numbers::pi * d * d);
+    m_releaseTypes.clear();
+}
+
+namespace {
+// Whether the blank-separated list names the channel.
+bool NamesChannel(const QString& list, const QString& name)
+{
+    return list.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(name);
+}
+} // namespace
+
+void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
+{
+    auto& table = m_pEnv->types->m_neuromodTypes;
+    for (int i = 0; i < kTypes; ++i) {
+        m_multipliers[i].clear();
+        if (m_dSpontInterval[i] == 0)
+            continue;
+        for (int m : modulators)
+            if (table[size_t(m)].m_strSpikingTargets.contains(QLatin1Char(char('a' + i))))
+                m_multipliers[i].push_back(&table[size_t(m)].m_dMultiplier);
+    }
+    for (const auto& channel : m_channels) {
+        channel->m_modulationFactors.clear();
+        for (int m : modulators)
+            if (NamesChannel(table[size_t(m)].m_strChannelTargets, channel->m_strShortName))
+                channel->m_modulationFactors.push_back(&table[size_t(m)].m_dMultiplier);
+    }
+}
+
+void CNetworkNeuron::SpontaneousInput(int i)
+{
+    CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
+    const double x0 = m_dBaseStrength[i];
+    double& x = m_dStrength[i];
+    if (s.m_dRelFacil != 1.0)
+        x = x0 + (x - x0) * s.m_dFacilDecay;
+    if (m_dCountdown[i] > 0) {
+        m_dCountdown[i] -= Dt();
+        return;
+    }
+    if (!m_pEnv->synapsesOff && x > 0) {
+        double product = 1.0;
+        for (const double* m : m_multipliers[i])
+            product *= *m;
+        m_cond[i].Add(s.m_dDrugFactor * x * product);
+    }
+    x += x0 * (s.m_dRelFacil - 1);
+    const double t = m_dSpontInterval[i];
+    const double next = m_nSpontDist[i] ? std::max(2 * Dt(), -t * std::log(1 - DrawCanonical())) : t;
+    m_dCountdown[i] = next - Dt();
+}
+
+void CNetworkNeuron::AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE)
+{
+    sumG += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        sumGE += g * e;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    m_dCaCurrent += (m_dV - m_dECa) * gCa;
+    m_dNaCurrent += (m_dV - m_dENa) * gNa;
+    sumGE += m_dECa * gCa + m_dENa * gNa + (g - gCa - gNa) * e;
+}
+
+void CNetworkNeuron::AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI)
+{
+    sumG += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        sumI += (m_dV - e) * g;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    const double iCa = (m_dV - m_dECa) * gCa;
+    const double iNa = (m_dV - m_dENa) * gNa;
+    m_dCaCurrent += iCa;
+    m_dNaCurrent += iNa;
+    sumI += iCa + iNa + (g - gCa - gNa) * (m_dV - e);
+}
+
+double CNetworkNeuron::VoltDepPotential() const
+{
+    return m_bIntegrateAndFire && m_bSpiked ? m_dSpikePeak : m_dV;
+}
+
+bool CNetworkNeuron::Step()
+{
+    const double dt = Dt();
+    SynapseTypeTables& types = *m_pEnv->types;
+    m_dCaCurrent = m_dNaCurrent = 0;
+    double current = m_dTonicCurrent + m_dExtCurrent;
+    if (m_bOUCurrent) {
+        m_dOU = m_dOUa * m_dOU + m_dOUb * DrawStandardNormal();
+        current += m_dOU;
+    }
+    if (m_bZapped) {
+        // Nothing may pile up to be applied at once after an un-zap.
+        m_dVNew = m_dV = 0;
+        m_dExtCurrent = m_dCouplingCurrent = 0;
+        std::fill(std::begin(m_dGraded), std::end(m_dGraded), 0.0);
+        return true;
+    }
+    for (int i = 0; i < kTypes; ++i)
+        if (m_dSpontInterval[i] != 0)
+            SpontaneousInput(i);
+
+    double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;
+    if (!m_pEnv->synapsesOff) {
+        for (int i = 0; i < kTypes; ++i) {
+            if (m_cond[i].g == 0)
+                continue;
+            CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
+            double g = m_cond[i].g;
+            if (s.m_bVoltDep)
+                s.ApplyVoltageDependence(g, VoltDepPotential());
+            AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gChem, geChem);
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (!m_OU[k].active)
+                continue;
+            m_dNoiseY[k] = m_dNoiseFactor[k] * m_dNoiseY[k] + m_dNoiseScale[k] * DrawStandardNormal();
+            const double c = std::max(0.0, m_dNoiseY[k] + m_dNoiseMean[k]);
+            gNoise += c;
+            geNoise += c * m_OU[k].equilibrium;
+        }
+        for (int i = 0; i < kTypes; ++i) {
+            if (m_dGraded[i] == 0)
+                continue;
+            const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
+            AddGraded(m_dGraded[i], n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded, iGraded);
+        }
+    }
+    double geChannels = 0, iChannels = 0, gChannels = 0;
+    if (!SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
+        return false;
+    UpdateIonConcentrations(dt);
+    for (int i = 0; m_bTonicSpiking && i < kTypes; ++i) {
+        if (m_dTonicSpiking[i] == 0)
+            continue;
+        CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
+        double g = m_dTonicSpiking[i] * s.m_dMaxG * m_dArea;
+        if (s.m_dRelFacil > 1.0)
+            g *= s.m_dFacilScale;
+        if (s.m_bVoltDep)
+            s.ApplyVoltageDependence(g, VoltDepPotential());
+        AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gTonic, geTonic);
+    }
+    for (int i = 0; m_bTonicNonSpiking && i < kTypes; ++i) {
+        if (m_dTonicNonSpiking[i] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
+        AddGraded(m_dTonicNonSpiking[i] * n.m_dMaxG * m_dArea, n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded,
+                  iGraded);
+    }
+
+    const double gL = m_dTotalLeakG;
+    m_dLeakCurrent = (m_dV - m_dWorking[kLeakE]) * gL;
+    double g = gL + gChannels + gChem + gNoise + gTonic;
+    double ge = m_dLeakGxE + geChannels + geChem + geNoise + geTonic;
+    m_display.synapticCurrent =
+        (m_dV * gChem - geChem) + iGraded + (m_dV * gNoise - geNoise) + (m_dV * gTonic - geTonic);
+    m_display.synapticConductance = gGraded + gChem + gNoise + gTonic;
+    m_display.couplingCurrent = m_dCouplingCurrent;
+    if (m_bIntegrateAndFire) {
+        m_dGAhp = m_bSpiked * m_dDeltaGAhp + m_dGAhp * m_dAhpDecay;
+        m_dAhpCurrent = (m_dWorking[kLeakE] - m_dV) * m_dGAhp;
+        g += m_dGAhp;
+        ge += m_dGAhp * m_dAhpEquilibrium;
+    }
+    const double net = ge - m_dGHKCurrent - m_dPumpCurrent - iGraded + current + m_dCouplingCurrent;
+    if (g > 0) {
+        const double f = std::exp(-g * dt / m_dTotalCap);
+        m_dVNew = net / g * (1 - f) + f * m_dV;
+    } else {
+        m_dVNew = m_dV + dt / m_dTotalCap * net; // the limit of the above as g goes to 0
+    }
+    if (m_bIntegrateAndFire) {
+        const double theta0 = m_dWorking[kThreshold];
+        m_dTheta =
+            theta0 + (m_dTheta - theta0) * m_dAccom + (m_dVNew - m_dWorking[kLeakE]) * m_dRelAccommodation * m_dAccomC;
+    }
+    if (std::isnan(m_dVNew)) {
+        AfxMessageBox(QStringLiteral("The calculation has generated an impossible membrane potential "
+                                     "(not-a-number).\nMaybe try reducing the integration step size (or make model "
+                                     "more realistic)."),
+                      MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (m_dMembraneNoise > 0) {
+        const double v = m_dVNew + m_dMembraneNoise * (2 * DrawCanonical() - 1);
+        if (m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel)
+            m_dVNew = v;
+    }
+    double graded = 0;
+    for (int i = 0; i < kTypes; ++i) {
+        if (m_cond[i].g > 0)
+            m_cond[i].Decay();
+        graded += m_dGraded[i];
+        m_dGraded[i] = 0;
+    }
+    m_display.externalCurrent = current;
+    m_display.membraneConductance = g + graded;
+    m_dCouplingCurrent = 0;
+    m_dExtCurrent = 0;
+    return true;
+}
+
+void CNetworkNeuron::DetectSpike()
+{
+    m_bSpiked = 0;
+    if (!m_bIntegrateAndFire) {
+        if (m_dVNew >= m_dSynTriggerLevel && m_dSynTriggerLevel > m_dV && ChannelCount() > 0)
+            m_bSpiked = 1;
+        m_dV = m_dVNew;
+    } else {
+        m_dV = m_dVNew;
+        if (m_dRefractoryCountdown > 0) {
+            m_dRefractoryCountdown -= Dt(); // repeated subtraction, as stored runs were computed
+        } else if (!m_pEnv->spikesOff && !m_bZapped && m_dVNew > m_dTheta) {
+            m_bSpiked = 1;
+            m_dRefractoryCountdown = m_dRefractory;
+            if (m_bNaPerSpike) {
+                m_dNaCurrent -= m_dNaPerSpikeCurrent;
+                m_dNa += m_dNaPerSpikeStep;
+            }
+            if (m_bCaPerSpike) {
+                m_dCaCurrent -= m_dCaPerSpikeCurrent;
+                m_dCa += m_dCaPerSpikeStep;
+            }
+        }
+    }
+    if (m_bSpiked)
+        ReleaseNeuromodulators();
+    m_display.potential = m_bZapped ? 0.0 : (m_bSpiked && m_bIntegrateAndFire) ? m_dSpikePeak : m_dVNew;
+}
+
+void CNetworkNeuron::ReleaseNeuromodulators()
+{
+    for (int m : m_releaseTypes) {
+        CNetworkNeuromodSynapse& mod = m_pEnv->types->m_neuromodTypes[size_t(m)];
+        if (!mod.m_bDoubleExp) {
+            mod.m_dReleased += 1.0;
+            continue;
+        }
+        mod.m_dRiseComponent += mod.m_dPeakNorm;
+        mod.m_dDecayComponent += mod.m_dPeakNorm;
+        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
+        if (mod.m_dReleased == 0)
+            mod.m_dReleased = DBL_MIN;
+    }
+}
+
+int CNetworkNeuron::CarriesNa()
+{
+    if (CBaseNeuron::CarriesNa())
+        return 1;
+    for (int i = 0; m_pEnv->types && i < kTypes; ++i) {
+        const CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
+        if (m_dSpontInterval[i] != 0 && s.m_dDrugFactor != 0 && s.m_dFracNa > 0)
+            return 1;
+    }
+    return 0;
+}
+
+int CNetworkNeuron::CarriesCa()
+{
+    if (CBaseNeuron::CarriesCa())
+        return 1;
+    for (int i = 0; m_pEnv->types && i < kTypes; ++i) {
+        const CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
+        if (m_dSpontInterval[i] != 0 && s.m_dDrugFactor != 0 && s.m_dFracCa > 0)
+            return 1;
+    }
+    return 0;
+}

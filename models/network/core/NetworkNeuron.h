@@ -1,0 +1,150 @@
+// One neuron of the network: an element of the layout and a whole membrane (the neuron
+// core), with the spontaneous synaptic input of each spiking type, the zapped state, its
+// colours, and the run state of its exponential-Euler step and spike detection.
+#pragma once
+
+#include "membrane/BaseNeuron.h"
+#include "modelbase/AddIn.h"
+
+#include <cstdint>
+#include <vector>
+
+class SynapseTypeTables;
+
+// What the network gives its neurons for a run: not owned by them.
+struct NetworkNeuronEnv {
+    SynapseTypeTables* types = nullptr;
+    double dt = 0.5;                 // ms
+    std::int32_t synapsesOff = 0;    // Cd applied: no chemical transmission
+    std::int32_t spikesOff = 0;      // TTX applied: no spikes
+    int zoom = 2;                    // the layout zoom
+    double axialResistivity = 100.0; // Ω cm
+};
+
+// The per-step quantities the results view shows.
+struct NetworkNeuronDisplay {
+    double potential = 0;
+    double synapticCurrent = 0;
+    double synapticConductance = 0;
+    double membraneConductance = 0;
+    double externalCurrent = 0;
+    double couplingCurrent = 0;
+};
+
+// A spiking type's conductance as a neuron receives it: g = decay - rise for the double
+// exponential.
+struct SynapticConductance {
+    std::int32_t dualExp = 0;
+    double g = 0;
+    double rise = 0;
+    double decay = 0;
+    double riseFactor = 0;
+    double decayFactor = 0;
+    double norm = 1;
+    // Adds an event of weight w.
+    void Add(double w);
+    void Decay();
+};
+
+class CNetworkNeuron : public CAddIn, public CBaseNeuron {
+    DECLARE_SERIAL(CNetworkNeuron)
+public:
+    static constexpr std::int32_t kVersion = 2;
+    static constexpr int kTypes = 26;
+    static constexpr int kLegacyValues = 8;
+
+    CNetworkNeuron();
+    CNetworkNeuron(const CNetworkNeuron& other);
+    CNetworkNeuron& operator=(const CNetworkNeuron&) = delete;
+
+    void SetDefaults();
+    void CopyFrom(const CNetworkNeuron& other);
+    bool IsDifferent(const CNetworkNeuron& other) const;
+    // Exact equality of everything that makes two neurons behave alike: the membrane, its
+    // inputs and its channels, not where they are or what they are called.
+    bool IsSameProperties(const CNetworkNeuron& other) const;
+
+    void Serialize(CArchive& ar) override;
+    QString GetDescriptionText() const;
+
+    // The run: preparation, one step (false when the run must stop) and the spike test
+    // that commits the new potential.
+    void SetEnv(NetworkNeuronEnv* env) { m_pEnv = env; }
+    void PrepareRun();
+    // Binds the multipliers of the neuromodulators in the list (type indices) to this
+    // neuron's spontaneous inputs and channels they name.
+    void BuildNeuromodTargets(const std::vector<int>& modulators);
+    bool Step();
+    void DetectSpike();
+    int CarriesNa() override;
+    int CarriesCa() override;
+
+    // Geometry on the layout.
+    int GetRadius() const;
+    CSize GetDrawSize() const;
+    CRect GetDrawRect() const override;
+    CRect GetRect() const override; // for hit tests and repainting: a little larger
+
+    CPoint GetCentre() const override;
+    void MoveCentreTo(int cx, int cy) override;
+    void GetMargins(int& top, int& bottom, int& left, int& right) const override;
+    CPoint GetConnectPoint(CPoint target) const;
+    CPoint GetConnectPointForLane(CPoint target, int lane) const;
+    // The two ends of a cylinder where compartment links attach.
+    void GetConnectPoints(std::vector<CPoint>& points) const;
+
+    // Stored properties.
+    std::int32_t m_bZapped = 0;
+    double m_dSpontInterval[kTypes] = {};   // ms; 0: none
+    std::int32_t m_nSpontDist[kTypes] = {}; // 0 regular, 1 Poisson
+    double m_dLegacy[kLegacyValues] = {};
+    COLORREF m_fillColour = 65535;
+    COLORREF m_secondColour = 208;
+    CNumericSpinProps m_spinSpont[kTypes];
+    std::int32_t m_bCompartment = 0;
+    // Held, not stored.
+    std::int32_t m_nThirdFlag = 1;
+    int m_nLabelWidth = 0;
+    int m_nLabelHeight = 0;
+    std::vector<int> m_releaseTypes; // the neuromodulators this neuron releases
+
+    // Run state.
+    SynapticConductance m_cond[kTypes];
+    double m_dBaseStrength[kTypes] = {};
+    double m_dStrength[kTypes] = {};
+    double m_dCountdown[kTypes] = {};
+    double m_dTonicSpiking[kTypes] = {};
+    double m_dTonicNonSpiking[kTypes] = {};
+    std::int32_t m_bTonicSpiking = 0;
+    std::int32_t m_bTonicNonSpiking = 0;
+    double m_dGraded[kTypes] = {}; // written by the network before each step
+    std::vector<const double*> m_multipliers[kTypes];
+    double m_dOU = 0, m_dOUa = 0, m_dOUb = 0;
+    double m_dExtCurrent = 0;      // the step's external current, nA
+    double m_dCouplingCurrent = 0; // the step's electrical coupling, nA
+    double m_dVNew = 0;
+    double m_dTheta = 0;
+    double m_dGAhp = 0, m_dDeltaGAhp = 0, m_dAhpDecay = 0, m_dAhpCurrent = 0;
+    double m_dAccom = 0, m_dAccomC = 0;
+    double m_dRefractoryCountdown = 0; // ms
+    std::int32_t m_bSpiked = 0;
+    double m_dNoiseY[2] = {}, m_dNoiseMean[2] = {}, m_dNoiseFactor[2] = {}, m_dNoiseScale[2] = {};
+    double m_dNaPerSpikeCurrent = 0, m_dNaPerSpikeStep = 0, m_dCaPerSpikeCurrent = 0, m_dCaPerSpikeStep = 0;
+    double m_dArea = 0; // cm² × 1000: µS per mS/cm²
+    double m_dAxialR = 0;
+    NetworkNeuronDisplay m_display;
+
+private:
+    double Dt() const { return m_pEnv->dt; }
+    void PrepareSpontaneous(int i, double dt);
+    void SpontaneousInput(int i);
+    // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
+    // theirs, to g and g·E.
+    void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
+    // Adds a graded conductance as an explicit current.
+    void AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI);
+    double VoltDepPotential() const;
+    void ReleaseNeuromodulators();
+
+    NetworkNeuronEnv* m_pEnv; // not owned
+};

@@ -1,0 +1,48 @@
+// A network neuron's archive, as a parameter file or a circuit paste gives it. A neuron
+// that loads stores the same bytes each time it is stored and read back, has a size on
+// the layout, and steps to numbers.
+#include "FuzzSupport.h"
+
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/SynapseTables.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+
+namespace {
+QByteArray Stored(CNetworkNeuron& n)
+{
+    CArchive out;
+    n.Serialize(out);
+    return out.Buffer();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    SynapseTypeTables types;
+    NetworkNeuronEnv env;
+    env.types = &types;
+    CNetworkNeuron n;
+    n.SetEnv(&env);
+    {
+        const CArchiveVersionGuard guard;
+        try {
+            CArchive ar(fuzz::Bytes(data, size));
+            n.Serialize(ar);
+        } catch (const CArchiveException&) {
+            return 0;
+        }
+    }
+    const QByteArray stored = Stored(n);
+    CNetworkNeuron back;
+    CArchive in(stored);
+    back.Serialize(in);
+    fuzz::Check(in.AtEnd() && Stored(back) == stored, "a neuron stored twice differs");
+    const CSize s = n.GetDrawSize();
+    fuzz::Check(s.cx >= 6 && s.cy >= 6, "a neuron has no size");
+    for (int i = 0; i < 26; ++i)
+        fuzz::Check(n.m_dSpontInterval[i] >= 0 && std::isfinite(n.m_dSpontInterval[i]), "an interval is not a time");
+    return 0;
+}

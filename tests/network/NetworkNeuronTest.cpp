@@ -1,0 +1,394 @@
+// The network neuron: defaults, the step against its closed form, spikes, refractoriness,
+// the zapped state, the archive and the geometry.
+#include "NetworkTestSupport.h"
+
+#include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/SynapseTables.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace networktest {
+namespace {
+
+class NetworkNeuronTest : public MembraneTest {
+protected:
+    NetworkNeuronTest()
+    {
+        env.types = &types;
+        env.dt = 0.25;
+        n.SetEnv(&env);
+    }
+    SynapseTypeTables types;
+    NetworkNeuronEnv env;
+    CNetworkNeuron n;
+};
+
+TEST_F(NetworkNeuronTest, ANewNeuron)
+{
+    EXPECT_EQ(n.name, "Neuron");
+    EXPECT_EQ(n.m_bIntegrateAndFire, 1);
+    EXPECT_EQ(n.tag, -1);
+    EXPECT_EQ(n.m_bZapped, 0);
+    EXPECT_EQ(n.m_fillColour, 65535u);
+    EXPECT_EQ(n.m_secondColour, 208u);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kLeakG], 0.2);
+    EXPECT_EQ(n.m_dInitialV, -60);
+    EXPECT_EQ(n.m_dV, -60);
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ(n.m_dSpontInterval[i], 0);
+    EXPECT_EQ(n.m_spinSpont[3].m_dMax, 1000);
+    EXPECT_EQ(n.m_spinSpont[3].m_strFormat, "%lg");
+}
+
+TEST_F(NetworkNeuronTest, IntervalsDifferBeyondOneTenMillionth)
+{
+    CNetworkNeuron other(n);
+    EXPECT_FALSE(n.IsDifferent(other));
+    other.m_dSpontInterval[2] = 5e-8;
+    EXPECT_FALSE(n.IsDifferent(other));
+    other.m_dSpontInterval[2] = 2e-7;
+    EXPECT_TRUE(n.IsDifferent(other));
+    CNetworkNeuron moved(n);
+    moved.x = 40;
+    EXPECT_TRUE(n.IsDifferent(moved));
+}
+
+TEST_F(NetworkNeuronTest, PlaceAndNameAreNotProperties)
+{
+    CNetworkNeuron other(n);
+    other.x = 300;
+    other.name = QStringLiteral("other");
+    EXPECT_TRUE(n.IsDifferent(other));
+    EXPECT_TRUE(n.IsSameProperties(other));
+    other.m_dSpontInterval[0] = 1e-9; // exact, unlike IsDifferent
+    EXPECT_FALSE(n.IsSameProperties(other));
+    CNetworkNeuron channels(n);
+    channels.AddFastNaChannel();
+    EXPECT_FALSE(n.IsSameProperties(channels));
+    CNetworkNeuron twin(channels);
+    EXPECT_TRUE(channels.IsSameProperties(twin));
+    twin.Channel(0).m_gates[0]->m_dVmid += 1;
+    EXPECT_FALSE(channels.IsSameProperties(twin));
+}
+
+// 50 µm sphere: area 7853.98 µm², 0.0785398 µS per mS/cm²; C = 0.0785398 nF, gL = 0.0157080 µS, tau 5 ms.
+TEST_F(NetworkNeuronTest, ConstantInputFollowsTheClosedForm)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.m_dTonicCurrent = 0.05; // nA
+    n.PrepareRun();
+    const double area = std::numbers::pi * 2500 * 1e-8 * 1000;
+    EXPECT_NEAR(n.m_dArea, 0.0785398163, 1e-9);
+    const double gL = 0.2 * area;
+    const double f = std::exp(-gL * 0.25 / (1.0 * area)); // exp(-dt / 5 ms)
+    EXPECT_NEAR(f, std::exp(-0.05), 1e-15);
+    for (int step = 1; step <= 200; ++step) {
+        ASSERT_TRUE(n.Step());
+        n.DetectSpike();
+        const double expected = -60 + 0.05 / gL * (1 - std::pow(f, step));
+        ASSERT_NEAR(n.m_dV, expected, 1e-11) << step;
+        EXPECT_EQ(n.m_bSpiked, 0);
+    }
+    EXPECT_NEAR(n.m_display.externalCurrent, 0.05, 1e-15);
+}
+
+TEST_F(NetworkNeuronTest, WithoutIntegrateAndFireOrChannelsItNeverSpikes)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.m_dTonicCurrent = 5;
+    n.PrepareRun();
+    for (int step = 0; step < 400; ++step) {
+        ASSERT_TRUE(n.Step());
+        n.DetectSpike();
+        EXPECT_EQ(n.m_bSpiked, 0);
+    }
+    EXPECT_GT(n.m_dV, 100);
+}
+
+TEST_F(NetworkNeuronTest, SpikeRefractorinessByRepeatedSubtraction)
+{
+    // Threshold -40 mV, refractory 2 ms, dt 0.1: the countdown 2 - 0.1 - ... stays above 0 for 20 subtractions.
+    env.dt = 0.1;
+    n.m_dTonicCurrent = 1;
+    n.m_dRelAccommodation = 0;
+    n.m_dWorking[CBaseNeuron::kAhpG] = 0;
+    n.PrepareRun();
+    std::vector<int> spikes;
+    for (int step = 0; step < 400; ++step) {
+        ASSERT_TRUE(n.Step());
+        n.DetectSpike();
+        if (n.m_bSpiked) {
+            spikes.push_back(step);
+            EXPECT_EQ(n.m_display.potential, n.m_dSpikePeak);
+            EXPECT_NE(n.m_dV, n.m_dSpikePeak); // not reset: the potential goes on
+        }
+    }
+    ASSERT_GE(spikes.size(), 3u);
+    int countdown = 0;
+    for (double c = 2.0; c > 0; c -= 0.1)
+        ++countdown;
+    EXPECT_EQ(spikes[1] - spikes[0], countdown + 1);
+    EXPECT_EQ(spikes[2] - spikes[1], countdown + 1);
+}
+
+TEST_F(NetworkNeuronTest, AccommodationAndAfterHyperpolarisation)
+{
+    n.PrepareRun();
+    n.m_dVNew = -50; // 10 mV above the leak equilibrium
+    n.m_dV = -50;
+    const double e = std::exp(-0.25 / n.m_dAccommodationTau);
+    ASSERT_TRUE(n.Step());
+    EXPECT_NEAR(n.m_dTheta, -40 + (n.m_dVNew + 60) * 0.3 * (1 - e), 1e-12);
+    n.m_bSpiked = 1;
+    const double before = n.m_dGAhp;
+    ASSERT_TRUE(n.Step());
+    EXPECT_NEAR(n.m_dGAhp, n.m_dDeltaGAhp + before * std::exp(-0.25 / 3.0), 1e-15);
+    EXPECT_NEAR(n.m_dDeltaGAhp, 0.4 * n.m_dArea, 1e-15);
+}
+
+TEST_F(NetworkNeuronTest, AZappedNeuronHoldsNoCurrentForLater)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.PrepareRun();
+    n.m_bZapped = 1;
+    for (int step = 0; step < 10; ++step) {
+        n.m_dExtCurrent += 1;
+        ASSERT_TRUE(n.Step());
+        n.DetectSpike();
+        EXPECT_EQ(n.m_dV, 0);
+        EXPECT_EQ(n.m_display.potential, 0);
+    }
+    n.m_bZapped = 0;
+    ASSERT_TRUE(n.Step());
+    n.DetectSpike();
+    // From 0 mV towards -60 mV with no input held back.
+    EXPECT_NEAR(n.m_dV, -60 * (1 - std::exp(-0.05)), 1e-12);
+}
+
+TEST_F(NetworkNeuronTest, NoConductanceAtAllStillGivesANumber)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.m_dWorking[CBaseNeuron::kLeakG] = 0;
+    n.m_dTonicCurrent = 0.0785398163397448; // 1 nA per nF
+    n.PrepareRun();
+    ASSERT_TRUE(n.Step());
+    EXPECT_NEAR(n.m_dVNew, -60 + 0.25, 1e-9);
+}
+
+TEST_F(NetworkNeuronTest, SpontaneousInputEveryIntervalWithFacilitation)
+{
+    auto& s = types.m_spikingTypes[0]; // F 1.5, tau_f 100, single exponential, tau 3
+    s.ExpDecay(env.dt);
+    n.m_bIntegrateAndFire = 0;
+    n.m_dSpontInterval[0] = 10;
+    n.PrepareRun();
+    const double x0 = n.m_dBaseStrength[0];
+    EXPECT_NEAR(x0, 0.1 * n.m_dArea, 1e-15);
+    int events = 0;
+    double last = 0;
+    for (int step = 0; step < 200; ++step) {
+        last = n.m_cond[0].g;
+        ASSERT_TRUE(n.Step());
+        n.DetectSpike();
+        if (n.m_cond[0].g > last * std::exp(-0.25 / 3) * 1.000001 + 1e-18)
+            ++events;
+    }
+    EXPECT_EQ(events, 4); // the countdown starts at the interval: 10, 20, 30 and 40 ms
+    EXPECT_GT(n.m_dStrength[0], x0);
+    // F = 1 keeps the strength at its baseline.
+    s.m_dRelFacil = 1;
+    n.PrepareRun();
+    for (int step = 0; step < 100; ++step)
+        ASSERT_TRUE(n.Step());
+    EXPECT_EQ(n.m_dStrength[0], n.m_dBaseStrength[0]);
+}
+
+TEST_F(NetworkNeuronTest, PoissonCountdownIsFinite)
+{
+    n.m_dSpontInterval[1] = 20;
+    n.m_nSpontDist[1] = 1;
+    double sum = 0;
+    const int runs = 2000;
+    for (int r = 0; r < runs; ++r) {
+        n.PrepareRun();
+        ASSERT_TRUE(std::isfinite(n.m_dCountdown[1]));
+        ASSERT_GE(n.m_dCountdown[1], 1.0);
+        sum += n.m_dCountdown[1] - 1.0;
+    }
+    // Mean 20 ms, standard error 20 / sqrt(2000) = 0.45 ms: five of them.
+    EXPECT_NEAR(sum / runs, 20, 2.25);
+}
+
+TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
+{
+    n.x = 120;
+    n.y = 80;
+    n.name = QStringLiteral("pre");
+    n.m_dSpontInterval[4] = 20;
+    n.m_nSpontDist[4] = 1;
+    n.m_bZapped = 1;
+    n.m_fillColour = 0x123456;
+    n.m_bCompartment = 1;
+    n.m_spinSpont[2].m_dStep = 3;
+    const QByteArray bytes = Stored(n);
+    CNetworkNeuron back;
+    LoadArchive(back, bytes);
+    EXPECT_FALSE(n.IsDifferent(back));
+    EXPECT_EQ(back.m_spinSpont[2].m_dStep, 3);
+    EXPECT_EQ(Stored(back), bytes);
+    // The neuron's own part after the core's: version, zapped, the 26 inputs...
+    const QByteArray own = I32s({2, 1}) + F64s({0}) + I32s({0});
+    EXPECT_GE(bytes.indexOf(own), 0);
+    QByteArray newer = bytes;
+    newer.replace(own, I32s({3, 1}) + F64s({0}) + I32s({0}));
+    CNetworkNeuron t;
+    CArchive ar(newer);
+    EXPECT_THROW(t.Serialize(ar), CArchiveException);
+    // Version 0 has no records and no compartment flag.
+    const qsizetype at = bytes.indexOf(own);
+    const qsizetype fixed = 8 + 26 * 12 + 8 * 8 + 8 + 8;
+    QByteArray v0 = bytes.left(at) + I32s({0}) + bytes.mid(at + 4, fixed - 4);
+    CNetworkNeuron z;
+    z.m_bCompartment = 0;
+    LoadArchive(z, v0);
+    EXPECT_EQ(z.m_spinSpont[2].m_dStep, 1);
+    EXPECT_EQ(z.m_bCompartment, 0);
+    EXPECT_EQ(z.m_dSpontInterval[4], 20);
+}
+
+// The neuron's own part, written after the layout element's and the membrane core's.
+TEST_F(NetworkNeuronTest, TheNeuronsOwnPartInItsLayout)
+{
+    n.m_bZapped = 1;
+    n.m_dSpontInterval[25] = 12.5;
+    n.m_nSpontDist[25] = 1;
+    n.m_dLegacy[7] = 3;
+    n.m_fillColour = 0x00C0FFEE;
+    n.m_bCompartment = 1;
+    QByteArray own = I32s({2, 1});
+    for (int i = 0; i < 25; ++i)
+        own += F64s({0}) + I32s({0});
+    own += F64s({12.5}) + I32s({1}) + F64s({0, 0, 0, 0, 0, 0, 0, 3}) + I32s({0x00C0FFEE, 208}) + F64s({-60});
+    for (int i = 0; i < 26; ++i)
+        own += Spin(1, 1000, 0);
+    own += I32s({1});
+    const QByteArray bytes = Stored(n);
+    EXPECT_EQ(ToHex(bytes.right(own.size())), ToHex(own));
+    const QByteArray marker = S("Network Neuron");
+    EXPECT_GE(bytes.indexOf(marker), 0);
+}
+
+TEST_F(NetworkNeuronTest, DescriptionText)
+{
+    n.m_dSpontInterval[1] = 20;
+    n.m_nSpontDist[1] = 1;
+    const QString t = n.GetDescriptionText();
+    EXPECT_TRUE(t.startsWith("Passive properties\tDiameter\tCapacitance\tLeak equilibrium\tLeak conductance\tInitial "
+                             "membrane potential\n\t50.000000\t1.000000\t-60.000000\t0.200000\t-60.000000\n"));
+    EXPECT_TRUE(t.contains("Spontaneous synaptic input\ttype\tb\tdistribution\tPoisson\tfrequency\t50.000000\n"));
+    EXPECT_TRUE(t.contains("Membrane noise\tNone\n"));
+    EXPECT_TRUE(t.endsWith("Neuromodulator release type(s)\tNone\n"));
+    n.m_bIntegrateAndFire = 0;
+    EXPECT_TRUE(n.GetDescriptionText().contains("Integrate-and-fire\tFalse\n"));
+    EXPECT_FALSE(n.GetDescriptionText().contains("Synapse trigger level"));
+}
+
+// A neuron on the two Hodgkin-Huxley channels spikes when its potential crosses the
+// synapse trigger level upwards, once per action potential.
+TEST_F(NetworkNeuronTest, ChannelNeuronSpikesAtTheTriggerLevel)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.AddFastNaChannel();
+    CVoltDepChan* k = n.AddFastNaChannel();
+    k->DeleteGates();
+    k->m_dEquilibrium = -77;
+    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
+    k->AddGate()->SetStandardHHn();
+    n.m_dWorking[CBaseNeuron::kLeakE] = -54.4;
+    n.m_dInitialV = -65;
+    n.m_dWorking[CBaseNeuron::kLeakG] = 0.3;
+    env.dt = 0.01;
+    n.PrepareRun();
+    int spikes = 0;
+    double peak = -100;
+    for (int step = 0; step < 2000; ++step) {
+        n.m_dExtCurrent = step < 100 ? 0.0 : 10 * n.m_dArea; // 10 µA/cm² (in nA) from 1 ms
+        ASSERT_TRUE(n.Step());
+        const double before = n.m_dV;
+        n.DetectSpike();
+        if (n.m_bSpiked) {
+            ++spikes;
+            EXPECT_LT(before, n.m_dSynTriggerLevel);
+            EXPECT_GE(n.m_dV, n.m_dSynTriggerLevel);
+        }
+        peak = std::max(peak, n.m_dV);
+    }
+    EXPECT_GT(peak, 20); // an action potential overshoots
+    EXPECT_GE(spikes, 1);
+    EXPECT_LE(spikes, 4); // tonic firing near 70 Hz gives at most one per 14 ms
+}
+
+TEST_F(NetworkNeuronTest, SizesOnTheLayout)
+{
+    struct Case {
+        double size;
+        int zoom, width;
+    } cases[] = {{1, 2, 6}, {4, 4, 16}, {-4, 2, 6}, {9, 3, 18}};
+    for (const Case& c : cases) {
+        n.m_dNeuronFactor = c.size;
+        env.zoom = c.zoom;
+        EXPECT_EQ(n.GetDrawSize(), CSize(c.width, c.width)) << c.size << " " << c.zoom;
+    }
+    n.m_dNeuronFactor = 1;
+    env.zoom = 2;
+    n.m_bCylinder = 1;
+    n.m_dLength = 200;
+    EXPECT_EQ(n.GetDrawSize(), CSize(8, 6)); // long side 2 * max(3, trunc(2 * 2))
+    n.m_bCylinder = 0;
+    n.x = 10;
+    n.y = 20;
+    EXPECT_EQ(n.GetCentre(), CPoint(13, 23));
+    EXPECT_EQ(n.GetConnectPoint(CPoint(100, 23)), CPoint(15, 23));
+    n.MoveCentreTo(50, 50);
+    EXPECT_EQ(n.x, 47);
+}
+
+TEST_F(NetworkNeuronTest, NeuromodulatorsMultiplyTheInputsAndChannelsTheyName)
+{
+    auto& mods = types.m_neuromodTypes;
+    mods[0].m_strSpikingTargets = QStringLiteral("ab");
+    mods[1].m_strSpikingTargets = QStringLiteral("b");
+    mods[1].m_strChannelTargets = QStringLiteral("NaP Na");
+    mods[2].m_strChannelTargets = QStringLiteral("NaP");
+    n.AddFastNaChannel()->m_strShortName = QStringLiteral("Na");
+    n.m_dSpontInterval[1] = 10;
+    n.BuildNeuromodTargets({0, 1, 2});
+    EXPECT_TRUE(n.m_multipliers[0].empty()); // no spontaneous input of type a
+    ASSERT_EQ(n.m_multipliers[1].size(), 2u);
+    EXPECT_EQ(n.m_multipliers[1][1], &mods[1].m_dMultiplier);
+    ASSERT_EQ(n.Channel(0).m_modulationFactors.size(), 1u);
+    EXPECT_EQ(n.Channel(0).m_modulationFactors[0], &mods[1].m_dMultiplier);
+}
+
+TEST_F(NetworkNeuronTest, CylinderEndsAndHitRectangle)
+{
+    n.x = 10;
+    n.y = 20;
+    EXPECT_EQ(n.GetRect(), CRect(9, 18, 17, 28));
+    n.m_bCylinder = 1;
+    n.m_dLength = 200; // 8 x 6 at zoom 2
+    std::vector<CPoint> ends;
+    n.GetConnectPoints(ends);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], CPoint(17, 23));
+    EXPECT_EQ(ends[1], CPoint(10, 23));
+    n.m_nCompartment = 1; // upright: 6 x 8
+    ends.clear();
+    n.GetConnectPoints(ends);
+    EXPECT_EQ(ends[0], CPoint(13, 20));
+    EXPECT_EQ(ends[1], CPoint(13, 27));
+}
+
+} // namespace
+} // namespace networktest

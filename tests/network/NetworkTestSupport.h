@@ -1,0 +1,36 @@
+// Shared by the network model's tests: the membrane tests' set-up (program-wide state,
+// a scripted Ui, a seeded engine) and archive pieces written by hand from the layouts.
+#pragma once
+
+#include "membrane/ArchiveFixtures.h"
+
+namespace networktest {
+
+using namespace membranetest;
+
+inline QByteArray S(const char* text)
+{
+    return WideString(QString::fromUtf8(text));
+}
+
+// A spin record: step, maximum, minimum, format, accelerated step 5 after 5 s.
+inline QByteArray Spin(double step, double max, double min, const char* format = "%lg")
+{
+    return SpinRecord(step, max, min, format);
+}
+
+// The part every synapse type writes first, then the class's marker.
+inline QByteArray SynapseHead(const char* marker, const char* description = "", std::int32_t colour = 0x00FFFF00,
+                              std::int32_t index = 0)
+{
+    return S("Network Synapse") + I32s({0}) + S(description) + I32s({colour, index}) + S(marker);
+}
+
+template <class T> QByteArray Stored(T& object)
+{
+    CArchive ar;
+    object.Serialize(ar);
+    return ar.Buffer();
+}
+
+} // namespace networktest
