@@ -1,12 +1,9 @@
 #include "modelbase/AddIn.h"
 
-#include "controls/CaptureLoop.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
-#include "platform/Gdi.h"
 #include "platform/ObArray.h"
 
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -38,80 +35,6 @@ int ToPixels(float dialogUnits, int base, float scale, int limit)
                                           QStringLiteral("lies beyond any view"));
     return int(pixels);
 }
-
-CRect Shifted(CRect r, int dx, int dy)
-{
-    r.OffsetRect(dx, dy);
-    return r;
-}
-
-CPoint Clamped(CPoint p, const CRect& clip)
-{
-    return CPoint(std::clamp(p.x, clip.left, std::max(clip.left, clip.right - 1)),
-                  std::clamp(p.y, clip.top, std::max(clip.top, clip.bottom - 1)));
-}
-
-// The drag of one item: it follows the mouse through its TrackDrag feedback, and the
-// drop puts a corner of its hit rectangle (or rectangle) where the mouse moved it.
-class CItemDrag : public CAddInDrag {
-public:
-    CItemDrag(const CAddInList* list, CAddIn* item, CPoint press, const CRect& clip, CSize scroll, bool byHitRect)
-        : m_list(list), m_item(item), m_press(press), m_clip(clip), m_scroll(scroll), m_byHitRect(byHitRect)
-    {
-        m_item->TrackDrag(press.x, press.y, TRUE, scroll.cx, scroll.cy);
-        m_feedback = m_item->DragFeedbackRect();
-    }
-
-    CRect MoveTo(CPoint pt) override
-    {
-        if (Gone())
-            return m_feedback;
-        const CRect before = m_feedback;
-        pt = Clamped(pt, m_clip);
-        m_item->TrackDrag(pt.x, pt.y, FALSE, m_scroll.cx, m_scroll.cy);
-        m_feedback = m_item->DragFeedbackRect();
-        return Union(before, m_feedback);
-    }
-
-    CRect Drop(CPoint pt) override
-    {
-        const CRect feedback = m_feedback;
-        if (Gone())
-            return feedback;
-        pt = Clamped(pt, m_clip);
-        m_item->TrackDrag(m_press.x, m_press.y, FALSE, m_scroll.cx, m_scroll.cy);
-        const CRect old = m_item->GetRect();
-        const CRect corner = m_byHitRect ? m_item->GetHitRect() : old;
-        m_item->SetPos(corner.left + pt.x - m_press.x, corner.top + pt.y - m_press.y);
-        const CRect changed = Shifted(Union(old, m_item->GetRect()), -m_scroll.cx, -m_scroll.cy);
-        return Union(changed, feedback);
-    }
-
-    CRect Cancel() override { return m_feedback; }
-    void DrawFeedback(CDC& dc) const override
-    {
-        if (!Gone())
-            m_item->DrawDragFeedback(dc);
-    }
-
-private:
-    // The item left its list while the drag ran.
-    bool Gone() const { return m_list && m_list->IndexOf(m_item) < 0; }
-
-    const CAddInList* m_list; // not owned; checked before the drop
-    CAddIn* m_item;           // not owned
-    CPoint m_press;
-    CRect m_clip;
-    CSize m_scroll;
-    bool m_byHitRect;
-    CRect m_feedback; // where the feedback was last painted
-};
-
-QCursor CursorFor(bool overItem)
-{
-    return QCursor(overItem ? Qt::SizeAllCursor : Qt::UpArrowCursor);
-}
-
 } // namespace
 
 void CAddIn::Serialize(CArchive& ar)
@@ -144,8 +67,6 @@ void CAddIn::Serialize(CArchive& ar)
     ar.ReadInt();
 }
 
-void CAddIn::Draw(CDC&, int) {}
-
 void CAddIn::GetMargins(int&, int&, int&, int&) const {}
 
 CPoint CAddIn::GetCentre() const
@@ -172,40 +93,9 @@ void CAddIn::Offset(int dx, int dy)
     y += dy;
 }
 
-void CAddIn::TrackDrag(int mx, int my, BOOL begin, int scrollX, int scrollY)
-{
-    if (begin) {
-        const CRect r = Shifted(GetRect(), -scrollX, -scrollY);
-        dragState[0] = r.left - mx;
-        dragState[1] = r.top - my;
-        dragState[4] = r.Width();
-        dragState[5] = r.Height();
-    }
-    dragState[2] = mx;
-    dragState[3] = my;
-}
-
-CRect CAddIn::DragFeedbackRect() const
-{
-    const CPoint corner(dragState[2] + dragState[0], dragState[3] + dragState[1]);
-    return CRect(corner, CSize(dragState[4], dragState[5]));
-}
-
-void CAddIn::DrawDragFeedback(CDC& dc) const
-{
-    dc.DrawFocusRect(DragFeedbackRect());
-}
-
 bool CAddIn::IsEqual(const CAddIn& other) const
 {
     return x == other.x && y == other.y && tag == other.tag && param == other.param && name == other.name;
-}
-
-std::unique_ptr<CAddInDrag> CAddIn::BeginTrack(int px, int py, const CRect& clipRect, int scrollX, int scrollY)
-{
-    if (!HitTest(px + scrollX, py + scrollY))
-        return nullptr;
-    return std::make_unique<CItemDrag>(nullptr, this, CPoint(px, py), clipRect, CSize(scrollX, scrollY), false);
 }
 
 CAddInList::CAddInList() = default;
@@ -250,27 +140,18 @@ void CAddInList::Serialize(CArchive& ar)
     m_items = std::move(read);
 }
 
-void CAddInList::DrawAll(CDC& dc)
+int CAddInList::TopMostAt(CPoint layout) const
 {
-    for (int i = 0; i < GetSize(); ++i)
-        m_items[size_t(i)]->Draw(dc, i);
+    for (int i = GetSize() - 1; i >= 0; --i)
+        if (m_items[size_t(i)]->HitTest(layout.x, layout.y))
+            return i;
+    return -1;
 }
 
-CAddIn* CAddInList::HitTest(int& index, int px, int py, int scrollX, int scrollY) const
-{
-    for (int i = GetSize() - 1; i >= 0; --i) {
-        if (m_items[size_t(i)]->HitTest(px + scrollX, py + scrollY)) {
-            index = i;
-            return m_items[size_t(i)].get();
-        }
-    }
-    return nullptr;
-}
-
-int CAddInList::FirstHit(CPoint pt, int scrollX, int scrollY) const
+int CAddInList::FirstAt(CPoint layout) const
 {
     for (int i = 0; i < GetSize(); ++i)
-        if (m_items[size_t(i)]->HitTest(pt.x + scrollX, pt.y + scrollY))
+        if (m_items[size_t(i)]->HitTest(layout.x, layout.y))
             return i;
     return -1;
 }
@@ -290,47 +171,6 @@ CRect CAddInList::GetBoundingRect() const
     for (const auto& item : m_items)
         r.UnionRect(r, item->GetRect());
     return r;
-}
-
-bool CAddInList::DeselectAll(QWidget* view, int scrollX, int scrollY)
-{
-    const CRect changed = GetSelectedRect();
-    const bool any = HasSelection();
-    for (const auto& item : m_items)
-        item->selected = 0;
-    InvalidateRect(view, Shifted(changed, -scrollX, -scrollY));
-    return any;
-}
-
-bool CAddInList::DeleteSelected(QWidget* view, int scrollX, int scrollY)
-{
-    CRect changed;
-    bool any = false;
-    for (int i = GetSize() - 1; i >= 0; --i) {
-        if (m_items[size_t(i)]->selected) {
-            changed.UnionRect(changed, m_items[size_t(i)]->GetRect());
-            m_items.erase(m_items.begin() + i);
-            any = true;
-        }
-    }
-    InvalidateRect(view, Shifted(changed, -scrollX, -scrollY));
-    return any;
-}
-
-bool CAddInList::NudgeSelected(QWidget* view, int direction, int step, int scrollX, int scrollY)
-{
-    const int dx = direction == 3 ? -step : direction == 4 ? step : 0;
-    const int dy = direction == 1 ? -step : direction == 2 ? step : 0;
-    bool any = false;
-    for (const auto& item : m_items) {
-        if (!item->selected)
-            continue;
-        any = true;
-        const CRect old = item->GetRect();
-        item->Offset(dx, dy);
-        InvalidateRect(view, Shifted(Union(old, item->GetRect()), -scrollX, -scrollY));
-    }
-    return any;
 }
 
 std::vector<int> CAddInList::GetSelectedIndices() const
@@ -374,164 +214,4 @@ void CAddInList::AlignSelectedLefts()
     const int left = topMost->x;
     for (int i : chosen)
         GetAt(i)->x = left;
-}
-
-std::unique_ptr<CAddInDrag> CAddInList::BeginDragSelection(int px, int py, const CRect& clipRect, int scrollX,
-                                                           int scrollY)
-{
-    const int i = FirstHit(CPoint(px, py), scrollX, scrollY);
-    if (i < 0)
-        return nullptr;
-    return std::make_unique<CItemDrag>(this, GetAt(i), CPoint(px, py), clipRect, CSize(scrollX, scrollY), true);
-}
-
-int CAddInList::TrackDragItem(std::unique_ptr<CAddIn> item, QWidget* view, const CRect& clipRect, int scrollX,
-                              int scrollY)
-{
-    if (!item || CCaptureLoop::AnotherHoldsMouse(view))
-        return 0;
-    int top = 0, bottom = 0, left = 0, right = 0;
-    item->GetMargins(top, bottom, left, right);
-    // The whole item stays inside the clip.
-    const CRect clip(clipRect.left + left, clipRect.top + top, clipRect.right - right, clipRect.bottom - bottom);
-    int placed = 0;
-    CCaptureLoop loop(view, clip, [&](CaptureStep step, CPoint pt) {
-        if (step == CaptureStep::Press) {
-            item->SetPos(pt.x + scrollX - left, pt.y + scrollY - top);
-            InvalidateRect(view, Shifted(item->GetRect(), -scrollX, -scrollY));
-            Add(std::move(item));
-            placed = 1;
-        }
-        return step == CaptureStep::Press || step == CaptureStep::Cancel;
-    });
-    loop.Run(CursorFor(false));
-    return placed;
-}
-
-int CAddInList::TrackClick(QWidget* view, const CRect& clipRect, int scrollX, int scrollY, BOOL* ctrlDown)
-{
-    if (CCaptureLoop::AnotherHoldsMouse(view))
-        return -1;
-    int picked = -1;
-    CCaptureLoop* running = nullptr;
-    CCaptureLoop loop(view, clipRect, [&](CaptureStep step, CPoint pt) {
-        switch (step) {
-        case CaptureStep::Move:
-            view->grabMouse(CursorFor(FirstHit(pt, scrollX, scrollY) >= 0));
-            return false;
-        case CaptureStep::Press:
-            picked = FirstHit(pt, scrollX, scrollY);
-            if (picked >= 0 && ctrlDown)
-                *ctrlDown = running->Modifiers().testFlag(Qt::ControlModifier) ? TRUE : FALSE;
-            return true;
-        case CaptureStep::Release:
-            return false;
-        case CaptureStep::Cancel:
-            return true;
-        }
-        return false;
-    });
-    running = &loop;
-    loop.Run(CursorFor(false));
-    return picked;
-}
-
-namespace {
-// The rubber line of the connection loops: it inverts what lies under it.
-struct RubberLine {
-    bool shown = false;
-    CPoint from, to;
-    void Paint(CDC& dc) const
-    {
-        if (!shown)
-            return;
-        dc.SetROP2(R2_NOT);
-        dc.MoveTo(from);
-        dc.LineTo(to);
-    }
-};
-} // namespace
-
-int CAddInList::TrackConnection(QWidget* view, int* from, int* to, const CRect& clipRect, int scrollX, int scrollY)
-{
-    int start = -1;
-    int end = -1;
-    if (from)
-        *from = -1;
-    if (to)
-        *to = -1;
-    if (CCaptureLoop::AnotherHoldsMouse(view))
-        return 0;
-    RubberLine line;
-    CTrackerOverlay overlay(view, [&line](CDC& dc) { line.Paint(dc); });
-    CCaptureLoop loop(view, clipRect, [&](CaptureStep step, CPoint pt) {
-        switch (step) {
-        case CaptureStep::Press:
-            start = FirstHit(pt, scrollX, scrollY);
-            if (start < 0)
-                return true;
-            line.from = Shifted(CRect(GetAt(start)->GetCentre(), CSize()), -scrollX, -scrollY).TopLeft();
-            return false;
-        case CaptureStep::Move:
-            if (start >= 0) {
-                line.to = pt;
-                line.shown = true;
-                overlay.Update();
-            } else {
-                view->grabMouse(CursorFor(FirstHit(pt, scrollX, scrollY) >= 0));
-            }
-            return false;
-        case CaptureStep::Release:
-            if (start < 0)
-                return false;
-            end = FirstHit(pt, scrollX, scrollY);
-            return true;
-        case CaptureStep::Cancel:
-            return true;
-        }
-        return false;
-    });
-    loop.Run(CursorFor(false));
-    if (from)
-        *from = start;
-    if (to)
-        *to = end;
-    return start >= 0 && end >= 0 ? 1 : 0;
-}
-
-int CAddInList::TrackLine(QWidget* view, CSize* offset, const CRect& clipRect, int scrollX, int scrollY)
-{
-    if (CCaptureLoop::AnotherHoldsMouse(view))
-        return -1;
-    int pressed = -1;
-    RubberLine line;
-    CTrackerOverlay overlay(view, [&line](CDC& dc) { line.Paint(dc); });
-    CCaptureLoop loop(view, clipRect, [&](CaptureStep step, CPoint pt) {
-        switch (step) {
-        case CaptureStep::Press:
-            pressed = FirstHit(pt, scrollX, scrollY);
-            if (pressed < 0)
-                return true;
-            line.from = Shifted(CRect(GetAt(pressed)->GetCentre(), CSize()), -scrollX, -scrollY).TopLeft();
-            return false;
-        case CaptureStep::Move:
-            if (pressed >= 0) {
-                line.to = pt;
-                line.shown = true;
-                overlay.Update();
-            }
-            return false;
-        case CaptureStep::Release:
-            if (pressed < 0)
-                return false;
-            if (offset)
-                *offset = pt - line.from;
-            return true;
-        case CaptureStep::Cancel:
-            return true;
-        }
-        return false;
-    });
-    loop.Run(CursorFor(false));
-    return pressed;
 }

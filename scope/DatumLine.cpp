@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <type_traits>
 
-IMPLEMENT_SERIAL(CDatumLine, CAddIn, 1)
+IMPLEMENT_SERIAL(CDatumLine, CViewItem, 1)
 IMPLEMENT_SERIAL(CVertDatumLine, CDatumLine, 1)
 IMPLEMENT_SERIAL(CHorzDatumLine, CDatumLine, 1)
 IMPLEMENT_SERIAL(CMeasureCursor, CVertDatumLine, 1)
@@ -97,70 +97,37 @@ template <class Line> int FirstLine(const CAddInList& list, CPoint layout, bool 
     return -1;
 }
 
-// A line dragged across the frame, shown as a dotted line until the drop.
-class CLineDrag : public CAddInDrag {
+// A line dragged across the frame, shown as its dotted line until the drop, which moves
+// it (or every line of its list) across.
+class CLineDrag : public CViewItemDrag {
 public:
-    CLineDrag(CAddInList& list, CAddIn* line, bool vertical, bool moveAll, CPoint press, const CRect& clip,
-              CSize scroll)
-        : m_list(list), m_line(line), m_frame(FrameOf(line)), m_vertical(vertical), m_moveAll(moveAll), m_press(press),
-          m_clip(clip), m_scroll(scroll)
+    CLineDrag(const CAddInList& list, CDatumLine* line, bool vertical, bool moveAll, CPoint press, const CRect& clip,
+              CPoint scroll)
+        : CViewItemDrag(list, line, press, clip, scroll), m_frame(line->Frame()), m_vertical(vertical),
+          m_moveAll(moveAll)
     {
-        m_start = vertical ? line->x - scroll.cx + 3 : line->y - scroll.cy + 3;
-        m_pos = m_start;
     }
 
-    CRect MoveTo(CPoint pt) override
+protected:
+    CRect Apply(CSize moved) override
     {
-        const CRect before = FeedbackRect();
-        m_pos = m_start + Shift(Clamped(pt, m_clip));
-        return Union(before, FeedbackRect());
-    }
-
-    CRect Drop(CPoint pt) override
-    {
-        const CRect feedback = FeedbackRect();
-        if (m_list.IndexOf(m_line) < 0)
-            return feedback;
-        const int d = Shift(Clamped(pt, m_clip));
-        CRect changed = Shifted(m_frame, -m_scroll.cx, -m_scroll.cy);
-        for (const auto& item : m_list) {
-            if (item.get() != m_line && !m_moveAll)
+        const int d = m_vertical ? moved.cx : moved.cy;
+        const CPoint scroll = Scroll();
+        CRect changed = Shifted(m_frame, -scroll.x, -scroll.y);
+        for (const auto& item : List()) {
+            if (item.get() != Item() && !m_moveAll)
                 continue;
-            changed = Union(changed, Shifted(item->GetRect(), -m_scroll.cx, -m_scroll.cy));
+            changed = Union(changed, Shifted(item->GetRect(), -scroll.x, -scroll.y));
             item->Offset(m_vertical ? d : 0, m_vertical ? 0 : d);
-            changed = Union(changed, Shifted(item->GetRect(), -m_scroll.cx, -m_scroll.cy));
+            changed = Union(changed, Shifted(item->GetRect(), -scroll.x, -scroll.y));
         }
-        return Union(changed, feedback);
-    }
-
-    CRect Cancel() override { return FeedbackRect(); }
-
-    void DrawFeedback(CDC& dc) const override
-    {
-        if (m_vertical)
-            DragLine(dc, m_pos, m_frame.top - m_scroll.cy, m_pos, m_frame.bottom - m_scroll.cy);
-        else
-            DragLine(dc, m_frame.left - m_scroll.cx, m_pos, m_frame.right - m_scroll.cx, m_pos);
+        return changed;
     }
 
 private:
-    int Shift(CPoint pt) const { return m_vertical ? pt.x - m_press.x : pt.y - m_press.y; }
-    CRect FeedbackRect() const
-    {
-        return m_vertical ? CRect(m_pos, m_frame.top - m_scroll.cy, m_pos + 1, m_frame.bottom - m_scroll.cy)
-                          : CRect(m_frame.left - m_scroll.cx, m_pos, m_frame.right - m_scroll.cx, m_pos + 1);
-    }
-
-    CAddInList& m_list;
-    CAddIn* m_line; // not owned; checked before the drop
     CRect m_frame;
     bool m_vertical;
     bool m_moveAll;
-    CPoint m_press;
-    CRect m_clip;
-    CSize m_scroll;
-    int m_start;
-    int m_pos;
 };
 
 // A readout slid along its line, shown as a focus rectangle kept within the frame.
@@ -259,24 +226,15 @@ void CVertDatumLine::DrawLineAndLabel(CDC& dc, int labelTop)
     dc.TextOut(left, labelTop, readout);
 }
 
-void CVertDatumLine::TrackDrag(int mx, int my, BOOL begin, int scrollX, int scrollY)
+CRect CVertDatumLine::DragFeedbackRect(CSize moved, CPoint scroll) const
 {
-    if (begin) {
-        dragState[0] = mx - (x - scrollX);
-        dragState[1] = my - (y - scrollY);
-        dragState[3] = scrollY;
-    }
-    dragState[2] = mx - dragState[0] + 3;
+    const int at = x - scroll.x + 3 + moved.cx;
+    return CRect(at, Frame().top - scroll.y, at + 1, Frame().bottom - scroll.y);
 }
 
-void CVertDatumLine::DrawDragFeedback(CDC& dc) const
+void CVertDatumLine::DrawDragFeedback(CDC& dc, const CRect& feedback) const
 {
-    DragLine(dc, dragState[2], Frame().top - dragState[3], dragState[2], Frame().bottom - dragState[3]);
-}
-
-CRect CVertDatumLine::DragFeedbackRect() const
-{
-    return CRect(dragState[2], Frame().top - dragState[3], dragState[2] + 1, Frame().bottom - dragState[3]);
+    DragLine(dc, feedback.left, feedback.top, feedback.left, feedback.bottom);
 }
 
 CRect CHorzDatumLine::GetRect() const
@@ -320,24 +278,15 @@ void CHorzDatumLine::Draw(CDC& dc, int)
     dc.TextOut(Frame().left + param, bottom, readout);
 }
 
-void CHorzDatumLine::TrackDrag(int mx, int my, BOOL begin, int scrollX, int scrollY)
+CRect CHorzDatumLine::DragFeedbackRect(CSize moved, CPoint scroll) const
 {
-    if (begin) {
-        dragState[0] = mx - (x - scrollX);
-        dragState[1] = my - (y - scrollY);
-        dragState[3] = scrollX;
-    }
-    dragState[2] = my - dragState[1] + 3;
+    const int at = y - scroll.y + 3 + moved.cy;
+    return CRect(Frame().left - scroll.x, at, Frame().right - scroll.x, at + 1);
 }
 
-void CHorzDatumLine::DrawDragFeedback(CDC& dc) const
+void CHorzDatumLine::DrawDragFeedback(CDC& dc, const CRect& feedback) const
 {
-    DragLine(dc, Frame().left - dragState[3], dragState[2], Frame().right - dragState[3], dragState[2]);
-}
-
-CRect CHorzDatumLine::DragFeedbackRect() const
-{
-    return CRect(Frame().left - dragState[3], dragState[2], Frame().right - dragState[3], dragState[2] + 1);
+    DragLine(dc, feedback.left, feedback.top, feedback.right, feedback.top);
 }
 
 void CMeasureCursor::Draw(CDC& dc, int)
@@ -384,8 +333,8 @@ std::unique_ptr<CAddInDrag> StartLineDrag(CAddInList& list, int* index, BOOL mov
     if (index)
         *index = i;
     constexpr bool vertical = std::is_base_of_v<CVertDatumLine, Line>;
-    return std::make_unique<CLineDrag>(list, list.GetAt(i), vertical, moveAll != 0, CPoint(px, py), clipRect,
-                                       CSize(scrollX, scrollY));
+    return std::make_unique<CLineDrag>(list, static_cast<Line*>(list.GetAt(i)), vertical, moveAll != 0, CPoint(px, py),
+                                       clipRect, CPoint(scrollX, scrollY));
 }
 
 template <class Line>

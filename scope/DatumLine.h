@@ -5,16 +5,16 @@
 // that shows them, which lends them its display (LendDisplay) with its readouts and
 // label font; the show flags are the program's (modelbase/AppState.h).
 //
-// Besides the add-in interface (modelbase/AddIn.h), the scope view hit-tests readouts and
+// Besides the item interface (views/ViewItem.h), the scope view hit-tests readouts and
 // starts the drags of lines and readouts with the functions at the end.
 #pragma once
 
-#include "modelbase/AddIn.h"
 #include "scope/ScopeDisplay.h"
+#include "views/ViewItem.h"
 
 #include <memory>
 
-class CDatumLine : public CAddIn, public CScopeDisplayUser {
+class CDatumLine : public CViewItem, public CScopeDisplayUser {
     DECLARE_SERIAL(CDatumLine)
 public:
     CDatumLine() { param = 10; }
@@ -30,9 +30,9 @@ public:
     CRect GetRect() const override;
     CRect GetHitRect() const override;
     void GetMargins(int& top, int& bottom, int& left, int& right) const override;
-    void TrackDrag(int mx, int my, BOOL begin, int scrollX, int scrollY) override;
-    void DrawDragFeedback(CDC& dc) const override;
-    CRect DragFeedbackRect() const override;
+    // A dragged line shows as a dotted line across the frame.
+    CRect DragFeedbackRect(CSize moved, CPoint scroll) const override;
+    void DrawDragFeedback(CDC& dc, const CRect& feedback) const override;
     // Where the readout lies (layout coordinates), as hit-tests take it.
     CRect GetLabelRect() const;
 
@@ -52,9 +52,8 @@ public:
     CRect GetRect() const override;
     CRect GetHitRect() const override;
     void GetMargins(int& top, int& bottom, int& left, int& right) const override;
-    void TrackDrag(int mx, int my, BOOL begin, int scrollX, int scrollY) override;
-    void DrawDragFeedback(CDC& dc) const override;
-    CRect DragFeedbackRect() const override;
+    CRect DragFeedbackRect(CSize moved, CPoint scroll) const override;
+    void DrawDragFeedback(CDC& dc, const CRect& feedback) const override;
     CRect GetLabelRect() const;
 
     int labelWidth = 0;

@@ -9,6 +9,7 @@
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 #include "scope/ScopeData.h"
+#include "views/ItemTracker.h"
 #include "views/MeasureWindow.h"
 
 #include <QCursor>
@@ -49,8 +50,8 @@ void CScopeView::AddCursorCommands()
                     return;
                 CAddInList& list = vertical ? static_cast<CAddInList&>(m_pScopeData->m_vertDatumLines)
                                             : static_cast<CAddInList&>(m_pScopeData->m_horzDatumLines);
-                const CPoint scroll = GetScrollPosition();
-                const int picked = list.TrackClick(this, FrameGrownBy(3), scroll.x, scroll.y);
+                const int picked =
+                    TrackItems(this, list, ItemTrackMode::Pick, FrameGrownBy(3), GetScrollPosition()).from;
                 if (picked < 0)
                     return;
                 InvalidateCursor(list.GetAt(picked));
@@ -158,8 +159,7 @@ bool CScopeView::DeleteVertCursorAt(CPoint client)
         return false;
     LendDisplayToAddIns();
     int index = -1;
-    const CPoint scroll = GetScrollPosition();
-    CAddIn* hit = m_pScopeData->m_vertDatumLines.HitTest(index, client.x, client.y, scroll.x, scroll.y);
+    CAddIn* hit = ItemAt(m_pScopeData->m_vertDatumLines, client, GetScrollPosition(), &index);
     if (!hit)
         return false;
     InvalidateCursor(hit);
@@ -173,8 +173,7 @@ bool CScopeView::DeleteHorzCursorAt(CPoint client)
         return false;
     LendDisplayToAddIns();
     int index = -1;
-    const CPoint scroll = GetScrollPosition();
-    CAddIn* hit = m_pScopeData->m_horzDatumLines.HitTest(index, client.x, client.y, scroll.x, scroll.y);
+    CAddIn* hit = ItemAt(m_pScopeData->m_horzDatumLines, client, GetScrollPosition(), &index);
     if (!hit)
         return false;
     InvalidateCursor(hit);
@@ -227,8 +226,8 @@ bool CScopeView::PreTranslateKey(int key)
     bool used = false;
     if (key == Qt::Key_Delete) {
         const CPoint scroll = GetScrollPosition();
-        m_pScopeData->m_vertDatumLines.DeleteSelected(this, scroll.x, scroll.y);
-        m_pScopeData->m_horzDatumLines.DeleteSelected(this, scroll.x, scroll.y);
+        DeleteSelectedItems(m_pScopeData->m_vertDatumLines, this, scroll);
+        DeleteSelectedItems(m_pScopeData->m_horzDatumLines, this, scroll);
         used = true;
     } else {
         used = MoveCursorsByKey(key);

@@ -41,16 +41,15 @@ bool CScopeView::AddCursorMenuItems(QMenu* menu, bool separator)
     const CAddInList& horz = m_pScopeData->m_horzDatumLines;
     const bool inside = m_rcFrame.PtInRect(m_ptClick);
     const CPoint scroll = GetScrollPosition();
-    int index = 0;
     if (inside)
         AppendMenuCommand(menu, ID_VERT_CURSOR_ADD_PT, "Add vert cursor");
-    if (vert.HitTest(index, m_ptClick.x, m_ptClick.y, scroll.x, scroll.y))
+    if (ItemAt(vert, m_ptClick, scroll))
         AppendMenuCommand(menu, ID_VERT_CURSOR_DEL_PT, "Del vert cursor");
     if (!vert.IsEmpty())
         AppendMenuCommand(menu, ID_VERT_CURSOR_DELETE_ALL, "Del all vert cursors");
     if (inside)
         AppendMenuCommand(menu, ID_HORZ_CURSOR_ADD_PT, "Add horz cursor");
-    if (horz.HitTest(index, m_ptClick.x, m_ptClick.y, scroll.x, scroll.y))
+    if (ItemAt(horz, m_ptClick, scroll))
         AppendMenuCommand(menu, ID_HORZ_CURSOR_DEL_PT, "Del horz cursor");
     if (!horz.IsEmpty())
         AppendMenuCommand(menu, ID_HORZ_CURSOR_DELETE_ALL, "Del all horz cursors");
@@ -70,9 +69,7 @@ bool CScopeView::AddAnnotationMenuItems(QMenu* menu, bool separator)
     if (separator)
         menu->addSeparator();
     AppendMenuCommand(menu, ID_ADD_ANNOTATION, "Add annotation");
-    const CPoint scroll = GetScrollPosition();
-    int index = 0;
-    if (list->HitTest(index, m_ptClick.x, m_ptClick.y, scroll.x, scroll.y)) {
+    if (ItemAt(*list, m_ptClick, GetScrollPosition())) {
         AppendMenuCommand(menu, ID_EDIT_ANNOTATION, "Edit annotation");
         AppendMenuCommand(menu, ID_DEL_ANNOTATION, "Del annotation");
     }
@@ -90,9 +87,7 @@ bool CScopeView::AddImageMenuItems(QMenu* menu, bool separator)
     if (separator)
         menu->addSeparator();
     AppendMenuCommand(menu, ID_ADD_IMAGE, "Add image");
-    const CPoint scroll = GetScrollPosition();
-    int index = 0;
-    if (list->HitTest(index, m_ptClick.x, m_ptClick.y, scroll.x, scroll.y)) {
+    if (ItemAt(*list, m_ptClick, GetScrollPosition())) {
         AppendMenuCommand(menu, ID_SAVE_IMAGE, "Save image");
         AppendMenuCommand(menu, ID_DEL_IMAGE, "Del image");
     }

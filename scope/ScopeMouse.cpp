@@ -152,10 +152,9 @@ void CScopeView::mouseMoveEvent(QMouseEvent* event)
     const CPoint scroll = GetScrollPosition();
     int index = 0;
     const bool labels = d.m_bShowTraceIDs && d.m_bTraceIDs;
-    if ((labels && m_traceLabels.HitTest(index, pt.x, pt.y, scroll.x, scroll.y)) ||
-        d.m_vertDatumLines.HitTest(index, pt.x, pt.y, scroll.x, scroll.y) ||
+    if ((labels && ItemAt(m_traceLabels, pt, scroll)) || ItemAt(d.m_vertDatumLines, pt, scroll) ||
         (ShowTimeFlag && HitTestVertAddIns(d.m_vertDatumLines, index, pt.x, pt.y, scroll.x, scroll.y)) ||
-        d.m_horzDatumLines.HitTest(index, pt.x, pt.y, scroll.x, scroll.y) ||
+        ItemAt(d.m_horzDatumLines, pt, scroll) ||
         (ShowValueFlag && HitTestHorzAddIns(d.m_horzDatumLines, index, pt.x, pt.y, scroll.x, scroll.y))) {
         setCursor(Qt::UpArrowCursor);
         return;
@@ -226,7 +225,7 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
     }
     const CPoint scroll = GetScrollPosition();
     if (d.m_bShowTraceIDs && d.m_bTraceIDs && !m_rcScopeArea.IsRectEmpty()) {
-        if (auto drag = m_traceLabels.BeginDragSelection(pt.x, pt.y, m_rcScopeArea, scroll.x, scroll.y)) {
+        if (auto drag = BeginItemDrag(m_traceLabels, pt, m_rcScopeArea, scroll)) {
             StartDrag(std::make_unique<CScopeAfterDrop>(std::move(drag), [this] {
                 for (const auto& label : m_traceLabels) {
                     CRect meet;

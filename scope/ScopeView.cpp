@@ -379,14 +379,14 @@ void CScopeView::DrawAxisFrame(CDC& dc)
     DrawTraces(dc);
     DrawAddIns(dc);
     LendDisplayToAddIns();
-    m_pScopeData->m_vertDatumLines.DrawAll(dc);
-    m_pScopeData->m_horzDatumLines.DrawAll(dc);
+    DrawItems(dc, m_pScopeData->m_vertDatumLines);
+    DrawItems(dc, m_pScopeData->m_horzDatumLines);
     if (d.m_bShowTraceIDs && d.m_bTraceIDs)
-        m_traceLabels.DrawAll(dc);
-    m_measureCursors.DrawAll(dc);
+        DrawItems(dc, m_traceLabels);
+    DrawItems(dc, m_measureCursors);
     if (m_pTimingAnalysis) {
         m_pTimingAnalysis->SyncThresholdCursor();
-        m_thresholdLines.DrawAll(dc);
+        DrawItems(dc, m_thresholdLines);
     }
 }
 

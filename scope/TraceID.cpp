@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-IMPLEMENT_SERIAL(CTraceID, CAddIn, 1)
+IMPLEMENT_SERIAL(CTraceID, CViewItem, 1)
 
 CTraceID::CTraceID(const QString* name, const COLORREF* colour, const CScopeDisplay* display)
     : traceName(name), traceColour(colour)

@@ -4,10 +4,10 @@
 // kept (the add-in part).
 #pragma once
 
-#include "modelbase/AddIn.h"
 #include "scope/ScopeDisplay.h"
+#include "views/ViewItem.h"
 
-class CTraceID : public CAddIn, public CScopeDisplayUser {
+class CTraceID : public CViewItem, public CScopeDisplayUser {
     DECLARE_SERIAL(CTraceID)
 public:
     CTraceID() = default;

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-IMPLEMENT_SERIAL(CAnnotation, CAddIn, 1)
+IMPLEMENT_SERIAL(CAnnotation, CViewItem, 1)
 
 namespace {
 

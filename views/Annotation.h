@@ -3,10 +3,10 @@
 // placed with the click at the bottom centre of its text.
 #pragma once
 
-#include "modelbase/AddIn.h"
 #include "platform/Gdi.h"
+#include "views/ViewItem.h"
 
-class CAnnotation : public CAddIn {
+class CAnnotation : public CViewItem {
     DECLARE_SERIAL(CAnnotation)
 public:
     CAnnotation() = default;

@@ -100,7 +100,7 @@ void CBaseResults::OnDraw(CDC& dc)
 {
     CBaseView::OnDraw(dc);
     LendDisplayToAddIns();
-    m_measureCursors.DrawAll(dc);
+    DrawItems(dc, m_measureCursors);
 }
 
 bool CBaseResults::PreTranslateKey(int key)
@@ -133,7 +133,7 @@ void CBaseResults::TrackAddIns(CPoint client, Qt::KeyboardModifiers modifiers)
     LendDisplayToAddIns();
     CRect clip = m_rcFrame;
     clip.InflateRect(3, 0);
-    if (auto drag = m_measureCursors.BeginDragSelection(client.x, client.y, clip, 0, 0)) {
+    if (auto drag = BeginItemDrag(m_measureCursors, client, clip, CPoint())) {
         StartDrag(std::move(drag));
         return;
     }
@@ -142,9 +142,8 @@ void CBaseResults::TrackAddIns(CPoint client, Qt::KeyboardModifiers modifiers)
 
 void CBaseResults::SetAddInCursor(CPoint client)
 {
-    int index = 0;
     LendDisplayToAddIns();
-    if (m_measureCursors.HitTest(index, client.x, client.y, 0, 0))
+    if (ItemAt(m_measureCursors, client, CPoint()))
         setCursor(Qt::UpArrowCursor);
     else
         SetAddInCursorAt(client);

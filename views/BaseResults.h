@@ -4,8 +4,8 @@
 // that go with it, and offers the "Copy" menu button (bitmap or text) of control 1172.
 #pragma once
 
-#include "modelbase/AddIn.h"
 #include "views/BaseView.h"
+#include "views/ViewItem.h"
 
 #include <QStringList>
 #include <memory>

@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
+#include "views/ViewItem.h"
 
 #include <QContextMenuEvent>
 #include <QImageReader>
@@ -240,8 +241,8 @@ void CBaseView::DrawAddIns(CDC& dc)
     if (!images || !annotations)
         return;
     const CPoint origin = dc.SetViewportOrg(-m_ptScroll.x, -m_ptScroll.y);
-    images->DrawAll(dc);
-    annotations->DrawAll(dc);
+    DrawItems(dc, *images);
+    DrawItems(dc, *annotations);
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
@@ -260,16 +261,14 @@ void CBaseView::SetDocumentModified()
 
 CAddIn* CBaseView::AnnotationAt(CPoint client) const
 {
-    int index = 0;
     CAddInList* list = AnnotationList();
-    return list ? list->HitTest(index, client.x, client.y, m_ptScroll.x, m_ptScroll.y) : nullptr;
+    return list ? ItemAt(*list, client, m_ptScroll) : nullptr;
 }
 
 CAddIn* CBaseView::ImageAt(CPoint client) const
 {
-    int index = 0;
     CAddInList* list = ImageList();
-    return list ? list->HitTest(index, client.x, client.y, m_ptScroll.x, m_ptScroll.y) : nullptr;
+    return list ? ItemAt(*list, client, m_ptScroll) : nullptr;
 }
 
 void CBaseView::mousePressEvent(QMouseEvent* event)
@@ -471,8 +470,8 @@ bool CBaseView::PreTranslateKey(int key)
         direction = 2;
         break;
     case Qt::Key_Delete: {
-        const bool a = annotations->DeleteSelected(this, m_ptScroll.x, m_ptScroll.y);
-        const bool b = images->DeleteSelected(this, m_ptScroll.x, m_ptScroll.y);
+        const bool a = DeleteSelectedItems(*annotations, this, m_ptScroll);
+        const bool b = DeleteSelectedItems(*images, this, m_ptScroll);
         if (a || b)
             SetDocumentModified();
         return a || b;
@@ -480,8 +479,8 @@ bool CBaseView::PreTranslateKey(int key)
     default:
         return false;
     }
-    const bool a = annotations->NudgeSelected(this, direction, 1, m_ptScroll.x, m_ptScroll.y);
-    const bool b = images->NudgeSelected(this, direction, 1, m_ptScroll.x, m_ptScroll.y);
+    const bool a = NudgeSelectedItems(*annotations, this, direction, 1, m_ptScroll);
+    const bool b = NudgeSelectedItems(*images, this, direction, 1, m_ptScroll);
     return a || b;
 }
 
@@ -556,7 +555,7 @@ bool CBaseView::EditAnnotation()
     if (!data || !list || data->m_bLockAnnotations)
         return false;
     int index = -1;
-    auto* note = dynamic_cast<CAnnotation*>(list->HitTest(index, m_ptClick.x, m_ptClick.y, m_ptScroll.x, m_ptScroll.y));
+    auto* note = dynamic_cast<CAnnotation*>(ItemAt(*list, m_ptClick, m_ptScroll, &index));
     if (!note)
         return false;
     CGetAnnotation dlg(this);
@@ -585,7 +584,7 @@ bool CBaseView::DeleteAnnotation()
 bool CBaseView::DeleteItemAtClick(CAddInList* list)
 {
     int index = -1;
-    CAddIn* item = list ? list->HitTest(index, m_ptClick.x, m_ptClick.y, m_ptScroll.x, m_ptScroll.y) : nullptr;
+    CAddIn* item = list ? ItemAt(*list, m_ptClick, m_ptScroll, &index) : nullptr;
     if (!item)
         return false;
     InvalidateLayoutRect(item->GetRect());
@@ -787,7 +786,7 @@ void CBaseView::ToggleLock(bool annotations)
     lock = lock ? 0 : 1;
     if (lock) {
         for (CAddInList* list : BothLists(*data, annotations))
-            list->DeselectAll(nullptr, 0, 0);
+            DeselectItems(*list, nullptr, CPoint());
         RepaintSetupAndResults();
     }
 }

@@ -5,7 +5,7 @@
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 
-IMPLEMENT_SERIAL(CImageAddIn, CAddIn, 1)
+IMPLEMENT_SERIAL(CImageAddIn, CViewItem, 1)
 
 CImageAddIn::CImageAddIn(const QImage& picture) : image(std::make_unique<QImage>(picture))
 {

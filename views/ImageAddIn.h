@@ -2,12 +2,12 @@
 // as PNG. Its position is its top-left corner; a new one is placed centred on the click.
 #pragma once
 
-#include "modelbase/AddIn.h"
+#include "views/ViewItem.h"
 
 #include <QImage>
 #include <memory>
 
-class CImageAddIn : public CAddIn {
+class CImageAddIn : public CViewItem {
     DECLARE_SERIAL(CImageAddIn)
 public:
     CImageAddIn() = default;

@@ -588,7 +588,7 @@ void CGoldmanResults::OnDraw(CDC& dc)
     DrawChart(dc, m_rcChart.TopLeft());
     dc.SelectClipRect(clip);
     DrawAddIns(dc);
-    m_measureCursors.DrawAll(dc);
+    DrawItems(dc, m_measureCursors);
 }
 
 void CGoldmanResults::RedrawChart()

@@ -7,7 +7,7 @@
 // the owning model's unit size s, the diameter of one part's circle.
 #pragma once
 
-#include "modelbase/AddIn.h"
+#include "views/ViewItem.h"
 
 #include <cstdint>
 
@@ -34,7 +34,7 @@ constexpr int FlagOfPart(int part)
 }
 
 // The part of the layout a drawing or hit test needs of the model.
-class CWilCowOwned : public CAddIn {
+class CWilCowOwned : public CViewItem {
 public:
     // The owning model, set when the object is added to it; null leaves the default size.
     const CWilCowData* m_pOwner = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 #include "platform/Gdi.h"
 #include "scope/DatumLine.h"
+#include "views/ViewItem.h"
 
 #include <QImage>
 #include <cstddef>
@@ -35,11 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.fill(Qt::white);
     {
         CDC dc(image);
-        list.DrawAll(dc);
+        DrawItems(dc, list);
     }
-    int index = -1;
-    list.HitTest(index, 100, 100, 0, 0);
-    if (auto drag = list.BeginDragSelection(100, 100, CRect(0, 0, 440, 320), 0, 0))
+    ItemAt(list, CPoint(100, 100), CPoint());
+    if (auto drag = BeginItemDrag(list, CPoint(100, 100), CRect(0, 0, 440, 320), CPoint()))
         drag->Drop(CPoint(150, 120));
     list.AlignSelectedTops();
     CArchive out;

@@ -6,6 +6,7 @@
 #include "scope/TraceID.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
+#include "views/ItemTracker.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -455,7 +456,7 @@ TEST_F(DatumDragTest, ReadoutsSlideAlongTheirLineWithinTheFrame)
 
 TEST_F(DatumDragTest, ALineDraggedAsAnItemFollowsItsDottedLine)
 {
-    auto drag = vert.BeginDragSelection(121, 60, clip, 0, 0);
+    auto drag = BeginItemDrag(vert, CPoint(121, 60), clip, CPoint());
     ASSERT_NE(drag, nullptr);
     drag->MoveTo(CPoint(131, 60));
     QImage feedback = WhiteImage(240, 120);
@@ -526,7 +527,7 @@ TEST_F(AddInKindsTest, PictureIsPlacedCentredOnTheClick)
                                                          QPointF(window.mapToGlobal(QPoint(200, 100))), Qt::LeftButton,
                                                          Qt::LeftButton, Qt::NoModifier));
     CAddInList images;
-    EXPECT_EQ(images.TrackDragItem(std::make_unique<CImageAddIn>(picture), &window, CRect(0, 0, 400, 300), 0, 0), 1);
+    EXPECT_TRUE(PlaceItem(images, std::make_unique<CImageAddIn>(picture), &window, CRect(0, 0, 400, 300), CPoint()));
     ASSERT_EQ(images.GetSize(), 1);
     auto* placed = static_cast<CImageAddIn*>(images.GetAt(0));
     EXPECT_EQ(placed->x, 150);

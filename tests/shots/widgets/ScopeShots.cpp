@@ -8,6 +8,7 @@
 #include "scope/TraceID.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
+#include "views/ViewItem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,17 +52,17 @@ public:
             t->Draw(dc, display, 0, 1 << 30, selected);
         dc.SetViewportOrg(origin.x, origin.y);
         dc.SelectClipRect(CRect());
-        data.m_images.DrawAll(dc);
-        data.m_annotations.DrawAll(dc);
+        DrawItems(dc, data.m_images);
+        DrawItems(dc, data.m_annotations);
         dc.SelectObject(CPen(PS_SOLID, 1, RGB(128, 128, 128)));
         for (CAddInList* list :
              std::initializer_list<CAddInList*>{&data.m_vertDatumLines, &data.m_horzDatumLines, &labels, &cursors})
             LendDisplay(*list, &display);
-        data.m_vertDatumLines.DrawAll(dc);
-        data.m_horzDatumLines.DrawAll(dc);
+        DrawItems(dc, data.m_vertDatumLines);
+        DrawItems(dc, data.m_horzDatumLines);
         dc.SelectStockObject(BLACK_PEN);
-        labels.DrawAll(dc);
-        cursors.DrawAll(dc);
+        DrawItems(dc, labels);
+        DrawItems(dc, cursors);
     }
 
     void Save(const char* name)
@@ -251,7 +252,7 @@ TEST_F(ScopeScreenshots, CursorsLabelsAnnotationsAndImages)
     ASSERT_NE(view.drag, nullptr);
     view.drag->MoveTo(CPoint(300, 150));
     view.Save("scope-drag-line.png");
-    view.drag = view.data.m_annotations.BeginDragSelection(380, 30, CRect(0, 0, 560, 330), 0, 0);
+    view.drag = BeginItemDrag(view.data.m_annotations, CPoint(380, 30), CRect(0, 0, 560, 330), CPoint());
     ASSERT_NE(view.drag, nullptr);
     view.drag->MoveTo(CPoint(330, 120));
     view.Save("scope-drag-annotation.png");
