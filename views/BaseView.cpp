@@ -34,12 +34,6 @@
 int AddInClickMode = CLICK_NONE;
 
 namespace {
-CRect Shifted(CRect r, CPoint by)
-{
-    r.OffsetRect(by.x, by.y);
-    return r;
-}
-
 bool Contains(const CRect& outer, const CRect& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

@@ -7,13 +7,13 @@
 
 IMPLEMENT_DYNAMIC(CViewItem, CAddIn)
 
-namespace {
 CRect Shifted(CRect r, CPoint by)
 {
     r.OffsetRect(by.x, by.y);
     return r;
 }
 
+namespace {
 CPoint Clamped(CPoint p, const CRect& clip)
 {
     return CPoint(std::clamp(p.x, clip.left, std::max(clip.left, clip.right - 1)),

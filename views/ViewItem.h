@@ -90,6 +90,9 @@ private:
     CRect m_feedback; // where the feedback was last painted
 };
 
+// A rectangle moved by an offset (a layout rectangle into client coordinates and back).
+CRect Shifted(CRect r, CPoint by);
+
 // Paints the list's view items from index 0 up; other records show nothing.
 void DrawItems(CDC& dc, const CAddInList& list);
 

@@ -170,7 +170,7 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
         synapse.Serialize(ar);
     m_neuron.Serialize(ar);
     // A trace holds at least its version, colour, style, activity, name and sweep count.
-    const std::int32_t traces = ReadElementCount(ar, 22);
+    const std::int32_t traces = ReadElementCount(ar, 22, "count of traces");
     AllocateTraces(traces);
     for (const auto& trace : m_traces)
         trace->Serialize(ar);
@@ -179,10 +179,10 @@ void CAdvHHData::ReadBody(CArchive& ar, int version)
     if (version > 1)
         ar >> m_bUserEqnChoice >> m_bCCExpression >> m_strCCExpression >> m_bVCExpression >> m_strVCExpression;
     if (version > 2) {
-        const std::int32_t sweeps = ReadElementCount(ar, 4);
+        const std::int32_t sweeps = ReadElementCount(ar, 4, "count of sweeps");
         m_sampleTimes.assign(size_t(sweeps), {});
         for (std::vector<float>& sweep : m_sampleTimes) {
-            sweep.resize(size_t(ReadElementCount(ar, 4)));
+            sweep.resize(size_t(ReadElementCount(ar, 4, "count of sample times")));
             for (float& time : sweep)
                 ar >> time;
         }

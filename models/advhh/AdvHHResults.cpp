@@ -68,10 +68,8 @@ void CAdvHHResults::CreateOwnControls()
     QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
-    m_pAutoClear = new QCheckBox(QStringLiteral("Auto clear"), bar);
-    SetDlgCtrlID(m_pAutoClear, IDC_AUTO_CLEAR);
-    m_pTimeUnits = new QLabel(QStringLiteral("Time units: ms"), bar);
-    SetDlgCtrlID(m_pTimeUnits, IDC_TIME_UNITS);
+    m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
+    m_pTimeUnits = NewControl<QLabel>(bar, IDC_TIME_UNITS, QStringLiteral("Time units: ms"));
     sweepRow->insertWidget(0, m_pAutoClear);
     sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
     bar->resize(bar->sizeHint());

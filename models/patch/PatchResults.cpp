@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -26,7 +27,7 @@ template <class W> W* Named(W* widget, int id, const char* tip = nullptr)
 {
     SetDlgCtrlID(widget, id);
     if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
+        AddToolTip(widget, QString::fromUtf8(tip));
     return widget;
 }
 

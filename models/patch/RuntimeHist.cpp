@@ -6,6 +6,7 @@
 #include "models/patch/PatchEditValue.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -37,14 +38,12 @@ CRuntimeHist::CRuntimeHist(QWidget* parent) : QWidget(parent), m_backing(this)
     m_pCeiling = &m_nOwnCeiling;
     m_pRange = &m_fOwnRange;
     m_backing.SetRenderer([this](CDC& dc) { Draw(dc); });
-    m_pRangeEdit = new CAxisEdit(this);
-    SetDlgCtrlID(m_pRangeEdit, IDC_RANGE);
+    m_pRangeEdit = NewControl<CAxisEdit>(this, IDC_RANGE);
     m_pRangeEdit->setAlignment(Qt::AlignRight);
-    m_pRangeEdit->setToolTip(QStringLiteral("Time range of the histogram (ms)"));
-    m_pCeilingEdit = new CAxisEdit(this);
-    SetDlgCtrlID(m_pCeilingEdit, IDC_CEILING);
+    AddToolTip(m_pRangeEdit, QStringLiteral("Time range of the histogram (ms)"));
+    m_pCeilingEdit = NewControl<CAxisEdit>(this, IDC_CEILING);
     m_pCeilingEdit->setGeometry(2, kPlotTop + 4, 35, 18);
-    m_pCeilingEdit->setToolTip(QStringLiteral("Count at the top of the histogram"));
+    AddToolTip(m_pCeilingEdit, QStringLiteral("Count at the top of the histogram"));
     for (CAxisEdit* edit : {m_pRangeEdit, m_pCeilingEdit}) {
         QFont small = edit->font();
         small.setPointSize(7);

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "models/advhh/AdvHHData.h"
+#include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@ using namespace apptest;
 
 namespace {
 
-// An Advanced HH file (model 5, whose data is still the common block alone): reserved 7, the web link "https://x.org",
+// A network file (model 3, whose data is still the common block alone): reserved 7, the web link "https://x.org",
 // the model data with the eight fields 11 ... 18 in their order, the tutorial address "u", four empty lists, the notes
 // "{\rtf1 x}".
 const char* const kCommonBlockFileHex =
@@ -21,7 +22,7 @@ const char* const kCommonBlockFileHex =
     "FF FE FF 10"
     "41 00 78 00 6F 00 6E 00 65 00 74 00 74 00 61 00 20 00 76 00 20 00 35 00 2E 00 37 00 2E 00 31 00"
     "08 00 00 00" // file version 8
-    "05 00 00 00" // model index 5
+    "03 00 00 00" // model index 3
     "07 00 00 00" // reserved
     "20 00 00 00" // hash length 32, then SHA-256 of "qorvinel"
     "70 AC D3 8F 55 D6 A5 4D 90 08 1D ED CA 0A BD 6E 7C 43 69 A3 EC 3F BF 85 96 58 B4 CC 6F 81 1B 8C"
@@ -55,10 +56,10 @@ constexpr int kLinkOffset = 36 + 16 + 32 + 4;
 
 class EnvelopeTest : public AppTest {};
 
-TEST_F(EnvelopeTest, WritesTheAdvancedHHFileByteForByte)
+TEST_F(EnvelopeTest, WritesTheCommonBlockFileByteForByte)
 {
-    ASSERT_TRUE(Start(6));
-    ASSERT_EQ(ModelIndex, 5);
+    ASSERT_TRUE(Start(5));
+    ASSERT_EQ(ModelIndex, 3);
     Doc()->m_nReserved = 7;
     Doc()->m_strTutorialLink = QStringLiteral("https://x.org");
     CAxonettaData* d = Data();
@@ -88,7 +89,7 @@ TEST_F(EnvelopeTest, WritesTheAdvancedHHFileByteForByte)
 TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
 {
     Envelope e;
-    e.model = 5;
+    e.model = 3;
     e.reserved = 7;
     e.link = LinkBlock(2, QStringLiteral("https://x.org"));
     QByteArray data = I32(2);
@@ -107,8 +108,8 @@ TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
     ASSERT_TRUE(Start(1));
     ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kCommonBlockFileHex)));
 
-    EXPECT_EQ(ModelIndex, 5);
-    ASSERT_NE(dynamic_cast<CAdvHHData*>(Data()), nullptr);
+    EXPECT_EQ(ModelIndex, 3);
+    ASSERT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);
     const CAxonettaData* d = Data();
     EXPECT_EQ(d->m_bAutoRun, 11);
     EXPECT_EQ(d->m_bSlowDownEnabled, 12);
@@ -124,7 +125,7 @@ TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
     EXPECT_EQ(Doc()->m_strTutorialLink, QStringLiteral("https://x.org"));
     EXPECT_EQ(NotesText(), QStringLiteral("x"));
     EXPECT_EQ(Notes(), NotesReadFrom(kCommonBlockNotes));
-    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Advanced HH model - g.kvtm"));
+    EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - g.kvtm"));
     EXPECT_EQ(Frame()->SlowDownBox()->currentIndex(), 11); // "> 10"
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
     EXPECT_TRUE(ui.messages.empty());

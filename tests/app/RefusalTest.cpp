@@ -141,8 +141,8 @@ TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
         // the network's: marker 1234, version 22 ...
         {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
         // a common block of a newer version, or one the model's own data follows
-        {"newer common block", 1, DataBlock(3), "Membrane Patch model"},
-        {"more than the common block", 1, DataBlock() + I32(1234) + eightDoubles, "Membrane Patch model"},
+        {"newer common block", 3, DataBlock(3), "Network model"},
+        {"more than the common block", 3, DataBlock() + I32(1234) + eightDoubles, "Network model"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

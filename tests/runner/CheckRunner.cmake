@@ -39,10 +39,10 @@ if(EXPECT STREQUAL "goldman")
   return()
 endif()
 if(EXPECT STREQUAL "wilcow")
-  # 200 ms at 0.05 ms: 4001 samples of unit 1's E and I (the sample column k counts as a
-  # name). From E = 0.2, I = 0.11 the classic step (tests/models/wilcow/wilcow_reference.py)
+  # 200 ms at 0.05 ms: 4001 samples of unit 1's E and I (the summary counts the traces,
+  # not the sample column k). From E = 0.2, I = 0.11 the classic step (tests/models/wilcow/wilcow_reference.py)
   # reaches E = 0.253020, I = 0.142042 at 200 ms; samples are stored as floats.
-  if(NOT out MATCHES "^model=6 samples=4001 traces=3 ns_per_step=[0-9]+\\.[0-9]+\n$")
+  if(NOT out MATCHES "^model=6 samples=4001 traces=2 ns_per_step=[0-9]+\\.[0-9]+\n$")
     message(FATAL_ERROR "summary: ${out}")
   endif()
   file(READ ${dump} text)
@@ -106,11 +106,11 @@ if(EXPECT STREQUAL "advhh" OR EXPECT STREQUAL "advhh_adaptive")
     message(FATAL_ERROR "sample 0: ${row0}")
   endif()
   if(EXPECT STREQUAL "advhh")
-    if(NOT out MATCHES "^model=5 samples=3001 traces=29 ns_per_step=[0-9]+\\.[0-9]+\n$" OR NOT count EQUAL 3002
+    if(NOT out MATCHES "^model=5 samples=3001 traces=28 ns_per_step=[0-9]+\\.[0-9]+\n$" OR NOT count EQUAL 3002
        OR NOT last MATCHES "^3000\t30\t")
       message(FATAL_ERROR "summary: ${out}; ${count} lines; last: ${last}")
     endif()
-  elseif(NOT out MATCHES "^model=5 samples=[0-9]+ traces=29 " OR NOT count LESS 3002 OR NOT last MATCHES "^[0-9]+\t30\t")
+  elseif(NOT out MATCHES "^model=5 samples=[0-9]+ traces=28 " OR NOT count LESS 3002 OR NOT last MATCHES "^[0-9]+\t30\t")
     message(FATAL_ERROR "summary: ${out}; ${count} lines; last: ${last}")
   endif()
   return()
