@@ -8,6 +8,7 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
+#include "scope/AxisDescriptor.h"
 #include "tooltip/RichToolTip.h"
 
 #include <QAbstractButton>
@@ -113,18 +114,8 @@ void CAdvHHResults::OnInitialUpdate()
 void CAdvHHResults::CreateAxes()
 {
     CAxisDescriptor desc[CAdvHHData::kAxes];
-    for (int a = 0; a < CAdvHHData::kAxes; ++a) {
-        const CVertAxis& axis = m_pAdvData->m_axes[a];
-        desc[a].top = axis.m_dTop;
-        desc[a].bottom = axis.m_dBottom;
-        desc[a].range1 = axis.m_dRange[0];
-        desc[a].range2 = axis.m_dRange[1];
-        desc[a].range3 = axis.m_dRange[2];
-        desc[a].range4 = axis.m_dRange[3];
-        desc[a].caption = QString::fromUtf8(kAxisCaption[a]);
-        desc[a].axisFlag = axis.m_nAxisFlag;
-        desc[a].visible = axis.m_bVisible;
-    }
+    for (int a = 0; a < CAdvHHData::kAxes; ++a)
+        desc[a] = DescriptorOf(m_pAdvData->m_axes[a], QString::fromUtf8(kAxisCaption[a]));
     m_pAdvData->CreateAxes(CAdvHHData::kAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100),
                            m_display.ScopeLabelFont);
 }

@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
+#include "scope/AxisDescriptor.h"
 #include "scope/TraceID.h"
 #include "tooltip/RichToolTip.h"
 #include "views/MeasureWindow.h"
@@ -136,15 +137,8 @@ void CHHResults::CreateHHAxes()
     CAxisDescriptor desc[CHHData::kHHAxes];
     for (int a = 0; a < CHHData::kHHAxes; ++a) {
         const CVertAxis& axis = m_pHHData->m_axes[a];
-        desc[a].top = axis.m_dTop;
-        desc[a].bottom = axis.m_dBottom;
-        desc[a].range1 = axis.m_dRange[0];
-        desc[a].range2 = axis.m_dRange[1];
-        desc[a].range3 = axis.m_dRange[2];
-        desc[a].range4 = axis.m_dRange[3];
-        desc[a].caption = axis.m_strCaption.isEmpty() ? QString::fromUtf8(kHHAxisCaption[a]) : axis.m_strCaption;
-        desc[a].axisFlag = axis.m_nAxisFlag;
-        desc[a].visible = axis.m_bVisible;
+        desc[a] =
+            DescriptorOf(axis, axis.m_strCaption.isEmpty() ? QString::fromUtf8(kHHAxisCaption[a]) : axis.m_strCaption);
     }
     m_pHHData->CreateAxes(CHHData::kHHAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100), m_display.ScopeLabelFont);
 }
