@@ -419,6 +419,7 @@ void CAdvHHSetup::OnInitialUpdate()
     BindEdits();
     CaptureLayout();
     AddTooltips();
+    SetScrollSizes(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
     OnUpdate(ADVHH_HINT_LOADED);
 }
 
@@ -973,6 +974,12 @@ void CAdvHHSetup::ApplyViewConfiguration()
 
 // ---- Drawing ----
 
+void CAdvHHSetup::resizeEvent(QResizeEvent* event)
+{
+    CBaseSetup::resizeEvent(event);
+    SetScrollSizes(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+}
+
 std::array<CPoint, 6> CAdvHHSetup::StimulatingOutline(bool bothModes) const
 {
     const CRect& r1 = m_layout.stimTop;
@@ -996,8 +1003,12 @@ void CAdvHHSetup::OnDraw(CDC& dc)
             if (!d->m_bBlankSetup)
                 ApplyViewConfiguration();
         }
-        if (!d->m_bBlankSetup)
+        if (!d->m_bBlankSetup) {
+            // The drawing lies in form coordinates, like the controls on it.
+            const CPoint origin = dc.SetViewportOrg(-GetScrollPosition().x, -GetScrollPosition().y);
             DrawPreparation(dc);
+            dc.SetViewportOrg(origin.x, origin.y);
+        }
     }
     DrawAddIns(dc);
 }

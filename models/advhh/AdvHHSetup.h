@@ -140,6 +140,8 @@ public:
 
 protected:
     void OnDraw(CDC& dc) override;
+    // A view smaller than the form scrolls over it with the wheel.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CAdvHHData* Data() const;

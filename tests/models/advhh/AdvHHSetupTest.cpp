@@ -4,12 +4,13 @@
 #include "AdvHHSetupFixture.h"
 
 #include "controls/NumericEditWithSpin.h"
+#include "membrane/BaseNeuron.h"
 #include "models/advhh/AdvHHDrugs.h"
 #include "models/advhh/AdvHHIntraCa.h"
-#include "membrane/BaseNeuron.h"
 #include "models/advhh/AdvHHPassive.h"
 
 #include <QLineEdit>
+#include <QWheelEvent>
 
 using namespace advhhtest;
 
@@ -413,6 +414,26 @@ TEST_F(AdvHHSetupTest, ANewNeuronClosesTheNeuronDialogs)
     EXPECT_EQ(view.GetPassiveDialog(), nullptr);
     EXPECT_EQ(view.GetCalciumDialog(), nullptr);
     EXPECT_FALSE(ItemAs<QAbstractButton>(CAdvHHSetup::IDC_PASSIVE)->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdvHHSetupTest, ASmallViewScrollsOverTheFormWithItsDrawing)
+{
+    view.resize(400, 300);
+    const QPoint listBefore = Item(CAdvHHSetup::IDC_CHANNEL_LIST)->pos();
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -480), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&view, &wheel);
+    const int dy = view.GetScrollPosition().y;
+    ASSERT_GT(dy, 0);
+    EXPECT_EQ(Item(CAdvHHSetup::IDC_CHANNEL_LIST)->pos(), listBefore - QPoint(0, dy));
+    // The bath moved with the controls on it.
+    const CAdvHHSetup::Layout& l = view.GetLayout();
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(At(picture, l.bath.left + 4, l.bath.top + 4 - dy), RGB(0, 192, 192));
 }
 
 } // namespace
