@@ -120,6 +120,16 @@ TEST_F(AdvHHSetupTest, ClampModeChangeAsksOnlyWithAResultsRun)
     EXPECT_FALSE(ItemAs<QAbstractButton>(CAdvHHSetup::IDC_CURRENT_CLAMP)->isChecked());
     EXPECT_EQ(RunState, RUN_PAUSED);
 
+    // Yes: the results go, and the mode changes.
+    ui.ExpectMessage(QStringLiteral("Warning: this will erase stored data in the Results screen. Continue?"), IDYES);
+    doc.hints.clear();
+    Click(CAdvHHSetup::IDC_CURRENT_CLAMP);
+    EXPECT_EQ(Data().m_nClampMode, CAdvHHData::CURRENT_CLAMP);
+    EXPECT_EQ(RunState, RUN_NONE);
+    EXPECT_NE(std::find(doc.hints.begin(), doc.hints.end(), HINT_CLEAR_RESULTS), doc.hints.end());
+    EXPECT_EQ(doc.hints.back(), ADVHH_HINT_CLAMP_MODE);
+    Click(CAdvHHSetup::IDC_VOLTAGE_CLAMP);
+
     // The clamp group follows the mode: the current-clamp edits are off in voltage clamp.
     EXPECT_FALSE(Item(1075)->isEnabled());
     EXPECT_TRUE(Item(1092)->isEnabled());
