@@ -223,3 +223,13 @@ void ReadNeuronArchive(const QByteArray& bytes, CBaseNeuron& neuron);
 // The same from a file or from the clipboard, reporting any failure: 1 when read.
 int LoadNeuronFromFile(const QString& path, CBaseNeuron& neuron);
 int PasteNeuronFromClipboard(QWidget* owner, CBaseNeuron& neuron);
+
+// A channel archive (a .kvtm-chn file's bytes or a clipboard block's archive) as a new
+// channel; a failed read throws CArchiveException.
+std::unique_ptr<CVoltDepChan> ReadChannelArchive(const QByteArray& bytes);
+// The same from a file or from the clipboard, reporting any failure: null then.
+std::unique_ptr<CVoltDepChan> LoadChannelFromFile(const QString& path);
+std::unique_ptr<CVoltDepChan> PasteChannelFromClipboard(QWidget* owner);
+// The channel's archive in a file the user names, or on the clipboard.
+void SaveChannelToFile(CVoltDepChan& channel);
+void CopyChannelToClipboard(QWidget* owner, CVoltDepChan& channel);

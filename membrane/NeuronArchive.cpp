@@ -283,18 +283,87 @@ int PasteNeuronFromClipboard(QWidget* owner, CBaseNeuron& neuron)
     return 1;
 }
 
-void CBaseNeuron::SaveToFile()
+std::unique_ptr<CVoltDepChan> ReadChannelArchive(const QByteArray& bytes)
 {
-    const QString path = AskSaveFileName(QStringLiteral("Save Neuron"), QStringLiteral("kvtm-nrn"),
-                                         QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||"));
+    CArchiveVersionGuard guard;
+    // The gates' archive sets the program-wide lookup switch: a refused channel leaves it.
+    const std::int32_t lookupTables = GateLookupTables;
+    auto channel = std::make_unique<CVoltDepChan>();
+    try {
+        CArchive ar(bytes);
+        channel->Serialize(ar);
+    } catch (...) {
+        GateLookupTables = lookupTables;
+        throw;
+    }
+    guard.Commit();
+    return channel;
+}
+
+namespace {
+// Reads the bytes as a channel archive, showing why when they are refused.
+std::unique_ptr<CVoltDepChan> ReadChannelOrSay(const QByteArray& bytes)
+{
+    try {
+        return ReadChannelArchive(bytes);
+    } catch (const CArchiveException& e) {
+        ShowLoadFailure(e);
+        return nullptr;
+    }
+}
+
+// Written beside the file and renamed over it, so a failed save leaves no half file.
+void WriteArchiveFile(const QString& title, const QString& ext, const QString& filter, const QByteArray& bytes)
+{
+    const QString path = AskSaveFileName(title, ext, filter);
     if (path.isEmpty())
         return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        AfxMessageBox(QStringLiteral("Couldn't open file"), MB_OK | MB_ICONEXCLAMATION);
+}
+} // namespace
+
+std::unique_ptr<CVoltDepChan> LoadChannelFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(QStringLiteral("The specified file could not be opened."), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return ReadChannelOrSay(file.readAll());
+}
+
+std::unique_ptr<CVoltDepChan> PasteChannelFromClipboard(QWidget* owner)
+{
+    QByteArray bytes;
+    if (!PasteMemFileFromClipboard(owner, bytes, ClipboardMimeType(CF_VOLTDEPCHAN)))
+        return nullptr;
+    return ReadChannelOrSay(bytes);
+}
+
+void SaveChannelToFile(CVoltDepChan& channel)
+{
+    CArchive ar;
+    channel.Serialize(ar);
+    WriteArchiveFile(QStringLiteral("Save Voltage-Dependent Channel"), QStringLiteral("kvtm-chn"),
+                     QStringLiteral("channel (*.kvtm-chn)|*.kvtm-chn||"), ar.Buffer());
+}
+
+void CopyChannelToClipboard(QWidget* owner, CVoltDepChan& channel)
+{
+    CArchive ar;
+    channel.Serialize(ar);
+    QByteArray bytes = ar.Buffer();
+    CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_VOLTDEPCHAN));
+}
+
+void CBaseNeuron::SaveToFile()
+{
     CArchive ar;
     Serialize(ar);
-    // Written beside the file and renamed over it, so a failed save leaves no half file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ar.Buffer()) != ar.Buffer().size() || !file.commit())
-        AfxMessageBox(QStringLiteral("Couldn't open file"), MB_OK | MB_ICONEXCLAMATION);
+    WriteArchiveFile(QStringLiteral("Save Neuron"), QStringLiteral("kvtm-nrn"),
+                     QStringLiteral("neuron (*.kvtm-nrn)|*.kvtm-nrn||"), ar.Buffer());
 }
 
 void CBaseNeuron::CopyToClipboard(QWidget* owner)

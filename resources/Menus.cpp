@@ -216,7 +216,16 @@ MenuDef BuildModelMenu(int model)
     MenuItem view = ViewMenu();
     MenuItem options = OptionsMenu();
     AddModelItems(model, file, edit, view, options);
+    const std::vector<MenuItem>& fileItems = ModelFileItems(model);
+    if (!fileItems.empty()) {
+        // Before the recent files.
+        auto at = file.items.end() - 3;
+        at = file.items.insert(at, fileItems.begin(), fileItems.end());
+        file.items.insert(at + std::ssize(fileItems), Separator());
+    }
     std::vector<MenuItem> popups = {std::move(file), ModelsMenu(), std::move(edit), std::move(view)};
+    for (const MenuItem& own : ModelPopups(model))
+        popups.push_back(own);
     for (MenuItem& m : AddInMenus())
         popups.push_back(std::move(m));
     popups.push_back(std::move(options));

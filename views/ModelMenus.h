@@ -11,3 +11,10 @@ struct MenuItem;
 bool RegisterModelOptionItems(int model, std::vector<MenuItem> items);
 // What the model registered; empty for a model that registered nothing.
 const std::vector<MenuItem>& ModelOptionItems(int model);
+
+// Adds menus of the model's own, which come after "View", and items of its File menu,
+// which come before the recent files. Return true, as above.
+bool RegisterModelPopups(int model, std::vector<MenuItem> popups);
+const std::vector<MenuItem>& ModelPopups(int model);
+bool RegisterModelFileItems(int model, std::vector<MenuItem> items);
+const std::vector<MenuItem>& ModelFileItems(int model);

@@ -39,29 +39,53 @@ template <int P> double& Value(CAdvHHData& d)
 {
     return d.m_dProtocol[P];
 }
-template <int P> constexpr ProtocolParamRow ProtocolRow(const char* name, double step, double minimum, double maximum)
+// The setup view's edit and spin of the value, and their tooltip.
+struct ProtocolEdit {
+    int edit;
+    int spin;
+    const char* tooltip;
+};
+template <int P>
+constexpr ProtocolParamRow ProtocolRow(const char* name, double step, double minimum, double maximum, ProtocolEdit e)
 {
-    return ProtocolParamRow{name, 0, 0, Value<P>, Spin<P>, nullptr, nullptr, step, minimum, maximum};
+    return ProtocolParamRow{name, e.edit,  e.spin,  Value<P>, Spin<P>, nullptr, nullptr,
+                            step, minimum, maximum, "%lg",    nullptr, nullptr, e.tooltip};
 }
 
 const ProtocolParamRow kProtocolRows[CAdvHHData::PROTOCOL_COUNT] = {
-    ProtocolRow<CAdvHHData::PULSE1_AMP>("pulse 1 amplitude", 0.1, -1000, 1000),
-    ProtocolRow<CAdvHHData::PULSE2_AMP>("pulse 2 amplitude", 0.1, -1000, 1000),
-    ProtocolRow<CAdvHHData::PULSE1_RAMP>("pulse 1 ramp time", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::PULSE2_RAMP>("pulse 2 ramp time", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::PULSE1_DUR>("pulse 1 duration", 0.5, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::PULSE2_DUR>("pulse 2 duration", 0.5, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::PULSE1_START>("pulse 1 start", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::PULSE2_START>("pulse 2 start", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::STEP1_DUR>("step 1 duration", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::STEP1_LEVEL>("step 1 level", 1, -200, 200),
-    ProtocolRow<CAdvHHData::HOLD_V>("holding potential", 1, -200, 200),
-    ProtocolRow<CAdvHHData::STEP1_START>("step 1 start", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::STEP_GAP>("gap between steps", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::STEP2_LEVEL>("step 2 level", 1, -200, 200),
-    ProtocolRow<CAdvHHData::STEP2_DUR>("step 2 duration", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::STEP1_RAMP>("step 1 ramp time", 1, 0, DBL_MAX),
-    ProtocolRow<CAdvHHData::STEP2_RAMP>("step 2 ramp time", 1, 0, DBL_MAX),
+    ProtocolRow<CAdvHHData::PULSE1_AMP>("pulse 1 amplitude", 0.1, -1000, 1000,
+                                        {1075, 1717, "Set amplitude of first stimulus pulse"}),
+    ProtocolRow<CAdvHHData::PULSE2_AMP>("pulse 2 amplitude", 0.1, -1000, 1000,
+                                        {1076, 1718, "Set amplitude of second stimulus pulse"}),
+    ProtocolRow<CAdvHHData::PULSE1_RAMP>("pulse 1 ramp time", 1, 0, DBL_MAX,
+                                         {1079, 1721, "Set duration of ramp to first stimulus pulse"}),
+    ProtocolRow<CAdvHHData::PULSE2_RAMP>("pulse 2 ramp time", 1, 0, DBL_MAX,
+                                         {1080, 1722, "Set duration of ramp to second stimulus pulse"}),
+    ProtocolRow<CAdvHHData::PULSE1_DUR>("pulse 1 duration", 0.5, 0, DBL_MAX,
+                                        {1077, 1719, "Set duration of first stimulus pulse"}),
+    ProtocolRow<CAdvHHData::PULSE2_DUR>("pulse 2 duration", 0.5, 0, DBL_MAX,
+                                        {1078, 1720, "Set duration of second stimulus pulse"}),
+    ProtocolRow<CAdvHHData::PULSE1_START>("pulse 1 start", 1, 0, DBL_MAX,
+                                          {1081, 1723, "Set delay to start of first stimulus pulse or ramp"}),
+    ProtocolRow<CAdvHHData::PULSE2_START>("pulse 2 start", 1, 0, DBL_MAX,
+                                          {1082, 1724, "Set delay to start of second stimulus pulse or ramp"}),
+    ProtocolRow<CAdvHHData::STEP1_DUR>("step 1 duration", 1, 0, DBL_MAX,
+                                       {1096, 1128, "Set duration of first voltage clamp"}),
+    ProtocolRow<CAdvHHData::STEP1_LEVEL>("step 1 level", 1, -200, 200,
+                                         {1093, 1127, "Set command potential of first voltage clamp"}),
+    ProtocolRow<CAdvHHData::HOLD_V>("holding potential", 1, -200, 200, {1092, 1725, "Set pre-clamp holding potential"}),
+    ProtocolRow<CAdvHHData::STEP1_START>("step 1 start", 1, 0, DBL_MAX,
+                                         {1095, 1726, "Set duration of pre-clamp period"}),
+    ProtocolRow<CAdvHHData::STEP_GAP>("gap between steps", 1, 0, DBL_MAX,
+                                      {1100, 1133, "Enter interval between first and second voltage clamp commands"}),
+    ProtocolRow<CAdvHHData::STEP2_LEVEL>("step 2 level", 1, -200, 200,
+                                         {1094, 1129, "Set command potential of second voltage clamp"}),
+    ProtocolRow<CAdvHHData::STEP2_DUR>("step 2 duration", 1, 0, DBL_MAX,
+                                       {1097, 1130, "Set duration of second voltage clamp"}),
+    ProtocolRow<CAdvHHData::STEP1_RAMP>("step 1 ramp time", 1, 0, DBL_MAX,
+                                        {1098, 1131, "Set duration of ramp of first voltage clamp"}),
+    ProtocolRow<CAdvHHData::STEP2_RAMP>("step 2 ramp time", 1, 0, DBL_MAX,
+                                        {1099, 1132, "Set duration of ramp of second voltage clamp"}),
 };
 
 struct SynapseDefaults {

@@ -54,6 +54,32 @@ public:
         STEP2_RAMP,
         PROTOCOL_COUNT
     };
+    // The option switches by role (Switch(n)): the view configuration, then the puzzle's
+    // permissions.
+    enum SwitchRole {
+        SW_CLAMP_CHOICE = 1,
+        SW_SELECTED_MODE_ONLY = 2,
+        SW_CHANNEL_OPTIONS = 3, // 0 full, 1 names only, 2 none
+        SW_SYNAPSES = 4,
+        SW_DRUGS = 5,
+        SW_EXTRACELLULAR_CA = 6,
+        SW_PASSIVE = 7,
+        SW_CALCIUM = 8,
+        SW_SODIUM = 9,
+        SW_CELL_SIZE = 10,
+        PZ_CHANNEL_PROPS = 14,
+        PZ_DRUG_DEFS = 15,
+        PZ_EXTRACELLULAR_CA = 16,
+        PZ_PASSIVE = 17,
+        PZ_DERIVED = 18,
+        PZ_DIAMETER = 19,
+        PZ_CALCIUM = 20,
+        PZ_SODIUM = 21,
+        PZ_DIRECT_BLOCK = 22,
+        PZ_ADD_DELETE = 23,
+        PZ_SYNAPSE_PROPS = 24,
+    };
+    enum ChannelOptions { CHANNELS_FULL = 0, CHANNELS_NAMES = 1, CHANNELS_NONE = 2 };
     // The adaptive step's limits, in their stored order.
     enum AdaptiveLimit { MAX_STEP, MAX_DGATE, MIN_DGATE, MAX_DV, MIN_DV, ADAPTIVE_LIMITS };
 
@@ -72,6 +98,7 @@ public:
 
     // Option switch n, numbered from 1.
     std::int32_t& Switch(int n) { return m_nSwitch[n - 1]; }
+    std::int32_t Switch(int n) const { return m_nSwitch[n - 1]; }
     int Mode() const { return m_nClampMode == VOLTAGE_CLAMP ? 1 : 0; }
 
     // ---- Display ----
@@ -139,6 +166,7 @@ public:
     double m_dSpare = 0.0;
     SynapseCaSettings m_caSettings;
     CSingleNeuron m_neuron;
+    CNumericSpinProps m_diameterSpin{1, 10000, 1, "%lg"}; // the setup view's; not stored
     CSynapse m_synapses[kSynapses];
     std::int32_t m_bAdaptive = 0;
     double m_dAdaptive[ADAPTIVE_LIMITS] = {10, 0.02, 0.005, 5, 0.5};

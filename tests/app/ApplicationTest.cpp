@@ -15,6 +15,7 @@
 #include "resources/Menus.h"
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
+#include "views/ModelMenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -317,7 +318,8 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         for (QMenu* menu : Frame()->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
             menus += menu->title().isEmpty() ? 0 : 1; // the bar's own overflow menu has no title
         EXPECT_EQ(menus, int(ModelMenu(m).popups.size()));
-        EXPECT_EQ(menus, 9);
+        // Nine shared menus, and those a model has of its own.
+        EXPECT_EQ(menus, 9 + int(ModelPopups(m).size()));
         EXPECT_EQ(WindowTitle(), QString::fromLatin1(models[m].title));
         for (int other = 0; other < kModelCount; ++other) {
             QAction* action = MenuItem(models[other].command);

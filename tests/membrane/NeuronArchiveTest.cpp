@@ -403,3 +403,84 @@ TEST_F(NeuronArchiveTest, CaAndNaBlocks)
     n.AddFastNaChannel();
     EXPECT_TRUE(n.GetChannelsText().startsWith(QStringLiteral("Voltage-dependent channel: ID\t1\n")));
 }
+
+TEST_F(NeuronArchiveTest, ChannelFileIsExactlyTheChannelArchive)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("na.kvtm-chn"));
+    ChannelFields fields;
+    fields.description = "Slow Na";
+    fields.shortName = "NaS";
+    fields.equilibrium = 50;
+    fields.meanCond = fields.variedCond = 12;
+    fields.blocked = 1;
+    fields.gates = {GateArchive(CChanGate::kVersion, GateFields())};
+    fields.vcTraces = {0};
+    const QByteArray fixture = ChannelArchive(CVoltDepChan::kVersion, fields);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(fixture);
+    }
+    std::unique_ptr<CVoltDepChan> channel = LoadChannelFromFile(path);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel->m_strDescription, QStringLiteral("Slow Na"));
+    EXPECT_EQ(channel->m_strShortName, QStringLiteral("NaS"));
+    EXPECT_DOUBLE_EQ(channel->m_dEquilibrium, 50);
+    EXPECT_DOUBLE_EQ(channel->m_dMeanMaxCond, 12);
+    EXPECT_EQ(channel->m_bBlocked, 1);
+    ASSERT_EQ(channel->GateCount(), 1);
+    EXPECT_EQ(channel->m_vcGateTraces, std::vector<std::int32_t>({0}));
+
+    // Saved again, the file holds the same bytes; nothing before or after them.
+    const QString again = dir.filePath(QStringLiteral("again.kvtm-chn"));
+    ui.AnswerFile(again);
+    SaveChannelToFile(*channel);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save Voltage-Dependent Channel"));
+    EXPECT_EQ(ui.fileRequests[0].filter, QStringLiteral("channel (*.kvtm-chn)|*.kvtm-chn||"));
+    EXPECT_EQ(ui.fileRequests[0].defaultExt, QStringLiteral("kvtm-chn"));
+    QFile saved(again);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), fixture);
+
+    // The clipboard block is the byte count and the same archive.
+    CopyChannelToClipboard(nullptr, *channel);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasFormat(ClipboardMimeType(CF_VOLTDEPCHAN)));
+    EXPECT_EQ(data->data(ClipboardMimeType(CF_VOLTDEPCHAN)), I32(std::int32_t(fixture.size())) + fixture);
+    std::unique_ptr<CVoltDepChan> pasted = PasteChannelFromClipboard(nullptr);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted->IsEqual(*channel));
+}
+
+TEST_F(NeuronArchiveTest, ARefusedChannelFileIsReportedAndChangesNothingProgramWide)
+{
+    QTemporaryDir dir;
+    ChannelFields fields;
+    GateFields gate;
+    gate.tables = 1; // the gate's archive would switch the lookup tables on
+    fields.gates = {GateArchive(CChanGate::kVersion, gate)};
+    const QByteArray whole = ChannelArchive(CVoltDepChan::kVersion, fields);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"truncated", whole.left(whole.size() - 10), "The file ended unexpectedly: it is truncated or damaged."},
+        {"missing", QByteArray(), "The specified file could not be opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (!c.bytes.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        GateLookupTables = 0;
+        ui.ExpectMessage(QString::fromLatin1(c.message));
+        EXPECT_FALSE(LoadChannelFromFile(path));
+        EXPECT_EQ(GateLookupTables, 0);
+    }
+}
