@@ -9,6 +9,8 @@
 #include "models/advhh/AdvHHIntraCa.h"
 #include "models/advhh/AdvHHPassive.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -79,6 +81,7 @@ TEST_F(AdvHHSetupTest, TheChannelSetChangesOnlyWithoutARunGoingOnOrPaused)
         std::int32_t state;
         bool open;
     } cases[] = {{RUN_NONE, true}, {RUN_RUNNING, false}, {RUN_PAUSED, false}, {RUN_STOPPED, true}};
+    QGuiApplication::clipboard()->clear(); // an earlier test may have copied a channel
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         RunState = c.state;
