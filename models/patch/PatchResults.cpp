@@ -9,6 +9,7 @@
 #include "models/patch/ChannelCartoons.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchEditValue.h"
+#include "models/patch/PatchSetup.h"
 #include "models/patch/PatchViewData.h"
 #include "models/patch/RuntimeHist.h"
 #include "models/patch/SojournAnalysis.h"
@@ -68,7 +69,9 @@ using R = CPatchResults;
                                                  "Save results in Vantrell binary format")},
                                   {}}}) &&
     RegisterModelOptionItems(
-        kPatchModel, {PatchMenuItem(R::ID_SAMPLE_RATE, "Sample rate", "Set sample rate of patch recording system")});
+        kPatchModel, {PatchMenuItem(R::ID_SAMPLE_RATE, "Sample rate", "Set sample rate of patch recording system"),
+                      PatchMenuItem(CPatchSetup::ID_RUN_ON_CHANGE, "Run on change",
+                                    "Start a run whenever a rate or concentration changes")});
 
 void SetText(QWidget* parent, int id, const QString& text)
 {

@@ -66,6 +66,13 @@ CPatchSetup::CPatchSetup(QWidget* parent) : CBaseSetup(parent)
         ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(
+        ID_RUN_ON_CHANGE,
+        [this] {
+            if (CPatchData* d = Data())
+                d->m_bAutoRun = d->m_bAutoRun ? 0 : 1;
+        },
+        [this](CCmdUI* ui) { ui->SetCheck(Data() && Data()->m_bAutoRun ? 1 : 0); });
 }
 
 CPatchData* CPatchSetup::Data() const

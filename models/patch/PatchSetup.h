@@ -23,6 +23,8 @@ public:
         IDC_GENERAL = 1050,
         IDC_MODEL_GROUP = 1055,
     };
+    // Every model's "Run on change" command.
+    enum : UINT { ID_RUN_ON_CHANGE = 33062 };
 
     explicit CPatchSetup(QWidget* parent = nullptr);
 

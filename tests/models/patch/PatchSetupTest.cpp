@@ -205,7 +205,13 @@ TEST_F(PatchSetupTest, AChangedValueStartsARunOnlyWhenTheModelRunsOnChange)
     AddResults();
     Type(PatchParams::SIMPLE, 1049, "300");
     EXPECT_EQ(RunState, RUN_NONE);
-    Data().m_bAutoRun = 1;
+    CCmdUI check(S::ID_RUN_ON_CHANGE);
+    setup->OnCmdMsg(S::ID_RUN_ON_CHANGE, &check);
+    EXPECT_EQ(check.m_nCheck, 0);
+    setup->OnCmdMsg(S::ID_RUN_ON_CHANGE, nullptr);
+    setup->OnCmdMsg(S::ID_RUN_ON_CHANGE, &check);
+    EXPECT_EQ(check.m_nCheck, 1);
+    EXPECT_EQ(Data().m_bAutoRun, 1);
     Type(PatchParams::SIMPLE, 1049, "400");
     EXPECT_EQ(RunState, RUN_RUNNING);
     EXPECT_EQ(Data().m_simpleBeta, 400.0);

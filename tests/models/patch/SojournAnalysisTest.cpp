@@ -8,6 +8,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "graphs/GraphCopyButton.h"
 #include "graphs/HistCursorsCurves.h"
+#include "graphs/MixtureSample.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/SojournAnalysis.h"
 #include "platform/Controls.h"
@@ -25,23 +26,6 @@ namespace {
 
 using namespace basetest;
 using SA = CSojournAnalysis;
-
-// Durations from a mixture of exponentials (time constants in ms, proportions).
-std::vector<double> MixtureSample(const std::vector<double>& taus, const std::vector<double>& weights, int n,
-                                  unsigned seed)
-{
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::vector<double> values(static_cast<size_t>(n));
-    for (double& v : values) {
-        double pick = uniform(engine);
-        size_t j = 0;
-        while (j + 1 < taus.size() && pick >= weights[j])
-            pick -= weights[j++];
-        v = -taus[j] * std::log1p(-uniform(engine));
-    }
-    return values;
-}
 
 class SojournTest : public BaseTest {
 protected:
