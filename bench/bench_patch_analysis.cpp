@@ -10,6 +10,7 @@
 #include "models/patch/SojournAnalysis.h"
 #include "platform/Controls.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
