@@ -6,8 +6,8 @@
 
 #include "app/AxonettaDoc.h"
 #include "app/ResultsPane.h"
-#include "modelbase/AppState.h"
 #include "graphs/MixtureSample.h"
+#include "modelbase/AppState.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchDialogs.h"
 #include "models/patch/PatchExports.h"
