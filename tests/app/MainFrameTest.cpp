@@ -101,7 +101,7 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         bool vantrell;
     } cases[] = {
         {0, "&Configure view...|&Set puzzle|Run on change|Progressive display|Phase plot|-|", true},
-        {1, "", false},
+        {1, "&Configure view...|&Set puzzle|Sample rate|Run on change|-|", false},
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3, "", false},
         {4, "&Configure view...|&Set puzzle|-|", false},
