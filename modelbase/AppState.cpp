@@ -32,7 +32,7 @@ const ModelInfo kModels[kModelCount] = {
     {"HH", " Hodgkin-Huxley model - ", ID_MODEL_HH, 335, 1, "CHHData", "CHHSetup", "CHHResults",
      kScopeModel | MODEL_PHASE_PLOT},
     {"Membrane patch", " Membrane Patch model - ", ID_MODEL_PATCH, 482, 3, "CPatchData", "CPatchSetup", "CPatchResults",
-     0},
+     MODEL_VIEW_SETTINGS},
     {"Passive conduction", " Passive Conduction model - ", ID_MODEL_CABLE, 167, 4, "CCableData", "CCableSetup",
      "CCableResults", kScopeModel},
     {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup", "CNetworkResults",

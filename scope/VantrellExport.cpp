@@ -101,11 +101,15 @@ QString VantrellRefusal(const CVantrellRecording& rec)
     return {};
 }
 
-QString VantrellComment(const QDate& date)
+QString VantrellDateLine(const QDate& date)
 {
     // Day and month names in English, as the date format of the receiving program reads them.
-    return QLocale::c().toString(date, QStringLiteral("dddd, MMMM dd, yyyy")) + QStringLiteral("\r\n") +
-           QStringLiteral(": File: from Axonetta\r\n\r\n");
+    return QLocale::c().toString(date, QStringLiteral("dddd, MMMM dd, yyyy")) + QStringLiteral("\r\n");
+}
+
+QString VantrellComment(const QDate& date)
+{
+    return VantrellDateLine(date) + QStringLiteral(": File: from Axonetta\r\n\r\n");
 }
 
 bool WriteVantrell(QIODevice& out, const CVantrellRecording& rec, const QDate& date)

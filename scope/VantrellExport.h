@@ -35,7 +35,10 @@ struct CVantrellRecording {
 // Every channel must hold the completed sweeps, each as long as the first channel's.
 QString VantrellRefusal(const CVantrellRecording& recording);
 
-// The comment field: the date in English, then the program's note.
+// The date in English ("Wednesday, March 06, 2024") and CR LF: how every export's
+// comment begins.
+QString VantrellDateLine(const QDate& date);
+// The comment field: the date line, then the program's note.
 QString VantrellComment(const QDate& date);
 
 // Writes the whole file to out, one sweep of samples at a time, for a recording that

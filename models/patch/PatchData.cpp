@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 IMPLEMENT_SERIAL(CPatchData, CAxonettaData, 1)
 
@@ -31,10 +33,92 @@ void Refuse(const QString& message)
     throw CArchiveException(CArchiveException::badValue, message + QStringLiteral(" The file cannot be read."));
 }
 
+using PD = CPatchData;
+using PatchRow = ParamRow<CPatchData>;
+
+constexpr const char* kAlphaTip = "Set the Open -> Shut transition rate constant";
+constexpr const char* kBetaTip = "Set the Shut -> Open transition rate constant";
+constexpr const char* kKPlusTip = "Set the chemical association constant";
+constexpr const char* kKMinusTip = "Set the chemical dissociation constant (transition rate constant)";
+
+// A rate or concentration edit of a pane: 0 to 99999, hidden with its group.
+template <int Record, int Show>
+constexpr PatchRow PaneRow(const char* name, int edit, FieldRef<PD, double> value, const char* tip, double step)
+{
+    return {.name = name,
+            .edit = edit,
+            .value = value,
+            .record = ElementOf<&PD::m_spinRecords, Record>,
+            .step = step,
+            .minimum = 0.0,
+            .maximum = PD::kMaxRate,
+            .format = "%lg",
+            .view = ElementOf<&PD::m_showFlags, Show>,
+            .tooltip = tip};
+}
+
+constexpr PatchRow kSimpleRows[] = {
+    PaneRow<0, PD::SHOW_SIMPLE_KINETICS>("the simple opening rate", 1049, FieldOf<&PD::m_simpleBeta>, kBetaTip, 10),
+    PaneRow<1, PD::SHOW_SIMPLE_KINETICS>("the simple closing rate", 1050, FieldOf<&PD::m_simpleAlpha>, kAlphaTip, 10),
+};
+
+constexpr PatchRow kAgonistRows[] = {
+    PaneRow<2, PD::SHOW_AGONIST_CONC>("the agonist concentration", 1018, FieldOf<&PD::m_agonistConc>,
+                                      "Set the agonist concentration", 0.1),
+    PaneRow<3, PD::SHOW_AGONIST_KINETICS>("the agonist association constant", 1057, FieldOf<&PD::m_agonistKPlus>,
+                                          kKPlusTip, 10),
+    PaneRow<4, PD::SHOW_AGONIST_KINETICS>("the agonist dissociation rate", 1017, FieldOf<&PD::m_agonistKMinus>,
+                                          kKMinusTip, 10),
+    PaneRow<5, PD::SHOW_AGONIST_KINETICS>("the agonist opening rate", 1049, FieldOf<&PD::m_agonistBeta>, kBetaTip, 10),
+    PaneRow<6, PD::SHOW_AGONIST_KINETICS>("the agonist closing rate", 1050, FieldOf<&PD::m_agonistAlpha>, kAlphaTip,
+                                          10),
+};
+
+constexpr PatchRow kAntagonistRows[] = {
+    PaneRow<7, PD::SHOW_ANTAGONIST_CONC>("the antagonist concentration", 1061, FieldOf<&PD::m_antagonistConc>,
+                                         "Set the antagonist concentration", 0.1),
+    PaneRow<8, PD::SHOW_ANTAGONIST_KINETICS>("the antagonist opening rate", 1049, FieldOf<&PD::m_antagonistBeta>,
+                                             kBetaTip, 10),
+    PaneRow<9, PD::SHOW_ANTAGONIST_KINETICS>("the antagonist closing rate", 1050, FieldOf<&PD::m_antagonistAlpha>,
+                                             kAlphaTip, 10),
+    PaneRow<10, PD::SHOW_ANTAGONIST_KINETICS>("the antagonist association constant", 1057,
+                                              FieldOf<&PD::m_antagonistKPlus>, kKPlusTip, 10),
+    PaneRow<11, PD::SHOW_ANTAGONIST_KINETICS>("the antagonist dissociation rate", 1017,
+                                              FieldOf<&PD::m_antagonistKMinus>, kKMinusTip, 10),
+};
+
+// Edit 1016 + i shows general rate i.
+template <std::size_t... I> constexpr std::array<PatchRow, sizeof...(I)> GeneralRows(std::index_sequence<I...>)
+{
+    return {PaneRow<12 + int(I), PD::SHOW_GENERAL_RATES>("a rate of the general scheme", 1016 + int(I),
+                                                         ElementOf<&PD::m_generalRates, int(I)>,
+                                                         "Set the 1->2 transition rate constant", 10)...};
+}
+constexpr auto kGeneralRows = GeneralRows(std::make_index_sequence<PD::kGeneralRates>());
+
+static_assert(std::size(kSimpleRows) + std::size(kAgonistRows) + std::size(kAntagonistRows) + kGeneralRows.size() ==
+              PD::kPaneParamCount);
+
 } // namespace
+
+std::span<const ParamRow<CPatchData>> CPatchData::PaneParams(int modelType)
+{
+    switch (modelType) {
+    case SIMPLE:
+        return kSimpleRows;
+    case AGONIST:
+        return kAgonistRows;
+    case ANTAGONIST:
+        return kAntagonistRows;
+    default:
+        return kGeneralRows;
+    }
+}
 
 CPatchData::CPatchData()
 {
+    for (int type = SIMPLE; type <= GENERAL; ++type)
+        SetSpinDefaults(PaneParams(type), *this);
     m_openDwells.reserve(size_t(m_nOpenLimit));
     m_closedDwells.reserve(size_t(m_nOpenLimit));
 }

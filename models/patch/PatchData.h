@@ -4,8 +4,10 @@
 #pragma once
 
 #include "modelbase/AxonettaData.h"
+#include "modelbase/ParamTable.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct PatchParams {
@@ -65,6 +67,8 @@ struct PatchParams {
     static constexpr float kMinHistRange = 1.0f;
     static constexpr float kMaxHistRange = 9999.0f;
     static constexpr std::int32_t kMinHistCeiling = 100;
+    static constexpr double kMinSampleRate = 1.0;       // kHz
+    static constexpr double kMaxSampleRate = 1000000.0; // kHz
 };
 
 // The Markov chain of the chosen scheme, rates per ms: row s holds the rates out of state
@@ -95,6 +99,14 @@ public:
     PatchScheme BuildScheme() const;
     // The number of states of the chosen scheme.
     int StateCount() const;
+
+    // The rate and concentration edits of a scheme's pane, in the order of its controls.
+    static std::span<const ParamRow<CPatchData>> PaneParams(int modelType);
+    static constexpr int kPaneParamCount = 32;
+
+    // The spin records of the pane edits. Patch files store none: they keep the rows'
+    // defaults.
+    CNumericSpinProps m_spinRecords[kPaneParamCount];
 
     // The last run's completed sojourns, ms, in order of occurrence.
     std::vector<double> m_openDwells;

@@ -1,24 +1,36 @@
 #include "models/patch/PatchResults.h"
 
+#include "controls/Clipboard.h"
+#include "controls/FileHelpers.h"
+#include "controls/OneValueDlgs.h"
+#include "graphs/BurstAnalysis.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/patch/ChannelCartoons.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchEditValue.h"
+#include "models/patch/PatchSetup.h"
+#include "models/patch/PatchViewData.h"
 #include "models/patch/RuntimeHist.h"
+#include "models/patch/SojournAnalysis.h"
 #include "models/patch/StateDisplay.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
 #include "tooltip/RichToolTip.h"
+#include "views/FlagsDialog.h"
+#include "views/ModelMenus.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +42,36 @@ template <class W> W* Named(W* widget, int id, const char* tip = nullptr)
         AddToolTip(widget, QString::fromUtf8(tip));
     return widget;
 }
+
+constexpr int kPatchModel = 1;
+
+MenuItem PatchMenuItem(UINT id, const char* text, const char* prompt)
+{
+    return MenuItem{id, QString::fromUtf8(text), {}, QString::fromUtf8(prompt)};
+}
+
+using R = CPatchResults;
+[[maybe_unused]] const bool kPatchMenus =
+    RegisterModelPopups(kPatchModel,
+                        {MenuItem{0,
+                                  QStringLiteral("Analysis"),
+                                  {PatchMenuItem(R::ID_VIEW_OPEN_SHUT_DATA, "&View Open/Shut Data",
+                                                 "View channel conductance as a chart"),
+                                   PatchMenuItem(R::ID_ANALYSE_OPEN_TIMES, "&Open Time Analysis",
+                                                 "Analyse open-time sojourns as a mixture of exponentials"),
+                                   PatchMenuItem(R::ID_ANALYSE_CLOSED_TIMES, "&Closed Time Analysis",
+                                                 "Analyse closed-time sojourns as a mixture of exponentials"),
+                                   PatchMenuItem(R::ID_ANALYSE_BURSTS, "Analyse Open &Bursts",
+                                                 "Group the openings into bursts separated by long closed times"),
+                                   PatchMenuItem(R::ID_COPY_OPEN_SHUT_TIMES, "Copy Open/Shut &Times",
+                                                 "Copy Open and Shut times to clipboard as text"),
+                                   PatchMenuItem(R::ID_SAVE_RESULTS_TO_FILE, "Save Results in Vantrell format",
+                                                 "Save results in Vantrell binary format")},
+                                  {}}}) &&
+    RegisterModelOptionItems(
+        kPatchModel, {PatchMenuItem(R::ID_SAMPLE_RATE, "Sample rate", "Set sample rate of patch recording system"),
+                      PatchMenuItem(CPatchSetup::ID_RUN_ON_CHANGE, "Run on change",
+                                    "Start a run whenever a rate or concentration changes")});
 
 void SetText(QWidget* parent, int id, const QString& text)
 {
@@ -60,7 +102,10 @@ CPatchResults::CPatchResults(QWidget* parent) : CBaseResults(parent)
     m_pClosedHist->setObjectName(QStringLiteral("ClosedHist"));
     SetDlgCtrlID(m_pClosedHist, 374);
     m_pClosedHist->SetTitle(QStringLiteral("Closed-Time Duration"));
+    m_pOpenHist->m_onAnalyse = [this] { OnAnalyseOpenTimes(); };
+    m_pClosedHist->m_onAnalyse = [this] { OnAnalyseClosedTimes(); };
     CreateControls();
+    AddAnalysisCommands();
 }
 
 CPatchResults::~CPatchResults()
@@ -187,6 +232,13 @@ void CPatchResults::OnUpdate(int hint)
     if (!m_bReady || !d)
         return;
     if (hint == HINT_ADDINS_DELETED) {
+        CBaseResults::OnUpdate(hint);
+        return;
+    }
+    // The puzzle or the configuration changed: what shows follows, the run stays.
+    if (hint == HINT_VIEW_FLAGS) {
+        ShowCartoonOfModel();
+        m_pStateDisplay->update();
         CBaseResults::OnUpdate(hint);
         return;
     }
@@ -440,6 +492,117 @@ void CPatchResults::AfterRun()
         return;
     AfxMessageBox(QStringLiteral("The channel never opened"), MB_OK | MB_ICONEXCLAMATION);
     ClearResults();
+}
+
+// ---- Analyses and exports ----
+
+void CPatchResults::AddAnalysisCommands()
+{
+    // Offered for a stopped run, whether it ran here or was read from a file.
+    const auto stopped = [](CCmdUI* ui) { ui->Enable(RunState == RUN_STOPPED); };
+    AddCommand(
+        ID_VIEW_OPEN_SHUT_DATA, [this] { OnViewOpenShutData(); }, stopped);
+    AddCommand(
+        ID_ANALYSE_OPEN_TIMES, [this] { OnAnalyseOpenTimes(); }, stopped);
+    AddCommand(
+        ID_ANALYSE_CLOSED_TIMES, [this] { OnAnalyseClosedTimes(); }, stopped);
+    AddCommand(
+        ID_ANALYSE_BURSTS, [this] { OnAnalyseBursts(); }, stopped);
+    AddCommand(
+        ID_COPY_OPEN_SHUT_TIMES, [this] { OnCopyOpenShutTimes(); }, stopped);
+    AddCommand(
+        ID_SAVE_RESULTS_TO_FILE, [this] { OnSaveResultsToFile(); }, stopped);
+    AddCommand(ID_SAMPLE_RATE, [this] { OnSampleRate(); });
+}
+
+PatchRecord CPatchResults::Record() const
+{
+    const CPatchData* d = Data();
+    if (!d)
+        return {};
+    const bool firstOpen = m_run.IsStarted() ? m_run.FirstLevel() != 0 : d->BuildScheme().open[0] != 0;
+    return BuildPatchRecord(d->m_openDwells, d->m_closedDwells, firstOpen);
+}
+
+void CPatchResults::OnViewOpenShutData()
+{
+    CPatchViewData dlg(Record(), this);
+    dlg.DoModal();
+}
+
+void CPatchResults::AnalyseSojourns(int source)
+{
+    if (const CPatchData* d = Data()) {
+        CSojournAnalysis dlg(*d, source, this);
+        dlg.DoModal();
+    }
+}
+
+void CPatchResults::OnAnalyseBursts()
+{
+    const PatchRecord record = Record();
+    // The analysis takes shut time i to come before opening i: a run that began open
+    // offers its openings from the second on.
+    std::vector<double> open;
+    std::vector<double> closed;
+    for (std::size_t i = record.firstOpen ? 1 : 0; i < record.durations.size(); ++i)
+        (record.IsOpen(i) ? open : closed).push_back(record.durations[i]);
+    CBurstAnalysis dlg(open, closed, m_run.m_dMeanOpen, this);
+    dlg.DoModal();
+}
+
+void CPatchResults::OnCopyOpenShutTimes()
+{
+    if (const CPatchData* d = Data())
+        CopyTextToClipboard(this, FormatOpenShutTimes(d->m_openDwells, d->m_closedDwells));
+}
+
+void CPatchResults::OnSaveResultsToFile()
+{
+    const CPatchData* d = Data();
+    if (!d)
+        return;
+    const PatchRecord record = Record();
+    double elapsed = 0.0;
+    for (double v : record.durations)
+        elapsed += v;
+    const PatchOpenings openings = BuildOpenings(record, d->m_dSampleInterval);
+    if (const QString refusal = PatchVantrellRefusal(openings, elapsed, d->m_dSampleInterval); !refusal.isEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::unique_ptr<QSaveFile> file =
+        BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"));
+    if (!file)
+        return;
+    if (!WritePatchVantrell(*file, openings, elapsed, d->m_dSampleInterval, QDate::currentDate()) || !file->commit()) {
+        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (openings.offFlickers > 0 || openings.onFlickers > 0)
+        AfxMessageBox(FlickerMessage(openings), MB_OK | MB_ICONINFORMATION);
+}
+
+void CPatchResults::OnSampleRate()
+{
+    CPatchData* d = Data();
+    if (!d)
+        return;
+    CSampleRate dlg(this);
+    dlg.m_dRate = 1.0 / d->m_dSampleInterval;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The interval a file may hold: 1 kHz to 1 GHz.
+    if (!(dlg.m_dRate >= PatchParams::kMinSampleRate && dlg.m_dRate <= PatchParams::kMaxSampleRate)) {
+        AfxMessageBox(FormatC("Please enter a number between %g and %g.", PatchParams::kMinSampleRate,
+                              PatchParams::kMaxSampleRate),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    d->m_dSampleInterval = 1.0 / dlg.m_dRate;
+    m_pStateDisplay->RecalcScale();
+    m_pStateDisplay->update();
+    SetDocumentModified();
 }
 
 IMPLEMENT_VIEW(CPatchResults)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modelbase/RunController.h"
+#include "models/patch/PatchExports.h"
 #include "models/patch/PatchRun.h"
 #include "views/BaseResults.h"
 
@@ -38,6 +39,17 @@ public:
         IDC_ELAPSED = 1082,
     };
 
+    // The "Analysis" menu and the sample rate of the "Options" menu.
+    enum PatchCommand : UINT {
+        ID_SAVE_RESULTS_TO_FILE = 32827,
+        ID_ANALYSE_OPEN_TIMES = 32901,
+        ID_ANALYSE_CLOSED_TIMES = 32903,
+        ID_ANALYSE_BURSTS = 32904,
+        ID_VIEW_OPEN_SHUT_DATA = 32905,
+        ID_COPY_OPEN_SHUT_TIMES = 32908,
+        ID_SAMPLE_RATE = 33057,
+    };
+
     explicit CPatchResults(QWidget* parent = nullptr);
     ~CPatchResults() override;
 
@@ -52,6 +64,17 @@ public:
     void OnFastClicked();
     // The limit edit was left: a value in 100 to 100000 is taken.
     void OnLimitLeft();
+
+    // The analyses and exports of a stopped run.
+    void OnViewOpenShutData();
+    void OnAnalyseOpenTimes() { AnalyseSojourns(0); }
+    void OnAnalyseClosedTimes() { AnalyseSojourns(1); }
+    void OnAnalyseBursts();
+    void OnCopyOpenShutTimes();
+    void OnSaveResultsToFile();
+    void OnSampleRate();
+    // The dwell times in order of occurrence.
+    PatchRecord Record() const;
 
     // The run.
     bool PrepareRun() override;
@@ -83,6 +106,8 @@ private:
     // A file's stored lists, offered as a stopped run's.
     void ShowStoredRun();
     CLigandCart* LigandCartoon() const;
+    void AddAnalysisCommands();
+    void AnalyseSojourns(int source);
 
     // What the run reports.
     void OnSample(int state, int open) override;

@@ -101,7 +101,7 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         bool vantrell;
     } cases[] = {
         {0, "&Configure view...|&Set puzzle|Run on change|Progressive display|Phase plot|-|", true},
-        {1, "", false},
+        {1, "&Configure view...|&Set puzzle|Sample rate|Run on change|-|", false},
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3, "", false},
         {4, "&Configure view...|&Set puzzle|-|", false},
@@ -415,11 +415,10 @@ TEST(MainFrame, F1AsksForTheActiveModelsTopic)
 TEST(MainFrame, EachModelPutsItsOwnNotesIn)
 {
     AppFixture f;
-    // The Goldman and advanced HH help open with their "Help" heading, the model's section
-    // after it.
-    const char* titles[] = {
-        "Hodgkin-Huxley model", "Membrane patch model", "Passive conduction model", "Network model", "Help", "Help",
-        "Wilson-Cowan model"};
+    // The Goldman, patch and advanced HH help open with their "Help" heading, the model's
+    // section after it.
+    const char* titles[] = {"Hodgkin-Huxley model", "Help", "Passive conduction model", "Network model", "Help", "Help",
+                            "Wilson-Cowan model"};
     for (int model = 0; model < kModelCount; ++model) {
         f.app.SwitchModel(model, QStringLiteral("default"));
         const QString text = f.frame->NotesPane()->GetView()->toPlainText();

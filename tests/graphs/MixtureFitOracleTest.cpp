@@ -6,7 +6,8 @@
 #include "graphs/HistBinning.h"
 #include "graphs/HistFitData.h"
 
-#include <dlib/optimization.h>
+#include "graphs/MixtureOracle.h"
+#include "graphs/MixtureSample.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,22 +18,6 @@
 
 namespace {
 
-std::vector<double> MixtureSample(const std::vector<double>& taus, const std::vector<double>& weights, int n,
-                                  unsigned seed)
-{
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::vector<double> values(static_cast<size_t>(n));
-    for (double& v : values) {
-        double pick = uniform(engine);
-        size_t j = 0;
-        while (j + 1 < taus.size() && pick >= weights[j])
-            pick -= weights[j++];
-        v = -taus[j] * std::log1p(-uniform(engine));
-    }
-    return values;
-}
-
 cHistFitData LogBinned(const std::vector<double>& values, int binCount)
 {
     std::vector<double> logs(values.size());
@@ -42,31 +27,6 @@ cHistFitData LogBinned(const std::vector<double>& values, int binCount)
     std::vector<float> bins(static_cast<size_t>(binCount));
     const BinCounts counts = BinValues(logs, lo, hi, bins);
     return cHistFitData(cHistFitData::kLogBins, counts.inRange, bins, lo, hi);
-}
-
-// The maximum of the likelihood by BOBYQA over ln tau and weights in [1e-4, 1].
-double OracleLogLikelihood(const cHistFitData& data, const std::vector<double>& taus,
-                           const std::vector<double>& weights)
-{
-    const long n = long(2 * taus.size());
-    dlib::matrix<double, 0, 1> x(n), lower(n), upper(n);
-    for (size_t j = 0; j < taus.size(); ++j) {
-        x(long(2 * j)) = std::log(taus[j]);
-        x(long(2 * j + 1)) = weights[j];
-        lower(long(2 * j)) = std::log(1e-3);
-        upper(long(2 * j)) = std::log(1e4);
-        lower(long(2 * j + 1)) = 1e-4;
-        upper(long(2 * j + 1)) = 1.0;
-    }
-    const auto negative = [&](const dlib::matrix<double, 0, 1>& at) {
-        std::vector<double> p(size_t(at.size()));
-        for (long i = 0; i < at.size(); i += 2) {
-            p[size_t(i)] = std::exp(at(i));
-            p[size_t(i + 1)] = at(i + 1);
-        }
-        return -data.LogLikelihood(p);
-    };
-    return -dlib::find_min_bobyqa(negative, x, 2 * n + 1, lower, upper, 0.05, 1e-10, 100000);
 }
 
 struct MixtureCase {

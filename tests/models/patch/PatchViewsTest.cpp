@@ -162,7 +162,7 @@ TEST_F(PatchViewTest, AnUpdateFromOutsideClearsAndALoadedRunIsOfferedStopped)
     Data().m_nOpenLimit = 100;
     Button(CPatchResults::IDC_START)->click();
     Idle();
-    doc.UpdateAllViews(2);
+    doc.UpdateAllViews(0); // another scheme chosen, say
     EXPECT_EQ(RunState, RUN_NONE);
     EXPECT_TRUE(Data().m_openDwells.empty());
 
