@@ -73,7 +73,7 @@ void CAdvHHResults::CreateRunControls(QWidget* bar)
         modeRow->addWidget(m_pMode[m]);
         connect(m_pMode[m], &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
     }
-    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8;
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
     const auto edit = [&](int id, int labelId, const char* label) {
         auto* e = NewControl<QLineEdit>(bar, id);
         e->setFixedWidth(digits);
@@ -88,6 +88,10 @@ void CAdvHHResults::CreateRunControls(QWidget* bar)
     m_pMaxTime = edit(IDC_MAX_TIME, IDC_MAX_TIME_LABEL, "Max time");
     m_pTriggerLevel = edit(IDC_TRIGGER_LEVEL, IDC_TRIGGER_LEVEL_LABEL, "Trig level");
     m_pPreTrigger = edit(IDC_PRE_TRIGGER, IDC_PRE_TRIGGER_LABEL, "Pre-trig (ms)");
+    modeRow->addStretch();
+    // The manual stimulus on a row of its own: the pane is narrow.
+    modeRow = new QHBoxLayout;
+    rows->addLayout(modeRow);
     const auto spinEdit = [&](int id, int spin, int labelId, const char* label) {
         auto* e = NewControl<CNumericEditWithSpin>(bar, id);
         e->Subclass(id, spin, bar);
