@@ -124,9 +124,16 @@ void ReadCommonBlockOnly(CAxonettaData& data, CArchive& ar, int model, bool lega
 
 // The model index names the model being read while its data reads itself; a read that
 // ends early puts the active model's index back.
+// The program-wide values a load may touch before the file is known to be whole (model
+// data being built sets its object count): put back unless the load commits its own.
 struct ModelIndexGuard {
     std::int32_t model = ModelIndex;
-    ~ModelIndexGuard() { ModelIndex = model; }
+    std::int32_t objects = ActiveObjectCount;
+    ~ModelIndexGuard()
+    {
+        ModelIndex = model;
+        ActiveObjectCount = objects;
+    }
 };
 } // namespace
 
@@ -346,6 +353,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     data->KeepUnstoredFrom(m_pData.get());
     versionGuard.Commit();
     modelGuard.model = model;
+    modelGuard.objects = ActiveObjectCount;
 
     if (App())
         App()->SwitchModel(model, m_strTitle, std::move(data));

@@ -74,6 +74,16 @@ CSettlingTime::CSettlingTime(QWidget* parent) : CExTooltipDialog(IDD, parent)
     BuildForm(this, kSettlingTime);
 }
 
+bool CSettlingTime::Edit(QWidget* parent, double& settlingMs)
+{
+    CSettlingTime dlg(parent);
+    dlg.m_dValue = settlingMs;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    settlingMs = dlg.m_dValue;
+    return true;
+}
+
 bool CSettlingTime::OnInitDialog()
 {
     // The base makes the tooltip window afresh, so tools come after it.

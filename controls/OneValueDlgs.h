@@ -12,6 +12,8 @@ class CSettlingTime : public CExTooltipDialog {
 public:
     enum { IDD = 57923, IDC_VALUE = 1879, IDC_LABEL = 2063 };
     explicit CSettlingTime(QWidget* parent = nullptr);
+    // The settling time (ms) edited in place; true when OK stored it.
+    static bool Edit(QWidget* parent, double& settlingMs);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -57,6 +57,21 @@ CPhasePlot::CPhasePlot(CScopeView* view) : CViewOwnedWindow(view, [view] { view-
 
 CPhasePlot::~CPhasePlot() = default;
 
+void CPhasePlot::Toggle(CScopeView* view)
+{
+    if (view->m_pPhasePlot) {
+        view->ClosePhasePlot();
+        return;
+    }
+    auto plot = std::make_unique<CPhasePlot>(view);
+    CPhasePlot* made = plot.get();
+    view->m_pPhasePlot = std::move(plot);
+    made->show();
+    made->Restart();
+    if (RunState == RUN_STOPPED)
+        view->UpdatePhasePlot();
+}
+
 void CPhasePlot::Build()
 {
     m_pGraph = NewControl<CPhasePlaneGraph>(this, IDC_GRAPH);

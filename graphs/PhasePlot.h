@@ -53,6 +53,8 @@ public:
 
     explicit CPhasePlot(CScopeView* view);
     ~CPhasePlot() override;
+    // Opens the plot on the view, fed the stopped run's sweep, or closes the one open.
+    static void Toggle(CScopeView* view);
 
     // x is the X variable's sample, y the Y variable's; step in ms.
     void StartSweep(double x, double y, double step) override;

@@ -173,6 +173,17 @@ void CScopeView::UpdatePhasePlot()
     plot.RebuildVariables();
 }
 
+void CScopeView::SetCopyMenuItems(std::span<const std::pair<UINT, const char*>> items)
+{
+    QMenu* menu = CopyMenu();
+    if (!menu)
+        return;
+    menu->clear();
+    for (const auto& [id, text] : items)
+        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, id = id] { OnCmdMsg(id, nullptr); });
+}
+
 void CScopeView::ClosePhasePlot()
 {
     m_bPhasePlotLive = false;

@@ -15,6 +15,8 @@
 #include "views/BaseResults.h"
 
 #include <memory>
+#include <span>
+#include <utility>
 
 class CEditEnter;
 class CVertAxis;
@@ -229,6 +231,8 @@ public:
     bool AddCursorMenuItems(QMenu* menu, bool separator);
     bool AddAnnotationMenuItems(QMenu* menu, bool separator);
     bool AddImageMenuItems(QMenu* menu, bool separator);
+    // The drop-down of the "Copy" button: one item per (command, text).
+    void SetCopyMenuItems(std::span<const std::pair<UINT, const char*>> items);
 
     // ---- Results out ----
     // The traces of the time window as text (the header line, then the rows).

@@ -22,6 +22,9 @@ public:
     void DrawRunTime(double elapsedMs);
     // The text DrawRunTime shows.
     QString RunTimeText(double elapsedMs) const;
+    // Scroll mode: the live picture inside the frame moves left by n pixels, the strip
+    // it uncovers turns white, and every trace's last drawn point moves with it.
+    void ScrollFrame(int pixels);
 
     CScrollingScopeData* m_pScrollData = nullptr; // the document's; not owned
 };

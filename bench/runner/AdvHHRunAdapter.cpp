@@ -5,11 +5,21 @@
 
 #include "modelbase/AppState.h"
 #include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHResults.h"
 
 namespace {
 
 class CAdvHHRunAdapter : public CScopeRunAdapter {
 public:
+    // The dump is one manual sweep, whatever display mode the file stores.
+    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
+    {
+        CScopeRunAdapter::Prepare(view, data, allValues);
+        dynamic_cast<CAdvHHData&>(data).m_nScrollMode = 0;
+        if (auto* results = dynamic_cast<CAdvHHResults*>(&view))
+            results->WriteRunControls();
+    }
+
     long RunOnce(CBaseResults& view, CAxonettaData& data) override
     {
         // Adaptive runs take as many steps as they need.

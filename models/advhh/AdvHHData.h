@@ -124,12 +124,15 @@ public:
     void UpdateStimulus();
     void RestoreSavedState();
     int CompileClampExpression();
-    // The whole preparation of a sweep: InitRun, settling, the first sample. False when
-    // the run cannot start (a clamp expression that did not compile, a gate that fails).
-    bool BeginSweep();
+    // The whole preparation of a sweep: InitRun, settling, the first sample (unless the
+    // run waits for a trigger to start its sweeps). False when the run cannot start (a
+    // clamp expression that did not compile, a gate that fails).
+    bool BeginSweep(bool firstSample = true);
     // One step (fixed or adaptive) and its sample; false when the step failed.
     bool StepAndRecord();
-    bool SweepComplete() const { return m_dTime >= m_dSweepDuration; }
+    // The run has reached its end: the sweep duration, or "Max time" in the scroll and
+    // triggered display modes.
+    bool SweepComplete() const { return m_dTime >= m_dRunEnd; }
     // The rest of the sweep at once.
     void RunSweep();
     void AppendSample();

@@ -1,10 +1,12 @@
 #include "models/advhh/AdvHHResults.h"
 
 #include "controls/Clipboard.h"
+#include "controls/NumericEditWithSpin.h"
 #include "graphs/PhasePlot.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/advhh/AdvHHData.h"
+#include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -27,16 +29,18 @@ const char* const kAxisCaption[CAdvHHData::kAxes] = {
     "Vm (mV)", "Stim (nA)", "I (nA)", "G (µS)", "Gates", "[Ca]i (nM)", "[Na]i (mM)",
 };
 
-int Nearest(double x)
-{
-    return int(x >= 0 ? x + 0.5 : x - 0.5);
-}
+const std::pair<UINT, const char*> kCopyTextItems[] = {
+    {CAdvHHResults::ID_COPY_DISPLAY_TEXT, "Copy text"},
+    {CAdvHHResults::ID_SAVE_DISPLAY_IMAGE, "Save image"},
+    {CAdvHHResults::ID_SAVE_DISPLAY_TEXT, "Save text"},
+};
 
 } // namespace
 
-CAdvHHResults::CAdvHHResults(QWidget* parent) : CScopeView(parent)
+CAdvHHResults::CAdvHHResults(QWidget* parent) : CScrollingScopeView(parent)
 {
     CreateOwnControls();
+    AddRunCommands();
     AddCommand(ID_REVERT_SCALES, [this] { OnRevertScales(); });
     AddCommand(ID_COPY_DISPLAY_TEXT, [this] { CopyTextToClipboard(this, GetCopyText()); });
     AddCommand(ID_SAVE_DISPLAY_IMAGE, [this] { SaveResultsImage(); });
@@ -73,7 +77,9 @@ void CAdvHHResults::CreateOwnControls()
     m_pTimeUnits = NewControl<QLabel>(bar, IDC_TIME_UNITS, QStringLiteral("Time units: ms"));
     sweepRow->insertWidget(0, m_pAutoClear);
     sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
+    CreateRunControls(bar);
     bar->resize(bar->sizeHint());
+    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
     connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {
         if (m_pScopeData)
             m_pScopeData->m_bAutoClear = on ? 1 : 0;
@@ -83,21 +89,13 @@ void CAdvHHResults::CreateOwnControls()
 void CAdvHHResults::OnInitialUpdate()
 {
     m_pAdvData = dynamic_cast<CAdvHHData*>(GetData());
-    CScopeView::OnInitialUpdate();
+    CScrollingScopeView::OnInitialUpdate();
     if (!m_pAdvData)
         return;
     CreateAxes();
-    if (QMenu* menu = CopyMenu()) {
-        menu->clear();
-        const std::pair<UINT, const char*> items[] = {
-            {ID_COPY_DISPLAY_TEXT, "Copy text"},
-            {ID_SAVE_DISPLAY_IMAGE, "Save image"},
-            {ID_SAVE_DISPLAY_TEXT, "Save text"},
-        };
-        for (const auto& [id, text] : items)
-            connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
-                    [this, id = id] { OnCmdMsg(id, nullptr); });
-    }
+    m_pAmp->Bind(&m_pAdvData->m_dStimAmplitude, &m_pAdvData->m_ampProps);
+    m_pDur->Bind(&m_pAdvData->m_dStimDuration, &m_pAdvData->m_durProps);
+    SetCopyMenuItems(kCopyTextItems);
     RecalcLayout();
     OnUpdate(m_pAdvData->HasData(int(m_pAdvData->m_traces.size())) ? ADVHH_HINT_LOADED : ADVHH_HINT_GENERAL);
     const std::pair<int, const char*> tips[] = {
@@ -105,10 +103,14 @@ void CAdvHHResults::OnInitialUpdate()
         {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
         {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
         {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
+        {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
+        {IDC_AMP, "Set the ampitude for manual stimulus (applied during run)"},
+        {IDC_DUR, "Set the duration for manual stimulus (applied during run)"},
     };
     for (const auto& [id, tip] : tips)
         if (QWidget* w = GetDlgItem(this, id))
             AddToolTip(w, QString::fromUtf8(tip));
+    IAppServices::Get().SetStatusText(2, QString());
 }
 
 void CAdvHHResults::CreateAxes()
@@ -142,6 +144,10 @@ void CAdvHHResults::OnUpdate(int hint)
     switch (hint) {
     case ADVHH_HINT_GENERAL:
     case ADVHH_HINT_LOADED:
+        if (hint == ADVHH_HINT_LOADED) {
+            ClosePhasePlot();
+            CloseInstantFreq();
+        }
         Rebuild(hint == ADVHH_HINT_LOADED);
         m_nCompletedSweeps = d.m_traces.empty() ? 0 : d.Trace(0)->GetSweepCount();
         if (hint == ADVHH_HINT_LOADED && m_nCompletedSweeps > 0)
@@ -151,11 +157,15 @@ void CAdvHHResults::OnUpdate(int hint)
         m_pAutoClear->setChecked(d.m_bAutoClear != 0);
         ResetRunButtons();
         WriteControls();
+        WriteRunControls();
         UpdateSweepControls();
         update();
         return;
     case ADVHH_HINT_CLAMP_MODE:
+        ClosePhasePlot();
+        CloseInstantFreq();
         Rebuild(false);
+        WriteRunControls();
         if (RunState == RUN_STOPPED)
             AfxMessageBox(QStringLiteral("You have changed clamp status with data displayed. You are advised either "
                                          "to clear the screen, or to return to original clamp mode (then ignore "
@@ -164,7 +174,9 @@ void CAdvHHResults::OnUpdate(int hint)
         update();
         return;
     default:
-        CScopeView::OnUpdate(hint);
+        CScrollingScopeView::OnUpdate(hint);
+        if (hint == HINT_RUN_STATE)
+            EnableModeControls();
         return;
     }
 }
@@ -174,47 +186,7 @@ LRESULT CAdvHHResults::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // The scales the user types are kept for the present clamp mode.
     if (message == WM_AXIS_SCALECHANGED && m_pAdvData)
         m_pAdvData->SaveAxisRanges();
-    return CScopeView::OnMessage(message, wParam, lParam);
-}
-
-// ---- The run ----
-
-bool CAdvHHResults::PrepareSweep()
-{
-    if (!m_pAdvData)
-        return false;
-    CAdvHHData& d = *m_pAdvData;
-    if (RunState == RUN_STOPPED && d.m_bAutoClear)
-        ClearResults();
-    if (!d.BeginSweep())
-        return false;
-    d.CheckMemoryEstimate();
-    return true;
-}
-
-bool CAdvHHResults::StepRun()
-{
-    CAdvHHData& d = *m_pAdvData;
-    if (!d.StepAndRecord())
-        return false;
-    if (CDC* dc = m_display.LiveDrawDC) {
-        const int x = d.m_bUseAdaptive
-                          ? Nearest((d.m_dTime - d.m_dWindowStart) * m_display.PixelsPerMs)
-                          : CDatTrace::SampleColumn(d.m_nSteps - WindowStartSample(), m_display.PixelsPerSample);
-        for (const auto& trace : d.m_traces)
-            trace->DrawNewest(*dc, x);
-    }
-    return !d.SweepComplete();
-}
-
-void CAdvHHResults::RunWholeSweep()
-{
-    m_pAdvData->RunSweep();
-}
-
-void CAdvHHResults::AfterRun()
-{
-    update();
+    return CScrollingScopeView::OnMessage(message, wParam, lParam);
 }
 
 // ---- Drawing ----
@@ -241,7 +213,8 @@ void CAdvHHResults::DrawTraces(CDC& dc)
 
 void CAdvHHResults::ClearResults()
 {
-    CScopeView::ClearResults();
+    CScrollingScopeView::ClearResults();
+    IAppServices::Get().SetStatusText(2, QString());
     if (m_pAdvData)
         m_pAdvData->m_sampleTimes.clear();
     if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))

@@ -1,18 +1,27 @@
 // The advanced HH model's results view: the scope of the neuron's traces on seven axes
 // (potential, stimulus, currents, conductances, gates, [Ca]int, [Na]int), built from the
-// model's trace selections of the clamp mode, and the run. Each step of a progressive
-// run records and draws its sample; with progressive display off the whole sweep runs
-// at once. Both store the same samples.
+// model's trace selections of the clamp mode, and the run in one of three display
+// modes: a manual sweep, a scroll up to "Max time", or sweeps triggered by the membrane
+// potential with samples from before the trigger. Each step of a progressive run
+// records and draws its sample; with progressive display off the whole run goes at once.
+// Both store the same samples.
 #pragma once
 
-#include "scope/ScopeView.h"
+#include "graphs/TimingSources.h"
+#include "scope/ScrollingScopeView.h"
 
 #include <QString>
 #include <QStringList>
+#include <boost/circular_buffer.hpp>
+#include <vector>
 
 class CAdvHHData;
+class CNumericEditWithSpin;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 // The hints the model's views send each other through the document.
 enum AdvHHHint : int {
@@ -21,16 +30,40 @@ enum AdvHHHint : int {
     ADVHH_HINT_CLAMP_MODE = 10,
 };
 
-class CAdvHHResults : public CScopeView {
+class CAdvHHResults : public CScrollingScopeView, private IAdvHHTimingSource {
     Q_OBJECT
 public:
-    enum Control { IDC_AUTO_CLEAR = 1179, IDC_TIME_UNITS = 1387 };
+    enum Control {
+        IDC_STIM = 1009,
+        IDC_AMP_SPIN = 1108,
+        IDC_AUTO_CLEAR = 1179,
+        IDC_MANUAL_SWEEP = 1261,
+        IDC_SCROLL = 1262,
+        IDC_TRIGGERED = 1263,
+        IDC_MAX_TIME = 1265,
+        IDC_PRE_TRIGGER = 1273,
+        IDC_MAX_TIME_LABEL = 1375,
+        IDC_AMP_LABEL = 1377,
+        IDC_DUR_LABEL = 1378,
+        IDC_PRE_TRIGGER_LABEL = 1391,
+        IDC_TRIGGER_LEVEL_LABEL = 1622,
+        IDC_TIME_UNITS = 1387,
+        IDC_TRIGGER_LEVEL = 1623,
+        IDC_AMP = 1927,
+        IDC_DUR = 1928,
+        IDC_DUR_SPIN = 1929,
+    };
     enum Command : UINT {
         ID_REVERT_SCALES = 32873,
         ID_COPY_DISPLAY_TEXT = 32933,
         ID_SAVE_DISPLAY_IMAGE = 33138,
         ID_SAVE_DISPLAY_TEXT = 33140,
+        ID_TIME_UNITS_MS = 33049,
+        ID_TIME_UNITS_S = 33050,
+        ID_SETTLING_TIME = 33118,
+        ID_TIMING = 33130,
     };
+    enum DisplayMode { MODE_MANUAL_SWEEP = 0, MODE_SCROLL = 1, MODE_TRIGGERED = 2 };
 
     explicit CAdvHHResults(QWidget* parent = nullptr);
     ~CAdvHHResults() override;
@@ -39,8 +72,10 @@ public:
     void OnUpdate(int hint) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    void OnRunStarted(bool resumed) override;
     bool StepRun() override;
     void RunWholeSweep() override;
+    void EndRun() override;
     void AfterRun() override;
 
     void ClearResults() override;
@@ -54,17 +89,72 @@ public:
     // Adaptive results cannot be written in the Vantrell format: says so, true.
     bool RefuseVantrell();
 
+    // The form's run settings: written from the data, read back (false, the user told,
+    // for a value out of range; the data keeps its value).
+    void WriteRunControls();
+    bool ReadRunControls();
+    void OnDisplayMode();
+    // "Stim": one manual stimulus of the form's amplitude and duration, during a run.
+    void OnManualStimulus();
+    void SetTimeUnit(int factor);
+    void OnSettlingTime();
+    void OnTiming();
+    void OnPhasePlot();
+    int DisplayMode() const;
+    // Triggered mode: pre-trigger samples per sweep, and a triggered sweep is recording.
+    int PreTriggerSamples() const { return m_nPreTrigger; }
+    bool InTriggeredSweep() const { return m_bInTriggeredSweep; }
+
 protected:
     bool PrepareSweep() override;
     void DrawTraces(CDC& dc) override;
 
 private:
     void CreateOwnControls();
+    void CreateRunControls(QWidget* bar);
+    void AddRunCommands();
     void CreateAxes();
     void Rebuild(bool rebind);
     bool IsAdaptiveResult() const;
+    void EnableModeControls();
+
+    // The run: one step of each display mode, drawing on dc when one is given.
+    bool StepManualSweep(CDC* dc);
+    bool StepScroll(CDC* dc);
+    bool StepTriggered(CDC* dc);
+    void BeginTriggeredRun();
+    void StartTriggeredSweep(CDC* dc);
+    // The present value of every trace, then into the live phase plot.
+    void ReadValues();
+    void RecordValues(CDC* dc, int x);
+    bool RunGoesOn() const;
+
+    // IAdvHHTimingSource
+    bool AdaptiveStep() const override;
+    std::span<const float> SampleTimes(int sweep) const override;
+    bool MembranePotentialShown() const override;
 
     CAdvHHData* m_pAdvData = nullptr; // the document's; not owned
     QCheckBox* m_pAutoClear = nullptr;
     QLabel* m_pTimeUnits = nullptr;
+    QRadioButton* m_pMode[3] = {};
+    QLineEdit* m_pMaxTime = nullptr;
+    QLineEdit* m_pTriggerLevel = nullptr;
+    QLineEdit* m_pPreTrigger = nullptr;
+    CNumericEditWithSpin* m_pAmp = nullptr;
+    CNumericEditWithSpin* m_pDur = nullptr;
+    QPushButton* m_pStim = nullptr;
+
+    // Run state of the display modes.
+    bool m_bScrolling = false;
+    double m_dScrollRemainder = 0.0;
+    double m_dLastRunTimeLabel = 0.0;
+    bool m_bInTriggeredSweep = false;
+    int m_nPreTrigger = 0;
+    int m_nSweepSample = 0;
+    int m_nTriggeredSweeps = 0;
+    // One ring of the latest samples per trace, while waiting for a trigger.
+    std::vector<boost::circular_buffer<float>> m_preTrigger;
+    // The traces' present values, read once per step.
+    std::vector<double> m_values;
 };

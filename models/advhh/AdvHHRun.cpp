@@ -47,7 +47,7 @@ int CAdvHHData::InitRun()
     CheckDrugBlocks();
     const bool vc = m_nClampMode == VOLTAGE_CLAMP;
     const int neuronOk = m_neuron.PrepareRun(vc, vc ? m_dProtocol[HOLD_V] : m_neuron.m_dInitialV);
-    m_dRunEnd = m_nScrollMode == 1 ? m_dMaxScrollTime : m_dSweepDuration;
+    m_dRunEnd = m_nScrollMode != 0 ? m_dMaxScrollTime : m_dSweepDuration;
     ComputeEdges();
     m_dClampStim = 0;
     GateLookupTables = 0;
@@ -427,7 +427,7 @@ int CAdvHHData::StepAdaptive()
 
 // ---- Sweeps ----
 
-bool CAdvHHData::BeginSweep()
+bool CAdvHHData::BeginSweep(bool firstSample)
 {
     // A user-defined protocol has no edges to land on.
     const bool expression = m_nClampMode == VOLTAGE_CLAMP ? m_bVCExpression : m_bCCExpression;
@@ -443,13 +443,17 @@ bool CAdvHHData::BeginSweep()
         BuildTraces(false);
     if (!InitRun())
         return false;
-    m_bUseAdaptive = m_bAdaptive != 0;
+    // Triggered sweeps are taken at the fixed step.
+    m_bUseAdaptive = m_bAdaptive != 0 && m_nScrollMode != 2;
     // Settling: the neuron alone, at time 0, without synapses or stimulus.
     const bool vc = m_nClampMode == VOLTAGE_CLAMP;
     for (double s = m_dSettling; s > 0; s -= m_dStep)
         if (!m_neuron.Step(vc, true, 0.0, 0.0, m_dStep))
             return false;
-    const size_t reserve = std::min(size_t(std::max(m_nSamplesPerSweep, 1)), kMaxReserve);
+    if (!firstSample)
+        return true;
+    const int samples = m_nScrollMode == 1 ? m_nSamplesPerScrollRun : m_nSamplesPerSweep;
+    const size_t reserve = std::min(size_t(std::max(samples, 1)), kMaxReserve);
     for (size_t i = 0; i < m_traces.size(); ++i) {
         CDatTrace& trace = *m_traces[i];
         trace.AddSweep(unsigned(reserve));

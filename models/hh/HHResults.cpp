@@ -145,18 +145,12 @@ void CHHResults::CreateHHAxes()
 
 void CHHResults::MakeCopyMenu()
 {
-    QMenu* menu = CopyMenu();
-    if (!menu)
-        return;
-    menu->clear();
     const std::pair<UINT, const char*> items[] = {
         {ID_COPY_DISPLAY_TEXT, "Copy data in display to clipboard as text values"},
         {ID_SAVE_DISPLAY_IMAGE, "Save data in display to a file as a bitmap image (png)"},
         {ID_SAVE_DISPLAY_TEXT, "Save data in display to a file as text values"},
     };
-    for (const auto& [id, text] : items)
-        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
-                [this, id = id] { OnCmdMsg(id, nullptr); });
+    SetCopyMenuItems(items);
 }
 
 void CHHResults::OnUpdate(int hint)

@@ -48,6 +48,7 @@ bool ReadNumber(QLineEdit* edit, double& value)
 CWilCowResults::CWilCowResults(QWidget* parent) : CScrollingScopeView(parent)
 {
     CreateOwnControls();
+    AddToolCommands();
 }
 
 CWilCowResults::~CWilCowResults()
@@ -128,6 +129,7 @@ void CWilCowResults::OnInitialUpdate()
     if (!m_pWCData)
         return;
     CreateWCAxes();
+    MakeCopyMenu();
     OnUpdate(0);
 }
 
@@ -157,6 +159,8 @@ void CWilCowResults::OnUpdate(int hint)
     case 0:
     case 1: {
         ClosePhasePlot();
+        if (hint == 1)
+            CloseInstantFreq();
         for (int a = 0; a < CWilCowData::kWCAxes; ++a) {
             d.m_axes[a].RecalcPixelsPerUnit();
             d.m_axes[a].UpdateEdits();
@@ -359,6 +363,7 @@ bool CWilCowResults::StepRun()
     d.Step(nullptr, false);
     const int x = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample(), m_display.PixelsPerSample);
     RecordSample(m_display.LiveDrawDC, x);
+    FeedValues();
     ++d.m_nSampleIndex;
     return d.m_nSampleIndex < SampleLimit();
 }
@@ -391,29 +396,9 @@ bool CWilCowResults::StepScroll()
         x = int((screen - d.m_dStep) * width / screen);
     }
     RecordSample(m_display.LiveDrawDC, x);
+    FeedValues();
     ++d.m_nSampleIndex;
     return d.m_nSampleIndex < SampleLimit();
-}
-
-void CWilCowResults::ScrollFrame(int pixels)
-{
-    for (const auto& trace : m_pWCData->m_traces)
-        trace->m_nLastX -= pixels;
-    CDC* dc = m_display.LiveDrawDC;
-    QImage* image = dc ? dc->GetImage() : nullptr;
-    if (!image)
-        return;
-    const CRect f = m_rcFrame;
-    const int w = f.Width();
-    for (int y = std::max(0, f.top); y < std::min(image->height(), f.bottom); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-        const int left = std::max(0, f.left);
-        const int right = std::min(image->width(), f.left + w);
-        if (right - left > pixels)
-            std::memmove(row + left, row + left + pixels, size_t(right - left - pixels) * sizeof(QRgb));
-        std::fill(row + std::max(left, right - pixels), row + right, qRgb(255, 255, 255));
-    }
-    InvalidateRect(this, f);
 }
 
 void CWilCowResults::RunWholeSweep()
@@ -424,6 +409,13 @@ void CWilCowResults::RunWholeSweep()
         d.AppendValues();
         ++d.m_nSampleIndex;
     }
+}
+
+void CWilCowResults::AfterRun()
+{
+    // A sweep run whole was not fed to the phase plot as it ran.
+    if (m_pPhasePlot && !IsProgressive())
+        UpdatePhasePlot();
 }
 
 void CWilCowResults::EndRun()

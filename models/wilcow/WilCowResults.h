@@ -5,7 +5,10 @@
 // goes on.
 #pragma once
 
+#include "graphs/TimingSources.h"
 #include "scope/ScrollingScopeView.h"
+
+#include <vector>
 
 class CWilCowData;
 class QCheckBox;
@@ -13,9 +16,17 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CWilCowResults : public CScrollingScopeView {
+class CWilCowResults : public CScrollingScopeView, private IWilCowTimingSource {
     Q_OBJECT
 public:
+    enum Command : UINT {
+        ID_COPY_DISPLAY_TEXT = 32933,
+        ID_SAVE_DISPLAY_IMAGE = 33138,
+        ID_SAVE_DISPLAY_TEXT = 33140,
+        ID_SETTLING_TIME = 33118,
+        ID_TIMING = 33130,
+        ID_SAME_SCALE = 33132,
+    };
     enum Control {
         IDC_STIM = 1009,
         IDC_SWEEP_MODE = 1261,
@@ -37,9 +48,11 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(int hint) override;
 
+    void OnRunStarted(bool resumed) override;
     bool StepRun() override;
     void RunWholeSweep() override;
     void EndRun() override;
+    void AfterRun() override;
     void ClearResults() override;
     QStringList GetMeasureHeadings() override;
     PlotVariables GetPlotVariables() override;
@@ -56,6 +69,14 @@ public:
     bool Settle();
     // Samples a run records in the present mode.
     int SampleLimit() const;
+    void OnSettlingTime();
+    void OnPhasePlot();
+    void OnTiming();
+    // The first selected visible axis's scale (else the first visible one's) to the other
+    // axes of its kind (activity or drive): the selected ones when two or more are.
+    void OnSameScale();
+    // "Traces": the trace and axis setup dialog, its lists taken while no run is shown.
+    void OnTraces();
 
     CWilCowData* m_pWCData = nullptr; // the document's; not owned
 
@@ -64,9 +85,15 @@ protected:
 
 private:
     void CreateOwnControls();
+    void AddToolCommands();
+    void MakeCopyMenu();
+    // The traces' present values, for the live phase plot.
+    void FeedValues();
+    // IWilCowTimingSource
+    int UnitCount() const override;
+    int FindTraceIndex(int unit, bool excitatory) const override;
     void CreateWCAxes();
     bool StepScroll();
-    void ScrollFrame(int pixels);
     // Samples recorded so far appended, and drawn when a live DC is given.
     void RecordSample(CDC* dc, int x);
 
@@ -84,4 +111,5 @@ private:
     bool m_bScrolling = false;
     double m_dScrollRemainder = 0.0;
     double m_dLastRefresh = 0.0;
+    std::vector<double> m_values;
 };

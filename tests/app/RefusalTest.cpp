@@ -216,6 +216,22 @@ TEST_F(RefusalTest, AFileCutAfterItsLinkOpensNothing)
     }
 }
 
+// Model data counts its objects program-wide as it is built: a Wilson-Cowan file cut
+// inside its own block must leave the count of the model still active.
+TEST_F(RefusalTest, ARefusedFileLeavesTheProgramWideObjectCount)
+{
+    SetUpLoadedDocument();
+    ActiveObjectCount = 7;
+    Envelope e;
+    e.model = 6;
+    e.data = I32(12); // the model's version, then nothing
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(OpenBytes(QStringLiteral("wc.kvtm"), e.Bytes()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    ExpectUntouched();
+    EXPECT_EQ(ActiveObjectCount, 7);
+}
+
 TEST_F(RefusalTest, TutorialLinksOpenOnlyWhenSafe)
 {
     ASSERT_TRUE(Start(1));
