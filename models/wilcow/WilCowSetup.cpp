@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -59,7 +60,7 @@ void CWilCowSetup::OnInitialUpdate()
         GetDocument()->SetNotesRtf(QByteArray(kWcNotes));
     m_bInitialised = true;
     ActiveObjectCount = data->UnitCount();
-    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    FillClientWithLayout();
     SnapAllUnits();
     RebuildTooltips();
     update();
@@ -77,6 +78,9 @@ void CWilCowSetup::OnUpdate(int hint)
     case WC_HINT_UNITS:
         SetDocumentModified();
         ActiveObjectCount = data->UnitCount();
+        break;
+    case 1: // a file was read
+        FillClientWithLayout();
         break;
     case HINT_LAYOUT_SIZE:
     default:
@@ -173,6 +177,15 @@ void CWilCowSetup::SnapAllUnits()
         unit->MoveCentreTo(snapped.x, snapped.y);
         InvalidateLayoutRect(Union(old, unit->GetRect()));
     }
+}
+
+void CWilCowSetup::FillClientWithLayout()
+{
+    // A layout smaller than the view would leave the rest of the view unusable.
+    CWilCowData* data = Data();
+    data->m_nLayoutWidth = std::max(data->m_nLayoutWidth, width());
+    data->m_nLayoutHeight = std::max(data->m_nLayoutHeight, height());
+    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
 }
 
 bool CWilCowSetup::GrowLayoutToUnits()
