@@ -36,6 +36,8 @@ public:
         ID_WC_LAYOUT_H = 34616,
         ID_WC_LAYOUT_V = 34617,
         ID_WC_LAYOUT_RESET = 34618,
+        ID_WC_COLOUR_FROM_ACTIVITY = 34619,
+        ID_WC_EDIT_COLOUR_MAP = 34620,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
@@ -74,6 +76,7 @@ public:
     void DeleteAllMarkers();
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
+    void EditColourMap();
 
     int GridLinesX() const { return m_nGridX; }
     int GridLinesY() const { return m_nGridY; }

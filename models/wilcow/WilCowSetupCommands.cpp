@@ -4,6 +4,7 @@
 #include "models/wilcow/WilCowSetup.h"
 
 #include "controls/Clipboard.h"
+#include "controls/ColourMap.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
@@ -107,6 +108,17 @@ void CWilCowSetup::AddCircuitCommands()
         ID_WC_DELETE_STIM, [this] { DeleteMarkerPicked(); }, when(anyMarker));
     AddCommand(
         ID_WC_DELETE_ALL_STIM, [this] { DeleteAllMarkers(); }, when(anyMarker));
+    AddCommand(
+        ID_WC_COLOUR_FROM_ACTIVITY,
+        [this] {
+            Data()->m_bFixedColours = !Data()->m_bFixedColours;
+            update();
+        },
+        [this](CCmdUI* ui) {
+            ui->Enable(RunState == RUN_NONE);
+            ui->SetCheck(Data() && !Data()->m_bFixedColours);
+        });
+    AddCommand(ID_WC_EDIT_COLOUR_MAP, [this] { EditColourMap(); });
     AddCommand(ID_WC_LAYOUT_HV, [this] { GrowLayout(true, true); });
     AddCommand(ID_WC_LAYOUT_H, [this] { GrowLayout(true, false); });
     AddCommand(ID_WC_LAYOUT_V, [this] { GrowLayout(false, true); });
@@ -278,4 +290,26 @@ void CWilCowSetup::ResetLayoutArea()
     update();
     if (GetDocument())
         GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
+}
+
+// ---- Colours ----
+
+void CWilCowSetup::EditColourMap()
+{
+    CWilCowData* data = Data();
+    CColourMap dlg(this);
+    dlg.m_strCaption = QStringLiteral("activity level");
+    dlg.m_dVoltBottom = data->m_dActivityMin;
+    dlg.m_dVoltTop = data->m_dActivityMax;
+    dlg.m_crBase = data->m_crActivity;
+    dlg.m_nColourMode = data->m_bActivityShading ? 1 : 0;
+    dlg.m_nShowConductance = 0;
+    if (dlg.DoModal() != IDOK)
+        return;
+    data->m_dActivityMin = dlg.m_dVoltBottom;
+    data->m_dActivityMax = dlg.m_dVoltTop;
+    data->m_crActivity = dlg.m_crBase;
+    data->m_bActivityShading = dlg.m_nColourMode ? 1 : 0;
+    SetDocumentModified();
+    update();
 }

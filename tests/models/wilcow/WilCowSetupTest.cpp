@@ -5,8 +5,12 @@
 #include "WilCowTestSupport.h"
 #include "views/ViewTestSupport.h"
 
+#include "controls/ColourMap.h"
 #include "models/wilcow/WilCowSetup.h"
+#include "platform/Controls.h"
 #include "platform/Messages.h"
+
+#include <QAbstractButton>
 
 #include <QImage>
 #include <QTimer>
@@ -497,6 +501,32 @@ TEST_F(WilCowCommandTest, HideConnexionsTogglesAndIsCheckedWhileHidden)
     Data().m_bAllowChangeCircuit = 0;
     EXPECT_FALSE(Enabled(CWilCowSetup::ID_WC_HIDE_CX));
     EXPECT_FALSE(Enabled(CWilCowSetup::ID_WC_RENUMBER));
+}
+
+TEST_F(WilCowCommandTest, TheColourMapEditsTheActivityScaleAndUnitsFollowActivity)
+{
+    ui.ScriptDialog([](CDialog& dlg) {
+        auto& map = static_cast<CColourMap&>(dlg);
+        EXPECT_EQ(map.m_dVoltBottom, 0.0);
+        EXPECT_EQ(map.m_dVoltTop, 0.5);
+        EXPECT_EQ(map.m_nColourMode, 0);
+        dlg.SetDlgItemText(CColourMap::IDC_VOLT_TOP, QStringLiteral("0.8"));
+        GetDlgItemAs<QAbstractButton>(&dlg, CColourMap::IDC_MONOCHROME)->setChecked(true);
+        dlg.ClickButton(IDOK);
+        return IDOK;
+    });
+    Command(CWilCowSetup::ID_WC_EDIT_COLOUR_MAP);
+    EXPECT_DOUBLE_EQ(Data().m_dActivityMax, 0.8);
+    EXPECT_EQ(Data().m_bActivityShading, 1);
+    // Colour from activity: E at 0.2 of 0.8 in shades of the activity colour.
+    Command(CWilCowSetup::ID_WC_COLOUR_FROM_ACTIVITY);
+    EXPECT_EQ(Data().m_bFixedColours, 0);
+    EXPECT_EQ(viewtest::StateOf(view, CWilCowSetup::ID_WC_COLOUR_FROM_ACTIVITY).check, 1);
+    view.update();
+    const QImage picture = Paint();
+    const COLORREF e = Data().Unit(0).GetActivityColourE();
+    EXPECT_EQ(picture.pixel(130, 104), qRgb(GetRValue(e), GetGValue(e), GetBValue(e)));
+    EXPECT_NE(e, COLORREF(0xA0FFA0));
 }
 
 } // namespace
