@@ -38,6 +38,13 @@ public:
         ID_WC_LAYOUT_RESET = 34618,
         ID_WC_COLOUR_FROM_ACTIVITY = 34619,
         ID_WC_EDIT_COLOUR_MAP = 34620,
+        // The context menu's, on what was under the right click.
+        ID_WC_CTX_DELETE_CX = 34621,
+        ID_WC_CTX_DELETE_STIM = 34622,
+        ID_WC_CTX_DELETE_UNIT = 34623,
+        ID_WC_CTX_ADD_UNIT_EI = 34624,
+        ID_WC_CTX_ADD_UNIT_E = 34625,
+        ID_WC_CTX_ADD_UNIT_I = 34626,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
@@ -77,6 +84,8 @@ public:
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
     void EditColourMap();
+    // The context menu at a client point, for what lies there; its commands act on that.
+    MenuItem BuildContextMenu(CPoint client);
 
     int GridLinesX() const { return m_nGridX; }
     int GridLinesY() const { return m_nGridY; }
@@ -86,9 +95,12 @@ protected:
     bool PreTranslateKey(int key) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void AddCircuitCommands();
+    void AddContextCommands();
+    void AddUnitAtClick(int kind);
     bool IsIdle() const;
     // A unit, connexion or marker picked with the mouse: its index, -1 when given up.
     int PickFrom(const CAddInList& list);
@@ -109,4 +121,5 @@ private:
     int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
     int m_nGridY = 0;
     bool m_bInitialised = false;
+    int m_nHit = -1; // the connexion, marker or unit under the last right click
 };

@@ -58,6 +58,7 @@ bool CWilCowSetup::IsIdle() const
 
 void CWilCowSetup::AddCircuitCommands()
 {
+    AddContextCommands();
     // Each command's rule: what must hold for it to be offered.
     const auto when = [this](std::function<bool(const CWilCowData&)> rule) {
         return [this, rule](CCmdUI* ui) { ui->Enable(Data() && rule(*Data())); };

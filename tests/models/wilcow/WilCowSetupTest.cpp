@@ -529,4 +529,35 @@ TEST_F(WilCowCommandTest, TheColourMapEditsTheActivityScaleAndUnitsFollowActivit
     EXPECT_NE(e, COLORREF(0xA0FFA0));
 }
 
+TEST_F(WilCowCommandTest, TheContextMenuOffersWhatLiesUnderTheClickAndActsOnIt)
+{
+    AddUnitAt(300, 300);
+    Connect(0, 1);
+    Data().AddStim(1, 1, Pulse(1.0, 10, 10), 0, -3);
+    const auto texts = [this](QPoint at) {
+        QStringList t;
+        for (const MenuItem& item : view.BuildContextMenu(CPoint(at.x(), at.y())).items)
+            t << item.text;
+        return t.join(u'|');
+    };
+    const QPoint badge = Data().Cx(0).GetRect().CenterPoint().ToQPoint();
+    EXPECT_EQ(texts(badge), QStringLiteral("Delete connection"));
+    Command(CWilCowSetup::ID_WC_CTX_DELETE_CX);
+    EXPECT_EQ(Data().m_cxs.GetSize(), 0);
+    EXPECT_EQ(texts(QPoint(330, 285)), QStringLiteral("Delete stimulus"));
+    Command(CWilCowSetup::ID_WC_CTX_DELETE_STIM);
+    EXPECT_EQ(Data().m_markers.GetSize(), 0);
+    EXPECT_EQ(texts(QPoint(345, 315)), QStringLiteral("Delete unit"));
+    Command(CWilCowSetup::ID_WC_CTX_DELETE_UNIT);
+    EXPECT_EQ(Data().UnitCount(), 1);
+    EXPECT_EQ(texts(QPoint(145, 115)), QString()); // the last unit cannot go
+    EXPECT_EQ(texts(QPoint(600, 400)), QStringLiteral("Add annotation|Add image||Add EI unit|Add E unit|Add I unit"));
+    Command(CWilCowSetup::ID_WC_CTX_ADD_UNIT_E);
+    ASSERT_EQ(Data().UnitCount(), 2);
+    EXPECT_EQ(Data().Unit(1).m_nKind, int(WC_KIND_E));
+    EXPECT_EQ(Data().Unit(1).GetEAnchor(), CPoint(600, 400)); // its circle where the click was
+    Data().m_bAllowChangeCircuit = 0;
+    EXPECT_EQ(texts(QPoint(600, 200)), QStringLiteral("Add annotation|Add image"));
+}
+
 } // namespace
