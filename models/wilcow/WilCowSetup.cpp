@@ -60,7 +60,7 @@ void CWilCowSetup::OnInitialUpdate()
         GetDocument()->SetNotesRtf(QByteArray(kWcNotes));
     m_bInitialised = true;
     ActiveObjectCount = data->UnitCount();
-    FillClientWithLayout();
+    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     SnapAllUnits();
     RebuildTooltips();
     update();
@@ -78,9 +78,6 @@ void CWilCowSetup::OnUpdate(int hint)
     case WC_HINT_UNITS:
         SetDocumentModified();
         ActiveObjectCount = data->UnitCount();
-        break;
-    case 1: // a file was read
-        FillClientWithLayout();
         break;
     case HINT_LAYOUT_SIZE:
     default:
@@ -177,15 +174,6 @@ void CWilCowSetup::SnapAllUnits()
         unit->MoveCentreTo(snapped.x, snapped.y);
         InvalidateLayoutRect(Union(old, unit->GetRect()));
     }
-}
-
-void CWilCowSetup::FillClientWithLayout()
-{
-    // A layout smaller than the view would leave the rest of the view unusable.
-    CWilCowData* data = Data();
-    data->m_nLayoutWidth = std::max(data->m_nLayoutWidth, width());
-    data->m_nLayoutHeight = std::max(data->m_nLayoutHeight, height());
-    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
 }
 
 bool CWilCowSetup::GrowLayoutToUnits()

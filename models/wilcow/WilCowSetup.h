@@ -114,7 +114,6 @@ private:
     void MoveSelection(CSize by);
     void CopySelection(CSize by);
     void AfterCircuitMoved();
-    void FillClientWithLayout();
     void DrawGrid(CDC& dc, const CRect& layout);
     bool NudgeUnits(int direction, int step);
 

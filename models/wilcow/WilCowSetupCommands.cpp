@@ -43,9 +43,10 @@ using S = CWilCowSetup;
               WcPopup("Clipboard", {WcItem(S::ID_WC_COPY_CX, "Copy"), WcItem(S::ID_WC_PASTE_CX, "Paste")}),
               WcPopup("View", {WcItem(S::ID_WC_HIDE_CX, "Hide connexions")})}),
      WcPopup("Stimulus", {WcItem(S::ID_WC_DELETE_STIM, "Delete"), WcItem(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
-     WcPopup("Circuit area",
-             {WcItem(S::ID_WC_LAYOUT_HV, "Increase Layout H + V"), WcItem(S::ID_WC_LAYOUT_H, "Increase Layout H"),
-              WcItem(S::ID_WC_LAYOUT_V, "Increase Layout V"), WcItem(S::ID_WC_LAYOUT_RESET, "Reset Layout Area")})});
+     WcPopup("View", {Separator(), WcPopup("Circuit area", {WcItem(S::ID_WC_LAYOUT_HV, "Increase Layout H + V"),
+                                                            WcItem(S::ID_WC_LAYOUT_H, "Increase Layout H"),
+                                                            WcItem(S::ID_WC_LAYOUT_V, "Increase Layout V"),
+                                                            WcItem(S::ID_WC_LAYOUT_RESET, "Reset Layout Area")})})});
 
 const QString kWcDeleteAllCx = QStringLiteral("Are you sure you want to delete all connexions?");
 const QString kWcDeleteBeforePaste = QStringLiteral("Delete existing connexions before pasting?");

@@ -305,14 +305,6 @@ TEST_F(WilCowSetupTest, ArrowKeysNudgeSelectedUnitsByOnePixelOrTheGridSpacing)
     EXPECT_EQ(Data().Unit(0).y, 200);
 }
 
-TEST_F(WilCowSetupTest, ALayoutSmallerThanTheViewIsWidenedToItWhenAFileIsRead)
-{
-    Data().m_nLayoutWidth = 200;
-    Data().m_nLayoutHeight = 900;
-    doc.UpdateAllViews(1);
-    EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(800, 900));
-}
-
 TEST_F(WilCowSetupTest, TheViewIsDisabledWhileARunGoesOn)
 {
     RunState = RUN_RUNNING;
