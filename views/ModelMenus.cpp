@@ -14,12 +14,6 @@ std::array<std::vector<MenuItem>, kModelCount>& Registered(MenuPlace place)
     return items[place];
 }
 
-std::array<std::vector<MenuItem>, kModelCount>& Popups()
-{
-    static std::array<std::vector<MenuItem>, kModelCount> popups;
-    return popups;
-}
-
 const std::vector<MenuItem> kNone;
 
 bool Register(MenuPlace place, int model, std::vector<MenuItem> items)
@@ -65,18 +59,4 @@ bool RegisterModelFileItems(int model, std::vector<MenuItem> items)
 const std::vector<MenuItem>& ModelFileItems(int model)
 {
     return Items(FILE_ITEMS, model);
-}
-
-bool RegisterModelPopups(int model, std::vector<MenuItem> popups)
-{
-    if (model < 0 || model >= kModelCount)
-        return false;
-    auto& own = Popups()[size_t(model)];
-    own.insert(own.end(), popups.begin(), popups.end());
-    return true;
-}
-
-const std::vector<MenuItem>& ModelPopups(int model)
-{
-    return model >= 0 && model < kModelCount ? Popups()[size_t(model)] : kNone;
 }
