@@ -122,6 +122,16 @@ void CAddInList::RemoveAt(int index)
         m_items.erase(m_items.begin() + index);
 }
 
+void CAddInList::MoveItem(int from, int to)
+{
+    const int n = GetSize();
+    if (from < 0 || from >= n || to < 0 || to >= n)
+        throw std::out_of_range("add-in index");
+    auto item = std::move(m_items[size_t(from)]);
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + to, std::move(item));
+}
+
 void CAddInList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

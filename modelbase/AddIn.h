@@ -71,6 +71,8 @@ public:
     int IndexOf(const CAddIn* item) const; // -1 when not held
     void Add(std::unique_ptr<CAddIn> item) { m_items.push_back(std::move(item)); }
     void RemoveAt(int index); // deletes the item; a bad index does nothing
+    // Moves the item at from to place to (both checked), the others keeping their order.
+    void MoveItem(int from, int to);
     void RemoveAll() { m_items.clear(); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

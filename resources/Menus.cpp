@@ -6,6 +6,8 @@
 #include "views/BaseView.h"
 #include "views/ModelMenus.h"
 
+#include <algorithm>
+
 namespace {
 MenuItem Item(unsigned id, const char* text, const char* prompt = "")
 {
@@ -224,8 +226,15 @@ MenuDef BuildModelMenu(int model)
         file.items.insert(at + std::ssize(fileItems), Separator());
     }
     std::vector<MenuItem> popups = {std::move(file), ModelsMenu(), std::move(edit), std::move(view)};
-    for (const MenuItem& own : ModelPopups(model))
-        popups.push_back(own);
+    // A model's popup named as a menu of the bar (without its accelerator) adds to it.
+    for (const MenuItem& m : ModelPopups(model)) {
+        auto same = std::find_if(popups.begin(), popups.end(),
+                                 [&m](const MenuItem& p) { return QString(p.text).remove(u'&') == m.text; });
+        if (same == popups.end())
+            popups.push_back(m);
+        else
+            same->items.insert(same->items.end(), m.items.begin(), m.items.end());
+    }
     for (MenuItem& m : AddInMenus())
         popups.push_back(std::move(m));
     popups.push_back(std::move(options));

@@ -12,8 +12,9 @@ bool RegisterModelOptionItems(int model, std::vector<MenuItem> items);
 // What the model registered; empty for a model that registered nothing.
 const std::vector<MenuItem>& ModelOptionItems(int model);
 
-// Adds menus of the model's own, which come after "View", and items of its File menu,
-// which come before the recent files. Return true, as above.
+// Adds menus of the model's own, which come after "View" (one named as a menu of the bar,
+// "View", adds its items to that menu instead), and items of its File menu, which come
+// before the recent files. Return true, as above.
 bool RegisterModelPopups(int model, std::vector<MenuItem> popups);
 const std::vector<MenuItem>& ModelPopups(int model);
 bool RegisterModelFileItems(int model, std::vector<MenuItem> items);

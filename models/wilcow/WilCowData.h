@@ -93,6 +93,28 @@ public:
     // Whether some visible axis lists the unit.
     bool IsUnitShown(int index) const;
 
+    // ---- Editing the circuit (WilCowEdit.cpp) ----
+    // The top-most unit whose rectangle holds a layout point, with the part under it
+    // (WC_E or WC_I); -1 when none.
+    int UnitPartAt(CPoint pt, int* part = nullptr) const;
+    // What releasing a dragged marker at a layout point did: moved to another unit part,
+    // copied there (the stimulus shared), turned towards the point, or a copy refused
+    // because it would land on the marker's own part.
+    enum class MarkerDrop { Moved, Copied, Turned, Refused, Nothing };
+    MarkerDrop DropMarker(int index, CPoint pt, bool copy);
+    // A connexion's target end released at a layout point: re-targeted to the unit part
+    // there, or with copy a copy added with that target. False when nothing changed (no
+    // part there, the same end, or a duplicate the check refused).
+    bool DropConnexionEnd(int index, CPoint pt, bool copy);
+    // Copies of the listed units moved by offset, unselected, with copies of every
+    // connexion that has a copied end; returns the copies' indices.
+    std::vector<int> DuplicateUnits(const std::vector<int>& units, CSize offset);
+    // Moves unit from to place to; connexions, axis lists and the manual stimulus follow.
+    void MoveUnitTo(int from, int to);
+    // Deletes connexion i (a bad index does nothing).
+    void DeleteConnexion(int index);
+    void DeleteAllConnexions();
+
     // ---- Stimuli ----
     int StimCount() const { return int(m_stims.size()); }
     CStim* Stim(int i) const { return m_stims.at(size_t(i)).get(); }

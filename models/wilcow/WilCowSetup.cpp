@@ -1,13 +1,470 @@
 #include "models/wilcow/WilCowSetup.h"
 
+#include "controls/MouseTracker.h"
+#include "modelbase/AppState.h"
+#include "modelbase/RunController.h"
+#include "models/wilcow/WilCowData.h"
+#include "platform/Gdi.h"
+#include "platform/Ui.h"
+#include "tooltip/RichToolTip.h"
+#include "views/Annotation.h"
+#include "views/ViewItem.h"
+
+#include <QByteArray>
+#include <QCursor>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
-const char kNotes[] =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Wilson-Cowan model}\\par "
-    "Excitatory and inhibitory population units joined by weighted connexions and driven by stimuli.\\par "
-    "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
-    "saved with the parameters.\\par}";
+const char kWcNotes[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Help}\\par "
+    "Rest the mouse on a control to see what it does; F1 gives more.\\par "
+    "{\\b\\fs24 Wilson-Cowan model}\\par "
+    "Each unit is a population of excitatory (E) and inhibitory (I) neurons whose mean activity follows the "
+    "Wilson-Cowan equations (Wilson and Cowan, Biophysical Journal 12, 1972). Drag units to move them, Ctrl-drag "
+    "to copy them, drag a connexion's letter to another unit to re-target it, and drag a stimulus marker to "
+    "another unit part to move it. The default experiment is one unit of E and I parts; press Start to see its "
+    "activity on the results screen.\\par}";
+
+const QString kWcSameSubUnit = QStringLiteral("You cannot duplicate a stimulus onto the same sub-unit. Add a new "
+                                              "stimulus if that is what you want.");
+
+constexpr COLORREF kWcGridColour = RGB(192, 192, 192);
 } // namespace
 
-CWilCowSetup::CWilCowSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Wilson-Cowan model"), kNotes, parent) {}
+CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    AddCircuitCommands();
+}
+
+CWilCowData* CWilCowSetup::Data() const
+{
+    return dynamic_cast<CWilCowData*>(GetData());
+}
+
+CPoint CWilCowSetup::ToLayout(CPoint client) const
+{
+    const CPoint s = GetScrollPosition();
+    return CPoint(client.x + s.x, client.y + s.y);
+}
+
+void CWilCowSetup::OnInitialUpdate()
+{
+    CWilCowData* data = Data();
+    if (!data)
+        return;
+    if (!m_bInitialised && GetDocument())
+        GetDocument()->SetNotesRtf(QByteArray(kWcNotes));
+    m_bInitialised = true;
+    ActiveObjectCount = data->UnitCount();
+    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    SnapAllUnits();
+    RebuildTooltips();
+    update();
+}
+
+void CWilCowSetup::OnUpdate(int hint)
+{
+    CWilCowData* data = Data();
+    if (!data)
+        return;
+    switch (hint) {
+    case HINT_RUN_STATE:
+        setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
+        return;
+    case WC_HINT_UNITS:
+        SetDocumentModified();
+        ActiveObjectCount = data->UnitCount();
+        break;
+    case HINT_LAYOUT_SIZE:
+    default:
+        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        break;
+    }
+    RebuildTooltips();
+    CBaseSetup::OnUpdate(hint);
+}
+
+CRect CWilCowSetup::GetLayoutRect() const
+{
+    const CWilCowData* data = Data();
+    if (!data)
+        return CBaseSetup::GetLayoutRect();
+    const int m = data->m_nLayoutMargin;
+    return CRect(m, m, data->m_nLayoutWidth - m, data->m_nLayoutHeight - m);
+}
+
+// ---- Drawing ----
+
+void CWilCowSetup::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
+    CWilCowData* data = Data();
+    if (!data)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    const CPoint origin = dc.SetViewportOrg(-scroll.x, -scroll.y);
+    const CRect layout = GetLayoutRect();
+    dc.Rectangle(layout);
+    DrawItems(dc, *ImageList());
+    m_nGridX = m_nGridY = 0;
+    if (data->m_bShowGrid)
+        DrawGrid(dc, layout);
+    dc.SetBkMode(TRANSPARENT);
+    DrawItems(dc, data->m_units);
+    if (data->m_bShowCx)
+        DrawItems(dc, data->m_cxs);
+    DrawItems(dc, data->m_markers);
+    DrawItems(dc, *AnnotationList());
+    dc.SetViewportOrg(origin.x, origin.y);
+}
+
+void CWilCowSetup::DrawGrid(CDC& dc, const CRect& layout)
+{
+    const int s = Data()->m_nGridSpacing;
+    if (s <= 0)
+        return;
+    const CPen old = dc.SelectObject(CPen(PS_DOT, 1, kWcGridColour));
+    for (int x = layout.left + s; x < layout.right; x += s, ++m_nGridX) {
+        dc.MoveTo(x, layout.top);
+        dc.LineTo(x, layout.bottom);
+    }
+    for (int y = layout.top + s; y < layout.bottom; y += s, ++m_nGridY) {
+        dc.MoveTo(layout.left, y);
+        dc.LineTo(layout.right, y);
+    }
+    dc.SelectObject(old);
+}
+
+// ---- Snapping and the layout's extent ----
+
+int CWilCowSetup::SnapCoord(int v, int m, int s, int lines)
+{
+    if (s <= 0)
+        return v;
+    const int q = (v - m) / s;
+    const int r = (v - m) % s;
+    if (q < lines && (r > s / 2 || q == 0))
+        return m + (q + 1) * s;
+    return m + q * s;
+}
+
+CPoint CWilCowSetup::SnapPoint(CPoint pt) const
+{
+    const CWilCowData* data = Data();
+    const int m = data->m_nLayoutMargin;
+    const int s = data->m_nGridSpacing;
+    return CPoint(SnapCoord(pt.x, m, s, m_nGridX), SnapCoord(pt.y, m, s, m_nGridY));
+}
+
+void CWilCowSetup::SnapAllUnits()
+{
+    CWilCowData* data = Data();
+    if (!data || !data->m_bSnapGrid)
+        return;
+    for (const auto& unit : data->m_units) {
+        const CPoint centre = unit->GetCentre();
+        const CPoint snapped = SnapPoint(centre);
+        if (snapped == centre)
+            continue;
+        const CRect old = unit->GetRect();
+        unit->MoveCentreTo(snapped.x, snapped.y);
+        InvalidateLayoutRect(Union(old, unit->GetRect()));
+    }
+}
+
+bool CWilCowSetup::GrowLayoutToUnits()
+{
+    CWilCowData* data = Data();
+    const CPoint extent = data->GetUnitsExtent();
+    const int m = data->m_nLayoutMargin;
+    int w = data->m_nLayoutWidth;
+    int h = data->m_nLayoutHeight;
+    while (w < extent.x + m)
+        w += kLayoutGrowth;
+    while (h < extent.y + m)
+        h += kLayoutGrowth;
+    if (w == data->m_nLayoutWidth && h == data->m_nLayoutHeight)
+        return false;
+    data->m_nLayoutWidth = w;
+    data->m_nLayoutHeight = h;
+    SetScrollSizes(CSize(w, h));
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
+    return true;
+}
+
+void CWilCowSetup::RebuildTooltips()
+{
+    if (CRichToolTip* tip = CRichToolTip::Of(this))
+        tip->RemoveAllTools();
+    const CWilCowData* data = Data();
+    if (!data)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    for (const auto& unit : data->m_units) {
+        if (unit->name.isEmpty())
+            continue;
+        const QRect r = Shifted(unit->GetRect(), CPoint(-scroll.x, -scroll.y)).ToQRect();
+        AddToolTip(this, unit->name, &r);
+    }
+}
+
+// ---- Selection, duplication, deletion ----
+
+void CWilCowSetup::SelectInRect(const CRect& rect)
+{
+    CRect changed;
+    for (CAddInList* list : {&Data()->m_units, AnnotationList(), ImageList()})
+        for (const auto& item : *list) {
+            const int inside = Union(rect, item->GetRect()) == rect ? 1 : 0;
+            if (item->selected != inside) {
+                item->selected = inside;
+                changed = Union(changed, item->GetRect());
+            }
+        }
+    if (!changed.IsRectEmpty())
+        InvalidateLayoutRect(changed);
+}
+
+void CWilCowSetup::DuplicateUnits(const std::vector<int>& units, const std::vector<int>& notes, CSize offset)
+{
+    CWilCowData* data = Data();
+    data->DuplicateUnits(units, offset);
+    SnapAllUnits();
+    if (!data->m_bLockAnnotations) {
+        CAddInList& annotations = *AnnotationList();
+        for (int i : notes) {
+            auto* note = dynamic_cast<CAnnotation*>(annotations.GetAt(i));
+            if (!note)
+                continue;
+            auto copy = std::make_unique<CAnnotation>(*note);
+            copy->Offset(offset.cx, offset.cy);
+            copy->selected = 0;
+            annotations.Add(std::move(copy));
+        }
+    }
+    RebuildTooltips();
+    update();
+    SetDocumentModified();
+}
+
+void CWilCowSetup::DeleteSelection()
+{
+    CWilCowData* data = Data();
+    bool unitsGone = false;
+    for (int i = data->UnitCount() - 1; i >= 0; --i)
+        if (data->Unit(i).selected && data->DeleteUnit(i))
+            unitsGone = true;
+    DeleteSelectedItems(*AnnotationList(), this, GetScrollPosition());
+    DeleteSelectedItems(*ImageList(), this, GetScrollPosition());
+    if (GetDocument()) {
+        GetDocument()->UpdateAllViews(WC_HINT_UNITS);
+        if (unitsGone)
+            GetDocument()->Run().RunIfAutoRun();
+    }
+    update();
+}
+
+// ---- Mouse ----
+
+void CWilCowSetup::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !Data()) {
+        CBaseSetup::mousePressEvent(event);
+        return;
+    }
+    OnLeftPress(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
+{
+    if (ExecuteArmedClick(client))
+        return;
+    if (TrackMarker(client, ctrl) || TrackConnexionEnd(client, ctrl))
+        return;
+    CWilCowData* data = Data();
+    if (!data->m_bAllowChangeCircuit)
+        return;
+    const CPoint pt = ToLayout(client);
+    if (const int u = data->m_units.TopMostAt(pt); u >= 0) {
+        DragItems(data->m_units.GetAt(u), client, ctrl);
+        return;
+    }
+    CAddIn* note = ItemAt(*AnnotationList(), client, GetScrollPosition());
+    if (note && !data->m_bLockAnnotations) {
+        DragItems(note, client, ctrl);
+        return;
+    }
+    CAddIn* image = ItemAt(*ImageList(), client, GetScrollPosition());
+    if (image && !data->m_bLockImages) {
+        DragItems(image, client, ctrl);
+        return;
+    }
+    if (note || image)
+        return;
+    const CRect band = TrackRubberBandFrom(this, client);
+    if (!band.IsRectEmpty())
+        SelectInRect(Shifted(band, GetScrollPosition()));
+}
+
+bool CWilCowSetup::TrackMarker(CPoint client, bool ctrl)
+{
+    CWilCowData* data = Data();
+    const int i = data->m_markers.FirstAt(ToLayout(client));
+    if (i < 0)
+        return false;
+    CStim* stim = data->Marker(i).m_pStim;
+    const CPoint scroll = GetScrollPosition();
+    const CRect start = Shifted(data->Marker(i).GetRect(), CPoint(-scroll.x, -scroll.y));
+    CRect rect = start;
+    CPoint anchor = client;
+    if (TrackMoveRect(this, anchor, rect, IDC_MOVE_ADDIN, 2) && rect != start) {
+        const CPoint release(client.x + rect.left - start.left, client.y + rect.top - start.top);
+        if (data->DropMarker(i, ToLayout(release), ctrl) == CWilCowData::MarkerDrop::Refused) {
+            AfxMessageBox(kWcSameSubUnit, MB_OK | MB_ICONEXCLAMATION);
+            return true;
+        }
+        SetDocumentModified();
+    }
+    data->m_nSelectedStim = data->StimIndex(stim);
+    update();
+    return true;
+}
+
+bool CWilCowSetup::TrackConnexionEnd(CPoint client, bool ctrl)
+{
+    CWilCowData* data = Data();
+    if (!data->m_bShowCx || !data->m_bAllowChangeCircuit)
+        return false;
+    const int i = data->m_cxs.FirstAt(ToLayout(client));
+    if (i < 0)
+        return false;
+    const CWilCowCx& cx = data->Cx(i);
+    const CPoint scroll = GetScrollPosition();
+    const CPoint source = data->Unit(cx.m_nSource).Anchor(cx.m_nSourcePart) - CSize(scroll.x, scroll.y);
+    CPoint end = client;
+    if (TrackXorLineDrag(this, source, end) && data->DropConnexionEnd(i, ToLayout(end), ctrl)) {
+        SetDocumentModified();
+        update();
+        if (GetDocument())
+            GetDocument()->Run().RunIfAutoRun();
+    }
+    return true;
+}
+
+void CWilCowSetup::DragItems(CAddIn* pressed, CPoint client, bool ctrl)
+{
+    CWilCowData* data = Data();
+    const CRect start = pressed->selected
+                            ? Union(data->m_units.GetSelectedRect(),
+                                    Union(AnnotationList()->GetSelectedRect(), ImageList()->GetSelectedRect()))
+                            : pressed->GetRect();
+    const CPoint scroll = GetScrollPosition();
+    CRect rect = Shifted(start, CPoint(-scroll.x, -scroll.y));
+    CPoint anchor = client;
+    const bool moved = TrackMoveRect(this, anchor, rect, IDC_MOVE_ADDIN, 2);
+    const CSize d(rect.left + scroll.x - start.left, rect.top + scroll.y - start.top);
+    if (!moved || (std::abs(d.cx) <= 1 && std::abs(d.cy) <= 1)) {
+        pressed->selected = 1;
+        InvalidateLayoutRect(pressed->GetRect());
+        return;
+    }
+    if (!ctrl && !pressed->selected)
+        pressed->Offset(d.cx, d.cy);
+    else if (!ctrl)
+        MoveSelection(d);
+    else if (pressed->selected)
+        CopySelection(d);
+    else if (const int u = data->m_units.IndexOf(pressed); u >= 0)
+        DuplicateUnits({u}, {}, d);
+    else if (const int n = AnnotationList()->IndexOf(pressed); n >= 0)
+        DuplicateUnits({}, {n}, d);
+    AfterCircuitMoved();
+}
+
+void CWilCowSetup::MoveSelection(CSize by)
+{
+    CWilCowData* data = Data();
+    for (CAddInList* list : {&data->m_units, AnnotationList(), ImageList()}) {
+        if ((list == AnnotationList() && data->m_bLockAnnotations) || (list == ImageList() && data->m_bLockImages))
+            continue;
+        for (const auto& item : *list)
+            if (item->selected)
+                item->Offset(by.cx, by.cy);
+    }
+}
+
+void CWilCowSetup::CopySelection(CSize by)
+{
+    const std::vector<int> units = Data()->m_units.GetSelectedIndices();
+    std::vector<int> notes;
+    for (int i : AnnotationList()->GetSelectedIndices())
+        if (dynamic_cast<CAnnotation*>(AnnotationList()->GetAt(i)))
+            notes.push_back(i);
+    DuplicateUnits(units, notes, by);
+}
+
+void CWilCowSetup::AfterCircuitMoved()
+{
+    GrowLayoutToUnits();
+    SnapAllUnits();
+    RebuildTooltips();
+    update();
+    SetDocumentModified();
+}
+
+void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
+{
+    const CWilCowData* data = Data();
+    if (IsDragging() || !data || !data->m_bAllowChangeCircuit) {
+        CBaseSetup::mouseMoveEvent(event);
+        return;
+    }
+    const CPoint pt = ToLayout(CPoint::From(event->position().toPoint()));
+    if (data->m_units.TopMostAt(pt) >= 0 || data->m_cxs.TopMostAt(pt) >= 0)
+        setCursor(Qt::UpArrowCursor);
+    else
+        CBaseSetup::mouseMoveEvent(event);
+}
+
+// ---- Keys ----
+
+bool CWilCowSetup::NudgeUnits(int direction, int step)
+{
+    CWilCowData* data = Data();
+    bool any = NudgeSelectedItems(*AnnotationList(), this, direction, step, GetScrollPosition());
+    any = NudgeSelectedItems(*ImageList(), this, direction, step, GetScrollPosition()) || any;
+    any = NudgeSelectedItems(data->m_units, this, direction, step, GetScrollPosition()) || any;
+    return any;
+}
+
+bool CWilCowSetup::PreTranslateKey(int key)
+{
+    CWilCowData* data = Data();
+    if (!data)
+        return CBaseSetup::PreTranslateKey(key);
+    if (key == Qt::Key_Delete) {
+        DeleteSelection();
+        return true;
+    }
+    const int direction = key == Qt::Key_Up      ? 1
+                          : key == Qt::Key_Down  ? 2
+                          : key == Qt::Key_Left  ? 3
+                          : key == Qt::Key_Right ? 4
+                                                 : 0;
+    if (direction == 0)
+        return CBaseSetup::PreTranslateKey(key);
+    const int step = data->m_bSnapGrid ? data->m_nGridSpacing : 1;
+    if (!NudgeUnits(direction, step))
+        return false;
+    RebuildTooltips();
+    update();
+    SetDocumentModified();
+    return true;
+}
 
 IMPLEMENT_VIEW(CWilCowSetup)

@@ -1,10 +1,124 @@
-// The Wilson-Cowan model's setup view.
+// The Wilson-Cowan model's setup view: the circuit's layout, edited with the mouse. Units
+// are dragged (snapped to the grid), selected by a click or a rubber band and duplicated
+// by a Ctrl-drag with the connexions that reach them; a connexion's target end is
+// dragged to another unit part (Ctrl: a copy); a stimulus marker is dragged to another
+// unit part (Ctrl: a copy sharing the stimulus) or turned about its part. The layout
+// grows in steps of 250 pixels to hold the units.
 #pragma once
 
-#include "views/PlaceholderSetup.h"
+#include "views/BaseView.h"
 
-class CWilCowSetup : public CPlaceholderSetup {
+#include <vector>
+
+class CWilCowData;
+
+class CWilCowSetup : public CBaseSetup {
     Q_OBJECT
 public:
+    // The circuit's own menu commands.
+    enum Command : UINT {
+        ID_WC_ADD_UNIT_EI = 34600,
+        ID_WC_ADD_UNIT_E = 34601,
+        ID_WC_ADD_UNIT_I = 34602,
+        ID_WC_DELETE_UNIT = 34603,
+        ID_WC_DELETE_ALL_BUT_ONE = 34604,
+        ID_WC_UNSELECT_ALL = 34605,
+        ID_WC_DELETE_SELECTION = 34606,
+        ID_WC_RENUMBER = 34607,
+        ID_WC_DELETE_CX = 34608,
+        ID_WC_DELETE_ALL_CX = 34609,
+        ID_WC_COPY_CX = 34610,
+        ID_WC_PASTE_CX = 34611,
+        ID_WC_HIDE_CX = 34612,
+        ID_WC_DELETE_STIM = 34613,
+        ID_WC_DELETE_ALL_STIM = 34614,
+        ID_WC_LAYOUT_HV = 34615,
+        ID_WC_LAYOUT_H = 34616,
+        ID_WC_LAYOUT_V = 34617,
+        ID_WC_LAYOUT_RESET = 34618,
+        ID_WC_COLOUR_FROM_ACTIVITY = 34619,
+        ID_WC_EDIT_COLOUR_MAP = 34620,
+        // The context menu's, on what was under the right click.
+        ID_WC_CTX_DELETE_CX = 34621,
+        ID_WC_CTX_DELETE_STIM = 34622,
+        ID_WC_CTX_DELETE_UNIT = 34623,
+        ID_WC_CTX_ADD_UNIT_EI = 34624,
+        ID_WC_CTX_ADD_UNIT_E = 34625,
+        ID_WC_CTX_ADD_UNIT_I = 34626,
+    };
+    // The update hints this view answers besides 0 and 1.
+    enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
+    static constexpr int kLayoutGrowth = 250;
+
     explicit CWilCowSetup(QWidget* parent = nullptr);
+    void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+    CRect GetLayoutRect() const override;
+    CRect GetAddRect() const override { return GetVisibleLayoutRect(); }
+
+    // One coordinate snapped to the grid: margin m, spacing s and the number of grid lines
+    // drawn across that axis. The margin line is never chosen while grid lines exist.
+    static int SnapCoord(int v, int m, int s, int lines);
+    CPoint SnapPoint(CPoint pt) const;
+    // Moves every unit whose snapped centre differs (when snapping is on).
+    void SnapAllUnits();
+    // Grows the layout in whole steps to hold every unit; true when it grew.
+    bool GrowLayoutToUnits();
+    // Copies of the units and notes (indices) moved by offset, with the units' connexions.
+    void DuplicateUnits(const std::vector<int>& units, const std::vector<int>& notes, CSize offset);
+    // Selects what lies wholly inside a layout rectangle and deselects what lies outside.
+    void SelectInRect(const CRect& rect);
+    void DeleteSelection();
+    void RebuildTooltips();
+    // The commands (WilCowSetupCommands.cpp).
+    void AddUnit(int kind);
+    void DeleteUnitPicked();
+    void DeleteAllButOne();
+    void Renumber();
+    void DeleteConnexionPicked();
+    void DeleteAllConnexions();
+    void CopyConnexions();
+    void PasteConnexions();
+    void DeleteMarkerPicked();
+    void DeleteAllMarkers();
+    void GrowLayout(bool wider, bool higher);
+    void ResetLayoutArea();
+    void EditColourMap();
+    // The context menu at a client point, for what lies there; its commands act on that.
+    MenuItem BuildContextMenu(CPoint client);
+
+    int GridLinesX() const { return m_nGridX; }
+    int GridLinesY() const { return m_nGridY; }
+
+protected:
+    void OnDraw(CDC& dc) override;
+    bool PreTranslateKey(int key) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void AddCircuitCommands();
+    void AddContextCommands();
+    void AddUnitAtClick(int kind);
+    bool IsIdle() const;
+    // A unit, connexion or marker picked with the mouse: its index, -1 when given up.
+    int PickFrom(const CAddInList& list);
+    void CircuitChanged();
+    CWilCowData* Data() const;
+    CPoint ToLayout(CPoint client) const;
+    void OnLeftPress(CPoint client, bool ctrl);
+    bool TrackMarker(CPoint client, bool ctrl);
+    bool TrackConnexionEnd(CPoint client, bool ctrl);
+    void DragItems(CAddIn* pressed, CPoint client, bool ctrl);
+    void MoveSelection(CSize by);
+    void CopySelection(CSize by);
+    void AfterCircuitMoved();
+    void DrawGrid(CDC& dc, const CRect& layout);
+    bool NudgeUnits(int direction, int step);
+
+    int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
+    int m_nGridY = 0;
+    bool m_bInitialised = false;
+    int m_nHit = -1; // the connexion, marker or unit under the last right click
 };

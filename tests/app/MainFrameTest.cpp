@@ -415,10 +415,10 @@ TEST(MainFrame, F1AsksForTheActiveModelsTopic)
 TEST(MainFrame, EachModelPutsItsOwnNotesIn)
 {
     AppFixture f;
-    // The Goldman, patch and advanced HH help open with their "Help" heading, the model's
-    // section after it.
+    // The patch, Goldman, advanced HH and Wilson-Cowan help open with their "Help" heading, the
+    // model's section after it.
     const char* titles[] = {"Hodgkin-Huxley model", "Help", "Passive conduction model", "Network model", "Help", "Help",
-                            "Wilson-Cowan model"};
+                            "Help"};
     for (int model = 0; model < kModelCount; ++model) {
         f.app.SwitchModel(model, QStringLiteral("default"));
         const QString text = f.frame->NotesPane()->GetView()->toPlainText();

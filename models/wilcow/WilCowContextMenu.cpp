@@ -1,0 +1,104 @@
+// The Wilson-Cowan setup view's context menu: what lies under the right click offers its
+// own commands (delete a connexion, a marker or a unit); empty layout offers the notes
+// and pictures, and new units placed at the click.
+#include "models/wilcow/WilCowSetup.h"
+
+#include "modelbase/AppState.h"
+#include "models/wilcow/WilCowData.h"
+#include "platform/Menu.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace {
+MenuItem WcContextItem(UINT id, const char* text)
+{
+    return MenuItem{id, QString::fromLatin1(text), {}, {}};
+}
+} // namespace
+
+MenuItem CWilCowSetup::BuildContextMenu(CPoint client)
+{
+    m_nHit = -1;
+    m_ptClick = client;
+    MenuItem menu;
+    CWilCowData* data = Data();
+    if (!data)
+        return menu;
+    const CPoint pt = ToLayout(client);
+    if (const int cx = data->m_bShowCx ? data->m_cxs.TopMostAt(pt) : -1; cx >= 0) {
+        m_nHit = cx;
+        if (data->m_bAllowChangeCircuit)
+            menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_CX, "Delete connection"));
+    } else if (const int marker = data->m_markers.TopMostAt(pt); marker >= 0) {
+        m_nHit = marker;
+        menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_STIM, "Delete stimulus"));
+    } else if (const int unit = data->m_units.TopMostAt(pt); unit >= 0) {
+        m_nHit = unit;
+        if (data->m_bAllowChangeCircuit && data->UnitCount() >= 2)
+            menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_UNIT, "Delete unit"));
+    } else {
+        menu = BuildAddInMenu(client);
+        if (data->m_bAllowChangeCircuit && GetLayoutRect().PtInRect(pt)) {
+            if (!menu.items.empty())
+                menu.items.push_back(Separator());
+            menu.items.push_back(WcContextItem(ID_WC_CTX_ADD_UNIT_EI, "Add EI unit"));
+            menu.items.push_back(WcContextItem(ID_WC_CTX_ADD_UNIT_E, "Add E unit"));
+            menu.items.push_back(WcContextItem(ID_WC_CTX_ADD_UNIT_I, "Add I unit"));
+        }
+    }
+    return menu;
+}
+
+void CWilCowSetup::contextMenuEvent(QContextMenuEvent* event)
+{
+    const MenuItem menu = BuildContextMenu(CPoint::From(event->pos()));
+    if (menu.items.empty())
+        return;
+    QMenu* popup = BuildPopup(
+        menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->popup(event->globalPos());
+}
+
+void CWilCowSetup::AddContextCommands()
+{
+    // Each acts once on what the right click found, if it is still there.
+    const auto hit = [this](const CAddInList& list) {
+        const int i = m_nHit;
+        m_nHit = -1;
+        return i >= 0 && i < list.GetSize() ? i : -1;
+    };
+    AddCommand(ID_WC_CTX_DELETE_CX, [this, hit] {
+        if (const int i = hit(Data()->m_cxs); i >= 0) {
+            Data()->DeleteConnexion(i);
+            CircuitChanged();
+        }
+    });
+    AddCommand(ID_WC_CTX_DELETE_STIM, [this, hit] {
+        if (const int i = hit(Data()->m_markers); i >= 0) {
+            Data()->DeleteMarker(i);
+            CircuitChanged();
+        }
+    });
+    AddCommand(ID_WC_CTX_DELETE_UNIT, [this, hit] {
+        if (const int i = hit(Data()->m_units); i >= 0 && Data()->DeleteUnit(i))
+            CircuitChanged();
+    });
+    for (UINT id : {ID_WC_CTX_ADD_UNIT_EI, ID_WC_CTX_ADD_UNIT_E, ID_WC_CTX_ADD_UNIT_I})
+        AddCommand(id, [this, id] { AddUnitAtClick(int(id - ID_WC_CTX_ADD_UNIT_EI)); });
+}
+
+void CWilCowSetup::AddUnitAtClick(int kind)
+{
+    CWilCowData* data = Data();
+    auto unit = std::make_unique<CWilCowUnit>();
+    unit->m_nKind = kind;
+    CWilCowUnit& added = data->AddUnit(std::move(unit));
+    const CPoint centre = ToLayout(m_ptClick);
+    added.MoveCentreTo(centre.x, centre.y);
+    SnapAllUnits();
+    RebuildTooltips();
+    SetDocumentModified();
+    update();
+}
