@@ -417,8 +417,8 @@ TEST(MainFrame, EachModelPutsItsOwnNotesIn)
     AppFixture f;
     // The patch, Goldman, advanced HH and Wilson-Cowan help open with their "Help" heading, the
     // model's section after it.
-    const char* titles[] = {"Hodgkin-Huxley model", "Help", "Passive conduction model", "Network model", "Help", "Help",
-                            "Help"};
+    const char* titles[] = {
+        "Hodgkin-Huxley model", "Help", "Passive conduction model", "Network model", "Help", "Help", "Help"};
     for (int model = 0; model < kModelCount; ++model) {
         f.app.SwitchModel(model, QStringLiteral("default"));
         const QString text = f.frame->NotesPane()->GetView()->toPlainText();
