@@ -57,12 +57,11 @@ bool CNetworkData::DeleteNeuron(int n)
     CircuitRenumber(m_displayList, n);
     m_neurons.RemoveAt(n);
     const int count = NeuronCount();
+    m_nFollowedNeuron = m_nFollowedNeuron > count ? 1 : m_nFollowedNeuron;
     // A selection that pointed at the neuron falls back to the first.
     for (std::int32_t* m : {&m_nMonitoredNeuron, m_nMonitored + 0, m_nMonitored + 1, m_nMonitored + 2, m_nMonitored + 3,
                             m_nMonitored + 4, m_nMonitored + 5, m_nMonitored + 6})
-        *m = *m == n || *m >= count ? 0 : (*m > n ? *m - 1 : *m);
-    if (m_nFollowedNeuron > count)
-        m_nFollowedNeuron = 1;
+        *m = *m == n ? 0 : (*m > n ? *m - 1 : *m);
     return true;
 }
 
