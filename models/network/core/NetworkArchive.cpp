@@ -251,6 +251,8 @@ void CNetworkData::ExchangeResults(CArchive& ar)
     // The stored event lists: per sweep, one list per display-list entry.
     const std::int32_t sweeps = NetIoCount(ar, m_eventLists.size(), 1, "count of stored sweeps");
     if (ar.IsLoading()) {
+        if (sweeps > kMaxListEntries)
+            throw CArchiveException::BadCount("count of stored sweeps", sweeps);
         if (!m_displayList.empty() && sweeps > ar.BytesLeft() / (4 * qsizetype(m_displayList.size())))
             throw CArchiveException::BadCount("count of stored sweeps", sweeps);
         m_eventLists.assign(size_t(sweeps), std::vector<std::vector<std::int32_t>>(m_displayList.size()));
@@ -334,8 +336,11 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
 
 void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
 {
-    const std::int32_t stimuli = NetIoCount(ar, m_stimuli.size(), 8, "count of stimuli");
+    // A stimulus's archive holds at least its version, eleven numbers and its texts.
+    const std::int32_t stimuli = NetIoCount(ar, m_stimuli.size(), 64, "count of stimuli");
     if (ar.IsLoading()) {
+        if (stimuli > kMaxStimuli)
+            throw CArchiveException::BadCount("count of stimuli", stimuli);
         m_stimuli.clear();
         for (int i = 0; i < stimuli; ++i)
             m_stimuli.push_back(std::make_unique<CStim>());

@@ -92,6 +92,7 @@ public:
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
     static constexpr int kMaxListEntries = 1000000;
+    static constexpr int kMaxStimuli = 10000;
 
     // The puzzle settings, by their place in m_bPuzzle.
     enum Puzzle {

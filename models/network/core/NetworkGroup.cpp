@@ -81,7 +81,7 @@ CRect CNetworkGroup::GetDrawRect() const
     const int index = network ? network->m_groups.IndexOf(this) : -1;
     CRect r;
     bool any = false;
-    if (network)
+    if (index >= 0)
         for (int n : network->GetNeuronsInGroup(index)) {
             const CRect nr = network->Neuron(n)->GetDrawRect();
             r = any ? CRect(std::min(r.left, nr.left), std::min(r.top, nr.top), std::max(r.right, nr.right),
@@ -105,9 +105,10 @@ void CNetworkGroup::Offset(int dx, int dy)
 {
     CAddIn::Offset(dx, dy);
     const CNetworkData* network = CNetworkData::Active();
-    if (!network)
+    const int index = network ? network->m_groups.IndexOf(this) : -1;
+    if (index < 0)
         return;
-    for (int n : network->GetNeuronsInGroup(network->m_groups.IndexOf(this)))
+    for (int n : network->GetNeuronsInGroup(index))
         network->Neuron(n)->Offset(dx, dy);
 }
 
