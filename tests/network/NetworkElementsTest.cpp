@@ -237,6 +237,18 @@ TEST_F(NetworkElementsTest, ConnexionArchiveVersions)
                  [](CArchive& a) { CNetworkConnexion().Serialize(a); });
 }
 
+TEST_F(NetworkElementsTest, ConnexionNodesBeyondTheLayoutAreLimited)
+{
+    CNetworkData net;
+    const QByteArray bytes = S("Network Connexion") + ElemAddIn(0, 0) + I32s({2, 0, 1, 0, 0}) + F64s({0.0, 1.0}) +
+                             I32s({0, 1, 2000000000, -2000000000, -2000000000, 5}) + F64(1.0) + I32(1234);
+    CNetworkConnexion cx;
+    LoadArchive(cx, bytes);
+    ASSERT_EQ(cx.m_nodes.size(), 1u);
+    EXPECT_EQ(cx.m_nodes[0], CPoint(CAddIn::kMaxStoredX, -CAddIn::kMaxStoredY));
+    EXPECT_EQ(cx.m_loopOffset, CPoint(-CAddIn::kMaxStoredX, 5));
+}
+
 TEST_F(NetworkElementsTest, ConnexionCarriesItsHebbianValuesWhileTheMemoryIsKept)
 {
     CNetworkData net;

@@ -5,8 +5,16 @@
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CNetworkConnexion, CAddIn, 1)
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
+
+CPoint ClampOffset(CPoint p)
+{
+    return CPoint(std::clamp(p.x, -CAddIn::kMaxStoredX, CAddIn::kMaxStoredX),
+                  std::clamp(p.y, -CAddIn::kMaxStoredY, CAddIn::kMaxStoredY));
+}
 
 CNetworkConnexion::CNetworkConnexion()
 {
@@ -81,6 +89,10 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
     for (CPoint& p : nodes)
         ar >> p;
     ar >> m_loopOffset;
+    // Offsets beyond what a layout holds would overflow the drawing's arithmetic.
+    m_loopOffset = ClampOffset(m_loopOffset);
+    for (CPoint& p : nodes)
+        p = ClampOffset(p);
     m_nodes = std::move(nodes);
 }
 

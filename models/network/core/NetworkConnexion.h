@@ -93,6 +93,9 @@ private:
     void SerializeNodes(CArchive& ar);
 };
 
+// An offset read from a file, limited to what a layout holds.
+CPoint ClampOffset(CPoint p);
+
 // The list of a network's connexions: its archive is that of CAddInList.
 class CNetworkCxList : public CAddInList {
     DECLARE_SERIAL(CNetworkCxList)

@@ -94,6 +94,7 @@ void CNeuromodStimUIbase::SerializeNeuronAndOffset(CArchive& ar, int neuronIndex
         throw CArchiveException::OutOfRange("neuron of a marker", index + 1, 1, network.NeuronCount());
     m_pNeuron = network.Neuron(index);
     ar >> m_offset;
+    m_offset = ClampOffset(m_offset);
 }
 
 void CNeuromodStimUIbase::Serialize(CArchive& ar)
