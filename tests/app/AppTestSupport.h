@@ -15,6 +15,7 @@
 #include "modelbase/AxonettaData.h"
 #include "models/cable/CableData.h"
 #include "models/hh/HHData.h"
+#include "models/network/core/NetworkData.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
 
@@ -58,6 +59,10 @@ inline QByteArray DefaultDataBlock(int model)
         data.Serialize(ar);
     } else if (model == 2) {
         CCableData data;
+        data.Serialize(ar);
+    } else if (model == 3) {
+        CNetworkData data;
+        data.CreateDefaultNetwork();
         data.Serialize(ar);
     } else {
         return DataBlock();

@@ -338,7 +338,12 @@ TEST_F(ApplicationTest, ResetRestartsTheActiveModelFromDefaults)
     ASSERT_TRUE(Start(5));
     Envelope e;
     e.model = 3;
-    e.data = DataBlock(2, 4);
+    CNetworkData stored;
+    stored.CreateDefaultNetwork();
+    stored.m_nSlowDown = 4;
+    CArchive block;
+    stored.Serialize(block);
+    e.data = block.Buffer();
     ASSERT_TRUE(OpenBytes(QStringLiteral("net.kvtm"), e.Bytes()));
     ASSERT_EQ(Data()->m_nSlowDown, 4);
     QPointer<CBaseSetup> oldSetup = app->GetSetupView();

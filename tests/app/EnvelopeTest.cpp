@@ -14,9 +14,9 @@ using namespace apptest;
 
 namespace {
 
-// A network file (model 3, whose data is still the common block alone): reserved 7, the web link "https://x.org",
-// the model data with the eight fields 11 ... 18 in their order, the tutorial address "u", four empty lists, the notes
-// "{\rtf1 x}".
+// The start of a network file (model 3): reserved 7, the web link "https://x.org", the common block of the model
+// data with the eight fields 11 ... 18 in their order, the tutorial address "u", four empty lists; then, in the file,
+// the rest of the network's block (see NetworkTail), "endCheck" and the notes "{\rtf1 x}".
 const char* const kCommonBlockFileHex =
     // banner "Axonetta v 5.7.1": wide form, 16 characters
     "FF FE FF 10"
@@ -29,27 +29,44 @@ const char* const kCommonBlockFileHex =
     "D2 04 00 00" // 1234
     "02 00 00 00" // link kind 2, "https://x.org"
     "FF FE FF 0D 68 00 74 00 74 00 70 00 73 00 3A 00 2F 00 2F 00 78 00 2E 00 6F 00 72 00 67 00"
-    "D2 04 00 00"                                                 // 1234
-    "02 00 00 00"                                                 // model data, class version 2
-    "0B 00 00 00"                                                 // m_bAutoRun
-    "0C 00 00 00"                                                 // m_bSlowDownEnabled
-    "0D 00 00 00"                                                 // m_bLockAnnotations
-    "0E 00 00 00"                                                 // m_bLockImages
-    "0F 00 00 00"                                                 // m_nSlowDown
-    "10 00 00 00"                                                 // m_nLayoutWidth
-    "11 00 00 00"                                                 // m_nLayoutHeight
-    "12 00 00 00"                                                 // m_bLockSetup
-    "00 00 00 00"                                                 // spin permission
-    "FF FE FF 01 75 00"                                           // tutorial address "u"
-    "00 00 00 00 00 00 D2 04 00 00"                               // m_annotations
-    "00 00 00 00 00 00 D2 04 00 00"                               // m_addInsExtra
-    "00 00 00 00 00 00 D2 04 00 00"                               // m_images
-    "00 00 00 00 00 00 D2 04 00 00"                               // m_addIns
-    "D2 04 00 00"                                                 // 1234
-    "FF FE FF 08 65 00 6E 00 64 00 43 00 68 00 65 00 63 00 6B 00" // "endCheck"
-    "7B 5C 72 74 66 31 20 78 7D";                                 // notes "{\rtf1 x}" to the end
+    "D2 04 00 00"                   // 1234
+    "02 00 00 00"                   // model data, class version 2
+    "0B 00 00 00"                   // m_bAutoRun
+    "0C 00 00 00"                   // m_bSlowDownEnabled
+    "0D 00 00 00"                   // m_bLockAnnotations
+    "0E 00 00 00"                   // m_bLockImages
+    "0F 00 00 00"                   // m_nSlowDown
+    "10 00 00 00"                   // m_nLayoutWidth
+    "11 00 00 00"                   // m_nLayoutHeight
+    "12 00 00 00"                   // m_bLockSetup
+    "00 00 00 00"                   // spin permission
+    "FF FE FF 01 75 00"             // tutorial address "u"
+    "00 00 00 00 00 00 D2 04 00 00" // m_annotations
+    "00 00 00 00 00 00 D2 04 00 00" // m_addInsExtra
+    "00 00 00 00 00 00 D2 04 00 00" // m_images
+    "00 00 00 00 00 00 D2 04 00 00" // m_addIns
+    "D2 04 00 00";                  // 1234
 
 const char kCommonBlockNotes[] = "{\\rtf1 x}";
+
+// The file's end after the common block: "endCheck" and the notes.
+QByteArray FileEnd()
+{
+    return Hex("FF FE FF 08 65 00 6E 00 64 00 43 00 68 00 65 00 63 00 6B 00") + kCommonBlockNotes;
+}
+
+// The rest of the network's block after its common part, as a default network writes it
+// (the network's block has its own fixture).
+QByteArray NetworkTail()
+{
+    CNetworkData net;
+    net.CreateDefaultNetwork();
+    CArchive whole;
+    net.Serialize(whole);
+    CArchive common;
+    net.CAxonettaData::Serialize(common);
+    return whole.Buffer().mid(common.Buffer().size());
+}
 
 // Where the link block starts: banner 36, four int32, 32 hash bytes, the marker.
 constexpr int kLinkOffset = 36 + 16 + 32 + 4;
@@ -75,13 +92,15 @@ TEST_F(EnvelopeTest, WritesTheCommonBlockFileByteForByte)
     Doc()->SetNotesRtf(kCommonBlockNotes);
 
     ASSERT_TRUE(Doc()->DoSave(Path(QStringLiteral("g.kvtm"))));
-    // The envelope byte for byte up to "endCheck"; then the notes as our RTF writer gives them.
-    const QByteArray fixture = Hex(kCommonBlockFileHex);
-    ASSERT_TRUE(fixture.endsWith(kCommonBlockNotes));
-    const QByteArray envelope = fixture.chopped(qstrlen(kCommonBlockNotes));
+    // The envelope and the common block byte for byte, the network's own block, "endCheck"; then the notes as our
+    // RTF writer gives them.
+    const QByteArray start = Hex(kCommonBlockFileHex);
+    const QByteArray end = FileEnd().chopped(qstrlen(kCommonBlockNotes));
     const QByteArray saved = ReadFile(Path(QStringLiteral("g.kvtm")));
-    EXPECT_EQ(ToHex(saved.left(envelope.size())), ToHex(envelope));
-    EXPECT_EQ(saved.mid(envelope.size()).toStdString(), Doc()->GetNotesRtf().toStdString());
+    EXPECT_EQ(ToHex(saved.left(start.size())), ToHex(start));
+    const qsizetype notesAt = saved.lastIndexOf(end) + end.size();
+    EXPECT_EQ(notesAt, start.size() + NetworkTail().size() + end.size());
+    EXPECT_EQ(saved.mid(notesAt).toStdString(), Doc()->GetNotesRtf().toStdString());
     EXPECT_EQ(NotesText(), QStringLiteral("x"));
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -100,13 +119,13 @@ TEST_F(EnvelopeTest, TheTestsOwnFileBuilderMatchesTheHandWrittenFile)
         data += Hex(kEmptyListHex);
     e.data = data + I32(1234);
     e.notes = kCommonBlockNotes;
-    EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kCommonBlockFileHex)));
+    EXPECT_EQ(ToHex(e.Bytes()), ToHex(Hex(kCommonBlockFileHex) + FileEnd()));
 }
 
 TEST_F(EnvelopeTest, ReadingSwitchesToTheStoredModelAndTakesEveryField)
 {
     ASSERT_TRUE(Start(1));
-    ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kCommonBlockFileHex)));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("g.kvtm"), Hex(kCommonBlockFileHex) + NetworkTail() + FileEnd()));
 
     EXPECT_EQ(ModelIndex, 3);
     ASSERT_NE(dynamic_cast<CNetworkData*>(Data()), nullptr);

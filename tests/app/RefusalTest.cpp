@@ -123,46 +123,44 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
 }
 
-// Models that do not read their own data yet: a file of such a model holds the model's own
-// block where the program reads only the common one, and its first marker must not pass
-// for a newer version.
-TEST_F(RefusalTest, AModelsOwnBlockIsRefusedPlainlyWhileItsDataCannotBeReadYet)
+// A network block read part-way: the document and the model in use stay as they were.
+TEST_F(RefusalTest, ANetworkFileThatFailsPartWayChangesNothing)
 {
-    QByteArray eightDoubles;
-    for (int i = 0; i < 8; ++i)
-        eightDoubles += Hex("00 00 00 00 00 00 24 40"); // 10.0
+    QByteArray good = DefaultDataBlock(3);
+    // The connexion's target is the last neuron index written before its delay: 1 becomes 7.
+    const QByteArray target = I32(2) + I32(0) + I32(1) + I32(0) + I32(0);
+    const qsizetype at = good.lastIndexOf(target);
+    ASSERT_GT(at, 0);
+    QByteArray badTarget = good;
+    badTarget.replace(at, target.size(), I32(2) + I32(0) + I32(7) + I32(0) + I32(0));
     struct Case {
         const char* name;
-        int model;
         QByteArray data;
-        const char* modelName;
+        const char* message;
     };
     const Case cases[] = {
-        // the network's: marker 1234, version 22 ...
-        {"network", 3, I32(1234) + I32(22) + eightDoubles, "Network model"},
-        // a common block of a newer version, or one the model's own data follows
-        {"newer common block", 3, DataBlock(3), "Network model"},
-        {"more than the common block", 3, DataBlock() + I32(1234) + eightDoubles, "Network model"},
+        {"connexion to neuron 8", badTarget, "target neuron of a connexion"},
+        {"truncated", good.left(good.size() - 40), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUpLoadedDocument();
         Envelope e;
-        e.model = c.model;
-        e.link = LinkBlock(2, QStringLiteral("https://x.org"));
+        e.model = 3;
         e.data = c.data;
         ui.AnswerMessage(IDOK);
         EXPECT_FALSE(OpenBytes(QStringLiteral("model.kvtm"), e.Bytes()));
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, QStringLiteral("This file holds the parameters of the %1, which this version "
-                                                      "of Axonetta cannot read yet.")
-                                           .arg(QString::fromLatin1(c.modelName)));
+        EXPECT_TRUE(ui.messages[0].text.contains(QString::fromLatin1(c.message))) << ui.messages[0].text.toStdString();
         EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
         ExpectUntouched();
-        EXPECT_EQ(FileVersion, 8);
-        EXPECT_EQ(OldFile, 0);
         app.reset();
     }
+    SetUpLoadedDocument();
+    Envelope e;
+    e.model = 3;
+    ASSERT_TRUE(OpenBytes(QStringLiteral("net.kvtm"), e.Bytes()));
+    EXPECT_EQ(ModelIndex, 3);
 }
 
 TEST_F(RefusalTest, AHodgkinHuxleyFileWithUnusableValuesChangesNothing)

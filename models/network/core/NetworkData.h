@@ -1,15 +1,303 @@
-// The Network model's data: for now its four synapse-type tables; the neurons, connexions
-// and run come with the network's own archive.
+// The network model's data: the circuit (neurons, groups, connexions, compartment links,
+// connection matrices, stimuli with their markers, neuromodulator markers), the four
+// synapse-type tables, the drugs with TTX and Cd, the randomisation settings, the choice
+// of result traces, the layout settings, the Hebbian-memory and settling settings, and the
+// monitor trace; all stored in parameter files (NetworkArchive.cpp).
+//
+// Neuron indices are positions in m_neurons (IDs shown to the user are index + 1). Every
+// index a file or the clipboard gives is checked once the list it indexes has been read;
+// a bad one refuses the whole read, and a read goes into a fresh object, so the model in
+// use stays as it was.
+//
+// The elements of the circuit ask the active network (Active(): the one constructed last
+// that still exists) for its settings while they are archived or built.
 #pragma once
 
-#include "modelbase/AxonettaData.h"
+#include "controls/NumericSpinProps.h"
+#include "models/network/core/CompartLinks.h"
+#include "models/network/core/CxMatrix.h"
+#include "models/network/core/MonitorTrace.h"
+#include "models/network/core/NetworkConnexion.h"
+#include "models/network/core/NetworkGroup.h"
+#include "models/network/core/NetworkMarkers.h"
+#include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SynapseTables.h"
+#include "scope/ScrollingScopeData.h"
 
-class CNetworkData : public CAxonettaData, public SynapseTypeTables {
+#include <memory>
+#include <vector>
+
+class CStim;
+
+// One of the ten drug slots; an empty name leaves the slot without a drug.
+struct NetworkDrug {
+    enum Action { kBlock = 0, kActivate = 1, kModulate = 2 };
+    std::int32_t applied = 0;
+    QString name;
+    QString spiking, nonSpiking, electrical, channels; // type letters; channel mnemonics
+    std::int32_t timed = 0;
+    double onTime = 0.0;
+    double duration = 10.0;
+    std::int32_t repeat = 0;
+    double repeatGap = 10.0;
+    double strength = 1.0;
+    std::int32_t action = kBlock;
+    std::int32_t modulator = 0; // neuromodulator letter index for kModulate
+    CNumericSpinProps onProps{1.0, DBL_MAX, 0.0, "%lg"};
+    CNumericSpinProps durationProps{1.0, DBL_MAX, 0.0, "%lg"};
+    CNumericSpinProps gapProps{1.0, DBL_MAX, 0.0, "%lg"};
+    CNumericSpinProps strengthProps{0.1, 1.0, 0.0, "%lg"};
+};
+
+// TTX or Cd: applied now, and the timed application.
+struct NetworkAgent {
+    std::int32_t applied = 0;
+    std::int32_t timed = 0;
+    double onTime = 0.0;
+    double duration = 10.0;
+    std::int32_t repeat = 0;
+    double repeatGap = 10.0;
+    CNumericSpinProps onProps{1.0, DBL_MAX, 0.0, "%lg"};
+    CNumericSpinProps durationProps{1.0, DBL_MAX, 0.0, "%lg"};
+    CNumericSpinProps gapProps{1.0, DBL_MAX, 0.0, "%lg"};
+};
+
+// The neurons shown with one result trace kind.
+struct NetworkTraceKind {
+    std::int32_t lead = 0; // while set, the kind is left out of the display-mode-0 test
+    std::vector<std::int32_t> neurons;
+    COLORREF colour = 0;
+    std::int32_t extra = 0;
+};
+
+// A gate trace of the monitored neuron: a channel and one flag per gate.
+struct NetworkGateTrace {
+    std::int32_t channel = 0;
+    std::vector<std::int32_t> gates;
+};
+
+class CNetworkData : public CScrollingScopeData, public SynapseTypeTables {
     DECLARE_SERIAL(CNetworkData)
 public:
-    CNetworkData() = default;
+    static constexpr std::int32_t kVersion = 22;
+    static constexpr int kDrugs = 10;
+    static constexpr int kTraceKinds = 16;
+    static constexpr int kMonitored = 7;
+    static constexpr int kPuzzle = 10;
+    static constexpr int kSections = 6;
+    static constexpr int kPalettes = 3;
+    static constexpr int kFreqSpin = 8;
+    static constexpr int kMinGrid = 10;
+    static constexpr int kMaxGrid = 200;
+    // Counts read from files beyond these are refused before anything is allocated.
+    static constexpr int kMaxNeurons = 100000;
+    static constexpr int kMaxListEntries = 1000000;
+    static constexpr int kMaxStimuli = 10000;
+
+    // The puzzle settings, by their place in m_bPuzzle.
+    enum Puzzle {
+        kAllowAddDel,
+        kAllowConnexions,
+        kAllowDrugs,
+        kAllowTraces,
+        kAllowNeuronProps,
+        kAllowSynTypes,
+        kAllowSwitchDisplay,
+        kAllowZap,
+        kAllowGroupCopy, // not stored
+        kPuzzleSpare
+    };
+
+    CNetworkData();
+    ~CNetworkData() override;
+    CNetworkData(const CNetworkData&) = delete;
+    CNetworkData& operator=(const CNetworkData&) = delete;
+
+    // The network the circuit's elements consult: the one being archived, else the one
+    // constructed last; null when none exists.
+    static CNetworkData* Active();
+    // Makes a network the one being archived for the length of one archive.
+    class ArchivingScope {
+    public:
+        explicit ArchivingScope(CNetworkData* network);
+        ~ArchivingScope();
+        ArchivingScope(const ArchivingScope&) = delete;
+        ArchivingScope& operator=(const ArchivingScope&) = delete;
+
+    private:
+        CNetworkData* m_pPrevious;
+    };
+
     void Serialize(CArchive& ar) override;
-    // Only the common block until the model's own data is written.
-    bool ReadsModelData() const override { return false; }
+    void ShowLoadNotices() override;
+
+    // Two neurons, one connexion from the first to the second, two stimuli, the display
+    // list {0, 1}.
+    void CreateDefaultNetwork();
+
+    // The circuit.
+    int NeuronCount() const { return m_neurons.GetSize(); }
+    CNetworkNeuron* Neuron(int i) const { return static_cast<CNetworkNeuron*>(m_neurons.GetAt(i)); }
+    CNetworkGroup* Group(int i) const { return static_cast<CNetworkGroup*>(m_groups.GetAt(i)); }
+    CNetworkStimUI* StimMarker(int i) const { return static_cast<CNetworkStimUI*>(m_stimMarkers.GetAt(i)); }
+    CNetworkNeuromodUI* NeuromodMarker(int i) const
+    {
+        return static_cast<CNetworkNeuromodUI*>(m_neuromodMarkers.GetAt(i));
+    }
+    int GetNeuronIndex(const CNetworkNeuron* neuron) const;
+    int GetStimIndex(const CStim* stim) const;
+    // The first neuron is a default one; later ones copy the last neuron.
+    std::unique_ptr<CNetworkNeuron> CreateNeuron() const;
+    // CreateNeuron centred on (cx, cy) and appended.
+    CNetworkNeuron* AddNeuron(int cx, int cy);
+    // A connexion of the default kind, type and delay.
+    CNetworkConnexion* AddConnexion(int source, int target);
+    // A stimulus with one marker on the neuron; throws std::invalid_argument for a bad index.
+    CStim* AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy);
+    // A further marker of an existing stimulus on the neuron.
+    CNetworkStimUI* AddStimUI(int neuron, CStim* stim, int dx, int dy);
+    // Deletes marker i; its stimulus goes too when no other marker shows it.
+    void RemoveStimMarker(int i);
+    void DeleteStimUIs();
+    // Sorted neuron indices of the stimulus's markers.
+    std::vector<int> GetStimulusTargets(const CStim* stim) const;
+    std::vector<int> GetNeuronsInGroup(int group) const;
+    // Deletes the neuron and everything on it, and renumbers every neuron reference.
+    bool DeleteNeuron(int n);
+    // The sorted indices of the compartment links with an end in the set.
+    std::vector<int> GetCompartLinksTouching(const std::vector<int>& neurons) const;
+    // The selected neurons with the links, connexions and neuromodulator markers between
+    // them (storing); appended to the circuit, joining group groupId (loading). A paste
+    // that fails leaves the network as it was.
+    void SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId);
+    // "EXTERNAL STIMULI" and one row per stimulus.
+    void CopyStimuliAsText(QString& text) const;
+
+    // Layout.
+    // Rounds a layout coordinate to the grid (spacing, layout origin).
+    int SnapToGrid(int v) const;
+    // One random strength multiplier of the random-strength mode.
+    double RandomStrengthFactor(int kind, int type) const;
+    // The channel texts of the activating drugs, each followed by a space.
+    void RebuildActivatedChannels();
+
+    // Circuit, owned.
+    CAddInList m_neurons;
+    CNetworkGroupList m_groups;
+    CNetworkCxList m_cxList;
+    std::vector<std::unique_ptr<CStim>> m_stimuli;
+    CAddInList m_stimMarkers;
+    CAddInList m_neuromodMarkers;
+    std::int32_t m_nSelectedStim = -1;
+    std::vector<CCxMatrix> m_matrices;
+    std::int32_t m_bMatricesEachRun = 0;
+    CCompartLinks m_compartLinks;
+    double m_dCompartCoupling = 100.0;
+    CNumericSpinProps m_compartCouplingProps{1.0, 1000.0, 1.0, "%lg"};
+    std::int32_t m_bDrugActive = 0;
+    CMonitorTrace m_monitorTrace{&m_bDrugActive};
+    std::vector<std::int32_t> m_monitorLists[2];
+
+    // Drugs.
+    NetworkDrug m_drugs[kDrugs];
+    NetworkAgent m_ttx;
+    NetworkAgent m_cd;
+    QString m_strActivatedChannels;
+
+    // Randomisation.
+    double m_dRandomUpper = 0.75;
+    double m_dRandomLower = 0.25;
+    double m_dRandomSD = 0.1;
+    std::int32_t m_nRandomMode = 0;
+    QString m_strRandomLetters[3]; // spiking, non-spiking, electrical
+    std::int32_t m_bUseRandomStrength = 0;
+    std::int32_t m_bStrengthEachRun = 0;
+    std::int32_t m_bUseRandomParams = 0;
+    std::int32_t m_bParamsEachRun = 0;
+
+    // Result traces.
+    NetworkTraceKind m_traceKinds[kTraceKinds];
+    std::int32_t m_nMonitoredNeuron = 0;
+    std::int32_t m_bSeparateMonitored = 0;
+    std::int32_t m_nMonitored[kMonitored] = {};
+    std::vector<std::int32_t> m_channelCurrents;
+    std::vector<std::int32_t> m_channelConductances;
+    std::vector<NetworkGateTrace> m_gateTraces;
+    std::vector<std::int32_t> m_displayList{0};
+    std::vector<std::int32_t> m_indexRange{1, 1};
+    // Per stored sweep, per display-list entry: the event steps.
+    std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
+    std::int32_t m_nResultsWordsA[3] = {0, 0, 3};
+    std::int32_t m_nResultsWordsB[2] = {0, 2};
+    std::int32_t m_nFollowedNeuron = 1; // 1-based
+    float m_fResultsFloat = 0.0f;
+    std::int32_t m_nResultsWord = 1;
+    std::int32_t m_nResultsOption = 0;
+
+    // Layout and drawing.
+    std::int32_t m_bPuzzle[kPuzzle] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::int32_t m_bShowGrid = 1;
+    std::int32_t m_bSnapToGrid = 1;
+    std::int32_t m_nGridSpacing = 50;
+    int m_nLayoutOrigin = 10;
+    std::int32_t m_bNeuronDrawing = 1;
+    double m_dColourTop = -40.0;
+    double m_dColourBottom = -70.0;
+    std::int32_t m_bSingleColour = 0;
+    COLORREF m_crShadeBase = 0xFF5201;
+    double m_dHebbDisplayHigh = 4.0;
+    double m_dHebbDisplayLow = -1.0;
+    std::int32_t m_bColourByType = 1;
+    std::int32_t m_bCxVisible[4][SynapseTypeTables::kCount];
+    std::int32_t m_nDrawingScale = 12;
+    std::int32_t m_bShowDescriptionText = 0;
+    std::int32_t m_bShowStimBox = 1;
+    COLORREF m_crPalettes[kPalettes][kPaletteSize];
+
+    // Memory and settling.
+    std::int32_t m_bRetainHebb = 0;
+    std::int32_t m_bMemoryStale = 1;
+    // Whether the connexions' learned conductances are in the archive being written or
+    // read: the retain flag as stored (0 for a memory edited since it was kept).
+    std::int32_t m_bHebbInArchive = 0;
+    std::int32_t m_bFreezeMemory = 0;
+    std::int32_t m_bCriticalPeriod = 0;
+    double m_dCriticalStart = 0.0;
+    double m_dCriticalEnd = 1000.0;
+    double m_dSettling = 0.0;
+    CNumericSpinProps m_settlingProps{1.0, 100.0, 0.0, "%lg"};
+    CNumericSpinProps m_spareProps{1.0, 250.0, 0.0, "%lg"};
+
+    // Spike-frequency monitor.
+    float m_fFreqValue = 200.0f;
+    QString m_strFreqText = QStringLiteral("1");
+    float m_fFreqStart = 0.0f;
+    std::int32_t m_bFreqReset = 0;
+    float m_fFreqResetInterval = 500.0f;
+    float m_fFreqTime = 100.0f;
+    std::int32_t m_nFreqWord = 0;
+    CNumericSpinProps m_freqProps[kFreqSpin];
+
+    // Configuration dialog.
+    std::int32_t m_bSections[kSections] = {1, 1, 1, 1, 1, 1};
+    std::int32_t m_bDrugsSection = 1;
+    std::int32_t m_bShowLight = 0;
+    std::int32_t m_bShowDescription = 0;
+    std::int32_t m_bShowID = 1;
+    std::int32_t m_bShowGain = 0;
+
+private:
+    // The rows after the version, in both directions (storing: the current version).
+    void Exchange(CArchive& ar, int version);
+    void ExchangeDrugs(CArchive& ar, int version);
+    void ReadOlderDrugs(CArchive& ar, int version);
+    void ExchangeResults(CArchive& ar);
+    void ExchangeLayout(CArchive& ar, int version);
+    void ExchangeCircuit(CArchive& ar, int version);
+    // Checks every index read against the list it indexes, and clamps what the layout
+    // cannot hold.
+    void CheckLoadedIndices(int version);
+    void DropOrphanMarkers();
+
+    bool m_bNoticeDrugChannels = false;
 };

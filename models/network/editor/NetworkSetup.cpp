@@ -1,5 +1,7 @@
 #include "models/network/editor/NetworkSetup.h"
 
+#include "models/network/core/NetworkData.h"
+
 namespace {
 const char kNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Network model}\\par "
@@ -9,5 +11,13 @@ const char kNotes[] =
 } // namespace
 
 CNetworkSetup::CNetworkSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Network model"), kNotes, parent) {}
+
+void CNetworkSetup::OnInitialUpdate()
+{
+    CPlaceholderSetup::OnInitialUpdate();
+    // A new network starts as the default circuit; one read from a file keeps its own.
+    if (auto* network = dynamic_cast<CNetworkData*>(GetData()); network && network->NeuronCount() == 0)
+        network->CreateDefaultNetwork();
+}
 
 IMPLEMENT_VIEW(CNetworkSetup)

@@ -7,4 +7,5 @@ class CNetworkSetup : public CPlaceholderSetup {
     Q_OBJECT
 public:
     explicit CNetworkSetup(QWidget* parent = nullptr);
+    void OnInitialUpdate() override;
 };

@@ -1,0 +1,89 @@
+// Saving and loading a network of 1,000 neurons and 10,000 connexions, each beside a
+// yardstick measured in the same run: a raw copy of the same number of bytes into and out
+// of a buffer. The counter "bytes" is the size of the network's block.
+#include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kNeurons = 1000;
+constexpr int kConnexions = 10000;
+
+std::unique_ptr<CNetworkData> BigNetwork()
+{
+    auto net = std::make_unique<CNetworkData>();
+    net->CreateDefaultNetwork();
+    for (int i = 2; i < kNeurons; ++i)
+        net->AddNeuron(50 + 40 * (i % 40), 50 + 40 * (i / 40));
+    for (int i = 1; i < kConnexions; ++i)
+        net->AddConnexion(i % kNeurons, (i * 7 + 3) % kNeurons);
+    return net;
+}
+
+QByteArray Saved(CNetworkData& net)
+{
+    CArchive ar;
+    net.Serialize(ar);
+    return ar.Buffer();
+}
+
+void Save(benchmark::State& state)
+{
+    auto net = BigNetwork();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        CArchive ar;
+        net->Serialize(ar);
+        bytes = ar.Buffer().size();
+        benchmark::DoNotOptimize(ar.Buffer().data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void Load(benchmark::State& state)
+{
+    const QByteArray bytes = Saved(*BigNetwork());
+    for (auto _ : state) {
+        CNetworkData net;
+        CArchive ar(bytes);
+        net.Serialize(ar);
+        benchmark::DoNotOptimize(net.NeuronCount());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+// The yardsticks: the same number of bytes written into a new buffer, and read out of one.
+void RawWrite(benchmark::State& state)
+{
+    const QByteArray bytes = Saved(*BigNetwork());
+    for (auto _ : state) {
+        QByteArray out;
+        out.append(bytes.constData(), bytes.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void RawRead(benchmark::State& state)
+{
+    const QByteArray bytes = Saved(*BigNetwork());
+    std::vector<char> in(size_t(bytes.size()));
+    for (auto _ : state) {
+        std::memcpy(in.data(), bytes.constData(), size_t(bytes.size()));
+        benchmark::DoNotOptimize(in.data());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

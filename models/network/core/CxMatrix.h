@@ -1,0 +1,38 @@
+// A connection matrix: every neuron of a pre-synaptic list connected to every neuron of a
+// post-synaptic list with one synapse type, each connexion made with a probability in
+// percent. The network keeps the records it was built with and can apply them again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CArchive;
+class CNetworkData;
+
+class CCxMatrix {
+public:
+    static constexpr std::int32_t kVersion = 0;
+
+    // Both lists hold neuron 0.
+    CCxMatrix();
+
+    void Serialize(CArchive& ar);
+    bool Matches(const CCxMatrix& other) const;
+    // Removes the connexions the record describes, then makes them anew (each with the
+    // probability, from the shared engine; 100 or more without a draw).
+    void Apply(CNetworkData& network) const;
+    // Throws a refusal when a kind, type or neuron index is out of range for n neurons.
+    void CheckIndices(int neuronCount) const;
+    // Drops neuron n from both lists and moves later indices down by one.
+    void RemoveNeuronAndRenumber(int n);
+
+    std::int32_t m_bAllowSelf = 0;
+    double m_dDelay = 0.0;
+    std::int32_t m_nType = 0;
+    std::int32_t m_nKind = 0;
+    std::int32_t m_nProbability = 0;
+    std::vector<std::int32_t> m_pre;
+    std::vector<std::int32_t> m_post;
+};
+
+bool IntVectorsEqual(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b);

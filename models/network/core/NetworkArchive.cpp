@@ -1,0 +1,478 @@
+// The network model's block of the parameter file: version 22 written, versions 6 to 22
+// read. One routine runs both directions; each row is exchanged when the version holds
+// it, and a row an older file lacks keeps the constructor's value.
+#include "models/network/core/NetworkData.h"
+
+#include "controls/NotifyNoShowAgain.h"
+#include "membrane/MembraneSupport.h"
+#include "membrane/Stim.h"
+#include "modelbase/ArchiveState.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kNetBlockMarker = 1234;
+// The oldest version read: older files hold their stimuli in a list of another form.
+constexpr int kNetOldestVersion = 6;
+
+template <class T> void NetIo(CArchive& ar, T& v)
+{
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+void NetIoSpin(CArchive& ar, CNumericSpinProps& props)
+{
+    if (ar.IsStoring())
+        props.Write(ar);
+    else
+        props.Read(ar);
+}
+
+void NetIoList(CArchive& ar, std::vector<std::int32_t>& list, const char* what)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(list.size());
+        for (std::int32_t v : list)
+            ar << v;
+        return;
+    }
+    std::vector<std::int32_t> read(size_t(ReadElementCount(ar, 4, what)));
+    for (std::int32_t& v : read)
+        ar >> v;
+    list = std::move(read);
+}
+
+// A count the writer gives and the reader checks, each element at least minBytes long.
+std::int32_t NetIoCount(CArchive& ar, size_t count, qsizetype minBytes, const char* what)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(count);
+        return std::int32_t(count);
+    }
+    return ReadElementCount(ar, minBytes, what);
+}
+
+CArchiveException NetRefusal(const QString& text)
+{
+    return CArchiveException(CArchiveException::badValue, text + QStringLiteral(" The file cannot be read."));
+}
+
+void NetCheckIndex(std::int32_t index, int count, const char* what)
+{
+    if (index < 0 || index >= count)
+        throw CArchiveException::OutOfRange(what, index + 1, 1, count);
+}
+
+void NetCheckIndices(const std::vector<std::int32_t>& list, int count, const char* what)
+{
+    for (std::int32_t index : list)
+        NetCheckIndex(index, count, what);
+}
+
+template <class T> void NetCheckClass(const CAddInList& list, const char* what)
+{
+    for (const auto& item : list)
+        if (!dynamic_cast<const T*>(item.get()))
+            throw NetRefusal(QStringLiteral("The %1 holds an element of another kind.").arg(QLatin1String(what)));
+}
+
+} // namespace
+
+void CNetworkData::Serialize(CArchive& ar)
+{
+    ArchivingScope scope(this);
+    if (ar.IsStoring()) {
+        DropOrphanMarkers();
+        CScrollingScopeData::Serialize(ar);
+        ar << kNetBlockMarker << kVersion;
+        Exchange(ar, kVersion);
+        return;
+    }
+    if (IsOldLayout())
+        throw NetRefusal(QStringLiteral("The network block has the older layout, which this program does not read."));
+    CScrollingScopeData::Serialize(ar);
+    ar.ReadInt();
+    const std::int32_t version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CNetworkData::Serialize");
+    if (version < kNetOldestVersion)
+        throw NetRefusal(QString::asprintf("The network block has version %d; versions from %d on are read.", version,
+                                           kNetOldestVersion));
+    Exchange(ar, version);
+    CheckLoadedIndices(version);
+}
+
+void CNetworkData::ShowLoadNotices()
+{
+    CScrollingScopeData::ShowLoadNotices();
+    if (!m_bNoticeDrugChannels)
+        return;
+    m_bNoticeDrugChannels = false;
+    CNotifyNoShowAgain notice(
+        QStringLiteral("Drugs blocking voltage-dependent channels now use the channel mnemonic to specify affected "
+                       "channels. You may want to use Drugs: Define to change the specification and resave this "
+                       "file."),
+        1, QStringLiteral("Notification"), 0);
+    notice.ShowUnlessSuppressed(QStringLiteral("WarnDrugsVoltDepChanSpecification"));
+}
+
+void CNetworkData::Exchange(CArchive& ar, int version)
+{
+    if (version >= 1)
+        NetIo(ar, m_nSelectedStim);
+    for (std::int32_t& flag : m_bSections)
+        NetIo(ar, flag);
+    NetIo(ar, m_bSnapToGrid);
+    NetIo(ar, m_bShowGrid);
+    NetIo(ar, m_nGridSpacing);
+    NetIo(ar, m_bNeuronDrawing);
+    NetIo(ar, m_dColourTop);
+    NetIo(ar, m_dColourBottom);
+    NetIo(ar, m_dHebbDisplayHigh);
+    NetIo(ar, m_dHebbDisplayLow);
+    NetIo(ar, m_bSingleColour);
+    NetIo(ar, m_crShadeBase);
+    // Two flags of older files, written as 0.
+    std::int32_t showAllTypes = 0;
+    std::int32_t showElectrical = 0;
+    NetIo(ar, showAllTypes);
+    if (version >= 10)
+        NetIo(ar, showElectrical);
+    else
+        showElectrical = 1;
+    if (version <= 6 && ar.IsLoading()) {
+        // Values the scope's own block has held since.
+        double unused = 0;
+        ar >> unused >> unused;
+        ar.ReadInt();
+    }
+    NetIo(ar, m_bDrugsSection);
+    NetIo(ar, m_ttx.applied);
+    NetIo(ar, m_cd.applied);
+    ExchangeDrugs(ar, version);
+    if (version >= 18)
+        NetIo(ar, m_bShowLight);
+    if (version >= 19) {
+        NetIo(ar, m_bShowDescription);
+        NetIo(ar, m_bShowID);
+    }
+    NetIo(ar, m_dRandomUpper);
+    NetIo(ar, m_dRandomLower);
+    NetIo(ar, m_dRandomSD);
+    NetIo(ar, m_nRandomMode);
+    for (QString& letters : m_strRandomLetters)
+        NetIo(ar, letters);
+    NetIo(ar, m_bUseRandomStrength);
+    NetIo(ar, m_bStrengthEachRun);
+    ExchangeResults(ar);
+    ExchangeLayout(ar, version);
+    if (version < 13 && ar.IsLoading()) {
+        for (int t = 0; t < kCount; ++t) {
+            for (int k = 0; k < 3; ++k)
+                m_bCxVisible[k][t] = showAllTypes == 0 ? 0 : m_bCxVisible[k][t];
+            if (showElectrical == 0)
+                m_bCxVisible[2][t] = 0;
+        }
+    }
+    RebuildActivatedChannels();
+    ExchangeCircuit(ar, version);
+}
+
+void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
+{
+    if (version < 21) {
+        ReadOlderDrugs(ar, version);
+        return;
+    }
+    for (NetworkDrug& d : m_drugs) {
+        NetIo(ar, d.applied);
+        for (QString* text : {&d.name, &d.spiking, &d.nonSpiking, &d.electrical, &d.channels})
+            NetIo(ar, *text);
+        NetIo(ar, d.timed);
+        NetIo(ar, d.onTime);
+        NetIo(ar, d.duration);
+        NetIo(ar, d.repeat);
+        NetIo(ar, d.repeatGap);
+        NetIo(ar, d.strength);
+        NetIo(ar, d.action);
+        NetIo(ar, d.modulator);
+        for (CNumericSpinProps* props : {&d.onProps, &d.durationProps, &d.gapProps, &d.strengthProps})
+            NetIoSpin(ar, *props);
+    }
+    for (NetworkAgent* agent : {&m_ttx, &m_cd}) {
+        NetIo(ar, agent->timed);
+        NetIo(ar, agent->onTime);
+        NetIo(ar, agent->duration);
+        NetIo(ar, agent->repeat);
+        NetIo(ar, agent->repeatGap);
+    }
+    for (NetworkAgent* agent : {&m_ttx, &m_cd})
+        for (CNumericSpinProps* props : {&agent->onProps, &agent->durationProps, &agent->gapProps})
+            NetIoSpin(ar, *props);
+}
+
+void CNetworkData::ReadOlderDrugs(CArchive& ar, int version)
+{
+    if (version < 15) {
+        for (int i = 0; i < 4; ++i)
+            ar >> m_drugs[i].applied;
+        for (int i = 0; i < 4; ++i) {
+            NetworkDrug& d = m_drugs[i];
+            ar >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
+        }
+        return;
+    }
+    for (NetworkDrug& d : m_drugs) {
+        ar >> d.applied >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
+        if (version < 18)
+            continue;
+        double off = 0;
+        ar >> d.timed >> d.onTime >> off >> d.strength >> d.action;
+        d.duration = off - d.onTime;
+        d.action = d.action != 0 ? NetworkDrug::kActivate : NetworkDrug::kBlock;
+        // Every record holds TTX and Cd timing: the last one's stays.
+        for (NetworkAgent* agent : {&m_ttx, &m_cd}) {
+            ar >> agent->timed >> agent->onTime >> off;
+            agent->duration = off - agent->onTime;
+        }
+    }
+}
+
+void CNetworkData::ExchangeResults(CArchive& ar)
+{
+    NetIo(ar, m_nDisplayMode);
+    for (std::int32_t& word : m_nResultsWordsA)
+        NetIo(ar, word);
+    NetIoList(ar, m_displayList, "count of the display list");
+    // The stored event lists: per sweep, one list per display-list entry.
+    const std::int32_t sweeps = NetIoCount(ar, m_eventLists.size(), 1, "count of stored sweeps");
+    if (ar.IsLoading()) {
+        if (sweeps > kMaxListEntries)
+            throw CArchiveException::BadCount("count of stored sweeps", sweeps);
+        if (!m_displayList.empty() && sweeps > ar.BytesLeft() / (4 * qsizetype(m_displayList.size())))
+            throw CArchiveException::BadCount("count of stored sweeps", sweeps);
+        m_eventLists.assign(size_t(sweeps), std::vector<std::vector<std::int32_t>>(m_displayList.size()));
+    }
+    for (auto& sweep : m_eventLists) {
+        if (sweep.size() != m_displayList.size())
+            sweep.resize(m_displayList.size());
+        for (auto& events : sweep)
+            NetIoList(ar, events, "count of stored events");
+    }
+    for (std::int32_t& word : m_nResultsWordsB)
+        NetIo(ar, word);
+    NetIoList(ar, m_indexRange, "count of the index range");
+    if (m_indexRange.empty())
+        m_indexRange = {1, 1};
+    std::int32_t zero = 0;
+    NetIo(ar, zero);
+    NetIo(ar, m_nFollowedNeuron);
+    NetIo(ar, m_fResultsFloat);
+    NetIo(ar, m_nResultsWord);
+    for (NetworkTraceKind& kind : m_traceKinds)
+        NetIoList(ar, kind.neurons, "count of a trace list");
+    // A memory edited since it was kept is stored as not kept.
+    m_bHebbInArchive = m_bRetainHebb && !m_bMemoryStale ? 1 : 0;
+    NetIo(ar, m_bHebbInArchive);
+    if (ar.IsLoading()) {
+        m_bRetainHebb = m_bHebbInArchive;
+        m_bMemoryStale = m_bHebbInArchive == 0;
+    }
+}
+
+void CNetworkData::ExchangeLayout(CArchive& ar, int version)
+{
+    for (int i = 0; i < kPaletteSize; ++i)
+        for (auto& palette : m_crPalettes)
+            NetIo(ar, palette[i]);
+    NetIo(ar, m_bShowDescriptionText);
+    for (int p : {kAllowAddDel, kAllowDrugs, kAllowNeuronProps, kAllowSynTypes, kAllowTraces, kPuzzleSpare,
+                  kAllowConnexions, kAllowSwitchDisplay, kAllowZap})
+        NetIo(ar, m_bPuzzle[p]);
+    NetIo(ar, m_bCriticalPeriod);
+    NetIo(ar, m_dCriticalStart);
+    NetIo(ar, m_dCriticalEnd);
+    NetIo(ar, m_dHebbDisplayLow);
+    NetIo(ar, m_dHebbDisplayHigh);
+    NetIo(ar, m_bColourByType);
+    NetIo(ar, m_bFreezeMemory);
+    NetIo(ar, m_nMonitoredNeuron);
+    if (version >= 12) {
+        NetIo(ar, m_bSeparateMonitored);
+        for (std::int32_t& n : m_nMonitored)
+            NetIo(ar, n);
+    } else {
+        std::fill(std::begin(m_nMonitored), std::end(m_nMonitored), m_nMonitoredNeuron);
+    }
+    const int kinds = version >= 9 ? kTraceKinds : (version == 8 ? 13 : 11);
+    for (int k = 0; k < kinds; ++k) {
+        NetIo(ar, m_traceKinds[k].colour);
+        NetIo(ar, m_traceKinds[k].extra);
+    }
+    NetIoList(ar, m_channelCurrents, "count of channel-current traces");
+    NetIoList(ar, m_channelConductances, "count of channel-conductance traces");
+    const std::int32_t gates = NetIoCount(ar, m_gateTraces.size(), 4, "count of gate traces");
+    m_gateTraces.resize(size_t(gates));
+    for (NetworkGateTrace& trace : m_gateTraces) {
+        NetIo(ar, trace.channel);
+        if (version >= 22)
+            NetIoList(ar, trace.gates, "count of gate flags");
+    }
+    NetIo(ar, m_fFreqValue);
+    NetIo(ar, m_strFreqText);
+    NetIo(ar, m_fFreqStart);
+    NetIo(ar, m_bFreqReset);
+    NetIo(ar, m_fFreqResetInterval);
+    NetIo(ar, m_fFreqTime);
+    NetIo(ar, m_nFreqWord);
+    for (CNumericSpinProps& props : m_freqProps)
+        NetIoSpin(ar, props);
+    NetIo(ar, m_nDrawingScale);
+}
+
+void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
+{
+    // A stimulus's archive holds at least its version, eleven numbers and its texts.
+    const std::int32_t stimuli = NetIoCount(ar, m_stimuli.size(), 64, "count of stimuli");
+    if (ar.IsLoading()) {
+        if (stimuli > kMaxStimuli)
+            throw CArchiveException::BadCount("count of stimuli", stimuli);
+        m_stimuli.clear();
+        for (int i = 0; i < stimuli; ++i)
+            m_stimuli.push_back(std::make_unique<CStim>());
+    }
+    for (const auto& stim : m_stimuli)
+        stim->Serialize(ar);
+    const std::int32_t matrices = NetIoCount(ar, m_matrices.size(), 40, "count of connection matrices");
+    m_matrices.resize(size_t(matrices));
+    for (CCxMatrix& matrix : m_matrices)
+        matrix.Serialize(ar);
+    NetIo(ar, m_bMatricesEachRun);
+    NetIo(ar, m_bUseRandomParams);
+    NetIo(ar, m_bParamsEachRun);
+    NetIo(ar, m_dSettling);
+    NetIoSpin(ar, m_settlingProps);
+    if (version >= 11)
+        NetIoSpin(ar, m_spareProps);
+    if (version >= 13)
+        for (int t = 0; t < kCount; ++t)
+            for (int k = 0; k < 3; ++k)
+                NetIo(ar, m_bCxVisible[k][t]);
+    if (version >= 14)
+        NetIo(ar, m_bShowGain);
+    if (version >= 16)
+        NetIo(ar, m_nResultsOption);
+    if (version >= 17) {
+        NetIo(ar, m_dCompartCoupling);
+        NetIoSpin(ar, m_compartCouplingProps);
+        m_compartLinks.Archive(ar);
+    }
+    if (version >= 20)
+        NetIo(ar, m_bShowStimBox);
+    std::int32_t marker = kNetBlockMarker;
+    NetIo(ar, marker);
+    for (int t = 0; t < kCount; ++t) {
+        m_spikingTypes[size_t(t)].Serialize(ar);
+        m_nonSpikingTypes[size_t(t)].Serialize(ar);
+        m_electricalTypes[size_t(t)].Serialize(ar);
+        if (version >= 21)
+            m_neuromodTypes[size_t(t)].Serialize(ar);
+    }
+    m_neurons.Serialize(ar);
+    if (ar.IsLoading()) {
+        NetCheckClass<CNetworkNeuron>(m_neurons, "neuron list");
+        if (NeuronCount() > kMaxNeurons)
+            throw CArchiveException::BadCount("count of neurons", NeuronCount());
+    }
+    m_groups.Serialize(ar);
+    m_stimMarkers.Serialize(ar);
+    if (version >= 21) {
+        m_neuromodMarkers.Serialize(ar);
+        NetIoList(ar, m_monitorLists[0], "count of a monitor list");
+        NetIoList(ar, m_monitorLists[1], "count of a monitor list");
+    }
+    m_cxList.Serialize(ar);
+    const std::int32_t traces = NetIoCount(ar, m_traces.size(), 22, "count of traces");
+    if (ar.IsLoading())
+        AllocateTraces(traces);
+    for (const auto& trace : m_traces)
+        trace->Serialize(ar);
+    m_auxTrace.Serialize(ar);
+    NetIo(ar, marker);
+    if (version < 7 && ar.IsLoading())
+        m_bNoticeDrugChannels =
+            std::any_of(m_drugs, m_drugs + 4, [](const NetworkDrug& d) { return !d.channels.isEmpty(); });
+    if (version >= 18)
+        m_monitorTrace.Serialize(ar);
+}
+
+void CNetworkData::DropOrphanMarkers()
+{
+    for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i)
+        if (GetNeuronIndex(StimMarker(i)->m_pNeuron) < 0 || GetStimIndex(StimMarker(i)->m_pStim) < 0)
+            RemoveStimMarker(i);
+    for (int i = m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
+        if (GetNeuronIndex(NeuromodMarker(i)->m_pNeuron) < 0)
+            m_neuromodMarkers.RemoveAt(i);
+}
+
+void CNetworkData::CheckLoadedIndices(int version)
+{
+    const int n = NeuronCount();
+    if (n == 0)
+        throw NetRefusal(QStringLiteral("The network has no neurons."));
+    NetCheckClass<CNetworkGroup>(m_groups, "group list");
+    NetCheckClass<CNetworkStimUI>(m_stimMarkers, "stimulus marker list");
+    NetCheckClass<CNetworkNeuromodUI>(m_neuromodMarkers, "neuromodulator marker list");
+    NetCheckClass<CNetworkConnexion>(m_cxList, "connexion list");
+    if (m_nSelectedStim < -1 || m_nSelectedStim >= int(m_stimuli.size()))
+        throw CArchiveException::OutOfRange("selected stimulus", m_nSelectedStim, -1, double(m_stimuli.size()) - 1);
+    for (const NetworkTraceKind& kind : m_traceKinds)
+        NetCheckIndices(kind.neurons, n, "neuron of a trace list");
+    NetCheckIndices(m_displayList, n, "neuron of the display list");
+    NetCheckIndex(m_nMonitoredNeuron, n, "monitored neuron");
+    for (std::int32_t m : m_nMonitored)
+        NetCheckIndex(m, n, "monitored neuron");
+    if (m_nFollowedNeuron < 1 || m_nFollowedNeuron > n)
+        m_nFollowedNeuron = 1;
+    // The channel traces belong to the neuron the trace setup chose.
+    const CNetworkNeuron& chosen = *Neuron(m_bSeparateMonitored ? m_nMonitored[4] : m_nMonitoredNeuron);
+    NetCheckIndices(m_channelCurrents, chosen.ChannelCount(), "channel of a current trace");
+    NetCheckIndices(m_channelConductances, chosen.ChannelCount(), "channel of a conductance trace");
+    for (NetworkGateTrace& trace : m_gateTraces) {
+        NetCheckIndex(trace.channel, chosen.ChannelCount(), "channel of a gate trace");
+        const size_t gates = chosen.m_channels[size_t(trace.channel)]->m_gates.size();
+        if (version < 22)
+            trace.gates.assign(gates, 0);
+        else if (trace.gates.size() != gates)
+            throw CArchiveException::BadCount("count of gate flags", double(trace.gates.size()));
+    }
+    for (const NetworkDrug& d : m_drugs) {
+        if (d.action < NetworkDrug::kBlock || d.action > NetworkDrug::kModulate)
+            throw CArchiveException::OutOfRange("action of a drug", d.action, 0, 2);
+        if (d.modulator < 0 || d.modulator >= kCount)
+            throw CArchiveException::OutOfRange("neuromodulator of a drug", d.modulator, 0, kCount - 1);
+    }
+    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
+        if (NeuromodMarker(i)->m_nModulator < 0 || NeuromodMarker(i)->m_nModulator >= kCount)
+            throw CArchiveException::OutOfRange("neuromodulator of a marker", NeuromodMarker(i)->m_nModulator, 0,
+                                                kCount - 1);
+    for (int i = 0; i < m_cxList.GetSize(); ++i)
+        m_cxList.At(i)->CheckIndices(n);
+    for (const CCxMatrix& matrix : m_matrices)
+        matrix.CheckIndices(n);
+    for (const CCompartLinks::Link& link : m_compartLinks.m_links) {
+        NetCheckIndex(link.first, n, "neuron of a compartment link");
+        NetCheckIndex(link.second, n, "neuron of a compartment link");
+    }
+    for (int i = 0; i < n; ++i)
+        if (Neuron(i)->tag < -1 || Neuron(i)->tag >= m_groups.GetSize())
+            throw CArchiveException::OutOfRange("group of a neuron", Neuron(i)->tag + 1, 0, m_groups.GetSize());
+    // The layout's arithmetic holds for these only.
+    m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
+    m_nDrawingScale = std::clamp(m_nDrawingScale, std::int32_t(2), std::int32_t(200));
+}

@@ -1,0 +1,213 @@
+// Editing the circuit as a whole: deleting a neuron with everything that refers to it, the
+// circuit archive of a selection (copy and paste, groups), and the stimuli as text.
+#include "models/network/core/NetworkData.h"
+
+#include "controls/IDLists.h"
+#include "membrane/MembraneSupport.h"
+#include "membrane/Stim.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace {
+// Removes n from an index list and closes the gap.
+void CircuitRenumber(std::vector<std::int32_t>& list, int n)
+{
+    std::erase(list, n);
+    for (std::int32_t& v : list)
+        if (v > n)
+            --v;
+}
+
+// Shrinks a list back to its first size items.
+void CircuitTruncate(CAddInList& list, int size)
+{
+    while (list.GetSize() > size)
+        list.RemoveAt(list.GetSize() - 1);
+}
+} // namespace
+
+bool CNetworkData::DeleteNeuron(int n)
+{
+    if (n < 0 || n >= NeuronCount())
+        return false;
+    const CNetworkNeuron* neuron = Neuron(n);
+    for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i)
+        if (StimMarker(i)->m_pNeuron == neuron)
+            RemoveStimMarker(i);
+    for (int i = m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
+        if (NeuromodMarker(i)->m_pNeuron == neuron)
+            m_neuromodMarkers.RemoveAt(i);
+    for (int i = m_cxList.GetSize() - 1; i >= 0; --i) {
+        CNetworkConnexion* cx = m_cxList.At(i);
+        if (cx->m_nSource == n || cx->m_nTarget == n) {
+            m_cxList.RemoveAt(i);
+            continue;
+        }
+        cx->m_nSource -= cx->m_nSource > n ? 1 : 0;
+        cx->m_nTarget -= cx->m_nTarget > n ? 1 : 0;
+    }
+    m_compartLinks.RemoveNeuronAndRenumber(n);
+    for (CCxMatrix& matrix : m_matrices)
+        matrix.RemoveNeuronAndRenumber(n);
+    for (NetworkTraceKind& kind : m_traceKinds)
+        CircuitRenumber(kind.neurons, n);
+    CircuitRenumber(m_displayList, n);
+    m_neurons.RemoveAt(n);
+    const int count = NeuronCount();
+    m_nFollowedNeuron = m_nFollowedNeuron > count ? 1 : m_nFollowedNeuron;
+    // A selection that pointed at the neuron falls back to the first.
+    for (std::int32_t* m : {&m_nMonitoredNeuron, m_nMonitored + 0, m_nMonitored + 1, m_nMonitored + 2, m_nMonitored + 3,
+                            m_nMonitored + 4, m_nMonitored + 5, m_nMonitored + 6})
+        *m = *m == n ? 0 : (*m > n ? *m - 1 : *m);
+    return true;
+}
+
+std::vector<int> CNetworkData::GetCompartLinksTouching(const std::vector<int>& neurons) const
+{
+    std::vector<int> touching;
+    const auto& links = m_compartLinks.m_links;
+    for (size_t i = 0; i < links.size(); ++i)
+        if (std::ranges::find(neurons, links[i].first) != neurons.end() ||
+            std::ranges::find(neurons, links[i].second) != neurons.end())
+            touching.push_back(int(i));
+    return touching;
+}
+
+void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId)
+{
+    ArchivingScope scope(this);
+    if (ar.IsStoring()) {
+        std::map<int, int> position;
+        ar << std::int32_t(selection.size());
+        for (int s : selection) {
+            if (s < 0 || s >= NeuronCount())
+                throw std::invalid_argument("selected neuron outside the neuron list");
+            Neuron(s)->Serialize(ar);
+            position[s] = int(position.size());
+        }
+        std::vector<CCompartLinks::Link> links;
+        for (int i : GetCompartLinksTouching(selection)) {
+            const auto [a, b] = m_compartLinks.m_links[size_t(i)];
+            if (position.contains(a) && position.contains(b))
+                links.emplace_back(position[a], position[b]);
+        }
+        ar << std::int32_t(links.size());
+        for (const auto& [a, b] : links)
+            ar << a << b;
+        std::vector<std::unique_ptr<CNetworkConnexion>> copies;
+        for (int i = 0; i < m_cxList.GetSize(); ++i) {
+            const CNetworkConnexion* cx = m_cxList.At(i);
+            if (!position.contains(cx->m_nSource) || !position.contains(cx->m_nTarget))
+                continue;
+            auto copy = std::make_unique<CNetworkConnexion>(*cx);
+            copy->m_nSource = position[cx->m_nSource];
+            copy->m_nTarget = position[cx->m_nTarget];
+            copies.push_back(std::move(copy));
+        }
+        ar << std::int32_t(copies.size());
+        for (const auto& copy : copies)
+            copy->SerializeForCopy(ar);
+        std::vector<int> markers;
+        for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
+            if (position.contains(GetNeuronIndex(NeuromodMarker(i)->m_pNeuron)))
+                markers.push_back(i);
+        ar << std::int32_t(markers.size());
+        for (int i : markers) {
+            CNetworkNeuromodUI copy(NeuromodMarker(i));
+            copy.SerializeFields(ar, position[GetNeuronIndex(NeuromodMarker(i)->m_pNeuron)], 0);
+        }
+        return;
+    }
+    const int offset = NeuronCount();
+    const int cxCount = m_cxList.GetSize();
+    const int markerCount = m_neuromodMarkers.GetSize();
+    const std::vector<CCompartLinks::Link> oldLinks = m_compartLinks.m_links;
+    try {
+        const std::int32_t n = ReadElementCount(ar, 64, "count of neurons");
+        if (offset + n > kMaxNeurons)
+            throw CArchiveException::BadCount("count of neurons", n);
+        for (int i = 0; i < n; ++i) {
+            auto neuron = std::make_unique<CNetworkNeuron>();
+            neuron->Serialize(ar);
+            neuron->tag = groupId;
+            m_neurons.Add(std::move(neuron));
+        }
+        const std::int32_t links = ReadElementCount(ar, 8, "count of compartment links");
+        for (int i = 0; i < links; ++i) {
+            const std::int32_t a = ar.ReadInt();
+            const std::int32_t b = ar.ReadInt();
+            if (a < 0 || a >= n || b < 0 || b >= n)
+                throw CArchiveException::OutOfRange("neuron of a compartment link", std::max(a, b) + 1, 1, n);
+            m_compartLinks.m_links.emplace_back(a + offset, b + offset);
+        }
+        const std::int32_t cxs = ReadElementCount(ar, 60, "count of connexions");
+        for (int i = 0; i < cxs; ++i) {
+            auto cx = std::make_unique<CNetworkConnexion>();
+            cx->SerializeForCopy(ar);
+            cx->CheckIndices(n);
+            cx->m_nSource += offset;
+            cx->m_nTarget += offset;
+            m_cxList.Add(std::move(cx));
+        }
+        const std::int32_t markers = ReadElementCount(ar, 40, "count of neuromodulator markers");
+        for (int i = 0; i < markers; ++i) {
+            auto marker = std::make_unique<CNetworkNeuromodUI>();
+            marker->SerializeFields(ar, 0, offset);
+            if (marker->m_nModulator < 0 || marker->m_nModulator >= kCount)
+                throw CArchiveException::OutOfRange("neuromodulator of a marker", marker->m_nModulator, 0, kCount - 1);
+            if (GetNeuronIndex(marker->m_pNeuron) < offset)
+                throw CArchiveException::OutOfRange("neuron of a marker",
+                                                    GetNeuronIndex(marker->m_pNeuron) - offset + 1, 1, n);
+            m_neuromodMarkers.Add(std::move(marker));
+        }
+    } catch (...) {
+        CircuitTruncate(m_neuromodMarkers, markerCount);
+        CircuitTruncate(m_cxList, cxCount);
+        m_compartLinks.m_links = oldLinks;
+        CircuitTruncate(m_neurons, offset);
+        throw;
+    }
+}
+
+void CNetworkData::CopyStimuliAsText(QString& text) const
+{
+    static const char* const kTypeNames[] = {"Single pulse", "Gauss pulses", "Poisson pulses",
+                                             "Sine wave",    "User eqn",     "File"};
+    text += QStringLiteral("EXTERNAL STIMULI\n\n");
+    text += QStringLiteral("Target(s)\tType\tAmp\tDur\tDelay\tInterval\tSD\tBurst dur\tPeriod\tOffset\tEqn\tFile\n");
+    const QString dash = QStringLiteral("-");
+    auto number = [](double v) { return QString::asprintf("%lf", v); };
+    for (const auto& stim : m_stimuli) {
+        const CEventTrigger& trig = stim->trigger;
+        const int type = trig.kind;
+        QString cells[12];
+        std::fill(std::begin(cells), std::end(cells), dash);
+        cells[0] = FormatIDList(GetStimulusTargets(stim.get()));
+        cells[1] = type >= 0 && type <= 5 ? QString::fromLatin1(kTypeNames[type]) : QString();
+        if (type <= 3) {
+            cells[2] = number(stim->amplitude);
+            cells[4] = number(trig.start);
+        }
+        if (type <= 2)
+            cells[3] = number(stim->duration);
+        if (type == 1 || type == 2)
+            cells[5] = number(trig.interval);
+        if (type == 1)
+            cells[6] = number(trig.intervalSD);
+        if (type >= 1 && type <= 3 && trig.burst)
+            cells[7] = number(trig.burstDuration);
+        if (type == 3) {
+            cells[8] = number(stim->period);
+            cells[9] = number(stim->offset);
+        }
+        if (type == 4)
+            cells[10] = stim->equation;
+        if (type == 5)
+            cells[11] = stim->fileName;
+        QStringList row(std::begin(cells), std::end(cells));
+        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+}

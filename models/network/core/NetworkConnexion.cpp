@@ -1,0 +1,150 @@
+#include "models/network/core/NetworkConnexion.h"
+
+#include "membrane/MembraneSupport.h"
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CNetworkConnexion, CAddIn, 1)
+IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
+
+CPoint ClampOffset(CPoint p)
+{
+    return CPoint(std::clamp(p.x, -CAddIn::kMaxStoredX, CAddIn::kMaxStoredX),
+                  std::clamp(p.y, -CAddIn::kMaxStoredY, CAddIn::kMaxStoredY));
+}
+
+CNetworkConnexion::CNetworkConnexion()
+{
+    x = -1;
+    y = -1;
+    ApplyRandomStrength();
+}
+
+CNetworkConnexion::CNetworkConnexion(int source, int target, int kind, int type, double delay)
+    : m_nSource(source), m_nTarget(target), m_nKind(kind), m_nType(type), m_dDelay(delay)
+{
+    x = -1;
+    y = -1;
+    ApplyRandomStrength();
+}
+
+CNetworkConnexion::CNetworkConnexion(const CNetworkConnexion* model)
+    : CAddIn(model), m_dMaxAugmented(model->m_dMaxAugmented), m_dRelFacilitation(model->m_dRelFacilitation),
+      m_dLearnedCond(model->m_dLearnedCond), m_bHebbian(model->m_bHebbian), m_dLearningWindow(model->m_dLearningWindow),
+      m_dLearningIncrement(model->m_dLearningIncrement), m_learningQueue(model->m_learningQueue),
+      m_dForgettingClock(model->m_dForgettingClock), m_bAllowForgetting(model->m_bAllowForgetting),
+      m_dForgettingWindow(model->m_dForgettingWindow), m_dConsolidation(model->m_dConsolidation),
+      m_dLastEventTime(model->m_dLastEventTime), m_dStartCond(model->m_dStartCond), m_nSource(model->m_nSource),
+      m_nTarget(model->m_nTarget), m_nKind(model->m_nKind), m_nType(model->m_nType), m_dDelay(model->m_dDelay),
+      m_dRandomFactor(model->m_dRandomFactor), m_dGain(model->m_dGain), m_nodes(model->m_nodes),
+      m_dBaselineCond(model->m_dBaselineCond), m_dTransmitter(model->m_dTransmitter)
+{
+    ApplyRandomStrength();
+}
+
+void CNetworkConnexion::ApplyRandomStrength()
+{
+    m_dRandomFactor = 1.0;
+    const CNetworkData* network = CNetworkData::Active();
+    if (!network || m_nKind < 0 || m_nKind >= kKinds)
+        return;
+    const QChar letter(char16_t(u'a' + m_nType));
+    if (network->m_strRandomLetters[m_nKind].contains(letter))
+        m_dRandomFactor = network->RandomStrengthFactor(m_nKind, m_nType);
+}
+
+CRect CNetworkConnexion::GetRect() const
+{
+    return CRect(x - 9, y - 9, x + 9, y + 9);
+}
+
+void CNetworkConnexion::CheckIndices(int neuronCount) const
+{
+    if (m_nSource < 0 || m_nSource >= neuronCount)
+        throw CArchiveException::OutOfRange("source neuron of a connexion", m_nSource + 1, 1, neuronCount);
+    if (m_nTarget < 0 || m_nTarget >= neuronCount)
+        throw CArchiveException::OutOfRange("target neuron of a connexion", m_nTarget + 1, 1, neuronCount);
+    if (m_nKind < 0 || m_nKind >= kKinds)
+        throw CArchiveException::OutOfRange("kind of a connexion", m_nKind, 0, kKinds - 1);
+    if (m_nType < 0 || m_nType >= kTypes)
+        throw CArchiveException::OutOfRange("synapse type of a connexion", m_nType, 0, kTypes - 1);
+}
+
+void CNetworkConnexion::SerializeNodes(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(m_nodes.size());
+        for (const CPoint& p : m_nodes)
+            ar << p;
+        ar << m_loopOffset;
+        return;
+    }
+    const std::int32_t n = ReadElementCount(ar, 8, "count of angle nodes");
+    if (n > kMaxNodes)
+        throw CArchiveException::BadCount("count of angle nodes", n);
+    std::vector<CPoint> nodes(static_cast<size_t>(n));
+    for (CPoint& p : nodes)
+        ar >> p;
+    ar >> m_loopOffset;
+    // Offsets beyond what a layout holds would overflow the drawing's arithmetic.
+    m_loopOffset = ClampOffset(m_loopOffset);
+    for (CPoint& p : nodes)
+        p = ClampOffset(p);
+    m_nodes = std::move(nodes);
+}
+
+void CNetworkConnexion::Serialize(CArchive& ar)
+{
+    CNetworkData* network = CNetworkData::Active();
+    const bool retain = network && network->m_bHebbInArchive;
+    if (ar.IsStoring()) {
+        ar << QStringLiteral("Network Connexion");
+        CAddIn::Serialize(ar);
+        ar << kVersion << m_nSource << m_nTarget << m_nKind << m_nType << m_dDelay;
+        if (retain)
+            ar << m_dLearnedCond << m_dStartCond;
+        ar << m_dRandomFactor << std::int32_t(0);
+        SerializeNodes(ar);
+        ar << m_dGain << std::int32_t(1234);
+        return;
+    }
+    QString marker;
+    ar >> marker;
+    CAddIn::Serialize(ar);
+    const bool legacy = IsOldLayout();
+    const std::int32_t version = legacy ? 0 : ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CNetworkConnexion::Serialize");
+    ar >> m_nSource >> m_nTarget >> m_nKind >> m_nType >> m_dDelay;
+    if (retain) {
+        ar >> m_dLearnedCond >> m_dStartCond;
+        network->m_bMemoryStale = 0;
+    }
+    if (!legacy)
+        ar >> m_dRandomFactor;
+    ar.ReadInt();
+    if (legacy)
+        return;
+    if (version >= 1)
+        SerializeNodes(ar);
+    if (version >= 2) {
+        ar >> m_dGain;
+        ar.ReadInt();
+    }
+}
+
+void CNetworkConnexion::SerializeForCopy(CArchive& ar)
+{
+    CAddIn::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_nSource << m_nTarget << m_nKind << m_nType << m_dDelay << m_dRandomFactor;
+        SerializeNodes(ar);
+        ar << m_dGain;
+        return;
+    }
+    ar >> m_nSource >> m_nTarget >> m_nKind >> m_nType >> m_dDelay >> m_dRandomFactor;
+    SerializeNodes(ar);
+    ar >> m_dGain;
+}

@@ -1,0 +1,104 @@
+// One synapse of the network: a line from a source neuron to a target neuron (0-based
+// indices into the network's neuron list), with optional angle nodes, ending in a symbol
+// at its anchor (the CAddIn position). It carries its kind (NetworkCxKind), its type
+// letter (0-25, an index into the kind's type table), delay, strength factors and gain,
+// the Hebbian learning state of a spiking connexion and the values a run caches.
+#pragma once
+
+#include "modelbase/AddIn.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
+
+class CNetworkConnexion : public CAddIn {
+    DECLARE_SERIAL(CNetworkConnexion)
+public:
+    static constexpr std::int32_t kVersion = 2;
+    static constexpr int kKinds = 3;
+    static constexpr int kTypes = 26;
+    static constexpr std::int32_t kMaxNodes = 10000;
+
+    // Position (-1, -1), area factor, random factor and gain 1, every other number 0;
+    // then ApplyRandomStrength.
+    CNetworkConnexion();
+    CNetworkConnexion(int source, int target, int kind, int type, double delay);
+    // A new connexion modelled on another (a Ctrl end drag, a duplicated neuron): its
+    // settings and learned state, without queues, path, loop offset or modulators.
+    explicit CNetworkConnexion(const CNetworkConnexion* model);
+    // Everything, queues and path included (the circuit copy).
+    CNetworkConnexion(const CNetworkConnexion& other) = default;
+    CNetworkConnexion& operator=(const CNetworkConnexion&) = delete;
+
+    // The parameter-file form; the learned and start conductance are stored only while
+    // the network retains its Hebbian memory.
+    void Serialize(CArchive& ar) override;
+    // The circuit clipboard form: no marker, version, Hebbian values or closing word.
+    void SerializeForCopy(CArchive& ar);
+    // The random factor: the network's draw for this kind and type when the type's
+    // letter is in the kind's random-strength list, else 1.
+    void ApplyRandomStrength();
+    // The anchor square inflated by 9: drawn and hit.
+    CRect GetRect() const override;
+    // Throws a refusal when an index, kind or type is out of range for n neurons.
+    void CheckIndices(int neuronCount) const;
+    bool IsSelf() const { return m_nSource == m_nTarget; }
+
+    // Run state.
+    std::deque<double> m_spikeQueue;
+    double m_dMaxAugmented = 0;
+    double m_dRelFacilitation = 0;
+    double m_dLearnedCond = 0;
+    double m_dTypeMaxCond = 0;
+    std::int32_t m_bVoltageDependent = 0;
+    std::int32_t m_bHebbian = 0;
+    double m_dLearningWindow = 0;
+    double m_dLearningIncrement = 0;
+    std::deque<double> m_learningQueue;
+    double m_dForgettingClock = 0;
+    std::int32_t m_bAllowForgetting = 0;
+    double m_dForgettingWindow = 0;
+    double m_dConsolidation = 0;
+    double m_dLastEventTime = 0;
+    double m_dStartCond = 0;
+    double m_dAreaFactor = 1.0;
+    // Stored settings.
+    std::int32_t m_nSource = 0;
+    std::int32_t m_nTarget = 0;
+    std::int32_t m_nKind = CX_SPIKING;
+    std::int32_t m_nType = 0;
+    double m_dDelay = 0;
+    double m_dRandomFactor = 1.0;
+    double m_dRunStrength = 0;
+    double m_dGain = 1.0;
+    double m_dHebbDisplay = 0;
+    CPoint m_loopOffset;
+    std::vector<CPoint> m_nodes; // relative to the drawn source's centre
+    std::vector<CPoint> m_path;  // the last drawn line
+    CPoint m_groupAnchor;
+    // Run state of graded connexions.
+    double m_dBaselineCond = 0;
+    double m_dGradedMaxCond = 0;
+    double m_dBindingSlope = 0;
+    double m_dTransmitter = 0;
+    double m_dMaxRelease = 0;
+    double m_dClearanceDecay = 0;
+    double m_dClearanceRate = 0;
+    double m_dClearanceGain = 0;
+    std::vector<const double*> m_modulators; // not owned
+
+private:
+    void SerializeNodes(CArchive& ar);
+};
+
+// An offset read from a file, limited to what a layout holds.
+CPoint ClampOffset(CPoint p);
+
+// The list of a network's connexions: its archive is that of CAddInList.
+class CNetworkCxList : public CAddInList {
+    DECLARE_SERIAL(CNetworkCxList)
+public:
+    CNetworkConnexion* At(int i) const { return static_cast<CNetworkConnexion*>(GetAt(i)); }
+};

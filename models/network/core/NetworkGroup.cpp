@@ -1,0 +1,125 @@
+#include "models/network/core/NetworkGroup.h"
+
+#include "controls/Geometry.h"
+#include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CNetworkConnectable, CAddIn, 1)
+IMPLEMENT_SERIAL(CNetworkGroup, CNetworkConnectable, 1)
+IMPLEMENT_SERIAL(CNetworkGroupList, CAddInList, 1)
+
+CPoint CNetworkConnectable::GetConnectPoint(CPoint) const
+{
+    return CPoint(-1, -1);
+}
+
+CPoint CNetworkConnectable::GetConnectPointForLane(CPoint, int) const
+{
+    return CPoint(-1, -1);
+}
+
+bool CNetworkConnectable::IsSameAs(const CNetworkConnectable& o) const
+{
+    return x == o.x && y == o.y && tag == o.tag && param == o.param && name == o.name;
+}
+
+CNetworkGroup::CNetworkGroup()
+{
+    x = 200;
+    y = 200;
+    name = QStringLiteral("Group");
+}
+
+void CNetworkGroup::Serialize(CArchive& ar)
+{
+    CAddIn::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << QStringLiteral("Network Group") << kVersion << std::int32_t(m_colour) << m_nWidth << m_nHeight;
+        return;
+    }
+    QString marker;
+    ar >> marker;
+    CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkGroup::Serialize");
+    m_colour = COLORREF(ar.ReadInt());
+    ar >> m_nWidth >> m_nHeight;
+}
+
+void CNetworkGroup::SerializeContents(CArchive& ar, int groupId)
+{
+    CAddIn::Serialize(ar);
+    CNetworkData* network = CNetworkData::Active();
+    if (ar.IsStoring()) {
+        ar << std::int32_t(m_colour) << m_nWidth << m_nHeight;
+        const int index = network ? network->m_groups.IndexOf(this) : -1;
+        network->SerializeSelectedCircuit(ar, network->GetNeuronsInGroup(index), groupId);
+        return;
+    }
+    m_colour = COLORREF(ar.ReadInt());
+    ar >> m_nWidth >> m_nHeight;
+    network->SerializeSelectedCircuit(ar, {}, groupId);
+}
+
+void CNetworkGroup::SetSize(int width, int height)
+{
+    const CNetworkData* network = CNetworkData::Active();
+    if (!network || !network->m_bSnapToGrid) {
+        m_nWidth = width;
+        m_nHeight = height;
+        return;
+    }
+    // The spacing is kept within 10 to 200, so h is never 0.
+    const double h = std::max(1, network->m_nGridSpacing / 2);
+    m_nWidth = int(std::lround(std::lround(width / h) * h));
+    m_nHeight = int(std::lround(std::lround(height / h) * h));
+}
+
+CRect CNetworkGroup::GetDrawRect() const
+{
+    const CNetworkData* network = CNetworkData::Active();
+    const int index = network ? network->m_groups.IndexOf(this) : -1;
+    CRect r;
+    bool any = false;
+    if (index >= 0)
+        for (int n : network->GetNeuronsInGroup(index)) {
+            const CRect nr = network->Neuron(n)->GetDrawRect();
+            r = any ? CRect(std::min(r.left, nr.left), std::min(r.top, nr.top), std::max(r.right, nr.right),
+                            std::max(r.bottom, nr.bottom))
+                    : nr;
+            any = true;
+        }
+    if (!any)
+        return CRect(x, y, x + m_nWidth, y + m_nHeight);
+    int top = 0, bottom = 0, left = 0, right = 0;
+    GetMargins(top, bottom, left, right);
+    return CRect(r.left - left, r.top - top, r.right + right, r.bottom + bottom);
+}
+
+void CNetworkGroup::GetMargins(int& top, int& bottom, int& left, int& right) const
+{
+    top = bottom = left = right = 20;
+}
+
+void CNetworkGroup::Offset(int dx, int dy)
+{
+    CAddIn::Offset(dx, dy);
+    const CNetworkData* network = CNetworkData::Active();
+    const int index = network ? network->m_groups.IndexOf(this) : -1;
+    if (index < 0)
+        return;
+    for (int n : network->GetNeuronsInGroup(index))
+        network->Neuron(n)->Offset(dx, dy);
+}
+
+CPoint CNetworkGroup::GetConnectPoint(CPoint target) const
+{
+    return RectEdgePointToward(GetDrawRect(), target);
+}
+
+CPoint CNetworkGroup::GetConnectPointForLane(CPoint target, int lane) const
+{
+    CRect r = GetDrawRect();
+    r.InflateRect(18 * lane + 13, 18 * lane + 13);
+    return RectEdgePointToward(r, target);
+}

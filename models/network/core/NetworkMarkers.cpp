@@ -1,0 +1,173 @@
+#include "models/network/core/NetworkMarkers.h"
+
+#include "controls/Geometry.h"
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CNeuromodStimUIbase, CAddIn, 1)
+IMPLEMENT_SERIAL(CNetworkStimUI, CNeuromodStimUIbase, 1)
+IMPLEMENT_SERIAL(CNetworkNeuromodUI, CNeuromodStimUIbase, 1)
+
+namespace {
+int MarkerRound(double v)
+{
+    return int(std::lround(v));
+}
+
+// The point at distance d from c towards a, whole pixels; to the right when a = c.
+CPoint MarkerToward(CPoint c, CPoint a, double d)
+{
+    if (a == c)
+        return CPoint(c.x + MarkerRound(d), c.y);
+    if (a.x == c.x)
+        return CPoint(c.x, a.y < c.y ? c.y - MarkerRound(d) : c.y + MarkerRound(d));
+    const double dx = a.x - c.x;
+    const double dy = a.y - c.y;
+    const double len = std::hypot(dx, dy);
+    return CPoint(c.x + MarkerRound(d * dx / len), c.y + MarkerRound(d * dy / len));
+}
+
+CNetworkData& MarkerNetwork()
+{
+    CNetworkData* network = CNetworkData::Active();
+    if (!network)
+        throw CArchiveException(CArchiveException::generic, QStringLiteral("A marker is read outside a network."));
+    return *network;
+}
+
+// The group the neuron is drawn in, or null.
+const CNetworkGroup* MarkerGroup(const CNetworkNeuron& neuron)
+{
+    const CNetworkData* network = CNetworkData::Active();
+    if (neuron.tag < 0 || !network)
+        return nullptr;
+    if (neuron.tag >= network->m_groups.GetSize())
+        throw std::invalid_argument("group of a neuron outside the group list");
+    return network->Group(neuron.tag);
+}
+} // namespace
+
+void CNeuromodStimUIbase::GetAnchorPoints(CPoint out[2], int size) const
+{
+    if (!m_pNeuron) {
+        out[0] = out[1] = CPoint(x, y);
+        return;
+    }
+    const CNetworkGroup* group = MarkerGroup(*m_pNeuron);
+    const CPoint c = group ? group->GetCentre() : m_pNeuron->GetCentre();
+    const CPoint a(c.x + m_offset.x, c.y + m_offset.y);
+    out[0] = c;
+    if (group) {
+        const CPoint edge = group->GetConnectPoint(a);
+        out[1] = MarkerToward(c, a, size + MarkerRound(std::hypot(edge.x - c.x, edge.y - c.y)));
+    } else if (m_pNeuron->m_bCylinder) {
+        CRect r = m_pNeuron->GetDrawRect();
+        r.InflateRect(size, size);
+        out[1] = RectEdgePointToward(r, a);
+    } else {
+        out[1] = MarkerToward(c, a, size + m_pNeuron->GetRadius());
+    }
+}
+
+void CNeuromodStimUIbase::SetPos(int px, int py)
+{
+    if (!m_pNeuron)
+        return;
+    const CNetworkGroup* group = MarkerGroup(*m_pNeuron);
+    const CPoint c = group ? group->GetCentre() : m_pNeuron->GetCentre();
+    const CPoint p = PointAtDistance(c, CPoint(px, py), 3.0);
+    m_offset = CPoint(p.x - c.x, p.y - c.y);
+}
+
+void CNeuromodStimUIbase::SerializeNeuronAndOffset(CArchive& ar, int neuronIndex)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t(neuronIndex) << m_offset;
+        return;
+    }
+    CNetworkData& network = MarkerNetwork();
+    const std::int32_t index = ar.ReadInt() + neuronIndex;
+    if (index < 0 || index >= network.NeuronCount())
+        throw CArchiveException::OutOfRange("neuron of a marker", index + 1, 1, network.NeuronCount());
+    m_pNeuron = network.Neuron(index);
+    ar >> m_offset;
+    m_offset = ClampOffset(m_offset);
+}
+
+void CNeuromodStimUIbase::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kVersion;
+        SerializeNeuronAndOffset(ar, MarkerNetwork().GetNeuronIndex(m_pNeuron));
+        CAddIn::Serialize(ar);
+        return;
+    }
+    if (!IsOldLayout())
+        CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNeuromodStimUIbase::Serialize");
+    SerializeNeuronAndOffset(ar, 0);
+    CAddIn::Serialize(ar);
+}
+
+void CNetworkStimUI::Serialize(CArchive& ar)
+{
+    CNetworkData& network = MarkerNetwork();
+    if (ar.IsStoring()) {
+        ar << kVersion << std::int32_t(network.GetStimIndex(m_pStim));
+        CNeuromodStimUIbase::Serialize(ar);
+        return;
+    }
+    const std::int32_t version = ar.ReadInt();
+    CArchive::CheckVersion(version, kVersion, "CNetworkStimUI::Serialize");
+    std::int32_t stim = 0;
+    if (version >= 1) {
+        stim = ar.ReadInt();
+        CNeuromodStimUIbase::Serialize(ar);
+    } else {
+        SerializeNeuronAndOffset(ar, 0);
+        stim = ar.ReadInt();
+        CAddIn::Serialize(ar);
+    }
+    const int count = int(network.m_stimuli.size());
+    if (stim < 0 || stim >= count)
+        throw CArchiveException::OutOfRange("stimulus of a marker", stim + 1, 1, count);
+    m_pStim = network.m_stimuli[size_t(stim)].get();
+}
+
+CRect CNetworkStimUI::GetRect() const
+{
+    CPoint p[2];
+    GetAnchorPoints(p, kStimSize);
+    return CRect(p[1].x - 10, p[1].y - 8, p[1].x + 10, p[1].y + 8);
+}
+
+void CNetworkNeuromodUI::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kVersion << m_nModulator;
+        CNeuromodStimUIbase::Serialize(ar);
+        return;
+    }
+    CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkNeuromodUI::Serialize");
+    ar >> m_nModulator;
+    CNeuromodStimUIbase::Serialize(ar);
+}
+
+void CNetworkNeuromodUI::SerializeFields(CArchive& ar, int neuronPosition, int firstNeuron)
+{
+    if (ar.IsStoring())
+        ar << m_nModulator;
+    else
+        ar >> m_nModulator;
+    SerializeNeuronAndOffset(ar, ar.IsStoring() ? neuronPosition : firstNeuron);
+    CAddIn::Serialize(ar);
+}
+
+CRect CNetworkNeuromodUI::GetRect() const
+{
+    CPoint p[2];
+    GetAnchorPoints(p, kNeuromodSize);
+    return CRect(p[1].x - 9, p[1].y - 9, p[1].x + 9, p[1].y + 9);
+}

@@ -1,0 +1,290 @@
+// The circuit as a whole: deleting a neuron, the circuit archive of copy and paste, the
+// stimuli as text, and the network block's refusals of indices outside their lists.
+#include "NetworkTestSupport.h"
+
+#include "membrane/Stim.h"
+#include "models/network/core/NetworkData.h"
+
+namespace networktest {
+namespace {
+
+class NetworkCircuitTest : public MembraneTest {};
+
+// Three neurons, connexions 1→2, 2→3 and 3→1, a link 1-2, a release marker on 2.
+void BuildTriangle(CNetworkData& net)
+{
+    for (int i = 0; i < 3; ++i)
+        net.AddNeuron(100 + 100 * i, 100);
+    net.AddConnexion(0, 1);
+    net.AddConnexion(1, 2);
+    net.AddConnexion(2, 0);
+    net.m_compartLinks.Assign({0, 1});
+    auto marker = std::make_unique<CNetworkNeuromodUI>();
+    marker->m_pNeuron = net.Neuron(1);
+    marker->m_nModulator = 2;
+    net.m_neuromodMarkers.Add(std::move(marker));
+}
+
+QByteArray Copied(CNetworkData& net, const std::vector<int>& selection)
+{
+    CArchive ar;
+    net.SerializeSelectedCircuit(ar, selection, -1);
+    return ar.Buffer();
+}
+
+void Paste(CNetworkData& net, const QByteArray& bytes, int group = -1)
+{
+    CArchive ar(bytes);
+    net.SerializeSelectedCircuit(ar, {}, group);
+    EXPECT_TRUE(ar.AtEnd());
+}
+
+TEST_F(NetworkCircuitTest, EmptySelectionIsFourZeroCounts)
+{
+    CNetworkData net;
+    BuildTriangle(net);
+    EXPECT_EQ(Copied(net, {}).toHex(), I32s({0, 0, 0, 0}).toHex());
+}
+
+TEST_F(NetworkCircuitTest, OnlyWhatJoinsSelectedNeuronsIsCopied)
+{
+    CNetworkData net;
+    BuildTriangle(net);
+    const QByteArray bytes = Copied(net, {1, 2});
+    CNetworkData other;
+    other.AddNeuron(50, 50);
+    Paste(other, bytes, 4);
+    ASSERT_EQ(other.NeuronCount(), 3);
+    EXPECT_EQ(other.Neuron(1)->tag, 4);
+    ASSERT_EQ(other.m_cxList.GetSize(), 1); // 2→3 only: 1→2 and 3→1 reach neuron 1
+    EXPECT_EQ(other.m_cxList.At(0)->m_nSource, 1);
+    EXPECT_EQ(other.m_cxList.At(0)->m_nTarget, 2);
+    EXPECT_TRUE(other.m_compartLinks.m_links.empty()); // the link 1-2 has an end outside
+    ASSERT_EQ(other.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(other.NeuromodMarker(0)->m_pNeuron, other.Neuron(1));
+    EXPECT_EQ(other.NeuromodMarker(0)->m_nModulator, 2);
+}
+
+TEST_F(NetworkCircuitTest, PastedTwiceGivesTwoIndependentCopies)
+{
+    CNetworkData net;
+    BuildTriangle(net);
+    const QByteArray bytes = Copied(net, {0, 1, 2});
+    Paste(net, bytes);
+    Paste(net, bytes);
+    ASSERT_EQ(net.NeuronCount(), 9);
+    ASSERT_EQ(net.m_cxList.GetSize(), 9);
+    for (int copy = 0; copy < 3; ++copy)
+        for (int i = 0; i < 3; ++i) {
+            const CNetworkConnexion* cx = net.m_cxList.At(3 * copy + i);
+            EXPECT_EQ(cx->m_nSource / 3, copy);
+            EXPECT_EQ(cx->m_nTarget / 3, copy);
+        }
+    EXPECT_EQ(net.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{0, 1}, {3, 4}, {6, 7}}));
+    net.Neuron(3)->name = QStringLiteral("changed");
+    EXPECT_NE(net.Neuron(6)->name, QStringLiteral("changed"));
+}
+
+TEST_F(NetworkCircuitTest, ABadPasteLeavesTheNetworkAsItWas)
+{
+    CNetworkData net;
+    BuildTriangle(net);
+    const QByteArray good = Copied(net, {0, 1});
+    // The connexion's target (position 1) becomes position 5, outside the two pasted.
+    QByteArray bad = good;
+    const QByteArray cxCount = I32s({1});
+    CArchive ar;
+    CNetworkConnexion(0, 5, 0, 0, 0.0).SerializeForCopy(ar);
+    const qsizetype at = bad.indexOf(cxCount + ar.Buffer().left(20));
+    ASSERT_GT(at, 0) << "the fixture's connexion block";
+    bad = bad.left(at) + cxCount + ar.Buffer() + I32(0);
+    EXPECT_THROW(Paste(net, bad), CArchiveException);
+    EXPECT_EQ(net.NeuronCount(), 3);
+    EXPECT_EQ(net.m_cxList.GetSize(), 3);
+    EXPECT_EQ(net.m_compartLinks.m_links.size(), 1u);
+    EXPECT_THROW(Paste(net, good.left(good.size() - 3)), CArchiveException);
+    EXPECT_EQ(net.NeuronCount(), 3);
+    EXPECT_EQ(net.m_neuromodMarkers.GetSize(), 1);
+}
+
+TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
+{
+    CNetworkData net;
+    for (int i = 0; i < 5; ++i)
+        net.AddNeuron(100 + 50 * i, 100);
+    net.AddConnexion(0, 3);
+    net.AddConnexion(2, 4);
+    net.m_compartLinks.m_links = {{2, 3}, {3, 4}};
+    CCxMatrix m;
+    m.m_pre = {0, 2, 4};
+    m.m_post = {2, 3};
+    net.m_matrices.push_back(m);
+    net.m_traceKinds[0].neurons = {1, 2, 4};
+    net.m_displayList = {2, 4};
+    net.AddStimulus(2, std::make_unique<CStim>(), 0, -3);
+    net.m_nMonitoredNeuron = 4;
+    ASSERT_TRUE(net.DeleteNeuron(2));
+    EXPECT_EQ(net.NeuronCount(), 4);
+    ASSERT_EQ(net.m_cxList.GetSize(), 1);
+    EXPECT_EQ(net.m_cxList.At(0)->m_nTarget, 2);
+    EXPECT_EQ(net.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{2, 3}}));
+    EXPECT_EQ(net.m_matrices[0].m_pre, (std::vector<std::int32_t>{0, 3}));
+    EXPECT_EQ(net.m_matrices[0].m_post, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(net.m_traceKinds[0].neurons, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(net.m_displayList, (std::vector<std::int32_t>{3}));
+    EXPECT_TRUE(net.m_stimuli.empty()); // its only marker went with the neuron
+    EXPECT_EQ(net.m_nMonitoredNeuron, 3);
+}
+
+TEST_F(NetworkCircuitTest, AStimulusGoesWithItsLastMarker)
+{
+    CNetworkData net;
+    net.AddNeuron(100, 100);
+    net.AddNeuron(200, 100);
+    CStim* stim = net.AddStimulus(0, std::make_unique<CStim>(), 0, -3);
+    net.AddStimUI(1, stim, 0, 3);
+    EXPECT_EQ(net.GetStimulusTargets(stim), (std::vector<int>{0, 1}));
+    net.RemoveStimMarker(0);
+    EXPECT_EQ(net.m_stimuli.size(), 1u);
+    net.RemoveStimMarker(0);
+    EXPECT_TRUE(net.m_stimuli.empty());
+}
+
+TEST_F(NetworkCircuitTest, StimuliAsText)
+{
+    CNetworkData net;
+    QString text;
+    net.CopyStimuliAsText(text);
+    const QString head = QStringLiteral("EXTERNAL STIMULI\n\nTarget(s)\tType\tAmp\tDur\tDelay\tInterval\tSD\tBurst "
+                                        "dur\tPeriod\tOffset\tEqn\tFile\n");
+    EXPECT_EQ(text, head);
+    net.AddNeuron(100, 100);
+    net.AddNeuron(200, 100);
+    CStim* poisson = net.AddStimulus(
+        0, std::make_unique<CStim>(0.5, 2.0, 2, 10.0, 20.0, 1.0, 0, 50.0, 100.0, 0.0, CStim().equation, QString()), 0,
+        -3);
+    net.AddStimUI(1, poisson, 0, -3);
+    text.clear();
+    net.CopyStimuliAsText(text);
+    EXPECT_EQ(text, head + QStringLiteral(
+                               "1 2 \tPoisson pulses\t0.500000\t2.000000\t10.000000\t20.000000\t-\t-\t-\t-\t-\t-\n"));
+}
+
+// A stored default network with one change made before storing.
+QByteArray StoredWith(const std::function<void(CNetworkData&)>& change)
+{
+    CNetworkData net;
+    net.CreateDefaultNetwork();
+    change(net);
+    return Stored(net);
+}
+
+TEST_F(NetworkCircuitTest, IndicesOutsideTheirListsRefuseTheFile)
+{
+    const std::function<void(CNetworkData&)> damages[] = {
+        [](CNetworkData& n) { n.m_cxList.At(0)->m_nTarget = 2; },
+        [](CNetworkData& n) { n.m_cxList.At(0)->m_nType = 26; },
+        [](CNetworkData& n) { n.m_cxList.At(0)->m_nKind = 3; },
+        [](CNetworkData& n) { n.m_nSelectedStim = 2; },
+        [](CNetworkData& n) { n.m_traceKinds[5].neurons = {2}; },
+        [](CNetworkData& n) {
+            n.m_displayList = {0, -1};
+        },
+        [](CNetworkData& n) { n.m_nMonitored[3] = 7; },
+        [](CNetworkData& n) { n.m_channelCurrents = {0}; },
+        [](CNetworkData& n) {
+            n.m_gateTraces = {{0, {}}};
+        },
+        [](CNetworkData& n) { n.m_drugs[6].modulator = 26; },
+        [](CNetworkData& n) { n.m_drugs[6].action = 3; },
+        [](CNetworkData& n) {
+            n.m_compartLinks.m_links = {{0, 2}};
+        },
+        [](CNetworkData& n) { n.Neuron(0)->tag = 0; },
+        [](CNetworkData& n) {
+            CCxMatrix m;
+            m.m_post = {5};
+            n.m_matrices.push_back(m);
+        },
+    };
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        const QByteArray bytes = StoredWith(damages[i]);
+        CNetworkData read;
+        CArchive ar(bytes);
+        EXPECT_THROW(read.Serialize(ar), CArchiveException) << i;
+    }
+}
+
+TEST_F(NetworkCircuitTest, LayoutValuesTheDrawingCannotHoldAreClamped)
+{
+    CNetworkData read;
+    LoadArchive(read, StoredWith([](CNetworkData& n) {
+                    n.m_nGridSpacing = 1;
+                    n.m_nDrawingScale = 0;
+                    n.m_nFollowedNeuron = 9;
+                }));
+    EXPECT_EQ(read.m_nGridSpacing, 10);
+    EXPECT_EQ(read.m_nDrawingScale, 2);
+    EXPECT_EQ(read.m_nFollowedNeuron, 1);
+    CNetworkData wide;
+    LoadArchive(wide, StoredWith([](CNetworkData& n) { n.m_nGridSpacing = 5000; }));
+    EXPECT_EQ(wide.m_nGridSpacing, 200);
+}
+
+TEST_F(NetworkCircuitTest, AMarkerWhoseNeuronLeftIsDroppedBeforeStoring)
+{
+    CNetworkData net;
+    net.CreateDefaultNetwork();
+    CNetworkNeuron stray;
+    auto marker = std::make_unique<CNetworkNeuromodUI>();
+    marker->m_pNeuron = &stray;
+    net.m_neuromodMarkers.Add(std::move(marker));
+    const QByteArray bytes = Stored(net);
+    EXPECT_TRUE(net.m_neuromodMarkers.IsEmpty());
+    CNetworkData read;
+    LoadArchive(read, bytes);
+    EXPECT_TRUE(read.m_neuromodMarkers.IsEmpty());
+}
+
+TEST_F(NetworkCircuitTest, AnEditedMemoryIsStoredAsNotKept)
+{
+    CNetworkData net;
+    net.CreateDefaultNetwork();
+    net.m_bRetainHebb = 1;
+    net.m_bMemoryStale = 1;
+    net.m_cxList.At(0)->m_dLearnedCond = 0.7;
+    CNetworkData read;
+    LoadArchive(read, Stored(net));
+    EXPECT_EQ(read.m_bRetainHebb, 0);
+    EXPECT_EQ(read.m_cxList.At(0)->m_dLearnedCond, 0.0);
+
+    net.m_bMemoryStale = 0;
+    CNetworkData kept;
+    LoadArchive(kept, Stored(net));
+    EXPECT_EQ(kept.m_bRetainHebb, 1);
+    EXPECT_EQ(kept.m_bMemoryStale, 0);
+    EXPECT_EQ(kept.m_cxList.At(0)->m_dLearnedCond, 0.7);
+}
+
+TEST_F(NetworkCircuitTest, ATooNewVersionIsRefused)
+{
+    QByteArray bytes = StoredWith([](CNetworkData&) {});
+    CNetworkData probe;
+    CArchive base;
+    probe.CScrollingScopeData::Serialize(base);
+    const qsizetype at = base.Buffer().size() + 4;
+    ASSERT_EQ(bytes.mid(at, 4), I32(22));
+    bytes.replace(at, 4, I32(23));
+    CNetworkData read;
+    CArchive ar(bytes);
+    try {
+        read.Serialize(ar);
+        ADD_FAILURE();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::tooNewVersion);
+        EXPECT_TRUE(e.UserMessage().contains(QStringLiteral("CNetworkData::Serialize")));
+    }
+}
+
+} // namespace
+} // namespace networktest

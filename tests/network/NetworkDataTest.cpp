@@ -1,0 +1,398 @@
+// The network data: its defaults, the default circuit, and its archive against a fixture
+// put together row by row from the layout table (the element archives of other classes,
+// already checked against their own fixtures, come from their writers).
+#include "NetworkTestSupport.h"
+
+#include "membrane/Stim.h"
+#include "models/network/core/NetworkData.h"
+
+#include <QtEndian>
+#include <cfloat>
+
+namespace networktest {
+namespace {
+
+class NetworkDataTest : public MembraneTest {};
+
+QByteArray F32(float v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray U16(std::uint16_t v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray NewClass(const char* name)
+{
+    return U16(0xFFFF) + U16(1) + U16(std::uint16_t(qstrlen(name))) + QByteArray(name);
+}
+
+// The CAddIn part: version 1, position in dialog units (x / 2, y / 2), name, two words, 1234.
+QByteArray AddInPart(int x, int y, const char* name = "", std::int32_t tag = -1, std::int32_t param = 0)
+{
+    return I32(1) + F32(float(x) / 2) + F32(float(y) / 2) + S(name) + I32s({tag, param, 1234});
+}
+
+QByteArray List(std::initializer_list<std::int32_t> values)
+{
+    QByteArray b = I32(std::int32_t(values.size()));
+    for (std::int32_t v : values)
+        b += I32(v);
+    return b;
+}
+
+// What a test changes in the fixture of a default network.
+struct Knobs {
+    int version = 22;
+    const char* names[4] = {"α BT", "picrotoxin", "NEM", "ACh"};
+    const char* channels[4] = {"", "", "", ""};
+    std::int32_t actions[4] = {0, 0, 0, 1}; // versions 15 on
+    double onTime = 0.0, offTime = 10.0;    // versions 18 to 20
+    std::int32_t legacyFlags[2] = {0, 0};
+};
+
+// The drug records of the version.
+QByteArray DrugRows(const Knobs& k)
+{
+    const char* spiking[] = {"a", "bc", "", "a"};
+    auto strings = [&](int i) {
+        if (i >= 4)
+            return S("") + S("") + S("") + S("") + S("");
+        return S(k.names[i]) + S(spiking[i]) + S(spiking[i]) + S(i == 2 ? "abcdefghijklmnopqrstuvwxyz" : "") +
+               S(k.channels[i]);
+    };
+    QByteArray b;
+    if (k.version < 15) {
+        b = I32s({0, 0, 0, 0});
+        for (int i = 0; i < 4; ++i)
+            b += strings(i);
+        return b;
+    }
+    const QByteArray times = Spin(1, DBL_MAX, 0);
+    for (int i = 0; i < 10; ++i) {
+        b += I32(0) + strings(i);
+        const std::int32_t action = i < 4 ? k.actions[i] : 0;
+        if (k.version >= 21)
+            b += I32(0) + F64s({0.0, 10.0}) + I32(0) + F64s({10.0, 1.0}) + I32(action) + I32(0) + times + times +
+                 times + Spin(0.1, 1, 0);
+        else if (k.version >= 18)
+            b += I32(0) + F64s({k.onTime, k.offTime, 1.0}) + I32(action) + I32(0) + F64s({0.0, 10.0}) + I32(0) +
+                 F64s({0.0, 10.0});
+    }
+    return b;
+}
+
+// The rows 4 to 45 of a default network.
+QByteArray SettingsRows(const Knobs& k)
+{
+    const int v = k.version;
+    QByteArray b = (v >= 1 ? I32(-1) : QByteArray()) + I32s({1, 1, 1, 1, 1, 1}) + I32s({1, 1}) + I32(50) + I32(1);
+    b += F64s({-40.0, -70.0, 4.0, -1.0}) + I32s({0, 0xFF5201}) + I32(k.legacyFlags[0]);
+    if (v >= 10)
+        b += I32(k.legacyFlags[1]);
+    if (v <= 6)
+        b += F64s({1.0, 2.0}) + I32(3);
+    b += I32(1) + I32s({0, 0}) + DrugRows(k);
+    if (v >= 21) {
+        for (int agent = 0; agent < 2; ++agent)
+            b += I32(0) + F64s({0.0, 10.0}) + I32(0) + F64(10.0);
+        for (int i = 0; i < 6; ++i)
+            b += Spin(1, DBL_MAX, 0);
+    }
+    if (v >= 18)
+        b += I32(0);
+    if (v >= 19)
+        b += I32s({0, 1});
+    b += F64s({0.75, 0.25}) + (v >= 6 ? F64(0.1) : QByteArray());
+    if (v >= 2)
+        b += I32(0) + S("") + S("") + S("") + I32s({0, 0});
+    b += I32(0) + I32s({0, 0, 3}) + List({0, 1}) + I32(0) + I32s({0, 2}) + List({1, 1});
+    b += I32s({0, 1}) + F32(0.0f) + I32(1);
+    b += List({0}) + List({1}) + List({0});
+    for (int kind = 3; kind < 16; ++kind)
+        b += List({});
+    b += I32(0);
+    const std::int32_t palette[] = {0x000000, 0x000080, 0x008000, 0x800000, 0x008080, 0x808000, 0x800080,
+                                    0x808080, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF};
+    for (std::int32_t c : palette)
+        b += I32s({c, c, c});
+    b += I32(0) + I32s({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    b += I32(0) + F64s({0.0, 1000.0}) + F64s({-1.0, 4.0}) + I32s({1, 0}) + I32(0);
+    if (v >= 12)
+        b += I32s({0, 0, 0, 0, 0, 0, 0, 0});
+    const std::int32_t kinds[] = {0x0000FF, 0xFF00FF, 0xFF00FF, 0x00FF00, 0x808000, 0x000000, 0xFF00FF, 0xFFFF00,
+                                  0x000000, 0x008000, 0xFF0080, 0xFF0080, 0xFF0080, 0xFF0080, 0xFF0080, 0xFF0080};
+    const int stored = v >= 9 ? 16 : (v == 8 ? 13 : 11);
+    for (int kind = 0; kind < stored; ++kind)
+        b += I32s({kinds[kind], 0});
+    b += List({}) + List({}) + I32(0);
+    if (v >= 3)
+        b += F32(200.0f) + S("1") + F32(0.0f) + I32(0) + F32(500.0f) + F32(100.0f) + I32(0);
+    if (v >= 4)
+        b += Spin(0.1, 100000, -100000) + Spin(10, 1e8, 0) + Spin(10, 1e8, 0) + Spin(10, 1e8, 0.1) +
+             Spin(10, 100000, 0) + Spin(100, 1e8, 0.1) + Spin(0.1, 100000, -100000) + Spin(100, 1e8, 0);
+    if (v >= 5)
+        b += I32(12);
+    return b;
+}
+
+// Rows 47 to 57 of a default network.
+QByteArray LaterRows(int v)
+{
+    QByteArray b = I32(0) + I32(0) + I32s({0, 0}) + F64(0.0) + Spin(1, 100, 0);
+    if (v >= 11)
+        b += Spin(1, 250, 0);
+    if (v >= 13)
+        for (int i = 0; i < 78; ++i)
+            b += I32(1);
+    if (v >= 14)
+        b += I32(0);
+    if (v >= 16)
+        b += I32(0);
+    if (v >= 17)
+        b += F64(100.0) + Spin(1, 1000, 1) + S("CCompartLinks") + I32s({1, 0});
+    if (v >= 20)
+        b += I32(1);
+    return b + I32(1234);
+}
+
+// The monitor trace at its defaults.
+QByteArray DefaultMonitorTrace()
+{
+    return I32s({5678, 1, 3}) + F32(0.05f) + I32s({0, 0xFF00FF, 0});
+}
+
+QByteArray NetworkArchive(CNetworkData& network, const Knobs& k = {})
+{
+    const int v = k.version;
+    QByteArray b;
+    {
+        CArchive base;
+        network.CScrollingScopeData::Serialize(base);
+        b = base.Buffer();
+    }
+    b += I32s({1234, v}) + SettingsRows(k);
+    b += I32(2) + Stored(*network.m_stimuli[0]) + Stored(*network.m_stimuli[1]);
+    b += LaterRows(v);
+    for (int t = 0; t < 26; ++t) {
+        b += Stored(network.m_spikingTypes[size_t(t)]) + Stored(network.m_nonSpikingTypes[size_t(t)]);
+        b += Stored(network.m_electricalTypes[size_t(t)]);
+        if (v >= 21)
+            b += Stored(network.m_neuromodTypes[size_t(t)]);
+    }
+    // Map indices: CNetworkNeuron 1, neurons 2 and 3, CNetworkStimUI 4, markers 5 and 6,
+    // CNetworkConnexion 7.
+    b += I32(0) + U16(2) + NewClass("CNetworkNeuron") + Stored(*network.Neuron(0)) + U16(0x8001) +
+         Stored(*network.Neuron(1)) + I32(1234);
+    b += I32(0) + U16(0) + I32(1234);
+    const QByteArray marker = I32s({1, 0, 0}) + I32s({0, 0, -3}) + AddInPart(0, 0);
+    b += I32(0) + U16(2) + NewClass("CNetworkStimUI") + marker + U16(0x8004) + I32s({1, 1, 0}) + I32s({1, 0, -3}) +
+         AddInPart(0, 0) + I32(1234);
+    if (v >= 21)
+        b += I32(0) + U16(0) + I32(1234) + List({}) + List({});
+    b += I32(0) + U16(1) + NewClass("CNetworkConnexion") + S("Network Connexion") + AddInPart(-1, -1) +
+         I32s({2, 0, 1, 0, 0}) + F64s({0.0, 1.0}) + I32s({0, 0, 0, 0}) + F64(1.0) + I32s({1234, 1234});
+    b += I32(0) + Stored(network.m_auxTrace) + I32(1234);
+    if (v >= 18)
+        b += DefaultMonitorTrace();
+    return b;
+}
+
+QByteArray DefaultNetworkArchive(CNetworkData& network)
+{
+    return NetworkArchive(network);
+}
+
+// Reads the fixture of the knobs' version into a fresh network.
+void ReadOlder(CNetworkData& read, const Knobs& k)
+{
+    QByteArray bytes;
+    {
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        bytes = NetworkArchive(n, k);
+    }
+    LoadArchive(read, bytes);
+}
+
+TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
+{
+    CNetworkData n;
+    EXPECT_EQ(n.m_dStep, 0.5);
+    EXPECT_EQ(n.m_dSweepDuration, 250.0);
+    EXPECT_EQ(n.m_nTimeUnitFactor, 1000);
+    EXPECT_EQ(n.m_spikingTypes[1].m_strDescription, QStringLiteral("hyperpolarizing IPSP"));
+    EXPECT_EQ(n.m_nonSpikingTypes[1].m_strDescription, QStringLiteral("hyperpolarising IPSP"));
+    EXPECT_EQ(n.m_drugs[0].name, QStringLiteral("α BT"));
+    EXPECT_EQ(n.m_drugs[2].electrical, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(n.m_drugs[3].action, NetworkDrug::kActivate);
+    for (int i = 4; i < 10; ++i)
+        EXPECT_TRUE(n.m_drugs[i].name.isEmpty()) << i;
+    EXPECT_EQ(n.m_strActivatedChannels, QStringLiteral(" ")); // drug 4's empty channel text and a space
+    for (std::int32_t allowed : n.m_bPuzzle)
+        EXPECT_EQ(allowed, 1);
+    EXPECT_EQ(n.m_traceKinds[0].colour, 0x0000FFu);
+    EXPECT_EQ(n.m_traceKinds[15].colour, 0xFF0080u);
+    EXPECT_EQ(n.m_monitorTrace.m_nCurrentSweep, -1);
+    EXPECT_EQ(n.m_monitorTrace.m_pFlag, &n.m_bDrugActive);
+    EXPECT_EQ(n.m_indexRange, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(n.m_nGridSpacing, 50);
+    EXPECT_EQ(n.m_bMemoryStale, 1);
+}
+
+TEST_F(NetworkDataTest, DefaultNetworkIsTwoNeuronsOneConnexionTwoStimuli)
+{
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    ASSERT_EQ(n.NeuronCount(), 2);
+    EXPECT_EQ(n.Neuron(0)->name, QStringLiteral("pre-synaptic neuron"));
+    EXPECT_EQ(n.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
+    EXPECT_EQ(n.Neuron(1)->m_fillColour, 0x20C020u);
+    ASSERT_EQ(n.m_cxList.GetSize(), 1);
+    EXPECT_EQ(n.m_cxList.At(0)->m_nSource, 0);
+    EXPECT_EQ(n.m_cxList.At(0)->m_nTarget, 1);
+    EXPECT_EQ(n.m_stimuli.size(), 2u);
+    EXPECT_EQ(n.m_stimMarkers.GetSize(), 2);
+    EXPECT_EQ(n.m_displayList, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(n.m_traceKinds[2].lead, 1);
+}
+
+TEST_F(NetworkDataTest, DefaultNetworkArchiveMatchesTheLayoutTable)
+{
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    const QByteArray expected = DefaultNetworkArchive(n);
+    const QByteArray stored = Stored(n);
+    ASSERT_EQ(stored.size(), expected.size());
+    EXPECT_EQ(stored.toHex(), expected.toHex());
+}
+
+TEST_F(NetworkDataTest, ReadingTheFixtureGivesTheSameNetworkAndTheSameBytes)
+{
+    QByteArray bytes;
+    {
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        bytes = DefaultNetworkArchive(n);
+    }
+    CNetworkData read;
+    LoadArchive(read, bytes);
+    ASSERT_EQ(read.NeuronCount(), 2);
+    EXPECT_EQ(read.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
+    ASSERT_EQ(read.m_stimMarkers.GetSize(), 2);
+    EXPECT_EQ(read.StimMarker(1)->m_pNeuron, read.Neuron(1));
+    EXPECT_EQ(read.StimMarker(1)->m_pStim, read.m_stimuli[1].get());
+    EXPECT_EQ(read.m_cxList.At(0)->m_nTarget, 1);
+    EXPECT_EQ(Stored(read), bytes);
+}
+
+TEST_F(NetworkDataTest, EveryOlderVersionReadsWithTheDefaultsOfItsMissingRows)
+{
+    for (int version = 6; version <= 22; ++version) {
+        SCOPED_TRACE(version);
+        Knobs k;
+        k.version = version;
+        k.actions[3] = version >= 15 ? 1 : 0;
+        k.legacyFlags[0] = k.legacyFlags[1] = 1; // connexions shown, as the writers of those versions stored it
+        CNetworkData read;
+        ReadOlder(read, k);
+        ASSERT_EQ(read.NeuronCount(), 2);
+        EXPECT_EQ(read.m_cxList.GetSize(), 1);
+        EXPECT_EQ(read.m_stimMarkers.GetSize(), 2);
+        EXPECT_EQ(read.m_drugs[3].name, QStringLiteral("ACh"));
+        EXPECT_EQ(read.m_bShowStimBox, 1);
+        EXPECT_EQ(read.m_dCompartCoupling, 100.0);
+        EXPECT_EQ(read.m_nDrawingScale, 12);
+        EXPECT_EQ(read.m_bCxVisible[2][25], 1);
+    }
+}
+
+TEST_F(NetworkDataTest, AVersion14FileHasFourDrugs)
+{
+    Knobs k;
+    k.version = 14;
+    k.names[0] = "one";
+    k.names[3] = "four";
+    CNetworkData read;
+    ReadOlder(read, k);
+    EXPECT_EQ(read.m_drugs[0].name, QStringLiteral("one"));
+    EXPECT_EQ(read.m_drugs[3].name, QStringLiteral("four"));
+    EXPECT_EQ(read.m_drugs[3].action, NetworkDrug::kActivate); // the constructor's
+    for (int i = 4; i < 10; ++i)
+        EXPECT_TRUE(read.m_drugs[i].name.isEmpty());
+}
+
+TEST_F(NetworkDataTest, AVersion19DrugThatModulatesActivatesForItsDuration)
+{
+    Knobs k;
+    k.version = 19;
+    k.actions[1] = 2;
+    k.onTime = 5.0;
+    k.offTime = 12.5;
+    CNetworkData read;
+    ReadOlder(read, k);
+    EXPECT_EQ(read.m_drugs[1].action, NetworkDrug::kActivate);
+    EXPECT_EQ(read.m_drugs[1].duration, 7.5);
+    EXPECT_EQ(read.m_drugs[1].repeatGap, 10.0);
+    EXPECT_EQ(read.m_ttx.duration, 10.0);
+}
+
+TEST_F(NetworkDataTest, OldLegacyFlagsHideConnexions)
+{
+    Knobs k;
+    k.version = 12;
+    k.legacyFlags[1] = 0;
+    k.legacyFlags[0] = 1;
+    CNetworkData read;
+    ReadOlder(read, k);
+    EXPECT_EQ(read.m_bCxVisible[0][3], 1);
+    EXPECT_EQ(read.m_bCxVisible[2][3], 0);
+    k.legacyFlags[0] = 0;
+    CNetworkData hidden;
+    ReadOlder(hidden, k);
+    EXPECT_EQ(hidden.m_bCxVisible[0][3], 0);
+}
+
+TEST_F(NetworkDataTest, AVersion6FileWithChannelTextsShowsTheMnemonicNoticeOnce)
+{
+    Knobs k;
+    k.version = 6;
+    k.channels[1] = "Na";
+    ui.ScriptDialog([](CDialog& d) {
+        static_cast<CNotifyNoShowAgain&>(d).m_bDoNotShowAgain = 1;
+        return IDOK;
+    });
+    for (int i = 0; i < 2; ++i) {
+        CNetworkData read;
+        ReadOlder(read, k);
+        read.ShowLoadNotices();
+    }
+    EXPECT_EQ(Notices(), 1);
+    k.version = 7;
+    CNetworkData later;
+    ReadOlder(later, k);
+    later.ShowLoadNotices();
+    EXPECT_EQ(Notices(), 1);
+}
+
+TEST_F(NetworkDataTest, VersionsBeforeSixAreRefusedPlainly)
+{
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    QByteArray bytes = Stored(n);
+    CArchive base;
+    n.CScrollingScopeData::Serialize(base);
+    bytes.replace(base.Buffer().size() + 4, 4, I32(5));
+    CNetworkData read;
+    CArchive ar(bytes);
+    EXPECT_THROW(read.Serialize(ar), CArchiveException);
+}
+
+} // namespace
+} // namespace networktest
