@@ -100,15 +100,7 @@ void CAdvHHResults::OnInitialUpdate()
     }
     RecalcLayout();
     OnUpdate(m_pAdvData->HasData(int(m_pAdvData->m_traces.size())) ? ADVHH_HINT_LOADED : ADVHH_HINT_GENERAL);
-    const std::pair<int, const char*> tips[] = {
-        {IDC_TRACES, "Show/hide axes and traces, set axis size, set trace colour"},
-        {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
-        {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
-        {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
-    };
-    for (const auto& [id, tip] : tips)
-        if (QWidget* w = GetDlgItem(this, id))
-            AddToolTip(w, QString::fromUtf8(tip));
+    AddBarToolTips();
 }
 
 void CAdvHHResults::CreateAxes()
