@@ -10,8 +10,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -50,15 +50,13 @@ C3dPhasePlane::~C3dPhasePlane() = default;
 
 void C3dPhasePlane::Build()
 {
-    auto* frame = NewControl<QFrame>(this, IDC_FRAME);
+    QFrame* frame = NewGraphFrame(this, IDC_FRAME, 1);
     frame->setFrameShape(QFrame::StyledPanel);
     m_pGraph = new CGLSelectableScatterGraph(frame);
     m_pGraph->setMinimumSize(420, 380);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(1, 1, 1, 1);
-    frameLayout->addWidget(m_pGraph);
+    frame->layout()->addWidget(m_pGraph);
 
-    auto* side = new QVBoxLayout;
+    QVBoxLayout* side = LayOutGraphWindow(this);
     side->addWidget(NewControl<QLabel>(this, IDC_X_CAPTION));
     side->addWidget(NewControl<QLabel>(this, IDC_Y_CAPTION));
 
@@ -112,19 +110,13 @@ void C3dPhasePlane::Build()
     side->addLayout(colours);
     side->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(NewControl<QPushButton>(this, IDC_COPY, QStringLiteral("Copy")));
-    auto* close = NewControl<QPushButton>(this, IDOK, QStringLiteral("Close"));
-    buttons->addWidget(close);
+    QPushButton* close = NewCloseButton(this);
+    AddButtonRow({NewControl<QPushButton>(this, IDC_COPY, QStringLiteral("Copy")), close}, false);
     // Enter closes, as the dialog's OK; no other button takes it.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
     close->setDefault(true);
-    side->addLayout(buttons);
-
-    auto* root = new QHBoxLayout(this);
-    root->addWidget(frame, 1);
-    root->addLayout(side);
+    PlaceGraph(frame);
 }
 
 bool C3dPhasePlane::OnInitDialog()

@@ -7,13 +7,14 @@
 
 #include "controls/FixMinSizeDlg.h"
 #include "graphs/GLScatterGraph.h"
+#include "graphs/GraphWindow.h"
 #include "platform/Types.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-class C3dPhasePlane : public CFixMinSizeDlg {
+class C3dPhasePlane : public CFixMinSizeDlg, private CGraphWindowBase {
     Q_OBJECT
 public:
     enum { IDD = 57918 };

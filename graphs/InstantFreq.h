@@ -8,6 +8,7 @@
 
 #include "controls/NumericSpinProps.h"
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphWindow.h"
 #include "graphs/SpikeTiming.h"
 #include "graphs/TimingSources.h"
 #include "graphs/ViewOwnedWindow.h"
@@ -31,8 +32,9 @@ class CThreshCursor;
 class CVertAxis;
 class CXYGraph;
 class QAbstractButton;
+class QVBoxLayout;
 
-class CInstantFreq : public CViewOwnedWindow<CTimingAnalysisWindow>, public CMessageTarget {
+class CInstantFreq : public CViewOwnedWindow<CTimingAnalysisWindow>, public CMessageTarget, private CGraphWindowBase {
     Q_OBJECT
 public:
     enum {
@@ -136,7 +138,7 @@ public:
 protected:
 private:
     void Build();
-    QWidget* BuildControls();
+    void BuildControls(QVBoxLayout* column);
     void AttachEdits();
     void AddTooltips();
     void ConnectCommands();

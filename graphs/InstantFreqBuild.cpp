@@ -69,57 +69,51 @@ void CInstantFreq::ClickButton(int id)
 
 void CInstantFreq::Build()
 {
-    m_pFrame = NewControl<QWidget>(this, IDC_FRAME);
+    QVBoxLayout* column = LayOutGraphWindow(this);
+    m_pFrame = NewGraphFrame(this, IDC_FRAME, 0);
     m_pFrame->setMinimumSize(440, 330);
     m_pGraph = new CXYGraph(m_pFrame);
     m_pGraph->Create(m_pFrame, QRect(QPoint(0, 0), m_pFrame->size()), IDC_GRAPH);
-    auto* onFrame = new QVBoxLayout(m_pFrame); // the graph follows the frame's size
-    onFrame->setContentsMargins(0, 0, 0, 0);
-    onFrame->addWidget(m_pGraph);
-    auto* root = new QHBoxLayout(this);
-    root->addWidget(m_pFrame, 1);
-    root->addWidget(BuildControls());
+    m_pFrame->layout()->addWidget(m_pGraph);
+    PlaceGraph(m_pFrame);
+    BuildControls(column);
     AttachEdits();
     m_ToolTip.Create(this);
     AddTooltips();
     ConnectCommands();
 }
 
-QWidget* CInstantFreq::BuildControls()
+void CInstantFreq::BuildControls(QVBoxLayout* column)
 {
-    auto* panel = new QWidget(this);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-
     auto* traces = new QGridLayout;
-    auto* n2Label = NewControl<QLabel>(panel, IDC_N2_LABEL, QStringLiteral("N2"));
-    traces->addWidget(new QLabel(QStringLiteral("N1"), panel), 0, 1);
+    auto* n2Label = NewControl<QLabel>(this, IDC_N2_LABEL, QStringLiteral("N2"));
+    traces->addWidget(new QLabel(QStringLiteral("N1"), this), 0, 1);
     traces->addWidget(n2Label, 0, 2);
-    traces->addWidget(Placeholder(panel, IDC_N1), 1, 1);
-    traces->addWidget(Placeholder(panel, IDC_N2), 1, 2);
+    traces->addWidget(Placeholder(this, IDC_N1), 1, 1);
+    traces->addWidget(Placeholder(this, IDC_N2), 1, 2);
     for (auto [e, i, col] : {std::tuple{IDC_N1_E, IDC_N1_I, 1}, {IDC_N2_E, IDC_N2_I, 2}}) {
-        auto* group = new QButtonGroup(panel);
+        auto* group = new QButtonGroup(this);
         auto* row = new QHBoxLayout;
         for (auto [id, text] : {std::pair{e, "E"}, {i, "I"}}) {
-            auto* radio = NewControl<QRadioButton>(panel, id, QString::fromLatin1(text));
+            auto* radio = NewControl<QRadioButton>(this, id, QString::fromLatin1(text));
             radio->hide(); // the Wilson-Cowan model's only
             group->addButton(radio);
             row->addWidget(radio);
         }
         traces->addLayout(row, 2, col);
     }
-    traces->addWidget(new QLabel(QStringLiteral("Thresh"), panel), 3, 0);
-    traces->addWidget(Placeholder(panel, IDC_N1_THRESHOLD), 3, 1);
-    traces->addWidget(Placeholder(panel, IDC_N2_THRESHOLD), 3, 2);
-    traces->addWidget(new QLabel(QStringLiteral("count"), panel), 4, 0);
+    traces->addWidget(new QLabel(QStringLiteral("Thresh"), this), 3, 0);
+    traces->addWidget(Placeholder(this, IDC_N1_THRESHOLD), 3, 1);
+    traces->addWidget(Placeholder(this, IDC_N2_THRESHOLD), 3, 2);
+    traces->addWidget(new QLabel(QStringLiteral("count"), this), 4, 0);
     for (auto [id, col] : {std::pair{IDC_N1_COUNT, 1}, {IDC_N2_COUNT, 2}}) {
-        QLineEdit* count = Placeholder(panel, id);
+        QLineEdit* count = Placeholder(this, id);
         count->setReadOnly(true);
         count->setFocusPolicy(Qt::ClickFocus);
         traces->addWidget(count, 4, col);
     }
-    m_pN1Colour = NewControl<CClrButton>(panel, IDC_N1_COLOUR);
-    m_pN2Colour = NewControl<CClrButton>(panel, IDC_N2_COLOUR);
+    m_pN1Colour = NewControl<CClrButton>(this, IDC_N1_COLOUR);
+    m_pN2Colour = NewControl<CClrButton>(this, IDC_N2_COLOUR);
     for (CClrButton* button : {m_pN1Colour, m_pN2Colour})
         button->setFixedSize(24, 18);
     traces->addWidget(m_pN1Colour, 5, 1, Qt::AlignHCenter);
@@ -127,16 +121,16 @@ QWidget* CInstantFreq::BuildControls()
     column->addLayout(traces);
 
     auto* gapRow = new QHBoxLayout;
-    gapRow->addWidget(new QLabel(QStringLiteral("Minimum gap (ms)"), panel));
-    gapRow->addWidget(Placeholder(panel, IDC_MIN_GAP));
+    gapRow->addWidget(new QLabel(QStringLiteral("Minimum gap (ms)"), this));
+    gapRow->addWidget(Placeholder(this, IDC_MIN_GAP));
     column->addLayout(gapRow);
     auto* sweepRow = new QHBoxLayout;
-    sweepRow->addWidget(new QLabel(QStringLiteral("Sweep"), panel));
-    sweepRow->addWidget(Placeholder(panel, IDC_SWEEP, 50));
-    sweepRow->addWidget(NewControl<QCheckBox>(panel, IDC_CONCAT, QStringLiteral("Concat sweeps")));
+    sweepRow->addWidget(new QLabel(QStringLiteral("Sweep"), this));
+    sweepRow->addWidget(Placeholder(this, IDC_SWEEP, 50));
+    sweepRow->addWidget(NewControl<QCheckBox>(this, IDC_CONCAT, QStringLiteral("Concat sweeps")));
     column->addLayout(sweepRow);
 
-    auto* measures = new QGroupBox(QStringLiteral("Parameter"), panel);
+    auto* measures = new QGroupBox(QStringLiteral("Parameter"), this);
     auto* measureGrid = new QGridLayout(measures);
     const char* const names[] = {"Frequency",  "Interval",       "Duration",
                                  "Duty cycle", "Phase (2 in 1)", "Latency (2  - 1)"};
@@ -144,14 +138,14 @@ QWidget* CInstantFreq::BuildControls()
         measureGrid->addWidget(NewControl<QRadioButton>(measures, IDC_FREQUENCY + i, QString::fromUtf8(names[i])),
                                i % 3, i / 3);
     column->addWidget(measures);
-    auto* show = new QGroupBox(QStringLiteral("Show"), panel);
+    auto* show = new QGroupBox(QStringLiteral("Show"), this);
     auto* showRow = new QHBoxLayout(show);
     for (auto [id, text] : {std::pair{IDC_ALL, "All"}, {IDC_AVERAGE, "Average"}, {IDC_MEDIAN, "Median"}})
         showRow->addWidget(NewControl<QRadioButton>(show, id, QString::fromLatin1(text)));
     column->addWidget(show);
 
     // The graph type and bin size are not offered.
-    auto* type = new QGroupBox(QStringLiteral("Graph type"), panel);
+    auto* type = new QGroupBox(QStringLiteral("Graph type"), this);
     auto* typeRow = new QHBoxLayout(type);
     typeRow->addWidget(NewControl<QRadioButton>(type, IDC_INSTANTANEOUS, QStringLiteral("Instantaneous")));
     typeRow->addWidget(NewControl<QRadioButton>(type, IDC_INTEGRATED, QStringLiteral("Integrated")));
@@ -162,40 +156,31 @@ QWidget* CInstantFreq::BuildControls()
     type->hide();
 
     auto* scaleRow = new QHBoxLayout;
-    scaleRow->addWidget(new QLabel(QStringLiteral("Autoscale"), panel));
-    scaleRow->addWidget(NewControl<QCheckBox>(panel, IDC_AUTO_X, QStringLiteral("X")));
-    scaleRow->addWidget(NewControl<QCheckBox>(panel, IDC_AUTO_Y, QStringLiteral("Y")));
-    scaleRow->addWidget(NewControl<QCheckBox>(panel, IDC_GRID, QStringLiteral("Grid")));
+    scaleRow->addWidget(new QLabel(QStringLiteral("Autoscale"), this));
+    scaleRow->addWidget(NewControl<QCheckBox>(this, IDC_AUTO_X, QStringLiteral("X")));
+    scaleRow->addWidget(NewControl<QCheckBox>(this, IDC_AUTO_Y, QStringLiteral("Y")));
+    scaleRow->addWidget(NewControl<QCheckBox>(this, IDC_GRID, QStringLiteral("Grid")));
     column->addLayout(scaleRow);
     auto* readouts = new QGridLayout;
-    for (auto [id, text, row] : {std::tuple{IDC_READ_X, "X", 0}, {IDC_READ_Y, "Y", 1}}) {
-        QLineEdit* readout = Placeholder(panel, id, 80);
-        readout->setReadOnly(true);
-        readout->setFocusPolicy(Qt::ClickFocus);
-        readouts->addWidget(new QLabel(QString::fromLatin1(text), panel), row, 0);
-        readouts->addWidget(readout, row, 1);
-    }
+    QLineEdit* readX = NewReadout(this, IDC_READ_X);
+    QLineEdit* readY = NewReadout(this, IDC_READ_Y);
+    for (QLineEdit* readout : {readX, readY})
+        readout->setFixedWidth(80);
+    AddReadoutRows(readouts, 0, readX, readY);
     column->addLayout(readouts);
     column->addStretch();
 
     auto* tools = new QHBoxLayout;
-    tools->addWidget(NewControl<QPushButton>(panel, IDC_LOCATE, QStringLiteral("Locate")));
+    tools->addWidget(NewControl<QPushButton>(this, IDC_LOCATE, QStringLiteral("Locate")));
     for (auto [id, in] : {std::pair{IDC_ZOOM, true}, {IDC_UNZOOM, false}}) {
-        auto* button = NewControl<QToolButton>(panel, id);
+        auto* button = NewControl<QToolButton>(this, id);
         button->setIcon(MagnifierIcon(in));
         tools->addWidget(button);
     }
     column->addLayout(tools);
-    auto* copy = CreateGraphCopyButton(
-        panel, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, nullptr);
-    connect(copy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_COPY_IMAGE); });
-    auto* close = NewControl<QPushButton>(panel, IDOK, QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, this, [this] { AskViewToClose(); });
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(copy);
-    bottom->addWidget(close);
-    column->addLayout(bottom);
-    return panel;
+    QToolButton* copy = NewCopyButton(
+        this, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, true);
+    AddButtonRow({copy, NewCloseButton(this, [this] { AskViewToClose(); })}, false);
 }
 
 void CInstantFreq::AttachEdits()

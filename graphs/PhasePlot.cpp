@@ -4,7 +4,6 @@
 #include "controls/Colours.h"
 #include "controls/FileHelpers.h"
 #include "graphs/3dPhasePlane.h"
-#include "graphs/GraphCopyButton.h"
 #include "graphs/OpenGLWnd.h"
 #include "graphs/PhasePlaneGraph.h"
 #include "modelbase/AppState.h"
@@ -22,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -99,14 +97,14 @@ void CPhasePlot::Build()
     }
     m_p3D = PhaseControl<QPushButton>(this, IDC_3D, QStringLiteral("3 D"), "Show Phase-Plot in 3D view (time = z)");
     connect(m_p3D, &QPushButton::clicked, this, [this] { On3D(); });
-    m_pCopy = CreateGraphCopyButton(
-        this, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, nullptr);
+    m_pCopy = NewCopyButton(
+        this, IDC_COPY, [this](UINT id) { OnCopyCommand(id); }, true);
     AddToolTip(m_pCopy, QStringLiteral("Copy the view as a bitmap, or as text through drop-down menu "));
-    connect(m_pCopy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_COPY_IMAGE); });
-    auto* close = PhaseControl<QPushButton>(this, IDOK, QStringLiteral("Close"), "Close Phase-Plot view");
-    connect(close, &QPushButton::clicked, this, [this] { AskViewToClose(); });
+    auto* close = NewCloseButton(this, [this] { AskViewToClose(); });
+    AddToolTip(close, QStringLiteral("Close Phase-Plot view"));
 
-    auto* side = new QVBoxLayout;
+    QVBoxLayout* side = LayOutGraphWindow(this);
+    PlaceGraph(m_pGraph);
     side->addWidget(new QLabel(QStringLiteral("Y axis"), this));
     side->addWidget(m_pYCombo);
     side->addWidget(new QLabel(QStringLiteral("X axis"), this));
@@ -120,18 +118,12 @@ void CPhasePlot::Build()
     side->addWidget(m_pDrawGrid);
     side->addWidget(filter);
     auto* readouts = new QGridLayout;
-    readouts->addWidget(new QLabel(QStringLiteral("X"), this), 0, 0);
-    readouts->addWidget(m_pReadoutX, 0, 1);
-    readouts->addWidget(new QLabel(QStringLiteral("Y"), this), 1, 0);
-    readouts->addWidget(m_pReadoutY, 1, 1);
+    AddReadoutRows(readouts, 0, m_pReadoutX, m_pReadoutY);
     side->addLayout(readouts);
     side->addStretch();
     side->addWidget(m_p3D);
     side->addWidget(m_pCopy);
     side->addWidget(close);
-    auto* top = new QHBoxLayout(this);
-    top->addWidget(m_pGraph, 1);
-    top->addLayout(side);
 
     m_pColourTime->setChecked(m_bColourTime != 0);
     m_pDrawGrid->setChecked(m_bDrawGrid != 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphWindow.h"
 #include "graphs/ViewOwnedWindow.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
@@ -23,7 +24,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-class CPhasePlot : public CViewOwnedWindow<CPhasePlotWindow>, public CMessageTarget {
+class CPhasePlot : public CViewOwnedWindow<CPhasePlotWindow>, public CMessageTarget, private CGraphWindowBase {
     Q_OBJECT
 public:
     enum {

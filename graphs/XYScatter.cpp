@@ -37,15 +37,6 @@ QString TitleWithoutUnits(const QString& name)
     return bracket < 0 ? name : name.left(bracket);
 }
 
-QLineEdit* ScatterReadout(QWidget* parent, int id)
-{
-    auto* edit = NewControl<QLineEdit>(parent, id);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setMinimumWidth(70);
-    return edit;
-}
-
 } // namespace
 
 TrendFit FitTrendline(const double* x, const double* y, int n)
@@ -127,20 +118,19 @@ CXYScatter::~CXYScatter() = default;
 void CXYScatter::Build()
 {
     // The graph comes last in the tab order: its limit boxes keep Tab to themselves.
-    QWidget* controls = BuildControls();
+    BuildControls(LayOutGraphWindow(this));
     m_pGraph = NewControl<CXYGraph>(this, CXYGraph::IDC_GRAPH);
     m_pGraph->setMinimumSize(460, 330);
-
-    auto* root = new QHBoxLayout(this);
-    root->addWidget(m_pGraph, 1);
-    root->addWidget(controls);
+    PlaceGraph(m_pGraph);
 }
 
-QWidget* CXYScatter::BuildControls()
+void CXYScatter::BuildControls(QVBoxLayout* column)
 {
-    auto* panel = new QWidget(this);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
+    const auto readout = [this](int id) {
+        QLineEdit* edit = NewReadout(this, id);
+        edit->setMinimumWidth(70);
+        return edit;
+    };
 
     auto* params = new QGridLayout;
     m_pXParam = NewControl<QComboBox>(this, IDC_X_PARAM);
@@ -190,26 +180,19 @@ QWidget* CXYScatter::BuildControls()
     auto* trend = new QGridLayout;
     trend->addWidget(NewControl<QCheckBox>(this, IDC_TREND, QStringLiteral("Linear trendline")), 0, 0, 1, 2);
     trend->addWidget(new QLabel(QStringLiteral("slope"), this), 1, 0);
-    trend->addWidget(ScatterReadout(this, IDC_SLOPE), 1, 1);
+    trend->addWidget(readout(IDC_SLOPE), 1, 1);
     trend->addWidget(new QLabel(QStringLiteral("intercept"), this), 2, 0);
-    trend->addWidget(ScatterReadout(this, IDC_INTERCEPT), 2, 1);
-    trend->addWidget(new QLabel(QStringLiteral("X"), this), 3, 0);
-    trend->addWidget(ScatterReadout(this, IDC_READ_X), 3, 1);
-    trend->addWidget(new QLabel(QStringLiteral("Y"), this), 4, 0);
-    trend->addWidget(ScatterReadout(this, IDC_READ_Y), 4, 1);
+    trend->addWidget(readout(IDC_INTERCEPT), 2, 1);
+    QLineEdit* readX = readout(IDC_READ_X);
+    AddReadoutRows(trend, 3, readX, readout(IDC_READ_Y));
     trend->addWidget(new QLabel(QStringLiteral("count"), this), 5, 0);
-    trend->addWidget(ScatterReadout(this, IDC_COUNT), 5, 1);
+    trend->addWidget(readout(IDC_COUNT), 5, 1);
     column->addLayout(trend);
     column->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    QToolButton* copy = CreateGraphCopyButton(
-        this, IDC_COPY, [this](UINT command) { OnCmdMsg(command, nullptr); }, &m_pCopyMenu);
-    buttons->addWidget(copy);
-    buttons->addStretch(1);
-    buttons->addWidget(NewControl<QPushButton>(this, IDOK, QStringLiteral("Close")));
-    column->addLayout(buttons);
-    return panel;
+    QToolButton* copy = NewCopyButton(
+        this, IDC_COPY, [this](UINT command) { OnCmdMsg(command, nullptr); }, false, &m_pCopyMenu);
+    AddButtonRow({copy, NewCloseButton(this)}, true);
 }
 
 bool CXYScatter::OnInitDialog()

@@ -7,6 +7,7 @@
 #include "controls/NumericSpinProps.h"
 #include "graphs/DenseMatrix.h"
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphWindow.h"
 #include "platform/Types.h"
 
 #include <QStringList>
@@ -16,6 +17,7 @@
 class CXYGraph;
 class QComboBox;
 class QMenu;
+class QVBoxLayout;
 
 // A straight line fitted by ordinary least squares. It fails (ok false) with fewer than
 // two points, when the X values do not spread, or when the result is not finite.
@@ -26,7 +28,7 @@ struct TrendFit {
 };
 TrendFit FitTrendline(const double* x, const double* y, int n);
 
-class CXYScatter : public CFixMinSizeDlg {
+class CXYScatter : public CFixMinSizeDlg, private CGraphWindowBase {
     Q_OBJECT
 public:
     enum { IDD = 523 };
@@ -98,7 +100,7 @@ public:
 
 private:
     void Build();
-    QWidget* BuildControls();
+    void BuildControls(QVBoxLayout* column);
     int XColumn() const;
     int YColumn() const;
     int SymbolChoice() const;

@@ -25,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 // Halves away from zero; what no int holds saturates, and not a number gives 0.
@@ -117,6 +118,20 @@ CScopeView::~CScopeView()
         LendDisplay(m_pScopeData->m_vertDatumLines, nullptr);
         LendDisplay(m_pScopeData->m_horzDatumLines, nullptr);
     }
+}
+
+void CScopeView::AddBarToolTips()
+{
+    const std::pair<int, const char*> tips[] = {
+        {IDC_TRACES, "Show/hide axes and traces, set axis size, set trace colour"},
+        {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
+        {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
+        {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
+        {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
+    };
+    for (const auto& [id, tip] : tips)
+        if (QWidget* w = GetDlgItem(this, id))
+            AddToolTip(w, QString::fromUtf8(tip));
 }
 
 void CScopeView::CreateControls()

@@ -160,6 +160,8 @@ public:
     // Whether the "Traces" button has a dialog behind it yet.
     virtual bool TraceSetupAvailable() const { return true; }
 
+    // The tooltips of the traces button, the sweep count and the time window's edits.
+    void AddBarToolTips();
     void ResetRunButtons();
     void UpdateSweepControls();
     void BeginLiveDrawing();

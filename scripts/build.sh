@@ -3,7 +3,8 @@
 #   build.sh run    optimised program in build/
 #   build.sh test   sanitised program, tests in build-test/, sixteen files compiled
 #                   together, with line tables only for debug information (enough for the
-#                   sanitisers' reports, and much less to write and link); the run build
+#                   sanitisers' reports, and much less to write and link), the test code
+#                   itself without optimisation (tests/CMakeLists.txt); the run build
 #                   compiles each file alone, so a missing include still shows
 # JOBS sets the number of parallel compile jobs (default: all processors).
 set -euo pipefail

@@ -28,12 +28,56 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
 int AddInClickMode = CLICK_NONE;
 
 namespace {
+// Moves (with Ctrl copies) an annotation or image, or the selection it belongs to: a focus
+// rectangle around them follows the mouse, kept wholly within the bounds, and the drop
+// hands the movement to the view. Cancelled, it drops a movement of nothing (which selects
+// the item). Client coordinates.
+class CAddInMoveDrag : public CAddInDrag {
+public:
+    using DropBy = std::function<CRect(CSize)>; // returns what changed; empty when nothing moved
+
+    CAddInMoveDrag(CPoint press, const CRect& start, const CRect& bounds, DropBy drop)
+        : m_press(press), m_start(start), m_feedback(start), m_drop(std::move(drop)),
+          // The pointer may go only where the whole rectangle stays within the bounds.
+          m_confine(bounds.left + (press.x - start.left), bounds.top + (press.y - start.top),
+                    bounds.right - (start.right - press.x) + 1, bounds.bottom - (start.bottom - press.y) + 1)
+    {
+    }
+    CRect MoveTo(CPoint pt) override
+    {
+        const CRect before = m_feedback;
+        m_feedback = Shifted(m_start, CPoint() + Moved(pt));
+        return Union(before, m_feedback);
+    }
+    CRect Drop(CPoint pt) override { return Finish(Moved(pt)); }
+    CRect Cancel() override { return Finish(CSize()); }
+    void DrawFeedback(CDC& dc) const override { dc.DrawFocusRect(m_feedback); }
+    bool DropChanged() const override { return m_bChanged; }
+
+private:
+    CSize Moved(CPoint pt) const { return ClampedTo(pt, m_confine) - m_press; }
+    CRect Finish(CSize moved)
+    {
+        const CRect changed = m_drop(moved);
+        m_bChanged = !changed.IsRectEmpty();
+        return Union(changed, m_feedback);
+    }
+
+    CPoint m_press;
+    CRect m_start;
+    CRect m_feedback; // where the rectangle was last painted
+    DropBy m_drop;
+    CRect m_confine;
+    bool m_bChanged = false;
+};
+
 bool Contains(const CRect& outer, const CRect& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -265,9 +309,18 @@ CAddIn* CBaseView::ImageAt(CPoint client) const
     return list ? ItemAt(*list, client, m_ptScroll) : nullptr;
 }
 
+void CBaseView::CancelDrag()
+{
+    std::unique_ptr<CAddInDrag> drag = std::move(m_pDrag);
+    if (drag)
+        InvalidateRect(this, drag->Cancel());
+}
+
 void CBaseView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (m_pDrag && event->button() == Qt::RightButton)
+        CancelDrag();
+    else if (event->button() == Qt::LeftButton)
         OnLButtonDown(CPoint::From(event->position().toPoint()), event->modifiers());
     else
         QWidget::mousePressEvent(event);
@@ -293,7 +346,7 @@ void CBaseView::OnLButtonDown(CPoint client, Qt::KeyboardModifiers modifiers)
         return;
     }
     if (!locked)
-        TrackAddInClick(item, client, modifiers & Qt::ControlModifier);
+        StartAddInMove(item, client, modifiers & Qt::ControlModifier);
 }
 
 void CBaseView::SelectInBand(const CRect& band)
@@ -312,25 +365,31 @@ void CBaseView::SelectInBand(const CRect& band)
         InvalidateLayoutRect(changed);
 }
 
-void CBaseView::TrackAddInClick(CAddIn* item, CPoint client, bool ctrl)
+void CBaseView::StartAddInMove(CAddIn* item, CPoint client, bool ctrl)
+{
+    const CRect start =
+        item->selected ? Union(AnnotationList()->GetSelectedRect(), ImageList()->GetSelectedRect()) : item->GetRect();
+    const CPoint toClient(-m_ptScroll.x, -m_ptScroll.y);
+    StartDrag(
+        std::make_unique<CAddInMoveDrag>(client, Shifted(start, toClient), Shifted(GetLayoutRect(), toClient),
+                                         [this, item, ctrl](CSize moved) { return DropAddIns(item, moved, ctrl); }));
+}
+
+CRect CBaseView::DropAddIns(CAddIn* item, CSize moved, bool ctrl)
 {
     CAxonettaData* data = GetData();
     CAddInList* annotations = AnnotationList();
     CAddInList* images = ImageList();
-    const CRect start =
-        item->selected ? Union(annotations->GetSelectedRect(), images->GetSelectedRect()) : item->GetRect();
-    CRect rect = Shifted(start, CPoint(-m_ptScroll.x, -m_ptScroll.y));
-    CPoint anchor = client;
-    const CRect bounds = Shifted(GetLayoutRect(), CPoint(-m_ptScroll.x, -m_ptScroll.y));
-    const bool moved = TrackMoveRect(this, anchor, rect, IDC_MOVE_ADDIN, 2, bounds);
-    const int dx = rect.left - (start.left - m_ptScroll.x);
-    const int dy = rect.top - (start.top - m_ptScroll.y);
-    if (!moved || (std::abs(dx) < 2 && std::abs(dy) < 2)) {
+    // The item may have gone while the button was held (a key deleted it, a file was opened).
+    if (!data || !annotations || !images || (annotations->IndexOf(item) < 0 && images->IndexOf(item) < 0))
+        return {};
+    const int dx = moved.cx, dy = moved.cy;
+    if (std::abs(dx) < 2 && std::abs(dy) < 2) {
         item->selected = 1;
         InvalidateLayoutRect(item->GetRect());
-        return;
+        return {};
     }
-    CRect changed = start;
+    CRect changed = item->selected ? Union(annotations->GetSelectedRect(), images->GetSelectedRect()) : item->GetRect();
     auto moveOrCopy = [&](CAddIn* it, bool copyIt) {
         if (copyIt) {
             auto copy = std::make_unique<CAnnotation>(*static_cast<CAnnotation*>(it));
@@ -371,8 +430,7 @@ void CBaseView::TrackAddInClick(CAddIn* item, CPoint client, bool ctrl)
                 moveOrCopy(it, true);
         }
     }
-    InvalidateLayoutRect(changed);
-    SetDocumentModified();
+    return Shifted(changed, CPoint(-m_ptScroll.x, -m_ptScroll.y));
 }
 
 void CBaseView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -402,7 +460,8 @@ void CBaseView::mouseReleaseEvent(QMouseEvent* event)
     if (m_pDrag && event->button() == Qt::LeftButton) {
         std::unique_ptr<CAddInDrag> drag = std::move(m_pDrag);
         InvalidateRect(this, drag->Drop(CPoint::From(event->position().toPoint())));
-        SetDocumentModified();
+        if (drag->DropChanged())
+            SetDocumentModified();
         return;
     }
     QWidget::mouseReleaseEvent(event);
@@ -433,8 +492,7 @@ void CBaseView::SetAddInCursorAt(CPoint client)
 void CBaseView::keyPressEvent(QKeyEvent* event)
 {
     if (m_pDrag && event->key() == Qt::Key_Escape) {
-        InvalidateRect(this, m_pDrag->Cancel());
-        m_pDrag.reset();
+        CancelDrag();
         return;
     }
     if (PreTranslateKey(event->key()))

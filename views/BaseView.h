@@ -92,6 +92,8 @@ public:
     virtual CRect GetLayoutRect() const;
     // Where a new annotation or image may be placed; the client rectangle here.
     virtual CRect GetAddRect() const;
+    // Whether a drag that the view's mouse events run is under way.
+    bool IsDragging() const { return m_pDrag != nullptr; }
 
     // The results view's lists or the setup view's.
     CAddInList* AnnotationList() const;
@@ -146,7 +148,8 @@ protected:
 
     // A drag of add-ins that the view's mouse events run until the button goes up.
     void StartDrag(std::unique_ptr<CAddInDrag> drag);
-    bool IsDragging() const { return m_pDrag != nullptr; }
+    // Escape or the right button: the drag ends and nothing moves.
+    void CancelDrag();
 
     // Repaints a rectangle in layout coordinates.
     void InvalidateLayoutRect(const CRect& rect);
@@ -168,7 +171,11 @@ protected:
 
 private:
     void AddCommands();
-    void TrackAddInClick(CAddIn* item, CPoint client, bool ctrl);
+    // A press on an unlocked annotation or image starts moving it (or the selection).
+    void StartAddInMove(CAddIn* item, CPoint client, bool ctrl);
+    // Moves or copies by `moved`; a movement under two pixels selects the item. Returns
+    // what changed in client coordinates, empty when nothing moved.
+    CRect DropAddIns(CAddIn* item, CSize moved, bool ctrl);
     void SelectInBand(const CRect& band);
     CAddIn* AnnotationAt(CPoint client) const;
     CAddIn* ImageAt(CPoint client) const;

@@ -13,14 +13,11 @@ CRect Shifted(CRect r, CPoint by)
     return r;
 }
 
-namespace {
-CPoint Clamped(CPoint p, const CRect& clip)
+CPoint ClampedTo(CPoint p, const CRect& clip)
 {
     return CPoint(std::clamp(p.x, clip.left, std::max(clip.left, clip.right - 1)),
                   std::clamp(p.y, clip.top, std::max(clip.top, clip.bottom - 1)));
 }
-
-} // namespace
 
 CViewItemDrag::CViewItemDrag(const CAddInList& list, CViewItem* item, CPoint press, const CRect& clip, CPoint scroll)
     : m_list(list), m_item(item), m_press(press), m_clip(clip), m_scroll(scroll),
@@ -33,7 +30,7 @@ CRect CViewItemDrag::MoveTo(CPoint pt)
     if (Gone())
         return m_feedback;
     const CRect before = m_feedback;
-    m_feedback = m_item->DragFeedbackRect(Clamped(pt, m_clip) - m_press, m_scroll);
+    m_feedback = m_item->DragFeedbackRect(ClampedTo(pt, m_clip) - m_press, m_scroll);
     return Union(before, m_feedback);
 }
 
@@ -41,7 +38,7 @@ CRect CViewItemDrag::Drop(CPoint pt)
 {
     if (Gone())
         return m_feedback;
-    return Union(Apply(Clamped(pt, m_clip) - m_press), m_feedback);
+    return Union(Apply(ClampedTo(pt, m_clip) - m_press), m_feedback);
 }
 
 void CViewItemDrag::DrawFeedback(CDC& dc) const

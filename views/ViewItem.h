@@ -58,6 +58,8 @@ public:
     virtual CRect Cancel() = 0;
     // Paints the feedback over the view.
     virtual void DrawFeedback(CDC& dc) const = 0;
+    // Whether the drop changed what the document stores (the view then marks it modified).
+    virtual bool DropChanged() const { return true; }
     int CursorId() const { return IDC_MOVE_ADDIN; }
 };
 
@@ -92,6 +94,9 @@ private:
 
 // A rectangle moved by an offset (a layout rectangle into client coordinates and back).
 CRect Shifted(CRect r, CPoint by);
+// The nearest point inside clip (right and bottom exclusive); its top-left corner when
+// clip is empty.
+CPoint ClampedTo(CPoint p, const CRect& clip);
 
 // Paints the list's view items from index 0 up; other records show nothing.
 void DrawItems(CDC& dc, const CAddInList& list);

@@ -98,12 +98,8 @@ void CAdvHHResults::OnInitialUpdate()
     SetCopyMenuItems(kCopyTextItems);
     RecalcLayout();
     OnUpdate(m_pAdvData->HasData(int(m_pAdvData->m_traces.size())) ? ADVHH_HINT_LOADED : ADVHH_HINT_GENERAL);
+    AddBarToolTips();
     const std::pair<int, const char*> tips[] = {
-        {IDC_TRACES, "Show/hide axes and traces, set axis size, set trace colour"},
-        {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
-        {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
-        {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
-        {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
         {IDC_AMP, "Set the ampitude for manual stimulus (applied during run)"},
         {IDC_DUR, "Set the duration for manual stimulus (applied during run)"},
     };

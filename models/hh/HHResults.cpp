@@ -119,16 +119,7 @@ void CHHResults::OnInitialUpdate()
     MakeCopyMenu();
     RecalcLayout();
     OnUpdate(HH_HINT_NEW_DATA);
-    const std::pair<int, const char*> tips[] = {
-        {IDC_TRACES, "Show/hide axes and traces, set axis size, set trace colour"},
-        {IDC_SWEEP_COUNT, "Show the number of sweeps of data acquired so far"},
-        {IDC_WINDOW_START, "Set the start time of data displayed on screen"},
-        {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
-        {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
-    };
-    for (const auto& [id, tip] : tips)
-        if (QWidget* w = GetDlgItem(this, id))
-            AddToolTip(w, QString::fromUtf8(tip));
+    AddBarToolTips();
 }
 
 void CHHResults::CreateHHAxes()

@@ -88,14 +88,12 @@ TEST_F(BaseViewTest, ADragUnderTwoPixelsSelectsAndMovesNothing)
     Data().m_annotations.Add(Note(100, 100));
     CAddIn* note = Data().m_annotations.GetAt(0);
     const CRect before = note->GetRect();
-    PostDrag(&results, {before.left + 4, before.top + 4}); // pressed at +3, +3
-    Press(&results, {before.left + 3, before.top + 3});
+    Drag(&results, {before.left + 3, before.top + 3}, {before.left + 4, before.top + 4}); // pressed at +3, +3
     EXPECT_EQ(note->GetRect(), before);
     EXPECT_EQ(note->selected, 1);
 
     // Further than that, it moves by the drag.
-    PostDrag(&results, {before.left + 23, before.top + 13});
-    Press(&results, {before.left + 3, before.top + 3});
+    Drag(&results, {before.left + 3, before.top + 3}, {before.left + 23, before.top + 13});
     EXPECT_EQ(note->GetRect().TopLeft(), CPoint(before.left + 20, before.top + 10));
 }
 
@@ -105,8 +103,7 @@ TEST_F(BaseViewTest, CtrlDragCopiesAnnotationsButNeverImages)
     Data().m_addInsExtra.Add(Picture(200, 150));
     const CRect noteRect = Data().m_addIns.GetAt(0)->GetRect();
 
-    PostDrag(&setup, {noteRect.left + 42, noteRect.top + 33}, Qt::ControlModifier);
-    Press(&setup, {noteRect.left + 2, noteRect.top + 3}, Qt::ControlModifier);
+    Drag(&setup, {noteRect.left + 2, noteRect.top + 3}, {noteRect.left + 42, noteRect.top + 33}, Qt::ControlModifier);
     ASSERT_EQ(Data().m_addIns.GetSize(), 2);
     EXPECT_EQ(Data().m_addIns.GetAt(0)->GetRect(), noteRect);
     const CAddIn* copy = Data().m_addIns.GetAt(1);
@@ -114,8 +111,7 @@ TEST_F(BaseViewTest, CtrlDragCopiesAnnotationsButNeverImages)
     EXPECT_EQ(copy->selected, 0);
     EXPECT_EQ(copy->name, QStringLiteral("note"));
 
-    PostDrag(&setup, {250, 190}, Qt::ControlModifier);
-    Press(&setup, {210, 160}, Qt::ControlModifier);
+    Drag(&setup, {210, 160}, {250, 190}, Qt::ControlModifier);
     ASSERT_EQ(Data().m_addInsExtra.GetSize(), 1);
     EXPECT_EQ(Data().m_addInsExtra.GetAt(0)->GetRect().TopLeft(), CPoint(200, 150));
 }
@@ -126,11 +122,99 @@ TEST_F(BaseViewTest, ADragOfASelectedItemMovesEverySelectedItemOfBothLists)
     Data().m_images.Add(Picture(200, 100));
     Data().m_annotations.GetAt(0)->selected = 1;
     Data().m_images.GetAt(0)->selected = 1;
-    Data().m_bLockImages = 1; // a locked picture stays
-    PostDrag(&results, {35, 30});
-    Press(&results, {25, 25}); // on the note
+    Data().m_bLockImages = 1;           // a locked picture stays
+    Drag(&results, {25, 25}, {35, 30}); // on the note
     EXPECT_EQ(Data().m_annotations.GetAt(0)->GetRect().TopLeft(), CPoint(30, 25));
     EXPECT_EQ(Data().m_images.GetAt(0)->GetRect().TopLeft(), CPoint(200, 100));
+}
+
+// Whether any pixel of a 20-pixel row from (left, y) differs from the picture before.
+bool RowChanged(const QImage& before, const QImage& now, int left, int y)
+{
+    for (int x = left; x < left + 20; ++x)
+        if (before.pixel(x, y) != now.pixel(x, y))
+            return true;
+    return false;
+}
+
+TEST_F(BaseViewTest, ADraggedNoteShowsItsOutlineUntilTheDropMovesIt)
+{
+    Data().m_annotations.Add(Note(60, 40));
+    CAddIn* note = Data().m_annotations.GetAt(0);
+    const CRect start = note->GetRect();
+    QCoreApplication::processEvents();
+    const QImage before = results.grab().toImage();
+
+    SendMouse(&results, QEvent::MouseButtonPress, {start.left + 2, start.top + 2});
+    SendMouse(&results, QEvent::MouseMove, {start.left + 102, start.top + 82});
+    QCoreApplication::processEvents();
+    const QImage during = results.grab().toImage();
+    EXPECT_TRUE(RowChanged(before, during, start.left + 100, start.top + 80)); // the outline's top edge
+    EXPECT_EQ(note->GetRect(), start);                                         // the note waits for the drop
+    EXPECT_FALSE(doc.modified);
+
+    SendMouse(&results, QEvent::MouseButtonRelease, {start.left + 102, start.top + 82});
+    EXPECT_EQ(note->GetRect().TopLeft(), CPoint(start.left + 100, start.top + 80));
+    EXPECT_TRUE(doc.modified);
+    EXPECT_FALSE(results.IsDragging());
+}
+
+TEST_F(BaseViewTest, EscapeOrTheRightButtonEndsTheDragWithTheItemSelectedWhereItWas)
+{
+    Data().m_addInsExtra.Add(Picture(100, 100));
+    CAddIn* picture = Data().m_addInsExtra.GetAt(0);
+    const CRect start = picture->GetRect();
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "right button");
+        picture->selected = 0;
+        SendMouse(&setup, QEvent::MouseButtonPress, {105, 105});
+        SendMouse(&setup, QEvent::MouseMove, {185, 145});
+        if (escape)
+            SendKey(&setup, Qt::Key_Escape);
+        else
+            SendMouse(&setup, QEvent::MouseButtonPress, {185, 145}, Qt::NoModifier, Qt::RightButton);
+        EXPECT_FALSE(setup.IsDragging());
+        SendMouse(&setup, QEvent::MouseMove, {200, 160});
+        SendMouse(&setup, QEvent::MouseButtonRelease, {200, 160});
+        EXPECT_EQ(picture->GetRect(), start);
+        EXPECT_EQ(picture->selected, 1);
+        EXPECT_FALSE(doc.modified);
+    }
+}
+
+TEST_F(BaseViewTest, TheDraggedSelectionStaysWhollyWithinTheView)
+{
+    // Two selected notes: their joint rectangle may go no further than the view's edges.
+    Data().m_addIns.Add(Note(50, 60));
+    Data().m_addIns.Add(Note(120, 90));
+    for (int i = 0; i < 2; ++i)
+        Data().m_addIns.GetAt(i)->selected = 1;
+    const CRect joint = Data().m_addIns.GetSelectedRect();
+    const CRect first = Data().m_addIns.GetAt(0)->GetRect();
+    Drag(&setup, {first.left + 2, first.top + 2}, {900, -400});
+    const CRect moved = Data().m_addIns.GetSelectedRect();
+    EXPECT_EQ(moved.right, setup.GetLayoutRect().right);
+    EXPECT_EQ(moved.top, 0);
+    EXPECT_EQ(moved.Width(), joint.Width());
+    EXPECT_EQ(Data().m_addIns.GetAt(1)->GetRect().TopLeft() - Data().m_addIns.GetAt(0)->GetRect().TopLeft(),
+              CSize(70, 30));
+}
+
+TEST_F(BaseViewTest, AnItemDeletedWhileTheButtonIsHeldIsNotTouchedByTheDrop)
+{
+    Data().m_annotations.Add(Note(60, 40));
+    Data().m_annotations.Add(Note(200, 150, QStringLiteral("stays")));
+    Data().m_annotations.GetAt(0)->selected = 1;
+    const CRect kept = Data().m_annotations.GetAt(1)->GetRect();
+    const CRect start = Data().m_annotations.GetAt(0)->GetRect();
+    SendMouse(&results, QEvent::MouseButtonPress, {start.left + 2, start.top + 2});
+    SendMouse(&results, QEvent::MouseMove, {start.left + 52, start.top + 32});
+    EXPECT_TRUE(SendKey(&results, Qt::Key_Delete));
+    ASSERT_EQ(Data().m_annotations.GetSize(), 1);
+    doc.modified = false;
+    SendMouse(&results, QEvent::MouseButtonRelease, {start.left + 52, start.top + 32});
+    EXPECT_EQ(Data().m_annotations.GetAt(0)->GetRect(), kept);
+    EXPECT_FALSE(doc.modified);
 }
 
 TEST_F(BaseViewTest, ARubberBandSelectsWhatLiesWhollyInside)
@@ -444,8 +528,7 @@ TEST_F(BaseViewTest, HitsAndPlacementsFollowTheScrollPosition)
     EXPECT_EQ(setup.GetScrollPosition(), CPoint(0, 700));
     Data().m_addInsExtra.Add(Picture(50, 750));
     EXPECT_TRUE(SendKey(&setup, Qt::Key_Down) == false);
-    PostDrag(&setup, {53, 53});
-    Press(&setup, {52, 52}); // layout (52, 752): on the picture, which a short click selects
+    Drag(&setup, {52, 52}, {53, 53}); // layout (52, 752): on the picture, which a short click selects
     EXPECT_EQ(Data().m_addInsExtra.GetAt(0)->selected, 1);
 }
 

@@ -69,6 +69,24 @@ inline void Press(QWidget* view, QPoint p, Qt::KeyboardModifiers mods = Qt::NoMo
     QCoreApplication::sendEvent(view, &press);
 }
 
+// Sends one event of a left-button drag (button is the one that goes down or up).
+inline void SendMouse(QWidget* view, QEvent::Type type, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                      Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(p), QPointF(view->mapToGlobal(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// A left-button drag the view's own mouse events run: press, move, release.
+inline void Drag(QWidget* view, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    SendMouse(view, QEvent::MouseButtonPress, from, mods);
+    SendMouse(view, QEvent::MouseMove, to, mods);
+    SendMouse(view, QEvent::MouseButtonRelease, to, mods);
+}
+
 // Sends a key to the view; true when the view used it.
 inline bool SendKey(QWidget* view, int key)
 {
