@@ -160,7 +160,7 @@ public:
     // Whether the "Traces" button has a dialog behind it yet.
     virtual bool TraceSetupAvailable() const { return true; }
 
-    // The tooltips of the traces button, the sweep count and the time window's edits.
+    // The tooltips of the traces button, the sweep count, the time window's edits and Copy.
     void AddBarToolTips();
     void ResetRunButtons();
     void UpdateSweepControls();
