@@ -8,14 +8,15 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <map>
 
 std::int32_t GateLookupTables = 0;
 
 namespace {
-
-enum ParserSlot { kAlphaSlot, kBetaSlot, kInfSlot, kTauSlot };
 
 // (A + B V) / (C + D exp((V + E) / F)); a zero divisor moves V by 0.001 mV, as the
 // standard forms do at their singular potentials.
@@ -81,30 +82,164 @@ bool DoublesEqual(const double* a, const double* b, int n)
     return std::equal(a, a + n, b);
 }
 
+// The equation texts a set was compiled from, in slot order.
+using EquationTexts = std::array<QString, 4>;
+
+// Live sets by the texts they were compiled from. Only sets that compiled without a
+// message are listed, and none that draws random numbers: compiling evaluates once, and
+// every gate's compilation must draw as it always has.
+std::map<EquationTexts, std::weak_ptr<ChanGateEquations>>& SharedEquations()
+{
+    static std::map<EquationTexts, std::weak_ptr<ChanGateEquations>> sets;
+    return sets;
+}
+
+bool DrawsRandomNumbers(const EquationTexts& texts)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [](const QString& text) { return text.contains(QLatin1String("rnd")); });
+}
+
+// A form's kinetics: every number a table entry depends on, bit for bit.
+using KineticsKey = std::array<std::uint64_t, 24>;
+
+KineticsKey KeyOf(const ChanGateParams& p)
+{
+    KineticsKey key{};
+    size_t n = 0;
+    const auto add = [&](double x) { key[n++] = std::bit_cast<std::uint64_t>(x); };
+    add(p.m_nForm);
+    add(p.m_dVmid);
+    add(p.m_dSmid);
+    add(p.m_dTauMax);
+    add(p.m_nAlphaType);
+    add(p.m_nBetaType);
+    for (const double* values : {p.m_dAlphaABC, p.m_dBetaABC})
+        std::for_each(values, values + 3, add);
+    for (const double* values : {p.m_dGenAlpha, p.m_dGenBeta})
+        std::for_each(values, values + 6, add);
+    return key;
+}
+
+bool IsUserForm(std::int32_t form)
+{
+    return form == CChanGate::kUserInfTau || form == CChanGate::kUserAlphaBeta;
+}
+
+std::map<KineticsKey, std::weak_ptr<const ChanGateTable>>& SharedTables()
+{
+    static std::map<KineticsKey, std::weak_ptr<const ChanGateTable>> tables;
+    return tables;
+}
+
+template <class Map, class Key, class Value> void Share(Map& map, const Key& key, const std::shared_ptr<Value>& value)
+{
+    std::erase_if(map, [](const auto& entry) { return entry.second.expired(); });
+    map[key] = value;
+}
+
+std::string WithoutTrailingBlanks(std::string text)
+{
+    // muParser keeps a blank after the text it was given.
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 } // namespace
+
+struct ChanGateEquations {
+    ChanGateEquations()
+    {
+        const VarBindings bindings = {{QStringLiteral("v"), &v},
+                                      {QStringLiteral("c"), &ca},
+                                      {QStringLiteral("Ca"), &ca},
+                                      {QStringLiteral("Na"), &na}};
+        for (mu::Parser& parser : parsers)
+            DefineExtraParserFunctions(parser, bindings);
+    }
+    ChanGateEquations(const ChanGateEquations&) = delete;
+    ChanGateEquations& operator=(const ChanGateEquations&) = delete;
+
+    // A private copy: the same expressions, compiled again.
+    std::shared_ptr<ChanGateEquations> Copy() const
+    {
+        auto copy = std::make_shared<ChanGateEquations>();
+        for (int i = 0; i < 4; ++i) {
+            const std::string text = WithoutTrailingBlanks(parsers[i].GetExpr());
+            try {
+                copy->parsers[i].SetExpr(text);
+                if (!text.empty())
+                    copy->parsers[i].Eval();
+            } catch (const mu::ParserError&) {
+            }
+        }
+        std::copy_n(usesIons, 4, copy->usesIons);
+        return copy;
+    }
+
+    void NoteIonUse()
+    {
+        for (int i = 0; i < 4; ++i)
+            usesIons[i] = ExpressionUses(parsers[i], {"c", "Ca", "Na"});
+    }
+
+    double Eval(CChanGate::EquationSlot slot, double vm, double caIn, double naIn)
+    {
+        v = vm;
+        ca = caIn;
+        na = naIn;
+        return parsers[slot].Eval();
+    }
+
+    mu::Parser parsers[4];
+    // The variables the parsers read.
+    double v = 0.0;
+    double ca = 1.0;
+    double na = 1.0;
+    // Whether each equation reads c, Ca or Na.
+    bool usesIons[4] = {};
+    // Listed for sharing: never changed again.
+    bool shared = false;
+};
+
+struct ChanGateTable {
+    struct Entry {
+        double inf;
+        double tau;
+    };
+    // An entry holds both values, read together.
+    Entry entries[CChanGate::kTableSize];
+    // What the build left behind, for a gate that takes the table over.
+    CChanGate::RangeIssues issues;
+    double alpha = 0.0;
+    double beta = 0.0;
+};
 
 CChanGate::CChanGate()
 {
-    DefineVariables();
     SetStandardHHm();
 }
 
 CChanGate::CChanGate(const CChanGate& other) : ChanGateParams(other)
 {
-    DefineVariables();
     CompileEquations();
 }
 
 CChanGate::~CChanGate() = default;
 
-void CChanGate::DefineVariables()
+ChanGateEquations& CChanGate::OwnEquations()
 {
-    const VarBindings bindings = {{QStringLiteral("v"), &m_dParserV},
-                                  {QStringLiteral("c"), &m_dParserCa},
-                                  {QStringLiteral("Ca"), &m_dParserCa},
-                                  {QStringLiteral("Na"), &m_dParserNa}};
-    for (mu::Parser* parser : {&m_alphaParser, &m_betaParser, &m_infParser, &m_tauParser})
-        DefineExtraParserFunctions(*parser, bindings);
+    if (!m_equations)
+        m_equations = std::make_shared<ChanGateEquations>();
+    else if (m_equations->shared)
+        m_equations = m_equations->Copy();
+    return *m_equations;
+}
+
+mu::Parser& CChanGate::EquationParser(EquationSlot slot)
+{
+    return OwnEquations().parsers[slot];
 }
 
 // ---- Standard settings and equations ----
@@ -155,7 +290,7 @@ void CChanGate::SetStandardHHn()
                 "K: n (activation)");
 }
 
-void CChanGate::CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid)
+void CChanGate::CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid, bool& failed)
 {
     // Forms that do not use an equation often leave it empty: that is reported only if
     // the gate is evaluated with it.
@@ -166,6 +301,7 @@ void CChanGate::CompileEquation(mu::Parser& parser, QString& text, bool replaceI
     try {
         CompileExpression(parser, text);
     } catch (const mu::ParserError& e) {
+        failed = true;
         if (!replaceInvalid) {
             AfxMessageBox(ParserMessage(e), MB_OK);
             return;
@@ -182,11 +318,24 @@ void CChanGate::CompileEquation(mu::Parser& parser, QString& text, bool replaceI
 
 void CChanGate::CompileAllEquations(bool replaceInvalid)
 {
-    CompileEquation(m_alphaParser, m_strAlphaEqn, replaceInvalid);
-    CompileEquation(m_betaParser, m_strBetaEqn, replaceInvalid);
-    CompileEquation(m_infParser, m_strInfEqn, replaceInvalid);
-    CompileEquation(m_tauParser, m_strTauEqn, replaceInvalid);
-    NoteIonUse();
+    const EquationTexts texts = {m_strAlphaEqn, m_strBetaEqn, m_strInfEqn, m_strTauEqn};
+    auto& sets = SharedEquations();
+    if (const auto found = sets.find(texts); found != sets.end()) {
+        if (auto set = found->second.lock()) {
+            m_equations = std::move(set);
+            return;
+        }
+    }
+    ChanGateEquations& equations = OwnEquations();
+    bool failed = false;
+    QString* strings[] = {&m_strAlphaEqn, &m_strBetaEqn, &m_strInfEqn, &m_strTauEqn};
+    for (int i = 0; i < 4; ++i)
+        CompileEquation(equations.parsers[i], *strings[i], replaceInvalid, failed);
+    equations.NoteIonUse();
+    if (!failed && !DrawsRandomNumbers(texts)) {
+        equations.shared = true;
+        Share(sets, texts, m_equations);
+    }
 }
 
 void CChanGate::CompileEquations()
@@ -194,43 +343,38 @@ void CChanGate::CompileEquations()
     CompileAllEquations(false);
 }
 
-void CChanGate::NoteIonUse()
+void CChanGate::SetUserEquation(EquationSlot slot, const QString& text)
 {
-    mu::Parser* parsers[] = {&m_alphaParser, &m_betaParser, &m_infParser, &m_tauParser};
-    for (int i = 0; i < 4; ++i)
-        m_bParserUsesIons[i] = ExpressionUses(*parsers[i], {"c", "Ca", "Na"});
-}
-
-void CChanGate::SetUserEquation(mu::Parser& parser, const QString& text)
-{
-    if (FromParserText(parser.GetExpr()).trimmed() == text)
+    if (m_equations && FromParserText(m_equations->parsers[slot].GetExpr()).trimmed() == text)
         return;
     m_bTablesBuilt = 0;
+    ChanGateEquations& equations = OwnEquations();
     try {
-        CompileExpression(parser, text);
+        CompileExpression(equations.parsers[slot], text);
     } catch (const mu::ParserError& e) {
         AfxMessageBox(ParserMessage(e), MB_OK);
     }
-    NoteIonUse();
+    equations.NoteIonUse();
 }
 
 void CChanGate::SetUserEquation3(QString text)
 {
-    SetUserEquation(m_infParser, text);
+    SetUserEquation(kInfEqn, text);
 }
 
 void CChanGate::SetUserEquation4(QString text)
 {
-    SetUserEquation(m_tauParser, text);
+    SetUserEquation(kTauEqn, text);
 }
 
 bool CChanGate::UsesIonConcentrations() const
 {
+    const bool* uses = m_equations ? m_equations->usesIons : nullptr;
     switch (m_nForm) {
     case kUserInfTau:
-        return m_bParserUsesIons[kInfSlot] || m_bParserUsesIons[kTauSlot];
+        return uses && (uses[kInfEqn] || uses[kTauEqn]);
     case kUserAlphaBeta:
-        return m_bParserUsesIons[kAlphaSlot] || m_bParserUsesIons[kBetaSlot];
+        return uses && (uses[kAlphaEqn] || uses[kBetaEqn]);
     default:
         return false;
     }
@@ -281,11 +425,8 @@ void CChanGate::EvaluateRates(double v, double ca, double na)
         m_dBeta = GenericRate(m_dGenBeta, v);
         break;
     case kUserAlphaBeta:
-        m_dParserV = v;
-        m_dParserCa = ca;
-        m_dParserNa = na;
-        m_dAlpha = m_alphaParser.Eval();
-        m_dBeta = m_betaParser.Eval();
+        m_dAlpha = m_equations->Eval(kAlphaEqn, v, ca, na);
+        m_dBeta = m_equations->Eval(kBetaEqn, v, ca, na);
         break;
     default:
         break;
@@ -304,11 +445,8 @@ void CChanGate::EvaluateInfTau(double v, double ca, double na)
         // 2 taumax inf sqrt(e), written so that it stays finite far from Vmid.
         m_dTau = m_dTauMax / std::cosh(x / 2);
     } else {
-        m_dParserV = v;
-        m_dParserCa = ca;
-        m_dParserNa = na;
-        m_dInf = m_infParser.Eval();
-        m_dTau = m_tauParser.Eval();
+        m_dInf = m_equations->Eval(kInfEqn, v, ca, na);
+        m_dTau = m_equations->Eval(kTauEqn, v, ca, na);
     }
     if (m_dTau > 0) {
         m_dAlpha = m_dInf / m_dTau;
@@ -377,7 +515,7 @@ int CChanGate::SetSteadyState(double v, double ca, double na)
     RangeIssues issues;
     if (GateLookupTables && !m_bTablesBuilt && !UsesIonConcentrations()) {
         m_bTablesBuilt = 1;
-        if (!BuildTables(issues)) {
+        if (!TakeSharedTables(issues) && !BuildTables(issues)) {
             ShowRangeNotices(issues);
             return 0;
         }
@@ -406,33 +544,66 @@ int CChanGate::BuildLookupTables()
     return built;
 }
 
+// Tables of the user forms stay the gate's own: their equations may draw random numbers.
+int CChanGate::TakeSharedTables(RangeIssues& issues)
+{
+    if (IsUserForm(m_nForm))
+        return 0;
+    auto& tables = SharedTables();
+    const auto found = tables.find(KeyOf(*this));
+    if (found == tables.end())
+        return 0;
+    m_table = found->second.lock();
+    if (!m_table)
+        return 0;
+    // The gate as its own build would have left it.
+    issues = m_table->issues;
+    m_dAlpha = m_table->alpha;
+    m_dBeta = m_table->beta;
+    m_dInf = m_dValue = m_table->entries[kTableSize - 1].inf;
+    m_dTau = m_table->entries[kTableSize - 1].tau;
+    return 1;
+}
+
 int CChanGate::BuildTables(RangeIssues& issues)
 {
-    m_table.assign(kTableSize, TableEntry{0.0, 0.0});
+    m_table.reset();
+    auto table = std::make_shared<ChanGateTable>();
+    RangeIssues found;
     double v = kTableStart;
     for (int i = 0; i < kTableSize; ++i) {
         try {
-            EvaluateSteadyState(v, 1.0, 1.0, issues);
+            EvaluateSteadyState(v, 1.0, 1.0, found);
         } catch (const mu::ParserError& e) {
             AfxMessageBox(ParserMessage(e), MB_OK);
             m_bTablesBuilt = 0;
+            issues = found;
             return 0;
         }
-        m_table[size_t(i)] = {m_dInf, m_dTau};
+        table->entries[i] = {m_dInf, m_dTau};
         m_dValue = m_dInf;
         if (IsNaN(m_dInf) || IsNaN(m_dTau)) {
             ReportSteadyStateNaN(v);
             m_bTablesBuilt = 0;
+            issues = found;
             return 0;
         }
         v += kTableStep;
     }
+    issues.infOutOfRange |= found.infOutOfRange;
+    issues.tauNegative |= found.tauNegative;
+    table->issues = found;
+    table->alpha = m_dAlpha;
+    table->beta = m_dBeta;
+    m_table = table;
+    if (!IsUserForm(m_nForm))
+        Share(SharedTables(), KeyOf(*this), m_table);
     return 1;
 }
 
 bool CChanGate::UseTables() const
 {
-    return GateLookupTables && m_bTablesBuilt && m_table.size() == size_t(kTableSize) && !UsesIonConcentrations();
+    return GateLookupTables && m_bTablesBuilt && m_table && !UsesIonConcentrations();
 }
 
 void CChanGate::RelaxTowardsSteadyState(double dt)
@@ -453,7 +624,7 @@ int CChanGate::AdvanceFromTables(double dt, double v)
     // outside the int range.
     const double x = (v - kTableStart) * 10;
     const int i = x <= 0 ? 0 : x >= kTableSize - 1 ? kTableSize - 1 : int(x);
-    const TableEntry& entry = m_table[size_t(i)];
+    const ChanGateTable::Entry& entry = m_table->entries[i];
     m_dInf = entry.inf;
     m_dTau = entry.tau;
     RelaxTowardsSteadyState(dt);

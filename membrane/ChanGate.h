@@ -6,14 +6,22 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <muParser.h>
-#include <vector>
 
 class CArchive;
 
 // Puts every gate into table mode. The advanced HH model sets it at each run start;
 // every gate archive stores it and reading one sets it.
 extern std::int32_t GateLookupTables;
+
+// The four compiled equations of a gate with the variables they read. Gates with the same
+// equation texts share one set; a shared set is never changed (a gate that changes an
+// equation takes a copy of its own first).
+struct ChanGateEquations;
+// The steady state and time constant over the table range. Gates of the same kinetics
+// share one table.
+struct ChanGateTable;
 
 // A gate's working state: what a step reads and writes, together, before the parameters
 // (whose spin records come last). Neither copied nor stored.
@@ -26,18 +34,9 @@ struct ChanGateState {
     double m_dBeta = 0.0;
     double m_dInf = 0.0;
     double m_dTau = 0.0;
-    // The variables the four parsers read.
-    double m_dParserV = 0.0;
-    double m_dParserCa = 1.0;
-    double m_dParserNa = 1.0;
-    // Whether each parser's expression reads c, Ca or Na: alpha, beta, inf, tau.
-    bool m_bParserUsesIons[4] = {};
-    // Built in table mode only; an entry holds both values, read together.
-    struct TableEntry {
-        double inf;
-        double tau;
-    };
-    std::vector<TableEntry> m_table;
+    // Built in table mode only.
+    std::shared_ptr<const ChanGateTable> m_table;
+    std::shared_ptr<ChanGateEquations> m_equations;
 };
 
 // What a gate is, as it is stored and copied: its kinetic form, constants, equations and
@@ -114,7 +113,6 @@ public:
     // shown once per build. 0 after an equation error or a not-a-number entry.
     int BuildLookupTables();
 
-    void DefineVariables();
     // Compiles the four equations; each rejected one shows the parser's message.
     void CompileEquations();
     void SetUserEquation3(QString text);
@@ -134,23 +132,22 @@ public:
     // directly even in table mode, since the tables hold Ca = Na = 1.
     bool UsesIonConcentrations() const;
 
-    mu::Parser m_alphaParser;
-    mu::Parser m_betaParser;
-    mu::Parser m_infParser;
-    mu::Parser m_tauParser;
+    enum EquationSlot { kAlphaEqn, kBetaEqn, kInfEqn, kTauEqn };
+    // The gate's own parser of one equation (a shared set is copied first).
+    mu::Parser& EquationParser(EquationSlot slot);
 
-private:
     struct RangeIssues {
         bool infOutOfRange = false;
         bool tauNegative = false;
     };
 
+private:
     void SetStandard(std::int32_t form, const double* numbers, const char* alphaEqn, const char* betaEqn,
                      std::int32_t exponent, const char* description);
-    void CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid);
+    void CompileEquation(mu::Parser& parser, QString& text, bool replaceInvalid, bool& failed);
     void CompileAllEquations(bool replaceInvalid);
-    void NoteIonUse();
-    void SetUserEquation(mu::Parser& parser, const QString& text);
+    ChanGateEquations& OwnEquations();
+    void SetUserEquation(EquationSlot slot, const QString& text);
 
     // The rates of the alpha/beta forms at v (forms 6 and 7 may throw mu::ParserError).
     void EvaluateRates(double v, double ca, double na);
@@ -159,6 +156,7 @@ private:
     // Rates, steady state and time constant of any form, with the range checks.
     void EvaluateSteadyState(double v, double ca, double na, RangeIssues& issues);
     int BuildTables(RangeIssues& issues);
+    int TakeSharedTables(RangeIssues& issues);
     void ShowRangeNotices(const RangeIssues& issues) const;
     void ReportNotANumber() const;
     void ReportSteadyStateNaN(double v) const;

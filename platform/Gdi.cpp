@@ -480,11 +480,18 @@ void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
     const int minorLo = (xMajor ? m_clip.top : m_clip.left) - (width - 1 - lead);
     const int minorHi = (xMajor ? m_clip.bottom : m_clip.right) - 1 + lead;
 
-    // The rounded offset across, stepped by its remainder instead of a division per pixel.
+    // The rounded offset across, stepped by its remainder instead of a division per pixel;
+    // a line that starts inside the clip (the usual one) needs no division at all.
     const std::int64_t den = 2 * n;
-    std::int64_t num = 2 * across * first + n;
-    std::int64_t offset = num / den;
-    std::int64_t rest = num % den;
+    std::int64_t offset = 0;
+    std::int64_t rest = n;
+    if (first > 0) {
+        const std::int64_t num = 2 * across * first + n;
+        offset = num / den;
+        rest = num % den;
+    }
+    const std::int64_t offsetFirst = offset;
+    std::int64_t offsetLast = offset;
     const auto step = [&] {
         rest += 2 * across;
         if (rest >= den) {
@@ -503,6 +510,7 @@ void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
                 auto* p = reinterpret_cast<std::uint32_t*>(m_pBits + major * majorStride + minor * minorStride);
                 Apply(p, rgb, rop);
             }
+            offsetLast = offset;
             step();
         }
     } else {
@@ -517,14 +525,15 @@ void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
                          ++ox)
                         PlotPixel(ox, oy, rgb, rop);
             }
+            offsetLast = offset;
             step();
         }
     }
     // What the steps reached, widened by the pen; the clip trims it.
     const int majorA = majorStart + int(sMajor * first);
     const int majorB = majorStart + int(sMajor * last);
-    const int minorA = minorStart + int(sMinor * ((2 * across * first + n) / den));
-    const int minorB = minorStart + int(sMinor * ((2 * across * last + n) / den));
+    const int minorA = minorStart + int(sMinor * offsetFirst);
+    const int minorB = minorStart + int(sMinor * offsetLast);
     const int xa = xMajor ? majorA : minorA;
     const int xb = xMajor ? majorB : minorB;
     const int ya = xMajor ? minorA : majorA;

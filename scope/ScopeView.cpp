@@ -43,10 +43,13 @@ int AxisWeight(const CVertAxis& axis)
     return std::clamp(int(axis.m_nAxisFlag), 1, 9);
 }
 
-void SetTextIfChanged(QPushButton* button, const QString& text)
+// A text set again repaints the control even when it is the same.
+template <class Control> bool SetTextIfChanged(Control* control, const QString& text)
 {
-    if (button->text() != text)
-        button->setText(text);
+    if (control->text() == text)
+        return false;
+    control->setText(text);
+    return true;
 }
 
 // setEnabled costs even when nothing changes, and the run buttons are set at every
@@ -658,14 +661,15 @@ void CScopeView::FitTimeEdits()
 
 void CScopeView::WriteControls()
 {
-    m_pSweepCount->setText(QString::number(m_nCompletedSweeps));
+    SetTextIfChanged(m_pSweepCount, QString::number(m_nCompletedSweeps));
     if (!m_pScopeData)
         return;
     const int factor = m_pScopeData->m_nTimeUnitFactor ? m_pScopeData->m_nTimeUnitFactor : 1;
     const char* format = factor == 1 ? "%.1f" : "%.4f";
-    m_pWindowStart->setText(FormatC(format, m_pScopeData->m_dWindowStart / factor));
-    m_pWindowEnd->setText(FormatC(format, m_pScopeData->m_dWindowEnd / factor));
-    FitTimeEdits();
+    const bool start = SetTextIfChanged(m_pWindowStart, FormatC(format, m_pScopeData->m_dWindowStart / factor));
+    const bool end = SetTextIfChanged(m_pWindowEnd, FormatC(format, m_pScopeData->m_dWindowEnd / factor));
+    if (start || end)
+        FitTimeEdits();
     m_pRunOnChange->setChecked(m_pScopeData->m_bAutoRun != 0);
     m_pHilightLatest->setChecked(m_pScopeData->m_bHighlightLatest != 0);
 }

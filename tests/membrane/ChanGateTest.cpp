@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace membranetest;
 
@@ -364,7 +366,7 @@ TEST_F(GateTest, AParserErrorAtRunStartFailsTheSteadyState)
 {
     CChanGate g;
     SetUser(g, CChanGate::kUserAlphaBeta, "1", "1");
-    g.m_alphaParser.SetExpr("1+"); // as a damaged parser would hold it
+    g.EquationParser(CChanGate::kAlphaEqn).SetExpr("1+"); // as a damaged parser would hold it
     ui.AnswerMessage(IDOK);
     EXPECT_EQ(g.SetSteadyState(-70, 1, 1), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -376,7 +378,7 @@ TEST_F(GateTest, AStepErrorIsReportedOncePerGateAndRun)
 {
     CChanGate g;
     SetUser(g, CChanGate::kUserAlphaBeta, "1", "1");
-    g.m_alphaParser.SetExpr("1+");
+    g.EquationParser(CChanGate::kAlphaEqn).SetExpr("1+");
     g.m_bReportParserErrors = 1;
     ui.AnswerMessage(IDOK);
     EXPECT_EQ(g.Advance(0.01, -70, 1, 1), 0);
@@ -486,4 +488,109 @@ TEST_F(GateTest, ACopyHasItsOwnParsers)
     ASSERT_EQ(g.SetSteadyState(0.0, 1, 1), 1);
     EXPECT_TRUE(Near(g.m_dInf, 0.3333333333333333));
     EXPECT_EQ(g.m_bTablesBuilt, 0);
+}
+
+TEST_F(GateTest, GatesOfTheSameKineticsShareATableThatFollowsTheirOwnNumbers)
+{
+    // Table mode; a very long step lands on the table's steady state at V = -60 (entry 700)
+    // or -20 (entry 1100). Values from the Python rate equations.
+    GateLookupTables = 1;
+    const auto sigmoid = [](double vmid, double smid) {
+        return [=](CChanGate& g) {
+            g.m_nForm = CChanGate::kSigmoidInfTau;
+            g.m_dVmid = vmid;
+            g.m_dSmid = smid;
+            g.m_dTauMax = 4;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CChanGate&)> setup;
+        double v, inf;
+    };
+    const Case cases[] = {
+        {"sigmoid -40, 5", sigmoid(-40, 5), -60, 0.01798620996209156},
+        {"sigmoid -60, 5", sigmoid(-60, 5), -60, 0.5},
+        {"sigmoid -40, 10", sigmoid(-40, 10), -60, 0.11920292202211755},
+        {"types 2, 2", [](CChanGate& g) { SetHHType(g, 2, 0.5, 60, -20, 2, 1.5, 20, 15); }, -20, 0.04316453297999626},
+        {"types 1, 2", [](CChanGate& g) { SetHHType(g, 1, 0.5, 60, -20, 2, 1.5, 20, 15); }, -20, 0.22696293062476436},
+        {"sigmoid -40, 5 again", sigmoid(-40, 5), -60, 0.01798620996209156},
+    };
+    std::vector<std::unique_ptr<CChanGate>> gates; // all alive together
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gates.push_back(std::make_unique<CChanGate>());
+        CChanGate& g = *gates.back();
+        c.setup(g);
+        ASSERT_EQ(g.SetSteadyState(-70, 1, 1), 1);
+        ASSERT_EQ(g.Advance(1e6, c.v, 1, 1), 1);
+        EXPECT_TRUE(Near(g.m_dValue, c.inf, 1e-9));
+    }
+    // 32 KB once per kinetics, not once per gate.
+    EXPECT_EQ(gates[0]->m_table, gates[5]->m_table);
+    EXPECT_NE(gates[0]->m_table, gates[1]->m_table);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(GateTest, AGateTakingASharedTableGetsTheNoticesOfItsBuild)
+{
+    // A negative alpha gives a steady state outside 0 - 1 and a negative time constant.
+    GateLookupTables = 1;
+    const auto acknowledge = [](CDialog&) { return IDOK; };
+    for (int i = 0; i < 4; ++i)
+        ui.ScriptDialog(acknowledge);
+    CChanGate first;
+    SetHHType(first, 2, -0.1, 60, -20, 2, 1.5, 20, 15);
+    CChanGate second(first);
+    ASSERT_EQ(first.SetSteadyState(-70, 1, 1), 1);
+    EXPECT_EQ(Notices(), 2);
+    ASSERT_EQ(second.SetSteadyState(-70, 1, 1), 1);
+    EXPECT_EQ(second.m_table, first.m_table);
+    EXPECT_EQ(Notices(), 4);
+}
+
+TEST_F(GateTest, ChangingOneGatesEquationLeavesTheOthersWithTheSameText)
+{
+    CChanGate a;
+    CChanGate b;
+    SetUser(a, CChanGate::kUserInfTau, "0.25", "1");
+    SetUser(b, CChanGate::kUserInfTau, "0.25", "1");
+    a.SetUserEquation3(QStringLiteral("0.75"));
+    ASSERT_EQ(a.SetSteadyState(-70, 1, 1), 1);
+    ASSERT_EQ(b.SetSteadyState(-70, 1, 1), 1);
+    EXPECT_EQ(a.m_dInf, 0.75);
+    EXPECT_EQ(b.m_dInf, 0.25);
+    // A damaged parser of one gate is that gate's alone.
+    b.EquationParser(CChanGate::kInfEqn).SetExpr("1+");
+    CChanGate d;
+    SetUser(d, CChanGate::kUserInfTau, "0.25", "1");
+    ASSERT_EQ(d.SetSteadyState(-70, 1, 1), 1);
+    EXPECT_EQ(d.m_dInf, 0.25);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(GateTest, EquationsThatDrawRandomNumbersDrawAtEachGatesCompilation)
+{
+    // Compiling evaluates an equation: a second gate of "rndu()" draws as the first did,
+    // as when every gate compiled its own, so the numbers drawn after it move on.
+    const auto drawAfter = [](int gates) {
+        RandomEngine().seed(777);
+        std::vector<std::unique_ptr<CChanGate>> all;
+        for (int i = 0; i < gates; ++i) {
+            all.push_back(std::make_unique<CChanGate>());
+            SetUser(*all.back(), CChanGate::kUserInfTau, "rndu()", "1");
+        }
+        return DrawUniform();
+    };
+    EXPECT_NE(drawAfter(2), drawAfter(1));
+    // The same texts without a random function compile once for all gates.
+    RandomEngine().seed(777);
+    const double first = DrawUniform();
+    RandomEngine().seed(777);
+    CChanGate a;
+    CChanGate b;
+    SetUser(a, CChanGate::kUserInfTau, "0.5", "1");
+    SetUser(b, CChanGate::kUserInfTau, "0.5", "1");
+    EXPECT_EQ(DrawUniform(), first);
+    EXPECT_EQ(a.m_equations, b.m_equations);
 }
