@@ -138,6 +138,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     ar >> p.m_dInitialV >> p.m_dNeuronFactor;
     p.m_bIntegrateAndFire = ar.ReadInt();
     ar >> p.m_dMean[kThreshold];
+    p.m_dWorking[kThreshold] = p.m_dMean[kThreshold]; // what a loaded neuron describes
     if (version >= 2) {
         ar >> p.m_dVaried[kThreshold] >> p.m_dVariation[kThreshold];
         p.m_bVary[kThreshold] = ar.ReadInt();

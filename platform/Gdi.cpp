@@ -64,6 +64,43 @@ bool PatternOn(int style, int i)
     }
 }
 
+// A brush as Qt paints it: solid, or hatch lines in the brush's colour.
+QBrush ToQBrush(const CBrush& b)
+{
+    static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (b.hollow)
+        return QBrush(Qt::NoBrush);
+    if (b.hatch >= HS_HORIZONTAL && b.hatch <= HS_DIAGCROSS)
+        return QBrush(ToQColor(b.colour), kHatches[b.hatch]);
+    return QBrush(ToQColor(b.colour));
+}
+
+bool IsHatched(const CBrush& b)
+{
+    return !b.hollow && b.hatch >= 0;
+}
+
+// The painter's brush for one shape; an opaque hatch fills its gaps with the background
+// colour. The painter is left transparent, as text drawing expects it.
+class BrushScope {
+public:
+    BrushScope(QPainter& p, const CBrush& brush, int bkMode, COLORREF bk) : m_p(p)
+    {
+        p.setBrush(ToQBrush(brush));
+        if (IsHatched(brush) && bkMode == OPAQUE) {
+            p.setBackgroundMode(Qt::OpaqueMode);
+            p.setBackground(ToQColor(bk));
+        }
+    }
+    ~BrushScope() { m_p.setBackgroundMode(Qt::TransparentMode); }
+    BrushScope(const BrushScope&) = delete;
+    BrushScope& operator=(const BrushScope&) = delete;
+
+private:
+    QPainter& m_p;
+};
+
 QPainter::CompositionMode CompositionFor(int rop)
 {
     switch (rop) {
@@ -238,6 +275,8 @@ struct CDC::PainterState {
     QTransform transform;
     bool clipping;
     QRegion clip;
+    Qt::BGMode backgroundMode;
+    QBrush background;
 };
 
 CDC::CDC(QImage& image) : m_pImage(&image)
@@ -251,9 +290,9 @@ CDC::CDC(QImage& image) : m_pImage(&image)
 
 CDC::CDC(QPainter& painter) : m_pPainter(&painter)
 {
-    m_saved = std::make_unique<PainterState>(PainterState{painter.pen(), painter.brush(), painter.font(),
-                                                          painter.compositionMode(), painter.transform(),
-                                                          painter.hasClipping(), painter.clipRegion()});
+    m_saved = std::make_unique<PainterState>(
+        PainterState{painter.pen(), painter.brush(), painter.font(), painter.compositionMode(), painter.transform(),
+                     painter.hasClipping(), painter.clipRegion(), painter.backgroundMode(), painter.background()});
     m_font = painter.font();
     const QRect window = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
                                           : QRect(-kFar, -kFar, 2 * kFar, 2 * kFar);
@@ -271,6 +310,8 @@ CDC::~CDC()
         m_pPainter->setTransform(m_saved->transform);
         m_pPainter->setClipRegion(m_saved->clip);
         m_pPainter->setClipping(m_saved->clipping);
+        m_pPainter->setBackgroundMode(m_saved->backgroundMode);
+        m_pPainter->setBackground(m_saved->background);
     }
 }
 
@@ -593,20 +634,25 @@ void CDC::Rectangle(const CRect& logical)
         QPainter& p = Painter();
         p.setCompositionMode(CompositionFor(m_rop));
         p.setPen(pen ? QPen(ToQColor(m_pen.colour), 1, QtPenStyle(m_pen.style)) : QPen(Qt::NoPen));
-        p.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush.colour)));
+        const BrushScope brush(p, m_brush, m_bkMode, m_bkColour);
         p.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
-    r.OffsetRect(m_origin.x, m_origin.y);
     if (!m_brush.hollow) {
         CRect inside = r;
         if (pen)
             inside.DeflateRect(1, 1);
         else
             inside = CRect(r.left, r.top, r.right - 1, r.bottom - 1);
-        FillDeviceRect(inside, ToPixel(m_brush.colour), m_rop);
+        if (IsHatched(m_brush)) {
+            FillHatched(inside, m_brush);
+        } else {
+            inside.OffsetRect(m_origin.x, m_origin.y);
+            FillDeviceRect(inside, ToPixel(m_brush.colour), m_rop);
+        }
     }
+    r.OffsetRect(m_origin.x, m_origin.y);
     if (!pen)
         return;
     if (m_pen.style != PS_SOLID && r.Width() > 1 && r.Height() > 1) {
@@ -640,7 +686,7 @@ void CDC::Ellipse(const CRect& logical)
         return;
     QPainter& p = Painter();
     p.setPen(m_pen.style == PS_NULL ? QPen(Qt::NoPen) : QPen(ToQColor(m_pen.colour), std::max(1, m_pen.width)));
-    p.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brush.colour)));
+    const BrushScope brush(p, m_brush, m_bkMode, m_bkColour);
     p.drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     if (m_pImage)
         Dirty(r.left + m_origin.x - 1, r.top + m_origin.y - 1, r.right + m_origin.x + 1, r.bottom + m_origin.y + 1);
@@ -657,7 +703,7 @@ void CDC::Polygon(const CPoint* points, int n)
         QPainter& p = Painter();
         p.setCompositionMode(CompositionFor(m_rop));
         p.setPen(Qt::NoPen);
-        p.setBrush(QBrush(ToQColor(m_brush.colour)));
+        const BrushScope brush(p, m_brush, m_bkMode, m_bkColour);
         p.drawPolygon(polygon);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (m_pImage) {
@@ -677,7 +723,25 @@ void CDC::FillRect(const CRect& logical, const CBrush& brush)
 {
     if (brush.hollow)
         return;
+    if (IsHatched(brush)) {
+        CRect r = logical;
+        r.NormalizeRect();
+        FillHatched(r, brush);
+        return;
+    }
     FillSolidRect(logical, brush.colour);
+}
+
+void CDC::FillHatched(const CRect& r, const CBrush& brush)
+{
+    if (r.IsRectEmpty())
+        return;
+    QPainter& p = Painter();
+    p.setPen(Qt::NoPen);
+    const BrushScope scope(p, brush, m_bkMode, m_bkColour);
+    p.drawRect(r.ToQRect());
+    if (m_pImage)
+        Dirty(r.left + m_origin.x, r.top + m_origin.y, r.right + m_origin.x, r.bottom + m_origin.y);
 }
 
 void CDC::FillSolidRect(const CRect& logical, COLORREF colour)

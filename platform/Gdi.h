@@ -83,9 +83,14 @@ struct CPen {
     static CPen Stock(StockObject which);
 };
 
+// Hatch styles: lines in the brush's colour over the background (the background colour
+// when the background mode is OPAQUE, what lies below when TRANSPARENT).
+enum : int { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
+
 struct CBrush {
     bool hollow = false;
     COLORREF colour = RGB(255, 255, 255);
+    int hatch = -1; // an HS_ style, or -1 for a solid brush
     constexpr CBrush() = default;
     constexpr explicit CBrush(COLORREF c) : colour(c) {}
     constexpr bool operator==(const CBrush&) const = default;
@@ -93,6 +98,12 @@ struct CBrush {
     {
         CBrush b;
         b.hollow = true;
+        return b;
+    }
+    static constexpr CBrush Hatched(int style, COLORREF c)
+    {
+        CBrush b(c);
+        b.hatch = style;
         return b;
     }
     static CBrush Stock(StockObject which);
@@ -265,6 +276,7 @@ private:
     void RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop);
     void PainterLine(int x0, int y0, int x1, int y1);
     void PlotPixel(int x, int y, std::uint32_t rgb, int rop);
+    void FillHatched(const CRect& logical, const CBrush& brush);
     void FillDeviceRect(CRect r, std::uint32_t rgb, int rop);
     int JustifiedExtra(const QString& text) const;
     CRect SurfaceRect() const;

@@ -3,6 +3,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Gdi.h"
 #include "platform/Random.h"
 
@@ -109,15 +110,6 @@ void WriteInts(CArchive& ar, const std::int32_t* values, int n)
 {
     for (int i = 0; i < n; ++i)
         ar << values[i];
-}
-
-double ReadFinite(CArchive& ar, const char* what)
-{
-    double v = 0;
-    ar >> v;
-    if (!std::isfinite(v))
-        throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
-    return v;
 }
 
 // What a step reads of the parameters, taken once per sweep (or step) so that the loop

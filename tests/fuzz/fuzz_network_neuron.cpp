@@ -1,6 +1,6 @@
-// A network neuron's archive, as a parameter file or a circuit paste gives it. A neuron
-// that loads stores the same bytes each time it is stored and read back, has a size on
-// the layout, and steps to numbers.
+// A network neuron's archive, as a parameter file or a circuit paste gives it, read in
+// the current layout and again in the older one. A neuron that loads stores the same
+// bytes each time it is stored and read back, and has a size on the layout.
 #include "FuzzSupport.h"
 
 #include "modelbase/ArchiveState.h"
@@ -17,9 +17,9 @@ QByteArray Stored(CNetworkNeuron& n)
     n.Serialize(out);
     return out.Buffer();
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Reads the bytes in the current or the older layout; the properties hold for what loads.
+void ReadAndCheck(const QByteArray& bytes, bool oldLayout)
 {
     SynapseTypeTables types;
     NetworkNeuronEnv env;
@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CNetworkNeuron n;
     n.SetEnv(&env);
     {
-        const CArchiveVersionGuard guard;
+        const CArchiveVersionGuard guard(oldLayout ? 1 : kCurrentFileVersion, oldLayout);
         try {
-            CArchive ar(fuzz::Bytes(data, size));
+            CArchive ar(bytes);
             n.Serialize(ar);
         } catch (const CArchiveException&) {
-            return 0;
+            return;
         }
     }
     const QByteArray stored = Stored(n);
@@ -40,9 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CArchive in(stored);
     back.Serialize(in);
     fuzz::Check(in.AtEnd() && Stored(back) == stored, "a neuron stored twice differs");
+    fuzz::Check(!n.IsDifferent(back), "a neuron read back differs");
     const CSize s = n.GetDrawSize();
     fuzz::Check(s.cx >= 6 && s.cy >= 6, "a neuron has no size");
     for (int i = 0; i < 26; ++i)
         fuzz::Check(n.m_dSpontInterval[i] >= 0 && std::isfinite(n.m_dSpontInterval[i]), "an interval is not a time");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes = fuzz::Bytes(data, size);
+    ReadAndCheck(bytes, false);
+    ReadAndCheck(bytes, true);
     return 0;
 }

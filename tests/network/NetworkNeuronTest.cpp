@@ -390,5 +390,159 @@ TEST_F(NetworkNeuronTest, CylinderEndsAndHitRectangle)
     EXPECT_EQ(ends[1], CPoint(13, 27));
 }
 
+// The Na pump is modulated like a channel, under the mnemonic "Pmp".
+TEST_F(NetworkNeuronTest, NeuromodulatorsNamingPmpScaleThePump)
+{
+    auto& mods = types.m_neuromodTypes;
+    mods[0].m_strChannelTargets = QStringLiteral("NaP Pmp");
+    mods[1].m_strChannelTargets = QStringLiteral("Pmpx");
+    n.BuildNeuromodTargets({0, 1});
+    ASSERT_EQ(n.m_pumpBlockFactors.size(), 1u);
+    EXPECT_EQ(n.m_pumpBlockFactors[0], &mods[0].m_dMultiplier);
+    n.PrepareRun();
+    n.m_dNa = 50; // linear pump: half way from 10 to 90 mM
+    mods[0].m_dMultiplier = 1;
+    const double plain = n.CalcNaPumpCurrent();
+    EXPECT_NEAR(plain, 0.5 * n.m_dTotalPumpMax, 1e-15);
+    EXPECT_GT(plain, 0);
+    mods[0].m_dMultiplier = 2.5;
+    EXPECT_NEAR(n.CalcNaPumpCurrent(), 2.5 * plain, 1e-15);
+    n.BuildNeuromodTargets({1});
+    EXPECT_TRUE(n.m_pumpBlockFactors.empty());
+}
+
+// The connexions of a network as a fixed list of the neuron's inputs.
+class FixedInputs : public INeuronInputs {
+public:
+    void GetInputs(const CNetworkNeuron&, std::vector<SynapseInput>& inputs) const override
+    {
+        inputs.insert(inputs.end(), list.begin(), list.end());
+    }
+    std::vector<SynapseInput> list;
+};
+
+TEST_F(NetworkNeuronTest, IonsEnterThroughTheSynapsesEndingHere)
+{
+    FixedInputs inputs;
+    env.inputs = &inputs;
+    types.m_spikingTypes[3].m_dFracNa = 0.1;
+    types.m_nonSpikingTypes[4].m_dFracCa = 0.2;
+    EXPECT_EQ(n.CarriesNa(), 0);
+    EXPECT_EQ(n.CarriesCa(), 0);
+    struct Case {
+        SynapseInput input;
+        int na, ca;
+    } cases[] = {
+        {{0, 3}, 1, 0},  // spiking type d carries Na
+        {{1, 3}, 0, 0},  // non-spiking type d carries nothing
+        {{1, 4}, 0, 1},  // non-spiking type e carries Ca
+        {{0, 4}, 0, 0},  // spiking type e carries nothing
+        {{2, 3}, 0, 0},  // electrical synapses carry no ions
+        {{0, 26}, 0, 0}, // no such type
+        {{0, -1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        inputs.list = {c.input};
+        EXPECT_EQ(n.CarriesNa(), c.na) << c.input.kind << " " << c.input.type;
+        EXPECT_EQ(n.CarriesCa(), c.ca) << c.input.kind << " " << c.input.type;
+    }
+    // Spontaneous input of a type carries it too, unless a drug removed the type.
+    inputs.list.clear();
+    n.m_dSpontInterval[3] = 10;
+    EXPECT_EQ(n.CarriesNa(), 1);
+    types.m_spikingTypes[3].m_dDrugFactor = 0;
+    EXPECT_EQ(n.CarriesNa(), 0);
+}
+
+TEST_F(NetworkNeuronTest, AVariableNaPotentialFollowsTheSynapsesToo)
+{
+    FixedInputs inputs;
+    env.inputs = &inputs;
+    types.m_spikingTypes[0].m_dFracNa = 0.5;
+    ENaVariable = 1;
+    n.PrepareRun();
+    EXPECT_EQ(n.m_bVaryENa, 0);
+    inputs.list = {{0, 0}};
+    n.PrepareRun();
+    EXPECT_EQ(n.m_bVaryENa, 1);
+    ENaVariable = 0;
+}
+
+// A compartment link to a neighbour held at 0 mV, as strong as the leak: the potential
+// relaxes to the mean of -60 and 0 with twice the leak's rate, V_n = -30 - 30 f^n with
+// f = exp(-2 dt / 5 ms). The link is part of G, so a link a thousand times stronger
+// still relaxes monotonically instead of overshooting.
+TEST_F(NetworkNeuronTest, ACompartmentLinkIsPartOfTheTotalConductance)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.PrepareRun();
+    const double gL = 0.2 * n.m_dArea;
+    const double f = std::exp(-2 * 0.25 / 5);
+    for (int step = 1; step <= 100; ++step) {
+        n.AddLink(gL, 0.0);
+        const double before = n.m_dV;
+        ASSERT_TRUE(n.Step());
+        EXPECT_NEAR(n.m_display.couplingCurrent, -gL * before, 1e-15);
+        n.DetectSpike();
+        ASSERT_NEAR(n.m_dV, -30 - 30 * std::pow(f, step), 1e-11) << step;
+    }
+    // Without a link in the next step the neuron goes back towards rest.
+    ASSERT_TRUE(n.Step());
+    EXPECT_EQ(n.m_display.couplingCurrent, 0);
+    n.DetectSpike();
+    EXPECT_LT(n.m_dV, -30);
+
+    n.PrepareRun();
+    const double strong = 1000 * gL;
+    const double vInf = (-60 * gL) / (gL + strong);
+    double last = n.m_dV;
+    for (int step = 0; step < 20; ++step) {
+        n.AddLink(strong, 0.0);
+        ASSERT_TRUE(n.Step());
+        n.DetectSpike();
+        EXPECT_GE(n.m_dV, last);
+        EXPECT_LE(n.m_dV, vInf + 1e-12);
+        last = n.m_dV;
+    }
+    EXPECT_NEAR(n.m_dV, vInf, 1e-9);
+}
+
+TEST_F(NetworkNeuronTest, ASpikeArrivesOnItsTypesRecord)
+{
+    auto& s = types.m_spikingTypes[2];
+    s.m_bDoubleExp = 1;
+    n.PrepareRun();
+    SynapticConductance& rec = n.m_cond[2];
+    n.ReceiveSpike(2, 0.5);
+    EXPECT_NEAR(rec.rise, 0.5 * rec.norm, 1e-15);
+    EXPECT_EQ(rec.decay, rec.rise);
+    EXPECT_EQ(rec.g, 2.2250738585072014e-308); // equal components keep the record going
+    n.ReceiveSpike(0, 0.25);
+    EXPECT_EQ(n.m_cond[0].g, 0.25);
+}
+
+TEST_F(NetworkNeuronTest, CouplingsSeeTheSpikePeakAfterASpike)
+{
+    n.PrepareRun();
+    n.m_dV = -52;
+    EXPECT_EQ(n.CouplingPotential(), -52);
+    n.m_bSpiked = 1;
+    EXPECT_EQ(n.CouplingPotential(), n.m_dSpikePeak);
+    n.m_bIntegrateAndFire = 0;
+    EXPECT_EQ(n.CouplingPotential(), -52);
+}
+
+// The threshold stored is the one a loaded neuron describes and compares.
+TEST_F(NetworkNeuronTest, AStoredThresholdIsTheLoadedNeuronsOwn)
+{
+    n.m_dMean[CBaseNeuron::kThreshold] = n.m_dVaried[CBaseNeuron::kThreshold] = n.m_dWorking[CBaseNeuron::kThreshold] =
+        -45;
+    CNetworkNeuron back;
+    LoadArchive(back, Stored(n));
+    EXPECT_EQ(back.m_dWorking[CBaseNeuron::kThreshold], -45);
+    EXPECT_TRUE(back.GetDescriptionText().contains("\t-45.000000\t"));
+    EXPECT_TRUE(n.IsSameProperties(back));
+}
+
 } // namespace
 } // namespace networktest

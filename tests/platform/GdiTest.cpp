@@ -338,4 +338,61 @@ TEST(Gdi, LogFontNamesAndSizes)
     EXPECT_EQ(full.lfFaceName[31], 0);
 }
 
+// A hatched brush paints lines of its colour, 8 pixels apart, over the background colour
+// (opaque) or over what lies below (transparent); the outline stays the pen's.
+TEST(Gdi, HatchedBrushesPaintLinesOverTheBackground)
+{
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    for (const int mode : {OPAQUE, TRANSPARENT}) {
+        QImage image = WhiteImage(40, 40);
+        {
+            CDC dc(image);
+            dc.SetBkColor(kBlue);
+            dc.SetBkMode(mode);
+            dc.SelectObject(CBrush::Hatched(HS_DIAGCROSS, kRed));
+            dc.Rectangle(CRect(2, 2, 34, 34));
+            EXPECT_EQ(dc.TakeDirtyRect(), CRect(2, 2, 34, 34));
+        }
+        const COLORREF gap = mode == OPAQUE ? kBlue : kWhite;
+        int lines = 0;
+        int gaps = 0;
+        for (int y = 3; y < 33; ++y) {
+            for (int x = 3; x < 33; ++x) {
+                const COLORREF c = At(image, x, y);
+                ASSERT_TRUE(c == kRed || c == gap) << x << "," << y << " " << std::hex << c;
+                (c == kRed ? lines : gaps) += 1;
+                if (x + 8 < 33) {
+                    EXPECT_EQ(At(image, x + 8, y), c) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(lines, 30 * 30 / 8);
+        EXPECT_GT(gaps, 30 * 30 / 2);
+        EXPECT_EQ(At(image, 2, 10), kBlack); // the outline
+        EXPECT_EQ(At(image, 33, 10), kBlack);
+        EXPECT_EQ(At(image, 1, 10), kWhite);
+    }
+}
+
+TEST(Gdi, TextAfterAnOpaqueHatchHasNoBackground)
+{
+    QImage image = WhiteImage(60, 30);
+    CDC dc(image);
+    dc.SetBkColor(RGB(0, 0, 255));
+    dc.SelectObject(CBrush::Hatched(HS_CROSS, RGB(255, 0, 0)));
+    dc.Ellipse(CRect(0, 0, 20, 20));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(30, 5, QStringLiteral("ii"));
+    dc.EndPainting();
+    bool ink = false;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 25; x < 60; ++x) {
+            const COLORREF c = At(image, x, y);
+            EXPECT_NE(c, RGB(0, 0, 255)) << x << "," << y;
+            ink = ink || c != kWhite;
+        }
+    EXPECT_TRUE(ink);
+}
+
 } // namespace

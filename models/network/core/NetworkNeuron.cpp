@@ -55,7 +55,7 @@ CNetworkNeuron::CNetworkNeuron() : m_pEnv(&g_defaultEnv)
     SetDefaults();
 }
 
-CNetworkNeuron::CNetworkNeuron(const CNetworkNeuron& other) : CAddIn(other), CBaseNeuron(), m_pEnv(other.m_pEnv)
+CNetworkNeuron::CNetworkNeuron(const CNetworkNeuron& other) : CViewItem(other), CBaseNeuron(), m_pEnv(other.m_pEnv)
 {
     CopyFrom(other);
 }
@@ -222,7 +222,8 @@ void CNetworkNeuron::PrepareRun()
     m_dRefractoryCountdown = 0;
     m_dTheta = m_dWorking[kThreshold];
     m_dVNew = m_dV;
-    m_dCouplingCurrent = 0;
+    m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
+    m_bStimulated = 0;
     m_dOU = 0;
     m_dExtCurrent = 0;
     m_dOUa = std::exp(-dt / m_dOUCurrentTau);
@@ -255,6 +256,7 @@ void CNetworkNeuron::PrepareRun()
     const double length = m_bCylinder ? m_dLength : m_dDiameter;
     m_dAxialR = (length / 20000) * m_pEnv->axialResistivity / (std::numbers::pi * d * d);
     m_releaseTypes.clear();
+    m_runRect = GetDrawRect();
 }
 
 namespace {
@@ -276,12 +278,15 @@ void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
             if (table[size_t(m)].m_strSpikingTargets.contains(QLatin1Char(char('a' + i))))
                 m_multipliers[i].push_back(&table[size_t(m)].m_dMultiplier);
     }
-    for (const auto& channel : m_channels) {
-        channel->m_modulationFactors.clear();
+    const auto bind = [&](std::vector<const double*>& factors, const QString& mnemonic) {
+        factors.clear();
         for (int m : modulators)
-            if (NamesChannel(table[size_t(m)].m_strChannelTargets, channel->m_strShortName))
-                channel->m_modulationFactors.push_back(&table[size_t(m)].m_dMultiplier);
-    }
+            if (NamesChannel(table[size_t(m)].m_strChannelTargets, mnemonic))
+                factors.push_back(&table[size_t(m)].m_dMultiplier);
+    };
+    for (const auto& channel : m_channels)
+        bind(channel->m_modulationFactors, channel->m_strShortName);
+    bind(m_pumpBlockFactors, QStringLiteral("Pmp"));
 }
 
 void CNetworkNeuron::SpontaneousInput(int i)
@@ -337,7 +342,7 @@ void CNetworkNeuron::AddGraded(double g, double e, double fracCa, double fracNa,
     sumI += iCa + iNa + (g - gCa - gNa) * (m_dV - e);
 }
 
-double CNetworkNeuron::VoltDepPotential() const
+double CNetworkNeuron::CouplingPotential() const
 {
     return m_bIntegrateAndFire && m_bSpiked ? m_dSpikePeak : m_dV;
 }
@@ -355,7 +360,7 @@ bool CNetworkNeuron::Step()
     if (m_bZapped) {
         // Nothing may pile up to be applied at once after an un-zap.
         m_dVNew = m_dV = 0;
-        m_dExtCurrent = m_dCouplingCurrent = 0;
+        m_dExtCurrent = m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
         std::fill(std::begin(m_dGraded), std::end(m_dGraded), 0.0);
         return true;
     }
@@ -371,7 +376,7 @@ bool CNetworkNeuron::Step()
             CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
             double g = m_cond[i].g;
             if (s.m_bVoltDep)
-                s.ApplyVoltageDependence(g, VoltDepPotential());
+                s.ApplyVoltageDependence(g, CouplingPotential());
             AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gChem, geChem);
         }
         for (int k = 0; k < 2; ++k) {
@@ -401,7 +406,7 @@ bool CNetworkNeuron::Step()
         if (s.m_dRelFacil > 1.0)
             g *= s.m_dFacilScale;
         if (s.m_bVoltDep)
-            s.ApplyVoltageDependence(g, VoltDepPotential());
+            s.ApplyVoltageDependence(g, CouplingPotential());
         AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gTonic, geTonic);
     }
     for (int i = 0; m_bTonicNonSpiking && i < kTypes; ++i) {
@@ -414,12 +419,12 @@ bool CNetworkNeuron::Step()
 
     const double gL = m_dTotalLeakG;
     m_dLeakCurrent = (m_dV - m_dWorking[kLeakE]) * gL;
-    double g = gL + gChannels + gChem + gNoise + gTonic;
-    double ge = m_dLeakGxE + geChannels + geChem + geNoise + geTonic;
+    double g = gL + gChannels + gChem + gNoise + gTonic + m_dLinkG;
+    double ge = m_dLeakGxE + geChannels + geChem + geNoise + geTonic + m_dLinkGE;
     m_display.synapticCurrent =
         (m_dV * gChem - geChem) + iGraded + (m_dV * gNoise - geNoise) + (m_dV * gTonic - geTonic);
     m_display.synapticConductance = gGraded + gChem + gNoise + gTonic;
-    m_display.couplingCurrent = m_dCouplingCurrent;
+    m_display.couplingCurrent = m_dCouplingCurrent + (m_dLinkGE - m_dLinkG * m_dV);
     if (m_bIntegrateAndFire) {
         m_dGAhp = m_bSpiked * m_dDeltaGAhp + m_dGAhp * m_dAhpDecay;
         m_dAhpCurrent = (m_dWorking[kLeakE] - m_dV) * m_dGAhp;
@@ -459,7 +464,7 @@ bool CNetworkNeuron::Step()
     }
     m_display.externalCurrent = current;
     m_display.membraneConductance = g + graded;
-    m_dCouplingCurrent = 0;
+    m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
     m_dExtCurrent = 0;
     return true;
 }
@@ -509,26 +514,38 @@ void CNetworkNeuron::ReleaseNeuromodulators()
     }
 }
 
+bool CNetworkNeuron::SynapsesCarry(bool ca) const
+{
+    const SynapseTypeTables* types = m_pEnv->types;
+    if (!types)
+        return false;
+    const auto carries = [ca](const auto& type) { return (ca ? type.m_dFracCa : type.m_dFracNa) > 0; };
+    if (m_pEnv->inputs) {
+        std::vector<SynapseInput> inputs;
+        m_pEnv->inputs->GetInputs(*this, inputs);
+        for (const SynapseInput& in : inputs) {
+            if (in.type < 0 || in.type >= kTypes)
+                continue;
+            const size_t t = size_t(in.type);
+            if ((in.kind == 0 && carries(types->m_spikingTypes[t])) ||
+                (in.kind == 1 && carries(types->m_nonSpikingTypes[t])))
+                return true;
+        }
+    }
+    for (int i = 0; i < kTypes; ++i) {
+        const CNetworkSpikingSynapse& s = types->m_spikingTypes[size_t(i)];
+        if (m_dSpontInterval[i] != 0 && s.m_dDrugFactor != 0 && carries(s))
+            return true;
+    }
+    return false;
+}
+
 int CNetworkNeuron::CarriesNa()
 {
-    if (CBaseNeuron::CarriesNa())
-        return 1;
-    for (int i = 0; m_pEnv->types && i < kTypes; ++i) {
-        const CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
-        if (m_dSpontInterval[i] != 0 && s.m_dDrugFactor != 0 && s.m_dFracNa > 0)
-            return 1;
-    }
-    return 0;
+    return CBaseNeuron::CarriesNa() || SynapsesCarry(false) ? 1 : 0;
 }
 
 int CNetworkNeuron::CarriesCa()
 {
-    if (CBaseNeuron::CarriesCa())
-        return 1;
-    for (int i = 0; m_pEnv->types && i < kTypes; ++i) {
-        const CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
-        if (m_dSpontInterval[i] != 0 && s.m_dDrugFactor != 0 && s.m_dFracCa > 0)
-            return 1;
-    }
-    return 0;
+    return CBaseNeuron::CarriesCa() || SynapsesCarry(true) ? 1 : 0;
 }

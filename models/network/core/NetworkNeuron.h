@@ -4,21 +4,49 @@
 #pragma once
 
 #include "membrane/BaseNeuron.h"
-#include "modelbase/AddIn.h"
+#include "models/network/core/NetworkDisplay.h"
+#include "views/ViewItem.h"
 
 #include <cstdint>
 #include <vector>
 
+class CNetworkNeuron;
 class SynapseTypeTables;
+
+// A connexion ending on a neuron: its kind (0 spiking chemical, 1 non-spiking chemical,
+// 2 electrical) and the index of its type in that kind's table.
+struct SynapseInput {
+    int kind = 0;
+    int type = 0;
+};
+
+// What a neuron asks of the connexions of its network.
+class INeuronInputs {
+public:
+    virtual ~INeuronInputs() = default;
+    // Appends the connexions whose target is the neuron.
+    virtual void GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const = 0;
+};
 
 // What the network gives its neurons for a run: not owned by them.
 struct NetworkNeuronEnv {
     SynapseTypeTables* types = nullptr;
-    double dt = 0.5;                 // ms
-    std::int32_t synapsesOff = 0;    // Cd applied: no chemical transmission
-    std::int32_t spikesOff = 0;      // TTX applied: no spikes
-    int zoom = 2;                    // the layout zoom
+    const INeuronInputs* inputs = nullptr;
+    double dt = 0.5;              // ms
+    std::int32_t synapsesOff = 0; // Cd applied: no chemical transmission
+    std::int32_t spikesOff = 0;   // TTX applied: no spikes
+    int zoom = 2;                 // the layout zoom
+    NetworkLayoutDisplay display;
     double axialResistivity = 100.0; // Ω cm
+};
+
+// The network-wide values of the older file layout, which its neurons take when converted.
+struct NetworkLegacyValues {
+    double refractory = 0; // ms
+    double spikePeak = 0;  // mV
+    double spikeStrength = 0;
+    double ahpEquilibrium = 0; // mV
+    double caEquilibrium = 0;  // mV, of the old Ca channel
 };
 
 // The per-step quantities the results view shows.
@@ -46,7 +74,7 @@ struct SynapticConductance {
     void Decay();
 };
 
-class CNetworkNeuron : public CAddIn, public CBaseNeuron {
+class CNetworkNeuron : public CViewItem, public CBaseNeuron {
     DECLARE_SERIAL(CNetworkNeuron)
 public:
     static constexpr std::int32_t kVersion = 2;
@@ -65,6 +93,10 @@ public:
     bool IsSameProperties(const CNetworkNeuron& other) const;
 
     void Serialize(CArchive& ar) override;
+    // Reads a neuron of the older layout (after its marker) and converts it; the network
+    // gives the values it kept for all neurons afterwards.
+    void ConvertLegacy(CArchive& ar);
+    void ApplyLegacyNetworkValues(const NetworkLegacyValues& values);
     QString GetDescriptionText() const;
 
     // The run: preparation, one step (false when the run must stop) and the spike test
@@ -72,10 +104,24 @@ public:
     void SetEnv(NetworkNeuronEnv* env) { m_pEnv = env; }
     void PrepareRun();
     // Binds the multipliers of the neuromodulators in the list (type indices) to this
-    // neuron's spontaneous inputs and channels they name.
+    // neuron's spontaneous inputs, channels and Na pump ("Pmp") they name.
     void BuildNeuromodTargets(const std::vector<int>& modulators);
     bool Step();
     void DetectSpike();
+    // What the network adds before a step: a spike's conductance on a spiking type's
+    // record, and a compartment link to a neighbour at potential v (a conductance the
+    // step takes with the others, so that a strong link stays stable).
+    void ReceiveSpike(int type, double g) { m_cond[type].Add(g); }
+    void AddLink(double g, double v)
+    {
+        m_dLinkG += g;
+        m_dLinkGE += g * v;
+    }
+    // The potential that synapses and couplings see: the spike peak in the step after
+    // an integrate-and-fire spike, else V.
+    double CouplingPotential() const;
+    // Whether Na (Ca) enters through a channel, a chemical synapse ending here or a
+    // spontaneous input of a type that carries it.
     int CarriesNa() override;
     int CarriesCa() override;
 
@@ -83,7 +129,14 @@ public:
     int GetRadius() const;
     CSize GetDrawSize() const;
     CRect GetDrawRect() const override;
-    CRect GetRect() const override; // for hit tests and repainting: a little larger
+    // For hit tests and repainting: a little larger, and with the description below it
+    // when descriptions are shown.
+    CRect GetRect() const override;
+    // With descriptions shown, x is where the description's left end goes.
+    void SetPos(int px, int py) override;
+    // The neuron in its colour (hatched when zapped), with its number and description as
+    // the network shows them; measures the description.
+    void Draw(CDC& dc, int index) override;
 
     CPoint GetCentre() const override;
     void MoveCentreTo(int cx, int cy) override;
@@ -120,8 +173,10 @@ public:
     double m_dGraded[kTypes] = {}; // written by the network before each step
     std::vector<const double*> m_multipliers[kTypes];
     double m_dOU = 0, m_dOUa = 0, m_dOUb = 0;
-    double m_dExtCurrent = 0;      // the step's external current, nA
-    double m_dCouplingCurrent = 0; // the step's electrical coupling, nA
+    double m_dExtCurrent = 0;           // the step's external current, nA
+    double m_dCouplingCurrent = 0;      // the step's electrical coupling, nA
+    double m_dLinkG = 0, m_dLinkGE = 0; // the step's compartment links: Σg, Σg·V of the neighbours
+    std::int32_t m_bStimulated = 0;     // a stimulus reached the neuron this step
     double m_dVNew = 0;
     double m_dTheta = 0;
     double m_dGAhp = 0, m_dDeltaGAhp = 0, m_dAhpDecay = 0, m_dAhpCurrent = 0;
@@ -132,9 +187,12 @@ public:
     double m_dNaPerSpikeCurrent = 0, m_dNaPerSpikeStep = 0, m_dCaPerSpikeCurrent = 0, m_dCaPerSpikeStep = 0;
     double m_dArea = 0; // cm² × 1000: µS per mS/cm²
     double m_dAxialR = 0;
+    CRect m_runRect; // where the neuron is drawn during a run
     NetworkNeuronDisplay m_display;
 
 private:
+    void DropBadIntervals();
+    bool SynapsesCarry(bool ca) const;
     double Dt() const { return m_pEnv->dt; }
     void PrepareSpontaneous(int i, double dt);
     void SpontaneousInput(int i);
@@ -143,7 +201,6 @@ private:
     void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
     // Adds a graded conductance as an explicit current.
     void AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI);
-    double VoltDepPotential() const;
     void ReleaseNeuromodulators();
 
     NetworkNeuronEnv* m_pEnv; // not owned

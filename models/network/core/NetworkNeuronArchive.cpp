@@ -3,6 +3,7 @@
 
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 
 #include <cmath>
@@ -24,12 +25,12 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         ar << m_bCompartment;
         return;
     }
-    // The older layout of whole networks is converted by the network data's own reader.
-    if (IsOldLayout())
-        throw CArchiveException(CArchiveException::badValue,
-                                QStringLiteral("Neurons of this older file layout cannot be read."));
     QString marker;
     ar >> marker;
+    if (IsOldLayout()) {
+        ConvertLegacy(ar);
+        return;
+    }
     CBaseNeuron::Serialize(ar);
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkNeuron::Serialize");
@@ -48,10 +49,100 @@ void CNetworkNeuron::Serialize(CArchive& ar)
             record.Read(ar);
     if (version >= 2)
         ar >> m_bCompartment;
+    DropBadIntervals();
+}
+
+void CNetworkNeuron::DropBadIntervals()
+{
     // An interval is a time: a negative one from a file means no input.
     for (double& t : m_dSpontInterval)
         if (!(t >= 0) || !std::isfinite(t))
             t = 0;
+}
+
+namespace {
+// The user's value, the working one and the varied one of a varied parameter.
+void SetAll(CBaseNeuron& n, int param, double value)
+{
+    n.m_dMean[param] = n.m_dVaried[param] = n.m_dWorking[param] = value;
+}
+
+void SetGate(CChanGate& gate, const char* description, std::int32_t form, double mid, double slope, double tau)
+{
+    gate.m_strDescription = QString::fromLatin1(description);
+    gate.m_nForm = form;
+    gate.m_dVmid = mid;
+    gate.m_dSmid = slope;
+    gate.m_dTauMax = tau;
+    gate.m_nOK[form == CChanGate::kSigmoidInfTau ? CChanGate::kOkPredefInfTau : CChanGate::kOkUserInfTau] = 1;
+    gate.m_strInfEqn = FormatC("1 / (1 + 0.5 * exp(%lf * (v - %lf)))", -slope, mid);
+}
+} // namespace
+
+void CNetworkNeuron::ConvertLegacy(CArchive& ar)
+{
+    ar >> m_bZapped;
+    for (int i = 0; i < kTypes; ++i)
+        ar >> m_dSpontInterval[i] >> m_nSpontDist[i];
+    DropBadIntervals();
+    // The old files kept the tonic input as a density over the 50 µm sphere they drew.
+    m_dTonicCurrent = ReadFinite(ar, "tonic current") * 0.07853981634;
+    m_dMembraneNoise = ReadFinite(ar, "membrane noise");
+    const double initialV = ReadFinite(ar, "initial membrane potential");
+    m_dNeuronFactor = ReadFinite(ar, "neuron size");
+    m_dLegacy[0] = ReadFinite(ar, "capacitance");
+    const double threshold = ReadFinite(ar, "initial threshold");
+    m_dRelAccommodation = ReadFinite(ar, "relative accommodation");
+    m_dAccommodationTau = ReadFinite(ar, "accommodation time constant");
+    const double ahpG = ReadFinite(ar, "AHP conductance");
+    m_dAhpTau = ReadFinite(ar, "AHP time constant");
+    m_dLegacy[1] = ReadFinite(ar, "Ca channel conductance");
+    m_dLegacy[2] = ReadFinite(ar, "activation mid-point");
+    // Stored as its reciprocal; a 0 there gives no slope rather than an infinite one.
+    const double inverseSlope = ReadFinite(ar, "activation slope");
+    m_dLegacy[3] = inverseSlope != 0 ? 1 / inverseSlope : 0.0;
+    m_dLegacy[4] = ReadFinite(ar, "activation time constant");
+    m_dLegacy[5] = ReadFinite(ar, "inactivation mid-point");
+    m_dLegacy[6] = ReadFinite(ar, "inactivation slope");
+    m_dLegacy[7] = ReadFinite(ar, "inactivation time constant");
+    ar >> name;
+    std::int32_t fill = 0;
+    ar >> fill;
+    m_fillColour = COLORREF(fill);
+    ar.ReadInt(); // the end marker, not compared
+
+    m_dInitialV = m_dV = initialV;
+    SetAll(*this, kLeakE, initialV);
+    SetAll(*this, kThreshold, threshold);
+    SetAll(*this, kAhpG, ahpG);
+    SetAll(*this, kLeakG, 1.0);
+    SetAll(*this, kCapacitance, m_dLegacy[0]);
+    DeleteAllChannels();
+    CVoltDepChan& ca = *AddFastNaChannel();
+    ca.m_strDescription = QStringLiteral("Ca channel");
+    ca.m_dMaxCond = ca.m_dMeanMaxCond = ca.m_dVariedMaxCond = m_dLegacy[1];
+    if (m_dLegacy[1] > 0)
+        m_dInitialV = m_dV = -40.0;
+    SetGate(ca.Gate(0), "activation", CChanGate::kSigmoidInfTau, m_dLegacy[2], m_dLegacy[3], m_dLegacy[4] * 0.5);
+    CChanGate& inactivation = ca.Gate(1);
+    SetGate(inactivation, "inactivation", CChanGate::kUserInfTau, m_dLegacy[5], m_dLegacy[6], m_dLegacy[7] * 0.5);
+    const double slope = m_dLegacy[6];
+    const double mid = m_dLegacy[5];
+    inactivation.m_strTauEqn =
+        FormatC("(1 / (1 + (0.5 * exp(%lf * (v - %lf))))) * sqrt(0.5 * exp(%lf * (v - %lf))) * %lf", -slope, mid,
+                -slope, mid, inactivation.m_dTauMax);
+    for (CChanGate* gate : {&ca.Gate(0), &inactivation})
+        gate->CompileEquations();
+}
+
+void CNetworkNeuron::ApplyLegacyNetworkValues(const NetworkLegacyValues& values)
+{
+    m_dRefractory = values.refractory;
+    m_dSpikePeak = values.spikePeak;
+    m_dSpikeStrength = values.spikeStrength;
+    m_dAhpEquilibrium = values.ahpEquilibrium;
+    if (ChannelCount() > 0)
+        Channel(0).m_dEquilibrium = values.caEquilibrium;
 }
 
 QString CNetworkNeuron::GetDescriptionText() const

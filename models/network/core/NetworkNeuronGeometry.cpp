@@ -1,5 +1,9 @@
-// Where a network neuron lies on the layout and where connexions attach to it.
+// Where a network neuron lies on the layout, where connexions attach to it, and its
+// drawing.
 #include "models/network/core/NetworkNeuron.h"
+
+#include "modelbase/AppState.h"
+#include "platform/Gdi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +71,53 @@ CRect CNetworkNeuron::GetRect() const
 {
     CRect r = GetDrawRect();
     r.InflateRect(1, 2);
+    if (!m_pEnv->display.showDescriptions)
+        return r;
+    r.bottom += m_nLabelHeight;
+    const int wider = m_nLabelWidth - r.Width();
+    if (wider > 0) {
+        r.left -= wider / 2;
+        r.right += wider / 2;
+    }
     return r;
+}
+
+void CNetworkNeuron::SetPos(int px, int py)
+{
+    y = py;
+    x = m_pEnv->display.showDescriptions ? px + m_nLabelWidth / 2 - GetRadius() : px;
+}
+
+void CNetworkNeuron::Draw(CDC& dc, int index)
+{
+    const NetworkLayoutDisplay& show = m_pEnv->display;
+    const CPen oldPen = dc.SelectObject(selected ? show.selectionPen : dc.GetCurrentPen());
+    const CRect r = RunState == 1 ? m_runRect : GetDrawRect();
+    CBrush brush(show.ownColours ? m_fillColour : ColourMapLookup(show.colourMap, m_dV));
+    if (m_bZapped)
+        brush = CBrush::Hatched(HS_DIAGCROSS, m_fillColour);
+    const CBrush oldBrush = dc.SelectObject(brush);
+    if (m_bCylinder)
+        dc.Rectangle(r);
+    else
+        dc.Ellipse(r);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    if (!show.showNumbers && !show.showDescriptions)
+        return;
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const UINT oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    if (show.showNumbers)
+        dc.TextOut((r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4, QString::number(index + 1));
+    if (show.showDescriptions) {
+        const CSize label = dc.GetTextExtent(name);
+        m_nLabelWidth = label.cx;
+        m_nLabelHeight = label.cy;
+        // Below the drawing: an upright cylinder is taller than its width.
+        dc.TextOut(x + GetRadius(), y + GetDrawSize().cy + m_nLabelHeight, name);
+    }
+    dc.SetTextAlign(oldAlign);
+    dc.SetBkMode(oldMode);
 }
 
 CPoint CNetworkNeuron::GetCentre() const

@@ -1,0 +1,174 @@
+// Neurons of the older file layout: read field by field and converted to a neuron with
+// one Ca channel, then given the values the old files kept for the whole network.
+#include "NetworkTestSupport.h"
+
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkNeuron.h"
+
+#include <cmath>
+#include <limits>
+
+namespace networktest {
+namespace {
+
+struct OldNeuron {
+    double caConductance = 0;
+    double inverseSlope = 0.25; // stored as 1 / slope
+    double initialV = -65;
+};
+
+// The old layout: the layout element's old part (x 40, y 80 in dialog units, a word),
+// the marker in the one-byte string form, then the neuron's fields.
+QByteArray OldNeuronBytes(const OldNeuron& o)
+{
+    QByteArray b = Hex("00002042 0000a042 d2040000") + Hex("0e") + QByteArray("Network Neuron");
+    b += I32s({1}); // zapped
+    for (int i = 0; i < 26; ++i)
+        b += i == 1 ? F64s({20}) + I32s({1}) : F64s({0}) + I32s({0});
+    b += F64s({1.0, 0.5, o.initialV, 4.0, 2.0, -45, 0.2, 8, 0.3, 4}); // tonic ... AHP time constant
+    b += F64s({o.caConductance, -30, o.inverseSlope, 6, -50, -5, 20});
+    b += Hex("06") + QByteArray("cell A") + I32s({0x0000FF, 1234});
+    return b;
+}
+
+using NetworkNeuronLegacyTest = MembraneTest;
+
+TEST_F(NetworkNeuronLegacyTest, ReadsTheOldFields)
+{
+    CNetworkNeuron n;
+    {
+        const CArchiveVersionGuard guard(1, true);
+        LoadArchive(n, OldNeuronBytes({}));
+    }
+    EXPECT_EQ(n.x, 80); // 40 * 8 / 4
+    EXPECT_EQ(n.y, 160);
+    EXPECT_EQ(n.name, "cell A");
+    EXPECT_EQ(n.m_bZapped, 1);
+    EXPECT_EQ(n.m_dSpontInterval[1], 20);
+    EXPECT_EQ(n.m_nSpontDist[1], 1);
+    EXPECT_EQ(n.m_dSpontInterval[0], 0);
+    EXPECT_NEAR(n.m_dTonicCurrent, 0.07853981634, 1e-15);
+    EXPECT_EQ(n.m_dMembraneNoise, 0.5);
+    EXPECT_EQ(n.m_dNeuronFactor, 4);
+    EXPECT_EQ(n.m_fillColour, 0x0000FFu);
+    // The initial potential is the leak equilibrium and V too.
+    EXPECT_EQ(n.m_dInitialV, -65);
+    EXPECT_EQ(n.m_dV, -65);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kLeakE], -65);
+    EXPECT_EQ(n.m_dMean[CBaseNeuron::kLeakE], -65);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kThreshold], -45);
+    EXPECT_EQ(n.m_dMean[CBaseNeuron::kThreshold], -45);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kAhpG], 0.3);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kLeakG], 1.0);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kCapacitance], 2.0);
+    EXPECT_EQ(n.m_dMean[CBaseNeuron::kCapacitance], 2.0);
+    EXPECT_EQ(n.m_dRelAccommodation, 0.2);
+    EXPECT_EQ(n.m_dAccommodationTau, 8);
+    EXPECT_EQ(n.m_dAhpTau, 4);
+    const double legacy[8] = {2.0, 0, -30, 4, 6, -50, -5, 20};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(n.m_dLegacy[i], legacy[i]) << i;
+}
+
+TEST_F(NetworkNeuronLegacyTest, OneCaChannelWithTheOldGates)
+{
+    CNetworkNeuron n;
+    {
+        const CArchiveVersionGuard guard(1, true);
+        LoadArchive(n, OldNeuronBytes({.caConductance = 1.5}));
+    }
+    ASSERT_EQ(n.ChannelCount(), 1);
+    CVoltDepChan& ca = n.Channel(0);
+    EXPECT_EQ(ca.m_strDescription, "Ca channel");
+    EXPECT_EQ(ca.m_dMaxCond, 1.5);
+    EXPECT_EQ(ca.m_dMeanMaxCond, 1.5);
+    // A Ca conductance starts the neuron at -40 mV.
+    EXPECT_EQ(n.m_dInitialV, -40);
+    EXPECT_EQ(n.m_dV, -40);
+    EXPECT_EQ(n.m_dWorking[CBaseNeuron::kLeakE], -65);
+    ASSERT_EQ(ca.GateCount(), 2);
+    const CChanGate& act = ca.Gate(0);
+    EXPECT_EQ(act.m_strDescription, "activation");
+    EXPECT_EQ(act.m_nForm, 3);
+    EXPECT_EQ(act.m_dVmid, -30);
+    EXPECT_EQ(act.m_dSmid, 4);
+    EXPECT_EQ(act.m_dTauMax, 3);
+    EXPECT_EQ(act.m_strInfEqn, "1 / (1 + 0.5 * exp(-4.000000 * (v - -30.000000)))");
+    const CChanGate& inact = ca.Gate(1);
+    EXPECT_EQ(inact.m_strDescription, "inactivation");
+    EXPECT_EQ(inact.m_nForm, 6);
+    EXPECT_EQ(inact.m_dVmid, -50);
+    EXPECT_EQ(inact.m_dSmid, -5);
+    EXPECT_EQ(inact.m_dTauMax, 10);
+    EXPECT_EQ(inact.m_strTauEqn,
+              "(1 / (1 + (0.5 * exp(5.000000 * (v - -50.000000))))) * sqrt(0.5 * exp(5.000000 * (v - "
+              "-50.000000))) * 10.000000");
+    // The equations compile: at v = mid the tau expression is tau sqrt(0.5) / 1.5.
+    CChanGate& g = ca.Gate(1);
+    g.m_dParserV = -50;
+    EXPECT_NEAR(g.m_tauParser.Eval(), 10 * std::sqrt(0.5) / 1.5, 1e-12);
+
+    NetworkLegacyValues network;
+    network.refractory = 3;
+    network.spikePeak = 20;
+    network.spikeStrength = 5;
+    network.ahpEquilibrium = -80;
+    network.caEquilibrium = 120;
+    n.ApplyLegacyNetworkValues(network);
+    EXPECT_EQ(n.m_dRefractory, 3);
+    EXPECT_EQ(n.m_dSpikePeak, 20);
+    EXPECT_EQ(n.m_dSpikeStrength, 5);
+    EXPECT_EQ(n.m_dAhpEquilibrium, -80);
+    EXPECT_EQ(ca.m_dEquilibrium, 120);
+}
+
+TEST_F(NetworkNeuronLegacyTest, NoConductanceKeepsTheOldPotentialAndAZeroSlopeStaysFinite)
+{
+    CNetworkNeuron n;
+    {
+        const CArchiveVersionGuard guard(1, true);
+        LoadArchive(n, OldNeuronBytes({.inverseSlope = 0}));
+    }
+    EXPECT_EQ(n.m_dV, -65);
+    EXPECT_EQ(n.m_dLegacy[3], 0);
+    EXPECT_EQ(n.Channel(0).Gate(0).m_dSmid, 0);
+}
+
+TEST_F(NetworkNeuronLegacyTest, RefusesShortAndNotANumberFields)
+{
+    const QByteArray bytes = OldNeuronBytes({});
+    const CArchiveVersionGuard guard(1, true);
+    for (qsizetype cut : {qsizetype(4), qsizetype(40), bytes.size() - 1}) {
+        CNetworkNeuron n;
+        CArchive ar(bytes.left(cut));
+        EXPECT_THROW(n.Serialize(ar), CArchiveException) << cut;
+    }
+    QByteArray nan = OldNeuronBytes({.initialV = std::numeric_limits<double>::quiet_NaN()});
+    CNetworkNeuron n;
+    CArchive ar(nan);
+    try {
+        n.Serialize(ar);
+        ADD_FAILURE() << "read a potential that is not a number";
+    } catch (const CArchiveException& e) {
+        EXPECT_TRUE(e.UserMessage().contains("initial membrane potential")) << e.UserMessage().toStdString();
+    }
+}
+
+// What a converted neuron stores is the current layout, which reads back the same.
+TEST_F(NetworkNeuronLegacyTest, AConvertedNeuronStoresTheCurrentLayout)
+{
+    CNetworkNeuron n;
+    {
+        const CArchiveVersionGuard guard(1, true);
+        LoadArchive(n, OldNeuronBytes({.caConductance = 1.5}));
+    }
+    const QByteArray bytes = Stored(n);
+    CNetworkNeuron back;
+    LoadArchive(back, bytes);
+    EXPECT_FALSE(n.IsDifferent(back));
+    EXPECT_TRUE(n.IsSameProperties(back));
+    EXPECT_EQ(back.m_dLegacy[3], 4);
+}
+
+} // namespace
+} // namespace networktest
