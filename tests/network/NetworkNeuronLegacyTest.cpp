@@ -105,8 +105,8 @@ TEST_F(NetworkNeuronLegacyTest, OneCaChannelWithTheOldGates)
               "-50.000000))) * 10.000000");
     // The equations compile: at v = mid the tau expression is tau sqrt(0.5) / 1.5.
     CChanGate& g = ca.Gate(1);
-    g.m_dParserV = -50;
-    EXPECT_NEAR(g.m_tauParser.Eval(), 10 * std::sqrt(0.5) / 1.5, 1e-12);
+    g.SetSteadyState(-50, 1, 1);
+    EXPECT_NEAR(g.m_dTau, 10 * std::sqrt(0.5) / 1.5, 1e-12);
 
     NetworkLegacyValues network;
     network.refractory = 3;
