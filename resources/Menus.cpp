@@ -226,8 +226,14 @@ MenuDef BuildModelMenu(int model)
         file.items.insert(at + std::ssize(fileItems), Separator());
     }
     std::vector<MenuItem> popups = {std::move(file), ModelsMenu(), std::move(edit), std::move(view)};
-    // A model's popup named as a menu of the bar (without its accelerator) adds to it.
+    // A model's popup named as a menu of the bar (without its accelerator) adds to it; its
+    // "Options" come first, as the model's settings do.
     for (const MenuItem& m : ModelPopups(model)) {
+        if (m.text == QLatin1String("Options")) {
+            auto at = options.items.insert(options.items.begin(), m.items.begin(), m.items.end());
+            options.items.insert(at + std::ssize(m.items), Separator());
+            continue;
+        }
         auto same = std::find_if(popups.begin(), popups.end(),
                                  [&m](const MenuItem& p) { return QString(p.text).remove(u'&') == m.text; });
         if (same == popups.end())

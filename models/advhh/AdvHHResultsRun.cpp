@@ -12,7 +12,9 @@
 #include "models/advhh/AdvHHData.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 #include "platform/Ui.h"
+#include "views/ModelMenus.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -56,6 +58,22 @@ bool ReadRanged(QLineEdit* edit, double minimum, double maximum, double& value)
     return true;
 }
 
+MenuItem AdvResultsItem(UINT id, const char* text, std::vector<MenuItem> items = {})
+{
+    return MenuItem{id, QString::fromUtf8(text), std::move(items), {}};
+}
+
+constexpr int kAdvHHResultsModel = 5;
+using R = CAdvHHResults;
+[[maybe_unused]] const bool kAdvResultsPopups = RegisterModelPopups(
+    kAdvHHResultsModel,
+    {AdvResultsItem(0, "View",
+                    {Separator(), AdvResultsItem(0, "Time units",
+                                                 {AdvResultsItem(R::ID_TIME_UNITS_MS, "milliseconds"),
+                                                  AdvResultsItem(R::ID_TIME_UNITS_S, "seconds")})}),
+     AdvResultsItem(0, "Options",
+                    {AdvResultsItem(R::ID_PHASE_PLOT, "Phase plot"), AdvResultsItem(R::ID_TIMING, "Timing"),
+                     AdvResultsItem(R::ID_SETTLING_TIME, "Settling time")})});
 } // namespace
 
 // ---- Controls ----

@@ -11,7 +11,9 @@
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowTraceSetup.h"
 #include "platform/CFormat.h"
+#include "platform/Menu.h"
 #include "views/MeasureWindow.h"
+#include "views/ModelMenus.h"
 
 #include "platform/Ui.h"
 #include <QAbstractButton>
@@ -27,6 +29,20 @@ const std::pair<UINT, const char*> kCopyItems[] = {
     {CWilCowResults::ID_SAVE_DISPLAY_TEXT, "Save text"},
 };
 
+MenuItem WcResultsItem(UINT id, const char* text)
+{
+    return MenuItem{id, QString::fromUtf8(text), {}, {}};
+}
+
+constexpr int kWilCowResultsModel = 6;
+using WR = CWilCowResults;
+[[maybe_unused]] const bool kWcResultsPopups = RegisterModelPopups(
+    kWilCowResultsModel,
+    {MenuItem{0,
+              QStringLiteral("Options"),
+              {WcResultsItem(WR::ID_PHASE_PLOT, "Phase plot"), WcResultsItem(WR::ID_TIMING, "Timing"),
+               WcResultsItem(WR::ID_SETTLING_TIME, "Settling time"), WcResultsItem(WR::ID_SAME_SCALE, "Same scale")},
+              {}}});
 } // namespace
 
 void CWilCowResults::AddToolCommands()

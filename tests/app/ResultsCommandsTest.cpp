@@ -259,3 +259,42 @@ TEST(ResultsCommands, TheCableOffersItsIntegrationStep)
     ASSERT_TRUE(integration);
     EXPECT_TRUE(integration->isEnabled());
 }
+
+TEST(ResultsCommands, TheAdvancedHHAndWilsonCowanResultsCommandsAreInTheMenus)
+{
+    const struct {
+        int model;
+        QStringList path;
+    } items[] = {
+        {5, {"View", "Time units", "milliseconds"}},
+        {5, {"View", "Time units", "seconds"}},
+        {5, {"Options", "Phase plot"}},
+        {5, {"Options", "Timing"}},
+        {5, {"Options", "Settling time"}},
+        {6, {"Options", "Phase plot"}},
+        {6, {"Options", "Timing"}},
+        {6, {"Options", "Settling time"}},
+        {6, {"Options", "Same scale"}},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.path.join(QLatin1Char('>')).toStdString());
+        ScopeApp f(item.model);
+        EXPECT_TRUE(MenuItemAt(f.frame, item.path));
+    }
+}
+
+TEST(ResultsCommands, TheAdvancedHHTimeUnitIsSetFromTheMenuAndCheckedThere)
+{
+    ScopeApp f(5);
+    ASSERT_TRUE(f.data);
+    MenuItemAt(f.frame, {QStringLiteral("View"), QStringLiteral("Time units"), QStringLiteral("seconds")})->trigger();
+    EXPECT_EQ(f.data->m_nTimeUnitFactor, 1000);
+    QAction* ms =
+        MenuItemAt(f.frame, {QStringLiteral("View"), QStringLiteral("Time units"), QStringLiteral("milliseconds")});
+    EXPECT_FALSE(ms->isChecked());
+    ms->trigger();
+    EXPECT_EQ(f.data->m_nTimeUnitFactor, 1);
+    EXPECT_TRUE(
+        MenuItemAt(f.frame, {QStringLiteral("View"), QStringLiteral("Time units"), QStringLiteral("milliseconds")})
+            ->isChecked());
+}
