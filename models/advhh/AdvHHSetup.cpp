@@ -19,6 +19,7 @@
 #include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "views/ModelMenus.h"
+#include "views/PreparationDrawing.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -164,14 +165,6 @@ bool AdvClipboardHas(ClipboardFormat format)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(ClipboardMimeType(format));
-}
-
-// A V from the frame's top corners down to the middle of its bottom edge.
-void AdvDrawElectrode(CDC& dc, const CRect& r)
-{
-    dc.MoveTo(r.left, r.top);
-    dc.LineTo((r.left + r.right) / 2, r.bottom);
-    dc.LineTo(r.right, r.top);
 }
 
 } // namespace
@@ -1020,16 +1013,7 @@ void CAdvHHSetup::DrawPreparation(CDC& dc)
     const CPen oldPen = dc.GetCurrentPen();
     const CBrush oldBrush = dc.GetCurrentBrush();
 
-    // The bath, and its walls rising above the water.
-    dc.SelectObject(CPen());
-    dc.SelectObject(CBrush(kAdvBathColour));
-    dc.Rectangle(l.bath);
-    const int rise = l.bath.Height() / 6;
-    dc.SelectObject(CPen(PS_SOLID, 3, RGB(0, 0, 0)));
-    dc.MoveTo(l.bath.left, l.bath.top - rise);
-    dc.LineTo(l.bath.left, l.bath.bottom);
-    dc.LineTo(l.bath.right, l.bath.bottom);
-    dc.LineTo(l.bath.right, l.bath.top - rise);
+    DrawBath(dc, l.bath, kAdvBathColour);
 
     dc.SelectObject(CPen(PS_SOLID, 3, RGB(255, 0, 0)));
     dc.SelectObject(CBrush(kAdvNeuronColour));
@@ -1056,14 +1040,14 @@ void CAdvHHSetup::DrawPreparation(CDC& dc)
 
     // The electrodes and their leads.
     dc.SelectStockObject(BLACK_PEN);
-    AdvDrawElectrode(dc, l.stimElectrode);
+    DrawElectrode(dc, l.stimElectrode);
     const int stimCentre = (l.stimElectrode.left + l.stimElectrode.right) / 2;
     dc.MoveTo(l.stimLead.right, l.stimLead.top);
     dc.LineTo(l.stimLead.left, l.stimLead.top);
     dc.LineTo(l.stimLead.left, (l.stimElectrode.top + l.recording.bottom) / 2);
     dc.LineTo(stimCentre, (l.stimElectrode.top + l.recording.bottom) / 2);
     dc.LineTo(stimCentre, l.stimLead.bottom);
-    AdvDrawElectrode(dc, l.recordingElectrode);
+    DrawElectrode(dc, l.recordingElectrode);
     const int recordingCentre = (l.recordingElectrode.left + l.recordingElectrode.right) / 2;
     dc.MoveTo(recordingCentre, l.recordingElectrode.top);
     dc.LineTo(recordingCentre, l.recording.bottom);

@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
+#include "views/PreparationDrawing.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -96,14 +97,6 @@ void EnableEdit(CNumericEditWithSpin* edit, bool enable)
     edit->setEnabled(enable);
     if (edit->GetSpin())
         edit->GetSpin()->setEnabled(enable);
-}
-
-// A V from the frame's top corners down to the middle of its bottom edge.
-void DrawElectrode(CDC& dc, const CRect& r)
-{
-    dc.MoveTo(r.left, r.top);
-    dc.LineTo((r.left + r.right) / 2, r.bottom);
-    dc.LineTo(r.right, r.top);
 }
 
 } // namespace
@@ -704,16 +697,7 @@ void CHHSetup::DrawPreparation(CDC& dc)
     const CPen oldPen = dc.GetCurrentPen();
     const CBrush oldBrush = dc.GetCurrentBrush();
 
-    // The bath, and its walls rising above the water.
-    dc.SelectObject(CPen());
-    dc.SelectObject(CBrush(kBathColour));
-    dc.Rectangle(l.bath);
-    const int rise = l.bath.Height() / 6;
-    dc.SelectObject(CPen(PS_SOLID, 3, RGB(0, 0, 0)));
-    dc.MoveTo(l.bath.left, l.bath.top - rise);
-    dc.LineTo(l.bath.left, l.bath.bottom);
-    dc.LineTo(l.bath.right, l.bath.bottom);
-    dc.LineTo(l.bath.right, l.bath.top - rise);
+    DrawBath(dc, l.bath, kBathColour);
 
     // The axon.
     dc.SelectObject(CPen(PS_SOLID, 3, RGB(255, 0, 0)));
