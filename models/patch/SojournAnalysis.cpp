@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QToolButton>
 #include <cfloat>
@@ -201,6 +202,14 @@ void CSojournAnalysis::Build()
         this, IDC_COPY, [this](UINT command) { OnCopyCommand(command); }, nullptr);
     copy->setGeometry(DluToPixelsX(270), DluToPixelsY(256), DluToPixelsX(60), DluToPixelsY(14));
     connect(copy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_GRAPH_COPY_IMAGE); });
+
+    // The source and the display mode are two sets of radios on one parent.
+    for (std::initializer_list<int> set : {std::initializer_list<int>{IDC_OPEN_TIME, IDC_CLOSED_TIME},
+                                           std::initializer_list<int>{IDC_NORMAL, IDC_LN_Y, IDC_LOG_X}}) {
+        auto* radios = new QButtonGroup(this);
+        for (int id : set)
+            radios->addButton(GetDlgItemAs<QAbstractButton>(this, id));
+    }
 
     auto clicked = [this](int id, auto handler) {
         connect(GetDlgItemAs<QAbstractButton>(this, id), &QAbstractButton::clicked, this, handler);

@@ -13,6 +13,7 @@
 #include "models/patch/SojournAnalysis.h"
 #include "platform/Controls.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -74,6 +75,23 @@ TEST_F(SojournTest, NineteenEventsShowOnlyTheMessageAndTwentyShowOneExponentialA
     // BIC = ln(N) (2k - 1) - 2 LL, shown with three decimals.
     const int n = dlg->Histogram()->m_nCountInRange;
     EXPECT_NEAR(Readout(SA::IDC_BIC), std::log(double(n)) - 2 * Readout(SA::IDC_LOG_LIKELIHOOD), 0.0021);
+}
+
+TEST_F(SojournTest, TheSourceAndTheDisplayModeEachKeepTheirRadioChecked)
+{
+    std::vector<double> dwells(40);
+    std::iota(dwells.begin(), dwells.end(), 1.0);
+    Open(dwells);
+    const auto checked = [this](int id) { return GetDlgItemAs<QAbstractButton>(dlg.get(), id)->isChecked(); };
+    EXPECT_TRUE(checked(SA::IDC_OPEN_TIME));
+    EXPECT_TRUE(checked(SA::IDC_LOG_X) || checked(SA::IDC_NORMAL) || checked(SA::IDC_LN_Y));
+    GetDlgItemAs<QAbstractButton>(dlg.get(), SA::IDC_LN_Y)->click();
+    EXPECT_TRUE(checked(SA::IDC_LN_Y));
+    EXPECT_TRUE(checked(SA::IDC_OPEN_TIME)) << "choosing a display mode keeps the source";
+    GetDlgItemAs<QAbstractButton>(dlg.get(), SA::IDC_CLOSED_TIME)->click();
+    EXPECT_TRUE(checked(SA::IDC_CLOSED_TIME));
+    EXPECT_FALSE(checked(SA::IDC_OPEN_TIME));
+    EXPECT_TRUE(checked(SA::IDC_LN_Y)) << "choosing a source keeps the display mode";
 }
 
 TEST_F(SojournTest, ThreeComponentsStartAtAThirdEachAndTheListMean)
