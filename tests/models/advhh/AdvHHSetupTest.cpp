@@ -4,9 +4,9 @@
 #include "AdvHHSetupFixture.h"
 
 #include "controls/NumericEditWithSpin.h"
+#include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 #include "models/advhh/AdvHHDrugs.h"
-#include "models/advhh/AdvHHIntraCa.h"
 #include "models/advhh/AdvHHPassive.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "models/advhh/AdvHHIntraCa.h"
+#include "membrane/AdvHHIntraCa.h"
 
 #include "controls/ControlMessages.h"
 #include "controls/FormTable.h"
