@@ -2,6 +2,7 @@
 
 #include "graphs/GraphCopyButton.h"
 #include "platform/Controls.h"
+#include "platform/Ui.h"
 
 #include <QFrame>
 #include <QGridLayout>

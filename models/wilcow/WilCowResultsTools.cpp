@@ -11,6 +11,7 @@
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowTraceSetup.h"
 #include "platform/CFormat.h"
+#include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "views/MeasureWindow.h"
 #include "views/ModelMenus.h"

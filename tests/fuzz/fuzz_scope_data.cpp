@@ -9,6 +9,7 @@
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "scope/DatTrace.h"
+#include "scope/ScopeDisplay.h"
 #include "scope/ScrollingScopeData.h"
 
 #include <QImage>
@@ -35,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         trace.m_pAxis = &scope.m_axes[0];
         QImage image(300, 200, QImage::Format_RGB32);
         CDC dc(image);
-        trace.Draw(dc, 0, 1 << 20, 0);
+        CScopeDisplay display;
+        display.ScopeFrame = CRect(0, 0, 300, 200);
+        trace.Draw(dc, display, 0, 1 << 20, 0);
     } catch (const CArchiveException&) {
     }
     ModelIndex = 0;
