@@ -37,6 +37,7 @@ void ReadAndCheck(const QByteArray& bytes, bool oldLayout)
     }
     const QByteArray stored = Stored(n);
     CNetworkNeuron back;
+    back.SetEnv(&env);
     CArchive in(stored);
     back.Serialize(in);
     fuzz::Check(in.AtEnd() && Stored(back) == stored, "a neuron stored twice differs");

@@ -134,6 +134,20 @@ TEST_F(NetworkNeuronLegacyTest, NoConductanceKeepsTheOldPotentialAndAZeroSlopeSt
     EXPECT_EQ(n.Channel(0).Gate(0).m_dSmid, 0);
 }
 
+TEST_F(NetworkNeuronLegacyTest, ASlopeWhoseReciprocalOverflowsIsTakenAsNoSlope)
+{
+    // 1e-310 is finite, its reciprocal is not: the gate's equation would read "inf", which
+    // does not compile, and the neuron would store differently once read back.
+    CNetworkNeuron n;
+    {
+        const CArchiveVersionGuard guard(1, true);
+        LoadArchive(n, OldNeuronBytes({.inverseSlope = 1e-310}));
+    }
+    EXPECT_EQ(n.m_dLegacy[3], 0);
+    EXPECT_EQ(n.Channel(0).Gate(0).m_dSmid, 0);
+    EXPECT_FALSE(n.Channel(0).Gate(0).m_strInfEqn.contains(QStringLiteral("inf")));
+}
+
 TEST_F(NetworkNeuronLegacyTest, RefusesShortAndNotANumberFields)
 {
     const QByteArray bytes = OldNeuronBytes({});

@@ -98,9 +98,11 @@ void CNetworkNeuron::ConvertLegacy(CArchive& ar)
     m_dAhpTau = ReadFinite(ar, "AHP time constant");
     m_dLegacy[1] = ReadFinite(ar, "Ca channel conductance");
     m_dLegacy[2] = ReadFinite(ar, "activation mid-point");
-    // Stored as its reciprocal; a 0 there gives no slope rather than an infinite one.
+    // Stored as its reciprocal; a 0 there (or one too small to invert) gives no slope rather
+    // than an infinite one.
     const double inverseSlope = ReadFinite(ar, "activation slope");
-    m_dLegacy[3] = inverseSlope != 0 ? 1 / inverseSlope : 0.0;
+    const double activationSlope = inverseSlope != 0 ? 1 / inverseSlope : 0.0;
+    m_dLegacy[3] = std::isfinite(activationSlope) ? activationSlope : 0.0;
     m_dLegacy[4] = ReadFinite(ar, "activation time constant");
     m_dLegacy[5] = ReadFinite(ar, "inactivation mid-point");
     m_dLegacy[6] = ReadFinite(ar, "inactivation slope");
