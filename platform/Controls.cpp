@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -235,4 +236,13 @@ QString GetDlgItemText(const QWidget* parent, int id)
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
     return w ? w->windowTitle() : QString();
+}
+
+QButtonGroup* GroupRadios(QWidget* parent, std::initializer_list<int> ids)
+{
+    auto* group = new QButtonGroup(parent);
+    for (int id : ids)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(parent, id)))
+            group->addButton(button);
+    return group;
 }

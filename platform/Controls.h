@@ -10,6 +10,9 @@
 
 #include <QList>
 
+#include <initializer_list>
+
+class QButtonGroup;
 class QString;
 class QWidget;
 
@@ -22,6 +25,10 @@ int GetDlgCtrlID(const QWidget* control); // 0 when the control has none
 QWidget* GetDlgItem(const QWidget* parent, int id);
 // The controls with ids of the window, in no particular order.
 QList<QWidget*> GetDlgItems(const QWidget* window);
+
+// Makes the radio buttons with the ids one exclusive set, apart from the other radios of
+// the same parent (Qt would otherwise make all of them one set).
+QButtonGroup* GroupRadios(QWidget* parent, std::initializer_list<int> ids);
 
 // Makes widget a window of its own for control ids although it sits inside another.
 void MarkDlgRoot(QWidget* widget);

@@ -21,7 +21,6 @@
 #include "views/ModelMenus.h"
 #include "views/PreparationDrawing.h"
 
-#include <QButtonGroup>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QClipboard>
@@ -192,9 +191,7 @@ void CAdvHHSetup::CreateForm()
     m_pStart = GetDlgItemAs<QPushButton>(this, IDC_START);
     m_pCurrentRadio = GetDlgItemAs<QRadioButton>(this, IDC_CURRENT_CLAMP);
     m_pVoltageRadio = GetDlgItemAs<QRadioButton>(this, IDC_VOLTAGE_CLAMP);
-    auto* radios = new QButtonGroup(this);
-    radios->addButton(m_pCurrentRadio);
-    radios->addButton(m_pVoltageRadio);
+    GroupRadios(this, {IDC_CURRENT_CLAMP, IDC_VOLTAGE_CLAMP});
     for (size_t i = 0; i < m_drugChecks.size(); ++i)
         m_drugChecks[i] = GetDlgItemAs<QCheckBox>(this, kAdvDrugChecks[i]);
     m_pCCExpressionOn = GetDlgItemAs<QCheckBox>(this, IDC_CC_EXPRESSION_ON);

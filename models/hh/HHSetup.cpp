@@ -20,7 +20,6 @@
 #include "platform/Ui.h"
 #include "views/PreparationDrawing.h"
 
-#include <QButtonGroup>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QFont>
@@ -138,9 +137,7 @@ void CHHSetup::CreateForm()
     m_pStart = GetDlgItemAs<QPushButton>(this, IDC_START);
     m_pCurrentRadio = GetDlgItemAs<QRadioButton>(this, IDC_CURRENT_CLAMP);
     m_pVoltageRadio = GetDlgItemAs<QRadioButton>(this, IDC_VOLTAGE_CLAMP);
-    auto* radios = new QButtonGroup(this);
-    radios->addButton(m_pCurrentRadio);
-    radios->addButton(m_pVoltageRadio);
+    GroupRadios(this, {IDC_CURRENT_CLAMP, IDC_VOLTAGE_CLAMP});
 
     const std::span<const ParamRow<CHHData>> params = CHHData::ParamTable();
     m_edits.Create(this, params);

@@ -14,7 +14,6 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QLineEdit>
 #include <QToolButton>
 #include <cfloat>
@@ -204,12 +203,8 @@ void CSojournAnalysis::Build()
     connect(copy, &QToolButton::clicked, this, [this] { OnCopyCommand(ID_GRAPH_COPY_IMAGE); });
 
     // The source and the display mode are two sets of radios on one parent.
-    for (std::initializer_list<int> set : {std::initializer_list<int>{IDC_OPEN_TIME, IDC_CLOSED_TIME},
-                                           std::initializer_list<int>{IDC_NORMAL, IDC_LN_Y, IDC_LOG_X}}) {
-        auto* radios = new QButtonGroup(this);
-        for (int id : set)
-            radios->addButton(GetDlgItemAs<QAbstractButton>(this, id));
-    }
+    GroupRadios(this, {IDC_OPEN_TIME, IDC_CLOSED_TIME});
+    GroupRadios(this, {IDC_NORMAL, IDC_LN_Y, IDC_LOG_X});
 
     auto clicked = [this](int id, auto handler) {
         connect(GetDlgItemAs<QAbstractButton>(this, id), &QAbstractButton::clicked, this, handler);
