@@ -6,10 +6,13 @@
 #include "controls/Clipboard.h"
 #include "controls/ColourMap.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
+#include "models/wilcow/WilCowControl.h"
 #include "models/wilcow/WilCowCxText.h"
 #include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowUnitProps.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "views/ItemTracker.h"
@@ -32,12 +35,12 @@ MenuItem WcPopup(const char* text, std::vector<MenuItem> items)
 using S = CWilCowSetup;
 [[maybe_unused]] const bool kWcPopups = RegisterModelPopups(
     kWilCowModel,
-    {WcPopup("Units",
-             {WcItem(S::ID_WC_ADD_UNIT_EI, "Add E+I"), WcItem(S::ID_WC_ADD_UNIT_E, "Add E"),
-              WcItem(S::ID_WC_ADD_UNIT_I, "Add I"), WcItem(S::ID_WC_DELETE_UNIT, "Delete"),
-              WcItem(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"), Separator(),
-              WcItem(S::ID_WC_UNSELECT_ALL, "UnSelect All"), WcItem(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"),
-              Separator(), WcItem(S::ID_WC_RENUMBER, "Re-number")}),
+    {WcPopup("Units", {WcItem(S::ID_WC_EDIT_UNIT_PROPS, "Edit properties"), WcItem(S::ID_WC_ADD_UNIT_EI, "Add E+I"),
+                       WcItem(S::ID_WC_ADD_UNIT_E, "Add E"), WcItem(S::ID_WC_ADD_UNIT_I, "Add I"),
+                       WcItem(S::ID_WC_DELETE_UNIT, "Delete"), WcItem(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"),
+                       Separator(), WcItem(S::ID_WC_UNSELECT_ALL, "UnSelect All"),
+                       WcItem(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"), Separator(),
+                       WcItem(S::ID_WC_RENUMBER, "Re-number")}),
      WcPopup("Connexions",
              {WcItem(S::ID_WC_DELETE_CX, "Delete"), WcItem(S::ID_WC_DELETE_ALL_CX, "Delete all"),
               WcPopup("Clipboard", {WcItem(S::ID_WC_COPY_CX, "Copy"), WcItem(S::ID_WC_PASTE_CX, "Paste")}),
@@ -70,6 +73,18 @@ void CWilCowSetup::AddCircuitCommands()
     const auto selected = [this](const CWilCowData& d) {
         return d.m_units.HasSelection() || AnnotationList()->HasSelection();
     };
+    AddCommand(
+        ID_WC_EDIT_UNIT_PROPS,
+        [this] {
+            if (m_pUnitProps)
+                CloseUnitProps();
+            else
+                OpenUnitProps(0);
+        },
+        [this](CCmdUI* ui) {
+            ui->Enable(Data() && Data()->m_bAllowUnitProps);
+            ui->SetCheck(m_pUnitProps ? 1 : 0);
+        });
     for (UINT id : {ID_WC_ADD_UNIT_EI, ID_WC_ADD_UNIT_E, ID_WC_ADD_UNIT_I})
         AddCommand(
             id, [this, id] { AddUnit(int(id - ID_WC_ADD_UNIT_EI)); },
@@ -155,6 +170,8 @@ void CWilCowSetup::AddUnit(int kind)
     if (!PlaceItem(data->m_units, std::move(unit), this, clip, GetScrollPosition()))
         return;
     ActiveObjectCount = data->UnitCount();
+    if (m_pUnitProps)
+        m_pUnitProps->SetUnitCount(data->UnitCount());
     SnapAllUnits();
     RebuildTooltips();
     SetDocumentModified();
@@ -259,6 +276,8 @@ void CWilCowSetup::DeleteMarkerPicked()
     Data()->DeleteMarker(i);
     SetDocumentModified();
     update();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
 }
 
 void CWilCowSetup::DeleteAllMarkers()
@@ -266,6 +285,26 @@ void CWilCowSetup::DeleteAllMarkers()
     CWilCowData* data = Data();
     while (data->m_markers.GetSize() > 0)
         data->DeleteMarker(data->m_markers.GetSize() - 1);
+    SetDocumentModified();
+    update();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
+}
+
+void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
+{
+    CWilCowData* data = Data();
+    CWilCowControlDlg* panel = ControlDlg();
+    if (CStim* stim = panel ? panel->SelectedStim() : nullptr) {
+        data->NewStimAddIn(unit, partFlag, stim, dx, dy);
+        panel->ShowTargetUnits(stim);
+    } else {
+        data->AddStim(unit, partFlag, MakeWilCowStim(panel ? panel->GetSettings() : WilCowStimSettings{}), dx, dy);
+        if (panel)
+            panel->SelectLastStim();
+    }
+    if (panel)
+        panel->UpdateButtons();
     SetDocumentModified();
     update();
 }
