@@ -96,9 +96,6 @@ bool WcReadsNumber(QByteArray line)
     return error == std::errc() && end != line.constData();
 }
 
-const QString kWcNoLine = QStringLiteral("Unable to read any line from file %1.");
-const QString kWcNoNumber = QStringLiteral("Unable to read a number from first line in file %1.");
-
 } // namespace
 
 std::unique_ptr<CStim> MakeWilCowStim(const WilCowStimSettings& s)
@@ -531,9 +528,9 @@ void CWilCowControlDlg::OnFileRadio()
         if (file.open(QIODevice::ReadOnly | QIODevice::Text) && !file.atEnd())
             line = file.readLine(4096);
         if (line.isEmpty())
-            problem = kWcNoLine.arg(path);
+            problem = QString::asprintf("Unable to read any line from file %s.", qUtf8Printable(path));
         else if (!WcReadsNumber(line))
-            problem = kWcNoNumber.arg(path);
+            problem = QString::asprintf("Unable to read a number from first line in file %s.", qUtf8Printable(path));
         if (problem.isEmpty()) {
             SetType(CEventTrigger::kSampleFile, path);
             if (CStim* stim = SelectedStim()) {

@@ -138,6 +138,8 @@ void CWilCowSetup::OnUpdate(int hint)
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
+        if (m_pUnitProps)
+            m_pUnitProps->EnableEditing(RunState == RUN_NONE || RunState == RUN_STOPPED);
         return;
     case WC_HINT_UNITS:
         CloseUnitProps();

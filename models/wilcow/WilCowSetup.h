@@ -52,6 +52,7 @@ public:
         ID_WC_EDIT_UNIT_PROPS = 34627,
         ID_WC_CTX_UNIT_PROPS = 34628,
         ID_WC_CTX_ADD_STIM = 34629,
+        ID_WC_ADD_STIM = 34630,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
@@ -104,6 +105,8 @@ public:
     // A marker on a unit part (1 = E, 0 = I): of the panel's selected stimulus, else of
     // a new one made from the panel's settings.
     void AddStimulusToUnit(int unit, int partFlag, int dx, int dy);
+    // "Add": a unit part pressed, and the marker turned to where the button is released.
+    void AddStimulusPicked();
 
     int GridLinesX() const { return m_nGridX; }
     int GridLinesY() const { return m_nGridY; }

@@ -19,6 +19,8 @@
 #include "views/ModelMenus.h"
 #include "views/ViewItem.h"
 
+#include <cmath>
+
 namespace {
 constexpr int kWilCowModel = 6;
 
@@ -45,7 +47,8 @@ using S = CWilCowSetup;
              {WcItem(S::ID_WC_DELETE_CX, "Delete"), WcItem(S::ID_WC_DELETE_ALL_CX, "Delete all"),
               WcPopup("Clipboard", {WcItem(S::ID_WC_COPY_CX, "Copy"), WcItem(S::ID_WC_PASTE_CX, "Paste")}),
               WcPopup("View", {WcItem(S::ID_WC_HIDE_CX, "Hide connexions")})}),
-     WcPopup("Stimulus", {WcItem(S::ID_WC_DELETE_STIM, "Delete"), WcItem(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
+     WcPopup("Stimulus", {WcItem(S::ID_WC_ADD_STIM, "Add"), WcItem(S::ID_WC_DELETE_STIM, "Delete"),
+                          WcItem(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
      WcPopup("View", {Separator(), WcPopup("Circuit area", {WcItem(S::ID_WC_LAYOUT_HV, "Increase Layout H + V"),
                                                             WcItem(S::ID_WC_LAYOUT_H, "Increase Layout H"),
                                                             WcItem(S::ID_WC_LAYOUT_V, "Increase Layout V"),
@@ -120,7 +123,10 @@ void CWilCowSetup::AddCircuitCommands()
             ui->Enable(Data() && Data()->m_bAllowChangeCircuit);
             ui->SetCheck(Data() && !Data()->m_bShowCx);
         });
-    const auto anyMarker = [](const CWilCowData& d) { return d.m_markers.GetSize() > 0; };
+    // A paused run goes on with the stimuli it started with.
+    const auto anyMarker = [this](const CWilCowData& d) { return d.m_markers.GetSize() > 0 && IsIdle(); };
+    AddCommand(
+        ID_WC_ADD_STIM, [this] { AddStimulusPicked(); }, when([this](const CWilCowData&) { return IsIdle(); }));
     AddCommand(
         ID_WC_DELETE_STIM, [this] { DeleteMarkerPicked(); }, when(anyMarker));
     AddCommand(
@@ -294,6 +300,8 @@ void CWilCowSetup::DeleteAllMarkers()
 void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
 {
     CWilCowData* data = Data();
+    if (!IsIdle())
+        return;
     CWilCowControlDlg* panel = ControlDlg();
     if (CStim* stim = panel ? panel->SelectedStim() : nullptr) {
         data->NewStimAddIn(unit, partFlag, stim, dx, dy);
@@ -307,6 +315,28 @@ void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
         panel->UpdateButtons();
     SetDocumentModified();
     update();
+}
+
+void CWilCowSetup::AddStimulusPicked()
+{
+    CWilCowData* data = Data();
+    const ItemTrackResult picked =
+        TrackItems(this, data->m_units, ItemTrackMode::Line, CRect(0, 0, width(), height()), GetScrollPosition());
+    if (!picked.done || picked.from < 0)
+        return;
+    const CWilCowUnit& unit = data->Unit(picked.from);
+    int part = unit.PartAt(ToLayout(picked.press));
+    if (part < 0)
+        part = unit.m_nKind == WC_KIND_I ? WC_I : WC_E;
+    // Three units from the centre towards the release; straight up without a direction.
+    const double length = std::hypot(double(picked.extent.cx), double(picked.extent.cy));
+    int dx = 0;
+    int dy = -3;
+    if (length > 0) {
+        dx = int(std::lround(3.0 * picked.extent.cx / length));
+        dy = int(std::lround(3.0 * picked.extent.cy / length));
+    }
+    AddStimulusToUnit(picked.from, FlagOfPart(part), dx, dy);
 }
 
 // ---- The layout area ----

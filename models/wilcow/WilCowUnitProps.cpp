@@ -14,6 +14,7 @@
 #include "graphs/GraphCopyButton.h"
 #include "graphs/GraphFrame.h"
 #include "graphs/XYGraph.h"
+#include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowSetup.h"
@@ -285,6 +286,7 @@ bool CWilCowUnitPropsDlg::OnInitDialog()
     m_pGraph->m_yLabel = QStringLiteral("response");
     UpdateData(false);
     DrawResponse();
+    EnableEditing(IsEditable());
     return true;
 }
 
@@ -528,14 +530,27 @@ void CWilCowUnitPropsDlg::AutoRun()
 
 void CWilCowUnitPropsDlg::OnOK()
 {
-    if (Apply())
+    if (!IsEditable() || Apply())
         Close();
 }
 
 void CWilCowUnitPropsDlg::OnCancel()
 {
-    Revert();
+    if (IsEditable())
+        Revert();
     Close();
+}
+
+bool CWilCowUnitPropsDlg::IsEditable() const
+{
+    return RunState != RUN_RUNNING && RunState != RUN_PAUSED;
+}
+
+void CWilCowUnitPropsDlg::EnableEditing(bool on)
+{
+    GetDlgItem(IDC_MARKER)->setEnabled(on);
+    if (on)
+        EnableByKind();
 }
 
 void CWilCowUnitPropsDlg::Close()

@@ -79,6 +79,9 @@ public:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void SetUnitCount(int count);
+    // While a run is going on or paused the unit cannot change: everything but the graph
+    // is disabled, and closing keeps the values the run uses.
+    void EnableEditing(bool on);
     void SelectUnit(int unit);
     // False when Extended Apply has a list but no ticked permission (the user is told).
     bool Apply();
@@ -118,6 +121,7 @@ private:
     void SetupChanged();
     void AutoRun();
     void Close();
+    bool IsEditable() const;
 
     QPointer<CWilCowSetup> m_pView;
     CDocumentBase* m_pDoc; // not owned

@@ -353,4 +353,38 @@ TEST_F(WilCowControlTest, TheContextMenuAttachesTheSelectedStimulusOrANewOne)
     EXPECT_EQ(Shown(D::IDC_I_TARGETS), QStringLiteral("2"));
 }
 
+// "Stimulus", "Add": the press picks the unit part, the release turns the marker.
+TEST_F(WilCowControlTest, AddingAStimulusWithTheMousePicksThePartAndTurnsTheMarker)
+{
+    view.show();
+    // Unit 2: E anchor (280, 115), I anchor (310, 115), centre (295, 115).
+    viewtest::PostMouse(&view, QEvent::MouseButtonPress, QPoint(312, 116));
+    viewtest::PostDrag(&view, QPoint(195, 115));
+    ASSERT_TRUE(view.OnCmdMsg(CWilCowSetup::ID_WC_ADD_STIM, nullptr));
+    ASSERT_EQ(Data().m_markers.GetSize(), 1);
+    EXPECT_EQ(Data().Marker(0).m_pUnit, &Data().Unit(1));
+    EXPECT_EQ(Data().Marker(0).m_nPartFlag, 0);
+    EXPECT_EQ(Data().Marker(0).m_nDx, -3);
+    EXPECT_EQ(Data().Marker(0).m_nDy, 0);
+    EXPECT_EQ(Panel().List()->currentRow(), 1);
+
+    // The selected stimulus is shared; downwards and right gives (2, 2).
+    viewtest::PostMouse(&view, QEvent::MouseButtonPress, QPoint(430, 115));
+    viewtest::PostDrag(&view, QPoint(545, 215));
+    ASSERT_TRUE(view.OnCmdMsg(CWilCowSetup::ID_WC_ADD_STIM, nullptr));
+    ASSERT_EQ(Data().m_markers.GetSize(), 2);
+    EXPECT_EQ(Data().StimCount(), 1);
+    EXPECT_EQ(Data().Marker(1).m_nPartFlag, 1);
+    EXPECT_EQ(Data().Marker(1).m_nDx, 2);
+    EXPECT_EQ(Data().Marker(1).m_nDy, 2);
+    EXPECT_EQ(Shown(D::IDC_E_TARGETS), QStringLiteral("3"));
+
+    // While a run is paused nothing is added or deleted.
+    RunState = RUN_PAUSED;
+    for (UINT id : {CWilCowSetup::ID_WC_ADD_STIM, CWilCowSetup::ID_WC_DELETE_STIM, CWilCowSetup::ID_WC_DELETE_ALL_STIM})
+        EXPECT_FALSE(viewtest::StateOf(view, id).enabled) << id;
+    view.AddStimulusToUnit(0, 1, 0, -3);
+    EXPECT_EQ(Data().m_markers.GetSize(), 2);
+}
+
 } // namespace

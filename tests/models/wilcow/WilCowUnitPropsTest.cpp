@@ -248,4 +248,34 @@ TEST_F(WilCowUnitPropsTest, TheViewOpensOneWindowAndClosesItWhenUnitsGo)
     EXPECT_EQ(view.UnitProps(), nullptr);
 }
 
+TEST_F(WilCowUnitPropsTest, ADoubleClickOnAUnitOpensItsPropertiesUnlessThePuzzleForbids)
+{
+    view.show();
+    const auto doubleClick = [this](QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), QPointF(view.mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &e);
+    };
+    Data().m_bAllowUnitProps = 0;
+    doubleClick(QPoint(430, 115));
+    EXPECT_EQ(view.UnitProps(), nullptr);
+    Data().m_bAllowUnitProps = 1;
+    doubleClick(QPoint(430, 115));
+    ASSERT_NE(view.UnitProps(), nullptr);
+    EXPECT_EQ(view.UnitProps()->UnitIndex(), 2);
+}
+
+TEST_F(WilCowUnitPropsTest, APausedRunLocksThePropertiesAndClosingKeepsWhatTheRunUses)
+{
+    U& dlg = Open(3);
+    Value(dlg, WC_E, 1)->Set(20.0, true); // not applied when the run starts
+    RunState = RUN_PAUSED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    EXPECT_FALSE(Value(dlg, WC_E, 1)->isEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(U::IDC_APPLY)->isEnabled());
+    dlg.OnCancel();
+    EXPECT_DOUBLE_EQ(Data().Unit(3).m_dTau[WC_E], 20.0);
+    EXPECT_EQ(view.UnitProps(), nullptr);
+}
+
 } // namespace
