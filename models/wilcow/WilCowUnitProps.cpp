@@ -247,6 +247,9 @@ void CWilCowUnitPropsDlg::Build()
 
 bool CWilCowUnitPropsDlg::OnInitDialog()
 {
+    // The properties keep their natural size; the graph takes what the window adds.
+    QWidget* top = GetDlgItem(IDC_MARKER);
+    top->setMinimumSize(top->sizeHint());
     CShrinkingDlg::OnInitDialog();
     const auto tip = [this](int id, const char* text) { AddTooltip(id, QString::fromUtf8(text)); };
     tip(IDC_UNIT_ID, "Select Wilsom-Cowan unit source for properties");
