@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -380,8 +381,9 @@ void CWilCowControlDlg::ShowTypeControls()
         show(id, false);
     for (int id : {int(IDC_BURST), int(IDC_EQUATION), int(IDC_FILE_NAME)})
         show(id, false);
-    const int type = std::clamp(m_settings.type, 0, kTypes - 1);
-    for (int id : kWcTypeControls[type])
+    // No radio checked reads as -1: the type stays a valid one.
+    m_settings.type = std::clamp(m_settings.type, 0, kTypes - 1);
+    for (int id : kWcTypeControls[m_settings.type])
         show(id, true);
     const bool burst = m_settings.burst != 0 && EditingAllowed();
     Edit(IDC_BURST_DUR)->setEnabled(burst);
