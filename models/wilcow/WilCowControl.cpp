@@ -99,6 +99,19 @@ bool WcReadsNumber(QByteArray line)
 
 } // namespace
 
+QString WilCowSampleFileProblem(const QString& path)
+{
+    QFile file(path);
+    QByteArray line;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text) && !file.atEnd())
+        line = file.readLine(4096);
+    if (line.isEmpty())
+        return QString::asprintf("Unable to read any line from file %s.", qUtf8Printable(path));
+    if (!WcReadsNumber(line))
+        return QString::asprintf("Unable to read a number from first line in file %s.", qUtf8Printable(path));
+    return {};
+}
+
 std::unique_ptr<CStim> MakeWilCowStim(const WilCowStimSettings& s)
 {
     return std::make_unique<CStim>(s.amplitude, s.duration, s.type, s.delay, s.interval, s.intervalSD, s.burst,
@@ -523,16 +536,8 @@ void CWilCowControlDlg::OnFileRadio()
     const int before = previous == CEventTrigger::kSampleFile ? CEventTrigger::kSinglePulse : previous;
     const QString path = AskOpenFileName(QStringLiteral("Open stimulus file"),
                                          QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*||"));
-    QString problem;
     if (!path.isEmpty()) {
-        QFile file(path);
-        QByteArray line;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text) && !file.atEnd())
-            line = file.readLine(4096);
-        if (line.isEmpty())
-            problem = QString::asprintf("Unable to read any line from file %s.", qUtf8Printable(path));
-        else if (!WcReadsNumber(line))
-            problem = QString::asprintf("Unable to read a number from first line in file %s.", qUtf8Printable(path));
+        const QString problem = WilCowSampleFileProblem(path);
         if (problem.isEmpty()) {
             SetType(CEventTrigger::kSampleFile, path);
             if (CStim* stim = SelectedStim()) {

@@ -40,6 +40,10 @@ struct WilCowStimSettings {
     QString fileName;
 };
 
+// Why a sample file cannot drive a stimulus (its first line must start with a number), or
+// empty when it can.
+QString WilCowSampleFileProblem(const QString& path);
+
 // A new stimulus of the settings.
 std::unique_ptr<CStim> MakeWilCowStim(const WilCowStimSettings& s);
 
