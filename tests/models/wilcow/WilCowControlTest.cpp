@@ -387,4 +387,21 @@ TEST_F(WilCowControlTest, AddingAStimulusWithTheMousePicksThePartAndTurnsTheMark
     EXPECT_EQ(Data().m_markers.GetSize(), 2);
 }
 
+// A file read (hint 1) keeps its selected stimulus; a general update (hint 0) clears it.
+TEST_F(WilCowControlTest, AReadFileShowsItsSelectedStimulusAndAGeneralUpdateClearsIt)
+{
+    Data().AddStim(0, 1, Pulse(0.7, 5, 20), 0, -2);
+    Data().AddStim(1, 0, Pulse(0.9, 15, 30), 0, -2);
+    Data().m_nSelectedStim = 1;
+    doc.UpdateAllViews(1);
+    EXPECT_EQ(Rows(), (QStringList{"0 (new)", "1", "2"}));
+    EXPECT_EQ(Panel().List()->currentRow(), 2);
+    EXPECT_DOUBLE_EQ(Panel().Edit(D::IDC_AMP)->Value(), 0.9);
+    EXPECT_EQ(Shown(D::IDC_I_TARGETS), QStringLiteral("2"));
+    doc.UpdateAllViews(0);
+    EXPECT_EQ(Panel().List()->currentRow(), 0);
+    EXPECT_EQ(Data().m_nSelectedStim, -1);
+    EXPECT_EQ(Shown(D::IDC_I_TARGETS), QString());
+}
+
 } // namespace

@@ -6,8 +6,10 @@
 #include "views/ViewTestSupport.h"
 
 #include "controls/A2zEdit.h"
+#include "controls/Clipboard.h"
 #include "controls/ControlMessages.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/GraphCopyButton.h"
 #include "graphs/XYGraph.h"
 #include "models/wilcow/WilCowSetup.h"
 #include "models/wilcow/WilCowUnitProps.h"
@@ -276,6 +278,16 @@ TEST_F(WilCowUnitPropsTest, APausedRunLocksThePropertiesAndClosingKeepsWhatTheRu
     dlg.OnCancel();
     EXPECT_DOUBLE_EQ(Data().Unit(3).m_dTau[WC_E], 20.0);
     EXPECT_EQ(view.UnitProps(), nullptr);
+}
+
+TEST_F(WilCowUnitPropsTest, TheCopyMenuPutsTheResponseTextOnTheClipboard)
+{
+    U& dlg = Open(1);
+    dlg.OnGraphCommand(ID_GRAPH_COPY_TEXT);
+    QString text;
+    ASSERT_TRUE(PasteTextFromClipboard(text));
+    EXPECT_EQ(text, dlg.ResponseText());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("input arg\tresponse E\n-5.000000\t")));
 }
 
 } // namespace
