@@ -21,6 +21,8 @@
 
 // The axis a trace type is drawn on.
 int AdvHHTraceTypeToGroup(int type);
+// Why the adaptive step was turned off: a user-defined protocol has no edges to land on.
+QString AdvHHAdaptiveRefusal();
 
 class CAdvHHData : public CVoltCurrClampData {
     DECLARE_SERIAL(CAdvHHData)
@@ -78,6 +80,7 @@ public:
         PZ_DIRECT_BLOCK = 22,
         PZ_ADD_DELETE = 23,
         PZ_SYNAPSE_PROPS = 24,
+        PZ_TRACES = 25,
     };
     enum ChannelOptions { CHANNELS_FULL = 0, CHANNELS_NAMES = 1, CHANNELS_NONE = 2 };
     // The adaptive step's limits, in their stored order.

@@ -14,6 +14,7 @@
 #include "models/advhh/AdvHHPassive.h"
 #include "models/advhh/AdvHHResults.h"
 #include "models/advhh/AdvHHSetupForm.h"
+#include "models/advhh/SynapseProps.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
@@ -77,6 +78,7 @@ const std::pair<int, const char*> kAdvTips[] = {
     {1551, "Blocks channel/synapse as specified in definition"},
     {1213, "Block selected voltage-dependent channel"},
     {1154, "Activate/inactivate selected synapse"},
+    {1399, "Specify properties of synapses"},
     {1555, "List of voltage-dependent channels in neuron. Click to select one."},
     {1534, "List of synapses impinging on neuron. Click to select one."},
 };
@@ -103,6 +105,7 @@ MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
                AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE_ALL, "Delete all"), Separator(),
                AdvItem(CAdvHHSetup::ID_CHANNEL_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_CHANNEL_SAVE, "Save"),
                AdvItem(CAdvHHSetup::ID_CHANNEL_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_CHANNEL_PASTE, "Paste")}),
+     AdvPopup("Synapses", {AdvItem(CAdvHHSetup::ID_SYNAPSE_PROPS, "Properties")}),
      AdvPopup("Drugs", {AdvItem(CAdvHHSetup::ID_DRUGS_DEFINE, "Define")})});
 [[maybe_unused]] const bool kAdvFileItems = RegisterModelFileItems(
     kAdvHHModel,
@@ -198,7 +201,7 @@ void CAdvHHSetup::CreateForm()
     m_pVCExpressionOn = GetDlgItemAs<QCheckBox>(this, IDC_VC_EXPRESSION_ON);
     m_pCCExpression = GetDlgItemAs<QLineEdit>(this, IDC_CC_EXPRESSION);
     m_pVCExpression = GetDlgItemAs<QLineEdit>(this, IDC_VC_EXPRESSION);
-    for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM)})
+    for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_SYNAPSE_PROPS)})
         GetDlgItemAs<QPushButton>(this, id)->setCheckable(true);
 
     m_pChannelList = new CColorListBox(this);
@@ -258,6 +261,13 @@ void CAdvHHSetup::ConnectControls()
     connect(GetDlgItemAs<QPushButton>(this, IDC_CALCIUM), &QAbstractButton::clicked, this, [this] { OnCalcium(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_ACTIVE), &QAbstractButton::clicked, this,
             [this] { OnSynapseActive(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_PROPS), &QAbstractButton::clicked, this,
+            [this] { OnSynapseProps(); });
+    connect(m_pSynapseList, &QListWidget::itemDoubleClicked, this, [this] {
+        const CAdvHHData* d = Data();
+        if (!m_pSynapseProps && d && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS))
+            OnSynapseProps();
+    });
 }
 
 void CAdvHHSetup::AddCommands()
@@ -276,6 +286,13 @@ void CAdvHHSetup::AddCommands()
             const CAdvHHData* d = Data();
             ui->Enable(d && d->Switch(CAdvHHData::SW_PASSIVE) && d->Switch(CAdvHHData::PZ_PASSIVE));
             ui->SetCheck(m_pPassive != nullptr);
+        });
+    AddCommand(
+        ID_SYNAPSE_PROPS, [this] { OnSynapseProps(); },
+        [this](CCmdUI* ui) {
+            const CAdvHHData* d = Data();
+            ui->Enable(d && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
+            ui->SetCheck(m_pSynapseProps != nullptr);
         });
     AddCommand(
         ID_NEURON_CALCIUM, [this] { OnCalcium(); },
@@ -611,9 +628,7 @@ void CAdvHHSetup::OnExpressionSwitch(bool voltageClamp)
     std::int32_t& flag = voltageClamp ? d->m_bVCExpression : d->m_bCCExpression;
     flag = (voltageClamp ? m_pVCExpressionOn : m_pCCExpressionOn)->isChecked() ? 1 : 0;
     if (flag && d->m_bAdaptive) {
-        AfxMessageBox(QStringLiteral("You cannot use an adaptive step size with a user-defined stimulus or clamp "
-                                     "protocol. Resetting to fixed step size."),
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(AdvHHAdaptiveRefusal(), MB_OK | MB_ICONWARNING);
         d->m_bAdaptive = 0;
     }
     ShowClampControls();
@@ -904,8 +919,48 @@ void CAdvHHSetup::OnSynapseSelected()
 {
     const CAdvHHData* d = Data();
     const int row = m_pSynapseList->currentRow();
-    if (d && row >= 0 && row < CAdvHHData::kSynapses)
+    if (d && row >= 0 && row < CAdvHHData::kSynapses) {
         SetButtonChecked(IDC_SYNAPSE_ACTIVE, d->m_synapses[m_synapseIndex[size_t(row)]].m_bActive != 0);
+        if (m_pSynapseProps)
+            m_pSynapseProps->SetType(m_synapseIndex[size_t(row)]);
+    }
+}
+
+void CAdvHHSetup::OnSynapseProps()
+{
+    CAdvHHData* d = Data();
+    if (m_pSynapseProps || !d) {
+        CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS);
+        return;
+    }
+    if (m_pSynapseList->currentRow() < 0) {
+        int first = 0;
+        while (first < CAdvHHData::kSynapses && !d->m_synapses[first].m_bActive)
+            ++first;
+        m_pSynapseList->setCurrentRow(first < CAdvHHData::kSynapses ? first : 0);
+    }
+    const int row = m_pSynapseList->currentRow();
+    const int type = row >= 0 && row < CAdvHHData::kSynapses ? m_synapseIndex[size_t(row)] : 0;
+    m_pSynapseProps = new CSynapseProps(*d, std::max(type, 0), this);
+    m_pSynapseProps->m_onChange = [this] { RunOnChange(); };
+    m_pSynapseProps->m_onViewChanged = [this] {
+        const int current = m_pSynapseList->currentRow();
+        FillSynapseList();
+        const QSignalBlocker quiet(m_pSynapseList);
+        m_pSynapseList->setCurrentRow(current);
+        update();
+    };
+    m_pSynapseProps->m_onTypeSelected = [this](int type) {
+        const QSignalBlocker quiet(m_pSynapseList);
+        for (int r = 0; r < CAdvHHData::kSynapses; ++r)
+            if (m_synapseIndex[size_t(r)] == type)
+                m_pSynapseList->setCurrentRow(r);
+        SetButtonChecked(IDC_SYNAPSE_ACTIVE, Data() && Data()->m_synapses[type].m_bActive != 0);
+    };
+    m_pSynapseProps->m_onClose = [this] { CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS); };
+    m_pSynapseProps->InitDialog();
+    m_pSynapseProps->show();
+    SetButtonChecked(IDC_SYNAPSE_PROPS, true);
 }
 
 void CAdvHHSetup::OnSynapseActive()
@@ -928,6 +983,8 @@ void CAdvHHSetup::OnSynapseActive()
         m_pSynapseList->setCurrentRow(row);
     }
     update(m_layout.bath.ToQRect());
+    if (m_pSynapseProps)
+        m_pSynapseProps->RefreshAll();
     RunOnChange();
 }
 
@@ -957,6 +1014,7 @@ void CAdvHHSetup::ApplyViewConfiguration()
 
     const bool synapses = d->Switch(CAdvHHData::SW_SYNAPSES) != 0;
     AdvShowItems(this, std::array{1544, int(IDC_SYNAPSE_LIST), int(IDC_SYNAPSE_ACTIVE)}, synapses);
+    AdvShowItem(this, IDC_SYNAPSE_PROPS, synapses && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
     if (synapses)
         FillSynapseList();
     update();

@@ -17,6 +17,7 @@
 class CAdvHHData;
 class CAdvHHIntraCa;
 class CAdvHHPassive;
+class CSynapseProps;
 class QDialog;
 class CBaseNeuron;
 class CColorListBox;
@@ -37,6 +38,7 @@ public:
         IDC_CURRENT_CLAMP = 1083,
         IDC_VOLTAGE_CLAMP = 1084,
         IDC_SYNAPSE_ACTIVE = 1154,
+        IDC_SYNAPSE_PROPS = 1399,
         IDC_DIAMETER = 1198,
         IDC_BLOCK = 1213,
         IDC_VC_EXPRESSION_ON = 1410,
@@ -69,6 +71,7 @@ public:
         ID_NEURON_PASSIVE = 33453,
         ID_DRUGS_DEFINE = 33454,
         ID_NEURON_CALCIUM = 33455,
+        ID_SYNAPSE_PROPS = 33456,
     };
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
@@ -104,6 +107,9 @@ public:
     // Opens or closes the intracellular calcium dialog.
     void OnCalcium();
     CAdvHHIntraCa* GetCalciumDialog() const { return m_pCalcium; }
+    // Opens or closes the synapse properties, on the selected type.
+    void OnSynapseProps();
+    CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
 
     // Neuron and channel files, the clipboard and the text of the neuron's parameters.
     void OnLoadNeuron();
@@ -193,4 +199,5 @@ private:
     // The modeless dialogs: child windows while open; not owned.
     CAdvHHPassive* m_pPassive = nullptr;
     CAdvHHIntraCa* m_pCalcium = nullptr;
+    CSynapseProps* m_pSynapseProps = nullptr;
 };

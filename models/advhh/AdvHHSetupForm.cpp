@@ -109,6 +109,7 @@ constexpr FormControl kControls[] = {
     {1544, K::Static, "Synapses", nullptr, kNoCell, {322, 277, 80, 11}},
     {1534, K::List, "", nullptr, kNoCell, {322, 290, 130, 42}},
     {1154, K::Button, "Active", nullptr, kNoCell, {458, 290, 50, 14}},
+    {1399, K::Button, "Props", nullptr, kNoCell, {458, 308, 50, 14}},
 };
 static_assert(HasUniqueIds(kControls));
 
