@@ -69,6 +69,8 @@ public:
         SW_CALCIUM = 8,
         SW_SODIUM = 9,
         SW_CELL_SIZE = 10,
+        SW_TRACES_BUTTON = 11,
+        SW_MANUAL_STIM = 12,
         PZ_CHANNEL_PROPS = 14,
         PZ_DRUG_DEFS = 15,
         PZ_EXTRACELLULAR_CA = 16,

@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "scope/AxisDescriptor.h"
 #include "tooltip/RichToolTip.h"
+#include "views/FlagsDialog.h"
 #include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
@@ -170,6 +171,13 @@ void CAdvHHResults::OnUpdate(int hint)
                                          "to clear the screen, or to return to original clamp mode (then ignore "
                                          "repeat message)."),
                           MB_OK);
+        update();
+        return;
+    case HINT_VIEW_FLAGS:
+        // The configuration shows or hides the Traces button and the manual stimulus.
+        CScrollingScopeView::OnUpdate(hint);
+        WriteRunControls();
+        RecalcLayout();
         update();
         return;
     default:

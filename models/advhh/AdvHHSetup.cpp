@@ -9,6 +9,7 @@
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "models/advhh/AdvHHConfig.h"
 #include "models/advhh/AdvHHData.h"
 #include "models/advhh/AdvHHDrugs.h"
 #include "models/advhh/AdvHHPassive.h"
@@ -275,6 +276,9 @@ void CAdvHHSetup::AddCommands()
     const auto channelsChange = [this](CCmdUI* ui) { ui->Enable(CanChangeChannels() && ChannelOptionsShown()); };
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
     AddCommand(
+        ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
+    AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
+    AddCommand(
         ID_DRUGS_DEFINE, [this] { OnDefineDrugs(); },
         [this](CCmdUI* ui) {
             const CAdvHHData* d = Data();
@@ -471,6 +475,9 @@ void CAdvHHSetup::OnUpdate(int hint)
         return;
     case HINT_ADDINS_DELETED:
         InvalidateLayoutRect(GetLayoutRect());
+        return;
+    case HINT_VIEW_FLAGS:
+        ApplyViewConfiguration();
         return;
     default:
         return;
@@ -924,6 +931,24 @@ void CAdvHHSetup::OnSynapseSelected()
         if (m_pSynapseProps)
             m_pSynapseProps->SetType(m_synapseIndex[size_t(row)]);
     }
+}
+
+void CAdvHHSetup::OnConfigureView()
+{
+    CAdvHHData* d = Data();
+    if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
+        return;
+    CAdvHHConfig dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
+}
+
+void CAdvHHSetup::OnSetPuzzle()
+{
+    CAdvHHData* d = Data();
+    if (!d || !WarnNoPuzzlePassword())
+        return;
+    CAdvHHPuzzle dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
 }
 
 void CAdvHHSetup::OnSynapseProps()

@@ -107,6 +107,9 @@ public:
     // Opens or closes the intracellular calcium dialog.
     void OnCalcium();
     CAdvHHIntraCa* GetCalciumDialog() const { return m_pCalcium; }
+    // "Configure view..." and "Set puzzle": the views follow at once.
+    void OnConfigureView();
+    void OnSetPuzzle();
     // Opens or closes the synapse properties, on the selected type.
     void OnSynapseProps();
     CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
