@@ -9,6 +9,7 @@
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "models/advhh/AdvHHCompKinetics.h"
 #include "models/advhh/AdvHHConfig.h"
 #include "models/advhh/AdvHHData.h"
 #include "models/advhh/AdvHHDrugs.h"
@@ -80,6 +81,7 @@ const std::pair<int, const char*> kAdvTips[] = {
     {1213, "Block selected voltage-dependent channel"},
     {1154, "Activate/inactivate selected synapse"},
     {1399, "Specify properties of synapses"},
+    {1454, "Show graph comparing voltage-dependency of activation and inactivation variables of channels"},
     {1555, "List of voltage-dependent channels in neuron. Click to select one."},
     {1534, "List of synapses impinging on neuron. Click to select one."},
 };
@@ -264,6 +266,10 @@ void CAdvHHSetup::ConnectControls()
             [this] { OnSynapseActive(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_PROPS), &QAbstractButton::clicked, this,
             [this] { OnSynapseProps(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_KINETICS), &QAbstractButton::clicked, this, [this] {
+        if (CAdvHHData* d = Data())
+            CAdvHHCompKinetics::Open(*d, this);
+    });
     connect(m_pSynapseList, &QListWidget::itemDoubleClicked, this, [this] {
         const CAdvHHData* d = Data();
         if (!m_pSynapseProps && d && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS))
@@ -1036,6 +1042,7 @@ void CAdvHHSetup::ApplyViewConfiguration()
     const bool full = options == CAdvHHData::CHANNELS_FULL;
     AdvShowItems(this, std::array{1545, int(IDC_CHANNEL_LIST)}, options != CAdvHHData::CHANNELS_NONE);
     AdvShowItem(this, IDC_BLOCK, full && d->Switch(CAdvHHData::PZ_DIRECT_BLOCK));
+    AdvShowItem(this, IDC_KINETICS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
 
     const bool synapses = d->Switch(CAdvHHData::SW_SYNAPSES) != 0;
     AdvShowItems(this, std::array{1544, int(IDC_SYNAPSE_LIST), int(IDC_SYNAPSE_ACTIVE)}, synapses);

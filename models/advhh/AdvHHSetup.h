@@ -39,6 +39,7 @@ public:
         IDC_VOLTAGE_CLAMP = 1084,
         IDC_SYNAPSE_ACTIVE = 1154,
         IDC_SYNAPSE_PROPS = 1399,
+        IDC_KINETICS = 1454,
         IDC_DIAMETER = 1198,
         IDC_BLOCK = 1213,
         IDC_VC_EXPRESSION_ON = 1410,
