@@ -5,6 +5,7 @@
 #include "controls/EditSupport.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/AdvHHIntraNa.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
@@ -66,6 +67,7 @@ const std::pair<int, const char*> kAdvTips[] = {
     {1003, "Start an experiment"},
     {1179, "Specify passive properties of neuron"},
     {1180, "Specify parameters controlling calcium inflow and sequestration"},
+    {1181, "Specify parameters controlling sodium inflow and the Na/K exchange pump"},
     {1083, "Run experiment in current clamp mode"},
     {1084, "Run experiment in voltage clamp mode"},
     {1411, "Use a general-purpose user-defined equation to control the stimuli"},
@@ -100,7 +102,9 @@ MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
 
 [[maybe_unused]] const bool kAdvPopups = RegisterModelPopups(
     kAdvHHModel,
-    {AdvPopup("Neuron", {AdvItem(CAdvHHSetup::ID_NEURON_PASSIVE, "Passive properties"), Separator(),
+    {AdvPopup("Neuron", {AdvItem(CAdvHHSetup::ID_NEURON_PASSIVE, "Passive properties"),
+                         AdvItem(CAdvHHSetup::ID_NEURON_CALCIUM, "Intracellular calcium"),
+                         AdvItem(CAdvHHSetup::ID_NEURON_SODIUM, "Intracellular sodium"), Separator(),
                          AdvItem(CAdvHHSetup::ID_NEURON_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_NEURON_SAVE, "Save"),
                          AdvItem(CAdvHHSetup::ID_NEURON_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_NEURON_PASTE, "Paste")}),
      AdvPopup("Channels",
@@ -204,7 +208,8 @@ void CAdvHHSetup::CreateForm()
     m_pVCExpressionOn = GetDlgItemAs<QCheckBox>(this, IDC_VC_EXPRESSION_ON);
     m_pCCExpression = GetDlgItemAs<QLineEdit>(this, IDC_CC_EXPRESSION);
     m_pVCExpression = GetDlgItemAs<QLineEdit>(this, IDC_VC_EXPRESSION);
-    for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_SYNAPSE_PROPS)})
+    for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_SODIUM),
+                   int(IDC_SYNAPSE_PROPS)})
         GetDlgItemAs<QPushButton>(this, id)->setCheckable(true);
 
     m_pChannelList = new CColorListBox(this);
@@ -262,6 +267,7 @@ void CAdvHHSetup::ConnectControls()
     connect(GetDlgItemAs<QPushButton>(this, IDC_BLOCK), &QAbstractButton::clicked, this, [this] { OnBlock(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_PASSIVE), &QAbstractButton::clicked, this, [this] { OnPassive(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_CALCIUM), &QAbstractButton::clicked, this, [this] { OnCalcium(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_SODIUM), &QAbstractButton::clicked, this, [this] { OnSodium(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_ACTIVE), &QAbstractButton::clicked, this,
             [this] { OnSynapseActive(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_PROPS), &QAbstractButton::clicked, this,
@@ -303,6 +309,13 @@ void CAdvHHSetup::AddCommands()
             const CAdvHHData* d = Data();
             ui->Enable(d && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
             ui->SetCheck(m_pSynapseProps != nullptr);
+        });
+    AddCommand(
+        ID_NEURON_SODIUM, [this] { OnSodium(); },
+        [this](CCmdUI* ui) {
+            const CAdvHHData* d = Data();
+            ui->Enable(d && d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM));
+            ui->SetCheck(m_pSodium != nullptr);
         });
     AddCommand(
         ID_NEURON_CALCIUM, [this] { OnCalcium(); },
@@ -533,6 +546,8 @@ LRESULT CAdvHHSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (d && m_pCalcium && (int(wParam) == IDC_DIAMETER || int(wParam) == IDC_CA_OUT))
         m_pCalcium->ShowValues();
+    if (d && m_pSodium && int(wParam) == IDC_DIAMETER)
+        m_pSodium->ShowValues();
     RunOnChange();
     return 0;
 }
@@ -892,6 +907,21 @@ void CAdvHHSetup::OnCalcium()
     SetButtonChecked(IDC_CALCIUM, true);
 }
 
+void CAdvHHSetup::OnSodium()
+{
+    CAdvHHData* d = Data();
+    if (m_pSodium || !d) {
+        CloseDialog(m_pSodium, IDC_SODIUM);
+        return;
+    }
+    m_pSodium = new CAdvHHIntraNa(d->m_neuron, this);
+    m_pSodium->m_onChange = [this] { RunOnChange(); };
+    m_pSodium->m_onClose = [this] { CloseDialog(m_pSodium, IDC_SODIUM); };
+    m_pSodium->InitDialog();
+    m_pSodium->show();
+    SetButtonChecked(IDC_SODIUM, true);
+}
+
 template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog*& dialog, int button)
 {
     if (dialog) {
@@ -907,6 +937,7 @@ void CAdvHHSetup::CloseNeuronDialogs()
 {
     CloseDialog(m_pPassive, IDC_PASSIVE);
     CloseDialog(m_pCalcium, IDC_CALCIUM);
+    CloseDialog(m_pSodium, IDC_SODIUM);
 }
 
 // ---- Synapses ----
@@ -1034,8 +1065,10 @@ void CAdvHHSetup::ApplyViewConfiguration()
     const bool passive = d->Switch(CAdvHHData::SW_PASSIVE) && d->Switch(CAdvHHData::PZ_PASSIVE);
     const bool calcium = d->Switch(CAdvHHData::SW_CALCIUM) && d->Switch(CAdvHHData::PZ_CALCIUM);
     AdvShowItem(this, IDC_PASSIVE, passive);
+    const bool sodium = d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM);
     AdvShowItem(this, IDC_CALCIUM, calcium);
-    AdvShowItem(this, 1055, passive || calcium);
+    AdvShowItem(this, IDC_SODIUM, sodium);
+    AdvShowItem(this, 1055, passive || calcium || sodium);
     ShowClampControls();
 
     const int options = d->Switch(CAdvHHData::SW_CHANNEL_OPTIONS);

@@ -16,6 +16,7 @@
 
 class CAdvHHData;
 class CAdvHHIntraCa;
+class CAdvHHIntraNa;
 class CAdvHHPassive;
 class CSynapseProps;
 class QDialog;
@@ -35,6 +36,7 @@ public:
         IDC_START = 1003,
         IDC_PASSIVE = 1179,
         IDC_CALCIUM = 1180,
+        IDC_SODIUM = 1181,
         IDC_CURRENT_CLAMP = 1083,
         IDC_VOLTAGE_CLAMP = 1084,
         IDC_SYNAPSE_ACTIVE = 1154,
@@ -73,6 +75,7 @@ public:
         ID_DRUGS_DEFINE = 33454,
         ID_NEURON_CALCIUM = 33455,
         ID_SYNAPSE_PROPS = 33456,
+        ID_NEURON_SODIUM = 33037,
     };
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
@@ -108,6 +111,9 @@ public:
     // Opens or closes the intracellular calcium dialog.
     void OnCalcium();
     CAdvHHIntraCa* GetCalciumDialog() const { return m_pCalcium; }
+    // Opens or closes the intracellular sodium dialog.
+    void OnSodium();
+    CAdvHHIntraNa* GetSodiumDialog() const { return m_pSodium; }
     // "Configure view..." and "Set puzzle": the views follow at once.
     void OnConfigureView();
     void OnSetPuzzle();
@@ -203,5 +209,6 @@ private:
     // The modeless dialogs: child windows while open; not owned.
     CAdvHHPassive* m_pPassive = nullptr;
     CAdvHHIntraCa* m_pCalcium = nullptr;
+    CAdvHHIntraNa* m_pSodium = nullptr;
     CSynapseProps* m_pSynapseProps = nullptr;
 };

@@ -48,6 +48,7 @@ constexpr FormControl kControls[] = {
     {1055, K::Static, "Cell properties", nullptr, kNoCell, {11, 119, 100, 11}},
     {1179, K::Button, "Passive", nullptr, kNoCell, {11, 136, 56, 16}},
     {1180, K::Button, "Calcium", nullptr, kNoCell, {71, 136, 56, 16}},
+    {1181, K::Button, "Sodium", nullptr, kNoCell, {11, 156, 56, 16}},
 
     // Synaptic input drawn into the bath.
     {1660, K::Static, "Synapse(s)", nullptr, kNoCell, {60, 222, 70, 8}},
