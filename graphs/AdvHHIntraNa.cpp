@@ -188,7 +188,7 @@ void CAdvHHIntraNa::Build()
     auto* type = NewControl<QComboBox>(top, IDC_PUMP_TYPE);
     type->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
     grid->addWidget(type, row++, 1);
-    edit("Max current density (\u00b5A/cm\u00b2)", IDC_PUMP_MAX);
+    edit("Max current density (µA/cm²)", IDC_PUMP_MAX);
     edit("Pump turn-on level (mM)", IDC_PUMP_FIRST, IDC_FIRST_LABEL);
     edit("Pump saturate level (mM)", IDC_PUMP_SECOND, IDC_SECOND_LABEL);
     edit("Pump time const (s)", IDC_PUMP_TAU);

@@ -26,7 +26,7 @@
 
 namespace {
 
-const char* const kCompModeTexts[] = {"Probability (t \u221e)", "Time constant \u03c4", "Alpha", "Beta"};
+const char* const kCompModeTexts[] = {"Probability (t ∞)", "Time constant τ", "Alpha", "Beta"};
 const char* const kCompYLabels[] = {"prob", "tau (ms)", "alpha (/ms)", "beta (/ms)"};
 
 const std::pair<int, const char*> kCompTooltips[] = {
@@ -36,9 +36,8 @@ const std::pair<int, const char*> kCompTooltips[] = {
     {CAdvHHCompKinetics::IDC_PROBABILITY + 1,
      "Show voltage-dependence of time constant with which gates approach their steady-state (time infinity) values"},
     {CAdvHHCompKinetics::IDC_PROBABILITY + 2,
-     "Show voltage-dependence of alpha (shut \u2192 open transition rate constant)"},
-    {CAdvHHCompKinetics::IDC_PROBABILITY + 3,
-     "Show voltage-dependence of beta (open \u2192 shut transition rate constant)"},
+     "Show voltage-dependence of alpha (shut → open transition rate constant)"},
+    {CAdvHHCompKinetics::IDC_PROBABILITY + 3, "Show voltage-dependence of beta (open → shut transition rate constant)"},
     {CAdvHHCompKinetics::IDC_READ_X, "X-value at current mouse location in graph"},
     {CAdvHHCompKinetics::IDC_READ_Y, "Y-value at current mouse location in graph"},
 };

@@ -26,16 +26,16 @@ const SpeedEdit kSpeedEdits[CAdvHHSpeed::VALUES] = {
     {CAdvHHSpeed::IDC_STEP, "Time step (min)", 0.0001, 50,
      "Sets the integration time step. Smaller means more accurate but slower. ONLY editable with screen cleared."},
     {CAdvHHSpeed::IDC_MAX_STEP, "Max time step", 0.0001, 100, "The maximum time step allowed"},
-    {CAdvHHSpeed::IDC_MAX_DV, "Max \u0394 mV", 0.0001, 100,
+    {CAdvHHSpeed::IDC_MAX_DV, "Max Δ mV", 0.0001, 100,
      "A voltage change greater than this between integration steps will cause recalculation with a reduced the "
      "step size"},
-    {CAdvHHSpeed::IDC_MIN_DV, "Min \u0394 mV", 0.00001, 100,
+    {CAdvHHSpeed::IDC_MIN_DV, "Min Δ mV", 0.00001, 100,
      "A voltage change less than this between integration steps may cause an increase in step size at the next "
      "iteration"},
-    {CAdvHHSpeed::IDC_MAX_DPROB, "Max \u0394 prob", 0.00001, 0.05,
+    {CAdvHHSpeed::IDC_MAX_DPROB, "Max Δ prob", 0.00001, 0.05,
      "An activation probability change greater than this between integration steps will cause recalculation with "
      "a reduced the step size."},
-    {CAdvHHSpeed::IDC_MIN_DPROB, "Min \u0394 prob", 0.00000001, 0.01,
+    {CAdvHHSpeed::IDC_MIN_DPROB, "Min Δ prob", 0.00000001, 0.01,
      "An activation probability change less than this between integration steps may cause an increase in step size "
      "at the next iteration"},
 };

@@ -308,7 +308,7 @@ QWidget* CSynapseProps::BuildProperties(QWidget* parent)
     effective->setFocusPolicy(Qt::NoFocus);
     pair(2, "Effective equil pot (mV)", effective);
     ++row;
-    pair(0, "Cond (mS/cm\u00b2)", SynPlace(box, IDC_CONDUCTANCE));
+    pair(0, "Cond (mS/cm²)", SynPlace(box, IDC_CONDUCTANCE));
     ++row;
     pair(0, "Fraction Ca", SynPlace(box, IDC_FRACTION_CA));
     pair(2, "Fraction Na", SynPlace(box, IDC_FRACTION_NA));
