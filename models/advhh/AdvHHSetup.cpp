@@ -22,6 +22,7 @@
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
+#include "views/FormScrollBars.h"
 #include "views/ModelMenus.h"
 #include "views/PreparationDrawing.h"
 
@@ -184,6 +185,10 @@ CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CBaseSetup(parent)
     SetupLabels();
     ConnectControls();
     AddCommands();
+    m_pScrollBars = new CFormScrollBars(this, [this] {
+        if (m_toolTip.GetParent())
+            AddTooltips();
+    });
 }
 
 CAdvHHSetup::~CAdvHHSetup() = default;
@@ -1090,7 +1095,13 @@ void CAdvHHSetup::ApplyViewConfiguration()
 void CAdvHHSetup::resizeEvent(QResizeEvent* event)
 {
     CBaseSetup::resizeEvent(event);
-    SetScrollSizes(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+    m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+}
+
+void CAdvHHSetup::wheelEvent(QWheelEvent* event)
+{
+    if (!m_pScrollBars->Wheel(event))
+        QWidget::wheelEvent(event);
 }
 
 std::array<CPoint, 6> CAdvHHSetup::StimulatingOutline(bool bothModes) const

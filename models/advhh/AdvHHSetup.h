@@ -22,6 +22,7 @@ class CSynapseProps;
 class QDialog;
 class CBaseNeuron;
 class CColorListBox;
+class CFormScrollBars;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -156,8 +157,9 @@ public:
 
 protected:
     void OnDraw(CDC& dc) override;
-    // A view smaller than the form scrolls over it with the wheel.
+    // A view smaller than the form scrolls over it with its scroll bars and the wheel.
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CAdvHHData* Data() const;
@@ -211,4 +213,5 @@ private:
     CAdvHHIntraCa* m_pCalcium = nullptr;
     CAdvHHIntraNa* m_pSodium = nullptr;
     CSynapseProps* m_pSynapseProps = nullptr;
+    CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
 };
