@@ -241,17 +241,21 @@ void CAdvHHIntraNa::Build()
 
 bool CAdvHHIntraNa::OnInitDialog()
 {
-    CShrinkingDlg::OnInitDialog();
     m_pGraph->m_xMin = 0;
     m_pGraph->m_xMax = 100;
     m_pGraph->m_xLabel = QStringLiteral("[Na]int");
     m_pGraph->m_yLabel = QStringLiteral("Pump (nA)");
     m_pGraph->AutoscaleY(FALSE);
     m_pGraph->UpdateData(false);
+    m_snapshot = Take();
+    // The values first: the base takes the form's sizes as they show them.
+    Rebind();
+    // Its natural size: the base would otherwise fit it into part of a small screen.
+    resize(sizeHint());
+    CShrinkingDlg::OnInitDialog();
+    m_edits.AddTooltips(m_ToolTip);
     for (const auto& [id, tip] : kIntraNaTooltips)
         AddTooltip(id, QString::fromUtf8(tip));
-    m_snapshot = Take();
-    Rebind();
     return true;
 }
 
@@ -276,7 +280,6 @@ void CAdvHHIntraNa::Rebind()
     SetDlgItemText(IDC_SECOND_LABEL, type == 0 ? QStringLiteral("Pump saturate level (mM)")
                                                : QStringLiteral("Pump inv sensitivity (mM/nA)"));
     SetDlgItemText(IDC_EQUATION, m_neuron.m_strPumpEqn);
-    m_edits.AddTooltips(m_ToolTip);
     UpdateData(false);
     EnableControls();
     ShowValues();
