@@ -113,7 +113,8 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
 
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
-    QString marker;
+    // The markers are read, not compared; read over their own text they cost nothing.
+    QString marker = QStringLiteral("start CBaseNeuron");
     ar >> marker;
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
@@ -257,13 +258,14 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         read(p.m_dCaChargePerSpike, "Ca charge per spike");
         r.m_spinCaCharge.Read(ar);
     }
+    marker = QStringLiteral("end CBaseNeuron");
     ar >> marker;
 
     static_cast<BaseNeuronParams&>(*this) = std::move(p);
     static_cast<BaseNeuronRecords&>(*this) = std::move(r);
     m_channels = std::move(channels);
     try {
-        CompileExpression(m_pumpParser, m_strPumpEqn);
+        BuildPumpParser();
     } catch (const mu::ParserError& e) {
         AfxMessageBox(QStringLiteral("The Na pump equation \"%1\" cannot be used: %2\nIt has been replaced by \"0\".")
                           .arg(m_strPumpEqn, ParserMessage(e)),

@@ -25,8 +25,13 @@ constexpr COLORREF kNetKindColours[10] = {0x0000FF, 0xFF00FF, 0xFF00FF, 0x00FF00
                                           0x000000, 0xFF00FF, 0xFFFF00, 0x000000, 0x008000};
 } // namespace
 
-CNetworkData::CNetworkData()
+CNetworkData::CNetworkData() : m_previousIons(SharedIonValues::Current())
 {
+    ExtracellularNa = 450.0;
+    ExtracellularCa = 3.0;
+    ExtracellularCaSpinProps = CNumericSpinProps(0.1, 1e8, 1e-5, "%lg");
+    ECaVariable = 0;
+    ENaVariable = 0;
     m_dSweepDuration = 250.0;
     m_dWindowEnd = 250.0;
     m_dSpareTime = 250.0;
@@ -57,6 +62,20 @@ CNetworkData::CNetworkData()
     for (int i = 0; i < kFreqSpin; ++i)
         m_freqProps[i] = CNumericSpinProps(freq[i][0], freq[i][1], freq[i][2], "%lg");
     LiveNetworks().push_back(this);
+}
+
+CNetworkData::SharedIonValues CNetworkData::SharedIonValues::Current()
+{
+    return {ExtracellularNa, ExtracellularCa, ExtracellularCaSpinProps, ECaVariable, ENaVariable};
+}
+
+void CNetworkData::SharedIonValues::Restore() const
+{
+    ExtracellularNa = extracellularNa;
+    ExtracellularCa = extracellularCa;
+    ExtracellularCaSpinProps = extracellularCaSpin;
+    ECaVariable = eCaVariable;
+    ENaVariable = eNaVariable;
 }
 
 CNetworkData::~CNetworkData()

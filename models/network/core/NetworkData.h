@@ -130,6 +130,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     void ShowLoadNotices() override;
+    // A memory edited since it was retained is stored as none: says so.
+    void ShowStoreNotices() override;
 
     // Two neurons, one connexion from the first to the second, two stimuli, the display
     // list {0, 1}.
@@ -294,10 +296,27 @@ private:
     void ExchangeResults(CArchive& ar);
     void ExchangeLayout(CArchive& ar, int version);
     void ExchangeCircuit(CArchive& ar, int version);
+    void ExchangeStimuliAndSettling(CArchive& ar);
+    // Older files: the manual stimulus kept here, and the stimuli attached to neurons.
+    void ReadOldManualStimulus(CArchive& ar);
+    void ReadOldStimuli(CArchive& ar);
     // Checks every index read against the list it indexes, and clamps what the layout
     // cannot hold.
     void CheckLoadedIndices(int version);
     void DropOrphanMarkers();
 
     bool m_bNoticeDrugChannels = false;
+
+    // The ion values shared with the advanced HH model, which a network resets when it is
+    // made and its neurons set when they are read: put back when a read fails.
+    struct SharedIonValues {
+        double extracellularNa;
+        double extracellularCa;
+        CNumericSpinProps extracellularCaSpin;
+        std::int32_t eCaVariable;
+        std::int32_t eNaVariable;
+        static SharedIonValues Current();
+        void Restore() const;
+    };
+    SharedIonValues m_previousIons;
 };
