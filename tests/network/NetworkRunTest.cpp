@@ -208,6 +208,21 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
     EXPECT_NEAR(g[1], kArea * 0.1 * (1 + 0.5 * decay) * decay, 1e-15);
 }
 
+TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
+{
+    CNetworkSpikingSynapse& a = net.m_spikingTypes[0];
+    a.m_dRelFacil = 1.7;
+    a.m_bHebbian = 1;
+    a.m_bVoltDep = 1;
+    a.m_dLearnWindow = 33;
+    const CNetworkConnexion& cx = *net.AddConnexion(0, 1);
+    EXPECT_EQ(cx.m_dRelFacilitation, 1.7);
+    EXPECT_EQ(cx.m_bHebbian, 1);
+    EXPECT_EQ(cx.m_bVoltageDependent, 1);
+    EXPECT_EQ(cx.m_dLearningWindow, 33);
+    EXPECT_EQ(cx.m_dLastEventTime, -1.0);
+}
+
 TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
 {
     net.m_spikingTypes[0].m_dRelFacil = 1.5;

@@ -129,6 +129,7 @@ CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
 CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
 {
     auto cx = std::make_unique<CNetworkConnexion>(source, target, CX_SPIKING, 0, 0.0);
+    ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();
     m_cxList.Add(std::move(cx));
     return added;

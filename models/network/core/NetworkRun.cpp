@@ -480,6 +480,26 @@ std::int32_t NetworkStepNumber(double time, double dt)
 
 // ---- Connexions ----
 
+void CNetworkData::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
+{
+    if (cx.m_nKind != CX_SPIKING || cx.m_nType < 0 || cx.m_nType >= kCount)
+        return;
+    const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
+    cx.m_dRelFacilitation = type.m_dRelFacil;
+    cx.m_bVoltageDependent = type.m_bVoltDep;
+    cx.m_bHebbian = type.m_bHebbian;
+    cx.m_dTypeMaxCond = type.m_dMaxG;
+    cx.m_dLearningIncrement = type.m_dLearnInc;
+    cx.m_dLearningWindow = type.m_dLearnWindow;
+    cx.m_bAllowForgetting = type.m_bAllowForget;
+    cx.m_dForgettingWindow = type.m_dForgetWindow;
+    cx.m_dConsolidation = type.m_dAugFactor;
+    // The strengths themselves are set at the start of each run, scaled to the target.
+    cx.m_dLastEventTime = -1.0;
+    if (cx.m_bHebbian)
+        cx.m_dForgettingClock = 0;
+}
+
 void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
 {
     m_modulators.clear();
