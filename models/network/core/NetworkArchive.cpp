@@ -137,6 +137,7 @@ void CNetworkData::ShowStoreNotices()
 void CNetworkData::ShowLoadNotices()
 {
     CScrollingScopeData::ShowLoadNotices();
+    ShowIllegalDrugLetters();
     if (!m_bNoticeDrugChannels)
         return;
     m_bNoticeDrugChannels = false;

@@ -148,6 +148,7 @@ CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
 CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
 {
     auto cx = std::make_unique<CNetworkConnexion>(source, target, CX_SPIKING, 0, 0.0);
+    ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();
     m_cxList.Add(std::move(cx));
     return added;
@@ -240,12 +241,6 @@ void CNetworkData::CreateDefaultNetwork()
     m_displayList = {0, 1};
     m_compartLinks.m_links.clear();
     m_compartLinks.m_conductances.clear();
-}
-
-int CNetworkData::SnapToGrid(int v) const
-{
-    const double s = m_nGridSpacing;
-    return int(std::lround(std::round((v - m_nLayoutOrigin) / s) * s)) + m_nLayoutOrigin;
 }
 
 double CNetworkData::RandomStrengthFactor(int kind, int type) const
