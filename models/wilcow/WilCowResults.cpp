@@ -13,7 +13,6 @@
 #include "tooltip/RichToolTip.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -78,11 +77,8 @@ void CWilCowResults::CreateOwnControls()
     m_pStimButton = named(new QPushButton(QStringLiteral("Stim"), bar), IDC_STIM);
     m_pStimButton->setEnabled(false);
     // Two groups of radios in one bar: each group is exclusive on its own.
-    for (auto [first, second] : {std::pair{m_pSweepMode, m_pScrollMode}, std::pair{m_pPartE, m_pPartI}}) {
-        auto* group = new QButtonGroup(bar);
-        group->addButton(first);
-        group->addButton(second);
-    }
+    GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE});
+    GroupRadios(bar, {IDC_PART_E, IDC_PART_I});
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8;
     for (QLineEdit* edit : {m_pMaxTime, m_pTarget, m_pAmp, m_pDur})
         edit->setFixedWidth(digits);
