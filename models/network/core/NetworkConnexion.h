@@ -13,6 +13,9 @@
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
 
+class CNetworkData;
+class CNetworkNonSpikingSynapse;
+
 class CNetworkConnexion : public CAddIn {
     DECLARE_SERIAL(CNetworkConnexion)
 public:
@@ -46,8 +49,26 @@ public:
     void CheckIndices(int neuronCount) const;
     bool IsSelf() const { return m_nSource == m_nTarget; }
 
-    // Run state.
-    std::deque<double> m_spikeQueue;
+    // The run (NetworkRun.cpp). PrepareRun: the type's values for a run at step dt into
+    // the target neuron of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
+    // retained Hebbian memory kept as learned), the modulators in use bound; queues empty.
+    void PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
+    // The conductance of a spiking connexion for the display, with the forgetting decay
+    // unless noForgetting; never negative.
+    double EffectiveConductance(bool noForgetting) const;
+    // The conductance of a graded connexion for this step, from the transmitting
+    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
+    // The product of the multipliers of the neuromodulators acting on the connexion.
+    double ModulatorProduct() const;
+
+    // Run state. A spike in transit is the step (of the network's step clock) at which it
+    // arrives, worked out once from the delay.
+    std::deque<std::int64_t> m_spikeQueue;
+    std::int64_t m_nDelaySteps = 1;
+    double m_dFacilitated = 0; // the facilitated strength; the base is m_dLearnedCond
+    double m_dDisplayLevel = 0;
+    double m_dDisplayNorm = 1;
     double m_dMaxAugmented = 0;
     double m_dRelFacilitation = 0;
     double m_dLearnedCond = 0;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class CDC;
 class CStim;
 
 // One of the ten drug slots; an empty name leaves the slot without a drug.
@@ -74,6 +75,21 @@ struct NetworkTraceKind {
 struct NetworkGateTrace {
     std::int32_t channel = 0;
     std::vector<std::int32_t> gates;
+};
+
+class CNetworkData;
+
+// A time (ms) as a step number: time / dt rounded half away from zero.
+std::int32_t NetworkStepNumber(double time, double dt);
+
+// The connexions ending on a neuron, as the neuron asks its network for them.
+class NetworkInputs : public INeuronInputs {
+public:
+    explicit NetworkInputs(const CNetworkData* network) : m_pNetwork(network) {}
+    void GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const override;
+
+private:
+    const CNetworkData* m_pNetwork; // not owned
 };
 
 class CNetworkData : public CScrollingScopeData, public SynapseTypeTables {
@@ -181,6 +197,64 @@ public:
     // The channel texts of the activating drugs, each followed by a space.
     void RebuildActivatedChannels();
 
+    // ---- The run (NetworkRun.cpp) ----
+    // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,
+    // then ClearSpikeQueues. Between the steps the view reads each neuron's values below
+    // (and the neuron's m_display for the other trace kinds).
+
+    // The axis record that a result trace kind (0-15) draws on: 0-2 → 16; 3-5, 11-13 and
+    // 15 → 18; 6, 7 and 14 → 19; 8 → 17; 9 → 21; 10 → 22; any other kind → -1.
+    static int TraceKindToAxis(int kind);
+    // The number of traces a run records, from the trace lists and the visible axes.
+    int CountVisibleTraces() const;
+    // Why a run in the display mode (0 "Neuron vs Time", 1 "Spike vs Time", 2 "Voltage
+    // vs Neuron") cannot start, as the text to show; empty when it can. A step of 0 or
+    // less, no visible trace, and "Spike vs Time" with no listed neuron are refused.
+    QString RunRefusal(int displayMode) const;
+    // Brings every object to the start state of a run at m_dStep: neurons, neuromodulator
+    // and synapse types, drugs (factors resolved, timed slots as step numbers),
+    // connexions (strength A·gmax·r, facilitation reset, queues emptied), compartment
+    // link conductances, stimuli rewound. The run time is 0 and the step counter -1
+    // afterwards. openFiles: a run is starting, so the recording counts are checked (the
+    // scope base shows why it refuses) and the stimulus sample files are opened; a
+    // cleared screen prepares without either. False when the run cannot start.
+    bool PrepareRun(bool openFiles);
+    // One step of dt. setupDC and groupDC: where neurons flash during the run (null: no
+    // drawing). settle: the settle loop (time, counter, drugs, stimuli and
+    // neuromodulators stand still). False when a neuron's step failed: the run ends.
+    bool Step(CDC* setupDC = nullptr, CDC* groupDC = nullptr, bool settle = false);
+    // The end of a run: queues emptied, stimulus files closed, an open drug interval of
+    // the monitor trace ended.
+    void ClearSpikeQueues();
+    // Opens the sample files of the file stimuli, each distinct path once.
+    void LoadStimulusFile();
+    // A new sweep of the spike lists: one empty list per neuron of the display list.
+    void BuildResultTraceLists();
+    void ClearResultTraceLists();
+    // The run time (ms) of the last step.
+    double RunTime() const { return m_dRunTime; }
+    // Whether Hebbian learning stands still at run time t: memory frozen, or t outside
+    // the critical period.
+    std::int32_t LearningSuspendedAt(double t) const;
+    // What the view records of neuron n after a step: the displayed potential (the spike
+    // peak on the step of an integrate-and-fire spike, 0 while zapped), whether it spiked
+    // in the step (never while zapped), whether it is zapped.
+    double DisplayedPotential(int n) const { return Neuron(n)->m_display.potential; }
+    bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
+    bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
+
+    // ---- Drugs (NetworkDrugs.cpp) ----
+    // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse
+    // types and the tonic activations of the neurons.
+    void ResolveDrugBlockLists();
+    // The timed switching of the drug slots, TTX and Cd at the present step.
+    void ApplyTimedDrugs();
+    // 0-25 for a letter a-z in either case, else -1.
+    static int SynapseLetterToIndex(QChar c);
+    // The characters of a drug's type lists that are neither letters nor blanks, each
+    // once; the drug dialog and a load tell the user of them.
+    static QString IllegalLetters(const NetworkDrug& drug);
+
     // Circuit, owned.
     CAddInList m_neurons;
     CNetworkGroupList m_groups;
@@ -257,6 +331,7 @@ public:
     // Memory and settling.
     std::int32_t m_bRetainHebb = 0;
     std::int32_t m_bMemoryStale = 1;
+    std::int32_t m_bHebbRandomised = 0; // "Randomize Hebbian" since the last run; not stored
     // Whether the connexions' learned conductances are in the archive being written or
     // read: the retain flag as stored (0 for a memory edited since it was kept).
     std::int32_t m_bHebbInArchive = 0;
@@ -285,8 +360,17 @@ public:
     std::int32_t m_bShowDescription = 0;
     std::int32_t m_bShowID = 1;
     std::int32_t m_bShowGain = 0;
+    std::int32_t m_nGroupShown = -1; // the group the group view shows; not stored
 
 private:
+    // Gives every neuron the run environment and this network as its inputs.
+    void AttachNeurons();
+    void ApplyStimuli();
+    void DecayNeuromodulators();
+    void StepConnexion(CNetworkConnexion& cx, bool flash);
+    void StepSpikingConnexion(CNetworkConnexion& cx, double modGain, bool flash);
+    void QueueSpikesAndLearn();
+
     // The rows after the version, in both directions (storing: the current version).
     void Exchange(CArchive& ar, int version);
     void ExchangeDrugs(CArchive& ar, int version);
@@ -300,4 +384,23 @@ private:
     void DropOrphanMarkers();
 
     bool m_bNoticeDrugChannels = false;
+
+    // Run state.
+    NetworkNeuronEnv m_env;
+    NetworkInputs m_inputs{this};
+    double m_dRunTime = 0;    // ms
+    std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
+    std::int32_t m_bLearningSuspended = 0;
+    std::vector<int> m_neuromodInUse;
+    std::vector<double> m_stimValues; // per stimulus, this step's value
+    std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
+    std::vector<int> m_markerNeuron;  // per stimulus marker, its neuron's index
+    // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
+    // application.
+    static constexpr int kTtxSlot = kDrugs;
+    static constexpr int kCdSlot = kDrugs + 1;
+    std::int32_t m_nOnStep[kDrugs + 2] = {};
+    std::int32_t m_nOffStep[kDrugs + 2] = {};
+    std::int32_t m_bSwitchedOn[kDrugs] = {};
+    std::int32_t m_bSwitchedOff[kDrugs] = {};
 };
