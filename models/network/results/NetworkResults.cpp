@@ -63,10 +63,12 @@ void CNetworkResults::CreateOwnControls()
 {
     QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
-    auto* modeRow = new QHBoxLayout;
-    auto* stimRow = new QHBoxLayout;
-    rows->addLayout(modeRow);
-    rows->addLayout(stimRow);
+    // Four short rows: the results pane is narrow.
+    QHBoxLayout* row[4];
+    for (auto*& r : row) {
+        r = new QHBoxLayout;
+        rows->addLayout(r);
+    }
     m_pSweepMode = NewControl<QRadioButton>(bar, IDC_SWEEP_MODE, QStringLiteral("Manual sweep"));
     m_pScrollMode = NewControl<QRadioButton>(bar, IDC_SCROLL_MODE, QStringLiteral("Scroll"));
     m_pTriggerMode = NewControl<QRadioButton>(bar, IDC_TRIGGER_MODE, QStringLiteral("Spike triggered"));
@@ -90,7 +92,7 @@ void CNetworkResults::CreateOwnControls()
     GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE, IDC_TRIGGER_MODE});
     GroupRadios(bar, {IDC_DISPLAY_TRACES, IDC_DISPLAY_RASTER, IDC_DISPLAY_VOLTAGES});
 
-    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8;
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
     for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig, m_pTarget, m_pAmp, m_pDur, m_pFirstN, m_pLastN})
         edit->setFixedWidth(digits);
     const std::pair<QWidget*, const char*> tips[] = {
@@ -114,17 +116,18 @@ void CNetworkResults::CreateOwnControls()
     for (const auto& [w, tip] : tips)
         AddToolTip(w, QString::fromUtf8(tip));
     const auto label = [bar](int id, const char* text) { return NewControl<QLabel>(bar, id, QString::fromUtf8(text)); };
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pSweepMode, m_pScrollMode, m_pTriggerMode, m_pAutoClear,
-                                                      label(IDC_MAX_TIME_LABEL, "Max time"), m_pMaxTime,
-                                                      label(IDC_TRIG_NEURON_LABEL, "Trig neuron"), m_pTrigNeuron,
-                                                      label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig})
-        modeRow->addWidget(w);
-    modeRow->addStretch();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pDisplay[0], m_pDisplay[1], m_pDisplay[2], m_pStimButton,
-                                                      label(1376, "Target"), m_pTarget, label(1377, "Amp"), m_pAmp,
-                                                      label(1378, "Dur"), m_pDur})
-        stimRow->addWidget(w);
-    stimRow->addStretch();
+    const std::initializer_list<QWidget*> rowWidgets[4] = {
+        {m_pSweepMode, m_pScrollMode, m_pTriggerMode, m_pAutoClear},
+        {label(IDC_MAX_TIME_LABEL, "Max time"), m_pMaxTime, label(IDC_TRIG_NEURON_LABEL, "Trig neuron"), m_pTrigNeuron,
+         label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig},
+        {m_pDisplay[0], m_pDisplay[1], m_pDisplay[2]},
+        {m_pStimButton, label(1376, "Target"), m_pTarget, label(1377, "Amp"), m_pAmp, label(1378, "Dur"), m_pDur},
+    };
+    for (int r = 0; r < 4; ++r) {
+        for (QWidget* w : rowWidgets[r])
+            row[r]->addWidget(w);
+        row[r]->addStretch();
+    }
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
 
@@ -244,12 +247,13 @@ void CNetworkResults::OnUpdate(int hint)
     }
 }
 
-bool CNetworkResults::BuildTraceLabels(bool recreate)
+bool CNetworkResults::BuildTraceLabels(bool recreate, bool tell)
 {
     CNetworkData& d = *m_pNetData;
     std::vector<NetworkTraceSource> sources = BuildNetworkTraceSet(d);
     if (sources.empty()) {
-        AfxMessageBox(kNetNoTraces, MB_OK | MB_ICONEXCLAMATION);
+        if (tell)
+            AfxMessageBox(kNetNoTraces, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_sources = std::move(sources);

@@ -73,9 +73,9 @@ public:
     QStringList GetMeasureHeadings() override;
     bool TraceSetupAvailable() const override { return false; }
 
-    // Re-makes the traces of "Neuron vs Time" from the trace settings; false, after the
-    // message, when none is visible.
-    bool BuildTraceLabels(bool recreate);
+    // Re-makes the traces of "Neuron vs Time" from the trace settings; false when none
+    // is visible, after the message when tell is set (an update of the views stays quiet).
+    bool BuildTraceLabels(bool recreate, bool tell = false);
     // Reads the form into the data; false (the user told) for a bad value.
     bool ValidateForm();
     void WriteForm();

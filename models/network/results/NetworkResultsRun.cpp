@@ -96,7 +96,7 @@ bool CNetworkResults::PrepareSweep()
             ClearResults();
         }
     }
-    if (DisplayMode() == kNeuronVsTime && !BuildTraceLabels(int(d.m_traces.size()) != d.m_nTraceCount))
+    if (DisplayMode() == kNeuronVsTime && !BuildTraceLabels(int(d.m_traces.size()) != d.m_nTraceCount, true))
         return false;
     if (!d.ResetRecording())
         return false;
