@@ -251,3 +251,23 @@ TEST_F(NetworkTraceSetTest, MonitoredKindsChannelsGatesAndModulatorsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetworkTraceSetTest, StimulusFlagsComeBackFromTheStoredTraces)
+{
+    SetDefaultNetworkAxes(data);
+    data.m_traceKinds[1].neurons = {1, 3};
+    data.AllocateTraces(4);
+    const char* names[4] = {"N1 (mV)", "N2 stim (nA)", "N4 stim (nA)", "N1 (mV)"};
+    for (int i = 0; i < 4; ++i)
+        data.Trace(i)->m_strName = QString::fromLatin1(names[i]);
+    data.m_traceKinds[2].lead = 0; // as a file leaves it
+    RestoreStimulusFlags(data);
+    EXPECT_EQ(data.m_traceKinds[0].lead, 0);
+    EXPECT_EQ(data.m_traceKinds[1].lead, 1);
+    EXPECT_EQ(data.m_traceKinds[2].lead, 0);
+    EXPECT_EQ(Labels(), (QStringList{"N1 (mV)", "N2 stim (nA)", "N4 stim (nA)", "N1 (mV)"}));
+}
+
+} // namespace

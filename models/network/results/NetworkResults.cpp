@@ -203,6 +203,7 @@ void CNetworkResults::OnUpdate(int hint)
             d.Axis(a)->RecalcPixelsPerUnit();
             d.Axis(a)->UpdateEdits();
         }
+        RestoreStimulusFlags(d);
         const int mode = d.m_nDisplayMode;
         if (mode == kNeuronVsTime)
             BuildTraceLabels(hint == 0 || d.m_traces.size() != BuildNetworkTraceSet(d).size());
@@ -369,14 +370,8 @@ void CNetworkResults::ApplyDisplayMode()
 {
     if (!m_pNetData)
         return;
-    CNetworkData& d = *m_pNetData;
     ShowModeControls();
     const int mode = DisplayMode();
-    for (int a = 0; a < CScopeData::kAxes; ++a)
-        if (CVertAxisWnd* w = d.m_axes[a].GetWindow())
-            w->setVisible(mode == kNeuronVsTime && d.m_axes[a].m_bVisible);
-    if (CVertAxisWnd* w = m_pVoltageAxis ? m_pVoltageAxis->GetWindow() : nullptr)
-        w->setVisible(mode == kVoltageVsNeuron);
     if (mode == kNeuronVsTime)
         RelayoutAxes();
     if (mode == kVoltageVsNeuron) {
@@ -417,6 +412,13 @@ void CNetworkResults::RecalcLayout()
     CScrollingScopeView::RecalcLayout();
     if (!m_pNetData || !m_pFirstN)
         return;
+    // Only "Neuron vs Time" shows the scope's axes; "Voltage vs Neuron" has its own.
+    const int mode = DisplayMode();
+    for (int a = 0; a < CScopeData::kAxes; ++a)
+        if (CVertAxisWnd* w = m_pNetData->m_axes[a].GetWindow())
+            w->setVisible(mode == kNeuronVsTime && m_pNetData->m_axes[a].m_bVisible);
+    if (CVertAxisWnd* w = m_pVoltageAxis ? m_pVoltageAxis->GetWindow() : nullptr)
+        w->setVisible(mode == kVoltageVsNeuron);
     if (m_pVoltageAxis && m_pVoltageAxis->GetWindow()) {
         CVertAxisWnd* w = m_pVoltageAxis->GetWindow();
         w->setGeometry(std::max(0, m_rcFrame.left - kFrameLeftInset - m_nAxisStripWidth), m_rcFrame.top,

@@ -187,6 +187,22 @@ std::vector<NetworkTraceSource> BuildNetworkTraceSet(CNetworkData& data)
     return NetTraceSetBuilder(data).Build();
 }
 
+void RestoreStimulusFlags(CNetworkData& data)
+{
+    size_t trace = 0;
+    for (int axis = 0; axis < CNetworkData::kTraceKinds; ++axis) {
+        if (!NetAxisShown(data, axis))
+            continue;
+        NetworkTraceKind& list = data.m_traceKinds[axis];
+        if (list.neurons.empty())
+            continue;
+        if (trace >= data.m_traces.size())
+            return;
+        list.lead = data.Trace(int(trace))->m_strName.endsWith(QStringLiteral(" stim (nA)")) ? 1 : 0;
+        trace += list.neurons.size();
+    }
+}
+
 void SetDefaultNetworkAxes(CNetworkData& data)
 {
     const char* captions[3] = {"N1", "N2", "stim"};
@@ -199,4 +215,5 @@ void SetDefaultNetworkAxes(CNetworkData& data)
         else
             axis.SetRange(100.0, -100.0);
     }
+    data.Axis(-1)->SetRange(40.0, -80.0); // "Voltage vs Neuron"
 }

@@ -23,5 +23,9 @@ std::vector<NetworkTraceSource> BuildNetworkTraceSet(CNetworkData& data);
 // The neuron whose traces a group (0 potential ... 6 [Na]int) shows: the group's own when
 // the trace setup keeps them apart, else the common one; -1 when there is none.
 int NetworkMonitoredNeuron(const CNetworkData& data, int group);
-// A fresh network's axes: the first three shown for the two neurons and a stimulus.
+// The file keeps no stimulus flag of the neuron-list axes, but it keeps the traces they
+// made: a list whose stored traces were stimulus currents gets its flag back.
+void RestoreStimulusFlags(CNetworkData& data);
+// A fresh network's axes: the first three shown for the two neurons and a stimulus, and
+// the potential axis of "Voltage vs Neuron".
 void SetDefaultNetworkAxes(CNetworkData& data);
