@@ -39,10 +39,10 @@ void AddHHChannels(CNetworkNeuron& n)
     k->AddGate()->SetStandardHHn();
 }
 
-std::unique_ptr<CNetworkData> MakeNetwork(int n, bool hh)
+std::unique_ptr<CNetworkData> MakeNetwork(int n, bool hh, double dt = kDt)
 {
     auto net = std::make_unique<CNetworkData>();
-    net->m_dStep = kDt;
+    net->m_dStep = dt;
     for (int i = 0; i < n; ++i) {
         CNetworkNeuron* neuron = net->AddNeuron(50 + 10 * i, 50);
         if (i == 0 && hh)
@@ -81,6 +81,19 @@ void NetworkStep(benchmark::State& state)
     state.SetLabel(hh ? "HH-type, per neuron-step" : "integrate-and-fire, per neuron-step");
 }
 BENCHMARK(NetworkStep)->ArgsProduct({{10, 100, 1000}, {0, 1}});
+
+// Twenty HH-type neurons at the network's default step of 0.5 ms: simulated time per
+// second of computing ("times_real_time"), the data's step alone (no drawing).
+void TwentyHHNeuronsAgainstRealTime(benchmark::State& state)
+{
+    auto net = MakeNetwork(20, true, 0.5);
+    for (int i = 0; i < 200; ++i)
+        net->Step();
+    Counted(state, 20, [&] { benchmark::DoNotOptimize(net->Step()); });
+    state.counters["times_real_time"] =
+        benchmark::Counter(double(state.iterations()) * 0.5e-3, benchmark::Counter::kIsRate);
+}
+BENCHMARK(TwentyHHNeuronsAgainstRealTime);
 
 // The yardstick: the same scheme as plain arrays. Connexions carry the arrival steps of
 // their spikes in small rings; each neuron sums its synaptic conductance, steps by

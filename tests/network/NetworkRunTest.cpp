@@ -184,6 +184,30 @@ TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
     }
 }
 
+// Neuron 0 releases modulator a, which multiplies spiking type a by 1 + 0.5·c (below its
+// knee); its spike reaches neuron 1 one step later, when c has decayed once.
+TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
+{
+    FireOnceAtFirstStep();
+    net.AddConnexion(0, 1);
+    auto marker = std::make_unique<CNetworkNeuromodUI>();
+    marker->m_pNeuron = net.Neuron(0);
+    marker->m_nModulator = 0;
+    net.m_neuromodMarkers.Add(std::move(marker));
+    CNetworkNeuromodSynapse& mod = net.m_neuromodTypes[0];
+    mod.m_dBaseMultiplier = 1.5;
+    mod.m_dMaxMultiplier = 5;
+    mod.m_bDoubleExp = 0;
+    mod.m_dDecayTau = 3;
+    mod.m_strSpikingTargets = QStringLiteral("a");
+    ASSERT_TRUE(net.PrepareRun(false));
+    EXPECT_EQ(net.GetNeuromodTypesInUse(), (std::vector<int>{0}));
+    const std::vector<double> g = Record(2);
+    EXPECT_EQ(g[0], 0.0);
+    EXPECT_DOUBLE_EQ(mod.m_dMultiplier, 1 + 0.5 * decay);
+    EXPECT_NEAR(g[1], kArea * 0.1 * (1 + 0.5 * decay) * decay, 1e-15);
+}
+
 TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
 {
     net.m_spikingTypes[0].m_dRelFacil = 1.5;

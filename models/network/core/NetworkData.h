@@ -259,7 +259,7 @@ public:
     bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
     bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
 
-    // ---- Randomised properties and classes of neurons (NetworkNeuronTable.cpp) ----
+    // ---- Randomised properties, classes of neurons, queries (NetworkNeuronTable.cpp) ----
     // Whether some neuron has a property that random variation changes.
     bool AnyNeuronFlagged() const;
     // Every neuron takes its varied or its mean values by "Use random parameters"; true
@@ -271,6 +271,17 @@ public:
     // class ascending, the classes in the order of their first neuron.
     std::vector<std::vector<int>> GroupNeuronsByProperties() const;
     std::vector<std::vector<int>> GroupNeuronsByDescription() const;
+
+    // Whether a connexion of the kind (NetworkCxKind) exists.
+    bool HasCx(int kind) const;
+    // Whether a spiking connexion has a Hebbian type: the memory commands need one.
+    bool HasHebbianSpikingCx() const;
+    // The neuromodulators released by markers or applied by modulating drugs, sorted,
+    // each once.
+    std::vector<int> GetNeuromodTypesInUse() const;
+    int CountZappedNeurons() const;
+    // Applies every connection matrix again, in order (new draws).
+    void ReapplyMatrices();
 
     // ---- Drugs (NetworkDrugs.cpp) ----
     // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse

@@ -134,25 +134,17 @@ bool CNetworkData::PrepareRun(bool openFiles)
     for (CNetworkNeuromodSynapse& type : m_neuromodTypes)
         type.InitForRun(dt);
 
-    m_neuromodInUse.clear();
     for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i) {
         const CNetworkNeuromodUI* marker = NeuromodMarker(i);
         const int source = GetNeuronIndex(marker->m_pNeuron);
         if (source >= 0)
             Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
-        m_neuromodInUse.push_back(marker->m_nModulator);
     }
-    for (int i = 0; i < kDrugs; ++i) {
-        const NetworkDrug& drug = m_drugs[i];
-        if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
-            continue;
-        m_neuromodInUse.push_back(drug.modulator);
-        // The types have just been reset: an applied modulator goes back onto its baseline.
-        if (drug.applied)
+    m_neuromodInUse = GetNeuromodTypesInUse();
+    // The types have just been reset: an applied modulator goes back onto its baseline.
+    for (int i = 0; i < kDrugs; ++i)
+        if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
             m_bSwitchedOn[i] = 1;
-    }
-    std::sort(m_neuromodInUse.begin(), m_neuromodInUse.end());
-    m_neuromodInUse.erase(std::unique(m_neuromodInUse.begin(), m_neuromodInUse.end()), m_neuromodInUse.end());
 
     for (CNetworkSpikingSynapse& type : m_spikingTypes)
         type.ExpDecay(dt);
