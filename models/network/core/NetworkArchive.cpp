@@ -109,6 +109,7 @@ void CNetworkData::Serialize(CArchive& ar)
 void CNetworkData::ShowLoadNotices()
 {
     CScrollingScopeData::ShowLoadNotices();
+    ShowIllegalDrugLetters();
     if (!m_bNoticeDrugChannels)
         return;
     m_bNoticeDrugChannels = false;

@@ -223,12 +223,6 @@ void CNetworkData::CreateDefaultNetwork()
     m_compartLinks.m_conductances.clear();
 }
 
-int CNetworkData::SnapToGrid(int v) const
-{
-    const double s = m_nGridSpacing;
-    return int(std::lround(std::round((v - m_nLayoutOrigin) / s) * s)) + m_nLayoutOrigin;
-}
-
 double CNetworkData::RandomStrengthFactor(int kind, int type) const
 {
     std::uniform_real_distribution<double> uniform(0.0, 1.0);

@@ -79,6 +79,11 @@ struct NetworkGateTrace {
 
 class CNetworkData;
 
+// The update hints of the network's views: the circuit changed; the results must be
+// cleared (a neuron they show is being deleted).
+constexpr int HINT_NETWORK_CIRCUIT = 14;
+constexpr int HINT_NETWORK_CLEAR_RESULTS = 24;
+
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
 
@@ -178,8 +183,17 @@ public:
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
     std::vector<int> GetNeuronsInGroup(int group) const;
-    // Deletes the neuron and everything on it, and renumbers every neuron reference.
+    // Deletes the neuron and everything on it, and renumbers every neuron reference. A
+    // neuron the results show during a run is deleted only when the user agrees to clear
+    // them (the views hear HINT_NETWORK_CLEAR_RESULTS); false when not deleted. The last
+    // neuron gives way to a fresh default one (DeleteAll).
     bool DeleteNeuron(int n);
+    // Everything goes; one default neuron stays, at the first grid node, shown on axis 0.
+    void DeleteAll();
+    // Whether the results show neuron n: in the display list (display mode 1), in the
+    // index range (mode 2), else in the list of a trace kind on a visible axis (without
+    // allLists, a list whose switch is set does not count).
+    bool IsNeuronShown(int n, bool allLists) const;
     // The sorted indices of the compartment links with an end in the set.
     std::vector<int> GetCompartLinksTouching(const std::vector<int>& neurons) const;
     // The selected neurons with the links, connexions and neuromodulator markers between
@@ -190,8 +204,10 @@ public:
     void CopyStimuliAsText(QString& text) const;
 
     // Layout.
-    // Rounds a layout coordinate to the grid (spacing, layout origin).
-    int SnapToGrid(int v) const;
+    // A layout point on the grid (origin, spacing): each coordinate to the nearer line,
+    // but the first cell to the first line after the origin, never to the origin itself;
+    // not beyond the columns and rows last drawn.
+    CPoint SnapToGrid(int x, int y) const;
     // One random strength multiplier of the random-strength mode.
     double RandomStrengthFactor(int kind, int type) const;
     // The channel texts of the activating drugs, each followed by a space.
@@ -243,6 +259,30 @@ public:
     bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
     bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
 
+    // ---- Randomised properties, classes of neurons, queries (NetworkNeuronTable.cpp) ----
+    // Whether some neuron has a property that random variation changes.
+    bool AnyNeuronFlagged() const;
+    // Every neuron takes its varied or its mean values by "Use random parameters"; true
+    // when some neuron took a varied one.
+    bool AnyNeuronMatchesRandomTarget();
+    // A header line, then the row of each neuron with varied properties.
+    QString CopyNeuronPropertiesAsText() const;
+    // The neurons in classes of exactly equal properties (of equal descriptions): each
+    // class ascending, the classes in the order of their first neuron.
+    std::vector<std::vector<int>> GroupNeuronsByProperties() const;
+    std::vector<std::vector<int>> GroupNeuronsByDescription() const;
+
+    // Whether a connexion of the kind (NetworkCxKind) exists.
+    bool HasCx(int kind) const;
+    // Whether a spiking connexion has a Hebbian type: the memory commands need one.
+    bool HasHebbianSpikingCx() const;
+    // The neuromodulators released by markers or applied by modulating drugs, sorted,
+    // each once.
+    std::vector<int> GetNeuromodTypesInUse() const;
+    int CountZappedNeurons() const;
+    // Applies every connection matrix again, in order (new draws).
+    void ReapplyMatrices();
+
     // ---- Drugs (NetworkDrugs.cpp) ----
     // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse
     // types and the tonic activations of the neurons.
@@ -254,6 +294,9 @@ public:
     // The characters of a drug's type lists that are neither letters nor blanks, each
     // once; the drug dialog and a load tell the user of them.
     static QString IllegalLetters(const NetworkDrug& drug);
+    // The keyed notice of the first illegal character of a named drug's type lists; the
+    // drug dialog and a load call it, never a running step.
+    void ShowIllegalDrugLetters() const;
 
     // Circuit, owned.
     CAddInList m_neurons;
@@ -361,10 +404,14 @@ public:
     std::int32_t m_bShowID = 1;
     std::int32_t m_bShowGain = 0;
     std::int32_t m_nGroupShown = -1; // the group the group view shows; not stored
+    int m_nGridColumns = INT32_MAX;  // grid lines last drawn; not stored
+    int m_nGridRows = INT32_MAX;
 
 private:
     // Gives every neuron the run environment and this network as its inputs.
     void AttachNeurons();
+    void IndexStimMarkers();
+    void RelaxCompartmentLinks();
     void ApplyStimuli();
     void DecayNeuromodulators();
     void StepConnexion(CNetworkConnexion& cx, bool flash);
@@ -394,7 +441,7 @@ private:
     std::vector<int> m_neuromodInUse;
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
-    std::vector<int> m_markerNeuron;  // per stimulus marker, its neuron's index
+    std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

@@ -2,6 +2,8 @@
 // pumps and synapse types, the tonic activations of the neurons, and their timed switching.
 #include "models/network/core/NetworkData.h"
 
+#include "controls/NotifyNoShowAgain.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -48,6 +50,23 @@ QString CNetworkData::IllegalLetters(const NetworkDrug& drug)
             if (c != QLatin1Char(' ') && SynapseLetterToIndex(c) < 0 && !illegal.contains(c))
                 illegal += c;
     return illegal;
+}
+
+void CNetworkData::ShowIllegalDrugLetters() const
+{
+    for (const NetworkDrug& drug : m_drugs) {
+        const QString illegal = drug.name.isEmpty() ? QString() : IllegalLetters(drug);
+        if (illegal.isEmpty())
+            continue;
+        CNotifyNoShowAgain notice(
+            QStringLiteral("Note: The synapse type list contains an illegal character (%1) that "
+                           "will be ignored\nOnly letters 'a' to 'z' are effective.\nYou may want "
+                           "to edit the drug list.")
+                .arg(illegal.front()),
+            1, QStringLiteral("Information"), 0);
+        notice.ShowUnlessSuppressed(QStringLiteral("WarnNetworkSynapseDrugBlocklistIllegalChar"));
+        return;
+    }
 }
 
 void CNetworkData::ResolveDrugBlockLists()

@@ -134,25 +134,17 @@ bool CNetworkData::PrepareRun(bool openFiles)
     for (CNetworkNeuromodSynapse& type : m_neuromodTypes)
         type.InitForRun(dt);
 
-    m_neuromodInUse.clear();
     for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i) {
         const CNetworkNeuromodUI* marker = NeuromodMarker(i);
         const int source = GetNeuronIndex(marker->m_pNeuron);
         if (source >= 0)
             Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
-        m_neuromodInUse.push_back(marker->m_nModulator);
     }
-    for (int i = 0; i < kDrugs; ++i) {
-        const NetworkDrug& drug = m_drugs[i];
-        if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
-            continue;
-        m_neuromodInUse.push_back(drug.modulator);
-        // The types have just been reset: an applied modulator goes back onto its baseline.
-        if (drug.applied)
+    m_neuromodInUse = GetNeuromodTypesInUse();
+    // The types have just been reset: an applied modulator goes back onto its baseline.
+    for (int i = 0; i < kDrugs; ++i)
+        if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
             m_bSwitchedOn[i] = 1;
-    }
-    std::sort(m_neuromodInUse.begin(), m_neuromodInUse.end());
-    m_neuromodInUse.erase(std::unique(m_neuromodInUse.begin(), m_neuromodInUse.end()), m_neuromodInUse.end());
 
     for (CNetworkSpikingSynapse& type : m_spikingTypes)
         type.ExpDecay(dt);
@@ -180,19 +172,20 @@ bool CNetworkData::PrepareRun(bool openFiles)
     for (int i = 0; i < NeuronCount(); ++i)
         axial[size_t(i)] = Neuron(i)->m_dAxialR;
     m_compartLinks.ComputeConductances(axial);
+    m_linkDecay.assign(m_compartLinks.m_links.size(), 1.0);
+    for (size_t i = 0; i < m_linkDecay.size() && i < m_compartLinks.m_conductances.size(); ++i) {
+        const double ca = Neuron(m_compartLinks.m_links[i].first)->m_dTotalCap;
+        const double cb = Neuron(m_compartLinks.m_links[i].second)->m_dTotalCap;
+        if (ca > 0 && cb > 0)
+            m_linkDecay[i] = std::exp(-m_compartLinks.m_conductances[i] * (1 / ca + 1 / cb) * dt);
+    }
 
     for (const auto& stim : m_stimuli) {
         stim->trigger.nextTime = stim->trigger.start;
         stim->pulseActive = 0;
         stim->pulseDuration = stim->duration - 1e-7;
     }
-    m_stimValues.assign(m_stimuli.size(), 0.0);
-    m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
-    m_markerNeuron.resize(size_t(m_stimMarkers.GetSize()));
-    for (int i = 0; i < m_stimMarkers.GetSize(); ++i) {
-        m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
-        m_markerNeuron[size_t(i)] = GetNeuronIndex(StimMarker(i)->m_pNeuron);
-    }
+    IndexStimMarkers();
     if (openFiles)
         LoadStimulusFile();
     return true;
@@ -229,19 +222,10 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     const bool flash = !settle && setupDC;
     for (int i = 0; i < m_cxList.GetSize(); ++i)
         StepConnexion(*m_cxList.At(i), flash);
-    for (size_t i = 0; i < m_compartLinks.m_links.size(); ++i) {
-        CNetworkNeuron& a = *Neuron(m_compartLinks.m_links[i].first);
-        CNetworkNeuron& b = *Neuron(m_compartLinks.m_links[i].second);
-        if (a.m_bZapped || b.m_bZapped)
-            continue;
-        const double g = i < m_compartLinks.m_conductances.size() ? m_compartLinks.m_conductances[i] : 0.0;
-        const double va = a.CouplingPotential();
-        a.AddLink(g, b.CouplingPotential());
-        b.AddLink(g, va);
-    }
     for (int i = 0; i < NeuronCount(); ++i)
         if (!Neuron(i)->Step())
             return false;
+    RelaxCompartmentLinks();
     for (int i = 0; i < NeuronCount(); ++i) {
         CNetworkNeuron& neuron = *Neuron(i);
         neuron.DetectSpike();
@@ -256,19 +240,56 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     return true;
 }
 
+void CNetworkData::IndexStimMarkers()
+{
+    m_stimValues.assign(m_stimuli.size(), 0.0);
+    m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
+    for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
+        m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
+}
+
+// After the neurons' own steps, each link closes the difference of its two potentials as
+// the link alone would over the step, exactly, keeping their charge-weighted mean. A link
+// hundreds of times stronger than the leak (two 50 µm spheres: 39 µS) thus neither
+// diverges nor holds the pair back from leaking together, as a link taken into either
+// neuron's step would.
+void CNetworkData::RelaxCompartmentLinks()
+{
+    const auto& links = m_compartLinks.m_links;
+    for (size_t i = 0; i < links.size() && i < m_linkDecay.size(); ++i) {
+        CNetworkNeuron& a = *Neuron(links[i].first);
+        CNetworkNeuron& b = *Neuron(links[i].second);
+        const double ca = a.m_dTotalCap;
+        const double cb = b.m_dTotalCap;
+        if (a.m_bZapped || b.m_bZapped || !(ca > 0 && cb > 0))
+            continue;
+        const double mean = (ca * a.m_dVNew + cb * b.m_dVNew) / (ca + cb);
+        const double d = (a.m_dVNew - b.m_dVNew) * m_linkDecay[i];
+        const double va = mean + cb / (ca + cb) * d;
+        const double vb = mean - ca / (ca + cb) * d;
+        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_dStep;
+        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_dStep;
+        a.m_dVNew = va;
+        b.m_dVNew = vb;
+    }
+}
+
 void CNetworkData::ApplyStimuli()
 {
+    // Stimuli added or deleted during the run.
+    if (m_stimValues.size() != m_stimuli.size() || m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
+        IndexStimMarkers();
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->m_bStimulated = 0;
     for (size_t s = 0; s < m_stimuli.size(); ++s)
         m_stimValues[s] = m_stimuli[s]->GetValue(m_dRunTime);
     for (size_t m = 0; m < m_markerStim.size(); ++m) {
         const int s = m_markerStim[m];
-        const int n = m_markerNeuron[m];
-        if (s < 0 || n < 0 || m_stimValues[size_t(s)] == 0)
+        CNetworkNeuron* neuron = StimMarker(int(m))->m_pNeuron;
+        if (s < 0 || !neuron || m_stimValues[size_t(s)] == 0)
             continue;
-        Neuron(n)->m_dExtCurrent += m_stimValues[size_t(s)];
-        Neuron(n)->m_bStimulated = 1;
+        neuron->m_dExtCurrent += m_stimValues[size_t(s)];
+        neuron->m_bStimulated = 1;
     }
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->target >= 0 && it->target < NeuronCount()) {
@@ -307,8 +328,8 @@ void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
     CNetworkNeuron& post = *Neuron(cx.m_nTarget);
     if (pre.m_bZapped || post.m_bZapped) {
         // The spikes in transit wait, as a countdown that is not counted down would.
-        for (std::int64_t& arrival : cx.m_spikeQueue)
-            ++arrival;
+        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
+            ++cx.m_spikeQueue[i];
         return;
     }
     const double modGain = cx.ModulatorProduct();
@@ -360,8 +381,8 @@ void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, b
     double& base = cx.m_dLearnedCond;
     double& facilitated = cx.m_dFacilitated;
     if (learning) {
-        for (double& w : cx.m_learningQueue)
-            w -= m_dStep;
+        for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
+            cx.m_learningQueue[i] -= m_dStep;
         if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
             cx.m_learningQueue.pop_front();
         if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
@@ -415,7 +436,8 @@ void CNetworkData::QueueSpikesAndLearn()
         if (!SpikedInStep(cx.m_nTarget) || m_bLearningSuspended || !cx.m_bHebbian || cx.m_learningQueue.empty())
             continue;
         double& base = cx.m_dLearnedCond;
-        for (double w : cx.m_learningQueue) {
+        for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
+            const double w = cx.m_learningQueue[k];
             const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
             const double raised = std::min(cx.m_dMaxAugmented,
                                            (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
