@@ -5,15 +5,18 @@
 #include "modelbase/BaseTestSupport.h"
 #include "views/ViewTestSupport.h"
 
+#include "controls/InterruptProg.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace basetest;
 
@@ -211,6 +214,29 @@ TEST_F(NetworkResultsTest, WholeRunBeyondTheMemoryEstimateIsRefused)
     EXPECT_EQ(RunState, RUN_NONE);
     EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("This run would need about 12000 MB")))
         << ui.LastMessage().toStdString();
+}
+
+TEST_F(NetworkResultsTest, LongWholeRunShowsProgressAndCanBeCancelled)
+{
+    CNetworkData& d = Data();
+    d.m_dStep = 0.001; // 250000 steps
+    d.m_bProgressive = 0;
+    bool seen = false;
+    // Cancel as soon as the progress window shows.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = dynamic_cast<CInterruptProg*>(w); progress && progress->isVisible()) {
+                seen = true;
+                progress->OnCancel();
+            }
+    });
+    cancel.start(0);
+    view.OnStart();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_LT(view.StepCounter(), d.m_nSamplesPerSweep);
+    EXPECT_EQ(Data().Trace(0)->GetSweep(0).size(), size_t(view.StepCounter())) << "what ran is kept";
 }
 
 TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)

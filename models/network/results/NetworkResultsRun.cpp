@@ -13,10 +13,13 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
 const QString kNetRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
+const QString kNetOutOfMemory =
+    QStringLiteral("Out of memory.\nYou are strongly advised to delete one or more sweeps.");
 const QString kNetScrollClear = QStringLiteral(
     "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
 
@@ -191,7 +194,13 @@ int CNetworkResults::ShownCount() const
 
 bool CNetworkResults::StepRun()
 {
-    const bool more = StepOnce(m_display.LiveDrawDC);
+    bool more = false;
+    try {
+        more = StepOnce(m_display.LiveDrawDC);
+    } catch (const std::bad_alloc&) {
+        // The run ends with what it has recorded so far.
+        AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
+    }
     if (!more)
         m_bTriggered = false;
     return more;
@@ -206,13 +215,17 @@ void CNetworkResults::RunWholeSweep()
         progress->Start();
     }
     long done = 0;
-    while (StepOnce(nullptr)) {
-        if (progress && ++done % kNetRunChunk == 0) {
-            progress->SetProgress(int(100.0 * double(done) / double(expected)));
-            QCoreApplication::processEvents();
-            if (progress->m_bCancelled)
-                break;
+    try {
+        while (StepOnce(nullptr)) {
+            if (progress && ++done % kNetRunChunk == 0) {
+                progress->SetProgress(int(100.0 * double(done) / double(expected)));
+                QCoreApplication::processEvents();
+                if (progress->m_bCancelled)
+                    break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
     }
     m_bTriggered = false;
 }
