@@ -190,6 +190,11 @@ void CWilCowResults::OnUpdate(int hint)
     case WC_HINT_CLEAR_RESULTS:
         ClearResults();
         return;
+    case WC_HINT_TIME_UNITS:
+        UpdateTimeAxisLabels();
+        WriteForm();
+        update();
+        return;
     case 23:
         RelayoutAxes();
         update();

@@ -8,9 +8,13 @@
 
 #include "views/BaseView.h"
 
+#include <QPointer>
 #include <vector>
 
+class CWilCowControlDlg;
+class CWilCowControlPane;
 class CWilCowData;
+class CWilCowUnitPropsDlg;
 
 class CWilCowSetup : public CBaseSetup {
     Q_OBJECT
@@ -45,12 +49,17 @@ public:
         ID_WC_CTX_ADD_UNIT_EI = 34624,
         ID_WC_CTX_ADD_UNIT_E = 34625,
         ID_WC_CTX_ADD_UNIT_I = 34626,
+        ID_WC_EDIT_UNIT_PROPS = 34627,
+        ID_WC_CTX_UNIT_PROPS = 34628,
+        ID_WC_CTX_ADD_STIM = 34629,
+        ID_WC_ADD_STIM = 34630,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
     static constexpr int kLayoutGrowth = 250;
 
     explicit CWilCowSetup(QWidget* parent = nullptr);
+    ~CWilCowSetup() override;
     void OnInitialUpdate() override;
     void OnUpdate(int hint) override;
     CRect GetLayoutRect() const override;
@@ -87,6 +96,18 @@ public:
     // The context menu at a client point, for what lies there; its commands act on that.
     MenuItem BuildContextMenu(CPoint client);
 
+    // The "Experimental Control" form, docked in the frame; null before the first update.
+    CWilCowControlDlg* ControlDlg() const;
+    // The modeless unit-properties window: at most one, on a unit; null when closed.
+    void OpenUnitProps(int unit);
+    void CloseUnitProps();
+    CWilCowUnitPropsDlg* UnitProps() const;
+    // A marker on a unit part (1 = E, 0 = I): of the panel's selected stimulus, else of
+    // a new one made from the panel's settings.
+    void AddStimulusToUnit(int unit, int partFlag, int dx, int dy);
+    // "Add": a unit part pressed, and the marker turned to where the button is released.
+    void AddStimulusPicked();
+
     int GridLinesX() const { return m_nGridX; }
     int GridLinesY() const { return m_nGridY; }
 
@@ -95,6 +116,7 @@ protected:
     bool PreTranslateKey(int key) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -116,9 +138,12 @@ private:
     void AfterCircuitMoved();
     void DrawGrid(CDC& dc, const CRect& layout);
     bool NudgeUnits(int direction, int step);
+    void CreateControlPane();
 
     int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
     int m_nGridY = 0;
     bool m_bInitialised = false;
-    int m_nHit = -1; // the connexion, marker or unit under the last right click
+    int m_nHit = -1;                             // the connexion, marker or unit under the last right click
+    QPointer<CWilCowControlPane> m_pControlPane; // owned; the frame docks it
+    QPointer<CWilCowUnitPropsDlg> m_pUnitProps;  // owned
 };
