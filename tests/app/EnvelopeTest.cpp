@@ -57,10 +57,13 @@ QByteArray FileEnd()
 
 // The rest of the network's block after its common part, as a default network writes it
 // (the network's block has its own fixture).
-QByteArray NetworkTail()
+// The network's own block after the common one: of the network given (its results view
+// has set up its axes and traces), else of a new default network.
+QByteArray NetworkTail(CNetworkData* given = nullptr)
 {
-    CNetworkData net;
-    net.CreateDefaultNetwork();
+    CNetworkData fresh;
+    fresh.CreateDefaultNetwork();
+    CNetworkData& net = given ? *given : fresh;
     CArchive whole;
     net.Serialize(whole);
     CArchive common;
@@ -99,7 +102,7 @@ TEST_F(EnvelopeTest, WritesTheCommonBlockFileByteForByte)
     const QByteArray saved = ReadFile(Path(QStringLiteral("g.kvtm")));
     EXPECT_EQ(ToHex(saved.left(start.size())), ToHex(start));
     const qsizetype notesAt = saved.lastIndexOf(end) + end.size();
-    EXPECT_EQ(notesAt, start.size() + NetworkTail().size() + end.size());
+    EXPECT_EQ(notesAt, start.size() + NetworkTail(dynamic_cast<CNetworkData*>(Data())).size() + end.size());
     EXPECT_EQ(saved.mid(notesAt).toStdString(), Doc()->GetNotesRtf().toStdString());
     EXPECT_EQ(NotesText(), QStringLiteral("x"));
     EXPECT_TRUE(ui.messages.empty());

@@ -80,7 +80,7 @@ TEST_F(NetworkRunTest, VisibleTracesAreCountedByAxis)
 {
     net.m_traceKinds[0].neurons = {0, 1};
     net.m_traceKinds[3].neurons = {1};
-    net.m_traceKinds[3].lead = 1; // the monitored neuron's trace, on axis 18
+    net.m_traceKinds[3].extra = 1; // the monitored neuron's trace of kind 3, on axis 18
     net.m_channelCurrents = {0, 1, 2};
     net.m_monitorLists[1] = {0, 1};
     EXPECT_EQ(net.CountVisibleTraces(), 0);

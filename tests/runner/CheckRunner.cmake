@@ -5,6 +5,7 @@
 #           "cable": status 0, the summary line and a dump of the default cable sweep;
 #           "cable_distance": status 0 and the last voltage profile of a distance run;
 #           "wilcow": status 0, the summary line and a dump of the default Wilson-Cowan sweep;
+#           "network": status 0, the summary line and a dump of the default network's sweep;
 #           "advhh", "advhh_adaptive": status 0, the summary line and a dump of the default
 #           advanced HH sweep with the fixed or the adaptive step;
 #           "refusal": status 2, a message on standard error and no output.
@@ -35,6 +36,33 @@ if(EXPECT STREQUAL "goldman")
   if(NOT out MATCHES "^model=4 samples=1 traces=4 ns_per_step=[0-9]+\\.[0-9]+\n$"
      OR NOT text MATCHES "^Vm\tENa\tEK\tECl\n0\t-70\\.6[0-9]*\t67\\.55[0-9]*\t-89\\.8[0-9]*\t-83\\.7[0-9]*\n$")
     message(FATAL_ERROR "summary: ${out}; dump: ${text}")
+  endif()
+  return()
+endif()
+if(EXPECT STREQUAL "network")
+  # The default network, 250 ms at 0.5 ms: 501 samples of both neurons' shown potentials
+  # and spike flags. Both rest at -60 mV. From 20 ms (sample 40) neuron 1 takes 1 nA
+  # through a leak of 0.2 mS/cm2 over a 50 um sphere (0.0157080 uS, tau 5 ms): V = -60 +
+  # 63.6620 (1 - e^(-0.1 k)) after k steps, -53.9418, -48.4601, -43.5000, and the fourth
+  # step would pass the -40 mV threshold: the spike peak 0 mV shows at sample 43.
+  if(NOT out MATCHES "^model=3 samples=501 traces=4 ns_per_step=[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "summary: ${out}")
+  endif()
+  file(READ ${dump} text)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  list(LENGTH lines count)
+  list(GET lines 0 heading)
+  list(GET lines 1 row0)
+  list(GET lines 41 row40)
+  list(GET lines 42 row41)
+  list(GET lines 43 row42)
+  list(GET lines 44 row43)
+  if(NOT count EQUAL 502 OR NOT heading STREQUAL "k\tN1 (mV)\tN2 (mV)\tN1 spike\tN2 spike"
+     OR NOT row0 STREQUAL "0\t-60\t-60\t0\t0" OR NOT row40 MATCHES "^40\t-53\\.941[78][0-9]*\t-60\t0\t0$"
+     OR NOT row41 MATCHES "^41\t-48\\.460[01][0-9]*\t-60\t0\t0$"
+     OR NOT row42 MATCHES "^42\t-43\\.(4999|5000)[0-9]*\t-60\t0\t0$" OR NOT row43 STREQUAL "43\t0\t-60\t1\t0")
+    message(FATAL_ERROR "${count} lines: ${heading}; ${row0}; ${row40}; ${row41}; ${row42}; ${row43}")
   endif()
   return()
 endif()

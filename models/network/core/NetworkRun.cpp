@@ -73,7 +73,7 @@ int CNetworkData::CountVisibleTraces() const
     for (int k = 0; k < kTraceKinds; ++k) {
         if (visible(k))
             n += int(m_traceKinds[k].neurons.size());
-        if (m_traceKinds[k].lead && visible(TraceKindToAxis(k)))
+        if (m_traceKinds[k].extra && visible(TraceKindToAxis(k)))
             ++n;
     }
     if (visible(18))

@@ -1,3 +1,444 @@
 #include "models/network/results/NetworkResults.h"
 
+#include "controls/ValueFormat.h"
+#include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "tooltip/RichToolTip.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+
 IMPLEMENT_VIEW(CNetworkResults)
+
+namespace {
+
+const QString kNetNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
+
+bool NetReadNumber(QLineEdit* edit, double& value)
+{
+    double v = 0.0;
+    if (!ScanValue(edit->text(), v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+// A typed value within limits, or the user is told the range; an untouched edit keeps
+// the stored value with every digit.
+bool NetTakeValue(QLineEdit* edit, double& value, double low, double high, bool integer)
+{
+    if (!edit->isModified())
+        return true;
+    double v = 0.0;
+    if (!NetReadNumber(edit, v) || v < low || v > high || (integer && v != std::floor(v))) {
+        AfxMessageBox(integer ? QString::asprintf("Please enter an integer between %d and %d.", int(low), int(high))
+                              : QString::asprintf("Please enter a number between %g and %g.", low, high),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    value = v;
+    edit->setModified(false);
+    return true;
+}
+
+} // namespace
+
+CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent)
+{
+    CreateOwnControls();
+}
+
+CNetworkResults::~CNetworkResults() = default;
+
+void CNetworkResults::CreateOwnControls()
+{
+    QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
+    auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
+    // Four short rows: the results pane is narrow.
+    QHBoxLayout* row[4];
+    for (auto*& r : row) {
+        r = new QHBoxLayout;
+        rows->addLayout(r);
+    }
+    m_pSweepMode = NewControl<QRadioButton>(bar, IDC_SWEEP_MODE, QStringLiteral("Manual sweep"));
+    m_pScrollMode = NewControl<QRadioButton>(bar, IDC_SCROLL_MODE, QStringLiteral("Scroll"));
+    m_pTriggerMode = NewControl<QRadioButton>(bar, IDC_TRIGGER_MODE, QStringLiteral("Spike triggered"));
+    m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
+    m_pMaxTime = NewControl<QLineEdit>(bar, IDC_MAX_TIME);
+    m_pTrigNeuron = NewControl<QLineEdit>(bar, IDC_TRIG_NEURON);
+    m_pPreTrig = NewControl<QLineEdit>(bar, IDC_PRE_TRIG);
+    m_pDisplay[0] = NewControl<QRadioButton>(bar, IDC_DISPLAY_TRACES, QStringLiteral("Neuron vs Time"));
+    m_pDisplay[1] = NewControl<QRadioButton>(bar, IDC_DISPLAY_RASTER, QStringLiteral("Spike vs Time"));
+    m_pDisplay[2] = NewControl<QRadioButton>(bar, IDC_DISPLAY_VOLTAGES, QStringLiteral("Voltage vs Neuron"));
+    m_pTarget = NewControl<QLineEdit>(bar, IDC_TARGET);
+    m_pAmp = NewControl<QLineEdit>(bar, IDC_AMP);
+    m_pDur = NewControl<QLineEdit>(bar, IDC_DUR);
+    m_pStimButton = NewControl<QPushButton>(bar, IDC_STIM, QStringLiteral("Stim"));
+    m_pStimButton->setEnabled(false);
+    // First N and Last N sit under the x axis of "Voltage vs Neuron".
+    m_pFirstN = NewControl<QLineEdit>(this, IDC_FIRST_N);
+    m_pLastN = NewControl<QLineEdit>(this, IDC_LAST_N);
+    NewControl<QLabel>(this, IDC_FIRST_N_LABEL, QStringLiteral("First N"));
+    NewControl<QLabel>(this, IDC_LAST_N_LABEL, QStringLiteral("Last N"));
+    GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE, IDC_TRIGGER_MODE});
+    GroupRadios(bar, {IDC_DISPLAY_TRACES, IDC_DISPLAY_RASTER, IDC_DISPLAY_VOLTAGES});
+
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
+    for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig, m_pTarget, m_pAmp, m_pDur, m_pFirstN, m_pLastN})
+        edit->setFixedWidth(digits);
+    const std::pair<QWidget*, const char*> tips[] = {
+        {m_pSweepMode, "Start causes one data sweep across screen"},
+        {m_pScrollMode, "Start causes a scrolling display of data until maximum time is reached"},
+        {m_pTriggerMode, "Start arms system, repeated data sweeps occurs in response to spike in specified trigger "
+                         "neuron up to maximum time"},
+        {m_pMaxTime, "Set the maximum duration of an experimental run in scroll mode"},
+        {m_pTrigNeuron, "Set the trigger neuron for a spike-triggered display"},
+        {m_pPreTrig, "Set the duration of pre-trigger data displayed"},
+        {m_pStimButton, "Apply a manual stimulus during run"},
+        {m_pTarget, "Set the target neuron ID for manual stimulus (applied during run)"},
+        {m_pAmp, "Set the ampitude for manual stimulus (applied during run)"},
+        {m_pDur, "Set the duration for manual stimulus (applied during run)"},
+        {m_pAutoClear, "Screen is automatically cleared at the start of each sweep"},
+        {m_pDisplay[0], "Display the membrane potential of selected individual neurons against time"},
+        {m_pDisplay[1], "Display the spike activity of selected individual neurons against time"},
+        {m_pDisplay[2], "Display the membrane potential of selected individual neurons as a line graph,\r\nwith X axis "
+                        "categories corresponding to the neuron ID number"},
+    };
+    for (const auto& [w, tip] : tips)
+        AddToolTip(w, QString::fromUtf8(tip));
+    const auto label = [bar](int id, const char* text) { return NewControl<QLabel>(bar, id, QString::fromUtf8(text)); };
+    const std::initializer_list<QWidget*> rowWidgets[4] = {
+        {m_pSweepMode, m_pScrollMode, m_pTriggerMode, m_pAutoClear},
+        {label(IDC_MAX_TIME_LABEL, "Max time"), m_pMaxTime, label(IDC_TRIG_NEURON_LABEL, "Trig neuron"), m_pTrigNeuron,
+         label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig},
+        {m_pDisplay[0], m_pDisplay[1], m_pDisplay[2]},
+        {m_pStimButton, label(1376, "Target"), m_pTarget, label(1377, "Amp"), m_pAmp, label(1378, "Dur"), m_pDur},
+    };
+    for (int r = 0; r < 4; ++r) {
+        for (QWidget* w : rowWidgets[r])
+            row[r]->addWidget(w);
+        row[r]->addStretch();
+    }
+    bar->resize(bar->sizeHint());
+    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+
+    for (QRadioButton* r : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
+        connect(r, &QRadioButton::clicked, this, [this] {
+            ValidateForm();
+            ApplyRunMode();
+        });
+    for (QRadioButton* r : m_pDisplay)
+        connect(r, &QRadioButton::clicked, this, [this] {
+            ValidateForm();
+            ApplyDisplayMode();
+        });
+    connect(m_pAutoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
+    for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig, m_pFirstN, m_pLastN})
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->isModified())
+                ValidateForm();
+        });
+    connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
+}
+
+// ---- Initialisation and updates ----
+
+void CNetworkResults::OnInitialUpdate()
+{
+    m_pNetData = dynamic_cast<CNetworkData*>(GetData());
+    CScrollingScopeView::OnInitialUpdate();
+    if (!m_pNetData)
+        return;
+    CreateNetworkAxes();
+    OnUpdate(0);
+}
+
+void CNetworkResults::CreateNetworkAxes()
+{
+    CNetworkData& d = *m_pNetData;
+    // A network that shows nothing yet (a new one) starts with the two neurons and a
+    // stimulus on the first three axes.
+    if (std::none_of(std::begin(d.m_axes), std::end(d.m_axes), [](const CVertAxis& a) { return a.m_bVisible; }))
+        SetDefaultNetworkAxes(d);
+    CAxisDescriptor desc[CScopeData::kAxes];
+    for (int a = 0; a < CScopeData::kAxes; ++a) {
+        const CVertAxis& axis = d.m_axes[a];
+        desc[a].top = axis.m_dTop;
+        desc[a].bottom = axis.m_dBottom;
+        desc[a].caption = axis.m_strCaption.isEmpty() ? QString::asprintf("Ax %d", a + 1) : axis.m_strCaption;
+        desc[a].axisFlag = axis.m_nAxisFlag;
+        desc[a].visible = axis.m_bVisible;
+    }
+    d.CreateAxes(CScopeData::kAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100), m_display.ScopeLabelFont);
+    m_pVoltageAxis = d.Axis(-1);
+    CAxisDescriptor voltage;
+    voltage.top = m_pVoltageAxis->m_dTop;
+    voltage.bottom = m_pVoltageAxis->m_dBottom;
+    voltage.caption = QStringLiteral("V (mV)");
+    voltage.visible = 1;
+    m_pVoltageAxis->Create(this, CRect(0, 0, m_nAxisStripWidth, 100), 360);
+    m_pVoltageAxis->AttachAxis(voltage, m_display.ScopeLabelFont);
+}
+
+void CNetworkResults::OnUpdate(int hint)
+{
+    if (!m_pNetData) {
+        CScrollingScopeView::OnUpdate(hint);
+        return;
+    }
+    CNetworkData& d = *m_pNetData;
+    switch (hint) {
+    case 0:
+    case 1: {
+        for (int a = -1; a < CScopeData::kAxes; ++a) {
+            d.Axis(a)->RecalcPixelsPerUnit();
+            d.Axis(a)->UpdateEdits();
+        }
+        RestoreStimulusFlags(d);
+        const int mode = d.m_nDisplayMode;
+        if (mode == kNeuronVsTime)
+            BuildTraceLabels(hint == 0 || d.m_traces.size() != BuildNetworkTraceSet(d).size());
+        const bool stored =
+            mode == kSpikeVsTime ? !d.m_eventLists.empty() : !d.m_traces.empty() && d.Trace(0)->GetSweepCount() > 0;
+        m_nCompletedSweeps = !stored                ? 0
+                             : mode == kSpikeVsTime ? int(d.m_eventLists.size())
+                                                    : d.Trace(0)->GetSweepCount();
+        m_nSweepNumber = m_nCompletedSweeps;
+        SetRunState(stored ? RUN_STOPPED : RUN_NONE);
+        RelayoutAxes();
+        UpdateTimeAxisLabels();
+        WriteControls();
+        WriteForm();
+        ApplyDisplayMode();
+        SetDisplayRadiosEnabled(RunState == RUN_NONE);
+        UpdateSweepControls();
+        update();
+        return;
+    }
+    case 2:
+        SetDisplayRadiosEnabled(RunState == RUN_NONE);
+        return;
+    case 14: {
+        BuildTraceLabels(true);
+        std::erase_if(d.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
+        if (d.m_indexRange[0] > d.NeuronCount())
+            d.m_indexRange[0] = 1;
+        d.m_indexRange[1] = std::min(d.m_indexRange[1], d.NeuronCount());
+        WriteForm();
+        update();
+        return;
+    }
+    case 23:
+        update();
+        return;
+    default:
+        CScrollingScopeView::OnUpdate(hint);
+        if (hint == HINT_RUN_STATE)
+            m_pStimButton->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+        return;
+    }
+}
+
+bool CNetworkResults::BuildTraceLabels(bool recreate, bool tell)
+{
+    CNetworkData& d = *m_pNetData;
+    std::vector<NetworkTraceSource> sources = BuildNetworkTraceSet(d);
+    if (sources.empty()) {
+        if (tell)
+            AfxMessageBox(kNetNoTraces, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_sources = std::move(sources);
+    if (recreate || d.m_traces.size() != m_sources.size())
+        d.AllocateTraces(int(m_sources.size()));
+    d.m_nTraceCount = int(m_sources.size());
+    m_traceRings.assign(m_sources.size(), boost::circular_buffer<float>());
+    for (size_t i = 0; i < m_sources.size(); ++i) {
+        CDatTrace& trace = *d.Trace(int(i));
+        trace.m_strName = m_sources[i].label;
+        trace.m_crColour = m_sources[i].colour;
+        trace.m_pColour = nullptr;
+        trace.m_pAxis = &d.m_axes[m_sources[i].axis];
+        trace.m_bActive = 1;
+    }
+    return true;
+}
+
+int CNetworkResults::DisplayMode() const
+{
+    return m_pNetData ? std::clamp(m_pNetData->m_nDisplayMode, 0, 2) : 0;
+}
+
+int CNetworkResults::RunMode() const
+{
+    return m_pNetData ? std::clamp(m_pNetData->m_nScrollMode, 0, 2) : 0;
+}
+
+void CNetworkResults::WriteForm()
+{
+    if (!m_pNetData)
+        return;
+    const CNetworkData& d = *m_pNetData;
+    m_pSweepMode->setChecked(RunMode() == kManualSweep);
+    m_pScrollMode->setChecked(RunMode() == kScroll);
+    m_pTriggerMode->setChecked(RunMode() == kTriggered);
+    for (int m = 0; m < 3; ++m)
+        m_pDisplay[m]->setChecked(DisplayMode() == m);
+    m_pAutoClear->setChecked(d.m_bAutoClear != 0);
+    const auto show = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setModified(false);
+    };
+    show(m_pMaxTime, FormatC("%lg", d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor)));
+    show(m_pTrigNeuron, QString::number(d.m_nFollowedNeuron));
+    show(m_pPreTrig, FormatC("%g", double(d.m_fResultsFloat)));
+    show(m_pTarget, QString::number(d.m_nStimTarget + 1));
+    show(m_pAmp, FormatC("%lg", d.m_dStimAmplitude));
+    show(m_pDur, FormatC("%lg", d.m_dStimDuration));
+    show(m_pFirstN, QString::number(d.m_indexRange[0]));
+    show(m_pLastN, QString::number(d.m_indexRange[1]));
+}
+
+bool CNetworkResults::ValidateForm()
+{
+    if (!m_pNetData)
+        return false;
+    CNetworkData& d = *m_pNetData;
+    d.m_nScrollMode = m_pTriggerMode->isChecked() ? kTriggered : m_pScrollMode->isChecked() ? kScroll : kManualSweep;
+    for (int m = 0; m < 3; ++m)
+        if (m_pDisplay[m]->isChecked())
+            d.m_nDisplayMode = m;
+    d.m_bAutoClear = m_pAutoClear->isChecked() ? 1 : 0;
+    const int neurons = std::max(1, d.NeuronCount());
+    double maxTime = d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor);
+    double trig = d.m_nFollowedNeuron;
+    double preTrig = d.m_fResultsFloat;
+    double target = d.m_nStimTarget + 1;
+    double amp = d.m_dStimAmplitude;
+    double dur = d.m_dStimDuration;
+    double first = d.m_indexRange[0];
+    double last = d.m_indexRange[1];
+    const bool ok =
+        NetTakeValue(m_pMaxTime, maxTime, 0.01, 1e6, false) && NetTakeValue(m_pTrigNeuron, trig, 1, 10000, true) &&
+        NetTakeValue(m_pPreTrig, preTrig, 0, 999999, false) && NetTakeValue(m_pTarget, target, 1, neurons, true) &&
+        NetTakeValue(m_pAmp, amp, -1e6, 1e6, false) && NetTakeValue(m_pDur, dur, 0, 1e8, false) &&
+        NetTakeValue(m_pFirstN, first, 1, neurons, true) && NetTakeValue(m_pLastN, last, 1, neurons, true);
+    if (!ok) {
+        WriteForm();
+        return false;
+    }
+    d.m_dMaxScrollTime = maxTime * std::max(1, d.m_nTimeUnitFactor);
+    d.m_nFollowedNeuron = int(trig);
+    d.m_fResultsFloat = float(preTrig);
+    d.m_nStimTarget = int(target) - 1;
+    d.m_dStimAmplitude = amp;
+    d.m_dStimDuration = dur;
+    d.m_indexRange[0] = int(first);
+    d.m_indexRange[1] = int(last);
+    return true;
+}
+
+void CNetworkResults::SetDisplayRadiosEnabled(bool enabled)
+{
+    const bool allowed = m_pNetData && m_pNetData->m_bPuzzle[CNetworkData::kAllowSwitchDisplay];
+    for (QRadioButton* r : m_pDisplay)
+        r->setEnabled(enabled && allowed);
+}
+
+void CNetworkResults::ShowModeControls()
+{
+    const bool voltages = DisplayMode() == kVoltageVsNeuron;
+    for (int id : std::initializer_list<int>{IDC_WINDOW_START, IDC_WINDOW_MID, IDC_WINDOW_END, IDC_SWEEP_MODE,
+                                             IDC_SCROLL_MODE, IDC_TRIGGER_MODE, IDC_TRIG_NEURON, IDC_TRIG_NEURON_LABEL,
+                                             IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})
+        if (QWidget* w = GetDlgItem(this, id))
+            w->setVisible(!voltages);
+    for (int id : {IDC_FIRST_N, IDC_LAST_N, IDC_FIRST_N_LABEL, IDC_LAST_N_LABEL})
+        GetDlgItem(this, id)->setVisible(voltages);
+}
+
+void CNetworkResults::ApplyDisplayMode()
+{
+    if (!m_pNetData)
+        return;
+    ShowModeControls();
+    const int mode = DisplayMode();
+    if (mode == kNeuronVsTime)
+        RelayoutAxes();
+    if (mode == kVoltageVsNeuron) {
+        m_pMaxTime->setEnabled(true);
+        GetDlgItem(this, IDC_MAX_TIME_LABEL)->setEnabled(true);
+        ClosePhasePlot();
+        CloseInstantFreq();
+    } else {
+        ApplyRunMode();
+    }
+    RecalcLayout();
+    update();
+}
+
+void CNetworkResults::ApplyRunMode()
+{
+    const int run = RunMode();
+    m_pMaxTime->setEnabled(run != kManualSweep || DisplayMode() == kVoltageVsNeuron);
+    GetDlgItem(this, IDC_MAX_TIME_LABEL)->setEnabled(m_pMaxTime->isEnabled());
+    for (int id : {IDC_TRIG_NEURON, IDC_TRIG_NEURON_LABEL, IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})
+        GetDlgItem(this, id)->setEnabled(run == kTriggered);
+    if (run == kTriggered) {
+        ClosePhasePlot();
+        CloseInstantFreq();
+    }
+}
+
+void CNetworkResults::OnStim()
+{
+    if (m_pNetData && ValidateForm())
+        m_pNetData->QueueManualStimulus();
+}
+
+void CNetworkResults::RecalcLayout()
+{
+    if (RunState == RUN_PAUSED && DisplayMode() == kVoltageVsNeuron)
+        return;
+    CScrollingScopeView::RecalcLayout();
+    if (!m_pNetData || !m_pFirstN)
+        return;
+    // Only "Neuron vs Time" shows the scope's axes; "Voltage vs Neuron" has its own.
+    const int mode = DisplayMode();
+    for (int a = 0; a < CScopeData::kAxes; ++a)
+        if (CVertAxisWnd* w = m_pNetData->m_axes[a].GetWindow())
+            w->setVisible(mode == kNeuronVsTime && m_pNetData->m_axes[a].m_bVisible);
+    if (CVertAxisWnd* w = m_pVoltageAxis ? m_pVoltageAxis->GetWindow() : nullptr)
+        w->setVisible(mode == kVoltageVsNeuron);
+    if (m_pVoltageAxis && m_pVoltageAxis->GetWindow()) {
+        CVertAxisWnd* w = m_pVoltageAxis->GetWindow();
+        w->setGeometry(std::max(0, m_rcFrame.left - kFrameLeftInset - m_nAxisStripWidth), m_rcFrame.top,
+                       m_nAxisStripWidth, m_rcFrame.Height());
+        m_pVoltageAxis->Layout(m_nAxisStripWidth, m_rcFrame.Height());
+    }
+    const int y = m_rcFrame.bottom + m_nTextHeight / 3;
+    const int labelWidth = 5 * m_nCharWidth;
+    QWidget* firstLabel = GetDlgItem(this, IDC_FIRST_N_LABEL);
+    QWidget* lastLabel = GetDlgItem(this, IDC_LAST_N_LABEL);
+    firstLabel->setGeometry(m_rcFrame.left, y, labelWidth, m_nTextHeight + 4);
+    m_pFirstN->move(m_rcFrame.left + labelWidth + 4, y);
+    m_pLastN->move(m_rcFrame.right - m_pLastN->width(), y);
+    lastLabel->setGeometry(m_pLastN->x() - labelWidth - 4, y, labelWidth, m_nTextHeight + 4);
+}
+
+QStringList CNetworkResults::GetMeasureHeadings()
+{
+    QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
+    for (const NetworkTraceSource& source : m_sources)
+        headings << source.label;
+    return headings;
+}

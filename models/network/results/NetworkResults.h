@@ -1,10 +1,172 @@
-// The Network model's results view.
+// The network model's results view: the run of the network as traces of neuron values
+// against time ("Neuron vs Time"), a spike raster ("Spike vs Time") or the potentials
+// across a range of neurons ("Voltage vs Neuron"), in manual-sweep, scroll or
+// spike-triggered runs. The idle loop steps it one integration step at a time, drawing
+// each new piece at once; with progressive display off Start runs the whole run without
+// drawing, and both store the same samples.
 #pragma once
 
-#include "views/BaseResults.h"
+#include "models/network/results/NetworkTraceSet.h"
+#include "scope/ScrollingScopeView.h"
 
-class CNetworkResults : public CBaseResults {
+#include <boost/circular_buffer.hpp>
+#include <vector>
+
+class CNetworkData;
+class CNetworkNeuron;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// Every neuron's shown potential, then its spike flag (1 spiked and not zapped), at each
+// sample of a run: the state after preparation, then one row per network step.
+struct NetworkRunRecord {
+    std::vector<std::vector<double>> rows;
+};
+
+class CNetworkResults : public CScrollingScopeView {
     Q_OBJECT
 public:
-    explicit CNetworkResults(QWidget* parent = nullptr) : CBaseResults(parent) {}
+    enum Control {
+        IDC_STIM = 1009,
+        IDC_DISPLAY_TRACES = 1041,
+        IDC_DISPLAY_RASTER = 1042,
+        IDC_DISPLAY_VOLTAGES = 1043,
+        IDC_SWEEP_MODE = 1261,
+        IDC_SCROLL_MODE = 1262,
+        IDC_TRIGGER_MODE = 1263,
+        IDC_MAX_TIME = 1265,
+        IDC_TRIG_NEURON = 1268,
+        IDC_TARGET = 1270,
+        IDC_AMP = 1271,
+        IDC_DUR = 1272,
+        IDC_PRE_TRIG = 1273,
+        IDC_AUTO_CLEAR = 1399,
+        IDC_FIRST_N = 1406,
+        IDC_LAST_N = 1407,
+        IDC_FIRST_N_LABEL = 1408,
+        IDC_LAST_N_LABEL = 1409,
+        IDC_MAX_TIME_LABEL = 1375,
+        IDC_TRIG_NEURON_LABEL = 1269,
+        IDC_PRE_TRIG_LABEL = 1391,
+    };
+    enum DisplayMode { kNeuronVsTime = 0, kSpikeVsTime = 1, kVoltageVsNeuron = 2 };
+    enum RunMode { kManualSweep = 0, kScroll = 1, kTriggered = 2 };
+    // The previous bar tops start below any real plot.
+    static constexpr int kNoBar = 5000;
+    // Whole runs of more steps than this show their progress and can be cancelled.
+    static constexpr long kQuietSteps = 200000;
+
+    explicit CNetworkResults(QWidget* parent = nullptr);
+    ~CNetworkResults() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+
+    bool StepRun() override;
+    void RunWholeSweep() override;
+    void EndRun() override;
+    void ClearResults() override;
+    void RecalcLayout() override;
+    QStringList GetMeasureHeadings() override;
+    bool TraceSetupAvailable() const override { return false; }
+
+    // Re-makes the traces of "Neuron vs Time" from the trace settings; false when none
+    // is visible, after the message when tell is set (an update of the views stays quiet).
+    bool BuildTraceLabels(bool recreate, bool tell = false);
+    // Reads the form into the data; false (the user told) for a bad value.
+    bool ValidateForm();
+    void WriteForm();
+    // A display-mode or run-mode radio was clicked.
+    void ApplyDisplayMode();
+    void ApplyRunMode();
+    void OnStim();
+
+    // The run's present place, read by tests and the runner.
+    int DisplayMode() const;
+    int RunMode() const;
+    int StepCounter() const { return m_nStep; }
+    int SweepNumber() const { return m_nSweepNumber; }
+    bool IsTriggered() const { return m_bTriggered; }
+    int RowHeight() const { return m_nRowHeight; }
+    const std::vector<NetworkTraceSource>& Sources() const { return m_sources; }
+    // Runs from now on also fill the record (not owned; null stops it).
+    void SetRunRecord(NetworkRunRecord* record) { m_pRecord = record; }
+
+    CNetworkData* m_pNetData = nullptr; // the document's; not owned
+
+protected:
+    bool PrepareSweep() override;
+    void DrawTraces(CDC& dc) override;
+
+private:
+    void CreateOwnControls();
+    void CreateNetworkAxes();
+    void ShowModeControls();
+    // Whether the run may start at all: a visible trace, a trigger neuron that exists.
+    bool CheckStart();
+    // The bytes a run of this mode would hold; a whole run above the warning is refused.
+    bool CheckMemory();
+    void PrepareRunFields();
+    // One step of the mode in use; dc null while a whole run goes on without drawing.
+    // False when the run has ended.
+    bool StepOnce(CDC* dc);
+    // The network's own preparation and step, with the sample recorded after each step.
+    bool PrepareNetwork();
+    bool StepNetwork();
+    bool StepData();
+    void RecordSample();
+    bool StepTraces(CDC* dc);
+    bool StepRaster(CDC* dc);
+    bool StepVoltages(CDC* dc);
+    // Scroll mode: the number of pixels the frame moves in this step (0 while the first
+    // screen fills) and the x of the newest sample.
+    int ScrollX(CDC* dc);
+    void AppendTraces(CDC* dc, int x);
+    void StartTraceSweeps();
+    bool Spiked(int neuron) const;
+    void DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const;
+    void DrawRunLabel();
+    int XAt(double ms) const;
+    void SetDisplayRadiosEnabled(bool enabled);
+    int ShownCount() const;
+
+    QRadioButton* m_pSweepMode = nullptr;
+    QRadioButton* m_pScrollMode = nullptr;
+    QRadioButton* m_pTriggerMode = nullptr;
+    QRadioButton* m_pDisplay[3] = {};
+    QCheckBox* m_pAutoClear = nullptr;
+    QLineEdit* m_pMaxTime = nullptr;
+    QLineEdit* m_pTrigNeuron = nullptr;
+    QLineEdit* m_pPreTrig = nullptr;
+    QLineEdit* m_pTarget = nullptr;
+    QLineEdit* m_pAmp = nullptr;
+    QLineEdit* m_pDur = nullptr;
+    QLineEdit* m_pFirstN = nullptr;
+    QLineEdit* m_pLastN = nullptr;
+    QPushButton* m_pStimButton = nullptr;
+    CVertAxis* m_pVoltageAxis = nullptr; // the data's extra axis; not owned
+
+    std::vector<NetworkTraceSource> m_sources;
+    NetworkRunRecord* m_pRecord = nullptr; // not owned
+    // The run.
+    int m_nStep = 0;
+    int m_nStepsPerSweep = 0;
+    int m_nMaxSteps = 0;
+    int m_nStepInSweep = 0;
+    int m_nSweepNumber = 0;
+    int m_nPreTrigSteps = 0;
+    int m_nRowHeight = 0;
+    int m_nTriggerNeuron = 0;
+    bool m_bTriggered = false;
+    bool m_bScrolling = false;
+    double m_dScrollRemainder = 0.0;
+    double m_dLastLabel = 0.0;
+    double m_dSweepTime = 0.0;
+    std::vector<boost::circular_buffer<float>> m_traceRings;
+    std::vector<boost::circular_buffer<int>> m_spikeRings;
+    std::vector<int> m_barTops;
+    std::vector<CPoint> m_lines[2];
 };

@@ -1,0 +1,367 @@
+// The network results view driven as the user and the idle loop drive it: the traces it
+// records against the network's own steps, whole and progressive runs storing the same
+// samples, the run states and their buttons, each run mode, the raster rows and the
+// refusals of Start.
+#include "modelbase/BaseTestSupport.h"
+#include "views/ViewTestSupport.h"
+
+#include "controls/InterruptProg.h"
+#include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResults.h"
+#include "platform/Controls.h"
+#include "platform/ScriptedServices.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace basetest;
+
+namespace {
+
+const QString kNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
+
+std::unique_ptr<CNetworkData> DefaultNetwork()
+{
+    auto data = std::make_unique<CNetworkData>();
+    data->CreateDefaultNetwork();
+    return data;
+}
+
+class NetworkResultsTest : public BaseTest {
+protected:
+    NetworkResultsTest() : doc(DefaultNetwork())
+    {
+        view.SetDocument(&doc);
+        view.resize(900, 600);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+        QCoreApplication::processEvents();
+    }
+
+    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    QString StartText() { return GetDlgItemText(&view, CScopeView::IDC_START); }
+    void Click(int id) { static_cast<QRadioButton*>(GetDlgItem(&view, id))->click(); }
+    void Type(int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(GetDlgItem(&view, id));
+        edit->setText(text);
+        edit->setModified(true);
+        view.ValidateForm();
+    }
+    int StepUntilStopped(int limit = 10000000)
+    {
+        int calls = 0;
+        while (RunState == RUN_RUNNING && calls < limit) {
+            ++calls;
+            if (!doc.Run().IdleStep())
+                break;
+        }
+        return calls;
+    }
+    std::vector<CDatTrace::Sweep> LastSweeps()
+    {
+        std::vector<CDatTrace::Sweep> sweeps;
+        for (const auto& trace : Data().m_traces)
+            sweeps.push_back(trace->m_sweeps.back());
+        return sweeps;
+    }
+    void RunWhole()
+    {
+        Data().m_bProgressive = 0;
+        view.OnStart();
+        ASSERT_EQ(RunState, RUN_STOPPED);
+    }
+
+    ScriptedServices services;
+    viewtest::TestDocument doc;
+    CNetworkResults view;
+};
+
+TEST_F(NetworkResultsTest, DefaultTracesRecordWhatTheNetworkShowsAtEachStep)
+{
+    EXPECT_EQ(view.GetMeasureHeadings(), (QStringList{"Sweep", "Time (ms)", "N1 (mV)", "N2 (mV)", "N1 stim (nA)"}));
+    RunWhole();
+    const auto sweeps = LastSweeps();
+    ASSERT_EQ(sweeps.size(), 3u);
+    ASSERT_EQ(sweeps[0].size(), 501u) << "250 ms at 0.5 ms and sample 0";
+    // The same network stepped on its own.
+    auto ref = DefaultNetwork();
+    ASSERT_TRUE(ref->PrepareRun(true));
+    bool spiked = false;
+    for (size_t k = 0; k < sweeps[0].size(); ++k) {
+        if (k > 0) {
+            ASSERT_TRUE(ref->Step());
+        }
+        ASSERT_EQ(sweeps[0][k], float(ref->DisplayedPotential(0))) << k;
+        ASSERT_EQ(sweeps[1][k], float(ref->DisplayedPotential(1))) << k;
+        ASSERT_EQ(sweeps[2][k], float(ref->Neuron(0)->m_display.externalCurrent)) << k;
+        spiked = spiked || ref->SpikedInStep(0);
+    }
+    ref->ClearSpikeQueues();
+    EXPECT_TRUE(spiked) << "the default stimulus makes the first neuron fire";
+}
+
+TEST_F(NetworkResultsTest, WholeAndProgressiveRunsStoreTheSameSamples)
+{
+    RunWhole();
+    const auto whole = LastSweeps();
+    view.ClearResults();
+    Data().m_bProgressive = 1;
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(StartText(), QStringLiteral("&Pause"));
+    StepUntilStopped(100);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_PAUSED);
+    EXPECT_EQ(StartText(), QStringLiteral("&Continue"));
+    const int step = view.StepCounter();
+    EXPECT_FALSE(doc.Run().IdleStep());
+    EXPECT_EQ(view.StepCounter(), step) << "no step while paused";
+    view.OnStart();
+    StepUntilStopped();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(StartText(), QStringLiteral("&Start"));
+    EXPECT_EQ(LastSweeps(), whole);
+    EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 1);
+}
+
+TEST_F(NetworkResultsTest, ManualSweepsAddUpUnlessAutoClear)
+{
+    RunWhole();
+    view.OnStart();
+    EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 2);
+    EXPECT_EQ(view.SweepNumber(), 2);
+    Data().m_bAutoClear = 1;
+    view.WriteForm();
+    view.OnStart();
+    EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 1);
+}
+
+TEST_F(NetworkResultsTest, StartWithNothingShownRefusesAndChangesNothing)
+{
+    for (int a = 0; a < 3; ++a)
+        Data().m_axes[a].m_bVisible = 0;
+    ui.ExpectMessage(kNoTraces);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_NONE);
+    EXPECT_EQ(StartText(), QStringLiteral("&Start"));
+    EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
+}
+
+TEST_F(NetworkResultsTest, RasterWithNoListedNeuronIsRefused)
+{
+    Click(CNetworkResults::IDC_DISPLAY_RASTER);
+    ASSERT_EQ(Data().m_nDisplayMode, 1);
+    Data().m_displayList.clear();
+    ui.ExpectMessage(kNoTraces);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_NONE);
+}
+
+TEST_F(NetworkResultsTest, ScrollModeAsksToClearBeforeAnotherRun)
+{
+    Click(CNetworkResults::IDC_SCROLL_MODE);
+    ASSERT_EQ(Data().m_nScrollMode, 1);
+    Type(CNetworkResults::IDC_MAX_TIME, QStringLiteral("0.5")); // seconds
+    EXPECT_DOUBLE_EQ(Data().m_dMaxScrollTime, 500.0);
+    RunWhole();
+    EXPECT_EQ(Data().Trace(0)->m_sweeps.back().size(), 1001u) << "500 ms at 0.5 ms";
+    const QString question = QStringLiteral(
+        "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
+    ui.ExpectMessage(question, IDNO);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(StartText(), QStringLiteral("&Start"));
+    ui.ExpectMessage(question, IDYES);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 1) << "cleared, then one new run";
+}
+
+TEST_F(NetworkResultsTest, ProgressiveScrollStoresTheWholeRunSamples)
+{
+    CNetworkData& d = Data();
+    d.m_nScrollMode = 1;
+    d.m_dMaxScrollTime = 400.0; // longer than the 250 ms screen: it scrolls
+    d.m_bAutoClear = 1;
+    view.WriteForm();
+    RunWhole();
+    const auto whole = LastSweeps();
+    ASSERT_EQ(whole[0].size(), 801u);
+    d.m_bProgressive = 1;
+    view.OnStart();
+    StepUntilStopped();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(LastSweeps(), whole);
+    EXPECT_DOUBLE_EQ(d.m_dWindowEnd, 400.0) << "the window shows the end of the run";
+}
+
+TEST_F(NetworkResultsTest, WholeRunBeyondTheMemoryEstimateIsRefused)
+{
+    CNetworkData& d = Data();
+    d.m_nScrollMode = 1;
+    d.m_dStep = 0.001;
+    d.m_dMaxScrollTime = 1e6;
+    d.m_bAutoClear = 1;
+    view.WriteForm();
+    d.m_bProgressive = 0;
+    ui.AnswerMessage(IDOK);
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_NONE);
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("This run would need about 12000 MB")))
+        << ui.LastMessage().toStdString();
+}
+
+TEST_F(NetworkResultsTest, LongWholeRunShowsProgressAndCanBeCancelled)
+{
+    CNetworkData& d = Data();
+    d.m_dStep = 0.001; // 250000 steps
+    d.m_bProgressive = 0;
+    bool seen = false;
+    // Cancel as soon as the progress window shows.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = dynamic_cast<CInterruptProg*>(w); progress && progress->isVisible()) {
+                seen = true;
+                progress->OnCancel();
+            }
+    });
+    cancel.start(0);
+    view.OnStart();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_LT(view.StepCounter(), d.m_nSamplesPerSweep);
+    EXPECT_EQ(Data().Trace(0)->GetSweep(0).size(), size_t(view.StepCounter())) << "what ran is kept";
+}
+
+TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
+{
+    Click(CNetworkResults::IDC_DISPLAY_RASTER);
+    RunWhole();
+    const CNetworkData& d = Data();
+    ASSERT_EQ(d.m_eventLists.size(), 1u);
+    ASSERT_EQ(d.m_eventLists[0].size(), 2u);
+    EXPECT_EQ(view.RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
+    // The spike steps against the network stepped on its own.
+    auto ref = DefaultNetwork();
+    ASSERT_TRUE(ref->PrepareRun(true));
+    std::vector<std::int32_t> expected[2];
+    for (int step = 0; step < d.m_nSamplesPerSweep; ++step) {
+        ASSERT_TRUE(ref->Step());
+        for (int r = 0; r < 2; ++r)
+            if (ref->SpikedInStep(r))
+                expected[r].push_back(step);
+    }
+    ref->ClearSpikeQueues();
+    EXPECT_FALSE(expected[0].empty());
+    EXPECT_EQ(d.m_eventLists[0][0], expected[0]);
+    EXPECT_EQ(d.m_eventLists[0][1], expected[1]);
+    // The display-mode radios stay off until Clear.
+    EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_DISPLAY_TRACES)->isEnabled());
+    view.ClearResults();
+    EXPECT_TRUE(GetDlgItem(&view, CNetworkResults::IDC_DISPLAY_TRACES)->isEnabled());
+    EXPECT_TRUE(d.m_eventLists.empty());
+}
+
+TEST_F(NetworkResultsTest, TriggeredSweepsStartWhenTheTriggerNeuronFires)
+{
+    CNetworkData& d = Data();
+    Click(CNetworkResults::IDC_TRIGGER_MODE);
+    d.m_dMaxScrollTime = 250.0;
+    d.m_dSweepDuration = 10.0;
+    d.m_nFollowedNeuron = 1;
+    d.m_fResultsFloat = 0.0f;
+    view.WriteForm();
+    RunWhole();
+    // The first spike of neuron 1 in a run of its own.
+    auto ref = DefaultNetwork();
+    ASSERT_TRUE(ref->PrepareRun(true));
+    std::vector<float> potential{float(ref->DisplayedPotential(0))};
+    int first = -1;
+    for (int step = 1; step < 501; ++step) {
+        ASSERT_TRUE(ref->Step());
+        potential.push_back(float(ref->DisplayedPotential(0)));
+        if (first < 0 && ref->SpikedInStep(0))
+            first = step;
+    }
+    ref->ClearSpikeQueues();
+    ASSERT_GT(first, 0);
+    ASSERT_GE(d.Trace(0)->GetSweepCount(), 1);
+    // The sweep starts at the trigger step's value, one sweep length long.
+    const auto& sweep = d.Trace(0)->GetSweep(0);
+    ASSERT_EQ(sweep.size(), 21u);
+    for (size_t k = 0; k < sweep.size(); ++k)
+        EXPECT_EQ(sweep[k], potential[size_t(first) + k]) << k;
+}
+
+TEST_F(NetworkResultsTest, PreTriggerRingsFillBeforeATrigger)
+{
+    CNetworkData& d = Data();
+    Click(CNetworkResults::IDC_TRIGGER_MODE);
+    d.m_dMaxScrollTime = 250.0;
+    d.m_dSweepDuration = 10.0;
+    d.m_fResultsFloat = 2.0f; // four steps before the trigger
+    view.WriteForm();
+    RunWhole();
+    auto ref = DefaultNetwork();
+    ASSERT_TRUE(ref->PrepareRun(true));
+    std::vector<float> potential{float(ref->DisplayedPotential(0))};
+    int first = -1;
+    for (int step = 1; step < 501; ++step) {
+        ASSERT_TRUE(ref->Step());
+        potential.push_back(float(ref->DisplayedPotential(0)));
+        if (first < 0 && step >= 4 && ref->SpikedInStep(0))
+            first = step;
+    }
+    ref->ClearSpikeQueues();
+    ASSERT_GT(first, 0);
+    const auto& sweep = d.Trace(0)->GetSweep(0);
+    ASSERT_EQ(sweep.size(), 21u);
+    // Four ring samples up to the trigger step, then the rest of the sweep.
+    for (size_t k = 0; k < sweep.size(); ++k)
+        EXPECT_EQ(sweep[k], potential[size_t(first) - 3 + k]) << k;
+}
+
+TEST_F(NetworkResultsTest, ZappedTriggerNeuronNeverTriggers)
+{
+    CNetworkData& d = Data();
+    Click(CNetworkResults::IDC_TRIGGER_MODE);
+    d.m_dMaxScrollTime = 250.0;
+    d.Neuron(0)->m_bZapped = 1;
+    view.WriteForm();
+    RunWhole();
+    EXPECT_EQ(d.Trace(0)->GetSweepCount(), 0);
+    EXPECT_EQ(view.StepCounter(), 501) << "armed to the maximum steps";
+}
+
+TEST_F(NetworkResultsTest, TriggerNeuronBeyondTheNetworkIsRefused)
+{
+    Click(CNetworkResults::IDC_TRIGGER_MODE);
+    Type(CNetworkResults::IDC_TRIG_NEURON, QStringLiteral("5"));
+    ui.ExpectMessage(QStringLiteral("The trigger neuron 5 does not exist: the network has 2 neurons."));
+    view.OnStart();
+    EXPECT_EQ(RunState, RUN_NONE);
+}
+
+TEST_F(NetworkResultsTest, VoltageVsNeuronRunsToTheMaximumTime)
+{
+    CNetworkData& d = Data();
+    Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
+    EXPECT_TRUE(GetDlgItem(&view, CNetworkResults::IDC_FIRST_N)->isVisible());
+    EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_TRIG_NEURON)->isVisible());
+    d.m_dMaxScrollTime = 100.0;
+    d.m_indexRange = {1, 2};
+    view.WriteForm();
+    d.m_bProgressive = 1;
+    view.OnStart();
+    StepUntilStopped();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(view.StepCounter(), 201);
+}
+
+} // namespace
