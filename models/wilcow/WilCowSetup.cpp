@@ -31,6 +31,16 @@ const QString kWcSameSubUnit = QStringLiteral("You cannot duplicate a stimulus o
                                               "stimulus if that is what you want.");
 
 constexpr COLORREF kWcGridColour = RGB(192, 192, 192);
+
+// Draws only what meets the part being painted: a drag repaints a small rectangle of a
+// circuit that may hold hundreds of units.
+void WcDrawMeeting(CDC& dc, const CAddInList& list, const CRect& clip)
+{
+    CRect meet;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (auto* item = dynamic_cast<CViewItem*>(list.GetAt(i)); item && meet.IntersectRect(item->GetDrawRect(), clip))
+            item->Draw(dc, i);
+}
 } // namespace
 
 CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
@@ -38,6 +48,8 @@ CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     AddCircuitCommands();
+    AddConnexionCommands();
+    AddOptionCommands();
 }
 
 CWilCowData* CWilCowSetup::Data() const
@@ -114,10 +126,11 @@ void CWilCowSetup::OnDraw(CDC& dc)
     if (data->m_bShowGrid)
         DrawGrid(dc, layout);
     dc.SetBkMode(TRANSPARENT);
-    DrawItems(dc, data->m_units);
+    const CRect clip = dc.GetClipBox();
+    WcDrawMeeting(dc, data->m_units, clip);
     if (data->m_bShowCx)
-        DrawItems(dc, data->m_cxs);
-    DrawItems(dc, data->m_markers);
+        WcDrawMeeting(dc, data->m_cxs, clip);
+    WcDrawMeeting(dc, data->m_markers, clip);
     DrawItems(dc, *AnnotationList());
     dc.SetViewportOrg(origin.x, origin.y);
 }
@@ -170,9 +183,10 @@ void CWilCowSetup::SnapAllUnits()
         const CPoint snapped = SnapPoint(centre);
         if (snapped == centre)
             continue;
-        const CRect old = unit->GetRect();
+        const int index = data->m_units.IndexOf(unit.get());
+        const CRect old = UnitsDrawRect({index});
         unit->MoveCentreTo(snapped.x, snapped.y);
-        InvalidateLayoutRect(Union(old, unit->GetRect()));
+        InvalidateLayoutRect(Union(old, UnitsDrawRect({index})));
     }
 }
 
@@ -373,17 +387,86 @@ void CWilCowSetup::DragItems(CAddIn* pressed, CPoint client, bool ctrl)
         InvalidateLayoutRect(pressed->GetRect());
         return;
     }
-    if (!ctrl && !pressed->selected)
-        pressed->Offset(d.cx, d.cy);
-    else if (!ctrl)
-        MoveSelection(d);
-    else if (pressed->selected)
+    if (!ctrl) {
+        MoveUnitsAndNotes(pressed, d);
+        return;
+    }
+    if (pressed->selected)
         CopySelection(d);
     else if (const int u = data->m_units.IndexOf(pressed); u >= 0)
         DuplicateUnits({u}, {}, d);
     else if (const int n = AnnotationList()->IndexOf(pressed); n >= 0)
         DuplicateUnits({}, {n}, d);
     AfterCircuitMoved();
+}
+
+void CWilCowSetup::MoveUnitsAndNotes(CAddIn* pressed, CSize by)
+{
+    CWilCowData* data = Data();
+    const bool notes = pressed->selected ? AnnotationList()->HasSelection() || ImageList()->HasSelection()
+                                         : data->m_units.IndexOf(pressed) < 0;
+    std::vector<int> units;
+    if (!pressed->selected)
+        units = {data->m_units.IndexOf(pressed)};
+    else
+        units = data->m_units.GetSelectedIndices();
+    if (notes || units.empty() || units.front() < 0) {
+        if (pressed->selected)
+            MoveSelection(by);
+        else
+            pressed->Offset(by.cx, by.cy);
+        AfterCircuitMoved();
+        return;
+    }
+    // Only units move: what they and their connexions and markers covered is repainted,
+    // and only their tooltips change.
+    std::vector<CRect> tips;
+    for (int u : units)
+        tips.push_back(data->Unit(u).GetRect());
+    const CRect before = UnitsDrawRect(units);
+    for (int u : units)
+        data->Unit(u).Offset(by.cx, by.cy);
+    if (GrowLayoutToUnits()) {
+        AfterCircuitMoved();
+        return;
+    }
+    SnapAllUnits();
+    InvalidateLayoutRect(Union(before, UnitsDrawRect(units)));
+    const CPoint scroll = GetScrollPosition();
+    for (size_t k = 0; k < units.size(); ++k) {
+        const CWilCowUnit& unit = data->Unit(units[k]);
+        if (unit.name.isEmpty())
+            continue;
+        const QRect old = Shifted(tips[k], CPoint(-scroll.x, -scroll.y)).ToQRect();
+        const QRect now = Shifted(unit.GetRect(), CPoint(-scroll.x, -scroll.y)).ToQRect();
+        if (CRichToolTip* tip = CRichToolTip::Of(this))
+            tip->RemoveTool(this, &old);
+        AddToolTip(this, unit.name, &now);
+    }
+    SetDocumentModified();
+}
+
+CRect CWilCowSetup::UnitsDrawRect(const std::vector<int>& units) const
+{
+    const CWilCowData* data = Data();
+    CRect r;
+    std::vector<bool> listed(size_t(data->UnitCount()), false);
+    for (int u : units) {
+        listed[size_t(u)] = true;
+        r = Union(r, data->Unit(u).GetDrawRect());
+    }
+    for (const auto& item : data->m_cxs) {
+        const auto& cx = static_cast<const CWilCowCx&>(*item);
+        if (listed[size_t(cx.m_nSource)] || listed[size_t(cx.m_nTarget)])
+            r = Union(r, cx.GetDrawRect());
+    }
+    for (const auto& item : data->m_markers) {
+        const auto& marker = static_cast<const CWilCowStim&>(*item);
+        const int u = marker.m_pUnit ? data->IndexOfUnit(marker.m_pUnit) : -1;
+        if (u >= 0 && listed[size_t(u)])
+            r = Union(r, marker.GetDrawRect());
+    }
+    return r;
 }
 
 void CWilCowSetup::MoveSelection(CSize by)

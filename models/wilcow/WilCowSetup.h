@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CWilCowCxWtDlg;
 class CWilCowData;
 
 class CWilCowSetup : public CBaseSetup {
@@ -45,12 +46,22 @@ public:
         ID_WC_CTX_ADD_UNIT_EI = 34624,
         ID_WC_CTX_ADD_UNIT_E = 34625,
         ID_WC_CTX_ADD_UNIT_I = 34626,
+        // Connexions edited in their dialogs, and the weights' window.
+        ID_WC_WEIGHTS = 34630,
+        ID_WC_ADD_CX = 34631,
+        ID_WC_MULTI_ADD_CX = 34632,
+        ID_WC_CX_PROPS = 34633,
+        ID_WC_CTX_EDIT_CX = 34634,
+        ID_WC_SELECT_UNITS = 34635,
+        ID_WC_TIME_MS = 34636,
+        ID_WC_TIME_S = 34637,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
     static constexpr int kLayoutGrowth = 250;
 
     explicit CWilCowSetup(QWidget* parent = nullptr);
+    ~CWilCowSetup() override;
     void OnInitialUpdate() override;
     void OnUpdate(int hint) override;
     CRect GetLayoutRect() const override;
@@ -84,6 +95,18 @@ public:
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
     void EditColourMap();
+    // Connexions (WilCowSetupCx.cpp): one picked and added through its dialog (false when
+    // given up), a connexion's dialog (true when it changed), the weights' window.
+    bool AddConnexion();
+    void MultiAddConnexions();
+    bool EditConnexion(int index);
+    void ToggleWeights();
+    CWilCowCxWtDlg* WeightsWindow() const { return m_pWeights; }
+    // The options (WilCowSetupOptions.cpp).
+    void ConfigureView();
+    void SetPuzzle();
+    void SelectUnits();
+    void SetTimeUnit(int factor);
     // The context menu at a client point, for what lies there; its commands act on that.
     MenuItem BuildContextMenu(CPoint client);
 
@@ -95,6 +118,7 @@ protected:
     bool PreTranslateKey(int key) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -112,13 +136,23 @@ private:
     bool TrackConnexionEnd(CPoint client, bool ctrl);
     void DragItems(CAddIn* pressed, CPoint client, bool ctrl);
     void MoveSelection(CSize by);
+    // A drag without Ctrl: the pressed item, or the selection when it is selected, moves.
+    void MoveUnitsAndNotes(CAddIn* pressed, CSize by);
+    // What the units with their connexions and markers cover on the layout.
+    CRect UnitsDrawRect(const std::vector<int>& units) const;
     void CopySelection(CSize by);
     void AfterCircuitMoved();
     void DrawGrid(CDC& dc, const CRect& layout);
     bool NudgeUnits(int direction, int step);
+    void AddConnexionCommands();
+    void AddOptionCommands();
+    void CloseWeights();
+    // The connexion under a client point that a double click may edit; -1 when none.
+    int EditableConnexionAt(CPoint client) const;
 
     int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
     int m_nGridY = 0;
     bool m_bInitialised = false;
-    int m_nHit = -1; // the connexion, marker or unit under the last right click
+    int m_nHit = -1;                      // the connexion, marker or unit under the last right click
+    CWilCowCxWtDlg* m_pWeights = nullptr; // the weights' window, a child; null when closed
 };

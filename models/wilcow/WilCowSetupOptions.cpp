@@ -1,0 +1,76 @@
+// The Wilson-Cowan setup view's options: the view configuration and the puzzle, the
+// selection of units by number and the unit of time.
+#include "models/wilcow/WilCowSetup.h"
+
+#include "controls/IDLists.h"
+#include "controls/NetworkSelectNeurons.h"
+#include "modelbase/AppState.h"
+#include "models/wilcow/WilCowConfig.h"
+#include "models/wilcow/WilCowData.h"
+#include "views/ViewItem.h"
+
+void CWilCowSetup::AddOptionCommands()
+{
+    AddCommand(
+        ID_CONFIGURE_VIEW, [this] { ConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
+    AddCommand(ID_SET_PUZZLE, [this] { SetPuzzle(); });
+    AddCommand(ID_WC_SELECT_UNITS, [this] { SelectUnits(); });
+    for (const auto& [id, factor] : {std::pair{ID_WC_TIME_MS, 1}, std::pair{ID_WC_TIME_S, 1000}})
+        AddCommand(
+            id, [this, factor] { SetTimeUnit(factor); },
+            [this, factor](CCmdUI* ui) { ui->SetCheck(Data() && Data()->m_nTimeUnitFactor == factor); });
+}
+
+void CWilCowSetup::ConfigureView()
+{
+    CWilCowData* data = Data();
+    if (!data)
+        return;
+    CWilCowConfig dlg(*data, this);
+    if (!RunFlagsDialog(dlg, GetDocument()))
+        return;
+    ActiveObjectCount = data->UnitCount();
+    SnapAllUnits();
+    RebuildTooltips();
+    update();
+}
+
+void CWilCowSetup::SetPuzzle()
+{
+    CWilCowData* data = Data();
+    if (!data || !WarnNoPuzzlePassword())
+        return;
+    CWilCowPuzzle dlg(*data, this);
+    if (RunFlagsDialog(dlg, GetDocument()))
+        update();
+}
+
+void CWilCowSetup::SelectUnits()
+{
+    CWilCowData* data = Data();
+    if (!data)
+        return;
+    CNetworkSelectNeurons dlg(true, this);
+    dlg.m_strList = FormatIDList(data->m_units.GetSelectedIndices());
+    if (dlg.DoModal() != IDOK)
+        return;
+    std::vector<int> ids;
+    ParseIDList(ids, 1, dlg.m_strList, data->UnitCount(), true, false, true, false);
+    for (const auto& unit : data->m_units)
+        unit->selected = 0;
+    for (int i : ids)
+        if (i >= 0 && i < data->UnitCount())
+            data->Unit(i).selected = 1;
+    update();
+}
+
+void CWilCowSetup::SetTimeUnit(int factor)
+{
+    CWilCowData* data = Data();
+    if (!data || data->m_nTimeUnitFactor == factor)
+        return;
+    data->m_nTimeUnitFactor = factor;
+    SetDocumentModified();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_VIEW_FLAGS);
+}
