@@ -73,6 +73,7 @@ void CWilCowSetup::OnInitialUpdate()
     m_bInitialised = true;
     ActiveObjectCount = data->UnitCount();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    PlaceLayoutBox();
     SnapAllUnits();
     RebuildTooltips();
     update();
@@ -96,6 +97,7 @@ void CWilCowSetup::OnUpdate(int hint)
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     }
+    PlaceLayoutBox();
     RebuildTooltips();
     CBaseSetup::OnUpdate(hint);
 }
@@ -121,6 +123,8 @@ void CWilCowSetup::OnDraw(CDC& dc)
     const CPoint origin = dc.SetViewportOrg(-scroll.x, -scroll.y);
     const CRect layout = GetLayoutRect();
     dc.Rectangle(layout);
+    PlaceLayoutBox();
+    m_layoutBox.Draw(dc, 0);
     DrawItems(dc, *ImageList());
     m_nGridX = m_nGridY = 0;
     if (data->m_bShowGrid)
@@ -296,7 +300,7 @@ void CWilCowSetup::mousePressEvent(QMouseEvent* event)
 
 void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
 {
-    if (ExecuteArmedClick(client))
+    if (ExecuteArmedClick(client) || TrackLayoutBox(client))
         return;
     if (TrackMarker(client, ctrl) || TrackConnexionEnd(client, ctrl))
         return;
@@ -323,6 +327,36 @@ void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
     const CRect band = TrackRubberBandFrom(this, client);
     if (!band.IsRectEmpty())
         SelectInRect(Shifted(band, GetScrollPosition()));
+}
+
+void CWilCowSetup::PlaceLayoutBox()
+{
+    const CRect layout = GetLayoutRect();
+    m_layoutBox.x = layout.right;
+    m_layoutBox.y = layout.bottom;
+}
+
+bool CWilCowSetup::TrackLayoutBox(CPoint client)
+{
+    CWilCowData* data = Data();
+    const CPoint scroll = GetScrollPosition();
+    PlaceLayoutBox();
+    if (!Shifted(m_layoutBox.GetRect(), CPoint(-scroll.x, -scroll.y)).PtInRect(client))
+        return false;
+    // Every unit stays inside; the handle stays within the window.
+    const int m = data->m_nLayoutMargin;
+    const CPoint extent = data->GetUnitsExtent();
+    const CRect limits(extent.x - scroll.x, extent.y - scroll.y, width() - m, height() - m);
+    if (m_layoutBox.Track(this, client, limits, scroll)) {
+        data->m_nLayoutWidth = m_layoutBox.x + m;
+        data->m_nLayoutHeight = m_layoutBox.y + m;
+        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        SetDocumentModified();
+        update();
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
+    }
+    return true;
 }
 
 bool CWilCowSetup::TrackMarker(CPoint client, bool ctrl)
@@ -508,7 +542,7 @@ void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const CPoint pt = ToLayout(CPoint::From(event->position().toPoint()));
-    if (data->m_units.TopMostAt(pt) >= 0 || data->m_cxs.TopMostAt(pt) >= 0)
+    if (data->m_units.TopMostAt(pt) >= 0 || data->m_cxs.TopMostAt(pt) >= 0 || m_layoutBox.GetRect().PtInRect(pt))
         setCursor(Qt::UpArrowCursor);
     else
         CBaseSetup::mouseMoveEvent(event);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "views/BaseView.h"
+#include "views/NetworkLayoutBox.h"
 
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
     void OnUpdate(int hint) override;
     CRect GetLayoutRect() const override;
     CRect GetAddRect() const override { return GetVisibleLayoutRect(); }
+    const CNetworkLayoutBox& LayoutBox() const { return m_layoutBox; }
 
     // One coordinate snapped to the grid: margin m, spacing s and the number of grid lines
     // drawn across that axis. The margin line is never chosen while grid lines exist.
@@ -143,6 +145,9 @@ private:
     void CopySelection(CSize by);
     void AfterCircuitMoved();
     void DrawGrid(CDC& dc, const CRect& layout);
+    // A press on the layout's resize handle resizes the layout; true when it was on it.
+    bool TrackLayoutBox(CPoint client);
+    void PlaceLayoutBox();
     bool NudgeUnits(int direction, int step);
     void AddConnexionCommands();
     void AddOptionCommands();
@@ -155,4 +160,5 @@ private:
     bool m_bInitialised = false;
     int m_nHit = -1;                      // the connexion, marker or unit under the last right click
     CWilCowCxWtDlg* m_pWeights = nullptr; // the weights' window, a child; null when closed
+    CNetworkLayoutBox m_layoutBox;        // the layout's resize handle, at its lower-right corner
 };

@@ -386,4 +386,23 @@ TEST_F(WilCowDialogsTest, TimeUnitsSwitchTheFactorAndTellTheViews)
     EXPECT_EQ(doc.hints, (std::vector<int>{HINT_VIEW_FLAGS, HINT_VIEW_FLAGS}));
 }
 
+TEST_F(WilCowDialogsTest, TheHandleAtTheLayoutsCornerResizesItButNeverOverTheUnits)
+{
+    // Layout 800 x 600 with a margin of 10: the handle is the square up to (790, 590).
+    EXPECT_EQ(view.LayoutBox().GetRect(), CRect(780, 580, 790, 590));
+    const auto drag = [this](QPoint from, QPoint to) {
+        viewtest::PostMouse(&view, QEvent::MouseMove, (from + to) / 2);
+        viewtest::PostDrag(&view, to);
+        viewtest::Press(&view, from);
+        QCoreApplication::processEvents();
+    };
+    drag(QPoint(785, 585), QPoint(600, 500));
+    EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(615, 515));
+    EXPECT_EQ(doc.hints.back(), int(CWilCowSetup::HINT_LAYOUT_SIZE));
+    // Unit 2 reaches (390, 330): the layout keeps it inside.
+    drag(QPoint(600, 500), QPoint(100, 100));
+    EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(400, 340));
+    EXPECT_EQ(Data().GetUnitsExtent(), CPoint(390, 330));
+}
+
 } // namespace
