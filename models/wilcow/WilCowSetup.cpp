@@ -515,14 +515,18 @@ void CWilCowSetup::MoveSelection(CSize by)
     }
 }
 
-void CWilCowSetup::CopySelection(CSize by)
+std::vector<int> CWilCowSetup::SelectedNotes() const
 {
-    const std::vector<int> units = Data()->m_units.GetSelectedIndices();
     std::vector<int> notes;
     for (int i : AnnotationList()->GetSelectedIndices())
         if (dynamic_cast<CAnnotation*>(AnnotationList()->GetAt(i)))
             notes.push_back(i);
-    DuplicateUnits(units, notes, by);
+    return notes;
+}
+
+void CWilCowSetup::CopySelection(CSize by)
+{
+    DuplicateUnits(Data()->m_units.GetSelectedIndices(), SelectedNotes(), by);
 }
 
 void CWilCowSetup::AfterCircuitMoved()

@@ -56,6 +56,7 @@ public:
         ID_WC_SELECT_UNITS = 34635,
         ID_WC_TIME_MS = 34636,
         ID_WC_TIME_S = 34637,
+        ID_WC_DUPLICATE_SELECTION = 34638,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
@@ -108,6 +109,8 @@ public:
     void ConfigureView();
     void SetPuzzle();
     void SelectUnits();
+    // Copies of the selected units and notes where the user clicks next.
+    void DuplicateSelectionAtClick();
     void SetTimeUnit(int factor);
     // The context menu at a client point, for what lies there; its commands act on that.
     MenuItem BuildContextMenu(CPoint client);
@@ -143,6 +146,8 @@ private:
     // What the units with their connexions and markers cover on the layout.
     CRect UnitsDrawRect(const std::vector<int>& units) const;
     void CopySelection(CSize by);
+    // The selected annotations (not pictures), which duplication copies.
+    std::vector<int> SelectedNotes() const;
     void AfterCircuitMoved();
     void DrawGrid(CDC& dc, const CRect& layout);
     // A press on the layout's resize handle resizes the layout; true when it was on it.

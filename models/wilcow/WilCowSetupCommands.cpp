@@ -36,6 +36,7 @@ using S = CWilCowSetup;
                        WcItem(S::ID_WC_ADD_UNIT_I, "Add I"), WcItem(S::ID_WC_DELETE_UNIT, "Delete"),
                        WcItem(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"), Separator(),
                        WcItem(S::ID_WC_SELECT_UNITS, "Select Units"), WcItem(S::ID_WC_UNSELECT_ALL, "UnSelect All"),
+                       WcItem(S::ID_WC_DUPLICATE_SELECTION, "Duplicate Selection"),
                        WcItem(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"), Separator(),
                        WcPopup("Colours", {WcItem(S::ID_WC_COLOUR_FROM_ACTIVITY, "Colour from Activity"),
                                            WcItem(S::ID_WC_EDIT_COLOUR_MAP, "Edit colour map")}),

@@ -3,6 +3,7 @@
 #include "models/wilcow/WilCowSetup.h"
 
 #include "controls/IDLists.h"
+#include "controls/MouseTracker.h"
 #include "controls/NetworkSelectNeurons.h"
 #include "modelbase/AppState.h"
 #include "models/wilcow/WilCowConfig.h"
@@ -15,6 +16,12 @@ void CWilCowSetup::AddOptionCommands()
         ID_CONFIGURE_VIEW, [this] { ConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
     AddCommand(ID_SET_PUZZLE, [this] { SetPuzzle(); });
     AddCommand(ID_WC_SELECT_UNITS, [this] { SelectUnits(); });
+    AddCommand(
+        ID_WC_DUPLICATE_SELECTION, [this] { DuplicateSelectionAtClick(); },
+        [this](CCmdUI* ui) {
+            ui->Enable(Data() && RunState == RUN_NONE &&
+                       (Data()->m_units.HasSelection() || AnnotationList()->HasSelection()));
+        });
     for (const auto& [id, factor] : {std::pair{ID_WC_TIME_MS, 1}, std::pair{ID_WC_TIME_S, 1000}})
         AddCommand(
             id, [this, factor] { SetTimeUnit(factor); },
@@ -73,4 +80,21 @@ void CWilCowSetup::SetTimeUnit(int factor)
     SetDocumentModified();
     if (GetDocument())
         GetDocument()->UpdateAllViews(HINT_VIEW_FLAGS);
+}
+
+void CWilCowSetup::DuplicateSelectionAtClick()
+{
+    CWilCowData* data = Data();
+    if (!data)
+        return;
+    const std::vector<int> units = data->m_units.GetSelectedIndices();
+    const std::vector<int> notes = SelectedNotes();
+    if (units.empty() && notes.empty())
+        return;
+    CPoint click;
+    if (!PickPointInRect(this, click))
+        return;
+    const CAddIn& first = units.empty() ? *AnnotationList()->GetAt(notes.front()) : data->Unit(units.front());
+    const CPoint at = ToLayout(click);
+    DuplicateUnits(units, notes, CSize(at.x - first.x, at.y - first.y));
 }

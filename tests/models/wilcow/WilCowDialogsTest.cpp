@@ -375,6 +375,24 @@ TEST_F(WilCowDialogsTest, SelectUnitsSelectsExactlyTheListedUnits)
     EXPECT_EQ(Data().m_units.GetSelectedIndices(), (std::vector<int>{1, 2}));
 }
 
+TEST_F(WilCowDialogsTest, DuplicateSelectionCopiesTheSelectionToTheClickWithItsConnexions)
+{
+    Connect(0, 1, WC_E, WC_I, 5);
+    EXPECT_FALSE(viewtest::StateOf(view, CWilCowSetup::ID_WC_DUPLICATE_SELECTION).enabled);
+    Data().Unit(1).selected = 1;
+    EXPECT_TRUE(viewtest::StateOf(view, CWilCowSetup::ID_WC_DUPLICATE_SELECTION).enabled);
+    viewtest::PostMouse(&view, QEvent::MouseButtonPress, QPoint(500, 100));
+    viewtest::PostMouse(&view, QEvent::MouseButtonRelease, QPoint(500, 100));
+    Command(CWilCowSetup::ID_WC_DUPLICATE_SELECTION);
+    ASSERT_EQ(Data().UnitCount(), 3);
+    EXPECT_EQ(std::pair(Data().Unit(2).x, Data().Unit(2).y), std::pair(500, 100));
+    ASSERT_EQ(Data().m_cxs.GetSize(), 2);
+    EXPECT_EQ(std::tuple(Data().Cx(1).m_nSource, Data().Cx(1).m_nTarget, Data().Cx(1).m_nWeightType),
+              std::tuple(0, 2, 5));
+    RunState = RUN_STOPPED;
+    EXPECT_FALSE(viewtest::StateOf(view, CWilCowSetup::ID_WC_DUPLICATE_SELECTION).enabled);
+}
+
 TEST_F(WilCowDialogsTest, TimeUnitsSwitchTheFactorAndTellTheViews)
 {
     Command(CWilCowSetup::ID_WC_TIME_S);
