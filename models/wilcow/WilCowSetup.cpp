@@ -84,6 +84,9 @@ void CWilCowSetup::OnUpdate(int hint)
     CWilCowData* data = Data();
     if (!data)
         return;
+    // New or loaded data: the weights' window edits the table it was opened on.
+    if (hint == 0 || hint == 1)
+        CloseWeights();
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);

@@ -278,6 +278,10 @@ TEST_F(WilCowDialogsTest, TheWeightsWindowEditsTheTableAndCancelPutsItBack)
     Command(CWilCowSetup::ID_WC_WEIGHTS);
     Command(CWilCowSetup::ID_WC_WEIGHTS);
     EXPECT_FALSE(view.WeightsWindow());
+    // Data read from a file closes it: it edits the table it was opened on.
+    Command(CWilCowSetup::ID_WC_WEIGHTS);
+    doc.UpdateAllViews(1);
+    EXPECT_FALSE(view.WeightsWindow());
     Data().m_bAllowCxWeights = 0;
     EXPECT_FALSE(viewtest::StateOf(view, CWilCowSetup::ID_WC_WEIGHTS).enabled);
 }
