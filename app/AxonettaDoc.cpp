@@ -252,6 +252,7 @@ void CAxonettaDoc::Serialize(CArchive& ar)
     StoreLink(ar);
     ar << kMarker;
     m_pData->m_nSpinPermissionToStore = AskSpinPermissionToStore();
+    m_pData->ShowStoreNotices();
     m_pData->Serialize(ar);
     ar << QStringLiteral("endCheck");
     const QByteArray notes = GetNotesRtf();

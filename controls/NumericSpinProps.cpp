@@ -11,8 +11,9 @@ void CNumericSpinProps::Write(CArchive& ar) const
 
 void CNumericSpinProps::Read(CArchive& ar)
 {
-    // Read into a copy, so that a record cut short by the end of the file is not half used.
-    CNumericSpinProps r;
+    // Read into a copy, so that a record cut short by the end of the file is not half used;
+    // a copy of this one, so that a format the file repeats is not made again.
+    CNumericSpinProps r = *this;
     std::int32_t accelStep = 0;
     std::int32_t accelDelay = 0;
     ar >> r.m_dStep >> r.m_dMax >> r.m_dMin >> r.m_strFormat >> accelStep >> accelDelay;
@@ -29,7 +30,7 @@ void CNumericSpinPropsInt::Write(CArchive& ar) const
 
 void CNumericSpinPropsInt::Read(CArchive& ar)
 {
-    CNumericSpinPropsInt r;
+    CNumericSpinPropsInt r = *this;
     std::int32_t v[5] = {};
     ar >> v[0] >> v[1] >> v[2] >> r.m_strFormat >> v[3] >> v[4];
     r.m_nStep = v[0];

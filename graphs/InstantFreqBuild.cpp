@@ -11,7 +11,6 @@
 #include "scope/DatumLine.h"
 #include "scope/ScopeView.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,14 +91,13 @@ void CInstantFreq::BuildControls(QVBoxLayout* column)
     traces->addWidget(Placeholder(this, IDC_N1), 1, 1);
     traces->addWidget(Placeholder(this, IDC_N2), 1, 2);
     for (auto [e, i, col] : {std::tuple{IDC_N1_E, IDC_N1_I, 1}, {IDC_N2_E, IDC_N2_I, 2}}) {
-        auto* group = new QButtonGroup(this);
         auto* row = new QHBoxLayout;
         for (auto [id, text] : {std::pair{e, "E"}, {i, "I"}}) {
             auto* radio = NewControl<QRadioButton>(this, id, QString::fromLatin1(text));
             radio->hide(); // the Wilson-Cowan model's only
-            group->addButton(radio);
             row->addWidget(radio);
         }
+        GroupRadios(this, {e, i});
         traces->addLayout(row, 2, col);
     }
     traces->addWidget(new QLabel(QStringLiteral("Thresh"), this), 3, 0);

@@ -321,8 +321,10 @@ double CBaseNeuron::CalcNaPumpCurrent()
     case 1:
         return s * m_dTotalPumpMax / (1 + std::exp(ExpArgument(m_dPumpMid - m_dNa, m_dPumpInvSens)));
     case 2:
+        if (!m_pPumpParser)
+            return 0; // the equation "0"
         try {
-            return s * m_pumpParser.Eval();
+            return s * m_pPumpParser->Eval();
         } catch (const mu::ParserError&) {
             return 0; // the compiled expression was checked; nothing is expected here
         }
@@ -331,16 +333,27 @@ double CBaseNeuron::CalcNaPumpCurrent()
     }
 }
 
+void CBaseNeuron::BuildPumpParser()
+{
+    if (m_strPumpEqn.trimmed() == QLatin1String("0")) {
+        m_pPumpParser.reset();
+        return;
+    }
+    auto parser = std::make_unique<mu::Parser>();
+    DefineExtraParserFunctions(*parser, {{QStringLiteral("v"), &m_dV},
+                                         {QStringLiteral("c"), &m_dCa},
+                                         {QStringLiteral("Ca"), &m_dCa},
+                                         {QStringLiteral("Na"), &m_dNa},
+                                         {QStringLiteral("n"), &m_dNa},
+                                         {QStringLiteral("m"), &m_dTotalPumpMax}});
+    CompileExpression(*parser, m_strPumpEqn);
+    m_pPumpParser = std::move(parser);
+}
+
 void CBaseNeuron::CompilePumpEquation()
 {
-    DefineExtraParserFunctions(m_pumpParser, {{QStringLiteral("v"), &m_dV},
-                                              {QStringLiteral("c"), &m_dCa},
-                                              {QStringLiteral("Ca"), &m_dCa},
-                                              {QStringLiteral("Na"), &m_dNa},
-                                              {QStringLiteral("n"), &m_dNa},
-                                              {QStringLiteral("m"), &m_dTotalPumpMax}});
     try {
-        CompileExpression(m_pumpParser, m_strPumpEqn);
+        BuildPumpParser();
     } catch (const mu::ParserError& e) {
         AfxMessageBox(ParserMessage(e), MB_OK);
     }

@@ -207,9 +207,13 @@ public:
 
     std::vector<const double*> m_pumpBlockFactors; // not owned
     std::vector<std::unique_ptr<CVoltDepChan>> m_channels;
-    mu::Parser m_pumpParser;
+    // Made only for an equation other than the default "0", which gives 0 without one:
+    // a parser costs more to build than reading a whole neuron.
+    std::unique_ptr<mu::Parser> m_pPumpParser;
 
 private:
+    // Throws mu::ParserError for an equation the parser rejects; the one before stays.
+    void BuildPumpParser();
     void SetNernstPotentials();
     void PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result);
     void ReadArchive(CArchive& ar);

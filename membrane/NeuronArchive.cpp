@@ -7,11 +7,13 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 
@@ -111,7 +113,8 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
 
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
-    QString marker;
+    // The markers are read, not compared; read over their own text they cost nothing.
+    QString marker = QStringLiteral("start CBaseNeuron");
     ar >> marker;
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
@@ -120,39 +123,56 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     BaseNeuronParams p = *this;
     BaseNeuronRecords r = *this;
     std::vector<std::unique_ptr<CVoltDepChan>> channels;
-    const auto readMean = [&](int param) {
-        double v = 0;
-        ar >> v;
-        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = v;
+    // A number that is not finite would spoil every run of the neuron: refuse the file.
+    const auto read = [&](double& v, const char* what) { v = ReadFinite(ar, what); };
+    const auto readMean = [&](int param, const char* what) {
+        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = ReadFinite(ar, what);
     };
-    ar >> p.m_dDiameter;
-    readMean(kCapacitance);
-    readMean(kLeakE);
-    readMean(kLeakG);
+    const auto readVariation = [&](int param, const char* what) {
+        read(p.m_dVaried[param], what);
+        read(p.m_dVariation[param], what);
+    };
+    read(p.m_dDiameter, "diameter");
+    readMean(kCapacitance, "capacitance");
+    readMean(kLeakE, "leak potential");
+    readMean(kLeakG, "leak conductance");
     if (version >= 2) {
-        ar >> p.m_dVaried[kCapacitance] >> p.m_dVaried[kLeakE] >> p.m_dVaried[kLeakG];
-        ar >> p.m_dVariation[kCapacitance] >> p.m_dVariation[kLeakE] >> p.m_dVariation[kLeakG];
+        read(p.m_dVaried[kCapacitance], "capacitance");
+        read(p.m_dVaried[kLeakE], "leak potential");
+        read(p.m_dVaried[kLeakG], "leak conductance");
+        read(p.m_dVariation[kCapacitance], "capacitance variation");
+        read(p.m_dVariation[kLeakE], "leak potential variation");
+        read(p.m_dVariation[kLeakG], "leak conductance variation");
         for (int param : {kCapacitance, kLeakE, kLeakG})
             p.m_bVary[param] = ar.ReadInt();
     }
-    ar >> p.m_dInitialV >> p.m_dNeuronFactor;
+    read(p.m_dInitialV, "initial membrane potential");
+    read(p.m_dNeuronFactor, "neuron size");
     p.m_bIntegrateAndFire = ar.ReadInt();
-    ar >> p.m_dMean[kThreshold];
+    read(p.m_dMean[kThreshold], "threshold");
     p.m_dWorking[kThreshold] = p.m_dMean[kThreshold]; // what a loaded neuron describes
     if (version >= 2) {
-        ar >> p.m_dVaried[kThreshold] >> p.m_dVariation[kThreshold];
+        readVariation(kThreshold, "threshold variation");
         p.m_bVary[kThreshold] = ar.ReadInt();
     }
-    ar >> p.m_dSpikePeak >> p.m_dSpikeStrength >> p.m_dRefractory >> p.m_dRelAccommodation >> p.m_dAccommodationTau >>
-        p.m_dAhpEquilibrium;
-    readMean(kAhpG);
+    read(p.m_dSpikePeak, "spike peak");
+    read(p.m_dSpikeStrength, "spike strength");
+    read(p.m_dRefractory, "refractory period");
+    read(p.m_dRelAccommodation, "relative accommodation");
+    read(p.m_dAccommodationTau, "accommodation time constant");
+    read(p.m_dAhpEquilibrium, "AHP potential");
+    readMean(kAhpG, "AHP conductance");
     if (version >= 2) {
-        ar >> p.m_dVaried[kAhpG] >> p.m_dVariation[kAhpG];
+        readVariation(kAhpG, "AHP conductance variation");
         p.m_bVary[kAhpG] = ar.ReadInt();
     }
-    ar >> p.m_dAhpTau >> p.m_dMembraneNoise >> p.m_dTonicCurrent;
+    read(p.m_dAhpTau, "AHP time constant");
+    read(p.m_dMembraneNoise, "membrane noise");
+    read(p.m_dTonicCurrent, "tonic current");
     p.m_bOUCurrent = ar.ReadInt();
-    ar >> p.m_dOUCurrentSD >> p.m_dOUCurrentTau >> p.m_dSynTriggerLevel;
+    read(p.m_dOUCurrentSD, "noise current SD");
+    read(p.m_dOUCurrentTau, "noise current time constant");
+    read(p.m_dSynTriggerLevel, "synaptic trigger level");
 
     bool kindCodeOne = false;
     const std::int32_t n = ReadElementCount(ar, kMinChannelBytes, "channel count of a neuron");
@@ -163,16 +183,25 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         channels.push_back(std::move(channel));
     }
 
-    ar >> p.m_dCaInitial >> p.m_dCaFluxFactor;
+    read(p.m_dCaInitial, "initial Ca");
+    read(p.m_dCaFluxFactor, "Ca flux factor");
     if (version < 6) {
         // Older files kept the factor in other units; they depend on the cell's size.
         const double volume = p.CalcVolume();
         if (p.m_dDiameter > 0 && volume > 0)
             p.m_dCaFluxFactor =
                 ((50 / p.m_dDiameter) * (50 / p.m_dDiameter) * p.m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
+        if (!std::isfinite(p.m_dCaFluxFactor))
+            throw CArchiveException::BadValue("Ca flux factor", p.m_dCaFluxFactor,
+                                              QStringLiteral("is not a finite number once converted"));
     }
-    ar >> p.m_dCaSeqTau >> p.m_dCaMin >> p.m_dNaInitial >> p.m_dNaFluxFactor >> p.m_dPumpMax >> p.m_dPumpMid >>
-        p.m_dPumpInvSens;
+    read(p.m_dCaSeqTau, "Ca sequestration time constant");
+    read(p.m_dCaMin, "minimum Ca");
+    read(p.m_dNaInitial, "initial Na");
+    read(p.m_dNaFluxFactor, "Na flux factor");
+    read(p.m_dPumpMax, "pump maximum");
+    read(p.m_dPumpMid, "pump mid-point");
+    read(p.m_dPumpInvSens, "pump sensitivity");
     p.m_nPumpType = ar.ReadInt();
     ar >> p.m_strPumpEqn;
 
@@ -186,7 +215,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     if (version >= 3) {
         for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
             r.m_spinProps[i].Read(ar);
-        ar >> p.m_dPumpTurnOn >> p.m_dPumpSaturation;
+        read(p.m_dPumpTurnOn, "pump turn-on");
+        read(p.m_dPumpSaturation, "pump saturation");
         r.m_spinProps[kSpinPumpTurnOn].Read(ar);
         r.m_spinProps[kSpinPumpSaturation].Read(ar);
     }
@@ -197,40 +227,45 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         ECaVariable = 1;
     }
     if (version >= 5) {
-        ar >> ExtracellularNa >> ExtracellularCa;
+        ExtracellularNa = ReadFinite(ar, "extracellular Na");
+        ExtracellularCa = ReadFinite(ar, "extracellular Ca");
         for (int g = 0; g < 2; ++g) {
             OUConductance& group = p.m_OU[g];
             group.active = ar.ReadInt();
-            ar >> group.equilibrium >> group.average >> group.sd >> group.tau;
+            read(group.equilibrium, "noise conductance potential");
+            read(group.average, "noise conductance mean");
+            read(group.sd, "noise conductance SD");
+            read(group.tau, "noise conductance time constant");
             for (CNumericSpinProps& record : r.m_spinOU[g])
                 record.Read(ar);
         }
     }
     if (version >= 6) {
-        ar >> p.m_dPumpTau;
+        read(p.m_dPumpTau, "pump time constant");
         r.m_spinProps[kSpinPumpTau].Read(ar);
     }
     if (version >= 7) {
-        ar >> p.m_dLength;
+        read(p.m_dLength, "length");
         r.m_spinLength.Read(ar);
         p.m_bCylinder = ar.ReadInt();
         p.m_nCompartment = ar.ReadInt();
     }
     if (version >= 8) {
         p.m_bNaPerSpike = ar.ReadInt();
-        ar >> p.m_dNaChargePerSpike;
+        read(p.m_dNaChargePerSpike, "Na charge per spike");
         r.m_spinNaCharge.Read(ar);
         p.m_bCaPerSpike = ar.ReadInt();
-        ar >> p.m_dCaChargePerSpike;
+        read(p.m_dCaChargePerSpike, "Ca charge per spike");
         r.m_spinCaCharge.Read(ar);
     }
+    marker = QStringLiteral("end CBaseNeuron");
     ar >> marker;
 
     static_cast<BaseNeuronParams&>(*this) = std::move(p);
     static_cast<BaseNeuronRecords&>(*this) = std::move(r);
     m_channels = std::move(channels);
     try {
-        CompileExpression(m_pumpParser, m_strPumpEqn);
+        BuildPumpParser();
     } catch (const mu::ParserError& e) {
         AfxMessageBox(QStringLiteral("The Na pump equation \"%1\" cannot be used: %2\nIt has been replaced by \"0\".")
                           .arg(m_strPumpEqn, ParserMessage(e)),

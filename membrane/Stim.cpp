@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,29 @@ void CloseStimulusFiles()
     SampleFiles& open = OpenSampleFiles();
     open.files.clear();
     open.samples.clear();
+}
+
+void OpenSampleFilesOf(const std::vector<CStim*>& stimuli)
+{
+    CloseStimulusFiles();
+    std::vector<std::pair<QString, int>> opened;
+    for (CStim* stim : stimuli) {
+        if (!stim || stim->trigger.kind != CEventTrigger::kSampleFile)
+            continue;
+        const auto known = std::find_if(opened.begin(), opened.end(),
+                                        [stim](const auto& entry) { return entry.first == stim->fileName; });
+        if (known != opened.end()) {
+            stim->fileSlot = known->second;
+            continue;
+        }
+        const int slot = OpenStimulusFile(stim->fileName);
+        if (slot < 0)
+            AfxMessageBox(QString::asprintf("Unable to open stimulus file %s. Stimulus will be 0.",
+                                            stim->fileName.toLocal8Bit().constData()),
+                          MB_OK | MB_ICONEXCLAMATION);
+        stim->fileSlot = slot;
+        opened.emplace_back(stim->fileName, slot);
+    }
 }
 
 int StimulusFileCount()

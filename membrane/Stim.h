@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <muParser.h>
+#include <vector>
 
 class CStim : public CObject {
     DECLARE_SERIAL(CStim)
@@ -64,4 +65,8 @@ private:
 int OpenStimulusFile(const QString& path);
 void CloseStimulusFiles();
 int StimulusFileCount();
+// Opens the sample files of the file stimuli among these, in order, each distinct path
+// once (stimuli naming one path share its slot); a file that cannot be opened is said
+// and gives 0.
+void OpenSampleFilesOf(const std::vector<CStim*>& stimuli);
 double StimulusSample(int slot);

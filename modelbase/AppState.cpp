@@ -40,7 +40,7 @@ const ModelInfo kModels[kModelCount] = {
     {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup", "CGoldmanResults",
      MODEL_VIEW_SETTINGS},
     {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults",
-     MODEL_NAVIGATION_BAR},
+     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR},
     {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup", "CWilCowResults",
      MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR},
 };

@@ -22,6 +22,9 @@ public:
     // Called once a file has been read and put in place: tells the user what the read
     // could not keep (data never opens a window from its archive code).
     virtual void ShowLoadNotices() {}
+    // Called before the data is stored in a file: tells the user what the file will not
+    // keep.
+    virtual void ShowStoreNotices() {}
     // Called on data just read from a file, before it takes the place of previous (null
     // when there was none): keeps what the model's files do not store.
     virtual void KeepUnstoredFrom(const CAxonettaData* /*previous*/) {}

@@ -408,6 +408,10 @@ CArchive& CArchive::operator>>(QString& s)
     const char* src = m_buffer.constData() + m_pos;
     if (charSize == 1) {
         s = DecodeWindows1252(src, count);
+    } else if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && s.size() == count &&
+               std::memcmp(s.constData(), src, size_t(count) * 2) == 0) {
+        // The string already holds the text (a marker, a format read over its default):
+        // kept, so that reading the many repeated texts of a file allocates nothing.
     } else {
         // The buffer may be odd-aligned: copy the units rather than view them.
         QString text(count, Qt::Uninitialized);

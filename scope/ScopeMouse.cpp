@@ -20,7 +20,7 @@ class CScopeMoveDrag : public CAddInDrag {
 public:
     using Apply = std::function<void(CPoint press, CPoint drop)>;
     using Outline = std::function<CRect(CPoint press, CPoint at)>;
-    CScopeMoveDrag(CPoint press, Apply apply, Outline outline = {})
+    CScopeMoveDrag(CPoint press, Apply apply, Outline outline)
         : m_press(press), m_apply(std::move(apply)), m_outline(std::move(outline))
     {
     }
@@ -187,6 +187,14 @@ void CScopeView::mousePressEvent(QMouseEvent* event)
     CBaseResults::mousePressEvent(event);
 }
 
+void CScopeView::StartMoveDrag(CPoint press, MoveApply apply, MoveOutline outline)
+{
+    auto drag = std::make_unique<CScopeMoveDrag>(press, std::move(apply), std::move(outline));
+    const CRect shown = drag->MoveTo(press);
+    StartDrag(std::move(drag));
+    InvalidateRect(this, shown);
+}
+
 bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
 {
     if (!m_pScopeData)
@@ -195,7 +203,7 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
     CScopeData& d = *m_pScopeData;
     const bool sweepModes = d.m_nDisplayMode == 0 || d.m_nDisplayMode == 1;
     if ((modifiers & Qt::ControlModifier) && RunState == RUN_STOPPED && sweepModes && m_rcFrame.PtInRect(pt)) {
-        StartDrag(std::make_unique<CScopeMoveDrag>(pt, [this](CPoint press, CPoint drop) {
+        StartMoveDrag(pt, [this](CPoint press, CPoint drop) {
             CScopeData& data = *m_pScopeData;
             const double shift = TimeAtX(press.x) - TimeAtX(drop.x);
             data.m_dWindowStart += shift;
@@ -205,11 +213,11 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
                 data.m_dWindowStart = 0.0;
             }
             AfterPaging();
-        }));
+        });
         return true;
     }
     if (const int trace = TraceAt(pt); trace >= 0) {
-        StartDrag(std::make_unique<CScopeMoveDrag>(pt, [this, trace](CPoint press, CPoint drop) {
+        StartMoveDrag(pt, [this, trace](CPoint press, CPoint drop) {
             CVertAxis* axis = m_pScopeData->Trace(trace)->m_pAxis;
             if (!axis)
                 return;
@@ -220,7 +228,7 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
             axis->UpdateEdits();
             axis->RecalcPixelsPerUnit();
             InvalidateRect(this, FrameGrownBy(1));
-        }));
+        });
         return true;
     }
     const CPoint scroll = GetScrollPosition();
@@ -293,7 +301,7 @@ bool CScopeView::PositionBarPress(CPoint pt)
             moved.OffsetRect(std::max(at.x - press.x, frame.left - bar.left), 0);
         return moved;
     };
-    StartDrag(std::make_unique<CScopeMoveDrag>(
+    StartMoveDrag(
         pt,
         [this, edge, bar](CPoint press, CPoint drop) {
             CScopeData& data = *m_pScopeData;
@@ -313,6 +321,6 @@ bool CScopeView::PositionBarPress(CPoint pt)
                 data.m_dWindowEnd = data.m_dWindowStart + std::max(data.m_dStep, 1e-3);
             AfterPaging();
         },
-        outline));
+        outline);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "scope/VantrellExport.h"
 #include "views/BaseResults.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -293,6 +294,11 @@ protected:
     bool OnScopeLButtonDown(CPoint client, Qt::KeyboardModifiers modifiers);
     // Empties the status bar's readout of the pointer's position.
     void ClearReadout();
+    // A drag that applies the pointer's movement when the left button goes up; on the way,
+    // when given, a dotted outline of where the dragged thing will go.
+    using MoveApply = std::function<void(CPoint press, CPoint drop)>;
+    using MoveOutline = std::function<CRect(CPoint press, CPoint at)>;
+    void StartMoveDrag(CPoint press, MoveApply apply, MoveOutline outline = {});
 
     // The x scale of the time window over the frame.
     void UpdateTimeScale();

@@ -106,6 +106,12 @@ const SynapseDefaults kSynapseDefaults[CAdvHHData::kSynapses] = {
 
 } // namespace
 
+QString AdvHHAdaptiveRefusal()
+{
+    return QStringLiteral("You cannot use an adaptive step size with a user-defined stimulus or clamp protocol. "
+                          "Resetting to fixed step size.");
+}
+
 int AdvHHTraceTypeToGroup(int type)
 {
     switch (type) {

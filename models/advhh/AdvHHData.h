@@ -21,6 +21,8 @@
 
 // The axis a trace type is drawn on.
 int AdvHHTraceTypeToGroup(int type);
+// Why the adaptive step was turned off: a user-defined protocol has no edges to land on.
+QString AdvHHAdaptiveRefusal();
 
 class CAdvHHData : public CVoltCurrClampData {
     DECLARE_SERIAL(CAdvHHData)
@@ -67,6 +69,8 @@ public:
         SW_CALCIUM = 8,
         SW_SODIUM = 9,
         SW_CELL_SIZE = 10,
+        SW_TRACES_BUTTON = 11,
+        SW_MANUAL_STIM = 12,
         PZ_CHANNEL_PROPS = 14,
         PZ_DRUG_DEFS = 15,
         PZ_EXTRACELLULAR_CA = 16,
@@ -78,6 +82,7 @@ public:
         PZ_DIRECT_BLOCK = 22,
         PZ_ADD_DELETE = 23,
         PZ_SYNAPSE_PROPS = 24,
+        PZ_TRACES = 25,
     };
     enum ChannelOptions { CHANNELS_FULL = 0, CHANNELS_NAMES = 1, CHANNELS_NONE = 2 };
     // The adaptive step's limits, in their stored order.

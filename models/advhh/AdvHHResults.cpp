@@ -2,16 +2,20 @@
 
 #include "controls/Clipboard.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/InstantFreq.h"
 #include "graphs/PhasePlot.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHTraces.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "scope/AxisDescriptor.h"
 #include "tooltip/RichToolTip.h"
+#include "views/FlagsDialog.h"
+#include "views/MeasureWindow.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -80,6 +84,8 @@ void CAdvHHResults::CreateOwnControls()
     CreateRunControls(bar);
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+    connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
+            [this] { OnTraces(); });
     connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {
         if (m_pScopeData)
             m_pScopeData->m_bAutoClear = on ? 1 : 0;
@@ -121,7 +127,6 @@ void CAdvHHResults::CreateAxes()
 void CAdvHHResults::Rebuild(bool rebind)
 {
     CAdvHHData& d = *m_pAdvData;
-    ClosePhasePlot();
     d.ApplyAxisRanges();
     d.BuildTraces(rebind);
     for (int a = 0; a < CAdvHHData::kAxes; ++a) {
@@ -140,10 +145,9 @@ void CAdvHHResults::OnUpdate(int hint)
     switch (hint) {
     case ADVHH_HINT_GENERAL:
     case ADVHH_HINT_LOADED:
-        if (hint == ADVHH_HINT_LOADED) {
-            ClosePhasePlot();
+        ClosePhasePlot();
+        if (hint == ADVHH_HINT_LOADED)
             CloseInstantFreq();
-        }
         Rebuild(hint == ADVHH_HINT_LOADED);
         m_nCompletedSweeps = d.m_traces.empty() ? 0 : d.Trace(0)->GetSweepCount();
         if (hint == ADVHH_HINT_LOADED && m_nCompletedSweeps > 0)
@@ -167,6 +171,13 @@ void CAdvHHResults::OnUpdate(int hint)
                                          "to clear the screen, or to return to original clamp mode (then ignore "
                                          "repeat message)."),
                           MB_OK);
+        update();
+        return;
+    case HINT_VIEW_FLAGS:
+        // The configuration shows or hides the Traces button and the manual stimulus.
+        CScrollingScopeView::OnUpdate(hint);
+        WriteRunControls();
+        RecalcLayout();
         update();
         return;
     default:
@@ -215,6 +226,36 @@ void CAdvHHResults::ClearResults()
         m_pAdvData->m_sampleTimes.clear();
     if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
         plot->ClearPlot();
+}
+
+void CAdvHHResults::OnTraces()
+{
+    if (!m_pAdvData)
+        return;
+    CAdvHHData& d = *m_pAdvData;
+    if (!d.Switch(CAdvHHData::PZ_TRACES)) {
+        AfxMessageBox(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CAdvHHTraces dlg(d, this, RunState == RUN_NONE, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (RunState == RUN_NONE) {
+        Rebuild(false);
+    } else {
+        // Recorded traces keep their selection; only the colours change under them.
+        for (size_t i = 0; i < d.m_traceType.size() && i < d.m_traces.size(); ++i)
+            if (d.m_traceType[i] >= 0)
+                d.m_traces[i]->m_crColour = d.m_crType[d.m_traceType[i]];
+    }
+    if (CMeasureWindow* measure = MeasureWindow())
+        measure->Refresh();
+    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
+        plot->Restart();
+    if (auto* timing = dynamic_cast<CInstantFreq*>(m_pTimingAnalysis.get()))
+        timing->ValidateNeuronSelection(false);
+    SetDocumentModified();
+    update();
 }
 
 void CAdvHHResults::OnRevertScales()

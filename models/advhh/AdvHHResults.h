@@ -86,6 +86,8 @@ public:
     // The recorded samples of an adaptive run against their times, within the window.
     QString GetAdaptiveTracesAsText() const;
     void OnRevertScales();
+    // "Traces": the trace and axis setup; the traces are rebuilt when nothing is recorded.
+    void OnTraces();
     // Adaptive results cannot be written in the Vantrell format: says so, true.
     bool RefuseVantrell();
 
@@ -98,6 +100,8 @@ public:
     void OnManualStimulus();
     void SetTimeUnit(int factor);
     void OnSettlingTime();
+    // "Speed options": the step, editable only with no results recorded.
+    void OnIntegration();
     void OnTiming();
     void OnPhasePlot();
     int DisplayMode() const;

@@ -10,6 +10,7 @@
 #include "graphs/PhasePlot.h"
 #include "modelbase/AppState.h"
 #include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHSpeed.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -73,7 +74,8 @@ using R = CAdvHHResults;
                                                   AdvResultsItem(R::ID_TIME_UNITS_S, "seconds")})}),
      AdvResultsItem(0, "Options",
                     {AdvResultsItem(R::ID_PHASE_PLOT, "Phase plot"), AdvResultsItem(R::ID_TIMING, "Timing"),
-                     AdvResultsItem(R::ID_SETTLING_TIME, "Settling time")})});
+                     AdvResultsItem(R::ID_SETTLING_TIME, "Settling time"),
+                     AdvResultsItem(R::ID_INTEGRATION, "Integration")})});
 } // namespace
 
 // ---- Controls ----
@@ -140,6 +142,9 @@ void CAdvHHResults::AddRunCommands()
         ID_SETTLING_TIME, [this] { OnSettlingTime(); },
         [this](CCmdUI* ui) { ui->SetCheck(m_pAdvData && m_pAdvData->m_dSettling > 0); });
     AddCommand(
+        ID_INTEGRATION, [this] { OnIntegration(); },
+        [](CCmdUI* ui) { ui->Enable(RunState == RUN_NONE || RunState == RUN_STOPPED); });
+    AddCommand(
         ID_TIMING, [this] { OnTiming(); },
         [this](CCmdUI* ui) {
             ui->Enable(m_pAdvData && RunState == RUN_STOPPED && m_pAdvData->Mode() == 0 && MembranePotentialShown());
@@ -151,6 +156,16 @@ void CAdvHHResults::AddRunCommands()
                        DisplayMode() != MODE_TRIGGERED);
             ui->SetCheck(m_pPhasePlot ? 1 : 0);
         });
+}
+
+void CAdvHHResults::OnIntegration()
+{
+    if (!m_pAdvData)
+        return;
+    // Recorded results keep the step they were recorded with.
+    CAdvHHSpeed dlg(*m_pAdvData, RunState == RUN_NONE, this);
+    if (dlg.DoModal() == IDOK)
+        SetDocumentModified();
 }
 
 int CAdvHHResults::DisplayMode() const

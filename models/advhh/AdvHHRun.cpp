@@ -432,9 +432,7 @@ bool CAdvHHData::BeginSweep(bool firstSample)
     // A user-defined protocol has no edges to land on.
     const bool expression = m_nClampMode == VOLTAGE_CLAMP ? m_bVCExpression : m_bCCExpression;
     if (m_bAdaptive && expression) {
-        AfxMessageBox(QStringLiteral("You cannot use an adaptive step size with a user-defined stimulus or clamp "
-                                     "protocol. Resetting to fixed step size."),
-                      MB_OK);
+        AfxMessageBox(AdvHHAdaptiveRefusal(), MB_OK);
         m_bAdaptive = 0;
     }
     m_neuron.SelectWorkingValues(0);

@@ -5,19 +5,24 @@
 #include "controls/EditSupport.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/AdvHHIntraNa.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "models/advhh/AdvHHCompKinetics.h"
+#include "models/advhh/AdvHHConfig.h"
 #include "models/advhh/AdvHHData.h"
 #include "models/advhh/AdvHHDrugs.h"
 #include "models/advhh/AdvHHPassive.h"
 #include "models/advhh/AdvHHResults.h"
 #include "models/advhh/AdvHHSetupForm.h"
+#include "models/advhh/SynapseProps.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
+#include "views/FormScrollBars.h"
 #include "views/ModelMenus.h"
 #include "views/PreparationDrawing.h"
 
@@ -63,6 +68,7 @@ const std::pair<int, const char*> kAdvTips[] = {
     {1003, "Start an experiment"},
     {1179, "Specify passive properties of neuron"},
     {1180, "Specify parameters controlling calcium inflow and sequestration"},
+    {1181, "Specify parameters controlling sodium inflow and the Na/K exchange pump"},
     {1083, "Run experiment in current clamp mode"},
     {1084, "Run experiment in voltage clamp mode"},
     {1411, "Use a general-purpose user-defined equation to control the stimuli"},
@@ -77,6 +83,8 @@ const std::pair<int, const char*> kAdvTips[] = {
     {1551, "Blocks channel/synapse as specified in definition"},
     {1213, "Block selected voltage-dependent channel"},
     {1154, "Activate/inactivate selected synapse"},
+    {1399, "Specify properties of synapses"},
+    {1454, "Show graph comparing voltage-dependency of activation and inactivation variables of channels"},
     {1555, "List of voltage-dependent channels in neuron. Click to select one."},
     {1534, "List of synapses impinging on neuron. Click to select one."},
 };
@@ -95,7 +103,9 @@ MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
 
 [[maybe_unused]] const bool kAdvPopups = RegisterModelPopups(
     kAdvHHModel,
-    {AdvPopup("Neuron", {AdvItem(CAdvHHSetup::ID_NEURON_PASSIVE, "Passive properties"), Separator(),
+    {AdvPopup("Neuron", {AdvItem(CAdvHHSetup::ID_NEURON_PASSIVE, "Passive properties"),
+                         AdvItem(CAdvHHSetup::ID_NEURON_CALCIUM, "Intracellular calcium"),
+                         AdvItem(CAdvHHSetup::ID_NEURON_SODIUM, "Intracellular sodium"), Separator(),
                          AdvItem(CAdvHHSetup::ID_NEURON_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_NEURON_SAVE, "Save"),
                          AdvItem(CAdvHHSetup::ID_NEURON_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_NEURON_PASTE, "Paste")}),
      AdvPopup("Channels",
@@ -103,6 +113,7 @@ MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
                AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE_ALL, "Delete all"), Separator(),
                AdvItem(CAdvHHSetup::ID_CHANNEL_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_CHANNEL_SAVE, "Save"),
                AdvItem(CAdvHHSetup::ID_CHANNEL_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_CHANNEL_PASTE, "Paste")}),
+     AdvPopup("Synapses", {AdvItem(CAdvHHSetup::ID_SYNAPSE_PROPS, "Properties")}),
      AdvPopup("Drugs", {AdvItem(CAdvHHSetup::ID_DRUGS_DEFINE, "Define")})});
 [[maybe_unused]] const bool kAdvFileItems = RegisterModelFileItems(
     kAdvHHModel,
@@ -174,6 +185,10 @@ CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CBaseSetup(parent)
     SetupLabels();
     ConnectControls();
     AddCommands();
+    m_pScrollBars = new CFormScrollBars(this, [this] {
+        if (m_toolTip.GetParent())
+            AddTooltips();
+    });
 }
 
 CAdvHHSetup::~CAdvHHSetup() = default;
@@ -198,7 +213,8 @@ void CAdvHHSetup::CreateForm()
     m_pVCExpressionOn = GetDlgItemAs<QCheckBox>(this, IDC_VC_EXPRESSION_ON);
     m_pCCExpression = GetDlgItemAs<QLineEdit>(this, IDC_CC_EXPRESSION);
     m_pVCExpression = GetDlgItemAs<QLineEdit>(this, IDC_VC_EXPRESSION);
-    for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM)})
+    for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_SODIUM),
+                   int(IDC_SYNAPSE_PROPS)})
         GetDlgItemAs<QPushButton>(this, id)->setCheckable(true);
 
     m_pChannelList = new CColorListBox(this);
@@ -256,14 +272,29 @@ void CAdvHHSetup::ConnectControls()
     connect(GetDlgItemAs<QPushButton>(this, IDC_BLOCK), &QAbstractButton::clicked, this, [this] { OnBlock(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_PASSIVE), &QAbstractButton::clicked, this, [this] { OnPassive(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_CALCIUM), &QAbstractButton::clicked, this, [this] { OnCalcium(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_SODIUM), &QAbstractButton::clicked, this, [this] { OnSodium(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_ACTIVE), &QAbstractButton::clicked, this,
             [this] { OnSynapseActive(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_SYNAPSE_PROPS), &QAbstractButton::clicked, this,
+            [this] { OnSynapseProps(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_KINETICS), &QAbstractButton::clicked, this, [this] {
+        if (CAdvHHData* d = Data())
+            CAdvHHCompKinetics::Open(*d, this);
+    });
+    connect(m_pSynapseList, &QListWidget::itemDoubleClicked, this, [this] {
+        const CAdvHHData* d = Data();
+        if (!m_pSynapseProps && d && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS))
+            OnSynapseProps();
+    });
 }
 
 void CAdvHHSetup::AddCommands()
 {
     const auto channelsChange = [this](CCmdUI* ui) { ui->Enable(CanChangeChannels() && ChannelOptionsShown()); };
     AddCommand(ID_COPY_SETUP_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(
+        ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
+    AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
     AddCommand(
         ID_DRUGS_DEFINE, [this] { OnDefineDrugs(); },
         [this](CCmdUI* ui) {
@@ -276,6 +307,20 @@ void CAdvHHSetup::AddCommands()
             const CAdvHHData* d = Data();
             ui->Enable(d && d->Switch(CAdvHHData::SW_PASSIVE) && d->Switch(CAdvHHData::PZ_PASSIVE));
             ui->SetCheck(m_pPassive != nullptr);
+        });
+    AddCommand(
+        ID_SYNAPSE_PROPS, [this] { OnSynapseProps(); },
+        [this](CCmdUI* ui) {
+            const CAdvHHData* d = Data();
+            ui->Enable(d && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
+            ui->SetCheck(m_pSynapseProps != nullptr);
+        });
+    AddCommand(
+        ID_NEURON_SODIUM, [this] { OnSodium(); },
+        [this](CCmdUI* ui) {
+            const CAdvHHData* d = Data();
+            ui->Enable(d && d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM));
+            ui->SetCheck(m_pSodium != nullptr);
         });
     AddCommand(
         ID_NEURON_CALCIUM, [this] { OnCalcium(); },
@@ -455,6 +500,9 @@ void CAdvHHSetup::OnUpdate(int hint)
     case HINT_ADDINS_DELETED:
         InvalidateLayoutRect(GetLayoutRect());
         return;
+    case HINT_VIEW_FLAGS:
+        ApplyViewConfiguration();
+        return;
     default:
         return;
     }
@@ -503,6 +551,8 @@ LRESULT CAdvHHSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (d && m_pCalcium && (int(wParam) == IDC_DIAMETER || int(wParam) == IDC_CA_OUT))
         m_pCalcium->ShowValues();
+    if (d && m_pSodium && int(wParam) == IDC_DIAMETER)
+        m_pSodium->ShowValues();
     RunOnChange();
     return 0;
 }
@@ -611,9 +661,7 @@ void CAdvHHSetup::OnExpressionSwitch(bool voltageClamp)
     std::int32_t& flag = voltageClamp ? d->m_bVCExpression : d->m_bCCExpression;
     flag = (voltageClamp ? m_pVCExpressionOn : m_pCCExpressionOn)->isChecked() ? 1 : 0;
     if (flag && d->m_bAdaptive) {
-        AfxMessageBox(QStringLiteral("You cannot use an adaptive step size with a user-defined stimulus or clamp "
-                                     "protocol. Resetting to fixed step size."),
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(AdvHHAdaptiveRefusal(), MB_OK | MB_ICONWARNING);
         d->m_bAdaptive = 0;
     }
     ShowClampControls();
@@ -864,6 +912,21 @@ void CAdvHHSetup::OnCalcium()
     SetButtonChecked(IDC_CALCIUM, true);
 }
 
+void CAdvHHSetup::OnSodium()
+{
+    CAdvHHData* d = Data();
+    if (m_pSodium || !d) {
+        CloseDialog(m_pSodium, IDC_SODIUM);
+        return;
+    }
+    m_pSodium = new CAdvHHIntraNa(d->m_neuron, this);
+    m_pSodium->m_onChange = [this] { RunOnChange(); };
+    m_pSodium->m_onClose = [this] { CloseDialog(m_pSodium, IDC_SODIUM); };
+    m_pSodium->InitDialog();
+    m_pSodium->show();
+    SetButtonChecked(IDC_SODIUM, true);
+}
+
 template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog*& dialog, int button)
 {
     if (dialog) {
@@ -879,6 +942,7 @@ void CAdvHHSetup::CloseNeuronDialogs()
 {
     CloseDialog(m_pPassive, IDC_PASSIVE);
     CloseDialog(m_pCalcium, IDC_CALCIUM);
+    CloseDialog(m_pSodium, IDC_SODIUM);
 }
 
 // ---- Synapses ----
@@ -904,8 +968,66 @@ void CAdvHHSetup::OnSynapseSelected()
 {
     const CAdvHHData* d = Data();
     const int row = m_pSynapseList->currentRow();
-    if (d && row >= 0 && row < CAdvHHData::kSynapses)
+    if (d && row >= 0 && row < CAdvHHData::kSynapses) {
         SetButtonChecked(IDC_SYNAPSE_ACTIVE, d->m_synapses[m_synapseIndex[size_t(row)]].m_bActive != 0);
+        if (m_pSynapseProps)
+            m_pSynapseProps->SetType(m_synapseIndex[size_t(row)]);
+    }
+}
+
+void CAdvHHSetup::OnConfigureView()
+{
+    CAdvHHData* d = Data();
+    if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
+        return;
+    CAdvHHConfig dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
+}
+
+void CAdvHHSetup::OnSetPuzzle()
+{
+    CAdvHHData* d = Data();
+    if (!d || !WarnNoPuzzlePassword())
+        return;
+    CAdvHHPuzzle dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
+}
+
+void CAdvHHSetup::OnSynapseProps()
+{
+    CAdvHHData* d = Data();
+    if (m_pSynapseProps || !d) {
+        CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS);
+        return;
+    }
+    if (m_pSynapseList->currentRow() < 0) {
+        int first = 0;
+        while (first < CAdvHHData::kSynapses && !d->m_synapses[first].m_bActive)
+            ++first;
+        m_pSynapseList->setCurrentRow(first < CAdvHHData::kSynapses ? first : 0);
+    }
+    const int row = m_pSynapseList->currentRow();
+    const int type = row >= 0 && row < CAdvHHData::kSynapses ? m_synapseIndex[size_t(row)] : 0;
+    m_pSynapseProps = new CSynapseProps(*d, std::max(type, 0), this);
+    m_pSynapseProps->m_onChange = [this] { RunOnChange(); };
+    m_pSynapseProps->m_onViewChanged = [this] {
+        const int current = m_pSynapseList->currentRow();
+        FillSynapseList();
+        const QSignalBlocker quiet(m_pSynapseList);
+        m_pSynapseList->setCurrentRow(current);
+        update();
+    };
+    m_pSynapseProps->m_onTypeSelected = [this](int type) {
+        const QSignalBlocker quiet(m_pSynapseList);
+        for (int r = 0; r < CAdvHHData::kSynapses; ++r)
+            if (m_synapseIndex[size_t(r)] == type)
+                m_pSynapseList->setCurrentRow(r);
+        SetButtonChecked(IDC_SYNAPSE_ACTIVE, Data() && Data()->m_synapses[type].m_bActive != 0);
+    };
+    m_pSynapseProps->m_onClose = [this] { CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS); };
+    m_pSynapseProps->InitDialog();
+    m_pSynapseProps->show();
+    SetButtonChecked(IDC_SYNAPSE_PROPS, true);
 }
 
 void CAdvHHSetup::OnSynapseActive()
@@ -928,6 +1050,8 @@ void CAdvHHSetup::OnSynapseActive()
         m_pSynapseList->setCurrentRow(row);
     }
     update(m_layout.bath.ToQRect());
+    if (m_pSynapseProps)
+        m_pSynapseProps->RefreshAll();
     RunOnChange();
 }
 
@@ -946,17 +1070,21 @@ void CAdvHHSetup::ApplyViewConfiguration()
     const bool passive = d->Switch(CAdvHHData::SW_PASSIVE) && d->Switch(CAdvHHData::PZ_PASSIVE);
     const bool calcium = d->Switch(CAdvHHData::SW_CALCIUM) && d->Switch(CAdvHHData::PZ_CALCIUM);
     AdvShowItem(this, IDC_PASSIVE, passive);
+    const bool sodium = d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM);
     AdvShowItem(this, IDC_CALCIUM, calcium);
-    AdvShowItem(this, 1055, passive || calcium);
+    AdvShowItem(this, IDC_SODIUM, sodium);
+    AdvShowItem(this, 1055, passive || calcium || sodium);
     ShowClampControls();
 
     const int options = d->Switch(CAdvHHData::SW_CHANNEL_OPTIONS);
     const bool full = options == CAdvHHData::CHANNELS_FULL;
     AdvShowItems(this, std::array{1545, int(IDC_CHANNEL_LIST)}, options != CAdvHHData::CHANNELS_NONE);
     AdvShowItem(this, IDC_BLOCK, full && d->Switch(CAdvHHData::PZ_DIRECT_BLOCK));
+    AdvShowItem(this, IDC_KINETICS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
 
     const bool synapses = d->Switch(CAdvHHData::SW_SYNAPSES) != 0;
     AdvShowItems(this, std::array{1544, int(IDC_SYNAPSE_LIST), int(IDC_SYNAPSE_ACTIVE)}, synapses);
+    AdvShowItem(this, IDC_SYNAPSE_PROPS, synapses && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
     if (synapses)
         FillSynapseList();
     update();
@@ -967,7 +1095,13 @@ void CAdvHHSetup::ApplyViewConfiguration()
 void CAdvHHSetup::resizeEvent(QResizeEvent* event)
 {
     CBaseSetup::resizeEvent(event);
-    SetScrollSizes(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+    m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+}
+
+void CAdvHHSetup::wheelEvent(QWheelEvent* event)
+{
+    if (!m_pScrollBars->Wheel(event))
+        QWidget::wheelEvent(event);
 }
 
 std::array<CPoint, 6> CAdvHHSetup::StimulatingOutline(bool bothModes) const

@@ -16,10 +16,13 @@
 
 class CAdvHHData;
 class CAdvHHIntraCa;
+class CAdvHHIntraNa;
 class CAdvHHPassive;
+class CSynapseProps;
 class QDialog;
 class CBaseNeuron;
 class CColorListBox;
+class CFormScrollBars;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -34,9 +37,12 @@ public:
         IDC_START = 1003,
         IDC_PASSIVE = 1179,
         IDC_CALCIUM = 1180,
+        IDC_SODIUM = 1181,
         IDC_CURRENT_CLAMP = 1083,
         IDC_VOLTAGE_CLAMP = 1084,
         IDC_SYNAPSE_ACTIVE = 1154,
+        IDC_SYNAPSE_PROPS = 1399,
+        IDC_KINETICS = 1454,
         IDC_DIAMETER = 1198,
         IDC_BLOCK = 1213,
         IDC_VC_EXPRESSION_ON = 1410,
@@ -69,6 +75,8 @@ public:
         ID_NEURON_PASSIVE = 33453,
         ID_DRUGS_DEFINE = 33454,
         ID_NEURON_CALCIUM = 33455,
+        ID_SYNAPSE_PROPS = 33456,
+        ID_NEURON_SODIUM = 33037,
     };
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
@@ -104,6 +112,15 @@ public:
     // Opens or closes the intracellular calcium dialog.
     void OnCalcium();
     CAdvHHIntraCa* GetCalciumDialog() const { return m_pCalcium; }
+    // Opens or closes the intracellular sodium dialog.
+    void OnSodium();
+    CAdvHHIntraNa* GetSodiumDialog() const { return m_pSodium; }
+    // "Configure view..." and "Set puzzle": the views follow at once.
+    void OnConfigureView();
+    void OnSetPuzzle();
+    // Opens or closes the synapse properties, on the selected type.
+    void OnSynapseProps();
+    CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
 
     // Neuron and channel files, the clipboard and the text of the neuron's parameters.
     void OnLoadNeuron();
@@ -140,8 +157,9 @@ public:
 
 protected:
     void OnDraw(CDC& dc) override;
-    // A view smaller than the form scrolls over it with the wheel.
+    // A view smaller than the form scrolls over it with its scroll bars and the wheel.
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CAdvHHData* Data() const;
@@ -193,4 +211,7 @@ private:
     // The modeless dialogs: child windows while open; not owned.
     CAdvHHPassive* m_pPassive = nullptr;
     CAdvHHIntraCa* m_pCalcium = nullptr;
+    CAdvHHIntraNa* m_pSodium = nullptr;
+    CSynapseProps* m_pSynapseProps = nullptr;
+    CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
 };

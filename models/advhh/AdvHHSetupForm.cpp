@@ -48,6 +48,7 @@ constexpr FormControl kControls[] = {
     {1055, K::Static, "Cell properties", nullptr, kNoCell, {11, 119, 100, 11}},
     {1179, K::Button, "Passive", nullptr, kNoCell, {11, 136, 56, 16}},
     {1180, K::Button, "Calcium", nullptr, kNoCell, {71, 136, 56, 16}},
+    {1181, K::Button, "Sodium", nullptr, kNoCell, {11, 156, 56, 16}},
 
     // Synaptic input drawn into the bath.
     {1660, K::Static, "Synapse(s)", nullptr, kNoCell, {60, 222, 70, 8}},
@@ -104,11 +105,13 @@ constexpr FormControl kControls[] = {
     {1545, K::Static, "Channels", nullptr, kNoCell, {322, 203, 80, 11}},
     {1555, K::List, "", nullptr, kNoCell, {322, 216, 130, 50}},
     {1213, K::Button, "Block", nullptr, kNoCell, {458, 216, 50, 14}},
+    {1454, K::Button, "Kinetics", nullptr, kNoCell, {458, 250, 50, 14}},
 
     // Synapses.
     {1544, K::Static, "Synapses", nullptr, kNoCell, {322, 277, 80, 11}},
     {1534, K::List, "", nullptr, kNoCell, {322, 290, 130, 42}},
     {1154, K::Button, "Active", nullptr, kNoCell, {458, 290, 50, 14}},
+    {1399, K::Button, "Props", nullptr, kNoCell, {458, 308, 50, 14}},
 };
 static_assert(HasUniqueIds(kControls));
 

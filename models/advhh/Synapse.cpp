@@ -94,6 +94,25 @@ constexpr int kStoredRecordOrder[] = {
 // The shortest time constant a zero duration from an older file is given.
 constexpr double kMinTau = 1e-6;
 
+struct SynapseShape {
+    double decay;
+    double rise;
+    double normaliser; // the dual exponential's peak at 1
+};
+
+SynapseShape ShapeOf(const CSynapse& s)
+{
+    const double decayTau = s.m_dDuration / 7;
+    const double decay = std::max(decayTau, kMinTau);
+    const double rise = std::max(decayTau * std::clamp(s.m_dRiseFraction, 0.01, 0.95), kMinTau * 0.5);
+    double normaliser = 1.0;
+    if (s.m_nShape == CSynapse::kDualExp) {
+        const double peak = std::log(decay / rise) * decay * rise / (decay - rise);
+        normaliser = 1 / (std::exp(-peak / decay) - std::exp(-peak / rise));
+    }
+    return {decay, rise, normaliser};
+}
+
 } // namespace
 
 std::span<const ParamRow<CSynapse>> CSynapse::ParamTable()
@@ -183,17 +202,12 @@ void CSynapse::PrepareRun(double* caSum, double* naSum, double area, double eCa,
     // A rise fraction outside the edit's range (from a file) would leave the dual
     // exponential without a peak.
     m_dRiseTau = m_dDecayTau * std::clamp(m_dRiseFraction, 0.01, 0.95);
-    const double decay = std::max(m_dDecayTau, kMinTau);
-    const double rise = std::max(m_dRiseTau, kMinTau * 0.5);
-    m_dInvDecayTau = 1 / decay;
-    m_dInvRiseTau = 1 / rise;
-    m_dNormaliser = 1.0;
+    const SynapseShape shape = ShapeOf(*this);
+    m_dInvDecayTau = 1 / shape.decay;
+    m_dInvRiseTau = 1 / shape.rise;
+    m_dNormaliser = shape.normaliser;
     if (m_nShape != kSquare && m_dDuration > 0)
         m_dTenOverDuration = 10 / m_dDuration;
-    if (m_nShape == kDualExp) {
-        const double peak = std::log(decay / rise) * decay * rise / (decay - rise);
-        m_dNormaliser = 1 / (std::exp(-peak / decay) - std::exp(-peak / rise));
-    }
     m_nEventCount = 0;
 }
 
@@ -278,6 +292,21 @@ void CSynapse::StartEvent(double t)
     if (m_nShape != kSquare)
         m_dWaveStart = t;
     m_dLastEventStart = t;
+}
+
+double SynapseTimeCourse(const CSynapse& s, double t)
+{
+    if (t < 0 || t > s.m_dDuration)
+        return 0;
+    const SynapseShape shape = ShapeOf(s);
+    switch (s.m_nShape) {
+    case CSynapse::kSingleExp:
+        return std::exp(-t / shape.decay);
+    case CSynapse::kDualExp:
+        return shape.normaliser * (std::exp(-t / shape.decay) - std::exp(-t / shape.rise));
+    default:
+        return 1.0;
+    }
 }
 
 double CSynapse::TimeCourse(double t) const

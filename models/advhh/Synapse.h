@@ -151,3 +151,7 @@ private:
     SynapseCaSettings m_ownCa;
     SynapseCaSettings* m_pCa = &m_ownCa;
 };
+
+// The time course of one event t ms after its start, 0 outside it; a dual exponential
+// peaks at 1.
+double SynapseTimeCourse(const CSynapse& s, double t);

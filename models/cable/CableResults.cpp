@@ -2,7 +2,6 @@
 
 #include "controls/EditEnter.h"
 #include "controls/FileHelpers.h"
-#include "controls/MouseTracker.h"
 #include "controls/OneValueDlgs.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
@@ -739,21 +738,33 @@ void CCableResults::mousePressEvent(QMouseEvent* event)
 
 void CCableResults::DragDistanceSweeps(CPoint client)
 {
-    CCableData& d = *Data();
-    CPoint anchor = client;
-    CRect rect(client.x - 20, client.y - 20, client.x + 20, client.y + 20);
-    const int startTop = rect.top;
-    if (!TrackMoveRect(this, anchor, rect, 0, 0, m_rcScopeArea))
-        return;
-    CVertAxis& axis = d.m_extraAxis;
-    const int y0 = client.y - m_rcFrame.top;
-    const int y1 = y0 + rect.top - startTop;
-    // The sweeps follow the mouse: the scale moves by the value under the drag.
-    const float shift = float(axis.PixelToValue(y0)) - float(axis.PixelToValue(y1));
-    axis.SetRange(axis.m_dTop + shift, axis.m_dBottom + shift);
-    if (CVertAxisWnd* w = axis.GetWindow())
-        w->update();
-    update();
+    // A box around the press follows the pointer up and down, kept inside the scope area;
+    // the drop moves the scale by the value under the drag, so the sweeps follow the mouse.
+    const CRect area = m_rcScopeArea;
+    auto dropRow = [area](CPoint press, CPoint at) {
+        return std::clamp(at.y, std::min(area.top + 20, press.y), std::max(area.bottom - 20, press.y));
+    };
+    auto outline = [dropRow](CPoint press, CPoint at) {
+        const int y = dropRow(press, at);
+        return CRect(press.x - 20, y - 20, press.x + 20, y + 20);
+    };
+    setCursor(Qt::SizeVerCursor);
+    StartMoveDrag(
+        client,
+        [this, dropRow](CPoint press, CPoint drop) {
+            CCableData* d = Data();
+            if (!d)
+                return;
+            CVertAxis& axis = d->m_extraAxis;
+            const int y0 = press.y - m_rcFrame.top;
+            const int y1 = dropRow(press, drop) - m_rcFrame.top;
+            const float shift = float(axis.PixelToValue(y0)) - float(axis.PixelToValue(y1));
+            axis.SetRange(axis.m_dTop + shift, axis.m_dBottom + shift);
+            if (CVertAxisWnd* w = axis.GetWindow())
+                w->update();
+            update();
+        },
+        outline);
 }
 
 // ---- Commands ----

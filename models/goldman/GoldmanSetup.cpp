@@ -14,7 +14,6 @@
 #include "platform/Controls.h"
 #include "platform/Ui.h"
 
-#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QFont>
 #include <QLabel>
@@ -178,16 +177,15 @@ void CGoldmanSetup::CreateControls()
     ratio->setGeometry(Pixels(kRatioEdit));
     ratio->installEventFilter(this);
 
-    auto* group = new QButtonGroup(this);
     for (const Place& p : {kRegulated, kPassive}) {
         auto* radio =
             new QRadioButton(p.id == IDC_REGULATED ? QStringLiteral("Regulated") : QStringLiteral("Passive"), this);
         SetDlgCtrlID(radio, p.id);
         radio->setGeometry(Pixels(p));
-        group->addButton(radio, p.id);
         connect(radio, &QRadioButton::clicked, this,
                 [this, passive = p.id == IDC_PASSIVE] { OnChlorideChoice(passive); });
     }
+    GroupRadios(this, {IDC_REGULATED, IDC_PASSIVE});
 
     m_pSlider = new QSlider(Qt::Horizontal, this);
     SetDlgCtrlID(m_pSlider, IDC_RATIO_SLIDER);

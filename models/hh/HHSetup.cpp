@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
+#include "views/FormScrollBars.h"
 #include "views/PreparationDrawing.h"
 
 #include <QByteArray>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
@@ -109,17 +109,10 @@ CHHSetup::CHHSetup(QWidget* parent) : CBaseSetup(parent)
     AddCommand(
         ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
-    m_pHScroll = new QScrollBar(Qt::Horizontal, this);
-    m_pVScroll = new QScrollBar(Qt::Vertical, this);
-    for (QScrollBar* bar : {m_pHScroll, m_pVScroll}) {
-        bar->hide();
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            ScrollToPosition(CPoint(m_pHScroll->value(), m_pVScroll->value()));
-            PlaceScrollBars();
-            if (m_toolTip.GetParent())
-                AddTooltips();
-        });
-    }
+    m_pScrollBars = new CFormScrollBars(this, [this] {
+        if (m_toolTip.GetParent())
+            AddTooltips();
+    });
 }
 
 CHHSetup::~CHHSetup() = default;
@@ -626,50 +619,14 @@ void CHHSetup::resizeEvent(QResizeEvent* event)
 
 void CHHSetup::wheelEvent(QWheelEvent* event)
 {
-    QScrollBar* bar = m_pVScroll->isVisibleTo(this) ? m_pVScroll : m_pHScroll;
-    if (!bar->isVisibleTo(this)) {
+    if (!m_pScrollBars->Wheel(event))
         QWidget::wheelEvent(event);
-        return;
-    }
-    bar->setValue(bar->value() - event->angleDelta().y() / 4);
 }
 
 void CHHSetup::UpdateScrollBars()
 {
-    if (!m_pHScroll)
-        return;
-    const CSize form(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight));
-    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    // Each bar takes room from the other direction.
-    bool horizontal = form.cx > width();
-    const bool vertical = form.cy > height() - (horizontal ? thickness : 0);
-    horizontal = form.cx > width() - (vertical ? thickness : 0);
-    const CSize total(form.cx + (vertical ? thickness : 0), form.cy + (horizontal ? thickness : 0));
-    SetScrollSizes(total);
-    const auto setUp = [](QScrollBar* bar, bool needed, int extent, int page) {
-        const QSignalBlocker quiet(bar);
-        bar->setVisible(needed);
-        bar->setRange(0, needed ? extent - page : 0);
-        bar->setPageStep(page);
-        bar->setSingleStep(20);
-    };
-    setUp(m_pHScroll, horizontal, total.cx, width());
-    setUp(m_pVScroll, vertical, total.cy, height());
-    m_pHScroll->setValue(GetScrollPosition().x);
-    m_pVScroll->setValue(GetScrollPosition().y);
-    PlaceScrollBars();
-}
-
-void CHHSetup::PlaceScrollBars()
-{
-    // Scrolling moves every child, these too: they go back to the edges.
-    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int hBar = m_pHScroll->isVisibleTo(this) ? thickness : 0;
-    const int vBar = m_pVScroll->isVisibleTo(this) ? thickness : 0;
-    m_pHScroll->setGeometry(0, height() - thickness, width() - vBar, thickness);
-    m_pVScroll->setGeometry(width() - thickness, 0, thickness, height() - hBar);
-    m_pHScroll->raise();
-    m_pVScroll->raise();
+    if (m_pScrollBars)
+        m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
 }
 
 // ---- Drawing ----

@@ -19,7 +19,7 @@ class CNumericEditWithSpin;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
+class CFormScrollBars;
 
 class CHHSetup : public CBaseSetup, public CVoltCurrClampSetup {
     Q_OBJECT
@@ -116,7 +116,6 @@ private:
     void DrawPreparation(CDC& dc);
     // A view smaller than the form scrolls over it.
     void UpdateScrollBars();
-    void PlaceScrollBars();
 
     CHHData* m_pData = nullptr; // the document's; not owned
     CParamEdits m_edits;
@@ -130,7 +129,6 @@ private:
     QRadioButton* m_pVoltageRadio = nullptr;
     Layout m_layout;
     bool m_bRowsShifted = false;
-    QScrollBar* m_pHScroll = nullptr;
-    QScrollBar* m_pVScroll = nullptr;
+    CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
     CRichToolTip m_toolTip;
 };

@@ -159,13 +159,11 @@ CPatchPane::CPatchPane(int modelType, QWidget* parent) : QWidget(parent), m_nMod
     m_pCartoon->setGeometry(DluToPixelsX(c.x), DluToPixelsY(c.y), DluToPixelsX(c.cx), DluToPixelsY(c.cy));
     if (modelType == PatchParams::GENERAL) {
         for (int s = 0; s < PatchParams::kGeneralStates; ++s) {
-            auto* group = new QButtonGroup(this);
-            for (bool open : {true, false}) {
-                auto* radio = GetDlgItemAs<QRadioButton>(this, IDC_GENERAL_OPEN1 + 2 * s + (open ? 0 : 1));
-                group->addButton(radio);
-                connect(radio, &QAbstractButton::clicked, this, [this, s, open] { OnOpenRadio(s, open); });
-            }
-            m_openGroups[size_t(s)] = group;
+            const int open = IDC_GENERAL_OPEN1 + 2 * s;
+            m_openGroups[size_t(s)] = GroupRadios(this, {open, open + 1});
+            for (bool opens : {true, false})
+                connect(GetDlgItemAs<QRadioButton>(this, opens ? open : open + 1), &QAbstractButton::clicked, this,
+                        [this, s, opens] { OnOpenRadio(s, opens); });
         }
     }
     adjustSize();

@@ -5,10 +5,12 @@
 
 #include "modelbase/AppState.h"
 #include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowUnitProps.h"
 #include "platform/Menu.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <cstdlib>
 
 namespace {
 MenuItem WcContextItem(UINT id, const char* text)
@@ -37,8 +39,11 @@ MenuItem CWilCowSetup::BuildContextMenu(CPoint client)
         menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_STIM, "Delete stimulus"));
     } else if (const int unit = data->m_units.TopMostAt(pt); unit >= 0) {
         m_nHit = unit;
+        if (data->m_bAllowUnitProps && !m_pUnitProps)
+            menu.items.push_back(WcContextItem(ID_WC_CTX_UNIT_PROPS, "Unit properties"));
         if (data->m_bAllowChangeCircuit && data->UnitCount() >= 2)
             menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_UNIT, "Delete unit"));
+        menu.items.push_back(WcContextItem(ID_WC_CTX_ADD_STIM, "Add stimulus to unit"));
     } else {
         menu = BuildAddInMenu(client);
         if (data->m_bAllowChangeCircuit && GetLayoutRect().PtInRect(pt)) {
@@ -81,11 +86,32 @@ void CWilCowSetup::AddContextCommands()
         if (const int i = hit(Data()->m_markers); i >= 0) {
             Data()->DeleteMarker(i);
             CircuitChanged();
+            if (GetDocument())
+                GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
         }
     });
     AddCommand(ID_WC_CTX_DELETE_UNIT, [this, hit] {
         if (const int i = hit(Data()->m_units); i >= 0 && Data()->DeleteUnit(i))
             CircuitChanged();
+    });
+    AddCommand(ID_WC_CTX_UNIT_PROPS, [this, hit] {
+        if (const int i = hit(Data()->m_units); i >= 0)
+            OpenUnitProps(i);
+    });
+    AddCommand(ID_WC_CTX_ADD_STIM, [this, hit] {
+        const int i = hit(Data()->m_units);
+        if (i < 0)
+            return;
+        const CWilCowUnit& unit = Data()->Unit(i);
+        // On an E+I unit, the E part when the click lies in the square about E's anchor.
+        int partFlag = unit.m_nKind == WC_KIND_I ? 0 : 1;
+        if (unit.m_nKind == WC_KIND_EI) {
+            const CPoint e = unit.GetEAnchor();
+            const CPoint pt = ToLayout(m_ptClick);
+            const int half = unit.UnitSize() / 2;
+            partFlag = std::abs(pt.x - e.x) <= half && std::abs(pt.y - e.y) <= half ? 1 : 0;
+        }
+        AddStimulusToUnit(i, partFlag, 0, -3);
     });
     for (UINT id : {ID_WC_CTX_ADD_UNIT_EI, ID_WC_CTX_ADD_UNIT_E, ID_WC_CTX_ADD_UNIT_I})
         AddCommand(id, [this, id] { AddUnitAtClick(int(id - ID_WC_CTX_ADD_UNIT_EI)); });
@@ -97,6 +123,8 @@ void CWilCowSetup::AddUnitAtClick(int kind)
     auto unit = std::make_unique<CWilCowUnit>();
     unit->m_nKind = kind;
     CWilCowUnit& added = data->AddUnit(std::move(unit));
+    if (m_pUnitProps)
+        m_pUnitProps->SetUnitCount(data->UnitCount());
     const CPoint centre = ToLayout(m_ptClick);
     added.MoveCentreTo(centre.x, centre.y);
     SnapAllUnits();

@@ -408,26 +408,10 @@ void CWilCowData::ReindexMarkers()
 
 void CWilCowData::OpenStimulusFiles()
 {
-    CloseStimulusFiles();
-    std::vector<std::pair<QString, int>> opened;
-    for (int m = 0; m < m_markers.GetSize(); ++m) {
-        CStim* stim = Marker(m).m_pStim;
-        if (!stim || stim->trigger.kind != CEventTrigger::kSampleFile)
-            continue;
-        const auto known = std::find_if(opened.begin(), opened.end(),
-                                        [stim](const auto& entry) { return entry.first == stim->fileName; });
-        if (known != opened.end()) {
-            stim->fileSlot = known->second;
-            continue;
-        }
-        const int slot = OpenStimulusFile(stim->fileName);
-        if (slot < 0)
-            AfxMessageBox(QString::asprintf("Unable to open stimulus file %s. Stimulus will be 0.",
-                                            stim->fileName.toLocal8Bit().constData()),
-                          MB_OK | MB_ICONEXCLAMATION);
-        stim->fileSlot = slot;
-        opened.emplace_back(stim->fileName, slot);
-    }
+    std::vector<CStim*> stimuli;
+    for (int m = 0; m < m_markers.GetSize(); ++m)
+        stimuli.push_back(Marker(m).m_pStim);
+    OpenSampleFilesOf(stimuli);
 }
 
 // ---- Traces ----

@@ -54,6 +54,10 @@ struct WilCowTraceSource {
 constexpr int WC_HINT_CLEAR_RESULTS = 31;
 // The units changed (deleted, added or renumbered).
 constexpr int WC_HINT_UNITS = 14;
+// The time unit changed: times are shown again.
+constexpr int WC_HINT_TIME_UNITS = 32;
+// Stimuli or their markers changed outside the control panel.
+constexpr int WC_HINT_STIMULI = 33;
 
 class CWilCowData : public CScrollingScopeData {
     DECLARE_SERIAL(CWilCowData)

@@ -15,7 +15,6 @@
 #include "views/FlagsDialog.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -81,11 +80,8 @@ void CWilCowResults::CreateOwnControls()
     m_pStimButton->setEnabled(false);
     m_pPhasePlane = named(new QCheckBox(QStringLiteral("Phase plane graph"), bar), IDC_PHASE_PLANE);
     // Two groups of radios in one bar: each group is exclusive on its own.
-    for (auto [first, second] : {std::pair{m_pSweepMode, m_pScrollMode}, std::pair{m_pPartE, m_pPartI}}) {
-        auto* group = new QButtonGroup(bar);
-        group->addButton(first);
-        group->addButton(second);
-    }
+    GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE});
+    GroupRadios(bar, {IDC_PART_E, IDC_PART_I});
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8;
     for (QLineEdit* edit : {m_pMaxTime, m_pTarget, m_pAmp, m_pDur})
         edit->setFixedWidth(digits);
@@ -205,6 +201,11 @@ void CWilCowResults::OnUpdate(int hint)
         return;
     case WC_HINT_CLEAR_RESULTS:
         ClearResults();
+        return;
+    case WC_HINT_TIME_UNITS:
+        UpdateTimeAxisLabels();
+        WriteForm();
+        update();
         return;
     case 23:
         RelayoutAxes();

@@ -3,7 +3,9 @@
 #include "controls/MouseTracker.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
+#include "models/wilcow/WilCowControl.h"
 #include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowUnitProps.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
 #include "tooltip/RichToolTip.h"
@@ -12,6 +14,7 @@
 
 #include <QByteArray>
 #include <QCursor>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +55,72 @@ CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
     AddOptionCommands();
 }
 
+CWilCowSetup::~CWilCowSetup()
+{
+    CloseWeights();
+    delete m_pUnitProps.data();
+    delete m_pControlPane.data();
+}
+
+void CWilCowSetup::OpenUnitProps(int unit)
+{
+    if (m_pUnitProps || !Data() || unit < 0 || unit >= Data()->UnitCount())
+        return;
+    m_pUnitProps = new CWilCowUnitPropsDlg(this, GetDocument(), unit, this);
+    m_pUnitProps->InitDialog();
+    m_pUnitProps->show();
+}
+
+CWilCowUnitPropsDlg* CWilCowSetup::UnitProps() const
+{
+    return m_pUnitProps.data();
+}
+
+// The window may be closing itself: it goes when its handler has returned.
+void CWilCowSetup::CloseUnitProps()
+{
+    if (!m_pUnitProps)
+        return;
+    m_pUnitProps->hide();
+    m_pUnitProps->deleteLater();
+    m_pUnitProps = nullptr;
+}
+
+void CWilCowSetup::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const CWilCowData* data = Data();
+    if (data && event->button() == Qt::LeftButton && data->m_bAllowUnitProps) {
+        const int u = data->m_units.TopMostAt(ToLayout(CPoint::From(event->position().toPoint())));
+        if (u >= 0) {
+            OpenUnitProps(u);
+            return;
+        }
+    }
+    if (event->button() == Qt::LeftButton) {
+        if (const int i = EditableConnexionAt(CPoint::From(event->position().toPoint())); i >= 0) {
+            EditConnexion(i);
+            return;
+        }
+    }
+    CBaseSetup::mouseDoubleClickEvent(event);
+}
+
+// The pane lives with the view; the frame, when there is one, docks it on its left.
+void CWilCowSetup::CreateControlPane()
+{
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    m_pControlPane = new CWilCowControlPane(GetDocument(), this, frame);
+    if (!frame)
+        return;
+    frame->addDockWidget(Qt::LeftDockWidgetArea, m_pControlPane);
+    m_pControlPane->show();
+}
+
+CWilCowControlDlg* CWilCowSetup::ControlDlg() const
+{
+    return m_pControlPane ? m_pControlPane->Dialog() : nullptr;
+}
+
 CWilCowData* CWilCowSetup::Data() const
 {
     return dynamic_cast<CWilCowData*>(GetData());
@@ -71,6 +140,8 @@ void CWilCowSetup::OnInitialUpdate()
     if (!m_bInitialised && GetDocument())
         GetDocument()->SetNotesRtf(QByteArray(kWcNotes));
     m_bInitialised = true;
+    if (!m_pControlPane && GetDocument())
+        CreateControlPane();
     ActiveObjectCount = data->UnitCount();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     PlaceLayoutBox();
@@ -90,8 +161,11 @@ void CWilCowSetup::OnUpdate(int hint)
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
+        if (m_pUnitProps)
+            m_pUnitProps->EnableEditing(RunState == RUN_NONE || RunState == RUN_STOPPED);
         return;
     case WC_HINT_UNITS:
+        CloseUnitProps();
         SetDocumentModified();
         ActiveObjectCount = data->UnitCount();
         break;
@@ -255,6 +329,8 @@ void CWilCowSetup::DuplicateUnits(const std::vector<int>& units, const std::vect
 {
     CWilCowData* data = Data();
     data->DuplicateUnits(units, offset);
+    if (m_pUnitProps)
+        m_pUnitProps->SetUnitCount(data->UnitCount());
     SnapAllUnits();
     if (!data->m_bLockAnnotations) {
         CAddInList& annotations = *AnnotationList();

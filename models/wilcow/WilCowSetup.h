@@ -9,10 +9,14 @@
 #include "views/BaseView.h"
 #include "views/NetworkLayoutBox.h"
 
+#include <QPointer>
 #include <vector>
 
+class CWilCowControlDlg;
+class CWilCowControlPane;
 class CWilCowCxWtDlg;
 class CWilCowData;
+class CWilCowUnitPropsDlg;
 
 class CWilCowSetup : public CBaseSetup {
     Q_OBJECT
@@ -47,16 +51,20 @@ public:
         ID_WC_CTX_ADD_UNIT_EI = 34624,
         ID_WC_CTX_ADD_UNIT_E = 34625,
         ID_WC_CTX_ADD_UNIT_I = 34626,
+        ID_WC_EDIT_UNIT_PROPS = 34627,
+        ID_WC_CTX_UNIT_PROPS = 34628,
+        ID_WC_CTX_ADD_STIM = 34629,
+        ID_WC_ADD_STIM = 34630,
         // Connexions edited in their dialogs, and the weights' window.
-        ID_WC_WEIGHTS = 34630,
-        ID_WC_ADD_CX = 34631,
-        ID_WC_MULTI_ADD_CX = 34632,
-        ID_WC_CX_PROPS = 34633,
-        ID_WC_CTX_EDIT_CX = 34634,
-        ID_WC_SELECT_UNITS = 34635,
-        ID_WC_TIME_MS = 34636,
-        ID_WC_TIME_S = 34637,
-        ID_WC_DUPLICATE_SELECTION = 34638,
+        ID_WC_WEIGHTS = 34640,
+        ID_WC_ADD_CX = 34641,
+        ID_WC_MULTI_ADD_CX = 34642,
+        ID_WC_CX_PROPS = 34643,
+        ID_WC_CTX_EDIT_CX = 34644,
+        ID_WC_SELECT_UNITS = 34645,
+        ID_WC_TIME_MS = 34646,
+        ID_WC_TIME_S = 34647,
+        ID_WC_DUPLICATE_SELECTION = 34648,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
@@ -115,6 +123,18 @@ public:
     // The context menu at a client point, for what lies there; its commands act on that.
     MenuItem BuildContextMenu(CPoint client);
 
+    // The "Experimental Control" form, docked in the frame; null before the first update.
+    CWilCowControlDlg* ControlDlg() const;
+    // The modeless unit-properties window: at most one, on a unit; null when closed.
+    void OpenUnitProps(int unit);
+    void CloseUnitProps();
+    CWilCowUnitPropsDlg* UnitProps() const;
+    // A marker on a unit part (1 = E, 0 = I): of the panel's selected stimulus, else of
+    // a new one made from the panel's settings.
+    void AddStimulusToUnit(int unit, int partFlag, int dx, int dy);
+    // "Add": a unit part pressed, and the marker turned to where the button is released.
+    void AddStimulusPicked();
+
     int GridLinesX() const { return m_nGridX; }
     int GridLinesY() const { return m_nGridY; }
 
@@ -154,6 +174,7 @@ private:
     bool TrackLayoutBox(CPoint client);
     void PlaceLayoutBox();
     bool NudgeUnits(int direction, int step);
+    void CreateControlPane();
     void AddConnexionCommands();
     void AddOptionCommands();
     void CloseWeights();
@@ -163,7 +184,9 @@ private:
     int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
     int m_nGridY = 0;
     bool m_bInitialised = false;
-    int m_nHit = -1;                      // the connexion, marker or unit under the last right click
-    CWilCowCxWtDlg* m_pWeights = nullptr; // the weights' window, a child; null when closed
-    CNetworkLayoutBox m_layoutBox;        // the layout's resize handle, at its lower-right corner
+    int m_nHit = -1;                             // the connexion, marker or unit under the last right click
+    QPointer<CWilCowControlPane> m_pControlPane; // owned; the frame docks it
+    QPointer<CWilCowUnitPropsDlg> m_pUnitProps;  // owned
+    CWilCowCxWtDlg* m_pWeights = nullptr;        // the weights' window, a child; null when closed
+    CNetworkLayoutBox m_layoutBox;               // the layout's resize handle, at its lower-right corner
 };

@@ -6,15 +6,20 @@
 #include "controls/Clipboard.h"
 #include "controls/ColourMap.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
+#include "models/wilcow/WilCowControl.h"
 #include "models/wilcow/WilCowCxText.h"
 #include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowUnitProps.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "views/ItemTracker.h"
 #include "views/ModelMenus.h"
 #include "views/ViewItem.h"
+
+#include <cmath>
 
 namespace {
 constexpr int kWilCowModel = 6;
@@ -32,22 +37,24 @@ MenuItem WcPopup(const char* text, std::vector<MenuItem> items)
 using S = CWilCowSetup;
 [[maybe_unused]] const bool kWcPopups = RegisterModelPopups(
     kWilCowModel,
-    {WcPopup("Units", {WcItem(S::ID_WC_ADD_UNIT_EI, "Add E+I"), WcItem(S::ID_WC_ADD_UNIT_E, "Add E"),
-                       WcItem(S::ID_WC_ADD_UNIT_I, "Add I"), WcItem(S::ID_WC_DELETE_UNIT, "Delete"),
-                       WcItem(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"), Separator(),
-                       WcItem(S::ID_WC_SELECT_UNITS, "Select Units"), WcItem(S::ID_WC_UNSELECT_ALL, "UnSelect All"),
-                       WcItem(S::ID_WC_DUPLICATE_SELECTION, "Duplicate Selection"),
-                       WcItem(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"), Separator(),
-                       WcPopup("Colours", {WcItem(S::ID_WC_COLOUR_FROM_ACTIVITY, "Colour from Activity"),
-                                           WcItem(S::ID_WC_EDIT_COLOUR_MAP, "Edit colour map")}),
-                       WcItem(S::ID_WC_RENUMBER, "Re-number")}),
+    {WcPopup("Units",
+             {WcItem(S::ID_WC_EDIT_UNIT_PROPS, "Edit properties"), WcItem(S::ID_WC_ADD_UNIT_EI, "Add E+I"),
+              WcItem(S::ID_WC_ADD_UNIT_E, "Add E"), WcItem(S::ID_WC_ADD_UNIT_I, "Add I"),
+              WcItem(S::ID_WC_DELETE_UNIT, "Delete"), WcItem(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"),
+              Separator(), WcItem(S::ID_WC_SELECT_UNITS, "Select Units"), WcItem(S::ID_WC_UNSELECT_ALL, "UnSelect All"),
+              WcItem(S::ID_WC_DUPLICATE_SELECTION, "Duplicate Selection"),
+              WcItem(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"), Separator(),
+              WcPopup("Colours", {WcItem(S::ID_WC_COLOUR_FROM_ACTIVITY, "Colour from Activity"),
+                                  WcItem(S::ID_WC_EDIT_COLOUR_MAP, "Edit colour map")}),
+              WcItem(S::ID_WC_RENUMBER, "Re-number")}),
      WcPopup("Connexions",
              {WcItem(S::ID_WC_WEIGHTS, "Weights"), Separator(), WcItem(S::ID_WC_ADD_CX, "Add"),
               WcItem(S::ID_WC_MULTI_ADD_CX, "Multi add"), WcItem(S::ID_WC_DELETE_CX, "Delete"),
               WcItem(S::ID_WC_DELETE_ALL_CX, "Delete all"), WcItem(S::ID_WC_CX_PROPS, "Properties"), Separator(),
               WcPopup("Clipboard", {WcItem(S::ID_WC_COPY_CX, "Copy"), WcItem(S::ID_WC_PASTE_CX, "Paste")}),
               WcPopup("View", {WcItem(S::ID_WC_HIDE_CX, "Hide connexions")})}),
-     WcPopup("Stimulus", {WcItem(S::ID_WC_DELETE_STIM, "Delete"), WcItem(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
+     WcPopup("Stimulus", {WcItem(S::ID_WC_ADD_STIM, "Add"), WcItem(S::ID_WC_DELETE_STIM, "Delete"),
+                          WcItem(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
      WcPopup("View",
              {Separator(),
               WcPopup("Time units", {WcItem(S::ID_WC_TIME_MS, "milliseconds"), WcItem(S::ID_WC_TIME_S, "seconds")}),
@@ -78,6 +85,18 @@ void CWilCowSetup::AddCircuitCommands()
     const auto selected = [this](const CWilCowData& d) {
         return d.m_units.HasSelection() || AnnotationList()->HasSelection();
     };
+    AddCommand(
+        ID_WC_EDIT_UNIT_PROPS,
+        [this] {
+            if (m_pUnitProps)
+                CloseUnitProps();
+            else
+                OpenUnitProps(0);
+        },
+        [this](CCmdUI* ui) {
+            ui->Enable(Data() && Data()->m_bAllowUnitProps);
+            ui->SetCheck(m_pUnitProps ? 1 : 0);
+        });
     for (UINT id : {ID_WC_ADD_UNIT_EI, ID_WC_ADD_UNIT_E, ID_WC_ADD_UNIT_I})
         AddCommand(
             id, [this, id] { AddUnit(int(id - ID_WC_ADD_UNIT_EI)); },
@@ -113,7 +132,10 @@ void CWilCowSetup::AddCircuitCommands()
             ui->Enable(Data() && Data()->m_bAllowChangeCircuit);
             ui->SetCheck(Data() && !Data()->m_bShowCx);
         });
-    const auto anyMarker = [](const CWilCowData& d) { return d.m_markers.GetSize() > 0; };
+    // A paused run goes on with the stimuli it started with.
+    const auto anyMarker = [this](const CWilCowData& d) { return d.m_markers.GetSize() > 0 && IsIdle(); };
+    AddCommand(
+        ID_WC_ADD_STIM, [this] { AddStimulusPicked(); }, when([this](const CWilCowData&) { return IsIdle(); }));
     AddCommand(
         ID_WC_DELETE_STIM, [this] { DeleteMarkerPicked(); }, when(anyMarker));
     AddCommand(
@@ -163,6 +185,8 @@ void CWilCowSetup::AddUnit(int kind)
     if (!PlaceItem(data->m_units, std::move(unit), this, clip, GetScrollPosition()))
         return;
     ActiveObjectCount = data->UnitCount();
+    if (m_pUnitProps)
+        m_pUnitProps->SetUnitCount(data->UnitCount());
     SnapAllUnits();
     RebuildTooltips();
     SetDocumentModified();
@@ -267,6 +291,8 @@ void CWilCowSetup::DeleteMarkerPicked()
     Data()->DeleteMarker(i);
     SetDocumentModified();
     update();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
 }
 
 void CWilCowSetup::DeleteAllMarkers()
@@ -276,6 +302,50 @@ void CWilCowSetup::DeleteAllMarkers()
         data->DeleteMarker(data->m_markers.GetSize() - 1);
     SetDocumentModified();
     update();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
+}
+
+void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
+{
+    CWilCowData* data = Data();
+    if (!IsIdle())
+        return;
+    CWilCowControlDlg* panel = ControlDlg();
+    if (CStim* stim = panel ? panel->SelectedStim() : nullptr) {
+        data->NewStimAddIn(unit, partFlag, stim, dx, dy);
+        panel->ShowTargetUnits(stim);
+    } else {
+        data->AddStim(unit, partFlag, MakeWilCowStim(panel ? panel->GetSettings() : WilCowStimSettings{}), dx, dy);
+        if (panel)
+            panel->SelectLastStim();
+    }
+    if (panel)
+        panel->UpdateButtons();
+    SetDocumentModified();
+    update();
+}
+
+void CWilCowSetup::AddStimulusPicked()
+{
+    CWilCowData* data = Data();
+    const ItemTrackResult picked =
+        TrackItems(this, data->m_units, ItemTrackMode::Line, CRect(0, 0, width(), height()), GetScrollPosition());
+    if (!picked.done || picked.from < 0)
+        return;
+    const CWilCowUnit& unit = data->Unit(picked.from);
+    int part = unit.PartAt(ToLayout(picked.press));
+    if (part < 0)
+        part = unit.m_nKind == WC_KIND_I ? WC_I : WC_E;
+    // Three units from the centre towards the release; straight up without a direction.
+    const double length = std::hypot(double(picked.extent.cx), double(picked.extent.cy));
+    int dx = 0;
+    int dy = -3;
+    if (length > 0) {
+        dx = int(std::lround(3.0 * picked.extent.cx / length));
+        dy = int(std::lround(3.0 * picked.extent.cy / length));
+    }
+    AddStimulusToUnit(picked.from, FlagOfPart(part), dx, dy);
 }
 
 // ---- The layout area ----

@@ -22,11 +22,6 @@ bool WcSameConnexion(const CWilCowCx& a, const CWilCowCx& b)
 }
 } // namespace
 
-CWilCowSetup::~CWilCowSetup()
-{
-    CloseWeights();
-}
-
 void CWilCowSetup::AddConnexionCommands()
 {
     const auto idle = [] { return RunState == RUN_NONE || RunState == RUN_STOPPED; };
@@ -118,17 +113,6 @@ int CWilCowSetup::EditableConnexionAt(CPoint client) const
     if (!data || !data->m_bShowCx || !data->m_bAllowChangeCircuit || !data->m_bAllowCxWeights)
         return -1;
     return data->m_cxs.TopMostAt(ToLayout(client));
-}
-
-void CWilCowSetup::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        if (const int i = EditableConnexionAt(CPoint::From(event->position().toPoint())); i >= 0) {
-            EditConnexion(i);
-            return;
-        }
-    }
-    CBaseSetup::mouseDoubleClickEvent(event);
 }
 
 // ---- The weights' window ----

@@ -182,6 +182,32 @@ TEST_F(NeuronTest, PumpForms)
     EXPECT_EQ(n.CalcNaPumpCurrent(), 0.0);
 }
 
+TEST_F(NeuronTest, TheEquationZeroPumpsNothingAndAnotherTakesItsPlace)
+{
+    CBaseNeuron n;
+    ASSERT_EQ(n.PrepareRun(-65), 1);
+    n.m_nPumpType = 2;
+    n.m_dNa = 50;
+    EXPECT_EQ(n.CalcNaPumpCurrent(), 0.0); // the default equation "0"
+    n.m_strPumpEqn = QStringLiteral("m");
+    n.CompilePumpEquation();
+    EXPECT_NEAR(n.CalcNaPumpCurrent(), n.m_dTotalPumpMax, 1e-15);
+    n.m_strPumpEqn = QStringLiteral(" 0 ");
+    n.CompilePumpEquation();
+    EXPECT_EQ(n.CalcNaPumpCurrent(), 0.0);
+    // Read from a file, the equation is compiled with the neuron.
+    CBaseNeuron read;
+    n.m_strPumpEqn = QStringLiteral("2*m");
+    CArchive out;
+    n.Serialize(out);
+    CArchive in(out.Buffer());
+    read.Serialize(in);
+    ASSERT_EQ(read.PrepareRun(-65), 1);
+    read.m_dNa = 50;
+    EXPECT_NEAR(read.CalcNaPumpCurrent(), 2 * read.m_dTotalPumpMax, 1e-15);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(NeuronTest, PumpTimeConstant)
 {
     CBaseNeuron n;

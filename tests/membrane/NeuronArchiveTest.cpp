@@ -175,6 +175,10 @@ TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
     CBaseNeuron zero;
     LoadArchive(zero, NeuronArchiveBytes(5, f));
     EXPECT_EQ(zero.m_dCaFluxFactor, 12.5);
+    // A diameter so large that the cell's volume overflows gives no number: refused.
+    f.diameter = 1e300;
+    CBaseNeuron huge;
+    EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(NeuronArchiveBytes(5, f), huge); }), CArchiveException::badValue);
     // From version 6 it is read as it stands.
     f.diameter = 50;
     CBaseNeuron six;
@@ -266,19 +270,44 @@ TEST_F(NeuronArchiveTest, ARefusedArchiveLeavesTheNeuronAsItWas)
     }
 }
 
-TEST_F(NeuronArchiveTest, ValuesThatAreNotNumbersStoreBackUnchanged)
+TEST_F(NeuronArchiveTest, ValuesThatAreNotFiniteAreRefusedByName)
 {
-    // Found by fuzzing: such a neuron never equals itself by value, but its bytes must.
-    NeuronFields f;
-    f.diameter = std::nan("");
-    f.mean[2] = std::numeric_limits<double>::infinity();
-    f.channels = {ChannelArchive(8, ChannelFields())};
-    const QByteArray bytes = NeuronArchiveBytes(8, f);
-    CBaseNeuron n;
-    LoadArchive(n, bytes);
-    CArchive out;
-    n.Serialize(out);
-    EXPECT_EQ(ToHex(out.Buffer()), ToHex(bytes));
+    // A neuron with such a value runs to nonsense, and never equals itself once read back
+    // (the fuzzer's finding was a noise SD that is not a number).
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        void (*spoil)(NeuronFields&, double);
+        double value;
+        const char* name;
+    } cases[] = {
+        {[](NeuronFields& f, double v) { f.diameter = v; }, nan, "diameter"},
+        {[](NeuronFields& f, double v) { f.mean[2] = v; }, inf, "leak conductance"},
+        {[](NeuronFields& f, double v) { f.variation[3] = v; }, nan, "threshold variation"},
+        {[](NeuronFields& f, double v) { f.ouSD = v; }, nan, "noise current SD"},
+        {[](NeuronFields& f, double v) { f.pumpSaturation = v; }, -inf, "pump saturation"},
+        {[](NeuronFields& f, double v) { f.extCa = v; }, inf, "extracellular Ca"},
+        {[](NeuronFields& f, double v) { f.ou[1][2] = v; }, nan, "noise conductance SD"},
+        {[](NeuronFields& f, double v) { f.caCharge = v; }, nan, "Ca charge per spike"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NeuronFields f;
+        f.channels = {ChannelArchive(8, ChannelFields())};
+        c.spoil(f, c.value);
+        CBaseNeuron n;
+        n.m_dDiameter = 77;
+        const double extCa = ExtracellularCa;
+        try {
+            ReadNeuronArchive(NeuronArchiveBytes(8, f), n);
+            ADD_FAILURE() << "read a value that is not finite";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badValue);
+            EXPECT_TRUE(e.UserMessage().contains(QString::fromLatin1(c.name))) << e.UserMessage().toStdString();
+        }
+        EXPECT_EQ(n.m_dDiameter, 77);
+        EXPECT_EQ(n.ChannelCount(), 0);
+        EXPECT_EQ(ExtracellularCa, extCa);
+    }
 }
 
 TEST_F(NeuronArchiveTest, AnInvalidPumpEquationFromAFileIsReplaced)

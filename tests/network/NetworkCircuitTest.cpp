@@ -5,6 +5,8 @@
 #include "membrane/Stim.h"
 #include "models/network/core/NetworkData.h"
 
+#include <QtEndian>
+
 namespace networktest {
 namespace {
 
@@ -37,6 +39,83 @@ void Paste(CNetworkData& net, const QByteArray& bytes, int group = -1)
     CArchive ar(bytes);
     net.SerializeSelectedCircuit(ar, {}, group);
     EXPECT_TRUE(ar.AtEnd());
+}
+
+QByteArray CircF32(float v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// The CAddIn part: version 1, position in dialog units (x / 2, y / 2), name, two words, 1234.
+QByteArray CircAddIn(int x, int y, const char* name = "", std::int32_t tag = -1)
+{
+    return I32(1) + CircF32(float(x) / 2) + CircF32(float(y) / 2) + S(name) + I32s({tag, 0, 1234});
+}
+
+// A group of the triangle's neurons 2 and 3, 120 x 60 at (200, 200).
+CNetworkGroup* AddTriangleGroup(CNetworkData& net)
+{
+    auto group = std::make_unique<CNetworkGroup>();
+    group->m_colour = 0x00A0B0C0;
+    group->m_nWidth = 120;
+    group->m_nHeight = 60;
+    CNetworkGroup* added = group.get();
+    net.m_groups.Add(std::move(group));
+    net.Neuron(1)->tag = 0;
+    net.Neuron(2)->tag = 0;
+    return added;
+}
+
+TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
+{
+    CNetworkData net;
+    BuildTriangle(net);
+    CNetworkGroup* group = AddTriangleGroup(net);
+    CArchive ar;
+    group->SerializeContents(ar, -1);
+    // The box; its two neurons; no link (1-2 reaches outside); the connexion 2→3 as
+    // positions 0→1 in the copy form; the release marker on neuron 2 at position 0.
+    const QByteArray expected = CircAddIn(200, 200, "Group") + I32s({0x00A0B0C0, 120, 60}) + I32(2) +
+                                Stored(*net.Neuron(1)) + Stored(*net.Neuron(2)) + I32(0) + I32(1) + CircAddIn(-1, -1) +
+                                I32s({0, 1, 0, 0}) + F64s({0.0, 1.0}) + I32s({0, 0, 0}) + F64(1.0) + I32(1) +
+                                I32s({2, 0, 0, 0}) + CircAddIn(0, 0);
+    EXPECT_EQ(ar.Buffer().toHex(), expected.toHex());
+
+    CNetworkData other;
+    other.AddNeuron(50, 50);
+    CNetworkGroup pasted;
+    CArchive in(expected);
+    pasted.SerializeContents(in, 5);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(pasted.m_colour, 0x00A0B0C0u);
+    EXPECT_EQ(pasted.GetSize(), CSize(120, 60));
+    EXPECT_EQ(pasted.name, QStringLiteral("Group"));
+    ASSERT_EQ(other.NeuronCount(), 3);
+    EXPECT_EQ(other.Neuron(1)->tag, 5); // the new group's id, not the copied one's
+    EXPECT_EQ(other.Neuron(2)->tag, 5);
+    ASSERT_EQ(other.m_cxList.GetSize(), 1);
+    EXPECT_EQ(other.m_cxList.At(0)->m_nSource, 1);
+    EXPECT_EQ(other.m_cxList.At(0)->m_nTarget, 2);
+    ASSERT_EQ(other.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(other.NeuromodMarker(0)->m_pNeuron, other.Neuron(1));
+}
+
+TEST_F(NetworkCircuitTest, AGroupOutsideTheListOrANetworkCopiesNoNeurons)
+{
+    {
+        CNetworkData net;
+        BuildTriangle(net);
+        CNetworkGroup loose;
+        CArchive ar;
+        loose.SerializeContents(ar, -1);
+        EXPECT_EQ(ar.Buffer().toHex(),
+                  (CircAddIn(200, 200, "Group") + I32s({16761024, 100, 50}) + I32s({0, 0, 0, 0})).toHex());
+    }
+    CNetworkGroup alone;
+    CArchive ar;
+    EXPECT_THROW(alone.SerializeContents(ar, -1), CArchiveException);
 }
 
 TEST_F(NetworkCircuitTest, EmptySelectionIsFourZeroCounts)

@@ -55,6 +55,7 @@ struct Knobs {
     std::int32_t actions[4] = {0, 0, 0, 1}; // versions 15 on
     double onTime = 0.0, offTime = 10.0;    // versions 18 to 20
     std::int32_t legacyFlags[2] = {0, 0};
+    double oldManualStim[2] = {1.0, 2.0}; // versions up to 6: amplitude, duration
 };
 
 // The drug records of the version.
@@ -97,7 +98,7 @@ QByteArray SettingsRows(const Knobs& k)
     if (v >= 10)
         b += I32(k.legacyFlags[1]);
     if (v <= 6)
-        b += F64s({1.0, 2.0}) + I32(3);
+        b += F64s({k.oldManualStim[0], k.oldManualStim[1]}) + I32(3);
     b += I32(1) + I32s({0, 0}) + DrugRows(k);
     if (v >= 21) {
         for (int agent = 0; agent < 2; ++agent)
@@ -145,7 +146,9 @@ QByteArray SettingsRows(const Knobs& k)
 // Rows 47 to 57 of a default network.
 QByteArray LaterRows(int v)
 {
-    QByteArray b = I32(0) + I32(0) + I32s({0, 0}) + F64(0.0) + Spin(1, 100, 0);
+    QByteArray b;
+    if (v >= 6)
+        b += I32(0) + I32(0) + I32s({0, 0}) + F64(0.0) + Spin(1, 100, 0);
     if (v >= 11)
         b += Spin(1, 250, 0);
     if (v >= 13)
@@ -160,6 +163,20 @@ QByteArray LaterRows(int v)
     if (v >= 20)
         b += I32(1);
     return b + I32(1234);
+}
+
+// Files before version 6 hold, in place of the stimulus markers, one list of stimuli
+// attached to neurons: the neuron's index, the offset, the CAddIn part, a version and the
+// stimulus generator. Two of them, on neurons 1 and 2.
+QByteArray OldStimulusList()
+{
+    const QByteArray first = I32s({0, 0, 0, -3}) + AddInPart(0, 0, "first") + I32(0) + I32(1) +
+                             F64s({1.5, 20.0, 100.0, 0.0}) + S("t/3") + I32(1) + I32s({0, 0}) + F64s({10.0, 1.0, 0.0}) +
+                             I32(0) + F64(1000.0);
+    const QByteArray second = I32s({0, 1, 5, 0}) + AddInPart(40, 20, "second", 7, 3) + I32(0) + I32(0) +
+                              F64s({-2.0, 5.0, 50.0, 0.25}) + I32s({0, 3}) + F64s({0.0, 1.0, 0.0}) + I32(1) +
+                              F64(200.0);
+    return I32(0) + U16(2) + NewClass("CNetworkStim") + first + U16(0x8004) + second + I32(1234);
 }
 
 // The monitor trace at its defaults.
@@ -178,7 +195,8 @@ QByteArray NetworkArchive(CNetworkData& network, const Knobs& k = {})
         b = base.Buffer();
     }
     b += I32s({1234, v}) + SettingsRows(k);
-    b += I32(2) + Stored(*network.m_stimuli[0]) + Stored(*network.m_stimuli[1]);
+    if (v >= 6)
+        b += I32(2) + Stored(*network.m_stimuli[0]) + Stored(*network.m_stimuli[1]);
     b += LaterRows(v);
     for (int t = 0; t < 26; ++t) {
         b += Stored(network.m_spikingTypes[size_t(t)]) + Stored(network.m_nonSpikingTypes[size_t(t)]);
@@ -186,14 +204,17 @@ QByteArray NetworkArchive(CNetworkData& network, const Knobs& k = {})
         if (v >= 21)
             b += Stored(network.m_neuromodTypes[size_t(t)]);
     }
-    // Map indices: CNetworkNeuron 1, neurons 2 and 3, CNetworkStimUI 4, markers 5 and 6,
-    // CNetworkConnexion 7.
+    // Map indices: CNetworkNeuron 1, neurons 2 and 3, CNetworkStimUI (or CNetworkStim) 4,
+    // markers (or stimuli) 5 and 6, CNetworkConnexion 7.
     b += I32(0) + U16(2) + NewClass("CNetworkNeuron") + Stored(*network.Neuron(0)) + U16(0x8001) +
          Stored(*network.Neuron(1)) + I32(1234);
     b += I32(0) + U16(0) + I32(1234);
     const QByteArray marker = I32s({1, 0, 0}) + I32s({0, 0, -3}) + AddInPart(0, 0);
-    b += I32(0) + U16(2) + NewClass("CNetworkStimUI") + marker + U16(0x8004) + I32s({1, 1, 0}) + I32s({1, 0, -3}) +
-         AddInPart(0, 0) + I32(1234);
+    if (v >= 6)
+        b += I32(0) + U16(2) + NewClass("CNetworkStimUI") + marker + U16(0x8004) + I32s({1, 1, 0}) + I32s({1, 0, -3}) +
+             AddInPart(0, 0) + I32(1234);
+    else
+        b += OldStimulusList();
     if (v >= 21)
         b += I32(0) + U16(0) + I32(1234) + List({}) + List({});
     b += I32(0) + U16(1) + NewClass("CNetworkConnexion") + S("Network Connexion") + AddInPart(-1, -1) +
@@ -381,17 +402,177 @@ TEST_F(NetworkDataTest, AVersion6FileWithChannelTextsShowsTheMnemonicNoticeOnce)
     EXPECT_EQ(Notices(), 1);
 }
 
-TEST_F(NetworkDataTest, VersionsBeforeSixAreRefusedPlainly)
+TEST_F(NetworkDataTest, FilesBeforeVersion6TurnTheirStimuliIntoStimuliAndMarkers)
+{
+    for (int version = 0; version <= 5; ++version) {
+        SCOPED_TRACE(version);
+        Knobs k;
+        k.version = version;
+        k.actions[3] = 0;
+        k.legacyFlags[0] = k.legacyFlags[1] = 1;
+        CNetworkData read;
+        ReadOlder(read, k);
+        ASSERT_EQ(read.NeuronCount(), 2);
+        ASSERT_EQ(read.m_stimuli.size(), 2u);
+        EXPECT_EQ(read.m_stimuli[0]->amplitude, 1.5);
+        EXPECT_EQ(read.m_stimuli[0]->duration, 20.0);
+        EXPECT_EQ(read.m_stimuli[0]->equation, QStringLiteral("t/3"));
+        EXPECT_EQ(read.m_stimuli[0]->trigger.start, 10.0);
+        EXPECT_EQ(read.m_stimuli[1]->amplitude, -2.0);
+        EXPECT_EQ(read.m_stimuli[1]->offset, 0.25);
+        EXPECT_EQ(read.m_stimuli[1]->trigger.kind, CEventTrigger::kSine);
+        EXPECT_EQ(read.m_stimuli[1]->trigger.burstDuration, 200.0);
+        ASSERT_EQ(read.m_stimMarkers.GetSize(), 2);
+        const CNetworkStimUI* first = read.StimMarker(0);
+        EXPECT_EQ(first->m_pNeuron, read.Neuron(0));
+        EXPECT_EQ(first->m_pStim, read.m_stimuli[0].get());
+        EXPECT_EQ(first->m_offset, CPoint(0, -3));
+        EXPECT_EQ(first->name, QStringLiteral("first"));
+        const CNetworkStimUI* second = read.StimMarker(1);
+        EXPECT_EQ(second->m_pNeuron, read.Neuron(1));
+        EXPECT_EQ(second->m_pStim, read.m_stimuli[1].get());
+        EXPECT_EQ(second->m_offset, CPoint(5, 0));
+        EXPECT_EQ(CPoint(second->x, second->y), CPoint(40, 20));
+        EXPECT_EQ(second->name, QStringLiteral("second"));
+        EXPECT_EQ(second->tag, 7);
+        EXPECT_EQ(second->param, 3);
+        EXPECT_EQ(read.m_nSelectedStim, -1);
+        EXPECT_EQ(read.m_dRandomSD, 0.1);
+        EXPECT_EQ(read.m_dSettling, 0.0);
+        EXPECT_EQ(read.m_nDrawingScale, 12);
+        EXPECT_EQ(read.m_cxList.GetSize(), 1);
+
+        // Saved again, they are stored in the present form and read back alike.
+        CNetworkData again;
+        LoadArchive(again, Stored(read));
+        ASSERT_EQ(again.m_stimMarkers.GetSize(), 2);
+        EXPECT_EQ(again.StimMarker(1)->m_pStim, again.m_stimuli[1].get());
+        EXPECT_EQ(again.m_stimuli[1]->trigger.kind, CEventTrigger::kSine);
+    }
+}
+
+TEST_F(NetworkDataTest, OldStimuliOnAMissingNeuronOrOfAnotherKindAreRefused)
+{
+    QByteArray good;
+    {
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        Knobs k;
+        k.version = 5;
+        good = NetworkArchive(n, k);
+    }
+    const qsizetype at = good.indexOf(NewClass("CNetworkStim"));
+    ASSERT_GT(at, 0);
+    const qsizetype neuronAt = at + NewClass("CNetworkStim").size() + 4;
+    QByteArray missing = good;
+    missing.replace(neuronAt, 4, I32(2));
+    QByteArray other = good;
+    other.replace(at, NewClass("CNetworkStim").size(), NewClass("CNetworkStimUI"));
+    for (const QByteArray& bytes : {missing, other}) {
+        CNetworkData read;
+        CArchive ar(bytes);
+        EXPECT_THROW(read.Serialize(ar), CArchiveException);
+    }
+}
+
+TEST_F(NetworkDataTest, TheManualStimulusOfOlderFilesIsTaken)
+{
+    Knobs k;
+    k.version = 6;
+    k.oldManualStim[0] = 0.75;
+    k.oldManualStim[1] = 30.0;
+    CNetworkData read;
+    ReadOlder(read, k);
+    EXPECT_EQ(read.m_dStimAmplitude, 0.75);
+    EXPECT_EQ(read.m_dStimDuration, 30.0);
+    EXPECT_EQ(read.m_nStimSetting, 3);
+    k.oldManualStim[1] = -5.0;
+    CNetworkData negative;
+    ReadOlder(negative, k);
+    EXPECT_EQ(negative.m_dStimDuration, 100.0);
+}
+
+TEST_F(NetworkDataTest, ANegativeVersionIsRefused)
 {
     CNetworkData n;
     n.CreateDefaultNetwork();
     QByteArray bytes = Stored(n);
     CArchive base;
     n.CScrollingScopeData::Serialize(base);
-    bytes.replace(base.Buffer().size() + 4, 4, I32(5));
+    bytes.replace(base.Buffer().size() + 4, 4, I32(-1));
     CNetworkData read;
     CArchive ar(bytes);
     EXPECT_THROW(read.Serialize(ar), CArchiveException);
+}
+
+TEST_F(NetworkDataTest, StoringAMemoryEditedSinceItWasRetainedWarnsAndStoresNone)
+{
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    n.m_bRetainHebb = 1;
+    n.m_bMemoryStale = 1;
+    ui.ExpectMessage(QStringLiteral("You are storing an unitialised memory trace"));
+    n.ShowStoreNotices();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONWARNING));
+    EXPECT_EQ(ui.messages.back().Buttons(), UINT(MB_OK));
+    // Row 30 holds 0 and the connexions no learned values: the default network's bytes.
+    EXPECT_EQ(Stored(n).toHex(), DefaultNetworkArchive(n).toHex());
+
+    n.m_bMemoryStale = 0;
+    n.ShowStoreNotices();
+    n.m_bRetainHebb = 0;
+    n.ShowStoreNotices();
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(NetworkDataTest, TheCalciumAxisTakesNanomolesInBothDirections)
+{
+    const QString micro = QStringLiteral("[Ca] (\u00b5M)");
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    n.m_nAxisCount = 22;
+    n.m_axes[21].m_strCaption = micro;
+    n.m_axes[20].m_strCaption = micro; // another axis keeps its label
+    const QByteArray bytes = Stored(n);
+    // The base part went out first, with the label as it was.
+    EXPECT_EQ(bytes.count(WideString(micro)), 2);
+    EXPECT_EQ(n.m_axes[21].m_strCaption, QStringLiteral("[Ca] (nM)"));
+    EXPECT_EQ(n.m_axes[20].m_strCaption, micro);
+
+    CNetworkData read;
+    LoadArchive(read, bytes);
+    EXPECT_EQ(read.m_axes[21].m_strCaption, QStringLiteral("[Ca] (nM)"));
+    EXPECT_EQ(read.m_axes[20].m_strCaption, micro);
+}
+
+TEST_F(NetworkDataTest, ANewNetworkSetsTheIonValuesItSharesAndAFailedReadPutsThemBack)
+{
+    ExtracellularNa = 100.0;
+    ExtracellularCa = 7.0;
+    ExtracellularCaSpinProps = CNumericSpinProps(1.0, 50.0, 2.0, "%lg");
+    ECaVariable = 1;
+    ENaVariable = 1;
+    CNetworkData n;
+    EXPECT_EQ(ExtracellularNa, 450.0);
+    EXPECT_EQ(ExtracellularCa, 3.0);
+    EXPECT_EQ(ExtracellularCaSpinProps.m_dStep, 0.1);
+    EXPECT_EQ(ExtracellularCaSpinProps.m_dMax, 1e8);
+    EXPECT_EQ(ExtracellularCaSpinProps.m_dMin, 1e-5);
+    EXPECT_EQ(ECaVariable, 0);
+    EXPECT_EQ(ENaVariable, 0);
+
+    n.CreateDefaultNetwork();
+    const QByteArray bytes = Stored(n);
+    ExtracellularNa = 100.0;
+    ExtracellularCa = 7.0;
+    ECaVariable = 1;
+    CNetworkData failed;
+    CArchive truncated(bytes.left(bytes.size() - 8));
+    EXPECT_THROW(failed.Serialize(truncated), CArchiveException);
+    EXPECT_EQ(ExtracellularNa, 100.0);
+    EXPECT_EQ(ExtracellularCa, 7.0);
+    EXPECT_EQ(ECaVariable, 1);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The network model's block of the parameter file: version 22 written, versions 6 to 22
+// The network model's block of the parameter file: version 22 written, versions 0 to 22
 // read. One routine runs both directions; each row is exchanged when the version holds
 // it, and a row an older file lacks keeps the constructor's value.
 #include "models/network/core/NetworkData.h"
@@ -7,15 +7,22 @@
 #include "membrane/MembraneSupport.h"
 #include "membrane/Stim.h"
 #include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkStim.h"
 #include "platform/Archive.h"
+#include "platform/Ui.h"
 
+#include <QLabel>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr std::int32_t kNetBlockMarker = 1234;
-// The oldest version read: older files hold their stimuli in a list of another form.
-constexpr int kNetOldestVersion = 6;
+// From this version on the stimuli and their markers are stored apart; older files hold
+// one list of stimuli attached to neurons.
+constexpr int kNetStimListVersion = 6;
+// The axis of the intracellular calcium traces, whose unit older files name wrongly.
+constexpr int kNetCalciumAxis = 21;
 
 template <class T> void NetIo(CArchive& ar, T& v)
 {
@@ -81,6 +88,17 @@ template <class T> void NetCheckClass(const CAddInList& list, const char* what)
             throw NetRefusal(QStringLiteral("The %1 holds an element of another kind.").arg(QLatin1String(what)));
 }
 
+void NetFixCalciumLabel(CVertAxis& axis)
+{
+    if (axis.m_strCaption != QStringLiteral("[Ca] (\u00b5M)"))
+        return;
+    axis.m_strCaption = QStringLiteral("[Ca] (nM)");
+    if (CVertAxisWnd* wnd = axis.GetWindow()) {
+        wnd->CaptionLabel()->setText(axis.m_strCaption);
+        wnd->update();
+    }
+}
+
 } // namespace
 
 void CNetworkData::Serialize(CArchive& ar)
@@ -89,26 +107,37 @@ void CNetworkData::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         DropOrphanMarkers();
         CScrollingScopeData::Serialize(ar);
+        NetFixCalciumLabel(m_axes[kNetCalciumAxis]);
         ar << kNetBlockMarker << kVersion;
         Exchange(ar, kVersion);
         return;
     }
     if (IsOldLayout())
         throw NetRefusal(QStringLiteral("The network block has the older layout, which this program does not read."));
-    CScrollingScopeData::Serialize(ar);
-    ar.ReadInt();
-    const std::int32_t version = ar.ReadInt();
-    CArchive::CheckVersion(version, kVersion, "CNetworkData::Serialize");
-    if (version < kNetOldestVersion)
-        throw NetRefusal(QString::asprintf("The network block has version %d; versions from %d on are read.", version,
-                                           kNetOldestVersion));
-    Exchange(ar, version);
-    CheckLoadedIndices(version);
+    try {
+        CScrollingScopeData::Serialize(ar);
+        NetFixCalciumLabel(m_axes[kNetCalciumAxis]);
+        ar.ReadInt();
+        const std::int32_t version = ar.ReadInt();
+        CArchive::CheckVersion(version, kVersion, "CNetworkData::Serialize");
+        Exchange(ar, version);
+        CheckLoadedIndices(version);
+    } catch (...) {
+        m_previousIons.Restore();
+        throw;
+    }
+}
+
+void CNetworkData::ShowStoreNotices()
+{
+    if (m_bRetainHebb && m_bMemoryStale)
+        AfxMessageBox(QStringLiteral("You are storing an unitialised memory trace"), MB_OK | MB_ICONWARNING);
 }
 
 void CNetworkData::ShowLoadNotices()
 {
     CScrollingScopeData::ShowLoadNotices();
+    ShowIllegalDrugLetters();
     if (!m_bNoticeDrugChannels)
         return;
     m_bNoticeDrugChannels = false;
@@ -144,12 +173,8 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         NetIo(ar, showElectrical);
     else
         showElectrical = 1;
-    if (version <= 6 && ar.IsLoading()) {
-        // Values the scope's own block has held since.
-        double unused = 0;
-        ar >> unused >> unused;
-        ar.ReadInt();
-    }
+    if (version <= 6 && ar.IsLoading())
+        ReadOldManualStimulus(ar);
     NetIo(ar, m_bDrugsSection);
     NetIo(ar, m_ttx.applied);
     NetIo(ar, m_cd.applied);
@@ -162,12 +187,15 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     }
     NetIo(ar, m_dRandomUpper);
     NetIo(ar, m_dRandomLower);
-    NetIo(ar, m_dRandomSD);
-    NetIo(ar, m_nRandomMode);
-    for (QString& letters : m_strRandomLetters)
-        NetIo(ar, letters);
-    NetIo(ar, m_bUseRandomStrength);
-    NetIo(ar, m_bStrengthEachRun);
+    if (version >= 6)
+        NetIo(ar, m_dRandomSD);
+    if (version >= 2) {
+        NetIo(ar, m_nRandomMode);
+        for (QString& letters : m_strRandomLetters)
+            NetIo(ar, letters);
+        NetIo(ar, m_bUseRandomStrength);
+        NetIo(ar, m_bStrengthEachRun);
+    }
     ExchangeResults(ar);
     ExchangeLayout(ar, version);
     if (version < 13 && ar.IsLoading()) {
@@ -322,40 +350,26 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
         if (version >= 22)
             NetIoList(ar, trace.gates, "count of gate flags");
     }
-    NetIo(ar, m_fFreqValue);
-    NetIo(ar, m_strFreqText);
-    NetIo(ar, m_fFreqStart);
-    NetIo(ar, m_bFreqReset);
-    NetIo(ar, m_fFreqResetInterval);
-    NetIo(ar, m_fFreqTime);
-    NetIo(ar, m_nFreqWord);
-    for (CNumericSpinProps& props : m_freqProps)
-        NetIoSpin(ar, props);
-    NetIo(ar, m_nDrawingScale);
+    if (version >= 3) {
+        NetIo(ar, m_fFreqValue);
+        NetIo(ar, m_strFreqText);
+        NetIo(ar, m_fFreqStart);
+        NetIo(ar, m_bFreqReset);
+        NetIo(ar, m_fFreqResetInterval);
+        NetIo(ar, m_fFreqTime);
+        NetIo(ar, m_nFreqWord);
+    }
+    if (version >= 4)
+        for (CNumericSpinProps& props : m_freqProps)
+            NetIoSpin(ar, props);
+    if (version >= 5)
+        NetIo(ar, m_nDrawingScale);
 }
 
 void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
 {
-    // A stimulus's archive holds at least its version, eleven numbers and its texts.
-    const std::int32_t stimuli = NetIoCount(ar, m_stimuli.size(), 64, "count of stimuli");
-    if (ar.IsLoading()) {
-        if (stimuli > kMaxStimuli)
-            throw CArchiveException::BadCount("count of stimuli", stimuli);
-        m_stimuli.clear();
-        for (int i = 0; i < stimuli; ++i)
-            m_stimuli.push_back(std::make_unique<CStim>());
-    }
-    for (const auto& stim : m_stimuli)
-        stim->Serialize(ar);
-    const std::int32_t matrices = NetIoCount(ar, m_matrices.size(), 40, "count of connection matrices");
-    m_matrices.resize(size_t(matrices));
-    for (CCxMatrix& matrix : m_matrices)
-        matrix.Serialize(ar);
-    NetIo(ar, m_bMatricesEachRun);
-    NetIo(ar, m_bUseRandomParams);
-    NetIo(ar, m_bParamsEachRun);
-    NetIo(ar, m_dSettling);
-    NetIoSpin(ar, m_settlingProps);
+    if (version >= kNetStimListVersion)
+        ExchangeStimuliAndSettling(ar);
     if (version >= 11)
         NetIoSpin(ar, m_spareProps);
     if (version >= 13)
@@ -389,7 +403,10 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
             throw CArchiveException::BadCount("count of neurons", NeuronCount());
     }
     m_groups.Serialize(ar);
-    m_stimMarkers.Serialize(ar);
+    if (version >= kNetStimListVersion)
+        m_stimMarkers.Serialize(ar);
+    else
+        ReadOldStimuli(ar);
     if (version >= 21) {
         m_neuromodMarkers.Serialize(ar);
         NetIoList(ar, m_monitorLists[0], "count of a monitor list");
@@ -408,6 +425,62 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
             std::any_of(m_drugs, m_drugs + 4, [](const NetworkDrug& d) { return !d.channels.isEmpty(); });
     if (version >= 18)
         m_monitorTrace.Serialize(ar);
+}
+
+void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
+{
+    // A stimulus's archive holds at least its version, eleven numbers and its texts.
+    const std::int32_t stimuli = NetIoCount(ar, m_stimuli.size(), 64, "count of stimuli");
+    if (ar.IsLoading()) {
+        if (stimuli > kMaxStimuli)
+            throw CArchiveException::BadCount("count of stimuli", stimuli);
+        m_stimuli.clear();
+        for (int i = 0; i < stimuli; ++i)
+            m_stimuli.push_back(std::make_unique<CStim>());
+    }
+    for (const auto& stim : m_stimuli)
+        stim->Serialize(ar);
+    const std::int32_t matrices = NetIoCount(ar, m_matrices.size(), 40, "count of connection matrices");
+    m_matrices.resize(size_t(matrices));
+    for (CCxMatrix& matrix : m_matrices)
+        matrix.Serialize(ar);
+    NetIo(ar, m_bMatricesEachRun);
+    NetIo(ar, m_bUseRandomParams);
+    NetIo(ar, m_bParamsEachRun);
+    NetIo(ar, m_dSettling);
+    NetIoSpin(ar, m_settlingProps);
+}
+
+void CNetworkData::ReadOldManualStimulus(CArchive& ar)
+{
+    double amplitude = 0;
+    double duration = 0;
+    ar >> amplitude >> duration;
+    const std::int32_t setting = ar.ReadInt();
+    if (!std::isfinite(amplitude) || !std::isfinite(duration))
+        throw NetRefusal(QStringLiteral("The manual stimulus is not a finite number."));
+    m_dStimAmplitude = amplitude;
+    m_dStimDuration = duration < 0 ? 100.0 : duration;
+    m_nStimSetting = setting;
+}
+
+void CNetworkData::ReadOldStimuli(CArchive& ar)
+{
+    CAddInList old;
+    old.Serialize(ar);
+    if (old.GetSize() > kMaxStimuli)
+        throw CArchiveException::BadCount("count of stimuli", old.GetSize());
+    NetCheckClass<CNetworkStim>(old, "stimulus list");
+    DeleteStimUIs();
+    m_stimuli.clear();
+    for (const auto& item : old) {
+        auto& element = static_cast<CNetworkStim&>(*item);
+        m_stimuli.push_back(element.TakeStim());
+        auto marker = std::make_unique<CNetworkStimUI>(element.m_pNeuron, m_stimuli.back().get(), element.m_offset.x,
+                                                       element.m_offset.y);
+        static_cast<CAddIn&>(*marker) = static_cast<const CAddIn&>(element);
+        m_stimMarkers.Add(std::move(marker));
+    }
 }
 
 void CNetworkData::DropOrphanMarkers()

@@ -5,7 +5,10 @@
 #include "controls/IDLists.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/Stim.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "platform/Archive.h"
+#include "platform/Ui.h"
 
 #include <algorithm>
 #include <map>
@@ -33,6 +36,18 @@ bool CNetworkData::DeleteNeuron(int n)
 {
     if (n < 0 || n >= NeuronCount())
         return false;
+    const bool shown = IsNeuronShown(n, true);
+    if (RunState != RUN_NONE && shown) {
+        if (AfxMessageBox(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"),
+                          MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        if (m_pDoc)
+            m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
+    }
+    if (NeuronCount() == 1) {
+        DeleteAll();
+        return true;
+    }
     const CNetworkNeuron* neuron = Neuron(n);
     for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i)
         if (StimMarker(i)->m_pNeuron == neuron)
@@ -57,12 +72,84 @@ bool CNetworkData::DeleteNeuron(int n)
     CircuitRenumber(m_displayList, n);
     m_neurons.RemoveAt(n);
     const int count = NeuronCount();
-    m_nFollowedNeuron = m_nFollowedNeuron > count ? 1 : m_nFollowedNeuron;
+    if (m_nFollowedNeuron > count) {
+        AfxMessageBox(QStringLiteral("A neuron selection (stimulus target, trigger or display) is no longer valid and "
+                                     "the selection has been set to 1."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_nFollowedNeuron = 1;
+    }
     // A selection that pointed at the neuron falls back to the first.
     for (std::int32_t* m : {&m_nMonitoredNeuron, m_nMonitored + 0, m_nMonitored + 1, m_nMonitored + 2, m_nMonitored + 3,
                             m_nMonitored + 4, m_nMonitored + 5, m_nMonitored + 6})
         *m = *m == n ? 0 : (*m > n ? *m - 1 : *m);
+    if (shown && m_pDoc)
+        m_pDoc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     return true;
+}
+
+void CNetworkData::DeleteAll()
+{
+    m_nMonitoredNeuron = 0;
+    std::fill(std::begin(m_nMonitored), std::end(m_nMonitored), 0);
+    m_channelCurrents.clear();
+    m_channelConductances.clear();
+    m_gateTraces.clear();
+    m_stimMarkers.RemoveAll();
+    m_stimuli.clear();
+    m_nSelectedStim = -1;
+    m_neuromodMarkers.RemoveAll();
+    m_cxList.RemoveAll();
+    m_compartLinks.m_links.clear();
+    m_compartLinks.m_conductances.clear();
+    m_matrices.clear(); // their lists name neurons that are gone
+    m_groups.RemoveAll();
+    m_neurons.RemoveAll();
+    const int node = m_nLayoutOrigin + m_nGridSpacing;
+    AddNeuron(node, node);
+    m_nFollowedNeuron = 1;
+    for (NetworkTraceKind& kind : m_traceKinds) {
+        kind.neurons.clear();
+        kind.lead = 0;
+    }
+    m_traceKinds[0].neurons = {0};
+    m_displayList = {0};
+    m_axes[0].m_bVisible = 1;
+}
+
+bool CNetworkData::IsNeuronShown(int n, bool allLists) const
+{
+    switch (m_nDisplayMode) {
+    case 1:
+        return std::ranges::find(m_displayList, n) != m_displayList.end();
+    case 2:
+        return m_indexRange.size() >= 2 && n >= m_indexRange[0] && n <= m_indexRange[1];
+    default:
+        for (int k = 0; k < kTraceKinds; ++k) {
+            const NetworkTraceKind& kind = m_traceKinds[k];
+            if (!m_axes[k].m_bVisible || (!allLists && kind.lead))
+                continue;
+            if (std::ranges::find(kind.neurons, n) != kind.neurons.end())
+                return true;
+        }
+        return false;
+    }
+}
+
+CPoint CNetworkData::SnapToGrid(int x, int y) const
+{
+    const int s = std::max(1, int(m_nGridSpacing));
+    const int o = m_nLayoutOrigin;
+    // The first cell snaps to the first line after the origin, never to the origin.
+    const auto snap = [s, o](int v, int lines) {
+        const std::int64_t d = std::int64_t(v) - o;
+        const std::int64_t q = d / s;
+        const std::int64_t r = d % s;
+        std::int64_t offset = q * s;
+        if (q < lines && (r > s / 2 || q == 0))
+            offset += s;
+        return int(std::clamp<std::int64_t>(offset + o, INT32_MIN, INT32_MAX));
+    };
+    return CPoint(snap(x, m_nGridColumns), snap(y, m_nGridRows));
 }
 
 std::vector<int> CNetworkData::GetCompartLinksTouching(const std::vector<int>& neurons) const

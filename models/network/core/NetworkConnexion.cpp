@@ -111,7 +111,8 @@ void CNetworkConnexion::Serialize(CArchive& ar)
         ar << m_dGain << std::int32_t(1234);
         return;
     }
-    QString marker;
+    // Read, not compared; read over its own text it costs nothing.
+    QString marker = QStringLiteral("Network Connexion");
     ar >> marker;
     CAddIn::Serialize(ar);
     const bool legacy = IsOldLayout();

@@ -7,11 +7,60 @@
 
 #include "modelbase/AddIn.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <initializer_list>
 #include <vector>
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
+
+class CNetworkData;
+class CNetworkNonSpikingSynapse;
+
+// A first-in first-out queue in a ring that only grows: once a run has reached its
+// longest queue, pushing and popping allocate nothing (a deque frees and takes blocks as
+// it goes).
+template <class T> class RingQueue {
+public:
+    RingQueue() = default;
+    RingQueue(std::initializer_list<T> items)
+    {
+        for (const T& item : items)
+            push_back(item);
+    }
+    bool empty() const { return m_nCount == 0; }
+    size_t size() const { return m_nCount; }
+    T& front() { return m_items[m_nHead]; }
+    const T& front() const { return m_items[m_nHead]; }
+    T& operator[](size_t i) { return m_items[(m_nHead + i) % m_items.size()]; }
+    void push_back(const T& item)
+    {
+        if (m_nCount == m_items.size()) {
+            std::vector<T> grown(std::max<size_t>(8, 2 * m_items.size()));
+            for (size_t i = 0; i < m_nCount; ++i)
+                grown[i] = (*this)[i];
+            m_items = std::move(grown);
+            m_nHead = 0;
+        }
+        m_items[(m_nHead + m_nCount) % m_items.size()] = item;
+        ++m_nCount;
+    }
+    void pop_front()
+    {
+        m_nHead = (m_nHead + 1) % m_items.size();
+        --m_nCount;
+    }
+    void clear()
+    {
+        m_nHead = 0;
+        m_nCount = 0;
+    }
+
+private:
+    std::vector<T> m_items;
+    size_t m_nHead = 0;
+    size_t m_nCount = 0;
+};
 
 class CNetworkConnexion : public CAddIn {
     DECLARE_SERIAL(CNetworkConnexion)
@@ -46,8 +95,26 @@ public:
     void CheckIndices(int neuronCount) const;
     bool IsSelf() const { return m_nSource == m_nTarget; }
 
-    // Run state.
-    std::deque<double> m_spikeQueue;
+    // The run (NetworkRun.cpp). PrepareRun: the type's values for a run at step dt into
+    // the target neuron of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
+    // retained Hebbian memory kept as learned), the modulators in use bound; queues empty.
+    void PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
+    // The conductance of a spiking connexion for the display, with the forgetting decay
+    // unless noForgetting; never negative.
+    double EffectiveConductance(bool noForgetting) const;
+    // The conductance of a graded connexion for this step, from the transmitting
+    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
+    // The product of the multipliers of the neuromodulators acting on the connexion.
+    double ModulatorProduct() const;
+
+    // Run state. A spike in transit is the step (of the network's step clock) at which it
+    // arrives, worked out once from the delay.
+    RingQueue<std::int64_t> m_spikeQueue;
+    std::int64_t m_nDelaySteps = 1;
+    double m_dFacilitated = 0; // the facilitated strength; the base is m_dLearnedCond
+    double m_dDisplayLevel = 0;
+    double m_dDisplayNorm = 1;
     double m_dMaxAugmented = 0;
     double m_dRelFacilitation = 0;
     double m_dLearnedCond = 0;
@@ -56,7 +123,7 @@ public:
     std::int32_t m_bHebbian = 0;
     double m_dLearningWindow = 0;
     double m_dLearningIncrement = 0;
-    std::deque<double> m_learningQueue;
+    RingQueue<double> m_learningQueue;
     double m_dForgettingClock = 0;
     std::int32_t m_bAllowForgetting = 0;
     double m_dForgettingWindow = 0;

@@ -25,8 +25,13 @@ constexpr COLORREF kNetKindColours[10] = {0x0000FF, 0xFF00FF, 0xFF00FF, 0x00FF00
                                           0x000000, 0xFF00FF, 0xFFFF00, 0x000000, 0x008000};
 } // namespace
 
-CNetworkData::CNetworkData()
+CNetworkData::CNetworkData() : m_previousIons(SharedIonValues::Current())
 {
+    ExtracellularNa = 450.0;
+    ExtracellularCa = 3.0;
+    ExtracellularCaSpinProps = CNumericSpinProps(0.1, 1e8, 1e-5, "%lg");
+    ECaVariable = 0;
+    ENaVariable = 0;
     m_dSweepDuration = 250.0;
     m_dWindowEnd = 250.0;
     m_dSpareTime = 250.0;
@@ -57,6 +62,20 @@ CNetworkData::CNetworkData()
     for (int i = 0; i < kFreqSpin; ++i)
         m_freqProps[i] = CNumericSpinProps(freq[i][0], freq[i][1], freq[i][2], "%lg");
     LiveNetworks().push_back(this);
+}
+
+CNetworkData::SharedIonValues CNetworkData::SharedIonValues::Current()
+{
+    return {ExtracellularNa, ExtracellularCa, ExtracellularCaSpinProps, ECaVariable, ENaVariable};
+}
+
+void CNetworkData::SharedIonValues::Restore() const
+{
+    ExtracellularNa = extracellularNa;
+    ExtracellularCa = extracellularCa;
+    ExtracellularCaSpinProps = extracellularCaSpin;
+    ECaVariable = eCaVariable;
+    ENaVariable = eNaVariable;
 }
 
 CNetworkData::~CNetworkData()
@@ -129,6 +148,7 @@ CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
 CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
 {
     auto cx = std::make_unique<CNetworkConnexion>(source, target, CX_SPIKING, 0, 0.0);
+    ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();
     m_cxList.Add(std::move(cx));
     return added;
@@ -221,12 +241,6 @@ void CNetworkData::CreateDefaultNetwork()
     m_displayList = {0, 1};
     m_compartLinks.m_links.clear();
     m_compartLinks.m_conductances.clear();
-}
-
-int CNetworkData::SnapToGrid(int v) const
-{
-    const double s = m_nGridSpacing;
-    return int(std::lround(std::round((v - m_nLayoutOrigin) / s) * s)) + m_nLayoutOrigin;
 }
 
 double CNetworkData::RandomStrengthFactor(int kind, int type) const

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class CDC;
 class CStim;
 
 // One of the ten drug slots; an empty name leaves the slot without a drug.
@@ -74,6 +75,26 @@ struct NetworkTraceKind {
 struct NetworkGateTrace {
     std::int32_t channel = 0;
     std::vector<std::int32_t> gates;
+};
+
+class CNetworkData;
+
+// The update hints of the network's views: the circuit changed; the results must be
+// cleared (a neuron they show is being deleted).
+constexpr int HINT_NETWORK_CIRCUIT = 14;
+constexpr int HINT_NETWORK_CLEAR_RESULTS = 24;
+
+// A time (ms) as a step number: time / dt rounded half away from zero.
+std::int32_t NetworkStepNumber(double time, double dt);
+
+// The connexions ending on a neuron, as the neuron asks its network for them.
+class NetworkInputs : public INeuronInputs {
+public:
+    explicit NetworkInputs(const CNetworkData* network) : m_pNetwork(network) {}
+    void GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const override;
+
+private:
+    const CNetworkData* m_pNetwork; // not owned
 };
 
 class CNetworkData : public CScrollingScopeData, public SynapseTypeTables {
@@ -130,6 +151,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     void ShowLoadNotices() override;
+    // A memory edited since it was retained is stored as none: says so.
+    void ShowStoreNotices() override;
 
     // Two neurons, one connexion from the first to the second, two stimuli, the display
     // list {0, 1}.
@@ -150,8 +173,11 @@ public:
     std::unique_ptr<CNetworkNeuron> CreateNeuron() const;
     // CreateNeuron centred on (cx, cy) and appended.
     CNetworkNeuron* AddNeuron(int cx, int cy);
-    // A connexion of the default kind, type and delay.
+    // A connexion of the default kind, type and delay, with its type's values.
     CNetworkConnexion* AddConnexion(int source, int target);
+    // A spiking connexion takes its type's facilitation, voltage dependence and Hebbian
+    // settings (its strength is set by each run's preparation).
+    void ApplySynapseTypeToCx(CNetworkConnexion& cx) const;
     // A stimulus with one marker on the neuron; throws std::invalid_argument for a bad index.
     CStim* AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy);
     // A further marker of an existing stimulus on the neuron.
@@ -162,8 +188,17 @@ public:
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
     std::vector<int> GetNeuronsInGroup(int group) const;
-    // Deletes the neuron and everything on it, and renumbers every neuron reference.
+    // Deletes the neuron and everything on it, and renumbers every neuron reference. A
+    // neuron the results show during a run is deleted only when the user agrees to clear
+    // them (the views hear HINT_NETWORK_CLEAR_RESULTS); false when not deleted. The last
+    // neuron gives way to a fresh default one (DeleteAll).
     bool DeleteNeuron(int n);
+    // Everything goes; one default neuron stays, at the first grid node, shown on axis 0.
+    void DeleteAll();
+    // Whether the results show neuron n: in the display list (display mode 1), in the
+    // index range (mode 2), else in the list of a trace kind on a visible axis (without
+    // allLists, a list whose switch is set does not count).
+    bool IsNeuronShown(int n, bool allLists) const;
     // The sorted indices of the compartment links with an end in the set.
     std::vector<int> GetCompartLinksTouching(const std::vector<int>& neurons) const;
     // The selected neurons with the links, connexions and neuromodulator markers between
@@ -174,12 +209,99 @@ public:
     void CopyStimuliAsText(QString& text) const;
 
     // Layout.
-    // Rounds a layout coordinate to the grid (spacing, layout origin).
-    int SnapToGrid(int v) const;
+    // A layout point on the grid (origin, spacing): each coordinate to the nearer line,
+    // but the first cell to the first line after the origin, never to the origin itself;
+    // not beyond the columns and rows last drawn.
+    CPoint SnapToGrid(int x, int y) const;
     // One random strength multiplier of the random-strength mode.
     double RandomStrengthFactor(int kind, int type) const;
     // The channel texts of the activating drugs, each followed by a space.
     void RebuildActivatedChannels();
+
+    // ---- The run (NetworkRun.cpp) ----
+    // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,
+    // then ClearSpikeQueues. Between the steps the view reads each neuron's values below
+    // (and the neuron's m_display for the other trace kinds).
+
+    // The axis record that a result trace kind (0-15) draws on: 0-2 → 16; 3-5, 11-13 and
+    // 15 → 18; 6, 7 and 14 → 19; 8 → 17; 9 → 21; 10 → 22; any other kind → -1.
+    static int TraceKindToAxis(int kind);
+    // The number of traces a run records, from the trace lists and the visible axes.
+    int CountVisibleTraces() const;
+    // Why a run in the display mode (0 "Neuron vs Time", 1 "Spike vs Time", 2 "Voltage
+    // vs Neuron") cannot start, as the text to show; empty when it can. A step of 0 or
+    // less, no visible trace, and "Spike vs Time" with no listed neuron are refused.
+    QString RunRefusal(int displayMode) const;
+    // Brings every object to the start state of a run at m_dStep: neurons, neuromodulator
+    // and synapse types, drugs (factors resolved, timed slots as step numbers),
+    // connexions (strength A·gmax·r, facilitation reset, queues emptied), compartment
+    // link conductances, stimuli rewound. The run time is 0 and the step counter -1
+    // afterwards. openFiles: a run is starting, so the recording counts are checked (the
+    // scope base shows why it refuses) and the stimulus sample files are opened; a
+    // cleared screen prepares without either. False when the run cannot start.
+    bool PrepareRun(bool openFiles);
+    // One step of dt. setupDC and groupDC: where neurons flash during the run (null: no
+    // drawing). settle: the settle loop (time, counter, drugs, stimuli and
+    // neuromodulators stand still). False when a neuron's step failed: the run ends.
+    bool Step(CDC* setupDC = nullptr, CDC* groupDC = nullptr, bool settle = false);
+    // The end of a run: queues emptied, stimulus files closed, an open drug interval of
+    // the monitor trace ended.
+    void ClearSpikeQueues();
+    // Opens the sample files of the file stimuli, each distinct path once.
+    void LoadStimulusFile();
+    // A new sweep of the spike lists: one empty list per neuron of the display list.
+    void BuildResultTraceLists();
+    void ClearResultTraceLists();
+    // The run time (ms) of the last step.
+    double RunTime() const { return m_dRunTime; }
+    // Whether Hebbian learning stands still at run time t: memory frozen, or t outside
+    // the critical period.
+    std::int32_t LearningSuspendedAt(double t) const;
+    // What the view records of neuron n after a step: the displayed potential (the spike
+    // peak on the step of an integrate-and-fire spike, 0 while zapped), whether it spiked
+    // in the step (never while zapped), whether it is zapped.
+    double DisplayedPotential(int n) const { return Neuron(n)->m_display.potential; }
+    bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
+    bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
+
+    // ---- Randomised properties, classes of neurons, queries (NetworkNeuronTable.cpp) ----
+    // Whether some neuron has a property that random variation changes.
+    bool AnyNeuronFlagged() const;
+    // Every neuron takes its varied or its mean values by "Use random parameters"; true
+    // when some neuron took a varied one.
+    bool AnyNeuronMatchesRandomTarget();
+    // A header line, then the row of each neuron with varied properties.
+    QString CopyNeuronPropertiesAsText() const;
+    // The neurons in classes of exactly equal properties (of equal descriptions): each
+    // class ascending, the classes in the order of their first neuron.
+    std::vector<std::vector<int>> GroupNeuronsByProperties() const;
+    std::vector<std::vector<int>> GroupNeuronsByDescription() const;
+
+    // Whether a connexion of the kind (NetworkCxKind) exists.
+    bool HasCx(int kind) const;
+    // Whether a spiking connexion has a Hebbian type: the memory commands need one.
+    bool HasHebbianSpikingCx() const;
+    // The neuromodulators released by markers or applied by modulating drugs, sorted,
+    // each once.
+    std::vector<int> GetNeuromodTypesInUse() const;
+    int CountZappedNeurons() const;
+    // Applies every connection matrix again, in order (new draws).
+    void ReapplyMatrices();
+
+    // ---- Drugs (NetworkDrugs.cpp) ----
+    // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse
+    // types and the tonic activations of the neurons.
+    void ResolveDrugBlockLists();
+    // The timed switching of the drug slots, TTX and Cd at the present step.
+    void ApplyTimedDrugs();
+    // 0-25 for a letter a-z in either case, else -1.
+    static int SynapseLetterToIndex(QChar c);
+    // The characters of a drug's type lists that are neither letters nor blanks, each
+    // once; the drug dialog and a load tell the user of them.
+    static QString IllegalLetters(const NetworkDrug& drug);
+    // The keyed notice of the first illegal character of a named drug's type lists; the
+    // drug dialog and a load call it, never a running step.
+    void ShowIllegalDrugLetters() const;
 
     // Circuit, owned.
     CAddInList m_neurons;
@@ -257,6 +379,7 @@ public:
     // Memory and settling.
     std::int32_t m_bRetainHebb = 0;
     std::int32_t m_bMemoryStale = 1;
+    std::int32_t m_bHebbRandomised = 0; // "Randomize Hebbian" since the last run; not stored
     // Whether the connexions' learned conductances are in the archive being written or
     // read: the retain flag as stored (0 for a memory edited since it was kept).
     std::int32_t m_bHebbInArchive = 0;
@@ -285,8 +408,21 @@ public:
     std::int32_t m_bShowDescription = 0;
     std::int32_t m_bShowID = 1;
     std::int32_t m_bShowGain = 0;
+    std::int32_t m_nGroupShown = -1; // the group the group view shows; not stored
+    int m_nGridColumns = INT32_MAX;  // grid lines last drawn; not stored
+    int m_nGridRows = INT32_MAX;
 
 private:
+    // Gives every neuron the run environment and this network as its inputs.
+    void AttachNeurons();
+    void IndexStimMarkers();
+    void RelaxCompartmentLinks();
+    void ApplyStimuli();
+    void DecayNeuromodulators();
+    void StepConnexion(CNetworkConnexion& cx, bool flash);
+    void StepSpikingConnexion(CNetworkConnexion& cx, double modGain, bool flash);
+    void QueueSpikesAndLearn();
+
     // The rows after the version, in both directions (storing: the current version).
     void Exchange(CArchive& ar, int version);
     void ExchangeDrugs(CArchive& ar, int version);
@@ -294,10 +430,46 @@ private:
     void ExchangeResults(CArchive& ar);
     void ExchangeLayout(CArchive& ar, int version);
     void ExchangeCircuit(CArchive& ar, int version);
+    void ExchangeStimuliAndSettling(CArchive& ar);
+    // Older files: the manual stimulus kept here, and the stimuli attached to neurons.
+    void ReadOldManualStimulus(CArchive& ar);
+    void ReadOldStimuli(CArchive& ar);
     // Checks every index read against the list it indexes, and clamps what the layout
     // cannot hold.
     void CheckLoadedIndices(int version);
     void DropOrphanMarkers();
 
     bool m_bNoticeDrugChannels = false;
+
+    // The ion values shared with the advanced HH model, which a network resets when it is
+    // made and its neurons set when they are read: put back when a read fails.
+    struct SharedIonValues {
+        double extracellularNa;
+        double extracellularCa;
+        CNumericSpinProps extracellularCaSpin;
+        std::int32_t eCaVariable;
+        std::int32_t eNaVariable;
+        static SharedIonValues Current();
+        void Restore() const;
+    };
+    SharedIonValues m_previousIons;
+
+    // Run state.
+    NetworkNeuronEnv m_env;
+    NetworkInputs m_inputs{this};
+    double m_dRunTime = 0;    // ms
+    std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
+    std::int32_t m_bLearningSuspended = 0;
+    std::vector<int> m_neuromodInUse;
+    std::vector<double> m_stimValues; // per stimulus, this step's value
+    std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
+    std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
+    // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
+    // application.
+    static constexpr int kTtxSlot = kDrugs;
+    static constexpr int kCdSlot = kDrugs + 1;
+    std::int32_t m_nOnStep[kDrugs + 2] = {};
+    std::int32_t m_nOffStep[kDrugs + 2] = {};
+    std::int32_t m_bSwitchedOn[kDrugs] = {};
+    std::int32_t m_bSwitchedOff[kDrugs] = {};
 };

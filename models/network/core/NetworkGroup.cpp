@@ -48,12 +48,15 @@ void CNetworkGroup::Serialize(CArchive& ar)
 
 void CNetworkGroup::SerializeContents(CArchive& ar, int groupId)
 {
-    CAddIn::Serialize(ar);
     CNetworkData* network = CNetworkData::Active();
+    if (!network)
+        throw CArchiveException(CArchiveException::generic, QStringLiteral("A group is copied outside a network."));
+    CAddIn::Serialize(ar);
     if (ar.IsStoring()) {
         ar << std::int32_t(m_colour) << m_nWidth << m_nHeight;
-        const int index = network ? network->m_groups.IndexOf(this) : -1;
-        network->SerializeSelectedCircuit(ar, network->GetNeuronsInGroup(index), groupId);
+        const int index = network->m_groups.IndexOf(this);
+        network->SerializeSelectedCircuit(ar, index < 0 ? std::vector<int>{} : network->GetNeuronsInGroup(index),
+                                          groupId);
         return;
     }
     m_colour = COLORREF(ar.ReadInt());

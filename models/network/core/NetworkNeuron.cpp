@@ -50,8 +50,6 @@ void SynapticConductance::Decay()
 
 CNetworkNeuron::CNetworkNeuron() : m_pEnv(&g_defaultEnv)
 {
-    for (auto& list : m_multipliers)
-        list.reserve(4);
     SetDefaults();
 }
 

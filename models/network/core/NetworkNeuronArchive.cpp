@@ -25,7 +25,8 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         ar << m_bCompartment;
         return;
     }
-    QString marker;
+    // Read, not compared; read over its own text it costs nothing.
+    QString marker = QStringLiteral("Network Neuron");
     ar >> marker;
     if (IsOldLayout()) {
         ConvertLegacy(ar);

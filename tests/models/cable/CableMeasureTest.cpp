@@ -268,12 +268,12 @@ TEST_F(CableMeasureTest, DraggingADistanceSweepMovesTheDistanceScaleWithTheMouse
     const double ppu = axis.m_dPixelsPerUnit;
     ASSERT_GT(ppu, 0.0);
     const QPoint on(Left() + Width() / 3, view.m_rcFrame.top + axis.ValueToPixel(2.5f));
-    viewtest::PostDrag(&view, on + QPoint(0, 40));
-    viewtest::Press(&view, on);
+    viewtest::Drag(&view, on, on + QPoint(0, 40));
     // 40 pixels down: the scale rises by the value of 40 pixels, so the sweep sits lower.
     EXPECT_NEAR(axis.m_dBottom, 40 / ppu, 1e-5);
     EXPECT_NEAR(axis.m_dTop, 5.0 + 40 / ppu, 1e-5);
-    // A press beside the sweep drags nothing.
+    // A press beside the sweep drags nothing. It starts the band of a selection, whose
+    // loop takes the posted moves.
     viewtest::PostDrag(&view, on + QPoint(0, 80));
     viewtest::Press(&view, on + QPoint(0, -30));
     QCoreApplication::processEvents();

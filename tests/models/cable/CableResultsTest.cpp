@@ -195,6 +195,56 @@ TEST_F(CableResultsTest, AFileReadCountsTheStoredSweepsOfItsDisplay)
     EXPECT_TRUE(GetDlgItem(&view, CScopeView::IDC_CLEAR)->isEnabled());
 }
 
+// A drag on the distance display's sweeps moves their scale, so that they follow the
+// mouse; Escape or the right button during the drag leaves the scale and the picture as
+// they were.
+TEST_F(CableResultsTest, DraggingTheDistanceSweepsMovesTheirScaleUnlessCancelled)
+{
+    CCableData& d = Data();
+    d.m_nDisplayMode = CCableData::kDistanceMode;
+    CVertAxis& axis = d.m_extraAxis;
+    const float value = float((axis.m_dTop + axis.m_dBottom) / 2);
+    d.m_auxTrace.m_sweeps.push_back(CDatTrace::Sweep(size_t(d.DistancePointCount()), value));
+    doc.UpdateAllViews(CCableResults::HINT_FILE_READ);
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    const CRect frame = view.m_rcFrame;
+    const QPoint press((frame.left + frame.right) / 2, frame.top + axis.ValueToPixel(value));
+    const QPoint drop = press + QPoint(0, 40);
+    const std::pair<double, double> scale(axis.m_dTop, axis.m_dBottom);
+    auto scaleNow = [&] { return std::make_pair(axis.m_dTop, axis.m_dBottom); };
+    // Pixels of the row 20 above the drop point (the dotted top edge of the outline) that differ.
+    auto outlineRow = [&](const QImage& before, const QImage& after) {
+        int changed = 0;
+        for (int x = press.x() - 15; x <= press.x() + 15; ++x)
+            changed += before.pixel(x, drop.y() - 20) != after.pixel(x, drop.y() - 20);
+        return changed;
+    };
+    const QImage before = view.grab().toImage();
+
+    for (const char* cancel : {"Escape", "right button"}) {
+        viewtest::SendMouse(&view, QEvent::MouseButtonPress, press);
+        ASSERT_TRUE(view.IsDragging()) << cancel;
+        viewtest::SendMouse(&view, QEvent::MouseMove, drop);
+        EXPECT_GT(outlineRow(before, view.grab().toImage()), 5) << cancel << ": the outline follows the mouse";
+        EXPECT_EQ(scaleNow(), scale) << cancel << ": nothing moves before the drop";
+        if (std::string(cancel) == "Escape")
+            viewtest::SendKey(&view, Qt::Key_Escape);
+        else
+            viewtest::SendMouse(&view, QEvent::MouseButtonPress, drop, Qt::NoModifier, Qt::RightButton);
+        EXPECT_FALSE(view.IsDragging()) << cancel;
+        viewtest::SendMouse(&view, QEvent::MouseButtonRelease, drop);
+        EXPECT_EQ(scaleNow(), scale) << cancel;
+        EXPECT_EQ(outlineRow(before, view.grab().toImage()), 0) << cancel << ": the outline goes";
+    }
+
+    viewtest::Drag(&view, press, drop);
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_NE(scaleNow(), scale);
+    // The sweep's value now lies under the drop point, within a pixel.
+    EXPECT_NEAR(frame.top + axis.ValueToPixel(value), drop.y(), 1);
+    EXPECT_NEAR(axis.m_dTop - axis.m_dBottom, scale.first - scale.second, 1e-4 * std::abs(scale.first));
+}
+
 TEST_F(CableResultsTest, TheSamplingIntervalIsEditableOnlyOnACleanScreen)
 {
     for (int state : {RUN_NONE, RUN_STOPPED}) {

@@ -1,8 +1,8 @@
 // The patch results view's analysis menu and sample rate, driven by their commands: offered
 // only for a stopped run (a run read from a file too), the copy and the Vantrell file of
 // the dwell times, the sample rate with its limits, and the analysis windows they open.
+#include "PatchResultsFixture.h"
 #include "WidgetDriving.h"
-#include "modelbase/BaseTestSupport.h"
 
 #include "controls/OneValueDlgs.h"
 #include "graphs/BurstAnalysis.h"
@@ -33,29 +33,9 @@ namespace {
 using namespace basetest;
 using R = CPatchResults;
 
-class CommandDocument : public CDocumentBase {
-public:
-    CommandDocument() { m_pData = std::make_unique<CPatchData>(); }
-    int CheckPassword() override { return 1; }
-    const QString& GetTitle() const override { return title; }
-    const QString& GetPathName() const override { return title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-    QString title = QStringLiteral("Default");
-};
-
-class PatchCommandsTest : public BaseTest {
+class PatchCommandsTest : public patchtest::PatchResultsTest {
 protected:
-    PatchCommandsTest()
-    {
-        RandomEngine().seed(7);
-        results = std::make_unique<CPatchResults>();
-        results->SetDocument(&doc);
-        results->resize(800, 600);
-        results->show();
-        SendMessage(results.get(), WM_INITIALUPDATE);
-    }
-    CPatchData& Data() { return static_cast<CPatchData&>(*doc.m_pData); }
+    PatchCommandsTest() : PatchResultsTest(7, QSize(800, 600)) {}
     bool Enabled(UINT id)
     {
         CCmdUI cmd(id);
@@ -69,10 +49,6 @@ protected:
         Data().m_closedDwells = std::move(closed);
         doc.UpdateAllViews(1);
     }
-
-    ScriptedServices services;
-    CommandDocument doc;
-    std::unique_ptr<CPatchResults> results;
 };
 
 const UINT kStoppedOnly[] = {R::ID_VIEW_OPEN_SHUT_DATA, R::ID_ANALYSE_OPEN_TIMES,   R::ID_ANALYSE_CLOSED_TIMES,

@@ -1,8 +1,8 @@
 // The patch results view and its children, driven as the user does: the run buttons and
 // their states, the counters, Clear and the updates from outside, the live histograms'
 // bins and ceiling, the state display and the cartoons.
+#include "PatchResultsFixture.h"
 #include "WidgetDriving.h"
-#include "modelbase/BaseTestSupport.h"
 
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
@@ -26,31 +26,9 @@ namespace {
 
 using namespace basetest;
 
-class PatchDocument : public CDocumentBase {
-public:
-    PatchDocument() { m_pData = std::make_unique<CPatchData>(); }
-    int CheckPassword() override { return 1; }
-    const QString& GetTitle() const override { return title; }
-    const QString& GetPathName() const override { return title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-    QString title = QStringLiteral("Default");
-};
-
-class PatchViewTest : public BaseTest {
+class PatchViewTest : public patchtest::PatchResultsTest {
 protected:
-    PatchViewTest()
-    {
-        RandomEngine().seed(3);
-        results = std::make_unique<CPatchResults>();
-        results->SetDocument(&doc);
-        results->resize(900, 600);
-        results->show();
-        SendMessage(results.get(), WM_INITIALUPDATE);
-    }
-    ~PatchViewTest() override { results.reset(); }
-
-    CPatchData& Data() { return static_cast<CPatchData&>(*doc.m_pData); }
+    PatchViewTest() : PatchResultsTest(3, QSize(900, 600)) {}
     QAbstractButton* Button(int id) { return static_cast<QAbstractButton*>(GetDlgItem(results.get(), id)); }
     QLineEdit* Edit(int id) { return static_cast<QLineEdit*>(GetDlgItem(results.get(), id)); }
     void TypeLimit(const char* text)
@@ -64,10 +42,6 @@ protected:
         while (RunState == RUN_RUNNING && n-- > 0)
             doc.Run().IdleStep();
     }
-
-    ScriptedServices services;
-    PatchDocument doc;
-    std::unique_ptr<CPatchResults> results;
 };
 
 TEST_F(PatchViewTest, StartPauseContinueEndAndClearMoveTheRunAndTheControls)

@@ -539,10 +539,12 @@ TEST_F(WilCowCommandTest, TheContextMenuOffersWhatLiesUnderTheClickAndActsOnIt)
     EXPECT_EQ(texts(QPoint(330, 285)), QStringLiteral("Delete stimulus"));
     Command(CWilCowSetup::ID_WC_CTX_DELETE_STIM);
     EXPECT_EQ(Data().m_markers.GetSize(), 0);
-    EXPECT_EQ(texts(QPoint(345, 315)), QStringLiteral("Delete unit"));
+    EXPECT_EQ(texts(QPoint(345, 315)), QStringLiteral("Unit properties|Delete unit|Add stimulus to unit"));
     Command(CWilCowSetup::ID_WC_CTX_DELETE_UNIT);
     EXPECT_EQ(Data().UnitCount(), 1);
-    EXPECT_EQ(texts(QPoint(145, 115)), QString()); // the last unit cannot go
+    EXPECT_EQ(texts(QPoint(145, 115)), QStringLiteral("Unit properties|Add stimulus to unit")); // the last stays
+    Data().m_bAllowUnitProps = 0;
+    EXPECT_EQ(texts(QPoint(145, 115)), QStringLiteral("Add stimulus to unit"));
     EXPECT_EQ(texts(QPoint(600, 400)), QStringLiteral("Add annotation|Add image||Add EI unit|Add E unit|Add I unit"));
     Command(CWilCowSetup::ID_WC_CTX_ADD_UNIT_E);
     ASSERT_EQ(Data().UnitCount(), 2);

@@ -1,0 +1,204 @@
+// The whole network's step per neuron-step, for integrate-and-fire and for HH-type
+// neurons (channels Na and K), at 10, 100 and 1,000 neurons with 10 connexions each,
+// beside a bare C++ loop of the same scheme written here, measured in one run.
+//
+// The counter "allocations" must stay 0: a running network allocates nothing.
+#include "membrane/ChanGate.h"
+#include "models/network/core/NetworkData.h"
+
+#include "CountAllocations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double kDt = 0.05;
+constexpr int kFanOut = 10;
+constexpr double kDelay = 1.0; // ms
+
+// Tonic currents spread so that some neurons fire and others do not.
+double TonicCurrent(int i, bool hh)
+{
+    return hh ? 0.02 + 0.002 * (i % 10) : 0.25 + 0.02 * (i % 10);
+}
+
+void AddHHChannels(CNetworkNeuron& n)
+{
+    n.m_bIntegrateAndFire = 0;
+    n.AddFastNaChannel();
+    CVoltDepChan* k = n.AddFastNaChannel();
+    k->DeleteGates();
+    k->m_strShortName = QStringLiteral("K");
+    k->m_dEquilibrium = -77;
+    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
+    k->AddGate()->SetStandardHHn();
+}
+
+std::unique_ptr<CNetworkData> MakeNetwork(int n, bool hh, double dt = kDt)
+{
+    auto net = std::make_unique<CNetworkData>();
+    net->m_dStep = dt;
+    for (int i = 0; i < n; ++i) {
+        CNetworkNeuron* neuron = net->AddNeuron(50 + 10 * i, 50);
+        if (i == 0 && hh)
+            AddHHChannels(*neuron); // the later neurons copy it
+        neuron->m_dTonicCurrent = TonicCurrent(i, hh);
+    }
+    std::mt19937 engine(7);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < kFanOut; ++c)
+            net->AddConnexion(i, pick(engine))->m_dDelay = kDelay;
+    net->PrepareRun(false);
+    return net;
+}
+
+void Counted(benchmark::State& state, int neurons, auto body)
+{
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state)
+        body();
+    g_counting = false;
+    state.counters["allocations"] = double(g_allocations);
+    state.SetItemsProcessed(state.iterations() * neurons);
+}
+
+void NetworkStep(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const bool hh = state.range(1) != 0;
+    auto net = MakeNetwork(n, hh);
+    // Past the first spikes, so the queues have reached their length.
+    for (int i = 0; i < 2000; ++i)
+        net->Step();
+    Counted(state, n, [&] { benchmark::DoNotOptimize(net->Step()); });
+    state.SetLabel(hh ? "HH-type, per neuron-step" : "integrate-and-fire, per neuron-step");
+}
+BENCHMARK(NetworkStep)->ArgsProduct({{10, 100, 1000}, {0, 1}});
+
+// Twenty HH-type neurons at the network's default step of 0.5 ms: simulated time per
+// second of computing ("times_real_time"), the data's step alone (no drawing).
+void TwentyHHNeuronsAgainstRealTime(benchmark::State& state)
+{
+    auto net = MakeNetwork(20, true, 0.5);
+    for (int i = 0; i < 200; ++i)
+        net->Step();
+    Counted(state, 20, [&] { benchmark::DoNotOptimize(net->Step()); });
+    state.counters["times_real_time"] =
+        benchmark::Counter(double(state.iterations()) * 0.5e-3, benchmark::Counter::kIsRate);
+}
+BENCHMARK(TwentyHHNeuronsAgainstRealTime);
+
+// The yardstick: the same scheme as plain arrays. Connexions carry the arrival steps of
+// their spikes in small rings; each neuron sums its synaptic conductance, steps by
+// exponential Euler (integrate-and-fire with AHP and accommodation, or HH's Na and K
+// gates by their rate functions) and fires into its connexions.
+struct BareNetwork {
+    struct Cx {
+        int target;
+        long arrivals[16];
+        int head = 0, count = 0;
+    };
+    int n;
+    bool hh;
+    std::vector<double> v, g, gAhp, theta, m, h, nk, tonic, vNew;
+    std::vector<char> spiked;
+    std::vector<Cx> cx; // kFanOut per neuron, in source order
+    long tick = 0;
+    long delaySteps = long(kDelay / kDt) + 1;
+    const double area = 3.14159265 * 50 * 50 * 1e-8 * 1000;
+    const double gL = 0.2 * area, c = 1.0 * area, eL = -60, eSyn = -10, eAhp = -70;
+    const double decay = std::exp(-kDt / 3), ahpDecay = std::exp(-kDt / 3), acc = std::exp(-kDt / 10);
+    const double w = 0.1 * area;
+
+    BareNetwork(int count, bool hhType)
+        : n(count), hh(hhType), v(size_t(n), -60), g(size_t(n)), gAhp(size_t(n)), theta(size_t(n), -40),
+          m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32), tonic(size_t(n)), vNew(size_t(n)),
+          spiked(size_t(n))
+    {
+        std::mt19937 engine(7);
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        for (int i = 0; i < n; ++i) {
+            tonic[size_t(i)] = TonicCurrent(i, hh);
+            for (int k = 0; k < kFanOut; ++k)
+                cx.push_back(Cx{pick(engine), {}, 0, 0});
+        }
+    }
+
+    static double Rate(double a, double b, double v0, double s, double x)
+    {
+        return a * (x - v0) / (1 - std::exp(-(x - v0) / s)) + b;
+    }
+
+    void Step()
+    {
+        ++tick;
+        for (Cx& k : cx)
+            if (k.count && k.arrivals[k.head] <= tick) {
+                k.head = (k.head + 1) % 16;
+                --k.count;
+                g[size_t(k.target)] += w;
+            }
+        for (size_t i = 0; i < size_t(n); ++i) {
+            double gt = gL + g[i], ge = gL * eL + g[i] * eSyn;
+            if (hh) {
+                const double x = v[i];
+                const double am = Rate(0.1, 0, -40, 10, x), bm = 4 * std::exp(-(x + 65) / 18);
+                const double ah = 0.07 * std::exp(-(x + 65) / 20), bh = 1 / (1 + std::exp(-(x + 35) / 10));
+                const double an = Rate(0.01, 0, -55, 10, x), bn = 0.125 * std::exp(-(x + 65) / 80);
+                m[i] += kDt * (am * (1 - m[i]) - bm * m[i]);
+                h[i] += kDt * (ah * (1 - h[i]) - bh * h[i]);
+                nk[i] += kDt * (an * (1 - nk[i]) - bn * nk[i]);
+                const double gNa = 120 * area * m[i] * m[i] * m[i] * h[i];
+                const double gK = 36 * area * nk[i] * nk[i] * nk[i] * nk[i];
+                gt += gNa + gK;
+                ge += gNa * 45 + gK * -77;
+            } else {
+                gAhp[i] = gAhp[i] * ahpDecay + (spiked[i] ? 0.4 * area : 0);
+                gt += gAhp[i];
+                ge += gAhp[i] * eAhp;
+            }
+            const double f = std::exp(-gt * kDt / c);
+            vNew[i] = (ge + tonic[i]) / gt * (1 - f) + f * v[i];
+            if (!hh)
+                theta[i] = -40 + (theta[i] + 40) * acc + (vNew[i] - eL) * 0.3 * (1 - acc);
+            g[i] *= decay;
+        }
+        for (size_t i = 0; i < size_t(n); ++i) {
+            spiked[i] = hh ? (vNew[i] >= 0 && v[i] < 0) : vNew[i] > theta[i];
+            v[i] = vNew[i];
+            if (!spiked[i])
+                continue;
+            for (size_t k = i * kFanOut; k < (i + 1) * kFanOut; ++k)
+                if (cx[k].count < 16) {
+                    cx[k].arrivals[(cx[k].head + cx[k].count) % 16] = tick + delaySteps;
+                    ++cx[k].count;
+                }
+        }
+    }
+};
+
+void BareNetworkStep(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const bool hh = state.range(1) != 0;
+    BareNetwork net(n, hh);
+    for (int i = 0; i < 2000; ++i)
+        net.Step();
+    Counted(state, n, [&] {
+        net.Step();
+        benchmark::DoNotOptimize(net.v.data());
+    });
+    state.SetLabel(hh ? "bare HH-type loop, per neuron-step" : "bare integrate-and-fire loop, per neuron-step");
+}
+BENCHMARK(BareNetworkStep)->ArgsProduct({{10, 100, 1000}, {0, 1}});
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,238 @@
+// The network's drugs: the ten slots, TTX and Cd turned into the factors of channels,
+// pumps and synapse types, the tonic activations of the neurons, and their timed switching.
+#include "models/network/core/NetworkData.h"
+
+#include "controls/NotifyNoShowAgain.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+using DrugTypeFactors = std::array<double, SynapseTypeTables::kCount>;
+
+// A fraction of an effect: stored strengths outside [0, 1] would turn a block into a gain.
+double DrugFraction(double strength)
+{
+    return std::clamp(strength, 0.0, 1.0);
+}
+
+// Multiplies the factor of every type the letters name by (1 - fraction).
+void DrugScaleLetters(const QString& letters, double fraction, DrugTypeFactors& factors)
+{
+    for (QChar c : letters) {
+        const int t = CNetworkData::SynapseLetterToIndex(c);
+        if (t >= 0)
+            factors[size_t(t)] *= 1 - fraction;
+    }
+}
+
+bool DrugNamesLetter(const QString& letters)
+{
+    return std::any_of(letters.begin(), letters.end(),
+                       [](QChar c) { return CNetworkData::SynapseLetterToIndex(c) >= 0; });
+}
+} // namespace
+
+int CNetworkData::SynapseLetterToIndex(QChar c)
+{
+    const char16_t u = c.toLower().unicode();
+    return u >= u'a' && u <= u'z' ? int(u - u'a') : -1;
+}
+
+QString CNetworkData::IllegalLetters(const NetworkDrug& drug)
+{
+    QString illegal;
+    for (const QString* list : {&drug.spiking, &drug.nonSpiking, &drug.electrical})
+        for (QChar c : *list)
+            if (c != QLatin1Char(' ') && SynapseLetterToIndex(c) < 0 && !illegal.contains(c))
+                illegal += c;
+    return illegal;
+}
+
+void CNetworkData::ShowIllegalDrugLetters() const
+{
+    for (const NetworkDrug& drug : m_drugs) {
+        const QString illegal = drug.name.isEmpty() ? QString() : IllegalLetters(drug);
+        if (illegal.isEmpty())
+            continue;
+        CNotifyNoShowAgain notice(
+            QStringLiteral("Note: The synapse type list contains an illegal character (%1) that "
+                           "will be ignored\nOnly letters 'a' to 'z' are effective.\nYou may want "
+                           "to edit the drug list.")
+                .arg(illegal.front()),
+            1, QStringLiteral("Information"), 0);
+        notice.ShowUnlessSuppressed(QStringLiteral("WarnNetworkSynapseDrugBlocklistIllegalChar"));
+        return;
+    }
+}
+
+void CNetworkData::ResolveDrugBlockLists()
+{
+    for (int i = 0; i < kDrugs; ++i) {
+        NetworkDrug& drug = m_drugs[i];
+        if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
+            continue;
+        CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(drug.modulator)];
+        const double amount = std::max(drug.strength, 0.0);
+        // Switched on and off in one step: both take effect, the slot ends off.
+        if (m_bSwitchedOn[i]) {
+            drug.applied = 1;
+            type.m_dApplied += amount;
+        }
+        if (m_bSwitchedOff[i]) {
+            if (type.m_dApplied > 0)
+                type.m_dApplied = std::max(type.m_dApplied - amount, 0.0);
+            drug.applied = 0;
+        }
+        if (m_bSwitchedOn[i] || m_bSwitchedOff[i])
+            type.UpdateMultiplier();
+    }
+    std::fill(std::begin(m_bSwitchedOn), std::end(m_bSwitchedOn), 0);
+    std::fill(std::begin(m_bSwitchedOff), std::end(m_bSwitchedOff), 0);
+
+    for (int n = 0; n < NeuronCount(); ++n) {
+        CNetworkNeuron& neuron = *Neuron(n);
+        for (const auto& channel : neuron.m_channels)
+            channel->m_dUnblockedFraction = channel->m_bRequiresActivation ? 0.0 : 1.0;
+        neuron.m_dPumpScale = 1.0;
+    }
+    const auto acting = [](const NetworkDrug& d, int action) {
+        return d.applied && !d.name.isEmpty() && d.action == action;
+    };
+    const auto forChannels = [this](const QString& name, auto apply) {
+        for (int n = 0; n < NeuronCount(); ++n)
+            for (const auto& channel : Neuron(n)->m_channels)
+                if (channel->m_strShortName == name)
+                    apply(*channel);
+    };
+    for (const NetworkDrug& drug : m_drugs) {
+        if (!acting(drug, NetworkDrug::kActivate))
+            continue;
+        const double s = DrugFraction(drug.strength);
+        for (const QString& word : drug.channels.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            forChannels(word, [s](CVoltDepChan& c) {
+                if (c.m_bRequiresActivation)
+                    c.m_dUnblockedFraction = 1 - (1 - s) * (1 - c.m_dUnblockedFraction);
+            });
+    }
+    for (const NetworkDrug& drug : m_drugs) {
+        if (!acting(drug, NetworkDrug::kBlock))
+            continue;
+        const double s = DrugFraction(drug.strength);
+        for (const QString& word : drug.channels.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (word == QLatin1String("Pmp")) {
+                for (int n = 0; n < NeuronCount(); ++n)
+                    Neuron(n)->m_dPumpScale = 1 - s;
+                continue;
+            }
+            forChannels(word, [s](CVoltDepChan& c) { c.m_dUnblockedFraction *= 1 - s; });
+        }
+    }
+    for (int n = 0; n < NeuronCount(); ++n)
+        for (const auto& channel : Neuron(n)->m_channels)
+            if ((m_ttx.applied && channel->m_strShortName.contains(QLatin1String("Na"))) ||
+                (m_cd.applied && channel->m_strShortName.contains(QLatin1String("Ca"))))
+                channel->m_dUnblockedFraction = 0.0;
+
+    DrugTypeFactors blockS, activateS, blockN, activateN, electrical;
+    for (DrugTypeFactors* f : {&blockS, &activateS, &blockN, &activateN, &electrical})
+        f->fill(1.0);
+    bool activatesTypes = false;
+    for (const NetworkDrug& drug : m_drugs) {
+        const bool activate = acting(drug, NetworkDrug::kActivate);
+        if (!activate && !acting(drug, NetworkDrug::kBlock))
+            continue;
+        const double s = DrugFraction(drug.strength);
+        DrugScaleLetters(drug.spiking, s, activate ? activateS : blockS);
+        DrugScaleLetters(drug.nonSpiking, s, activate ? activateN : blockN);
+        DrugScaleLetters(drug.electrical, s, electrical);
+        activatesTypes =
+            activatesTypes || (activate && (DrugNamesLetter(drug.spiking) || DrugNamesLetter(drug.nonSpiking)));
+    }
+    DrugTypeFactors levelS, levelN;
+    for (size_t t = 0; t < size_t(kCount); ++t) {
+        levelS[t] = 1 - activateS[t];
+        levelN[t] = 1 - activateN[t];
+        m_spikingTypes[t].m_dDrugFactor = activateS[t] * blockS[t];
+        m_nonSpikingTypes[t].m_dDrugFactor = activateN[t] * blockN[t];
+        m_electricalTypes[t].m_dDrugFactor = electrical[t];
+    }
+
+    for (int n = 0; n < NeuronCount(); ++n) {
+        CNetworkNeuron& neuron = *Neuron(n);
+        std::fill(std::begin(neuron.m_dTonicSpiking), std::end(neuron.m_dTonicSpiking), 0.0);
+        std::fill(std::begin(neuron.m_dTonicNonSpiking), std::end(neuron.m_dTonicNonSpiking), 0.0);
+    }
+    if (activatesTypes) {
+        for (int i = 0; i < m_cxList.GetSize(); ++i) {
+            const CNetworkConnexion& cx = *m_cxList.At(i);
+            const size_t t = size_t(cx.m_nType);
+            CNetworkNeuron& post = *Neuron(cx.m_nTarget);
+            if (cx.m_nKind == CX_SPIKING && levelS[t] > 0)
+                post.m_dTonicSpiking[t] = levelS[t] * blockS[t];
+            else if (cx.m_nKind == CX_NONSPIKING && levelN[t] > 0)
+                post.m_dTonicNonSpiking[t] = levelN[t] * blockN[t];
+        }
+    }
+    for (int n = 0; n < NeuronCount(); ++n) {
+        CNetworkNeuron& neuron = *Neuron(n);
+        for (size_t t = 0; t < size_t(kCount); ++t) {
+            if (neuron.m_dSpontInterval[t] > 0 && levelS[t] > 0) {
+                neuron.m_dTonicSpiking[t] = std::min(1.0, levelS[t] * blockS[t] + neuron.m_dTonicSpiking[t]);
+                break;
+            }
+        }
+        const auto anyAbove0 = [](const double* a) {
+            return std::any_of(a, a + kCount, [](double x) { return x > 0; });
+        };
+        neuron.m_bTonicSpiking = anyAbove0(neuron.m_dTonicSpiking) ? 1 : 0;
+        neuron.m_bTonicNonSpiking = anyAbove0(neuron.m_dTonicNonSpiking) ? 1 : 0;
+    }
+
+    bool anyOn = m_ttx.applied || m_cd.applied;
+    for (const NetworkDrug& drug : m_drugs)
+        anyOn = anyOn || drug.applied;
+    m_bDrugActive = anyOn ? 1 : 0;
+    m_env.spikesOff = m_ttx.applied;
+    m_env.synapsesOff = m_cd.applied;
+    if (m_nStepCount >= 0)
+        m_monitorTrace.AddPoint(m_nStepCount);
+}
+
+void CNetworkData::ApplyTimedDrugs()
+{
+    const double dt = m_dStep;
+    const int step = m_nStepCount;
+    bool changed = false;
+    // Switches one timed agent by the step; true when it switched.
+    const auto apply = [&](auto& agent, int slot, std::int32_t* on, std::int32_t* off) {
+        if (!agent.timed)
+            return;
+        if (!agent.applied && step == m_nOnStep[slot]) {
+            agent.applied = 1;
+            if (on)
+                *on = 1;
+            changed = true;
+        }
+        if (agent.applied && step == m_nOffStep[slot]) {
+            agent.applied = 0;
+            if (off)
+                *off = 1;
+            changed = true;
+            if (agent.repeat) {
+                m_nOnStep[slot] = m_nOffStep[slot] + NetworkStepNumber(agent.repeatGap, dt);
+                m_nOffStep[slot] = m_nOnStep[slot] + NetworkStepNumber(agent.duration, dt);
+            }
+        }
+    };
+    for (int i = 0; i < kDrugs; ++i)
+        if (!m_drugs[i].name.isEmpty())
+            apply(m_drugs[i], i, &m_bSwitchedOn[i], &m_bSwitchedOff[i]);
+    apply(m_ttx, kTtxSlot, nullptr, nullptr);
+    apply(m_cd, kCdSlot, nullptr, nullptr);
+    if (changed)
+        ResolveDrugBlockLists();
+}

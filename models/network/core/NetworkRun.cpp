@@ -1,0 +1,613 @@
+// The network's run: its preparation, one step of the whole circuit, and its end.
+#include "models/network/core/NetworkData.h"
+
+#include "membrane/Stim.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace {
+// The steps a spike queued with this delay takes to arrive: the first n at which the
+// delay, less dt n times over, is below 0 (so a delay of 0 arrives in the next step).
+std::int64_t RunDelaySteps(double delay, double dt)
+{
+    constexpr double kCountedSteps = 1e6;
+    if (!(delay < dt * kCountedSteps))
+        return std::int64_t(std::min(std::floor(delay / dt), 1e15)) + 1;
+    std::int64_t n = 1;
+    for (double left = delay - dt; left >= 0; left -= dt)
+        ++n;
+    return n;
+}
+
+const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
+} // namespace
+
+void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
+{
+    const int n = m_pNetwork->GetNeuronIndex(&target);
+    for (int i = 0; i < m_pNetwork->m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion* cx = m_pNetwork->m_cxList.At(i);
+        if (cx->m_nTarget == n)
+            inputs.push_back(SynapseInput{cx->m_nKind, cx->m_nType});
+    }
+}
+
+int CNetworkData::TraceKindToAxis(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+        return 16;
+    case 3:
+    case 4:
+    case 5:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+        return 18;
+    case 6:
+    case 7:
+    case 14:
+        return 19;
+    case 8:
+        return 17;
+    case 9:
+        return 21;
+    case 10:
+        return 22;
+    default:
+        return -1;
+    }
+}
+
+int CNetworkData::CountVisibleTraces() const
+{
+    const auto visible = [this](int axis) { return axis >= 0 && axis < kAxes && m_axes[axis].m_bVisible; };
+    int n = 0;
+    for (int k = 0; k < kTraceKinds; ++k) {
+        if (visible(k))
+            n += int(m_traceKinds[k].neurons.size());
+        if (m_traceKinds[k].lead && visible(TraceKindToAxis(k)))
+            ++n;
+    }
+    if (visible(18))
+        n += int(m_channelCurrents.size());
+    if (visible(19))
+        n += int(m_channelConductances.size());
+    if (visible(20))
+        for (const NetworkGateTrace& trace : m_gateTraces)
+            n += int(std::count(trace.gates.begin(), trace.gates.end(), 1));
+    if (visible(23))
+        n += int(m_monitorLists[0].size());
+    if (visible(24))
+        n += int(m_monitorLists[1].size());
+    return n;
+}
+
+QString CNetworkData::RunRefusal(int displayMode) const
+{
+    if (!(m_dStep > 0))
+        return QString::asprintf(
+            "The simulation cannot start: the integration step is %g ms, and it must be more than 0.", m_dStep);
+    // An empty spike list would leave the raster without rows.
+    if (CountVisibleTraces() == 0 || (displayMode == 1 && m_displayList.empty()))
+        return kRunNoTraces;
+    return {};
+}
+
+void CNetworkData::AttachNeurons()
+{
+    m_env.types = this;
+    m_env.inputs = &m_inputs;
+    m_env.axialResistivity = m_dCompartCoupling;
+    for (int i = 0; i < NeuronCount(); ++i)
+        Neuron(i)->SetEnv(&m_env);
+}
+
+bool CNetworkData::PrepareRun(bool openFiles)
+{
+    if (openFiles) {
+        if (!ResetRun())
+            return false;
+    } else {
+        // A cleared screen: the counters only, without the recording's checks.
+        m_pending.clear();
+        m_nPendingCount = 0;
+        m_nStepCount = -1;
+        m_nSampleIndex = 0;
+    }
+    if (!(m_dStep > 0))
+        return false;
+    const double dt = m_dStep;
+    m_env.dt = dt;
+    AttachNeurons();
+    m_dRunTime = 0;
+    m_nTick = 0;
+    for (int i = 0; i < NeuronCount(); ++i)
+        Neuron(i)->PrepareRun();
+    for (CNetworkNeuromodSynapse& type : m_neuromodTypes)
+        type.InitForRun(dt);
+
+    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i) {
+        const CNetworkNeuromodUI* marker = NeuromodMarker(i);
+        const int source = GetNeuronIndex(marker->m_pNeuron);
+        if (source >= 0)
+            Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
+    }
+    m_neuromodInUse = GetNeuromodTypesInUse();
+    // The types have just been reset: an applied modulator goes back onto its baseline.
+    for (int i = 0; i < kDrugs; ++i)
+        if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
+            m_bSwitchedOn[i] = 1;
+
+    for (CNetworkSpikingSynapse& type : m_spikingTypes)
+        type.ExpDecay(dt);
+    ResolveDrugBlockLists();
+    const auto timing = [dt](const auto& agent, std::int32_t& on, std::int32_t& off) {
+        on = NetworkStepNumber(agent.onTime, dt);
+        off = on + NetworkStepNumber(agent.duration, dt);
+    };
+    for (int i = 0; i < kDrugs; ++i)
+        timing(m_drugs[i], m_nOnStep[i], m_nOffStep[i]);
+    timing(m_ttx, m_nOnStep[kTtxSlot], m_nOffStep[kTtxSlot]);
+    timing(m_cd, m_nOnStep[kCdSlot], m_nOffStep[kCdSlot]);
+
+    m_bLearningSuspended = LearningSuspendedAt(0);
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_cxList.At(i);
+        cx.PrepareRun(*this, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+    }
+    for (int i = 0; i < NeuronCount(); ++i)
+        Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
+    m_bMemoryStale = 0;
+    m_bHebbRandomised = 0;
+
+    std::vector<double> axial(static_cast<size_t>(NeuronCount()));
+    for (int i = 0; i < NeuronCount(); ++i)
+        axial[size_t(i)] = Neuron(i)->m_dAxialR;
+    m_compartLinks.ComputeConductances(axial);
+    m_linkDecay.assign(m_compartLinks.m_links.size(), 1.0);
+    for (size_t i = 0; i < m_linkDecay.size() && i < m_compartLinks.m_conductances.size(); ++i) {
+        const double ca = Neuron(m_compartLinks.m_links[i].first)->m_dTotalCap;
+        const double cb = Neuron(m_compartLinks.m_links[i].second)->m_dTotalCap;
+        if (ca > 0 && cb > 0)
+            m_linkDecay[i] = std::exp(-m_compartLinks.m_conductances[i] * (1 / ca + 1 / cb) * dt);
+    }
+
+    for (const auto& stim : m_stimuli) {
+        stim->trigger.nextTime = stim->trigger.start;
+        stim->pulseActive = 0;
+        stim->pulseDuration = stim->duration - 1e-7;
+    }
+    IndexStimMarkers();
+    if (openFiles)
+        LoadStimulusFile();
+    return true;
+}
+
+void CNetworkData::LoadStimulusFile()
+{
+    std::vector<CStim*> stimuli;
+    for (const auto& stim : m_stimuli)
+        stimuli.push_back(stim.get());
+    OpenSampleFilesOf(stimuli);
+}
+
+std::int32_t CNetworkData::LearningSuspendedAt(double t) const
+{
+    if (m_bFreezeMemory)
+        return 1;
+    return m_bCriticalPeriod && (t < m_dCriticalStart || t > m_dCriticalEnd) ? 1 : 0;
+}
+
+bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
+{
+    const double dt = m_dStep;
+    ++m_nTick;
+    if (!settle) {
+        m_dRunTime += dt;
+        ++m_nStepCount;
+        ApplyTimedDrugs();
+        CStim::ReloadFileStimuli();
+        ApplyStimuli();
+        DecayNeuromodulators();
+        m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
+    }
+    const bool flash = !settle && setupDC;
+    for (int i = 0; i < m_cxList.GetSize(); ++i)
+        StepConnexion(*m_cxList.At(i), flash);
+    for (int i = 0; i < NeuronCount(); ++i)
+        if (!Neuron(i)->Step())
+            return false;
+    RelaxCompartmentLinks();
+    for (int i = 0; i < NeuronCount(); ++i) {
+        CNetworkNeuron& neuron = *Neuron(i);
+        neuron.DetectSpike();
+        if (!flash)
+            continue;
+        if (neuron.tag == -1)
+            neuron.Draw(*setupDC, i);
+        else if (groupDC && neuron.tag == m_nGroupShown)
+            neuron.Draw(*groupDC, i);
+    }
+    QueueSpikesAndLearn();
+    return true;
+}
+
+void CNetworkData::IndexStimMarkers()
+{
+    m_stimValues.assign(m_stimuli.size(), 0.0);
+    m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
+    for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
+        m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
+}
+
+// After the neurons' own steps, each link closes the difference of its two potentials as
+// the link alone would over the step, exactly, keeping their charge-weighted mean. A link
+// hundreds of times stronger than the leak (two 50 µm spheres: 39 µS) thus neither
+// diverges nor holds the pair back from leaking together, as a link taken into either
+// neuron's step would.
+void CNetworkData::RelaxCompartmentLinks()
+{
+    const auto& links = m_compartLinks.m_links;
+    for (size_t i = 0; i < links.size() && i < m_linkDecay.size(); ++i) {
+        CNetworkNeuron& a = *Neuron(links[i].first);
+        CNetworkNeuron& b = *Neuron(links[i].second);
+        const double ca = a.m_dTotalCap;
+        const double cb = b.m_dTotalCap;
+        if (a.m_bZapped || b.m_bZapped || !(ca > 0 && cb > 0))
+            continue;
+        const double mean = (ca * a.m_dVNew + cb * b.m_dVNew) / (ca + cb);
+        const double d = (a.m_dVNew - b.m_dVNew) * m_linkDecay[i];
+        const double va = mean + cb / (ca + cb) * d;
+        const double vb = mean - ca / (ca + cb) * d;
+        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_dStep;
+        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_dStep;
+        a.m_dVNew = va;
+        b.m_dVNew = vb;
+    }
+}
+
+void CNetworkData::ApplyStimuli()
+{
+    // Stimuli added or deleted during the run.
+    if (m_stimValues.size() != m_stimuli.size() || m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
+        IndexStimMarkers();
+    for (int i = 0; i < NeuronCount(); ++i)
+        Neuron(i)->m_bStimulated = 0;
+    for (size_t s = 0; s < m_stimuli.size(); ++s)
+        m_stimValues[s] = m_stimuli[s]->GetValue(m_dRunTime);
+    for (size_t m = 0; m < m_markerStim.size(); ++m) {
+        const int s = m_markerStim[m];
+        CNetworkNeuron* neuron = StimMarker(int(m))->m_pNeuron;
+        if (s < 0 || !neuron || m_stimValues[size_t(s)] == 0)
+            continue;
+        neuron->m_dExtCurrent += m_stimValues[size_t(s)];
+        neuron->m_bStimulated = 1;
+    }
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->target >= 0 && it->target < NeuronCount()) {
+            Neuron(it->target)->m_dExtCurrent += it->amplitude;
+            Neuron(it->target)->m_bStimulated = 1;
+        }
+        it->duration -= m_dStep;
+        it = it->duration <= 0 ? m_pending.erase(it) : it + 1;
+    }
+    m_nPendingCount = int(m_pending.size());
+}
+
+void CNetworkData::DecayNeuromodulators()
+{
+    for (CNetworkNeuromodSynapse& type : m_neuromodTypes) {
+        if (!(type.m_dApplied + type.m_dReleased > 0))
+            continue;
+        if (type.m_dReleased > 0) {
+            if (type.m_bDoubleExp) {
+                type.m_dRiseComponent *= type.m_dRiseFactor;
+                type.m_dDecayComponent *= type.m_dDecayFactor;
+                type.m_dReleased = type.m_dDecayComponent - type.m_dRiseComponent;
+            } else {
+                type.m_dReleased *= type.m_dDecayFactor;
+            }
+            if (type.m_dReleased < 1e-6)
+                type.m_dReleased = 0;
+        }
+        type.UpdateMultiplier();
+    }
+}
+
+void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
+{
+    CNetworkNeuron& pre = *Neuron(cx.m_nSource);
+    CNetworkNeuron& post = *Neuron(cx.m_nTarget);
+    if (pre.m_bZapped || post.m_bZapped) {
+        // The spikes in transit wait, as a countdown that is not counted down would.
+        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
+            ++cx.m_spikeQueue[i];
+        return;
+    }
+    const double modGain = cx.ModulatorProduct();
+    const size_t t = size_t(cx.m_nType);
+    switch (cx.m_nKind) {
+    case CX_SPIKING:
+        StepSpikingConnexion(cx, modGain, flash);
+        break;
+    case CX_NONSPIKING: {
+        if (m_cd.applied)
+            break;
+        CNetworkNonSpikingSynapse& type = m_nonSpikingTypes[t];
+        double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
+                   type.m_dDrugFactor;
+        if (modGain != 1.0)
+            g *= modGain;
+        if (flash)
+            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
+        if (g != 0)
+            post.m_dGraded[t] += g;
+        break;
+    }
+    case CX_ELECTRICAL: {
+        const double dv = pre.CouplingPotential() - post.CouplingPotential();
+        double g = m_electricalTypes[t].GetCoupling(dv) * m_electricalTypes[t].m_dDrugFactor;
+        const double strength = cx.m_dRunStrength * cx.m_dGain;
+        if (strength != 1.0)
+            g *= strength;
+        if (modGain != 1.0)
+            g *= modGain;
+        double i = g * dv;
+        pre.m_dCouplingCurrent -= i;
+        if (pre.m_bIntegrateAndFire && pre.m_bSpiked)
+            i *= pre.m_dSpikeStrength;
+        post.m_dCouplingCurrent += i;
+        if (flash)
+            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, bool flash)
+{
+    CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
+    const bool learning = cx.m_bHebbian && !m_bLearningSuspended;
+    double& base = cx.m_dLearnedCond;
+    double& facilitated = cx.m_dFacilitated;
+    if (learning) {
+        for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
+            cx.m_learningQueue[i] -= m_dStep;
+        if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
+            cx.m_learningQueue.pop_front();
+        if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
+            cx.m_dForgettingClock += m_dStep;
+    }
+    if (cx.m_dRelFacilitation != 1.0)
+        facilitated = base + (facilitated - base) * type.m_dFacilDecay;
+    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick) {
+        if (learning && cx.m_bAllowForgetting) {
+            const double lo = cx.m_dBaselineCond;
+            const double hi = cx.m_dMaxAugmented;
+            double window = cx.m_dForgettingWindow;
+            if (cx.m_dConsolidation != 1.0 && hi != lo)
+                window *= (base - lo) * (cx.m_dConsolidation - 1.0) / (hi - lo) + 1.0;
+            const double since = cx.m_dForgettingClock;
+            const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
+            if (base != 0)
+                facilitated *= depressed / base;
+            base = depressed;
+        }
+        const double amplitude = std::max(facilitated, 0.0);
+        if (!m_cd.applied)
+            facilitated += base * (cx.m_dRelFacilitation - 1);
+        cx.m_spikeQueue.pop_front();
+        if (cx.m_bHebbian)
+            cx.m_learningQueue.push_back(cx.m_dLearningWindow);
+        double g = m_cd.applied ? 0.0 : amplitude;
+        if (cx.m_dGain != 1.0)
+            g *= cx.m_dGain;
+        g *= type.m_dDrugFactor;
+        if (modGain != 1.0)
+            g *= modGain;
+        Neuron(cx.m_nTarget)->ReceiveSpike(cx.m_nType, g);
+    }
+    if (flash) {
+        double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
+        if (cx.m_bVoltageDependent)
+            type.ApplyVoltageDependence(g, Neuron(cx.m_nTarget)->CouplingPotential());
+        cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
+    }
+}
+
+void CNetworkData::QueueSpikesAndLearn()
+{
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_cxList.At(i);
+        if (cx.m_nKind != CX_SPIKING)
+            continue;
+        if (SpikedInStep(cx.m_nSource))
+            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
+        if (!SpikedInStep(cx.m_nTarget) || m_bLearningSuspended || !cx.m_bHebbian || cx.m_learningQueue.empty())
+            continue;
+        double& base = cx.m_dLearnedCond;
+        for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
+            const double w = cx.m_learningQueue[k];
+            const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
+            const double raised = std::min(cx.m_dMaxAugmented,
+                                           (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
+            cx.m_dForgettingClock = 0;
+            if (base != 0)
+                cx.m_dFacilitated *= raised / base;
+            base = raised;
+        }
+    }
+}
+
+void CNetworkData::ClearSpikeQueues()
+{
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        m_cxList.At(i)->m_spikeQueue.clear();
+        m_cxList.At(i)->m_learningQueue.clear();
+    }
+    CloseStimulusFiles();
+    const int sweep = m_monitorTrace.m_nCurrentSweep;
+    if (sweep >= 0 && sweep < int(m_monitorTrace.m_sweeps.size()) && m_monitorTrace.m_sweeps[size_t(sweep)].size() % 2)
+        m_monitorTrace.m_sweeps[size_t(sweep)].push_back(m_nStepCount);
+}
+
+void CNetworkData::BuildResultTraceLists()
+{
+    m_eventLists.emplace_back(m_displayList.size());
+}
+
+void CNetworkData::ClearResultTraceLists()
+{
+    m_eventLists.clear();
+}
+
+std::int32_t NetworkStepNumber(double time, double dt)
+{
+    const double x = time / dt;
+    const double r = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
+    return std::int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
+}
+
+// ---- Connexions ----
+
+void CNetworkData::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
+{
+    if (cx.m_nKind != CX_SPIKING || cx.m_nType < 0 || cx.m_nType >= kCount)
+        return;
+    const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
+    cx.m_dRelFacilitation = type.m_dRelFacil;
+    cx.m_bVoltageDependent = type.m_bVoltDep;
+    cx.m_bHebbian = type.m_bHebbian;
+    cx.m_dTypeMaxCond = type.m_dMaxG;
+    cx.m_dLearningIncrement = type.m_dLearnInc;
+    cx.m_dLearningWindow = type.m_dLearnWindow;
+    cx.m_bAllowForgetting = type.m_bAllowForget;
+    cx.m_dForgettingWindow = type.m_dForgetWindow;
+    cx.m_dConsolidation = type.m_dAugFactor;
+    // The strengths themselves are set at the start of each run, scaled to the target.
+    cx.m_dLastEventTime = -1.0;
+    if (cx.m_bHebbian)
+        cx.m_dForgettingClock = 0;
+}
+
+void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
+{
+    m_modulators.clear();
+    m_spikeQueue.clear();
+    m_learningQueue.clear();
+    m_dAreaFactor = area;
+    if (network.m_bUseRandomStrength && network.m_bStrengthEachRun)
+        ApplyRandomStrength();
+    const double r = network.m_bUseRandomStrength ? m_dRandomFactor : 1.0;
+    m_dRunStrength = r;
+    m_nDelaySteps = RunDelaySteps(m_dDelay, network.m_dStep);
+    m_dDisplayLevel = 0;
+    const size_t t = size_t(m_nType);
+    const QChar letter(char16_t(u'a' + m_nType));
+    for (int m : modulatorsInUse) {
+        const CNetworkNeuromodSynapse& modulator = network.m_neuromodTypes[size_t(m)];
+        const QString& targets = m_nKind == CX_SPIKING      ? modulator.m_strSpikingTargets
+                                 : m_nKind == CX_NONSPIKING ? modulator.m_strNonSpikingTargets
+                                                            : modulator.m_strElectricalTargets;
+        if (targets.contains(letter))
+            m_modulators.push_back(&modulator.m_dMultiplier);
+    }
+    double norm = 0;
+    if (m_nKind == CX_SPIKING) {
+        const CNetworkSpikingSynapse& type = network.m_spikingTypes[t];
+        m_dRelFacilitation = type.m_dRelFacil;
+        m_bHebbian = type.m_bHebbian;
+        m_bVoltageDependent = type.m_bVoltDep;
+        m_dBaselineCond = area * type.m_dMaxG * r;
+        // A kept memory already holds its random factor.
+        const bool kept =
+            m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+        if (!kept)
+            m_dLearnedCond = m_dStartCond = m_dBaselineCond;
+        m_dFacilitated = m_dLearnedCond;
+        m_dLearningIncrement = type.m_dLearnInc;
+        m_dLearningWindow = type.m_dLearnWindow;
+        m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
+        m_bAllowForgetting = type.m_bAllowForget;
+        m_dForgettingWindow = type.m_dForgetWindow;
+        m_dConsolidation = type.m_dAugFactor;
+        m_dLastEventTime = -1;
+        if (m_bHebbian) {
+            m_dForgettingClock = 0;
+            m_dHebbDisplay = area > 0 ? EffectiveConductance(network.LearningSuspendedAt(0)) / area : 0.0;
+        }
+        norm = m_dBaselineCond;
+    } else if (m_nKind == CX_NONSPIKING) {
+        const CNetworkNonSpikingSynapse& type = network.m_nonSpikingTypes[t];
+        m_dGradedMaxCond = area * type.m_dMaxG * r;
+        m_dBindingSlope = area * type.m_dBindingSlope * r;
+        m_dTransmitter = 0;
+        m_dMaxRelease = area * type.m_dMaxRelease * r / 1000;
+        // A clearance of no time clears everything at once.
+        m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
+        m_dClearanceDecay = std::exp(-m_dClearanceRate * network.m_dStep);
+        m_dClearanceGain = 1 - m_dClearanceDecay;
+        norm = m_dGradedMaxCond;
+    } else {
+        norm = network.m_electricalTypes[t].m_dNormalCoupling * r;
+    }
+    m_dDisplayNorm = norm > 0 ? norm : 1.0;
+}
+
+double CNetworkConnexion::ModulatorProduct() const
+{
+    double p = 1.0;
+    for (const double* m : m_modulators)
+        p *= *m;
+    return p;
+}
+
+double CNetworkConnexion::EffectiveConductance(bool noForgetting) const
+{
+    double g = m_dLearnedCond;
+    if (m_bHebbian && m_bAllowForgetting && !noForgetting && m_dStartCond != 0) {
+        double w = m_dForgettingWindow;
+        const double s = m_dStartCond;
+        const double b = m_dBaselineCond;
+        if (m_dConsolidation != 1.0 && m_dMaxAugmented != b)
+            w *= 1 + (m_dConsolidation - 1) * (s - b) / (m_dMaxAugmented - b);
+        const double level = m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * m_dForgettingClock / w;
+        g *= level / s;
+    }
+    g *= m_dGain;
+    const double p = ModulatorProduct();
+    if (p != 1.0)
+        g *= p;
+    return g > 0 ? g : 0.0;
+}
+
+double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
+{
+    double g = 0;
+    if (!type.m_nModelType) {
+        g = type.PreSynapticFactor(vPre, caPre, m_dGradedMaxCond);
+    } else {
+        const double release = type.PreSynapticFactor(vPre, caPre, m_dMaxRelease);
+        m_dTransmitter = m_dTransmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
+        const double top = m_dGradedMaxCond;
+        if (m_dBindingSlope != 0)
+            g = 2 * top / (1 + std::exp(-m_dTransmitter / m_dBindingSlope)) - top;
+        else
+            g = m_dTransmitter > 0 ? top : (m_dTransmitter < 0 ? -top : 0.0);
+    }
+    if (type.m_bVoltDep)
+        g *= type.PostSynapticFactor(vPost);
+    if (m_dGain != 1.0)
+        g *= m_dGain;
+    return g;
+}

@@ -1,0 +1,61 @@
+#include "models/network/core/NetworkStim.h"
+
+#include "controls/Geometry.h"
+#include "membrane/Stim.h"
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
+
+IMPLEMENT_SERIAL(CNetworkAddInToNeuron, CAddIn, 1)
+IMPLEMENT_SERIAL(CNetworkStim, CNetworkAddInToNeuron, 1)
+
+void CNetworkAddInToNeuron::Serialize(CArchive& ar)
+{
+    CNetworkData* network = CNetworkData::Active();
+    if (!network)
+        throw CArchiveException(CArchiveException::generic, QStringLiteral("A stimulus is read outside a network."));
+    if (ar.IsStoring()) {
+        ar << kVersion << std::int32_t(network->GetNeuronIndex(m_pNeuron)) << m_offset;
+        CAddIn::Serialize(ar);
+        return;
+    }
+    if (!IsOldLayout())
+        CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkAddInToNeuron::Serialize");
+    const std::int32_t index = ar.ReadInt();
+    if (index < 0 || index >= network->NeuronCount())
+        throw CArchiveException::OutOfRange("neuron of a stimulus", index + 1, 1, network->NeuronCount());
+    m_pNeuron = network->Neuron(index);
+    ar >> m_offset;
+    m_offset = ClampOffset(m_offset);
+    CAddIn::Serialize(ar);
+}
+
+CRect CNetworkAddInToNeuron::GetRect() const
+{
+    if (!m_pNeuron)
+        return CAddIn::GetRect();
+    const CPoint c = m_pNeuron->GetCentre();
+    const CPoint p = PointAtDistance(c, CPoint(c.x + m_offset.x, c.y + m_offset.y), m_pNeuron->GetRadius() + 20);
+    return CRect(p.x - 10, p.y - 8, p.x + 10, p.y + 8);
+}
+
+CNetworkStim::CNetworkStim() : m_pStim(std::make_unique<CStim>()) {}
+
+CNetworkStim::~CNetworkStim() = default;
+
+void CNetworkStim::Serialize(CArchive& ar)
+{
+    CNetworkAddInToNeuron::Serialize(ar);
+    if (!m_pStim)
+        m_pStim = std::make_unique<CStim>();
+    if (ar.IsStoring())
+        ar << kVersion;
+    else
+        CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkStim::Serialize");
+    m_pStim->Serialize(ar);
+}
+
+std::unique_ptr<CStim> CNetworkStim::TakeStim()
+{
+    return std::move(m_pStim);
+}

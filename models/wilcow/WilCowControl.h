@@ -1,0 +1,164 @@
+// The Wilson-Cowan model's "Experimental Control" pane: the Start button, the list of the
+// model's stimuli, the selected stimulus's type and values, and the units whose E or I
+// part it drives. Row "0 (new)" holds the settings of the next stimulus, which typing
+// target units (or the setup view's stimulus commands) creates.
+//
+// The form holds values of its own and writes each change through to the selected
+// stimulus; it reloads from the model on every update of the document, which it joins as
+// one of its views. While a run is going on or paused nothing that the run uses can be
+// edited.
+#pragma once
+
+#include "controls/ExTooltipDialog.h"
+#include "modelbase/DocumentBase.h"
+
+#include <QDockWidget>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class CDocumentBase;
+class CNumericEditWithSpin;
+class CStim;
+class CWilCowData;
+class CWilCowSetup;
+class QListWidget;
+
+// The settings a new stimulus is made from, in the order of the stimulus's constructor.
+struct WilCowStimSettings {
+    double amplitude = 0.5;
+    double duration = 100.0;
+    int type = 0;
+    double delay = 10.0;
+    double interval = 10.0;
+    double intervalSD = 0.0;
+    int burst = 0;
+    double burstDuration = 1000.0;
+    double period = 1000.0;
+    double offset = 0.0;
+    QString equation = QStringLiteral("0");
+    QString fileName;
+};
+
+// Why a sample file cannot drive a stimulus (its first line must start with a number), or
+// empty when it can.
+QString WilCowSampleFileProblem(const QString& path);
+
+// A new stimulus of the settings.
+std::unique_ptr<CStim> MakeWilCowStim(const WilCowStimSettings& s);
+
+class CWilCowControlDlg : public CExTooltipDialog, public IDocumentView {
+    Q_OBJECT
+public:
+    enum {
+        IDD = 546,
+        IDC_START = 1001,
+        IDC_STIM_LIST = 1002,
+        IDC_AMP = 1010, // the eight edits in the order of the model's stimulus spin records
+        IDC_DUR,
+        IDC_DELAY,
+        IDC_INTERVAL,
+        IDC_SD,
+        IDC_PERIOD,
+        IDC_OFFSET,
+        IDC_BURST_DUR,
+        IDC_AMP_SPIN = 1020,  // and on, one per edit
+        IDC_AMP_LABEL = 1030, // and on, one per edit
+        IDC_SINGLE = 1040,    // the six type radios, in the order of the stimulus kinds
+        IDC_GAUSS,
+        IDC_POISSON,
+        IDC_SINE,
+        IDC_EQN,
+        IDC_FILE,
+        IDC_BURST = 1050,
+        IDC_EQUATION = 1051,
+        IDC_FILE_NAME = 1052,
+        IDC_E_TARGETS = 1053,
+        IDC_I_TARGETS = 1054,
+        IDC_DEL_SEL = 1055,
+        IDC_DEL_ALL = 1056,
+        IDC_MS = 1057,
+        IDC_S = 1058,
+        IDC_STIM_GROUP = 1059,
+    };
+    static constexpr int kEdits = 8;
+    static constexpr int kTypes = 6;
+    // The template's width in dialog units.
+    static constexpr int kTemplateWidth = 134;
+
+    // The document (not owned) gives the model; the setup view (not owned) is repainted
+    // and runs the stimulus commands. Either may be null in tests.
+    CWilCowControlDlg(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent = nullptr);
+    ~CWilCowControlDlg() override;
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnUpdate(int hint) override;
+
+    void ReloadStimList(bool clearSelection);
+    void LoadStim(CStim* stim);
+    void ShowTargetUnits(const CStim* stim);
+    void SelectLastStim();
+    WilCowStimSettings GetSettings() const { return m_settings; }
+    void ShowTypeControls();
+    void ShowTypeRadios();
+    void ShowAddDeleteButtons();
+    void UpdateButtons();
+    void ApplyTimeUnits();
+
+    // The user's actions, as the controls call them.
+    void OnStart();
+    void OnListSelection();
+    void OnTypeRadio(int type);
+    void OnFileRadio();
+    void OnBurst();
+    void OnEquationLeft();
+    void OnTargetsLeft(int partFlag);
+    void OnDeleteSelected();
+    void OnDeleteAll();
+    void OnTimeUnit(int factor);
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CNumericEditWithSpin* Edit(int id) const { return m_edits[id - IDC_AMP]; }
+    QListWidget* List() const { return m_pList; }
+    // The stimulus of the selected row; null for row 0 or none.
+    CStim* SelectedStim() const;
+
+    WilCowStimSettings m_settings;
+    QString m_strETargets, m_strITargets;
+    int m_nTimeUnit = -1; // 0 ms, 1 s, -1 none
+
+private:
+    void Build();
+    CWilCowData* Data() const;
+    void BindEdits();
+    // Values, type, burst, equation and file path of the panel to the selected stimulus.
+    void WriteToStim(CStim& stim) const;
+    void ShowTexts();
+    void Modified();
+    void RepaintSetup();
+    void AutoRun();
+    void EnableEditing();
+    bool EditingAllowed() const;
+    // The type radios and file box show the panel's type and file again.
+    void SetType(int type, const QString& fileName);
+
+    CDocumentBase* m_pDoc; // not owned
+    QPointer<CWilCowSetup> m_pView;
+    QListWidget* m_pList = nullptr;
+    CNumericEditWithSpin* m_edits[kEdits] = {};
+};
+
+// The dockable pane that holds the form.
+class CWilCowControlPane : public QDockWidget {
+    Q_OBJECT
+public:
+    CWilCowControlPane(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent = nullptr);
+    CWilCowControlDlg* Dialog() const { return m_pDlg; }
+    int TemplateWidth() const { return m_nTemplateWidth; }
+
+private:
+    CWilCowControlDlg* m_pDlg; // a child
+    int m_nTemplateWidth;
+};

@@ -1,0 +1,70 @@
+#include "views/FormScrollBars.h"
+
+#include "views/BaseView.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
+
+CFormScrollBars::CFormScrollBars(CBaseView* view, std::function<void()> onScrolled)
+    : QObject(view), m_pView(view), m_onScrolled(std::move(onScrolled))
+{
+    m_pHorizontal = new QScrollBar(Qt::Horizontal, view);
+    m_pVertical = new QScrollBar(Qt::Vertical, view);
+    for (QScrollBar* bar : {m_pHorizontal, m_pVertical}) {
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            m_pView->ScrollToPosition(CPoint(m_pHorizontal->value(), m_pVertical->value()));
+            Place();
+            if (m_onScrolled)
+                m_onScrolled();
+        });
+    }
+}
+
+void CFormScrollBars::Update(CSize form)
+{
+    const int thickness = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = m_pView->width();
+    const int height = m_pView->height();
+    // Each bar takes room from the other direction.
+    bool horizontal = form.cx > width;
+    const bool vertical = form.cy > height - (horizontal ? thickness : 0);
+    horizontal = form.cx > width - (vertical ? thickness : 0);
+    const CSize total(form.cx + (vertical ? thickness : 0), form.cy + (horizontal ? thickness : 0));
+    m_pView->SetScrollSizes(total);
+    const auto setUp = [](QScrollBar* bar, bool needed, int extent, int page) {
+        const QSignalBlocker quiet(bar);
+        bar->setVisible(needed);
+        bar->setRange(0, needed ? extent - page : 0);
+        bar->setPageStep(page);
+        bar->setSingleStep(20);
+    };
+    setUp(m_pHorizontal, horizontal, total.cx, width);
+    setUp(m_pVertical, vertical, total.cy, height);
+    m_pHorizontal->setValue(m_pView->GetScrollPosition().x);
+    m_pVertical->setValue(m_pView->GetScrollPosition().y);
+    Place();
+}
+
+bool CFormScrollBars::Wheel(QWheelEvent* event)
+{
+    QScrollBar* bar = m_pVertical->isVisibleTo(m_pView) ? m_pVertical : m_pHorizontal;
+    if (!bar->isVisibleTo(m_pView))
+        return false;
+    bar->setValue(bar->value() - event->angleDelta().y() / 4);
+    return true;
+}
+
+void CFormScrollBars::Place()
+{
+    // Scrolling moves every child of the view, these too: they go back to the edges.
+    const int thickness = m_pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int hBar = m_pHorizontal->isVisibleTo(m_pView) ? thickness : 0;
+    const int vBar = m_pVertical->isVisibleTo(m_pView) ? thickness : 0;
+    m_pHorizontal->setGeometry(0, m_pView->height() - thickness, m_pView->width() - vBar, thickness);
+    m_pVertical->setGeometry(m_pView->width() - thickness, 0, thickness, m_pView->height() - hBar);
+    m_pHorizontal->raise();
+    m_pVertical->raise();
+}
