@@ -1,6 +1,6 @@
 // The Wilson-Cowan setup view with 200 units and 1,000 connexions: one whole repaint, and
 // one drag of a unit (the press, one move of the outline, the drop that moves, snaps and
-// repaints), each against the 16 ms of one screen refresh.
+// repaints what changed), each against the 16 ms of one screen refresh.
 #include "BenchDocument.h"
 
 #include "models/wilcow/WilCowData.h"
@@ -84,7 +84,8 @@ void BM_WilCowSetupDragUnit(benchmark::State& state)
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), QPointF(shown.view.mapToGlobal(start)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&shown.view, &press);
-        shown.view.repaint();
+        // The view paints what the drop invalidated, as the event loop would.
+        QCoreApplication::processEvents();
         dx = -dx;
     }
 }

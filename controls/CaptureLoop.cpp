@@ -120,8 +120,12 @@ CTrackerOverlay::~CTrackerOverlay()
     delete m_widget.data();
 }
 
-void CTrackerOverlay::Update()
+void CTrackerOverlay::Update(const CRect& changed)
 {
-    if (m_widget)
+    if (!m_widget)
+        return;
+    if (changed.IsRectEmpty())
         m_widget->update();
+    else
+        m_widget->update(changed.ToQRect());
 }

@@ -61,8 +61,9 @@ public:
     ~CTrackerOverlay();
     CTrackerOverlay(const CTrackerOverlay&) = delete;
     CTrackerOverlay& operator=(const CTrackerOverlay&) = delete;
-    // The state the painter draws from changed.
-    void Update();
+    // The state the painter draws from changed, within changed (client coordinates), or
+    // anywhere when it is empty.
+    void Update(const CRect& changed = {});
 
 private:
     class Widget;

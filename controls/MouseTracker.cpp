@@ -18,19 +18,38 @@ public:
 
     void ShowRect(const CRect& r)
     {
+        const CRect before = Extent();
         m_rect = r;
         m_line = false;
-        m_overlay.Update();
+        Repaint(before);
     }
     void ShowLine(CPoint a, CPoint b)
     {
+        const CRect before = Extent();
         m_a = a;
         m_b = b;
         m_line = true;
-        m_overlay.Update();
+        Repaint(before);
     }
 
 private:
+    // Where the feedback lies; only there does the window need painting again.
+    CRect Extent() const
+    {
+        CRect r = m_line ? CRect(std::min(m_a.x, m_b.x), std::min(m_a.y, m_b.y), std::max(m_a.x, m_b.x) + 1,
+                                 std::max(m_a.y, m_b.y) + 1)
+                         : m_rect;
+        r.NormalizeRect();
+        r.InflateRect(1, 1);
+        return r;
+    }
+    void Repaint(const CRect& before)
+    {
+        CRect both;
+        both.UnionRect(before, Extent());
+        m_overlay.Update(both);
+    }
+
     void Paint(CDC& dc) const
     {
         dc.SetROP2(R2_XORPEN);

@@ -42,7 +42,7 @@ const ModelInfo kModels[kModelCount] = {
     {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults",
      MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR},
     {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup", "CWilCowResults",
-     MODEL_NAVIGATION_BAR},
+     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR},
 };
 
 const char* const kClipboardNames[CF_COUNT] = {

@@ -69,6 +69,7 @@ ItemTrackResult TrackItems(QWidget* view, const CAddInList& list, ItemTrackMode 
             if (!pressed)
                 return false;
             result.done = true;
+            result.release = pt;
             if (mode == ItemTrackMode::Connect)
                 result.to = hit(pt);
             else

@@ -24,6 +24,7 @@ struct ItemTrackResult {
     CPoint press;      // where the left button went down
     int from = -1;     // the item pressed on; -1 for empty space
     int to = -1;       // Connect: the item released on
+    CPoint release;    // Connect and Line: where the button went up
     CSize extent;      // Line: from the pressed item's centre to the release
     bool ctrl = false; // Pick: Ctrl was held at the press on an item
 };

@@ -30,8 +30,10 @@ MenuItem CWilCowSetup::BuildContextMenu(CPoint client)
     const CPoint pt = ToLayout(client);
     if (const int cx = data->m_bShowCx ? data->m_cxs.TopMostAt(pt) : -1; cx >= 0) {
         m_nHit = cx;
-        if (data->m_bAllowChangeCircuit)
+        if (data->m_bAllowChangeCircuit) {
+            menu.items.push_back(WcContextItem(ID_WC_CTX_EDIT_CX, "Edit connection"));
             menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_CX, "Delete connection"));
+        }
     } else if (const int marker = data->m_markers.TopMostAt(pt); marker >= 0) {
         m_nHit = marker;
         menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_STIM, "Delete stimulus"));

@@ -1,6 +1,7 @@
 #include "models/wilcow/WilCowCxText.h"
 
 #include "models/wilcow/WilCowData.h"
+#include "platform/CFormat.h"
 
 #include <QStringList>
 #include <climits>
@@ -63,9 +64,9 @@ int ScanCxLine(const QString& line, int& source, QChar& sourcePart, int& target,
     return scan.Char(weight) ? 5 : 4;
 }
 
-QChar PartLetter(int part)
+char PartLetter(int part)
 {
-    return part == WC_I ? u'I' : u'E';
+    return part == WC_I ? 'I' : 'E';
 }
 
 } // namespace
@@ -75,12 +76,8 @@ QString WilCowConnexionsText(const CWilCowData& data)
     QString text = QStringLiteral("Source ID\tSource E/I\tTarget ID\tTarget E/I\tWeight type\r\n");
     for (int i = 0; i < data.m_cxs.GetSize(); ++i) {
         const CWilCowCx& cx = data.Cx(i);
-        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\r\n")
-                    .arg(cx.m_nSource + 1)
-                    .arg(PartLetter(cx.m_nSourcePart))
-                    .arg(cx.m_nTarget + 1)
-                    .arg(PartLetter(cx.m_nTargetPart))
-                    .arg(QChar(char16_t(u'a' + cx.m_nWeightType)));
+        text += FormatC("%d\t%c\t%d\t%c\t%c\r\n", cx.m_nSource + 1, PartLetter(cx.m_nSourcePart), cx.m_nTarget + 1,
+                        PartLetter(cx.m_nTargetPart), char('a' + cx.m_nWeightType));
     }
     return text;
 }

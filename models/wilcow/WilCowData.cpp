@@ -198,10 +198,10 @@ CWilCowUnit& CWilCowData::AddUnit(std::unique_ptr<CWilCowUnit> unit)
     return added;
 }
 
-int CWilCowData::CheckNewConnection(const CWilCowCx& cx) const
+int CWilCowData::CheckNewConnection(const CWilCowCx& cx, int except) const
 {
-    for (const auto& item : m_cxs)
-        if (static_cast<const CWilCowCx&>(*item).SameEnds(cx)) {
+    for (int i = 0; i < m_cxs.GetSize(); ++i)
+        if (i != except && static_cast<const CWilCowCx&>(*m_cxs.GetAt(i)).SameEnds(cx)) {
             AfxMessageBox(kDuplicate, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }

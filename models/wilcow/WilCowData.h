@@ -89,7 +89,8 @@ public:
     CWilCowUnit& AddUnit(std::unique_ptr<CWilCowUnit> unit);
     // Adds the connexion unless CheckNewConnection refuses it; null when refused.
     CWilCowCx* AddConnection(std::unique_ptr<CWilCowCx> cx);
-    int CheckNewConnection(const CWilCowCx& cx) const;
+    // 0, with the user told, when another connexion than number except has the same ends.
+    int CheckNewConnection(const CWilCowCx& cx, int except = -1) const;
     int IndexOfUnit(const CWilCowUnit* unit) const;
     CPoint GetUnitsExtent() const;
     // 1 when deleted; 0 when refused (the user was told why).

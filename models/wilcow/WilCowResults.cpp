@@ -2,6 +2,7 @@
 
 #include "controls/InterruptProg.h"
 #include "controls/ValueFormat.h"
+#include "graphs/PhasePlot.h"
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
@@ -11,6 +12,7 @@
 #include "platform/Ui.h"
 #include "scope/ScrollingScopeData.h"
 #include "tooltip/RichToolTip.h"
+#include "views/FlagsDialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -76,6 +78,7 @@ void CWilCowResults::CreateOwnControls()
     m_pDur = named(new QLineEdit(bar), IDC_DUR);
     m_pStimButton = named(new QPushButton(QStringLiteral("Stim"), bar), IDC_STIM);
     m_pStimButton->setEnabled(false);
+    m_pPhasePlane = named(new QCheckBox(QStringLiteral("Phase plane graph"), bar), IDC_PHASE_PLANE);
     // Two groups of radios in one bar: each group is exclusive on its own.
     GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE});
     GroupRadios(bar, {IDC_PART_E, IDC_PART_I});
@@ -91,15 +94,27 @@ void CWilCowResults::CreateOwnControls()
         {m_pAmp, "Set the ampitude for manual stimulus (applied during run)"},
         {m_pDur, "Set the duration for manual stimulus (applied during run)"},
         {m_pStimButton, "Apply a manual stimulus during run"},
+        {m_pPhasePlane, "Show a graph of one trace against another"},
     };
     for (const auto& [w, tip] : tips)
         AddToolTip(w, QString::fromUtf8(tip));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pSweepMode, m_pScrollMode, m_pAutoClear,
-                                                      new QLabel(QStringLiteral("Max time"), bar), m_pMaxTime,
-                                                      new QLabel(QStringLiteral("Target"), bar), m_pTarget, m_pPartE,
-                                                      m_pPartI, new QLabel(QStringLiteral("Amp"), bar), m_pAmp,
-                                                      new QLabel(QStringLiteral("Dur"), bar), m_pDur, m_pStimButton})
+    m_manualStimControls = {new QLabel(QStringLiteral("Target"), bar),
+                            m_pTarget,
+                            m_pPartE,
+                            m_pPartI,
+                            new QLabel(QStringLiteral("Amp"), bar),
+                            m_pAmp,
+                            new QLabel(QStringLiteral("Dur"), bar),
+                            m_pDur,
+                            m_pStimButton};
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pSweepMode), static_cast<QWidget*>(m_pScrollMode),
+          static_cast<QWidget*>(m_pAutoClear), static_cast<QWidget*>(new QLabel(QStringLiteral("Max time"), bar)),
+          static_cast<QWidget*>(m_pMaxTime)})
         modeRow->addWidget(w);
+    for (QWidget* w : m_manualStimControls)
+        modeRow->addWidget(w);
+    modeRow->addWidget(m_pPhasePlane);
     modeRow->addStretch();
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
@@ -114,6 +129,7 @@ void CWilCowResults::CreateOwnControls()
             ValidateForm();
     });
     connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
+    connect(m_pPhasePlane, &QCheckBox::clicked, this, [this] { OnPhasePlot(); });
 }
 
 // ---- Initialisation and updates ----
@@ -174,7 +190,7 @@ void CWilCowResults::OnUpdate(int hint)
         WriteControls();
         WriteForm();
         UpdateSweepControls();
-        update();
+        ApplyViewOptions();
         return;
     }
     case WC_HINT_UNITS:
@@ -194,6 +210,9 @@ void CWilCowResults::OnUpdate(int hint)
     case 23:
         RelayoutAxes();
         update();
+        return;
+    case HINT_VIEW_FLAGS:
+        ApplyViewOptions();
         return;
     default:
         CScrollingScopeView::OnUpdate(hint);
@@ -374,7 +393,7 @@ bool CWilCowResults::StepScroll()
     CWilCowData& d = *m_pWCData;
     const double screen = std::max(d.m_dWindowEnd - d.m_dWindowStart, d.m_dStep);
     const int width = std::max(1, m_rcFrame.Width());
-    if (d.m_dTime - m_dLastRefresh >= 1000.0) {
+    if (d.m_dTime - m_dLastRefresh >= d.m_dSpareTime) {
         DrawRunTime(d.m_dTime);
         m_dLastRefresh = d.m_dTime;
     }
@@ -423,8 +442,10 @@ void CWilCowResults::EndRun()
 {
     CScrollingScopeView::EndRun();
     m_pStimButton->setEnabled(false);
-    if (m_pWCData && m_pWCData->m_nScrollMode == 1)
+    if (m_pWCData && m_pWCData->m_nScrollMode == 1) {
         DrawRunTime(m_pWCData->m_dTime);
+        GoToRecordEnd();
+    }
     CloseStimulusFiles();
     CRect frame = m_rcFrame;
     frame.InflateRect(1, 1);
@@ -438,6 +459,36 @@ void CWilCowResults::ClearResults()
         m_pWCData->InitRun();
     m_pStimButton->setEnabled(false);
     CloseStimulusFiles();
+    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
+        plot->ClearPlot();
+}
+
+void CWilCowResults::OnRunPaused()
+{
+    CScrollingScopeView::OnRunPaused();
+    if (m_pWCData && m_pWCData->m_nScrollMode == 1)
+        GoToRecordEnd();
+}
+
+void CWilCowResults::GoToRecordEnd()
+{
+    m_pWCData->m_dRecordedEnd = std::max(m_pWCData->m_dRecordedEnd, m_pWCData->m_dTime);
+    Page(ID_GO_TO_END);
+}
+
+void CWilCowResults::ApplyViewOptions()
+{
+    if (!m_pWCData)
+        return;
+    const CWilCowData& d = *m_pWCData;
+    for (QWidget* w : m_manualStimControls)
+        w->setVisible(d.m_bShowManualStim != 0);
+    m_pPhasePlane->setVisible(d.m_bShowPhasePlane != 0);
+    m_pPhasePlane->setChecked(m_pPhasePlot != nullptr);
+    UpdateTimeAxisLabels();
+    WriteForm();
+    RelayoutAxes();
+    update();
 }
 
 QStringList CWilCowResults::GetMeasureHeadings()

@@ -38,6 +38,7 @@ public:
         IDC_AUTO_CLEAR = 1399,
         IDC_PART_E = 1694,
         IDC_PART_I = 1695,
+        IDC_PHASE_PLANE = 1833,
     };
     // Settling steps beyond this many show a progress window with Cancel.
     static constexpr long kQuietSettleSteps = 200000;
@@ -49,6 +50,7 @@ public:
     void OnUpdate(int hint) override;
 
     void OnRunStarted(bool resumed) override;
+    void OnRunPaused() override;
     bool StepRun() override;
     void RunWholeSweep() override;
     void EndRun() override;
@@ -56,7 +58,10 @@ public:
     void ClearResults() override;
     QStringList GetMeasureHeadings() override;
     PlotVariables GetPlotVariables() override;
+    void ClosePhasePlot() override;
 
+    // The configuration's optional controls shown or hidden, and the time unit applied.
+    void ApplyViewOptions();
     // Reads the form's controls into the data; false (the user told) for a bad value.
     bool ValidateForm();
     // Writes the data's settings into the form.
@@ -96,6 +101,8 @@ private:
     bool StepScroll();
     // Samples recorded so far appended, and drawn when a live DC is given.
     void RecordSample(CDC* dc, int x);
+    // Scroll mode: the window shows the last screen of what was recorded.
+    void GoToRecordEnd();
 
     QRadioButton* m_pSweepMode = nullptr;
     QRadioButton* m_pScrollMode = nullptr;
@@ -107,6 +114,8 @@ private:
     QLineEdit* m_pAmp = nullptr;
     QLineEdit* m_pDur = nullptr;
     QPushButton* m_pStimButton = nullptr;
+    QCheckBox* m_pPhasePlane = nullptr;
+    std::vector<QWidget*> m_manualStimControls; // with their labels, shown or hidden together
     // Scroll mode: the screen is full and scrolls; pixels of time not yet scrolled.
     bool m_bScrolling = false;
     double m_dScrollRemainder = 0.0;

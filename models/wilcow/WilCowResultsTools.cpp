@@ -18,6 +18,7 @@
 
 #include "platform/Ui.h"
 #include <QAbstractButton>
+#include <QCheckBox>
 
 #include <algorithm>
 #include <utility>
@@ -85,6 +86,13 @@ void CWilCowResults::OnSettlingTime()
 void CWilCowResults::OnPhasePlot()
 {
     CPhasePlot::Toggle(this);
+    m_pPhasePlane->setChecked(m_pPhasePlot != nullptr);
+}
+
+void CWilCowResults::ClosePhasePlot()
+{
+    CScrollingScopeView::ClosePhasePlot();
+    m_pPhasePlane->setChecked(false);
 }
 
 void CWilCowResults::OnTiming()

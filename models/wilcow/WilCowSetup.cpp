@@ -34,6 +34,16 @@ const QString kWcSameSubUnit = QStringLiteral("You cannot duplicate a stimulus o
                                               "stimulus if that is what you want.");
 
 constexpr COLORREF kWcGridColour = RGB(192, 192, 192);
+
+// Draws only what meets the part being painted: a drag repaints a small rectangle of a
+// circuit that may hold hundreds of units.
+void WcDrawMeeting(CDC& dc, const CAddInList& list, const CRect& clip)
+{
+    CRect meet;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (auto* item = dynamic_cast<CViewItem*>(list.GetAt(i)); item && meet.IntersectRect(item->GetDrawRect(), clip))
+            item->Draw(dc, i);
+}
 } // namespace
 
 CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
@@ -41,10 +51,13 @@ CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     AddCircuitCommands();
+    AddConnexionCommands();
+    AddOptionCommands();
 }
 
 CWilCowSetup::~CWilCowSetup()
 {
+    CloseWeights();
     delete m_pUnitProps.data();
     delete m_pControlPane.data();
 }
@@ -80,6 +93,12 @@ void CWilCowSetup::mouseDoubleClickEvent(QMouseEvent* event)
         const int u = data->m_units.TopMostAt(ToLayout(CPoint::From(event->position().toPoint())));
         if (u >= 0) {
             OpenUnitProps(u);
+            return;
+        }
+    }
+    if (event->button() == Qt::LeftButton) {
+        if (const int i = EditableConnexionAt(CPoint::From(event->position().toPoint())); i >= 0) {
+            EditConnexion(i);
             return;
         }
     }
@@ -125,6 +144,7 @@ void CWilCowSetup::OnInitialUpdate()
         CreateControlPane();
     ActiveObjectCount = data->UnitCount();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    PlaceLayoutBox();
     SnapAllUnits();
     RebuildTooltips();
     update();
@@ -135,6 +155,9 @@ void CWilCowSetup::OnUpdate(int hint)
     CWilCowData* data = Data();
     if (!data)
         return;
+    // New or loaded data: the weights' window edits the table it was opened on.
+    if (hint == 0 || hint == 1)
+        CloseWeights();
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
@@ -151,6 +174,7 @@ void CWilCowSetup::OnUpdate(int hint)
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     }
+    PlaceLayoutBox();
     RebuildTooltips();
     CBaseSetup::OnUpdate(hint);
 }
@@ -176,15 +200,18 @@ void CWilCowSetup::OnDraw(CDC& dc)
     const CPoint origin = dc.SetViewportOrg(-scroll.x, -scroll.y);
     const CRect layout = GetLayoutRect();
     dc.Rectangle(layout);
+    PlaceLayoutBox();
+    m_layoutBox.Draw(dc, 0);
     DrawItems(dc, *ImageList());
     m_nGridX = m_nGridY = 0;
     if (data->m_bShowGrid)
         DrawGrid(dc, layout);
     dc.SetBkMode(TRANSPARENT);
-    DrawItems(dc, data->m_units);
+    const CRect clip = dc.GetClipBox();
+    WcDrawMeeting(dc, data->m_units, clip);
     if (data->m_bShowCx)
-        DrawItems(dc, data->m_cxs);
-    DrawItems(dc, data->m_markers);
+        WcDrawMeeting(dc, data->m_cxs, clip);
+    WcDrawMeeting(dc, data->m_markers, clip);
     DrawItems(dc, *AnnotationList());
     dc.SetViewportOrg(origin.x, origin.y);
 }
@@ -237,9 +264,10 @@ void CWilCowSetup::SnapAllUnits()
         const CPoint snapped = SnapPoint(centre);
         if (snapped == centre)
             continue;
-        const CRect old = unit->GetRect();
+        const int index = data->m_units.IndexOf(unit.get());
+        const CRect old = UnitsDrawRect({index});
         unit->MoveCentreTo(snapped.x, snapped.y);
-        InvalidateLayoutRect(Union(old, unit->GetRect()));
+        InvalidateLayoutRect(Union(old, UnitsDrawRect({index})));
     }
 }
 
@@ -351,7 +379,7 @@ void CWilCowSetup::mousePressEvent(QMouseEvent* event)
 
 void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
 {
-    if (ExecuteArmedClick(client))
+    if (ExecuteArmedClick(client) || TrackLayoutBox(client))
         return;
     if (TrackMarker(client, ctrl) || TrackConnexionEnd(client, ctrl))
         return;
@@ -378,6 +406,36 @@ void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
     const CRect band = TrackRubberBandFrom(this, client);
     if (!band.IsRectEmpty())
         SelectInRect(Shifted(band, GetScrollPosition()));
+}
+
+void CWilCowSetup::PlaceLayoutBox()
+{
+    const CRect layout = GetLayoutRect();
+    m_layoutBox.x = layout.right;
+    m_layoutBox.y = layout.bottom;
+}
+
+bool CWilCowSetup::TrackLayoutBox(CPoint client)
+{
+    CWilCowData* data = Data();
+    const CPoint scroll = GetScrollPosition();
+    PlaceLayoutBox();
+    if (!Shifted(m_layoutBox.GetRect(), CPoint(-scroll.x, -scroll.y)).PtInRect(client))
+        return false;
+    // Every unit stays inside; the handle stays within the window.
+    const int m = data->m_nLayoutMargin;
+    const CPoint extent = data->GetUnitsExtent();
+    const CRect limits(extent.x - scroll.x, extent.y - scroll.y, width() - m, height() - m);
+    if (m_layoutBox.Track(this, client, limits, scroll)) {
+        data->m_nLayoutWidth = m_layoutBox.x + m;
+        data->m_nLayoutHeight = m_layoutBox.y + m;
+        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        SetDocumentModified();
+        update();
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
+    }
+    return true;
 }
 
 bool CWilCowSetup::TrackMarker(CPoint client, bool ctrl)
@@ -442,17 +500,86 @@ void CWilCowSetup::DragItems(CAddIn* pressed, CPoint client, bool ctrl)
         InvalidateLayoutRect(pressed->GetRect());
         return;
     }
-    if (!ctrl && !pressed->selected)
-        pressed->Offset(d.cx, d.cy);
-    else if (!ctrl)
-        MoveSelection(d);
-    else if (pressed->selected)
+    if (!ctrl) {
+        MoveUnitsAndNotes(pressed, d);
+        return;
+    }
+    if (pressed->selected)
         CopySelection(d);
     else if (const int u = data->m_units.IndexOf(pressed); u >= 0)
         DuplicateUnits({u}, {}, d);
     else if (const int n = AnnotationList()->IndexOf(pressed); n >= 0)
         DuplicateUnits({}, {n}, d);
     AfterCircuitMoved();
+}
+
+void CWilCowSetup::MoveUnitsAndNotes(CAddIn* pressed, CSize by)
+{
+    CWilCowData* data = Data();
+    const bool notes = pressed->selected ? AnnotationList()->HasSelection() || ImageList()->HasSelection()
+                                         : data->m_units.IndexOf(pressed) < 0;
+    std::vector<int> units;
+    if (!pressed->selected)
+        units = {data->m_units.IndexOf(pressed)};
+    else
+        units = data->m_units.GetSelectedIndices();
+    if (notes || units.empty() || units.front() < 0) {
+        if (pressed->selected)
+            MoveSelection(by);
+        else
+            pressed->Offset(by.cx, by.cy);
+        AfterCircuitMoved();
+        return;
+    }
+    // Only units move: what they and their connexions and markers covered is repainted,
+    // and only their tooltips change.
+    std::vector<CRect> tips;
+    for (int u : units)
+        tips.push_back(data->Unit(u).GetRect());
+    const CRect before = UnitsDrawRect(units);
+    for (int u : units)
+        data->Unit(u).Offset(by.cx, by.cy);
+    if (GrowLayoutToUnits()) {
+        AfterCircuitMoved();
+        return;
+    }
+    SnapAllUnits();
+    InvalidateLayoutRect(Union(before, UnitsDrawRect(units)));
+    const CPoint scroll = GetScrollPosition();
+    for (size_t k = 0; k < units.size(); ++k) {
+        const CWilCowUnit& unit = data->Unit(units[k]);
+        if (unit.name.isEmpty())
+            continue;
+        const QRect old = Shifted(tips[k], CPoint(-scroll.x, -scroll.y)).ToQRect();
+        const QRect now = Shifted(unit.GetRect(), CPoint(-scroll.x, -scroll.y)).ToQRect();
+        if (CRichToolTip* tip = CRichToolTip::Of(this))
+            tip->RemoveTool(this, &old);
+        AddToolTip(this, unit.name, &now);
+    }
+    SetDocumentModified();
+}
+
+CRect CWilCowSetup::UnitsDrawRect(const std::vector<int>& units) const
+{
+    const CWilCowData* data = Data();
+    CRect r;
+    std::vector<bool> listed(size_t(data->UnitCount()), false);
+    for (int u : units) {
+        listed[size_t(u)] = true;
+        r = Union(r, data->Unit(u).GetDrawRect());
+    }
+    for (const auto& item : data->m_cxs) {
+        const auto& cx = static_cast<const CWilCowCx&>(*item);
+        if (listed[size_t(cx.m_nSource)] || listed[size_t(cx.m_nTarget)])
+            r = Union(r, cx.GetDrawRect());
+    }
+    for (const auto& item : data->m_markers) {
+        const auto& marker = static_cast<const CWilCowStim&>(*item);
+        const int u = marker.m_pUnit ? data->IndexOfUnit(marker.m_pUnit) : -1;
+        if (u >= 0 && listed[size_t(u)])
+            r = Union(r, marker.GetDrawRect());
+    }
+    return r;
 }
 
 void CWilCowSetup::MoveSelection(CSize by)
@@ -467,14 +594,18 @@ void CWilCowSetup::MoveSelection(CSize by)
     }
 }
 
-void CWilCowSetup::CopySelection(CSize by)
+std::vector<int> CWilCowSetup::SelectedNotes() const
 {
-    const std::vector<int> units = Data()->m_units.GetSelectedIndices();
     std::vector<int> notes;
     for (int i : AnnotationList()->GetSelectedIndices())
         if (dynamic_cast<CAnnotation*>(AnnotationList()->GetAt(i)))
             notes.push_back(i);
-    DuplicateUnits(units, notes, by);
+    return notes;
+}
+
+void CWilCowSetup::CopySelection(CSize by)
+{
+    DuplicateUnits(Data()->m_units.GetSelectedIndices(), SelectedNotes(), by);
 }
 
 void CWilCowSetup::AfterCircuitMoved()
@@ -494,7 +625,7 @@ void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const CPoint pt = ToLayout(CPoint::From(event->position().toPoint()));
-    if (data->m_units.TopMostAt(pt) >= 0 || data->m_cxs.TopMostAt(pt) >= 0)
+    if (data->m_units.TopMostAt(pt) >= 0 || data->m_cxs.TopMostAt(pt) >= 0 || m_layoutBox.GetRect().PtInRect(pt))
         setCursor(Qt::UpArrowCursor);
     else
         CBaseSetup::mouseMoveEvent(event);

@@ -7,12 +7,14 @@
 #pragma once
 
 #include "views/BaseView.h"
+#include "views/NetworkLayoutBox.h"
 
 #include <QPointer>
 #include <vector>
 
 class CWilCowControlDlg;
 class CWilCowControlPane;
+class CWilCowCxWtDlg;
 class CWilCowData;
 class CWilCowUnitPropsDlg;
 
@@ -53,6 +55,16 @@ public:
         ID_WC_CTX_UNIT_PROPS = 34628,
         ID_WC_CTX_ADD_STIM = 34629,
         ID_WC_ADD_STIM = 34630,
+        // Connexions edited in their dialogs, and the weights' window.
+        ID_WC_WEIGHTS = 34640,
+        ID_WC_ADD_CX = 34641,
+        ID_WC_MULTI_ADD_CX = 34642,
+        ID_WC_CX_PROPS = 34643,
+        ID_WC_CTX_EDIT_CX = 34644,
+        ID_WC_SELECT_UNITS = 34645,
+        ID_WC_TIME_MS = 34646,
+        ID_WC_TIME_S = 34647,
+        ID_WC_DUPLICATE_SELECTION = 34648,
     };
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
@@ -64,6 +76,7 @@ public:
     void OnUpdate(int hint) override;
     CRect GetLayoutRect() const override;
     CRect GetAddRect() const override { return GetVisibleLayoutRect(); }
+    const CNetworkLayoutBox& LayoutBox() const { return m_layoutBox; }
 
     // One coordinate snapped to the grid: margin m, spacing s and the number of grid lines
     // drawn across that axis. The margin line is never chosen while grid lines exist.
@@ -93,6 +106,20 @@ public:
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
     void EditColourMap();
+    // Connexions (WilCowSetupCx.cpp): one picked and added through its dialog (false when
+    // given up), a connexion's dialog (true when it changed), the weights' window.
+    bool AddConnexion();
+    void MultiAddConnexions();
+    bool EditConnexion(int index);
+    void ToggleWeights();
+    CWilCowCxWtDlg* WeightsWindow() const { return m_pWeights; }
+    // The options (WilCowSetupOptions.cpp).
+    void ConfigureView();
+    void SetPuzzle();
+    void SelectUnits();
+    // Copies of the selected units and notes where the user clicks next.
+    void DuplicateSelectionAtClick();
+    void SetTimeUnit(int factor);
     // The context menu at a client point, for what lies there; its commands act on that.
     MenuItem BuildContextMenu(CPoint client);
 
@@ -134,11 +161,25 @@ private:
     bool TrackConnexionEnd(CPoint client, bool ctrl);
     void DragItems(CAddIn* pressed, CPoint client, bool ctrl);
     void MoveSelection(CSize by);
+    // A drag without Ctrl: the pressed item, or the selection when it is selected, moves.
+    void MoveUnitsAndNotes(CAddIn* pressed, CSize by);
+    // What the units with their connexions and markers cover on the layout.
+    CRect UnitsDrawRect(const std::vector<int>& units) const;
     void CopySelection(CSize by);
+    // The selected annotations (not pictures), which duplication copies.
+    std::vector<int> SelectedNotes() const;
     void AfterCircuitMoved();
     void DrawGrid(CDC& dc, const CRect& layout);
+    // A press on the layout's resize handle resizes the layout; true when it was on it.
+    bool TrackLayoutBox(CPoint client);
+    void PlaceLayoutBox();
     bool NudgeUnits(int direction, int step);
     void CreateControlPane();
+    void AddConnexionCommands();
+    void AddOptionCommands();
+    void CloseWeights();
+    // The connexion under a client point that a double click may edit; -1 when none.
+    int EditableConnexionAt(CPoint client) const;
 
     int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
     int m_nGridY = 0;
@@ -146,4 +187,6 @@ private:
     int m_nHit = -1;                             // the connexion, marker or unit under the last right click
     QPointer<CWilCowControlPane> m_pControlPane; // owned; the frame docks it
     QPointer<CWilCowUnitPropsDlg> m_pUnitProps;  // owned
+    CWilCowCxWtDlg* m_pWeights = nullptr;        // the weights' window, a child; null when closed
+    CNetworkLayoutBox m_layoutBox;               // the layout's resize handle, at its lower-right corner
 };

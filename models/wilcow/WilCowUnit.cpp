@@ -18,6 +18,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kUnitBadge = 0xFFFF00;
 constexpr COLORREF kCxBadge = 0x80FFFF;
+// Room for a unit's number above it, pixels.
+constexpr int kWilCowLabelRoom = 40;
 
 std::int32_t ReadIntWithin(CArchive& ar, std::int32_t low, std::int32_t high)
 {
@@ -80,6 +82,14 @@ CPoint CWilCowUnit::GetIAnchor() const
 {
     const int s = UnitSize();
     return m_nKind == WC_KIND_EI ? CPoint(x + 2 * s, y + s / 2) : GetEAnchor();
+}
+
+CRect CWilCowUnit::GetDrawRect() const
+{
+    // The number sits above the unit's left circle; room for a few digits of any font.
+    const int s = UnitSize();
+    const CRect r = GetRect();
+    return Union(r, CRect(x + s / 2, y - 3 * kWilCowLabelRoom / 4, x + s / 2 + kWilCowLabelRoom, y));
 }
 
 CRect CWilCowUnit::GetRect() const
@@ -272,6 +282,18 @@ CRect CWilCowCx::GetRect() const
     return CRect(to.x - g, to.y - g, to.x + g, to.y + g);
 }
 
+CRect CWilCowCx::GetDrawRect() const
+{
+    if (!m_pOwner)
+        return GetRect();
+    CPoint from;
+    CPoint to;
+    GetLine(from, to);
+    CRect line(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y));
+    line.InflateRect(2, 2); // the selected line's width
+    return Union(line, GetRect());
+}
+
 void CWilCowCx::Draw(CDC& dc, int)
 {
     if (!m_pOwner)
@@ -325,6 +347,14 @@ CRect CWilCowStim::GetRect() const
 {
     const CPoint p = MarkerPoint();
     return CRect(p.x - 10, p.y - 8, p.x + 10, p.y + 8);
+}
+
+CRect CWilCowStim::GetDrawRect() const
+{
+    if (!m_pUnit)
+        return GetRect();
+    const CPoint a = m_pUnit->Anchor(PartOfFlag(m_nPartFlag));
+    return Union(GetRect(), CRect(a.x - 1, a.y - 1, a.x + 2, a.y + 2));
 }
 
 void CWilCowStim::SetPos(int px, int py)

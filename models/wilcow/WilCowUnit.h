@@ -50,6 +50,8 @@ public:
 
     void Draw(CDC& dc, int index) override;
     CRect GetRect() const override;
+    // With the number written above it.
+    CRect GetDrawRect() const override;
     void GetMargins(int& top, int& bottom, int& left, int& right) const override;
     void MoveCentreTo(int cx, int cy) override;
 
@@ -94,6 +96,8 @@ public:
     // The line's two ends: s/2 out from the source anchor, s/2 + 2 + s/4 short of the
     // target anchor.
     void GetLine(CPoint& from, CPoint& to) const;
+    // Everything the connexion draws on: its line and its badge.
+    CRect GetDrawRect() const override;
     bool SameEnds(const CWilCowCx& other) const;
 
     std::int32_t m_nSource = -1;
@@ -112,6 +116,8 @@ public:
 
     void Draw(CDC& dc, int index) override;
     CRect GetRect() const override;
+    // With the line from its part.
+    CRect GetDrawRect() const override;
     // Turns the marker towards a layout point, at distance s from its part.
     void SetPos(int px, int py) override;
     // Where the marker is drawn: s from the part's anchor in the offset's direction.

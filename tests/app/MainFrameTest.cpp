@@ -105,6 +105,7 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3, "", false},
         {4, "&Configure view...|&Set puzzle|-|", false},
+        {6, "Phase plot|Timing|Settling time|Same scale|-|&Configure view...|&Set puzzle|-|", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);

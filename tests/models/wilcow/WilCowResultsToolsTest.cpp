@@ -10,6 +10,7 @@
 #include "models/wilcow/WilCowTraceSetup.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
+#include "views/FlagsDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -194,4 +195,57 @@ TEST_F(WilCowResultsToolsTest, TraceSetupRefusedByThePuzzleAndLockedWithResults)
     view.OnTraces();
     EXPECT_EQ(RunState, RUN_NONE);
     EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 0);
+}
+
+TEST_F(WilCowResultsToolsTest, ThePhasePlaneBoxTogglesThePlotAndShowsWithItsOption)
+{
+    auto* box = GetDlgItemAs<QCheckBox>(&view, CWilCowResults::IDC_PHASE_PLANE);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisibleTo(&view));
+    box->click();
+    EXPECT_NE(view.m_pPhasePlot, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    // The menu item closes it; the box follows.
+    view.OnCmdMsg(CScopeView::ID_PHASE_PLOT, nullptr);
+    EXPECT_EQ(view.m_pPhasePlot, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    // The configuration hides the box and the manual stimulus controls.
+    Data().m_bShowPhasePlane = 0;
+    Data().m_bShowManualStim = 0;
+    doc.UpdateAllViews(HINT_VIEW_FLAGS);
+    EXPECT_FALSE(box->isVisibleTo(&view));
+    for (int id : {CWilCowResults::IDC_TARGET, CWilCowResults::IDC_AMP, CWilCowResults::IDC_DUR,
+                   CWilCowResults::IDC_STIM, CWilCowResults::IDC_PART_E})
+        EXPECT_FALSE(GetDlgItem(&view, id)->isVisibleTo(&view)) << id;
+    EXPECT_TRUE(GetDlgItem(&view, CWilCowResults::IDC_MAX_TIME)->isVisibleTo(&view));
+}
+
+TEST_F(WilCowResultsToolsTest, ClearingTheResultsClearsThePhasePlot)
+{
+    view.OnCmdMsg(CScopeView::ID_PHASE_PLOT, nullptr);
+    auto* plot = dynamic_cast<CPhasePlot*>(view.m_pPhasePlot.get());
+    ASSERT_NE(plot, nullptr);
+    Data().m_bProgressive = 0;
+    view.OnStart();
+    ASSERT_GT(plot->PointCount(), 0);
+    view.ClearResults();
+    EXPECT_EQ(plot->PointCount(), 0);
+}
+
+TEST_F(WilCowResultsToolsTest, PausingAScrollRunShowsTheEndOfTheRecord)
+{
+    CWilCowData& d = Data();
+    d.m_nScrollMode = 1;
+    d.m_dMaxScrollTime = 1000.0;
+    d.m_bAutoClear = 1;
+    view.WriteForm();
+    view.OnStart();
+    while (RunState == RUN_RUNNING && d.m_dTime < 350.0)
+        doc.Run().IdleStep();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    view.OnStart(); // Pause
+    ASSERT_EQ(RunState, RUN_PAUSED);
+    // The 200 ms screen ends where the run stands.
+    EXPECT_NEAR(d.m_dWindowEnd, d.m_dTime, 1e-9);
+    EXPECT_NEAR(d.m_dWindowStart, d.m_dTime - 200.0, 1e-9);
 }

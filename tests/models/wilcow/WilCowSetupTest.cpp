@@ -533,7 +533,7 @@ TEST_F(WilCowCommandTest, TheContextMenuOffersWhatLiesUnderTheClickAndActsOnIt)
         return t.join(u'|');
     };
     const QPoint badge = Data().Cx(0).GetRect().CenterPoint().ToQPoint();
-    EXPECT_EQ(texts(badge), QStringLiteral("Delete connection"));
+    EXPECT_EQ(texts(badge), QStringLiteral("Edit connection|Delete connection"));
     Command(CWilCowSetup::ID_WC_CTX_DELETE_CX);
     EXPECT_EQ(Data().m_cxs.GetSize(), 0);
     EXPECT_EQ(texts(QPoint(330, 285)), QStringLiteral("Delete stimulus"));
