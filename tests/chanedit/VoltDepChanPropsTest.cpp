@@ -6,11 +6,13 @@
 #include "chanedit/ChannelReversal.h"
 #include "chanedit/GateParamDlgs.h"
 #include "chanedit/VoltDepChanProps.h"
+#include "controls/ControlMessages.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
 #include "graphs/XYGraph.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/Messages.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -186,6 +188,29 @@ TEST_F(ChanPropsTest, GatesAreNotAddedDeletedOrReformedDuringARun)
     running = false;
     dialog->EnableControls();
     EXPECT_TRUE(Item(P::IDC_ADD_GATE)->isEnabled());
+}
+
+TEST_F(ChanPropsTest, IdColourAndGateDescriptionReachTheChannelAndTheOwnersList)
+{
+    // The ID edit posts its new 0-based ID: the owner's row follows, then the editor.
+    SendMessage(dialog.get(), WM_EDIT_IDCHANGED, 0, 1);
+    EXPECT_EQ(dialog->GetChannelIndex(), 1);
+    EXPECT_EQ(rows.back(), 1);
+    SendMessage(dialog.get(), WM_EDIT_IDCHANGED, 0, 7); // no such channel
+    EXPECT_EQ(dialog->GetChannelIndex(), 1);
+
+    ui.AnswerColour(RGB(1, 2, 3));
+    const int before = refreshes;
+    Click(P::IDC_COLOUR);
+    EXPECT_EQ(Channel(1).m_colour, RGB(1, 2, 3));
+    EXPECT_EQ(refreshes, before + 1);
+
+    auto* description = dynamic_cast<QLineEdit*>(Item(P::IDC_GATE_DESCRIPTION));
+    description->setText(QStringLiteral("slow n"));
+    emit description->editingFinished();
+    EXPECT_EQ(Channel(1).Gate(0).m_strDescription, QStringLiteral("slow n"));
+    EXPECT_EQ(dynamic_cast<QListWidget*>(Item(P::IDC_GATE_LIST))->item(0)->text(), QStringLiteral("a: slow n"));
+    EXPECT_EQ(dialog->Legend(0)->GetText(), QStringLiteral("slow n"));
 }
 
 TEST_F(ChanPropsTest, ShortNameSpacesBecomeUnderscores)
