@@ -217,10 +217,8 @@ void CAdvHHSetup::CreateForm()
     m_pCCExpression = GetDlgItemAs<QLineEdit>(this, IDC_CC_EXPRESSION);
     m_pVCExpression = GetDlgItemAs<QLineEdit>(this, IDC_VC_EXPRESSION);
     for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_SODIUM),
-                   int(IDC_SYNAPSE_PROPS)})
-        for (int id :
-             {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_CHANNEL_PROPS)})
-            GetDlgItemAs<QPushButton>(this, id)->setCheckable(true);
+                   int(IDC_SYNAPSE_PROPS), int(IDC_CHANNEL_PROPS)})
+        GetDlgItemAs<QPushButton>(this, id)->setCheckable(true);
 
     m_pChannelList = new CColorListBox(this);
     SubclassDlgItem(m_pChannelList, IDC_CHANNEL_LIST, this);
@@ -964,330 +962,329 @@ void CAdvHHSetup::OnSodium()
     m_pSodium->InitDialog();
     m_pSodium->show();
     SetButtonChecked(IDC_SODIUM, true);
-    void CAdvHHSetup::RefreshChannelEditorIons()
-    {
-        // A channel that Ca or Na carries shows potentials of the neuron's concentrations.
-        const CVoltDepChan* channel =
-            m_pChanProps ? m_pChanProps->GetChannel(m_pChanProps->GetChannelIndex()) : nullptr;
-        if (channel && (channel->m_dFractionCa > 0 || channel->m_dFractionNa > 0))
-            m_pChanProps->RefreshFromChannel();
-    }
+}
 
-    void CAdvHHSetup::OnChannelProps()
-    {
-        CAdvHHData* d = Data();
-        if (m_pChanProps || !d) {
-            CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
-            return;
-        }
-        if (d->m_neuron.ChannelCount() == 0) {
-            AfxMessageBox(QStringLiteral("There are no voltage-dependent channels in the neuron."),
-                          MB_OK | MB_ICONWARNING);
-            SetButtonChecked(IDC_CHANNEL_PROPS, false);
-            return;
-        }
-        CVoltDepChanProps::Owner owner;
-        owner.refreshList = [this] { RefreshChannelList(); };
-        owner.selectRow = [this](int row) { SelectChannel(row); };
-        owner.runOnChange = [this] { RunOnChange(); };
-        owner.gatesChanged = [this] {
-            if (GetDocument())
-                GetDocument()->UpdateAllViews(ADVHH_HINT_GENERAL);
-        };
-        owner.canChangeChannels = [this] { return CanChangeChannels(); };
-        owner.close = [this] { CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS); };
-        m_pChanProps = new CVoltDepChanProps(d->m_neuron, false, std::move(owner), this);
-        m_pChanProps->InitDialog();
-        int row = SelectedChannel();
-        if (row < 0) {
-            row = 0;
-            SelectChannel(0);
-        }
-        m_pChanProps->SelectChannel(row);
-        m_pChanProps->show();
-        SetButtonChecked(IDC_CHANNEL_PROPS, true);
-    }
+void CAdvHHSetup::RefreshChannelEditorIons()
+{
+    // A channel that Ca or Na carries shows potentials of the neuron's concentrations.
+    const CVoltDepChan* channel = m_pChanProps ? m_pChanProps->GetChannel(m_pChanProps->GetChannelIndex()) : nullptr;
+    if (channel && (channel->m_dFractionCa > 0 || channel->m_dFractionNa > 0))
+        m_pChanProps->RefreshFromChannel();
+}
 
-    template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog * &dialog, int button)
-    {
-        if (dialog) {
-            // It may be closing itself from one of its own handlers.
-            dialog->hide();
-            dialog->deleteLater();
-            dialog = nullptr;
-        }
-        SetButtonChecked(button, false);
-    }
-
-    void CAdvHHSetup::CloseNeuronDialogs()
-    {
-        CloseDialog(m_pPassive, IDC_PASSIVE);
-        CloseDialog(m_pCalcium, IDC_CALCIUM);
-        CloseDialog(m_pSodium, IDC_SODIUM);
+void CAdvHHSetup::OnChannelProps()
+{
+    CAdvHHData* d = Data();
+    if (m_pChanProps || !d) {
         CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
+        return;
     }
-
-    // ---- Synapses ----
-
-    void CAdvHHSetup::FillSynapseList()
-    {
-        const CAdvHHData* d = Data();
-        const QSignalBlocker quiet(m_pSynapseList);
-        m_synapseIndex.fill(-1);
-        m_pSynapseList->clear();
-        if (!d)
-            return;
-        for (int i = 0; i < CAdvHHData::kSynapses; ++i) {
-            const CSynapse& s = d->m_synapses[i];
-            const QString row =
-                (s.m_bActive ? QStringLiteral("* ") : QString()) + QChar(u'A' + i) + QStringLiteral(": ");
-            m_pSynapseList->AddString(row + s.m_strName, s.m_colour);
-            m_synapseIndex[size_t(i)] = i;
-        }
-        GetDlgItem(this, IDC_SYNAPSE_ACTIVE)->setEnabled(m_pSynapseList->count() > 0);
+    if (d->m_neuron.ChannelCount() == 0) {
+        AfxMessageBox(QStringLiteral("There are no voltage-dependent channels in the neuron."), MB_OK | MB_ICONWARNING);
+        SetButtonChecked(IDC_CHANNEL_PROPS, false);
+        return;
     }
-
-    void CAdvHHSetup::OnSynapseSelected()
-    {
-        const CAdvHHData* d = Data();
-        const int row = m_pSynapseList->currentRow();
-        if (d && row >= 0 && row < CAdvHHData::kSynapses) {
-            SetButtonChecked(IDC_SYNAPSE_ACTIVE, d->m_synapses[m_synapseIndex[size_t(row)]].m_bActive != 0);
-            if (m_pSynapseProps)
-                m_pSynapseProps->SetType(m_synapseIndex[size_t(row)]);
-        }
+    CVoltDepChanProps::Owner owner;
+    owner.refreshList = [this] { RefreshChannelList(); };
+    owner.selectRow = [this](int row) { SelectChannel(row); };
+    owner.runOnChange = [this] { RunOnChange(); };
+    owner.gatesChanged = [this] {
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(ADVHH_HINT_GENERAL);
+    };
+    owner.canChangeChannels = [this] { return CanChangeChannels(); };
+    owner.close = [this] { CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS); };
+    m_pChanProps = new CVoltDepChanProps(d->m_neuron, false, std::move(owner), this);
+    m_pChanProps->InitDialog();
+    int row = SelectedChannel();
+    if (row < 0) {
+        row = 0;
+        SelectChannel(0);
     }
+    m_pChanProps->SelectChannel(row);
+    m_pChanProps->show();
+    SetButtonChecked(IDC_CHANNEL_PROPS, true);
+}
 
-    void CAdvHHSetup::OnConfigureView()
-    {
-        CAdvHHData* d = Data();
-        if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
-            return;
-        CAdvHHConfig dlg(*d, this);
-        RunFlagsDialog(dlg, GetDocument());
+template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog*& dialog, int button)
+{
+    if (dialog) {
+        // It may be closing itself from one of its own handlers.
+        dialog->hide();
+        dialog->deleteLater();
+        dialog = nullptr;
     }
+    SetButtonChecked(button, false);
+}
 
-    void CAdvHHSetup::OnSetPuzzle()
-    {
-        CAdvHHData* d = Data();
-        if (!d || !WarnNoPuzzlePassword())
-            return;
-        CAdvHHPuzzle dlg(*d, this);
-        RunFlagsDialog(dlg, GetDocument());
+void CAdvHHSetup::CloseNeuronDialogs()
+{
+    CloseDialog(m_pPassive, IDC_PASSIVE);
+    CloseDialog(m_pCalcium, IDC_CALCIUM);
+    CloseDialog(m_pSodium, IDC_SODIUM);
+    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
+}
+
+// ---- Synapses ----
+
+void CAdvHHSetup::FillSynapseList()
+{
+    const CAdvHHData* d = Data();
+    const QSignalBlocker quiet(m_pSynapseList);
+    m_synapseIndex.fill(-1);
+    m_pSynapseList->clear();
+    if (!d)
+        return;
+    for (int i = 0; i < CAdvHHData::kSynapses; ++i) {
+        const CSynapse& s = d->m_synapses[i];
+        const QString row = (s.m_bActive ? QStringLiteral("* ") : QString()) + QChar(u'A' + i) + QStringLiteral(": ");
+        m_pSynapseList->AddString(row + s.m_strName, s.m_colour);
+        m_synapseIndex[size_t(i)] = i;
     }
+    GetDlgItem(this, IDC_SYNAPSE_ACTIVE)->setEnabled(m_pSynapseList->count() > 0);
+}
 
-    void CAdvHHSetup::OnSynapseProps()
-    {
-        CAdvHHData* d = Data();
-        if (m_pSynapseProps || !d) {
-            CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS);
-            return;
-        }
-        if (m_pSynapseList->currentRow() < 0) {
-            int first = 0;
-            while (first < CAdvHHData::kSynapses && !d->m_synapses[first].m_bActive)
-                ++first;
-            m_pSynapseList->setCurrentRow(first < CAdvHHData::kSynapses ? first : 0);
-        }
-        const int row = m_pSynapseList->currentRow();
-        const int type = row >= 0 && row < CAdvHHData::kSynapses ? m_synapseIndex[size_t(row)] : 0;
-        m_pSynapseProps = new CSynapseProps(*d, std::max(type, 0), this);
-        m_pSynapseProps->m_onChange = [this] { RunOnChange(); };
-        m_pSynapseProps->m_onViewChanged = [this] {
-            const int current = m_pSynapseList->currentRow();
-            FillSynapseList();
-            const QSignalBlocker quiet(m_pSynapseList);
-            m_pSynapseList->setCurrentRow(current);
-            update();
-        };
-        m_pSynapseProps->m_onTypeSelected = [this](int type) {
-            const QSignalBlocker quiet(m_pSynapseList);
-            for (int r = 0; r < CAdvHHData::kSynapses; ++r)
-                if (m_synapseIndex[size_t(r)] == type)
-                    m_pSynapseList->setCurrentRow(r);
-            SetButtonChecked(IDC_SYNAPSE_ACTIVE, Data() && Data()->m_synapses[type].m_bActive != 0);
-        };
-        m_pSynapseProps->m_onClose = [this] { CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS); };
-        m_pSynapseProps->InitDialog();
-        m_pSynapseProps->show();
-        SetButtonChecked(IDC_SYNAPSE_PROPS, true);
-    }
-
-    void CAdvHHSetup::OnSynapseActive()
-    {
-        CAdvHHData* d = Data();
-        const int row = m_pSynapseList->currentRow();
-        if (!d)
-            return;
-        if (row < 0 || row >= CAdvHHData::kSynapses) {
-            AfxMessageBox(QStringLiteral("Select the synapse type that you want to make active/inactive."),
-                          MB_OK | MB_ICONINFORMATION);
-            SetButtonChecked(IDC_SYNAPSE_ACTIVE, false);
-            return;
-        }
-        d->m_synapses[m_synapseIndex[size_t(row)]].m_bActive =
-            GetDlgItemAs<QAbstractButton>(this, IDC_SYNAPSE_ACTIVE)->isChecked() ? 1 : 0;
-        FillSynapseList();
-        {
-            const QSignalBlocker quiet(m_pSynapseList);
-            m_pSynapseList->setCurrentRow(row);
-        }
-        update(m_layout.bath.ToQRect());
+void CAdvHHSetup::OnSynapseSelected()
+{
+    const CAdvHHData* d = Data();
+    const int row = m_pSynapseList->currentRow();
+    if (d && row >= 0 && row < CAdvHHData::kSynapses) {
+        SetButtonChecked(IDC_SYNAPSE_ACTIVE, d->m_synapses[m_synapseIndex[size_t(row)]].m_bActive != 0);
         if (m_pSynapseProps)
-            m_pSynapseProps->RefreshAll();
-        RunOnChange();
+            m_pSynapseProps->SetType(m_synapseIndex[size_t(row)]);
     }
+}
 
-    // ---- View configuration and puzzle ----
+void CAdvHHSetup::OnConfigureView()
+{
+    CAdvHHData* d = Data();
+    if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
+        return;
+    CAdvHHConfig dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
+}
 
-    void CAdvHHSetup::ApplyViewConfiguration()
-    {
-        const CAdvHHData* d = Data();
-        if (!d)
-            return;
-        UpdateDrugControls();
-        m_cellEdits.ApplyPuzzle();
-        m_cellEdits.ApplyView();
-        AdvShowItem(this, 1553, d->Switch(CAdvHHData::SW_EXTRACELLULAR_CA) != 0);
-        AdvShowItem(this, 1557, d->Switch(CAdvHHData::SW_CELL_SIZE) != 0);
-        const bool passive = d->Switch(CAdvHHData::SW_PASSIVE) && d->Switch(CAdvHHData::PZ_PASSIVE);
-        const bool calcium = d->Switch(CAdvHHData::SW_CALCIUM) && d->Switch(CAdvHHData::PZ_CALCIUM);
-        AdvShowItem(this, IDC_PASSIVE, passive);
-        const bool sodium = d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM);
-        AdvShowItem(this, IDC_CALCIUM, calcium);
-        AdvShowItem(this, IDC_SODIUM, sodium);
-        AdvShowItem(this, 1055, passive || calcium || sodium);
-        ShowClampControls();
+void CAdvHHSetup::OnSetPuzzle()
+{
+    CAdvHHData* d = Data();
+    if (!d || !WarnNoPuzzlePassword())
+        return;
+    CAdvHHPuzzle dlg(*d, this);
+    RunFlagsDialog(dlg, GetDocument());
+}
 
-        const int options = d->Switch(CAdvHHData::SW_CHANNEL_OPTIONS);
-        const bool full = options == CAdvHHData::CHANNELS_FULL;
-        AdvShowItems(this, std::array{1545, int(IDC_CHANNEL_LIST)}, options != CAdvHHData::CHANNELS_NONE);
-        AdvShowItem(this, IDC_BLOCK, full && d->Switch(CAdvHHData::PZ_DIRECT_BLOCK));
-        AdvShowItem(this, IDC_KINETICS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
-        AdvShowItem(this, IDC_CHANNEL_PROPS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
-
-        const bool synapses = d->Switch(CAdvHHData::SW_SYNAPSES) != 0;
-        AdvShowItems(this, std::array{1544, int(IDC_SYNAPSE_LIST), int(IDC_SYNAPSE_ACTIVE)}, synapses);
-        AdvShowItem(this, IDC_SYNAPSE_PROPS, synapses && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
-        if (synapses)
-            FillSynapseList();
+void CAdvHHSetup::OnSynapseProps()
+{
+    CAdvHHData* d = Data();
+    if (m_pSynapseProps || !d) {
+        CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS);
+        return;
+    }
+    if (m_pSynapseList->currentRow() < 0) {
+        int first = 0;
+        while (first < CAdvHHData::kSynapses && !d->m_synapses[first].m_bActive)
+            ++first;
+        m_pSynapseList->setCurrentRow(first < CAdvHHData::kSynapses ? first : 0);
+    }
+    const int row = m_pSynapseList->currentRow();
+    const int type = row >= 0 && row < CAdvHHData::kSynapses ? m_synapseIndex[size_t(row)] : 0;
+    m_pSynapseProps = new CSynapseProps(*d, std::max(type, 0), this);
+    m_pSynapseProps->m_onChange = [this] { RunOnChange(); };
+    m_pSynapseProps->m_onViewChanged = [this] {
+        const int current = m_pSynapseList->currentRow();
+        FillSynapseList();
+        const QSignalBlocker quiet(m_pSynapseList);
+        m_pSynapseList->setCurrentRow(current);
         update();
+    };
+    m_pSynapseProps->m_onTypeSelected = [this](int type) {
+        const QSignalBlocker quiet(m_pSynapseList);
+        for (int r = 0; r < CAdvHHData::kSynapses; ++r)
+            if (m_synapseIndex[size_t(r)] == type)
+                m_pSynapseList->setCurrentRow(r);
+        SetButtonChecked(IDC_SYNAPSE_ACTIVE, Data() && Data()->m_synapses[type].m_bActive != 0);
+    };
+    m_pSynapseProps->m_onClose = [this] { CloseDialog(m_pSynapseProps, IDC_SYNAPSE_PROPS); };
+    m_pSynapseProps->InitDialog();
+    m_pSynapseProps->show();
+    SetButtonChecked(IDC_SYNAPSE_PROPS, true);
+}
+
+void CAdvHHSetup::OnSynapseActive()
+{
+    CAdvHHData* d = Data();
+    const int row = m_pSynapseList->currentRow();
+    if (!d)
+        return;
+    if (row < 0 || row >= CAdvHHData::kSynapses) {
+        AfxMessageBox(QStringLiteral("Select the synapse type that you want to make active/inactive."),
+                      MB_OK | MB_ICONINFORMATION);
+        SetButtonChecked(IDC_SYNAPSE_ACTIVE, false);
+        return;
     }
-
-    // ---- Drawing ----
-
-    void CAdvHHSetup::resizeEvent(QResizeEvent * event)
+    d->m_synapses[m_synapseIndex[size_t(row)]].m_bActive =
+        GetDlgItemAs<QAbstractButton>(this, IDC_SYNAPSE_ACTIVE)->isChecked() ? 1 : 0;
+    FillSynapseList();
     {
-        CBaseSetup::resizeEvent(event);
-        m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+        const QSignalBlocker quiet(m_pSynapseList);
+        m_pSynapseList->setCurrentRow(row);
     }
+    update(m_layout.bath.ToQRect());
+    if (m_pSynapseProps)
+        m_pSynapseProps->RefreshAll();
+    RunOnChange();
+}
 
-    void CAdvHHSetup::wheelEvent(QWheelEvent * event)
-    {
-        if (!m_pScrollBars->Wheel(event))
-            QWidget::wheelEvent(event);
-    }
+// ---- View configuration and puzzle ----
 
-    std::array<CPoint, 6> CAdvHHSetup::StimulatingOutline(bool bothModes) const
-    {
-        const CRect& r1 = m_layout.stimTop;
-        const CRect& r2 = m_layout.stimBelow;
-        if (bothModes)
-            return {CPoint(r1.left, r1.top),     CPoint(r1.right, r1.top), CPoint(r1.right, r2.bottom),
-                    CPoint(r2.right, r2.bottom), CPoint(r2.right, r2.top), CPoint(r2.left, r2.top)};
-        return {CPoint(r1.left, r1.top),     CPoint(r1.right, r1.top), CPoint(r1.right, r1.bottom),
-                CPoint(r2.right, r1.bottom), CPoint(r2.right, r2.top), CPoint(r2.left, r2.top)};
-    }
+void CAdvHHSetup::ApplyViewConfiguration()
+{
+    const CAdvHHData* d = Data();
+    if (!d)
+        return;
+    UpdateDrugControls();
+    m_cellEdits.ApplyPuzzle();
+    m_cellEdits.ApplyView();
+    AdvShowItem(this, 1553, d->Switch(CAdvHHData::SW_EXTRACELLULAR_CA) != 0);
+    AdvShowItem(this, 1557, d->Switch(CAdvHHData::SW_CELL_SIZE) != 0);
+    const bool passive = d->Switch(CAdvHHData::SW_PASSIVE) && d->Switch(CAdvHHData::PZ_PASSIVE);
+    const bool calcium = d->Switch(CAdvHHData::SW_CALCIUM) && d->Switch(CAdvHHData::PZ_CALCIUM);
+    AdvShowItem(this, IDC_PASSIVE, passive);
+    const bool sodium = d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM);
+    AdvShowItem(this, IDC_CALCIUM, calcium);
+    AdvShowItem(this, IDC_SODIUM, sodium);
+    AdvShowItem(this, 1055, passive || calcium || sodium);
+    ShowClampControls();
 
-    void CAdvHHSetup::OnDraw(CDC & dc)
-    {
-        dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
-        const CAdvHHData* d = Data();
-        if (d) {
-            // A blank view keeps only its annotations and images.
-            if ((d->m_bBlankSetup != 0) != m_pStart->isHidden()) {
-                for (QWidget* control : GetDlgItems(this))
-                    control->setVisible(!d->m_bBlankSetup);
-                if (!d->m_bBlankSetup)
-                    ApplyViewConfiguration();
-            }
-            if (!d->m_bBlankSetup) {
-                // The drawing lies in form coordinates, like the controls on it.
-                const CPoint origin = dc.SetViewportOrg(-GetScrollPosition().x, -GetScrollPosition().y);
-                DrawPreparation(dc);
-                dc.SetViewportOrg(origin.x, origin.y);
-            }
+    const int options = d->Switch(CAdvHHData::SW_CHANNEL_OPTIONS);
+    const bool full = options == CAdvHHData::CHANNELS_FULL;
+    AdvShowItems(this, std::array{1545, int(IDC_CHANNEL_LIST)}, options != CAdvHHData::CHANNELS_NONE);
+    AdvShowItem(this, IDC_BLOCK, full && d->Switch(CAdvHHData::PZ_DIRECT_BLOCK));
+    AdvShowItem(this, IDC_KINETICS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
+    AdvShowItem(this, IDC_CHANNEL_PROPS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
+
+    const bool synapses = d->Switch(CAdvHHData::SW_SYNAPSES) != 0;
+    AdvShowItems(this, std::array{1544, int(IDC_SYNAPSE_LIST), int(IDC_SYNAPSE_ACTIVE)}, synapses);
+    AdvShowItem(this, IDC_SYNAPSE_PROPS, synapses && d->Switch(CAdvHHData::PZ_SYNAPSE_PROPS));
+    if (synapses)
+        FillSynapseList();
+    update();
+}
+
+// ---- Drawing ----
+
+void CAdvHHSetup::resizeEvent(QResizeEvent* event)
+{
+    CBaseSetup::resizeEvent(event);
+    m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+}
+
+void CAdvHHSetup::wheelEvent(QWheelEvent* event)
+{
+    if (!m_pScrollBars->Wheel(event))
+        QWidget::wheelEvent(event);
+}
+
+std::array<CPoint, 6> CAdvHHSetup::StimulatingOutline(bool bothModes) const
+{
+    const CRect& r1 = m_layout.stimTop;
+    const CRect& r2 = m_layout.stimBelow;
+    if (bothModes)
+        return {CPoint(r1.left, r1.top),     CPoint(r1.right, r1.top), CPoint(r1.right, r2.bottom),
+                CPoint(r2.right, r2.bottom), CPoint(r2.right, r2.top), CPoint(r2.left, r2.top)};
+    return {CPoint(r1.left, r1.top),     CPoint(r1.right, r1.top), CPoint(r1.right, r1.bottom),
+            CPoint(r2.right, r1.bottom), CPoint(r2.right, r2.top), CPoint(r2.left, r2.top)};
+}
+
+void CAdvHHSetup::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
+    const CAdvHHData* d = Data();
+    if (d) {
+        // A blank view keeps only its annotations and images.
+        if ((d->m_bBlankSetup != 0) != m_pStart->isHidden()) {
+            for (QWidget* control : GetDlgItems(this))
+                control->setVisible(!d->m_bBlankSetup);
+            if (!d->m_bBlankSetup)
+                ApplyViewConfiguration();
         }
-        DrawAddIns(dc);
+        if (!d->m_bBlankSetup) {
+            // The drawing lies in form coordinates, like the controls on it.
+            const CPoint origin = dc.SetViewportOrg(-GetScrollPosition().x, -GetScrollPosition().y);
+            DrawPreparation(dc);
+            dc.SetViewportOrg(origin.x, origin.y);
+        }
     }
+    DrawAddIns(dc);
+}
 
-    void CAdvHHSetup::DrawPreparation(CDC & dc)
-    {
-        const CAdvHHData& d = *Data();
-        const Layout& l = m_layout;
-        const CPen oldPen = dc.GetCurrentPen();
-        const CBrush oldBrush = dc.GetCurrentBrush();
+void CAdvHHSetup::DrawPreparation(CDC& dc)
+{
+    const CAdvHHData& d = *Data();
+    const Layout& l = m_layout;
+    const CPen oldPen = dc.GetCurrentPen();
+    const CBrush oldBrush = dc.GetCurrentBrush();
 
-        DrawBath(dc, l.bath, kAdvBathColour);
+    DrawBath(dc, l.bath, kAdvBathColour);
 
-        dc.SelectObject(CPen(PS_SOLID, 3, RGB(255, 0, 0)));
+    dc.SelectObject(CPen(PS_SOLID, 3, RGB(255, 0, 0)));
+    dc.SelectObject(CBrush(kAdvNeuronColour));
+    dc.Ellipse(l.neuron);
+
+    // The two panels.
+    dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(CBrush(kAdvPanelColour));
+    dc.Rectangle(l.recording);
+    const std::array<CPoint, 6> outline = StimulatingOutline(!d.Switch(CAdvHHData::SW_SELECTED_MODE_ONLY));
+    dc.Polygon(outline.data(), int(outline.size()));
+
+    // The boxes around the other groups.
+    dc.SelectObject(CBrush::Hollow());
+    if (d.Switch(CAdvHHData::SW_DRUGS))
+        dc.Rectangle(l.drugs);
+    if (d.Switch(CAdvHHData::SW_SYNAPSES))
+        dc.Rectangle(l.synapses);
+    if (d.Switch(CAdvHHData::SW_CHANNEL_OPTIONS) != CAdvHHData::CHANNELS_NONE)
+        dc.Rectangle(l.channels);
+    if (!GetDlgItem(this, 1055)->isHidden())
+        dc.Rectangle(l.cellProps);
+
+    // The electrodes and their leads.
+    dc.SelectStockObject(BLACK_PEN);
+    DrawElectrode(dc, l.stimElectrode);
+    const int stimCentre = (l.stimElectrode.left + l.stimElectrode.right) / 2;
+    dc.MoveTo(l.stimLead.right, l.stimLead.top);
+    dc.LineTo(l.stimLead.left, l.stimLead.top);
+    dc.LineTo(l.stimLead.left, (l.stimElectrode.top + l.recording.bottom) / 2);
+    dc.LineTo(stimCentre, (l.stimElectrode.top + l.recording.bottom) / 2);
+    dc.LineTo(stimCentre, l.stimLead.bottom);
+    DrawElectrode(dc, l.recordingElectrode);
+    const int recordingCentre = (l.recordingElectrode.left + l.recordingElectrode.right) / 2;
+    dc.MoveTo(recordingCentre, l.recordingElectrode.top);
+    dc.LineTo(recordingCentre, l.recording.bottom);
+
+    // The synaptic input: the letters of the active types and a terminal on the neuron.
+    const bool synapses = d.Switch(CAdvHHData::SW_SYNAPSES) != 0;
+    QString letters;
+    for (int i = 0; synapses && i < CAdvHHData::kSynapses; ++i)
+        if (d.m_synapses[i].m_bActive)
+            letters += QChar(u'A' + i) + QStringLiteral(" ");
+    SetDlgItemText(this, IDC_SYNAPSE_LETTERS, letters);
+    AdvShowItem(this, IDC_SYNAPSE_LETTERS, synapses);
+    AdvShowItem(this, IDC_SYNAPSES_LABEL, !letters.isEmpty());
+    if (!letters.isEmpty()) {
+        const CRect& t = l.synapseTerminal;
+        const int y = (t.top + t.bottom) / 2;
+        dc.MoveTo(t.left, y);
+        dc.LineTo(t.right, y);
         dc.SelectObject(CBrush(kAdvNeuronColour));
-        dc.Ellipse(l.neuron);
-
-        // The two panels.
-        dc.SelectObject(CPen(PS_DOT, 1, RGB(0, 0, 0)));
-        const int oldMode = dc.SetBkMode(TRANSPARENT);
-        dc.SelectObject(CBrush(kAdvPanelColour));
-        dc.Rectangle(l.recording);
-        const std::array<CPoint, 6> outline = StimulatingOutline(!d.Switch(CAdvHHData::SW_SELECTED_MODE_ONLY));
-        dc.Polygon(outline.data(), int(outline.size()));
-
-        // The boxes around the other groups.
-        dc.SelectObject(CBrush::Hollow());
-        if (d.Switch(CAdvHHData::SW_DRUGS))
-            dc.Rectangle(l.drugs);
-        if (d.Switch(CAdvHHData::SW_SYNAPSES))
-            dc.Rectangle(l.synapses);
-        if (d.Switch(CAdvHHData::SW_CHANNEL_OPTIONS) != CAdvHHData::CHANNELS_NONE)
-            dc.Rectangle(l.channels);
-        if (!GetDlgItem(this, 1055)->isHidden())
-            dc.Rectangle(l.cellProps);
-
-        // The electrodes and their leads.
-        dc.SelectStockObject(BLACK_PEN);
-        DrawElectrode(dc, l.stimElectrode);
-        const int stimCentre = (l.stimElectrode.left + l.stimElectrode.right) / 2;
-        dc.MoveTo(l.stimLead.right, l.stimLead.top);
-        dc.LineTo(l.stimLead.left, l.stimLead.top);
-        dc.LineTo(l.stimLead.left, (l.stimElectrode.top + l.recording.bottom) / 2);
-        dc.LineTo(stimCentre, (l.stimElectrode.top + l.recording.bottom) / 2);
-        dc.LineTo(stimCentre, l.stimLead.bottom);
-        DrawElectrode(dc, l.recordingElectrode);
-        const int recordingCentre = (l.recordingElectrode.left + l.recordingElectrode.right) / 2;
-        dc.MoveTo(recordingCentre, l.recordingElectrode.top);
-        dc.LineTo(recordingCentre, l.recording.bottom);
-
-        // The synaptic input: the letters of the active types and a terminal on the neuron.
-        const bool synapses = d.Switch(CAdvHHData::SW_SYNAPSES) != 0;
-        QString letters;
-        for (int i = 0; synapses && i < CAdvHHData::kSynapses; ++i)
-            if (d.m_synapses[i].m_bActive)
-                letters += QChar(u'A' + i) + QStringLiteral(" ");
-        SetDlgItemText(this, IDC_SYNAPSE_LETTERS, letters);
-        AdvShowItem(this, IDC_SYNAPSE_LETTERS, synapses);
-        AdvShowItem(this, IDC_SYNAPSES_LABEL, !letters.isEmpty());
-        if (!letters.isEmpty()) {
-            const CRect& t = l.synapseTerminal;
-            const int y = (t.top + t.bottom) / 2;
-            dc.MoveTo(t.left, y);
-            dc.LineTo(t.right, y);
-            dc.SelectObject(CBrush(kAdvNeuronColour));
-            dc.Ellipse(CRect(t.right, t.top, t.right + t.Height(), t.bottom));
-        }
-
-        dc.SetBkMode(oldMode);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        dc.Ellipse(CRect(t.right, t.top, t.right + t.Height(), t.bottom));
     }
 
-    IMPLEMENT_VIEW(CAdvHHSetup)
+    dc.SetBkMode(oldMode);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+IMPLEMENT_VIEW(CAdvHHSetup)

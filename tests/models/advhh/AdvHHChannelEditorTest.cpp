@@ -13,14 +13,14 @@ using namespace advhhtest;
 
 namespace {
 
-using Props = CVoltDepChanProps;
+using ChanEditor = CVoltDepChanProps;
 
 TEST_F(AdvHHSetupTest, PropsTogglesTheEditorOnTheSelectedChannelOrTheFirst)
 {
     EXPECT_TRUE(Shown(CAdvHHSetup::IDC_CHANNEL_PROPS));
     EXPECT_TRUE(Enabled(CAdvHHSetup::ID_CHANNEL_PROPERTIES));
     Click(CAdvHHSetup::IDC_CHANNEL_PROPS);
-    Props* editor = view.GetChannelEditor();
+    ChanEditor* editor = view.GetChannelEditor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetChannelIndex(), 0);
     EXPECT_EQ(ItemAs<CColorListBox>(CAdvHHSetup::IDC_CHANNEL_LIST)->currentRow(), 0);
@@ -32,16 +32,16 @@ TEST_F(AdvHHSetupTest, PropsTogglesTheEditorOnTheSelectedChannelOrTheFirst)
     // The list and the editor follow each other.
     ItemAs<CColorListBox>(CAdvHHSetup::IDC_CHANNEL_LIST)->setCurrentRow(1);
     EXPECT_EQ(editor->GetChannelIndex(), 1);
-    EXPECT_EQ(editor->GetDlgItemText(Props::IDC_DESCRIPTION), QStringLiteral("Delayed rectifier K"));
+    EXPECT_EQ(editor->GetDlgItemText(ChanEditor::IDC_DESCRIPTION), QStringLiteral("Delayed rectifier K"));
 
     // An edit in the editor renames the row and re-runs.
-    auto* description = dynamic_cast<QLineEdit*>(editor->GetDlgItem(Props::IDC_DESCRIPTION));
+    auto* description = dynamic_cast<QLineEdit*>(editor->GetDlgItem(ChanEditor::IDC_DESCRIPTION));
     description->setText(QStringLiteral("Slow K"));
     emit description->editingFinished();
     EXPECT_EQ(Rows(CAdvHHSetup::IDC_CHANNEL_LIST).at(1), QStringLiteral("2: Slow K"));
     Data().m_bAutoRun = 1;
     const int runs = results.runs;
-    dynamic_cast<CNumericEditWithSpin*>(editor->GetDlgItem(Props::IDC_MAX_COND))->Set(20, true);
+    dynamic_cast<CNumericEditWithSpin*>(editor->GetDlgItem(ChanEditor::IDC_MAX_COND))->Set(20, true);
     EXPECT_EQ(Data().m_neuron.Channel(1).m_dMeanMaxCond, 20);
     EXPECT_EQ(results.runs, runs + 1);
 
@@ -85,15 +85,15 @@ TEST_F(AdvHHSetupTest, ADoubleClickOrANewChannelOpensTheEditorAndDeletingClosesI
 TEST_F(AdvHHSetupTest, APausedRunKeepsTheGatesAndANewNeuronClosesTheEditor)
 {
     Click(CAdvHHSetup::IDC_CHANNEL_PROPS);
-    Props* editor = view.GetChannelEditor();
+    ChanEditor* editor = view.GetChannelEditor();
     ASSERT_TRUE(editor);
     RunState = RUN_PAUSED;
     view.OnUpdate(HINT_RUN_STATE);
-    EXPECT_FALSE(editor->GetDlgItem(Props::IDC_ADD_GATE)->isEnabled());
-    EXPECT_FALSE(editor->GetDlgItem(Props::IDC_FORM_FIRST + 3)->isEnabled());
+    EXPECT_FALSE(editor->GetDlgItem(ChanEditor::IDC_ADD_GATE)->isEnabled());
+    EXPECT_FALSE(editor->GetDlgItem(ChanEditor::IDC_FORM_FIRST + 3)->isEnabled());
     RunState = RUN_NONE;
     view.OnUpdate(HINT_RUN_STATE);
-    EXPECT_TRUE(editor->GetDlgItem(Props::IDC_ADD_GATE)->isEnabled());
+    EXPECT_TRUE(editor->GetDlgItem(ChanEditor::IDC_ADD_GATE)->isEnabled());
 
     auto neuron = std::make_unique<CBaseNeuron>();
     neuron->m_bIntegrateAndFire = 0;
