@@ -536,6 +536,27 @@ int CChanGate::SetSteadyState(double v, double ca, double na)
     return 1;
 }
 
+int CChanGate::EvaluateCurve(const double* v, int count, double ca, double na, CurveQuantity what, double* out) const
+{
+    std::fill(out, out + count, 0.0);
+    CChanGate work(*this);
+    RangeIssues issues;
+    int result = 1;
+    for (int i = 0; i < count; ++i) {
+        try {
+            work.EvaluateSteadyState(v[i], ca, na, issues);
+        } catch (const mu::ParserError& e) {
+            AfxMessageBox(ParserMessage(e), MB_OK);
+            result = 0;
+            break;
+        }
+        const double values[] = {work.m_dInf, work.m_dTau, work.m_dAlpha, work.m_dBeta};
+        out[i] = values[what];
+    }
+    ShowRangeNotices(issues);
+    return result;
+}
+
 int CChanGate::BuildLookupTables()
 {
     RangeIssues issues;

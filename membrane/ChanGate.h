@@ -106,6 +106,12 @@ public:
     // and sets the value to the steady state. 0 after an equation error or an impossible
     // (not-a-number) steady state, each reported.
     int SetSteadyState(double v, double ca, double na);
+    // What a curve of the gate shows.
+    enum CurveQuantity { kCurveInf, kCurveTau, kCurveAlpha, kCurveBeta };
+    // Evaluates a copy of the gate at each of count voltages (no tables, the gate itself
+    // untouched) into out. The range notices come once for the whole curve; 0 after an
+    // equation error, which leaves the remaining points 0.
+    int EvaluateCurve(const double* v, int count, double ca, double na, CurveQuantity what, double* out) const;
     // One step dt. 0 after a not-a-number value or an equation error (each reported).
     int Advance(double dt, double v, double ca, double na);
     static double HHTypeRate(int type, double v, double a, double b, double c);

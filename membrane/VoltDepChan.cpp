@@ -109,6 +109,21 @@ CChanGate* CVoltDepChan::AddGate()
     return m_gates.back().get();
 }
 
+void CVoltDepChan::DeleteGate(int index)
+{
+    if (index < 0 || index >= GateCount())
+        return;
+    m_gates.erase(m_gates.begin() + index);
+    // The traced gates keep pointing at the same gates: the deleted one goes, the later
+    // ones move up.
+    for (std::vector<std::int32_t>* list : {&m_vcGateTraces, &m_ccGateTraces}) {
+        std::erase(*list, index);
+        for (std::int32_t& traced : *list)
+            if (traced > index)
+                --traced;
+    }
+}
+
 void CVoltDepChan::CopyFrom(const CVoltDepChan& o)
 {
     static_cast<VoltDepChanParams&>(*this) = o;

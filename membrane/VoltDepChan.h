@@ -141,6 +141,8 @@ public:
     CChanGate& Gate(int i) { return *m_gates[size_t(i)]; }
     int GateCount() const { return int(m_gates.size()); }
     CChanGate* AddGate();
+    // Deletes the gate and renumbers the gate-trace lists to match.
+    void DeleteGate(int index);
 
     std::int32_t m_nKindCode = -1;   // the file's; written as -1
     double m_dVariedMaxCond = 120.0; // the mean with random variation

@@ -1,5 +1,6 @@
 #include "models/advhh/AdvHHSetup.h"
 
+#include "chanedit/VoltDepChanProps.h"
 #include "controls/ColorListBox.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditSupport.h"
@@ -81,6 +82,7 @@ const std::pair<int, const char*> kAdvTips[] = {
     {1549, "Blocks channel/synapse as specified in definition"},
     {1550, "Blocks channel/synapse as specified in definition"},
     {1551, "Blocks channel/synapse as specified in definition"},
+    {1212, "Specify properties of selected voltage-dependent channel"},
     {1213, "Block selected voltage-dependent channel"},
     {1154, "Activate/inactivate selected synapse"},
     {1399, "Specify properties of synapses"},
@@ -110,7 +112,8 @@ MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
                          AdvItem(CAdvHHSetup::ID_NEURON_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_NEURON_PASTE, "Paste")}),
      AdvPopup("Channels",
               {AdvItem(CAdvHHSetup::ID_CHANNEL_ADD, "Add"), AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE, "Delete"),
-               AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE_ALL, "Delete all"), Separator(),
+               AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE_ALL, "Delete all"),
+               AdvItem(CAdvHHSetup::ID_CHANNEL_PROPERTIES, "Properties"), Separator(),
                AdvItem(CAdvHHSetup::ID_CHANNEL_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_CHANNEL_SAVE, "Save"),
                AdvItem(CAdvHHSetup::ID_CHANNEL_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_CHANNEL_PASTE, "Paste")}),
      AdvPopup("Synapses", {AdvItem(CAdvHHSetup::ID_SYNAPSE_PROPS, "Properties")}),
@@ -214,7 +217,7 @@ void CAdvHHSetup::CreateForm()
     m_pCCExpression = GetDlgItemAs<QLineEdit>(this, IDC_CC_EXPRESSION);
     m_pVCExpression = GetDlgItemAs<QLineEdit>(this, IDC_VC_EXPRESSION);
     for (int id : {int(IDC_BLOCK), int(IDC_SYNAPSE_ACTIVE), int(IDC_PASSIVE), int(IDC_CALCIUM), int(IDC_SODIUM),
-                   int(IDC_SYNAPSE_PROPS)})
+                   int(IDC_SYNAPSE_PROPS), int(IDC_CHANNEL_PROPS)})
         GetDlgItemAs<QPushButton>(this, id)->setCheckable(true);
 
     m_pChannelList = new CColorListBox(this);
@@ -269,6 +272,13 @@ void CAdvHHSetup::ConnectControls()
     connect(m_pVCExpression, &QLineEdit::editingFinished, this, [this] { OnExpressionEdited(true); });
     connect(m_pChannelList, &QListWidget::currentRowChanged, this, [this] { OnChannelSelected(); });
     connect(m_pSynapseList, &QListWidget::currentRowChanged, this, [this] { OnSynapseSelected(); });
+    connect(GetDlgItemAs<QPushButton>(this, IDC_CHANNEL_PROPS), &QAbstractButton::clicked, this,
+            [this] { OnChannelProps(); });
+    connect(m_pChannelList, &QListWidget::itemDoubleClicked, this, [this] {
+        const CAdvHHData* d = Data();
+        if (!m_pChanProps && d && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS))
+            OnChannelProps();
+    });
     connect(GetDlgItemAs<QPushButton>(this, IDC_BLOCK), &QAbstractButton::clicked, this, [this] { OnBlock(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_PASSIVE), &QAbstractButton::clicked, this, [this] { OnPassive(); });
     connect(GetDlgItemAs<QPushButton>(this, IDC_CALCIUM), &QAbstractButton::clicked, this, [this] { OnCalcium(); });
@@ -328,6 +338,14 @@ void CAdvHHSetup::AddCommands()
             const CAdvHHData* d = Data();
             ui->Enable(d && d->Switch(CAdvHHData::SW_CALCIUM) && d->Switch(CAdvHHData::PZ_CALCIUM));
             ui->SetCheck(m_pCalcium != nullptr);
+        });
+    AddCommand(
+        ID_CHANNEL_PROPERTIES, [this] { OnChannelProps(); },
+        [this](CCmdUI* ui) {
+            const CAdvHHData* d = Data();
+            ui->Enable(d && ChannelOptionsShown() && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS) &&
+                       d->m_neuron.ChannelCount() > 0);
+            ui->SetCheck(m_pChanProps != nullptr);
         });
     AddCommand(
         ID_CHANNEL_ADD, [this] { OnAddChannel(); },
@@ -487,6 +505,8 @@ void CAdvHHSetup::OnUpdate(int hint)
         return;
     case HINT_RUN_STATE:
         SetStartText();
+        if (m_pChanProps)
+            m_pChanProps->EnableControls();
         return;
     case 4:
     case 6:
@@ -548,6 +568,8 @@ LRESULT CAdvHHSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         d->m_neuron.m_dNeuronFactor = d->m_neuron.m_dDiameter / 50;
         if (m_pPassive)
             m_pPassive->ShowDerivedValues();
+        if (m_pChanProps)
+            m_pChanProps->ShowConductance();
     }
     if (d && m_pCalcium && (int(wParam) == IDC_DIAMETER || int(wParam) == IDC_CA_OUT))
         m_pCalcium->ShowValues();
@@ -811,8 +833,11 @@ void CAdvHHSetup::RefreshChannelList()
 void CAdvHHSetup::OnChannelSelected()
 {
     const int row = SelectedChannel();
-    if (row >= 0)
-        SelectChannel(row);
+    if (row < 0)
+        return;
+    SelectChannel(row);
+    if (m_pChanProps)
+        m_pChanProps->SelectChannel(row);
 }
 
 void CAdvHHSetup::OnBlock()
@@ -834,6 +859,8 @@ void CAdvHHSetup::OnBlock()
     d->m_neuron.Channel(row).m_bBlocked = GetDlgItemAs<QAbstractButton>(this, IDC_BLOCK)->isChecked() ? 1 : 0;
     FillChannelList();
     SelectChannel(row);
+    if (m_pChanProps)
+        m_pChanProps->RefreshFromChannel();
     RunOnChange();
 }
 
@@ -844,7 +871,12 @@ void CAdvHHSetup::OnAddChannel()
         return;
     d->AddStandardNaChannel();
     FillChannelList();
-    SelectChannel(d->m_neuron.ChannelCount() - 1);
+    const int last = d->m_neuron.ChannelCount() - 1;
+    SelectChannel(last);
+    if (!m_pChanProps)
+        OnChannelProps();
+    if (m_pChanProps)
+        m_pChanProps->SelectChannel(last);
 }
 
 void CAdvHHSetup::AfterChannelSetChange()
@@ -866,6 +898,7 @@ void CAdvHHSetup::OnDeleteChannel()
         AfxMessageBox(QStringLiteral("Select the channel to delete"), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
     d->m_neuron.m_channels.erase(d->m_neuron.m_channels.begin() + row);
     AfterChannelSetChange();
 }
@@ -875,6 +908,7 @@ void CAdvHHSetup::OnDeleteAllChannels()
     CAdvHHData* d = Data();
     if (!d || !CanChangeChannels())
         return;
+    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
     d->m_neuron.DeleteAllChannels();
     AfterChannelSetChange();
 }
@@ -904,7 +938,10 @@ void CAdvHHSetup::OnCalcium()
         return;
     }
     m_pCalcium = new CAdvHHIntraCa(d->m_neuron, this);
-    m_pCalcium->m_onChange = [this] { RunOnChange(); };
+    m_pCalcium->m_onChange = [this] {
+        RefreshChannelEditorIons();
+        RunOnChange();
+    };
     m_pCalcium->m_onCaOutChanged = [this] { m_cellEdits.Refresh(); };
     m_pCalcium->m_onClose = [this] { CloseDialog(m_pCalcium, IDC_CALCIUM); };
     m_pCalcium->InitDialog();
@@ -927,6 +964,48 @@ void CAdvHHSetup::OnSodium()
     SetButtonChecked(IDC_SODIUM, true);
 }
 
+void CAdvHHSetup::RefreshChannelEditorIons()
+{
+    // A channel that Ca or Na carries shows potentials of the neuron's concentrations.
+    const CVoltDepChan* channel = m_pChanProps ? m_pChanProps->GetChannel(m_pChanProps->GetChannelIndex()) : nullptr;
+    if (channel && (channel->m_dFractionCa > 0 || channel->m_dFractionNa > 0))
+        m_pChanProps->RefreshFromChannel();
+}
+
+void CAdvHHSetup::OnChannelProps()
+{
+    CAdvHHData* d = Data();
+    if (m_pChanProps || !d) {
+        CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
+        return;
+    }
+    if (d->m_neuron.ChannelCount() == 0) {
+        AfxMessageBox(QStringLiteral("There are no voltage-dependent channels in the neuron."), MB_OK | MB_ICONWARNING);
+        SetButtonChecked(IDC_CHANNEL_PROPS, false);
+        return;
+    }
+    CVoltDepChanProps::Owner owner;
+    owner.refreshList = [this] { RefreshChannelList(); };
+    owner.selectRow = [this](int row) { SelectChannel(row); };
+    owner.runOnChange = [this] { RunOnChange(); };
+    owner.gatesChanged = [this] {
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(ADVHH_HINT_GENERAL);
+    };
+    owner.canChangeChannels = [this] { return CanChangeChannels(); };
+    owner.close = [this] { CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS); };
+    m_pChanProps = new CVoltDepChanProps(d->m_neuron, false, std::move(owner), this);
+    m_pChanProps->InitDialog();
+    int row = SelectedChannel();
+    if (row < 0) {
+        row = 0;
+        SelectChannel(0);
+    }
+    m_pChanProps->SelectChannel(row);
+    m_pChanProps->show();
+    SetButtonChecked(IDC_CHANNEL_PROPS, true);
+}
+
 template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog*& dialog, int button)
 {
     if (dialog) {
@@ -943,6 +1022,7 @@ void CAdvHHSetup::CloseNeuronDialogs()
     CloseDialog(m_pPassive, IDC_PASSIVE);
     CloseDialog(m_pCalcium, IDC_CALCIUM);
     CloseDialog(m_pSodium, IDC_SODIUM);
+    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
 }
 
 // ---- Synapses ----
@@ -1081,6 +1161,7 @@ void CAdvHHSetup::ApplyViewConfiguration()
     AdvShowItems(this, std::array{1545, int(IDC_CHANNEL_LIST)}, options != CAdvHHData::CHANNELS_NONE);
     AdvShowItem(this, IDC_BLOCK, full && d->Switch(CAdvHHData::PZ_DIRECT_BLOCK));
     AdvShowItem(this, IDC_KINETICS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
+    AdvShowItem(this, IDC_CHANNEL_PROPS, full && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS));
 
     const bool synapses = d->Switch(CAdvHHData::SW_SYNAPSES) != 0;
     AdvShowItems(this, std::array{1544, int(IDC_SYNAPSE_LIST), int(IDC_SYNAPSE_ACTIVE)}, synapses);

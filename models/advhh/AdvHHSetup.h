@@ -19,6 +19,7 @@ class CAdvHHIntraCa;
 class CAdvHHIntraNa;
 class CAdvHHPassive;
 class CSynapseProps;
+class CVoltDepChanProps;
 class QDialog;
 class CBaseNeuron;
 class CColorListBox;
@@ -52,6 +53,7 @@ public:
         IDC_DRUG1 = 1547,
         IDC_CA_OUT = 1552,
         IDC_CHANNEL_LIST = 1555,
+        IDC_CHANNEL_PROPS = 1212,
         IDC_PLUS_DRUGS = 1659,
         IDC_SYNAPSES_LABEL = 1660,
         IDC_SYNAPSE_LETTERS = 1661,
@@ -77,6 +79,7 @@ public:
         ID_NEURON_CALCIUM = 33455,
         ID_SYNAPSE_PROPS = 33456,
         ID_NEURON_SODIUM = 33037,
+        ID_CHANNEL_PROPERTIES = 33480,
     };
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
@@ -121,6 +124,11 @@ public:
     // Opens or closes the synapse properties, on the selected type.
     void OnSynapseProps();
     CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
+    // Opens or closes the channel editor on the selected channel (the first when none).
+    void OnChannelProps();
+    CVoltDepChanProps* GetChannelEditor() const { return m_pChanProps; }
+    // An open editor shows the potentials of changed ion concentrations.
+    void RefreshChannelEditorIons();
 
     // Neuron and channel files, the clipboard and the text of the neuron's parameters.
     void OnLoadNeuron();
@@ -214,4 +222,5 @@ private:
     CAdvHHIntraNa* m_pSodium = nullptr;
     CSynapseProps* m_pSynapseProps = nullptr;
     CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
+    CVoltDepChanProps* m_pChanProps = nullptr;
 };

@@ -106,6 +106,7 @@ constexpr FormControl kControls[] = {
     {1555, K::List, "", nullptr, kNoCell, {322, 216, 130, 50}},
     {1213, K::Button, "Block", nullptr, kNoCell, {458, 216, 50, 14}},
     {1454, K::Button, "Kinetics", nullptr, kNoCell, {458, 250, 50, 14}},
+    {1212, K::Button, "Props", nullptr, kNoCell, {458, 233, 50, 14}},
 
     // Synapses.
     {1544, K::Static, "Synapses", nullptr, kNoCell, {322, 277, 80, 11}},
