@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refuses an include of a folder above the including one. The layers, from the bottom:
 #   platform, tooltip and grid, controls, modelbase, views, scope, membrane, graphs,
-#   chanedit, models/* and resources, app.
+#   models/* and resources, app.
 # A model includes no other model, except the network's own layers in their order
 # (core, editor, dialogs, results). Tests follow the layer of their folder.
 # One pass over every include line, so that it costs well under a second.
@@ -10,7 +10,7 @@ root=${1:-$(dirname "$0")/..}
 cd "$root"
 
 dirs=()
-for d in platform tooltip grid controls modelbase views scope membrane graphs chanedit models resources app tests; do
+for d in platform tooltip grid controls modelbase views scope membrane graphs models resources app tests; do
   [ -d "$d" ] && dirs+=("$d")
 done
 
@@ -26,9 +26,8 @@ grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[
       if (p ~ /^scope\//) return 5
       if (p ~ /^membrane\//) return 6
       if (p ~ /^graphs\//) return 7
-      if (p ~ /^chanedit\//) return 8
-      if (p ~ /^(models|resources)\//) return 9
-      if (p ~ /^app\//) return 10
+      if (p ~ /^(models|resources)\//) return 8
+      if (p ~ /^app\//) return 9
       return -1
     }
     # The network model is layered within; other models sit side by side.

@@ -1,12 +1,12 @@
 #include "models/advhh/AdvHHSetup.h"
 
-#include "chanedit/VoltDepChanProps.h"
 #include "controls/ColorListBox.h"
 #include "controls/ControlMessages.h"
 #include "controls/EditSupport.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
 #include "graphs/AdvHHIntraNa.h"
+#include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"

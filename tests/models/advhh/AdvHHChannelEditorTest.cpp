@@ -3,8 +3,8 @@
 // follow each other, and deleting channels or bringing in a neuron closes it.
 #include "AdvHHSetupFixture.h"
 
-#include "chanedit/VoltDepChanProps.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/VoltDepChanProps.h"
 #include "membrane/BaseNeuron.h"
 
 #include <QListWidget>

@@ -3,12 +3,12 @@
 // graph and its text, and the reversal potentials against hand-worked values.
 #include "membrane/MembraneTestSupport.h"
 
-#include "chanedit/ChannelReversal.h"
-#include "chanedit/GateParamDlgs.h"
-#include "chanedit/VoltDepChanProps.h"
 #include "controls/ControlMessages.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
+#include "graphs/ChannelReversal.h"
+#include "graphs/GateParamDlgs.h"
+#include "graphs/VoltDepChanProps.h"
 #include "graphs/XYGraph.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"

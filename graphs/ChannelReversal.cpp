@@ -1,4 +1,4 @@
-#include "chanedit/ChannelReversal.h"
+#include "graphs/ChannelReversal.h"
 
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSupport.h"

@@ -1,10 +1,10 @@
 // The displays of the channel editor that compute rather than edit: the kinetics graph
 // with its legend and text, and the reversal potentials.
-#include "chanedit/ChannelReversal.h"
-#include "chanedit/VoltDepChanProps.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/Rounding.h"
+#include "graphs/ChannelReversal.h"
+#include "graphs/VoltDepChanProps.h"
 #include "graphs/XYGraph.h"
 #include "membrane/BaseNeuron.h"
 #include "platform/CFormat.h"
