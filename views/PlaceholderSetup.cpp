@@ -17,9 +17,8 @@ void CPlaceholderSetup::OnInitialUpdate()
 
 QString CPlaceholderSetup::NotBuiltText()
 {
-    return QStringLiteral("This model is not built yet in this version of Axonetta.\n"
-                          "It cannot be set up or run, and its parameter files are refused.\n"
-                          "Choose Hodgkin-Huxley, Passive cable or Goldman from the Model menu.");
+    return QStringLiteral("The editor of this model is not built yet in this version of Axonetta.\n"
+                          "Its parameter files open, run and save: press Start in the Results pane.");
 }
 
 void CPlaceholderSetup::OnDraw(CDC& dc)

@@ -22,10 +22,12 @@ void CWilCowSetup::AddOptionCommands()
             ui->Enable(Data() && RunState == RUN_NONE &&
                        (Data()->m_units.HasSelection() || AnnotationList()->HasSelection()));
         });
-    for (const auto& [id, factor] : {std::pair{ID_WC_TIME_MS, 1}, std::pair{ID_WC_TIME_S, 1000}})
+    for (const auto& unit : {std::pair{ID_WC_TIME_MS, 1}, std::pair{ID_WC_TIME_S, 1000}}) {
+        const int factor = unit.second; // a copy: clang does not capture structured bindings
         AddCommand(
-            id, [this, factor] { SetTimeUnit(factor); },
+            unit.first, [this, factor] { SetTimeUnit(factor); },
             [this, factor](CCmdUI* ui) { ui->SetCheck(Data() && Data()->m_nTimeUnitFactor == factor); });
+    }
 }
 
 void CWilCowSetup::ConfigureView()
