@@ -8,6 +8,7 @@
 #include "membrane/BaseNeuron.h"
 
 #include <QListWidget>
+#include <QTest>
 
 using namespace advhhtest;
 
@@ -102,3 +103,21 @@ TEST_F(AdvHHSetupTest, APausedRunKeepsTheGatesAndANewNeuronClosesTheEditor)
 }
 
 } // namespace
+
+// The editor is a shrinking dialog: Escape, pressed in one of its edits, does not close it
+// and loses nothing; Cancel puts the channel back as it was when the editor opened.
+TEST_F(AdvHHSetupTest, EscapeLeavesTheEditorOpenAndCancelPutsTheChannelBack)
+{
+    Click(CAdvHHSetup::IDC_CHANNEL_PROPS);
+    ChanEditor* editor = view.GetChannelEditor();
+    ASSERT_TRUE(editor);
+    auto* description = dynamic_cast<QLineEdit*>(editor->GetDlgItem(ChanEditor::IDC_DESCRIPTION));
+    description->setText(QStringLiteral("Renamed"));
+    emit description->editingFinished();
+    QTest::keyClick(description, Qt::Key_Escape);
+    EXPECT_EQ(view.GetChannelEditor(), editor);
+    EXPECT_EQ(Data().m_neuron.Channel(0).m_strDescription, QStringLiteral("Renamed"));
+    editor->ClickButton(IDCANCEL);
+    EXPECT_EQ(view.GetChannelEditor(), nullptr);
+    EXPECT_EQ(Data().m_neuron.Channel(0).m_strDescription, QStringLiteral("Fast Na channel"));
+}
