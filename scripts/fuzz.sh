@@ -48,9 +48,11 @@ failed=()
 for t in $targets; do
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
   echo "== fuzz_$t for $seconds s"
+  seeds=()
+  [ -d "tests/fuzz/corpus/$t" ] && seeds=("tests/fuzz/corpus/$t") # a target may have no seeds yet
   if ! "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
        -artifact_prefix="build-fuzz/findings/$t/" -print_final_stats=1 "$@" \
-       "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t"; then
+       "build-fuzz/corpus/$t" "${seeds[@]}"; then
     failed+=("$t")
   fi
 done
