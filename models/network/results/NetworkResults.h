@@ -10,6 +10,7 @@
 #include "scope/ScrollingScopeView.h"
 
 #include <boost/circular_buffer.hpp>
+#include <optional>
 #include <vector>
 
 class CNetworkData;
@@ -118,6 +119,7 @@ private:
     bool StepNetwork();
     bool StepData();
     void RecordSample();
+    std::optional<bool> ScrollStepStart();
     bool StepTraces(CDC* dc);
     bool StepRaster(CDC* dc);
     bool StepVoltages(CDC* dc);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -311,6 +312,24 @@ void CNetworkResults::AppendTraces(CDC* dc, int x)
     }
 }
 
+// The start of a scroll run's step, the same for traces and raster: what the step returns,
+// or nothing when the data has stepped and the step goes on to record. The first step past
+// a full sweep starts the scrolling and records nothing.
+std::optional<bool> CNetworkResults::ScrollStepStart()
+{
+    if (m_nStep >= m_nMaxSteps)
+        return false;
+    DrawRunLabel();
+    if (!m_bScrolling && m_nStep >= m_nStepsPerSweep) {
+        m_bScrolling = true;
+        m_dScrollRemainder = 0.0;
+        return true;
+    }
+    if (!StepData())
+        return false;
+    return std::nullopt;
+}
+
 bool CNetworkResults::StepTraces(CDC* dc)
 {
     CNetworkData& d = *m_pNetData;
@@ -324,16 +343,8 @@ bool CNetworkResults::StepTraces(CDC* dc)
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll:
-        if (m_nStep >= m_nMaxSteps)
-            return false;
-        DrawRunLabel();
-        if (!m_bScrolling && m_nStep >= m_nStepsPerSweep) {
-            m_bScrolling = true;
-            m_dScrollRemainder = 0.0;
-            return true;
-        }
-        if (!StepData())
-            return false;
+        if (const std::optional<bool> done = ScrollStepStart())
+            return *done;
         AppendTraces(dc, m_bScrolling
                              ? ScrollX(dc)
                              : NetNearest(m_rcFrame.Width() * m_nStep * dt / std::max(d.m_dSweepDuration, dt)));
@@ -440,16 +451,8 @@ bool CNetworkResults::StepRaster(CDC* dc)
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
-        if (m_nStep >= m_nMaxSteps)
-            return false;
-        DrawRunLabel();
-        if (!m_bScrolling && m_nStep >= m_nStepsPerSweep) {
-            m_bScrolling = true;
-            m_dScrollRemainder = 0.0;
-            return true;
-        }
-        if (!StepData())
-            return false;
+        if (const std::optional<bool> done = ScrollStepStart())
+            return *done;
         const int x = m_bScrolling ? ScrollX(dc) : XAt(m_nStep * dt);
         mark(x, m_nStep, d.m_eventLists.front());
         d.m_monitorTrace.AddPoint(m_nStep);
