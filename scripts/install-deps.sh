@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config clang-format
+  cmake ninja-build g++ clang ccache pkg-config clang-format
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-multimedia-dev qt6-image-formats-plugins
   libmuparser-dev libboost-math-dev libboost-dev libdlib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
