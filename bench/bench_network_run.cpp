@@ -95,19 +95,23 @@ void TwentyHHNeuronsAgainstRealTime(benchmark::State& state)
 }
 BENCHMARK(TwentyHHNeuronsAgainstRealTime);
 
-// The yardstick: the same scheme as plain arrays. Connexions carry the arrival steps of
-// their spikes in small rings; each neuron sums its synaptic conductance, steps by
-// exponential Euler (integrate-and-fire with AHP and accommodation, or HH's Na and K
-// gates by their rate functions) and fires into its connexions.
+// The yardstick: the same scheme as plain arrays, doing the work the model must do.
+// Connexions carry the arrival steps of their spikes in small rings and facilitate (the
+// default type: relative facilitation 1.5, decaying with 100 ms); each neuron sums its
+// synaptic conductance, keeps what the results show (the shown potential, synaptic
+// current and conductance), steps by exponential Euler (integrate-and-fire with AHP,
+// accommodation and a refractory period, or HH's Na and K with their gates by exponential
+// Euler of the rate functions, as the model's gates are) and fires into its connexions.
 struct BareNetwork {
     struct Cx {
         int target;
+        double facilitated;
         long arrivals[16];
         int head = 0, count = 0;
     };
     int n;
     bool hh;
-    std::vector<double> v, g, gAhp, theta, m, h, nk, tonic, vNew;
+    std::vector<double> v, g, gAhp, theta, refractory, m, h, nk, tonic, vNew, shown, iSyn, gSyn;
     std::vector<char> spiked;
     std::vector<Cx> cx; // kFanOut per neuron, in source order
     long tick = 0;
@@ -115,19 +119,19 @@ struct BareNetwork {
     const double area = 3.14159265 * 50 * 50 * 1e-8 * 1000;
     const double gL = 0.2 * area, c = 1.0 * area, eL = -60, eSyn = -10, eAhp = -70;
     const double decay = std::exp(-kDt / 3), ahpDecay = std::exp(-kDt / 3), acc = std::exp(-kDt / 10);
-    const double w = 0.1 * area;
+    const double w = 0.1 * area, facilDecay = std::exp(-kDt / 100), relFacil = 1.5;
 
     BareNetwork(int count, bool hhType)
         : n(count), hh(hhType), v(size_t(n), -60), g(size_t(n)), gAhp(size_t(n)), theta(size_t(n), -40),
-          m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32), tonic(size_t(n)), vNew(size_t(n)),
-          spiked(size_t(n))
+          refractory(size_t(n)), m(size_t(n), 0.05), h(size_t(n), 0.6), nk(size_t(n), 0.32), tonic(size_t(n)),
+          vNew(size_t(n)), shown(size_t(n)), iSyn(size_t(n)), gSyn(size_t(n)), spiked(size_t(n))
     {
         std::mt19937 engine(7);
         std::uniform_int_distribution<int> pick(0, n - 1);
         for (int i = 0; i < n; ++i) {
             tonic[size_t(i)] = TonicCurrent(i, hh);
             for (int k = 0; k < kFanOut; ++k)
-                cx.push_back(Cx{pick(engine), {}, 0, 0});
+                cx.push_back(Cx{pick(engine), w, {}, 0, 0});
         }
     }
 
@@ -135,26 +139,33 @@ struct BareNetwork {
     {
         return a * (x - v0) / (1 - std::exp(-(x - v0) / s)) + b;
     }
+    static double Gate(double x, double a, double b)
+    {
+        const double e = std::exp(-kDt * (a + b));
+        return (1 - e) * a / (a + b) + e * x;
+    }
 
     void Step()
     {
         ++tick;
-        for (Cx& k : cx)
+        for (Cx& k : cx) {
+            k.facilitated = w + (k.facilitated - w) * facilDecay;
             if (k.count && k.arrivals[k.head] <= tick) {
                 k.head = (k.head + 1) % 16;
                 --k.count;
-                g[size_t(k.target)] += w;
+                g[size_t(k.target)] += k.facilitated;
+                k.facilitated += w * (relFacil - 1);
             }
+        }
         for (size_t i = 0; i < size_t(n); ++i) {
             double gt = gL + g[i], ge = gL * eL + g[i] * eSyn;
+            iSyn[i] = v[i] * g[i] - g[i] * eSyn;
+            gSyn[i] = g[i];
             if (hh) {
                 const double x = v[i];
-                const double am = Rate(0.1, 0, -40, 10, x), bm = 4 * std::exp(-(x + 65) / 18);
-                const double ah = 0.07 * std::exp(-(x + 65) / 20), bh = 1 / (1 + std::exp(-(x + 35) / 10));
-                const double an = Rate(0.01, 0, -55, 10, x), bn = 0.125 * std::exp(-(x + 65) / 80);
-                m[i] += kDt * (am * (1 - m[i]) - bm * m[i]);
-                h[i] += kDt * (ah * (1 - h[i]) - bh * h[i]);
-                nk[i] += kDt * (an * (1 - nk[i]) - bn * nk[i]);
+                m[i] = Gate(m[i], Rate(0.1, 0, -40, 10, x), 4 * std::exp(-(x + 65) / 18));
+                h[i] = Gate(h[i], 0.07 * std::exp(-(x + 65) / 20), 1 / (1 + std::exp(-(x + 35) / 10)));
+                nk[i] = Gate(nk[i], Rate(0.01, 0, -55, 10, x), 0.125 * std::exp(-(x + 65) / 80));
                 const double gNa = 120 * area * m[i] * m[i] * m[i] * h[i];
                 const double gK = 36 * area * nk[i] * nk[i] * nk[i] * nk[i];
                 gt += gNa + gK;
@@ -171,8 +182,18 @@ struct BareNetwork {
             g[i] *= decay;
         }
         for (size_t i = 0; i < size_t(n); ++i) {
-            spiked[i] = hh ? (vNew[i] >= 0 && v[i] < 0) : vNew[i] > theta[i];
+            if (hh) {
+                spiked[i] = vNew[i] >= 0 && v[i] < 0;
+            } else if (refractory[i] > 0) {
+                refractory[i] -= kDt;
+                spiked[i] = 0;
+            } else {
+                spiked[i] = vNew[i] > theta[i];
+                if (spiked[i])
+                    refractory[i] = 2;
+            }
             v[i] = vNew[i];
+            shown[i] = spiked[i] && !hh ? 40 : v[i];
             if (!spiked[i])
                 continue;
             for (size_t k = i * kFanOut; k < (i + 1) * kFanOut; ++k)
@@ -194,6 +215,7 @@ void BareNetworkStep(benchmark::State& state)
     Counted(state, n, [&] {
         net.Step();
         benchmark::DoNotOptimize(net.v.data());
+        benchmark::DoNotOptimize(net.shown.data());
     });
     state.SetLabel(hh ? "bare HH-type loop, per neuron-step" : "bare integrate-and-fire loop, per neuron-step");
 }

@@ -47,7 +47,7 @@ public:
     }
     void pop_front()
     {
-        m_nHead = (m_nHead + 1) % m_items.size();
+        m_nHead = std::uint32_t((m_nHead + 1) % m_items.size());
         --m_nCount;
     }
     void clear()
@@ -58,8 +58,8 @@ public:
 
 private:
     std::vector<T> m_items;
-    size_t m_nHead = 0;
-    size_t m_nCount = 0;
+    std::uint32_t m_nHead = 0; // 32 bits: the ring is a few words inside a connexion's hot line
+    std::uint32_t m_nCount = 0;
 };
 
 class CNetworkConnexion : public CAddIn {
@@ -106,21 +106,31 @@ public:
     // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
     double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
     // The product of the multipliers of the neuromodulators acting on the connexion.
-    double ModulatorProduct() const;
+    double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
 
-    // Run state. A spike in transit is the step (of the network's step clock) at which it
-    // arrives, worked out once from the delay.
+    // What every step reads, first and together: the stored ends, kind and type, the
+    // spikes in transit and the Hebbian flag in one cache line (all that queueing a spike
+    // reads), then the strengths, gain and modulators in the next. A spike in transit is
+    // the step (of the network's step clock) at which it arrives, worked out once from the
+    // delay.
+    alignas(64) std::int32_t m_nSource = 0;
+    std::int32_t m_nTarget = 0;
+    std::int32_t m_nKind = CX_SPIKING;
+    std::int32_t m_nType = 0;
     RingQueue<std::int64_t> m_spikeQueue;
     std::int64_t m_nDelaySteps = 1;
+    std::int32_t m_bHebbian = 0;
     double m_dFacilitated = 0; // the facilitated strength; the base is m_dLearnedCond
+    double m_dLearnedCond = 0;
+    double m_dRelFacilitation = 0;
+    double m_dGain = 1.0;
+    std::vector<const double*> m_modulators; // not owned
+    // Run state.
     double m_dDisplayLevel = 0;
     double m_dDisplayNorm = 1;
     double m_dMaxAugmented = 0;
-    double m_dRelFacilitation = 0;
-    double m_dLearnedCond = 0;
     double m_dTypeMaxCond = 0;
     std::int32_t m_bVoltageDependent = 0;
-    std::int32_t m_bHebbian = 0;
     double m_dLearningWindow = 0;
     double m_dLearningIncrement = 0;
     RingQueue<double> m_learningQueue;
@@ -131,15 +141,10 @@ public:
     double m_dLastEventTime = 0;
     double m_dStartCond = 0;
     double m_dAreaFactor = 1.0;
-    // Stored settings.
-    std::int32_t m_nSource = 0;
-    std::int32_t m_nTarget = 0;
-    std::int32_t m_nKind = CX_SPIKING;
-    std::int32_t m_nType = 0;
+    // Stored settings (with the ends, kind, type and gain above).
     double m_dDelay = 0;
     double m_dRandomFactor = 1.0;
     double m_dRunStrength = 0;
-    double m_dGain = 1.0;
     double m_dHebbDisplay = 0;
     CPoint m_loopOffset;
     std::vector<CPoint> m_nodes; // relative to the drawn source's centre
@@ -154,9 +159,9 @@ public:
     double m_dClearanceDecay = 0;
     double m_dClearanceRate = 0;
     double m_dClearanceGain = 0;
-    std::vector<const double*> m_modulators; // not owned
 
 private:
+    double ModulatorProductOfList() const;
     void SerializeNodes(CArchive& ar);
 };
 

@@ -419,6 +419,10 @@ private:
     void RelaxCompartmentLinks();
     void ApplyStimuli();
     void DecayNeuromodulators();
+    // The step's flat view of the neurons, gathered as it starts: the lists may change
+    // between steps, not within one.
+    void GatherStepNeurons();
+    bool SpikedThisStep(int n) const { return size_t(n) < m_stepSpiked.size() && m_stepSpiked[size_t(n)]; }
     void StepConnexion(CNetworkConnexion& cx, bool flash);
     void StepSpikingConnexion(CNetworkConnexion& cx, double modGain, bool flash);
     void QueueSpikesAndLearn();
@@ -464,6 +468,12 @@ private:
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
     std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
+    // Per neuron: the neuron, whether it is zapped (as the step starts) and whether it
+    // spiked in the step (and is not zapped); kept flat so that connexions need not
+    // reach into the neurons to ask.
+    std::vector<CNetworkNeuron*> m_stepNeurons;
+    std::vector<std::uint8_t> m_stepZapped;
+    std::vector<std::uint8_t> m_stepSpiked;
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -211,6 +212,10 @@ void CNetworkNeuron::PrepareRun()
     m_dDeltaGAhp = m_dArea * m_dWorking[kAhpG];
     for (int i = 0; i < kTypes; ++i)
         PrepareSpontaneous(i, dt);
+    m_nCondTypes = m_nGradedTypes = m_nSpontTypes = 0;
+    for (int i = 0; i < kTypes; ++i)
+        if (m_dSpontInterval[i] != 0)
+            m_nSpontTypes |= 1u << i;
     m_bTonicSpiking = m_bTonicNonSpiking = 0;
     m_dGAhp = 0;
     m_bSpiked = 0;
@@ -303,6 +308,7 @@ void CNetworkNeuron::SpontaneousInput(int i)
         for (const double* m : m_multipliers[i])
             product *= *m;
         m_cond[i].Add(s.m_dDrugFactor * x * product);
+        m_nCondTypes |= 1u << i;
     }
     x += x0 * (s.m_dRelFacil - 1);
     const double t = m_dSpontInterval[i];
@@ -360,15 +366,16 @@ bool CNetworkNeuron::Step()
         m_dVNew = m_dV = 0;
         m_dExtCurrent = m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
         std::fill(std::begin(m_dGraded), std::end(m_dGraded), 0.0);
+        m_nGradedTypes = 0;
         return true;
     }
-    for (int i = 0; i < kTypes; ++i)
-        if (m_dSpontInterval[i] != 0)
-            SpontaneousInput(i);
+    for (std::uint32_t bits = m_nSpontTypes; bits; bits &= bits - 1)
+        SpontaneousInput(std::countr_zero(bits));
 
     double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;
     if (!m_pEnv->synapsesOff) {
-        for (int i = 0; i < kTypes; ++i) {
+        for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
             if (m_cond[i].g == 0)
                 continue;
             CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
@@ -385,7 +392,8 @@ bool CNetworkNeuron::Step()
             gNoise += c;
             geNoise += c * m_OU[k].equilibrium;
         }
-        for (int i = 0; i < kTypes; ++i) {
+        for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
             if (m_dGraded[i] == 0)
                 continue;
             const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
@@ -453,13 +461,20 @@ bool CNetworkNeuron::Step()
         if (m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel)
             m_dVNew = v;
     }
-    double graded = 0;
-    for (int i = 0; i < kTypes; ++i) {
+    for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
         if (m_cond[i].g > 0)
             m_cond[i].Decay();
+        if (m_cond[i].g == 0)
+            m_nCondTypes &= ~(1u << i);
+    }
+    double graded = 0; // the other types' records are 0
+    for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
         graded += m_dGraded[i];
         m_dGraded[i] = 0;
     }
+    m_nGradedTypes = 0;
     m_display.externalCurrent = current;
     m_display.membraneConductance = g + graded;
     m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;

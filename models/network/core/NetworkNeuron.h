@@ -111,7 +111,17 @@ public:
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record, and a compartment link to a neighbour at potential v (a conductance the
     // step takes with the others, so that a strong link stays stable).
-    void ReceiveSpike(int type, double g) { m_cond[type].Add(g); }
+    void ReceiveSpike(int type, double g)
+    {
+        m_cond[type].Add(g);
+        m_nCondTypes |= 1u << type;
+    }
+    // A graded connexion's conductance of a non-spiking type for the coming step.
+    void ReceiveGraded(int type, double g)
+    {
+        m_dGraded[type] += g;
+        m_nGradedTypes |= 1u << type;
+    }
     void AddLink(double g, double v)
     {
         m_dLinkG += g;
@@ -171,6 +181,14 @@ public:
     std::int32_t m_bTonicSpiking = 0;
     std::int32_t m_bTonicNonSpiking = 0;
     double m_dGraded[kTypes] = {}; // written by the network before each step
+    // The types whose record above may be non-zero (bit i for type i), so that a step
+    // visits only those; every other record is 0.
+    std::uint32_t m_nCondTypes = 0;
+    std::uint32_t m_nGradedTypes = 0;
+    // The types with a spontaneous input, taken when the run is prepared (as are their
+    // countdowns).
+    std::uint32_t m_nSpontTypes = 0;
+    static_assert(kTypes <= 32, "a bit per type");
     std::vector<const double*> m_multipliers[kTypes];
     double m_dOU = 0, m_dOUa = 0, m_dOUb = 0;
     double m_dExtCurrent = 0;           // the step's external current, nA

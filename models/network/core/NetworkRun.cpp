@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 // The steps a spike queued with this delay takes to arrive: the first n at which the
@@ -186,9 +187,25 @@ bool CNetworkData::PrepareRun(bool openFiles)
         stim->pulseDuration = stim->duration - 1e-7;
     }
     IndexStimMarkers();
+    GatherStepNeurons(); // sized here, so that the steps allocate nothing
     if (openFiles)
         LoadStimulusFile();
     return true;
+}
+
+void CNetworkData::GatherStepNeurons()
+{
+    const size_t n = size_t(NeuronCount());
+    m_stepNeurons.resize(n);
+    m_stepZapped.resize(n);
+    m_stepSpiked.assign(n, 0);
+    size_t i = 0;
+    for (const auto& item : m_neurons) {
+        auto* neuron = static_cast<CNetworkNeuron*>(item.get());
+        m_stepNeurons[i] = neuron;
+        m_stepZapped[i] = neuron->m_bZapped != 0;
+        ++i;
+    }
 }
 
 void CNetworkData::LoadStimulusFile()
@@ -220,21 +237,23 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
     const bool flash = !settle && setupDC;
-    for (int i = 0; i < m_cxList.GetSize(); ++i)
-        StepConnexion(*m_cxList.At(i), flash);
-    for (int i = 0; i < NeuronCount(); ++i)
-        if (!Neuron(i)->Step())
+    GatherStepNeurons();
+    for (const auto& cx : m_cxList)
+        StepConnexion(static_cast<CNetworkConnexion&>(*cx), flash);
+    for (CNetworkNeuron* neuron : m_stepNeurons)
+        if (!neuron->Step())
             return false;
     RelaxCompartmentLinks();
-    for (int i = 0; i < NeuronCount(); ++i) {
-        CNetworkNeuron& neuron = *Neuron(i);
+    for (size_t i = 0; i < m_stepNeurons.size(); ++i) {
+        CNetworkNeuron& neuron = *m_stepNeurons[i];
         neuron.DetectSpike();
+        m_stepSpiked[i] = neuron.m_bSpiked && !neuron.m_bZapped;
         if (!flash)
             continue;
         if (neuron.tag == -1)
-            neuron.Draw(*setupDC, i);
+            neuron.Draw(*setupDC, int(i));
         else if (groupDC && neuron.tag == m_nGroupShown)
-            neuron.Draw(*groupDC, i);
+            neuron.Draw(*groupDC, int(i));
     }
     QueueSpikesAndLearn();
     return true;
@@ -324,9 +343,14 @@ void CNetworkData::DecayNeuromodulators()
 
 void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
 {
-    CNetworkNeuron& pre = *Neuron(cx.m_nSource);
-    CNetworkNeuron& post = *Neuron(cx.m_nTarget);
-    if (pre.m_bZapped || post.m_bZapped) {
+    const size_t source = size_t(cx.m_nSource);
+    const size_t target = size_t(cx.m_nTarget);
+    if (source >= m_stepNeurons.size() || target >= m_stepNeurons.size())
+        throw std::out_of_range("connexion neuron index");
+    // Neither neuron is reached into unless the connexion's kind needs its potential.
+    CNetworkNeuron& pre = *m_stepNeurons[source];
+    CNetworkNeuron& post = *m_stepNeurons[target];
+    if (m_stepZapped[source] || m_stepZapped[target]) {
         // The spikes in transit wait, as a countdown that is not counted down would.
         for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
             ++cx.m_spikeQueue[i];
@@ -349,7 +373,7 @@ void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
         if (flash)
             cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
         if (g != 0)
-            post.m_dGraded[t] += g;
+            post.ReceiveGraded(cx.m_nType, g);
         break;
     }
     case CX_ELECTRICAL: {
@@ -415,7 +439,7 @@ void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, b
         g *= type.m_dDrugFactor;
         if (modGain != 1.0)
             g *= modGain;
-        Neuron(cx.m_nTarget)->ReceiveSpike(cx.m_nType, g);
+        m_stepNeurons[size_t(cx.m_nTarget)]->ReceiveSpike(cx.m_nType, g);
     }
     if (flash) {
         double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
@@ -427,13 +451,13 @@ void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, b
 
 void CNetworkData::QueueSpikesAndLearn()
 {
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    for (const auto& item : m_cxList) {
+        auto& cx = static_cast<CNetworkConnexion&>(*item);
         if (cx.m_nKind != CX_SPIKING)
             continue;
-        if (SpikedInStep(cx.m_nSource))
+        if (SpikedThisStep(cx.m_nSource))
             cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
-        if (!SpikedInStep(cx.m_nTarget) || m_bLearningSuspended || !cx.m_bHebbian || cx.m_learningQueue.empty())
+        if (!SpikedThisStep(cx.m_nTarget) || m_bLearningSuspended || !cx.m_bHebbian || cx.m_learningQueue.empty())
             continue;
         double& base = cx.m_dLearnedCond;
         for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
@@ -564,7 +588,7 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
     m_dDisplayNorm = norm > 0 ? norm : 1.0;
 }
 
-double CNetworkConnexion::ModulatorProduct() const
+double CNetworkConnexion::ModulatorProductOfList() const
 {
     double p = 1.0;
     for (const double* m : m_modulators)
