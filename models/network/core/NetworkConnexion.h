@@ -19,7 +19,7 @@ class CNetworkNonSpikingSynapse;
 
 // A first-in first-out queue in a ring that only grows: once a run has reached its
 // longest queue, pushing and popping allocate nothing (a deque frees and takes blocks as
-// it goes).
+// it goes). Its capacity is a power of two, so that an index wraps by a mask.
 template <class T> class RingQueue {
 public:
     RingQueue() = default;
@@ -32,7 +32,7 @@ public:
     size_t size() const { return m_nCount; }
     T& front() { return m_items[m_nHead]; }
     const T& front() const { return m_items[m_nHead]; }
-    T& operator[](size_t i) { return m_items[(m_nHead + i) % m_items.size()]; }
+    T& operator[](size_t i) { return m_items[Wrap(m_nHead + i)]; }
     void push_back(const T& item)
     {
         if (m_nCount == m_items.size()) {
@@ -42,12 +42,12 @@ public:
             m_items = std::move(grown);
             m_nHead = 0;
         }
-        m_items[(m_nHead + m_nCount) % m_items.size()] = item;
+        m_items[Wrap(m_nHead + m_nCount)] = item;
         ++m_nCount;
     }
     void pop_front()
     {
-        m_nHead = std::uint32_t((m_nHead + 1) % m_items.size());
+        m_nHead = std::uint32_t(Wrap(m_nHead + 1));
         --m_nCount;
     }
     void clear()
@@ -57,6 +57,8 @@ public:
     }
 
 private:
+    size_t Wrap(size_t i) const { return i & (m_items.size() - 1); }
+
     std::vector<T> m_items;
     std::uint32_t m_nHead = 0; // 32 bits: the ring is a few words inside a connexion's hot line
     std::uint32_t m_nCount = 0;

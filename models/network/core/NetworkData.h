@@ -424,7 +424,7 @@ private:
     void GatherStepNeurons();
     bool SpikedThisStep(int n) const { return size_t(n) < m_stepSpiked.size() && m_stepSpiked[size_t(n)]; }
     void StepConnexion(CNetworkConnexion& cx, bool flash);
-    void StepSpikingConnexion(CNetworkConnexion& cx, double modGain, bool flash);
+    void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
     void QueueSpikesAndLearn();
 
     // The rows after the version, in both directions (storing: the current version).

@@ -356,12 +356,13 @@ void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
             ++cx.m_spikeQueue[i];
         return;
     }
+    if (cx.m_nKind == CX_SPIKING) {
+        StepSpikingConnexion(cx, flash);
+        return;
+    }
     const double modGain = cx.ModulatorProduct();
     const size_t t = size_t(cx.m_nType);
     switch (cx.m_nKind) {
-    case CX_SPIKING:
-        StepSpikingConnexion(cx, modGain, flash);
-        break;
     case CX_NONSPIKING: {
         if (m_cd.applied)
             break;
@@ -398,7 +399,7 @@ void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
     }
 }
 
-void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, bool flash)
+void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
 {
     CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
     const bool learning = cx.m_bHebbian && !m_bLearningSuspended;
@@ -437,6 +438,7 @@ void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, b
         if (cx.m_dGain != 1.0)
             g *= cx.m_dGain;
         g *= type.m_dDrugFactor;
+        const double modGain = cx.ModulatorProduct(); // only when a spike arrives
         if (modGain != 1.0)
             g *= modGain;
         m_stepNeurons[size_t(cx.m_nTarget)]->ReceiveSpike(cx.m_nType, g);
@@ -451,6 +453,9 @@ void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, double modGain, b
 
 void CNetworkData::QueueSpikesAndLearn()
 {
+    // Nothing to queue or learn in a step without spikes.
+    if (std::find(m_stepSpiked.begin(), m_stepSpiked.end(), std::uint8_t(1)) == m_stepSpiked.end())
+        return;
     for (const auto& item : m_cxList) {
         auto& cx = static_cast<CNetworkConnexion&>(*item);
         if (cx.m_nKind != CX_SPIKING)
