@@ -109,6 +109,12 @@ public:
     double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
     // The product of the multipliers of the neuromodulators acting on the connexion.
     double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
+    // Asks for the two cache lines a step reads, ahead of the step.
+    void PrefetchStep() const
+    {
+        __builtin_prefetch(&m_nSource);
+        __builtin_prefetch(&m_dFacilitated);
+    }
 
     // What every step reads, first and together: the stored ends, kind and type, the
     // spikes in transit and the Hebbian flag in one cache line (all that queueing a spike

@@ -238,8 +238,14 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     }
     const bool flash = !settle && setupDC;
     GatherStepNeurons();
-    for (const auto& cx : m_cxList)
-        StepConnexion(static_cast<CNetworkConnexion&>(*cx), flash);
+    // A large network's connexions are far apart in memory: each is asked for a few
+    // connexions ahead of its step.
+    constexpr std::ptrdiff_t kAhead = 6;
+    for (auto cx = m_cxList.begin(); cx != m_cxList.end(); ++cx) {
+        if (m_cxList.end() - cx > kAhead)
+            static_cast<const CNetworkConnexion&>(*cx[kAhead]).PrefetchStep();
+        StepConnexion(static_cast<CNetworkConnexion&>(**cx), flash);
+    }
     for (CNetworkNeuron* neuron : m_stepNeurons)
         if (!neuron->Step())
             return false;
