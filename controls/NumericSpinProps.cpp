@@ -11,15 +11,20 @@ void CNumericSpinProps::Write(CArchive& ar) const
 
 void CNumericSpinProps::Read(CArchive& ar)
 {
-    // Read into a copy, so that a record cut short by the end of the file is not half used;
-    // a copy of this one, so that a format the file repeats is not made again.
-    CNumericSpinProps r = *this;
+    // Read into locals, so that a record cut short by the end of the file is not half used;
+    // the format into a copy of this one's, so that a format the file repeats is neither
+    // made again nor copied back (a parameter file holds tens of thousands of records).
+    double v[3] = {};
+    QString format = m_strFormat;
     std::int32_t accelStep = 0;
     std::int32_t accelDelay = 0;
-    ar >> r.m_dStep >> r.m_dMax >> r.m_dMin >> r.m_strFormat >> accelStep >> accelDelay;
-    r.m_nAccelStep = accelStep;
-    r.m_nAccelDelay = accelDelay;
-    *this = r;
+    ar >> v[0] >> v[1] >> v[2] >> format >> accelStep >> accelDelay;
+    m_dStep = v[0];
+    m_dMax = v[1];
+    m_dMin = v[2];
+    m_strFormat.swap(format);
+    m_nAccelStep = accelStep;
+    m_nAccelDelay = accelDelay;
 }
 
 void CNumericSpinPropsInt::Write(CArchive& ar) const

@@ -67,7 +67,10 @@ int CBaseNeuron::CarriesCa()
 void CBaseNeuron::SetDefaults()
 {
     static_cast<BaseNeuronParams&>(*this) = BaseNeuronParams();
-    static_cast<BaseNeuronRecords&>(*this) = BaseNeuronRecords();
+    // Copied from one set made once: the records' format texts are then shared, not made
+    // again for every neuron of a network.
+    static const BaseNeuronRecords defaults;
+    static_cast<BaseNeuronRecords&>(*this) = defaults;
     m_dCa = 100;
     m_dNa = 50;
     m_bTrackCa = 1;

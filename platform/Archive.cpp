@@ -131,8 +131,12 @@ void CArchive::Write(const void* data, qsizetype n)
 
 void CArchive::Read(void* data, qsizetype n)
 {
-    CheckLoading();
-    Need(n);
+    // The checks' calls only on the way to their exceptions: every fixed-width field of a
+    // file comes through here.
+    if (m_mode != load || n < 0 || n > BytesLeft()) {
+        CheckLoading();
+        Need(n);
+    }
     if (n == 0)
         return;
     std::memcpy(data, m_buffer.constData() + m_pos, size_t(n));

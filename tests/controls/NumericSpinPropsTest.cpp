@@ -151,4 +151,11 @@ TEST(NumericSpinProps, TruncatedRecordThrowsAndLeavesTheRecord)
         EXPECT_EQ(d.m_dStep, 7.0);
         EXPECT_EQ(n.m_nStep, 7);
     }
+    // Cut after a format of its own: the record keeps its format too.
+    CArchive ar(Hex("00 00 00 00 00 00 04 40  00 00 00 00 00 00 24 40  00 00 00 00 00 00 F0 BF"
+                    "04 25 2E 32 66  03 00 00 00 01 00 00"));
+    CNumericSpinProps d;
+    EXPECT_THROW(d.Read(ar), CArchiveException);
+    EXPECT_EQ(d.m_strFormat, "%lf");
+    EXPECT_EQ(d.m_dStep, 1.0);
 }

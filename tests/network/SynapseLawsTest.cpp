@@ -315,6 +315,47 @@ TEST_F(SynapseLawsTest, ACopyTakesEverythingButTheLegacyMultiplierAndTheRunValue
     EXPECT_EQ(c.m_strEquation, "g * 2");
 }
 
+// A type's parser is made when first needed: whatever the order of equations given, the
+// one evaluated is the last accepted, and a bad one is refused when given.
+TEST_F(SynapseLawsTest, EachEquationEvaluatedIsTheLastOneAccepted)
+{
+    CNetworkSpikingSynapse s;
+    s.m_nDepFunction = 2;
+    const QString standard = s.m_strEquation;
+    const auto at = [&s](double v) {
+        double g = 1;
+        s.ApplyVoltageDependence(g, v);
+        return g;
+    };
+    // A bad first equation: the message, and the default still holds (3 at -45 mV).
+    ui.AnswerMessage(IDOK);
+    s.m_strEquation = QStringLiteral("g * w");
+    s.CompileVoltDepEquation();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_NEAR(at(-45), 3, kTol);
+    s.m_strEquation = QStringLiteral("g * 2 + v");
+    s.CompileVoltDepEquation();
+    EXPECT_NEAR(at(1), 3, kTol);
+    s.m_strEquation = standard;
+    s.CompileVoltDepEquation();
+    EXPECT_NEAR(at(-45), 3, kTol);
+
+    CNetworkNonSpikingSynapse n;
+    n.m_nTransferFunction = 2;
+    n.m_nPostFunction = 2;
+    n.m_strTransferEqn = QStringLiteral("g * Ca + v");
+    n.CompileTransferEquation();
+    EXPECT_NEAR(n.PreSynapticFactor(1, 2, 3), 7, kTol);
+    // 1 / (1 + 0.05 e^0) at 0 mV, from the default block equation never given before.
+    EXPECT_NEAR(n.PostSynapticFactor(0), 1 / 1.05, kTol);
+    CNetworkNonSpikingSynapse copy;
+    copy = n;
+    EXPECT_NEAR(copy.PreSynapticFactor(1, 2, 3), 7, kTol);
+    n = CNetworkNonSpikingSynapse();
+    n.m_nTransferFunction = 2;
+    EXPECT_NEAR(n.PreSynapticFactor(-40, 0, 1), 0.5, kTol); // g / (1 + e^0)
+}
+
 TEST_F(SynapseLawsTest, SpinRecordsHoldTheTablesLimits)
 {
     const CNetworkSpikingSynapse s;

@@ -66,8 +66,6 @@ std::span<const ParamRow<E>> CNetworkElectricalSynapse::ParamTable()
 CNetworkElectricalSynapse::CNetworkElectricalSynapse()
 {
     SetSpinDefaults(kElectricalTable, *this);
-    DefineExtraParserFunctions(m_parser, {{QStringLiteral("v"), &m_dVarV}, {QStringLiteral("g"), &m_dVarG}});
-    CompileEquation();
 }
 
 CNetworkElectricalSynapse::CNetworkElectricalSynapse(const CNetworkElectricalSynapse& other)
@@ -89,7 +87,7 @@ CNetworkElectricalSynapse& CNetworkElectricalSynapse::operator=(const CNetworkEl
 
 void CNetworkElectricalSynapse::CompileEquation()
 {
-    CompileSynapseEquation(m_parser, m_strEquation);
+    m_parser.Compile(m_strEquation);
 }
 
 void CNetworkElectricalSynapse::Serialize(CArchive& ar)

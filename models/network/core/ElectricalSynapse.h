@@ -50,5 +50,5 @@ private:
 
     double m_dVarV = 0;
     double m_dVarG = 0;
-    mu::Parser m_parser;
+    CSynapseParser m_parser{m_strEquation, {{"v", &m_dVarV}, {"g", &m_dVarG}}};
 };

@@ -67,9 +67,11 @@ void CNetworkNeuron::SetDefaults()
     m_dInitialV = m_dWorking[kLeakE];
     m_dCaFluxFactor = 0.002;
     name = QStringLiteral("Neuron");
+    // One record for all, so that its format text is shared rather than made per neuron.
+    static const CNumericSpinProps spontRecord(1.0, 1000.0, 0.0, "%lg");
     for (int i = 0; i < kTypes; ++i) {
         m_dSpontInterval[i] = 0.0;
-        m_spinSpont[i] = CNumericSpinProps(1.0, 1000.0, 0.0, "%lg");
+        m_spinSpont[i] = spontRecord;
         m_nSpontDist[i] = 0;
     }
     m_dOU = 0;

@@ -89,6 +89,37 @@ void CompileSynapseEquation(mu::Parser& parser, const QString& equation)
     }
 }
 
+CSynapseParser::CSynapseParser(const QString& defaultEquation, std::initializer_list<Var> vars)
+    : m_strDefault(defaultEquation)
+{
+    for (const Var& var : vars)
+        if (m_nVars < m_vars.size())
+            m_vars[m_nVars++] = var;
+}
+
+CSynapseParser::~CSynapseParser() = default;
+
+void CSynapseParser::Build()
+{
+    auto parser = std::make_unique<mu::Parser>();
+    VarBindings bindings;
+    for (size_t i = 0; i < m_nVars; ++i)
+        bindings.emplace_back(QString::fromLatin1(m_vars[i].first), m_vars[i].second);
+    DefineExtraParserFunctions(*parser, bindings);
+    try {
+        CompileExpression(*parser, m_strDefault);
+    } catch (const mu::ParserError&) {
+    }
+    m_parser = std::move(parser);
+}
+
+void CSynapseParser::Compile(const QString& equation)
+{
+    if (!m_parser && equation == m_strDefault)
+        return;
+    CompileSynapseEquation(Parser(), equation);
+}
+
 double Sigmoid(double v, double mid, double slope)
 {
     if (slope == 0)

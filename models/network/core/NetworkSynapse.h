@@ -7,8 +7,12 @@
 #include "platform/Types.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <muParser.h>
+#include <utility>
 
 class CArchive;
 
@@ -47,6 +51,37 @@ protected:
     // own is refused.
     std::int32_t SerializeHeader(CArchive& ar, const char* marker, std::int32_t version, const char* function,
                                  bool hasLegacyLayout = true);
+};
+
+// A type's user-equation parser, built when first needed: a network holds 104 of them and
+// most never evaluate anything, while building and compiling one costs tens of
+// microseconds. Its default text compiles, so it waits for the first evaluation; any other
+// text is compiled when given, so that a bad one shows at once.
+class CSynapseParser {
+public:
+    using Var = std::pair<const char*, double*>; // a name and its storage in the owner
+    CSynapseParser(const QString& defaultEquation, std::initializer_list<Var> vars);
+    CSynapseParser(const CSynapseParser&) = delete;
+    CSynapseParser& operator=(const CSynapseParser&) = delete;
+    ~CSynapseParser();
+
+    // A rejected equation shows the parser's message; the parser keeps what it had.
+    void Compile(const QString& equation);
+    double Eval() { return Parser().Eval(); }
+
+private:
+    mu::Parser& Parser()
+    {
+        if (!m_parser)
+            Build();
+        return *m_parser;
+    }
+    void Build();
+
+    QString m_strDefault;
+    std::array<Var, 3> m_vars{};
+    size_t m_nVars = 0;
+    std::unique_ptr<mu::Parser> m_parser;
 };
 
 // Compiles an equation whose variables are already bound. A rejected equation shows the

@@ -71,12 +71,6 @@ std::span<const ParamRow<N>> CNetworkNonSpikingSynapse::ParamTable()
 CNetworkNonSpikingSynapse::CNetworkNonSpikingSynapse()
 {
     SetSpinDefaults(kNonSpikingTable, *this);
-    DefineExtraParserFunctions(
-        m_transferParser,
-        {{QStringLiteral("v"), &m_dVarV}, {QStringLiteral("Ca"), &m_dVarCa}, {QStringLiteral("g"), &m_dVarG}});
-    DefineExtraParserFunctions(m_voltDepParser, {{QStringLiteral("v"), &m_dVarV}});
-    CompileTransferEquation();
-    CompileVoltDepEquation();
 }
 
 CNetworkNonSpikingSynapse::CNetworkNonSpikingSynapse(const CNetworkNonSpikingSynapse& other)
@@ -104,12 +98,12 @@ void CNetworkNonSpikingSynapse::CopyFrom(const CNetworkNonSpikingSynapse& other)
 
 void CNetworkNonSpikingSynapse::CompileTransferEquation()
 {
-    CompileSynapseEquation(m_transferParser, m_strTransferEqn);
+    m_transferParser.Compile(m_strTransferEqn);
 }
 
 void CNetworkNonSpikingSynapse::CompileVoltDepEquation()
 {
-    CompileSynapseEquation(m_voltDepParser, m_strVoltDepEqn);
+    m_voltDepParser.Compile(m_strVoltDepEqn);
 }
 
 void CNetworkNonSpikingSynapse::Serialize(CArchive& ar)

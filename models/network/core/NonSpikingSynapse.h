@@ -98,6 +98,6 @@ private:
     double m_dVarV = 0;
     double m_dVarCa = 0;
     double m_dVarG = 0;
-    mu::Parser m_transferParser;
-    mu::Parser m_voltDepParser;
+    CSynapseParser m_transferParser{m_strTransferEqn, {{"v", &m_dVarV}, {"Ca", &m_dVarCa}, {"g", &m_dVarG}}};
+    CSynapseParser m_voltDepParser{m_strVoltDepEqn, {{"v", &m_dVarV}}};
 };

@@ -139,8 +139,6 @@ std::span<const ParamRow<S>> CNetworkSpikingSynapse::ParamTable()
 CNetworkSpikingSynapse::CNetworkSpikingSynapse()
 {
     SetSpinDefaults(kSpikingTable, *this);
-    DefineExtraParserFunctions(m_parser, {{QStringLiteral("v"), &m_dVarV}, {QStringLiteral("g"), &m_dVarG}});
-    CompileVoltDepEquation();
 }
 
 CNetworkSpikingSynapse::CNetworkSpikingSynapse(const CNetworkSpikingSynapse& other) : CNetworkSpikingSynapse()
@@ -168,7 +166,7 @@ void CNetworkSpikingSynapse::CopyFrom(const CNetworkSpikingSynapse& other)
 
 void CNetworkSpikingSynapse::CompileVoltDepEquation()
 {
-    CompileSynapseEquation(m_parser, m_strEquation);
+    m_parser.Compile(m_strEquation);
 }
 
 void CNetworkSpikingSynapse::Serialize(CArchive& ar)
