@@ -33,14 +33,6 @@ namespace {
 // RT/F (mV) at the model's temperature.
 constexpr double kIntraNaRTOverF = 25.334959790239893;
 
-double& IntraNaOut(CBaseNeuron&)
-{
-    return ExtracellularNa;
-}
-template <auto Member> double& IntraNaField(CBaseNeuron& n)
-{
-    return n.*Member;
-}
 template <int R> CNumericSpinProps& IntraNaRecord(CBaseNeuron& n)
 {
     return n.m_spinProps[R];
@@ -53,7 +45,7 @@ using R = BaseNeuronRecords;
 const NaRow kIntraNaOut{"extracellular sodium",
                         CAdvHHIntraNa::IDC_NA_OUT,
                         1113,
-                        IntraNaOut,
+                        IonGlobal<ExtracellularNa>,
                         IntraNaRecord<R::kSpinGroupB>,
                         nullptr,
                         nullptr,
@@ -69,7 +61,7 @@ const NaRow kIntraNaOut{"extracellular sodium",
 const NaRow kIntraNaInitial = {"initial intracellular sodium",
                                CAdvHHIntraNa::IDC_NA_INITIAL,
                                1108,
-                               IntraNaField<&B::m_dNaInitial>,
+                               IonField<&B::m_dNaInitial>,
                                IntraNaRecord<R::kSpinGroupB + 1>,
                                nullptr,
                                nullptr,
@@ -84,7 +76,7 @@ const NaRow kIntraNaFluxScale = {
     "sodium flux scale",
     CAdvHHIntraNa::IDC_FLUX_SCALE,
     1109,
-    IntraNaField<&B::m_dNaFluxFactor>,
+    IonField<&B::m_dNaFluxFactor>,
     IntraNaRecord<R::kSpinGroupB + 2>,
     nullptr,
     nullptr,
@@ -99,7 +91,7 @@ const NaRow kIntraNaFluxScale = {
 const NaRow kIntraNaPumpMax = {"maximum pump current density",
                                CAdvHHIntraNa::IDC_PUMP_MAX,
                                1110,
-                               IntraNaField<&B::m_dPumpMax>,
+                               IonField<&B::m_dPumpMax>,
                                IntraNaRecord<R::kSpinGroupB + 3>,
                                nullptr,
                                nullptr,
@@ -114,7 +106,7 @@ const NaRow kIntraNaPumpTau = {
     "pump time constant",
     CAdvHHIntraNa::IDC_PUMP_TAU,
     1114,
-    IntraNaField<&B::m_dPumpTau>,
+    IonField<&B::m_dPumpTau>,
     IntraNaRecord<R::kSpinPumpTau>,
     nullptr,
     nullptr,
@@ -126,55 +118,93 @@ const NaRow kIntraNaPumpTau = {
     nullptr,
     "Time constant (seconds) with which pump reaches its [Na]-dependent value (0 = instantaneous)"};
 
+const NaRow kIntraNaCharge = {"sodium charge per spike",
+                              IonDialogIds::IDC_CHARGE,
+                              IonDialogIds::IDC_CHARGE_SPIN,
+                              IonField<&B::m_dNaChargePerSpike>,
+                              IonField<&B::m_spinNaCharge>,
+                              nullptr,
+                              nullptr,
+                              0.1,
+                              0,
+                              1000,
+                              "%lg",
+                              nullptr,
+                              nullptr,
+                              "Na charge (µC/cm²) carried by an integrate-and-fire spike"};
+
 // The rows of a pump law: the two pump edits take the mid-activation and the inverse
 // sensitivity, or for the linear law the turn-on and the saturation levels.
-const NaRow kIntraNaRows[2][7] = {
+const NaRow kIntraNaRows[2][8] = {
     {kIntraNaOut,
      kIntraNaInitial,
      kIntraNaFluxScale,
      kIntraNaPumpMax,
-     {"pump turn-on level", CAdvHHIntraNa::IDC_PUMP_FIRST, 1111, IntraNaField<&B::m_dPumpTurnOn>,
+     {"pump turn-on level", CAdvHHIntraNa::IDC_PUMP_FIRST, 1111, IonField<&B::m_dPumpTurnOn>,
       IntraNaRecord<R::kSpinPumpTurnOn>, nullptr, nullptr, 1, 0, 10000, "%lg", nullptr, nullptr,
       "Threshold intracellular [Na] at which Na pump activates"},
-     {"pump saturation level", CAdvHHIntraNa::IDC_PUMP_SECOND, 1112, IntraNaField<&B::m_dPumpSaturation>,
+     {"pump saturation level", CAdvHHIntraNa::IDC_PUMP_SECOND, 1112, IonField<&B::m_dPumpSaturation>,
       IntraNaRecord<R::kSpinPumpSaturation>, nullptr, nullptr, 1, 0, 10000, "%lg", nullptr, nullptr,
       "Intracellular [Na] at which Na pump activity reaches maximum"},
-     kIntraNaPumpTau},
+     kIntraNaPumpTau,
+     kIntraNaCharge},
     {kIntraNaOut,
      kIntraNaInitial,
      kIntraNaFluxScale,
      kIntraNaPumpMax,
-     {"pump mid-activation", CAdvHHIntraNa::IDC_PUMP_FIRST, 1111, IntraNaField<&B::m_dPumpMid>,
+     {"pump mid-activation", CAdvHHIntraNa::IDC_PUMP_FIRST, 1111, IonField<&B::m_dPumpMid>,
       IntraNaRecord<R::kSpinGroupB + 4>, nullptr, nullptr, 0.1, 1e-5, 10000, "%lg", nullptr, nullptr,
       "Intracellular [Na] for mid-activation of the pump"},
-     {"pump inverse sensitivity", CAdvHHIntraNa::IDC_PUMP_SECOND, 1112, IntraNaField<&B::m_dPumpInvSens>,
+     {"pump inverse sensitivity", CAdvHHIntraNa::IDC_PUMP_SECOND, 1112, IonField<&B::m_dPumpInvSens>,
       IntraNaRecord<R::kSpinGroupB + 5>, nullptr, nullptr, 0.1, 1e-5, 10000, "%lg", nullptr, nullptr,
       "Slope (sensitivity) of the pump to intracellular [Na] at mid activation"},
-     kIntraNaPumpTau},
+     kIntraNaPumpTau,
+     kIntraNaCharge},
 };
 
-const std::pair<int, const char*> kIntraNaTooltips[] = {
-    {CAdvHHIntraNa::IDC_EQUILIBRIUM, "Nernst equilibrium potential calculated from initial concentration values"},
-    {CAdvHHIntraNa::IDC_FLUX_FACTOR,
-     "Current to concentration change (flux) conversion factor for cell with complete instant mixing in full volume"},
-    {CAdvHHIntraNa::IDC_MAX_CURRENT, "Actual maximum current carried by Na/K exchange pump (Na flux = 3x current)"},
-    {CAdvHHIntraNa::IDC_VARIABLE_E, "Adjust Na equilibrium potential as intracellular concentration changes"},
+constexpr const char* kIntraNaVariableTip = "Adjust Na equilibrium potential as intracellular concentration changes";
+
+using K = FormKind;
+constexpr FormControl kIntraNaOwnRows[] = {
+    {0, K::Static, "Extracellular [Na] (mM)", nullptr, {0, 0}},
+    {CAdvHHIntraNa::IDC_NA_OUT, K::Edit, "", nullptr, {0, 1}},
+    {0, K::Static, "Initial intra [Na] (mM)", nullptr, {1, 0}},
+    {CAdvHHIntraNa::IDC_NA_INITIAL, K::Edit, "", nullptr, {1, 1}},
+    {0, K::Static, "Scale (B = scl * factor)", nullptr, {2, 0}},
+    {CAdvHHIntraNa::IDC_FLUX_SCALE, K::Edit, "", nullptr, {2, 1}},
+    {0, K::Static, "Pump", nullptr, {3, 0}},
+    {CAdvHHIntraNa::IDC_PUMP_TYPE, K::Combo, "", nullptr, {3, 1}},
+    {0, K::Static, "Max current density (µA/cm²)", nullptr, {4, 0}},
+    {CAdvHHIntraNa::IDC_PUMP_MAX, K::Edit, "", nullptr, {4, 1}},
+    {CAdvHHIntraNa::IDC_FIRST_LABEL, K::Static, "Pump turn-on level (mM)", nullptr, {5, 0}},
+    {CAdvHHIntraNa::IDC_PUMP_FIRST, K::Edit, "", nullptr, {5, 1}},
+    {CAdvHHIntraNa::IDC_SECOND_LABEL, K::Static, "Pump saturate level (mM)", nullptr, {6, 0}},
+    {CAdvHHIntraNa::IDC_PUMP_SECOND, K::Edit, "", nullptr, {6, 1}},
+    {0, K::Static, "Pump time const (s)", nullptr, {7, 0}},
+    {CAdvHHIntraNa::IDC_PUMP_TAU, K::Edit, "", nullptr, {7, 1}},
+    {CAdvHHIntraNa::IDC_EQUATION_LABEL, K::Static, "I = f(v,Na,m); v=mem pot, Na=[Na]i, m=max", nullptr, {8, 0, 1, 2}},
+    {CAdvHHIntraNa::IDC_EQUATION, K::EnterEdit, "", nullptr, {9, 0, 1, 2}},
+    {0, K::Static, "Max current (nA)", nullptr, {13, 0}},
+    {CAdvHHIntraNa::IDC_MAX_CURRENT,
+     K::Edit,
+     "",
+     "Actual maximum current carried by Na/K exchange pump (Na flux = 3x current)",
+     {13, 1}},
     {CShrinkingDlg::IDC_EXPANDED,
-     "Show graph of steady-state (time infinity) pump current relative to intracellular sodium concentration"},
-    {CAdvHHIntraNa::IDC_AUTOSCALE_Y, "Select to adjust top Y axis scale to appropriate 'nice' value"},
-    {IDOK, "Apply changes and close dialog"},
-    {IDCANCEL, "Abandon any changes (since last Apply) and close dialog"},
-    {CAdvHHIntraNa::IDC_APPLY, "'Lock in' changes without closing dialog"},
-    {CAdvHHIntraNa::IDC_REVERT, "Abandon any changes (since last Apply) without closing dialog"},
+     K::Check,
+     "Show graph",
+     "Show graph of steady-state (time infinity) pump current relative to intracellular sodium concentration",
+     {15, 0, 1, 2}},
 };
-
-QLineEdit* IntraNaReadout(QWidget* parent, int id)
-{
-    auto* edit = NewControl<QLineEdit>(parent, id);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
+constexpr auto kIntraNaForm = JoinForm(
+    kIntraNaOwnRows,
+    IonDialogRows(10, 14,
+                  {CAdvHHIntraNa::IDC_FLUX_FACTOR,
+                   "Nernst equilibrium potential calculated from initial concentration values",
+                   "Current to concentration change (flux) conversion factor for cell with complete instant mixing in "
+                   "full volume",
+                   kIntraNaVariableTip}));
+static_assert(HasUniqueIds(kIntraNaForm));
 
 } // namespace
 
@@ -185,7 +215,8 @@ double SodiumEquilibrium(double extracellular_mM, double intracellular_mM)
     return kIntraNaRTOverF * std::log(extracellular_mM / intracellular_mM);
 }
 
-CAdvHHIntraNa::CAdvHHIntraNa(CBaseNeuron& neuron, QWidget* parent) : CShrinkingDlg(IDD, parent), m_neuron(neuron)
+CAdvHHIntraNa::CAdvHHIntraNa(const CIonDialogNeurons& neurons, QWidget* parent)
+    : CShrinkingDlg(IDD, parent), m_neurons(neurons), m_pNeuron(neurons.Edited())
 {
     setWindowTitle(QStringLiteral("Sodium Control"));
     setModal(false);
@@ -217,46 +248,11 @@ CAdvHHIntraNa::~CAdvHHIntraNa() = default;
 void CAdvHHIntraNa::Build()
 {
     auto* top = NewControl<QWidget>(this, IDC_MARKER);
-    auto* grid = new QGridLayout(top);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    const auto edit = [&](const char* label, int id, int labelId = 0) {
-        grid->addWidget(CreateStatic(top, QString::fromUtf8(label), labelId), row, 0);
-        grid->addWidget(NewControl<QLineEdit>(top, id), row++, 1);
-    };
-    edit("Extracellular [Na] (mM)", IDC_NA_OUT);
-    edit("Initial intra [Na] (mM)", IDC_NA_INITIAL);
-    edit("Scale (B = scl * factor)", IDC_FLUX_SCALE);
-    grid->addWidget(CreateStatic(top, QStringLiteral("Pump")), row, 0);
-    auto* type = NewControl<QComboBox>(top, IDC_PUMP_TYPE);
-    type->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
-    grid->addWidget(type, row++, 1);
-    edit("Max current density (µA/cm²)", IDC_PUMP_MAX);
-    edit("Pump turn-on level (mM)", IDC_PUMP_FIRST, IDC_FIRST_LABEL);
-    edit("Pump saturate level (mM)", IDC_PUMP_SECOND, IDC_SECOND_LABEL);
-    edit("Pump time const (s)", IDC_PUMP_TAU);
-    grid->addWidget(CreateStatic(top, QStringLiteral("I = f(v,Na,m); v=mem pot, Na=[Na]i, m=max"), IDC_EQUATION_LABEL),
-                    row++, 0, 1, 2);
-    grid->addWidget(NewControl<CEditEnter>(top, IDC_EQUATION), row++, 0, 1, 2);
-    const auto readout = [&](const char* label, int id) {
-        grid->addWidget(CreateStatic(top, QString::fromUtf8(label)), row, 0);
-        grid->addWidget(IntraNaReadout(top, id), row++, 1);
-    };
-    readout("Initial equil pot (mV)", IDC_EQUILIBRIUM);
-    readout("Current-flux factor (mM/s/nA)", IDC_FLUX_FACTOR);
-    readout("Max current (nA)", IDC_MAX_CURRENT);
-    grid->addWidget(NewControl<QCheckBox>(top, IDC_VARIABLE_E, QStringLiteral("Use variable equil pot")), row++, 0, 1,
-                    2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(NewControl<QCheckBox>(top, IDC_EXPANDED, QStringLiteral("Show graph")));
-    buttons->addStretch();
-    auto* ok = NewControl<QPushButton>(top, IDOK, QStringLiteral("OK"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(NewControl<QPushButton>(top, IDCANCEL, QStringLiteral("Cancel")));
-    buttons->addWidget(NewControl<QPushButton>(top, IDC_APPLY, QStringLiteral("Apply")));
-    buttons->addWidget(NewControl<QPushButton>(top, IDC_REVERT, QStringLiteral("Revert")));
-    grid->addLayout(buttons, row++, 0, 1, 2);
+    BuildForm(top, kIntraNaForm);
+    top->layout()->setContentsMargins(0, 0, 0, 0);
+    GetDlgItemAs<QComboBox>(top, IDC_PUMP_TYPE)
+        ->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
+    MakeIonReadouts(top, {IDC_EQUILIBRIUM, IDC_FLUX_FACTOR, IDC_MAX_CURRENT});
 
     auto* part = new QWidget(this);
     auto* column = new QVBoxLayout(part);
@@ -269,10 +265,11 @@ void CAdvHHIntraNa::Build()
     controls->addStretch();
     for (int id : {int(IDC_READ_X), int(IDC_READ_Y)}) {
         controls->addWidget(CreateStatic(part, id == IDC_READ_X ? QStringLiteral("X") : QStringLiteral("Y")));
-        auto* r = IntraNaReadout(part, id);
+        auto* r = NewControl<QLineEdit>(part, id);
         r->setFixedWidth(r->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00000")) + 10);
         controls->addWidget(r);
     }
+    MakeIonReadouts(part, {IDC_READ_X, IDC_READ_Y});
     controls->addWidget(CreateGraphCopyButton(
         part, IDC_COPY, [this](UINT command) { OnCmdMsg(command, nullptr); }, &m_pCopyMenu));
     column->addLayout(controls);
@@ -292,13 +289,16 @@ bool CAdvHHIntraNa::OnInitDialog()
     m_pGraph->UpdateData(false);
     m_snapshot = Take();
     // The values first: the base takes the form's sizes as they show them.
-    Rebind();
+    BindForPumpLaw();
     // Its natural size: the base would otherwise fit it into part of a small screen.
     resize(sizeHint());
     CShrinkingDlg::OnInitDialog();
     m_edits.AddTooltips(m_ToolTip);
-    for (const auto& [id, tip] : kIntraNaTooltips)
-        AddTooltip(id, QString::fromUtf8(tip));
+    AddFormTooltips(m_ToolTip, this, kIntraNaForm);
+    AddTooltip(IDC_AUTOSCALE_Y, QStringLiteral("Select to adjust top Y axis scale to appropriate 'nice' value"));
+    ApplyIonDialogMode(*this, m_edits, IsNetworkMode(), IDC_NA_OUT,
+                       "Extracellular Na concentration (global property common to all neurons)", kIntraNaVariableTip);
+    EnableControls();
     return true;
 }
 
@@ -311,10 +311,24 @@ void CAdvHHIntraNa::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_AUTOSCALE_Y, m_bAutoscaleY);
 }
 
-void CAdvHHIntraNa::Rebind()
+bool CAdvHHIntraNa::Rebind()
 {
-    const int type = std::clamp(int(m_neuron.m_nPumpType), 0, 2);
-    m_edits.Bind(kIntraNaRows[type == 0 ? 0 : 1], m_neuron);
+    CBaseNeuron* neuron = m_neurons.Edited();
+    if (!neuron)
+        return false;
+    m_pNeuron = neuron;
+    // Another neuron's pump equation: tested and made ready as the neuron's own.
+    if (m_pNeuron->m_nPumpType == 2 && TestUserEquationWithDefaults(m_pNeuron->m_strPumpEqn, QString()))
+        m_pNeuron->CompilePumpEquation();
+    BindForPumpLaw();
+    return true;
+}
+
+void CAdvHHIntraNa::BindForPumpLaw()
+{
+    CBaseNeuron& n = *m_pNeuron;
+    const int type = std::clamp(int(n.m_nPumpType), 0, 2);
+    m_edits.Bind(kIntraNaRows[type == 0 ? 0 : 1], n);
     // Stored in ms, shown in s.
     m_edits.Edit(IDC_PUMP_TAU)->SetDisplayScale(0.001);
     GetDlgItemAs<QComboBox>(this, IDC_PUMP_TYPE)->setCurrentIndex(type);
@@ -322,7 +336,7 @@ void CAdvHHIntraNa::Rebind()
                    type == 0 ? QStringLiteral("Pump turn-on level (mM)") : QStringLiteral("Pump [mid] (mM)"));
     SetDlgItemText(IDC_SECOND_LABEL, type == 0 ? QStringLiteral("Pump saturate level (mM)")
                                                : QStringLiteral("Pump inv sensitivity (mM/nA)"));
-    SetDlgItemText(IDC_EQUATION, m_neuron.m_strPumpEqn);
+    SetDlgItemText(IDC_EQUATION, n.m_strPumpEqn);
     UpdateData(false);
     EnableControls();
     ShowValues();
@@ -330,29 +344,35 @@ void CAdvHHIntraNa::Rebind()
 
 void CAdvHHIntraNa::EnableControls()
 {
-    const bool user = m_neuron.m_nPumpType == 2;
+    const CBaseNeuron& n = *m_pNeuron;
+    const bool user = n.m_nPumpType == 2;
     GetDlgItem(IDC_EQUATION)->setEnabled(user);
     GetDlgItem(IDC_EQUATION_LABEL)->setEnabled(user);
     for (int id : {int(IDC_FIRST_LABEL), int(IDC_SECOND_LABEL), int(IDC_PUMP_FIRST), int(IDC_PUMP_SECOND)})
         GetDlgItem(id)->setEnabled(!user);
+    for (int id : {int(IDC_PUMP_FIRST), int(IDC_PUMP_SECOND)})
+        if (auto* spin = m_edits.Edit(id)->GetSpin())
+            spin->setEnabled(!user);
+    EnableIonCharge(this, m_edits, IsNetworkMode(), n.m_bNaPerSpike && n.m_bIntegrateAndFire);
 }
 
 void CAdvHHIntraNa::ShowValues()
 {
+    CBaseNeuron& n = *m_pNeuron;
     m_edits.Refresh();
-    SetDlgItemText(IDC_EQUILIBRIUM, FormatC("%.*lf", 1, SodiumEquilibrium(ExtracellularNa, m_neuron.m_dNaInitial)));
-    const double volume = m_neuron.CalcVolume();
+    SetDlgItemText(IDC_EQUILIBRIUM, FormatC("%.*lf", 1, SodiumEquilibrium(ExtracellularNa, n.m_dNaInitial)));
+    const double volume = n.CalcVolume();
     SetDlgItemText(IDC_FLUX_FACTOR, FormatC("%lg", volume > 0 ? 1e6 / (volume * kFaraday) * 1000 : 0.0));
     // The pump's largest current, which the pump law scales.
-    m_neuron.m_dTotalPumpMax = m_neuron.CalcSurfaceArea() * 1e-8 * (m_neuron.m_dPumpMax * 1000);
-    SetDlgItemText(IDC_MAX_CURRENT, FormatC("%lg", m_neuron.m_dTotalPumpMax));
+    n.m_dTotalPumpMax = n.CalcSurfaceArea() * 1e-8 * (n.m_dPumpMax * 1000);
+    SetDlgItemText(IDC_MAX_CURRENT, FormatC("%lg", n.m_dTotalPumpMax));
     RedrawCurve();
 }
 
 void CAdvHHIntraNa::RedrawCurve()
 {
     m_pGraph->DeleteAllCurves();
-    CBaseNeuron& n = m_neuron;
+    CBaseNeuron& n = *m_pNeuron;
     n.m_dPumpLinearRange = n.m_dPumpSaturation - n.m_dPumpTurnOn;
     // The curve borrows the neuron's [Na]int and gives it back.
     const double na = n.m_dNa;
@@ -392,17 +412,18 @@ void CAdvHHIntraNa::Changed()
 
 void CAdvHHIntraNa::OnPumpType()
 {
-    m_neuron.m_nPumpType = std::clamp(GetDlgItemAs<QComboBox>(this, IDC_PUMP_TYPE)->currentIndex(), 0, 2);
-    if (m_neuron.m_nPumpType == 2)
-        m_neuron.CompilePumpEquation();
-    Rebind();
+    CBaseNeuron& n = *m_pNeuron;
+    n.m_nPumpType = std::clamp(GetDlgItemAs<QComboBox>(this, IDC_PUMP_TYPE)->currentIndex(), 0, 2);
+    if (n.m_nPumpType == 2)
+        n.CompilePumpEquation();
+    BindForPumpLaw();
     if (m_onChange)
         m_onChange();
 }
 
 void CAdvHHIntraNa::OnEquationEdited()
 {
-    const QString old = m_neuron.m_strPumpEqn;
+    const QString old = m_pNeuron->m_strPumpEqn;
     const QString typed = GetDlgItemText(IDC_EQUATION);
     if (typed == old)
         return;
@@ -410,8 +431,8 @@ void CAdvHHIntraNa::OnEquationEdited()
         SetDlgItemText(IDC_EQUATION, old);
         return;
     }
-    m_neuron.m_strPumpEqn = typed;
-    m_neuron.CompilePumpEquation();
+    m_pNeuron->m_strPumpEqn = typed;
+    m_pNeuron->CompilePumpEquation();
     Changed();
 }
 
@@ -421,6 +442,8 @@ LRESULT CAdvHHIntraNa::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NUMERIC_CHANGED:
         m_edits.OnValueChanged(int(wParam));
         Changed();
+        if ((int(wParam) == IDC_NA_OUT || int(wParam) == IDC_NA_INITIAL) && m_onIonsChanged)
+            m_onIonsChanged();
         break;
     case WM_GRAPH_MOUSEMOVE:
         SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
@@ -437,9 +460,10 @@ LRESULT CAdvHHIntraNa::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 CAdvHHIntraNa::Snapshot CAdvHHIntraNa::Take() const
 {
-    const CBaseNeuron& n = m_neuron;
-    return {ENaVariable,  n.m_nPumpType,    ExtracellularNa, n.m_dNaInitial,      n.m_dNaFluxFactor, n.m_dPumpMax,
-            n.m_dPumpMid, n.m_dPumpInvSens, n.m_dPumpTurnOn, n.m_dPumpSaturation, n.m_dPumpTau,      n.m_strPumpEqn};
+    const CBaseNeuron& n = *m_pNeuron;
+    return {ENaVariable,  n.m_nPumpType,         ExtracellularNa,  n.m_dNaInitial,  n.m_dNaFluxFactor,
+            n.m_dPumpMax, n.m_dPumpMid,          n.m_dPumpInvSens, n.m_dPumpTurnOn, n.m_dPumpSaturation,
+            n.m_dPumpTau, n.m_dNaChargePerSpike, n.m_strPumpEqn};
 }
 
 void CAdvHHIntraNa::OnApply()
@@ -450,7 +474,7 @@ void CAdvHHIntraNa::OnApply()
 void CAdvHHIntraNa::OnRevert()
 {
     const Snapshot& s = m_snapshot;
-    CBaseNeuron& n = m_neuron;
+    CBaseNeuron& n = *m_pNeuron;
     ENaVariable = s.variable;
     n.m_nPumpType = s.type;
     ExtracellularNa = s.naOut;
@@ -462,11 +486,14 @@ void CAdvHHIntraNa::OnRevert()
     n.m_dPumpTurnOn = s.turnOn;
     n.m_dPumpSaturation = s.saturation;
     n.m_dPumpTau = s.tau;
+    n.m_dNaChargePerSpike = s.charge;
     if (n.m_strPumpEqn != s.equation) {
         n.m_strPumpEqn = s.equation;
         n.CompilePumpEquation();
     }
-    Rebind();
+    BindForPumpLaw();
+    if (m_onIonsChanged)
+        m_onIonsChanged();
     if (m_onChange)
         m_onChange();
 }
@@ -479,7 +506,9 @@ void CAdvHHIntraNa::OnOK()
 
 void CAdvHHIntraNa::OnCancel()
 {
-    OnRevert();
+    // Network mode has nothing to take back: its values are the neuron's as typed.
+    if (!IsNetworkMode())
+        OnRevert();
     if (m_onClose)
         m_onClose();
 }

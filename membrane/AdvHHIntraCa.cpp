@@ -1,31 +1,18 @@
 #include "membrane/AdvHHIntraCa.h"
 
 #include "controls/ControlMessages.h"
-#include "controls/FormTable.h"
+#include "controls/NotifyNoShowAgain.h"
 #include "membrane/BaseNeuron.h"
 #include "modelbase/ParamTable.h"
 #include "platform/CFormat.h"
-#include "platform/Controls.h"
 
-#include <QLineEdit>
 #include <cmath>
 
 namespace {
 
 using K = FormKind;
+using B = CBaseNeuron;
 
-double& IntraCaOut(CBaseNeuron&)
-{
-    return ExtracellularCa;
-}
-CNumericSpinProps& IntraCaOutRecord(CBaseNeuron&)
-{
-    return ExtracellularCaSpinProps;
-}
-template <auto Member> double& IntraCaField(CBaseNeuron& n)
-{
-    return n.*Member;
-}
 template <int R> CNumericSpinProps& IntraCaRecord(CBaseNeuron& n)
 {
     return n.m_spinCa[R];
@@ -33,23 +20,28 @@ template <int R> CNumericSpinProps& IntraCaRecord(CBaseNeuron& n)
 
 using CaRow = ParamRow<CBaseNeuron>;
 const CaRow kIntraCaRows[] = {
-    {"extracellular calcium", 1668, 1112, IntraCaOut, IntraCaOutRecord, nullptr, nullptr, 0.1, 1e-5, 1e8, "%lg",
-     nullptr, nullptr, "Extracellular Ca concentration"},
-    {"initial intracellular calcium", 1666, 1108, IntraCaField<&CBaseNeuron::m_dCaInitial>,
+    {"extracellular calcium", 1668, 1112, IonGlobal<ExtracellularCa>, IonGlobal<ExtracellularCaSpinProps>, nullptr,
+     nullptr, 0.1, 1e-5, 1e8, "%lg", nullptr, nullptr, "Extracellular Ca concentration"},
+    {"initial intracellular calcium", 1666, 1108, IonField<&B::m_dCaInitial>,
      IntraCaRecord<BaseNeuronRecords::kSpinCaInitial>, nullptr, nullptr, 0.1, 1e-5, 1e8, "%lg", nullptr, nullptr,
      "Intracellular calcium concentration at start of simulation"},
-    {"flux scale", 1523, 1109, IntraCaField<&CBaseNeuron::m_dCaFluxFactor>,
-     IntraCaRecord<BaseNeuronRecords::kSpinCaFlux>, nullptr, nullptr, 1, 1e-4, 1e6, "%lg", nullptr, nullptr,
+    {"flux scale", 1523, 1109, IonField<&B::m_dCaFluxFactor>, IntraCaRecord<BaseNeuronRecords::kSpinCaFlux>, nullptr,
+     nullptr, 1, 1e-4, 1e6, "%lg", nullptr, nullptr,
      "Scale for current to flux conversion factor: set > 1 if effective volume less than actual volume"},
-    {"sequestration time constant", 1665, 1110, IntraCaField<&CBaseNeuron::m_dCaSeqTau>,
+    {"sequestration time constant", 1665, 1110, IonField<&B::m_dCaSeqTau>,
      IntraCaRecord<BaseNeuronRecords::kSpinCaSeqTau>, nullptr, nullptr, 10, 0.1, 1e5, "%lg", nullptr, nullptr,
      "Time constant for calcium sequestration"},
-    {"minimum intracellular calcium", 1667, 1111, IntraCaField<&CBaseNeuron::m_dCaMin>,
-     IntraCaRecord<BaseNeuronRecords::kSpinCaMin>, nullptr, nullptr, 0.1, 1e-4, 1000, "%lg", nullptr, nullptr,
+    {"minimum intracellular calcium", 1667, 1111, IonField<&B::m_dCaMin>, IntraCaRecord<BaseNeuronRecords::kSpinCaMin>,
+     nullptr, nullptr, 0.1, 1e-4, 1000, "%lg", nullptr, nullptr,
      "Minimum intracellular calcium concentration: level at which it will stabilize if no inflow"},
+    {"calcium charge per spike", IonDialogIds::IDC_CHARGE, IonDialogIds::IDC_CHARGE_SPIN,
+     IonField<&B::m_dCaChargePerSpike>, IonField<&B::m_spinCaCharge>, nullptr, nullptr, 0.1, 0, 1000, "%lg", nullptr,
+     nullptr, "Ca charge (µC/cm²) carried by an integrate-and-fire spike"},
 };
 
-constexpr FormControl kIntraCaForm[] = {
+constexpr const char* kIntraCaVariableTip = "Adjust Ca equilibrium potential as intracellular concentration changes";
+
+constexpr FormControl kIntraCaOwnRows[] = {
     {0, K::Static, "Extra [Ca] (mM)", nullptr, {0, 0}},
     {1668, K::Edit, "", nullptr, {0, 1}},
     {0, K::Static, "Initial intra [Ca] (nM)", nullptr, {1, 0}},
@@ -60,24 +52,14 @@ constexpr FormControl kIntraCaForm[] = {
     {1665, K::Edit, "", nullptr, {3, 1}},
     {0, K::Static, "Minimum intra [Ca] (nM)", nullptr, {4, 0}},
     {1667, K::Edit, "", nullptr, {4, 1}},
-    {0, K::Static, "Initial equil pot (mV)", nullptr, {5, 0}},
-    {1675, K::Edit, "", nullptr, {5, 1}},
-    {0, K::Static, "Current-flux factor (mM/s/nA)", nullptr, {6, 0}},
-    {1958,
-     K::Edit,
-     "",
-     "Current to concentration change (flux) conversion factor for spherical cell with complete instant mixing",
-     {6, 1}},
-    {1179,
-     K::Check,
-     "Use variable equil pot",
-     "Adjust Ca equilibrium potential as intracellular concentration changes",
-     {7, 0, 1, 2}},
-    {1, K::DefaultButton, "OK", "Apply changes and close dialog", kButtonRow},
-    {2, K::Button, "Cancel", "Abandon any changes (since last Apply) and close dialog", kButtonRow},
-    {1003, K::Button, "Apply", "'Lock in' changes without closing dialog", kButtonRow},
-    {1454, K::Button, "Revert", "Abandon any changes (since last Apply) without closing dialog", kButtonRow},
 };
+constexpr auto kIntraCaForm = JoinForm(
+    kIntraCaOwnRows,
+    IonDialogRows(5, 8,
+                  {CAdvHHIntraCa::IDC_FLUX_FACTOR, nullptr,
+                   "Current to concentration change (flux) conversion factor for spherical cell with complete instant "
+                   "mixing",
+                   kIntraCaVariableTip}));
 static_assert(HasUniqueIds(kIntraCaForm));
 
 } // namespace
@@ -90,14 +72,14 @@ double CalciumEquilibrium(double extracellular_mM, double intracellular_nM)
     return kRTOver2F * std::log(extracellular_mM * 1e6 / intracellular_nM);
 }
 
-CAdvHHIntraCa::CAdvHHIntraCa(CBaseNeuron& neuron, QWidget* parent) : CExTooltipDialog(IDD, parent), m_neuron(neuron)
+CAdvHHIntraCa::CAdvHHIntraCa(const CIonDialogNeurons& neurons, QWidget* parent)
+    : CExTooltipDialog(IDD, parent), m_neurons(neurons), m_pNeuron(neurons.Edited())
 {
     setWindowTitle(QStringLiteral("Calcium Control"));
     setModal(false);
     BuildForm(this, kIntraCaForm);
     m_edits.Create(this, kIntraCaRows);
-    for (int id : {int(IDC_EQUILIBRIUM), int(IDC_FLUX_FACTOR)})
-        GetDlgItemAs<QLineEdit>(this, id)->setReadOnly(true);
+    MakeIonReadouts(this, {IDC_EQUILIBRIUM, IDC_FLUX_FACTOR});
     AddCommand(IDC_APPLY, [this] { OnApply(); });
     AddCommand(IDC_REVERT, [this] { OnRevert(); });
     AddCommand(IDC_VARIABLE_E, [this] {
@@ -111,13 +93,36 @@ CAdvHHIntraCa::~CAdvHHIntraCa() = default;
 bool CAdvHHIntraCa::OnInitDialog()
 {
     CExTooltipDialog::OnInitDialog();
-    m_edits.Bind(kIntraCaRows, m_neuron);
+    m_edits.Bind(kIntraCaRows, *m_pNeuron);
     m_edits.AddTooltips(m_ToolTip);
     AddFormTooltips(m_ToolTip, this, kIntraCaForm);
+    ApplyIonDialogMode(*this, m_edits, IsNetworkMode(), IDC_CA_OUT,
+                       "Extracellular Ca concentration (global property common to all neurons; does not affect "
+                       "chemical synaptic transmission)",
+                       kIntraCaVariableTip);
     m_snapshot = Take();
     UpdateData(false);
+    EnableControls();
     ShowValues();
     return true;
+}
+
+bool CAdvHHIntraCa::Rebind()
+{
+    CBaseNeuron* neuron = m_neurons.Edited();
+    if (!neuron)
+        return false;
+    m_pNeuron = neuron;
+    m_edits.Bind(kIntraCaRows, *m_pNeuron);
+    UpdateData(false);
+    EnableControls();
+    ShowValues();
+    return true;
+}
+
+void CAdvHHIntraCa::EnableControls()
+{
+    EnableIonCharge(this, m_edits, IsNetworkMode(), m_pNeuron->m_bCaPerSpike && m_pNeuron->m_bIntegrateAndFire);
 }
 
 void CAdvHHIntraCa::DoDataExchange(CDataExchange* pDX)
@@ -129,20 +134,21 @@ void CAdvHHIntraCa::DoDataExchange(CDataExchange* pDX)
 
 CAdvHHIntraCa::Snapshot CAdvHHIntraCa::Take() const
 {
-    const CBaseNeuron& n = m_neuron;
-    return {ECaVariable, ExtracellularCa, n.m_dCaInitial, n.m_dCaFluxFactor, n.m_dCaSeqTau, n.m_dCaMin};
+    const CBaseNeuron& n = *m_pNeuron;
+    return {ECaVariable,   ExtracellularCa, n.m_dCaInitial,       n.m_dCaFluxFactor,
+            n.m_dCaSeqTau, n.m_dCaMin,      n.m_dCaChargePerSpike};
 }
 
 void CAdvHHIntraCa::ShowEquilibriumPotential()
 {
-    SetDlgItemText(IDC_EQUILIBRIUM, FormatC("%.*lf", 1, CalciumEquilibrium(ExtracellularCa, m_neuron.m_dCaInitial)));
+    SetDlgItemText(IDC_EQUILIBRIUM, FormatC("%.*lf", 1, CalciumEquilibrium(ExtracellularCa, m_pNeuron->m_dCaInitial)));
 }
 
 void CAdvHHIntraCa::ShowValues()
 {
     m_edits.Refresh();
     ShowEquilibriumPotential();
-    const double volume = m_neuron.CalcVolume();
+    const double volume = m_pNeuron->CalcVolume();
     const double flux = volume > 0 ? 1e6 / (volume * kFaraday) * 0.5 * 1000 : 0;
     SetDlgItemText(IDC_FLUX_FACTOR, FormatC("%lg", flux));
 }
@@ -158,9 +164,24 @@ LRESULT CAdvHHIntraCa::OnMessage(UINT message, WPARAM wParam, LPARAM)
 {
     if (message != WM_NUMERIC_CHANGED)
         return 0;
-    m_edits.OnValueChanged(int(wParam));
-    if (int(wParam) == IDC_CA_OUT && m_onCaOutChanged)
-        m_onCaOutChanged();
+    const int id = int(wParam);
+    m_edits.OnValueChanged(id);
+    if (id == IDC_CA_OUT) {
+        if (IsNetworkMode()) {
+            CNotifyNoShowAgain notice(QStringLiteral("Note: changing extracellular calcium concentration does NOT "
+                                                     "affect transmitter release at chemical synapses in the Network "
+                                                     "model."),
+                                      1, QStringLiteral("Information"), 0, this);
+            notice.ShowUnlessSuppressed(QStringLiteral("WarnChangeCaExtNoEffectNetworkSynapses"));
+        } else if (m_onCaOutChanged) {
+            m_onCaOutChanged();
+        }
+    }
+    if (id == IDC_CA_OUT || id == IDC_CA_INITIAL) {
+        ShowEquilibriumPotential();
+        if (m_onIonsChanged)
+            m_onIonsChanged();
+    }
     Changed();
     return 0;
 }
@@ -173,15 +194,20 @@ void CAdvHHIntraCa::OnApply()
 void CAdvHHIntraCa::OnRevert()
 {
     const Snapshot& s = m_snapshot;
+    CBaseNeuron& n = *m_pNeuron;
     ECaVariable = s.variable;
     ExtracellularCa = s.caOut;
-    m_neuron.m_dCaInitial = s.initial;
-    m_neuron.m_dCaFluxFactor = s.flux;
-    m_neuron.m_dCaSeqTau = s.seqTau;
-    m_neuron.m_dCaMin = s.minimum;
+    n.m_dCaInitial = s.initial;
+    n.m_dCaFluxFactor = s.flux;
+    n.m_dCaSeqTau = s.seqTau;
+    n.m_dCaMin = s.minimum;
+    n.m_dCaChargePerSpike = s.charge;
     UpdateData(false);
     if (m_onCaOutChanged)
         m_onCaOutChanged();
+    ShowEquilibriumPotential();
+    if (m_onIonsChanged)
+        m_onIonsChanged();
     Changed();
 }
 
@@ -193,7 +219,9 @@ void CAdvHHIntraCa::OnOK()
 
 void CAdvHHIntraCa::OnCancel()
 {
-    OnRevert();
+    // Network mode has nothing to take back: its values are the neuron's as typed.
+    if (!IsNetworkMode())
+        OnRevert();
     if (m_onClose)
         m_onClose();
 }

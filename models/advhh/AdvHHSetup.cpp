@@ -938,10 +938,8 @@ void CAdvHHSetup::OnCalcium()
         return;
     }
     m_pCalcium = new CAdvHHIntraCa(d->m_neuron, this);
-    m_pCalcium->m_onChange = [this] {
-        RefreshChannelEditorIons();
-        RunOnChange();
-    };
+    m_pCalcium->m_onChange = [this] { RunOnChange(); };
+    m_pCalcium->m_onIonsChanged = [this] { RefreshChannelEditorIons(); };
     m_pCalcium->m_onCaOutChanged = [this] { m_cellEdits.Refresh(); };
     m_pCalcium->m_onClose = [this] { CloseDialog(m_pCalcium, IDC_CALCIUM); };
     m_pCalcium->InitDialog();
@@ -958,6 +956,7 @@ void CAdvHHSetup::OnSodium()
     }
     m_pSodium = new CAdvHHIntraNa(d->m_neuron, this);
     m_pSodium->m_onChange = [this] { RunOnChange(); };
+    m_pSodium->m_onIonsChanged = [this] { RefreshChannelEditorIons(); };
     m_pSodium->m_onClose = [this] { CloseDialog(m_pSodium, IDC_SODIUM); };
     m_pSodium->InitDialog();
     m_pSodium->show();

@@ -5,6 +5,7 @@
 
 #include "controls/NumericEditWithSpin.h"
 #include "graphs/VoltDepChanProps.h"
+#include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 
 #include <QListWidget>
@@ -120,4 +121,40 @@ TEST_F(AdvHHSetupTest, EscapeLeavesTheEditorOpenAndCancelPutsTheChannelBack)
     editor->ClickButton(IDCANCEL);
     EXPECT_EQ(view.GetChannelEditor(), nullptr);
     EXPECT_EQ(Data().m_neuron.Channel(0).m_strDescription, QStringLiteral("Fast Na channel"));
+}
+
+// The calcium concentrations move the potential the editor shows for a channel that
+// calcium carries; the dialog's other values leave the editor and its changes alone.
+TEST_F(AdvHHSetupTest, TheCalciumConcentrationsRefreshTheEditor)
+{
+    CVoltDepChan& channel = Data().m_neuron.Channel(0);
+    channel.m_dFractionCa = 1;
+    channel.m_dFractionNa = 0;
+    channel.m_bUseGHK = 0;
+    Data().m_neuron.m_dCaInitial = 100;
+    Click(CAdvHHSetup::IDC_CHANNEL_PROPS);
+    ChanEditor* editor = view.GetChannelEditor();
+    ASSERT_TRUE(editor);
+    Click(CAdvHHSetup::IDC_CALCIUM);
+    CAdvHHIntraCa* calcium = view.GetCalciumDialog();
+    ASSERT_TRUE(calcium);
+    const auto edit = [&](int id) { return dynamic_cast<CNumericEditWithSpin*>(calcium->GetDlgItem(id)); };
+
+    // 12.667479895 x ln(2e6 / 100) = 125.45 mV.
+    edit(CAdvHHIntraCa::IDC_CA_OUT)->Set(2, true);
+    EXPECT_EQ(editor->GetDlgItemText(ChanEditor::IDC_EFFECTIVE), QStringLiteral("125.5"));
+    // 12.667479895 x ln(2e6 / 400) = 107.9 mV.
+    edit(CAdvHHIntraCa::IDC_CA_INITIAL)->Set(400, true);
+    EXPECT_EQ(editor->GetDlgItemText(ChanEditor::IDC_EFFECTIVE), QStringLiteral("107.9"));
+
+    // A change of the sequestration time leaves the editor as it is: its Revert still
+    // takes the channel back to before the renaming.
+    auto* description = dynamic_cast<QLineEdit*>(editor->GetDlgItem(ChanEditor::IDC_DESCRIPTION));
+    const QString before = channel.m_strDescription;
+    description->setText(QStringLiteral("Renamed"));
+    emit description->editingFinished();
+    edit(1665)->Set(250, true);
+    EXPECT_EQ(Data().m_neuron.m_dCaSeqTau, 250);
+    editor->ClickButton(ChanEditor::IDC_REVERT);
+    EXPECT_EQ(channel.m_strDescription, before);
 }

@@ -5,6 +5,7 @@
 
 #include "controls/NumericEditWithSpin.h"
 #include "graphs/AdvHHIntraNa.h"
+#include "graphs/VoltDepChanProps.h"
 #include "graphs/XYGraph.h"
 #include "membrane/BaseNeuron.h"
 
@@ -98,6 +99,32 @@ TEST_F(AdvHHIntraNaTest, CancelRestoresTheLastApply)
     EXPECT_EQ(Neuron().m_nPumpType, 0);
     EXPECT_EQ(view.GetSodiumDialog(), nullptr);
     EXPECT_FALSE(GetDlgItemAs<QAbstractButton>(&view, CAdvHHSetup::IDC_SODIUM)->isChecked());
+}
+
+// The sodium concentrations move the potential an open channel editor shows for a channel
+// that sodium carries.
+TEST_F(AdvHHIntraNaTest, AConcentrationRefreshesTheChannelEditor)
+{
+    CVoltDepChan& channel = Neuron().Channel(0);
+    channel.m_dFractionNa = 1;
+    channel.m_dFractionCa = 0;
+    channel.m_bUseGHK = 0;
+    GetDlgItemAs<QAbstractButton>(&view, CAdvHHSetup::IDC_CHANNEL_PROPS)->click();
+    CVoltDepChanProps* editor = view.GetChannelEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetChannelIndex(), 0);
+    const auto shown = [&](double out) {
+        return QString::asprintf("%.1f", 25.334959790239893 * std::log(out / Neuron().m_dNaInitial));
+    };
+    EXPECT_EQ(editor->GetDlgItemText(CVoltDepChanProps::IDC_EFFECTIVE), shown(ExtracellularNa));
+    Edit(Na::IDC_NA_OUT)->Set(200, true);
+    EXPECT_EQ(editor->GetDlgItemText(CVoltDepChanProps::IDC_EFFECTIVE), shown(200));
+    Edit(Na::IDC_NA_INITIAL)->Set(20, true);
+    EXPECT_EQ(editor->GetDlgItemText(CVoltDepChanProps::IDC_EFFECTIVE), shown(200));
+    EXPECT_EQ(shown(200), QString::asprintf("%.1f", 25.334959790239893 * std::log(10.0)));
+    // Revert brings the potential back with the concentrations.
+    dlg->ClickButton(Na::IDC_REVERT);
+    EXPECT_EQ(editor->GetDlgItemText(CVoltDepChanProps::IDC_EFFECTIVE), shown(ExtracellularNa));
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // Pictures of the advanced HH model's dialogs for looking at: speed options, trace and
 // axis setup, synapse properties with its graph, configuration and puzzle, compare
-// kinetics and the sodium dialog with its pump curve; and the main window of the model.
+// kinetics, the sodium dialog with its pump curve and the calcium dialog, both also as the
+// network opens them; and the main window of the model.
 #include "app/AppFixture.h"
 #include "shots/ShotsFolder.h"
 
 #include "app/AxonettaDoc.h"
 #include "controls/ShrinkingDlg.h"
 #include "graphs/AdvHHIntraNa.h"
+#include "membrane/AdvHHIntraCa.h"
+#include "membrane/BaseNeuron.h"
 #include "models/advhh/AdvHHCompKinetics.h"
 #include "models/advhh/AdvHHConfig.h"
 #include "models/advhh/AdvHHData.h"
@@ -62,6 +65,17 @@ TEST(AdvHHShots, Dialogs)
     AdvShot(sodium, "advhh-sodium-collapsed.png");
     AdvExpand(sodium);
     EXPECT_TRUE(sodium.grab().save(ShotPath("advhh-sodium-graph.png")));
+    CAdvHHIntraCa calcium(data.m_neuron);
+    AdvShot(calcium, "advhh-calcium.png");
+
+    // As the network's neuron dialog opens them, on the second of its neurons.
+    CBaseNeuron network[2];
+    network[1].m_bCaPerSpike = 1;
+    const CIonDialogNeurons neurons([] { return 2; }, [&network](int i) { return &network[i]; }, [] { return 1; });
+    CAdvHHIntraCa networkCalcium(neurons);
+    AdvShot(networkCalcium, "network-calcium.png");
+    CAdvHHIntraNa networkSodium(neurons);
+    AdvShot(networkSodium, "network-sodium.png");
 }
 
 TEST(AdvHHShots, MainWindow)
