@@ -9,8 +9,7 @@
 // idle loop with the default traces drawn live, timed to the end of the sweep, without
 // and with the gates cartoon open; and the same steps called in a loop with and without
 // the phase plot open and drawn live.
-#include "BenchDocument.h"
-#include "CountAllocations.h"
+#include "BenchViewRun.h"
 
 #include "controls/Colours.h"
 #include "graphs/PhasePlaneGraph.h"
@@ -18,8 +17,6 @@
 #include "modelbase/AppState.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHResults.h"
-#include "platform/IdleDriver.h"
-#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QImage>
@@ -144,19 +141,7 @@ void BM_BareLoopSweep(benchmark::State& state)
 BENCHMARK(BM_BareLoopSweep);
 
 // The results view of the model at its defaults, shown as the Results pane shows it.
-struct HHViewFixture {
-    HHViewFixture() : doc(std::make_unique<CHHData>())
-    {
-        view.SetDocument(&doc);
-        view.resize(900, 600);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-    }
-    CHHData& Data() { return static_cast<CHHData&>(*doc.m_pData); }
-    BenchDocument doc;
-    CHHResults view;
-};
+using HHViewFixture = BenchViewFixture<CHHData, CHHResults>;
 
 void BM_HHViewWholeSweep(benchmark::State& state)
 {
@@ -176,29 +161,8 @@ BENCHMARK(BM_HHViewWholeSweep);
 // allocations made while stepping are counted.
 void RunProgressive(benchmark::State& state, HHViewFixture& f)
 {
-    long allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.view.ClearResults();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        CIdleDriver driver([&](long) {
-            g_counting = true;
-            const bool more = f.doc.Run().IdleStep();
-            g_counting = false;
-            if (more)
-                return true;
-            QCoreApplication::exit(0); // quit() would first ask the open windows to close
-            return false;
-        });
-        f.view.OnStart();
-        driver.Wake();
-        QCoreApplication::exec();
-        allocations += g_allocations;
-        g_allocations = 0;
-    }
+    RunProgressiveSweeps(state, f.doc, f.view);
     ReportSteps(state);
-    state.counters["allocations_per_sweep"] = double(allocations) / double(state.iterations());
 }
 
 void BM_HHProgressiveRun(benchmark::State& state)

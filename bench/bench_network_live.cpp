@@ -5,16 +5,13 @@
 // real idle loop. It reports how many times faster than real time the run goes
 // (x_real_time: simulated ms per wall-clock ms), and the allocations made while stepping.
 // The same sweep run whole (progressive display off) is beside it.
-#include "BenchDocument.h"
-#include "CountAllocations.h"
+#include "BenchViewRun.h"
 
 #include "membrane/ChanGate.h"
 #include "membrane/VoltDepChan.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
-#include "platform/IdleDriver.h"
-#include "platform/Messages.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -54,18 +51,8 @@ std::unique_ptr<CNetworkData> HHNetwork()
     return data;
 }
 
-struct NetworkViewFixture {
-    NetworkViewFixture() : doc(HHNetwork())
-    {
-        view.SetDocument(&doc);
-        view.resize(900, 600);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-    }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
-    BenchDocument doc;
-    CNetworkResults view;
+struct NetworkViewFixture : BenchViewFixture<CNetworkData, CNetworkResults> {
+    NetworkViewFixture() : BenchViewFixture(HHNetwork()) {}
 };
 
 void ReportRealTime(benchmark::State& state, const CNetworkData& data)
@@ -80,29 +67,8 @@ void ReportRealTime(benchmark::State& state, const CNetworkData& data)
 void BM_NetworkLiveRun(benchmark::State& state)
 {
     NetworkViewFixture f;
-    long allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.view.ClearResults();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        CIdleDriver driver([&](long) {
-            g_counting = true;
-            const bool more = f.doc.Run().IdleStep();
-            g_counting = false;
-            if (more)
-                return true;
-            QCoreApplication::exit(0);
-            return false;
-        });
-        f.view.OnStart();
-        driver.Wake();
-        QCoreApplication::exec();
-        allocations += g_allocations;
-        g_allocations = 0;
-    }
+    RunProgressiveSweeps(state, f.doc, f.view);
     ReportRealTime(state, f.Data());
-    state.counters["allocations_per_sweep"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_NetworkLiveRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 

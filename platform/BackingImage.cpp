@@ -26,7 +26,9 @@ private:
 
 CBackingImage::CBackingImage(QWidget* view) : QObject(view), m_pView(view)
 {
-    m_flushTimer.setSingleShot(true);
+    // It runs while live drawing goes on: a timer started for every screen refresh
+    // would allocate its registration each time, in the model's step.
+    m_flushTimer.setSingleShot(false);
     m_flushTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_flushTimer, &QTimer::timeout, this, &CBackingImage::FlushLive);
     Resize(view->size());
@@ -67,6 +69,7 @@ CDC* CBackingImage::BeginLive(CPoint origin, const CRect& clip)
     m_live = std::make_unique<CLiveDC>(m_image, *this);
     m_live->SelectClipRect(clip);
     m_live->SetViewportOrg(origin.x, origin.y);
+    ScheduleFlush();
     return m_live.get();
 }
 
@@ -75,6 +78,7 @@ void CBackingImage::EndLive()
     if (!m_live)
         return;
     FlushLive();
+    m_flushTimer.stop();
     m_live.reset();
 }
 
@@ -94,7 +98,6 @@ void CBackingImage::ScheduleFlush()
 
 void CBackingImage::FlushLive()
 {
-    m_flushTimer.stop();
     if (!m_live)
         return;
     const CRect dirty = m_live->TakeDirtyRect();

@@ -256,6 +256,9 @@ public:
     // written directly; null for a painter DC. Logical coordinates still apply: add the
     // viewport origin to reach the pixel.
     QImage* GetImage();
+    // What the caller changed in the image directly, in device coordinates: it counts as
+    // drawn (the dirty rectangle grows by it).
+    void MarkDrawn(const CRect& device) { Dirty(device.left, device.top, device.right, device.bottom); }
 
     // The pixel's colour (images only; 0 outside or over a painter).
     COLORREF GetPixel(int x, int y) const;

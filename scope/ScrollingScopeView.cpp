@@ -56,5 +56,6 @@ void CScrollingScopeView::ScrollFrame(int pixels)
             std::memmove(row + left, row + left + pixels, size_t(right - left - pixels) * sizeof(QRgb));
         std::fill(row + std::max(left, right - pixels), row + right, qRgb(255, 255, 255));
     }
-    InvalidateRect(this, f);
+    // The moved picture reaches the screen with the live drawing, copied, not drawn again.
+    dc->MarkDrawn(f);
 }

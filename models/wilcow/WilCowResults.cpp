@@ -10,6 +10,7 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
+#include "scope/AxisDescriptor.h"
 #include "scope/ScrollingScopeData.h"
 #include "tooltip/RichToolTip.h"
 #include "views/FlagsDialog.h"
@@ -147,17 +148,7 @@ void CWilCowResults::OnInitialUpdate()
 
 void CWilCowResults::CreateWCAxes()
 {
-    CAxisDescriptor desc[CWilCowData::kWCAxes];
-    for (int a = 0; a < CWilCowData::kWCAxes; ++a) {
-        const CVertAxis& axis = m_pWCData->m_axes[a];
-        desc[a].top = axis.m_dTop;
-        desc[a].bottom = axis.m_dBottom;
-        desc[a].caption = QString::asprintf("Ax %d", a + 1);
-        desc[a].axisFlag = axis.m_nAxisFlag;
-        desc[a].visible = axis.m_bVisible;
-    }
-    m_pWCData->CreateAxes(CWilCowData::kWCAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100),
-                          m_display.ScopeLabelFont);
+    CreateAxesFromRecords(*m_pWCData, CWilCowData::kWCAxes, this, m_nAxisStripWidth, m_display.ScopeLabelFont);
 }
 
 void CWilCowResults::OnUpdate(int hint)

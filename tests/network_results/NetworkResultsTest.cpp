@@ -16,7 +16,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 using namespace basetest;
 
@@ -30,6 +32,22 @@ std::unique_ptr<CNetworkData> DefaultNetwork()
     data->CreateDefaultNetwork();
     return data;
 }
+
+// The view, counting how often its plot is drawn from the data (not copied from its
+// picture), in part or whole.
+class CountingNetworkResults : public CNetworkResults {
+public:
+    int renders = 0;
+
+protected:
+    void DrawTraces(CDC& dc) override
+    {
+        CRect plot;
+        if (plot.IntersectRect(m_rcFrame, dc.GetClipBox()))
+            ++renders;
+        CNetworkResults::DrawTraces(dc);
+    }
+};
 
 class NetworkResultsTest : public BaseTest {
 protected:
@@ -78,7 +96,7 @@ protected:
 
     ScriptedServices services;
     viewtest::TestDocument doc;
-    CNetworkResults view;
+    CountingNetworkResults view;
 };
 
 TEST_F(NetworkResultsTest, DefaultTracesRecordWhatTheNetworkShowsAtEachStep)
@@ -365,3 +383,263 @@ TEST_F(NetworkResultsTest, VoltageVsNeuronRunsToTheMaximumTime)
 }
 
 } // namespace
+
+// ---- "Voltage vs Neuron": the records of ended runs and their drawing ----
+
+class NetworkVoltageRecordTest : public NetworkResultsTest {
+protected:
+    static constexpr COLORREF kSecondColour = RGB(0, 0, 255);
+
+    NetworkVoltageRecordTest()
+    {
+        CNetworkData& d = Data();
+        d.Neuron(1)->m_fillColour = kSecondColour;
+        Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
+        d.m_dMaxScrollTime = 100.0;
+        d.m_indexRange = {1, 2};
+        view.WriteForm();
+    }
+    void Run(bool progressive)
+    {
+        Data().m_bProgressive = progressive ? 1 : 0;
+        view.OnStart();
+        StepUntilStopped();
+        ASSERT_EQ(RunState, RUN_STOPPED);
+    }
+    // The network stepped on its own as often as the view stepped it: each neuron's
+    // potential at the end.
+    std::vector<float> ReferencePotentials()
+    {
+        auto ref = DefaultNetwork();
+        ref->Neuron(1)->m_bZapped = Data().Neuron(1)->m_bZapped;
+        EXPECT_TRUE(ref->PrepareRun(true));
+        for (int k = 0; k < view.StepCounter(); ++k)
+            EXPECT_TRUE(ref->Step());
+        std::vector<float> v{float(ref->DisplayedPotential(0)), float(ref->DisplayedPotential(1))};
+        ref->ClearSpikeQueues();
+        return v;
+    }
+    COLORREF PixelAt(const QImage& picture, int x, int y) { return FromQColor(picture.pixelColor(x, y)); }
+    // Whether some pixel within one of (x, y) has the colour.
+    bool NearColour(const QImage& picture, int x, int y, COLORREF colour)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (PixelAt(picture, x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    }
+    // Neuron i's value of the last record as the picture shows it: bars in the neuron's
+    // colour across its category, a black line through its middle.
+    void ExpectDrawn(const QImage& picture, bool bars)
+    {
+        const CDatTrace::Sweep& record = Data().m_auxTrace.m_sweeps.back();
+        const CRect frame = view.m_rcFrame;
+        const double slot = double(frame.Width()) / 2;
+        for (int i = 0; i < 2; ++i) {
+            const int y = frame.top + Data().Axis(-1)->ValueToPixel(record[size_t(i)]);
+            const int x = frame.left + int(std::lround(i * slot + slot / 2));
+            const COLORREF colour = bars ? (i == 0 ? Data().Neuron(0)->m_fillColour : kSecondColour) : RGB(0, 0, 0);
+            EXPECT_TRUE(NearColour(picture, x, y, colour)) << "neuron " << i + 1 << " at " << x << ", " << y;
+            EXPECT_EQ(PixelAt(picture, x, frame.top + 2), RGB(255, 255, 255)) << "nothing else in the column";
+        }
+    }
+};
+
+TEST_F(NetworkVoltageRecordTest, EachEndedRunKeepsThePotentialsOfTheShownNeurons)
+{
+    struct Case {
+        int runMode;
+        bool progressive;
+    };
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
+        SCOPED_TRACE(testing::Message() << "run mode " << c.runMode << (c.progressive ? ", progressive" : ", whole"));
+        view.ClearResults();
+        Data().m_nScrollMode = c.runMode;
+        view.WriteForm();
+        Run(c.progressive);
+        ASSERT_EQ(Data().m_auxTrace.GetSweepCount(), 1);
+        EXPECT_EQ(Data().m_auxTrace.m_nCurrentSweep, 0);
+        EXPECT_EQ(Data().m_auxTrace.m_sweeps[0], ReferencePotentials());
+        EXPECT_EQ(view.m_nCompletedSweeps, 1);
+    }
+    // A second run adds its record; a zapped neuron shows 0.
+    Data().Neuron(1)->m_bZapped = 1;
+    Data().m_nScrollMode = 0;
+    view.WriteForm();
+    Run(false);
+    ASSERT_EQ(Data().m_auxTrace.GetSweepCount(), 2);
+    EXPECT_EQ(Data().m_auxTrace.m_nCurrentSweep, 1);
+    EXPECT_EQ(Data().m_auxTrace.m_sweeps[1], ReferencePotentials());
+    EXPECT_EQ(Data().m_auxTrace.m_sweeps[1][1], 0.0f);
+    view.ClearResults();
+    EXPECT_EQ(Data().m_auxTrace.GetSweepCount(), 0);
+}
+
+TEST_F(NetworkVoltageRecordTest, StoppedRunDrawsItsRecordThroughRepaintsResizesAndPaging)
+{
+    for (const bool bars : {true, false}) {
+        SCOPED_TRACE(bars ? "bars" : "line");
+        view.ClearResults();
+        Data().m_nResultsWordsB[1] = bars ? 2 : 1;
+        Run(true);
+        ExpectDrawn(view.grab().toImage(), bars);
+        view.resize(700, 500);
+        QCoreApplication::processEvents();
+        ExpectDrawn(view.grab().toImage(), bars);
+        view.Page(CScopeView::ID_PAGE_LATER);
+        QCoreApplication::processEvents();
+        ExpectDrawn(view.grab().toImage(), bars);
+        view.resize(900, 600);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(NetworkVoltageRecordTest, LoadedRecordsCountAsAStoppedRun)
+{
+    Run(false);
+    const CDatTrace::Sweep record = Data().m_auxTrace.m_sweeps[0];
+    view.OnUpdate(1);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(view.m_nCompletedSweeps, 1);
+    EXPECT_EQ(Data().m_auxTrace.m_sweeps[0], record);
+    ExpectDrawn(view.grab().toImage(), true);
+}
+
+// ---- Allocations while a run goes on ----
+
+// The address sanitizer of the test build reports every allocation of the process to a
+// hook: Qt's and the libraries' as well as operator new.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+extern "C" void __sanitizer_print_stack_trace();
+
+namespace {
+
+long g_netAllocations = 0;
+bool g_netCounting = false;
+
+void NetCountAllocation(const volatile void*, size_t)
+{
+    if (!g_netCounting)
+        return;
+    ++g_netAllocations;
+    if (std::getenv("NET_ALLOC_TRACE")) {
+        g_netCounting = false;
+        __sanitizer_print_stack_trace();
+        g_netCounting = true;
+    }
+}
+
+void NetIgnoreFree(const volatile void*) {}
+
+class NetworkLiveAllocationTest : public NetworkResultsTest {
+protected:
+    // A progressive run to its end, the screen catching up every 50 steps: the
+    // allocations of the steps before the one that ends it.
+    long AllocationsWhileGoing()
+    {
+        static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NetCountAllocation, NetIgnoreFree) != 0;
+        EXPECT_TRUE(hooked);
+        Data().m_bProgressive = 1;
+        view.OnStart();
+        long allocations = 0;
+        for (int step = 1; RunState == RUN_RUNNING; ++step) {
+            g_netAllocations = 0;
+            g_netCounting = true;
+            const bool more = doc.Run().IdleStep();
+            g_netCounting = false;
+            if (!more)
+                break;
+            allocations += g_netAllocations;
+            if (step % 50 == 0)
+                QTest::qWait(20);
+        }
+        EXPECT_EQ(RunState, RUN_STOPPED);
+        return allocations;
+    }
+};
+
+TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
+{
+    struct Case {
+        int display;
+        int run;
+        int style;
+    };
+    // The connexions' spike queues grow to what the network needs in its first run.
+    RunWhole();
+    for (const Case c : {Case{0, 0, 2}, Case{0, 1, 2}, Case{1, 0, 2}, Case{1, 1, 2}, Case{2, 0, 2}, Case{2, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "display " << c.display << ", run " << c.run << ", style " << c.style);
+        view.ClearResults();
+        CNetworkData& d = Data();
+        d.m_nDisplayMode = c.display;
+        d.m_nScrollMode = c.run;
+        d.m_nResultsWordsB[1] = c.style;
+        d.m_dMaxScrollTime = 1500.0; // scrolls past the 250 ms screen, with elapsed-time labels
+        d.m_indexRange = {1, 2};
+        view.WriteForm();
+        view.ApplyDisplayMode();
+        EXPECT_EQ(AllocationsWhileGoing(), 0);
+    }
+}
+
+} // namespace
+#endif
+
+// ---- Live drawing paints only what changed ----
+
+class NetworkLiveDrawingTest : public NetworkResultsTest {
+protected:
+    void Prepare(int display, int run, int style)
+    {
+        view.ClearResults();
+        CNetworkData& d = Data();
+        d.m_nDisplayMode = display;
+        d.m_nScrollMode = run;
+        d.m_nResultsWordsB[1] = style;
+        d.m_dMaxScrollTime = 1000.0;
+        d.m_indexRange = {1, 2};
+        d.m_bProgressive = 1;
+        view.WriteForm();
+        view.ApplyDisplayMode();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(NetworkLiveDrawingTest, TheScreenCopiesThePictureAndNeverDrawsThePlotAgain)
+{
+    struct Case {
+        int display;
+        int run;
+        int style;
+    };
+    for (const Case c : {Case{0, 0, 2}, Case{0, 1, 2}, Case{1, 0, 2}, Case{1, 1, 2}, Case{2, 0, 2}, Case{2, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "display " << c.display << ", run " << c.run << ", style " << c.style);
+        Prepare(c.display, c.run, c.style);
+        view.OnStart();
+        QTest::qWait(20);
+        view.renders = 0;
+        for (int step = 1; RunState == RUN_RUNNING && doc.Run().IdleStep(); ++step)
+            if (step % 50 == 0)
+                QTest::qWait(20);
+        EXPECT_EQ(view.renders, 0) << "the plot drawn again while the run went on";
+    }
+}
+
+TEST_F(NetworkLiveDrawingTest, EachStepDrawsOnlyItsNewPiece)
+{
+    Prepare(0, 0, 2);
+    view.OnStart();
+    CDC* dc = view.m_display.LiveDrawDC;
+    ASSERT_NE(dc, nullptr);
+    dc->TakeDirtyRect();
+    // Each step's segments span the columns from the last sample to the new one.
+    const int perStep = (view.m_rcFrame.Width() + Data().m_nSamplesPerSweep - 2) / (Data().m_nSamplesPerSweep - 1);
+    int widest = 0;
+    while (RunState == RUN_RUNNING && doc.Run().IdleStep())
+        widest = std::max(widest, dc->TakeDirtyRect().Width());
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, perStep + 3);
+}

@@ -6,6 +6,7 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
+#include "scope/AxisDescriptor.h"
 #include "tooltip/RichToolTip.h"
 
 #include <QBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -52,12 +54,12 @@ bool NetTakeValue(QLineEdit* edit, double& value, double low, double high, bool 
 
 } // namespace
 
-CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent)
+CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent), m_pRunLabelTimer(new QTimer(this))
 {
     CreateOwnControls();
+    m_pRunLabelTimer->setInterval(100);
+    connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
-
-CNetworkResults::~CNetworkResults() = default;
 
 void CNetworkResults::CreateOwnControls()
 {
@@ -169,24 +171,15 @@ void CNetworkResults::CreateNetworkAxes()
     // stimulus on the first three axes.
     if (std::none_of(std::begin(d.m_axes), std::end(d.m_axes), [](const CVertAxis& a) { return a.m_bVisible; }))
         SetDefaultNetworkAxes(d);
-    CAxisDescriptor desc[CScopeData::kAxes];
-    for (int a = 0; a < CScopeData::kAxes; ++a) {
-        const CVertAxis& axis = d.m_axes[a];
-        desc[a].top = axis.m_dTop;
-        desc[a].bottom = axis.m_dBottom;
-        desc[a].caption = axis.m_strCaption.isEmpty() ? QString::asprintf("Ax %d", a + 1) : axis.m_strCaption;
-        desc[a].axisFlag = axis.m_nAxisFlag;
-        desc[a].visible = axis.m_bVisible;
-    }
-    d.CreateAxes(CScopeData::kAxes, this, desc, CRect(0, 0, m_nAxisStripWidth, 100), m_display.ScopeLabelFont);
+    CreateAxesFromRecords(d, CScopeData::kAxes, this, m_nAxisStripWidth, m_display.ScopeLabelFont);
     m_pVoltageAxis = d.Axis(-1);
-    CAxisDescriptor voltage;
-    voltage.top = m_pVoltageAxis->m_dTop;
-    voltage.bottom = m_pVoltageAxis->m_dBottom;
-    voltage.caption = QStringLiteral("V (mV)");
+    CAxisDescriptor voltage = DescriptorOf(*m_pVoltageAxis, QStringLiteral("V (mV)"));
     voltage.visible = 1;
     m_pVoltageAxis->Create(this, CRect(0, 0, m_nAxisStripWidth, 100), 360);
     m_pVoltageAxis->AttachAxis(voltage, m_display.ScopeLabelFont);
+    // The record of "Voltage vs Neuron" draws on its axis, black unless coloured by neuron.
+    d.m_auxTrace.m_pAxis = m_pVoltageAxis;
+    d.m_auxTrace.m_bActive = 1;
 }
 
 void CNetworkResults::OnUpdate(int hint)
@@ -204,16 +197,11 @@ void CNetworkResults::OnUpdate(int hint)
             d.Axis(a)->UpdateEdits();
         }
         RestoreStimulusFlags(d);
-        const int mode = d.m_nDisplayMode;
-        if (mode == kNeuronVsTime)
+        if (d.m_nDisplayMode == kNeuronVsTime)
             BuildTraceLabels(hint == 0 || d.m_traces.size() != BuildNetworkTraceSet(d).size());
-        const bool stored =
-            mode == kSpikeVsTime ? !d.m_eventLists.empty() : !d.m_traces.empty() && d.Trace(0)->GetSweepCount() > 0;
-        m_nCompletedSweeps = !stored                ? 0
-                             : mode == kSpikeVsTime ? int(d.m_eventLists.size())
-                                                    : d.Trace(0)->GetSweepCount();
+        m_nCompletedSweeps = StoredSweeps();
         m_nSweepNumber = m_nCompletedSweeps;
-        SetRunState(stored ? RUN_STOPPED : RUN_NONE);
+        SetRunState(m_nCompletedSweeps > 0 ? RUN_STOPPED : RUN_NONE);
         RelayoutAxes();
         UpdateTimeAxisLabels();
         WriteControls();
@@ -261,7 +249,6 @@ bool CNetworkResults::BuildTraceLabels(bool recreate, bool tell)
     if (recreate || d.m_traces.size() != m_sources.size())
         d.AllocateTraces(int(m_sources.size()));
     d.m_nTraceCount = int(m_sources.size());
-    m_traceRings.assign(m_sources.size(), boost::circular_buffer<float>());
     for (size_t i = 0; i < m_sources.size(); ++i) {
         CDatTrace& trace = *d.Trace(int(i));
         trace.m_strName = m_sources[i].label;
@@ -271,6 +258,19 @@ bool CNetworkResults::BuildTraceLabels(bool recreate, bool tell)
         trace.m_bActive = 1;
     }
     return true;
+}
+
+int CNetworkResults::StoredSweeps() const
+{
+    const CNetworkData& d = *m_pNetData;
+    switch (DisplayMode()) {
+    case kSpikeVsTime:
+        return int(d.m_eventLists.size());
+    case kVoltageVsNeuron:
+        return d.m_auxTrace.GetSweepCount();
+    default:
+        return d.m_traces.empty() ? 0 : d.Trace(0)->GetSweepCount();
+    }
 }
 
 int CNetworkResults::DisplayMode() const

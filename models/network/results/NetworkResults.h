@@ -9,7 +9,7 @@
 #include "models/network/results/NetworkTraceSet.h"
 #include "scope/ScrollingScopeView.h"
 
-#include <boost/circular_buffer.hpp>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // Every neuron's shown potential, then its spike flag (1 spiked and not zapped), at each
 // sample of a run: the state after preparation, then one row per network step.
@@ -59,6 +60,7 @@ public:
     static constexpr int kNoBar = 5000;
     // Whole runs of more steps than this show their progress and can be cancelled.
     static constexpr long kQuietSteps = 200000;
+    static constexpr int kRasterReserve = 1024;
 
     explicit CNetworkResults(QWidget* parent = nullptr);
     ~CNetworkResults() override;
@@ -87,6 +89,8 @@ public:
 
     // The run's present place, read by tests and the runner.
     int DisplayMode() const;
+    // The sweeps stored for the display mode: traces, raster sweeps or voltage records.
+    int StoredSweeps() const;
     int RunMode() const;
     int StepCounter() const { return m_nStep; }
     int SweepNumber() const { return m_nSweepNumber; }
@@ -123,6 +127,15 @@ private:
     bool StepTraces(CDC* dc);
     bool StepRaster(CDC* dc);
     bool StepVoltages(CDC* dc);
+    // "Voltage vs Neuron": what neuron n shows (0 for one that does not exist), the run's
+    // last potentials kept as a record when it ends, and the drawing of the records (or,
+    // while a run goes on, of its present bars or line).
+    float ShownPotential(int neuron) const;
+    void StoreVoltageRecord();
+    void DrawVoltages(CDC& dc);
+    void DrawVoltageRecords(CDC& dc);
+    void DrawLiveVoltages(CDC& dc);
+    bool BarStyle() const;
     // Scroll mode: the number of pixels the frame moves in this step (0 while the first
     // screen fills) and the x of the newest sample.
     int ScrollX(CDC* dc);
@@ -131,6 +144,10 @@ private:
     bool Spiked(int neuron) const;
     void DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const;
     void DrawRunLabel();
+    void ShowDueRunLabel();
+    // A new sweep of the spike lists with room for the marks of that many steps in each
+    // row, up to kRasterReserve.
+    void StartRasterSweep(int steps);
     int XAt(double ms) const;
     void SetDisplayRadiosEnabled(bool enabled);
     int ShownCount() const;
@@ -166,9 +183,13 @@ private:
     bool m_bScrolling = false;
     double m_dScrollRemainder = 0.0;
     double m_dLastLabel = 0.0;
+    double m_dLabelDue = -1.0; // the elapsed time the status bar is to show, -1 none
+    QTimer* m_pRunLabelTimer;  // child; shows the due label while a run goes on
     double m_dSweepTime = 0.0;
-    std::vector<boost::circular_buffer<float>> m_traceRings;
-    std::vector<boost::circular_buffer<int>> m_spikeRings;
+    // The pre-trigger rings of a triggered run: one per trace and one per raster row,
+    // made when the run starts and freed when it ends.
+    struct TriggerRings;
+    std::unique_ptr<TriggerRings> m_pRings;
     std::vector<int> m_barTops;
     std::vector<CPoint> m_lines[2];
 };

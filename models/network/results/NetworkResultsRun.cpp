@@ -8,6 +8,8 @@
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
 
+#include <boost/circular_buffer.hpp>
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +38,13 @@ int NetNearest(double v)
 }
 
 } // namespace
+
+struct CNetworkResults::TriggerRings {
+    std::vector<boost::circular_buffer<float>> traces;
+    std::vector<boost::circular_buffer<int>> spikes;
+};
+
+CNetworkResults::~CNetworkResults() = default;
 
 // ---- Starting ----
 
@@ -111,6 +120,8 @@ bool CNetworkResults::PrepareSweep()
     if (!PrepareNetwork())
         return false;
     PrepareRunFields();
+    m_dLabelDue = -1.0;
+    m_pRunLabelTimer->start();
     SetDisplayRadiosEnabled(false);
     m_pFirstN->setReadOnly(true);
     m_pLastN->setEnabled(false);
@@ -129,14 +140,16 @@ void CNetworkResults::PrepareRunFields()
     m_nTriggerNeuron = std::clamp(d.m_nFollowedNeuron - 1, 0, d.NeuronCount() - 1);
     const double dt = d.m_dStep;
     m_nPreTrigSteps = RunMode() == kTriggered ? std::max(0, NetNearest(double(d.m_fResultsFloat) / dt)) : 0;
+    m_pRings.reset();
+    if (RunMode() == kTriggered) {
+        const auto capacity = size_t(m_nPreTrigSteps);
+        m_pRings = std::make_unique<TriggerRings>();
+        m_pRings->traces.assign(m_sources.size(), boost::circular_buffer<float>(capacity));
+        m_pRings->spikes.assign(d.m_displayList.size(), boost::circular_buffer<int>(capacity));
+    }
     switch (DisplayMode()) {
     case kNeuronVsTime:
-        if (RunMode() == kTriggered) {
-            for (auto& ring : m_traceRings) {
-                ring.set_capacity(size_t(m_nPreTrigSteps));
-                ring.clear();
-            }
-        } else {
+        if (RunMode() != kTriggered) {
             StartTraceSweeps();
             ++m_nSweepNumber;
         }
@@ -146,10 +159,8 @@ void CNetworkResults::PrepareRunFields()
         const int rows = int(d.m_displayList.size());
         m_nRowHeight = (m_rcFrame.Height() - 20) / std::max(1, rows);
         m_nStep = 0;
-        if (RunMode() == kTriggered) {
-            m_spikeRings.assign(size_t(rows), boost::circular_buffer<int>(size_t(m_nPreTrigSteps)));
-        } else {
-            d.BuildResultTraceLists();
+        if (RunMode() != kTriggered) {
+            StartRasterSweep(RunMode() == kScroll ? m_nMaxSteps : m_nStepsPerSweep);
             ++m_nSweepNumber;
         }
         break;
@@ -179,10 +190,12 @@ void CNetworkResults::PrepareRunFields()
 void CNetworkResults::StartTraceSweeps()
 {
     CNetworkData& d = *m_pNetData;
+    // A scroll run keeps the whole run in one sweep.
+    const int samples = RunMode() == kScroll ? m_nMaxSteps : m_nStepsPerSweep;
     for (size_t i = 0; i < m_sources.size(); ++i) {
         CDatTrace& trace = *d.Trace(int(i));
         trace.StartSweep(*m_sources[i].value);
-        trace.m_sweeps.back().reserve(size_t(std::max(m_nStepsPerSweep, 1)));
+        trace.m_sweeps.back().reserve(size_t(std::max(samples, 1)));
     }
 }
 
@@ -273,13 +286,30 @@ int CNetworkResults::XAt(double ms) const
     return end > 0 ? NetNearest(m_rcFrame.Width() * ms / end) : 0;
 }
 
+// The label goes to the status bar from the run's timer: formatting and showing text in
+// the step would allocate.
 void CNetworkResults::DrawRunLabel()
 {
     const double t = m_nStep * m_pNetData->m_dStep;
     if (t - m_dLastLabel >= kNetLabelInterval) {
-        DrawRunTime(t);
+        m_dLabelDue = t;
         m_dLastLabel = t;
     }
+}
+
+void CNetworkResults::ShowDueRunLabel()
+{
+    if (m_dLabelDue < 0)
+        return;
+    DrawRunTime(m_dLabelDue);
+    m_dLabelDue = -1.0;
+}
+
+void CNetworkResults::StartRasterSweep(int steps)
+{
+    m_pNetData->BuildResultTraceLists();
+    for (auto& row : m_pNetData->m_eventLists.back())
+        row.reserve(size_t(std::clamp(steps, 0, kRasterReserve)));
 }
 
 int CNetworkResults::ScrollX(CDC* dc)
@@ -363,15 +393,15 @@ bool CNetworkResults::StepTraces(CDC* dc)
         AppendTraces(dc, XAt(m_nStepInSweep * dt));
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
             m_bTriggered = false;
-            for (auto& ring : m_traceRings)
+            for (auto& ring : m_pRings->traces)
                 ring.clear();
         }
         return m_nStep < m_nMaxSteps;
     }
     if (m_nPreTrigSteps > 0) {
         for (size_t i = 0; i < m_sources.size(); ++i)
-            m_traceRings[i].push_back(float(*m_sources[i].value));
-        if (!m_traceRings.front().full() || !Spiked(m_nTriggerNeuron))
+            m_pRings->traces[i].push_back(float(*m_sources[i].value));
+        if (!m_pRings->traces.front().full() || !Spiked(m_nTriggerNeuron))
             return m_nStep < m_nMaxSteps;
     } else if (!Spiked(m_nTriggerNeuron)) {
         return m_nStep < m_nMaxSteps;
@@ -388,7 +418,7 @@ bool CNetworkResults::StepTraces(CDC* dc)
     if (m_nPreTrigSteps > 0) {
         for (size_t i = 0; i < m_sources.size(); ++i) {
             CDatTrace& trace = *d.Trace(int(i));
-            const auto& ring = m_traceRings[i];
+            const auto& ring = m_pRings->traces[i];
             trace.StartSweep(ring[0]);
             trace.m_sweeps.back().reserve(size_t(m_nStepsPerSweep));
             for (int k = 1; k < m_nPreTrigSteps; ++k) {
@@ -472,15 +502,15 @@ bool CNetworkResults::StepRaster(CDC* dc)
         mark(XAt(m_nStepInSweep * dt), m_nStepInSweep, d.m_eventLists.back());
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
             m_bTriggered = false;
-            for (auto& ring : m_spikeRings)
+            for (auto& ring : m_pRings->spikes)
                 ring.clear();
         }
         return m_nStep < m_nMaxSteps;
     }
     if (m_nPreTrigSteps > 0) {
         for (int r = 0; r < rows; ++r)
-            m_spikeRings[size_t(r)].push_back(Spiked(d.m_displayList[size_t(r)]) ? 1 : 0);
-        if (m_spikeRings.empty() || !m_spikeRings.front().full() || !Spiked(m_nTriggerNeuron))
+            m_pRings->spikes[size_t(r)].push_back(Spiked(d.m_displayList[size_t(r)]) ? 1 : 0);
+        if (m_pRings->spikes.empty() || !m_pRings->spikes.front().full() || !Spiked(m_nTriggerNeuron))
             return m_nStep < m_nMaxSteps;
     } else if (!Spiked(m_nTriggerNeuron)) {
         return m_nStep < m_nMaxSteps;
@@ -493,12 +523,12 @@ bool CNetworkResults::StepRaster(CDC* dc)
         update();
     }
     WriteControls();
-    d.BuildResultTraceLists();
+    StartRasterSweep(m_nStepsPerSweep);
     auto& sweep = d.m_eventLists.back();
     if (m_nPreTrigSteps > 0) {
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < m_nPreTrigSteps; ++k)
-                if (m_spikeRings[size_t(r)][size_t(k)]) {
+                if (m_pRings->spikes[size_t(r)][size_t(k)]) {
                     if (dc)
                         DrawRasterMark(*dc, r, d.m_displayList[size_t(r)], XAt(k * dt), false);
                     sweep[size_t(r)].push_back(k);
@@ -512,6 +542,17 @@ bool CNetworkResults::StepRaster(CDC* dc)
     return m_nStep < m_nMaxSteps;
 }
 
+bool CNetworkResults::BarStyle() const
+{
+    return m_pNetData->m_nResultsWordsB[1] == 2;
+}
+
+float CNetworkResults::ShownPotential(int neuron) const
+{
+    const CNetworkData& d = *m_pNetData;
+    return neuron >= 0 && neuron < d.NeuronCount() ? float(d.DisplayedPotential(neuron)) : 0.0f;
+}
+
 bool CNetworkResults::StepVoltages(CDC* dc)
 {
     CNetworkData& d = *m_pNetData;
@@ -520,13 +561,13 @@ bool CNetworkResults::StepVoltages(CDC* dc)
     if (dc && m_pVoltageAxis) {
         const int count = ShownCount();
         const int width = m_rcFrame.Width();
-        const bool bars = d.m_nResultsWordsB[1] == 2;
+        const bool bars = BarStyle();
         const int barWidth = width / count;
         for (int i = 0; i < count; ++i) {
             const int neuron = d.m_indexRange[0] - 1 + i;
             if (neuron < 0 || neuron >= d.NeuronCount())
                 continue;
-            const int y = m_pVoltageAxis->ValueToPixel(float(d.Neuron(neuron)->m_display.potential));
+            const int y = m_pVoltageAxis->ValueToPixel(ShownPotential(neuron));
             if (bars) {
                 int& top = m_barTops[size_t(i)];
                 if (y == top)
@@ -558,17 +599,31 @@ bool CNetworkResults::StepVoltages(CDC* dc)
     return m_nStep < m_nMaxSteps;
 }
 
+// The potentials of the shown neurons as the run left them: one sweep of the record.
+void CNetworkResults::StoreVoltageRecord()
+{
+    CDatTrace& record = m_pNetData->m_auxTrace;
+    const int count = ShownCount();
+    record.AddSweep(unsigned(count));
+    CDatTrace::Sweep& sweep = record.m_sweeps.back();
+    for (int k = 0; k < count; ++k)
+        sweep.push_back(ShownPotential(m_pNetData->m_indexRange[0] - 1 + k));
+}
+
 // ---- Ending and clearing ----
 
 void CNetworkResults::EndRun()
 {
     CScrollingScopeView::EndRun();
     m_bTriggered = false;
+    m_pRings.reset();
+    m_pRunLabelTimer->stop();
+    m_dLabelDue = -1.0;
     CNetworkData& d = *m_pNetData;
     d.ClearSpikeQueues();
-    m_nCompletedSweeps = DisplayMode() == kSpikeVsTime ? int(d.m_eventLists.size())
-                         : !d.m_traces.empty()         ? d.Trace(0)->GetSweepCount()
-                                                       : 0;
+    if (DisplayMode() == kVoltageVsNeuron)
+        StoreVoltageRecord();
+    m_nCompletedSweeps = StoredSweeps();
     // "Neuron vs Time" counts its samples from 1: sample 0 is the start.
     d.m_dRecordedEnd = (DisplayMode() == kNeuronVsTime ? m_nStep - 1 : m_nStep) * d.m_dStep;
     if (RunMode() == kScroll && DisplayMode() != kVoltageVsNeuron) {
@@ -663,8 +718,86 @@ void CNetworkResults::DrawTraces(CDC& dc)
             dc.MoveTo(x, m_rcFrame.Height());
             dc.LineTo(x, m_rcFrame.Height() - 5);
         }
+        DrawVoltages(dc);
     }
     dc.SetViewportOrg(origin.x, origin.y);
+}
+
+// With the origin at the frame's top-left: the stored records once the run has stopped,
+// what the live drawing shows while it goes on (so that a repaint keeps it).
+void CNetworkResults::DrawVoltages(CDC& dc)
+{
+    if (!m_pVoltageAxis || m_rcFrame.Width() <= 0)
+        return;
+    const CRect clipBefore = dc.GetClipBox();
+    dc.IntersectClipRect(CRect(0, 0, m_rcFrame.Width(), m_rcFrame.Height()));
+    if (RunState == RUN_STOPPED)
+        DrawVoltageRecords(dc);
+    else if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
+        DrawLiveVoltages(dc);
+    CRect deviceClip = clipBefore;
+    const CPoint origin = dc.GetViewportOrg();
+    deviceClip.OffsetRect(origin.x, origin.y);
+    dc.SelectClipRect(deviceClip);
+}
+
+void CNetworkResults::DrawVoltageRecords(CDC& dc)
+{
+    CNetworkData& d = *m_pNetData;
+    CDatTrace& record = d.m_auxTrace;
+    const int count = ShownCount();
+    if (BarStyle()) {
+        // One bar top per neuron and record, in the neuron's colour unless single-coloured.
+        const double width = std::trunc(double(m_rcFrame.Width()) / count);
+        const CPen oldPen = dc.GetCurrentPen();
+        for (const CDatTrace::Sweep& sweep : record.m_sweeps)
+            for (int i = 0; i < count && i < int(sweep.size()); ++i) {
+                const int neuron = d.m_indexRange[0] - 1 + i;
+                if (!d.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.NeuronCount())
+                    dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
+                const int y = m_pVoltageAxis->ValueToPixel(sweep[size_t(i)]);
+                dc.MoveTo(NetNearest(i * width), y);
+                dc.LineTo(NetNearest((i + 1) * width), y);
+            }
+        dc.SelectObject(oldPen);
+        return;
+    }
+    // A line through the middle of each neuron's category: sample i on category i.
+    const double slot = double(m_rcFrame.Width()) / count;
+    const CPoint origin = dc.GetViewportOrg();
+    dc.SetViewportOrg(origin.x + NetNearest(slot / 2), origin.y);
+    CScopeDisplay byNeuron = m_display;
+    byNeuron.PixelsPerSample = slot;
+    record.m_pAxis = m_pVoltageAxis;
+    record.m_bMarkers = d.m_nResultsWordsB[1] == 0 ? 1 : 0;
+    record.Draw(dc, byNeuron, 0, count, SelectedSweep());
+    record.m_bMarkers = 0;
+    dc.SetViewportOrg(origin.x, origin.y);
+}
+
+void CNetworkResults::DrawLiveVoltages(CDC& dc)
+{
+    const CNetworkData& d = *m_pNetData;
+    const int count = ShownCount();
+    if (BarStyle()) {
+        if (int(m_barTops.size()) != count)
+            return;
+        const int width = m_rcFrame.Width();
+        const CPen oldPen = dc.GetCurrentPen();
+        for (int i = 0; i < count; ++i) {
+            const int neuron = d.m_indexRange[0] - 1 + i;
+            if (m_barTops[size_t(i)] == kNoBar || neuron < 0 || neuron >= d.NeuronCount())
+                continue;
+            const int x = NetNearest(double(i) * width / count);
+            dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
+            dc.MoveTo(x, m_barTops[size_t(i)]);
+            dc.LineTo(x + width / count, m_barTops[size_t(i)]);
+        }
+        dc.SelectObject(oldPen);
+    } else if (int(m_lines[0].size()) == count && m_lines[0].front().y != kNoBar) {
+        dc.SelectStockObject(BLACK_PEN);
+        dc.Polyline(m_lines[0].data(), count);
+    }
 }
 
 // ---- The network's side ----

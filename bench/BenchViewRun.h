@@ -1,0 +1,62 @@
+// A model's results view shown as the Results pane shows it, on a document of its own,
+// and its progressive runs through the real idle loop. It counts allocations with the
+// wrappers of CountAllocations.h, so it is included by one file of a program.
+#pragma once
+
+#include "BenchDocument.h"
+#include "CountAllocations.h"
+
+#include "platform/IdleDriver.h"
+#include "platform/Messages.h"
+#include "scope/ScopeView.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+template <class TData, class TView> struct BenchViewFixture {
+    explicit BenchViewFixture(std::unique_ptr<TData> data = std::make_unique<TData>()) : doc(std::move(data))
+    {
+        view.SetDocument(&doc);
+        view.resize(900, 600);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+        QCoreApplication::processEvents();
+    }
+    TData& Data() { return static_cast<TData&>(*doc.m_pData); }
+    BenchDocument doc;
+    TView view;
+};
+
+// Progressive sweeps from a cleared view, each timed from Start to its end. Counters:
+// allocations_per_sweep, those of the idle steps while the run goes on (a step draws too);
+// allocations_at_end, those of the step that ends the run (it tidies up and tells the
+// views).
+inline void RunProgressiveSweeps(benchmark::State& state, CDocumentBase& doc, CScopeView& view)
+{
+    long going = 0;
+    long atEnd = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.ClearResults();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        CIdleDriver driver([&](long) {
+            g_allocations = 0;
+            g_counting = true;
+            const bool more = doc.Run().IdleStep();
+            g_counting = false;
+            (more ? going : atEnd) += g_allocations;
+            if (more)
+                return true;
+            QCoreApplication::exit(0); // quit() would first ask the open windows to close
+            return false;
+        });
+        view.OnStart();
+        driver.Wake();
+        QCoreApplication::exec();
+    }
+    state.counters["allocations_per_sweep"] = double(going) / double(state.iterations());
+    state.counters["allocations_at_end"] = double(atEnd) / double(state.iterations());
+}
