@@ -1,6 +1,7 @@
-// The Wilson-Cowan setup view with 200 units and 1,000 connexions: one whole repaint, and
-// one drag of a unit (the press, one move of the outline, the drop that moves, snaps and
-// repaints what changed), each against the 16 ms of one screen refresh.
+// The Wilson-Cowan setup view with 200 units and 1,000 connexions: one whole repaint, one
+// drag of a unit (the press, one move of the outline, the drop that moves, snaps and
+// repaints what changed) and one move of a drag's outline, each against the 16 ms of one
+// screen refresh.
 #include "BenchDocument.h"
 
 #include "models/wilcow/WilCowData.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -51,12 +53,12 @@ struct ShownSetup {
     CWilCowSetup view;
 };
 
-void Post(QWidget* view, QEvent::Type type, QPoint p)
+void Send(QWidget* view, QEvent::Type type, QPoint p)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QCoreApplication::postEvent(view, new QMouseEvent(type, QPointF(p), QPointF(view->mapToGlobal(p)),
-                                                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                                                      Qt::NoModifier));
+    QMouseEvent event(type, QPointF(p), QPointF(view->mapToGlobal(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
 }
 
 void BM_WilCowSetupRepaint(benchmark::State& state)
@@ -79,17 +81,35 @@ void BM_WilCowSetupDragUnit(benchmark::State& state)
     for (auto _ : state) {
         const CPoint from = shown.Data().Unit(21).GetRect().TopLeft() + CSize(5, 5);
         const QPoint start(from.x, from.y);
-        Post(&shown.view, QEvent::MouseMove, start + QPoint(dx, 0));
-        Post(&shown.view, QEvent::MouseButtonRelease, start + QPoint(dx, 0));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), QPointF(shown.view.mapToGlobal(start)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&shown.view, &press);
+        Send(&shown.view, QEvent::MouseButtonPress, start);
+        Send(&shown.view, QEvent::MouseMove, start + QPoint(dx, 0));
+        Send(&shown.view, QEvent::MouseButtonRelease, start + QPoint(dx, 0));
         // The view paints what the drop invalidated, as the event loop would.
         QCoreApplication::processEvents();
         dx = -dx;
     }
 }
 BENCHMARK(BM_WilCowSetupDragUnit)->Unit(benchmark::kMillisecond);
+
+// One move of a drag under way: the outline follows the mouse and the view repaints
+// where it was and where it is.
+void BM_WilCowSetupDragMove(benchmark::State& state)
+{
+    ShownSetup shown;
+    const CPoint from = shown.Data().Unit(21).GetRect().TopLeft() + CSize(5, 5);
+    const QPoint start(from.x, from.y);
+    Send(&shown.view, QEvent::MouseButtonPress, start);
+    QCoreApplication::processEvents();
+    int dx = 40;
+    for (auto _ : state) {
+        Send(&shown.view, QEvent::MouseMove, start + QPoint(dx, 7));
+        QCoreApplication::processEvents();
+        dx = -dx;
+    }
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&shown.view, &escape);
+}
+BENCHMARK(BM_WilCowSetupDragMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

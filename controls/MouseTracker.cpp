@@ -100,49 +100,6 @@ CRect Ordered(CRect r)
 
 } // namespace
 
-bool TrackMoveRect(QWidget* window, CPoint& anchor, CRect& rect, int cursorId, int mode, const CRect& bounds)
-{
-    if (AnotherHoldsMouse(window))
-        return false;
-    const CRect b = BoundsIn(window, bounds);
-    // The pointer may go only where the whole rectangle stays within the bounds.
-    const CRect confine(b.left + (anchor.x - rect.left), b.top + (anchor.y - rect.top),
-                        b.right - (rect.right - anchor.x) + 1, b.bottom - (rect.bottom - anchor.y) + 1);
-    Qt::CursorShape shape = mode == 0 ? Qt::SizeVerCursor : mode == 1 ? Qt::SizeHorCursor : Qt::SizeAllCursor;
-    if (cursorId != 0)
-        shape = cursorId == IDC_CROSSHAIR ? Qt::CrossCursor : Qt::ArrowCursor;
-    const CPoint startAnchor = anchor;
-    const CRect startRect = rect;
-    Feedback overlay(window);
-    overlay.ShowRect(rect);
-    bool moved = false;
-    Loop(window, confine, shape, [&](Step step, CPoint pt) {
-        switch (step) {
-        case Step::Move: {
-            const int dx = mode == 0 ? 0 : pt.x - anchor.x;
-            const int dy = mode == 1 ? 0 : pt.y - anchor.y;
-            rect.OffsetRect(dx, dy);
-            anchor.Offset(dx, dy);
-            overlay.ShowRect(rect);
-            return false;
-        }
-        case Step::Release:
-            moved = true;
-            return true;
-        case Step::Cancel:
-            return true;
-        case Step::Press:
-            return false;
-        }
-        return false;
-    });
-    if (!moved) {
-        anchor = startAnchor;
-        rect = startRect;
-    }
-    return moved;
-}
-
 namespace {
 CRect Band(int mode, CPoint start, CPoint pt)
 {

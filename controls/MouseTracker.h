@@ -9,12 +9,6 @@
 
 class QWidget;
 
-constexpr int IDC_CROSSHAIR = 447; // the program's own crosshair cursor
-
-// Drags a focus rectangle: mode 0 vertically, 1 horizontally, 2 freely. Releasing the
-// left button keeps the moved rectangle (true); Escape or the right button restores
-// rectangle and anchor (false).
-bool TrackMoveRect(QWidget* window, CPoint& anchor, CRect& rect, int cursorId, int mode, const CRect& bounds = {});
 // A band that starts where the left button goes down: mode 0 a vertical band 10 pixels
 // wide, 1 a horizontal band 10 pixels high, else a free rectangle. Empty when cancelled.
 CRect TrackRubberBand(QWidget* window, int mode, const CRect& bounds = {});

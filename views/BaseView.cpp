@@ -35,10 +35,10 @@
 int AddInClickMode = CLICK_NONE;
 
 namespace {
-// Moves (with Ctrl copies) an annotation or image, or the selection it belongs to: a focus
-// rectangle around them follows the mouse, kept wholly within the bounds, and the drop
-// hands the movement to the view. Cancelled, it drops a movement of nothing (which selects
-// the item). Client coordinates.
+// A dotted rectangle around what a drag moves (an annotation or image, the selection it
+// belongs to, a circuit's units) follows the mouse, kept wholly within the bounds, and
+// the drop hands the movement to the view. Cancelled, it drops a movement of nothing
+// (which selects the item). Client coordinates.
 class CAddInMoveDrag : public CAddInDrag {
 public:
     using DropBy = std::function<CRect(CSize)>; // returns what changed; empty when nothing moved
@@ -370,9 +370,15 @@ void CBaseView::StartAddInMove(CAddIn* item, CPoint client, bool ctrl)
     const CRect start =
         item->selected ? Union(AnnotationList()->GetSelectedRect(), ImageList()->GetSelectedRect()) : item->GetRect();
     const CPoint toClient(-m_ptScroll.x, -m_ptScroll.y);
-    StartDrag(
-        std::make_unique<CAddInMoveDrag>(client, Shifted(start, toClient), Shifted(GetLayoutRect(), toClient),
-                                         [this, item, ctrl](CSize moved) { return DropAddIns(item, moved, ctrl); }));
+    StartMoveRectDrag(client, Shifted(start, toClient), Shifted(GetLayoutRect(), toClient),
+                      [this, item, ctrl](CSize moved) { return DropAddIns(item, moved, ctrl); });
+}
+
+void CBaseView::StartMoveRectDrag(CPoint press, const CRect& start, const CRect& bounds,
+                                  std::function<CRect(CSize)> drop)
+{
+    StartDrag(std::make_unique<CAddInMoveDrag>(press, start, bounds, std::move(drop)));
+    InvalidateRect(this, start);
 }
 
 CRect CBaseView::DropAddIns(CAddIn* item, CSize moved, bool ctrl)

@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CAddIn;
@@ -150,6 +151,11 @@ protected:
     void StartDrag(std::unique_ptr<CAddInDrag> drag);
     // Escape or the right button: the drag ends and nothing moves.
     void CancelDrag();
+    // A dotted rectangle (client coordinates) follows the mouse from the press, kept
+    // wholly within bounds; the drop hands drop the movement, Escape or the right button
+    // a movement of nothing. drop returns what it changed (client coordinates, empty when
+    // nothing), which is repainted.
+    void StartMoveRectDrag(CPoint press, const CRect& start, const CRect& bounds, std::function<CRect(CSize)> drop);
 
     // Repaints a rectangle in layout coordinates.
     void InvalidateLayoutRect(const CRect& rect);

@@ -32,7 +32,8 @@ ItemTrackResult TrackItems(QWidget* view, const CAddInList& list, ItemTrackMode 
     ItemTrackResult result;
     if (CCaptureLoop::AnotherHoldsMouse(view))
         return result;
-    const bool rubber = mode == ItemTrackMode::Connect || mode == ItemTrackMode::Line;
+    const bool clicks = mode == ItemTrackMode::ConnectClicks;
+    const bool rubber = mode == ItemTrackMode::Connect || mode == ItemTrackMode::Line || clicks;
     auto hit = [&](CPoint pt) { return list.FirstAt(CPoint(pt.x + scroll.x, pt.y + scroll.y)); };
     RubberLine line;
     std::optional<CTrackerOverlay> overlay;
@@ -41,6 +42,22 @@ ItemTrackResult TrackItems(QWidget* view, const CAddInList& list, ItemTrackMode 
     bool pressed = false;
     CCaptureLoop* running = nullptr;
     CCaptureLoop loop(view, clip, [&](CaptureStep step, CPoint pt) {
+        if (clicks && step == CaptureStep::Press) {
+            const int item = hit(pt);
+            if (item < 0)
+                return false;
+            if (!pressed) {
+                pressed = true;
+                result.from = item;
+                result.press = pt;
+                line.from = list.GetAt(item)->GetCentre() - CSize(scroll.x, scroll.y);
+                return false;
+            }
+            result.done = true;
+            result.to = item;
+            result.release = pt;
+            return true;
+        }
         switch (step) {
         case CaptureStep::Press:
             result.done = true;
@@ -61,12 +78,12 @@ ItemTrackResult TrackItems(QWidget* view, const CAddInList& list, ItemTrackMode 
                 line.to = pt;
                 line.shown = true;
                 overlay->Update();
-            } else if (mode != ItemTrackMode::Place) {
-                view->grabMouse(CursorFor(hit(pt) >= 0));
             }
+            if ((!pressed && mode != ItemTrackMode::Place) || clicks)
+                view->grabMouse(CursorFor(hit(pt) >= 0));
             return false;
         case CaptureStep::Release:
-            if (!pressed)
+            if (!pressed || clicks)
                 return false;
             result.done = true;
             result.release = pt;

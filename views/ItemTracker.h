@@ -17,14 +17,17 @@ enum class ItemTrackMode {
     Pick,    // ends at the next left press: the item under it
     Connect, // a rubber line from the item pressed to the item released on
     Line,    // a rubber line from the item pressed to where the button is released
+    // A click on an item, then a rubber line from it to the item clicked next; clicks that
+    // miss every item are let pass.
+    ConnectClicks,
 };
 
 struct ItemTrackResult {
     bool done = false; // the left button ended it: not Escape, the right button or a lost capture
     CPoint press;      // where the left button went down
     int from = -1;     // the item pressed on; -1 for empty space
-    int to = -1;       // Connect: the item released on
-    CPoint release;    // Connect and Line: where the button went up
+    int to = -1;       // Connect: the item released on; ConnectClicks: the item clicked second
+    CPoint release;    // Connect and Line: where the button went up; ConnectClicks: the second click
     CSize extent;      // Line: from the pressed item's centre to the release
     bool ctrl = false; // Pick: Ctrl was held at the press on an item
 };

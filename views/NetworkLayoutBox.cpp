@@ -1,6 +1,5 @@
 #include "views/NetworkLayoutBox.h"
 
-#include "controls/MouseTracker.h"
 #include "platform/Gdi.h"
 
 #include <algorithm>
@@ -10,17 +9,13 @@ void CNetworkLayoutBox::Draw(CDC& dc, int)
     dc.Rectangle(GetRect());
 }
 
-bool CNetworkLayoutBox::Track(QWidget* view, CPoint client, const CRect& limits, CPoint scroll)
+bool CNetworkLayoutBox::MoveBy(CSize moved, const CRect& limits, CPoint scroll)
 {
+    if (moved.cx == 0 && moved.cy == 0)
+        return false;
     const CRect start = Shifted(GetRect(), CPoint(-scroll.x, -scroll.y));
-    if (!start.PtInRect(client))
-        return false;
-    CRect rect = start;
-    CPoint anchor = client;
-    if (!TrackMoveRect(view, anchor, rect, IDC_MOVE_ADDIN, 2) || rect == start)
-        return false;
-    const int right = std::clamp(rect.right, limits.left, std::max(limits.left, limits.right));
-    const int bottom = std::clamp(rect.bottom, limits.top, std::max(limits.top, limits.bottom));
+    const int right = std::clamp(start.right + moved.cx, limits.left, std::max(limits.left, limits.right));
+    const int bottom = std::clamp(start.bottom + moved.cy, limits.top, std::max(limits.top, limits.bottom));
     if (right == start.right && bottom == start.bottom)
         return false;
     x = right + scroll.x;

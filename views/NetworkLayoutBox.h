@@ -4,8 +4,6 @@
 
 #include "views/ViewItem.h"
 
-class QWidget;
-
 class CNetworkLayoutBox : public CViewItem {
 public:
     CNetworkLayoutBox() = default;
@@ -13,11 +11,9 @@ public:
     CRect GetRect() const override { return CRect(x - size, y - size, x, y); }
     // A rectangle in the DC's present pen and brush.
     void Draw(CDC& dc, int index) override;
-    // When the client point lies on the box, moves it with the mouse, its corner kept
-    // within limits (client coordinates), and returns true with the box at its new
-    // place if it moved. False, and nothing moved, when the point missed it or the move
-    // was cancelled.
-    bool Track(QWidget* view, CPoint client, const CRect& limits, CPoint scroll);
+    // Moves the box by a drag's movement, its corner kept within limits (client
+    // coordinates of a view scrolled to scroll); false when that leaves it where it was.
+    bool MoveBy(CSize moved, const CRect& limits, CPoint scroll);
 
     std::int32_t size = 10;
 };

@@ -370,6 +370,8 @@ void CWilCowSetup::DeleteSelection()
 
 void CWilCowSetup::mousePressEvent(QMouseEvent* event)
 {
+    if (IsDragging() && event->button() == Qt::LeftButton)
+        return;
     if (event->button() != Qt::LeftButton || !Data()) {
         CBaseSetup::mousePressEvent(event);
         return;
@@ -420,21 +422,25 @@ bool CWilCowSetup::TrackLayoutBox(CPoint client)
     CWilCowData* data = Data();
     const CPoint scroll = GetScrollPosition();
     PlaceLayoutBox();
-    if (!Shifted(m_layoutBox.GetRect(), CPoint(-scroll.x, -scroll.y)).PtInRect(client))
+    const CRect box = Shifted(m_layoutBox.GetRect(), CPoint(-scroll.x, -scroll.y));
+    if (!box.PtInRect(client))
         return false;
     // Every unit stays inside; the handle stays within the window.
     const int m = data->m_nLayoutMargin;
     const CPoint extent = data->GetUnitsExtent();
     const CRect limits(extent.x - scroll.x, extent.y - scroll.y, width() - m, height() - m);
-    if (m_layoutBox.Track(this, client, limits, scroll)) {
-        data->m_nLayoutWidth = m_layoutBox.x + m;
-        data->m_nLayoutHeight = m_layoutBox.y + m;
+    StartMoveRectDrag(client, box, CRect::From(rect()), [this, data, limits, scroll](CSize moved) {
+        if (Data() != data || !m_layoutBox.MoveBy(moved, limits, scroll))
+            return CRect();
+        data->m_nLayoutWidth = m_layoutBox.x + data->m_nLayoutMargin;
+        data->m_nLayoutHeight = m_layoutBox.y + data->m_nLayoutMargin;
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         SetDocumentModified();
         update();
         if (GetDocument())
             GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
-    }
+        return CRect();
+    });
     return true;
 }
 
@@ -444,22 +450,33 @@ bool CWilCowSetup::TrackMarker(CPoint client, bool ctrl)
     const int i = data->m_markers.FirstAt(ToLayout(client));
     if (i < 0)
         return false;
-    CStim* stim = data->Marker(i).m_pStim;
+    CAddIn* marker = data->m_markers.GetAt(i);
     const CPoint scroll = GetScrollPosition();
-    const CRect start = Shifted(data->Marker(i).GetRect(), CPoint(-scroll.x, -scroll.y));
-    CRect rect = start;
-    CPoint anchor = client;
-    if (TrackMoveRect(this, anchor, rect, IDC_MOVE_ADDIN, 2) && rect != start) {
-        const CPoint release(client.x + rect.left - start.left, client.y + rect.top - start.top);
-        if (data->DropMarker(i, ToLayout(release), ctrl) == CWilCowData::MarkerDrop::Refused) {
+    const CRect start = Shifted(marker->GetRect(), CPoint(-scroll.x, -scroll.y));
+    StartMoveRectDrag(client, start, CRect::From(rect()), [this, data, marker, client, ctrl](CSize moved) {
+        DropMarker(data, marker, client, moved, ctrl);
+        return CRect();
+    });
+    return true;
+}
+
+// The marker may have gone while the button was held (a key deleted its unit, a file
+// was opened): then nothing happens.
+void CWilCowSetup::DropMarker(CWilCowData* data, CAddIn* marker, CPoint press, CSize moved, bool ctrl)
+{
+    const int i = Data() == data ? data->m_markers.IndexOf(marker) : -1;
+    if (i < 0)
+        return;
+    CStim* stim = data->Marker(i).m_pStim;
+    if (moved.cx != 0 || moved.cy != 0) {
+        if (data->DropMarker(i, ToLayout(press + moved), ctrl) == CWilCowData::MarkerDrop::Refused) {
             AfxMessageBox(kWcSameSubUnit, MB_OK | MB_ICONEXCLAMATION);
-            return true;
+            return;
         }
         SetDocumentModified();
     }
     data->m_nSelectedStim = data->StimIndex(stim);
     update();
-    return true;
 }
 
 bool CWilCowSetup::TrackConnexionEnd(CPoint client, bool ctrl)
@@ -491,11 +508,20 @@ void CWilCowSetup::DragItems(CAddIn* pressed, CPoint client, bool ctrl)
                                     Union(AnnotationList()->GetSelectedRect(), ImageList()->GetSelectedRect()))
                             : pressed->GetRect();
     const CPoint scroll = GetScrollPosition();
-    CRect rect = Shifted(start, CPoint(-scroll.x, -scroll.y));
-    CPoint anchor = client;
-    const bool moved = TrackMoveRect(this, anchor, rect, IDC_MOVE_ADDIN, 2);
-    const CSize d(rect.left + scroll.x - start.left, rect.top + scroll.y - start.top);
-    if (!moved || (std::abs(d.cx) <= 1 && std::abs(d.cy) <= 1)) {
+    StartMoveRectDrag(client, Shifted(start, CPoint(-scroll.x, -scroll.y)), CRect::From(rect()),
+                      [this, data, pressed, ctrl](CSize moved) {
+                          DropItems(data, pressed, moved, ctrl);
+                          return CRect();
+                      });
+}
+
+void CWilCowSetup::DropItems(CWilCowData* data, CAddIn* pressed, CSize d, bool ctrl)
+{
+    // The pressed item may have gone while the button was held.
+    if (Data() != data || (data->m_units.IndexOf(pressed) < 0 && AnnotationList()->IndexOf(pressed) < 0 &&
+                           ImageList()->IndexOf(pressed) < 0))
+        return;
+    if (std::abs(d.cx) <= 1 && std::abs(d.cy) <= 1) {
         pressed->selected = 1;
         InvalidateLayoutRect(pressed->GetRect());
         return;

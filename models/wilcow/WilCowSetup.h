@@ -157,9 +157,14 @@ private:
     CWilCowData* Data() const;
     CPoint ToLayout(CPoint client) const;
     void OnLeftPress(CPoint client, bool ctrl);
+    // A press on a marker drags it; the drop re-attaches it (Ctrl: a copy) or turns it.
     bool TrackMarker(CPoint client, bool ctrl);
+    void DropMarker(CWilCowData* data, CAddIn* marker, CPoint press, CSize moved, bool ctrl);
     bool TrackConnexionEnd(CPoint client, bool ctrl);
+    // A press on a unit, note or picture drags it (or the selection); the drop moves or,
+    // with Ctrl, copies by the movement, and a movement of a pixel or less selects it.
     void DragItems(CAddIn* pressed, CPoint client, bool ctrl);
+    void DropItems(CWilCowData* data, CAddIn* pressed, CSize d, bool ctrl);
     void MoveSelection(CSize by);
     // A drag without Ctrl: the pressed item, or the selection when it is selected, moves.
     void MoveUnitsAndNotes(CAddIn* pressed, CSize by);

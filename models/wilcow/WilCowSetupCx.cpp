@@ -6,6 +6,7 @@
 #include "modelbase/RunController.h"
 #include "models/wilcow/WilCowCxDialogs.h"
 #include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowUnitProps.h"
 #include "platform/AppServices.h"
 #include "views/ItemTracker.h"
 
@@ -61,8 +62,8 @@ void CWilCowSetup::AddConnexionCommands()
 bool CWilCowSetup::AddConnexion()
 {
     CWilCowData* data = Data();
-    const ItemTrackResult picked =
-        TrackItems(this, data->m_units, ItemTrackMode::Connect, CRect(0, 0, width(), height()), GetScrollPosition());
+    const ItemTrackResult picked = TrackItems(this, data->m_units, ItemTrackMode::ConnectClicks,
+                                              CRect(0, 0, width(), height()), GetScrollPosition());
     if (!picked.done || picked.from < 0 || picked.to < 0)
         return false;
     int sourcePart = WC_E, targetPart = WC_E;
@@ -126,6 +127,8 @@ void CWilCowSetup::ToggleWeights()
     m_pWeights = new CWilCowCxWtDlg(*Data(), this);
     m_pWeights->m_onChange = [this] {
         SetDocumentModified();
+        if (m_pUnitProps)
+            m_pUnitProps->ShowWeightValues();
         if (GetDocument())
             GetDocument()->Run().RunIfAutoRun();
     };

@@ -88,6 +88,8 @@ public:
     void Revert();
     void DrawResponse();
     QString ResponseText() const;
+    // The values of the unit's four weight types, shown again after the weight table changed.
+    void ShowWeightValues();
     // The source unit's index, 0-based.
     int UnitIndex() const { return m_nUnit; }
 
@@ -116,7 +118,6 @@ private:
     CWilCowUnit& Unit() const;
     void BindControls();
     void EnableByKind();
-    void ShowWeightValues();
     void ShowColours();
     void SetupChanged();
     void AutoRun();

@@ -36,34 +36,6 @@ protected:
     QWidget window;
 };
 
-TEST_F(TrackerTest, MoveRectVerticallyAndConfined)
-{
-    CPoint anchor(50, 50);
-    CRect rect(40, 40, 60, 60);
-    Move({70, 60});
-    Move({90, 95}); // the rectangle may go down only until its bottom meets 100
-    Release({90, 95});
-    EXPECT_TRUE(TrackMoveRect(&window, anchor, rect, 0, 0));
-    EXPECT_EQ(rect, CRect(40, 80, 60, 100));
-    EXPECT_EQ(anchor, CPoint(50, 90));
-}
-
-TEST_F(TrackerTest, MoveRectFreelyThenEscapeRestores)
-{
-    CPoint anchor(50, 50);
-    CRect rect(40, 40, 60, 60);
-    Move({60, 45});
-    Escape();
-    EXPECT_FALSE(TrackMoveRect(&window, anchor, rect, 0, 2));
-    EXPECT_EQ(rect, CRect(40, 40, 60, 60));
-    EXPECT_EQ(anchor, CPoint(50, 50));
-
-    Move({60, 45});
-    Release({60, 45});
-    EXPECT_TRUE(TrackMoveRect(&window, anchor, rect, 0, 2));
-    EXPECT_EQ(rect, CRect(50, 35, 70, 55));
-}
-
 TEST_F(TrackerTest, RubberBandModes)
 {
     struct Case {
@@ -128,9 +100,8 @@ TEST_F(TrackerTest, NothingWhileAnotherWindowHoldsTheMouse)
     other.resize(50, 50);
     other.show();
     other.grabMouse();
-    CPoint anchor(5, 5), pt;
+    CPoint pt;
     CRect rect(0, 0, 10, 10);
-    EXPECT_FALSE(TrackMoveRect(&window, anchor, rect, 0, 2));
     EXPECT_EQ(TrackRubberBand(&window, 2), CRect());
     EXPECT_FALSE(PickPointInRect(&window, pt));
     EXPECT_FALSE(TrackFocusRectDrag(&window, rect));

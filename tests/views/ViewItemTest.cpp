@@ -416,6 +416,35 @@ TEST_F(ItemListTest, AConnectionJoinsTwoItemsWithARubberLine)
     EXPECT_EQ(r.to, -1);
 }
 
+TEST_F(ItemListTest, ConnectingByClicksJoinsTheItemClickedFirstToTheItemClickedNext)
+{
+    Snapshot during(&view);
+    PostPress({16, 6});
+    PostRelease({16, 6}); // the first click's release does not end it
+    PostMove({60, 45});
+    during.Post();
+    PostPress({250, 150}); // nor does a click that misses every item
+    PostRelease({250, 150});
+    PostPress({110, 55});
+    PostRelease({110, 55});
+    ItemTrackResult r = Track(ItemTrackMode::ConnectClicks);
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(std::tuple(r.from, r.to, r.press, r.release), std::tuple(0, 2, CPoint(16, 6), CPoint(110, 55)));
+    // After the first click a line runs from item 0's centre (10, 5) to the mouse.
+    ASSERT_FALSE(during.image.isNull());
+    EXPECT_EQ(At(during.image, 35, 25), RGB(0, 0, 0));
+    EXPECT_EQ(At(view.grab().toImage(), 35, 25), RGB(255, 255, 255));
+
+    // A press dragged onto another item and released there is only the first click.
+    PostPress({16, 6});
+    PostMove({110, 55});
+    PostRelease({110, 55});
+    PostEscape();
+    r = Track(ItemTrackMode::ConnectClicks);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(std::pair(r.from, r.to), std::pair(0, -1));
+}
+
 TEST_F(ItemListTest, ARubberLineGivesTheItemAndTheLinesExtent)
 {
     PostPress({105, 52});
@@ -449,7 +478,8 @@ TEST_F(ItemListTest, NoPickStartsWhileAnotherWindowHoldsTheMouse)
     QWidget other;
     other.show();
     other.grabMouse();
-    for (ItemTrackMode mode : {ItemTrackMode::Pick, ItemTrackMode::Connect, ItemTrackMode::Line}) {
+    for (ItemTrackMode mode :
+         {ItemTrackMode::Pick, ItemTrackMode::Connect, ItemTrackMode::Line, ItemTrackMode::ConnectClicks}) {
         const ItemTrackResult r = Track(mode);
         EXPECT_FALSE(r.done);
         EXPECT_EQ(r.from, -1);

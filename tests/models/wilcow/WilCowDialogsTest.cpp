@@ -11,6 +11,7 @@
 #include "models/wilcow/WilCowConfig.h"
 #include "models/wilcow/WilCowCxDialogs.h"
 #include "models/wilcow/WilCowSetup.h"
+#include "models/wilcow/WilCowUnitProps.h"
 #include "platform/Controls.h"
 #include "platform/Messages.h"
 
@@ -63,11 +64,14 @@ protected:
         return *Data().AddConnection(std::make_unique<CWilCowCx>(s, t, sp, tp, w));
     }
     // A drag with the button held from one point to another, for the view's pick loop.
-    void QueueDrag(QPoint from, QPoint to)
+    // The two clicks that pick a connexion's ends, waiting for the view's pick loop.
+    void QueueClicks(QPoint from, QPoint to)
     {
-        viewtest::PostMouse(&view, QEvent::MouseMove, from);
-        viewtest::PostMouse(&view, QEvent::MouseButtonPress, from);
-        viewtest::PostDrag(&view, to);
+        for (QPoint p : {from, to}) {
+            viewtest::PostMouse(&view, QEvent::MouseMove, p);
+            viewtest::PostMouse(&view, QEvent::MouseButtonPress, p);
+            viewtest::PostMouse(&view, QEvent::MouseButtonRelease, p);
+        }
     }
 
     ScriptedServices services;
@@ -154,7 +158,7 @@ TEST_F(WilCowDialogsTest, AddPicksTwoUnitPartsAndAppendsOnlyWhatTheDialogConfirm
 {
     for (int answer : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(answer);
-        QueueDrag(QPoint(130, 115), QPoint(360, 315));
+        QueueClicks(QPoint(130, 115), QPoint(360, 315));
         ui.ScriptDialog([answer](CDialog& dlg) {
             EXPECT_TRUE(GetDlgItemAs<QAbstractButton>(&dlg, Props::IDC_SOURCE_E)->isChecked());
             EXPECT_TRUE(GetDlgItemAs<QAbstractButton>(&dlg, Props::IDC_TARGET_I)->isChecked());
@@ -169,14 +173,26 @@ TEST_F(WilCowDialogsTest, AddPicksTwoUnitPartsAndAppendsOnlyWhatTheDialogConfirm
               std::tuple(0, 1, int(WC_I)));
     // The same ends again: refused before any dialog.
     ui.ExpectMessage(kDuplicateCx);
-    QueueDrag(QPoint(130, 115), QPoint(360, 315));
+    QueueClicks(QPoint(130, 115), QPoint(360, 315));
     Command(CWilCowSetup::ID_WC_ADD_CX);
     EXPECT_EQ(Data().m_cxs.GetSize(), 1);
 }
 
+TEST_F(WilCowDialogsTest, AddTakesTwoClicksAndEscapeAfterTheFirstAddsNothing)
+{
+    // The first click's button held to unit 2's I part and released there is no second click.
+    viewtest::PostMouse(&view, QEvent::MouseButtonPress, QPoint(130, 115));
+    viewtest::PostMouse(&view, QEvent::MouseMove, QPoint(360, 315));
+    viewtest::PostMouse(&view, QEvent::MouseButtonRelease, QPoint(360, 315));
+    QCoreApplication::postEvent(&view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Command(CWilCowSetup::ID_WC_ADD_CX);
+    EXPECT_EQ(Data().m_cxs.GetSize(), 0);
+    EXPECT_FALSE(doc.modified);
+}
+
 TEST_F(WilCowDialogsTest, MultiAddRepeatsUntilAPickGivesUpWithTheHintInTheStatusBar)
 {
-    QueueDrag(QPoint(130, 115), QPoint(330, 315));
+    QueueClicks(QPoint(130, 115), QPoint(330, 315));
     ui.ScriptDialog([this](CDialog& dlg) {
         EXPECT_EQ(services.statusTexts[0], QStringLiteral("ESC to cancel."));
         dlg.ClickButton(IDOK);
@@ -253,6 +269,20 @@ TEST(WilCowWeightsTest, RestoringPutsBackOnlyWhatDiffersByTheTolerance)
         EXPECT_EQ(d.m_weightProps[7].m_strFormat, QStringLiteral("%.2lf")) << c.what;
         EXPECT_EQ(d.m_weightProps[7].m_dMax, 500.0) << c.what;
     }
+}
+
+TEST_F(WilCowDialogsTest, AnOpenUnitPropertiesWindowShowsTheWeightsAsTheWeightsWindowChangesThem)
+{
+    Command(CWilCowSetup::ID_WC_EDIT_UNIT_PROPS);
+    CWilCowUnitPropsDlg* props = view.UnitProps();
+    ASSERT_TRUE(props);
+    const int eToI = CWilCowUnitPropsDlg::IDC_WEIGHT_VALUE + 1; // unit 1's E to I uses "b"
+    EXPECT_EQ(props->GetDlgItemText(eToI), QStringLiteral("15.00"));
+    Command(CWilCowSetup::ID_WC_WEIGHTS);
+    view.WeightsWindow()->Edit(1)->Set(2.5, true);
+    EXPECT_EQ(props->GetDlgItemText(eToI), QStringLiteral("2.50"));
+    view.WeightsWindow()->ClickButton(IDCANCEL);
+    EXPECT_EQ(props->GetDlgItemText(eToI), QStringLiteral("15.00"));
 }
 
 TEST_F(WilCowDialogsTest, TheWeightsWindowEditsTheTableAndCancelPutsItBack)

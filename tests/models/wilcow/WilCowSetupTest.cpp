@@ -13,7 +13,9 @@
 #include <QAbstractButton>
 
 #include <QImage>
-#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -130,6 +132,56 @@ TEST_F(WilCowSetupTest, AClickOrADragOfOnePixelSelectsAndMovesNothing)
     EXPECT_EQ(Data().Unit(0).x, 100);
     EXPECT_EQ(Data().Unit(0).selected, 1);
     EXPECT_FALSE(doc.modified);
+}
+
+TEST_F(WilCowSetupTest, ADragShowsItsOutlineWhereTheMouseIsUntilEscapeOrTheRightButtonCancelsIt)
+{
+    CWilCowStim* marker = Data().AddStim(0, 1, Pulse(1.0, 10, 10), 0, -3);
+    const QImage before = Paint();
+    const auto outlinePixels = [this, &before](int y, int left, int right) {
+        const QImage picture = Paint();
+        int n = 0;
+        for (int x = left; x < right; ++x)
+            n += picture.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    // A unit (its rectangle 100, 100, 190, 130), the marker above it, the layout's handle.
+    for (const QPoint from : {QPoint(130, 115), QPoint(130, 85), QPoint(785, 585)}) {
+        for (const bool escape : {true, false}) {
+            SCOPED_TRACE(testing::Message() << from.x() << "," << from.y() << (escape ? " Escape" : " right button"));
+            viewtest::SendMouse(&view, QEvent::MouseButtonPress, from);
+            viewtest::SendMouse(&view, QEvent::MouseMove, from + QPoint(-60, -50));
+            EXPECT_TRUE(view.IsDragging());
+            if (from == QPoint(130, 115)) { // the dotted outline follows the mouse
+                EXPECT_GT(outlinePixels(50, 40, 130), 20);
+            }
+            if (escape)
+                viewtest::SendKey(&view, Qt::Key_Escape);
+            else
+                viewtest::SendMouse(&view, QEvent::MouseButtonPress, from, {}, Qt::RightButton);
+            EXPECT_FALSE(view.IsDragging());
+            viewtest::SendMouse(&view, QEvent::MouseButtonRelease, from + QPoint(-60, -50));
+            EXPECT_EQ(outlinePixels(50, 40, 130), 0);
+            EXPECT_EQ(Data().Unit(0).GetRect(), CRect(100, 100, 190, 130));
+            EXPECT_EQ(marker->m_pUnit, &Data().Unit(0));
+            EXPECT_EQ(marker->MarkerPoint(), CPoint(130, 85));
+            EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(800, 600));
+            EXPECT_FALSE(doc.modified);
+        }
+    }
+}
+
+TEST_F(WilCowSetupTest, AUnitDeletedWhileItIsDraggedIsNotDropped)
+{
+    AddUnitAt(300, 300);
+    Data().Unit(1).selected = 1;
+    viewtest::SendMouse(&view, QEvent::MouseButtonPress, QPoint(330, 315));
+    viewtest::SendMouse(&view, QEvent::MouseMove, QPoint(430, 415));
+    EXPECT_TRUE(viewtest::SendKey(&view, Qt::Key_Delete));
+    ASSERT_EQ(Data().UnitCount(), 1);
+    viewtest::SendMouse(&view, QEvent::MouseButtonRelease, QPoint(430, 415));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(Data().Unit(0).GetRect(), CRect(100, 100, 190, 130));
 }
 
 TEST_F(WilCowSetupTest, ARubberBandSelectsTheUnitsWhollyInsideIt)
@@ -336,17 +388,38 @@ protected:
             viewtest::PostMouse(&view, QEvent::MouseButtonRelease, p, mods);
         }
     }
-    // Clicks for a command that runs one pick loop after another: a loop swallows what is
-    // queued behind the click that ends it, so each click comes on its own, 150 ms apart.
+    // Clicks for a command that runs one pick loop after another. A loop ends at a press
+    // and swallows whatever input waits behind it, so each click (and the Escape after
+    // them, when asked) is sent from within the next loop, once that loop holds the mouse.
     void ClickInTurn(std::initializer_list<std::pair<QPoint, Qt::KeyboardModifiers>> clicks, bool escapeAfter)
     {
-        int delay = 0;
-        for (const auto& [p, mods] : clicks) {
-            delay += 150;
-            QTimer::singleShot(delay, &view, [this, p, mods] { PostClicks({p}, mods); });
-        }
+        auto steps = std::make_shared<std::deque<std::function<void()>>>();
+        for (const auto& [p, mods] : clicks)
+            steps->push_back([this, p, mods] {
+                viewtest::SendMouse(&view, QEvent::MouseButtonPress, p, mods);
+                viewtest::SendMouse(&view, QEvent::MouseButtonRelease, p, mods);
+            });
         if (escapeAfter)
-            QTimer::singleShot(delay + 150, &view, [this] { PostEscape(); });
+            steps->push_back([this] { viewtest::SendKey(&view, Qt::Key_Escape); });
+        SendInNextLoop(steps);
+    }
+    void SendInNextLoop(std::shared_ptr<std::deque<std::function<void()>>> steps)
+    {
+        if (steps->empty())
+            return;
+        // A queued call runs in the next pass of the event loop that is running; the step
+        // it sends ends that loop, so the call queued here runs in the loop after it.
+        QMetaObject::invokeMethod(
+            &view,
+            [this, steps] {
+                if (QWidget::mouseGrabber() != &view)
+                    return; // no loop waits: the command has ended
+                const std::function<void()> step = steps->front();
+                steps->pop_front();
+                SendInNextLoop(steps);
+                step();
+            },
+            Qt::QueuedConnection);
     }
     void PostEscape()
     {
