@@ -7,8 +7,8 @@
 // The results view on the offscreen platform: the same sweep through its whole-sweep
 // path (Start with progressive display off), and a progressive run driven by the real
 // idle loop with the default traces drawn live, timed to the end of the sweep, without
-// and with the gates cartoon open; and the same steps called in a loop with and without
-// the phase plot open and drawn live.
+// and with the gates cartoon open; the same steps called in a loop with and without
+// the phase plot open and drawn live; and those steps with and without the live drawing.
 #include "BenchViewRun.h"
 
 #include "controls/Colours.h"
@@ -215,6 +215,27 @@ void BM_HHProgressiveSteps(benchmark::State& state)
         state.counters["phase_points"] = plot->PointCount();
 }
 BENCHMARK(BM_HHProgressiveSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The live drawing's own share: the progressive steps as above, with the argument 1
+// drawing each step's new segments into the picture and with 0 only storing them; the
+// repaints that follow are left out of both.
+void BM_HHProgressiveDrawing(benchmark::State& state)
+{
+    HHViewFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view.ClearResults();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        f.view.OnStart();
+        if (!state.range(0))
+            f.view.m_display.LiveDrawDC = nullptr;
+        while (f.doc.Run().IdleStep()) {
+        }
+    }
+    ReportSteps(state);
+}
+BENCHMARK(BM_HHProgressiveDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The phase plot's share of a sweep: 1000 points fed (derivative, dirty rectangle) with
 // the argument 0, and the end-of-sweep rebuild (time colours, autoscale) on top with 1.

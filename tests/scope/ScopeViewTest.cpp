@@ -15,7 +15,10 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace scopetest;
@@ -193,6 +196,56 @@ TEST_F(ScopeViewTest, LiveDrawingThroughTheIdleLoopEqualsAWholeRepaint)
         for (int x = view.m_rcFrame.left - 1; x <= view.m_rcFrame.right; ++x)
             differing += At(whole, x, y) != At(live, x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// Records the area of every paint event of a widget while it is on.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintedArea() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (recording && watched == m_widget && event->type() == QEvent::Paint) {
+            qint64 area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                area += qint64(r.width()) * r.height();
+            largest = std::max(largest, area);
+            total += area;
+            ++paints;
+        }
+        return false;
+    }
+    bool recording = false;
+    qint64 largest = 0, total = 0;
+    int paints = 0;
+
+private:
+    QWidget* m_widget;
+};
+
+// A sweep that runs over many screen refreshes repaints only the columns its new
+// samples reached since the last refresh, never the whole picture.
+TEST_F(ScopeViewTest, ALiveSweepRepaintsOnlyTheNewColumns)
+{
+    PaintedArea painted(&view);
+    view.OnStart();
+    QCoreApplication::processEvents(); // the run buttons change at once
+    painted.recording = true;
+    int steps = 0, refreshes = 0;
+    while (doc.Run().IdleStep())
+        if (++steps % 100 == 0) {
+            QTest::qWait(25); // longer than a screen refresh: the drawing so far reaches the screen
+            ++refreshes;
+        }
+    painted.recording = false;
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    ASSERT_EQ(refreshes, 20);
+    const qint64 frameArea = qint64(view.m_rcFrame.Width()) * view.m_rcFrame.Height();
+    ASSERT_GT(frameArea, 100000);
+    EXPECT_GE(painted.paints, refreshes / 2);
+    // 100 of the 2001 samples span about a twentieth of the frame's width.
+    EXPECT_LT(painted.largest, frameArea / 8);
+    EXPECT_LT(painted.total, frameArea * 3 / 2);
 }
 
 TEST_F(ScopeViewTest, AWindowBeyondEveryIntSampleShowsNothingOfTheSweep)
