@@ -265,23 +265,73 @@ void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double area, double& cha
         m_dGHKCurrent += channel.m_dCurrent;
 }
 
+// The channel's step is defined here, beside its one caller in the step, so that it is
+// compiled inline there.
+double CVoltDepChan::Compute(CBaseNeuron& neuron)
+{
+    if (m_bBlocked) {
+        m_dConductance = 0;
+        m_dCurrent = 0;
+        return 0;
+    }
+    if (m_bUseGHK)
+        return ComputeGHK(neuron, GateProduct());
+
+    double g = m_dTotalConductance * GateProduct();
+    g *= m_dUnblockedFraction;
+    g *= ModulationProduct();
+    m_dConductance = g;
+    const double v = neuron.m_dV;
+    const double e = m_dEquilibrium;
+    if (!m_bCarriesCaOrNa) {
+        m_dCurrent = (v - e) * g;
+        return e * g;
+    }
+    const double gCa = m_dFractionCa > 0 ? m_dFractionCa * g : 0.0;
+    const double gNa = m_dFractionNa > 0 ? m_dFractionNa * g : 0.0;
+    const double iCa = (v - neuron.m_dECa) * gCa;
+    const double iNa = (v - neuron.m_dENa) * gNa;
+    neuron.m_dCaCurrent += iCa;
+    neuron.m_dNaCurrent += iNa;
+    m_dCurrent = (v - e) * (g - gCa - gNa) + iCa + iNa;
+    return e * (g - gCa - gNa) + neuron.m_dECa * gCa + neuron.m_dENa * gNa;
+}
+
 int CBaseNeuron::SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt)
 {
+    // The sums in locals: through the pointers, every store would oblige the compiler to
+    // read the neuron's values again.
+    double ge = *sumGE;
+    double current = *sumI;
+    double g = *sumG;
+    int ok = 1;
     m_dGHKCurrent = 0;
+    const CChanGate* done[CChanGate::kHHn + 1] = {};
+    for (const auto& channel : m_channels)
+        for (const auto& gate : channel->m_gates)
+            if (gate->StepsStandard())
+                gate->StandardKinetics(dt, m_dV, done);
     for (const auto& channel : m_channels) {
         for (const auto& gate : channel->m_gates)
-            if (!gate->Advance(dt, m_dV, m_dCa, m_dNa))
-                return 0;
-        const double ge = channel->Compute(*this);
+            if (!(gate->StepsStandard() ? gate->MoveStandard() : gate->Advance(dt, m_dV, m_dCa, m_dNa))) {
+                ok = 0;
+                break;
+            }
+        if (!ok)
+            break;
+        const double channelGE = channel->Compute(*this);
         if (channel->m_bUseGHK) {
             m_dGHKCurrent += channel->m_dCurrent;
         } else {
-            *sumGE += ge;
-            *sumI += channel->m_dCurrent;
-            *sumG += channel->m_dConductance;
+            ge += channelGE;
+            current += channel->m_dCurrent;
+            g += channel->m_dConductance;
         }
     }
-    return 1;
+    *sumGE = ge;
+    *sumI = current;
+    *sumG = g;
+    return ok;
 }
 
 void CBaseNeuron::UpdateIonConcentrations(double dt)

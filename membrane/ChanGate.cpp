@@ -401,20 +401,9 @@ void CChanGate::EvaluateRates(double v, double ca, double na)
 {
     switch (m_nForm) {
     case kHHm:
-        if (v == -45)
-            v = -44.999;
-        m_dAlpha = -0.1 * (v + 45) / (std::exp((v + 45) / -10) - 1);
-        m_dBeta = 4 * std::exp((v + 70) / -18);
-        break;
     case kHHh:
-        m_dAlpha = 0.07 * std::exp((v + 70) / -20);
-        m_dBeta = 1 / (std::exp((v + 40) / -10) + 1);
-        break;
     case kHHn:
-        if (v == -60)
-            v = -59.999;
-        m_dAlpha = -0.01 * (v + 60) / (std::exp((v + 60) / -10) - 1);
-        m_dBeta = 0.125 * std::exp((v + 70) / -80);
+        StandardRates(v);
         break;
     case kHHTypeAlphaBeta:
         m_dAlpha = HHTypeRate(m_nAlphaType, v, m_dAlphaABC[0], m_dAlphaABC[1], m_dAlphaABC[2]);
@@ -656,7 +645,7 @@ int CChanGate::AdvanceFromTables(double dt, double v)
     return 1;
 }
 
-int CChanGate::Advance(double dt, double v, double ca, double na)
+int CChanGate::AdvanceAnyForm(double dt, double v, double ca, double na)
 {
     if (UseTables())
         return AdvanceFromTables(dt, v);
@@ -665,12 +654,8 @@ int CChanGate::Advance(double dt, double v, double ca, double na)
     try {
         if (IsAlphaBetaForm(m_nForm)) {
             EvaluateRates(v, ca, na);
-            const double sum = m_dAlpha + m_dBeta;
-            // Exponential Euler; with no rate at all nothing moves.
-            if (sum != 0) {
-                const double e = std::exp(-dt * sum);
-                m_dValue = (1 - e) * m_dAlpha / sum + e * m_dValue;
-            }
+            SetDecay(dt);
+            MoveByDecay();
         } else {
             EvaluateInfTau(v, ca, na);
             RelaxTowardsSteadyState(dt);
@@ -697,11 +682,6 @@ void CChanGate::ReportParserError(const mu::ParserError& error, double v)
                       .arg(ParserMessage(error), ParserFormula(error), m_strDescription, FormatC("%lf", v)),
                   MB_OK);
     m_bReportParserErrors = 0;
-}
-
-bool CChanGate::IsNaN(double x)
-{
-    return std::isnan(x);
 }
 
 // ---- Comparison ----

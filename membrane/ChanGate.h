@@ -5,6 +5,7 @@
 #include "controls/NumericSpinProps.h"
 
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <muParser.h>
@@ -34,6 +35,8 @@ struct ChanGateState {
     double m_dBeta = 0.0;
     double m_dInf = 0.0;
     double m_dTau = 0.0;
+    // exp(-dt (alpha + beta)) of the last step.
+    double m_dDecay = 1.0;
     // Built in table mode only.
     std::shared_ptr<const ChanGateTable> m_table;
     std::shared_ptr<ChanGateEquations> m_equations;
@@ -113,7 +116,42 @@ public:
     // equation error, which leaves the remaining points 0.
     int EvaluateCurve(const double* v, int count, double ca, double na, CurveQuantity what, double* out) const;
     // One step dt. 0 after a not-a-number value or an equation error (each reported).
-    int Advance(double dt, double v, double ca, double na);
+    // The standard forms step here, inline: they are most of a neuron's step.
+    int Advance(double dt, double v, double ca, double na)
+    {
+        if (!StepsStandard())
+            return AdvanceAnyForm(dt, v, ca, na);
+        const CChanGate* none[kHHn + 1] = {};
+        StandardKinetics(dt, v, none);
+        return MoveStandard();
+    }
+    // A neuron's step takes Advance in two passes for the gates of the standard forms
+    // (outside table mode): first the rates and decay of every such gate, which depend
+    // on the potential alone, so that their exponentials overlap and each form's are
+    // computed once (done holds the gate of each form already evaluated at v); then
+    // each gate's move. The results are Advance's, to the bit.
+    bool StepsStandard() const { return unsigned(m_nForm) <= unsigned(kHHn) && !(GateLookupTables && m_bTablesBuilt); }
+    void StandardKinetics(double dt, double v, const CChanGate* (&done)[kHHn + 1])
+    {
+        if (const CChanGate* same = done[m_nForm]) {
+            m_dAlpha = same->m_dAlpha;
+            m_dBeta = same->m_dBeta;
+            m_dDecay = same->m_dDecay;
+            return;
+        }
+        StandardRates(v);
+        SetDecay(dt);
+        done[m_nForm] = this;
+    }
+    int MoveStandard()
+    {
+        MoveByDecay();
+        if (IsNaN(m_dValue)) {
+            ReportNotANumber();
+            return 0;
+        }
+        return 1;
+    }
     static double HHTypeRate(int type, double v, double a, double b, double c);
     // Fills the tables over -130 ... 69.9 mV at Ca = Na = 1. Range notices and errors are
     // shown once per build. 0 after an equation error or a not-a-number entry.
@@ -132,7 +170,7 @@ public:
     bool IsEquivalent(const CChanGate& other) const;
     void Serialize(CArchive& ar);
     void ToText(int index, QString& text) const;
-    static bool IsNaN(double x);
+    static bool IsNaN(double x) { return std::isnan(x); }
 
     // Whether the equations of the current form read Ca or Na. Such a gate is evaluated
     // directly even in table mode, since the tables hold Ca = Na = 1.
@@ -168,5 +206,41 @@ private:
     void ReportSteadyStateNaN(double v) const;
     bool UseTables() const;
     int AdvanceFromTables(double dt, double v);
+    int AdvanceAnyForm(double dt, double v, double ca, double na);
+    // The rates of the three standard forms at v.
+    void StandardRates(double v)
+    {
+        switch (m_nForm) {
+        case kHHm:
+            if (v == -45)
+                v = -44.999;
+            m_dAlpha = -0.1 * (v + 45) / (std::exp((v + 45) / -10) - 1);
+            m_dBeta = 4 * std::exp((v + 70) / -18);
+            break;
+        case kHHh:
+            m_dAlpha = 0.07 * std::exp((v + 70) / -20);
+            m_dBeta = 1 / (std::exp((v + 40) / -10) + 1);
+            break;
+        default:
+            if (v == -60)
+                v = -59.999;
+            m_dAlpha = -0.01 * (v + 60) / (std::exp((v + 60) / -10) - 1);
+            m_dBeta = 0.125 * std::exp((v + 70) / -80);
+            break;
+        }
+    }
+    // Exponential Euler over dt with the rates last evaluated: the decay factor, then the
+    // move. With no rate at all nothing moves.
+    void SetDecay(double dt)
+    {
+        const double sum = m_dAlpha + m_dBeta;
+        m_dDecay = sum != 0 ? std::exp(-dt * sum) : 1.0;
+    }
+    void MoveByDecay()
+    {
+        const double sum = m_dAlpha + m_dBeta;
+        if (sum != 0)
+            m_dValue = (1 - m_dDecay) * m_dAlpha / sum + m_dDecay * m_dValue;
+    }
     void RelaxTowardsSteadyState(double dt);
 };

@@ -167,52 +167,6 @@ void CVoltDepChan::VaryConductance()
 
 // ---- The step ----
 
-double CVoltDepChan::GateProduct() const
-{
-    double product = 1.0;
-    for (const auto& gate : m_gates)
-        product *= IntPower(gate->m_dValue, gate->m_nExponent);
-    return product;
-}
-
-double CVoltDepChan::ModulationProduct() const
-{
-    double product = 1.0;
-    for (const double* factor : m_modulationFactors)
-        product *= *factor;
-    return product;
-}
-
-double CVoltDepChan::Compute(CBaseNeuron& neuron)
-{
-    if (m_bBlocked) {
-        m_dConductance = 0;
-        m_dCurrent = 0;
-        return 0;
-    }
-    if (m_bUseGHK)
-        return ComputeGHK(neuron, GateProduct());
-
-    double g = m_dTotalConductance * GateProduct();
-    g *= m_dUnblockedFraction;
-    g *= ModulationProduct();
-    m_dConductance = g;
-    const double v = neuron.m_dV;
-    const double e = m_dEquilibrium;
-    if (!m_bCarriesCaOrNa) {
-        m_dCurrent = (v - e) * g;
-        return e * g;
-    }
-    const double gCa = m_dFractionCa > 0 ? m_dFractionCa * g : 0.0;
-    const double gNa = m_dFractionNa > 0 ? m_dFractionNa * g : 0.0;
-    const double iCa = (v - neuron.m_dECa) * gCa;
-    const double iNa = (v - neuron.m_dENa) * gNa;
-    neuron.m_dCaCurrent += iCa;
-    neuron.m_dNaCurrent += iNa;
-    m_dCurrent = (v - e) * (g - gCa - gNa) + iCa + iNa;
-    return e * (g - gCa - gNa) + neuron.m_dECa * gCa + neuron.m_dENa * gNa;
-}
-
 double CVoltDepChan::ComputeGHK(CBaseNeuron& neuron, double gates)
 {
     double p = m_dTotalPermeability * gates;

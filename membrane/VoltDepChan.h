@@ -5,6 +5,7 @@
 
 #include "controls/NumericSpinProps.h"
 #include "membrane/ChanGate.h"
+#include "membrane/MembraneSupport.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -148,8 +149,20 @@ public:
     double m_dVariedMaxCond = 120.0; // the mean with random variation
 
 private:
-    double GateProduct() const;
-    double ModulationProduct() const;
+    double GateProduct() const
+    {
+        double product = 1.0;
+        for (const auto& gate : m_gates)
+            product *= IntPower(gate->m_dValue, gate->m_nExponent);
+        return product;
+    }
+    double ModulationProduct() const
+    {
+        double product = 1.0;
+        for (const double* factor : m_modulationFactors)
+            product *= *factor;
+        return product;
+    }
     double ComputeGHK(CBaseNeuron& neuron, double gates);
     void ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2]);
 };

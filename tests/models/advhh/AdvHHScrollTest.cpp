@@ -16,10 +16,7 @@ TEST_F(AdvHHScrollTest, ScrollBarsMoveTheFormAndLeaveWhenItFits)
     const QPoint start = Item(CAdvHHSetup::IDC_START)->pos();
     view.resize(400, 300);
     QCoreApplication::processEvents();
-    QScrollBar* horizontal = nullptr;
-    QScrollBar* vertical = nullptr;
-    for (QScrollBar* bar : view.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
-        (bar->orientation() == Qt::Horizontal ? horizontal : vertical) = bar;
+    const auto [horizontal, vertical] = setuptest::ScrollBarsOf(view);
     ASSERT_NE(horizontal, nullptr);
     ASSERT_NE(vertical, nullptr);
     EXPECT_TRUE(horizontal->isVisibleTo(&view));

@@ -3,53 +3,21 @@
 #pragma once
 
 #include "AdvHHTestSupport.h"
-#include "views/ViewTestSupport.h"
+#include "scope/SetupViewFixture.h"
 
 #include "controls/ColorListBox.h"
 #include "modelbase/AppState.h"
 #include "models/advhh/AdvHHResults.h"
 #include "models/advhh/AdvHHSetup.h"
-#include "platform/Controls.h"
-#include "platform/Messages.h"
-#include "platform/ScriptedServices.h"
-#include "scope/ScopeView.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace advhhtest {
 
-// Refuses every run, so that only the asking is seen.
-class AdvCountingResults : public CScopeView {
-public:
-    bool PrepareSweep() override
-    {
-        ++runs;
-        return false;
-    }
-    int runs = 0;
-};
-
-class AdvHHSetupTest : public AdvHHTest {
+class AdvHHSetupTest : public setuptest::SetupViewTest<AdvHHTest, CAdvHHData, CAdvHHSetup> {
 protected:
-    AdvHHSetupTest() : doc(std::make_unique<CAdvHHData>())
-    {
-        results.SetDocument(&doc);
-        SendMessage(&results, WM_INITIALUPDATE);
-        view.SetDocument(&doc);
-        view.resize(DluToPixelsX(CAdvHHSetup::kFormWidth), DluToPixelsY(CAdvHHSetup::kFormHeight));
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-        doc.hints.clear();
-    }
-
-    CAdvHHData& Data() { return static_cast<CAdvHHData&>(*doc.m_pData); }
-    QWidget* Item(int id) { return GetDlgItem(&view, id); }
-    template <class T> T* ItemAs(int id) { return dynamic_cast<T*>(Item(id)); }
-    bool Shown(int id) { return Item(id) && Item(id)->isVisibleTo(&view); }
     QStringList Rows(int list)
     {
         QStringList rows;
@@ -65,11 +33,6 @@ protected:
         EXPECT_TRUE(view.OnCmdMsg(command, &ui));
         return ui.m_bEnabled;
     }
-
-    ScriptedServices services;
-    viewtest::TestDocument doc;
-    AdvCountingResults results;
-    CAdvHHSetup view;
 };
 
 } // namespace advhhtest

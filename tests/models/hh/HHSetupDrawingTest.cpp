@@ -166,10 +166,7 @@ TEST_F(HHSetupDrawingTest, AViewSmallerThanTheFormScrollsControlsAndDrawingToget
     const QPoint start = Item(CHHSetup::IDC_START)->pos();
     view.resize(500, 300);
     QCoreApplication::processEvents();
-    QScrollBar* horizontal = nullptr;
-    QScrollBar* vertical = nullptr;
-    for (QScrollBar* bar : view.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
-        (bar->orientation() == Qt::Horizontal ? horizontal : vertical) = bar;
+    const auto [horizontal, vertical] = setuptest::ScrollBarsOf(view);
     ASSERT_NE(horizontal, nullptr);
     ASSERT_NE(vertical, nullptr);
     EXPECT_TRUE(horizontal->isVisibleTo(&view));
