@@ -193,6 +193,16 @@ void BM_HHProgressiveRunWithPhasePlot(benchmark::State& state)
 }
 BENCHMARK(BM_HHProgressiveRunWithPhasePlot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Clears the view and its picture outside the timing, then starts a progressive sweep.
+void StartClearedSweep(benchmark::State& state, HHViewFixture& f)
+{
+    state.PauseTiming();
+    f.view.ClearResults();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    f.view.OnStart();
+}
+
 // The progressive steps called one after another, then the repaints they asked for;
 // with the argument 1 the phase plot is open and fed live as well.
 void BM_HHProgressiveSteps(benchmark::State& state)
@@ -201,11 +211,7 @@ void BM_HHProgressiveSteps(benchmark::State& state)
     if (state.range(0))
         f.view.OnPhasePlot();
     for (auto _ : state) {
-        state.PauseTiming();
-        f.view.ClearResults();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        f.view.OnStart();
+        StartClearedSweep(state, f);
         while (f.doc.Run().IdleStep()) {
         }
         QCoreApplication::processEvents();
@@ -223,11 +229,7 @@ void BM_HHProgressiveDrawing(benchmark::State& state)
 {
     HHViewFixture f;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.view.ClearResults();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        f.view.OnStart();
+        StartClearedSweep(state, f);
         if (!state.range(0))
             f.view.m_display.LiveDrawDC = nullptr;
         while (f.doc.Run().IdleStep()) {
