@@ -188,8 +188,12 @@ private:
     double m_dSweepTime = 0.0;
     // The pre-trigger rings of a triggered run: one per trace and one per raster row,
     // made when the run starts and freed when it ends.
+    // The deleter is defined beside the rings, so that no other file needs their type.
     struct TriggerRings;
-    std::unique_ptr<TriggerRings> m_pRings;
+    struct RingsDeleter {
+        void operator()(TriggerRings* rings) const;
+    };
+    std::unique_ptr<TriggerRings, RingsDeleter> m_pRings;
     std::vector<int> m_barTops;
     std::vector<CPoint> m_lines[2];
 };

@@ -44,6 +44,11 @@ struct CNetworkResults::TriggerRings {
     std::vector<boost::circular_buffer<int>> spikes;
 };
 
+void CNetworkResults::RingsDeleter::operator()(TriggerRings* rings) const
+{
+    delete rings;
+}
+
 CNetworkResults::~CNetworkResults() = default;
 
 // ---- Starting ----
@@ -143,7 +148,7 @@ void CNetworkResults::PrepareRunFields()
     m_pRings.reset();
     if (RunMode() == kTriggered) {
         const auto capacity = size_t(m_nPreTrigSteps);
-        m_pRings = std::make_unique<TriggerRings>();
+        m_pRings.reset(new TriggerRings());
         m_pRings->traces.assign(m_sources.size(), boost::circular_buffer<float>(capacity));
         m_pRings->spikes.assign(d.m_displayList.size(), boost::circular_buffer<int>(capacity));
     }
