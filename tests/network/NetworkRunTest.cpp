@@ -644,5 +644,16 @@ TEST_F(NetworkDrugTest, AModulatingSlotRaisesItsModulatorsBaseline)
     EXPECT_DOUBLE_EQ(net.m_neuromodTypes[3].m_dMultiplier, 2.0);
 }
 
+// A user equation is made ready when the run is prepared, so that its first evaluation in a
+// step builds nothing; a type that uses no equation still makes no parser.
+TEST_F(NetworkRunTest, RunPreparationMakesTheUserEquationsTheRunEvaluates)
+{
+    net.m_spikingTypes[0].m_nDepFunction = 2;
+    ASSERT_FALSE(net.m_spikingTypes[0].EquationReady());
+    ASSERT_TRUE(net.PrepareRun(false));
+    EXPECT_TRUE(net.m_spikingTypes[0].EquationReady());
+    EXPECT_FALSE(net.m_spikingTypes[1].EquationReady());
+}
+
 } // namespace
 } // namespace networktest

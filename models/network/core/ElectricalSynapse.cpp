@@ -130,6 +130,12 @@ void CNetworkElectricalSynapse::SerializeLegacy(CArchive& ar)
     ClampLoadedValues(kElectricalTable, *this);
 }
 
+void CNetworkElectricalSynapse::PrepareEquation()
+{
+    if (m_bRectifying && m_nTransferFunction == 2)
+        m_parser.Prepare();
+}
+
 double CNetworkElectricalSynapse::GetCoupling(double v)
 {
     if (!m_bRectifying)

@@ -37,6 +37,8 @@ public:
 
     // The coupling (µS) at the junctional potential v (mV).
     double GetCoupling(double v);
+    // Makes the parser of a user equation the run will evaluate.
+    void PrepareEquation();
 
     void ToText(QString& text) const;
 

@@ -147,8 +147,14 @@ bool CNetworkData::PrepareRun(bool openFiles)
         if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
             m_bSwitchedOn[i] = 1;
 
-    for (CNetworkSpikingSynapse& type : m_spikingTypes)
+    for (CNetworkSpikingSynapse& type : m_spikingTypes) {
         type.ExpDecay(dt);
+        type.PrepareEquation();
+    }
+    for (CNetworkNonSpikingSynapse& type : m_nonSpikingTypes)
+        type.PrepareEquations();
+    for (CNetworkElectricalSynapse& type : m_electricalTypes)
+        type.PrepareEquation();
     ResolveDrugBlockLists();
     const auto timing = [dt](const auto& agent, std::int32_t& on, std::int32_t& off) {
         on = NetworkStepNumber(agent.onTime, dt);

@@ -68,6 +68,9 @@ public:
     // A rejected equation shows the parser's message; the parser keeps what it had.
     void Compile(const QString& equation);
     double Eval() { return Parser().Eval(); }
+    // Makes the parser now, so that evaluating it during a run allocates nothing.
+    void Prepare() { Parser(); }
+    bool Ready() const { return m_parser != nullptr; }
 
 private:
     mu::Parser& Parser()

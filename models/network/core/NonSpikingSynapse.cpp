@@ -186,6 +186,14 @@ void CNetworkNonSpikingSynapse::SerializeLegacy(CArchive& ar)
     ClampLoadedValues(kNonSpikingTable, *this);
 }
 
+void CNetworkNonSpikingSynapse::PrepareEquations()
+{
+    if (m_nTransferFunction == 2)
+        m_transferParser.Prepare();
+    if (m_nPostFunction == 2)
+        m_voltDepParser.Prepare();
+}
+
 double CNetworkNonSpikingSynapse::PreSynapticFactor(double v, double ca, double g)
 {
     if (m_nTransferFunction == 2) {

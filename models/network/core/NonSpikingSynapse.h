@@ -79,6 +79,8 @@ public:
 
     // The conductance the pre-synaptic potential v or [Ca] sets, for maximum conductance g.
     double PreSynapticFactor(double v, double ca, double g);
+    // Makes the parsers of the user equations the run will evaluate.
+    void PrepareEquations();
     // The relief of the block at the post-synaptic potential v.
     double PostSynapticFactor(double v);
 

@@ -244,6 +244,12 @@ void CNetworkSpikingSynapse::ConvertLinearToEquation()
                 m_dLegacyMultiplier, m_dLegacyMultiplier, m_dThreshold, m_dSaturation - m_dThreshold);
 }
 
+void CNetworkSpikingSynapse::PrepareEquation()
+{
+    if (m_nDepFunction == 2)
+        m_parser.Prepare();
+}
+
 void CNetworkSpikingSynapse::ApplyVoltageDependence(double& g, double v)
 {
     switch (m_nDepFunction) {

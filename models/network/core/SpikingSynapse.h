@@ -77,6 +77,9 @@ public:
     void ApplyVoltageDependence(double& g, double v);
     // The facilitation values of a run with step dt.
     void ExpDecay(double dt);
+    // Makes the parser of a user equation the run will evaluate.
+    void PrepareEquation();
+    bool EquationReady() const { return m_parser.Ready(); }
 
     void DescribeAsText(QString& text) const;
     void WriteTableRow(QString& row) const;
