@@ -29,6 +29,18 @@ template <class TData, class TView> struct BenchViewFixture {
     TView view;
 };
 
+// Whole sweeps (progressive display off), each timed from Start to its end and cleared
+// outside the timing.
+inline void RunWholeSweeps(benchmark::State& state, CScopeView& view)
+{
+    for (auto _ : state) {
+        view.OnStart();
+        state.PauseTiming();
+        view.ClearResults();
+        state.ResumeTiming();
+    }
+}
+
 // Progressive sweeps from a cleared view, each timed from Start to its end. Counters:
 // allocations_per_sweep, those of the idle steps while the run goes on (a step draws too);
 // allocations_at_end, those of the step that ends the run (it tidies up and tells the

@@ -147,12 +147,7 @@ void BM_HHViewWholeSweep(benchmark::State& state)
 {
     HHViewFixture f;
     f.Data().m_bProgressive = 0;
-    for (auto _ : state) {
-        f.view.OnStart();
-        state.PauseTiming();
-        f.view.ClearResults();
-        state.ResumeTiming();
-    }
+    RunWholeSweeps(state, f.view);
     ReportSteps(state);
 }
 BENCHMARK(BM_HHViewWholeSweep);

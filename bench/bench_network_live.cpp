@@ -76,12 +76,7 @@ void BM_NetworkWholeRun(benchmark::State& state)
 {
     NetworkViewFixture f;
     f.Data().m_bProgressive = 0;
-    for (auto _ : state) {
-        f.view.OnStart();
-        state.PauseTiming();
-        f.view.ClearResults();
-        state.ResumeTiming();
-    }
+    RunWholeSweeps(state, f.view);
     ReportRealTime(state, f.Data());
 }
 BENCHMARK(BM_NetworkWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
