@@ -431,6 +431,24 @@ void CScopeView::DrawTraces(CDC& dc)
     dc.SelectClipRect(deviceClip);
 }
 
+void CScopeView::DrawZeroLines(CDC& dc, std::span<const ZeroLine> lines, int penStyle)
+{
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    const CPen old = dc.SelectObject(CPen(penStyle, 1, RGB(192, 192, 192)));
+    for (const ZeroLine& line : lines) {
+        const CVertAxis& a = m_pScopeData->m_axes[line.axis];
+        if (!line.on || !a.m_bVisible)
+            continue;
+        const int y = a.ValueToPixel(0.0f);
+        if (y < 0 || y > m_rcFrame.Height())
+            continue;
+        dc.MoveTo(0, y);
+        dc.LineTo(m_rcFrame.Width(), y);
+    }
+    dc.SelectObject(old);
+    dc.SetViewportOrg(origin.x, origin.y);
+}
+
 void CScopeView::InvalidateFrame()
 {
     CRect r = m_rcFrame;

@@ -283,6 +283,13 @@ protected:
     void DrawAxisFrame(CDC& dc);
     // Every visible trace in the time window.
     virtual void DrawTraces(CDC& dc);
+    // A 1-pixel light grey line at the value 0 across the plot, for each axis that is shown
+    // and whose switch is on.
+    struct ZeroLine {
+        int axis;
+        std::int32_t on;
+    };
+    void DrawZeroLines(CDC& dc, std::span<const ZeroLine> lines, int penStyle);
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -305,24 +305,11 @@ void CHHResults::DrawZeroLines(CDC& dc)
         return;
     const CHHData& d = *m_pHHData;
     // The scope's three zero-line flags belong to the current, voltage and stimulus axes.
-    const std::pair<int, std::int32_t> lines[] = {
+    const ZeroLine lines[] = {
         {0, d.m_nDisplayFlags[1]}, {2, d.m_nDisplayFlags[0]}, {1, d.m_nDisplayFlags[2]},
         {7, d.m_bZeroLine7},       {8, d.m_bZeroLine8},
     };
-    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    const CPen old = dc.SelectObject(CPen(PS_DASH, 1, RGB(192, 192, 192)));
-    for (const auto& [axis, flag] : lines) {
-        const CVertAxis& a = d.m_axes[axis];
-        if (!flag || !a.m_bVisible)
-            continue;
-        const int y = a.ValueToPixel(0.0f);
-        if (y < 0 || y > m_rcFrame.Height())
-            continue;
-        dc.MoveTo(0, y);
-        dc.LineTo(m_rcFrame.Width(), y);
-    }
-    dc.SelectObject(old);
-    dc.SetViewportOrg(origin.x, origin.y);
+    CScopeView::DrawZeroLines(dc, lines, PS_DASH);
 }
 
 void CHHResults::AlignTraceLabels()

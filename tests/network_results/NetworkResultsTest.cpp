@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 
 using namespace basetest;
@@ -642,4 +643,88 @@ TEST_F(NetworkLiveDrawingTest, EachStepDrawsOnlyItsNewPiece)
         widest = std::max(widest, dc->TakeDirtyRect().Width());
     EXPECT_GT(widest, 0);
     EXPECT_LE(widest, perStep + 3);
+}
+
+// ---- The monitor bar and the zero lines of "Neuron vs Time" ----
+
+class NetworkMonitorTest : public NetworkResultsTest {
+protected:
+    static constexpr COLORREF kMagenta = 0xFF00FF;
+
+    NetworkMonitorTest()
+    {
+        CNetworkData& d = Data();
+        d.m_cd.timed = 1; // Cd from 10 ms for 20 ms: steps 20 to 60 at 0.5 ms
+        d.m_cd.onTime = 10.0;
+        d.m_cd.duration = 20.0;
+        d.m_monitorTrace.m_bVisible = 1;
+        d.m_bProgressive = 1;
+        view.WriteForm();
+    }
+    COLORREF PixelAt(const QImage& picture, int x, int y) { return FromQColor(picture.pixelColor(x, y)); }
+    int StepX(int step)
+    {
+        const CNetworkData& d = Data();
+        return view.m_rcFrame.left + int(std::lround(view.m_rcFrame.Width() * step * d.m_dStep / d.m_dSweepDuration));
+    }
+    // Whether the bar covers the step's column, in any of the pen's rows.
+    bool BarAt(const QImage& picture, int step)
+    {
+        const int y = view.m_rcFrame.top + Data().m_monitorTrace.m_nBarY;
+        for (int dy = -1; dy <= 1; ++dy)
+            if (PixelAt(picture, StepX(step), y + dy) == kMagenta)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(NetworkMonitorTest, TheDrugBarIsDrawnLiveAndAgainFromTheRecord)
+{
+    ASSERT_DOUBLE_EQ(Data().m_dStep, 0.5);
+    view.OnStart();
+    for (int calls = 0; calls < 100 && RunState == RUN_RUNNING; ++calls)
+        doc.Run().IdleStep();
+    QCoreApplication::processEvents();
+    const QImage live = view.grab().toImage();
+    EXPECT_TRUE(BarAt(live, 40));
+    EXPECT_FALSE(BarAt(live, 10));
+    EXPECT_FALSE(BarAt(live, 80));
+    StepUntilStopped();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    const std::vector<std::int32_t> changes = Data().m_monitorTrace.m_sweeps.back();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_NEAR(changes[0], 20, 1);
+    EXPECT_NEAR(changes[1], 60, 1);
+    // A resize draws the plot again from the data.
+    view.resize(800, 560);
+    QCoreApplication::processEvents();
+    const QImage redrawn = view.grab().toImage();
+    EXPECT_TRUE(BarAt(redrawn, 40));
+    EXPECT_FALSE(BarAt(redrawn, 10));
+    EXPECT_FALSE(BarAt(redrawn, 80));
+}
+
+TEST_F(NetworkMonitorTest, ZeroLineOfThePotentialAxisWhenSwitchedOn)
+{
+    CNetworkData& d = Data();
+    d.m_monitorTrace.m_bVisible = 0;
+    // The potential axis of the monitored kinds, shown beside the neurons' own axes.
+    CVertAxis& potential = d.m_axes[16];
+    potential.m_bVisible = 1;
+    potential.SetRange(50.0, -100.0);
+    view.RelayoutAxes();
+    // The grey pixels of the row at 0 mV across the plot.
+    const auto greyInZeroRow = [&] {
+        const QImage picture = view.grab().toImage();
+        const int y = view.m_rcFrame.top + potential.ValueToPixel(0.0f);
+        int grey = 0;
+        for (int x = view.m_rcFrame.left; x < view.m_rcFrame.right; ++x)
+            grey += PixelAt(picture, x, y) == RGB(192, 192, 192) ? 1 : 0;
+        return grey;
+    };
+    EXPECT_EQ(greyInZeroRow(), 0);
+    d.m_nDisplayFlags[1] = 1;
+    view.resize(880, 590); // drawn again from the data
+    QCoreApplication::processEvents();
+    EXPECT_GT(greyInZeroRow(), view.m_rcFrame.Width() * 9 / 10);
 }

@@ -132,6 +132,8 @@ private:
     // while a run goes on, of its present bars or line).
     float ShownPotential(int neuron) const;
     void StoreVoltageRecord();
+    double PixelsPerStep() const;
+    void DrawMonitorTrace(CDC& dc);
     void DrawVoltages(CDC& dc);
     void DrawVoltageRecords(CDC& dc);
     void DrawLiveVoltages(CDC& dc);

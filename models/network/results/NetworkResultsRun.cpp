@@ -330,6 +330,7 @@ int CNetworkResults::ScrollX(CDC* dc)
         else
             for (const auto& trace : m_pNetData->m_traces)
                 trace->m_nLastX -= n;
+        m_pNetData->m_monitorTrace.m_nLastX -= n; // its bar scrolls with the picture
         m_dScrollRemainder -= n / p;
     }
     return int((length - d.m_dStep) * p);
@@ -374,18 +375,19 @@ bool CNetworkResults::StepTraces(CDC* dc)
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
         AppendTraces(dc, XAt(m_nStep * dt));
-        d.m_monitorTrace.AddPoint(m_nStep);
+        d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
-    case kScroll:
+    case kScroll: {
         if (const std::optional<bool> done = ScrollStepStart())
             return *done;
-        AppendTraces(dc, m_bScrolling
-                             ? ScrollX(dc)
-                             : NetNearest(m_rcFrame.Width() * m_nStep * dt / std::max(d.m_dSweepDuration, dt)));
-        d.m_monitorTrace.AddPoint(m_nStep);
+        const int x = m_bScrolling ? ScrollX(dc)
+                                   : NetNearest(m_rcFrame.Width() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
+        AppendTraces(dc, x);
+        d.m_monitorTrace.AddPoint(m_nStep, dc, x);
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
+    }
     default:
         break;
     }
@@ -482,7 +484,7 @@ bool CNetworkResults::StepRaster(CDC* dc)
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
         mark(XAt(m_nStep * dt), m_nStep, d.m_eventLists.back());
-        d.m_monitorTrace.AddPoint(m_nStep);
+        d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
@@ -490,7 +492,7 @@ bool CNetworkResults::StepRaster(CDC* dc)
             return *done;
         const int x = m_bScrolling ? ScrollX(dc) : XAt(m_nStep * dt);
         mark(x, m_nStep, d.m_eventLists.front());
-        d.m_monitorTrace.AddPoint(m_nStep);
+        d.m_monitorTrace.AddPoint(m_nStep, dc, x);
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
     }
@@ -668,7 +670,12 @@ void CNetworkResults::DrawTraces(CDC& dc)
 {
     const int mode = DisplayMode();
     if (mode == kNeuronVsTime) {
+        // The switches of the current, potential and stimulus-current axes' zero lines.
+        const std::int32_t* on = m_pNetData->m_nDisplayFlags;
+        const ZeroLine zeroLines[] = {{16, on[1]}, {18, on[0]}, {17, on[2]}};
+        DrawZeroLines(dc, zeroLines, PS_SOLID);
         CScrollingScopeView::DrawTraces(dc);
+        DrawMonitorTrace(dc);
         return;
     }
     const CNetworkData& d = *m_pNetData;
@@ -694,8 +701,7 @@ void CNetworkResults::DrawTraces(CDC& dc)
                                         : 10 + m_nRowHeight * r + m_nRowHeight / 2;
                 dc.TextOut(x - 10, y, QString::asprintf("N%d", d.m_displayList[size_t(r)] + 1));
             }
-            const double pixelsPerStep =
-                m_rcFrame.Width() * d.m_dStep / std::max(d.m_dWindowEnd - d.m_dWindowStart, 1e-12);
+            const double pixelsPerStep = PixelsPerStep();
             const int first = NetNearest(d.m_dWindowStart / d.m_dStep);
             const int last = NetNearest(d.m_dWindowEnd / d.m_dStep);
             const int selected = SelectedSweep();
@@ -725,6 +731,25 @@ void CNetworkResults::DrawTraces(CDC& dc)
         }
         DrawVoltages(dc);
     }
+    dc.SetViewportOrg(origin.x, origin.y);
+    if (mode == kSpikeVsTime)
+        DrawMonitorTrace(dc);
+}
+
+double CNetworkResults::PixelsPerStep() const
+{
+    const CNetworkData& d = *m_pNetData;
+    return m_rcFrame.Width() * d.m_dStep / std::max(d.m_dWindowEnd - d.m_dWindowStart, 1e-12);
+}
+
+// The bars of the monitored flag over the steps of the time window.
+void CNetworkResults::DrawMonitorTrace(CDC& dc)
+{
+    CNetworkData& d = *m_pNetData;
+    const double dt = std::max(d.m_dStep, 1e-12);
+    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
+    d.m_monitorTrace.Draw(dc, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
+                          m_rcFrame.Height(), PixelsPerStep());
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
