@@ -17,9 +17,11 @@ enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
 class CNetworkData;
 class CNetworkNonSpikingSynapse;
 
-// A first-in first-out queue in a ring that only grows: once a run has reached its
-// longest queue, pushing and popping allocate nothing (a deque frees and takes blocks as
-// it goes). Its capacity is a power of two, so that an index wraps by a mask.
+// A first-in first-out queue whose head is kept in the queue itself, so that asking for
+// it reads nothing further, and the rest in a ring that only grows: once a run has
+// reached its longest queue, pushing and popping allocate nothing (a deque frees and
+// takes blocks as it goes). The ring's capacity is a power of two, so that an index
+// wraps by a mask.
 template <class T> class RingQueue {
 public:
     RingQueue() = default;
@@ -30,24 +32,33 @@ public:
     }
     bool empty() const { return m_nCount == 0; }
     size_t size() const { return m_nCount; }
-    T& front() { return m_items[m_nHead]; }
-    const T& front() const { return m_items[m_nHead]; }
-    T& operator[](size_t i) { return m_items[Wrap(m_nHead + i)]; }
+    T& front() { return m_front; }
+    const T& front() const { return m_front; }
+    T& operator[](size_t i) { return i == 0 ? m_front : m_items[Wrap(m_nHead + i - 1)]; }
     void push_back(const T& item)
     {
-        if (m_nCount == m_items.size()) {
+        if (m_nCount == 0) {
+            m_front = item;
+            m_nCount = 1;
+            return;
+        }
+        const size_t rest = m_nCount - 1;
+        if (rest == m_items.size()) {
             std::vector<T> grown(std::max<size_t>(8, 2 * m_items.size()));
-            for (size_t i = 0; i < m_nCount; ++i)
-                grown[i] = (*this)[i];
+            for (size_t i = 0; i < rest; ++i)
+                grown[i] = m_items[Wrap(m_nHead + i)];
             m_items = std::move(grown);
             m_nHead = 0;
         }
-        m_items[Wrap(m_nHead + m_nCount)] = item;
+        m_items[Wrap(m_nHead + rest)] = item;
         ++m_nCount;
     }
     void pop_front()
     {
-        m_nHead = std::uint32_t(Wrap(m_nHead + 1));
+        if (m_nCount > 1) {
+            m_front = m_items[m_nHead];
+            m_nHead = std::uint32_t(Wrap(m_nHead + 1));
+        }
         --m_nCount;
     }
     void clear()
@@ -59,8 +70,9 @@ public:
 private:
     size_t Wrap(size_t i) const { return i & (m_items.size() - 1); }
 
+    T m_front{};
     std::vector<T> m_items;
-    std::uint32_t m_nHead = 0; // 32 bits: the ring is a few words inside a connexion's hot line
+    std::uint32_t m_nHead = 0; // 32 bits: the queue is a few words inside a connexion's hot line
     std::uint32_t m_nCount = 0;
 };
 
@@ -116,9 +128,9 @@ public:
         __builtin_prefetch(&m_dFacilitated);
     }
 
-    // What every step reads, first and together: the stored ends, kind and type, the
-    // spikes in transit and the Hebbian flag in one cache line (all that queueing a spike
-    // reads), then the strengths, gain and modulators in the next. A spike in transit is
+    // What every step reads, first and together: the stored ends, kind and type and the
+    // spikes in transit in one cache line (all that queueing a spike reads), then the
+    // Hebbian flag, strengths, gain and modulators in the next. A spike in transit is
     // the step (of the network's step clock) at which it arrives, worked out once from the
     // delay.
     alignas(64) std::int32_t m_nSource = 0;

@@ -422,10 +422,25 @@ private:
     // The step's flat view of the neurons, gathered as it starts: the lists may change
     // between steps, not within one.
     void GatherStepNeurons();
-    bool SpikedThisStep(int n) const { return size_t(n) < m_stepSpiked.size() && m_stepSpiked[size_t(n)]; }
+    // The connexions as the fans below see them, and the fans themselves: made when a run
+    // is prepared, and again in the first step after the circuit changed.
+    void BuildCxFans();
+    // Steps every connexion, and notes whether the circuit still is the one the fans
+    // were made from.
+    void StepConnexions(bool flash);
+    // A graded or electrical connexion.
     void StepConnexion(CNetworkConnexion& cx, bool flash);
     void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
+    // A Hebbian connexion's learning window and forgetting clock move on.
+    void AgeLearning(CNetworkConnexion& cx) const;
+    // The spike at the head of the queue arrives: its conductance to the target, the
+    // facilitation and the Hebbian state follow.
+    void DeliverSpike(CNetworkConnexion& cx);
+    void ShowSpikingLevel(CNetworkConnexion& cx);
+    // Neuron i after its step: the spike test, the spike noted, the flash.
+    void FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC);
     void QueueSpikesAndLearn();
+    void Learn(CNetworkConnexion& cx) const;
 
     // The rows after the version, in both directions (storing: the current version).
     void Exchange(CArchive& ar, int version);
@@ -468,12 +483,29 @@ private:
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
     std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
-    // Per neuron: the neuron, whether it is zapped (as the step starts) and whether it
-    // spiked in the step (and is not zapped); kept flat so that connexions need not
-    // reach into the neurons to ask.
+    // Per neuron: the neuron and whether it is zapped (as the step starts), kept flat so
+    // that connexions need not reach into the neurons to ask.
     std::vector<CNetworkNeuron*> m_stepNeurons;
     std::vector<std::uint8_t> m_stepZapped;
-    std::vector<std::uint8_t> m_stepSpiked;
+    std::vector<std::int32_t> m_stepSpikers; // the neurons that spiked in the step, in order
+    // A step visits only the connexions of the neurons that spiked: the spiking ones by
+    // source (to queue the spike) and the Hebbian ones by target (to learn). Neuron n's
+    // connexions are cx[start[n]] to cx[start[n + 1] - 1].
+    struct CxFan {
+        std::vector<std::uint32_t> start;
+        std::vector<CNetworkConnexion*> cx; // not owned
+    };
+    CxFan m_cxBySource;
+    CxFan m_hebbianByTarget;
+    // What the fans were made from, per connexion in list order: checked as each step
+    // visits the connexions, so that an edit between steps makes them again.
+    struct CxFanKey {
+        const CNetworkConnexion* cx; // not owned
+        std::int32_t source, target, kind, hebbian;
+        bool operator==(const CxFanKey&) const = default;
+    };
+    std::vector<CxFanKey> m_cxFanKeys;
+    bool m_bFansStale = true;
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

@@ -484,6 +484,23 @@ bool CNetworkNeuron::Step()
     return true;
 }
 
+void CNetworkNeuron::PrefetchStep() const
+{
+    const auto ask = [](const void* from, const void* to) {
+        for (auto* p = static_cast<const char*>(from); p < static_cast<const char*>(to); p += 64)
+            __builtin_prefetch(p);
+    };
+    const auto* run = static_cast<const BaseNeuronRun*>(this);
+    const auto* params = static_cast<const BaseNeuronParams*>(this);
+    ask(run, run + 1);
+    ask(params, params + 1);
+    ask(&m_nCondTypes, &m_display + 1);
+    __builtin_prefetch(&m_bZapped);
+    __builtin_prefetch(&m_channels);
+    __builtin_prefetch(&m_releaseTypes);
+    __builtin_prefetch(&m_pEnv);
+}
+
 void CNetworkNeuron::DetectSpike()
 {
     m_bSpiked = 0;

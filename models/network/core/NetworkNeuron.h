@@ -108,6 +108,9 @@ public:
     void BuildNeuromodTargets(const std::vector<int>& modulators);
     bool Step();
     void DetectSpike();
+    // Asks for the cache lines a step reads, ahead of the step: a large network's
+    // neurons are far apart in memory.
+    void PrefetchStep() const;
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record, and a compartment link to a neighbour at potential v (a conductance the
     // step takes with the others, so that a strong link stays stable).
@@ -178,9 +181,9 @@ public:
     double m_dCountdown[kTypes] = {};
     double m_dTonicSpiking[kTypes] = {};
     double m_dTonicNonSpiking[kTypes] = {};
-    std::int32_t m_bTonicSpiking = 0;
-    std::int32_t m_bTonicNonSpiking = 0;
     double m_dGraded[kTypes] = {}; // written by the network before each step
+    std::vector<const double*> m_multipliers[kTypes];
+    // From here to m_display: what every step reads and writes, together.
     // The types whose record above may be non-zero (bit i for type i), so that a step
     // visits only those; every other record is 0.
     std::uint32_t m_nCondTypes = 0;
@@ -188,8 +191,9 @@ public:
     // The types with a spontaneous input, taken when the run is prepared (as are their
     // countdowns).
     std::uint32_t m_nSpontTypes = 0;
+    std::int32_t m_bTonicSpiking = 0;
+    std::int32_t m_bTonicNonSpiking = 0;
     static_assert(kTypes <= 32, "a bit per type");
-    std::vector<const double*> m_multipliers[kTypes];
     double m_dOU = 0, m_dOUa = 0, m_dOUb = 0;
     double m_dExtCurrent = 0;           // the step's external current, nA
     double m_dCouplingCurrent = 0;      // the step's electrical coupling, nA

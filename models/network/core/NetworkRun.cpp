@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -194,6 +195,7 @@ bool CNetworkData::PrepareRun(bool openFiles)
     }
     IndexStimMarkers();
     GatherStepNeurons(); // sized here, so that the steps allocate nothing
+    BuildCxFans();
     if (openFiles)
         LoadStimulusFile();
     return true;
@@ -202,16 +204,48 @@ bool CNetworkData::PrepareRun(bool openFiles)
 void CNetworkData::GatherStepNeurons()
 {
     const size_t n = size_t(NeuronCount());
-    m_stepNeurons.resize(n);
-    m_stepZapped.resize(n);
-    m_stepSpiked.assign(n, 0);
-    size_t i = 0;
-    for (const auto& item : m_neurons) {
-        auto* neuron = static_cast<CNetworkNeuron*>(item.get());
+    if (m_stepNeurons.size() != n) {
+        m_stepNeurons.resize(n);
+        m_stepZapped.resize(n);
+        m_stepSpikers.reserve(n);
+    }
+    // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
+    constexpr size_t kAhead = 8;
+    const auto items = m_neurons.begin();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&static_cast<const CNetworkNeuron*>(items[std::ptrdiff_t(i + kAhead)].get())->m_bZapped);
+        auto* neuron = static_cast<CNetworkNeuron*>(items[std::ptrdiff_t(i)].get());
         m_stepNeurons[i] = neuron;
         m_stepZapped[i] = neuron->m_bZapped != 0;
-        ++i;
     }
+}
+
+void CNetworkData::BuildCxFans()
+{
+    const size_t neurons = size_t(NeuronCount());
+    m_cxFanKeys.clear();
+    for (const auto& item : m_cxList) {
+        const auto& cx = static_cast<const CNetworkConnexion&>(*item);
+        m_cxFanKeys.push_back({&cx, cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_bHebbian});
+    }
+    const auto build = [&](CxFan& fan, auto end) {
+        fan.start.assign(neurons + 1, 0);
+        for (const CxFanKey& key : m_cxFanKeys)
+            if (const int n = end(key); n >= 0 && size_t(n) < neurons)
+                ++fan.start[size_t(n) + 1];
+        for (size_t n = 0; n < neurons; ++n)
+            fan.start[n + 1] += fan.start[n];
+        fan.cx.resize(fan.start[neurons]);
+        std::vector<std::uint32_t> next(fan.start.begin(), fan.start.end() - 1);
+        for (const CxFanKey& key : m_cxFanKeys)
+            if (const int n = end(key); n >= 0 && size_t(n) < neurons)
+                fan.cx[next[size_t(n)]++] = const_cast<CNetworkConnexion*>(key.cx);
+    };
+    build(m_cxBySource, [](const CxFanKey& key) { return key.kind == CX_SPIKING ? key.source : -1; });
+    build(m_hebbianByTarget,
+          [](const CxFanKey& key) { return key.kind == CX_SPIKING && key.hebbian ? key.target : -1; });
+    m_bFansStale = false;
 }
 
 void CNetworkData::LoadStimulusFile()
@@ -242,33 +276,74 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
         DecayNeuromodulators();
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
-    const bool flash = !settle && setupDC;
     GatherStepNeurons();
-    // A large network's connexions are far apart in memory: each is asked for a few
-    // connexions ahead of its step.
-    constexpr std::ptrdiff_t kAhead = 6;
-    for (auto cx = m_cxList.begin(); cx != m_cxList.end(); ++cx) {
-        if (m_cxList.end() - cx > kAhead)
-            static_cast<const CNetworkConnexion&>(*cx[kAhead]).PrefetchStep();
-        StepConnexion(static_cast<CNetworkConnexion&>(**cx), flash);
-    }
-    for (CNetworkNeuron* neuron : m_stepNeurons)
-        if (!neuron->Step())
-            return false;
-    RelaxCompartmentLinks();
+    const bool flash = !settle && setupDC;
+    StepConnexions(flash);
+    // A neuron's step reads no other neuron, so each is finished as soon as it has
+    // stepped, unless compartment links must first join the new potentials.
+    const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
+    m_stepSpikers.clear();
     for (size_t i = 0; i < m_stepNeurons.size(); ++i) {
-        CNetworkNeuron& neuron = *m_stepNeurons[i];
-        neuron.DetectSpike();
-        m_stepSpiked[i] = neuron.m_bSpiked && !neuron.m_bZapped;
-        if (!flash)
-            continue;
-        if (neuron.tag == -1)
-            neuron.Draw(*setupDC, int(i));
-        else if (groupDC && neuron.tag == m_nGroupShown)
-            neuron.Draw(*groupDC, int(i));
+        if (i + 1 < m_stepNeurons.size())
+            m_stepNeurons[i + 1]->PrefetchStep();
+        if (!m_stepNeurons[i]->Step())
+            return false;
+        if (!links)
+            FinishNeuronStep(i, flash ? setupDC : nullptr, groupDC);
+    }
+    if (links) {
+        RelaxCompartmentLinks();
+        for (size_t i = 0; i < m_stepNeurons.size(); ++i)
+            FinishNeuronStep(i, flash ? setupDC : nullptr, groupDC);
     }
     QueueSpikesAndLearn();
     return true;
+}
+
+void CNetworkData::StepConnexions(bool flash)
+{
+    // A large network's connexions are far apart in memory: each is asked for a few
+    // connexions ahead of its step.
+    constexpr std::ptrdiff_t kAhead = 6;
+    const size_t neurons = m_stepNeurons.size();
+    bool same = m_cxFanKeys.size() == size_t(m_cxList.GetSize());
+    size_t k = 0;
+    for (auto item = m_cxList.begin(); item != m_cxList.end(); ++item, ++k) {
+        if (m_cxList.end() - item > kAhead)
+            static_cast<const CNetworkConnexion&>(*item[kAhead]).PrefetchStep();
+        auto& cx = static_cast<CNetworkConnexion&>(**item);
+        same = same && m_cxFanKeys[k] == CxFanKey{&cx, cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_bHebbian};
+        const size_t source = size_t(cx.m_nSource);
+        const size_t target = size_t(cx.m_nTarget);
+        if (source >= neurons || target >= neurons)
+            throw std::out_of_range("connexion neuron index");
+        if (m_stepZapped[source] || m_stepZapped[target]) {
+            // The spikes in transit wait, as a countdown that is not counted down would.
+            for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
+                ++cx.m_spikeQueue[i];
+        } else if (cx.m_nKind == CX_SPIKING) {
+            StepSpikingConnexion(cx, flash);
+        } else {
+            StepConnexion(cx, flash);
+        }
+    }
+    if (!same)
+        m_bFansStale = true;
+}
+
+void CNetworkData::FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC)
+{
+    CNetworkNeuron& neuron = *m_stepNeurons[i];
+    neuron.DetectSpike();
+    const bool spiked = neuron.m_bSpiked && !neuron.m_bZapped;
+    if (spiked)
+        m_stepSpikers.push_back(std::int32_t(i));
+    if (!setupDC)
+        return;
+    if (neuron.tag == -1)
+        neuron.Draw(*setupDC, int(i));
+    else if (groupDC && neuron.tag == m_nGroupShown)
+        neuron.Draw(*groupDC, int(i));
 }
 
 void CNetworkData::IndexStimMarkers()
@@ -355,23 +430,9 @@ void CNetworkData::DecayNeuromodulators()
 
 void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
 {
-    const size_t source = size_t(cx.m_nSource);
-    const size_t target = size_t(cx.m_nTarget);
-    if (source >= m_stepNeurons.size() || target >= m_stepNeurons.size())
-        throw std::out_of_range("connexion neuron index");
     // Neither neuron is reached into unless the connexion's kind needs its potential.
-    CNetworkNeuron& pre = *m_stepNeurons[source];
-    CNetworkNeuron& post = *m_stepNeurons[target];
-    if (m_stepZapped[source] || m_stepZapped[target]) {
-        // The spikes in transit wait, as a countdown that is not counted down would.
-        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
-            ++cx.m_spikeQueue[i];
-        return;
-    }
-    if (cx.m_nKind == CX_SPIKING) {
-        StepSpikingConnexion(cx, flash);
-        return;
-    }
+    CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
+    CNetworkNeuron& post = *m_stepNeurons[size_t(cx.m_nTarget)];
     const double modGain = cx.ModulatorProduct();
     const size_t t = size_t(cx.m_nType);
     switch (cx.m_nKind) {
@@ -411,82 +472,105 @@ void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
     }
 }
 
-void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
+// Inside the loop over the connexions: what every connexion does each step is a few
+// instructions, and the rest is out of line.
+[[gnu::always_inline]] inline void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
 {
-    CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
-    const bool learning = cx.m_bHebbian && !m_bLearningSuspended;
+    if (cx.m_bHebbian && !m_bLearningSuspended)
+        AgeLearning(cx);
+    if (cx.m_dRelFacilitation != 1.0) {
+        const double base = cx.m_dLearnedCond;
+        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay;
+    }
+    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
+        DeliverSpike(cx);
+    if (flash)
+        ShowSpikingLevel(cx);
+}
+
+void CNetworkData::AgeLearning(CNetworkConnexion& cx) const
+{
+    for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
+        cx.m_learningQueue[i] -= m_dStep;
+    if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
+        cx.m_learningQueue.pop_front();
+    if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
+        cx.m_dForgettingClock += m_dStep;
+}
+
+void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
+{
+    const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
     double& base = cx.m_dLearnedCond;
     double& facilitated = cx.m_dFacilitated;
-    if (learning) {
-        for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
-            cx.m_learningQueue[i] -= m_dStep;
-        if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
-            cx.m_learningQueue.pop_front();
-        if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
-            cx.m_dForgettingClock += m_dStep;
+    if (cx.m_bHebbian && !m_bLearningSuspended && cx.m_bAllowForgetting) {
+        const double lo = cx.m_dBaselineCond;
+        const double hi = cx.m_dMaxAugmented;
+        double window = cx.m_dForgettingWindow;
+        if (cx.m_dConsolidation != 1.0 && hi != lo)
+            window *= (base - lo) * (cx.m_dConsolidation - 1.0) / (hi - lo) + 1.0;
+        const double since = cx.m_dForgettingClock;
+        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
+        if (base != 0)
+            facilitated *= depressed / base;
+        base = depressed;
     }
-    if (cx.m_dRelFacilitation != 1.0)
-        facilitated = base + (facilitated - base) * type.m_dFacilDecay;
-    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick) {
-        if (learning && cx.m_bAllowForgetting) {
-            const double lo = cx.m_dBaselineCond;
-            const double hi = cx.m_dMaxAugmented;
-            double window = cx.m_dForgettingWindow;
-            if (cx.m_dConsolidation != 1.0 && hi != lo)
-                window *= (base - lo) * (cx.m_dConsolidation - 1.0) / (hi - lo) + 1.0;
-            const double since = cx.m_dForgettingClock;
-            const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
-            if (base != 0)
-                facilitated *= depressed / base;
-            base = depressed;
-        }
-        const double amplitude = std::max(facilitated, 0.0);
-        if (!m_cd.applied)
-            facilitated += base * (cx.m_dRelFacilitation - 1);
-        cx.m_spikeQueue.pop_front();
-        if (cx.m_bHebbian)
-            cx.m_learningQueue.push_back(cx.m_dLearningWindow);
-        double g = m_cd.applied ? 0.0 : amplitude;
-        if (cx.m_dGain != 1.0)
-            g *= cx.m_dGain;
-        g *= type.m_dDrugFactor;
-        const double modGain = cx.ModulatorProduct(); // only when a spike arrives
-        if (modGain != 1.0)
-            g *= modGain;
-        m_stepNeurons[size_t(cx.m_nTarget)]->ReceiveSpike(cx.m_nType, g);
-    }
-    if (flash) {
-        double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
-        if (cx.m_bVoltageDependent)
-            type.ApplyVoltageDependence(g, Neuron(cx.m_nTarget)->CouplingPotential());
-        cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
-    }
+    const double amplitude = std::max(facilitated, 0.0);
+    if (!m_cd.applied)
+        facilitated += base * (cx.m_dRelFacilitation - 1);
+    cx.m_spikeQueue.pop_front();
+    if (cx.m_bHebbian)
+        cx.m_learningQueue.push_back(cx.m_dLearningWindow);
+    double g = m_cd.applied ? 0.0 : amplitude;
+    if (cx.m_dGain != 1.0)
+        g *= cx.m_dGain;
+    g *= type.m_dDrugFactor;
+    const double modGain = cx.ModulatorProduct(); // only when a spike arrives
+    if (modGain != 1.0)
+        g *= modGain;
+    m_stepNeurons[size_t(cx.m_nTarget)]->ReceiveSpike(cx.m_nType, g);
+}
+
+void CNetworkData::ShowSpikingLevel(CNetworkConnexion& cx)
+{
+    CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
+    double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
+    if (cx.m_bVoltageDependent)
+        type.ApplyVoltageDependence(g, Neuron(cx.m_nTarget)->CouplingPotential());
+    cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
 }
 
 void CNetworkData::QueueSpikesAndLearn()
 {
-    // Nothing to queue or learn in a step without spikes.
-    if (std::find(m_stepSpiked.begin(), m_stepSpiked.end(), std::uint8_t(1)) == m_stepSpiked.end())
+    if (m_stepSpikers.empty())
         return;
-    for (const auto& item : m_cxList) {
-        auto& cx = static_cast<CNetworkConnexion&>(*item);
-        if (cx.m_nKind != CX_SPIKING)
-            continue;
-        if (SpikedThisStep(cx.m_nSource))
-            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
-        if (!SpikedThisStep(cx.m_nTarget) || m_bLearningSuspended || !cx.m_bHebbian || cx.m_learningQueue.empty())
-            continue;
-        double& base = cx.m_dLearnedCond;
-        for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
-            const double w = cx.m_learningQueue[k];
-            const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
-            const double raised = std::min(cx.m_dMaxAugmented,
-                                           (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
-            cx.m_dForgettingClock = 0;
-            if (base != 0)
-                cx.m_dFacilitated *= raised / base;
-            base = raised;
-        }
+    if (m_bFansStale || m_cxBySource.start.size() != m_stepNeurons.size() + 1)
+        BuildCxFans(); // the circuit was edited since the last step
+    const auto fan = [](const CxFan& f, std::int32_t n) {
+        return std::span(f.cx.data() + f.start[size_t(n)], f.cx.data() + f.start[size_t(n) + 1]);
+    };
+    for (const std::int32_t n : m_stepSpikers)
+        for (CNetworkConnexion* cx : fan(m_cxBySource, n))
+            cx->m_spikeQueue.push_back(m_nTick + cx->m_nDelaySteps);
+    if (m_bLearningSuspended)
+        return;
+    for (const std::int32_t n : m_stepSpikers)
+        for (CNetworkConnexion* cx : fan(m_hebbianByTarget, n))
+            Learn(*cx);
+}
+
+void CNetworkData::Learn(CNetworkConnexion& cx) const
+{
+    double& base = cx.m_dLearnedCond;
+    for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
+        const double w = cx.m_learningQueue[k];
+        const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
+        const double raised =
+            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
+        cx.m_dForgettingClock = 0;
+        if (base != 0)
+            cx.m_dFacilitated *= raised / base;
+        base = raised;
     }
 }
 
