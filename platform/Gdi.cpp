@@ -447,8 +447,15 @@ void CDC::LineTo(int x, int y)
 {
     const CPoint to(Clamp(x), Clamp(y));
     if (m_pen.style != PS_NULL) {
-        if (m_pImage)
-            RasterLine(m_pos.x + m_origin.x, m_pos.y + m_origin.y, to.x + m_origin.x, to.y + m_origin.y, m_pen, m_rop);
+        const CPoint a(m_pos.x + m_origin.x, m_pos.y + m_origin.y);
+        const CPoint b(to.x + m_origin.x, to.y + m_origin.y);
+        // The usual segment of a live trace: thin, solid and with both ends inside the
+        // clip, so that every pixel between is inside too. Tested here, before the general
+        // rasteriser's costly entry.
+        if (m_pImage && m_pen.width <= 1 && m_pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b))
+            ThinLineInside(a.x, a.y, b.x, b.y, ToPixel(m_pen.colour), m_rop);
+        else if (m_pImage)
+            RasterLine(a.x, a.y, b.x, b.y, m_pen, m_rop);
         else
             PainterLine(m_pos.x, m_pos.y, to.x, to.y);
     }
@@ -496,12 +503,6 @@ CRect CDC::TakeDirtyRect()
 // visited, so a long line mostly outside costs no more than its visible part.
 void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
 {
-    // The usual segment of a live trace: thin, solid and with both ends inside the clip,
-    // so that every pixel between is inside too.
-    if (pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(CPoint(x0, y0)) && m_clip.PtInRect(CPoint(x1, y1))) {
-        ThinLineInside(x0, y0, x1, y1, ToPixel(pen.colour), rop);
-        return;
-    }
     const std::int64_t dx = std::int64_t(x1) - x0;
     const std::int64_t dy = std::int64_t(y1) - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
