@@ -92,9 +92,11 @@ bool CRunController::IdleStep()
         Changed(RUN_STOPPED);
         return false;
     }
-    if (m_doc.m_pData && m_pRunnable->ThrottlesSteps())
-        m_doc.m_pData->SlowDown();
-    const bool more = m_pRunnable->StepRun();
+    CAxonettaData* data = m_doc.m_pData.get();
+    const bool throttled = data && m_pRunnable->ThrottlesSteps() && data->m_nSlowDown > 0;
+    if (throttled)
+        data->SlowDown();
+    const bool more = m_pRunnable->StepRuns(throttled ? 1 : kStepsPerIdle);
     // The step may have ended or paused the run itself.
     if (RunState != RUN_RUNNING)
         return false;

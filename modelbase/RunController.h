@@ -26,6 +26,9 @@ public:
     virtual void OnRunPaused() {}
     // One step; false once the sweep is complete (the controller then ends it).
     virtual bool StepRun() = 0;
+    // Up to due steps in one idle call, when the throttle lets more than one through; a
+    // model whose every step must be seen on its own keeps the one step.
+    virtual bool StepRuns(int /*due*/) { return StepRun(); }
     // Whether the slow-down throttle runs before each step (a model's fast mode skips it).
     virtual bool ThrottlesSteps() const { return true; }
     // "Progressive display" off: the rest of the sweep at once, drawn when it is done.
@@ -72,9 +75,12 @@ public:
     // A new run state without a run: no run (new or loaded data, cleared results), or
     // running for a model that runs from the start. Tells the views.
     void SetState(std::int32_t state);
-    // One step of a running model, after the slow-down throttle: true while more idle
-    // time is wanted.
+    // The steps of a running model due in one idle call, after the slow-down throttle:
+    // one while the throttle slows the run, else up to kStepsPerIdle. True while more
+    // idle time is wanted.
     bool IdleStep();
+    // Short enough that an idle call of the slowest step still lets events through soon.
+    static constexpr int kStepsPerIdle = 64;
 
 private:
     void EndSweep();

@@ -447,8 +447,15 @@ void CDC::LineTo(int x, int y)
 {
     const CPoint to(Clamp(x), Clamp(y));
     if (m_pen.style != PS_NULL) {
-        if (m_pImage)
-            RasterLine(m_pos.x + m_origin.x, m_pos.y + m_origin.y, to.x + m_origin.x, to.y + m_origin.y, m_pen, m_rop);
+        const CPoint a(m_pos.x + m_origin.x, m_pos.y + m_origin.y);
+        const CPoint b(to.x + m_origin.x, to.y + m_origin.y);
+        // The usual segment of a live trace: thin, solid and with both ends inside the
+        // clip, so that every pixel between is inside too. Tested here, before the general
+        // rasteriser's costly entry.
+        if (m_pImage && m_pen.width <= 1 && m_pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b))
+            ThinLineInside(a.x, a.y, b.x, b.y, ToPixel(m_pen.colour), m_rop);
+        else if (m_pImage)
+            RasterLine(a.x, a.y, b.x, b.y, m_pen, m_rop);
         else
             PainterLine(m_pos.x, m_pos.y, to.x, to.y);
     }
@@ -581,6 +588,52 @@ void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
     const int yb = xMajor ? minorB : majorB;
     Dirty(std::min(xa, xb) - lead, std::min(ya, yb) - lead, std::max(xa, xb) - lead + width,
           std::max(ya, yb) - lead + width);
+}
+
+// The pixels RasterLine gives a thin line, without its clip tests: the ends lie inside
+// the clip, so the image holds every pixel.
+void CDC::ThinLineInside(int x0, int y0, int x1, int y1, std::uint32_t rgb, int rop)
+{
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int n = xMajor ? std::abs(dx) : std::abs(dy);
+    if (n == 0)
+        return;
+    const int across = xMajor ? std::abs(dy) : std::abs(dx);
+    const qsizetype xStep = dx > 0 ? 4 : -4;
+    const qsizetype yStep = dy > 0 ? m_nStride : -m_nStride;
+    const qsizetype majorStep = xMajor ? xStep : yStep;
+    const qsizetype minorStep = xMajor ? yStep : xStep;
+    std::uint8_t* p = m_pBits + y0 * m_nStride + qsizetype(x0) * 4;
+    const int den = 2 * n;
+    int rest = n;
+    int offset = 0;
+    for (int i = 0; i < n; ++i) {
+        Apply(reinterpret_cast<std::uint32_t*>(p), rgb, rop);
+        if (i + 1 == n)
+            break;
+        p += majorStep;
+        rest += 2 * across;
+        if (rest >= den) {
+            rest -= den;
+            p += minorStep;
+            ++offset;
+        }
+    }
+    // The last pixel drawn: one step short of the end along the longer axis.
+    const int majorLast = (n - 1) * ((xMajor ? dx : dy) > 0 ? 1 : -1);
+    const int minorLast = offset * ((xMajor ? dy : dx) > 0 ? 1 : -1);
+    const int xb = x0 + (xMajor ? majorLast : minorLast);
+    const int yb = y0 + (xMajor ? minorLast : majorLast);
+    // Inside the clip already: only the union.
+    const CRect drawn(std::min(x0, xb), std::min(y0, yb), std::max(x0, xb) + 1, std::max(y0, yb) + 1);
+    if (m_dirty.IsRectEmpty()) {
+        m_dirty = drawn;
+        OnFirstDirty();
+    } else {
+        m_dirty.UnionRect(m_dirty, drawn);
+    }
 }
 
 void CDC::PainterLine(int x0, int y0, int x1, int y1)

@@ -277,6 +277,7 @@ private:
     void SyncPainter();
     void Dirty(int left, int top, int right, int bottom);
     void RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop);
+    void ThinLineInside(int x0, int y0, int x1, int y1, std::uint32_t rgb, int rop);
     void PainterLine(int x0, int y0, int x1, int y1);
     void PlotPixel(int x, int y, std::uint32_t rgb, int rop);
     void FillHatched(const CRect& logical, const CBrush& brush);

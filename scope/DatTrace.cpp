@@ -208,6 +208,13 @@ void CDatTrace::DrawNewest(CDC& dc, int x)
         LineToNewest(dc, x, sweep.back(), m_crColour != 0);
 }
 
+void CDatTrace::DrawSample(CDC& dc, int x, int k)
+{
+    const Sweep* sweep = m_bActive ? CurrentSweep() : nullptr;
+    if (sweep && k >= 0 && k < int(sweep->size()))
+        LineToNewest(dc, x, (*sweep)[size_t(k)], m_crColour != 0);
+}
+
 void CDatTrace::LineToNewest(CDC& dc, int x, float v, bool ownPen)
 {
     const int y = Pixel(v);

@@ -46,6 +46,13 @@ public:
     // Draws the newest sample of an active trace's current sweep at pixel column x, from
     // the point drawn last: for a step that recorded the sample without drawing it.
     void DrawNewest(CDC& dc, int x);
+    // The same for sample k of the current sweep: for steps recorded in a batch.
+    void DrawSample(CDC& dc, int x, int k);
+    // The sweep new samples go to; null without one.
+    Sweep* CurrentSweep()
+    {
+        return m_nCurrentSweep >= 0 && m_nCurrentSweep < GetSweepCount() ? &m_sweeps[size_t(m_nCurrentSweep)] : nullptr;
+    }
 
     // All sweeps from sample start up to end (exclusive); selected is a sweep drawn last
     // and wider, the others grey, or -1.

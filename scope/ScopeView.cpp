@@ -465,6 +465,24 @@ void CScopeView::BeginLiveDrawing()
         m_rcFrame.TopLeft(), CRect(m_rcFrame.left - kFrameLeftInset, m_rcFrame.top, m_rcFrame.right, m_rcFrame.bottom));
 }
 
+void CScopeView::DrawNewSamples(int first, int end)
+{
+    CDC* dc = m_display.LiveDrawDC;
+    if (!dc || !m_pScopeData)
+        return;
+    // Kept between calls, so that only the first batch of a view allocates.
+    m_liveTraces.clear();
+    for (const auto& trace : m_pScopeData->m_traces)
+        if (trace && trace->m_bActive)
+            m_liveTraces.push_back(trace.get());
+    const int start = WindowStartSample();
+    for (int k = first; k < end; ++k) {
+        const int x = CDatTrace::SampleColumn(k - start, m_display.PixelsPerSample);
+        for (CDatTrace* trace : m_liveTraces)
+            trace->DrawSample(*dc, x, k);
+    }
+}
+
 void CScopeView::EndLiveDrawing()
 {
     m_display.LiveDrawDC = nullptr;

@@ -18,7 +18,9 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
+class CDatTrace;
 class CEditEnter;
 class CVertAxis;
 class CEditID;
@@ -311,8 +313,12 @@ protected:
     void UpdateTimeScale();
     // The first sample of the time window.
     int WindowStartSample() const;
+    // Draws samples first up to end (exclusive) of the active traces' current sweeps on
+    // the live drawing, sample by sample in trace order, as steps drawing each would.
+    void DrawNewSamples(int first, int end);
 
-    CScopeData* m_pScopeData = nullptr; // the document's; not owned
+    CScopeData* m_pScopeData = nullptr;   // the document's; not owned
+    std::vector<CDatTrace*> m_liveTraces; // DrawNewSamples's; not owned
 
 private:
     void CreateControls();

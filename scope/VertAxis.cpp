@@ -18,9 +18,6 @@
 
 namespace {
 
-// Pixel rows further out than this are clamped: no view is that tall.
-constexpr double kFarPixel = 1 << 24;
-
 const QString kTopUnreadable = QStringLiteral("Couldn't read a number for the axis top scale. Restoring previous.");
 const QString kBottomUnreadable =
     QStringLiteral("Couldn't read a number for the axis bottom scale. Restoring previous.");
@@ -247,22 +244,6 @@ bool CVertAxis::SetRange(double top, double bottom)
     UpdateEdits();
     RecalcPixelsPerUnit();
     return true;
-}
-
-int CVertAxis::ValueToPixel(float v) const
-{
-    const double shift = (double(v) - m_dBottom) * m_dPixelsPerUnit;
-    const double base = double(m_nBottomPixel) + m_rcWindow.top - m_nPixelOffset;
-    if (!(std::fabs(shift) < kFarPixel)) {
-        const double y = base - shift;
-        return y < 0 ? -int(kFarPixel) : int(kFarPixel); // not a number: far below
-    }
-    // Halves away from zero; the conversion truncates.
-    const int rounded = int(shift + (shift >= 0 ? 0.5 : -0.5));
-    const double y = base - rounded;
-    if (!(std::fabs(y) < kFarPixel))
-        return y < 0 ? -int(kFarPixel) : int(kFarPixel);
-    return int(y);
 }
 
 double CVertAxis::PixelToValue(int y) const

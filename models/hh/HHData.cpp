@@ -598,28 +598,32 @@ void CHHData::RunSweep()
     const int remaining = m_nSamplesPerSweep - m_nSampleIndex;
     if (remaining <= 0)
         return;
-    // Nothing else runs until this sweep ends: the state stays in locals throughout, and
-    // each recorded trace's storage is made whole once and each sample written once.
+    // Nothing else runs until this sweep ends: each recorded trace's storage is made
+    // whole once.
+    for (int j = 0; j < m_nActiveTraces; ++j)
+        if (CDatTrace::Sweep* sweep = m_traces[size_t(m_activeTrace[j])]->CurrentSweep())
+            sweep->reserve(sweep->size() + size_t(remaining));
+    RunSamples(remaining);
+}
+
+bool CHHData::RunSamples(int count)
+{
+    // The state stays in locals throughout and each sample is written once.
     CDatTrace::Sweep* out[kTraces];
     int source[kTraces];
     int n = 0;
-    for (int j = 0; j < m_nActiveTraces; ++j) {
-        CDatTrace& trace = *m_traces[size_t(m_activeTrace[j])];
-        if (trace.m_nCurrentSweep < 0 || trace.m_nCurrentSweep >= trace.GetSweepCount())
-            continue;
-        CDatTrace::Sweep& sweep = trace.m_sweeps[size_t(trace.m_nCurrentSweep)];
-        sweep.reserve(sweep.size() + size_t(remaining));
-        out[n] = &sweep;
-        source[n++] = m_activeTrace[j];
-    }
+    for (int j = 0; j < m_nActiveTraces; ++j)
+        if (CDatTrace::Sweep* sweep = m_traces[size_t(m_activeTrace[j])]->CurrentSweep()) {
+            out[n] = sweep;
+            source[n++] = m_activeTrace[j];
+        }
     const StepInputs in = InputsOf(*this);
     StepState state = StateOf(*this);
     const bool patches = m_bNaPatchActive || m_bKPatchActive;
     std::int32_t k = m_nSampleIndex;
     double t = m_dRecordedEnd;
-    for (int i = 0; i < remaining; ++i, ++k) {
-        if (i > 0)
-            t += in.dt;
+    bool more = k < m_nSamplesPerSweep;
+    for (int i = 0; i < count && more; ++i) {
         Advance(state, in, k, t);
         if (patches) {
             Store(state, *this);
@@ -628,10 +632,15 @@ void CHHData::RunSweep()
         }
         for (int j = 0; j < n; ++j)
             out[j]->push_back(float(state.v[source[j]]));
+        // As AdvanceSample does after each step.
+        more = ++k < m_nSamplesPerSweep;
+        if (more)
+            t += in.dt;
     }
     Store(state, *this);
     m_nSampleIndex = k;
     m_dRecordedEnd = t;
+    return more;
 }
 
 void CHHData::FreePatchArrays()

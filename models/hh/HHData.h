@@ -70,6 +70,9 @@ public:
     bool AdvanceSample();
     // The rest of the sweep at once, without drawing.
     void RunSweep();
+    // Up to count samples the same way, each advanced past as AdvanceSample does; false
+    // once the sweep is complete.
+    bool RunSamples(int count);
     // The patch gates live from PrepareRun to the end of the sweep.
     void FreePatchArrays();
 

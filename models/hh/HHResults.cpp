@@ -251,6 +251,17 @@ bool CHHResults::StepRun()
     return more;
 }
 
+bool CHHResults::StepRuns(int due)
+{
+    if (due <= 1 || m_pGatesCartoon || m_bPhasePlotLive)
+        return StepRun();
+    CHHData& d = *m_pHHData;
+    const int first = d.m_nSampleIndex;
+    const bool more = d.RunSamples(due);
+    DrawNewSamples(first, d.m_nSampleIndex);
+    return more;
+}
+
 void CHHResults::RunWholeSweep()
 {
     if (m_pGatesCartoon) {

@@ -57,6 +57,9 @@ public:
     // once, nothing drawn until its end.
     void OnRunStarted(bool resumed) override;
     bool StepRun() override;
+    // Without the gates cartoon or a live phase plot, which follow every step, the due
+    // steps run through the sweep's own loop and are drawn after it.
+    bool StepRuns(int due) override;
     void RunWholeSweep() override;
     void EndRun() override;
     void AfterRun() override;

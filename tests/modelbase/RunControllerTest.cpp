@@ -155,6 +155,47 @@ TEST_F(RunControllerTest, EachStepIsThrottledByTheSlowDownLevel)
     EXPECT_EQ(sweep.done, 3);
 }
 
+// A sweep that takes in one call as many steps as the controller says are due.
+class BatchSweep : public Sweep {
+public:
+    using Sweep::Sweep;
+    bool StepRuns(int due) override
+    {
+        dues.push_back(due);
+        bool more = true;
+        for (int i = 0; i < due && more; ++i)
+            more = StepRun();
+        return more;
+    }
+    std::vector<int> dues;
+};
+
+TEST_F(RunControllerTest, UnthrottledStepsComeInBatchesAndThrottledOnesOneAtATime)
+{
+    constexpr int kBatch = CRunController::kStepsPerIdle;
+    BatchSweep batch(2 * kBatch + 10);
+    run.SetRunnable(&batch);
+    run.Start();
+    EXPECT_TRUE(run.IdleStep());
+    EXPECT_EQ(batch.done, kBatch);
+    doc.m_pData->m_nSlowDown = 8; // 2 ms every step
+    EXPECT_TRUE(run.IdleStep());
+    EXPECT_EQ(batch.done, kBatch + 1);
+    EXPECT_EQ(ui.sleeps, std::vector<int>{2});
+    // A runnable in a mode that ignores the throttle is never slowed.
+    batch.throttled = false;
+    EXPECT_TRUE(run.IdleStep());
+    EXPECT_EQ(batch.done, 2 * kBatch + 1);
+    batch.throttled = true;
+    doc.m_pData->m_nSlowDown = 0;
+    EXPECT_FALSE(run.IdleStep()) << "the rest of the sweep was due";
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(batch.dues, (std::vector<int>{kBatch, 1, kBatch, kBatch}));
+    EXPECT_EQ(batch.calls, "prepare started end(" + std::to_string(2 * kBatch + 10) + ") after ");
+    EXPECT_EQ(ui.sleeps.size(), 1u);
+    run.SetRunnable(&sweep);
+}
+
 TEST_F(RunControllerTest, RunOnChangeStartsOnlyWhenAskedAndNoRunIsOn)
 {
     EXPECT_FALSE(run.RunIfAutoRun());

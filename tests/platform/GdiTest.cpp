@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -61,6 +63,57 @@ TEST(Gdi, LineToLeavesOutItsEndAndMovesThere)
         EXPECT_EQ(dc.GetCurrentPosition(), c.to);
         EXPECT_EQ(Ink(image), c.expected) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
     }
+}
+
+// Every direction and length up to 9 against the rule worked out by hand: along the
+// longer axis one pixel a step, the other coordinate off by floor((2 a i + n) / 2 n) at
+// step i of n, the end left out. Lines wholly inside the clip and lines the clip cuts
+// give the same pixels where the clip lets them, and the dirty rectangle holds them.
+TEST(Gdi, LinesFollowTheRoundingRuleInsideAndAcrossTheClip)
+{
+    const CPoint from(12, 12);
+    const CRect cut(9, 9, 16, 14); // the centre's neighbourhood, cut by most lines
+    for (int dx = -9; dx <= 9; ++dx)
+        for (int dy = -9; dy <= 9; ++dy) {
+            const int n = std::max(std::abs(dx), std::abs(dy));
+            const bool xMajor = std::abs(dx) >= std::abs(dy);
+            const int across = xMajor ? std::abs(dy) : std::abs(dx);
+            Pixels expected;
+            for (int i = 0; i < n; ++i) {
+                const int off = (2 * across * i + n) / (2 * n);
+                const int major = i * ((xMajor ? dx : dy) > 0 ? 1 : -1);
+                const int minor = off * ((xMajor ? dy : dx) > 0 ? 1 : -1);
+                expected.insert({from.x + (xMajor ? major : minor), from.y + (xMajor ? minor : major)});
+            }
+            for (const bool clipped : {false, true}) {
+                QImage image = WhiteImage(25, 25);
+                CDC dc(image);
+                if (clipped)
+                    dc.IntersectClipRect(cut);
+                dc.MoveTo(from);
+                dc.LineTo(from.x + dx, from.y + dy);
+                Pixels want;
+                CRect bounds;
+                for (const auto& [x, y] : expected)
+                    if (!clipped || cut.PtInRect(CPoint(x, y))) {
+                        want.insert({x, y});
+                        bounds.UnionRect(bounds, CRect(x, y, x + 1, y + 1));
+                    }
+                EXPECT_EQ(Ink(image), want) << dx << "," << dy << (clipped ? " clipped" : "");
+                // Across the clip it may be wider than the pixels, never beyond the clip.
+                const CRect dirty = dc.TakeDirtyRect();
+                if (clipped) {
+                    CRect both;
+                    both.UnionRect(dirty, bounds);
+                    EXPECT_EQ(both, dirty) << dx << "," << dy;
+                    CRect inside;
+                    inside.IntersectRect(dirty, cut);
+                    EXPECT_EQ(inside, dirty) << dx << "," << dy;
+                } else {
+                    EXPECT_EQ(dirty, bounds) << dx << "," << dy;
+                }
+            }
+        }
 }
 
 TEST(Gdi, ConsecutiveLinesJoinWithoutGapsOrOverlap)

@@ -343,7 +343,8 @@ TEST_F(GatesCartoonViewTest, ARunMovesTheGatesAndSurvivesTheWindowClosing)
         else
             v.view.GatesCartoon()->ClickButton(IDOK);
         EXPECT_EQ(v.view.GatesCartoon(), nullptr);
-        for (int i = 0; i < 50; ++i)
+        // Without the cartoon each idle call steps a batch of samples.
+        for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(v.doc.Run().IdleStep());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -357,7 +358,7 @@ TEST_F(GatesCartoonViewTest, OpenedDuringARunItFollowsTheGatesFromThen)
 {
     CartoonView v;
     v.view.OnStart();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(v.doc.Run().IdleStep());
     v.Box()->click();
     ASSERT_NE(v.view.GatesCartoon(), nullptr);

@@ -53,20 +53,23 @@ TEST_F(HHResultsTest, StartPausesContinuesAndEndStopsTheSweep)
     EXPECT_EQ(RunState, RUN_RUNNING);
     EXPECT_EQ(v.StartText(), QStringLiteral("&Pause"));
     EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE}));
-    for (int i = 0; i < 10; ++i)
+    constexpr int kCalls = 10;
+    constexpr int kReached = 1 + kCalls * CRunController::kStepsPerIdle;
+    static_assert(kReached < 1000, "the pause falls inside the sweep");
+    for (int i = 0; i < kCalls; ++i)
         ASSERT_TRUE(v.doc.Run().IdleStep());
-    EXPECT_EQ(d.m_nSampleIndex, 11);
+    EXPECT_EQ(d.m_nSampleIndex, kReached);
 
     v.view.OnStart();
     EXPECT_EQ(RunState, RUN_PAUSED);
     EXPECT_EQ(v.StartText(), QStringLiteral("&Continue"));
     EXPECT_FALSE(v.doc.Run().IdleStep()) << "a paused run takes no steps";
-    EXPECT_EQ(d.m_nSampleIndex, 11);
+    EXPECT_EQ(d.m_nSampleIndex, kReached);
 
     // Continuing does not prepare anew: the sweep goes on where it stopped.
     v.view.OnStart();
     EXPECT_EQ(RunState, RUN_RUNNING);
-    EXPECT_EQ(d.m_nSampleIndex, 11);
+    EXPECT_EQ(d.m_nSampleIndex, kReached);
     EXPECT_EQ(d.Trace(HH_VOLT)->GetSweepCount(), 1);
     EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE, HH_HINT_RUN_STATE, HH_HINT_RUN_STATE}));
 
@@ -76,14 +79,14 @@ TEST_F(HHResultsTest, StartPausesContinuesAndEndStopsTheSweep)
     EXPECT_EQ(v.StartText(), QStringLiteral("&Start"));
     EXPECT_EQ(v.view.m_nCompletedSweeps, 1);
     EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE, HH_HINT_SWEEP_ENDED}));
-    EXPECT_EQ(d.Trace(HH_VOLT)->GetSweep(0).size(), 11u) << "an ended sweep keeps what it recorded";
+    EXPECT_EQ(d.Trace(HH_VOLT)->GetSweep(0).size(), size_t(kReached)) << "an ended sweep keeps what it recorded";
 
     // The next Start prepares a new sweep.
     v.view.OnStart();
     EXPECT_EQ(RunState, RUN_RUNNING);
     EXPECT_EQ(d.m_nSampleIndex, 1);
     EXPECT_EQ(d.Trace(HH_VOLT)->GetSweepCount(), 2);
-    EXPECT_EQ(v.StepToEnd(), 1000);
+    EXPECT_EQ(v.StepToEnd(), IdleCallsFor(1000));
     EXPECT_EQ(RunState, RUN_STOPPED);
     EXPECT_EQ(d.Trace(HH_VOLT)->GetSweep(1).size(), 1001u);
     EXPECT_EQ(v.view.m_nCompletedSweeps, 2);
@@ -152,7 +155,7 @@ TEST_F(HHResultsTest, ProgressiveAndWholeSweepRunsStoreTheSameSamples)
     CrtSrand(7);
     progressive.view.OnStart();
     ASSERT_EQ(RunState, RUN_RUNNING);
-    EXPECT_EQ(progressive.StepToEnd(), 1000);
+    EXPECT_EQ(progressive.StepToEnd(), IdleCallsFor(1000));
     ASSERT_EQ(RunState, RUN_STOPPED);
 
     CrtSrand(7);
@@ -181,6 +184,46 @@ TEST_F(HHResultsTest, ProgressiveAndWholeSweepRunsStoreTheSameSamples)
     // The gates live only while a sweep runs.
     EXPECT_EQ(a.m_naGates.capacity(), 0u);
     EXPECT_EQ(b.m_kGates.capacity(), 0u);
+}
+
+// The live drawing of a progressive sweep stepped in batches is, pixel for pixel, the
+// drawing of the same sweep stepped one sample per idle call (a slow-down level lets one
+// step through at a time), with the step-drawn patch traces among the traces; and both
+// store the same samples.
+TEST_F(HHResultsTest, BatchedStepsDrawAndStoreWhatSingleStepsDo)
+{
+    HHView batched;
+    HHView single;
+    for (HHView* v : {&batched, &single}) {
+        ShowPatchTraces(v->Data(), 100);
+        v->Data().m_dStim1Amp = 30;
+    }
+    single.Data().m_nSlowDown = 1;
+    QCoreApplication::processEvents(); // both pictures drawn whole before the runs
+    std::vector<int> calls;
+    for (HHView* v : {&batched, &single}) {
+        CrtSrand(7);
+        v->view.OnStart();
+        ASSERT_EQ(RunState, RUN_RUNNING);
+        calls.push_back(v->StepToEnd());
+        ASSERT_EQ(RunState, RUN_STOPPED);
+    }
+    EXPECT_EQ(calls, (std::vector<int>{IdleCallsFor(1000), 1000}));
+    const QImage& a = batched.view.Picture();
+    const QImage& b = single.view.Picture();
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0;
+    int voltInk = 0;
+    const QRgb volt = ToQColor(batched.Data().Trace(HH_VOLT)->GetColour()).rgb();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y);
+            voltInk += a.pixel(x, y) == volt;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(voltInk, 500) << "the sweep was drawn";
+    for (int i = 0; i < CHHData::kTraces; ++i)
+        EXPECT_EQ(batched.Data().Trace(i)->GetSweep(0), single.Data().Trace(i)->GetSweep(0)) << "trace " << i;
 }
 
 TEST_F(HHResultsTest, UpdateAfterALoadShowsStoredResultsAsAStoppedRun)
@@ -358,7 +401,7 @@ TEST_F(HHResultsTest, AWindowEndOfZeroOrBeforeTheStartIsRefused)
     // A window of no length (as no edit lets it become) still draws and records.
     v.Data().m_dWindowStart = v.Data().m_dWindowEnd = 0.0;
     v.view.OnStart();
-    EXPECT_EQ(v.StepToEnd(), 1000);
+    EXPECT_EQ(v.StepToEnd(), IdleCallsFor(1000));
     v.view.repaint();
     EXPECT_EQ(v.Data().Trace(HH_VOLT)->GetSweep(0).size(), 1001u);
 }

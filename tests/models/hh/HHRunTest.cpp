@@ -316,6 +316,40 @@ TEST_F(HHRunTest, AWholeSweepStoresTheSamplesOfTheShownTracesWithoutGrowingTheir
         EXPECT_EQ(stepped.Trace(i)->GetSweep(0), data.Trace(i)->GetSweep(0));
 }
 
+// Batches of samples (37 each: the last one runs past the sweep's end) leave the state,
+// the sample index and its time where single steps leave them, and store the same.
+TEST_F(HHRunTest, SamplesRunInBatchesAreThoseOfSingleSteps)
+{
+    CHHData single;
+    CHHData batched;
+    ASSERT_TRUE(single.PrepareRun(0));
+    ASSERT_TRUE(batched.PrepareRun(0));
+    constexpr int kBatch = 37;
+    bool more = true;
+    int batches = 0;
+    while (more) {
+        more = batched.RunSamples(kBatch);
+        bool singleMore = true;
+        for (int i = 0; i < kBatch && singleMore; ++i) {
+            single.Step(0);
+            single.AppendValues();
+            singleMore = single.AdvanceSample();
+        }
+        ++batches;
+        ASSERT_EQ(more, singleMore) << "batch " << batches;
+        ASSERT_EQ(batched.m_nSampleIndex, single.m_nSampleIndex) << "batch " << batches;
+        ASSERT_EQ(batched.m_dRecordedEnd, single.m_dRecordedEnd) << "batch " << batches;
+        for (int i = 0; i < CHHData::kTraces; ++i)
+            ASSERT_EQ(batched.m_dValue[i], single.m_dValue[i]) << "value " << i << " after batch " << batches;
+    }
+    EXPECT_EQ(batches, (1000 + kBatch - 1) / kBatch);
+    EXPECT_EQ(batched.m_nSampleIndex, 1001);
+    EXPECT_FALSE(batched.RunSamples(kBatch)) << "a complete sweep takes no more samples";
+    EXPECT_EQ(batched.m_nSampleIndex, 1001);
+    for (int i = 0; i < CHHData::kTraces; ++i)
+        EXPECT_EQ(batched.Trace(i)->GetSweep(0), single.Trace(i)->GetSweep(0)) << "trace " << i;
+}
+
 TEST_F(HHRunTest, ARunWhoseSampleCountWouldNotFitIsRefused)
 {
     CHHData data;
