@@ -265,9 +265,13 @@ void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double area, double& cha
         m_dGHKCurrent += channel.m_dCurrent;
 }
 
-// The channel's step is defined here, beside its one caller in the step, so that it is
-// compiled inline there.
+// The channel's step is defined here, beside the neuron's step that compiles it inline.
 double CVoltDepChan::Compute(CBaseNeuron& neuron)
+{
+    return ComputeFromGates(neuron, GateProduct());
+}
+
+double CVoltDepChan::ComputeFromGates(CBaseNeuron& neuron, double gates)
 {
     if (m_bBlocked) {
         m_dConductance = 0;
@@ -275,9 +279,9 @@ double CVoltDepChan::Compute(CBaseNeuron& neuron)
         return 0;
     }
     if (m_bUseGHK)
-        return ComputeGHK(neuron, GateProduct());
+        return ComputeGHK(neuron, gates);
 
-    double g = m_dTotalConductance * GateProduct();
+    double g = m_dTotalConductance * gates;
     g *= m_dUnblockedFraction;
     g *= ModulationProduct();
     m_dConductance = g;
@@ -297,7 +301,9 @@ double CVoltDepChan::Compute(CBaseNeuron& neuron)
     return e * (g - gCa - gNa) + neuron.m_dECa * gCa + neuron.m_dENa * gNa;
 }
 
-int CBaseNeuron::SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt)
+// Flattened: the channels' and gates' steps are most of a neuron's step, and the compiler
+// would otherwise call the channel's out of line.
+[[gnu::flatten]] int CBaseNeuron::SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt)
 {
     // The sums in locals: through the pointers, every store would oblige the compiler to
     // read the neuron's values again.
@@ -312,14 +318,17 @@ int CBaseNeuron::SumChannelCurrents(double* sumGE, double* sumI, double* sumG, d
             if (gate->StepsStandard())
                 gate->StandardKinetics(dt, m_dV, done);
     for (const auto& channel : m_channels) {
-        for (const auto& gate : channel->m_gates)
+        double gates = 1.0;
+        for (const auto& gate : channel->m_gates) {
             if (!(gate->StepsStandard() ? gate->MoveStandard() : gate->Advance(dt, m_dV, m_dCa, m_dNa))) {
                 ok = 0;
                 break;
             }
+            gates *= IntPower(gate->m_dValue, gate->m_nExponent);
+        }
         if (!ok)
             break;
-        const double channelGE = channel->Compute(*this);
+        const double channelGE = channel->ComputeFromGates(*this, gates);
         if (channel->m_bUseGHK) {
             m_dGHKCurrent += channel->m_dCurrent;
         } else {

@@ -135,6 +135,9 @@ public:
     // Updates conductance and current at the neuron's potential. Returns the channel's
     // conductance-weighted reversal term for a non-GHK channel, 0 for a GHK channel.
     double Compute(CBaseNeuron& neuron);
+    // The same with the product of the gates' powers already taken: the neuron's step
+    // takes it as it moves the gates.
+    double ComputeFromGates(CBaseNeuron& neuron, double gates);
     void ConvertFromLegacy(const CLegacyChannelRecord& record);
     void Serialize(CArchive& ar);
     void WriteText(int index, QString& text) const;

@@ -133,7 +133,9 @@ public:
     // run waits for a trigger to start its sweeps). False when the run cannot start (a
     // clamp expression that did not compile, a gate that fails).
     bool BeginSweep(bool firstSample = true);
-    // One step (fixed or adaptive) and its sample; false when the step failed.
+    // One step (fixed or adaptive); false when the step failed.
+    bool StepOnce();
+    // One step and its sample; false when the step failed.
     bool StepAndRecord();
     // The run has reached its end: the sweep duration, or "Max time" in the scroll and
     // triggered display modes.
@@ -200,6 +202,12 @@ public:
     mu::Parser m_clampParser;
     // What each trace records (not owned), in trace order.
     std::vector<const double*> m_traceSource;
+    // A whole sweep's stores: each trace's current sweep beside what it records.
+    struct SampleRun {
+        CDatTrace::Sweep* samples;
+        const double* source;
+    };
+    std::vector<SampleRun> m_sampleRuns;
     // The trace types the fixed traces were built for, in trace order; -1 for the others.
     std::vector<int> m_traceType;
 

@@ -452,6 +452,7 @@ bool CAdvHHData::BeginSweep(bool firstSample)
         return true;
     const int samples = m_nScrollMode == 1 ? m_nSamplesPerScrollRun : m_nSamplesPerSweep;
     const size_t reserve = std::min(size_t(std::max(samples, 1)), kMaxReserve);
+    m_sampleRuns.reserve(m_traces.size());
     for (size_t i = 0; i < m_traces.size(); ++i) {
         CDatTrace& trace = *m_traces[i];
         trace.AddSweep(unsigned(reserve));
@@ -466,10 +467,15 @@ bool CAdvHHData::BeginSweep(bool firstSample)
     return true;
 }
 
-bool CAdvHHData::StepAndRecord()
+bool CAdvHHData::StepOnce()
 {
     const int ok = m_bUseAdaptive ? StepAdaptive() : StepFixed();
-    if (!ok || !m_bExpressionOk)
+    return ok && m_bExpressionOk;
+}
+
+bool CAdvHHData::StepAndRecord()
+{
+    if (!StepOnce())
         return false;
     AppendSample();
     return true;
@@ -488,7 +494,21 @@ void CAdvHHData::AppendSample()
 
 void CAdvHHData::RunSweep()
 {
-    while (!SweepComplete())
-        if (!StepAndRecord())
+    // Nothing else touches the traces until the sweep ends: each trace's current sweep is
+    // found once, not at every sample.
+    m_sampleRuns.clear();
+    for (size_t i = 0; i < m_traces.size(); ++i) {
+        CDatTrace& trace = *m_traces[i];
+        if (trace.m_nCurrentSweep >= 0 && trace.m_nCurrentSweep < trace.GetSweepCount())
+            m_sampleRuns.push_back({&trace.m_sweeps[size_t(trace.m_nCurrentSweep)], m_traceSource[i]});
+    }
+    std::vector<float>* times = m_bUseAdaptive && !m_sampleTimes.empty() ? &m_sampleTimes.back() : nullptr;
+    while (!SweepComplete()) {
+        if (!StepOnce())
             return;
+        for (const SampleRun& run : m_sampleRuns)
+            run.samples->push_back(float(*run.source));
+        if (times)
+            times->push_back(float(m_dTime));
+    }
 }
