@@ -330,10 +330,11 @@ CArchive& CArchive::operator<<(const QString& s)
     CheckStoring();
     const qsizetype n = s.size();
     WriteStringLength(std::uint64_t(n));
+    // constData, not utf16: that one copies a text held as a literal to end it with a 0.
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        Write(s.utf16(), n * 2);
+        Write(s.constData(), n * 2);
     } else {
-        const char16_t* units = reinterpret_cast<const char16_t*>(s.utf16());
+        const char16_t* units = reinterpret_cast<const char16_t*>(s.constData());
         for (qsizetype i = 0; i < n; ++i)
             PutLE(*this, std::uint16_t(units[i]));
     }
