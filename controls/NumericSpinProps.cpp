@@ -3,6 +3,18 @@
 #include "platform/Archive.h"
 
 #include <cstdint>
+#include <cstring>
+
+QString SpinFormatText(const char* format)
+{
+    if (std::strcmp(format, "%lg") == 0)
+        return QStringLiteral("%lg");
+    if (std::strcmp(format, "%lf") == 0)
+        return QStringLiteral("%lf");
+    if (std::strcmp(format, "%d") == 0)
+        return QStringLiteral("%d");
+    return QString::fromLatin1(format);
+}
 
 void CNumericSpinProps::Write(CArchive& ar) const
 {

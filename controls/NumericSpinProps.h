@@ -8,12 +8,17 @@
 
 class CArchive;
 
+// The text of a display format. The formats the program's records use are texts made
+// once, so that building a record allocates nothing; any other is made here.
+QString SpinFormatText(const char* format);
+
 // The double form.
 class CNumericSpinProps {
 public:
     CNumericSpinProps() = default;
-    CNumericSpinProps(double step, double max, double min, const char* format = kDefaultFormat)
-        : m_dStep(step), m_dMax(max), m_dMin(min), m_strFormat(QString::fromLatin1(format))
+    CNumericSpinProps(double step, double max, double min) : m_dStep(step), m_dMax(max), m_dMin(min) {}
+    CNumericSpinProps(double step, double max, double min, const char* format)
+        : m_dStep(step), m_dMax(max), m_dMin(min), m_strFormat(SpinFormatText(format))
     {
     }
 
@@ -21,12 +26,10 @@ public:
     // The format is kept as stored; it is checked where it is used (ValueFormat.h).
     void Read(CArchive& ar);
 
-    static constexpr const char* kDefaultFormat = "%lf";
-
     double m_dStep = 1.0;
     double m_dMax = DBL_MAX;
     double m_dMin = -DBL_MAX;
-    QString m_strFormat = QString::fromLatin1(kDefaultFormat);
+    QString m_strFormat = QStringLiteral("%lf");
     int m_nAccelStep = 5;
     int m_nAccelDelay = 5; // seconds
 };
@@ -35,20 +38,19 @@ public:
 class CNumericSpinPropsInt {
 public:
     CNumericSpinPropsInt() = default;
-    CNumericSpinPropsInt(int step, int max, int min, const char* format = kDefaultFormat)
-        : m_nStep(step), m_nMax(max), m_nMin(min), m_strFormat(QString::fromLatin1(format))
+    CNumericSpinPropsInt(int step, int max, int min) : m_nStep(step), m_nMax(max), m_nMin(min) {}
+    CNumericSpinPropsInt(int step, int max, int min, const char* format)
+        : m_nStep(step), m_nMax(max), m_nMin(min), m_strFormat(SpinFormatText(format))
     {
     }
 
     void Write(CArchive& ar) const;
     void Read(CArchive& ar);
 
-    static constexpr const char* kDefaultFormat = "%d";
-
     int m_nStep = 1;
     int m_nMax = INT_MAX;
     int m_nMin = -INT_MAX;
-    QString m_strFormat = QString::fromLatin1(kDefaultFormat);
+    QString m_strFormat = QStringLiteral("%d");
     int m_nAccelStep = 5;
     int m_nAccelDelay = 5;
 };
@@ -56,10 +58,8 @@ public:
 // The float form; never stored.
 class CNumericSpinPropsFloat {
 public:
-    static constexpr const char* kDefaultFormat = "%f";
-
     float m_fStep = 1.0f;
     float m_fMax = FLT_MAX;
     float m_fMin = -FLT_MAX;
-    QString m_strFormat = QString::fromLatin1(kDefaultFormat);
+    QString m_strFormat = QStringLiteral("%f");
 };

@@ -40,7 +40,10 @@ double Clamped(double value, const CNumericSpinProps& limits)
 
 CBaseNeuron::CBaseNeuron()
 {
-    SetDefaults();
+    // The members start at the defaults SetDefaults gives: only what they cannot hold is
+    // made here (a network file makes a thousand neurons and reads over them).
+    CompilePumpEquation();
+    ApplyRandomVariation();
 }
 
 CBaseNeuron::~CBaseNeuron()
@@ -67,10 +70,7 @@ int CBaseNeuron::CarriesCa()
 void CBaseNeuron::SetDefaults()
 {
     static_cast<BaseNeuronParams&>(*this) = BaseNeuronParams();
-    // Copied from one set made once: the records' format texts are then shared, not made
-    // again for every neuron of a network.
-    static const BaseNeuronRecords defaults;
-    static_cast<BaseNeuronRecords&>(*this) = defaults;
+    static_cast<BaseNeuronRecords&>(*this) = BaseNeuronRecords();
     m_dCa = 100;
     m_dNa = 50;
     m_bTrackCa = 1;

@@ -58,6 +58,20 @@ QString DecodeWindows1252(const char* bytes, qsizetype n)
     return text;
 }
 
+// Whether text holds the count little-endian units at src (maybe odd-aligned). A plain
+// loop: the texts compared are short markers and formats, for which a library call costs
+// more than the comparison.
+bool HoldsUnits(const QString& text, const char* src, qsizetype count)
+{
+    if (text.size() != count)
+        return false;
+    const QChar* units = text.constData();
+    for (qsizetype i = 0; i < count; ++i)
+        if (units[i].unicode() != qFromLittleEndian<quint16>(src + 2 * i))
+            return false;
+    return true;
+}
+
 } // namespace
 
 CArchiveException::CArchiveException(Cause cause, const QString& message)
@@ -129,18 +143,11 @@ void CArchive::Write(const void* data, qsizetype n)
     m_pos = m_buffer.size();
 }
 
-void CArchive::Read(void* data, qsizetype n)
+void CArchive::RefuseRead(qsizetype n) const
 {
-    // The checks' calls only on the way to their exceptions: every fixed-width field of a
-    // file comes through here.
-    if (m_mode != load || n < 0 || n > BytesLeft()) {
-        CheckLoading();
-        Need(n);
-    }
-    if (n == 0)
-        return;
-    std::memcpy(data, m_buffer.constData() + m_pos, size_t(n));
-    m_pos += n;
+    CheckLoading();
+    Need(n);
+    throw CArchiveException(CArchiveException::endOfFile);
 }
 
 QByteArray CArchive::ReadBytes(qsizetype n)
@@ -169,20 +176,6 @@ template <class T> void PutLE(CArchive& ar, T v)
     } else {
         const T le = qToLittleEndian(v);
         ar.Write(&le, sizeof le);
-    }
-}
-
-template <class T> void GetLE(CArchive& ar, T& v)
-{
-    if constexpr (std::is_floating_point_v<T>) {
-        using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-        U bits;
-        GetLE(ar, bits);
-        std::memcpy(&v, &bits, sizeof v);
-    } else {
-        T le;
-        ar.Read(&le, sizeof le);
-        v = qFromLittleEndian(le);
     }
 }
 
@@ -229,47 +222,6 @@ CArchive& CArchive::operator<<(double v)
     return *this;
 }
 
-CArchive& CArchive::operator>>(std::int8_t& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(std::uint8_t& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(std::int16_t& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(std::uint16_t& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(std::int32_t& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(std::uint32_t& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(float& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-CArchive& CArchive::operator>>(double& v)
-{
-    GetLE(*this, v);
-    return *this;
-}
-
 void CArchive::WriteInt64(std::int64_t v)
 {
     PutLE(*this, v);
@@ -277,20 +229,6 @@ void CArchive::WriteInt64(std::int64_t v)
 void CArchive::WriteUInt64(std::uint64_t v)
 {
     PutLE(*this, v);
-}
-
-std::int64_t CArchive::ReadInt64()
-{
-    std::int64_t v;
-    GetLE(*this, v);
-    return v;
-}
-
-std::uint64_t CArchive::ReadUInt64()
-{
-    std::uint64_t v;
-    GetLE(*this, v);
-    return v;
 }
 
 CArchive& CArchive::operator<<(const CPoint& p)
@@ -331,13 +269,6 @@ CArchive& CArchive::operator>>(CRect& r)
     return *this;
 }
 
-std::int32_t CArchive::ReadInt()
-{
-    std::int32_t v;
-    *this >> v;
-    return v;
-}
-
 void CArchive::WriteStringLength(std::uint64_t n)
 {
     // The 0xFF, 0xFFFE prefix marks UTF-16 text.
@@ -362,6 +293,15 @@ void CArchive::WriteStringLength(std::uint64_t n)
 
 std::uint64_t CArchive::ReadStringLength(int& charSize)
 {
+    // The common form first, in one step: FF FE FF and a byte, a wide text shorter than 255.
+    if (m_mode == load && BytesLeft() >= 4) {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_buffer.constData() + m_pos);
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF) {
+            charSize = 2;
+            m_pos += 4;
+            return p[3];
+        }
+    }
     charSize = 1;
     std::uint8_t b;
     *this >> b;
@@ -390,10 +330,11 @@ CArchive& CArchive::operator<<(const QString& s)
     CheckStoring();
     const qsizetype n = s.size();
     WriteStringLength(std::uint64_t(n));
+    // constData, not utf16: that one copies a text held as a literal to end it with a 0.
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        Write(s.utf16(), n * 2);
+        Write(s.constData(), n * 2);
     } else {
-        const char16_t* units = reinterpret_cast<const char16_t*>(s.utf16());
+        const char16_t* units = reinterpret_cast<const char16_t*>(s.constData());
         for (qsizetype i = 0; i < n; ++i)
             PutLE(*this, std::uint16_t(units[i]));
     }
@@ -412,8 +353,7 @@ CArchive& CArchive::operator>>(QString& s)
     const char* src = m_buffer.constData() + m_pos;
     if (charSize == 1) {
         s = DecodeWindows1252(src, count);
-    } else if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && s.size() == count &&
-               std::memcmp(s.constData(), src, size_t(count) * 2) == 0) {
+    } else if (HoldsUnits(s, src, count)) {
         // The string already holds the text (a marker, a format read over its default):
         // kept, so that reading the many repeated texts of a file allocates nothing.
     } else {

@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -61,8 +64,18 @@ public:
 
     // Raw bytes.
     void Write(const void* data, qsizetype n);
-    void Read(void* data, qsizetype n); // throws endOfFile when fewer are left
-    QByteArray ReadBytes(qsizetype n);  // n checked against BytesLeft()
+    // Throws endOfFile when fewer are left. Inline, with the checks' calls only on the way
+    // to their exceptions: every fixed-width field of a file comes through here.
+    void Read(void* data, qsizetype n)
+    {
+        if (m_mode != load || n < 0 || n > BytesLeft()) [[unlikely]]
+            RefuseRead(n);
+        if (n == 0)
+            return;
+        std::memcpy(data, m_buffer.constData() + m_pos, size_t(n));
+        m_pos += n;
+    }
+    QByteArray ReadBytes(qsizetype n); // n checked against BytesLeft()
     QByteArray ReadToEnd();
 
     // The operators take exact-width types only, so that every field's width is written in
@@ -83,14 +96,14 @@ public:
     CArchive& operator<<(const CRect& r);   // four int32: left, top, right, bottom
     template <class T> CArchive& operator<<(const T&) = delete;
 
-    CArchive& operator>>(std::int8_t& v);
-    CArchive& operator>>(std::uint8_t& v);
-    CArchive& operator>>(std::int16_t& v);
-    CArchive& operator>>(std::uint16_t& v);
-    CArchive& operator>>(std::int32_t& v);
-    CArchive& operator>>(std::uint32_t& v);
-    CArchive& operator>>(float& v);
-    CArchive& operator>>(double& v);
+    CArchive& operator>>(std::int8_t& v) { return ReadLE(v); }
+    CArchive& operator>>(std::uint8_t& v) { return ReadLE(v); }
+    CArchive& operator>>(std::int16_t& v) { return ReadLE(v); }
+    CArchive& operator>>(std::uint16_t& v) { return ReadLE(v); }
+    CArchive& operator>>(std::int32_t& v) { return ReadLE(v); }
+    CArchive& operator>>(std::uint32_t& v) { return ReadLE(v); }
+    CArchive& operator>>(float& v) { return ReadLE(v); }
+    CArchive& operator>>(double& v) { return ReadLE(v); }
     CArchive& operator>>(QString& s); // wide or one-byte (Windows-1252) form
     CArchive& operator>>(CPoint& p);
     CArchive& operator>>(CSize& s);
@@ -98,14 +111,29 @@ public:
     template <class T> CArchive& operator>>(T&) = delete;
 
     // Convenience for the many int32 fields.
-    std::int32_t ReadInt();
+    std::int32_t ReadInt()
+    {
+        std::int32_t v;
+        ReadLE(v);
+        return v;
+    }
     void WriteInt(std::int32_t v) { *this << v; }
 
     // 64-bit fields, eight bytes little-endian.
     void WriteInt64(std::int64_t v);
     void WriteUInt64(std::uint64_t v);
-    std::int64_t ReadInt64();
-    std::uint64_t ReadUInt64();
+    std::int64_t ReadInt64()
+    {
+        std::int64_t v;
+        ReadLE(v);
+        return v;
+    }
+    std::uint64_t ReadUInt64()
+    {
+        std::uint64_t v;
+        ReadLE(v);
+        return v;
+    }
 
     // Element counts: u16 below 0xFFFF, else 0xFFFF and a u32 (and a u64 escape).
     void WriteCount(std::uint64_t n);
@@ -134,6 +162,17 @@ public:
     static void CheckVersion(int version, int highest, const char* function);
 
 private:
+    // The fields are little-endian in the file.
+    template <class T> CArchive& ReadLE(T& v)
+    {
+        Read(&v, sizeof v);
+        if constexpr (std::endian::native != std::endian::little) {
+            auto* bytes = reinterpret_cast<unsigned char*>(&v);
+            std::reverse(bytes, bytes + sizeof v);
+        }
+        return *this;
+    }
+    [[noreturn]] void RefuseRead(qsizetype n) const;
     void Need(qsizetype n) const;
     void CheckStoring() const;
     void CheckLoading() const;

@@ -4,7 +4,9 @@
 #include "MembraneTestSupport.h"
 
 #include "membrane/BaseNeuron.h"
+#include "platform/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace membranetest;
@@ -281,6 +283,46 @@ TEST_F(NeuronTest, CopiesCompareAsTheSame)
     EXPECT_TRUE(b.IsSameAs(a));
     b.m_dDiameter += 1e-6;
     EXPECT_FALSE(b.IsSameAs(a));
+}
+
+TEST_F(NeuronTest, SetDefaultsGivesWhatANewNeuronStartsWith)
+{
+    // A new neuron takes its defaults from its members' initial values, a reset from
+    // SetDefaults: the two must agree, stored records and run state included.
+    CBaseNeuron fresh;
+    CBaseNeuron reset;
+    reset.m_dDiameter = 20;
+    reset.m_dMean[CBaseNeuron::kLeakG] = 3;
+    reset.m_nPumpType = 2;
+    reset.m_strPumpEqn = QStringLiteral("v");
+    reset.m_spinProps[3].m_dStep = 9;
+    reset.m_spinCa[1].m_strFormat = QStringLiteral("%g");
+    reset.m_spinOU[1][2].m_nAccelDelay = 1;
+    reset.m_dCa = 3;
+    reset.m_dNa = 4;
+    reset.m_bTrackCa = 0;
+    reset.m_bTrackNa = 0;
+    reset.m_dECa = 1;
+    reset.m_dENa = 2;
+    reset.m_dPumpLinearRange = 5;
+    reset.SetDefaults();
+    EXPECT_TRUE(reset.IsSameAs(fresh));
+    // The varied values are random draws of each neuron.
+    std::copy(std::begin(fresh.m_dVaried), std::end(fresh.m_dVaried), reset.m_dVaried);
+    CArchive a;
+    CArchive b;
+    fresh.Serialize(a);
+    reset.Serialize(b);
+    EXPECT_TRUE(a.Buffer() == b.Buffer());
+    for (const CBaseNeuron* n : {&fresh, &reset}) {
+        EXPECT_EQ(n->m_dCa, 100);
+        EXPECT_EQ(n->m_dNa, 50);
+        EXPECT_EQ(n->m_bTrackCa, 1);
+        EXPECT_EQ(n->m_bTrackNa, 1);
+        EXPECT_EQ(n->m_dECa, 0);
+        EXPECT_EQ(n->m_dENa, 0);
+        EXPECT_EQ(n->m_dPumpLinearRange, -1);
+    }
 }
 
 TEST_F(NeuronTest, RunsStepAfterStepWithoutImpossibleValues)

@@ -285,6 +285,37 @@ TEST(ArchiveStrings, WideTextKeepsUtf16UnitsAtAnyAlignment)
     EXPECT_TRUE(in.AtEnd());
 }
 
+TEST(ArchiveStrings, ReadOverAStringGivesTheStoredText)
+{
+    // A string read keeps what it holds when that is the stored text: every other holding
+    // must still give way, down to a unit that differs in its high byte only (U+0161 is
+    // 61 01, 'a' 61 00). The leading byte puts the units at an odd offset.
+    struct Case {
+        const char* name;
+        QString held;
+        const char* stored;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the same text", QStringLiteral("%lg"), "2A FF FE FF 03 25 00 6C 00 67 00", QStringLiteral("%lg")},
+        {"same length, other text", QStringLiteral("%lf"), "2A FF FE FF 03 25 00 6C 00 67 00", QStringLiteral("%lg")},
+        {"high byte only", QStringLiteral("a"), "2A FF FE FF 01 61 01", QStringLiteral("\u0161")},
+        {"shorter", QStringLiteral("%lg"), "2A FF FE FF 02 25 00 64 00", QStringLiteral("%d")},
+        {"empty over text", QStringLiteral("%lg"), "2A FF FE FF 00", QString()},
+        {"text over empty", QString(), "2A FF FE FF 01 78 00", QStringLiteral("x")},
+        {"one-byte form over the same text", QStringLiteral("x"), "2A 01 78", QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(Hex(c.stored));
+        std::uint8_t lead;
+        QString read = c.held;
+        in >> lead >> read;
+        EXPECT_EQ(read, c.text);
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
 TEST(ArchiveStrings, ReadsOneByteAndOddLengthForms)
 {
     struct Case {

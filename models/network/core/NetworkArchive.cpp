@@ -84,7 +84,7 @@ void NetCheckIndices(const std::vector<std::int32_t>& list, int count, const cha
 template <class T> void NetCheckClass(const CAddInList& list, const char* what)
 {
     for (const auto& item : list)
-        if (!dynamic_cast<const T*>(item.get()))
+        if (!item->IsKindOf(T::ThisClass()))
             throw NetRefusal(QStringLiteral("The %1 holds an element of another kind.").arg(QLatin1String(what)));
 }
 
