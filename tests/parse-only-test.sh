@@ -32,7 +32,8 @@ uses_dialog='inline void Accept(QDialog& d) { d.accept(); }'
 
 check "widget header" 0 "$widget\n$uses_widget"
 check "dialog used, not included" 1 "$widget\n$uses_dialog"
-check "dialog used, the largest set but it included" 1 "$widget\n$timers\n$uses_dialog"
+check "dialog used beside more Qt headers" 1 "$widget\n$timers\n#include <QLineEdit>\n$uses_dialog"
+check "line edit used, not included" 1 "$widget\n$timers\ninline void Clear(QLineEdit& e) { e.clear(); }"
 check "dialog included" 0 "$widget\n$timers\n#include <QDialog>\n$uses_dialog"
 printf '#pragma once\n%b\n' "$widget" >"$work/base.h"
 check "Qt headers through a project header" 0 "#include \"base.h\"\n$uses_widget"

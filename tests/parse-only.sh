@@ -7,7 +7,7 @@
 # compiler and its arguments.
 #
 # Most of a header's parse is the Qt headers it includes. Those are read from a precompiled
-# header: the largest of the Qt sets in header-pch.txt that the header includes in full,
+# header: the dearest of the Qt sets in header-pch.txt that the header includes in full,
 # following its own includes. The precompiled header holds nothing the header does not include
 # itself, so no missing include is hidden. A failed parse is repeated without it, and that
 # parse's messages and status are the result.
@@ -68,20 +68,18 @@ qt_includes_of() {
     }'
 }
 
-# The largest set of the list that the unit includes in full, or nothing.
+# The last set of the list (the dearest) that the unit includes in full, or nothing.
 best_set() {
   local -A included=()
-  local name line best="" best_size=0 size ok
+  local name line best="" ok
   while read -r name; do included[$name]=1; done < <(qt_includes_of "$1")
   while read -r line; do
     [[ -z $line || $line == \#* ]] && continue
     ok=1
-    size=0
     for name in $line; do
       [[ -n ${included[$name]-} ]] || { ok=0; break; }
-      size=$((size + 1))
     done
-    if ((ok && size > best_size)); then best=$line; best_size=$size; fi
+    ((ok)) && best=$line
   done <"$sets_file"
   echo "$best"
 }
