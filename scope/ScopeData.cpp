@@ -333,8 +333,7 @@ void CScopeData::Serialize(CArchive& ar)
         throw CArchiveException::OutOfRange("scroll mode", m_nScrollMode, 0, 2);
     CheckFinite("sweep duration (ms)", m_dSweepDuration);
     CheckFinite("maximum scroll duration (ms)", m_dMaxScrollTime);
-    CheckWindowTime("displayed window start (ms)", m_dWindowStart, m_dStep);
-    CheckWindowTime("displayed window end (ms)", m_dWindowEnd, m_dStep);
+    CheckWindowTimes();
     if (version >= 1)
         ar >> m_dSpareTime;
     if (version >= 2)
@@ -375,6 +374,12 @@ void CScopeData::ReadAxes(CArchive& ar, int version)
     }
 }
 
+void CScopeData::CheckWindowTimes() const
+{
+    CheckWindowTime("displayed window start (ms)", m_dWindowStart, m_dStep);
+    CheckWindowTime("displayed window end (ms)", m_dWindowEnd, m_dStep);
+}
+
 void CScopeData::SerializeLegacy(CArchive& ar)
 {
     ar >> m_bDisplayFlagA;
@@ -382,7 +387,7 @@ void CScopeData::SerializeLegacy(CArchive& ar)
     m_dWindowStart = 0.0;
     ar >> m_dWindowEnd >> m_dStep;
     CheckStep(m_dStep);
-    CheckWindowTime("displayed window end (ms)", m_dWindowEnd, m_dStep);
+    CheckWindowTimes();
     ar.ReadInt(); // a slow-down level of its own, no longer used
     m_nSlowDown = 0;
     const std::int32_t image = ar.ReadInt();

@@ -634,7 +634,8 @@ void CCableData::SerializeLegacy(CArchive& ar)
     ar.ReadInt();
     CScopeData::Serialize(ar);
     ar.ReadInt();
-    m_dStep = 0.1;
+    m_dStep = 0.1; // the step these files ran at, whatever the scope block holds
+    CheckWindowTimes();
     ComputeCableConstants();
 }
 

@@ -395,6 +395,9 @@ void CGoldmanData::CalculateAfterLoad()
     for (int i = 0; i < SpinCount; ++i)
         if (i != SpinClIn || !m_clPassive)
             CheckLoadedValue(kParams[i], *this);
+    // Passive or not, the inside concentration is kept as loaded under "only potassium".
+    if (m_clPassive)
+        paramkit::CheckLoaded(kParams[SpinClIn].name, m_ClIn, 0.0, DBL_MAX);
     // The stored E(Na) is never used (a file may even hold one that is not a number). With
     // "only potassium" Calculate leaves Na and Cl alone: they get the Nernst potentials of
     // the loaded concentrations.

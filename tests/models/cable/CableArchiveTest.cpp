@@ -240,7 +240,8 @@ TEST_F(CableArchiveTest, ANewModelIsWrittenInTheCurrentLayoutAndReadBack)
 }
 
 // The older layout: no version, the constants stored, axis 0 for every electrode.
-QByteArray LegacyBytes(int mode = 3, int weight0 = 3, double diameter = 12.5)
+QByteArray LegacyBytes(int mode = 3, int weight0 = 3, double diameter = 12.5, double windowEnd = 50.0,
+                       double step = 0.05)
 {
     QByteArray b = I32(1234);
     b += F64(diameter) + F64(0.25) + F64(1.5) + F64(20.0);
@@ -265,7 +266,7 @@ QByteArray LegacyBytes(int mode = 3, int weight0 = 3, double diameter = 12.5)
     // one list, marker), its marker, then display flag A, window end, step, an old
     // slow-down level, no results picture, the trace-ID flag, the palette, three lists.
     b += I32(0) + I32(0) + Hex("00 00") + I32(1234) + I32(1234) + I32(1234);
-    b += I32(1) + F64(50.0) + F64(0.05) + I32(0) + I32(0) + I32(1);
+    b += I32(1) + F64(windowEnd) + F64(step) + I32(0) + I32(0) + I32(1);
     for (int i = 0; i < 14; ++i)
         b += I32(i);
     for (int i = 0; i < 3; ++i)
@@ -439,7 +440,9 @@ TEST_F(CableArchiveTest, ValuesOutsideWhatTheEditsAcceptFailTheLoad)
     }
 
     FileVersion = 1;
-    for (const QByteArray& bytes : {LegacyBytes(2), LegacyBytes(3, 0), LegacyBytes(3, 10), LegacyBytes(3, 3, 0.0)}) {
+    // The last: a window the stored step allows, too long for the 0.1 ms these files ran at.
+    for (const QByteArray& bytes : {LegacyBytes(2), LegacyBytes(3, 0), LegacyBytes(3, 10), LegacyBytes(3, 3, 0.0),
+                                    LegacyBytes(3, 3, 12.5, 3e150, 1e150)}) {
         CCableData data;
         CArchive in(bytes);
         EXPECT_EQ(CauseOf([&] { data.Serialize(in); }), CArchiveException::badValue);

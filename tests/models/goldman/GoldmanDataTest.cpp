@@ -638,9 +638,15 @@ TEST(GoldmanArchive, DamagedBlocksFailTheLoad)
     negative.replace(4, 4, I32(-1));
     QByteArray nanTemperature = Block(1);
     nanTemperature.replace(4 + 4 + 4 + 10 * 8, 8, Hex("00 00 00 00 00 00 F8 7F"));
+    // Passive chloride computes the inside concentration, but not under "only potassium":
+    // the loaded one stays.
+    QByteArray nanClInside = Block(2);
+    nanClInside.replace(4 + 4 + 4, 8, Hex("00 00 00 00 00 00 F8 7F"));
+    nanClInside.replace(4 + 4 + 4 + 11 * 8, 4, I32(1));
     const Case cases[] = {
         {"negative version", negative, CArchiveException::badValue},
         {"temperature not a number", nanTemperature, CArchiveException::badValue},
+        {"passive Cl inside not a number, only K", nanClInside, CArchiveException::badValue},
         {"cut short", Block(2).chopped(5), CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
