@@ -28,6 +28,9 @@ public:
     CScopeData();
     ~CScopeData() override;
     void Serialize(CArchive& ar) override;
+    // Refuses a window whose ends lie further from the start than a sample index counts at the
+    // step in force: a model that sets its own step after reading the block checks again.
+    void CheckWindowTimes() const;
     void ClearAddIns() override;
     void ShowLoadNotices() override;
 
@@ -93,9 +96,6 @@ public:
     int m_nSamplesPerSweep = 1001;
     int m_nSamplesPerScrollRun = 6000001;
     double m_dSweepDuration = 10.0;
-    // Refuses a window whose ends lie further from the start than a sample index counts at the
-    // step in force: a model that sets its own step after reading the block checks again.
-    void CheckWindowTimes() const;
     // Not stored: runs also record the traces that are not shown (as values only; what
     // is shown, and so what the model computes, stays as it is).
     bool m_bRecordHidden = false;
