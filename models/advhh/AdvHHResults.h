@@ -43,6 +43,7 @@ public:
         IDC_MAX_TIME = 1265,
         IDC_PRE_TRIGGER = 1273,
         IDC_MAX_TIME_LABEL = 1375,
+        IDC_TRIGGER_GROUP = 1379,
         IDC_AMP_LABEL = 1377,
         IDC_DUR_LABEL = 1378,
         IDC_PRE_TRIGGER_LABEL = 1391,

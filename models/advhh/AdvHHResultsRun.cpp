@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,21 +84,24 @@ using R = CAdvHHResults;
 void CAdvHHResults::CreateRunControls(QWidget* bar)
 {
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
-    auto* modeRow = new QHBoxLayout;
-    rows->addLayout(modeRow);
+    auto* triggerMode = NewControl<QGroupBox>(bar, IDC_TRIGGER_GROUP);
+    triggerMode->setTitle(QStringLiteral("Trigger mode"));
+    rows->addWidget(triggerMode);
+    auto* modeRow = new QHBoxLayout(triggerMode);
+    modeRow->setContentsMargins(4, 2, 4, 2);
     const char* const modes[] = {"Manual sweep", "Scroll", "Triggered"};
     auto* group = new QButtonGroup(bar);
     for (int m = 0; m < 3; ++m) {
-        m_pMode[m] = NewControl<QRadioButton>(bar, IDC_MANUAL_SWEEP + m, QString::fromLatin1(modes[m]));
+        m_pMode[m] = NewControl<QRadioButton>(triggerMode, IDC_MANUAL_SWEEP + m, QString::fromLatin1(modes[m]));
         group->addButton(m_pMode[m]);
         modeRow->addWidget(m_pMode[m]);
         connect(m_pMode[m], &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
     }
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
     const auto edit = [&](int id, int labelId, const char* label) {
-        auto* e = NewControl<QLineEdit>(bar, id);
+        auto* e = NewControl<QLineEdit>(triggerMode, id);
         e->setFixedWidth(digits);
-        modeRow->addWidget(NewControl<QLabel>(bar, labelId, QString::fromLatin1(label)));
+        modeRow->addWidget(NewControl<QLabel>(triggerMode, labelId, QString::fromLatin1(label)));
         modeRow->addWidget(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->isModified())
@@ -191,9 +195,7 @@ void CAdvHHResults::WriteRunControls()
     m_pDur->SetDisplayScale(1.0 / unit);
     m_pAmp->Refresh();
     const bool currentClamp = d.Mode() == 0;
-    for (int id : {IDC_MANUAL_SWEEP, IDC_SCROLL, IDC_TRIGGERED, IDC_MAX_TIME, IDC_MAX_TIME_LABEL, IDC_TRIGGER_LEVEL,
-                   IDC_TRIGGER_LEVEL_LABEL, IDC_PRE_TRIGGER, IDC_PRE_TRIGGER_LABEL})
-        GetDlgItem(this, id)->setVisible(currentClamp);
+    GetDlgItem(this, IDC_TRIGGER_GROUP)->setVisible(currentClamp);
     const bool manual = currentClamp && d.m_nSwitch[kManualStimSwitch - 1] != 0;
     for (int id : {IDC_AMP, IDC_AMP_LABEL, IDC_DUR, IDC_DUR_LABEL, IDC_STIM})
         GetDlgItem(this, id)->setVisible(manual);

@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -315,4 +316,25 @@ TEST_F(AdvHHRunModesTest, PhasePlotIsFedLiveAndTimingOpensOnAStoppedRun)
     v.Click(CScopeView::IDC_CLEAR);
     v.Click(CAdvHHResults::IDC_TRIGGERED);
     EXPECT_EQ(v.view.m_pPhasePlot, nullptr);
+}
+
+TEST_F(AdvHHRunModesTest, TheTriggerModeGroupHoldsTheModeControlsAndHidesInVoltageClamp)
+{
+    AdvHHModeView v;
+    auto* group = GetDlgItemAs<QGroupBox>(&v.view, CAdvHHResults::IDC_TRIGGER_GROUP);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("Trigger mode"));
+    for (int id : {CAdvHHResults::IDC_MANUAL_SWEEP, CAdvHHResults::IDC_SCROLL, CAdvHHResults::IDC_TRIGGERED,
+                   CAdvHHResults::IDC_MAX_TIME, CAdvHHResults::IDC_TRIGGER_LEVEL, CAdvHHResults::IDC_PRE_TRIGGER})
+        EXPECT_TRUE(group->isAncestorOf(GetDlgItem(&v.view, id))) << id;
+    EXPECT_TRUE(group->isVisibleTo(&v.view));
+
+    v.Data().m_nClampMode = CAdvHHData::VOLTAGE_CLAMP;
+    v.view.WriteRunControls();
+    EXPECT_FALSE(group->isVisibleTo(&v.view));
+    EXPECT_FALSE(GetDlgItem(&v.view, CAdvHHResults::IDC_TRIGGERED)->isVisibleTo(&v.view));
+
+    v.Data().m_nClampMode = CAdvHHData::CURRENT_CLAMP;
+    v.view.WriteRunControls();
+    EXPECT_TRUE(GetDlgItem(&v.view, CAdvHHResults::IDC_TRIGGERED)->isVisibleTo(&v.view));
 }
