@@ -124,7 +124,8 @@ int ParseSortedNumberList(std::vector<int>& out, int lowest, const QString& text
 {
     std::vector<Run> runs;
     out.clear();
-    if (!ParseRuns(runs, lowest, text, highest, emptyAllowed, showEmptyMessage, showRangeMessage, rangeIsError))
+    // An empty list is told once, below.
+    if (!ParseRuns(runs, lowest, text, highest, true, false, showRangeMessage, rangeIsError))
         return 0;
     // Repeats go before anything is expanded: overlapping and touching runs become one.
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });

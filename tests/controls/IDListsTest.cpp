@@ -97,6 +97,21 @@ TEST(ParseIDList, SortsRemovesRepeatsAndLowers)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// An empty or all out-of-range list is told once, not once per step of the parse.
+TEST(ParseIDList, EmptyListIsToldOnce)
+{
+    for (const char* text : {"", "40"}) {
+        ScriptedUi ui;
+        if (*text)
+            ui.ExpectMessage(kRangeMessage);
+        ui.ExpectMessage(QStringLiteral("The list is empty."));
+        std::vector<int> out{1};
+        EXPECT_EQ(ParseIDList(out, 1, QString::fromUtf8(text), 10, true, true, true, false), 1) << text;
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(ParseIDList(out, 1, QString::fromUtf8(text), 10, false, false, false, false), 0) << text;
+    }
+}
+
 // Found by fuzzing: 500 copies of a range of 65,536 IDs expanded 33 million numbers before
 // the repeats were removed (seconds). The ranges are merged first.
 TEST(ParseIDList, ManyWideRangesCostTheirText)
