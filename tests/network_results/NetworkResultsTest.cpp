@@ -11,9 +11,11 @@
 #include "models/network/results/NetworkResults.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -158,6 +160,44 @@ TEST_F(NetworkResultsTest, ManualSweepsAddUpUnlessAutoClear)
     view.WriteForm();
     view.OnStart();
     EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 1);
+}
+
+TEST_F(NetworkResultsTest, TriggerModeGroupHoldsTheRunModesAndTheSweepCountFollowsTheSweeps)
+{
+    auto* group = GetDlgItemAs<QGroupBox>(&view, CNetworkResults::IDC_TRIGGER_GROUP);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("Trigger mode"));
+    for (int id :
+         {CNetworkResults::IDC_SWEEP_MODE, CNetworkResults::IDC_SCROLL_MODE, CNetworkResults::IDC_TRIGGER_MODE})
+        EXPECT_TRUE(group->isAncestorOf(GetDlgItem(&view, id))) << id;
+    EXPECT_EQ(GetDlgItemText(&view, CNetworkResults::IDC_SWEEP_COUNT_LABEL), QStringLiteral("Sweep"));
+    auto* count = GetDlgItemAs<QLineEdit>(&view, CScopeView::IDC_SWEEP_COUNT);
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isReadOnly());
+    EXPECT_EQ(ToolTipText(count), QStringLiteral("Shows the number of sweeps superimposed on the screen (read only)"));
+    EXPECT_EQ(count->text(), QStringLiteral("0"));
+
+    // A triggered run counts each sweep as its trigger comes, not only at the end.
+    CNetworkData& d = Data();
+    Click(CNetworkResults::IDC_TRIGGER_MODE);
+    d.m_dMaxScrollTime = 250.0;
+    d.m_dSweepDuration = 10.0;
+    d.m_fResultsFloat = 0.0f;
+    view.WriteForm();
+    d.m_bProgressive = 1;
+    view.OnStart();
+    while (RunState == RUN_RUNNING && view.SweepNumber() == 0)
+        doc.Run().IdleStep();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    StepUntilStopped();
+    EXPECT_EQ(count->text(), QString::number(d.Trace(0)->GetSweepCount()));
+    view.ClearResults();
+    EXPECT_EQ(count->text(), QStringLiteral("0"));
+    Click(CNetworkResults::IDC_SWEEP_MODE);
+    RunWhole();
+    view.OnStart();
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
 }
 
 TEST_F(NetworkResultsTest, StartWithNothingShownRefusesAndChangesNothing)

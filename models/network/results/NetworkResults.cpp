@@ -3,6 +3,7 @@
 #include "controls/ValueFormat.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -11,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,9 @@
 IMPLEMENT_VIEW(CNetworkResults)
 
 namespace {
+
+// The configuration's section flag that shows the "Spike freq graph" check.
+constexpr int kNetSpikeFreqSection = 4;
 
 const QString kNetNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 
@@ -71,6 +76,9 @@ void CNetworkResults::CreateOwnControls()
         r = new QHBoxLayout;
         rows->addLayout(r);
     }
+    // The run-mode radios sit in their own group, so that one setting can show or hide them.
+    m_pTriggerGroup = NewControl<QGroupBox>(bar, IDC_TRIGGER_GROUP);
+    m_pTriggerGroup->setTitle(QStringLiteral("Trigger mode"));
     m_pSweepMode = NewControl<QRadioButton>(bar, IDC_SWEEP_MODE, QStringLiteral("Manual sweep"));
     m_pScrollMode = NewControl<QRadioButton>(bar, IDC_SCROLL_MODE, QStringLiteral("Scroll"));
     m_pTriggerMode = NewControl<QRadioButton>(bar, IDC_TRIGGER_MODE, QStringLiteral("Spike triggered"));
@@ -81,6 +89,7 @@ void CNetworkResults::CreateOwnControls()
     m_pDisplay[0] = NewControl<QRadioButton>(bar, IDC_DISPLAY_TRACES, QStringLiteral("Neuron vs Time"));
     m_pDisplay[1] = NewControl<QRadioButton>(bar, IDC_DISPLAY_RASTER, QStringLiteral("Spike vs Time"));
     m_pDisplay[2] = NewControl<QRadioButton>(bar, IDC_DISPLAY_VOLTAGES, QStringLiteral("Voltage vs Neuron"));
+    m_pSpikeFreqCheck = NewControl<QCheckBox>(bar, IDC_SPIKE_FREQ_GRAPH, QStringLiteral("Spike freq graph"));
     m_pTarget = NewControl<QLineEdit>(bar, IDC_TARGET);
     m_pAmp = NewControl<QLineEdit>(bar, IDC_AMP);
     m_pDur = NewControl<QLineEdit>(bar, IDC_DUR);
@@ -114,22 +123,32 @@ void CNetworkResults::CreateOwnControls()
         {m_pDisplay[1], "Display the spike activity of selected individual neurons against time"},
         {m_pDisplay[2], "Display the membrane potential of selected individual neurons as a line graph,\r\nwith X axis "
                         "categories corresponding to the neuron ID number"},
+        {m_pSpikeFreqCheck, "Show a separate bar graph of cumulative spike frequency for selected individual "
+                            "neurons,\r\nwith X axis categories corresponding to the neuron ID number"},
     };
     for (const auto& [w, tip] : tips)
         AddToolTip(w, QString::fromUtf8(tip));
     const auto label = [bar](int id, const char* text) { return NewControl<QLabel>(bar, id, QString::fromUtf8(text)); };
     const std::initializer_list<QWidget*> rowWidgets[4] = {
-        {m_pSweepMode, m_pScrollMode, m_pTriggerMode, m_pAutoClear},
+        {m_pTriggerGroup, m_pAutoClear},
         {label(IDC_MAX_TIME_LABEL, "Max time"), m_pMaxTime, label(IDC_TRIG_NEURON_LABEL, "Trig neuron"), m_pTrigNeuron,
          label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig},
-        {m_pDisplay[0], m_pDisplay[1], m_pDisplay[2]},
+        {m_pDisplay[0], m_pDisplay[1], m_pDisplay[2], m_pSpikeFreqCheck},
         {m_pStimButton, label(1376, "Target"), m_pTarget, label(1377, "Amp"), m_pAmp, label(1378, "Dur"), m_pDur},
     };
+    auto* runModes = new QHBoxLayout(m_pTriggerGroup);
+    for (QWidget* w : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
+        runModes->addWidget(w);
     for (int r = 0; r < 4; ++r) {
         for (QWidget* w : rowWidgets[r])
             row[r]->addWidget(w);
         row[r]->addStretch();
     }
+    // The scope's sweep count, read only, counts the sweeps on the screen here.
+    QWidget* sweepCount = GetDlgItem(this, IDC_SWEEP_COUNT);
+    auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+    sweepRow->insertWidget(sweepRow->indexOf(sweepCount), label(IDC_SWEEP_COUNT_LABEL, "Sweep"));
+    AddToolTip(sweepCount, QStringLiteral("Shows the number of sweeps superimposed on the screen (read only)"));
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
 
@@ -150,6 +169,7 @@ void CNetworkResults::CreateOwnControls()
                 ValidateForm();
         });
     connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
+    connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] { OnSpikeFreqGraph(); });
 }
 
 // ---- Initialisation and updates ----
@@ -209,6 +229,9 @@ void CNetworkResults::OnUpdate(int hint)
         ApplyDisplayMode();
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
         UpdateSweepControls();
+        m_pSpikeFreqCheck->setVisible(d.m_bSections[kNetSpikeFreqSection] != 0);
+        if (m_pSpikeFreq)
+            m_pSpikeFreq->Reset();
         update();
         return;
     }
@@ -221,6 +244,8 @@ void CNetworkResults::OnUpdate(int hint)
         if (d.m_indexRange[0] > d.NeuronCount())
             d.m_indexRange[0] = 1;
         d.m_indexRange[1] = std::min(d.m_indexRange[1], d.NeuronCount());
+        if (m_pSpikeFreq)
+            m_pSpikeFreq->Reset();
         WriteForm();
         update();
         return;

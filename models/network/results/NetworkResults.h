@@ -15,7 +15,10 @@
 
 class CNetworkData;
 class CNetworkNeuron;
+class CNetworkSpikeFreqDlg;
+class CSubPane;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,6 +56,9 @@ public:
         IDC_MAX_TIME_LABEL = 1375,
         IDC_TRIG_NEURON_LABEL = 1269,
         IDC_PRE_TRIG_LABEL = 1391,
+        IDC_TRIGGER_GROUP = 1379,
+        IDC_SWEEP_COUNT_LABEL = 1392,
+        IDC_SPIKE_FREQ_GRAPH = 1044,
     };
     enum DisplayMode { kNeuronVsTime = 0, kSpikeVsTime = 1, kVoltageVsNeuron = 2 };
     enum RunMode { kManualSweep = 0, kScroll = 1, kTriggered = 2 };
@@ -87,6 +93,13 @@ public:
     void ApplyRunMode();
     void OnStim();
 
+    // The "Spike freq graph" check: the graph in a dockable pane of its own.
+    void OnSpikeFreqGraph();
+    void OpenSpikeFreqGraph();
+    void CloseSpikeFreqGraph();
+    CNetworkSpikeFreqDlg* SpikeFreqGraph() const { return m_pSpikeFreq; }
+    CSubPane* SpikeFreqPane() const { return m_pSpikeFreqPane; }
+
     // The run's present place, read by tests and the runner.
     int DisplayMode() const;
     // The sweeps stored for the display mode: traces, raster sweeps or voltage records.
@@ -104,6 +117,7 @@ public:
 
 protected:
     bool PrepareSweep() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawTraces(CDC& dc) override;
 
 private:
@@ -153,7 +167,15 @@ private:
     int XAt(double ms) const;
     void SetDisplayRadiosEnabled(bool enabled);
     int ShownCount() const;
+    void ShowSweepNumber();
+    // The spike-frequency counting of a run: set up when it starts, after every step,
+    // and the rates handed to the graph.
+    void PrepareSpikeFreqCounts();
+    void UpdateSpikeFreqCounts();
+    void ShowSpikeFreqRates();
+    void OnSpikeFreqPaneClosed();
 
+    QGroupBox* m_pTriggerGroup = nullptr;
     QRadioButton* m_pSweepMode = nullptr;
     QRadioButton* m_pScrollMode = nullptr;
     QRadioButton* m_pTriggerMode = nullptr;
@@ -168,6 +190,21 @@ private:
     QLineEdit* m_pFirstN = nullptr;
     QLineEdit* m_pLastN = nullptr;
     QPushButton* m_pStimButton = nullptr;
+    QCheckBox* m_pSpikeFreqCheck = nullptr;
+    // Made on demand; the pane hosts the graph. Both deleted by the view, or with the
+    // frame (which the pane tells), so neither is owned here.
+    CSubPane* m_pSpikeFreqPane = nullptr;
+    CNetworkSpikeFreqDlg* m_pSpikeFreq = nullptr;
+    struct SpikeFreqCounts {
+        std::vector<int> neurons; // 0-based, as the graph lists them
+        std::vector<int> counts;
+        std::vector<float> rates;
+        int startStep = 0;
+        int updateSteps = 1;
+        int resetSteps = -1; // never
+        int step = 0;        // since the last restart
+        long runStep = 0;    // since the run began
+    } m_freq;
     CVertAxis* m_pVoltageAxis = nullptr; // the data's extra axis; not owned
 
     std::vector<NetworkTraceSource> m_sources;

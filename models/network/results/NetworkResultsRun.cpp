@@ -3,13 +3,17 @@
 #include "models/network/results/NetworkResults.h"
 
 #include "controls/InterruptProg.h"
+#include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkSpikeFreqDlg.h"
+#include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
 
 #include <boost/circular_buffer.hpp>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +27,8 @@ namespace {
 const QString kNetRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 const QString kNetOutOfMemory =
     QStringLiteral("Out of memory.\nYou are strongly advised to delete one or more sweeps.");
+const QString kNetFreqNeedsProgress =
+    QStringLiteral("NOTE: The Frequency graph only updates when Progress update is selected. It will be closed.");
 const QString kNetScrollClear = QStringLiteral(
     "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
 
@@ -49,7 +55,10 @@ void CNetworkResults::RingsDeleter::operator()(TriggerRings* rings) const
     delete rings;
 }
 
-CNetworkResults::~CNetworkResults() = default;
+CNetworkResults::~CNetworkResults()
+{
+    CloseSpikeFreqGraph();
+}
 
 // ---- Starting ----
 
@@ -131,6 +140,8 @@ bool CNetworkResults::PrepareSweep()
     m_pFirstN->setReadOnly(true);
     m_pLastN->setEnabled(false);
     m_pStimButton->setEnabled(true);
+    PrepareSpikeFreqCounts();
+    m_pSpikeFreqCheck->setEnabled(false);
     return true;
 }
 
@@ -189,7 +200,7 @@ void CNetworkResults::PrepareRunFields()
         d.m_monitorTrace.StartSweep();
     }
     RecordSample();
-    WriteControls();
+    ShowSweepNumber();
 }
 
 void CNetworkResults::StartTraceSweeps()
@@ -204,6 +215,14 @@ void CNetworkResults::StartTraceSweeps()
     }
 }
 
+// While a run goes on, the sweep being recorded; the scope shows the stored ones otherwise.
+void CNetworkResults::ShowSweepNumber()
+{
+    WriteControls();
+    if (auto* count = GetDlgItemAs<QLineEdit>(this, IDC_SWEEP_COUNT))
+        count->setText(QString::number(m_nSweepNumber));
+}
+
 int CNetworkResults::ShownCount() const
 {
     return std::max(1, m_pNetData->m_indexRange[1] - m_pNetData->m_indexRange[0] + 1);
@@ -216,6 +235,8 @@ bool CNetworkResults::StepRun()
     bool more = false;
     try {
         more = StepOnce(m_display.LiveDrawDC);
+        if (m_pSpikeFreq)
+            UpdateSpikeFreqCounts();
     } catch (const std::bad_alloc&) {
         // The run ends with what it has recorded so far.
         AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
@@ -227,6 +248,12 @@ bool CNetworkResults::StepRun()
 
 void CNetworkResults::RunWholeSweep()
 {
+    // Without drawing the graph would show nothing until the end.
+    if (m_pSpikeFreq) {
+        CNotifyNoShowAgain notice(kNetFreqNeedsProgress, 1, QStringLiteral("Information"), 0, this);
+        notice.ShowUnlessSuppressed(QStringLiteral("NoFreqGraphWithoutProgUpdate"));
+        CloseSpikeFreqGraph();
+    }
     const long expected = DisplayMode() == kNeuronVsTime && RunMode() == kManualSweep ? m_nStepsPerSweep : m_nMaxSteps;
     std::unique_ptr<CInterruptProg> progress;
     if (expected > kQuietSteps) {
@@ -421,7 +448,7 @@ bool CNetworkResults::StepTraces(CDC* dc)
         update();
     }
     ++m_nSweepNumber;
-    WriteControls();
+    ShowSweepNumber();
     if (m_nPreTrigSteps > 0) {
         for (size_t i = 0; i < m_sources.size(); ++i) {
             CDatTrace& trace = *d.Trace(int(i));
@@ -529,7 +556,7 @@ bool CNetworkResults::StepRaster(CDC* dc)
         d.ClearResultTraceLists();
         update();
     }
-    WriteControls();
+    ShowSweepNumber();
     StartRasterSweep(m_nStepsPerSweep);
     auto& sweep = d.m_eventLists.back();
     if (m_nPreTrigSteps > 0) {
@@ -642,6 +669,11 @@ void CNetworkResults::EndRun()
     m_pStimButton->setEnabled(false);
     WriteControls();
     UpdateSweepControls();
+    if (m_pSpikeFreq) {
+        m_pSpikeFreq->SetRunLock(false);
+        ShowSpikeFreqRates();
+    }
+    m_pSpikeFreqCheck->setEnabled(true);
     update();
 }
 
@@ -661,6 +693,8 @@ void CNetworkResults::ClearResults()
     m_pLastN->setEnabled(true);
     m_pStimButton->setEnabled(false);
     SetDisplayRadiosEnabled(true);
+    if (m_pSpikeFreq)
+        m_pSpikeFreq->ClearFrequencies();
     update();
 }
 
