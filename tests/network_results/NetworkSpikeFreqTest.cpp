@@ -314,6 +314,17 @@ TEST_F(NetworkSpikeFreqTest, RestartIntervalStartsTheAverageAgain)
     view->OnEnd();
 }
 
+TEST_F(NetworkSpikeFreqTest, BarColourIsStoredAndDrawn)
+{
+    CNetworkSpikeFreqDlg* dlg = Open();
+    dlg->UpdateGraph({50.0f});
+    ui.AnswerColour(RGB(0, 128, 0));
+    GetDlgItemAs<QAbstractButton>(dlg, CNetworkSpikeFreqDlg::IDC_BAR_COLOUR)->click();
+    EXPECT_EQ(COLORREF(Data().m_nFreqWord), RGB(0, 128, 0));
+    const QImage image = Graph(dlg, 200, 100); // 0.5 pixel per Hz at the top scale of 200
+    EXPECT_EQ(image.pixel(100, 85), qRgb(0, 128, 0));
+}
+
 TEST_F(NetworkSpikeFreqTest, WholeRunClosesTheGraphAfterItsNotice)
 {
     Open();

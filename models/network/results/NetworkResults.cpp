@@ -137,6 +137,7 @@ void CNetworkResults::CreateOwnControls()
         {m_pStimButton, label(1376, "Target"), m_pTarget, label(1377, "Amp"), m_pAmp, label(1378, "Dur"), m_pDur},
     };
     auto* runModes = new QHBoxLayout(m_pTriggerGroup);
+    runModes->setContentsMargins(4, 2, 4, 2);
     for (QWidget* w : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
         runModes->addWidget(w);
     for (int r = 0; r < 4; ++r) {

@@ -243,7 +243,7 @@ void CNetworkSpikeFreqDlg::LoadSettings()
     m_fUpdate = d->m_fFreqTime / unit;
     UpdateData(false);
     SetDlgItemText(IDC_MONITOR_LIST, d->m_strFreqText);
-    m_pBarColour->SetFaceColour(BarColour());
+    ShowBarColour();
     EnableEdits();
 }
 
@@ -428,8 +428,18 @@ void CNetworkSpikeFreqDlg::OnBarColour()
     COLORREF colour = BarColour();
     if (PickButtonColour(m_pBarColour, colour)) {
         d->m_nFreqWord = std::int32_t(colour);
+        ShowBarColour();
         m_pGraph->update();
     }
+}
+
+// The button wears the colour, its caption legible on it.
+void CNetworkSpikeFreqDlg::ShowBarColour()
+{
+    const COLORREF colour = BarColour();
+    const int light = 299 * GetRValue(colour) + 587 * GetGValue(colour) + 114 * GetBValue(colour);
+    m_pBarColour->m_text = light < 128000 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    m_pBarColour->SetFaceColour(colour);
 }
 
 void CNetworkSpikeFreqDlg::OnCopy(int item)

@@ -97,6 +97,7 @@ private:
     void OnSettingsEdited();
     void EnableEdits();
     void OnBarColour();
+    void ShowBarColour();
     QRect BarRect(int i, float hz) const;
 
     CNetworkResults* m_pView; // owns this window
