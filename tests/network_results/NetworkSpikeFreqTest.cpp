@@ -18,12 +18,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <array>
 
@@ -264,6 +266,17 @@ TEST_F(NetworkSpikeFreqTest, CopyTextGivesOneLinePerMonitoredNeuron)
     EXPECT_EQ(items[0]->text(), QStringLiteral("Copy text"));
     items[0]->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    // "Save text" writes the same lines to the file the user names.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rates.txt"));
+    ui.AnswerFile(path);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Save text"));
+    items[2]->trigger();
+    ASSERT_FALSE(ui.fileRequests.empty());
+    EXPECT_EQ(ui.fileRequests.back().title, QStringLiteral("Save data as text"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
 }
 
 TEST_F(NetworkSpikeFreqTest, RunCountsSpikesIntoCumulativeRates)
