@@ -9,6 +9,7 @@
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 #include "tooltip/RichToolTip.h"
@@ -624,6 +625,19 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
         view.ApplyDisplayMode();
         EXPECT_EQ(AllocationsWhileGoing(), 0);
     }
+}
+
+// The spike-frequency graph counts every step and is handed its rates as they come.
+TEST_F(NetworkLiveAllocationTest, SpikeFrequencyCountingAllocatesNothing)
+{
+    CNetworkData& d = Data();
+    d.m_fFreqTime = 5.0f; // every 10 steps
+    d.m_bFreqReset = 1;
+    d.m_fFreqResetInterval = 20.0f;
+    static_cast<QAbstractButton*>(GetDlgItem(&view, CNetworkResults::IDC_SPIKE_FREQ_GRAPH))->click();
+    ASSERT_NE(view.SpikeFreqGraph(), nullptr);
+    EXPECT_EQ(AllocationsWhileGoing(), 0);
+    EXPECT_GE(view.SpikeFreqGraph()->Frequencies()[0], 0.0f) << "the rates came";
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -95,9 +97,11 @@ int SpikeFreqGeometry::SlotAt(CPoint p) const
 CNetworkSpikeFreqDlg::CNetworkSpikeFreqDlg(CNetworkResults* view, QWidget* parent)
     : CExTooltipDialog(IDD, parent), m_pView(view), m_pGraph(new SpikeFreqGraphWnd(this)),
       m_pBarColour(NewControl<CClrButton>(this, IDC_BAR_COLOUR, QStringLiteral("Bar colour"))),
-      m_pCopyMenu(new QMenu(this))
+      m_pCopyMenu(new QMenu(this)), m_pRepaint(new QTimer(this))
 {
     setWindowFlags(Qt::Widget);
+    m_pRepaint->setInterval(50);
+    connect(m_pRepaint, &QTimer::timeout, this, [this] { RepaintChanged(); });
     SetDlgCtrlID(m_pGraph, IDC_GRAPH);
     const auto edit = [this](int id) { return NewControl<QLineEdit>(this, id); };
     const auto label = [this](const char* text) { return NewControl<QLabel>(this, 0, QString::fromUtf8(text)); };
@@ -310,6 +314,12 @@ void CNetworkSpikeFreqDlg::ClearFrequencies()
 void CNetworkSpikeFreqDlg::SetRunLock(bool locked)
 {
     m_bLocked = locked;
+    if (locked) {
+        m_pRepaint->start();
+    } else {
+        m_pRepaint->stop();
+        RepaintChanged();
+    }
     EnableEdits();
 }
 
@@ -362,18 +372,23 @@ QRect CNetworkSpikeFreqDlg::BarRect(int i, float hz) const
 
 void CNetworkSpikeFreqDlg::UpdateGraph(const std::vector<float>& rates)
 {
-    QRect changed;
     const size_t n = std::min(rates.size(), m_freqs.size());
     for (size_t i = 0; i < n; ++i) {
         const float hz = rates[i] < 0 ? -1.0f : rates[i];
         if (hz == m_freqs[i])
             continue;
-        changed |= BarRect(int(i), m_freqs[i]);
+        m_changed |= BarRect(int(i), m_freqs[i]);
         m_freqs[i] = hz;
-        changed |= BarRect(int(i), hz);
+        m_changed |= BarRect(int(i), hz);
     }
-    if (!changed.isEmpty())
-        m_pGraph->update(changed);
+    if (!m_bLocked)
+        RepaintChanged();
+}
+
+void CNetworkSpikeFreqDlg::RepaintChanged()
+{
+    if (!m_changed.isEmpty())
+        m_pGraph->update(std::exchange(m_changed, QRect()));
 }
 
 void CNetworkSpikeFreqDlg::PaintGraph(CDC& dc)

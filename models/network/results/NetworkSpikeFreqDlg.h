@@ -7,6 +7,7 @@
 #include "controls/ExTooltipDialog.h"
 #include "platform/Types.h"
 
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CNetworkData;
 class CNetworkResults;
 class QLineEdit;
 class QMenu;
+class QTimer;
 class QWidget;
 
 // Where the graph's pieces lie, in pixels of the graph window: n slots across the
@@ -62,7 +64,8 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    // One rate per monitored neuron (Hz); below 0 means no value yet.
+    // One rate per monitored neuron (Hz); below 0 means no value yet. While a run goes on
+    // the graph catches up from a timer: the run's step allocates nothing.
     void UpdateGraph(const std::vector<float>& rates);
     // While a run goes on, what the run uses cannot be edited.
     void SetRunLock(bool locked);
@@ -99,11 +102,14 @@ private:
     void OnBarColour();
     void ShowBarColour();
     QRect BarRect(int i, float hz) const;
+    void RepaintChanged();
 
     CNetworkResults* m_pView; // owns this window
     QWidget* m_pGraph;
     CClrButton* m_pBarColour;
     QMenu* m_pCopyMenu;
+    QTimer* m_pRepaint;
+    QRect m_changed;              // of the graph, not yet repainted
     std::vector<int> m_monitored; // 0-based neuron indices
     std::vector<float> m_freqs;
     bool m_bLocked = false;
