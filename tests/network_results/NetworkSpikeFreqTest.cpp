@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <array>
@@ -109,6 +110,18 @@ protected:
     QMainWindow frame;
     CNetworkResults* view; // the frame's
 };
+
+TEST_F(NetworkSpikeFreqTest, ThePaneOpensBesideTheViewLeavingStartFree)
+{
+    const QRect screen = frame.screen()->availableGeometry();
+    frame.setGeometry(screen.left() + 420, screen.top() + 20, 360, 500);
+    QCoreApplication::processEvents();
+    Open();
+    ASSERT_NE(view->SpikeFreqPane(), nullptr);
+    const QWidget* start = GetDlgItem(view, CNetworkResults::IDC_START);
+    const QRect startOnScreen(start->mapToGlobal(QPoint(0, 0)), start->size());
+    EXPECT_FALSE(view->SpikeFreqPane()->frameGeometry().intersects(startOnScreen));
+}
 
 TEST_F(NetworkSpikeFreqTest, CheckBoxOpensAndClosesTheDockedPane)
 {

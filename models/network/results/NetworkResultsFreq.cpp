@@ -4,6 +4,7 @@
 
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/SubPane.h"
+#include "graphs/ViewOwnedWindow.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 
@@ -53,9 +54,10 @@ void CNetworkResults::OpenSpikeFreqGraph()
     m_pSpikeFreqPane->SetHostedWindow(m_pSpikeFreq);
     if (frame)
         frame->addDockWidget(Qt::RightDockWidgetArea, m_pSpikeFreqPane);
-    // It floats at the view's top-left corner until the user docks it.
+    // It floats beside the view, leaving the run controls free, until the user docks it.
     m_pSpikeFreqPane->setFloating(true);
-    m_pSpikeFreqPane->setGeometry(QRect(mapToGlobal(QPoint(0, 0)), QSize(kFreqPaneWidth, kFreqPaneHeight)));
+    m_pSpikeFreqPane->resize(kFreqPaneWidth, kFreqPaneHeight);
+    PlaceBeside(m_pSpikeFreqPane, this);
     m_pSpikeFreqPane->show();
     m_pSpikeFreqCheck->setChecked(true);
 }
