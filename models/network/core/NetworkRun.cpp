@@ -329,15 +329,18 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
     m_stepSpikers.clear();
-    // A neuron's step is shorter than a read from memory: each is asked for two neurons
-    // ahead, and its synaptic records (which the first ask tells) one ahead.
+    // A neuron's step is shorter than a read from memory: in a network too large to
+    // stay in the caches, each neuron is asked for two neurons ahead, and its synaptic
+    // records (which the first ask tells) one ahead.
+    constexpr size_t kCachedNeurons = 64;
     const size_t n = m_stepNeurons.size();
-    for (size_t i = 0; i < n && i < 2; ++i)
+    const size_t ahead = n > kCachedNeurons ? n : 0;
+    for (size_t i = 0; i < ahead && i < 2; ++i)
         m_stepNeurons[i]->PrefetchStep();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 < n)
+        if (i + 2 < ahead)
             m_stepNeurons[i + 2]->PrefetchStep();
-        if (i + 1 < n)
+        if (i + 1 < ahead)
             m_stepNeurons[i + 1]->PrefetchConductances();
         if (!m_stepNeurons[i]->Step())
             return false;
@@ -367,15 +370,20 @@ void CNetworkData::StepConnexions(bool flash)
     double facilDecay[kCount];
     for (size_t t = 0; t < size_t(kCount); ++t)
         facilDecay[t] = m_spikingTypes[t].m_dFacilDecay;
-    for (size_t k = 0; k < m_cxRun.size(); ++k) {
-        CxRun& r = m_cxRun[k];
+    // In locals: the calls out of the loop would otherwise oblige every pass to read
+    // them again.
+    CxRun* const run = m_cxRun.data();
+    const size_t count = m_cxRun.size();
+    const std::int64_t tick = m_nTick;
+    for (size_t k = 0; k < count; ++k) {
+        CxRun& r = run[k];
         if (r.mode == kCxObject) {
             StepConnexionObject(*m_cxObjects[k], false);
             continue;
         }
         if (r.mode == kCxFacilitating)
             r.facilitated = r.base + (r.facilitated - r.base) * facilDecay[r.type];
-        if (r.next <= m_nTick)
+        if (r.next <= tick)
             DeliverWorkingSpike(k);
     }
 }
