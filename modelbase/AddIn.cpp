@@ -120,6 +120,7 @@ void CAddInList::RemoveAt(int index)
 {
     if (index >= 0 && index < GetSize())
         m_items.erase(m_items.begin() + index);
+    ++m_nChanges;
 }
 
 void CAddInList::MoveItem(int from, int to)
@@ -130,6 +131,7 @@ void CAddInList::MoveItem(int from, int to)
     auto item = std::move(m_items[size_t(from)]);
     m_items.erase(m_items.begin() + from);
     m_items.insert(m_items.begin() + to, std::move(item));
+    ++m_nChanges;
 }
 
 void CAddInList::Serialize(CArchive& ar)
@@ -143,11 +145,13 @@ void CAddInList::Serialize(CArchive& ar)
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
     m_items.clear();
+    ++m_nChanges;
     // Taken only once the marker after them is read too: a failed read leaves no items.
     std::vector<std::unique_ptr<CAddIn>> read;
     ReadObArray(ar, read);
     ar.ReadInt();
     m_items = std::move(read);
+    ++m_nChanges;
 }
 
 int CAddInList::TopMostAt(CPoint layout) const

@@ -17,6 +17,7 @@
 #include "platform/Types.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,11 +70,22 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     CAddIn* GetAt(int index) const;        // throws std::out_of_range for a bad index
     int IndexOf(const CAddIn* item) const; // -1 when not held
-    void Add(std::unique_ptr<CAddIn> item) { m_items.push_back(std::move(item)); }
+    void Add(std::unique_ptr<CAddIn> item)
+    {
+        m_items.push_back(std::move(item));
+        ++m_nChanges;
+    }
     void RemoveAt(int index); // deletes the item; a bad index does nothing
     // Moves the item at from to place to (both checked), the others keeping their order.
     void MoveItem(int from, int to);
-    void RemoveAll() { m_items.clear(); }
+    void RemoveAll()
+    {
+        m_items.clear();
+        ++m_nChanges;
+    }
+    // Counts every change of which items the list holds or of their order, so that a
+    // run's caches of the list can tell when to make themselves again.
+    std::uint64_t Changes() const { return m_nChanges; }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
@@ -90,4 +102,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<CAddIn>> m_items;
+    std::uint64_t m_nChanges = 0;
 };

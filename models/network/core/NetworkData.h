@@ -244,8 +244,8 @@ public:
     // drawing). settle: the settle loop (time, counter, drugs, stimuli and
     // neuromodulators stand still). False when a neuron's step failed: the run ends.
     bool Step(CDC* setupDC = nullptr, CDC* groupDC = nullptr, bool settle = false);
-    // The end of a run: queues emptied, stimulus files closed, an open drug interval of
-    // the monitor trace ended.
+    // The end of a run: the connexions' working values given back, queues emptied,
+    // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();
     // Opens the sample files of the file stimuli, each distinct path once.
     void LoadStimulusFile();
@@ -422,15 +422,22 @@ private:
     // The step's flat view of the neurons, gathered as it starts: the lists may change
     // between steps, not within one.
     void GatherStepNeurons();
-    // The connexions as the fans below see them, and the fans themselves: made when a run
-    // is prepared, and again in the first step after the circuit changed.
+    // The connexions in list order, their fans and the room of their working values:
+    // made when a run is prepared, and again in the first step after the circuit changed.
     void BuildCxFans();
-    // Steps every connexion, and notes whether the circuit still is the one the fans
-    // were made from.
+    // The working values taken from the connexions, and given back to them.
+    void LoadCxRun();
+    void WriteBackCxRun();
+    // Steps every connexion: through the working values, or through each connexion's
+    // object while neurons are zapped or the connexions flash.
     void StepConnexions(bool flash);
+    void StepConnexionObjects(bool flash);
+    void StepConnexionObject(CNetworkConnexion& cx, bool flash);
     // A graded or electrical connexion.
     void StepConnexion(CNetworkConnexion& cx, bool flash);
     void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
+    // The spike due at connexion k of the working values arrives.
+    void DeliverWorkingSpike(size_t k);
     // A Hebbian connexion's learning window and forgetting clock move on.
     void AgeLearning(CNetworkConnexion& cx) const;
     // The spike at the head of the queue arrives: its conductance to the target, the
@@ -483,29 +490,44 @@ private:
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
     std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
+    bool m_bStimulatedAny = true;     // some neuron's m_bStimulated may be set
     // Per neuron: the neuron and whether it is zapped (as the step starts), kept flat so
     // that connexions need not reach into the neurons to ask.
     std::vector<CNetworkNeuron*> m_stepNeurons;
     std::vector<std::uint8_t> m_stepZapped;
     std::vector<std::int32_t> m_stepSpikers; // the neurons that spiked in the step, in order
+    std::int32_t m_nStepZapped = 0;          // how many neurons are zapped in the step
     // A step visits only the connexions of the neurons that spiked: the spiking ones by
     // source (to queue the spike) and the Hebbian ones by target (to learn). Neuron n's
-    // connexions are cx[start[n]] to cx[start[n + 1] - 1].
+    // connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into m_cxObjects.
     struct CxFan {
         std::vector<std::uint32_t> start;
-        std::vector<CNetworkConnexion*> cx; // not owned
+        std::vector<std::uint32_t> cx;
     };
     CxFan m_cxBySource;
     CxFan m_hebbianByTarget;
-    // What the fans were made from, per connexion in list order: checked as each step
-    // visits the connexions, so that an edit between steps makes them again.
-    struct CxFanKey {
-        const CNetworkConnexion* cx; // not owned
-        std::int32_t source, target, kind, hebbian;
-        bool operator==(const CxFanKey&) const = default;
-    };
-    std::vector<CxFanKey> m_cxFanKeys;
+    // The list's connexions when the fans were made (not owned), the list's change count
+    // and the neuron count then: a step after an edit makes them again.
+    std::vector<CNetworkConnexion*> m_cxObjects;
+    std::uint64_t m_nCxListChanges = 0;
+    size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
+    // What a step reads and writes of each connexion, in list order, packed so that
+    // thousands of connexions are a short read. A plain spiking connexion (not Hebbian)
+    // keeps its facilitated strength here while m_bCxRunLive, and WriteBackCxRun gives it
+    // back (at the end of a run, before the connexions' own step, after an edit); its
+    // spikes in transit stay in its queue, whose first arrival is copied. Every other
+    // connexion steps through its object.
+    enum CxRunMode : std::uint8_t { kCxSteady, kCxFacilitating, kCxObject };
+    struct CxRun {
+        double facilitated;
+        double base;
+        std::int64_t next; // the arrival step of the first spike in transit; INT64_MAX: none
+        std::uint8_t type;
+        CxRunMode mode;
+    };
+    std::vector<CxRun> m_cxRun;
+    bool m_bCxRunLive = false;
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

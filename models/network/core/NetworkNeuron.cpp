@@ -403,9 +403,12 @@ bool CNetworkNeuron::Step()
         }
     }
     double geChannels = 0, iChannels = 0, gChannels = 0;
-    if (!SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
+    if (m_channels.empty())
+        m_dGHKCurrent = 0;
+    else if (!SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
         return false;
-    UpdateIonConcentrations(dt);
+    if (m_bTrackCa || m_bTrackNa || m_bVaryECa || m_bVaryENa)
+        UpdateIonConcentrations(dt);
     for (int i = 0; m_bTonicSpiking && i < kTypes; ++i) {
         if (m_dTonicSpiking[i] == 0)
             continue;

@@ -7,6 +7,7 @@
 #include "models/network/core/NetworkDisplay.h"
 #include "views/ViewItem.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,11 @@ public:
     // Asks for the cache lines a step reads, ahead of the step: a large network's
     // neurons are far apart in memory.
     void PrefetchStep() const;
+    void PrefetchConductances() const
+    {
+        for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1)
+            __builtin_prefetch(&m_cond[std::countr_zero(bits)]);
+    }
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record, and a compartment link to a neighbour at potential v (a conductance the
     // step takes with the others, so that a strong link stays stable).

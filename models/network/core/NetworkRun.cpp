@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 
@@ -114,6 +115,7 @@ void CNetworkData::AttachNeurons()
 
 bool CNetworkData::PrepareRun(bool openFiles)
 {
+    m_bCxRunLive = false; // every connexion is reset below
     if (openFiles) {
         if (!ResetRun())
             return false;
@@ -212,40 +214,84 @@ void CNetworkData::GatherStepNeurons()
     // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
     constexpr size_t kAhead = 8;
     const auto items = m_neurons.begin();
+    std::int32_t zapped = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
             __builtin_prefetch(&static_cast<const CNetworkNeuron*>(items[std::ptrdiff_t(i + kAhead)].get())->m_bZapped);
         auto* neuron = static_cast<CNetworkNeuron*>(items[std::ptrdiff_t(i)].get());
         m_stepNeurons[i] = neuron;
         m_stepZapped[i] = neuron->m_bZapped != 0;
+        zapped += m_stepZapped[i];
     }
+    m_nStepZapped = zapped;
 }
 
 void CNetworkData::BuildCxFans()
 {
+    WriteBackCxRun();
     const size_t neurons = size_t(NeuronCount());
-    m_cxFanKeys.clear();
-    for (const auto& item : m_cxList) {
-        const auto& cx = static_cast<const CNetworkConnexion&>(*item);
-        m_cxFanKeys.push_back({&cx, cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_bHebbian});
-    }
+    m_cxObjects.clear();
+    for (const auto& item : m_cxList)
+        m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
     const auto build = [&](CxFan& fan, auto end) {
         fan.start.assign(neurons + 1, 0);
-        for (const CxFanKey& key : m_cxFanKeys)
-            if (const int n = end(key); n >= 0 && size_t(n) < neurons)
+        for (const CNetworkConnexion* cx : m_cxObjects)
+            if (const int n = end(*cx); n >= 0 && size_t(n) < neurons)
                 ++fan.start[size_t(n) + 1];
         for (size_t n = 0; n < neurons; ++n)
             fan.start[n + 1] += fan.start[n];
         fan.cx.resize(fan.start[neurons]);
         std::vector<std::uint32_t> next(fan.start.begin(), fan.start.end() - 1);
-        for (const CxFanKey& key : m_cxFanKeys)
-            if (const int n = end(key); n >= 0 && size_t(n) < neurons)
-                fan.cx[next[size_t(n)]++] = const_cast<CNetworkConnexion*>(key.cx);
+        for (size_t k = 0; k < m_cxObjects.size(); ++k)
+            if (const int n = end(*m_cxObjects[k]); n >= 0 && size_t(n) < neurons)
+                fan.cx[next[size_t(n)]++] = std::uint32_t(k);
     };
-    build(m_cxBySource, [](const CxFanKey& key) { return key.kind == CX_SPIKING ? key.source : -1; });
+    build(m_cxBySource, [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING ? cx.m_nSource : -1; });
     build(m_hebbianByTarget,
-          [](const CxFanKey& key) { return key.kind == CX_SPIKING && key.hebbian ? key.target : -1; });
+          [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
+    m_cxRun.resize(m_cxObjects.size()); // sized here, so that the steps allocate nothing
+    m_nCxListChanges = m_cxList.Changes();
+    m_nCxNeurons = neurons;
     m_bFansStale = false;
+}
+
+void CNetworkData::LoadCxRun()
+{
+    const size_t neurons = m_stepNeurons.size();
+    for (size_t k = 0; k < m_cxObjects.size(); ++k) {
+        const CNetworkConnexion& cx = *m_cxObjects[k];
+        if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
+            throw std::out_of_range("connexion neuron index");
+        const bool steady = cx.m_nKind == CX_SPIKING && !cx.m_bHebbian && cx.m_nType >= 0 && cx.m_nType < kCount;
+        CxRun& r = m_cxRun[k];
+        r.mode = !steady ? kCxObject : cx.m_dRelFacilitation != 1.0 ? kCxFacilitating : kCxSteady;
+        r.type = std::uint8_t(steady ? cx.m_nType : 0);
+        r.facilitated = cx.m_dFacilitated;
+        r.base = cx.m_dLearnedCond;
+        r.next = cx.m_spikeQueue.empty() ? INT64_MAX : cx.m_spikeQueue.front();
+    }
+    m_bCxRunLive = true;
+}
+
+void CNetworkData::WriteBackCxRun()
+{
+    if (!m_bCxRunLive)
+        return;
+    m_bCxRunLive = false;
+    // An edit may have deleted connexions since: only those still in the list (in the
+    // same order, the others added after) are written to.
+    size_t k = 0;
+    for (const auto& item : m_cxList) {
+        const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
+        size_t j = k;
+        while (j < m_cxObjects.size() && m_cxObjects[j] != cx)
+            ++j;
+        if (j == m_cxObjects.size())
+            continue;
+        if (m_cxRun[j].mode != kCxObject)
+            m_cxObjects[j]->m_dFacilitated = m_cxRun[j].facilitated;
+        k = j + 1;
+    }
 }
 
 void CNetworkData::LoadStimulusFile()
@@ -283,9 +329,19 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
     m_stepSpikers.clear();
-    for (size_t i = 0; i < m_stepNeurons.size(); ++i) {
-        if (i + 1 < m_stepNeurons.size())
-            m_stepNeurons[i + 1]->PrefetchStep();
+    // A neuron's step is shorter than a read from memory: in a network too large to
+    // stay in the caches, each neuron is asked for two neurons ahead, and its synaptic
+    // records (which the first ask tells) one ahead.
+    constexpr size_t kCachedNeurons = 64;
+    const size_t n = m_stepNeurons.size();
+    const size_t ahead = n > kCachedNeurons ? n : 0;
+    for (size_t i = 0; i < ahead && i < 2; ++i)
+        m_stepNeurons[i]->PrefetchStep();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 < ahead)
+            m_stepNeurons[i + 2]->PrefetchStep();
+        if (i + 1 < ahead)
+            m_stepNeurons[i + 1]->PrefetchConductances();
         if (!m_stepNeurons[i]->Step())
             return false;
         if (!links)
@@ -293,7 +349,7 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     }
     if (links) {
         RelaxCompartmentLinks();
-        for (size_t i = 0; i < m_stepNeurons.size(); ++i)
+        for (size_t i = 0; i < n; ++i)
             FinishNeuronStep(i, flash ? setupDC : nullptr, groupDC);
     }
     QueueSpikesAndLearn();
@@ -302,33 +358,78 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
 
 void CNetworkData::StepConnexions(bool flash)
 {
+    if (m_bFansStale || m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
+        BuildCxFans(); // the circuit was edited since the last step
+    if (flash || m_nStepZapped > 0) {
+        WriteBackCxRun();
+        StepConnexionObjects(flash);
+        return;
+    }
+    if (!m_bCxRunLive)
+        LoadCxRun();
+    double facilDecay[kCount];
+    for (size_t t = 0; t < size_t(kCount); ++t)
+        facilDecay[t] = m_spikingTypes[t].m_dFacilDecay;
+    // In locals: the calls out of the loop would otherwise oblige every pass to read
+    // them again.
+    CxRun* const run = m_cxRun.data();
+    const size_t count = m_cxRun.size();
+    const std::int64_t tick = m_nTick;
+    for (size_t k = 0; k < count; ++k) {
+        CxRun& r = run[k];
+        if (r.mode == kCxObject) {
+            StepConnexionObject(*m_cxObjects[k], false);
+            continue;
+        }
+        if (r.mode == kCxFacilitating)
+            r.facilitated = r.base + (r.facilitated - r.base) * facilDecay[r.type];
+        if (r.next <= tick)
+            DeliverWorkingSpike(k);
+    }
+}
+
+void CNetworkData::DeliverWorkingSpike(size_t k)
+{
+    CxRun& r = m_cxRun[k];
+    CNetworkConnexion& cx = *m_cxObjects[k];
+    // The queue is the connexion's: the copy of its head is checked before it is trusted.
+    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick) {
+        cx.m_dFacilitated = r.facilitated;
+        DeliverSpike(cx);
+        r.facilitated = cx.m_dFacilitated;
+    }
+    r.next = cx.m_spikeQueue.empty() ? INT64_MAX : cx.m_spikeQueue.front();
+}
+
+void CNetworkData::StepConnexionObjects(bool flash)
+{
     // A large network's connexions are far apart in memory: each is asked for a few
     // connexions ahead of its step.
-    constexpr std::ptrdiff_t kAhead = 6;
-    const size_t neurons = m_stepNeurons.size();
-    bool same = m_cxFanKeys.size() == size_t(m_cxList.GetSize());
-    size_t k = 0;
-    for (auto item = m_cxList.begin(); item != m_cxList.end(); ++item, ++k) {
-        if (m_cxList.end() - item > kAhead)
-            static_cast<const CNetworkConnexion&>(*item[kAhead]).PrefetchStep();
-        auto& cx = static_cast<CNetworkConnexion&>(**item);
-        same = same && m_cxFanKeys[k] == CxFanKey{&cx, cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_bHebbian};
-        const size_t source = size_t(cx.m_nSource);
-        const size_t target = size_t(cx.m_nTarget);
-        if (source >= neurons || target >= neurons)
-            throw std::out_of_range("connexion neuron index");
-        if (m_stepZapped[source] || m_stepZapped[target]) {
-            // The spikes in transit wait, as a countdown that is not counted down would.
-            for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
-                ++cx.m_spikeQueue[i];
-        } else if (cx.m_nKind == CX_SPIKING) {
-            StepSpikingConnexion(cx, flash);
-        } else {
-            StepConnexion(cx, flash);
-        }
+    constexpr size_t kAhead = 6;
+    const size_t n = m_cxObjects.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n)
+            m_cxObjects[k + kAhead]->PrefetchStep();
+        StepConnexionObject(*m_cxObjects[k], flash);
     }
-    if (!same)
-        m_bFansStale = true;
+}
+
+void CNetworkData::StepConnexionObject(CNetworkConnexion& cx, bool flash)
+{
+    const size_t neurons = m_stepNeurons.size();
+    const size_t source = size_t(cx.m_nSource);
+    const size_t target = size_t(cx.m_nTarget);
+    if (source >= neurons || target >= neurons)
+        throw std::out_of_range("connexion neuron index");
+    if (m_stepZapped[source] || m_stepZapped[target]) {
+        // The spikes in transit wait, as a countdown that is not counted down would.
+        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
+            ++cx.m_spikeQueue[i];
+    } else if (cx.m_nKind == CX_SPIKING) {
+        StepSpikingConnexion(cx, flash);
+    } else {
+        StepConnexion(cx, flash);
+    }
 }
 
 void CNetworkData::FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC)
@@ -385,8 +486,11 @@ void CNetworkData::ApplyStimuli()
     // Stimuli added or deleted during the run.
     if (m_stimValues.size() != m_stimuli.size() || m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
         IndexStimMarkers();
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->m_bStimulated = 0;
+    // Only a step that stimulated some neuron leaves flags to clear.
+    if (m_bStimulatedAny)
+        for (int i = 0; i < NeuronCount(); ++i)
+            Neuron(i)->m_bStimulated = 0;
+    m_bStimulatedAny = false;
     for (size_t s = 0; s < m_stimuli.size(); ++s)
         m_stimValues[s] = m_stimuli[s]->GetValue(m_dRunTime);
     for (size_t m = 0; m < m_markerStim.size(); ++m) {
@@ -396,11 +500,13 @@ void CNetworkData::ApplyStimuli()
             continue;
         neuron->m_dExtCurrent += m_stimValues[size_t(s)];
         neuron->m_bStimulated = 1;
+        m_bStimulatedAny = true;
     }
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->target >= 0 && it->target < NeuronCount()) {
             Neuron(it->target)->m_dExtCurrent += it->amplitude;
             Neuron(it->target)->m_bStimulated = 1;
+            m_bStimulatedAny = true;
         }
         it->duration -= m_dStep;
         it = it->duration <= 0 ? m_pending.erase(it) : it + 1;
@@ -544,19 +650,23 @@ void CNetworkData::QueueSpikesAndLearn()
 {
     if (m_stepSpikers.empty())
         return;
-    if (m_bFansStale || m_cxBySource.start.size() != m_stepNeurons.size() + 1)
-        BuildCxFans(); // the circuit was edited since the last step
+    // The fans are those of this step's circuit: the connexions' step made them again
+    // after an edit.
     const auto fan = [](const CxFan& f, std::int32_t n) {
         return std::span(f.cx.data() + f.start[size_t(n)], f.cx.data() + f.start[size_t(n) + 1]);
     };
     for (const std::int32_t n : m_stepSpikers)
-        for (CNetworkConnexion* cx : fan(m_cxBySource, n))
-            cx->m_spikeQueue.push_back(m_nTick + cx->m_nDelaySteps);
+        for (const std::uint32_t k : fan(m_cxBySource, n)) {
+            CNetworkConnexion& cx = *m_cxObjects[k];
+            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
+            if (cx.m_spikeQueue.size() == 1)
+                m_cxRun[k].next = cx.m_spikeQueue.front();
+        }
     if (m_bLearningSuspended)
         return;
     for (const std::int32_t n : m_stepSpikers)
-        for (CNetworkConnexion* cx : fan(m_hebbianByTarget, n))
-            Learn(*cx);
+        for (const std::uint32_t k : fan(m_hebbianByTarget, n))
+            Learn(*m_cxObjects[k]);
 }
 
 void CNetworkData::Learn(CNetworkConnexion& cx) const
@@ -576,6 +686,7 @@ void CNetworkData::Learn(CNetworkConnexion& cx) const
 
 void CNetworkData::ClearSpikeQueues()
 {
+    WriteBackCxRun();
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         m_cxList.At(i)->m_spikeQueue.clear();
         m_cxList.At(i)->m_learningQueue.clear();

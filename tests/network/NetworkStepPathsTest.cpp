@@ -1,0 +1,118 @@
+// The connexions step through their packed working values, or through each connexion's
+// object while a neuron is zapped: both give the same run, bit for bit, however a run
+// switches between them, and the working values go back into the connexions at the end
+// of a run and across an edit.
+#include "NetworkTestSupport.h"
+
+#include "models/network/core/NetworkData.h"
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace networktest {
+namespace {
+
+constexpr int kNeurons = 8;
+constexpr int kSpare = kNeurons; // connected to nothing
+
+class NetworkStepPathsTest : public MembraneTest {
+protected:
+    // A ring of facilitating connexions, random ones, a Hebbian and an electrical one
+    // among them, and a last neuron connected to nothing: zapping it changes no
+    // potential of the others, but steps their connexions through the objects.
+    static std::unique_ptr<CNetworkData> Network()
+    {
+        auto net = std::make_unique<CNetworkData>();
+        net->m_dStep = 0.1;
+        CNetworkSpikingSynapse& a = net->m_spikingTypes[0];
+        a.m_dRelFacil = 1.5;
+        a.m_dFacilTau = 20;
+        for (int i = 0; i <= kNeurons; ++i)
+            net->AddNeuron(50 + 60 * i, 50)->m_dTonicCurrent = i < kNeurons ? 0.6 + 0.05 * (i % 5) : 0.0;
+        std::mt19937 engine(3);
+        std::uniform_int_distribution<int> pick(0, kNeurons - 1);
+        for (int i = 0; i < kNeurons; ++i) {
+            net->AddConnexion(i, (i + 1) % kNeurons)->m_dDelay = 0.5;
+            net->AddConnexion(i, pick(engine))->m_dDelay = 1.0 + i % 3;
+            if (i == 3) {
+                CNetworkConnexion& hebbian = *net->AddConnexion(i, 5);
+                hebbian.m_nType = 4;
+                net->ApplySynapseTypeToCx(hebbian);
+                net->AddConnexion(i, 6)->m_nKind = CX_ELECTRICAL;
+            }
+        }
+        EXPECT_TRUE(net->PrepareRun(false));
+        return net;
+    }
+
+    // Steps both networks n times, b's spare neuron zapped where zap(step) says; every
+    // potential and synaptic record must agree exactly.
+    template <class Zap> void StepBoth(CNetworkData& a, CNetworkData& b, int n, Zap zap)
+    {
+        for (int step = 0; step < n; ++step) {
+            b.Neuron(b.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
+            ASSERT_TRUE(a.Step());
+            ASSERT_TRUE(b.Step());
+            for (int i = 0; i < a.NeuronCount() - 1; ++i) {
+                ASSERT_EQ(a.Neuron(i)->m_dV, b.Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
+                ASSERT_EQ(a.Neuron(i)->m_cond[0].g, b.Neuron(i)->m_cond[0].g) << "neuron " << i << ", step " << step;
+                spikes += a.SpikedInStep(i) ? 1 : 0;
+            }
+        }
+    }
+
+    int spikes = 0;
+};
+
+TEST_F(NetworkStepPathsTest, SwitchingBetweenWorkingValuesAndObjectsChangesNothing)
+{
+    auto a = Network();
+    auto b = Network();
+    // Long stretches each way, and single steps of each among them.
+    StepBoth(*a, *b, 3000, [](int step) { return (step / 400) % 2 == 1 || step % 97 == 0 || step % 211 == 5; });
+    EXPECT_GT(spikes, 200); // enough arrivals for facilitation to matter
+    a->ClearSpikeQueues();
+    b->ClearSpikeQueues();
+    for (int k = 0; k < a->m_cxList.GetSize(); ++k)
+        EXPECT_EQ(a->m_cxList.At(k)->m_dFacilitated, b->m_cxList.At(k)->m_dFacilitated) << k;
+}
+
+TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
+{
+    auto a = Network();
+    auto b = Network();
+    const auto zapped = [](int) { return true; };
+    StepBoth(*a, *b, 700, zapped);
+    // Neuron 2 goes with its connexions, the others renumbered, while a's connexions
+    // hold their facilitation in the working values.
+    ASSERT_TRUE(a->DeleteNeuron(2));
+    ASSERT_TRUE(b->DeleteNeuron(2));
+    StepBoth(*a, *b, 700, zapped);
+    EXPECT_GT(spikes, 100);
+}
+
+// Type a facilitates by half of its base, which decays by exp(-dt/20) each step: a run's
+// facilitation is in the connexion once the run ends.
+TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
+{
+    CNetworkData net;
+    net.m_dStep = 0.1;
+    net.m_spikingTypes[0].m_dRelFacil = 1.5;
+    net.m_spikingTypes[0].m_dFacilTau = 20;
+    net.AddNeuron(100, 100);
+    net.AddNeuron(200, 100);
+    CNetworkConnexion& cx = *net.AddConnexion(0, 1);
+    ASSERT_TRUE(net.PrepareRun(false));
+    const double base = cx.m_dLearnedCond;
+    ASSERT_GT(base, 0);
+    cx.m_spikeQueue = {1};
+    constexpr int kSteps = 50;
+    for (int i = 0; i < kSteps; ++i)
+        ASSERT_TRUE(net.Step());
+    net.ClearSpikeQueues();
+    EXPECT_NEAR(cx.m_dFacilitated, base * (1 + 0.5 * std::exp(-0.1 / 20 * (kSteps - 1))), base * 1e-12);
+}
+
+} // namespace
+} // namespace networktest
