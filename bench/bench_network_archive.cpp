@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,14 @@ void Save(benchmark::State& state)
 void Load(benchmark::State& state)
 {
     const QByteArray bytes = Saved(*BigNetwork());
+    {
+        // What is read must save to the same bytes, or the figure measures a shortcut.
+        CNetworkData net;
+        CArchive ar(bytes);
+        net.Serialize(ar);
+        if (Saved(net) != bytes)
+            state.SkipWithError("the loaded network does not save to the bytes it was read from");
+    }
     for (auto _ : state) {
         CNetworkData net;
         CArchive ar(bytes);
@@ -55,6 +64,21 @@ void Load(benchmark::State& state)
         benchmark::DoNotOptimize(net.NeuronCount());
     }
     state.counters["bytes"] = double(bytes.size());
+}
+
+// The floor of a load as the network is built: making the objects the block describes (the
+// neurons as the archive makes them, the connexions) and freeing them, without reading.
+void MakeAndFree(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CAddIn>> items;
+        items.reserve(kNeurons + kConnexions);
+        for (int i = 0; i < kNeurons; ++i)
+            items.emplace_back(static_cast<CAddIn*>(CNetworkNeuron::ThisClass()->CreateObject()));
+        for (int i = 0; i < kConnexions; ++i)
+            items.push_back(std::make_unique<CNetworkConnexion>());
+        benchmark::DoNotOptimize(items.data());
+    }
 }
 
 // The yardsticks: the same number of bytes written into a new buffer, and read out of one.
@@ -85,5 +109,6 @@ void RawRead(benchmark::State& state)
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeAndFree)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

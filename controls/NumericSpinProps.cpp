@@ -23,6 +23,24 @@ void CNumericSpinProps::Write(CArchive& ar) const
 
 void CNumericSpinProps::Read(CArchive& ar)
 {
+    // The usual record, its format a short wide text, taken with one check of its length:
+    // a parameter file holds tens of thousands of them.
+    constexpr qsizetype kHead = 3 * 8 + 4;
+    if (const char* p = ar.Peek(kHead)) {
+        const qsizetype units = CArchive::ShortWideLength(p + 3 * 8);
+        const qsizetype size = kHead + 2 * units + 2 * 4;
+        if (units >= 0 && ar.Peek(size)) {
+            m_dStep = CArchive::FieldAt<double>(p);
+            m_dMax = CArchive::FieldAt<double>(p + 8);
+            m_dMin = CArchive::FieldAt<double>(p + 16);
+            if (!CArchive::HoldsUnits(m_strFormat, p + kHead, units))
+                m_strFormat = CArchive::UnitsText(p + kHead, units);
+            m_nAccelStep = CArchive::FieldAt<std::int32_t>(p + kHead + 2 * units);
+            m_nAccelDelay = CArchive::FieldAt<std::int32_t>(p + kHead + 2 * units + 4);
+            ar.Skip(size);
+            return;
+        }
+    }
     // Read into locals, so that a record cut short by the end of the file is not half used;
     // the format into a copy of this one's, so that a format the file repeats is neither
     // made again nor copied back (a parameter file holds tens of thousands of records).

@@ -46,6 +46,11 @@ CBaseNeuron::CBaseNeuron()
     ApplyRandomVariation();
 }
 
+CBaseNeuron::CBaseNeuron(ReadOver) : m_bDrawsPending(true)
+{
+    // The default pump equation needs no parser, and the read builds the one it gives.
+}
+
 CBaseNeuron::~CBaseNeuron()
 {
     DeleteAllChannels();

@@ -168,6 +168,11 @@ public:
     static constexpr std::int32_t kVersion = 8;
 
     CBaseNeuron();
+    // For a neuron an archive is about to be read into: its varied values are not drawn,
+    // as the read replaces them. An older archive whose read keeps one draws them then,
+    // at the point of the random sequence where the constructor would have.
+    struct ReadOver {};
+    explicit CBaseNeuron(ReadOver);
     CBaseNeuron(const CBaseNeuron&) = delete;
     CBaseNeuron& operator=(const CBaseNeuron&) = delete;
     virtual ~CBaseNeuron();
@@ -210,6 +215,9 @@ public:
     // Made only for an equation other than the default "0", which gives 0 without one:
     // a parser costs more to build than reading a whole neuron.
     std::unique_ptr<mu::Parser> m_pPumpParser;
+
+protected:
+    bool m_bDrawsPending = false; // made to be read over, not yet read
 
 private:
     // Throws mu::ParserError for an equation the parser rejects; the one before stays.

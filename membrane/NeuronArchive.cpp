@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,9 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     ar >> marker;
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
+    // Before version 2 the threshold's varied value is not stored: the draw stays.
+    if (std::exchange(m_bDrawsPending, false) && version < 2)
+        ApplyRandomVariation();
 
     // Read into copies, so that a file refused part-way leaves the neuron as it was.
     BaseNeuronParams p = *this;

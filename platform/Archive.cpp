@@ -58,20 +58,6 @@ QString DecodeWindows1252(const char* bytes, qsizetype n)
     return text;
 }
 
-// Whether text holds the count little-endian units at src (maybe odd-aligned). A plain
-// loop: the texts compared are short markers and formats, for which a library call costs
-// more than the comparison.
-bool HoldsUnits(const QString& text, const char* src, qsizetype count)
-{
-    if (text.size() != count)
-        return false;
-    const QChar* units = text.constData();
-    for (qsizetype i = 0; i < count; ++i)
-        if (units[i].unicode() != qFromLittleEndian<quint16>(src + 2 * i))
-            return false;
-    return true;
-}
-
 } // namespace
 
 CArchiveException::CArchiveException(Cause cause, const QString& message)
@@ -341,7 +327,20 @@ CArchive& CArchive::operator<<(const QString& s)
     return *this;
 }
 
-CArchive& CArchive::operator>>(QString& s)
+QString CArchive::UnitsText(const char* src, qsizetype count)
+{
+    // The buffer may be odd-aligned: copy the units rather than view them.
+    QString text(count, Qt::Uninitialized);
+    std::memcpy(text.data(), src, size_t(count) * 2);
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        char16_t* units = reinterpret_cast<char16_t*>(text.data());
+        for (qsizetype i = 0; i < count; ++i)
+            units[i] = qFromLittleEndian(units[i]);
+    }
+    return text;
+}
+
+CArchive& CArchive::ReadText(QString& s)
 {
     CheckLoading();
     int charSize = 1;
@@ -357,15 +356,7 @@ CArchive& CArchive::operator>>(QString& s)
         // The string already holds the text (a marker, a format read over its default):
         // kept, so that reading the many repeated texts of a file allocates nothing.
     } else {
-        // The buffer may be odd-aligned: copy the units rather than view them.
-        QString text(count, Qt::Uninitialized);
-        std::memcpy(text.data(), src, size_t(count) * 2);
-        if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
-            char16_t* units = reinterpret_cast<char16_t*>(text.data());
-            for (qsizetype i = 0; i < count; ++i)
-                units[i] = qFromLittleEndian(units[i]);
-        }
-        s = std::move(text);
+        s = UnitsText(src, count);
     }
     m_pos += count * charSize;
     return *this;
@@ -469,6 +460,14 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* expected
                                     : QStringLiteral("The file holds an empty entry in a list of objects."));
     }
     return std::unique_ptr<CObject>(obj);
+}
+
+void CArchive::ReserveObjects(std::uint64_t n)
+{
+    // The count was checked against the bytes left; the cap bounds what a damaged one asks.
+    const size_t wanted = m_loadMap.size() + size_t(std::min<std::uint64_t>(n, 1u << 20));
+    if (wanted > m_loadMap.capacity())
+        m_loadMap.reserve(std::max(wanted, 2 * m_loadMap.capacity()));
 }
 
 void CArchive::ForgetLoadedObjects()

@@ -75,6 +75,52 @@ public:
         std::memcpy(data, m_buffer.constData() + m_pos, size_t(n));
         m_pos += n;
     }
+    // The next n bytes when that many are left to load, else null: a record's fixed part
+    // taken with one check, then passed with Skip.
+    const char* Peek(qsizetype n) const
+    {
+        return m_mode == load && n >= 0 && n <= BytesLeft() ? m_buffer.constData() + m_pos : nullptr;
+    }
+    void Skip(qsizetype n)
+    {
+        if (!Peek(n)) [[unlikely]]
+            RefuseRead(n);
+        m_pos += n;
+    }
+    // A little-endian field at p (maybe unaligned), for a reader of a peeked record.
+    template <class T> static T FieldAt(const char* p)
+    {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::endian::native != std::endian::little) {
+            auto* bytes = reinterpret_cast<unsigned char*>(&v);
+            std::reverse(bytes, bytes + sizeof v);
+        }
+        return v;
+    }
+    // The length of the short wide text whose FF FE FF prefix and length byte are at p, or
+    // -1 for any other form. Nearly every text of a file has this form.
+    static qsizetype ShortWideLength(const char* p)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        return b[0] == 0xFF && b[1] == 0xFE && b[2] == 0xFF && b[3] < 0xFF ? qsizetype(b[3]) : -1;
+    }
+    // Whether text holds the count little-endian units at src (maybe odd-aligned). A plain
+    // loop: the texts compared are short markers and formats, for which a library call
+    // costs more than the comparison.
+    static bool HoldsUnits(const QString& text, const char* src, qsizetype count)
+    {
+        if (text.size() != count)
+            return false;
+        const QChar* units = text.constData();
+        const auto* b = reinterpret_cast<const unsigned char*>(src);
+        for (qsizetype i = 0; i < count; ++i)
+            if (units[i].unicode() != char16_t(b[2 * i] | b[2 * i + 1] << 8))
+                return false;
+        return true;
+    }
+    // The count little-endian units at src as a string.
+    static QString UnitsText(const char* src, qsizetype count);
     QByteArray ReadBytes(qsizetype n); // n checked against BytesLeft()
     QByteArray ReadToEnd();
 
@@ -104,7 +150,19 @@ public:
     CArchive& operator>>(std::uint32_t& v) { return ReadLE(v); }
     CArchive& operator>>(float& v) { return ReadLE(v); }
     CArchive& operator>>(double& v) { return ReadLE(v); }
-    CArchive& operator>>(QString& s); // wide or one-byte (Windows-1252) form
+    // Wide or one-byte (Windows-1252) form. A short wide text the string already holds (a
+    // marker, a format read over its default) is passed inline, allocating nothing.
+    CArchive& operator>>(QString& s)
+    {
+        if (const char* p = Peek(4)) {
+            const qsizetype count = ShortWideLength(p);
+            if (count >= 0 && 2 * count <= BytesLeft() - 4 && HoldsUnits(s, p + 4, count)) {
+                m_pos += 4 + 2 * count;
+                return *this;
+            }
+        }
+        return ReadText(s);
+    }
     CArchive& operator>>(CPoint& p);
     CArchive& operator>>(CSize& s);
     CArchive& operator>>(CRect& r);
@@ -157,6 +215,8 @@ public:
     // For a caller that frees objects it read because the load failed: later references
     // to any object read so far throw badIndex instead of reaching freed memory.
     void ForgetLoadedObjects();
+    // Room for n more objects read, so that the index map of a long list grows once.
+    void ReserveObjects(std::uint64_t n);
 
     // Throws the too-new exception when version > highest: the message names the function.
     static void CheckVersion(int version, int highest, const char* function);
@@ -165,17 +225,19 @@ private:
     // The fields are little-endian in the file.
     template <class T> CArchive& ReadLE(T& v)
     {
-        Read(&v, sizeof v);
-        if constexpr (std::endian::native != std::endian::little) {
-            auto* bytes = reinterpret_cast<unsigned char*>(&v);
-            std::reverse(bytes, bytes + sizeof v);
-        }
+        constexpr auto n = qsizetype(sizeof v);
+        const char* p = Peek(n);
+        if (!p) [[unlikely]]
+            RefuseRead(n);
+        v = FieldAt<T>(p);
+        m_pos += n;
         return *this;
     }
     [[noreturn]] void RefuseRead(qsizetype n) const;
     void Need(qsizetype n) const;
     void CheckStoring() const;
     void CheckLoading() const;
+    CArchive& ReadText(QString& s);
     std::uint64_t ReadStringLength(int& charSize);
     void WriteStringLength(std::uint64_t n);
     CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);

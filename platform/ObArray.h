@@ -27,6 +27,7 @@ template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>
         // A null element is the shortest, two bytes.
         const auto n = ar.ReadCount(2);
         read.reserve(size_t(n));
+        ar.ReserveObjects(n);
         for (std::uint64_t i = 0; i < n; ++i) {
             std::unique_ptr<CObject> obj = ar.ReadOwnedObject(T::ThisClass());
             read.emplace_back(static_cast<T*>(obj.release()));

@@ -53,10 +53,11 @@ public:                                                                         
                                                                                                                        \
 private:
 
-#define IMPLEMENT_SERIAL(cls, base, schema)                                                                            \
+// The archive makes an object with `make` (IMPLEMENT_SERIAL: the default constructor).
+#define IMPLEMENT_SERIAL_MADE_BY(cls, base, schema, make)                                                              \
     CObject* cls::CreateObject()                                                                                       \
     {                                                                                                                  \
-        return new cls;                                                                                                \
+        return make;                                                                                                   \
     }                                                                                                                  \
     const CRuntimeClass cls::class##cls = {#cls, schema, &cls::CreateObject, RUNTIME_CLASS(base)};                     \
     const CRuntimeClass* cls::GetRuntimeClass() const                                                                  \
@@ -64,6 +65,7 @@ private:
         return RUNTIME_CLASS(cls);                                                                                     \
     }                                                                                                                  \
     static const CClassRegistrar s_registrar##cls(RUNTIME_CLASS(cls));
+#define IMPLEMENT_SERIAL(cls, base, schema) IMPLEMENT_SERIAL_MADE_BY(cls, base, schema, new cls)
 
 // For abstract or non-creatable bases that still need IsKindOf.
 #define DECLARE_DYNAMIC(cls)                                                                                           \

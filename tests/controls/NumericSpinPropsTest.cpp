@@ -107,6 +107,32 @@ TEST(NumericSpinProps, FormatsOfEveryLengthFormRoundTrip)
     }
 }
 
+TEST(NumericSpinProps, RecordsInARowKeepOrTakeTheirFormats)
+{
+    // Step 2.5, max 10, min -1, then the format and 3 and 1; the second format "\u2030%g"
+    // has a unit above 0xFF.
+    const QByteArray numbers = Hex("00 00 00 00 00 00 04 40  00 00 00 00 00 00 24 40  00 00 00 00 00 00 F0 BF");
+    const QByteArray lf = Hex("FF FE FF 03 25 00 6C 00 66 00");
+    const QByteArray permille = Hex("FF FE FF 03 30 20 25 00 67 00");
+    const QByteArray tail = Hex("03 00 00 00 01 00 00 00");
+    const QByteArray bytes = numbers + lf + tail + numbers + permille + tail + numbers + permille + tail;
+    CArchive ar(bytes);
+    CNumericSpinProps records[3];
+    records[2].m_strFormat = QStringLiteral("\u2030%g");
+    for (CNumericSpinProps& r : records) {
+        r.Read(ar);
+        EXPECT_EQ(r.m_dStep, 2.5);
+        EXPECT_EQ(r.m_dMax, 10.0);
+        EXPECT_EQ(r.m_dMin, -1.0);
+        EXPECT_EQ(r.m_nAccelStep, 3);
+        EXPECT_EQ(r.m_nAccelDelay, 1);
+    }
+    EXPECT_TRUE(ar.AtEnd());
+    EXPECT_EQ(records[0].m_strFormat, QStringLiteral("%lf"));
+    EXPECT_EQ(records[1].m_strFormat, QStringLiteral("\u2030%g"));
+    EXPECT_EQ(records[2].m_strFormat, QStringLiteral("\u2030%g"));
+}
+
 TEST(NumericSpinProps, OneByteStringFormReads)
 {
     // The older form: the length byte and the characters, without the wide prefix.

@@ -90,6 +90,36 @@ TEST_F(NeuronArchiveTest, AVersionEightArchiveLoadsItsFields)
     EXPECT_NEAR(n.CalcNaPumpCurrent(), n.m_dTotalPumpMax * 0.5, 1e-15);
 }
 
+TEST_F(NeuronArchiveTest, ANeuronMadeToBeReadDrawsOnlyForAnArchiveWithoutVariedValues)
+{
+    NeuronFields f;
+    f.mean[3] = -42;
+    f.varied[3] = -45; // the threshold's varied value, from version 2 on
+    for (int version : {1, 2, 8}) {
+        SCOPED_TRACE(version);
+        RandomEngine().seed(17);
+        const std::mt19937 before = RandomEngine();
+        CBaseNeuron n(CBaseNeuron::ReadOver{});
+        EXPECT_TRUE(RandomEngine() == before);
+        LoadArchive(n, NeuronArchiveBytes(version, f));
+        if (version >= 2) {
+            // The file gives every varied value: nothing of the random sequence is taken.
+            EXPECT_TRUE(RandomEngine() == before);
+            EXPECT_EQ(n.m_dVaried[CBaseNeuron::kThreshold], -45);
+        } else {
+            // The threshold keeps a draw about the default mean, as a neuron made the usual
+            // way would (five draws take the engine on at least twice).
+            EXPECT_FALSE(RandomEngine() == before);
+            EXPECT_NE(n.m_dVaried[CBaseNeuron::kThreshold], -40);
+            EXPECT_NEAR(n.m_dVaried[CBaseNeuron::kThreshold], -40, 40 * 0.05 * 6);
+        }
+        // Only the first read of a neuron made to be read draws.
+        const std::mt19937 afterFirst = RandomEngine();
+        LoadArchive(n, NeuronArchiveBytes(1, f));
+        EXPECT_TRUE(RandomEngine() == afterFirst);
+    }
+}
+
 TEST_F(NeuronArchiveTest, VersionOneHasNoVariedValues)
 {
     NeuronFields f;

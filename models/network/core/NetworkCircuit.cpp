@@ -217,7 +217,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
         if (offset + n > kMaxNeurons)
             throw CArchiveException::BadCount("count of neurons", n);
         for (int i = 0; i < n; ++i) {
-            auto neuron = std::make_unique<CNetworkNeuron>();
+            auto neuron = std::make_unique<CNetworkNeuron>(CNetworkNeuron::ReadOver{});
             neuron->Serialize(ar);
             neuron->tag = groupId;
             m_neurons.Add(std::move(neuron));

@@ -8,8 +8,10 @@
 #include "modelbase/AddIn.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
@@ -94,6 +96,9 @@ public:
     // Everything, queues and path included (the circuit copy).
     CNetworkConnexion(const CNetworkConnexion& other) = default;
     CNetworkConnexion& operator=(const CNetworkConnexion&) = delete;
+    // Aligned within a plain block: see the definition.
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::align_val_t align) noexcept;
 
     // The parameter-file form; the learned and start conductance are stored only while
     // the network retains its Hebbian memory.

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <numbers>
 
-IMPLEMENT_SERIAL(CNetworkNeuron, CAddIn, 1)
+IMPLEMENT_SERIAL_MADE_BY(CNetworkNeuron, CAddIn, 1, new CNetworkNeuron(ReadOver{}))
 
 namespace {
 NetworkNeuronEnv g_defaultEnv; // geometry and runs of a neuron not yet in a network
@@ -50,6 +50,11 @@ void SynapticConductance::Decay()
 }
 
 CNetworkNeuron::CNetworkNeuron() : m_pEnv(&g_defaultEnv)
+{
+    SetDefaults();
+}
+
+CNetworkNeuron::CNetworkNeuron(ReadOver) : CBaseNeuron(ReadOver{}), m_pEnv(&g_defaultEnv)
 {
     SetDefaults();
 }

@@ -83,6 +83,8 @@ public:
     static constexpr int kLegacyValues = 8;
 
     CNetworkNeuron();
+    // What the archive makes (CBaseNeuron::ReadOver).
+    explicit CNetworkNeuron(ReadOver);
     CNetworkNeuron(const CNetworkNeuron& other);
     CNetworkNeuron& operator=(const CNetworkNeuron&) = delete;
 

@@ -82,6 +82,7 @@ void SetGate(CChanGate& gate, const char* description, std::int32_t form, double
 
 void CNetworkNeuron::ConvertLegacy(CArchive& ar)
 {
+    m_bDrawsPending = false; // every varied value is set below
     ar >> m_bZapped;
     for (int i = 0; i < kTypes; ++i)
         ar >> m_dSpontInterval[i] >> m_nSpontDist[i];
