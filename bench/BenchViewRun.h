@@ -5,6 +5,7 @@
 
 #include "BenchDocument.h"
 #include "CountAllocations.h"
+#include "CpuTime.h"
 
 #include "platform/IdleDriver.h"
 #include "platform/Messages.h"
@@ -30,15 +31,19 @@ template <class TData, class TView> struct BenchViewFixture {
 };
 
 // Whole sweeps (progressive display off), each timed from Start to its end and cleared
-// outside the timing.
-inline void RunWholeSweeps(benchmark::State& state, CScopeView& view)
+// outside the timing. Returns the main thread's processor seconds in the sweeps.
+inline double RunWholeSweeps(benchmark::State& state, CScopeView& view)
 {
+    double mainThread = 0;
     for (auto _ : state) {
+        const double started = ThreadCpuSeconds();
         view.OnStart();
+        mainThread += ThreadCpuSeconds() - started;
         state.PauseTiming();
         view.ClearResults();
         state.ResumeTiming();
     }
+    return mainThread;
 }
 
 // Progressive sweeps from a cleared view, each timed from Start to its end. Counters:

@@ -9,7 +9,13 @@
 // idle loop with the default traces drawn live, timed to the end of the sweep, without
 // and with the gates cartoon open; the same steps called in a loop with and without
 // the phase plot open and drawn live; and those steps with and without the live drawing.
+//
+// main_thread_per_step is the main thread's processor time per step (CLOCK_THREAD_CPUTIME_ID):
+// the process's time (the CPU column) takes in the toolkit's worker threads as well, and
+// the timer's own pauses; the model, its whole sweep and the progressive steps are
+// compared by it.
 #include "BenchViewRun.h"
+#include "CpuTime.h"
 
 #include "controls/Colours.h"
 #include "graphs/PhasePlaneGraph.h"
@@ -38,15 +44,24 @@ void ReportSteps(benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The main thread's processor time per step, from its seconds over all iterations.
+void ReportMainThread(benchmark::State& state, double seconds)
+{
+    state.counters["main_thread_per_step"] = seconds / (double(state.iterations()) * (kSamples - 1));
+}
+
 void BM_HHDataSweep(benchmark::State& state)
 {
     CHHData data;
     long allocations = 0;
+    double mainThread = 0;
     for (auto _ : state) {
+        const double started = ThreadCpuSeconds();
         data.PrepareRun(0);
         g_counting = true;
         data.RunSweep();
         g_counting = false;
+        mainThread += ThreadCpuSeconds() - started;
         benchmark::DoNotOptimize(data.m_dValue[HH_VOLT]);
         state.PauseTiming();
         data.FreePatchArrays();
@@ -57,6 +72,7 @@ void BM_HHDataSweep(benchmark::State& state)
         state.ResumeTiming();
     }
     ReportSteps(state);
+    ReportMainThread(state, mainThread);
     state.counters["allocations"] = double(allocations);
 }
 BENCHMARK(BM_HHDataSweep);
@@ -147,8 +163,9 @@ void BM_HHViewWholeSweep(benchmark::State& state)
 {
     HHViewFixture f;
     f.Data().m_bProgressive = 0;
-    RunWholeSweeps(state, f.view);
+    const double mainThread = RunWholeSweeps(state, f.view);
     ReportSteps(state);
+    ReportMainThread(state, mainThread);
 }
 BENCHMARK(BM_HHViewWholeSweep);
 
@@ -188,14 +205,17 @@ void BM_HHProgressiveRunWithPhasePlot(benchmark::State& state)
 }
 BENCHMARK(BM_HHProgressiveRunWithPhasePlot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Clears the view and its picture outside the timing, then starts a progressive sweep.
-void StartClearedSweep(benchmark::State& state, HHViewFixture& f)
+// Clears the view and its picture outside the timing, then starts a progressive sweep;
+// returns the main thread's processor seconds at its start.
+double StartClearedSweep(benchmark::State& state, HHViewFixture& f)
 {
     state.PauseTiming();
     f.view.ClearResults();
     QCoreApplication::processEvents();
     state.ResumeTiming();
+    const double started = ThreadCpuSeconds();
     f.view.OnStart();
+    return started;
 }
 
 // The progressive steps called one after another, then the repaints they asked for;
@@ -223,14 +243,17 @@ BENCHMARK(BM_HHProgressiveSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 void BM_HHProgressiveDrawing(benchmark::State& state)
 {
     HHViewFixture f;
+    double mainThread = 0;
     for (auto _ : state) {
-        StartClearedSweep(state, f);
+        const double started = StartClearedSweep(state, f);
         if (!state.range(0))
             f.view.m_display.LiveDrawDC = nullptr;
         while (f.doc.Run().IdleStep()) {
         }
+        mainThread += ThreadCpuSeconds() - started;
     }
     ReportSteps(state);
+    ReportMainThread(state, mainThread);
 }
 BENCHMARK(BM_HHProgressiveDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "modelbase/AxonettaData.h"
 #include "modelbase/DocumentBase.h"
 #include "platform/AppServices.h"
+#include "platform/VectorState.h"
 
 void CRunController::Release(IRunnable* runnable)
 {
@@ -53,6 +54,7 @@ void CRunController::Start()
     if (!m_pRunnable->IsProgressive()) {
         // Running only inside Start: the views hear of the stopped run it leaves.
         RunState = RUN_RUNNING;
+        ClearUpperVectorState();
         m_pRunnable->RunWholeSweep();
         EndSweep();
         return;
@@ -96,6 +98,8 @@ bool CRunController::IdleStep()
     const bool throttled = data && m_pRunnable->ThrottlesSteps() && data->m_nSlowDown > 0;
     if (throttled)
         data->SlowDown();
+    // The event loop ran since the last step.
+    ClearUpperVectorState();
     const bool more = m_pRunnable->StepRuns(throttled ? 1 : kStepsPerIdle);
     // The step may have ended or paused the run itself.
     if (RunState != RUN_RUNNING)

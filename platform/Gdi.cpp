@@ -16,11 +16,11 @@ namespace {
 
 // Coordinates further out than this are clamped: no surface is that large, and it keeps
 // the line arithmetic far from overflow.
-constexpr int kFar = 1 << 28;
+constexpr int kFar = CDC::kFarCoordinate;
 
 int Clamp(int v)
 {
-    return std::clamp(v, -kFar, kFar);
+    return CDC::ClampCoordinate(v);
 }
 
 std::uint32_t ToPixel(COLORREF c)
@@ -445,19 +445,29 @@ CPoint CDC::MoveTo(int x, int y)
 
 void CDC::LineTo(int x, int y)
 {
-    const CPoint to(Clamp(x), Clamp(y));
-    if (m_pen.style != PS_NULL) {
+    LineWith(m_pen, CPoint(Clamp(x), Clamp(y)));
+}
+
+// From the current position to a clamped point, which becomes the current position.
+void CDC::LineWith(const CPen& pen, CPoint to)
+{
+    if (pen.style != PS_NULL) {
         const CPoint a(m_pos.x + m_origin.x, m_pos.y + m_origin.y);
         const CPoint b(to.x + m_origin.x, to.y + m_origin.y);
         // The usual segment of a live trace: thin, solid and with both ends inside the
         // clip, so that every pixel between is inside too. Tested here, before the general
         // rasteriser's costly entry.
-        if (m_pImage && m_pen.width <= 1 && m_pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b))
-            ThinLineInside(a.x, a.y, b.x, b.y, ToPixel(m_pen.colour), m_rop);
-        else if (m_pImage)
-            RasterLine(a.x, a.y, b.x, b.y, m_pen, m_rop);
-        else
+        if (m_pImage && pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b)) {
+            ThinLineInside(a.x, a.y, b.x, b.y, pen.colour, m_rop);
+        } else if (m_pImage) {
+            RasterLine(a.x, a.y, b.x, b.y, pen, m_rop);
+        } else {
+            // The painter draws with the selected pen.
+            const CPen selected = m_pen;
+            m_pen = pen;
             PainterLine(m_pos.x, m_pos.y, to.x, to.y);
+            m_pen = selected;
+        }
     }
     m_pos = to;
 }
@@ -592,10 +602,27 @@ void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
 
 // The pixels RasterLine gives a thin line, without its clip tests: the ends lie inside
 // the clip, so the image holds every pixel.
-void CDC::ThinLineInside(int x0, int y0, int x1, int y1, std::uint32_t rgb, int rop)
+void CDC::ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int rop)
 {
+    const std::uint32_t rgb = ToPixel(colour);
     const int dx = x1 - x0;
     const int dy = y1 - y0;
+    // The most frequent segment of a live trace: one pixel, its start.
+    if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && rop == R2_COPYPEN) {
+        if (dx == 0 && dy == 0)
+            return;
+        reinterpret_cast<std::uint32_t*>(m_pBits + y0 * m_nStride)[x0] = rgb;
+        if (m_dirty.IsRectEmpty()) {
+            m_dirty = CRect(x0, y0, x0 + 1, y0 + 1);
+            OnFirstDirty();
+        } else {
+            m_dirty.left = std::min(m_dirty.left, x0);
+            m_dirty.top = std::min(m_dirty.top, y0);
+            m_dirty.right = std::max(m_dirty.right, x0 + 1);
+            m_dirty.bottom = std::max(m_dirty.bottom, y0 + 1);
+        }
+        return;
+    }
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const int n = xMajor ? std::abs(dx) : std::abs(dy);
     if (n == 0)
@@ -609,18 +636,25 @@ void CDC::ThinLineInside(int x0, int y0, int x1, int y1, std::uint32_t rgb, int 
     const int den = 2 * n;
     int rest = n;
     int offset = 0;
-    for (int i = 0; i < n; ++i) {
-        Apply(reinterpret_cast<std::uint32_t*>(p), rgb, rop);
-        if (i + 1 == n)
-            break;
-        p += majorStep;
-        rest += 2 * across;
-        if (rest >= den) {
-            rest -= den;
-            p += minorStep;
-            ++offset;
+    const auto walk = [&](auto plot) {
+        for (int i = 0; i < n; ++i) {
+            plot(reinterpret_cast<std::uint32_t*>(p));
+            if (i + 1 == n)
+                break;
+            p += majorStep;
+            rest += 2 * across;
+            if (rest >= den) {
+                rest -= den;
+                p += minorStep;
+                ++offset;
+            }
         }
-    }
+    };
+    // Copying, the usual operation, with no choice per pixel.
+    if (rop == R2_COPYPEN)
+        walk([rgb](std::uint32_t* q) { *q = rgb; });
+    else
+        walk([rgb, rop](std::uint32_t* q) { Apply(q, rgb, rop); });
     // The last pixel drawn: one step short of the end along the longer axis.
     const int majorLast = (n - 1) * ((xMajor ? dx : dy) > 0 ? 1 : -1);
     const int minorLast = offset * ((xMajor ? dy : dx) > 0 ? 1 : -1);

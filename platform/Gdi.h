@@ -204,6 +204,28 @@ public:
     void LineTo(int x, int y);
     void LineTo(CPoint p) { LineTo(p.x, p.y); }
     CPoint GetCurrentPosition() const { return m_pos; }
+    // MoveTo(x0, y0) and LineTo(x1, y1) with pen selected for the line only: one call for
+    // the many short segments of a live drawing, those of a thin solid pen inside the clip
+    // without the general rasteriser's entry.
+    void Line(const CPen& pen, int x0, int y0, int x1, int y1)
+    {
+        m_pos = CPoint(ClampCoordinate(x0), ClampCoordinate(y0));
+        const CPoint to(ClampCoordinate(x1), ClampCoordinate(y1));
+        const CPoint a(m_pos.x + m_origin.x, m_pos.y + m_origin.y);
+        const CPoint b(to.x + m_origin.x, to.y + m_origin.y);
+        if (m_pImage && pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b)) {
+            ThinLineInside(a.x, a.y, b.x, b.y, pen.colour, m_rop);
+            m_pos = to;
+        } else {
+            LineWith(pen, to);
+        }
+    }
+    // Coordinates are clamped to this: no surface is that large.
+    static constexpr int kFarCoordinate = 1 << 28;
+    static constexpr int ClampCoordinate(int v)
+    {
+        return v < -kFarCoordinate ? -kFarCoordinate : v > kFarCoordinate ? kFarCoordinate : v;
+    }
     // Lines through the points in turn, as MoveTo and LineTo would draw them (the last
     // point left out); the current position is neither used nor changed.
     void Polyline(const CPoint* points, int n);
@@ -276,8 +298,9 @@ private:
     QPainter& Painter();
     void SyncPainter();
     void Dirty(int left, int top, int right, int bottom);
+    void LineWith(const CPen& pen, CPoint to);
     void RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop);
-    void ThinLineInside(int x0, int y0, int x1, int y1, std::uint32_t rgb, int rop);
+    void ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int rop);
     void PainterLine(int x0, int y0, int x1, int y1);
     void PlotPixel(int x, int y, std::uint32_t rgb, int rop);
     void FillHatched(const CRect& logical, const CBrush& brush);

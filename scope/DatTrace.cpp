@@ -136,6 +136,11 @@ int CDatTrace::Pixel(float v) const
     return m_pAxis ? m_pAxis->ValueToPixel(v) : 0;
 }
 
+CPixelScale CDatTrace::PixelScale() const
+{
+    return m_pAxis ? m_pAxis->PixelScale() : CPixelScale{};
+}
+
 bool CDatTrace::HasSamples() const
 {
     return std::any_of(m_sweeps.begin(), m_sweeps.end(), [](const Sweep& s) { return !s.empty(); });
@@ -206,28 +211,6 @@ void CDatTrace::DrawNewest(CDC& dc, int x)
     const Sweep& sweep = m_sweeps[size_t(m_nCurrentSweep)];
     if (!sweep.empty())
         LineToNewest(dc, x, sweep.back(), m_crColour != 0);
-}
-
-void CDatTrace::DrawSample(CDC& dc, int x, int k)
-{
-    const Sweep* sweep = m_bActive ? CurrentSweep() : nullptr;
-    if (sweep && k >= 0 && k < int(sweep->size()))
-        LineToNewest(dc, x, (*sweep)[size_t(k)], m_crColour != 0);
-}
-
-void CDatTrace::LineToNewest(CDC& dc, int x, float v, bool ownPen)
-{
-    const int y = Pixel(v);
-    if (x == m_nLastX && y == m_nLastY)
-        return;
-    const CPen old = ownPen ? dc.SelectObject(m_thinPen) : dc.GetCurrentPen();
-    dc.MoveTo(m_nLastX, m_nLastY);
-    if (m_bStepStyle)
-        dc.LineTo(x, m_nLastY);
-    dc.LineTo(x, y);
-    m_nLastX = x;
-    m_nLastY = y;
-    dc.SelectObject(old);
 }
 
 void CDatTrace::Draw(CDC& dc, const CScopeDisplay& display, int start, int end, int selected)

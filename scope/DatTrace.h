@@ -8,6 +8,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/Object.h"
+#include "scope/PixelScale.h"
 
 #include <QString>
 #include <vector>
@@ -46,8 +47,14 @@ public:
     // Draws the newest sample of an active trace's current sweep at pixel column x, from
     // the point drawn last: for a step that recorded the sample without drawing it.
     void DrawNewest(CDC& dc, int x);
-    // The same for sample k of the current sweep: for steps recorded in a batch.
-    void DrawSample(CDC& dc, int x, int k);
+    // The same for sample v of the current sweep, its row at scale (PixelScale taken once
+    // for a batch of steps recorded together).
+    void DrawSample(CDC& dc, int x, float v, const CPixelScale& scale)
+    {
+        LineToRow(dc, x, scale.ToPixel(v), m_crColour != 0);
+    }
+    // The scale of the trace's axis; every value at row 0 without one.
+    CPixelScale PixelScale() const;
     // The sweep new samples go to; null without one.
     Sweep* CurrentSweep()
     {
@@ -98,7 +105,18 @@ private:
     int Pixel(float v) const;
     // The segment (two with step style) from the point drawn last to the newest sample v
     // at column x; none when the pixel did not change. ownPen: in the trace's colour.
-    void LineToNewest(CDC& dc, int x, float v, bool ownPen);
+    void LineToNewest(CDC& dc, int x, float v, bool ownPen) { LineToRow(dc, x, Pixel(v), ownPen); }
+    void LineToRow(CDC& dc, int x, int y, bool ownPen)
+    {
+        if (x == m_nLastX && y == m_nLastY)
+            return;
+        const CPen pen = ownPen ? m_thinPen : dc.GetCurrentPen();
+        if (m_bStepStyle)
+            dc.Line(pen, m_nLastX, m_nLastY, x, m_nLastY);
+        dc.Line(pen, m_bStepStyle ? x : m_nLastX, m_nLastY, x, y);
+        m_nLastX = x;
+        m_nLastY = y;
+    }
     // A loaded sweep holds only finite samples: throws naming the first other one.
     void CheckSamplesFinite(const Sweep& s, int sweep) const;
 };

@@ -470,16 +470,18 @@ void CScopeView::DrawNewSamples(int first, int end)
     CDC* dc = m_display.LiveDrawDC;
     if (!dc || !m_pScopeData)
         return;
-    // Kept between calls, so that only the first batch of a view allocates.
+    // Kept between calls, so that only the first batch of a view allocates. The axes keep
+    // their scales while a run goes on.
     m_liveTraces.clear();
     for (const auto& trace : m_pScopeData->m_traces)
-        if (trace && trace->m_bActive)
-            m_liveTraces.push_back(trace.get());
+        if (CDatTrace::Sweep* sweep = trace && trace->m_bActive ? trace->CurrentSweep() : nullptr)
+            m_liveTraces.push_back({trace.get(), sweep->data(), int(sweep->size()), trace->PixelScale()});
     const int start = WindowStartSample();
-    for (int k = first; k < end; ++k) {
+    for (int k = std::max(first, 0); k < end; ++k) {
         const int x = CDatTrace::SampleColumn(k - start, m_display.PixelsPerSample);
-        for (CDatTrace* trace : m_liveTraces)
-            trace->DrawSample(*dc, x, k);
+        for (const LiveTrace& live : m_liveTraces)
+            if (k < live.count)
+                live.trace->DrawSample(*dc, x, live.samples[k], live.scale);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "modelbase/RunController.h"
 #include "scope/AnalysisWindows.h"
 #include "scope/DatumLine.h"
+#include "scope/PixelScale.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/TracesText.h"
 #include "scope/VantrellExport.h"
@@ -317,8 +318,14 @@ protected:
     // the live drawing, sample by sample in trace order, as steps drawing each would.
     void DrawNewSamples(int first, int end);
 
-    CScopeData* m_pScopeData = nullptr;   // the document's; not owned
-    std::vector<CDatTrace*> m_liveTraces; // DrawNewSamples's; not owned
+    CScopeData* m_pScopeData = nullptr; // the document's; not owned
+    struct LiveTrace {
+        CDatTrace* trace;     // not owned
+        const float* samples; // of its current sweep
+        int count;
+        CPixelScale scale;
+    };
+    std::vector<LiveTrace> m_liveTraces; // DrawNewSamples's
 
 private:
     void CreateControls();

@@ -11,12 +11,11 @@
 
 #include "platform/Messages.h"
 #include "platform/Types.h"
+#include "scope/PixelScale.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-#include <cmath>
 
 class CArchive;
 class CAxisEdit;
@@ -73,30 +72,6 @@ private:
     bool m_bChecking = false;
 };
 
-// An axis's scale as pixel rows of the trace area, taken once for the many points of a
-// drawing: the rows of values, halves away from zero; far values (and NaN) are clamped
-// well outside any view.
-struct CPixelScale {
-    static constexpr double kFarPixel = 1 << 24; // no view is that tall
-    double bottom = 0.0;
-    double pixelsPerUnit = 0.0;
-    double bottomRow = 0.0;
-
-    int ToPixel(float v) const
-    {
-        const double shift = (double(v) - bottom) * pixelsPerUnit;
-        if (!(std::fabs(shift) < kFarPixel)) {
-            const double y = bottomRow - shift;
-            return y < 0 ? -int(kFarPixel) : int(kFarPixel); // not a number: far below
-        }
-        // The conversion truncates.
-        const double y = bottomRow - int(shift + (shift >= 0 ? 0.5 : -0.5));
-        if (!(std::fabs(y) < kFarPixel))
-            return y < 0 ? -int(kFarPixel) : int(kFarPixel);
-        return int(y);
-    }
-};
-
 class CVertAxis {
 public:
     CVertAxis() = default;
@@ -126,7 +101,7 @@ public:
     int ValueToPixel(float v) const { return PixelScale().ToPixel(v); }
     CPixelScale PixelScale() const
     {
-        return {m_dBottom, m_dPixelsPerUnit, double(m_nBottomPixel) + m_rcWindow.top - m_nPixelOffset};
+        return {m_dBottom, m_dPixelsPerUnit, std::int64_t(m_nBottomPixel) + m_rcWindow.top - m_nPixelOffset};
     }
     // The value at a pixel row of the trace area (the inverse of ValueToPixel).
     double PixelToValue(int y) const;

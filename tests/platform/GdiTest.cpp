@@ -68,7 +68,8 @@ TEST(Gdi, LineToLeavesOutItsEndAndMovesThere)
 // Every direction and length up to 9 against the rule worked out by hand: along the
 // longer axis one pixel a step, the other coordinate off by floor((2 a i + n) / 2 n) at
 // step i of n, the end left out. Lines wholly inside the clip and lines the clip cuts
-// give the same pixels where the clip lets them, and the dirty rectangle holds them.
+// give the same pixels where the clip lets them, and the dirty rectangle holds them. A
+// line drawn with a pen of its own draws the same and keeps the pen selected.
 TEST(Gdi, LinesFollowTheRoundingRuleInsideAndAcrossTheClip)
 {
     const CPoint from(12, 12);
@@ -85,13 +86,21 @@ TEST(Gdi, LinesFollowTheRoundingRuleInsideAndAcrossTheClip)
                 const int minor = off * ((xMajor ? dy : dx) > 0 ? 1 : -1);
                 expected.insert({from.x + (xMajor ? major : minor), from.y + (xMajor ? minor : major)});
             }
-            for (const bool clipped : {false, true}) {
+            for (const auto& [clipped, ownPen] :
+                 {std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
                 QImage image = WhiteImage(25, 25);
                 CDC dc(image);
                 if (clipped)
                     dc.IntersectClipRect(cut);
-                dc.MoveTo(from);
-                dc.LineTo(from.x + dx, from.y + dy);
+                if (ownPen) {
+                    dc.SelectObject(CPen(PS_NULL, 1, kBlack));
+                    dc.Line(CPen(PS_SOLID, 1, kBlack), from.x, from.y, from.x + dx, from.y + dy);
+                    EXPECT_EQ(dc.GetCurrentPen(), CPen(PS_NULL, 1, kBlack));
+                } else {
+                    dc.MoveTo(from);
+                    dc.LineTo(from.x + dx, from.y + dy);
+                }
+                EXPECT_EQ(dc.GetCurrentPosition(), CPoint(from.x + dx, from.y + dy));
                 Pixels want;
                 CRect bounds;
                 for (const auto& [x, y] : expected)
@@ -99,7 +108,8 @@ TEST(Gdi, LinesFollowTheRoundingRuleInsideAndAcrossTheClip)
                         want.insert({x, y});
                         bounds.UnionRect(bounds, CRect(x, y, x + 1, y + 1));
                     }
-                EXPECT_EQ(Ink(image), want) << dx << "," << dy << (clipped ? " clipped" : "");
+                EXPECT_EQ(Ink(image), want)
+                    << dx << "," << dy << (clipped ? " clipped" : "") << (ownPen ? " own pen" : "");
                 // Across the clip it may be wider than the pixels, never beyond the clip.
                 const CRect dirty = dc.TakeDirtyRect();
                 if (clipped) {
