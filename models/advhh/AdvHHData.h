@@ -200,6 +200,9 @@ public:
     bool m_bUseAdaptive = false; // for this run
     double m_dParserT = 0.0;
     mu::Parser m_clampParser;
+    // The text m_clampParser last compiled without an error; empty before.
+    QString m_strCompiledClamp;
+    bool m_bClampCompiled = false;
     // What each trace records (not owned), in trace order.
     std::vector<const double*> m_traceSource;
     // A whole sweep's stores: each trace's current sweep beside what it records.
@@ -218,8 +221,18 @@ private:
     void ComputeEdges();
     void ApplyClamp();
     double CurrentClampStimulus();
+    // The clamp expression at this step's time into value; value stays as it was when the
+    // expression failed (once: the run ends at this step). Out of line: the pulses are
+    // what a step usually takes.
+    [[gnu::noinline]] void EvaluateClampExpression(double& value);
     void FailExpression(const mu::ParserError& error);
-    void AgeManualStimuli(double step);
+    // Shortens the manual stimuli by the step and drops those that ended.
+    void AgeManualStimuli(double step)
+    {
+        if (m_nClampMode != VOLTAGE_CLAMP && !m_pending.empty())
+            AgePendingStimuli(step);
+    }
+    void AgePendingStimuli(double step);
     void SaveState();
     // Whether the step just taken changed the state too much; may halve the step.
     bool TooLarge(bool& grow);

@@ -91,13 +91,21 @@ void CAdvHHData::ComputeEdges()
 
 int CAdvHHData::CompileClampExpression()
 {
+    const QString& text = m_nClampMode == VOLTAGE_CLAMP ? m_strVCExpression : m_strCCExpression;
+    // A run starts far more often than the text changes. Compiling evaluates once, so an
+    // expression that draws random numbers is compiled every time, to draw as it always has.
+    if (m_bClampCompiled && text == m_strCompiledClamp && !text.contains(QLatin1String("rnd")))
+        return 1;
+    m_bClampCompiled = false;
     DefineExtraParserFunctions(m_clampParser, {{QStringLiteral("t"), &m_dParserT}});
     try {
-        CompileExpression(m_clampParser, m_nClampMode == VOLTAGE_CLAMP ? m_strVCExpression : m_strCCExpression);
+        CompileExpression(m_clampParser, text);
     } catch (const mu::ParserError& e) {
         AfxMessageBox(ParserMessage(e), MB_OK);
         return 0;
     }
+    m_strCompiledClamp = text;
+    m_bClampCompiled = true;
     return 1;
 }
 
@@ -165,14 +173,7 @@ void CAdvHHData::ApplyClamp()
     const double* p = m_dProtocol;
     double& v = m_neuron.m_dV;
     if (m_bVCExpression) {
-        m_dParserT = t;
-        if (m_bExpressionOk) {
-            try {
-                v = m_clampParser.Eval();
-            } catch (const mu::ParserError& e) {
-                FailExpression(e);
-            }
-        }
+        EvaluateClampExpression(v);
         return;
     }
     const double* c = m_dVCEdge;
@@ -198,15 +199,9 @@ double CAdvHHData::CurrentClampStimulus()
 {
     const double t = m_dTime;
     if (m_bCCExpression) {
-        if (!m_bExpressionOk)
-            return 0;
-        m_dParserT = t;
-        try {
-            return m_clampParser.Eval();
-        } catch (const mu::ParserError& e) {
-            FailExpression(e);
-            return 0;
-        }
+        double stim = 0;
+        EvaluateClampExpression(stim);
+        return stim;
     }
     // Closed at the start, open at the end: a ramp of 0 is an empty interval.
     const double* p = m_dProtocol;
@@ -223,6 +218,18 @@ double CAdvHHData::CurrentClampStimulus()
     return stim;
 }
 
+void CAdvHHData::EvaluateClampExpression(double& value)
+{
+    if (!m_bExpressionOk)
+        return;
+    m_dParserT = m_dTime;
+    try {
+        value = m_clampParser.Eval();
+    } catch (const mu::ParserError& e) {
+        FailExpression(e);
+    }
+}
+
 void CAdvHHData::FailExpression(const mu::ParserError& error)
 {
     // Shown once: the run ends at this step.
@@ -230,10 +237,8 @@ void CAdvHHData::FailExpression(const mu::ParserError& error)
     AfxMessageBox(ParserMessage(error), MB_OK);
 }
 
-void CAdvHHData::AgeManualStimuli(double step)
+void CAdvHHData::AgePendingStimuli(double step)
 {
-    if (m_nClampMode == VOLTAGE_CLAMP || m_pending.empty())
-        return;
     for (CQueuedStimulus& s : m_pending)
         s.duration -= step;
     std::erase_if(m_pending, [](const CQueuedStimulus& s) { return s.duration <= kSnap; });

@@ -6,6 +6,25 @@
 
 #include <cmath>
 
+namespace {
+
+// Exponential Euler: exact for a constant conductance and drive over the step.
+double NextPotential(double v, double drive, double g, double c, double dt)
+{
+    if (!(c > 0)) {
+        // No capacitance: the potential is at its steady state at once.
+        return g > 0 ? drive / g : v;
+    }
+    if (!(g > 0)) {
+        // The limit of the update as the conductance goes to 0.
+        return v + dt * (drive - g * v) / c;
+    }
+    const double f = std::exp(-g * dt / c);
+    return drive / g * (1 - f) + v * f;
+}
+
+} // namespace
+
 CSingleNeuron::CSingleNeuron()
 {
     m_bIntegrateAndFire = 0;
@@ -37,6 +56,7 @@ int CSingleNeuron::PrepareRun(bool voltageClamp, double startV)
         return 0;
     m_dPumpScale = m_dPumpFactor;
     const double area = CalcSurfaceArea() * 1e-8 * 1000;
+    m_runSynapses.clear();
     for (int i = 0; i < m_nSynapses; ++i) {
         CSynapse& s = m_pSynapses[i];
         if (!s.m_bActive) {
@@ -44,6 +64,7 @@ int CSingleNeuron::PrepareRun(bool voltageClamp, double startV)
             s.m_dConductance = 0;
             continue;
         }
+        m_runSynapses.push_back(&s);
         if (s.m_dFractionCa > 0)
             m_bTrackCa = 1;
         if (s.m_dFractionNa > 0)
@@ -72,8 +93,9 @@ int CSingleNeuron::Step(bool voltageClamp, bool noSynapses, double stimulus, dou
     if (!voltageClamp)
         m_dExtraCurrent = stimulus;
     if (!noSynapses) {
-        for (int i = 0; i < m_nSynapses; ++i) {
-            CSynapse& s = m_pSynapses[i];
+        for (CSynapse* type : m_runSynapses) {
+            CSynapse& s = *type;
+            // One made inactive during the run leaves it at once.
             if (!s.m_bActive)
                 continue;
             sumGE += s.GetConductance(&m_dCaCurrent, &m_dNaCurrent, t, m_dECa, m_dENa, m_dV);
@@ -95,30 +117,11 @@ int CSingleNeuron::Step(bool voltageClamp, bool noSynapses, double stimulus, dou
         m_dTotalCurrent += m_dGHKCurrent;
         return 1;
     }
-    UpdatePotential(drive + m_dExtraCurrent - m_dPumpCurrent - m_dGHKCurrent, g, dt);
+    m_dV = NextPotential(m_dV, drive + m_dExtraCurrent - m_dPumpCurrent - m_dGHKCurrent, g, m_dTotalCap, dt);
     if (m_dMembraneNoise > 0)
         m_dV += DrawUniform();
     m_dTotalCurrent = -(m_dTotalCurrent - m_dExtraCurrent + m_dGHKCurrent);
     return 1;
-}
-
-void CSingleNeuron::UpdatePotential(double drive, double g, double dt)
-{
-    // Exponential Euler: exact for a constant conductance and drive over the step.
-    const double c = m_dTotalCap;
-    if (!(c > 0)) {
-        // No capacitance: the potential is at its steady state at once.
-        if (g > 0)
-            m_dV = drive / g;
-        return;
-    }
-    if (!(g > 0)) {
-        // The limit of the update as the conductance goes to 0.
-        m_dV += dt * (drive - g * m_dV) / c;
-        return;
-    }
-    const double f = std::exp(-g * dt / c);
-    m_dV = drive / g * (1 - f) + m_dV * f;
 }
 
 void CSingleNeuron::Serialize(CArchive& ar)

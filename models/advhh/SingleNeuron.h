@@ -4,6 +4,8 @@
 
 #include "membrane/BaseNeuron.h"
 
+#include <vector>
+
 class CArchive;
 class CSynapse;
 
@@ -29,5 +31,7 @@ public:
     double m_dPumpFactor = 1.0;
 
 private:
-    void UpdatePotential(double drive, double g, double dt);
+    // The types active at run preparation, the only ones a step visits (not owned): one
+    // made active later has not been prepared and joins at the next run.
+    std::vector<CSynapse*> m_runSynapses;
 };

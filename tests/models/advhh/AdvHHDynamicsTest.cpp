@@ -477,6 +477,79 @@ TEST_F(AdvHHDynamicsTest, ClampExpressionThatDoesNotCompileRefusesTheRun)
     EXPECT_FALSE(ui.messages.empty());
 }
 
+TEST_F(AdvHHDynamicsTest, ClampExpressionFollowsItsTextFromRunToRun)
+{
+    CAdvHHData d;
+    d.m_bCCExpression = 1;
+    const auto firstStimulus = [&d](const char* text) {
+        d.m_strCCExpression = QString::fromLatin1(text);
+        if (!d.BeginSweep() || !d.StepOnce())
+            return -1.0;
+        return d.m_dClampStim;
+    };
+    EXPECT_EQ(firstStimulus("2"), 2.0);
+    EXPECT_EQ(firstStimulus("2"), 2.0);
+    EXPECT_EQ(firstStimulus("t > 0 ? 3 : 0"), 3.0);
+    // A text that does not compile refuses every run with its message, and the one
+    // before it is not taken for it.
+    ui.AnswerAllMessages(IDOK);
+    for (int run = 1; run <= 2; ++run) {
+        d.m_strCCExpression = QStringLiteral("t +* 2");
+        EXPECT_FALSE(d.BeginSweep());
+        EXPECT_EQ(ui.messages.size(), size_t(run));
+    }
+    EXPECT_EQ(firstStimulus("t > 0 ? 3 : 0"), 3.0);
+    // The other clamp mode compiles its own text.
+    d.m_nClampMode = CAdvHHData::VOLTAGE_CLAMP;
+    d.m_bVCExpression = 1;
+    d.m_strVCExpression = QStringLiteral("-20");
+    ASSERT_TRUE(d.BeginSweep());
+    ASSERT_TRUE(d.StepOnce());
+    EXPECT_EQ(d.m_neuron.m_dV, -20.0);
+}
+
+TEST_F(AdvHHDynamicsTest, ClampExpressionDrawingRandomNumbersDrawsAtEveryRunStart)
+{
+    // Compiling evaluates the text once: every run start draws that number.
+    CAdvHHData d;
+    d.m_bCCExpression = 1;
+    d.m_strCCExpression = QStringLiteral("0.5");
+    ASSERT_TRUE(d.BeginSweep());
+    std::mt19937 expected = RandomEngine();
+    ASSERT_TRUE(d.BeginSweep());
+    EXPECT_EQ(RandomEngine(), expected); // nothing else draws
+    d.m_strCCExpression = QStringLiteral("rndu()");
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(d.BeginSweep());
+        EXPECT_NE(RandomEngine(), expected);
+        expected = RandomEngine();
+    }
+}
+
+TEST_F(AdvHHDynamicsTest, OnlyTypesActiveAtRunStartTakePart)
+{
+    CAdvHHData d;
+    CSingleNeuron& n = d.m_neuron;
+    n.DeleteAllChannels();
+    ASSERT_EQ(n.PrepareRun(false, -70), 1);
+    // Type B, made active during the run, has not been prepared: it waits for the next
+    // run. Type A, made inactive, leaves at once.
+    d.m_synapses[1].m_bActive = 1;
+    d.m_synapses[1].m_dLatency = 0;
+    ASSERT_EQ(n.Step(false, false, 0.0, 0.5, 0.01), 1);
+    EXPECT_EQ(d.m_synapses[1].m_dConductance, 0.0);
+    ASSERT_EQ(n.Step(false, false, 0.0, 10.5, 0.01), 1);
+    EXPECT_GT(d.m_synapses[0].m_dConductance, 0.0);
+    d.m_synapses[0].m_bActive = 0;
+    const double v = n.m_dV;
+    ASSERT_EQ(n.Step(false, false, 0.0, 10.51, 0.01), 1);
+    const double gL = 0.3 * kArea, c = kArea, f = std::exp(-gL * 0.01 / c);
+    EXPECT_NEAR(n.m_dV, -60 * (1 - f) + v * f, 1e-12);
+    ASSERT_EQ(n.PrepareRun(false, -70), 1);
+    ASSERT_EQ(n.Step(false, false, 0.0, 0.5, 0.01), 1);
+    EXPECT_GT(d.m_synapses[1].m_dConductance, 0.0);
+}
+
 // ---- The adaptive step ----
 
 namespace {
