@@ -348,7 +348,7 @@ double CVoltDepChan::ComputeFromGates(CBaseNeuron& neuron, double gates)
     return ok;
 }
 
-void CBaseNeuron::UpdateIonConcentrations(double dt)
+void CBaseNeuron::StepIonPools(double dt)
 {
     if (m_bTrackCa) {
         m_dCa += dt * (-m_dCaFlux * m_dCaCurrent - (m_dCa - m_dCaMin) * m_dInvSeqTau);

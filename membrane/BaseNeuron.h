@@ -191,7 +191,12 @@ public:
     // One step of the channels into the sums of g·E, I and g of the non-GHK channels;
     // 0 as soon as a gate fails.
     int SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt);
-    void UpdateIonConcentrations(double dt);
+    // The pools and the reversal potentials that follow them: nothing when none moves.
+    void UpdateIonConcentrations(double dt)
+    {
+        if (m_bTrackCa || m_bTrackNa || m_bVaryECa || m_bVaryENa)
+            StepIonPools(dt);
+    }
     double CalcNaPumpCurrent();
     void CompilePumpEquation();
     void ApplyRandomVariation();
@@ -223,6 +228,7 @@ private:
     // Throws mu::ParserError for an equation the parser rejects; the one before stays.
     void BuildPumpParser();
     void SetNernstPotentials();
+    void StepIonPools(double dt);
     void PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result);
     void ReadArchive(CArchive& ar);
     void WriteArchive(CArchive& ar) const;

@@ -279,13 +279,12 @@ void CArchive::WriteStringLength(std::uint64_t n)
 
 std::uint64_t CArchive::ReadStringLength(int& charSize)
 {
-    // The common form first, in one step: FF FE FF and a byte, a wide text shorter than 255.
-    if (m_mode == load && BytesLeft() >= 4) {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_buffer.constData() + m_pos);
-        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF) {
+    // The common form first, in one step.
+    if (const char* p = Peek(4)) {
+        if (const qsizetype n = ShortWideLength(p); n >= 0) {
             charSize = 2;
             m_pos += 4;
-            return p[3];
+            return std::uint64_t(n);
         }
     }
     charSize = 1;

@@ -68,11 +68,12 @@ public:
     // to their exceptions: every fixed-width field of a file comes through here.
     void Read(void* data, qsizetype n)
     {
-        if (m_mode != load || n < 0 || n > BytesLeft()) [[unlikely]]
+        const char* p = Peek(n);
+        if (!p) [[unlikely]]
             RefuseRead(n);
         if (n == 0)
             return;
-        std::memcpy(data, m_buffer.constData() + m_pos, size_t(n));
+        std::memcpy(data, p, size_t(n));
         m_pos += n;
     }
     // The next n bytes when that many are left to load, else null: a record's fixed part

@@ -454,10 +454,8 @@ void CDC::LineWith(const CPen& pen, CPoint to)
     if (pen.style != PS_NULL) {
         const CPoint a(m_pos.x + m_origin.x, m_pos.y + m_origin.y);
         const CPoint b(to.x + m_origin.x, to.y + m_origin.y);
-        // The usual segment of a live trace: thin, solid and with both ends inside the
-        // clip, so that every pixel between is inside too. Tested here, before the general
-        // rasteriser's costly entry.
-        if (m_pImage && pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b)) {
+        // Tested here, before the general rasteriser's costly entry.
+        if (IsThinLineInside(pen, a, b)) {
             ThinLineInside(a.x, a.y, b.x, b.y, pen.colour, m_rop);
         } else if (m_pImage) {
             RasterLine(a.x, a.y, b.x, b.y, pen, m_rop);
@@ -491,8 +489,12 @@ inline void CDC::PlotPixel(int x, int y, std::uint32_t rgb, int rop)
 void CDC::Dirty(int left, int top, int right, int bottom)
 {
     CRect r;
-    if (!r.IntersectRect(CRect(left, top, right, bottom), m_clip))
-        return;
+    if (r.IntersectRect(CRect(left, top, right, bottom), m_clip))
+        DirtyInside(r);
+}
+
+void CDC::DirtyInside(const CRect& r)
+{
     const bool wasEmpty = m_dirty.IsRectEmpty();
     m_dirty.UnionRect(m_dirty, r);
     if (wasEmpty)
@@ -612,15 +614,7 @@ void CDC::ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int ro
         if (dx == 0 && dy == 0)
             return;
         reinterpret_cast<std::uint32_t*>(m_pBits + y0 * m_nStride)[x0] = rgb;
-        if (m_dirty.IsRectEmpty()) {
-            m_dirty = CRect(x0, y0, x0 + 1, y0 + 1);
-            OnFirstDirty();
-        } else {
-            m_dirty.left = std::min(m_dirty.left, x0);
-            m_dirty.top = std::min(m_dirty.top, y0);
-            m_dirty.right = std::max(m_dirty.right, x0 + 1);
-            m_dirty.bottom = std::max(m_dirty.bottom, y0 + 1);
-        }
+        DirtyInside(CRect(x0, y0, x0 + 1, y0 + 1));
         return;
     }
     const bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -660,14 +654,7 @@ void CDC::ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int ro
     const int minorLast = offset * ((xMajor ? dy : dx) > 0 ? 1 : -1);
     const int xb = x0 + (xMajor ? majorLast : minorLast);
     const int yb = y0 + (xMajor ? minorLast : majorLast);
-    // Inside the clip already: only the union.
-    const CRect drawn(std::min(x0, xb), std::min(y0, yb), std::max(x0, xb) + 1, std::max(y0, yb) + 1);
-    if (m_dirty.IsRectEmpty()) {
-        m_dirty = drawn;
-        OnFirstDirty();
-    } else {
-        m_dirty.UnionRect(m_dirty, drawn);
-    }
+    DirtyInside(CRect(std::min(x0, xb), std::min(y0, yb), std::max(x0, xb) + 1, std::max(y0, yb) + 1));
 }
 
 void CDC::PainterLine(int x0, int y0, int x1, int y1)

@@ -213,7 +213,7 @@ public:
         const CPoint to(ClampCoordinate(x1), ClampCoordinate(y1));
         const CPoint a(m_pos.x + m_origin.x, m_pos.y + m_origin.y);
         const CPoint b(to.x + m_origin.x, to.y + m_origin.y);
-        if (m_pImage && pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b)) {
+        if (IsThinLineInside(pen, a, b)) {
             ThinLineInside(a.x, a.y, b.x, b.y, pen.colour, m_rop);
             m_pos = to;
         } else {
@@ -300,7 +300,15 @@ private:
     void Dirty(int left, int top, int right, int bottom);
     void LineWith(const CPen& pen, CPoint to);
     void RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop);
+    // The usual segment of a live trace: thin, solid and with both ends (device pixels)
+    // inside the clip, so that every pixel between is inside too.
+    bool IsThinLineInside(const CPen& pen, CPoint a, CPoint b) const
+    {
+        return m_pImage && pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b);
+    }
     void ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int rop);
+    // Adds r, inside the clip already, to the dirty rectangle.
+    void DirtyInside(const CRect& r);
     void PainterLine(int x0, int y0, int x1, int y1);
     void PlotPixel(int x, int y, std::uint32_t rgb, int rop);
     void FillHatched(const CRect& logical, const CBrush& brush);

@@ -189,9 +189,10 @@ void CDatTrace::DeleteSweep(int i)
 
 void CDatTrace::AddPointAndDraw(double v, const CScopeDisplay& display)
 {
-    if (m_nCurrentSweep < 0 || m_nCurrentSweep >= GetSweepCount())
+    Sweep* sweep = CurrentSweep();
+    if (!sweep)
         return;
-    m_sweeps[size_t(m_nCurrentSweep)].push_back(float(v));
+    sweep->push_back(float(v));
     if (display.LiveDrawDC)
         LineToNewest(*display.LiveDrawDC, display.LiveDrawX, float(v), true);
 }

@@ -60,6 +60,12 @@ public:
     {
         return m_nCurrentSweep >= 0 && m_nCurrentSweep < GetSweepCount() ? &m_sweeps[size_t(m_nCurrentSweep)] : nullptr;
     }
+    // Appends v to the current sweep, drawing nothing; nothing without one.
+    void AddPoint(double v)
+    {
+        if (Sweep* sweep = CurrentSweep())
+            sweep->push_back(float(v));
+    }
 
     // All sweeps from sample start up to end (exclusive); selected is a sweep drawn last
     // and wider, the others grey, or -1.

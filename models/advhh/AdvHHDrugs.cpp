@@ -29,7 +29,7 @@ constexpr FormControl kDrugsForm[] = {
     {0, K::Static, "5", nullptr, {5, 0}},
     {1551, K::Edit, "", nullptr, {5, 1}},
     {1665, K::Edit, "", nullptr, {5, 2}},
-    {0, K::Static, "Cd\u207a\u207a blocks voltage-dependent and synaptic calcium channels", nullptr, {6, 0, 1, 3}},
+    {0, K::Static, "Cd⁺⁺ blocks voltage-dependent and synaptic calcium channels", nullptr, {6, 0, 1, 3}},
     {1, K::DefaultButton, "OK", nullptr, kButtonRow},
     {2, K::Button, "Cancel", nullptr, kButtonRow},
 };

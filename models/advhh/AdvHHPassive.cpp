@@ -56,11 +56,11 @@ const ParamRow<CBaseNeuron> kPassiveRows[] = {
 };
 
 constexpr FormControl kPassiveForm[] = {
-    {0, K::Static, "Leak conductance (mS/cm\u00b2)", nullptr, {0, 0}},
+    {0, K::Static, "Leak conductance (mS/cm²)", nullptr, {0, 0}},
     {1061, K::Edit, "", nullptr, {0, 1}},
     {0, K::Static, "Leak equil pot (mV)", nullptr, {1, 0}},
     {1663, K::Edit, "", nullptr, {1, 1}},
-    {0, K::Static, "Membrane cap (\u00b5F/cm\u00b2)", nullptr, {2, 0}},
+    {0, K::Static, "Membrane cap (µF/cm²)", nullptr, {2, 0}},
     {1199, K::Edit, "", nullptr, {2, 1}},
     {0, K::Static, "Initial membrane pot (mV)", nullptr, {3, 0}},
     {1205, K::Edit, "", nullptr, {3, 1}},

@@ -438,8 +438,8 @@ void CAdvHHResults::RecordValues(CDC* dc, int x)
         CDatTrace& trace = *d.m_traces[i];
         if (dc)
             trace.AddPointAndDrawOn(*dc, x, m_values[i]);
-        else if (trace.m_nCurrentSweep >= 0 && trace.m_nCurrentSweep < trace.GetSweepCount())
-            trace.m_sweeps[size_t(trace.m_nCurrentSweep)].push_back(float(m_values[i]));
+        else
+            trace.AddPoint(m_values[i]);
     }
 }
 

@@ -488,11 +488,8 @@ bool CAdvHHData::StepAndRecord()
 
 void CAdvHHData::AppendSample()
 {
-    for (size_t i = 0; i < m_traces.size(); ++i) {
-        CDatTrace& trace = *m_traces[i];
-        if (trace.m_nCurrentSweep >= 0 && trace.m_nCurrentSweep < trace.GetSweepCount())
-            trace.m_sweeps[size_t(trace.m_nCurrentSweep)].push_back(float(*m_traceSource[i]));
-    }
+    for (size_t i = 0; i < m_traces.size(); ++i)
+        m_traces[i]->AddPoint(*m_traceSource[i]);
     if (m_bUseAdaptive && !m_sampleTimes.empty())
         m_sampleTimes.back().push_back(float(m_dTime));
 }
@@ -502,11 +499,9 @@ void CAdvHHData::RunSweep()
     // Nothing else touches the traces until the sweep ends: each trace's current sweep is
     // found once, not at every sample.
     m_sampleRuns.clear();
-    for (size_t i = 0; i < m_traces.size(); ++i) {
-        CDatTrace& trace = *m_traces[i];
-        if (trace.m_nCurrentSweep >= 0 && trace.m_nCurrentSweep < trace.GetSweepCount())
-            m_sampleRuns.push_back({&trace.m_sweeps[size_t(trace.m_nCurrentSweep)], m_traceSource[i]});
-    }
+    for (size_t i = 0; i < m_traces.size(); ++i)
+        if (CDatTrace::Sweep* sweep = m_traces[i]->CurrentSweep())
+            m_sampleRuns.push_back({sweep, m_traceSource[i]});
     std::vector<float>* times = m_bUseAdaptive && !m_sampleTimes.empty() ? &m_sampleTimes.back() : nullptr;
     while (!SweepComplete()) {
         if (!StepOnce())

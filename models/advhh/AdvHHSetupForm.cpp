@@ -36,7 +36,7 @@ constexpr FormControl kControls[] = {
 
     // Drugs.
     {1032, K::Static, "Drugs", nullptr, kNoCell, {11, 8, 60, 11}},
-    {1546, K::Check, "Cd\u207a\u207a", nullptr, kNoCell, {11, 24, 56, 10}},
+    {1546, K::Check, "Cd⁺⁺", nullptr, kNoCell, {11, 24, 56, 10}},
     {1547, K::Check, "Drug 1", nullptr, kNoCell, {11, 40, 118, 10}},
     {1548, K::Check, "Drug 2", nullptr, kNoCell, {11, 54, 118, 10}},
     {1549, K::Check, "Drug 3", nullptr, kNoCell, {11, 68, 118, 10}},
@@ -55,7 +55,7 @@ constexpr FormControl kControls[] = {
     {1661, K::Static, "", nullptr, kNoCell, {60, 248, 70, 8}},
 
     // In the neuron and the bath.
-    {1557, K::Static, "Diameter (\u00b5m)", nullptr, kNoCell, {190, 224, 60, 8}},
+    {1557, K::Static, "Diameter (µm)", nullptr, kNoCell, {190, 224, 60, 8}},
     {1198, K::Edit, "", nullptr, kNoCell, {190, 234, 48, 12}},
     {1553, K::Static, "[Ca] (mM)", nullptr, kNoCell, {150, 300, 40, 8}},
     {1552, K::Edit, "", nullptr, kNoCell, {190, 298, 48, 12}},

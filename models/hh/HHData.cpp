@@ -578,9 +578,7 @@ void CHHData::AppendValues()
 {
     for (int j = 0; j < m_nActiveTraces; ++j) {
         const int i = m_activeTrace[j];
-        CDatTrace& trace = *m_traces[size_t(i)];
-        if (trace.m_nCurrentSweep >= 0 && trace.m_nCurrentSweep < trace.GetSweepCount())
-            trace.m_sweeps[size_t(trace.m_nCurrentSweep)].push_back(float(m_dValue[i]));
+        m_traces[size_t(i)]->AddPoint(m_dValue[i]);
     }
 }
 

@@ -70,8 +70,8 @@ constexpr FormControl kControls[] = {
 
     // Membrane properties.
     {1055, K::Static, "Membrane Properties", nullptr, kNoCell, {316, 181, 110, 11}},
-    {1951, K::Static, "(per cm\u00b2)", nullptr, kNoCell, {430, 183, 60, 8}},
-    {1056, K::Static, "Capacitance (\u00b5F)", nullptr, kNoCell, {316, 198, 72, 8}},
+    {1951, K::Static, "(per cm²)", nullptr, kNoCell, {430, 183, 60, 8}},
+    {1056, K::Static, "Capacitance (µF)", nullptr, kNoCell, {316, 198, 72, 8}},
     {1060, K::Edit, "", nullptr, kNoCell, {390, 196, 40, 12}},
     {1057, K::Static, "Leak cond (mS)", nullptr, kNoCell, {316, 214, 72, 8}},
     {1061, K::Edit, "", nullptr, kNoCell, {390, 212, 40, 12}},
@@ -94,7 +94,7 @@ constexpr FormControl kControls[] = {
     {1066, K::Static, "Stimulating", nullptr, kNoCell, {268, 8, 46, 11}},
     {1083, K::Radio, "Current", "Run experiment in current clamp mode", kNoCell, {272, 36, 38, 10}},
     {1084, K::Radio, "Voltage", "Run experiment in voltage clamp mode", kNoCell, {272, 50, 38, 10}},
-    {1071, K::Static, "Amp (\u00b5A)", nullptr, kNoCell, {348, 20, 38, 8}},
+    {1071, K::Static, "Amp (µA)", nullptr, kNoCell, {348, 20, 38, 8}},
     {1072, K::Static, "Dur (ms)", nullptr, kNoCell, {388, 20, 38, 8}},
     {1073, K::Static, "Ramp (ms)", nullptr, kNoCell, {428, 20, 38, 8}},
     {1074, K::Static, "Delay (ms)", nullptr, kNoCell, {468, 20, 40, 8}},

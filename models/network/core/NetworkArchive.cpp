@@ -90,7 +90,7 @@ template <class T> void NetCheckClass(const CAddInList& list, const char* what)
 
 void NetFixCalciumLabel(CVertAxis& axis)
 {
-    if (axis.m_strCaption != QStringLiteral("[Ca] (\u00b5M)"))
+    if (axis.m_strCaption != QStringLiteral("[Ca] (µM)"))
         return;
     axis.m_strCaption = QStringLiteral("[Ca] (nM)");
     if (CVertAxisWnd* wnd = axis.GetWindow()) {

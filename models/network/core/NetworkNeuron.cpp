@@ -412,8 +412,7 @@ bool CNetworkNeuron::Step()
         m_dGHKCurrent = 0;
     else if (!SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
         return false;
-    if (m_bTrackCa || m_bTrackNa || m_bVaryECa || m_bVaryENa)
-        UpdateIonConcentrations(dt);
+    UpdateIonConcentrations(dt);
     for (int i = 0; m_bTonicSpiking && i < kTypes; ++i) {
         if (m_dTonicSpiking[i] == 0)
             continue;
