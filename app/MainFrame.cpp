@@ -293,6 +293,9 @@ void CMainFrame::OnResetWindowLayout()
     resizeDocks({m_wndResultsPane}, {scaled(kResultsWidth, size.width(), kDefaultSize.width())}, Qt::Horizontal);
     resizeDocks({m_wndNotesPane}, {scaled(kNotesHeight, size.height(), kDefaultSize.height())}, Qt::Vertical);
     resizeDocks({m_wndResultsPane}, {scaled(kResultsHeight, size.height(), kDefaultSize.height())}, Qt::Vertical);
+    for (CBaseView* view : {GetActiveView(), static_cast<CBaseView*>(m_wndResultsPane->GetView())})
+        if (view)
+            view->ResetPaneLayout();
 }
 
 void CMainFrame::OnPaneClosed(int id)

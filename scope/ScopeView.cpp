@@ -661,6 +661,27 @@ void CScopeView::UpdateTimeAxisLabels()
     // As precise as the edits on either side of it.
     m_pWindowMid->setText(FormatC(factor == 1 ? "%.1f ms" : "%.4f s", mid));
     FitMidLabel();
+    ShowTimeUnits();
+}
+
+void CScopeView::AddTimeUnitsLabel(QBoxLayout* row)
+{
+    QWidget* bar = m_pStart->parentWidget();
+    if (!row) {
+        auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
+        row = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+    }
+    m_pTimeUnits = Named(new QLabel(QStringLiteral("Time units: ms"), bar), IDC_TIME_UNITS);
+    // Before the row's closing stretch.
+    row->insertWidget(row->count() - 1, m_pTimeUnits);
+    ShowTimeUnits();
+}
+
+void CScopeView::ShowTimeUnits()
+{
+    if (m_pTimeUnits && m_pScopeData)
+        m_pTimeUnits->setText(m_pScopeData->m_nTimeUnitFactor == 1000 ? QStringLiteral("Time units: s")
+                                                                      : QStringLiteral("Time units: ms"));
 }
 
 void CScopeView::FitMidLabel()

@@ -28,6 +28,7 @@ class CEditID;
 class CScopeData;
 class QCheckBox;
 class QIODevice;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -52,6 +53,7 @@ public:
         IDC_WINDOW_MID = 1028,
         IDC_WINDOW_END = 1382,
         IDC_SCOPE_AREA = 1374,
+        IDC_TIME_UNITS = 1387,
     };
     enum Command : UINT {
         ID_RUN_ON_CHANGE = 33062,
@@ -173,8 +175,13 @@ public:
     void ClearResults() override;
     void RelayoutAxes();
     void PlaceAxisLabels(int top);
-    // Writes the data's window into the edits and the mid label.
+    // Writes the data's window into the edits and the mid label, and the time unit into
+    // the "Time units" label of the views that show it.
     void UpdateTimeAxisLabels();
+    // The "Time units" label at the end of a row of the bar (by default the sweep row), for
+    // the views that show it.
+    void AddTimeUnitsLabel(QBoxLayout* row = nullptr);
+    void ShowTimeUnits();
     void WriteControls();
     // The mid label as wide as its text needs, centred under the frame; the start and end
     // edits likewise, at the frame's left and right edges.
@@ -281,6 +288,9 @@ public:
     CHorzDatumList m_thresholdLines;
 
 protected:
+    // The "Time units" label of the views that add it; null in the others.
+    QLabel* m_pTimeUnits = nullptr;
+
     void OnDraw(CDC& dc) override;
     // The frame and what lies on it.
     void DrawAxisFrame(CDC& dc);

@@ -88,6 +88,8 @@ public:
     // Copies the view's picture to the clipboard.
     virtual void CopyViewImage();
     virtual void ClearResults() {}
+    // "Reset Window Layout": the view puts the panes it owns back in their first places.
+    virtual void ResetPaneLayout() {}
     // Where add-ins may be dragged, in layout coordinates: the client rectangle, or the
     // scrolled extent when that is larger.
     virtual CRect GetLayoutRect() const;

@@ -78,9 +78,8 @@ void CAdvHHResults::CreateOwnControls()
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
     m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
-    m_pTimeUnits = NewControl<QLabel>(bar, IDC_TIME_UNITS, QStringLiteral("Time units: ms"));
     sweepRow->insertWidget(0, m_pAutoClear);
-    sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
+    AddTimeUnitsLabel();
     CreateRunControls(bar);
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
@@ -152,8 +151,6 @@ void CAdvHHResults::OnUpdate(int hint)
         m_nCompletedSweeps = d.m_traces.empty() ? 0 : d.Trace(0)->GetSweepCount();
         if (hint == ADVHH_HINT_LOADED && m_nCompletedSweeps > 0)
             RunState = RUN_STOPPED;
-        m_pTimeUnits->setText(d.m_nTimeUnitFactor == 1000 ? QStringLiteral("Time units: s")
-                                                          : QStringLiteral("Time units: ms"));
         m_pAutoClear->setChecked(d.m_bAutoClear != 0);
         ResetRunButtons();
         WriteControls();

@@ -48,7 +48,6 @@ public:
         IDC_DUR_LABEL = 1378,
         IDC_PRE_TRIGGER_LABEL = 1391,
         IDC_TRIGGER_LEVEL_LABEL = 1622,
-        IDC_TIME_UNITS = 1387,
         IDC_TRIGGER_LEVEL = 1623,
         IDC_AMP = 1927,
         IDC_DUR = 1928,
@@ -141,7 +140,6 @@ private:
 
     CAdvHHData* m_pAdvData = nullptr; // the document's; not owned
     QCheckBox* m_pAutoClear = nullptr;
-    QLabel* m_pTimeUnits = nullptr;
     QRadioButton* m_pMode[3] = {};
     QLineEdit* m_pMaxTime = nullptr;
     QLineEdit* m_pTriggerLevel = nullptr;

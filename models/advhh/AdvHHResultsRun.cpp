@@ -255,7 +255,6 @@ void CAdvHHResults::SetTimeUnit(int factor)
         return;
     m_pAdvData->m_nTimeUnitFactor = factor;
     UpdateTimeAxisLabels();
-    m_pTimeUnits->setText(factor == 1000 ? QStringLiteral("Time units: s") : QStringLiteral("Time units: ms"));
     WriteRunControls();
     WriteControls();
     if (auto* timing = dynamic_cast<CInstantFreq*>(m_pTimingAnalysis.get()))

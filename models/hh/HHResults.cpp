@@ -63,12 +63,11 @@ void CHHResults::CreateOwnControls()
     m_pGateCartoon = NewControl<QCheckBox>(bar, IDC_GATE_CARTOON, QStringLiteral("Gates cartoon"));
     AddToolTip(m_pGateCartoon, QStringLiteral("Show cartoon of channel gate model"));
     m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
-    m_pTimeUnits = NewControl<QLabel>(bar, IDC_TIME_UNITS, QStringLiteral("Time units: ms"));
     auto* runCount = NewControl<QLabel>(bar, IDC_AUTO_RUN_COUNT, QStringLiteral("Auto run count"));
     runRow->insertWidget(runRow->count() - 1, m_pGateCartoon);
     sweepRow->insertWidget(sweepRow->indexOf(GetDlgItem(this, IDC_SWEEP_COUNT)), runCount);
     sweepRow->insertWidget(0, m_pAutoClear);
-    sweepRow->insertWidget(sweepRow->count() - 1, m_pTimeUnits);
+    AddTimeUnitsLabel();
     bar->resize(bar->sizeHint());
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
             [this] { OnTraceSetup(); });

@@ -36,7 +36,7 @@ enum HHHint : int {
 class CHHResults : public CScopeView {
     Q_OBJECT
 public:
-    enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_AUTO_RUN_COUNT = 1386, IDC_TIME_UNITS = 1387 };
+    enum Control { IDC_GATE_CARTOON = 1007, IDC_AUTO_CLEAR = 1179, IDC_AUTO_RUN_COUNT = 1386 };
     enum Command : UINT {
         ID_PHASE_PLOT = CScopeView::ID_PHASE_PLOT,
         // The "Copy" button's drop-down; its face copies the picture.
@@ -112,7 +112,6 @@ private:
     CHHData* m_pHHData = nullptr; // the document's; not owned
     QCheckBox* m_pGateCartoon = nullptr;
     QCheckBox* m_pAutoClear = nullptr;
-    QLabel* m_pTimeUnits = nullptr;
     std::unique_ptr<CGatesCartoon> m_pGatesCartoon;
     bool m_bWholeSweep = false; // the sweep ending was run whole
 };

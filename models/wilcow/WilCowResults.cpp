@@ -62,8 +62,12 @@ void CWilCowResults::CreateOwnControls()
 {
     QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
+    // The run mode and its time on one row, the manual stimulus on the next: one row
+    // would run off the narrow pane.
     auto* modeRow = new QHBoxLayout;
+    auto* stimRow = new QHBoxLayout;
     rows->addLayout(modeRow);
+    rows->addLayout(stimRow);
     auto named = [](auto* w, int id) {
         SetDlgCtrlID(w, id);
         return w;
@@ -113,10 +117,12 @@ void CWilCowResults::CreateOwnControls()
           static_cast<QWidget*>(m_pAutoClear), static_cast<QWidget*>(new QLabel(QStringLiteral("Max time"), bar)),
           static_cast<QWidget*>(m_pMaxTime)})
         modeRow->addWidget(w);
-    for (QWidget* w : m_manualStimControls)
-        modeRow->addWidget(w);
-    modeRow->addWidget(m_pPhasePlane);
     modeRow->addStretch();
+    AddTimeUnitsLabel(modeRow);
+    for (QWidget* w : m_manualStimControls)
+        stimRow->addWidget(w);
+    stimRow->addWidget(m_pPhasePlane);
+    stimRow->addStretch();
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
 

@@ -3,13 +3,16 @@
 #include "controls/ClrButton.h"
 #include "controls/ColorListBox.h"
 #include "controls/Label.h"
+#include "controls/RotatedLabel.h"
 
 #include "platform/ScriptedUi.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,37 @@ TEST(BitmapCheckButton, ClickTogglesTheBitmap)
     EXPECT_EQ(b.size(), QSize(10, 10));
     b.click();
     EXPECT_EQ(b.m_bChecked, 0);
+}
+
+TEST(RotatedLabel, TextReadsUpwardsTurnedALeftQuarter)
+{
+    CRotatedLabel label(QStringLiteral("T"));
+    QFont font = label.font();
+    font.setPixelSize(40);
+    label.setFont(font);
+    label.resize(label.sizeHint());
+    QLabel flat(QStringLiteral("T"));
+    flat.setFont(font);
+    EXPECT_EQ(label.sizeHint(), flat.sizeHint().transposed());
+    const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // A T turned a quarter to the left has its bar on the left: the column with the most
+    // ink lies in the left half of the ink (the stem's, written flat, in the middle; turned
+    // to the right, the bar's on the right).
+    std::vector<int> column(size_t(image.width()), 0);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++column[size_t(x)];
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "some ink";
+    const int fullest = int(std::max_element(column.begin(), column.end()) - column.begin());
+    EXPECT_LT(fullest, (left + right) / 2);
+    EXPECT_GT(column[size_t(fullest)], (bottom - top) * 3 / 4) << "the bar runs top to bottom";
 }
 
 TEST(Label, TextFlashAlternatesOnEveryTick)

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <array>
+#include <tuple>
 
 using namespace basetest;
 
@@ -372,3 +374,73 @@ TEST_F(NetworkSpikeFreqTest, WholeRunClosesTheGraphAfterItsNotice)
 }
 
 } // namespace
+
+TEST_F(NetworkSpikeFreqTest, ResetWindowLayoutFloatsTheDockedPaneBesideTheViewAgain)
+{
+    Open();
+    CSubPane* pane = view->SpikeFreqPane();
+    ASSERT_NE(pane, nullptr);
+    pane->setFloating(false);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, pane);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pane->isFloating());
+
+    view->ResetPaneLayout();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->isFloating());
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->size(), QSize(400, 350));
+    EXPECT_EQ(view->SpikeFreqGraph(), pane->HostedWindow()) << "the same graph, not a new one";
+}
+
+TEST_F(NetworkSpikeFreqTest, TimesFollowTheNetworksTimeUnit)
+{
+    Data().m_fFreqStart = 1500.0f;
+    Data().m_fFreqTime = 200.0f;
+    Data().m_dMaxScrollTime = 2500.0;
+    CNetworkSpikeFreqDlg* dlg = Open();
+    ASSERT_NE(dlg, nullptr);
+    const auto shown = [](QWidget* w, int id) { return GetDlgItemText(w, id).toDouble(); };
+    for (const auto& [factor, label, scale] :
+         {std::tuple{1000, "Time units: s", 0.001}, std::tuple{1, "Time units: ms", 1.0}}) {
+        Data().m_nTimeUnitFactor = factor;
+        view->UpdateTimeUnits();
+        EXPECT_EQ(GetDlgItemText(view, CScopeView::IDC_TIME_UNITS), QString::fromUtf8(label));
+        EXPECT_DOUBLE_EQ(shown(view, CNetworkResults::IDC_MAX_TIME), 2500.0 * scale);
+        EXPECT_DOUBLE_EQ(shown(dlg, CNetworkSpikeFreqDlg::IDC_START), 1500.0 * scale);
+        EXPECT_DOUBLE_EQ(shown(dlg, CNetworkSpikeFreqDlg::IDC_UPDATE_INTERVAL), 200.0 * scale);
+    }
+    EXPECT_FLOAT_EQ(Data().m_fFreqStart, 1500.0f) << "the stored milliseconds stay";
+}
+
+// The box around a picture's dark pixels.
+QRect InkBox(QWidget* w)
+{
+    w->resize(w->sizeHint());
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST_F(NetworkSpikeFreqTest, AxisCaptionsReadUpwardsOnWhite)
+{
+    CNetworkSpikeFreqDlg* dlg = Open();
+    ASSERT_NE(dlg, nullptr);
+    for (int id : {CNetworkSpikeFreqDlg::IDC_MAX_FREQ_LABEL, CNetworkSpikeFreqDlg::IDC_FREQ_LABEL}) {
+        auto* label = GetDlgItemAs<QLabel>(dlg, id);
+        ASSERT_NE(label, nullptr);
+        QLabel flat(label->text());
+        flat.setFont(label->font());
+        // The same ink as the text written flat, turned a quarter.
+        const QSize turned = InkBox(label).size();
+        const QSize written = InkBox(&flat).size().transposed();
+        EXPECT_NEAR(turned.width(), written.width(), 2) << label->text().toStdString();
+        EXPECT_NEAR(turned.height(), written.height(), 2) << label->text().toStdString();
+        const QImage image = label->grab().toImage();
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << "on white";
+    }
+}

@@ -145,6 +145,8 @@ void CNetworkResults::CreateOwnControls()
             row[r]->addWidget(w);
         row[r]->addStretch();
     }
+    // The sweep row has no room left in the narrow pane.
+    AddTimeUnitsLabel(row[1]);
     // The scope's sweep count, read only, counts the sweeps on the screen here.
     QWidget* sweepCount = GetDlgItem(this, IDC_SWEEP_COUNT);
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
@@ -224,9 +226,8 @@ void CNetworkResults::OnUpdate(int hint)
         m_nSweepNumber = m_nCompletedSweeps;
         SetRunState(m_nCompletedSweeps > 0 ? RUN_STOPPED : RUN_NONE);
         RelayoutAxes();
-        UpdateTimeAxisLabels();
         WriteControls();
-        WriteForm();
+        UpdateTimeUnits();
         ApplyDisplayMode();
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
         UpdateSweepControls();
@@ -307,6 +308,15 @@ int CNetworkResults::DisplayMode() const
 int CNetworkResults::RunMode() const
 {
     return m_pNetData ? std::clamp(m_pNetData->m_nScrollMode, 0, 2) : 0;
+}
+
+void CNetworkResults::UpdateTimeUnits()
+{
+    WriteForm();
+    UpdateTimeAxisLabels();
+    if (m_pSpikeFreq)
+        m_pSpikeFreq->LoadSettings();
+    update();
 }
 
 void CNetworkResults::WriteForm()

@@ -88,6 +88,11 @@ public:
     // Reads the form into the data; false (the user told) for a bad value.
     bool ValidateForm();
     void WriteForm();
+    // The spike-frequency pane floats again in its first place and size.
+    void PositionSubPane();
+    void ResetPaneLayout() override { PositionSubPane(); }
+    // After the network's time unit changed: every time shown, in the new unit.
+    void UpdateTimeUnits();
     // A display-mode or run-mode radio was clicked.
     void ApplyDisplayMode();
     void ApplyRunMode();

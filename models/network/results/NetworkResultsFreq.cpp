@@ -54,12 +54,19 @@ void CNetworkResults::OpenSpikeFreqGraph()
     m_pSpikeFreqPane->SetHostedWindow(m_pSpikeFreq);
     if (frame)
         frame->addDockWidget(Qt::RightDockWidgetArea, m_pSpikeFreqPane);
+    PositionSubPane();
+    m_pSpikeFreqCheck->setChecked(true);
+}
+
+void CNetworkResults::PositionSubPane()
+{
+    if (!m_pSpikeFreqPane)
+        return;
     // It floats beside the view, leaving the run controls free, until the user docks it.
     m_pSpikeFreqPane->setFloating(true);
     m_pSpikeFreqPane->resize(kFreqPaneWidth, kFreqPaneHeight);
     PlaceBeside(m_pSpikeFreqPane, this);
     m_pSpikeFreqPane->show();
-    m_pSpikeFreqCheck->setChecked(true);
 }
 
 void CNetworkResults::CloseSpikeFreqGraph()

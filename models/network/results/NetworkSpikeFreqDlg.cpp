@@ -4,6 +4,7 @@
 #include "controls/ClrButton.h"
 #include "controls/FileHelpers.h"
 #include "controls/IDLists.h"
+#include "controls/RotatedLabel.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/CFormat.h"
@@ -105,10 +106,17 @@ CNetworkSpikeFreqDlg::CNetworkSpikeFreqDlg(CNetworkResults* view, QWidget* paren
     SetDlgCtrlID(m_pGraph, IDC_GRAPH);
     const auto edit = [this](int id) { return NewControl<QLineEdit>(this, id); };
     const auto label = [this](const char* text) { return NewControl<QLabel>(this, 0, QString::fromUtf8(text)); };
-    auto* maxFreq = NewControl<QLabel>(this, IDC_MAX_FREQ_LABEL, QStringLiteral("Max\nfreq"));
-    auto* freqLabel = NewControl<QLabel>(this, IDC_FREQ_LABEL, QStringLiteral("Freq\n(Hz)"));
-    for (QLabel* l : {maxFreq, freqLabel})
-        l->setStyleSheet(QStringLiteral("background: white;"));
+    // The axis captions read upwards, on white.
+    auto* maxFreq = new CRotatedLabel(QStringLiteral("Max\nfreq"), this);
+    auto* freqLabel = new CRotatedLabel(QStringLiteral("Freq\n(Hz)"), this);
+    for (QLabel* l : {maxFreq, freqLabel}) {
+        QPalette white = l->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        l->setPalette(white);
+        l->setAutoFillBackground(true);
+    }
+    SetDlgCtrlID(maxFreq, IDC_MAX_FREQ_LABEL);
+    SetDlgCtrlID(freqLabel, IDC_FREQ_LABEL);
     QLineEdit* top = edit(IDC_TOP_SCALE);
     QLineEdit* neuronAt = edit(IDC_NEURON_AT);
     QLineEdit* freqAt = edit(IDC_FREQ_AT);

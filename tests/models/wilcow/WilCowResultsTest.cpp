@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace wctest;
 
@@ -275,3 +276,15 @@ TEST_F(WilCowResultsTest, AStepOfZeroIsRefusedBeforeSettling)
 }
 
 } // namespace
+
+TEST_F(WilCowResultsTest, TimeUnitsLabelAndMaxTimeFollowTheUnit)
+{
+    Data().m_dMaxScrollTime = 1500.0;
+    for (const auto& [factor, label, maxTime] :
+         {std::tuple{1000, "Time units: s", 1.5}, std::tuple{1, "Time units: ms", 1500.0}}) {
+        Data().m_nTimeUnitFactor = factor;
+        view.OnUpdate(WC_HINT_TIME_UNITS);
+        EXPECT_EQ(GetDlgItemText(&view, CScopeView::IDC_TIME_UNITS), QString::fromUtf8(label));
+        EXPECT_DOUBLE_EQ(GetDlgItemText(&view, CWilCowResults::IDC_MAX_TIME).toDouble(), maxTime);
+    }
+}
