@@ -79,6 +79,7 @@ void MakeAndFree(benchmark::State& state)
             items.push_back(std::make_unique<CNetworkConnexion>());
         benchmark::DoNotOptimize(items.data());
     }
+    state.counters["neuron bytes"] = double(sizeof(CNetworkNeuron));
 }
 
 // The yardsticks: the same number of bytes written into a new buffer, and read out of one.

@@ -57,6 +57,23 @@ void CNumericSpinProps::Read(CArchive& ar)
     m_nAccelDelay = accelDelay;
 }
 
+bool CNumericSpinProps::SkipIfSame(CArchive& ar) const
+{
+    constexpr qsizetype kHead = 3 * 8 + 4;
+    const qsizetype units = m_strFormat.size();
+    const qsizetype size = kHead + 2 * units + 2 * 4;
+    const char* p = ar.Peek(size);
+    if (!p || CArchive::ShortWideLength(p + 3 * 8) != units)
+        return false;
+    const std::int32_t accel[2] = {std::int32_t(m_nAccelStep), std::int32_t(m_nAccelDelay)};
+    const double limits[3] = {m_dStep, m_dMax, m_dMin};
+    if (std::memcmp(p, limits, sizeof limits) != 0 || !CArchive::HoldsUnits(m_strFormat, p + kHead, units) ||
+        std::memcmp(p + kHead + 2 * units, accel, sizeof accel) != 0)
+        return false;
+    ar.Skip(size);
+    return true;
+}
+
 void CNumericSpinPropsInt::Write(CArchive& ar) const
 {
     ar << std::int32_t(m_nStep) << std::int32_t(m_nMax) << std::int32_t(m_nMin) << m_strFormat

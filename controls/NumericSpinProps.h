@@ -25,6 +25,9 @@ public:
     void Write(CArchive& ar) const;
     // The format is kept as stored; it is checked where it is used (ValueFormat.h).
     void Read(CArchive& ar);
+    // Passes over the next record of the archive when its bytes are this one's; false,
+    // nothing read, otherwise.
+    bool SkipIfSame(CArchive& ar) const;
 
     double m_dStep = 1.0;
     double m_dMax = DBL_MAX;

@@ -35,7 +35,7 @@ constexpr double kIntraNaRTOverF = 25.334959790239893;
 
 template <int R> CNumericSpinProps& IntraNaRecord(CBaseNeuron& n)
 {
-    return n.m_spinProps[R];
+    return n.EditRecords().m_spinProps[R];
 }
 
 using NaRow = ParamRow<CBaseNeuron>;
@@ -122,7 +122,7 @@ const NaRow kIntraNaCharge = {"sodium charge per spike",
                               IonDialogIds::IDC_CHARGE,
                               IonDialogIds::IDC_CHARGE_SPIN,
                               IonField<&B::m_dNaChargePerSpike>,
-                              IonField<&B::m_spinNaCharge>,
+                              IonRecord<&R::m_spinNaCharge>,
                               nullptr,
                               nullptr,
                               0.1,

@@ -15,7 +15,7 @@ using B = CBaseNeuron;
 
 template <int R> CNumericSpinProps& IntraCaRecord(CBaseNeuron& n)
 {
-    return n.m_spinCa[R];
+    return n.EditRecords().m_spinCa[R];
 }
 
 using CaRow = ParamRow<CBaseNeuron>;
@@ -35,8 +35,8 @@ const CaRow kIntraCaRows[] = {
      nullptr, nullptr, 0.1, 1e-4, 1000, "%lg", nullptr, nullptr,
      "Minimum intracellular calcium concentration: level at which it will stabilize if no inflow"},
     {"calcium charge per spike", IonDialogIds::IDC_CHARGE, IonDialogIds::IDC_CHARGE_SPIN,
-     IonField<&B::m_dCaChargePerSpike>, IonField<&B::m_spinCaCharge>, nullptr, nullptr, 0.1, 0, 1000, "%lg", nullptr,
-     nullptr, "Ca charge (µC/cm²) carried by an integrate-and-fire spike"},
+     IonField<&B::m_dCaChargePerSpike>, IonRecord<&BaseNeuronRecords::m_spinCaCharge>, nullptr, nullptr, 0.1, 0, 1000,
+     "%lg", nullptr, nullptr, "Ca charge (µC/cm²) carried by an integrate-and-fire spike"},
 };
 
 constexpr const char* kIntraCaVariableTip = "Adjust Ca equilibrium potential as intracellular concentration changes";

@@ -38,6 +38,12 @@ double Clamped(double value, const CNumericSpinProps& limits)
 
 } // namespace
 
+const BaseNeuronRecords& CBaseNeuron::DefaultRecords()
+{
+    static const BaseNeuronRecords records;
+    return records;
+}
+
 CBaseNeuron::CBaseNeuron()
 {
     // The members start at the defaults SetDefaults gives: only what they cannot hold is
@@ -75,7 +81,7 @@ int CBaseNeuron::CarriesCa()
 void CBaseNeuron::SetDefaults()
 {
     static_cast<BaseNeuronParams&>(*this) = BaseNeuronParams();
-    static_cast<BaseNeuronRecords&>(*this) = BaseNeuronRecords();
+    m_records = SharedSpinRecords<BaseNeuronRecords>(DefaultRecords());
     m_dCa = 100;
     m_dNa = 50;
     m_bTrackCa = 1;
@@ -432,7 +438,7 @@ void CBaseNeuron::ApplyRandomVariation()
 {
     const auto vary = [this](int param, double scale, int record) {
         const double z = DrawStandardNormal();
-        m_dVaried[param] = Clamped(m_dMean[param] + scale * z * m_dVariation[param], m_spinProps[record]);
+        m_dVaried[param] = Clamped(m_dMean[param] + scale * z * m_dVariation[param], Records().m_spinProps[record]);
     };
     vary(kLeakG, m_dMean[kLeakG], kSpinLeakG);
     vary(kLeakE, std::fabs(m_dMean[kLeakE]), kSpinLeakE);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "controls/NumericSpinProps.h"
+#include "controls/SharedSpinRecords.h"
 #include "membrane/VoltDepChan.h"
 
 #include <QString>
@@ -126,8 +127,8 @@ struct BaseNeuronParams {
     QString m_strPumpEqn = QStringLiteral("0");
 };
 
-// The spin records of the neuron's entry fields, which a copy leaves as they are.
-struct BaseNeuronRecords {
+// Where each spin record of the neuron's entry fields lies in its block.
+struct BaseNeuronRecordIds {
     // The records of the remaining entry fields: group A's 19, group B's 6, group C's 2
     // and the pump time constant's.
     enum SpinRecord {
@@ -147,7 +148,10 @@ struct BaseNeuronRecords {
     };
     // The Ca records: initial, current-to-flux factor, sequestration time constant, minimum.
     enum CaSpin { kSpinCaInitial, kSpinCaFlux, kSpinCaSeqTau, kSpinCaMin };
+};
 
+// The spin records of the neuron's entry fields, which a copy leaves as they are.
+struct BaseNeuronRecords : BaseNeuronRecordIds {
     CNumericSpinProps m_spinNaCharge{0.1, 1000, 0};
     CNumericSpinProps m_spinCaCharge{0.1, 1000, 0};
     CNumericSpinProps m_spinLength{1, 10000, 1};
@@ -163,7 +167,7 @@ struct BaseNeuronRecords {
         {0.1, 10000, 1e-5},  {1, 10000, 0},   {1, 10000, 0},     {1000, 100000, 0}};
 };
 
-class CBaseNeuron : public BaseNeuronRun, public BaseNeuronParams, public BaseNeuronRecords {
+class CBaseNeuron : public BaseNeuronRun, public BaseNeuronParams, public BaseNeuronRecordIds {
 public:
     static constexpr std::int32_t kVersion = 8;
 
@@ -212,6 +216,12 @@ public:
     QString GetNaParamsText() const;
     QString GetChannelsText() const;
 
+    // The spin records: nearly every neuron keeps the defaults, shared by all; the first
+    // change gives the neuron a block of its own, which stays where it is from then on.
+    static const BaseNeuronRecords& DefaultRecords();
+    const BaseNeuronRecords& Records() const { return *m_records; }
+    BaseNeuronRecords& EditRecords() { return m_records.Edit(); }
+
     CVoltDepChan& Channel(int i) { return *m_channels[size_t(i)]; }
     int ChannelCount() const { return int(m_channels.size()); }
 
@@ -222,6 +232,7 @@ public:
     std::unique_ptr<mu::Parser> m_pPumpParser;
 
 protected:
+    SharedSpinRecords<BaseNeuronRecords> m_records{DefaultRecords()};
     bool m_bDrawsPending = false; // made to be read over, not yet read
 
 private:

@@ -43,6 +43,11 @@ template <auto Member, class Neuron> auto& IonField(Neuron& n)
 {
     return n.*Member;
 }
+// A neuron's spin record, for an edit that may change it.
+template <auto Member, class Neuron> auto& IonRecord(Neuron& n)
+{
+    return n.EditRecords().*Member;
+}
 template <auto& Global, class Neuron> auto& IonGlobal(Neuron&)
 {
     return Global;

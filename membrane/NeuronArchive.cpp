@@ -67,6 +67,7 @@ void CBaseNeuron::Serialize(CArchive& ar)
 
 void CBaseNeuron::WriteArchive(CArchive& ar) const
 {
+    const BaseNeuronRecords& r = Records();
     ar << QStringLiteral("start CBaseNeuron") << kVersion << m_dDiameter;
     ar << m_dMean[kCapacitance] << m_dMean[kLeakE] << m_dMean[kLeakG];
     ar << m_dVaried[kCapacitance] << m_dVaried[kLeakE] << m_dVaried[kLeakG];
@@ -84,31 +85,31 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
         channel->Serialize(ar);
     ar << m_dCaInitial << m_dCaFluxFactor << m_dCaSeqTau << m_dCaMin << m_dNaInitial << m_dNaFluxFactor << m_dPumpMax
        << m_dPumpMid << m_dPumpInvSens << m_nPumpType << m_strPumpEqn;
-    for (const CNumericSpinProps& record : m_spinCa)
+    for (const CNumericSpinProps& record : r.m_spinCa)
         record.Write(ar);
     for (int i = kSpinGroupA; i < kSpinGroupA + kSpinGroupACount; ++i)
-        m_spinProps[i].Write(ar);
+        r.m_spinProps[i].Write(ar);
     ExtracellularCaSpinProps.Write(ar);
     for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
-        m_spinProps[i].Write(ar);
+        r.m_spinProps[i].Write(ar);
     ar << m_dPumpTurnOn << m_dPumpSaturation;
-    m_spinProps[kSpinPumpTurnOn].Write(ar);
-    m_spinProps[kSpinPumpSaturation].Write(ar);
+    r.m_spinProps[kSpinPumpTurnOn].Write(ar);
+    r.m_spinProps[kSpinPumpSaturation].Write(ar);
     ar << ECaVariable << ENaVariable << ExtracellularNa << ExtracellularCa;
     for (int g = 0; g < 2; ++g) {
         const OUConductance& group = m_OU[g];
         ar << group.active << group.equilibrium << group.average << group.sd << group.tau;
-        for (const CNumericSpinProps& record : m_spinOU[g])
+        for (const CNumericSpinProps& record : r.m_spinOU[g])
             record.Write(ar);
     }
     ar << m_dPumpTau;
-    m_spinProps[kSpinPumpTau].Write(ar);
+    r.m_spinProps[kSpinPumpTau].Write(ar);
     ar << m_dLength;
-    m_spinLength.Write(ar);
+    r.m_spinLength.Write(ar);
     ar << m_bCylinder << m_nCompartment << m_bNaPerSpike << m_dNaChargePerSpike;
-    m_spinNaCharge.Write(ar);
+    r.m_spinNaCharge.Write(ar);
     ar << m_bCaPerSpike << m_dCaChargePerSpike;
-    m_spinCaCharge.Write(ar);
+    r.m_spinCaCharge.Write(ar);
     ar << QStringLiteral("end CBaseNeuron");
 }
 
@@ -125,7 +126,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
 
     // Read into copies, so that a file refused part-way leaves the neuron as it was.
     BaseNeuronParams p = *this;
-    BaseNeuronRecords r = *this;
+    SharedSpinRecords<BaseNeuronRecords> r = m_records;
     std::vector<std::unique_ptr<CVoltDepChan>> channels;
     // A number that is not finite would spoil every run of the neuron: refuse the file.
     const auto read = [&](double& v, const char* what) { v = ReadFinite(ar, what); };
@@ -210,19 +211,25 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     ar >> p.m_strPumpEqn;
 
     if (version >= 1) {
-        for (CNumericSpinProps& record : r.m_spinCa)
-            record.Read(ar);
+        for (int i = 0; i < 4; ++i)
+            ReadSpinRecord(
+                ar, r, [i](auto& b) -> auto& { return b.m_spinCa[i]; });
         for (int i = kSpinGroupA; i < kSpinGroupA + kSpinGroupACount; ++i)
-            r.m_spinProps[i].Read(ar);
-        ExtracellularCaSpinProps.Read(ar);
+            ReadSpinRecord(
+                ar, r, [i](auto& b) -> auto& { return b.m_spinProps[i]; });
+        if (!ExtracellularCaSpinProps.SkipIfSame(ar))
+            ExtracellularCaSpinProps.Read(ar);
     }
     if (version >= 3) {
         for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
-            r.m_spinProps[i].Read(ar);
+            ReadSpinRecord(
+                ar, r, [i](auto& b) -> auto& { return b.m_spinProps[i]; });
         read(p.m_dPumpTurnOn, "pump turn-on");
         read(p.m_dPumpSaturation, "pump saturation");
-        r.m_spinProps[kSpinPumpTurnOn].Read(ar);
-        r.m_spinProps[kSpinPumpSaturation].Read(ar);
+        ReadSpinRecord(
+            ar, r, [](auto& b) -> auto& { return b.m_spinProps[kSpinPumpTurnOn]; });
+        ReadSpinRecord(
+            ar, r, [](auto& b) -> auto& { return b.m_spinProps[kSpinPumpSaturation]; });
     }
     if (version >= 4) {
         ECaVariable = ar.ReadInt();
@@ -240,33 +247,38 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
             read(group.average, "noise conductance mean");
             read(group.sd, "noise conductance SD");
             read(group.tau, "noise conductance time constant");
-            for (CNumericSpinProps& record : r.m_spinOU[g])
-                record.Read(ar);
+            for (int i = 0; i < 4; ++i)
+                ReadSpinRecord(
+                    ar, r, [ g, i ](auto& b) -> auto& { return b.m_spinOU[g][i]; });
         }
     }
     if (version >= 6) {
         read(p.m_dPumpTau, "pump time constant");
-        r.m_spinProps[kSpinPumpTau].Read(ar);
+        ReadSpinRecord(
+            ar, r, [](auto& b) -> auto& { return b.m_spinProps[kSpinPumpTau]; });
     }
     if (version >= 7) {
         read(p.m_dLength, "length");
-        r.m_spinLength.Read(ar);
+        ReadSpinRecord(
+            ar, r, [](auto& b) -> auto& { return b.m_spinLength; });
         p.m_bCylinder = ar.ReadInt();
         p.m_nCompartment = ar.ReadInt();
     }
     if (version >= 8) {
         p.m_bNaPerSpike = ar.ReadInt();
         read(p.m_dNaChargePerSpike, "Na charge per spike");
-        r.m_spinNaCharge.Read(ar);
+        ReadSpinRecord(
+            ar, r, [](auto& b) -> auto& { return b.m_spinNaCharge; });
         p.m_bCaPerSpike = ar.ReadInt();
         read(p.m_dCaChargePerSpike, "Ca charge per spike");
-        r.m_spinCaCharge.Read(ar);
+        ReadSpinRecord(
+            ar, r, [](auto& b) -> auto& { return b.m_spinCaCharge; });
     }
     marker = QStringLiteral("end CBaseNeuron");
     ar >> marker;
 
     static_cast<BaseNeuronParams&>(*this) = std::move(p);
-    static_cast<BaseNeuronRecords&>(*this) = std::move(r);
+    m_records = std::move(r);
     m_channels = std::move(channels);
     try {
         BuildPumpParser();

@@ -23,7 +23,7 @@ template <int P> double& PassiveMean(CBaseNeuron& n)
 }
 template <int R> CNumericSpinProps& PassiveRecord(CBaseNeuron& n)
 {
-    return n.m_spinProps[R];
+    return n.EditRecords().m_spinProps[R];
 }
 double& PassiveInitialV(CBaseNeuron& n)
 {

@@ -2,7 +2,10 @@
 #include "TestSupport.h"
 
 #include "controls/NumericSpinProps.h"
+#include "controls/SharedSpinRecords.h"
+
 #include "platform/Archive.h"
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +187,100 @@ TEST(NumericSpinProps, TruncatedRecordThrowsAndLeavesTheRecord)
     EXPECT_THROW(d.Read(ar), CArchiveException);
     EXPECT_EQ(d.m_strFormat, "%lf");
     EXPECT_EQ(d.m_dStep, 1.0);
+}
+
+// A record is passed over only when every byte of it is the held record's: each field
+// changed in turn (a limit, the format's text and its length, an acceleration) is read.
+TEST(NumericSpinProps, SkipsOnlyTheSameBytes)
+{
+    const CNumericSpinProps held;
+    const QByteArray same = Hex(kDefaultDouble);
+    {
+        CArchive ar(same + Hex("AA"));
+        EXPECT_TRUE(held.SkipIfSame(ar));
+        EXPECT_EQ(ar.BytesLeft(), 1);
+    }
+    struct Case {
+        const char* what;
+        qsizetype at;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"step", 0, "01"},         {"minimum", 16, "FE"},    {"format length", 27, "02"},
+        {"format text", 30, "67"}, {"accel step", 34, "06"}, {"accel delay", 41, "01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray other = same;
+        other.replace(c.at, 1, Hex(c.bytes));
+        CArchive ar(other);
+        EXPECT_FALSE(held.SkipIfSame(ar));
+        EXPECT_EQ(ar.BytesLeft(), other.size());
+    }
+    // Cut short: nothing is passed over, so that the read after it reports the file.
+    CArchive cut(same.left(41));
+    EXPECT_FALSE(held.SkipIfSame(cut));
+    EXPECT_EQ(cut.BytesLeft(), 41);
+}
+
+namespace {
+using Pair = std::array<CNumericSpinProps, 2>;
+const Pair kPairDefaults{CNumericSpinProps(1, 10, 0, "%lg"), CNumericSpinProps(2, 20, 0, "%lg")};
+} // namespace
+
+// Holders share the defaults until one changes a record; its own block then stays where
+// it is (an edit bound to it stays good) when defaults or another's values are assigned.
+TEST(SharedSpinRecords, ShareUntilChangedThenKeepTheirOwnBlock)
+{
+    SharedSpinRecords<Pair> a(kPairDefaults);
+    SharedSpinRecords<Pair> b(kPairDefaults);
+    EXPECT_EQ(&*a, &*b);
+    CNumericSpinProps* bound = &a.Edit()[1];
+    bound->m_dStep = 7;
+    EXPECT_EQ((*b)[1].m_dStep, 2);
+    EXPECT_EQ((*a)[1].m_dStep, 7);
+    SharedSpinRecords<Pair> copy = a; // a copy of an own block is the copy's own
+    copy.Edit()[1].m_dStep = 8;
+    EXPECT_EQ(bound->m_dStep, 7);
+    a = SharedSpinRecords<Pair>(kPairDefaults);
+    EXPECT_EQ(&(*a)[1], bound);
+    EXPECT_EQ(bound->m_dStep, 2);
+    a = copy;
+    EXPECT_EQ(&(*a)[1], bound);
+    EXPECT_EQ(bound->m_dStep, 8);
+    b = std::move(copy); // a shared holder takes the other's block
+    EXPECT_FALSE(b.IsShared());
+    EXPECT_EQ((*b)[1].m_dStep, 8);
+}
+
+// Reading: a record whose bytes are the held one's leaves the block shared; another is
+// read into the holder's own block, the records read before it kept.
+TEST(SharedSpinRecords, ReadTakesAnOwnBlockOnlyForAChangedRecord)
+{
+    CArchive out;
+    for (const CNumericSpinProps& r : kPairDefaults)
+        r.Write(out);
+    const QByteArray defaults = out.Buffer();
+    const auto readPair = [](const QByteArray& bytes, SharedSpinRecords<Pair>& records) {
+        CArchive ar(bytes);
+        for (size_t i = 0; i < 2; ++i)
+            ReadSpinRecord(
+                ar, records, [i](auto& block) -> auto& { return block[i]; });
+        EXPECT_TRUE(ar.AtEnd());
+    };
+    SharedSpinRecords<Pair> same(kPairDefaults);
+    readPair(defaults, same);
+    EXPECT_TRUE(same.IsShared());
+
+    Pair changed = kPairDefaults;
+    changed[1].m_nAccelDelay = 9;
+    CArchive changedOut;
+    for (const CNumericSpinProps& r : changed)
+        r.Write(changedOut);
+    SharedSpinRecords<Pair> other(kPairDefaults);
+    readPair(changedOut.Buffer(), other);
+    EXPECT_FALSE(other.IsShared());
+    EXPECT_EQ((*other)[1].m_nAccelDelay, 9);
+    EXPECT_EQ((*other)[0].m_dMax, 10);
+    EXPECT_EQ(kPairDefaults[1].m_nAccelDelay, 5);
 }

@@ -295,9 +295,9 @@ TEST_F(NeuronTest, SetDefaultsGivesWhatANewNeuronStartsWith)
     reset.m_dMean[CBaseNeuron::kLeakG] = 3;
     reset.m_nPumpType = 2;
     reset.m_strPumpEqn = QStringLiteral("v");
-    reset.m_spinProps[3].m_dStep = 9;
-    reset.m_spinCa[1].m_strFormat = QStringLiteral("%g");
-    reset.m_spinOU[1][2].m_nAccelDelay = 1;
+    reset.EditRecords().m_spinProps[3].m_dStep = 9;
+    reset.EditRecords().m_spinCa[1].m_strFormat = QStringLiteral("%g");
+    reset.EditRecords().m_spinOU[1][2].m_nAccelDelay = 1;
     reset.m_dCa = 3;
     reset.m_dNa = 4;
     reset.m_bTrackCa = 0;

@@ -82,9 +82,9 @@ TEST_F(NeuronArchiveTest, AVersionEightArchiveLoadsItsFields)
     EXPECT_EQ(n.m_dLength, 250);
     EXPECT_EQ(n.m_bCaPerSpike, 1);
     EXPECT_EQ(n.m_dCaChargePerSpike, 2.5);
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTau].m_dStep, 0.5);
-    EXPECT_EQ(n.m_spinCaCharge.m_dStep, 0.5);
-    EXPECT_EQ(n.m_spinCa[CBaseNeuron::kSpinCaMin].m_dStep, 0.5);
+    EXPECT_EQ(n.Records().m_spinProps[CBaseNeuron::kSpinPumpTau].m_dStep, 0.5);
+    EXPECT_EQ(n.Records().m_spinCaCharge.m_dStep, 0.5);
+    EXPECT_EQ(n.Records().m_spinCa[CBaseNeuron::kSpinCaMin].m_dStep, 0.5);
     // The pump equation was compiled: it reads the run's values.
     ASSERT_EQ(n.PrepareRun(-65), 1);
     EXPECT_NEAR(n.CalcNaPumpCurrent(), n.m_dTotalPumpMax * 0.5, 1e-15);
@@ -134,9 +134,9 @@ TEST_F(NeuronArchiveTest, VersionOneHasNoVariedValues)
     EXPECT_EQ(n.m_dVariation[CBaseNeuron::kCapacitance], 0.05);
     EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], 0);
     EXPECT_EQ(n.m_dMean[CBaseNeuron::kThreshold], -42);
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, 0.5);    // group A from version 1
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, 5);     // group B from version 3
-    EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinPumpTurnOn].m_dStep, 1); // group C from version 3
+    EXPECT_EQ(n.Records().m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, 0.5);    // group A from version 1
+    EXPECT_EQ(n.Records().m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, 5);     // group B from version 3
+    EXPECT_EQ(n.Records().m_spinProps[CBaseNeuron::kSpinPumpTurnOn].m_dStep, 1); // group C from version 3
 }
 
 TEST_F(NeuronArchiveTest, EachVersionReadsWhatItHoldsAndKeepsTheRest)
@@ -174,8 +174,8 @@ TEST_F(NeuronArchiveTest, EachVersionReadsWhatItHoldsAndKeepsTheRest)
         EXPECT_EQ(n.m_dVariation[CBaseNeuron::kCapacitance], version >= 2 ? 0.2 : 0.05);
         EXPECT_EQ(n.m_bVary[CBaseNeuron::kCapacitance], version >= 2 ? 1 : 0);
         EXPECT_EQ(n.m_dVaried[CBaseNeuron::kThreshold], version >= 2 ? -45.0 : -33.0);
-        EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, version >= 1 ? 0.5 : 0.1);
-        EXPECT_EQ(n.m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, version >= 3 ? 0.5 : 5.0);
+        EXPECT_EQ(n.Records().m_spinProps[CBaseNeuron::kSpinLeakG].m_dStep, version >= 1 ? 0.5 : 0.1);
+        EXPECT_EQ(n.Records().m_spinProps[CBaseNeuron::kSpinGroupB].m_dStep, version >= 3 ? 0.5 : 5.0);
         EXPECT_EQ(n.m_dPumpTurnOn, version >= 3 ? 20.0 : 10.0);
         EXPECT_EQ(ECaVariable, version >= 4 ? 1 : 0);
         EXPECT_EQ(ExtracellularNa, version >= 5 ? 145.0 : 450.0);
@@ -287,13 +287,13 @@ TEST_F(NeuronArchiveTest, ARefusedArchiveLeavesTheNeuronAsItWas)
         CBaseNeuron n;
         n.m_dDiameter = 77;
         n.m_dCaInitial = 120;
-        n.m_spinLength.m_dMax = 5;
+        n.EditRecords().m_spinLength.m_dMax = 5;
         for (int i = 0; i < 3; ++i)
             n.AddFastNaChannel()->m_dEquilibrium = 40 + i;
         EXPECT_NE(CauseOf([&] { ReadNeuronArchive(whole.left(cut), n); }), CArchiveException::generic);
         EXPECT_EQ(n.m_dDiameter, 77);
         EXPECT_EQ(n.m_dCaInitial, 120);
-        EXPECT_EQ(n.m_spinLength.m_dMax, 5);
+        EXPECT_EQ(n.Records().m_spinLength.m_dMax, 5);
         ASSERT_EQ(n.ChannelCount(), 3);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(n.Channel(i).m_dEquilibrium, 40 + i);

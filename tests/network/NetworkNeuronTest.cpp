@@ -37,8 +37,8 @@ TEST_F(NetworkNeuronTest, ANewNeuron)
     EXPECT_EQ(n.m_dV, -60);
     for (int i = 0; i < 26; ++i)
         EXPECT_EQ(n.m_dSpontInterval[i], 0);
-    EXPECT_EQ(n.m_spinSpont[3].m_dMax, 1000);
-    EXPECT_EQ(n.m_spinSpont[3].m_strFormat, "%lg");
+    EXPECT_EQ((*n.m_spinSpont)[3].m_dMax, 1000);
+    EXPECT_EQ((*n.m_spinSpont)[3].m_strFormat, "%lg");
 }
 
 TEST_F(NetworkNeuronTest, IntervalsDifferBeyondOneTenMillionth)
@@ -230,13 +230,24 @@ TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
     n.m_bZapped = 1;
     n.m_fillColour = 0x123456;
     n.m_bCompartment = 1;
-    n.m_spinSpont[2].m_dStep = 3;
+    n.m_spinSpont.Edit()[2].m_dStep = 3;
     const QByteArray bytes = Stored(n);
     CNetworkNeuron back;
     LoadArchive(back, bytes);
     EXPECT_FALSE(n.IsDifferent(back));
-    EXPECT_EQ(back.m_spinSpont[2].m_dStep, 3);
+    EXPECT_EQ((*back.m_spinSpont)[2].m_dStep, 3);
     EXPECT_EQ(Stored(back), bytes);
+    // Only the changed block is the neuron's own: the core's records kept the defaults.
+    EXPECT_FALSE(back.m_spinSpont.IsShared());
+    EXPECT_EQ(&back.Records(), &CBaseNeuron::DefaultRecords());
+    // Changing one core record of the neuron loaded changes no other neuron's.
+    back.EditRecords().m_spinLength.m_dStep = 4;
+    EXPECT_EQ(n.Records().m_spinLength.m_dStep, 1);
+    EXPECT_EQ(CBaseNeuron::DefaultRecords().m_spinLength.m_dStep, 1);
+    CNetworkNeuron again;
+    LoadArchive(again, Stored(back));
+    EXPECT_EQ(again.Records().m_spinLength.m_dStep, 4);
+    EXPECT_EQ(Stored(again), Stored(back));
     // The neuron's own part after the core's: version, zapped, the 26 inputs...
     const QByteArray own = I32s({2, 1}) + F64s({0}) + I32s({0});
     EXPECT_GE(bytes.indexOf(own), 0);
@@ -252,7 +263,7 @@ TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
     CNetworkNeuron z;
     z.m_bCompartment = 0;
     LoadArchive(z, v0);
-    EXPECT_EQ(z.m_spinSpont[2].m_dStep, 1);
+    EXPECT_EQ((*z.m_spinSpont)[2].m_dStep, 1);
     EXPECT_EQ(z.m_bCompartment, 0);
     EXPECT_EQ(z.m_dSpontInterval[4], 20);
 }

@@ -64,6 +64,16 @@ CNetworkNeuron::CNetworkNeuron(const CNetworkNeuron& other) : CViewItem(other), 
     CopyFrom(other);
 }
 
+const CNetworkNeuron::SpontRecords& CNetworkNeuron::DefaultSpontRecords()
+{
+    static const SpontRecords records = [] {
+        SpontRecords r;
+        r.fill(CNumericSpinProps(1.0, 1000.0, 0.0, "%lg"));
+        return r;
+    }();
+    return records;
+}
+
 void CNetworkNeuron::SetDefaults()
 {
     m_bIntegrateAndFire = 1;
@@ -72,13 +82,11 @@ void CNetworkNeuron::SetDefaults()
     m_dInitialV = m_dWorking[kLeakE];
     m_dCaFluxFactor = 0.002;
     name = QStringLiteral("Neuron");
-    // One record for all, so that its format text is shared rather than made per neuron.
-    static const CNumericSpinProps spontRecord(1.0, 1000.0, 0.0, "%lg");
     for (int i = 0; i < kTypes; ++i) {
         m_dSpontInterval[i] = 0.0;
-        m_spinSpont[i] = spontRecord;
         m_nSpontDist[i] = 0;
     }
+    m_spinSpont = SharedSpinRecords<SpontRecords>(DefaultSpontRecords());
     m_dOU = 0;
     m_bSpiked = 0;
     m_dV = m_dInitialV;
@@ -95,7 +103,7 @@ void CNetworkNeuron::CopyFrom(const CNetworkNeuron& o)
     CBaseNeuron::CopyFrom(o);
     std::copy(std::begin(o.m_dSpontInterval), std::end(o.m_dSpontInterval), m_dSpontInterval);
     std::copy(std::begin(o.m_nSpontDist), std::end(o.m_nSpontDist), m_nSpontDist);
-    std::copy(std::begin(o.m_spinSpont), std::end(o.m_spinSpont), m_spinSpont);
+    m_spinSpont = o.m_spinSpont;
     m_dOU = o.m_dOU;
     m_bSpiked = o.m_bSpiked;
     std::copy(std::begin(o.m_dLegacy), std::end(o.m_dLegacy), m_dLegacy);

@@ -3,10 +3,12 @@
 // colours, and the run state of its exponential-Euler step and spike detection.
 #pragma once
 
+#include "controls/SharedSpinRecords.h"
 #include "membrane/BaseNeuron.h"
 #include "models/network/core/NetworkDisplay.h"
 #include "views/ViewItem.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -81,6 +83,9 @@ public:
     static constexpr std::int32_t kVersion = 2;
     static constexpr int kTypes = 26;
     static constexpr int kLegacyValues = 8;
+    // The spin records of the spontaneous input intervals, one a type.
+    using SpontRecords = std::array<CNumericSpinProps, kTypes>;
+    static const SpontRecords& DefaultSpontRecords();
 
     CNetworkNeuron();
     // What the archive makes (CBaseNeuron::ReadOver).
@@ -174,7 +179,7 @@ public:
     double m_dLegacy[kLegacyValues] = {};
     COLORREF m_fillColour = 65535;
     COLORREF m_secondColour = 208;
-    CNumericSpinProps m_spinSpont[kTypes];
+    SharedSpinRecords<SpontRecords> m_spinSpont{DefaultSpontRecords()};
     std::int32_t m_bCompartment = 0;
     // Held, not stored.
     std::int32_t m_nThirdFlag = 1;

@@ -20,7 +20,7 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         for (double v : m_dLegacy)
             ar << v;
         ar << std::int32_t(m_fillColour) << std::int32_t(m_secondColour) << m_dV;
-        for (const CNumericSpinProps& record : m_spinSpont)
+        for (const CNumericSpinProps& record : *m_spinSpont)
             record.Write(ar);
         ar << m_bCompartment;
         return;
@@ -46,8 +46,9 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     m_fillColour = COLORREF(fill);
     m_secondColour = COLORREF(second);
     if (version >= 1)
-        for (CNumericSpinProps& record : m_spinSpont)
-            record.Read(ar);
+        for (int i = 0; i < kTypes; ++i)
+            ReadSpinRecord(
+                ar, m_spinSpont, [i](auto& records) -> auto& { return records[size_t(i)]; });
     if (version >= 2)
         ar >> m_bCompartment;
     DropBadIntervals();
