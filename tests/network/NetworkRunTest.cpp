@@ -50,7 +50,7 @@ protected:
         std::vector<double> g;
         for (int i = 0; i < n; ++i) {
             EXPECT_TRUE(net.Step());
-            g.push_back(net.Neuron(neuron)->m_cond[0].g);
+            g.push_back(net.NeuronConductance(neuron, 0).g);
         }
         return g;
     }
@@ -258,7 +258,7 @@ TEST_F(NetworkRunTest, AZappedNeuronNeitherSendsNorReceives)
     cx.m_spikeQueue = {2};
     Record(4);
     EXPECT_EQ(cx.m_spikeQueue.size(), 1u);
-    EXPECT_EQ(net.Neuron(1)->m_cond[0].g, 0.0);
+    EXPECT_EQ(net.NeuronConductance(1, 0).g, 0.0);
     net.Neuron(1)->m_bZapped = 0;
     const std::vector<double> g = Record(2);
     EXPECT_EQ(g[0], 0.0);

@@ -1,7 +1,8 @@
-// The connexions step through their packed working values, or through each connexion's
-// object while a neuron is zapped: both give the same run, bit for bit, however a run
-// switches between them, and the working values go back into the connexions at the end
-// of a run and across an edit.
+// The connexions step through their packed working values, and plain integrate-and-fire
+// neurons through their records, or both through their objects while a neuron is zapped:
+// both give the same run, bit for bit, however a run switches between them, and the
+// working values go back into the connexions and neurons at the end of a run, across an
+// edit and when a drug switches.
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
@@ -56,7 +57,8 @@ protected:
             ASSERT_TRUE(b.Step());
             for (int i = 0; i < a.NeuronCount() - 1; ++i) {
                 ASSERT_EQ(a.Neuron(i)->m_dV, b.Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
-                ASSERT_EQ(a.Neuron(i)->m_cond[0].g, b.Neuron(i)->m_cond[0].g) << "neuron " << i << ", step " << step;
+                ASSERT_EQ(a.NeuronConductance(i, 0).g, b.NeuronConductance(i, 0).g)
+                    << "neuron " << i << ", step " << step;
                 spikes += a.SpikedInStep(i) ? 1 : 0;
             }
         }
@@ -90,6 +92,85 @@ TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
     ASSERT_TRUE(b->DeleteNeuron(2));
     StepBoth(*a, *b, 700, zapped);
     EXPECT_GT(spikes, 100);
+}
+
+// What may end or change a neuron's step from its record during a run, in a's run and
+// b's (whose spare neuron stays zapped, so that every neuron steps through its object):
+// drugs as they are applied, type settings as they are, and neurons' properties as the
+// editor tells the network.
+TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"Cd applied",
+         [](CNetworkData& net) {
+             net.m_cd.applied = 1;
+             net.ResolveDrugBlockLists();
+         }},
+        {"TTX applied",
+         [](CNetworkData& net) {
+             net.m_ttx.applied = 1;
+             net.ResolveDrugBlockLists();
+         }},
+        {"type a activated",
+         [](CNetworkData& net) {
+             NetworkDrug& d = net.m_drugs[0];
+             d.name = QStringLiteral("agonist");
+             d.action = NetworkDrug::kActivate;
+             d.strength = 0.4;
+             d.spiking = QStringLiteral("a");
+             d.applied = 1;
+             net.ResolveDrugBlockLists();
+         }},
+        {"type a voltage dependent", [](CNetworkData& net) { net.m_spikingTypes[0].m_bVoltDep = 1; }},
+        {"type a carrying Ca", [](CNetworkData& net) { net.m_spikingTypes[0].m_dFracCa = 0.2; }},
+        {"neuron 2's tonic current",
+         [](CNetworkData& net) {
+             net.Neuron(2)->m_dTonicCurrent = 1.5;
+             net.NeuronsEdited();
+         }},
+        {"neuron 4 leakier",
+         [](CNetworkData& net) {
+             net.Neuron(4)->m_dTotalLeakG *= 2;
+             net.NeuronsEdited();
+         }},
+    };
+    const auto zapped = [](int) { return true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Network();
+        auto b = Network();
+        StepBoth(*a, *b, 500, zapped);
+        c.change(*a);
+        c.change(*b);
+        StepBoth(*a, *b, 500, zapped);
+    }
+    EXPECT_GT(spikes, 1000);
+}
+
+// A neuron with channels, a dual-exponential type and a neuron zapped for a while among
+// plain neurons.
+TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
+{
+    const auto vary = [](CNetworkData& net) {
+        net.m_spikingTypes[0].m_bDoubleExp = 1;
+        net.Neuron(1)->m_bIntegrateAndFire = 0;
+        net.Neuron(1)->AddFastNaChannel();
+        EXPECT_TRUE(net.PrepareRun(false));
+    };
+    auto a = Network();
+    auto b = Network();
+    vary(*a);
+    vary(*b);
+    StepBoth(*a, *b, 3000, [](int step) { return step % 300 < 50; });
+    for (int step = 0; step < 400; ++step) {
+        a->Neuron(5)->m_bZapped = b->Neuron(5)->m_bZapped = step < 200 ? 1 : 0;
+        StepBoth(*a, *b, 1, [](int) { return true; });
+    }
+    EXPECT_GT(spikes, 300);
 }
 
 // Type a facilitates by half of its base, which decays by exp(-dt/20) each step: a run's

@@ -21,6 +21,7 @@
 #include "models/network/core/NetworkGroup.h"
 #include "models/network/core/NetworkMarkers.h"
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/PlainNeuronStep.h"
 #include "models/network/core/SynapseTables.h"
 #include "scope/ScrollingScopeData.h"
 
@@ -244,6 +245,10 @@ public:
     // drawing). settle: the settle loop (time, counter, drugs, stimuli and
     // neuromodulators stand still). False when a neuron's step failed: the run ends.
     bool Step(CDC* setupDC = nullptr, CDC* groupDC = nullptr, bool settle = false);
+    // Neuron n's conductance record of spiking type t as the run holds it.
+    const SynapticConductance& NeuronConductance(int n, int t) const;
+    // A neuron's properties were changed during a run: the next step takes them.
+    void NeuronsEdited() { WriteBackPlainRun(); }
     // The end of a run: the connexions' working values given back, queues emptied,
     // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();
@@ -446,6 +451,16 @@ private:
     void ShowSpikingLevel(CNetworkConnexion& cx);
     // Neuron i after its step: the spike test, the spike noted, the flash.
     void FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC);
+    // Neuron i's spike noted and the neuron flashed.
+    void NoteNeuronStep(size_t i, bool spiked, CDC* setupDC, CDC* groupDC);
+    // Whether this step's plain neurons may step from their records: no neuron zapped, no
+    // compartment links, every input type still plain.
+    bool PlainStepAllowed() const;
+    // The neurons' part of a step when PlainStepAllowed.
+    bool StepWithPlainRun(CDC* setupDC, CDC* groupDC);
+    // The records of the plain neurons, taken from the neurons, and given back to them.
+    void LoadPlainRun();
+    void WriteBackPlainRun();
     void QueueSpikesAndLearn();
     void Learn(CNetworkConnexion& cx) const;
 
@@ -527,7 +542,15 @@ private:
         CxRunMode mode;
     };
     std::vector<CxRun> m_cxRun;
+    std::uint32_t m_nCxRunTypes = 0; // the types of the facilitating ones, a bit per type
     bool m_bCxRunLive = false;
+    // Per neuron, in order: a plain neuron's record (PlainNeuronStep.h), which it steps from
+    // while m_bPlainLive, receiving its spikes there; any other neuron steps through its
+    // object. Made again in the first step that may use them after they were given back.
+    std::vector<PlainNeuronRun> m_plainRun;
+    std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
+    std::uint64_t m_nPlainNeuronChanges = 0; // the neuron list's change count when they were made
+    bool m_bPlainLive = false;
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

@@ -467,10 +467,7 @@ bool CNetworkNeuron::Step()
             theta0 + (m_dTheta - theta0) * m_dAccom + (m_dVNew - m_dWorking[kLeakE]) * m_dRelAccommodation * m_dAccomC;
     }
     if (std::isnan(m_dVNew)) {
-        AfxMessageBox(QStringLiteral("The calculation has generated an impossible membrane potential "
-                                     "(not-a-number).\nMaybe try reducing the integration step size (or make model "
-                                     "more realistic)."),
-                      MB_OK | MB_ICONERROR);
+        ReportImpossiblePotential();
         return false;
     }
     if (m_dMembraneNoise > 0) {
@@ -497,6 +494,14 @@ bool CNetworkNeuron::Step()
     m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
     m_dExtCurrent = 0;
     return true;
+}
+
+void CNetworkNeuron::ReportImpossiblePotential()
+{
+    AfxMessageBox(QStringLiteral("The calculation has generated an impossible membrane potential "
+                                 "(not-a-number).\nMaybe try reducing the integration step size (or make model "
+                                 "more realistic)."),
+                  MB_OK | MB_ICONERROR);
 }
 
 void CNetworkNeuron::PrefetchStep() const

@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -115,7 +116,8 @@ void CNetworkData::AttachNeurons()
 
 bool CNetworkData::PrepareRun(bool openFiles)
 {
-    m_bCxRunLive = false; // every connexion is reset below
+    m_bCxRunLive = false; // every connexion and neuron is reset below
+    m_bPlainLive = false;
     if (openFiles) {
         if (!ResetRun())
             return false;
@@ -229,6 +231,7 @@ void CNetworkData::GatherStepNeurons()
 void CNetworkData::BuildCxFans()
 {
     WriteBackCxRun();
+    WriteBackPlainRun(); // a neuron's inputs may have changed
     const size_t neurons = size_t(NeuronCount());
     m_cxObjects.clear();
     for (const auto& item : m_cxList)
@@ -250,6 +253,7 @@ void CNetworkData::BuildCxFans()
     build(m_hebbianByTarget,
           [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
     m_cxRun.resize(m_cxObjects.size()); // sized here, so that the steps allocate nothing
+    m_plainRun.resize(neurons);
     m_nCxListChanges = m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;
@@ -258,6 +262,7 @@ void CNetworkData::BuildCxFans()
 void CNetworkData::LoadCxRun()
 {
     const size_t neurons = m_stepNeurons.size();
+    m_nCxRunTypes = 0;
     for (size_t k = 0; k < m_cxObjects.size(); ++k) {
         const CNetworkConnexion& cx = *m_cxObjects[k];
         if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
@@ -266,6 +271,8 @@ void CNetworkData::LoadCxRun()
         CxRun& r = m_cxRun[k];
         r.mode = !steady ? kCxObject : cx.m_dRelFacilitation != 1.0 ? kCxFacilitating : kCxSteady;
         r.type = std::uint8_t(steady ? cx.m_nType : 0);
+        if (r.mode == kCxFacilitating)
+            m_nCxRunTypes |= 1u << r.type;
         r.facilitated = cx.m_dFacilitated;
         r.base = cx.m_dLearnedCond;
         r.next = cx.m_spikeQueue.empty() ? INT64_MAX : cx.m_spikeQueue.front();
@@ -323,12 +330,17 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
     GatherStepNeurons();
+    const bool plain = PlainStepAllowed();
+    if (!plain)
+        WriteBackPlainRun(); // before the connexions deliver spikes
     const bool flash = !settle && setupDC;
     StepConnexions(flash);
+    m_stepSpikers.clear();
+    if (plain)
+        return StepWithPlainRun(flash ? setupDC : nullptr, groupDC);
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    m_stepSpikers.clear();
     // A neuron's step is shorter than a read from memory: in a network too large to
     // stay in the caches, each neuron is asked for two neurons ahead, and its synaptic
     // records (which the first ask tells) one ahead.
@@ -356,6 +368,127 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     return true;
 }
 
+bool CNetworkData::PlainStepAllowed() const
+{
+    if (m_nStepZapped > 0 || (!m_compartLinks.m_links.empty() && !m_linkDecay.empty()))
+        return false;
+    for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
+        if (!IsPlainSpikingType(m_spikingTypes[size_t(std::countr_zero(bits))]))
+            return false;
+    return true;
+}
+
+bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
+{
+    if (!m_bPlainLive)
+        LoadPlainRun();
+    double equilibrium[kCount] = {};
+    for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
+        equilibrium[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
+    const double dt = m_env.dt;
+    const bool synapsesOff = m_env.synapsesOff != 0;
+    const bool spikesOff = m_env.spikesOff != 0;
+    // In a network too large to stay in the caches, each plain neuron's object (where the
+    // step writes what the program reads) is asked for a few neurons ahead; any other
+    // neuron's for two ahead and its synaptic records one ahead.
+    constexpr size_t kCachedNeurons = 64;
+    constexpr size_t kPlainAhead = 4;
+    const size_t n = m_stepNeurons.size();
+    const size_t ahead = n > kCachedNeurons ? n : 0;
+    PlainNeuronRun* const run = m_plainRun.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
+            PrefetchPlainNeuron(run[i + kPlainAhead]);
+        if (i + 2 < ahead && !run[i + 2].neuron)
+            m_stepNeurons[i + 2]->PrefetchStep();
+        PlainNeuronRun& r = run[i];
+        if (!r.neuron) {
+            if (i + 1 < ahead && !run[i + 1].neuron)
+                m_stepNeurons[i + 1]->PrefetchConductances();
+            if (!m_stepNeurons[i]->Step())
+                return false;
+            FinishNeuronStep(i, setupDC, groupDC);
+            continue;
+        }
+        const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;
+        if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff))
+            return false;
+        if (setupDC)
+            NoteNeuronStep(i, r.spiked != 0, setupDC, groupDC);
+        else if (r.spiked)
+            m_stepSpikers.push_back(std::int32_t(i));
+    }
+    QueueSpikesAndLearn();
+    return true;
+}
+
+void CNetworkData::LoadPlainRun()
+{
+    const size_t n = m_stepNeurons.size();
+    m_plainRun.resize(n); // sized already when the circuit is as prepared
+    // Each neuron's input type first: -1 none, -2 more than one, or an input other than a
+    // spiking connexion.
+    for (PlainNeuronRun& r : m_plainRun)
+        r.condType = -1;
+    for (const CNetworkConnexion* cx : m_cxObjects) {
+        const size_t target = size_t(cx->m_nTarget);
+        if (target >= n)
+            continue;
+        std::int32_t& type = m_plainRun[target].condType;
+        if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
+            type = -2;
+            if (size_t(cx->m_nSource) < n)
+                m_plainRun[size_t(cx->m_nSource)].condType = -2;
+        } else if (type == -1) {
+            type = cx->m_nType;
+        } else if (type != cx->m_nType) {
+            type = -2;
+        }
+    }
+    m_nPlainTypes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        PlainNeuronRun& r = m_plainRun[i];
+        const int type = r.condType;
+        if (type == -2 || (type >= 0 && !IsPlainSpikingType(m_spikingTypes[size_t(type)])) ||
+            !LoadPlainNeuron(*m_stepNeurons[i], type, r)) {
+            r.neuron = nullptr;
+            continue;
+        }
+        if (type >= 0)
+            m_nPlainTypes |= 1u << type;
+    }
+    m_nPlainNeuronChanges = m_neurons.Changes();
+    m_bPlainLive = true;
+}
+
+const SynapticConductance& CNetworkData::NeuronConductance(int n, int t) const
+{
+    if (m_bPlainLive && size_t(n) < m_plainRun.size()) {
+        const PlainNeuronRun& r = m_plainRun[size_t(n)];
+        if (r.neuron && r.condType == t)
+            return r.cond;
+    }
+    return Neuron(n)->m_cond[t];
+}
+
+void CNetworkData::WriteBackPlainRun()
+{
+    if (!m_bPlainLive)
+        return;
+    m_bPlainLive = false;
+    // After the list changed, only the records of neurons still in it are given back.
+    std::vector<const CAddIn*> present;
+    if (m_neurons.Changes() != m_nPlainNeuronChanges) {
+        for (const auto& item : m_neurons)
+            present.push_back(item.get());
+        std::sort(present.begin(), present.end());
+    }
+    for (const PlainNeuronRun& r : m_plainRun)
+        if (r.neuron && (m_neurons.Changes() == m_nPlainNeuronChanges ||
+                         std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(r.neuron))))
+            WriteBackPlainNeuron(r);
+}
+
 void CNetworkData::StepConnexions(bool flash)
 {
     if (m_bFansStale || m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
@@ -367,9 +500,9 @@ void CNetworkData::StepConnexions(bool flash)
     }
     if (!m_bCxRunLive)
         LoadCxRun();
-    double facilDecay[kCount];
-    for (size_t t = 0; t < size_t(kCount); ++t)
-        facilDecay[t] = m_spikingTypes[t].m_dFacilDecay;
+    double facilDecay[kCount] = {};
+    for (std::uint32_t bits = m_nCxRunTypes; bits; bits &= bits - 1)
+        facilDecay[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dFacilDecay;
     // In locals: the calls out of the loop would otherwise oblige every pass to read
     // them again.
     CxRun* const run = m_cxRun.data();
@@ -436,11 +569,16 @@ void CNetworkData::FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC)
 {
     CNetworkNeuron& neuron = *m_stepNeurons[i];
     neuron.DetectSpike();
-    const bool spiked = neuron.m_bSpiked && !neuron.m_bZapped;
+    NoteNeuronStep(i, neuron.m_bSpiked && !neuron.m_bZapped, setupDC, groupDC);
+}
+
+void CNetworkData::NoteNeuronStep(size_t i, bool spiked, CDC* setupDC, CDC* groupDC)
+{
     if (spiked)
         m_stepSpikers.push_back(std::int32_t(i));
     if (!setupDC)
         return;
+    CNetworkNeuron& neuron = *m_stepNeurons[i];
     if (neuron.tag == -1)
         neuron.Draw(*setupDC, int(i));
     else if (groupDC && neuron.tag == m_nGroupShown)
@@ -634,7 +772,13 @@ void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
     const double modGain = cx.ModulatorProduct(); // only when a spike arrives
     if (modGain != 1.0)
         g *= modGain;
-    m_stepNeurons[size_t(cx.m_nTarget)]->ReceiveSpike(cx.m_nType, g);
+    const size_t target = size_t(cx.m_nTarget);
+    if (m_bPlainLive && m_plainRun[target].neuron) {
+        m_plainRun[target].cond.Add(g);
+        m_plainRun[target].condActive = 1;
+    } else {
+        m_stepNeurons[target]->ReceiveSpike(cx.m_nType, g);
+    }
 }
 
 void CNetworkData::ShowSpikingLevel(CNetworkConnexion& cx)
@@ -687,6 +831,7 @@ void CNetworkData::Learn(CNetworkConnexion& cx) const
 void CNetworkData::ClearSpikeQueues()
 {
     WriteBackCxRun();
+    WriteBackPlainRun();
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         m_cxList.At(i)->m_spikeQueue.clear();
         m_cxList.At(i)->m_learningQueue.clear();

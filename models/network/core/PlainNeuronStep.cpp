@@ -1,0 +1,71 @@
+#include "models/network/core/PlainNeuronStep.h"
+
+#include "models/network/core/SpikingSynapse.h"
+
+bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
+{
+    return !type.m_bVoltDep && !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0);
+}
+
+bool LoadPlainNeuron(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)
+{
+    r.neuron = nullptr;
+    const std::uint32_t inputBit = inputType >= 0 ? 1u << inputType : 0u;
+    const bool quiet = !n.m_bOUCurrent && !n.m_OU[0].active && !n.m_OU[1].active && !(n.m_dMembraneNoise > 0) &&
+                       n.m_nSpontTypes == 0 && !n.m_bTonicSpiking && !n.m_bTonicNonSpiking;
+    const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
+                         !n.m_bCaPerSpike && n.m_releaseTypes.empty();
+    const bool noCoupling = n.m_nGradedTypes == 0 && n.m_dCouplingCurrent == 0 && n.m_dLinkG == 0 && n.m_dLinkGE == 0;
+    if (!n.m_bIntegrateAndFire || !n.m_channels.empty() || n.m_bZapped || !quiet || !noPools || !noCoupling ||
+        (n.m_nCondTypes & ~inputBit) != 0)
+        return false;
+    r.neuron = &n;
+    r.tonic = n.m_dTonicCurrent;
+    r.leakG = n.m_dTotalLeakG;
+    r.leakGxE = n.m_dLeakGxE;
+    r.leakE = n.m_dWorking[CNetworkNeuron::kLeakE];
+    r.cap = n.m_dTotalCap;
+    r.pump = n.m_dPumpCurrent;
+    r.theta0 = n.m_dWorking[CNetworkNeuron::kThreshold];
+    r.accom = n.m_dAccom;
+    r.accomC = n.m_dAccomC;
+    r.relAccom = n.m_dRelAccommodation;
+    r.deltaGAhp = n.m_dDeltaGAhp;
+    r.ahpDecay = n.m_dAhpDecay;
+    r.ahpE = n.m_dAhpEquilibrium;
+    r.refractory = n.m_dRefractory;
+    r.spikePeak = n.m_dSpikePeak;
+    r.v = n.m_dV;
+    r.theta = n.m_dTheta;
+    r.gAhp = n.m_dGAhp;
+    r.countdown = n.m_dRefractoryCountdown;
+    r.spiked = n.m_bSpiked;
+    r.condType = inputType;
+    r.condActive = (n.m_nCondTypes & inputBit) != 0;
+    r.cond = inputType >= 0 ? n.m_cond[inputType] : SynapticConductance{};
+    // What the neuron's own step would set to 0 and a plain step leaves there.
+    n.m_dCaCurrent = n.m_dNaCurrent = n.m_dGHKCurrent = 0;
+    return true;
+}
+
+void WriteBackPlainNeuron(const PlainNeuronRun& r)
+{
+    CNetworkNeuron& n = *r.neuron;
+    if (r.condType < 0)
+        return;
+    const std::uint32_t bit = 1u << r.condType;
+    n.m_cond[r.condType] = r.cond;
+    n.m_nCondTypes = r.condActive ? n.m_nCondTypes | bit : n.m_nCondTypes & ~bit;
+}
+
+void PrefetchPlainNeuron(const PlainNeuronRun& r)
+{
+    const CNetworkNeuron& n = *r.neuron;
+    __builtin_prefetch(&n.m_dV, 1);
+    __builtin_prefetch(&n.m_dLeakCurrent, 1);
+    __builtin_prefetch(&n.m_dExtCurrent, 1);
+    __builtin_prefetch(&n.m_dVNew, 1);
+    __builtin_prefetch(&n.m_dRefractoryCountdown, 1);
+    __builtin_prefetch(&n.m_display, 1);
+    __builtin_prefetch(&n.m_display.externalCurrent, 1);
+}

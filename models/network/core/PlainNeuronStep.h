@@ -1,0 +1,106 @@
+// The step of a plain integrate-and-fire neuron (no channels, no noise, no spontaneous,
+// graded or tonic input, no ion pools) from a compact record of what the step reads and
+// writes, so that a network of them steps through contiguous memory. The record is made
+// from the neuron when a run is prepared or the circuit changed, and gives back what the
+// rest of the program reads of the neuron after every step.
+#pragma once
+
+#include "models/network/core/NetworkNeuron.h"
+
+#include <cmath>
+#include <cstdint>
+
+class CNetworkSpikingSynapse;
+
+struct PlainNeuronRun {
+    CNetworkNeuron* neuron = nullptr; // not owned; null: the neuron steps through its object
+    // Taken from the neuron.
+    double tonic = 0, leakG = 0, leakGxE = 0, leakE = 0, cap = 0, pump = 0;
+    double theta0 = 0, accom = 0, accomC = 0, relAccom = 0;
+    double deltaGAhp = 0, ahpDecay = 0, ahpE = 0, refractory = 0, spikePeak = 0;
+    // Its run state.
+    double v = 0, theta = 0, gAhp = 0, countdown = 0;
+    std::int32_t spiked = 0;
+    std::int32_t condActive = 0; // the conductance record may be non-zero
+    std::int32_t condType = -1;  // the one spiking type that reaches the neuron; -1: none
+    SynapticConductance cond;
+};
+
+// Whether the neuron can step from a record, every spiking connexion ending on it being
+// of type inputType (-1: none); then fills the record.
+bool LoadPlainNeuron(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
+// Gives the record's state back to the neuron, for its own step to go on from.
+void WriteBackPlainNeuron(const PlainNeuronRun& run);
+// Whether a spiking type lets a plain neuron's step sum it as a plain conductance.
+bool IsPlainSpikingType(const CNetworkSpikingSynapse& type);
+// Asks for the cache lines of the neuron that the step writes.
+void PrefetchPlainNeuron(const PlainNeuronRun& run);
+
+// One step and the spike test (synapsesOff: Cd applied; spikesOff: TTX applied), with the
+// equilibrium of the neuron's input type; the values the program reads go to the neuron.
+// False when the potential is not a number (the user is told). The neuron's own step and
+// spike test with every absent input as 0, the sums in the same order, so that both give
+// the same potentials to the last bit; inline, as it is the whole of a network's step.
+inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bool synapsesOff, bool spikesOff)
+{
+    CNetworkNeuron& n = *r.neuron;
+    const double v = r.v;
+    const double current = r.tonic + n.m_dExtCurrent;
+    const double none = 0; // an absent input
+    double gChem = 0, geChem = 0;
+    if (!synapsesOff && r.condActive && r.cond.g != 0) {
+        gChem += r.cond.g;
+        geChem += r.cond.g * equilibrium;
+    }
+    const double leakCurrent = (v - r.leakE) * r.leakG;
+    double g = r.leakG + none + gChem + none + none + none;
+    double ge = r.leakGxE + none + geChem + none + none + none;
+    n.m_display.synapticCurrent = (v * gChem - geChem) + none + (v * none - none) + (v * none - none);
+    n.m_display.synapticConductance = none + gChem + none + none;
+    n.m_display.couplingCurrent = none + (none - none * v);
+    r.gAhp = r.spiked * r.deltaGAhp + r.gAhp * r.ahpDecay;
+    const double ahpCurrent = (r.leakE - v) * r.gAhp;
+    g += r.gAhp;
+    ge += r.gAhp * r.ahpE;
+    const double net = ge - none - r.pump - none + current + none;
+    double vNew;
+    if (g > 0) {
+        const double f = std::exp(-g * dt / r.cap);
+        vNew = net / g * (1 - f) + f * v;
+    } else {
+        vNew = v + dt / r.cap * net;
+    }
+    r.theta = r.theta0 + (r.theta - r.theta0) * r.accom + (vNew - r.leakE) * r.relAccom * r.accomC;
+    n.m_dVNew = vNew;
+    n.m_dTheta = r.theta;
+    n.m_dGAhp = r.gAhp;
+    n.m_dAhpCurrent = ahpCurrent;
+    n.m_dLeakCurrent = leakCurrent;
+    if (std::isnan(vNew)) {
+        CNetworkNeuron::ReportImpossiblePotential();
+        return false;
+    }
+    if (r.condActive) {
+        if (r.cond.g > 0)
+            r.cond.Decay();
+        if (r.cond.g == 0)
+            r.condActive = 0;
+    }
+    n.m_display.externalCurrent = current;
+    n.m_display.membraneConductance = g + none;
+    n.m_dExtCurrent = 0;
+    // The spike test.
+    r.spiked = 0;
+    r.v = vNew;
+    if (r.countdown > 0) {
+        r.countdown -= dt; // repeated subtraction, as the neuron's own test does
+    } else if (!spikesOff && vNew > r.theta) {
+        r.spiked = 1;
+        r.countdown = r.refractory;
+    }
+    n.m_dV = vNew;
+    n.m_bSpiked = r.spiked;
+    n.m_dRefractoryCountdown = r.countdown;
+    n.m_display.potential = r.spiked ? r.spikePeak : vNew;
+    return true;
+}
