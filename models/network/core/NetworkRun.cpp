@@ -426,8 +426,8 @@ void CNetworkData::LoadPlainRun()
 {
     const size_t n = m_stepNeurons.size();
     m_plainRun.resize(n); // sized already when the circuit is as prepared
-    // Each neuron's input type first: -1 none, -2 more than one, or an input other than a
-    // spiking connexion.
+    // Each neuron's input type first: -1 none, -2 more than one, or a graded or electrical
+    // connexion at either end.
     for (PlainNeuronRun& r : m_plainRun)
         r.condType = -1;
     for (const CNetworkConnexion* cx : m_cxObjects) {

@@ -1,8 +1,8 @@
 // The step of a plain integrate-and-fire neuron (no channels, no noise, no spontaneous,
-// graded or tonic input, no ion pools) from a compact record of what the step reads and
-// writes, so that a network of them steps through contiguous memory. The record is made
-// from the neuron when a run is prepared or the circuit changed, and gives back what the
-// rest of the program reads of the neuron after every step.
+// graded, electrical or tonic input, no ion pools, no neuromodulator release) from a
+// compact record of what the step reads and writes, so that a network of them steps
+// through contiguous memory. The record is made from the neuron in the first step that
+// may use it, and the step writes to the neuron what the rest of the program reads.
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
@@ -29,7 +29,8 @@ struct PlainNeuronRun {
 // Whether the neuron can step from a record, every spiking connexion ending on it being
 // of type inputType (-1: none); then fills the record.
 bool LoadPlainNeuron(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
-// Gives the record's state back to the neuron, for its own step to go on from.
+// Gives the record's conductance back to the neuron (the rest is written every step), for
+// its own step to go on from.
 void WriteBackPlainNeuron(const PlainNeuronRun& run);
 // Whether a spiking type lets a plain neuron's step sum it as a plain conductance.
 bool IsPlainSpikingType(const CNetworkSpikingSynapse& type);
