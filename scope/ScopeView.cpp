@@ -60,6 +60,13 @@ void SetEnabledIfChanged(QWidget* widget, bool enabled)
         widget->setEnabled(enabled);
 }
 
+// Scales stay put while a run steps.
+void EnableAxisWindow(CVertAxis& axis)
+{
+    if (CVertAxisWnd* w = axis.GetWindow())
+        SetEnabledIfChanged(w, RunState != RUN_RUNNING);
+}
+
 template <class W> W* Named(W* widget, int id, const QString& tip = {})
 {
     SetDlgCtrlID(widget, id);
@@ -287,6 +294,7 @@ void CScopeView::RecalcLayout()
             }
             const int height = AxisWeight(axis) * m_nUnitHeight;
             axis.GetWindow()->setGeometry(m_rcScopeArea.left, top, m_nAxisStripWidth, height);
+            EnableAxisWindow(axis);
             axis.GetWindow()->show();
             top += height;
         }
@@ -613,10 +621,11 @@ void CScopeView::ResetRunButtons()
     SetEnabledIfChanged(m_pTraces, TraceSetupAvailable() && (state == RUN_NONE || state == RUN_STOPPED));
     SetEnabledIfChanged(m_pWindowEnd, !running);
     SetEnabledIfChanged(m_pWindowStart, state == RUN_STOPPED);
+    // A hidden axis's window follows when the layout shows it.
     if (m_pScopeData)
         for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i)
-            if (CVertAxisWnd* w = m_pScopeData->m_axes[i].GetWindow())
-                SetEnabledIfChanged(w, state != RUN_RUNNING);
+            if (m_pScopeData->m_axes[i].m_bVisible)
+                EnableAxisWindow(m_pScopeData->m_axes[i]);
     if (state != RUN_RUNNING && m_bRelayoutPending)
         RecalcLayout();
 }
