@@ -602,25 +602,46 @@ void CDC::RasterLine(int x0, int y0, int x1, int y1, const CPen& pen, int rop)
           std::max(ya, yb) - lead + width);
 }
 
-// The pixels RasterLine gives a thin line, without its clip tests: the ends lie inside
-// the clip, so the image holds every pixel.
 void CDC::ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int rop)
 {
-    const std::uint32_t rgb = ToPixel(colour);
+    const CRect drawn = PlotThinLine(x0, y0, x1, y1, ToPixel(colour), rop);
+    if (!drawn.IsRectEmpty())
+        DirtyInside(drawn);
+}
+
+std::uint32_t CDC::PixelOf(COLORREF colour)
+{
+    return ToPixel(colour);
+}
+
+bool CDC::BeginLinesInside(const CRect& bounds)
+{
+    const CRect device(bounds.left + m_origin.x, bounds.top + m_origin.y, bounds.right + m_origin.x,
+                       bounds.bottom + m_origin.y);
+    if (!m_pImage || device.IsRectEmpty() || device.left < m_clip.left || device.top < m_clip.top ||
+        device.right > m_clip.right || device.bottom > m_clip.bottom)
+        return false;
+    DirtyInside(device);
+    return true;
+}
+
+// The pixels RasterLine gives a thin line, without its clip tests: the ends lie inside
+// the clip, so the image holds every pixel. Returns the rectangle they cover.
+CRect CDC::PlotThinLine(int x0, int y0, int x1, int y1, std::uint32_t rgb, int rop)
+{
     const int dx = x1 - x0;
     const int dy = y1 - y0;
     // The most frequent segment of a live trace: one pixel, its start.
     if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && rop == R2_COPYPEN) {
         if (dx == 0 && dy == 0)
-            return;
+            return CRect();
         reinterpret_cast<std::uint32_t*>(m_pBits + y0 * m_nStride)[x0] = rgb;
-        DirtyInside(CRect(x0, y0, x0 + 1, y0 + 1));
-        return;
+        return CRect(x0, y0, x0 + 1, y0 + 1);
     }
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const int n = xMajor ? std::abs(dx) : std::abs(dy);
     if (n == 0)
-        return;
+        return CRect();
     const int across = xMajor ? std::abs(dy) : std::abs(dx);
     const qsizetype xStep = dx > 0 ? 4 : -4;
     const qsizetype yStep = dy > 0 ? m_nStride : -m_nStride;
@@ -654,7 +675,7 @@ void CDC::ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int ro
     const int minorLast = offset * ((xMajor ? dy : dx) > 0 ? 1 : -1);
     const int xb = x0 + (xMajor ? majorLast : minorLast);
     const int yb = y0 + (xMajor ? minorLast : majorLast);
-    DirtyInside(CRect(std::min(x0, xb), std::min(y0, yb), std::max(x0, xb) + 1, std::max(y0, yb) + 1));
+    return CRect(std::min(x0, xb), std::min(y0, yb), std::max(x0, xb) + 1, std::max(y0, yb) + 1);
 }
 
 void CDC::PainterLine(int x0, int y0, int x1, int y1)

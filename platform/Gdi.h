@@ -220,6 +220,18 @@ public:
             LineWith(pen, to);
         }
     }
+    // A batch of thin solid lines whose ends all lie in the logical rectangle bounds:
+    // when bounds lies inside the clip of an image, the dirty rectangle takes it in at once
+    // and LineInside draws each line of the batch as Line would, without testing it
+    // against the clip; false, nothing changed, when the lines must go one by one through
+    // Line. pixel is the colour's PixelOf.
+    bool BeginLinesInside(const CRect& bounds);
+    void LineInside(std::uint32_t pixel, int x0, int y0, int x1, int y1)
+    {
+        PlotThinLine(x0 + m_origin.x, y0 + m_origin.y, x1 + m_origin.x, y1 + m_origin.y, pixel, m_rop);
+        m_pos = CPoint(x1, y1);
+    }
+    static std::uint32_t PixelOf(COLORREF colour);
     // Coordinates are clamped to this: no surface is that large.
     static constexpr int kFarCoordinate = 1 << 28;
     static constexpr int ClampCoordinate(int v)
@@ -307,6 +319,9 @@ private:
         return m_pImage && pen.width <= 1 && pen.style == PS_SOLID && m_clip.PtInRect(a) && m_clip.PtInRect(b);
     }
     void ThinLineInside(int x0, int y0, int x1, int y1, COLORREF colour, int rop);
+    // Its pixels in device coordinates, the dirty rectangle left alone; the rectangle
+    // they cover (empty for none).
+    CRect PlotThinLine(int x0, int y0, int x1, int y1, std::uint32_t rgb, int rop);
     // Adds r, inside the clip already, to the dirty rectangle.
     void DirtyInside(const CRect& r);
     void PainterLine(int x0, int y0, int x1, int y1);

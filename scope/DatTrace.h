@@ -11,6 +11,7 @@
 #include "scope/PixelScale.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class CVertAxis;
@@ -52,6 +53,22 @@ public:
     void DrawSample(CDC& dc, int x, float v, const CPixelScale& scale)
     {
         LineToRow(dc, x, scale.ToPixel(v), m_crColour != 0);
+    }
+    // The pen DrawSample draws with.
+    const CPen& LivePen(const CDC& dc) const { return m_crColour != 0 ? m_thinPen : dc.GetCurrentPen(); }
+    // Where the segment drawn last ends, on the live drawing.
+    CPoint LastPoint() const { return CPoint(m_nLastX, m_nLastY); }
+    // DrawSample's segments to row y at column x, in a batch of lines of dc begun inside
+    // its clip (CDC::BeginLinesInside) with the pen's pixel.
+    void DrawRowInside(CDC& dc, std::uint32_t pixel, int x, int y)
+    {
+        if (x == m_nLastX && y == m_nLastY)
+            return;
+        if (m_bStepStyle)
+            dc.LineInside(pixel, m_nLastX, m_nLastY, x, m_nLastY);
+        dc.LineInside(pixel, m_bStepStyle ? x : m_nLastX, m_nLastY, x, y);
+        m_nLastX = x;
+        m_nLastY = y;
     }
     // The scale of the trace's axis; every value at row 0 without one.
     CPixelScale PixelScale() const;

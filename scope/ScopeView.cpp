@@ -60,6 +60,13 @@ void SetEnabledIfChanged(QWidget* widget, bool enabled)
         widget->setEnabled(enabled);
 }
 
+// Scales stay put while a run steps.
+void EnableAxisWindow(CVertAxis& axis)
+{
+    if (CVertAxisWnd* w = axis.GetWindow())
+        SetEnabledIfChanged(w, RunState != RUN_RUNNING);
+}
+
 template <class W> W* Named(W* widget, int id, const QString& tip = {})
 {
     SetDlgCtrlID(widget, id);
@@ -287,6 +294,7 @@ void CScopeView::RecalcLayout()
             }
             const int height = AxisWeight(axis) * m_nUnitHeight;
             axis.GetWindow()->setGeometry(m_rcScopeArea.left, top, m_nAxisStripWidth, height);
+            EnableAxisWindow(axis);
             axis.GetWindow()->show();
             top += height;
         }
@@ -468,21 +476,65 @@ void CScopeView::BeginLiveDrawing()
 void CScopeView::DrawNewSamples(int first, int end)
 {
     CDC* dc = m_display.LiveDrawDC;
-    if (!dc || !m_pScopeData)
+    first = std::max(first, 0);
+    if (!dc || !m_pScopeData || first >= end)
         return;
-    // Kept between calls, so that only the first batch of a view allocates. The axes keep
-    // their scales while a run goes on.
+    // The axes keep their scales while a run goes on.
+    const int n = end - first;
     m_liveTraces.clear();
     for (const auto& trace : m_pScopeData->m_traces)
         if (CDatTrace::Sweep* sweep = trace && trace->m_bActive ? trace->CurrentSweep() : nullptr)
-            m_liveTraces.push_back({trace.get(), sweep->data(), int(sweep->size()), trace->PixelScale()});
+            m_liveTraces.push_back({trace.get(), sweep->data() + first, std::clamp(int(sweep->size()) - first, 0, n),
+                                    trace->PixelScale()});
     const int start = WindowStartSample();
-    for (int k = std::max(first, 0); k < end; ++k) {
-        const int x = CDatTrace::SampleColumn(k - start, m_display.PixelsPerSample);
+    m_liveColumns.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_liveColumns[size_t(i)] = CDatTrace::SampleColumn(first + i - start, m_display.PixelsPerSample);
+    if (DrawBatchInside(*dc, n))
+        return;
+    for (int i = 0; i < n; ++i)
         for (const LiveTrace& live : m_liveTraces)
-            if (k < live.count)
-                live.trace->DrawSample(*dc, x, live.samples[k], live.scale);
+            if (i < live.count)
+                live.trace->DrawSample(*dc, m_liveColumns[size_t(i)], live.samples[i], live.scale);
+}
+
+// The rows of each trace in one pass, then the lines in the order DrawSample would draw
+// them, with the clip tested once for the lot.
+bool CScopeView::DrawBatchInside(CDC& dc, int n)
+{
+    m_liveRows.resize(m_liveTraces.size() * size_t(n));
+    CRect bounds(m_liveColumns.front(), INT_MAX, m_liveColumns.back() + 1, INT_MIN);
+    int* rows = m_liveRows.data();
+    for (LiveTrace& live : m_liveTraces) {
+        const CPen& pen = live.trace->LivePen(dc);
+        if (pen.style != PS_SOLID || pen.width > 1)
+            return false;
+        live.pixel = CDC::PixelOf(pen.colour);
+        for (int i = 0; i < live.count; ++i) {
+            const int y = live.scale.ToPixel(live.samples[i]);
+            rows[i] = y;
+            bounds.top = std::min(bounds.top, y);
+            bounds.bottom = std::max(bounds.bottom, y + 1);
+        }
+        rows += n;
+        const CPoint last = live.trace->LastPoint();
+        bounds.left = std::min(bounds.left, last.x);
+        bounds.right = std::max(bounds.right, last.x + 1);
+        bounds.top = std::min(bounds.top, last.y);
+        bounds.bottom = std::max(bounds.bottom, last.y + 1);
     }
+    if (!dc.BeginLinesInside(bounds))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const int x = m_liveColumns[size_t(i)];
+        rows = m_liveRows.data() + i;
+        for (const LiveTrace& live : m_liveTraces) {
+            if (i < live.count)
+                live.trace->DrawRowInside(dc, live.pixel, x, *rows);
+            rows += n;
+        }
+    }
+    return true;
 }
 
 void CScopeView::EndLiveDrawing()
@@ -569,10 +621,11 @@ void CScopeView::ResetRunButtons()
     SetEnabledIfChanged(m_pTraces, TraceSetupAvailable() && (state == RUN_NONE || state == RUN_STOPPED));
     SetEnabledIfChanged(m_pWindowEnd, !running);
     SetEnabledIfChanged(m_pWindowStart, state == RUN_STOPPED);
+    // A hidden axis's window follows when the layout shows it.
     if (m_pScopeData)
         for (int i = 0; i < m_pScopeData->m_nAxisCount; ++i)
-            if (CVertAxisWnd* w = m_pScopeData->m_axes[i].GetWindow())
-                SetEnabledIfChanged(w, state != RUN_RUNNING);
+            if (m_pScopeData->m_axes[i].m_bVisible)
+                EnableAxisWindow(m_pScopeData->m_axes[i]);
     if (state != RUN_RUNNING && m_bRelayoutPending)
         RecalcLayout();
 }

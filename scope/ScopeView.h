@@ -15,6 +15,7 @@
 #include "scope/VantrellExport.h"
 #include "views/BaseResults.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -327,15 +328,21 @@ protected:
     // Draws samples first up to end (exclusive) of the active traces' current sweeps on
     // the live drawing, sample by sample in trace order, as steps drawing each would.
     void DrawNewSamples(int first, int end);
+    // The batch of n samples with every line inside the clip; false when a line may not be.
+    bool DrawBatchInside(CDC& dc, int n);
 
     CScopeData* m_pScopeData = nullptr; // the document's; not owned
+    // DrawNewSamples's, kept between calls so that only a view's first batch allocates.
     struct LiveTrace {
         CDatTrace* trace;     // not owned
         const float* samples; // of its current sweep
-        int count;
+        int count;            // of the batch's samples, those it has
         CPixelScale scale;
+        std::uint32_t pixel = 0; // its pen's colour on the picture
     };
-    std::vector<LiveTrace> m_liveTraces; // DrawNewSamples's
+    std::vector<LiveTrace> m_liveTraces;
+    std::vector<int> m_liveColumns; // of the batch's samples
+    std::vector<int> m_liveRows;    // of each live trace's samples in turn
 
 private:
     void CreateControls();

@@ -52,6 +52,25 @@ TEST_F(ScopeViewTest, RunButtonsFollowTheRunState)
     }
 }
 
+// An axis hidden while the run state changes takes the state's enabling when the layout
+// shows it again.
+TEST_F(ScopeViewTest, AnAxisShownAgainFollowsTheRunState)
+{
+    CVertAxis& axis = Data().m_axes[1];
+    ASSERT_TRUE(axis.HasWindow());
+    for (int state : {RUN_RUNNING, RUN_STOPPED, RUN_RUNNING}) {
+        axis.m_bVisible = 0;
+        view.RelayoutAxes();
+        RunState = state;
+        view.ResetRunButtons();
+        axis.m_bVisible = 1;
+        view.RelayoutAxes();
+        EXPECT_EQ(axis.GetWindow()->isEnabled(), state != RUN_RUNNING) << state;
+        EXPECT_EQ(Data().m_axes[0].GetWindow()->isEnabled(), state != RUN_RUNNING) << state;
+    }
+    RunState = RUN_NONE;
+}
+
 TEST_F(ScopeViewTest, TheLayoutForAFixedClientSizeAndMeasuredMetrics)
 {
     view.m_nTextHeight = 16;

@@ -226,6 +226,59 @@ TEST_F(HHResultsTest, BatchedStepsDrawAndStoreWhatSingleStepsDo)
         EXPECT_EQ(batched.Data().Trace(i)->GetSweep(0), single.Data().Trace(i)->GetSweep(0)) << "trace " << i;
 }
 
+// What a progressive sweep leaves on the screen, drawn as it ran, is pixel for pixel the
+// picture a whole sweep's redraw makes of the same samples: at the default window (many
+// samples to a column), at a window shorter than the sweep (several columns to a sample)
+// and with the patch traces drawn among the others.
+TEST_F(HHResultsTest, AProgressiveSweepDrawsWhatTheWholeSweepsRedrawDraws)
+{
+    struct Case {
+        const char* name;
+        double windowEnd; // ms; 0 keeps the sweep's duration
+        int patchChannels;
+    };
+    const Case cases[] = {{"default", 0, 0}, {"short window", 2.5, 0}, {"patch traces", 0, 100}};
+    for (const Case& c : cases) {
+        HHView progressive;
+        HHView whole;
+        for (HHView* v : {&progressive, &whole}) {
+            CHHData& d = v->Data();
+            d.m_dStim1Amp = 30;
+            if (c.patchChannels)
+                ShowPatchTraces(d, c.patchChannels);
+            if (c.windowEnd > 0) {
+                d.m_dWindowEnd = c.windowEnd;
+                v->view.OnUpdate(HH_HINT_NEW_DATA);
+            }
+            QCoreApplication::processEvents(); // the empty picture drawn before the run
+        }
+        whole.Data().m_bProgressive = 0;
+        for (HHView* v : {&progressive, &whole}) {
+            CrtSrand(7);
+            RunState = RUN_NONE; // each view's first run, in the window set above
+            v->view.OnStart();
+            if (RunState == RUN_RUNNING)
+                v->StepToEnd();
+            ASSERT_EQ(RunState, RUN_STOPPED) << c.name;
+            QCoreApplication::processEvents(); // the whole sweep's frame drawn again
+        }
+        const QImage& a = progressive.view.Picture();
+        const QImage& b = whole.view.Picture();
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        const CRect frame = progressive.view.m_rcFrame;
+        int differing = 0;
+        int voltInk = 0;
+        const QRgb volt = ToQColor(progressive.Data().Trace(HH_VOLT)->GetColour()).rgb();
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x) {
+                differing += a.pixel(x, y) != b.pixel(x, y);
+                voltInk += a.pixel(x, y) == volt;
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(voltInk, 200) << c.name << ": the sweep was drawn";
+    }
+}
+
 TEST_F(HHResultsTest, UpdateAfterALoadShowsStoredResultsAsAStoppedRun)
 {
     HHView v;
