@@ -449,23 +449,16 @@ bool CNetworkNeuron::Step()
     m_display.synapticConductance = gGraded + gChem + gNoise + gTonic;
     m_display.couplingCurrent = m_dCouplingCurrent + (m_dLinkGE - m_dLinkG * m_dV);
     if (m_bIntegrateAndFire) {
-        m_dGAhp = m_bSpiked * m_dDeltaGAhp + m_dGAhp * m_dAhpDecay;
+        m_dGAhp = NeuronStep::NextAhpConductance(m_bSpiked, m_dGAhp, m_dDeltaGAhp, m_dAhpDecay);
         m_dAhpCurrent = (m_dWorking[kLeakE] - m_dV) * m_dGAhp;
         g += m_dGAhp;
         ge += m_dGAhp * m_dAhpEquilibrium;
     }
     const double net = ge - m_dGHKCurrent - m_dPumpCurrent - iGraded + current + m_dCouplingCurrent;
-    if (g > 0) {
-        const double f = std::exp(-g * dt / m_dTotalCap);
-        m_dVNew = net / g * (1 - f) + f * m_dV;
-    } else {
-        m_dVNew = m_dV + dt / m_dTotalCap * net; // the limit of the above as g goes to 0
-    }
-    if (m_bIntegrateAndFire) {
-        const double theta0 = m_dWorking[kThreshold];
-        m_dTheta =
-            theta0 + (m_dTheta - theta0) * m_dAccom + (m_dVNew - m_dWorking[kLeakE]) * m_dRelAccommodation * m_dAccomC;
-    }
+    m_dVNew = NeuronStep::NextPotential(m_dV, net, g, dt, m_dTotalCap);
+    if (m_bIntegrateAndFire)
+        m_dTheta = NeuronStep::NextThreshold(m_dTheta, m_dWorking[kThreshold], m_dAccom, m_dVNew, m_dWorking[kLeakE],
+                                             m_dRelAccommodation, m_dAccomC);
     if (std::isnan(m_dVNew)) {
         ReportImpossiblePotential();
         return false;
@@ -530,11 +523,9 @@ void CNetworkNeuron::DetectSpike()
         m_dV = m_dVNew;
     } else {
         m_dV = m_dVNew;
-        if (m_dRefractoryCountdown > 0) {
-            m_dRefractoryCountdown -= Dt(); // repeated subtraction, as stored runs were computed
-        } else if (!m_pEnv->spikesOff && !m_bZapped && m_dVNew > m_dTheta) {
+        if (NeuronStep::Fires(m_dRefractoryCountdown, Dt(), !m_pEnv->spikesOff && !m_bZapped, m_dVNew, m_dTheta,
+                              m_dRefractory)) {
             m_bSpiked = 1;
-            m_dRefractoryCountdown = m_dRefractory;
             if (m_bNaPerSpike) {
                 m_dNaCurrent -= m_dNaPerSpikeCurrent;
                 m_dNa += m_dNaPerSpikeStep;

@@ -10,11 +10,57 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 class CNetworkNeuron;
 class SynapseTypeTables;
+
+// The formulas of a network neuron's step, shared by its own step and the run's compact
+// step of plain integrate-and-fire neurons, which must agree to the last bit.
+namespace NeuronStep {
+
+// Exponential Euler over dt: exact for a constant conductance g and drive net over the
+// step; without conductance, the limit of the same as g goes to 0.
+inline double NextPotential(double v, double net, double g, double dt, double cap)
+{
+    if (g > 0) {
+        const double f = std::exp(-g * dt / cap);
+        return net / g * (1 - f) + f * v;
+    }
+    return v + dt / cap * net;
+}
+
+// The after-hyperpolarisation conductance: a step up after a spike, then decay.
+inline double NextAhpConductance(std::int32_t spiked, double gAhp, double delta, double decay)
+{
+    return spiked * delta + gAhp * decay;
+}
+
+// The threshold relaxes towards its resting value theta0 and accommodates to the potential.
+inline double NextThreshold(double theta, double theta0, double accom, double vNew, double leakE, double relAccom,
+                            double accomC)
+{
+    return theta0 + (theta - theta0) * accom + (vNew - leakE) * relAccom * accomC;
+}
+
+// The integrate-and-fire spike test: while refractory the countdown runs down (repeated
+// subtraction, as stored runs were computed); otherwise a potential above the threshold
+// fires, when firing is possible, and starts the countdown.
+inline bool Fires(double& countdown, double dt, bool canFire, double v, double theta, double refractory)
+{
+    if (countdown > 0) {
+        countdown -= dt;
+        return false;
+    }
+    if (!canFire || !(v > theta))
+        return false;
+    countdown = refractory;
+    return true;
+}
+
+} // namespace NeuronStep
 
 // A connexion ending on a neuron: its kind (0 spiking chemical, 1 non-spiking chemical,
 // 2 electrical) and the index of its type in that kind's table.

@@ -59,19 +59,13 @@ inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bo
     n.m_display.synapticCurrent = (v * gChem - geChem) + none + (v * none - none) + (v * none - none);
     n.m_display.synapticConductance = none + gChem + none + none;
     n.m_display.couplingCurrent = none + (none - none * v);
-    r.gAhp = r.spiked * r.deltaGAhp + r.gAhp * r.ahpDecay;
+    r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
     const double net = ge - none - r.pump - none + current + none;
-    double vNew;
-    if (g > 0) {
-        const double f = std::exp(-g * dt / r.cap);
-        vNew = net / g * (1 - f) + f * v;
-    } else {
-        vNew = v + dt / r.cap * net;
-    }
-    r.theta = r.theta0 + (r.theta - r.theta0) * r.accom + (vNew - r.leakE) * r.relAccom * r.accomC;
+    const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
+    r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dVNew = vNew;
     n.m_dTheta = r.theta;
     n.m_dGAhp = r.gAhp;
@@ -91,14 +85,8 @@ inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bo
     n.m_display.membraneConductance = g + none;
     n.m_dExtCurrent = 0;
     // The spike test.
-    r.spiked = 0;
     r.v = vNew;
-    if (r.countdown > 0) {
-        r.countdown -= dt; // repeated subtraction, as the neuron's own test does
-    } else if (!spikesOff && vNew > r.theta) {
-        r.spiked = 1;
-        r.countdown = r.refractory;
-    }
+    r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
     n.m_dV = vNew;
     n.m_bSpiked = r.spiked;
     n.m_dRefractoryCountdown = r.countdown;
