@@ -62,13 +62,7 @@ public:
     // its clip (CDC::BeginLinesInside) with the pen's pixel.
     void DrawRowInside(CDC& dc, std::uint32_t pixel, int x, int y)
     {
-        if (x == m_nLastX && y == m_nLastY)
-            return;
-        if (m_bStepStyle)
-            dc.LineInside(pixel, m_nLastX, m_nLastY, x, m_nLastY);
-        dc.LineInside(pixel, m_bStepStyle ? x : m_nLastX, m_nLastY, x, y);
-        m_nLastX = x;
-        m_nLastY = y;
+        SegmentsToRow(x, y, [&dc, pixel](int x0, int y0, int x1, int y1) { dc.LineInside(pixel, x0, y0, x1, y1); });
     }
     // The scale of the trace's axis; every value at row 0 without one.
     CPixelScale PixelScale() const;
@@ -131,12 +125,19 @@ private:
     void LineToNewest(CDC& dc, int x, float v, bool ownPen) { LineToRow(dc, x, Pixel(v), ownPen); }
     void LineToRow(CDC& dc, int x, int y, bool ownPen)
     {
+        SegmentsToRow(x, y, [&dc, this, ownPen](int x0, int y0, int x1, int y1) {
+            dc.Line(ownPen ? m_thinPen : dc.GetCurrentPen(), x0, y0, x1, y1);
+        });
+    }
+    // The segment (two with step style) from the point drawn last to (x, y), each drawn
+    // by line(x0, y0, x1, y1); none when the pixel did not change.
+    template <class DrawLine> void SegmentsToRow(int x, int y, DrawLine line)
+    {
         if (x == m_nLastX && y == m_nLastY)
             return;
-        const CPen pen = ownPen ? m_thinPen : dc.GetCurrentPen();
         if (m_bStepStyle)
-            dc.Line(pen, m_nLastX, m_nLastY, x, m_nLastY);
-        dc.Line(pen, m_bStepStyle ? x : m_nLastX, m_nLastY, x, y);
+            line(m_nLastX, m_nLastY, x, m_nLastY);
+        line(m_bStepStyle ? x : m_nLastX, m_nLastY, x, y);
         m_nLastX = x;
         m_nLastY = y;
     }
