@@ -28,6 +28,16 @@ std::int64_t RunDelaySteps(double delay, double dt)
 }
 
 const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
+
+// A neuron's step is shorter than a read from memory: in a network too large to stay in
+// the caches, neurons are asked for some steps ahead. The neurons worth asking for: all of
+// them then, none in a smaller network.
+size_t PrefetchLimit(size_t neurons)
+{
+    constexpr size_t kCachedNeurons = 64;
+    return neurons > kCachedNeurons ? neurons : 0;
+}
+
 } // namespace
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
@@ -341,12 +351,10 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    // A neuron's step is shorter than a read from memory: in a network too large to
-    // stay in the caches, each neuron is asked for two neurons ahead, and its synaptic
-    // records (which the first ask tells) one ahead.
-    constexpr size_t kCachedNeurons = 64;
+    // Each neuron is asked for two neurons ahead, and its synaptic records (which the
+    // first ask tells) one ahead.
     const size_t n = m_stepNeurons.size();
-    const size_t ahead = n > kCachedNeurons ? n : 0;
+    const size_t ahead = PrefetchLimit(n);
     for (size_t i = 0; i < ahead && i < 2; ++i)
         m_stepNeurons[i]->PrefetchStep();
     for (size_t i = 0; i < n; ++i) {
@@ -388,13 +396,12 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
     const double dt = m_env.dt;
     const bool synapsesOff = m_env.synapsesOff != 0;
     const bool spikesOff = m_env.spikesOff != 0;
-    // In a network too large to stay in the caches, each plain neuron's object (where the
-    // step writes what the program reads) is asked for a few neurons ahead; any other
-    // neuron's for two ahead and its synaptic records one ahead.
-    constexpr size_t kCachedNeurons = 64;
+    // Each plain neuron's object (where the step writes what the program reads) is asked
+    // for a few neurons ahead; any other neuron's for two ahead and its synaptic records
+    // one ahead.
     constexpr size_t kPlainAhead = 4;
     const size_t n = m_stepNeurons.size();
-    const size_t ahead = n > kCachedNeurons ? n : 0;
+    const size_t ahead = PrefetchLimit(n);
     PlainNeuronRun* const run = m_plainRun.data();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
