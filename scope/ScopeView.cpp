@@ -151,6 +151,9 @@ void CScopeView::CreateControls()
     auto* rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
+    // The bar keeps the size its controls ask for: their texts widen once the style is
+    // applied at the first show, and a bar sized before would clip its last control.
+    rows->setSizeConstraint(QLayout::SetFixedSize);
     auto* runRow = new QHBoxLayout;
     auto* sweepRow = new QHBoxLayout;
     rows->addLayout(runRow);

@@ -76,10 +76,10 @@ void CAdvHHResults::CreateOwnControls()
 {
     QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
-    auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+    auto* runRow = qobject_cast<QBoxLayout*>(rows->itemAt(0)->layout());
     m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
-    sweepRow->insertWidget(0, m_pAutoClear);
-    AddTimeUnitsLabel();
+    // Before the row's closing stretch: the sweep row has no room left in the narrow pane.
+    runRow->insertWidget(runRow->count() - 1, m_pAutoClear);
     CreateRunControls(bar);
     bar->resize(bar->sizeHint());
     GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);

@@ -87,8 +87,13 @@ void CAdvHHResults::CreateRunControls(QWidget* bar)
     auto* triggerMode = NewControl<QGroupBox>(bar, IDC_TRIGGER_GROUP);
     triggerMode->setTitle(QStringLiteral("Trigger mode"));
     rows->addWidget(triggerMode);
-    auto* modeRow = new QHBoxLayout(triggerMode);
-    modeRow->setContentsMargins(4, 2, 4, 2);
+    // The modes on one line, their times and levels on the next: one line would run off
+    // the narrow pane.
+    auto* modeLines = new QVBoxLayout(triggerMode);
+    modeLines->setContentsMargins(4, 2, 4, 2);
+    modeLines->setSpacing(2);
+    auto* modeRow = new QHBoxLayout;
+    modeLines->addLayout(modeRow);
     const char* const modes[] = {"Manual sweep", "Scroll", "Triggered"};
     auto* group = new QButtonGroup(bar);
     for (int m = 0; m < 3; ++m) {
@@ -97,6 +102,9 @@ void CAdvHHResults::CreateRunControls(QWidget* bar)
         modeRow->addWidget(m_pMode[m]);
         connect(m_pMode[m], &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
     }
+    modeRow->addStretch();
+    modeRow = new QHBoxLayout;
+    modeLines->addLayout(modeRow);
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
     const auto edit = [&](int id, int labelId, const char* label) {
         auto* e = NewControl<QLineEdit>(triggerMode, id);
@@ -113,6 +121,7 @@ void CAdvHHResults::CreateRunControls(QWidget* bar)
     m_pTriggerLevel = edit(IDC_TRIGGER_LEVEL, IDC_TRIGGER_LEVEL_LABEL, "Trig level");
     m_pPreTrigger = edit(IDC_PRE_TRIGGER, IDC_PRE_TRIGGER_LABEL, "Pre-trig (ms)");
     modeRow->addStretch();
+    AddTimeUnitsLabel(modeRow);
     // The manual stimulus on a row of its own: the pane is narrow.
     modeRow = new QHBoxLayout;
     rows->addLayout(modeRow);

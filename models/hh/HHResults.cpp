@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -55,20 +56,27 @@ CHHResults::~CHHResults()
 
 void CHHResults::CreateOwnControls()
 {
-    // Beside the scope's own run and sweep controls.
+    // Beside the scope's own run and sweep controls; the clearing, the run count and the
+    // time unit on a third row, as one sweep row would run off the narrow pane.
     QWidget* bar = GetDlgItem(this, IDC_START)->parentWidget();
     auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
     auto* runRow = qobject_cast<QBoxLayout*>(rows->itemAt(0)->layout());
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+    auto* countRow = new QHBoxLayout;
+    rows->addLayout(countRow);
     m_pGateCartoon = NewControl<QCheckBox>(bar, IDC_GATE_CARTOON, QStringLiteral("Gates cartoon"));
     AddToolTip(m_pGateCartoon, QStringLiteral("Show cartoon of channel gate model"));
     m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
     auto* runCount = NewControl<QLabel>(bar, IDC_AUTO_RUN_COUNT, QStringLiteral("Auto run count"));
     runRow->insertWidget(runRow->count() - 1, m_pGateCartoon);
-    sweepRow->insertWidget(sweepRow->indexOf(GetDlgItem(this, IDC_SWEEP_COUNT)), runCount);
-    sweepRow->insertWidget(0, m_pAutoClear);
-    AddTimeUnitsLabel();
+    QWidget* sweepCount = GetDlgItem(this, IDC_SWEEP_COUNT);
+    sweepRow->removeWidget(sweepCount);
+    for (QWidget* w : {static_cast<QWidget*>(m_pAutoClear), static_cast<QWidget*>(runCount), sweepCount})
+        countRow->addWidget(w);
+    countRow->addStretch();
+    AddTimeUnitsLabel(countRow);
     bar->resize(bar->sizeHint());
+    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
             [this] { OnTraceSetup(); });
     connect(m_pGateCartoon, &QCheckBox::clicked, this, [this] { OnGateCartoon(); });

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "TestSupport.h"
 
+#include "app/MainFrame.h"
 #include "app/ResultsPane.h"
 #include "modelbase/AppState.h"
 #include "models/hh/HHResults.h"
@@ -250,6 +251,26 @@ TEST(ResultsCommands, TheHHResultsBarNamesItsRunCount)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), QStringLiteral("Auto run count"));
     EXPECT_FALSE(label->isHidden());
+}
+
+// At the first-start size every control of a results view's bar lies within the Results
+// pane: a row wider than the pane hides its last controls past the pane's edge.
+TEST(ResultsCommands, EveryModelsResultsBarFitsTheResultsPaneAtFirstStart)
+{
+    AppFixture f;
+    const int paneWidth = CMainFrame::kResultsWidth - 4; // less the bar's margin on the right
+    for (int model = 0; model < 7; ++model) {
+        SCOPED_TRACE(model);
+        f.app.SwitchModel(model, QStringLiteral("default"));
+        auto* view = dynamic_cast<CScopeView*>(f.app.GetResultsView());
+        if (!view)
+            continue; // a results view of its own, without the scope's bar
+        QWidget* bar = GetDlgItem(view, CScopeView::IDC_START)->parentWidget();
+        EXPECT_LE(bar->x() + bar->sizeHint().width(), paneWidth);
+        EXPECT_GE(bar->width(), bar->sizeHint().width()) << "a bar narrower than its controls clips the last";
+        EXPECT_GE(GetDlgItem(view, CScopeView::IDC_SCOPE_AREA)->y(), bar->y() + bar->sizeHint().height())
+            << "the scope begins under the bar";
+    }
 }
 
 TEST(ResultsCommands, TheCableOffersItsIntegrationStep)

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -266,15 +268,28 @@ TEST_F(HHResultsTest, AProgressiveSweepDrawsWhatTheWholeSweepsRedrawDraws)
         const QImage& b = whole.view.Picture();
         ASSERT_EQ(a.size(), b.size()) << c.name;
         const CRect frame = progressive.view.m_rcFrame;
-        int differing = 0;
+        // Ink missing from one picture or added to it is a fault. Where two traces cross,
+        // the one drawn last shows: the whole sweep draws trace after trace, a progressive
+        // one step after step, so a crossing pixel may take either colour.
+        std::map<QRgb, int> uses;
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x)
+                ++uses[b.pixel(x, y)];
+        const QRgb paper =
+            std::max_element(uses.begin(), uses.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
+        int inkDiffers = 0;
+        int crossings = 0;
         int voltInk = 0;
         const QRgb volt = ToQColor(progressive.Data().Trace(HH_VOLT)->GetColour()).rgb();
         for (int y = frame.top; y < frame.bottom; ++y)
             for (int x = frame.left; x < frame.right; ++x) {
-                differing += a.pixel(x, y) != b.pixel(x, y);
-                voltInk += a.pixel(x, y) == volt;
+                const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+                if (pa != pb)
+                    ++((pa == paper || pb == paper) ? inkDiffers : crossings);
+                voltInk += pa == volt;
             }
-        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_EQ(inkDiffers, 0) << c.name;
+        EXPECT_LE(crossings, 8) << c.name << ": only where traces cross";
         EXPECT_GT(voltInk, 200) << c.name << ": the sweep was drawn";
     }
 }
