@@ -47,6 +47,24 @@ struct ModelWideSettings {
     }
 };
 
+// The record first + i of one of the block's lists: 0 the Ca records, 1 the entry
+// fields', 2 and 3 the two OU conductances'.
+struct RecordPick {
+    int list;
+    int first;
+    template <class Block> auto& operator()(Block& b, int i) const
+    {
+        switch (list) {
+        case 0:
+            return b.m_spinCa[first + i];
+        case 1:
+            return b.m_spinProps[first + i];
+        default:
+            return b.m_spinOU[list - 2][first + i];
+        }
+    }
+};
+
 void ShowLoadFailure(const CArchiveException& e)
 {
     AfxMessageBox(e.UserMessage(),
@@ -210,26 +228,26 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     p.m_nPumpType = ar.ReadInt();
     ar >> p.m_strPumpEqn;
 
+    // The runs of records a file holds one after the other; the pump time constant's,
+    // the length's and the charges' stand alone.
+    using Run = SpinRecordRun<BaseNeuronRecords, RecordPick>;
+    const BaseNeuronRecords& d = DefaultRecords();
+    static const Run caRun(d, 4, RecordPick{0, 0});
+    static const Run groupA(d, kSpinGroupACount, RecordPick{1, kSpinGroupA});
+    static const Run groupB(d, kSpinGroupBCount, RecordPick{1, kSpinGroupB});
+    static const Run pumpRun(d, 2, RecordPick{1, kSpinPumpTurnOn});
+    static const Run ouRuns[2] = {{d, 4, RecordPick{2, 0}}, {d, 4, RecordPick{3, 0}}};
     if (version >= 1) {
-        for (int i = 0; i < 4; ++i)
-            ReadSpinRecord(
-                ar, r, [i](auto& b) -> auto& { return b.m_spinCa[i]; });
-        for (int i = kSpinGroupA; i < kSpinGroupA + kSpinGroupACount; ++i)
-            ReadSpinRecord(
-                ar, r, [i](auto& b) -> auto& { return b.m_spinProps[i]; });
+        caRun.Read(ar, r);
+        groupA.Read(ar, r);
         if (!ExtracellularCaSpinProps.SkipIfSame(ar))
             ExtracellularCaSpinProps.Read(ar);
     }
     if (version >= 3) {
-        for (int i = kSpinGroupB; i < kSpinGroupB + kSpinGroupBCount; ++i)
-            ReadSpinRecord(
-                ar, r, [i](auto& b) -> auto& { return b.m_spinProps[i]; });
+        groupB.Read(ar, r);
         read(p.m_dPumpTurnOn, "pump turn-on");
         read(p.m_dPumpSaturation, "pump saturation");
-        ReadSpinRecord(
-            ar, r, [](auto& b) -> auto& { return b.m_spinProps[kSpinPumpTurnOn]; });
-        ReadSpinRecord(
-            ar, r, [](auto& b) -> auto& { return b.m_spinProps[kSpinPumpSaturation]; });
+        pumpRun.Read(ar, r);
     }
     if (version >= 4) {
         ECaVariable = ar.ReadInt();
@@ -247,9 +265,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
             read(group.average, "noise conductance mean");
             read(group.sd, "noise conductance SD");
             read(group.tau, "noise conductance time constant");
-            for (int i = 0; i < 4; ++i)
-                ReadSpinRecord(
-                    ar, r, [ g, i ](auto& b) -> auto& { return b.m_spinOU[g][i]; });
+            ouRuns[g].Read(ar, r);
         }
     }
     if (version >= 6) {

@@ -284,3 +284,46 @@ TEST(SharedSpinRecords, ReadTakesAnOwnBlockOnlyForAChangedRecord)
     EXPECT_EQ((*other)[0].m_dMax, 10);
     EXPECT_EQ(kPairDefaults[1].m_nAccelDelay, 5);
 }
+
+// A run of records: a holder sharing the defaults passes over the defaults' bytes and
+// stays shared; a holder with its own block, or a file whose run differs anywhere (here
+// only the last record's last byte), is read record by record, so that every value read
+// is the file's and the defaults stay as they were.
+TEST(SharedSpinRecords, RunPassesOverOnlyTheDefaultsBytesIntoASharedHolder)
+{
+    const SpinRecordRun run(
+        kPairDefaults, 2, [](auto& block, int i) -> auto& { return block[size_t(i)]; });
+    const auto readRun = [&run](const QByteArray& bytes, SharedSpinRecords<Pair>& records) {
+        CArchive ar(bytes);
+        run.Read(ar, records);
+        EXPECT_TRUE(ar.AtEnd());
+    };
+    const QByteArray defaults = Stored(kPairDefaults[0]) + Stored(kPairDefaults[1]);
+
+    SharedSpinRecords<Pair> same(kPairDefaults);
+    readRun(defaults, same);
+    EXPECT_TRUE(same.IsShared());
+
+    SharedSpinRecords<Pair> own(kPairDefaults);
+    own.Edit()[0].m_dStep = 3;
+    readRun(defaults, own);
+    EXPECT_FALSE(own.IsShared());
+    EXPECT_EQ((*own)[0].m_dStep, 1);
+
+    Pair changed = kPairDefaults;
+    changed[1].m_nAccelDelay = 6;
+    QByteArray last = defaults;
+    last[last.size() - 4] = 6; // the last record's delay, little-endian
+    EXPECT_EQ(last, Stored(changed[0]) + Stored(changed[1]));
+    SharedSpinRecords<Pair> other(kPairDefaults);
+    readRun(last, other);
+    EXPECT_FALSE(other.IsShared());
+    EXPECT_EQ((*other)[1].m_nAccelDelay, 6);
+    EXPECT_EQ((*other)[0].m_dMax, 10);
+    EXPECT_EQ(kPairDefaults[1].m_nAccelDelay, 5);
+
+    // Cut short: the run is not passed over, and the record cut refuses the file.
+    SharedSpinRecords<Pair> cut(kPairDefaults);
+    CArchive ar(defaults.left(defaults.size() - 1));
+    EXPECT_THROW(run.Read(ar, cut), CArchiveException);
+}

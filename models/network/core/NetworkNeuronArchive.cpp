@@ -45,10 +45,10 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     ar >> fill >> second >> m_dV;
     m_fillColour = COLORREF(fill);
     m_secondColour = COLORREF(second);
+    static const SpinRecordRun spontRun(
+        DefaultSpontRecords(), kTypes, [](auto& records, int i) -> auto& { return records[size_t(i)]; });
     if (version >= 1)
-        for (int i = 0; i < kTypes; ++i)
-            ReadSpinRecord(
-                ar, m_spinSpont, [i](auto& records) -> auto& { return records[size_t(i)]; });
+        spontRun.Read(ar, m_spinSpont);
     if (version >= 2)
         ar >> m_bCompartment;
     DropBadIntervals();
