@@ -2,6 +2,7 @@
 
 #include "membrane/MembraneSupport.h"
 #include "modelbase/ArchiveState.h"
+#include "models/network/core/ItemPool.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
 
@@ -16,26 +17,23 @@ CPoint ClampOffset(CPoint p)
                   std::clamp(p.y, -CAddIn::kMaxStoredY, CAddIn::kMaxStoredY));
 }
 
-// A network brings its connexions by the ten thousand. The allocator's aligned form splits
-// a larger block for each and frees the pieces, which cost more than reading the
-// connexion: each takes a plain block one alignment longer and starts at the first
-// aligned address after its start, the distance kept in the byte before.
-void* CNetworkConnexion::operator new(std::size_t size, std::align_val_t align)
+namespace {
+// Never destroyed: a connexion may outlive every static of the program.
+ItemPool& ConnexionPool()
 {
-    const auto line = static_cast<std::size_t>(align);
-    static_assert(alignof(CNetworkConnexion) <= 128, "the distance fits a byte");
-    auto* block = static_cast<unsigned char*>(::operator new(size + line));
-    const std::size_t skip = line - reinterpret_cast<std::uintptr_t>(block) % line;
-    block[skip - 1] = static_cast<unsigned char>(skip);
-    return block + skip;
+    static ItemPool& pool = *new ItemPool(sizeof(CNetworkConnexion), alignof(CNetworkConnexion), 256);
+    return pool;
+}
+} // namespace
+
+void* CNetworkConnexion::operator new(std::size_t size, std::align_val_t)
+{
+    return ConnexionPool().Take(size);
 }
 
-void CNetworkConnexion::operator delete(void* p, std::align_val_t) noexcept
+void CNetworkConnexion::operator delete(void* p, std::size_t size, std::align_val_t) noexcept
 {
-    if (!p)
-        return;
-    auto* start = static_cast<unsigned char*>(p);
-    ::operator delete(start - start[-1]);
+    ConnexionPool().Give(p, size);
 }
 
 CNetworkConnexion::CNetworkConnexion()

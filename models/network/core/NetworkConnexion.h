@@ -96,9 +96,10 @@ public:
     // Everything, queues and path included (the circuit copy).
     CNetworkConnexion(const CNetworkConnexion& other) = default;
     CNetworkConnexion& operator=(const CNetworkConnexion&) = delete;
-    // Aligned within a plain block: see the definition.
+    // A network brings its connexions by the ten thousand: they are kept in blocks of
+    // many (ItemPool.h).
     static void* operator new(std::size_t size, std::align_val_t align);
-    static void operator delete(void* p, std::align_val_t align) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
     // The parameter-file form; the learned and start conductance are stored only while
     // the network retains its Hebbian memory.

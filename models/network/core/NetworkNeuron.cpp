@@ -2,6 +2,7 @@
 
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
+#include "models/network/core/ItemPool.h"
 #include "models/network/core/SynapseTables.h"
 #include "platform/Ui.h"
 
@@ -47,6 +48,25 @@ void SynapticConductance::Decay()
     rise *= riseFactor;
     decay *= decayFactor;
     g = decay - rise;
+}
+
+namespace {
+// Never destroyed: a neuron may outlive every static of the program.
+ItemPool& NeuronPool()
+{
+    static ItemPool& pool = *new ItemPool(sizeof(CNetworkNeuron), alignof(CNetworkNeuron), 64);
+    return pool;
+}
+} // namespace
+
+void* CNetworkNeuron::operator new(std::size_t size)
+{
+    return NeuronPool().Take(size);
+}
+
+void CNetworkNeuron::operator delete(void* p, std::size_t size) noexcept
+{
+    NeuronPool().Give(p, size);
 }
 
 CNetworkNeuron::CNetworkNeuron() : m_pEnv(&g_defaultEnv)

@@ -138,6 +138,10 @@ public:
     explicit CNetworkNeuron(ReadOver);
     CNetworkNeuron(const CNetworkNeuron& other);
     CNetworkNeuron& operator=(const CNetworkNeuron&) = delete;
+    // A network brings its neurons by the thousand: they are kept in blocks of many
+    // (ItemPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     void SetDefaults();
     void CopyFrom(const CNetworkNeuron& other);

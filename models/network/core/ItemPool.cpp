@@ -1,0 +1,138 @@
+#include "models/network/core/ItemPool.h"
+
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+// A block: its header, then its places. A place holds the pointer to its block, then the
+// object; a free place holds the next free one of its block in the object's first bytes
+// (and, in a sanitised build, is poisoned, so that a use after delete is still caught).
+struct ItemPool::Block {
+    Block* prev = nullptr; // among the open blocks
+    Block* next = nullptr;
+    void* free = nullptr; // the places given back
+    int used = 0;         // the places ever handed out, from the first
+    int live = 0;
+    char* places = nullptr;
+};
+
+namespace {
+std::size_t RoundUp(std::size_t n, std::size_t align)
+{
+    return (n + align - 1) / align * align;
+}
+} // namespace
+
+ItemPool::ItemPool(std::size_t size, std::size_t align, int perBlock)
+    : m_size(size), m_align(align < alignof(void*) ? alignof(void*) : align),
+      m_offset(RoundUp(sizeof(Block*), m_align)), m_stride(m_offset + RoundUp(size, m_align)), m_perBlock(perBlock)
+{
+}
+
+char* ItemPool::PlaceAt(const Block* b, int i) const
+{
+    return b->places + std::size_t(i) * m_stride;
+}
+
+ItemPool::Block* ItemPool::NewBlock()
+{
+    const std::size_t header = RoundUp(sizeof(Block), m_align);
+    void* raw = ::operator new(header + m_stride * std::size_t(m_perBlock), std::align_val_t(m_align));
+    Block* b = new (raw) Block;
+    b->places = static_cast<char*>(raw) + header;
+    POOL_POISON(b->places, m_stride * std::size_t(m_perBlock));
+    ++m_blocks;
+    return b;
+}
+
+void ItemPool::FreeBlock(Block* b)
+{
+    POOL_UNPOISON(b->places, m_stride * std::size_t(m_perBlock));
+    b->~Block();
+    ::operator delete(b, std::align_val_t(m_align));
+    --m_blocks;
+}
+
+ItemPool::~ItemPool()
+{
+    if (m_spare)
+        FreeBlock(m_spare);
+}
+
+void ItemPool::Link(Block* b)
+{
+    b->prev = nullptr;
+    b->next = m_open;
+    if (m_open)
+        m_open->prev = b;
+    m_open = b;
+}
+
+void ItemPool::Unlink(Block* b)
+{
+    (b->prev ? b->prev->next : m_open) = b->next;
+    if (b->next)
+        b->next->prev = b->prev;
+    b->prev = b->next = nullptr;
+}
+
+void* ItemPool::Take(std::size_t size)
+{
+    if (size != m_size)
+        return ::operator new(size, std::align_val_t(m_align));
+    if (!m_open)
+        Link(m_spare ? std::exchange(m_spare, nullptr) : NewBlock());
+    Block* b = m_open;
+    char* object;
+    if (b->free) {
+        object = static_cast<char*>(b->free);
+        POOL_UNPOISON(object, m_size);
+        b->free = *reinterpret_cast<void**>(object);
+    } else {
+        char* place = PlaceAt(b, b->used++);
+        POOL_UNPOISON(place, m_offset + m_size);
+        *reinterpret_cast<Block**>(place + m_offset - sizeof(Block*)) = b;
+        object = place + m_offset;
+    }
+    ++b->live;
+    if (!b->free && b->used == m_perBlock)
+        Unlink(b);
+    return object;
+}
+
+void ItemPool::Give(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    if (size != m_size) {
+        ::operator delete(p, std::align_val_t(m_align));
+        return;
+    }
+    auto* object = static_cast<char*>(p);
+    Block* b = *reinterpret_cast<Block**>(object - sizeof(Block*));
+    const bool wasFull = !b->free && b->used == m_perBlock;
+    *reinterpret_cast<void**>(object) = b->free;
+    b->free = object;
+    POOL_POISON(object, m_size);
+    if (wasFull)
+        Link(b);
+    if (--b->live > 0)
+        return;
+    Unlink(b);
+    if (!m_spare) {
+        // Kept as it was made: every place unused.
+        b->free = nullptr;
+        b->used = 0;
+        m_spare = b;
+        return;
+    }
+    FreeBlock(b);
+}
