@@ -26,6 +26,22 @@ double UniformOpenZero()
 }
 } // namespace
 
+const SpontMultipliers::List SpontMultipliers::kNone;
+
+void SpontMultipliers::Clear()
+{
+    if (m_lists)
+        for (List& list : *m_lists)
+            list.clear();
+}
+
+void SpontMultipliers::Add(int type, const double* multiplier)
+{
+    if (!m_lists)
+        m_lists = std::make_unique<std::array<List, kTypes>>();
+    (*m_lists)[size_t(type)].push_back(multiplier);
+}
+
 void SynapticConductance::Add(double w)
 {
     if (!dualExp) {
@@ -308,13 +324,13 @@ bool NamesChannel(const QString& list, const QString& name)
 void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
 {
     auto& table = m_pEnv->types->m_neuromodTypes;
+    m_multipliers.Clear();
     for (int i = 0; i < kTypes; ++i) {
-        m_multipliers[i].clear();
         if (m_dSpontInterval[i] == 0)
             continue;
         for (int m : modulators)
             if (table[size_t(m)].m_strSpikingTargets.contains(QLatin1Char(char('a' + i))))
-                m_multipliers[i].push_back(&table[size_t(m)].m_dMultiplier);
+                m_multipliers.Add(i, &table[size_t(m)].m_dMultiplier);
     }
     const auto bind = [&](std::vector<const double*>& factors, const QString& mnemonic) {
         factors.clear();

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CNetworkNeuron;
@@ -121,6 +122,21 @@ struct SynapticConductance {
     // Adds an event of weight w.
     void Add(double w);
     void Decay();
+};
+
+// The neuromodulator multipliers bound to each type's spontaneous input for a run: made
+// on the first one bound, as nearly every neuron has none.
+class SpontMultipliers {
+public:
+    static constexpr int kTypes = 26;
+    using List = std::vector<const double*>;
+    const List& operator[](int type) const { return m_lists ? (*m_lists)[size_t(type)] : kNone; }
+    void Clear();
+    void Add(int type, const double* multiplier);
+
+private:
+    static const List kNone;
+    std::unique_ptr<std::array<List, kTypes>> m_lists;
 };
 
 class CNetworkNeuron : public CViewItem, public CBaseNeuron {
@@ -247,7 +263,8 @@ public:
     double m_dTonicSpiking[kTypes] = {};
     double m_dTonicNonSpiking[kTypes] = {};
     double m_dGraded[kTypes] = {}; // written by the network before each step
-    std::vector<const double*> m_multipliers[kTypes];
+    SpontMultipliers m_multipliers;
+    static_assert(SpontMultipliers::kTypes == kTypes);
     // From here to m_display: what every step reads and writes, together.
     // The types whose record above may be non-zero (bit i for type i), so that a step
     // visits only those; every other record is 0.
