@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CStim, CObject, 1)
@@ -126,6 +127,11 @@ CStim::CStim()
     InitParser();
 }
 
+CStim::CStim(ReadOver) : m_bEquationPending(true)
+{
+    BindTime();
+}
+
 CStim::CStim(double amplitude_, double duration_, std::int32_t kind, double delay, double interval, double intervalSD,
              std::int32_t burst, double burstDuration, double period_, double offset_, const QString& equation_,
              const QString& fileName_)
@@ -142,9 +148,14 @@ CStim::CStim(double amplitude_, double duration_, std::int32_t kind, double dela
     InitParser();
 }
 
-void CStim::InitParser()
+void CStim::BindTime()
 {
     DefineExtraParserFunctions(parser, {{QStringLiteral("t"), &t}});
+}
+
+void CStim::InitParser()
+{
+    BindTime();
     TakeEquationOrReplace(equation);
 }
 
@@ -267,6 +278,8 @@ void CStim::Serialize(CArchive& ar)
         ar >> amplitude >> duration;
         amplitude *= 0.07853981634;
         trigger.Serialize(ar);
+        if (std::exchange(m_bEquationPending, false))
+            TakeEquationOrReplace(equation);
         return;
     }
     const std::int32_t version = ar.ReadInt();
@@ -275,8 +288,11 @@ void CStim::Serialize(CArchive& ar)
     if (version >= 1) {
         QString text;
         ar >> text;
+        m_bEquationPending = false;
         TakeEquationOrReplace(text);
         flag = ar.ReadInt();
+    } else if (std::exchange(m_bEquationPending, false)) {
+        TakeEquationOrReplace(equation);
     }
     if (version >= 2)
         ar >> fileName;

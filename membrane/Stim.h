@@ -20,6 +20,11 @@ public:
     CStim(double amplitude, double duration, std::int32_t kind, double delay, double interval, double intervalSD,
           std::int32_t burst, double burstDuration, double period, double offset, const QString& equation,
           const QString& fileName);
+    // For a stimulus an archive is about to be read into: the read compiles the equation
+    // it takes, so that the default one is not compiled first (a network file makes every
+    // stimulus it holds).
+    struct ReadOver {};
+    explicit CStim(ReadOver);
     CStim(const CStim&) = delete;
     CStim& operator=(const CStim&) = delete;
 
@@ -51,6 +56,8 @@ public:
     QString fileName;
 
 private:
+    bool m_bEquationPending = false; // made to be read over, its equation not yet compiled
+    void BindTime();
     double PulseValue(double time);
     double StartPulse(double time);
     double GaussianInterval() const;

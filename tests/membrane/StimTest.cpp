@@ -255,6 +255,37 @@ TEST_F(StimTest, TheStimulusArchiveByVersion)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A stimulus made to be read over compiles only what the read gives it: the file's
+// equation, or the default one from a file too old to hold any; a bad one is reported
+// and replaced as for any stimulus.
+TEST_F(StimTest, AStimulusMadeToBeReadOverTakesTheEquationRead)
+{
+    const QByteArray trigger = I32s({0, 1}) + F64s({20.0, 5.0, 1.0}) + I32(0) + F64(1000.0);
+    const QByteArray head = F64s({1.5, 3.0, 50.0, 0.5});
+    const struct {
+        QByteArray bytes;
+        const char* equation;
+        double at100;
+    } cases[] = {
+        {I32(1) + head + WideString(QStringLiteral("t/2")) + I32(1) + trigger, "t/2", 50.0},
+        {I32(0) + head + trigger, "t > 50 && t < 150 ? 0.5 : 0", 0.5},
+        {I32(1) + head + WideString(QStringLiteral("t*(")) + I32(1) + trigger, "0", 0.0},
+    };
+    ui.AnswerMessage(IDOK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.equation);
+        CStim s{CStim::ReadOver{}};
+        CArchive ar(c.bytes);
+        s.Serialize(ar);
+        EXPECT_TRUE(ar.AtEnd());
+        EXPECT_EQ(s.equation, QString::fromLatin1(c.equation));
+        s.trigger.kind = CEventTrigger::kEquation;
+        EXPECT_EQ(s.GetValue(100), c.at100);
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"t*(\"")));
+}
+
 TEST_F(StimTest, LoadingReportsBadEquationsAndMissingFiles)
 {
     const auto archive = [](const char* equation, const char* file) {

@@ -436,7 +436,7 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
             throw CArchiveException::BadCount("count of stimuli", stimuli);
         m_stimuli.clear();
         for (int i = 0; i < stimuli; ++i)
-            m_stimuli.push_back(std::make_unique<CStim>());
+            m_stimuli.push_back(std::make_unique<CStim>(CStim::ReadOver{}));
     }
     for (const auto& stim : m_stimuli)
         stim->Serialize(ar);
