@@ -81,11 +81,20 @@ void NetCheckIndices(const std::vector<std::int32_t>& list, int count, const cha
         NetCheckIndex(index, count, what);
 }
 
-template <class T> void NetCheckClass(const CAddInList& list, const char* what)
+// Refuses a list that holds an element of another class than T; each element of T is
+// passed to check, in the same pass.
+template <class T, class Check> void NetCheckClass(const CAddInList& list, const char* what, Check check)
 {
-    for (const auto& item : list)
+    for (const auto& item : list) {
         if (!item->IsKindOf(T::ThisClass()))
             throw NetRefusal(QStringLiteral("The %1 holds an element of another kind.").arg(QLatin1String(what)));
+        check(static_cast<const T&>(*item));
+    }
+}
+
+template <class T> void NetCheckClass(const CAddInList& list, const char* what)
+{
+    NetCheckClass<T>(list, what, [](const T&) {});
 }
 
 void NetFixCalciumLabel(CVertAxis& axis)
@@ -501,7 +510,9 @@ void CNetworkData::CheckLoadedIndices(int version)
     NetCheckClass<CNetworkGroup>(m_groups, "group list");
     NetCheckClass<CNetworkStimUI>(m_stimMarkers, "stimulus marker list");
     NetCheckClass<CNetworkNeuromodUI>(m_neuromodMarkers, "neuromodulator marker list");
-    NetCheckClass<CNetworkConnexion>(m_cxList, "connexion list");
+    // One pass over the connexions, ten thousand in a large network.
+    NetCheckClass<CNetworkConnexion>(m_cxList, "connexion list",
+                                     [n](const CNetworkConnexion& cx) { cx.CheckIndices(n); });
     if (m_nSelectedStim < -1 || m_nSelectedStim >= int(m_stimuli.size()))
         throw CArchiveException::OutOfRange("selected stimulus", m_nSelectedStim, -1, double(m_stimuli.size()) - 1);
     for (const NetworkTraceKind& kind : m_traceKinds)
@@ -534,8 +545,6 @@ void CNetworkData::CheckLoadedIndices(int version)
         if (NeuromodMarker(i)->m_nModulator < 0 || NeuromodMarker(i)->m_nModulator >= kCount)
             throw CArchiveException::OutOfRange("neuromodulator of a marker", NeuromodMarker(i)->m_nModulator, 0,
                                                 kCount - 1);
-    for (int i = 0; i < m_cxList.GetSize(); ++i)
-        m_cxList.At(i)->CheckIndices(n);
     for (const CCxMatrix& matrix : m_matrices)
         matrix.CheckIndices(n);
     for (const CCompartLinks::Link& link : m_compartLinks.m_links) {
