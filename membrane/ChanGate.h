@@ -37,13 +37,11 @@ struct ChanGateState {
     double m_dTau = 0.0;
     // exp(-dt (alpha + beta)) of the last step.
     double m_dDecay = 1.0;
-    // Built in table mode only.
-    std::shared_ptr<const ChanGateTable> m_table;
-    std::shared_ptr<ChanGateEquations> m_equations;
 };
 
 // What a gate is, as it is stored and copied: its kinetic form, constants, equations and
-// spin records.
+// spin records. The form and the exponent come first: with the state above they fill
+// the gate's first cache line, all that a step of a standard form reads.
 struct ChanGateParams {
     enum Form : std::int32_t {
         kHHm = 0,
@@ -90,7 +88,9 @@ struct ChanGateParams {
     CNumericSpinPropsInt m_spinExponent{1, 9, 1};
 };
 
-class CChanGate : public ChanGateState, public ChanGateParams {
+// Aligned to a cache line, so that a network of thousands of gates reads one line per
+// gate in a step.
+class alignas(64) CChanGate : public ChanGateState, public ChanGateParams {
 public:
     // The lookup tables: entry i holds V = -130 + 0.1 i mV.
     static constexpr int kTableSize = 2000;
@@ -184,6 +184,10 @@ public:
         bool infOutOfRange = false;
         bool tauNegative = false;
     };
+
+    // Working state the steps of the standard forms do not read. Built in table mode only.
+    std::shared_ptr<const ChanGateTable> m_table;
+    std::shared_ptr<ChanGateEquations> m_equations;
 
 private:
     void SetStandard(std::int32_t form, const double* numbers, const char* alphaEqn, const char* betaEqn,

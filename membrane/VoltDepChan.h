@@ -69,16 +69,19 @@ struct VoltDepChanRun {
     double m_dCurrent = 0.0;
     double m_dTotalConductance = -1.0;
     std::int32_t m_bCarriesCaOrNa = 0;
-    // Run constants of the GHK current.
+    std::vector<std::unique_ptr<CChanGate>> m_gates;
+    // Not owned: factors multiplied into the conductance or permeability.
+    std::vector<const double*> m_modulationFactors;
+};
+
+// Run constants of the GHK current, which only a GHK channel's step reads.
+struct VoltDepChanGHKRun {
     double m_dTotalPermeability = 1.0;
     double m_dGHKFactor = 0.0; // z F (zF/RT)
     double m_dZFoverRT = 0.0;  // per mV
     double m_dGHKEquilibrium = 0.0;
     double m_dInnerConc = 1e-7;
     double m_dOuterConc = 1e-5;
-    std::vector<std::unique_ptr<CChanGate>> m_gates;
-    // Not owned: factors multiplied into the conductance or permeability.
-    std::vector<const double*> m_modulationFactors;
 };
 
 // What a channel copy takes over (its gates apart): the parameters the step reads first,
@@ -116,7 +119,10 @@ struct VoltDepChanParams {
     CNumericSpinProps m_spinOuter{1, 1e9, 1e-9, "%lg"};
 };
 
-class CVoltDepChan : public VoltDepChanRun, public VoltDepChanParams {
+// Aligned to a cache line: the run values and the parameters a step of a channel without
+// GHK current reads fill the first two lines, so that a network of thousands of channels
+// reads two lines per channel in a step.
+class alignas(64) CVoltDepChan : public VoltDepChanRun, public VoltDepChanParams, public VoltDepChanGHKRun {
 public:
     enum TraceFlag { kVcCurrent, kVcConductance, kCcCurrent, kCcConductance };
     static constexpr std::int32_t kVersion = 8;
