@@ -38,6 +38,17 @@ size_t PrefetchLimit(size_t neurons)
     return neurons > kCachedNeurons ? neurons : 0;
 }
 
+// The levels of the channels of the neurons that step through their objects (wanted),
+// the first level furthest ahead, each the next neuron's step after the one before.
+template <class Wanted>
+void PrefetchChannelsAhead(const std::vector<CNetworkNeuron*>& neurons, size_t i, size_t ahead, Wanted wanted)
+{
+    constexpr int kLevels = CBaseNeuron::kChannelLevels;
+    for (int level = 0; level < kLevels; ++level)
+        if (const size_t j = i + size_t(kLevels + 1 - level); j < ahead && wanted(j))
+            neurons[j]->PrefetchChannels(level);
+}
+
 } // namespace
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
@@ -358,6 +369,7 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     for (size_t i = 0; i < ahead && i < 2; ++i)
         m_stepNeurons[i]->PrefetchStep();
     for (size_t i = 0; i < n; ++i) {
+        PrefetchChannelsAhead(m_stepNeurons, i, ahead, [](size_t) { return true; });
         if (i + 2 < ahead)
             m_stepNeurons[i + 2]->PrefetchStep();
         if (i + 1 < ahead)
@@ -406,6 +418,7 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
     for (size_t i = 0; i < n; ++i) {
         if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
             PrefetchPlainNeuron(run[i + kPlainAhead]);
+        PrefetchChannelsAhead(m_stepNeurons, i, ahead, [run](size_t j) { return !run[j].neuron; });
         if (i + 2 < ahead && !run[i + 2].neuron)
             m_stepNeurons[i + 2]->PrefetchStep();
         PlainNeuronRun& r = run[i];
