@@ -41,9 +41,24 @@ inline std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach, const
     return n;
 }
 
-// x to the power n by squaring; exponents below 1 give 1.
+// x to the power n by squaring; exponents below 1 give 1. The gates' usual exponents
+// take the products the squaring loop would, written out.
 inline double IntPower(double x, std::int32_t n)
 {
+    switch (n) {
+    case 1:
+        return x;
+    case 2:
+        return x * x;
+    case 3:
+        return x * (x * x);
+    case 4: {
+        const double x2 = x * x;
+        return x2 * x2;
+    }
+    default:
+        break;
+    }
     double result = 1.0;
     for (; n > 0; n >>= 1) {
         if (n & 1)
