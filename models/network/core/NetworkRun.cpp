@@ -44,6 +44,8 @@ template <class Wanted>
 void PrefetchChannelsAhead(const std::vector<CNetworkNeuron*>& neurons, size_t i, size_t ahead, Wanted wanted)
 {
     constexpr int kLevels = CBaseNeuron::kChannelLevels;
+    if (i + 2 >= ahead) // none left, or a network that asks for none
+        return;
     for (int level = 0; level < kLevels; ++level)
         if (const size_t j = i + size_t(kLevels + 1 - level); j < ahead && wanted(j))
             neurons[j]->PrefetchChannels(level);
