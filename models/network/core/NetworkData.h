@@ -551,6 +551,7 @@ private:
     std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
     std::uint64_t m_nPlainNeuronChanges = 0; // the neuron list's change count when they were made
     bool m_bPlainLive = false;
+    bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

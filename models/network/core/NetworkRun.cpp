@@ -416,11 +416,12 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
     constexpr size_t kPlainAhead = 4;
     const size_t n = m_stepNeurons.size();
     const size_t ahead = PrefetchLimit(n);
+    const size_t channelsAhead = m_bPlainOthersHaveChannels ? ahead : 0;
     PlainNeuronRun* const run = m_plainRun.data();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
             PrefetchPlainNeuron(run[i + kPlainAhead]);
-        PrefetchChannelsAhead(m_stepNeurons, i, ahead, [run](size_t j) { return !run[j].neuron; });
+        PrefetchChannelsAhead(m_stepNeurons, i, channelsAhead, [run](size_t j) { return !run[j].neuron; });
         if (i + 2 < ahead && !run[i + 2].neuron)
             m_stepNeurons[i + 2]->PrefetchStep();
         PlainNeuronRun& r = run[i];
@@ -468,12 +469,14 @@ void CNetworkData::LoadPlainRun()
         }
     }
     m_nPlainTypes = 0;
+    m_bPlainOthersHaveChannels = false;
     for (size_t i = 0; i < n; ++i) {
         PlainNeuronRun& r = m_plainRun[i];
         const int type = r.condType;
         if (type == -2 || (type >= 0 && !IsPlainSpikingType(m_spikingTypes[size_t(type)])) ||
             !LoadPlainNeuron(*m_stepNeurons[i], type, r)) {
             r.neuron = nullptr;
+            m_bPlainOthersHaveChannels |= m_stepNeurons[i]->ChannelCount() > 0;
             continue;
         }
         if (type >= 0)
