@@ -42,7 +42,8 @@ void PrefetchPlainNeuron(const PlainNeuronRun& run);
 // False when the potential is not a number (the user is told). The neuron's own step and
 // spike test with every absent input as 0, the sums in the same order, so that both give
 // the same potentials to the last bit; inline, as it is the whole of a network's step.
-inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bool synapsesOff, bool spikesOff)
+[[gnu::always_inline]] inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bool synapsesOff,
+                                                   bool spikesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
