@@ -235,13 +235,17 @@ void CNetworkData::GatherStepNeurons()
         m_bFansStale = true; // the connexions' ends are places in the list
     }
     // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
+    // In locals: a store of a flag could otherwise change the lists' own pointers.
     constexpr size_t kAhead = 8;
+    CNetworkNeuron* const* const neurons = m_stepNeurons.data();
+    std::uint8_t* const flags = m_stepZapped.data();
     std::int32_t zapped = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
-            __builtin_prefetch(&m_stepNeurons[i + kAhead]->m_bZapped);
-        m_stepZapped[i] = m_stepNeurons[i]->m_bZapped != 0;
-        zapped += m_stepZapped[i];
+            __builtin_prefetch(&neurons[i + kAhead]->m_bZapped);
+        const std::uint8_t z = neurons[i]->m_bZapped != 0;
+        flags[i] = z;
+        zapped += z;
     }
     m_nStepZapped = zapped;
 }
@@ -759,7 +763,7 @@ void CNetworkData::AgeLearning(CNetworkConnexion& cx) const
         cx.m_dForgettingClock += m_dStep;
 }
 
-void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
+[[gnu::always_inline]] inline void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
 {
     const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
     double& base = cx.m_dLearnedCond;

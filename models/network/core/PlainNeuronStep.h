@@ -6,11 +6,10 @@
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/SpikingSynapse.h"
 
 #include <cmath>
 #include <cstdint>
-
-class CNetworkSpikingSynapse;
 
 struct PlainNeuronRun {
     CNetworkNeuron* neuron = nullptr; // not owned; null: the neuron steps through its object
@@ -32,8 +31,12 @@ bool LoadPlainNeuron(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run)
 // Gives the record's conductance back to the neuron (the rest is written every step), for
 // its own step to go on from.
 void WriteBackPlainNeuron(const PlainNeuronRun& run);
-// Whether a spiking type lets a plain neuron's step sum it as a plain conductance.
-bool IsPlainSpikingType(const CNetworkSpikingSynapse& type);
+// Whether a spiking type lets a plain neuron's step sum it as a plain conductance; asked
+// every step, as types may be edited during a run.
+inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
+{
+    return !type.m_bVoltDep && !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0);
+}
 // Asks for the cache lines of the neuron that the step writes.
 void PrefetchPlainNeuron(const PlainNeuronRun& run);
 
