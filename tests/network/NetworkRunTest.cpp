@@ -508,6 +508,34 @@ TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
     EXPECT_EQ(changes, (std::vector<std::int32_t>{0, 1, 3, 4, 6, 6}));
 }
 
+// The slots, TTX and Cd switch each at its own steps, TTX repeating after a gap of 3.
+TEST_F(NetworkRunTest, TimedSlotsTtxAndCdSwitchEachAtItsSteps)
+{
+    NetworkDrug& drug = net.m_drugs[0];
+    drug.timed = 1;
+    drug.onTime = 3 * kDt;
+    drug.duration = 2 * kDt;
+    net.m_ttx.timed = 1;
+    net.m_ttx.onTime = kDt;
+    net.m_ttx.duration = kDt;
+    net.m_ttx.repeat = 1;
+    net.m_ttx.repeatGap = 3 * kDt;
+    net.m_cd.timed = 1;
+    net.m_cd.onTime = 5 * kDt;
+    net.m_cd.duration = kDt;
+    ASSERT_TRUE(net.PrepareRun(false));
+    std::vector<int> slot, ttx, cd;
+    for (int i = 0; i < 10; ++i) {
+        net.Step();
+        slot.push_back(drug.applied);
+        ttx.push_back(net.m_ttx.applied);
+        cd.push_back(net.m_cd.applied);
+    }
+    EXPECT_EQ(slot, (std::vector<int>{0, 0, 0, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ttx, (std::vector<int>{0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(cd, (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+}
+
 // ---- Drug model ----
 
 class NetworkDrugTest : public NetworkRunTest {
@@ -642,6 +670,34 @@ TEST_F(NetworkDrugTest, AModulatingSlotRaisesItsModulatorsBaseline)
     EXPECT_DOUBLE_EQ(net.m_neuromodTypes[3].m_dMultiplier, 2.0);
     net.Step();
     EXPECT_DOUBLE_EQ(net.m_neuromodTypes[3].m_dMultiplier, 2.0);
+}
+
+// A slot that becomes a timed modulating drug during the run, of a modulator no marker or
+// drug used as the run was prepared: switched on at its step, its modulator is applied,
+// and its multiplier follows the type's base as the user edits it (base^c below 1).
+TEST_F(NetworkDrugTest, AModulatorFirstNamedDuringARunFollowsItsType)
+{
+    NetworkDrug& d = net.m_drugs[5];
+    d.timed = 1;
+    d.onTime = 2 * kDt;
+    d.duration = 100 * kDt;
+    CNetworkNeuromodSynapse& type = net.m_neuromodTypes[7];
+    type.m_dBaseMultiplier = 0.5;
+    ASSERT_TRUE(net.PrepareRun(false));
+    EXPECT_TRUE(net.GetNeuromodTypesInUse().empty());
+    net.Step();
+    d.name = QStringLiteral("DA");
+    d.action = NetworkDrug::kModulate;
+    d.modulator = 7;
+    d.strength = 1.0;
+    net.Step();
+    EXPECT_EQ(type.m_dMultiplier, 1.0);
+    net.Step(); // the third step: switched on
+    EXPECT_EQ(d.applied, 1);
+    EXPECT_DOUBLE_EQ(type.m_dMultiplier, 0.5);
+    type.m_dBaseMultiplier = 0.25;
+    net.Step();
+    EXPECT_DOUBLE_EQ(type.m_dMultiplier, 0.25);
 }
 
 // A user equation is made ready when the run is prepared, so that its first evaluation in a

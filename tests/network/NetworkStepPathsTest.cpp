@@ -173,6 +173,37 @@ TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
     EXPECT_GT(spikes, 300);
 }
 
+// Moving a neuron to another place in the list during a run, the connexions' ends
+// following it (as renumbering neurons does), changes no neuron's run: a's neurons,
+// looked up at their new places, step as b's do.
+TEST_F(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun)
+{
+    auto a = Network();
+    auto b = Network();
+    const auto unzapped = [](int) { return false; };
+    StepBoth(*a, *b, 300, unzapped);
+    // The first neuron goes to the place before the spare; the others move up one.
+    constexpr int kTo = kNeurons - 1;
+    const auto place = [](int n) { return n == 0 ? kTo : n <= kTo ? n - 1 : n; };
+    a->m_neurons.MoveItem(0, kTo);
+    for (int k = 0; k < a->m_cxList.GetSize(); ++k) {
+        CNetworkConnexion& cx = *a->m_cxList.At(k);
+        cx.m_nSource = place(cx.m_nSource);
+        cx.m_nTarget = place(cx.m_nTarget);
+    }
+    for (int step = 0; step < 1000; ++step) {
+        ASSERT_TRUE(a->Step());
+        ASSERT_TRUE(b->Step());
+        for (int i = 0; i < kNeurons; ++i) {
+            ASSERT_EQ(a->Neuron(place(i))->m_dV, b->Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
+            ASSERT_EQ(a->NeuronConductance(place(i), 0).g, b->NeuronConductance(i, 0).g)
+                << "neuron " << i << ", step " << step;
+            spikes += b->SpikedInStep(i) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(spikes, 300);
+}
+
 // Type a facilitates by half of its base, which decays by exp(-dt/20) each step: a run's
 // facilitation is in the connexion once the run ends.
 TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)

@@ -299,6 +299,8 @@ public:
     void ResolveDrugBlockLists();
     // The timed switching of the drug slots, TTX and Cd at the present step.
     void ApplyTimedDrugs();
+    // Notes the first on or off step of any slot after step.
+    void NoteNextDrugSwitch(std::int32_t step);
     // 0-25 for a letter a-z in either case, else -1.
     static int SynapseLetterToIndex(QChar c);
     // The characters of a drug's type lists that are neither letters nor blanks, each
@@ -502,6 +504,10 @@ private:
     std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
     std::int32_t m_bLearningSuspended = 0;
     std::vector<int> m_neuromodInUse;
+    // The neuromodulator types whose concentration may be above 0, a bit per type: those
+    // in use as the run was prepared (released by markers, named by modulating drugs), and
+    // any a drug switched on since. The step decays only these.
+    std::uint32_t m_nNeuromodLive = 0;
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
     std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
@@ -512,6 +518,7 @@ private:
     std::vector<std::uint8_t> m_stepZapped;
     std::vector<std::int32_t> m_stepSpikers; // the neurons that spiked in the step, in order
     std::int32_t m_nStepZapped = 0;          // how many neurons are zapped in the step
+    std::uint64_t m_nStepNeuronChanges = 0;  // the neuron list's change count when gathered
     // A step visits only the connexions of the neurons that spiked: the spiking ones by
     // source (to queue the spike) and the Hebbian ones by target (to learn). Neuron n's
     // connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into m_cxObjects.
@@ -542,13 +549,15 @@ private:
         CxRunMode mode;
     };
     std::vector<CxRun> m_cxRun;
-    std::uint32_t m_nCxRunTypes = 0; // the types of the facilitating ones, a bit per type
+    std::uint32_t m_nCxRunTypes = 0;    // the types of the facilitating ones, a bit per type
+    double m_cxFacilDecay[kCount] = {}; // per type of m_nCxRunTypes, this step's decay
     bool m_bCxRunLive = false;
     // Per neuron, in order: a plain neuron's record (PlainNeuronStep.h), which it steps from
     // while m_bPlainLive, receiving its spikes there; any other neuron steps through its
     // object. Made again in the first step that may use them after they were given back.
     std::vector<PlainNeuronRun> m_plainRun;
     std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
+    double m_plainEquilibrium[kCount] = {};  // per type of m_nPlainTypes, this step's equilibrium
     std::uint64_t m_nPlainNeuronChanges = 0; // the neuron list's change count when they were made
     bool m_bPlainLive = false;
     bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
@@ -558,6 +567,10 @@ private:
     static constexpr int kCdSlot = kDrugs + 1;
     std::int32_t m_nOnStep[kDrugs + 2] = {};
     std::int32_t m_nOffStep[kDrugs + 2] = {};
+    // The step the on and off steps were last looked through at, and the first of them
+    // after it: no slot switches at a step between the two.
+    std::int32_t m_nDrugsSeenStep = INT32_MAX;
+    std::int32_t m_nNextDrugSwitch = INT32_MIN;
     std::int32_t m_bSwitchedOn[kDrugs] = {};
     std::int32_t m_bSwitchedOff[kDrugs] = {};
 };

@@ -82,6 +82,7 @@ void CNetworkData::ResolveDrugBlockLists()
         if (m_bSwitchedOn[i]) {
             drug.applied = 1;
             type.m_dApplied += amount;
+            m_nNeuromodLive |= 1u << drug.modulator;
         }
         if (m_bSwitchedOff[i]) {
             if (type.m_dApplied > 0)
@@ -203,10 +204,24 @@ void CNetworkData::ResolveDrugBlockLists()
         m_monitorTrace.AddPoint(m_nStepCount);
 }
 
+void CNetworkData::NoteNextDrugSwitch(std::int32_t step)
+{
+    std::int32_t next = INT32_MAX;
+    for (int slot = 0; slot < kDrugs + 2; ++slot)
+        for (const std::int32_t s : {m_nOnStep[slot], m_nOffStep[slot]})
+            if (s > step)
+                next = std::min(next, s);
+    m_nDrugsSeenStep = step;
+    m_nNextDrugSwitch = next;
+}
+
 void CNetworkData::ApplyTimedDrugs()
 {
     const double dt = m_dStep;
     const int step = m_nStepCount;
+    // Every on or off step after the one seen last is at the next switch or later.
+    if (step > m_nDrugsSeenStep && step < m_nNextDrugSwitch)
+        return;
     bool changed = false;
     // Switches one timed agent by the step; true when it switched.
     const auto apply = [&](auto& agent, int slot, std::int32_t* on, std::int32_t* off) {
@@ -234,6 +249,7 @@ void CNetworkData::ApplyTimedDrugs()
             apply(m_drugs[i], i, &m_bSwitchedOn[i], &m_bSwitchedOff[i]);
     apply(m_ttx, kTtxSlot, nullptr, nullptr);
     apply(m_cd, kCdSlot, nullptr, nullptr);
+    NoteNextDrugSwitch(step);
     if (changed)
         ResolveDrugBlockLists();
 }

@@ -55,17 +55,6 @@ void SynapticConductance::Add(double w)
         g = DBL_MIN; // keeps the decay going
 }
 
-void SynapticConductance::Decay()
-{
-    if (!dualExp) {
-        g *= decayFactor;
-        return;
-    }
-    rise *= riseFactor;
-    decay *= decayFactor;
-    g = decay - rise;
-}
-
 namespace {
 // Never destroyed: a neuron may outlive every static of the program.
 ItemPool& NeuronPool()

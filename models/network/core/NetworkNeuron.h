@@ -121,7 +121,17 @@ struct SynapticConductance {
     double norm = 1;
     // Adds an event of weight w.
     void Add(double w);
-    void Decay();
+    // One step's decay; inline, as every step of every neuron with input makes it.
+    void Decay()
+    {
+        if (!dualExp) {
+            g *= decayFactor;
+            return;
+        }
+        rise *= riseFactor;
+        decay *= decayFactor;
+        g = decay - rise;
+    }
 };
 
 // The neuromodulator multipliers bound to each type's spontaneous input for a run: made

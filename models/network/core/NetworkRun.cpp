@@ -170,6 +170,10 @@ bool CNetworkData::PrepareRun(bool openFiles)
             Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
     }
     m_neuromodInUse = GetNeuromodTypesInUse();
+    m_nNeuromodLive = 0;
+    for (int m : m_neuromodInUse)
+        if (m >= 0 && m < kCount)
+            m_nNeuromodLive |= 1u << m;
     // The types have just been reset: an applied modulator goes back onto its baseline.
     for (int i = 0; i < kDrugs; ++i)
         if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
@@ -192,6 +196,7 @@ bool CNetworkData::PrepareRun(bool openFiles)
         timing(m_drugs[i], m_nOnStep[i], m_nOffStep[i]);
     timing(m_ttx, m_nOnStep[kTtxSlot], m_nOffStep[kTtxSlot]);
     timing(m_cd, m_nOnStep[kCdSlot], m_nOffStep[kCdSlot]);
+    NoteNextDrugSwitch(m_nStepCount);
 
     m_bLearningSuspended = LearningSuspendedAt(0);
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
@@ -221,7 +226,8 @@ bool CNetworkData::PrepareRun(bool openFiles)
         stim->pulseDuration = stim->duration - 1e-7;
     }
     IndexStimMarkers();
-    GatherStepNeurons(); // sized here, so that the steps allocate nothing
+    m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
+    GatherStepNeurons();
     BuildCxFans();
     if (openFiles)
         LoadStimulusFile();
@@ -231,22 +237,28 @@ bool CNetworkData::PrepareRun(bool openFiles)
 void CNetworkData::GatherStepNeurons()
 {
     const size_t n = size_t(NeuronCount());
-    if (m_stepNeurons.size() != n) {
+    if (m_stepNeurons.size() != n || m_nStepNeuronChanges != m_neurons.Changes()) {
         m_stepNeurons.resize(n);
         m_stepZapped.resize(n);
         m_stepSpikers.reserve(n);
+        const auto items = m_neurons.begin();
+        for (size_t i = 0; i < n; ++i)
+            m_stepNeurons[i] = static_cast<CNetworkNeuron*>(items[std::ptrdiff_t(i)].get());
+        m_nStepNeuronChanges = m_neurons.Changes();
+        m_bFansStale = true; // the connexions' ends are places in the list
     }
     // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
+    // In locals: a store of a flag could otherwise change the lists' own pointers.
     constexpr size_t kAhead = 8;
-    const auto items = m_neurons.begin();
+    CNetworkNeuron* const* const neurons = m_stepNeurons.data();
+    std::uint8_t* const flags = m_stepZapped.data();
     std::int32_t zapped = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
-            __builtin_prefetch(&static_cast<const CNetworkNeuron*>(items[std::ptrdiff_t(i + kAhead)].get())->m_bZapped);
-        auto* neuron = static_cast<CNetworkNeuron*>(items[std::ptrdiff_t(i)].get());
-        m_stepNeurons[i] = neuron;
-        m_stepZapped[i] = neuron->m_bZapped != 0;
-        zapped += m_stepZapped[i];
+            __builtin_prefetch(&neurons[i + kAhead]->m_bZapped);
+        const std::uint8_t z = neurons[i]->m_bZapped != 0;
+        flags[i] = z;
+        zapped += z;
     }
     m_nStepZapped = zapped;
 }
@@ -404,7 +416,7 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
 {
     if (!m_bPlainLive)
         LoadPlainRun();
-    double equilibrium[kCount] = {};
+    double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
     const double dt = m_env.dt;
@@ -525,7 +537,8 @@ void CNetworkData::StepConnexions(bool flash)
     }
     if (!m_bCxRunLive)
         LoadCxRun();
-    double facilDecay[kCount] = {};
+    // Only the types in use are read: the others are left as they are.
+    double* const facilDecay = m_cxFacilDecay;
     for (std::uint32_t bits = m_nCxRunTypes; bits; bits &= bits - 1)
         facilDecay[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dFacilDecay;
     // In locals: the calls out of the loop would otherwise oblige every pass to read
@@ -679,7 +692,8 @@ void CNetworkData::ApplyStimuli()
 
 void CNetworkData::DecayNeuromodulators()
 {
-    for (CNetworkNeuromodSynapse& type : m_neuromodTypes) {
+    for (std::uint32_t bits = m_nNeuromodLive; bits; bits &= bits - 1) {
+        CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(std::countr_zero(bits))];
         if (!(type.m_dApplied + type.m_dReleased > 0))
             continue;
         if (type.m_dReleased > 0) {
@@ -767,7 +781,7 @@ void CNetworkData::AgeLearning(CNetworkConnexion& cx) const
         cx.m_dForgettingClock += m_dStep;
 }
 
-void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
+[[gnu::always_inline]] inline void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
 {
     const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
     double& base = cx.m_dLearnedCond;

@@ -1,12 +1,5 @@
 #include "models/network/core/PlainNeuronStep.h"
 
-#include "models/network/core/SpikingSynapse.h"
-
-bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
-{
-    return !type.m_bVoltDep && !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0);
-}
-
 bool LoadPlainNeuron(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)
 {
     r.neuron = nullptr;

@@ -6,11 +6,10 @@
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/SpikingSynapse.h"
 
 #include <cmath>
 #include <cstdint>
-
-class CNetworkSpikingSynapse;
 
 struct PlainNeuronRun {
     CNetworkNeuron* neuron = nullptr; // not owned; null: the neuron steps through its object
@@ -32,8 +31,13 @@ bool LoadPlainNeuron(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run)
 // Gives the record's conductance back to the neuron (the rest is written every step), for
 // its own step to go on from.
 void WriteBackPlainNeuron(const PlainNeuronRun& run);
-// Whether a spiking type lets a plain neuron's step sum it as a plain conductance.
-bool IsPlainSpikingType(const CNetworkSpikingSynapse& type);
+// Whether a spiking type lets a plain neuron's step sum it as a plain conductance; asked
+// every step, as types may be edited during a run.
+inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
+{
+    return !type.m_bVoltDep && !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0);
+}
+
 // Asks for the cache lines of the neuron that the step writes.
 void PrefetchPlainNeuron(const PlainNeuronRun& run);
 
@@ -42,7 +46,11 @@ void PrefetchPlainNeuron(const PlainNeuronRun& run);
 // False when the potential is not a number (the user is told). The neuron's own step and
 // spike test with every absent input as 0, the sums in the same order, so that both give
 // the same potentials to the last bit; inline, as it is the whole of a network's step.
-inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bool synapsesOff, bool spikesOff)
+// The conductance and its drive leave out the absent inputs' terms: adding 0 changes no
+// value but the sign of a zero sum, which neither the test g > 0 nor the drive's last
+// + 0 (kept) lets through, and the sums are what the potential waits for.
+[[gnu::always_inline]] inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bool synapsesOff,
+                                                   bool spikesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
@@ -54,8 +62,8 @@ inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bo
         geChem += r.cond.g * equilibrium;
     }
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    double g = r.leakG + none + gChem + none + none + none;
-    double ge = r.leakGxE + none + geChem + none + none + none;
+    double g = r.leakG + gChem;
+    double ge = r.leakGxE + geChem;
     n.m_display.synapticCurrent = (v * gChem - geChem) + none + (v * none - none) + (v * none - none);
     n.m_display.synapticConductance = none + gChem + none + none;
     n.m_display.couplingCurrent = none + (none - none * v);
@@ -63,7 +71,7 @@ inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bo
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
-    const double net = ge - none - r.pump - none + current + none;
+    const double net = ge - r.pump + current + none;
     const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dVNew = vNew;
