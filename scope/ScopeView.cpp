@@ -188,15 +188,14 @@ void CScopeView::CreateControls()
         sweepRow->addWidget(w);
     sweepRow->addStretch();
     bar->move(4, 4);
-    bar->resize(bar->sizeHint());
 
     m_pSweep = new CEditID(this);
     AddToolTip(m_pSweep, QStringLiteral("Highlight just the selected sweep in a multi-sweep display"));
 
-    // The scope area begins under the buttons.
     m_pScopeAreaMarker = Named(new QWidget(this), IDC_SCOPE_AREA);
-    m_pScopeAreaMarker->setGeometry(4, bar->height() + 10, 100, 100);
+    m_pScopeAreaMarker->resize(100, 100);
     m_pScopeAreaMarker->hide();
+    FitScopeAreaUnderBar();
 
     const QString red = QStringLiteral("color: rgb(255,0,0); background: white;");
     m_pWindowStart = Named(new CEditEnter(this), IDC_WINDOW_START);
@@ -731,6 +730,13 @@ void CScopeView::AddTimeUnitsLabel(QBoxLayout* row)
     // Before the row's closing stretch.
     row->insertWidget(row->count() - 1, m_pTimeUnits);
     ShowTimeUnits();
+}
+
+void CScopeView::FitScopeAreaUnderBar()
+{
+    QWidget* bar = m_pStart->parentWidget();
+    bar->resize(bar->sizeHint());
+    m_pScopeAreaMarker->move(4, bar->height() + 10);
 }
 
 void CScopeView::ShowTimeUnits()

@@ -183,6 +183,9 @@ public:
     // the views that show it.
     void AddTimeUnitsLabel(QBoxLayout* row = nullptr);
     void ShowTimeUnits();
+    // Sizes the bar to its controls and begins the scope area under it, for a view that
+    // added controls of its own to the bar.
+    void FitScopeAreaUnderBar();
     void WriteControls();
     // The mid label as wide as its text needs, centred under the frame; the start and end
     // edits likewise, at the frame's left and right edges.

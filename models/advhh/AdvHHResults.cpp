@@ -81,8 +81,7 @@ void CAdvHHResults::CreateOwnControls()
     // Before the row's closing stretch: the sweep row has no room left in the narrow pane.
     runRow->insertWidget(runRow->count() - 1, m_pAutoClear);
     CreateRunControls(bar);
-    bar->resize(bar->sizeHint());
-    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+    FitScopeAreaUnderBar();
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
             [this] { OnTraces(); });
     connect(m_pAutoClear, &QCheckBox::clicked, this, [this](bool on) {

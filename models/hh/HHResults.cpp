@@ -75,8 +75,7 @@ void CHHResults::CreateOwnControls()
         countRow->addWidget(w);
     countRow->addStretch();
     AddTimeUnitsLabel(countRow);
-    bar->resize(bar->sizeHint());
-    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+    FitScopeAreaUnderBar();
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
             [this] { OnTraceSetup(); });
     connect(m_pGateCartoon, &QCheckBox::clicked, this, [this] { OnGateCartoon(); });

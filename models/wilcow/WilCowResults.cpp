@@ -123,8 +123,7 @@ void CWilCowResults::CreateOwnControls()
         stimRow->addWidget(w);
     stimRow->addWidget(m_pPhasePlane);
     stimRow->addStretch();
-    bar->resize(bar->sizeHint());
-    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+    FitScopeAreaUnderBar();
 
     connect(m_pSweepMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
     connect(m_pScrollMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });

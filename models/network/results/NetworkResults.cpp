@@ -152,8 +152,7 @@ void CNetworkResults::CreateOwnControls()
     auto* sweepRow = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
     sweepRow->insertWidget(sweepRow->indexOf(sweepCount), label(IDC_SWEEP_COUNT_LABEL, "Sweep"));
     AddToolTip(sweepCount, QStringLiteral("Shows the number of sweeps superimposed on the screen (read only)"));
-    bar->resize(bar->sizeHint());
-    GetDlgItem(this, IDC_SCOPE_AREA)->move(4, bar->height() + 10);
+    FitScopeAreaUnderBar();
 
     for (QRadioButton* r : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
         connect(r, &QRadioButton::clicked, this, [this] {
