@@ -19,9 +19,8 @@ QSize CRotatedLabel::minimumSizeHint() const
 
 void CRotatedLabel::paintEvent(QPaintEvent* /*event*/)
 {
+    // The background, when filled, is filled before this.
     QPainter painter(this);
-    if (autoFillBackground())
-        painter.fillRect(rect(), palette().brush(backgroundRole()));
     painter.translate(0, height());
     painter.rotate(-90);
     // In the turned frame the label's height runs along x.

@@ -33,11 +33,6 @@ namespace {
 // RT/F (mV) at the model's temperature.
 constexpr double kIntraNaRTOverF = 25.334959790239893;
 
-template <int R> CNumericSpinProps& IntraNaRecord(CBaseNeuron& n)
-{
-    return n.EditRecords().m_spinProps[R];
-}
-
 using NaRow = ParamRow<CBaseNeuron>;
 using B = CBaseNeuron;
 using R = BaseNeuronRecords;
@@ -46,7 +41,7 @@ const NaRow kIntraNaOut{"extracellular sodium",
                         CAdvHHIntraNa::IDC_NA_OUT,
                         1113,
                         IonGlobal<ExtracellularNa>,
-                        IntraNaRecord<R::kSpinGroupB>,
+                        CBaseNeuron::EditSpinProps<R::kSpinGroupB>,
                         nullptr,
                         nullptr,
                         5,
@@ -62,7 +57,7 @@ const NaRow kIntraNaInitial = {"initial intracellular sodium",
                                CAdvHHIntraNa::IDC_NA_INITIAL,
                                1108,
                                IonField<&B::m_dNaInitial>,
-                               IntraNaRecord<R::kSpinGroupB + 1>,
+                               CBaseNeuron::EditSpinProps<R::kSpinGroupB + 1>,
                                nullptr,
                                nullptr,
                                0.1,
@@ -77,7 +72,7 @@ const NaRow kIntraNaFluxScale = {
     CAdvHHIntraNa::IDC_FLUX_SCALE,
     1109,
     IonField<&B::m_dNaFluxFactor>,
-    IntraNaRecord<R::kSpinGroupB + 2>,
+    CBaseNeuron::EditSpinProps<R::kSpinGroupB + 2>,
     nullptr,
     nullptr,
     1,
@@ -92,7 +87,7 @@ const NaRow kIntraNaPumpMax = {"maximum pump current density",
                                CAdvHHIntraNa::IDC_PUMP_MAX,
                                1110,
                                IonField<&B::m_dPumpMax>,
-                               IntraNaRecord<R::kSpinGroupB + 3>,
+                               CBaseNeuron::EditSpinProps<R::kSpinGroupB + 3>,
                                nullptr,
                                nullptr,
                                0.1,
@@ -107,7 +102,7 @@ const NaRow kIntraNaPumpTau = {
     CAdvHHIntraNa::IDC_PUMP_TAU,
     1114,
     IonField<&B::m_dPumpTau>,
-    IntraNaRecord<R::kSpinPumpTau>,
+    CBaseNeuron::EditSpinProps<R::kSpinPumpTau>,
     nullptr,
     nullptr,
     1000,
@@ -141,10 +136,10 @@ const NaRow kIntraNaRows[2][8] = {
      kIntraNaFluxScale,
      kIntraNaPumpMax,
      {"pump turn-on level", CAdvHHIntraNa::IDC_PUMP_FIRST, 1111, IonField<&B::m_dPumpTurnOn>,
-      IntraNaRecord<R::kSpinPumpTurnOn>, nullptr, nullptr, 1, 0, 10000, "%lg", nullptr, nullptr,
+      CBaseNeuron::EditSpinProps<R::kSpinPumpTurnOn>, nullptr, nullptr, 1, 0, 10000, "%lg", nullptr, nullptr,
       "Threshold intracellular [Na] at which Na pump activates"},
      {"pump saturation level", CAdvHHIntraNa::IDC_PUMP_SECOND, 1112, IonField<&B::m_dPumpSaturation>,
-      IntraNaRecord<R::kSpinPumpSaturation>, nullptr, nullptr, 1, 0, 10000, "%lg", nullptr, nullptr,
+      CBaseNeuron::EditSpinProps<R::kSpinPumpSaturation>, nullptr, nullptr, 1, 0, 10000, "%lg", nullptr, nullptr,
       "Intracellular [Na] at which Na pump activity reaches maximum"},
      kIntraNaPumpTau,
      kIntraNaCharge},
@@ -153,10 +148,10 @@ const NaRow kIntraNaRows[2][8] = {
      kIntraNaFluxScale,
      kIntraNaPumpMax,
      {"pump mid-activation", CAdvHHIntraNa::IDC_PUMP_FIRST, 1111, IonField<&B::m_dPumpMid>,
-      IntraNaRecord<R::kSpinGroupB + 4>, nullptr, nullptr, 0.1, 1e-5, 10000, "%lg", nullptr, nullptr,
+      CBaseNeuron::EditSpinProps<R::kSpinGroupB + 4>, nullptr, nullptr, 0.1, 1e-5, 10000, "%lg", nullptr, nullptr,
       "Intracellular [Na] for mid-activation of the pump"},
      {"pump inverse sensitivity", CAdvHHIntraNa::IDC_PUMP_SECOND, 1112, IonField<&B::m_dPumpInvSens>,
-      IntraNaRecord<R::kSpinGroupB + 5>, nullptr, nullptr, 0.1, 1e-5, 10000, "%lg", nullptr, nullptr,
+      CBaseNeuron::EditSpinProps<R::kSpinGroupB + 5>, nullptr, nullptr, 0.1, 1e-5, 10000, "%lg", nullptr, nullptr,
       "Slope (sensitivity) of the pump to intracellular [Na] at mid activation"},
      kIntraNaPumpTau,
      kIntraNaCharge},

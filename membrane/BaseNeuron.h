@@ -221,6 +221,8 @@ public:
     static const BaseNeuronRecords& DefaultRecords();
     const BaseNeuronRecords& Records() const { return *m_records; }
     BaseNeuronRecords& EditRecords() { return m_records.Edit(); }
+    // The entry-field record R of a neuron, for a dialog row that may change it.
+    template <int R> static CNumericSpinProps& EditSpinProps(CBaseNeuron& n) { return n.EditRecords().m_spinProps[R]; }
 
     CVoltDepChan& Channel(int i) { return *m_channels[size_t(i)]; }
     int ChannelCount() const { return int(m_channels.size()); }

@@ -721,12 +721,7 @@ void CScopeView::UpdateTimeAxisLabels()
 
 void CScopeView::AddTimeUnitsLabel(QBoxLayout* row)
 {
-    QWidget* bar = m_pStart->parentWidget();
-    if (!row) {
-        auto* rows = qobject_cast<QBoxLayout*>(bar->layout());
-        row = qobject_cast<QBoxLayout*>(rows->itemAt(1)->layout());
-    }
-    m_pTimeUnits = Named(new QLabel(QStringLiteral("Time units: ms"), bar), IDC_TIME_UNITS);
+    m_pTimeUnits = Named(new QLabel(QStringLiteral("Time units: ms"), m_pStart->parentWidget()), IDC_TIME_UNITS);
     // Before the row's closing stretch.
     row->insertWidget(row->count() - 1, m_pTimeUnits);
     ShowTimeUnits();

@@ -179,9 +179,8 @@ public:
     // Writes the data's window into the edits and the mid label, and the time unit into
     // the "Time units" label of the views that show it.
     void UpdateTimeAxisLabels();
-    // The "Time units" label at the end of a row of the bar (by default the sweep row), for
-    // the views that show it.
-    void AddTimeUnitsLabel(QBoxLayout* row = nullptr);
+    // The "Time units" label at the end of a row of the bar, for the views that show it.
+    void AddTimeUnitsLabel(QBoxLayout* row);
     void ShowTimeUnits();
     // Sizes the bar to its controls and begins the scope area under it, for a view that
     // added controls of its own to the bar.

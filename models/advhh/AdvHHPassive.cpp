@@ -21,10 +21,6 @@ template <int P> double& PassiveMean(CBaseNeuron& n)
 {
     return n.m_dMean[P];
 }
-template <int R> CNumericSpinProps& PassiveRecord(CBaseNeuron& n)
-{
-    return n.EditRecords().m_spinProps[R];
-}
 double& PassiveInitialV(CBaseNeuron& n)
 {
     return n.m_dInitialV;
@@ -38,21 +34,22 @@ double& PassiveNoise(CBaseNeuron& n)
 // neuron's own.
 const ParamRow<CBaseNeuron> kPassiveRows[] = {
     {"leak conductance", 1061, 1193, PassiveMean<BaseNeuronParams::kLeakG>,
-     PassiveRecord<BaseNeuronRecords::kSpinLeakG>, nullptr, nullptr, 0.1, 1e-6, 1000, "%lg", nullptr, nullptr,
+     CBaseNeuron::EditSpinProps<BaseNeuronRecords::kSpinLeakG>, nullptr, nullptr, 0.1, 1e-6, 1000, "%lg", nullptr,
+     nullptr,
      "Specific leakage conductance (fixed baseline membrane conductance when all voltage-dependent and synaptic "
      "channels are shut)"},
     {"leak equilibrium potential", 1663, 1702, PassiveMean<BaseNeuronParams::kLeakE>,
-     PassiveRecord<BaseNeuronRecords::kSpinLeakE>, nullptr, nullptr, 1, -500, 500, "%lg", nullptr, nullptr,
+     CBaseNeuron::EditSpinProps<BaseNeuronRecords::kSpinLeakE>, nullptr, nullptr, 1, -500, 500, "%lg", nullptr, nullptr,
      "Leakage equilibrium potential"},
     {"membrane capacitance", 1199, 1110, PassiveMean<BaseNeuronParams::kCapacitance>,
-     PassiveRecord<BaseNeuronRecords::kSpinCapacitance>, nullptr, nullptr, 0.1, 1e-4, 1000, "%lg", nullptr, nullptr,
-     "Specific membrane capacitance due to insulating phospholipid bilayer"},
-    {"noise amplitude", 1202, 1112, PassiveNoise, PassiveRecord<3>, nullptr, nullptr, 0.1, 0, 500, "%lg", nullptr,
-     nullptr,
+     CBaseNeuron::EditSpinProps<BaseNeuronRecords::kSpinCapacitance>, nullptr, nullptr, 0.1, 1e-4, 1000, "%lg", nullptr,
+     nullptr, "Specific membrane capacitance due to insulating phospholipid bilayer"},
+    {"noise amplitude", 1202, 1112, PassiveNoise, CBaseNeuron::EditSpinProps<3>, nullptr, nullptr, 0.1, 0, 500, "%lg",
+     nullptr, nullptr,
      "Membrane noise: a uniform random number +/- this limit is added to the membrane potential at each "
      "integration step of the simulation"},
-    {"initial membrane potential", 1205, 1111, PassiveInitialV, PassiveRecord<4>, nullptr, nullptr, 1, -500, 500, "%lg",
-     nullptr, nullptr, "Membrane potential at start of simulation"},
+    {"initial membrane potential", 1205, 1111, PassiveInitialV, CBaseNeuron::EditSpinProps<4>, nullptr, nullptr, 1,
+     -500, 500, "%lg", nullptr, nullptr, "Membrane potential at start of simulation"},
 };
 
 constexpr FormControl kPassiveForm[] = {
