@@ -414,6 +414,7 @@ TEST_F(NetworkResultsTest, VoltageVsNeuronRunsToTheMaximumTime)
     Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
     EXPECT_TRUE(GetDlgItem(&view, CNetworkResults::IDC_FIRST_N)->isVisible());
     EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_TRIG_NEURON)->isVisible());
+    EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_TRIGGER_GROUP)->isVisible());
     d.m_dMaxScrollTime = 100.0;
     d.m_indexRange = {1, 2};
     view.WriteForm();

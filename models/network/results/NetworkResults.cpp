@@ -392,9 +392,10 @@ void CNetworkResults::SetDisplayRadiosEnabled(bool enabled)
 void CNetworkResults::ShowModeControls()
 {
     const bool voltages = DisplayMode() == kVoltageVsNeuron;
-    for (int id : std::initializer_list<int>{IDC_WINDOW_START, IDC_WINDOW_MID, IDC_WINDOW_END, IDC_SWEEP_MODE,
-                                             IDC_SCROLL_MODE, IDC_TRIGGER_MODE, IDC_TRIG_NEURON, IDC_TRIG_NEURON_LABEL,
-                                             IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})
+    // The run modes' group goes with its radios: left alone it would shrink to an empty frame.
+    for (int id : std::initializer_list<int>{IDC_WINDOW_START, IDC_WINDOW_MID, IDC_WINDOW_END, IDC_TRIGGER_GROUP,
+                                             IDC_SWEEP_MODE, IDC_SCROLL_MODE, IDC_TRIGGER_MODE, IDC_TRIG_NEURON,
+                                             IDC_TRIG_NEURON_LABEL, IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})
         if (QWidget* w = GetDlgItem(this, id))
             w->setVisible(!voltages);
     for (int id : {IDC_FIRST_N, IDC_LAST_N, IDC_FIRST_N_LABEL, IDC_LAST_N_LABEL})
