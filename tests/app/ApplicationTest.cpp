@@ -13,6 +13,8 @@
 #include "platform/Menu.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
+#include "scope/ScopeData.h"
+#include "scope/ScopeView.h"
 #include "views/BaseResults.h"
 #include "views/BaseView.h"
 #include "views/ModelMenus.h"
@@ -741,6 +743,45 @@ TEST_F(ApplicationTest, TheAnnotationMenuReachesTheViewsAndFollowsTheLocks)
     QAction* open = MenuItem(CBaseView::ID_TUTORIAL_OPEN);
     EXPECT_EQ(open->text(), QStringLiteral("Open tutorial"));
     EXPECT_FALSE(open->isEnabled()); // no link to open
+}
+
+} // namespace
+
+namespace {
+
+// A run's sweeps saved with the parameters come back when the file is opened from another
+// model, which makes the results view anew for it.
+TEST_F(ApplicationTest, AReopenedFileShowsTheSweepsItWasSavedWith)
+{
+    const int chooser[7] = {1, 3, 4, 5, 2, 6, 7}; // the chooser's number of each model
+    for (int model = 0; model < 7; ++model) {
+        SCOPED_TRACE(model);
+        ASSERT_TRUE(Start(chooser[model]));
+        auto* view = dynamic_cast<CScopeView*>(app->GetResultsView());
+        if (!view)
+            continue; // a results view of its own, which keeps no sweeps
+        view->OnStart();
+        for (int i = 0; i < 10000000 && RunState == RUN_RUNNING; ++i)
+            if (!Doc()->Run().IdleStep())
+                break;
+        auto sweeps = [this] {
+            auto* data = dynamic_cast<CScopeData*>(Data());
+            std::vector<CDatTrace::Sweep> all;
+            for (const auto& trace : data->m_traces)
+                all.insert(all.end(), trace->m_sweeps.begin(), trace->m_sweeps.end());
+            return all;
+        };
+        const auto saved = sweeps();
+        ASSERT_FALSE(saved.empty());
+        const QString path = Path(QStringLiteral("model%1.kvtm").arg(model));
+        ASSERT_TRUE(Doc()->DoSave(path));
+
+        ASSERT_TRUE(Start(model == 0 ? 2 : 1));
+        ASSERT_TRUE(Open(path));
+        FlushDeletes();
+        EXPECT_EQ(sweeps(), saved);
+        EXPECT_EQ(RunState, RUN_STOPPED);
+    }
 }
 
 } // namespace

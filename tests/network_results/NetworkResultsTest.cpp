@@ -10,6 +10,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
+#include "platform/Archive.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 #include "tooltip/RichToolTip.h"
@@ -783,3 +784,65 @@ TEST_F(NetworkMonitorTest, ZeroLineOfThePotentialAxisWhenSwitchedOn)
     QCoreApplication::processEvents();
     EXPECT_GT(greyInZeroRow(), view.m_rcFrame.Width() * 9 / 10);
 }
+
+namespace {
+
+// A network read from a file, in a view of its own as the program makes one for the file.
+struct ReopenedNetwork {
+    explicit ReopenedNetwork(CNetworkData& saved) : doc(Reloaded(saved))
+    {
+        view.SetDocument(&doc);
+        view.resize(900, 600);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+        doc.UpdateAllViews(1);
+    }
+    static std::unique_ptr<CNetworkData> Reloaded(CNetworkData& saved)
+    {
+        CArchive out;
+        saved.Serialize(out);
+        auto loaded = std::make_unique<CNetworkData>();
+        CArchive in(out.Buffer());
+        loaded->Serialize(in);
+        return loaded;
+    }
+    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+
+    viewtest::TestDocument doc;
+    CNetworkResults view;
+};
+
+// Every trace's sweeps, as the traces hold them.
+std::vector<std::vector<CDatTrace::Sweep>> TraceSweeps(const CNetworkData& d)
+{
+    std::vector<std::vector<CDatTrace::Sweep>> sweeps;
+    for (const auto& trace : d.m_traces)
+        sweeps.push_back(trace->m_sweeps);
+    return sweeps;
+}
+
+TEST_F(NetworkResultsTest, AReopenedFileShowsTheResultsItWasSavedWith)
+{
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        view.ClearResults();
+        Data().m_nDisplayMode = mode;
+        Data().m_dMaxScrollTime = 100.0;
+        view.OnUpdate(1);
+        RunWhole();
+        const auto traces = TraceSweeps(Data());
+        const auto rasters = Data().m_eventLists;
+        const auto records = Data().m_auxTrace.m_sweeps;
+        ASSERT_EQ(view.StoredSweeps(), 1);
+
+        ReopenedNetwork reopened(Data());
+        EXPECT_EQ(reopened.view.StoredSweeps(), 1);
+        EXPECT_EQ(RunState, RUN_STOPPED);
+        EXPECT_EQ(reopened.view.SweepNumber(), 1);
+        EXPECT_EQ(TraceSweeps(reopened.Data()), traces);
+        EXPECT_EQ(reopened.Data().m_eventLists, rasters);
+        EXPECT_EQ(reopened.Data().m_auxTrace.m_sweeps, records);
+    }
+}
+
+} // namespace

@@ -183,7 +183,9 @@ void CNetworkResults::OnInitialUpdate()
     if (!m_pNetData)
         return;
     CreateNetworkAxes();
-    OnUpdate(0);
+    // A view made for a file that holds results shows them: as a new network it would make
+    // its traces again, empty.
+    OnUpdate(StoredSweeps() > 0 ? 1 : 0);
 }
 
 void CNetworkResults::CreateNetworkAxes()
