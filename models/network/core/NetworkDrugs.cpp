@@ -165,6 +165,7 @@ void CNetworkData::ResolveDrugBlockLists()
 
     for (int n = 0; n < NeuronCount(); ++n) {
         CNetworkNeuron& neuron = *Neuron(n);
+        neuron.MakeTypeRun();
         std::fill(std::begin(neuron.m_dTonicSpiking), std::end(neuron.m_dTonicSpiking), 0.0);
         std::fill(std::begin(neuron.m_dTonicNonSpiking), std::end(neuron.m_dTonicNonSpiking), 0.0);
     }
@@ -187,8 +188,8 @@ void CNetworkData::ResolveDrugBlockLists()
                 break;
             }
         }
-        const auto anyAbove0 = [](const double* a) {
-            return std::any_of(a, a + kCount, [](double x) { return x > 0; });
+        const auto anyAbove0 = [](const auto& a) {
+            return std::any_of(a.begin(), a.end(), [](double x) { return x > 0; });
         };
         neuron.m_bTonicSpiking = anyAbove0(neuron.m_dTonicSpiking) ? 1 : 0;
         neuron.m_bTonicNonSpiking = anyAbove0(neuron.m_dTonicNonSpiking) ? 1 : 0;

@@ -12,7 +12,9 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <type_traits>
 
 IMPLEMENT_SERIAL_MADE_BY(CNetworkNeuron, CAddIn, 1, new CNetworkNeuron(ReadOver{}))
 
@@ -241,9 +243,23 @@ void CNetworkNeuron::PrepareSpontaneous(int i, double dt)
     m_dGraded[i] = 0;
 }
 
+void CNetworkNeuron::MakeTypeRun()
+{
+    if (m_typeRun)
+        return;
+    m_typeRun = std::make_unique<TypeRunBlock>();
+    m_cond.p = m_typeRun->cond;
+    TypeArray<double>* arrays[] = {&m_dBaseStrength, &m_dStrength,        &m_dCountdown,
+                                   &m_dTonicSpiking, &m_dTonicNonSpiking, &m_dGraded};
+    static_assert(std::size(arrays) == std::extent_v<decltype(TypeRunBlock::values)>);
+    for (size_t k = 0; k < std::size(arrays); ++k)
+        arrays[k]->p = m_typeRun->values[k];
+}
+
 void CNetworkNeuron::PrepareRun()
 {
     const double dt = Dt();
+    MakeTypeRun();
     CBaseNeuron::PrepareRun(m_dInitialV);
     m_display = {};
     m_display.potential = m_dInitialV;

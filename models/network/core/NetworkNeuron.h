@@ -266,16 +266,28 @@ public:
     std::vector<int> m_releaseTypes; // the neuromodulators this neuron releases
 
     // Run state.
-    SynapticConductance m_cond[kTypes];
-    double m_dBaseStrength[kTypes] = {};
-    double m_dStrength[kTypes] = {};
-    double m_dCountdown[kTypes] = {};
-    double m_dTonicSpiking[kTypes] = {};
-    double m_dTonicNonSpiking[kTypes] = {};
-    double m_dGraded[kTypes] = {}; // written by the network before each step
+    // One record a type of the run state, in the block the neuron makes when it first
+    // takes part in a run (MakeTypeRun): a neuron that is only loaded, edited or saved
+    // goes without it, and stays small. Null before.
+    template <class T> struct TypeArray {
+        T* p = nullptr;
+        template <class I> T& operator[](I type) const { return p[type]; }
+        T* begin() const { return p; }
+        T* end() const { return p + kTypes; }
+    };
+    // Makes the block of the records below, all 0, once; later calls leave it as it is.
+    void MakeTypeRun();
+    bool HasTypeRun() const { return m_typeRun != nullptr; }
     SpontMultipliers m_multipliers;
     static_assert(SpontMultipliers::kTypes == kTypes);
     // From here to m_display: what every step reads and writes, together.
+    TypeArray<SynapticConductance> m_cond;
+    TypeArray<double> m_dBaseStrength;
+    TypeArray<double> m_dStrength;
+    TypeArray<double> m_dCountdown;
+    TypeArray<double> m_dTonicSpiking;
+    TypeArray<double> m_dTonicNonSpiking;
+    TypeArray<double> m_dGraded; // written by the network before each step
     // The types whose record above may be non-zero (bit i for type i), so that a step
     // visits only those; every other record is 0.
     std::uint32_t m_nCondTypes = 0;
@@ -318,4 +330,9 @@ private:
     void ReleaseNeuromodulators();
 
     NetworkNeuronEnv* m_pEnv; // not owned
+    struct TypeRunBlock {
+        SynapticConductance cond[kTypes];
+        double values[6][kTypes] = {};
+    };
+    std::unique_ptr<TypeRunBlock> m_typeRun; // what the TypeArrays view
 };

@@ -505,7 +505,9 @@ const SynapticConductance& CNetworkData::NeuronConductance(int n, int t) const
         if (r.neuron && r.condType == t)
             return r.cond;
     }
-    return Neuron(n)->m_cond[t];
+    static const SynapticConductance kNone; // of a neuron that has not run
+    const CNetworkNeuron& neuron = *Neuron(n);
+    return neuron.HasTypeRun() ? neuron.m_cond[t] : kNone;
 }
 
 void CNetworkData::WriteBackPlainRun()
