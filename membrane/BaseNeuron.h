@@ -174,7 +174,9 @@ public:
     CBaseNeuron();
     // For a neuron an archive is about to be read into: its varied values are not drawn,
     // as the read replaces them. An older archive whose read keeps one draws them then,
-    // at the point of the random sequence where the constructor would have.
+    // at the point of the random sequence where the constructor would have. Its first
+    // read goes straight into it, without the copies that keep a neuron in use as it was
+    // when its read fails: the maker drops a neuron whose read failed.
     struct ReadOver {};
     explicit CBaseNeuron(ReadOver);
     CBaseNeuron(const CBaseNeuron&) = delete;

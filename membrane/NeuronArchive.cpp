@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -48,7 +49,8 @@ struct ModelWideSettings {
 };
 
 // The record first + i of one of the block's lists: 0 the Ca records, 1 the entry
-// fields', 2 and 3 the two OU conductances'.
+// fields', 2 and 3 the two OU conductances'; or a record alone: 4 the length's, 5 and 6
+// the Na and Ca charges'.
 struct RecordPick {
     int list;
     int first;
@@ -59,8 +61,15 @@ struct RecordPick {
             return b.m_spinCa[first + i];
         case 1:
             return b.m_spinProps[first + i];
-        default:
+        case 2:
+        case 3:
             return b.m_spinOU[list - 2][first + i];
+        case 4:
+            return b.m_spinLength;
+        case 5:
+            return b.m_spinNaCharge;
+        default:
+            return b.m_spinCaCharge;
         }
     }
 };
@@ -133,69 +142,72 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
 
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
-    // The markers are read, not compared; read over their own text they cost nothing.
-    QString marker = QStringLiteral("start CBaseNeuron");
-    ar >> marker;
+    // The markers are read, not compared.
+    static const ExpectedText start(QStringLiteral("start CBaseNeuron"));
+    static const ExpectedText end(QStringLiteral("end CBaseNeuron"));
+    start.ReadOver(ar);
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
     // Before version 2 the threshold's varied value is not stored: the draw stays.
-    if (std::exchange(m_bDrawsPending, false) && version < 2)
+    const bool fresh = std::exchange(m_bDrawsPending, false);
+    if (fresh && version < 2)
         ApplyRandomVariation();
 
-    // Read into copies, so that a file refused part-way leaves the neuron as it was.
-    BaseNeuronParams p = *this;
+    // A neuron in use is read into copies, so that a file refused part-way leaves it as
+    // it was; one made to be read over is dropped when its read fails.
+    std::optional<BaseNeuronParams> copy;
+    BaseNeuronParams& p = fresh ? *this : copy.emplace(*this);
     SharedSpinRecords<BaseNeuronRecords> r = m_records;
     std::vector<std::unique_ptr<CVoltDepChan>> channels;
     // A number that is not finite would spoil every run of the neuron: refuse the file.
-    const auto read = [&](double& v, const char* what) { v = ReadFinite(ar, what); };
     const auto readMean = [&](int param, const char* what) {
         p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = ReadFinite(ar, what);
     };
     const auto readVariation = [&](int param, const char* what) {
-        read(p.m_dVaried[param], what);
-        read(p.m_dVariation[param], what);
+        p.m_dVaried[param] = ReadFinite(ar, what);
+        p.m_dVariation[param] = ReadFinite(ar, what);
     };
-    read(p.m_dDiameter, "diameter");
+    p.m_dDiameter = ReadFinite(ar, "diameter");
     readMean(kCapacitance, "capacitance");
     readMean(kLeakE, "leak potential");
     readMean(kLeakG, "leak conductance");
     if (version >= 2) {
-        read(p.m_dVaried[kCapacitance], "capacitance");
-        read(p.m_dVaried[kLeakE], "leak potential");
-        read(p.m_dVaried[kLeakG], "leak conductance");
-        read(p.m_dVariation[kCapacitance], "capacitance variation");
-        read(p.m_dVariation[kLeakE], "leak potential variation");
-        read(p.m_dVariation[kLeakG], "leak conductance variation");
+        p.m_dVaried[kCapacitance] = ReadFinite(ar, "capacitance");
+        p.m_dVaried[kLeakE] = ReadFinite(ar, "leak potential");
+        p.m_dVaried[kLeakG] = ReadFinite(ar, "leak conductance");
+        p.m_dVariation[kCapacitance] = ReadFinite(ar, "capacitance variation");
+        p.m_dVariation[kLeakE] = ReadFinite(ar, "leak potential variation");
+        p.m_dVariation[kLeakG] = ReadFinite(ar, "leak conductance variation");
         for (int param : {kCapacitance, kLeakE, kLeakG})
             p.m_bVary[param] = ar.ReadInt();
     }
-    read(p.m_dInitialV, "initial membrane potential");
-    read(p.m_dNeuronFactor, "neuron size");
+    p.m_dInitialV = ReadFinite(ar, "initial membrane potential");
+    p.m_dNeuronFactor = ReadFinite(ar, "neuron size");
     p.m_bIntegrateAndFire = ar.ReadInt();
-    read(p.m_dMean[kThreshold], "threshold");
+    p.m_dMean[kThreshold] = ReadFinite(ar, "threshold");
     p.m_dWorking[kThreshold] = p.m_dMean[kThreshold]; // what a loaded neuron describes
     if (version >= 2) {
         readVariation(kThreshold, "threshold variation");
         p.m_bVary[kThreshold] = ar.ReadInt();
     }
-    read(p.m_dSpikePeak, "spike peak");
-    read(p.m_dSpikeStrength, "spike strength");
-    read(p.m_dRefractory, "refractory period");
-    read(p.m_dRelAccommodation, "relative accommodation");
-    read(p.m_dAccommodationTau, "accommodation time constant");
-    read(p.m_dAhpEquilibrium, "AHP potential");
+    p.m_dSpikePeak = ReadFinite(ar, "spike peak");
+    p.m_dSpikeStrength = ReadFinite(ar, "spike strength");
+    p.m_dRefractory = ReadFinite(ar, "refractory period");
+    p.m_dRelAccommodation = ReadFinite(ar, "relative accommodation");
+    p.m_dAccommodationTau = ReadFinite(ar, "accommodation time constant");
+    p.m_dAhpEquilibrium = ReadFinite(ar, "AHP potential");
     readMean(kAhpG, "AHP conductance");
     if (version >= 2) {
         readVariation(kAhpG, "AHP conductance variation");
         p.m_bVary[kAhpG] = ar.ReadInt();
     }
-    read(p.m_dAhpTau, "AHP time constant");
-    read(p.m_dMembraneNoise, "membrane noise");
-    read(p.m_dTonicCurrent, "tonic current");
+    p.m_dAhpTau = ReadFinite(ar, "AHP time constant");
+    p.m_dMembraneNoise = ReadFinite(ar, "membrane noise");
+    p.m_dTonicCurrent = ReadFinite(ar, "tonic current");
     p.m_bOUCurrent = ar.ReadInt();
-    read(p.m_dOUCurrentSD, "noise current SD");
-    read(p.m_dOUCurrentTau, "noise current time constant");
-    read(p.m_dSynTriggerLevel, "synaptic trigger level");
+    p.m_dOUCurrentSD = ReadFinite(ar, "noise current SD");
+    p.m_dOUCurrentTau = ReadFinite(ar, "noise current time constant");
+    p.m_dSynTriggerLevel = ReadFinite(ar, "synaptic trigger level");
 
     bool kindCodeOne = false;
     const std::int32_t n = ReadElementCount(ar, kMinChannelBytes, "channel count of a neuron");
@@ -206,8 +218,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         channels.push_back(std::move(channel));
     }
 
-    read(p.m_dCaInitial, "initial Ca");
-    read(p.m_dCaFluxFactor, "Ca flux factor");
+    p.m_dCaInitial = ReadFinite(ar, "initial Ca");
+    p.m_dCaFluxFactor = ReadFinite(ar, "Ca flux factor");
     if (version < 6) {
         // Older files kept the factor in other units; they depend on the cell's size.
         const double volume = p.CalcVolume();
@@ -218,13 +230,13 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
             throw CArchiveException::BadValue("Ca flux factor", p.m_dCaFluxFactor,
                                               QStringLiteral("is not a finite number once converted"));
     }
-    read(p.m_dCaSeqTau, "Ca sequestration time constant");
-    read(p.m_dCaMin, "minimum Ca");
-    read(p.m_dNaInitial, "initial Na");
-    read(p.m_dNaFluxFactor, "Na flux factor");
-    read(p.m_dPumpMax, "pump maximum");
-    read(p.m_dPumpMid, "pump mid-point");
-    read(p.m_dPumpInvSens, "pump sensitivity");
+    p.m_dCaSeqTau = ReadFinite(ar, "Ca sequestration time constant");
+    p.m_dCaMin = ReadFinite(ar, "minimum Ca");
+    p.m_dNaInitial = ReadFinite(ar, "initial Na");
+    p.m_dNaFluxFactor = ReadFinite(ar, "Na flux factor");
+    p.m_dPumpMax = ReadFinite(ar, "pump maximum");
+    p.m_dPumpMid = ReadFinite(ar, "pump mid-point");
+    p.m_dPumpInvSens = ReadFinite(ar, "pump sensitivity");
     p.m_nPumpType = ar.ReadInt();
     ar >> p.m_strPumpEqn;
 
@@ -237,6 +249,9 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     static const Run groupB(d, kSpinGroupBCount, RecordPick{1, kSpinGroupB});
     static const Run pumpRun(d, 2, RecordPick{1, kSpinPumpTurnOn});
     static const Run ouRuns[2] = {{d, 4, RecordPick{2, 0}}, {d, 4, RecordPick{3, 0}}};
+    static const Run pumpTauRun(d, 1, RecordPick{1, kSpinPumpTau});
+    static const Run lengthRun(d, 1, RecordPick{4, 0});
+    static const Run chargeRuns[2] = {{d, 1, RecordPick{5, 0}}, {d, 1, RecordPick{6, 0}}};
     if (version >= 1) {
         caRun.Read(ar, r);
         groupA.Read(ar, r);
@@ -245,8 +260,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     }
     if (version >= 3) {
         groupB.Read(ar, r);
-        read(p.m_dPumpTurnOn, "pump turn-on");
-        read(p.m_dPumpSaturation, "pump saturation");
+        p.m_dPumpTurnOn = ReadFinite(ar, "pump turn-on");
+        p.m_dPumpSaturation = ReadFinite(ar, "pump saturation");
         pumpRun.Read(ar, r);
     }
     if (version >= 4) {
@@ -261,39 +276,35 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         for (int g = 0; g < 2; ++g) {
             OUConductance& group = p.m_OU[g];
             group.active = ar.ReadInt();
-            read(group.equilibrium, "noise conductance potential");
-            read(group.average, "noise conductance mean");
-            read(group.sd, "noise conductance SD");
-            read(group.tau, "noise conductance time constant");
+            group.equilibrium = ReadFinite(ar, "noise conductance potential");
+            group.average = ReadFinite(ar, "noise conductance mean");
+            group.sd = ReadFinite(ar, "noise conductance SD");
+            group.tau = ReadFinite(ar, "noise conductance time constant");
             ouRuns[g].Read(ar, r);
         }
     }
     if (version >= 6) {
-        read(p.m_dPumpTau, "pump time constant");
-        ReadSpinRecord(
-            ar, r, [](auto& b) -> auto& { return b.m_spinProps[kSpinPumpTau]; });
+        p.m_dPumpTau = ReadFinite(ar, "pump time constant");
+        pumpTauRun.Read(ar, r);
     }
     if (version >= 7) {
-        read(p.m_dLength, "length");
-        ReadSpinRecord(
-            ar, r, [](auto& b) -> auto& { return b.m_spinLength; });
+        p.m_dLength = ReadFinite(ar, "length");
+        lengthRun.Read(ar, r);
         p.m_bCylinder = ar.ReadInt();
         p.m_nCompartment = ar.ReadInt();
     }
     if (version >= 8) {
         p.m_bNaPerSpike = ar.ReadInt();
-        read(p.m_dNaChargePerSpike, "Na charge per spike");
-        ReadSpinRecord(
-            ar, r, [](auto& b) -> auto& { return b.m_spinNaCharge; });
+        p.m_dNaChargePerSpike = ReadFinite(ar, "Na charge per spike");
+        chargeRuns[0].Read(ar, r);
         p.m_bCaPerSpike = ar.ReadInt();
-        read(p.m_dCaChargePerSpike, "Ca charge per spike");
-        ReadSpinRecord(
-            ar, r, [](auto& b) -> auto& { return b.m_spinCaCharge; });
+        p.m_dCaChargePerSpike = ReadFinite(ar, "Ca charge per spike");
+        chargeRuns[1].Read(ar, r);
     }
-    marker = QStringLiteral("end CBaseNeuron");
-    ar >> marker;
+    end.ReadOver(ar);
 
-    static_cast<BaseNeuronParams&>(*this) = std::move(p);
+    if (copy)
+        static_cast<BaseNeuronParams&>(*this) = std::move(*copy);
     m_records = std::move(r);
     m_channels = std::move(channels);
     try {

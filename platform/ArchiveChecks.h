@@ -1,11 +1,13 @@
 // Checks of values as an archive reads them, refusing the file with a message that
-// names the value.
+// names the value, and the passing of a marker text.
 #pragma once
 
 #include "platform/Archive.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cmath>
+#include <cstring>
 
 // The refusal of a value that is not a finite number: kept out of the readers, so that
 // the check itself stays a compare and a branch in each of them.
@@ -15,7 +17,7 @@
 }
 
 // A double that must be a finite number.
-inline double ReadFinite(CArchive& ar, const char* what)
+[[gnu::always_inline]] inline double ReadFinite(CArchive& ar, const char* what)
 {
     double v = 0;
     ar >> v;
@@ -23,3 +25,29 @@ inline double ReadFinite(CArchive& ar, const char* what)
         RefuseNotFinite(what, v);
     return v;
 }
+
+// A text a reader expects (a marker) as the archive stores it, passed over with one
+// compare; any other text in its place is read as the archive reads text.
+class ExpectedText {
+public:
+    explicit ExpectedText(const QString& text) : m_text(text)
+    {
+        CArchive out;
+        out << text;
+        m_bytes = out.Buffer();
+    }
+    void ReadOver(CArchive& ar) const
+    {
+        const char* p = ar.Peek(m_bytes.size());
+        if (p && std::memcmp(p, m_bytes.constData(), size_t(m_bytes.size())) == 0) {
+            ar.Skip(m_bytes.size());
+            return;
+        }
+        QString other = m_text;
+        ar >> other;
+    }
+
+private:
+    QString m_text;
+    QByteArray m_bytes;
+};

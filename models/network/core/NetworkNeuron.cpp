@@ -103,26 +103,13 @@ const CNetworkNeuron::SpontRecords& CNetworkNeuron::DefaultSpontRecords()
 
 void CNetworkNeuron::SetDefaults()
 {
-    m_bIntegrateAndFire = 1;
-    m_dLegacy[1] = 0.0;
+    // The members' own initialisers give the rest: a file makes a thousand neurons and
+    // reads over them.
     m_dWorking[kLeakG] = m_dMean[kLeakG] = m_dVaried[kLeakG] = 0.2;
-    m_dInitialV = m_dWorking[kLeakE];
+    m_dInitialV = m_dV = m_dWorking[kLeakE];
     m_dCaFluxFactor = 0.002;
     name = QStringLiteral("Neuron");
-    for (int i = 0; i < kTypes; ++i) {
-        m_dSpontInterval[i] = 0.0;
-        m_nSpontDist[i] = 0;
-    }
-    m_spinSpont = SharedSpinRecords<SpontRecords>(DefaultSpontRecords());
-    m_dOU = 0;
-    m_bSpiked = 0;
-    m_dV = m_dInitialV;
-    m_bZapped = 0;
-    m_fillColour = 65535;
-    m_secondColour = 208;
-    m_nThirdFlag = 1;
     tag = -1; // the group id
-    m_bCompartment = 0;
 }
 
 void CNetworkNeuron::CopyFrom(const CNetworkNeuron& o)

@@ -169,7 +169,6 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 
-    void SetDefaults();
     void CopyFrom(const CNetworkNeuron& other);
     bool IsDifferent(const CNetworkNeuron& other) const;
     // Exact equality of everything that makes two neurons behave alike: the membrane, its
@@ -317,7 +316,8 @@ public:
     NetworkNeuronDisplay m_display;
 
 private:
-    void DropBadIntervals();
+    // The defaults of a network neuron where they differ from the membrane's.
+    void SetDefaults();
     bool SynapsesCarry(bool ca) const;
     double Dt() const { return m_pEnv->dt; }
     void PrepareSpontaneous(int i, double dt);

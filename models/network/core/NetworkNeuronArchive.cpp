@@ -8,6 +8,15 @@
 
 #include <cmath>
 
+namespace {
+// An interval is a time: a negative one from a file (or one that is not a number) means
+// no input.
+double ValidInterval(double t)
+{
+    return t >= 0 && std::isfinite(t) ? t : 0.0;
+}
+} // namespace
+
 void CNetworkNeuron::Serialize(CArchive& ar)
 {
     CAddIn::Serialize(ar);
@@ -25,9 +34,9 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         ar << m_bCompartment;
         return;
     }
-    // Read, not compared; read over its own text it costs nothing.
-    QString marker = QStringLiteral("Network Neuron");
-    ar >> marker;
+    // Read, not compared.
+    static const ExpectedText marker(QStringLiteral("Network Neuron"));
+    marker.ReadOver(ar);
     if (IsOldLayout()) {
         ConvertLegacy(ar);
         return;
@@ -35,31 +44,23 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     CBaseNeuron::Serialize(ar);
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkNeuron::Serialize");
-    ar >> m_bZapped;
-    for (int i = 0; i < kTypes; ++i)
-        ar >> m_dSpontInterval[i] >> m_nSpontDist[i];
+    m_bZapped = ar.ReadInt();
+    for (int i = 0; i < kTypes; ++i) {
+        double t = 0;
+        ar >> t >> m_nSpontDist[i];
+        m_dSpontInterval[i] = ValidInterval(t);
+    }
     for (double& v : m_dLegacy)
         ar >> v;
-    std::int32_t fill = 0;
-    std::int32_t second = 0;
-    ar >> fill >> second >> m_dV;
-    m_fillColour = COLORREF(fill);
-    m_secondColour = COLORREF(second);
+    m_fillColour = COLORREF(ar.ReadInt());
+    m_secondColour = COLORREF(ar.ReadInt());
+    ar >> m_dV;
     static const SpinRecordRun spontRun(
         DefaultSpontRecords(), kTypes, [](auto& records, int i) -> auto& { return records[size_t(i)]; });
     if (version >= 1)
         spontRun.Read(ar, m_spinSpont);
     if (version >= 2)
-        ar >> m_bCompartment;
-    DropBadIntervals();
-}
-
-void CNetworkNeuron::DropBadIntervals()
-{
-    // An interval is a time: a negative one from a file means no input.
-    for (double& t : m_dSpontInterval)
-        if (!(t >= 0) || !std::isfinite(t))
-            t = 0;
+        m_bCompartment = ar.ReadInt();
 }
 
 namespace {
@@ -85,9 +86,11 @@ void CNetworkNeuron::ConvertLegacy(CArchive& ar)
 {
     m_bDrawsPending = false; // every varied value is set below
     ar >> m_bZapped;
-    for (int i = 0; i < kTypes; ++i)
-        ar >> m_dSpontInterval[i] >> m_nSpontDist[i];
-    DropBadIntervals();
+    for (int i = 0; i < kTypes; ++i) {
+        double t = 0;
+        ar >> t >> m_nSpontDist[i];
+        m_dSpontInterval[i] = ValidInterval(t);
+    }
     // The old files kept the tonic input as a density over the 50 µm sphere they drew.
     m_dTonicCurrent = ReadFinite(ar, "tonic current") * 0.07853981634;
     m_dMembraneNoise = ReadFinite(ar, "membrane noise");
