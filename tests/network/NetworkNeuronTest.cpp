@@ -532,6 +532,25 @@ TEST_F(NetworkNeuronTest, ASpikeArrivesOnItsTypesRecord)
     EXPECT_EQ(n.m_cond[0].g, 0.25);
 }
 
+// The per-type records are made for a neuron's first run and kept for the next; a copy
+// starts without them, as a neuron only loaded does.
+TEST_F(NetworkNeuronTest, ThePerTypeRecordsComeWithTheFirstRun)
+{
+    EXPECT_FALSE(n.HasTypeRun());
+    n.PrepareRun();
+    ASSERT_TRUE(n.HasTypeRun());
+    SynapticConductance* const first = &n.m_cond[4];
+    n.ReceiveSpike(4, 0.5);
+    n.ReceiveGraded(7, 0.25);
+    const CNetworkNeuron copy(n);
+    EXPECT_FALSE(copy.HasTypeRun());
+    n.PrepareRun();
+    EXPECT_EQ(&n.m_cond[4], first);
+    EXPECT_EQ(n.m_cond[4].g, 0.0);
+    EXPECT_EQ(n.m_dGraded[7], 0.0);
+    EXPECT_EQ(n.m_nCondTypes, 0u);
+}
+
 TEST_F(NetworkNeuronTest, CouplingsSeeTheSpikePeakAfterASpike)
 {
     n.PrepareRun();

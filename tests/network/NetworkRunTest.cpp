@@ -68,6 +68,18 @@ TEST_F(NetworkRunTest, TraceKindsDrawOnTheirAxes)
     EXPECT_EQ(CNetworkData::TraceKindToAxis(-1), -1);
 }
 
+// A neuron that has not run (one just loaded or added) has every record at 0.
+TEST_F(NetworkRunTest, ANeuronThatHasNotRunShowsNoConductance)
+{
+    const SynapticConductance& g = net.NeuronConductance(1, 3);
+    EXPECT_EQ(g.g, 0.0);
+    EXPECT_EQ(g.dualExp, 0);
+    FireOnceAtFirstStep();
+    ASSERT_TRUE(net.PrepareRun(false));
+    net.AddNeuron(300, 100);
+    EXPECT_EQ(net.NeuronConductance(2, 0).g, 0.0);
+}
+
 TEST_F(NetworkRunTest, StepNumbersRoundHalfAwayFromZero)
 {
     EXPECT_EQ(NetworkStepNumber(-1.25, 0.5), -3);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -283,6 +284,32 @@ TEST(ArchiveStrings, WideTextKeepsUtf16UnitsAtAnyAlignment)
     in >> lead >> read;
     EXPECT_EQ(read, text);
     EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ArchiveStrings, AnExpectedTextPassesWhateverTextIsStored)
+{
+    // Markers are read, not compared: the expected text is passed with one compare, any
+    // other (or the one-byte form) read over as text; a cut text is refused.
+    const ExpectedText marker(QStringLiteral("ab"));
+    struct Case {
+        const char* name;
+        const char* stored;
+        qsizetype passed;
+    };
+    const Case cases[] = {
+        {"the expected text", "FF FE FF 02 61 00 62 00 2A", 8},
+        {"another text", "FF FE FF 03 61 00 62 00 63 00 2A", 10},
+        {"the one-byte form", "02 61 62 2A", 3},
+        {"empty", "FF FE FF 00 2A", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(Hex(c.stored));
+        marker.ReadOver(in);
+        EXPECT_EQ(in.Position(), c.passed);
+    }
+    CArchive cut(Hex("FF FE FF 02 61 00 62"));
+    EXPECT_EQ(CauseOf([&] { marker.ReadOver(cut); }), CArchiveException::endOfFile);
 }
 
 TEST(ArchiveStrings, ReadOverAStringGivesTheStoredText)
