@@ -25,14 +25,19 @@ float ToDialogUnits(int pixels, int factor, int base, int limit)
     return float(product) / float(base);
 }
 
+[[noreturn]] void RefusePosition(float dialogUnits)
+{
+    throw CArchiveException::BadValue("position of an annotation or picture (dialog units)", dialogUnits,
+                                      QStringLiteral("lies beyond any view"));
+}
+
 // Dialog units from a file to pixels, truncated toward zero. A value that is no number
 // or beyond twice the writer's limit (which rounding never reaches) marks a damaged file.
-int ToPixels(float dialogUnits, int base, float scale, int limit)
+inline int ToPixels(float dialogUnits, int base, float scale, int limit)
 {
     const float pixels = dialogUnits * float(base) * scale;
-    if (!(std::fabs(pixels) < 2.0f * float(limit)))
-        throw CArchiveException::BadValue("position of an annotation or picture (dialog units)", dialogUnits,
-                                          QStringLiteral("lies beyond any view"));
+    if (!(std::fabs(pixels) < 2.0f * float(limit))) [[unlikely]]
+        RefusePosition(dialogUnits);
     return int(pixels);
 }
 } // namespace
@@ -53,6 +58,19 @@ void CAddIn::Serialize(CArchive& ar)
         x = ToPixels(fx, kBaseX, 0.25f, kMaxStoredX);
         y = ToPixels(fy, kBaseY, 0.125f, kMaxStoredY);
         ar.ReadInt();
+        return;
+    }
+    // The usual record, taken with one check: version 1, the position, an empty name, the
+    // two words and the closing word.
+    constexpr qsizetype kUsual = 28;
+    if (const char* p = ar.Peek(kUsual);
+        p && CArchive::FieldAt<std::int32_t>(p) == 1 && CArchive::ShortWideLength(p + 12) == 0) {
+        x = ToPixels(CArchive::FieldAt<float>(p + 4), kBaseX, 0.25f, kMaxStoredX);
+        y = ToPixels(CArchive::FieldAt<float>(p + 8), kBaseY, 0.125f, kMaxStoredY);
+        name.clear();
+        tag = CArchive::FieldAt<std::int32_t>(p + 16);
+        param = CArchive::FieldAt<std::int32_t>(p + 20);
+        ar.Skip(kUsual);
         return;
     }
     const int version = ar.ReadInt();
@@ -142,13 +160,18 @@ void CAddInList::Serialize(CArchive& ar)
         ar << std::int32_t(1234);
         return;
     }
+    Read(ar, [](const CAddIn&) {});
+}
+
+void CAddInList::Read(CArchive& ar, const std::function<void(const CAddIn&)>& check)
+{
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
     m_items.clear();
     ++m_nChanges;
     // Taken only once the marker after them is read too: a failed read leaves no items.
     std::vector<std::unique_ptr<CAddIn>> read;
-    ReadObArray(ar, read);
+    ReadObArray(ar, read, check);
     ar.ReadInt();
     m_items = std::move(read);
     ++m_nChanges;

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     CAddInList();
     ~CAddInList() override;
     void Serialize(CArchive& ar) override;
+    // Loading, with each item passed to check as it is read: a refusal (thrown) leaves
+    // the list empty.
+    void Read(CArchive& ar, const std::function<void(const CAddIn&)>& check);
 
     int GetSize() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.empty(); }

@@ -543,21 +543,20 @@ CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
     return obj.release();
 }
 
-void CArchive::CheckVersion(int version, int highest, const char* function)
+void CArchive::RefuseVersion(int version, int highest, const char* function)
 {
     if (version < 0)
         throw CArchiveException(CArchiveException::badValue,
                                 QString::asprintf("In function %s the archive version number stored in the file is %d, "
                                                   "which no version of Axonetta writes. The file cannot be read.",
                                                   function ? function : "", version));
-    if (version > highest)
-        throw CArchiveException(
-            CArchiveException::tooNewVersion,
-            QString::asprintf("In function %s the archive version number stored in the file is %d but the maximum that "
-                              "this version of Axonetta can read is %d.\nThis probably means that the file was stored "
-                              "with a more recent version of Axonetta than the one you are using.\nPlease check for "
-                              "updates.",
-                              function ? function : "", version, highest));
+    throw CArchiveException(
+        CArchiveException::tooNewVersion,
+        QString::asprintf("In function %s the archive version number stored in the file is %d but the maximum that "
+                          "this version of Axonetta can read is %d.\nThis probably means that the file was stored "
+                          "with a more recent version of Axonetta than the one you are using.\nPlease check for "
+                          "updates.",
+                          function ? function : "", version, highest));
 }
 
 QString DecodeWindows1252(const QByteArray& bytes)

@@ -88,6 +88,16 @@ public:
             RefuseRead(n);
         m_pos += n;
     }
+    // The next n bytes, passed over: a record's fixed part taken with one check, its fields
+    // then read with FieldAt. Throws endOfFile when fewer are left.
+    const char* Take(qsizetype n)
+    {
+        const char* p = Peek(n);
+        if (!p) [[unlikely]]
+            RefuseRead(n);
+        m_pos += n;
+        return p;
+    }
     // A little-endian field at p (maybe unaligned), for a reader of a peeked record.
     template <class T> static T FieldAt(const char* p)
     {
@@ -220,7 +230,12 @@ public:
     void ReserveObjects(std::uint64_t n);
 
     // Throws the too-new exception when version > highest: the message names the function.
-    static void CheckVersion(int version, int highest, const char* function);
+    // Inline: every object of a file checks its version.
+    static void CheckVersion(int version, int highest, const char* function)
+    {
+        if (version < 0 || version > highest) [[unlikely]]
+            RefuseVersion(version, highest, function);
+    }
 
 private:
     // The fields are little-endian in the file.
@@ -235,6 +250,7 @@ private:
         return *this;
     }
     [[noreturn]] void RefuseRead(qsizetype n) const;
+    [[noreturn]] static void RefuseVersion(int version, int highest, const char* function);
     void Need(qsizetype n) const;
     void CheckStoring() const;
     void CheckLoading() const;

@@ -17,9 +17,10 @@ template <class T> void WriteObArray(CArchive& ar, const std::vector<std::unique
 }
 
 // Every element must be a new object of class T or derived: a null or a second reference
-// to an object would break single ownership. On failure the vector is left empty and the
-// elements read so far are freed.
-template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
+// to an object would break single ownership. Each element is passed to check as soon as
+// it is read (while it is still in the cache); check refuses one by throwing. On failure
+// the vector is left empty and the elements read so far are freed.
+template <class T, class Check> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items, Check check)
 {
     items.clear();
     std::vector<std::unique_ptr<T>> read;
@@ -31,6 +32,7 @@ template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>
         for (std::uint64_t i = 0; i < n; ++i) {
             std::unique_ptr<CObject> obj = ar.ReadOwnedObject(T::ThisClass());
             read.emplace_back(static_cast<T*>(obj.release()));
+            check(static_cast<const T&>(*read.back()));
         }
     } catch (...) {
         read.clear();
@@ -38,4 +40,9 @@ template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>
         throw;
     }
     items = std::move(read);
+}
+
+template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
+{
+    ReadObArray(ar, items, [](const T&) {});
 }

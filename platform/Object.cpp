@@ -28,15 +28,6 @@ CObject* CRuntimeClass::CreateObject() const
     return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
 }
 
-bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
-{
-    for (const CRuntimeClass* cls = this; cls; cls = cls->m_pBaseClass) {
-        if (cls == base)
-            return true;
-    }
-    return false;
-}
-
 const CRuntimeClass* CRuntimeClass::FromName(const QByteArray& name)
 {
     const auto& registry = Registry();

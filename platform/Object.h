@@ -17,7 +17,14 @@ struct CRuntimeClass {
     const CRuntimeClass* m_pBaseClass;
 
     CObject* CreateObject() const;
-    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    // Inline: the archive asks it of every object it reads.
+    bool IsDerivedFrom(const CRuntimeClass* base) const
+    {
+        for (const CRuntimeClass* cls = this; cls; cls = cls->m_pBaseClass)
+            if (cls == base)
+                return true;
+        return false;
+    }
 
     // The registry of creatable classes, filled by static registration.
     static const CRuntimeClass* FromName(const QByteArray& name);

@@ -64,10 +64,16 @@ TEST_F(AddInArchiveTest, PositionsAreStoredInDialogUnitsOfFixedBaseUnits)
     EXPECT_EQ(ToHex(out.Buffer()),
               ToHex(Hex("01 00 00 00  00 00 48 42  00 00 A0 41  FF FE FF 00  00 00 00 00  00 00 00 00  D2 04 00 00")));
     CAddIn b;
+    b.name = QStringLiteral("held before");
+    b.param = 8;
     CArchive in(out.Buffer());
     b.Serialize(in);
     EXPECT_EQ(b.x, 100);
     EXPECT_EQ(b.y, 40);
+    EXPECT_EQ(b.name, QString()); // the record's empty name replaces the one held
+    EXPECT_EQ(b.tag, 0);
+    EXPECT_EQ(b.param, 0);
+    EXPECT_TRUE(in.AtEnd());
 }
 
 TEST_F(AddInArchiveTest, PositionsAreTruncatedTowardZero)

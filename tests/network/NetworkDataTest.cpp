@@ -475,6 +475,52 @@ TEST_F(NetworkDataTest, OldStimuliOnAMissingNeuronOrOfAnotherKindAreRefused)
     }
 }
 
+// The message of the refusal of a network block, empty when it reads.
+QString RefusalOf(const QByteArray& bytes)
+{
+    CNetworkData read;
+    CArchive ar(bytes);
+    try {
+        read.Serialize(ar);
+    } catch (const CArchiveException& e) {
+        return e.UserMessage();
+    }
+    return QString();
+}
+
+TEST_F(NetworkDataTest, EachConnexionIsCheckedAgainstTheNeuronsRead)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(CNetworkData&);
+        const char* message;
+    } cases[] = {
+        {"source before the first neuron", [](CNetworkData& n) { n.m_cxList.At(0)->m_nSource = -1; },
+         "The file holds 0 for the source neuron of a connexion, which must lie between 1 and 2."},
+        {"target after the last neuron", [](CNetworkData& n) { n.m_cxList.At(0)->m_nTarget = 2; },
+         "The file holds 3 for the target neuron of a connexion, which must lie between 1 and 2."},
+        {"kind 3", [](CNetworkData& n) { n.m_cxList.At(0)->m_nKind = 3; },
+         "The file holds 3 for the kind of a connexion, which must lie between 0 and 2."},
+        {"type 26", [](CNetworkData& n) { n.m_cxList.At(0)->m_nType = 26; },
+         "The file holds 26 for the synapse type of a connexion, which must lie between 0 and 25."},
+        {"a group among the connexions", [](CNetworkData& n) { n.m_cxList.Add(std::make_unique<CNetworkGroup>()); },
+         "The connexion list holds an element of another kind."},
+        // A connexion cannot be checked against no neurons: the file is refused for that.
+        {"no neurons", [](CNetworkData& n) { n.m_neurons.RemoveAll(); }, "The network has no neurons."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        c.spoil(n);
+        const QString message = RefusalOf(Stored(n));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+    }
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    EXPECT_EQ(RefusalOf(Stored(n)), QString());
+}
+
 TEST_F(NetworkDataTest, TheManualStimulusOfOlderFilesIsTaken)
 {
     Knobs k;

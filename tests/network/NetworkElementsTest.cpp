@@ -5,6 +5,7 @@
 #include "models/network/core/NetworkData.h"
 
 #include "platform/Gdi.h"
+#include "platform/Random.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -238,6 +239,57 @@ TEST_F(NetworkElementsTest, ConnexionArchiveVersions)
     EXPECT_EQ(Stored(cx).toHex(), CxArchive(2).toHex());
     ExpectTooNew(S("Network Connexion") + ElemAddIn(0, 0) + I32(3),
                  [](CArchive& a) { CNetworkConnexion().Serialize(a); });
+}
+
+TEST_F(NetworkElementsTest, ConnexionMarkerIsReadNotCompared)
+{
+    CNetworkData net;
+    const QByteArray record = CxArchive(2).mid(S("Network Connexion").size());
+    for (const QByteArray& marker : {S("Network Connexion"), S("Network Connexiom"), S(""),
+                                     QByteArray("\x03"
+                                                "abc")}) {
+        SCOPED_TRACE(marker.toHex().toStdString());
+        CNetworkConnexion cx;
+        LoadArchive(cx, marker + record);
+        EXPECT_EQ(cx.m_nTarget, 2);
+        EXPECT_EQ(cx.m_dGain, 0.5);
+    }
+}
+
+// A connexion made for reading draws no random factor: the current layout holds it. The
+// older layout lacks it, and a connexion read in it keeps the draw a new one makes (the
+// spiking kind's type a, whatever the record's kind and type).
+TEST_F(NetworkElementsTest, OnlyTheOlderLayoutDrawsTheRandomFactorOfAConnexionRead)
+{
+    CNetworkData net;
+    net.m_strRandomLetters[0] = QStringLiteral("a");
+    RandomEngine().seed(5);
+    const double expected = net.RandomStrengthFactor(CX_SPIKING, 0);
+    const std::mt19937 afterOneDraw = RandomEngine();
+
+    RandomEngine().seed(5);
+    std::unique_ptr<CObject> made(CNetworkConnexion::ThisClass()->CreateObject());
+    auto& cx = static_cast<CNetworkConnexion&>(*made);
+    LoadArchive(cx, CxArchive(2));
+    EXPECT_EQ(cx.m_dRandomFactor, 0.8);
+    EXPECT_TRUE(RandomEngine() == std::mt19937(5));
+
+    FileVersion = 1;
+    const QByteArray older =
+        S("Network Connexion") + ElemF32(20) + ElemF32(30) + I32(1234) + I32s({1, 2, 1, 2}) + F64(1.5) + I32(0);
+    RandomEngine().seed(5);
+    std::unique_ptr<CObject> old(CNetworkConnexion::ThisClass()->CreateObject());
+    auto& drawn = static_cast<CNetworkConnexion&>(*old);
+    LoadArchive(drawn, older);
+    EXPECT_EQ(drawn.m_nKind, 1);
+    EXPECT_EQ(drawn.m_nType, 2);
+    EXPECT_EQ(drawn.m_dRandomFactor, expected);
+    EXPECT_TRUE(RandomEngine() == afterOneDraw);
+
+    net.m_strRandomLetters[0].clear();
+    std::unique_ptr<CObject> unlisted(CNetworkConnexion::ThisClass()->CreateObject());
+    LoadArchive(static_cast<CNetworkConnexion&>(*unlisted), older);
+    EXPECT_EQ(static_cast<CNetworkConnexion&>(*unlisted).m_dRandomFactor, 1.0);
 }
 
 TEST_F(NetworkElementsTest, ConnexionNodesBeyondTheLayoutAreLimited)

@@ -233,6 +233,21 @@ TEST(ArchiveValues, RawReadsStopAtTheEnd)
     EXPECT_TRUE(ar.AtEnd());
 }
 
+TEST(ArchiveValues, TakeGivesTheNextBytesAndPassesThem)
+{
+    CArchive ar(Hex("01 02 03 04 05"));
+    const char* p = ar.Take(4);
+    EXPECT_EQ(CArchive::FieldAt<std::int32_t>(p), 0x04030201);
+    EXPECT_EQ(ar.Position(), 4);
+    EXPECT_EQ(CauseOf([&] { ar.Take(2); }), CArchiveException::endOfFile);
+    EXPECT_EQ(CauseOf([&] { ar.Take(-1); }), CArchiveException::endOfFile);
+    EXPECT_EQ(ar.Position(), 4);
+    EXPECT_EQ(*ar.Take(1), 5);
+    EXPECT_TRUE(ar.AtEnd());
+    CArchive storing;
+    EXPECT_EQ(CauseOf([&] { storing.Take(0); }), CArchiveException::writeOnly);
+}
+
 // The length forms on either side of each boundary: one byte below 255, then 0xFF and a
 // u16 below 0xFFFE, then 0xFFFF and a u32.
 TEST(ArchiveStrings, WideLengthFormsAtTheirBoundaries)

@@ -323,6 +323,31 @@ TEST(ObArray, RefusesEntriesThatBreakOwnershipOrClass)
     EXPECT_EQ(CTestItem::s_live, live);
 }
 
+TEST(ObArray, EachElementIsCheckedAsItIsReadAndARefusalFreesTheList)
+{
+    std::vector<std::int32_t> seen;
+    const auto refuseNine = [&seen](const CTestItem& item) {
+        seen.push_back(item.m_value);
+        if (item.m_value == 9)
+            throw CArchiveException(CArchiveException::badValue);
+    };
+    const int live = CTestItem::s_live;
+    std::vector<std::unique_ptr<CTestItem>> list;
+    CArchive in(Hex(kPairHex) + Hex("02 00"));
+    EXPECT_EQ(CauseOf([&] { ReadObArray(in, list, refuseNine); }), CArchiveException::badValue);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{7, 9}));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(CTestItem::s_live, live);
+    // The objects read before the refusal can no longer be referred to: object 2 is the A.
+    EXPECT_EQ(CauseOf([&] { in.ReadObject(nullptr); }), CArchiveException::badIndex);
+
+    seen.clear();
+    CArchive again(Hex(kPairHex));
+    ReadObArray(again, list, [&seen](const CTestItem& item) { seen.push_back(item.m_value); });
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{7, 9}));
+    EXPECT_EQ(list.size(), 2u);
+}
+
 TEST(ObArray, EveryPrefixOfAListThrowsAndFreesWhatWasRead)
 {
     // [A(7), A(8), B(9, flag 1)]: the first three elements of the five-entry list.

@@ -81,20 +81,18 @@ void NetCheckIndices(const std::vector<std::int32_t>& list, int count, const cha
         NetCheckIndex(index, count, what);
 }
 
-// Refuses a list that holds an element of another class than T; each element of T is
-// passed to check, in the same pass.
-template <class T, class Check> void NetCheckClass(const CAddInList& list, const char* what, Check check)
+// Refuses an element of a list of T (named what) that is of another class.
+template <class T> const T& NetCheckKind(const CAddIn& item, const char* what)
 {
-    for (const auto& item : list) {
-        if (!item->IsKindOf(T::ThisClass()))
-            throw NetRefusal(QStringLiteral("The %1 holds an element of another kind.").arg(QLatin1String(what)));
-        check(static_cast<const T&>(*item));
-    }
+    if (!item.IsKindOf(T::ThisClass()))
+        throw NetRefusal(QStringLiteral("The %1 holds an element of another kind.").arg(QLatin1String(what)));
+    return static_cast<const T&>(item);
 }
 
 template <class T> void NetCheckClass(const CAddInList& list, const char* what)
 {
-    NetCheckClass<T>(list, what, [](const T&) {});
+    for (const auto& item : list)
+        NetCheckKind<T>(*item, what);
 }
 
 void NetFixCalciumLabel(CVertAxis& axis)
@@ -421,7 +419,18 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         NetIoList(ar, m_monitorLists[0], "count of a monitor list");
         NetIoList(ar, m_monitorLists[1], "count of a monitor list");
     }
-    m_cxList.Serialize(ar);
+    if (ar.IsLoading()) {
+        // Ten thousand in a large network: each checked as it is read, while in the cache.
+        // Without neurons the file is refused once read; the indices wait for that.
+        const int n = NeuronCount();
+        m_cxList.Read(ar, [n](const CAddIn& item) {
+            const auto& cx = NetCheckKind<CNetworkConnexion>(item, "connexion list");
+            if (n > 0)
+                cx.CheckIndices(n);
+        });
+    } else {
+        m_cxList.Serialize(ar);
+    }
     const std::int32_t traces = NetIoCount(ar, m_traces.size(), 22, "count of traces");
     if (ar.IsLoading())
         AllocateTraces(traces);
@@ -510,9 +519,7 @@ void CNetworkData::CheckLoadedIndices(int version)
     NetCheckClass<CNetworkGroup>(m_groups, "group list");
     NetCheckClass<CNetworkStimUI>(m_stimMarkers, "stimulus marker list");
     NetCheckClass<CNetworkNeuromodUI>(m_neuromodMarkers, "neuromodulator marker list");
-    // One pass over the connexions, ten thousand in a large network.
-    NetCheckClass<CNetworkConnexion>(m_cxList, "connexion list",
-                                     [n](const CNetworkConnexion& cx) { cx.CheckIndices(n); });
+    // The connexions were checked as they were read (Exchange).
     if (m_nSelectedStim < -1 || m_nSelectedStim >= int(m_stimuli.size()))
         throw CArchiveException::OutOfRange("selected stimulus", m_nSelectedStim, -1, double(m_stimuli.size()) - 1);
     for (const NetworkTraceKind& kind : m_traceKinds)

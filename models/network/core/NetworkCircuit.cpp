@@ -234,7 +234,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
         }
         const std::int32_t cxs = ReadElementCount(ar, 60, "count of connexions");
         for (int i = 0; i < cxs; ++i) {
-            auto cx = std::make_unique<CNetworkConnexion>();
+            auto cx = std::make_unique<CNetworkConnexion>(CNetworkConnexion::ReadOver{});
             cx->SerializeForCopy(ar);
             cx->CheckIndices(n);
             cx->m_nSource += offset;

@@ -7,17 +7,53 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
 
-IMPLEMENT_SERIAL(CNetworkConnexion, CAddIn, 1)
+IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(ReadOver{}))
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
 
-CPoint ClampOffset(CPoint p)
+namespace {
+// The text a connexion's record opens with, in its file form: the short wide text's
+// prefix and length, then the units. Written as these bytes and, when a record holds
+// them, passed over with one comparison.
+constexpr char16_t kMarkerText[] = u"Network Connexion";
+constexpr auto kMarker = [] {
+    constexpr size_t units = std::size(kMarkerText) - 1;
+    std::array<char, 4 + 2 * units> bytes{char(0xFF), char(0xFE), char(0xFF), char(units)};
+    for (size_t i = 0; i < units; ++i) {
+        bytes[4 + 2 * i] = char(kMarkerText[i] & 0xFF);
+        bytes[5 + 2 * i] = char(kMarkerText[i] >> 8);
+    }
+    return bytes;
+}();
+
+void SkipMarker(CArchive& ar)
 {
-    return CPoint(std::clamp(p.x, -CAddIn::kMaxStoredX, CAddIn::kMaxStoredX),
-                  std::clamp(p.y, -CAddIn::kMaxStoredY, CAddIn::kMaxStoredY));
+    if (const char* p = ar.Peek(qsizetype(kMarker.size())); p && std::memcmp(p, kMarker.data(), kMarker.size()) == 0) {
+        ar.Skip(qsizetype(kMarker.size()));
+        return;
+    }
+    // Another text is read, not compared.
+    QString other;
+    ar >> other;
 }
 
-namespace {
+// An offset, limited to what a layout holds, read with one check.
+CPoint ReadOffset(CArchive& ar)
+{
+    const char* p = ar.Take(8);
+    return ClampOffset(CPoint(CArchive::FieldAt<std::int32_t>(p), CArchive::FieldAt<std::int32_t>(p + 4)));
+}
+
+// The next field of a record whose bytes were checked as a whole.
+template <class T> void TakeField(const char*& p, T& v)
+{
+    v = CArchive::FieldAt<T>(p);
+    p += sizeof v;
+}
+
 // Never destroyed: a connexion may outlive every static of the program.
 ItemPool& ConnexionPool()
 {
@@ -41,6 +77,12 @@ CNetworkConnexion::CNetworkConnexion()
     x = -1;
     y = -1;
     ApplyRandomStrength();
+}
+
+CNetworkConnexion::CNetworkConnexion(ReadOver)
+{
+    x = -1;
+    y = -1;
 }
 
 CNetworkConnexion::CNetworkConnexion(int source, int target, int kind, int type, double delay)
@@ -105,15 +147,32 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
     const std::int32_t n = ReadElementCount(ar, 8, "count of angle nodes");
     if (n > kMaxNodes)
         throw CArchiveException::BadCount("count of angle nodes", n);
+    // Offsets beyond what a layout holds would overflow the drawing's arithmetic.
     std::vector<CPoint> nodes(static_cast<size_t>(n));
     for (CPoint& p : nodes)
-        ar >> p;
-    ar >> m_loopOffset;
-    // Offsets beyond what a layout holds would overflow the drawing's arithmetic.
-    m_loopOffset = ClampOffset(m_loopOffset);
-    for (CPoint& p : nodes)
-        p = ClampOffset(p);
+        p = ReadOffset(ar);
+    m_loopOffset = ReadOffset(ar);
     m_nodes = std::move(nodes);
+}
+
+// The fields after the version, taken with one check of the bytes left: ends, kind,
+// type, delay, the learned and start conductance when the network retains its Hebbian
+// memory, the random factor (when the layout has it) and a spare word.
+void CNetworkConnexion::ReadSettings(CArchive& ar, bool retain, bool withRandom)
+{
+    const qsizetype size = 24 + (retain ? 16 : 0) + (withRandom ? 8 : 0) + 4;
+    const char* p = ar.Take(size);
+    TakeField(p, m_nSource);
+    TakeField(p, m_nTarget);
+    TakeField(p, m_nKind);
+    TakeField(p, m_nType);
+    TakeField(p, m_dDelay);
+    if (retain) {
+        TakeField(p, m_dLearnedCond);
+        TakeField(p, m_dStartCond);
+    }
+    if (withRandom)
+        TakeField(p, m_dRandomFactor);
 }
 
 void CNetworkConnexion::Serialize(CArchive& ar)
@@ -121,7 +180,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     CNetworkData* network = CNetworkData::Active();
     const bool retain = network && network->m_bHebbInArchive;
     if (ar.IsStoring()) {
-        ar << QStringLiteral("Network Connexion");
+        ar.Write(kMarker.data(), qsizetype(kMarker.size()));
         CAddIn::Serialize(ar);
         ar << kVersion << m_nSource << m_nTarget << m_nKind << m_nType << m_dDelay;
         if (retain)
@@ -131,21 +190,18 @@ void CNetworkConnexion::Serialize(CArchive& ar)
         ar << m_dGain << std::int32_t(1234);
         return;
     }
-    // Read, not compared; read over its own text it costs nothing.
-    QString marker = QStringLiteral("Network Connexion");
-    ar >> marker;
+    SkipMarker(ar);
     CAddIn::Serialize(ar);
     const bool legacy = IsOldLayout();
+    if (legacy) {
+        // The older layout holds no random factor: a new connexion's draw stands.
+        ApplyRandomStrength();
+    }
     const std::int32_t version = legacy ? 0 : ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkConnexion::Serialize");
-    ar >> m_nSource >> m_nTarget >> m_nKind >> m_nType >> m_dDelay;
-    if (retain) {
-        ar >> m_dLearnedCond >> m_dStartCond;
+    ReadSettings(ar, retain, !legacy);
+    if (retain)
         network->m_bMemoryStale = 0;
-    }
-    if (!legacy)
-        ar >> m_dRandomFactor;
-    ar.ReadInt();
     if (legacy)
         return;
     if (version >= 1)

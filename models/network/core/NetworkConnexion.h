@@ -89,6 +89,10 @@ public:
     // Position (-1, -1), area factor, random factor and gain 1, every other number 0;
     // then ApplyRandomStrength.
     CNetworkConnexion();
+    // What the archive and the circuit paste make: the same, without the random factor,
+    // which the record gives (Serialize draws it for the older layout that lacks it).
+    struct ReadOver {};
+    explicit CNetworkConnexion(ReadOver);
     CNetworkConnexion(int source, int target, int kind, int type, double delay);
     // A new connexion modelled on another (a Ctrl end drag, a duplicated neuron): its
     // settings and learned state, without queues, path, loop offset or modulators.
@@ -188,11 +192,16 @@ public:
 
 private:
     double ModulatorProductOfList() const;
+    void ReadSettings(CArchive& ar, bool retain, bool withRandom);
     void SerializeNodes(CArchive& ar);
 };
 
 // An offset read from a file, limited to what a layout holds.
-CPoint ClampOffset(CPoint p);
+inline CPoint ClampOffset(CPoint p)
+{
+    return CPoint(std::clamp(p.x, -CAddIn::kMaxStoredX, CAddIn::kMaxStoredX),
+                  std::clamp(p.y, -CAddIn::kMaxStoredY, CAddIn::kMaxStoredY));
+}
 
 // The list of a network's connexions: its archive is that of CAddInList.
 class CNetworkCxList : public CAddInList {
