@@ -132,13 +132,14 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
     const double v = r.v;
     const double current = r.tonic + n.m_dExtCurrent;
     const double none = 0; // an absent input
-    const RecordInput in = StepRecordInput(r, n, v, equilibrium, synapsesOff);
+    const RecordInput in = SumRecordInput(r, equilibrium, synapsesOff);
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
         return false;
     const double leakCurrent = (v - r.leakE) * r.leakG;
     const double g = r.leakG + gChannels + in.g + none + none + none;
     const double ge = r.leakGxE + geChannels + in.ge + none + none + none;
+    ShowRecordInput(n, v, in);
     const double net = ge - none - r.pump - none + current + none;
     const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dVNew = vNew;

@@ -458,8 +458,10 @@ private:
     // Whether this step's plain neurons may step from their records: no neuron zapped, no
     // compartment links, every input type still plain.
     bool PlainStepAllowed() const;
-    // The neurons' part of a step when PlainStepAllowed.
+    // The neurons' part of a step when PlainStepAllowed: each neuron from its record, or
+    // through its object when it has none (kWithHH: some have HH records).
     bool StepWithPlainRun(CDC* setupDC, CDC* groupDC);
+    template <bool kWithHH> bool StepRecordNeurons(CDC* setupDC, CDC* groupDC);
     // The records of the plain neurons, taken from the neurons, and given back to them.
     void LoadPlainRun();
     void WriteBackPlainRun();

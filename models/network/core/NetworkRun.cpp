@@ -415,18 +415,32 @@ bool CNetworkData::PlainStepAllowed() const
 
 bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
 {
-    if (m_bPlainLive) {
+    // The HH records are made for the table mode and the monitored neurons they found
+    // (whether a neuron may have them, and whose to write every step).
+    const auto monitoredMoved = [this] {
         std::int32_t monitored[kMonitored + 1];
         MonitoredNeurons(monitored);
-        if (GateLookupTables != m_nPlainLookupTables ||
-            !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored))
-            WriteBackPlainRun(); // made again below under the new settings
-    }
+        return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
+    };
+    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved())))
+        WriteBackPlainRun(); // made again below under the new settings
     if (!m_bPlainLive)
         LoadPlainRun();
     double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
+    if (!(m_hhRun.neurons.empty() ? StepRecordNeurons<false>(setupDC, groupDC)
+                                  : StepRecordNeurons<true>(setupDC, groupDC)))
+        return false;
+    QueueSpikesAndLearn();
+    return true;
+}
+
+// A network without HH records steps its plain ones in a loop of their own: the HH step
+// inlined beside the plain one would cost the plain neurons registers.
+template <bool kWithHH> bool CNetworkData::StepRecordNeurons(CDC* setupDC, CDC* groupDC)
+{
+    const double* const equilibrium = m_plainEquilibrium;
     const double dt = m_env.dt;
     const bool synapsesOff = m_env.synapsesOff != 0;
     const bool spikesOff = m_env.spikesOff != 0;
@@ -457,15 +471,17 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
             continue;
         }
         const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;
-        if (r.hh >= 0 ? !StepHHNeuron(r, hh[r.hh], channels, gates, dt, e, synapsesOff)
-                      : !StepPlainNeuron(r, dt, e, synapsesOff, spikesOff))
+        if (kWithHH && r.hh >= 0) {
+            if (!StepHHNeuron(r, hh[r.hh], channels, gates, dt, e, synapsesOff))
+                return false;
+        } else if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff)) {
             return false;
+        }
         if (setupDC)
             NoteNeuronStep(i, r.spiked != 0, setupDC, groupDC);
         else if (r.spiked)
             m_stepSpikers.push_back(std::int32_t(i));
     }
-    QueueSpikesAndLearn();
     return true;
 }
 

@@ -48,24 +48,29 @@ inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
 // Asks for the cache lines of the neuron that the step writes.
 void PrefetchPlainNeuron(const PlainNeuronRun& run);
 
-// A record's spiking input at potential v (not while synapsesOff): its conductance g and
-// drive ge, as the neuron's own step sums them from 0, and the synaptic values shown.
+// A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
+// the neuron's own step sums them from 0.
 struct RecordInput {
     double g = 0, ge = 0;
 };
-[[gnu::always_inline]] inline RecordInput StepRecordInput(const PlainNeuronRun& r, CNetworkNeuron& n, double v,
-                                                          double equilibrium, bool synapsesOff)
+[[gnu::always_inline]] inline RecordInput SumRecordInput(const PlainNeuronRun& r, double equilibrium, bool synapsesOff)
 {
-    const double none = 0; // an absent input
     RecordInput in;
     if (!synapsesOff && r.condActive && r.cond.g != 0) {
         in.g += r.cond.g;
         in.ge += r.cond.g * equilibrium;
     }
+    return in;
+}
+
+// The synaptic values shown, at potential v. After the sums: a store into the neuron
+// could otherwise oblige the compiler to read the record's values again.
+[[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in)
+{
+    const double none = 0; // an absent input
     n.m_display.synapticCurrent = (v * in.g - in.ge) + none + (v * none - none) + (v * none - none);
     n.m_display.synapticConductance = none + in.g + none + none;
     n.m_display.couplingCurrent = none + (none - none * v);
-    return in;
 }
 
 // After a record's new potential: false (the user told) when it is not a number; else
@@ -105,10 +110,11 @@ struct RecordInput {
     const double v = r.v;
     const double current = r.tonic + n.m_dExtCurrent;
     const double none = 0; // an absent input
-    const RecordInput in = StepRecordInput(r, n, v, equilibrium, synapsesOff);
+    const RecordInput in = SumRecordInput(r, equilibrium, synapsesOff);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG + in.g;
     double ge = r.leakGxE + in.ge;
+    ShowRecordInput(n, v, in);
     r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
