@@ -483,7 +483,7 @@ void CChanGate::ShowRangeNotices(const RangeIssues& issues) const
     }
 }
 
-void CChanGate::ReportNotANumber() const
+void CChanGate::ReportNotANumber()
 {
     AfxMessageBox(QStringLiteral("A channel gate variable has generated an impossible value (not-a-number).\nMaybe try "
                                  "reducing the integration step size (or make model more realistic)."),

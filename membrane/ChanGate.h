@@ -185,6 +185,43 @@ public:
         bool tauNegative = false;
     };
 
+    // The standard forms' step as values, for a step that keeps the gates' state apart
+    // from the gates: the rates at v, the decay factor of exponential Euler over dt, and
+    // the move (with no rate at all nothing moves). The gates' own step is made of these.
+    static void StandardRatesOf(std::int32_t form, double v, double& alpha, double& beta)
+    {
+        switch (form) {
+        case kHHm:
+            if (v == -45)
+                v = -44.999;
+            alpha = -0.1 * (v + 45) / (std::exp((v + 45) / -10) - 1);
+            beta = 4 * std::exp((v + 70) / -18);
+            break;
+        case kHHh:
+            alpha = 0.07 * std::exp((v + 70) / -20);
+            beta = 1 / (std::exp((v + 40) / -10) + 1);
+            break;
+        default:
+            if (v == -60)
+                v = -59.999;
+            alpha = -0.01 * (v + 60) / (std::exp((v + 60) / -10) - 1);
+            beta = 0.125 * std::exp((v + 70) / -80);
+            break;
+        }
+    }
+    static double DecayOf(double alpha, double beta, double dt)
+    {
+        const double sum = alpha + beta;
+        return sum != 0 ? std::exp(-dt * sum) : 1.0;
+    }
+    static double MovedByDecay(double value, double alpha, double beta, double decay)
+    {
+        const double sum = alpha + beta;
+        return sum != 0 ? (1 - decay) * alpha / sum + decay * value : value;
+    }
+    // Tells the user that a gate's value is not a number.
+    static void ReportNotANumber();
+
     // Working state the steps of the standard forms do not read. Built in table mode only.
     std::shared_ptr<const ChanGateTable> m_table;
     std::shared_ptr<ChanGateEquations> m_equations;
@@ -206,45 +243,12 @@ private:
     int BuildTables(RangeIssues& issues);
     int TakeSharedTables(RangeIssues& issues);
     void ShowRangeNotices(const RangeIssues& issues) const;
-    void ReportNotANumber() const;
     void ReportSteadyStateNaN(double v) const;
     bool UseTables() const;
     int AdvanceFromTables(double dt, double v);
     int AdvanceAnyForm(double dt, double v, double ca, double na);
-    // The rates of the three standard forms at v.
-    void StandardRates(double v)
-    {
-        switch (m_nForm) {
-        case kHHm:
-            if (v == -45)
-                v = -44.999;
-            m_dAlpha = -0.1 * (v + 45) / (std::exp((v + 45) / -10) - 1);
-            m_dBeta = 4 * std::exp((v + 70) / -18);
-            break;
-        case kHHh:
-            m_dAlpha = 0.07 * std::exp((v + 70) / -20);
-            m_dBeta = 1 / (std::exp((v + 40) / -10) + 1);
-            break;
-        default:
-            if (v == -60)
-                v = -59.999;
-            m_dAlpha = -0.01 * (v + 60) / (std::exp((v + 60) / -10) - 1);
-            m_dBeta = 0.125 * std::exp((v + 70) / -80);
-            break;
-        }
-    }
-    // Exponential Euler over dt with the rates last evaluated: the decay factor, then the
-    // move. With no rate at all nothing moves.
-    void SetDecay(double dt)
-    {
-        const double sum = m_dAlpha + m_dBeta;
-        m_dDecay = sum != 0 ? std::exp(-dt * sum) : 1.0;
-    }
-    void MoveByDecay()
-    {
-        const double sum = m_dAlpha + m_dBeta;
-        if (sum != 0)
-            m_dValue = (1 - m_dDecay) * m_dAlpha / sum + m_dDecay * m_dValue;
-    }
+    void StandardRates(double v) { StandardRatesOf(m_nForm, v, m_dAlpha, m_dBeta); }
+    void SetDecay(double dt) { m_dDecay = DecayOf(m_dAlpha, m_dBeta, dt); }
+    void MoveByDecay() { m_dValue = MovedByDecay(m_dValue, m_dAlpha, m_dBeta, m_dDecay); }
     void RelaxTowardsSteadyState(double dt);
 };

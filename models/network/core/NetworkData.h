@@ -16,12 +16,12 @@
 #include "controls/NumericSpinProps.h"
 #include "models/network/core/CompartLinks.h"
 #include "models/network/core/CxMatrix.h"
+#include "models/network/core/HHNeuronStep.h"
 #include "models/network/core/MonitorTrace.h"
 #include "models/network/core/NetworkConnexion.h"
 #include "models/network/core/NetworkGroup.h"
 #include "models/network/core/NetworkMarkers.h"
 #include "models/network/core/NetworkNeuron.h"
-#include "models/network/core/PlainNeuronStep.h"
 #include "models/network/core/SynapseTables.h"
 #include "scope/ScrollingScopeData.h"
 
@@ -458,11 +458,15 @@ private:
     // Whether this step's plain neurons may step from their records: no neuron zapped, no
     // compartment links, every input type still plain.
     bool PlainStepAllowed() const;
-    // The neurons' part of a step when PlainStepAllowed.
+    // The neurons' part of a step when PlainStepAllowed: each neuron from its record, or
+    // through its object when it has none (kWithHH: some have HH records).
     bool StepWithPlainRun(CDC* setupDC, CDC* groupDC);
+    template <bool kWithHH> bool StepRecordNeurons(CDC* setupDC, CDC* groupDC);
     // The records of the plain neurons, taken from the neurons, and given back to them.
     void LoadPlainRun();
     void WriteBackPlainRun();
+    // The monitored neurons: the common one, then each group's.
+    void MonitoredNeurons(std::int32_t (&list)[kMonitored + 1]) const;
     void QueueSpikesAndLearn();
     void Learn(CNetworkConnexion& cx) const;
 
@@ -561,6 +565,12 @@ private:
     std::uint64_t m_nPlainNeuronChanges = 0; // the neuron list's change count when they were made
     bool m_bPlainLive = false;
     bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
+    // The HH-type neurons' channels and gates beside their records, and what they were
+    // made under: the gates' table mode, and the monitored neurons (whose channels and
+    // gates are written to every step, as the results may read them).
+    HHRunRecords m_hhRun;
+    std::int32_t m_nPlainLookupTables = 0;
+    std::int32_t m_plainMonitored[kMonitored + 1] = {};
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

@@ -289,6 +289,7 @@ void CNetworkData::BuildCxFans()
           [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
     m_cxRun.resize(m_cxObjects.size()); // sized here, so that the steps allocate nothing
     m_plainRun.resize(neurons);
+    m_hhRun.Reserve(m_stepNeurons);
     m_nCxListChanges = m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;
@@ -414,11 +415,32 @@ bool CNetworkData::PlainStepAllowed() const
 
 bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
 {
+    // The HH records are made for the table mode and the monitored neurons they found
+    // (whether a neuron may have them, and whose to write every step).
+    const auto monitoredMoved = [this] {
+        std::int32_t monitored[kMonitored + 1];
+        MonitoredNeurons(monitored);
+        return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
+    };
+    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved())))
+        WriteBackPlainRun(); // made again below under the new settings
     if (!m_bPlainLive)
         LoadPlainRun();
     double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
+    if (!(m_hhRun.neurons.empty() ? StepRecordNeurons<false>(setupDC, groupDC)
+                                  : StepRecordNeurons<true>(setupDC, groupDC)))
+        return false;
+    QueueSpikesAndLearn();
+    return true;
+}
+
+// A network without HH records steps its plain ones in a loop of their own: the HH step
+// inlined beside the plain one would cost the plain neurons registers.
+template <bool kWithHH> bool CNetworkData::StepRecordNeurons(CDC* setupDC, CDC* groupDC)
+{
+    const double* const equilibrium = m_plainEquilibrium;
     const double dt = m_env.dt;
     const bool synapsesOff = m_env.synapsesOff != 0;
     const bool spikesOff = m_env.spikesOff != 0;
@@ -430,6 +452,9 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
     const size_t ahead = PrefetchLimit(n);
     const size_t channelsAhead = m_bPlainOthersHaveChannels ? ahead : 0;
     PlainNeuronRun* const run = m_plainRun.data();
+    HHNeuronRun* const hh = m_hhRun.neurons.data();
+    HHChannelRun* const channels = m_hhRun.channels.data();
+    HHGateRun* const gates = m_hhRun.gates.data();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
             PrefetchPlainNeuron(run[i + kPlainAhead]);
@@ -446,14 +471,17 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
             continue;
         }
         const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;
-        if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff))
+        if (kWithHH && r.hh >= 0) {
+            if (!StepHHNeuron(r, hh[r.hh], channels, gates, dt, e, synapsesOff))
+                return false;
+        } else if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff)) {
             return false;
+        }
         if (setupDC)
             NoteNeuronStep(i, r.spiked != 0, setupDC, groupDC);
         else if (r.spiked)
             m_stepSpikers.push_back(std::int32_t(i));
     }
-    QueueSpikesAndLearn();
     return true;
 }
 
@@ -482,13 +510,20 @@ void CNetworkData::LoadPlainRun()
     }
     m_nPlainTypes = 0;
     m_bPlainOthersHaveChannels = false;
+    m_hhRun.Clear();
+    m_nPlainLookupTables = GateLookupTables;
+    MonitoredNeurons(m_plainMonitored);
     for (size_t i = 0; i < n; ++i) {
         PlainNeuronRun& r = m_plainRun[i];
+        CNetworkNeuron& neuron = *m_stepNeurons[i];
         const int type = r.condType;
+        const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored), std::int32_t(i)) !=
+                               std::end(m_plainMonitored);
         if (type == -2 || (type >= 0 && !IsPlainSpikingType(m_spikingTypes[size_t(type)])) ||
-            !LoadPlainNeuron(*m_stepNeurons[i], type, r)) {
+            !(LoadPlainNeuron(neuron, type, r) || LoadHHNeuron(neuron, type, monitored, r, m_hhRun))) {
             r.neuron = nullptr;
-            m_bPlainOthersHaveChannels |= m_stepNeurons[i]->ChannelCount() > 0;
+            r.hh = -1;
+            m_bPlainOthersHaveChannels |= neuron.ChannelCount() > 0;
             continue;
         }
         if (type >= 0)
@@ -524,8 +559,17 @@ void CNetworkData::WriteBackPlainRun()
     }
     for (const PlainNeuronRun& r : m_plainRun)
         if (r.neuron && (m_neurons.Changes() == m_nPlainNeuronChanges ||
-                         std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(r.neuron))))
+                         std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(r.neuron)))) {
             WriteBackPlainNeuron(r);
+            if (r.hh >= 0)
+                WriteBackHHNeuron(r, m_hhRun);
+        }
+}
+
+void CNetworkData::MonitoredNeurons(std::int32_t (&list)[kMonitored + 1]) const
+{
+    list[0] = m_nMonitoredNeuron;
+    std::copy(std::begin(m_nMonitored), std::end(m_nMonitored), list + 1);
 }
 
 void CNetworkData::StepConnexions(bool flash)

@@ -22,9 +22,16 @@ struct PlainNeuronRun {
     std::int32_t spiked = 0;
     std::int32_t condActive = 0; // the conductance record may be non-zero
     std::int32_t condType = -1;  // the one spiking type that reaches the neuron; -1: none
+    std::int32_t hh = -1;        // an HH-type neuron's index in the HH records (HHNeuronStep.h); -1: plain
     SynapticConductance cond;
 };
 
+// Whether nothing but its spiking input of type inputType (-1: none), its tonic and
+// external current and its own membrane act on the neuron: no noise, spontaneous, graded,
+// electrical or tonic synaptic input, no ion pools, no neuromodulator release, not zapped.
+bool IsQuietNeuron(const CNetworkNeuron& neuron, int inputType);
+// Fills what every record takes from a quiet neuron.
+void LoadNeuronRecord(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
 // Whether the neuron can step from a record, every spiking connexion ending on it being
 // of type inputType (-1: none); then fills the record.
 bool LoadPlainNeuron(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
@@ -41,6 +48,53 @@ inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
 // Asks for the cache lines of the neuron that the step writes.
 void PrefetchPlainNeuron(const PlainNeuronRun& run);
 
+// A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
+// the neuron's own step sums them from 0.
+struct RecordInput {
+    double g = 0, ge = 0;
+};
+[[gnu::always_inline]] inline RecordInput SumRecordInput(const PlainNeuronRun& r, double equilibrium, bool synapsesOff)
+{
+    RecordInput in;
+    if (!synapsesOff && r.condActive && r.cond.g != 0) {
+        in.g += r.cond.g;
+        in.ge += r.cond.g * equilibrium;
+    }
+    return in;
+}
+
+// The synaptic values shown, at potential v. After the sums: a store into the neuron
+// could otherwise oblige the compiler to read the record's values again.
+[[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in)
+{
+    const double none = 0; // an absent input
+    n.m_display.synapticCurrent = (v * in.g - in.ge) + none + (v * none - none) + (v * none - none);
+    n.m_display.synapticConductance = none + in.g + none + none;
+    n.m_display.couplingCurrent = none + (none - none * v);
+}
+
+// After a record's new potential: false (the user told) when it is not a number; else
+// the input decays and the step's current and conductance g are shown.
+[[gnu::always_inline]] inline bool FinishRecordStep(PlainNeuronRun& r, CNetworkNeuron& n, double vNew, double current,
+                                                    double g)
+{
+    if (std::isnan(vNew)) {
+        CNetworkNeuron::ReportImpossiblePotential();
+        return false;
+    }
+    if (r.condActive) {
+        if (r.cond.g > 0)
+            r.cond.Decay();
+        if (r.cond.g == 0)
+            r.condActive = 0;
+    }
+    const double none = 0;
+    n.m_display.externalCurrent = current;
+    n.m_display.membraneConductance = g + none;
+    n.m_dExtCurrent = 0;
+    return true;
+}
+
 // One step and the spike test (synapsesOff: Cd applied; spikesOff: TTX applied), with the
 // equilibrium of the neuron's input type; the values the program reads go to the neuron.
 // False when the potential is not a number (the user is told). The neuron's own step and
@@ -56,17 +110,11 @@ void PrefetchPlainNeuron(const PlainNeuronRun& run);
     const double v = r.v;
     const double current = r.tonic + n.m_dExtCurrent;
     const double none = 0; // an absent input
-    double gChem = 0, geChem = 0;
-    if (!synapsesOff && r.condActive && r.cond.g != 0) {
-        gChem += r.cond.g;
-        geChem += r.cond.g * equilibrium;
-    }
+    const RecordInput in = SumRecordInput(r, equilibrium, synapsesOff);
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    double g = r.leakG + gChem;
-    double ge = r.leakGxE + geChem;
-    n.m_display.synapticCurrent = (v * gChem - geChem) + none + (v * none - none) + (v * none - none);
-    n.m_display.synapticConductance = none + gChem + none + none;
-    n.m_display.couplingCurrent = none + (none - none * v);
+    double g = r.leakG + in.g;
+    double ge = r.leakGxE + in.ge;
+    ShowRecordInput(n, v, in);
     r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
@@ -79,19 +127,8 @@ void PrefetchPlainNeuron(const PlainNeuronRun& run);
     n.m_dGAhp = r.gAhp;
     n.m_dAhpCurrent = ahpCurrent;
     n.m_dLeakCurrent = leakCurrent;
-    if (std::isnan(vNew)) {
-        CNetworkNeuron::ReportImpossiblePotential();
+    if (!FinishRecordStep(r, n, vNew, current, g))
         return false;
-    }
-    if (r.condActive) {
-        if (r.cond.g > 0)
-            r.cond.Decay();
-        if (r.cond.g == 0)
-            r.condActive = 0;
-    }
-    n.m_display.externalCurrent = current;
-    n.m_display.membraneConductance = g + none;
-    n.m_dExtCurrent = 0;
     // The spike test.
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;

@@ -1,0 +1,119 @@
+#include "models/network/core/HHNeuronStep.h"
+
+namespace {
+// A channel the records step as the neuron's own step would: no GHK current, nothing
+// carried into the ion pools, every gate of a standard form stepped as such.
+bool IsRecordChannel(const CVoltDepChan& channel)
+{
+    if (channel.m_bUseGHK || channel.m_bCarriesCaOrNa)
+        return false;
+    for (const auto& gate : channel.m_gates)
+        if (!gate->StepsStandard())
+            return false;
+    return true;
+}
+} // namespace
+
+void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
+{
+    size_t hh = 0, channelCount = 0, gateCount = 0;
+    for (const CNetworkNeuron* n : list) {
+        if (n->m_bIntegrateAndFire || n->m_channels.empty())
+            continue;
+        ++hh;
+        channelCount += n->m_channels.size();
+        for (const auto& channel : n->m_channels)
+            gateCount += channel->m_gates.size();
+    }
+    neurons.reserve(hh);
+    channels.reserve(channelCount);
+    gates.reserve(gateCount);
+}
+
+bool LoadHHNeuron(CNetworkNeuron& n, int inputType, bool mirror, PlainNeuronRun& r, HHRunRecords& records)
+{
+    r.neuron = nullptr;
+    if (n.m_bIntegrateAndFire || n.m_channels.empty() || !IsQuietNeuron(n, inputType))
+        return false;
+    for (const auto& channel : n.m_channels)
+        if (!IsRecordChannel(*channel))
+            return false;
+    LoadNeuronRecord(n, inputType, r);
+    r.hh = std::int32_t(records.neurons.size());
+    HHNeuronRun h;
+    h.firstChannel = std::uint32_t(records.channels.size());
+    h.channels = std::uint32_t(n.m_channels.size());
+    h.firstGate = std::uint32_t(records.gates.size());
+    h.mirror = mirror ? 1 : 0;
+    h.triggerLevel = n.m_dSynTriggerLevel;
+    for (const auto& channel : n.m_channels) {
+        HHChannelRun c;
+        c.channel = channel.get();
+        c.totalConductance = channel->m_dTotalConductance;
+        c.unblocked = channel->m_dUnblockedFraction;
+        c.equilibrium = channel->m_dEquilibrium;
+        c.modulators = channel->m_modulationFactors.data();
+        c.modulatorCount = std::int32_t(channel->m_modulationFactors.size());
+        c.blocked = channel->m_bBlocked;
+        c.gates = std::int32_t(channel->m_gates.size());
+        c.conductance = channel->m_dConductance;
+        c.current = channel->m_dCurrent;
+        records.channels.push_back(c);
+        for (const auto& gate : channel->m_gates) {
+            records.gates.push_back({gate->m_dValue, gate->m_nForm, gate->m_nExponent, gate.get()});
+            h.forms |= 1u << gate->m_nForm;
+            h.alpha[gate->m_nForm] = gate->m_dAlpha;
+            h.beta[gate->m_nForm] = gate->m_dBeta;
+            h.decay[gate->m_nForm] = gate->m_dDecay;
+        }
+    }
+    records.neurons.push_back(h);
+    return true;
+}
+
+namespace {
+// The object in the list, if it is still there.
+template <class T> T* Present(const std::vector<std::unique_ptr<T>>& list, const T* object)
+{
+    for (const auto& item : list)
+        if (item.get() == object)
+            return item.get();
+    return nullptr;
+}
+} // namespace
+
+void WriteBackHHNeuron(const PlainNeuronRun& r, const HHRunRecords& records)
+{
+    const HHNeuronRun& h = records.neurons[size_t(r.hh)];
+    const HHGateRun* gate = records.gates.data() + h.firstGate;
+    for (std::uint32_t k = 0; k < h.channels; ++k) {
+        const HHChannelRun& c = records.channels[h.firstChannel + k];
+        const HHGateRun* const last = gate + c.gates;
+        CVoltDepChan* channel = Present(r.neuron->m_channels, c.channel);
+        if (!channel) {
+            gate = last;
+            continue;
+        }
+        channel->m_dConductance = c.conductance;
+        channel->m_dCurrent = c.current;
+        for (; gate != last; ++gate) {
+            if (CChanGate* object = Present(channel->m_gates, gate->gate)) {
+                object->m_dValue = gate->value;
+                object->m_dAlpha = h.alpha[gate->form];
+                object->m_dBeta = h.beta[gate->form];
+                object->m_dDecay = h.decay[gate->form];
+            }
+        }
+    }
+}
+
+void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HHGateRun* gates)
+{
+    const HHGateRun* gate = gates + h.firstGate;
+    for (const HHChannelRun* c = channels + h.firstChannel; c != channels + h.firstChannel + h.channels; ++c) {
+        c->channel->m_dConductance = c->conductance;
+        c->channel->m_dCurrent = c->current;
+        for (const HHGateRun* const last = gate + c->gates; gate != last; ++gate)
+            gate->gate->m_dValue = gate->value;
+    }
+}

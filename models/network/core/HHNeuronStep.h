@@ -1,0 +1,158 @@
+// The step of an HH-type neuron (not integrate-and-fire, with channels of the standard
+// gate forms, no GHK current and none carrying Ca or Na) from compact records, so that
+// a network of them steps through contiguous memory instead of chasing each channel and
+// gate through its own object. The neuron's part is its plain record (PlainNeuronStep.h);
+// its channels and their gates follow in arrays of their own, in the neuron's order.
+// The records are made from the objects in the first step that may use them and given
+// back when they are dropped; while they live, the channels and gates of the monitored
+// neurons (the ones whose traces a run may show) are written to every step.
+#pragma once
+
+#include "membrane/ChanGate.h"
+#include "membrane/VoltDepChan.h"
+#include "models/network/core/PlainNeuronStep.h"
+
+#include <cstdint>
+#include <vector>
+
+// One standard gate: its value and how it moves.
+struct HHGateRun {
+    double value = 0;
+    std::int32_t form = 0; // kHHm, kHHh or kHHn
+    std::int32_t exponent = 1;
+    CChanGate* gate = nullptr; // not owned
+};
+
+// One channel: what its conductance is made of, and its step's results.
+struct HHChannelRun {
+    CVoltDepChan* channel = nullptr; // not owned
+    double totalConductance = 0, unblocked = 1, equilibrium = 0;
+    const double* const* modulators = nullptr; // the channel's factors (not owned)
+    std::int32_t modulatorCount = 0;
+    std::int32_t blocked = 0;
+    std::int32_t gates = 0; // its gates, the next ones in the gate array
+    double conductance = 0, current = 0;
+};
+
+// What an HH-type neuron adds to its plain record.
+struct HHNeuronRun {
+    std::uint32_t firstChannel = 0, channels = 0, firstGate = 0;
+    std::uint32_t forms = 0; // a bit for each standard form among the gates
+    std::int32_t mirror = 0; // channels and gates written to their objects every step
+    double triggerLevel = 0; // mV: a rise through it is a spike
+    double alpha[CChanGate::kHHn + 1] = {}, beta[CChanGate::kHHn + 1] = {}, decay[CChanGate::kHHn + 1] = {};
+};
+
+// The records of a network's HH-type neurons, in step order.
+struct HHRunRecords {
+    std::vector<HHNeuronRun> neurons;
+    std::vector<HHChannelRun> channels;
+    std::vector<HHGateRun> gates;
+    void Clear()
+    {
+        neurons.clear();
+        channels.clear();
+        gates.clear();
+    }
+    // Room for every channel and gate of the neurons, so that making the records in a
+    // step allocates nothing.
+    void Reserve(const std::vector<CNetworkNeuron*>& neurons);
+};
+
+// Whether the neuron can step from records, every spiking connexion ending on it being of
+// type inputType (-1: none); then fills its plain record (r.hh its index in the HH
+// records) and appends its HH records.
+bool LoadHHNeuron(CNetworkNeuron& neuron, int inputType, bool mirror, PlainNeuronRun& r, HHRunRecords& records);
+// Gives the channels and gates their values back, those still in the neuron's lists (an
+// edit may have deleted or moved some since the records were made).
+void WriteBackHHNeuron(const PlainNeuronRun& r, const HHRunRecords& records);
+// The values the results read of the neuron's channels and gates, to their objects.
+void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HHGateRun* gates);
+
+// The channels' step: the gates move, then each channel's conductance and current, into
+// the sums of g·E, I and g; false after a gate's value that is not a number (the user is
+// told). The neuron's own channel step (CBaseNeuron::SumChannelCurrents) for these
+// channels, the same operations in the same order.
+[[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates, double v,
+                                                  double dt, double& sumGE, double& sumI, double& sumG)
+{
+    for (std::uint32_t bits = h.forms; bits; bits &= bits - 1) {
+        const int f = std::countr_zero(bits);
+        CChanGate::StandardRatesOf(f, v, h.alpha[f], h.beta[f]);
+        h.decay[f] = CChanGate::DecayOf(h.alpha[f], h.beta[f], dt);
+    }
+    double ge = sumGE, current = sumI, g = sumG;
+    HHGateRun* gate = gates + h.firstGate;
+    HHChannelRun* const end = channels + h.firstChannel + h.channels;
+    for (HHChannelRun* c = channels + h.firstChannel; c != end; ++c) {
+        double product = 1.0;
+        for (HHGateRun* const last = gate + c->gates; gate != last; ++gate) {
+            const int f = gate->form;
+            gate->value = CChanGate::MovedByDecay(gate->value, h.alpha[f], h.beta[f], h.decay[f]);
+            if (CChanGate::IsNaN(gate->value)) {
+                CChanGate::ReportNotANumber();
+                return false;
+            }
+            product *= IntPower(gate->value, gate->exponent);
+        }
+        double channelGE = 0;
+        if (c->blocked) {
+            c->conductance = 0;
+            c->current = 0;
+        } else {
+            double gc = c->totalConductance * product;
+            gc *= c->unblocked;
+            double modulation = 1.0;
+            for (std::int32_t k = 0; k < c->modulatorCount; ++k)
+                modulation *= *c->modulators[k];
+            gc *= modulation;
+            c->conductance = gc;
+            c->current = (v - c->equilibrium) * gc;
+            channelGE = c->equilibrium * gc;
+        }
+        ge += channelGE;
+        current += c->current;
+        g += c->conductance;
+    }
+    sumGE = ge;
+    sumI = current;
+    sumG = g;
+    return true;
+}
+
+// One step and the spike test of an HH-type neuron from its records (synapsesOff: Cd
+// applied), with the equilibrium of its input type; what the program reads goes to the
+// neuron. False when a gate or the potential is not a number (the user is told). The
+// neuron's own step and spike test with every absent input as 0, the sums in the same
+// order, so that both give the same values to the last bit.
+[[gnu::always_inline]] inline bool StepHHNeuron(PlainNeuronRun& r, HHNeuronRun& h, HHChannelRun* channels,
+                                                HHGateRun* gates, double dt, double equilibrium, bool synapsesOff)
+{
+    CNetworkNeuron& n = *r.neuron;
+    const double v = r.v;
+    const double current = r.tonic + n.m_dExtCurrent;
+    const double none = 0; // an absent input
+    const RecordInput in = SumRecordInput(r, equilibrium, synapsesOff);
+    double geChannels = 0, iChannels = 0, gChannels = 0;
+    if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
+        return false;
+    const double leakCurrent = (v - r.leakE) * r.leakG;
+    const double g = r.leakG + gChannels + in.g + none + none + none;
+    const double ge = r.leakGxE + geChannels + in.ge + none + none + none;
+    ShowRecordInput(n, v, in);
+    const double net = ge - none - r.pump - none + current + none;
+    const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
+    n.m_dVNew = vNew;
+    n.m_dLeakCurrent = leakCurrent;
+    if (!FinishRecordStep(r, n, vNew, current, g))
+        return false;
+    // The spike test: a rise through the trigger level.
+    r.spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
+    r.v = vNew;
+    n.m_dV = vNew;
+    n.m_bSpiked = r.spiked;
+    n.m_display.potential = vNew;
+    if (h.mirror)
+        MirrorHHNeuron(h, channels, gates);
+    return true;
+}

@@ -1,0 +1,316 @@
+// HH-type neurons step from compact records of their channels and gates, or through
+// their objects while a neuron is zapped: both give the same run, bit for bit, whatever
+// the channels are (records or not), whatever drugs switch and whatever is edited during
+// the run. Three copies of one network run side by side: a keeps its records as long as
+// it may, c gives them back and makes them again every step, b is stepped through the
+// objects (its spare neuron stays zapped).
+#include "NetworkTestSupport.h"
+
+#include "models/network/core/NetworkData.h"
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <random>
+
+namespace networktest::hhsteps {
+namespace {
+
+constexpr int kNeurons = 8; // then a spare, connected to nothing
+constexpr double kDt = 0.05;
+
+std::uint64_t Bits(double x)
+{
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+CVoltDepChan* AddKChannel(CNetworkNeuron& n, const char* name = "K")
+{
+    CVoltDepChan* k = n.AddFastNaChannel();
+    k->DeleteGates();
+    k->m_strShortName = QString::fromLatin1(name);
+    k->m_dEquilibrium = -77;
+    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
+    k->AddGate()->SetStandardHHn();
+    return k;
+}
+
+class NetworkHHStepPathsTest : public MembraneTest {
+protected:
+    // HH-type neurons of several kinds (0 plain Na and K; 1 other exponents; 2 a GHK
+    // channel; 3 two forms in one channel; 4 a channel that needs activation; 5 a blocked
+    // channel; 6 a gate of another form; 7 integrate-and-fire), a facilitating ring and
+    // random connexions, and drugs switched by time: TTX, a half block of K, an activation
+    // and a modulator of the K channels.
+    static std::unique_ptr<CNetworkData> Network()
+    {
+        auto net = std::make_unique<CNetworkData>();
+        net->m_dStep = kDt;
+        net->m_spikingTypes[0].m_dRelFacil = 1.5;
+        net->m_spikingTypes[0].m_dFacilTau = 20;
+        for (int i = 0; i <= kNeurons; ++i) {
+            CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
+            n.m_dTonicCurrent = 0.05 + 0.01 * i;
+            if (i == 7 || i == kNeurons)
+                continue;
+            n.m_bIntegrateAndFire = 0;
+            CVoltDepChan& na = *n.AddFastNaChannel();
+            CVoltDepChan& k = *AddKChannel(n);
+            switch (i) {
+            case 1:
+                na.Gate(0).m_nExponent = 2;
+                k.Gate(0).m_nExponent = 5;
+                break;
+            case 2: {
+                CVoltDepChan& ghk = *AddKChannel(n, "CaT");
+                ghk.m_bUseGHK = 1;
+                ghk.m_nGHKValency = 2;
+                ghk.m_dGHKPermeability = 0.02;
+                break;
+            }
+            case 3:
+                k.AddGate()->SetStandardHHm();
+                break;
+            case 4:
+                AddKChannel(n, "A")->m_bRequiresActivation = 1;
+                break;
+            case 5:
+                AddKChannel(n, "Kx")->m_bBlocked = 1;
+                break;
+            case 6: {
+                CChanGate& gate = *AddKChannel(n, "M")->AddGate();
+                gate.m_nForm = CChanGate::kSigmoidInfTau;
+                gate.m_dVmid = -50;
+                gate.m_dSmid = 5;
+                gate.m_dTauMax = 4;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        std::mt19937 engine(5);
+        std::uniform_int_distribution<int> pick(0, kNeurons - 1);
+        for (int i = 0; i < kNeurons; ++i) {
+            net->AddConnexion(i, (i + 1) % kNeurons)->m_dDelay = 0.5;
+            net->AddConnexion(i, pick(engine))->m_dDelay = 1.0;
+        }
+        const auto timed = [](auto& agent, double on, double duration) {
+            agent.timed = 1;
+            agent.onTime = on;
+            agent.duration = duration;
+        };
+        timed(net->m_ttx, 20, 10);
+        const auto slot = [&](int i, const char* name, int action, double strength, const char* channels) {
+            NetworkDrug& d = net->m_drugs[i];
+            d.name = QString::fromLatin1(name);
+            d.action = action;
+            d.strength = strength;
+            d.channels = QString::fromLatin1(channels);
+            return &d;
+        };
+        timed(*slot(0, "TEA", NetworkDrug::kBlock, 0.5, "K"), 50, 20);
+        timed(*slot(1, "opener", NetworkDrug::kActivate, 0.7, "A"), 80, 30);
+        NetworkDrug& modulating = *slot(2, "5-HT", NetworkDrug::kModulate, 2.0, "");
+        modulating.modulator = 2;
+        timed(modulating, 40, 60);
+        net->m_neuromodTypes[2].m_strChannelTargets = QStringLiteral("K");
+        EXPECT_TRUE(net->PrepareRun(false));
+        return net;
+    }
+
+    struct Nets {
+        std::unique_ptr<CNetworkData> a = Network(), b = Network(), c = Network();
+        void ForEach(void (*change)(CNetworkData&)) const
+        {
+            for (CNetworkData* net : {a.get(), b.get(), c.get()})
+                change(*net);
+        }
+    };
+
+    // Every value a step gives a neuron other than the spare, bit for bit.
+    static void ExpectSameNeurons(CNetworkData& x, CNetworkData& y, int step)
+    {
+        for (int i = 0; i < x.NeuronCount() - 1; ++i) {
+            const CNetworkNeuron& p = *x.Neuron(i);
+            const CNetworkNeuron& q = *y.Neuron(i);
+            const double values[][2] = {{p.m_dV, q.m_dV},
+                                        {p.m_dVNew, q.m_dVNew},
+                                        {p.m_dLeakCurrent, q.m_dLeakCurrent},
+                                        {p.m_display.potential, q.m_display.potential},
+                                        {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
+                                        {p.m_display.synapticConductance, q.m_display.synapticConductance},
+                                        {p.m_display.membraneConductance, q.m_display.membraneConductance},
+                                        {p.m_display.externalCurrent, q.m_display.externalCurrent},
+                                        {p.m_display.couplingCurrent, q.m_display.couplingCurrent},
+                                        {x.NeuronConductance(i, 0).g, y.NeuronConductance(i, 0).g}};
+            for (size_t k = 0; k < std::size(values); ++k)
+                ASSERT_EQ(Bits(values[k][0]), Bits(values[k][1]))
+                    << "neuron " << i << ", value " << k << ", step " << step;
+            ASSERT_EQ(p.m_bSpiked, q.m_bSpiked) << "neuron " << i << ", step " << step;
+        }
+    }
+
+    // The conductance and current of each channel of neuron i and each gate's value.
+    static void ExpectSameChannels(CNetworkNeuron& p, CNetworkNeuron& q, int i, int step)
+    {
+        ASSERT_EQ(p.ChannelCount(), q.ChannelCount());
+        for (int c = 0; c < p.ChannelCount(); ++c) {
+            CVoltDepChan& x = p.Channel(c);
+            CVoltDepChan& y = q.Channel(c);
+            ASSERT_EQ(Bits(x.m_dConductance), Bits(y.m_dConductance))
+                << "neuron " << i << " channel " << c << ", step " << step;
+            ASSERT_EQ(Bits(x.m_dCurrent), Bits(y.m_dCurrent))
+                << "neuron " << i << " channel " << c << ", step " << step;
+            ASSERT_EQ(x.GateCount(), y.GateCount());
+            for (int g = 0; g < x.GateCount(); ++g)
+                ASSERT_EQ(Bits(x.Gate(g).m_dValue), Bits(y.Gate(g).m_dValue))
+                    << "neuron " << i << " channel " << c << " gate " << g << ", step " << step;
+        }
+    }
+
+    // Steps the three n times, b's spare zapped. a's monitored neuron (whose channels
+    // the results may read) and every channel of c agree with b's at every step.
+    void StepAll(Nets& nets, int n)
+    {
+        for (int step = 0; step < n; ++step) {
+            CNetworkData& b = *nets.b;
+            b.Neuron(b.NeuronCount() - 1)->m_bZapped = 1;
+            for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
+                ASSERT_TRUE(net->Step());
+            nets.c->NeuronsEdited();
+            ExpectSameNeurons(*nets.a, b, step);
+            ExpectSameNeurons(*nets.c, b, step);
+            const int m = nets.a->m_nMonitoredNeuron;
+            ExpectSameChannels(*nets.a->Neuron(m), *b.Neuron(m), m, step);
+            for (int i = 0; i < b.NeuronCount() - 1; ++i) {
+                ExpectSameChannels(*nets.c->Neuron(i), *b.Neuron(i), i, step);
+                spikes += b.SpikedInStep(i) ? 1 : 0;
+            }
+        }
+    }
+
+    // At the end of the run a's records are given back: every channel agrees.
+    static void ExpectSameAfterTheRun(Nets& nets)
+    {
+        nets.a->ClearSpikeQueues();
+        nets.b->ClearSpikeQueues();
+        for (int i = 0; i < nets.b->NeuronCount() - 1; ++i)
+            ExpectSameChannels(*nets.a->Neuron(i), *nets.b->Neuron(i), i, -1);
+    }
+
+    int spikes = 0;
+};
+
+// Drugs switch on and off at their times (each switch gives the records back and makes
+// them again); between switches a's records live on, and its neurons' channel objects
+// other than the monitored neuron's are left as they were when the records were made.
+TEST_F(NetworkHHStepPathsTest, TheRecordsStepAsTheObjectsThroughTimedDrugs)
+{
+    Nets nets;
+    StepAll(nets, 3000); // 150 ms: past every drug's switches
+    EXPECT_GT(spikes, 80);
+    // Neuron 1 steps from its records: its gate objects hold an earlier step's values.
+    EXPECT_NE(Bits(nets.a->Neuron(1)->Channel(1).Gate(0).m_dValue),
+              Bits(nets.b->Neuron(1)->Channel(1).Gate(0).m_dValue));
+    ExpectSameAfterTheRun(nets);
+}
+
+// Edits during the run, made to all three alike and told to the network; a drug given
+// and the monitored neuron changed by hand.
+TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"a channel's equilibrium",
+         [](CNetworkData& net) {
+             net.Neuron(1)->Channel(0).m_dEquilibrium = 30;
+             net.NeuronsEdited();
+         }},
+        {"a gate's exponent",
+         [](CNetworkData& net) {
+             net.Neuron(3)->Channel(1).Gate(0).m_nExponent = 3;
+             net.NeuronsEdited();
+         }},
+        {"a channel deleted",
+         [](CNetworkData& net) {
+             auto& channels = net.Neuron(5)->m_channels;
+             channels.erase(channels.begin());
+             net.NeuronsEdited();
+         }},
+        {"a gate deleted",
+         [](CNetworkData& net) {
+             net.Neuron(3)->Channel(1).DeleteGate(0);
+             net.NeuronsEdited();
+         }},
+        {"a channel added",
+         [](CNetworkData& net) {
+             CNetworkNeuron& n = *net.Neuron(0);
+             CVoltDepChan& added = *AddKChannel(n, "K2");
+             added.m_dTotalConductance = n.Channel(1).m_dTotalConductance / 2;
+             net.NeuronsEdited();
+         }},
+        {"a gate's form other than the standard ones",
+         [](CNetworkData& net) {
+             CChanGate& gate = net.Neuron(0)->Channel(1).Gate(0);
+             gate.m_nForm = CChanGate::kSigmoidInfTau;
+             gate.m_dVmid = -45;
+             gate.m_dSmid = 6;
+             gate.m_dTauMax = 3;
+             net.NeuronsEdited();
+         }},
+        {"a neuron deleted", [](CNetworkData& net) { ASSERT_TRUE(net.DeleteNeuron(2)); }},
+        {"Cd applied",
+         [](CNetworkData& net) {
+             net.m_cd.applied = 1;
+             net.ResolveDrugBlockLists();
+         }},
+        {"the monitored neuron", [](CNetworkData& net) { net.m_nMonitoredNeuron = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nets nets;
+        StepAll(nets, 700);
+        nets.ForEach(c.change);
+        StepAll(nets, 1300);
+        ExpectSameAfterTheRun(nets);
+    }
+    EXPECT_GT(spikes, 500);
+}
+
+// A neuron zapped for a while steps every neuron through its object; its records are
+// made again once no neuron is zapped.
+TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsEveryNeuronThroughItsObject)
+{
+    Nets nets;
+    StepAll(nets, 500);
+    nets.ForEach([](CNetworkData& net) { net.Neuron(4)->m_bZapped = 1; });
+    StepAll(nets, 300);
+    nets.ForEach([](CNetworkData& net) { net.Neuron(4)->m_bZapped = 0; });
+    StepAll(nets, 700);
+    ExpectSameAfterTheRun(nets);
+    EXPECT_GT(spikes, 35);
+}
+
+// Gates in table mode step through their objects; when the mode goes off during the run
+// the same gates step from records, and back when it comes on again.
+TEST_F(NetworkHHStepPathsTest, TableModeGatesAsTheModeSwitches)
+{
+    GateLookupTables = 1;
+    Nets nets;
+    StepAll(nets, 500);
+    GateLookupTables = 0;
+    StepAll(nets, 700);
+    EXPECT_NE(Bits(nets.a->Neuron(1)->Channel(0).Gate(0).m_dValue),
+              Bits(nets.b->Neuron(1)->Channel(0).Gate(0).m_dValue)); // from records
+    GateLookupTables = 1;
+    StepAll(nets, 500);
+    ExpectSameAfterTheRun(nets);
+    EXPECT_GT(spikes, 40);
+}
+
+} // namespace
+} // namespace networktest::hhsteps
