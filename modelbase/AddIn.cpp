@@ -40,6 +40,13 @@ inline int ToPixels(float dialogUnits, int base, float scale, int limit)
         RefusePosition(dialogUnits);
     return int(pixels);
 }
+
+// A position read from a file, in dialog units, as the item's pixels.
+void ReadPosition(CAddIn& item, float fx, float fy)
+{
+    item.x = ToPixels(fx, kBaseX, 0.25f, CAddIn::kMaxStoredX);
+    item.y = ToPixels(fy, kBaseY, 0.125f, CAddIn::kMaxStoredY);
+}
 } // namespace
 
 void CAddIn::Serialize(CArchive& ar)
@@ -55,8 +62,7 @@ void CAddIn::Serialize(CArchive& ar)
     float fy = 0;
     if (IsOldLayout()) {
         ar >> fx >> fy;
-        x = ToPixels(fx, kBaseX, 0.25f, kMaxStoredX);
-        y = ToPixels(fy, kBaseY, 0.125f, kMaxStoredY);
+        ReadPosition(*this, fx, fy);
         ar.ReadInt();
         return;
     }
@@ -65,8 +71,7 @@ void CAddIn::Serialize(CArchive& ar)
     constexpr qsizetype kUsual = 28;
     if (const char* p = ar.Peek(kUsual);
         p && CArchive::FieldAt<std::int32_t>(p) == 1 && CArchive::ShortWideLength(p + 12) == 0) {
-        x = ToPixels(CArchive::FieldAt<float>(p + 4), kBaseX, 0.25f, kMaxStoredX);
-        y = ToPixels(CArchive::FieldAt<float>(p + 8), kBaseY, 0.125f, kMaxStoredY);
+        ReadPosition(*this, CArchive::FieldAt<float>(p + 4), CArchive::FieldAt<float>(p + 8));
         name.clear();
         tag = CArchive::FieldAt<std::int32_t>(p + 16);
         param = CArchive::FieldAt<std::int32_t>(p + 20);
@@ -76,8 +81,7 @@ void CAddIn::Serialize(CArchive& ar)
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, 1, "CAddIn::Serialize");
     ar >> fx >> fy;
-    x = ToPixels(fx, kBaseX, 0.25f, kMaxStoredX);
-    y = ToPixels(fy, kBaseY, 0.125f, kMaxStoredY);
+    ReadPosition(*this, fx, fy);
     ar >> name;
     tag = ar.ReadInt();
     if (version >= 1)

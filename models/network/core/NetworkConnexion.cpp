@@ -5,39 +5,19 @@
 #include "models/network/core/ItemPool.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <iterator>
 
 IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(ReadOver{}))
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
 
 namespace {
-// The text a connexion's record opens with, in its file form: the short wide text's
-// prefix and length, then the units. Written as these bytes and, when a record holds
-// them, passed over with one comparison.
-constexpr char16_t kMarkerText[] = u"Network Connexion";
-constexpr auto kMarker = [] {
-    constexpr size_t units = std::size(kMarkerText) - 1;
-    std::array<char, 4 + 2 * units> bytes{char(0xFF), char(0xFE), char(0xFF), char(units)};
-    for (size_t i = 0; i < units; ++i) {
-        bytes[4 + 2 * i] = char(kMarkerText[i] & 0xFF);
-        bytes[5 + 2 * i] = char(kMarkerText[i] >> 8);
-    }
-    return bytes;
-}();
-
-void SkipMarker(CArchive& ar)
+// The text a connexion's record opens with.
+const ExpectedText& Marker()
 {
-    if (const char* p = ar.Peek(qsizetype(kMarker.size())); p && std::memcmp(p, kMarker.data(), kMarker.size()) == 0) {
-        ar.Skip(qsizetype(kMarker.size()));
-        return;
-    }
-    // Another text is read, not compared.
-    QString other;
-    ar >> other;
+    static const ExpectedText marker(QStringLiteral("Network Connexion"));
+    return marker;
 }
 
 // An offset, limited to what a layout holds, read with one check.
@@ -180,7 +160,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     CNetworkData* network = CNetworkData::Active();
     const bool retain = network && network->m_bHebbInArchive;
     if (ar.IsStoring()) {
-        ar.Write(kMarker.data(), qsizetype(kMarker.size()));
+        ar.Write(Marker().Bytes().constData(), Marker().Bytes().size());
         CAddIn::Serialize(ar);
         ar << kVersion << m_nSource << m_nTarget << m_nKind << m_nType << m_dDelay;
         if (retain)
@@ -190,7 +170,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
         ar << m_dGain << std::int32_t(1234);
         return;
     }
-    SkipMarker(ar);
+    Marker().ReadOver(ar);
     CAddIn::Serialize(ar);
     const bool legacy = IsOldLayout();
     if (legacy) {
