@@ -66,16 +66,8 @@ void CAddIn::Serialize(CArchive& ar)
         ar.ReadInt();
         return;
     }
-    // The usual record, taken with one check: version 1, the position, an empty name, the
-    // two words and the closing word.
-    constexpr qsizetype kUsual = 28;
-    if (const char* p = ar.Peek(kUsual);
-        p && CArchive::FieldAt<std::int32_t>(p) == 1 && CArchive::ShortWideLength(p + 12) == 0) {
-        ReadPosition(*this, CArchive::FieldAt<float>(p + 4), CArchive::FieldAt<float>(p + 8));
-        name.clear();
-        tag = CArchive::FieldAt<std::int32_t>(p + 16);
-        param = CArchive::FieldAt<std::int32_t>(p + 20);
-        ar.Skip(kUsual);
+    if (const char* p = ar.Peek(kUsualRecordBytes); p && ReadUsualRecord(p)) {
+        ar.Skip(kUsualRecordBytes);
         return;
     }
     const int version = ar.ReadInt();
@@ -87,6 +79,19 @@ void CAddIn::Serialize(CArchive& ar)
     if (version >= 1)
         param = ar.ReadInt();
     ar.ReadInt();
+}
+
+// The usual record: version 1, the position, an empty name, the two words and the
+// closing word.
+bool CAddIn::ReadUsualRecord(const char* p)
+{
+    if (CArchive::FieldAt<std::int32_t>(p) != 1 || CArchive::ShortWideLength(p + 12) != 0)
+        return false;
+    ReadPosition(*this, CArchive::FieldAt<float>(p + 4), CArchive::FieldAt<float>(p + 8));
+    name.clear();
+    tag = CArchive::FieldAt<std::int32_t>(p + 16);
+    param = CArchive::FieldAt<std::int32_t>(p + 20);
+    return true;
 }
 
 void CAddIn::GetMargins(int&, int&, int&, int&) const {}

@@ -256,6 +256,76 @@ TEST_F(NetworkElementsTest, ConnexionMarkerIsReadNotCompared)
     }
 }
 
+// A connexion without angle nodes (nearly every one in a file) in the layout of each
+// version, with or without the Hebbian values, and with what makes it unusual: each is
+// read whole, to the same values, whether the reader takes the usual record at once or
+// field by field; a connexion read over loses the nodes it had.
+TEST_F(NetworkElementsTest, ConnexionsWithoutNodesReadAlikeHoweverTheirRecordDiffers)
+{
+    struct Case {
+        const char* what;
+        int version;
+        bool hebb;
+        const char* name;
+        const char* marker;
+        CPoint loop; // as stored
+    };
+    const Case cases[] = {
+        {"usual", 2, false, "", "Network Connexion", {3, -4}},
+        {"Hebbian values", 2, true, "", "Network Connexion", {3, -4}},
+        {"a name", 2, false, "n", "Network Connexion", {3, -4}},
+        {"another opening text", 2, false, "", "Network Connexiom", {3, -4}},
+        {"version 1", 1, false, "", "Network Connexion", {3, -4}},
+        {"loop beyond the layout", 2, false, "", "Network Connexion", {2000000000, -2000000000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNetworkData net;
+        net.m_bHebbInArchive = c.hebb;
+        QByteArray bytes = S(c.marker) + I32(1) + ElemF32(20) + ElemF32(30) + S(c.name) + I32s({-1, 7, 1234}) +
+                           I32s({c.version, 1, 2, 1, 2}) + F64(1.5);
+        if (c.hebb)
+            bytes += F64s({0.3, 0.2});
+        bytes += F64(0.8) + I32(0) + I32s({0, c.loop.x, c.loop.y});
+        if (c.version >= 2)
+            bytes += F64(0.5) + I32(1234);
+        CNetworkConnexion cx;
+        cx.m_nodes = {CPoint(1, 1)};
+        LoadArchive(cx, bytes);
+        EXPECT_EQ(CPoint(cx.x, cx.y), CPoint(40, 60));
+        EXPECT_EQ(cx.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(cx.param, 7);
+        EXPECT_EQ(std::tie(cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_nType), std::tuple(1, 2, 1, 2));
+        EXPECT_EQ(cx.m_dDelay, 1.5);
+        EXPECT_EQ(cx.m_dLearnedCond, c.hebb ? 0.3 : 0.0);
+        EXPECT_EQ(cx.m_dStartCond, c.hebb ? 0.2 : 0.0);
+        EXPECT_EQ(cx.m_dRandomFactor, 0.8);
+        EXPECT_TRUE(cx.m_nodes.empty());
+        EXPECT_EQ(cx.m_loopOffset, ClampOffset(c.loop));
+        EXPECT_EQ(cx.m_dGain, c.version >= 2 ? 0.5 : 1.0);
+    }
+}
+
+// A usual record cut short, or holding a position beyond any view, is refused as any
+// other record is.
+TEST_F(NetworkElementsTest, AUsualConnexionRecordCutShortOrMisplacedIsRefused)
+{
+    CNetworkData net;
+    const QByteArray whole = S("Network Connexion") + ElemAddIn(40, 60) + I32s({2, 1, 2, 1, 2}) + F64(1.5) + F64(0.8) +
+                             I32(0) + I32s({0, 0, 0}) + F64(0.5) + I32(1234);
+    {
+        CNetworkConnexion cx;
+        LoadArchive(cx, whole);
+        EXPECT_EQ(cx.m_nTarget, 2);
+    }
+    for (const QByteArray& bytes : {whole.left(whole.size() - 1), S("Network Connexion") + I32(1) + ElemF32(1e9f) +
+                                                                      whole.mid(S("Network Connexion").size() + 8)}) {
+        CNetworkConnexion cx;
+        CArchive ar(bytes);
+        EXPECT_THROW(cx.Serialize(ar), CArchiveException);
+    }
+}
+
 // A connexion made for reading draws no random factor: the current layout holds it. The
 // older layout lacks it, and a connexion read in it keeps the draw a new one makes (the
 // spiking kind's type a, whatever the record's kind and type).

@@ -1,5 +1,7 @@
 #include "models/network/core/ItemPool.h"
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -12,9 +14,9 @@
 #define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-// A block: its header, then its places. A place holds the pointer to its block, then the
-// object; a free place holds the next free one of its block in the object's first bytes
-// (and, in a sanitised build, is poisoned, so that a use after delete is still caught).
+// A block: its header, then its places. A free place holds the next free one of its
+// block in its first bytes (and, in a sanitised build, is poisoned, so that a use after
+// delete is still caught).
 struct ItemPool::Block {
     Block* prev = nullptr; // among the open blocks
     Block* next = nullptr;
@@ -33,7 +35,7 @@ std::size_t RoundUp(std::size_t n, std::size_t align)
 
 ItemPool::ItemPool(std::size_t size, std::size_t align, int perBlock)
     : m_size(size), m_align(align < alignof(void*) ? alignof(void*) : align),
-      m_offset(RoundUp(sizeof(Block*), m_align)), m_stride(m_offset + RoundUp(size, m_align)), m_perBlock(perBlock)
+      m_stride(RoundUp(std::max(size, sizeof(void*)), m_align)), m_perBlock(perBlock)
 {
 }
 
@@ -49,16 +51,24 @@ ItemPool::Block* ItemPool::NewBlock()
     Block* b = new (raw) Block;
     b->places = static_cast<char*>(raw) + header;
     POOL_POISON(b->places, m_stride * std::size_t(m_perBlock));
-    ++m_blocks;
+    m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), b, std::less<>()), b);
     return b;
+}
+
+// The block whose places hold the object: the last block that starts below it.
+ItemPool::Block* ItemPool::BlockOf(const char* object) const
+{
+    const auto after = std::upper_bound(m_sorted.begin(), m_sorted.end(), static_cast<const void*>(object),
+                                        [](const void* p, const Block* b) { return std::less<>()(p, b); });
+    return *(after - 1);
 }
 
 void ItemPool::FreeBlock(Block* b)
 {
     POOL_UNPOISON(b->places, m_stride * std::size_t(m_perBlock));
+    m_sorted.erase(std::lower_bound(m_sorted.begin(), m_sorted.end(), b, std::less<>()));
     b->~Block();
     ::operator delete(b, std::align_val_t(m_align));
-    --m_blocks;
 }
 
 ItemPool::~ItemPool()
@@ -97,10 +107,8 @@ void* ItemPool::Take(std::size_t size)
         POOL_UNPOISON(object, m_size);
         b->free = *reinterpret_cast<void**>(object);
     } else {
-        char* place = PlaceAt(b, b->used++);
-        POOL_UNPOISON(place, m_offset + m_size);
-        *reinterpret_cast<Block**>(place + m_offset - sizeof(Block*)) = b;
-        object = place + m_offset;
+        object = PlaceAt(b, b->used++);
+        POOL_UNPOISON(object, m_size);
     }
     ++b->live;
     if (!b->free && b->used == m_perBlock)
@@ -117,7 +125,7 @@ void ItemPool::Give(void* p, std::size_t size) noexcept
         return;
     }
     auto* object = static_cast<char*>(p);
-    Block* b = *reinterpret_cast<Block**>(object - sizeof(Block*));
+    Block* b = BlockOf(object);
     const bool wasFull = !b->free && b->used == m_perBlock;
     *reinterpret_cast<void**>(object) = b->free;
     b->free = object;

@@ -2,10 +2,12 @@
 // file brings ten thousand of them at once, and an allocation each costs more than
 // reading them. A pool hands out places of one size from blocks of many and takes them
 // back; a block is freed once all its places are back, bar one empty block kept for the
-// next objects. One thread only, as the whole model.
+// next objects. A place holds nothing but its object: the pool finds a place's block
+// among its blocks, kept in address order. One thread only, as the whole model.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 class ItemPool {
 public:
@@ -23,7 +25,7 @@ public:
     void Give(void* p, std::size_t size) noexcept;
 
     // For tests: the blocks held, with or without objects.
-    int BlockCount() const { return m_blocks; }
+    int BlockCount() const { return int(m_sorted.size()); }
 
 private:
     struct Block;
@@ -32,13 +34,13 @@ private:
     void Link(Block* b);
     void Unlink(Block* b);
     char* PlaceAt(const Block* b, int i) const;
+    Block* BlockOf(const char* object) const;
 
     std::size_t m_size;
     std::size_t m_align;
-    std::size_t m_offset; // of an object in its place, after the pointer to its block
     std::size_t m_stride;
     int m_perBlock;
-    Block* m_open = nullptr;  // the blocks with a free place
-    Block* m_spare = nullptr; // an empty block kept
-    int m_blocks = 0;
+    Block* m_open = nullptr;      // the blocks with a free place
+    Block* m_spare = nullptr;     // an empty block kept
+    std::vector<Block*> m_sorted; // every block held, in address order
 };

@@ -8,6 +8,7 @@
 #include "platform/ArchiveChecks.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(ReadOver{}))
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
@@ -20,11 +21,24 @@ const ExpectedText& Marker()
     return marker;
 }
 
-// An offset, limited to what a layout holds, read with one check.
+// An offset from bytes checked to be there, limited to what a layout holds.
+CPoint OffsetAt(const char* p)
+{
+    return ClampOffset(CPoint(CArchive::FieldAt<std::int32_t>(p), CArchive::FieldAt<std::int32_t>(p + 4)));
+}
+
+// An offset read with one check.
 CPoint ReadOffset(CArchive& ar)
 {
-    const char* p = ar.Take(8);
-    return ClampOffset(CPoint(CArchive::FieldAt<std::int32_t>(p), CArchive::FieldAt<std::int32_t>(p + 4)));
+    return OffsetAt(ar.Take(8));
+}
+
+// The fields after the version: ends, kind, type, delay, the learned and start
+// conductance when the network retains its Hebbian memory, the random factor (when the
+// layout has it) and a spare word.
+constexpr qsizetype SettingsBytes(bool retain, bool withRandom)
+{
+    return 24 + (retain ? 16 : 0) + (withRandom ? 8 : 0) + 4;
 }
 
 // The next field of a record whose bytes were checked as a whole.
@@ -135,13 +149,8 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
     m_nodes = std::move(nodes);
 }
 
-// The fields after the version, taken with one check of the bytes left: ends, kind,
-// type, delay, the learned and start conductance when the network retains its Hebbian
-// memory, the random factor (when the layout has it) and a spare word.
-void CNetworkConnexion::ReadSettings(CArchive& ar, bool retain, bool withRandom)
+void CNetworkConnexion::TakeSettings(const char* p, bool retain, bool withRandom)
 {
-    const qsizetype size = 24 + (retain ? 16 : 0) + (withRandom ? 8 : 0) + 4;
-    const char* p = ar.Take(size);
     TakeField(p, m_nSource);
     TakeField(p, m_nTarget);
     TakeField(p, m_nKind);
@@ -153,6 +162,31 @@ void CNetworkConnexion::ReadSettings(CArchive& ar, bool retain, bool withRandom)
     }
     if (withRandom)
         TakeField(p, m_dRandomFactor);
+}
+
+// The record nearly every connexion of a file has, at the present version and without
+// angle nodes, taken with one check of the bytes left: its opening text, the add-in's
+// usual record, the version, the settings, no node, the loop offset, the gain and the
+// closing word. False, and nothing read, for any other record.
+bool CNetworkConnexion::ReadUsualRecord(CArchive& ar, bool retain)
+{
+    const QByteArray& marker = Marker().Bytes();
+    const qsizetype settings = SettingsBytes(retain, true);
+    const qsizetype head = marker.size() + kUsualRecordBytes;
+    const qsizetype size = head + 4 + settings + 4 + 8 + 8 + 4;
+    const char* p = ar.Peek(size);
+    if (!p || std::memcmp(p, marker.constData(), size_t(marker.size())) != 0)
+        return false;
+    const char* tail = p + head + 4 + settings;
+    if (CArchive::FieldAt<std::int32_t>(p + head) != kVersion || CArchive::FieldAt<std::int32_t>(tail) != 0 ||
+        !CAddIn::ReadUsualRecord(p + marker.size()))
+        return false;
+    TakeSettings(p + head + 4, retain, true);
+    m_nodes.clear();
+    m_loopOffset = OffsetAt(tail + 4);
+    m_dGain = CArchive::FieldAt<double>(tail + 12);
+    ar.Skip(size);
+    return true;
 }
 
 void CNetworkConnexion::Serialize(CArchive& ar)
@@ -170,16 +204,21 @@ void CNetworkConnexion::Serialize(CArchive& ar)
         ar << m_dGain << std::int32_t(1234);
         return;
     }
+    const bool legacy = IsOldLayout();
+    if (!legacy && ReadUsualRecord(ar, retain)) {
+        if (retain)
+            network->m_bMemoryStale = 0;
+        return;
+    }
     Marker().ReadOver(ar);
     CAddIn::Serialize(ar);
-    const bool legacy = IsOldLayout();
     if (legacy) {
         // The older layout holds no random factor: a new connexion's draw stands.
         ApplyRandomStrength();
     }
     const std::int32_t version = legacy ? 0 : ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkConnexion::Serialize");
-    ReadSettings(ar, retain, !legacy);
+    TakeSettings(ar.Take(SettingsBytes(retain, !legacy)), retain, !legacy);
     if (retain)
         network->m_bMemoryStale = 0;
     if (legacy)

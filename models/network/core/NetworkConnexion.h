@@ -192,7 +192,8 @@ public:
 
 private:
     double ModulatorProductOfList() const;
-    void ReadSettings(CArchive& ar, bool retain, bool withRandom);
+    void TakeSettings(const char* p, bool retain, bool withRandom);
+    bool ReadUsualRecord(CArchive& ar, bool retain);
     void SerializeNodes(CArchive& ar);
 };
 
