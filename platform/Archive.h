@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -115,6 +116,16 @@ public:
     {
         const auto* b = reinterpret_cast<const unsigned char*>(p);
         return b[0] == 0xFF && b[1] == 0xFE && b[2] == 0xFF && b[3] < 0xFF ? qsizetype(b[3]) : -1;
+    }
+    // A short Latin-1 text as the archive stores it, worked out when compiled: a reader
+    // compares a marker's bytes with it inline.
+    template <size_t N> static constexpr std::array<char, 4 + 2 * (N - 1)> StoredText(const char (&text)[N])
+    {
+        static_assert(N - 1 < 0xFF, "a short text");
+        std::array<char, 4 + 2 * (N - 1)> bytes{char(0xFF), char(0xFE), char(0xFF), char(N - 1)};
+        for (size_t i = 0; i + 1 < N; ++i)
+            bytes[4 + 2 * i] = text[i];
+        return bytes;
     }
     // Whether text holds the count little-endian units at src (maybe odd-aligned). A plain
     // loop: the texts compared are short markers and formats, for which a library call

@@ -327,6 +327,19 @@ TEST(ArchiveStrings, AnExpectedTextPassesWhateverTextIsStored)
     EXPECT_EQ(CauseOf([&] { marker.ReadOver(cut); }), CArchiveException::endOfFile);
 }
 
+TEST(ArchiveStrings, AStoredTextWorkedOutWhenCompiledIsWhatTheArchiveWrites)
+{
+    constexpr auto ab = CArchive::StoredText("ab");
+    static_assert(ab.size() == 8);
+    EXPECT_EQ(QByteArray(ab.data(), qsizetype(ab.size())), Hex("FF FE FF 02 61 00 62 00"));
+    constexpr auto empty = CArchive::StoredText("");
+    EXPECT_EQ(QByteArray(empty.data(), qsizetype(empty.size())), Hex("FF FE FF 00"));
+    CArchive out;
+    out << QStringLiteral("Network Connexion");
+    constexpr auto marker = CArchive::StoredText("Network Connexion");
+    EXPECT_EQ(QByteArray(marker.data(), qsizetype(marker.size())), out.Buffer());
+}
+
 TEST(ArchiveStrings, ReadOverAStringGivesTheStoredText)
 {
     // A string read keeps what it holds when that is the stored text: every other holding

@@ -55,18 +55,25 @@ ItemPool::Block* ItemPool::NewBlock()
     return b;
 }
 
-// The block whose places hold the object: the last block that starts below it.
-ItemPool::Block* ItemPool::BlockOf(const char* object) const
+// The block whose places hold the object: the last block that starts below it. Objects
+// go back mostly in the order they came, so the block of the last one is tried first.
+ItemPool::Block* ItemPool::BlockOf(const char* object)
 {
+    const std::less<> below;
+    if (m_last && !below(object, m_last->places) && below(object, PlaceAt(m_last, m_perBlock)))
+        return m_last;
     const auto after = std::upper_bound(m_sorted.begin(), m_sorted.end(), static_cast<const void*>(object),
-                                        [](const void* p, const Block* b) { return std::less<>()(p, b); });
-    return *(after - 1);
+                                        [below](const void* p, const Block* b) { return below(p, b); });
+    m_last = *(after - 1);
+    return m_last;
 }
 
 void ItemPool::FreeBlock(Block* b)
 {
     POOL_UNPOISON(b->places, m_stride * std::size_t(m_perBlock));
     m_sorted.erase(std::lower_bound(m_sorted.begin(), m_sorted.end(), b, std::less<>()));
+    if (m_last == b)
+        m_last = nullptr;
     b->~Block();
     ::operator delete(b, std::align_val_t(m_align));
 }

@@ -34,7 +34,7 @@ private:
     void Link(Block* b);
     void Unlink(Block* b);
     char* PlaceAt(const Block* b, int i) const;
-    Block* BlockOf(const char* object) const;
+    Block* BlockOf(const char* object);
 
     std::size_t m_size;
     std::size_t m_align;
@@ -43,4 +43,5 @@ private:
     Block* m_open = nullptr;      // the blocks with a free place
     Block* m_spare = nullptr;     // an empty block kept
     std::vector<Block*> m_sorted; // every block held, in address order
+    Block* m_last = nullptr;      // the block BlockOf found last
 };

@@ -14,7 +14,8 @@ IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(Rea
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
 
 namespace {
-// The text a connexion's record opens with.
+// The text a connexion's record opens with, as stored; any other text is read over.
+constexpr auto kMarkerBytes = CArchive::StoredText("Network Connexion");
 const ExpectedText& Marker()
 {
     static const ExpectedText marker(QStringLiteral("Network Connexion"));
@@ -170,16 +171,15 @@ void CNetworkConnexion::TakeSettings(const char* p, bool retain, bool withRandom
 // closing word. False, and nothing read, for any other record.
 bool CNetworkConnexion::ReadUsualRecord(CArchive& ar, bool retain)
 {
-    const QByteArray& marker = Marker().Bytes();
     const qsizetype settings = SettingsBytes(retain, true);
-    const qsizetype head = marker.size() + kUsualRecordBytes;
+    const qsizetype head = qsizetype(kMarkerBytes.size()) + kUsualRecordBytes;
     const qsizetype size = head + 4 + settings + 4 + 8 + 8 + 4;
     const char* p = ar.Peek(size);
-    if (!p || std::memcmp(p, marker.constData(), size_t(marker.size())) != 0)
+    if (!p || std::memcmp(p, kMarkerBytes.data(), kMarkerBytes.size()) != 0)
         return false;
     const char* tail = p + head + 4 + settings;
     if (CArchive::FieldAt<std::int32_t>(p + head) != kVersion || CArchive::FieldAt<std::int32_t>(tail) != 0 ||
-        !CAddIn::ReadUsualRecord(p + marker.size()))
+        !CAddIn::ReadUsualRecord(p + kMarkerBytes.size()))
         return false;
     TakeSettings(p + head + 4, retain, true);
     m_nodes.clear();
@@ -194,7 +194,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     CNetworkData* network = CNetworkData::Active();
     const bool retain = network && network->m_bHebbInArchive;
     if (ar.IsStoring()) {
-        ar.Write(Marker().Bytes().constData(), Marker().Bytes().size());
+        ar.Write(kMarkerBytes.data(), qsizetype(kMarkerBytes.size()));
         CAddIn::Serialize(ar);
         ar << kVersion << m_nSource << m_nTarget << m_nKind << m_nType << m_dDelay;
         if (retain)
