@@ -66,6 +66,21 @@ void Load(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 
+// Freeing a loaded network, which the load above includes (a file opened over another
+// frees the one it replaces).
+void FreeLoaded(benchmark::State& state)
+{
+    const QByteArray bytes = Saved(*BigNetwork());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<CNetworkData>();
+        CArchive ar(bytes);
+        net->Serialize(ar);
+        state.ResumeTiming();
+        net.reset();
+    }
+}
+
 // The floor of a load as the network is built: making the objects the block describes (the
 // neurons as the archive makes them, the connexions) and freeing them, without reading.
 void MakeAndFree(benchmark::State& state)
@@ -110,6 +125,7 @@ void RawRead(benchmark::State& state)
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreeLoaded)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeAndFree)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
