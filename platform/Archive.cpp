@@ -87,10 +87,7 @@ CArchiveException CArchiveException::BadCount(const char* what, double count)
     return BadValue(what, count, QStringLiteral("must not be negative nor more than the rest of the file holds"));
 }
 
-CArchive::CArchive() : m_mode(store)
-{
-    m_buffer.reserve(4096);
-}
+CArchive::CArchive() : m_mode(store) {}
 
 CArchive::CArchive(const QByteArray& bytes) : m_mode(load), m_buffer(bytes)
 {
@@ -115,18 +112,16 @@ void CArchive::CheckLoading() const
         throw CArchiveException(CArchiveException::writeOnly);
 }
 
-void CArchive::Write(const void* data, qsizetype n)
+void CArchive::WriteGrowing(const void* data, qsizetype n)
 {
     CheckStoring();
     if (n <= 0)
         return;
-    // Grow geometrically by hand: appending a few bytes at a time is the common case.
-    const qsizetype old = m_buffer.size();
-    if (old + n > m_buffer.capacity())
-        m_buffer.reserve(std::max<qsizetype>(2 * m_buffer.capacity(), old + n + 256));
-    m_buffer.resize(old + n);
-    std::memcpy(m_buffer.data() + old, data, size_t(n));
-    m_pos = m_buffer.size();
+    // Room grows geometrically; the buffer is detached here, not on every write.
+    m_buffer.resize(std::max<qsizetype>(2 * m_buffer.size(), m_pos + n + 4096));
+    m_out = m_buffer.data();
+    std::memcpy(m_out + m_pos, data, size_t(n));
+    m_pos += n;
 }
 
 void CArchive::RefuseRead(qsizetype n) const

@@ -53,18 +53,37 @@ public:
     CArchive();
     // Loading archive over a copy of bytes.
     explicit CArchive(const QByteArray& bytes);
+    // One owner of the bytes being written; moved, they keep their place.
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+    CArchive(CArchive&&) = default;
+    CArchive& operator=(CArchive&&) = default;
 
     bool IsStoring() const { return m_mode == store; }
     bool IsLoading() const { return m_mode == load; }
 
     // Storing: the bytes written so far. Loading: the whole buffer.
-    const QByteArray& Buffer() const { return m_buffer; }
+    const QByteArray& Buffer() const
+    {
+        if (m_mode == store)
+            m_buffer.truncate(m_pos); // the room kept for the next writes goes
+        return m_buffer;
+    }
     qsizetype Position() const { return m_pos; }
-    qsizetype BytesLeft() const { return m_buffer.size() - m_pos; }
+    qsizetype BytesLeft() const { return m_mode == load ? m_buffer.size() - m_pos : 0; }
     bool AtEnd() const { return BytesLeft() == 0; }
 
-    // Raw bytes.
-    void Write(const void* data, qsizetype n);
+    // Raw bytes. Inline while they fit the room already made: most writes are of a few
+    // bytes.
+    void Write(const void* data, qsizetype n)
+    {
+        if (m_mode == store && n > 0 && n <= m_buffer.size() - m_pos) [[likely]] {
+            std::memcpy(m_out + m_pos, data, size_t(n));
+            m_pos += n;
+            return;
+        }
+        WriteGrowing(data, n);
+    }
     // Throws endOfFile when fewer are left. Inline, with the checks' calls only on the way
     // to their exceptions: every fixed-width field of a file comes through here.
     void Read(void* data, qsizetype n)
@@ -270,8 +289,13 @@ private:
     void WriteStringLength(std::uint64_t n);
     CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);
 
+    void WriteGrowing(const void* data, qsizetype n);
+
     Mode m_mode;
-    QByteArray m_buffer;
+    // Storing: the bytes written are the first m_pos; the rest is room for the next
+    // writes, made in large steps, which m_out points into.
+    mutable QByteArray m_buffer;
+    char* m_out = nullptr;
     qsizetype m_pos = 0;
     // The one index map of classes and objects (index 0 is null). Storing looks pointers
     // up in a hash and counts in m_nMapCount; loading keeps the entries in index order.

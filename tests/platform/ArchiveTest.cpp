@@ -248,6 +248,32 @@ TEST(ArchiveValues, TakeGivesTheNextBytesAndPassesThem)
     EXPECT_EQ(CauseOf([&] { storing.Take(0); }), CArchiveException::writeOnly);
 }
 
+// The bytes taken while writing keep what they held, however much is written after them
+// (past the room the archive makes ahead, and after it is moved); each time, the bytes
+// are exactly those written.
+TEST(ArchiveValues, BytesTakenWhileWritingStayAsTheyWere)
+{
+    CArchive ar;
+    ar << std::int32_t(0x04030201);
+    const QByteArray first = ar.Buffer();
+    EXPECT_EQ(first, Hex("01 02 03 04"));
+    QByteArray expected = first;
+    for (int i = 0; i < 5000; ++i) {
+        ar << std::int16_t(i);
+        expected.append(char(i & 0xFF)).append(char(i >> 8 & 0xFF));
+    }
+    EXPECT_EQ(first, Hex("01 02 03 04"));
+    EXPECT_EQ(ar.Buffer(), expected);
+    EXPECT_EQ(ar.Position(), expected.size());
+    CArchive moved(std::move(ar));
+    moved << std::uint8_t(7);
+    expected.append(char(7));
+    EXPECT_EQ(moved.Buffer(), expected);
+    moved = CArchive();
+    moved << std::uint8_t(9);
+    EXPECT_EQ(moved.Buffer(), Hex("09"));
+}
+
 // The length forms on either side of each boundary: one byte below 255, then 0xFF and a
 // u16 below 0xFFFE, then 0xFFFF and a u32.
 TEST(ArchiveStrings, WideLengthFormsAtTheirBoundaries)
