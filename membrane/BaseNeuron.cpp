@@ -408,7 +408,9 @@ double CBaseNeuron::CalcNaPumpCurrent()
 
 void CBaseNeuron::BuildPumpParser()
 {
-    if (m_strPumpEqn.trimmed() == QLatin1String("0")) {
+    // The default, as nearly every neuron of a file holds it, is found without trimming.
+    const QLatin1String zero("0");
+    if (m_strPumpEqn == zero || m_strPumpEqn.trimmed() == zero) {
         m_pPumpParser.reset();
         return;
     }

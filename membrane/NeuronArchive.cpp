@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -140,6 +140,110 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     ar << QStringLiteral("end CBaseNeuron");
 }
 
+namespace {
+// The fixed-width stretches of a neuron archive, each read with one check of its length
+// (ReadStretch). A number that is not finite would spoil every run of the neuron: it
+// refuses the file, named.
+
+// From the diameter to the synaptic trigger level.
+constexpr qsizetype MembraneBytes(int version)
+{
+    return version >= 2 ? 268 : 168;
+}
+
+template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int version)
+{
+    using P = BaseNeuronParams;
+    const auto readMean = [&](int param, const char* what) {
+        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = f.Finite(what);
+    };
+    const auto readVariation = [&](int param, const char* what) {
+        p.m_dVaried[param] = f.Finite(what);
+        p.m_dVariation[param] = f.Finite(what);
+    };
+    p.m_dDiameter = f.Finite("diameter");
+    readMean(P::kCapacitance, "capacitance");
+    readMean(P::kLeakE, "leak potential");
+    readMean(P::kLeakG, "leak conductance");
+    if (version >= 2) {
+        p.m_dVaried[P::kCapacitance] = f.Finite("capacitance");
+        p.m_dVaried[P::kLeakE] = f.Finite("leak potential");
+        p.m_dVaried[P::kLeakG] = f.Finite("leak conductance");
+        p.m_dVariation[P::kCapacitance] = f.Finite("capacitance variation");
+        p.m_dVariation[P::kLeakE] = f.Finite("leak potential variation");
+        p.m_dVariation[P::kLeakG] = f.Finite("leak conductance variation");
+        for (int param : {P::kCapacitance, P::kLeakE, P::kLeakG})
+            p.m_bVary[param] = f.Int();
+    }
+    p.m_dInitialV = f.Finite("initial membrane potential");
+    p.m_dNeuronFactor = f.Finite("neuron size");
+    p.m_bIntegrateAndFire = f.Int();
+    p.m_dMean[P::kThreshold] = f.Finite("threshold");
+    p.m_dWorking[P::kThreshold] = p.m_dMean[P::kThreshold]; // what a loaded neuron describes
+    if (version >= 2) {
+        readVariation(P::kThreshold, "threshold variation");
+        p.m_bVary[P::kThreshold] = f.Int();
+    }
+    p.m_dSpikePeak = f.Finite("spike peak");
+    p.m_dSpikeStrength = f.Finite("spike strength");
+    p.m_dRefractory = f.Finite("refractory period");
+    p.m_dRelAccommodation = f.Finite("relative accommodation");
+    p.m_dAccommodationTau = f.Finite("accommodation time constant");
+    p.m_dAhpEquilibrium = f.Finite("AHP potential");
+    readMean(P::kAhpG, "AHP conductance");
+    if (version >= 2) {
+        readVariation(P::kAhpG, "AHP conductance variation");
+        p.m_bVary[P::kAhpG] = f.Int();
+    }
+    p.m_dAhpTau = f.Finite("AHP time constant");
+    p.m_dMembraneNoise = f.Finite("membrane noise");
+    p.m_dTonicCurrent = f.Finite("tonic current");
+    p.m_bOUCurrent = f.Int();
+    p.m_dOUCurrentSD = f.Finite("noise current SD");
+    p.m_dOUCurrentTau = f.Finite("noise current time constant");
+    p.m_dSynTriggerLevel = f.Finite("synaptic trigger level");
+}
+
+// The Ca and Na pools and the pump, up to its equation.
+constexpr qsizetype kPoolBytes = 9 * 8 + 4;
+
+template <class Fields> void ReadPools(Fields& f, BaseNeuronParams& p, int version)
+{
+    p.m_dCaInitial = f.Finite("initial Ca");
+    p.m_dCaFluxFactor = f.Finite("Ca flux factor");
+    if (version < 6) {
+        // Older files kept the factor in other units; they depend on the cell's size.
+        const double volume = p.CalcVolume();
+        if (p.m_dDiameter > 0 && volume > 0)
+            p.m_dCaFluxFactor =
+                ((50 / p.m_dDiameter) * (50 / p.m_dDiameter) * p.m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
+        if (!std::isfinite(p.m_dCaFluxFactor))
+            throw CArchiveException::BadValue("Ca flux factor", p.m_dCaFluxFactor,
+                                              QStringLiteral("is not a finite number once converted"));
+    }
+    p.m_dCaSeqTau = f.Finite("Ca sequestration time constant");
+    p.m_dCaMin = f.Finite("minimum Ca");
+    p.m_dNaInitial = f.Finite("initial Na");
+    p.m_dNaFluxFactor = f.Finite("Na flux factor");
+    p.m_dPumpMax = f.Finite("pump maximum");
+    p.m_dPumpMid = f.Finite("pump mid-point");
+    p.m_dPumpInvSens = f.Finite("pump sensitivity");
+    p.m_nPumpType = f.Int();
+}
+
+// One OU conductance, before its records.
+constexpr qsizetype kOUBytes = 4 + 4 * 8;
+
+template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& group)
+{
+    group.active = f.Int();
+    group.equilibrium = f.Finite("noise conductance potential");
+    group.average = f.Finite("noise conductance mean");
+    group.sd = f.Finite("noise conductance SD");
+    group.tau = f.Finite("noise conductance time constant");
+}
+} // namespace
+
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
     // The markers are read, not compared.
@@ -155,59 +259,11 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
 
     // A neuron in use is read into copies, so that a file refused part-way leaves it as
     // it was; one made to be read over is dropped when its read fails.
-    std::optional<BaseNeuronParams> copy;
-    BaseNeuronParams& p = fresh ? *this : copy.emplace(*this);
+    const std::unique_ptr<BaseNeuronParams> copy = fresh ? nullptr : std::make_unique<BaseNeuronParams>(*this);
+    BaseNeuronParams& p = copy ? *copy : *this;
     SharedSpinRecords<BaseNeuronRecords> r = m_records;
     std::vector<std::unique_ptr<CVoltDepChan>> channels;
-    // A number that is not finite would spoil every run of the neuron: refuse the file.
-    const auto readMean = [&](int param, const char* what) {
-        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = ReadFinite(ar, what);
-    };
-    const auto readVariation = [&](int param, const char* what) {
-        p.m_dVaried[param] = ReadFinite(ar, what);
-        p.m_dVariation[param] = ReadFinite(ar, what);
-    };
-    p.m_dDiameter = ReadFinite(ar, "diameter");
-    readMean(kCapacitance, "capacitance");
-    readMean(kLeakE, "leak potential");
-    readMean(kLeakG, "leak conductance");
-    if (version >= 2) {
-        p.m_dVaried[kCapacitance] = ReadFinite(ar, "capacitance");
-        p.m_dVaried[kLeakE] = ReadFinite(ar, "leak potential");
-        p.m_dVaried[kLeakG] = ReadFinite(ar, "leak conductance");
-        p.m_dVariation[kCapacitance] = ReadFinite(ar, "capacitance variation");
-        p.m_dVariation[kLeakE] = ReadFinite(ar, "leak potential variation");
-        p.m_dVariation[kLeakG] = ReadFinite(ar, "leak conductance variation");
-        for (int param : {kCapacitance, kLeakE, kLeakG})
-            p.m_bVary[param] = ar.ReadInt();
-    }
-    p.m_dInitialV = ReadFinite(ar, "initial membrane potential");
-    p.m_dNeuronFactor = ReadFinite(ar, "neuron size");
-    p.m_bIntegrateAndFire = ar.ReadInt();
-    p.m_dMean[kThreshold] = ReadFinite(ar, "threshold");
-    p.m_dWorking[kThreshold] = p.m_dMean[kThreshold]; // what a loaded neuron describes
-    if (version >= 2) {
-        readVariation(kThreshold, "threshold variation");
-        p.m_bVary[kThreshold] = ar.ReadInt();
-    }
-    p.m_dSpikePeak = ReadFinite(ar, "spike peak");
-    p.m_dSpikeStrength = ReadFinite(ar, "spike strength");
-    p.m_dRefractory = ReadFinite(ar, "refractory period");
-    p.m_dRelAccommodation = ReadFinite(ar, "relative accommodation");
-    p.m_dAccommodationTau = ReadFinite(ar, "accommodation time constant");
-    p.m_dAhpEquilibrium = ReadFinite(ar, "AHP potential");
-    readMean(kAhpG, "AHP conductance");
-    if (version >= 2) {
-        readVariation(kAhpG, "AHP conductance variation");
-        p.m_bVary[kAhpG] = ar.ReadInt();
-    }
-    p.m_dAhpTau = ReadFinite(ar, "AHP time constant");
-    p.m_dMembraneNoise = ReadFinite(ar, "membrane noise");
-    p.m_dTonicCurrent = ReadFinite(ar, "tonic current");
-    p.m_bOUCurrent = ar.ReadInt();
-    p.m_dOUCurrentSD = ReadFinite(ar, "noise current SD");
-    p.m_dOUCurrentTau = ReadFinite(ar, "noise current time constant");
-    p.m_dSynTriggerLevel = ReadFinite(ar, "synaptic trigger level");
+    ReadStretch(ar, MembraneBytes(version), [&](auto& f) { ReadMembrane(f, p, version); });
 
     bool kindCodeOne = false;
     const std::int32_t n = ReadElementCount(ar, kMinChannelBytes, "channel count of a neuron");
@@ -218,26 +274,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         channels.push_back(std::move(channel));
     }
 
-    p.m_dCaInitial = ReadFinite(ar, "initial Ca");
-    p.m_dCaFluxFactor = ReadFinite(ar, "Ca flux factor");
-    if (version < 6) {
-        // Older files kept the factor in other units; they depend on the cell's size.
-        const double volume = p.CalcVolume();
-        if (p.m_dDiameter > 0 && volume > 0)
-            p.m_dCaFluxFactor =
-                ((50 / p.m_dDiameter) * (50 / p.m_dDiameter) * p.m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
-        if (!std::isfinite(p.m_dCaFluxFactor))
-            throw CArchiveException::BadValue("Ca flux factor", p.m_dCaFluxFactor,
-                                              QStringLiteral("is not a finite number once converted"));
-    }
-    p.m_dCaSeqTau = ReadFinite(ar, "Ca sequestration time constant");
-    p.m_dCaMin = ReadFinite(ar, "minimum Ca");
-    p.m_dNaInitial = ReadFinite(ar, "initial Na");
-    p.m_dNaFluxFactor = ReadFinite(ar, "Na flux factor");
-    p.m_dPumpMax = ReadFinite(ar, "pump maximum");
-    p.m_dPumpMid = ReadFinite(ar, "pump mid-point");
-    p.m_dPumpInvSens = ReadFinite(ar, "pump sensitivity");
-    p.m_nPumpType = ar.ReadInt();
+    ReadStretch(ar, kPoolBytes, [&](auto& f) { ReadPools(f, p, version); });
     ar >> p.m_strPumpEqn;
 
     // The runs of records a file holds one after the other; the pump time constant's,
@@ -260,28 +297,29 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     }
     if (version >= 3) {
         groupB.Read(ar, r);
-        p.m_dPumpTurnOn = ReadFinite(ar, "pump turn-on");
-        p.m_dPumpSaturation = ReadFinite(ar, "pump saturation");
+        ReadStretch(ar, 2 * 8, [&](auto& f) {
+            p.m_dPumpTurnOn = f.Finite("pump turn-on");
+            p.m_dPumpSaturation = f.Finite("pump saturation");
+        });
         pumpRun.Read(ar, r);
     }
-    if (version >= 4) {
-        ECaVariable = ar.ReadInt();
-        ENaVariable = ar.ReadInt();
-    } else if (kindCodeOne) {
+    if (version < 4 && kindCodeOne)
         ECaVariable = 1;
-    }
+    // The model-wide settings, then the first OU conductance.
+    if (version >= 4)
+        ReadStretch(ar, 2 * 4 + (version >= 5 ? 2 * 8 + kOUBytes : 0), [&](auto& f) {
+            ECaVariable = f.Int();
+            ENaVariable = f.Int();
+            if (version >= 5) {
+                ExtracellularNa = f.Finite("extracellular Na");
+                ExtracellularCa = f.Finite("extracellular Ca");
+                ReadOU(f, p.m_OU[0]);
+            }
+        });
     if (version >= 5) {
-        ExtracellularNa = ReadFinite(ar, "extracellular Na");
-        ExtracellularCa = ReadFinite(ar, "extracellular Ca");
-        for (int g = 0; g < 2; ++g) {
-            OUConductance& group = p.m_OU[g];
-            group.active = ar.ReadInt();
-            group.equilibrium = ReadFinite(ar, "noise conductance potential");
-            group.average = ReadFinite(ar, "noise conductance mean");
-            group.sd = ReadFinite(ar, "noise conductance SD");
-            group.tau = ReadFinite(ar, "noise conductance time constant");
-            ouRuns[g].Read(ar, r);
-        }
+        ouRuns[0].Read(ar, r);
+        ReadStretch(ar, kOUBytes, [&](auto& f) { ReadOU(f, p.m_OU[1]); });
+        ouRuns[1].Read(ar, r);
     }
     if (version >= 6) {
         p.m_dPumpTau = ReadFinite(ar, "pump time constant");
@@ -290,15 +328,21 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     if (version >= 7) {
         p.m_dLength = ReadFinite(ar, "length");
         lengthRun.Read(ar, r);
-        p.m_bCylinder = ar.ReadInt();
-        p.m_nCompartment = ar.ReadInt();
+        ReadStretch(ar, 2 * 4 + (version >= 8 ? 4 + 8 : 0), [&](auto& f) {
+            p.m_bCylinder = f.Int();
+            p.m_nCompartment = f.Int();
+            if (version >= 8) {
+                p.m_bNaPerSpike = f.Int();
+                p.m_dNaChargePerSpike = f.Finite("Na charge per spike");
+            }
+        });
     }
     if (version >= 8) {
-        p.m_bNaPerSpike = ar.ReadInt();
-        p.m_dNaChargePerSpike = ReadFinite(ar, "Na charge per spike");
         chargeRuns[0].Read(ar, r);
-        p.m_bCaPerSpike = ar.ReadInt();
-        p.m_dCaChargePerSpike = ReadFinite(ar, "Ca charge per spike");
+        ReadStretch(ar, 4 + 8, [&](auto& f) {
+            p.m_bCaPerSpike = f.Int();
+            p.m_dCaChargePerSpike = f.Finite("Ca charge per spike");
+        });
         chargeRuns[1].Read(ar, r);
     }
     end.ReadOver(ar);

@@ -1,12 +1,15 @@
 // Checks of values as an archive reads them, refusing the file with a message that
-// names the value, and the passing of a marker text.
+// names the value; stretches of fixed-width fields read with one check of their length;
+// and the passing of a marker text.
 #pragma once
 
 #include "platform/Archive.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 // The refusal of a value that is not a finite number: kept out of the readers, so that
@@ -24,6 +27,67 @@
     if (!std::isfinite(v)) [[unlikely]]
         RefuseNotFinite(what, v);
     return v;
+}
+
+// The fields of a stretch the archive holds whole, taken one after the other from its
+// first byte without further checks of what is left.
+class TakenFields {
+public:
+    explicit TakenFields(const char* p) : m_p(p) {}
+    double Double() { return Next<double>(); }
+    std::int32_t Int() { return Next<std::int32_t>(); }
+    // A double that must be a finite number.
+    double Finite(const char* what)
+    {
+        const double v = Double();
+        if (!std::isfinite(v)) [[unlikely]]
+            RefuseNotFinite(what, v);
+        return v;
+    }
+    const char* Position() const { return m_p; }
+
+private:
+    template <class T> T Next()
+    {
+        const T v = CArchive::FieldAt<T>(m_p);
+        m_p += sizeof v;
+        return v;
+    }
+    const char* m_p;
+};
+
+// The same fields read from the archive one at a time, each checked against what is left.
+class ArchiveFields {
+public:
+    explicit ArchiveFields(CArchive& ar) : m_ar(ar) {}
+    double Double()
+    {
+        double v = 0;
+        m_ar >> v;
+        return v;
+    }
+    std::int32_t Int() { return m_ar.ReadInt(); }
+    double Finite(const char* what) { return ReadFinite(m_ar, what); }
+
+private:
+    CArchive& m_ar;
+};
+
+// Reads a stretch of size bytes of fixed-width fields with read(fields), fields either of
+// the two above: taken with one check of the length when the archive holds them all, else
+// field by field, so that a file cut short in the stretch fails at the field where it
+// ends, as a reader of single fields would. size must be what read reads.
+template <class Read> void ReadStretch(CArchive& ar, qsizetype size, Read&& read)
+{
+    if (const char* p = ar.Peek(size)) [[likely]] {
+        TakenFields fields(p);
+        read(fields);
+        Q_ASSERT(fields.Position() == p + size);
+        ar.Skip(size);
+        return;
+    }
+    ArchiveFields fields(ar);
+    read(fields);
 }
 
 // A text a reader expects (a marker) as the archive stores it, passed over with one

@@ -274,6 +274,66 @@ TEST(ArchiveValues, BytesTakenWhileWritingStayAsTheyWere)
     EXPECT_EQ(moved.Buffer(), Hex("09"));
 }
 
+// A stretch of fixed-width fields: double 1.5, double 2.5 (or a value that is not finite),
+// int32 7. Taken whole or field by field, it gives the same values and the same refusal:
+// a value that is not finite is named when the file holds it whole, and a file cut before
+// it ends where it is cut.
+TEST(ArchiveStretch, TakenWholeOrFieldByFieldAlike)
+{
+    const char* const kFirst = "00 00 00 00 00 00 F8 3F";
+    const char* const kNaN = "00 00 00 00 00 00 F8 7F";
+    const char* const kInfinity = "00 00 00 00 00 00 F0 7F";
+    const char* const kSecond = "00 00 00 00 00 00 04 40";
+    const char* const kSeven = "07 00 00 00";
+    struct Result {
+        double first = 0, second = 0;
+        std::int32_t seven = 0;
+    };
+    const auto read = [](CArchive& ar, Result& r) {
+        ReadStretch(ar, 20, [&](auto& f) {
+            r.first = f.Finite("first value");
+            r.second = f.Finite("second value");
+            r.seven = f.Int();
+        });
+    };
+    const struct {
+        const char* second;
+        qsizetype cut; // bytes of the stretch the file holds
+        CArchiveException::Cause cause;
+    } cases[] = {
+        {kSecond, 20, CArchiveException::generic},    // read
+        {kSecond, 19, CArchiveException::endOfFile},  // cut in the last field
+        {kNaN, 20, CArchiveException::badValue},      // taken whole
+        {kInfinity, 16, CArchiveException::badValue}, // cut after the value
+        {kNaN, 15, CArchiveException::endOfFile},     // cut in the value
+        {kNaN, 8, CArchiveException::endOfFile},      // cut before it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut);
+        // One byte more than the stretch when it is whole: the next field stays to be read.
+        const QByteArray bytes = (Hex(kFirst) + Hex(c.second) + Hex(kSeven) + Hex("AA")).left(c.cut + (c.cut == 20));
+        CArchive ar(bytes);
+        Result r;
+        if (c.cause == CArchiveException::generic) {
+            read(ar, r);
+            EXPECT_EQ(r.first, 1.5);
+            EXPECT_EQ(r.second, 2.5);
+            EXPECT_EQ(r.seven, 7);
+            EXPECT_EQ(ar.Position(), 20);
+            continue;
+        }
+        try {
+            read(ar, r);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            if (c.cause == CArchiveException::badValue) {
+                EXPECT_TRUE(e.UserMessage().contains(QStringLiteral("second value"))) << e.UserMessage().toStdString();
+            }
+        }
+    }
+}
+
 // The length forms on either side of each boundary: one byte below 255, then 0xFF and a
 // u16 below 0xFFFE, then 0xFFFF and a u32.
 TEST(ArchiveStrings, WideLengthFormsAtTheirBoundaries)

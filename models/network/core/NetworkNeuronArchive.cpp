@@ -6,14 +6,27 @@
 #include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
-// An interval is a time: a negative one from a file (or one that is not a number) means
-// no input.
+// An interval is a time: a negative one from a file (or one that is not a finite number)
+// means no input. (Both compares fail for a NaN.)
 double ValidInterval(double t)
 {
-    return t >= 0 && std::isfinite(t) ? t : 0.0;
+    return t >= 0 && t <= DBL_MAX ? t : 0.0;
+}
+
+// The zapped state and the spontaneous input of each type, as both layouts hold them.
+constexpr qsizetype kSpontBytes = 4 + CNetworkNeuron::kTypes * (8 + 4);
+
+template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
+{
+    n.m_bZapped = f.Int();
+    for (int i = 0; i < CNetworkNeuron::kTypes; ++i) {
+        n.m_dSpontInterval[i] = ValidInterval(f.Double());
+        n.m_nSpontDist[i] = f.Int();
+    }
 }
 } // namespace
 
@@ -44,17 +57,14 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     CBaseNeuron::Serialize(ar);
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkNeuron::Serialize");
-    m_bZapped = ar.ReadInt();
-    for (int i = 0; i < kTypes; ++i) {
-        double t = 0;
-        ar >> t >> m_nSpontDist[i];
-        m_dSpontInterval[i] = ValidInterval(t);
-    }
-    for (double& v : m_dLegacy)
-        ar >> v;
-    m_fillColour = COLORREF(ar.ReadInt());
-    m_secondColour = COLORREF(ar.ReadInt());
-    ar >> m_dV;
+    ReadStretch(ar, kSpontBytes + kLegacyValues * 8 + 2 * 4 + 8, [&](auto& f) {
+        ReadSpontaneous(f, *this);
+        for (double& v : m_dLegacy)
+            v = f.Double();
+        m_fillColour = COLORREF(f.Int());
+        m_secondColour = COLORREF(f.Int());
+        m_dV = f.Double();
+    });
     static const SpinRecordRun spontRun(
         DefaultSpontRecords(), kTypes, [](auto& records, int i) -> auto& { return records[size_t(i)]; });
     if (version >= 1)
@@ -85,12 +95,7 @@ void SetGate(CChanGate& gate, const char* description, std::int32_t form, double
 void CNetworkNeuron::ConvertLegacy(CArchive& ar)
 {
     m_bDrawsPending = false; // every varied value is set below
-    ar >> m_bZapped;
-    for (int i = 0; i < kTypes; ++i) {
-        double t = 0;
-        ar >> t >> m_nSpontDist[i];
-        m_dSpontInterval[i] = ValidInterval(t);
-    }
+    ReadStretch(ar, kSpontBytes, [&](auto& f) { ReadSpontaneous(f, *this); });
     // The old files kept the tonic input as a density over the 50 µm sphere they drew.
     m_dTonicCurrent = ReadFinite(ar, "tonic current") * 0.07853981634;
     m_dMembraneNoise = ReadFinite(ar, "membrane noise");
