@@ -268,6 +268,27 @@ TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
     EXPECT_EQ(z.m_dSpontInterval[4], 20);
 }
 
+// Neurons read one after another each take their own name, whether it repeats the one
+// read before or not, and also when a refused read comes between.
+TEST_F(NetworkNeuronTest, NeuronsReadInTurnTakeTheirOwnNames)
+{
+    const QString names[] = {QStringLiteral("pre"),  QStringLiteral("pre"),    QString(),
+                             QStringLiteral("post"), QStringLiteral("Neuron"), QStringLiteral("pre")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        n.name = name;
+        CNetworkNeuron back(CBaseNeuron::ReadOver{});
+        back.name = QStringLiteral("before");
+        LoadArchive(back, Stored(n));
+        EXPECT_EQ(back.name, name);
+        // A file cut short after the name is refused; the next neuron is read as ever.
+        n.name = QStringLiteral("cut");
+        CNetworkNeuron t(CBaseNeuron::ReadOver{});
+        CArchive ar(Stored(n).left(60));
+        EXPECT_THROW(t.Serialize(ar), CArchiveException);
+    }
+}
+
 // The neuron's own part, written after the layout element's and the membrane core's.
 TEST_F(NetworkNeuronTest, TheNeuronsOwnPartInItsLayout)
 {

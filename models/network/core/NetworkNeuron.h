@@ -319,6 +319,8 @@ private:
     // The defaults of a network neuron where they differ from the membrane's.
     void SetDefaults();
     bool SynapsesCarry(bool ca) const;
+    // The add-in record of a neuron in the current layout.
+    void ReadSharedName(CArchive& ar);
     double Dt() const { return m_pEnv->dt; }
     void PrepareSpontaneous(int i, double dt);
     void SpontaneousInput(int i);

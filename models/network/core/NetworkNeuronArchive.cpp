@@ -30,9 +30,25 @@ template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
 }
 } // namespace
 
+void CNetworkNeuron::ReadSharedName(CArchive& ar)
+{
+    // Neurons of a network often have one name (a neuron added is a copy of the one
+    // before it). Each read starts from the name the neuron read before had, which the
+    // archive keeps when the file holds it again: such neurons share one text.
+    thread_local QString nameBefore;
+    name = nameBefore;
+    CAddIn::Serialize(ar);
+    if (!name.isSharedWith(nameBefore))
+        nameBefore = name;
+}
+
 void CNetworkNeuron::Serialize(CArchive& ar)
 {
-    CAddIn::Serialize(ar);
+    if (ar.IsLoading() && !IsOldLayout()) {
+        ReadSharedName(ar);
+    } else {
+        CAddIn::Serialize(ar);
+    }
     if (ar.IsStoring()) {
         ar << QStringLiteral("Network Neuron");
         CBaseNeuron::Serialize(ar);
