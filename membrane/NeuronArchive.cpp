@@ -157,9 +157,11 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     const auto readMean = [&](int param, const char* what) {
         p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = f.Finite(what);
     };
+    // The varied value, the variation and the switch.
     const auto readVariation = [&](int param, const char* what) {
         p.m_dVaried[param] = f.Finite(what);
         p.m_dVariation[param] = f.Finite(what);
+        p.m_bVary[param] = f.Int();
     };
     p.m_dDiameter = f.Finite("diameter");
     readMean(P::kCapacitance, "capacitance");
@@ -180,10 +182,8 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     p.m_bIntegrateAndFire = f.Int();
     p.m_dMean[P::kThreshold] = f.Finite("threshold");
     p.m_dWorking[P::kThreshold] = p.m_dMean[P::kThreshold]; // what a loaded neuron describes
-    if (version >= 2) {
+    if (version >= 2)
         readVariation(P::kThreshold, "threshold variation");
-        p.m_bVary[P::kThreshold] = f.Int();
-    }
     p.m_dSpikePeak = f.Finite("spike peak");
     p.m_dSpikeStrength = f.Finite("spike strength");
     p.m_dRefractory = f.Finite("refractory period");
@@ -191,10 +191,8 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     p.m_dAccommodationTau = f.Finite("accommodation time constant");
     p.m_dAhpEquilibrium = f.Finite("AHP potential");
     readMean(P::kAhpG, "AHP conductance");
-    if (version >= 2) {
+    if (version >= 2)
         readVariation(P::kAhpG, "AHP conductance variation");
-        p.m_bVary[P::kAhpG] = f.Int();
-    }
     p.m_dAhpTau = f.Finite("AHP time constant");
     p.m_dMembraneNoise = f.Finite("membrane noise");
     p.m_dTonicCurrent = f.Finite("tonic current");
