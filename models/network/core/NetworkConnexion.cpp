@@ -42,13 +42,6 @@ constexpr qsizetype SettingsBytes(bool retain, bool withRandom)
     return 24 + (retain ? 16 : 0) + (withRandom ? 8 : 0) + 4;
 }
 
-// The next field of a record whose bytes were checked as a whole.
-template <class T> void TakeField(const char*& p, T& v)
-{
-    v = CArchive::FieldAt<T>(p);
-    p += sizeof v;
-}
-
 // Never destroyed: a connexion may outlive every static of the program.
 ItemPool& ConnexionPool()
 {
@@ -152,17 +145,18 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
 
 void CNetworkConnexion::TakeSettings(const char* p, bool retain, bool withRandom)
 {
-    TakeField(p, m_nSource);
-    TakeField(p, m_nTarget);
-    TakeField(p, m_nKind);
-    TakeField(p, m_nType);
-    TakeField(p, m_dDelay);
+    TakenFields f(p);
+    m_nSource = f.Int();
+    m_nTarget = f.Int();
+    m_nKind = f.Int();
+    m_nType = f.Int();
+    m_dDelay = f.Double();
     if (retain) {
-        TakeField(p, m_dLearnedCond);
-        TakeField(p, m_dStartCond);
+        m_dLearnedCond = f.Double();
+        m_dStartCond = f.Double();
     }
     if (withRandom)
-        TakeField(p, m_dRandomFactor);
+        m_dRandomFactor = f.Double();
 }
 
 // The record nearly every connexion of a file has, at the present version and without
