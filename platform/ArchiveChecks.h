@@ -100,8 +100,6 @@ public:
         out << text;
         m_bytes = out.Buffer();
     }
-    // The text as the archive stores it.
-    const QByteArray& Bytes() const { return m_bytes; }
     void ReadOver(CArchive& ar) const
     {
         const char* p = ar.Peek(m_bytes.size());
