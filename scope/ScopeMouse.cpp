@@ -86,15 +86,19 @@ int NearestSample(double v)
 
 } // namespace
 
+// The part of the recording the window covers, under the frame as the recording's whole
+// length is its width: a window reaching past the recording's end ends the bar at the
+// frame's edge, which is also as far as the strip under it is repainted.
 CRect CScopeView::PositionBarRect() const
 {
     const CScopeData& d = *m_pScopeData;
     if (!(d.m_dRecordedEnd > 0))
         return {};
     const double w = m_rcFrame.right - m_rcFrame.left;
+    auto at = [&](double t) { return m_rcFrame.left + NearestSample(w * std::clamp(t / d.m_dRecordedEnd, 0.0, 1.0)); };
     CRect bar = m_rcPositionBar;
-    bar.left = m_rcFrame.left + NearestSample(w * d.m_dWindowStart / d.m_dRecordedEnd);
-    bar.right = m_rcFrame.left + NearestSample(w * d.m_dWindowEnd / d.m_dRecordedEnd);
+    bar.left = at(d.m_dWindowStart);
+    bar.right = at(d.m_dWindowEnd);
     return bar;
 }
 

@@ -390,18 +390,9 @@ void CScopeView::DrawAxisFrame(CDC& dc)
         return;
     const CScopeData& d = *m_pScopeData;
     // A recording of no length has no part to show.
-    if (d.m_bPositionBar && (d.m_nDisplayMode == 0 || d.m_nDisplayMode == 1) && RunState == RUN_STOPPED &&
-        d.m_dRecordedEnd > 0) {
-        const double w = m_rcFrame.right - m_rcFrame.left;
-        CRect barRect = m_rcPositionBar;
-        // A window far beyond the recording puts the bar's ends just off the frame.
-        auto at = [&](double t) {
-            return m_rcFrame.left + RoundHalfAway(w * std::clamp(t / d.m_dRecordedEnd, -1.0, 2.0));
-        };
-        barRect.left = at(d.m_dWindowStart);
-        barRect.right = at(d.m_dWindowEnd);
+    if (PositionBarShown() && d.m_dRecordedEnd > 0) {
         const CBrush old = dc.SelectObject(CBrush(RGB(248, 248, 248)));
-        dc.Rectangle(barRect);
+        dc.Rectangle(PositionBarRect());
         dc.SelectObject(old);
     }
     DrawTraces(dc);

@@ -247,6 +247,36 @@ TEST_F(ScopeTimeBaseTest, DraggingThePositionBarOutlinesWhereItGoesAndAppliesOnR
     EXPECT_EQ(changedInColumn(still, view.grab().toImage(), bar.left + shift), 0);
 }
 
+TEST_F(ScopeTimeBaseTest, APositionBarForAWindowPastTheRecordingEndsAtTheFrameAndIsDraggedFromThere)
+{
+    Data().m_dSweepDuration = Data().m_dWindowEnd = 1.0;
+    RunSweep();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    ASSERT_DOUBLE_EQ(Data().m_dRecordedEnd, 1.0);
+    const CRect frame = view.m_rcFrame;
+    const CRect rows = view.m_rcPositionBar;
+    const int y = (rows.top + rows.bottom) / 2;
+    SetWindow(0.0, 0.25);
+    const QImage inside = view.grab().toImage();
+    SetWindow(0.5, 2.0); // the recording's second half, and as long again after it
+    const QImage past = view.grab().toImage();
+    const QRgb fill = qRgb(248, 248, 248);
+    EXPECT_EQ(past.pixel(frame.left + frame.Width() / 2 + 3, y), fill);
+    EXPECT_EQ(past.pixel(frame.right - 2, y), fill);
+    // Right of the frame, the strip is as it was: no part of the bar is left there.
+    for (int x = frame.right + 1; x < inside.width(); ++x)
+        for (int row = rows.top; row < rows.bottom; ++row)
+            ASSERT_EQ(past.pixel(x, row), inside.pixel(x, row)) << x << "," << row;
+
+    // Its right end, at the frame's edge, is where a press takes that end.
+    const int to = frame.left + 3 * frame.Width() / 4;
+    Press(&view, QPoint(frame.right - 1, y));
+    PostMouse(&view, QEvent::MouseButtonRelease, {to, y});
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Data().m_dWindowStart, 0.5);
+    EXPECT_NEAR(Data().m_dWindowEnd, (to - frame.left + 2) / double(frame.Width()), 1e-9);
+}
+
 TEST_F(ScopeTimeBaseTest, TheMidLabelShowsItsWholeNumberCentredUnderTheFrame)
 {
     auto* mid = static_cast<QLabel*>(Item(CScopeView::IDC_WINDOW_MID));
