@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -122,15 +123,41 @@ void CStim::ReloadFileStimuli()
         open.samples[i] = ReadSample(*open.files[i]);
 }
 
+namespace {
+// Equations some stimulus compiled, which any other takes without compiling them again
+// (its parser compiles one when first needed): every stimulus's parser knows the same
+// names. Not those that draw random numbers, whose compiling evaluates them once and so
+// takes draws from the sequence, as it always has. A few, each short.
+constexpr std::size_t kMaxKnownEquations = 32;
+constexpr qsizetype kMaxKnownEquationLength = 256;
+
+std::unordered_set<QString>& KnownEquations()
+{
+    // The default equation and the replacement of a rejected one, known to compile.
+    static std::unordered_set<QString> known{QStringLiteral("t > 50 && t < 150 ? 0.5 : 0"), QStringLiteral("0")};
+    return known;
+}
+
+bool IsKnownEquation(const QString& text)
+{
+    return KnownEquations().contains(text);
+}
+
+void KnowEquation(const QString& text)
+{
+    std::unordered_set<QString>& known = KnownEquations();
+    if (known.size() < kMaxKnownEquations && text.size() <= kMaxKnownEquationLength &&
+        !text.contains(QLatin1String("rnd")))
+        known.insert(text);
+}
+} // namespace
+
 CStim::CStim()
 {
     InitParser();
 }
 
-CStim::CStim(ReadOver) : m_bEquationPending(true)
-{
-    BindTime();
-}
+CStim::CStim(ReadOver) {}
 
 CStim::CStim(double amplitude_, double duration_, std::int32_t kind, double delay, double interval, double intervalSD,
              std::int32_t burst, double burstDuration, double period_, double offset_, const QString& equation_,
@@ -148,26 +175,51 @@ CStim::CStim(double amplitude_, double duration_, std::int32_t kind, double dela
     InitParser();
 }
 
-void CStim::BindTime()
+CStim::~CStim() = default;
+
+std::unique_ptr<mu::Parser> CStim::NewParser()
 {
-    DefineExtraParserFunctions(parser, {{QStringLiteral("t"), &t}});
+    auto parser = std::make_unique<mu::Parser>();
+    DefineExtraParserFunctions(*parser, {{QStringLiteral("t"), &t}});
+    return parser;
+}
+
+mu::Parser& CStim::Parser()
+{
+    if (!m_parser) {
+        // The equation is one a parser accepted before.
+        auto parser = NewParser();
+        CompileExpression(*parser, equation);
+        m_parser = std::move(parser);
+    }
+    return *m_parser;
 }
 
 void CStim::InitParser()
 {
-    BindTime();
     TakeEquationOrReplace(equation);
 }
 
 int CStim::SetEquation(const QString& text)
 {
-    CompileExpression(parser, text);
+    // A parser made for the text alone is dropped when it refuses it.
+    std::unique_ptr<mu::Parser> made = m_parser ? nullptr : NewParser();
+    CompileExpression(made ? *made : *m_parser, text);
+    if (made)
+        m_parser = std::move(made);
     equation = text;
+    KnowEquation(text);
     return 1;
 }
 
 void CStim::TakeEquationOrReplace(const QString& text)
 {
+    if (IsKnownEquation(text)) {
+        if (text != equation)
+            m_parser.reset();
+        equation = text;
+        return;
+    }
     try {
         SetEquation(text);
     } catch (const mu::ParserError& e) {
@@ -176,6 +228,15 @@ void CStim::TakeEquationOrReplace(const QString& text)
                       MB_OK | MB_ICONEXCLAMATION);
         SetEquation(QStringLiteral("0"));
     }
+}
+
+void CStim::PrepareRun()
+{
+    trigger.nextTime = trigger.start;
+    pulseActive = 0;
+    pulseDuration = duration - 1e-7;
+    if (trigger.kind == CEventTrigger::kEquation)
+        Parser();
 }
 
 // ---- Values ----
@@ -187,7 +248,7 @@ double CStim::GetValue(double time)
         return StimulusSample(fileSlot);
     case CEventTrigger::kEquation:
         t = time;
-        return parser.Eval();
+        return Parser().Eval();
     case CEventTrigger::kSine:
         if (time >= trigger.start && (!trigger.burst || time < trigger.start + trigger.burstDuration))
             // A period of 0 has no wave: its mean is left.
@@ -278,8 +339,6 @@ void CStim::Serialize(CArchive& ar)
         ar >> amplitude >> duration;
         amplitude *= 0.07853981634;
         trigger.Serialize(ar);
-        if (std::exchange(m_bEquationPending, false))
-            TakeEquationOrReplace(equation);
         return;
     }
     const std::int32_t version = ar.ReadInt();
@@ -288,11 +347,8 @@ void CStim::Serialize(CArchive& ar)
     if (version >= 1) {
         QString text;
         ar >> text;
-        m_bEquationPending = false;
         TakeEquationOrReplace(text);
         flag = ar.ReadInt();
-    } else if (std::exchange(m_bEquationPending, false)) {
-        TakeEquationOrReplace(equation);
     }
     if (version >= 2)
         ar >> fileName;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <muParser.h>
 #include <vector>
 
@@ -20,20 +21,22 @@ public:
     CStim(double amplitude, double duration, std::int32_t kind, double delay, double interval, double intervalSD,
           std::int32_t burst, double burstDuration, double period, double offset, const QString& equation,
           const QString& fileName);
-    // For a stimulus an archive is about to be read into: the read compiles the equation
-    // it takes, so that the default one is not compiled first (a network file makes every
+    // For a stimulus an archive is about to be read into (a network file makes every
     // stimulus it holds).
     struct ReadOver {};
     explicit CStim(ReadOver);
+    ~CStim() override;
     CStim(const CStim&) = delete;
     CStim& operator=(const CStim&) = delete;
 
-    // Binds "t" and the extra functions, then takes the equation; an equation the parser
-    // rejects is reported and replaced by "0".
+    // Takes the equation again; one the parser rejects is reported and replaced by "0".
     void InitParser();
     // Takes the text only when the parser accepts it; otherwise throws mu::ParserError
     // and the previous equation stays in force.
     int SetEquation(const QString& text);
+    // Before a run: the pulse state from the start, and an equation stimulus's parser
+    // made, so that the run's steps make nothing.
+    void PrepareRun();
     // The value at time t (ms); advances the pulse state.
     double GetValue(double time);
     // Reads the next sample of every open sample file.
@@ -51,13 +54,16 @@ public:
     std::int32_t pulseActive = 0;
     double pulseStart = -1.0;
     QString equation = QStringLiteral("t > 50 && t < 150 ? 0.5 : 0");
-    mu::Parser parser;
     double t = -1.0; // the time the equation sees
     QString fileName;
 
 private:
-    bool m_bEquationPending = false; // made to be read over, its equation not yet compiled
-    void BindTime();
+    // The parser holding the equation compiled, made when first needed: nearly every
+    // stimulus is a pulse with an equation some stimulus compiled before, and a parser
+    // costs more to build and compile than reading a network's neurons.
+    mu::Parser& Parser();
+    std::unique_ptr<mu::Parser> NewParser();
+    std::unique_ptr<mu::Parser> m_parser; // null, or holding the equation compiled
     double PulseValue(double time);
     double StartPulse(double time);
     double GaussianInterval() const;

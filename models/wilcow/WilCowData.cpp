@@ -524,11 +524,8 @@ void CWilCowData::InitRun()
         k.assign(m_state.size(), 0.0);
     m_tmp.assign(m_state.size(), 0.0);
     m_stimValues.assign(m_stims.size(), 0.0);
-    for (const auto& stim : m_stims) {
-        stim->trigger.nextTime = stim->trigger.start;
-        stim->pulseDuration = stim->duration - 1e-7;
-        stim->pulseActive = 0;
-    }
+    for (const auto& stim : m_stims)
+        stim->PrepareRun();
     ReindexMarkers();
 }
 

@@ -17,13 +17,6 @@ class StimTest : public MembraneTest {
 protected:
     ~StimTest() override { CloseStimulusFiles(); }
 
-    // The owner's reset before a run.
-    static void Reset(CStim& s)
-    {
-        s.trigger.nextTime = s.trigger.start;
-        s.pulseDuration = s.duration - 1e-7;
-        s.pulseActive = 0;
-    }
     // The times at which pulses start, stepping t = 0, dt, 2 dt ... below end.
     static std::vector<double> PulseStarts(CStim& s, double dt, double end)
     {
@@ -45,8 +38,7 @@ std::unique_ptr<CStim> MakeStim(std::int32_t kind, double start, double duration
 {
     auto s = std::make_unique<CStim>(1.5, duration, kind, start, interval, sd, burst, burstDuration, 100.0, 0.0,
                                      QStringLiteral("0"), QString());
-    s->trigger.nextTime = s->trigger.start;
-    s->pulseDuration = s->duration - 1e-7;
+    s->PrepareRun();
     return s;
 }
 
@@ -60,7 +52,7 @@ TEST_F(StimTest, ASinglePulseLastsItsDurationInSteps)
         EXPECT_EQ(s->GetValue(t), expected) << t;
     }
     // The owner's reset before the next run starts it again.
-    Reset(*s);
+    s->PrepareRun();
     EXPECT_EQ(s->GetValue(10), 1.5);
 }
 
@@ -284,6 +276,53 @@ TEST_F(StimTest, AStimulusMadeToBeReadOverTakesTheEquationRead)
     }
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("\"t*(\"")));
+}
+
+// An equation some stimulus compiled is taken from a file without compiling it again:
+// what the stimulus evaluates is still the equation it holds, whichever it held before.
+TEST_F(StimTest, AnEquationTakenFromAFileIsTheOneEvaluated)
+{
+    const auto archive = [](const QString& equation) {
+        return I32(1) + F64s({1.0, 1.0, 100.0, 0.0}) + WideString(equation) + I32(1) + I32s({0, 1}) +
+               F64s({20.0, 5.0, 1.0}) + I32(0) + F64(1000.0);
+    };
+    CStim other;
+    ASSERT_EQ(other.SetEquation(QStringLiteral("t / 4")), 1);
+    CStim s;
+    ASSERT_EQ(s.SetEquation(QStringLiteral("2 * t")), 1);
+    const struct {
+        const char* equation;
+        double at100;
+    } cases[] = {{"t / 4", 25.0},  {"t > 50 && t < 150 ? 0.5 : 0", 0.5},
+                 {"t / 4", 25.0},  {"t / 4", 25.0},
+                 {"2 * t", 200.0}, {"0", 0.0},
+                 {"t - 1", 99.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.equation);
+        CArchive ar(archive(QString::fromLatin1(c.equation)));
+        s.Serialize(ar);
+        EXPECT_EQ(s.equation, QString::fromLatin1(c.equation));
+        s.trigger.kind = CEventTrigger::kEquation;
+        s.PrepareRun();
+        EXPECT_EQ(s.GetValue(100), c.at100);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Compiling an equation evaluates it once: one that draws random numbers is compiled at
+// every read, so that the runs after a load take the draws they always took.
+TEST_F(StimTest, AnEquationThatDrawsIsCompiledAtEveryRead)
+{
+    const QByteArray bytes = I32(1) + F64s({1.0, 1.0, 100.0, 0.0}) + WideString(QStringLiteral("rndu() + t")) + I32(1) +
+                             I32s({0, 1}) + F64s({20.0, 5.0, 1.0}) + I32(0) + F64(1000.0);
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        RandomEngine().seed(7);
+        CStim s{CStim::ReadOver{}};
+        CArchive ar(bytes);
+        s.Serialize(ar);
+        EXPECT_NE(RandomEngine()(), std::mt19937(7)()) << "the read drew nothing";
+    }
 }
 
 TEST_F(StimTest, LoadingReportsBadEquationsAndMissingFiles)

@@ -6,6 +6,7 @@
 #include "views/ViewTestSupport.h"
 
 #include "controls/InterruptProg.h"
+#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
@@ -627,6 +628,16 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
         view.ApplyDisplayMode();
         EXPECT_EQ(AllocationsWhileGoing(), 0);
     }
+}
+
+// A stimulus's parser is made when first needed: an equation stimulus has it made
+// before the run's first step.
+TEST_F(NetworkLiveAllocationTest, AnEquationStimulusIsReadyBeforeTheSteps)
+{
+    RunWhole(); // the pulses of the default network make no parser
+    Data().m_stimuli[0]->trigger.kind = CEventTrigger::kEquation;
+    view.ClearResults();
+    EXPECT_EQ(AllocationsWhileGoing(), 0);
 }
 
 // The spike-frequency graph counts every step and is handed its rates as they come.

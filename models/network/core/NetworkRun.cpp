@@ -220,11 +220,8 @@ bool CNetworkData::PrepareRun(bool openFiles)
             m_linkDecay[i] = std::exp(-m_compartLinks.m_conductances[i] * (1 / ca + 1 / cb) * dt);
     }
 
-    for (const auto& stim : m_stimuli) {
-        stim->trigger.nextTime = stim->trigger.start;
-        stim->pulseActive = 0;
-        stim->pulseDuration = stim->duration - 1e-7;
-    }
+    for (const auto& stim : m_stimuli)
+        stim->PrepareRun();
     IndexStimMarkers();
     m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
     GatherStepNeurons();
