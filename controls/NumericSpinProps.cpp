@@ -2,17 +2,32 @@
 
 #include "platform/Archive.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+namespace {
+// Whether format is the text, compared here rather than by a library call: a network
+// builds a thousand and more records for its synapse types alone.
+template <std::size_t N> bool IsFormat(const char* format, const char (&text)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (format[i] != text[i])
+            return false;
+    return true;
+}
+} // namespace
+
 QString SpinFormatText(const char* format)
 {
-    if (std::strcmp(format, "%lg") == 0)
+    if (IsFormat(format, "%lg"))
         return QStringLiteral("%lg");
-    if (std::strcmp(format, "%lf") == 0)
+    if (IsFormat(format, "%lf"))
         return QStringLiteral("%lf");
-    if (std::strcmp(format, "%d") == 0)
+    if (IsFormat(format, "%d"))
         return QStringLiteral("%d");
+    if (IsFormat(format, "%.2lf"))
+        return QStringLiteral("%.2lf");
     return QString::fromLatin1(format);
 }
 

@@ -68,6 +68,17 @@ TEST(NumericSpinProps, DefaultIntRecordIs28BytesAsLaidOut)
     EXPECT_EQ(r.m_nAccelDelay, 5);
 }
 
+// A record made with a format holds exactly that text: the common ones, those that
+// begin or end like them, and any other.
+TEST(NumericSpinProps, AMadeRecordHoldsItsFormat)
+{
+    for (const char* format : {"%lg", "%lf", "%d", "%.2lf", "%l", "%lgx", "%.2l", "%.2lf\t", "%.3lf", "", "%g"}) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(CNumericSpinProps(1, 2, 0, format).m_strFormat, QString::fromLatin1(format));
+        EXPECT_EQ(CNumericSpinPropsInt(1, 2, 0, format).m_strFormat, QString::fromLatin1(format));
+    }
+}
+
 TEST(NumericSpinProps, OwnValuesTakeTheirPlaces)
 {
     CNumericSpinProps r;
