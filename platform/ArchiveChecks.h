@@ -90,6 +90,26 @@ template <class Read> void ReadStretch(CArchive& ar, qsizetype size, Read&& read
     read(fields);
 }
 
+// Passes over a marker whose Latin-1 text is given, stored in the short wide form,
+// comparing it in place; any other text in its place is read as the archive reads text.
+inline void ReadOverMarker(CArchive& ar, const char* text)
+{
+    const qsizetype count = qsizetype(std::strlen(text));
+    if (const char* p = ar.Peek(4); p && CArchive::ShortWideLength(p) == count) {
+        if (const char* units = ar.Peek(4 + 2 * count)) {
+            qsizetype i = 0;
+            while (i < count && units[4 + 2 * i] == text[i] && units[4 + 2 * i + 1] == 0)
+                ++i;
+            if (i == count) {
+                ar.Skip(4 + 2 * count);
+                return;
+            }
+        }
+    }
+    QString other;
+    ar >> other;
+}
+
 // A text a reader expects (a marker) as the archive stores it, passed over with one
 // compare; any other text in its place is read as the archive reads text.
 class ExpectedText {

@@ -390,8 +390,11 @@ TEST(ArchiveStrings, WideTextKeepsUtf16UnitsAtAnyAlignment)
 TEST(ArchiveStrings, AnExpectedTextPassesWhateverTextIsStored)
 {
     // Markers are read, not compared: the expected text is passed with one compare, any
-    // other (or the one-byte form) read over as text; a cut text is refused.
+    // other (or the one-byte form) read over as text; a cut text is refused. The same
+    // for a marker given as a Latin-1 text.
     const ExpectedText marker(QStringLiteral("ab"));
+    const std::function<void(CArchive&)> readers[] = {[&](CArchive& ar) { marker.ReadOver(ar); },
+                                                      [](CArchive& ar) { ReadOverMarker(ar, "ab"); }};
     struct Case {
         const char* name;
         const char* stored;
@@ -400,17 +403,21 @@ TEST(ArchiveStrings, AnExpectedTextPassesWhateverTextIsStored)
     const Case cases[] = {
         {"the expected text", "FF FE FF 02 61 00 62 00 2A", 8},
         {"another text", "FF FE FF 03 61 00 62 00 63 00 2A", 10},
+        {"another of its length", "FF FE FF 02 61 00 63 00 2A", 8},
+        {"a unit beyond Latin-1", "FF FE FF 02 61 01 62 00 2A", 8},
         {"the one-byte form", "02 61 62 2A", 3},
         {"empty", "FF FE FF 00 2A", 4},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CArchive in(Hex(c.stored));
-        marker.ReadOver(in);
-        EXPECT_EQ(in.Position(), c.passed);
+    for (const auto& read : readers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            CArchive in(Hex(c.stored));
+            read(in);
+            EXPECT_EQ(in.Position(), c.passed);
+        }
+        CArchive cut(Hex("FF FE FF 02 61 00 62"));
+        EXPECT_EQ(CauseOf([&] { read(cut); }), CArchiveException::endOfFile);
     }
-    CArchive cut(Hex("FF FE FF 02 61 00 62"));
-    EXPECT_EQ(CauseOf([&] { marker.ReadOver(cut); }), CArchiveException::endOfFile);
 }
 
 TEST(ArchiveStrings, AStoredTextWorkedOutWhenCompiledIsWhatTheArchiveWrites)

@@ -3,6 +3,7 @@
 #include "membrane/UserEquations.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -17,8 +18,7 @@ void CNetworkSynapse::Serialize(CArchive& ar)
            << m_nTypeIndex;
         return;
     }
-    QString marker;
-    ar >> marker;
+    ReadOverMarker(ar, "Network Synapse");
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkSynapse::Serialize");
     std::uint32_t colour = 0;
@@ -34,8 +34,7 @@ std::int32_t CNetworkSynapse::SerializeHeader(CArchive& ar, const char* marker, 
         ar << QString::fromLatin1(marker) << version;
         return version;
     }
-    QString scratch;
-    ar >> scratch;
+    ReadOverMarker(ar, marker);
     if (hasLegacyLayout && IsOldLayout())
         return -1;
     const std::int32_t stored = ar.ReadInt();
