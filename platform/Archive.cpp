@@ -459,7 +459,8 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* expected
 void CArchive::ReserveObjects(std::uint64_t n)
 {
     // The count was checked against the bytes left; the cap bounds what a damaged one asks.
-    const size_t wanted = m_loadMap.size() + size_t(std::min<std::uint64_t>(n, 1u << 20));
+    // One more for the record of the objects' class, which the first of them may bring.
+    const size_t wanted = m_loadMap.size() + size_t(std::min<std::uint64_t>(n, 1u << 20)) + 1;
     if (wanted > m_loadMap.capacity())
         m_loadMap.reserve(std::max(wanted, 2 * m_loadMap.capacity()));
 }
@@ -470,10 +471,15 @@ void CArchive::ForgetLoadedObjects()
         entry.obj = nullptr;
 }
 
-CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
+void CArchive::Refuse(CArchiveException::Cause cause)
+{
+    throw CArchiveException(cause);
+}
+
+const CRuntimeClass* CArchive::ReadClassTag(CObject*& known)
 {
     CheckLoading();
-    isNew = false;
+    known = nullptr;
     std::uint16_t tag;
     *this >> tag;
     std::uint32_t full;
@@ -486,43 +492,62 @@ CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
         if (full == 0)
             return nullptr;
         if (full >= m_loadMap.size() || !m_loadMap[full].obj)
-            throw CArchiveException(CArchiveException::badIndex);
-        CObject* known = m_loadMap[full].obj;
-        if (expected && !known->IsKindOf(expected))
-            throw CArchiveException(CArchiveException::badClass);
-        return known;
+            Refuse(CArchiveException::badIndex);
+        known = m_loadMap[full].obj;
+        return nullptr;
     }
-
-    const CRuntimeClass* cls = nullptr;
-    if (tag == kNewClassTag) {
-        std::uint16_t schema;
-        std::uint16_t nameLength;
-        *this >> schema >> nameLength;
-        if (nameLength > kMaxClassName)
-            throw CArchiveException(CArchiveException::badClass);
-        const QByteArray name = ReadBytes(nameLength);
-        cls = CRuntimeClass::FromName(name);
-        if (!cls)
-            throw CArchiveException(
-                CArchiveException::badClass,
-                QStringLiteral("The file holds an object of the unknown kind \"%1\".").arg(QString::fromLatin1(name)));
-        if (cls->m_wSchema != schema)
-            throw CArchiveException(CArchiveException::badSchema);
-        LoadEntry entry;
-        entry.cls = cls;
-        m_loadMap.push_back(entry);
-    } else {
+    if (tag != kNewClassTag) {
         const std::uint32_t c = full & ~kClassBit;
         if (c >= m_loadMap.size() || !m_loadMap[c].cls)
-            throw CArchiveException(CArchiveException::badIndex);
+            Refuse(CArchiveException::badIndex);
+        return m_loadMap[c].cls;
+    }
+    std::uint16_t schema;
+    std::uint16_t nameLength;
+    *this >> schema >> nameLength;
+    if (nameLength > kMaxClassName)
+        Refuse(CArchiveException::badClass);
+    const QByteArray name = ReadBytes(nameLength);
+    const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+    if (!cls)
+        throw CArchiveException(
+            CArchiveException::badClass,
+            QStringLiteral("The file holds an object of the unknown kind \"%1\".").arg(QString::fromLatin1(name)));
+    if (cls->m_wSchema != schema)
+        Refuse(CArchiveException::badSchema);
+    LoadEntry entry;
+    entry.cls = cls;
+    m_loadMap.push_back(entry);
+    return cls;
+}
+
+CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
+{
+    isNew = false;
+    // Nearly every object of a file is of a class read before, named by its short index:
+    // that tag is taken here, every other (and every refusal) by ReadClassTag.
+    const CRuntimeClass* cls = nullptr;
+    const char* p = Peek(2);
+    const std::uint16_t tag = p ? FieldAt<std::uint16_t>(p) : 0;
+    const std::uint32_t c = tag & 0x7FFF;
+    if (p && (tag & 0x8000) && tag != kNewClassTag && c < m_loadMap.size() && m_loadMap[c].cls) [[likely]] {
+        m_pos += 2;
         cls = m_loadMap[c].cls;
+    } else {
+        CObject* known = nullptr;
+        cls = ReadClassTag(known);
+        if (!cls) {
+            if (known && expected && !known->IsKindOf(expected))
+                Refuse(CArchiveException::badClass);
+            return known;
+        }
     }
 
     if (expected && !cls->IsDerivedFrom(expected))
-        throw CArchiveException(CArchiveException::badClass);
+        Refuse(CArchiveException::badClass);
     std::unique_ptr<CObject> obj(cls->CreateObject());
     if (!obj)
-        throw CArchiveException(CArchiveException::badClass);
+        Refuse(CArchiveException::badClass);
 
     LoadEntry entry;
     entry.obj = obj.get();

@@ -288,6 +288,10 @@ private:
     std::uint64_t ReadStringLength(int& charSize);
     void WriteStringLength(std::uint64_t n);
     CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);
+    // Every tag but a known class's short one: the class of a new object, or null with
+    // known set to an object read before (or null). Throws for a bad tag.
+    const CRuntimeClass* ReadClassTag(CObject*& known);
+    [[noreturn]] static void Refuse(CArchiveException::Cause cause);
 
     void WriteGrowing(const void* data, qsizetype n);
 

@@ -23,11 +23,6 @@ const CRuntimeClass* CObject::GetRuntimeClass() const
 
 void CObject::Serialize(CArchive&) {}
 
-CObject* CRuntimeClass::CreateObject() const
-{
-    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
-}
-
 const CRuntimeClass* CRuntimeClass::FromName(const QByteArray& name)
 {
     const auto& registry = Registry();

@@ -16,7 +16,8 @@ struct CRuntimeClass {
     CObject* (*m_pfnCreateObject)(); // null for classes that cannot be created
     const CRuntimeClass* m_pBaseClass;
 
-    CObject* CreateObject() const;
+    // Inline: the archive makes every object it reads with it.
+    CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
     // Inline: the archive asks it of every object it reads.
     bool IsDerivedFrom(const CRuntimeClass* base) const
     {
