@@ -86,25 +86,9 @@ CNetworkData::~CNetworkData()
     std::erase(LiveNetworks(), this);
 }
 
-namespace {
-CNetworkData* g_pArchivingNetwork = nullptr;
-} // namespace
-
-CNetworkData* CNetworkData::Active()
+CNetworkData* CNetworkData::LastConstructed()
 {
-    if (g_pArchivingNetwork)
-        return g_pArchivingNetwork;
     return LiveNetworks().empty() ? nullptr : LiveNetworks().back();
-}
-
-CNetworkData::ArchivingScope::ArchivingScope(CNetworkData* network) : m_pPrevious(g_pArchivingNetwork)
-{
-    g_pArchivingNetwork = network;
-}
-
-CNetworkData::ArchivingScope::~ArchivingScope()
-{
-    g_pArchivingNetwork = m_pPrevious;
 }
 
 void CNetworkData::RebuildActivatedChannels()

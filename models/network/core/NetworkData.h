@@ -137,12 +137,13 @@ public:
 
     // The network the circuit's elements consult: the one being archived, else the one
     // constructed last; null when none exists.
-    static CNetworkData* Active();
+    // Inline while archiving: each of a file's ten thousand connexions asks.
+    static CNetworkData* Active() { return s_pArchiving ? s_pArchiving : LastConstructed(); }
     // Makes a network the one being archived for the length of one archive.
     class ArchivingScope {
     public:
-        explicit ArchivingScope(CNetworkData* network);
-        ~ArchivingScope();
+        explicit ArchivingScope(CNetworkData* network) : m_pPrevious(s_pArchiving) { s_pArchiving = network; }
+        ~ArchivingScope() { s_pArchiving = m_pPrevious; }
         ArchivingScope(const ArchivingScope&) = delete;
         ArchivingScope& operator=(const ArchivingScope&) = delete;
 
@@ -420,6 +421,8 @@ public:
     int m_nGridRows = INT32_MAX;
 
 private:
+    static inline CNetworkData* s_pArchiving = nullptr; // the network being archived
+    static CNetworkData* LastConstructed();
     // Gives every neuron the run environment and this network as its inputs.
     void AttachNeurons();
     void IndexStimMarkers();
