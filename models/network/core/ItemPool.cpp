@@ -24,6 +24,7 @@ struct ItemPool::Block {
     int used = 0;         // the places ever handed out, from the first
     int live = 0;
     char* places = nullptr;
+    char* end = nullptr; // past the last place
 };
 
 namespace {
@@ -39,17 +40,13 @@ ItemPool::ItemPool(std::size_t size, std::size_t align, int perBlock)
 {
 }
 
-char* ItemPool::PlaceAt(const Block* b, int i) const
-{
-    return b->places + std::size_t(i) * m_stride;
-}
-
 ItemPool::Block* ItemPool::NewBlock()
 {
     const std::size_t header = RoundUp(sizeof(Block), m_align);
     void* raw = ::operator new(header + m_stride * std::size_t(m_perBlock), std::align_val_t(m_align));
     Block* b = new (raw) Block;
     b->places = static_cast<char*>(raw) + header;
+    b->end = b->places + m_stride * std::size_t(m_perBlock);
     POOL_POISON(b->places, m_stride * std::size_t(m_perBlock));
     m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), b, std::less<>()), b);
     return b;
@@ -60,7 +57,7 @@ ItemPool::Block* ItemPool::NewBlock()
 ItemPool::Block* ItemPool::BlockOf(const char* object)
 {
     const std::less<> below;
-    if (m_last && !below(object, m_last->places) && below(object, PlaceAt(m_last, m_perBlock)))
+    if (m_last && !below(object, m_last->places) && below(object, m_last->end))
         return m_last;
     const auto after = std::upper_bound(m_sorted.begin(), m_sorted.end(), static_cast<const void*>(object),
                                         [below](const void* p, const Block* b) { return below(p, b); });
@@ -114,7 +111,7 @@ void* ItemPool::Take(std::size_t size)
         POOL_UNPOISON(object, m_size);
         b->free = *reinterpret_cast<void**>(object);
     } else {
-        object = PlaceAt(b, b->used++);
+        object = b->places + std::size_t(b->used++) * m_stride;
         POOL_UNPOISON(object, m_size);
     }
     ++b->live;

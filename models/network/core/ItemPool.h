@@ -33,7 +33,6 @@ private:
     void FreeBlock(Block* b);
     void Link(Block* b);
     void Unlink(Block* b);
-    char* PlaceAt(const Block* b, int i) const;
     Block* BlockOf(const char* object);
 
     std::size_t m_size;
