@@ -84,13 +84,14 @@ CNetworkConnexion::CNetworkConnexion(int source, int target, int kind, int type,
 CNetworkConnexion::CNetworkConnexion(const CNetworkConnexion* model)
     : CAddIn(model), m_nSource(model->m_nSource), m_nTarget(model->m_nTarget), m_nKind(model->m_nKind),
       m_nType(model->m_nType), m_bHebbian(model->m_bHebbian), m_dLearnedCond(model->m_dLearnedCond),
-      m_dRelFacilitation(model->m_dRelFacilitation), m_dGain(model->m_dGain), m_dMaxAugmented(model->m_dMaxAugmented),
+      m_dRelFacilitation(model->m_dRelFacilitation), m_dGain(model->m_dGain), m_nodes(model->m_nodes),
+      m_learningQueue(model->m_learningQueue), m_bAllowForgetting(model->m_bAllowForgetting),
+      m_dForgettingClock(model->m_dForgettingClock), m_dForgettingWindow(model->m_dForgettingWindow),
       m_dLearningWindow(model->m_dLearningWindow), m_dLearningIncrement(model->m_dLearningIncrement),
-      m_learningQueue(model->m_learningQueue), m_dForgettingClock(model->m_dForgettingClock),
-      m_bAllowForgetting(model->m_bAllowForgetting), m_dForgettingWindow(model->m_dForgettingWindow),
-      m_dConsolidation(model->m_dConsolidation), m_dLastEventTime(model->m_dLastEventTime),
-      m_dStartCond(model->m_dStartCond), m_dDelay(model->m_dDelay), m_dRandomFactor(model->m_dRandomFactor),
-      m_nodes(model->m_nodes), m_dBaselineCond(model->m_dBaselineCond), m_dTransmitter(model->m_dTransmitter)
+      m_dMaxAugmented(model->m_dMaxAugmented), m_dConsolidation(model->m_dConsolidation),
+      m_dBaselineCond(model->m_dBaselineCond), m_dStartCond(model->m_dStartCond),
+      m_dLastEventTime(model->m_dLastEventTime), m_dDelay(model->m_dDelay), m_dRandomFactor(model->m_dRandomFactor),
+      m_dTransmitter(model->m_dTransmitter)
 {
     ApplyRandomStrength();
 }
@@ -111,7 +112,7 @@ CRect CNetworkConnexion::GetRect() const
     return CRect(x - 9, y - 9, x + 9, y + 9);
 }
 
-void CNetworkConnexion::CheckIndices(int neuronCount) const
+void CNetworkConnexion::RefuseIndices(int neuronCount) const
 {
     if (m_nSource < 0 || m_nSource >= neuronCount)
         throw CArchiveException::OutOfRange("source neuron of a connexion", m_nSource + 1, 1, neuronCount);

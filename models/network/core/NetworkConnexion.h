@@ -115,8 +115,14 @@ public:
     void ApplyRandomStrength();
     // The anchor square inflated by 9: drawn and hit.
     CRect GetRect() const override;
-    // Throws a refusal when an index, kind or type is out of range for n neurons.
-    void CheckIndices(int neuronCount) const;
+    // Throws a refusal when an index, kind or type is out of range for n neurons. Inline,
+    // one test for the four: every connexion of a file is checked.
+    void CheckIndices(int neuronCount) const
+    {
+        if (unsigned(m_nSource) >= unsigned(neuronCount) || unsigned(m_nTarget) >= unsigned(neuronCount) ||
+            unsigned(m_nKind) >= unsigned(kKinds) || unsigned(m_nType) >= unsigned(kTypes)) [[unlikely]]
+            RefuseIndices(neuronCount);
+    }
     bool IsSelf() const { return m_nSource == m_nTarget; }
 
     // The run (NetworkRun.cpp). PrepareRun: the type's values for a run at step dt into
@@ -155,33 +161,36 @@ public:
     double m_dRelFacilitation = 0;
     double m_dGain = 1.0;
     std::vector<const double*> m_modulators; // not owned
-    // Run state.
-    double m_dDisplayLevel = 0;
-    double m_dDisplayNorm = 1;
-    double m_dMaxAugmented = 0;
-    double m_dTypeMaxCond = 0;
-    std::int32_t m_bVoltageDependent = 0;
+    // What a connexion owns, together in the line after: freeing one reads only these
+    // (and the name in the first line) besides the two lines above.
+    std::vector<CPoint> m_nodes; // relative to the drawn source's centre
+    std::vector<CPoint> m_path;  // the last drawn line
+    RingQueue<double> m_learningQueue;
+    // Run state, by line: the Hebbian learning of a step; the strengths and the display
+    // level a drawn step reads; the stored settings; the graded state.
+    std::int32_t m_bAllowForgetting = 0;
+    double m_dForgettingClock = 0;
+    double m_dForgettingWindow = 0;
     double m_dLearningWindow = 0;
     double m_dLearningIncrement = 0;
-    RingQueue<double> m_learningQueue;
-    double m_dForgettingClock = 0;
-    std::int32_t m_bAllowForgetting = 0;
-    double m_dForgettingWindow = 0;
+    double m_dMaxAugmented = 0;
     double m_dConsolidation = 0;
-    double m_dLastEventTime = 0;
+    double m_dBaselineCond = 0;
     double m_dStartCond = 0;
+    double m_dDisplayLevel = 0;
+    double m_dDisplayNorm = 1;
+    double m_dTypeMaxCond = 0;
+    std::int32_t m_bVoltageDependent = 0;
+    double m_dLastEventTime = 0;
     double m_dAreaFactor = 1.0;
-    // Stored settings (with the ends, kind, type and gain above).
+    // Stored settings (with the ends, kind, type, gain and nodes above).
     double m_dDelay = 0;
     double m_dRandomFactor = 1.0;
     double m_dRunStrength = 0;
     double m_dHebbDisplay = 0;
     CPoint m_loopOffset;
-    std::vector<CPoint> m_nodes; // relative to the drawn source's centre
-    std::vector<CPoint> m_path;  // the last drawn line
     CPoint m_groupAnchor;
-    // Run state of graded connexions.
-    double m_dBaselineCond = 0;
+    // Run state of graded connexions, in the last line.
     double m_dGradedMaxCond = 0;
     double m_dBindingSlope = 0;
     double m_dTransmitter = 0;
@@ -191,6 +200,8 @@ public:
     double m_dClearanceGain = 0;
 
 private:
+    // The refusal of the first index out of range.
+    [[gnu::cold, gnu::noinline]] void RefuseIndices(int neuronCount) const;
     double ModulatorProductOfList() const;
     void TakeSettings(const char* p, bool retain, bool withRandom);
     bool ReadUsualRecord(CArchive& ar, bool retain);
