@@ -1,5 +1,6 @@
 #include "modelbase/AddIn.h"
 
+#include "modelbase/AddInListRead.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ObArray.h"
@@ -170,20 +171,6 @@ void CAddInList::Serialize(CArchive& ar)
         return;
     }
     Read(ar, [](const CAddIn&) {});
-}
-
-void CAddInList::Read(CArchive& ar, const std::function<void(const CAddIn&)>& check)
-{
-    if (!IsOldLayout())
-        CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
-    m_items.clear();
-    ++m_nChanges;
-    // Taken only once the marker after them is read too: a failed read leaves no items.
-    std::vector<std::unique_ptr<CAddIn>> read;
-    ReadObArray(ar, read, check);
-    ar.ReadInt();
-    m_items = std::move(read);
-    ++m_nChanges;
 }
 
 int CAddInList::TopMostAt(CPoint layout) const

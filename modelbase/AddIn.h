@@ -18,7 +18,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,9 +70,9 @@ public:
     CAddInList();
     ~CAddInList() override;
     void Serialize(CArchive& ar) override;
-    // Loading, with each item passed to check as it is read: a refusal (thrown) leaves
-    // the list empty.
-    void Read(CArchive& ar, const std::function<void(const CAddIn&)>& check);
+    // Loading, with each item passed to check (called with a const CAddIn&) as it is
+    // read: a refusal (thrown) leaves the list empty. In AddInListRead.h.
+    template <class Check> void Read(CArchive& ar, Check check);
 
     int GetSize() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.empty(); }

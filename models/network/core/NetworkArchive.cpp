@@ -6,6 +6,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/Stim.h"
+#include "modelbase/AddInListRead.h"
 #include "modelbase/ArchiveState.h"
 #include "models/network/core/NetworkStim.h"
 #include "platform/Archive.h"

@@ -1,0 +1,25 @@
+// The reading of an add-in list, each item checked as it is read: a template, so that
+// the check of a list read by the ten thousand (a network's connexions) is inlined.
+#pragma once
+
+#include "modelbase/AddIn.h"
+#include "modelbase/ArchiveState.h"
+#include "platform/ObArray.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+template <class Check> void CAddInList::Read(CArchive& ar, Check check)
+{
+    if (!IsOldLayout())
+        CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
+    m_items.clear();
+    ++m_nChanges;
+    // Taken only once the marker after them is read too: a failed read leaves no items.
+    std::vector<std::unique_ptr<CAddIn>> read;
+    ReadObArray(ar, read, check);
+    ar.ReadInt();
+    m_items = std::move(read);
+    ++m_nChanges;
+}
