@@ -446,14 +446,18 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* expected
 {
     bool isNew = false;
     CObject* obj = ReadObjectTagged(expected, isNew);
-    if (!obj || !isNew) {
-        // The caller gives up whatever it read so far; none of it may be referred to again.
-        ForgetLoadedObjects();
-        throw CArchiveException(CArchiveException::badValue,
-                                obj ? QStringLiteral("The file lists the same object twice.")
-                                    : QStringLiteral("The file holds an empty entry in a list of objects."));
-    }
+    if (!obj || !isNew) [[unlikely]]
+        RefuseOwned(obj);
     return std::unique_ptr<CObject>(obj);
+}
+
+void CArchive::RefuseOwned(const CObject* obj)
+{
+    // The caller gives up whatever it read so far; none of it may be referred to again.
+    ForgetLoadedObjects();
+    throw CArchiveException(CArchiveException::badValue,
+                            obj ? QStringLiteral("The file lists the same object twice.")
+                                : QStringLiteral("The file holds an empty entry in a list of objects."));
 }
 
 void CArchive::ReserveObjects(std::uint64_t n)

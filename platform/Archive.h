@@ -292,6 +292,8 @@ private:
     // known set to an object read before (or null). Throws for a bad tag.
     const CRuntimeClass* ReadClassTag(CObject*& known);
     [[noreturn]] static void Refuse(CArchiveException::Cause cause);
+    // The refusal of a null or an object read before where a new one is to be owned.
+    [[noreturn, gnu::cold]] void RefuseOwned(const CObject* obj);
 
     void WriteGrowing(const void* data, qsizetype n);
 

@@ -42,8 +42,9 @@ constexpr qsizetype SettingsBytes(bool retain, bool withRandom)
     return 24 + (retain ? 16 : 0) + (withRandom ? 8 : 0) + 4;
 }
 
-// Never destroyed: a connexion may outlive every static of the program.
-ItemPool& ConnexionPool()
+// Never destroyed: a connexion may outlive every static of the program. Inline in the
+// connexion's new and delete.
+[[gnu::always_inline]] inline ItemPool& ConnexionPool()
 {
     static ItemPool& pool = *new ItemPool(sizeof(CNetworkConnexion), alignof(CNetworkConnexion), 256);
     return pool;
@@ -144,7 +145,7 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
     m_nodes = std::move(nodes);
 }
 
-void CNetworkConnexion::TakeSettings(const char* p, bool retain, bool withRandom)
+[[gnu::always_inline]] inline void CNetworkConnexion::TakeSettings(const char* p, bool retain, bool withRandom)
 {
     TakenFields f(p);
     m_nSource = f.Int();
