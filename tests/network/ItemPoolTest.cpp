@@ -64,6 +64,36 @@ TEST(ItemPool, PlacesAreAlignedApartAndTheirBlocksFreedOnceEmpty)
     EXPECT_EQ(pool.BlockCount(), 1);
 }
 
+// Places given back in the order they were taken, or the reverse (a network freed whole):
+// a block goes once its last place is back, bar the one empty block kept, and the places
+// still held keep what was written in them.
+TEST(ItemPool, GivenBackInOrderOrReversedEachBlockGoesWithItsLastPlace)
+{
+    constexpr int kBlocks = 3;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        ItemPool pool(kSize, kAlign, kPerBlock);
+        std::vector<unsigned char*> places;
+        for (int i = 0; i < kBlocks * kPerBlock; ++i) {
+            places.push_back(static_cast<unsigned char*>(pool.Take(kSize)));
+            std::memset(places.back(), i + 1, kSize);
+        }
+        if (reversed)
+            std::reverse(places.begin(), places.end());
+        for (size_t given = 1; given <= places.size(); ++given) {
+            pool.Give(places[given - 1], kSize);
+            const int emptied = int(given) / kPerBlock;
+            const int live = kBlocks - emptied;
+            EXPECT_EQ(pool.BlockCount(), live + std::min(emptied, 1)) << given << " given";
+            for (size_t k = given; k < places.size(); ++k) {
+                const unsigned char mark = places[k][0];
+                ASSERT_TRUE(std::all_of(places[k], places[k] + kSize, [mark](unsigned char c) { return c == mark; }));
+            }
+        }
+        EXPECT_EQ(pool.BlockCount(), 1);
+    }
+}
+
 // Another size (a derived class) comes from the general allocator, aligned all the same.
 TEST(ItemPool, AnotherSizeIsNotTakenFromTheBlocks)
 {
