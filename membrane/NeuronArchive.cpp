@@ -245,9 +245,7 @@ template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& 
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
     // The markers are read, not compared.
-    static const ExpectedText start(QStringLiteral("start CBaseNeuron"));
-    static const ExpectedText end(QStringLiteral("end CBaseNeuron"));
-    start.ReadOver(ar);
+    ReadOverMarker(ar, "start CBaseNeuron");
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
     // Before version 2 the threshold's varied value is not stored: the draw stays.
@@ -343,7 +341,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         });
         chargeRuns[1].Read(ar, r);
     }
-    end.ReadOver(ar);
+    ReadOverMarker(ar, "end CBaseNeuron");
 
     if (copy)
         static_cast<BaseNeuronParams&>(*this) = std::move(*copy);

@@ -5,7 +5,6 @@
 
 #include "platform/Archive.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <cmath>
@@ -109,29 +108,3 @@ inline void ReadOverMarker(CArchive& ar, const char* text)
     QString other;
     ar >> other;
 }
-
-// A text a reader expects (a marker) as the archive stores it, passed over with one
-// compare; any other text in its place is read as the archive reads text.
-class ExpectedText {
-public:
-    explicit ExpectedText(const QString& text) : m_text(text)
-    {
-        CArchive out;
-        out << text;
-        m_bytes = out.Buffer();
-    }
-    void ReadOver(CArchive& ar) const
-    {
-        const char* p = ar.Peek(m_bytes.size());
-        if (p && std::memcmp(p, m_bytes.constData(), size_t(m_bytes.size())) == 0) {
-            ar.Skip(m_bytes.size());
-            return;
-        }
-        QString other = m_text;
-        ar >> other;
-    }
-
-private:
-    QString m_text;
-    QByteArray m_bytes;
-};

@@ -387,14 +387,10 @@ TEST(ArchiveStrings, WideTextKeepsUtf16UnitsAtAnyAlignment)
     EXPECT_TRUE(in.AtEnd());
 }
 
-TEST(ArchiveStrings, AnExpectedTextPassesWhateverTextIsStored)
+TEST(ArchiveStrings, AMarkerIsPassedWhateverTextIsStored)
 {
     // Markers are read, not compared: the expected text is passed with one compare, any
-    // other (or the one-byte form) read over as text; a cut text is refused. The same
-    // for a marker given as a Latin-1 text.
-    const ExpectedText marker(QStringLiteral("ab"));
-    const std::function<void(CArchive&)> readers[] = {[&](CArchive& ar) { marker.ReadOver(ar); },
-                                                      [](CArchive& ar) { ReadOverMarker(ar, "ab"); }};
+    // other (or the one-byte form) read over as text; a cut text is refused.
     struct Case {
         const char* name;
         const char* stored;
@@ -408,16 +404,14 @@ TEST(ArchiveStrings, AnExpectedTextPassesWhateverTextIsStored)
         {"the one-byte form", "02 61 62 2A", 3},
         {"empty", "FF FE FF 00 2A", 4},
     };
-    for (const auto& read : readers) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            CArchive in(Hex(c.stored));
-            read(in);
-            EXPECT_EQ(in.Position(), c.passed);
-        }
-        CArchive cut(Hex("FF FE FF 02 61 00 62"));
-        EXPECT_EQ(CauseOf([&] { read(cut); }), CArchiveException::endOfFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(Hex(c.stored));
+        ReadOverMarker(in, "ab");
+        EXPECT_EQ(in.Position(), c.passed);
     }
+    CArchive cut(Hex("FF FE FF 02 61 00 62"));
+    EXPECT_EQ(CauseOf([&] { ReadOverMarker(cut, "ab"); }), CArchiveException::endOfFile);
 }
 
 TEST(ArchiveStrings, AStoredTextWorkedOutWhenCompiledIsWhatTheArchiveWrites)

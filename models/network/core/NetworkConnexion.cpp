@@ -16,11 +16,6 @@ IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
 namespace {
 // The text a connexion's record opens with, as stored; any other text is read over.
 constexpr auto kMarkerBytes = CArchive::StoredText("Network Connexion");
-const ExpectedText& Marker()
-{
-    static const ExpectedText marker(QStringLiteral("Network Connexion"));
-    return marker;
-}
 
 // An offset from bytes checked to be there, limited to what a layout holds.
 CPoint OffsetAt(const char* p)
@@ -206,7 +201,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
             network->m_bMemoryStale = 0;
         return;
     }
-    Marker().ReadOver(ar);
+    ReadOverMarker(ar, "Network Connexion");
     CAddIn::Serialize(ar);
     if (legacy) {
         // The older layout holds no random factor: a new connexion's draw stands.

@@ -64,8 +64,7 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         return;
     }
     // Read, not compared.
-    static const ExpectedText marker(QStringLiteral("Network Neuron"));
-    marker.ReadOver(ar);
+    ReadOverMarker(ar, "Network Neuron");
     if (IsOldLayout()) {
         ConvertLegacy(ar);
         return;
