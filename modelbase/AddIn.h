@@ -71,8 +71,9 @@ public:
     ~CAddInList() override;
     void Serialize(CArchive& ar) override;
     // Loading, with each item passed to check (called with a const CAddIn&) as it is
-    // read: a refusal (thrown) leaves the list empty. In AddInListRead.h.
-    template <class Check> void Read(CArchive& ar, Check check);
+    // read: a refusal (thrown) leaves the list empty. Usual: the class nearly every item
+    // is of, when the list is a long one of one class. In AddInListRead.h.
+    template <class Usual = void, class Check> void Read(CArchive& ar, Check check);
 
     int GetSize() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.empty(); }

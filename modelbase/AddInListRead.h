@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-template <class Check> void CAddInList::Read(CArchive& ar, Check check)
+template <class Usual, class Check> void CAddInList::Read(CArchive& ar, Check check)
 {
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), 0, "CAddInList::Serialize");
@@ -18,7 +18,7 @@ template <class Check> void CAddInList::Read(CArchive& ar, Check check)
     ++m_nChanges;
     // Taken only once the marker after them is read too: a failed read leaves no items.
     std::vector<std::unique_ptr<CAddIn>> read;
-    ReadObArray(ar, read, check);
+    ReadObArray<CAddIn, Usual>(ar, read, check);
     ar.ReadInt();
     m_items = std::move(read);
     ++m_nChanges;

@@ -35,7 +35,6 @@ QString DefaultMessage(CArchiveException::Cause cause)
 
 // Indices from here on are written behind the 0x7FFF escape.
 constexpr std::uint32_t kBigIndex = 0x7FFF;
-constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint32_t kClassBit = 0x80000000;
 // Class names are short identifiers; a longer one is a damaged record.
 constexpr std::uint16_t kMaxClassName = 64;
@@ -530,13 +529,10 @@ CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
     isNew = false;
     // Nearly every object of a file is of a class read before, named by its short index:
     // that tag is taken here, every other (and every refusal) by ReadClassTag.
-    const CRuntimeClass* cls = nullptr;
     const char* p = Peek(2);
-    const std::uint16_t tag = p ? FieldAt<std::uint16_t>(p) : 0;
-    const std::uint32_t c = tag & 0x7FFF;
-    if (p && (tag & 0x8000) && tag != kNewClassTag && c < m_loadMap.size() && m_loadMap[c].cls) [[likely]] {
+    const CRuntimeClass* cls = p ? ShortTagClass(FieldAt<std::uint16_t>(p)) : nullptr;
+    if (cls) [[likely]] {
         m_pos += 2;
-        cls = m_loadMap[c].cls;
     } else {
         CObject* known = nullptr;
         cls = ReadClassTag(known);

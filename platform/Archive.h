@@ -253,6 +253,25 @@ public:
     // Reads an object the caller is to own: a null or a reference to an object read
     // before (owned elsewhere) throws badValue.
     std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* expected);
+    // The same, for a long list nearly every object of which is of class U, derived from
+    // expected: an object that the short tag of U (read before) names is made and read
+    // through U's own Serialize, without asking its class; any other as above.
+    template <class U> std::unique_ptr<CObject> ReadOwnedObjectOf(const CRuntimeClass* expected)
+    {
+        const char* p = Peek(2);
+        if (!p || ShortTagClass(FieldAt<std::uint16_t>(p)) != U::ThisClass())
+            return ReadOwnedObject(expected);
+        m_pos += 2;
+        std::unique_ptr<U> obj(static_cast<U*>(U::ThisClass()->CreateObject()));
+        m_loadMap.push_back(LoadEntry{nullptr, obj.get()});
+        try {
+            obj->U::Serialize(*this);
+        } catch (...) {
+            ForgetLoadedObjects();
+            throw;
+        }
+        return obj;
+    }
     // For a caller that frees objects it read because the load failed: later references
     // to any object read so far throw badIndex instead of reaching freed memory.
     void ForgetLoadedObjects();
@@ -288,6 +307,13 @@ private:
     std::uint64_t ReadStringLength(int& charSize);
     void WriteStringLength(std::uint64_t n);
     CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);
+    // The class a known class's short tag names (0x8000 | index, read before); null for
+    // every other tag.
+    const CRuntimeClass* ShortTagClass(std::uint16_t tag) const
+    {
+        const std::uint32_t c = tag & 0x7FFFu;
+        return (tag & 0x8000u) && tag != kNewClassTag && c < m_loadMap.size() ? m_loadMap[c].cls : nullptr;
+    }
     // Every tag but a known class's short one: the class of a new object, or null with
     // known set to an object read before (or null). Throws for a bad tag.
     const CRuntimeClass* ReadClassTag(CObject*& known);
@@ -296,6 +322,8 @@ private:
     [[noreturn, gnu::cold]] void RefuseOwned(const CObject* obj);
 
     void WriteGrowing(const void* data, qsizetype n);
+
+    static constexpr std::uint16_t kNewClassTag = 0xFFFF; // then the schema and the name
 
     Mode m_mode;
     // Storing: the bytes written are the first m_pos; the rest is room for the next

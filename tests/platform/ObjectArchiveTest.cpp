@@ -107,6 +107,23 @@ const char* const kPairHex = "02 00"
                              "FF FF 01 00 09 00 " NAME_CTESTITEM " 07 00 00 00"
                              "FF FF 02 00 0C 00 " NAME_CTESTSUBITEM " 09 00 00 00 01";
 
+// The two readers of a list of items: the general one, and the one told that nearly every
+// element is a CTestItem (made and read without asking its class).
+using ItemList = std::vector<std::unique_ptr<CTestItem>>;
+void ReadGeneral(CArchive& ar, ItemList& list)
+{
+    ReadObArray(ar, list);
+}
+void ReadUsual(CArchive& ar, ItemList& list)
+{
+    ReadObArray<CTestItem, CTestItem>(ar, list, [](const CTestItem&) {});
+}
+struct ListReader {
+    const char* name;
+    void (*read)(CArchive&, ItemList&);
+};
+const ListReader kListReaders[] = {{"general reader", ReadGeneral}, {"reader of usual items", ReadUsual}};
+
 TEST(ObjectArchive, WritesNewAndKnownClassesNullAndBackReference)
 {
     CTestItem a1(7), a2(8);
@@ -250,6 +267,27 @@ TEST(ObjectArchive, FailedObjectIsFreedAndCannotBeReferredTo)
     EXPECT_EQ(CauseOf([&] { in.ReadObject(nullptr); }), CArchiveException::badIndex);
 }
 
+TEST(ObjectArchive, AFailedObjectOfTheUsualClassIsFreedAndCannotBeReferredTo)
+{
+    const int live = CTestItem::s_live;
+    // Class CTestHolder 1, a good holder 2 (no child); then the class named by its short tag,
+    // a holder 3 whose child (class CTestItem 4, object 5) is read before its check word -1
+    // fails it. Then references to the child and to both holders.
+    CArchive in(Hex("FF FF 01 00 0B 00 43 54 65 73 74 48 6F 6C 64 65 72"
+                    "00 00 01 00 00 00"
+                    "01 80"
+                    "FF FF 01 00 09 00 " NAME_CTESTITEM " 05 00 00 00"
+                    "FF FF FF FF"
+                    "05 00 03 00 02 00"));
+    const auto good = in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject));
+    ASSERT_EQ(good->GetRuntimeClass(), RUNTIME_CLASS(CTestHolder));
+    EXPECT_EQ(CauseOf([&] { in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject)); }),
+              CArchiveException::badValue);
+    EXPECT_EQ(CTestItem::s_live, live);
+    for (int reference = 0; reference < 3; ++reference)
+        EXPECT_EQ(CauseOf([&] { in.ReadObject(nullptr); }), CArchiveException::badIndex) << reference;
+}
+
 TEST(ObjectArchive, StoringAClassThatCannotBeCreatedIsRefused)
 {
     CTestShape shape;
@@ -289,6 +327,41 @@ TEST(ObArray, ReadsAndWritesTheHandWrittenList)
     EXPECT_EQ(ToHex(out.Buffer()), ToHex(Hex(kPairHex)));
 }
 
+TEST(ObArray, AListReadForItsUsualClassHoldsWhatTheGeneralReaderReadsAndMapsItsObjects)
+{
+    // [A(7), A(8), B(9, flag 1), A(10), B(11, flag 0)]: class CTestItem 1, A 2, A 3, class
+    // CTestSubItem 4, B 5, A 6, B 7; then references to objects 3 and 7 after the list.
+    const QByteArray bytes = Hex("05 00"
+                                 "FF FF 01 00 09 00 " NAME_CTESTITEM " 07 00 00 00"
+                                 "01 80 08 00 00 00"
+                                 "FF FF 02 00 0C 00 " NAME_CTESTSUBITEM " 09 00 00 00 01"
+                                 "01 80 0A 00 00 00"
+                                 "04 80 0B 00 00 00 00"
+                                 "03 00 07 00");
+    for (const ListReader& reader : kListReaders) {
+        SCOPED_TRACE(reader.name);
+        ItemList list;
+        CArchive in(bytes);
+        reader.read(in, list);
+        ASSERT_EQ(list.size(), 5u);
+        std::vector<std::int32_t> values;
+        std::vector<const CRuntimeClass*> classes;
+        for (const auto& item : list) {
+            values.push_back(item->m_value);
+            classes.push_back(item->GetRuntimeClass());
+        }
+        EXPECT_EQ(values, (std::vector<std::int32_t>{7, 8, 9, 10, 11}));
+        const CRuntimeClass* a = RUNTIME_CLASS(CTestItem);
+        const CRuntimeClass* b = RUNTIME_CLASS(CTestSubItem);
+        EXPECT_EQ(classes, (std::vector<const CRuntimeClass*>{a, a, b, a, b}));
+        EXPECT_EQ(static_cast<CTestSubItem*>(list[2].get())->m_flag, 1);
+        // Every element holds its place in the index map, in the order read.
+        EXPECT_EQ(in.ReadObject(nullptr), list[1].get());
+        EXPECT_EQ(in.ReadObject(nullptr), list[4].get());
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
 TEST(ObArray, RefusesEntriesThatBreakOwnershipOrClass)
 {
     const std::string itemA = "FF FF 01 00 09 00 " NAME_CTESTITEM " 07 00 00 00";
@@ -307,14 +380,16 @@ TEST(ObArray, RefusesEntriesThatBreakOwnershipOrClass)
          CArchiveException::badClass},
     };
     const int live = CTestItem::s_live;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::unique_ptr<CTestItem>> list;
-        list.push_back(std::make_unique<CTestItem>(1)); // replaced by the read, even a failed one
-        CArchive in(Hex(c.hex.c_str()));
-        EXPECT_EQ(CauseOf([&] { ReadObArray(in, list); }), c.cause);
-        EXPECT_TRUE(list.empty());
-        EXPECT_EQ(CTestItem::s_live, live);
+    for (const ListReader& reader : kListReaders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + c.name);
+            ItemList list;
+            list.push_back(std::make_unique<CTestItem>(1)); // replaced by the read, even a failed one
+            CArchive in(Hex(c.hex.c_str()));
+            EXPECT_EQ(CauseOf([&] { reader.read(in, list); }), c.cause);
+            EXPECT_TRUE(list.empty());
+            EXPECT_EQ(CTestItem::s_live, live);
+        }
     }
     // A list of the derived class refuses an element of its base.
     std::vector<std::unique_ptr<CTestSubItem>> subs;
@@ -362,14 +437,16 @@ TEST(ObArray, EveryPrefixOfAListThrowsAndFreesWhatWasRead)
         EXPECT_TRUE(in.AtEnd());
     }
     const int live = CTestItem::s_live;
-    for (qsizetype len = 0; len < list.size(); ++len) {
-        SCOPED_TRACE(len);
-        std::vector<std::unique_ptr<CTestItem>> read;
-        CArchive in(list.left(len));
-        const auto cause = CauseOf([&] { ReadObArray(in, read); });
-        EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::badValue) << cause;
-        EXPECT_TRUE(read.empty());
-        EXPECT_EQ(CTestItem::s_live, live);
+    for (const ListReader& reader : kListReaders) {
+        for (qsizetype len = 0; len < list.size(); ++len) {
+            SCOPED_TRACE(std::string(reader.name) + ", bytes " + std::to_string(len));
+            ItemList read;
+            CArchive in(list.left(len));
+            const auto cause = CauseOf([&] { reader.read(in, read); });
+            EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::badValue) << cause;
+            EXPECT_TRUE(read.empty());
+            EXPECT_EQ(CTestItem::s_live, live);
+        }
     }
 }
 

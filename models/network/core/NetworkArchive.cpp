@@ -424,7 +424,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         // Ten thousand in a large network: each checked as it is read, while in the cache.
         // Without neurons the file is refused once read; the indices wait for that.
         const int n = NeuronCount();
-        m_cxList.Read(ar, [n](const CAddIn& item) {
+        m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
             const auto& cx = NetCheckKind<CNetworkConnexion>(item, "connexion list");
             if (n > 0)
                 cx.CheckIndices(n);
