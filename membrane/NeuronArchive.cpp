@@ -245,7 +245,8 @@ template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& 
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
     // The markers are read, not compared.
-    ReadOverMarker(ar, "start CBaseNeuron");
+    static constexpr auto kStartMarker = CArchive::StoredText("start CBaseNeuron");
+    ReadOverMarker(ar, kStartMarker);
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
     // Before version 2 the threshold's varied value is not stored: the draw stays.
@@ -341,7 +342,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         });
         chargeRuns[1].Read(ar, r);
     }
-    ReadOverMarker(ar, "end CBaseNeuron");
+    static constexpr auto kEndMarker = CArchive::StoredText("end CBaseNeuron");
+    ReadOverMarker(ar, kEndMarker);
 
     if (copy)
         static_cast<BaseNeuronParams&>(*this) = std::move(*copy);

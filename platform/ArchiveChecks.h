@@ -7,9 +7,11 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 // The refusal of a value that is not a finite number: kept out of the readers, so that
 // the check itself stays a compare and a branch in each of them.
@@ -89,22 +91,21 @@ template <class Read> void ReadStretch(CArchive& ar, qsizetype size, Read&& read
     read(fields);
 }
 
-// Passes over a marker whose Latin-1 text is given, stored in the short wide form,
-// comparing it in place; any other text in its place is read as the archive reads text.
-inline void ReadOverMarker(CArchive& ar, const char* text)
+// Passes over a marker, given as the bytes it is stored as (CArchive::StoredText), comparing
+// them in place; any other text in its place is read as the archive reads text.
+inline void ReadOverMarker(CArchive& ar, std::string_view stored)
 {
-    const qsizetype count = qsizetype(std::strlen(text));
-    if (const char* p = ar.Peek(4); p && CArchive::ShortWideLength(p) == count) {
-        if (const char* units = ar.Peek(4 + 2 * count)) {
-            qsizetype i = 0;
-            while (i < count && units[4 + 2 * i] == text[i] && units[4 + 2 * i + 1] == 0)
-                ++i;
-            if (i == count) {
-                ar.Skip(4 + 2 * count);
-                return;
-            }
-        }
+    const auto size = qsizetype(stored.size());
+    if (const char* p = ar.Peek(size); p && std::memcmp(p, stored.data(), stored.size()) == 0) {
+        ar.Skip(size);
+        return;
     }
     QString other;
     ar >> other;
 }
+template <size_t N> void ReadOverMarker(CArchive& ar, const std::array<char, N>& stored)
+{
+    ReadOverMarker(ar, std::string_view(stored.data(), N));
+}
+// A plain text is not its stored bytes.
+void ReadOverMarker(CArchive& ar, const char* text) = delete;

@@ -407,11 +407,11 @@ TEST(ArchiveStrings, AMarkerIsPassedWhateverTextIsStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArchive in(Hex(c.stored));
-        ReadOverMarker(in, "ab");
+        ReadOverMarker(in, CArchive::StoredText("ab"));
         EXPECT_EQ(in.Position(), c.passed);
     }
     CArchive cut(Hex("FF FE FF 02 61 00 62"));
-    EXPECT_EQ(CauseOf([&] { ReadOverMarker(cut, "ab"); }), CArchiveException::endOfFile);
+    EXPECT_EQ(CauseOf([&] { ReadOverMarker(cut, CArchive::StoredText("ab")); }), CArchiveException::endOfFile);
 }
 
 TEST(ArchiveStrings, AStoredTextWorkedOutWhenCompiledIsWhatTheArchiveWrites)

@@ -10,6 +10,7 @@
 IMPLEMENT_SERIAL(CNetworkElectricalSynapse, CNetworkSynapse, 1)
 
 namespace {
+constexpr auto kElectricalMarker = CArchive::StoredText("Network Electrical Synapse");
 using E = CNetworkElectricalSynapse;
 template <int R> constexpr FieldRef<E, CNumericSpinProps> kElectricalSpin = ElementOf<&E::m_spin, R>;
 
@@ -93,7 +94,7 @@ void CNetworkElectricalSynapse::CompileEquation()
 void CNetworkElectricalSynapse::Serialize(CArchive& ar)
 {
     const std::int32_t version =
-        SerializeHeader(ar, "Network Electrical Synapse", kVersion, "CNetworkElectricalSynapse::Serialize");
+        SerializeHeader(ar, {kElectricalMarker.data(), kElectricalMarker.size()}, kVersion, "CNetworkElectricalSynapse::Serialize");
     if (ar.IsLoading()) {
         if (version < 0)
             SerializeLegacy(ar);

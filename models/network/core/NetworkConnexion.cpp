@@ -201,7 +201,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
             network->m_bMemoryStale = 0;
         return;
     }
-    ReadOverMarker(ar, "Network Connexion");
+    ReadOverMarker(ar, kMarkerBytes);
     CAddIn::Serialize(ar);
     if (legacy) {
         // The older layout holds no random factor: a new connexion's draw stands.

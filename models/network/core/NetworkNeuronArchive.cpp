@@ -64,7 +64,8 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         return;
     }
     // Read, not compared.
-    ReadOverMarker(ar, "Network Neuron");
+    static constexpr auto kMarker = CArchive::StoredText("Network Neuron");
+    ReadOverMarker(ar, kMarker);
     if (IsOldLayout()) {
         ConvertLegacy(ar);
         return;

@@ -18,7 +18,8 @@ void CNetworkSynapse::Serialize(CArchive& ar)
            << m_nTypeIndex;
         return;
     }
-    ReadOverMarker(ar, "Network Synapse");
+    static constexpr auto kMarker = CArchive::StoredText("Network Synapse");
+    ReadOverMarker(ar, kMarker);
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkSynapse::Serialize");
     std::uint32_t colour = 0;
@@ -26,12 +27,13 @@ void CNetworkSynapse::Serialize(CArchive& ar)
     m_colour = colour;
 }
 
-std::int32_t CNetworkSynapse::SerializeHeader(CArchive& ar, const char* marker, std::int32_t version,
+std::int32_t CNetworkSynapse::SerializeHeader(CArchive& ar, std::string_view marker, std::int32_t version,
                                               const char* function, bool hasLegacyLayout)
 {
     CNetworkSynapse::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << QString::fromLatin1(marker) << version;
+        ar.Write(marker.data(), qsizetype(marker.size()));
+        ar << version;
         return version;
     }
     ReadOverMarker(ar, marker);

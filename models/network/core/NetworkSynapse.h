@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <muParser.h>
+#include <string_view>
 #include <utility>
 
 class CArchive;
@@ -46,10 +47,10 @@ protected:
                                    double mid, double slope, const QString& equation);
     static void AppendFractionLines(QString& text, double fracCa, double fracNa);
 
-    // The class's marker and version after the common part. Loading: the stored version,
-    // or -1 when the older layout follows (without a version); a version above the class's
-    // own is refused.
-    std::int32_t SerializeHeader(CArchive& ar, const char* marker, std::int32_t version, const char* function,
+    // The class's marker (as stored: CArchive::StoredText) and version after the common
+    // part. Loading: the stored version, or -1 when the older layout follows (without a
+    // version); a version above the class's own is refused.
+    std::int32_t SerializeHeader(CArchive& ar, std::string_view marker, std::int32_t version, const char* function,
                                  bool hasLegacyLayout = true);
 };
 

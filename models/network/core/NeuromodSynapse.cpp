@@ -9,6 +9,7 @@
 IMPLEMENT_SERIAL(CNetworkNeuromodSynapse, CNetworkSynapse, 1)
 
 namespace {
+constexpr auto kNeuromodMarker = CArchive::StoredText("Network Neuromod Synapse");
 using M = CNetworkNeuromodSynapse;
 template <int R> constexpr FieldRef<M, CNumericSpinProps> kNeuromodSpin = ElementOf<&M::m_spin, R>;
 
@@ -85,7 +86,7 @@ CNetworkNeuromodSynapse& CNetworkNeuromodSynapse::operator=(const CNetworkNeurom
 
 void CNetworkNeuromodSynapse::Serialize(CArchive& ar)
 {
-    SerializeHeader(ar, "Network Neuromod Synapse", kVersion, "CNetworkNeuromodSynapse::Serialize", false);
+    SerializeHeader(ar, {kNeuromodMarker.data(), kNeuromodMarker.size()}, kVersion, "CNetworkNeuromodSynapse::Serialize", false);
     if (ar.IsStoring()) {
         ar << m_dBaseMultiplier << m_dMaxMultiplier << m_bDoubleExp << m_dDecayTau << m_dRiseFraction
            << m_strChannelTargets << m_strSpikingTargets << m_strNonSpikingTargets << m_strElectricalTargets;

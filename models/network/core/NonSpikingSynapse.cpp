@@ -10,6 +10,7 @@
 IMPLEMENT_SERIAL(CNetworkNonSpikingSynapse, CNetworkSynapse, 1)
 
 namespace {
+constexpr auto kNonSpikingMarker = CArchive::StoredText("Network Non-Spiking Synapses");
 using N = CNetworkNonSpikingSynapse;
 template <int R> constexpr FieldRef<N, CNumericSpinProps> kNonSpikingSpin = ElementOf<&N::m_spin, R>;
 
@@ -109,7 +110,7 @@ void CNetworkNonSpikingSynapse::CompileVoltDepEquation()
 void CNetworkNonSpikingSynapse::Serialize(CArchive& ar)
 {
     const std::int32_t version =
-        SerializeHeader(ar, "Network Non-Spiking Synapses", kVersion, "CNetworkNonSpikingSynapse::Serialize");
+        SerializeHeader(ar, {kNonSpikingMarker.data(), kNonSpikingMarker.size()}, kVersion, "CNetworkNonSpikingSynapse::Serialize");
     if (ar.IsStoring())
         WriteFields(ar);
     else if (version < 0)

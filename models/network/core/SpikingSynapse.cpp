@@ -11,6 +11,7 @@
 IMPLEMENT_SERIAL(CNetworkSpikingSynapse, CNetworkSynapse, 1)
 
 namespace {
+constexpr auto kSpikingMarker = CArchive::StoredText("Network Spiking Synapse");
 using S = CNetworkSpikingSynapse;
 template <int R> constexpr FieldRef<S, CNumericSpinProps> kSpikingSpin = ElementOf<&S::m_spin, R>;
 
@@ -172,7 +173,7 @@ void CNetworkSpikingSynapse::CompileVoltDepEquation()
 void CNetworkSpikingSynapse::Serialize(CArchive& ar)
 {
     const std::int32_t version =
-        SerializeHeader(ar, "Network Spiking Synapse", kVersion, "CNetworkSpikingSynapse::Serialize");
+        SerializeHeader(ar, {kSpikingMarker.data(), kSpikingMarker.size()}, kVersion, "CNetworkSpikingSynapse::Serialize");
     if (ar.IsStoring())
         WriteFields(ar);
     else if (version < 0)
