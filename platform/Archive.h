@@ -255,8 +255,9 @@ public:
     std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* expected);
     // The same, for a long list nearly every object of which is of class U, derived from
     // expected: an object that the short tag of U (read before) names is made and read
-    // through U's own Serialize, without asking its class; any other as above.
-    template <class U> std::unique_ptr<CObject> ReadOwnedObjectOf(const CRuntimeClass* expected)
+    // through U's own Serialize, without asking its class; any other as above. Inline in
+    // the list's loop.
+    template <class U> [[gnu::always_inline]] std::unique_ptr<CObject> ReadOwnedObjectOf(const CRuntimeClass* expected)
     {
         const char* p = Peek(2);
         if (!p || ShortTagClass(FieldAt<std::uint16_t>(p)) != U::ThisClass())
