@@ -51,10 +51,10 @@ public:
     bool IsEqual(const CAddIn& other) const;
     bool HitTest(int px, int py) const { return GetHitRect().PtInRect(CPoint(px, py)); }
 
+    QString name; // annotations keep their text here (first: the words below then pack)
     int selected = 0;
     int x = 0;
     int y = 0;
-    QString name;  // annotations keep their text here
     int tag = -1;  // a spare word of the owning model
     int param = 0; // a spare word of the subclass
 

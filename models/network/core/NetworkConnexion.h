@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
@@ -23,8 +25,11 @@ class CNetworkNonSpikingSynapse;
 // it reads nothing further, and the rest in a ring that only grows: once a run has
 // reached its longest queue, pushing and popping allocate nothing (a deque frees and
 // takes blocks as it goes). The ring's capacity is a power of two, so that an index
-// wraps by a mask.
+// wraps by a mask; it is kept in the ring's storage, before its places, so that the
+// queue is three words inside a connexion.
 template <class T> class RingQueue {
+    static_assert(std::is_trivially_copyable_v<T>);
+
 public:
     RingQueue() = default;
     RingQueue(std::initializer_list<T> items)
@@ -32,6 +37,30 @@ public:
         for (const T& item : items)
             push_back(item);
     }
+    RingQueue(const RingQueue& other) : m_front(other.m_front), m_nCount(other.m_nCount)
+    {
+        const size_t rest = other.Rest();
+        if (rest == 0)
+            return;
+        m_items = Allocate(other.Capacity());
+        for (size_t i = 0; i < rest; ++i)
+            m_items[i] = other.m_items[other.Wrap(other.m_nHead + i)];
+    }
+    RingQueue(RingQueue&& other) noexcept
+        : m_front(other.m_front), m_items(std::exchange(other.m_items, nullptr)),
+          m_nHead(std::exchange(other.m_nHead, 0)), m_nCount(std::exchange(other.m_nCount, 0))
+    {
+    }
+    RingQueue& operator=(RingQueue other) noexcept
+    {
+        std::swap(m_front, other.m_front);
+        std::swap(m_items, other.m_items);
+        std::swap(m_nHead, other.m_nHead);
+        std::swap(m_nCount, other.m_nCount);
+        return *this;
+    }
+    ~RingQueue() { Release(m_items); }
+
     bool empty() const { return m_nCount == 0; }
     size_t size() const { return m_nCount; }
     T& front() { return m_front; }
@@ -44,14 +73,9 @@ public:
             m_nCount = 1;
             return;
         }
-        const size_t rest = m_nCount - 1;
-        if (rest == m_items.size()) {
-            std::vector<T> grown(std::max<size_t>(8, 2 * m_items.size()));
-            for (size_t i = 0; i < rest; ++i)
-                grown[i] = m_items[Wrap(m_nHead + i)];
-            m_items = std::move(grown);
-            m_nHead = 0;
-        }
+        const size_t rest = Rest();
+        if (rest == Capacity())
+            Grow();
         m_items[Wrap(m_nHead + rest)] = item;
         ++m_nCount;
     }
@@ -70,11 +94,39 @@ public:
     }
 
 private:
-    size_t Wrap(size_t i) const { return i & (m_items.size() - 1); }
+    // What the ring's storage holds before its places.
+    struct alignas(T) Header {
+        size_t capacity;
+    };
+    static_assert(alignof(Header) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    size_t Rest() const { return m_nCount == 0 ? 0 : m_nCount - 1; }
+    size_t Capacity() const { return m_items ? (reinterpret_cast<const Header*>(m_items) - 1)->capacity : 0; }
+    size_t Wrap(size_t i) const { return i & (Capacity() - 1); }
+    void Grow()
+    {
+        const size_t rest = Rest();
+        T* grown = Allocate(std::max<size_t>(8, 2 * Capacity()));
+        for (size_t i = 0; i < rest; ++i)
+            grown[i] = m_items[Wrap(m_nHead + i)];
+        Release(std::exchange(m_items, grown));
+        m_nHead = 0;
+    }
+    static T* Allocate(size_t capacity)
+    {
+        auto* header = static_cast<Header*>(::operator new(sizeof(Header) + capacity * sizeof(T)));
+        header->capacity = capacity;
+        return reinterpret_cast<T*>(header + 1);
+    }
+    static void Release(T* items)
+    {
+        if (items)
+            ::operator delete(reinterpret_cast<Header*>(items) - 1);
+    }
 
     T m_front{};
-    std::vector<T> m_items;
-    std::uint32_t m_nHead = 0; // 32 bits: the queue is a few words inside a connexion's hot line
+    T* m_items = nullptr;
+    std::uint32_t m_nHead = 0; // 32 bits: the queue is three words inside a connexion's hot line
     std::uint32_t m_nCount = 0;
 };
 
@@ -144,18 +196,24 @@ public:
         __builtin_prefetch(&m_dFacilitated);
     }
 
+    // Two members that fit in the tail of the first cache line (the add-in's part).
+    CPoint m_groupAnchor;
+    std::int32_t m_bVoltageDependent = 0;
     // What every step reads, first and together: the stored ends, kind and type and the
-    // spikes in transit in one cache line (all that queueing a spike reads), then the
-    // Hebbian flag, strengths, gain and modulators in the next. A spike in transit is
-    // the step (of the network's step clock) at which it arrives, worked out once from the
-    // delay.
+    // spikes in transit in one cache line (all that queueing a spike reads; the delay and
+    // the loop offset complete the line), then the Hebbian flags, strengths, gain and
+    // modulators in the next. A spike in transit is the step (of the network's step
+    // clock) at which it arrives, worked out once from the delay.
     alignas(64) std::int32_t m_nSource = 0;
     std::int32_t m_nTarget = 0;
     std::int32_t m_nKind = CX_SPIKING;
     std::int32_t m_nType = 0;
     RingQueue<std::int64_t> m_spikeQueue;
     std::int64_t m_nDelaySteps = 1;
+    double m_dDelay = 0;
+    CPoint m_loopOffset;
     std::int32_t m_bHebbian = 0;
+    std::int32_t m_bAllowForgetting = 0;
     double m_dFacilitated = 0; // the facilitated strength; the base is m_dLearnedCond
     double m_dLearnedCond = 0;
     double m_dRelFacilitation = 0;
@@ -166,9 +224,8 @@ public:
     std::vector<CPoint> m_nodes; // relative to the drawn source's centre
     std::vector<CPoint> m_path;  // the last drawn line
     RingQueue<double> m_learningQueue;
-    // Run state, by line: the Hebbian learning of a step; the strengths and the display
-    // level a drawn step reads; the stored settings; the graded state.
-    std::int32_t m_bAllowForgetting = 0;
+    // Run state, by line: the Hebbian learning of a step; the strengths, the display level
+    // a drawn step reads and the stored factor; the graded state.
     double m_dForgettingClock = 0;
     double m_dForgettingWindow = 0;
     double m_dLearningWindow = 0;
@@ -180,17 +237,11 @@ public:
     double m_dDisplayLevel = 0;
     double m_dDisplayNorm = 1;
     double m_dTypeMaxCond = 0;
-    std::int32_t m_bVoltageDependent = 0;
     double m_dLastEventTime = 0;
     double m_dAreaFactor = 1.0;
-    // Stored settings (with the ends, kind, type, gain and nodes above).
-    double m_dDelay = 0;
     double m_dRandomFactor = 1.0;
     double m_dRunStrength = 0;
     double m_dHebbDisplay = 0;
-    CPoint m_loopOffset;
-    CPoint m_groupAnchor;
-    // Run state of graded connexions, in the last line.
     double m_dGradedMaxCond = 0;
     double m_dBindingSlope = 0;
     double m_dTransmitter = 0;
