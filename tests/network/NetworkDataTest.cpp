@@ -505,6 +505,8 @@ TEST_F(NetworkDataTest, EachConnexionIsCheckedAgainstTheNeuronsRead)
          "The file holds 26 for the synapse type of a connexion, which must lie between 0 and 25."},
         {"a group among the connexions", [](CNetworkData& n) { n.m_cxList.Add(std::make_unique<CNetworkGroup>()); },
          "The connexion list holds an element of another kind."},
+        {"a group among the neurons", [](CNetworkData& n) { n.m_neurons.Add(std::make_unique<CNetworkGroup>()); },
+         "The neuron list holds an element of another kind."},
         // A connexion cannot be checked against no neurons: the file is refused for that.
         {"no neurons", [](CNetworkData& n) { n.m_neurons.RemoveAll(); }, "The network has no neurons."},
     };

@@ -404,11 +404,12 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         if (version >= 21)
             m_neuromodTypes[size_t(t)].Serialize(ar);
     }
-    m_neurons.Serialize(ar);
     if (ar.IsLoading()) {
-        NetCheckClass<CNetworkNeuron>(m_neurons, "neuron list");
+        m_neurons.Read<CNetworkNeuron>(ar, [](const CAddIn& item) { NetCheckKind<CNetworkNeuron>(item, "neuron list"); });
         if (NeuronCount() > kMaxNeurons)
             throw CArchiveException::BadCount("count of neurons", NeuronCount());
+    } else {
+        m_neurons.Serialize(ar);
     }
     m_groups.Serialize(ar);
     if (version >= kNetStimListVersion)
