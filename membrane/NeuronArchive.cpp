@@ -19,6 +19,10 @@
 
 namespace {
 
+// The texts the neuron's record opens and closes with, as stored.
+constexpr auto kStartMarker = CArchive::StoredText("start CBaseNeuron");
+constexpr auto kEndMarker = CArchive::StoredText("end CBaseNeuron");
+
 // No channel archive is shorter than this.
 constexpr qsizetype kMinChannelBytes = 80;
 
@@ -95,7 +99,8 @@ void CBaseNeuron::Serialize(CArchive& ar)
 void CBaseNeuron::WriteArchive(CArchive& ar) const
 {
     const BaseNeuronRecords& r = Records();
-    ar << QStringLiteral("start CBaseNeuron") << kVersion << m_dDiameter;
+    ar.Write(kStartMarker.data(), qsizetype(kStartMarker.size()));
+    ar << kVersion << m_dDiameter;
     ar << m_dMean[kCapacitance] << m_dMean[kLeakE] << m_dMean[kLeakG];
     ar << m_dVaried[kCapacitance] << m_dVaried[kLeakE] << m_dVaried[kLeakG];
     ar << m_dVariation[kCapacitance] << m_dVariation[kLeakE] << m_dVariation[kLeakG];
@@ -137,7 +142,7 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     r.m_spinNaCharge.Write(ar);
     ar << m_bCaPerSpike << m_dCaChargePerSpike;
     r.m_spinCaCharge.Write(ar);
-    ar << QStringLiteral("end CBaseNeuron");
+    ar.Write(kEndMarker.data(), qsizetype(kEndMarker.size()));
 }
 
 namespace {
@@ -245,7 +250,6 @@ template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& 
 void CBaseNeuron::ReadArchive(CArchive& ar)
 {
     // The markers are read, not compared.
-    static constexpr auto kStartMarker = CArchive::StoredText("start CBaseNeuron");
     ReadOverMarker(ar, kStartMarker);
     const std::int32_t version = ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CBaseNeuron::Serialize");
@@ -342,7 +346,6 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         });
         chargeRuns[1].Read(ar, r);
     }
-    static constexpr auto kEndMarker = CArchive::StoredText("end CBaseNeuron");
     ReadOverMarker(ar, kEndMarker);
 
     if (copy)

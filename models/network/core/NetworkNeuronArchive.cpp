@@ -10,6 +10,9 @@
 #include <cmath>
 
 namespace {
+// The text the network neuron's own record opens with, as stored.
+constexpr auto kNeuronMarker = CArchive::StoredText("Network Neuron");
+
 // An interval is a time: a negative one from a file (or one that is not a finite number)
 // means no input. (Both compares fail for a NaN.)
 double ValidInterval(double t)
@@ -50,7 +53,7 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         CAddIn::Serialize(ar);
     }
     if (ar.IsStoring()) {
-        ar << QStringLiteral("Network Neuron");
+        ar.Write(kNeuronMarker.data(), qsizetype(kNeuronMarker.size()));
         CBaseNeuron::Serialize(ar);
         ar << kVersion << m_bZapped;
         for (int i = 0; i < kTypes; ++i)
@@ -64,8 +67,7 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         return;
     }
     // Read, not compared.
-    static constexpr auto kMarker = CArchive::StoredText("Network Neuron");
-    ReadOverMarker(ar, kMarker);
+    ReadOverMarker(ar, kNeuronMarker);
     if (IsOldLayout()) {
         ConvertLegacy(ar);
         return;

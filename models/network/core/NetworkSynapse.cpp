@@ -11,15 +11,20 @@
 
 IMPLEMENT_SERIAL(CNetworkSynapse, CObject, 1)
 
+namespace {
+// The text every synapse type's record opens with, as stored.
+constexpr auto kSynapseMarker = CArchive::StoredText("Network Synapse");
+} // namespace
+
 void CNetworkSynapse::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << QStringLiteral("Network Synapse") << kVersion << m_strDescription << std::uint32_t(m_colour)
+        ar.Write(kSynapseMarker.data(), qsizetype(kSynapseMarker.size()));
+        ar << kVersion << m_strDescription << std::uint32_t(m_colour)
            << m_nTypeIndex;
         return;
     }
-    static constexpr auto kMarker = CArchive::StoredText("Network Synapse");
-    ReadOverMarker(ar, kMarker);
+    ReadOverMarker(ar, kSynapseMarker);
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkSynapse::Serialize");
     std::uint32_t colour = 0;
