@@ -281,8 +281,7 @@ TEST(ObjectArchive, AFailedObjectOfTheUsualClassIsFreedAndCannotBeReferredTo)
                     "05 00 03 00 02 00"));
     const auto good = in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject));
     ASSERT_EQ(good->GetRuntimeClass(), RUNTIME_CLASS(CTestHolder));
-    EXPECT_EQ(CauseOf([&] { in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject)); }),
-              CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject)); }), CArchiveException::badValue);
     EXPECT_EQ(CTestItem::s_live, live);
     for (int reference = 0; reference < 3; ++reference)
         EXPECT_EQ(CauseOf([&] { in.ReadObject(nullptr); }), CArchiveException::badIndex) << reference;

@@ -93,8 +93,8 @@ void CNetworkElectricalSynapse::CompileEquation()
 
 void CNetworkElectricalSynapse::Serialize(CArchive& ar)
 {
-    const std::int32_t version =
-        SerializeHeader(ar, {kElectricalMarker.data(), kElectricalMarker.size()}, kVersion, "CNetworkElectricalSynapse::Serialize");
+    const std::int32_t version = SerializeHeader(ar, {kElectricalMarker.data(), kElectricalMarker.size()}, kVersion,
+                                                 "CNetworkElectricalSynapse::Serialize");
     if (ar.IsLoading()) {
         if (version < 0)
             SerializeLegacy(ar);

@@ -405,7 +405,8 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
             m_neuromodTypes[size_t(t)].Serialize(ar);
     }
     if (ar.IsLoading()) {
-        m_neurons.Read<CNetworkNeuron>(ar, [](const CAddIn& item) { NetCheckKind<CNetworkNeuron>(item, "neuron list"); });
+        m_neurons.Read<CNetworkNeuron>(ar,
+                                       [](const CAddIn& item) { NetCheckKind<CNetworkNeuron>(item, "neuron list"); });
         if (NeuronCount() > kMaxNeurons)
             throw CArchiveException::BadCount("count of neurons", NeuronCount());
     } else {

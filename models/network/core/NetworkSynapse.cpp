@@ -20,8 +20,7 @@ void CNetworkSynapse::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar.Write(kSynapseMarker.data(), qsizetype(kSynapseMarker.size()));
-        ar << kVersion << m_strDescription << std::uint32_t(m_colour)
-           << m_nTypeIndex;
+        ar << kVersion << m_strDescription << std::uint32_t(m_colour) << m_nTypeIndex;
         return;
     }
     ReadOverMarker(ar, kSynapseMarker);

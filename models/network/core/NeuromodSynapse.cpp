@@ -86,7 +86,8 @@ CNetworkNeuromodSynapse& CNetworkNeuromodSynapse::operator=(const CNetworkNeurom
 
 void CNetworkNeuromodSynapse::Serialize(CArchive& ar)
 {
-    SerializeHeader(ar, {kNeuromodMarker.data(), kNeuromodMarker.size()}, kVersion, "CNetworkNeuromodSynapse::Serialize", false);
+    SerializeHeader(ar, {kNeuromodMarker.data(), kNeuromodMarker.size()}, kVersion,
+                    "CNetworkNeuromodSynapse::Serialize", false);
     if (ar.IsStoring()) {
         ar << m_dBaseMultiplier << m_dMaxMultiplier << m_bDoubleExp << m_dDecayTau << m_dRiseFraction
            << m_strChannelTargets << m_strSpikingTargets << m_strNonSpikingTargets << m_strElectricalTargets;

@@ -109,8 +109,8 @@ void CNetworkNonSpikingSynapse::CompileVoltDepEquation()
 
 void CNetworkNonSpikingSynapse::Serialize(CArchive& ar)
 {
-    const std::int32_t version =
-        SerializeHeader(ar, {kNonSpikingMarker.data(), kNonSpikingMarker.size()}, kVersion, "CNetworkNonSpikingSynapse::Serialize");
+    const std::int32_t version = SerializeHeader(ar, {kNonSpikingMarker.data(), kNonSpikingMarker.size()}, kVersion,
+                                                 "CNetworkNonSpikingSynapse::Serialize");
     if (ar.IsStoring())
         WriteFields(ar);
     else if (version < 0)

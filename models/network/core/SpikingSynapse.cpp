@@ -172,8 +172,8 @@ void CNetworkSpikingSynapse::CompileVoltDepEquation()
 
 void CNetworkSpikingSynapse::Serialize(CArchive& ar)
 {
-    const std::int32_t version =
-        SerializeHeader(ar, {kSpikingMarker.data(), kSpikingMarker.size()}, kVersion, "CNetworkSpikingSynapse::Serialize");
+    const std::int32_t version = SerializeHeader(ar, {kSpikingMarker.data(), kSpikingMarker.size()}, kVersion,
+                                                 "CNetworkSpikingSynapse::Serialize");
     if (ar.IsStoring())
         WriteFields(ar);
     else if (version < 0)
