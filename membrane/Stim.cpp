@@ -134,7 +134,7 @@ constexpr qsizetype kMaxKnownEquationLength = 256;
 std::unordered_set<QString>& KnownEquations()
 {
     // The default equation and the replacement of a rejected one, known to compile.
-    static std::unordered_set<QString> known{QStringLiteral("t > 50 && t < 150 ? 0.5 : 0"), QStringLiteral("0")};
+    static std::unordered_set<QString> known{CStim::DefaultEquation(), QStringLiteral("0")};
     return known;
 }
 

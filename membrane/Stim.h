@@ -25,6 +25,8 @@ public:
     // stimulus it holds).
     struct ReadOver {};
     explicit CStim(ReadOver);
+    // The equation a new stimulus holds: a pulse of 0.5 from 50 to 150 ms.
+    static QString DefaultEquation() { return QStringLiteral("t > 50 && t < 150 ? 0.5 : 0"); }
     ~CStim() override;
     CStim(const CStim&) = delete;
     CStim& operator=(const CStim&) = delete;
@@ -53,7 +55,7 @@ public:
     CEventTrigger trigger;
     std::int32_t pulseActive = 0;
     double pulseStart = -1.0;
-    QString equation = QStringLiteral("t > 50 && t < 150 ? 0.5 : 0");
+    QString equation = DefaultEquation();
     double t = -1.0; // the time the equation sees
     QString fileName;
 

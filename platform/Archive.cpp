@@ -549,16 +549,7 @@ CObject* CArchive::ReadObjectTagged(const CRuntimeClass* expected, bool& isNew)
     if (!obj)
         Refuse(CArchiveException::badClass);
 
-    LoadEntry entry;
-    entry.obj = obj.get();
-    m_loadMap.push_back(entry);
-    try {
-        obj->Serialize(*this);
-    } catch (...) {
-        // Deleting the object may delete what it read; no entry may point there any more.
-        ForgetLoadedObjects();
-        throw;
-    }
+    MapAndRead(obj.get(), [&] { obj->Serialize(*this); });
     isNew = true;
     return obj.release();
 }

@@ -264,13 +264,7 @@ public:
             return ReadOwnedObject(expected);
         m_pos += 2;
         std::unique_ptr<U> obj(static_cast<U*>(U::ThisClass()->CreateObject()));
-        m_loadMap.push_back(LoadEntry{nullptr, obj.get()});
-        try {
-            obj->U::Serialize(*this);
-        } catch (...) {
-            ForgetLoadedObjects();
-            throw;
-        }
+        MapAndRead(obj.get(), [&] { obj->U::Serialize(*this); });
         return obj;
     }
     // For a caller that frees objects it read because the load failed: later references
@@ -308,6 +302,19 @@ private:
     std::uint64_t ReadStringLength(int& charSize);
     void WriteStringLength(std::uint64_t n);
     CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);
+    // Enters a new object in the index map (before its own parts are read, so that they may
+    // refer back to it), then reads it with read(). When that fails the caller frees the
+    // object, which may free what it read: no entry may point there any more.
+    template <class Read> void MapAndRead(CObject* obj, Read read)
+    {
+        m_loadMap.push_back(LoadEntry{nullptr, obj});
+        try {
+            read();
+        } catch (...) {
+            ForgetLoadedObjects();
+            throw;
+        }
+    }
     // The class a known class's short tag names (0x8000 | index, read before); null for
     // every other tag.
     const CRuntimeClass* ShortTagClass(std::uint16_t tag) const
