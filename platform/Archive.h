@@ -146,6 +146,24 @@ public:
             bytes[4 + 2 * i] = text[i];
         return bytes;
     }
+    // Whether the bytes at p are those of stored (a StoredText): compared a word at a time,
+    // inline, with no library call for the few dozen bytes of a marker.
+    template <size_t N> static bool HoldsBytes(const char* p, const std::array<char, N>& stored)
+    {
+        if constexpr (N < 8)
+            return std::memcmp(p, stored.data(), N) == 0;
+        const auto word = [](const char* q) {
+            std::uint64_t w;
+            std::memcpy(&w, q, sizeof w);
+            return w;
+        };
+        std::uint64_t diff = 0;
+        for (size_t i = 0; i + 8 <= N; i += 8)
+            diff |= word(p + i) ^ word(stored.data() + i);
+        if constexpr (N % 8 != 0) // the last word, overlapping the one before
+            diff |= word(p + N - 8) ^ word(stored.data() + N - 8);
+        return diff == 0;
+    }
     // Whether text holds the count little-endian units at src (maybe odd-aligned). A plain
     // loop: the texts compared are short markers and formats, for which a library call
     // costs more than the comparison.

@@ -105,6 +105,10 @@ inline void ReadOverMarker(CArchive& ar, std::string_view stored)
 }
 template <size_t N> void ReadOverMarker(CArchive& ar, const std::array<char, N>& stored)
 {
+    if (const char* p = ar.Peek(qsizetype(N)); p && CArchive::HoldsBytes(p, stored)) [[likely]] {
+        ar.Skip(qsizetype(N));
+        return;
+    }
     ReadOverMarker(ar, std::string_view(stored.data(), N));
 }
 // A plain text is not its stored bytes.

@@ -94,6 +94,41 @@ TEST(ItemPool, GivenBackInOrderOrReversedEachBlockGoesWithItsLastPlace)
     }
 }
 
+// Takes and gives interleaved at random, as a network's editing does: every place held
+// keeps what was written in it (no place is handed out twice, and no free place's link
+// is written into one held), no block is kept without a place held bar one, and once all
+// are back one empty block is left.
+TEST(ItemPool, InterleavedTakesAndGivesKeepEveryPlaceApart)
+{
+    ItemPool pool(kSize, kAlign, kPerBlock);
+    std::mt19937 random(11);
+    std::vector<std::pair<unsigned char*, unsigned char>> held;
+    unsigned char mark = 0;
+    for (int step = 0; step < 4000; ++step) {
+        // More takes than gives in the first half, more gives in the second.
+        const bool take = held.empty() || random() % 100 < (step < 2000 ? 60u : 35u);
+        if (take) {
+            auto* p = static_cast<unsigned char*>(pool.Take(kSize));
+            ASSERT_TRUE(Aligned(p));
+            std::memset(p, ++mark, kSize);
+            held.emplace_back(p, mark);
+        } else {
+            const size_t i = random() % held.size();
+            const auto [p, m] = held[i];
+            ASSERT_TRUE(std::all_of(p, p + kSize, [m](unsigned char c) { return c == m; })) << "step " << step;
+            pool.Give(p, kSize);
+            held[i] = held.back();
+            held.pop_back();
+        }
+        ASSERT_LE(pool.BlockCount(), int(held.size()) + 1) << "step " << step;
+    }
+    for (const auto& [p, m] : held)
+        ASSERT_TRUE(std::all_of(p, p + kSize, [m](unsigned char c) { return c == m; }));
+    for (const auto& [p, m] : held)
+        pool.Give(p, kSize);
+    EXPECT_EQ(pool.BlockCount(), 1);
+}
+
 // Another size (a derived class) comes from the general allocator, aligned all the same.
 TEST(ItemPool, AnotherSizeIsNotTakenFromTheBlocks)
 {

@@ -427,6 +427,26 @@ TEST(ArchiveStrings, AStoredTextWorkedOutWhenCompiledIsWhatTheArchiveWrites)
     EXPECT_EQ(QByteArray(marker.data(), qsizetype(marker.size())), out.Buffer());
 }
 
+// The inline compare of a stored text: held only where every byte is the same, whatever
+// the length (a whole number of words or not, shorter than a word).
+TEST(ArchiveStrings, BytesAreHeldOnlyWhenEveryOneIsTheSame)
+{
+    const auto check = [](const auto& stored) {
+        SCOPED_TRACE(stored.size());
+        std::vector<char> bytes(stored.begin(), stored.end());
+        EXPECT_TRUE(CArchive::HoldsBytes(bytes.data(), stored));
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] ^= 0x20;
+            EXPECT_FALSE(CArchive::HoldsBytes(bytes.data(), stored)) << "byte " << i;
+            bytes[i] ^= 0x20;
+        }
+    };
+    check(CArchive::StoredText(""));
+    check(CArchive::StoredText("ab"));
+    check(CArchive::StoredText("abcd"));
+    check(CArchive::StoredText("Network Connexion"));
+}
+
 TEST(ArchiveStrings, ReadOverAStringGivesTheStoredText)
 {
     // A string read keeps what it holds when that is the stored text: every other holding

@@ -5,41 +5,6 @@
 #include <new>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POOL_POISON(p, n) ((void)(p), (void)(n))
-#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
-// A block: its header, then its places. A free place holds the next free one of its
-// block in its first bytes (and, in a sanitised build, is poisoned, so that a use after
-// delete is still caught).
-struct ItemPool::Block {
-    Block* prev = nullptr; // among the open blocks
-    Block* next = nullptr;
-    void* free = nullptr; // the places given back
-    int used = 0;         // the places ever handed out, from the first
-    int live = 0;
-    char* places = nullptr;
-    char* end = nullptr; // past the last place
-};
-
-namespace {
-std::size_t RoundUp(std::size_t n, std::size_t align)
-{
-    return (n + align - 1) / align * align;
-}
-} // namespace
-
-ItemPool::ItemPool(std::size_t size, std::size_t align, int perBlock)
-    : m_size(size), m_align(align < alignof(void*) ? alignof(void*) : align),
-      m_stride(RoundUp(std::max(size, sizeof(void*)), m_align)), m_perBlock(perBlock)
-{
-}
-
 ItemPool::Block* ItemPool::NewBlock()
 {
     const std::size_t header = RoundUp(sizeof(Block), m_align);
@@ -47,7 +12,7 @@ ItemPool::Block* ItemPool::NewBlock()
     Block* b = new (raw) Block;
     b->places = static_cast<char*>(raw) + header;
     b->end = b->places + m_stride * std::size_t(m_perBlock);
-    POOL_POISON(b->places, m_stride * std::size_t(m_perBlock));
+    Poison(b->places, m_stride * std::size_t(m_perBlock));
     m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), b, std::less<>()), b);
     return b;
 }
@@ -67,7 +32,7 @@ ItemPool::Block* ItemPool::BlockOf(const char* object)
 
 void ItemPool::FreeBlock(Block* b)
 {
-    POOL_UNPOISON(b->places, m_stride * std::size_t(m_perBlock));
+    Unpoison(b->places, m_stride * std::size_t(m_perBlock));
     m_sorted.erase(std::lower_bound(m_sorted.begin(), m_sorted.end(), b, std::less<>()));
     if (m_last == b)
         m_last = nullptr;
@@ -98,7 +63,7 @@ void ItemPool::Unlink(Block* b)
     b->prev = b->next = nullptr;
 }
 
-void* ItemPool::Take(std::size_t size)
+void* ItemPool::TakeFromBlocks(std::size_t size)
 {
     if (size != m_size)
         return ::operator new(size, std::align_val_t(m_align));
@@ -108,11 +73,11 @@ void* ItemPool::Take(std::size_t size)
     char* object;
     if (b->free) {
         object = static_cast<char*>(b->free);
-        POOL_UNPOISON(object, m_size);
+        Unpoison(object, m_size);
         b->free = *reinterpret_cast<void**>(object);
     } else {
         object = b->places + std::size_t(b->used++) * m_stride;
-        POOL_UNPOISON(object, m_size);
+        Unpoison(object, m_size);
     }
     ++b->live;
     if (!b->free && b->used == m_perBlock)
@@ -120,7 +85,7 @@ void* ItemPool::Take(std::size_t size)
     return object;
 }
 
-void ItemPool::Give(void* p, std::size_t size) noexcept
+void ItemPool::GiveToBlocks(void* p, std::size_t size) noexcept
 {
     if (!p)
         return;
@@ -133,7 +98,7 @@ void ItemPool::Give(void* p, std::size_t size) noexcept
     const bool wasFull = !b->free && b->used == m_perBlock;
     *reinterpret_cast<void**>(object) = b->free;
     b->free = object;
-    POOL_POISON(object, m_size);
+    Poison(object, m_size);
     if (wasFull)
         Link(b);
     if (--b->live > 0)

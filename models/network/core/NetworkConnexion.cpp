@@ -41,23 +41,17 @@ constexpr qsizetype SettingsBytes(bool retain, bool withRandom)
     return 24 + (retain ? 16 : 0) + (withRandom ? 8 : 0) + 4;
 }
 
-// Never destroyed: a connexion may outlive every static of the program. Inline in the
-// connexion's new and delete.
-[[gnu::always_inline]] inline ItemPool& ConnexionPool()
-{
-    static ItemPool& pool = *new ItemPool(sizeof(CNetworkConnexion), alignof(CNetworkConnexion), 256);
-    return pool;
-}
+constinit LastingPool<CNetworkConnexion, 256> g_connexions;
 } // namespace
 
 void* CNetworkConnexion::operator new(std::size_t size, std::align_val_t)
 {
-    return ConnexionPool().Take(size);
+    return g_connexions.pool.Take(size);
 }
 
 void CNetworkConnexion::operator delete(void* p, std::size_t size, std::align_val_t) noexcept
 {
-    ConnexionPool().Give(p, size);
+    g_connexions.pool.Give(p, size);
 }
 
 CNetworkConnexion::CNetworkConnexion()
@@ -170,7 +164,7 @@ bool CNetworkConnexion::ReadUsualRecord(CArchive& ar, bool retain)
     const qsizetype head = qsizetype(kMarkerBytes.size()) + kUsualRecordBytes;
     const qsizetype size = head + 4 + settings + 4 + 8 + 8 + 4;
     const char* p = ar.Peek(size);
-    if (!p || std::memcmp(p, kMarkerBytes.data(), kMarkerBytes.size()) != 0)
+    if (!p || !CArchive::HoldsBytes(p, kMarkerBytes))
         return false;
     const char* tail = p + head + 4 + settings;
     if (CArchive::FieldAt<std::int32_t>(p + head) != kVersion || CArchive::FieldAt<std::int32_t>(tail) != 0 ||

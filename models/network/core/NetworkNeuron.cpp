@@ -58,22 +58,17 @@ void SynapticConductance::Add(double w)
 }
 
 namespace {
-// Never destroyed: a neuron may outlive every static of the program.
-ItemPool& NeuronPool()
-{
-    static ItemPool& pool = *new ItemPool(sizeof(CNetworkNeuron), alignof(CNetworkNeuron), 64);
-    return pool;
-}
+constinit LastingPool<CNetworkNeuron, 64> g_neurons;
 } // namespace
 
 void* CNetworkNeuron::operator new(std::size_t size)
 {
-    return NeuronPool().Take(size);
+    return g_neurons.pool.Take(size);
 }
 
 void CNetworkNeuron::operator delete(void* p, std::size_t size) noexcept
 {
-    NeuronPool().Give(p, size);
+    g_neurons.pool.Give(p, size);
 }
 
 CNetworkNeuron::CNetworkNeuron() : m_pEnv(&g_defaultEnv)
