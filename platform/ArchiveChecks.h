@@ -46,6 +46,22 @@ public:
         return v;
     }
     const char* Position() const { return m_p; }
+    // Passes over the next n bytes when every one is zero (fields that all hold their zero
+    // defaults), for a reader to set them without reading each; false, and nothing passed,
+    // otherwise.
+    bool SkipZeros(size_t n)
+    {
+        std::uint64_t any = 0;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            any |= CArchive::FieldAt<std::uint64_t>(m_p + i);
+        for (; i < n; ++i)
+            any |= static_cast<unsigned char>(m_p[i]);
+        if (any != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
 
 private:
     template <class T> T Next()
@@ -69,6 +85,7 @@ public:
     }
     std::int32_t Int() { return m_ar.ReadInt(); }
     double Finite(const char* what) { return ReadFinite(m_ar, what); }
+    bool SkipZeros(size_t) { return false; }
 
 private:
     CArchive& m_ar;

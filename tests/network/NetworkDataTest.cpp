@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 #include <cfloat>
+#include <iterator>
 
 namespace networktest {
 namespace {
@@ -311,6 +312,38 @@ TEST_F(NetworkDataTest, ReadingTheFixtureGivesTheSameNetworkAndTheSameBytes)
     EXPECT_EQ(read.StimMarker(1)->m_pStim, read.m_stimuli[1].get());
     EXPECT_EQ(read.m_cxList.At(0)->m_nTarget, 1);
     EXPECT_EQ(Stored(read), bytes);
+}
+
+// Neurons of one name share its text as they are read: whichever names follow one another
+// (the default, another, none, the default again), each neuron gets its own, and the
+// network saves to the bytes it was read from.
+TEST_F(NetworkDataTest, NeuronNamesReadInAnyOrderAreEachNeuronsOwn)
+{
+    const QString names[] = {QStringLiteral("Neuron"), QStringLiteral("Cell"),   QStringLiteral("Cell"),
+                             QStringLiteral("Neuron"), QStringLiteral("Neuron"), QString(),
+                             QStringLiteral("Cell"),   QStringLiteral("Neuro"),  QStringLiteral("Neuron")};
+    QByteArray bytes;
+    {
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        for (size_t i = 0; i < std::size(names); ++i)
+            n.AddNeuron(100 + 40 * int(i), 300);
+        for (size_t i = 0; i < std::size(names); ++i)
+            n.Neuron(2 + int(i))->name = names[i];
+        bytes = Stored(n);
+    }
+    for (int load = 0; load < 2; ++load) {
+        CNetworkData read;
+        LoadArchive(read, bytes);
+        ASSERT_EQ(read.NeuronCount(), 2 + int(std::size(names)));
+        EXPECT_EQ(read.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
+        for (size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(read.Neuron(2 + int(i))->name, names[i]) << "load " << load << ", neuron " << i;
+        read.Neuron(3)->name += QStringLiteral(" edited");
+        EXPECT_EQ(read.Neuron(4)->name, QStringLiteral("Cell"));
+        read.Neuron(3)->name = QStringLiteral("Cell");
+        EXPECT_EQ(Stored(read), bytes);
+    }
 }
 
 TEST_F(NetworkDataTest, EveryOlderVersionReadsWithTheDefaultsOfItsMissingRows)

@@ -6,6 +6,7 @@
 #include "models/network/core/SynapseTables.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace networktest {
@@ -266,6 +267,40 @@ TEST_F(NetworkNeuronTest, ArchiveRoundTripAndTooNewVersion)
     EXPECT_EQ((*z.m_spinSpont)[2].m_dStep, 1);
     EXPECT_EQ(z.m_bCompartment, 0);
     EXPECT_EQ(z.m_dSpontInterval[4], 20);
+}
+
+// The zapped state and the spontaneous inputs are read whatever one of them is set (the
+// first byte, one in the middle, the last), and a neuron read from one with none set loses
+// the inputs it held.
+TEST_F(NetworkNeuronTest, SpontaneousInputsReadWhicheverIsSetOrNone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CNetworkNeuron&)> set;
+    };
+    const Case cases[] = {
+        {"none", [](CNetworkNeuron&) {}},
+        {"zapped", [](CNetworkNeuron& m) { m.m_bZapped = 1; }},
+        {"an interval in the middle", [](CNetworkNeuron& m) { m.m_dSpontInterval[13] = 7.5; }},
+        {"the last distribution", [](CNetworkNeuron& m) { m.m_nSpontDist[25] = 1; }},
+        {"a negative zero interval", [](CNetworkNeuron& m) { m.m_dSpontInterval[0] = -0.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNetworkNeuron written;
+        c.set(written);
+        CNetworkNeuron back;
+        back.m_bZapped = 1;
+        back.m_dSpontInterval[13] = 3;
+        back.m_nSpontDist[2] = 1;
+        LoadArchive(back, Stored(written));
+        EXPECT_EQ(back.m_bZapped, written.m_bZapped);
+        for (int i = 0; i < CNetworkNeuron::kTypes; ++i) {
+            EXPECT_EQ(back.m_dSpontInterval[i], written.m_dSpontInterval[i]) << i;
+            EXPECT_EQ(back.m_nSpontDist[i], written.m_nSpontDist[i]) << i;
+        }
+        EXPECT_EQ(Stored(back), Stored(written));
+    }
 }
 
 // Neurons read one after another each take their own name, whether it repeats the one

@@ -103,8 +103,13 @@ void CNetworkNeuron::SetDefaults()
     m_dWorking[kLeakG] = m_dMean[kLeakG] = m_dVaried[kLeakG] = 0.2;
     m_dInitialV = m_dV = m_dWorking[kLeakE];
     m_dCaFluxFactor = 0.002;
-    name = QStringLiteral("Neuron");
+    name = DefaultName();
     tag = -1; // the group id
+}
+
+QString CNetworkNeuron::DefaultName()
+{
+    return QStringLiteral("Neuron");
 }
 
 void CNetworkNeuron::CopyFrom(const CNetworkNeuron& o)

@@ -158,6 +158,8 @@ public:
     // The spin records of the spontaneous input intervals, one a type.
     using SpontRecords = std::array<CNumericSpinProps, kTypes>;
     static const SpontRecords& DefaultSpontRecords();
+    // A new neuron's name.
+    static QString DefaultName();
 
     CNetworkNeuron();
     // What the archive makes (CBaseNeuron::ReadOver).

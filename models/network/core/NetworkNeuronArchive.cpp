@@ -6,8 +6,10 @@
 #include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace {
 // The text the network neuron's own record opens with, as stored.
@@ -25,6 +27,13 @@ constexpr qsizetype kSpontBytes = 4 + CNetworkNeuron::kTypes * (8 + 4);
 
 template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
 {
+    // Nearly every neuron of a file is not zapped and has no spontaneous input: all zeros.
+    if (f.SkipZeros(kSpontBytes)) {
+        n.m_bZapped = 0;
+        std::fill(std::begin(n.m_dSpontInterval), std::end(n.m_dSpontInterval), 0.0);
+        std::fill(std::begin(n.m_nSpontDist), std::end(n.m_nSpontDist), 0);
+        return;
+    }
     n.m_bZapped = f.Int();
     for (int i = 0; i < CNetworkNeuron::kTypes; ++i) {
         n.m_dSpontInterval[i] = ValidInterval(f.Double());
@@ -37,12 +46,16 @@ void CNetworkNeuron::ReadSharedName(CArchive& ar)
 {
     // Neurons of a network often have one name (a neuron added is a copy of the one
     // before it). Each read starts from the name the neuron read before had, which the
-    // archive keeps when the file holds it again: such neurons share one text.
-    thread_local QString nameBefore;
+    // archive keeps when the file holds it again: such neurons share one text. The
+    // default name is the program's own text, shared without a count to keep.
+    thread_local QString nameBefore = DefaultName();
     name = nameBefore;
     CAddIn::Serialize(ar);
-    if (!name.isSharedWith(nameBefore))
-        nameBefore = name;
+    if (name.constData() == nameBefore.constData())
+        return;
+    if (name == DefaultName())
+        name = DefaultName();
+    nameBefore = name;
 }
 
 void CNetworkNeuron::Serialize(CArchive& ar)
