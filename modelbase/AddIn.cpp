@@ -1,6 +1,7 @@
 #include "modelbase/AddIn.h"
 
 #include "modelbase/AddInListRead.h"
+#include "modelbase/AddInRecord.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ObArray.h"
@@ -13,10 +14,8 @@ IMPLEMENT_SERIAL(CAddIn, CObject, 1)
 IMPLEMENT_SERIAL(CAddInList, CObject, 1)
 
 namespace {
-// Positions are stored in dialog units of fixed base units, so files are the same on
-// every screen.
-constexpr int kBaseX = 8;
-constexpr int kBaseY = 16;
+using addinrecord::kBaseX;
+using addinrecord::kBaseY;
 
 // Pixels to dialog units: the product in 32 bits, as files were always written, of a
 // position kept within the range every reader accepts.
@@ -25,30 +24,13 @@ float ToDialogUnits(int pixels, int factor, int base, int limit)
     const std::int32_t product = std::clamp(pixels, -limit, limit) * factor;
     return float(product) / float(base);
 }
+} // namespace
 
-[[noreturn]] void RefusePosition(float dialogUnits)
+[[noreturn]] void addinrecord::RefusePosition(float dialogUnits)
 {
     throw CArchiveException::BadValue("position of an annotation or picture (dialog units)", dialogUnits,
                                       QStringLiteral("lies beyond any view"));
 }
-
-// Dialog units from a file to pixels, truncated toward zero. A value that is no number
-// or beyond twice the writer's limit (which rounding never reaches) marks a damaged file.
-inline int ToPixels(float dialogUnits, int base, float scale, int limit)
-{
-    const float pixels = dialogUnits * float(base) * scale;
-    if (!(std::fabs(pixels) < 2.0f * float(limit))) [[unlikely]]
-        RefusePosition(dialogUnits);
-    return int(pixels);
-}
-
-// A position read from a file, in dialog units, as the item's pixels.
-void ReadPosition(CAddIn& item, float fx, float fy)
-{
-    item.x = ToPixels(fx, kBaseX, 0.25f, CAddIn::kMaxStoredX);
-    item.y = ToPixels(fy, kBaseY, 0.125f, CAddIn::kMaxStoredY);
-}
-} // namespace
 
 void CAddIn::Serialize(CArchive& ar)
 {
@@ -63,7 +45,7 @@ void CAddIn::Serialize(CArchive& ar)
     float fy = 0;
     if (IsOldLayout()) {
         ar >> fx >> fy;
-        ReadPosition(*this, fx, fy);
+        addinrecord::ReadPosition(*this, fx, fy);
         ar.ReadInt();
         return;
     }
@@ -74,25 +56,12 @@ void CAddIn::Serialize(CArchive& ar)
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, 1, "CAddIn::Serialize");
     ar >> fx >> fy;
-    ReadPosition(*this, fx, fy);
+    addinrecord::ReadPosition(*this, fx, fy);
     ar >> name;
     tag = ar.ReadInt();
     if (version >= 1)
         param = ar.ReadInt();
     ar.ReadInt();
-}
-
-// The usual record: version 1, the position, an empty name, the two words and the
-// closing word.
-bool CAddIn::ReadUsualRecord(const char* p)
-{
-    if (CArchive::FieldAt<std::int32_t>(p) != 1 || CArchive::ShortWideLength(p + 12) != 0)
-        return false;
-    ReadPosition(*this, CArchive::FieldAt<float>(p + 4), CArchive::FieldAt<float>(p + 8));
-    name.clear();
-    tag = CArchive::FieldAt<std::int32_t>(p + 16);
-    param = CArchive::FieldAt<std::int32_t>(p + 20);
-    return true;
 }
 
 void CAddIn::GetMargins(int&, int&, int&, int&) const {}

@@ -31,9 +31,9 @@ public:
     void Serialize(CArchive& ar) override;
     // The bytes of the usual record (version 1, an empty name), which nearly every item
     // of a file has, and its reading from bytes already checked to be there: false, and
-    // nothing read, when the bytes hold another record.
+    // nothing read, when the bytes hold another record. Inline, in AddInRecord.h.
     static constexpr qsizetype kUsualRecordBytes = 28;
-    bool ReadUsualRecord(const char* p);
+    inline bool ReadUsualRecord(const char* p);
 
     // Geometry; the defaults suit an item that shows nothing.
     virtual CRect GetRect() const { return CRect(1, 1, 1, 1); }

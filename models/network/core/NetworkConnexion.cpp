@@ -1,6 +1,7 @@
 #include "models/network/core/NetworkConnexion.h"
 
 #include "membrane/MembraneSupport.h"
+#include "modelbase/AddInRecord.h"
 #include "modelbase/ArchiveState.h"
 #include "models/network/core/ItemPool.h"
 #include "models/network/core/NetworkData.h"
@@ -158,7 +159,7 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
 // angle nodes, taken with one check of the bytes left: its opening text, the add-in's
 // usual record, the version, the settings, no node, the loop offset, the gain and the
 // closing word. False, and nothing read, for any other record.
-bool CNetworkConnexion::ReadUsualRecord(CArchive& ar, bool retain)
+[[gnu::always_inline]] inline bool CNetworkConnexion::ReadUsualRecord(CArchive& ar, bool retain)
 {
     const qsizetype settings = SettingsBytes(retain, true);
     const qsizetype head = qsizetype(kMarkerBytes.size()) + kUsualRecordBytes;
