@@ -88,7 +88,8 @@ CArchiveException CArchiveException::BadCount(const char* what, double count)
 
 CArchive::CArchive() : m_mode(store) {}
 
-CArchive::CArchive(const QByteArray& bytes) : m_mode(load), m_buffer(bytes)
+CArchive::CArchive(const QByteArray& bytes)
+    : m_mode(load), m_buffer(bytes), m_in(m_buffer.constData()), m_inSize(m_buffer.size())
 {
     m_loadMap.emplace_back(); // index 0 is null
 }
@@ -342,7 +343,7 @@ CArchive& CArchive::ReadText(QString& s)
     if (n > std::uint64_t(BytesLeft()) / std::uint64_t(charSize))
         throw CArchiveException(CArchiveException::endOfFile);
     const auto count = qsizetype(n);
-    const char* src = m_buffer.constData() + m_pos;
+    const char* src = m_in + m_pos;
     if (charSize == 1) {
         s = DecodeWindows1252(src, count);
     } else if (HoldsUnits(s, src, count)) {

@@ -70,7 +70,7 @@ public:
         return m_buffer;
     }
     qsizetype Position() const { return m_pos; }
-    qsizetype BytesLeft() const { return m_mode == load ? m_buffer.size() - m_pos : 0; }
+    qsizetype BytesLeft() const { return m_mode == load ? m_inSize - m_pos : 0; }
     bool AtEnd() const { return BytesLeft() == 0; }
 
     // Raw bytes. Inline while they fit the room already made: most writes are of a few
@@ -100,7 +100,8 @@ public:
     // taken with one check, then passed with Skip.
     const char* Peek(qsizetype n) const
     {
-        return m_mode == load && n >= 0 && n <= BytesLeft() ? m_buffer.constData() + m_pos : nullptr;
+        // Storing, m_inSize is 0 and m_in null: no byte to take.
+        return n >= 0 && n <= m_inSize - m_pos ? m_in + m_pos : nullptr;
     }
     void Skip(qsizetype n)
     {
@@ -356,6 +357,9 @@ private:
     // writes, made in large steps, which m_out points into.
     mutable QByteArray m_buffer;
     char* m_out = nullptr;
+    // Loading: the bytes of the buffer, which does not change, and how many.
+    const char* m_in = nullptr;
+    qsizetype m_inSize = 0;
     qsizetype m_pos = 0;
     // The one index map of classes and objects (index 0 is null). Storing looks pointers
     // up in a hash and counts in m_nMapCount; loading keeps the entries in index order.

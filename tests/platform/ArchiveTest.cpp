@@ -248,6 +248,34 @@ TEST(ArchiveValues, TakeGivesTheNextBytesAndPassesThem)
     EXPECT_EQ(CauseOf([&] { storing.Take(0); }), CArchiveException::writeOnly);
 }
 
+// A loading archive moved reads on from where it was, over the same bytes; a storing one
+// gives no byte to take, whatever it has written.
+TEST(ArchiveValues, ALoadingArchiveMovedReadsOnAndAStoringOneGivesNothingToTake)
+{
+    CArchive ar(Hex("01 02 03 04 05 06"));
+    ar.Skip(2);
+    CArchive moved(std::move(ar));
+    EXPECT_EQ(moved.BytesLeft(), 4);
+    ASSERT_NE(moved.Peek(4), nullptr);
+    EXPECT_EQ(CArchive::FieldAt<std::int32_t>(moved.Peek(4)), 0x06050403);
+    EXPECT_EQ(moved.Peek(5), nullptr);
+    EXPECT_EQ(moved.Peek(-1), nullptr);
+    CArchive other;
+    other = std::move(moved);
+    EXPECT_EQ(*other.Take(1), 3);
+    const char* rest = other.Take(3);
+    EXPECT_EQ(CArchive::FieldAt<std::uint8_t>(rest + 2), 6);
+    EXPECT_EQ(other.Peek(0), rest + 3);
+    EXPECT_TRUE(other.AtEnd());
+
+    CArchive storing;
+    EXPECT_EQ(storing.Peek(0), nullptr);
+    storing << std::int32_t(1);
+    EXPECT_EQ(storing.Peek(0), nullptr);
+    EXPECT_EQ(storing.Peek(1), nullptr);
+    EXPECT_EQ(storing.BytesLeft(), 0);
+}
+
 // The bytes taken while writing keep what they held, however much is written after them
 // (past the room the archive makes ahead, and after it is moved); each time, the bytes
 // are exactly those written.
