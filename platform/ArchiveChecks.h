@@ -51,10 +51,13 @@ public:
     // otherwise.
     bool SkipZeros(size_t n)
     {
+        const auto word = [this](size_t at) { return CArchive::FieldAt<std::uint64_t>(m_p + at); };
         std::uint64_t any = 0;
         size_t i = 0;
+        for (; i + 32 <= n; i += 32)
+            any |= word(i) | word(i + 8) | word(i + 16) | word(i + 24);
         for (; i + 8 <= n; i += 8)
-            any |= CArchive::FieldAt<std::uint64_t>(m_p + i);
+            any |= word(i);
         for (; i < n; ++i)
             any |= static_cast<unsigned char>(m_p[i]);
         if (any != 0)

@@ -282,6 +282,7 @@ TEST_F(NetworkNeuronTest, SpontaneousInputsReadWhicheverIsSetOrNone)
         {"none", [](CNetworkNeuron&) {}},
         {"zapped", [](CNetworkNeuron& m) { m.m_bZapped = 1; }},
         {"an interval in the middle", [](CNetworkNeuron& m) { m.m_dSpontInterval[13] = 7.5; }},
+        {"the second last interval", [](CNetworkNeuron& m) { m.m_dSpontInterval[24] = 2; }},
         {"the last distribution", [](CNetworkNeuron& m) { m.m_nSpontDist[25] = 1; }},
         {"a negative zero interval", [](CNetworkNeuron& m) { m.m_dSpontInterval[0] = -0.0; }},
     };
