@@ -34,15 +34,37 @@ inline void ReadPosition(CAddIn& item, float fx, float fy)
 }
 } // namespace addinrecord
 
-// The usual record: version 1, the position, an empty name, the two words and the
-// closing word.
+namespace addinrecord {
+// The position and the two words of a record of version 1 at p (the version, the
+// position, the name of nameUnits characters, the two words and the closing word).
+inline void TakeFields(CAddIn& item, const char* p, qsizetype nameUnits)
+{
+    ReadPosition(item, CArchive::FieldAt<float>(p + 4), CArchive::FieldAt<float>(p + 8));
+    const char* words = p + 16 + 2 * nameUnits;
+    item.tag = CArchive::FieldAt<std::int32_t>(words);
+    item.param = CArchive::FieldAt<std::int32_t>(words + 4);
+}
+} // namespace addinrecord
+
 inline bool CAddIn::ReadUsualRecord(const char* p)
 {
     if (CArchive::FieldAt<std::int32_t>(p) != 1 || CArchive::ShortWideLength(p + 12) != 0)
         return false;
-    addinrecord::ReadPosition(*this, CArchive::FieldAt<float>(p + 4), CArchive::FieldAt<float>(p + 8));
     name.clear();
-    tag = CArchive::FieldAt<std::int32_t>(p + 16);
-    param = CArchive::FieldAt<std::int32_t>(p + 20);
+    addinrecord::TakeFields(*this, p, 0);
+    return true;
+}
+
+inline bool CAddIn::ReadRecordOfHeldName(CArchive& ar)
+{
+    const char* p = ar.Peek(16);
+    if (!p || CArchive::FieldAt<std::int32_t>(p) != 1 || CArchive::ShortWideLength(p + 12) != name.size())
+        return false;
+    const qsizetype size = 16 + 2 * name.size() + 12;
+    p = ar.Peek(size);
+    if (!p || !CArchive::HoldsUnits(name, p + 16, name.size()))
+        return false;
+    addinrecord::TakeFields(*this, p, name.size());
+    ar.Skip(size);
     return true;
 }

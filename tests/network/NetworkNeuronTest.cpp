@@ -5,6 +5,8 @@
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SynapseTables.h"
 
+#include <QtEndian>
+
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -321,6 +323,36 @@ TEST_F(NetworkNeuronTest, NeuronsReadInTurnTakeTheirOwnNames)
         n.name = QStringLiteral("cut");
         CNetworkNeuron t(CBaseNeuron::ReadOver{});
         CArchive ar(Stored(n).left(60));
+        EXPECT_THROW(t.Serialize(ar), CArchiveException);
+    }
+}
+
+// A record whose name is the one the neuron holds (read in turn after one of that name) is
+// read in place: its position and words are the record's; one cut short, or placed
+// beyond any view, is refused as any other record is.
+TEST_F(NetworkNeuronTest, ARecordOfTheNameHeldIsReadInPlaceOrRefused)
+{
+    n.name = QStringLiteral("pre");
+    n.x = 120;
+    n.y = 80;
+    n.tag = 3;
+    const QByteArray bytes = Stored(n);
+    for (int read = 0; read < 2; ++read) {
+        CNetworkNeuron back(CBaseNeuron::ReadOver{});
+        LoadArchive(back, bytes);
+        EXPECT_EQ(back.name, QStringLiteral("pre"));
+        EXPECT_EQ(back.x, 120);
+        EXPECT_EQ(back.y, 80);
+        EXPECT_EQ(back.tag, 3);
+    }
+    QByteArray far = bytes;
+    QByteArray beyond(4, '\0');
+    qToLittleEndian(1e9f, beyond.data());
+    far.replace(4, 4, beyond); // x, in dialog units
+    const qsizetype record = 16 + 2 * 3 + 12;
+    for (const QByteArray& refused : {far, bytes.left(record - 1)}) {
+        CNetworkNeuron t(CBaseNeuron::ReadOver{});
+        CArchive ar(refused);
         EXPECT_THROW(t.Serialize(ar), CArchiveException);
     }
 }

@@ -1,6 +1,7 @@
 // A network neuron's archive and its description text.
 #include "models/network/core/NetworkNeuron.h"
 
+#include "modelbase/AddInRecord.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
@@ -50,7 +51,8 @@ void CNetworkNeuron::ReadSharedName(CArchive& ar)
     // default name is the program's own text, shared without a count to keep.
     thread_local QString nameBefore = DefaultName();
     name = nameBefore;
-    CAddIn::Serialize(ar);
+    if (!ReadRecordOfHeldName(ar))
+        CAddIn::Serialize(ar);
     if (name.constData() == nameBefore.constData())
         return;
     if (name == DefaultName())
