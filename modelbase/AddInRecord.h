@@ -1,5 +1,6 @@
-// The add-in's position as stored, and the reading of its usual record: inline, so that a
-// list read by the ten thousand (a network's connexions) reads each record in its loop.
+// The add-in's position as stored, and the reading of its usual record and of a record of
+// the name it holds: inline, so that a list read by the thousand (a network's connexions
+// and neurons) reads each record in its loop.
 #pragma once
 
 #include "modelbase/AddIn.h"
@@ -32,9 +33,7 @@ inline void ReadPosition(CAddIn& item, float fx, float fy)
     item.x = ToPixels(fx, kBaseX, 0.25f, CAddIn::kMaxStoredX);
     item.y = ToPixels(fy, kBaseY, 0.125f, CAddIn::kMaxStoredY);
 }
-} // namespace addinrecord
 
-namespace addinrecord {
 // The position and the two words of a record of version 1 at p (the version, the
 // position, the name of nameUnits characters, the two words and the closing word).
 inline void TakeFields(CAddIn& item, const char* p, qsizetype nameUnits)

@@ -153,11 +153,7 @@ public:
     {
         if constexpr (N < 8)
             return std::memcmp(p, stored.data(), N) == 0;
-        const auto word = [](const char* q) {
-            std::uint64_t w;
-            std::memcpy(&w, q, sizeof w);
-            return w;
-        };
+        const auto word = [](const char* q) { return FieldAt<std::uint64_t>(q); };
         std::uint64_t diff = 0;
         for (size_t i = 0; i + 8 <= N; i += 8)
             diff |= word(p + i) ^ word(stored.data() + i);

@@ -46,9 +46,9 @@ template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
 void CNetworkNeuron::ReadSharedName(CArchive& ar)
 {
     // Neurons of a network often have one name (a neuron added is a copy of the one
-    // before it). Each read starts from the name the neuron read before had, which the
-    // archive keeps when the file holds it again: such neurons share one text. The
-    // default name is the program's own text, shared without a count to keep.
+    // before it). Each read starts from the name the neuron read before had, which is kept
+    // when the file holds it again: such neurons share one text. The default name is the
+    // program's own text, shared without a count to keep.
     thread_local QString nameBefore = DefaultName();
     name = nameBefore;
     if (!ReadRecordOfHeldName(ar))
