@@ -99,7 +99,7 @@ void CBaseNeuron::Serialize(CArchive& ar)
 void CBaseNeuron::WriteArchive(CArchive& ar) const
 {
     const BaseNeuronRecords& r = Records();
-    ar.Write(kStartMarker.data(), qsizetype(kStartMarker.size()));
+    ar.Write(kStartMarker);
     ar << kVersion << m_dDiameter;
     ar << m_dMean[kCapacitance] << m_dMean[kLeakE] << m_dMean[kLeakG];
     ar << m_dVaried[kCapacitance] << m_dVaried[kLeakE] << m_dVaried[kLeakG];
@@ -142,7 +142,7 @@ void CBaseNeuron::WriteArchive(CArchive& ar) const
     r.m_spinNaCharge.Write(ar);
     ar << m_bCaPerSpike << m_dCaChargePerSpike;
     r.m_spinCaCharge.Write(ar);
-    ar.Write(kEndMarker.data(), qsizetype(kEndMarker.size()));
+    ar.Write(kEndMarker);
 }
 
 namespace {

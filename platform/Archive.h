@@ -84,6 +84,8 @@ public:
         }
         WriteGrowing(data, n);
     }
+    // Bytes worked out when compiled, such as a marker's StoredText.
+    template <size_t N> void Write(const std::array<char, N>& bytes) { Write(bytes.data(), qsizetype(N)); }
     // Throws endOfFile when fewer are left. Inline, with the checks' calls only on the way
     // to their exceptions: every fixed-width field of a file comes through here.
     void Read(void* data, qsizetype n)

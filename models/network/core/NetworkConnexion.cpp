@@ -184,7 +184,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     CNetworkData* network = CNetworkData::Active();
     const bool retain = network && network->m_bHebbInArchive;
     if (ar.IsStoring()) {
-        ar.Write(kMarkerBytes.data(), qsizetype(kMarkerBytes.size()));
+        ar.Write(kMarkerBytes);
         CAddIn::Serialize(ar);
         ar << kVersion << m_nSource << m_nTarget << m_nKind << m_nType << m_dDelay;
         if (retain)

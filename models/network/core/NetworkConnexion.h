@@ -39,12 +39,8 @@ public:
     }
     RingQueue(const RingQueue& other) : m_front(other.m_front), m_nCount(other.m_nCount)
     {
-        const size_t rest = other.Rest();
-        if (rest == 0)
-            return;
-        m_items = Allocate(other.Capacity());
-        for (size_t i = 0; i < rest; ++i)
-            m_items[i] = other.m_items[other.Wrap(other.m_nHead + i)];
+        if (other.Rest() > 0)
+            m_items = other.InOrder(other.Capacity());
     }
     RingQueue(RingQueue&& other) noexcept
         : m_front(other.m_front), m_items(std::exchange(other.m_items, nullptr)),
@@ -103,13 +99,17 @@ private:
     size_t Rest() const { return m_nCount == 0 ? 0 : m_nCount - 1; }
     size_t Capacity() const { return m_items ? (reinterpret_cast<const Header*>(m_items) - 1)->capacity : 0; }
     size_t Wrap(size_t i) const { return i & (Capacity() - 1); }
+    // New storage of the capacity, holding the ring's places in order from its head.
+    T* InOrder(size_t capacity) const
+    {
+        T* items = Allocate(capacity);
+        for (size_t i = 0; i < Rest(); ++i)
+            items[i] = m_items[Wrap(m_nHead + i)];
+        return items;
+    }
     void Grow()
     {
-        const size_t rest = Rest();
-        T* grown = Allocate(std::max<size_t>(8, 2 * Capacity()));
-        for (size_t i = 0; i < rest; ++i)
-            grown[i] = m_items[Wrap(m_nHead + i)];
-        Release(std::exchange(m_items, grown));
+        Release(std::exchange(m_items, InOrder(std::max<size_t>(8, 2 * Capacity()))));
         m_nHead = 0;
     }
     static T* Allocate(size_t capacity)

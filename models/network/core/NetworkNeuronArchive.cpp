@@ -68,7 +68,7 @@ void CNetworkNeuron::Serialize(CArchive& ar)
         CAddIn::Serialize(ar);
     }
     if (ar.IsStoring()) {
-        ar.Write(kNeuronMarker.data(), qsizetype(kNeuronMarker.size()));
+        ar.Write(kNeuronMarker);
         CBaseNeuron::Serialize(ar);
         ar << kVersion << m_bZapped;
         for (int i = 0; i < kTypes; ++i)

@@ -19,7 +19,7 @@ constexpr auto kSynapseMarker = CArchive::StoredText("Network Synapse");
 void CNetworkSynapse::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar.Write(kSynapseMarker.data(), qsizetype(kSynapseMarker.size()));
+        ar.Write(kSynapseMarker);
         ar << kVersion << m_strDescription << std::uint32_t(m_colour) << m_nTypeIndex;
         return;
     }
