@@ -163,16 +163,28 @@ public:
             diff |= word(p + N - 8) ^ word(stored.data() + N - 8);
         return diff == 0;
     }
-    // Whether text holds the count little-endian units at src (maybe odd-aligned). A plain
-    // loop: the texts compared are short markers and formats, for which a library call
-    // costs more than the comparison.
+    // Whether text holds the count little-endian units at src (maybe odd-aligned). Inline,
+    // four units at a time where the host's order is the stored one: the texts compared
+    // are short names, markers and formats, for which a library call costs more than the
+    // comparison.
     static bool HoldsUnits(const QString& text, const char* src, qsizetype count)
     {
         if (text.size() != count)
             return false;
         const QChar* units = text.constData();
+        qsizetype i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            const auto word = [](const void* q) {
+                std::uint64_t w;
+                std::memcpy(&w, q, sizeof w);
+                return w;
+            };
+            for (; i + 4 <= count; i += 4)
+                if (word(units + i) != word(src + 2 * i))
+                    return false;
+        }
         const auto* b = reinterpret_cast<const unsigned char*>(src);
-        for (qsizetype i = 0; i < count; ++i)
+        for (; i < count; ++i)
             if (units[i].unicode() != char16_t(b[2 * i] | b[2 * i + 1] << 8))
                 return false;
         return true;

@@ -475,6 +475,29 @@ TEST(ArchiveStrings, BytesAreHeldOnlyWhenEveryOneIsTheSame)
     check(CArchive::StoredText("Network Connexion"));
 }
 
+// The compare of a text with stored units, at an odd address as in a file: held only where
+// every unit is the same, for lengths shorter than, equal to and beyond a word of units.
+TEST(ArchiveStrings, UnitsAreHeldOnlyWhenEveryOneIsTheSame)
+{
+    for (const QString& text : {QString(), QStringLiteral("ab"), QStringLiteral("abcd"), QStringLiteral("Neuron 12"),
+                                QStringLiteral("\u00e9t\u00e9 \u03b1\u03b2")}) {
+        SCOPED_TRACE(text.toStdString());
+        std::vector<char> bytes(1 + 2 * size_t(text.size()) + 1);
+        char* units = bytes.data() + 1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            units[2 * i] = char(text[i].unicode() & 0xFF);
+            units[2 * i + 1] = char(text[i].unicode() >> 8);
+        }
+        EXPECT_TRUE(CArchive::HoldsUnits(text, units, text.size()));
+        EXPECT_FALSE(CArchive::HoldsUnits(text, units, text.size() + 1));
+        for (qsizetype i = 0; i < 2 * text.size(); ++i) {
+            units[i] ^= 0x01;
+            EXPECT_FALSE(CArchive::HoldsUnits(text, units, text.size())) << "byte " << i;
+            units[i] ^= 0x01;
+        }
+    }
+}
+
 TEST(ArchiveStrings, ReadOverAStringGivesTheStoredText)
 {
     // A string read keeps what it holds when that is the stored text: every other holding
