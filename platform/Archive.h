@@ -174,11 +174,7 @@ public:
         const QChar* units = text.constData();
         qsizetype i = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            const auto word = [](const void* q) {
-                std::uint64_t w;
-                std::memcpy(&w, q, sizeof w);
-                return w;
-            };
+            const auto word = [](const void* q) { return FieldAt<std::uint64_t>(static_cast<const char*>(q)); };
             for (; i + 4 <= count; i += 4)
                 if (word(units + i) != word(src + 2 * i))
                     return false;
