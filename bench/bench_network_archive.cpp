@@ -1,9 +1,15 @@
 // Saving and loading a network of 1,000 neurons and 10,000 connexions, each beside a
-// yardstick measured in the same run: a raw copy of the same number of bytes into and out
-// of a buffer. The counter "bytes" is the size of the network's block.
+// yardstick measured in the same run. As File Save and File Open do it, with the file:
+// the block stored and written, and read and loaded, beside a raw write and read of a
+// file of the same bytes. And the block alone, in memory, beside a raw copy of the same
+// number of bytes into and out of a buffer: the closer look at the format's own cost.
+// The counter "bytes" is the size of the network's block.
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
 
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -120,8 +126,80 @@ void RawRead(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 
+// ---- With the file, as File Save and File Open do it ----
+
+// Written beside the target and renamed into place, as a save is.
+void WriteFile(benchmark::State& state, const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        state.SkipWithError("the file could not be written");
+}
+
+QByteArray ReadFile(benchmark::State& state, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        state.SkipWithError("the file could not be read");
+    return file.readAll();
+}
+
+void SaveFile(benchmark::State& state)
+{
+    auto net = BigNetwork();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("network.kvtm"));
+    for (auto _ : state) {
+        CArchive ar;
+        net->Serialize(ar);
+        WriteFile(state, path, ar.Buffer());
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+void RawWriteFile(benchmark::State& state)
+{
+    const QByteArray bytes = Saved(*BigNetwork());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raw.bin"));
+    for (auto _ : state)
+        WriteFile(state, path, bytes);
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void LoadFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("network.kvtm"));
+    WriteFile(state, path, Saved(*BigNetwork()));
+    for (auto _ : state) {
+        CNetworkData net;
+        CArchive ar(ReadFile(state, path));
+        net.Serialize(ar);
+        benchmark::DoNotOptimize(net.NeuronCount());
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+void RawReadFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raw.bin"));
+    WriteFile(state, path, Saved(*BigNetwork()));
+    for (auto _ : state) {
+        const QByteArray bytes = ReadFile(state, path);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
 } // namespace
 
+// A save waits for the disk (the file is synced before it is renamed): wall-clock time.
+BENCHMARK(SaveFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawWriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
