@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -126,6 +127,22 @@ void RawRead(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 
+// A third yardstick for the load: a bare loop that adds up the block's 32-bit words, the
+// least a reader that looks at every field does. It is bound by the processor as the load
+// is, where the raw read is bound by memory; on a shared host the load's ratio to the raw
+// read moves with how busy the host is, its ratio to this loop much less.
+void WordLoop(benchmark::State& state)
+{
+    const QByteArray bytes = Saved(*BigNetwork());
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4)
+            sum += CArchive::FieldAt<std::uint32_t>(bytes.constData() + i);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
 // ---- With the file, as File Save and File Open do it ----
 
 // Written beside the target and renamed into place, as a save is.
@@ -206,4 +223,5 @@ BENCHMARK(Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(FreeLoaded)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeAndFree)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(WordLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
