@@ -128,9 +128,8 @@ void RawRead(benchmark::State& state)
 }
 
 // A third yardstick for the load: a bare loop that adds up the block's 32-bit words, the
-// least a reader that looks at every field does. It is bound by the processor as the load
-// is, where the raw read is bound by memory; on a shared host the load's ratio to the raw
-// read moves with how busy the host is, its ratio to this loop much less.
+// least a reader that looks at every field does. It is bound by the processor, as the
+// load is; the raw read is bound by memory.
 void WordLoop(benchmark::State& state)
 {
     const QByteArray bytes = Saved(*BigNetwork());
