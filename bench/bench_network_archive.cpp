@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,16 @@ namespace {
 
 constexpr int kNeurons = 1000;
 constexpr int kConnexions = 10000;
+
+// The heap as the program has it once it has read a file of this size: the C library
+// then keeps what a freed network used instead of giving it back to the system (it
+// raises its limits when it frees the file's bytes). Set from the start, so that a
+// benchmark run on its own measures what it measures after the others, not page faults.
+[[maybe_unused]] const bool g_heapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 std::unique_ptr<CNetworkData> BigNetwork()
 {
