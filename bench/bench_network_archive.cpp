@@ -155,20 +155,26 @@ void WordLoop(benchmark::State& state)
 
 // ---- With the file, as File Save and File Open do it ----
 
-// Written beside the target and renamed into place, as a save is.
-void WriteFile(benchmark::State& state, const QString& path, const QByteArray& bytes)
+// Written beside the target and renamed into place, as a save is. False, and the
+// benchmark skipped, when it fails.
+bool WriteFile(benchmark::State& state, const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        state.SkipWithError("the file could not be written");
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    state.SkipWithError("the file could not be written");
+    return false;
 }
 
-QByteArray ReadFile(benchmark::State& state, const QString& path)
+bool ReadFile(benchmark::State& state, const QString& path, QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        state.SkipWithError("the file could not be read");
-    return file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        return true;
+    }
+    state.SkipWithError("the file could not be read");
+    return false;
 }
 
 void SaveFile(benchmark::State& state)
@@ -179,7 +185,8 @@ void SaveFile(benchmark::State& state)
     for (auto _ : state) {
         CArchive ar;
         net->Serialize(ar);
-        WriteFile(state, path, ar.Buffer());
+        if (!WriteFile(state, path, ar.Buffer()))
+            break;
     }
     state.counters["bytes"] = double(QFile(path).size());
 }
@@ -190,7 +197,8 @@ void RawWriteFile(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("raw.bin"));
     for (auto _ : state)
-        WriteFile(state, path, bytes);
+        if (!WriteFile(state, path, bytes))
+            break;
     state.counters["bytes"] = double(bytes.size());
 }
 
@@ -198,10 +206,14 @@ void LoadFile(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("network.kvtm"));
-    WriteFile(state, path, Saved(*BigNetwork()));
+    if (!WriteFile(state, path, Saved(*BigNetwork())))
+        return;
     for (auto _ : state) {
+        QByteArray bytes;
+        if (!ReadFile(state, path, bytes))
+            break;
         CNetworkData net;
-        CArchive ar(ReadFile(state, path));
+        CArchive ar(bytes);
         net.Serialize(ar);
         benchmark::DoNotOptimize(net.NeuronCount());
     }
@@ -212,9 +224,12 @@ void RawReadFile(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("raw.bin"));
-    WriteFile(state, path, Saved(*BigNetwork()));
+    if (!WriteFile(state, path, Saved(*BigNetwork())))
+        return;
     for (auto _ : state) {
-        const QByteArray bytes = ReadFile(state, path);
+        QByteArray bytes;
+        if (!ReadFile(state, path, bytes))
+            break;
         benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["bytes"] = double(QFile(path).size());
