@@ -166,73 +166,64 @@ bool WriteFile(benchmark::State& state, const QString& path, const QByteArray& b
     return false;
 }
 
-bool ReadFile(benchmark::State& state, const QString& path, QByteArray& bytes)
+// Writes the bytes that make() gives into the file each time round.
+template <class Make> void WriteEachTime(benchmark::State& state, Make make)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        return true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("network.kvtm"));
+    for (auto _ : state)
+        if (!WriteFile(state, path, make()))
+            break;
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+// Reads the network's file each time round, as File Open does, and hands its bytes to use.
+template <class Use> void ReadEachTime(benchmark::State& state, Use use)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("network.kvtm"));
+    if (!WriteFile(state, path, Saved(*BigNetwork())))
+        return;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        use(file.readAll());
     }
-    state.SkipWithError("the file could not be read");
-    return false;
+    state.counters["bytes"] = double(QFile(path).size());
 }
 
 void SaveFile(benchmark::State& state)
 {
     auto net = BigNetwork();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("network.kvtm"));
-    for (auto _ : state) {
+    WriteEachTime(state, [&] {
         CArchive ar;
         net->Serialize(ar);
-        if (!WriteFile(state, path, ar.Buffer()))
-            break;
-    }
-    state.counters["bytes"] = double(QFile(path).size());
+        return ar.Buffer();
+    });
 }
 
 void RawWriteFile(benchmark::State& state)
 {
     const QByteArray bytes = Saved(*BigNetwork());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("raw.bin"));
-    for (auto _ : state)
-        if (!WriteFile(state, path, bytes))
-            break;
-    state.counters["bytes"] = double(bytes.size());
+    WriteEachTime(state, [&] { return bytes; });
 }
 
 void LoadFile(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("network.kvtm"));
-    if (!WriteFile(state, path, Saved(*BigNetwork())))
-        return;
-    for (auto _ : state) {
-        QByteArray bytes;
-        if (!ReadFile(state, path, bytes))
-            break;
+    ReadEachTime(state, [](const QByteArray& bytes) {
         CNetworkData net;
         CArchive ar(bytes);
         net.Serialize(ar);
         benchmark::DoNotOptimize(net.NeuronCount());
-    }
-    state.counters["bytes"] = double(QFile(path).size());
+    });
 }
 
 void RawReadFile(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("raw.bin"));
-    if (!WriteFile(state, path, Saved(*BigNetwork())))
-        return;
-    for (auto _ : state) {
-        QByteArray bytes;
-        if (!ReadFile(state, path, bytes))
-            break;
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.counters["bytes"] = double(QFile(path).size());
+    ReadEachTime(state, [](const QByteArray& bytes) { benchmark::DoNotOptimize(bytes.data()); });
 }
 
 } // namespace
