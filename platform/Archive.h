@@ -132,6 +132,8 @@ public:
         }
         return v;
     }
+    // The eight bytes at p as one word, for compares a word at a time.
+    static std::uint64_t WordAt(const void* p) { return FieldAt<std::uint64_t>(static_cast<const char*>(p)); }
     // The length of the short wide text whose FF FE FF prefix and length byte are at p, or
     // -1 for any other form. Nearly every text of a file has this form.
     static qsizetype ShortWideLength(const char* p)
@@ -155,12 +157,11 @@ public:
     {
         if constexpr (N < 8)
             return std::memcmp(p, stored.data(), N) == 0;
-        const auto word = [](const char* q) { return FieldAt<std::uint64_t>(q); };
         std::uint64_t diff = 0;
         for (size_t i = 0; i + 8 <= N; i += 8)
-            diff |= word(p + i) ^ word(stored.data() + i);
+            diff |= WordAt(p + i) ^ WordAt(stored.data() + i);
         if constexpr (N % 8 != 0) // the last word, overlapping the one before
-            diff |= word(p + N - 8) ^ word(stored.data() + N - 8);
+            diff |= WordAt(p + N - 8) ^ WordAt(stored.data() + N - 8);
         return diff == 0;
     }
     // Whether text holds the count little-endian units at src (maybe odd-aligned). Inline,
@@ -173,12 +174,10 @@ public:
             return false;
         const QChar* units = text.constData();
         qsizetype i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            const auto word = [](const void* q) { return FieldAt<std::uint64_t>(static_cast<const char*>(q)); };
+        if constexpr (std::endian::native == std::endian::little)
             for (; i + 4 <= count; i += 4)
-                if (word(units + i) != word(src + 2 * i))
+                if (WordAt(units + i) != WordAt(src + 2 * i))
                     return false;
-        }
         const auto* b = reinterpret_cast<const unsigned char*>(src);
         for (; i < count; ++i)
             if (units[i].unicode() != char16_t(b[2 * i] | b[2 * i + 1] << 8))
