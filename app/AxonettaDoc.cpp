@@ -14,6 +14,7 @@
 #include "platform/AppServices.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
+#include "platform/CompoundFile.h"
 #include "platform/SafeLink.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
@@ -384,6 +385,10 @@ bool CAxonettaDoc::OnOpenDocument(const QString& path)
     if (!ReadWholeFile(path, bytes))
         return false;
     try {
+        // Written by the desktop framework, the archive may stand as the stream
+        // "Contents" of a compound file.
+        if (IsCompoundFile(bytes))
+            bytes = ReadCompoundStream(bytes, "Contents");
         LoadFromBytes(bytes, QFileInfo(path).absolutePath());
     } catch (const CArchiveException& e) {
         AfxMessageBox(e.UserMessage(),

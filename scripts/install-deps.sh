@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang ccache pkg-config clang-format
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-multimedia-dev qt6-image-formats-plugins
-  libmuparser-dev libboost-math-dev libboost-dev libdlib-dev
+  libmuparser-dev libboost-math-dev libboost-dev libdlib-dev libgsf-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core x11-apps xdotool imagemagick
 )

@@ -5,6 +5,8 @@
 #include "models/cable/CableData.h"
 #include "models/goldman/GoldmanData.h"
 
+#include "compound/CompoundWriter.h"
+
 #include <QUrl>
 
 using namespace apptest;
@@ -47,6 +49,19 @@ protected:
         EXPECT_TRUE(QFile::exists(m_restorePoint));
         EXPECT_TRUE(ui.opened.isEmpty());
         EXPECT_TRUE(ui.exits.empty());
+    }
+
+    // Opening the bytes as a file of that name shows the message alone and changes nothing.
+    void ExpectRefused(const char* name, const QByteArray& bytes, const QString& message, UINT icon)
+    {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        ui.AnswerMessage(IDOK);
+        EXPECT_FALSE(OpenBytes(QString::fromLatin1(name), bytes));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, message);
+        EXPECT_EQ(ui.messages[0].Icon(), icon);
+        ExpectUntouched();
     }
 
     QString m_restorePoint;
@@ -104,16 +119,8 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
          MB_ICONEXCLAMATION},
     };
     SetUpLoadedDocument();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui.messages.clear();
-        ui.AnswerMessage(IDOK);
-        EXPECT_FALSE(OpenBytes(QString::fromLatin1(c.name), c.bytes));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, c.message);
-        EXPECT_EQ(ui.messages[0].Icon(), c.icon);
-        ExpectUntouched();
-    }
+    for (const Case& c : cases)
+        ExpectRefused(c.name, c.bytes, c.message, c.icon);
 
     // A file that is taken replaces all of it.
     EXPECT_TRUE(OpenBytes(QStringLiteral("valid.kvtm"), valid.Bytes()));
@@ -121,6 +128,57 @@ TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
     EXPECT_TRUE(Doc()->m_restorePoints.isEmpty());
     EXPECT_FALSE(QFile::exists(m_restorePoint));
     EXPECT_EQ(ui.opened, QStringList{QStringLiteral("https://x.org")});
+}
+
+// A parameter file in a compound file that holds no parameters, or holds them cut, is
+// refused with a message that says what is missing, and changes nothing.
+TEST_F(RefusalTest, RefusedCompoundFilesSayWhatIsMissingAndChangeNothing)
+{
+    Envelope valid;
+    valid.model = 0;
+    valid.data = DefaultDataBlock(0);
+    const QByteArray bytes = valid.Bytes();
+    const compound::Bytes archive(bytes.begin(), bytes.end());
+    const auto toQt = [](const compound::Bytes& b) {
+        return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    };
+    const QByteArray withoutContents = toQt(compound::Write({{"Parameters", archive}}));
+    // In sectors, the stream last: cut, its end is gone.
+    compound::Bytes big(archive);
+    big.resize(std::max<std::size_t>(big.size(), 6000), 0);
+    QByteArray cut = toQt(compound::Write({{"Contents", big}}));
+    cut.chop(1024);
+    // Its header's first sector of the directory lies past the end.
+    QByteArray badHeader = toQt(compound::Write({{"Contents", archive}}));
+    badHeader[48] = char(0x7F);
+    const char* ending = " The file cannot be read.";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"none.kvtm", withoutContents,
+         QStringLiteral("This file is a compound file, but it holds no stream \"Contents\" with the parameters.") +
+             ending},
+        {"cut.kvtm", cut,
+         QStringLiteral("This file is a compound file, but its stream \"Contents\" is cut short or damaged.") + ending},
+        {"header.kvtm", badHeader,
+         QStringLiteral("This file is a compound file, but its header or its directory is damaged.") + ending},
+        {"signature.kvtm", withoutContents.left(8),
+         QStringLiteral("This file is a compound file, but its header or its directory is damaged.") + ending},
+    };
+    SetUpLoadedDocument();
+    for (const Case& c : cases)
+        ExpectRefused(c.name, c.bytes, c.message, MB_ICONEXCLAMATION);
+
+    // The same parameters, whole in the stream, open as the bare file does.
+    ASSERT_TRUE(OpenBytes(QStringLiteral("bare.kvtm"), bytes));
+    const QByteArray fromBare = Doc()->StoreToBytes();
+    ASSERT_TRUE(OpenBytes(QStringLiteral("whole.kvtm"), toQt(compound::Write({{"Contents", archive}}))));
+    EXPECT_EQ(ModelIndex, 0);
+    EXPECT_NE(dynamic_cast<CHHData*>(Data()), nullptr);
+    EXPECT_EQ(Doc()->StoreToBytes(), fromBare);
 }
 
 // A network block read part-way: the document and the model in use stay as they were.
