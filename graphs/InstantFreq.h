@@ -98,12 +98,11 @@ public:
     void Analyse() override;
     void SyncThresholdCursor() override;
     void OnThresholdLineMoved(int line, int y) override;
-    // Whether N1 (and N2 where it counts) have a shown trace, choosing others when not.
-    bool ValidateNeuronSelection(bool notify);
+    bool ValidateNeuronSelection(bool notify) override;
     void OnParameterChanged();
     void UpdateControlStates();
     void CheckDistinctNeurons();
-    void UpdateTimeUnits();
+    void UpdateTimeUnits() override;
     // The events of one trace (or place in the spike display) and sweep.
     TimingEvents DetectEvents(int trace, int sweep, float threshold) const;
     // Both thresholds two thirds of the way up their traces' axes (network only).

@@ -61,9 +61,8 @@ public:
     void StartSweep(double x, double y, double step) override;
     void AddPoint(double x, double y) override;
     void RebuildVariables() override;
-    void ClearPlot();
-    // Reloads the variables from the view.
-    void Restart();
+    void ClearPlot() override;
+    void Restart() override;
     void OnVariableChanged();
     void SetAxisDefaults();
     // The X name and Y name, then one line per drawn point.

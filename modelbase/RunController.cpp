@@ -6,6 +6,8 @@
 #include "platform/AppServices.h"
 #include "platform/VectorState.h"
 
+#include <QString>
+
 void CRunController::Release(IRunnable* runnable)
 {
     if (m_pRunnable == runnable)
@@ -125,4 +127,11 @@ void CRunController::Changed(std::int32_t state)
 {
     RunState = state;
     m_doc.UpdateAllViews(HINT_RUN_STATE);
+}
+
+QString StartButtonText(std::int32_t runState)
+{
+    return runState == RUN_RUNNING  ? QStringLiteral("&Pause")
+           : runState == RUN_PAUSED ? QStringLiteral("&Continue")
+                                    : QStringLiteral("&Start");
 }

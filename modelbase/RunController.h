@@ -7,9 +7,14 @@
 #include <cstdint>
 
 class CDocumentBase;
+class QString;
 
 // The update hint of a change of the run state, for every model.
 constexpr int HINT_RUN_STATE = 3;
+
+// The caption of the one button that starts, pauses and continues a run: "&Start" with
+// no run or a stopped one, "&Pause" while running, "&Continue" while paused.
+QString StartButtonText(std::int32_t runState);
 
 // What a model gives the run: a sweep prepared, stepped and ended. Each step records
 // and draws its own values; nothing here allocates or draws.

@@ -19,6 +19,12 @@ public:
     // Threshold line `line` was dragged to client row y: the window takes the level there
     // on its trace's axis and analyses again.
     virtual void OnThresholdLineMoved(int line, int y) = 0;
+    // The view's time unit changed: the window's times follow.
+    virtual void UpdateTimeUnits() = 0;
+    // The view's traces changed: whether the chosen neurons (the first, and the second
+    // where it counts) still have a shown trace, choosing others when not; notify tells
+    // the user of a change.
+    virtual bool ValidateNeuronSelection(bool notify) = 0;
 };
 
 // The phase plot: one variable against another, a plotted sweep at a time.
@@ -30,6 +36,10 @@ public:
     virtual void AddPoint(double second, double first) = 0;
     // Re-reads the selectable variables and redraws; once after a sweep was fed.
     virtual void RebuildVariables() = 0;
+    // The results were cleared: the plot empties.
+    virtual void ClearPlot() = 0;
+    // The view's traces changed: the variables are read again and the plot starts anew.
+    virtual void Restart() = 0;
 
     // The trace index of each plot variable, and the two chosen variables.
     std::vector<int> m_variableTraces;

@@ -6,6 +6,7 @@
 #include "controls/EditID.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -605,9 +606,7 @@ void CScopeView::SetRunState(std::int32_t state)
 void CScopeView::ResetRunButtons()
 {
     const int state = RunState;
-    SetTextIfChanged(m_pStart, state == RUN_RUNNING  ? QStringLiteral("&Pause")
-                               : state == RUN_PAUSED ? QStringLiteral("&Continue")
-                                                     : QStringLiteral("&Start"));
+    SetTextIfChanged(m_pStart, StartButtonText(state));
     const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
     SetEnabledIfChanged(m_pEnd, running);
     SetEnabledIfChanged(m_pClear, state == RUN_STOPPED);

@@ -2,8 +2,6 @@
 
 #include "controls/Clipboard.h"
 #include "controls/NumericEditWithSpin.h"
-#include "graphs/InstantFreq.h"
-#include "graphs/PhasePlot.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/advhh/AdvHHData.h"
@@ -220,8 +218,8 @@ void CAdvHHResults::ClearResults()
     IAppServices::Get().SetStatusText(2, QString());
     if (m_pAdvData)
         m_pAdvData->m_sampleTimes.clear();
-    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
-        plot->ClearPlot();
+    if (m_pPhasePlot)
+        m_pPhasePlot->ClearPlot();
 }
 
 void CAdvHHResults::OnTraces()
@@ -246,10 +244,10 @@ void CAdvHHResults::OnTraces()
     }
     if (CMeasureWindow* measure = MeasureWindow())
         measure->Refresh();
-    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
-        plot->Restart();
-    if (auto* timing = dynamic_cast<CInstantFreq*>(m_pTimingAnalysis.get()))
-        timing->ValidateNeuronSelection(false);
+    if (m_pPhasePlot)
+        m_pPhasePlot->Restart();
+    if (m_pTimingAnalysis)
+        m_pTimingAnalysis->ValidateNeuronSelection(false);
     SetDocumentModified();
     update();
 }

@@ -266,8 +266,8 @@ void CAdvHHResults::SetTimeUnit(int factor)
     UpdateTimeAxisLabels();
     WriteRunControls();
     WriteControls();
-    if (auto* timing = dynamic_cast<CInstantFreq*>(m_pTimingAnalysis.get()))
-        timing->UpdateTimeUnits();
+    if (m_pTimingAnalysis)
+        m_pTimingAnalysis->UpdateTimeUnits();
     update();
 }
 

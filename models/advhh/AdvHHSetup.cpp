@@ -11,6 +11,7 @@
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "models/advhh/AdvHHCompKinetics.h"
 #include "models/advhh/AdvHHConfig.h"
 #include "models/advhh/AdvHHData.h"
@@ -530,17 +531,7 @@ void CAdvHHSetup::OnUpdate(int hint)
 
 void CAdvHHSetup::SetStartText()
 {
-    switch (RunState) {
-    case RUN_RUNNING:
-        m_pStart->setText(QStringLiteral("&Pause"));
-        break;
-    case RUN_PAUSED:
-        m_pStart->setText(QStringLiteral("&Continue"));
-        break;
-    default:
-        m_pStart->setText(QStringLiteral("&Start"));
-        break;
-    }
+    m_pStart->setText(StartButtonText(RunState));
 }
 
 void CAdvHHSetup::ExchangeControls()

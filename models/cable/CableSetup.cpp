@@ -7,6 +7,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "models/cable/CableConfig.h"
 #include "models/cable/CableData.h"
 #include "models/cable/CableSetupForm.h"
@@ -169,15 +170,9 @@ void CCableSetup::OnUpdate(int hint)
         InvalidateAll();
         break;
     case HINT_RUN_STATE: {
-        auto* start = GetDlgItemAs<QPushButton>(this, IDC_START);
-        if (RunState == RUN_RUNNING) {
-            start->setText(QStringLiteral("&Pause"));
-        } else if (RunState == RUN_PAUSED) {
-            start->setText(QStringLiteral("&Continue"));
-        } else {
-            start->setText(QStringLiteral("&Start"));
+        GetDlgItemAs<QPushButton>(this, IDC_START)->setText(StartButtonText(RunState));
+        if (RunState != RUN_RUNNING && RunState != RUN_PAUSED)
             InvalidateRect(this, RecordingCableRect());
-        }
         break;
     }
     case 4:

@@ -376,8 +376,8 @@ void CHHResults::OnTraceSetup()
     if (CMeasureWindow* measure = MeasureWindow())
         measure->Refresh();
     // The phase plot's variables follow the visible traces.
-    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
-        plot->Restart();
+    if (m_pPhasePlot)
+        m_pPhasePlot->Restart();
     update();
 }
 
@@ -436,8 +436,8 @@ PlotVariables CHHResults::GetPlotVariables()
 void CHHResults::ClearResults()
 {
     CScopeView::ClearResults();
-    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
-        plot->ClearPlot();
+    if (m_pPhasePlot)
+        m_pPhasePlot->ClearPlot();
 }
 
 void CHHResults::OnRevertScales()

@@ -8,6 +8,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "models/hh/HHBitmaps.h"
 #include "models/hh/HHData.h"
 #include "models/hh/HHDialogs.h"
@@ -362,20 +363,7 @@ void CHHSetup::OnUpdate(int hint)
 
 void CHHSetup::SetStartText()
 {
-    switch (RunState) {
-    case RUN_NONE:
-    case RUN_STOPPED:
-        m_pStart->setText(QStringLiteral("&Start"));
-        break;
-    case RUN_RUNNING:
-        m_pStart->setText(QStringLiteral("&Pause"));
-        break;
-    case RUN_PAUSED:
-        m_pStart->setText(QStringLiteral("&Continue"));
-        break;
-    default:
-        break;
-    }
+    m_pStart->setText(StartButtonText(RunState));
 }
 
 void CHHSetup::ExchangeControls()

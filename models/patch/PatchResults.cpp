@@ -6,6 +6,7 @@
 #include "graphs/BurstAnalysis.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "models/patch/ChannelCartoons.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchEditValue.h"
@@ -276,9 +277,8 @@ void CPatchResults::ResetRunButtons()
     const int state = RunState;
     const bool active = state == RUN_RUNNING || state == RUN_PAUSED;
     if (state != RUN_NONE) {
-        const QString text = state == RUN_RUNNING  ? QStringLiteral("&Pause")
-                             : state == RUN_PAUSED ? QStringLiteral("Continue")
-                                                   : QStringLiteral("&Start");
+        // The results bar's paused caption has no access key.
+        const QString text = state == RUN_PAUSED ? QStringLiteral("Continue") : StartButtonText(state);
         if (m_pStart->text() != text)
             m_pStart->setText(text);
     }

@@ -144,9 +144,7 @@ void CPatchSetup::OnUpdate(int hint)
 void CPatchSetup::OnRunState()
 {
     const bool active = RunState == RUN_RUNNING || RunState == RUN_PAUSED;
-    const QString text = RunState == RUN_RUNNING  ? QStringLiteral("&Pause")
-                         : RunState == RUN_PAUSED ? QStringLiteral("&Continue")
-                                                  : QStringLiteral("&Start");
+    const QString text = StartButtonText(RunState);
     auto* start = GetDlgItemAs<QPushButton>(this, IDC_START);
     if (start->text() != text)
         start->setText(text);

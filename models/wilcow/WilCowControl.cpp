@@ -8,6 +8,7 @@
 #include "membrane/Stim.h"
 #include "membrane/UserEquations.h"
 #include "modelbase/AppState.h"
+#include "modelbase/RunController.h"
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowSetup.h"
 #include "platform/Controls.h"
@@ -450,10 +451,7 @@ bool CWilCowControlDlg::EditingAllowed() const
 void CWilCowControlDlg::EnableEditing()
 {
     const bool editing = EditingAllowed();
-    const QString text = RunState == RUN_RUNNING  ? QStringLiteral("&Pause")
-                         : RunState == RUN_PAUSED ? QStringLiteral("&Continue")
-                                                  : QStringLiteral("&Start");
-    SetDlgItemText(IDC_START, text);
+    SetDlgItemText(IDC_START, StartButtonText(RunState));
     for (QWidget* control : GetDlgItems(this)) {
         const int id = GetDlgCtrlID(control);
         if (id != IDC_START && id != IDC_MS && id != IDC_S && id != IDC_STIM_GROUP)

@@ -2,7 +2,6 @@
 
 #include "controls/InterruptProg.h"
 #include "controls/ValueFormat.h"
-#include "graphs/PhasePlot.h"
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
@@ -455,8 +454,8 @@ void CWilCowResults::ClearResults()
         m_pWCData->InitRun();
     m_pStimButton->setEnabled(false);
     CloseStimulusFiles();
-    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
-        plot->ClearPlot();
+    if (m_pPhasePlot)
+        m_pPhasePlot->ClearPlot();
 }
 
 void CWilCowResults::OnRunPaused()

@@ -211,8 +211,8 @@ void CWilCowResults::OnTraces()
     d.SetupTraces(true);
     if (CMeasureWindow* measure = MeasureWindow())
         measure->Refresh();
-    if (auto* plot = dynamic_cast<CPhasePlot*>(m_pPhasePlot.get()))
-        plot->Restart();
+    if (m_pPhasePlot)
+        m_pPhasePlot->Restart();
     update();
 }
 

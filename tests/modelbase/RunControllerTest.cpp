@@ -255,4 +255,13 @@ TEST_F(RunControllerTest, SetStateTellsTheViewsAndWakesARunningModel)
     EXPECT_EQ(doc.states, (std::vector<int>{RUN_RUNNING, RUN_NONE}));
 }
 
+// Every model's run button reads the same for the same state.
+TEST(StartButtonTextTest, FollowsTheRunState)
+{
+    EXPECT_EQ(StartButtonText(RUN_NONE), QStringLiteral("&Start"));
+    EXPECT_EQ(StartButtonText(RUN_RUNNING), QStringLiteral("&Pause"));
+    EXPECT_EQ(StartButtonText(RUN_PAUSED), QStringLiteral("&Continue"));
+    EXPECT_EQ(StartButtonText(RUN_STOPPED), QStringLiteral("&Start"));
+}
+
 } // namespace

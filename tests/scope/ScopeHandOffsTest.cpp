@@ -20,6 +20,8 @@ public:
     }
     void AddPoint(double second, double first) override { points.push_back({second, first}); }
     void RebuildVariables() override { ++rebuilds; }
+    void ClearPlot() override {}
+    void Restart() override {}
     std::vector<std::vector<double>> starts;
     std::vector<std::pair<double, double>> points;
     int rebuilds = 0;
@@ -32,6 +34,8 @@ public:
     void Analyse() override { ++analyses; }
     void SyncThresholdCursor() override { ++syncs; }
     void OnThresholdLineMoved(int line, int y) override { moves.push_back({line, y}); }
+    void UpdateTimeUnits() override {}
+    bool ValidateNeuronSelection(bool) override { return true; }
     int analyses = 0;
     int syncs = 0;
     std::vector<std::pair<int, int>> moves;

@@ -17,6 +17,8 @@ public:
     void Analyse() override { ++analyses; }
     void SyncThresholdCursor() override {}
     void OnThresholdLineMoved(int, int) override {}
+    void UpdateTimeUnits() override {}
+    bool ValidateNeuronSelection(bool) override { return true; }
     int analyses = 0;
 };
 
