@@ -131,8 +131,12 @@ public:
     int CompileClampExpression();
     // The whole preparation of a sweep: InitRun, settling, the first sample (unless the
     // run waits for a trigger to start its sweeps). False when the run cannot start (a
-    // clamp expression that did not compile, a gate that fails).
+    // clamp expression that did not compile, a gate that fails, a cancelled settle).
     bool BeginSweep(bool firstSample = true);
+    // Settling before a sweep; false when a step failed or the user cancelled a long one.
+    bool Settle();
+    // Settling of more steps than this shows its progress and can be cancelled.
+    static constexpr std::int64_t kQuietSettleSteps = 200000;
     // One step (fixed or adaptive); false when the step failed.
     bool StepOnce();
     // One step and its sample; false when the step failed.
