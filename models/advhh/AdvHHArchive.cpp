@@ -205,9 +205,9 @@ void CAdvHHData::CheckLoadedValues()
         !(m_dSweepDuration + m_dStep > m_dSweepDuration) || !std::isfinite(m_dSweepDuration))
         throw Refusal(QString::asprintf("The file holds an integration step of %g ms for a sweep of %g ms.", m_dStep,
                                         m_dSweepDuration));
-    for (double limit : m_dAdaptive)
-        if (!(limit > 0) || !std::isfinite(limit))
-            throw Refusal(QString::asprintf("The file holds an adaptive step limit of %g.", limit));
+    for (int i = 0; i < ADAPTIVE_LIMITS; ++i)
+        paramkit::CheckLoaded(kAdaptiveLimitRanges[i].name, m_dAdaptive[i], kAdaptiveLimitRanges[i].minimum,
+                              kAdaptiveLimitRanges[i].maximum);
     // Held to what the results view's edits take; a settling time beyond its dialog's
     // limit would keep Start stepping for hours.
     paramkit::CheckLoaded("trigger level", m_dTriggerLevel, -200, 200);
