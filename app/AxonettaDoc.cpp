@@ -3,6 +3,7 @@
 #include "app/AxonettaApp.h"
 #include "app/ModelFactory.h"
 #include "app/Password.h"
+#include "app/ProgramState.h"
 #include "app/RestorePoints.h"
 #include "app/RtfReader.h"
 #include "app/RtfWriter.h"
@@ -123,18 +124,34 @@ void ReadCommonBlockOnly(CAxonettaData& data, CArchive& ar, int model, bool lega
                                 .arg(name));
 }
 
-// The model index names the model being read while its data reads itself; a read that
-// ends early puts the active model's index back.
-// The program-wide values a load may touch before the file is known to be whole (model
-// data being built sets its object count): put back unless the load commits its own.
-struct ModelIndexGuard {
-    std::int32_t model = ModelIndex;
-    std::int32_t objects = ActiveObjectCount;
-    ~ModelIndexGuard()
+// The program-wide values a load may touch before the file is known to be whole: the
+// model index names the model being read, model data being built sets its object count
+// and the ion values its neurons share, and reading its gates sets their lookup switch.
+// A refused file puts every one back. A load that completes keeps the model's index and
+// the object count it read, whatever the switch to its views does meanwhile.
+class LoadStateGuard {
+public:
+    ~LoadStateGuard()
     {
-        ModelIndex = model;
-        ActiveObjectCount = objects;
+        if (!m_bCommitted) {
+            m_before.Restore();
+            return;
+        }
+        ModelIndex = m_nModel;
+        ActiveObjectCount = m_nObjects;
     }
+    void Commit(std::int32_t model)
+    {
+        m_bCommitted = true;
+        m_nModel = model;
+        m_nObjects = ActiveObjectCount;
+    }
+
+private:
+    ProgramState m_before = ProgramState::Current();
+    bool m_bCommitted = false;
+    std::int32_t m_nModel = 0;
+    std::int32_t m_nObjects = 0;
 };
 } // namespace
 
@@ -317,7 +334,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
         throw CArchiveException(CArchiveException::badValue, UnrecognizedBannerMessage(banner));
 
     CArchiveVersionGuard versionGuard(version, v4);
-    ModelIndexGuard modelGuard;
+    LoadStateGuard stateGuard;
 
     const std::int32_t model = ar.ReadInt();
     QByteArray hash = m_noPasswordHash;
@@ -354,8 +371,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     const QByteArray notes = ar.ReadToEnd();
     data->KeepUnstoredFrom(m_pData.get());
     versionGuard.Commit();
-    modelGuard.model = model;
-    modelGuard.objects = ActiveObjectCount;
+    stateGuard.Commit(model);
 
     if (App())
         App()->SwitchModel(model, m_strTitle, std::move(data));

@@ -3,11 +3,13 @@
 #include "platform/Controls.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QWidget* MainWindow()
@@ -57,4 +59,21 @@ void CInterruptProg::OnCancel()
 {
     // The long operation polls the flag and ends itself.
     m_bCancelled = 1;
+}
+
+CLoopProgress::CLoopProgress(std::int64_t total, std::int64_t quietSteps) : m_nTotal(std::max<std::int64_t>(total, 1))
+{
+    if (total <= quietSteps)
+        return;
+    m_window = std::make_unique<CInterruptProg>();
+    m_window->Start();
+}
+
+CLoopProgress::~CLoopProgress() = default;
+
+bool CLoopProgress::Breathe()
+{
+    m_window->SetProgress(int(std::min(100.0, 100.0 * double(m_nDone) / double(m_nTotal))));
+    QCoreApplication::processEvents();
+    return !m_window->m_bCancelled;
 }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -103,7 +105,17 @@ bool CSettlingTime::OnInitDialog()
 void CSettlingTime::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_VALUE, m_dValue);
-    DDV_MinMaxDouble(pDX, m_dValue, 0, kLargest);
+    DDV_MinMaxDouble(pDX, m_dValue, 0, m_bViewportMode ? kLargest : kMaxMs);
+}
+
+std::int64_t CSettlingTime::Steps(double settlingMs, double dtMs)
+{
+    if (!(settlingMs > 0) || !(dtMs > 0))
+        return 0;
+    const double steps = std::max(1.0, std::ceil(settlingMs / dtMs - 1e-9));
+    // Beyond any loop that could end: the caller's progress lets the user cancel it.
+    constexpr double kMost = 9.0e18;
+    return steps < kMost ? std::int64_t(steps) : std::int64_t(kMost);
 }
 
 CIntegStep::CIntegStep(QWidget* parent) : CExTooltipDialog(IDD, parent)

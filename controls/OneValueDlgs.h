@@ -5,6 +5,8 @@
 #include "controls/FixMinSizeDlg.h"
 #include "controls/NumericSpinProps.h"
 
+#include <cstdint>
+
 class CNumericEditWithSpin;
 
 class CSettlingTime : public CExTooltipDialog {
@@ -12,6 +14,13 @@ class CSettlingTime : public CExTooltipDialog {
 public:
     enum { IDD = 57923, IDC_VALUE = 1879, IDC_LABEL = 2063 };
     explicit CSettlingTime(QWidget* parent = nullptr);
+    // The longest settling time the dialog and the files take, ms: 1000 s of model time,
+    // far beyond the slowest time constant of any model, and the longest run time the
+    // models' other time edits take.
+    static constexpr double kMaxMs = 1e6;
+    // The steps of dt that settling takes: while time is left, one step and dt less.
+    // A time that is a whole number of steps, give or take rounding, takes that number.
+    static std::int64_t Steps(double settlingMs, double dtMs);
     // The settling time (ms) edited in place; true when OK stored it.
     static bool Edit(QWidget* parent, double& settlingMs);
     bool OnInitDialog() override;

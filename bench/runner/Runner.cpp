@@ -90,16 +90,17 @@ int RunAxonettaFile(const QStringList& arguments)
         return 3;
     }
 
-    // The same values every time the same file is run.
-    CrtSrand(1);
-    RandomEngine().seed(1);
+    // The same values every time the same file is run with the same seed: every run starts
+    // both generators the models draw from (the C runtime's, for the HH model's stochastic
+    // patch channels, and the shared engine) from the seed, 1 unless one is given.
+    const unsigned seed = options.seeded ? options.seed : 1;
     adapter->Prepare(*view, *data, !options.dump.isEmpty());
     double best = std::numeric_limits<double>::infinity();
     for (long r = 0; r < options.repeat; ++r) {
         adapter->Clear(*view, *data);
-        // Nothing else draws from the shared engine during a run.
-        if (options.seeded)
-            RandomEngine().seed(options.seed);
+        // Nothing else draws from them during a run.
+        CrtSrand(seed);
+        RandomEngine().seed(seed);
         QElapsedTimer timer;
         timer.start();
         const long steps = adapter->RunOnce(*view, *data);

@@ -2,6 +2,7 @@
 // four before it.
 #include "models/advhh/AdvHHData.h"
 
+#include "controls/OneValueDlgs.h"
 #include "membrane/MembraneSupport.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
@@ -204,14 +205,17 @@ void CAdvHHData::CheckLoadedValues()
         !(m_dSweepDuration + m_dStep > m_dSweepDuration) || !std::isfinite(m_dSweepDuration))
         throw Refusal(QString::asprintf("The file holds an integration step of %g ms for a sweep of %g ms.", m_dStep,
                                         m_dSweepDuration));
-    for (double limit : m_dAdaptive)
-        if (!(limit > 0) || !std::isfinite(limit))
-            throw Refusal(QString::asprintf("The file holds an adaptive step limit of %g.", limit));
-    for (double value : {m_dSettling, m_dTriggerLevel, m_dPreTrigger})
-        if (!std::isfinite(value) || value < -1e6)
-            throw Refusal(QString::asprintf("The file holds a display or settling value of %g.", value));
-    if (m_dSettling < 0)
+    for (int i = 0; i < ADAPTIVE_LIMITS; ++i)
+        paramkit::CheckLoaded(kAdaptiveLimitRanges[i].name, m_dAdaptive[i], kAdaptiveLimitRanges[i].minimum,
+                              kAdaptiveLimitRanges[i].maximum);
+    // Held to what the results view's edits take; a settling time beyond its dialog's
+    // limit would keep Start stepping for hours.
+    paramkit::CheckLoaded("trigger level", m_dTriggerLevel, -200, 200);
+    paramkit::CheckLoaded("pre-trigger time", m_dPreTrigger, 0, 999999);
+    // Older files hold a small negative time for none.
+    if (m_dSettling < 0 && m_dSettling >= -1e6)
         m_dSettling = 0;
+    paramkit::CheckLoaded("settling time", m_dSettling, 0, CSettlingTime::kMaxMs);
     for (std::vector<float>& sweep : m_sampleTimes)
         for (float time : sweep)
             if (!std::isfinite(time))

@@ -87,6 +87,19 @@ public:
     enum ChannelOptions { CHANNELS_FULL = 0, CHANNELS_NAMES = 1, CHANNELS_NONE = 2 };
     // The adaptive step's limits, in their stored order.
     enum AdaptiveLimit { MAX_STEP, MAX_DGATE, MIN_DGATE, MAX_DV, MIN_DV, ADAPTIVE_LIMITS };
+    // What the speed dialog's edit of each limit takes, and a file's value must keep.
+    struct AdaptiveLimitRange {
+        const char* name;
+        double minimum;
+        double maximum;
+    };
+    static constexpr AdaptiveLimitRange kAdaptiveLimitRanges[ADAPTIVE_LIMITS] = {
+        {"largest adaptive step", 0.0001, 100},
+        {"largest gate change of an adaptive step", 0.00001, 0.05},
+        {"smallest gate change of an adaptive step", 0.00000001, 0.01},
+        {"largest voltage change of an adaptive step", 0.0001, 100},
+        {"smallest voltage change of an adaptive step", 0.00001, 100},
+    };
 
     struct Drug {
         std::int32_t applied = 0;
@@ -131,8 +144,12 @@ public:
     int CompileClampExpression();
     // The whole preparation of a sweep: InitRun, settling, the first sample (unless the
     // run waits for a trigger to start its sweeps). False when the run cannot start (a
-    // clamp expression that did not compile, a gate that fails).
+    // clamp expression that did not compile, a gate that fails, a cancelled settle).
     bool BeginSweep(bool firstSample = true);
+    // Settling before a sweep; false when a step failed or the user cancelled a long one.
+    bool Settle();
+    // Settling of more steps than this shows its progress and can be cancelled.
+    static constexpr std::int64_t kQuietSettleSteps = 200000;
     // One step (fixed or adaptive); false when the step failed.
     bool StepOnce();
     // One step and its sample; false when the step failed.

@@ -2,7 +2,9 @@
 // the adaptive step, and the recording of samples.
 #include "models/advhh/AdvHHData.h"
 
+#include "controls/InterruptProg.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "controls/OneValueDlgs.h"
 #include "membrane/ChanGate.h"
 #include "membrane/UserEquations.h"
 #include "platform/Ui.h"
@@ -448,11 +450,8 @@ bool CAdvHHData::BeginSweep(bool firstSample)
         return false;
     // Triggered sweeps are taken at the fixed step.
     m_bUseAdaptive = m_bAdaptive != 0 && m_nScrollMode != 2;
-    // Settling: the neuron alone, at time 0, without synapses or stimulus.
-    const bool vc = m_nClampMode == VOLTAGE_CLAMP;
-    for (double s = m_dSettling; s > 0; s -= m_dStep)
-        if (!m_neuron.Step(vc, true, 0.0, 0.0, m_dStep))
-            return false;
+    if (!Settle())
+        return false;
     if (!firstSample)
         return true;
     const int samples = m_nScrollMode == 1 ? m_nSamplesPerScrollRun : m_nSamplesPerSweep;
@@ -469,6 +468,18 @@ bool CAdvHHData::BeginSweep(bool firstSample)
         m_sampleTimes.back().reserve(reserve);
         m_sampleTimes.back().push_back(0.0f);
     }
+    return true;
+}
+
+bool CAdvHHData::Settle()
+{
+    // The neuron alone, at time 0, without synapses or stimulus.
+    const bool vc = m_nClampMode == VOLTAGE_CLAMP;
+    const std::int64_t steps = CSettlingTime::Steps(m_dSettling, m_dStep);
+    CLoopProgress progress(steps, kQuietSettleSteps);
+    for (std::int64_t i = 0; i < steps; ++i)
+        if (!m_neuron.Step(vc, true, 0.0, 0.0, m_dStep) || !progress.Stepped())
+            return false;
     return true;
 }
 

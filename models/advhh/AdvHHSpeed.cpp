@@ -21,23 +21,29 @@ struct SpeedEdit {
     const char* tooltip;
 };
 
+using D = CAdvHHData;
+constexpr SpeedEdit LimitEdit(int id, const char* label, D::AdaptiveLimit limit, const char* tooltip)
+{
+    return {id, label, D::kAdaptiveLimitRanges[limit].minimum, D::kAdaptiveLimitRanges[limit].maximum, tooltip};
+}
+
 // In the order of CAdvHHSpeed::Value.
 const SpeedEdit kSpeedEdits[CAdvHHSpeed::VALUES] = {
     {CAdvHHSpeed::IDC_STEP, "Time step (min)", 0.0001, 50,
      "Sets the integration time step. Smaller means more accurate but slower. ONLY editable with screen cleared."},
-    {CAdvHHSpeed::IDC_MAX_STEP, "Max time step", 0.0001, 100, "The maximum time step allowed"},
-    {CAdvHHSpeed::IDC_MAX_DV, "Max Δ mV", 0.0001, 100,
-     "A voltage change greater than this between integration steps will cause recalculation with a reduced the "
-     "step size"},
-    {CAdvHHSpeed::IDC_MIN_DV, "Min Δ mV", 0.00001, 100,
-     "A voltage change less than this between integration steps may cause an increase in step size at the next "
-     "iteration"},
-    {CAdvHHSpeed::IDC_MAX_DPROB, "Max Δ prob", 0.00001, 0.05,
-     "An activation probability change greater than this between integration steps will cause recalculation with "
-     "a reduced the step size."},
-    {CAdvHHSpeed::IDC_MIN_DPROB, "Min Δ prob", 0.00000001, 0.01,
-     "An activation probability change less than this between integration steps may cause an increase in step size "
-     "at the next iteration"},
+    LimitEdit(CAdvHHSpeed::IDC_MAX_STEP, "Max time step", D::MAX_STEP, "The maximum time step allowed"),
+    LimitEdit(CAdvHHSpeed::IDC_MAX_DV, "Max Δ mV", D::MAX_DV,
+              "A voltage change greater than this between integration steps will cause recalculation with a reduced "
+              "the step size"),
+    LimitEdit(CAdvHHSpeed::IDC_MIN_DV, "Min Δ mV", D::MIN_DV,
+              "A voltage change less than this between integration steps may cause an increase in step size at the "
+              "next iteration"),
+    LimitEdit(CAdvHHSpeed::IDC_MAX_DPROB, "Max Δ prob", D::MAX_DGATE,
+              "An activation probability change greater than this between integration steps will cause "
+              "recalculation with a reduced the step size."),
+    LimitEdit(CAdvHHSpeed::IDC_MIN_DPROB, "Min Δ prob", D::MIN_DGATE,
+              "An activation probability change less than this between integration steps may cause an increase in "
+              "step size at the next iteration"),
 };
 
 // Where each edited value lives in the data.

@@ -79,14 +79,6 @@ double* WcSettingsField(WilCowStimSettings& s, int edit)
     return fields[edit];
 }
 
-double* WcStimField(CStim& stim, int edit)
-{
-    double* fields[D::kEdits] = {
-        &stim.amplitude,          &stim.duration, &stim.trigger.start, &stim.trigger.interval,
-        &stim.trigger.intervalSD, &stim.period,   &stim.offset,        &stim.trigger.burstDuration};
-    return fields[edit];
-}
-
 // The number at the start of a sample file's first line, as "%lf" reads it.
 bool WcReadsNumber(QByteArray line)
 {
@@ -347,7 +339,7 @@ void CWilCowControlDlg::LoadStim(CStim* stim)
     CWilCowData* data = Data();
     if (stim) {
         for (int i = 0; i < kEdits; ++i)
-            *WcSettingsField(m_settings, i) = *WcStimField(*stim, i);
+            *WcSettingsField(m_settings, i) = *CWilCowData::StimField(*stim, i);
         m_settings.equation = stim->equation;
         m_settings.burst = stim->trigger.burst;
         m_settings.type = stim->trigger.kind;
@@ -499,7 +491,7 @@ LRESULT CWilCowControlDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (edit < 0 || edit >= kEdits || !EditingAllowed())
         return 0;
     if (CStim* stim = SelectedStim()) {
-        *WcStimField(*stim, edit) = *WcSettingsField(m_settings, edit);
+        *CWilCowData::StimField(*stim, edit) = *WcSettingsField(m_settings, edit);
         if (edit == IDC_DELAY - IDC_AMP)
             stim->trigger.nextTime = stim->trigger.start;
         Modified();

@@ -1,14 +1,17 @@
 #include "models/wilcow/WilCowData.h"
 
+#include "controls/OneValueDlgs.h"
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/ObArray.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -20,10 +23,19 @@ namespace {
 constexpr double kDefaultWeights[kWilCowWeightTypes] = {16, 15, 12, 3, 20, 1, 1, 1, 1, 1, 1, 1, 1,
                                                         1,  1,  1,  1, 1,  1, 1, 1, 1, 1, 1, 1, 0};
 
+// As a refused file's message names them: "... for the connexion weight c, ...".
+constexpr const char* kWeightNames[kWilCowWeightTypes] = {
+    "connexion weight a", "connexion weight b", "connexion weight c", "connexion weight d", "connexion weight e",
+    "connexion weight f", "connexion weight g", "connexion weight h", "connexion weight i", "connexion weight j",
+    "connexion weight k", "connexion weight l", "connexion weight m", "connexion weight n", "connexion weight o",
+    "connexion weight p", "connexion weight q", "connexion weight r", "connexion weight s", "connexion weight t",
+    "connexion weight u", "connexion weight v", "connexion weight w", "connexion weight x", "connexion weight y",
+    "connexion weight z"};
+
 template <std::size_t... I> constexpr auto MakeWeightRows(std::index_sequence<I...>)
 {
     return std::array<ParamRow<CWilCowData>, sizeof...(I)>{
-        ParamRow<CWilCowData>{.name = "a connexion weight",
+        ParamRow<CWilCowData>{.name = kWeightNames[I],
                               .value = &ElementOf<&CWilCowData::m_dWeight, int(I), CWilCowData, double>,
                               .record = &ElementOf<&CWilCowData::m_weightProps, int(I), CWilCowData, CNumericSpinProps>,
                               .step = 1.0,
@@ -49,6 +61,20 @@ constexpr SpinDefault kStimSpinDefaults[CWilCowData::kStimSpins] = {
     {10, 100000, 0, "%lg"},        {100, 100000, 0.1, "%lg"}, {0.1, 100000, -100000, "%lg"}, {100, 100000, 0, "%lg"},
 };
 
+// The unit's fields in the order of the dialog's rows, as a refused file names them.
+constexpr const char* kUnitFieldNames[2][CWilCowData::kUnitRows] = {
+    {"initial E level of a unit", "E time constant of a unit", "E threshold of a unit", "E slope of a unit",
+     "tonic E input of a unit"},
+    {"initial I level of a unit", "I time constant of a unit", "I threshold of a unit", "I slope of a unit",
+     "tonic I input of a unit"},
+};
+
+// A Wilson-Cowan stimulus's fields in the order of the control pane's edits.
+constexpr const char* kStimFieldNames[CWilCowData::kStimSpins] = {
+    "amplitude of a stimulus",       "duration of a stimulus", "delay of a stimulus",  "interval of a stimulus",
+    "interval spread of a stimulus", "period of a stimulus",   "offset of a stimulus", "burst duration of a stimulus",
+};
+
 const QString kLastUnit = QStringLiteral("There must be at least one Wilson Cowan unit in the model. Ignoring delete.");
 const QString kShownUnit = QStringLiteral("You cannot delete a unit showing on the Results screen. Clear screen?");
 const QString kRunningUnit =
@@ -67,15 +93,6 @@ std::int32_t ReadRange(CArchive& ar, std::int32_t low, std::int32_t high, const 
     if (v < low || v > high)
         Refuse(QString::asprintf("The Wilson-Cowan model in this file has %s of %d, outside %d to %d.", what, v, low,
                                  high));
-    return v;
-}
-
-double ReadFinite(CArchive& ar)
-{
-    double v = 0;
-    ar >> v;
-    if (!std::isfinite(v))
-        throw CArchiveException(CArchiveException::badValue);
     return v;
 }
 
@@ -739,19 +756,22 @@ void CWilCowData::SerializeLoad(CArchive& ar)
     // Drawing the grid steps by the spacing, and snapping divides by it.
     m_nGridSpacing = std::clamp(ar.ReadInt(), kMinGridSpacing, kMaxGridSpacing);
     ar >> m_bFixedColours;
-    m_dActivityMax = ReadFinite(ar);
-    m_dActivityMin = ReadFinite(ar);
+    m_dActivityMax = ReadFinite(ar, "top of the activity shading");
+    m_dActivityMin = ReadFinite(ar, "bottom of the activity shading");
     ar >> m_bActivityShading;
     m_crActivity = COLORREF(ar.ReadInt());
     ar >> m_bShowManualStim >> m_bShowPhasePlane >> m_bShowStimTypes >> m_bShowStimAddDel >> m_bShowCx;
     ReadTraceLists(ar);
-    m_dSettleTime = ReadFinite(ar);
+    ar >> m_dSettleTime;
+    paramkit::CheckLoaded("settling time", m_dSettleTime, 0, CSettlingTime::kMaxMs);
     ar >> m_bAllowEditTraces >> m_bAllowUnitProps >> m_bAllowCxWeights >> m_bAllowChangeCircuit;
-    m_dStimAmplitude = ReadFinite(ar);
-    m_dStimDuration = ReadFinite(ar);
+    // The manual stimulus, as its edits on the results view take it.
+    m_dStimAmplitude = ReadFinite(ar, "amplitude of the manual stimulus");
+    ar >> m_dStimDuration;
+    paramkit::CheckLoaded("duration of the manual stimulus", m_dStimDuration, 0, DBL_MAX);
     ar >> m_nStimTarget >> m_nStimSetting;
     if (m_nStimSetting != WC_E && m_nStimSetting != WC_I)
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::OutOfRange("part the manual stimulus drives", m_nStimSetting, WC_E, WC_I);
     for (int i = 0; i < kWilCowWeightTypes; ++i) {
         ar >> m_dWeight[i];
         m_weightProps[i].Read(ar);
@@ -800,7 +820,40 @@ void CWilCowData::ReadStimuli(CArchive& ar)
     for (std::int32_t i = 0; i < n; ++i) {
         auto stim = std::make_unique<CStim>();
         stim->Serialize(ar);
+        CheckLoadedStim(*stim);
         m_stims.push_back(std::move(stim));
+    }
+}
+
+double& CWilCowData::UnitField(CWilCowUnit& unit, int row, int part)
+{
+    double* fields[kUnitRows] = {unit.m_dInit, unit.m_dTau, unit.m_dThreshold, unit.m_dSlope, unit.m_dTonic};
+    return fields[row][part];
+}
+
+double* CWilCowData::StimField(CStim& stim, int edit)
+{
+    double* fields[kStimSpins] = {
+        &stim.amplitude,          &stim.duration, &stim.trigger.start, &stim.trigger.interval,
+        &stim.trigger.intervalSD, &stim.period,   &stim.offset,        &stim.trigger.burstDuration};
+    return fields[edit];
+}
+
+void CWilCowData::CheckLoadedUnit(CWilCowUnit& unit)
+{
+    for (int part = 0; part < 2; ++part)
+        for (int row = 0; row < CWilCowData::kUnitRows; ++row) {
+            const SpinDefault& limits = kUnitSpinDefaults[row];
+            paramkit::CheckLoaded(kUnitFieldNames[part][row], UnitField(unit, row, part), limits.minimum,
+                                  limits.maximum);
+        }
+}
+
+void CWilCowData::CheckLoadedStim(CStim& stim)
+{
+    for (int edit = 0; edit < kStimSpins; ++edit) {
+        const SpinDefault& limits = kStimSpinDefaults[edit];
+        paramkit::CheckLoaded(kStimFieldNames[edit], *StimField(stim, edit), limits.minimum, limits.maximum);
     }
 }
 

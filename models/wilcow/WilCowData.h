@@ -155,6 +155,15 @@ public:
 
     // The weights' rows: their spin records and the limits a file's weights must keep.
     static std::span<const ParamRow<CWilCowData>> WeightTable();
+    // A unit's parameters by the row of its dialog (initial level, time constant, threshold,
+    // slope, tonic input) and part (E or I); a stimulus's by the control pane's edit
+    // (amplitude, duration, delay, interval, interval spread, period, offset, burst duration).
+    static constexpr int kUnitRows = 5;
+    static double& UnitField(CWilCowUnit& unit, int row, int part);
+    static double* StimField(CStim& stim, int edit);
+    // Refuse a unit or stimulus read from a file with a value its edits do not take.
+    static void CheckLoadedUnit(CWilCowUnit& unit);
+    static void CheckLoadedStim(CStim& stim);
 
     // ---- Members ----
     std::vector<WilCowUnitState> m_unitStates;

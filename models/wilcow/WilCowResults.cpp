@@ -1,6 +1,7 @@
 #include "models/wilcow/WilCowResults.h"
 
 #include "controls/InterruptProg.h"
+#include "controls/OneValueDlgs.h"
 #include "controls/ValueFormat.h"
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
@@ -16,7 +17,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,9 +31,6 @@ namespace {
 const QString kNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 const QString kScrollClear = QStringLiteral(
     "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
-
-// How often a long settle lets the window breathe.
-constexpr long kSettleChunk = 1000;
 
 bool ReadNumber(QLineEdit* edit, double& value)
 {
@@ -335,23 +332,12 @@ bool CWilCowResults::PrepareSweep()
 bool CWilCowResults::Settle()
 {
     CWilCowData& d = *m_pWCData;
-    if (!(d.m_dSettleTime > 0))
-        return true;
-    const double steps = std::ceil(d.m_dSettleTime / d.m_dStep - 1e-9);
-    std::unique_ptr<CInterruptProg> progress;
-    if (steps > double(kQuietSettleSteps)) {
-        progress = std::make_unique<CInterruptProg>();
-        progress->Start();
-    }
-    long done = 0;
-    for (double remaining = d.m_dSettleTime; remaining > 0; remaining -= d.m_dStep) {
+    const std::int64_t steps = CSettlingTime::Steps(d.m_dSettleTime, d.m_dStep);
+    CLoopProgress progress(steps, kQuietSettleSteps);
+    for (std::int64_t i = 0; i < steps; ++i) {
         d.Step(nullptr, true);
-        if (progress && ++done % kSettleChunk == 0) {
-            progress->SetProgress(int(100.0 * double(done) / steps));
-            QCoreApplication::processEvents();
-            if (progress->m_bCancelled)
-                return false;
-        }
+        if (!progress.Stepped())
+            return false;
     }
     return true;
 }

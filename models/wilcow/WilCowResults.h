@@ -8,6 +8,7 @@
 #include "graphs/TimingSources.h"
 #include "scope/ScrollingScopeView.h"
 
+#include <cstdint>
 #include <vector>
 
 class CWilCowData;
@@ -41,7 +42,7 @@ public:
         IDC_PHASE_PLANE = 1833,
     };
     // Settling steps beyond this many show a progress window with Cancel.
-    static constexpr long kQuietSettleSteps = 200000;
+    static constexpr std::int64_t kQuietSettleSteps = 200000;
 
     explicit CWilCowResults(QWidget* parent = nullptr);
     ~CWilCowResults() override;

@@ -21,20 +21,11 @@ constexpr COLORREF kCxBadge = 0x80FFFF;
 // Room for a unit's number above it, pixels.
 constexpr int kWilCowLabelRoom = 40;
 
-std::int32_t ReadIntWithin(CArchive& ar, std::int32_t low, std::int32_t high)
+std::int32_t ReadIntWithin(CArchive& ar, std::int32_t low, std::int32_t high, const char* what)
 {
     const std::int32_t v = ar.ReadInt();
     if (v < low || v > high)
-        throw CArchiveException(CArchiveException::badValue);
-    return v;
-}
-
-double ReadFiniteDouble(CArchive& ar)
-{
-    double v = 0;
-    ar >> v;
-    if (!std::isfinite(v))
-        throw CArchiveException(CArchiveException::badValue);
+        throw CArchiveException::OutOfRange(what, v, low, high);
     return v;
 }
 
@@ -226,22 +217,16 @@ void CWilCowUnit::Serialize(CArchive& ar)
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CWilCowUnit::Serialize");
     for (COLORREF* c : {&m_crLine[0], &m_crLine[1], &m_crFill[0], &m_crFill[1]})
         *c = COLORREF(ar.ReadInt());
-    for (double& v : m_dInit)
-        v = ReadFiniteDouble(ar);
+    ar >> m_dInit[0] >> m_dInit[1];
     for (std::int32_t& w : m_nWeight)
-        w = ReadIntWithin(ar, 0, kWilCowWeightTypes - 1);
-    for (double* v : {&m_dTau[0], &m_dTau[1], &m_dSlope[0], &m_dSlope[1], &m_dThreshold[0], &m_dThreshold[1],
-                      &m_dTonic[0], &m_dTonic[1]})
-        *v = ReadFiniteDouble(ar);
-    m_nKind = ReadIntWithin(ar, WC_KIND_EI, WC_KIND_I);
+        w = ReadIntWithin(ar, 0, kWilCowWeightTypes - 1, "connexion weight type of a unit");
+    ar >> m_dTau[0] >> m_dTau[1] >> m_dSlope[0] >> m_dSlope[1] >> m_dThreshold[0] >> m_dThreshold[1] >> m_dTonic[0] >>
+        m_dTonic[1];
+    m_nKind = ReadIntWithin(ar, WC_KIND_EI, WC_KIND_I, "kind of a unit");
     ar >> marker;
-    // A time constant of 0 or less divides the derivative by nothing.
-    for (double tau : m_dTau)
-        if (!(tau >= kWilCowMinTau))
-            throw CArchiveException(
-                CArchiveException::badValue,
-                QString::asprintf("A Wilson-Cowan unit has a time constant of %g ms; it must be at least %g ms.", tau,
-                                  kWilCowMinTau));
+    // Held to what the unit's edits take: beyond them (a time constant of 0, an initial
+    // level of 1e308) the run divides by nothing or grows without bound.
+    CWilCowData::CheckLoadedUnit(*this);
     m_dAct[0] = m_dInit[0];
     m_dAct[1] = m_dInit[1];
 }
@@ -324,9 +309,9 @@ void CWilCowCx::Serialize(CArchive& ar)
     CArchive::CheckVersion(ar.ReadInt(), kVersion, "CWilCowCx::Serialize");
     // The unit indices are checked by the model once its units are read.
     ar >> m_nSource >> m_nTarget;
-    m_nSourcePart = ReadIntWithin(ar, WC_E, WC_I);
-    m_nTargetPart = ReadIntWithin(ar, WC_E, WC_I);
-    m_nWeightType = ReadIntWithin(ar, 0, kWilCowWeightTypes - 1);
+    m_nSourcePart = ReadIntWithin(ar, WC_E, WC_I, "source part of a connexion");
+    m_nTargetPart = ReadIntWithin(ar, WC_E, WC_I, "target part of a connexion");
+    m_nWeightType = ReadIntWithin(ar, 0, kWilCowWeightTypes - 1, "weight type of a connexion");
     ar >> marker;
 }
 
@@ -408,7 +393,7 @@ void CWilCowStim::Serialize(CArchive& ar)
     // The indices are resolved by the model, which holds the units and stimuli.
     m_nUnitIndex = ar.ReadInt();
     ar >> m_nDx >> m_nDy;
-    m_nPartFlag = ReadIntWithin(ar, 0, 1);
+    m_nPartFlag = ReadIntWithin(ar, 0, 1, "part of a stimulus marker");
     m_nStimIndex = ar.ReadInt();
     ar >> marker;
 }

@@ -32,6 +32,8 @@
 #include <cfloat>
 #include <cmath>
 
+static_assert(CWilCowUnitPropsDlg::kRows == CWilCowData::kUnitRows);
+
 namespace {
 
 using U = CWilCowUnitPropsDlg;
@@ -62,12 +64,6 @@ constexpr const char* kWcWeightTips[4] = {
 constexpr const char* kWcWeightLabels[4] = {"E to E", "E to I", "I to E", "I to I"};
 
 // A row's field of a unit's part.
-double& WcRowField(CWilCowUnit& u, int row, int part)
-{
-    double* fields[U::kRows] = {u.m_dInit, u.m_dTau, u.m_dThreshold, u.m_dSlope, u.m_dTonic};
-    return fields[row][part];
-}
-
 // The parameters the dialog edits, from one unit to another; the place stays.
 void WcCopyParams(const CWilCowUnit& from, CWilCowUnit& to)
 {
@@ -76,7 +72,7 @@ void WcCopyParams(const CWilCowUnit& from, CWilCowUnit& to)
         to.m_crLine[p] = from.m_crLine[p];
         to.m_crFill[p] = from.m_crFill[p];
         for (int r = 0; r < U::kRows; ++r)
-            WcRowField(to, r, p) = WcRowField(const_cast<CWilCowUnit&>(from), r, p);
+            CWilCowData::UnitField(to, r, p) = CWilCowData::UnitField(const_cast<CWilCowUnit&>(from), r, p);
     }
     std::copy(std::begin(from.m_nWeight), std::end(from.m_nWeight), std::begin(to.m_nWeight));
 }
@@ -110,7 +106,7 @@ void WcCopyPermitted(const CWilCowUnit& from, CWilCowUnit& to, int permission)
     }
     const int part = permission >= U::P_I_VALUES ? WC_I : WC_E;
     const int row = permission - (part == WC_E ? U::P_E_VALUES : U::P_I_VALUES);
-    WcRowField(to, row, part) = WcRowField(src, row, part);
+    CWilCowData::UnitField(to, row, part) = CWilCowData::UnitField(src, row, part);
 }
 
 const QString kWcNoPermission = QStringLiteral(
@@ -326,7 +322,7 @@ void CWilCowUnitPropsDlg::BindControls()
     for (int p = 0; p < 2; ++p)
         for (int r = 0; r < kRows; ++r) {
             auto* edit = static_cast<CNumericEditWithSpin*>(GetDlgItem(IDC_VALUE + p * kRows + r));
-            edit->Bind(&WcRowField(unit, r, p), &data->m_unitProps[p * 6 + r]);
+            edit->Bind(&CWilCowData::UnitField(unit, r, p), &data->m_unitProps[p * 6 + r]);
         }
     for (int w = 0; w < 4; ++w) {
         auto* letter = static_cast<Ca2zEdit*>(GetDlgItem(IDC_WEIGHT + w));

@@ -2,6 +2,9 @@
 // is opened only after a whole file has loaded, and only when it is safe.
 #include "AppTestSupport.h"
 
+#include "app/ProgramState.h"
+#include "membrane/BaseNeuron.h"
+#include "membrane/ChanGate.h"
 #include "models/cable/CableData.h"
 #include "models/goldman/GoldmanData.h"
 
@@ -286,6 +289,110 @@ TEST_F(RefusalTest, ARefusedFileLeavesTheProgramWideObjectCount)
     ASSERT_EQ(ui.messages.size(), 1u);
     ExpectUntouched();
     EXPECT_EQ(ActiveObjectCount, 7);
+}
+
+QByteArray TestFile(const char* folder, const char* name)
+{
+    return ReadFile(QStringLiteral(AXONETTA_TESTS_DIR "/%1/%2").arg(QLatin1String(folder), QLatin1String(name)));
+}
+
+// Every program-wide value away from where a new program has it.
+void SetProgramStateAside()
+{
+    ActiveObjectCount = 9;
+    ShowTimeFlag = 0;
+    ShowValueFlag = 0;
+    SlowDownCounter = 4;
+    m_bAllowEditAllSpin = 1;
+    AddInClickMode = 2;
+    ECaVariable = 1;
+    ENaVariable = 1;
+    ExtracellularNa = 300;
+    ExtracellularCa = 7.5;
+    ExtracellularCaSpinProps = CNumericSpinProps(0.5, 40, 2, "%.2lf");
+    GateLookupTables = 1;
+}
+
+// Whatever model a refused file was for, and wherever it was cut, the program keeps every
+// program-wide value it had: model data being built for the read must leave no trace.
+TEST_F(RefusalTest, ARefusedFileOfAnyModelLeavesTheWholeProgramState)
+{
+    const char* files[kModelCount] = {"hh-default.kvtm",      "patch-default.kvtm",   "cable-default.kvtm",
+                                      "network-default.kvtm", "goldman-default.kvtm", "advhh-default.kvtm",
+                                      "wilcow-default.kvtm"};
+    SetUpLoadedDocument();
+    SetProgramStateAside();
+    const ProgramState before = ProgramState::Current();
+    for (int model = 0; model < kModelCount; ++model) {
+        const QByteArray whole = TestFile("runner", files[model]);
+        ASSERT_FALSE(whole.isEmpty()) << files[model];
+        // Cuts all through the model's block, and one just before the closing string.
+        const qsizetype end = whole.indexOf(WideString(QStringLiteral("endCheck")));
+        ASSERT_GT(end, 100) << files[model];
+        std::vector<qsizetype> cuts{end};
+        for (int k = 1; k < 16; ++k)
+            cuts.push_back(80 + (end - 80) * k / 16);
+        for (qsizetype cut : cuts) {
+            SCOPED_TRACE(testing::Message() << files[model] << " cut at " << cut);
+            ui.messages.clear();
+            ui.AnswerMessage(IDOK);
+            EXPECT_FALSE(OpenBytes(QStringLiteral("cut.kvtm"), whole.left(cut)));
+            EXPECT_EQ(ui.messages.size(), 1u);
+            EXPECT_TRUE(ProgramState::Current() == before);
+            EXPECT_EQ(ExtracellularCa, 7.5);
+            ExpectUntouched();
+        }
+    }
+}
+
+// The file that showed it: a refused advanced HH file put the extracellular Ca of the model
+// still active back to 3 mM, which the next save wrote.
+TEST_F(RefusalTest, ARefusedAdvancedHHFileKeepsTheActiveModelsCalcium)
+{
+    ASSERT_TRUE(Start(6));
+    ASSERT_TRUE(OpenBytes(QStringLiteral("baseline.kvtm"), TestFile("files", "advhh-ca7.5-baseline.kvtm")));
+    ASSERT_EQ(ExtracellularCa, 7.5);
+    const ProgramState before = ProgramState::Current();
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(OpenBytes(QStringLiteral("cut.kvtm"), TestFile("files", "advhh-cut842.kvtm")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ExtracellularCa, 7.5);
+    EXPECT_TRUE(ProgramState::Current() == before);
+    // Saved again, the file holds what the user had.
+    const QString saved = Path(QStringLiteral("saved.kvtm"));
+    ASSERT_TRUE(Doc()->DoSave(saved, true));
+    ExtracellularCa = 3;
+    ASSERT_TRUE(Open(saved));
+    EXPECT_EQ(ExtracellularCa, 7.5);
+}
+
+// Files that load whole but hold a value the program's own edits do not take are refused
+// with a message that names the value, before anything runs.
+TEST_F(RefusalTest, FilesWithValuesBeyondTheEditsAreRefusedByName)
+{
+    const struct {
+        const char* file;
+        QString message;
+    } cases[] = {
+        // Settling would have stepped for ever, without progress or cancel.
+        {"advhh-settling-1e20.kvtm",
+         QStringLiteral("The file holds 1e+20 for the settling time, which must lie between 0 and 1e+06. The file "
+                        "cannot be read.")},
+        // Every sample of the unit's I trace would have been infinite.
+        {"wilcow-init-I-1e308.kvtm",
+         QStringLiteral("The file holds 1e+308 for the initial I level of a unit, which must lie between -1 and 1. "
+                        "The file cannot be read.")},
+    };
+    SetUpLoadedDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.messages.clear();
+        ui.AnswerMessage(IDOK);
+        EXPECT_FALSE(OpenBytes(QString::fromLatin1(c.file), TestFile("files", c.file)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        ExpectUntouched();
+    }
 }
 
 TEST_F(RefusalTest, TutorialLinksOpenOnlyWhenSafe)

@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/ScriptedUi.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -18,6 +19,9 @@
 #include <QRadioButton>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -50,6 +54,63 @@ TEST(SettlingTime, ViewportModeTextsAndLimits)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_dValue, 12.5);
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A settling time beyond 1000 s of model time is not taken; the viewport has no such limit.
+TEST(SettlingTime, TheSettlingTimeIsBoundedTheViewportIsNot)
+{
+    ScriptedUi ui;
+    for (int viewport : {0, 1}) {
+        SCOPED_TRACE(viewport);
+        CSettlingTime dlg;
+        dlg.m_bViewportMode = viewport;
+        ui.messages.clear();
+        ui.ScriptDialog([&ui, viewport](CDialog& d) {
+            if (!viewport)
+                ui.AnswerMessage(IDOK);
+            d.SetDlgItemText(CSettlingTime::IDC_VALUE, QStringLiteral("1e20"));
+            d.ClickButton(IDOK);
+            if (d.HasEnded())
+                return IDOK;
+            d.SetDlgItemText(CSettlingTime::IDC_VALUE, QStringLiteral("1e6"));
+            d.ClickButton(IDOK);
+            return IDOK;
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        if (viewport) {
+            EXPECT_EQ(dlg.m_dValue, 1e20);
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            EXPECT_EQ(dlg.m_dValue, 1e6);
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, QStringLiteral("Please enter a number between 0 and 1e+06."));
+        }
+    }
+}
+
+// As many steps as taking dt off the time while some is left, counted without the
+// rounding of repeated subtraction, and never a count that cannot be held.
+TEST(SettlingTime, StepsAreCountedAsWholeNumbers)
+{
+    const struct {
+        double settling, dt;
+        std::int64_t steps;
+    } cases[] = {
+        {2.5, 1, 3},
+        {3, 1, 3},
+        {1, 0.1, 10},
+        {0.3, 0.1, 3},
+        {1e-12, 1, 1},
+        {0, 0.01, 0},
+        {-5, 0.01, 0},
+        {5, 0, 0},
+        {std::nan(""), 1, 0},
+        {1e6, 0.01, 100000000},
+        {1e20, 0.01, std::int64_t(9e18)},
+        {1e300, 1e-300, std::int64_t(9e18)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSettlingTime::Steps(c.settling, c.dt), c.steps) << c.settling << " / " << c.dt;
 }
 
 TEST(IntegStep, ReadOnlyUnlessEditable)
@@ -162,6 +223,34 @@ TEST(InterruptProg, CancelOnlySetsTheFlagAndDestroyingReenables)
         EXPECT_TRUE(prog.isVisible());
     }
     EXPECT_TRUE(main.isEnabled());
+}
+
+// A short loop shows nothing; a long one shows the window, and Cancel in it ends the loop
+// at its next look.
+TEST(LoopProgress, ShowsOnlyForLongLoopsAndCancels)
+{
+    {
+        CLoopProgress quiet(100, 100);
+        EXPECT_FALSE(quiet.Shown());
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_TRUE(quiet.Stepped());
+    }
+    CLoopProgress progress(1000000, 100);
+    ASSERT_TRUE(progress.Shown());
+    std::int64_t steps = 0;
+    while (progress.Stepped()) {
+        if (++steps == 2500) {
+            CInterruptProg* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<CInterruptProg*>(w); p && p->isVisible())
+                    window = p;
+            ASSERT_NE(window, nullptr);
+            window->ClickButton(IDCANCEL);
+        }
+        ASSERT_LT(steps, 10000);
+    }
+    // The look after the cancel, at the next thousand.
+    EXPECT_EQ(steps, 2999);
 }
 
 TEST(Output, TabStopsStepBy16NotBelow16)

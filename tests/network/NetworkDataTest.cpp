@@ -627,6 +627,32 @@ TEST_F(NetworkDataTest, TheCalciumAxisTakesNanomolesInBothDirections)
     EXPECT_EQ(read.m_axes[20].m_strCaption, micro);
 }
 
+// A settling time beyond what the settling-time dialog takes is refused by name; the
+// longest it takes reads.
+TEST_F(NetworkDataTest, ASettlingTimeBeyondTheDialogsLimitIsRefused)
+{
+    for (double settling : {-1.0, 1e6 * 1.5, 1e20}) {
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        n.m_dSettling = settling;
+        CNetworkData read;
+        try {
+            LoadArchive(read, Stored(n));
+            ADD_FAILURE() << settling << " was read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.UserMessage(), QString::asprintf("The file holds %g for the settling time, which must lie "
+                                                         "between 0 and 1e+06. The file cannot be read.",
+                                                         settling));
+        }
+    }
+    CNetworkData n;
+    n.CreateDefaultNetwork();
+    n.m_dSettling = 1e6;
+    CNetworkData read;
+    LoadArchive(read, Stored(n));
+    EXPECT_EQ(read.m_dSettling, 1e6);
+}
+
 TEST_F(NetworkDataTest, ANewNetworkSetsTheIonValuesItSharesAndAFailedReadPutsThemBack)
 {
     ExtracellularNa = 100.0;

@@ -4,10 +4,12 @@
 #include "models/network/core/NetworkData.h"
 
 #include "controls/NotifyNoShowAgain.h"
+#include "controls/OneValueDlgs.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/Stim.h"
 #include "modelbase/AddInListRead.h"
 #include "modelbase/ArchiveState.h"
+#include "modelbase/ParamTable.h"
 #include "models/network/core/NetworkStim.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
@@ -470,6 +472,9 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
     NetIo(ar, m_bParamsEachRun);
     NetIo(ar, m_dSettling);
     NetIoSpin(ar, m_settlingProps);
+    // As the settling-time dialog takes it: beyond, a settle would step for hours.
+    if (ar.IsLoading())
+        paramkit::CheckLoaded("settling time", m_dSettling, 0, CSettlingTime::kMaxMs);
 }
 
 void CNetworkData::ReadOldManualStimulus(CArchive& ar)

@@ -14,7 +14,6 @@
 #include <boost/circular_buffer.hpp>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -34,8 +33,6 @@ const QString kNetScrollClear = QStringLiteral(
 
 // Simulated time between two showings of the elapsed time.
 constexpr double kNetLabelInterval = 1000.0;
-// How often a long whole run lets the window breathe.
-constexpr long kNetRunChunk = 1000;
 constexpr COLORREF kNetGrey = RGB(196, 196, 196);
 
 int NetNearest(double v)
@@ -255,20 +252,9 @@ void CNetworkResults::RunWholeSweep()
         CloseSpikeFreqGraph();
     }
     const long expected = DisplayMode() == kNeuronVsTime && RunMode() == kManualSweep ? m_nStepsPerSweep : m_nMaxSteps;
-    std::unique_ptr<CInterruptProg> progress;
-    if (expected > kQuietSteps) {
-        progress = std::make_unique<CInterruptProg>();
-        progress->Start();
-    }
-    long done = 0;
+    CLoopProgress progress(expected, kQuietSteps);
     try {
-        while (StepOnce(nullptr)) {
-            if (progress && ++done % kNetRunChunk == 0) {
-                progress->SetProgress(int(100.0 * double(done) / double(expected)));
-                QCoreApplication::processEvents();
-                if (progress->m_bCancelled)
-                    break;
-            }
+        while (StepOnce(nullptr) && progress.Stepped()) {
         }
     } catch (const std::bad_alloc&) {
         AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);

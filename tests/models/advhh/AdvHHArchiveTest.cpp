@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using namespace advhhtest;
 
 namespace {
@@ -326,4 +329,53 @@ TEST_F(AdvHHArchiveTest, StoredNeuronLoadsWithIntegrateAndFireOff)
     CAdvHHData again;
     Load(again, bytes);
     EXPECT_EQ(again.m_neuron.m_bIntegrateAndFire, 0);
+}
+
+// The model's values outside the neuron, held to what their edits take and named when
+// refused; the edits' own limits are read.
+TEST_F(AdvHHArchiveTest, ValuesBeyondTheirEditsAreRefusedByName)
+{
+    const auto message = [](const std::function<void(CAdvHHData&)>& change) {
+        CAdvHHData data;
+        change(data);
+        const QByteArray bytes = Store(data);
+        CAdvHHData read;
+        try {
+            Load(read, bytes);
+        } catch (const CArchiveException& e) {
+            return e.UserMessage();
+        }
+        return QString();
+    };
+    const auto refusal = [](const char* what, const char* value, const char* lowest, const char* highest) {
+        return QStringLiteral("The file holds %1 for the %2, which must lie between %3 and %4. The file cannot be "
+                              "read.")
+            .arg(QLatin1String(value), QLatin1String(what), QLatin1String(lowest), QLatin1String(highest));
+    };
+    using D = CAdvHHData;
+    const struct {
+        std::function<void(CAdvHHData&)> change;
+        QString message;
+    } cases[] = {
+        {[](D& d) { d.m_dSettling = 1e20; }, refusal("settling time", "1e+20", "0", "1e+06")},
+        {[](D& d) { d.m_dSettling = -1e7; }, refusal("settling time", "-1e+07", "0", "1e+06")},
+        {[](D& d) { d.m_dTriggerLevel = 250; }, refusal("trigger level", "250", "-200", "200")},
+        {[](D& d) { d.m_dPreTrigger = -1; }, refusal("pre-trigger time", "-1", "0", "999999")},
+        {[](D& d) { d.m_dAdaptive[D::MAX_STEP] = 0; }, refusal("largest adaptive step", "0", "0.0001", "100")},
+        {[](D& d) { d.m_dAdaptive[D::MAX_DGATE] = 1; },
+         refusal("largest gate change of an adaptive step", "1", "1e-05", "0.05")},
+        {[](D& d) { d.m_dAdaptive[D::MIN_DV] = std::numeric_limits<double>::infinity(); },
+         refusal("smallest voltage change of an adaptive step", "inf", "1e-05", "100")},
+        {[](D& d) {
+             d.m_dSettling = 1e6;
+             d.m_dTriggerLevel = -200;
+             d.m_dPreTrigger = 999999;
+             d.m_dAdaptive[D::MIN_DGATE] = 1e-8;
+         },
+         QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(message(c.change), c.message);
+    // Older files hold a small negative settling time for none.
+    EXPECT_EQ(message([](D& d) { d.m_dSettling = -1; }), QString());
 }

@@ -2,8 +2,11 @@
 // against values worked out by hand (formulas written out here) and statistics of the
 // seeded generator.
 #include "AdvHHTestSupport.h"
+#include "ProgressCancel.h"
 
 #include "platform/Controls.h"
+
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -681,11 +684,31 @@ TEST_F(AdvHHDynamicsTest, SettlingRunsBeforeTheFirstSample)
     d.m_bRecordAll = 1;
     d.BuildTraces(false);
     ASSERT_TRUE(d.BeginSweep());
-    // Steps of 0.01 ms while the time left is above 0, towards the leak potential.
-    int steps = 0;
-    for (double s = 5; s > 0; s -= 0.01)
-        ++steps;
+    // 500 steps of 0.01 ms, counted whole (taking 0.01 off 5 ms 500 times leaves a little
+    // above 0, and one step more), towards the leak potential.
+    const int steps = 500;
     const double tau = 1 / 0.3;
     EXPECT_NEAR(d.Trace(0)->GetSweep(0)[0], -60 - 10 * std::exp(-steps * 0.01 / tau), 1e-4);
     EXPECT_EQ(d.m_dTime, 0.0);
 }
+
+namespace {
+
+// A long settle shows its progress, and Cancel ends it and the start of the run at once,
+// where 10^8 steps would have taken many seconds.
+TEST_F(AdvHHDynamicsTest, ALongSettleCanBeCancelled)
+{
+    CAdvHHData d;
+    d.m_dSettling = 1e6;
+    d.m_bRecordAll = 1;
+    d.BuildTraces(false);
+    CancelProgressWhenShown cancel;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(d.BeginSweep());
+    EXPECT_TRUE(cancel.Shown());
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(d.Trace(0)->GetSweepCount(), 0);
+}
+
+} // namespace

@@ -2,15 +2,18 @@
 // order and names, whole and progressive runs storing the same samples, settling before
 // sample 0, sweep and scroll modes, the run states and their button texts, and the
 // questions and refusals of Start.
+#include "ProgressCancel.h"
 #include "WilCowTestSupport.h"
 
 #include "views/ViewTestSupport.h"
 
+#include "controls/OneValueDlgs.h"
 #include "models/wilcow/WilCowResults.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -272,6 +275,23 @@ TEST_F(WilCowResultsTest, AStepOfZeroIsRefusedBeforeSettling)
     EXPECT_EQ(RunState, RUN_NONE);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The simulation cannot start")));
+    EXPECT_EQ(StimulusFileCount(), 0);
+}
+
+// The longest settle the dialog takes, 2 x 10^7 steps, shows its progress; Cancel ends it
+// at once and the run does not start.
+TEST_F(WilCowResultsTest, ALongSettleShowsItsProgressAndCanBeCancelled)
+{
+    Data().m_bProgressive = 0;
+    Data().m_dSettleTime = CSettlingTime::kMaxMs;
+    CancelProgressWhenShown cancel;
+    QElapsedTimer timer;
+    timer.start();
+    view.OnStart();
+    EXPECT_TRUE(cancel.Shown());
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_NE(RunState, RUN_RUNNING);
+    EXPECT_EQ(Data().m_dTime, 0.0);
     EXPECT_EQ(StimulusFileCount(), 0);
 }
 
