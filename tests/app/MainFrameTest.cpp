@@ -105,6 +105,8 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3, "", false},
         {4, "&Configure view...|&Set puzzle|-|", false},
+        {5, "Phase plot|Timing|Settling time|Integration|-|&Configure view...|&Set puzzle|Surface scaling helper|-|",
+         false},
         {6, "Phase plot|Timing|Settling time|Same scale|-|&Configure view...|&Set puzzle|-|", false},
     };
     for (const auto& c : cases) {
