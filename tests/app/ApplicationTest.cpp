@@ -298,12 +298,18 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         QPointer<CBaseResults> oldResults = app->GetResultsView();
         const QString oldTypes = QString::fromLatin1(typeid(*oldSetup).name()) + typeid(*oldResults).name();
 
+        // The old model's readout and elapsed time do not stay on the status bar.
+        Frame()->SetPaneText(1, QStringLiteral("old readout"));
+        Frame()->SetPaneText(2, QStringLiteral("old elapsed"));
+
         QAction* item = MenuItem(models[m].command);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
         FlushDeletes();
 
+        EXPECT_NE(Frame()->StatusPane(1)->text(), QStringLiteral("old readout"));
+        EXPECT_NE(Frame()->StatusPane(2)->text(), QStringLiteral("old elapsed"));
         EXPECT_EQ(ModelIndex, m);
         EXPECT_STREQ(Data()->GetRuntimeClass()->m_lpszClassName, models[m].dataClass);
         EXPECT_EQ(Data()->m_nLayoutWidth, 200);

@@ -124,6 +124,35 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
     }
 }
 
+// Every model whose results view is a scope offers its cursors and trace labels in "View",
+// with the same items as the Hodgkin-Huxley model's.
+TEST(MainFrame, EveryScopeModelsViewMenuHoldsCursorsAndTraceIds)
+{
+    const auto viewPopup = [](int model) -> const MenuItem& {
+        const MenuDef& def = ModelMenu(model);
+        for (const MenuItem& popup : def.popups)
+            if (QString(popup.text).remove(u'&') == QStringLiteral("View"))
+                return popup;
+        return def.popups.front();
+    };
+    const auto subItems = [](const MenuItem& popup, const QString& name) {
+        QStringList texts;
+        for (const MenuItem& item : popup.items)
+            if (item.text == name)
+                for (const MenuItem& sub : item.items)
+                    texts << (sub.IsSeparator() ? QStringLiteral("-") : sub.text);
+        return texts;
+    };
+    const QStringList cursors = subItems(viewPopup(0), QStringLiteral("Cursors"));
+    ASSERT_FALSE(cursors.isEmpty());
+    for (int model : {2, 3, 5, 6}) {
+        SCOPED_TRACE(model);
+        EXPECT_EQ(subItems(viewPopup(model), QStringLiteral("Cursors")), cursors);
+        EXPECT_EQ(subItems(viewPopup(model), QStringLiteral("Trace ID")),
+                  (QStringList{QStringLiteral("Show"), QStringLiteral("Align"), QStringLiteral("Reset Positions")}));
+    }
+}
+
 TEST(MainFrame, TheCalculatorCommandTogglesItsWindowOnceThereIsOne)
 {
     AppFixture f;
