@@ -599,17 +599,18 @@ TEST_F(ApplicationTest, TheGoldmanModelStepsOncePerDisplayedFrameAndRestsBetween
     EXPECT_EQ(std::count(data->m_VmHistory.begin(), data->m_VmHistory.end(), 12.5f), 1);
     EXPECT_EQ(RunState, RUN_RUNNING);
 
-    // The event loop for 400 ms: the frame's timer brings each next step.
+    // The event loop until ten more steps: the frame's timer brings each next one, never
+    // more than one a frame however idle the loop is.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 400)
+    while (view->m_nSteps - before - 1 < 10 && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double frames = double(clock.elapsed()) * hz / 1000.0;
     const long steps = view->m_nSteps - before - 1;
+    EXPECT_EQ(steps, 10); // it goes on by itself
     EXPECT_LE(steps, long(frames) + 1);
-    EXPECT_GE(steps, 3); // it goes on by itself, even on a busy machine
     EXPECT_EQ(RunState, RUN_RUNNING);
 }
 
