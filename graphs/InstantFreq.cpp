@@ -127,6 +127,8 @@ void CInstantFreq::InvalidateMarkers() const
 {
     if (m_pView->m_thresholdLines.IsEmpty())
         return;
+    // A line just made spans the frame only once the view has lent it its display.
+    m_pView->LendDisplayToAddIns();
     CRect r = m_pView->m_thresholdLines.GetBoundingRect();
     const CPoint scroll = m_pView->GetScrollPosition();
     r.OffsetRect(-scroll.x, -scroll.y);

@@ -456,7 +456,14 @@ TEST_F(InstantFreqTest, OpenedOnAFinishedRunItShowsTheLatestSweepAndItsThreshold
     EXPECT_EQ(Text(w, CInstantFreq::IDC_SWEEP), QStringLiteral("2"));
     const CVertAxis& axis = Data().m_axes[1]; // unit 0 E, N1's trace
     ASSERT_EQ(view.m_thresholdLines.GetSize(), 1);
-    EXPECT_EQ(view.m_thresholdLines.GetAt(0)->y + 3, axis.ValueToPixel(0.25f) + axis.m_nPixelOffset);
+    const int lineY = axis.ValueToPixel(0.25f) + axis.m_nPixelOffset;
+    EXPECT_EQ(view.m_thresholdLines.GetAt(0)->y + 3, lineY);
+    // The rectangle the window repaints holds the line across the frame.
+    const CRect repainted = view.m_thresholdLines.GetBoundingRect();
+    EXPECT_LE(repainted.top, lineY);
+    EXPECT_GE(repainted.bottom, lineY);
+    EXPECT_LE(repainted.left, view.m_rcFrame.left + 1);
+    EXPECT_GE(repainted.right, view.m_rcFrame.right - 1);
     EXPECT_FALSE(w->m_x.empty()); // and analysed
 }
 
