@@ -252,6 +252,9 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
     ModelIndex = model;
     CreateViews(model);
     m_pMainFrame->SetModelMenu(model);
+    // The readouts and the elapsed time belong to the old model's views.
+    for (int pane : {1, 2})
+        m_pMainFrame->SetPaneText(pane, QString());
     UpdateTitle();
     m_bSwitching = false;
 }

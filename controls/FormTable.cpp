@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "tooltip/RichToolTip.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 
@@ -60,6 +62,16 @@ QRect ToPixels(const DluRect& r)
     return QRect(DluToPixelsX(r.x), DluToPixelsY(r.y), DluToPixelsX(r.cx), DluToPixelsY(r.cy));
 }
 
+// Radio buttons of consecutive ids form one group, as the radio exchange reads them;
+// without a group every radio of the form would exclude every other.
+void JoinRadioGroup(QRadioButton* radio, int id, std::map<int, QButtonGroup*>& groupOfId, QWidget* form)
+{
+    const auto previous = groupOfId.find(id - 1);
+    QButtonGroup* group = previous != groupOfId.end() ? previous->second : new QButtonGroup(form);
+    group->addButton(radio);
+    groupOfId[id] = group;
+}
+
 } // namespace
 
 QGridLayout* BuildForm(QWidget* form, std::span<const FormControl> table)
@@ -67,10 +79,13 @@ QGridLayout* BuildForm(QWidget* form, std::span<const FormControl> table)
     auto* grid = new QGridLayout;
     QHBoxLayout* buttons = nullptr;
     bool laidOut = false;
+    std::map<int, QButtonGroup*> radioGroups;
     for (const FormControl& row : table) {
         QWidget* control = MakeControl(row, form);
         if (row.id != 0)
             SetDlgCtrlID(control, row.id);
+        if (auto* radio = qobject_cast<QRadioButton*>(control); radio && row.id != 0)
+            JoinRadioGroup(radio, row.id, radioGroups, form);
         if (row.minWidth > 0)
             control->setMinimumWidth(DluToPixelsX(row.minWidth));
         if (row.rect.cx > 0) {

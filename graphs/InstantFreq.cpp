@@ -127,6 +127,8 @@ void CInstantFreq::InvalidateMarkers() const
 {
     if (m_pView->m_thresholdLines.IsEmpty())
         return;
+    // A line just made spans the frame only once the view has lent it its display.
+    m_pView->LendDisplayToAddIns();
     CRect r = m_pView->m_thresholdLines.GetBoundingRect();
     const CPoint scroll = m_pView->GetScrollPosition();
     r.OffsetRect(-scroll.x, -scroll.y);
@@ -158,6 +160,12 @@ TimingEvents CInstantFreq::DetectEvents(int trace, int sweep, float threshold) c
     return events;
 }
 
+bool CInstantFreq::ShowsThresholdLines() const
+{
+    const CScopeData* data = ScopeData();
+    return data && !(m_sources.network && data->m_nDisplayMode != 0);
+}
+
 double CInstantFreq::DefaultXMax() const
 {
     const TimingScale s = Scale();
@@ -187,11 +195,14 @@ void CInstantFreq::Analyse()
         m_pGraph->update();
         return;
     }
-    if (m_sources.advHH && m_sources.advHH->AdaptiveStep())
+    // Once a window: not again at each analysis, nor at each drag of a threshold line.
+    if (m_sources.advHH && m_sources.advHH->AdaptiveStep() && !m_bAccuracyNoticeShown) {
+        m_bAccuracyNoticeShown = true;
         Notice(QStringLiteral("Measurements made with an adaptive integration step (Options: Integration) may have "
                               "limited accuracy."),
                QStringLiteral("CInstantFreq AdvHH adaptive step"));
-    if (!(m_sources.network && data->m_nDisplayMode != 0))
+    }
+    if (ShowsThresholdLines())
         SyncThresholdCursor();
     m_pGraph->m_title.clear();
     if (!m_bAutoscaleX)

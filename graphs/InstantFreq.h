@@ -155,6 +155,8 @@ private:
     // Where Analyse takes the X maximum when X is not autoscaled.
     double DefaultXMax() const;
     bool SpikeDisplay() const;
+    // The network's spike and other displays have no threshold lines.
+    bool ShowsThresholdLines() const;
     void Notice(const QString& text, const QString& key) const;
     bool ValidateNetwork(bool notify, bool examineN2);
     bool ValidateWilCow(bool notify, bool examineN2);
@@ -178,4 +180,5 @@ private:
     CNumericSpinPropsFloat m_gapProps;
     CNumericSpinPropsFloat m_binSizeProps;
     float m_fBinSize = 1.0f;
+    bool m_bAccuracyNoticeShown = false;
 };

@@ -318,6 +318,12 @@ bool CInstantFreq::OnInitDialog()
         m_pN2Threshold->Refresh();
     }
     UpdateTimeUnits();
+    // A finished run is analysed at once, on its latest sweep, with its threshold lines
+    // in place; during a run the lines show where the thresholds lie.
+    m_pSweepEdit->SetID(std::max(0, m_pView->m_nCompletedSweeps - 1), false, false);
+    if (ShowsThresholdLines())
+        SyncThresholdCursor();
+    Analyse();
     InvalidateMarkers();
     return true;
 }

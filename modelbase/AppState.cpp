@@ -26,7 +26,7 @@ void ResetProgramState()
 }
 
 namespace {
-constexpr unsigned kScopeModel = MODEL_VIEW_SETTINGS | MODEL_SCOPE_RESULTS | MODEL_NAVIGATION_BAR;
+constexpr unsigned kScopeModel = MODEL_VIEW_SETTINGS | MODEL_SCOPE_RESULTS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW;
 
 const ModelInfo kModels[kModelCount] = {
     {"HH", " Hodgkin-Huxley model - ", ID_MODEL_HH, 335, 1, "CHHData", "CHHSetup", "CHHResults",
@@ -36,13 +36,13 @@ const ModelInfo kModels[kModelCount] = {
     {"Passive conduction", " Passive Conduction model - ", ID_MODEL_CABLE, 167, 4, "CCableData", "CCableSetup",
      "CCableResults", kScopeModel},
     {"Network", " Network model - ", ID_MODEL_NETWORK, 384, 5, "CNetworkData", "CNetworkSetup", "CNetworkResults",
-     MODEL_NAVIGATION_BAR | MODEL_OLD_AXIS_RECORDS},
+     MODEL_NAVIGATION_BAR | MODEL_OLD_AXIS_RECORDS | MODEL_SCOPE_VIEW},
     {"Goldman", " Goldman model - ", ID_MODEL_GOLDMAN, 488, 2, "CGoldmanData", "CGoldmanSetup", "CGoldmanResults",
      MODEL_VIEW_SETTINGS},
     {"Advanced HH", " Advanced HH model - ", ID_MODEL_ADVHH, 501, 6, "CAdvHHData", "CAdvHHSetup", "CAdvHHResults",
-     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR},
+     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW},
     {"Wilson-Cowan", " Wilson-Cowan model - ", ID_MODEL_WILCOW, 524, 7, "CWilCowData", "CWilCowSetup", "CWilCowResults",
-     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR},
+     MODEL_VIEW_SETTINGS | MODEL_NAVIGATION_BAR | MODEL_SCOPE_VIEW},
 };
 
 const char* const kClipboardNames[CF_COUNT] = {

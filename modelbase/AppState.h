@@ -49,6 +49,7 @@ enum ModelCapability : unsigned {
     MODEL_NAVIGATION_BAR = 4,    // the Results pane's navigation-and-gain toolbar
     MODEL_PHASE_PLOT = 8,        // the results view opens the phase plot
     MODEL_OLD_AXIS_RECORDS = 16, // its files before version 7 hold no count of scope axes
+    MODEL_SCOPE_VIEW = 32,       // the results view is a scope: cursors and trace labels in "View"
 };
 
 struct ModelInfo {

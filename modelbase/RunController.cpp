@@ -107,7 +107,7 @@ bool CRunController::IdleStep()
     if (RunState != RUN_RUNNING)
         return false;
     if (more)
-        return true;
+        return !m_pRunnable->WaitsForFrame();
     EndSweep();
     return false;
 }

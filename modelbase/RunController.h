@@ -34,6 +34,9 @@ public:
     // Up to due steps in one idle call, when the throttle lets more than one through; a
     // model whose every step must be seen on its own keeps the one step.
     virtual bool StepRuns(int /*due*/) { return StepRun(); }
+    // A model paced by the display takes at most one step a frame and wants no idle time
+    // between its frames: its own timer wakes the idle processing when the next one is due.
+    virtual bool WaitsForFrame() const { return false; }
     // Whether the slow-down throttle runs before each step (a model's fast mode skips it).
     virtual bool ThrottlesSteps() const { return true; }
     // "Progressive display" off: the rest of the sweep at once, drawn when it is done.

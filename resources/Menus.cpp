@@ -114,14 +114,13 @@ MenuItem CursorsMenu()
         });
 }
 
-// The scope views' own items of the View menu: cursors, trace labels and scales.
+// The scope views' own items of the View menu: cursors and trace labels.
 std::vector<MenuItem> ScopeViewItems()
 {
     using V = CScopeView;
     return {Separator(), CursorsMenu(),
             Popup("Trace ID", {Item(V::ID_TRACE_IDS_SHOW, "Show"), Item(V::ID_TRACE_IDS_ALIGN, "Align"),
-                               Item(V::ID_TRACE_IDS_RESET, "Reset Positions")}),
-            Item(V::ID_REVERT_SCALES, "Revert vertical scales to default values")};
+                               Item(V::ID_TRACE_IDS_RESET, "Reset Positions")})};
 }
 
 // The notes and pictures users place on the setup and results views, and the lesson's link.
@@ -178,6 +177,9 @@ MenuItem HelpMenu()
 void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& view, MenuItem& options)
 {
     const ModelInfo& info = GetModelInfo(model);
+    if (info.Has(MODEL_SCOPE_VIEW))
+        for (MenuItem& item : ScopeViewItems())
+            view.items.push_back(std::move(item));
     if (!info.Has(MODEL_VIEW_SETTINGS))
         return;
     for (MenuItem item : {Separator(), Item(CBaseSetup::ID_COPY_SETUP_IMAGE, "Copy Setup (image)"),
@@ -193,8 +195,7 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& view, Me
     const std::vector<MenuItem>& own = ModelOptionItems(model);
     settings.insert(settings.end(), own.begin(), own.end());
     if (info.Has(MODEL_SCOPE_RESULTS)) {
-        for (MenuItem& item : ScopeViewItems())
-            view.items.push_back(std::move(item));
+        view.items.push_back(Item(CScopeView::ID_REVERT_SCALES, "Revert vertical scales to default values"));
         settings.push_back(Item(CScopeView::ID_RUN_ON_CHANGE, "Run on change"));
         settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
         if (info.Has(MODEL_PHASE_PLOT))

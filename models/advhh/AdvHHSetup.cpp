@@ -5,6 +5,7 @@
 #include "controls/EditSupport.h"
 #include "controls/Label.h"
 #include "controls/NumericEditWithSpin.h"
+#include "controls/SizeNorm.h"
 #include "graphs/AdvHHIntraNa.h"
 #include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
@@ -119,6 +120,8 @@ MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
                AdvItem(CAdvHHSetup::ID_CHANNEL_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_CHANNEL_PASTE, "Paste")}),
      AdvPopup("Synapses", {AdvItem(CAdvHHSetup::ID_SYNAPSE_PROPS, "Properties")}),
      AdvPopup("Drugs", {AdvItem(CAdvHHSetup::ID_DRUGS_DEFINE, "Define")})});
+[[maybe_unused]] const bool kAdvOptionItems =
+    RegisterModelOptionItems(kAdvHHModel, {AdvItem(CAdvHHSetup::ID_SURFACE_SCALING, "Surface scaling helper")});
 [[maybe_unused]] const bool kAdvFileItems = RegisterModelFileItems(
     kAdvHHModel,
     {AdvPopup("Export neuron parameters as text", {AdvItem(CAdvHHSetup::ID_EXPORT_TEXT_FILE, "To File"),
@@ -196,6 +199,18 @@ CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CBaseSetup(parent)
 }
 
 CAdvHHSetup::~CAdvHHSetup() = default;
+
+void CAdvHHSetup::OnSurfaceScaling()
+{
+    if (m_pSizeNorm) {
+        m_pSizeNorm->OnCancel();
+        return;
+    }
+    const CAdvHHData* d = Data();
+    m_pSizeNorm = new CSizeNorm(&m_pSizeNorm, this);
+    m_pSizeNorm->Open();
+    m_pSizeNorm->SetCellValues(d ? d->m_neuron.m_dDiameter : 50.0);
+}
 
 CAdvHHData* CAdvHHSetup::Data() const
 {
@@ -306,6 +321,9 @@ void CAdvHHSetup::AddCommands()
     AddCommand(
         ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
+    AddCommand(
+        ID_SURFACE_SCALING, [this] { OnSurfaceScaling(); },
+        [this](CCmdUI* ui) { ui->SetCheck(m_pSizeNorm != nullptr); });
     AddCommand(
         ID_DRUGS_DEFINE, [this] { OnDefineDrugs(); },
         [this](CCmdUI* ui) {

@@ -24,6 +24,7 @@ class QDialog;
 class CBaseNeuron;
 class CColorListBox;
 class CFormScrollBars;
+class CSizeNorm;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -80,6 +81,7 @@ public:
         ID_SYNAPSE_PROPS = 33456,
         ID_NEURON_SODIUM = 33037,
         ID_CHANNEL_PROPERTIES = 33480,
+        ID_SURFACE_SCALING = 33457,
     };
     // The template's size in dialog units.
     static constexpr int kFormWidth = 520;
@@ -121,6 +123,9 @@ public:
     // "Configure view..." and "Set puzzle": the views follow at once.
     void OnConfigureView();
     void OnSetPuzzle();
+    // Opens the surface scaling helper on the neuron's diameter, or closes it.
+    void OnSurfaceScaling();
+    CSizeNorm* SurfaceScalingHelper() const { return m_pSizeNorm; }
     // Opens or closes the synapse properties, on the selected type.
     void OnSynapseProps();
     CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
@@ -223,4 +228,5 @@ private:
     CSynapseProps* m_pSynapseProps = nullptr;
     CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
     CVoltDepChanProps* m_pChanProps = nullptr;
+    CSizeNorm* m_pSizeNorm = nullptr; // "Surface scaling helper"; clears this when it closes
 };

@@ -75,6 +75,9 @@ CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &CGoldmanResults::OnFrameTimer);
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_stepTimer, &QTimer::timeout, this, [] { IAppServices::Get().WakeIdle(); });
 
     AddCommand(ID_MEASURE, [this] { OnMeasureButton(); });
     AddCommand(ID_COPY_RESULTS_TEXT, [this] { CopyTextToClipboard(this, BuildResultsText()); });
@@ -101,10 +104,27 @@ CGoldmanResults::~CGoldmanResults()
 
 bool CGoldmanResults::StepRun()
 {
+    const qint64 period = FramePeriodNs();
+    const qint64 since = m_stepClock.isValid() ? m_stepClock.nsecsElapsed() : period;
+    if (since < period) {
+        if (!m_stepTimer.isActive())
+            m_stepTimer.start(int((period - since + 999999) / 1000000));
+        return true;
+    }
+    m_stepClock.start();
+    ++m_nSteps;
     if (CGoldmanData* d = Data())
         d->IdleStep();
     RedrawChart();
+    m_stepTimer.start(int((period + 999999) / 1000000));
     return true;
+}
+
+qint64 CGoldmanResults::FramePeriodNs() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    return qint64(1e9 / hz);
 }
 
 void CGoldmanResults::LendDisplayToAddIns()
@@ -588,6 +608,8 @@ void CGoldmanResults::OnDraw(CDC& dc)
     DrawChart(dc, m_rcChart.TopLeft());
     dc.SelectClipRect(clip);
     DrawAddIns(dc);
+    // The cursors that the measurement window has just made have no display yet.
+    LendDisplayToAddIns();
     DrawItems(dc, m_measureCursors);
 }
 
@@ -596,9 +618,7 @@ void CGoldmanResults::RedrawChart()
     ++m_nRedraws;
     if (!isVisible())
         return;
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    const qint64 frameNs = qint64(1e9 / hz);
+    const qint64 frameNs = FramePeriodNs();
     const qint64 sinceFrame = m_frameClock.isValid() ? m_frameClock.nsecsElapsed() : frameNs;
     if (sinceFrame >= frameNs) {
         OnFrameTimer();

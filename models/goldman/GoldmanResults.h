@@ -58,7 +58,10 @@ public:
 
     // The run has no sweep to prepare or end.
     bool PrepareRun() override { return true; }
+    // One step and one new chart point per displayed frame: a step asked for sooner only
+    // makes sure the next frame's step will come.
     bool StepRun() override;
+    bool WaitsForFrame() const override { return true; }
 
     // After each idle step: the chart is painted again at the next screen refresh, so that
     // however fast the model steps no more than one frame per refresh is drawn.
@@ -102,6 +105,7 @@ public:
     bool m_bReady = false;
     long m_nRedraws = 0;     // idle steps that asked for a new frame
     long m_nChartFrames = 0; // frames actually scheduled
+    long m_nSteps = 0;       // model steps taken
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -121,10 +125,14 @@ private:
     void SetAxisEditsReadOnly(bool readOnly);
     void RefreshMeasurements();
     void OnFrameTimer();
+    // The screen's refresh period, in nanoseconds.
+    qint64 FramePeriodNs() const;
     void SetRunState(std::int32_t state);
 
     CScopeDisplay m_display;            // the measurement cursors span the chart
     QMenu* m_pCopyButtonMenu = nullptr; // a child of the view
     QTimer m_frameTimer;                // shows the last steps when none follow
     QElapsedTimer m_frameClock;         // since the last frame
+    QTimer m_stepTimer;                 // wakes the run when the next step is due
+    QElapsedTimer m_stepClock;          // since the last step
 };

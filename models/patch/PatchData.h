@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+// The hint of a document update after an edit of the general scheme: a rate or whether a
+// state conducts; its cartoons draw the scheme anew.
+constexpr int HINT_PATCH_SCHEME = 40;
+
 struct PatchParams {
     enum ModelType : std::int32_t { SIMPLE = 0, AGONIST = 1, ANTAGONIST = 2, GENERAL = 3 };
     // The puzzle switches, in stored order.

@@ -236,6 +236,10 @@ void CPatchResults::OnUpdate(int hint)
         CBaseResults::OnUpdate(hint);
         return;
     }
+    if (hint == HINT_PATCH_SCHEME) {
+        m_cartoons[3]->Invalidate();
+        return;
+    }
     // The puzzle or the configuration changed: what shows follows, the run stays.
     if (hint == HINT_VIEW_FLAGS) {
         ShowCartoonOfModel();

@@ -126,6 +126,8 @@ void CPatchSetup::OnUpdate(int hint)
         update();
         return;
     }
+    if (hint == HINT_PATCH_SCHEME)
+        return; // the pane that made the edit shows it already
     CPatchData* d = Data();
     if (!d)
         return;
@@ -187,8 +189,10 @@ void CPatchSetup::OnModelChoice(int modelType)
 
 void CPatchSetup::OnValueEdited()
 {
-    if (GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
+    if (!GetDocument())
+        return;
+    GetDocument()->UpdateAllViews(HINT_PATCH_SCHEME);
+    GetDocument()->Run().RunIfAutoRun();
 }
 
 void CPatchSetup::OnConfigureView()

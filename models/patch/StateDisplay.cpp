@@ -3,6 +3,8 @@
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchEditValue.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -14,6 +16,7 @@ constexpr double kScreenMs = 30.0;
 constexpr COLORREF kGridColour = RGB(192, 192, 255);
 constexpr COLORREF kRasterColour = RGB(128, 128, 0);
 constexpr COLORREF kConductanceColour = RGB(255, 0, 0);
+constexpr int kLabelGap = 6; // between the row labels and the plot
 
 const char* const kLabels[4][5] = {
     {"shut", "open"},
@@ -30,10 +33,23 @@ int ModelRow(const CPatchData* d)
 } // namespace
 
 CStateDisplay::CStateDisplay(int tick, int left, int right, int bottom, QWidget* parent)
-    : QWidget(parent), m_backing(this), m_nTick(tick), m_nLeft(left), m_nRightMargin(right), m_nBottomMargin(bottom)
+    : QWidget(parent), m_backing(this), m_nTick(tick), m_nLeftMargin(left), m_nLeft(left), m_nRightMargin(right),
+      m_nBottomMargin(bottom)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_backing.SetRenderer([this](CDC& dc) { DrawFrame(dc); });
+}
+
+int CStateDisplay::LabelledLeft() const
+{
+    // The labels end kLabelGap pixels left of the plot, in the font the picture is drawn in.
+    const QFontMetrics metrics{QFont()};
+    int widest = 0;
+    for (const auto& row : kLabels)
+        for (const char* label : row)
+            if (label)
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(label)));
+    return std::max(m_nLeftMargin, widest + kLabelGap + 2);
 }
 
 int CStateDisplay::Rows() const
@@ -65,6 +81,7 @@ void CStateDisplay::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_backing.Resize(size());
     m_nWidth = width();
+    m_nLeft = LabelledLeft();
     const int h = height() - m_nBottomMargin;
     m_nRight = m_nWidth - m_nRightMargin;
     m_nBottom = h;
@@ -143,10 +160,10 @@ void CStateDisplay::DrawFrame(CDC& dc)
     dc.SetTextAlign(TA_CENTER | TA_TOP);
     dc.TextOut(m_nRight, m_nBottom + 7, QStringLiteral("30 ms"));
     dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
-    dc.TextOut(m_nLeft - 6, (m_nShutY + m_nOpenY) / 2 + 8, QStringLiteral("cond"));
+    dc.TextOut(m_nLeft - kLabelGap, (m_nShutY + m_nOpenY) / 2 + 8, QStringLiteral("cond"));
     const int row = ModelRow(m_pData);
     for (int k = 0; k < Rows(); ++k)
-        dc.TextOut(m_nLeft - 6, (m_levelY[k] + m_levelY[k + 1]) / 2 + 8, QString::fromLatin1(kLabels[row][k]));
+        dc.TextOut(m_nLeft - kLabelGap, (m_levelY[k] + m_levelY[k + 1]) / 2 + 8, QString::fromLatin1(kLabels[row][k]));
     dc.SelectObject(old);
     DrawGrid(dc);
 }

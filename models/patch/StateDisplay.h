@@ -28,6 +28,7 @@ public:
     int LevelY(int i) const { return m_levelY[i]; }
     int ConductanceY(bool open) const { return open ? m_nOpenY : m_nShutY; }
     double PixelsPerSample() const { return m_dPixelsPerSample; }
+    int PlotLeft() const { return m_nLeft; }
     int SamplesPerScreen() const;
     CBackingImage& Backing() { return m_backing; }
 
@@ -49,8 +50,12 @@ private:
 
     const CPatchData* m_pData = nullptr; // not owned
     CBackingImage m_backing;
+    // The left margin, widened to hold the widest row label of any scheme.
+    int LabelledLeft() const;
+
     const int m_nTick;
-    const int m_nLeft;
+    const int m_nLeftMargin;
+    int m_nLeft;
     const int m_nRightMargin;
     const int m_nBottomMargin;
     int m_nWidth = 0;

@@ -144,6 +144,15 @@ void CWilCowResults::OnInitialUpdate()
         return;
     CreateWCAxes();
     MakeCopyMenu();
+    // The scope's own buttons on the bar, once the view's tooltip is made.
+    const std::pair<int, const char*> scopeTips[] = {
+        {IDC_TRACES, "Show/hide axes and traces, set axis size"},
+        {IDC_SWEEP_COUNT, "Shows the number of sweeps superimposed on the screen (read only)"},
+        {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
+    };
+    for (const auto& [id, tip] : scopeTips)
+        if (QWidget* w = GetDlgItem(this, id))
+            AddToolTip(w, QString::fromUtf8(tip));
     OnUpdate(0);
 }
 
@@ -196,6 +205,7 @@ void CWilCowResults::OnUpdate(int hint)
         return;
     case WC_HINT_TIME_UNITS:
         UpdateTimeAxisLabels();
+        WriteControls(); // the window's edits in the new unit
         WriteForm();
         update();
         return;

@@ -101,6 +101,12 @@ void CWilCowUnit::GetMargins(int& top, int& bottom, int& left, int& right) const
     top = bottom = left = right = UnitSize();
 }
 
+CPoint CWilCowUnit::GetCentre() const
+{
+    const int s = UnitSize();
+    return CPoint(m_nKind == WC_KIND_EI ? x + s / 2 + s : x + s, y + s / 2);
+}
+
 void CWilCowUnit::MoveCentreTo(int cx, int cy)
 {
     const int s = UnitSize();

@@ -53,6 +53,9 @@ public:
     // With the number written above it.
     CRect GetDrawRect() const override;
     void GetMargins(int& top, int& bottom, int& left, int& right) const override;
+    // The centre is the point MoveCentreTo places: the middle of an E+I unit, the circle
+    // of an E-only or I-only one, so that snapping a snapped unit leaves it where it is.
+    CPoint GetCentre() const override;
     void MoveCentreTo(int cx, int cy) override;
 
     CPoint GetEAnchor() const;

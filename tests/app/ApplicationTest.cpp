@@ -24,8 +24,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -296,12 +298,18 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         QPointer<CBaseResults> oldResults = app->GetResultsView();
         const QString oldTypes = QString::fromLatin1(typeid(*oldSetup).name()) + typeid(*oldResults).name();
 
+        // The old model's readout and elapsed time do not stay on the status bar.
+        Frame()->SetPaneText(1, QStringLiteral("old readout"));
+        Frame()->SetPaneText(2, QStringLiteral("old elapsed"));
+
         QAction* item = MenuItem(models[m].command);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
         FlushDeletes();
 
+        EXPECT_NE(Frame()->StatusPane(1)->text(), QStringLiteral("old readout"));
+        EXPECT_NE(Frame()->StatusPane(2)->text(), QStringLiteral("old elapsed"));
         EXPECT_EQ(ModelIndex, m);
         EXPECT_STREQ(Data()->GetRuntimeClass()->m_lpszClassName, models[m].dataClass);
         EXPECT_EQ(Data()->m_nLayoutWidth, 200);
@@ -572,19 +580,37 @@ TEST_F(ApplicationTest, AStepRunsOnlyWhileRunning)
     EXPECT_EQ(view->m_nRedraws, 0);
 }
 
-TEST_F(ApplicationTest, TheGoldmanStepThrottlesStepsAndRedrawsAndWantsMore)
+// The Goldman model takes one step, and its chart one new point, per displayed frame,
+// and wants no idle time in between: the 1000-point history takes many seconds to fill,
+// and the processor rests between frames.
+TEST_F(ApplicationTest, TheGoldmanModelStepsOncePerDisplayedFrameAndRestsBetween)
 {
     ASSERT_TRUE(Start(2));
     auto* data = static_cast<CGoldmanData*>(Data());
     auto* view = static_cast<CGoldmanResults*>(app->GetResultsView());
-    data->m_nSlowDown = 9;
     data->m_Vm = 12.5; // a value no step has appended yet
     RunState = RUN_RUNNING;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(app->OnIdle(1 + i));
-    EXPECT_EQ(std::count(data->m_VmHistory.begin(), data->m_VmHistory.end(), 12.5f), 3);
-    EXPECT_EQ(view->m_nRedraws, 3);
-    EXPECT_EQ(ui.sleeps, (std::vector<int>{3, 3, 3}));
+    const long before = view->m_nSteps;
+    EXPECT_FALSE(app->OnIdle(1)); // a step, then nothing wanted until the next frame
+    EXPECT_EQ(view->m_nSteps, before + 1);
+    EXPECT_FALSE(app->OnIdle(2)); // asked again at once: no step
+    EXPECT_FALSE(app->OnIdle(3));
+    EXPECT_EQ(view->m_nSteps, before + 1);
+    EXPECT_EQ(std::count(data->m_VmHistory.begin(), data->m_VmHistory.end(), 12.5f), 1);
+    EXPECT_EQ(RunState, RUN_RUNNING);
+
+    // The event loop until ten more steps: the frame's timer brings each next one, never
+    // more than one a frame however idle the loop is.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    QElapsedTimer clock;
+    clock.start();
+    while (view->m_nSteps - before - 1 < 10 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double frames = double(clock.elapsed()) * hz / 1000.0;
+    const long steps = view->m_nSteps - before - 1;
+    EXPECT_EQ(steps, 10); // it goes on by itself
+    EXPECT_LE(steps, long(frames) + 1);
     EXPECT_EQ(RunState, RUN_RUNNING);
 }
 

@@ -105,6 +105,8 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3, "", false},
         {4, "&Configure view...|&Set puzzle|-|", false},
+        {5, "Phase plot|Timing|Settling time|Integration|-|&Configure view...|&Set puzzle|Surface scaling helper|-|",
+         false},
         {6, "Phase plot|Timing|Settling time|Same scale|-|&Configure view...|&Set puzzle|-|", false},
     };
     for (const auto& c : cases) {
@@ -119,6 +121,35 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         for (const MenuItem& item : def.popups[0].items)
             vantrell = vantrell || item.text == QStringLiteral("Export in Vantrell format");
         EXPECT_EQ(vantrell, c.vantrell);
+    }
+}
+
+// Every model whose results view is a scope offers its cursors and trace labels in "View",
+// with the same items as the Hodgkin-Huxley model's.
+TEST(MainFrame, EveryScopeModelsViewMenuHoldsCursorsAndTraceIds)
+{
+    const auto viewPopup = [](int model) -> const MenuItem& {
+        const MenuDef& def = ModelMenu(model);
+        for (const MenuItem& popup : def.popups)
+            if (QString(popup.text).remove(u'&') == QStringLiteral("View"))
+                return popup;
+        return def.popups.front();
+    };
+    const auto subItems = [](const MenuItem& popup, const QString& name) {
+        QStringList texts;
+        for (const MenuItem& item : popup.items)
+            if (item.text == name)
+                for (const MenuItem& sub : item.items)
+                    texts << (sub.IsSeparator() ? QStringLiteral("-") : sub.text);
+        return texts;
+    };
+    const QStringList cursors = subItems(viewPopup(0), QStringLiteral("Cursors"));
+    ASSERT_FALSE(cursors.isEmpty());
+    for (int model : {2, 3, 5, 6}) {
+        SCOPED_TRACE(model);
+        EXPECT_EQ(subItems(viewPopup(model), QStringLiteral("Cursors")), cursors);
+        EXPECT_EQ(subItems(viewPopup(model), QStringLiteral("Trace ID")),
+                  (QStringList{QStringLiteral("Show"), QStringLiteral("Align"), QStringLiteral("Reset Positions")}));
     }
 }
 

@@ -445,6 +445,46 @@ TEST_F(InstantFreqTest, AdvancedHHWithTheAdaptiveStep)
     EXPECT_EQ(w->DetectEvents(0, 0, 0.0f), (TimingEvents{{50, 60}, {175, 185}, {350, 360}, {600, 610}}));
 }
 
+// Opened on a finished run, the window shows the latest sweep, and the threshold line lies
+// at the threshold at once, so that the repaint the window asks for draws it there.
+TEST_F(InstantFreqTest, OpenedOnAFinishedRunItShowsTheLatestSweepAndItsThresholdLine)
+{
+    Record(2);
+    CInstantFreq* w = Open(CTimingSources{nullptr, nullptr, &wilCow});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->m_nSweep, 1);
+    EXPECT_EQ(Text(w, CInstantFreq::IDC_SWEEP), QStringLiteral("2"));
+    const CVertAxis& axis = Data().m_axes[1]; // unit 0 E, N1's trace
+    ASSERT_EQ(view.m_thresholdLines.GetSize(), 1);
+    const int lineY = axis.ValueToPixel(0.25f) + axis.m_nPixelOffset;
+    EXPECT_EQ(view.m_thresholdLines.GetAt(0)->y + 3, lineY);
+    // The rectangle the window repaints holds the line across the frame.
+    const CRect repainted = view.m_thresholdLines.GetBoundingRect();
+    EXPECT_LE(repainted.top, lineY);
+    EXPECT_GE(repainted.bottom, lineY);
+    EXPECT_LE(repainted.left, view.m_rcFrame.left + 1);
+    EXPECT_GE(repainted.right, view.m_rcFrame.right - 1);
+    EXPECT_FALSE(w->m_x.empty()); // and analysed
+}
+
+// The accuracy notice of the adaptive step comes once a window, not at each analysis or
+// each drag of a threshold line.
+TEST_F(InstantFreqTest, TheAdaptiveStepsAccuracyNoticeComesOnceAWindow)
+{
+    advHH.adaptive = true;
+    for (int i = 0; i < 1500; ++i)
+        advHH.times.push_back(0.1f * i);
+    ExpectNotice();
+    CInstantFreq* w = Open(CTimingSources{nullptr, &advHH, nullptr});
+    ASSERT_TRUE(w);
+    ASSERT_EQ(notices.size(), 1);
+    for (int i = 0; i < 3; ++i) {
+        w->Analyse();
+        w->OnThresholdLineMoved(0, view.m_thresholdLines.GetAt(0)->y + 3 + i);
+    }
+    EXPECT_EQ(notices.size(), 1);
+}
+
 TEST_F(InstantFreqTest, ZoomToADraggedBandAndBack)
 {
     CInstantFreq* w = OpenNetwork();

@@ -10,6 +10,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
+#include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 #include "tooltip/RichToolTip.h"
@@ -238,6 +239,43 @@ TEST_F(NetworkSpikeFreqTest, GraphDrawsBarsInTheirSlotsAndNothingAboveTheTop)
     MoveOver(dlg, QPoint(5, 40));
     EXPECT_TRUE(GetDlgItemText(dlg, CNetworkSpikeFreqDlg::IDC_NEURON_AT).isEmpty());
     EXPECT_TRUE(GetDlgItemText(dlg, CNetworkSpikeFreqDlg::IDC_FREQ_AT).isEmpty());
+}
+
+// Pointing at a bar reads the bar's own rate, 12 Hz for 3 spikes in 0.25 s, though a pixel
+// of the graph spans more than a hertz; off the bar, the height under the pointer.
+TEST_F(NetworkSpikeFreqTest, PointingAtABarReadsItsOwnRate)
+{
+    CNetworkData& d = Data();
+    d.AddNeuron(400, 100);
+    d.m_fFreqValue = 200.0f; // about 2.2 Hz a pixel in a 90-pixel graph
+    CNetworkSpikeFreqDlg* dlg = Open();
+    dlg->UpdateGraph({12.0f});
+    Graph(dlg, 200, 90);
+    const SpikeFreqGeometry g = dlg->Geometry();
+    int x0 = 0, x1 = 0, y = 0;
+    ASSERT_TRUE(g.BarLine(0, 12.0f, x0, x1, y));
+    for (int dy : {-1, 0, 1, 2}) {
+        MoveOver(dlg, QPoint((x0 + x1) / 2, y + dy));
+        EXPECT_EQ(GetDlgItemText(dlg, CNetworkSpikeFreqDlg::IDC_FREQ_AT), QStringLiteral("12.000")) << dy;
+    }
+    MoveOver(dlg, QPoint((x0 + x1) / 2, y - 20));
+    EXPECT_EQ(GetDlgItemText(dlg, CNetworkSpikeFreqDlg::IDC_FREQ_AT),
+              FormatC("%.3f", (g.rect.bottom - (y - 20)) / g.pixelsPerHz));
+}
+
+// The button itself puts the graph on the clipboard as a picture.
+TEST_F(NetworkSpikeFreqTest, TheCopyButtonPutsTheGraphOnTheClipboard)
+{
+    Data().AddNeuron(400, 100);
+    CNetworkSpikeFreqDlg* dlg = Open();
+    dlg->UpdateGraph({12.0f});
+    Graph(dlg, 200, 90);
+    QGuiApplication::clipboard()->clear();
+    GetDlgItemAs<QToolButton>(dlg, CNetworkSpikeFreqDlg::IDC_COPY)->click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_GE(copied.width(), dlg->GraphWindow()->width());
+    EXPECT_GE(copied.height(), dlg->GraphWindow()->height());
 }
 
 TEST_F(NetworkSpikeFreqTest, UnusableListFallsBackToNeuronOneAndAnEmptyListShowsNothing)

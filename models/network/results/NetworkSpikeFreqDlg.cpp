@@ -437,8 +437,15 @@ void CNetworkSpikeFreqDlg::ShowReadout(CPoint p)
     const SpikeFreqGeometry g = Geometry();
     const int slot = g.SlotAt(p);
     const bool inside = slot >= 0 && g.pixelsPerHz > 0;
+    double hz = inside ? (g.rect.bottom - p.y) / g.pixelsPerHz : 0.0;
+    // On a bar (its 3-pixel line and a pixel either side) the bar's own rate: a pixel of
+    // height is more than a hertz on a tall scale.
+    int x0 = 0, x1 = 0, y = 0;
+    if (inside && size_t(slot) < m_freqs.size() && g.BarLine(slot, m_freqs[size_t(slot)], x0, x1, y) &&
+        std::abs(p.y - y) <= 2)
+        hz = m_freqs[size_t(slot)];
     SetDlgItemText(IDC_NEURON_AT, inside ? QString::number(m_monitored[size_t(slot)] + 1) : QString());
-    SetDlgItemText(IDC_FREQ_AT, inside ? FormatC("%.3f", (g.rect.bottom - p.y) / g.pixelsPerHz) : QString());
+    SetDlgItemText(IDC_FREQ_AT, inside ? FormatC("%.3f", hz) : QString());
 }
 
 // ---- Commands ----

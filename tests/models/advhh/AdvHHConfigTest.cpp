@@ -48,6 +48,30 @@ TEST_F(AdvHHConfigTest, WithoutTheClampChoiceOnlyTheSelectedModeShows)
     EXPECT_EQ(Data().Switch(CAdvHHData::SW_SELECTED_MODE_ONLY), 1);
 }
 
+// Each radio group shows its own choice: the channel options' radio does not take the
+// check from the clamp parameters' one.
+TEST_F(AdvHHConfigTest, AFreshModelOpensWithOneRadioOfEachGroupChecked)
+{
+    const auto checked = [](CDialog& dlg, int id) {
+        return static_cast<QRadioButton*>(dlg.GetDlgItem(id))->isChecked();
+    };
+    Configure([&](CDialog& dlg) {
+        EXPECT_TRUE(checked(dlg, Config::IDC_BOTH_MODES));
+        EXPECT_FALSE(checked(dlg, Config::IDC_BOTH_MODES + 1));
+        EXPECT_TRUE(checked(dlg, Config::IDC_CHANNELS_FULL));
+        // Choosing in one group leaves the other as it was.
+        Click(dlg, Config::IDC_CHANNELS_FULL + 2);
+        EXPECT_TRUE(checked(dlg, Config::IDC_BOTH_MODES));
+        Click(dlg, Config::IDC_BOTH_MODES + 1);
+        EXPECT_TRUE(checked(dlg, Config::IDC_CHANNELS_FULL + 2));
+        EXPECT_FALSE(checked(dlg, Config::IDC_BOTH_MODES));
+        dlg.ClickButton(IDOK);
+        return IDOK;
+    });
+    EXPECT_EQ(Data().Switch(CAdvHHData::SW_SELECTED_MODE_ONLY), 1);
+    EXPECT_EQ(Data().Switch(CAdvHHData::SW_CHANNEL_OPTIONS), 2);
+}
+
 TEST_F(AdvHHConfigTest, DefaultScalesChangeOnlyTheClampModeInForce)
 {
     CAdvHHData& d = Data();

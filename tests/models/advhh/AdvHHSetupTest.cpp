@@ -4,6 +4,7 @@
 #include "AdvHHSetupFixture.h"
 
 #include "controls/NumericEditWithSpin.h"
+#include "controls/SizeNorm.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
 #include "models/advhh/AdvHHDrugs.h"
@@ -281,6 +282,30 @@ TEST(AdvHHPassiveValues, ASphereOfFiftyMicrometresHasTheTextbookValues)
     const PassiveDerived none = ComputePassiveDerived(50, 0, 1.0);
     EXPECT_EQ(none.resistance_MOhm, 0);
     EXPECT_EQ(none.tau_ms, 0);
+}
+
+// Options > "Surface scaling helper" opens the helper on the neuron's diameter, checked
+// while it is open, and closes it again.
+TEST_F(AdvHHSetupTest, TheSurfaceScalingCommandTogglesTheHelperOnTheNeuronsDiameter)
+{
+    const auto checked = [this] {
+        CCmdUI ui(CAdvHHSetup::ID_SURFACE_SCALING);
+        EXPECT_TRUE(view.OnCmdMsg(CAdvHHSetup::ID_SURFACE_SCALING, &ui));
+        return ui.m_nCheck == 1;
+    };
+    Data().m_neuron.m_dDiameter = 20;
+    EXPECT_FALSE(checked());
+    view.OnCmdMsg(CAdvHHSetup::ID_SURFACE_SCALING, nullptr);
+    CSizeNorm* helper = view.SurfaceScalingHelper();
+    ASSERT_TRUE(helper);
+    EXPECT_TRUE(helper->isVisible());
+    EXPECT_EQ(helper->windowTitle(), QStringLiteral("Spherical Surface Scaling Helper"));
+    EXPECT_EQ(helper->m_dDiameter, 20);
+    EXPECT_TRUE(checked());
+    view.OnCmdMsg(CAdvHHSetup::ID_SURFACE_SCALING, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view.SurfaceScalingHelper());
+    EXPECT_FALSE(checked());
 }
 
 TEST_F(AdvHHSetupTest, PassiveDialogTogglesShowsDerivedValuesAndRevertsToItsSnapshot)

@@ -96,6 +96,32 @@ TEST_F(GoldmanResultsTest, MeasurePausesAndDisablesPauseAndClosingRestoresBoth)
     EXPECT_TRUE(pause->isEnabled());
 }
 
+// The measurement window's cursors show on the chart as soon as it opens, and the blue
+// one as soon as "2 cursors" is ticked, before any drag.
+TEST_F(GoldmanResultsTest, TheMeasureCursorsShowAsSoonAsTheyAreMade)
+{
+    services.measureWindow = [](CBaseResults* owner) { return CreateMeasureGrid(owner).release(); };
+    QCoreApplication::processEvents();
+    const auto lineAt = [this](int x, QRgb colour) {
+        const QImage picture = results->grab().toImage();
+        int hits = 0;
+        for (int y = results->m_rcChart.top + 1; y < results->m_rcChart.bottom; ++y)
+            hits += picture.pixel(x, y) == colour ? 1 : 0;
+        return hits > results->m_rcChart.Height() / 2;
+    };
+    ResultsButton(CBaseResults::IDC_MEASURE)->click();
+    auto* window = static_cast<CMeasureGrid*>(results->MeasureWindow());
+    ASSERT_TRUE(window);
+    ASSERT_EQ(results->m_measureCursors.GetSize(), 1);
+    const int red = results->m_measureCursors.GetAt(0)->x + 3;
+    EXPECT_TRUE(lineAt(red, qRgb(255, 0, 0)));
+
+    static_cast<QAbstractButton*>(window->GetDlgItem(CMeasureGrid::IDC_TWO_CURSORS))->click();
+    ASSERT_EQ(results->m_measureCursors.GetSize(), 2);
+    const int blue = results->m_measureCursors.GetAt(1)->x + 3;
+    EXPECT_TRUE(lineAt(blue, qRgb(0, 0, 255)));
+}
+
 TEST_F(GoldmanResultsTest, MeasuringWhilePausedLeavesTheRunPaused)
 {
     ResultsButton(CGoldmanResults::IDC_PAUSE)->click();

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -172,6 +173,31 @@ TEST_F(PatchSetupTest, TheOpenShutRadiosSetTheFlagsAndMarkTheDocument)
     for (int s = 0; s < 5; ++s)
         EXPECT_EQ(Data().m_generalOpen[s], expected[s]);
     EXPECT_TRUE(doc.modified);
+}
+
+// The results view's cartoon of the general scheme follows the open and shut choices made
+// on the setup view: a state made open is drawn hollow, one made shut solid.
+TEST_F(PatchSetupTest, TheResultsCartoonFollowsTheOpenShutChoices)
+{
+    AddResults();
+    Data().m_nModelType = PatchParams::GENERAL;
+    Data().m_bAutoRun = 0; // no run to draw the cartoon anew
+    doc.UpdateAllViews(0);
+    results->show();
+    QCoreApplication::processEvents();
+    CCartoonWnd* cartoon = results->Cartoon(PatchParams::GENERAL);
+    // Beside state 2's and state 5's centres, where no transition's line runs.
+    const auto at = [cartoon](double x, double y) {
+        cartoon->grab();
+        return cartoon->Picture().pixelColor(int(x * cartoon->width() / 72.0), int(y * cartoon->height() / 60.0));
+    };
+    EXPECT_EQ(at(60, 25), QColor(0, 0, 255));   // state 2 shut: solid
+    EXPECT_EQ(at(12.5, 25), QColor(Qt::white)); // state 5 open: hollow
+    CPatchPane* pane = setup->Pane(PatchParams::GENERAL);
+    Button(pane, CPatchPane::IDC_GENERAL_OPEN1 + 2 * 1)->click();     // state 2 open
+    Button(pane, CPatchPane::IDC_GENERAL_OPEN1 + 2 * 4 + 1)->click(); // state 5 shut
+    EXPECT_EQ(at(60, 25), QColor(Qt::white));
+    EXPECT_EQ(at(12.5, 25), QColor(0, 0, 255));
 }
 
 TEST_F(PatchSetupTest, TheModelRadiosShowOnePaneAndAreLockedWhileARunIsGoingOrPaused)

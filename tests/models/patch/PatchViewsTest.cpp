@@ -17,8 +17,11 @@
 #include "platform/ScriptedServices.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -285,7 +288,10 @@ TEST(StateDisplay, PlotsOneRasterColumnPerSampleAndWrapsEvery30Ms)
     display.show();
     display.grab();
     EXPECT_EQ(display.SamplesPerScreen(), 30);
-    EXPECT_DOUBLE_EQ(display.PixelsPerSample(), 280.0 / 30.0);
+    // The plot starts 70 pixels in, or further when the row labels need more room.
+    const int left = display.PlotLeft();
+    EXPECT_GE(left, 70);
+    EXPECT_DOUBLE_EQ(display.PixelsPerSample(), (350.0 - left) / 30.0);
     // h = 200: shut at 54, open at 25; levels from 196 up in steps of (200 - 54 - 8) / 5.
     EXPECT_EQ(display.ConductanceY(false), 54);
     EXPECT_EQ(display.ConductanceY(true), 25);
@@ -295,11 +301,13 @@ TEST(StateDisplay, PlotsOneRasterColumnPerSampleAndWrapsEvery30Ms)
     display.PlotState(0, 0);
     // The samples are in the picture, not yet on the screen (a repaint would lose them).
     CDC& dc = *display.Backing().LiveDC();
-    // Sample 0: state 2 between levels 1 and 2 at x 70; sample 1: state 1 at x 79.
-    EXPECT_EQ(dc.GetPixel(70, (display.LevelY(1) + display.LevelY(2)) / 2), RGB(128, 128, 0));
-    EXPECT_EQ(dc.GetPixel(70, (display.LevelY(0) + display.LevelY(1)) / 2), RGB(255, 255, 255));
-    EXPECT_EQ(dc.GetPixel(79, (display.LevelY(0) + display.LevelY(1)) / 2), RGB(128, 128, 0));
-    EXPECT_EQ(dc.GetPixel(74, 25), RGB(255, 0, 0)); // open during sample 0
+    // Sample 0: state 2 between levels 1 and 2 at the plot's left; sample 1: state 1 a
+    // sample's width further.
+    const int second = left + int(std::lround(display.PixelsPerSample()));
+    EXPECT_EQ(dc.GetPixel(left, (display.LevelY(1) + display.LevelY(2)) / 2), RGB(128, 128, 0));
+    EXPECT_EQ(dc.GetPixel(left, (display.LevelY(0) + display.LevelY(1)) / 2), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(second, (display.LevelY(0) + display.LevelY(1)) / 2), RGB(128, 128, 0));
+    EXPECT_EQ(dc.GetPixel(left + 4, 25), RGB(255, 0, 0)); // open during sample 0
     for (int i = 0; i < 28; ++i)
         display.PlotState(0, 0);
     EXPECT_EQ(display.m_nColumn, 30);
@@ -311,6 +319,35 @@ TEST(StateDisplay, PlotsOneRasterColumnPerSampleAndWrapsEvery30Ms)
     d.m_showFlags[PatchParams::SHOW_GENERAL_GRAPH] = 0;
     display.PlotState(3, 1);
     EXPECT_EQ(display.m_nColumn, 1);
+}
+
+// The row labels of every scheme lie whole left of the plot, even in a large font: none
+// loses its first letters to the window's edge.
+TEST(StateDisplay, TheRowLabelsFitLeftOfThePlotInAnyFont)
+{
+    ScriptedUi ui;
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(18);
+    QApplication::setFont(large);
+    for (int type : {PatchParams::SIMPLE, PatchParams::AGONIST, PatchParams::ANTAGONIST, PatchParams::GENERAL}) {
+        SCOPED_TRACE(type);
+        CPatchData d;
+        d.m_nModelType = type;
+        CStateDisplay display(5, 70, 20, 25);
+        display.SetData(&d);
+        display.m_bVisible = 1;
+        display.resize(400, 225);
+        const QImage picture = display.grab().toImage();
+        int leftmostInk = picture.width();
+        for (int y = display.LevelY(3); y < display.LevelY(0); ++y)
+            for (int x = 0; x < display.PlotLeft() - 3; ++x)
+                if (picture.pixel(x, y) != qRgb(255, 255, 255))
+                    leftmostInk = std::min(leftmostInk, x);
+        EXPECT_GE(leftmostInk, 1);                      // nothing cut at the edge
+        EXPECT_LT(leftmostInk, display.PlotLeft() - 6); // and the labels are there
+    }
+    QApplication::setFont(before);
 }
 
 // ---- Cartoons ----

@@ -11,6 +11,7 @@
 #include "models/wilcow/WilCowResults.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -297,14 +298,29 @@ TEST_F(WilCowResultsTest, ALongSettleShowsItsProgressAndCanBeCancelled)
 
 } // namespace
 
+// The scope's buttons on the results bar explain themselves like the model's own.
+TEST_F(WilCowResultsTest, TracesAndCopyHaveTheirTooltips)
+{
+    const CRichToolTip* tips = CRichToolTip::Of(&view);
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(tips->GetToolText(GetDlgItem(&view, CScopeView::IDC_TRACES)),
+              QStringLiteral("Show/hide axes and traces, set axis size"));
+    EXPECT_EQ(tips->GetToolText(GetDlgItem(&view, CScopeView::IDC_COPY)),
+              QStringLiteral("Copy the results as a bitmap, or as text through drop-down menu."));
+}
+
 TEST_F(WilCowResultsTest, TimeUnitsLabelAndMaxTimeFollowTheUnit)
 {
     Data().m_dMaxScrollTime = 1500.0;
-    for (const auto& [factor, label, maxTime] :
-         {std::tuple{1000, "Time units: s", 1.5}, std::tuple{1, "Time units: ms", 1500.0}}) {
+    Data().m_dWindowStart = 0.0;
+    Data().m_dWindowEnd = 200.0;
+    for (const auto& [factor, label, maxTime, windowEnd] :
+         {std::tuple{1000, "Time units: s", 1.5, 0.2}, std::tuple{1, "Time units: ms", 1500.0, 200.0}}) {
         Data().m_nTimeUnitFactor = factor;
         view.OnUpdate(WC_HINT_TIME_UNITS);
         EXPECT_EQ(GetDlgItemText(&view, CScopeView::IDC_TIME_UNITS), QString::fromUtf8(label));
         EXPECT_DOUBLE_EQ(GetDlgItemText(&view, CWilCowResults::IDC_MAX_TIME).toDouble(), maxTime);
+        // The window's edits at once, not at the next Start.
+        EXPECT_DOUBLE_EQ(GetDlgItemText(&view, CScopeView::IDC_WINDOW_END).toDouble(), windowEnd);
     }
 }

@@ -126,6 +126,32 @@ TEST_F(WilCowSetupTest, DraggingAnUnselectedUnitMovesItAndSnapsItWhenSnappingIsO
     EXPECT_EQ(Data().Unit(0).GetCentre(), CPoint(210, 110));
 }
 
+// A unit of any kind, snapped once, stays where it is when snapped again (after a file
+// is opened, or the grid spacing changes back), and its circle sits on the grid line.
+TEST_F(WilCowSetupTest, ASnappedUnitOfAnyKindStaysPutWhenSnappedAgain)
+{
+    Data().m_bSnapGrid = 1;
+    Data().m_nGridSpacing = 25;
+    for (int kind : {WC_KIND_EI, WC_KIND_E, WC_KIND_I}) {
+        SCOPED_TRACE(kind);
+        CWilCowUnit& unit = Data().Unit(0);
+        unit.m_nKind = kind;
+        unit.x = 90;
+        unit.y = 100;
+        view.SnapAllUnits();
+        const CPoint snapped(unit.x, unit.y);
+        const CPoint centre = unit.GetCentre();
+        EXPECT_EQ((centre.x - 10) % 25, 0);
+        EXPECT_EQ((centre.y - 10) % 25, 0);
+        if (kind != WC_KIND_EI) {
+            EXPECT_EQ(centre, unit.GetEAnchor()); // the one circle
+        }
+        for (int again = 0; again < 3; ++again)
+            view.SnapAllUnits();
+        EXPECT_EQ(CPoint(unit.x, unit.y), snapped);
+    }
+}
+
 TEST_F(WilCowSetupTest, AClickOrADragOfOnePixelSelectsAndMovesNothing)
 {
     Drag(QPoint(130, 115), QPoint(131, 116));
