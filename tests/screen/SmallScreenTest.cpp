@@ -40,6 +40,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDockWidget>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -246,7 +247,17 @@ TEST(SmallScreen, TheMainWindowFillsTheScreenAndStaysWithinIt)
         f.app.SwitchModel(model, QStringLiteral("default"));
         Settle();
         EXPECT_TRUE(available.contains(f.frame->frameGeometry()));
+        // Nor would a desktop's title bar and borders push it past the screen: the panes'
+        // forms scroll rather than holding the window taller.
+        EXPECT_LE(f.frame->minimumSizeHint().height(), available.height() - 48);
+        EXPECT_LE(f.frame->minimumSizeHint().width(), available.width() - 16);
     }
+    // The Wilson-Cowan form scrolls in its pane: a pane shorter than the form holds the
+    // window no taller (with a desktop's fonts it wanted 12 pixels more than the room).
+    auto* pane = f.frame->findChild<QDockWidget*>(QStringLiteral("WilCowControlPane"));
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->widget());
+    EXPECT_LT(pane->minimumSizeHint().height(), pane->widget()->sizeHint().height() / 2);
     const QString file = QStringLiteral(AXONETTA_TEST_FILES "/runner/wilcow-default.kvtm");
     for (int open = 0; open < 7; ++open) {
         SCOPED_TRACE(open);
