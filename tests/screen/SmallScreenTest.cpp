@@ -10,6 +10,7 @@
 #include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/UserEqnTrial.h"
+#include "modelbase/AppState.h"
 #include "models/advhh/AdvHHCompKinetics.h"
 #include "models/advhh/AdvHHConfig.h"
 #include "models/advhh/AdvHHData.h"
@@ -35,7 +36,6 @@
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowSetup.h"
 #include "models/wilcow/WilCowUnitProps.h"
-#include "modelbase/AppState.h"
 #include "platform/ScreenFit.h"
 
 #include <QAbstractButton>
@@ -67,9 +67,9 @@ void Settle()
 void ExpectFits(CDialog& dlg, const char* form)
 {
     SCOPED_TRACE(form);
-    EXPECT_TRUE(Available().contains(dlg.frameGeometry())) << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y()
-                                                           << " " << dlg.frameGeometry().width() << " x "
-                                                           << dlg.frameGeometry().height();
+    EXPECT_TRUE(Available().contains(dlg.frameGeometry()))
+        << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << " x "
+        << dlg.frameGeometry().height();
     const CScreenFit& fit = dlg.ScreenFit();
     if (!fit.IsScrolling())
         return;
@@ -221,8 +221,8 @@ TEST(SmallScreen, ADialogGrownBeyondTheScreenScrollsAndTheWheelMovesItsContent)
                      false);
     QApplication::sendEvent(&dlg, &down);
     EXPECT_EQ(far->pos(), before + QPoint(0, -30));
-    QWheelEvent across(at, dlg.mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
-                       Qt::NoScrollPhase, false);
+    QWheelEvent across(at, dlg.mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                       false);
     QApplication::sendEvent(&dlg, &across);
     EXPECT_EQ(far->pos(), before + QPoint(-30, -30));
     dlg.resize(400, 300);
