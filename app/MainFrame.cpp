@@ -11,6 +11,7 @@
 #include "modelbase/AxonettaData.h"
 #include "platform/Menu.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
@@ -67,6 +68,7 @@ CMainFrame::CMainFrame()
     scroller->setObjectName(QStringLiteral("MainScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    ScrollAcrossWithShift(scroller);
     m_pMainArea = new QWidget(scroller);
     m_pMainArea->setObjectName(QStringLiteral("MainArea"));
     auto* mainLayout = new QVBoxLayout(m_pMainArea);
@@ -278,10 +280,10 @@ void CMainFrame::OnResetWindowLayout()
     const QMargins shownFrame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                               outer.bottom() - inner.bottom());
     const QMargins frame = isVisible() && !shownFrame.isNull() ? shownFrame : QMargins(8, 40, 8, 8);
-    const QSize size = FitWindowSize(kDefaultSize, available, frame);
+    // The window takes the free area of its screen, whatever its size.
+    const QSize size = FitWindowSize(available.size(), available, frame);
     resize(size);
-    if (isVisible() && !available.contains(frameGeometry()))
-        move(available.topLeft());
+    move(available.topLeft());
     for (QDockWidget* pane : {static_cast<QDockWidget*>(m_wndResultsPane), static_cast<QDockWidget*>(m_wndNotesPane)}) {
         pane->setFloating(false);
         pane->show();

@@ -29,7 +29,8 @@ class CMainFrame : public QMainWindow, public CCmdTarget {
 public:
     enum { NOTES_PANE_ID = 327, RESULTS_PANE_ID = 329, IDR_MAINFRAME = 128 };
     static constexpr UINT kHelpIdBase = 0x20000;
-    // The default layout: the window's size and the panes' shares of it.
+    // The default layout: the panes' shares of this size; the window itself first takes the
+    // free area of its screen.
     static constexpr QSize kDefaultSize{1390, 810};
     static constexpr int kResultsWidth = 600, kResultsHeight = 400, kNotesHeight = 120;
     CMainFrame();

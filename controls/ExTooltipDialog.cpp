@@ -1,5 +1,7 @@
 #include "controls/ExTooltipDialog.h"
 
+#include "platform/ScreenFit.h"
+
 #include <QChildEvent>
 #include <QLayout>
 #include <QWidget>
@@ -75,9 +77,5 @@ void CExTooltipDialog::SettleOpeningSize()
 
 void CExTooltipDialog::FreezeLayout()
 {
-    if (!layout())
-        return;
-    layout()->activate();
-    layout()->setEnabled(false);
-    setMinimumSize(0, 0);
+    ::FreezeLayout(this);
 }

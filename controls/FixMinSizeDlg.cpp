@@ -1,6 +1,7 @@
 #include "controls/FixMinSizeDlg.h"
 
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 
 #include <QResizeEvent>
 #include <QSizeGrip>
@@ -9,6 +10,7 @@ CFixMinSizeDlg::CFixMinSizeDlg(int templateId, QWidget* parent)
     : CExTooltipDialog(templateId, parent), m_SizeBox(new QSizeGrip(this))
 {
     SetDlgCtrlID(m_SizeBox, IDC_SIZEBOX);
+    MarkWindowFurniture(m_SizeBox);
 }
 
 bool CFixMinSizeDlg::OnInitDialog()

@@ -1,5 +1,7 @@
 #include "controls/ScrollableDlg.h"
 
+#include "platform/ScreenFit.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -17,6 +19,7 @@ CScrollableDlg::CScrollableDlg(int templateId, QWidget* parent)
       m_pVertBar(new QScrollBar(Qt::Vertical, this))
 {
     for (QScrollBar* bar : {m_pHorzBar, m_pVertBar}) {
+        MarkWindowFurniture(bar);
         bar->setSingleStep(kLinePixels);
         bar->setRange(0, 0);
         bar->setEnabled(false);
@@ -143,12 +146,7 @@ void CScrollableDlg::wheelEvent(QWheelEvent* event)
 
 void CScrollableDlg::ScrollChildren(int dx, int dy)
 {
-    if (dx == 0 && dy == 0)
-        return;
-    const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children)
-        if (child != m_pHorzBar && child != m_pVertBar && !child->isWindow())
-            child->move(child->pos() + QPoint(dx, dy));
+    MoveContent(this, QPoint(dx, dy));
 }
 
 void CScrollableDlg::LayoutBars()

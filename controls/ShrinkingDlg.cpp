@@ -1,6 +1,7 @@
 #include "controls/ShrinkingDlg.h"
 
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ int CShrinkingDlg::SetExpanded(int expanded)
     const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         // The box that expands again must never be the one switched off.
-        if (child->isWindow() || child == check || child->geometry().intersects(markerRect))
+        if (child->isWindow() || child == check || IsWindowFurniture(child) || child->geometry().intersects(markerRect))
             continue;
         child->setEnabled(expanded != 0);
     }

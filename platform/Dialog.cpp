@@ -2,15 +2,19 @@
 
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 #include "platform/Ui.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QWheelEvent>
 #include <cmath>
 #include <limits>
 
-CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
+CDialog::CDialog(int templateId, QWidget* parent)
+    : QDialog(parent), m_templateId(templateId), m_pScreenFit(new CScreenFit(this))
 {
     // Stays a window of its own for control ids when embedded in a pane or another dialog.
     MarkDlgRoot(this);
@@ -91,6 +95,26 @@ void CDialog::reject()
 void CDialog::accept()
 {
     OnOK();
+}
+
+void CDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_pScreenFit->Shown();
+}
+
+void CDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_pScreenFit->Resized(event->size(), event->spontaneous());
+}
+
+void CDialog::wheelEvent(QWheelEvent* event)
+{
+    if (m_pScreenFit->Wheel(event))
+        event->accept();
+    else
+        QDialog::wheelEvent(event);
 }
 
 bool CDialog::UpdateData(bool saveAndValidate)

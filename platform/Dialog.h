@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class CDataExchange;
+class CScreenFit;
 
 class CDialog : public QDialog, public CCmdTarget, public CMessageTarget {
     Q_OBJECT
@@ -44,15 +45,22 @@ public:
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange* pDX);
 
+    // Keeps the dialog on its screen: one too large for it shrinks and scrolls.
+    const CScreenFit& ScreenFit() const { return *m_pScreenFit; }
+
 protected:
     // Buttons with ids run the command of that id; ids 1 and 2 end the dialog.
     void ConnectButtons();
     void done(int r) override;
     void reject() override;
     void accept() override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int m_templateId;
+    CScreenFit* m_pScreenFit; // a child of the dialog
     int m_endCode = IDCANCEL;
     bool m_ended = false;
     bool m_initialised = false;

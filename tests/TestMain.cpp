@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", AXONETTA_TEST_PLATFORM);
     // Offscreen tests run as CI runs them, without a display, whatever the shell has: so
     // no OpenGL, and the 3-D windows show why.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qunsetenv("DISPLAY");
     QApplication app(argc, argv);
     UseCLocaleForNumbers();

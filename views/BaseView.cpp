@@ -13,6 +13,7 @@
 #include "platform/AppServices.h"
 #include "platform/Controls.h"
 #include "platform/SafeLink.h"
+#include "platform/ScreenFit.h"
 #include "platform/Ui.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
@@ -226,11 +227,15 @@ void CBaseView::ScrollToPosition(CPoint position)
 
 void CBaseView::wheelEvent(QWheelEvent* event)
 {
-    if (m_sizeTotal.cy <= height()) {
+    // Down, or across with Shift or a sideways wheel, where the form is larger than the view.
+    const bool across = m_sizeTotal.cx > width();
+    const bool down = m_sizeTotal.cy > height();
+    const QPoint pixels = WheelScrollPixels(event);
+    if ((!across || pixels.x() == 0) && (!down || pixels.y() == 0)) {
         QWidget::wheelEvent(event);
         return;
     }
-    ScrollToPosition(CPoint(m_ptScroll.x, m_ptScroll.y - event->angleDelta().y() / 4));
+    ScrollToPosition(CPoint(m_ptScroll.x + pixels.x(), m_ptScroll.y + pixels.y()));
 }
 
 void CBaseView::resizeEvent(QResizeEvent*)

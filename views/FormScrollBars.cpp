@@ -2,6 +2,8 @@
 
 #include "views/BaseView.h"
 
+#include "platform/ScreenFit.h"
+
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -50,11 +52,18 @@ void CFormScrollBars::Update(CSize form)
 
 bool CFormScrollBars::Wheel(QWheelEvent* event)
 {
-    QScrollBar* bar = m_pVertical->isVisibleTo(m_pView) ? m_pVertical : m_pHorizontal;
-    if (!bar->isVisibleTo(m_pView))
-        return false;
-    bar->setValue(bar->value() - event->angleDelta().y() / 4);
-    return true;
+    const bool across = m_pHorizontal->isVisibleTo(m_pView);
+    const bool down = m_pVertical->isVisibleTo(m_pView);
+    QPoint pixels = WheelScrollPixels(event);
+    // A form that scrolls only across takes the plain wheel across.
+    if (!down && pixels.x() == 0)
+        pixels = QPoint(pixels.y(), 0);
+    const bool used = (across && pixels.x() != 0) || (down && pixels.y() != 0);
+    if (across)
+        m_pHorizontal->setValue(m_pHorizontal->value() + pixels.x());
+    if (down)
+        m_pVertical->setValue(m_pVertical->value() + pixels.y());
+    return used;
 }
 
 void CFormScrollBars::Place()

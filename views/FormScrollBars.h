@@ -1,6 +1,7 @@
 // Scroll bars for a setup view whose form is larger than the view: each bar shows when
 // the form does not fit its direction (taking room from the other), scrolls the view's
-// form, and the wheel turns the vertical one (else the horizontal one).
+// form; the wheel turns the vertical one (else the horizontal one), Shift + wheel or a
+// sideways wheel the horizontal one.
 #pragma once
 
 #include "platform/Types.h"

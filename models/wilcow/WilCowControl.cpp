@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
@@ -665,7 +666,12 @@ CWilCowControlPane::CWilCowControlPane(CDocumentBase* doc, CWilCowSetup* view, Q
 {
     setObjectName(QStringLiteral("WilCowControlPane"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
-    setWidget(m_pDlg);
+    // On a short screen the form scrolls in its pane rather than making the window taller.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(m_pDlg);
+    setWidget(scroller);
     m_pDlg->InitDialog();
     resize(m_nTemplateWidth, 400);
 }

@@ -150,7 +150,7 @@ private:
     CNumericEditWithSpin* m_edits[kEdits] = {};
 };
 
-// The dockable pane that holds the form.
+// The dockable pane that holds the form, scrolled where the pane is smaller than it.
 class CWilCowControlPane : public QDockWidget {
     Q_OBJECT
 public:
@@ -159,6 +159,6 @@ public:
     int TemplateWidth() const { return m_nTemplateWidth; }
 
 private:
-    CWilCowControlDlg* m_pDlg; // a child
+    CWilCowControlDlg* m_pDlg; // a child of the pane's scroll area
     int m_nTemplateWidth;
 };

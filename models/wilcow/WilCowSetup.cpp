@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QCursor>
+#include <QHideEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <algorithm>
@@ -114,6 +115,19 @@ void CWilCowSetup::CreateControlPane()
         return;
     frame->addDockWidget(Qt::LeftDockWidgetArea, m_pControlPane);
     m_pControlPane->show();
+}
+
+// A view taken out of the main window (a model switch, a file opened) takes its pane out
+// at once: the next view's pane would dock beside it until this view is deleted, and the
+// window would grow for both.
+void CWilCowSetup::hideEvent(QHideEvent* event)
+{
+    CBaseSetup::hideEvent(event);
+    if (event->spontaneous() || GetDocument() || !m_pControlPane)
+        return;
+    if (auto* frame = qobject_cast<QMainWindow*>(m_pControlPane->parentWidget()))
+        frame->removeDockWidget(m_pControlPane);
+    m_pControlPane->hide();
 }
 
 CWilCowControlDlg* CWilCowSetup::ControlDlg() const

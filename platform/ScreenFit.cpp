@@ -1,0 +1,245 @@
+#include "platform/ScreenFit.h"
+
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+const char* const kFurniture = "windowFurniture";
+// A frame assumed until the desktop has drawn one: a title bar and thin borders.
+const QMargins kAssumedFrame(8, 40, 8, 8);
+
+int BarThickness(const QWidget* window)
+{
+    return window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+}
+} // namespace
+
+QMargins WindowFrameMargins(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins shown(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    return window->isVisible() && !shown.isNull() ? shown : kAssumedFrame;
+}
+
+QPoint WheelScrollPixels(const QWheelEvent* event)
+{
+    QPoint delta = event->angleDelta();
+    if (delta.x() == 0 && (event->modifiers() & Qt::ShiftModifier))
+        delta = QPoint(delta.y(), 0);
+    // A notch (120) scrolls 30 pixels; turning the wheel away scrolls towards the end.
+    return -delta / 4;
+}
+
+namespace {
+class ShiftWheelAcross : public QObject {
+public:
+    explicit ShiftWheelAcross(QAbstractScrollArea* area) : QObject(area), m_pArea(area) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->angleDelta().x() != 0 || !(wheel->modifiers() & Qt::ShiftModifier))
+            return false;
+        QScrollBar* across = m_pArea->horizontalScrollBar();
+        across->setValue(across->value() + WheelScrollPixels(wheel).x());
+        return true;
+    }
+
+private:
+    QAbstractScrollArea* m_pArea; // the owner; not owned
+};
+} // namespace
+
+void ScrollAcrossWithShift(QAbstractScrollArea* area)
+{
+    area->viewport()->installEventFilter(new ShiftWheelAcross(area));
+}
+
+void MarkWindowFurniture(QWidget* child)
+{
+    child->setProperty(kFurniture, true);
+}
+
+bool IsWindowFurniture(const QWidget* child)
+{
+    return child->property(kFurniture).toBool();
+}
+
+void MoveContent(QWidget* window, QPoint offset)
+{
+    if (offset.isNull())
+        return;
+    const auto children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        if (!child->isWindow() && !IsWindowFurniture(child))
+            child->move(child->pos() + offset);
+}
+
+void FreezeLayout(QWidget* window)
+{
+    QLayout* layout = window->layout();
+    if (!layout || !layout->isEnabled())
+        return;
+    layout->activate();
+    layout->setEnabled(false);
+    window->setMinimumSize(0, 0);
+}
+
+CScreenFit::CScreenFit(QWidget* window)
+    : QObject(window), m_pWindow(window), m_pHorizontal(new QScrollBar(Qt::Horizontal, window)),
+      m_pVertical(new QScrollBar(Qt::Vertical, window))
+{
+    for (QScrollBar* bar : {m_pHorizontal, m_pVertical}) {
+        MarkWindowFurniture(bar);
+        bar->setObjectName(QStringLiteral("ScreenFitBar"));
+        bar->setSingleStep(20);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this] { ScrollTo(QPoint(m_pHorizontal->value(), m_pVertical->value())); });
+    }
+}
+
+void CScreenFit::Shown()
+{
+    // A dialog placed inside another window (a pane's form) is that window's to fit.
+    if (!m_pWindow->isWindow())
+        return;
+    if (!m_bScrolling)
+        m_content = m_pWindow->size();
+    Fit();
+}
+
+void CScreenFit::Resized(QSize size, bool spontaneous)
+{
+    if (m_bFitting || !m_pWindow->isWindow())
+        return;
+    if (!spontaneous) {
+        // The program sized the window for its content.
+        ScrollTo(QPoint());
+        m_content = size;
+    } else if (!m_bScrolling) {
+        m_content = size;
+    }
+    // Sized by the user or the desktop while scrolling, the content stays and the bars follow.
+    Fit();
+}
+
+void CScreenFit::Fit()
+{
+    const QScreen* screen = m_pWindow->screen() ? m_pWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen || m_content.isEmpty())
+        return;
+    const QSize room = screen->availableGeometry().marginsRemoved(WindowFrameMargins(m_pWindow)).size();
+    const int bar = BarThickness(m_pWindow);
+    // Each bar takes room from the other direction.
+    bool down = m_content.height() > room.height();
+    const bool across = m_content.width() + (down ? bar : 0) > room.width();
+    down = m_content.height() + (across ? bar : 0) > room.height();
+    const bool scrolling = down || across;
+    if (!scrolling && !m_bScrolling) {
+        KeepOnScreen();
+        return;
+    }
+    QSize size = m_content;
+    if (scrolling) {
+        FreezeLayout(m_pWindow);
+        m_pWindow->setMinimumSize(m_pWindow->minimumSize().boundedTo(room));
+        // The window may be made smaller by the user, never larger than the room.
+        const QSize wanted(m_content.width() + (down ? bar : 0), m_content.height() + (across ? bar : 0));
+        size = m_pWindow->isVisible() && m_bScrolling ? m_pWindow->size().boundedTo(wanted) : wanted;
+        size = size.boundedTo(room);
+    } else {
+        ScrollTo(QPoint());
+    }
+    m_bScrolling = scrolling;
+    if (size != m_pWindow->size()) {
+        m_bFitting = true;
+        m_pWindow->resize(size);
+        m_bFitting = false;
+    }
+    m_pHorizontal->setVisible(across);
+    m_pVertical->setVisible(down);
+    UpdateBars();
+    KeepOnScreen();
+}
+
+void CScreenFit::UpdateBars()
+{
+    const int bar = BarThickness(m_pWindow);
+    const bool across = !m_pHorizontal->isHidden();
+    const bool down = !m_pVertical->isHidden();
+    const QSize client(m_pWindow->width() - (down ? bar : 0), m_pWindow->height() - (across ? bar : 0));
+    const auto setUp = [](QScrollBar* bar, bool shown, int content, int page) {
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, shown ? std::max(0, content - page) : 0);
+        bar->setPageStep(std::max(page, 1));
+    };
+    setUp(m_pHorizontal, across, m_content.width(), client.width());
+    setUp(m_pVertical, down, m_content.height(), client.height());
+    PlaceBars();
+    ScrollTo(QPoint(std::min(m_pos.x(), m_pHorizontal->maximum()), std::min(m_pos.y(), m_pVertical->maximum())));
+}
+
+void CScreenFit::ScrollTo(QPoint pos)
+{
+    const QPoint change = pos - m_pos;
+    m_pos = pos;
+    MoveContent(m_pWindow, -change);
+    const QSignalBlocker quietAcross(m_pHorizontal);
+    const QSignalBlocker quietDown(m_pVertical);
+    m_pHorizontal->setValue(pos.x());
+    m_pVertical->setValue(pos.y());
+}
+
+bool CScreenFit::Wheel(const QWheelEvent* event)
+{
+    if (!m_bScrolling)
+        return false;
+    const QPoint pixels = WheelScrollPixels(event);
+    m_pHorizontal->setValue(m_pHorizontal->value() + pixels.x());
+    m_pVertical->setValue(m_pVertical->value() + pixels.y());
+    return true;
+}
+
+void CScreenFit::PlaceBars()
+{
+    const int bar = BarThickness(m_pWindow);
+    const int w = m_pWindow->width();
+    const int h = m_pWindow->height();
+    const bool across = !m_pHorizontal->isHidden();
+    const bool down = !m_pVertical->isHidden();
+    m_pHorizontal->setGeometry(0, h - bar, w - (down ? bar : 0), bar);
+    m_pVertical->setGeometry(w - bar, 0, bar, h - (across ? bar : 0));
+    m_pHorizontal->raise();
+    m_pVertical->raise();
+}
+
+void CScreenFit::KeepOnScreen()
+{
+    const QScreen* screen = m_pWindow->screen();
+    if (!screen || !m_pWindow->isVisible())
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = WindowFrameMargins(m_pWindow);
+    const QRect outer = m_pWindow->geometry().marginsAdded(frame);
+    if (available.contains(outer))
+        return;
+    // The top left corner last, so that the title bar stays within reach.
+    QPoint topLeft = outer.topLeft();
+    topLeft.setX(std::max(available.left(), std::min(topLeft.x(), available.right() + 1 - outer.width())));
+    topLeft.setY(std::max(available.top(), std::min(topLeft.y(), available.bottom() + 1 - outer.height())));
+    m_pWindow->move(topLeft);
+}

@@ -1,0 +1,293 @@
+// On a 1366 x 768 screen every window of every model lies within the free area of the
+// screen when shown: dialogs too large for it shrink and scroll (with their graphs shown),
+// the main window takes the screen's size at its first start and keeps to it through
+// model switches and file opens, and the forms that scroll take Shift + wheel sideways.
+#include "app/AppFixture.h"
+
+#include "app/AxonettaDoc.h"
+#include "controls/ShrinkingDlg.h"
+#include "graphs/AdvHHIntraNa.h"
+#include "graphs/VoltDepChanProps.h"
+#include "membrane/AdvHHIntraCa.h"
+#include "membrane/UserEqnTrial.h"
+#include "modelbase/AppState.h"
+#include "models/advhh/AdvHHCompKinetics.h"
+#include "models/advhh/AdvHHConfig.h"
+#include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHDrugs.h"
+#include "models/advhh/AdvHHPassive.h"
+#include "models/advhh/AdvHHSetup.h"
+#include "models/advhh/AdvHHSpeed.h"
+#include "models/advhh/AdvHHTraces.h"
+#include "models/advhh/SynapseProps.h"
+#include "models/cable/CableConfig.h"
+#include "models/cable/CableData.h"
+#include "models/cable/CableTraceSetup.h"
+#include "models/goldman/GoldmanData.h"
+#include "models/goldman/GoldmanDialogs.h"
+#include "models/hh/HHData.h"
+#include "models/hh/HHDialogs.h"
+#include "models/hh/HHKinetics.h"
+#include "models/hh/HHTraceSetup.h"
+#include "models/patch/PatchData.h"
+#include "models/patch/PatchDialogs.h"
+#include "models/wilcow/WilCowConfig.h"
+#include "models/wilcow/WilCowCxDialogs.h"
+#include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowSetup.h"
+#include "models/wilcow/WilCowUnitProps.h"
+#include "platform/ScreenFit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QRect Available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The frame lies inside the free area, and scrolled to its end the content's far corner
+// comes into view.
+void ExpectFits(CDialog& dlg, const char* form)
+{
+    SCOPED_TRACE(form);
+    EXPECT_TRUE(Available().contains(dlg.frameGeometry()))
+        << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << " x "
+        << dlg.frameGeometry().height();
+    const CScreenFit& fit = dlg.ScreenFit();
+    if (!fit.IsScrolling())
+        return;
+    QScrollBar* across = fit.Horizontal();
+    QScrollBar* down = fit.Vertical();
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const int bar = dlg.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize client(dlg.width() - (down->isVisible() ? bar : 0), dlg.height() - (across->isVisible() ? bar : 0));
+    EXPECT_EQ(fit.ScrollPosition() + QPoint(client.width(), client.height()),
+              QPoint(fit.ContentSize().width(), fit.ContentSize().height()));
+    across->setValue(0);
+    down->setValue(0);
+}
+
+// Shows the dialog as the program does, then with its graph or second part when it has one.
+void ShowAndCheck(CDialog& dlg)
+{
+    SCOPED_TRACE(dlg.windowTitle().toStdString());
+    dlg.InitDialog();
+    dlg.show();
+    Settle();
+    ExpectFits(dlg, "as opened");
+    auto* expand = qobject_cast<QAbstractButton*>(dlg.GetDlgItem(CShrinkingDlg::IDC_EXPANDED));
+    if (!expand || !expand->isEnabled())
+        return;
+    if (!expand->isChecked()) {
+        expand->click();
+        Settle();
+    }
+    ExpectFits(dlg, "expanded");
+    expand->click();
+    Settle();
+    ExpectFits(dlg, "shrunk again");
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+}
+
+using DialogMaker = std::function<std::unique_ptr<CDialog>()>;
+
+template <class Dlg, class... Args> DialogMaker Make(Args&... args)
+{
+    return [&args...] { return std::make_unique<Dlg>(args...); };
+}
+
+TEST(SmallScreen, TheTestScreenIs1366By768)
+{
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+}
+
+TEST(SmallScreen, EveryModelsDialogsFitTheScreen)
+{
+    ScriptedUi ui;
+    CHHData hh;
+    CPatchData patch;
+    CCableData cable;
+    CGoldmanData goldman;
+    CAdvHHData advhh;
+    advhh.m_synapses[0].m_nShape = CSynapse::kDualExp;
+    advhh.m_neuron.m_nPumpType = 1;
+    CWilCowData wilcow;
+    bool editable = true;
+    int type = 0;
+    CHHResults* noHHResults = nullptr;
+    CAdvHHResults* noAdvHHResults = nullptr;
+    const DialogMaker makers[] = {
+        Make<CHHConfigSetup>(hh),
+        Make<CHHPuzzle>(hh),
+        [&] { return std::make_unique<CTraceSetupHH>(&hh, noHHResults); },
+        [&] { return std::make_unique<CHHKinetics>(&hh); },
+        Make<CPatchConfigView>(patch),
+        Make<CPatchHideShow>(patch),
+        Make<CCableConfig>(cable),
+        Make<CCablePuzzle>(cable),
+        [] { return std::make_unique<CCableTraceSetup>(); },
+        [] { return std::make_unique<CCableVoltVsDistTrace>(); },
+        Make<CGoldmanConfigSetup>(goldman),
+        Make<CGoldmanPuzzle>(goldman),
+        Make<CAdvHHSpeed>(advhh, editable),
+        Make<CAdvHHTraces>(advhh, noAdvHHResults, editable),
+        Make<CAdvHHConfig>(advhh),
+        Make<CAdvHHPuzzle>(advhh),
+        Make<CAdvHHCompKinetics>(advhh),
+        Make<CAdvHHDrugs>(advhh),
+        Make<CAdvHHPassive>(advhh.m_neuron, editable),
+        Make<CSynapseProps>(advhh, type),
+        Make<CAdvHHIntraNa>(advhh.m_neuron),
+        Make<CAdvHHIntraCa>(advhh.m_neuron),
+        Make<CWilCowConfig>(wilcow),
+        Make<CWilCowPuzzle>(wilcow),
+        Make<CWilCowCxWtDlg>(wilcow),
+        [] { return std::make_unique<CUserEqnTrial>(); },
+    };
+    for (const DialogMaker& make : makers) {
+        std::unique_ptr<CDialog> dlg = make();
+        ShowAndCheck(*dlg);
+    }
+}
+
+// The windows the issue named, opened from their views as a user opens them.
+TEST(SmallScreen, TheAdvancedHHEditorsAndTheWilsonCowanUnitWindowFitTheScreen)
+{
+    AppFixture f;
+    f.app.SwitchModel(5, QStringLiteral("default"));
+    Settle();
+    auto* setup = static_cast<CAdvHHSetup*>(f.app.GetSetupView());
+    ASSERT_TRUE(setup);
+    setup->OnChannelProps();
+    ASSERT_TRUE(setup->GetChannelEditor());
+    ShowAndCheck(*setup->GetChannelEditor());
+    setup->OnSynapseProps();
+    ASSERT_TRUE(setup->GetSynapseDialog());
+    ShowAndCheck(*setup->GetSynapseDialog());
+    setup->OnSodium();
+    ASSERT_TRUE(setup->GetSodiumDialog());
+    ShowAndCheck(*setup->GetSodiumDialog());
+
+    f.app.SwitchModel(6, QStringLiteral("default"));
+    Settle();
+    auto* wilcow = static_cast<CWilCowSetup*>(f.app.GetSetupView());
+    ASSERT_TRUE(wilcow);
+    auto* data = static_cast<CWilCowData*>(f.app.GetDocument()->m_pData.get());
+    ASSERT_GT(data->UnitCount(), 0);
+    wilcow->OpenUnitProps(0);
+    ASSERT_TRUE(wilcow->UnitProps());
+    ShowAndCheck(*wilcow->UnitProps());
+}
+
+// A dialog made larger while shown (its graph ticked on) keeps its title bar on the screen
+// and drops its bars when it fits again; the wheel scrolls it, Shift + wheel sideways.
+TEST(SmallScreen, ADialogGrownBeyondTheScreenScrollsAndTheWheelMovesItsContent)
+{
+    CDialog dlg(0);
+    auto* far = new QWidget(&dlg);
+    far->setGeometry(1500, 900, 20, 20);
+    dlg.resize(300, 200);
+    dlg.InitDialog();
+    dlg.show();
+    dlg.move(900, 500);
+    Settle();
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+    dlg.resize(1600, 1000);
+    Settle();
+    EXPECT_TRUE(dlg.ScreenFit().IsScrolling());
+    EXPECT_TRUE(Available().contains(dlg.frameGeometry()));
+    EXPECT_EQ(dlg.ScreenFit().ContentSize(), QSize(1600, 1000));
+    const QPoint before = far->pos();
+    const QPointF at(10, 10);
+    QWheelEvent down(at, dlg.mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(&dlg, &down);
+    EXPECT_EQ(far->pos(), before + QPoint(0, -30));
+    QWheelEvent across(at, dlg.mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                       false);
+    QApplication::sendEvent(&dlg, &across);
+    EXPECT_EQ(far->pos(), before + QPoint(-30, -30));
+    dlg.resize(400, 300);
+    Settle();
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+    EXPECT_EQ(far->pos(), before);
+    EXPECT_TRUE(dlg.ScreenFit().Vertical()->isHidden());
+}
+
+// The main window first fills the screen, and keeps within it whatever model it shows and
+// whatever file it opens (a Wilson-Cowan file opened on that model made it 1182 pixels tall).
+TEST(SmallScreen, TheMainWindowFillsTheScreenAndStaysWithinIt)
+{
+    AppFixture f;
+    Settle();
+    const QRect available = Available();
+    EXPECT_TRUE(available.contains(f.frame->frameGeometry()));
+    EXPECT_GE(f.frame->frameGeometry().width(), available.width() - 20);
+    EXPECT_GE(f.frame->frameGeometry().height(), available.height() - 50);
+    for (int model = 0; model < kModelCount; ++model) {
+        SCOPED_TRACE(model);
+        f.app.SwitchModel(model, QStringLiteral("default"));
+        Settle();
+        EXPECT_TRUE(available.contains(f.frame->frameGeometry()));
+        // Nor would a desktop's title bar and borders push it past the screen: the panes'
+        // forms scroll rather than holding the window taller.
+        EXPECT_LE(f.frame->minimumSizeHint().height(), available.height() - 48);
+        EXPECT_LE(f.frame->minimumSizeHint().width(), available.width() - 16);
+    }
+    // The Wilson-Cowan form scrolls in its pane: a pane shorter than the form holds the
+    // window no taller (with a desktop's fonts it wanted 12 pixels more than the room).
+    auto* pane = f.frame->findChild<QDockWidget*>(QStringLiteral("WilCowControlPane"));
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->widget());
+    EXPECT_LT(pane->minimumSizeHint().height(), pane->widget()->sizeHint().height() / 2);
+    const QString file = QStringLiteral(AXONETTA_TEST_FILES "/runner/wilcow-default.kvtm");
+    for (int open = 0; open < 7; ++open) {
+        SCOPED_TRACE(open);
+        ASSERT_TRUE(f.app.OpenDocumentFile(file));
+        Settle();
+        EXPECT_TRUE(available.contains(f.frame->frameGeometry()))
+            << f.frame->frameGeometry().width() << " x " << f.frame->frameGeometry().height();
+    }
+}
+
+// The advanced HH form is larger than the room the panes leave it: Shift + wheel scrolls it
+// sideways, the plain wheel down.
+TEST(SmallScreen, ShiftWheelScrollsTheAdvancedHHFormSideways)
+{
+    AppFixture f;
+    f.app.SwitchModel(5, QStringLiteral("default"));
+    Settle();
+    CBaseView* setup = f.app.GetSetupView();
+    ASSERT_TRUE(setup);
+    const CPoint start = setup->GetScrollPosition();
+    const QPointF at(20, 20);
+    QWheelEvent across(at, setup->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                       Qt::NoScrollPhase, false);
+    QApplication::sendEvent(setup, &across);
+    EXPECT_GT(setup->GetScrollPosition().x, start.x);
+    EXPECT_EQ(setup->GetScrollPosition().y, start.y);
+    QWheelEvent down(at, setup->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(setup, &down);
+    EXPECT_GT(setup->GetScrollPosition().y, start.y);
+}
+
+} // namespace
