@@ -78,6 +78,10 @@ struct BaseNeuronParams {
         double tau = 0;
     };
 
+    // The limits of the diameter's edit.
+    static constexpr double kMinDiameter = 1;
+    static constexpr double kMaxDiameter = 10000;
+
     double CalcSurfaceArea() const; // µm²
     double CalcVolume() const;      // µm³
 
@@ -204,6 +208,8 @@ public:
             StepIonPools(dt);
     }
     double CalcNaPumpCurrent();
+    // Tells the user that a step has given a value no trace can hold, and so has stopped.
+    static void ReportImpossiblePotential();
     void CompilePumpEquation();
     void ApplyRandomVariation();
     int HasVariedParameters() const;
