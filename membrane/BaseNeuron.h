@@ -27,6 +27,9 @@ extern std::int32_t ENaVariable;
 extern double ExtracellularNa; // mM
 extern double ExtracellularCa; // mM
 extern CNumericSpinProps ExtracellularCaSpinProps;
+// The limits of the extracellular Ca edits, which a neuron read must also keep to.
+constexpr double kMinExtracellularCa = 1e-5;
+constexpr double kMaxExtracellularCa = 1e8;
 
 // RT/F at 294 K (mV), its half for the divalent ion, F/RT (per mV) and Faraday's constant.
 constexpr double kRTOverF = 25.334959790239893;

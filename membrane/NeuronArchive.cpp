@@ -343,8 +343,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
             ECaVariable = f.Int();
             ENaVariable = f.Int();
             if (version >= 5) {
-                ExtracellularNa = f.Finite("extracellular Na");
-                ExtracellularCa = f.Finite("extracellular Ca");
+                ExtracellularNa = ReadWithinEdit(f, "extracellular Na", d.m_spinProps[kSpinGroupB]);
+                ExtracellularCa = f.Within("extracellular Ca", kMinExtracellularCa, kMaxExtracellularCa);
                 ReadOU(f, p.m_OU[0]);
             }
         });

@@ -128,7 +128,8 @@ int CSingleNeuron::Step(bool voltageClamp, bool noSynapses, double stimulus, dou
 int CSingleNeuron::FitsTraces() const
 {
     // Every other value of the step follows from these, or has been summed into them.
-    if (FitsSample(m_dV) && FitsSample(m_dTotalCurrent) && FitsSample(m_dCa) && FitsSample(m_dNa)) [[likely]]
+    if (FitsSample(m_dV) && FitsSample(m_dTotalCurrent) && FitsSample(m_dCa) && FitsSample(m_dNa) &&
+        FitsSample(m_dECa) && FitsSample(m_dENa)) [[likely]]
         return 1;
     ReportImpossiblePotential();
     return 0;

@@ -31,8 +31,8 @@ public:
     double m_dPumpFactor = 1.0;
 
 private:
-    // 1 when the potential, the total current and the ion concentrations fit trace
-    // samples; else tells the user and gives 0.
+    // 1 when the potential, the total current, the ion concentrations and their
+    // equilibrium potentials fit trace samples; else tells the user and gives 0.
     int FitsTraces() const;
     // The types active at run preparation, the only ones a step visits (not owned): one
     // made active later has not been prepared and joins at the next run.

@@ -39,12 +39,13 @@ QString RefusalText(const char* name, double value, double minimum, double maxim
 }
 
 // Each row's field set to each value in a fresh object, stored and read back into
-// another with read(bytes, into).
+// another with read(bytes, into); the program-wide values start from theirs each time.
 template <class T, class Read> void CheckRows(const std::vector<LimitRow<T>>& rows, Read read)
 {
     for (const LimitRow<T>& row : rows) {
         SCOPED_TRACE(row.name);
         for (double v : {row.minimum, row.maximum}) {
+            ResetMembraneState();
             T source;
             row.set(source, v);
             CArchive out;
@@ -54,6 +55,7 @@ template <class T, class Read> void CheckRows(const std::vector<LimitRow<T>>& ro
             EXPECT_EQ(row.get(back), v);
         }
         for (double v : RefusedValues(row.minimum, row.maximum)) {
+            ResetMembraneState();
             T source;
             row.set(source, v);
             CArchive out;
@@ -199,6 +201,11 @@ TEST_F(ReaderLimitsTest, NeuronValues)
          [](const N& n) { return n.m_dPumpSaturation; }, 0, 10000},
         {"pump time constant", [](N& n, double v) { n.m_dPumpTau = v; }, [](const N& n) { return n.m_dPumpTau; }, 0,
          100000},
+        // The model-wide concentrations every neuron stores.
+        {"extracellular Na", [](N&, double v) { ExtracellularNa = v; }, [](const N&) { return ExtracellularNa; }, 1e-4,
+         1000},
+        {"extracellular Ca", [](N&, double v) { ExtracellularCa = v; }, [](const N&) { return ExtracellularCa; }, 1e-5,
+         1e8},
         {"length", [](N& n, double v) { n.m_dLength = v; }, [](const N& n) { return n.m_dLength; }, 1, 10000},
         {"Na charge per spike", [](N& n, double v) { n.m_dNaChargePerSpike = v; },
          [](const N& n) { return n.m_dNaChargePerSpike; }, 0, 1000},
