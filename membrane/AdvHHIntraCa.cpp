@@ -21,7 +21,7 @@ template <int R> CNumericSpinProps& IntraCaRecord(CBaseNeuron& n)
 using CaRow = ParamRow<CBaseNeuron>;
 const CaRow kIntraCaRows[] = {
     {"extracellular calcium", 1668, 1112, IonGlobal<ExtracellularCa>, IonGlobal<ExtracellularCaSpinProps>, nullptr,
-     nullptr, 0.1, 1e-5, 1e8, "%lg", nullptr, nullptr, "Extracellular Ca concentration"},
+     nullptr, 0.1, kMinExtracellularCa, kMaxExtracellularCa, "%lg", nullptr, nullptr, "Extracellular Ca concentration"},
     {"initial intracellular calcium", 1666, 1108, IonField<&B::m_dCaInitial>,
      IntraCaRecord<BaseNeuronRecords::kSpinCaInitial>, nullptr, nullptr, 0.1, 1e-5, 1e8, "%lg", nullptr, nullptr,
      "Intracellular calcium concentration at start of simulation"},

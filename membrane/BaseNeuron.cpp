@@ -480,3 +480,11 @@ int CBaseNeuron::SelectWorkingValues(int randomise)
     }
     return anyVaried;
 }
+
+void CBaseNeuron::ReportImpossiblePotential()
+{
+    AfxMessageBox(QStringLiteral("The calculation has generated an impossible membrane potential "
+                                 "(not-a-number).\nMaybe try reducing the integration step size (or make model "
+                                 "more realistic)."),
+                  MB_OK | MB_ICONERROR);
+}

@@ -27,6 +27,9 @@ extern std::int32_t ENaVariable;
 extern double ExtracellularNa; // mM
 extern double ExtracellularCa; // mM
 extern CNumericSpinProps ExtracellularCaSpinProps;
+// The limits of the extracellular Ca edits, which a neuron read must also keep to.
+constexpr double kMinExtracellularCa = 1e-5;
+constexpr double kMaxExtracellularCa = 1e8;
 
 // RT/F at 294 K (mV), its half for the divalent ion, F/RT (per mV) and Faraday's constant.
 constexpr double kRTOverF = 25.334959790239893;
@@ -77,6 +80,10 @@ struct BaseNeuronParams {
         double sd = 0;
         double tau = 0;
     };
+
+    // The limits of the diameter's edit.
+    static constexpr double kMinDiameter = 1;
+    static constexpr double kMaxDiameter = 10000;
 
     double CalcSurfaceArea() const; // µm²
     double CalcVolume() const;      // µm³
@@ -204,6 +211,8 @@ public:
             StepIonPools(dt);
     }
     double CalcNaPumpCurrent();
+    // Tells the user that a step has given a value no trace can hold, and so has stopped.
+    static void ReportImpossiblePotential();
     void CompilePumpEquation();
     void ApplyRandomVariation();
     int HasVariedParameters() const;

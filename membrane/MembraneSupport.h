@@ -5,6 +5,7 @@
 #include "controls/NumericSpinProps.h"
 #include "platform/Archive.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -14,6 +15,13 @@ inline bool IsNearlyEqual(double a, double b, double tolerance)
     return std::fabs(a - b) < tolerance;
 }
 constexpr double kEqualityTolerance = 1e-7;
+
+// Whether a value of a run can be kept as a trace sample, which is a float: a finite
+// value within the float's range (not a number is not).
+inline bool FitsSample(double v)
+{
+    return std::fabs(v) <= double(FLT_MAX);
+}
 
 // Doubles within 1e-7, integers and format exact.
 inline bool SpinPropsEqual(const CNumericSpinProps& a, const CNumericSpinProps& b)

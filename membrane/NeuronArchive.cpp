@@ -156,39 +156,66 @@ constexpr qsizetype MembraneBytes(int version)
     return version >= 2 ? 268 : 168;
 }
 
+// The limits of a value's edit: its spin record's defaults.
+struct EditLimits {
+    double minimum;
+    double maximum;
+    EditLimits(double lowest, double highest) : minimum(lowest), maximum(highest) {}
+    EditLimits(const CNumericSpinProps& record) : minimum(record.m_dMin), maximum(record.m_dMax) {}
+};
+
+// A coefficient of variation lies within 0 and 100 %.
+const EditLimits kVariation{0, 1};
+
+const BaseNeuronRecords& Defaults()
+{
+    return CBaseNeuron::DefaultRecords();
+}
+
+template <class Fields> double ReadWithinEdit(Fields& f, const char* what, const EditLimits& limits)
+{
+    return f.Within(what, limits.minimum, limits.maximum);
+}
+
 template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int version)
 {
     using P = BaseNeuronParams;
+    using R = BaseNeuronRecords;
+    // The record of each varied parameter's edit, in the order of the parameters; the
+    // draws keep within it too.
+    static constexpr int kVariedRecord[P::kVariedCount] = {R::kSpinThreshold, R::kSpinLeakG, R::kSpinLeakE,
+                                                           R::kSpinCapacitance, R::kSpinAhpG};
+    const auto limits = [](int param) { return EditLimits(Defaults().m_spinProps[kVariedRecord[param]]); };
     const auto readMean = [&](int param, const char* what) {
-        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = f.Finite(what);
+        p.m_dMean[param] = p.m_dVaried[param] = p.m_dWorking[param] = ReadWithinEdit(f, what, limits(param));
     };
     // The varied value, the variation and the switch.
-    const auto readVariation = [&](int param, const char* what) {
-        p.m_dVaried[param] = f.Finite(what);
-        p.m_dVariation[param] = f.Finite(what);
+    const auto readVariation = [&](int param, const char* varied, const char* variation) {
+        p.m_dVaried[param] = ReadWithinEdit(f, varied, limits(param));
+        p.m_dVariation[param] = ReadWithinEdit(f, variation, kVariation);
         p.m_bVary[param] = f.Int();
     };
-    p.m_dDiameter = f.Finite("diameter");
+    p.m_dDiameter = f.Within("diameter", P::kMinDiameter, P::kMaxDiameter);
     readMean(P::kCapacitance, "capacitance");
     readMean(P::kLeakE, "leak potential");
     readMean(P::kLeakG, "leak conductance");
     if (version >= 2) {
-        p.m_dVaried[P::kCapacitance] = f.Finite("capacitance");
-        p.m_dVaried[P::kLeakE] = f.Finite("leak potential");
-        p.m_dVaried[P::kLeakG] = f.Finite("leak conductance");
-        p.m_dVariation[P::kCapacitance] = f.Finite("capacitance variation");
-        p.m_dVariation[P::kLeakE] = f.Finite("leak potential variation");
-        p.m_dVariation[P::kLeakG] = f.Finite("leak conductance variation");
+        p.m_dVaried[P::kCapacitance] = ReadWithinEdit(f, "varied capacitance", limits(P::kCapacitance));
+        p.m_dVaried[P::kLeakE] = ReadWithinEdit(f, "varied leak potential", limits(P::kLeakE));
+        p.m_dVaried[P::kLeakG] = ReadWithinEdit(f, "varied leak conductance", limits(P::kLeakG));
+        p.m_dVariation[P::kCapacitance] = ReadWithinEdit(f, "capacitance variation", kVariation);
+        p.m_dVariation[P::kLeakE] = ReadWithinEdit(f, "leak potential variation", kVariation);
+        p.m_dVariation[P::kLeakG] = ReadWithinEdit(f, "leak conductance variation", kVariation);
         for (int param : {P::kCapacitance, P::kLeakE, P::kLeakG})
             p.m_bVary[param] = f.Int();
     }
     p.m_dInitialV = f.Finite("initial membrane potential");
     p.m_dNeuronFactor = f.Finite("neuron size");
     p.m_bIntegrateAndFire = f.Int();
-    p.m_dMean[P::kThreshold] = f.Finite("threshold");
+    p.m_dMean[P::kThreshold] = ReadWithinEdit(f, "threshold", limits(P::kThreshold));
     p.m_dWorking[P::kThreshold] = p.m_dMean[P::kThreshold]; // what a loaded neuron describes
     if (version >= 2)
-        readVariation(P::kThreshold, "threshold variation");
+        readVariation(P::kThreshold, "varied threshold", "threshold variation");
     p.m_dSpikePeak = f.Finite("spike peak");
     p.m_dSpikeStrength = f.Finite("spike strength");
     p.m_dRefractory = f.Finite("refractory period");
@@ -197,7 +224,7 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     p.m_dAhpEquilibrium = f.Finite("AHP potential");
     readMean(P::kAhpG, "AHP conductance");
     if (version >= 2)
-        readVariation(P::kAhpG, "AHP conductance variation");
+        readVariation(P::kAhpG, "varied AHP conductance", "AHP conductance variation");
     p.m_dAhpTau = f.Finite("AHP time constant");
     p.m_dMembraneNoise = f.Finite("membrane noise");
     p.m_dTonicCurrent = f.Finite("tonic current");
@@ -212,10 +239,12 @@ constexpr qsizetype kPoolBytes = 9 * 8 + 4;
 
 template <class Fields> void ReadPools(Fields& f, BaseNeuronParams& p, int version)
 {
-    p.m_dCaInitial = f.Finite("initial Ca");
-    p.m_dCaFluxFactor = f.Finite("Ca flux factor");
+    using R = BaseNeuronRecords;
+    const BaseNeuronRecords& d = Defaults();
+    p.m_dCaInitial = ReadWithinEdit(f, "initial Ca", d.m_spinCa[R::kSpinCaInitial]);
     if (version < 6) {
         // Older files kept the factor in other units; they depend on the cell's size.
+        p.m_dCaFluxFactor = f.Finite("Ca flux factor");
         const double volume = p.CalcVolume();
         if (p.m_dDiameter > 0 && volume > 0)
             p.m_dCaFluxFactor =
@@ -223,14 +252,16 @@ template <class Fields> void ReadPools(Fields& f, BaseNeuronParams& p, int versi
         if (!std::isfinite(p.m_dCaFluxFactor))
             throw CArchiveException::BadValue("Ca flux factor", p.m_dCaFluxFactor,
                                               QStringLiteral("is not a finite number once converted"));
+    } else {
+        p.m_dCaFluxFactor = ReadWithinEdit(f, "Ca flux factor", d.m_spinCa[R::kSpinCaFlux]);
     }
-    p.m_dCaSeqTau = f.Finite("Ca sequestration time constant");
-    p.m_dCaMin = f.Finite("minimum Ca");
-    p.m_dNaInitial = f.Finite("initial Na");
-    p.m_dNaFluxFactor = f.Finite("Na flux factor");
-    p.m_dPumpMax = f.Finite("pump maximum");
-    p.m_dPumpMid = f.Finite("pump mid-point");
-    p.m_dPumpInvSens = f.Finite("pump sensitivity");
+    p.m_dCaSeqTau = ReadWithinEdit(f, "Ca sequestration time constant", d.m_spinCa[R::kSpinCaSeqTau]);
+    p.m_dCaMin = ReadWithinEdit(f, "minimum Ca", d.m_spinCa[R::kSpinCaMin]);
+    p.m_dNaInitial = ReadWithinEdit(f, "initial Na", d.m_spinProps[R::kSpinGroupB + 1]);
+    p.m_dNaFluxFactor = ReadWithinEdit(f, "Na flux factor", d.m_spinProps[R::kSpinGroupB + 2]);
+    p.m_dPumpMax = ReadWithinEdit(f, "pump maximum", d.m_spinProps[R::kSpinGroupB + 3]);
+    p.m_dPumpMid = ReadWithinEdit(f, "pump mid-point", d.m_spinProps[R::kSpinGroupB + 4]);
+    p.m_dPumpInvSens = ReadWithinEdit(f, "pump sensitivity", d.m_spinProps[R::kSpinGroupB + 5]);
     p.m_nPumpType = f.Int();
 }
 
@@ -299,8 +330,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
     if (version >= 3) {
         groupB.Read(ar, r);
         ReadStretch(ar, 2 * 8, [&](auto& f) {
-            p.m_dPumpTurnOn = f.Finite("pump turn-on");
-            p.m_dPumpSaturation = f.Finite("pump saturation");
+            p.m_dPumpTurnOn = ReadWithinEdit(f, "pump turn-on", d.m_spinProps[kSpinPumpTurnOn]);
+            p.m_dPumpSaturation = ReadWithinEdit(f, "pump saturation", d.m_spinProps[kSpinPumpSaturation]);
         });
         pumpRun.Read(ar, r);
     }
@@ -312,8 +343,8 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
             ECaVariable = f.Int();
             ENaVariable = f.Int();
             if (version >= 5) {
-                ExtracellularNa = f.Finite("extracellular Na");
-                ExtracellularCa = f.Finite("extracellular Ca");
+                ExtracellularNa = ReadWithinEdit(f, "extracellular Na", d.m_spinProps[kSpinGroupB]);
+                ExtracellularCa = f.Within("extracellular Ca", kMinExtracellularCa, kMaxExtracellularCa);
                 ReadOU(f, p.m_OU[0]);
             }
         });
@@ -323,18 +354,19 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         ouRuns[1].Read(ar, r);
     }
     if (version >= 6) {
-        p.m_dPumpTau = ReadFinite(ar, "pump time constant");
+        p.m_dPumpTau = ReadWithin(ar, "pump time constant", d.m_spinProps[kSpinPumpTau].m_dMin,
+                                  d.m_spinProps[kSpinPumpTau].m_dMax);
         pumpTauRun.Read(ar, r);
     }
     if (version >= 7) {
-        p.m_dLength = ReadFinite(ar, "length");
+        p.m_dLength = ReadWithin(ar, "length", d.m_spinLength.m_dMin, d.m_spinLength.m_dMax);
         lengthRun.Read(ar, r);
         ReadStretch(ar, 2 * 4 + (version >= 8 ? 4 + 8 : 0), [&](auto& f) {
             p.m_bCylinder = f.Int();
             p.m_nCompartment = f.Int();
             if (version >= 8) {
                 p.m_bNaPerSpike = f.Int();
-                p.m_dNaChargePerSpike = f.Finite("Na charge per spike");
+                p.m_dNaChargePerSpike = ReadWithinEdit(f, "Na charge per spike", d.m_spinNaCharge);
             }
         });
     }
@@ -342,7 +374,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
         chargeRuns[0].Read(ar, r);
         ReadStretch(ar, 4 + 8, [&](auto& f) {
             p.m_bCaPerSpike = f.Int();
-            p.m_dCaChargePerSpike = f.Finite("Ca charge per spike");
+            p.m_dCaChargePerSpike = ReadWithinEdit(f, "Ca charge per spike", d.m_spinCaCharge);
         });
         chargeRuns[1].Read(ar, r);
     }

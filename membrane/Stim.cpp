@@ -3,6 +3,7 @@
 #include "membrane/UserEquations.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
 
@@ -339,6 +340,7 @@ void CStim::Serialize(CArchive& ar)
         ar >> amplitude >> duration;
         amplitude *= 0.07853981634;
         trigger.Serialize(ar);
+        CheckLoadedValues();
         return;
     }
     const std::int32_t version = ar.ReadInt();
@@ -353,7 +355,21 @@ void CStim::Serialize(CArchive& ar)
     if (version >= 2)
         ar >> fileName;
     trigger.Serialize(ar);
+    CheckLoadedValues();
     CheckSampleFile();
+}
+
+void CStim::CheckLoadedValues() const
+{
+    using L = StimLimits;
+    CheckWithin("amplitude of a stimulus", amplitude, -L::kMaxAmplitude, L::kMaxAmplitude);
+    CheckWithin("duration of a stimulus", duration, 0, L::kMaxTime);
+    CheckWithin("sine period of a stimulus", period, L::kMinInterval, L::kMaxTime);
+    CheckWithin("sine offset of a stimulus", offset, -L::kMaxAmplitude, L::kMaxAmplitude);
+    CheckWithin("delay of a stimulus", trigger.start, 0, L::kMaxTime);
+    CheckWithin("mean interval of a stimulus", trigger.interval, L::kMinInterval, L::kMaxTime);
+    CheckWithin("interval S.D. of a stimulus", trigger.intervalSD, 0, L::kMaxIntervalSD);
+    CheckWithin("burst duration of a stimulus", trigger.burstDuration, 0, L::kMaxTime);
 }
 
 void CStim::CheckSampleFile()

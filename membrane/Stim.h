@@ -12,6 +12,15 @@
 #include <muParser.h>
 #include <vector>
 
+// The limits of the stimulus edits, the widest over the models that own stimuli: a value
+// read from a file must lie within them.
+struct StimLimits {
+    static constexpr double kMaxAmplitude = 1e5; // and its negative; the sine offset's too
+    static constexpr double kMaxTime = 1e8;      // ms: duration, delay, interval, period, burst
+    static constexpr double kMinInterval = 0.1;  // ms: the mean interval's and the period's
+    static constexpr double kMaxIntervalSD = 1e5;
+};
+
 class CStim : public CObject {
     DECLARE_SERIAL(CStim)
 public:
@@ -72,6 +81,8 @@ private:
     double PoissonInterval() const;
     void TakeEquationOrReplace(const QString& text);
     void CheckSampleFile();
+    // Refuses the stimulus read when a value lies outside the limits of its edit.
+    void CheckLoadedValues() const;
 };
 
 // The sample files of the file stimuli, opened by the owning model before a run: each

@@ -4,6 +4,7 @@
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 
 #include <cmath>
@@ -330,6 +331,23 @@ void CVoltDepChan::Serialize(CArchive& ar)
     }
     m_bRequiresActivation = version >= 7 ? ar.ReadInt() : 0;
     ar >> marker;
+    CheckLoadedValues();
+}
+
+void CVoltDepChan::CheckLoadedValues() const
+{
+    using L = VoltDepChanLimits;
+    CheckWithin("Ca fraction of a channel", m_dFractionCa, 0, 1);
+    CheckWithin("Na fraction of a channel", m_dFractionNa, 0, 1);
+    CheckWithin("equilibrium potential of a channel", m_dEquilibrium, L::kMinEquilibrium, L::kMaxEquilibrium);
+    CheckWithin("maximum conductance of a channel", m_dMeanMaxCond, 0, L::kMaxConductance);
+    CheckWithin("varied maximum conductance of a channel", m_dVariedMaxCond, 0, L::kMaxConductance);
+    CheckWithin("conductance variation of a channel", m_dCondVariation, 0, 1);
+    CheckWithin("unblocked fraction of a channel", m_dUnblockedFraction, 0, 1);
+    CheckWithin("GHK permeability of a channel", m_dGHKPermeability, 0, L::kMaxPermeability);
+    CheckWithin("GHK valency of a channel", m_nGHKValency, -L::kMaxValency, L::kMaxValency);
+    CheckWithin("GHK inner concentration of a channel", m_dGHKInner, L::kMinConcentration, L::kMaxConcentration);
+    CheckWithin("GHK outer concentration of a channel", m_dGHKOuter, L::kMinConcentration, L::kMaxConcentration);
 }
 
 void CVoltDepChan::ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2])

@@ -84,9 +84,23 @@ struct VoltDepChanGHKRun {
     double m_dOuterConc = 1e-5;
 };
 
+// The limits of the channel editor's edits, the defaults of their spin records: a value
+// read from a file must lie within them too, whatever records the file holds. Fractions
+// lie within 0 to 1, conductances and the permeability from 0.
+struct VoltDepChanLimits {
+    static constexpr double kMinEquilibrium = -200;
+    static constexpr double kMaxEquilibrium = 200;
+    static constexpr double kMaxConductance = 1e6;
+    static constexpr double kMaxPermeability = 1e7;
+    static constexpr double kMinConcentration = 1e-9; // mM, inside and outside
+    static constexpr double kMaxConcentration = 1e9;
+    static constexpr std::int32_t kMaxValency = 3; // and its negative
+};
+
 // What a channel copy takes over (its gates apart): the parameters the step reads first,
 // then the rest, the spin records last.
 struct VoltDepChanParams {
+    using L = VoltDepChanLimits;
     double m_dUnblockedFraction = 1.0;
     double m_dFractionCa = 0.0;
     double m_dFractionNa = 0.0;
@@ -109,14 +123,14 @@ struct VoltDepChanParams {
     double m_dGHKOuter = 10.0;
     std::int32_t m_nGHKValency = 1;
     double m_dGHKPermeability = 1.0;
-    CNumericSpinProps m_spinEquilibrium{1, 200, -200, "%lg"};
-    CNumericSpinProps m_spinMaxCond{0.1, 1e6, 0, "%lg"}; // also the limits of the drawn value
+    CNumericSpinProps m_spinEquilibrium{1, L::kMaxEquilibrium, L::kMinEquilibrium, "%lg"};
+    CNumericSpinProps m_spinMaxCond{0.1, L::kMaxConductance, 0, "%lg"}; // also the limits of the drawn value
     CNumericSpinProps m_spinFractionNa{0.1, 1, 0, "%lg"};
     CNumericSpinProps m_spinFractionCa{0.1, 1, 0, "%lg"};
-    CNumericSpinProps m_spinPermeability{1, 1e7, 0, "%lg"};
-    CNumericSpinPropsInt m_spinValency{1, 3, -3};
-    CNumericSpinProps m_spinInner{1, 1e9, 1e-9, "%lg"};
-    CNumericSpinProps m_spinOuter{1, 1e9, 1e-9, "%lg"};
+    CNumericSpinProps m_spinPermeability{1, L::kMaxPermeability, 0, "%lg"};
+    CNumericSpinPropsInt m_spinValency{1, L::kMaxValency, -L::kMaxValency};
+    CNumericSpinProps m_spinInner{1, L::kMaxConcentration, L::kMinConcentration, "%lg"};
+    CNumericSpinProps m_spinOuter{1, L::kMaxConcentration, L::kMinConcentration, "%lg"};
 };
 
 // Aligned to a cache line: the run values and the parameters a step of a channel without
@@ -174,4 +188,6 @@ private:
     }
     double ComputeGHK(CBaseNeuron& neuron, double gates);
     void ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2]);
+    // Refuses the channel read when a value lies outside the limits of its edit.
+    void CheckLoadedValues() const;
 };

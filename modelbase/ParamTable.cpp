@@ -1,6 +1,7 @@
 #include "modelbase/ParamTable.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -62,9 +63,7 @@ void ExchangeRecord(CArchive& ar, CNumericSpinPropsInt& record)
 void CheckLoaded(const char* name, double value, double minimum, double maximum)
 {
     // Also refuses a value that is not a number.
-    if (value >= minimum && value <= maximum)
-        return;
-    throw CArchiveException::OutOfRange(name, value, minimum, maximum);
+    CheckWithin(name, value, minimum, maximum);
 }
 
 double Clamped(double value, double minimum, double maximum)

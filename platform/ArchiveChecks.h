@@ -20,6 +20,22 @@
     throw CArchiveException::BadValue(what, v, QStringLiteral("is not a finite number"));
 }
 
+// The refusal of a value outside the limits of the edit that sets it.
+[[noreturn, gnu::cold, gnu::noinline]] inline void RefuseOutOfRange(const char* what, double v, double lowest,
+                                                                    double highest)
+{
+    throw CArchiveException::OutOfRange(what, v, lowest, highest);
+}
+
+// The value, refused unless it lies within lowest to highest (a value that is not a
+// number lies within no limits).
+[[gnu::always_inline]] inline double CheckWithin(const char* what, double v, double lowest, double highest)
+{
+    if (!(v >= lowest && v <= highest)) [[unlikely]]
+        RefuseOutOfRange(what, v, lowest, highest);
+    return v;
+}
+
 // A double that must be a finite number.
 [[gnu::always_inline]] inline double ReadFinite(CArchive& ar, const char* what)
 {
@@ -28,6 +44,14 @@
     if (!std::isfinite(v)) [[unlikely]]
         RefuseNotFinite(what, v);
     return v;
+}
+
+// A double that must lie within lowest to highest.
+[[gnu::always_inline]] inline double ReadWithin(CArchive& ar, const char* what, double lowest, double highest)
+{
+    double v = 0;
+    ar >> v;
+    return CheckWithin(what, v, lowest, highest);
 }
 
 // The fields of a stretch the archive holds whole, taken one after the other from its
@@ -44,6 +68,11 @@ public:
         if (!std::isfinite(v)) [[unlikely]]
             RefuseNotFinite(what, v);
         return v;
+    }
+    // A double that must lie within lowest to highest.
+    double Within(const char* what, double lowest, double highest)
+    {
+        return CheckWithin(what, Double(), lowest, highest);
     }
     const char* Position() const { return m_p; }
     // Passes over the next n bytes when every one is zero (fields that all hold their zero
@@ -88,6 +117,7 @@ public:
     }
     std::int32_t Int() { return m_ar.ReadInt(); }
     double Finite(const char* what) { return ReadFinite(m_ar, what); }
+    double Within(const char* what, double lowest, double highest) { return ReadWithin(m_ar, what, lowest, highest); }
     bool SkipZeros(size_t) { return false; }
 
 private:

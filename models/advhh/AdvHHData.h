@@ -193,7 +193,8 @@ public:
     double m_dSpare = 0.0;
     SynapseCaSettings m_caSettings;
     CSingleNeuron m_neuron;
-    CNumericSpinProps m_diameterSpin{1, 10000, 1, "%lg"}; // the setup view's; not stored
+    CNumericSpinProps m_diameterSpin{1, BaseNeuronParams::kMaxDiameter, BaseNeuronParams::kMinDiameter,
+                                     "%lg"}; // the setup view's; not stored
     CSynapse m_synapses[kSynapses];
     std::int32_t m_bAdaptive = 0;
     double m_dAdaptive[ADAPTIVE_LIMITS] = {10, 0.02, 0.005, 5, 0.5};

@@ -150,8 +150,9 @@ template <int N> std::int32_t& AdvSwitch(CAdvHHData& d)
 }
 
 const ParamRow<CAdvHHData> kAdvCellRows[] = {
-    {"neuron diameter", 1198, 1108, AdvDiameter, AdvDiameterSpin, nullptr, nullptr, 1, 1, 10000, "%lg",
-     AdvSwitch<CAdvHHData::PZ_DIAMETER>, AdvSwitch<CAdvHHData::SW_CELL_SIZE>, "Diameter of the cell"},
+    {"neuron diameter", 1198, 1108, AdvDiameter, AdvDiameterSpin, nullptr, nullptr, 1, BaseNeuronParams::kMinDiameter,
+     BaseNeuronParams::kMaxDiameter, "%lg", AdvSwitch<CAdvHHData::PZ_DIAMETER>, AdvSwitch<CAdvHHData::SW_CELL_SIZE>,
+     "Diameter of the cell"},
     {"extracellular calcium", 1552, 1109, AdvCaOut, AdvCaOutSpin, nullptr, nullptr, 0.1, 1e-5, 1e8, "%lg",
      AdvSwitch<CAdvHHData::PZ_EXTRACELLULAR_CA>, AdvSwitch<CAdvHHData::SW_EXTRACELLULAR_CA>,
      "External calcium concentration"},

@@ -1,5 +1,6 @@
 #include "models/advhh/SingleNeuron.h"
 
+#include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
 #include "models/advhh/Synapse.h"
 #include "platform/Archive.h"
@@ -115,13 +116,23 @@ int CSingleNeuron::Step(bool voltageClamp, bool noSynapses, double stimulus, dou
     if (voltageClamp) {
         // The clamp sets the potential; the current it supplies includes the GHK channels'.
         m_dTotalCurrent += m_dGHKCurrent;
-        return 1;
+        return FitsTraces();
     }
     m_dV = NextPotential(m_dV, drive + m_dExtraCurrent - m_dPumpCurrent - m_dGHKCurrent, g, m_dTotalCap, dt);
     if (m_dMembraneNoise > 0)
         m_dV += DrawUniform();
     m_dTotalCurrent = -(m_dTotalCurrent - m_dExtraCurrent + m_dGHKCurrent);
-    return 1;
+    return FitsTraces();
+}
+
+int CSingleNeuron::FitsTraces() const
+{
+    // Every other value of the step follows from these, or has been summed into them.
+    if (FitsSample(m_dV) && FitsSample(m_dTotalCurrent) && FitsSample(m_dCa) && FitsSample(m_dNa) &&
+        FitsSample(m_dECa) && FitsSample(m_dENa)) [[likely]]
+        return 1;
+    ReportImpossiblePotential();
+    return 0;
 }
 
 void CSingleNeuron::Serialize(CArchive& ar)

@@ -22,7 +22,7 @@ public:
     // 0 when a gate could not take its starting state.
     int PrepareRun(bool voltageClamp, double startV);
     // One step dt at time t. 0 when a gate's update failed (the potential is then left
-    // as it was).
+    // as it was), or when the step gave a value no trace can hold (the user is told).
     int Step(bool voltageClamp, bool noSynapses, double stimulus, double t, double dt);
 
     CSynapse* m_pSynapses = nullptr; // the model's array; not owned
@@ -31,6 +31,9 @@ public:
     double m_dPumpFactor = 1.0;
 
 private:
+    // 1 when the potential, the total current, the ion concentrations and their
+    // equilibrium potentials fit trace samples; else tells the user and gives 0.
+    int FitsTraces() const;
     // The types active at run preparation, the only ones a step visits (not owned): one
     // made active later has not been prepared and joins at the next run.
     std::vector<CSynapse*> m_runSynapses;

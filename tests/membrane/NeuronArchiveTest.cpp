@@ -200,15 +200,19 @@ TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
     CBaseNeuron n;
     LoadArchive(n, NeuronArchiveBytes(5, f));
     EXPECT_NEAR(n.m_dCaFluxFactor, 157873.755509251, 1e-6);
-    // A diameter of 0 in the file leaves the factor as read.
-    f.diameter = 0;
-    CBaseNeuron zero;
-    LoadArchive(zero, NeuronArchiveBytes(5, f));
-    EXPECT_EQ(zero.m_dCaFluxFactor, 12.5);
-    // A diameter so large that the cell's volume overflows gives no number: refused.
-    f.diameter = 1e300;
+    // A diameter of 0, or one so large that the cell's volume overflows, is refused before
+    // any conversion: the diameter's edit takes 1 to 10000.
+    for (double diameter : {0.0, 1e300}) {
+        f.diameter = diameter;
+        CBaseNeuron refused;
+        EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(NeuronArchiveBytes(5, f), refused); }), CArchiveException::badValue);
+    }
+    // An old factor the conversion takes beyond any number: refused.
+    f.diameter = 1;
+    f.caFlux = 1e308;
     CBaseNeuron huge;
     EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(NeuronArchiveBytes(5, f), huge); }), CArchiveException::badValue);
+    f.caFlux = 12.5;
     // From version 6 it is read as it stands.
     f.diameter = 50;
     CBaseNeuron six;

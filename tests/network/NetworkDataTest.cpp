@@ -8,7 +8,9 @@
 
 #include <QtEndian>
 #include <cfloat>
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace networktest {
 namespace {
@@ -536,6 +538,16 @@ TEST_F(NetworkDataTest, EachConnexionIsCheckedAgainstTheNeuronsRead)
          "The file holds 3 for the kind of a connexion, which must lie between 0 and 2."},
         {"type 26", [](CNetworkData& n) { n.m_cxList.At(0)->m_nType = 26; },
          "The file holds 26 for the synapse type of a connexion, which must lie between 0 and 25."},
+        // The strength factors: from 0 up to the largest double, as their edits take them.
+        {"negative strength factor", [](CNetworkData& n) { n.m_cxList.At(0)->m_dRandomFactor = -1e308; },
+         "The file holds -1e+308 for the strength factor of a connexion, which must lie between 0 and "
+         "1.79769e+308."},
+        {"strength factor not a number", [](CNetworkData& n) { n.m_cxList.At(0)->m_dRandomFactor = std::nan(""); },
+         "The file holds nan for the strength factor of a connexion"},
+        {"negative gain", [](CNetworkData& n) { n.m_cxList.At(0)->m_dGain = -1e308; },
+         "The file holds -1e+308 for the gain of a connexion, which must lie between 0 and 1.79769e+308."},
+        {"infinite gain", [](CNetworkData& n) { n.m_cxList.At(0)->m_dGain = std::numeric_limits<double>::infinity(); },
+         "The file holds inf for the gain of a connexion"},
         {"a group among the connexions", [](CNetworkData& n) { n.m_cxList.Add(std::make_unique<CNetworkGroup>()); },
          "The connexion list holds an element of another kind."},
         {"a group among the neurons", [](CNetworkData& n) { n.m_neurons.Add(std::make_unique<CNetworkGroup>()); },

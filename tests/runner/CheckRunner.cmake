@@ -9,6 +9,7 @@
 #           "advhh", "advhh_adaptive": status 0, the summary line and a dump of the default
 #           advanced HH sweep with the fixed or the adaptive step;
 #           "refusal": status 2, a message on standard error and no output.
+#   MESSAGE (optional, with "refusal") a pattern the message must match.
 set(dump ${WORK}/runner-dump.tsv)
 file(REMOVE ${dump})
 execute_process(COMMAND ${RUNNER} ${FILE} --repeat 3 --dump ${dump}
@@ -20,6 +21,9 @@ if(EXPECT STREQUAL "refusal")
   endif()
   if(err STREQUAL "" OR NOT out STREQUAL "" OR EXISTS ${dump})
     message(FATAL_ERROR "a refused file must only explain itself; stdout: ${out}; stderr: ${err}")
+  endif()
+  if(DEFINED MESSAGE AND NOT err MATCHES "${MESSAGE}")
+    message(FATAL_ERROR "the message does not say \"${MESSAGE}\": ${err}")
   endif()
   return()
 endif()

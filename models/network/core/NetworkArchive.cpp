@@ -431,7 +431,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
             const auto& cx = NetCheckKind<CNetworkConnexion>(item, "connexion list");
             if (n > 0)
-                cx.CheckIndices(n);
+                cx.CheckLoaded(n);
         });
     } else {
         m_cxList.Serialize(ar);

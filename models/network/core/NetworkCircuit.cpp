@@ -236,7 +236,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
         for (int i = 0; i < cxs; ++i) {
             auto cx = std::make_unique<CNetworkConnexion>(CNetworkConnexion::ReadOver{});
             cx->SerializeForCopy(ar);
-            cx->CheckIndices(n);
+            cx->CheckLoaded(n);
             cx->m_nSource += offset;
             cx->m_nTarget += offset;
             m_cxList.Add(std::move(cx));

@@ -9,6 +9,7 @@
 #include "platform/ArchiveChecks.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(ReadOver{}))
@@ -107,8 +108,10 @@ CRect CNetworkConnexion::GetRect() const
     return CRect(x - 9, y - 9, x + 9, y + 9);
 }
 
-void CNetworkConnexion::RefuseIndices(int neuronCount) const
+void CNetworkConnexion::RefuseLoaded(int neuronCount) const
 {
+    CheckWithin("strength factor of a connexion", m_dRandomFactor, 0, DBL_MAX);
+    CheckWithin("gain of a connexion", m_dGain, 0, DBL_MAX);
     if (m_nSource < 0 || m_nSource >= neuronCount)
         throw CArchiveException::OutOfRange("source neuron of a connexion", m_nSource + 1, 1, neuronCount);
     if (m_nTarget < 0 || m_nTarget >= neuronCount)

@@ -8,6 +8,7 @@
 #include "modelbase/AddIn.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -167,13 +168,15 @@ public:
     void ApplyRandomStrength();
     // The anchor square inflated by 9: drawn and hit.
     CRect GetRect() const override;
-    // Throws a refusal when an index, kind or type is out of range for n neurons. Inline,
-    // one test for the four: every connexion of a file is checked.
-    void CheckIndices(int neuronCount) const
+    // Throws a refusal when an index, kind or type is out of range for n neurons, or a
+    // strength factor lies outside its edit's limits (0 up to the largest double). Inline,
+    // one test for all: every connexion of a file is checked.
+    void CheckLoaded(int neuronCount) const
     {
         if (unsigned(m_nSource) >= unsigned(neuronCount) || unsigned(m_nTarget) >= unsigned(neuronCount) ||
-            unsigned(m_nKind) >= unsigned(kKinds) || unsigned(m_nType) >= unsigned(kTypes)) [[unlikely]]
-            RefuseIndices(neuronCount);
+            unsigned(m_nKind) >= unsigned(kKinds) || unsigned(m_nType) >= unsigned(kTypes) ||
+            !(m_dRandomFactor >= 0 && m_dRandomFactor <= DBL_MAX) || !(m_dGain >= 0 && m_dGain <= DBL_MAX)) [[unlikely]]
+            RefuseLoaded(neuronCount);
     }
     bool IsSelf() const { return m_nSource == m_nTarget; }
 
@@ -251,8 +254,8 @@ public:
     double m_dClearanceGain = 0;
 
 private:
-    // The refusal of the first index out of range.
-    [[gnu::cold, gnu::noinline]] void RefuseIndices(int neuronCount) const;
+    // The refusal of the first index or factor out of range.
+    [[gnu::cold, gnu::noinline]] void RefuseLoaded(int neuronCount) const;
     double ModulatorProductOfList() const;
     void TakeSettings(const char* p, bool retain, bool withRandom);
     bool ReadUsualRecord(CArchive& ar, bool retain);

@@ -487,7 +487,7 @@ bool CNetworkNeuron::Step()
     if (m_bIntegrateAndFire)
         m_dTheta = NeuronStep::NextThreshold(m_dTheta, m_dWorking[kThreshold], m_dAccom, m_dVNew, m_dWorking[kLeakE],
                                              m_dRelAccommodation, m_dAccomC);
-    if (std::isnan(m_dVNew)) {
+    if (!FitsSample(m_dVNew)) {
         ReportImpossiblePotential();
         return false;
     }
@@ -515,14 +515,6 @@ bool CNetworkNeuron::Step()
     m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
     m_dExtCurrent = 0;
     return true;
-}
-
-void CNetworkNeuron::ReportImpossiblePotential()
-{
-    AfxMessageBox(QStringLiteral("The calculation has generated an impossible membrane potential "
-                                 "(not-a-number).\nMaybe try reducing the integration step size (or make model "
-                                 "more realistic)."),
-                  MB_OK | MB_ICONERROR);
 }
 
 void CNetworkNeuron::PrefetchStep() const

@@ -193,8 +193,6 @@ public:
     void BuildNeuromodTargets(const std::vector<int>& modulators);
     bool Step();
     void DetectSpike();
-    // Tells the user that a step's potential is not a number.
-    static void ReportImpossiblePotential();
     // Asks for the cache lines a step reads, ahead of the step: a large network's
     // neurons are far apart in memory.
     void PrefetchStep() const;

@@ -73,12 +73,12 @@ struct RecordInput {
     n.m_display.couplingCurrent = none + (none - none * v);
 }
 
-// After a record's new potential: false (the user told) when it is not a number; else
+// After a record's new potential: false (the user told) when no trace can hold it; else
 // the input decays and the step's current and conductance g are shown.
 [[gnu::always_inline]] inline bool FinishRecordStep(PlainNeuronRun& r, CNetworkNeuron& n, double vNew, double current,
                                                     double g)
 {
-    if (std::isnan(vNew)) {
+    if (!FitsSample(vNew)) {
         CNetworkNeuron::ReportImpossiblePotential();
         return false;
     }
