@@ -1,7 +1,5 @@
 #include "app/ProgramState.h"
 
-#include "membrane/BaseNeuron.h"
-#include "membrane/ChanGate.h"
 #include "membrane/VoltDepChan.h"
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
@@ -10,17 +8,11 @@
 #include <tuple>
 
 namespace {
-auto Fields(const CNumericSpinProps& p)
-{
-    return std::tie(p.m_dStep, p.m_dMax, p.m_dMin, p.m_strFormat, p.m_nAccelStep, p.m_nAccelDelay);
-}
-
 auto Fields(const ProgramState& s)
 {
-    return std::tuple_cat(std::tie(s.modelIndex, s.runState, s.slowDownCounter, s.activeObjectCount, s.showTime,
-                                   s.showValue, s.fileVersion, s.oldFile, s.allowEditAllSpin, s.addInClickMode,
-                                   s.eCaVariable, s.eNaVariable, s.extracellularNa, s.extracellularCa),
-                          Fields(s.extracellularCaSpin), std::tie(s.gateLookupTables, s.networkVariationSwitch));
+    return std::tie(s.modelIndex, s.runState, s.slowDownCounter, s.activeObjectCount, s.showTime, s.showValue,
+                    s.fileVersion, s.oldFile, s.allowEditAllSpin, s.addInClickMode, s.membrane,
+                    s.networkVariationSwitch);
 }
 } // namespace
 
@@ -36,12 +28,7 @@ ProgramState ProgramState::Current()
             OldFile,
             m_bAllowEditAllSpin,
             AddInClickMode,
-            ECaVariable,
-            ENaVariable,
-            ExtracellularNa,
-            ExtracellularCa,
-            ExtracellularCaSpinProps,
-            GateLookupTables,
+            MembraneSettings::Current(),
             NetworkVariationSwitch};
 }
 
@@ -57,12 +44,7 @@ void ProgramState::Restore() const
     OldFile = oldFile;
     m_bAllowEditAllSpin = allowEditAllSpin;
     AddInClickMode = addInClickMode;
-    ECaVariable = eCaVariable;
-    ENaVariable = eNaVariable;
-    ExtracellularNa = extracellularNa;
-    ExtracellularCa = extracellularCa;
-    ExtracellularCaSpinProps = extracellularCaSpin;
-    GateLookupTables = gateLookupTables;
+    membrane.Restore();
     NetworkVariationSwitch = networkVariationSwitch;
 }
 

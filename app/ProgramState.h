@@ -5,7 +5,7 @@
 // and puts it back when the file is refused.
 #pragma once
 
-#include "controls/NumericSpinProps.h"
+#include "membrane/MembraneSettings.h"
 
 #include <cstdint>
 
@@ -20,16 +20,10 @@ struct ProgramState {
     std::int32_t oldFile;
     std::int32_t allowEditAllSpin;
     int addInClickMode;
-    std::int32_t eCaVariable;
-    std::int32_t eNaVariable;
-    double extracellularNa;
-    double extracellularCa;
-    CNumericSpinProps extracellularCaSpin;
-    std::int32_t gateLookupTables;
+    MembraneSettings membrane;
     const std::int32_t* networkVariationSwitch;
 
     static ProgramState Current();
     void Restore() const;
-    // Field by field; the spin record by every field it has.
     bool operator==(const ProgramState& other) const;
 };

@@ -2,6 +2,7 @@
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
 #include "membrane/BaseNeuron.h"
+#include "membrane/MembraneSettings.h"
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
 #include "modelbase/AppState.h"
@@ -30,27 +31,6 @@ const char* TrueFalse(std::int32_t flag)
 {
     return flag ? "True\n" : "False\n";
 }
-
-// The program-wide values a neuron archive sets, kept so that a failed read can put
-// them back.
-struct ModelWideSettings {
-    std::int32_t eCaVariable = ECaVariable;
-    std::int32_t eNaVariable = ENaVariable;
-    double extracellularNa = ExtracellularNa;
-    double extracellularCa = ExtracellularCa;
-    CNumericSpinProps extracellularCaSpin = ExtracellularCaSpinProps;
-    std::int32_t gateLookupTables = GateLookupTables;
-
-    void Restore() const
-    {
-        ECaVariable = eCaVariable;
-        ENaVariable = eNaVariable;
-        ExtracellularNa = extracellularNa;
-        ExtracellularCa = extracellularCa;
-        ExtracellularCaSpinProps = extracellularCaSpin;
-        GateLookupTables = gateLookupTables;
-    }
-};
 
 // The record first + i of one of the block's lists: 0 the Ca records, 1 the entry
 // fields', 2 and 3 the two OU conductances'; or a record alone: 4 the length's, 5 and 6
@@ -398,7 +378,7 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
 void ReadNeuronArchive(const QByteArray& bytes, CBaseNeuron& neuron)
 {
     CArchiveVersionGuard guard;
-    const ModelWideSettings saved;
+    const MembraneSettings saved = MembraneSettings::Current();
     try {
         CArchive ar(bytes);
         neuron.Serialize(ar);

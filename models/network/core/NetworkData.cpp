@@ -25,7 +25,7 @@ constexpr COLORREF kNetKindColours[10] = {0x0000FF, 0xFF00FF, 0xFF00FF, 0x00FF00
                                           0x000000, 0xFF00FF, 0xFFFF00, 0x000000, 0x008000};
 } // namespace
 
-CNetworkData::CNetworkData() : m_previousIons(SharedIonValues::Current())
+CNetworkData::CNetworkData() : m_previousIons(MembraneSettings::Current())
 {
     ExtracellularNa = 450.0;
     ExtracellularCa = 3.0;
@@ -62,20 +62,6 @@ CNetworkData::CNetworkData() : m_previousIons(SharedIonValues::Current())
     for (int i = 0; i < kFreqSpin; ++i)
         m_freqProps[i] = CNumericSpinProps(freq[i][0], freq[i][1], freq[i][2], "%lg");
     LiveNetworks().push_back(this);
-}
-
-CNetworkData::SharedIonValues CNetworkData::SharedIonValues::Current()
-{
-    return {ExtracellularNa, ExtracellularCa, ExtracellularCaSpinProps, ECaVariable, ENaVariable};
-}
-
-void CNetworkData::SharedIonValues::Restore() const
-{
-    ExtracellularNa = extracellularNa;
-    ExtracellularCa = extracellularCa;
-    ExtracellularCaSpinProps = extracellularCaSpin;
-    ECaVariable = eCaVariable;
-    ENaVariable = eNaVariable;
 }
 
 CNetworkData::~CNetworkData()

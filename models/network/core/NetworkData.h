@@ -14,6 +14,7 @@
 #pragma once
 
 #include "controls/NumericSpinProps.h"
+#include "membrane/MembraneSettings.h"
 #include "models/network/core/CompartLinks.h"
 #include "models/network/core/CxMatrix.h"
 #include "models/network/core/HHNeuronStep.h"
@@ -493,16 +494,7 @@ private:
 
     // The ion values shared with the advanced HH model, which a network resets when it is
     // made and its neurons set when they are read: put back when a read fails.
-    struct SharedIonValues {
-        double extracellularNa;
-        double extracellularCa;
-        CNumericSpinProps extracellularCaSpin;
-        std::int32_t eCaVariable;
-        std::int32_t eNaVariable;
-        static SharedIonValues Current();
-        void Restore() const;
-    };
-    SharedIonValues m_previousIons;
+    MembraneSettings m_previousIons;
 
     // Run state.
     NetworkNeuronEnv m_env;

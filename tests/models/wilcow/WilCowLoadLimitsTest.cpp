@@ -67,12 +67,18 @@ TEST_F(WilCowLoadLimitsTest, ValuesBeyondTheEditsAreRefusedByName)
                         "file cannot be read.")},
         {[](CWilCowData& d) { d.m_dWeight[2] = 600; }, Refusal("connexion weight c", "600", "0", "500")},
         {[](CWilCowData& d) { d.m_dWeight[0] = std::nan(""); }, Refusal("connexion weight a", "nan", "0", "500")},
-        {[](CWilCowData& d) { d.Stim(0)->duration = -100; }, Refusal("duration of a stimulus", "-100", "0", "100000")},
+        // A stimulus beyond what any model's stimulus edit takes is refused by the stimulus
+        // reader every model shares; one beyond only this model's edits by the model.
+        {[](CWilCowData& d) { d.Stim(0)->duration = -100; }, Refusal("duration of a stimulus", "-100", "0", "1e+08")},
+        {[](CWilCowData& d) { d.Stim(0)->duration = 2e5; }, Refusal("duration of a stimulus", "200000", "0", "100000")},
         {[](CWilCowData& d) { d.Stim(0)->amplitude = 1e6; },
          Refusal("amplitude of a stimulus", "1e+06", "-100000", "100000")},
         {[](CWilCowData& d) { d.Stim(0)->trigger.interval = 0; },
-         Refusal("interval of a stimulus", "0", "0.1", "100000")},
-        {[](CWilCowData& d) { d.Stim(0)->period = inf; }, Refusal("period of a stimulus", "inf", "0.1", "100000")},
+         Refusal("mean interval of a stimulus", "0", "0.1", "1e+08")},
+        {[](CWilCowData& d) { d.Stim(0)->trigger.interval = 2e5; },
+         Refusal("interval of a stimulus", "200000", "0.1", "100000")},
+        {[](CWilCowData& d) { d.Stim(0)->period = inf; }, Refusal("sine period of a stimulus", "inf", "0.1", "1e+08")},
+        {[](CWilCowData& d) { d.Stim(0)->period = 2e5; }, Refusal("period of a stimulus", "200000", "0.1", "100000")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
