@@ -142,6 +142,8 @@ struct BaseNeuronRecordIds {
         kSpinLeakG = 0,
         kSpinLeakE = 1,
         kSpinCapacitance = 2,
+        kSpinNoise = 3,
+        kSpinInitialV = 4,
         kSpinThreshold = 8,
         kSpinAhpG = 13,
         kSpinGroupA = 0,

@@ -189,7 +189,7 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
         for (int param : {P::kCapacitance, P::kLeakE, P::kLeakG})
             p.m_bVary[param] = f.Int();
     }
-    p.m_dInitialV = f.Finite("initial membrane potential");
+    p.m_dInitialV = ReadWithinEdit(f, "initial membrane potential", Defaults().m_spinProps[R::kSpinInitialV]);
     p.m_dNeuronFactor = f.Finite("neuron size");
     p.m_bIntegrateAndFire = f.Int();
     p.m_dMean[P::kThreshold] = ReadWithinEdit(f, "threshold", limits(P::kThreshold));
@@ -206,7 +206,7 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     if (version >= 2)
         readVariation(P::kAhpG, "varied AHP conductance", "AHP conductance variation");
     p.m_dAhpTau = f.Finite("AHP time constant");
-    p.m_dMembraneNoise = f.Finite("membrane noise");
+    p.m_dMembraneNoise = ReadWithinEdit(f, "membrane noise", Defaults().m_spinProps[R::kSpinNoise]);
     p.m_dTonicCurrent = f.Finite("tonic current");
     p.m_bOUCurrent = f.Int();
     p.m_dOUCurrentSD = f.Finite("noise current SD");

@@ -44,12 +44,13 @@ const ParamRow<CBaseNeuron> kPassiveRows[] = {
     {"membrane capacitance", 1199, 1110, PassiveMean<BaseNeuronParams::kCapacitance>,
      CBaseNeuron::EditSpinProps<BaseNeuronRecords::kSpinCapacitance>, nullptr, nullptr, 0.1, 1e-4, 1000, "%lg", nullptr,
      nullptr, "Specific membrane capacitance due to insulating phospholipid bilayer"},
-    {"noise amplitude", 1202, 1112, PassiveNoise, CBaseNeuron::EditSpinProps<3>, nullptr, nullptr, 0.1, 0, 500, "%lg",
-     nullptr, nullptr,
+    {"noise amplitude", 1202, 1112, PassiveNoise, CBaseNeuron::EditSpinProps<BaseNeuronRecords::kSpinNoise>, nullptr,
+     nullptr, 0.1, 0, 500, "%lg", nullptr, nullptr,
      "Membrane noise: a uniform random number +/- this limit is added to the membrane potential at each "
      "integration step of the simulation"},
-    {"initial membrane potential", 1205, 1111, PassiveInitialV, CBaseNeuron::EditSpinProps<4>, nullptr, nullptr, 1,
-     -500, 500, "%lg", nullptr, nullptr, "Membrane potential at start of simulation"},
+    {"initial membrane potential", 1205, 1111, PassiveInitialV,
+     CBaseNeuron::EditSpinProps<BaseNeuronRecords::kSpinInitialV>, nullptr, nullptr, 1, -500, 500, "%lg", nullptr,
+     nullptr, "Membrane potential at start of simulation"},
 };
 
 constexpr FormControl kPassiveForm[] = {

@@ -166,6 +166,11 @@ TEST_F(ReaderLimitsTest, NeuronValues)
          [](const N& n) { return n.m_dVariation[P::kLeakE]; }, 0, 1},
         {"leak conductance variation", [](N& n, double v) { n.m_dVariation[P::kLeakG] = v; },
          [](const N& n) { return n.m_dVariation[P::kLeakG]; }, 0, 1},
+        // The two the passive properties dialog sets beside the membrane's.
+        {"initial membrane potential", [](N& n, double v) { n.m_dInitialV = v; },
+         [](const N& n) { return n.m_dInitialV; }, -500, 500},
+        {"membrane noise", [](N& n, double v) { n.m_dMembraneNoise = v; },
+         [](const N& n) { return n.m_dMembraneNoise; }, 0, 500},
         {"threshold", [](N& n, double v) { n.m_dMean[P::kThreshold] = v; },
          [](const N& n) { return n.m_dMean[P::kThreshold]; }, -100, 100},
         {"varied threshold", [](N& n, double v) { n.m_dVaried[P::kThreshold] = v; },
