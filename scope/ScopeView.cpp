@@ -140,6 +140,11 @@ void CScopeView::AddBarToolTips()
         {IDC_WINDOW_END, "Set the end time of data displayed on screen (sweep duration)"},
         {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
     };
+    AddBarToolTips(tips);
+}
+
+void CScopeView::AddBarToolTips(std::span<const std::pair<int, const char*>> tips)
+{
     for (const auto& [id, tip] : tips)
         if (QWidget* w = GetDlgItem(this, id))
             AddToolTip(w, QString::fromUtf8(tip));

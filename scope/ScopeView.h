@@ -169,6 +169,8 @@ public:
 
     // The tooltips of the traces button, the sweep count, the time window's edits and Copy.
     void AddBarToolTips();
+    // Tooltips for the bar's controls, by control id.
+    void AddBarToolTips(std::span<const std::pair<int, const char*>> tips);
     void ResetRunButtons();
     void UpdateSweepControls();
     void BeginLiveDrawing();

@@ -150,9 +150,7 @@ void CWilCowResults::OnInitialUpdate()
         {IDC_SWEEP_COUNT, "Shows the number of sweeps superimposed on the screen (read only)"},
         {IDC_COPY, "Copy the results as a bitmap, or as text through drop-down menu."},
     };
-    for (const auto& [id, tip] : scopeTips)
-        if (QWidget* w = GetDlgItem(this, id))
-            AddToolTip(w, QString::fromUtf8(tip));
+    AddBarToolTips(scopeTips);
     OnUpdate(0);
 }
 
