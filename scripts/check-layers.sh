@@ -3,7 +3,8 @@
 #   platform, tooltip and grid, controls, modelbase, views, scope, membrane, graphs,
 #   models/* and resources, app.
 # A model includes no other model, except the network's own layers in their order
-# (core, editor, dialogs, results). Tests follow the layer of their folder.
+# (core, dialogs, editor, results: the editor opens the dialogs, which reach it through
+# CNetworkEditorHost). Tests follow the layer of their folder.
 # One pass over every include line, so that it costs well under a second.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -33,8 +34,8 @@ grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[
     # The network model is layered within; other models sit side by side.
     function rank(p) {
       if (p ~ /^models\/network\/core\//) return 0
-      if (p ~ /^models\/network\/editor\//) return 1
-      if (p ~ /^models\/network\/dialogs\//) return 2
+      if (p ~ /^models\/network\/dialogs\//) return 1
+      if (p ~ /^models\/network\/editor\//) return 2
       if (p ~ /^models\/network\/results\//) return 3
       return -1
     }

@@ -1,0 +1,3 @@
+#include "models/network/dialogs/NetworkEditorHost.h"
+
+CNetworkEditorHost::~CNetworkEditorHost() = default;
