@@ -2,6 +2,7 @@
 
 class CNetworkData;
 class QWidget;
+class SynapseTypeTables;
 
 // What a network dialog asks of the editor that opened it. The dialogs lie below the editor,
 // so they reach the setup view only through this; the view implements it and passes itself
@@ -12,9 +13,15 @@ public:
 
     // The network the dialog edits (the document's; the dialog never owns it).
     virtual CNetworkData& Network() = 0;
+    // The network's four synapse-type tables, which the type windows edit.
+    virtual SynapseTypeTables& SynapseTypes();
     // After an edit that changes what the circuit shows: the view rebuilds its tooltips,
     // repaints the circuit and marks the document changed.
     virtual void CircuitChanged() = 0;
     // A modeless dialog is closing: the view forgets it, so that its command opens a new one.
     virtual void DialogClosed(QWidget* dialog) = 0;
+    // After every committed change of the synapse type `letter` (0-25; -1 for the whole
+    // table) of the table `kind` (SynapseTypeTables::Kind): a running or paused network takes the type's new values at
+    // its next step, and the automatic re-run starts a run when it applies.
+    virtual void TypesEdited(int kind, int letter);
 };

@@ -1,0 +1,355 @@
+#include "models/network/dialogs/NetworkSpikingSynDlg.h"
+
+#include "controls/DialogLayout.h"
+#include "controls/EditEnter.h"
+#include "graphs/XYGraph.h"
+#include "membrane/UserEquations.h"
+#include "platform/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <vector>
+
+namespace {
+
+using SpikingType = CNetworkSpikingSynapse;
+using SpikingDlg = CNetworkSpikingSynDlg;
+
+// The 15 edits; the two of the block show the linear or the sigmoid pair.
+std::vector<ParamRow<SpikingType>> SpikingRows(bool linear)
+{
+    return {
+        TypeEditRow<SpikingType>(
+            SpikingType::SpinEquilibrium, SpikingDlg::IDC_EQUILIBRIUM, 1109,
+            "Equilibrium (reversal) potential (modulated by concentrations if carrier current includes Na "
+            "or Ca)"),
+        TypeEditRow<SpikingType>(SpikingType::SpinMaxG, SpikingDlg::IDC_CONDUCTANCE, 1110,
+                                 "Baseline synaptic conductance (before facilitation, voltage-dependent unblock etc.)"),
+        TypeEditRow<SpikingType>(SpikingType::SpinDecayTau, SpikingDlg::IDC_DECAY, 1111,
+                                 "Time constant with which synaptic conductance decays"),
+        TypeEditRow<SpikingType>(
+            SpikingType::SpinRiseFraction, SpikingDlg::IDC_RISE, 1112,
+            "Time constant of rising phase of dual-exponential conductance change as fraction of falling "
+            "phase"),
+        TypeEditRow<SpikingType>(SpikingType::SpinRelFacil, SpikingDlg::IDC_FACILITATION, 1118,
+                                 "Relative facilitation (1 = none, >1 = facilitate, <1 = decrement)"),
+        TypeEditRow<SpikingType>(SpikingType::SpinFacilTau, SpikingDlg::IDC_FACIL_DECAY, 1119,
+                                 "Rate at which facilitation decays when synapse is silent"),
+        TypeEditRow<SpikingType>(linear ? SpikingType::SpinSaturation : SpikingType::SpinMidPoint,
+                                 SpikingDlg::IDC_FULL_UNBLOCK, 1116, linear ? kBlockFullTip : kBlockMidTip),
+        TypeEditRow<SpikingType>(linear ? SpikingType::SpinThreshold : SpikingType::SpinInvSlope,
+                                 SpikingDlg::IDC_THRESHOLD_UNBLOCK, 1117, linear ? kBlockThresholdTip : kBlockSlopeTip),
+        TypeEditRow<SpikingType>(SpikingType::SpinMaxAug, SpikingDlg::IDC_MAX_AUG, 1191,
+                                 "Multiple of baseline conductance of fully-augmented Hebbian synapse"),
+        TypeEditRow<SpikingType>(
+            SpikingType::SpinLearnInc, SpikingDlg::IDC_LEARN_INC, 1192,
+            "Fractional augmentation for each post-synaptic spike (scaled by occurrence in time window)"),
+        TypeEditRow<SpikingType>(
+            SpikingType::SpinLearnWindow, SpikingDlg::IDC_LEARN_WINDOW, 1120,
+            "Time window following synaptic activation during which post-synaptic spike will augment "
+            "synapse"),
+        TypeEditRow<SpikingType>(SpikingType::SpinForgetWindow, SpikingDlg::IDC_FORGET_WINDOW, 1121,
+                                 "Time over which synapses forgets augmentation"),
+        TypeEditRow<SpikingType>(SpikingType::SpinAugFactor, SpikingDlg::IDC_AUG_FACTOR, 1122,
+                                 "If factor >1, more strongly augmented synapses forget more slowly"),
+        TypeEditRow<SpikingType>(
+            SpikingType::SpinFracCa, SpikingDlg::IDC_FRACTION_CA, 1123,
+            "Set the fraction of the synaptic current carried by calcium (keep at 0 unless tracking "
+            "intracellular calcium concentration)"),
+        TypeEditRow<SpikingType>(
+            SpikingType::SpinFracNa, SpikingDlg::IDC_FRACTION_NA, 1124,
+            "Set the fraction of the synaptic current carried by sodium (keep at 0 unless tracking "
+            "intracellular sodium concentration)"),
+    };
+}
+
+} // namespace
+
+CNetworkSpikingSynDlg::CNetworkSpikingSynDlg(CNetworkEditorHost& host, QWidget* parent)
+    : CSynapseTypeDlgOf(host, SynapseTypeTables::KindSpiking, QStringLiteral("Spiking Chemical Synapse Types"), parent)
+{
+    Build(BuildPanel(), BuildGraphChoice());
+    m_edits.Create(this, SpikingRows(true));
+    for (int id : {int(IDC_SINGLE_EXP), IDC_SINGLE_EXP + 1, int(IDC_VOLT_DEP)})
+        AddCommand(UINT(id), [this] { OnSwitch(true); });
+    for (int id : {int(IDC_HEBBIAN), int(IDC_FORGETTING)})
+        AddCommand(UINT(id), [this] { OnSwitch(false); });
+    for (int id : {int(IDC_PROFILE_GRAPH), IDC_PROFILE_GRAPH + 1})
+        AddCommand(UINT(id), [this] {
+            UpdateData(true);
+            SetGraphXRange();
+            DrawGraph();
+        });
+    connect(GetDlgItemAs<QComboBox>(this, IDC_EQUATION_TYPE), &QComboBox::activated, this, [this](int index) {
+        Current().m_nDepFunction = index;
+        ShowType();
+        DrawGraph();
+        Edited();
+    });
+    connect(GetDlgItemAs<QLineEdit>(this, IDC_EQUATION), &QLineEdit::editingFinished, this,
+            [this] { OnEquationEdited(); });
+}
+
+QWidget* CNetworkSpikingSynDlg::BuildPanel()
+{
+    auto* panel = new QWidget;
+    auto* columns = new QHBoxLayout(panel);
+    columns->setContentsMargins(0, 0, 0, 0);
+
+    auto* core = new QGroupBox(QStringLiteral("Core parameters"), panel);
+    auto* grid = new QGridLayout(core);
+    AddEditRow(grid, 0, core, IDC_EQUILIBRIUM_LABEL, "Equil pot (mV)", IDC_EQUILIBRIUM);
+    AddEditRow(grid, 1, core, 0, "Syn cond (mS/cm²)", IDC_CONDUCTANCE);
+    grid->addWidget(CreateStatic(core, QStringLiteral("Shape")), 2, 0);
+    auto* shapes = new QVBoxLayout;
+    shapes->addWidget(NewControl<QRadioButton>(core, IDC_SINGLE_EXP, QStringLiteral("1 Exponential")));
+    shapes->addWidget(NewControl<QRadioButton>(core, IDC_SINGLE_EXP + 1, QStringLiteral("2 Exponential")));
+    grid->addLayout(shapes, 2, 1);
+    AddEditRow(grid, 3, core, 0, "Decay rate (ms)", IDC_DECAY);
+    AddEditRow(grid, 4, core, 0, "Rise rate (fract decay)", IDC_RISE);
+    grid->addWidget(CreateStatic(core, QStringLiteral("Facilitaion")), 5, 0);
+    AddEditRow(grid, 6, core, 0, "Rel facil", IDC_FACILITATION);
+    AddEditRow(grid, 7, core, 0, "Facil decay (ms)", IDC_FACIL_DECAY);
+    grid->setRowStretch(8, 1);
+    GroupRadios(core, {IDC_SINGLE_EXP, IDC_SINGLE_EXP + 1});
+    columns->addWidget(core);
+
+    auto* volt = new QGroupBox(QStringLiteral("Voltage-dependent parameters"), panel);
+    grid = new QGridLayout(volt);
+    grid->addWidget(NewControl<QCheckBox>(volt, IDC_VOLT_DEP, QStringLiteral("Make voltage dependent")), 0, 0, 1, 2);
+    grid->addWidget(NewControl<QLabel>(volt, IDC_EQUATION_TYPE_LABEL, QStringLiteral("Equation type")), 1, 0);
+    auto* combo = NewControl<QComboBox>(volt, IDC_EQUATION_TYPE);
+    combo->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
+    grid->addWidget(combo, 1, 1);
+    AddEditRow(grid, 2, volt, IDC_FULL_LABEL, "Full unblock pot (mV)", IDC_FULL_UNBLOCK);
+    AddEditRow(grid, 3, volt, IDC_THRESHOLD_LABEL, "Thresh unblock pot (mV)", IDC_THRESHOLD_UNBLOCK);
+    grid->addWidget(
+        NewControl<QLabel>(volt, IDC_EQUATION_LABEL, QStringLiteral("Cond = f(v,g)\nv = mem pot, g = syn cond")), 4, 0,
+        1, 2);
+    grid->addWidget(NewControl<CEditEnter>(volt, IDC_EQUATION), 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
+    columns->addWidget(volt);
+
+    auto* right = new QVBoxLayout;
+    auto* hebb = new QGroupBox(QStringLiteral("Hebbian parameters"), panel);
+    grid = new QGridLayout(hebb);
+    grid->addWidget(NewControl<QCheckBox>(hebb, IDC_HEBBIAN, QStringLiteral("Make Hebbian")), 0, 0, 1, 2);
+    AddEditRow(grid, 1, hebb, IDC_MAX_AUG_LABEL, "Max aug rel cond", IDC_MAX_AUG);
+    AddEditRow(grid, 2, hebb, IDC_LEARN_INC_LABEL, "Learning increment", IDC_LEARN_INC);
+    AddEditRow(grid, 3, hebb, IDC_LEARN_WINDOW_LABEL, "Learning window (ms)", IDC_LEARN_WINDOW);
+    grid->addWidget(NewControl<QCheckBox>(hebb, IDC_FORGETTING, QStringLiteral("Allow forgetting")), 4, 0, 1, 2);
+    AddEditRow(grid, 5, hebb, IDC_FORGET_WINDOW_LABEL, "Forgetting window (ms)", IDC_FORGET_WINDOW);
+    AddEditRow(grid, 6, hebb, IDC_AUG_FACTOR_LABEL, "Augmentation factor", IDC_AUG_FACTOR);
+    right->addWidget(hebb);
+    auto* ions = new QGroupBox(QStringLiteral("Carrier ion"), panel);
+    grid = new QGridLayout(ions);
+    AddEditRow(grid, 0, ions, 0, "Fraction carried by Ca", IDC_FRACTION_CA);
+    AddEditRow(grid, 1, ions, 0, "Fraction carried by Na", IDC_FRACTION_NA);
+    right->addWidget(ions);
+    right->addStretch();
+    columns->addLayout(right);
+    return panel;
+}
+
+QWidget* CNetworkSpikingSynDlg::BuildGraphChoice()
+{
+    auto* box = new QGroupBox(QStringLiteral("Graph type"));
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(NewControl<QRadioButton>(box, IDC_PROFILE_GRAPH, QStringLiteral("Conductance profile")));
+    row->addWidget(NewControl<QRadioButton>(box, IDC_PROFILE_GRAPH + 1, QStringLiteral("Voltage-dependency")));
+    GroupRadios(box, {IDC_PROFILE_GRAPH, IDC_PROFILE_GRAPH + 1});
+    return box;
+}
+
+void CNetworkSpikingSynDlg::AddOwnTooltips()
+{
+    SetTooltip(IDC_SINGLE_EXP, "Conductance has instant onset, exponential decay");
+    SetTooltip(IDC_SINGLE_EXP + 1, "Conductance has exponential rise and decay");
+    SetTooltip(IDC_VOLT_DEP, "Post-synaptic depolarization relieves voltage-dependent block (NMDA-type)");
+    SetTooltip(IDC_EXPANDED, "Show graph of conductance profile or post-synaptic voltage vs conductance");
+    SetTooltip(IDC_EQUATION, "The voltage-dependent equation");
+    SetTooltip(IDC_EQUATION_TYPE, "Select equation type from drop-down list (linear, sigmoid or user-defined");
+    SetTooltip(IDC_HEBBIAN, "Hebbian synapse: conductance augmented when post-synaptic neuron spikes");
+    SetTooltip(IDC_FORGETTING, "Synapses forget augmentation unless fully consolidated");
+    ShowType();
+    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
+}
+
+void CNetworkSpikingSynDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CSynapseTypeDlgOf::DoDataExchange(pDX);
+    SpikingType& t = Current();
+    DDX_Radio(pDX, IDC_SINGLE_EXP, t.m_bDoubleExp);
+    DDX_Radio(pDX, IDC_PROFILE_GRAPH, m_nGraphType);
+    DDX_Check(pDX, IDC_VOLT_DEP, t.m_bVoltDep);
+    DDX_Check(pDX, IDC_HEBBIAN, t.m_bHebbian);
+    DDX_Check(pDX, IDC_FORGETTING, t.m_bAllowForget);
+    if (!pDX->m_bSaveAndValidate)
+        SetDlgItemText(IDC_EQUATION, t.m_strEquation);
+}
+
+void CNetworkSpikingSynDlg::TypeChanged()
+{
+    if (!Current().m_bVoltDep)
+        m_nGraphType = 0;
+    SetGraphXRange();
+    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
+}
+
+void CNetworkSpikingSynDlg::ShowType()
+{
+    SpikingType& t = Current();
+    const bool linear = t.m_nDepFunction == 0;
+    m_edits.Bind(SpikingRows(linear), t);
+    GetDlgItemAs<QComboBox>(this, IDC_EQUATION_TYPE)->setCurrentIndex(t.m_nDepFunction);
+    SetCaption(IDC_FULL_LABEL, linear ? "Full unblock pot (mV)" : "Unblock mid-point (mV)");
+    SetCaption(IDC_THRESHOLD_LABEL, linear ? "Thresh unblock pot (mV)" : "Unblock inverse slope");
+    SetTooltip(IDC_FULL_UNBLOCK, linear ? kBlockFullTip : kBlockMidTip);
+    SetTooltip(IDC_THRESHOLD_UNBLOCK, linear ? kBlockThresholdTip : kBlockSlopeTip);
+    EnableControls();
+}
+
+void CNetworkSpikingSynDlg::EnableControls()
+{
+    const SpikingType& t = Current();
+    const bool voltDep = t.m_bVoltDep != 0;
+    const bool user = t.m_nDepFunction == 2;
+    const bool hebbian = t.m_bHebbian != 0;
+    Enable({IDC_RISE}, t.m_bDoubleExp != 0);
+    Enable({IDC_FULL_UNBLOCK, IDC_THRESHOLD_UNBLOCK, IDC_FULL_LABEL, IDC_THRESHOLD_LABEL}, voltDep && !user);
+    Enable({IDC_EQUATION_TYPE, IDC_EQUATION_TYPE_LABEL}, voltDep);
+    Enable({IDC_EQUATION, IDC_EQUATION_LABEL}, voltDep && user);
+    Enable({IDC_MAX_AUG, IDC_LEARN_INC, IDC_LEARN_WINDOW, IDC_MAX_AUG_LABEL, IDC_LEARN_INC_LABEL,
+            IDC_LEARN_WINDOW_LABEL, IDC_FORGETTING},
+           hebbian);
+    Enable({IDC_FORGET_WINDOW, IDC_AUG_FACTOR, IDC_FORGET_WINDOW_LABEL, IDC_AUG_FACTOR_LABEL},
+           hebbian && t.m_bAllowForget);
+    OnExpandChanged();
+}
+
+int CNetworkSpikingSynDlg::OnExpandChanged()
+{
+    const bool voltDep = Current().m_bVoltDep != 0;
+    GetDlgItem(IDC_PROFILE_GRAPH + 1)->setEnabled(voltDep);
+    if (!voltDep && m_nGraphType == 1) {
+        m_nGraphType = 0;
+        GetDlgItemAs<QRadioButton>(this, IDC_PROFILE_GRAPH)->setChecked(true);
+        SetGraphXRange();
+        DrawGraph();
+    }
+    return 0;
+}
+
+void CNetworkSpikingSynDlg::OnSwitch(bool redraw)
+{
+    UpdateData(true);
+    EnableControls();
+    if (redraw)
+        DrawGraph();
+    Edited();
+}
+
+void CNetworkSpikingSynDlg::OnValueChanged(int id)
+{
+    SpikingType& t = Current();
+    const ParamRow<SpikingType>& limits = SpikingType::ParamTable()[SpikingType::SpinThreshold];
+    switch (id) {
+    case IDC_FRACTION_CA:
+        CapFractions(t.m_dFracCa, t.m_dFracNa);
+        break;
+    case IDC_FRACTION_NA:
+        CapFractions(t.m_dFracNa, t.m_dFracCa);
+        break;
+    case IDC_FULL_UNBLOCK:
+    case IDC_THRESHOLD_UNBLOCK:
+        if (t.m_nDepFunction == 0 &&
+            KeepBelow(t.m_dThreshold, t.m_dSaturation, id == IDC_THRESHOLD_UNBLOCK, limits.minimum, limits.maximum)) {
+            AfxMessageBox(id == IDC_FULL_UNBLOCK ? QStringLiteral("NOTE: the full unblock potential must be above the "
+                                                                  "threshold unblock potential. Adjusting.")
+                                                 : QStringLiteral("NOTE: the threshold unblock potential must be below "
+                                                                  "the full unblock potential. Adjusting."),
+                          MB_OK | MB_ICONINFORMATION);
+            m_edits.Refresh();
+        }
+        break;
+    default:
+        break;
+    }
+    if (id == IDC_FRACTION_CA || id == IDC_FRACTION_NA)
+        UpdateCarrierIonState(t.m_dFracNa, t.m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
+    DrawGraph();
+    Edited();
+}
+
+void CNetworkSpikingSynDlg::OnEquationEdited()
+{
+    SpikingType& t = Current();
+    const QString old = t.m_strEquation;
+    QString typed;
+    if (!TypedEquation(IDC_EQUATION, old, typed))
+        return;
+    if (!TestUserEquation({{QStringLiteral("v"), -70.0}, {QStringLiteral("g"), 1.0}}, typed, QString())) {
+        SetDlgItemText(IDC_EQUATION, old);
+        return;
+    }
+    t.m_strEquation = typed;
+    t.CompileVoltDepEquation();
+    // Whole potentials only, as a student would read the curve.
+    for (int v = -100; v <= 100; ++v) {
+        double g = 1;
+        t.ApplyVoltageDependence(g, v);
+        if (g < 0) {
+            AfxMessageBox(QStringLiteral("User equation generates a negative conductance, which is not realistic. "
+                                         "Resetting equation."),
+                          MB_OK | MB_ICONEXCLAMATION);
+            t.m_strEquation = old;
+            t.CompileVoltDepEquation();
+            SetDlgItemText(IDC_EQUATION, old);
+            return;
+        }
+    }
+    DrawGraph();
+    Edited();
+}
+
+void CNetworkSpikingSynDlg::SetGraphXRange()
+{
+    m_pGraph->m_xMin = m_nGraphType == 1 ? -80 : -1;
+    m_pGraph->m_xMax = m_nGraphType == 1 ? 10 : 7 * Current().m_dDecayTau + 1;
+    m_pGraph->UpdateData(false);
+}
+
+void CNetworkSpikingSynDlg::PrepareGraph()
+{
+    const bool profile = m_nGraphType == 0;
+    SetCaption(IDC_GRAPH_TITLE, profile ? "Conductance vs Time"
+                                        : "Nominal Post-Synaptic Conductance vs Post-Synaptic Membrane Potential");
+    m_pGraph->m_xLabel = profile ? QStringLiteral("ms") : QStringLiteral("mV");
+    m_pGraph->m_yLabel = profile ? QStringLiteral("cond") : QStringLiteral("Cond");
+    m_pGraph->m_vertLines.clear();
+    if (!profile)
+        m_pGraph->m_vertLines.push_back(0.0);
+    Current().PrepareEquation();
+}
+
+double CNetworkSpikingSynDlg::GraphY(double x)
+{
+    SpikingType& t = Current();
+    double g = t.m_dMaxG;
+    if (m_nGraphType == 0)
+        return g * SpikeProfile(x, t.m_dDecayTau, t.m_dRiseFraction, t.m_bDoubleExp != 0);
+    t.ApplyVoltageDependence(g, x);
+    return g;
+}
+
+QString CNetworkSpikingSynDlg::GraphHeader() const
+{
+    return m_nGraphType == 0 ? QStringLiteral("ms\tCond\n") : QStringLiteral("mV\tCond\n");
+}

@@ -1,0 +1,433 @@
+#include "models/network/dialogs/SynapseTypeDlg.h"
+
+#include "controls/AlphaEditWithSpin.h"
+#include "controls/Clipboard.h"
+#include "controls/ClrButton.h"
+#include "controls/ControlMessages.h"
+#include "controls/DialogLayout.h"
+#include "controls/EditEnter.h"
+#include "controls/FileHelpers.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "controls/NumericEditWithSpin.h"
+#include "controls/Rounding.h"
+#include "graphs/GraphCopyButton.h"
+#include "graphs/XYGraph.h"
+#include "models/network/dialogs/NetworkEditorHost.h"
+#include "platform/CFormat.h"
+#include "platform/Controls.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const std::pair<int, const char*> kSharedTooltips[] = {
+    {CSynapseTypeDlg::IDC_COPY_GRAPH, "Copy graph to clipboard (copy data via drop-down)"},
+    {CSynapseTypeDlg::IDC_READ_X, "X-value at current mouse location in graph"},
+    {CSynapseTypeDlg::IDC_READ_Y, "Y-value at current mouse location in graph"},
+    {IDOK, "Apply changes and close dialog"},
+    {IDCANCEL, "Abandon any changes (since last Apply) and close dialog"},
+    {CSynapseTypeDlg::IDC_APPLY, "'Lock in' changes without closing dialog"},
+    {CSynapseTypeDlg::IDC_REVERT, "Revert properties of all synapses to their initial values (or since last Apply)"},
+    {CSynapseTypeDlg::IDC_LETTER, "Select synaptic type to view/edit properties"},
+    {CSynapseTypeDlg::IDC_TYPES, "Select synaptic type for property display/edit"},
+    {CSynapseTypeDlg::IDC_DESCRIPTION, "Name of synaptic sub-type"},
+    {CSynapseTypeDlg::IDC_COLOUR, "Click to edit layout colour"},
+    {CSynapseTypeDlg::IDC_AUTOSCALE_Y, "Select to adjust top Y axis scale to appropriate 'nice' value"},
+    {CSynapseTypeDlg::IDC_COPY_TYPE,
+     "Copy properties of the selected synapse to the clipboard (Axonetta specific format)"},
+    {CSynapseTypeDlg::IDC_PASTE_TYPE,
+     "Paste properties from the clipboard into the selected synapse (Axonetta specific format)"},
+};
+
+QLineEdit* ReadOut(QWidget* parent, int id)
+{
+    auto* readout = NewControl<QLineEdit>(parent, id);
+    readout->setReadOnly(true);
+    readout->setFocusPolicy(Qt::NoFocus);
+    readout->setFixedWidth(readout->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 10);
+    return readout;
+}
+
+} // namespace
+
+CSynapseTypeDlg::CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QString& title, QWidget* parent)
+    : CShrinkingDlg(0, parent), m_nKind(kind), m_host(host)
+{
+    setWindowTitle(title);
+    setModal(false);
+    // Opens shrunk: the graph comes with "Show graph".
+    m_bExpanded = 0;
+    AddCommand(IDC_APPLY, [this] { OnApply(); });
+    AddCommand(IDC_REVERT, [this] { OnRevert(); });
+    AddCommand(IDC_COLOUR, [this] {
+        if (PickButtonColour(m_pColour, Type(m_nType).m_colour))
+            m_host.CircuitChanged();
+    });
+    AddCommand(IDC_AUTOSCALE_Y, [this] {
+        UpdateData(true);
+        DrawGraph();
+    });
+    AddCommand(IDC_COPY_TYPE, [this] { CopyTypeToClipboard(); });
+    AddCommand(IDC_PASTE_TYPE, [this] {
+        if (PasteTypeFromClipboard())
+            SelectType();
+    });
+    AddCommand(IDC_COPY_GRAPH, [this] { m_pGraph->CopyImageToClipboard(); });
+    AddCommand(ID_GRAPH_COPY_IMAGE, [this] { m_pGraph->CopyImageToClipboard(); });
+    AddCommand(ID_GRAPH_SAVE_IMAGE, [this] { m_pGraph->SaveImage(); });
+    AddCommand(ID_GRAPH_COPY_TEXT, [this] { CopyTextToClipboard(this, GraphDataAsText()); });
+    AddCommand(ID_GRAPH_SAVE_TEXT,
+               [this] { SaveTextToFile(GraphDataAsText(), {}, QStringLiteral("Save data as text")); });
+}
+
+CSynapseTypeDlg::~CSynapseTypeDlg() = default;
+
+SynapseTypeTables& CSynapseTypeDlg::Tables() const
+{
+    return m_host.SynapseTypes();
+}
+
+// ---- Building ----
+
+void AddEditRow(QGridLayout* grid, int row, QWidget* parent, int labelId, const char* label, int edit)
+{
+    const QString text = QString::fromUtf8(label);
+    grid->addWidget(labelId ? NewControl<QLabel>(parent, labelId, text) : CreateStatic(parent, text), row, 0);
+    auto* place = NewControl<QLineEdit>(parent, edit);
+    place->setFixedWidth(place->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 28);
+    grid->addWidget(place, row, 1);
+}
+
+void CSynapseTypeDlg::Build(QWidget* panel, QWidget* graphChoice, const char* descriptionLabel)
+{
+    auto* left = NewControl<QWidget>(this, IDC_MARKER);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* types = new QGridLayout;
+    types->addWidget(CreateStatic(left, QStringLiteral("Type (a-z)")), 0, 0);
+    auto* letter = NewControl<QLineEdit>(left, IDC_LETTER);
+    letter->setFixedWidth(letter->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 28);
+    types->addWidget(letter, 1, 0, Qt::AlignTop);
+    types->addWidget(CreateStatic(left, QStringLiteral("ID colour")), 2, 0);
+    m_pColour = NewControl<CClrButton>(left, IDC_COLOUR);
+    m_pColour->setFixedSize(36, 22);
+    types->addWidget(m_pColour, 3, 0, Qt::AlignTop);
+    types->addWidget(CreateStatic(left, QStringLiteral("Types")), 0, 1);
+    m_pList = NewControl<QListWidget>(left, IDC_TYPES);
+    m_pList->setFixedHeight(m_pList->fontMetrics().height() * 7);
+    m_pList->setMinimumWidth(m_pList->fontMetrics().horizontalAdvance(QStringLiteral("m: a fairly long type name")));
+    types->addWidget(m_pList, 1, 1, 3, 1);
+    auto* copyPaste = new QVBoxLayout;
+    copyPaste->addWidget(NewControl<QPushButton>(left, IDC_COPY_TYPE, QStringLiteral("Copy")));
+    copyPaste->addWidget(NewControl<QPushButton>(left, IDC_PASTE_TYPE, QStringLiteral("Paste")));
+    copyPaste->addStretch();
+    types->addLayout(copyPaste, 1, 2, 3, 1);
+    types->setColumnStretch(1, 1);
+    column->addLayout(types);
+    auto* description = new QHBoxLayout;
+    description->addWidget(CreateStatic(left, QString::fromUtf8(descriptionLabel)));
+    description->addWidget(NewControl<CEditEnter>(left, IDC_DESCRIPTION));
+    column->addLayout(description);
+    panel->setParent(left);
+    column->addWidget(panel);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = NewControl<QPushButton>(left, IDOK, QStringLiteral("OK"));
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(NewControl<QPushButton>(left, IDCANCEL, QStringLiteral("Cancel")));
+    buttons->addWidget(NewControl<QPushButton>(left, IDC_APPLY, QStringLiteral("Apply")));
+    buttons->addWidget(NewControl<QPushButton>(left, IDC_REVERT, QStringLiteral("Revert")));
+    buttons->addStretch();
+    buttons->addWidget(NewControl<QCheckBox>(left, IDC_EXPANDED, QStringLiteral("Show graph")));
+    column->addLayout(buttons);
+    column->addStretch();
+
+    auto* right = new QWidget(this);
+    auto* graphColumn = new QVBoxLayout(right);
+    graphColumn->setContentsMargins(0, 0, 0, 0);
+    graphChoice->setParent(right);
+    graphColumn->addWidget(graphChoice);
+    auto* title = NewControl<QLabel>(right, IDC_GRAPH_TITLE);
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignHCenter);
+    graphColumn->addWidget(title);
+    m_pGraph = NewControl<CXYGraph>(right, CXYGraph::IDC_GRAPH);
+    m_pGraph->setMinimumSize(400, 260);
+    graphColumn->addWidget(m_pGraph, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(CreateStatic(right, QStringLiteral("X")));
+    row->addWidget(ReadOut(right, IDC_READ_X));
+    row->addWidget(CreateStatic(right, QStringLiteral("Y")));
+    row->addWidget(ReadOut(right, IDC_READ_Y));
+    row->addStretch();
+    row->addWidget(NewControl<QCheckBox>(right, IDC_AUTOSCALE_Y, QStringLiteral("Autoscale Y")));
+    row->addWidget(CreateGraphCopyButton(
+        right, IDC_COPY_GRAPH, [this](UINT command) { OnCmdMsg(command, nullptr); }, &m_pCopyMenu));
+    graphColumn->addLayout(row);
+
+    auto* root = new QHBoxLayout(this);
+    root->addWidget(left, 0, Qt::AlignTop);
+    root->addWidget(right, 1);
+
+    m_pLetter = new CAlphaEditWithSpin(this);
+    m_pLetter->Subclass(IDC_LETTER, IDC_LETTER_SPIN, this);
+    m_pLetter->SetRange(u'a', u'z');
+    connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != m_nType)
+            ChooseType(row);
+    });
+    connect(GetDlgItemAs<QLineEdit>(this, IDC_DESCRIPTION), &QLineEdit::editingFinished, this,
+            [this] { OnDescriptionEdited(); });
+}
+
+// ---- Opening and the current type ----
+
+bool CSynapseTypeDlg::OnInitDialog()
+{
+    TakeSnapshot();
+    ShowType();
+    CShrinkingDlg::OnInitDialog();
+    m_edits.AddTooltips(m_ToolTip);
+    for (const auto& [id, tip] : kSharedTooltips)
+        AddTooltip(id, QString::fromUtf8(tip));
+    AddOwnTooltips();
+    m_pGraph->AutoscaleY(FALSE);
+    SetGraphXRange();
+    ShowAll();
+    return true;
+}
+
+void CSynapseTypeDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CShrinkingDlg::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_AUTOSCALE_Y, m_bAutoscaleY);
+}
+
+void CSynapseTypeDlg::FillList()
+{
+    const QSignalBlocker quiet(m_pList);
+    m_pList->clear();
+    for (int i = 0; i < SynapseTypeTables::kCount; ++i)
+        m_pList->addItem(FormatC("%c: ", 'a' + i) + Type(i).m_strDescription);
+    m_pList->setCurrentRow(m_nType);
+}
+
+void CSynapseTypeDlg::ShowAll()
+{
+    FillList();
+    SetDlgItemText(IDC_DESCRIPTION, Type(m_nType).m_strDescription);
+    m_pLetter->SetValue(char16_t(u'a' + m_nType), FALSE);
+    m_pColour->SetFaceColour(Type(m_nType).m_colour);
+    UpdateData(false);
+    ShowType();
+    DrawGraph();
+}
+
+void CSynapseTypeDlg::ChooseType(int type)
+{
+    if (type < 0 || type >= SynapseTypeTables::kCount)
+        return;
+    m_nType = type;
+    TypeChanged();
+    ShowAll();
+}
+
+void CSynapseTypeDlg::SelectType()
+{
+    ShowAll();
+}
+
+void CSynapseTypeDlg::OnDescriptionEdited()
+{
+    QString& description = Type(m_nType).m_strDescription;
+    const QString typed = GetDlgItemText(IDC_DESCRIPTION);
+    if (typed == description)
+        return;
+    description = typed;
+    FillList();
+    m_host.CircuitChanged();
+}
+
+// ---- Changes ----
+
+void CSynapseTypeDlg::Edited()
+{
+    m_host.TypesEdited(m_nKind, m_nType);
+}
+
+void CSynapseTypeDlg::Notify(const char* text, const char* caption, const char* key)
+{
+    CNotifyNoShowAgain notice(QString::fromUtf8(text), 1, QString::fromUtf8(caption), 0, this);
+    notice.ShowUnlessSuppressed(QString::fromUtf8(key));
+}
+
+void CSynapseTypeDlg::SetCaption(int id, const char* text)
+{
+    SetDlgItemText(id, QString::fromUtf8(text));
+}
+
+void CSynapseTypeDlg::SetTooltip(int id, const char* text)
+{
+    AddTooltip(id, QString::fromUtf8(text));
+}
+
+void CSynapseTypeDlg::Enable(std::initializer_list<int> ids, bool enabled)
+{
+    for (int id : ids) {
+        if (CNumericEditWithSpin* edit = m_edits.Edit(id))
+            edit->setEnabled(enabled);
+        else if (QWidget* control = GetDlgItem(id))
+            control->setEnabled(enabled);
+    }
+}
+
+LRESULT CSynapseTypeDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NUMERIC_CHANGED:
+        m_edits.OnValueChanged(int(wParam));
+        OnValueChanged(int(wParam));
+        break;
+    case WM_ALPHA_CHANGED:
+        ChooseType(std::clamp(int(m_pLetter->GetValue()) - 'a', 0, SynapseTypeTables::kCount - 1));
+        break;
+    case WM_GRAPH_MOUSEMOVE:
+        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
+        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
+        break;
+    case WM_GRAPH_XLIMITS:
+        DrawGraph();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool CSynapseTypeDlg::TypedEquation(int id, const QString& current, QString& typed) const
+{
+    typed = GetDlgItemText(id);
+    return typed != current;
+}
+
+void CSynapseTypeDlg::CapFractions(double& typed, double other)
+{
+    if (typed + other <= 1)
+        return;
+    Notify("The sum of the current fraction carried by Na and Ca must be less than or equal to 1. Adjusting", "WARNING",
+           "WarnSynFracCaNa>1");
+    typed = 1 - other;
+    m_edits.Refresh();
+}
+
+void CSynapseTypeDlg::UpdateCarrierIonState(double fracNa, double fracCa, std::initializer_list<int> equilibrium)
+{
+    Enable(equilibrium, true);
+    if (std::fabs(1 - (fracNa + fracCa)) < 1e-7) {
+        Notify("The current is wholly carried by Na or Ca or a combination, so the equilibrium potential is set by "
+               "the concentrations of those ions as specified in the Ca or Na control dialog.",
+               "Information", "WarnSynFracCa+Na==1");
+        Enable(equilibrium, false);
+    } else if (fracCa > 0 || fracNa > 0) {
+        Notify("The current is partly carried by Na and/or Ca, so the user-specified equilibrium potential will be "
+               "affected by the concentrations of those ions as specified in the Ca or Na control dialog.",
+               "Information", "NotifiySynFracCaNa>0");
+    }
+}
+
+double SpikeProfile(double t, double decay, double riseFraction, bool dual)
+{
+    if (t < 0)
+        return 0;
+    if (!dual)
+        return std::exp(-t / decay);
+    const double rise = decay * riseFraction;
+    return MakeDualExponential(decay, riseFraction, 1).peakNorm * (std::exp(-t / decay) - std::exp(-t / rise));
+}
+
+bool KeepBelow(double& low, double& high, bool moveLow, double minimum, double maximum)
+{
+    if (low < high)
+        return false;
+    if (moveLow)
+        low = high - 1;
+    else
+        high = low + 1;
+    if (low < minimum) {
+        low = minimum;
+        high = minimum + 1;
+    } else if (high > maximum) {
+        high = maximum;
+        low = maximum - 1;
+    }
+    return true;
+}
+
+// ---- The graph ----
+
+void CSynapseTypeDlg::DrawGraph()
+{
+    m_pGraph->DeleteAllCurves();
+    PrepareGraph();
+    const double x0 = m_pGraph->m_xMin;
+    const double step = (m_pGraph->m_xMax - x0) / (kGraphPoints - 1);
+    double top = 0;
+    for (int k = 0; k < kGraphPoints; ++k) {
+        const double x = x0 + k * step;
+        const double y = GraphY(x);
+        m_x[k] = x;
+        // A law that has no value here (a user equation's domain) draws nothing useful:
+        // 0 in its place, never a number the graph cannot scale.
+        m_y[k] = std::isfinite(y) ? y : 0.0;
+        top = std::max(top, m_y[k]);
+    }
+    m_pGraph->AddCurve(m_x, m_y, kGraphPoints, RGB(0, 0, 0), 0, 1);
+    if (m_bAutoscaleY)
+        m_pGraph->m_yMax = top > 0 ? RoundUpTo125(top) : 1;
+    m_pGraph->UpdateData(false);
+    m_pGraph->update();
+}
+
+QString CSynapseTypeDlg::GraphDataAsText() const
+{
+    QString text = GraphHeader();
+    for (int k = 0; k < kGraphPoints; ++k)
+        text += FormatC("%lf\t%lf\n", m_x[k], m_y[k]);
+    return text;
+}
+
+// ---- Apply, Revert, closing ----
+
+void CSynapseTypeDlg::OnApply()
+{
+    TakeSnapshot();
+}
+
+void CSynapseTypeDlg::OnRevert()
+{
+    RestoreSnapshot();
+    m_host.CircuitChanged();
+    ShowAll();
+    m_host.TypesEdited(m_nKind, -1);
+}
+
+void CSynapseTypeDlg::OnOK()
+{
+    m_host.DialogClosed(this);
+}
+
+void CSynapseTypeDlg::OnCancel()
+{
+    OnRevert();
+    m_host.DialogClosed(this);
+}

@@ -1,0 +1,178 @@
+// What the network's four synapse-type windows share: modeless, they edit one of the
+// network's tables of 26 types (letters a to z) in place, one type at a time, chosen from
+// a list or by letter; a copy of the whole table taken at opening and on "Apply" is what
+// "Revert" and "Cancel" restore. Each shows a graph of its type beside the parameters
+// ("Show graph"), which it can copy or save as an image or as text, and copies or pastes
+// one type through the clipboard. Every committed change is told to the editor
+// (CNetworkEditorHost::TypesEdited), which refreshes a running network and re-runs.
+#pragma once
+
+#include "controls/ShrinkingDlg.h"
+#include "models/network/core/SynapseTables.h"
+#include "views/ParamEdits.h"
+
+#include <array>
+
+class CAlphaEditWithSpin;
+class QGridLayout;
+class CClrButton;
+class CNetworkEditorHost;
+class CXYGraph;
+class QListWidget;
+class QMenu;
+
+class CSynapseTypeDlg : public CShrinkingDlg {
+    Q_OBJECT
+public:
+    enum { kGraphPoints = 100 };
+    enum Control {
+        IDC_APPLY = 1003,
+        IDC_READ_X = 1101,
+        IDC_READ_Y = 1102,
+        IDC_LETTER_SPIN = 1108,
+        IDC_AUTOSCALE_Y = 1164,
+        IDC_DESCRIPTION = 1227,
+        IDC_COPY_GRAPH = 1268,
+        IDC_COLOUR = 1271,
+        IDC_REVERT = 1454,
+        IDC_TYPES = 1534,
+        IDC_LETTER = 1584,
+        IDC_COPY_TYPE = 1599,
+        IDC_PASTE_TYPE = 1600,
+        IDC_GRAPH_TITLE = 1679,
+    };
+
+    ~CSynapseTypeDlg() override;
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    void OnCancel() override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    int CurrentType() const { return m_nType; }
+    // Shows another type, as the list or the letter does.
+    void ChooseType(int type);
+    // Every control from the current type again (after a paste).
+    void SelectType();
+    void OnApply();
+    void OnRevert();
+    void DrawGraph();
+    QString GraphDataAsText() const;
+    const CXYGraph& Graph() const { return *m_pGraph; }
+
+    int m_bAutoscaleY = 1;
+
+protected:
+    CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QString& title, QWidget* parent);
+
+    // Lays the window out: the type controls, then `panel`, then the buttons, on the left
+    // (what stays when shrunk); `graphChoice` above the graph on the right.
+    void Build(QWidget* panel, QWidget* graphChoice, const char* descriptionLabel = "Description");
+    SynapseTypeTables& Tables() const;
+    CNetworkEditorHost& Host() const { return m_host; }
+    // A committed change of the current type: the editor refreshes the run and re-runs.
+    void Edited();
+    // The notice with its "don't show again" box, keyed.
+    void Notify(const char* text, const char* caption, const char* key);
+    void SetCaption(int id, const char* text);
+    void SetTooltip(int id, const char* text);
+    void Enable(std::initializer_list<int> ids, bool enabled);
+    // The edit of an equation lost the focus: the typed text, or none when unchanged.
+    bool TypedEquation(int id, const QString& current, QString& typed) const;
+
+    // The Na and Ca fractions of a chemical type: the one just typed gives way when they
+    // add up to more than 1; then what carries the current decides whether the type's own
+    // equilibrium potential (its edit and label) counts.
+    void CapFractions(double& typed, double other);
+    void UpdateCarrierIonState(double fracNa, double fracCa, std::initializer_list<int> equilibrium);
+
+    // What each kind of type says.
+    // The current type is another one (before its controls are shown).
+    virtual void TypeChanged() {}
+    virtual CNetworkSynapse& Type(int i) = 0;
+    virtual void TakeSnapshot() = 0;
+    virtual void RestoreSnapshot() = 0;
+    virtual int CopyTypeToClipboard() = 0;
+    virtual int PasteTypeFromClipboard() = 0;
+    // Binds the edits to the current type and sets the labels and enabled states.
+    virtual void ShowType() = 0;
+    virtual void OnValueChanged(int id) = 0;
+    virtual void AddOwnTooltips() = 0;
+    virtual void SetGraphXRange() = 0;
+    // Sets title, axis labels and marker lines; then the curve's y at each x.
+    virtual void PrepareGraph() = 0;
+    virtual double GraphY(double x) = 0;
+    virtual QString GraphHeader() const = 0;
+
+    CParamEdits m_edits;
+    CXYGraph* m_pGraph = nullptr;
+    int m_nKind;
+    int m_nType = 0;
+
+private:
+    void FillList();
+    void OnDescriptionEdited();
+    void ShowAll();
+
+    CNetworkEditorHost& m_host; // the editor that opened the window; not owned
+    CAlphaEditWithSpin* m_pLetter = nullptr;
+    QListWidget* m_pList = nullptr;
+    CClrButton* m_pColour = nullptr;
+    QMenu* m_pCopyMenu = nullptr;
+    double m_x[kGraphPoints] = {};
+    double m_y[kGraphPoints] = {};
+};
+
+// The tooltips of the two edits of a post-synaptic voltage-dependent block.
+inline constexpr const char* kBlockFullTip = "No voltage-dependent block above this post-synaptic membrane potential";
+inline constexpr const char* kBlockThresholdTip =
+    "Full voltage-dependent block below this post-synaptic membrane potential";
+inline constexpr const char* kBlockMidTip =
+    "Post-synaptic membrane potential at mid point of sigmoid voltage-dependent block curve";
+inline constexpr const char* kBlockSlopeTip =
+    "Inverse slope of sigmoid voltage-dependent block curve at mid point (large value → shallow curve)";
+
+// A label (with its id, or none when 0) and the place of a numeric edit, on a row of a grid.
+void AddEditRow(QGridLayout* grid, int row, QWidget* parent, int labelId, const char* label, int edit);
+
+// A row of a type's parameter table with the window's edit, spin and tooltip.
+template <class T> ParamRow<T> TypeEditRow(int spin, int edit, int spinId, const char* tooltip)
+{
+    ParamRow<T> row = T::ParamTable()[size_t(spin)];
+    row.edit = edit;
+    row.spin = spinId;
+    row.tooltip = tooltip;
+    return row;
+}
+
+// The conductance, relative to its peak, at t ms after a spike: a single exponential from
+// 1, or a double exponential whose rise time constant is riseFraction x decay.
+double SpikeProfile(double t, double decay, double riseFraction, bool dual);
+
+// Keeps low below high by 1 (the law's ramp would have no width), moving the one just
+// typed, and both within [minimum, maximum]. True when something moved.
+bool KeepBelow(double& low, double& high, bool moveLow, double minimum, double maximum);
+
+// The parts that follow the class of the types: the table, its copy, the clipboard.
+template <class T, std::array<T, SynapseTypeTables::kCount> SynapseTypeTables::*Table>
+class CSynapseTypeDlgOf : public CSynapseTypeDlg {
+protected:
+    using CSynapseTypeDlg::CSynapseTypeDlg;
+
+    T& Current() const { return (Tables().*Table)[size_t(m_nType)]; }
+    CNetworkSynapse& Type(int i) override { return (Tables().*Table)[size_t(i)]; }
+    void TakeSnapshot() override { m_saved = Tables().*Table; }
+    void RestoreSnapshot() override { Tables().*Table = m_saved; }
+    int CopyTypeToClipboard() override { return ::CopySynapseTypeToClipboard(this, Current()); }
+    // A pasted type keeps its own letter.
+    int PasteTypeFromClipboard() override
+    {
+        const std::int32_t index = Current().m_nTypeIndex;
+        const int pasted = ::PasteSynapseTypeFromClipboard(this, Current());
+        Current().m_nTypeIndex = index;
+        return pasted;
+    }
+
+    std::array<T, SynapseTypeTables::kCount> m_saved;
+};
