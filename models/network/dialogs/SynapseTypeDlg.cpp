@@ -90,7 +90,13 @@ CSynapseTypeDlg::CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QStri
                [this] { SaveTextToFile(GraphDataAsText(), {}, QStringLiteral("Save data as text")); });
 }
 
-CSynapseTypeDlg::~CSynapseTypeDlg() = default;
+CSynapseTypeDlg::~CSynapseTypeDlg()
+{
+    // An edit that has the focus finishes its editing as the window's widgets go: by then
+    // there is no window left to take it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 SynapseTypeTables& CSynapseTypeDlg::Tables() const
 {
