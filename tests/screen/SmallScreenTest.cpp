@@ -29,6 +29,10 @@
 #include "models/hh/HHDialogs.h"
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHTraceSetup.h"
+#include "models/network/dialogs/NetworkElecSynDlg.h"
+#include "models/network/dialogs/NetworkNeuromodDlg.h"
+#include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchDialogs.h"
 #include "models/wilcow/WilCowConfig.h"
@@ -36,6 +40,7 @@
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowSetup.h"
 #include "models/wilcow/WilCowUnitProps.h"
+#include "network_dialogs/SynapseDlgFixture.h"
 #include "platform/ScreenFit.h"
 
 #include <QAbstractButton>
@@ -165,6 +170,28 @@ TEST(SmallScreen, EveryModelsDialogsFitTheScreen)
     for (const DialogMaker& make : makers) {
         std::unique_ptr<CDialog> dlg = make();
         ShowAndCheck(*dlg);
+    }
+}
+
+// The network's synapse-type windows, with their graphs shown, fit without scrolling.
+TEST(SmallScreen, TheNetworkSynapseTypeWindowsFitWithTheirGraphs)
+{
+    ScriptedUi ui;
+    dlgtest::FakeEditor editor;
+    editor.network.m_electricalTypes[0].m_bRectifying = 1; // a fixed coupling has no graph to show
+    const DialogMaker makers[] = {
+        Make<CNetworkElecSynDlg>(editor),
+        Make<CNetworkSpikingSynDlg>(editor),
+        Make<CNetworkNonSpikingSynDlg>(editor),
+        Make<CNetworkNeuromodDlg>(editor),
+    };
+    for (const DialogMaker& make : makers) {
+        std::unique_ptr<CDialog> dlg = make();
+        ShowAndCheck(*dlg);
+        static_cast<QAbstractButton*>(dlg->GetDlgItem(CShrinkingDlg::IDC_EXPANDED))->click();
+        Settle();
+        EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
+        EXPECT_TRUE(Available().contains(dlg->frameGeometry())) << dlg->windowTitle().toStdString();
     }
 }
 

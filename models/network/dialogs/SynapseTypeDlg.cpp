@@ -164,7 +164,6 @@ void CSynapseTypeDlg::Build(QWidget* panel, QWidget* graphChoice, const char* de
     graphChoice->setParent(right);
     graphColumn->addWidget(graphChoice);
     auto* title = NewControl<QLabel>(right, IDC_GRAPH_TITLE);
-    title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter);
     graphColumn->addWidget(title);
     m_pGraph = NewControl<CXYGraph>(right, CXYGraph::IDC_GRAPH);
@@ -202,6 +201,10 @@ bool CSynapseTypeDlg::OnInitDialog()
 {
     TakeSnapshot();
     ShowType();
+    // Lay the parts out at the window's own size now: a window not yet shown has Qt's
+    // default size, and its layout, once frozen, would keep the parts placed for that.
+    adjustSize();
+    layout()->setGeometry(rect());
     CShrinkingDlg::OnInitDialog();
     m_edits.AddTooltips(m_ToolTip);
     for (const auto& [id, tip] : kSharedTooltips)
