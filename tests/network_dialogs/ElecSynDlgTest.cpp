@@ -134,6 +134,20 @@ TEST_F(ElecSynDlgTest, AnEquationThatDoesNotParseGivesWayToThePreviousOne)
     EXPECT_DOUBLE_EQ(Type(1).GetCoupling(0), 0.005) << "half the normal coupling, back in µS";
 }
 
+TEST_F(ElecSynDlgTest, APointWithoutAValueIsDrawnAtZero)
+{
+    dlg->ChooseType(1);
+    Choose(Elec::IDC_EQUATION_TYPE, 2);
+    TypeAndLeave(Line(Elec::IDC_EQUATION), QStringLiteral("1 / (v - 10)"));
+    ASSERT_EQ(Type(1).m_strEquation, QStringLiteral("1 / (v - 10)"));
+    Expand();
+    GraphOver(10, 109); // the first point is the pole
+    const auto points = Points();
+    EXPECT_EQ(points.front().second, 0);
+    EXPECT_NEAR(points[1].second, 1, 1e-6);
+    EXPECT_TRUE(std::isfinite(dlg->Graph().m_yMax));
+}
+
 TEST_F(ElecSynDlgTest, CancelAfterApplyReturnsToTheApply)
 {
     Enter(Elec::IDC_NORMAL, QStringLiteral("20"));

@@ -47,12 +47,8 @@ CNetworkElecSynDlg::CNetworkElecSynDlg(CNetworkEditorHost& host, QWidget* parent
     Build(BuildPanel(), new QWidget);
     m_edits.Create(this, ElecRows(true));
     AddCommand(IDC_RECTIFYING, [this] { OnSwitch(); });
-    connect(GetDlgItemAs<QComboBox>(this, IDC_EQUATION_TYPE), &QComboBox::activated, this, [this](int index) {
-        Current().m_nTransferFunction = index;
-        OnSwitch();
-    });
-    connect(GetDlgItemAs<QLineEdit>(this, IDC_EQUATION), &QLineEdit::editingFinished, this,
-            [this] { OnEquationEdited(); });
+    AddEquationTypeChoice(IDC_EQUATION_TYPE, [this]() -> std::int32_t& { return Current().m_nTransferFunction; });
+    OnEditFinished(IDC_EQUATION, [this] { OnEquationEdited(); });
 }
 
 QWidget* CNetworkElecSynDlg::BuildPanel()

@@ -63,15 +63,9 @@ CNetworkNeuromodDlg::CNetworkNeuromodDlg(CNetworkEditorHost& host, QWidget* pare
             DrawGraph();
             Edited();
         });
-    for (int id : {int(IDC_PROFILE_GRAPH), IDC_PROFILE_GRAPH + 1})
-        AddCommand(UINT(id), [this] {
-            UpdateData(true);
-            SetGraphXRange();
-            DrawGraph();
-        });
+    AddGraphChoices({IDC_PROFILE_GRAPH, IDC_PROFILE_GRAPH + 1});
     for (const auto& [id, label] : kTargets)
-        connect(GetDlgItemAs<QLineEdit>(this, id), &QLineEdit::editingFinished, this,
-                [this, id = id] { OnTargetsEdited(id); });
+        OnEditFinished(id, [this, id = id] { OnTargetsEdited(id); });
 }
 
 QWidget* CNetworkNeuromodDlg::BuildPanel()

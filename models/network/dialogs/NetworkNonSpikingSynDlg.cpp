@@ -42,10 +42,7 @@ std::vector<ParamRow<GradedType>> NonSpikingRows(const GradedType& t)
     const bool linearBlock = t.m_nPostFunction == 0;
     const bool linear = t.m_nTransferFunction == 0;
     return {
-        TypeEditRow<GradedType>(
-            GradedType::SpinEquilibrium, GradedDlg::IDC_EQUILIBRIUM, 1109,
-            "Equilibrium (reversal) potential (modulated by concentrations if carrier current includes Na "
-            "or Ca)"),
+        TypeEditRow<GradedType>(GradedType::SpinEquilibrium, GradedDlg::IDC_EQUILIBRIUM, 1109, kEquilibriumTip),
         TypeEditRow<GradedType>(GradedType::SpinMaxG, GradedDlg::IDC_CONDUCTANCE, 1110,
                                 "Maximum post-synaptic conductance \n(scaled by post-synaptic size during simulation)"),
         TypeEditRow<GradedType>(
@@ -72,13 +69,8 @@ std::vector<ParamRow<GradedType>> NonSpikingRows(const GradedType& t)
         TypeEditRow<GradedType>(linearBlock ? GradedType::SpinPostThreshold : GradedType::SpinPostInvSlope,
                                 GradedDlg::IDC_THRESHOLD_UNBLOCK, 1117,
                                 linearBlock ? kBlockThresholdTip : kBlockSlopeTip),
-        TypeEditRow<GradedType>(
-            GradedType::SpinFracCa, GradedDlg::IDC_FRACTION_CA, 1123,
-            "Set the fraction of the synaptic current carried by calcium (keep at 0 unless tracking "
-            "intracellular calcium concentration)"),
-        TypeEditRow<GradedType>(GradedType::SpinFracNa, GradedDlg::IDC_FRACTION_NA, 1124,
-                                "Set the fraction of the synaptic current carried by sodium (keep at 0 unless tracking "
-                                "intracellular sodium concentration)"),
+        TypeEditRow<GradedType>(GradedType::SpinFracCa, GradedDlg::IDC_FRACTION_CA, 1123, kFractionCaTip),
+        TypeEditRow<GradedType>(GradedType::SpinFracNa, GradedDlg::IDC_FRACTION_NA, 1124, kFractionNaTip),
     };
 }
 
@@ -114,35 +106,12 @@ CNetworkNonSpikingSynDlg::CNetworkNonSpikingSynDlg(CNetworkEditorHost& host, QWi
     m_edits.Create(this, NonSpikingRows(Current()));
     for (int id : {int(IDC_MEM_POT), IDC_MEM_POT + 1, int(IDC_DIRECT), IDC_DIRECT + 1, int(IDC_VOLT_DEP)})
         AddCommand(UINT(id), [this] { OnSwitch(); });
-    for (int id : {int(IDC_TRANSFER_GRAPH), IDC_TRANSFER_GRAPH + 1})
-        AddCommand(UINT(id), [this] {
-            UpdateData(true);
-            SetGraphXRange();
-            DrawGraph();
-            OnExpandChanged();
-        });
-    for (int k = 0; k < 4; ++k)
-        AddCommand(UINT(IDC_STEADY_STATE + k), [this] {
-            UpdateData(true);
-            SetGraphXRange();
-            DrawGraph();
-        });
-    connect(GetDlgItemAs<QComboBox>(this, IDC_TRANSFER_TYPE), &QComboBox::activated, this, [this](int index) {
-        Current().m_nTransferFunction = index;
-        ShowType();
-        DrawGraph();
-        Edited();
-    });
-    connect(GetDlgItemAs<QComboBox>(this, IDC_BLOCK_TYPE), &QComboBox::activated, this, [this](int index) {
-        Current().m_nPostFunction = index;
-        ShowType();
-        DrawGraph();
-        Edited();
-    });
-    connect(GetDlgItemAs<QLineEdit>(this, IDC_TRANSFER_EQUATION), &QLineEdit::editingFinished, this,
-            [this] { OnTransferEquationEdited(); });
-    connect(GetDlgItemAs<QLineEdit>(this, IDC_BLOCK_EQUATION), &QLineEdit::editingFinished, this,
-            [this] { OnBlockEquationEdited(); });
+    AddGraphChoices({IDC_TRANSFER_GRAPH, IDC_TRANSFER_GRAPH + 1, IDC_STEADY_STATE, IDC_STEADY_STATE + 1,
+                     IDC_STEADY_STATE + 2, IDC_STEADY_STATE + 3});
+    AddEquationTypeChoice(IDC_TRANSFER_TYPE, [this]() -> std::int32_t& { return Current().m_nTransferFunction; });
+    AddEquationTypeChoice(IDC_BLOCK_TYPE, [this]() -> std::int32_t& { return Current().m_nPostFunction; });
+    OnEditFinished(IDC_TRANSFER_EQUATION, [this] { OnTransferEquationEdited(); });
+    OnEditFinished(IDC_BLOCK_EQUATION, [this] { OnBlockEquationEdited(); });
 }
 
 QWidget* CNetworkNonSpikingSynDlg::BuildPanel()
@@ -191,11 +160,7 @@ QWidget* CNetworkNonSpikingSynDlg::BuildPanel()
         4, 0, 1, 2);
     grid->addWidget(NewControl<CEditEnter>(block, IDC_BLOCK_EQUATION), 5, 0, 1, 2);
     right->addWidget(block);
-    auto* ions = new QGroupBox(QStringLiteral("Carrier ion"), panel);
-    grid = new QGridLayout(ions);
-    AddEditRow(grid, 0, ions, 0, "Fraction carried by Ca", IDC_FRACTION_CA);
-    AddEditRow(grid, 1, ions, 0, "Fraction carried by Na", IDC_FRACTION_NA);
-    right->addWidget(ions);
+    right->addWidget(CarrierIonBox(panel, IDC_FRACTION_CA, IDC_FRACTION_NA));
     right->addStretch();
     columns->addLayout(right);
     return panel;

@@ -26,10 +26,7 @@ using SpikingDlg = CNetworkSpikingSynDlg;
 std::vector<ParamRow<SpikingType>> SpikingRows(bool linear)
 {
     return {
-        TypeEditRow<SpikingType>(
-            SpikingType::SpinEquilibrium, SpikingDlg::IDC_EQUILIBRIUM, 1109,
-            "Equilibrium (reversal) potential (modulated by concentrations if carrier current includes Na "
-            "or Ca)"),
+        TypeEditRow<SpikingType>(SpikingType::SpinEquilibrium, SpikingDlg::IDC_EQUILIBRIUM, 1109, kEquilibriumTip),
         TypeEditRow<SpikingType>(SpikingType::SpinMaxG, SpikingDlg::IDC_CONDUCTANCE, 1110,
                                  "Baseline synaptic conductance (before facilitation, voltage-dependent unblock etc.)"),
         TypeEditRow<SpikingType>(SpikingType::SpinDecayTau, SpikingDlg::IDC_DECAY, 1111,
@@ -59,14 +56,8 @@ std::vector<ParamRow<SpikingType>> SpikingRows(bool linear)
                                  "Time over which synapses forgets augmentation"),
         TypeEditRow<SpikingType>(SpikingType::SpinAugFactor, SpikingDlg::IDC_AUG_FACTOR, 1122,
                                  "If factor >1, more strongly augmented synapses forget more slowly"),
-        TypeEditRow<SpikingType>(
-            SpikingType::SpinFracCa, SpikingDlg::IDC_FRACTION_CA, 1123,
-            "Set the fraction of the synaptic current carried by calcium (keep at 0 unless tracking "
-            "intracellular calcium concentration)"),
-        TypeEditRow<SpikingType>(
-            SpikingType::SpinFracNa, SpikingDlg::IDC_FRACTION_NA, 1124,
-            "Set the fraction of the synaptic current carried by sodium (keep at 0 unless tracking "
-            "intracellular sodium concentration)"),
+        TypeEditRow<SpikingType>(SpikingType::SpinFracCa, SpikingDlg::IDC_FRACTION_CA, 1123, kFractionCaTip),
+        TypeEditRow<SpikingType>(SpikingType::SpinFracNa, SpikingDlg::IDC_FRACTION_NA, 1124, kFractionNaTip),
     };
 }
 
@@ -81,20 +72,9 @@ CNetworkSpikingSynDlg::CNetworkSpikingSynDlg(CNetworkEditorHost& host, QWidget* 
         AddCommand(UINT(id), [this] { OnSwitch(true); });
     for (int id : {int(IDC_HEBBIAN), int(IDC_FORGETTING)})
         AddCommand(UINT(id), [this] { OnSwitch(false); });
-    for (int id : {int(IDC_PROFILE_GRAPH), IDC_PROFILE_GRAPH + 1})
-        AddCommand(UINT(id), [this] {
-            UpdateData(true);
-            SetGraphXRange();
-            DrawGraph();
-        });
-    connect(GetDlgItemAs<QComboBox>(this, IDC_EQUATION_TYPE), &QComboBox::activated, this, [this](int index) {
-        Current().m_nDepFunction = index;
-        ShowType();
-        DrawGraph();
-        Edited();
-    });
-    connect(GetDlgItemAs<QLineEdit>(this, IDC_EQUATION), &QLineEdit::editingFinished, this,
-            [this] { OnEquationEdited(); });
+    AddGraphChoices({IDC_PROFILE_GRAPH, IDC_PROFILE_GRAPH + 1});
+    AddEquationTypeChoice(IDC_EQUATION_TYPE, [this]() -> std::int32_t& { return Current().m_nDepFunction; });
+    OnEditFinished(IDC_EQUATION, [this] { OnEquationEdited(); });
 }
 
 QWidget* CNetworkSpikingSynDlg::BuildPanel()
@@ -148,11 +128,7 @@ QWidget* CNetworkSpikingSynDlg::BuildPanel()
     AddEditRow(grid, 5, hebb, IDC_FORGET_WINDOW_LABEL, "Forgetting window (ms)", IDC_FORGET_WINDOW);
     AddEditRow(grid, 6, hebb, IDC_AUG_FACTOR_LABEL, "Augmentation factor", IDC_AUG_FACTOR);
     right->addWidget(hebb);
-    auto* ions = new QGroupBox(QStringLiteral("Carrier ion"), panel);
-    grid = new QGridLayout(ions);
-    AddEditRow(grid, 0, ions, 0, "Fraction carried by Ca", IDC_FRACTION_CA);
-    AddEditRow(grid, 1, ions, 0, "Fraction carried by Na", IDC_FRACTION_NA);
-    right->addWidget(ions);
+    right->addWidget(CarrierIonBox(panel, IDC_FRACTION_CA, IDC_FRACTION_NA));
     right->addStretch();
     columns->addLayout(right);
     return panel;

@@ -17,7 +17,9 @@
 #include "platform/Controls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,8 +193,7 @@ void CSynapseTypeDlg::Build(QWidget* panel, QWidget* graphChoice, const char* de
         if (row >= 0 && row != m_nType)
             ChooseType(row);
     });
-    connect(GetDlgItemAs<QLineEdit>(this, IDC_DESCRIPTION), &QLineEdit::editingFinished, this,
-            [this] { OnDescriptionEdited(); });
+    OnEditFinished(IDC_DESCRIPTION, [this] { OnDescriptionEdited(); });
 }
 
 // ---- Opening and the current type ----
@@ -272,6 +273,41 @@ void CSynapseTypeDlg::OnDescriptionEdited()
 void CSynapseTypeDlg::Edited()
 {
     m_host.TypesEdited(m_nKind, m_nType);
+}
+
+void CSynapseTypeDlg::AddGraphChoices(std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        AddCommand(UINT(id), [this] {
+            UpdateData(true);
+            SetGraphXRange();
+            DrawGraph();
+            OnExpandChanged();
+        });
+}
+
+void CSynapseTypeDlg::AddEquationTypeChoice(int combo, std::function<std::int32_t&()> field)
+{
+    connect(GetDlgItemAs<QComboBox>(this, combo), &QComboBox::activated, this, [this, field](int index) {
+        field() = index;
+        ShowType();
+        DrawGraph();
+        Edited();
+    });
+}
+
+void CSynapseTypeDlg::OnEditFinished(int edit, std::function<void()> handler)
+{
+    connect(GetDlgItemAs<QLineEdit>(this, edit), &QLineEdit::editingFinished, this, std::move(handler));
+}
+
+QWidget* CSynapseTypeDlg::CarrierIonBox(QWidget* parent, int fractionCa, int fractionNa)
+{
+    auto* box = new QGroupBox(QStringLiteral("Carrier ion"), parent);
+    auto* grid = new QGridLayout(box);
+    AddEditRow(grid, 0, box, 0, "Fraction carried by Ca", fractionCa);
+    AddEditRow(grid, 1, box, 0, "Fraction carried by Na", fractionNa);
+    return box;
 }
 
 void CSynapseTypeDlg::Notify(const char* text, const char* caption, const char* key)

@@ -12,6 +12,7 @@
 #include "views/ParamEdits.h"
 
 #include <array>
+#include <functional>
 
 class CAlphaEditWithSpin;
 class QGridLayout;
@@ -73,6 +74,14 @@ protected:
     CNetworkEditorHost& Host() const { return m_host; }
     // A committed change of the current type: the editor refreshes the run and re-runs.
     void Edited();
+    // Radios that choose what the graph shows: each sets its range and draws.
+    void AddGraphChoices(std::initializer_list<int> ids);
+    // A combo box of equation types bound to field() of the current type.
+    void AddEquationTypeChoice(int combo, std::function<std::int32_t&()> field);
+    // An edit whose text the window takes when the edit loses the focus (or on Enter).
+    void OnEditFinished(int edit, std::function<void()> handler);
+    // The "Carrier ion" group: the Ca and Na fractions of a chemical type.
+    static QWidget* CarrierIonBox(QWidget* parent, int fractionCa, int fractionNa);
     // The notice with its "don't show again" box, keyed.
     void Notify(const char* text, const char* caption, const char* key);
     void SetCaption(int id, const char* text);
@@ -132,6 +141,14 @@ inline constexpr const char* kBlockMidTip =
     "Post-synaptic membrane potential at mid point of sigmoid voltage-dependent block curve";
 inline constexpr const char* kBlockSlopeTip =
     "Inverse slope of sigmoid voltage-dependent block curve at mid point (large value → shallow curve)";
+
+// The tooltips of the equilibrium potential and the Ca and Na fractions of a chemical type.
+inline constexpr const char* kEquilibriumTip =
+    "Equilibrium (reversal) potential (modulated by concentrations if carrier current includes Na or Ca)";
+inline constexpr const char* kFractionCaTip = "Set the fraction of the synaptic current carried by calcium (keep at 0 "
+                                              "unless tracking intracellular calcium concentration)";
+inline constexpr const char* kFractionNaTip = "Set the fraction of the synaptic current carried by sodium (keep at 0 "
+                                              "unless tracking intracellular sodium concentration)";
 
 // A label (with its id, or none when 0) and the place of a numeric edit, on a row of a grid.
 void AddEditRow(QGridLayout* grid, int row, QWidget* parent, int labelId, const char* label, int edit);
