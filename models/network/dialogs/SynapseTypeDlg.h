@@ -5,6 +5,8 @@
 // ("Show graph"), which it can copy or save as an image or as text, and copies or pastes
 // one type through the clipboard. Every committed change is told to the editor
 // (CNetworkEditorHost::TypesEdited), which refreshes a running network and re-runs.
+// "OK" and "Cancel" tell the editor (DialogClosed) from inside the window's own button
+// handler: the editor forgets the window and deletes it later (deleteLater), not at once.
 #pragma once
 
 #include "controls/ShrinkingDlg.h"
