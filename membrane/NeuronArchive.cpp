@@ -9,6 +9,7 @@
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -21,8 +22,8 @@
 namespace {
 
 // The texts the neuron's record opens and closes with, as stored.
-constexpr auto kStartMarker = CArchive::StoredText("start CBaseNeuron");
-constexpr auto kEndMarker = CArchive::StoredText("end CBaseNeuron");
+constexpr auto kStartMarker = StoredText("start CBaseNeuron");
+constexpr auto kEndMarker = StoredText("end CBaseNeuron");
 
 // No channel archive is shorter than this.
 constexpr qsizetype kMinChannelBytes = 80;

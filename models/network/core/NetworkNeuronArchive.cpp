@@ -5,6 +5,7 @@
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 namespace {
 // The text the network neuron's own record opens with, as stored.
-constexpr auto kNeuronMarker = CArchive::StoredText("Network Neuron");
+constexpr auto kNeuronMarker = StoredText("Network Neuron");
 
 // An interval is a time: a negative one from a file (or one that is not a finite number)
 // means no input. (Both compares fail for a NaN.)
@@ -51,7 +52,7 @@ void CNetworkNeuron::ReadSharedName(CArchive& ar)
     // program's own text, shared without a count to keep.
     thread_local QString nameBefore = DefaultName();
     name = nameBefore;
-    if (!ReadRecordOfHeldName(ar))
+    if (!addinrecord::ReadOfHeldName(*this, ar))
         CAddIn::Serialize(ar);
     if (name.constData() == nameBefore.constData())
         return;
