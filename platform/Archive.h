@@ -241,6 +241,11 @@ public:
     // Room for n more objects read, so that the index map of a long list grows once.
     void ReserveObjects(std::uint64_t n);
 
+    // A text that the reader of a long list keeps from one record to the next of this
+    // load: records read in turn often repeat one (a network's neuron names), which they
+    // then share. Null when the archive is made; nothing else reads or writes it.
+    QString& TextReadBefore() { return m_textReadBefore; }
+
     // Throws the too-new exception when version > highest: the message names the function.
     // Inline: every object of a file checks its version.
     static void CheckVersion(int version, int highest, const char* function)
@@ -305,6 +310,7 @@ private:
         CObject* obj = nullptr;             // set for object entries
     };
     std::vector<LoadEntry> m_loadMap;
+    QString m_textReadBefore;
 };
 
 // Windows-1252, the "ANSI code page" of one-byte strings in older files.

@@ -47,10 +47,12 @@ template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
 void CNetworkNeuron::ReadSharedName(CArchive& ar)
 {
     // Neurons of a network often have one name (a neuron added is a copy of the one
-    // before it). Each read starts from the name the neuron read before had, which is kept
-    // when the file holds it again: such neurons share one text. The default name is the
-    // program's own text, shared without a count to keep.
-    thread_local QString nameBefore = DefaultName();
+    // before it). Each read starts from the name the neuron read before in this load had,
+    // which is kept when the file holds it again: such neurons share one text. The default
+    // name is the program's own text, shared without a count to keep.
+    QString& nameBefore = ar.TextReadBefore();
+    if (nameBefore.isNull())
+        nameBefore = DefaultName();
     name = nameBefore;
     if (!addinrecord::ReadOfHeldName(*this, ar))
         CAddIn::Serialize(ar);
