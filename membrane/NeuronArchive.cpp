@@ -1,6 +1,7 @@
 // The neuron's archive, its .kvtm-nrn file, its clipboard block and its text reports.
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
+#include "controls/SpinRecordRun.h"
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSettings.h"
 #include "membrane/MembraneSupport.h"

@@ -1,6 +1,7 @@
 // A network neuron's archive and its description text.
 #include "models/network/core/NetworkNeuron.h"
 
+#include "controls/SpinRecordRun.h"
 #include "modelbase/AddInRecord.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
