@@ -1,6 +1,7 @@
 #include "controls/NumericSpinProps.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,14 +43,14 @@ void CNumericSpinProps::Read(CArchive& ar)
     // a parameter file holds tens of thousands of them.
     constexpr qsizetype kHead = 3 * 8 + 4;
     if (const char* p = ar.Peek(kHead)) {
-        const qsizetype units = CArchive::ShortWideLength(p + 3 * 8);
+        const qsizetype units = ShortWideLength(p + 3 * 8);
         const qsizetype size = kHead + 2 * units + 2 * 4;
         if (units >= 0 && ar.Peek(size)) {
             m_dStep = CArchive::FieldAt<double>(p);
             m_dMax = CArchive::FieldAt<double>(p + 8);
             m_dMin = CArchive::FieldAt<double>(p + 16);
-            if (!CArchive::HoldsUnits(m_strFormat, p + kHead, units))
-                m_strFormat = CArchive::UnitsText(p + kHead, units);
+            if (!HoldsUnits(m_strFormat, p + kHead, units))
+                m_strFormat = UnitsText(p + kHead, units);
             m_nAccelStep = CArchive::FieldAt<std::int32_t>(p + kHead + 2 * units);
             m_nAccelDelay = CArchive::FieldAt<std::int32_t>(p + kHead + 2 * units + 4);
             ar.Skip(size);
@@ -78,11 +79,11 @@ bool CNumericSpinProps::SkipIfSame(CArchive& ar) const
     const qsizetype units = m_strFormat.size();
     const qsizetype size = kHead + 2 * units + 2 * 4;
     const char* p = ar.Peek(size);
-    if (!p || CArchive::ShortWideLength(p + 3 * 8) != units)
+    if (!p || ShortWideLength(p + 3 * 8) != units)
         return false;
     const std::int32_t accel[2] = {std::int32_t(m_nAccelStep), std::int32_t(m_nAccelDelay)};
     const double limits[3] = {m_dStep, m_dMax, m_dMin};
-    if (std::memcmp(p, limits, sizeof limits) != 0 || !CArchive::HoldsUnits(m_strFormat, p + kHead, units) ||
+    if (std::memcmp(p, limits, sizeof limits) != 0 || !HoldsUnits(m_strFormat, p + kHead, units) ||
         std::memcmp(p + kHead + 2 * units, accel, sizeof accel) != 0)
         return false;
     ar.Skip(size);

@@ -240,39 +240,6 @@ public:
     CVoltDepChan& Channel(int i) { return *m_channels[size_t(i)]; }
     int ChannelCount() const { return int(m_channels.size()); }
 
-    // Asks for the cache lines of the channels' step ahead of it, for a network too large
-    // for the caches. The channels and gates are reached through pointers, so each level
-    // is asked for once the one before it has arrived (a neuron's step later): 0 the
-    // neuron's channel list, 1 the list's pointers, 2 the channels, 3 their gate lists,
-    // 4 the gates.
-    static constexpr int kChannelLevels = 5;
-    void PrefetchChannels(int level) const
-    {
-        switch (level) {
-        case 0:
-            Prefetch(&m_channels);
-            break;
-        case 1:
-            Prefetch(m_channels.data());
-            break;
-        case 2:
-            for (const auto& channel : m_channels) {
-                Prefetch(channel.get());
-                Prefetch(reinterpret_cast<const char*>(channel.get()) + 64);
-            }
-            break;
-        case 3:
-            for (const auto& channel : m_channels)
-                Prefetch(channel->m_gates.data());
-            break;
-        default:
-            for (const auto& channel : m_channels)
-                for (const auto& gate : channel->m_gates)
-                    Prefetch(gate.get());
-            break;
-        }
-    }
-
     std::vector<const double*> m_pumpBlockFactors; // not owned
     std::vector<std::unique_ptr<CVoltDepChan>> m_channels;
     // Made only for an equation other than the default "0", which gives 0 without one:
@@ -280,14 +247,6 @@ public:
     std::unique_ptr<mu::Parser> m_pPumpParser;
 
 protected:
-    // A prefetch the compiler keeps: it may delete a loop that does nothing else, taking
-    // __builtin_prefetch alone for no effect.
-    static void Prefetch(const void* p)
-    {
-        __builtin_prefetch(p);
-        asm volatile("" : : "r"(p));
-    }
-
     SharedSpinRecords<BaseNeuronRecords> m_records{DefaultRecords()};
     bool m_bDrawsPending = false; // made to be read over, not yet read
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "controls/NumericSpinProps.h"
-#include "platform/Archive.h"
 
+#include <QtGlobal>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+
+class CArchive;
 
 // The program's equality of doubles is IsNearlyEqual(a, b, 1e-7).
 inline bool IsNearlyEqual(double a, double b, double tolerance)
@@ -41,13 +43,7 @@ inline bool SpinPropsEqual(const CNumericSpinPropsInt& a, const CNumericSpinProp
 // An int32 element count, checked against the bytes left when each element takes at
 // least minBytesEach bytes; a negative or impossible count fails the load, naming what
 // it counts.
-inline std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach, const char* what)
-{
-    const std::int32_t n = ar.ReadInt();
-    if (n < 0 || qsizetype(n) > ar.BytesLeft() / minBytesEach)
-        throw CArchiveException::BadCount(what, n);
-    return n;
-}
+std::int32_t ReadElementCount(CArchive& ar, qsizetype minBytesEach, const char* what);
 
 // x to the power n by squaring; exponents below 1 give 1. The gates' usual exponents
 // take the products the squaring loop would, written out.

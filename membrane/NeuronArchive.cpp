@@ -1,6 +1,7 @@
 // The neuron's archive, its .kvtm-nrn file, its clipboard block and its text reports.
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
+#include "controls/SpinRecordRun.h"
 #include "membrane/BaseNeuron.h"
 #include "membrane/MembraneSettings.h"
 #include "membrane/MembraneSupport.h"
@@ -9,6 +10,7 @@
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -21,8 +23,8 @@
 namespace {
 
 // The texts the neuron's record opens and closes with, as stored.
-constexpr auto kStartMarker = CArchive::StoredText("start CBaseNeuron");
-constexpr auto kEndMarker = CArchive::StoredText("end CBaseNeuron");
+constexpr auto kStartMarker = StoredText("start CBaseNeuron");
+constexpr auto kEndMarker = StoredText("end CBaseNeuron");
 
 // No channel archive is shorter than this.
 constexpr qsizetype kMinChannelBytes = 80;

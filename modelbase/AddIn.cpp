@@ -49,10 +49,6 @@ void CAddIn::Serialize(CArchive& ar)
         ar.ReadInt();
         return;
     }
-    if (const char* p = ar.Peek(kUsualRecordBytes); p && ReadUsualRecord(p)) {
-        ar.Skip(kUsualRecordBytes);
-        return;
-    }
     const int version = ar.ReadInt();
     CArchive::CheckVersion(version, 1, "CAddIn::Serialize");
     ar >> fx >> fy;

@@ -29,15 +29,6 @@ public:
     explicit CAddIn(const CAddIn* other) : CAddIn(*other) {}
     CAddIn& operator=(const CAddIn& other) = default;
     void Serialize(CArchive& ar) override;
-    // The bytes of the usual record (version 1, an empty name), which nearly every item
-    // of a file has, and its reading from bytes already checked to be there: false, and
-    // nothing read, when the bytes hold another record. Inline, in AddInRecord.h.
-    static constexpr qsizetype kUsualRecordBytes = 28;
-    inline bool ReadUsualRecord(const char* p);
-    // The same for a record of version 1 whose name is the one the item holds (neurons
-    // read in turn often share one): read in place, the name kept. Inline, in
-    // AddInRecord.h.
-    inline bool ReadRecordOfHeldName(CArchive& ar);
 
     // Geometry; the defaults suit an item that shows nothing.
     virtual CRect GetRect() const { return CRect(1, 1, 1, 1); }

@@ -4,9 +4,11 @@
 
 #include "modelbase/AddIn.h"
 #include "modelbase/ArchiveState.h"
+#include "platform/ArchiveLists.h"
 #include "platform/ObArray.h"
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,10 @@ template <class Usual, class Check> void CAddInList::Read(CArchive& ar, Check ch
     ++m_nChanges;
     // Taken only once the marker after them is read too: a failed read leaves no items.
     std::vector<std::unique_ptr<CAddIn>> read;
-    ReadObArray<CAddIn, Usual>(ar, read, check);
+    if constexpr (std::is_void_v<Usual>)
+        ReadObArray(ar, read, check);
+    else
+        ReadObArrayOf<CAddIn, Usual>(ar, read, check);
     ar.ReadInt();
     m_items = std::move(read);
     ++m_nChanges;

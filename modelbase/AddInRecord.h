@@ -5,6 +5,7 @@
 
 #include "modelbase/AddIn.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 
 #include <cmath>
 #include <cstdint>
@@ -43,27 +44,34 @@ inline void TakeFields(CAddIn& item, const char* p, qsizetype nameUnits)
     item.tag = CArchive::FieldAt<std::int32_t>(words);
     item.param = CArchive::FieldAt<std::int32_t>(words + 4);
 }
-} // namespace addinrecord
 
-inline bool CAddIn::ReadUsualRecord(const char* p)
+// The bytes of the usual record (version 1, an empty name), which nearly every item of a
+// file has, and its reading from bytes already checked to be there: false, and nothing
+// read, when the bytes hold another record.
+constexpr qsizetype kUsualBytes = 28;
+inline bool ReadUsual(CAddIn& item, const char* p)
 {
-    if (CArchive::FieldAt<std::int32_t>(p) != 1 || CArchive::ShortWideLength(p + 12) != 0)
+    if (CArchive::FieldAt<std::int32_t>(p) != 1 || ShortWideLength(p + 12) != 0)
         return false;
-    name.clear();
-    addinrecord::TakeFields(*this, p, 0);
+    item.name.clear();
+    TakeFields(item, p, 0);
     return true;
 }
 
-inline bool CAddIn::ReadRecordOfHeldName(CArchive& ar)
+// The same for a record of version 1 whose name is the one the item holds (neurons read
+// in turn often share one): read in place, the name kept.
+inline bool ReadOfHeldName(CAddIn& item, CArchive& ar)
 {
+    const QString& name = item.name;
     const char* p = ar.Peek(16);
-    if (!p || CArchive::FieldAt<std::int32_t>(p) != 1 || CArchive::ShortWideLength(p + 12) != name.size())
+    if (!p || CArchive::FieldAt<std::int32_t>(p) != 1 || ShortWideLength(p + 12) != name.size())
         return false;
     const qsizetype size = 16 + 2 * name.size() + 12;
     p = ar.Peek(size);
-    if (!p || !CArchive::HoldsUnits(name, p + 16, name.size()))
+    if (!p || !HoldsUnits(name, p + 16, name.size()))
         return false;
-    addinrecord::TakeFields(*this, p, name.size());
+    TakeFields(item, p, name.size());
     ar.Skip(size);
     return true;
 }
+} // namespace addinrecord

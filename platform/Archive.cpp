@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include "platform/ArchiveLists.h"
 #include "platform/Object.h"
 
 #include <QtEndian>
@@ -321,7 +322,7 @@ CArchive& CArchive::operator<<(const QString& s)
     return *this;
 }
 
-QString CArchive::UnitsText(const char* src, qsizetype count)
+QString UnitsText(const char* src, qsizetype count)
 {
     // The buffer may be odd-aligned: copy the units rather than view them.
     QString text(count, Qt::Uninitialized);
@@ -334,7 +335,7 @@ QString CArchive::UnitsText(const char* src, qsizetype count)
     return text;
 }
 
-CArchive& CArchive::ReadText(QString& s)
+CArchive& CArchive::operator>>(QString& s)
 {
     CheckLoading();
     int charSize = 1;

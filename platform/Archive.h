@@ -84,7 +84,7 @@ public:
         }
         WriteGrowing(data, n);
     }
-    // Bytes worked out when compiled, such as a marker's StoredText.
+    // Bytes worked out when compiled, such as a marker's stored text.
     template <size_t N> void Write(const std::array<char, N>& bytes) { Write(bytes.data(), qsizetype(N)); }
     // Throws endOfFile when fewer are left. Inline, with the checks' calls only on the way
     // to their exceptions: every fixed-width field of a file comes through here.
@@ -132,60 +132,6 @@ public:
         }
         return v;
     }
-    // The eight bytes at p as one word, for compares a word at a time.
-    static std::uint64_t WordAt(const void* p) { return FieldAt<std::uint64_t>(static_cast<const char*>(p)); }
-    // The length of the short wide text whose FF FE FF prefix and length byte are at p, or
-    // -1 for any other form. Nearly every text of a file has this form.
-    static qsizetype ShortWideLength(const char* p)
-    {
-        const auto* b = reinterpret_cast<const unsigned char*>(p);
-        return b[0] == 0xFF && b[1] == 0xFE && b[2] == 0xFF && b[3] < 0xFF ? qsizetype(b[3]) : -1;
-    }
-    // A short Latin-1 text as the archive stores it, worked out when compiled: a reader
-    // compares a marker's bytes with it inline.
-    template <size_t N> static constexpr std::array<char, 4 + 2 * (N - 1)> StoredText(const char (&text)[N])
-    {
-        static_assert(N - 1 < 0xFF, "a short text");
-        std::array<char, 4 + 2 * (N - 1)> bytes{char(0xFF), char(0xFE), char(0xFF), char(N - 1)};
-        for (size_t i = 0; i + 1 < N; ++i)
-            bytes[4 + 2 * i] = text[i];
-        return bytes;
-    }
-    // Whether the bytes at p are those of stored (a StoredText): compared a word at a time,
-    // inline, with no library call for the few dozen bytes of a marker.
-    template <size_t N> static bool HoldsBytes(const char* p, const std::array<char, N>& stored)
-    {
-        if constexpr (N < 8)
-            return std::memcmp(p, stored.data(), N) == 0;
-        std::uint64_t diff = 0;
-        for (size_t i = 0; i + 8 <= N; i += 8)
-            diff |= WordAt(p + i) ^ WordAt(stored.data() + i);
-        if constexpr (N % 8 != 0) // the last word, overlapping the one before
-            diff |= WordAt(p + N - 8) ^ WordAt(stored.data() + N - 8);
-        return diff == 0;
-    }
-    // Whether text holds the count little-endian units at src (maybe odd-aligned). Inline,
-    // four units at a time where the host's order is the stored one: the texts compared
-    // are short names, markers and formats, for which a library call costs more than the
-    // comparison.
-    static bool HoldsUnits(const QString& text, const char* src, qsizetype count)
-    {
-        if (text.size() != count)
-            return false;
-        const QChar* units = text.constData();
-        qsizetype i = 0;
-        if constexpr (std::endian::native == std::endian::little)
-            for (; i + 4 <= count; i += 4)
-                if (WordAt(units + i) != WordAt(src + 2 * i))
-                    return false;
-        const auto* b = reinterpret_cast<const unsigned char*>(src);
-        for (; i < count; ++i)
-            if (units[i].unicode() != char16_t(b[2 * i] | b[2 * i + 1] << 8))
-                return false;
-        return true;
-    }
-    // The count little-endian units at src as a string.
-    static QString UnitsText(const char* src, qsizetype count);
     QByteArray ReadBytes(qsizetype n); // n checked against BytesLeft()
     QByteArray ReadToEnd();
 
@@ -215,19 +161,7 @@ public:
     CArchive& operator>>(std::uint32_t& v) { return ReadLE(v); }
     CArchive& operator>>(float& v) { return ReadLE(v); }
     CArchive& operator>>(double& v) { return ReadLE(v); }
-    // Wide or one-byte (Windows-1252) form. A short wide text the string already holds (a
-    // marker, a format read over its default) is passed inline, allocating nothing.
-    CArchive& operator>>(QString& s)
-    {
-        if (const char* p = Peek(4)) {
-            const qsizetype count = ShortWideLength(p);
-            if (count >= 0 && 2 * count <= BytesLeft() - 4 && HoldsUnits(s, p + 4, count)) {
-                m_pos += 4 + 2 * count;
-                return *this;
-            }
-        }
-        return ReadText(s);
-    }
+    CArchive& operator>>(QString& s); // wide or one-byte (Windows-1252) form
     CArchive& operator>>(CPoint& p);
     CArchive& operator>>(CSize& s);
     CArchive& operator>>(CRect& r);
@@ -277,25 +211,40 @@ public:
     // Reads an object the caller is to own: a null or a reference to an object read
     // before (owned elsewhere) throws badValue.
     std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* expected);
-    // The same, for a long list nearly every object of which is of class U, derived from
-    // expected: an object that the short tag of U (read before) names is made and read
-    // through U's own Serialize, without asking its class; any other as above. Inline in
-    // the list's loop.
-    template <class U> [[gnu::always_inline]] std::unique_ptr<CObject> ReadOwnedObjectOf(const CRuntimeClass* expected)
+    // Passes over the next tag when it is the short tag of cls, a class read before (0x8000
+    // | index): false, and nothing passed, for any other tag. Inline, for the reader of a
+    // long list of one class (platform/ArchiveLists.h).
+    bool TakeShortTagOf(const CRuntimeClass* cls)
     {
         const char* p = Peek(2);
-        if (!p || ShortTagClass(FieldAt<std::uint16_t>(p)) != U::ThisClass())
-            return ReadOwnedObject(expected);
+        if (!p || ShortTagClass(FieldAt<std::uint16_t>(p)) != cls)
+            return false;
         m_pos += 2;
-        std::unique_ptr<U> obj(static_cast<U*>(U::ThisClass()->CreateObject()));
-        MapAndRead(obj.get(), [&] { obj->U::Serialize(*this); });
-        return obj;
+        return true;
+    }
+    // Enters a new object in the index map (before its own parts are read, so that they may
+    // refer back to it), then reads it with read(). When that fails the caller frees the
+    // object, which may free what it read: no entry may point there any more.
+    template <class Read> void MapAndRead(CObject* obj, Read read)
+    {
+        m_loadMap.push_back(LoadEntry{nullptr, obj});
+        try {
+            read();
+        } catch (...) {
+            ForgetLoadedObjects();
+            throw;
+        }
     }
     // For a caller that frees objects it read because the load failed: later references
     // to any object read so far throw badIndex instead of reaching freed memory.
     void ForgetLoadedObjects();
     // Room for n more objects read, so that the index map of a long list grows once.
     void ReserveObjects(std::uint64_t n);
+
+    // A text that the reader of a long list keeps from one record to the next of this
+    // load: records read in turn often repeat one (a network's neuron names), which they
+    // then share. Null when the archive is made; nothing else reads or writes it.
+    QString& TextReadBefore() { return m_textReadBefore; }
 
     // Throws the too-new exception when version > highest: the message names the function.
     // Inline: every object of a file checks its version.
@@ -322,23 +271,9 @@ private:
     void Need(qsizetype n) const;
     void CheckStoring() const;
     void CheckLoading() const;
-    CArchive& ReadText(QString& s);
     std::uint64_t ReadStringLength(int& charSize);
     void WriteStringLength(std::uint64_t n);
     CObject* ReadObjectTagged(const CRuntimeClass* expected, bool& isNew);
-    // Enters a new object in the index map (before its own parts are read, so that they may
-    // refer back to it), then reads it with read(). When that fails the caller frees the
-    // object, which may free what it read: no entry may point there any more.
-    template <class Read> void MapAndRead(CObject* obj, Read read)
-    {
-        m_loadMap.push_back(LoadEntry{nullptr, obj});
-        try {
-            read();
-        } catch (...) {
-            ForgetLoadedObjects();
-            throw;
-        }
-    }
     // The class a known class's short tag names (0x8000 | index, read before); null for
     // every other tag.
     const CRuntimeClass* ShortTagClass(std::uint16_t tag) const
@@ -375,6 +310,7 @@ private:
         CObject* obj = nullptr;             // set for object entries
     };
     std::vector<LoadEntry> m_loadMap;
+    QString m_textReadBefore;
 };
 
 // Windows-1252, the "ANSI code page" of one-byte strings in older files.

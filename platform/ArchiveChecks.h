@@ -1,17 +1,14 @@
 // Checks of values as an archive reads them, refusing the file with a message that
-// names the value; stretches of fixed-width fields read with one check of their length;
-// and the passing of a marker text.
+// names the value; and stretches of fixed-width fields read with one check of their
+// length.
 #pragma once
 
 #include "platform/Archive.h"
 
 #include <QString>
 #include <QtGlobal>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 
 // The refusal of a value that is not a finite number: kept out of the readers, so that
 // the check itself stays a compare and a branch in each of them.
@@ -140,26 +137,3 @@ template <class Read> void ReadStretch(CArchive& ar, qsizetype size, Read&& read
     ArchiveFields fields(ar);
     read(fields);
 }
-
-// Passes over a marker, given as the bytes it is stored as (CArchive::StoredText), comparing
-// them in place; any other text in its place is read as the archive reads text.
-inline void ReadOverMarker(CArchive& ar, std::string_view stored)
-{
-    const auto size = qsizetype(stored.size());
-    if (const char* p = ar.Peek(size); p && std::memcmp(p, stored.data(), stored.size()) == 0) {
-        ar.Skip(size);
-        return;
-    }
-    QString other;
-    ar >> other;
-}
-template <size_t N> void ReadOverMarker(CArchive& ar, const std::array<char, N>& stored)
-{
-    if (const char* p = ar.Peek(qsizetype(N)); p && CArchive::HoldsBytes(p, stored)) [[likely]] {
-        ar.Skip(qsizetype(N));
-        return;
-    }
-    ReadOverMarker(ar, std::string_view(stored.data(), N));
-}
-// A plain text is not its stored bytes.
-void ReadOverMarker(CArchive& ar, const char* text) = delete;

@@ -7,7 +7,7 @@
 #include "platform/Object.h"
 
 #include <memory>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 template <class T> void WriteObArray(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
@@ -17,15 +17,15 @@ template <class T> void WriteObArray(CArchive& ar, const std::vector<std::unique
         ar.WriteObject(item.get());
 }
 
-// Every element must be a new object of class T or derived: a null or a second reference
-// to an object would break single ownership. Each element is passed to check as soon as
-// it is read (while it is still in the cache); check refuses one by throwing. On failure
-// the vector is left empty and the elements read so far are freed. Usual, when given, is
-// the class nearly every element is of (CArchive::ReadOwnedObjectOf).
-template <class T, class Usual = void, class Check>
-void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items, Check check)
+// Reads the element count, then each element with readOne() (which gives it as a
+// std::unique_ptr<CObject>). Every element must be a new object of class T or derived: a
+// null or a second reference to an object would break single ownership. Each element is
+// passed to check as soon as it is read (while it is still in the cache); check refuses
+// one by throwing. On failure the vector is left empty and the elements read so far are
+// freed.
+template <class T, class ReadOne, class Check>
+void ReadObArrayWith(CArchive& ar, std::vector<std::unique_ptr<T>>& items, ReadOne readOne, Check check)
 {
-    static_assert(std::is_void_v<Usual> || std::is_base_of_v<T, Usual>);
     items.clear();
     std::vector<std::unique_ptr<T>> read;
     try {
@@ -34,11 +34,7 @@ void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items, Check che
         read.reserve(size_t(n));
         ar.ReserveObjects(n);
         for (std::uint64_t i = 0; i < n; ++i) {
-            std::unique_ptr<CObject> obj;
-            if constexpr (std::is_void_v<Usual>)
-                obj = ar.ReadOwnedObject(T::ThisClass());
-            else
-                obj = ar.ReadOwnedObjectOf<Usual>(T::ThisClass());
+            std::unique_ptr<CObject> obj = readOne();
             read.emplace_back(static_cast<T*>(obj.release()));
             check(static_cast<const T&>(*read.back()));
         }
@@ -48,6 +44,14 @@ void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items, Check che
         throw;
     }
     items = std::move(read);
+}
+
+// The same, each element read as the archive reads any object (a long list of one usual
+// class: ReadObArrayOf, platform/ArchiveLists.h).
+template <class T, class Check> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items, Check check)
+{
+    ReadObArrayWith(
+        ar, items, [&ar] { return ar.ReadOwnedObject(T::ThisClass()); }, check);
 }
 
 template <class T> void ReadObArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items)

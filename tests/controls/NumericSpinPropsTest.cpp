@@ -3,6 +3,7 @@
 
 #include "controls/NumericSpinProps.h"
 #include "controls/SharedSpinRecords.h"
+#include "controls/SpinRecordRun.h"
 
 #include "platform/Archive.h"
 #include <array>

@@ -5,11 +5,15 @@
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SynapseTables.h"
 
+#include <QStringList>
 #include <QtEndian>
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace networktest {
 namespace {
@@ -327,6 +331,49 @@ TEST_F(NetworkNeuronTest, NeuronsReadInTurnTakeTheirOwnNames)
     }
 }
 
+// The names a load shares between its neurons are its own: two loads in a row in one
+// thread read what each reads alone, and the second shares no text with the first.
+TEST_F(NetworkNeuronTest, TwoLoadsInARowReadWhatEachReadsAlone)
+{
+    const auto file = [this](std::initializer_list<const char*> names) {
+        CArchive out;
+        for (const char* name : names) {
+            n.name = QString::fromLatin1(name);
+            n.Serialize(out);
+        }
+        return out.Buffer();
+    };
+    const auto load = [](const QByteArray& bytes) {
+        CArchive ar(bytes);
+        std::vector<std::unique_ptr<CNetworkNeuron>> neurons;
+        while (!ar.AtEnd()) {
+            neurons.push_back(std::make_unique<CNetworkNeuron>(CBaseNeuron::ReadOver{}));
+            neurons.back()->Serialize(ar);
+        }
+        return neurons;
+    };
+    const auto names = [](const auto& neurons) {
+        QStringList list;
+        for (const auto& neuron : neurons)
+            list << neuron->name;
+        return list;
+    };
+    const QByteArray first = file({"pre", "post", "post"});
+    const QByteArray second = file({"post", "Neuron", "pre", "pre"});
+    const auto firstAlone = load(first);
+    const auto secondAlone = load(second);
+    const auto firstThen = load(first);
+    const auto secondThen = load(second);
+    EXPECT_EQ(names(firstThen), names(firstAlone));
+    EXPECT_EQ(names(secondThen), QStringList({"post", "Neuron", "pre", "pre"}));
+    EXPECT_EQ(names(secondThen), names(secondAlone));
+    for (size_t i = 0; i < secondThen.size(); ++i) {
+        EXPECT_EQ(Stored(*secondThen[i]), Stored(*secondAlone[i])) << i;
+        for (const auto& before : firstThen)
+            EXPECT_NE(secondThen[i]->name.constData(), before->name.constData()) << i;
+    }
+}
+
 // A record whose name is the one the neuron holds (read in turn after one of that name) is
 // read in place: its position and words are the record's; one cut short, or placed
 // beyond any view, is refused as any other record is.
@@ -337,14 +384,19 @@ TEST_F(NetworkNeuronTest, ARecordOfTheNameHeldIsReadInPlaceOrRefused)
     n.y = 80;
     n.tag = 3;
     const QByteArray bytes = Stored(n);
-    for (int read = 0; read < 2; ++read) {
-        CNetworkNeuron back(CBaseNeuron::ReadOver{});
-        LoadArchive(back, bytes);
-        EXPECT_EQ(back.name, QStringLiteral("pre"));
-        EXPECT_EQ(back.x, 120);
-        EXPECT_EQ(back.y, 80);
-        EXPECT_EQ(back.tag, 3);
+    // The second of two in one load is read in place, holding the first one's name.
+    CArchive twice(bytes + bytes);
+    std::vector<std::unique_ptr<CNetworkNeuron>> read;
+    for (int i = 0; i < 2; ++i) {
+        read.push_back(std::make_unique<CNetworkNeuron>(CBaseNeuron::ReadOver{}));
+        read.back()->Serialize(twice);
+        EXPECT_EQ(read.back()->name, QStringLiteral("pre"));
+        EXPECT_EQ(read.back()->x, 120);
+        EXPECT_EQ(read.back()->y, 80);
+        EXPECT_EQ(read.back()->tag, 3);
     }
+    EXPECT_TRUE(twice.AtEnd());
+    EXPECT_EQ(read[0]->name.constData(), read[1]->name.constData()); // one text
     QByteArray far = bytes;
     QByteArray beyond(4, '\0');
     qToLittleEndian(1e9f, beyond.data());

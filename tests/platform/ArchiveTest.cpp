@@ -3,6 +3,7 @@
 
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -435,23 +436,23 @@ TEST(ArchiveStrings, AMarkerIsPassedWhateverTextIsStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArchive in(Hex(c.stored));
-        ReadOverMarker(in, CArchive::StoredText("ab"));
+        ReadOverMarker(in, StoredText("ab"));
         EXPECT_EQ(in.Position(), c.passed);
     }
     CArchive cut(Hex("FF FE FF 02 61 00 62"));
-    EXPECT_EQ(CauseOf([&] { ReadOverMarker(cut, CArchive::StoredText("ab")); }), CArchiveException::endOfFile);
+    EXPECT_EQ(CauseOf([&] { ReadOverMarker(cut, StoredText("ab")); }), CArchiveException::endOfFile);
 }
 
 TEST(ArchiveStrings, AStoredTextWorkedOutWhenCompiledIsWhatTheArchiveWrites)
 {
-    constexpr auto ab = CArchive::StoredText("ab");
+    constexpr auto ab = StoredText("ab");
     static_assert(ab.size() == 8);
     EXPECT_EQ(QByteArray(ab.data(), qsizetype(ab.size())), Hex("FF FE FF 02 61 00 62 00"));
-    constexpr auto empty = CArchive::StoredText("");
+    constexpr auto empty = StoredText("");
     EXPECT_EQ(QByteArray(empty.data(), qsizetype(empty.size())), Hex("FF FE FF 00"));
     CArchive out;
     out << QStringLiteral("Network Connexion");
-    constexpr auto marker = CArchive::StoredText("Network Connexion");
+    constexpr auto marker = StoredText("Network Connexion");
     EXPECT_EQ(QByteArray(marker.data(), qsizetype(marker.size())), out.Buffer());
 }
 
@@ -462,17 +463,17 @@ TEST(ArchiveStrings, BytesAreHeldOnlyWhenEveryOneIsTheSame)
     const auto check = [](const auto& stored) {
         SCOPED_TRACE(stored.size());
         std::vector<char> bytes(stored.begin(), stored.end());
-        EXPECT_TRUE(CArchive::HoldsBytes(bytes.data(), stored));
+        EXPECT_TRUE(HoldsBytes(bytes.data(), stored));
         for (size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] ^= 0x20;
-            EXPECT_FALSE(CArchive::HoldsBytes(bytes.data(), stored)) << "byte " << i;
+            EXPECT_FALSE(HoldsBytes(bytes.data(), stored)) << "byte " << i;
             bytes[i] ^= 0x20;
         }
     };
-    check(CArchive::StoredText(""));
-    check(CArchive::StoredText("ab"));
-    check(CArchive::StoredText("abcd"));
-    check(CArchive::StoredText("Network Connexion"));
+    check(StoredText(""));
+    check(StoredText("ab"));
+    check(StoredText("abcd"));
+    check(StoredText("Network Connexion"));
 }
 
 // The compare of a text with stored units, at an odd address as in a file: held only where
@@ -488,11 +489,11 @@ TEST(ArchiveStrings, UnitsAreHeldOnlyWhenEveryOneIsTheSame)
             units[2 * i] = char(text[i].unicode() & 0xFF);
             units[2 * i + 1] = char(text[i].unicode() >> 8);
         }
-        EXPECT_TRUE(CArchive::HoldsUnits(text, units, text.size()));
-        EXPECT_FALSE(CArchive::HoldsUnits(text, units, text.size() + 1));
+        EXPECT_TRUE(HoldsUnits(text, units, text.size()));
+        EXPECT_FALSE(HoldsUnits(text, units, text.size() + 1));
         for (qsizetype i = 0; i < 2 * text.size(); ++i) {
             units[i] ^= 0x01;
-            EXPECT_FALSE(CArchive::HoldsUnits(text, units, text.size())) << "byte " << i;
+            EXPECT_FALSE(HoldsUnits(text, units, text.size())) << "byte " << i;
             units[i] ^= 0x01;
         }
     }

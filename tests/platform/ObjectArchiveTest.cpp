@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 #include "platform/ObArray.h"
 #include "platform/Object.h"
 
@@ -116,7 +117,7 @@ void ReadGeneral(CArchive& ar, ItemList& list)
 }
 void ReadUsual(CArchive& ar, ItemList& list)
 {
-    ReadObArray<CTestItem, CTestItem>(ar, list, [](const CTestItem&) {});
+    ReadObArrayOf<CTestItem, CTestItem>(ar, list, [](const CTestItem&) {});
 }
 struct ListReader {
     const char* name;
@@ -279,9 +280,10 @@ TEST(ObjectArchive, AFailedObjectOfTheUsualClassIsFreedAndCannotBeReferredTo)
                     "FF FF 01 00 09 00 " NAME_CTESTITEM " 05 00 00 00"
                     "FF FF FF FF"
                     "05 00 03 00 02 00"));
-    const auto good = in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject));
+    const auto good = ReadOwnedObjectOf<CTestHolder>(in, RUNTIME_CLASS(CObject));
     ASSERT_EQ(good->GetRuntimeClass(), RUNTIME_CLASS(CTestHolder));
-    EXPECT_EQ(CauseOf([&] { in.ReadOwnedObjectOf<CTestHolder>(RUNTIME_CLASS(CObject)); }), CArchiveException::badValue);
+    EXPECT_EQ(CauseOf([&] { ReadOwnedObjectOf<CTestHolder>(in, RUNTIME_CLASS(CObject)); }),
+              CArchiveException::badValue);
     EXPECT_EQ(CTestItem::s_live, live);
     for (int reference = 0; reference < 3; ++reference)
         EXPECT_EQ(CauseOf([&] { in.ReadObject(nullptr); }), CArchiveException::badIndex) << reference;

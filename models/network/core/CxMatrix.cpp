@@ -2,6 +2,7 @@
 
 #include "membrane/MembraneSupport.h"
 #include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
 #include "platform/Random.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 IMPLEMENT_SERIAL(CNetworkElectricalSynapse, CNetworkSynapse, 1)
 
 namespace {
-constexpr auto kElectricalMarker = CArchive::StoredText("Network Electrical Synapse");
+constexpr auto kElectricalMarker = StoredText("Network Electrical Synapse");
 using E = CNetworkElectricalSynapse;
 template <int R> constexpr FieldRef<E, CNumericSpinProps> kElectricalSpin = ElementOf<&E::m_spin, R>;
 

@@ -7,6 +7,7 @@
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,7 +22,7 @@ static_assert(sizeof(CNetworkConnexion) == 7 * 64);
 
 namespace {
 // The text a connexion's record opens with, as stored; any other text is read over.
-constexpr auto kMarkerBytes = CArchive::StoredText("Network Connexion");
+constexpr auto kMarkerBytes = StoredText("Network Connexion");
 
 // An offset from bytes checked to be there, limited to what a layout holds.
 CPoint OffsetAt(const char* p)
@@ -165,14 +166,14 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
 [[gnu::always_inline]] inline bool CNetworkConnexion::ReadUsualRecord(CArchive& ar, bool retain)
 {
     const qsizetype settings = SettingsBytes(retain, true);
-    const qsizetype head = qsizetype(kMarkerBytes.size()) + kUsualRecordBytes;
+    const qsizetype head = qsizetype(kMarkerBytes.size()) + addinrecord::kUsualBytes;
     const qsizetype size = head + 4 + settings + 4 + 8 + 8 + 4;
     const char* p = ar.Peek(size);
-    if (!p || !CArchive::HoldsBytes(p, kMarkerBytes))
+    if (!p || !HoldsBytes(p, kMarkerBytes))
         return false;
     const char* tail = p + head + 4 + settings;
     if (CArchive::FieldAt<std::int32_t>(p + head) != kVersion || CArchive::FieldAt<std::int32_t>(tail) != 0 ||
-        !CAddIn::ReadUsualRecord(p + kMarkerBytes.size()))
+        !addinrecord::ReadUsual(*this, p + kMarkerBytes.size()))
         return false;
     TakeSettings(p + head + 4, retain, true);
     m_nodes.clear();

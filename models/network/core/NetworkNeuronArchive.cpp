@@ -1,10 +1,12 @@
 // A network neuron's archive and its description text.
 #include "models/network/core/NetworkNeuron.h"
 
+#include "controls/SpinRecordRun.h"
 #include "modelbase/AddInRecord.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@
 
 namespace {
 // The text the network neuron's own record opens with, as stored.
-constexpr auto kNeuronMarker = CArchive::StoredText("Network Neuron");
+constexpr auto kNeuronMarker = StoredText("Network Neuron");
 
 // An interval is a time: a negative one from a file (or one that is not a finite number)
 // means no input. (Both compares fail for a NaN.)
@@ -46,12 +48,14 @@ template <class Fields> void ReadSpontaneous(Fields& f, CNetworkNeuron& n)
 void CNetworkNeuron::ReadSharedName(CArchive& ar)
 {
     // Neurons of a network often have one name (a neuron added is a copy of the one
-    // before it). Each read starts from the name the neuron read before had, which is kept
-    // when the file holds it again: such neurons share one text. The default name is the
-    // program's own text, shared without a count to keep.
-    thread_local QString nameBefore = DefaultName();
+    // before it). Each read starts from the name the neuron read before in this load had,
+    // which is kept when the file holds it again: such neurons share one text. The default
+    // name is the program's own text, shared without a count to keep.
+    QString& nameBefore = ar.TextReadBefore();
+    if (nameBefore.isNull())
+        nameBefore = DefaultName();
     name = nameBefore;
-    if (!ReadRecordOfHeldName(ar))
+    if (!addinrecord::ReadOfHeldName(*this, ar))
         CAddIn::Serialize(ar);
     if (name.constData() == nameBefore.constData())
         return;

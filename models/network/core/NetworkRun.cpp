@@ -2,6 +2,7 @@
 #include "models/network/core/NetworkData.h"
 
 #include "membrane/Stim.h"
+#include "models/network/core/ChannelPrefetch.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -43,12 +44,12 @@ size_t PrefetchLimit(size_t neurons)
 template <class Wanted>
 void PrefetchChannelsAhead(const std::vector<CNetworkNeuron*>& neurons, size_t i, size_t ahead, Wanted wanted)
 {
-    constexpr int kLevels = CBaseNeuron::kChannelLevels;
+    constexpr int kLevels = kChannelLevels;
     if (i + 2 >= ahead) // none left, or a network that asks for none
         return;
     for (int level = 0; level < kLevels; ++level)
         if (const size_t j = i + size_t(kLevels + 1 - level); j < ahead && wanted(j))
-            neurons[j]->PrefetchChannels(level);
+            PrefetchChannels(*neurons[j], level);
 }
 
 } // namespace

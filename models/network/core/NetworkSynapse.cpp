@@ -4,6 +4,7 @@
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveChecks.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -13,7 +14,7 @@ IMPLEMENT_SERIAL(CNetworkSynapse, CObject, 1)
 
 namespace {
 // The text every synapse type's record opens with, as stored.
-constexpr auto kSynapseMarker = CArchive::StoredText("Network Synapse");
+constexpr auto kSynapseMarker = StoredText("Network Synapse");
 } // namespace
 
 void CNetworkSynapse::Serialize(CArchive& ar)

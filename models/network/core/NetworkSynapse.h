@@ -47,7 +47,7 @@ protected:
                                    double mid, double slope, const QString& equation);
     static void AppendFractionLines(QString& text, double fracCa, double fracNa);
 
-    // The class's marker (as stored: CArchive::StoredText) and version after the common
+    // The class's marker (as stored: StoredText) and version after the common
     // part. Loading: the stored version, or -1 when the older layout follows (without a
     // version); a version above the class's own is refused.
     std::int32_t SerializeHeader(CArchive& ar, std::string_view marker, std::int32_t version, const char* function,

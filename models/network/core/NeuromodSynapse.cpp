@@ -1,6 +1,7 @@
 #include "models/network/core/NeuromodSynapse.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 IMPLEMENT_SERIAL(CNetworkNeuromodSynapse, CNetworkSynapse, 1)
 
 namespace {
-constexpr auto kNeuromodMarker = CArchive::StoredText("Network Neuromod Synapse");
+constexpr auto kNeuromodMarker = StoredText("Network Neuromod Synapse");
 using M = CNetworkNeuromodSynapse;
 template <int R> constexpr FieldRef<M, CNumericSpinProps> kNeuromodSpin = ElementOf<&M::m_spin, R>;
 

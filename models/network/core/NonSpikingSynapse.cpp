@@ -2,6 +2,7 @@
 
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 IMPLEMENT_SERIAL(CNetworkNonSpikingSynapse, CNetworkSynapse, 1)
 
 namespace {
-constexpr auto kNonSpikingMarker = CArchive::StoredText("Network Non-Spiking Synapses");
+constexpr auto kNonSpikingMarker = StoredText("Network Non-Spiking Synapses");
 using N = CNetworkNonSpikingSynapse;
 template <int R> constexpr FieldRef<N, CNumericSpinProps> kNonSpikingSpin = ElementOf<&N::m_spin, R>;
 

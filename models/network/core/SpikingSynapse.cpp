@@ -2,6 +2,7 @@
 
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveLists.h"
 #include "platform/CFormat.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 IMPLEMENT_SERIAL(CNetworkSpikingSynapse, CNetworkSynapse, 1)
 
 namespace {
-constexpr auto kSpikingMarker = CArchive::StoredText("Network Spiking Synapse");
+constexpr auto kSpikingMarker = StoredText("Network Spiking Synapse");
 using S = CNetworkSpikingSynapse;
 template <int R> constexpr FieldRef<S, CNumericSpinProps> kSpikingSpin = ElementOf<&S::m_spin, R>;
 
