@@ -33,7 +33,10 @@ const FlagRow<CNetworkData> kNetworkPuzzleFlags[10] = {
 
 CNetworkData* NetworkOfArchive(const CArchive& ar)
 {
-    return dynamic_cast<CNetworkData*>(ar.Container());
+    // Asked by each of a file's ten thousand connexions: a class compare, not a cast search.
+    CObject* container = ar.Container();
+    return container && container->IsKindOf(CNetworkData::ThisClass()) ? static_cast<CNetworkData*>(container)
+                                                                       : nullptr;
 }
 
 CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
