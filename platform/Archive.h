@@ -62,6 +62,25 @@ public:
     bool IsStoring() const { return m_mode == store; }
     bool IsLoading() const { return m_mode == load; }
 
+    // The object whose parts are being stored or read, for parts that need their
+    // container's settings to do so (a network's connexions, markers and stimuli); null
+    // when none was given. A ContainerScope gives it for the length of one archive.
+    CObject* Container() const { return m_pContainer; }
+    class ContainerScope {
+    public:
+        ContainerScope(CArchive& ar, CObject* container) : m_ar(ar), m_pPrevious(ar.m_pContainer)
+        {
+            ar.m_pContainer = container;
+        }
+        ~ContainerScope() { m_ar.m_pContainer = m_pPrevious; }
+        ContainerScope(const ContainerScope&) = delete;
+        ContainerScope& operator=(const ContainerScope&) = delete;
+
+    private:
+        CArchive& m_ar;
+        CObject* m_pPrevious;
+    };
+
     // Storing: the bytes written so far. Loading: the whole buffer.
     const QByteArray& Buffer() const
     {
@@ -311,6 +330,7 @@ private:
     };
     std::vector<LoadEntry> m_loadMap;
     QString m_textReadBefore;
+    CObject* m_pContainer = nullptr;
 };
 
 // Windows-1252, the "ANSI code page" of one-byte strings in older files.

@@ -61,8 +61,7 @@ CNetworkGroup* AddTriangleGroup(CNetworkData& net)
     group->m_colour = 0x00A0B0C0;
     group->m_nWidth = 120;
     group->m_nHeight = 60;
-    CNetworkGroup* added = group.get();
-    net.m_groups.Add(std::move(group));
+    CNetworkGroup* added = net.AddGroup(std::move(group));
     net.Neuron(1)->tag = 0;
     net.Neuron(2)->tag = 0;
     return added;
@@ -74,7 +73,7 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     BuildTriangle(net);
     CNetworkGroup* group = AddTriangleGroup(net);
     CArchive ar;
-    group->SerializeContents(ar, -1);
+    net.SerializeGroupContents(ar, *group, -1);
     // The box; its two neurons; no link (1-2 reaches outside); the connexion 2→3 as
     // positions 0→1 in the copy form; the release marker on neuron 2 at position 0.
     const QByteArray expected = CircAddIn(200, 200, "Group") + I32s({0x00A0B0C0, 120, 60}) + I32(2) +
@@ -87,7 +86,7 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     other.AddNeuron(50, 50);
     CNetworkGroup pasted;
     CArchive in(expected);
-    pasted.SerializeContents(in, 5);
+    other.SerializeGroupContents(in, pasted, 5);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(pasted.m_colour, 0x00A0B0C0u);
     EXPECT_EQ(pasted.GetSize(), CSize(120, 60));
@@ -102,20 +101,15 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     EXPECT_EQ(other.NeuromodMarker(0)->m_pNeuron, other.Neuron(1));
 }
 
-TEST_F(NetworkCircuitTest, AGroupOutsideTheListOrANetworkCopiesNoNeurons)
+TEST_F(NetworkCircuitTest, AGroupOutsideTheListCopiesNoNeurons)
 {
-    {
-        CNetworkData net;
-        BuildTriangle(net);
-        CNetworkGroup loose;
-        CArchive ar;
-        loose.SerializeContents(ar, -1);
-        EXPECT_EQ(ar.Buffer().toHex(),
-                  (CircAddIn(200, 200, "Group") + I32s({16761024, 100, 50}) + I32s({0, 0, 0, 0})).toHex());
-    }
-    CNetworkGroup alone;
+    CNetworkData net;
+    BuildTriangle(net);
+    CNetworkGroup loose;
     CArchive ar;
-    EXPECT_THROW(alone.SerializeContents(ar, -1), CArchiveException);
+    net.SerializeGroupContents(ar, loose, -1);
+    EXPECT_EQ(ar.Buffer().toHex(),
+              (CircAddIn(200, 200, "Group") + I32s({16761024, 100, 50}) + I32s({0, 0, 0, 0})).toHex());
 }
 
 TEST_F(NetworkCircuitTest, EmptySelectionIsFourZeroCounts)

@@ -291,7 +291,7 @@ TEST_F(NetworkElementsTest, ConnexionsWithoutNodesReadAlikeHoweverTheirRecordDif
             bytes += F64(0.5) + I32(1234);
         CNetworkConnexion cx;
         cx.m_nodes = {CPoint(1, 1)};
-        LoadArchive(cx, bytes);
+        LoadIn(net, cx, bytes);
         EXPECT_EQ(CPoint(cx.x, cx.y), CPoint(40, 60));
         EXPECT_EQ(cx.name, QString::fromLatin1(c.name));
         EXPECT_EQ(cx.param, 7);
@@ -350,7 +350,7 @@ TEST_F(NetworkElementsTest, OnlyTheOlderLayoutDrawsTheRandomFactorOfAConnexionRe
     RandomEngine().seed(5);
     std::unique_ptr<CObject> old(CNetworkConnexion::ThisClass()->CreateObject());
     auto& drawn = static_cast<CNetworkConnexion&>(*old);
-    LoadArchive(drawn, older);
+    LoadIn(net, drawn, older);
     EXPECT_EQ(drawn.m_nKind, 1);
     EXPECT_EQ(drawn.m_nType, 2);
     EXPECT_EQ(drawn.m_dRandomFactor, expected);
@@ -358,7 +358,7 @@ TEST_F(NetworkElementsTest, OnlyTheOlderLayoutDrawsTheRandomFactorOfAConnexionRe
 
     net.m_strRandomLetters[0].clear();
     std::unique_ptr<CObject> unlisted(CNetworkConnexion::ThisClass()->CreateObject());
-    LoadArchive(static_cast<CNetworkConnexion&>(*unlisted), older);
+    LoadIn(net, static_cast<CNetworkConnexion&>(*unlisted), older);
     EXPECT_EQ(static_cast<CNetworkConnexion&>(*unlisted).m_dRandomFactor, 1.0);
 }
 
@@ -379,11 +379,11 @@ TEST_F(NetworkElementsTest, ConnexionCarriesItsHebbianValuesWhileTheMemoryIsKept
     CNetworkData net;
     net.m_bHebbInArchive = 1;
     CNetworkConnexion cx;
-    LoadArchive(cx, CxArchive(2, true));
+    LoadIn(net, cx, CxArchive(2, true));
     EXPECT_EQ(cx.m_dLearnedCond, 0.3);
     EXPECT_EQ(cx.m_dStartCond, 0.2);
     EXPECT_EQ(net.m_bMemoryStale, 0);
-    EXPECT_EQ(Stored(cx).toHex(), CxArchive(2, true).toHex());
+    EXPECT_EQ(StoredIn(net, cx).toHex(), CxArchive(2, true).toHex());
 }
 
 TEST_F(NetworkElementsTest, ConnexionClipboardFormHasNoMarkerVersionOrHebbianValues)
@@ -402,13 +402,19 @@ TEST_F(NetworkElementsTest, RandomStrengthOnlyForListedLetters)
 {
     CNetworkData net;
     net.m_strRandomLetters[0] = QStringLiteral("c");
+    const auto drawn = [&net](int kind, int type) {
+        CNetworkConnexion cx(0, 1, kind, type, 0);
+        cx.m_dRandomFactor = 5.0; // whatever it held, the draw replaces it
+        net.ApplyRandomStrength(cx);
+        return cx.m_dRandomFactor;
+    };
     for (int i = 0; i < 50; ++i) {
-        CNetworkConnexion listed(0, 1, CX_SPIKING, 2, 0);
-        EXPECT_GE(listed.m_dRandomFactor, 0.25);
-        EXPECT_LT(listed.m_dRandomFactor, 0.75);
+        const double factor = drawn(CX_SPIKING, 2);
+        EXPECT_GE(factor, 0.25);
+        EXPECT_LT(factor, 0.75);
     }
-    EXPECT_EQ(CNetworkConnexion(0, 1, CX_SPIKING, 1, 0).m_dRandomFactor, 1.0);
-    EXPECT_EQ(CNetworkConnexion(0, 1, CX_NONSPIKING, 2, 0).m_dRandomFactor, 1.0);
+    EXPECT_EQ(drawn(CX_SPIKING, 1), 1.0);
+    EXPECT_EQ(drawn(CX_NONSPIKING, 2), 1.0);
 }
 
 TEST_F(NetworkElementsTest, MonitorTraceDefaultsAndRecording)
@@ -542,12 +548,12 @@ TEST_F(NetworkElementsTest, GroupSizeSnapsToHalfTheGrid)
     CNetworkData net;
     net.m_nGridSpacing = 20;
     CNetworkGroup group;
-    group.SetSize(104, 47);
+    group.SetSize(104, 47, net.GroupSnap());
     EXPECT_EQ(group.GetSize(), CSize(100, 50));
-    group.SetSize(104, -47);
+    group.SetSize(104, -47, net.GroupSnap());
     EXPECT_EQ(group.m_nHeight, -50);
     net.m_bSnapToGrid = 0;
-    group.SetSize(104, 47);
+    group.SetSize(104, 47, net.GroupSnap());
     EXPECT_EQ(group.GetSize(), CSize(104, 47));
 }
 
@@ -597,11 +603,12 @@ TEST_F(NetworkElementsTest, MarkerArchivesRefuseANeuronOutsideTheList)
     mod.m_nModulator = 4;
     mod.m_offset = CPoint(0, 3);
     const QByteArray bytes = I32s({0, 4}) + I32s({0, 1, 0, 3}) + ElemAddIn(0, 0);
-    EXPECT_EQ(Stored(mod).toHex(), bytes.toHex());
+    EXPECT_EQ(StoredIn(net, mod).toHex(), bytes.toHex());
     CNetworkNeuromodUI read;
-    LoadArchive(read, bytes);
+    LoadIn(net, read, bytes);
     EXPECT_EQ(read.m_pNeuron, net.Neuron(1));
     CArchive bad(I32s({0, 4}) + I32s({0, 2, 0, 3}) + ElemAddIn(0, 0));
+    CArchive::ContainerScope scope(bad, &net);
     EXPECT_THROW(read.Serialize(bad), CArchiveException);
 }
 

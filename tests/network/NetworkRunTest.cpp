@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -133,7 +134,7 @@ TEST_F(NetworkRunTest, CounterIsMinusOneBeforeAndZeroInTheFirstStep)
     net.Step();
     EXPECT_EQ(net.m_nStepCount, 0);
     EXPECT_DOUBLE_EQ(net.RunTime(), kDt);
-    net.Step(nullptr, nullptr, true); // settling leaves time and counter
+    net.Step(true); // settling leaves time and counter
     EXPECT_EQ(net.m_nStepCount, 0);
     EXPECT_DOUBLE_EQ(net.RunTime(), kDt);
 }
@@ -156,6 +157,40 @@ TEST_F(NetworkRunTest, SpikesArriveAfterTheirDelay)
         // Added before the neuron's step, then decayed once by it.
         EXPECT_NEAR(g[size_t(c.arrival) - 1], kArea * 0.1 * decay, 1e-15) << c.delay;
         EXPECT_NEAR(g[size_t(c.arrival)], kArea * 0.1 * decay * decay, 1e-15) << c.delay;
+    }
+}
+
+// The step records what it changed for the views to show: the neurons that spiked and
+// the connexions a spike arrived at, step by step, whether the step goes through the
+// packed records or (with a zapped neuron in the circuit) through the objects.
+TEST_F(NetworkRunTest, TheStepRecordsTheNeuronsThatSpikedAndTheConnexionsThatCarriedOne)
+{
+    FireOnceAtFirstStep();
+    CNetworkConnexion* soon = net.AddConnexion(0, 1);
+    soon->m_dDelay = 0.25; // arrives in step 3
+    CNetworkConnexion* late = net.AddConnexion(0, 1);
+    late->m_dDelay = 1.0; // arrives in step 6
+    net.AddConnexion(1, 0);
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "through the objects" : "through the records");
+        if (objects)
+            net.AddNeuron(300, 100)->m_bZapped = 1;
+        ASSERT_TRUE(net.PrepareRun(false));
+        for (int step = 1; step <= 7; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_TRUE(net.Step());
+            const std::vector<std::int32_t> spikers(net.StepSpikers().begin(), net.StepSpikers().end());
+            EXPECT_EQ(spikers, step == 1 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
+            for (int n = 0; n < net.NeuronCount(); ++n)
+                EXPECT_EQ(net.SpikedInStep(n), std::ranges::find(spikers, n) != spikers.end()) << n;
+            const std::vector<const CNetworkConnexion*> active(net.StepActiveConnexions().begin(),
+                                                               net.StepActiveConnexions().end());
+            const std::vector<const CNetworkConnexion*> expected =
+                step == 3 ? std::vector<const CNetworkConnexion*>{soon}
+                          : (step == 6 ? std::vector<const CNetworkConnexion*>{late}
+                                       : std::vector<const CNetworkConnexion*>{});
+            EXPECT_EQ(active, expected);
+        }
     }
 }
 

@@ -33,4 +33,21 @@ template <class T> QByteArray Stored(T& object)
     return ar.Buffer();
 }
 
+// The same for an element archived as a part of the network (its container).
+template <class T> QByteArray StoredIn(CObject& network, T& object)
+{
+    CArchive ar;
+    CArchive::ContainerScope scope(ar, &network);
+    object.Serialize(ar);
+    return ar.Buffer();
+}
+
+template <class T> void LoadIn(CObject& network, T& object, const QByteArray& bytes)
+{
+    CArchive ar(bytes);
+    CArchive::ContainerScope scope(ar, &network);
+    object.Serialize(ar);
+    EXPECT_TRUE(ar.AtEnd());
+}
+
 } // namespace networktest

@@ -96,6 +96,8 @@ void CCxMatrix::Apply(CNetworkData& network) const
                 continue;
             if (m_nProbability < 100 && uniform(RandomEngine()) >= q)
                 continue;
-            list.Add(std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay));
+            auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
+            network.ApplyRandomStrength(*cx);
+            list.Add(std::move(cx));
         }
 }

@@ -113,7 +113,7 @@ void NetFixCalciumLabel(CVertAxis& axis)
 
 void CNetworkData::Serialize(CArchive& ar)
 {
-    ArchivingScope scope(this);
+    CArchive::ContainerScope scope(ar, this); // the elements read and write by this network
     if (ar.IsStoring()) {
         DropOrphanMarkers();
         CScrollingScopeData::Serialize(ar);
@@ -132,6 +132,7 @@ void CNetworkData::Serialize(CArchive& ar)
         CArchive::CheckVersion(version, kVersion, "CNetworkData::Serialize");
         Exchange(ar, version);
         CheckLoadedIndices(version);
+        AttachLayoutElements();
     } catch (...) {
         m_previousIons.Restore();
         throw;

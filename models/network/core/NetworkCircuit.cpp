@@ -1,5 +1,8 @@
-// Editing the circuit as a whole: deleting a neuron with everything that refers to it, the
-// circuit archive of a selection (copy and paste, groups), and the stimuli as text.
+// The circuit's lists, and editing the circuit as a whole: deleting a neuron with
+// everything that refers to it, the circuit archive of a selection (copy and paste,
+// groups), and the stimuli as text.
+#include "models/network/core/NetworkCircuit.h"
+
 #include "models/network/core/NetworkData.h"
 
 #include "controls/IDLists.h"
@@ -165,9 +168,73 @@ std::vector<int> CNetworkData::GetCompartLinksTouching(const std::vector<int>& n
     return touching;
 }
 
+NetworkCircuit::~NetworkCircuit()
+{
+    // Markers point at neurons and stimuli: they go first.
+    m_stimMarkers.RemoveAll();
+    m_neuromodMarkers.RemoveAll();
+}
+
+int NetworkCircuit::GetStimIndex(const CStim* stim) const
+{
+    for (size_t i = 0; i < m_stimuli.size(); ++i)
+        if (m_stimuli[i].get() == stim)
+            return int(i);
+    return -1;
+}
+
+std::vector<int> NetworkCircuit::GetNeuronsInGroup(int group) const
+{
+    std::vector<int> members;
+    for (int i = 0; i < NeuronCount(); ++i)
+        if (Neuron(i)->tag == group)
+            members.push_back(i);
+    return members;
+}
+
+const CNetworkGroup* NetworkCircuit::GroupOf(const CNetworkNeuron& neuron) const
+{
+    if (neuron.tag < 0)
+        return nullptr;
+    if (neuron.tag >= m_groups.GetSize())
+        throw std::invalid_argument("group of a neuron outside the group list");
+    return Group(neuron.tag);
+}
+
+CNetworkGroup* NetworkCircuit::AddGroup(std::unique_ptr<CNetworkGroup> group)
+{
+    group->m_pCircuit = this;
+    CNetworkGroup* added = group.get();
+    m_groups.Add(std::move(group));
+    return added;
+}
+
+void NetworkCircuit::AttachLayoutElements()
+{
+    for (int i = 0; i < m_groups.GetSize(); ++i)
+        Group(i)->m_pCircuit = this;
+    for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
+        StimMarker(i)->m_pCircuit = this;
+    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
+        NeuromodMarker(i)->m_pCircuit = this;
+}
+
+void CNetworkData::SerializeGroupContents(CArchive& ar, CNetworkGroup& group, int groupId)
+{
+    group.CAddIn::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << std::int32_t(group.m_colour) << group.m_nWidth << group.m_nHeight;
+        const int index = m_groups.IndexOf(&group);
+        SerializeSelectedCircuit(ar, index < 0 ? std::vector<int>{} : GetNeuronsInGroup(index), groupId);
+        return;
+    }
+    group.m_colour = COLORREF(ar.ReadInt());
+    ar >> group.m_nWidth >> group.m_nHeight;
+    SerializeSelectedCircuit(ar, {}, groupId);
+}
+
 void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId)
 {
-    ArchivingScope scope(this);
     if (ar.IsStoring()) {
         std::map<int, int> position;
         ar << std::int32_t(selection.size());
@@ -206,7 +273,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
         ar << std::int32_t(markers.size());
         for (int i : markers) {
             CNetworkNeuromodUI copy(NeuromodMarker(i));
-            copy.SerializeFields(ar, position[GetNeuronIndex(NeuromodMarker(i)->m_pNeuron)], 0);
+            copy.SerializeFields(ar, *this, position[GetNeuronIndex(NeuromodMarker(i)->m_pNeuron)], 0);
         }
         return;
     }
@@ -244,7 +311,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
         const std::int32_t markers = ReadElementCount(ar, 40, "count of neuromodulator markers");
         for (int i = 0; i < markers; ++i) {
             auto marker = std::make_unique<CNetworkNeuromodUI>();
-            marker->SerializeFields(ar, 0, offset);
+            marker->SerializeFields(ar, *this, 0, offset);
             if (marker->m_nModulator < 0 || marker->m_nModulator >= kCount)
                 throw CArchiveException::OutOfRange("neuromodulator of a marker", marker->m_nModulator, 0, kCount - 1);
             if (GetNeuronIndex(marker->m_pNeuron) < offset)
@@ -252,6 +319,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
                                                     GetNeuronIndex(marker->m_pNeuron) - offset + 1, 1, n);
             m_neuromodMarkers.Add(std::move(marker));
         }
+        AttachLayoutElements();
     } catch (...) {
         CircuitTruncate(m_neuromodMarkers, markerCount);
         CircuitTruncate(m_cxList, cxCount);

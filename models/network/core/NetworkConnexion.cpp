@@ -61,7 +61,6 @@ CNetworkConnexion::CNetworkConnexion()
 {
     x = -1;
     y = -1;
-    ApplyRandomStrength();
 }
 
 CNetworkConnexion::CNetworkConnexion(ReadOver)
@@ -75,7 +74,6 @@ CNetworkConnexion::CNetworkConnexion(int source, int target, int kind, int type,
 {
     x = -1;
     y = -1;
-    ApplyRandomStrength();
 }
 
 CNetworkConnexion::CNetworkConnexion(const CNetworkConnexion* model)
@@ -88,20 +86,8 @@ CNetworkConnexion::CNetworkConnexion(const CNetworkConnexion* model)
       m_dLearningIncrement(model->m_dLearningIncrement), m_dMaxAugmented(model->m_dMaxAugmented),
       m_dConsolidation(model->m_dConsolidation), m_dBaselineCond(model->m_dBaselineCond),
       m_dStartCond(model->m_dStartCond), m_dLastEventTime(model->m_dLastEventTime),
-      m_dRandomFactor(model->m_dRandomFactor), m_dTransmitter(model->m_dTransmitter)
+      m_dTransmitter(model->m_dTransmitter)
 {
-    ApplyRandomStrength();
-}
-
-void CNetworkConnexion::ApplyRandomStrength()
-{
-    m_dRandomFactor = 1.0;
-    const CNetworkData* network = CNetworkData::Active();
-    if (!network || m_nKind < 0 || m_nKind >= kKinds)
-        return;
-    const QChar letter(char16_t(u'a' + m_nType));
-    if (network->m_strRandomLetters[m_nKind].contains(letter))
-        m_dRandomFactor = network->RandomStrengthFactor(m_nKind, m_nType);
 }
 
 CRect CNetworkConnexion::GetRect() const
@@ -185,7 +171,7 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
 
 void CNetworkConnexion::Serialize(CArchive& ar)
 {
-    CNetworkData* network = CNetworkData::Active();
+    CNetworkData* network = NetworkOfArchive(ar);
     const bool retain = network && network->m_bHebbInArchive;
     if (ar.IsStoring()) {
         ar.Write(kMarkerBytes);
@@ -208,7 +194,9 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     CAddIn::Serialize(ar);
     if (legacy) {
         // The older layout holds no random factor: a new connexion's draw stands.
-        ApplyRandomStrength();
+        m_dRandomFactor = 1.0;
+        if (network)
+            network->ApplyRandomStrength(*this);
     }
     const std::int32_t version = legacy ? 0 : ar.ReadInt();
     CArchive::CheckVersion(version, kVersion, "CNetworkConnexion::Serialize");

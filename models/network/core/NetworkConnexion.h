@@ -139,8 +139,9 @@ public:
     static constexpr int kTypes = 26;
     static constexpr std::int32_t kMaxNodes = 10000;
 
-    // Position (-1, -1), area factor, random factor and gain 1, every other number 0;
-    // then ApplyRandomStrength.
+    // Position (-1, -1), area factor, random factor and gain 1, every other number 0. The
+    // network that adds a new connexion draws its random factor
+    // (CNetworkData::ApplyRandomStrength).
     CNetworkConnexion();
     // What the archive and the circuit paste make: the same, without the random factor,
     // which the record gives (Serialize draws it for the older layout that lacks it).
@@ -148,7 +149,8 @@ public:
     explicit CNetworkConnexion(ReadOver);
     CNetworkConnexion(int source, int target, int kind, int type, double delay);
     // A new connexion modelled on another (a Ctrl end drag, a duplicated neuron): its
-    // settings and learned state, without queues, path, loop offset or modulators.
+    // settings and learned state, without queues, path, loop offset, modulators or random
+    // factor.
     explicit CNetworkConnexion(const CNetworkConnexion* model);
     // Everything, queues and path included (the circuit copy).
     CNetworkConnexion(const CNetworkConnexion& other) = default;
@@ -163,9 +165,6 @@ public:
     void Serialize(CArchive& ar) override;
     // The circuit clipboard form: no marker, version, Hebbian values or closing word.
     void SerializeForCopy(CArchive& ar);
-    // The random factor: the network's draw for this kind and type when the type's
-    // letter is in the kind's random-strength list, else 1.
-    void ApplyRandomStrength();
     // The anchor square inflated by 9: drawn and hit.
     CRect GetRect() const override;
     // Throws a refusal when an index, kind or type is out of range for n neurons, or a

@@ -1,6 +1,8 @@
 #include "models/network/core/NetworkData.h"
 
 #include "membrane/Stim.h"
+#include "modelbase/DocumentBase.h"
+#include "platform/Archive.h"
 #include "platform/Random.h"
 
 #include <algorithm>
@@ -9,21 +11,42 @@
 
 IMPLEMENT_SERIAL(CNetworkData, CScrollingScopeData, 1)
 
+static_assert(NetworkLayoutSettings::kPaletteColours == CScopeData::kPaletteSize);
+
 namespace {
-// The networks that exist, the newest last: a file is read into a new one, which the
-// elements being read consult, and which goes again when the read fails.
-std::vector<CNetworkData*>& LiveNetworks()
+using D = CNetworkData;
+template <int P> constexpr FieldRef<D, std::int32_t> Permission = ElementOf<&D::m_bPuzzle, P>;
+} // namespace
+
+const FlagRow<CNetworkData> kNetworkPuzzleFlags[10] = {
+    {IDC_NET_ALLOW_ADD_DEL, Permission<D::kAllowAddDel>},
+    {IDC_NET_ALLOW_CONNEXIONS, Permission<D::kAllowConnexions>},
+    {IDC_NET_ALLOW_DRUGS, Permission<D::kAllowDrugs>},
+    {IDC_NET_ALLOW_TRACES, Permission<D::kAllowTraces>},
+    {IDC_NET_ALLOW_NEURON_PROPS, Permission<D::kAllowNeuronProps>},
+    {IDC_NET_ALLOW_SYN_TYPES, Permission<D::kAllowSynTypes>},
+    {IDC_NET_ALLOW_SWITCH_DISPLAY, Permission<D::kAllowSwitchDisplay>},
+    {IDC_NET_ALLOW_ZAP, Permission<D::kAllowZap>},
+    {IDC_NET_LOCK_CONFIG, FieldOf<&D::m_bLockSetup>},
+    {IDC_NET_FULL_SPIN_EDIT, FullSpinEditFlag},
+};
+
+CNetworkData* NetworkOfArchive(const CArchive& ar)
 {
-    static std::vector<CNetworkData*> networks;
-    return networks;
+    // Asked by each of a file's ten thousand connexions: a class compare, not a cast search.
+    CObject* container = ar.Container();
+    return container && container->IsKindOf(CNetworkData::ThisClass()) ? static_cast<CNetworkData*>(container)
+                                                                       : nullptr;
 }
 
-constexpr COLORREF kNetPalette[CScopeData::kPaletteSize] = {0x000000, 0x000080, 0x008000, 0x800000, 0x008080,
-                                                            0x808000, 0x800080, 0x808080, 0x0000FF, 0x00FF00,
-                                                            0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF};
-constexpr COLORREF kNetKindColours[10] = {0x0000FF, 0xFF00FF, 0xFF00FF, 0x00FF00, 0x808000,
-                                          0x000000, 0xFF00FF, 0xFFFF00, 0x000000, 0x008000};
-} // namespace
+CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
+{
+    CNetworkData* network = NetworkOfArchive(ar);
+    if (!network)
+        throw CArchiveException(CArchiveException::generic,
+                                QStringLiteral("%1 outside a network.").arg(QString::fromLatin1(what)));
+    return *network;
+}
 
 CNetworkData::CNetworkData() : m_previousIons(MembraneSettings::Current())
 {
@@ -38,64 +61,16 @@ CNetworkData::CNetworkData() : m_previousIons(MembraneSettings::Current())
     m_dWindowStart = 0.0;
     m_dStep = 0.5;
     m_nTimeUnitFactor = 1000;
+}
 
-    const char* names[4] = {"α BT", "picrotoxin", "NEM", "ACh"};
-    const char* spiking[4] = {"a", "bc", "", "a"};
-    const char* electrical[4] = {"", "", "abcdefghijklmnopqrstuvwxyz", ""};
-    for (int i = 0; i < 4; ++i) {
-        m_drugs[i].name = QString::fromUtf8(names[i]);
-        m_drugs[i].spiking = m_drugs[i].nonSpiking = QString::fromLatin1(spiking[i]);
-        m_drugs[i].electrical = QString::fromLatin1(electrical[i]);
-    }
-    m_drugs[3].action = NetworkDrug::kActivate;
+CNetworkData::~CNetworkData() = default;
+
+void CNetworkData::CommitParams(const NetworkParams& edited)
+{
+    static_cast<NetworkParams&>(*this) = edited;
     RebuildActivatedChannels();
-
-    for (int k = 0; k < kTraceKinds; ++k)
-        m_traceKinds[k].colour = k < 10 ? kNetKindColours[k] : 0xFF0080;
-    for (auto& kind : m_bCxVisible)
-        std::fill(std::begin(kind), std::end(kind), 1);
-    for (auto& palette : m_crPalettes)
-        std::copy(std::begin(kNetPalette), std::end(kNetPalette), palette);
-    const double freq[kFreqSpin][3] = {{0.1, 100000.0, -100000.0}, {10.0, 1e8, 0.0},      {10.0, 1e8, 0.0},
-                                       {10.0, 1e8, 0.1},           {10.0, 100000.0, 0.0}, {100.0, 1e8, 0.1},
-                                       {0.1, 100000.0, -100000.0}, {100.0, 1e8, 0.0}};
-    for (int i = 0; i < kFreqSpin; ++i)
-        m_freqProps[i] = CNumericSpinProps(freq[i][0], freq[i][1], freq[i][2], "%lg");
-    LiveNetworks().push_back(this);
-}
-
-CNetworkData::~CNetworkData()
-{
-    // Markers point at neurons and stimuli: they go first.
-    m_stimMarkers.RemoveAll();
-    m_neuromodMarkers.RemoveAll();
-    std::erase(LiveNetworks(), this);
-}
-
-CNetworkData* CNetworkData::LastConstructed()
-{
-    return LiveNetworks().empty() ? nullptr : LiveNetworks().back();
-}
-
-void CNetworkData::RebuildActivatedChannels()
-{
-    m_strActivatedChannels.clear();
-    for (const NetworkDrug& drug : m_drugs)
-        if (!drug.name.isEmpty() && drug.action == NetworkDrug::kActivate)
-            m_strActivatedChannels += drug.channels + QLatin1Char(' ');
-}
-
-int CNetworkData::GetNeuronIndex(const CNetworkNeuron* neuron) const
-{
-    return m_neurons.IndexOf(neuron);
-}
-
-int CNetworkData::GetStimIndex(const CStim* stim) const
-{
-    for (size_t i = 0; i < m_stimuli.size(); ++i)
-        if (m_stimuli[i].get() == stim)
-            return int(i);
-    return -1;
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(true);
 }
 
 std::unique_ptr<CNetworkNeuron> CNetworkData::CreateNeuron() const
@@ -118,6 +93,7 @@ CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
 CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
 {
     auto cx = std::make_unique<CNetworkConnexion>(source, target, CX_SPIKING, 0, 0.0);
+    ApplyRandomStrength(*cx);
     ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();
     m_cxList.Add(std::move(cx));
@@ -139,6 +115,7 @@ CNetworkStimUI* CNetworkData::AddStimUI(int neuron, CStim* stim, int dx, int dy)
     if (neuron < 0 || neuron >= NeuronCount())
         return nullptr;
     auto marker = std::make_unique<CNetworkStimUI>(Neuron(neuron), stim, dx, dy);
+    marker->m_pCircuit = this;
     CNetworkStimUI* added = marker.get();
     m_stimMarkers.Add(std::move(marker));
     return added;
@@ -178,15 +155,6 @@ std::vector<int> CNetworkData::GetStimulusTargets(const CStim* stim) const
     return targets;
 }
 
-std::vector<int> CNetworkData::GetNeuronsInGroup(int group) const
-{
-    std::vector<int> members;
-    for (int i = 0; i < NeuronCount(); ++i)
-        if (Neuron(i)->tag == group)
-            members.push_back(i);
-    return members;
-}
-
 void CNetworkData::CreateDefaultNetwork()
 {
     m_traceKinds[0].neurons.push_back(0);
@@ -211,6 +179,16 @@ void CNetworkData::CreateDefaultNetwork()
     m_displayList = {0, 1};
     m_compartLinks.m_links.clear();
     m_compartLinks.m_conductances.clear();
+}
+
+void CNetworkData::ApplyRandomStrength(CNetworkConnexion& cx) const
+{
+    cx.m_dRandomFactor = 1.0;
+    if (cx.m_nKind < 0 || cx.m_nKind >= CNetworkConnexion::kKinds)
+        return;
+    const QChar letter(char16_t(u'a' + cx.m_nType));
+    if (m_strRandomLetters[cx.m_nKind].contains(letter))
+        cx.m_dRandomFactor = RandomStrengthFactor(cx.m_nKind, cx.m_nType);
 }
 
 double CNetworkData::RandomStrengthFactor(int kind, int type) const

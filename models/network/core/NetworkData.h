@@ -1,83 +1,33 @@
-// The network model's data: the circuit (neurons, groups, connexions, compartment links,
-// connection matrices, stimuli with their markers, neuromodulator markers), the four
-// synapse-type tables, the drugs with TTX and Cd, the randomisation settings, the choice
-// of result traces, the layout settings, the Hebbian-memory and settling settings, and the
-// monitor trace; all stored in parameter files (NetworkArchive.cpp).
+// The network model's data, in parts: the circuit (NetworkCircuit.h), the four
+// synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation, memory and
+// settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h) and the layout
+// settings with the puzzle (NetworkLayoutSettings.h); here the results recorded, the
+// monitor trace and the run. All is stored in parameter files (NetworkArchive.cpp).
 //
-// Neuron indices are positions in m_neurons (IDs shown to the user are index + 1). Every
-// index a file or the clipboard gives is checked once the list it indexes has been read;
-// a bad one refuses the whole read, and a read goes into a fresh object, so the model in
-// use stays as it was.
+// Every index a file or the clipboard gives is checked once the list it indexes has been
+// read; a bad one refuses the whole read, and a read goes into a fresh object, so the
+// model in use stays as it was.
 //
-// The elements of the circuit ask the active network (Active(): the one constructed last
-// that still exists) for its settings while they are archived or built.
+// The elements of the circuit that need the network's settings to be archived find it
+// as the container of the archive (NetworkOfArchive); nothing finds a network otherwise.
 #pragma once
 
-#include "controls/NumericSpinProps.h"
 #include "membrane/MembraneSettings.h"
-#include "models/network/core/CompartLinks.h"
-#include "models/network/core/CxMatrix.h"
 #include "models/network/core/HHNeuronStep.h"
 #include "models/network/core/MonitorTrace.h"
-#include "models/network/core/NetworkConnexion.h"
-#include "models/network/core/NetworkGroup.h"
-#include "models/network/core/NetworkMarkers.h"
-#include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/NetworkCircuit.h"
+#include "models/network/core/NetworkLayoutSettings.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkTraceChoice.h"
 #include "models/network/core/SynapseTables.h"
 #include "scope/ScrollingScopeData.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
-class CDC;
+class CArchive;
 class CStim;
-
-// One of the ten drug slots; an empty name leaves the slot without a drug.
-struct NetworkDrug {
-    enum Action { kBlock = 0, kActivate = 1, kModulate = 2 };
-    std::int32_t applied = 0;
-    QString name;
-    QString spiking, nonSpiking, electrical, channels; // type letters; channel mnemonics
-    std::int32_t timed = 0;
-    double onTime = 0.0;
-    double duration = 10.0;
-    std::int32_t repeat = 0;
-    double repeatGap = 10.0;
-    double strength = 1.0;
-    std::int32_t action = kBlock;
-    std::int32_t modulator = 0; // neuromodulator letter index for kModulate
-    CNumericSpinProps onProps{1.0, DBL_MAX, 0.0, "%lg"};
-    CNumericSpinProps durationProps{1.0, DBL_MAX, 0.0, "%lg"};
-    CNumericSpinProps gapProps{1.0, DBL_MAX, 0.0, "%lg"};
-    CNumericSpinProps strengthProps{0.1, 1.0, 0.0, "%lg"};
-};
-
-// TTX or Cd: applied now, and the timed application.
-struct NetworkAgent {
-    std::int32_t applied = 0;
-    std::int32_t timed = 0;
-    double onTime = 0.0;
-    double duration = 10.0;
-    std::int32_t repeat = 0;
-    double repeatGap = 10.0;
-    CNumericSpinProps onProps{1.0, DBL_MAX, 0.0, "%lg"};
-    CNumericSpinProps durationProps{1.0, DBL_MAX, 0.0, "%lg"};
-    CNumericSpinProps gapProps{1.0, DBL_MAX, 0.0, "%lg"};
-};
-
-// The neurons shown with one result trace kind.
-struct NetworkTraceKind {
-    std::int32_t lead = 0; // while set, the kind is left out of the display-mode-0 test
-    std::vector<std::int32_t> neurons;
-    COLORREF colour = 0;
-    std::int32_t extra = 0;
-};
-
-// A gate trace of the monitored neuron: a channel and one flag per gate.
-struct NetworkGateTrace {
-    std::int32_t channel = 0;
-    std::vector<std::int32_t> gates;
-};
 
 class CNetworkData;
 
@@ -99,58 +49,24 @@ private:
     const CNetworkData* m_pNetwork; // not owned
 };
 
-class CNetworkData : public CScrollingScopeData, public SynapseTypeTables {
+class CNetworkData : public CScrollingScopeData,
+                     public SynapseTypeTables,
+                     public NetworkCircuit,
+                     public NetworkParams,
+                     public NetworkTraceChoice,
+                     public NetworkLayoutSettings {
     DECLARE_SERIAL(CNetworkData)
 public:
     static constexpr std::int32_t kVersion = 22;
-    static constexpr int kDrugs = 10;
-    static constexpr int kTraceKinds = 16;
-    static constexpr int kMonitored = 7;
-    static constexpr int kPuzzle = 10;
-    static constexpr int kSections = 6;
-    static constexpr int kPalettes = 3;
-    static constexpr int kFreqSpin = 8;
-    static constexpr int kMinGrid = 10;
-    static constexpr int kMaxGrid = 200;
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
     static constexpr int kMaxListEntries = 1000000;
     static constexpr int kMaxStimuli = 10000;
 
-    // The puzzle settings, by their place in m_bPuzzle.
-    enum Puzzle {
-        kAllowAddDel,
-        kAllowConnexions,
-        kAllowDrugs,
-        kAllowTraces,
-        kAllowNeuronProps,
-        kAllowSynTypes,
-        kAllowSwitchDisplay,
-        kAllowZap,
-        kAllowGroupCopy, // not stored
-        kPuzzleSpare
-    };
-
     CNetworkData();
     ~CNetworkData() override;
     CNetworkData(const CNetworkData&) = delete;
     CNetworkData& operator=(const CNetworkData&) = delete;
-
-    // The network the circuit's elements consult: the one being archived, else the one
-    // constructed last; null when none exists.
-    // Inline while archiving: each of a file's ten thousand connexions asks.
-    static CNetworkData* Active() { return s_pArchiving ? s_pArchiving : LastConstructed(); }
-    // Makes a network the one being archived for the length of one archive.
-    class ArchivingScope {
-    public:
-        explicit ArchivingScope(CNetworkData* network) : m_pPrevious(s_pArchiving) { s_pArchiving = network; }
-        ~ArchivingScope() { s_pArchiving = m_pPrevious; }
-        ArchivingScope(const ArchivingScope&) = delete;
-        ArchivingScope& operator=(const ArchivingScope&) = delete;
-
-    private:
-        CNetworkData* m_pPrevious;
-    };
 
     void Serialize(CArchive& ar) override;
     void ShowLoadNotices() override;
@@ -161,17 +77,11 @@ public:
     // list {0, 1}.
     void CreateDefaultNetwork();
 
-    // The circuit.
-    int NeuronCount() const { return m_neurons.GetSize(); }
-    CNetworkNeuron* Neuron(int i) const { return static_cast<CNetworkNeuron*>(m_neurons.GetAt(i)); }
-    CNetworkGroup* Group(int i) const { return static_cast<CNetworkGroup*>(m_groups.GetAt(i)); }
-    CNetworkStimUI* StimMarker(int i) const { return static_cast<CNetworkStimUI*>(m_stimMarkers.GetAt(i)); }
-    CNetworkNeuromodUI* NeuromodMarker(int i) const
-    {
-        return static_cast<CNetworkNeuromodUI*>(m_neuromodMarkers.GetAt(i));
-    }
-    int GetNeuronIndex(const CNetworkNeuron* neuron) const;
-    int GetStimIndex(const CStim* stim) const;
+    // The parameters as a dialog edited them on a copy: taken, and the document marked
+    // changed.
+    void CommitParams(const NetworkParams& edited);
+
+    // Editing the circuit.
     // The first neuron is a default one; later ones copy the last neuron.
     std::unique_ptr<CNetworkNeuron> CreateNeuron() const;
     // CreateNeuron centred on (cx, cy) and appended.
@@ -190,7 +100,6 @@ public:
     void DeleteStimUIs();
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
-    std::vector<int> GetNeuronsInGroup(int group) const;
     // Deletes the neuron and everything on it, and renumbers every neuron reference. A
     // neuron the results show during a run is deleted only when the user agrees to clear
     // them (the views hear HINT_NETWORK_CLEAR_RESULTS); false when not deleted. The last
@@ -208,6 +117,9 @@ public:
     // them (storing); appended to the circuit, joining group groupId (loading). A paste
     // that fails leaves the network as it was.
     void SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId);
+    // The group's box and its contents for the group clipboard: the neurons of the group
+    // (storing) or pasted into group id groupId (loading; the group is not yet added).
+    void SerializeGroupContents(CArchive& ar, CNetworkGroup& group, int groupId);
     // "EXTERNAL STIMULI" and one row per stimulus.
     void CopyStimuliAsText(QString& text) const;
 
@@ -218,8 +130,9 @@ public:
     CPoint SnapToGrid(int x, int y) const;
     // One random strength multiplier of the random-strength mode.
     double RandomStrengthFactor(int kind, int type) const;
-    // The channel texts of the activating drugs, each followed by a space.
-    void RebuildActivatedChannels();
+    // The connexion's random factor: a draw for its kind and type when the type's letter
+    // is in the kind's random-strength list, else 1.
+    void ApplyRandomStrength(CNetworkConnexion& cx) const;
 
     // ---- The run (NetworkRun.cpp) ----
     // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,
@@ -243,10 +156,14 @@ public:
     // scope base shows why it refuses) and the stimulus sample files are opened; a
     // cleared screen prepares without either. False when the run cannot start.
     bool PrepareRun(bool openFiles);
-    // One step of dt. setupDC and groupDC: where neurons flash during the run (null: no
-    // drawing). settle: the settle loop (time, counter, drugs, stimuli and
+    // One step of dt. settle: the settle loop (time, counter, drugs, stimuli and
     // neuromodulators stand still). False when a neuron's step failed: the run ends.
-    bool Step(CDC* setupDC = nullptr, CDC* groupDC = nullptr, bool settle = false);
+    // The step draws nothing: it records what changed (below) for the views to show.
+    bool Step(bool settle = false);
+    // What the last step changed: the neurons that spiked, in order, and the spiking
+    // connexions whose spike arrived (the ones the layout flashes).
+    std::span<const std::int32_t> StepSpikers() const { return m_stepSpikers; }
+    std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_stepActiveCx; }
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const;
     // A neuron's properties were changed during a run: the next step takes them.
@@ -312,118 +229,14 @@ public:
     // drug dialog and a load call it, never a running step.
     void ShowIllegalDrugLetters() const;
 
-    // Circuit, owned.
-    CAddInList m_neurons;
-    CNetworkGroupList m_groups;
-    CNetworkCxList m_cxList;
-    std::vector<std::unique_ptr<CStim>> m_stimuli;
-    CAddInList m_stimMarkers;
-    CAddInList m_neuromodMarkers;
-    std::int32_t m_nSelectedStim = -1;
-    std::vector<CCxMatrix> m_matrices;
-    std::int32_t m_bMatricesEachRun = 0;
-    CCompartLinks m_compartLinks;
-    double m_dCompartCoupling = 100.0;
-    CNumericSpinProps m_compartCouplingProps{1.0, 1000.0, 1.0, "%lg"};
+    // The monitor trace and its neuron lists, and per stored sweep, per display-list
+    // entry, the event steps.
     std::int32_t m_bDrugActive = 0;
     CMonitorTrace m_monitorTrace{&m_bDrugActive};
     std::vector<std::int32_t> m_monitorLists[2];
-
-    // Drugs.
-    NetworkDrug m_drugs[kDrugs];
-    NetworkAgent m_ttx;
-    NetworkAgent m_cd;
-    QString m_strActivatedChannels;
-
-    // Randomisation.
-    double m_dRandomUpper = 0.75;
-    double m_dRandomLower = 0.25;
-    double m_dRandomSD = 0.1;
-    std::int32_t m_nRandomMode = 0;
-    QString m_strRandomLetters[3]; // spiking, non-spiking, electrical
-    std::int32_t m_bUseRandomStrength = 0;
-    std::int32_t m_bStrengthEachRun = 0;
-    std::int32_t m_bUseRandomParams = 0;
-    std::int32_t m_bParamsEachRun = 0;
-
-    // Result traces.
-    NetworkTraceKind m_traceKinds[kTraceKinds];
-    std::int32_t m_nMonitoredNeuron = 0;
-    std::int32_t m_bSeparateMonitored = 0;
-    std::int32_t m_nMonitored[kMonitored] = {};
-    std::vector<std::int32_t> m_channelCurrents;
-    std::vector<std::int32_t> m_channelConductances;
-    std::vector<NetworkGateTrace> m_gateTraces;
-    std::vector<std::int32_t> m_displayList{0};
-    std::vector<std::int32_t> m_indexRange{1, 1};
-    // Per stored sweep, per display-list entry: the event steps.
     std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
-    std::int32_t m_nResultsWordsA[3] = {0, 0, 3};
-    std::int32_t m_nResultsWordsB[2] = {0, 2};
-    std::int32_t m_nFollowedNeuron = 1; // 1-based
-    float m_fResultsFloat = 0.0f;
-    std::int32_t m_nResultsWord = 1;
-    std::int32_t m_nResultsOption = 0;
-
-    // Layout and drawing.
-    std::int32_t m_bPuzzle[kPuzzle] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    std::int32_t m_bShowGrid = 1;
-    std::int32_t m_bSnapToGrid = 1;
-    std::int32_t m_nGridSpacing = 50;
-    int m_nLayoutOrigin = 10;
-    std::int32_t m_bNeuronDrawing = 1;
-    double m_dColourTop = -40.0;
-    double m_dColourBottom = -70.0;
-    std::int32_t m_bSingleColour = 0;
-    COLORREF m_crShadeBase = 0xFF5201;
-    double m_dHebbDisplayHigh = 4.0;
-    double m_dHebbDisplayLow = -1.0;
-    std::int32_t m_bColourByType = 1;
-    std::int32_t m_bCxVisible[4][SynapseTypeTables::kCount];
-    std::int32_t m_nDrawingScale = 12;
-    std::int32_t m_bShowDescriptionText = 0;
-    std::int32_t m_bShowStimBox = 1;
-    COLORREF m_crPalettes[kPalettes][kPaletteSize];
-
-    // Memory and settling.
-    std::int32_t m_bRetainHebb = 0;
-    std::int32_t m_bMemoryStale = 1;
-    std::int32_t m_bHebbRandomised = 0; // "Randomize Hebbian" since the last run; not stored
-    // Whether the connexions' learned conductances are in the archive being written or
-    // read: the retain flag as stored (0 for a memory edited since it was kept).
-    std::int32_t m_bHebbInArchive = 0;
-    std::int32_t m_bFreezeMemory = 0;
-    std::int32_t m_bCriticalPeriod = 0;
-    double m_dCriticalStart = 0.0;
-    double m_dCriticalEnd = 1000.0;
-    double m_dSettling = 0.0;
-    CNumericSpinProps m_settlingProps{1.0, 100.0, 0.0, "%lg"};
-    CNumericSpinProps m_spareProps{1.0, 250.0, 0.0, "%lg"};
-
-    // Spike-frequency monitor.
-    float m_fFreqValue = 200.0f;
-    QString m_strFreqText = QStringLiteral("1");
-    float m_fFreqStart = 0.0f;
-    std::int32_t m_bFreqReset = 0;
-    float m_fFreqResetInterval = 500.0f;
-    float m_fFreqTime = 100.0f;
-    std::int32_t m_nFreqWord = 0;
-    CNumericSpinProps m_freqProps[kFreqSpin];
-
-    // Configuration dialog.
-    std::int32_t m_bSections[kSections] = {1, 1, 1, 1, 1, 1};
-    std::int32_t m_bDrugsSection = 1;
-    std::int32_t m_bShowLight = 0;
-    std::int32_t m_bShowDescription = 0;
-    std::int32_t m_bShowID = 1;
-    std::int32_t m_bShowGain = 0;
-    std::int32_t m_nGroupShown = -1; // the group the group view shows; not stored
-    int m_nGridColumns = INT32_MAX;  // grid lines last drawn; not stored
-    int m_nGridRows = INT32_MAX;
 
 private:
-    static inline CNetworkData* s_pArchiving = nullptr; // the network being archived
-    static CNetworkData* LastConstructed();
     // Gives every neuron the run environment and this network as its inputs.
     void AttachNeurons();
     void IndexStimMarkers();
@@ -455,17 +268,15 @@ private:
     // facilitation and the Hebbian state follow.
     void DeliverSpike(CNetworkConnexion& cx);
     void ShowSpikingLevel(CNetworkConnexion& cx);
-    // Neuron i after its step: the spike test, the spike noted, the flash.
-    void FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC);
-    // Neuron i's spike noted and the neuron flashed.
-    void NoteNeuronStep(size_t i, bool spiked, CDC* setupDC, CDC* groupDC);
+    // Neuron i after its step: the spike test, and the spike noted.
+    void FinishNeuronStep(size_t i);
     // Whether this step's plain neurons may step from their records: no neuron zapped, no
     // compartment links, every input type still plain.
     bool PlainStepAllowed() const;
     // The neurons' part of a step when PlainStepAllowed: each neuron from its record, or
     // through its object when it has none (kWithHH: some have HH records).
-    bool StepWithPlainRun(CDC* setupDC, CDC* groupDC);
-    template <bool kWithHH> bool StepRecordNeurons(CDC* setupDC, CDC* groupDC);
+    bool StepWithPlainRun();
+    template <bool kWithHH> bool StepRecordNeurons();
     // The records of the plain neurons, taken from the neurons, and given back to them.
     void LoadPlainRun();
     void WriteBackPlainRun();
@@ -515,9 +326,10 @@ private:
     // that connexions need not reach into the neurons to ask.
     std::vector<CNetworkNeuron*> m_stepNeurons;
     std::vector<std::uint8_t> m_stepZapped;
-    std::vector<std::int32_t> m_stepSpikers; // the neurons that spiked in the step, in order
-    std::int32_t m_nStepZapped = 0;          // how many neurons are zapped in the step
-    std::uint64_t m_nStepNeuronChanges = 0;  // the neuron list's change count when gathered
+    std::vector<std::int32_t> m_stepSpikers;              // the neurons that spiked in the step, in order
+    std::vector<const CNetworkConnexion*> m_stepActiveCx; // the connexions a spike arrived at
+    std::int32_t m_nStepZapped = 0;                       // how many neurons are zapped in the step
+    std::uint64_t m_nStepNeuronChanges = 0;               // the neuron list's change count when gathered
     // A step visits only the connexions of the neurons that spiked: the spiking ones by
     // source (to queue the spike) and the Hebbian ones by target (to learn). Neuron n's
     // connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into m_cxObjects.
@@ -579,3 +391,12 @@ private:
     std::int32_t m_bSwitchedOn[kDrugs] = {};
     std::int32_t m_bSwitchedOff[kDrugs] = {};
 };
+
+// The network whose parts the archive holds (its container), or null.
+CNetworkData* NetworkOfArchive(const CArchive& ar);
+// The same for a part that cannot be archived outside a network: throws a refusal naming
+// what (as in "A marker is read outside a network.").
+CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what);
+
+// The puzzle dialog's rows: the permissions, the configuration lock, full spin edit.
+extern const FlagRow<CNetworkData> kNetworkPuzzleFlags[10];

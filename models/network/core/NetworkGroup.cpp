@@ -1,7 +1,7 @@
 #include "models/network/core/NetworkGroup.h"
 
 #include "controls/Geometry.h"
-#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkCircuit.h"
 #include "platform/Archive.h"
 
 #include <cmath>
@@ -46,47 +46,26 @@ void CNetworkGroup::Serialize(CArchive& ar)
     ar >> m_nWidth >> m_nHeight;
 }
 
-void CNetworkGroup::SerializeContents(CArchive& ar, int groupId)
+void CNetworkGroup::SetSize(int width, int height, int snap)
 {
-    CNetworkData* network = CNetworkData::Active();
-    if (!network)
-        throw CArchiveException(CArchiveException::generic, QStringLiteral("A group is copied outside a network."));
-    CAddIn::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << std::int32_t(m_colour) << m_nWidth << m_nHeight;
-        const int index = network->m_groups.IndexOf(this);
-        network->SerializeSelectedCircuit(ar, index < 0 ? std::vector<int>{} : network->GetNeuronsInGroup(index),
-                                          groupId);
-        return;
-    }
-    m_colour = COLORREF(ar.ReadInt());
-    ar >> m_nWidth >> m_nHeight;
-    network->SerializeSelectedCircuit(ar, {}, groupId);
-}
-
-void CNetworkGroup::SetSize(int width, int height)
-{
-    const CNetworkData* network = CNetworkData::Active();
-    if (!network || !network->m_bSnapToGrid) {
+    if (snap <= 0) {
         m_nWidth = width;
         m_nHeight = height;
         return;
     }
-    // The spacing is kept within 10 to 200, so h is never 0.
-    const double h = std::max(1, network->m_nGridSpacing / 2);
+    const double h = snap;
     m_nWidth = int(std::lround(std::lround(width / h) * h));
     m_nHeight = int(std::lround(std::lround(height / h) * h));
 }
 
 CRect CNetworkGroup::GetDrawRect() const
 {
-    const CNetworkData* network = CNetworkData::Active();
-    const int index = network ? network->m_groups.IndexOf(this) : -1;
+    const int index = m_pCircuit ? m_pCircuit->m_groups.IndexOf(this) : -1;
     CRect r;
     bool any = false;
     if (index >= 0)
-        for (int n : network->GetNeuronsInGroup(index)) {
-            const CRect nr = network->Neuron(n)->GetDrawRect();
+        for (int n : m_pCircuit->GetNeuronsInGroup(index)) {
+            const CRect nr = m_pCircuit->Neuron(n)->GetDrawRect();
             r = any ? CRect(std::min(r.left, nr.left), std::min(r.top, nr.top), std::max(r.right, nr.right),
                             std::max(r.bottom, nr.bottom))
                     : nr;
@@ -107,12 +86,11 @@ void CNetworkGroup::GetMargins(int& top, int& bottom, int& left, int& right) con
 void CNetworkGroup::Offset(int dx, int dy)
 {
     CAddIn::Offset(dx, dy);
-    const CNetworkData* network = CNetworkData::Active();
-    const int index = network ? network->m_groups.IndexOf(this) : -1;
+    const int index = m_pCircuit ? m_pCircuit->m_groups.IndexOf(this) : -1;
     if (index < 0)
         return;
-    for (int n : network->GetNeuronsInGroup(index))
-        network->Neuron(n)->Offset(dx, dy);
+    for (int n : m_pCircuit->GetNeuronsInGroup(index))
+        m_pCircuit->Neuron(n)->Offset(dx, dy);
 }
 
 CPoint CNetworkGroup::GetConnectPoint(CPoint target) const

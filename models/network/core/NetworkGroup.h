@@ -1,9 +1,11 @@
 // Layout elements a connexion can start from or end on (the group here; the neuron
 // answers the same two questions), and the group: a rounded box that gathers neurons
-// (each neuron's tag holds the index of its group, or -1).
+// (each neuron's tag holds the index of its group, or -1) of the circuit it belongs to.
 #pragma once
 
 #include "modelbase/AddIn.h"
+
+class NetworkCircuit;
 
 class CNetworkConnectable : public CAddIn {
     DECLARE_SERIAL(CNetworkConnectable)
@@ -22,15 +24,14 @@ public:
 
     CNetworkGroup();
     void Serialize(CArchive& ar) override;
-    // The box and its contents for the group clipboard: the neurons of the group
-    // (storing) or pasted into group id groupId (loading).
-    void SerializeContents(CArchive& ar, int groupId);
 
     CSize GetSize() const override { return CSize(m_nWidth, m_nHeight); }
-    // With snap to grid, each side is rounded to the nearest half grid spacing.
-    void SetSize(int width, int height);
+    // Each side is rounded to the nearest multiple of snap, the layout's GroupSnap (half
+    // the grid spacing with snap to grid); 0: as given.
+    void SetSize(int width, int height, int snap);
     CRect GetRect() const override { return GetDrawRect(); }
-    // The box around the group's neurons.
+    // The box around the group's neurons; the box itself outside a circuit or without
+    // neurons.
     CRect GetDrawRect() const override;
     void GetMargins(int& top, int& bottom, int& left, int& right) const override;
     // Moves the box and every neuron of the group.
@@ -41,6 +42,7 @@ public:
     COLORREF m_colour = 16761024;
     std::int32_t m_nWidth = 100;
     std::int32_t m_nHeight = 50;
+    NetworkCircuit* m_pCircuit = nullptr; // not owned: the circuit the group belongs to
 };
 
 // The groups of a network: its archive is that of CAddInList.

@@ -30,23 +30,10 @@ CPoint MarkerToward(CPoint c, CPoint a, double d)
     return CPoint(c.x + MarkerRound(d * dx / len), c.y + MarkerRound(d * dy / len));
 }
 
-CNetworkData& MarkerNetwork()
+// The circuit the marker's neuron is archived in.
+const NetworkCircuit& MarkerCircuit(const CArchive& ar)
 {
-    CNetworkData* network = CNetworkData::Active();
-    if (!network)
-        throw CArchiveException(CArchiveException::generic, QStringLiteral("A marker is read outside a network."));
-    return *network;
-}
-
-// The group the neuron is drawn in, or null.
-const CNetworkGroup* MarkerGroup(const CNetworkNeuron& neuron)
-{
-    const CNetworkData* network = CNetworkData::Active();
-    if (neuron.tag < 0 || !network)
-        return nullptr;
-    if (neuron.tag >= network->m_groups.GetSize())
-        throw std::invalid_argument("group of a neuron outside the group list");
-    return network->Group(neuron.tag);
+    return RequireNetworkOfArchive(ar, "A marker is read");
 }
 } // namespace
 
@@ -56,7 +43,7 @@ void CNeuromodStimUIbase::GetAnchorPoints(CPoint out[2], int size) const
         out[0] = out[1] = CPoint(x, y);
         return;
     }
-    const CNetworkGroup* group = MarkerGroup(*m_pNeuron);
+    const CNetworkGroup* group = m_pCircuit ? m_pCircuit->GroupOf(*m_pNeuron) : nullptr;
     const CPoint c = group ? group->GetCentre() : m_pNeuron->GetCentre();
     const CPoint a(c.x + m_offset.x, c.y + m_offset.y);
     out[0] = c;
@@ -76,46 +63,46 @@ void CNeuromodStimUIbase::SetPos(int px, int py)
 {
     if (!m_pNeuron)
         return;
-    const CNetworkGroup* group = MarkerGroup(*m_pNeuron);
+    const CNetworkGroup* group = m_pCircuit ? m_pCircuit->GroupOf(*m_pNeuron) : nullptr;
     const CPoint c = group ? group->GetCentre() : m_pNeuron->GetCentre();
     const CPoint p = PointAtDistance(c, CPoint(px, py), 3.0);
     m_offset = CPoint(p.x - c.x, p.y - c.y);
 }
 
-void CNeuromodStimUIbase::SerializeNeuronAndOffset(CArchive& ar, int neuronIndex)
+void CNeuromodStimUIbase::SerializeNeuronAndOffset(CArchive& ar, const NetworkCircuit& circuit, int neuronIndex)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(neuronIndex) << m_offset;
         return;
     }
-    CNetworkData& network = MarkerNetwork();
     const std::int32_t index = ar.ReadInt() + neuronIndex;
-    if (index < 0 || index >= network.NeuronCount())
-        throw CArchiveException::OutOfRange("neuron of a marker", index + 1, 1, network.NeuronCount());
-    m_pNeuron = network.Neuron(index);
+    if (index < 0 || index >= circuit.NeuronCount())
+        throw CArchiveException::OutOfRange("neuron of a marker", index + 1, 1, circuit.NeuronCount());
+    m_pNeuron = circuit.Neuron(index);
     ar >> m_offset;
     m_offset = ClampOffset(m_offset);
 }
 
 void CNeuromodStimUIbase::Serialize(CArchive& ar)
 {
+    const NetworkCircuit& circuit = MarkerCircuit(ar);
     if (ar.IsStoring()) {
         ar << kVersion;
-        SerializeNeuronAndOffset(ar, MarkerNetwork().GetNeuronIndex(m_pNeuron));
+        SerializeNeuronAndOffset(ar, circuit, circuit.GetNeuronIndex(m_pNeuron));
         CAddIn::Serialize(ar);
         return;
     }
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNeuromodStimUIbase::Serialize");
-    SerializeNeuronAndOffset(ar, 0);
+    SerializeNeuronAndOffset(ar, circuit, 0);
     CAddIn::Serialize(ar);
 }
 
 void CNetworkStimUI::Serialize(CArchive& ar)
 {
-    CNetworkData& network = MarkerNetwork();
+    const NetworkCircuit& circuit = MarkerCircuit(ar);
     if (ar.IsStoring()) {
-        ar << kVersion << std::int32_t(network.GetStimIndex(m_pStim));
+        ar << kVersion << std::int32_t(circuit.GetStimIndex(m_pStim));
         CNeuromodStimUIbase::Serialize(ar);
         return;
     }
@@ -126,14 +113,14 @@ void CNetworkStimUI::Serialize(CArchive& ar)
         stim = ar.ReadInt();
         CNeuromodStimUIbase::Serialize(ar);
     } else {
-        SerializeNeuronAndOffset(ar, 0);
+        SerializeNeuronAndOffset(ar, circuit, 0);
         stim = ar.ReadInt();
         CAddIn::Serialize(ar);
     }
-    const int count = int(network.m_stimuli.size());
+    const int count = int(circuit.m_stimuli.size());
     if (stim < 0 || stim >= count)
         throw CArchiveException::OutOfRange("stimulus of a marker", stim + 1, 1, count);
-    m_pStim = network.m_stimuli[size_t(stim)].get();
+    m_pStim = circuit.m_stimuli[size_t(stim)].get();
 }
 
 CRect CNetworkStimUI::GetRect() const
@@ -155,13 +142,14 @@ void CNetworkNeuromodUI::Serialize(CArchive& ar)
     CNeuromodStimUIbase::Serialize(ar);
 }
 
-void CNetworkNeuromodUI::SerializeFields(CArchive& ar, int neuronPosition, int firstNeuron)
+void CNetworkNeuromodUI::SerializeFields(CArchive& ar, const NetworkCircuit& circuit, int neuronPosition,
+                                         int firstNeuron)
 {
     if (ar.IsStoring())
         ar << m_nModulator;
     else
         ar >> m_nModulator;
-    SerializeNeuronAndOffset(ar, ar.IsStoring() ? neuronPosition : firstNeuron);
+    SerializeNeuronAndOffset(ar, circuit, ar.IsStoring() ? neuronPosition : firstNeuron);
     CAddIn::Serialize(ar);
 }
 

@@ -9,6 +9,7 @@
 
 class CNetworkNeuron;
 class CStim;
+class NetworkCircuit;
 
 class CNeuromodStimUIbase : public CAddIn {
     DECLARE_SERIAL(CNeuromodStimUIbase)
@@ -29,11 +30,14 @@ public:
 
     CNetworkNeuron* m_pNeuron = nullptr; // not owned
     CPoint m_offset;
+    // The circuit the marker belongs to (not owned), whose groups it is drawn around;
+    // null: around the neuron alone.
+    const NetworkCircuit* m_pCircuit = nullptr;
 
 protected:
-    // The neuron's index or position (storing) and the neuron read (loading), by the
-    // network being archived.
-    void SerializeNeuronAndOffset(CArchive& ar, int neuronIndex);
+    // The neuron's index or position (storing) and the neuron of the circuit read
+    // (loading).
+    void SerializeNeuronAndOffset(CArchive& ar, const NetworkCircuit& circuit, int neuronIndex);
 };
 
 class CNetworkStimUI : public CNeuromodStimUIbase {
@@ -66,7 +70,7 @@ public:
     void Serialize(CArchive& ar) override;
     // The circuit clipboard form: the neuron as a position in the copied circuit
     // (storing), or that position plus firstNeuron (loading).
-    void SerializeFields(CArchive& ar, int neuronPosition, int firstNeuron);
+    void SerializeFields(CArchive& ar, const NetworkCircuit& circuit, int neuronPosition, int firstNeuron);
     CRect GetRect() const override;
 
     std::int32_t m_nModulator = 0;

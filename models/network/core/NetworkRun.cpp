@@ -286,6 +286,7 @@ void CNetworkData::BuildCxFans()
     build(m_hebbianByTarget,
           [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
     m_cxRun.resize(m_cxObjects.size()); // sized here, so that the steps allocate nothing
+    m_stepActiveCx.reserve(m_cxObjects.size());
     m_plainRun.resize(neurons);
     m_hhRun.Reserve(m_stepNeurons);
     m_nCxListChanges = m_cxList.Changes();
@@ -350,7 +351,7 @@ std::int32_t CNetworkData::LearningSuspendedAt(double t) const
     return m_bCriticalPeriod && (t < m_dCriticalStart || t > m_dCriticalEnd) ? 1 : 0;
 }
 
-bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
+bool CNetworkData::Step(bool settle)
 {
     const double dt = m_dStep;
     ++m_nTick;
@@ -367,11 +368,11 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
     const bool plain = PlainStepAllowed();
     if (!plain)
         WriteBackPlainRun(); // before the connexions deliver spikes
-    const bool flash = !settle && setupDC;
-    StepConnexions(flash);
+    m_stepActiveCx.clear();
+    StepConnexions(false);
     m_stepSpikers.clear();
     if (plain)
-        return StepWithPlainRun(flash ? setupDC : nullptr, groupDC);
+        return StepWithPlainRun();
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
@@ -390,12 +391,12 @@ bool CNetworkData::Step(CDC* setupDC, CDC* groupDC, bool settle)
         if (!m_stepNeurons[i]->Step())
             return false;
         if (!links)
-            FinishNeuronStep(i, flash ? setupDC : nullptr, groupDC);
+            FinishNeuronStep(i);
     }
     if (links) {
         RelaxCompartmentLinks();
         for (size_t i = 0; i < n; ++i)
-            FinishNeuronStep(i, flash ? setupDC : nullptr, groupDC);
+            FinishNeuronStep(i);
     }
     QueueSpikesAndLearn();
     return true;
@@ -411,7 +412,7 @@ bool CNetworkData::PlainStepAllowed() const
     return true;
 }
 
-bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
+bool CNetworkData::StepWithPlainRun()
 {
     // The HH records are made for the table mode and the monitored neurons they found
     // (whether a neuron may have them, and whose to write every step).
@@ -427,8 +428,7 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
     double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
-    if (!(m_hhRun.neurons.empty() ? StepRecordNeurons<false>(setupDC, groupDC)
-                                  : StepRecordNeurons<true>(setupDC, groupDC)))
+    if (!(m_hhRun.neurons.empty() ? StepRecordNeurons<false>() : StepRecordNeurons<true>()))
         return false;
     QueueSpikesAndLearn();
     return true;
@@ -436,7 +436,7 @@ bool CNetworkData::StepWithPlainRun(CDC* setupDC, CDC* groupDC)
 
 // A network without HH records steps its plain ones in a loop of their own: the HH step
 // inlined beside the plain one would cost the plain neurons registers.
-template <bool kWithHH> bool CNetworkData::StepRecordNeurons(CDC* setupDC, CDC* groupDC)
+template <bool kWithHH> bool CNetworkData::StepRecordNeurons()
 {
     const double* const equilibrium = m_plainEquilibrium;
     const double dt = m_env.dt;
@@ -465,7 +465,7 @@ template <bool kWithHH> bool CNetworkData::StepRecordNeurons(CDC* setupDC, CDC* 
                 m_stepNeurons[i + 1]->PrefetchConductances();
             if (!m_stepNeurons[i]->Step())
                 return false;
-            FinishNeuronStep(i, setupDC, groupDC);
+            FinishNeuronStep(i);
             continue;
         }
         const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;
@@ -475,9 +475,7 @@ template <bool kWithHH> bool CNetworkData::StepRecordNeurons(CDC* setupDC, CDC* 
         } else if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff)) {
             return false;
         }
-        if (setupDC)
-            NoteNeuronStep(i, r.spiked != 0, setupDC, groupDC);
-        else if (r.spiked)
+        if (r.spiked)
             m_stepSpikers.push_back(std::int32_t(i));
     }
     return true;
@@ -647,24 +645,12 @@ void CNetworkData::StepConnexionObject(CNetworkConnexion& cx, bool flash)
     }
 }
 
-void CNetworkData::FinishNeuronStep(size_t i, CDC* setupDC, CDC* groupDC)
+void CNetworkData::FinishNeuronStep(size_t i)
 {
     CNetworkNeuron& neuron = *m_stepNeurons[i];
     neuron.DetectSpike();
-    NoteNeuronStep(i, neuron.m_bSpiked && !neuron.m_bZapped, setupDC, groupDC);
-}
-
-void CNetworkData::NoteNeuronStep(size_t i, bool spiked, CDC* setupDC, CDC* groupDC)
-{
-    if (spiked)
+    if (neuron.m_bSpiked && !neuron.m_bZapped)
         m_stepSpikers.push_back(std::int32_t(i));
-    if (!setupDC)
-        return;
-    CNetworkNeuron& neuron = *m_stepNeurons[i];
-    if (neuron.tag == -1)
-        neuron.Draw(*setupDC, int(i));
-    else if (groupDC && neuron.tag == m_nGroupShown)
-        neuron.Draw(*groupDC, int(i));
 }
 
 void CNetworkData::IndexStimMarkers()
@@ -846,6 +832,7 @@ void CNetworkData::AgeLearning(CNetworkConnexion& cx) const
     if (!m_cd.applied)
         facilitated += base * (cx.m_dRelFacilitation - 1);
     cx.m_spikeQueue.pop_front();
+    m_stepActiveCx.push_back(&cx);
     if (cx.m_bHebbian)
         cx.m_learningQueue.push_back(cx.m_dLearningWindow);
     double g = m_cd.applied ? 0.0 : amplitude;
@@ -971,7 +958,7 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
     m_learningQueue.clear();
     m_dAreaFactor = area;
     if (network.m_bUseRandomStrength && network.m_bStrengthEachRun)
-        ApplyRandomStrength();
+        network.ApplyRandomStrength(*this);
     const double r = network.m_bUseRandomStrength ? m_dRandomFactor : 1.0;
     m_dRunStrength = r;
     m_nDelaySteps = RunDelaySteps(m_dDelay, network.m_dStep);

@@ -11,9 +11,7 @@ IMPLEMENT_SERIAL(CNetworkStim, CNetworkAddInToNeuron, 1)
 
 void CNetworkAddInToNeuron::Serialize(CArchive& ar)
 {
-    CNetworkData* network = CNetworkData::Active();
-    if (!network)
-        throw CArchiveException(CArchiveException::generic, QStringLiteral("A stimulus is read outside a network."));
+    const CNetworkData* network = &RequireNetworkOfArchive(ar, "A stimulus is read");
     if (ar.IsStoring()) {
         ar << kVersion << std::int32_t(network->GetNeuronIndex(m_pNeuron)) << m_offset;
         CAddIn::Serialize(ar);

@@ -1,0 +1,72 @@
+// The network's circuit: neurons, groups, connexions, compartment links, connection
+// matrices, stimuli with their markers, neuromodulator markers. The lists own their
+// elements; neuron indices are positions in m_neurons (IDs shown to the user are index + 1).
+//
+// Groups and markers draw themselves around neurons: they keep the circuit they belong
+// to, which AttachLayoutElements gives them whenever they join it (added, read, pasted).
+#pragma once
+
+#include "controls/NumericSpinProps.h"
+#include "models/network/core/CompartLinks.h"
+#include "models/network/core/CxMatrix.h"
+#include "models/network/core/NetworkConnexion.h"
+#include "models/network/core/NetworkGroup.h"
+#include "models/network/core/NetworkMarkers.h"
+#include "models/network/core/NetworkNeuron.h"
+
+#include <memory>
+#include <vector>
+
+class CStim;
+
+class NetworkCircuit {
+public:
+    NetworkCircuit() = default;
+    // The elements point at each other and at their circuit: a circuit is never copied.
+    NetworkCircuit(const NetworkCircuit&) = delete;
+    NetworkCircuit& operator=(const NetworkCircuit&) = delete;
+
+    int NeuronCount() const { return m_neurons.GetSize(); }
+    CNetworkNeuron* Neuron(int i) const { return static_cast<CNetworkNeuron*>(m_neurons.GetAt(i)); }
+    CNetworkGroup* Group(int i) const { return static_cast<CNetworkGroup*>(m_groups.GetAt(i)); }
+    CNetworkStimUI* StimMarker(int i) const { return static_cast<CNetworkStimUI*>(m_stimMarkers.GetAt(i)); }
+    CNetworkNeuromodUI* NeuromodMarker(int i) const
+    {
+        return static_cast<CNetworkNeuromodUI*>(m_neuromodMarkers.GetAt(i));
+    }
+    int GetNeuronIndex(const CNetworkNeuron* neuron) const { return m_neurons.IndexOf(neuron); }
+    int GetStimIndex(const CStim* stim) const;
+    std::vector<int> GetNeuronsInGroup(int group) const;
+    // The group neuron is drawn in, or null; throws std::invalid_argument when its group
+    // index lies outside the group list.
+    const CNetworkGroup* GroupOf(const CNetworkNeuron& neuron) const;
+
+    // Appends the group, which then belongs to this circuit.
+    CNetworkGroup* AddGroup(std::unique_ptr<CNetworkGroup> group);
+    // Every group and marker takes this circuit as the one it belongs to.
+    void AttachLayoutElements();
+
+    CAddInList m_neurons;
+    CNetworkGroupList m_groups;
+    CNetworkCxList m_cxList;
+    std::vector<std::unique_ptr<CStim>> m_stimuli;
+    CAddInList m_stimMarkers;
+    CAddInList m_neuromodMarkers;
+    std::int32_t m_nSelectedStim = -1;
+    std::vector<CCxMatrix> m_matrices;
+    std::int32_t m_bMatricesEachRun = 0;
+    CCompartLinks m_compartLinks;
+    double m_dCompartCoupling = 100.0;
+    CNumericSpinProps m_compartCouplingProps{1.0, 1000.0, 1.0, "%lg"};
+
+    // The Hebbian memory the connexions hold: stale (edited since it was retained, so
+    // stored as none), randomised ("Randomize Hebbian" since the last run; not stored),
+    // and whether the learned conductances are in the archive being written or read (the
+    // retain flag as stored: 0 for a stale memory).
+    std::int32_t m_bMemoryStale = 1;
+    std::int32_t m_bHebbRandomised = 0;
+    std::int32_t m_bHebbInArchive = 0;
+
+protected:
+    ~NetworkCircuit();
+};
