@@ -25,7 +25,7 @@ constexpr FormControl kControls[] = {
     {1037, K::Static, "", nullptr, kNoCell, {102, 50, 12, 54}},   // recording electrode
     {1102, K::Static, "", nullptr, kNoCell, {124, 50, 12, 54}},   // stimulating electrode
     {1662, K::Static, "", nullptr, kNoCell, {40, 141, 65, 8}},    // synapse terminal
-    {1064, K::Static, "", nullptr, kNoCell, {176, 4, 188, 88}},   // "Stimulating", top part
+    {1064, K::Static, "", nullptr, kNoCell, {176, 4, 188, 100}},  // "Stimulating": either mode alone
     {1065, K::Static, "", nullptr, kNoCell, {176, 92, 1, 80}},    // left of its lower part
     {1103, K::Static, "", nullptr, kNoCell, {130, 42, 46, 8}},    // stimulator lead
 
