@@ -288,6 +288,12 @@ void CAxonettaApp::WakeIdle()
         m_pIdleDriver->Wake();
 }
 
+void CAxonettaApp::ContinueIdle()
+{
+    if (m_pIdleDriver)
+        m_pIdleDriver->Continue();
+}
+
 bool CAxonettaApp::OnIdle(long count)
 {
     // The framework's own idle work first: the toolbar's state.

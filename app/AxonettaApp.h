@@ -61,6 +61,7 @@ public:
     void ShowSlowDownLevel(int level) override;
     void SetStatusText(int pane, const QString& text) override;
     void WakeIdle() override;
+    void ContinueIdle() override;
 
     CAxonettaDoc* GetDocument() const { return m_pDoc.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }

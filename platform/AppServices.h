@@ -36,6 +36,9 @@ public:
     virtual void SetStatusText(int /*pane*/, const QString& /*text*/) {}
     // Restarts idle processing (a run started).
     virtual void WakeIdle() {}
+    // Goes on with idle processing for a run that rested until its next frame, without
+    // the idle work that follows user input.
+    virtual void ContinueIdle() { WakeIdle(); }
     // A new measurement window for a results view, owned by the caller; null for the plain
     // table of the view layer (the graphs' measurement grid lies above it).
     virtual CMeasureWindow* NewMeasureWindow(CBaseResults* /*owner*/) { return nullptr; }

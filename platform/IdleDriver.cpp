@@ -47,6 +47,11 @@ CIdleDriver::CIdleDriver(Handler handler, QObject* parent)
 void CIdleDriver::Wake()
 {
     m_count = 0;
+    Continue();
+}
+
+void CIdleDriver::Continue()
+{
     if (IsActive())
         return;
     // Input matters only while the driver sleeps: one filter for the whole program, and

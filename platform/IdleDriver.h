@@ -25,6 +25,9 @@ public:
 
     // Restarts idle processing at count 0 (after user input, or when a run starts).
     void Wake();
+    // Goes on with idle processing at the count where it stopped: a run that rested until
+    // its next frame asks for no more than its step (count 0 is the work after input).
+    void Continue();
     // True while idle processing goes on, paused in a nested loop or not.
     bool IsActive() const { return m_timer.isActive() || m_paused; }
     // Budget of one turn in microseconds (0: one call per turn).

@@ -84,8 +84,8 @@ public:
         ID_SURFACE_SCALING = 33457,
     };
     // The template's size in dialog units.
-    static constexpr int kFormWidth = 520;
-    static constexpr int kFormHeight = 340;
+    static constexpr int kFormWidth = 368;
+    static constexpr int kFormHeight = 244;
 
     explicit CAdvHHSetup(QWidget* parent = nullptr);
     ~CAdvHHSetup() override;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
@@ -77,7 +78,8 @@ CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
     connect(&m_frameTimer, &QTimer::timeout, this, &CGoldmanResults::OnFrameTimer);
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_stepTimer, &QTimer::timeout, this, [] { IAppServices::Get().WakeIdle(); });
+    // The toolbar's state does not change with a step: the idle work after input is skipped.
+    connect(&m_stepTimer, &QTimer::timeout, this, [] { IAppServices::Get().ContinueIdle(); });
 
     AddCommand(ID_MEASURE, [this] { OnMeasureButton(); });
     AddCommand(ID_COPY_RESULTS_TEXT, [this] { CopyTextToClipboard(this, BuildResultsText()); });
@@ -541,7 +543,9 @@ int CGoldmanResults::YOfValue(double v) const
     return m_rcChart.bottom - goldman::PixelOnSpan(v, d->m_axisBottom, d->m_axisTop, m_rcChart.Height());
 }
 
-void CGoldmanResults::DrawChart(CDC& dc, CPoint origin) const
+// Calls f(slot, colour, i, x, y) for every point of each trace shown (slots 0 to 3: Na,
+// K, Cl, Vm), trace by trace in drawing order, on the chart placed at origin.
+template <class F> void CGoldmanResults::ForEachTracePoint(CPoint origin, F&& f) const
 {
     const CGoldmanData* d = Data();
     if (!d)
@@ -549,34 +553,71 @@ void CGoldmanResults::DrawChart(CDC& dc, CPoint origin) const
     const int w = m_rcChart.Width();
     const int h = m_rcChart.Height();
     const int bottom = origin.y + h;
-    // One polyline straight from the history, no copy of the points.
-    auto trace = [&](COLORREF colour, auto value) {
-        const CPen old = dc.SelectObject(CPen(PS_SOLID, 1, colour));
+    // Straight from the history, no copy of the points.
+    auto trace = [&](int slot, COLORREF colour, auto value) {
         for (int i = 0; i < CGoldmanData::kHistoryLength; ++i) {
             const int x = origin.x + NearestPixel(double(i) * w / CGoldmanData::kHistoryLength);
             const int y = bottom - goldman::PixelOnSpan(value(i), d->m_axisBottom, d->m_axisTop, h);
-            if (i == 0)
-                dc.MoveTo(x, y);
-            else
-                dc.LineTo(x, y);
+            f(slot, colour, i, x, y);
         }
-        dc.SelectObject(old);
     };
     auto history = [](const boost::circular_buffer<float>& b) { return [&b](int i) { return double(b[size_t(i)]); }; };
     if (d->m_onlyK) {
         if (d->m_puzzleShowEK)
-            trace(d->m_colourEK, history(d->m_EKHistory));
+            trace(1, d->m_colourEK, history(d->m_EKHistory));
     } else {
         if (d->m_puzzleShowENa)
-            trace(d->m_colourENa, history(d->m_ENaHistory));
+            trace(0, d->m_colourENa, history(d->m_ENaHistory));
         if (d->m_puzzleShowEK)
-            trace(d->m_colourEK, history(d->m_EKHistory));
+            trace(1, d->m_colourEK, history(d->m_EKHistory));
         if (d->m_showCl && d->m_puzzleShowECl)
-            trace(d->m_colourECl, history(d->m_EClHistory));
+            trace(2, d->m_colourECl, history(d->m_EClHistory));
     }
     if (d->m_puzzleShowVm)
-        trace(d->m_colourVm, [d](int i) { return double(d->DrawnVm(i)); });
+        trace(3, d->m_colourVm, [d](int i) { return double(d->DrawnVm(i)); });
+}
+
+void CGoldmanResults::DrawChart(CDC& dc, CPoint origin) const
+{
+    DrawTraces(dc, origin, nullptr);
+}
+
+void CGoldmanResults::DrawTraces(CDC& dc, CPoint origin, AllTraceRows* rows) const
+{
+    // A frame draws a few rows: a segment wholly above or below them is only passed over.
+    const CRect clip = dc.GetClipBox();
+    int lastY = 0;
+    ForEachTracePoint(origin, [&](int slot, COLORREF colour, int i, int x, int y) {
+        const bool outside = (y < clip.top && lastY < clip.top) || (y >= clip.bottom && lastY >= clip.bottom);
+        if (i == 0)
+            dc.SelectObject(CPen(PS_SOLID, 1, colour));
+        if (i == 0 || outside)
+            dc.MoveTo(x, y);
+        else
+            dc.LineTo(x, y);
+        lastY = y;
+        if (rows)
+            AddToRows((*rows)[size_t(slot)], colour, i, y);
+    });
     dc.SelectStockObject(BLACK_PEN);
+}
+
+void CGoldmanResults::AddToRows(TraceRows& rows, COLORREF colour, int i, int y)
+{
+    if (i == 0)
+        rows = TraceRows{y, y, 1469598103934665603ULL ^ colour, false};
+    rows.top = std::min(rows.top, y);
+    rows.bottom = std::max(rows.bottom, y);
+    rows.digest = (rows.digest ^ std::uint32_t(y)) * 1099511628211ULL;
+}
+
+CGoldmanResults::AllTraceRows CGoldmanResults::CurrentTraceRows() const
+{
+    AllTraceRows rows;
+    ForEachTracePoint(m_rcChart.TopLeft(), [&rows](int slot, COLORREF colour, int i, int, int y) {
+        AddToRows(rows[size_t(slot)], colour, i, y);
+    });
+    return rows;
 }
 
 void CGoldmanResults::OnDraw(CDC& dc)
@@ -605,8 +646,28 @@ void CGoldmanResults::OnDraw(CDC& dc)
 
     const CRect clip = dc.GetClipBox();
     dc.IntersectClipRect(m_rcChart);
-    DrawChart(dc, m_rcChart.TopLeft());
+    AllTraceRows now;
+    DrawTraces(dc, m_rcChart.TopLeft(), &now);
     dc.SelectClipRect(clip);
+    // Whatever part of the chart this paint covers, the traces' pixels may now lie in
+    // their present rows as well.
+    CRect chartPart;
+    if (chartPart.IntersectRect(clip, m_rcChart)) {
+        for (size_t slot = 0; slot < now.size(); ++slot) {
+            TraceRows& painted = m_paintedRows[slot];
+            const TraceRows& drawn = now[slot];
+            if (drawn.Empty())
+                continue;
+            if (painted.Empty()) {
+                painted = drawn;
+                continue;
+            }
+            painted.mixed = painted.mixed || painted.digest != drawn.digest || painted.top != drawn.top ||
+                            painted.bottom != drawn.bottom;
+            painted.top = std::min(painted.top, drawn.top);
+            painted.bottom = std::max(painted.bottom, drawn.bottom);
+        }
+    }
     DrawAddIns(dc);
     // The cursors that the measurement window has just made have no display yet.
     LendDisplayToAddIns();
@@ -634,7 +695,29 @@ void CGoldmanResults::OnFrameTimer()
     m_frameTimer.stop();
     m_frameClock.start();
     ++m_nChartFrames;
-    update(m_rcChart.ToQRect());
+    // A step moves a few traces by a few rows (the flat ones not at all): only the rows
+    // where a moved trace was and where it goes are drawn and sent to the screen again.
+    const AllTraceRows now = CurrentTraceRows();
+    QRegion rows;
+    for (size_t slot = 0; slot < now.size(); ++slot) {
+        TraceRows& painted = m_paintedRows[slot];
+        const TraceRows& drawn = now[slot];
+        const bool same = !painted.mixed && painted.digest == drawn.digest && painted.top == drawn.top &&
+                          painted.bottom == drawn.bottom;
+        if (same || (painted.Empty() && drawn.Empty()))
+            continue;
+        int top = drawn.Empty() ? painted.top : drawn.top;
+        int bottom = drawn.Empty() ? painted.bottom : drawn.bottom;
+        if (!painted.Empty()) {
+            top = std::min(top, painted.top);
+            bottom = std::max(bottom, painted.bottom);
+        }
+        // A pixel's line may reach one row beyond either end.
+        rows += QRect(m_rcChart.left, top - 1, m_rcChart.Width(), bottom - top + 3).intersected(m_rcChart.ToQRect());
+        painted = TraceRows(); // the paint puts back what it draws
+    }
+    if (!rows.isEmpty())
+        update(rows);
 }
 
 // ---- Mouse ----

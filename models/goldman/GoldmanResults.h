@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 
 class CGoldmanData;
@@ -125,6 +126,22 @@ private:
     void SetAxisEditsReadOnly(bool readOnly);
     void RefreshMeasurements();
     void OnFrameTimer();
+    // The rows of the chart that each trace (Na, K, Cl, Vm) covers now, with a digest of
+    // its pixels: a frame repaints only the rows of the traces that moved.
+    struct TraceRows {
+        int top = 0;
+        int bottom = -1; // empty: not drawn
+        std::uint64_t digest = 0;
+        bool mixed = false; // pixels of more than one picture of the trace may lie there
+        bool Empty() const { return bottom < top; }
+    };
+    static constexpr int kTraceSlots = 4;
+    using AllTraceRows = std::array<TraceRows, kTraceSlots>;
+    AllTraceRows CurrentTraceRows() const;
+    static void AddToRows(TraceRows& rows, COLORREF colour, int i, int y);
+    // The traces, and where they were drawn when rows is given.
+    void DrawTraces(CDC& dc, CPoint origin, AllTraceRows* rows) const;
+    template <class F> void ForEachTracePoint(CPoint origin, F&& f) const;
     // The screen's refresh period, in nanoseconds.
     qint64 FramePeriodNs() const;
     void SetRunState(std::int32_t state);
@@ -135,4 +152,5 @@ private:
     QElapsedTimer m_frameClock;         // since the last frame
     QTimer m_stepTimer;                 // wakes the run when the next step is due
     QElapsedTimer m_stepClock;          // since the last step
+    AllTraceRows m_paintedRows;         // where each trace's pixels may be on the screen
 };

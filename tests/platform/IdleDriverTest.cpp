@@ -87,6 +87,29 @@ TEST(IdleDriver, AWakeWhileRunningRestartsTheCount)
     EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 0, 1, 2}));
 }
 
+// A run paced by the display goes on where it stopped: its frames do not bring back the
+// work of count 0, which follows user input; a wake still does.
+TEST(IdleDriver, ContinuingGoesOnFromTheCountWhereItStopped)
+{
+    std::vector<long> counts;
+    CIdleDriver driver([&](long count) {
+        counts.push_back(count);
+        return count == 0; // the input's work, then one step, then rest
+    });
+    driver.SetTurnBudget(0);
+    driver.Wake();
+    RunUntilIdle(driver);
+    EXPECT_EQ(counts, (std::vector<long>{0, 1}));
+    driver.Continue();
+    RunUntilIdle(driver);
+    driver.Continue();
+    RunUntilIdle(driver);
+    EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 3}));
+    driver.Wake();
+    RunUntilIdle(driver);
+    EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 3, 0, 1}));
+}
+
 TEST(IdleDriver, ASlowStepLetsEventsThroughAtOnce)
 {
     int calls = 0;

@@ -41,6 +41,7 @@
 #include "models/wilcow/WilCowSetup.h"
 #include "models/wilcow/WilCowUnitProps.h"
 #include "network_dialogs/SynapseDlgFixture.h"
+#include "platform/Controls.h"
 #include "platform/ScreenFit.h"
 
 #include <QAbstractButton>
@@ -295,15 +296,53 @@ TEST(SmallScreen, TheMainWindowFillsTheScreenAndStaysWithinIt)
     }
 }
 
-// The advanced HH form is larger than the room the panes leave it: Shift + wheel scrolls it
+// The advanced HH form fits the room the panes leave it in the main window's first size:
+// no scroll bar, and every control, the drawing's frames included, inside the view (it
+// showed half of itself, with both bars, at 1040 x 680 pixels).
+TEST(SmallScreen, TheAdvancedHHFormFitsBesideTheResultsAndAboveTheNotes)
+{
+    AppFixture f;
+    f.app.SwitchModel(5, QStringLiteral("default"));
+    Settle();
+    auto* setup = static_cast<CAdvHHSetup*>(f.app.GetSetupView());
+    ASSERT_TRUE(setup);
+    const QSize form(DluToPixelsX(CAdvHHSetup::kFormWidth), DluToPixelsY(CAdvHHSetup::kFormHeight));
+    EXPECT_LE(form.width(), setup->width()) << "view " << setup->width() << " x " << setup->height();
+    EXPECT_LE(form.height(), setup->height()) << "view " << setup->width() << " x " << setup->height();
+    QScrollBar* across = nullptr;
+    QScrollBar* down = nullptr;
+    for (QScrollBar* bar : setup->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+    ASSERT_TRUE(across && down);
+    EXPECT_FALSE(across->isVisibleTo(setup));
+    EXPECT_FALSE(down->isVisibleTo(setup));
+    const QRect inside(QPoint(0, 0), form);
+    for (QWidget* control : setup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == across || control == down || control->isWindow())
+            continue;
+        EXPECT_TRUE(inside.contains(control->geometry()))
+            << GetDlgCtrlID(control) << " at " << control->x() << "," << control->y() << " " << control->width()
+            << " x " << control->height();
+    }
+    const CAdvHHSetup::Layout& l = setup->GetLayout();
+    for (const CRect* frame :
+         {&l.bath, &l.neuron, &l.recording, &l.cellProps, &l.drugs, &l.synapses, &l.channels, &l.recordingElectrode,
+          &l.stimElectrode, &l.synapseTerminal, &l.stimTop, &l.stimBelow, &l.stimLead})
+        EXPECT_TRUE(inside.contains(frame->ToQRect()));
+}
+
+// A main window made smaller than the advanced HH form: Shift + wheel scrolls the form
 // sideways, the plain wheel down.
 TEST(SmallScreen, ShiftWheelScrollsTheAdvancedHHFormSideways)
 {
     AppFixture f;
     f.app.SwitchModel(5, QStringLiteral("default"));
+    f.frame->resize(f.frame->minimumSizeHint().expandedTo(QSize(900, 560)));
     Settle();
     CBaseView* setup = f.app.GetSetupView();
     ASSERT_TRUE(setup);
+    ASSERT_LT(setup->width(), DluToPixelsX(CAdvHHSetup::kFormWidth));
+    ASSERT_LT(setup->height(), DluToPixelsY(CAdvHHSetup::kFormHeight));
     const CPoint start = setup->GetScrollPosition();
     const QPointF at(20, 20);
     QWheelEvent across(at, setup->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,

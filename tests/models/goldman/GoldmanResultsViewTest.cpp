@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -392,6 +394,54 @@ TEST_F(GoldmanResultsTest, ManyStepsAskForOneFramePerScreenRefresh)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QTest::qWait(40);
     EXPECT_EQ(results->m_nChartFrames, 2);
+}
+
+// A frame repaints only the rows of the traces that moved: none while every trace stays
+// where it was, and, when one trace steps, the rows it left and the rows it took, not
+// those of a trace that did not move.
+TEST_F(GoldmanResultsTest, AFrameRepaintsOnlyTheRowsOfTheTracesThatMoved)
+{
+    struct PaintRecorder : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } recorder;
+    const auto flat = [](boost::circular_buffer<float>& h, float v, int from) {
+        for (int i = from; i < CGoldmanData::kHistoryLength; ++i)
+            h[size_t(i)] = v;
+    };
+    CGoldmanData& d = Data();
+    d.m_axisBottom = -100;
+    d.m_axisTop = 100;
+    flat(d.m_ENaHistory, 50, 0);
+    flat(d.m_EKHistory, -80, 0);
+    flat(d.m_EClHistory, -60, 0);
+    flat(d.m_VmHistory, -70, 0);
+    flat(d.m_noiseHistory, 0, 0);
+    results->update();
+    QCoreApplication::processEvents();
+    results->installEventFilter(&recorder);
+    const auto frame = [this, &recorder] {
+        recorder.painted = QRegion();
+        QTest::qWait(40); // a screen refresh has passed: the frame is drawn at once
+        results->RedrawChart();
+        QCoreApplication::processEvents();
+        return recorder.painted.intersected(results->m_rcChart.ToQRect());
+    };
+    EXPECT_TRUE(frame().isEmpty()) << "nothing moved";
+
+    flat(d.m_EKHistory, -20, 900);
+    const QRegion moved = frame();
+    const int x = results->m_rcChart.CenterPoint().x;
+    EXPECT_TRUE(moved.contains(QPoint(x, results->YOfValue(-80))));
+    EXPECT_TRUE(moved.contains(QPoint(x, results->YOfValue(-20))));
+    EXPECT_FALSE(moved.contains(QPoint(x, results->YOfValue(50)))) << "the sodium trace stayed";
+    EXPECT_TRUE(frame().isEmpty()) << "and nothing moved since";
+    results->removeEventFilter(&recorder);
 }
 
 TEST_F(GoldmanResultsTest, TheContextCommandCopiesTheValueAtTheClick)
