@@ -46,6 +46,29 @@ inline double RunWholeSweeps(benchmark::State& state, CScopeView& view)
     return mainThread;
 }
 
+// One progressive sweep from Start through the real idle loop, returning at its end;
+// step, when given, wraps each idle step.
+template <class Step> void RunProgressiveSweep(CDocumentBase& doc, CScopeView& view, Step step)
+{
+    CIdleDriver driver([&](long) {
+        if (step([&] { return doc.Run().IdleStep(); }))
+            return true;
+        QCoreApplication::exit(0); // quit() would first ask the open windows to close
+        return false;
+    });
+    view.OnStart();
+    driver.Wake();
+    QCoreApplication::exec();
+}
+
+// The events still waiting, the repaints among them: what it takes for the sweep to be
+// on the screen.
+inline void SettleEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 // Progressive sweeps from a cleared view, each timed from Start to its end. Counters:
 // allocations_per_sweep, those of the idle steps while the run goes on (a step draws too);
 // allocations_at_end, those of the step that ends the run (it tidies up and tells the
@@ -59,20 +82,14 @@ inline void RunProgressiveSweeps(benchmark::State& state, CDocumentBase& doc, CS
         view.ClearResults();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        CIdleDriver driver([&](long) {
+        RunProgressiveSweep(doc, view, [&](auto idleStep) {
             g_allocations = 0;
             g_counting = true;
-            const bool more = doc.Run().IdleStep();
+            const bool more = idleStep();
             g_counting = false;
             (more ? going : atEnd) += g_allocations;
-            if (more)
-                return true;
-            QCoreApplication::exit(0); // quit() would first ask the open windows to close
-            return false;
+            return more;
         });
-        view.OnStart();
-        driver.Wake();
-        QCoreApplication::exec();
     }
     state.counters["allocations_per_sweep"] = double(going) / double(state.iterations());
     state.counters["allocations_at_end"] = double(atEnd) / double(state.iterations());

@@ -1,7 +1,8 @@
 // The 3-D phase plane's frame: a trajectory of 10^5 points in time colours drawn as a
-// line strip at 640 x 480 by the OpenGL scatter graph (scene and read-back), beside the
-// yardstick of a plain QPainter drawing of the same projected points; the vertex arrays
-// alone; and the autorotation timer on that scene for two seconds, then hidden for one:
+// line strip at 640 x 480 by the OpenGL scatter graph (scene and read-back), turned
+// between frames and, for comparison, with the scene changed as well; beside the
+// yardstick of a plain QPainter drawing of the same projected points; the arrays of a
+// scene change alone; and the autorotation timer on that scene for two seconds, then hidden for one:
 // ticks, frames and CPU. Each on a trajectory of 160 turns and of 10.
 // Needs a display with OpenGL:   tests/xvfb-test.sh build-bench/bench/bench_gl3d
 #include "CpuTime.h"
@@ -65,6 +66,8 @@ struct Scene {
     }
 };
 
+// With the second argument 1 the scene changes before each frame as well: the arrays
+// made and the buffers filled every time, as every frame once paid.
 void BM_GLLineStripFrame(benchmark::State& state)
 {
     Scene scene(int(state.range(0)));
@@ -72,12 +75,21 @@ void BM_GLLineStripFrame(benchmark::State& state)
         state.SkipWithError(scene.graph.GLProblem().toStdString().c_str());
         return;
     }
+    const bool newScene = state.range(1) != 0;
     for (auto _ : state) {
         scene.graph.m_fAngleY += 1.0f;
+        if (newScene)
+            scene.graph.TraceChanged();
         benchmark::DoNotOptimize(scene.graph.GrabFrame());
     }
 }
-BENCHMARK(BM_GLLineStripFrame)->Arg(160)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GLLineStripFrame)
+    ->Args({160, 0})
+    ->Args({10, 0})
+    ->Args({160, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The yardstick: the same points, rotated and projected the same way, drawn with
 // QPainter as polylines of one colour each.
@@ -117,23 +129,23 @@ void BM_QPainterLineStripFrame(benchmark::State& state)
 }
 BENCHMARK(BM_QPainterLineStripFrame)->Arg(160)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The per-frame arrays alone: normalising, hiding and colouring the points, then
-// thinning the line for a 640 x 480 frame.
-void BM_FrameArrays(benchmark::State& state)
+// The arrays of a scene change alone, which a turned frame no longer pays for:
+// normalising, hiding and colouring the points, and their indices.
+void BM_SceneArrays(benchmark::State& state)
 {
     const Trajectory data(int(state.range(0)));
     const AxisBounds bounds = TrajectoryBounds();
     ScatterPoints points{kPoints, data.x.data(), data.y.data(), data.z.data(), data.colours.data()};
     ScatterGeometry geometry;
-    LineStrips strips;
+    SceneIndices indices;
     for (auto _ : state) {
         BuildScatterGeometry(points, bounds, geometry);
-        ThinLineStrips(geometry, SceneProjection(false, 640.0 / 480.0), SceneRotation(10, -15), 640, 480, 0.5, strips);
-        benchmark::DoNotOptimize(strips.indices.data());
+        BuildSceneIndices(geometry, indices);
+        benchmark::DoNotOptimize(indices.lines.data());
     }
-    state.counters["vertices kept"] = double(strips.indices.size());
+    state.counters["segments"] = double(indices.lines.size() / 2);
 }
-BENCHMARK(BM_FrameArrays)->Arg(160)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneArrays)->Arg(160)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void RunEventLoop(int milliseconds)
 {

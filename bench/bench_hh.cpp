@@ -10,6 +10,13 @@
 // and with the gates cartoon open; the same steps called in a loop with and without
 // the phase plot open and drawn live; and those steps with and without the live drawing.
 //
+// Side by side in one run (BM_HHWholeBesideProgressive): a whole sweep and a progressive
+// one on the same view, each to the end of the sweep and to the sweep on the screen, in
+// microseconds of the main thread, with the ratios progressive / whole. To its end, the
+// progressive sweep has painted the controls a run changes (the Start button's caption,
+// End, Clear, "Traces", the disabled axes) and its traces as they came; the whole sweep
+// has painted nothing yet, and then draws the whole frame again.
+//
 // main_thread_per_step is the main thread's processor time per step (CLOCK_THREAD_CPUTIME_ID):
 // the process's time (the CPU column) takes in the toolkit's worker threads as well, and
 // the timer's own pauses; the model, its whole sweep and the progressive steps are
@@ -204,6 +211,47 @@ void BM_HHProgressiveRunWithPhasePlot(benchmark::State& state)
     RunProgressive(state, f);
 }
 BENCHMARK(BM_HHProgressiveRunWithPhasePlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two runs side by side, one of each per iteration on the same view: a whole sweep
+// (progressive display off) and a progressive one through the real idle loop, each from
+// Start to the end of the sweep and then on to the sweep on the screen (the repaints
+// that follow done). Counters in microseconds of the main thread's processor time per
+// sweep, and the ratios progressive / whole.
+void BM_HHWholeBesideProgressive(benchmark::State& state)
+{
+    HHViewFixture f;
+    double whole[2] = {0, 0}, progressive[2] = {0, 0};
+    const auto cleared = [&](int progressiveDisplay) {
+        f.view.ClearResults();
+        SettleEvents();
+        f.Data().m_bProgressive = progressiveDisplay;
+    };
+    for (auto _ : state) {
+        cleared(0);
+        double started = ThreadCpuSeconds();
+        f.view.OnStart();
+        double ended = ThreadCpuSeconds();
+        SettleEvents();
+        whole[0] += ended - started;
+        whole[1] += ThreadCpuSeconds() - started;
+
+        cleared(1);
+        started = ThreadCpuSeconds();
+        RunProgressiveSweep(f.doc, f.view, [](auto idleStep) { return idleStep(); });
+        ended = ThreadCpuSeconds();
+        SettleEvents();
+        progressive[0] += ended - started;
+        progressive[1] += ThreadCpuSeconds() - started;
+    }
+    const double n = double(state.iterations());
+    state.counters["whole_to_end_us"] = 1e6 * whole[0] / n;
+    state.counters["progressive_to_end_us"] = 1e6 * progressive[0] / n;
+    state.counters["ratio_to_end"] = progressive[0] / whole[0];
+    state.counters["whole_on_screen_us"] = 1e6 * whole[1] / n;
+    state.counters["progressive_on_screen_us"] = 1e6 * progressive[1] / n;
+    state.counters["ratio_on_screen"] = progressive[1] / whole[1];
+}
+BENCHMARK(BM_HHWholeBesideProgressive)->Unit(benchmark::kMillisecond);
 
 // Clears the view and its picture outside the timing, then starts a progressive sweep;
 // returns the main thread's processor seconds at its start.

@@ -255,7 +255,7 @@ void C3dPhasePlane::OnLineColour()
     if (!PickButtonColour(GetDlgItemAs<CClrButton>(this, IDC_LINE_COLOUR), m_lineColour))
         return;
     std::fill(m_singleColours.begin(), m_singleColours.end(), m_lineColour);
-    m_pGraph->update();
+    m_pGraph->TraceChanged();
 }
 
 void C3dPhasePlane::OnRotationMode(int mode)

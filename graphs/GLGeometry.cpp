@@ -210,42 +210,16 @@ void BuildScatterGeometry(const ScatterPoints& points, const AxisBounds& bounds,
         out.runs.emplace_back(runStart, n - runStart);
 }
 
-void ThinLineStrips(const ScatterGeometry& geometry, const GLMatrix& projection, const GLMatrix& modelView, int width,
-                    int height, double tolerance, LineStrips& out)
+void BuildSceneIndices(const ScatterGeometry& geometry, SceneIndices& out)
 {
-    out.indices.clear();
-    out.strips.clear();
-    const GLMatrix m = projection * modelView;
-    // Window coordinates of vertex i; a point behind the eye is never thinned away.
-    const auto project = [&](int i, double& x, double& y) {
-        const float* v = &geometry.vertices[size_t(i) * 3];
-        const double w = m.At(3, 0) * v[0] + m.At(3, 1) * v[1] + m.At(3, 2) * v[2] + m.At(3, 3);
-        if (!(w > 0.0))
-            return false;
-        x = (m.At(0, 0) * v[0] + m.At(0, 1) * v[1] + m.At(0, 2) * v[2] + m.At(0, 3)) / w * (width / 2.0);
-        y = (m.At(1, 0) * v[0] + m.At(1, 1) * v[1] + m.At(1, 2) * v[2] + m.At(1, 3)) / w * (height / 2.0);
-        return true;
-    };
+    out.lines.clear();
+    out.points.clear();
     for (const auto& [first, count] : geometry.runs) {
-        if (count < 2)
-            continue;
-        const int start = int(out.indices.size()), last = first + count - 1;
-        double keptX = 0, keptY = 0;
-        bool keptSeen = false;
-        std::uint32_t keptColour = 0;
-        for (int i = first; i <= last; ++i) {
-            double x = 0, y = 0;
-            const bool seen = project(i, x, y);
-            const std::uint32_t colour = geometry.colours[size_t(i) + 1];
-            const bool near = seen && keptSeen && std::fabs(x - keptX) < tolerance && std::fabs(y - keptY) < tolerance;
-            if (i != first && i != last && near && colour == keptColour)
-                continue;
-            out.indices.push_back(std::uint32_t(i));
-            keptX = x;
-            keptY = y;
-            keptSeen = seen;
-            keptColour = colour;
+        for (int i = first; i < first + count; ++i)
+            out.points.push_back(std::uint32_t(i));
+        for (int i = first + 1; i < first + count; ++i) {
+            out.lines.push_back(std::uint32_t(i - 1));
+            out.lines.push_back(std::uint32_t(i));
         }
-        out.strips.emplace_back(start, int(out.indices.size()) - start);
     }
 }

@@ -104,17 +104,14 @@ struct ScatterGeometry {
 };
 void BuildScatterGeometry(const ScatterPoints& points, const AxisBounds& bounds, ScatterGeometry& out);
 
-// The line strips of a frame, thinned for the window they are drawn in: within a run of
-// visible points, a point less than tolerance pixels across and down from the last one
-// kept, and of its colour, changes nothing a viewer could see, while a software renderer
-// pays for every segment. The ends of every run are kept, so that the line still passes
-// within the tolerance of every point. strips lists (first, count) into indices; runs of
-// a single point draw no line and are left out.
-struct LineStrips {
-    std::vector<std::uint32_t> indices;
-    std::vector<std::pair<int, int>> strips;
+// The index lists of a scene's vertex arrays, made when the scene changes and drawn in
+// one call each: lines holds every segment between two consecutive visible points as a
+// pair (drawn as separate lines, each in its second vertex's colour, as a strip would
+// be), points every visible point.
+struct SceneIndices {
+    std::vector<std::uint32_t> lines;
+    std::vector<std::uint32_t> points;
 };
-void ThinLineStrips(const ScatterGeometry& geometry, const GLMatrix& projection, const GLMatrix& modelView, int width,
-                    int height, double tolerance, LineStrips& out);
+void BuildSceneIndices(const ScatterGeometry& geometry, SceneIndices& out);
 // A COLORREF as the RGBA bytes OpenGL reads, opaque.
 std::uint32_t GLColour(COLORREF colour);

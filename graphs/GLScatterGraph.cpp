@@ -1,8 +1,10 @@
 #include "graphs/GLScatterGraph.h"
 
+#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,9 +25,48 @@ void Strip(std::initializer_list<GLVector> points)
     glEnd();
 }
 
+// A byte offset into the bound buffer, as the array pointers take it.
+const void* Offset(size_t bytes)
+{
+    return reinterpret_cast<const void*>(bytes);
+}
+
 } // namespace
 
+// The scene on the graphics side: the vertices, then the colours, in one buffer, and the
+// lines' and the points' indices in another, filled when the scene changes. A software
+// renderer then draws a turned frame without the points crossing to it again.
+struct CGLScatterGraph::Buffers {
+    QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
+    QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
+    size_t colourOffset = 0; // bytes
+    int lineIndices = 0;
+    int pointIndices = 0;
+};
+
+bool CGLScatterGraph::SceneKey::operator==(const SceneKey& other) const
+{
+    const ScatterPoints &a = points, &b = other.points;
+    return a.count == b.count && a.x == b.x && a.y == b.y && a.z == b.z && a.colours == b.colours && a.mask == b.mask &&
+           a.defaultColour == b.defaultColour && std::memcmp(&bounds, &other.bounds, sizeof bounds) == 0;
+}
+
 CGLScatterGraph::CGLScatterGraph(QWidget* parent) : CRotatableGLWnd(parent) {}
+
+CGLScatterGraph::~CGLScatterGraph()
+{
+    if (m_pBuffers)
+        WithContext([this] {
+            m_pBuffers->vertices.destroy();
+            m_pBuffers->indices.destroy();
+        });
+}
+
+void CGLScatterGraph::TraceChanged()
+{
+    m_bStale = true;
+    update();
+}
 
 void CGLScatterGraph::SetData(int count, const float* x, const float* y, const float* z, const COLORREF* colours)
 {
@@ -35,6 +76,8 @@ void CGLScatterGraph::SetData(int count, const float* x, const float* y, const f
     m_pZ = z;
     m_pColours = colours;
     m_pMask = nullptr;
+    // The same arrays given again may hold new values.
+    m_bStale = true;
     AutoscaleBounds();
 }
 
@@ -91,6 +134,46 @@ ScatterPoints CGLScatterGraph::Points() const
     return p;
 }
 
+CGLScatterGraph::SceneKey CGLScatterGraph::Key() const
+{
+    return {Points(), Bounds()};
+}
+
+bool CGLScatterGraph::UploadScene()
+{
+    if (!m_pBuffers)
+        return false;
+    const SceneKey key = Key();
+    if (!m_bStale && key == m_uploaded)
+        return true;
+    ScatterGeometry geometry;
+    BuildScatterGeometry(key.points, key.bounds, geometry);
+    SceneIndices indices;
+    BuildSceneIndices(geometry, indices);
+    Buffers& b = *m_pBuffers;
+    const size_t vertexBytes = geometry.vertices.size() * sizeof(float);
+    const size_t colourBytes = geometry.colours.size() * sizeof(std::uint32_t);
+    const size_t lineBytes = indices.lines.size() * sizeof(std::uint32_t);
+    const size_t pointBytes = indices.points.size() * sizeof(std::uint32_t);
+    b.vertices.bind();
+    b.vertices.allocate(int(vertexBytes + colourBytes));
+    b.vertices.write(0, geometry.vertices.data(), int(vertexBytes));
+    b.vertices.write(int(vertexBytes), geometry.colours.data(), int(colourBytes));
+    b.vertices.release();
+    b.indices.bind();
+    b.indices.allocate(int(lineBytes + pointBytes));
+    b.indices.write(0, indices.lines.data(), int(lineBytes));
+    b.indices.write(int(lineBytes), indices.points.data(), int(pointBytes));
+    b.indices.release();
+    b.colourOffset = vertexBytes;
+    b.lineIndices = int(indices.lines.size());
+    b.pointIndices = int(indices.points.size());
+    m_uploaded = key;
+    m_bStale = false;
+    ++m_nUploads;
+    return true;
+}
+
 void CGLScatterGraph::InitGL()
 {
     COpenGLWnd::InitGL();
@@ -98,6 +181,10 @@ void CGLScatterGraph::InitGL()
     glEnable(GL_POINT_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    auto buffers = std::make_unique<Buffers>();
+    if (buffers->vertices.create() && buffers->indices.create())
+        m_pBuffers = std::move(buffers);
+    m_bStale = true;
 }
 
 void CGLScatterGraph::CompileAxes()
@@ -148,29 +235,29 @@ void CGLScatterGraph::DrawScene()
     }
     glPointSize(m_fPointSize);
 
-    BuildScatterGeometry(Points(), Bounds(), m_geometry);
-    if (!m_geometry.runs.empty() && (m_bDrawPoints || m_bDrawLines)) {
+    if ((m_bDrawPoints || m_bDrawLines) && UploadScene()) {
+        Buffers& b = *m_pBuffers;
+        b.vertices.bind();
+        b.indices.bind();
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, m_geometry.vertices.data());
+        glVertexPointer(3, GL_FLOAT, 0, Offset(0));
         // Each point and each segment in one colour, as the geometry's colour array lays out.
         glShadeModel(GL_FLAT);
-        if (m_bDrawPoints) {
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_geometry.colours.data() + 1);
-            for (const auto& [first, count] : m_geometry.runs)
-                glDrawArrays(GL_POINTS, first, count);
+        if (m_bDrawPoints && b.pointIndices > 0) {
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(b.colourOffset + sizeof(std::uint32_t)));
+            glDrawElements(GL_POINTS, b.pointIndices, GL_UNSIGNED_INT,
+                           Offset(size_t(b.lineIndices) * sizeof(std::uint32_t)));
         }
-        if (m_bDrawLines) {
-            // Half a pixel of the frame buffer: thinner than the line itself.
-            const QSize pixels = FramePixels();
-            ThinLineStrips(m_geometry, m_projection, rotation, pixels.width(), pixels.height(), 0.5, m_strips);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_geometry.colours.data());
-            for (const auto& [first, count] : m_strips.strips)
-                glDrawElements(GL_LINE_STRIP, count, GL_UNSIGNED_INT, m_strips.indices.data() + first);
+        if (m_bDrawLines && b.lineIndices > 0) {
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(b.colourOffset));
+            glDrawElements(GL_LINES, b.lineIndices, GL_UNSIGNED_INT, Offset(0));
         }
         glShadeModel(GL_SMOOTH);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
+        b.indices.release();
+        b.vertices.release();
     }
     glPopMatrix();
 }

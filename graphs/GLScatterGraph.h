@@ -7,15 +7,23 @@
 #include "graphs/OpenGLWnd.h"
 
 #include <cstdint>
+#include <memory>
 
 class CGLScatterGraph : public CRotatableGLWnd {
     Q_OBJECT
 public:
     explicit CGLScatterGraph(QWidget* parent = nullptr);
+    ~CGLScatterGraph() override;
 
     // The arrays are the owner's and must outlive their use here; colours may be null,
     // and the scene is then drawn in one colour.
     void SetData(int count, const float* x, const float* y, const float* z, const COLORREF* colours);
+    // The owner changed values in its arrays in place: the next frame takes them up. New
+    // arrays, another count, mask or bounds are seen without it.
+    void TraceChanged();
+    // How many times the scene's vertex and index buffers were filled: once for each
+    // change of the scene, never for a frame that only turns it.
+    int TraceUploads() const { return m_nUploads; }
     // Sets the bounds of the autoscaled axes from the data and repaints.
     void AutoscaleBounds();
     AxisBounds Bounds() const;
@@ -44,12 +52,25 @@ protected:
     void DrawOverlay(QPainter& painter) override;
 
 private:
+    // What the buffers were filled from; a frame whose scene differs fills them again.
+    struct SceneKey {
+        ScatterPoints points;
+        AxisBounds bounds;
+        bool operator==(const SceneKey& other) const;
+    };
+    struct Buffers;
+
     void CompileAxes();
     ScatterPoints Points() const;
+    SceneKey Key() const;
+    // Fills the buffers when the scene changed since they were filled; false when there
+    // are none to draw from.
+    bool UploadScene();
 
-    // This frame's arrays, kept to reuse their storage.
-    ScatterGeometry m_geometry;
-    LineStrips m_strips;
+    std::unique_ptr<Buffers> m_pBuffers; // made with the context
+    SceneKey m_uploaded;
+    bool m_bStale = true;
+    int m_nUploads = 0;
 };
 
 // The scatter graph the 3-D phase plane shows.

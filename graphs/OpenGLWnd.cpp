@@ -10,6 +10,10 @@
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 struct COpenGLWnd::Context {
     QOpenGLContext context;
     QOffscreenSurface surface;
@@ -42,6 +46,22 @@ QString ContextProblem(QOpenGLContext& context, QOffscreenSurface& surface)
         problem = QStringLiteral("the OpenGL driver has no framebuffer objects");
     context.doneCurrent();
     return problem;
+}
+
+// A software renderer (Mesa's llvmpipe, wherever there is no graphics card) allocates
+// its working memory for every frame and frees it at the end: megabytes for a dense
+// scene. The C library would hand that back to the system each time and fault it in
+// afresh for the next frame, which costs more than drawing the frame. Kept, it is
+// reused.
+void KeepFrameMemory()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        constexpr int kKeep = 32 * 1024 * 1024; // the library's largest mapping threshold
+        return mallopt(M_MMAP_THRESHOLD, kKeep) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * kKeep) == 1;
+    }();
+    (void)kept;
+#endif
 }
 
 } // namespace
@@ -99,6 +119,7 @@ bool COpenGLWnd::HasGL()
     if (!m_strProblem.isEmpty() || !gl->context.makeCurrent(&gl->surface))
         return false;
     m_pGL = std::move(gl);
+    KeepFrameMemory();
     InitGL();
     if (m_nWidth > 0 && m_nHeight > 0)
         ResizeViewport(m_nWidth, m_nHeight);

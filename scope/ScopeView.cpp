@@ -14,6 +14,7 @@
 #include "tooltip/RichToolTip.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,37 @@
 #include <utility>
 
 namespace {
+
+// The one button that starts, pauses and continues a run keeps the size of its widest
+// caption, so that the caption changed at every Start, Pause and end of a run asks for no
+// new layout of the bar. It fits itself again when its font or style changes.
+class CRunButton : public QPushButton {
+public:
+    CRunButton(QWidget* parent) : QPushButton(StartButtonText(RUN_NONE), parent) { FitCaptions(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            FitCaptions();
+    }
+
+private:
+    void FitCaptions()
+    {
+        const QString shown = text();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QSize widest;
+        for (std::int32_t state : {RUN_NONE, RUN_RUNNING, RUN_PAUSED}) {
+            setText(StartButtonText(state));
+            widest = widest.expandedTo(sizeHint());
+        }
+        setText(shown);
+        setFixedSize(widest);
+    }
+};
 // Halves away from zero; what no int holds saturates, and not a number gives 0.
 int RoundHalfAway(double v)
 {
@@ -167,7 +199,7 @@ void CScopeView::CreateControls()
     auto button = [bar](const char* text, int id, const char* tip) {
         return Named(new QPushButton(QString::fromUtf8(text), bar), id, QString::fromUtf8(tip));
     };
-    m_pStart = button("&Start", IDC_START, "Start/Pause/Continue an experiment");
+    m_pStart = Named(new CRunButton(bar), IDC_START, QStringLiteral("Start/Pause/Continue an experiment"));
     m_pEnd = button("End", IDC_END, "End the experiment");
     m_pClear = button("Clear", IDC_CLEAR, "Clear screen and results from memory");
     m_pTraces = button("Traces", IDC_TRACES, "");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -262,38 +263,30 @@ TEST_F(ScatterGeometryTest, TheMaskShowsOnlyPointsMarkedOneAndZeroSpansGiveNoNaN
     EXPECT_TRUE(g.vertices.empty());
 }
 
-TEST(GLGeometry, LineStripsKeepAPointEveryHalfPixelAndAtEveryColourChangeAndRunEnd)
+TEST(GLGeometry, SceneIndicesPairEachSegmentBetweenVisiblePointsAndListEveryVisiblePoint)
 {
-    // 33 points along X, 1/16 of a pixel apart in a window 32 pixels wide (the cube's
-    // face spans 16): every eighth is half a pixel on. Point 12 starts a new colour and
-    // point 30 lies outside the Y bound.
-    std::vector<float> x(33), y(33, 0.5f), z(33, 0.5f);
-    std::vector<COLORREF> colours(33, RGB(255, 0, 0));
-    for (int i = 0; i < 33; ++i)
-        x[size_t(i)] = float(i) / 256.0f;
-    for (int i = 12; i < 33; ++i)
-        colours[size_t(i)] = RGB(0, 0, 255);
-    y[30] = 2.0f;
+    // Points 2 and 5 lie outside the Y bound: the runs are 0-1, 3-4 and 6, and point 6
+    // alone draws no segment.
+    std::vector<float> x(7, 0.5f), y(7, 0.5f), z(7, 0.5f);
+    y[2] = 2.0f;
+    y[5] = -1.0f;
     ScatterPoints points;
-    points.count = 33;
+    points.count = 7;
     points.x = x.data();
     points.y = y.data();
     points.z = z.data();
-    points.colours = colours.data();
     ScatterGeometry geometry;
     BuildScatterGeometry(points, AxisBounds{}, geometry);
-    LineStrips thin;
-    const GLMatrix projection = SceneProjection(false, 1.0), front = SceneRotation(0, 0);
-    ThinLineStrips(geometry, projection, front, 32, 32, 0.5, thin);
-    EXPECT_EQ(thin.indices, (std::vector<std::uint32_t>{0, 8, 12, 20, 28, 29, 31, 32}));
-    EXPECT_EQ(thin.strips, (std::vector<std::pair<int, int>>{{0, 6}, {6, 2}}));
-    // With no tolerance every point stays; a lone visible point draws no strip.
-    ThinLineStrips(geometry, projection, front, 32, 32, 0.0, thin);
-    EXPECT_EQ(thin.indices.size(), 32u);
-    y[32] = 2.0f;
+    SceneIndices indices;
+    BuildSceneIndices(geometry, indices);
+    EXPECT_EQ(indices.lines, (std::vector<std::uint32_t>{0, 1, 3, 4}));
+    EXPECT_EQ(indices.points, (std::vector<std::uint32_t>{0, 1, 3, 4, 6}));
+    // Built again from a scene with nothing visible, nothing is left of the last one.
+    std::fill(y.begin(), y.end(), 2.0f);
     BuildScatterGeometry(points, AxisBounds{}, geometry);
-    ThinLineStrips(geometry, projection, front, 32, 32, 0.5, thin);
-    EXPECT_EQ(thin.strips, (std::vector<std::pair<int, int>>{{0, 6}}));
+    BuildSceneIndices(geometry, indices);
+    EXPECT_TRUE(indices.lines.empty());
+    EXPECT_TRUE(indices.points.empty());
 }
 
 } // namespace

@@ -182,6 +182,57 @@ TEST_F(ScatterPicture, PointsOnTheBoundsAreShownAndNaNsDrawNothing)
             ASSERT_NE(frame.pixel(px, py) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF) << px << "," << py;
 }
 
+TEST_F(ScatterPicture, TheBuffersAreFilledWhenTheSceneChangesAndNotForATurnedFrame)
+{
+    ASSERT_TRUE(graph.HasGL());
+    SetPoints({0.25f, 0.75f}, {0.5f, 0.5f}, {RGB(255, 0, 0), RGB(255, 0, 0)});
+    graph.GrabFrame();
+    const int filled = graph.TraceUploads();
+    EXPECT_GE(filled, 1);
+    // Turning, and drawing the same scene again, fill nothing.
+    for (int i = 0; i < 5; ++i) {
+        graph.m_fAngleY += 1.0f;
+        graph.GrabFrame();
+    }
+    EXPECT_EQ(graph.TraceUploads(), filled);
+    graph.m_fAngleY = kPresetFront.angleY;
+
+    // A colour changed in the owner's array is not seen until the owner says so.
+    colours[0] = RGB(0, 0, 255);
+    EXPECT_TRUE(ColourNear(graph.GrabFrame(), 100, 100, qRgb(255, 0, 0)));
+    graph.TraceChanged();
+    QImage frame = graph.GrabFrame();
+    EXPECT_EQ(graph.TraceUploads(), filled + 1);
+    EXPECT_TRUE(ColourNear(frame, 100, 100, qRgb(0, 0, 255)));
+    EXPECT_FALSE(ColourNear(frame, 100, 100, qRgb(255, 0, 0)));
+
+    // New bounds move the line: the second point now lies outside X, so nothing is drawn.
+    graph.m_fMaxX = 0.5f;
+    frame = graph.GrabFrame();
+    EXPECT_EQ(graph.TraceUploads(), filled + 2);
+    EXPECT_TRUE(Blank(frame, QRect(60, 95, 80, 11)));
+    // New data, even in the same arrays, is taken up at once.
+    graph.m_fMaxX = 1.0f;
+    x[1] = 0.5f;
+    graph.SetData(int(x.size()), x.data(), y.data(), z.data(), colours.data());
+    frame = graph.GrabFrame();
+    EXPECT_EQ(graph.TraceUploads(), filled + 3);
+    EXPECT_TRUE(ColourNear(frame, 87, 100, qRgb(0, 0, 255)));
+    EXPECT_TRUE(Blank(frame, QRect(105, 95, 30, 11)));
+}
+
+TEST_F(ScatterPicture, PointsAreDrawnFromTheSameBuffersInTheirOwnColours)
+{
+    ASSERT_TRUE(graph.HasGL());
+    graph.m_bDrawLines = 0;
+    graph.m_bDrawPoints = 1;
+    SetPoints({0.25f, 0.75f, 1.5f}, {0.5f, 0.5f, 0.5f}, {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0)});
+    const QImage frame = graph.GrabFrame();
+    EXPECT_TRUE(ColourNear(frame, 75, 100, qRgb(255, 0, 0)));
+    EXPECT_TRUE(ColourNear(frame, 125, 100, qRgb(0, 0, 255)));
+    EXPECT_TRUE(Blank(frame, QRect(85, 95, 30, 11))); // no line between them
+}
+
 TEST_F(ScatterPicture, CopyTakesTheFrameWithItsWidthCutToAMultipleOfFour)
 {
     ASSERT_TRUE(graph.HasGL());

@@ -54,6 +54,15 @@ TEST(PhasePlanePicture, ColourTimeOffDrawsTheWholeTrajectoryInTheLineColour)
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(CountColour(frame, ToQColor(colours[i]).rgb()), 0) << i;
 
+    // A new line colour is drawn at once: the graph takes up the colours changed in place.
+    ui.AnswerColour(RGB(0, 0, 255));
+    plane.ClickButton(C3dPhasePlane::IDC_LINE_COLOUR);
+    frame = graph.GrabFrame();
+    EXPECT_GT(CountColour(frame, qRgb(0, 0, 255)), 4 * 20);
+    EXPECT_EQ(CountColour(frame, qRgb(255, 255, 0)), 0);
+    ui.AnswerColour(RGB(255, 255, 0));
+    plane.ClickButton(C3dPhasePlane::IDC_LINE_COLOUR);
+
     // A black background, and the side view: Z across, so the square's sides that
     // climb in time are drawn, the ones at one time seen edge on.
     ui.AnswerColour(RGB(0, 0, 0));

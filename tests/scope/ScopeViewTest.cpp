@@ -9,6 +9,7 @@
 #include "scope/ScopeView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -50,6 +52,49 @@ TEST_F(ScopeViewTest, RunButtonsFollowTheRunState)
         EXPECT_EQ(Enabled(CScopeView::IDC_WINDOW_END), c.endEdit) << c.state;
         EXPECT_EQ(Enabled(CScopeView::IDC_WINDOW_START), c.startEdit) << c.state;
     }
+}
+
+// The Start button's caption changes at every Start, Pause and end of a run: the button
+// keeps one size that holds each caption, even in a larger font, and the bar is not laid
+// out again for it.
+TEST_F(ScopeViewTest, TheStartButtonHoldsEveryCaptionWithoutANewLayoutOfTheBar)
+{
+    auto* start = static_cast<QAbstractButton*>(Item(CScopeView::IDC_START));
+    QWidget* bar = start->parentWidget();
+    QApplication::processEvents();
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    bar->installEventFilter(&requests);
+    const QSize size = start->size();
+    for (int state : {RUN_RUNNING, RUN_PAUSED, RUN_RUNNING, RUN_STOPPED}) {
+        RunState = state;
+        view.ResetRunButtons();
+        QApplication::processEvents();
+        EXPECT_EQ(start->size(), size) << state;
+        // The caption fits: its own size hint is no larger than the button.
+        QPushButton probe(start->text());
+        probe.setFont(start->font());
+        EXPECT_LE(probe.sizeHint().width(), size.width()) << state;
+    }
+    EXPECT_EQ(requests.count, 0);
+    bar->removeEventFilter(&requests);
+
+    // A larger font widens the button to its widest caption again.
+    QFont large = start->font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    start->setFont(large);
+    QPushButton widest(QStringLiteral("&Continue"));
+    widest.setFont(large);
+    EXPECT_GE(start->width(), widest.sizeHint().width());
+    EXPECT_EQ(start->text(), QStringLiteral("&Start"));
+    RunState = RUN_NONE;
+    view.ResetRunButtons();
 }
 
 // An axis hidden while the run state changes takes the state's enabling when the layout
