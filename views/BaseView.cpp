@@ -279,14 +279,29 @@ void CBaseView::CancelDrag()
         InvalidateRect(this, drag->Cancel());
 }
 
+// The right button that cancels a drag opens no context menu as well.
+bool CBaseView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && m_bRightCancelled) {
+        m_bRightCancelled = false;
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        m_bRightCancelled = false;
+    return QWidget::event(event);
+}
+
 void CBaseView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_pDrag && event->button() == Qt::RightButton)
+    if (m_pDrag && event->button() == Qt::RightButton) {
         CancelDrag();
-    else if (event->button() == Qt::LeftButton)
+        m_bRightCancelled = true;
+    } else if (event->button() == Qt::LeftButton) {
         OnLButtonDown(CPoint::From(event->position().toPoint()), event->modifiers());
-    else
+    } else {
         QWidget::mousePressEvent(event);
+    }
 }
 
 void CBaseView::OnLButtonDown(CPoint client, Qt::KeyboardModifiers modifiers)

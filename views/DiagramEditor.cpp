@@ -3,6 +3,7 @@
 #include "views/DiagramDrags.h"
 #include "views/NetworkLayoutBox.h"
 
+#include <Qt>
 #include <cstdlib>
 
 CPoint CDiagramEditor::ToLayout(CPoint client) const
@@ -90,6 +91,14 @@ std::unique_ptr<CAddInDrag> CDiagramEditor::LayoutBoxDrag(CPoint client)
 }
 
 // ---- Edits ----
+
+bool CDiagramEditor::Key(int key)
+{
+    if (key != Qt::Key_Delete)
+        return false;
+    m_host.DeleteSelection();
+    return true;
+}
 
 // The item may have gone while the button was held (a key deleted it, a file was read).
 void CDiagramEditor::DropItem(CAddIn* pressed, CSize moved, bool ctrl)

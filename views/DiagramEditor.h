@@ -50,6 +50,8 @@ public:
 
     // Copies of the items, moved by the offset (with what joins them).
     virtual void Duplicate(const std::vector<DiagramHit>& items, CSize offset) = 0;
+    // Deletes the selected items (with what joins them).
+    virtual void DeleteSelection() = 0;
     // Whether a press may take the items of a layer now (a puzzle may lock some).
     virtual bool Pressable(const DiagramLayer& /*layer*/) const { return true; }
     // Whether a press on empty layout starts a rubber band.
@@ -85,6 +87,9 @@ public:
     std::unique_ptr<CAddInDrag> MoveRect(CPoint client, const CRect& layout, std::function<CRect(CSize)> drop) const;
     std::unique_ptr<CAddInDrag> RubberBand(CPoint client);
     std::unique_ptr<CAddInDrag> LayoutBoxDrag(CPoint client);
+
+    // A key: Delete deletes the selection. True when it was used.
+    bool Key(int key);
 
     // The drop of an item's drag (public for the model's own drags of items).
     void DropItem(CAddIn* pressed, CSize moved, bool ctrl);

@@ -17,8 +17,8 @@
 #include <QHideEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <algorithm>
-#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 const char kWcNotes[] =
@@ -557,10 +557,8 @@ bool CWilCowSetup::PreTranslateKey(int key)
     CWilCowData* data = Data();
     if (!data)
         return CBaseSetup::PreTranslateKey(key);
-    if (key == Qt::Key_Delete) {
-        DeleteSelection();
+    if (m_editor.Key(key))
         return true;
-    }
     const int direction = key == Qt::Key_Up      ? 1
                           : key == Qt::Key_Down  ? 2
                           : key == Qt::Key_Left  ? 3

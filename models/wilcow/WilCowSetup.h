@@ -90,7 +90,7 @@ public:
     void SnapAllUnits();
     // Copies of the units and notes (indices) moved by offset, with the units' connexions.
     void DuplicateUnits(const std::vector<int>& units, const std::vector<int>& notes, CSize offset);
-    void DeleteSelection();
+    void DeleteSelection() override;
     void RebuildTooltips() override;
     // The commands (WilCowSetupCommands.cpp).
     void AddUnit(int kind);

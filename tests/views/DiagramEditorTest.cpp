@@ -8,6 +8,7 @@
 #include "views/DiagramEditor.h"
 #include "views/NetworkLayoutBox.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <string>
 #include <vector>
@@ -151,6 +152,7 @@ public:
         copied = items;
         copyOffset = offset;
     }
+    void DeleteSelection() override { calls.push_back("delete"); }
     bool ModePress(DiagramMode mode, CPoint, bool) override
     {
         modePresses.push_back(mode);
@@ -166,8 +168,10 @@ public:
     std::vector<DiagramHit> copied;
     CSize copyOffset;
     std::vector<DiagramMode> modePresses;
+    int contextMenus = 0;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent*) override { ++contextMenus; }
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() != Qt::LeftButton || IsDragging()) {
@@ -224,6 +228,14 @@ TEST_F(DiagramEditorTest, EscapeAndTheRightButtonCancelADragAndLeaveEverythingWh
             else
                 SendMouse(&view, QEvent::MouseButtonPress, from + QPoint(80, 40), {}, Qt::RightButton);
             EXPECT_FALSE(view.IsDragging());
+            // The button that cancels opens no context menu; the next one opens it.
+            for (int menus : {0, 1}) {
+                const QPoint at = from + QPoint(80, 40);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+                QCoreApplication::sendEvent(&view, &menu);
+                EXPECT_EQ(view.contextMenus, escape ? menus + 1 : menus);
+            }
+            view.contextMenus = 0;
             SendMouse(&view, QEvent::MouseButtonRelease, from + QPoint(80, 40));
             EXPECT_EQ(a->GetRect(), CRect(20, 20, 40, 40));
             EXPECT_EQ(b->GetRect(), CRect(100, 100, 120, 120));
@@ -277,7 +289,7 @@ TEST_F(DiagramEditorTest, CtrlDragCopiesThePressedItemOrTheSelectionAndGrowsTheL
     EXPECT_EQ(view.calls, (std::vector<std::string>{"modified", "grow", "snap", "tips", "repaint"}));
 }
 
-TEST_F(DiagramEditorTest, TheLayoutHandleResizesTheLayoutAndAModePressGoesToTheModel)
+TEST_F(DiagramEditorTest, TheLayoutHandleResizesTheLayoutAndAModePressAndDeleteGoToTheModel)
 {
     // The handle's square lies at the layout's lower-right corner less the margin.
     Drag(&view, QPoint(375, 275), QPoint(345, 265));
@@ -288,6 +300,10 @@ TEST_F(DiagramEditorTest, TheLayoutHandleResizesTheLayoutAndAModePressGoesToTheM
     EXPECT_EQ(view.modePresses, std::vector<DiagramMode>{DiagramMode::Place});
     EXPECT_EQ(b->GetRect(), CRect(100, 100, 120, 120));
     EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
+    view.calls.clear();
+    EXPECT_TRUE(view.editor.Key(Qt::Key_Delete));
+    EXPECT_FALSE(view.editor.Key(Qt::Key_Up));
+    EXPECT_EQ(view.calls, std::vector<std::string>{"delete"});
 }
 
 } // namespace
