@@ -16,6 +16,7 @@
 #include "platform/ScreenFit.h"
 #include "platform/Ui.h"
 #include "views/Annotation.h"
+#include "views/DiagramDrags.h"
 #include "views/ImageAddIn.h"
 #include "views/ViewItem.h"
 
@@ -36,49 +37,6 @@
 int AddInClickMode = CLICK_NONE;
 
 namespace {
-// A dotted rectangle around what a drag moves (an annotation or image, the selection it
-// belongs to, a circuit's units) follows the mouse, kept wholly within the bounds, and
-// the drop hands the movement to the view. Cancelled, it drops a movement of nothing
-// (which selects the item). Client coordinates.
-class CAddInMoveDrag : public CAddInDrag {
-public:
-    using DropBy = std::function<CRect(CSize)>; // returns what changed; empty when nothing moved
-
-    CAddInMoveDrag(CPoint press, const CRect& start, const CRect& bounds, DropBy drop)
-        : m_press(press), m_start(start), m_feedback(start), m_drop(std::move(drop)),
-          // The pointer may go only where the whole rectangle stays within the bounds.
-          m_confine(bounds.left + (press.x - start.left), bounds.top + (press.y - start.top),
-                    bounds.right - (start.right - press.x) + 1, bounds.bottom - (start.bottom - press.y) + 1)
-    {
-    }
-    CRect MoveTo(CPoint pt) override
-    {
-        const CRect before = m_feedback;
-        m_feedback = Shifted(m_start, CPoint() + Moved(pt));
-        return Union(before, m_feedback);
-    }
-    CRect Drop(CPoint pt) override { return Finish(Moved(pt)); }
-    CRect Cancel() override { return Finish(CSize()); }
-    void DrawFeedback(CDC& dc) const override { dc.DrawFocusRect(m_feedback); }
-    bool DropChanged() const override { return m_bChanged; }
-
-private:
-    CSize Moved(CPoint pt) const { return ClampedTo(pt, m_confine) - m_press; }
-    CRect Finish(CSize moved)
-    {
-        const CRect changed = m_drop(moved);
-        m_bChanged = !changed.IsRectEmpty();
-        return Union(changed, m_feedback);
-    }
-
-    CPoint m_press;
-    CRect m_start;
-    CRect m_feedback; // where the rectangle was last painted
-    DropBy m_drop;
-    CRect m_confine;
-    bool m_bChanged = false;
-};
-
 bool Contains(const CRect& outer, const CRect& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -321,14 +279,29 @@ void CBaseView::CancelDrag()
         InvalidateRect(this, drag->Cancel());
 }
 
+// The right button that cancels a drag opens no context menu as well.
+bool CBaseView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && m_bRightCancelled) {
+        m_bRightCancelled = false;
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        m_bRightCancelled = false;
+    return QWidget::event(event);
+}
+
 void CBaseView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_pDrag && event->button() == Qt::RightButton)
+    if (m_pDrag && event->button() == Qt::RightButton) {
         CancelDrag();
-    else if (event->button() == Qt::LeftButton)
+        m_bRightCancelled = true;
+    } else if (event->button() == Qt::LeftButton) {
         OnLButtonDown(CPoint::From(event->position().toPoint()), event->modifiers());
-    else
+    } else {
         QWidget::mousePressEvent(event);
+    }
 }
 
 void CBaseView::OnLButtonDown(CPoint client, Qt::KeyboardModifiers modifiers)
@@ -382,7 +355,7 @@ void CBaseView::StartAddInMove(CAddIn* item, CPoint client, bool ctrl)
 void CBaseView::StartMoveRectDrag(CPoint press, const CRect& start, const CRect& bounds,
                                   std::function<CRect(CSize)> drop)
 {
-    StartDrag(std::make_unique<CAddInMoveDrag>(press, start, bounds, std::move(drop)));
+    StartDrag(std::make_unique<CMoveRectDrag>(press, start, bounds, std::move(drop)));
     InvalidateRect(this, start);
 }
 

@@ -163,6 +163,7 @@ protected:
     void InvalidateLayoutRect(const CRect& rect);
     void SetDocumentModified();
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -196,6 +197,7 @@ private:
 
     CDocumentBase* m_pDocument = nullptr; // not owned
     std::unique_ptr<CAddInDrag> m_pDrag;
+    bool m_bRightCancelled = false; // the right button just cancelled a drag: no context menu
     CPoint m_ptScroll;
     CSize m_sizeTotal;
 };

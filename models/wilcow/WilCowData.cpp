@@ -665,7 +665,7 @@ void CWilCowData::ApplyStimuli()
     m_nPendingCount = int(m_pending.size());
 }
 
-void CWilCowData::Step(CDC* dc, bool noTimeAdvance)
+void CWilCowData::Step(bool noTimeAdvance)
 {
     EnsureRunState();
     CStim::ReloadFileStimuli();
@@ -696,8 +696,6 @@ void CWilCowData::Step(CDC* dc, bool noTimeAdvance)
         CWilCowUnit& u = Unit(i);
         u.m_dAct[WC_E] = m_state[size_t(2 * i)];
         u.m_dAct[WC_I] = m_state[size_t(2 * i + 1)];
-        if (!noTimeAdvance && dc)
-            u.Draw(*dc, i);
     }
 }
 

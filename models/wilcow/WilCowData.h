@@ -14,11 +14,11 @@
 #include "scope/ScrollingScopeData.h"
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
 
-class CDC;
 class CStim;
 
 // The least time constant a unit may have, ms: the derivative divides by it.
@@ -58,6 +58,8 @@ constexpr int WC_HINT_UNITS = 14;
 constexpr int WC_HINT_TIME_UNITS = 32;
 // Stimuli or their markers changed outside the control panel.
 constexpr int WC_HINT_STIMULI = 33;
+// A run stepped: the units' activities changed (the setup view shades them again).
+constexpr int WC_HINT_ACTIVITY = 34;
 
 class CWilCowData : public CScrollingScopeData {
     DECLARE_SERIAL(CWilCowData)
@@ -147,7 +149,10 @@ public:
 
     // ---- The run ----
     void InitRun();
-    void Step(CDC* dc, bool noTimeAdvance);
+    // One step of the whole circuit; it draws nothing (the views are told by the run).
+    void Step(bool noTimeAdvance);
+    // The older form, whose first argument was always null.
+    void Step(std::nullptr_t, bool noTimeAdvance) { Step(noTimeAdvance); }
     static WilCowUnitState InitWilCowUnitState(const CWilCowUnit& unit);
     void SumWilCowCouplingInput();
     // The system of the integrator: dxdt of the 2N activities x.

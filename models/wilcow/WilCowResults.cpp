@@ -201,6 +201,8 @@ void CWilCowResults::OnUpdate(int hint)
     case WC_HINT_CLEAR_RESULTS:
         ClearResults();
         return;
+    case WC_HINT_ACTIVITY:
+        return;
     case WC_HINT_TIME_UNITS:
         UpdateTimeAxisLabels();
         WriteControls(); // the window's edits in the new unit
@@ -328,6 +330,7 @@ bool CWilCowResults::PrepareSweep()
         CloseStimulusFiles();
         return false;
     }
+    ActivityChanged();
     // Sample 0 is the settled state.
     d.StartSweeps();
     d.m_nSampleIndex = 1;
@@ -343,7 +346,7 @@ bool CWilCowResults::Settle()
     const std::int64_t steps = CSettlingTime::Steps(d.m_dSettleTime, d.m_dStep);
     CLoopProgress progress(steps, kQuietSettleSteps);
     for (std::int64_t i = 0; i < steps; ++i) {
-        d.Step(nullptr, true);
+        d.Step(true);
         if (!progress.Stepped())
             return false;
     }
@@ -369,7 +372,8 @@ bool CWilCowResults::StepRun()
         return false;
     if (d.m_nScrollMode == 1)
         return StepScroll();
-    d.Step(nullptr, false);
+    d.Step(false);
+    ActivityChanged();
     const int x = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample(), m_display.PixelsPerSample);
     RecordSample(m_display.LiveDrawDC, x);
     FeedValues();
@@ -386,7 +390,8 @@ bool CWilCowResults::StepScroll()
         DrawRunTime(d.m_dTime);
         m_dLastRefresh = d.m_dTime;
     }
-    d.Step(nullptr, false);
+    d.Step(false);
+    ActivityChanged();
     const int perScreen = int(std::lround(screen / d.m_dStep));
     int x = 0;
     if (!m_bScrolling) {
@@ -414,10 +419,18 @@ void CWilCowResults::RunWholeSweep()
 {
     CWilCowData& d = *m_pWCData;
     while (d.m_nSampleIndex < SampleLimit()) {
-        d.Step(nullptr, false);
+        d.Step(false);
         d.AppendValues();
         ++d.m_nSampleIndex;
     }
+    ActivityChanged();
+}
+
+// The setup view shades its units by their activity: it repaints them when it next can.
+void CWilCowResults::ActivityChanged()
+{
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(WC_HINT_ACTIVITY);
 }
 
 void CWilCowResults::AfterRun()

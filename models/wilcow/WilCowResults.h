@@ -102,6 +102,8 @@ private:
     bool StepScroll();
     // Samples recorded so far appended, and drawn when a live DC is given.
     void RecordSample(CDC* dc, int x);
+    // Tells the views that the units' activities changed.
+    void ActivityChanged();
     // Scroll mode: the window shows the last screen of what was recorded.
     void GoToRecordEnd();
 

@@ -1,6 +1,5 @@
 #include "models/wilcow/WilCowSetup.h"
 
-#include "controls/MouseTracker.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/wilcow/WilCowControl.h"
@@ -10,6 +9,7 @@
 #include "platform/Ui.h"
 #include "tooltip/RichToolTip.h"
 #include "views/Annotation.h"
+#include "views/DiagramDrags.h"
 #include "views/ViewItem.h"
 
 #include <QByteArray>
@@ -17,8 +17,8 @@
 #include <QHideEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <algorithm>
-#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 const char kWcNotes[] =
@@ -34,17 +34,8 @@ const char kWcNotes[] =
 const QString kWcSameSubUnit = QStringLiteral("You cannot duplicate a stimulus onto the same sub-unit. Add a new "
                                               "stimulus if that is what you want.");
 
-constexpr COLORREF kWcGridColour = RGB(192, 192, 192);
-
-// Draws only what meets the part being painted: a drag repaints a small rectangle of a
-// circuit that may hold hundreds of units.
-void WcDrawMeeting(CDC& dc, const CAddInList& list, const CRect& clip)
-{
-    CRect meet;
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (auto* item = dynamic_cast<CViewItem*>(list.GetAt(i)); item && meet.IntersectRect(item->GetDrawRect(), clip))
-            item->Draw(dc, i);
-}
+// The layers of the diagram, in hit order; depth 1 is the grid's.
+enum WcLayer : int { WC_LAYER_MARKERS, WC_LAYER_CXS, WC_LAYER_UNITS, WC_LAYER_NOTES, WC_LAYER_IMAGES };
 } // namespace
 
 CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
@@ -54,6 +45,10 @@ CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
     AddCircuitCommands();
     AddConnexionCommands();
     AddOptionCommands();
+    m_editor.SetLayoutBox(&m_layoutBox);
+    m_activityTimer.setSingleShot(true);
+    m_activityTimer.setInterval(kActivityRefreshMs);
+    connect(&m_activityTimer, &QTimer::timeout, this, &CWilCowSetup::RepaintActivity);
 }
 
 CWilCowSetup::~CWilCowSetup()
@@ -169,6 +164,12 @@ void CWilCowSetup::OnUpdate(int hint)
     CWilCowData* data = Data();
     if (!data)
         return;
+    if (hint == WC_HINT_ACTIVITY) {
+        // A run steps far faster than the screen refreshes: one repaint per refresh.
+        if (!m_activityTimer.isActive())
+            m_activityTimer.start();
+        return;
+    }
     // New or loaded data: the weights' window edits the table it was opened on.
     if (hint == 0 || hint == 1)
         CloseWeights();
@@ -202,7 +203,39 @@ CRect CWilCowSetup::GetLayoutRect() const
     return CRect(m, m, data->m_nLayoutWidth - m, data->m_nLayoutHeight - m);
 }
 
-// ---- Drawing ----
+// ---- The diagram ----
+
+void CWilCowSetup::BindScene()
+{
+    CWilCowData* data = Data();
+    if (data == m_pBound)
+        return;
+    m_pBound = data;
+    m_scene.ClearLayers();
+    if (!data)
+        return;
+    const auto layer = [](CAddInList* list, int role, int depth, bool items) {
+        DiagramLayer l;
+        l.list = list;
+        l.role = role;
+        l.depth = depth;
+        l.selectable = l.dragged = items;
+        // A press offers markers and connexion ends from the first in the list on.
+        l.firstFromStart = !items;
+        return l;
+    };
+    DiagramLayer cxs = layer(&data->m_cxs, WC_LAYER_CXS, 3, false);
+    cxs.shown = [this] { return Data() && Data()->m_bShowCx; };
+    DiagramLayer notes = layer(AnnotationList(), WC_LAYER_NOTES, 5, true);
+    notes.locked = [this] { return Data() && Data()->m_bLockAnnotations; };
+    DiagramLayer images = layer(ImageList(), WC_LAYER_IMAGES, 0, true);
+    images.locked = [this] { return Data() && Data()->m_bLockImages; };
+    m_scene.AddLayer(layer(&data->m_markers, WC_LAYER_MARKERS, 4, false));
+    m_scene.AddLayer(std::move(cxs));
+    m_scene.AddLayer(layer(&data->m_units, WC_LAYER_UNITS, 2, true));
+    m_scene.AddLayer(std::move(notes));
+    m_scene.AddLayer(std::move(images));
+}
 
 void CWilCowSetup::OnDraw(CDC& dc)
 {
@@ -210,100 +243,99 @@ void CWilCowSetup::OnDraw(CDC& dc)
     CWilCowData* data = Data();
     if (!data)
         return;
+    BindScene();
     const CPoint scroll = GetScrollPosition();
     const CPoint origin = dc.SetViewportOrg(-scroll.x, -scroll.y);
     const CRect layout = GetLayoutRect();
     dc.Rectangle(layout);
     PlaceLayoutBox();
     m_layoutBox.Draw(dc, 0);
-    DrawItems(dc, *ImageList());
-    m_nGridX = m_nGridY = 0;
-    if (data->m_bShowGrid)
-        DrawGrid(dc, layout);
-    dc.SetBkMode(TRANSPARENT);
     const CRect clip = dc.GetClipBox();
-    WcDrawMeeting(dc, data->m_units, clip);
-    if (data->m_bShowCx)
-        WcDrawMeeting(dc, data->m_cxs, clip);
-    WcDrawMeeting(dc, data->m_markers, clip);
-    DrawItems(dc, *AnnotationList());
+    m_scene.Draw(dc, clip, 0, 0);
+    m_grid.margin = data->m_nLayoutMargin;
+    m_grid.spacing = data->m_nGridSpacing;
+    m_grid.linesX = m_grid.linesY = 0;
+    if (data->m_bShowGrid)
+        m_grid.Draw(dc, layout);
+    dc.SetBkMode(TRANSPARENT);
+    m_scene.Draw(dc, clip, 1);
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
-void CWilCowSetup::DrawGrid(CDC& dc, const CRect& layout)
+// Units coloured by their activity are drawn again from the backing image's renderer.
+void CWilCowSetup::RepaintActivity()
 {
-    const int s = Data()->m_nGridSpacing;
-    if (s <= 0)
+    const CWilCowData* data = Data();
+    if (!data || data->m_bFixedColours)
         return;
-    const CPen old = dc.SelectObject(CPen(PS_DOT, 1, kWcGridColour));
-    for (int x = layout.left + s; x < layout.right; x += s, ++m_nGridX) {
-        dc.MoveTo(x, layout.top);
-        dc.LineTo(x, layout.bottom);
-    }
-    for (int y = layout.top + s; y < layout.bottom; y += s, ++m_nGridY) {
-        dc.MoveTo(layout.left, y);
-        dc.LineTo(layout.right, y);
-    }
-    dc.SelectObject(old);
+    CRect units;
+    for (const auto& unit : data->m_units)
+        units = Union(units, unit->GetRect());
+    if (!units.IsRectEmpty())
+        InvalidateLayoutRect(units);
 }
 
 // ---- Snapping and the layout's extent ----
-
-int CWilCowSetup::SnapCoord(int v, int m, int s, int lines)
-{
-    if (s <= 0)
-        return v;
-    const int q = (v - m) / s;
-    const int r = (v - m) % s;
-    if (q < lines && (r > s / 2 || q == 0))
-        return m + (q + 1) * s;
-    return m + q * s;
-}
-
-CPoint CWilCowSetup::SnapPoint(CPoint pt) const
-{
-    const CWilCowData* data = Data();
-    const int m = data->m_nLayoutMargin;
-    const int s = data->m_nGridSpacing;
-    return CPoint(SnapCoord(pt.x, m, s, m_nGridX), SnapCoord(pt.y, m, s, m_nGridY));
-}
 
 void CWilCowSetup::SnapAllUnits()
 {
     CWilCowData* data = Data();
     if (!data || !data->m_bSnapGrid)
         return;
+    m_grid.margin = data->m_nLayoutMargin;
+    m_grid.spacing = data->m_nGridSpacing;
+    bool moved = false;
     for (const auto& unit : data->m_units) {
         const CPoint centre = unit->GetCentre();
-        const CPoint snapped = SnapPoint(centre);
+        const CPoint snapped = m_grid.Snap(centre);
         if (snapped == centre)
             continue;
-        const int index = data->m_units.IndexOf(unit.get());
-        const CRect old = UnitsDrawRect({index});
         unit->MoveCentreTo(snapped.x, snapped.y);
-        InvalidateLayoutRect(Union(old, UnitsDrawRect({index})));
+        moved = true;
     }
+    if (moved)
+        update();
 }
 
-bool CWilCowSetup::GrowLayoutToUnits()
+CRect CWilCowSetup::ClientBounds() const
+{
+    return CRect::From(rect());
+}
+
+void CWilCowSetup::Repaint(const CRect& layout)
+{
+    if (layout.IsRectEmpty())
+        update();
+    else
+        InvalidateLayoutRect(layout);
+}
+
+int CWilCowSetup::Margin() const
+{
+    return Data() ? Data()->m_nLayoutMargin : 0;
+}
+
+CPoint CWilCowSetup::Extent() const
+{
+    return Data() ? Data()->GetUnitsExtent() : CPoint();
+}
+
+CSize CWilCowSetup::LayoutSize() const
+{
+    const CWilCowData* data = Data();
+    return data ? CSize(data->m_nLayoutWidth, data->m_nLayoutHeight) : CSize();
+}
+
+void CWilCowSetup::SetLayoutSize(CSize size)
 {
     CWilCowData* data = Data();
-    const CPoint extent = data->GetUnitsExtent();
-    const int m = data->m_nLayoutMargin;
-    int w = data->m_nLayoutWidth;
-    int h = data->m_nLayoutHeight;
-    while (w < extent.x + m)
-        w += kLayoutGrowth;
-    while (h < extent.y + m)
-        h += kLayoutGrowth;
-    if (w == data->m_nLayoutWidth && h == data->m_nLayoutHeight)
-        return false;
-    data->m_nLayoutWidth = w;
-    data->m_nLayoutHeight = h;
-    SetScrollSizes(CSize(w, h));
+    if (!data)
+        return;
+    data->m_nLayoutWidth = size.cx;
+    data->m_nLayoutHeight = size.cy;
+    SetScrollSizes(size);
     if (GetDocument())
         GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
-    return true;
 }
 
 void CWilCowSetup::RebuildTooltips()
@@ -324,19 +356,18 @@ void CWilCowSetup::RebuildTooltips()
 
 // ---- Selection, duplication, deletion ----
 
-void CWilCowSetup::SelectInRect(const CRect& rect)
+// Units with their connexions, and notes; pictures are not copied.
+void CWilCowSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset)
 {
-    CRect changed;
-    for (CAddInList* list : {&Data()->m_units, AnnotationList(), ImageList()})
-        for (const auto& item : *list) {
-            const int inside = Union(rect, item->GetRect()) == rect ? 1 : 0;
-            if (item->selected != inside) {
-                item->selected = inside;
-                changed = Union(changed, item->GetRect());
-            }
-        }
-    if (!changed.IsRectEmpty())
-        InvalidateLayoutRect(changed);
+    std::vector<int> units, notes;
+    for (const DiagramHit& hit : items) {
+        if (hit.layer == WC_LAYER_UNITS)
+            units.push_back(hit.index);
+        else if (hit.layer == WC_LAYER_NOTES && dynamic_cast<CAnnotation*>(hit.item))
+            notes.push_back(hit.index);
+    }
+    if (!units.empty() || !notes.empty())
+        DuplicateUnits(units, notes, offset);
 }
 
 void CWilCowSetup::DuplicateUnits(const std::vector<int>& units, const std::vector<int>& notes, CSize offset)
@@ -361,6 +392,15 @@ void CWilCowSetup::DuplicateUnits(const std::vector<int>& units, const std::vect
     RebuildTooltips();
     update();
     SetDocumentModified();
+}
+
+std::vector<int> CWilCowSetup::SelectedNotes() const
+{
+    std::vector<int> notes;
+    for (int i : AnnotationList()->GetSelectedIndices())
+        if (dynamic_cast<CAnnotation*>(AnnotationList()->GetAt(i)))
+            notes.push_back(i);
+    return notes;
 }
 
 void CWilCowSetup::DeleteSelection()
@@ -393,35 +433,44 @@ void CWilCowSetup::mousePressEvent(QMouseEvent* event)
     OnLeftPress(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
 }
 
+// An annotation or image command armed by a menu takes the next press.
 void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
 {
-    if (ExecuteArmedClick(client) || TrackLayoutBox(client))
+    BindScene();
+    if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
+        m_editor.SetMode(DiagramMode::Place);
+    else if (AddInClickMode != CLICK_NONE)
+        m_editor.SetMode(DiagramMode::Pick);
+    DiagramPress press = m_editor.Press(client, ctrl);
+    if (!press.drag)
         return;
-    if (TrackMarker(client, ctrl) || TrackConnexionEnd(client, ctrl))
-        return;
-    CWilCowData* data = Data();
-    if (!data->m_bAllowChangeCircuit)
-        return;
-    const CPoint pt = ToLayout(client);
-    if (const int u = data->m_units.TopMostAt(pt); u >= 0) {
-        DragItems(data->m_units.GetAt(u), client, ctrl);
-        return;
-    }
-    CAddIn* note = ItemAt(*AnnotationList(), client, GetScrollPosition());
-    if (note && !data->m_bLockAnnotations) {
-        DragItems(note, client, ctrl);
-        return;
-    }
-    CAddIn* image = ItemAt(*ImageList(), client, GetScrollPosition());
-    if (image && !data->m_bLockImages) {
-        DragItems(image, client, ctrl);
-        return;
-    }
-    if (note || image)
-        return;
-    const CRect band = TrackRubberBandFrom(this, client);
-    if (!band.IsRectEmpty())
-        SelectInRect(Shifted(band, GetScrollPosition()));
+    const CRect start = press.drag->MoveTo(client);
+    StartDrag(std::move(press.drag));
+    InvalidateRect(this, start);
+}
+
+bool CWilCowSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
+{
+    return ExecuteArmedClick(client);
+}
+
+bool CWilCowSetup::Pressable(const DiagramLayer& layer) const
+{
+    return layer.role == WC_LAYER_MARKERS || (Data() && Data()->m_bAllowChangeCircuit);
+}
+
+bool CWilCowSetup::CanBand() const
+{
+    return Data() && Data()->m_bAllowChangeCircuit;
+}
+
+DiagramPress CWilCowSetup::PressOn(const DiagramHit& hit, CPoint client, bool ctrl)
+{
+    if (hit.layer == WC_LAYER_MARKERS)
+        return DiagramPress::Taken(MarkerDrag(hit.item, client, ctrl));
+    if (hit.layer == WC_LAYER_CXS)
+        return DiagramPress::Taken(ConnexionEndDrag(hit.item, client, ctrl));
+    return {};
 }
 
 void CWilCowSetup::PlaceLayoutBox()
@@ -431,47 +480,13 @@ void CWilCowSetup::PlaceLayoutBox()
     m_layoutBox.y = layout.bottom;
 }
 
-bool CWilCowSetup::TrackLayoutBox(CPoint client)
+std::unique_ptr<CAddInDrag> CWilCowSetup::MarkerDrag(CAddIn* marker, CPoint client, bool ctrl)
 {
     CWilCowData* data = Data();
-    const CPoint scroll = GetScrollPosition();
-    PlaceLayoutBox();
-    const CRect box = Shifted(m_layoutBox.GetRect(), CPoint(-scroll.x, -scroll.y));
-    if (!box.PtInRect(client))
-        return false;
-    // Every unit stays inside; the handle stays within the window.
-    const int m = data->m_nLayoutMargin;
-    const CPoint extent = data->GetUnitsExtent();
-    const CRect limits(extent.x - scroll.x, extent.y - scroll.y, width() - m, height() - m);
-    StartMoveRectDrag(client, box, CRect::From(rect()), [this, data, limits, scroll](CSize moved) {
-        if (Data() != data || !m_layoutBox.MoveBy(moved, limits, scroll))
-            return CRect();
-        data->m_nLayoutWidth = m_layoutBox.x + data->m_nLayoutMargin;
-        data->m_nLayoutHeight = m_layoutBox.y + data->m_nLayoutMargin;
-        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
-        SetDocumentModified();
-        update();
-        if (GetDocument())
-            GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
-        return CRect();
-    });
-    return true;
-}
-
-bool CWilCowSetup::TrackMarker(CPoint client, bool ctrl)
-{
-    CWilCowData* data = Data();
-    const int i = data->m_markers.FirstAt(ToLayout(client));
-    if (i < 0)
-        return false;
-    CAddIn* marker = data->m_markers.GetAt(i);
-    const CPoint scroll = GetScrollPosition();
-    const CRect start = Shifted(marker->GetRect(), CPoint(-scroll.x, -scroll.y));
-    StartMoveRectDrag(client, start, CRect::From(rect()), [this, data, marker, client, ctrl](CSize moved) {
+    return m_editor.MoveRect(client, marker->GetRect(), [this, data, marker, client, ctrl](CSize moved) {
         DropMarker(data, marker, client, moved, ctrl);
         return CRect();
     });
-    return true;
 }
 
 // The marker may have gone while the button was held (a key deleted its unit, a file
@@ -493,168 +508,23 @@ void CWilCowSetup::DropMarker(CWilCowData* data, CAddIn* marker, CPoint press, C
     update();
 }
 
-bool CWilCowSetup::TrackConnexionEnd(CPoint client, bool ctrl)
+std::unique_ptr<CAddInDrag> CWilCowSetup::ConnexionEndDrag(CAddIn* item, CPoint client, bool ctrl)
 {
     CWilCowData* data = Data();
-    if (!data->m_bShowCx || !data->m_bAllowChangeCircuit)
-        return false;
-    const int i = data->m_cxs.FirstAt(ToLayout(client));
-    if (i < 0)
-        return false;
-    const CWilCowCx& cx = data->Cx(i);
+    const auto& cx = static_cast<const CWilCowCx&>(*item);
     const CPoint scroll = GetScrollPosition();
     const CPoint source = data->Unit(cx.m_nSource).Anchor(cx.m_nSourcePart) - CSize(scroll.x, scroll.y);
-    CPoint end = client;
-    if (TrackXorLineDrag(this, source, end) && data->DropConnexionEnd(i, ToLayout(end), ctrl)) {
+    return std::make_unique<CRubberLineDrag>(source, client, [this, data, item, ctrl](CPoint end) {
+        // The connexion may have gone while the button was held.
+        const int i = Data() == data ? data->m_cxs.IndexOf(item) : -1;
+        if (i < 0 || !data->DropConnexionEnd(i, ToLayout(end), ctrl))
+            return CRect();
         SetDocumentModified();
         update();
         if (GetDocument())
             GetDocument()->Run().RunIfAutoRun();
-    }
-    return true;
-}
-
-void CWilCowSetup::DragItems(CAddIn* pressed, CPoint client, bool ctrl)
-{
-    CWilCowData* data = Data();
-    const CRect start = pressed->selected
-                            ? Union(data->m_units.GetSelectedRect(),
-                                    Union(AnnotationList()->GetSelectedRect(), ImageList()->GetSelectedRect()))
-                            : pressed->GetRect();
-    const CPoint scroll = GetScrollPosition();
-    StartMoveRectDrag(client, Shifted(start, CPoint(-scroll.x, -scroll.y)), CRect::From(rect()),
-                      [this, data, pressed, ctrl](CSize moved) {
-                          DropItems(data, pressed, moved, ctrl);
-                          return CRect();
-                      });
-}
-
-void CWilCowSetup::DropItems(CWilCowData* data, CAddIn* pressed, CSize d, bool ctrl)
-{
-    // The pressed item may have gone while the button was held.
-    if (Data() != data || (data->m_units.IndexOf(pressed) < 0 && AnnotationList()->IndexOf(pressed) < 0 &&
-                           ImageList()->IndexOf(pressed) < 0))
-        return;
-    if (std::abs(d.cx) <= 1 && std::abs(d.cy) <= 1) {
-        pressed->selected = 1;
-        InvalidateLayoutRect(pressed->GetRect());
-        return;
-    }
-    if (!ctrl) {
-        MoveUnitsAndNotes(pressed, d);
-        return;
-    }
-    if (pressed->selected)
-        CopySelection(d);
-    else if (const int u = data->m_units.IndexOf(pressed); u >= 0)
-        DuplicateUnits({u}, {}, d);
-    else if (const int n = AnnotationList()->IndexOf(pressed); n >= 0)
-        DuplicateUnits({}, {n}, d);
-    AfterCircuitMoved();
-}
-
-void CWilCowSetup::MoveUnitsAndNotes(CAddIn* pressed, CSize by)
-{
-    CWilCowData* data = Data();
-    const bool notes = pressed->selected ? AnnotationList()->HasSelection() || ImageList()->HasSelection()
-                                         : data->m_units.IndexOf(pressed) < 0;
-    std::vector<int> units;
-    if (!pressed->selected)
-        units = {data->m_units.IndexOf(pressed)};
-    else
-        units = data->m_units.GetSelectedIndices();
-    if (notes || units.empty() || units.front() < 0) {
-        if (pressed->selected)
-            MoveSelection(by);
-        else
-            pressed->Offset(by.cx, by.cy);
-        AfterCircuitMoved();
-        return;
-    }
-    // Only units move: what they and their connexions and markers covered is repainted,
-    // and only their tooltips change.
-    std::vector<CRect> tips;
-    for (int u : units)
-        tips.push_back(data->Unit(u).GetRect());
-    const CRect before = UnitsDrawRect(units);
-    for (int u : units)
-        data->Unit(u).Offset(by.cx, by.cy);
-    if (GrowLayoutToUnits()) {
-        AfterCircuitMoved();
-        return;
-    }
-    SnapAllUnits();
-    InvalidateLayoutRect(Union(before, UnitsDrawRect(units)));
-    const CPoint scroll = GetScrollPosition();
-    for (size_t k = 0; k < units.size(); ++k) {
-        const CWilCowUnit& unit = data->Unit(units[k]);
-        if (unit.name.isEmpty())
-            continue;
-        const QRect old = Shifted(tips[k], CPoint(-scroll.x, -scroll.y)).ToQRect();
-        const QRect now = Shifted(unit.GetRect(), CPoint(-scroll.x, -scroll.y)).ToQRect();
-        if (CRichToolTip* tip = CRichToolTip::Of(this))
-            tip->RemoveTool(this, &old);
-        AddToolTip(this, unit.name, &now);
-    }
-    SetDocumentModified();
-}
-
-CRect CWilCowSetup::UnitsDrawRect(const std::vector<int>& units) const
-{
-    const CWilCowData* data = Data();
-    CRect r;
-    std::vector<bool> listed(size_t(data->UnitCount()), false);
-    for (int u : units) {
-        listed[size_t(u)] = true;
-        r = Union(r, data->Unit(u).GetDrawRect());
-    }
-    for (const auto& item : data->m_cxs) {
-        const auto& cx = static_cast<const CWilCowCx&>(*item);
-        if (listed[size_t(cx.m_nSource)] || listed[size_t(cx.m_nTarget)])
-            r = Union(r, cx.GetDrawRect());
-    }
-    for (const auto& item : data->m_markers) {
-        const auto& marker = static_cast<const CWilCowStim&>(*item);
-        const int u = marker.m_pUnit ? data->IndexOfUnit(marker.m_pUnit) : -1;
-        if (u >= 0 && listed[size_t(u)])
-            r = Union(r, marker.GetDrawRect());
-    }
-    return r;
-}
-
-void CWilCowSetup::MoveSelection(CSize by)
-{
-    CWilCowData* data = Data();
-    for (CAddInList* list : {&data->m_units, AnnotationList(), ImageList()}) {
-        if ((list == AnnotationList() && data->m_bLockAnnotations) || (list == ImageList() && data->m_bLockImages))
-            continue;
-        for (const auto& item : *list)
-            if (item->selected)
-                item->Offset(by.cx, by.cy);
-    }
-}
-
-std::vector<int> CWilCowSetup::SelectedNotes() const
-{
-    std::vector<int> notes;
-    for (int i : AnnotationList()->GetSelectedIndices())
-        if (dynamic_cast<CAnnotation*>(AnnotationList()->GetAt(i)))
-            notes.push_back(i);
-    return notes;
-}
-
-void CWilCowSetup::CopySelection(CSize by)
-{
-    DuplicateUnits(Data()->m_units.GetSelectedIndices(), SelectedNotes(), by);
-}
-
-void CWilCowSetup::AfterCircuitMoved()
-{
-    GrowLayoutToUnits();
-    SnapAllUnits();
-    RebuildTooltips();
-    update();
-    SetDocumentModified();
+        return CRect();
+    });
 }
 
 void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
@@ -687,10 +557,8 @@ bool CWilCowSetup::PreTranslateKey(int key)
     CWilCowData* data = Data();
     if (!data)
         return CBaseSetup::PreTranslateKey(key);
-    if (key == Qt::Key_Delete) {
-        DeleteSelection();
+    if (m_editor.Key(key))
         return true;
-    }
     const int direction = key == Qt::Key_Up      ? 1
                           : key == Qt::Key_Down  ? 2
                           : key == Qt::Key_Left  ? 3

@@ -1,15 +1,18 @@
-// The Wilson-Cowan model's setup view: the circuit's layout, edited with the mouse. Units
-// are dragged (snapped to the grid), selected by a click or a rubber band and duplicated
-// by a Ctrl-drag with the connexions that reach them; a connexion's target end is
-// dragged to another unit part (Ctrl: a copy); a stimulus marker is dragged to another
-// unit part (Ctrl: a copy sharing the stimulus) or turned about its part. The layout
-// grows in steps of 250 pixels to hold the units.
+// The Wilson-Cowan model's setup view: the circuit's layout, edited with the mouse
+// through the shared diagram editor (views/DiagramEditor.h). Units are dragged (snapped
+// to the grid), selected by a click or a rubber band and duplicated by a Ctrl-drag with
+// the connexions that reach them; a connexion's target end is dragged to another unit
+// part (Ctrl: a copy); a stimulus marker is dragged to another unit part (Ctrl: a copy
+// sharing the stimulus) or turned about its part. The layout grows in steps of 250
+// pixels to hold the units.
 #pragma once
 
 #include "views/BaseView.h"
+#include "views/DiagramEditor.h"
 #include "views/NetworkLayoutBox.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <vector>
 
 class CWilCowControlDlg;
@@ -18,7 +21,7 @@ class CWilCowCxWtDlg;
 class CWilCowData;
 class CWilCowUnitPropsDlg;
 
-class CWilCowSetup : public CBaseSetup {
+class CWilCowSetup : public CBaseSetup, private IDiagramHost {
     Q_OBJECT
 public:
     // The circuit's own menu commands.
@@ -69,6 +72,8 @@ public:
     // The update hints this view answers besides 0 and 1.
     enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
     static constexpr int kLayoutGrowth = 250;
+    // The least time between two repaints of the units' activity during a run, ms.
+    static constexpr int kActivityRefreshMs = 16;
 
     explicit CWilCowSetup(QWidget* parent = nullptr);
     ~CWilCowSetup() override;
@@ -80,18 +85,13 @@ public:
 
     // One coordinate snapped to the grid: margin m, spacing s and the number of grid lines
     // drawn across that axis. The margin line is never chosen while grid lines exist.
-    static int SnapCoord(int v, int m, int s, int lines);
-    CPoint SnapPoint(CPoint pt) const;
+    static int SnapCoord(int v, int m, int s, int lines) { return DiagramGrid::SnapCoord(v, m, s, lines); }
     // Moves every unit whose snapped centre differs (when snapping is on).
     void SnapAllUnits();
-    // Grows the layout in whole steps to hold every unit; true when it grew.
-    bool GrowLayoutToUnits();
     // Copies of the units and notes (indices) moved by offset, with the units' connexions.
     void DuplicateUnits(const std::vector<int>& units, const std::vector<int>& notes, CSize offset);
-    // Selects what lies wholly inside a layout rectangle and deselects what lies outside.
-    void SelectInRect(const CRect& rect);
-    void DeleteSelection();
-    void RebuildTooltips();
+    void DeleteSelection() override;
+    void RebuildTooltips() override;
     // The commands (WilCowSetupCommands.cpp).
     void AddUnit(int kind);
     void DeleteUnitPicked();
@@ -135,8 +135,8 @@ public:
     // "Add": a unit part pressed, and the marker turned to where the button is released.
     void AddStimulusPicked();
 
-    int GridLinesX() const { return m_nGridX; }
-    int GridLinesY() const { return m_nGridY; }
+    int GridLinesX() const { return m_grid.linesX; }
+    int GridLinesY() const { return m_grid.linesY; }
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -158,27 +158,34 @@ private:
     CWilCowData* Data() const;
     CPoint ToLayout(CPoint client) const;
     void OnLeftPress(CPoint client, bool ctrl);
-    // A press on a marker drags it; the drop re-attaches it (Ctrl: a copy) or turns it.
-    bool TrackMarker(CPoint client, bool ctrl);
+    // The diagram's layers in hit order, bound to the present data's lists.
+    void BindScene();
+    // The drag of a marker: the drop re-attaches it (Ctrl: a copy) or turns it.
+    std::unique_ptr<CAddInDrag> MarkerDrag(CAddIn* marker, CPoint client, bool ctrl);
     void DropMarker(CWilCowData* data, CAddIn* marker, CPoint press, CSize moved, bool ctrl);
-    bool TrackConnexionEnd(CPoint client, bool ctrl);
-    // A press on a unit, note or picture drags it (or the selection); the drop moves or,
-    // with Ctrl, copies by the movement, and a movement of a pixel or less selects it.
-    void DragItems(CAddIn* pressed, CPoint client, bool ctrl);
-    void DropItems(CWilCowData* data, CAddIn* pressed, CSize d, bool ctrl);
-    void MoveSelection(CSize by);
-    // A drag without Ctrl: the pressed item, or the selection when it is selected, moves.
-    void MoveUnitsAndNotes(CAddIn* pressed, CSize by);
-    // What the units with their connexions and markers cover on the layout.
-    CRect UnitsDrawRect(const std::vector<int>& units) const;
-    void CopySelection(CSize by);
+    // The drag of a connexion's target end to another unit part (Ctrl: a copy).
+    std::unique_ptr<CAddInDrag> ConnexionEndDrag(CAddIn* cx, CPoint client, bool ctrl);
     // The selected annotations (not pictures), which duplication copies.
     std::vector<int> SelectedNotes() const;
-    void AfterCircuitMoved();
-    void DrawGrid(CDC& dc, const CRect& layout);
-    // A press on the layout's resize handle resizes the layout; true when it was on it.
-    bool TrackLayoutBox(CPoint client);
     void PlaceLayoutBox();
+    void RepaintActivity();
+
+    // The editor's side (IDiagramHost).
+    CPoint ScrollPos() const override { return GetScrollPosition(); }
+    CRect ClientBounds() const override;
+    void Repaint(const CRect& layout) override;
+    int Margin() const override;
+    CPoint Extent() const override;
+    CSize LayoutSize() const override;
+    void SetLayoutSize(CSize size) override;
+    void SnapAll() override { SnapAllUnits(); }
+    void MarkModified() override { SetDocumentModified(); }
+    void Duplicate(const std::vector<DiagramHit>& items, CSize offset) override;
+    bool Pressable(const DiagramLayer& layer) const override;
+    bool CanBand() const override;
+    DiagramPress PressOn(const DiagramHit& hit, CPoint client, bool ctrl) override;
+    bool ModePress(DiagramMode mode, CPoint client, bool ctrl) override;
+
     bool NudgeUnits(int direction, int step);
     void CreateControlPane();
     void AddConnexionCommands();
@@ -187,12 +194,15 @@ private:
     // The connexion under a client point that a double click may edit; -1 when none.
     int EditableConnexionAt(CPoint client) const;
 
-    int m_nGridX = 0; // grid lines drawn at the last paint, for snapping
-    int m_nGridY = 0;
+    DiagramGrid m_grid; // its lines counted at the last paint, for snapping
+    CDiagramScene m_scene;
+    CDiagramEditor m_editor{m_scene, *this, kLayoutGrowth};
+    const CWilCowData* m_pBound = nullptr; // the data the scene's layers show
     bool m_bInitialised = false;
     int m_nHit = -1;                             // the connexion, marker or unit under the last right click
     QPointer<CWilCowControlPane> m_pControlPane; // owned; the frame docks it
     QPointer<CWilCowUnitPropsDlg> m_pUnitProps;  // owned
     CWilCowCxWtDlg* m_pWeights = nullptr;        // the weights' window, a child; null when closed
     CNetworkLayoutBox m_layoutBox;               // the layout's resize handle, at its lower-right corner
+    QTimer m_activityTimer;                      // coalesces the run's activity hints
 };

@@ -3,11 +3,11 @@
 #include "models/wilcow/WilCowSetup.h"
 
 #include "controls/IDLists.h"
-#include "controls/MouseTracker.h"
 #include "controls/NetworkSelectNeurons.h"
 #include "modelbase/AppState.h"
 #include "models/wilcow/WilCowConfig.h"
 #include "models/wilcow/WilCowData.h"
+#include "views/ItemTracker.h"
 #include "views/ViewItem.h"
 
 void CWilCowSetup::AddOptionCommands()
@@ -93,10 +93,11 @@ void CWilCowSetup::DuplicateSelectionAtClick()
     const std::vector<int> notes = SelectedNotes();
     if (units.empty() && notes.empty())
         return;
-    CPoint click;
-    if (!PickPointInRect(this, click))
+    const ItemTrackResult click =
+        TrackItems(this, data->m_units, ItemTrackMode::Place, ClientBounds(), GetScrollPosition());
+    if (!click.done)
         return;
     const CAddIn& first = units.empty() ? *AnnotationList()->GetAt(notes.front()) : data->Unit(units.front());
-    const CPoint at = ToLayout(click);
+    const CPoint at = ToLayout(click.press);
     DuplicateUnits(units, notes, CSize(at.x - first.x, at.y - first.y));
 }
