@@ -6,7 +6,7 @@
 # event-driven as Brian users write them; dt 0.05 ms), compiled once with Brian's
 # default flags (-O3 -ffast-math -march=native ...) and once with plain -O3. Prints ns
 # per neuron-step of the run itself (Brian's own timing of the run, without code
-# generation, compiling or start-up) and the mean firing rate.
+# generation, compiling or start-up; the least of five runs) and the mean firing rate.
 #   bench-brian.sh [neurons...]   (default 1000)
 # Installs python3-brian first when it is missing (only this benchmark needs it).
 set -euo pipefail
@@ -86,8 +86,13 @@ S.connect(i=np.repeat(i, 10), j=rng.integers(0, n, n * 10))
 S.fac = w
 spikes = SpikeMonitor(G, record=False)
 run(duration)
+# The least of five runs of the built program: the others lost time to other work.
+best = device._last_run_time
+for _ in range(4):
+    device.run(where, with_output=False, run_args=[])
+    best = min(best, device._last_run_time)
 steps = int(round(duration / defaultclock.dt))
-print(f'{kind:10s} {flags:8s} {n:6d} neurons {1e9 * device._last_run_time / (n * steps):8.1f} ns per neuron-step'
+print(f'{kind:10s} {flags:8s} {n:6d} neurons {1e9 * best / (n * steps):8.1f} ns per neuron-step'
       f'  ({spikes.num_spikes / n / float(duration):.1f} spikes/s per neuron)')
 EOF
     done
