@@ -114,7 +114,7 @@ private:
     static constexpr std::int64_t kEveryStep = INT64_MIN;
     struct CxWorking {
         std::vector<double> facilitated, base;
-        std::vector<double> decay; // per step towards the base; 1 for a connexion that does not facilitate
+        std::vector<double> decay;      // per step towards the base; 1 for a connexion that does not facilitate
         std::vector<std::int64_t> next; // the arrival step of the first spike in transit; INT64_MAX: none
         void Resize(size_t n)
         {
