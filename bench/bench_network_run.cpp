@@ -1,6 +1,8 @@
 // The whole network's step per neuron-step, for integrate-and-fire and for HH-type
-// neurons (channels Na and K), at 10, 100 and 1,000 neurons with 10 connexions each,
-// beside a bare C++ loop of the same scheme written here, measured in one run.
+// neurons (channels Na and K; silent, or firing under a stronger tonic current so that
+// the step delivers spikes), at 10 to 10,000 neurons with 10 connexions each, beside a
+// bare C++ loop of the same scheme written here, measured in one run. The same networks
+// in Brian 2: scripts/bench-brian.sh.
 //
 // The counter "allocations" must stay 0: a running network allocates nothing.
 #include "membrane/ChanGate.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,10 +24,26 @@ constexpr double kDt = 0.05;
 constexpr int kFanOut = 10;
 constexpr double kDelay = 1.0; // ms
 
-// Tonic currents spread so that some neurons fire and others do not.
-double TonicCurrent(int i, bool hh)
+// The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing.
+enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH };
+
+// Tonic currents spread so that some neurons fire and others do not (every active
+// HH-type neuron fires).
+double TonicCurrent(int i, int kind)
 {
-    return hh ? 0.02 + 0.002 * (i % 10) : 0.25 + 0.02 * (i % 10);
+    switch (kind) {
+    case kSilentHH:
+        return 0.02 + 0.002 * (i % 10);
+    case kActiveHH:
+        return 0.6 + 0.05 * (i % 10);
+    default:
+        return 0.25 + 0.02 * (i % 10);
+    }
+}
+
+const char* KindLabel(int kind)
+{
+    return kind == kIntegrateAndFire ? "integrate-and-fire" : kind == kSilentHH ? "HH-type silent" : "HH-type firing";
 }
 
 void AddHHChannels(CNetworkNeuron& n)
@@ -39,15 +58,16 @@ void AddHHChannels(CNetworkNeuron& n)
     k->AddGate()->SetStandardHHn();
 }
 
-std::unique_ptr<CNetworkData> MakeNetwork(int n, bool hh, double dt = kDt)
+std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
 {
+    const bool hh = kind != kIntegrateAndFire;
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = dt;
     for (int i = 0; i < n; ++i) {
         CNetworkNeuron* neuron = net->AddNeuron(50 + 10 * i, 50);
         if (i == 0 && hh)
             AddHHChannels(*neuron); // the later neurons copy it
-        neuron->m_dTonicCurrent = TonicCurrent(i, hh);
+        neuron->m_dTonicCurrent = TonicCurrent(i, kind);
     }
     std::mt19937 engine(7);
     std::uniform_int_distribution<int> pick(0, n - 1);
@@ -72,21 +92,30 @@ void Counted(benchmark::State& state, int neurons, auto body)
 void NetworkStep(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const bool hh = state.range(1) != 0;
-    auto net = MakeNetwork(n, hh);
+    const int kind = int(state.range(1));
+    auto net = MakeNetwork(n, kind);
     // Past the first spikes, so the queues have reached their length.
     for (int i = 0; i < 2000; ++i)
         net->Step();
     Counted(state, n, [&] { benchmark::DoNotOptimize(net->Step()); });
-    state.SetLabel(hh ? "HH-type, per neuron-step" : "integrate-and-fire, per neuron-step");
+    // The mean firing rate (per neuron and second) over 50 ms after the timed steps.
+    constexpr int kCountedSteps = 1000;
+    std::int64_t spikes = 0;
+    for (int step = 0; step < kCountedSteps; ++step) {
+        net->Step();
+        for (int i = 0; i < n; ++i)
+            spikes += net->SpikedInStep(i) ? 1 : 0;
+    }
+    state.counters["spikes_per_s"] = double(spikes) / (double(n) * kCountedSteps * kDt * 1e-3);
+    state.SetLabel(std::string(KindLabel(kind)) + ", per neuron-step");
 }
-BENCHMARK(NetworkStep)->ArgsProduct({{10, 100, 1000}, {0, 1}});
+BENCHMARK(NetworkStep)->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH}});
 
 // Twenty HH-type neurons at the network's default step of 0.5 ms: simulated time per
 // second of computing ("times_real_time"), the data's step alone (no drawing).
 void TwentyHHNeuronsAgainstRealTime(benchmark::State& state)
 {
-    auto net = MakeNetwork(20, true, 0.5);
+    auto net = MakeNetwork(20, kSilentHH, 0.5);
     for (int i = 0; i < 200; ++i)
         net->Step();
     Counted(state, 20, [&] { benchmark::DoNotOptimize(net->Step()); });
@@ -129,7 +158,7 @@ struct BareNetwork {
         std::mt19937 engine(7);
         std::uniform_int_distribution<int> pick(0, n - 1);
         for (int i = 0; i < n; ++i) {
-            tonic[size_t(i)] = TonicCurrent(i, hh);
+            tonic[size_t(i)] = TonicCurrent(i, hh ? kSilentHH : kIntegrateAndFire);
             for (int k = 0; k < kFanOut; ++k)
                 cx.push_back(Cx{pick(engine), w, {}, 0, 0});
         }

@@ -190,14 +190,13 @@ void CBaseNeuron::SetNernstPotentials()
     m_dENa = LogRatio(ExtracellularNa, m_dNa) * kRTOverF;
 }
 
-int CBaseNeuron::PrepareRun(double initialV)
+void CBaseNeuron::PrepareConstants()
 {
     const double area = CalcSurfaceArea() * 1e-8 * 1000;
     // A cell without volume has no concentrations to change.
     const double volume = CalcVolume();
     const double fluxBase = volume > 0 ? 1e6 / (volume * kFaraday) : 0.0;
     m_dCaFlux = fluxBase * 0.5 * m_dCaFluxFactor;
-    m_dPumpScale = 1.0;
     m_dInvSeqTau = 1 / m_dCaSeqTau;
     m_dNaFlux = fluxBase * m_dNaFluxFactor;
     m_dNaFlux3 = 3 * m_dNaFlux;
@@ -206,7 +205,17 @@ int CBaseNeuron::PrepareRun(double initialV)
     m_dPumpLinearRange = m_dPumpSaturation - m_dPumpTurnOn;
     m_dTotalLeakG = area * m_dWorking[kLeakG];
     m_dTotalCap = area * m_dWorking[kCapacitance];
+    m_dLeakGxE = m_dTotalLeakG * m_dWorking[kLeakE];
+    for (const auto& channel : m_channels) {
+        channel->m_dTotalConductance = area * channel->m_dMaxCond;
+        channel->m_dTotalPermeability = area * channel->m_dGHKPermeability;
+    }
+}
 
+int CBaseNeuron::PrepareRun(double initialV)
+{
+    PrepareConstants();
+    m_dPumpScale = 1.0;
     m_dExtraCurrent = 0;
     m_dPumpCurrent = 0;
     m_dV = initialV;
@@ -218,7 +227,6 @@ int CBaseNeuron::PrepareRun(double initialV)
 
     m_dGHKCurrent = 0;
     m_dLeakCurrent = (m_dV - m_dWorking[kLeakE]) * m_dTotalLeakG;
-    m_dLeakGxE = m_dTotalLeakG * m_dWorking[kLeakE];
 
     SetNernstPotentials();
 
@@ -230,22 +238,20 @@ int CBaseNeuron::PrepareRun(double initialV)
     double channelSum = 0;
     int result = 1;
     for (const auto& channel : m_channels)
-        PrepareChannel(*channel, area, channelSum, result);
+        PrepareChannel(*channel, channelSum, result);
     if (m_bNaPerSpike)
         m_bTrackNa = 1;
     m_dTotalCurrent = channelSum + m_dLeakCurrent;
     return result;
 }
 
-void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result)
+void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double& channelSum, int& result)
 {
     if (channel.m_dFractionCa > 0)
         m_bTrackCa = 1;
     if (channel.m_dFractionNa > 0)
         m_bTrackNa = 1;
     channel.m_bCarriesCaOrNa = channel.m_dFractionCa > 0 || channel.m_dFractionNa > 0 ? 1 : 0;
-    channel.m_dTotalConductance = area * channel.m_dMaxCond;
-    channel.m_dTotalPermeability = area * channel.m_dGHKPermeability;
     for (const auto& gate : channel.m_gates) {
         if (!gate->SetSteadyState(m_dV, m_dCa, m_dNa)) {
             result = 0;

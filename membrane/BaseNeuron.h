@@ -203,6 +203,10 @@ public:
     static bool IsNearlyEqual(double a, double b, double tolerance);
     // Run preparation: 1 when every gate took its initial state, else 0.
     int PrepareRun(double initialV);
+    // The run's values that follow from the properties alone (the area's conductances,
+    // capacitance and pump, the pools' flux factors), as PrepareRun sets them: an edit
+    // during a run takes effect without touching the run's state.
+    void PrepareConstants();
     // One step of the channels into the sums of g·E, I and g of the non-GHK channels;
     // 0 as soon as a gate fails.
     int SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt);
@@ -255,7 +259,7 @@ private:
     void BuildPumpParser();
     void SetNernstPotentials();
     void StepIonPools(double dt);
-    void PrepareChannel(CVoltDepChan& channel, double area, double& channelSum, int& result);
+    void PrepareChannel(CVoltDepChan& channel, double& channelSum, int& result);
     void ReadArchive(CArchive& ar);
     void WriteArchive(CArchive& ar) const;
 };

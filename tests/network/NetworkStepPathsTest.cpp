@@ -134,7 +134,7 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
          }},
         {"neuron 4 leakier",
          [](CNetworkData& net) {
-             net.Neuron(4)->m_dTotalLeakG *= 2;
+             net.Neuron(4)->m_dWorking[CBaseNeuron::kLeakG] *= 2;
              net.NeuronsEdited();
          }},
     };

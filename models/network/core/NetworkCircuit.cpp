@@ -39,7 +39,7 @@ bool CNetworkData::DeleteNeuron(int n)
 {
     if (n < 0 || n >= NeuronCount())
         return false;
-    WriteBackPlainRun(); // while the records' neurons all exist
+    m_run.WriteBackNeurons(); // while the records' neurons all exist
     const bool shown = IsNeuronShown(n, true);
     if (RunState != RUN_NONE && shown) {
         if (AfxMessageBox(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"),
@@ -93,7 +93,7 @@ bool CNetworkData::DeleteNeuron(int n)
 
 void CNetworkData::DeleteAll()
 {
-    WriteBackPlainRun();
+    m_run.WriteBackNeurons();
     m_nMonitoredNeuron = 0;
     std::fill(std::begin(m_nMonitored), std::end(m_nMonitored), 0);
     m_channelCurrents.clear();

@@ -183,6 +183,10 @@ public:
     // the target neuron of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
     // retained Hebbian memory kept as learned), the modulators in use bound; queues empty.
     void PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
+    // After an edit of its type, of its delay or of its target's size during a run (or a
+    // pause): the values PrepareRun takes from them, with the spikes in transit, the
+    // facilitation (in proportion to a new strength) and a learned conductance kept.
+    void RefreshDuringRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
     // The conductance of a spiking connexion for the display, with the forgetting decay
     // unless noForgetting; never negative.
     double EffectiveConductance(bool noForgetting) const;
@@ -253,6 +257,9 @@ public:
     double m_dClearanceGain = 0;
 
 private:
+    // The values of a run that follow from the type, the delay, the area and the random
+    // factor alone.
+    void RefreshRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
     // The refusal of the first index or factor out of range.
     [[gnu::cold, gnu::noinline]] void RefuseLoaded(int neuronCount) const;
     double ModulatorProductOfList() const;

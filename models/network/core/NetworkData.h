@@ -13,11 +13,11 @@
 #pragma once
 
 #include "membrane/MembraneSettings.h"
-#include "models/network/core/HHNeuronStep.h"
 #include "models/network/core/MonitorTrace.h"
 #include "models/network/core/NetworkCircuit.h"
 #include "models/network/core/NetworkLayoutSettings.h"
 #include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkRun.h"
 #include "models/network/core/NetworkTraceChoice.h"
 #include "models/network/core/SynapseTables.h"
 #include "scope/ScrollingScopeData.h"
@@ -162,12 +162,21 @@ public:
     bool Step(bool settle = false);
     // What the last step changed: the neurons that spiked, in order, and the spiking
     // connexions whose spike arrived (the ones the layout flashes).
-    std::span<const std::int32_t> StepSpikers() const { return m_stepSpikers; }
-    std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_stepActiveCx; }
+    std::span<const std::int32_t> StepSpikers() const { return m_run.Spikers(); }
+    std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
     // Neuron n's conductance record of spiking type t as the run holds it.
-    const SynapticConductance& NeuronConductance(int n, int t) const;
-    // A neuron's properties were changed during a run: the next step takes them.
-    void NeuronsEdited() { WriteBackPlainRun(); }
+    const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
+    // What the neurons' steps share: the step, the drugs' switches.
+    const NetworkNeuronEnv& RunEnv() const { return m_env; }
+    // The edits during a run (or a pause) that the next step must see. TypesEdited:
+    // synapse type `type` (0-25) of the kind (NetworkCxKind) was changed, or the delay of
+    // one of its connexions; its connexions take its new values, their spikes in transit,
+    // facilitation and learned conductances kept. NeuronsEdited: neurons' properties were
+    // changed; each takes the values that follow from them, its state kept, and the
+    // connexions ending on a neuron of a new size take the new area. Before a run is
+    // prepared they do nothing: the preparation takes everything as it is.
+    void TypesEdited(int kind, int type);
+    void NeuronsEdited();
     // The end of a run: the connexions' working values given back, queues emptied,
     // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();
@@ -240,50 +249,9 @@ private:
     // Gives every neuron the run environment and this network as its inputs.
     void AttachNeurons();
     void IndexStimMarkers();
-    void RelaxCompartmentLinks();
+    void RefreshConnexion(CNetworkConnexion& cx);
     void ApplyStimuli();
     void DecayNeuromodulators();
-    // The step's flat view of the neurons, gathered as it starts: the lists may change
-    // between steps, not within one.
-    void GatherStepNeurons();
-    // The connexions in list order, their fans and the room of their working values:
-    // made when a run is prepared, and again in the first step after the circuit changed.
-    void BuildCxFans();
-    // The working values taken from the connexions, and given back to them.
-    void LoadCxRun();
-    void WriteBackCxRun();
-    // Steps every connexion: through the working values, or through each connexion's
-    // object while neurons are zapped or the connexions flash.
-    void StepConnexions(bool flash);
-    void StepConnexionObjects(bool flash);
-    void StepConnexionObject(CNetworkConnexion& cx, bool flash);
-    // A graded or electrical connexion.
-    void StepConnexion(CNetworkConnexion& cx, bool flash);
-    void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
-    // The spike due at connexion k of the working values arrives.
-    void DeliverWorkingSpike(size_t k);
-    // A Hebbian connexion's learning window and forgetting clock move on.
-    void AgeLearning(CNetworkConnexion& cx) const;
-    // The spike at the head of the queue arrives: its conductance to the target, the
-    // facilitation and the Hebbian state follow.
-    void DeliverSpike(CNetworkConnexion& cx);
-    void ShowSpikingLevel(CNetworkConnexion& cx);
-    // Neuron i after its step: the spike test, and the spike noted.
-    void FinishNeuronStep(size_t i);
-    // Whether this step's plain neurons may step from their records: no neuron zapped, no
-    // compartment links, every input type still plain.
-    bool PlainStepAllowed() const;
-    // The neurons' part of a step when PlainStepAllowed: each neuron from its record, or
-    // through its object when it has none (kWithHH: some have HH records).
-    bool StepWithPlainRun();
-    template <bool kWithHH> bool StepRecordNeurons();
-    // The records of the plain neurons, taken from the neurons, and given back to them.
-    void LoadPlainRun();
-    void WriteBackPlainRun();
-    // The monitored neurons: the common one, then each group's.
-    void MonitoredNeurons(std::int32_t (&list)[kMonitored + 1]) const;
-    void QueueSpikesAndLearn();
-    void Learn(CNetworkConnexion& cx) const;
 
     // The rows after the version, in both directions (storing: the current version).
     void Exchange(CArchive& ar, int version);
@@ -310,8 +278,7 @@ private:
     // Run state.
     NetworkNeuronEnv m_env;
     NetworkInputs m_inputs{this};
-    double m_dRunTime = 0;    // ms
-    std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
+    double m_dRunTime = 0; // ms
     std::int32_t m_bLearningSuspended = 0;
     std::vector<int> m_neuromodInUse;
     // The neuromodulator types whose concentration may be above 0, a bit per type: those
@@ -320,64 +287,9 @@ private:
     std::uint32_t m_nNeuromodLive = 0;
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
-    std::vector<double> m_linkDecay;  // per compartment link, the step's factor on the difference
     bool m_bStimulatedAny = true;     // some neuron's m_bStimulated may be set
-    // Per neuron: the neuron and whether it is zapped (as the step starts), kept flat so
-    // that connexions need not reach into the neurons to ask.
-    std::vector<CNetworkNeuron*> m_stepNeurons;
-    std::vector<std::uint8_t> m_stepZapped;
-    std::vector<std::int32_t> m_stepSpikers;              // the neurons that spiked in the step, in order
-    std::vector<const CNetworkConnexion*> m_stepActiveCx; // the connexions a spike arrived at
-    std::int32_t m_nStepZapped = 0;                       // how many neurons are zapped in the step
-    std::uint64_t m_nStepNeuronChanges = 0;               // the neuron list's change count when gathered
-    // A step visits only the connexions of the neurons that spiked: the spiking ones by
-    // source (to queue the spike) and the Hebbian ones by target (to learn). Neuron n's
-    // connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into m_cxObjects.
-    struct CxFan {
-        std::vector<std::uint32_t> start;
-        std::vector<std::uint32_t> cx;
-    };
-    CxFan m_cxBySource;
-    CxFan m_hebbianByTarget;
-    // The list's connexions when the fans were made (not owned), the list's change count
-    // and the neuron count then: a step after an edit makes them again.
-    std::vector<CNetworkConnexion*> m_cxObjects;
-    std::uint64_t m_nCxListChanges = 0;
-    size_t m_nCxNeurons = 0;
-    bool m_bFansStale = true;
-    // What a step reads and writes of each connexion, in list order, packed so that
-    // thousands of connexions are a short read. A plain spiking connexion (not Hebbian)
-    // keeps its facilitated strength here while m_bCxRunLive, and WriteBackCxRun gives it
-    // back (at the end of a run, before the connexions' own step, after an edit); its
-    // spikes in transit stay in its queue, whose first arrival is copied. Every other
-    // connexion steps through its object.
-    enum CxRunMode : std::uint8_t { kCxSteady, kCxFacilitating, kCxObject };
-    struct CxRun {
-        double facilitated;
-        double base;
-        std::int64_t next; // the arrival step of the first spike in transit; INT64_MAX: none
-        std::uint8_t type;
-        CxRunMode mode;
-    };
-    std::vector<CxRun> m_cxRun;
-    std::uint32_t m_nCxRunTypes = 0;    // the types of the facilitating ones, a bit per type
-    double m_cxFacilDecay[kCount] = {}; // per type of m_nCxRunTypes, this step's decay
-    bool m_bCxRunLive = false;
-    // Per neuron, in order: a plain neuron's record (PlainNeuronStep.h), which it steps from
-    // while m_bPlainLive, receiving its spikes there; any other neuron steps through its
-    // object. Made again in the first step that may use them after they were given back.
-    std::vector<PlainNeuronRun> m_plainRun;
-    std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
-    double m_plainEquilibrium[kCount] = {};  // per type of m_nPlainTypes, this step's equilibrium
-    std::uint64_t m_nPlainNeuronChanges = 0; // the neuron list's change count when they were made
-    bool m_bPlainLive = false;
-    bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
-    // The HH-type neurons' channels and gates beside their records, and what they were
-    // made under: the gates' table mode, and the monitored neurons (whose channels and
-    // gates are written to every step, as the results may read them).
-    HHRunRecords m_hhRun;
-    std::int32_t m_nPlainLookupTables = 0;
-    std::int32_t m_plainMonitored[kMonitored + 1] = {};
+    // The neurons' and connexions' step and its working values.
+    CNetworkRun m_run{*this};
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.
     static constexpr int kTtxSlot = kDrugs;

@@ -71,7 +71,7 @@ void CNetworkData::ShowIllegalDrugLetters() const
 
 void CNetworkData::ResolveDrugBlockLists()
 {
-    WriteBackPlainRun(); // a tonic activation may end a neuron's plain step
+    m_run.WriteBackNeurons(); // a tonic activation may end a neuron's plain step
     for (int i = 0; i < kDrugs; ++i) {
         NetworkDrug& drug = m_drugs[i];
         if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)

@@ -250,9 +250,8 @@ void CNetworkNeuron::PrepareRun()
     CBaseNeuron::PrepareRun(m_dInitialV);
     m_display = {};
     m_display.potential = m_dInitialV;
-    m_dArea = CalcSurfaceArea() * 1e-8 * 1000;
+    PrepareNetworkConstants();
     m_dAhpCurrent = 0;
-    m_dDeltaGAhp = m_dArea * m_dWorking[kAhpG];
     for (int i = 0; i < kTypes; ++i)
         PrepareSpontaneous(i, dt);
     m_nCondTypes = m_nGradedTypes = m_nSpontTypes = 0;
@@ -262,9 +261,6 @@ void CNetworkNeuron::PrepareRun()
     m_bTonicSpiking = m_bTonicNonSpiking = 0;
     m_dGAhp = 0;
     m_bSpiked = 0;
-    m_dAccom = std::exp(-dt / m_dAccommodationTau);
-    m_dAccomC = 1 - m_dAccom;
-    m_dAhpDecay = std::exp(-dt / m_dAhpTau);
     m_dRefractoryCountdown = 0;
     m_dTheta = m_dWorking[kThreshold];
     m_dVNew = m_dV;
@@ -272,14 +268,8 @@ void CNetworkNeuron::PrepareRun()
     m_bStimulated = 0;
     m_dOU = 0;
     m_dExtCurrent = 0;
-    m_dOUa = std::exp(-dt / m_dOUCurrentTau);
-    m_dOUb = m_dOUCurrentSD * std::sqrt(1 - std::exp(-2 * dt / m_dOUCurrentTau));
-    for (int k = 0; k < 2; ++k) {
-        m_dNoiseY[k] = 0;
-        m_dNoiseMean[k] = m_dArea * m_OU[k].average;
-        m_dNoiseFactor[k] = std::exp(-dt / m_OU[k].tau);
-        m_dNoiseScale[k] = std::sqrt(1 - std::exp(-2 * dt / m_OU[k].tau)) * m_dArea * m_OU[k].sd;
-    }
+    for (double& y : m_dNoiseY)
+        y = 0;
     m_dNaPerSpikeCurrent = m_dNaPerSpikeStep = m_dCaPerSpikeCurrent = m_dCaPerSpikeStep = 0;
     if (m_bIntegrateAndFire) {
         const double area = CalcSurfaceArea();
@@ -298,11 +288,60 @@ void CNetworkNeuron::PrepareRun()
     }
     if (m_bTrackNa)
         m_dPumpCurrent = CalcNaPumpCurrent();
+    m_releaseTypes.clear();
+    m_runRect = GetDrawRect();
+}
+
+void CNetworkNeuron::PrepareNetworkConstants()
+{
+    const double dt = Dt();
+    m_dArea = CalcSurfaceArea() * 1e-8 * 1000;
+    m_dDeltaGAhp = m_dArea * m_dWorking[kAhpG];
+    m_dAccom = std::exp(-dt / m_dAccommodationTau);
+    m_dAccomC = 1 - m_dAccom;
+    m_dAhpDecay = std::exp(-dt / m_dAhpTau);
+    m_dOUa = std::exp(-dt / m_dOUCurrentTau);
+    m_dOUb = m_dOUCurrentSD * std::sqrt(1 - std::exp(-2 * dt / m_dOUCurrentTau));
+    for (int k = 0; k < 2; ++k) {
+        m_dNoiseMean[k] = m_dArea * m_OU[k].average;
+        m_dNoiseFactor[k] = std::exp(-dt / m_OU[k].tau);
+        m_dNoiseScale[k] = std::sqrt(1 - std::exp(-2 * dt / m_OU[k].tau)) * m_dArea * m_OU[k].sd;
+    }
     const double d = m_dDiameter / 20000;
     const double length = m_bCylinder ? m_dLength : m_dDiameter;
     m_dAxialR = (length / 20000) * m_pEnv->axialResistivity / (std::numbers::pi * d * d);
-    m_releaseTypes.clear();
-    m_runRect = GetDrawRect();
+}
+
+void CNetworkNeuron::RefreshRun()
+{
+    if (!m_pEnv || !m_typeRun)
+        return; // not prepared for a run
+    CBaseNeuron::PrepareConstants();
+    PrepareNetworkConstants();
+    for (int i = 0; i < kTypes; ++i)
+        RefreshSpikingType(i);
+}
+
+void CNetworkNeuron::RefreshSpikingType(int i)
+{
+    if (!m_pEnv || !m_typeRun)
+        return;
+    const CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
+    const DualExponential d = MakeDualExponential(s.m_dDecayTau, s.m_dRiseFraction, Dt());
+    SynapticConductance& c = m_cond[i];
+    if (c.dualExp != s.m_bDoubleExp) {
+        // The conductance goes on from where it stands, as one decaying part.
+        c.decay = c.g;
+        c.rise = 0;
+    }
+    c.dualExp = s.m_bDoubleExp;
+    c.riseFactor = d.riseFactor;
+    c.decayFactor = d.decayFactor;
+    c.norm = d.peakNorm;
+    // The spontaneous input keeps its facilitation relative to its new strength.
+    const double base = m_dArea * s.m_dMaxG;
+    m_dStrength[i] = m_dBaseStrength[i] != 0 ? m_dStrength[i] * (base / m_dBaseStrength[i]) : base;
+    m_dBaseStrength[i] = base;
 }
 
 namespace {

@@ -188,6 +188,12 @@ public:
     // that commits the new potential.
     void SetEnv(NetworkNeuronEnv* env) { m_pEnv = env; }
     void PrepareRun();
+    // After an edit during a run (or a pause): the values that follow from the
+    // properties and from spiking type i's settings, as PrepareRun makes them, with the
+    // run's state (potential, gates, conductances, facilitation) kept. Nothing before the
+    // first preparation.
+    void RefreshRun();
+    void RefreshSpikingType(int i);
     // Binds the multipliers of the neuromodulators in the list (type indices) to this
     // neuron's spontaneous inputs, channels and Na pump ("Pmp") they name.
     void BuildNeuromodTargets(const std::vector<int>& modulators);
@@ -323,6 +329,7 @@ private:
     void ReadSharedName(CArchive& ar);
     double Dt() const { return m_pEnv->dt; }
     void PrepareSpontaneous(int i, double dt);
+    void PrepareNetworkConstants();
     void SpontaneousInput(int i);
     // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
     // theirs, to g and g·E.

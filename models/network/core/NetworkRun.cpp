@@ -1,8 +1,9 @@
-// The network's run: its preparation, one step of the whole circuit, and its end.
+// The network's run: its preparation, the drugs, stimuli and neuromodulators of each step
+// (the neurons' and connexions' step is CNetworkRun's, NetworkRunStep.cpp), the edits
+// that reach a run, and its end.
 #include "models/network/core/NetworkData.h"
 
 #include "membrane/Stim.h"
-#include "models/network/core/ChannelPrefetch.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <span>
-#include <stdexcept>
 
 namespace {
 // The steps a spike queued with this delay takes to arrive: the first n at which the
@@ -29,28 +28,6 @@ std::int64_t RunDelaySteps(double delay, double dt)
 }
 
 const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
-
-// A neuron's step is shorter than a read from memory: in a network too large to stay in
-// the caches, neurons are asked for some steps ahead. The neurons worth asking for: all of
-// them then, none in a smaller network.
-size_t PrefetchLimit(size_t neurons)
-{
-    constexpr size_t kCachedNeurons = 64;
-    return neurons > kCachedNeurons ? neurons : 0;
-}
-
-// The levels of the channels of the neurons that step through their objects (wanted),
-// the first level furthest ahead, each the next neuron's step after the one before.
-template <class Wanted>
-void PrefetchChannelsAhead(const std::vector<CNetworkNeuron*>& neurons, size_t i, size_t ahead, Wanted wanted)
-{
-    constexpr int kLevels = kChannelLevels;
-    if (i + 2 >= ahead) // none left, or a network that asks for none
-        return;
-    for (int level = 0; level < kLevels; ++level)
-        if (const size_t j = i + size_t(kLevels + 1 - level); j < ahead && wanted(j))
-            PrefetchChannels(*neurons[j], level);
-}
 
 } // namespace
 
@@ -140,8 +117,7 @@ void CNetworkData::AttachNeurons()
 
 bool CNetworkData::PrepareRun(bool openFiles)
 {
-    m_bCxRunLive = false; // every connexion and neuron is reset below
-    m_bPlainLive = false;
+    m_run.Reset(); // every connexion and neuron is reset below
     if (openFiles) {
         if (!ResetRun())
             return false;
@@ -158,7 +134,6 @@ bool CNetworkData::PrepareRun(bool openFiles)
     m_env.dt = dt;
     AttachNeurons();
     m_dRunTime = 0;
-    m_nTick = 0;
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->PrepareRun();
     for (CNetworkNeuromodSynapse& type : m_neuromodTypes)
@@ -213,127 +188,64 @@ bool CNetworkData::PrepareRun(bool openFiles)
     for (int i = 0; i < NeuronCount(); ++i)
         axial[size_t(i)] = Neuron(i)->m_dAxialR;
     m_compartLinks.ComputeConductances(axial);
-    m_linkDecay.assign(m_compartLinks.m_links.size(), 1.0);
-    for (size_t i = 0; i < m_linkDecay.size() && i < m_compartLinks.m_conductances.size(); ++i) {
-        const double ca = Neuron(m_compartLinks.m_links[i].first)->m_dTotalCap;
-        const double cb = Neuron(m_compartLinks.m_links[i].second)->m_dTotalCap;
-        if (ca > 0 && cb > 0)
-            m_linkDecay[i] = std::exp(-m_compartLinks.m_conductances[i] * (1 / ca + 1 / cb) * dt);
-    }
 
     for (const auto& stim : m_stimuli)
         stim->PrepareRun();
     IndexStimMarkers();
-    m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
-    GatherStepNeurons();
-    BuildCxFans();
+    m_run.Prepare(dt);
     if (openFiles)
         LoadStimulusFile();
     return true;
 }
 
-void CNetworkData::GatherStepNeurons()
+void CNetworkData::TypesEdited(int kind, int type)
 {
-    const size_t n = size_t(NeuronCount());
-    if (m_stepNeurons.size() != n || m_nStepNeuronChanges != m_neurons.Changes()) {
-        m_stepNeurons.resize(n);
-        m_stepZapped.resize(n);
-        m_stepSpikers.reserve(n);
-        const auto items = m_neurons.begin();
-        for (size_t i = 0; i < n; ++i)
-            m_stepNeurons[i] = static_cast<CNetworkNeuron*>(items[std::ptrdiff_t(i)].get());
-        m_nStepNeuronChanges = m_neurons.Changes();
-        m_bFansStale = true; // the connexions' ends are places in the list
+    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= kCount || !m_env.types)
+        return; // no run prepared: the next preparation takes the type as it is
+    // The working values go back into the objects, and are made again in the next step
+    // under the type's new settings.
+    m_run.WriteBack();
+    const size_t t = size_t(type);
+    if (kind == CX_SPIKING) {
+        m_spikingTypes[t].ExpDecay(m_dStep);
+        m_spikingTypes[t].PrepareEquation();
+        for (int i = 0; i < NeuronCount(); ++i)
+            Neuron(i)->RefreshSpikingType(type);
+    } else if (kind == CX_NONSPIKING) {
+        m_nonSpikingTypes[t].PrepareEquations();
+    } else {
+        m_electricalTypes[t].PrepareEquation();
     }
-    // The zapped flags are far apart in memory: each is asked for a few neurons ahead.
-    // In locals: a store of a flag could otherwise change the lists' own pointers.
-    constexpr size_t kAhead = 8;
-    CNetworkNeuron* const* const neurons = m_stepNeurons.data();
-    std::uint8_t* const flags = m_stepZapped.data();
-    std::int32_t zapped = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(&neurons[i + kAhead]->m_bZapped);
-        const std::uint8_t z = neurons[i]->m_bZapped != 0;
-        flags[i] = z;
-        zapped += z;
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_cxList.At(i);
+        if (cx.m_nKind == kind && cx.m_nType == type)
+            RefreshConnexion(cx);
     }
-    m_nStepZapped = zapped;
+    m_run.CircuitChanged(); // a type may have become Hebbian, or stopped being so
 }
 
-void CNetworkData::BuildCxFans()
+void CNetworkData::NeuronsEdited()
 {
-    WriteBackCxRun();
-    WriteBackPlainRun(); // a neuron's inputs may have changed
-    const size_t neurons = size_t(NeuronCount());
-    m_cxObjects.clear();
-    for (const auto& item : m_cxList)
-        m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
-    const auto build = [&](CxFan& fan, auto end) {
-        fan.start.assign(neurons + 1, 0);
-        for (const CNetworkConnexion* cx : m_cxObjects)
-            if (const int n = end(*cx); n >= 0 && size_t(n) < neurons)
-                ++fan.start[size_t(n) + 1];
-        for (size_t n = 0; n < neurons; ++n)
-            fan.start[n + 1] += fan.start[n];
-        fan.cx.resize(fan.start[neurons]);
-        std::vector<std::uint32_t> next(fan.start.begin(), fan.start.end() - 1);
-        for (size_t k = 0; k < m_cxObjects.size(); ++k)
-            if (const int n = end(*m_cxObjects[k]); n >= 0 && size_t(n) < neurons)
-                fan.cx[next[size_t(n)]++] = std::uint32_t(k);
-    };
-    build(m_cxBySource, [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING ? cx.m_nSource : -1; });
-    build(m_hebbianByTarget,
-          [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
-    m_cxRun.resize(m_cxObjects.size()); // sized here, so that the steps allocate nothing
-    m_stepActiveCx.reserve(m_cxObjects.size());
-    m_plainRun.resize(neurons);
-    m_hhRun.Reserve(m_stepNeurons);
-    m_nCxListChanges = m_cxList.Changes();
-    m_nCxNeurons = neurons;
-    m_bFansStale = false;
-}
-
-void CNetworkData::LoadCxRun()
-{
-    const size_t neurons = m_stepNeurons.size();
-    m_nCxRunTypes = 0;
-    for (size_t k = 0; k < m_cxObjects.size(); ++k) {
-        const CNetworkConnexion& cx = *m_cxObjects[k];
-        if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
-            throw std::out_of_range("connexion neuron index");
-        const bool steady = cx.m_nKind == CX_SPIKING && !cx.m_bHebbian && cx.m_nType >= 0 && cx.m_nType < kCount;
-        CxRun& r = m_cxRun[k];
-        r.mode = !steady ? kCxObject : cx.m_dRelFacilitation != 1.0 ? kCxFacilitating : kCxSteady;
-        r.type = std::uint8_t(steady ? cx.m_nType : 0);
-        if (r.mode == kCxFacilitating)
-            m_nCxRunTypes |= 1u << r.type;
-        r.facilitated = cx.m_dFacilitated;
-        r.base = cx.m_dLearnedCond;
-        r.next = cx.m_spikeQueue.empty() ? INT64_MAX : cx.m_spikeQueue.front();
-    }
-    m_bCxRunLive = true;
-}
-
-void CNetworkData::WriteBackCxRun()
-{
-    if (!m_bCxRunLive)
+    m_run.WriteBackNeurons();
+    if (!m_env.types)
         return;
-    m_bCxRunLive = false;
-    // An edit may have deleted connexions since: only those still in the list (in the
-    // same order, the others added after) are written to.
-    size_t k = 0;
-    for (const auto& item : m_cxList) {
-        const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
-        size_t j = k;
-        while (j < m_cxObjects.size() && m_cxObjects[j] != cx)
-            ++j;
-        if (j == m_cxObjects.size())
-            continue;
-        if (m_cxRun[j].mode != kCxObject)
-            m_cxObjects[j]->m_dFacilitated = m_cxRun[j].facilitated;
-        k = j + 1;
+    for (int i = 0; i < NeuronCount(); ++i)
+        Neuron(i)->RefreshRun();
+    // A neuron of a new size scales the strengths of the connexions ending on it.
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_cxList.At(i);
+        if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && Neuron(cx.m_nTarget)->m_dArea != cx.m_dAreaFactor) {
+            m_run.WriteBackConnexions();
+            RefreshConnexion(cx);
+        }
     }
+}
+
+void CNetworkData::RefreshConnexion(CNetworkConnexion& cx)
+{
+    if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= kCount)
+        return;
+    cx.RefreshDuringRun(*this, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
 }
 
 void CNetworkData::LoadStimulusFile()
@@ -353,10 +265,8 @@ std::int32_t CNetworkData::LearningSuspendedAt(double t) const
 
 bool CNetworkData::Step(bool settle)
 {
-    const double dt = m_dStep;
-    ++m_nTick;
     if (!settle) {
-        m_dRunTime += dt;
+        m_dRunTime += m_dStep;
         ++m_nStepCount;
         ApplyTimedDrugs();
         CStim::ReloadFileStimuli();
@@ -364,293 +274,7 @@ bool CNetworkData::Step(bool settle)
         DecayNeuromodulators();
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
-    GatherStepNeurons();
-    const bool plain = PlainStepAllowed();
-    if (!plain)
-        WriteBackPlainRun(); // before the connexions deliver spikes
-    m_stepActiveCx.clear();
-    StepConnexions(false);
-    m_stepSpikers.clear();
-    if (plain)
-        return StepWithPlainRun();
-    // A neuron's step reads no other neuron, so each is finished as soon as it has
-    // stepped, unless compartment links must first join the new potentials.
-    const bool links = !m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    // Each neuron is asked for two neurons ahead, and its synaptic records (which the
-    // first ask tells) one ahead.
-    const size_t n = m_stepNeurons.size();
-    const size_t ahead = PrefetchLimit(n);
-    for (size_t i = 0; i < ahead && i < 2; ++i)
-        m_stepNeurons[i]->PrefetchStep();
-    for (size_t i = 0; i < n; ++i) {
-        PrefetchChannelsAhead(m_stepNeurons, i, ahead, [](size_t) { return true; });
-        if (i + 2 < ahead)
-            m_stepNeurons[i + 2]->PrefetchStep();
-        if (i + 1 < ahead)
-            m_stepNeurons[i + 1]->PrefetchConductances();
-        if (!m_stepNeurons[i]->Step())
-            return false;
-        if (!links)
-            FinishNeuronStep(i);
-    }
-    if (links) {
-        RelaxCompartmentLinks();
-        for (size_t i = 0; i < n; ++i)
-            FinishNeuronStep(i);
-    }
-    QueueSpikesAndLearn();
-    return true;
-}
-
-bool CNetworkData::PlainStepAllowed() const
-{
-    if (m_nStepZapped > 0 || (!m_compartLinks.m_links.empty() && !m_linkDecay.empty()))
-        return false;
-    for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
-        if (!IsPlainSpikingType(m_spikingTypes[size_t(std::countr_zero(bits))]))
-            return false;
-    return true;
-}
-
-bool CNetworkData::StepWithPlainRun()
-{
-    // The HH records are made for the table mode and the monitored neurons they found
-    // (whether a neuron may have them, and whose to write every step).
-    const auto monitoredMoved = [this] {
-        std::int32_t monitored[kMonitored + 1];
-        MonitoredNeurons(monitored);
-        return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
-    };
-    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved())))
-        WriteBackPlainRun(); // made again below under the new settings
-    if (!m_bPlainLive)
-        LoadPlainRun();
-    double* const equilibrium = m_plainEquilibrium; // only the types in use are read
-    for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
-        equilibrium[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
-    if (!(m_hhRun.neurons.empty() ? StepRecordNeurons<false>() : StepRecordNeurons<true>()))
-        return false;
-    QueueSpikesAndLearn();
-    return true;
-}
-
-// A network without HH records steps its plain ones in a loop of their own: the HH step
-// inlined beside the plain one would cost the plain neurons registers.
-template <bool kWithHH> bool CNetworkData::StepRecordNeurons()
-{
-    const double* const equilibrium = m_plainEquilibrium;
-    const double dt = m_env.dt;
-    const bool synapsesOff = m_env.synapsesOff != 0;
-    const bool spikesOff = m_env.spikesOff != 0;
-    // Each plain neuron's object (where the step writes what the program reads) is asked
-    // for a few neurons ahead; any other neuron's for two ahead and its synaptic records
-    // one ahead.
-    constexpr size_t kPlainAhead = 4;
-    const size_t n = m_stepNeurons.size();
-    const size_t ahead = PrefetchLimit(n);
-    const size_t channelsAhead = m_bPlainOthersHaveChannels ? ahead : 0;
-    PlainNeuronRun* const run = m_plainRun.data();
-    HHNeuronRun* const hh = m_hhRun.neurons.data();
-    HHChannelRun* const channels = m_hhRun.channels.data();
-    HHGateRun* const gates = m_hhRun.gates.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
-            PrefetchPlainNeuron(run[i + kPlainAhead]);
-        PrefetchChannelsAhead(m_stepNeurons, i, channelsAhead, [run](size_t j) { return !run[j].neuron; });
-        if (i + 2 < ahead && !run[i + 2].neuron)
-            m_stepNeurons[i + 2]->PrefetchStep();
-        PlainNeuronRun& r = run[i];
-        if (!r.neuron) {
-            if (i + 1 < ahead && !run[i + 1].neuron)
-                m_stepNeurons[i + 1]->PrefetchConductances();
-            if (!m_stepNeurons[i]->Step())
-                return false;
-            FinishNeuronStep(i);
-            continue;
-        }
-        const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;
-        if (kWithHH && r.hh >= 0) {
-            if (!StepHHNeuron(r, hh[r.hh], channels, gates, dt, e, synapsesOff))
-                return false;
-        } else if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff)) {
-            return false;
-        }
-        if (r.spiked)
-            m_stepSpikers.push_back(std::int32_t(i));
-    }
-    return true;
-}
-
-void CNetworkData::LoadPlainRun()
-{
-    const size_t n = m_stepNeurons.size();
-    m_plainRun.resize(n); // sized already when the circuit is as prepared
-    // Each neuron's input type first: -1 none, -2 more than one, or a graded or electrical
-    // connexion at either end.
-    for (PlainNeuronRun& r : m_plainRun)
-        r.condType = -1;
-    for (const CNetworkConnexion* cx : m_cxObjects) {
-        const size_t target = size_t(cx->m_nTarget);
-        if (target >= n)
-            continue;
-        std::int32_t& type = m_plainRun[target].condType;
-        if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
-            type = -2;
-            if (size_t(cx->m_nSource) < n)
-                m_plainRun[size_t(cx->m_nSource)].condType = -2;
-        } else if (type == -1) {
-            type = cx->m_nType;
-        } else if (type != cx->m_nType) {
-            type = -2;
-        }
-    }
-    m_nPlainTypes = 0;
-    m_bPlainOthersHaveChannels = false;
-    m_hhRun.Clear();
-    m_nPlainLookupTables = GateLookupTables;
-    MonitoredNeurons(m_plainMonitored);
-    for (size_t i = 0; i < n; ++i) {
-        PlainNeuronRun& r = m_plainRun[i];
-        CNetworkNeuron& neuron = *m_stepNeurons[i];
-        const int type = r.condType;
-        const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored), std::int32_t(i)) !=
-                               std::end(m_plainMonitored);
-        if (type == -2 || (type >= 0 && !IsPlainSpikingType(m_spikingTypes[size_t(type)])) ||
-            !(LoadPlainNeuron(neuron, type, r) || LoadHHNeuron(neuron, type, monitored, r, m_hhRun))) {
-            r.neuron = nullptr;
-            r.hh = -1;
-            m_bPlainOthersHaveChannels |= neuron.ChannelCount() > 0;
-            continue;
-        }
-        if (type >= 0)
-            m_nPlainTypes |= 1u << type;
-    }
-    m_nPlainNeuronChanges = m_neurons.Changes();
-    m_bPlainLive = true;
-}
-
-const SynapticConductance& CNetworkData::NeuronConductance(int n, int t) const
-{
-    if (m_bPlainLive && size_t(n) < m_plainRun.size()) {
-        const PlainNeuronRun& r = m_plainRun[size_t(n)];
-        if (r.neuron && r.condType == t)
-            return r.cond;
-    }
-    static const SynapticConductance kNone; // of a neuron that has not run
-    const CNetworkNeuron& neuron = *Neuron(n);
-    return neuron.HasTypeRun() ? neuron.m_cond[t] : kNone;
-}
-
-void CNetworkData::WriteBackPlainRun()
-{
-    if (!m_bPlainLive)
-        return;
-    m_bPlainLive = false;
-    // After the list changed, only the records of neurons still in it are given back.
-    std::vector<const CAddIn*> present;
-    if (m_neurons.Changes() != m_nPlainNeuronChanges) {
-        for (const auto& item : m_neurons)
-            present.push_back(item.get());
-        std::sort(present.begin(), present.end());
-    }
-    for (const PlainNeuronRun& r : m_plainRun)
-        if (r.neuron && (m_neurons.Changes() == m_nPlainNeuronChanges ||
-                         std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(r.neuron)))) {
-            WriteBackPlainNeuron(r);
-            if (r.hh >= 0)
-                WriteBackHHNeuron(r, m_hhRun);
-        }
-}
-
-void CNetworkData::MonitoredNeurons(std::int32_t (&list)[kMonitored + 1]) const
-{
-    list[0] = m_nMonitoredNeuron;
-    std::copy(std::begin(m_nMonitored), std::end(m_nMonitored), list + 1);
-}
-
-void CNetworkData::StepConnexions(bool flash)
-{
-    if (m_bFansStale || m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
-        BuildCxFans(); // the circuit was edited since the last step
-    if (flash || m_nStepZapped > 0) {
-        WriteBackCxRun();
-        StepConnexionObjects(flash);
-        return;
-    }
-    if (!m_bCxRunLive)
-        LoadCxRun();
-    // Only the types in use are read: the others are left as they are.
-    double* const facilDecay = m_cxFacilDecay;
-    for (std::uint32_t bits = m_nCxRunTypes; bits; bits &= bits - 1)
-        facilDecay[std::countr_zero(bits)] = m_spikingTypes[size_t(std::countr_zero(bits))].m_dFacilDecay;
-    // In locals: the calls out of the loop would otherwise oblige every pass to read
-    // them again.
-    CxRun* const run = m_cxRun.data();
-    const size_t count = m_cxRun.size();
-    const std::int64_t tick = m_nTick;
-    for (size_t k = 0; k < count; ++k) {
-        CxRun& r = run[k];
-        if (r.mode == kCxObject) {
-            StepConnexionObject(*m_cxObjects[k], false);
-            continue;
-        }
-        if (r.mode == kCxFacilitating)
-            r.facilitated = r.base + (r.facilitated - r.base) * facilDecay[r.type];
-        if (r.next <= tick)
-            DeliverWorkingSpike(k);
-    }
-}
-
-void CNetworkData::DeliverWorkingSpike(size_t k)
-{
-    CxRun& r = m_cxRun[k];
-    CNetworkConnexion& cx = *m_cxObjects[k];
-    // The queue is the connexion's: the copy of its head is checked before it is trusted.
-    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick) {
-        cx.m_dFacilitated = r.facilitated;
-        DeliverSpike(cx);
-        r.facilitated = cx.m_dFacilitated;
-    }
-    r.next = cx.m_spikeQueue.empty() ? INT64_MAX : cx.m_spikeQueue.front();
-}
-
-void CNetworkData::StepConnexionObjects(bool flash)
-{
-    // A large network's connexions are far apart in memory: each is asked for a few
-    // connexions ahead of its step.
-    constexpr size_t kAhead = 6;
-    const size_t n = m_cxObjects.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n)
-            m_cxObjects[k + kAhead]->PrefetchStep();
-        StepConnexionObject(*m_cxObjects[k], flash);
-    }
-}
-
-void CNetworkData::StepConnexionObject(CNetworkConnexion& cx, bool flash)
-{
-    const size_t neurons = m_stepNeurons.size();
-    const size_t source = size_t(cx.m_nSource);
-    const size_t target = size_t(cx.m_nTarget);
-    if (source >= neurons || target >= neurons)
-        throw std::out_of_range("connexion neuron index");
-    if (m_stepZapped[source] || m_stepZapped[target]) {
-        // The spikes in transit wait, as a countdown that is not counted down would.
-        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
-            ++cx.m_spikeQueue[i];
-    } else if (cx.m_nKind == CX_SPIKING) {
-        StepSpikingConnexion(cx, flash);
-    } else {
-        StepConnexion(cx, flash);
-    }
-}
-
-void CNetworkData::FinishNeuronStep(size_t i)
-{
-    CNetworkNeuron& neuron = *m_stepNeurons[i];
-    neuron.DetectSpike();
-    if (neuron.m_bSpiked && !neuron.m_bZapped)
-        m_stepSpikers.push_back(std::int32_t(i));
+    return m_run.Step(m_bLearningSuspended != 0);
 }
 
 void CNetworkData::IndexStimMarkers()
@@ -659,32 +283,6 @@ void CNetworkData::IndexStimMarkers()
     m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
     for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
         m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
-}
-
-// After the neurons' own steps, each link closes the difference of its two potentials as
-// the link alone would over the step, exactly, keeping their charge-weighted mean. A link
-// hundreds of times stronger than the leak (two 50 µm spheres: 39 µS) thus neither
-// diverges nor holds the pair back from leaking together, as a link taken into either
-// neuron's step would.
-void CNetworkData::RelaxCompartmentLinks()
-{
-    const auto& links = m_compartLinks.m_links;
-    for (size_t i = 0; i < links.size() && i < m_linkDecay.size(); ++i) {
-        CNetworkNeuron& a = *Neuron(links[i].first);
-        CNetworkNeuron& b = *Neuron(links[i].second);
-        const double ca = a.m_dTotalCap;
-        const double cb = b.m_dTotalCap;
-        if (a.m_bZapped || b.m_bZapped || !(ca > 0 && cb > 0))
-            continue;
-        const double mean = (ca * a.m_dVNew + cb * b.m_dVNew) / (ca + cb);
-        const double d = (a.m_dVNew - b.m_dVNew) * m_linkDecay[i];
-        const double va = mean + cb / (ca + cb) * d;
-        const double vb = mean - ca / (ca + cb) * d;
-        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_dStep;
-        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_dStep;
-        a.m_dVNew = va;
-        b.m_dVNew = vb;
-    }
 }
 
 void CNetworkData::ApplyStimuli()
@@ -741,167 +339,9 @@ void CNetworkData::DecayNeuromodulators()
     }
 }
 
-void CNetworkData::StepConnexion(CNetworkConnexion& cx, bool flash)
-{
-    // Neither neuron is reached into unless the connexion's kind needs its potential.
-    CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
-    CNetworkNeuron& post = *m_stepNeurons[size_t(cx.m_nTarget)];
-    const double modGain = cx.ModulatorProduct();
-    const size_t t = size_t(cx.m_nType);
-    switch (cx.m_nKind) {
-    case CX_NONSPIKING: {
-        if (m_cd.applied)
-            break;
-        CNetworkNonSpikingSynapse& type = m_nonSpikingTypes[t];
-        double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
-                   type.m_dDrugFactor;
-        if (modGain != 1.0)
-            g *= modGain;
-        if (flash)
-            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
-        if (g != 0)
-            post.ReceiveGraded(cx.m_nType, g);
-        break;
-    }
-    case CX_ELECTRICAL: {
-        const double dv = pre.CouplingPotential() - post.CouplingPotential();
-        double g = m_electricalTypes[t].GetCoupling(dv) * m_electricalTypes[t].m_dDrugFactor;
-        const double strength = cx.m_dRunStrength * cx.m_dGain;
-        if (strength != 1.0)
-            g *= strength;
-        if (modGain != 1.0)
-            g *= modGain;
-        double i = g * dv;
-        pre.m_dCouplingCurrent -= i;
-        if (pre.m_bIntegrateAndFire && pre.m_bSpiked)
-            i *= pre.m_dSpikeStrength;
-        post.m_dCouplingCurrent += i;
-        if (flash)
-            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// Inside the loop over the connexions: what every connexion does each step is a few
-// instructions, and the rest is out of line.
-[[gnu::always_inline]] inline void CNetworkData::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
-{
-    if (cx.m_bHebbian && !m_bLearningSuspended)
-        AgeLearning(cx);
-    if (cx.m_dRelFacilitation != 1.0) {
-        const double base = cx.m_dLearnedCond;
-        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay;
-    }
-    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
-        DeliverSpike(cx);
-    if (flash)
-        ShowSpikingLevel(cx);
-}
-
-void CNetworkData::AgeLearning(CNetworkConnexion& cx) const
-{
-    for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
-        cx.m_learningQueue[i] -= m_dStep;
-    if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
-        cx.m_learningQueue.pop_front();
-    if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
-        cx.m_dForgettingClock += m_dStep;
-}
-
-[[gnu::always_inline]] inline void CNetworkData::DeliverSpike(CNetworkConnexion& cx)
-{
-    const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
-    double& base = cx.m_dLearnedCond;
-    double& facilitated = cx.m_dFacilitated;
-    if (cx.m_bHebbian && !m_bLearningSuspended && cx.m_bAllowForgetting) {
-        const double lo = cx.m_dBaselineCond;
-        const double hi = cx.m_dMaxAugmented;
-        double window = cx.m_dForgettingWindow;
-        if (cx.m_dConsolidation != 1.0 && hi != lo)
-            window *= (base - lo) * (cx.m_dConsolidation - 1.0) / (hi - lo) + 1.0;
-        const double since = cx.m_dForgettingClock;
-        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
-        if (base != 0)
-            facilitated *= depressed / base;
-        base = depressed;
-    }
-    const double amplitude = std::max(facilitated, 0.0);
-    if (!m_cd.applied)
-        facilitated += base * (cx.m_dRelFacilitation - 1);
-    cx.m_spikeQueue.pop_front();
-    m_stepActiveCx.push_back(&cx);
-    if (cx.m_bHebbian)
-        cx.m_learningQueue.push_back(cx.m_dLearningWindow);
-    double g = m_cd.applied ? 0.0 : amplitude;
-    if (cx.m_dGain != 1.0)
-        g *= cx.m_dGain;
-    g *= type.m_dDrugFactor;
-    const double modGain = cx.ModulatorProduct(); // only when a spike arrives
-    if (modGain != 1.0)
-        g *= modGain;
-    const size_t target = size_t(cx.m_nTarget);
-    if (m_bPlainLive && m_plainRun[target].neuron) {
-        m_plainRun[target].cond.Add(g);
-        m_plainRun[target].condActive = 1;
-    } else {
-        m_stepNeurons[target]->ReceiveSpike(cx.m_nType, g);
-    }
-}
-
-void CNetworkData::ShowSpikingLevel(CNetworkConnexion& cx)
-{
-    CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
-    double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
-    if (cx.m_bVoltageDependent)
-        type.ApplyVoltageDependence(g, Neuron(cx.m_nTarget)->CouplingPotential());
-    cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
-}
-
-void CNetworkData::QueueSpikesAndLearn()
-{
-    if (m_stepSpikers.empty())
-        return;
-    // The fans are those of this step's circuit: the connexions' step made them again
-    // after an edit.
-    const auto fan = [](const CxFan& f, std::int32_t n) {
-        return std::span(f.cx.data() + f.start[size_t(n)], f.cx.data() + f.start[size_t(n) + 1]);
-    };
-    for (const std::int32_t n : m_stepSpikers)
-        for (const std::uint32_t k : fan(m_cxBySource, n)) {
-            CNetworkConnexion& cx = *m_cxObjects[k];
-            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
-            if (cx.m_spikeQueue.size() == 1)
-                m_cxRun[k].next = cx.m_spikeQueue.front();
-        }
-    if (m_bLearningSuspended)
-        return;
-    for (const std::int32_t n : m_stepSpikers)
-        for (const std::uint32_t k : fan(m_hebbianByTarget, n))
-            Learn(*m_cxObjects[k]);
-}
-
-void CNetworkData::Learn(CNetworkConnexion& cx) const
-{
-    double& base = cx.m_dLearnedCond;
-    for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
-        const double w = cx.m_learningQueue[k];
-        const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
-        const double raised =
-            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
-        cx.m_dForgettingClock = 0;
-        if (base != 0)
-            cx.m_dFacilitated *= raised / base;
-        base = raised;
-    }
-}
-
 void CNetworkData::ClearSpikeQueues()
 {
-    WriteBackCxRun();
-    WriteBackPlainRun();
+    m_run.WriteBack();
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         m_cxList.At(i)->m_spikeQueue.clear();
         m_cxList.At(i)->m_learningQueue.clear();
@@ -953,16 +393,37 @@ void CNetworkData::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
 
 void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
 {
-    m_modulators.clear();
     m_spikeQueue.clear();
     m_learningQueue.clear();
-    m_dAreaFactor = area;
     if (network.m_bUseRandomStrength && network.m_bStrengthEachRun)
         network.ApplyRandomStrength(*this);
+    m_dDisplayLevel = 0;
+    RefreshRun(network, area, modulatorsInUse);
+    if (m_nKind == CX_SPIKING) {
+        // A kept memory already holds its random factor.
+        const bool kept =
+            m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+        if (!kept)
+            m_dLearnedCond = m_dStartCond = m_dBaselineCond;
+        m_dFacilitated = m_dLearnedCond;
+        m_dMaxAugmented = m_dStartCond * network.m_spikingTypes[size_t(m_nType)].m_dMaxAug;
+        m_dLastEventTime = -1;
+        if (m_bHebbian) {
+            m_dForgettingClock = 0;
+            m_dHebbDisplay = area > 0 ? EffectiveConductance(network.LearningSuspendedAt(0)) / area : 0.0;
+        }
+    } else if (m_nKind == CX_NONSPIKING) {
+        m_dTransmitter = 0;
+    }
+}
+
+void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
+{
+    m_modulators.clear();
+    m_dAreaFactor = area;
     const double r = network.m_bUseRandomStrength ? m_dRandomFactor : 1.0;
     m_dRunStrength = r;
     m_nDelaySteps = RunDelaySteps(m_dDelay, network.m_dStep);
-    m_dDisplayLevel = 0;
     const size_t t = size_t(m_nType);
     const QChar letter(char16_t(u'a' + m_nType));
     for (int m : modulatorsInUse) {
@@ -980,29 +441,16 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
         m_bHebbian = type.m_bHebbian;
         m_bVoltageDependent = type.m_bVoltDep;
         m_dBaselineCond = area * type.m_dMaxG * r;
-        // A kept memory already holds its random factor.
-        const bool kept =
-            m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
-        if (!kept)
-            m_dLearnedCond = m_dStartCond = m_dBaselineCond;
-        m_dFacilitated = m_dLearnedCond;
         m_dLearningIncrement = type.m_dLearnInc;
         m_dLearningWindow = type.m_dLearnWindow;
-        m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
         m_bAllowForgetting = type.m_bAllowForget;
         m_dForgettingWindow = type.m_dForgetWindow;
         m_dConsolidation = type.m_dAugFactor;
-        m_dLastEventTime = -1;
-        if (m_bHebbian) {
-            m_dForgettingClock = 0;
-            m_dHebbDisplay = area > 0 ? EffectiveConductance(network.LearningSuspendedAt(0)) / area : 0.0;
-        }
         norm = m_dBaselineCond;
     } else if (m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = network.m_nonSpikingTypes[t];
         m_dGradedMaxCond = area * type.m_dMaxG * r;
         m_dBindingSlope = area * type.m_dBindingSlope * r;
-        m_dTransmitter = 0;
         m_dMaxRelease = area * type.m_dMaxRelease * r / 1000;
         // A clearance of no time clears everything at once.
         m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
@@ -1013,6 +461,27 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
         norm = network.m_electricalTypes[t].m_dNormalCoupling * r;
     }
     m_dDisplayNorm = norm > 0 ? norm : 1.0;
+}
+
+void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double area,
+                                         const std::vector<int>& modulatorsInUse)
+{
+    const bool wasHebbian = m_bHebbian != 0;
+    RefreshRun(network, area, modulatorsInUse);
+    if (m_nKind != CX_SPIKING)
+        return;
+    if (!m_bHebbian) {
+        // Nothing learned: the strength is the new baseline, and the facilitation keeps
+        // its proportion to it.
+        if (m_dLearnedCond != 0)
+            m_dFacilitated *= m_dBaselineCond / m_dLearnedCond;
+        else
+            m_dFacilitated = m_dBaselineCond;
+        m_dLearnedCond = m_dStartCond = m_dBaselineCond;
+    } else if (!wasHebbian) {
+        m_dForgettingClock = 0; // learning starts from the present strength
+    }
+    m_dMaxAugmented = m_dStartCond * network.m_spikingTypes[size_t(m_nType)].m_dMaxAug;
 }
 
 double CNetworkConnexion::ModulatorProductOfList() const

@@ -1,0 +1,150 @@
+// The network's run: one step of every neuron and connexion, and the packed working
+// values the step goes through (NetworkRunStep.cpp). The network prepares its objects
+// and keeps the drugs, stimuli and neuromodulators; this keeps what a step reads and
+// writes of the neurons and connexions, flat and in step order:
+// - per neuron, its object and whether it is zapped (as the step starts);
+// - the connexions in list order, their fans (the spiking ones by source, to queue a
+//   spike, the Hebbian ones by target, to learn) and their working values;
+// - per plain neuron (PlainNeuronStep.h, HHNeuronStep.h), its record.
+// The working values are made from the objects in the first step that may use them, and
+// given back (WriteBack) before anything else reads or changes the objects: at the end
+// of a run, before an edit, and whenever a step must go through the objects (a neuron
+// zapped, compartment links, a flash, a type that no record can step).
+#pragma once
+
+#include "models/network/core/HHNeuronStep.h"
+#include "models/network/core/PlainNeuronStep.h"
+#include "models/network/core/SynapseTables.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CNetworkConnexion;
+class CNetworkData;
+class CNetworkNeuron;
+struct SynapticConductance;
+
+class CNetworkRun {
+public:
+    static constexpr int kCount = SynapseTypeTables::kCount;
+    static constexpr int kMonitored = 8; // the common monitored neuron and each group's
+
+    explicit CNetworkRun(CNetworkData& network) : m_net(network) {}
+    CNetworkRun(const CNetworkRun&) = delete;
+    CNetworkRun& operator=(const CNetworkRun&) = delete;
+
+    // The start of a run: Reset before the neurons and connexions are prepared (the
+    // clock at 0, the working values dropped without being given back), Prepare after
+    // (the compartment links' factors and the fans made).
+    void Reset();
+    void Prepare(double dt);
+    // One step of the neurons and connexions; false when a neuron's step failed. Hebbian
+    // learning stands still while suspended. The step draws nothing: it records what
+    // changed for the views to show.
+    bool Step(bool learningSuspended);
+    // What the last step changed: the neurons that spiked, in order, and the spiking
+    // connexions whose spike arrived (the ones the layout flashes).
+    std::span<const std::int32_t> Spikers() const { return m_stepSpikers; }
+    std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_stepActiveCx; }
+    // Gives every working value back to its object (nothing when none lives).
+    void WriteBack();
+    void WriteBackConnexions();
+    void WriteBackNeurons();
+    // The circuit changed: the fans are made again before the next step.
+    void CircuitChanged() { m_bFansStale = true; }
+    // Neuron n's conductance record of spiking type t as the run holds it.
+    const SynapticConductance& NeuronConductance(int n, int t) const;
+
+private:
+    // The neurons as the step starts.
+    void GatherStepNeurons();
+    void BuildCxFans();
+    void LoadCxRun();
+    // Connexions: through the working values, or through each connexion's object while
+    // neurons are zapped or the connexions flash.
+    void StepConnexions(bool flash);
+    void StepConnexionObjects(bool flash);
+    void StepConnexionObject(CNetworkConnexion& cx, bool flash);
+    void StepGradedOrElectrical(CNetworkConnexion& cx, bool flash);
+    void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
+    void DeliverWorkingSpike(size_t k);
+    void AgeLearning(CNetworkConnexion& cx) const;
+    // The spike at the head of the queue arrives: its conductance to the target, the
+    // facilitation and the Hebbian state follow.
+    void DeliverSpike(CNetworkConnexion& cx);
+    void ShowSpikingLevel(CNetworkConnexion& cx);
+    // Neurons: each from its record when PlainStepAllowed, else through its object.
+    bool StepNeuronObjects();
+    bool PlainStepAllowed() const;
+    bool StepWithRecords();
+    template <bool kWithHH> bool StepRecordNeurons();
+    void LoadNeuronRecords();
+    void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;
+    // Neuron i after its step: the spike test, and the spike noted.
+    void FinishNeuronStep(size_t i);
+    void RelaxCompartmentLinks();
+    void QueueSpikesAndLearn();
+    void Learn(CNetworkConnexion& cx) const;
+
+    CNetworkData& m_net;
+    std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
+    std::int32_t m_bLearningSuspended = 0;
+    std::vector<double> m_linkDecay; // per compartment link, the step's factor on the difference
+
+    std::vector<CNetworkNeuron*> m_stepNeurons;
+    std::vector<std::uint8_t> m_stepZapped;
+    std::vector<std::int32_t> m_stepSpikers;              // the neurons that spiked in the step, in order
+    std::vector<const CNetworkConnexion*> m_stepActiveCx; // the connexions a spike arrived at
+    std::int32_t m_nStepZapped = 0;
+    std::uint64_t m_nStepNeuronChanges = 0; // the neuron list's change count when gathered
+
+    // Neuron n's connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into
+    // m_cxObjects (the list's connexions when the fans were made, not owned).
+    struct CxFan {
+        std::vector<std::uint32_t> start;
+        std::vector<std::uint32_t> cx;
+    };
+    CxFan m_cxBySource;
+    CxFan m_hebbianByTarget;
+    std::vector<CNetworkConnexion*> m_cxObjects;
+    std::uint64_t m_nCxListChanges = 0;
+    size_t m_nCxNeurons = 0;
+    bool m_bFansStale = true;
+
+    // The connexions' working values, one array per value, in list order. A plain
+    // spiking connexion (not Hebbian) keeps its facilitated strength here while
+    // m_bCxRunLive (equal to its base while it does not facilitate); its spikes in transit
+    // stay in its queue, whose first arrival is copied. Every other connexion steps
+    // through its object, visited every step (next: kEveryStep).
+    static constexpr std::int64_t kEveryStep = INT64_MIN;
+    struct CxWorking {
+        std::vector<double> facilitated, base;
+        std::vector<double> decay;      // per step towards the base; 1 for a connexion that does not facilitate
+        std::vector<std::int64_t> next; // the arrival step of the first spike in transit; INT64_MAX: none
+        void Resize(size_t n)
+        {
+            facilitated.resize(n);
+            base.resize(n);
+            decay.resize(n);
+            next.resize(n);
+        }
+    };
+    CxWorking m_cx;
+    bool m_bCxRunLive = false;
+
+    // Per neuron, in order: a plain neuron's record, which it steps from while
+    // m_bPlainLive, receiving its spikes there; a neuron without one steps through its
+    // object. The HH-type neurons' channels and gates beside, and what they were made
+    // under: the gates' table mode, and the monitored neurons (whose channels and gates
+    // are written to every step, as the results may read them).
+    std::vector<PlainNeuronRun> m_plainRun;
+    std::uint32_t m_nPlainTypes = 0;        // the input types of the records, a bit per type
+    double m_plainEquilibrium[kCount] = {}; // per type of m_nPlainTypes, this step's equilibrium
+    std::uint64_t m_nPlainNeuronChanges = 0;
+    bool m_bPlainLive = false;
+    bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
+    HHRunRecords m_hhRun;
+    std::int32_t m_nPlainLookupTables = 0;
+    std::int32_t m_plainMonitored[kMonitored] = {};
+};

@@ -1,0 +1,211 @@
+// Edits during a paused run reach the next step: a synapse type's values reach its
+// connexions and the neurons' records without losing the spikes in transit, and a
+// neuron's new size reaches the connexions ending on it. Each edited run is compared, bit
+// for bit, with a run that had the new value from the start: before the pause nothing
+// the edit touches has acted yet, so both stand in the same state there.
+#include "NetworkTestSupport.h"
+
+#include "models/network/core/NetworkData.h"
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace networktest {
+namespace {
+
+constexpr double kDelay = 2.0; // ms: a spike stays in transit for some steps
+
+class NetworkRunRefreshTest : public MembraneTest {
+protected:
+    // The default pair (a stimulus into each neuron, the first into the pre-synaptic one,
+    // the second much later), its connexion delayed, set up by `edit` and prepared.
+    static std::unique_ptr<CNetworkData> Pair(const std::function<void(CNetworkData&)>& edit = {})
+    {
+        auto net = std::make_unique<CNetworkData>();
+        net->CreateDefaultNetwork();
+        net->m_cxList.At(0)->m_dDelay = kDelay;
+        if (edit)
+            edit(*net);
+        EXPECT_TRUE(net->PrepareRun(false));
+        return net;
+    }
+
+    // Steps until the pre-synaptic neuron has fired and its spike is on its way (one step
+    // more): the pause. Returns the steps taken.
+    static int RunToPause(CNetworkData& net)
+    {
+        for (int step = 1; step < 100000; ++step) {
+            EXPECT_TRUE(net.Step());
+            if (net.SpikedInStep(0)) {
+                EXPECT_TRUE(net.Step());
+                return step + 1;
+            }
+        }
+        ADD_FAILURE() << "the pre-synaptic neuron never fired";
+        return 0;
+    }
+
+    // The post-synaptic potential of each of the next n steps.
+    static std::vector<double> PostPotentials(CNetworkData& net, int n)
+    {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(net.Step());
+            v.push_back(net.Neuron(1)->m_dV);
+        }
+        return v;
+    }
+
+    // The steps (counted from the pause) at which a spike reached the post-synaptic
+    // neuron: its conductance rose.
+    static std::vector<int> Arrivals(CNetworkData& net, int n)
+    {
+        std::vector<int> steps;
+        double before = net.NeuronConductance(1, 0).g;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(net.Step());
+            const double g = net.NeuronConductance(1, 0).g;
+            if (g > before)
+                steps.push_back(i);
+            before = g;
+        }
+        return steps;
+    }
+
+    static std::vector<std::uint64_t> Bits(const std::vector<double>& values)
+    {
+        std::vector<std::uint64_t> bits;
+        for (double v : values)
+            bits.push_back(std::bit_cast<std::uint64_t>(v));
+        return bits;
+    }
+
+    static constexpr int kAfter = 600; // steps after the pause: the whole PSP and more
+};
+
+// The type's conductance, and its time course, edited in the pause as a type dialog
+// commits it; both through the working values of the connexions and of the plain
+// neurons, and with the pre-synaptic neuron zapped for the step after the edit (the
+// objects' step).
+TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNewValues)
+{
+    struct Case {
+        const char* what;
+        void (*set)(CNetworkSpikingSynapse& type);
+    };
+    const Case cases[] = {
+        {"conductance", [](CNetworkSpikingSynapse& a) { a.m_dMaxG = 0.37; }},
+        {"decay", [](CNetworkSpikingSynapse& a) { a.m_dDecayTau = 7.5; }},
+        {"double exponential",
+         [](CNetworkSpikingSynapse& a) {
+             a.m_bDoubleExp = 1;
+             a.m_dRiseFraction = 0.4;
+         }},
+        {"facilitation", [](CNetworkSpikingSynapse& a) { a.m_dRelFacil = 3; }},
+        {"equilibrium", [](CNetworkSpikingSynapse& a) { a.m_dEquilibrium = 20; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto edited = Pair();
+        auto fresh = Pair([&](CNetworkData& net) { c.set(net.m_spikingTypes[0]); });
+        auto unedited = Pair();
+        const int pause = RunToPause(*edited);
+        for (int i = 0; i < pause; ++i) {
+            ASSERT_TRUE(fresh->Step());
+            ASSERT_TRUE(unedited->Step());
+        }
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(edited->Neuron(1)->m_dV),
+                  std::bit_cast<std::uint64_t>(fresh->Neuron(1)->m_dV));
+        c.set(edited->m_spikingTypes[0]);
+        edited->TypesEdited(CX_SPIKING, 0);
+        const std::vector<double> psp = PostPotentials(*edited, kAfter);
+        EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
+        EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter))); // the edit mattered
+    }
+}
+
+// The same, the objects' step: a third neuron, connected to nothing, stays zapped.
+TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
+{
+    const auto zappedThird = [](CNetworkData& net) { net.AddNeuron(500, 300)->m_bZapped = 1; };
+    auto edited = Pair(zappedThird);
+    auto fresh = Pair([&](CNetworkData& net) {
+        zappedThird(net);
+        net.m_spikingTypes[0].m_dMaxG = 0.37;
+    });
+    const int pause = RunToPause(*edited);
+    for (int i = 0; i < pause; ++i)
+        ASSERT_TRUE(fresh->Step());
+    edited->m_spikingTypes[0].m_dMaxG = 0.37;
+    edited->TypesEdited(CX_SPIKING, 0);
+    EXPECT_EQ(Bits(PostPotentials(*edited, kAfter)), Bits(PostPotentials(*fresh, kAfter)));
+}
+
+// A new delay: the spike already on its way arrives when it was due, the later ones
+// after the new delay.
+TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
+{
+    constexpr double kLonger = 5.0;
+    auto edited = Pair();
+    auto before = Pair();
+    auto after = Pair([](CNetworkData& net) { net.m_cxList.At(0)->m_dDelay = kLonger; });
+    const int pause = RunToPause(*edited);
+    for (int i = 0; i < pause; ++i) {
+        ASSERT_TRUE(before->Step());
+        ASSERT_TRUE(after->Step());
+    }
+    edited->m_cxList.At(0)->m_dDelay = kLonger;
+    edited->TypesEdited(CX_SPIKING, 0);
+    const std::vector<int> arrivals = Arrivals(*edited, kAfter);
+    const std::vector<int> old = Arrivals(*before, kAfter);
+    const std::vector<int> longer = Arrivals(*after, kAfter);
+    // The stimulus makes the pre-synaptic neuron fire again.
+    ASSERT_GE(arrivals.size(), 2u);
+    ASSERT_GE(old.size(), 1u);
+    ASSERT_GE(longer.size(), arrivals.size());
+    EXPECT_EQ(arrivals[0], old[0]);
+    EXPECT_LT(arrivals[0], longer[0]);
+    for (size_t k = 1; k < arrivals.size(); ++k)
+        EXPECT_EQ(arrivals[k], longer[k]) << k;
+}
+
+// A neuron made larger in the pause (as the neuron window commits it): its leak,
+// capacitance and the connexion's A·gmax follow, its potential and the spike in transit
+// stay.
+TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexionsToo)
+{
+    const auto larger = [](CNetworkData& net) { net.Neuron(1)->m_dDiameter *= 1.5; };
+    auto edited = Pair();
+    auto fresh = Pair(larger);
+    auto unedited = Pair();
+    const int pause = RunToPause(*edited);
+    for (int i = 0; i < pause; ++i) {
+        ASSERT_TRUE(fresh->Step());
+        ASSERT_TRUE(unedited->Step());
+    }
+    larger(*edited);
+    edited->NeuronsEdited();
+    EXPECT_EQ(edited->m_cxList.At(0)->m_dAreaFactor, fresh->m_cxList.At(0)->m_dAreaFactor);
+    const std::vector<double> psp = PostPotentials(*edited, kAfter);
+    EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
+    EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter)));
+}
+
+// Before any run there is nothing to refresh: the preparation takes the edit.
+TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
+{
+    auto net = std::make_unique<CNetworkData>();
+    net->CreateDefaultNetwork();
+    net->m_spikingTypes[0].m_dMaxG = 0.37;
+    net->TypesEdited(CX_SPIKING, 0);
+    net->NeuronsEdited();
+    EXPECT_EQ(net->m_cxList.At(0)->m_dBaselineCond, 0.0);
+    ASSERT_TRUE(net->PrepareRun(false));
+    EXPECT_EQ(net->m_cxList.At(0)->m_dBaselineCond, net->Neuron(1)->m_dArea * 0.37);
+}
+
+} // namespace
+} // namespace networktest
