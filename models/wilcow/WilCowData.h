@@ -14,7 +14,6 @@
 #include "scope/ScrollingScopeData.h"
 
 #include <QString>
-#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
@@ -151,8 +150,6 @@ public:
     void InitRun();
     // One step of the whole circuit; it draws nothing (the views are told by the run).
     void Step(bool noTimeAdvance);
-    // The older form, whose first argument was always null.
-    void Step(std::nullptr_t, bool noTimeAdvance) { Step(noTimeAdvance); }
     static WilCowUnitState InitWilCowUnitState(const CWilCowUnit& unit);
     void SumWilCowCouplingInput();
     // The system of the integrator: dxdt of the 2N activities x.

@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wc.InitRun();
     wc.StartSweeps();
     for (int i = 0; i < 50; ++i)
-        wc.Step(nullptr, true);
+        wc.Step(true);
     for (int i = 0; i < 500; ++i) {
-        wc.Step(nullptr, false);
+        wc.Step(false);
         wc.AppendValues();
     }
     bool moderate = std::fabs(wc.m_dStimAmplitude) < 1e6;

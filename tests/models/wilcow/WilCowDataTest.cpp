@@ -182,11 +182,11 @@ TEST_F(WilCowDataTest, FileStimuliNamingOneFileShareItsSlot)
     EXPECT_EQ(d.Stim(0)->fileSlot, 0);
     EXPECT_EQ(d.Stim(1)->fileSlot, 0);
     EXPECT_EQ(d.Stim(2)->fileSlot, -1);
-    d.Step(nullptr, false);
+    d.Step(false);
     EXPECT_EQ(d.Unit(0).m_dStimIn[WC_E], 0.5);
     EXPECT_EQ(d.Unit(1).m_dStimIn[WC_E], 0.5);
     EXPECT_EQ(d.Unit(0).m_dStimIn[WC_I], 0.0);
-    d.Step(nullptr, false);
+    d.Step(false);
     EXPECT_EQ(d.Unit(1).m_dStimIn[WC_E], 1.5) << "one line per step for both";
     CloseStimulusFiles();
 }

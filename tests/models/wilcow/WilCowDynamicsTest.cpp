@@ -18,7 +18,7 @@ protected:
         d.m_dStep = dt;
         d.InitRun();
         for (int i = 0; i < n; ++i)
-            d.Step(nullptr, false);
+            d.Step(false);
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(WilCowDynamicsTest, SharedPulseTrainGivesEveryMarkerTheSameValue)
     d.InitRun();
     int pulses = 0;
     for (int i = 0; i < 2000; ++i) {
-        d.Step(nullptr, false);
+        d.Step(false);
         ASSERT_EQ(d.Unit(0).m_dStimIn[WC_E], d.Unit(1).m_dStimIn[WC_E]) << "step " << i;
         pulses += d.Unit(0).m_dStimIn[WC_E] != 0;
     }
@@ -189,7 +189,7 @@ TEST_F(WilCowDynamicsTest, ManualStimulusActsForItsDurationInSteps)
         d.QueueManualStimulus();
         int acted = 0;
         for (int i = 0; i < 30; ++i) {
-            d.Step(nullptr, false);
+            d.Step(false);
             if (d.Unit(0).m_dStimIn[WC_I] != 0.0) {
                 EXPECT_EQ(d.Unit(0).m_dStimIn[WC_I], -0.75);
                 EXPECT_EQ(d.Unit(0).m_dDrive[WC_I], -0.75);
@@ -209,7 +209,7 @@ TEST_F(WilCowDynamicsTest, SettlingStepsUseTonicInputsOnlyAndKeepTimeAtZero)
     d.m_dStep = 0.05;
     d.InitRun();
     d.QueueManualStimulus();
-    d.Step(nullptr, true);
+    d.Step(true);
     EXPECT_EQ(d.m_dTime, 0.0);
     EXPECT_EQ(d.Unit(0).m_dStimIn[WC_E], 0.0);
     EXPECT_EQ(d.Unit(0).m_dDrive[WC_E], 1.7);

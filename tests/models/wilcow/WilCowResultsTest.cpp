@@ -136,13 +136,13 @@ TEST_F(WilCowResultsTest, SampleZeroIsTakenAfterSettlingWithTimeStillZero)
     ref.m_dStep = 1.0;
     ref.InitRun();
     for (int i = 0; i < 3; ++i)
-        ref.Step(nullptr, true);
+        ref.Step(true);
     EXPECT_EQ(ref.m_dTime, 0.0);
     const auto sweeps = LastSweeps();
     ASSERT_EQ(sweeps[0].size(), 3u);
     EXPECT_EQ(sweeps[0][0], float(ref.Unit(0).m_dAct[WC_E]));
     EXPECT_EQ(sweeps[1][0], float(ref.Unit(0).m_dAct[WC_I]));
-    ref.Step(nullptr, false);
+    ref.Step(false);
     EXPECT_EQ(sweeps[0][1], float(ref.Unit(0).m_dAct[WC_E]));
     EXPECT_EQ(d.m_dTime, 2.0);
 }
