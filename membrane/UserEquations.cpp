@@ -151,6 +151,19 @@ bool TestUserEquationWithDefaults(const QString& equation, const QString& messag
     return TestUserEquation(defaults, equation, messageSuffix);
 }
 
+bool RefuseNegativeConductance(const std::function<double(int v)>& unitConductanceAt)
+{
+    for (int v = -100; v <= 100; ++v) {
+        if (unitConductanceAt(v) < 0) {
+            AfxMessageBox(QStringLiteral("User equation generates a negative conductance, which is not realistic. "
+                                         "Resetting equation."),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetUniformRange(double lower, double upper)
 {
     g_uniformLower = lower;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <muParser.h>
 #include <string>
 #include <utility>
@@ -40,6 +41,10 @@ bool ExpressionUses(mu::Parser& parser, std::initializer_list<const char*> names
 bool TestUserEquation(const VarList& variables, const QString& equation, const QString& messageSuffix);
 // The same with v = -70, c = 1, Ca = 1, Na = 10, m = 1.
 bool TestUserEquationWithDefaults(const QString& equation, const QString& messageSuffix);
+// Whether a synapse's voltage dependence turns a unit conductance negative at a whole
+// potential from -100 to 100 mV (as a student reads its curve); if so, the user is told
+// "User equation generates a negative conductance, ..." and the answer is true.
+bool RefuseNegativeConductance(const std::function<double(int v)>& unitConductanceAt);
 
 // The shared uniform distribution behind "rndu" and the membrane noise: [0, 1) until
 // a run with membrane noise sets [-noise, +noise).

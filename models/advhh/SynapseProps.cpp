@@ -688,17 +688,14 @@ void CSynapseProps::OnEquationEdited()
     }
     t.m_strEquation = typed;
     t.DefineParserFunctions();
-    for (int v = -100; v <= 100; ++v) {
-        double g = 1;
-        t.ApplyVoltageDependence(g, v);
-        if (g < 0) {
-            AfxMessageBox(QStringLiteral("User equation generates a negative conductance, which is not realistic. "
-                                         "Resetting equation."),
-                          MB_OK | MB_ICONWARNING);
-            restore();
-            t.DefineParserFunctions();
-            return;
-        }
+    if (RefuseNegativeConductance([&t](int v) {
+            double g = 1;
+            t.ApplyVoltageDependence(g, v);
+            return g;
+        })) {
+        restore();
+        t.DefineParserFunctions();
+        return;
     }
     RedrawGraph();
     Changed();

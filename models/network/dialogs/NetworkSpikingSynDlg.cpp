@@ -277,19 +277,15 @@ void CNetworkSpikingSynDlg::OnEquationEdited()
     }
     t.m_strEquation = typed;
     t.CompileVoltDepEquation();
-    // Whole potentials only, as a student would read the curve.
-    for (int v = -100; v <= 100; ++v) {
-        double g = 1;
-        t.ApplyVoltageDependence(g, v);
-        if (g < 0) {
-            AfxMessageBox(QStringLiteral("User equation generates a negative conductance, which is not realistic. "
-                                         "Resetting equation."),
-                          MB_OK | MB_ICONEXCLAMATION);
-            t.m_strEquation = old;
-            t.CompileVoltDepEquation();
-            SetDlgItemText(IDC_EQUATION, old);
-            return;
-        }
+    if (RefuseNegativeConductance([&t](int v) {
+            double g = 1;
+            t.ApplyVoltageDependence(g, v);
+            return g;
+        })) {
+        t.m_strEquation = old;
+        t.CompileVoltDepEquation();
+        SetDlgItemText(IDC_EQUATION, old);
+        return;
     }
     DrawGraph();
     Edited();
