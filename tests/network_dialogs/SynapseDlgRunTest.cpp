@@ -3,6 +3,7 @@
 // refresh: the post-synaptic potentials after the edit equal, bit for bit, those of a run
 // that had the new conductance from the start (before the pause no spike has arrived, so
 // both stand in the same state there).
+#include "PausedRun.h"
 #include "SynapseDlgFixture.h"
 
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
@@ -18,9 +19,6 @@ namespace {
 
 using Spk = CNetworkSpikingSynDlg;
 
-constexpr double kDelay = 2.0; // ms: the spike is still in transit at the pause
-constexpr int kStepsAfter = 600;
-
 // The editor as the setup view is: an edit of the window reaches the running network.
 class RefreshingEditor : public FakeEditor {
 public:
@@ -30,27 +28,6 @@ public:
         network.TypesEdited(kind, letter);
     }
 };
-
-void MakePair(CNetworkData& net)
-{
-    net.CreateDefaultNetwork();
-    net.m_cxList.At(0)->m_dDelay = kDelay;
-    ASSERT_TRUE(net.PrepareRun(false));
-}
-
-// Steps until the pre-synaptic neuron has fired, and one more.
-int RunToPause(CNetworkData& net)
-{
-    for (int step = 1; step < 100000; ++step) {
-        EXPECT_TRUE(net.Step());
-        if (net.SpikedInStep(0)) {
-            EXPECT_TRUE(net.Step());
-            return step + 1;
-        }
-    }
-    ADD_FAILURE() << "the pre-synaptic neuron never fired";
-    return 0;
-}
 
 std::vector<std::uint64_t> PostPotentialBits(CNetworkData& net, int steps)
 {
@@ -80,7 +57,7 @@ TEST_F(SynapseDlgRunTest, AConductanceTypedDuringAPauseActsOnTheNextStep)
     const double after = editor.network.m_spikingTypes[0].m_dMaxG;
     ASSERT_NE(after, before);
     ASSERT_FALSE(editor.edits.empty());
-    const std::vector<std::uint64_t> edited = PostPotentialBits(editor.network, kStepsAfter);
+    const std::vector<std::uint64_t> edited = PostPotentialBits(editor.network, kStepsAfterPause);
 
     CNetworkData fromStart;
     MakePair(fromStart);
@@ -88,13 +65,13 @@ TEST_F(SynapseDlgRunTest, AConductanceTypedDuringAPauseActsOnTheNextStep)
     ASSERT_TRUE(fromStart.PrepareRun(false));
     for (int i = 0; i < pause; ++i)
         ASSERT_TRUE(fromStart.Step());
-    EXPECT_EQ(edited, PostPotentialBits(fromStart, kStepsAfter));
+    EXPECT_EQ(edited, PostPotentialBits(fromStart, kStepsAfterPause));
 
     CNetworkData unedited;
     MakePair(unedited);
     for (int i = 0; i < pause; ++i)
         ASSERT_TRUE(unedited.Step());
-    EXPECT_NE(edited, PostPotentialBits(unedited, kStepsAfter));
+    EXPECT_NE(edited, PostPotentialBits(unedited, kStepsAfterPause));
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "models/hh/HHTraceSetup.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
+#include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/patch/PatchData.h"
@@ -194,6 +195,21 @@ TEST(SmallScreen, TheNetworkSynapseTypeWindowsFitWithTheirGraphs)
         EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
         EXPECT_TRUE(Available().contains(dlg->frameGeometry())) << dlg->windowTitle().toStdString();
     }
+}
+
+// The network's neuron window, with its compartment controls and a channel, fits without
+// scrolling.
+TEST(SmallScreen, TheNetworkNeuronWindowFits)
+{
+    ScriptedUi ui;
+    dlgtest::FakeEditor editor;
+    editor.network.CreateDefaultNetwork();
+    editor.network.Neuron(0)->m_bCylinder = 1;
+    editor.network.Neuron(0)->AddFastNaChannel()->m_bRequiresActivation = 1;
+    CNetworkNeuronProps dlg(editor, 0);
+    ShowAndCheck(dlg);
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+    CNetworkNeuronProps::s_bCompartmentOptions = 0;
 }
 
 // The windows the issue named, opened from their views as a user opens them.

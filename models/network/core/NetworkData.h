@@ -250,6 +250,7 @@ private:
     void AttachNeurons();
     void IndexStimMarkers();
     void RefreshConnexion(CNetworkConnexion& cx);
+    void ComputeLinkConductances();
     void ApplyStimuli();
     void DecayNeuromodulators();
 

@@ -184,10 +184,7 @@ bool CNetworkData::PrepareRun(bool openFiles)
     m_bMemoryStale = 0;
     m_bHebbRandomised = 0;
 
-    std::vector<double> axial(static_cast<size_t>(NeuronCount()));
-    for (int i = 0; i < NeuronCount(); ++i)
-        axial[size_t(i)] = Neuron(i)->m_dAxialR;
-    m_compartLinks.ComputeConductances(axial);
+    ComputeLinkConductances();
 
     for (const auto& stim : m_stimuli)
         stim->PrepareRun();
@@ -229,8 +226,14 @@ void CNetworkData::NeuronsEdited()
     m_run.WriteBackNeurons();
     if (!m_env.types)
         return;
+    m_env.axialResistivity = m_dCompartCoupling;
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->RefreshRun();
+    // A new size, capacitance or resistivity changes the compartment links.
+    if (!m_compartLinks.m_links.empty()) {
+        ComputeLinkConductances();
+        m_run.PrepareLinks(m_dStep);
+    }
     // A neuron of a new size scales the strengths of the connexions ending on it.
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
@@ -239,6 +242,14 @@ void CNetworkData::NeuronsEdited()
             RefreshConnexion(cx);
         }
     }
+}
+
+void CNetworkData::ComputeLinkConductances()
+{
+    std::vector<double> axial(static_cast<size_t>(NeuronCount()));
+    for (int i = 0; i < NeuronCount(); ++i)
+        axial[size_t(i)] = Neuron(i)->m_dAxialR;
+    m_compartLinks.ComputeConductances(axial);
 }
 
 void CNetworkData::RefreshConnexion(CNetworkConnexion& cx)

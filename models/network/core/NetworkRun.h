@@ -39,6 +39,9 @@ public:
     // (the compartment links' factors and the fans made).
     void Reset();
     void Prepare(double dt);
+    // The compartment links' factors from their conductances and the neurons'
+    // capacitances (again after an edit of the neurons during a run).
+    void PrepareLinks(double dt);
     // One step of the neurons and connexions; false when a neuron's step failed. Hebbian
     // learning stands still while suspended. The step draws nothing: it records what
     // changed for the views to show.

@@ -47,6 +47,14 @@ void CNetworkRun::Reset()
 
 void CNetworkRun::Prepare(double dt)
 {
+    PrepareLinks(dt);
+    m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
+    GatherStepNeurons();
+    BuildCxFans();
+}
+
+void CNetworkRun::PrepareLinks(double dt)
+{
     const CCompartLinks& links = m_net.m_compartLinks;
     m_linkDecay.assign(links.m_links.size(), 1.0);
     for (size_t i = 0; i < m_linkDecay.size() && i < links.m_conductances.size(); ++i) {
@@ -55,9 +63,6 @@ void CNetworkRun::Prepare(double dt)
         if (ca > 0 && cb > 0)
             m_linkDecay[i] = std::exp(-links.m_conductances[i] * (1 / ca + 1 / cb) * dt);
     }
-    m_stepNeurons.clear(); // gathered again, and sized here, so that the steps allocate nothing
-    GatherStepNeurons();
-    BuildCxFans();
 }
 
 void CNetworkRun::WriteBack()

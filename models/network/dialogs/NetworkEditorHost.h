@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class CNetworkData;
+class CNetworkNeuron;
 class QWidget;
 class SynapseTypeTables;
 
@@ -24,4 +27,12 @@ public:
     // table) of the table `kind` (SynapseTypeTables::Kind): a running or paused network takes the type's new values at
     // its next step, and the automatic re-run starts a run when it applies.
     virtual void TypesEdited(int kind, int letter);
+    // After every committed change of neuron properties: a running or paused network takes
+    // them at its next step (by default the network's NeuronsEdited, which also gives the
+    // connexions ending on a resized neuron their new area); the editor adds the automatic
+    // re-run.
+    virtual void NeuronsEdited();
+    // A neuron read from the neuron file the user picks ("Load Neuron"); null when the user
+    // cancels or the file cannot be read (the reader has said why).
+    virtual std::unique_ptr<CNetworkNeuron> LoadNeuronFile();
 };
