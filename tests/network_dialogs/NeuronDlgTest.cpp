@@ -130,7 +130,8 @@ TEST_F(NeuronDlgTest, SelectAllParamsChecksEveryPermissionWithNaAndCa)
 // keeps them; either way the window then shows the other neuron.
 TEST_F(NeuronDlgTest, AnotherNeuronAsksWhetherToApplyTheChanges)
 {
-    const QString question = QStringLiteral("Changes that you have made will be lost unless you apply them. Apply now?");
+    const QString question =
+        QStringLiteral("Changes that you have made will be lost unless you apply them. Apply now?");
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         Neuron(0).m_dDiameter = 50;

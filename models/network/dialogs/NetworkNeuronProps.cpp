@@ -54,7 +54,7 @@ CNumericSpinProps& DiameterSpin(CNetworkNeuron&)
 }
 
 Row MakeRow(int edit, FieldRef<CNetworkNeuron, double> value, FieldRef<CNetworkNeuron, CNumericSpinProps> spin,
-                      const char* tooltip)
+            const char* tooltip)
 {
     Row row;
     row.edit = edit;
@@ -108,17 +108,21 @@ CNumericSpinProps& ResistivitySpin(CNetworkData& d)
     return d.m_compartCouplingProps;
 }
 const ParamRow<CNetworkData> kResistivityRow[] = {
-    {"axial resistivity", ND::IDC_RI, ND::IDC_RI + ND::IDC_SPIN_OFFSET, Resistivity, ResistivitySpin, nullptr,
-     nullptr, 1, 1, 1000, "%lg", nullptr, nullptr,
+    {"axial resistivity", ND::IDC_RI, ND::IDC_RI + ND::IDC_SPIN_OFFSET, Resistivity, ResistivitySpin, nullptr, nullptr,
+     1, 1, 1000, "%lg", nullptr, nullptr,
      "Axoplasmic (internal) resistivity (global property that applies to all compartments)"},
 };
 
 // The edits of integrate-and-fire, with their permissions.
 constexpr std::pair<int, NeuronPermission> kSpikeEdits[] = {
-    {ND::IDC_THRESHOLD, PermThreshold},     {ND::IDC_AHP_G, PermAhpG},
-    {ND::IDC_SPIKE_PEAK, PermSpikePeak},    {ND::IDC_AHP_TAU, PermAhpTau},
-    {ND::IDC_SPIKE_STRENGTH, PermSpikeStrength}, {ND::IDC_AHP_E, PermAhpE},
-    {ND::IDC_REL_ACCOMMODATION, PermRelAccommodation}, {ND::IDC_REFRACTORY, PermRefractory},
+    {ND::IDC_THRESHOLD, PermThreshold},
+    {ND::IDC_AHP_G, PermAhpG},
+    {ND::IDC_SPIKE_PEAK, PermSpikePeak},
+    {ND::IDC_AHP_TAU, PermAhpTau},
+    {ND::IDC_SPIKE_STRENGTH, PermSpikeStrength},
+    {ND::IDC_AHP_E, PermAhpE},
+    {ND::IDC_REL_ACCOMMODATION, PermRelAccommodation},
+    {ND::IDC_REFRACTORY, PermRefractory},
     {ND::IDC_ACCOMMODATION_TAU, PermAccommodationTau},
 };
 
@@ -266,9 +270,9 @@ void CNetworkNeuronProps::CheckCompartmentLink()
 
 void CNetworkNeuronProps::ShowCompartmentControls(bool shown)
 {
-    for (int id : {int(IDC_ORIENT_LABEL), int(IDC_HORZ), int(IDC_VERT), PermissionId(PermOrientation), int(IDC_SHAPE_LABEL),
-                   int(IDC_SPHERE), int(IDC_CYLINDER), PermissionId(PermShape), int(IDC_RI_LABEL), int(IDC_LINK_R_LABEL),
-                   int(IDC_LINK_R), int(IDC_LENGTH_LABEL), PermissionId(PermLength)})
+    for (int id : {int(IDC_ORIENT_LABEL), int(IDC_HORZ), int(IDC_VERT), PermissionId(PermOrientation),
+                   int(IDC_SHAPE_LABEL), int(IDC_SPHERE), int(IDC_CYLINDER), PermissionId(PermShape), int(IDC_RI_LABEL),
+                   int(IDC_LINK_R_LABEL), int(IDC_LINK_R), int(IDC_LENGTH_LABEL), PermissionId(PermLength)})
         GetDlgItem(id)->setVisible(shown);
     m_resistivityEdit.Show(IDC_RI, shown);
     m_edits.Show(IDC_LENGTH, shown);
@@ -492,9 +496,9 @@ void CNetworkNeuronProps::OnSourceChanged(int index)
     if (index == m_nNeuron || index < 0 || index >= Network().NeuronCount())
         return;
     if (Neuron().IsDifferent(*m_RevertCopy)) {
-        const int answer = AfxMessageBox(
-            QStringLiteral("Changes that you have made will be lost unless you apply them. Apply now?"),
-            MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            AfxMessageBox(QStringLiteral("Changes that you have made will be lost unless you apply them. Apply now?"),
+                          MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES) {
             OnRevert();
         } else if (!OnApply()) {

@@ -2,6 +2,7 @@
 // channels, the channel set's changes, channel files and the clipboard, and the child
 // windows (the channel editor, the calcium and sodium windows, the tonic input window).
 #include "controls/ColorListBox.h"
+#include "controls/FileHelpers.h"
 #include "graphs/AdvHHIntraNa.h"
 #include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
@@ -10,7 +11,6 @@
 #include "models/network/dialogs/NetworkEditorHost.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "platform/Controls.h"
-#include "controls/FileHelpers.h"
 
 #include <QAbstractButton>
 #include <QSignalBlocker>
@@ -214,8 +214,7 @@ void CNetworkNeuronProps::OnBlock()
         SetChecked(this, IDC_BLOCK, false);
         return;
     }
-    Neuron().m_channels[size_t(row)]->m_bBlocked =
-        GetDlgItemAs<QAbstractButton>(this, IDC_BLOCK)->isChecked() ? 1 : 0;
+    Neuron().m_channels[size_t(row)]->m_bBlocked = GetDlgItemAs<QAbstractButton>(this, IDC_BLOCK)->isChecked() ? 1 : 0;
     FillChannelList();
     SelectChannelRow(row);
     if (m_pChanProps)

@@ -123,4 +123,3 @@ void CopyPermitted(const CNetworkNeuron& s, CNetworkNeuron& t, const NeuronPermi
     if (permitted[PermNaControl])
         CopySodium(s, t);
 }
-

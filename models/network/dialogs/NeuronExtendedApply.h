@@ -56,4 +56,3 @@ double LinkResistanceMOhm(const CNetworkNeuron& neuron, double resistivity);
 
 // Copies the permitted properties of source into target; the rest of target stays.
 void CopyPermitted(const CNetworkNeuron& source, CNetworkNeuron& target, const NeuronPermissions& permitted);
-

@@ -160,8 +160,8 @@ QWidget* CNetworkNeuronProps::BuildSpikeBox()
 {
     auto* box = new QGroupBox(QStringLiteral("Integrate-and-Fire"), this);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(
-        NewControl<QCheckBox>(box, IDC_INTEGRATE_AND_FIRE, QStringLiteral("Use integrate-and-fire spikes")), 0, 0, 1, 2);
+    grid->addWidget(NewControl<QCheckBox>(box, IDC_INTEGRATE_AND_FIRE, QStringLiteral("Use integrate-and-fire spikes")),
+                    0, 0, 1, 2);
     grid->addWidget(NewPermission(box, PermIntegrateAndFire), 0, 2);
     const std::tuple<const char*, int, NeuronPermission> rows[] = {
         {"Initial threshold (mV)", IDC_THRESHOLD, PermThreshold},
@@ -197,22 +197,22 @@ QWidget* CNetworkNeuronProps::BuildChannelBox()
     m_pChannels->setMinimumSize(230, 120);
     grid->addWidget(m_pChannels, 0, 0, 1, 3);
     const std::pair<int, const char*> buttons[] = {
-        {IDC_ADD_CHANNEL, "Add"},   {IDC_DELETE_CHANNEL, "Del"}, {IDC_DELETE_ALL_CHANNELS, "Del all"},
-        {IDC_LOAD_CHANNEL, "Load"}, {IDC_SAVE_CHANNEL, "Save"},  {IDC_COPY_CHANNEL, "Copy"},
+        {IDC_ADD_CHANNEL, "Add"},    {IDC_DELETE_CHANNEL, "Del"}, {IDC_DELETE_ALL_CHANNELS, "Del all"},
+        {IDC_LOAD_CHANNEL, "Load"},  {IDC_SAVE_CHANNEL, "Save"},  {IDC_COPY_CHANNEL, "Copy"},
         {IDC_PASTE_CHANNEL, "Paste"}};
     int place = 0;
     for (const auto& [id, text] : buttons) {
         grid->addWidget(NewControl<QPushButton>(box, id, QString::fromUtf8(text)), 1 + place / 3, place % 3);
         ++place;
     }
-    grid->addWidget(NewControl<QCheckBox>(box, IDC_BLOCK, QStringLiteral("Block")), 3, 1, 1, 2);
+    grid->addWidget(NewControl<QCheckBox>(box, IDC_BLOCK, QStringLiteral("Block")), 3, 1, 1, 2, Qt::AlignLeft);
     const std::tuple<int, const char*, NeuronPermission> children[] = {
         {IDC_CHANNEL_PROPS, "Channel properties", PermChannels},
         {IDC_CA_CONTROL, "[Ca] control", PermCaControl},
         {IDC_NA_CONTROL, "[Na] control", PermNaControl}};
     int row = 4;
     for (const auto& [id, text, p] : children) {
-        grid->addWidget(NewControl<QCheckBox>(box, id, QString::fromUtf8(text)), row, 0, 1, 2);
+        grid->addWidget(NewControl<QCheckBox>(box, id, QString::fromUtf8(text)), row, 0, 1, 2, Qt::AlignLeft);
         grid->addWidget(NewPermission(box, p), row++, 2, Qt::AlignLeft);
     }
     grid->addWidget(NewControl<QLabel>(box, IDC_NEEDS_ACTIVATION, QStringLiteral("* needs activation")), row, 0, 1, 3);

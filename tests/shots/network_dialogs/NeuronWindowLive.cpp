@@ -7,6 +7,7 @@
 #include "graphs/VoltDepChanProps.h"
 #include "platform/ScreenFit.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -35,9 +36,12 @@ void ClickAt(QPoint global)
              QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// A check box on its box, other controls in their middle.
 void ClickOn(QWidget* widget)
 {
-    ClickAt(widget->mapToGlobal(widget->rect().center()));
+    const QRect r = widget->rect();
+    const bool box = qobject_cast<QCheckBox*>(widget) != nullptr;
+    ClickAt(widget->mapToGlobal(box ? QPoint(8, r.center().y()) : r.center()));
 }
 
 void Key(const char* key)
@@ -100,8 +104,10 @@ TEST_F(NeuronWindowLive, PropertiesAndChannels)
     ASSERT_NE(dlg->ChannelEditor(), nullptr);
     Wait(300);
     Shoot(*dlg->ChannelEditor(), "network-neuron-channel-editor.png");
-    ClickOn(Item(ND::IDC_CHANNEL_PROPS));
+    // Its "Close" clears the box.
+    ClickOn(dlg->ChannelEditor()->GetDlgItem(IDOK));
     EXPECT_EQ(dlg->ChannelEditor(), nullptr);
+    EXPECT_FALSE(Button(ND::IDC_CHANNEL_PROPS)->isChecked());
 
     // Escape cancels: the neuron as it was opened.
     ClickOn(Item(ND::IDC_EXTENDED_LIST));
