@@ -92,6 +92,39 @@ TEST_F(NeuronDlgRunTest, AnEditDuringAPauseActsOnTheNextStep)
     }
 }
 
+// "Revert" during a pause takes back the properties and keeps the run's state (the
+// potential, the gates): the run goes on as if nothing had been typed.
+TEST_F(NeuronDlgRunTest, RevertDuringAPauseLeavesTheRunAsItWas)
+{
+    const auto make = [](CNetworkData& net) {
+        net.CreateDefaultNetwork();
+        net.Neuron(1)->AddFastNaChannel();
+        net.m_cxList.At(0)->m_dDelay = kPauseDelay;
+        ASSERT_TRUE(net.PrepareRun(false));
+    };
+    NeuronEditor editor;
+    make(editor.network);
+    const int pause = RunToPause(editor.network);
+    RunState = RUN_PAUSED;
+    {
+        CNetworkNeuronProps dlg(editor, 1);
+        dlg.InitDialog();
+        ShowActive(&dlg);
+        TypeAndLeave(GetDlgItemAs<QLineEdit>(&dlg, CNetworkNeuronProps::IDC_DIAMETER), QStringLiteral("20"));
+        TypeAndLeave(GetDlgItemAs<QLineEdit>(&dlg, CNetworkNeuronProps::IDC_LEAK_G), QStringLiteral("0.5"));
+        dlg.ClickButton(CNetworkNeuronProps::IDC_REVERT);
+    }
+    RunState = RUN_NONE;
+    EXPECT_EQ(editor.network.Neuron(1)->m_dDiameter, 50);
+    const std::vector<double> reverted = PostNeuronPotentials(editor.network, kStepsAfterPause);
+
+    CNetworkData unedited;
+    make(unedited);
+    for (int i = 0; i < pause; ++i)
+        ASSERT_TRUE(unedited.Step());
+    EXPECT_LT(LargestDifference(reverted, PostNeuronPotentials(unedited, kStepsAfterPause)), 1e-9);
+}
+
 // Linked compartments: an edit of a neuron's size during a run gives the link the
 // conductance a new run would give it.
 TEST_F(NeuronDlgRunTest, ALinkTakesTheNewSizeOfItsCompartmentDuringARun)

@@ -452,14 +452,19 @@ void CNetworkNeuronProps::OnRevert()
     const bool neuron = n.IsDifferent(*m_RevertCopy);
     if (neuron) {
         // The whole neuron as it was, its place and description too; a paused run keeps
-        // the neuron's potential.
-        const double v = n.m_dV;
+        // the neuron's state.
+        const bool running = RunState == RUN_RUNNING || RunState == RUN_PAUSED;
+        NeuronRunState state;
+        if (running) {
+            m_host.NeuronsEdited(); // the run's working state back into the neurons first
+            state.Take(n);
+        }
         n.CopyFrom(*m_RevertCopy);
         n.name = m_RevertCopy->name;
         n.x = m_RevertCopy->x;
         n.y = m_RevertCopy->y;
-        if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
-            n.m_dV = v;
+        if (running)
+            state.PutBack(n);
         m_host.CircuitChanged();
         CloseChannelEditor();
         LoadNeuron();

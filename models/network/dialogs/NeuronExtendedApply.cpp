@@ -1,5 +1,6 @@
 #include "models/network/dialogs/NeuronExtendedApply.h"
 
+#include "membrane/ChanGate.h"
 #include "models/network/core/NetworkNeuron.h"
 
 #include <algorithm>
@@ -122,4 +123,25 @@ void CopyPermitted(const CNetworkNeuron& s, CNetworkNeuron& t, const NeuronPermi
         CopyCalcium(s, t);
     if (permitted[PermNaControl])
         CopySodium(s, t);
+}
+
+void NeuronRunState::Take(const CNetworkNeuron& n)
+{
+    v = n.m_dV;
+    gates.clear();
+    for (const auto& channel : n.m_channels) {
+        gates.emplace_back();
+        for (const auto& gate : channel->m_gates)
+            gates.back().push_back(gate->m_dValue);
+    }
+}
+
+void NeuronRunState::PutBack(CNetworkNeuron& n) const
+{
+    n.m_dV = v;
+    for (size_t i = 0; i < n.m_channels.size() && i < gates.size(); ++i) {
+        auto& channelGates = n.m_channels[i]->m_gates;
+        for (size_t k = 0; k < channelGates.size() && k < gates[i].size(); ++k)
+            channelGates[k]->m_dValue = gates[i][k];
+    }
 }

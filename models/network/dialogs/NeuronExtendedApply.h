@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 class CNetworkNeuron;
 
@@ -56,3 +57,12 @@ double LinkResistanceMOhm(const CNetworkNeuron& neuron, double resistivity);
 
 // Copies the permitted properties of source into target; the rest of target stays.
 void CopyPermitted(const CNetworkNeuron& source, CNetworkNeuron& target, const NeuronPermissions& permitted);
+
+// What a revert of a neuron's properties keeps of a paused run: the potential and the
+// gates' state (of the channels and gates still there, by place).
+struct NeuronRunState {
+    double v = 0;
+    std::vector<std::vector<double>> gates;
+    void Take(const CNetworkNeuron& n);
+    void PutBack(CNetworkNeuron& n) const;
+};
