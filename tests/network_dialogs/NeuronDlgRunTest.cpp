@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 using namespace dlgtest;
@@ -32,6 +34,31 @@ double LargestDifference(const std::vector<double>& a, const std::vector<double>
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
         most = std::max(most, std::abs(a[i] - b[i]));
     return most;
+}
+
+// The window on the post-synaptic neuron of a paused run: each edit typed in turn, then
+// the button clicked (none for 0).
+void TypeDuringPause(CNetworkEditorHost& editor, std::initializer_list<std::pair<int, const char*>> typed,
+                     int click = 0)
+{
+    RunState = RUN_PAUSED;
+    CNetworkNeuronProps dlg(editor, 1);
+    dlg.InitDialog();
+    ShowActive(&dlg);
+    for (const auto& [edit, text] : typed)
+        TypeAndLeave(GetDlgItemAs<QLineEdit>(&dlg, edit), QString::fromUtf8(text));
+    if (click)
+        dlg.ClickButton(click);
+    RunState = RUN_NONE;
+}
+
+// The post-synaptic potentials of the steps after the pause, for a run that has not yet
+// made its first steps.
+std::vector<double> PotentialsAfterPause(CNetworkData& net, int pause)
+{
+    for (int i = 0; i < pause; ++i)
+        EXPECT_TRUE(net.Step());
+    return PostNeuronPotentials(net, kStepsAfterPause);
 }
 
 class NeuronDlgRunTest : public basetest::BaseTest {};
@@ -63,13 +90,7 @@ TEST_F(NeuronDlgRunTest, AnEditDuringAPauseActsOnTheNextStep)
         NeuronEditor editor;
         MakePair(editor.network);
         const int pause = RunToPause(editor.network);
-        RunState = RUN_PAUSED;
-        {
-            CNetworkNeuronProps dlg(editor, 1);
-            dlg.InitDialog();
-            ShowActive(&dlg);
-            TypeAndLeave(GetDlgItemAs<QLineEdit>(&dlg, c.edit), QString::fromUtf8(c.typed));
-        }
+        TypeDuringPause(editor, {{c.edit, c.typed}});
         ASSERT_GT(editor.neuronEdits, 0);
         const std::vector<double> edited = PostNeuronPotentials(editor.network, kStepsAfterPause);
 
@@ -77,18 +98,13 @@ TEST_F(NeuronDlgRunTest, AnEditDuringAPauseActsOnTheNextStep)
         MakePair(fromStart);
         c.set(*fromStart.Neuron(1));
         ASSERT_TRUE(fromStart.PrepareRun(false));
-        for (int i = 0; i < pause; ++i)
-            ASSERT_TRUE(fromStart.Step());
-        EXPECT_LT(LargestDifference(edited, PostNeuronPotentials(fromStart, kStepsAfterPause)), 1e-9);
+        EXPECT_LT(LargestDifference(edited, PotentialsAfterPause(fromStart, pause)), 1e-9);
 
-        RunState = RUN_NONE;
         if (!c.changesPotentials)
             continue;
         CNetworkData unedited;
         MakePair(unedited);
-        for (int i = 0; i < pause; ++i)
-            ASSERT_TRUE(unedited.Step());
-        EXPECT_GT(LargestDifference(edited, PostNeuronPotentials(unedited, kStepsAfterPause)), 1e-3);
+        EXPECT_GT(LargestDifference(edited, PotentialsAfterPause(unedited, pause)), 1e-3);
     }
 }
 
@@ -96,33 +112,17 @@ TEST_F(NeuronDlgRunTest, AnEditDuringAPauseActsOnTheNextStep)
 // potential, the gates): the run goes on as if nothing had been typed.
 TEST_F(NeuronDlgRunTest, RevertDuringAPauseLeavesTheRunAsItWas)
 {
-    const auto make = [](CNetworkData& net) {
-        net.CreateDefaultNetwork();
-        net.Neuron(1)->AddFastNaChannel();
-        net.m_cxList.At(0)->m_dDelay = kPauseDelay;
-        ASSERT_TRUE(net.PrepareRun(false));
-    };
     NeuronEditor editor;
-    make(editor.network);
+    MakePair(editor.network, true);
     const int pause = RunToPause(editor.network);
-    RunState = RUN_PAUSED;
-    {
-        CNetworkNeuronProps dlg(editor, 1);
-        dlg.InitDialog();
-        ShowActive(&dlg);
-        TypeAndLeave(GetDlgItemAs<QLineEdit>(&dlg, CNetworkNeuronProps::IDC_DIAMETER), QStringLiteral("20"));
-        TypeAndLeave(GetDlgItemAs<QLineEdit>(&dlg, CNetworkNeuronProps::IDC_LEAK_G), QStringLiteral("0.5"));
-        dlg.ClickButton(CNetworkNeuronProps::IDC_REVERT);
-    }
-    RunState = RUN_NONE;
+    TypeDuringPause(editor, {{CNetworkNeuronProps::IDC_DIAMETER, "20"}, {CNetworkNeuronProps::IDC_LEAK_G, "0.5"}},
+                    CNetworkNeuronProps::IDC_REVERT);
     EXPECT_EQ(editor.network.Neuron(1)->m_dDiameter, 50);
     const std::vector<double> reverted = PostNeuronPotentials(editor.network, kStepsAfterPause);
 
     CNetworkData unedited;
-    make(unedited);
-    for (int i = 0; i < pause; ++i)
-        ASSERT_TRUE(unedited.Step());
-    EXPECT_LT(LargestDifference(reverted, PostNeuronPotentials(unedited, kStepsAfterPause)), 1e-9);
+    MakePair(unedited, true);
+    EXPECT_LT(LargestDifference(reverted, PotentialsAfterPause(unedited, pause)), 1e-9);
 }
 
 // Linked compartments: an edit of a neuron's size during a run gives the link the

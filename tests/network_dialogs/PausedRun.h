@@ -11,10 +11,13 @@ namespace dlgtest {
 inline constexpr double kPauseDelay = 2.0; // ms: the spike is still in transit at the pause
 inline constexpr int kStepsAfterPause = 600;
 
-// The default pair, with the connexion's delay, prepared for a run.
-inline void MakePair(CNetworkData& net)
+// The default pair, with the connexion's delay (and, when asked, a fast Na channel in the
+// post-synaptic neuron), prepared for a run.
+inline void MakePair(CNetworkData& net, bool postChannel = false)
 {
     net.CreateDefaultNetwork();
+    if (postChannel)
+        net.Neuron(1)->AddFastNaChannel();
     net.m_cxList.At(0)->m_dDelay = kPauseDelay;
     ASSERT_TRUE(net.PrepareRun(false));
 }
