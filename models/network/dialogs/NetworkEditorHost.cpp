@@ -1,5 +1,6 @@
 #include "models/network/dialogs/NetworkEditorHost.h"
 
+#include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 
 CNetworkEditorHost::~CNetworkEditorHost() = default;
@@ -10,3 +11,28 @@ SynapseTypeTables& CNetworkEditorHost::SynapseTypes()
 }
 
 void CNetworkEditorHost::TypesEdited(int, int) {}
+
+namespace {
+void RunIfAutoRun(CNetworkData& network)
+{
+    if (network.m_pDoc)
+        network.m_pDoc->Run().RunIfAutoRun();
+}
+} // namespace
+
+void CNetworkEditorHost::NeuronsEdited()
+{
+    Network().NeuronsEdited();
+    RunIfAutoRun(Network());
+}
+
+void CNetworkEditorHost::DrugsEdited(bool)
+{
+    Network().DrugsEdited();
+    RunIfAutoRun(Network());
+}
+
+CNetworkDrugTimeStrength* CNetworkEditorHost::TimedDrugWindow()
+{
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 class CNetworkData;
+class CNetworkDrugTimeStrength;
 class QWidget;
 class SynapseTypeTables;
 
@@ -24,4 +25,13 @@ public:
     // table) of the table `kind` (SynapseTypeTables::Kind): a running or paused network takes the type's new values at
     // its next step, and the automatic re-run starts a run when it applies.
     virtual void TypesEdited(int kind, int letter);
+    // After an edit of neurons' properties or inputs: a running or paused network takes
+    // them at its next step, and the automatic re-run starts a run when it applies.
+    virtual void NeuronsEdited();
+    // After an edit of the drugs' strengths or timed application (captions: of an "Auto"
+    // switch, which the experimental control pane shows on its drug buttons): a running
+    // network takes them at its next step, and the automatic re-run follows.
+    virtual void DrugsEdited(bool captions);
+    // The timed-application window when it is open (the view keeps it), else null.
+    virtual CNetworkDrugTimeStrength* TimedDrugWindow();
 };
