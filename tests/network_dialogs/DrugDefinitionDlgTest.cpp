@@ -5,6 +5,7 @@
 #include "DrugDlgFixture.h"
 
 #include "controls/AlphaEditWithSpin.h"
+#include "modelbase/AppState.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 
 #include <QAbstractButton>
@@ -193,6 +194,7 @@ TEST_F(DrugDefinitionDlgTest, ARunningNetworkTakesTheNewDefinitionsAtOnce)
     net.m_drugs[5].applied = 1;
     net.m_drugs[0].applied = 1; // α BT blocks spiking type a
     ASSERT_TRUE(net.PrepareRun(false));
+    RunState = RUN_PAUSED;
     RunFor(net, 5);
     EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 2.0);
     EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 0.0);

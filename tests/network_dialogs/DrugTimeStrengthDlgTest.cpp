@@ -3,6 +3,8 @@
 // running network takes at its next step.
 #include "DrugDlgFixture.h"
 
+#include "modelbase/AppState.h"
+
 #include <QAbstractButton>
 
 using namespace dlgtest;
@@ -155,6 +157,7 @@ TEST_F(DrugTimeStrengthDlgTest, ARunningNetworkTakesNewTimesAtTheNextStep)
     CNetworkData& net = editor.network;
     net.CreateDefaultNetwork();
     ASSERT_TRUE(net.PrepareRun(false));
+    RunState = RUN_PAUSED;
     RunFor(net, 20);
     EXPECT_EQ(net.m_drugs[0].applied, 0);
     // On at 0 ms for 10 ms, long past; repeated after gaps of 10 ms its second period
@@ -171,6 +174,11 @@ TEST_F(DrugTimeStrengthDlgTest, ARunningNetworkTakesNewTimesAtTheNextStep)
     Click(Timed::IDC_AUTO + 0);
     RunFor(net, 20);
     EXPECT_EQ(net.m_drugs[0].applied, 0) << "not timed any more";
+    // After the run, an edit leaves the recorded run as it was.
+    RunState = RUN_STOPPED;
+    net.m_drugs[0].applied = 1;
+    Click(Timed::IDC_AUTO + 0);
+    EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 1.0);
 }
 
 // A modulator's strength edited while it is applied: its type carries the new amount,
@@ -186,6 +194,7 @@ TEST_F(DrugTimeStrengthDlgTest, AnAppliedModulatorsTypeFollowsItsStrength)
     drug.applied = 1;
     dlg->RefreshEffects();
     ASSERT_TRUE(net.PrepareRun(false));
+    RunState = RUN_PAUSED;
     EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 3.0);
     Enter(Timed::IDC_STRENGTH + 6, QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 1.0);

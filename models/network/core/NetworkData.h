@@ -315,6 +315,9 @@ private:
     std::int32_t m_nNextDrugSwitch = INT32_MIN;
     // The step numbers of the timed switching from the times, for a run at step now.
     void RetimeDrugs(std::int32_t now);
+    // A run is going on or paused: a drug edit must reach its next step (and nothing else:
+    // an ended run's monitor trace stays as recorded).
+    bool DrugRunInProgress() const;
     std::int32_t m_bSwitchedOn[kDrugs] = {};
     // What each applied modulating slot has added to its type's baseline.
     double m_dModulatorAmount[kDrugs] = {};

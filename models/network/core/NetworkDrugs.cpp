@@ -3,6 +3,8 @@
 #include "models/network/core/NetworkData.h"
 
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 
 #include <QStringList>
 
@@ -217,9 +219,14 @@ std::array<NetworkDrugDefinition, CNetworkData::kDrugs> CNetworkData::DrugDefini
     return definitions;
 }
 
+bool CNetworkData::DrugRunInProgress() const
+{
+    return m_env.types && (RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+}
+
 void CNetworkData::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited)
 {
-    const bool running = m_env.types != nullptr;
+    const bool running = DrugRunInProgress();
     bool reapply[kDrugs] = {};
     bool leaving = false;
     for (int i = 0; i < kDrugs; ++i) {
@@ -255,14 +262,16 @@ void CNetworkData::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& 
     BuildActivatorNames();
     if (running)
         ResolveDrugBlockLists();
-    if (m_pDoc)
+    if (m_pDoc) {
+        m_pDoc->SetModifiedFlag(true);
         m_pDoc->UpdateAllViews(HINT_NETWORK_DRUGS);
+    }
 }
 
 void CNetworkData::DrugsEdited()
 {
-    if (!m_env.types)
-        return; // no run prepared: the preparation takes everything as it is
+    if (!DrugRunInProgress())
+        return; // the next run's preparation takes everything as it is
     for (int i = 0; i < kDrugs; ++i) {
         const NetworkDrug& d = m_drugs[i];
         if (!d.applied || d.name.isEmpty() || d.action != NetworkDrug::kModulate)

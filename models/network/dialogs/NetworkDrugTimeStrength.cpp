@@ -1,6 +1,7 @@
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 
 #include "controls/ControlMessages.h"
+#include "controls/DialogLayout.h"
 #include "controls/NumericEditWithSpin.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
@@ -68,10 +69,10 @@ void CNetworkDrugTimeStrength::Build()
         auto* name = NewControl<QLabel>(this, IDC_NAME + r);
         name->setMinimumWidth(DluToPixelsX(20));
         grid->addWidget(name, row, 1);
-        grid->addWidget(NewControl<QCheckBox>(this, IDC_AUTO + r), row, 2);
+        grid->addWidget(NewControl<QCheckBox>(this, IDC_AUTO + r), row, 2, Qt::AlignHCenter);
         grid->addWidget(m_pOn[r] = NewEdit(this, IDC_ON + r, IDC_ON_SPIN + r), row, 3);
         grid->addWidget(m_pDuration[r] = NewEdit(this, IDC_DURATION + r, IDC_DURATION_SPIN + r), row, 4);
-        grid->addWidget(NewControl<QCheckBox>(this, IDC_REPEAT + r), row, 5);
+        grid->addWidget(NewControl<QCheckBox>(this, IDC_REPEAT + r), row, 5, Qt::AlignHCenter);
         grid->addWidget(m_pGap[r] = NewEdit(this, IDC_GAP + r, IDC_GAP_SPIN + r), row, 6);
         if (r < kSlots)
             grid->addWidget(m_pStrength[r] = NewEdit(this, IDC_STRENGTH + r, IDC_STRENGTH_SPIN + r), row, 7);
@@ -82,13 +83,9 @@ void CNetworkDrugTimeStrength::Build()
         AddCommand(UINT(IDC_REPEAT + r), [this] { OnSwitch(false); });
     }
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const std::pair<int, const char*> commands[] = {
-        {IDOK, "OK"}, {IDCANCEL, "Cancel"}, {IDC_APPLY, "Apply"}, {IDC_REVERT, "Revert"}};
-    for (const auto& [id, text] : commands)
-        buttons->addWidget(NewControl<QPushButton>(this, id, QString::fromUtf8(text)));
-    GetDlgItemAs<QPushButton>(this, IDOK)->setDefault(true);
+    QHBoxLayout* buttons = CreateOkCancelRow(this);
+    buttons->addWidget(NewControl<QPushButton>(this, IDC_APPLY, QStringLiteral("Apply")));
+    buttons->addWidget(NewControl<QPushButton>(this, IDC_REVERT, QStringLiteral("Revert")));
     root->addLayout(buttons);
     AddCommand(IDC_APPLY, [this] { OnApply(); });
     AddCommand(IDC_REVERT, [this] { OnRevert(); });

@@ -2,6 +2,7 @@
 
 #include "controls/AlphaEditWithSpin.h"
 #include "controls/ControlMessages.h"
+#include "controls/DialogLayout.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -81,20 +81,14 @@ void CNetworkDrugs::Build()
         auto* type = new CAlphaEditWithSpin(this);
         type->Subclass(IDC_TYPE + i, IDC_TYPE_SPIN + i, this);
         type->SetRange(u'a', u'z');
-        type->setMaximumWidth(DluToPixelsX(10));
+        type->setFixedWidth(DluToPixelsX(20));
         grid->addWidget(type, row, 9);
         for (int a = 0; a < 3; ++a)
             AddCommand(UINT(IDC_ACTION + 4 * i + a), [this] { RefreshRows(); });
     }
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = NewControl<QPushButton>(this, IDOK, QStringLiteral("OK"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(NewControl<QPushButton>(this, IDCANCEL, QStringLiteral("Cancel")));
-    root->addLayout(buttons);
+    root->addLayout(CreateOkCancelRow(this));
 }
 
 bool CNetworkDrugs::OnInitDialog()

@@ -1,6 +1,7 @@
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 
 #include "controls/ControlMessages.h"
+#include "controls/DialogLayout.h"
 #include "controls/EditID.h"
 #include "controls/EditListCtrl.h"
 #include "controls/IDLists.h"
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ void CNetworkNeuronRandomPropsDlg::Build()
     m_pSource = new CEditID(this);
     m_pSource->Attach(IDC_SOURCE, IDC_SOURCE_SPIN, this, 0, 0, 0);
     m_pSource->m_nMaxID = std::max(0, m_network.NeuronCount() - 1);
-    m_pSource->setMaximumWidth(DluToPixelsX(10));
+    m_pSource->setFixedWidth(DluToPixelsX(24));
     source->addWidget(m_pSource);
     source->addWidget(NewControl<QLabel>(this, IDC_COUNT));
     source->addStretch();
@@ -101,13 +101,7 @@ void CNetworkNeuronRandomPropsDlg::Build()
     checks->addWidget(NewControl<QCheckBox>(onOk, IDC_SET_USE, QStringLiteral("Set Use random parameters ")));
     root->addWidget(onOk);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = NewControl<QPushButton>(this, IDOK, QStringLiteral("OK"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(NewControl<QPushButton>(this, IDCANCEL, QStringLiteral("Cancel")));
-    root->addLayout(buttons);
+    root->addLayout(CreateOkCancelRow(this));
 }
 
 bool CNetworkNeuronRandomPropsDlg::OnInitDialog()

@@ -76,17 +76,16 @@ void CNetworkTonicInputSub::Build()
     top->addWidget(Label(this, "Target neuron"), row, 0);
     auto* target = NewControl<QLineEdit>(this, IDC_TARGET);
     target->setReadOnly(true);
-    target->setMaximumWidth(DluToPixelsX(10));
+    target->setFixedWidth(DluToPixelsX(20));
     top->addWidget(target, row, 1);
     top->addWidget(Label(this, "(adjust through Source:\nNeuron Properties dialog)"), row++, 2, 1, 2);
     top->addWidget(Label(this, "Membrane noise (+/- mV)"), row, 0, 1, 2);
     top->addWidget(m_pEdits[0] = NewEdit(this, IDC_NOISE), row++, 2);
     top->addWidget(Label(this, "Constant current stimulus (nA)"), row, 0, 1, 2);
     top->addWidget(m_pEdits[1] = NewEdit(this, IDC_CURRENT), row++, 2);
-    top->addWidget(NewControl<QCheckBox>(this, IDC_OU_CURRENT,
-                                         QStringLiteral("Current with Ornstein-Uhlenbeck "
-                                                        "variation")),
-                   row++, 0, 1, 4);
+    top->addWidget(
+        NewControl<QCheckBox>(this, IDC_OU_CURRENT, QStringLiteral("Current with Ornstein-Uhlenbeck variation")), row++,
+        0, 1, 4, Qt::AlignLeft);
     top->addWidget(Label(this, "S.D."), row, 0);
     top->addWidget(m_pEdits[2] = NewEdit(this, IDC_CURRENT_SD), row, 1);
     top->addWidget(Label(this, "Time const (ms)"), row, 2);
@@ -95,7 +94,8 @@ void CNetworkTonicInputSub::Build()
     auto* conductances = new QGroupBox(QStringLiteral("Conductance with Ornstein-Uhlenbeck variation"), this);
     auto* cg = new QGridLayout(conductances);
     for (int g = 0; g < 2; ++g)
-        cg->addWidget(NewControl<QCheckBox>(conductances, IDC_ACTIVATE1 + g, FormatC("Activate %d", g + 1)), 0, 1 + g);
+        cg->addWidget(NewControl<QCheckBox>(conductances, IDC_ACTIVATE1 + g, FormatC("Activate %d", g + 1)), 0, 1 + g,
+                      Qt::AlignLeft);
     for (int k = 0; k < 4; ++k) {
         cg->addWidget(Label(conductances, kCondLabels[k]), 1 + k, 0);
         for (int g = 0; g < 2; ++g)
