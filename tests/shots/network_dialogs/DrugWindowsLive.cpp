@@ -24,20 +24,12 @@ protected:
     void Show(CDialog& dlg)
     {
         dlg.InitDialog();
-        dlg.show();
-        dlg.move(10, 10);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        dlg.activateWindow();
-        Wait(300);
+        ShowLive(dlg);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(screen.contains(dlg.frameGeometry())) << dlg.windowTitle().toStdString();
         EXPECT_FALSE(dlg.ScreenFit().IsScrolling()) << dlg.windowTitle().toStdString();
     }
-    void Shoot(CDialog& dlg, const char* name)
-    {
-        Wait(200);
-        EXPECT_TRUE(dlg.grab().save(ShotPath(name)));
-    }
+    void Shoot(CDialog& dlg, const char* name) { ShootLive(dlg, ShotPath(name)); }
     QWidget* Item(CDialog& dlg, int id) { return dlg.GetDlgItem(id); }
 
     dlgtest::FakeEditor editor;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -66,4 +67,20 @@ inline void PressKey(const char* key)
 inline void ClickCell(QAbstractItemView* view, const QModelIndex& index)
 {
     ClickAt(view->viewport()->mapToGlobal(view->visualRect(index).center()));
+}
+
+// Shows the window at the top left of the screen and lets it be drawn.
+inline void ShowLive(QWidget& window)
+{
+    window.show();
+    window.move(10, 10);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Wait(300);
+}
+
+// Saves a picture of the window, once it has finished drawing.
+inline void ShootLive(QWidget& window, const QString& path)
+{
+    Wait(200);
+    EXPECT_TRUE(window.grab().save(path));
 }

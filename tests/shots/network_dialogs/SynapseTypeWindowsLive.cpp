@@ -22,10 +22,7 @@ protected:
     {
         auto dlg = std::make_unique<Dlg>(editor);
         dlg->InitDialog();
-        dlg->show();
-        dlg->move(10, 10);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        Wait(300);
+        ShowLive(*dlg);
         return dlg;
     }
     void ShowGraph(CSynapseTypeDlg& dlg)
@@ -37,11 +34,7 @@ protected:
         EXPECT_TRUE(screen.contains(dlg.frameGeometry()));
         EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
     }
-    void Shoot(CSynapseTypeDlg& dlg, const char* name)
-    {
-        Wait(200);
-        EXPECT_TRUE(dlg.grab().save(ShotPath(name)));
-    }
+    void Shoot(CSynapseTypeDlg& dlg, const char* name) { ShootLive(dlg, ShotPath(name)); }
     QWidget* Item(CDialog& dlg, int id) { return dlg.GetDlgItem(id); }
 
     dlgtest::FakeEditor editor;
