@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The network's synapse-type windows driven with real mouse clicks and keys on an X server
-# of 1366 x 768 (a laptop's screen), and their pictures with the graphs shown:
+# The network's synapse-type, drug, tonic-input and randomisation windows driven with real
+# mouse clicks and keys on an X server of 1366 x 768 (a laptop's screen), and their pictures
+# (the synapse types with their graphs shown):
 #   network-dialog-shots.sh [OUT_FOLDER]     (default: shots/ in the worktree)
 # Builds the program in the test tree first (scripts/build.sh test made the tree).
 set -euo pipefail

@@ -258,7 +258,7 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
     EXPECT_EQ(n.m_drugs[3].action, NetworkDrug::kActivate);
     for (int i = 4; i < 10; ++i)
         EXPECT_TRUE(n.m_drugs[i].name.isEmpty()) << i;
-    EXPECT_EQ(n.m_strActivatedChannels, QStringLiteral(" ")); // drug 4's empty channel text and a space
+    EXPECT_EQ(n.m_strActivatorNames, QStringLiteral("ACh ")); // the one activating slot, and a space
     for (std::int32_t allowed : n.m_bPuzzle)
         EXPECT_EQ(allowed, 1);
     EXPECT_EQ(n.m_traceKinds[0].colour, 0x0000FFu);

@@ -56,8 +56,8 @@ TEST_F(NetworkPartsTest, ParametersAreEditedOnACopyAndTakenOnCommit)
     EXPECT_EQ(net.m_ttx.applied, 1);
     EXPECT_EQ(net.m_bRetainHebb, 1);
     EXPECT_EQ(net.m_dSettling, 20.0);
-    // The default ACh slot activates no channel; the new slot's channels follow.
-    EXPECT_EQ(net.m_strActivatedChannels, QStringLiteral(" Kv "));
+    // The activators' names: the default ACh slot, then the new one.
+    EXPECT_EQ(net.m_strActivatorNames, QStringLiteral("ACh opener "));
     EXPECT_TRUE(doc.modified);
     net.m_pDoc = nullptr;
 }

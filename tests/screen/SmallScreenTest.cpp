@@ -29,11 +29,15 @@
 #include "models/hh/HHDialogs.h"
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHTraceSetup.h"
+#include "models/network/dialogs/NetworkDrugTimeStrength.h"
+#include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
+#include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchDialogs.h"
 #include "models/wilcow/WilCowConfig.h"
@@ -210,6 +214,28 @@ TEST(SmallScreen, TheNetworkNeuronWindowFits)
     ShowAndCheck(dlg);
     EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
     CNetworkNeuronProps::s_bCompartmentOptions = 0;
+}
+
+// The network's drug, tonic-input and randomisation windows fit without scrolling.
+TEST(SmallScreen, TheNetworkDrugTonicAndRandomWindowsFit)
+{
+    ScriptedUi ui;
+    dlgtest::FakeEditor editor;
+    editor.network.CreateDefaultNetwork();
+    CNetworkNeuron& neuron = *editor.network.Neuron(0);
+    for (int i = 0; i < 6; ++i)
+        neuron.AddFastNaChannel();
+    const DialogMaker makers[] = {
+        Make<CNetworkDrugs>(editor),
+        Make<CNetworkDrugTimeStrength>(editor),
+        Make<CNetworkTonicInputSub>(editor, neuron),
+        Make<CNetworkNeuronRandomPropsDlg>(editor),
+    };
+    for (const DialogMaker& make : makers) {
+        std::unique_ptr<CDialog> dlg = make();
+        ShowAndCheck(*dlg);
+        EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
+    }
 }
 
 // The windows the issue named, opened from their views as a user opens them.

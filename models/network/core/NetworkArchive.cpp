@@ -217,7 +217,7 @@ void CNetworkData::Exchange(CArchive& ar, int version)
                 m_bCxVisible[2][t] = 0;
         }
     }
-    RebuildActivatedChannels();
+    BuildActivatorNames();
     ExchangeCircuit(ar, version);
 }
 

@@ -68,7 +68,7 @@ CNetworkData::~CNetworkData() = default;
 void CNetworkData::CommitParams(const NetworkParams& edited)
 {
     static_cast<NetworkParams&>(*this) = edited;
-    RebuildActivatedChannels();
+    BuildActivatorNames();
     if (m_pDoc)
         m_pDoc->SetModifiedFlag(true);
 }

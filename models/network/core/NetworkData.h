@@ -22,6 +22,7 @@
 #include "models/network/core/SynapseTables.h"
 #include "scope/ScrollingScopeData.h"
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -35,6 +36,8 @@ class CNetworkData;
 // cleared (a neuron they show is being deleted).
 constexpr int HINT_NETWORK_CIRCUIT = 14;
 constexpr int HINT_NETWORK_CLEAR_RESULTS = 24;
+// The drugs were defined anew.
+constexpr int HINT_NETWORK_DRUGS = 16;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -225,6 +228,16 @@ public:
     // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse
     // types and the tonic activations of the neurons.
     void ResolveDrugBlockLists();
+    // The ten slots' definitions as the drug dialog edits them, and their return on OK: a
+    // slot whose name is now empty is switched off, the activator names are rebuilt and
+    // the views told (HINT_NETWORK_DRUGS). During a run the next step works with them: an
+    // applied modulator whose type or action changed leaves its old type's baseline.
+    std::array<NetworkDrugDefinition, kDrugs> DrugDefinitions() const;
+    void DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited);
+    // The strengths or the timed application of the slots, TTX or Cd were edited: during
+    // a run the next step takes them (an applied modulator's type takes its new amount;
+    // a switch that the new times have passed is made at the next step).
+    void DrugsEdited();
     // The timed switching of the drug slots, TTX and Cd at the present step.
     void ApplyTimedDrugs();
     // Notes the first on or off step of any slot after step.
@@ -301,7 +314,14 @@ private:
     // after it: no slot switches at a step between the two.
     std::int32_t m_nDrugsSeenStep = INT32_MAX;
     std::int32_t m_nNextDrugSwitch = INT32_MIN;
+    // The step numbers of the timed switching from the times, for a run at step now.
+    void RetimeDrugs(std::int32_t now);
+    // A run is going on or paused: a drug edit must reach its next step (and nothing else:
+    // an ended run's monitor trace stays as recorded).
+    bool DrugRunInProgress() const;
     std::int32_t m_bSwitchedOn[kDrugs] = {};
+    // What each applied modulating slot has added to its type's baseline.
+    double m_dModulatorAmount[kDrugs] = {};
     std::int32_t m_bSwitchedOff[kDrugs] = {};
 };
 

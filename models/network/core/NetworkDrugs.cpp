@@ -3,6 +3,8 @@
 #include "models/network/core/NetworkData.h"
 
 #include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 
 #include <QStringList>
 
@@ -77,16 +79,18 @@ void CNetworkData::ResolveDrugBlockLists()
         if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
             continue;
         CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(drug.modulator)];
-        const double amount = std::max(drug.strength, 0.0);
-        // Switched on and off in one step: both take effect, the slot ends off.
+        // Switched on and off in one step: both take effect, the slot ends off. What is
+        // taken off is what was added, though the strength changed meanwhile.
         if (m_bSwitchedOn[i]) {
             drug.applied = 1;
-            type.m_dApplied += amount;
+            m_dModulatorAmount[i] = std::max(drug.strength, 0.0);
+            type.m_dApplied += m_dModulatorAmount[i];
             m_nNeuromodLive |= 1u << drug.modulator;
         }
         if (m_bSwitchedOff[i]) {
             if (type.m_dApplied > 0)
-                type.m_dApplied = std::max(type.m_dApplied - amount, 0.0);
+                type.m_dApplied = std::max(type.m_dApplied - m_dModulatorAmount[i], 0.0);
+            m_dModulatorAmount[i] = 0;
             drug.applied = 0;
         }
         if (m_bSwitchedOn[i] || m_bSwitchedOff[i])
@@ -203,6 +207,115 @@ void CNetworkData::ResolveDrugBlockLists()
     m_env.synapsesOff = m_cd.applied;
     if (m_nStepCount >= 0)
         m_monitorTrace.AddPoint(m_nStepCount);
+}
+
+std::array<NetworkDrugDefinition, CNetworkData::kDrugs> CNetworkData::DrugDefinitions() const
+{
+    std::array<NetworkDrugDefinition, kDrugs> definitions;
+    for (int i = 0; i < kDrugs; ++i) {
+        const NetworkDrug& d = m_drugs[i];
+        definitions[size_t(i)] = {d.name, d.channels, d.spiking, d.nonSpiking, d.electrical, d.action, d.modulator};
+    }
+    return definitions;
+}
+
+bool CNetworkData::DrugRunInProgress() const
+{
+    return m_env.types && (RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+}
+
+void CNetworkData::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited)
+{
+    const bool running = DrugRunInProgress();
+    bool reapply[kDrugs] = {};
+    bool leaving = false;
+    for (int i = 0; i < kDrugs; ++i) {
+        const NetworkDrug& d = m_drugs[i];
+        const NetworkDrugDefinition& e = edited[size_t(i)];
+        reapply[i] = d.applied && !e.name.isEmpty();
+        // A modulator applied under its old definition gives its amount back first.
+        if (running && d.applied && !d.name.isEmpty() && d.action == NetworkDrug::kModulate &&
+            (e.name.isEmpty() || e.action != d.action || e.modulator != d.modulator)) {
+            m_bSwitchedOff[i] = 1;
+            leaving = true;
+        }
+    }
+    if (leaving)
+        ResolveDrugBlockLists();
+    for (int i = 0; i < kDrugs; ++i) {
+        NetworkDrug& d = m_drugs[i];
+        const NetworkDrugDefinition& e = edited[size_t(i)];
+        d.name = e.name;
+        d.channels = e.channels;
+        d.spiking = e.spiking;
+        d.nonSpiking = e.nonSpiking;
+        d.electrical = e.electrical;
+        d.action = std::clamp(e.action, std::int32_t(NetworkDrug::kBlock), std::int32_t(NetworkDrug::kModulate));
+        d.modulator = std::clamp(e.modulator, 0, kCount - 1);
+        if (d.name.isEmpty())
+            d.applied = 0;
+        else if (reapply[i] && !d.applied && running && d.action == NetworkDrug::kModulate)
+            m_bSwitchedOn[i] = 1; // onto its new type's baseline
+        else if (reapply[i])
+            d.applied = 1;
+    }
+    BuildActivatorNames();
+    if (running)
+        ResolveDrugBlockLists();
+    if (m_pDoc) {
+        m_pDoc->SetModifiedFlag(true);
+        m_pDoc->UpdateAllViews(HINT_NETWORK_DRUGS);
+    }
+}
+
+void CNetworkData::DrugsEdited()
+{
+    if (!DrugRunInProgress())
+        return; // the next run's preparation takes everything as it is
+    for (int i = 0; i < kDrugs; ++i) {
+        const NetworkDrug& d = m_drugs[i];
+        if (!d.applied || d.name.isEmpty() || d.action != NetworkDrug::kModulate)
+            continue;
+        const double amount = std::max(d.strength, 0.0);
+        CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(d.modulator)];
+        type.m_dApplied = std::max(type.m_dApplied + amount - m_dModulatorAmount[i], 0.0);
+        m_dModulatorAmount[i] = amount;
+        type.UpdateMultiplier();
+        m_nNeuromodLive |= 1u << d.modulator;
+    }
+    RetimeDrugs(m_nStepCount);
+    ResolveDrugBlockLists();
+}
+
+void CNetworkData::RetimeDrugs(std::int32_t now)
+{
+    const double dt = m_dStep;
+    const auto retime = [&](const auto& agent, int slot) {
+        const std::int32_t duration = NetworkStepNumber(agent.duration, dt);
+        std::int32_t on = NetworkStepNumber(agent.onTime, dt);
+        std::int32_t off = on + duration;
+        const std::int32_t period = duration + NetworkStepNumber(agent.repeatGap, dt);
+        if (agent.timed && agent.repeat && period > 0 && off <= now) {
+            const std::int32_t periods = (now - off) / period + 1;
+            on += periods * period;
+            off += periods * period;
+        }
+        if (agent.timed && now >= 0) {
+            // A switch the run has already passed is made at the next step.
+            const bool inside = on <= now && now < off;
+            if (agent.applied && !inside)
+                off = now + 1;
+            else if (!agent.applied && inside)
+                on = now + 1;
+        }
+        m_nOnStep[slot] = on;
+        m_nOffStep[slot] = off;
+    };
+    for (int i = 0; i < kDrugs; ++i)
+        retime(m_drugs[i], i);
+    retime(m_ttx, kTtxSlot);
+    retime(m_cd, kCdSlot);
+    NoteNextDrugSwitch(now);
 }
 
 void CNetworkData::NoteNextDrugSwitch(std::int32_t step)

@@ -217,17 +217,23 @@ void CNetworkNeuron::PrepareSpontaneous(int i, double dt)
     CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
     const DualExponential d = MakeDualExponential(s.m_dDecayTau, s.m_dRiseFraction, dt);
     m_cond[i] = {s.m_bDoubleExp, 0, 0, 0, d.riseFactor, d.decayFactor, d.peakNorm};
+    StartSpontaneous(i);
+    m_dBaseStrength[i] = m_dStrength[i] = m_dArea * s.m_dMaxG;
+    m_dTonicSpiking[i] = m_dTonicNonSpiking[i] = 0;
+    m_dGraded[i] = 0;
+}
+
+void CNetworkNeuron::StartSpontaneous(int i)
+{
+    const CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
     const double t = m_dSpontInterval[i];
     m_dCountdown[i] = m_nSpontDist[i] ? 1.0 - t * std::log(UniformOpenZero()) : t;
-    m_dBaseStrength[i] = m_dStrength[i] = m_dArea * s.m_dMaxG;
     if (t > 0) {
         if (s.m_dFracCa > 0)
             m_bTrackCa = 1;
         if (s.m_dFracNa > 0)
             m_bTrackNa = 1;
     }
-    m_dTonicSpiking[i] = m_dTonicNonSpiking[i] = 0;
-    m_dGraded[i] = 0;
 }
 
 void CNetworkNeuron::MakeTypeRun()
@@ -318,8 +324,18 @@ void CNetworkNeuron::RefreshRun()
         return; // not prepared for a run
     CBaseNeuron::PrepareConstants();
     PrepareNetworkConstants();
-    for (int i = 0; i < kTypes; ++i)
+    for (int i = 0; i < kTypes; ++i) {
         RefreshSpikingType(i);
+        // A spontaneous input switched on during the run starts its countdown now; one
+        // switched off stops.
+        const std::uint32_t bit = 1u << i;
+        if (m_dSpontInterval[i] == 0) {
+            m_nSpontTypes &= ~bit;
+        } else if (!(m_nSpontTypes & bit)) {
+            StartSpontaneous(i);
+            m_nSpontTypes |= bit;
+        }
+    }
 }
 
 void CNetworkNeuron::RefreshSpikingType(int i)

@@ -329,6 +329,8 @@ private:
     void ReadSharedName(CArchive& ar);
     double Dt() const { return m_pEnv->dt; }
     void PrepareSpontaneous(int i, double dt);
+    // The countdown to type i's first spontaneous input, and the pools its current fills.
+    void StartSpontaneous(int i);
     void PrepareNetworkConstants();
     void SpontaneousInput(int i);
     // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at

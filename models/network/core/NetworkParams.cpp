@@ -75,13 +75,13 @@ NetworkParams::NetworkParams()
         m_drugs[i].electrical = QString::fromLatin1(electrical[i]);
     }
     m_drugs[3].action = NetworkDrug::kActivate;
-    RebuildActivatedChannels();
+    BuildActivatorNames();
 }
 
-void NetworkParams::RebuildActivatedChannels()
+void NetworkParams::BuildActivatorNames()
 {
-    m_strActivatedChannels.clear();
+    m_strActivatorNames.clear();
     for (const NetworkDrug& drug : m_drugs)
         if (!drug.name.isEmpty() && drug.action == NetworkDrug::kActivate)
-            m_strActivatedChannels += drug.channels + QLatin1Char(' ');
+            m_strActivatorNames += drug.name + QLatin1Char(' ');
 }

@@ -34,6 +34,14 @@ struct NetworkDrug {
     CNumericSpinProps strengthProps{0.1, 1.0, 0.0, "%lg"};
 };
 
+// What the drug dialog defines of a slot: its name, its targets and its action.
+struct NetworkDrugDefinition {
+    QString name;
+    QString channels, spiking, nonSpiking, electrical;
+    std::int32_t action = NetworkDrug::kBlock;
+    std::int32_t modulator = 0;
+};
+
 // TTX or Cd: applied now, and the timed application.
 struct NetworkAgent {
     std::int32_t applied = 0;
@@ -80,9 +88,9 @@ struct NetworkParams {
     NetworkDrug m_drugs[kDrugs];
     NetworkAgent m_ttx;
     NetworkAgent m_cd;
-    // The channel texts of the activating drugs, each followed by a space.
-    QString m_strActivatedChannels;
-    void RebuildActivatedChannels();
+    // The names of the activating drugs, each followed by a space.
+    QString m_strActivatorNames;
+    void BuildActivatorNames();
 
     // Randomisation.
     double m_dRandomUpper = 0.75;

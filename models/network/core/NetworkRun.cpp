@@ -164,15 +164,7 @@ bool CNetworkData::PrepareRun(bool openFiles)
     for (CNetworkElectricalSynapse& type : m_electricalTypes)
         type.PrepareEquation();
     ResolveDrugBlockLists();
-    const auto timing = [dt](const auto& agent, std::int32_t& on, std::int32_t& off) {
-        on = NetworkStepNumber(agent.onTime, dt);
-        off = on + NetworkStepNumber(agent.duration, dt);
-    };
-    for (int i = 0; i < kDrugs; ++i)
-        timing(m_drugs[i], m_nOnStep[i], m_nOffStep[i]);
-    timing(m_ttx, m_nOnStep[kTtxSlot], m_nOffStep[kTtxSlot]);
-    timing(m_cd, m_nOnStep[kCdSlot], m_nOffStep[kCdSlot]);
-    NoteNextDrugSwitch(m_nStepCount);
+    RetimeDrugs(m_nStepCount);
 
     m_bLearningSuspended = LearningSuspendedAt(0);
     for (int i = 0; i < m_cxList.GetSize(); ++i) {

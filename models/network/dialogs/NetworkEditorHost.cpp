@@ -2,6 +2,7 @@
 
 #include "controls/FileHelpers.h"
 #include "membrane/BaseNeuron.h"
+#include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 
 CNetworkEditorHost::~CNetworkEditorHost() = default;
@@ -13,9 +14,18 @@ SynapseTypeTables& CNetworkEditorHost::SynapseTypes()
 
 void CNetworkEditorHost::TypesEdited(int, int) {}
 
+namespace {
+void RunIfAutoRun(CNetworkData& network)
+{
+    if (network.m_pDoc)
+        network.m_pDoc->Run().RunIfAutoRun();
+}
+} // namespace
+
 void CNetworkEditorHost::NeuronsEdited()
 {
     Network().NeuronsEdited();
+    RunIfAutoRun(Network());
 }
 
 std::unique_ptr<CNetworkNeuron> CNetworkEditorHost::LoadNeuronFile()
@@ -28,4 +38,15 @@ std::unique_ptr<CNetworkNeuron> CNetworkEditorHost::LoadNeuronFile()
     if (!LoadNeuronFromFile(path, *neuron))
         return nullptr;
     return neuron;
+}
+
+void CNetworkEditorHost::DrugsEdited(bool)
+{
+    Network().DrugsEdited();
+    RunIfAutoRun(Network());
+}
+
+CNetworkDrugTimeStrength* CNetworkEditorHost::TimedDrugWindow()
+{
+    return nullptr;
 }

@@ -4,6 +4,7 @@
 
 class CNetworkData;
 class CNetworkNeuron;
+class CNetworkDrugTimeStrength;
 class QWidget;
 class SynapseTypeTables;
 
@@ -29,10 +30,16 @@ public:
     virtual void TypesEdited(int kind, int letter);
     // After every committed change of neuron properties: a running or paused network takes
     // them at its next step (by default the network's NeuronsEdited, which also gives the
-    // connexions ending on a resized neuron their new area); the editor adds the automatic
-    // re-run.
+    // connexions ending on a resized neuron their new area), and the automatic re-run
+    // starts a run when it applies.
     virtual void NeuronsEdited();
     // A neuron read from the neuron file the user picks ("Load Neuron"); null when the user
     // cancels or the file cannot be read (the reader has said why).
     virtual std::unique_ptr<CNetworkNeuron> LoadNeuronFile();
+    // After an edit of the drugs' strengths or timed application (captions: of an "Auto"
+    // switch, which the experimental control pane shows on its drug buttons): a running
+    // network takes them at its next step, and the automatic re-run follows.
+    virtual void DrugsEdited(bool captions);
+    // The timed-application window when it is open (the view keeps it), else null.
+    virtual CNetworkDrugTimeStrength* TimedDrugWindow();
 };

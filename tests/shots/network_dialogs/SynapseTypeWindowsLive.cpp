@@ -3,6 +3,7 @@
 // scripts/network-dialog-shots.sh, which starts the server at 1366 x 768. Not a test.
 #include "network_dialogs/SynapseDlgFixture.h"
 #include "shots/ShotsFolder.h"
+#include "shots/network_dialogs/LiveDriving.h"
 
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
@@ -10,52 +11,10 @@
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "platform/ScreenFit.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 namespace {
-
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void Xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
-    Wait(250);
-}
-
-void ClickAt(QPoint global)
-{
-    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-}
-
-void ClickOn(QWidget* widget)
-{
-    ClickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-void ClickRow(QListWidget* list, int row)
-{
-    QWidget* viewport = list->viewport();
-    ClickAt(viewport->mapToGlobal(list->visualItemRect(list->item(row)).center()));
-}
-
-// Clicks into the edit, selects what it shows, types text and leaves with Tab.
-void TypeInto(QWidget* edit, const QString& text)
-{
-    ClickOn(edit);
-    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-}
 
 class SynapseTypeWindowsLive : public basetest::BaseTest {
 protected:
@@ -63,10 +22,7 @@ protected:
     {
         auto dlg = std::make_unique<Dlg>(editor);
         dlg->InitDialog();
-        dlg->show();
-        dlg->move(10, 10);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        Wait(300);
+        ShowLive(*dlg);
         return dlg;
     }
     void ShowGraph(CSynapseTypeDlg& dlg)
@@ -78,11 +34,7 @@ protected:
         EXPECT_TRUE(screen.contains(dlg.frameGeometry()));
         EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
     }
-    void Shoot(CSynapseTypeDlg& dlg, const char* name)
-    {
-        Wait(200);
-        EXPECT_TRUE(dlg.grab().save(ShotPath(name)));
-    }
+    void Shoot(CSynapseTypeDlg& dlg, const char* name) { ShootLive(dlg, ShotPath(name)); }
     QWidget* Item(CDialog& dlg, int id) { return dlg.GetDlgItem(id); }
 
     dlgtest::FakeEditor editor;

@@ -1,0 +1,86 @@
+// Driving the network's windows with real mouse clicks and key presses (xdotool) on the
+// X server that scripts/network-dialog-shots.sh starts.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Lets the window handle events for ms milliseconds.
+inline void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Runs xdotool with the arguments, then lets the windows answer.
+inline void Xdotool(const QStringList& args)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
+    Wait(250);
+}
+
+// A left click at the point of the screen.
+inline void ClickAt(QPoint global)
+{
+    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// A left click in the middle of the widget.
+inline void ClickOn(QWidget* widget)
+{
+    ClickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+// A left click on the row of the list.
+inline void ClickRow(QListWidget* list, int row)
+{
+    QWidget* viewport = list->viewport();
+    ClickAt(viewport->mapToGlobal(list->visualItemRect(list->item(row)).center()));
+}
+
+// Clicks into the edit, selects what it shows, types text and leaves with Tab.
+inline void TypeInto(QWidget* edit, const QString& text)
+{
+    ClickOn(edit);
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+}
+
+// Presses a key (an xdotool key name such as Return or Escape) in the focused window.
+inline void PressKey(const char* key)
+{
+    Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+}
+
+// Clicks the cell of a table or list view.
+inline void ClickCell(QAbstractItemView* view, const QModelIndex& index)
+{
+    ClickAt(view->viewport()->mapToGlobal(view->visualRect(index).center()));
+}
+
+// Shows the window at the top left of the screen and lets it be drawn.
+inline void ShowLive(QWidget& window)
+{
+    window.show();
+    window.move(10, 10);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Wait(300);
+}
+
+// Saves a picture of the window, once it has finished drawing.
+inline void ShootLive(QWidget& window, const QString& path)
+{
+    Wait(200);
+    EXPECT_TRUE(window.grab().save(path));
+}
