@@ -12,6 +12,16 @@ MenuItem Separator()
     return MenuItem{};
 }
 
+MenuItem MenuCommand(UINT id, const char* text)
+{
+    return MenuItem{id, QString::fromUtf8(text), {}, {}};
+}
+
+MenuItem MenuPopup(const char* text, std::vector<MenuItem> items)
+{
+    return MenuItem{0, QString::fromUtf8(text), std::move(items), {}};
+}
+
 void SetCommandId(QAction* action, UINT id)
 {
     action->setData(id);
