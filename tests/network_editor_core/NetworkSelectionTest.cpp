@@ -188,6 +188,28 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerSits20PixelsOutsideItsNeuron)
     EXPECT_EQ(old.GetRect(), CRect(230, 92, 250, 108));
 }
 
+TEST_F(NetworkSelectionTest, AStimulusMarkerOnAGroupedNeuronSits20PixelsOutsideTheGroup)
+{
+    // Neurons 1 and 3 in a group: its box (60, 60)-(340, 140), centre (200, 100).
+    AddGroup({0, 2});
+    net.AddStimulus(0, std::make_unique<CStim>(), 0, 0);
+    net.AttachLayoutElements();
+    struct Case {
+        CPoint offset, marker;
+    } cases[] = {
+        {{0, 0}, {360, 100}}, // the right edge at 140 from the centre, and 20 more
+        {{0, -3}, {200, 40}}, // the top edge at 40
+        {{-3, 0}, {40, 100}},
+    };
+    for (const Case& c : cases) {
+        net.StimMarker(0)->m_offset = c.offset;
+        CPoint p[2];
+        net.StimMarker(0)->GetMarkerPoint(p);
+        EXPECT_EQ(p[0], CPoint(200, 100));
+        EXPECT_EQ(p[1], c.marker) << c.offset.x << ", " << c.offset.y;
+    }
+}
+
 TEST_F(NetworkSelectionTest, NeuromodulatorMarkersAreHitOnlyWhileConnexionsAreShown)
 {
     // Two markers on neuron 1 (centre (100, 100)), 14 pixels outside: at (134, 100)
