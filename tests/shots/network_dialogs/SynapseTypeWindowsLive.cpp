@@ -2,6 +2,7 @@
 // and key presses (xdotool), then photographed with their graphs: run by
 // scripts/network-dialog-shots.sh, which starts the server at 1366 x 768. Not a test.
 #include "network_dialogs/SynapseDlgFixture.h"
+#include "shots/LiveInput.h"
 #include "shots/ShotsFolder.h"
 
 #include "models/network/dialogs/NetworkElecSynDlg.h"
@@ -10,37 +11,10 @@
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "platform/ScreenFit.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 namespace {
-
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void Xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
-    Wait(250);
-}
-
-void ClickAt(QPoint global)
-{
-    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-}
-
-void ClickOn(QWidget* widget)
-{
-    ClickAt(widget->mapToGlobal(widget->rect().center()));
-}
 
 void ClickRow(QListWidget* list, int row)
 {
