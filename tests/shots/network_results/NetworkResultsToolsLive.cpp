@@ -1,6 +1,6 @@
 // The network results view's tools on an X server, driven with real mouse clicks and key
 // presses (xdotool): Start clicked, the phase plot and the timing window opened and
-// photographed after a run, the critical period typed and confirmed with Enter, and a long
+// photographed after a run, the critical period typed and confirmed with OK, and a long
 // settle's progress window ended with Escape. Run by scripts/network-results-shots.sh,
 // which starts the server at 1366 x 768. Not a test.
 #include "modelbase/BaseTestSupport.h"
@@ -110,7 +110,9 @@ TEST_F(NetworkResultsToolsLive, CriticalPeriodTypedAndEntered)
             Xdotool(
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QString::fromLatin1(text)});
         }
+        // Enter in an edit moves on; OK takes the values.
         Keys({QStringLiteral("Return")});
+        ClickOn(dlg->GetDlgItem(IDOK));
     });
     view.OnCmdMsg(CNetworkResults::ID_NET_SET_CRITICAL_PERIOD, nullptr);
     EXPECT_EQ(Data().m_dCriticalStart, 500.0);
