@@ -80,6 +80,16 @@ public:
         ++m_nChanges;
     }
     void RemoveAt(int index); // deletes the item; a bad index does nothing
+    // Deletes every item the predicate (called with a const CAddIn&) holds for, the others
+    // keeping their order, in one pass; the number deleted.
+    template <class Pred> int RemoveIf(Pred pred)
+    {
+        const auto removed =
+            std::erase_if(m_items, [&pred](const std::unique_ptr<CAddIn>& item) { return pred(*item); });
+        if (removed > 0)
+            ++m_nChanges;
+        return int(removed);
+    }
     // Moves the item at from to place to (both checked), the others keeping their order.
     void MoveItem(int from, int to);
     void RemoveAll()

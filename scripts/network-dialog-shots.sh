@@ -3,21 +3,4 @@
 # mouse clicks and keys on an X server of 1366 x 768 (a laptop's screen), and their pictures
 # (the synapse types with their graphs shown):
 #   network-dialog-shots.sh [OUT_FOLDER]     (default: shots/ in the worktree)
-# Builds the program in the test tree first (scripts/build.sh test made the tree).
-set -euo pipefail
-cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-shots}")
-mkdir -p "$out"
-cmake --build build-test --target shots_network_dialogs -j "${JOBS:-3}"
-dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 200); do
-  [ -s "$dir/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$dir/display")"
-# The X libraries keep some memory to the end; this program is no leak test.
-ASAN_OPTIONS=detect_leaks=0 AXONETTA_SHOTS=$out build-test/tests/shots_network_dialogs
-echo "pictures in $out"
+exec "$(dirname "$0")/xvfb-shots.sh" shots_network_dialogs "$@"

@@ -38,6 +38,8 @@
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
+#include "models/network/results/NetworkCriticalPeriod.h"
+#include "models/network/results/NetworkResults.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchDialogs.h"
 #include "models/wilcow/WilCowConfig.h"
@@ -399,3 +401,25 @@ TEST(SmallScreen, ShiftWheelScrollsTheAdvancedHHFormSideways)
 }
 
 } // namespace
+
+// The network results view's windows, opened after a run as a user opens them.
+TEST(SmallScreen, TheNetworkResultsWindowsFitTheScreen)
+{
+    AppFixture f;
+    f.app.SwitchModel(3, QStringLiteral("default"));
+    Settle();
+    auto* results = dynamic_cast<CNetworkResults*>(f.app.GetResultsView());
+    ASSERT_TRUE(results);
+    results->m_pNetData->m_bProgressive = 0;
+    results->OnStart();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    for (UINT id : {UINT(CScopeView::ID_PHASE_PLOT), UINT(CNetworkResults::ID_NET_TIMING)})
+        EXPECT_TRUE(results->OnCmdMsg(id, nullptr)) << id;
+    Settle();
+    ASSERT_TRUE(results->m_pPhasePlot && results->m_pTimingAnalysis);
+    for (QWidget* w :
+         {static_cast<QWidget*>(results->m_pPhasePlot.get()), static_cast<QWidget*>(results->m_pTimingAnalysis.get())})
+        EXPECT_TRUE(Available().contains(w->frameGeometry())) << w->windowTitle().toStdString();
+    CNetworkCriticalPeriod period;
+    ShowAndCheck(period);
+}

@@ -6,6 +6,8 @@
 #include "platform/Random.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 bool IntVectorsEqual(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b)
 {
@@ -78,26 +80,39 @@ void CCxMatrix::RemoveNeuronAndRenumber(int n)
 
 void CCxMatrix::Apply(CNetworkData& network) const
 {
-    CNetworkCxList& list = network.m_cxList;
+    // One pass over the connexions, with the two lists as flags per neuron: a network of
+    // ten thousand connexions is applied again at every Start.
+    const size_t neurons = size_t(network.NeuronCount());
+    std::vector<char> isPre(neurons, 0);
+    std::vector<char> isPost(neurons, 0);
+    const auto mark = [neurons](std::vector<char>& flags, std::int32_t n) {
+        if (n >= 0 && size_t(n) < neurons)
+            flags[size_t(n)] = 1;
+    };
     for (std::int32_t p : m_pre)
-        for (int i = list.GetSize() - 1; i >= 0; --i) {
-            const CNetworkConnexion* cx = list.At(i);
-            if (cx->m_nSource == p && cx->m_nKind == m_nKind && cx->m_nType == m_nType &&
-                std::ranges::find(m_post, cx->m_nTarget) != m_post.end())
-                list.RemoveAt(i);
-        }
+        mark(isPre, p);
+    for (std::int32_t t : m_post)
+        mark(isPost, t);
+    const auto in = [neurons](const std::vector<char>& flags, std::int32_t n) {
+        return n >= 0 && size_t(n) < neurons && flags[size_t(n)];
+    };
+    network.m_cxList.RemoveIf([&](const CAddIn& item) {
+        const auto& cx = static_cast<const CNetworkConnexion&>(item);
+        return cx.m_nKind == m_nKind && cx.m_nType == m_nType && in(isPre, cx.m_nSource) && in(isPost, cx.m_nTarget);
+    });
     if (m_nProbability <= 0)
         return;
-    const double q = m_nProbability / 100.0;
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    // One 32-bit output of the engine per pair: made below the probability's share of
+    // 2^32 (exact to 2^-32), at half the cost of a uniform double.
+    const auto below = std::uint64_t(std::llround(m_nProbability / 100.0 * 4294967296.0));
     for (std::int32_t p : m_pre)
         for (std::int32_t t : m_post) {
             if (p == t && !m_bAllowSelf)
                 continue;
-            if (m_nProbability < 100 && uniform(RandomEngine()) >= q)
+            if (m_nProbability < 100 && std::uint64_t(RandomEngine()()) >= below)
                 continue;
             auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
             network.ApplyRandomStrength(*cx);
-            list.Add(std::move(cx));
+            network.m_cxList.Add(std::move(cx));
         }
 }

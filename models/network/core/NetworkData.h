@@ -230,6 +230,26 @@ public:
     // Applies every connection matrix again, in order (new draws).
     void ReapplyMatrices();
 
+    // ---- Start, and the Hebbian memory commands (NetworkMemory.cpp) ----
+    // What Start does before a run is prepared: with "Use random parameters" and "Change
+    // parameters each run" every neuron draws new varied values; every neuron takes its
+    // varied or its nominal values by "Use random parameters"; with "Change each run" the
+    // connection matrices are applied again. True when the connexions were made anew.
+    bool ChooseRunValues();
+    // The Hebbian connexions' conductances (µS): the baseline (the type's conductance over
+    // the target's area, times the random strength in use) and the most learning reaches.
+    double HebbBaseConductance(const CNetworkConnexion& cx) const;
+    double HebbMaxConductance(const CNetworkConnexion& cx) const;
+    // "Randomize Hebbian": each Hebbian connexion a uniform draw between its baseline and
+    // maximum, kept by the next run. "Reset Hebb memory": each back to its baseline.
+    void RandomizeHebbMemory();
+    void ResetHebbMemory();
+    // "Retain Hebb memory" toggled: switched off, the memory is reset at once.
+    void ToggleRetainHebbMemory();
+    // "List Hebb memory": a header, then per Hebbian connexion the target, the source and
+    // its base, current and maximum conductance.
+    QString HebbMemoryText() const;
+
     // ---- Drugs (NetworkDrugs.cpp) ----
     // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse
     // types and the tonic activations of the neurons.

@@ -62,6 +62,7 @@ bool NetTakeValue(QLineEdit* edit, double& value, double low, double high, bool 
 CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent), m_pRunLabelTimer(new QTimer(this))
 {
     CreateOwnControls();
+    AddToolCommands();
     m_pRunLabelTimer->setInterval(100);
     connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
@@ -379,8 +380,18 @@ bool CNetworkResults::ValidateForm()
     d.m_nStimTarget = int(target) - 1;
     d.m_dStimAmplitude = amp;
     d.m_dStimDuration = dur;
+    const int previousFirst = d.m_indexRange[0];
     d.m_indexRange[0] = int(first);
     d.m_indexRange[1] = int(last);
+    // The shown range stays ordered: the end not typed in follows the one that was.
+    if (d.m_indexRange[0] > d.m_indexRange[1]) {
+        if (d.m_indexRange[0] != previousFirst)
+            d.m_indexRange[1] = d.m_indexRange[0];
+        else
+            d.m_indexRange[0] = d.m_indexRange[1];
+        WriteForm();
+        update();
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 // drawing, and both store the same samples.
 #pragma once
 
+#include "graphs/TimingSources.h"
 #include "models/network/results/NetworkTraceSet.h"
 #include "scope/ScrollingScopeView.h"
 
@@ -31,7 +32,7 @@ struct NetworkRunRecord {
     std::vector<std::vector<double>> rows;
 };
 
-class CNetworkResults : public CScrollingScopeView {
+class CNetworkResults : public CScrollingScopeView, public INetworkTimingSource {
     Q_OBJECT
 public:
     enum Control {
@@ -119,6 +120,53 @@ public:
     void SetRunRecord(NetworkRunRecord* record) { m_pRecord = record; }
 
     CNetworkData* m_pNetData = nullptr; // the document's; not owned
+
+    // ---- Tools beside the run: settling, memory, timing, phase plot, average, scales ----
+    // (NetworkResultsTools.cpp, NetworkSettle.cpp, NetworkAverage.cpp)
+    enum ToolCommand : UINT {
+        ID_NET_SETTLING_TIME = 34780,
+        ID_NET_TIMING = 34781,
+        ID_NET_AVERAGE = 34782,
+        ID_NET_SAME_SCALE = 34783,
+        ID_NET_RANDOMIZE_HEBB = 34785,
+        ID_NET_RESET_HEBB = 34786,
+        ID_NET_RETAIN_HEBB = 34787,
+        ID_NET_SET_CRITICAL_PERIOD = 34788,
+        ID_NET_USE_CRITICAL_PERIOD = 34789,
+        ID_NET_LIST_HEBB = 34790,
+        ID_NET_FREEZE_MEMORY = 34791,
+    };
+    void OnSettlingTime();
+    void OnTiming();
+    void OnPhasePlot();
+    void OnAverage();
+    void OnSameScales();
+    void OnIntegration();
+    void OnRandomizeHebbian();
+    void OnResetHebbMemory();
+    void OnRetainHebbMemory();
+    void OnSetCriticalPeriod();
+    void OnListHebbMemory();
+    // The network runs unrecorded for the settling time, from the state the run was
+    // prepared in: round(time / dt) steps, with a progress window that can end it early
+    // above kQuietSettleMs. False when a step failed (the run does not start).
+    bool Settle();
+    static constexpr double kQuietSettleMs = 1000.0;
+    long SettledSteps() const { return m_nSettledSteps; }
+    // The mean of the stored sweeps of every trace, drawn in place of them.
+    void BuildAverages();
+    void ClearAverages();
+    bool AveragesShown() const { return !m_averages.empty(); }
+    const CDatTrace* Average(int trace) const { return m_averages[size_t(trace)].get(); }
+    // The phase plot's choices: the traces of "Neuron vs Time".
+    PlotVariables GetPlotVariables() override;
+    // What the timing window reads of the network's results.
+    int NeuronCount() const override;
+    int FindNeuronTrace(int neuron) const override;
+    bool IsNeuronShown(int neuron, bool flag) const override;
+    const std::vector<int>& ShownNeurons() const override;
+    int SpikeSweepCount() const override;
+    std::span<const std::int32_t> StoredSpikes(int sweep, int place) const override;
 
 protected:
     bool PrepareSweep() override;
@@ -240,4 +288,15 @@ private:
     std::unique_ptr<TriggerRings, RingsDeleter> m_pRings;
     std::vector<int> m_barTops;
     std::vector<CPoint> m_lines[2];
+
+    // Tools beside the run.
+    void AddToolCommands();
+    // The layout shows the connexions' new state.
+    void RepaintLayout();
+    void BeginPhasePlotRun();
+    void FeedPhasePlotStep();
+    void DrawAverages(CDC& dc);
+    long m_nSettledSteps = 0;
+    std::vector<double> m_phaseValues; // per trace, the values fed to the phase plot
+    std::vector<std::unique_ptr<CDatTrace>> m_averages;
 };

@@ -128,9 +128,16 @@ bool CNetworkResults::PrepareSweep()
     m_nMaxSteps = d.m_nSamplesPerScrollRun;
     if (!CheckMemory())
         return false;
+    if (d.ChooseRunValues())
+        RepaintLayout();
     if (!PrepareNetwork())
         return false;
+    if (d.m_dSettling > 0 && !Settle()) {
+        d.ClearSpikeQueues();
+        return false;
+    }
     PrepareRunFields();
+    BeginPhasePlotRun();
     m_dLabelDue = -1.0;
     m_pRunLabelTimer->start();
     SetDisplayRadiosEnabled(false);
@@ -389,6 +396,8 @@ bool CNetworkResults::StepTraces(CDC* dc)
             return false;
         AppendTraces(dc, XAt(m_nStep * dt));
         d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
+        if (m_bPhasePlotLive)
+            FeedPhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
@@ -398,6 +407,8 @@ bool CNetworkResults::StepTraces(CDC* dc)
                                    : NetNearest(m_rcFrame.Width() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
         AppendTraces(dc, x);
         d.m_monitorTrace.AddPoint(m_nStep, dc, x);
+        if (m_bPhasePlotLive)
+            FeedPhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
     }
@@ -673,6 +684,12 @@ void CNetworkResults::ClearResults()
     d.PrepareRun(false);
     d.m_monitorTrace.m_sweeps.clear();
     d.m_monitorTrace.m_nCurrentSweep = -1;
+    ClearAverages();
+    for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
+        if (QWidget* w = GetDlgItem(this, id))
+            w->setEnabled(true);
+    if (m_pPhasePlot)
+        m_pPhasePlot->ClearPlot();
     m_nSweepNumber = 0;
     m_nStep = 0;
     m_pFirstN->setReadOnly(false);
@@ -694,7 +711,10 @@ void CNetworkResults::DrawTraces(CDC& dc)
         const std::int32_t* on = m_pNetData->m_nDisplayFlags;
         const ZeroLine zeroLines[] = {{16, on[1]}, {18, on[0]}, {17, on[2]}};
         DrawZeroLines(dc, zeroLines, PS_SOLID);
-        CScrollingScopeView::DrawTraces(dc);
+        if (AveragesShown())
+            DrawAverages(dc);
+        else
+            CScrollingScopeView::DrawTraces(dc);
         DrawMonitorTrace(dc);
         return;
     }

@@ -2,44 +2,13 @@
 // X server that scripts/network-dialog-shots.sh starts.
 #pragma once
 
+#include "shots/LiveInput.h"
+
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QProcess>
-#include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
-
-// Lets the window handle events for ms milliseconds.
-inline void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// Runs xdotool with the arguments, then lets the windows answer.
-inline void Xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
-    Wait(250);
-}
-
-// A left click at the point of the screen.
-inline void ClickAt(QPoint global)
-{
-    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// A left click in the middle of the widget.
-inline void ClickOn(QWidget* widget)
-{
-    ClickAt(widget->mapToGlobal(widget->rect().center()));
-}
 
 // A left click on the row of the list.
 inline void ClickRow(QListWidget* list, int row)
@@ -48,13 +17,13 @@ inline void ClickRow(QListWidget* list, int row)
     ClickAt(viewport->mapToGlobal(list->visualItemRect(list->item(row)).center()));
 }
 
-// Clicks into the edit, selects what it shows, types text and leaves with Tab.
-inline void TypeInto(QWidget* edit, const QString& text)
+// Clicks into the edit, selects what it shows, types text and leaves with the key.
+inline void TypeInto(QWidget* edit, const QString& text, const char* leaveKey = "Tab")
 {
     ClickOn(edit);
     Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    Xdotool({QStringLiteral("key"), QString::fromLatin1(leaveKey)});
 }
 
 // Presses a key (an xdotool key name such as Return or Escape) in the focused window.

@@ -3,59 +3,16 @@
 // starts the server at 1366 x 768. Not a test.
 #include "network_dialogs/NeuronDlgFixture.h"
 #include "shots/ShotsFolder.h"
+#include "shots/network_dialogs/LiveDriving.h"
 
 #include "graphs/VoltDepChanProps.h"
 #include "platform/ScreenFit.h"
 
-#include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QProcess>
 #include <QScreen>
 
 namespace {
-
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void Xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
-    Wait(250);
-}
-
-void ClickAt(QPoint global)
-{
-    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// A check box on its box, other controls in their middle.
-void ClickOn(QWidget* widget)
-{
-    const QRect r = widget->rect();
-    const bool box = qobject_cast<QCheckBox*>(widget) != nullptr;
-    ClickAt(widget->mapToGlobal(box ? QPoint(8, r.center().y()) : r.center()));
-}
-
-void Key(const char* key)
-{
-    Xdotool({QStringLiteral("key"), QString::fromUtf8(key)});
-}
-
-void TypeInto(QWidget* edit, const QString& text, const char* leaveKey = "Tab")
-{
-    ClickOn(edit);
-    Key("ctrl+a");
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-    Key(leaveKey);
-}
 
 class NeuronWindowLive : public dlgtest::NeuronDlgTest {
 protected:
@@ -111,7 +68,7 @@ TEST_F(NeuronWindowLive, PropertiesAndChannels)
 
     // Escape cancels: the neuron as it was opened.
     ClickOn(Item(ND::IDC_EXTENDED_LIST));
-    Key("Escape");
+    PressKey("Escape");
     EXPECT_EQ(Neuron(1).m_dDiameter, 50);
     EXPECT_EQ(Neuron(1).ChannelCount(), 0);
     EXPECT_EQ(editor.closed.size(), 1u);
