@@ -3,6 +3,7 @@
 // Cancel, and "Load props".
 #include "NeuronDlgFixture.h"
 
+#include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/network/dialogs/NeuronExtendedApply.h"
 
 #include <cmath>
@@ -242,3 +243,23 @@ TEST(NeuronExtendedApply, EachPermissionCopiesItsPropertiesOnly)
 }
 
 } // namespace
+
+// "Tonic input" opens the tonic input window of the neuron shown; its own Close button
+// closes it and clears the box; another neuron gets a window of its own.
+TEST_F(NeuronDlgTest, TheTonicInputBoxOpensTheTonicWindowOfTheNeuronShown)
+{
+    Open(0);
+    Click(ND::IDC_TONIC_INPUT);
+    auto* tonic = qobject_cast<CNetworkTonicInputSub*>(dlg->TonicInputDialog());
+    ASSERT_NE(tonic, nullptr);
+    EXPECT_TRUE(tonic->isVisible());
+    EXPECT_TRUE(Button(ND::IDC_TONIC_INPUT)->isChecked());
+
+    Enter(ND::IDC_SOURCE, QStringLiteral("2"));
+    EXPECT_NE(dlg->TonicInputDialog(), nullptr);
+    EXPECT_TRUE(Button(ND::IDC_TONIC_INPUT)->isChecked());
+
+    GetDlgItemAs<QAbstractButton>(dlg->TonicInputDialog(), CNetworkTonicInputSub::IDC_CLOSE)->click();
+    EXPECT_EQ(dlg->TonicInputDialog(), nullptr);
+    EXPECT_FALSE(Button(ND::IDC_TONIC_INPUT)->isChecked());
+}

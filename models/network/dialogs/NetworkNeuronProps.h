@@ -15,7 +15,6 @@
 #include "models/network/dialogs/NeuronExtendedApply.h"
 #include "views/ParamEdits.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -135,9 +134,7 @@ public:
     CAdvHHIntraCa* CalciumDialog() const { return m_pCalcium; }
     CAdvHHIntraNa* SodiumDialog() const { return m_pSodium; }
 
-    // The tonic input window's maker, which the editor gives: "Tonic input" opens nothing
-    // without it. The window calls TonicInputClosed when it closes itself.
-    std::function<CDialog*(CNetworkNeuronProps&)> m_makeTonicInput;
+    // The tonic input window of the neuron shown ("Tonic input"), closed by its own button.
     void TonicInputClosed();
     CDialog* TonicInputDialog() const { return m_pTonic; }
 

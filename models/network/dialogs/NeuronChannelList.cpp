@@ -10,6 +10,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
+#include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
@@ -367,15 +368,14 @@ void CNetworkNeuronProps::OnSodium()
 
 void CNetworkNeuronProps::OnTonicInput()
 {
-    if (m_pTonic || !m_makeTonicInput) {
+    if (m_pTonic) {
         CloseTonicInput();
         return;
     }
-    m_pTonic = m_makeTonicInput(*this);
-    if (!m_pTonic) {
-        SetChecked(this, IDC_TONIC_INPUT, false);
-        return;
-    }
+    auto* tonic = new CNetworkTonicInputSub(m_host, Neuron(), this);
+    connect(tonic, &CNetworkTonicInputSub::closed, this, [this] { TonicInputClosed(); });
+    tonic->InitDialog();
+    m_pTonic = tonic;
     m_pTonic->show();
     SetChecked(this, IDC_TONIC_INPUT, true);
 }
