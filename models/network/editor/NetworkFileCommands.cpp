@@ -1,0 +1,281 @@
+#include "models/network/editor/NetworkFileCommands.h"
+
+#include "controls/Clipboard.h"
+#include "controls/FileHelpers.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "membrane/BaseNeuron.h"
+#include "modelbase/AppState.h"
+#include "modelbase/ArchiveState.h"
+#include "modelbase/DocumentBase.h"
+#include "models/network/core/NetworkCxText.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkReports.h"
+#include "platform/Archive.h"
+#include "platform/CFormat.h"
+#include "platform/Ui.h"
+
+#include <QSaveFile>
+#include <cmath>
+#include <set>
+
+namespace netfiles {
+namespace {
+
+void MarkModified(CNetworkData& network)
+{
+    if (network.m_pDoc)
+        network.m_pDoc->SetModifiedFlag(true);
+}
+
+const char* ModeWord(std::int32_t mode)
+{
+    return mode == 0 ? "fixed" : "variable";
+}
+
+void WarnEquilibriumMode(const char* ion, std::int32_t pasted, std::int32_t saved)
+{
+    AfxMessageBox(FormatC("You are pasting from an environment using a %s %s equilibrium potential.\nThe existing %s "
+                          "%s equilibrium potential will be retained.",
+                          ModeWord(pasted), ion, ModeWord(saved), ion),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+void WarnConcentration(const char* ion, double pasted, double saved)
+{
+    AfxMessageBox(FormatC("You are pasting from an environment where the external [%s] is %lf.\nThe existing external "
+                          "[%s] (%lf) will be retained.",
+                          ion, pasted, ion, saved),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Every neuron's centre to the nearest grid node, as "Snap to grid" places them.
+void SnapNeurons(CNetworkData& network, int first)
+{
+    for (int i = first; i < network.NeuronCount(); ++i) {
+        CNetworkNeuron& n = *network.Neuron(i);
+        const CPoint c = n.GetCentre();
+        const CPoint snapped = network.SnapToGrid(c.x, c.y);
+        n.MoveCentreTo(snapped.x, snapped.y);
+    }
+}
+
+} // namespace
+
+// ---- Connexions as text ----
+
+int CopyConnexions(QWidget* owner, const CNetworkData& network)
+{
+    return CopyTextToClipboard(owner, GetConnexionText(network));
+}
+
+PasteOutcome PasteConnexionText(CNetworkData& network, const QString& text, QWidget* parent)
+{
+    PasteOutcome outcome;
+    const NetworkCxTextRead read = ReadConnexionText(text, network.NeuronCount());
+    if (!read.error.isEmpty()) {
+        CNotifyNoShowAgain notice(read.error, 1, QStringLiteral("Notification"), 0, parent);
+        notice.ShowUnlessSuppressed(QStringLiteral("NetworkCxTxFormatErr"));
+        AfxMessageBox(QStringLiteral("You must correct syntax errors before pasting."), MB_OK | MB_ICONEXCLAMATION);
+        return outcome;
+    }
+    if (read.rows.empty()) {
+        AfxMessageBox(
+            QStringLiteral("The text holds no connexion: each line of a connexion starts with its source ID."),
+            MB_OK | MB_ICONEXCLAMATION);
+        return outcome;
+    }
+    if (network.m_cxList.GetSize() > 0) {
+        const int answer = AfxMessageBox(QStringLiteral("Delete existing connexions before pasting?"),
+                                         MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return outcome;
+        if (answer == IDYES)
+            network.m_cxList.RemoveAll();
+    }
+    outcome.descriptionsChanged = ApplyConnexionText(network, read.rows);
+    outcome.changed = true;
+    MarkModified(network);
+    return outcome;
+}
+
+PasteOutcome PasteConnexions(CNetworkData& network, QWidget* parent)
+{
+    QString text;
+    if (!PasteTextFromClipboard(text)) {
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    return PasteConnexionText(network, text, parent);
+}
+
+// ---- Descriptions ----
+
+int CopyDescriptions(QWidget* owner, const CNetworkData& network)
+{
+    return CopyTextToClipboard(owner, GetDescriptionsText(network));
+}
+
+PasteOutcome PasteDescriptionsText(CNetworkData& network, const QString& text)
+{
+    const NetworkDescriptionPaste paste = PasteDescriptionText(network, text);
+    if (!paste.error.isEmpty())
+        AfxMessageBox(paste.error, MB_OK | MB_ICONSTOP);
+    PasteOutcome outcome;
+    outcome.changed = outcome.descriptionsChanged = paste.changed;
+    if (paste.changed)
+        MarkModified(network);
+    return outcome;
+}
+
+PasteOutcome PasteDescriptions(CNetworkData& network)
+{
+    QString text;
+    if (!PasteTextFromClipboard(text)) {
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    return PasteDescriptionsText(network, text);
+}
+
+// ---- The paste environment ----
+
+PasteEnvironment PasteEnvironment::Current()
+{
+    return {ExtracellularNa, ExtracellularCa, ECaVariable, ENaVariable};
+}
+
+void PasteEnvironment::Restore() const
+{
+    ExtracellularNa = na;
+    ExtracellularCa = ca;
+    ECaVariable = caMode;
+    ENaVariable = naMode;
+}
+
+void CheckPasteEnvironment(const PasteEnvironment& saved)
+{
+    const PasteEnvironment pasted = PasteEnvironment::Current();
+    if (std::fabs(pasted.na - saved.na) >= 1e-7)
+        WarnConcentration("Na", pasted.na, saved.na);
+    if (std::fabs(pasted.ca - saved.ca) >= 1e-7)
+        WarnConcentration("Ca", pasted.ca, saved.ca);
+    if (pasted.caMode != saved.caMode)
+        WarnEquilibriumMode("Ca", pasted.caMode, saved.caMode);
+    if (pasted.naMode != saved.naMode)
+        WarnEquilibriumMode("Na", pasted.naMode, saved.naMode);
+    saved.Restore();
+}
+
+// ---- Single neurons ----
+
+std::unique_ptr<CNetworkNeuron> LoadNeuronFile(const QString& path)
+{
+    auto neuron = std::make_unique<CNetworkNeuron>();
+    if (!LoadNeuronFromFile(path, *neuron))
+        return nullptr;
+    return neuron;
+}
+
+std::unique_ptr<CNetworkNeuron> LoadNeuron()
+{
+    const QString path =
+        AskOpenFileName(QStringLiteral("Load Neuron"), QStringLiteral("neuron (.kvtm-nrn)|*.kvtm-nrn||"));
+    return path.isEmpty() ? nullptr : LoadNeuronFile(path);
+}
+
+std::unique_ptr<CNetworkNeuron> PasteNeuron(QWidget* owner)
+{
+    const PasteEnvironment saved = PasteEnvironment::Current();
+    auto neuron = std::make_unique<CNetworkNeuron>();
+    if (!PasteNeuronFromClipboard(owner, *neuron)) {
+        saved.Restore();
+        return nullptr;
+    }
+    CheckPasteEnvironment(saved);
+    return neuron;
+}
+
+// ---- The circuit on the clipboard ----
+
+bool HoldsWholeCompartmentNeurons(const CNetworkData& network, const std::vector<int>& selection)
+{
+    const std::set<int> selected(selection.begin(), selection.end());
+    for (const auto& [a, b] : network.m_compartLinks.m_links)
+        if (selected.contains(a) != selected.contains(b))
+            return false;
+    return true;
+}
+
+int CopyCircuit(QWidget* owner, CNetworkData& network, const std::vector<int>& selection, CPoint corner)
+{
+    if (!HoldsWholeCompartmentNeurons(network, selection)) {
+        AfxMessageBox(QStringLiteral("A circuit to be copied cannot contain just part of a compartmental neuron, it "
+                                     "must contain all or none of it."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CArchive ar;
+    ar << std::int32_t(corner.x) << std::int32_t(corner.y);
+    network.SerializeSelectedCircuit(ar, selection, -1);
+    QByteArray bytes = ar.Buffer();
+    return CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_CIRCUIT));
+}
+
+PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
+{
+    PasteOutcome outcome;
+    const PasteEnvironment saved = PasteEnvironment::Current();
+    const int first = network.NeuronCount();
+    try {
+        const CArchiveVersionGuard guard;
+        CArchive ar(payload);
+        const std::int32_t x = ar.ReadInt();
+        const std::int32_t y = ar.ReadInt();
+        // The offset is worked out wide: corners from the clipboard may lie anywhere.
+        const long long dx = static_cast<long long>(click.x) - x + scroll.x;
+        const long long dy = static_cast<long long>(click.y) - y + scroll.y;
+        if (std::llabs(dx) > CAddIn::kMaxStoredX || std::llabs(dy) > CAddIn::kMaxStoredY)
+            throw CArchiveException::BadValue("corner of a copied circuit", double(x),
+                                              QStringLiteral("lies beyond any layout"));
+        network.SerializeSelectedCircuit(ar, {}, -1); // appends all or nothing
+        for (int i = first; i < network.NeuronCount(); ++i)
+            network.Neuron(i)->Offset(int(dx), int(dy));
+    } catch (const CArchiveException& e) {
+        saved.Restore();
+        AfxMessageBox(e.UserMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return outcome;
+    }
+    CheckPasteEnvironment(saved);
+    if (network.m_bSnapToGrid)
+        SnapNeurons(network, first);
+    outcome.changed = true;
+    outcome.firstNewNeuron = first;
+    MarkModified(network);
+    return outcome;
+}
+
+PasteOutcome PasteCircuitAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll)
+{
+    QByteArray payload;
+    if (!PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(CF_CIRCUIT)))
+        return {};
+    return PasteCircuitBytes(network, payload, click, scroll);
+}
+
+// ---- Reports ----
+
+int ExportReportToFile(const QString& section, const QString& documentTitle, const QString& dialogTitle,
+                       const QString& fileName)
+{
+    QString text = netreport::Header(documentTitle) + section;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return SaveTextToFile(text, fileName, dialogTitle);
+}
+
+int ExportReportToClipboard(QWidget* owner, const QString& section, const QString& documentTitle)
+{
+    return CopyTextToClipboard(owner, netreport::Header(documentTitle) + section);
+}
+
+} // namespace netfiles
