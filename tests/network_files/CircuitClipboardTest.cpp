@@ -35,7 +35,8 @@ protected:
 TEST_F(CircuitClipboardTest, ThePastedCornerLandsOnTheClickPoint)
 {
     PutCorner(0, 120, 80);
-    ASSERT_EQ(netfiles::CopyCircuit(nullptr, network, {0}, CPoint(120, 80)), 1);
+    network.Neuron(0)->selected = 1;
+    ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
     const netfiles::PasteOutcome at = netfiles::PasteCircuitAt(nullptr, network, CPoint(300, 40), CPoint(0, 0));
     ASSERT_TRUE(at.changed);
     ASSERT_EQ(network.NeuronCount(), 3);
@@ -73,11 +74,23 @@ TEST_F(CircuitClipboardTest, PartOfACompartmentalNeuronIsRefusedAndTheClipboardK
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     ui.ExpectMessage(QStringLiteral("A circuit to be copied cannot contain just part of a compartmental neuron, it "
                                     "must contain all or none of it."));
-    EXPECT_EQ(netfiles::CopyCircuit(nullptr, network, {0}, CPoint(0, 0)), 0);
+    network.Neuron(0)->selected = 1;
+    EXPECT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 0);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
     EXPECT_TRUE(netfiles::HoldsWholeCompartmentNeurons(network, {0, 1}));
     EXPECT_TRUE(netfiles::HoldsWholeCompartmentNeurons(network, {}));
+}
+
+TEST_F(CircuitClipboardTest, PastedNeuronsSnapToTheGrid)
+{
+    network.m_bSnapToGrid = 1;
+    network.Neuron(0)->selected = 1;
+    ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
+    netfiles::PasteCircuitAt(nullptr, network, CPoint(303, 207), CPoint(0, 0));
+    ASSERT_EQ(network.NeuronCount(), 3);
+    const CPoint c = network.Neuron(2)->GetCentre();
+    EXPECT_EQ(network.SnapToGrid(c.x, c.y), c);
 }
 
 TEST_F(CircuitClipboardTest, AShortPayloadChangesNothing)
@@ -90,6 +103,36 @@ TEST_F(CircuitClipboardTest, AShortPayloadChangesNothing)
     EXPECT_FALSE(
         netfiles::PasteCircuitBytes(network, I32s({INT32_MIN, 0, 0, 0, 0, 0}), CPoint(0, 0), CPoint(0, 0)).changed);
     EXPECT_EQ(network.NeuronCount(), 2);
+}
+
+TEST_F(CircuitClipboardTest, AGroupPastedLandsWithItsNeuronsOnTheClickPoint)
+{
+    auto group = std::make_unique<CNetworkGroup>();
+    group->SetPos(100, 60);
+    network.AddGroup(std::move(group));
+    network.Neuron(0)->tag = 0;
+    network.Neuron(1)->tag = 0;
+    ASSERT_EQ(netfiles::CopyGroup(nullptr, network, 0), 1);
+    const CPoint before = network.Neuron(1)->GetCentre();
+    ASSERT_TRUE(netfiles::PasteGroupAt(nullptr, network, CPoint(380, 250), CPoint(20, 10)).changed);
+    ASSERT_EQ(network.m_groups.GetSize(), 2);
+    ASSERT_EQ(network.NeuronCount(), 4);
+    EXPECT_EQ(CPoint(network.Group(1)->x, network.Group(1)->y), CPoint(400, 260));
+    EXPECT_EQ(network.Neuron(3)->GetCentre(), CPoint(before.x + 300, before.y + 200));
+    EXPECT_EQ(network.Neuron(3)->tag, 1);
+    EXPECT_EQ(network.Group(1)->name, "Group");
+}
+
+TEST_F(CircuitClipboardTest, ASynapseTableThroughTheClipboard)
+{
+    network.m_electricalTypes[4].m_dNormalCoupling = 0.125;
+    ASSERT_EQ(netfiles::CopySynapseTypes(nullptr, network, 2), 1);
+    network.m_electricalTypes[4].m_dNormalCoupling = 0.5;
+    EXPECT_EQ(netfiles::PasteSynapseTypes(network), 2);
+    EXPECT_EQ(network.m_electricalTypes[4].m_dNormalCoupling, 0.125);
+    QApplication::clipboard()->clear();
+    ui.ExpectMessage(QStringLiteral("Unable to read clipboard data."));
+    EXPECT_EQ(netfiles::PasteSynapseTypes(network), -1);
 }
 
 // A neuron copied where the external [Na] differs from the receiving network's by delta.

@@ -48,17 +48,6 @@ void WarnConcentration(const char* ion, double pasted, double saved)
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Every neuron's centre to the nearest grid node, as "Snap to grid" places them.
-void SnapNeurons(CNetworkData& network, int first)
-{
-    for (int i = first; i < network.NeuronCount(); ++i) {
-        CNetworkNeuron& n = *network.Neuron(i);
-        const CPoint c = n.GetCentre();
-        const CPoint snapped = network.SnapToGrid(c.x, c.y);
-        n.MoveCentreTo(snapped.x, snapped.y);
-    }
-}
-
 } // namespace
 
 // ---- Connexions as text ----
@@ -221,6 +210,11 @@ int CopyCircuit(QWidget* owner, CNetworkData& network, const std::vector<int>& s
     return CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_CIRCUIT));
 }
 
+int CopySelectedCircuit(QWidget* owner, CNetworkData& network)
+{
+    return CopyCircuit(owner, network, network.GetSelectedNeurons(), network.GetSelectionRect().TopLeft());
+}
+
 PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
     PasteOutcome outcome;
@@ -246,8 +240,7 @@ PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload,
         return outcome;
     }
     CheckPasteEnvironment(saved);
-    if (network.m_bSnapToGrid)
-        SnapNeurons(network, first);
+    network.SnapAllToGrid();
     outcome.changed = true;
     outcome.firstNewNeuron = first;
     MarkModified(network);
@@ -260,6 +253,73 @@ PasteOutcome PasteCircuitAt(QWidget* owner, CNetworkData& network, CPoint click,
     if (!PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(CF_CIRCUIT)))
         return {};
     return PasteCircuitBytes(network, payload, click, scroll);
+}
+
+// ---- Groups ----
+
+int CopyGroup(QWidget* owner, CNetworkData& network, int group)
+{
+    if (group < 0 || group >= network.m_groups.GetSize())
+        return 0;
+    CArchive ar;
+    network.SerializeGroupContents(ar, *network.Group(group), group);
+    QByteArray bytes = ar.Buffer();
+    return CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_GROUP));
+}
+
+PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
+{
+    PasteOutcome outcome;
+    const PasteEnvironment saved = PasteEnvironment::Current();
+    const int first = network.NeuronCount();
+    auto group = std::make_unique<CNetworkGroup>();
+    try {
+        const CArchiveVersionGuard guard;
+        CArchive ar(payload);
+        network.SerializeGroupContents(ar, *group, network.m_groups.GetSize()); // all or nothing
+    } catch (const CArchiveException& e) {
+        saved.Restore();
+        AfxMessageBox(e.UserMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return outcome;
+    }
+    // A position read is held within the layout, so the offset stays within range.
+    const int dx = click.x - group->x + scroll.x;
+    const int dy = click.y - group->y + scroll.y;
+    network.AddGroup(std::move(group))->Offset(dx, dy);
+    CheckPasteEnvironment(saved);
+    network.SnapAllToGrid();
+    outcome.changed = true;
+    outcome.firstNewNeuron = first;
+    MarkModified(network);
+    return outcome;
+}
+
+PasteOutcome PasteGroupAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll)
+{
+    QByteArray payload;
+    if (!PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(CF_GROUP)))
+        return {};
+    return PasteGroupBytes(network, payload, click, scroll);
+}
+
+// ---- Synapse-type tables ----
+
+int CopySynapseTypes(QWidget* owner, const CNetworkData& network, int kind)
+{
+    return CopyTextToClipboard(owner, network.CopySynapseTypesAsText(kind));
+}
+
+int PasteSynapseTypes(CNetworkData& network)
+{
+    QString text;
+    if (!PasteTextFromClipboard(text)) {
+        AfxMessageBox(QStringLiteral("Unable to read clipboard data."), MB_OK | MB_ICONSTOP);
+        return -1;
+    }
+    const int kind = network.PasteSynapseTypesFromText(text);
+    if (kind >= 0)
+        MarkModified(network);
+    return kind;
 }
 
 // ---- Reports ----

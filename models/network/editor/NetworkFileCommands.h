@@ -68,11 +68,26 @@ bool HoldsWholeCompartmentNeurons(const CNetworkData& network, const std::vector
 // selected circuit. A selection holding part of a compartmental neuron is refused with a
 // message, the clipboard left as it was. 1 when copied.
 int CopyCircuit(QWidget* owner, CNetworkData& network, const std::vector<int>& selection, CPoint corner);
+// The same for the selected neurons, from the top-left corner of their rectangles.
+int CopySelectedCircuit(QWidget* owner, CNetworkData& network);
 // Pastes a circuit payload (origin, then the circuit) so that the copied corner lands on
-// the click point (client coordinates) plus the scroll position; snapped to the grid when
-// "Snap to grid" is on. A short or damaged payload changes nothing and is reported.
+// the click point (client coordinates) plus the scroll position; then every neuron snaps
+// to the grid when "Snap to grid" is on. A short or damaged payload changes nothing and is reported.
 PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll);
 PasteOutcome PasteCircuitAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll);
+
+// "Copy group": the group's box and contents under the group format. "Paste group": a
+// new group (the default box) with the pasted contents, moved so that its stored
+// position lands on the click point plus the scroll position.
+int CopyGroup(QWidget* owner, CNetworkData& network, int group);
+PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll);
+PasteOutcome PasteGroupAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll);
+
+// One synapse-type table as text (kind 0 spiking, 1 non-spiking, 2 electrical, 3
+// neuromodulator), and a table pasted from text: the kind it filled, or -1 (nothing
+// changed; a clipboard without text is reported).
+int CopySynapseTypes(QWidget* owner, const CNetworkData& network, int kind);
+int PasteSynapseTypes(CNetworkData& network);
 
 // A report (one of the netreport sections) with its header, to a text file chosen under
 // the save dialog's title (lines end in "\r\n", as text files of the program do), or to
