@@ -48,6 +48,28 @@ void WarnConcentration(const char* ion, double pasted, double saved)
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
+bool ReadBlock(QWidget* owner, QByteArray& payload, ClipboardFormat format)
+{
+    return PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(format)) != 0;
+}
+
+// A paste whose archive failed: nothing was added; the environment it may have read is
+// put back.
+PasteOutcome RefusePaste(const PasteEnvironment& saved, const CArchiveException& e)
+{
+    saved.Restore();
+    AfxMessageBox(e.UserMessage(), MB_OK | MB_ICONEXCLAMATION);
+    return {};
+}
+
+PasteOutcome FinishPaste(CNetworkData& network, const PasteEnvironment& saved, int first)
+{
+    CheckPasteEnvironment(saved);
+    network.SnapAllToGrid();
+    MarkModified(network);
+    return {true, false, first};
+}
+
 } // namespace
 
 // ---- Connexions as text ----
@@ -217,7 +239,6 @@ int CopySelectedCircuit(QWidget* owner, CNetworkData& network)
 
 PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
-    PasteOutcome outcome;
     const PasteEnvironment saved = PasteEnvironment::Current();
     const int first = network.NeuronCount();
     try {
@@ -235,24 +256,15 @@ PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload,
         for (int i = first; i < network.NeuronCount(); ++i)
             network.Neuron(i)->Offset(int(dx), int(dy));
     } catch (const CArchiveException& e) {
-        saved.Restore();
-        AfxMessageBox(e.UserMessage(), MB_OK | MB_ICONEXCLAMATION);
-        return outcome;
+        return RefusePaste(saved, e);
     }
-    CheckPasteEnvironment(saved);
-    network.SnapAllToGrid();
-    outcome.changed = true;
-    outcome.firstNewNeuron = first;
-    MarkModified(network);
-    return outcome;
+    return FinishPaste(network, saved, first);
 }
 
 PasteOutcome PasteCircuitAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll)
 {
     QByteArray payload;
-    if (!PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(CF_CIRCUIT)))
-        return {};
-    return PasteCircuitBytes(network, payload, click, scroll);
+    return ReadBlock(owner, payload, CF_CIRCUIT) ? PasteCircuitBytes(network, payload, click, scroll) : PasteOutcome();
 }
 
 // ---- Groups ----
@@ -269,7 +281,6 @@ int CopyGroup(QWidget* owner, CNetworkData& network, int group)
 
 PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
-    PasteOutcome outcome;
     const PasteEnvironment saved = PasteEnvironment::Current();
     const int first = network.NeuronCount();
     auto group = std::make_unique<CNetworkGroup>();
@@ -278,28 +289,19 @@ PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, C
         CArchive ar(payload);
         network.SerializeGroupContents(ar, *group, network.m_groups.GetSize()); // all or nothing
     } catch (const CArchiveException& e) {
-        saved.Restore();
-        AfxMessageBox(e.UserMessage(), MB_OK | MB_ICONEXCLAMATION);
-        return outcome;
+        return RefusePaste(saved, e);
     }
     // A position read is held within the layout, so the offset stays within range.
     const int dx = click.x - group->x + scroll.x;
     const int dy = click.y - group->y + scroll.y;
     network.AddGroup(std::move(group))->Offset(dx, dy);
-    CheckPasteEnvironment(saved);
-    network.SnapAllToGrid();
-    outcome.changed = true;
-    outcome.firstNewNeuron = first;
-    MarkModified(network);
-    return outcome;
+    return FinishPaste(network, saved, first);
 }
 
 PasteOutcome PasteGroupAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll)
 {
     QByteArray payload;
-    if (!PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(CF_GROUP)))
-        return {};
-    return PasteGroupBytes(network, payload, click, scroll);
+    return ReadBlock(owner, payload, CF_GROUP) ? PasteGroupBytes(network, payload, click, scroll) : PasteOutcome();
 }
 
 // ---- Synapse-type tables ----
