@@ -292,8 +292,8 @@ TEST_F(LegacyNetworkFileTest, AnnotationsMoveAndTheNoticeShowsOnce)
 
 TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
 {
-    // Trace kinds 0-2 draw on axis 16, kinds 3 and 4 on axis 18: only axis 16 is shown.
-    OldFile f = WithAxes({16});
+    // Trace kind k draws on axis k: axes 0, 1 and 2 are shown, 3 and 4 not.
+    OldFile f = WithAxes({0, 1, 2});
     f.traceNeurons[0] = 1;
     f.traceNeurons[1] = 0;
     f.traceNeurons[3] = 57; // not shown, so never looked at
@@ -303,13 +303,15 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     EXPECT_EQ(network.m_traceKinds[1].neurons, std::vector<std::int32_t>{0});
     EXPECT_EQ(network.m_traceKinds[2].neurons, std::vector<std::int32_t>{0});
     EXPECT_TRUE(network.m_traceKinds[3].neurons.empty());
-    EXPECT_EQ(network.m_axes[16].m_strCaption, "N1"); // the last kind on the axis
+    EXPECT_EQ(network.m_axes[0].m_strCaption, "N2");
+    EXPECT_EQ(network.m_axes[1].m_strCaption, "N1");
     EXPECT_EQ(network.Neuron(1)->m_secondColour, network.m_traceKinds[0].colour);
+    EXPECT_EQ(network.CountVisibleTraces(), 3);
 }
 
 TEST_F(LegacyNetworkFileTest, AnOldTraceOutsideTheNeuronListRefusesTheFile)
 {
-    OldFile f = WithAxes({18});
+    OldFile f = WithAxes({4});
     f.traceNeurons[4] = 2; // two neurons: 0 and 1
     CNetworkData network;
     CArchiveVersionGuard guard(1, true);
@@ -361,7 +363,7 @@ TEST_F(LegacyNetworkFileTest, ShortOrDamagedBlocksAreRefused)
 TEST_F(LegacyNetworkFileTest, SavedAsAPresentFileAndReadBack)
 {
     CNetworkData old;
-    Read(old, OldNetworkBlock(WithAxes({16})));
+    Read(old, OldNetworkBlock(WithAxes({0})));
     CArchive out;
     old.Serialize(out);
     CNetworkData back;

@@ -5,7 +5,7 @@
 //
 // Choices where the old layout says nothing of a word's meaning:
 // - Of the eight conversion words, words 0 to 4 hold the 0-based neuron of old traces 1 to
-//   5, which become trace kinds 0 to 4; words 5 to 7 are not used. An old trace takes the
+//   5, which become trace kinds 0 to 4 on axes 0 to 4; words 5 to 7 are not used. An old trace takes the
 //   kind's colour, which its neuron takes as its second colour.
 // - Of the two further words of each old axis record, the first is its visible flag; the
 //   second (a height of its own) is not used.
@@ -167,7 +167,7 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
     const int n = NeuronCount();
     // Checked before anything changes, so that a refused file leaves nothing half done.
     for (int k = 0; k < kLegacyTraceKinds; ++k)
-        if (m_axes[TraceKindToAxis(k)].m_bVisible && (words[k] < 0 || words[k] >= n))
+        if (m_axes[k].m_bVisible && (words[k] < 0 || words[k] >= n))
             throw CArchiveException(CArchiveException::badValue,
                                     FormatC("Old trace %d shows neuron %lld, which is not in the neuron list (1 to "
                                             "%d). The file cannot be read.",
@@ -178,7 +178,7 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
     for (NetworkTraceKind& kind : m_traceKinds)
         kind.neurons.clear();
     for (int k = 0; k < kLegacyTraceKinds; ++k) {
-        CVertAxis& axis = m_axes[TraceKindToAxis(k)];
+        CVertAxis& axis = m_axes[k]; // a kind's own traces draw on the axis of its number
         if (!axis.m_bVisible)
             continue;
         m_traceKinds[k].neurons.push_back(words[k]);
