@@ -152,6 +152,26 @@ TEST_F(CircuitClipboardTest, ThePasteEnvironmentWarnsFromOneTenMillionth)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(CircuitClipboardTest, ANeuronPastedAtAPointOrOntoANeuron)
+{
+    network.Neuron(1)->m_dDiameter = 90;
+    network.Neuron(1)->m_bCylinder = 1;
+    network.Neuron(1)->m_dLength = 400;
+    network.Neuron(1)->CopyToClipboard(nullptr);
+    ASSERT_EQ(netfiles::PasteNeuronAt(nullptr, network, CPoint(200, 150), CPoint(5, 10)), 2);
+    EXPECT_EQ(network.Neuron(2)->GetCentre(), CPoint(205, 160));
+    EXPECT_EQ(network.Neuron(2)->m_dDiameter, 90);
+
+    const CPoint place(network.Neuron(0)->x, network.Neuron(0)->y);
+    const QString name = network.Neuron(0)->name;
+    bool rectChanged = false;
+    ASSERT_TRUE(netfiles::PasteNeuronOnto(nullptr, network, 0, rectChanged));
+    EXPECT_TRUE(network.Neuron(0)->IsSameProperties(*network.Neuron(1)));
+    EXPECT_EQ(CPoint(network.Neuron(0)->x, network.Neuron(0)->y), place);
+    EXPECT_EQ(network.Neuron(0)->name, name);
+    EXPECT_TRUE(rectChanged); // a cylinder now
+}
+
 TEST_F(CircuitClipboardTest, EveryDifferingValueIsSaidOnceAndPutBack)
 {
     const netfiles::PasteEnvironment saved = netfiles::PasteEnvironment::Current();

@@ -3,9 +3,12 @@
 #include "network/NetworkTestSupport.h"
 
 #include "controls/IDLists.h"
+#include "controls/Output.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkReports.h"
 #include "models/network/editor/NetworkFileCommands.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,6 +142,21 @@ TEST_F(ParameterReportTest, ToAFileWithWindowsLineEndsOrToTheClipboard)
 
     ASSERT_EQ(netfiles::ExportReportToClipboard(nullptr, section, QStringLiteral("circuit.kvtm")), 1);
     EXPECT_EQ(QApplication::clipboard()->text(), netreport::Header(QStringLiteral("circuit.kvtm")) + section);
+}
+
+TEST_F(ParameterReportTest, TheRandomizedParametersInTheTextWindow)
+{
+    network.CreateDefaultNetwork();
+    QString title, text;
+    ui.ScriptDialog([&](CDialog& d) {
+        title = d.windowTitle();
+        text = GetDlgItemText(&d, COutput::IDC_TEXT);
+        return IDOK;
+    });
+    netfiles::ShowRandomizedParameters(nullptr, network);
+    EXPECT_EQ(title, "Randomized Neuron parameters");
+    // The window shows the table's "\r\n" line ends as plain line feeds.
+    EXPECT_EQ(text, network.CopyNeuronPropertiesAsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 TEST_F(ParameterReportTest, AFileThatCannotBeOpenedIsSaid)

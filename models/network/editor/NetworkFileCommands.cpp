@@ -3,6 +3,7 @@
 #include "controls/Clipboard.h"
 #include "controls/FileHelpers.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "controls/Output.h"
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
@@ -206,6 +207,36 @@ std::unique_ptr<CNetworkNeuron> PasteNeuron(QWidget* owner)
     return neuron;
 }
 
+int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll)
+{
+    std::unique_ptr<CNetworkNeuron> neuron = PasteNeuron(owner);
+    if (!neuron)
+        return -1;
+    CPoint at(click.x + scroll.x, click.y + scroll.y);
+    if (network.m_bSnapToGrid)
+        at = network.SnapToGrid(at.x, at.y);
+    neuron->MoveCentreTo(at.x, at.y);
+    network.m_neurons.Add(std::move(neuron));
+    MarkModified(network);
+    return network.NeuronCount() - 1;
+}
+
+bool PasteNeuronOnto(QWidget* owner, CNetworkData& network, int n, bool& rectChanged)
+{
+    rectChanged = false;
+    if (n < 0 || n >= network.NeuronCount())
+        return false;
+    const std::unique_ptr<CNetworkNeuron> pasted = PasteNeuron(owner);
+    if (!pasted)
+        return false;
+    CNetworkNeuron& target = *network.Neuron(n);
+    const CRect before = target.GetRect();
+    target.CopyFrom(CNetworkNeuron(*pasted));
+    rectChanged = target.GetRect() != before;
+    MarkModified(network);
+    return true;
+}
+
 // ---- The circuit on the clipboard ----
 
 bool HoldsWholeCompartmentNeurons(const CNetworkData& network, const std::vector<int>& selection)
@@ -325,6 +356,15 @@ int PasteSynapseTypes(CNetworkData& network)
 }
 
 // ---- Reports ----
+
+void ShowRandomizedParameters(QWidget* parent, const CNetworkData& network)
+{
+    COutput output(parent);
+    output.m_strText = network.CopyNeuronPropertiesAsText();
+    output.m_strCaption = QStringLiteral("Randomized Neuron parameters");
+    output.m_nTabStop = 64;
+    output.DoModal();
+}
 
 int ExportReportToFile(const QString& section, const QString& documentTitle, const QString& dialogTitle,
                        const QString& fileName)

@@ -62,6 +62,14 @@ std::unique_ptr<CNetworkNeuron> LoadNeuron();
 // The same from the neuron clipboard format, the receiving environment kept.
 std::unique_ptr<CNetworkNeuron> PasteNeuron(QWidget* owner);
 
+// The context menu's "Paste neuron" on an empty point: the pasted neuron appended with its
+// centre on the click point plus the scroll position (on the grid with "Snap to grid");
+// its index, or -1 when nothing was pasted.
+int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint scroll);
+// The same on neuron n: it keeps its place and identity and takes every property of the
+// pasted neuron. rectChanged tells whether its drawing changed size.
+bool PasteNeuronOnto(QWidget* owner, CNetworkData& network, int n, bool& rectChanged);
+
 // Whether the selection holds every compartment of each compartmental neuron it touches.
 bool HoldsWholeCompartmentNeurons(const CNetworkData& network, const std::vector<int>& selection);
 // "Copy selected circuit": the selection's top-left corner (layout coordinates) and the
@@ -88,6 +96,9 @@ PasteOutcome PasteGroupAt(QWidget* owner, CNetworkData& network, CPoint click, C
 // changed; a clipboard without text is reported).
 int CopySynapseTypes(QWidget* owner, const CNetworkData& network, int kind);
 int PasteSynapseTypes(CNetworkData& network);
+
+// "List randomized parameters": the varied values of the neurons in the text window.
+void ShowRandomizedParameters(QWidget* parent, const CNetworkData& network);
 
 // A report (one of the netreport sections) with its header, to a text file chosen under
 // the save dialog's title (lines end in "\r\n", as text files of the program do), or to
