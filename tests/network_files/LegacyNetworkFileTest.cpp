@@ -12,6 +12,7 @@
 #include "views/Annotation.h"
 
 #include <QtEndian>
+#include <random>
 
 namespace networktest {
 namespace {
@@ -357,6 +358,40 @@ TEST_F(LegacyNetworkFileTest, ShortOrDamagedBlocksAreRefused)
         const CArchiveVersionGuard guard(1, true);
         CArchive ar(good.left(cut));
         EXPECT_THROW(network.Serialize(ar), CArchiveException) << cut;
+    }
+}
+
+// Blocks with bytes changed at random (fixed seed): each is refused or converts into a
+// network whose indices lie in their lists.
+TEST_F(LegacyNetworkFileTest, DamagedBlocksAreRefusedOrConvertSoundly)
+{
+    OldFile f = WithAxes({0, 3});
+    f.annotations = true;
+    const QByteArray good = OldNetworkBlock(f);
+    std::mt19937 engine(20261215);
+    std::uniform_int_distribution<qsizetype> at(0, good.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    ui.AnswerAllMessages(IDOK);
+    for (int i = 0; i < 80; ++i) {
+        QByteArray bytes = good;
+        for (int k = 0; k < 1 + i % 4; ++k)
+            bytes[at(engine)] = char(byte(engine));
+        CNetworkData network;
+        const CArchiveVersionGuard guard(1, true);
+        CArchive ar(bytes);
+        try {
+            network.Serialize(ar);
+        } catch (const CArchiveException&) {
+            continue;
+        }
+        ASSERT_GT(network.NeuronCount(), 0);
+        for (int c = 0; c < network.m_cxList.GetSize(); ++c) {
+            ASSERT_LT(network.m_cxList.At(c)->m_nSource, network.NeuronCount());
+            ASSERT_LT(network.m_cxList.At(c)->m_nTarget, network.NeuronCount());
+        }
+        for (const NetworkTraceKind& kind : network.m_traceKinds)
+            for (std::int32_t n : kind.neurons)
+                ASSERT_TRUE(n >= 0 && n < network.NeuronCount());
     }
 }
 
