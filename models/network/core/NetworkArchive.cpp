@@ -122,9 +122,11 @@ void CNetworkData::Serialize(CArchive& ar)
         Exchange(ar, kVersion);
         return;
     }
-    if (IsOldLayout())
-        throw NetRefusal(QStringLiteral("The network block has the older layout, which this program does not read."));
     try {
+        if (IsOldLayout()) {
+            ConvertLegacy(ar);
+            return;
+        }
         CScrollingScopeData::Serialize(ar);
         NetFixCalciumLabel(m_axes[kNetCalciumAxis]);
         ar.ReadInt();
@@ -148,6 +150,7 @@ void CNetworkData::ShowStoreNotices()
 void CNetworkData::ShowLoadNotices()
 {
     CScrollingScopeData::ShowLoadNotices();
+    ShowLegacyNotices();
     ShowIllegalDrugLetters();
     if (!m_bNoticeDrugChannels)
         return;

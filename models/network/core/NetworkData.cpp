@@ -1,5 +1,6 @@
 #include "models/network/core/NetworkData.h"
 
+#include "controls/Dib.h"
 #include "membrane/Stim.h"
 #include "modelbase/DocumentBase.h"
 #include "platform/Archive.h"
@@ -170,15 +171,22 @@ void CNetworkData::CreateDefaultNetwork()
     Neuron(1)->name = QStringLiteral("post-synaptic neuron");
     Neuron(1)->m_fillColour = 0x20C020;
     AddConnexion(0, 1);
-    // A pulse into each neuron, the second later than the first.
-    const QString equation = CStim().equation;
-    AddStimulus(0, std::make_unique<CStim>(1.0, 10.0, 0, 20.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()),
-                0, -3);
-    AddStimulus(1, std::make_unique<CStim>(1.0, 10.0, 0, 120.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()),
-                0, -3);
+    AddDefaultStimuli(0, 1);
     m_displayList = {0, 1};
     m_compartLinks.m_links.clear();
     m_compartLinks.m_conductances.clear();
+}
+
+void CNetworkData::AddDefaultStimuli(int first, int second)
+{
+    // A pulse into each neuron, the second later than the first.
+    const QString equation = CStim().equation;
+    AddStimulus(first,
+                std::make_unique<CStim>(1.0, 10.0, 0, 20.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+                -3);
+    AddStimulus(second,
+                std::make_unique<CStim>(1.0, 10.0, 0, 120.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+                -3);
 }
 
 void CNetworkData::ApplyRandomStrength(CNetworkConnexion& cx) const

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CArchive;
+class CDib;
 class CStim;
 
 class CNetworkData;
@@ -85,6 +86,13 @@ public:
     // The parameters as a dialog edited them on a copy: taken, and the document marked
     // changed.
     void CommitParams(const NetworkParams& edited);
+
+    // Two pulse stimuli, one on each neuron given, the second later than the first.
+    void AddDefaultStimuli(int first, int second);
+
+    // The layout bitmap of older files and its place on the layout (pixels); not stored.
+    std::unique_ptr<CDib> m_pLayoutBitmap;
+    CPoint m_layoutBitmapPos;
 
     // Editing the circuit.
     // The first neuron is a default one; later ones copy the last neuron.
@@ -308,8 +316,18 @@ private:
     // cannot hold.
     void CheckLoadedIndices(int version);
     void DropOrphanMarkers();
+    // The network block of the older file layout (NetworkLegacy.cpp).
+    void ConvertLegacy(CArchive& ar);
+    void ReadLegacyBitmap(CArchive& ar);
+    void ReadLegacySettings(CArchive& ar);
+    void ReadLegacyCircuit(CArchive& ar);
+    void FinishLegacy(const std::int32_t* words);
+    void ShiftLegacyLayout();
+    void ShowLegacyNotices();
 
     bool m_bNoticeDrugChannels = false;
+    bool m_bNoticeLegacyAnnotations = false;
+    NetworkLegacyValues m_legacyValues;
 
     // The ion values shared with the advanced HH model, which a network resets when it is
     // made and its neurons set when they are read: put back when a read fails.

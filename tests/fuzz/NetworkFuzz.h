@@ -1,0 +1,38 @@
+// What the fuzz targets of network blocks check of a network they read.
+#pragma once
+
+#include "FuzzSupport.h"
+
+#include "models/network/core/NetworkData.h"
+#include "platform/Archive.h"
+
+namespace fuzz {
+
+inline QByteArray StoredNetwork(CNetworkData& n)
+{
+    CArchive out;
+    n.Serialize(out);
+    return out.Buffer();
+}
+
+inline void CheckConnexionsInRange(const CNetworkData& n)
+{
+    for (int i = 0; i < n.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion* cx = n.m_cxList.At(i);
+        Check(cx->m_nSource >= 0 && cx->m_nSource < n.NeuronCount() && cx->m_nTarget >= 0 &&
+                  cx->m_nTarget < n.NeuronCount(),
+              "a connexion joins a neuron outside the list");
+    }
+}
+
+// Stored as a present file and read back, the network stores the same bytes again.
+inline void CheckStoresStably(CNetworkData& n, const char* what)
+{
+    const QByteArray stored = StoredNetwork(n);
+    CNetworkData back;
+    CArchive in(stored);
+    back.Serialize(in);
+    Check(in.AtEnd() && StoredNetwork(back) == stored, what);
+}
+
+} // namespace fuzz

@@ -1,0 +1,209 @@
+// Circuits and single neurons between networks, files and the clipboard: where a pasted
+// circuit lands, the refusal of part of a compartmental neuron, and the environment a
+// paste keeps.
+#include "network/NetworkTestSupport.h"
+
+#include "membrane/BaseNeuron.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkFileCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+
+namespace networktest {
+namespace {
+
+class CircuitClipboardTest : public MembraneTest {
+protected:
+    CircuitClipboardTest()
+    {
+        network.CreateDefaultNetwork();
+        network.m_bSnapToGrid = 0;
+    }
+
+    // Moves neuron i so that its rectangle's top-left corner is at (x, y).
+    void PutCorner(int i, int x, int y)
+    {
+        const CRect r = network.Neuron(i)->GetRect();
+        network.Neuron(i)->Offset(x - r.left, y - r.top);
+    }
+
+    CNetworkData network;
+};
+
+TEST_F(CircuitClipboardTest, ThePastedCornerLandsOnTheClickPoint)
+{
+    PutCorner(0, 120, 80);
+    network.Neuron(0)->selected = 1;
+    ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
+    const netfiles::PasteOutcome at = netfiles::PasteCircuitAt(nullptr, network, CPoint(300, 40), CPoint(0, 0));
+    ASSERT_TRUE(at.changed);
+    ASSERT_EQ(network.NeuronCount(), 3);
+    EXPECT_EQ(at.firstNewNeuron, 2);
+    EXPECT_EQ(network.Neuron(2)->GetRect().TopLeft(), CPoint(300, 40));
+    EXPECT_EQ(network.Neuron(2)->name, "pre-synaptic neuron");
+    // A scrolled view: the click point plus the scroll position.
+    netfiles::PasteCircuitAt(nullptr, network, CPoint(290, 20), CPoint(10, 20));
+    EXPECT_EQ(network.Neuron(3)->GetRect().TopLeft(), CPoint(300, 40));
+}
+
+TEST_F(CircuitClipboardTest, CopyThenPasteReproducesTheCircuitWithItsDescriptions)
+{
+    network.Neuron(1)->m_dDiameter = 70;
+    CNetworkData other;
+    other.AddNeuron(50, 50);
+    other.m_bSnapToGrid = 0;
+    const CRect corner = network.Neuron(0)->GetRect();
+    ASSERT_EQ(netfiles::CopyCircuit(nullptr, network, {0, 1}, corner.TopLeft()), 1);
+    ASSERT_TRUE(netfiles::PasteCircuitAt(nullptr, other, corner.TopLeft(), CPoint(0, 0)).changed);
+    ASSERT_EQ(other.NeuronCount(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(other.Neuron(i + 1)->IsSameProperties(*network.Neuron(i))) << i;
+        EXPECT_EQ(other.Neuron(i + 1)->name, network.Neuron(i)->name);
+        EXPECT_EQ(other.Neuron(i + 1)->GetRect(), network.Neuron(i)->GetRect());
+    }
+    ASSERT_EQ(other.m_cxList.GetSize(), 1);
+    EXPECT_EQ(other.m_cxList.At(0)->m_nSource, 1);
+    EXPECT_EQ(other.m_cxList.At(0)->m_nTarget, 2);
+}
+
+TEST_F(CircuitClipboardTest, PartOfACompartmentalNeuronIsRefusedAndTheClipboardKept)
+{
+    network.m_compartLinks.m_links = {{0, 1}};
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    ui.ExpectMessage(QStringLiteral("A circuit to be copied cannot contain just part of a compartmental neuron, it "
+                                    "must contain all or none of it."));
+    network.Neuron(0)->selected = 1;
+    EXPECT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 0);
+    EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_TRUE(netfiles::HoldsWholeCompartmentNeurons(network, {0, 1}));
+    EXPECT_TRUE(netfiles::HoldsWholeCompartmentNeurons(network, {}));
+}
+
+TEST_F(CircuitClipboardTest, PastedNeuronsSnapToTheGrid)
+{
+    network.m_bSnapToGrid = 1;
+    network.Neuron(0)->selected = 1;
+    ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
+    netfiles::PasteCircuitAt(nullptr, network, CPoint(303, 207), CPoint(0, 0));
+    ASSERT_EQ(network.NeuronCount(), 3);
+    const CPoint c = network.Neuron(2)->GetCentre();
+    EXPECT_EQ(network.SnapToGrid(c.x, c.y), c);
+}
+
+TEST_F(CircuitClipboardTest, AShortPayloadChangesNothing)
+{
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(netfiles::PasteCircuitBytes(network, QByteArray(4, '\0'), CPoint(0, 0), CPoint(0, 0)).changed);
+    EXPECT_EQ(network.NeuronCount(), 2);
+    // A corner the offset cannot reach is refused before anything is read.
+    ui.AnswerMessage(IDOK);
+    EXPECT_FALSE(
+        netfiles::PasteCircuitBytes(network, I32s({INT32_MIN, 0, 0, 0, 0, 0}), CPoint(0, 0), CPoint(0, 0)).changed);
+    EXPECT_EQ(network.NeuronCount(), 2);
+}
+
+TEST_F(CircuitClipboardTest, AGroupPastedLandsWithItsNeuronsOnTheClickPoint)
+{
+    auto group = std::make_unique<CNetworkGroup>();
+    group->SetPos(100, 60);
+    network.AddGroup(std::move(group));
+    network.Neuron(0)->tag = 0;
+    network.Neuron(1)->tag = 0;
+    ASSERT_EQ(netfiles::CopyGroup(nullptr, network, 0), 1);
+    const CPoint before = network.Neuron(1)->GetCentre();
+    ASSERT_TRUE(netfiles::PasteGroupAt(nullptr, network, CPoint(380, 250), CPoint(20, 10)).changed);
+    ASSERT_EQ(network.m_groups.GetSize(), 2);
+    ASSERT_EQ(network.NeuronCount(), 4);
+    EXPECT_EQ(CPoint(network.Group(1)->x, network.Group(1)->y), CPoint(400, 260));
+    EXPECT_EQ(network.Neuron(3)->GetCentre(), CPoint(before.x + 300, before.y + 200));
+    EXPECT_EQ(network.Neuron(3)->tag, 1);
+    EXPECT_EQ(network.Group(1)->name, "Group");
+}
+
+TEST_F(CircuitClipboardTest, ASynapseTableThroughTheClipboard)
+{
+    network.m_electricalTypes[4].m_dNormalCoupling = 0.125;
+    ASSERT_EQ(netfiles::CopySynapseTypes(nullptr, network, 2), 1);
+    network.m_electricalTypes[4].m_dNormalCoupling = 0.5;
+    EXPECT_EQ(netfiles::PasteSynapseTypes(network), 2);
+    EXPECT_EQ(network.m_electricalTypes[4].m_dNormalCoupling, 0.125);
+    QApplication::clipboard()->clear();
+    ui.ExpectMessage(QStringLiteral("Unable to read clipboard data."));
+    EXPECT_EQ(netfiles::PasteSynapseTypes(network), -1);
+}
+
+// A neuron copied where the external [Na] differs from the receiving network's by delta.
+TEST_F(CircuitClipboardTest, ThePasteEnvironmentWarnsFromOneTenMillionth)
+{
+    for (const double delta : {1e-8, 1e-7}) {
+        ExtracellularNa = 450 + delta;
+        network.Neuron(0)->CopyToClipboard(nullptr);
+        ExtracellularNa = 450;
+        if (delta >= 1e-7)
+            ui.ExpectMessage(QStringLiteral("You are pasting from an environment where the external [Na] is "
+                                            "450.000000.\nThe existing external [Na] (450.000000) will be retained."));
+        const std::unique_ptr<CNetworkNeuron> pasted = netfiles::PasteNeuron(nullptr);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(ExtracellularNa, 450);
+    }
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(CircuitClipboardTest, ANeuronPastedAtAPointOrOntoANeuron)
+{
+    network.Neuron(1)->m_dDiameter = 90;
+    network.Neuron(1)->m_bCylinder = 1;
+    network.Neuron(1)->m_dLength = 400;
+    network.Neuron(1)->CopyToClipboard(nullptr);
+    ASSERT_EQ(netfiles::PasteNeuronAt(nullptr, network, CPoint(200, 150), CPoint(5, 10)), 2);
+    EXPECT_EQ(network.Neuron(2)->GetCentre(), CPoint(205, 160));
+    EXPECT_EQ(network.Neuron(2)->m_dDiameter, 90);
+
+    const CPoint place(network.Neuron(0)->x, network.Neuron(0)->y);
+    const QString name = network.Neuron(0)->name;
+    bool rectChanged = false;
+    ASSERT_TRUE(netfiles::PasteNeuronOnto(nullptr, network, 0, rectChanged));
+    EXPECT_TRUE(network.Neuron(0)->IsSameProperties(*network.Neuron(1)));
+    EXPECT_EQ(CPoint(network.Neuron(0)->x, network.Neuron(0)->y), place);
+    EXPECT_EQ(network.Neuron(0)->name, name);
+    EXPECT_TRUE(rectChanged); // a cylinder now
+}
+
+TEST_F(CircuitClipboardTest, EveryDifferingValueIsSaidOnceAndPutBack)
+{
+    const netfiles::PasteEnvironment saved = netfiles::PasteEnvironment::Current();
+    ExtracellularCa = saved.ca + 1;
+    ECaVariable = saved.caMode ? 0 : 1;
+    ENaVariable = saved.naMode ? 0 : 1;
+    ui.ExpectMessage(QStringLiteral("You are pasting from an environment where the external [Ca] is 4.000000.\nThe "
+                                    "existing external [Ca] (3.000000) will be retained."));
+    ui.ExpectMessage(QStringLiteral("You are pasting from an environment using a variable Ca equilibrium "
+                                    "potential.\nThe existing fixed Ca equilibrium potential will be retained."));
+    ui.ExpectMessage(QStringLiteral("You are pasting from an environment using a variable Na equilibrium "
+                                    "potential.\nThe existing fixed Na equilibrium potential will be retained."));
+    netfiles::CheckPasteEnvironment(saved);
+    EXPECT_EQ(ExtracellularCa, saved.ca);
+    EXPECT_EQ(ECaVariable, saved.caMode);
+    EXPECT_EQ(ENaVariable, saved.naMode);
+}
+
+TEST_F(CircuitClipboardTest, ANeuronSavedToAFileLoadsBack)
+{
+    network.Neuron(1)->m_dDiameter = 65;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cell.kvtm-nrn"));
+    ui.AnswerFile(path);
+    network.Neuron(1)->SaveToFile();
+    const std::unique_ptr<CNetworkNeuron> loaded = netfiles::LoadNeuronFile(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsSameProperties(*network.Neuron(1)));
+
+    ui.ExpectMessage(QStringLiteral("The specified file could not be opened."));
+    EXPECT_EQ(netfiles::LoadNeuronFile(dir.filePath(QStringLiteral("none.kvtm-nrn"))), nullptr);
+}
+
+} // namespace
+} // namespace networktest
