@@ -665,6 +665,7 @@ void CNetworkResults::EndRun()
 
 void CNetworkResults::ClearResults()
 {
+    OnStopSound();
     CScrollingScopeView::ClearResults();
     if (!m_pNetData)
         return;
