@@ -9,9 +9,11 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/Controls.h"
+#include "platform/Menu.h"
 #include "platform/ScriptedServices.h"
 #include "scope/DatumLine.h"
 #include "views/MeasureWindow.h"
+#include "views/ModelMenus.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -259,6 +261,31 @@ TEST_F(NetworkResultsIoTest, MembranePotentialTracesOfferTheirDerivativeFirst)
     EXPECT_EQ(vars[0], (std::pair<int, QString>{0, QStringLiteral("N1 (mV)")}));
     EXPECT_EQ(vars[3], (std::pair<int, QString>{3, QStringLiteral("dV/dt (mV/ms)")}));
     EXPECT_EQ(vars[4], (std::pair<int, QString>{3, QStringLiteral("N1 mem pot (mV)")}));
+}
+
+} // namespace
+
+namespace {
+
+// Every id under the items, sub-menus included.
+void CollectIds(const std::vector<MenuItem>& items, std::vector<UINT>& ids)
+{
+    for (const MenuItem& item : items) {
+        if (item.id)
+            ids.push_back(item.id);
+        CollectIds(item.items, ids);
+    }
+}
+
+TEST(NetworkResultsMenus, TheModelsMenusReachTheResultsCommands)
+{
+    std::vector<UINT> ids;
+    CollectIds(ModelPopups(3), ids);
+    CollectIds(ModelFileItems(3), ids);
+    for (UINT id : {UINT(CScopeView::ID_COPY_RESULTS_TEXT), UINT(CScopeView::ID_SAVE_RESULTS_TEXT),
+                    UINT(CScopeView::ID_SAVE_VANTRELL), UINT(CScopeView::ID_COPY_VANTRELL),
+                    UINT(CNetworkResults::ID_PLAY_SOUND), UINT(CNetworkResults::ID_STOP_SOUND)})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
 }
 
 } // namespace

@@ -29,10 +29,13 @@
 #include "models/hh/HHDialogs.h"
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHTraceSetup.h"
+#include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "models/network/results/NetworkDisplayDlgs.h"
+#include "models/network/results/NetworkTraceSetup.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchDialogs.h"
 #include "models/wilcow/WilCowConfig.h"
@@ -194,6 +197,30 @@ TEST(SmallScreen, TheNetworkSynapseTypeWindowsFitWithTheirGraphs)
         EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
         EXPECT_TRUE(Available().contains(dlg->frameGeometry())) << dlg->windowTitle().toStdString();
     }
+}
+
+// The network results view's trace windows; the trace setup also with its single-neuron
+// part and its neuromodulation rows shown.
+TEST(SmallScreen, TheNetworkTraceWindowsFitTheScreen)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    network.CreateDefaultNetwork();
+    const DialogMaker makers[] = {
+        [] { return std::make_unique<CNetworkCriticalPeriod>(); },
+        [] { return std::make_unique<CNetworkSpikeVsTimeTraces>(); },
+        [] { return std::make_unique<CNetworkVoltVsNeurTraces>(); },
+        Make<CNetworkTraceSetup>(network),
+    };
+    for (const DialogMaker& make : makers) {
+        std::unique_ptr<CDialog> dlg = make();
+        ShowAndCheck(*dlg);
+    }
+    CNetworkTraceSetup setup(network);
+    setup.m_bShow[CNetworkTraceSetup::kConcSlot] = 1;
+    ShowAndCheck(setup);
+    ASSERT_TRUE(setup.IsExpanded());
+    EXPECT_FALSE(setup.ScreenFit().IsScrolling());
 }
 
 // The windows the issue named, opened from their views as a user opens them.

@@ -123,6 +123,8 @@ void CNetworkTraceSetup::BuildListAxes(QWidget* page)
     combo->addItems({QStringLiteral("mem pot (mV)"), QStringLiteral(" [Ca]i (nM)")});
     grid->addWidget(combo, kListAxes + 1, 3);
     BuildNeuromod(page);
+    // Rows keep their height when the single-neuron part beside them is taller.
+    grid->setRowStretch(grid->rowCount(), 1);
 }
 
 void CNetworkTraceSetup::BuildNeuromod(QWidget* page)
