@@ -158,16 +158,13 @@ bool CScopeView::WriteVantrellFile(QIODevice& out)
     return WriteVantrell(out, rec, VantrellDate());
 }
 
-bool CScopeView::SaveAsVantrellFile()
+bool CScopeView::SaveVantrellBytes(const VantrellWriter& write)
 {
-    const CVantrellRecording rec = GetVantrellRecording();
-    if (VantrellRefused(rec))
-        return false;
     std::unique_ptr<QSaveFile> file =
         BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"));
     if (!file)
         return false;
-    if (!WriteVantrell(*file, rec, VantrellDate()) || !file->commit()) {
+    if (!write(*file, VantrellDate()) || !file->commit()) {
         file->cancelWriting();
         AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONSTOP);
         return false;
@@ -175,21 +172,35 @@ bool CScopeView::SaveAsVantrellFile()
     return true;
 }
 
+bool CScopeView::CopyVantrellBytes(const VantrellWriter& write, qint64 reserve)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(reserve) + (1 << 20));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer, VantrellDate());
+    buffer.close();
+    return CopyMemFileToClipboard(this, bytes, QString::fromLatin1(kVantrellClipboardFormat)) != 0;
+}
+
+bool CScopeView::SaveAsVantrellFile()
+{
+    const CVantrellRecording rec = GetVantrellRecording();
+    if (VantrellRefused(rec))
+        return false;
+    return SaveVantrellBytes([&rec](QIODevice& out, const QDate& date) { return WriteVantrell(out, rec, date); });
+}
+
 bool CScopeView::ExportVantrell()
 {
     const CVantrellRecording rec = GetVantrellRecording();
     if (VantrellRefused(rec))
         return false;
-    QByteArray bytes;
     // Room for the samples and the fixed blocks at once, rather than by doubling.
     qint64 samples = 0;
     for (const CVantrellChannel& channel : rec.channels)
         for (const CDatTrace::Sweep& sweep : *channel.sweeps)
             samples += qint64(sweep.size());
-    bytes.reserve(qsizetype(samples * qint64(sizeof(float))) + (1 << 20));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteVantrell(buffer, rec, VantrellDate());
-    buffer.close();
-    return CopyMemFileToClipboard(this, bytes, QString::fromLatin1(kVantrellClipboardFormat)) != 0;
+    return CopyVantrellBytes([&rec](QIODevice& out, const QDate& date) { return WriteVantrell(out, rec, date); },
+                             samples * qint64(sizeof(float)));
 }

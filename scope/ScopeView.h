@@ -269,6 +269,11 @@ public:
     bool WriteVantrellFile(QIODevice& out);
     bool SaveAsVantrellFile();
     bool ExportVantrell();
+    // The file or clipboard end of a Vantrell export, given what writes its bytes; reserve
+    // is about the size they will take.
+    using VantrellWriter = std::function<bool(QIODevice&, const QDate&)>;
+    bool SaveVantrellBytes(const VantrellWriter& write);
+    bool CopyVantrellBytes(const VantrellWriter& write, qint64 reserve);
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -329,6 +334,8 @@ protected:
     void UpdateTimeScale();
     // The first sample of the time window.
     int WindowStartSample() const;
+    // The samples of the included traces at a measurement cursor, and its time.
+    std::vector<float> MeasureSamples(int sweep, int cursor, double* time) const;
     // Draws samples first up to end (exclusive) of the active traces' current sweeps on
     // the live drawing, sample by sample in trace order, as steps drawing each would.
     void DrawNewSamples(int first, int end);
@@ -370,8 +377,6 @@ private:
     void InvalidateCursor(const CAddIn* cursor);
     // The measurement rows of one sweep.
     void AddMeasureRows(std::vector<QStringList>& rows, int sweep);
-    // The samples of the included traces at a measurement cursor, and its time.
-    std::vector<float> MeasureSamples(int sweep, int cursor, double* time) const;
     void AfterPaging();
     bool ZoomAxisToBand(CVertAxis& axis, const CRect& band);
     void OnSweepChanged(int sweep);

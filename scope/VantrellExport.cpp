@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -52,28 +53,65 @@ void WriteBlankChannelRecord(CArchive& ar, int number)
     ar << std::int32_t(0) << std::int32_t(1);
 }
 
-// The sweep boundaries, as offsets into the first channel's samples.
-void WriteSweepMarkers(CArchive& ar, const CVantrellChannel& first)
+void WriteMark(CArchive& ar, std::int32_t at)
 {
-    ar << std::int32_t(first.sweeps->size());
-    std::int32_t offset = 0;
-    for (const CDatTrace::Sweep& sweep : *first.sweeps) {
-        ar << std::int32_t(0) << std::int32_t(offset + 1) << offset;
-        ar << 1.0f << 1.0f << 1.0f << QString() << std::int32_t(0);
-        offset += std::int32_t(sweep.size());
-    }
+    ar << std::int32_t(0) << std::int32_t(at + 1) << at;
+    ar << 1.0f << 1.0f << 1.0f << QString() << std::int32_t(0);
 }
 
-void WriteEventRecord(CArchive& ar, const CVantrellRecording& rec, int index)
+void WriteEventRecord(CArchive& ar, const CVantrellEvents& events)
 {
-    ar << std::uint8_t(0) << std::int32_t(1) << std::int32_t(-1) << QString() << QString() << std::int32_t(1);
-    WriteInts(ar, 4, 0);
-    ar << 0.1;
-    if (index == 0 && rec.sweepCount > 1)
-        WriteSweepMarkers(ar, rec.channels.front());
-    else
-        ar << std::int32_t(0);
+    ar << std::uint8_t(0) << std::int32_t(1) << std::int32_t(-1) << QString() << events.name << std::int32_t(1);
+    ar << std::int32_t(events.colour);
+    WriteInts(ar, 3, 0);
+    ar << events.level << std::int32_t(events.marks.size());
+    for (std::int32_t at : events.marks)
+        WriteMark(ar, at);
     ar << std::int32_t(0) << std::int32_t(0);
+}
+
+// The sweep boundaries, as offsets into the first channel's samples.
+CVantrellEvents SweepMarks(const CVantrellRecording& rec)
+{
+    CVantrellEvents sweeps;
+    if (rec.sweepCount <= 1)
+        return sweeps;
+    std::int32_t offset = 0;
+    for (const CDatTrace::Sweep& sweep : *rec.channels.front().sweeps) {
+        sweeps.marks.push_back(offset);
+        offset += std::int32_t(sweep.size());
+    }
+    return sweeps;
+}
+
+// Everything after the samples: the comment, the display and channel blocks and the
+// event records, padded to the format's count.
+void WriteTail(CArchive& ar, const CVantrellRecording& rec, const QDate& date,
+               const std::vector<CVantrellEvents>& events)
+{
+    const int n = int(rec.channels.size());
+    ar << QStringLiteral("start FltTail") << QString() << (VantrellDateLine(date) + rec.note);
+    ar << std::int32_t(1) << std::int32_t(1);
+    WriteInts(ar, 4, 0);
+    ar << rec.windowStart << rec.windowEnd << std::int32_t(rec.sweepCount > 1 ? 1 : 0);
+    for (int c = 0; c < n; ++c)
+        WriteChannelRecord(ar, rec.channels[size_t(c)], c);
+    for (int c = n; c < kChannelSlots; ++c)
+        WriteBlankChannelRecord(ar, c);
+    WriteInts(ar, 13, 1);
+    ar << 1.0f;
+    WriteInts(ar, 2, 0);
+    ar << std::uint8_t(0);
+    WriteInts(ar, 128, 0);
+    ar << std::uint8_t(0);
+    const size_t written = std::min(events.size(), size_t(kEventRecords));
+    for (size_t e = 0; e < written; ++e)
+        WriteEventRecord(ar, events[e]);
+    const CVantrellEvents blank;
+    for (size_t e = written; e < size_t(kEventRecords); ++e)
+        WriteEventRecord(ar, blank);
+    WriteInts(ar, 4, 0);
+    ar << QStringLiteral("guard string");
 }
 
 } // namespace
@@ -109,7 +147,7 @@ QString VantrellDateLine(const QDate& date)
 
 QString VantrellComment(const QDate& date)
 {
-    return VantrellDateLine(date) + QStringLiteral(": File: from Axonetta\r\n\r\n");
+    return VantrellDateLine(date) + CVantrellRecording().note;
 }
 
 bool WriteVantrell(QIODevice& out, const CVantrellRecording& rec, const QDate& date)
@@ -126,23 +164,16 @@ bool WriteVantrell(QIODevice& out, const CVantrellRecording& rec, const QDate& d
             const auto bytes = qint64(sweep.size() * sizeof(float));
             ok = ok && out.write(reinterpret_cast<const char*>(sweep.data()), bytes) == bytes;
         }
-    ar << QStringLiteral("start FltTail") << QString() << VantrellComment(date);
-    ar << std::int32_t(1) << std::int32_t(1);
-    WriteInts(ar, 4, 0);
-    ar << rec.windowStart << rec.windowEnd << std::int32_t(rec.sweepCount > 1 ? 1 : 0);
-    for (int c = 0; c < n; ++c)
-        WriteChannelRecord(ar, rec.channels[size_t(c)], c);
-    for (int c = n; c < kChannelSlots; ++c)
-        WriteBlankChannelRecord(ar, c);
-    WriteInts(ar, 13, 1);
-    ar << 1.0f;
-    WriteInts(ar, 2, 0);
-    ar << std::uint8_t(0);
-    WriteInts(ar, 128, 0);
-    ar << std::uint8_t(0);
-    for (int e = 0; e < kEventRecords; ++e)
-        WriteEventRecord(ar, rec, e);
-    WriteInts(ar, 4, 0);
-    ar << QStringLiteral("guard string");
+    WriteTail(ar, rec, date, {SweepMarks(rec)});
     return Flush(out, ar) && ok;
+}
+
+bool WriteVantrellEvents(QIODevice& out, const CVantrellEventRecording& rec, const QDate& date)
+{
+    // One data block of no samples, whose array gives the run's first and last sample.
+    CArchive ar;
+    ar << kFormatCode << rec.base.step << std::int32_t(1);
+    ar << std::uint16_t(2) << std::int32_t(0) << rec.samples;
+    WriteTail(ar, rec.base, date, rec.events);
+    return Flush(out, ar);
 }

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class QIODevice;
@@ -29,6 +30,25 @@ struct CVantrellRecording {
     double windowEnd = 0.0;
     int sweepCount = 0; // completed sweeps
     std::vector<CVantrellChannel> channels;
+    // What the comment says after the date line.
+    QString note = QStringLiteral(": File: from Axonetta\r\n\r\n");
+};
+
+// One event channel of a recording without samples: marks at sample numbers counted over
+// the sweeps laid end to end, drawn at a level (a fraction of the display's height).
+struct CVantrellEvents {
+    QString name;
+    COLORREF colour = 0;
+    double level = 0.1;
+    std::vector<std::int32_t> marks;
+};
+
+// Events only: the channels describe the rows and carry no samples (their sweeps are
+// not read); the events' first entry is the sweep channel.
+struct CVantrellEventRecording {
+    CVantrellRecording base;
+    std::int32_t samples = 0; // the length of the run in steps
+    std::vector<CVantrellEvents> events;
 };
 
 // Empty when the recording can be written; otherwise the message that says why not.
@@ -44,6 +64,10 @@ QString VantrellComment(const QDate& date);
 // Writes the whole file to out, one sweep of samples at a time, for a recording that
 // VantrellRefusal accepts. False when the device refuses a write.
 bool WriteVantrell(QIODevice& out, const CVantrellRecording& recording, const QDate& date);
+
+// The events file, as WriteVantrell writes a recording; at most the format's 999 event
+// channels are written.
+bool WriteVantrellEvents(QIODevice& out, const CVantrellEventRecording& recording, const QDate& date);
 
 // The private clipboard format of the export.
 inline constexpr const char* kVantrellClipboardFormat = "AxonettaForVantrellClipboard";

@@ -328,11 +328,14 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         for (QMenu* menu : Frame()->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
             menus += menu->title().isEmpty() ? 0 : 1; // the bar's own overflow menu has no title
         EXPECT_EQ(menus, int(ModelMenu(m).popups.size()));
-        // Nine shared menus, and those a model has of its own (one named "View" or "Options"
-        // adds to that menu).
+        // Nine shared menus, and those a model has of its own (one named "Edit", "View" or
+        // "Options" adds to that menu).
         int own = 0;
         for (const auto& popup : ModelPopups(m))
-            own += popup.text == QStringLiteral("View") || popup.text == QStringLiteral("Options") ? 0 : 1;
+            own += popup.text == QStringLiteral("Edit") || popup.text == QStringLiteral("View") ||
+                           popup.text == QStringLiteral("Options")
+                       ? 0
+                       : 1;
         EXPECT_EQ(menus, 9 + own);
         EXPECT_EQ(WindowTitle(), QString::fromLatin1(models[m].title));
         for (int other = 0; other < kModelCount; ++other) {

@@ -9,7 +9,7 @@
 #include "controls/Output.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/results/NetworkCriticalPeriod.h"
+#include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/Commands.h"
 #include "platform/Controls.h"

@@ -29,6 +29,7 @@
 #include "models/hh/HHDialogs.h"
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHTraceSetup.h"
+#include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
@@ -38,8 +39,9 @@
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
-#include "models/network/results/NetworkCriticalPeriod.h"
+#include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkTraceSetup.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchDialogs.h"
 #include "models/wilcow/WilCowConfig.h"
@@ -238,6 +240,30 @@ TEST(SmallScreen, TheNetworkDrugTonicAndRandomWindowsFit)
         ShowAndCheck(*dlg);
         EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
     }
+}
+
+// The network results view's trace windows; the trace setup also with its single-neuron
+// part and its neuromodulation rows shown.
+TEST(SmallScreen, TheNetworkTraceWindowsFitTheScreen)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    network.CreateDefaultNetwork();
+    const DialogMaker makers[] = {
+        [] { return std::make_unique<CNetworkCriticalPeriod>(); },
+        [] { return std::make_unique<CNetworkSpikeVsTimeTraces>(); },
+        [] { return std::make_unique<CNetworkVoltVsNeurTraces>(); },
+        Make<CNetworkTraceSetup>(network),
+    };
+    for (const DialogMaker& make : makers) {
+        std::unique_ptr<CDialog> dlg = make();
+        ShowAndCheck(*dlg);
+    }
+    CNetworkTraceSetup setup(network);
+    setup.m_bShow[CNetworkTraceSetup::kConcSlot] = 1;
+    ShowAndCheck(setup);
+    ASSERT_TRUE(setup.IsExpanded());
+    EXPECT_FALSE(setup.ScreenFit().IsScrolling());
 }
 
 // The windows the issue named, opened from their views as a user opens them.

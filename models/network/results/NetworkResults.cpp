@@ -63,6 +63,7 @@ CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent),
 {
     CreateOwnControls();
     AddToolCommands();
+    AddResultsIoCommands();
     m_pRunLabelTimer->setInterval(100);
     connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
@@ -482,12 +483,4 @@ void CNetworkResults::RecalcLayout()
     m_pFirstN->move(m_rcFrame.left + labelWidth + 4, y);
     m_pLastN->move(m_rcFrame.right - m_pLastN->width(), y);
     lastLabel->setGeometry(m_pLastN->x() - labelWidth - 4, y, labelWidth, m_nTextHeight + 4);
-}
-
-QStringList CNetworkResults::GetMeasureHeadings()
-{
-    QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
-    for (const NetworkTraceSource& source : m_sources)
-        headings << source.label;
-    return headings;
 }

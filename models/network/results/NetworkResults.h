@@ -16,6 +16,7 @@
 
 class CNetworkData;
 class CNetworkNeuron;
+class CNetworkSoundPlayer;
 class CNetworkSpikeFreqDlg;
 class CSubPane;
 class QCheckBox;
@@ -81,7 +82,6 @@ public:
     void ClearResults() override;
     void RecalcLayout() override;
     QStringList GetMeasureHeadings() override;
-    bool TraceSetupAvailable() const override { return false; }
 
     // Re-makes the traces of "Neuron vs Time" from the trace settings; false when none
     // is visible, after the message when tell is set (an update of the views stays quiet).
@@ -158,8 +158,6 @@ public:
     void ClearAverages();
     bool AveragesShown() const { return !m_averages.empty(); }
     const CDatTrace* Average(int trace) const { return m_averages[size_t(trace)].get(); }
-    // The phase plot's choices: the traces of "Neuron vs Time".
-    PlotVariables GetPlotVariables() override;
     // What the timing window reads of the network's results.
     int NeuronCount() const override;
     int FindNeuronTrace(int neuron) const override;
@@ -168,12 +166,63 @@ public:
     int SpikeSweepCount() const override;
     std::span<const std::int32_t> StoredSpikes(int sweep, int place) const override;
 
+    // ---- Results out, sound, measurements and the trace dialogs (files of their own) ----
+    enum SoundCommand : UINT { ID_PLAY_SOUND = 33321, ID_STOP_SOUND = 33322 };
+    // The raster's spike times and the bars' values as tab-separated text.
+    QString GetSpikeTimesText() const;
+    QString GetBarValuesText() const;
+    void OnCopyResultsText();
+    void OnSaveResultsText(const QString& fileName = {});
+    void OnCopyResultsClipboard();
+    void OnSaveResultsFile();
+    void OnUpdateResultsExport(CCmdUI* ui);
+    // The Vantrell bodies: the traces of "Neuron vs Time", the spikes of "Spike vs Time".
+    CVantrellRecording GetTraceRecording() const;
+    CVantrellEventRecording GetSpikeRecording() const;
+    std::vector<QStringList> GetMeasurements() override;
+    void GetAxisDataRange(int axis) override;
+    // The phase plot's choices: the traces of "Neuron vs Time", a potential's dV/dt before it.
+    PlotVariables GetPlotVariables() override;
+    QString FormatCursorTime(int x, int form) override;
+    QString CopyCursorValues(int y, int form) override;
+    // Playback of the traces on the selected axes; the cursor's x while it plays.
+    void OnPlay();
+    void OnStopSound();
+    bool IsPlaying() const { return m_bPlaying != 0; }
+    bool PlayAllowed() const;
+    int SoundCursorX() const { return m_nSoundCursorX; }
+    CNetworkSoundPlayer* SoundPlayer() const { return m_pSound.get(); }
+    // The "Traces" button: the dialog of the display mode.
+    void OnTraces();
+
 protected:
     bool PrepareSweep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawTraces(CDC& dc) override;
 
 private:
+    void AddResultsIoCommands();
+    VantrellWriter VantrellBody(qint64* reserve);
+    void AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int sweep);
+    void AddBarMeasureRows(std::vector<QStringList>& rows, int sweep);
+    // The bar under a cursor's line (0-based within the shown range).
+    int BarAtLine(int line) const;
+    void OnSoundTimer();
+    void MoveSoundCursor(int x);
+    void OnTraceSetup();
+    void OnSpikeVsTimeTraces();
+    void OnVoltVsNeuronTraces();
+    std::int32_t m_bPlaying = 0;
+    std::int32_t m_bTimerBusy = 0;
+    struct SoundDeleter {
+        void operator()(CNetworkSoundPlayer* player) const;
+    };
+    std::unique_ptr<CNetworkSoundPlayer, SoundDeleter> m_pSound;
+    QTimer* m_pSoundTimer = nullptr;   // child
+    QWidget* m_pSoundCursor = nullptr; // child; a line over the plot
+    int m_nSoundCursorX = 0;
+    bool m_bNoAudioTold = false;
+
     void CreateOwnControls();
     void CreateNetworkAxes();
     void ShowModeControls();

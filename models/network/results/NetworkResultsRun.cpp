@@ -676,6 +676,7 @@ void CNetworkResults::EndRun()
 
 void CNetworkResults::ClearResults()
 {
+    OnStopSound();
     CScrollingScopeView::ClearResults();
     if (!m_pNetData)
         return;

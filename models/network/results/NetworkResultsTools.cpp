@@ -10,7 +10,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/results/NetworkCriticalPeriod.h"
+#include "models/network/results/NetworkDisplayDlgs.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "views/ModelMenus.h"
@@ -164,15 +164,6 @@ void CNetworkResults::FeedPhasePlotStep()
     for (size_t i = 0; i < m_sources.size() && i < m_phaseValues.size(); ++i)
         m_phaseValues[i] = *m_sources[i].value;
     FeedPhasePlot(m_phaseValues.data());
-}
-
-PlotVariables CNetworkResults::GetPlotVariables()
-{
-    PlotVariables variables;
-    if (m_pNetData)
-        for (int i = 0; i < int(m_pNetData->m_traces.size()); ++i)
-            variables.emplace_back(i, m_pNetData->Trace(i)->m_strName);
-    return variables;
 }
 
 // ---- One scale for like axes ----

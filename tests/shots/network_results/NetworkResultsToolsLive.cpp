@@ -12,7 +12,7 @@
 #include "controls/InterruptProg.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/results/NetworkCriticalPeriod.h"
+#include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
