@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 inline void Wait(int ms)
@@ -32,10 +35,58 @@ inline void ClickAt(QPoint global)
              QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// A check box on its box, other controls in their middle.
+// A check box or radio button takes clicks on its box and text only: those are clicked
+// near their left end, other controls in their middle.
 inline void ClickOn(QWidget* widget)
 {
     const QRect r = widget->rect();
-    const bool box = qobject_cast<QCheckBox*>(widget) != nullptr;
-    ClickAt(widget->mapToGlobal(box ? QPoint(8, r.center().y()) : r.center()));
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    const bool box = button && button->isCheckable();
+    ClickAt(widget->mapToGlobal(box ? QPoint(r.left() + 8, r.center().y()) : r.center()));
+}
+
+// A left click on the row of the list.
+inline void ClickRow(QListWidget* list, int row)
+{
+    QWidget* viewport = list->viewport();
+    ClickAt(viewport->mapToGlobal(list->visualItemRect(list->item(row)).center()));
+}
+
+// Clicks into the edit, selects what it shows, types text and leaves with the key (stays
+// without one).
+inline void TypeInto(QWidget* edit, const QString& text, const char* leaveKey = "Tab")
+{
+    ClickOn(edit);
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    if (leaveKey)
+        Xdotool({QStringLiteral("key"), QString::fromLatin1(leaveKey)});
+}
+
+// Presses a key (an xdotool key name such as Return or Escape) in the focused window.
+inline void PressKey(const char* key)
+{
+    Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+}
+
+// Clicks the cell of a table or list view.
+inline void ClickCell(QAbstractItemView* view, const QModelIndex& index)
+{
+    ClickAt(view->viewport()->mapToGlobal(view->visualRect(index).center()));
+}
+
+// Shows the window at the top left of the screen and lets it be drawn.
+inline void ShowLive(QWidget& window)
+{
+    window.show();
+    window.move(10, 10);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Wait(300);
+}
+
+// Saves a picture of the window, once it has finished drawing.
+inline void ShootLive(QWidget& window, const QString& path)
+{
+    Wait(200);
+    EXPECT_TRUE(window.grab().save(path));
 }

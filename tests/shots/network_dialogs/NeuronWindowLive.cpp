@@ -2,8 +2,8 @@
 // presses (xdotool), then photographed: run by scripts/network-dialog-shots.sh, which
 // starts the server at 1366 x 768. Not a test.
 #include "network_dialogs/NeuronDlgFixture.h"
+#include "shots/LiveInput.h"
 #include "shots/ShotsFolder.h"
-#include "shots/network_dialogs/LiveDriving.h"
 
 #include "graphs/VoltDepChanProps.h"
 #include "platform/ScreenFit.h"

@@ -2,8 +2,8 @@
 // and key presses (xdotool), then photographed with their graphs: run by
 // scripts/network-dialog-shots.sh, which starts the server at 1366 x 768. Not a test.
 #include "network_dialogs/SynapseDlgFixture.h"
+#include "shots/LiveInput.h"
 #include "shots/ShotsFolder.h"
-#include "shots/network_dialogs/LiveDriving.h"
 
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"

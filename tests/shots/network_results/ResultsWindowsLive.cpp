@@ -4,6 +4,7 @@
 // Escape and photographed. Run by scripts/network-results-shots.sh, which starts the
 // server at 1366 x 768. Not a test.
 #include "modelbase/BaseTestSupport.h"
+#include "shots/LiveInput.h"
 #include "shots/ShotsFolder.h"
 #include "views/ViewTestSupport.h"
 
@@ -17,51 +18,12 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 namespace {
-
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void Xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
-    Wait(300);
-}
-
-// A check box or radio button takes clicks on its box and text only: those are clicked
-// near their left end, other controls in their middle.
-void ClickOn(QWidget* widget)
-{
-    const QRect r = widget->rect();
-    const bool box = qobject_cast<QAbstractButton*>(widget) && static_cast<QAbstractButton*>(widget)->isCheckable();
-    const QPoint at = widget->mapToGlobal(box ? QPoint(r.left() + 6, r.center().y()) : r.center());
-    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-}
-
-void Key(const char* key)
-{
-    Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
-}
-
-void TypeInto(QWidget* edit, const QString& text)
-{
-    ClickOn(edit);
-    Key("ctrl+a");
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-}
 
 void SaveText(const char* name, const QString& text)
 {
@@ -136,13 +98,13 @@ TEST_F(ResultsWindowsLive, TraceSetupTakesTypedListsAndEnter)
     using T = CNetworkTraceSetup;
     auto dlg = Open<T>(d);
     ClickOn(dlg->GetDlgItem(T::IDC_SHOW + 3));
-    TypeInto(dlg->GetDlgItem(T::IDC_NEURONS + 3), QStringLiteral("1 2"));
+    TypeInto(dlg->GetDlgItem(T::IDC_NEURONS + 3), QStringLiteral("1 2"), nullptr);
     EXPECT_FALSE(dlg->GetDlgItem(T::IDC_STIMULI + 3)->isEnabled());
     ClickOn(dlg->GetDlgItem(T::IDC_SINGLE));
     Wait(300);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dlg->frameGeometry()));
     EXPECT_TRUE(dlg->grab().save(ShotPath("network-trace-setup.png")));
-    Key("Return");
+    PressKey("Return");
     EXPECT_TRUE(dlg->HasEnded());
     EXPECT_EQ(dlg->EndCode(), IDOK);
     EXPECT_EQ(dlg->m_strNeurons[3], QStringLiteral("1 2"));
@@ -159,26 +121,26 @@ TEST_F(ResultsWindowsLive, SpikeWindowRefusesAnEmptyListThenEscapeCancels)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
     Xdotool({QStringLiteral("windowfocus"), QString::number(dlg->winId())});
     EXPECT_TRUE(dlg->grab().save(ShotPath("network-spike-vs-time.png")));
-    TypeInto(dlg->GetDlgItem(CNetworkSpikeVsTimeTraces::IDC_LIST), QStringLiteral("7"));
+    TypeInto(dlg->GetDlgItem(CNetworkSpikeVsTimeTraces::IDC_LIST), QStringLiteral("7"), nullptr);
     ui.ExpectMessage(QStringLiteral("You must have at least 1 neuron in the range 1 - 2 in the display list."));
     // Enter in the list moves on; the OK button takes the list.
-    Key("Return");
+    PressKey("Return");
     EXPECT_FALSE(dlg->HasEnded());
     ClickOn(dlg->GetDlgItem(IDOK));
     EXPECT_FALSE(dlg->HasEnded());
-    Key("Escape");
+    PressKey("Escape");
     EXPECT_TRUE(dlg->HasEnded());
     EXPECT_EQ(dlg->EndCode(), IDCANCEL);
 
     auto volts = Open<CNetworkVoltVsNeurTraces>();
     ClickOn(volts->GetDlgItem(CNetworkVoltVsNeurTraces::IDC_BARS));
     EXPECT_TRUE(volts->grab().save(ShotPath("network-volt-vs-neuron.png")));
-    Key("Return");
+    PressKey("Return");
     EXPECT_EQ(volts->m_nStyle, 2);
 
     auto period = Open<CNetworkCriticalPeriod>();
     EXPECT_TRUE(period->grab().save(ShotPath("network-critical-period.png")));
-    Key("Escape");
+    PressKey("Escape");
     EXPECT_EQ(period->EndCode(), IDCANCEL);
 }
 
