@@ -7,6 +7,7 @@
 
 #include "modelbase/AddIn.h"
 
+class CDC;
 class CNetworkNeuron;
 class CStim;
 class NetworkCircuit;
@@ -52,6 +53,9 @@ public:
     }
     void Serialize(CArchive& ar) override;
     CRect GetRect() const override;
+    // The line from the element, the numbered box (the number in bold when its stimulus
+    // is the one selected).
+    void Draw(CDC& dc) const;
 
     CStim* m_pStim = nullptr; // not owned: the network's
 };
@@ -72,6 +76,8 @@ public:
     // (storing), or that position plus firstNeuron (loading).
     void SerializeFields(CArchive& ar, const NetworkCircuit& circuit, int neuronPosition, int firstNeuron);
     CRect GetRect() const override;
+    // The line from the element and the lettered disc in the modulator type's colour.
+    void Draw(CDC& dc, COLORREF colour) const;
 
     std::int32_t m_nModulator = 0;
 };
