@@ -12,6 +12,16 @@ MenuItem Separator()
     return MenuItem{};
 }
 
+MenuItem MenuCommand(UINT id, const char* text)
+{
+    return MenuItem{id, QString::fromUtf8(text), {}, {}};
+}
+
+MenuItem MenuPopup(const char* text, std::vector<MenuItem> items)
+{
+    return MenuItem{0, QString::fromUtf8(text), std::move(items), {}};
+}
+
 void SetCommandId(QAction* action, UINT id)
 {
     action->setData(id);
@@ -92,7 +102,7 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, const CommandRout
             const qsizetype tab = item.text.indexOf(QLatin1Char('\t'));
             auto* action = menu->addAction(tab < 0 ? item.text : item.text.left(tab));
             if (tab >= 0)
-                action->setShortcut(QKeySequence(item.text.mid(tab + 1), QKeySequence::PortableText));
+                action->setShortcut(QKeySequence(item.text.mid(tab + 1).trimmed(), QKeySequence::PortableText));
             SetCommandId(action, item.id);
             if (!item.prompt.isEmpty())
                 SetCommandPrompt(action, item.prompt);
@@ -112,6 +122,29 @@ QMenu* BuildPopup(const MenuItem& popup, const CommandRouter& router, QWidget* p
     return menu;
 }
 
+namespace {
+// A command shown in two menus shows its shortcut in both, but binds it once: two actions
+// of one window with one shortcut make it ambiguous, and neither would run.
+void UnbindRepeatedShortcuts(const QList<QAction*>& actions, QList<QKeySequence>& bound)
+{
+    for (QAction* action : actions) {
+        if (auto* menu = action->menu<QMenu*>()) {
+            UnbindRepeatedShortcuts(menu->actions(), bound);
+            continue;
+        }
+        const QKeySequence shortcut = action->shortcut();
+        if (shortcut.isEmpty())
+            continue;
+        if (!bound.contains(shortcut)) {
+            bound.append(shortcut);
+            continue;
+        }
+        action->setShortcut(QKeySequence());
+        action->setText(action->text() + u'\t' + shortcut.toString(QKeySequence::NativeText));
+    }
+}
+} // namespace
+
 void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router)
 {
     // The old menus go as well, once the command that may be running from one of them
@@ -123,6 +156,8 @@ void BuildMenuBar(QMenuBar* bar, const MenuDef& def, const CommandRouter& router
             menu->deleteLater();
     for (const MenuItem& popup : def.popups)
         bar->addMenu(BuildPopup(popup, router, bar));
+    QList<QKeySequence> bound;
+    UnbindRepeatedShortcuts(bar->actions(), bound);
 }
 
 void UpdateMenuActions(QMenu* menu, const CommandRouter& router)

@@ -32,6 +32,9 @@ struct MenuDef {
 };
 
 MenuItem Separator();
+// A command's item and a sub-menu, with the texts as written (UTF-8).
+MenuItem MenuCommand(UINT id, const char* text);
+MenuItem MenuPopup(const char* text, std::vector<MenuItem> items);
 
 // Runs a command (pCmdUI null) or its update handler; true when someone knows it.
 using CommandRouter = std::function<bool(UINT id, CCmdUI* pCmdUI)>;

@@ -95,37 +95,29 @@ const std::pair<int, const char*> kAdvTips[] = {
 
 constexpr int kAdvHHModel = 5;
 
-MenuItem AdvItem(UINT id, const char* text)
-{
-    return MenuItem{id, QString::fromUtf8(text), {}, {}};
-}
-
-MenuItem AdvPopup(const char* text, std::vector<MenuItem> items)
-{
-    return MenuItem{0, QString::fromUtf8(text), std::move(items), {}};
-}
-
 [[maybe_unused]] const bool kAdvPopups = RegisterModelPopups(
     kAdvHHModel,
-    {AdvPopup("Neuron", {AdvItem(CAdvHHSetup::ID_NEURON_PASSIVE, "Passive properties"),
-                         AdvItem(CAdvHHSetup::ID_NEURON_CALCIUM, "Intracellular calcium"),
-                         AdvItem(CAdvHHSetup::ID_NEURON_SODIUM, "Intracellular sodium"), Separator(),
-                         AdvItem(CAdvHHSetup::ID_NEURON_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_NEURON_SAVE, "Save"),
-                         AdvItem(CAdvHHSetup::ID_NEURON_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_NEURON_PASTE, "Paste")}),
-     AdvPopup("Channels",
-              {AdvItem(CAdvHHSetup::ID_CHANNEL_ADD, "Add"), AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE, "Delete"),
-               AdvItem(CAdvHHSetup::ID_CHANNEL_DELETE_ALL, "Delete all"),
-               AdvItem(CAdvHHSetup::ID_CHANNEL_PROPERTIES, "Properties"), Separator(),
-               AdvItem(CAdvHHSetup::ID_CHANNEL_LOAD, "Load"), AdvItem(CAdvHHSetup::ID_CHANNEL_SAVE, "Save"),
-               AdvItem(CAdvHHSetup::ID_CHANNEL_COPY, "Copy"), AdvItem(CAdvHHSetup::ID_CHANNEL_PASTE, "Paste")}),
-     AdvPopup("Synapses", {AdvItem(CAdvHHSetup::ID_SYNAPSE_PROPS, "Properties")}),
-     AdvPopup("Drugs", {AdvItem(CAdvHHSetup::ID_DRUGS_DEFINE, "Define")})});
+    {MenuPopup("Neuron",
+               {MenuCommand(CAdvHHSetup::ID_NEURON_PASSIVE, "Passive properties"),
+                MenuCommand(CAdvHHSetup::ID_NEURON_CALCIUM, "Intracellular calcium"),
+                MenuCommand(CAdvHHSetup::ID_NEURON_SODIUM, "Intracellular sodium"), Separator(),
+                MenuCommand(CAdvHHSetup::ID_NEURON_LOAD, "Load"), MenuCommand(CAdvHHSetup::ID_NEURON_SAVE, "Save"),
+                MenuCommand(CAdvHHSetup::ID_NEURON_COPY, "Copy"), MenuCommand(CAdvHHSetup::ID_NEURON_PASTE, "Paste")}),
+     MenuPopup("Channels",
+               {MenuCommand(CAdvHHSetup::ID_CHANNEL_ADD, "Add"), MenuCommand(CAdvHHSetup::ID_CHANNEL_DELETE, "Delete"),
+                MenuCommand(CAdvHHSetup::ID_CHANNEL_DELETE_ALL, "Delete all"),
+                MenuCommand(CAdvHHSetup::ID_CHANNEL_PROPERTIES, "Properties"), Separator(),
+                MenuCommand(CAdvHHSetup::ID_CHANNEL_LOAD, "Load"), MenuCommand(CAdvHHSetup::ID_CHANNEL_SAVE, "Save"),
+                MenuCommand(CAdvHHSetup::ID_CHANNEL_COPY, "Copy"),
+                MenuCommand(CAdvHHSetup::ID_CHANNEL_PASTE, "Paste")}),
+     MenuPopup("Synapses", {MenuCommand(CAdvHHSetup::ID_SYNAPSE_PROPS, "Properties")}),
+     MenuPopup("Drugs", {MenuCommand(CAdvHHSetup::ID_DRUGS_DEFINE, "Define")})});
 [[maybe_unused]] const bool kAdvOptionItems =
-    RegisterModelOptionItems(kAdvHHModel, {AdvItem(CAdvHHSetup::ID_SURFACE_SCALING, "Surface scaling helper")});
+    RegisterModelOptionItems(kAdvHHModel, {MenuCommand(CAdvHHSetup::ID_SURFACE_SCALING, "Surface scaling helper")});
 [[maybe_unused]] const bool kAdvFileItems = RegisterModelFileItems(
-    kAdvHHModel,
-    {AdvPopup("Export neuron parameters as text", {AdvItem(CAdvHHSetup::ID_EXPORT_TEXT_FILE, "To File"),
-                                                   AdvItem(CAdvHHSetup::ID_EXPORT_TEXT_CLIPBOARD, "To Clipboard")})});
+    kAdvHHModel, {MenuPopup("Export neuron parameters as text",
+                            {MenuCommand(CAdvHHSetup::ID_EXPORT_TEXT_FILE, "To File"),
+                             MenuCommand(CAdvHHSetup::ID_EXPORT_TEXT_CLIPBOARD, "To Clipboard")})});
 
 // The neuron's diameter and the extracellular calcium: edits of their own, on the drawing.
 double& AdvDiameter(CAdvHHData& d)

@@ -24,44 +24,36 @@
 namespace {
 constexpr int kWilCowModel = 6;
 
-MenuItem WcItem(UINT id, const char* text)
-{
-    return MenuItem{id, QString::fromUtf8(text), {}, {}};
-}
-
-MenuItem WcPopup(const char* text, std::vector<MenuItem> items)
-{
-    return MenuItem{0, QString::fromUtf8(text), std::move(items), {}};
-}
-
 using S = CWilCowSetup;
 [[maybe_unused]] const bool kWcPopups = RegisterModelPopups(
     kWilCowModel,
-    {WcPopup("Units",
-             {WcItem(S::ID_WC_EDIT_UNIT_PROPS, "Edit properties"), WcItem(S::ID_WC_ADD_UNIT_EI, "Add E+I"),
-              WcItem(S::ID_WC_ADD_UNIT_E, "Add E"), WcItem(S::ID_WC_ADD_UNIT_I, "Add I"),
-              WcItem(S::ID_WC_DELETE_UNIT, "Delete"), WcItem(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"),
-              Separator(), WcItem(S::ID_WC_SELECT_UNITS, "Select Units"), WcItem(S::ID_WC_UNSELECT_ALL, "UnSelect All"),
-              WcItem(S::ID_WC_DUPLICATE_SELECTION, "Duplicate Selection"),
-              WcItem(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"), Separator(),
-              WcPopup("Colours", {WcItem(S::ID_WC_COLOUR_FROM_ACTIVITY, "Colour from Activity"),
-                                  WcItem(S::ID_WC_EDIT_COLOUR_MAP, "Edit colour map")}),
-              WcItem(S::ID_WC_RENUMBER, "Re-number")}),
-     WcPopup("Connexions",
-             {WcItem(S::ID_WC_WEIGHTS, "Weights"), Separator(), WcItem(S::ID_WC_ADD_CX, "Add"),
-              WcItem(S::ID_WC_MULTI_ADD_CX, "Multi add"), WcItem(S::ID_WC_DELETE_CX, "Delete"),
-              WcItem(S::ID_WC_DELETE_ALL_CX, "Delete all"), WcItem(S::ID_WC_CX_PROPS, "Properties"), Separator(),
-              WcPopup("Clipboard", {WcItem(S::ID_WC_COPY_CX, "Copy"), WcItem(S::ID_WC_PASTE_CX, "Paste")}),
-              WcPopup("View", {WcItem(S::ID_WC_HIDE_CX, "Hide connexions")})}),
-     WcPopup("Stimulus", {WcItem(S::ID_WC_ADD_STIM, "Add"), WcItem(S::ID_WC_DELETE_STIM, "Delete"),
-                          WcItem(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
-     WcPopup("View",
-             {Separator(),
-              WcPopup("Time units", {WcItem(S::ID_WC_TIME_MS, "milliseconds"), WcItem(S::ID_WC_TIME_S, "seconds")}),
-              WcPopup("Circuit area",
-                      {WcItem(S::ID_WC_LAYOUT_HV, "Increase Layout H + V"),
-                       WcItem(S::ID_WC_LAYOUT_H, "Increase Layout H"), WcItem(S::ID_WC_LAYOUT_V, "Increase Layout V"),
-                       WcItem(S::ID_WC_LAYOUT_RESET, "Reset Layout Area")})})});
+    {MenuPopup("Units",
+               {MenuCommand(S::ID_WC_EDIT_UNIT_PROPS, "Edit properties"), MenuCommand(S::ID_WC_ADD_UNIT_EI, "Add E+I"),
+                MenuCommand(S::ID_WC_ADD_UNIT_E, "Add E"), MenuCommand(S::ID_WC_ADD_UNIT_I, "Add I"),
+                MenuCommand(S::ID_WC_DELETE_UNIT, "Delete"),
+                MenuCommand(S::ID_WC_DELETE_ALL_BUT_ONE, "Delete all but 1"), Separator(),
+                MenuCommand(S::ID_WC_SELECT_UNITS, "Select Units"), MenuCommand(S::ID_WC_UNSELECT_ALL, "UnSelect All"),
+                MenuCommand(S::ID_WC_DUPLICATE_SELECTION, "Duplicate Selection"),
+                MenuCommand(S::ID_WC_DELETE_SELECTION, "Delete Selection\tDEL"), Separator(),
+                MenuPopup("Colours", {MenuCommand(S::ID_WC_COLOUR_FROM_ACTIVITY, "Colour from Activity"),
+                                      MenuCommand(S::ID_WC_EDIT_COLOUR_MAP, "Edit colour map")}),
+                MenuCommand(S::ID_WC_RENUMBER, "Re-number")}),
+     MenuPopup(
+         "Connexions",
+         {MenuCommand(S::ID_WC_WEIGHTS, "Weights"), Separator(), MenuCommand(S::ID_WC_ADD_CX, "Add"),
+          MenuCommand(S::ID_WC_MULTI_ADD_CX, "Multi add"), MenuCommand(S::ID_WC_DELETE_CX, "Delete"),
+          MenuCommand(S::ID_WC_DELETE_ALL_CX, "Delete all"), MenuCommand(S::ID_WC_CX_PROPS, "Properties"), Separator(),
+          MenuPopup("Clipboard", {MenuCommand(S::ID_WC_COPY_CX, "Copy"), MenuCommand(S::ID_WC_PASTE_CX, "Paste")}),
+          MenuPopup("View", {MenuCommand(S::ID_WC_HIDE_CX, "Hide connexions")})}),
+     MenuPopup("Stimulus", {MenuCommand(S::ID_WC_ADD_STIM, "Add"), MenuCommand(S::ID_WC_DELETE_STIM, "Delete"),
+                            MenuCommand(S::ID_WC_DELETE_ALL_STIM, "Delete all")}),
+     MenuPopup("View", {Separator(),
+                        MenuPopup("Time units", {MenuCommand(S::ID_WC_TIME_MS, "milliseconds"),
+                                                 MenuCommand(S::ID_WC_TIME_S, "seconds")}),
+                        MenuPopup("Circuit area", {MenuCommand(S::ID_WC_LAYOUT_HV, "Increase Layout H + V"),
+                                                   MenuCommand(S::ID_WC_LAYOUT_H, "Increase Layout H"),
+                                                   MenuCommand(S::ID_WC_LAYOUT_V, "Increase Layout V"),
+                                                   MenuCommand(S::ID_WC_LAYOUT_RESET, "Reset Layout Area")})})});
 
 const QString kWcDeleteAllCx = QStringLiteral("Are you sure you want to delete all connexions?");
 const QString kWcDeleteBeforePaste = QStringLiteral("Delete existing connexions before pasting?");

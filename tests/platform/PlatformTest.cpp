@@ -165,6 +165,41 @@ TEST(Menus, BuiltFromItemsWithShortcutsAndUpdateState)
     EXPECT_EQ(target.runs, 1);
 }
 
+TEST(MenuTest, AShortcutOfACommandInTwoMenusIsBoundOnce)
+{
+    int runs = 0;
+    CommandRouter router = [&runs](UINT id, CCmdUI* ui) {
+        if (!ui && id == 200)
+            ++runs;
+        return true;
+    };
+    const MenuItem item{200, QStringLiteral("Delete Selection\tDEL"), {}, {}};
+    const MenuDef def{
+        0, {MenuItem{0, QStringLiteral("Neuron"), {item}, {}}, MenuItem{0, QStringLiteral("Group"), {item}, {}}}};
+    QMenuBar bar;
+    BuildMenuBar(&bar, def, router);
+    const QList<QAction*> menus = bar.actions();
+    ASSERT_EQ(menus.size(), 2);
+    QAction* first = menus[0]->menu()->actions().at(0);
+    QAction* second = menus[1]->menu()->actions().at(0);
+    EXPECT_EQ(first->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(first->text(), QStringLiteral("Delete Selection"));
+    // The second shows the key after a tab, as a menu shows a shortcut, without binding it.
+    EXPECT_TRUE(second->shortcut().isEmpty());
+    EXPECT_EQ(second->text(),
+              QStringLiteral("Delete Selection\t") + QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText));
+    second->trigger();
+    EXPECT_EQ(runs, 1);
+    // A shortcut after two tabs is the shortcut all the same.
+    QMenuBar other;
+    BuildMenuBar(
+        &other,
+        MenuDef{
+            0, {MenuItem{0, QStringLiteral("Neuron"), {MenuItem{201, QStringLiteral("Group\t\tCtrl+G"), {}, {}}}, {}}}},
+        router);
+    EXPECT_EQ(other.actions().at(0)->menu()->actions().at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+}
+
 namespace {
 class TestDialog : public CDialog {
 public:

@@ -37,6 +37,11 @@ public:
     int GetNeuronIndex(const CNetworkNeuron* neuron) const { return m_neurons.IndexOf(neuron); }
     int GetStimIndex(const CStim* stim) const;
     std::vector<int> GetNeuronsInGroup(int group) const;
+    // The union of the rectangles of the group's neurons; empty for a group without
+    // neurons. Stimulus markers on them are drawn around the group's box, which this
+    // rectangle makes, so they are not part of it. Throws std::invalid_argument for an
+    // index outside the group list.
+    CRect GetGroupRect(int group) const;
     // The group neuron is drawn in, or null; throws std::invalid_argument when its group
     // index lies outside the group list.
     const CNetworkGroup* GroupOf(const CNetworkNeuron& neuron) const;

@@ -18,6 +18,7 @@
 #include "models/network/core/NetworkLayoutSettings.h"
 #include "models/network/core/NetworkParams.h"
 #include "models/network/core/NetworkRun.h"
+#include "models/network/core/NetworkSelection.h"
 #include "models/network/core/NetworkTraceChoice.h"
 #include "models/network/core/SynapseTables.h"
 #include "scope/ScrollingScopeData.h"
@@ -65,7 +66,8 @@ class CNetworkData : public CScrollingScopeData,
                      public NetworkCircuit,
                      public NetworkParams,
                      public NetworkTraceChoice,
-                     public NetworkLayoutSettings {
+                     public NetworkLayoutSettings,
+                     public NetworkSelection {
     DECLARE_SERIAL(CNetworkData)
 public:
     static constexpr std::int32_t kVersion = 22;
@@ -118,6 +120,10 @@ public:
     bool DeleteNeuron(int n);
     // Everything goes; one default neuron stays, at the first grid node, shown on axis 0.
     void DeleteAll();
+    // Moves neuron `from` to the place `to` in the list, the neurons between shifting by
+    // one; every reference by index (connexions, links, matrices, result lists and
+    // selections) follows its neuron. Throws std::invalid_argument for a bad index.
+    void MoveNeuron(int from, int to);
     // Whether the results show neuron n: in the display list (display mode 1), in the
     // index range (mode 2), else in the list of a trace kind on a visible axis (without
     // allLists, a list whose switch is set does not count).

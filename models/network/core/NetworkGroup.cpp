@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 
 #include <cmath>
+#include <stdexcept>
 
 IMPLEMENT_SERIAL(CNetworkConnectable, CAddIn, 1)
 IMPLEMENT_SERIAL(CNetworkGroup, CNetworkConnectable, 1)
@@ -61,21 +62,22 @@ void CNetworkGroup::SetSize(int width, int height, int snap)
 CRect CNetworkGroup::GetDrawRect() const
 {
     const int index = m_pCircuit ? m_pCircuit->m_groups.IndexOf(this) : -1;
-    CRect r;
-    bool any = false;
-    if (index >= 0)
-        for (int n : m_pCircuit->GetNeuronsInGroup(index)) {
-            const CRect nr = m_pCircuit->Neuron(n)->GetDrawRect();
-            r = any ? CRect(std::min(r.left, nr.left), std::min(r.top, nr.top), std::max(r.right, nr.right),
-                            std::max(r.bottom, nr.bottom))
-                    : nr;
-            any = true;
-        }
-    if (!any)
+    const CRect r = index >= 0 ? m_pCircuit->GetGroupRect(index) : CRect();
+    if (r.IsRectEmpty())
         return CRect(x, y, x + m_nWidth, y + m_nHeight);
     int top = 0, bottom = 0, left = 0, right = 0;
     GetMargins(top, bottom, left, right);
     return CRect(r.left - left, r.top - top, r.right + right, r.bottom + bottom);
+}
+
+CRect NetworkCircuit::GetGroupRect(int group) const
+{
+    if (group < 0 || group >= m_groups.GetSize())
+        throw std::invalid_argument("group index outside the group list");
+    CRect r;
+    for (int n : GetNeuronsInGroup(group))
+        r.UnionRect(r, Neuron(n)->GetDrawRect());
+    return r;
 }
 
 void CNetworkGroup::GetMargins(int& top, int& bottom, int& left, int& right) const

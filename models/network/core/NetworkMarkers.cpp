@@ -17,8 +17,14 @@ int MarkerRound(double v)
     return int(std::lround(v));
 }
 
-// The point at distance d from c towards a, whole pixels; to the right when a = c.
-CPoint MarkerToward(CPoint c, CPoint a, double d)
+// The circuit the marker's neuron is archived in.
+const NetworkCircuit& MarkerCircuit(const CArchive& ar)
+{
+    return RequireNetworkOfArchive(ar, "A marker is read");
+}
+} // namespace
+
+CPoint MarkerPointToward(CPoint c, CPoint a, double d)
 {
     if (a == c)
         return CPoint(c.x + MarkerRound(d), c.y);
@@ -29,13 +35,6 @@ CPoint MarkerToward(CPoint c, CPoint a, double d)
     const double len = std::hypot(dx, dy);
     return CPoint(c.x + MarkerRound(d * dx / len), c.y + MarkerRound(d * dy / len));
 }
-
-// The circuit the marker's neuron is archived in.
-const NetworkCircuit& MarkerCircuit(const CArchive& ar)
-{
-    return RequireNetworkOfArchive(ar, "A marker is read");
-}
-} // namespace
 
 void CNeuromodStimUIbase::GetAnchorPoints(CPoint out[2], int size) const
 {
@@ -49,13 +48,13 @@ void CNeuromodStimUIbase::GetAnchorPoints(CPoint out[2], int size) const
     out[0] = c;
     if (group) {
         const CPoint edge = group->GetConnectPoint(a);
-        out[1] = MarkerToward(c, a, size + MarkerRound(std::hypot(edge.x - c.x, edge.y - c.y)));
+        out[1] = MarkerPointToward(c, a, size + MarkerRound(std::hypot(edge.x - c.x, edge.y - c.y)));
     } else if (m_pNeuron->m_bCylinder) {
         CRect r = m_pNeuron->GetDrawRect();
         r.InflateRect(size, size);
         out[1] = RectEdgePointToward(r, a);
     } else {
-        out[1] = MarkerToward(c, a, size + m_pNeuron->GetRadius());
+        out[1] = MarkerPointToward(c, a, size + m_pNeuron->GetRadius());
     }
 }
 
@@ -126,7 +125,7 @@ void CNetworkStimUI::Serialize(CArchive& ar)
 CRect CNetworkStimUI::GetRect() const
 {
     CPoint p[2];
-    GetAnchorPoints(p, kStimSize);
+    GetMarkerPoint(p);
     return CRect(p[1].x - 10, p[1].y - 8, p[1].x + 10, p[1].y + 8);
 }
 

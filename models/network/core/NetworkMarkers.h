@@ -12,6 +12,10 @@ class CNetworkNeuron;
 class CStim;
 class NetworkCircuit;
 
+// The point at distance d from c towards a, each coordinate rounded half away from zero;
+// straight along an axis when a shares c's x, and to the right of c when a = c.
+CPoint MarkerPointToward(CPoint c, CPoint a, double d);
+
 class CNeuromodStimUIbase : public CAddIn {
     DECLARE_SERIAL(CNeuromodStimUIbase)
 public:
@@ -56,6 +60,9 @@ public:
     // The line from the element, the numbered box (the number in bold when its stimulus
     // is the one selected).
     void Draw(CDC& dc) const;
+    // The start of the marker's line (the centre of the neuron, or of its group) and the
+    // marker's point, kStimSize outside the outline.
+    void GetMarkerPoint(CPoint out[2]) const { GetAnchorPoints(out, kStimSize); }
 
     CStim* m_pStim = nullptr; // not owned: the network's
 };

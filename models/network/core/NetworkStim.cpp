@@ -1,9 +1,9 @@
 #include "models/network/core/NetworkStim.h"
 
-#include "controls/Geometry.h"
 #include "membrane/Stim.h"
 #include "modelbase/ArchiveState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkMarkers.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CNetworkAddInToNeuron, CAddIn, 1)
@@ -28,13 +28,25 @@ void CNetworkAddInToNeuron::Serialize(CArchive& ar)
     CAddIn::Serialize(ar);
 }
 
+void CNetworkAddInToNeuron::GetMarkerPoint(CPoint out[2]) const
+{
+    if (!m_pNeuron) {
+        out[0] = out[1] = CPoint(x, y);
+        return;
+    }
+    const CPoint c = m_pNeuron->GetCentre();
+    out[0] = c;
+    out[1] = MarkerPointToward(c, CPoint(c.x + m_offset.x, c.y + m_offset.y),
+                               m_pNeuron->GetRadius() + CNetworkStimUI::kStimSize);
+}
+
 CRect CNetworkAddInToNeuron::GetRect() const
 {
     if (!m_pNeuron)
         return CAddIn::GetRect();
-    const CPoint c = m_pNeuron->GetCentre();
-    const CPoint p = PointAtDistance(c, CPoint(c.x + m_offset.x, c.y + m_offset.y), m_pNeuron->GetRadius() + 20);
-    return CRect(p.x - 10, p.y - 8, p.x + 10, p.y + 8);
+    CPoint p[2];
+    GetMarkerPoint(p);
+    return CRect(p[1].x - 10, p[1].y - 8, p[1].x + 10, p[1].y + 8);
 }
 
 CNetworkStim::CNetworkStim() : m_pStim(std::make_unique<CStim>()) {}

@@ -18,8 +18,12 @@ public:
 
     CNetworkAddInToNeuron() = default;
     void Serialize(CArchive& ar) override;
-    // 20 x 16 pixels, 20 pixels outside the neuron's circle in the offset's direction.
+    // 20 x 16 pixels around the marker point.
     CRect GetRect() const override;
+    // The start of the marker's line (the neuron's centre) and the marker point, 20
+    // pixels outside the neuron's circle in the offset's direction (to the right for a
+    // zero offset).
+    void GetMarkerPoint(CPoint out[2]) const;
 
     CNetworkNeuron* m_pNeuron = nullptr; // not owned
     CPoint m_offset;                     // direction from the neuron's centre

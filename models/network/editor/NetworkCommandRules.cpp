@@ -1,0 +1,164 @@
+#include "models/network/editor/NetworkCommandRules.h"
+
+#include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+using D = CNetworkData;
+using S = NetworkCommandState;
+using RuleFn = CommandUi (*)(const D&, const S&);
+
+struct Rule {
+    UINT id;
+    RuleFn rule;
+};
+
+bool Idle(const S& s)
+{
+    return s.runState == RUN_NONE || s.runState == RUN_STOPPED;
+}
+
+bool Allows(const D& d, int permission)
+{
+    return d.m_bPuzzle[permission] != 0;
+}
+
+CommandUi Enabled(bool enabled)
+{
+    return CommandUi{enabled, false};
+}
+
+CommandUi Checked(bool checked, bool enabled = true)
+{
+    return CommandUi{enabled, checked};
+}
+
+// Rules that several commands share.
+CommandUi AddDelRule(const D& d, const S& s)
+{
+    return Enabled(Idle(s) && Allows(d, D::kAllowAddDel));
+}
+
+CommandUi SelectionEditRule(const D& d, const S& s)
+{
+    return Enabled(d.AnythingSelected() && s.runState == RUN_NONE);
+}
+
+CommandUi AnyGroupRule(const D& d, const S&)
+{
+    return Enabled(d.m_groups.GetSize() >= 1);
+}
+
+CommandUi CxEditRule(const D& d, const S& s)
+{
+    return Enabled(Idle(s) && Allows(d, D::kAllowConnexions));
+}
+
+CommandUi CxCopyRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowConnexions) && d.m_cxList.GetSize() >= 1);
+}
+
+CommandUi StimRule(const D& d, const S&)
+{
+    return Enabled(d.m_stimMarkers.GetSize() >= 1);
+}
+
+CommandUi DrugsRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowDrugs));
+}
+
+// A modeless window's toggle: checked while the window is open.
+template <bool S::*kOpen, int kPermission> CommandUi WindowRule(const D& d, const S& s)
+{
+    return Checked(s.*kOpen, Allows(d, kPermission));
+}
+
+const Rule kRules[] = {
+    // Neuron.
+    {ID_NET_ADD_NEURON, AddDelRule},
+    {ID_NET_MULTI_ADD_AUTOARRANGE, AddDelRule},
+    {ID_NET_MULTI_ADD_PLACEABLE, AddDelRule},
+    {ID_NET_DELETE_NEURON, AddDelRule},
+    {ID_NET_MULTI_DELETE_NEURONS, AddDelRule},
+    {ID_NET_DELETE_ALL_NEURONS,
+     [](const D& d, const S& s) { return Enabled(AddDelRule(d, s).enabled && d.NeuronCount() >= 2); }},
+    {ID_NET_ZAP, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowZap)); }},
+    {ID_NET_UNZAP, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowZap) && d.CountZappedNeurons() > 0); }},
+    {ID_NET_TONIC_INPUT, [](const D& d, const S& s) { return Enabled(Idle(s) && Allows(d, D::kAllowNeuronProps)); }},
+    {ID_NET_EDIT_NEURON_PROPS,
+     [](const D& d, const S& s) {
+         return Checked(s.neuronPropsOpen, Allows(d, D::kAllowNeuronProps) && d.NeuronCount() >= 1);
+     }},
+    {ID_NET_COLOUR_FROM_VOLTAGE,
+     [](const D& d, const S& s) { return Checked(d.m_bNeuronDrawing == 0, s.runState == RUN_NONE); }},
+    {ID_NET_UNSELECT_ALL, [](const D& d, const S&) { return Enabled(d.AnythingSelected()); }},
+    {ID_NET_DUPLICATE_SELECTION, SelectionEditRule},
+    {ID_NET_DELETE_SELECTION, SelectionEditRule},
+    {ID_NET_GROUP, [](const D& d, const S&) { return Enabled(d.AnyNeuronSelected()); }},
+    // Group.
+    {ID_NET_VIEW_GROUP_CIRCUIT, [](const D&, const S& s) { return Checked(s.groupPaneOpen); }},
+    {ID_NET_UNGROUP, AnyGroupRule},
+    {ID_NET_DELETE_GROUP, AnyGroupRule},
+    {ID_NET_SET_GROUP_SIZE, AnyGroupRule},
+    {ID_NET_GROUP_PROPERTIES, AnyGroupRule},
+    {ID_NET_SET_ALL_GROUPS_SAME_SIZE, [](const D& d, const S&) { return Enabled(d.m_groups.GetSize() >= 2); }},
+    {ID_NET_SHOW_GROUP_DESCRIPTION,
+     [](const D& d, const S& s) { return Checked(s.showGroupDescription, d.m_groups.GetSize() >= 1); }},
+    // Connections.
+    {ID_NET_ADD_CX, CxEditRule},
+    {ID_NET_MULTI_ADD_CX, CxEditRule},
+    {ID_NET_CX_PROPERTIES, CxEditRule},
+    {ID_NET_DELETE_CX, CxEditRule},
+    {ID_NET_DELETE_ALL_CX, CxEditRule},
+    {ID_NET_ADD_NEUROMOD_OUTPUT, CxEditRule},
+    {ID_NET_CHAIN_CX, [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && d.NeuronCount() >= 2); }},
+    {ID_NET_USE_RANDOM_STRENGTH, [](const D& d, const S&) { return Checked(d.m_bUseRandomStrength != 0); }},
+    {ID_NET_STRENGTH_EACH_RUN, [](const D& d, const S&) { return Checked(d.m_bStrengthEachRun != 0); }},
+    {ID_NET_COPY_CX, CxCopyRule},
+    {ID_NET_EXPORT_CX_FILE, CxCopyRule},
+    {ID_NET_EXPORT_CX_CLIPBOARD, CxCopyRule},
+    {ID_NET_PASTE_CX,
+     [](const D& d, const S& s) { return Enabled(Allows(d, D::kAllowConnexions) && s.clipboardHasText); }},
+    // Synapses.
+    {ID_NET_SPIKING_TYPES, WindowRule<&S::spikingEditorOpen, D::kAllowSynTypes>},
+    {ID_NET_NONSPIKING_TYPES, WindowRule<&S::nonSpikingEditorOpen, D::kAllowSynTypes>},
+    {ID_NET_ELECTRICAL_TYPES, WindowRule<&S::electricalEditorOpen, D::kAllowSynTypes>},
+    {ID_NET_NEUROMOD_TYPES, WindowRule<&S::neuromodEditorOpen, D::kAllowSynTypes>},
+    {ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH,
+     [](const D& d, const S& s) { return Checked(d.m_bColourByType == 0, s.runState == RUN_NONE); }},
+    // Stimulus.
+    {ID_NET_DELETE_STIM, StimRule},
+    {ID_NET_DELETE_ALL_STIM, StimRule},
+    // Drugs/Light.
+    {ID_NET_DEFINE_DRUGS, DrugsRule},
+    {ID_NET_EXPORT_DRUGS_FILE, DrugsRule},
+    {ID_NET_EXPORT_DRUGS_CLIPBOARD, DrugsRule},
+    {ID_NET_DRUG_TIMING, WindowRule<&S::drugTimingOpen, D::kAllowDrugs>},
+    // View and Options.
+    {ID_NET_ARRANGE_NEURONS, [](const D& d, const S&) { return Enabled(d.NeuronCount() >= 2); }},
+    {ID_NET_CONFIGURE_VIEW, [](const D& d, const S& s) { return Enabled(!d.m_bLockSetup && Idle(s)); }},
+};
+
+const Rule* FindRule(UINT id)
+{
+    const auto it = std::find_if(std::begin(kRules), std::end(kRules), [id](const Rule& r) { return r.id == id; });
+    return it == std::end(kRules) ? nullptr : it;
+}
+} // namespace
+
+CommandUi NetworkCommandUpdate(UINT id, const CNetworkData& data, const NetworkCommandState& state)
+{
+    const Rule* rule = FindRule(id);
+    return rule ? rule->rule(data, state) : CommandUi{};
+}
+
+bool NetworkCommandHasRule(UINT id)
+{
+    return FindRule(id) != nullptr;
+}

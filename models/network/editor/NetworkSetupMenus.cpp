@@ -1,0 +1,99 @@
+// The network model's own menus: Neuron, Group, Connections, Synapses, Stimulus,
+// Drugs/Light, and its item of the View menu. Their commands are the setup view's; when
+// each is enabled or checked is NetworkCommandRules.h's.
+#include "models/network/editor/NetworkSetupIds.h"
+#include "platform/Menu.h"
+#include "views/ModelMenus.h"
+
+namespace {
+constexpr int kNetworkModel = 3;
+
+// Items of both the Neuron and the Group menus.
+std::vector<MenuItem> SelectionItems()
+{
+    return {MenuCommand(ID_NET_DUPLICATE_SELECTION, "Duplicate Selection"),
+            MenuCommand(ID_NET_DELETE_SELECTION, "Delete Selection\tDEL"),
+            MenuCommand(ID_NET_GROUP, "Group\t\tCtrl+G")};
+}
+
+MenuItem NeuromodOutputPopup()
+{
+    return MenuPopup("Neuromodulator output", {MenuCommand(ID_NET_ADD_NEUROMOD_OUTPUT, "Add")});
+}
+
+MenuItem NeuronMenu()
+{
+    std::vector<MenuItem> items = {
+        MenuCommand(ID_NET_ADD_NEURON, "Add"),
+        MenuPopup("Multi add...", {MenuCommand(ID_NET_MULTI_ADD_AUTOARRANGE, "Autoarrange"),
+                                   MenuCommand(ID_NET_MULTI_ADD_PLACEABLE, "Placeable")}),
+        MenuCommand(ID_NET_NEURON_MATRIX, "Matrix"),
+        MenuCommand(ID_NET_DELETE_NEURON, "Delete"),
+        MenuCommand(ID_NET_MULTI_DELETE_NEURONS, "Multi-delete"),
+        MenuCommand(ID_NET_DELETE_ALL_NEURONS, "Delete all"),
+        Separator(),
+        MenuCommand(ID_NET_ZAP, "Zap"),
+        MenuCommand(ID_NET_UNZAP, "Un-zap"),
+        MenuCommand(ID_NET_TONIC_INPUT, "Tonic input"),
+        MenuCommand(ID_NET_EDIT_NEURON_PROPS, "Edit properties"),
+        MenuPopup("Colours", {MenuCommand(ID_NET_COLOUR_FROM_VOLTAGE, "Colour from Voltage"),
+                              MenuCommand(ID_NET_EDIT_COLOUR_MAP, "Edit colour : v, g  map")}),
+        NeuromodOutputPopup(),
+        Separator(),
+        MenuCommand(ID_NET_SELECT_NEURONS, "Select Neurons"),
+        MenuCommand(ID_NET_UNSELECT_ALL, "UnSelect All"),
+    };
+    for (MenuItem& item : SelectionItems())
+        items.push_back(std::move(item));
+    items.push_back(MenuCommand(ID_NET_RENUMBER, "Re-Number"));
+    return MenuPopup("Neuron", std::move(items));
+}
+
+MenuItem GroupMenu()
+{
+    std::vector<MenuItem> items = SelectionItems();
+    for (MenuItem item :
+         {Separator(), MenuCommand(ID_NET_VIEW_GROUP_CIRCUIT, "View Group Circuit"),
+          MenuCommand(ID_NET_UNGROUP, "Un-Group\tCtrl+U"), MenuCommand(ID_NET_DELETE_GROUP, "Delete Group"),
+          MenuCommand(ID_NET_SET_GROUP_SIZE, "Set Group Size"),
+          MenuCommand(ID_NET_SET_ALL_GROUPS_SAME_SIZE, "Set All Groups Same Size"),
+          MenuCommand(ID_NET_GROUP_PROPERTIES, "Group Properties"),
+          MenuCommand(ID_NET_SHOW_GROUP_DESCRIPTION, "Show Group Description")})
+        items.push_back(std::move(item));
+    return MenuPopup("Group", std::move(items));
+}
+
+MenuItem ConnectionsMenu()
+{
+    return MenuPopup(
+        "Connections",
+        {MenuCommand(ID_NET_ADD_CX, "Add"), MenuCommand(ID_NET_MULTI_ADD_CX, "Multi add"),
+         MenuCommand(ID_NET_CHAIN_CX, "Chain"), MenuCommand(ID_NET_CX_PROPERTIES, "Properties"),
+         MenuCommand(ID_NET_DELETE_CX, "Delete"), MenuCommand(ID_NET_DELETE_ALL_CX, "Delete all"), Separator(),
+         NeuromodOutputPopup(),
+         MenuPopup("Randomize", {MenuCommand(ID_NET_SPECIFY_RANDOM_STRENGTH, "Specify random strength"),
+                                 MenuCommand(ID_NET_USE_RANDOM_STRENGTH, "Use random strength"),
+                                 MenuCommand(ID_NET_STRENGTH_EACH_RUN, "Change strength each run")}),
+         MenuPopup("Clipboard", {MenuCommand(ID_NET_COPY_CX, "Copy"), MenuCommand(ID_NET_PASTE_CX, "Paste")})});
+}
+
+MenuItem SynapsesMenu()
+{
+    return MenuPopup(
+        "Synapses",
+        {MenuCommand(ID_NET_SPIKING_TYPES, "Spiking chemical"),
+         MenuCommand(ID_NET_NONSPIKING_TYPES, "Non-spiking chemical"),
+         MenuCommand(ID_NET_ELECTRICAL_TYPES, "Electrical"), MenuCommand(ID_NET_NEUROMOD_TYPES, "Neuromodulator"),
+         Separator(),
+         MenuPopup("Colours", {MenuCommand(ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH, "Synapse colour from strength"),
+                               MenuCommand(ID_NET_EDIT_COLOUR_MAP, "Edit colour map")})});
+}
+
+[[maybe_unused]] const bool kNetworkPopups = RegisterModelPopups(
+    kNetworkModel, {NeuronMenu(), GroupMenu(), ConnectionsMenu(), SynapsesMenu(),
+                    MenuPopup("Stimulus", {MenuCommand(ID_NET_DELETE_STIM, "Delete"),
+                                           MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all")}),
+                    MenuPopup("Drugs/Light", {MenuCommand(ID_NET_DEFINE_DRUGS, "Define"),
+                                              MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
+                    MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons")})});
+} // namespace
