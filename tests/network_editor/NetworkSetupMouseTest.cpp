@@ -2,6 +2,7 @@
 // nodes, connexion ends, stimulus markers and the arrow keys.
 #include "NetworkSetupTestSupport.h"
 
+#include "models/network/editor/NetworkSetupIds.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
 
@@ -184,6 +185,63 @@ TEST_F(NetworkMouseTest, ArrowKeysMoveTheSelectionByTheSnapSpacingOrOnePixel)
     Data().m_nGridSpacing = 50;
     viewtest::SendKey(&view, Qt::Key_Down);
     EXPECT_EQ(N(1).GetCentre().y, c.y + 50);
+}
+
+TEST_F(NetworkMouseTest, ACtrlDragOfTheSelectionCopiesItWithItsConnexions)
+{
+    N(0).selected = N(1).selected = 1;
+    const CPoint c0 = N(0).GetCentre();
+    Drag(c0, CPoint(c0.x, c0.y + 150), Qt::ControlModifier);
+    ASSERT_EQ(Data().NeuronCount(), 4);
+    EXPECT_EQ(N(2).GetCentre(), CPoint(c0.x, c0.y + 150));
+    EXPECT_EQ(N(0).GetCentre(), c0);
+    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    EXPECT_EQ(std::pair(Cx(1).m_nSource, Cx(1).m_nTarget), std::pair(2, 3));
+    EXPECT_TRUE(N(0).selected); // the selection stays; the copies are not selected
+    EXPECT_FALSE(N(2).selected);
+}
+
+TEST_F(NetworkMouseTest, ACtrlDragOfAnUnselectedNeuronCopiesItAlone)
+{
+    N(1).selected = 1;
+    const CPoint c0 = N(0).GetCentre();
+    Drag(c0, CPoint(c0.x, c0.y + 150), Qt::ControlModifier);
+    ASSERT_EQ(Data().NeuronCount(), 3);
+    EXPECT_EQ(N(2).GetCentre(), CPoint(c0.x, c0.y + 150));
+    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    EXPECT_EQ(std::pair(Cx(1).m_nSource, Cx(1).m_nTarget), std::pair(2, 1));
+    EXPECT_FALSE(N(0).selected);
+    EXPECT_TRUE(N(1).selected);
+}
+
+TEST_F(NetworkMouseTest, TheDeleteKeyDeletesTheSelection)
+{
+    N(1).selected = 1;
+    EXPECT_TRUE(viewtest::SendKey(&view, Qt::Key_Delete));
+    EXPECT_EQ(Data().NeuronCount(), 1);
+    EXPECT_EQ(Data().m_cxList.GetSize(), 0);
+}
+
+TEST_F(NetworkMouseTest, AddNeuronPutsOneWhereTheUserClicksAndEscapeGivesItUp)
+{
+    view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr);
+    EXPECT_TRUE(view.IsPlacing());
+    viewtest::SendKey(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.IsPlacing());
+    view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr);
+    Drag(CPoint(600, 450), CPoint(600, 450));
+    ASSERT_EQ(Data().NeuronCount(), 3);
+    EXPECT_EQ(N(2).GetCentre(), CPoint(600, 450));
+}
+
+TEST_F(NetworkMouseTest, ATypeItemIsCheckedOnlyWhileItsWindowIsOpen)
+{
+    EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 0);
+    view.OnCmdMsg(ID_NET_SPIKING_TYPES, nullptr);
+    EXPECT_TRUE(view.IsTypeDialogOpen(SynapseTypeTables::KindSpiking));
+    EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 1);
+    view.OnCmdMsg(ID_NET_SPIKING_TYPES, nullptr);
+    EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 0);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ CNetworkSetup::CNetworkSetup(QWidget* parent) : CBaseSetup(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     m_editor.SetLayoutBox(&m_layoutBox);
+    AddCommands();
     m_activityTimer.setInterval(kActivityRefreshMs);
     connect(&m_activityTimer, &QTimer::timeout, this, &CNetworkSetup::RepaintActivity);
 }
@@ -146,56 +147,19 @@ CRect CNetworkSetup::GetLayoutRect() const
 
 // ---- The layout area ----
 
-CPoint CNetworkSetup::DiagramExtent() const
-{
-    const CNetworkData* data = Data();
-    CPoint extent;
-    if (!data)
-        return extent;
-    const auto grow = [&extent](const CRect& r) {
-        extent.x = std::max(extent.x, int(r.right));
-        extent.y = std::max(extent.y, int(r.bottom));
-    };
-    for (int i = 0; i < data->NeuronCount(); ++i)
-        if (data->Neuron(i)->tag < 0)
-            grow(data->Neuron(i)->GetRect());
-    for (const auto& group : data->m_groups)
-        grow(group->GetRect());
-    return extent;
-}
-
 void CNetworkSetup::GrowLayoutToFit()
 {
     m_editor.GrowToFit();
 }
 
+// A group's box follows its neurons; an empty group snaps by its own centre.
 void CNetworkSetup::SnapAllToGrid()
 {
     CNetworkData* data = Data();
     if (!data || !data->m_bSnapToGrid)
         return;
-    const auto snap = [this, data](CAddIn& item) {
-        const CPoint centre = item.GetCentre();
-        const CPoint snapped = data->SnapToGrid(centre.x, centre.y);
-        if (snapped == centre)
-            return;
-        const CRect before = item.GetRect();
-        item.MoveCentreTo(snapped.x, snapped.y);
-        InvalidateLayoutRect(Union(before, item.GetRect()));
-    };
-    for (int i = 0; i < data->NeuronCount(); ++i)
-        if (data->Neuron(i)->tag < 0)
-            snap(*data->Neuron(i));
-    // A group's box moves its neurons with it.
-    for (const auto& group : data->m_groups) {
-        const CPoint centre = group->GetCentre();
-        const CPoint snapped = data->SnapToGrid(centre.x, centre.y);
-        if (snapped == centre)
-            continue;
-        const CRect before = group->GetRect();
-        group->Offset(snapped.x - centre.x, snapped.y - centre.y);
-        InvalidateLayoutRect(Union(before, group->GetRect()));
-    }
+    data->SnapAllToGrid();
+    update();
 }
 
 void CNetworkSetup::GrowLayout(bool wider, bool higher)
@@ -207,7 +171,7 @@ void CNetworkSetup::GrowLayout(bool wider, bool higher)
 
 void CNetworkSetup::ResetLayoutArea()
 {
-    const CPoint extent = DiagramExtent();
+    const CPoint extent = Data() ? Data()->GetDiagramExtent() : CPoint();
     SetLayoutSize(CSize(std::max(int(extent.x), m_nClientWidth), std::max(int(extent.y), m_nClientHeight)));
     update();
 }

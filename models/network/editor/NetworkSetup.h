@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CNetworkConnexion;
@@ -69,8 +70,6 @@ public:
     void SnapAllToGrid();
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
-    // The largest right and bottom edge of the neurons drawn on the layout and the groups.
-    CPoint DiagramExtent() const;
 
     // Whether connexions are shown and hit: both switches of the puzzle on.
     bool ConnexionsHit() const;
@@ -88,6 +87,13 @@ public:
     void AddStimulusToNeuron(int neuron, int dx, int dy);
     void DeleteSelection() override;
     void RebuildTooltips() override;
+    // The commands (NetworkSetupCommands.cpp). Add a neuron, or copy the selection, where
+    // the user clicks next; deselect every neuron and group.
+    void AddNeuronAtClick();
+    void DuplicateSelectionAtClick();
+    void UnselectAll();
+    // The click that a command waits for is pending.
+    bool IsPlacing() const { return static_cast<bool>(m_place); }
 
     int GridLinesX() const { return m_grid.linesX; }
     int GridLinesY() const { return m_grid.linesY; }
@@ -122,8 +128,10 @@ private:
     std::unique_ptr<CAddInDrag> EditNodes(CNetworkConnexion* cx, int k, CPoint client);
     std::unique_ptr<CAddInDrag> RetargetByMouse(CNetworkConnexion* cx, CPoint client, bool ctrl);
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
-    bool Nudge(int direction, int step);
     void AfterCircuitEdit();
+    void AddCommands();
+    // The next left press goes to `place` (layout point); Escape or the right button ends it.
+    void PlaceAtNextClick(std::function<void(CPoint)> place);
     // The run's activity (NetworkSetupActivity.cpp).
     void StepDone(const CNetworkData& network) override;
     void StartActivity();
@@ -134,7 +142,7 @@ private:
     CRect ClientBounds() const override;
     void Repaint(const CRect& layout) override;
     int Margin() const override;
-    CPoint Extent() const override { return DiagramExtent(); }
+    CPoint Extent() const override { return Data() ? Data()->GetDiagramExtent() : CPoint(); }
     CSize LayoutSize() const override;
     void SetLayoutSize(CSize size) override;
     void SnapAll() override { SnapAllToGrid(); }
@@ -152,7 +160,8 @@ private:
     CNetworkLayoutBox m_layoutBox;
     ConnexionLanes m_lanes;
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
-    QString m_tipText; // the tooltip shown now
+    std::function<void(CPoint)> m_place; // a command waiting for its click
+    QString m_tipText;                   // the tooltip shown now
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

@@ -30,7 +30,7 @@ bool SegmentHit(const CNetworkConnexion& cx, CPoint pt, CNetworkSetup::CxHit& hi
         hit.node = int(cx.m_nodes.size()) - 1;
         return true;
     }
-    const CRect probe(pt.x - 2, pt.y - 2, pt.x + 3, pt.y + 3);
+    const CRect probe(pt.x - 2, pt.y - 2, pt.x + 2, pt.y + 2);
     CRect box = cx.PathBounds();
     box.InflateRect(2, 2);
     if (!box.PtInRect(pt))
@@ -348,7 +348,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
         return text;
     };
     if (ConnexionsHit())
-        if (const int m = data->m_neuromodMarkers.TopMostAt(pt); m >= 0) {
+        if (const int m = data->HitTestNeuromodMarkers(pt); m >= 0) {
             const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
             const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
             return found(marker.GetRect(), QStringLiteral("Neuromodulator output: ") +
@@ -370,7 +370,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
     QString text;
     switch (cx.m_nKind) {
     case CX_SPIKING:
-        text = QString::asprintf("spiking chemical synapse\n%s\ndelay = %g ms",
+        text = QString::asprintf("spiking chemical synapse\n%s\ndelay = %lg ms",
                                  qUtf8Printable(data->m_spikingTypes[t].m_strDescription), cx.m_dDelay);
         break;
     case CX_NONSPIKING:
@@ -381,7 +381,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
         break;
     }
     if (cx.m_dGain != 1.0)
-        text += QString::asprintf("\ngain modulator = %g", cx.m_dGain);
+        text += QString::asprintf("\ngain modulator = %lg", cx.m_dGain);
     return found(cx.GetRect(), text);
 }
 

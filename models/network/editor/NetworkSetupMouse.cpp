@@ -86,6 +86,11 @@ void CNetworkSetup::mousePressEvent(QMouseEvent* event)
     if (IsDragging() && event->button() == Qt::LeftButton)
         return;
     if (event->button() != Qt::LeftButton || !Data()) {
+        if (event->button() == Qt::RightButton && m_place) {
+            m_place = nullptr;
+            m_editor.SetMode(DiagramMode::Move);
+            return;
+        }
         CBaseSetup::mousePressEvent(event);
         return;
     }
@@ -96,7 +101,9 @@ void CNetworkSetup::mousePressEvent(QMouseEvent* event)
 void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
 {
     BindScene();
-    if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
+    if (m_place)
+        m_editor.SetMode(DiagramMode::Place);
+    else if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
         m_editor.SetMode(DiagramMode::Place);
     else if (AddInClickMode != CLICK_NONE)
         m_editor.SetMode(DiagramMode::Pick);
@@ -110,7 +117,19 @@ void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
 
 bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
 {
+    if (m_place) {
+        const auto place = std::exchange(m_place, nullptr);
+        place(ToLayout(client));
+        return true;
+    }
     return ExecuteArmedClick(client);
+}
+
+void CNetworkSetup::PlaceAtNextClick(std::function<void(CPoint)> place)
+{
+    m_place = std::move(place);
+    m_editor.SetMode(DiagramMode::Place);
+    setCursor(Qt::CrossCursor);
 }
 
 bool CNetworkSetup::Pressable(const DiagramLayer& /*layer*/) const
@@ -269,20 +288,50 @@ std::unique_ptr<CAddInDrag> CNetworkSetup::RetargetByMouse(CNetworkConnexion* cx
 
 // ---- Selection, duplication, deletion ----
 
-void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& /*items*/, CSize /*offset*/) {}
+// A Ctrl-drop copies the selection when the pressed item is selected, else the item
+// alone; the copies lie where the drop moved it.
+void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset)
+{
+    CNetworkData* data = Data();
+    if (!data || items.empty())
+        return;
+    std::vector<CAddIn*> selected;
+    const bool alone = items.size() == 1 && !items.front().item->selected;
+    if (alone) {
+        for (const DiagramHit& hit : m_scene.Selection())
+            selected.push_back(hit.item);
+        for (CAddIn* item : selected)
+            item->selected = 0;
+        items.front().item->selected = 1;
+    }
+    const CAddIn* reference = nullptr;
+    for (const CAddInList* list : {static_cast<const CAddInList*>(&data->m_neurons),
+                                   static_cast<const CAddInList*>(&data->m_groups),
+                                   static_cast<const CAddInList*>(AnnotationList())})
+        for (const auto& item : *list)
+            if (!reference && item->selected)
+                reference = item.get();
+    if (reference)
+        data->DuplicateSelection(CPoint(reference->x + offset.cx, reference->y + offset.cy));
+    if (alone) {
+        items.front().item->selected = 0;
+        for (CAddIn* item : selected)
+            item->selected = 1;
+    }
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+}
 
 void CNetworkSetup::DeleteSelection()
 {
     CNetworkData* data = Data();
     if (!data)
         return;
-    for (int i = data->NeuronCount() - 1; i >= 0; --i)
-        if (data->Neuron(i)->selected && data->Neuron(i)->tag < 0 && data->NeuronCount() > 0)
-            data->DeleteNeuron(i);
-    DeleteSelectedItems(*AnnotationList(), this, GetScrollPosition());
-    DeleteSelectedItems(*ImageList(), this, GetScrollPosition());
-    if (GetDocument())
+    data->DeleteSelection();
+    if (GetDocument()) {
         GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        GetDocument()->Run().RunIfAutoRun();
+    }
     AfterCircuitEdit();
 }
 
@@ -318,21 +367,17 @@ void CNetworkSetup::mouseMoveEvent(QMouseEvent* event)
 
 // ---- Keys ----
 
-bool CNetworkSetup::Nudge(int direction, int step)
-{
-    CNetworkData* data = Data();
-    const CPoint s = GetScrollPosition();
-    bool any = NudgeSelectedItems(*AnnotationList(), this, direction, step, s);
-    any = NudgeSelectedItems(*ImageList(), this, direction, step, s) || any;
-    any = NudgeSelectedItems(data->m_neurons, this, direction, step, s) || any;
-    return NudgeSelectedItems(data->m_groups, this, direction, step, s) || any;
-}
-
 bool CNetworkSetup::PreTranslateKey(int key)
 {
     CNetworkData* data = Data();
     if (!data || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
         return CBaseSetup::PreTranslateKey(key);
+    if (key == Qt::Key_Escape && m_place) {
+        m_place = nullptr;
+        m_editor.SetMode(DiagramMode::Move);
+        unsetCursor();
+        return true;
+    }
     if (m_editor.Key(key))
         return true;
     const int direction = key == Qt::Key_Up      ? 1
@@ -342,7 +387,7 @@ bool CNetworkSetup::PreTranslateKey(int key)
                                                  : 0;
     if (direction == 0)
         return CBaseSetup::PreTranslateKey(key);
-    if (!Nudge(direction, data->m_bSnapToGrid ? data->m_nGridSpacing : 1))
+    if (!data->NudgeSelection(direction))
         return false;
     RebuildTooltips();
     update();
