@@ -78,7 +78,8 @@ TEST_P(SymbolPenTest, ThePenFollowsTheGainAndTheSelection)
 
 INSTANTIATE_TEST_SUITE_P(Gains, SymbolPenTest,
                          ::testing::Values(PenCase{1.0, false, RGB(0, 0, 0), 1}, PenCase{0.5, false, RGB(0, 0, 255), 2},
-                                           PenCase{2.0, false, RGB(255, 0, 0), 2}, PenCase{1.0, true, RGB(0, 0, 0), 2}));
+                                           PenCase{2.0, false, RGB(255, 0, 0), 2},
+                                           PenCase{1.0, true, RGB(0, 0, 0), 2}));
 
 TEST_F(NetworkSetupTest, WithoutLeaveToShowConnexionsASymbolIsAGreyDiscWithAQuestionMark)
 {
@@ -120,7 +121,8 @@ TEST_F(NetworkDrawTest, ConnexionTooltipsNameTheKindTypeDelayAndAGainOtherThanOn
     const CPoint at(Cx(0).x, Cx(0).y);
     EXPECT_EQ(view.TooltipTextAt(at), QStringLiteral("spiking chemical synapse\nACh\ndelay = 2.5 ms"));
     Cx(0).m_dGain = 2;
-    EXPECT_EQ(view.TooltipTextAt(at), QStringLiteral("spiking chemical synapse\nACh\ndelay = 2.5 ms\ngain modulator = 2"));
+    EXPECT_EQ(view.TooltipTextAt(at),
+              QStringLiteral("spiking chemical synapse\nACh\ndelay = 2.5 ms\ngain modulator = 2"));
     EXPECT_EQ(view.TooltipTextAt(N(0).GetCentre()), QStringLiteral("1: ") + N(0).name);
 }
 

@@ -54,9 +54,14 @@ CPoint Plus(CPoint a, CPoint b)
 // A rectangle with its corners cut by `cut` pixels: the rounded boxes of the layout.
 void RoundedBox(CDC& dc, const CRect& r, int cut)
 {
-    const CPoint p[8] = {{r.left + cut, r.top},         {r.right - 1 - cut, r.top},   {r.right - 1, r.top + cut},
-                         {r.right - 1, r.bottom - 1 - cut}, {r.right - 1 - cut, r.bottom - 1},
-                         {r.left + cut, r.bottom - 1},  {r.left, r.bottom - 1 - cut}, {r.left, r.top + cut}};
+    const CPoint p[8] = {{r.left + cut, r.top},
+                         {r.right - 1 - cut, r.top},
+                         {r.right - 1, r.top + cut},
+                         {r.right - 1, r.bottom - 1 - cut},
+                         {r.right - 1 - cut, r.bottom - 1},
+                         {r.left + cut, r.bottom - 1},
+                         {r.left, r.bottom - 1 - cut},
+                         {r.left, r.top + cut}};
     dc.Polygon(p, 8);
 }
 

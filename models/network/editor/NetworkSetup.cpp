@@ -1,8 +1,8 @@
 #include "models/network/editor/NetworkSetup.h"
 
+#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
-#include "membrane/Stim.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"

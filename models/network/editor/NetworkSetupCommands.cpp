@@ -27,16 +27,21 @@ void CNetworkSetup::AddCommands()
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
     };
-    AddCommand(ID_NET_ADD_NEURON, [this] { AddNeuronAtClick(); }, rule);
-    AddCommand(ID_NET_DELETE_SELECTION, [this] { DeleteSelection(); }, rule);
-    AddCommand(ID_NET_DUPLICATE_SELECTION, [this] { DuplicateSelectionAtClick(); }, rule);
-    AddCommand(ID_NET_UNSELECT_ALL, [this] { UnselectAll(); }, rule);
+    AddCommand(
+        ID_NET_ADD_NEURON, [this] { AddNeuronAtClick(); }, rule);
+    AddCommand(
+        ID_NET_DELETE_SELECTION, [this] { DeleteSelection(); }, rule);
+    AddCommand(
+        ID_NET_DUPLICATE_SELECTION, [this] { DuplicateSelectionAtClick(); }, rule);
+    AddCommand(
+        ID_NET_UNSELECT_ALL, [this] { UnselectAll(); }, rule);
     const std::pair<UINT, int> types[] = {{ID_NET_SPIKING_TYPES, SynapseTypeTables::KindSpiking},
                                           {ID_NET_NONSPIKING_TYPES, SynapseTypeTables::KindNonSpiking},
                                           {ID_NET_ELECTRICAL_TYPES, SynapseTypeTables::KindElectrical},
                                           {ID_NET_NEUROMOD_TYPES, SynapseTypeTables::KindNeuromod}};
     for (const auto& [id, kind] : types)
-        AddCommand(id, [this, kind] { OpenSynapseTypeDialog(kind); }, rule);
+        AddCommand(
+            id, [this, kind] { OpenSynapseTypeDialog(kind); }, rule);
     AddCommand(
         ID_NET_COLOUR_FROM_VOLTAGE,
         [this] {

@@ -23,8 +23,8 @@ const QString kSameNeuronStim = QStringLiteral(
     "You cannot duplicate a stimulus onto the same neuron. Add a new stimulus if that is what you want.");
 const QString kSameNeuronNeuromod = QStringLiteral("You cannot duplicate neuromodulator output onto the same "
                                                    "neuron. Add a new item if that is what you want.");
-const QString kNodeInSource = QStringLiteral(
-    "You cannot place a connection angle node within the draw boundaries of the source. Node removed.");
+const QString kNodeInSource =
+    QStringLiteral("You cannot place a connection angle node within the draw boundaries of the source. Node removed.");
 
 // A bend node dragged: the two segments that meet at it follow the pointer.
 class CNodeDrag : public CAddInDrag {
@@ -305,9 +305,9 @@ void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset
         items.front().item->selected = 1;
     }
     const CAddIn* reference = nullptr;
-    for (const CAddInList* list : {static_cast<const CAddInList*>(&data->m_neurons),
-                                   static_cast<const CAddInList*>(&data->m_groups),
-                                   static_cast<const CAddInList*>(AnnotationList())})
+    for (const CAddInList* list :
+         {static_cast<const CAddInList*>(&data->m_neurons), static_cast<const CAddInList*>(&data->m_groups),
+          static_cast<const CAddInList*>(AnnotationList())})
         for (const auto& item : *list)
             if (!reference && item->selected)
                 reference = item.get();
