@@ -145,8 +145,9 @@ public:
     // but the first cell to the first line after the origin, never to the origin itself;
     // not beyond the columns and rows last drawn.
     CPoint SnapToGrid(int x, int y) const;
-    // The neurons' display on the layout (colours, numbers, descriptions, colour map) from
-    // the layout settings; the setup view calls it before it draws (NetworkLayoutDraw.cpp).
+    // The neurons' display on the layout (colours, numbers, descriptions, colour map, the
+    // drawing scale) from the layout settings; the setup view calls it before it draws
+    // and edits (NetworkLayoutDraw.cpp).
     void FillLayoutDisplay();
     const NetworkLayoutDisplay& LayoutDisplay() const { return m_env.display; }
     // One random strength multiplier of the random-strength mode.

@@ -275,6 +275,9 @@ void CNetworkNeuromodUI::Draw(CDC& dc, COLORREF colour) const
 
 void CNetworkData::FillLayoutDisplay()
 {
+    // Neurons added or read since the last run read their layout from this network too.
+    AttachNeurons();
+    m_env.zoom = m_nDrawingScale;
     NetworkLayoutDisplay& show = m_env.display;
     show.ownColours = m_bNeuronDrawing;
     show.showNumbers = m_bShowID;

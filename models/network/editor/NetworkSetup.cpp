@@ -74,8 +74,10 @@ void CNetworkSetup::OnInitialUpdate()
     // A new network starts as the default circuit; one read from a file keeps its own.
     if (data->NeuronCount() == 0)
         data->CreateDefaultNetwork();
+    data->FillLayoutDisplay();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     SnapAllToGrid();
+    GrowLayoutToFit();
     RebuildTooltips();
     update();
 }
@@ -98,6 +100,7 @@ void CNetworkSetup::OnUpdate(int hint)
         m_shownCx.clear();
         m_reached.clear();
     }
+    data->FillLayoutDisplay();
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
