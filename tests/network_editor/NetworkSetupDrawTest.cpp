@@ -161,6 +161,38 @@ TEST_F(NetworkDrawTest, TheSegmentProbeIsThePointInflatedByTwoPixels)
     EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, y - 3)));
 }
 
+// At the drawing scale 12 a neuron of size 1 is a sphere of radius 12.
+TEST_F(NetworkSetupTest, ALinkBetweenSpheresRunsFromOutlineToOutlineUnlessTheyOverlap)
+{
+    ASSERT_EQ(N(0).GetRadius(), 12);
+    CPoint from, to;
+    N(0).MoveCentreTo(100, 100);
+    N(1).MoveCentreTo(130, 100);
+    ASSERT_TRUE(CompartmentLinkLine(N(0), N(1), from, to));
+    EXPECT_EQ(std::pair(from, to), std::pair(CPoint(112, 100), CPoint(118, 100)));
+    N(1).MoveCentreTo(124, 100); // touching: a line of no length
+    ASSERT_TRUE(CompartmentLinkLine(N(0), N(1), from, to));
+    EXPECT_EQ(from, to);
+    N(1).MoveCentreTo(123, 100);
+    EXPECT_FALSE(CompartmentLinkLine(N(0), N(1), from, to));
+}
+
+// A cylinder of length 200 at scale 12: 48 x 24, its ends (223, 200) and (176, 200) when
+// centred on (200, 200).
+TEST_F(NetworkSetupTest, ALinkFromASphereToACylinderEndsAtItsNearerEndUnlessThatLiesInTheSphere)
+{
+    N(0).m_bCylinder = 1;
+    N(0).m_dLength = 200;
+    N(0).MoveCentreTo(200, 200);
+    ASSERT_EQ(N(0).GetDrawRect(), CRect(176, 188, 224, 212));
+    CPoint from, to;
+    N(1).MoveCentreTo(240, 200);
+    ASSERT_TRUE(CompartmentLinkLine(N(0), N(1), from, to));
+    EXPECT_EQ(std::pair(from, to), std::pair(CPoint(228, 200), CPoint(223, 200)));
+    N(1).MoveCentreTo(230, 200);
+    EXPECT_FALSE(CompartmentLinkLine(N(0), N(1), from, to));
+}
+
 TEST_F(NetworkSetupTest, ResetLayoutAreaOnAnEmptyNetworkGivesTheClientSize)
 {
     Data().DeleteAll();

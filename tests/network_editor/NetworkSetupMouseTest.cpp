@@ -234,6 +234,26 @@ TEST_F(NetworkMouseTest, AddNeuronPutsOneWhereTheUserClicksAndEscapeGivesItUp)
     EXPECT_EQ(N(2).GetCentre(), CPoint(600, 450));
 }
 
+// Four neurons clicked 3, 1, 4, 2 take the IDs 1 to 4 in that order, every connexion
+// still joining the same neurons.
+TEST_F(NetworkMouseTest, ReNumberGivesTheClickedNeuronsTheNextIDsAndKeepsTheirConnexions)
+{
+    AddNeuronAt(100, 500);
+    AddNeuronAt(400, 500);
+    Data().AddConnexion(2, 3);
+    std::vector<CNetworkNeuron*> clicked = {&N(2), &N(0), &N(3), &N(1)};
+    Paint();
+    view.OnCmdMsg(ID_NET_RENUMBER, nullptr);
+    for (CNetworkNeuron* neuron : clicked)
+        Drag(neuron->GetCentre(), neuron->GetCentre());
+    EXPECT_FALSE(view.IsPlacing());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(&N(i), clicked[size_t(i)]) << i;
+    // 0 -> 1 is now 2 -> 4; 2 -> 3 is now 1 -> 3 (0-based: 1 -> 3 and 0 -> 2).
+    EXPECT_EQ(std::pair(Cx(0).m_nSource, Cx(0).m_nTarget), std::pair(1, 3));
+    EXPECT_EQ(std::pair(Cx(1).m_nSource, Cx(1).m_nTarget), std::pair(0, 2));
+}
+
 TEST_F(NetworkMouseTest, ATypeItemIsCheckedOnlyWhileItsWindowIsOpen)
 {
     EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 0);

@@ -21,11 +21,18 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CNetworkConnexion;
+class CNetworkRenumber;
 class CNeuromodStimUIbase;
 class CSynapseTypeDlg;
+
+// The line that shows a compartment link between two neurons drawn as spheres or
+// cylinders: from the outline of one to the outline (or the nearer end) of the other;
+// false when they overlap and no line shows.
+bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
 
 class CNetworkSetup : public CBaseSetup, public CNetworkEditorHost, private IDiagramHost, private INetworkStepWatcher {
     Q_OBJECT
@@ -92,6 +99,8 @@ public:
     void AddNeuronAtClick();
     void DuplicateSelectionAtClick();
     void UnselectAll();
+    // Re-Number: the neurons clicked in turn take the IDs 1, 2, ... (Ctrl: keeps its ID).
+    void Renumber();
     // The click that a command waits for is pending.
     bool IsPlacing() const { return static_cast<bool>(m_place); }
 
@@ -130,8 +139,11 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
-    // The next left press goes to `place` (layout point); Escape or the right button ends it.
-    void PlaceAtNextClick(std::function<void(CPoint)> place);
+    // The next left press goes to `place` (layout point, Ctrl held); Escape or the right
+    // button ends it.
+    void PlaceAtNextClick(std::function<void(CPoint, bool)> place);
+    // One click of Re-Number, and the next armed while the numbering goes on.
+    void RenumberClick(std::shared_ptr<CNetworkRenumber> numbering);
     // The run's activity (NetworkSetupActivity.cpp).
     void StepDone(const CNetworkData& network) override;
     void StartActivity();
@@ -160,8 +172,8 @@ private:
     CNetworkLayoutBox m_layoutBox;
     ConnexionLanes m_lanes;
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
-    std::function<void(CPoint)> m_place; // a command waiting for its click
-    QString m_tipText;                   // the tooltip shown now
+    std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
+    QString m_tipText;                         // the tooltip shown now
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

@@ -1,5 +1,6 @@
 // The setup view's menu commands: each handler with its update rule
 // (NetworkCommandRules.h), for the commands this view carries out itself.
+#include "models/network/core/NetworkSelection.h"
 #include "models/network/editor/NetworkCommandRules.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
@@ -35,6 +36,8 @@ void CNetworkSetup::AddCommands()
         ID_NET_DUPLICATE_SELECTION, [this] { DuplicateSelectionAtClick(); }, rule);
     AddCommand(
         ID_NET_UNSELECT_ALL, [this] { UnselectAll(); }, rule);
+    AddCommand(
+        ID_NET_RENUMBER, [this] { Renumber(); }, rule);
     const std::pair<UINT, int> types[] = {{ID_NET_SPIKING_TYPES, SynapseTypeTables::KindSpiking},
                                           {ID_NET_NONSPIKING_TYPES, SynapseTypeTables::KindNonSpiking},
                                           {ID_NET_ELECTRICAL_TYPES, SynapseTypeTables::KindElectrical},
@@ -62,7 +65,7 @@ void CNetworkSetup::AddCommands()
 
 void CNetworkSetup::AddNeuronAtClick()
 {
-    PlaceAtNextClick([this](CPoint at) {
+    PlaceAtNextClick([this](CPoint at, bool) {
         CNetworkData* data = Data();
         if (!data)
             return;
@@ -82,7 +85,7 @@ void CNetworkSetup::AddNeuronAtClick()
 
 void CNetworkSetup::DuplicateSelectionAtClick()
 {
-    PlaceAtNextClick([this](CPoint at) {
+    PlaceAtNextClick([this](CPoint at, bool) {
         CNetworkData* data = Data();
         if (!data || !data->DuplicateSelection(at))
             return;
@@ -101,4 +104,33 @@ void CNetworkSetup::UnselectAll()
     for (const auto& group : data->m_groups)
         group->selected = 0;
     update();
+}
+
+void CNetworkSetup::Renumber()
+{
+    if (CNetworkData* data = Data())
+        RenumberClick(std::make_shared<CNetworkRenumber>(*data));
+}
+
+// A miss, Escape or the right button ends the numbering; so does the last place given.
+void CNetworkSetup::RenumberClick(std::shared_ptr<CNetworkRenumber> numbering)
+{
+    PlaceAtNextClick([this, numbering](CPoint at, bool ctrl) {
+        CNetworkData* data = Data();
+        if (!data)
+            return;
+        int n = -1;
+        for (int i = data->NeuronCount() - 1; i >= 0 && n < 0; --i)
+            if (data->Neuron(i)->tag < 0 && data->Neuron(i)->HitTest(at.x, at.y))
+                n = i;
+        const bool goesOn = numbering->Click(n, ctrl);
+        if (n >= 0) {
+            SetDocumentModified();
+            if (GetDocument())
+                GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+            update();
+        }
+        if (goesOn)
+            RenumberClick(numbering);
+    });
 }

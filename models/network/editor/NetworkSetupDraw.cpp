@@ -245,8 +245,9 @@ double Distance(CPoint a, CPoint b)
     return std::hypot(double(b.x - a.x), double(b.y - a.y));
 }
 
-// The line joining two linked neurons; false when none shows (they overlap).
-bool LinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to)
+} // namespace
+
+bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to)
 {
     const LinkEnd ea{&a}, eb{&b};
     if (ea.Sphere() && eb.Sphere()) {
@@ -287,8 +288,6 @@ bool LinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CP
     return !(ra.PtInRect(from) && ra.PtInRect(to)) && !(rb.PtInRect(from) && rb.PtInRect(to));
 }
 
-} // namespace
-
 void CNetworkSetup::DrawCompartmentLinks(CDC& dc)
 {
     const CNetworkData& data = *Data();
@@ -297,7 +296,7 @@ void CNetworkSetup::DrawCompartmentLinks(CDC& dc)
         if (a < 0 || b < 0 || a >= n || b >= n || data.Neuron(a)->tag >= 0)
             continue;
         CPoint from, to;
-        if (LinkLine(*data.Neuron(a), *data.Neuron(b), from, to)) {
+        if (CompartmentLinkLine(*data.Neuron(a), *data.Neuron(b), from, to)) {
             dc.MoveTo(from);
             dc.LineTo(to);
         }

@@ -115,17 +115,18 @@ void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
     InvalidateRect(this, start);
 }
 
-bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
+bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool ctrl)
 {
     if (m_place) {
         const auto place = std::exchange(m_place, nullptr);
-        place(ToLayout(client));
+        unsetCursor();
+        place(ToLayout(client), ctrl);
         return true;
     }
     return ExecuteArmedClick(client);
 }
 
-void CNetworkSetup::PlaceAtNextClick(std::function<void(CPoint)> place)
+void CNetworkSetup::PlaceAtNextClick(std::function<void(CPoint, bool)> place)
 {
     m_place = std::move(place);
     m_editor.SetMode(DiagramMode::Place);
