@@ -88,21 +88,27 @@ void BM_NetworkSetupDragNeuron(benchmark::State& state)
 }
 BENCHMARK(BM_NetworkSetupDragNeuron)->Unit(benchmark::kMillisecond);
 
-// 20,000 steps of the default circuit at its own dt, prepared once per iteration.
+// 20,000 steps of the default circuit at its own dt, prepared once per iteration; the
+// event loop runs every 1,000 steps, as the program's idle loop lets it.
 void RunSteps(CNetworkData& data)
 {
     data.PrepareRun(false);
-    for (int s = 0; s < 20000; ++s)
+    for (int s = 0; s < 20000; ++s) {
         data.Step();
+        if (s % 1000 == 0)
+            QCoreApplication::processEvents();
+    }
     data.ClearSpikeQueues();
 }
 
+// The same network data in a document without views.
 void BM_NetworkRunWithoutView(benchmark::State& state)
 {
-    CNetworkData data;
-    data.CreateDefaultNetwork();
+    auto data = std::make_unique<CNetworkData>();
+    data->CreateDefaultNetwork();
+    BenchDocument doc(std::move(data));
     for (auto _ : state)
-        RunSteps(data);
+        RunSteps(*static_cast<CNetworkData*>(doc.m_pData.get()));
 }
 BENCHMARK(BM_NetworkRunWithoutView)->Unit(benchmark::kMillisecond);
 
@@ -115,15 +121,8 @@ void BM_NetworkRunWithView(benchmark::State& state)
     ShownSetup shown(std::move(data));
     RunState = RUN_RUNNING;
     shown.doc.UpdateAllViews(HINT_RUN_STATE);
-    for (auto _ : state) {
-        shown.Data().PrepareRun(false);
-        for (int s = 0; s < 20000; ++s) {
-            shown.Data().Step();
-            if (s % 1000 == 0)
-                QCoreApplication::processEvents();
-        }
-        shown.Data().ClearSpikeQueues();
-    }
+    for (auto _ : state)
+        RunSteps(shown.Data());
     RunState = RUN_NONE;
     shown.doc.UpdateAllViews(HINT_RUN_STATE);
 }

@@ -15,10 +15,7 @@
 
 namespace {
 const char kNotes[] =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Help}\\par "
-    "Rest the mouse on a control to see what it does; F1 gives more, and the support website's documents "
-    "more still.\\par "
-    "{\\b\\fs24 Network model}\\par "
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Network model}\\par "
     "Build circuits of any size from integrate-and-fire or Hodgkin-Huxley neurons joined by spiking and "
     "non-spiking chemical synapses and electrical synapses; link neurons into compartments, and give every "
     "neuron and synapse type its own properties. Drag neurons to move them, Ctrl-drag to copy them, drag a "
@@ -27,7 +24,10 @@ const char kNotes[] =
     "{\\b\\fs24 The default experiment}\\par "
     "Two integrate-and-fire neurons joined by a cholinergic chemical synapse: the pre-synaptic neuron "
     "answers a supra-threshold stimulus with spikes, and the post-synaptic neuron shows sub-threshold "
-    "EPSPs. Press Start to see them on the results screen.\\par}";
+    "EPSPs. Press Start to see them on the results screen.\\par "
+    "{\\b\\fs24 Help}\\par "
+    "Rest the mouse on a control to see what it does; F1 gives more, and the support website's documents "
+    "more still.\\par}";
 } // namespace
 
 CNetworkSetup::CNetworkSetup(QWidget* parent) : CBaseSetup(parent)
@@ -77,7 +77,6 @@ void CNetworkSetup::OnInitialUpdate()
     data->FillLayoutDisplay();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     SnapAllToGrid();
-    GrowLayoutToFit();
     RebuildTooltips();
     update();
 }

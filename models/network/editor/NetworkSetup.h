@@ -178,6 +178,7 @@ private:
 
     // Activity: marked by the steps, painted by the refresh timer.
     QTimer m_activityTimer;
+    const CNetworkData* m_pWatched = nullptr;        // the data whose steps are watched
     std::vector<std::uint8_t> m_spiked;              // per neuron, spiked since the last repaint
     std::vector<const CNetworkConnexion*> m_reached; // reached since the last repaint (bounded)
     bool m_bReachedOverflow = false;

@@ -18,13 +18,16 @@ void CNetworkSetup::StartActivity()
     m_reached.reserve(size_t(data->m_cxList.GetSize()));
     m_bReachedOverflow = m_bAnySpike = false;
     data->SetStepWatcher(this);
+    m_pWatched = data;
     m_activityTimer.start();
 }
 
 void CNetworkSetup::StopActivity()
 {
-    if (CNetworkData* data = Data())
+    // Data that has gone since (a file read) went with its watcher.
+    if (CNetworkData* data = Data(); data && data == m_pWatched)
         data->SetStepWatcher(nullptr);
+    m_pWatched = nullptr;
     m_activityTimer.stop();
     if (!m_shownNeurons.empty() || !m_shownCx.empty())
         update();
