@@ -19,7 +19,10 @@
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
 
+class CDC;
 class CNetworkData;
+class ConnexionLanes;
+class NetworkCircuit;
 class CNetworkNonSpikingSynapse;
 
 // A first-in first-out queue whose head is kept in the queue itself, so that asking for
@@ -195,6 +198,21 @@ public:
     double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
     // The product of the multipliers of the neuromodulators acting on the connexion.
     double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
+    // The layout (NetworkLayoutDraw.cpp). LayoutPath: the line from the drawn source to
+    // the drawn target (a neuron, or on the setup view the group it is drawn in) through
+    // the nodes, its end moved out lane by lane while the anchor is taken; false for a
+    // connexion inside one group on the setup view, which is not drawn there.
+    bool LayoutPath(const NetworkCircuit& circuit, ConnexionLanes& lanes, bool groupView);
+    // LayoutPath, then the line with the pen selected and the symbol.
+    bool DrawWithPath(CDC& dc, const CNetworkData& network, ConnexionLanes& lanes, bool groupView);
+    // The symbol at the anchor; lit: a spike has just arrived.
+    void DrawSymbol(CDC& dc, const CNetworkData& network, bool groupView, bool lit = false);
+    // The bounding box of the last path laid out, with the symbol.
+    CRect PathBounds() const;
+    // Removes the nodes that lie within the drawn source; true when one was removed.
+    bool CheckNodeOutsideSource(const NetworkCircuit& circuit);
+    // The centre of the drawn source element, which the nodes are relative to.
+    CPoint SourceCentre(const NetworkCircuit& circuit, bool groupView) const;
     // Asks for the two cache lines a step reads, ahead of the step.
     void PrefetchStep() const
     {

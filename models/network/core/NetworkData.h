@@ -54,6 +54,17 @@ private:
     const CNetworkData* m_pNetwork; // not owned
 };
 
+// What watches a run's steps (the setup view that shows the activity): told after each
+// step of a run, never while settling. It reads what the step changed and keeps marks;
+// it draws nothing and allocates nothing there.
+class INetworkStepWatcher {
+public:
+    virtual void StepDone(const CNetworkData& network) = 0;
+
+protected:
+    ~INetworkStepWatcher() = default;
+};
+
 class CNetworkData : public CScrollingScopeData,
                      public SynapseTypeTables,
                      public NetworkCircuit,
@@ -145,6 +156,11 @@ public:
     // but the first cell to the first line after the origin, never to the origin itself;
     // not beyond the columns and rows last drawn.
     CPoint SnapToGrid(int x, int y) const;
+    // The neurons' display on the layout (colours, numbers, descriptions, colour map, the
+    // drawing scale) from the layout settings; the setup view calls it before it draws
+    // and edits (NetworkLayoutDraw.cpp).
+    void FillLayoutDisplay();
+    const NetworkLayoutDisplay& LayoutDisplay() const { return m_env.display; }
     // One random strength multiplier of the random-strength mode.
     double RandomStrengthFactor(int kind, int type) const;
     // The connexion's random factor: a draw for its kind and type when the type's letter
@@ -183,6 +199,8 @@ public:
     std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
+    // The watcher of the steps; null: none.
+    void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
     const NetworkNeuronEnv& RunEnv() const { return m_env; }
     // The edits during a run (or a pause) that the next step must see. TypesEdited:
@@ -328,6 +346,7 @@ private:
     bool m_bNoticeDrugChannels = false;
     bool m_bNoticeLegacyAnnotations = false;
     NetworkLegacyValues m_legacyValues;
+    INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
 
     // The ion values shared with the advanced HH model, which a network resets when it is
     // made and its neurons set when they are read: put back when a read fails.

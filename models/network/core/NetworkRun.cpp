@@ -277,7 +277,11 @@ bool CNetworkData::Step(bool settle)
         DecayNeuromodulators();
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
-    return m_run.Step(m_bLearningSuspended != 0);
+    if (!m_run.Step(m_bLearningSuspended != 0))
+        return false;
+    if (m_pStepWatcher && !settle)
+        m_pStepWatcher->StepDone(*this);
+    return true;
 }
 
 void CNetworkData::IndexStimMarkers()

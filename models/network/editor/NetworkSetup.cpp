@@ -1,23 +1,306 @@
 #include "models/network/editor/NetworkSetup.h"
 
-#include "models/network/core/NetworkData.h"
+#include "membrane/Stim.h"
+#include "modelbase/AppState.h"
+#include "modelbase/RunController.h"
+#include "models/network/dialogs/NetworkElecSynDlg.h"
+#include "models/network/dialogs/NetworkNeuromodDlg.h"
+#include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "views/Annotation.h"
+
+#include <QByteArray>
+#include <QHideEvent>
+#include <algorithm>
 
 namespace {
 const char kNotes[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 {\\b\\fs24 Network model}\\par "
-    "A circuit of neurons joined by chemical, electrical and neuromodulatory synapses.\\par "
-    "Set the parameters in the main window, then press Start. Your own notes can be written here and are "
-    "saved with the parameters.\\par}";
+    "Build circuits of any size from integrate-and-fire or Hodgkin-Huxley neurons joined by spiking and "
+    "non-spiking chemical synapses and electrical synapses; link neurons into compartments, and give every "
+    "neuron and synapse type its own properties. Drag neurons to move them, Ctrl-drag to copy them, drag a "
+    "connexion's symbol to another neuron to re-target it, drag a connexion's line to bend it, and drag a "
+    "stimulus marker round its neuron or onto another.\\par "
+    "{\\b\\fs24 The default experiment}\\par "
+    "Two integrate-and-fire neurons joined by a cholinergic chemical synapse: the pre-synaptic neuron "
+    "answers a supra-threshold stimulus with spikes, and the post-synaptic neuron shows sub-threshold "
+    "EPSPs. Press Start to see them on the results screen.\\par "
+    "{\\b\\fs24 Help}\\par "
+    "Rest the mouse on a control to see what it does; F1 gives more, and the support website's documents "
+    "more still.\\par}";
 } // namespace
 
-CNetworkSetup::CNetworkSetup(QWidget* parent) : CPlaceholderSetup(QStringLiteral("Network model"), kNotes, parent) {}
+CNetworkSetup::CNetworkSetup(QWidget* parent) : CBaseSetup(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_editor.SetLayoutBox(&m_layoutBox);
+    AddCommands();
+    m_activityTimer.setInterval(kActivityRefreshMs);
+    connect(&m_activityTimer, &QTimer::timeout, this, &CNetworkSetup::RepaintActivity);
+}
+
+CNetworkSetup::~CNetworkSetup()
+{
+    StopActivity();
+    for (auto& dlg : m_typeDlgs)
+        delete dlg.data();
+}
+
+CNetworkData* CNetworkSetup::Data() const
+{
+    return dynamic_cast<CNetworkData*>(GetData());
+}
+
+CNetworkData& CNetworkSetup::Network()
+{
+    return *Data();
+}
+
+CPoint CNetworkSetup::ToLayout(CPoint client) const
+{
+    const CPoint s = GetScrollPosition();
+    return CPoint(client.x + s.x, client.y + s.y);
+}
 
 void CNetworkSetup::OnInitialUpdate()
 {
-    CPlaceholderSetup::OnInitialUpdate();
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    if (!m_bInitialised && GetDocument())
+        GetDocument()->SetNotesRtf(QByteArray(kNotes));
+    m_bInitialised = true;
     // A new network starts as the default circuit; one read from a file keeps its own.
-    if (auto* network = dynamic_cast<CNetworkData*>(GetData()); network && network->NeuronCount() == 0)
-        network->CreateDefaultNetwork();
+    if (data->NeuronCount() == 0)
+        data->CreateDefaultNetwork();
+    data->FillLayoutDisplay();
+    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    SnapAllToGrid();
+    RebuildTooltips();
+    update();
+}
+
+// Views taken out of the main window (a model switch) stop watching the run at once.
+void CNetworkSetup::hideEvent(QHideEvent* event)
+{
+    CBaseSetup::hideEvent(event);
+    if (!event->spontaneous() && !GetDocument())
+        StopActivity();
+}
+
+void CNetworkSetup::OnUpdate(int hint)
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    // Marks of the run's activity may point at connexions the update removed.
+    if (hint != HINT_RUN_STATE) {
+        m_shownCx.clear();
+        m_reached.clear();
+    }
+    data->FillLayoutDisplay();
+    switch (hint) {
+    case HINT_RUN_STATE:
+        setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
+        for (auto& dlg : m_typeDlgs)
+            if (dlg)
+                dlg->setEnabled(isEnabled());
+        if (RunState == RUN_RUNNING)
+            StartActivity();
+        else
+            StopActivity();
+        if (isEnabled() && !data->m_bNeuronDrawing)
+            update();
+        return;
+    case HINT_NETWORK_CIRCUIT:
+        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        break;
+    case HINT_REPAINT:
+        update();
+        return;
+    case 2:
+    case HINT_LAYOUT_SIZE:
+    case 17:
+        SnapAllToGrid();
+        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        break;
+    default:
+        // New or read data: the type windows edit the tables they were opened on.
+        if (hint == 0 || hint == 1)
+            for (auto& dlg : m_typeDlgs)
+                if (dlg)
+                    DialogClosed(dlg);
+        SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+        break;
+    }
+    RebuildTooltips();
+    CBaseSetup::OnUpdate(hint);
+}
+
+CRect CNetworkSetup::GetLayoutRect() const
+{
+    const CNetworkData* data = Data();
+    if (!data)
+        return CBaseSetup::GetLayoutRect();
+    const int m = data->m_nLayoutOrigin;
+    return CRect(m, m, data->m_nLayoutWidth - m, data->m_nLayoutHeight - m);
+}
+
+// ---- The layout area ----
+
+void CNetworkSetup::GrowLayoutToFit()
+{
+    m_editor.GrowToFit();
+}
+
+// A group's box follows its neurons; an empty group snaps by its own centre.
+void CNetworkSetup::SnapAllToGrid()
+{
+    CNetworkData* data = Data();
+    if (!data || !data->m_bSnapToGrid)
+        return;
+    data->SnapAllToGrid();
+    update();
+}
+
+void CNetworkSetup::GrowLayout(bool wider, bool higher)
+{
+    const CSize now = LayoutSize();
+    SetLayoutSize(CSize(now.cx + (wider ? kLayoutGrowth : 0), now.cy + (higher ? kLayoutGrowth : 0)));
+    update();
+}
+
+void CNetworkSetup::ResetLayoutArea()
+{
+    const CPoint extent = Data() ? Data()->GetDiagramExtent() : CPoint();
+    SetLayoutSize(CSize(std::max(int(extent.x), m_nClientWidth), std::max(int(extent.y), m_nClientHeight)));
+    update();
+}
+
+CRect CNetworkSetup::ClientBounds() const
+{
+    return CRect::From(rect());
+}
+
+void CNetworkSetup::Repaint(const CRect& layout)
+{
+    if (layout.IsRectEmpty())
+        update();
+    else
+        InvalidateLayoutRect(layout);
+}
+
+int CNetworkSetup::Margin() const
+{
+    return Data() ? Data()->m_nLayoutOrigin : 0;
+}
+
+CSize CNetworkSetup::LayoutSize() const
+{
+    const CNetworkData* data = Data();
+    return data ? CSize(data->m_nLayoutWidth, data->m_nLayoutHeight) : CSize();
+}
+
+void CNetworkSetup::SetLayoutSize(CSize size)
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    data->m_nLayoutWidth = size.cx;
+    data->m_nLayoutHeight = size.cy;
+    SetScrollSizes(size);
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
+}
+
+// ---- The editor host ----
+
+void CNetworkSetup::CircuitChanged()
+{
+    SetDocumentModified();
+    RebuildTooltips();
+    update();
+}
+
+CSynapseTypeDlg* CNetworkSetup::TypeDialog(int kind) const
+{
+    return kind >= 0 && kind < 4 ? m_typeDlgs[kind].data() : nullptr;
+}
+
+bool CNetworkSetup::IsTypeDialogOpen(int kind) const
+{
+    return TypeDialog(kind) != nullptr;
+}
+
+void CNetworkSetup::OpenSynapseTypeDialog(int kind)
+{
+    if (kind < 0 || kind >= 4 || !Data())
+        return;
+    if (m_typeDlgs[kind]) {
+        DialogClosed(m_typeDlgs[kind]);
+        return;
+    }
+    CSynapseTypeDlg* dlg = nullptr;
+    switch (kind) {
+    case SynapseTypeTables::KindSpiking:
+        dlg = new CNetworkSpikingSynDlg(*this, this);
+        break;
+    case SynapseTypeTables::KindNonSpiking:
+        dlg = new CNetworkNonSpikingSynDlg(*this, this);
+        break;
+    case SynapseTypeTables::KindElectrical:
+        dlg = new CNetworkElecSynDlg(*this, this);
+        break;
+    default:
+        dlg = new CNetworkNeuromodDlg(*this, this);
+        break;
+    }
+    m_typeDlgs[kind] = dlg;
+    dlg->InitDialog();
+    dlg->setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
+    dlg->show();
+}
+
+// The window may be closing itself: it goes when its handler has returned.
+void CNetworkSetup::DialogClosed(QWidget* dialog)
+{
+    for (auto& dlg : m_typeDlgs)
+        if (dlg && dlg.data() == dialog) {
+            dlg->hide();
+            dlg->deleteLater();
+            dlg = nullptr;
+        }
+}
+
+void CNetworkSetup::TypesEdited(int kind, int letter)
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    if (letter < 0)
+        for (int t = 0; t < SynapseTypeTables::kCount; ++t)
+            data->TypesEdited(kind, t);
+    else
+        data->TypesEdited(kind, letter);
+    CircuitChanged();
+    if (GetDocument())
+        GetDocument()->Run().RunIfAutoRun();
+}
+
+// ---- Stimuli ----
+
+void CNetworkSetup::AddStimulusToNeuron(int neuron, int dx, int dy)
+{
+    CNetworkData* data = Data();
+    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+        return;
+    const int selected = data->m_nSelectedStim;
+    if (selected >= 0 && selected < int(data->m_stimuli.size()))
+        data->AddStimUI(neuron, data->m_stimuli[size_t(selected)].get(), dx, dy);
+    else
+        data->AddStimulus(neuron, std::make_unique<CStim>(), dx, dy);
+    AfterCircuitEdit();
 }
 
 IMPLEMENT_VIEW(CNetworkSetup)

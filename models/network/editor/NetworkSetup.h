@@ -1,11 +1,188 @@
-// The Network model's setup view.
+// The network model's setup view: the circuit drawn on its layout (neurons, groups,
+// connexions with their lanes, bend nodes and symbols, compartment links, stimulus and
+// neuromodulator markers, annotations and images) and edited with the mouse through the
+// shared diagram editor (views/DiagramEditor.h). A run's activity (spikes, and the
+// connexions a spike reached) is marked by the steps and painted at most once per screen
+// refresh. The view opens the synapse-type windows and is their editor host.
+//
+// Files: NetworkSetup.cpp (structure, updates, layout area, the host), NetworkSetupDraw.cpp
+// (painting, tooltips, connexion hit tests), NetworkSetupMouse.cpp (presses, drags, keys),
+// NetworkSetupActivity.cpp (the run's activity).
 #pragma once
 
-#include "views/PlaceholderSetup.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkLanes.h"
+#include "models/network/dialogs/NetworkEditorHost.h"
+#include "views/BaseView.h"
+#include "views/DiagramEditor.h"
+#include "views/NetworkLayoutBox.h"
 
-class CNetworkSetup : public CPlaceholderSetup {
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CNetworkConnexion;
+class CNetworkRenumber;
+class CNeuromodStimUIbase;
+class CSynapseTypeDlg;
+
+// The line that shows a compartment link between two neurons drawn as spheres or
+// cylinders: from the outline of one to the outline (or the nearer end) of the other;
+// false when they overlap and no line shows.
+bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
+
+class CNetworkSetup : public CBaseSetup, public CNetworkEditorHost, private IDiagramHost, private INetworkStepWatcher {
     Q_OBJECT
 public:
+    // The update hints this view answers besides 0, 1, the run state and the circuit's.
+    enum Hint { HINT_LAYOUT_SIZE = 13, HINT_REPAINT = 23 };
+    static constexpr int kLayoutGrowth = 250;
+    // The least time between two repaints of a run's activity, ms.
+    static constexpr int kActivityRefreshMs = 16;
+    // The diagram's layers, in hit order.
+    enum Layer { L_STIM, L_NEUROMOD, L_NEURONS, L_GROUPS, L_CX_NODES, L_CX_SEGMENTS, L_NOTES, L_IMAGES };
+
+    // What a point on the layout hits of the connexions: the connexion (-1: none), the
+    // node (a path point, 1 to N), whether on that node, whether on the end symbol.
+    struct CxHit {
+        int cx = -1;
+        int node = -1;
+        bool onNode = false;
+        bool atEnd = false;
+        explicit operator bool() const { return cx >= 0; }
+    };
+
     explicit CNetworkSetup(QWidget* parent = nullptr);
+    ~CNetworkSetup() override;
     void OnInitialUpdate() override;
+    void OnUpdate(int hint) override;
+    CRect GetLayoutRect() const override;
+    CRect GetAddRect() const override { return GetVisibleLayoutRect(); }
+
+    // The editor host.
+    CNetworkData& Network() override;
+    void CircuitChanged() override;
+    void DialogClosed(QWidget* dialog) override;
+    void TypesEdited(int kind, int letter) override;
+    // Opens the type window of the kind (SynapseTypeTables::Kind), or closes it when open.
+    void OpenSynapseTypeDialog(int kind);
+    bool IsTypeDialogOpen(int kind) const;
+    CSynapseTypeDlg* TypeDialog(int kind) const;
+
+    // The layout area.
+    void GrowLayoutToFit();
+    void SnapAllToGrid();
+    void GrowLayout(bool wider, bool higher);
+    void ResetLayoutArea();
+
+    // Whether connexions are shown and hit: both switches of the puzzle on.
+    bool ConnexionsHit() const;
+    // Whether the connexion is drawn on this view (its type shown, its ends in two places).
+    bool ConnexionShown(const CNetworkConnexion& cx) const;
+    // The connexion under a layout point, in list order (the last paint's paths).
+    CxHit HitTestConnexionSegment(CPoint layout) const;
+    // The top-most connexion whose symbol holds the point; -1 when none.
+    int HitTestConnexions(CPoint layout) const;
+    // The tooltip of what lies under a layout point; empty when nothing has one.
+    QString TooltipTextAt(CPoint layout, CRect* over = nullptr) const;
+
+    // A stimulus marker on the neuron at (dx, dy) from its centre: of the selected
+    // stimulus, else of a new default one.
+    void AddStimulusToNeuron(int neuron, int dx, int dy);
+    void DeleteSelection() override;
+    void RebuildTooltips() override;
+    // The commands (NetworkSetupCommands.cpp). Add a neuron, or copy the selection, where
+    // the user clicks next; deselect every neuron and group.
+    void AddNeuronAtClick();
+    void DuplicateSelectionAtClick();
+    void UnselectAll();
+    // Re-Number: the neurons clicked in turn take the IDs 1, 2, ... (Ctrl: keeps its ID).
+    void Renumber();
+    // The click that a command waits for is pending.
+    bool IsPlacing() const { return static_cast<bool>(m_place); }
+
+    int GridLinesX() const { return m_grid.linesX; }
+    int GridLinesY() const { return m_grid.linesY; }
+    // The neurons and connexions lit at the last activity repaint.
+    const std::vector<int>& LitNeurons() const { return m_shownNeurons; }
+    const std::vector<const CNetworkConnexion*>& LitConnexions() const { return m_shownCx; }
+    // The activity repaint (the refresh timer's).
+    void RepaintActivity();
+
+protected:
+    void OnDraw(CDC& dc) override;
+    bool PreTranslateKey(int key) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    CNetworkData* Data() const;
+    CPoint ToLayout(CPoint client) const;
+    void BindScene();
+    void AddLayers(CNetworkData* data);
+    // Painting (NetworkSetupDraw.cpp).
+    void CountGridLines(const CRect& layout);
+    void DrawConnexions(CDC& dc, const CRect& clip);
+    void DrawCompartmentLinks(CDC& dc);
+    void DrawNeuron(CDC& dc, CNetworkNeuron& neuron, int index);
+    void ShowTooltipAt(CPoint client);
+    // Mouse editing (NetworkSetupMouse.cpp).
+    void OnLeftPress(CPoint client, bool ctrl);
+    std::unique_ptr<CAddInDrag> MarkerDrag(CNeuromodStimUIbase* marker, bool stim, CPoint client, bool ctrl);
+    void DropMarker(CNeuromodStimUIbase* marker, bool stim, CPoint dropLayout, CSize grab, bool ctrl);
+    std::unique_ptr<CAddInDrag> EditNodes(CNetworkConnexion* cx, int k, CPoint client);
+    std::unique_ptr<CAddInDrag> RetargetByMouse(CNetworkConnexion* cx, CPoint client, bool ctrl);
+    void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
+    void AfterCircuitEdit();
+    void AddCommands();
+    // The next left press goes to `place` (layout point, Ctrl held); Escape or the right
+    // button ends it.
+    void PlaceAtNextClick(std::function<void(CPoint, bool)> place);
+    // One click of Re-Number, and the next armed while the numbering goes on.
+    void RenumberClick(std::shared_ptr<CNetworkRenumber> numbering);
+    // The run's activity (NetworkSetupActivity.cpp).
+    void StepDone(const CNetworkData& network) override;
+    void StartActivity();
+    void StopActivity();
+
+    // The editor's side (IDiagramHost).
+    CPoint ScrollPos() const override { return GetScrollPosition(); }
+    CRect ClientBounds() const override;
+    void Repaint(const CRect& layout) override;
+    int Margin() const override;
+    CPoint Extent() const override { return Data() ? Data()->GetDiagramExtent() : CPoint(); }
+    CSize LayoutSize() const override;
+    void SetLayoutSize(CSize size) override;
+    void SnapAll() override { SnapAllToGrid(); }
+    void MarkModified() override { SetDocumentModified(); }
+    void Duplicate(const std::vector<DiagramHit>& items, CSize offset) override;
+    bool Pressable(const DiagramLayer& layer) const override;
+    DiagramPress PressOn(const DiagramHit& hit, CPoint client, bool ctrl) override;
+    bool ModePress(DiagramMode mode, CPoint client, bool ctrl) override;
+
+    DiagramGrid m_grid; // its lines counted at the last paint, for snapping
+    CDiagramScene m_scene;
+    CDiagramEditor m_editor{m_scene, *this, kLayoutGrowth};
+    const CNetworkData* m_pBound = nullptr; // the data the scene's layers show
+    bool m_bInitialised = false;
+    CNetworkLayoutBox m_layoutBox;
+    ConnexionLanes m_lanes;
+    QPointer<CSynapseTypeDlg> m_typeDlgs[4];
+    std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
+    QString m_tipText;                         // the tooltip shown now
+    CRect m_tipRect;
+
+    // Activity: marked by the steps, painted by the refresh timer.
+    QTimer m_activityTimer;
+    const CNetworkData* m_pWatched = nullptr;        // the data whose steps are watched
+    std::vector<std::uint8_t> m_spiked;              // per neuron, spiked since the last repaint
+    std::vector<const CNetworkConnexion*> m_reached; // reached since the last repaint (bounded)
+    bool m_bReachedOverflow = false;
+    bool m_bAnySpike = false;
+    std::vector<int> m_shownNeurons;
+    std::vector<const CNetworkConnexion*> m_shownCx;
 };

@@ -1,0 +1,136 @@
+// The setup view's menu commands: each handler with its update rule
+// (NetworkCommandRules.h), for the commands this view carries out itself.
+#include "models/network/core/NetworkSelection.h"
+#include "models/network/editor/NetworkCommandRules.h"
+#include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include "modelbase/AppState.h"
+#include "modelbase/RunController.h"
+#include "platform/Commands.h"
+
+void CNetworkSetup::AddCommands()
+{
+    // Every command of the rules table is updated by its rule.
+    const auto rule = [this](CCmdUI* ui) {
+        const CNetworkData* data = Data();
+        if (!data) {
+            ui->Enable(false);
+            return;
+        }
+        NetworkCommandState state;
+        state.runState = RunState;
+        state.spikingEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindSpiking);
+        state.nonSpikingEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNonSpiking);
+        state.electricalEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindElectrical);
+        state.neuromodEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNeuromod);
+        const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
+        ui->Enable(now.enabled);
+        ui->SetCheck(now.checked ? 1 : 0);
+    };
+    AddCommand(
+        ID_NET_ADD_NEURON, [this] { AddNeuronAtClick(); }, rule);
+    AddCommand(
+        ID_NET_DELETE_SELECTION, [this] { DeleteSelection(); }, rule);
+    AddCommand(
+        ID_NET_DUPLICATE_SELECTION, [this] { DuplicateSelectionAtClick(); }, rule);
+    AddCommand(
+        ID_NET_UNSELECT_ALL, [this] { UnselectAll(); }, rule);
+    AddCommand(
+        ID_NET_RENUMBER, [this] { Renumber(); }, rule);
+    const std::pair<UINT, int> types[] = {{ID_NET_SPIKING_TYPES, SynapseTypeTables::KindSpiking},
+                                          {ID_NET_NONSPIKING_TYPES, SynapseTypeTables::KindNonSpiking},
+                                          {ID_NET_ELECTRICAL_TYPES, SynapseTypeTables::KindElectrical},
+                                          {ID_NET_NEUROMOD_TYPES, SynapseTypeTables::KindNeuromod}};
+    for (const auto& [id, kind] : types)
+        AddCommand(
+            id, [this, kind] { OpenSynapseTypeDialog(kind); }, rule);
+    AddCommand(
+        ID_NET_COLOUR_FROM_VOLTAGE,
+        [this] {
+            Data()->m_bNeuronDrawing = !Data()->m_bNeuronDrawing;
+            SetDocumentModified();
+            update();
+        },
+        rule);
+    AddCommand(
+        ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH,
+        [this] {
+            Data()->m_bColourByType = !Data()->m_bColourByType;
+            SetDocumentModified();
+            update();
+        },
+        rule);
+}
+
+void CNetworkSetup::AddNeuronAtClick()
+{
+    PlaceAtNextClick([this](CPoint at, bool) {
+        CNetworkData* data = Data();
+        if (!data)
+            return;
+        CNetworkNeuron* neuron = data->AddNeuron(at.x, at.y);
+        if (!neuron)
+            return;
+        neuron->MoveCentreTo(at.x, at.y);
+        if (data->m_bSnapToGrid) {
+            const CPoint snapped = data->SnapToGrid(at.x, at.y);
+            neuron->MoveCentreTo(snapped.x, snapped.y);
+        }
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        AfterCircuitEdit();
+    });
+}
+
+void CNetworkSetup::DuplicateSelectionAtClick()
+{
+    PlaceAtNextClick([this](CPoint at, bool) {
+        CNetworkData* data = Data();
+        if (!data || !data->DuplicateSelection(at))
+            return;
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        AfterCircuitEdit();
+    });
+}
+
+void CNetworkSetup::UnselectAll()
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    data->DeselectAllNeurons();
+    for (const auto& group : data->m_groups)
+        group->selected = 0;
+    update();
+}
+
+void CNetworkSetup::Renumber()
+{
+    if (CNetworkData* data = Data())
+        RenumberClick(std::make_shared<CNetworkRenumber>(*data));
+}
+
+// A miss, Escape or the right button ends the numbering; so does the last place given.
+void CNetworkSetup::RenumberClick(std::shared_ptr<CNetworkRenumber> numbering)
+{
+    PlaceAtNextClick([this, numbering](CPoint at, bool ctrl) {
+        CNetworkData* data = Data();
+        if (!data)
+            return;
+        int n = -1;
+        for (int i = data->NeuronCount() - 1; i >= 0 && n < 0; --i)
+            if (data->Neuron(i)->tag < 0 && data->Neuron(i)->HitTest(at.x, at.y))
+                n = i;
+        const bool goesOn = numbering->Click(n, ctrl);
+        if (n >= 0) {
+            SetDocumentModified();
+            if (GetDocument())
+                GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+            update();
+        }
+        if (goesOn)
+            RenumberClick(numbering);
+    });
+}

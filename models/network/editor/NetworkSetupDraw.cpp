@@ -1,0 +1,411 @@
+// The setup view's picture: its layers, painted in the order of the layout (images, the
+// grid, markers, neurons, groups, annotations, connexions, compartment links), its
+// tooltips built for the item under the pointer, and the connexion hit tests on the
+// paths of the last paint.
+#include "models/network/editor/NetworkSetup.h"
+
+#include "controls/Geometry.h"
+#include "modelbase/AppState.h"
+#include "platform/Gdi.h"
+#include "tooltip/RichToolTip.h"
+#include "views/ViewItem.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kLitFill = RGB(255, 255, 0);
+
+// The symbol or, through its bounding box first, a segment or node of the path under the
+// probe (the point inflated by 2 pixels).
+bool SegmentHit(const CNetworkConnexion& cx, CPoint pt, CNetworkSetup::CxHit& hit)
+{
+    const std::vector<CPoint>& path = cx.m_path;
+    if (path.size() < 2)
+        return false;
+    if (cx.GetRect().PtInRect(pt)) {
+        hit.atEnd = hit.onNode = true;
+        hit.node = int(cx.m_nodes.size()) - 1;
+        return true;
+    }
+    const CRect probe(pt.x - 2, pt.y - 2, pt.x + 2, pt.y + 2);
+    CRect box = cx.PathBounds();
+    box.InflateRect(2, 2);
+    if (!box.PtInRect(pt))
+        return false;
+    for (size_t k = 1; k < path.size(); ++k) {
+        if (k + 1 < path.size() && probe.PtInRect(path[k])) {
+            hit.onNode = true;
+            hit.node = int(k);
+            return true;
+        }
+        if (SegmentIntersectsRect(path[k - 1].x, path[k - 1].y, path[k].x, path[k].y, probe)) {
+            hit.node = int(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- The layers ----
+
+void CNetworkSetup::BindScene()
+{
+    CNetworkData* data = Data();
+    if (data == m_pBound)
+        return;
+    m_pBound = data;
+    m_scene.ClearLayers();
+    if (data)
+        AddLayers(data);
+}
+
+void CNetworkSetup::AddLayers(CNetworkData* data)
+{
+    const auto layer = [](CAddInList* list, int role, int depth, bool items) {
+        DiagramLayer l;
+        l.list = list;
+        l.role = role;
+        l.depth = depth;
+        l.selectable = l.dragged = items;
+        return l;
+    };
+    // Markers: stimulus boxes when shown, neuromodulator discs with the connexions.
+    DiagramLayer stim = layer(&data->m_stimMarkers, L_STIM, 2, false);
+    stim.shown = [data] { return data->m_bShowStimBox != 0; };
+    stim.draw = [](CDC& dc, CAddIn& item, int) { static_cast<CNetworkStimUI&>(item).Draw(dc); };
+    DiagramLayer neuromod = layer(&data->m_neuromodMarkers, L_NEUROMOD, 2, false);
+    neuromod.shown = [data] { return data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0; };
+    neuromod.hits = [this](const CAddIn& item, CPoint pt) { return ConnexionsHit() && item.HitTest(pt.x, pt.y); };
+    neuromod.draw = [data](CDC& dc, CAddIn& item, int) {
+        auto& marker = static_cast<CNetworkNeuromodUI&>(item);
+        const int m = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
+        marker.Draw(dc, data->m_neuromodTypes[size_t(m)].m_colour);
+    };
+    // A neuron in a group is drawn, hit and selected through its group.
+    DiagramLayer neurons = layer(&data->m_neurons, L_NEURONS, 3, true);
+    neurons.hits = [](const CAddIn& item, CPoint pt) { return item.tag < 0 && item.HitTest(pt.x, pt.y); };
+    neurons.draw = [this](CDC& dc, CAddIn& item, int i) {
+        if (item.tag < 0)
+            DrawNeuron(dc, static_cast<CNetworkNeuron&>(item), i);
+    };
+    DiagramLayer groups = layer(&data->m_groups, L_GROUPS, 4, true);
+    groups.draw = [data](CDC& dc, CAddIn& item, int) {
+        static_cast<CNetworkGroup&>(item).Draw(dc, data->LayoutDisplay());
+    };
+    // Connexions are painted with their lanes (DrawConnexions), and hit in list order.
+    DiagramLayer nodes = layer(&data->m_cxList, L_CX_NODES, 100, false);
+    nodes.firstFromStart = true;
+    nodes.shown = [this] { return ConnexionsHit(); };
+    nodes.hits = [this](const CAddIn& item, CPoint pt) {
+        const auto& cx = static_cast<const CNetworkConnexion&>(item);
+        CxHit hit;
+        return ConnexionShown(cx) && SegmentHit(cx, pt, hit) && hit.onNode && !hit.atEnd;
+    };
+    DiagramLayer segments = nodes;
+    segments.role = L_CX_SEGMENTS;
+    segments.hits = [this](const CAddIn& item, CPoint pt) {
+        const auto& cx = static_cast<const CNetworkConnexion&>(item);
+        CxHit hit;
+        return ConnexionShown(cx) && SegmentHit(cx, pt, hit);
+    };
+    DiagramLayer notes = layer(AnnotationList(), L_NOTES, 5, true);
+    notes.locked = [data] { return data->m_bLockAnnotations != 0; };
+    DiagramLayer images = layer(ImageList(), L_IMAGES, 0, true);
+    images.locked = [data] { return data->m_bLockImages != 0; };
+    for (DiagramLayer* l : {&stim, &neuromod, &neurons, &groups, &nodes, &segments, &notes, &images})
+        m_scene.AddLayer(std::move(*l));
+}
+
+// ---- Painting ----
+
+void CNetworkSetup::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    BindScene();
+    data->FillLayoutDisplay();
+    const CPoint scroll = GetScrollPosition();
+    const CPoint origin = dc.SetViewportOrg(-scroll.x, -scroll.y);
+    const CRect layout = GetLayoutRect();
+    dc.Rectangle(layout);
+    m_layoutBox.x = layout.right;
+    m_layoutBox.y = layout.bottom;
+    m_layoutBox.Draw(dc, 0);
+    const CRect clip = dc.GetClipBox();
+    m_scene.Draw(dc, clip, 0, 0);
+    m_grid.margin = data->m_nLayoutOrigin;
+    m_grid.spacing = data->m_nGridSpacing;
+    if (data->m_bShowGrid)
+        m_grid.Draw(dc, layout);
+    else
+        CountGridLines(layout);
+    data->m_nGridColumns = m_grid.linesX;
+    data->m_nGridRows = m_grid.linesY;
+    dc.SetBkMode(TRANSPARENT);
+    m_scene.Draw(dc, clip, 1, 5);
+    if (data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+        DrawConnexions(dc, clip);
+    DrawCompartmentLinks(dc);
+    dc.SetViewportOrg(origin.x, origin.y);
+}
+
+void CNetworkSetup::CountGridLines(const CRect& layout)
+{
+    const int s = m_grid.spacing;
+    m_grid.linesX = s > 0 ? std::max(0, (layout.Width() - 1) / s) : 0;
+    m_grid.linesY = s > 0 ? std::max(0, (layout.Height() - 1) / s) : 0;
+}
+
+void CNetworkSetup::DrawNeuron(CDC& dc, CNetworkNeuron& neuron, int index)
+{
+    neuron.Draw(dc, index);
+    if (!std::binary_search(m_shownNeurons.begin(), m_shownNeurons.end(), index))
+        return;
+    // A neuron that spiked since the last refresh flashes.
+    const CBrush oldBrush = dc.SelectObject(CBrush(kLitFill));
+    const CRect r = neuron.GetDrawRect();
+    if (neuron.m_bCylinder)
+        dc.Rectangle(r);
+    else
+        dc.Ellipse(r);
+    dc.SelectObject(oldBrush);
+}
+
+// Every shown connexion is laid out in list order (its lane depends on those before it);
+// only those whose path meets the clip are painted.
+void CNetworkSetup::DrawConnexions(CDC& dc, const CRect& clip)
+{
+    CNetworkData& data = *Data();
+    m_lanes.Clear();
+    m_lanes.Reserve(size_t(data.m_cxList.GetSize()));
+    const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
+    CRect meet;
+    for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *data.m_cxList.At(i);
+        if (!ConnexionShown(cx)) {
+            cx.m_path.clear();
+            continue;
+        }
+        if (!cx.LayoutPath(data, m_lanes, false) || !meet.IntersectRect(cx.PathBounds(), clip))
+            continue;
+        dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
+        const bool lit = std::find(m_shownCx.begin(), m_shownCx.end(), &cx) != m_shownCx.end();
+        cx.DrawSymbol(dc, data, false, lit);
+    }
+    dc.SelectObject(oldPen);
+}
+
+bool CNetworkSetup::ConnexionShown(const CNetworkConnexion& cx) const
+{
+    const CNetworkData* data = Data();
+    if (!data || unsigned(cx.m_nKind) >= 3u || unsigned(cx.m_nType) >= 26u)
+        return false;
+    return data->m_bCxVisible[cx.m_nKind][cx.m_nType] != 0;
+}
+
+bool CNetworkSetup::ConnexionsHit() const
+{
+    const CNetworkData* data = Data();
+    return data && data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] &&
+           data->m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes];
+}
+
+// ---- Compartment links ----
+
+namespace {
+
+struct LinkEnd {
+    const CNetworkNeuron* neuron;
+    bool Sphere() const { return !neuron->m_bCylinder; }
+    // A cylinder's two ends: right then left, or top then bottom when upright.
+    void Ends(CPoint out[2]) const
+    {
+        const CRect r = neuron->GetDrawRect();
+        const int cx = (r.left + r.right) / 2;
+        const int cy = (r.top + r.bottom) / 2;
+        if (neuron->m_nCompartment) {
+            out[0] = CPoint(cx, r.top);
+            out[1] = CPoint(cx, r.bottom - 1);
+        } else {
+            out[0] = CPoint(r.right - 1, cy);
+            out[1] = CPoint(r.left, cy);
+        }
+    }
+};
+
+double Distance(CPoint a, CPoint b)
+{
+    return std::hypot(double(b.x - a.x), double(b.y - a.y));
+}
+
+} // namespace
+
+bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to)
+{
+    const LinkEnd ea{&a}, eb{&b};
+    if (ea.Sphere() && eb.Sphere()) {
+        const CPoint ca = a.GetCentre(), cb = b.GetCentre();
+        const double ra = a.GetRadius(), rb = b.GetRadius();
+        if (ra + rb > Distance(ca, cb))
+            return false;
+        from = PointAtDistance(ca, cb, ra);
+        to = PointAtDistance(cb, ca, rb);
+        return true;
+    }
+    if (ea.Sphere() != eb.Sphere()) {
+        const CNetworkNeuron& sphere = ea.Sphere() ? a : b;
+        const LinkEnd cyl{ea.Sphere() ? &b : &a};
+        CPoint ends[2];
+        cyl.Ends(ends);
+        const CPoint c = sphere.GetCentre();
+        const double d0 = Distance(c, ends[0]), d1 = Distance(c, ends[1]);
+        const CPoint nearer = d0 < d1 ? ends[0] : ends[1];
+        if (sphere.GetRadius() > std::min(d0, d1))
+            return false;
+        from = PointAtDistance(c, nearer, sphere.GetRadius());
+        to = nearer;
+        return true;
+    }
+    CPoint endsA[2], endsB[2];
+    ea.Ends(endsA);
+    eb.Ends(endsB);
+    double best = -1;
+    for (const CPoint& p : endsA)
+        for (const CPoint& q : endsB)
+            if (const double d = Distance(p, q); best < 0 || d < best) {
+                best = d;
+                from = p;
+                to = q;
+            }
+    const CRect ra = a.GetDrawRect(), rb = b.GetDrawRect();
+    return !(ra.PtInRect(from) && ra.PtInRect(to)) && !(rb.PtInRect(from) && rb.PtInRect(to));
+}
+
+void CNetworkSetup::DrawCompartmentLinks(CDC& dc)
+{
+    const CNetworkData& data = *Data();
+    const int n = data.NeuronCount();
+    for (const auto& [a, b] : data.m_compartLinks.m_links) {
+        if (a < 0 || b < 0 || a >= n || b >= n || data.Neuron(a)->tag >= 0)
+            continue;
+        CPoint from, to;
+        if (CompartmentLinkLine(*data.Neuron(a), *data.Neuron(b), from, to)) {
+            dc.MoveTo(from);
+            dc.LineTo(to);
+        }
+    }
+}
+
+// ---- Connexion hit tests ----
+
+CNetworkSetup::CxHit CNetworkSetup::HitTestConnexionSegment(CPoint layout) const
+{
+    const CNetworkData* data = Data();
+    if (!data || !ConnexionsHit())
+        return {};
+    for (int i = 0; i < data->m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *data->m_cxList.At(i);
+        CxHit hit;
+        if (ConnexionShown(cx) && SegmentHit(cx, layout, hit)) {
+            hit.cx = i;
+            return hit;
+        }
+    }
+    return {};
+}
+
+int CNetworkSetup::HitTestConnexions(CPoint layout) const
+{
+    const CNetworkData* data = Data();
+    if (!data || !ConnexionsHit())
+        return -1;
+    for (int i = data->m_cxList.GetSize() - 1; i >= 0; --i) {
+        const CNetworkConnexion& cx = *data->m_cxList.At(i);
+        if (!cx.m_path.empty() && ConnexionShown(cx) && cx.GetRect().PtInRect(layout))
+            return i;
+    }
+    return -1;
+}
+
+// ---- Tooltips ----
+
+QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
+{
+    const CNetworkData* data = Data();
+    if (!data)
+        return {};
+    const auto found = [over](const CRect& r, QString text) {
+        if (over)
+            *over = r;
+        return text;
+    };
+    if (ConnexionsHit())
+        if (const int m = data->HitTestNeuromodMarkers(pt); m >= 0) {
+            const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
+            const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
+            return found(marker.GetRect(), QStringLiteral("Neuromodulator output: ") +
+                                               data->m_neuromodTypes[size_t(type)].m_strDescription);
+        }
+    if (!data->m_bShowDescription)
+        for (int i = data->NeuronCount() - 1; i >= 0; --i) {
+            const CNetworkNeuron& neuron = *data->Neuron(i);
+            if (neuron.tag < 0 && neuron.HitTest(pt.x, pt.y))
+                return found(neuron.GetRect(), QString::asprintf("%d: ", i + 1) + neuron.name);
+        }
+    if (const int g = data->m_groups.TopMostAt(pt); g >= 0 && !data->Group(g)->name.isEmpty())
+        return found(data->Group(g)->GetRect(), data->Group(g)->name);
+    const int c = HitTestConnexions(pt);
+    if (c < 0)
+        return {};
+    const CNetworkConnexion& cx = *data->m_cxList.At(c);
+    const size_t t = size_t(cx.m_nType);
+    QString text;
+    switch (cx.m_nKind) {
+    case CX_SPIKING:
+        text = QString::asprintf("spiking chemical synapse\n%s\ndelay = %lg ms",
+                                 qUtf8Printable(data->m_spikingTypes[t].m_strDescription), cx.m_dDelay);
+        break;
+    case CX_NONSPIKING:
+        text = QStringLiteral("non-spiking chemical synapse\n") + data->m_nonSpikingTypes[t].m_strDescription;
+        break;
+    default:
+        text = QStringLiteral("electrical synapse\n") + data->m_electricalTypes[t].m_strDescription;
+        break;
+    }
+    if (cx.m_dGain != 1.0)
+        text += QString::asprintf("\ngain modulator = %lg", cx.m_dGain);
+    return found(cx.GetRect(), text);
+}
+
+// The tooltip window holds one tool: the item under the pointer, built when the pointer
+// comes to it.
+void CNetworkSetup::ShowTooltipAt(CPoint client)
+{
+    CRect over;
+    const QString text = TooltipTextAt(ToLayout(client), &over);
+    if (text == m_tipText && over == m_tipRect)
+        return;
+    RebuildTooltips();
+    m_tipText = text;
+    m_tipRect = over;
+    if (text.isEmpty())
+        return;
+    const CPoint s = GetScrollPosition();
+    const QRect r = Shifted(over, CPoint(-s.x, -s.y)).ToQRect();
+    AddToolTip(this, text, &r);
+}
+
+void CNetworkSetup::RebuildTooltips()
+{
+    if (CRichToolTip* tip = CRichToolTip::Of(this))
+        tip->RemoveAllTools();
+    m_tipText.clear();
+    m_tipRect = CRect();
+}

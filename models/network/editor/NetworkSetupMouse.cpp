@@ -1,0 +1,397 @@
+// The setup view's mouse and keys: a press goes through the diagram editor's dispatch
+// (views/DiagramEditor.h) to the item under it; markers, connexion ends and bend nodes
+// are dragged here. Every drag runs on the view's own mouse events; Escape and the right
+// button cancel it and nothing changes.
+#include "models/network/editor/NetworkSetup.h"
+
+#include "controls/Geometry.h"
+#include "controls/NotifyNoShowAgain.h"
+#include "modelbase/AppState.h"
+#include "modelbase/RunController.h"
+#include "platform/Gdi.h"
+#include "platform/Ui.h"
+#include "views/DiagramDrags.h"
+#include "views/ViewItem.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace {
+
+const QString kSameNeuronStim = QStringLiteral(
+    "You cannot duplicate a stimulus onto the same neuron. Add a new stimulus if that is what you want.");
+const QString kSameNeuronNeuromod = QStringLiteral("You cannot duplicate neuromodulator output onto the same "
+                                                   "neuron. Add a new item if that is what you want.");
+const QString kNodeInSource =
+    QStringLiteral("You cannot place a connection angle node within the draw boundaries of the source. Node removed.");
+
+// A bend node dragged: the two segments that meet at it follow the pointer.
+class CNodeDrag : public CAddInDrag {
+public:
+    using DropAt = std::function<void(CPoint)>;
+    CNodeDrag(CPoint prev, CPoint next, CPoint press, DropAt drop)
+        : m_prev(prev), m_next(next), m_at(press), m_drop(std::move(drop))
+    {
+    }
+    CRect MoveTo(CPoint pt) override
+    {
+        const CRect before = Feedback();
+        m_at = pt;
+        return Union(before, Feedback());
+    }
+    CRect Drop(CPoint pt) override
+    {
+        const CRect before = Feedback();
+        m_at = pt;
+        m_drop(pt);
+        m_bChanged = true;
+        return Union(before, Feedback());
+    }
+    CRect Cancel() override { return Feedback(); }
+    bool DropChanged() const override { return m_bChanged; }
+    void DrawFeedback(CDC& dc) const override
+    {
+        const int rop = dc.SetROP2(R2_NOT);
+        dc.MoveTo(m_prev);
+        dc.LineTo(m_at);
+        dc.LineTo(m_next);
+        dc.SetROP2(rop);
+    }
+
+private:
+    CRect Feedback() const
+    {
+        const int l = std::min({m_prev.x, m_next.x, m_at.x}), t = std::min({m_prev.y, m_next.y, m_at.y});
+        const int r = std::max({m_prev.x, m_next.x, m_at.x}), b = std::max({m_prev.y, m_next.y, m_at.y});
+        return CRect(l - 2, t - 2, r + 3, b + 3);
+    }
+
+    CPoint m_prev, m_next, m_at;
+    DropAt m_drop;
+    bool m_bChanged = false;
+};
+
+CPoint Minus(CPoint a, CPoint b)
+{
+    return CPoint(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+// ---- Presses ----
+
+void CNetworkSetup::mousePressEvent(QMouseEvent* event)
+{
+    if (IsDragging() && event->button() == Qt::LeftButton)
+        return;
+    if (event->button() != Qt::LeftButton || !Data()) {
+        if (event->button() == Qt::RightButton && m_place) {
+            m_place = nullptr;
+            m_editor.SetMode(DiagramMode::Move);
+            return;
+        }
+        CBaseSetup::mousePressEvent(event);
+        return;
+    }
+    OnLeftPress(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+// An annotation or image command armed by a menu takes the next press.
+void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
+{
+    BindScene();
+    if (m_place)
+        m_editor.SetMode(DiagramMode::Place);
+    else if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
+        m_editor.SetMode(DiagramMode::Place);
+    else if (AddInClickMode != CLICK_NONE)
+        m_editor.SetMode(DiagramMode::Pick);
+    DiagramPress press = m_editor.Press(client, ctrl);
+    if (!press.drag)
+        return;
+    const CRect start = press.drag->MoveTo(client);
+    StartDrag(std::move(press.drag));
+    InvalidateRect(this, start);
+}
+
+bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool ctrl)
+{
+    if (m_place) {
+        const auto place = std::exchange(m_place, nullptr);
+        unsetCursor();
+        place(ToLayout(client), ctrl);
+        return true;
+    }
+    return ExecuteArmedClick(client);
+}
+
+void CNetworkSetup::PlaceAtNextClick(std::function<void(CPoint, bool)> place)
+{
+    m_place = std::move(place);
+    m_editor.SetMode(DiagramMode::Place);
+    setCursor(Qt::CrossCursor);
+}
+
+bool CNetworkSetup::Pressable(const DiagramLayer& /*layer*/) const
+{
+    return true;
+}
+
+DiagramPress CNetworkSetup::PressOn(const DiagramHit& hit, CPoint client, bool ctrl)
+{
+    const int role = m_scene.Layer(hit.layer).role;
+    if (role == L_STIM || role == L_NEUROMOD)
+        return DiagramPress::Taken(
+            MarkerDrag(static_cast<CNeuromodStimUIbase*>(hit.item), role == L_STIM, client, ctrl));
+    auto* cx = static_cast<CNetworkConnexion*>(hit.item);
+    const CPoint pt = ToLayout(client);
+    const CxHit at = HitTestConnexionSegment(pt);
+    if (at.cx != hit.index)
+        return {};
+    if (at.atEnd)
+        return DiagramPress::Taken(RetargetByMouse(cx, client, ctrl));
+    if (at.onNode)
+        return DiagramPress::Taken(EditNodes(cx, at.node, client));
+    // A press on a segment drags a new node from there; it is put in at the drop.
+    const std::vector<CPoint>& path = cx->m_path;
+    const CPoint s = GetScrollPosition();
+    const CPoint prev(path[size_t(at.node) - 1].x - s.x, path[size_t(at.node) - 1].y - s.y);
+    const CPoint next(path[size_t(at.node)].x - s.x, path[size_t(at.node)].y - s.y);
+    return DiagramPress::Taken(std::make_unique<CNodeDrag>(prev, next, client, [this, cx, at](CPoint end) {
+        CNetworkData* data = Data();
+        if (data->m_cxList.IndexOf(cx) < 0 || size_t(at.node) > cx->m_nodes.size() + 1)
+            return;
+        cx->m_nodes.insert(cx->m_nodes.begin() + (at.node - 1), CPoint());
+        DropNode(cx, at.node, ToLayout(end));
+    }));
+}
+
+// ---- Markers ----
+
+std::unique_ptr<CAddInDrag> CNetworkSetup::MarkerDrag(CNeuromodStimUIbase* marker, bool stim, CPoint client, bool ctrl)
+{
+    const CPoint press = ToLayout(client);
+    const CPoint centre = marker->GetRect().CenterPoint();
+    const CSize grab(centre.x - press.x, centre.y - press.y);
+    return m_editor.MoveRect(client, marker->GetRect(), [this, marker, stim, press, grab, ctrl](CSize moved) {
+        DropMarker(marker, stim, CPoint(press.x + moved.cx, press.y + moved.cy), grab, ctrl);
+        return CRect();
+    });
+}
+
+// The marker may have gone while the button was held: then nothing happens.
+void CNetworkSetup::DropMarker(CNeuromodStimUIbase* marker, bool stim, CPoint drop, CSize grab, bool ctrl)
+{
+    CNetworkData* data = Data();
+    CAddInList& list = stim ? data->m_stimMarkers : data->m_neuromodMarkers;
+    if (list.IndexOf(marker) < 0)
+        return;
+    const CPoint press(drop.x, drop.y);
+    const bool moved = marker->GetRect().PtInRect(CPoint(press.x + grab.cx, press.y + grab.cy)) == false;
+    const int n = data->m_neurons.TopMostAt(drop);
+    const bool onOther = n >= 0 && data->Neuron(n) != marker->m_pNeuron && data->Neuron(n)->tag < 0;
+    if (!onOther) {
+        if (ctrl && moved) {
+            AfxMessageBox(stim ? kSameNeuronStim : kSameNeuronNeuromod, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!ctrl)
+            marker->SetPos(drop.x + grab.cx, drop.y + grab.cy);
+    } else if (!ctrl) {
+        marker->m_pNeuron = data->Neuron(n);
+    } else if (stim) {
+        auto* from = static_cast<CNetworkStimUI*>(marker);
+        CNetworkStimUI* copy = data->AddStimUI(n, from->m_pStim, from->m_offset.x, from->m_offset.y);
+        static_cast<CAddIn&>(*copy) = static_cast<const CAddIn&>(*from);
+    } else {
+        auto copy = std::make_unique<CNetworkNeuromodUI>(static_cast<CNetworkNeuromodUI*>(marker));
+        copy->m_pNeuron = data->Neuron(n);
+        copy->m_pCircuit = data;
+        data->m_neuromodMarkers.Add(std::move(copy));
+    }
+    if (stim)
+        data->m_nSelectedStim = data->GetStimIndex(static_cast<CNetworkStimUI*>(marker)->m_pStim);
+    SetDocumentModified();
+    update();
+}
+
+// ---- Connexions ----
+
+std::unique_ptr<CAddInDrag> CNetworkSetup::EditNodes(CNetworkConnexion* cx, int k, CPoint client)
+{
+    const CPoint s = GetScrollPosition();
+    const auto toClient = [s](CPoint p) { return CPoint(p.x - s.x, p.y - s.y); };
+    const std::vector<CPoint>& path = cx->m_path;
+    if (k < 1 || size_t(k) + 1 >= path.size())
+        return nullptr;
+    return std::make_unique<CNodeDrag>(toClient(path[size_t(k) - 1]), toClient(path[size_t(k) + 1]), client,
+                                       [this, cx, k](CPoint end) { DropNode(cx, k, ToLayout(end)); });
+}
+
+// Node k of the path is node k - 1 of the connexion, relative to its source's centre.
+void CNetworkSetup::DropNode(CNetworkConnexion* cx, int k, CPoint drop)
+{
+    CNetworkData* data = Data();
+    if (data->m_cxList.IndexOf(cx) < 0 || k < 1 || size_t(k) > cx->m_nodes.size())
+        return;
+    const CPoint at = data->m_bSnapToGrid ? data->SnapToGrid(drop.x, drop.y) : drop;
+    std::vector<CPoint>& nodes = cx->m_nodes;
+    nodes[size_t(k) - 1] = Minus(at, cx->SourceCentre(*data, false));
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (size_t j = nodes.size(); j-- > i + 1;)
+            if (nodes[j] == nodes[i])
+                nodes.erase(nodes.begin() + std::ptrdiff_t(j));
+    if (cx->CheckNodeOutsideSource(*data))
+        CNotifyNoShowAgain(kNodeInSource, 1, QStringLiteral("Notification"), 0, this)
+            .ShowUnlessSuppressed(QStringLiteral("WarnCxNodeWithinSource"));
+    AfterCircuitEdit();
+}
+
+std::unique_ptr<CAddInDrag> CNetworkSetup::RetargetByMouse(CNetworkConnexion* cx, CPoint client, bool ctrl)
+{
+    CNetworkData* data = Data();
+    const CPoint s = GetScrollPosition();
+    const CPoint source = data->Neuron(cx->m_nSource)->GetCentre();
+    return std::make_unique<CRubberLineDrag>(
+        CPoint(source.x - s.x, source.y - s.y), client, [this, data, cx, ctrl](CPoint end) {
+            // The connexion may have gone while the button was held.
+            if (Data() != data || data->m_cxList.IndexOf(cx) < 0)
+                return CRect();
+            const CPoint drop = ToLayout(end);
+            const int n = data->m_neurons.FirstAt(drop);
+            const CPoint centre = data->Neuron(cx->m_nSource)->GetCentre();
+            const auto loopToward = [&] { cx->m_loopOffset = Minus(PointAtDistance(centre, drop, 3.0), centre); };
+            if (n < 0) {
+                if (!cx->IsSelf())
+                    return CRect();
+                loopToward();
+            } else if (ctrl) {
+                auto copy = std::make_unique<CNetworkConnexion>(cx);
+                copy->m_nTarget = n;
+                data->ApplySynapseTypeToCx(*copy);
+                data->m_cxList.Add(std::move(copy));
+            } else {
+                if (n == cx->m_nTarget)
+                    return CRect();
+                cx->m_nTarget = n;
+                if (n == cx->m_nSource) {
+                    cx->m_nodes.clear();
+                    loopToward();
+                }
+            }
+            AfterCircuitEdit();
+            if (GetDocument())
+                GetDocument()->Run().RunIfAutoRun();
+            return CRect(0, 0, width(), height());
+        });
+}
+
+// ---- Selection, duplication, deletion ----
+
+// A Ctrl-drop copies the selection when the pressed item is selected, else the item
+// alone; the copies lie where the drop moved it.
+void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset)
+{
+    CNetworkData* data = Data();
+    if (!data || items.empty())
+        return;
+    std::vector<CAddIn*> selected;
+    const bool alone = items.size() == 1 && !items.front().item->selected;
+    if (alone) {
+        for (const DiagramHit& hit : m_scene.Selection())
+            selected.push_back(hit.item);
+        for (CAddIn* item : selected)
+            item->selected = 0;
+        items.front().item->selected = 1;
+    }
+    const CAddIn* reference = nullptr;
+    for (const CAddInList* list :
+         {static_cast<const CAddInList*>(&data->m_neurons), static_cast<const CAddInList*>(&data->m_groups),
+          static_cast<const CAddInList*>(AnnotationList())})
+        for (const auto& item : *list)
+            if (!reference && item->selected)
+                reference = item.get();
+    if (reference)
+        data->DuplicateSelection(CPoint(reference->x + offset.cx, reference->y + offset.cy));
+    if (alone) {
+        items.front().item->selected = 0;
+        for (CAddIn* item : selected)
+            item->selected = 1;
+    }
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+}
+
+void CNetworkSetup::DeleteSelection()
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    data->DeleteSelection();
+    if (GetDocument()) {
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        GetDocument()->Run().RunIfAutoRun();
+    }
+    AfterCircuitEdit();
+}
+
+void CNetworkSetup::AfterCircuitEdit()
+{
+    m_editor.AfterEdit();
+}
+
+// ---- Pointer ----
+
+void CNetworkSetup::mouseMoveEvent(QMouseEvent* event)
+{
+    const CNetworkData* data = Data();
+    if (IsDragging() || !data) {
+        CBaseSetup::mouseMoveEvent(event);
+        return;
+    }
+    BindScene();
+    const CPoint client = CPoint::From(event->position().toPoint());
+    const CPoint pt = ToLayout(client);
+    ShowTooltipAt(client);
+    const DiagramHit hit = m_scene.HitTest(pt);
+    const int role = hit ? m_scene.Layer(hit.layer).role : -1;
+    if (role == L_CX_NODES)
+        setCursor(Qt::CrossCursor);
+    else if (role >= L_STIM && role <= L_CX_SEGMENTS)
+        setCursor(Qt::UpArrowCursor);
+    else if (m_layoutBox.GetRect().PtInRect(pt))
+        setCursor(Qt::UpArrowCursor);
+    else
+        CBaseSetup::mouseMoveEvent(event);
+}
+
+// ---- Keys ----
+
+bool CNetworkSetup::PreTranslateKey(int key)
+{
+    CNetworkData* data = Data();
+    if (!data || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
+        return CBaseSetup::PreTranslateKey(key);
+    if (key == Qt::Key_Escape && m_place) {
+        m_place = nullptr;
+        m_editor.SetMode(DiagramMode::Move);
+        unsetCursor();
+        return true;
+    }
+    if (m_editor.Key(key))
+        return true;
+    const int direction = key == Qt::Key_Up      ? 1
+                          : key == Qt::Key_Down  ? 2
+                          : key == Qt::Key_Left  ? 3
+                          : key == Qt::Key_Right ? 4
+                                                 : 0;
+    if (direction == 0)
+        return CBaseSetup::PreTranslateKey(key);
+    if (!data->NudgeSelection(direction))
+        return false;
+    RebuildTooltips();
+    update();
+    SetDocumentModified();
+    return true;
+}

@@ -1,0 +1,217 @@
+// The setup view's picture: lanes, symbols and their pens, the "?" disc, the grid's line
+// counts, the tooltips and the connexion hit tests.
+#include "NetworkSetupTestSupport.h"
+
+#include "models/network/core/NetworkLanes.h"
+#include "platform/Gdi.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace nettest;
+
+// Neuron 0 at (100, 300), neuron 1 at (400, 300); the default connexion 0 -> 1.
+class NetworkDrawTest : public NetworkSetupTest {
+protected:
+    NetworkDrawTest()
+    {
+        N(0).MoveCentreTo(100, 300);
+        N(1).MoveCentreTo(400, 300);
+        Paint();
+    }
+};
+
+TEST_F(NetworkDrawTest, ThreeConnexionsFromOneDirectionTakeLanesZeroOneTwoAndMoveDownWhenOneGoes)
+{
+    Data().AddConnexion(0, 1);
+    Data().AddConnexion(0, 1);
+    Paint();
+    const CPoint aim = N(0).GetCentre();
+    for (int lane = 0; lane < 3; ++lane)
+        EXPECT_EQ(CPoint(Cx(lane).x, Cx(lane).y), N(1).GetConnectPointForLane(aim, lane)) << lane;
+    Data().m_cxList.RemoveAt(0);
+    Paint();
+    EXPECT_EQ(CPoint(Cx(0).x, Cx(0).y), N(1).GetConnectPointForLane(aim, 0));
+    EXPECT_EQ(CPoint(Cx(1).x, Cx(1).y), N(1).GetConnectPointForLane(aim, 1));
+}
+
+TEST_F(NetworkDrawTest, AConnexionInsideOneGroupIsNotLaidOutOnTheSetupView)
+{
+    Data().AddGroup(std::make_unique<CNetworkGroup>());
+    N(0).tag = N(1).tag = 0;
+    ConnexionLanes lanes;
+    EXPECT_FALSE(Cx(0).LayoutPath(Data(), lanes, false));
+    EXPECT_TRUE(Cx(0).LayoutPath(Data(), lanes, true));
+}
+
+// The electrical symbol's left edge is a vertical line: a row through it crosses the pen's
+// width in pixels of the pen's colour.
+struct PenCase {
+    double gain;
+    bool selected;
+    COLORREF colour;
+    int width;
+};
+
+class SymbolPenTest : public NetworkSetupTest, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(SymbolPenTest, ThePenFollowsTheGainAndTheSelection)
+{
+    const PenCase c = GetParam();
+    CNetworkConnexion cx(0, 1, CX_ELECTRICAL, 0, 0);
+    cx.x = 30;
+    cx.y = 30;
+    cx.m_dGain = c.gain;
+    cx.selected = c.selected;
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        CDC dc(image);
+        cx.DrawSymbol(dc, Data(), false);
+    }
+    int count = 0;
+    for (int x = 15; x < 30; ++x)
+        count += PixelAt(image, x, 26) == c.colour ? 1 : 0;
+    EXPECT_EQ(count, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, SymbolPenTest,
+                         ::testing::Values(PenCase{1.0, false, RGB(0, 0, 0), 1}, PenCase{0.5, false, RGB(0, 0, 255), 2},
+                                           PenCase{2.0, false, RGB(255, 0, 0), 2},
+                                           PenCase{1.0, true, RGB(0, 0, 0), 2}));
+
+TEST_F(NetworkSetupTest, WithoutLeaveToShowConnexionsASymbolIsAGreyDiscWithAQuestionMark)
+{
+    CNetworkConnexion cx(0, 1, CX_SPIKING, 0, 0);
+    cx.x = 30;
+    cx.y = 30;
+    Data().m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
+    const auto draw = [&] {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc(image);
+        cx.DrawSymbol(dc, Data(), false);
+        return image;
+    };
+    const QImage disc = draw();
+    EXPECT_EQ(PixelAt(disc, 24, 30), COLORREF(0xE0E0E0));
+    // Another type letter draws the same: no letter is shown.
+    cx.m_nType = 5;
+    EXPECT_EQ(draw(), disc);
+}
+
+TEST_F(NetworkSetupTest, WithTheGridHiddenItsLineCountsAreStillKept)
+{
+    Data().m_bShowGrid = 0;
+    Data().m_nGridSpacing = 50;
+    Paint();
+    // Layout (10, 10)-(790, 590): x = 60 ... 760, y = 60 ... 560.
+    EXPECT_EQ(view.GridLinesX(), 15);
+    EXPECT_EQ(view.GridLinesY(), 11);
+    EXPECT_EQ(Data().m_nGridColumns, 15);
+    EXPECT_EQ(Data().m_nGridRows, 11);
+}
+
+TEST_F(NetworkDrawTest, ConnexionTooltipsNameTheKindTypeDelayAndAGainOtherThanOne)
+{
+    Cx(0).m_dDelay = 2.5;
+    Data().m_spikingTypes[0].m_strDescription = QStringLiteral("ACh");
+    Paint();
+    const CPoint at(Cx(0).x, Cx(0).y);
+    EXPECT_EQ(view.TooltipTextAt(at), QStringLiteral("spiking chemical synapse\nACh\ndelay = 2.5 ms"));
+    Cx(0).m_dGain = 2;
+    EXPECT_EQ(view.TooltipTextAt(at),
+              QStringLiteral("spiking chemical synapse\nACh\ndelay = 2.5 ms\ngain modulator = 2"));
+    EXPECT_EQ(view.TooltipTextAt(N(0).GetCentre()), QStringLiteral("1: ") + N(0).name);
+}
+
+TEST_F(NetworkDrawTest, AHiddenTypeIsNeitherDrawnHitNorGivenATooltip)
+{
+    const CPoint at(Cx(0).x, Cx(0).y);
+    const CPoint mid(250, 300);
+    ASSERT_TRUE(view.HitTestConnexionSegment(mid));
+    EXPECT_EQ(view.HitTestConnexions(at), 0);
+    Data().m_bCxVisible[CX_SPIKING][0] = 0;
+    Paint();
+    EXPECT_FALSE(view.HitTestConnexionSegment(mid));
+    EXPECT_EQ(view.HitTestConnexions(at), -1);
+    EXPECT_TRUE(view.TooltipTextAt(at).isEmpty());
+}
+
+TEST_F(NetworkDrawTest, NothingIsHitUnlessBothConnexionSwitchesAreOn)
+{
+    for (int which : {NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSynTypes}) {
+        Data().m_bPuzzle[which] = 0;
+        Paint();
+        EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, 300))) << which;
+        Data().m_bPuzzle[which] = 1;
+    }
+}
+
+TEST_F(NetworkDrawTest, TheSegmentProbeIsThePointInflatedByTwoPixels)
+{
+    // The line runs straight across from neuron 0 to neuron 1.
+    ASSERT_EQ(Cx(0).m_path.size(), 2u);
+    const int y = Cx(0).m_path[0].y;
+    ASSERT_EQ(Cx(0).m_path[1].y, y);
+    EXPECT_TRUE(view.HitTestConnexionSegment(CPoint(250, y + 2)));
+    EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, y + 3)));
+    EXPECT_TRUE(view.HitTestConnexionSegment(CPoint(250, y - 2)));
+    EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, y - 3)));
+}
+
+// At the drawing scale 12 a neuron of size 1 is a sphere of radius 12.
+TEST_F(NetworkSetupTest, ALinkBetweenSpheresRunsFromOutlineToOutlineUnlessTheyOverlap)
+{
+    ASSERT_EQ(N(0).GetRadius(), 12);
+    CPoint from, to;
+    N(0).MoveCentreTo(100, 100);
+    N(1).MoveCentreTo(130, 100);
+    ASSERT_TRUE(CompartmentLinkLine(N(0), N(1), from, to));
+    EXPECT_EQ(std::pair(from, to), std::pair(CPoint(112, 100), CPoint(118, 100)));
+    N(1).MoveCentreTo(124, 100); // touching: a line of no length
+    ASSERT_TRUE(CompartmentLinkLine(N(0), N(1), from, to));
+    EXPECT_EQ(from, to);
+    N(1).MoveCentreTo(123, 100);
+    EXPECT_FALSE(CompartmentLinkLine(N(0), N(1), from, to));
+}
+
+// A cylinder of length 200 at scale 12: 48 x 24, its ends (223, 200) and (176, 200) when
+// centred on (200, 200).
+TEST_F(NetworkSetupTest, ALinkFromASphereToACylinderEndsAtItsNearerEndUnlessThatLiesInTheSphere)
+{
+    N(0).m_bCylinder = 1;
+    N(0).m_dLength = 200;
+    N(0).MoveCentreTo(200, 200);
+    ASSERT_EQ(N(0).GetDrawRect(), CRect(176, 188, 224, 212));
+    CPoint from, to;
+    N(1).MoveCentreTo(240, 200);
+    ASSERT_TRUE(CompartmentLinkLine(N(0), N(1), from, to));
+    EXPECT_EQ(std::pair(from, to), std::pair(CPoint(228, 200), CPoint(223, 200)));
+    N(1).MoveCentreTo(230, 200);
+    EXPECT_FALSE(CompartmentLinkLine(N(0), N(1), from, to));
+}
+
+TEST_F(NetworkSetupTest, ResetLayoutAreaOnAnEmptyNetworkGivesTheClientSize)
+{
+    Data().DeleteAll();
+    Data().m_nLayoutWidth = 3000;
+    Data().m_nLayoutHeight = 2000;
+    view.ResetLayoutArea();
+    EXPECT_EQ(Data().m_nLayoutWidth, view.width());
+    EXPECT_EQ(Data().m_nLayoutHeight, view.height());
+}
+
+TEST_F(NetworkSetupTest, ATypeWindowToggles)
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        EXPECT_FALSE(view.IsTypeDialogOpen(kind));
+        view.OpenSynapseTypeDialog(kind);
+        EXPECT_TRUE(view.IsTypeDialogOpen(kind));
+        view.OpenSynapseTypeDialog(kind);
+        EXPECT_FALSE(view.IsTypeDialogOpen(kind));
+    }
+}
+
+} // namespace
