@@ -25,12 +25,12 @@
 namespace {
 
 using P = BaseNeuronParams;
-using R = CNetworkNeuronRandomPropsDlg;
 
 // The parameter of each row, in the dialog's order.
-constexpr int kRowParam[R::kParams] = {P::kCapacitance, P::kLeakE, P::kLeakG, P::kThreshold, P::kAhpG};
-const char* const kRowNames[R::kParams] = {"Capacitance", "Leak equil pot", "Leak conductance", "Spike threshold",
-                                           "AHP conductance"};
+constexpr int kRowParam[CNetworkNeuronRandomPropsDlg::kParams] = {P::kCapacitance, P::kLeakE, P::kLeakG, P::kThreshold,
+                                                                  P::kAhpG};
+const char* const kRowNames[CNetworkNeuronRandomPropsDlg::kParams] = {
+    "Capacitance", "Leak equil pot", "Leak conductance", "Spike threshold", "AHP conductance"};
 
 QString Number(const char* format, double value)
 {
