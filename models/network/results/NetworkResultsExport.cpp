@@ -31,7 +31,7 @@ using NR = CNetworkResults;
                              {NetItem(CScopeView::ID_SAVE_VANTRELL, "Save Results to file"),
                               NetItem(CScopeView::ID_COPY_VANTRELL, "Copy Results to clipboard")},
                              {}}});
-[[maybe_unused]] const bool kNetResultsPopups = RegisterModelPopups(
+[[maybe_unused]] const bool kNetResultsIoPopups = RegisterModelPopups(
     kNetworkModel,
     {MenuItem{0,
               QStringLiteral("Edit"),

@@ -26,7 +26,7 @@ constexpr int kNetworkResultsModel = 3;
 // The update hint that repaints the layout.
 constexpr int kNetRepaintLayout = 23;
 using NR = CNetworkResults;
-[[maybe_unused]] const bool kNetResultsPopups = RegisterModelPopups(
+[[maybe_unused]] const bool kNetResultsToolPopups = RegisterModelPopups(
     kNetworkResultsModel,
     {MenuItem{0,
               QStringLiteral("Options"),
