@@ -253,8 +253,8 @@ TEST_F(NetworkResultsToolsTest, CriticalPeriodIsTypedInSecondsAndStoredInMillise
     HebbianNetwork(2);
     ui.ScriptDialog([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Critical Period"));
-        EXPECT_EQ(d.GetDlgItemText(CNetworkCriticalPeriod::IDC_START), QStringLiteral("0"));
-        EXPECT_EQ(d.GetDlgItemText(CNetworkCriticalPeriod::IDC_END), QStringLiteral("1"));
+        EXPECT_EQ(d.GetDlgItemText(CNetworkCriticalPeriod::IDC_START), QStringLiteral("0.00"));
+        EXPECT_EQ(d.GetDlgItemText(CNetworkCriticalPeriod::IDC_END), QStringLiteral("1.00"));
         TypeAndLeave(static_cast<QLineEdit*>(d.GetDlgItem(CNetworkCriticalPeriod::IDC_START)), QStringLiteral("0.5"));
         TypeAndLeave(static_cast<QLineEdit*>(d.GetDlgItem(CNetworkCriticalPeriod::IDC_END)), QStringLiteral("2"));
         d.ClickButton(IDOK);

@@ -134,8 +134,10 @@ public:
     CAdvHHIntraCa* CalciumDialog() const { return m_pCalcium; }
     CAdvHHIntraNa* SodiumDialog() const { return m_pSodium; }
 
-    // The tonic input window of the neuron shown ("Tonic input"), closed by its own button.
+    // The tonic input window of the neuron shown ("Tonic input"), closed by its own button;
+    // EditTonicInput opens it when closed.
     void TonicInputClosed();
+    void EditTonicInput();
     CDialog* TonicInputDialog() const { return m_pTonic; }
 
     // "Compartment opt": for the whole program, kept from one window to the next.

@@ -380,6 +380,12 @@ void CNetworkNeuronProps::OnTonicInput()
     SetChecked(this, IDC_TONIC_INPUT, true);
 }
 
+void CNetworkNeuronProps::EditTonicInput()
+{
+    if (!m_pTonic)
+        OnTonicInput();
+}
+
 void CNetworkNeuronProps::TonicInputClosed()
 {
     CloseTonicInput();

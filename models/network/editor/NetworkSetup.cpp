@@ -3,8 +3,10 @@
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
+#include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
+#include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "views/Annotation.h"
@@ -45,6 +47,8 @@ CNetworkSetup::~CNetworkSetup()
     StopActivity();
     for (auto& dlg : m_typeDlgs)
         delete dlg.data();
+    delete m_neuronProps.data();
+    delete m_drugTiming.data();
 }
 
 CNetworkData* CNetworkSetup::Data() const
@@ -103,9 +107,7 @@ void CNetworkSetup::OnUpdate(int hint)
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
-        for (auto& dlg : m_typeDlgs)
-            if (dlg)
-                dlg->setEnabled(isEnabled());
+        EnableOwnWindows(isEnabled());
         if (RunState == RUN_RUNNING)
             StartActivity();
         else
@@ -126,11 +128,9 @@ void CNetworkSetup::OnUpdate(int hint)
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     default:
-        // New or read data: the type windows edit the tables they were opened on.
+        // New or read data: the windows edit the data they were opened on.
         if (hint == 0 || hint == 1)
-            for (auto& dlg : m_typeDlgs)
-                if (dlg)
-                    DialogClosed(dlg);
+            CloseOwnWindows();
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     }
@@ -265,12 +265,17 @@ void CNetworkSetup::OpenSynapseTypeDialog(int kind)
 // The window may be closing itself: it goes when its handler has returned.
 void CNetworkSetup::DialogClosed(QWidget* dialog)
 {
-    for (auto& dlg : m_typeDlgs)
+    const auto close = [dialog](auto& dlg) {
         if (dlg && dlg.data() == dialog) {
             dlg->hide();
             dlg->deleteLater();
             dlg = nullptr;
         }
+    };
+    for (auto& dlg : m_typeDlgs)
+        close(dlg);
+    close(m_neuronProps);
+    close(m_drugTiming);
 }
 
 void CNetworkSetup::TypesEdited(int kind, int letter)

@@ -25,6 +25,8 @@
 #include <vector>
 
 class CNetworkConnexion;
+class CNetworkDrugTimeStrength;
+class CNetworkNeuronProps;
 class CNetworkRenumber;
 class CNeuromodStimUIbase;
 class CSynapseTypeDlg;
@@ -72,6 +74,18 @@ public:
     bool IsTypeDialogOpen(int kind) const;
     CSynapseTypeDlg* TypeDialog(int kind) const;
 
+    // The neuron window and the timed drug window (NetworkSetupWindows.cpp): the neuron
+    // window opened on a neuron (shown on it when open), toggled from the menu (on the
+    // first neuron), opened at its tonic input; the drug definitions.
+    void OpenNeuronProps(int neuron);
+    void ToggleNeuronProps();
+    void OpenTonicInput(int neuron);
+    void ToggleDrugTiming();
+    void DefineDrugs();
+    CNetworkNeuronProps* NeuronProps() const;
+    CNetworkDrugTimeStrength* TimedDrugWindow() override;
+    void NeuronsEdited() override;
+
     // The layout area.
     void GrowLayoutToFit();
     void SnapAllToGrid();
@@ -118,6 +132,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     CNetworkData* Data() const;
@@ -139,6 +154,8 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
+    void EnableOwnWindows(bool enabled);
+    void CloseOwnWindows();
     // The next left press goes to `place` (layout point, Ctrl held); Escape or the right
     // button ends it.
     void PlaceAtNextClick(std::function<void(CPoint, bool)> place);
@@ -172,6 +189,8 @@ private:
     CNetworkLayoutBox m_layoutBox;
     ConnexionLanes m_lanes;
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
+    QPointer<CNetworkNeuronProps> m_neuronProps;
+    QPointer<CNetworkDrugTimeStrength> m_drugTiming;
     std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
     QString m_tipText;                         // the tooltip shown now
     CRect m_tipRect;

@@ -2,9 +2,11 @@
 // (NetworkCommandRules.h), for the commands this view carries out itself.
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/editor/NetworkCommandRules.h"
+#include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
+#include "controls/Clipboard.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "platform/Commands.h"
@@ -24,6 +26,9 @@ void CNetworkSetup::AddCommands()
         state.nonSpikingEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNonSpiking);
         state.electricalEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindElectrical);
         state.neuromodEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNeuromod);
+        state.neuronPropsOpen = NeuronProps() != nullptr;
+        state.drugTimingOpen = TimedDrugWindow() != nullptr;
+        state.clipboardHasText = IsTextOnClipboard();
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
@@ -45,6 +50,30 @@ void CNetworkSetup::AddCommands()
     for (const auto& [id, kind] : types)
         AddCommand(
             id, [this, kind] { OpenSynapseTypeDialog(kind); }, rule);
+    AddCommand(
+        ID_NET_EDIT_NEURON_PROPS, [this] { ToggleNeuronProps(); }, rule);
+    AddCommand(
+        ID_NET_TONIC_INPUT, [this] { OpenTonicInput(0); }, rule);
+    AddCommand(
+        ID_NET_DEFINE_DRUGS, [this] { DefineDrugs(); }, rule);
+    AddCommand(
+        ID_NET_DRUG_TIMING, [this] { ToggleDrugTiming(); }, rule);
+    AddCommand(
+        ID_NET_COPY_CX, [this] { netfiles::CopyConnexions(this, *Data()); }, rule);
+    AddCommand(
+        ID_NET_PASTE_CX,
+        [this] {
+            if (netfiles::PasteConnexions(*Data(), this).changed)
+                CircuitChanged();
+        },
+        rule);
+    AddCommand(
+        ID_NET_DELETE_ALL_STIM,
+        [this] {
+            Data()->DeleteStimUIs();
+            CircuitChanged();
+        },
+        rule);
     AddCommand(
         ID_NET_COLOUR_FROM_VOLTAGE,
         [this] {

@@ -1,0 +1,131 @@
+// The setup view's own modeless windows beside the type tables: the neuron window (with
+// its tonic input) and the timed drug window; the drug definitions; a double-click on a
+// neuron.
+#include "models/network/editor/NetworkSetup.h"
+
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
+#include "models/network/dialogs/NetworkDrugTimeStrength.h"
+#include "models/network/dialogs/NetworkDrugs.h"
+#include "models/network/dialogs/NetworkNeuronProps.h"
+
+#include <QMouseEvent>
+
+namespace {
+bool IdleRunState()
+{
+    return RunState == RUN_NONE || RunState == RUN_STOPPED;
+}
+} // namespace
+
+void CNetworkSetup::OpenNeuronProps(int neuron)
+{
+    CNetworkData* data = Data();
+    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+        return;
+    if (m_neuronProps) {
+        m_neuronProps->SelectNeuron(neuron);
+        m_neuronProps->raise();
+        return;
+    }
+    auto* dlg = new CNetworkNeuronProps(*this, neuron, this);
+    m_neuronProps = dlg;
+    dlg->InitDialog();
+    dlg->setEnabled(IdleRunState());
+    dlg->show();
+}
+
+void CNetworkSetup::ToggleNeuronProps()
+{
+    if (m_neuronProps)
+        DialogClosed(m_neuronProps);
+    else
+        OpenNeuronProps(0);
+}
+
+void CNetworkSetup::OpenTonicInput(int neuron)
+{
+    if (!m_neuronProps)
+        OpenNeuronProps(neuron);
+    if (m_neuronProps)
+        m_neuronProps->EditTonicInput();
+}
+
+void CNetworkSetup::ToggleDrugTiming()
+{
+    if (m_drugTiming) {
+        DialogClosed(m_drugTiming);
+        return;
+    }
+    if (!Data())
+        return;
+    auto* dlg = new CNetworkDrugTimeStrength(*this, this);
+    m_drugTiming = dlg;
+    dlg->InitDialog();
+    dlg->setEnabled(IdleRunState());
+    dlg->show();
+}
+
+void CNetworkSetup::DefineDrugs()
+{
+    if (Data() && DefineNetworkDrugs(*this, this))
+        SetDocumentModified();
+}
+
+CNetworkNeuronProps* CNetworkSetup::NeuronProps() const
+{
+    return m_neuronProps.data();
+}
+
+CNetworkDrugTimeStrength* CNetworkSetup::TimedDrugWindow()
+{
+    return m_drugTiming.data();
+}
+
+void CNetworkSetup::NeuronsEdited()
+{
+    CNetworkEditorHost::NeuronsEdited();
+    CircuitChanged();
+}
+
+// The windows edit the data they were opened on, and only while no run goes on.
+void CNetworkSetup::EnableOwnWindows(bool enabled)
+{
+    for (auto& dlg : m_typeDlgs)
+        if (dlg)
+            dlg->setEnabled(enabled);
+    if (m_neuronProps)
+        m_neuronProps->setEnabled(enabled);
+    if (m_drugTiming)
+        m_drugTiming->setEnabled(enabled);
+}
+
+void CNetworkSetup::CloseOwnWindows()
+{
+    for (auto& dlg : m_typeDlgs)
+        if (dlg)
+            DialogClosed(dlg);
+    if (m_neuronProps)
+        DialogClosed(m_neuronProps);
+    if (m_drugTiming)
+        DialogClosed(m_drugTiming);
+}
+
+// A neuron's window opens on a double-click (when its properties may be shown); elsewhere
+// the notes and pictures are edited as on every view.
+void CNetworkSetup::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    CNetworkData* data = Data();
+    if (event->button() == Qt::LeftButton && data && data->m_bPuzzle[CNetworkData::kAllowNeuronProps]) {
+        BindScene();
+        const CPoint layout = ToLayout(CPoint::From(event->position().toPoint()));
+        const DiagramHit hit =
+            m_scene.HitTest(layout, [](const DiagramLayer& layer) { return layer.role == L_NEURONS; });
+        if (hit) {
+            if (!m_neuronProps)
+                OpenNeuronProps(hit.index);
+            return;
+        }
+    }
+    CBaseSetup::mouseDoubleClickEvent(event);
+}

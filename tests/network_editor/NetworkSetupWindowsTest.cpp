@@ -1,0 +1,110 @@
+// The setup view's neuron window and timed drug window: opened from the menus and by a
+// double-click on a neuron, checked in the menu while open, disabled while a run goes on,
+// closed when the view takes new data.
+#include "NetworkSetupTestSupport.h"
+
+#include "models/network/dialogs/NetworkDrugTimeStrength.h"
+#include "models/network/dialogs/NetworkNeuronProps.h"
+#include "models/network/dialogs/NetworkTonicInputSub.h"
+#include "models/network/dialogs/SynapseTypeDlg.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include <QTest>
+
+using namespace nettest;
+
+namespace {
+
+using viewtest::StateOf;
+
+class NetworkSetupWindowsTest : public NetworkSetupTest {
+protected:
+    void Run(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
+    void DoubleClickOn(int neuron)
+    {
+        const CPoint c = N(neuron).GetCentre();
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(c.x, c.y));
+    }
+};
+
+TEST_F(NetworkSetupWindowsTest, EditPropertiesTogglesTheNeuronWindowOnTheFirstNeuron)
+{
+    AddNeuronAt(400, 300);
+    EXPECT_EQ(StateOf(view, ID_NET_EDIT_NEURON_PROPS).check, 0);
+    Run(ID_NET_EDIT_NEURON_PROPS);
+    ASSERT_NE(view.NeuronProps(), nullptr);
+    EXPECT_EQ(view.NeuronProps()->EditedIndex(), 0);
+    EXPECT_TRUE(view.NeuronProps()->isVisible());
+    EXPECT_EQ(StateOf(view, ID_NET_EDIT_NEURON_PROPS).check, 1);
+    Run(ID_NET_EDIT_NEURON_PROPS);
+    EXPECT_EQ(view.NeuronProps(), nullptr);
+    EXPECT_EQ(StateOf(view, ID_NET_EDIT_NEURON_PROPS).check, 0);
+}
+
+TEST_F(NetworkSetupWindowsTest, TonicInputOpensTheNeuronWindowAtItsTonicInput)
+{
+    Run(ID_NET_TONIC_INPUT);
+    ASSERT_NE(view.NeuronProps(), nullptr);
+    EXPECT_NE(qobject_cast<CNetworkTonicInputSub*>(view.NeuronProps()->TonicInputDialog()), nullptr);
+    // Again: the same windows stay.
+    CNetworkNeuronProps* props = view.NeuronProps();
+    CDialog* tonic = props->TonicInputDialog();
+    Run(ID_NET_TONIC_INPUT);
+    EXPECT_EQ(view.NeuronProps(), props);
+    EXPECT_EQ(props->TonicInputDialog(), tonic);
+}
+
+// A double-click on a neuron opens its window; with the window open, or with neuron
+// properties locked by the puzzle, it does nothing.
+TEST_F(NetworkSetupWindowsTest, ADoubleClickOnANeuronOpensItsWindow)
+{
+    const int second = AddNeuronAt(400, 300);
+    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 0;
+    DoubleClickOn(second);
+    EXPECT_EQ(view.NeuronProps(), nullptr);
+
+    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 1;
+    DoubleClickOn(second);
+    ASSERT_NE(view.NeuronProps(), nullptr);
+    EXPECT_EQ(view.NeuronProps()->EditedIndex(), second);
+    DoubleClickOn(0);
+    EXPECT_EQ(view.NeuronProps()->EditedIndex(), second);
+}
+
+TEST_F(NetworkSetupWindowsTest, TimedApplicationTogglesAndIsCheckedWhileOpen)
+{
+    Run(ID_NET_DRUG_TIMING);
+    ASSERT_NE(view.TimedDrugWindow(), nullptr);
+    EXPECT_EQ(StateOf(view, ID_NET_DRUG_TIMING).check, 1);
+    Run(ID_NET_DRUG_TIMING);
+    EXPECT_EQ(view.TimedDrugWindow(), nullptr);
+    EXPECT_EQ(StateOf(view, ID_NET_DRUG_TIMING).check, 0);
+}
+
+// The windows follow the view: disabled while a run goes on or is paused, enabled when it
+// ends; closed when the view takes new data.
+TEST_F(NetworkSetupWindowsTest, TheWindowsAreDisabledDuringARunAndClosedWithNewData)
+{
+    Run(ID_NET_EDIT_NEURON_PROPS);
+    Run(ID_NET_DRUG_TIMING);
+    view.OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
+    const auto enabled = [this] {
+        return std::vector<bool>{view.NeuronProps()->isEnabled(), view.TimedDrugWindow()->isEnabled(),
+                                 view.TypeDialog(SynapseTypeTables::KindSpiking)->isEnabled()};
+    };
+    for (const int state : {RUN_RUNNING, RUN_PAUSED}) {
+        RunState = state;
+        view.OnUpdate(HINT_RUN_STATE);
+        EXPECT_EQ(enabled(), std::vector<bool>(3, false)) << state;
+    }
+    RunState = RUN_STOPPED;
+    view.OnUpdate(HINT_RUN_STATE);
+    EXPECT_EQ(enabled(), std::vector<bool>(3, true));
+
+    view.OnUpdate(0);
+    EXPECT_EQ(view.NeuronProps(), nullptr);
+    EXPECT_EQ(view.TimedDrugWindow(), nullptr);
+    EXPECT_FALSE(view.IsTypeDialogOpen(SynapseTypeTables::KindSpiking));
+}
+
+} // namespace
