@@ -312,7 +312,8 @@ TEST_F(ApplicationTest, TheModelMenuSwitchesEverything)
         EXPECT_NE(Frame()->StatusPane(2)->text(), QStringLiteral("old elapsed"));
         EXPECT_EQ(ModelIndex, m);
         EXPECT_STREQ(Data()->GetRuntimeClass()->m_lpszClassName, models[m].dataClass);
-        EXPECT_EQ(Data()->m_nLayoutWidth, 200);
+        // New data's layout; the network's default circuit grows its layout to hold it.
+        EXPECT_EQ(Data()->m_nLayoutWidth, m == 3 ? 450 : 200);
         EXPECT_TRUE(oldSetup.isNull());
         EXPECT_TRUE(oldResults.isNull());
         ASSERT_NE(app->GetSetupView(), nullptr);

@@ -108,3 +108,28 @@ TEST_F(NetworkSetupWindowsTest, TheWindowsAreDisabledDuringARunAndClosedWithNewD
 }
 
 } // namespace
+
+namespace {
+
+// A new network's default circuit lies wholly inside the layout it is drawn on, however
+// small the layout it came with.
+class NetworkSetupNew : public basetest::BaseTest {};
+
+TEST_F(NetworkSetupNew, TheDefaultCircuitFitsItsLayout)
+{
+    viewtest::TestDocument doc(std::make_unique<CNetworkData>());
+    auto& data = *static_cast<CNetworkData*>(doc.m_pData.get());
+    data.m_nLayoutWidth = 200;
+    data.m_nLayoutHeight = 250;
+    CNetworkSetup view;
+    view.SetDocument(&doc);
+    view.resize(800, 600);
+    view.show();
+    SendMessage(&view, WM_INITIALUPDATE);
+    ASSERT_GE(data.NeuronCount(), 2);
+    const CPoint extent = data.GetDiagramExtent();
+    EXPECT_GE(data.m_nLayoutWidth, extent.x + data.m_nLayoutOrigin);
+    EXPECT_GE(data.m_nLayoutHeight, extent.y + data.m_nLayoutOrigin);
+}
+
+} // namespace

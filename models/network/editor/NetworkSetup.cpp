@@ -75,11 +75,15 @@ void CNetworkSetup::OnInitialUpdate()
     if (!m_bInitialised && GetDocument())
         GetDocument()->SetNotesRtf(QByteArray(kNotes));
     m_bInitialised = true;
-    // A new network starts as the default circuit; one read from a file keeps its own.
-    if (data->NeuronCount() == 0)
+    // A new network starts as the default circuit, on a layout that holds it; one read
+    // from a file keeps its own.
+    const bool created = data->NeuronCount() == 0;
+    if (created)
         data->CreateDefaultNetwork();
     data->FillLayoutDisplay();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
+    if (created)
+        GrowLayoutToFit();
     SnapAllToGrid();
     RebuildTooltips();
     update();
