@@ -61,7 +61,7 @@ void BM_WilCowDataStep(benchmark::State& state)
         state.ResumeTiming();
         g_counting = true;
         for (int k = 0; k < kSteps; ++k)
-            data.Step(nullptr, false);
+            data.Step(false);
         g_counting = false;
         benchmark::DoNotOptimize(data.Unit(0).m_dAct[WC_E]);
         allocations += g_allocations;

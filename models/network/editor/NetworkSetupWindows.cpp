@@ -8,6 +8,7 @@
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
+#include "models/network/dialogs/SynapseTypeDlg.h"
 
 #include <QMouseEvent>
 

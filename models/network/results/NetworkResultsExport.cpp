@@ -8,10 +8,12 @@
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/CFormat.h"
+#include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
 #include "views/ModelMenus.h"
 
+#include <QAbstractButton>
 #include <QSaveFile>
 #include <algorithm>
 
