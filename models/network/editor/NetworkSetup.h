@@ -154,6 +154,8 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
+    // The update of every menu command: its rule in NetworkCommandRules.h.
+    std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
     void CloseOwnWindows();
     // The next left press goes to `place` (layout point, Ctrl held); Escape or the right

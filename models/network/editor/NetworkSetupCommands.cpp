@@ -11,10 +11,10 @@
 #include "modelbase/RunController.h"
 #include "platform/Commands.h"
 
-void CNetworkSetup::AddCommands()
+// Every command of the rules table is updated by its rule.
+std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
 {
-    // Every command of the rules table is updated by its rule.
-    const auto rule = [this](CCmdUI* ui) {
+    return [this](CCmdUI* ui) {
         const CNetworkData* data = Data();
         if (!data) {
             ui->Enable(false);
@@ -33,6 +33,11 @@ void CNetworkSetup::AddCommands()
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
     };
+}
+
+void CNetworkSetup::AddCommands()
+{
+    const auto rule = CommandRule();
     AddCommand(
         ID_NET_ADD_NEURON, [this] { AddNeuronAtClick(); }, rule);
     AddCommand(
