@@ -57,6 +57,21 @@ public:
         explicit operator bool() const { return cx >= 0; }
     };
 
+    // What the context menu was opened on: the group, neuron, connexion (with its bend
+    // node), stimulus marker or neuromodulator marker under the right click (-1: none), and
+    // the right-click point on the layout. It serves only the command chosen from that menu:
+    // a context command takes it with TakeContext(), which leaves none behind.
+    struct ContextTarget {
+        int group = -1;
+        int neuron = -1;
+        int cx = -1;
+        int node = -1;
+        int stim = -1;
+        int neuromod = -1;
+        CPoint at{-1, -1};
+        bool set = false;
+    };
+
     explicit CNetworkSetup(QWidget* parent = nullptr);
     ~CNetworkSetup() override;
     void OnInitialUpdate() override;
@@ -115,6 +130,13 @@ public:
     void UnselectAll();
     // Re-Number: the neurons clicked in turn take the IDs 1, 2, ... (Ctrl: keeps its ID).
     void Renumber();
+    // The context menu's target, for the command chosen from it; cleared by the taking.
+    ContextTarget TakeContext()
+    {
+        ContextTarget target = m_context;
+        m_context = ContextTarget();
+        return target;
+    }
     // The click that a command waits for is pending.
     bool IsPlacing() const { return static_cast<bool>(m_place); }
 
@@ -194,6 +216,7 @@ private:
     QPointer<CNetworkNeuronProps> m_neuronProps;
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
     std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
+    ContextTarget m_context;                   // set by the context menu
     QString m_tipText;                         // the tooltip shown now
     CRect m_tipRect;
 
