@@ -120,6 +120,12 @@ int CScopeView::TraceAt(CPoint client) const
     return -1;
 }
 
+CVertAxis* CScopeView::DraggableAxisAt(CPoint client) const
+{
+    const int trace = TraceAt(client);
+    return trace >= 0 ? m_pScopeData->Trace(trace)->m_pAxis : nullptr;
+}
+
 void CScopeView::mouseMoveEvent(QMouseEvent* event)
 {
     if (IsDragging() || !m_pScopeData) {
@@ -131,7 +137,7 @@ void CScopeView::mouseMoveEvent(QMouseEvent* event)
     if (m_rcFrame.PtInRect(pt)) {
         IAppServices::Get().SetStatusText(1, BuildReadoutText(pt.x, pt.y, 0));
         m_bReadoutShown = true;
-        if (TraceAt(pt) >= 0) {
+        if (DraggableAxisAt(pt)) {
             setCursor(Qt::UpArrowCursor);
             return;
         }
@@ -220,19 +226,25 @@ bool CScopeView::OnScopeLButtonDown(CPoint pt, Qt::KeyboardModifiers modifiers)
         });
         return true;
     }
-    if (const int trace = TraceAt(pt); trace >= 0) {
-        StartMoveDrag(pt, [this, trace](CPoint press, CPoint drop) {
-            CVertAxis* axis = m_pScopeData->Trace(trace)->m_pAxis;
-            if (!axis)
-                return;
-            const float shift =
-                float(axis->PixelToValue(press.y - m_rcFrame.top)) - float(axis->PixelToValue(drop.y - m_rcFrame.top));
-            axis->m_dBottom += shift;
-            axis->m_dTop += shift;
-            axis->UpdateEdits();
-            axis->RecalcPixelsPerUnit();
-            InvalidateRect(this, FrameGrownBy(1));
-        });
+    if (CVertAxis* axis = DraggableAxisAt(pt)) {
+        StartMoveDrag(
+            pt,
+            [this, axis](CPoint press, CPoint drop) {
+                // Both ends move by the value the pointer moved, taken in single precision.
+                const float shift = float(axis->PixelToValue(press.y - m_rcFrame.top)) -
+                                    float(axis->PixelToValue(drop.y - m_rcFrame.top));
+                axis->m_dBottom += shift;
+                axis->m_dTop += shift;
+                axis->UpdateEdits();
+                axis->RecalcPixelsPerUnit();
+                InvalidateRect(this, FrameGrownBy(1));
+            },
+            [frame = m_rcFrame](CPoint, CPoint at) {
+                // A short level line, 40 pixels wide, that follows the pointer on the plot.
+                const int x = std::clamp(at.x, frame.left + 20, std::max(frame.left + 20, frame.right - 20));
+                const int y = std::clamp(at.y, frame.top, frame.bottom);
+                return CRect(x - 20, y, x + 20, y + 1);
+            });
         return true;
     }
     const CPoint scroll = GetScrollPosition();

@@ -329,6 +329,9 @@ protected:
     using MoveApply = std::function<void(CPoint press, CPoint drop)>;
     using MoveOutline = std::function<CRect(CPoint press, CPoint at)>;
     void StartMoveDrag(CPoint press, MoveApply apply, MoveOutline outline = {});
+    // The axis that a press at the point drags up or down (the axis of the trace under it);
+    // null when none.
+    virtual CVertAxis* DraggableAxisAt(CPoint client) const;
 
     // The x scale of the time window over the frame.
     void UpdateTimeScale();

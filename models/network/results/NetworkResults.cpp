@@ -25,9 +25,6 @@ IMPLEMENT_VIEW(CNetworkResults)
 
 namespace {
 
-// The configuration's section flag that shows the "Spike freq graph" check.
-constexpr int kNetSpikeFreqSection = 4;
-
 const QString kNetNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 
 bool NetReadNumber(QLineEdit* edit, double& value)
@@ -136,7 +133,8 @@ void CNetworkResults::CreateOwnControls()
         {label(IDC_MAX_TIME_LABEL, "Max time"), m_pMaxTime, label(IDC_TRIG_NEURON_LABEL, "Trig neuron"), m_pTrigNeuron,
          label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig},
         {m_pDisplay[0], m_pDisplay[1], m_pDisplay[2], m_pSpikeFreqCheck},
-        {m_pStimButton, label(1376, "Target"), m_pTarget, label(1377, "Amp"), m_pAmp, label(1378, "Dur"), m_pDur},
+        {m_pStimButton, label(IDC_TARGET_LABEL, "Target"), m_pTarget, label(IDC_AMP_LABEL, "Amp"), m_pAmp,
+         label(IDC_DUR_LABEL, "Dur"), m_pDur},
     };
     auto* runModes = new QHBoxLayout(m_pTriggerGroup);
     runModes->setContentsMargins(4, 2, 4, 2);
@@ -155,6 +153,7 @@ void CNetworkResults::CreateOwnControls()
     sweepRow->insertWidget(sweepRow->indexOf(sweepCount), label(IDC_SWEEP_COUNT_LABEL, "Sweep"));
     AddToolTip(sweepCount, QStringLiteral("Shows the number of sweeps superimposed on the screen (read only)"));
     FitScopeAreaUnderBar();
+    ColourBarControls();
 
     for (QRadioButton* r : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
         connect(r, &QRadioButton::clicked, this, [this] {
@@ -184,6 +183,7 @@ void CNetworkResults::OnInitialUpdate()
     CScrollingScopeView::OnInitialUpdate();
     if (!m_pNetData)
         return;
+    SetNetworkCopyMenu();
     CreateNetworkAxes();
     // A view made for a file that holds results shows them: as a new network it would make
     // its traces again, empty.
@@ -234,7 +234,7 @@ void CNetworkResults::OnUpdate(int hint)
         ApplyDisplayMode();
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
         UpdateSweepControls();
-        m_pSpikeFreqCheck->setVisible(d.m_bSections[kNetSpikeFreqSection] != 0);
+        ShowControls();
         if (m_pSpikeFreq)
             m_pSpikeFreq->Reset();
         update();
@@ -242,6 +242,8 @@ void CNetworkResults::OnUpdate(int hint)
     }
     case 2:
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
+        ShowControls();
+        RecalcLayout();
         return;
     case 14: {
         BuildTraceLabels(true);
@@ -403,24 +405,11 @@ void CNetworkResults::SetDisplayRadiosEnabled(bool enabled)
         r->setEnabled(enabled && allowed);
 }
 
-void CNetworkResults::ShowModeControls()
-{
-    const bool voltages = DisplayMode() == kVoltageVsNeuron;
-    // The run modes' group goes with its radios: left alone it would shrink to an empty frame.
-    for (int id : std::initializer_list<int>{IDC_WINDOW_START, IDC_WINDOW_MID, IDC_WINDOW_END, IDC_TRIGGER_GROUP,
-                                             IDC_SWEEP_MODE, IDC_SCROLL_MODE, IDC_TRIGGER_MODE, IDC_TRIG_NEURON,
-                                             IDC_TRIG_NEURON_LABEL, IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})
-        if (QWidget* w = GetDlgItem(this, id))
-            w->setVisible(!voltages);
-    for (int id : {IDC_FIRST_N, IDC_LAST_N, IDC_FIRST_N_LABEL, IDC_LAST_N_LABEL})
-        GetDlgItem(this, id)->setVisible(voltages);
-}
-
 void CNetworkResults::ApplyDisplayMode()
 {
     if (!m_pNetData)
         return;
-    ShowModeControls();
+    ShowControls();
     const int mode = DisplayMode();
     if (mode == kNeuronVsTime)
         RelayoutAxes();
@@ -439,6 +428,7 @@ void CNetworkResults::ApplyDisplayMode()
 void CNetworkResults::ApplyRunMode()
 {
     const int run = RunMode();
+    ShowControls();
     m_pMaxTime->setEnabled(run != kManualSweep || DisplayMode() == kVoltageVsNeuron);
     GetDlgItem(this, IDC_MAX_TIME_LABEL)->setEnabled(m_pMaxTime->isEnabled());
     for (int id : {IDC_TRIG_NEURON, IDC_TRIG_NEURON_LABEL, IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})

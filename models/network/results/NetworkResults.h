@@ -61,6 +61,9 @@ public:
         IDC_TRIGGER_GROUP = 1379,
         IDC_SWEEP_COUNT_LABEL = 1392,
         IDC_SPIKE_FREQ_GRAPH = 1044,
+        IDC_TARGET_LABEL = 1376,
+        IDC_AMP_LABEL = 1377,
+        IDC_DUR_LABEL = 1378,
     };
     enum DisplayMode { kNeuronVsTime = 0, kSpikeVsTime = 1, kVoltageVsNeuron = 2 };
     enum RunMode { kManualSweep = 0, kScroll = 1, kTriggered = 2 };
@@ -97,6 +100,9 @@ public:
     // A display-mode or run-mode radio was clicked.
     void ApplyDisplayMode();
     void ApplyRunMode();
+    // Shows the results bar's controls that the configuration and the present modes call
+    // for (NetworkResultsBar.cpp).
+    void ShowControls();
     void OnStim();
 
     // The "Spike freq graph" check: the graph in a dockable pane of its own.
@@ -225,7 +231,11 @@ private:
 
     void CreateOwnControls();
     void CreateNetworkAxes();
-    void ShowModeControls();
+    void ColourBarControls();
+    void SetNetworkCopyMenu();
+    // "Voltage vs Neuron": the bar (0-based in the shown range) nearest a client x.
+    int BarIndexAt(int x) const;
+    CVertAxis* DraggableAxisAt(CPoint client) const override;
     // Whether the run may start at all: a visible trace, a trigger neuron that exists.
     bool CheckStart();
     // The bytes a run of this mode would hold; a whole run above the warning is refused.
