@@ -32,6 +32,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
+#include "models/network/dialogs/NetworkEditCx.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
@@ -240,6 +241,20 @@ TEST(SmallScreen, TheNetworkDrugTonicAndRandomWindowsFit)
         ShowAndCheck(*dlg);
         EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
     }
+}
+
+// The connexion dialog with its random factor and gain modulator shown fits without
+// scrolling.
+TEST(SmallScreen, TheNetworkConnexionDialogFits)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    network.CreateDefaultNetwork();
+    network.m_bShowGain = 1;
+    CNetworkEditCx dlg(network);
+    dlg.m_bShowRandom = 1;
+    ShowAndCheck(dlg);
+    EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
 }
 
 // The network results view's trace windows; the trace setup also with its single-neuron

@@ -93,7 +93,8 @@ CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
 
 CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
 {
-    auto cx = std::make_unique<CNetworkConnexion>(source, target, CX_SPIKING, 0, 0.0);
+    auto cx =
+        std::make_unique<CNetworkConnexion>(source, target, m_nDefaultCxKind, m_nDefaultCxType, m_dDefaultCxDelay);
     ApplyRandomStrength(*cx);
     ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();

@@ -256,6 +256,36 @@ public:
     // Applies every connection matrix again, in order (new draws).
     void ReapplyMatrices();
 
+    // ---- Connexions made and queried (NetworkCxOps.cpp) ----
+    // What a new connexion starts with: the kind, type and delay last confirmed in a
+    // connexion dialog (not stored). The delay's limits are m_spareProps's.
+    std::int32_t m_nDefaultCxKind = CX_SPIKING;
+    std::int32_t m_nDefaultCxType = 0;
+    double m_dDefaultCxDelay = 0.0;
+    // Takes the three as the defaults; a kind or type out of range gives way to 0.
+    void SetConnexionDefaults(int kind, int type, double delay);
+    // A chain of default connexions from neuron `from` to neuron `to`, one step at a time
+    // in that direction (5 to 2: 5→4, 4→3, 3→2); none when they are equal. False, and
+    // nothing made, when an index lies outside the neuron list.
+    bool AddChain(int from, int to);
+    void DeleteAllConnexions();
+    // Whether a connexion of the kind exists; the spiking one is also true when a neuron
+    // has a spontaneous input.
+    bool HasSpikingCx() const;
+    bool HasNonSpikingCx() const { return HasCx(CX_NONSPIKING); }
+    bool HasElectricalCx() const { return HasCx(CX_ELECTRICAL); }
+    // The type indices the connexions of a kind use, ascending, each once; the spiking
+    // list also holds the types of the neurons' spontaneous inputs.
+    std::vector<int> GetSpikingCxTypes() const;
+    std::vector<int> GetNonSpikingCxTypes() const;
+    std::vector<int> GetElectricalCxTypes() const;
+    // The Hebbian memory a circuit edit would spoil: retained, or randomised.
+    bool HebbMemoryHeld() const { return m_bRetainHebb || m_bHebbRandomised; }
+    // Neither retained nor randomised any more.
+    void ReleaseHebbMemory();
+    // The learned strengths no longer fit the circuit: the next run starts them afresh.
+    void MarkHebbMemoryStale() { m_bMemoryStale = 1; }
+
     // ---- Start, and the Hebbian memory commands (NetworkMemory.cpp) ----
     // What Start does before a run is prepared: with "Use random parameters" and "Change
     // parameters each run" every neuron draws new varied values; every neuron takes its

@@ -16,16 +16,6 @@ const QString S()
     return QString::fromLatin1(kSeparator);
 }
 
-// The type letters the connexions of a kind use, ascending, each once.
-std::vector<int> TypesInUse(const CNetworkData& network, int kind)
-{
-    std::set<int> types;
-    for (int i = 0; i < network.m_cxList.GetSize(); ++i)
-        if (network.m_cxList.At(i)->m_nKind == kind)
-            types.insert(network.m_cxList.At(i)->m_nType);
-    return {types.begin(), types.end()};
-}
-
 template <class Describe>
 QString TypesText(const char* title, const char* idLine, const std::vector<int>& types, Describe describe)
 {
@@ -125,19 +115,19 @@ QString GetCompartmentLinkMapText(const CNetworkData& network)
 
 QString GetSpikingTypesText(const CNetworkData& network)
 {
-    return TypesText("SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", TypesInUse(network, CX_SPIKING),
+    return TypesText("SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetSpikingCxTypes(),
                      [&](int t, QString& text) { network.m_spikingTypes[size_t(t)].DescribeAsText(text); });
 }
 
 QString GetNonSpikingTypesText(const CNetworkData& network)
 {
-    return TypesText("NON-SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", TypesInUse(network, CX_NONSPIKING),
+    return TypesText("NON-SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetNonSpikingCxTypes(),
                      [&](int t, QString& text) { network.m_nonSpikingTypes[size_t(t)].DescribeAsText(text); });
 }
 
 QString GetElectricalTypesText(const CNetworkData& network)
 {
-    return TypesText("ELECTRICAL SYNAPSES\n\n", "Synapse ID\t%c\n", TypesInUse(network, CX_ELECTRICAL),
+    return TypesText("ELECTRICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetElectricalCxTypes(),
                      [&](int t, QString& text) { network.m_electricalTypes[size_t(t)].ToText(text); });
 }
 

@@ -130,6 +130,13 @@ public:
     void UnselectAll();
     // Re-Number: the neurons clicked in turn take the IDs 1, 2, ... (Ctrl: keeps its ID).
     void Renumber();
+    // The connexion commands (NetworkSetupCxCommands.cpp). Runs the connexion dialog on
+    // connexion `index`; on OK the connexion takes its settings, which become the defaults
+    // of new connexions. False when cancelled (at the dialog or the Hebbian memory's
+    // question) or for an index outside the list.
+    bool EditConnexion(int index);
+    // The context menu's target as the menu (or a double click) sets it.
+    void SetContextTarget(const ContextTarget& target) { m_context = target; }
     // The context menu's target, for the command chosen from it; cleared by the taking.
     ContextTarget TakeContext()
     {
@@ -176,6 +183,19 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
+    void AddCxCommands();
+    // The connexion commands' steps: the Hebbian memory's question (false: cancelled);
+    // one connexion drawn from neuron to neuron, added and edited (false: none drawn);
+    // a connexion picked by a click (-1: none); the tail of a change of the circuit.
+    bool HebbMemoryGuard(bool* asked = nullptr);
+    bool DrawConnexion();
+    void AddConnexionByDrawing();
+    void MultiAddConnexions();
+    void ChainConnexions();
+    int PickConnexion();
+    void DeleteConnexion(int index);
+    void DeleteAllConnexions();
+    void ConnexionsChanged();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);

@@ -1,0 +1,99 @@
+// Connexions made from the defaults, deleted all at once, and the queries over the
+// connexion list that the reports and the Hebbian memory commands ask.
+#include "models/network/core/NetworkData.h"
+
+#include <algorithm>
+
+namespace {
+// The type indices in use, a flag per type, as an ascending list.
+std::vector<int> NetCxTypesFromFlags(const bool (&used)[SynapseTypeTables::kCount])
+{
+    std::vector<int> types;
+    for (int t = 0; t < SynapseTypeTables::kCount; ++t)
+        if (used[t])
+            types.push_back(t);
+    return types;
+}
+
+void NetCxMarkTypes(const CNetworkCxList& list, int kind, bool (&used)[SynapseTypeTables::kCount])
+{
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *list.At(i);
+        if (cx.m_nKind == kind && unsigned(cx.m_nType) < unsigned(SynapseTypeTables::kCount))
+            used[cx.m_nType] = true;
+    }
+}
+
+std::vector<int> NetCxTypesOfKind(const CNetworkCxList& list, int kind)
+{
+    bool used[SynapseTypeTables::kCount] = {};
+    NetCxMarkTypes(list, kind, used);
+    return NetCxTypesFromFlags(used);
+}
+
+// Type t of a neuron's spontaneous input is in use while its interval is above 0.
+bool NetSpontaneousInputOf(const CNetworkNeuron& neuron, int t)
+{
+    return neuron.m_dSpontInterval[t] > 0;
+}
+} // namespace
+
+void CNetworkData::SetConnexionDefaults(int kind, int type, double delay)
+{
+    m_nDefaultCxKind = unsigned(kind) < unsigned(CNetworkConnexion::kKinds) ? kind : CX_SPIKING;
+    m_nDefaultCxType = unsigned(type) < unsigned(kCount) ? type : 0;
+    m_dDefaultCxDelay = delay;
+}
+
+bool CNetworkData::AddChain(int from, int to)
+{
+    const int n = NeuronCount();
+    if (from < 0 || from >= n || to < 0 || to >= n)
+        return false;
+    const int step = from < to ? 1 : -1;
+    for (int i = from; i != to; i += step)
+        AddConnexion(i, i + step);
+    return true;
+}
+
+void CNetworkData::DeleteAllConnexions()
+{
+    m_cxList.RemoveAll();
+}
+
+bool CNetworkData::HasSpikingCx() const
+{
+    if (HasCx(CX_SPIKING))
+        return true;
+    for (int i = 0; i < NeuronCount(); ++i)
+        for (int t = 0; t < kCount; ++t)
+            if (NetSpontaneousInputOf(*Neuron(i), t))
+                return true;
+    return false;
+}
+
+std::vector<int> CNetworkData::GetSpikingCxTypes() const
+{
+    bool used[kCount] = {};
+    NetCxMarkTypes(m_cxList, CX_SPIKING, used);
+    for (int i = 0; i < NeuronCount(); ++i)
+        for (int t = 0; t < kCount; ++t)
+            used[t] = used[t] || NetSpontaneousInputOf(*Neuron(i), t);
+    return NetCxTypesFromFlags(used);
+}
+
+std::vector<int> CNetworkData::GetNonSpikingCxTypes() const
+{
+    return NetCxTypesOfKind(m_cxList, CX_NONSPIKING);
+}
+
+std::vector<int> CNetworkData::GetElectricalCxTypes() const
+{
+    return NetCxTypesOfKind(m_cxList, CX_ELECTRICAL);
+}
+
+void CNetworkData::ReleaseHebbMemory()
+{
+    m_bRetainHebb = 0;
+    m_bHebbRandomised = 0;
+}
