@@ -130,6 +130,12 @@ public:
     void UnselectAll();
     // Re-Number: the neurons clicked in turn take the IDs 1, 2, ... (Ctrl: keeps its ID).
     void Renumber();
+    // The commands on the connexions as a whole (NetworkSetupMatrixCommands.cpp): the
+    // chosen types' connexions shown (the visibility dialog's OK), connexions deleted one
+    // click after another until a miss.
+    void HideSpecificConnexions();
+    void TakeShownConnexionTypes(const ShownCxTypes& shown);
+    void MultiDeleteConnexions();
     // The context menu's target, for the command chosen from it; cleared by the taking.
     ContextTarget TakeContext()
     {
@@ -176,6 +182,7 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
+    void AddMatrixCommands();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
