@@ -30,6 +30,7 @@
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHTraceSetup.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/dialogs/NetworkCxMatrixDlg.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkEditCx.h"
@@ -40,6 +41,7 @@
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
+#include "models/network/dialogs/RandomPartialBlock.h"
 #include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
 #include "models/network/results/NetworkTraceSetup.h"
@@ -241,6 +243,20 @@ TEST(SmallScreen, TheNetworkDrugTonicAndRandomWindowsFit)
         ShowAndCheck(*dlg);
         EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
     }
+}
+
+// The connection matrix and random strength windows.
+TEST(SmallScreen, TheNetworkMatrixAndRandomStrengthWindowsFit)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    network.CreateDefaultNetwork();
+    CNetworkCxMatrixDlg matrix(network);
+    ShowAndCheck(matrix);
+    EXPECT_FALSE(matrix.ScreenFit().IsScrolling());
+    CRandomPartialBlock strength;
+    ShowAndCheck(strength);
+    EXPECT_FALSE(strength.ScreenFit().IsScrolling());
 }
 
 // The connexion dialog with its random factor and gain modulator shown fits without

@@ -59,6 +59,12 @@ bool CCxMatrix::Matches(const CCxMatrix& o) const
            IntVectorsEqual(m_pre, o.m_pre) && IntVectorsEqual(m_post, o.m_post);
 }
 
+bool CCxMatrix::SamePattern(const CCxMatrix& o) const
+{
+    return m_bAllowSelf == o.m_bAllowSelf && m_nType == o.m_nType && m_nKind == o.m_nKind &&
+           IntVectorsEqual(m_pre, o.m_pre) && IntVectorsEqual(m_post, o.m_post);
+}
+
 void CCxMatrix::CheckIndices(int neuronCount) const
 {
     if (m_nKind < 0 || m_nKind >= CNetworkConnexion::kKinds)
@@ -105,14 +111,18 @@ void CCxMatrix::Apply(CNetworkData& network) const
     // One 32-bit output of the engine per pair: made below the probability's share of
     // 2^32 (exact to 2^-32), at half the cost of a uniform double.
     const auto below = std::uint64_t(std::llround(m_nProbability / 100.0 * 4294967296.0));
-    for (std::int32_t p : m_pre)
+    for (std::int32_t p : m_pre) {
+        if (!in(isPre, p))
+            continue;
         for (std::int32_t t : m_post) {
-            if (p == t && !m_bAllowSelf)
+            if ((p == t && !m_bAllowSelf) || !in(isPost, t))
                 continue;
             if (m_nProbability < 100 && std::uint64_t(RandomEngine()()) >= below)
                 continue;
             auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
             network.ApplyRandomStrength(*cx);
+            network.ApplySynapseTypeToCx(*cx);
             network.m_cxList.Add(std::move(cx));
         }
+    }
 }

@@ -18,8 +18,12 @@ public:
 
     void Serialize(CArchive& ar);
     bool Matches(const CCxMatrix& other) const;
+    // The same connexions are meant: self flag, type, kind and both lists equal (delay and
+    // probability may differ).
+    bool SamePattern(const CCxMatrix& other) const;
     // Removes the connexions the record describes, then makes them anew (each with the
-    // probability, from the shared engine; 100 or more without a draw).
+    // probability, from the shared engine; 100 or more without a draw), each with its
+    // type's values. A neuron index outside the network is passed over.
     void Apply(CNetworkData& network) const;
     // Throws a refusal when a kind, type or neuron index is out of range for n neurons.
     void CheckIndices(int neuronCount) const;

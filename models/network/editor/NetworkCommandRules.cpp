@@ -63,6 +63,18 @@ CommandUi CxCopyRule(const D& d, const S&)
     return Enabled(Allows(d, D::kAllowConnexions) && d.m_cxList.GetSize() >= 1);
 }
 
+CommandUi AnyMatrixRule(const D& d, const S&)
+{
+    return Enabled(!d.m_matrices.empty());
+}
+
+// The visibility commands: enabled with connexions allowed, checked only then.
+CommandUi CxShownRule(const D& d, bool checked)
+{
+    const bool allowed = Allows(d, D::kAllowConnexions);
+    return Checked(allowed && checked, allowed);
+}
+
 CommandUi StimRule(const D& d, const S&)
 {
     return Enabled(d.m_stimMarkers.GetSize() >= 1);
@@ -120,6 +132,17 @@ const Rule kRules[] = {
     {ID_NET_CHAIN_CX, [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && d.NeuronCount() >= 2); }},
     {ID_NET_USE_RANDOM_STRENGTH, [](const D& d, const S&) { return Checked(d.m_bUseRandomStrength != 0); }},
     {ID_NET_STRENGTH_EACH_RUN, [](const D& d, const S&) { return Checked(d.m_bStrengthEachRun != 0); }},
+    {ID_NET_RERANDOMIZE_MATRICES, AnyMatrixRule},
+    {ID_NET_MATRICES_EACH_RUN,
+     [](const D& d, const S&) { return Checked(d.m_bMatricesEachRun != 0, !d.m_matrices.empty()); }},
+    {ID_NET_DELETE_ALL_MATRICES, AnyMatrixRule},
+    {ID_NET_HIDE_ALL_CX, [](const D& d, const S&) { return CxShownRule(d, !d.AnyCxTypeShown()); }},
+    {ID_NET_HIDE_ELECTRICAL_CX, [](const D& d, const S&) { return CxShownRule(d, !d.AnyCxTypeShown(CX_ELECTRICAL)); }},
+    {ID_NET_HIDE_SPECIFIC_CX, [](const D& d, const S&) { return CxShownRule(d, d.AnyCxTypeHidden()); }},
+    {ID_NET_STRAIGHTEN_ALL_CX,
+     [](const D& d, const S&) { return Enabled(Allows(d, D::kPuzzleSpare) && Allows(d, D::kAllowConnexions)); }},
+    {ID_NET_MULTI_DELETE_CX,
+     [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && !d.m_cxList.IsEmpty()); }},
     {ID_NET_COPY_CX, CxCopyRule},
     {ID_NET_EXPORT_CX_FILE, CxCopyRule},
     {ID_NET_EXPORT_CX_CLIPBOARD, CxCopyRule},

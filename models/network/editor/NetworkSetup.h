@@ -137,6 +137,12 @@ public:
     bool EditConnexion(int index);
     // The context menu's target as the menu (or a double click) sets it.
     void SetContextTarget(const ContextTarget& target) { m_context = target; }
+    // The commands on the connexions as a whole (NetworkSetupMatrixCommands.cpp): the
+    // chosen types' connexions shown (the visibility dialog's OK), connexions deleted one
+    // click after another until a miss.
+    void HideSpecificConnexions();
+    void TakeShownConnexionTypes(const ShownCxTypes& shown);
+    void MultiDeleteConnexions();
     // The context menu's target, for the command chosen from it; cleared by the taking.
     ContextTarget TakeContext()
     {
@@ -196,6 +202,7 @@ private:
     void DeleteConnexion(int index);
     void DeleteAllConnexions();
     void ConnexionsChanged();
+    void AddMatrixCommands();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);

@@ -96,6 +96,7 @@ void CNetworkSetup::AddCommands()
         },
         rule);
     AddCxCommands();
+    AddMatrixCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -45,6 +45,17 @@ enum NetworkSetupCommand : UINT {
     ID_NET_SPECIFY_RANDOM_STRENGTH = 33025,
     ID_NET_USE_RANDOM_STRENGTH = 33026,
     ID_NET_STRENGTH_EACH_RUN = 33027,
+    // Connections > Matrix, the connexions shown by type, straight lines, multi-delete
+    // ("Hide all", "Hide electrical" and "Straighten all lines" also in View).
+    ID_NET_DEFINE_MATRIX = 58160,
+    ID_NET_RERANDOMIZE_MATRICES = 58161,
+    ID_NET_MATRICES_EACH_RUN = 58162,
+    ID_NET_DELETE_ALL_MATRICES = 58163,
+    ID_NET_HIDE_ALL_CX = 58164,
+    ID_NET_HIDE_ELECTRICAL_CX = 58165,
+    ID_NET_HIDE_SPECIFIC_CX = 58166,
+    ID_NET_STRAIGHTEN_ALL_CX = 58167,
+    ID_NET_MULTI_DELETE_CX = 58168,
     ID_NET_COPY_CX = 32887,
     ID_NET_PASTE_CX = 32889,
     // File > Export parameters as text > To File / To Clipboard > "Connections".

@@ -63,14 +63,64 @@ MenuItem GroupMenu()
     return MenuPopup("Group", std::move(items));
 }
 
+MenuItem Prompted(MenuItem item, const char* prompt)
+{
+    item.prompt = QString::fromUtf8(prompt);
+    return item;
+}
+
+// The commands on the connexions as a whole; "Hide all" is "connexions" in View.
+MenuItem HideAllCxItem(const char* text)
+{
+    return Prompted(MenuCommand(ID_NET_HIDE_ALL_CX, text),
+                    "Hide all connections (to prevent obscuring neurons; same as Configure option)");
+}
+
+MenuItem HideElectricalCxItem()
+{
+    return Prompted(MenuCommand(ID_NET_HIDE_ELECTRICAL_CX, "Hide electrical connections"),
+                    "Hide just electrical connections (useful for compartmental models)");
+}
+
+MenuItem StraightenAllCxItem()
+{
+    return Prompted(MenuCommand(ID_NET_STRAIGHTEN_ALL_CX, "Straighten all lines"),
+                    "Make all source-target connection lines straight");
+}
+
+MenuItem MultiDeleteCxItem()
+{
+    return Prompted(MenuCommand(ID_NET_MULTI_DELETE_CX, "Multi-delete"),
+                    "Delete multiple connections by clicking them (miss/right-click/ESC = cancel)");
+}
+
+MenuItem MatrixPopup()
+{
+    return MenuPopup(
+        "Matrix", {Prompted(MenuCommand(ID_NET_DEFINE_MATRIX, "Define connections"),
+                            "Make a matrix of connections between specified sets of neurons"),
+                   Prompted(MenuCommand(ID_NET_RERANDOMIZE_MATRICES, "Re-randomize connections"),
+                            "Re-randomize connections within the matrix"),
+                   Prompted(MenuCommand(ID_NET_MATRICES_EACH_RUN, "Change each run"),
+                            "Re-randomize connections within the matrix with each run"),
+                   Prompted(MenuCommand(ID_NET_DELETE_ALL_MATRICES, "Delete all"), "Delete all connection matrices")});
+}
+
+MenuItem HideSpecificCxItem()
+{
+    return Prompted(MenuCommand(ID_NET_HIDE_SPECIFIC_CX, "Hide specific connections"),
+                    "Hide connections made by specific synapse types");
+}
+
 MenuItem ConnectionsMenu()
 {
     return MenuPopup(
         "Connections",
         {MenuCommand(ID_NET_ADD_CX, "Add"), MenuCommand(ID_NET_MULTI_ADD_CX, "Multi add"),
          MenuCommand(ID_NET_CHAIN_CX, "Chain"), MenuCommand(ID_NET_CX_PROPERTIES, "Properties"),
-         MenuCommand(ID_NET_DELETE_CX, "Delete"), MenuCommand(ID_NET_DELETE_ALL_CX, "Delete all"), Separator(),
-         NeuromodOutputPopup(),
+         MenuCommand(ID_NET_DELETE_CX, "Delete"), MenuCommand(ID_NET_DELETE_ALL_CX, "Delete all"), MultiDeleteCxItem(),
+         Separator(), MatrixPopup(), HideAllCxItem("Hide all connections"), HideElectricalCxItem(),
+         HideSpecificCxItem(), StraightenAllCxItem(), Separator(), NeuromodOutputPopup(),
          MenuPopup("Randomize", {MenuCommand(ID_NET_SPECIFY_RANDOM_STRENGTH, "Specify random strength"),
                                  MenuCommand(ID_NET_USE_RANDOM_STRENGTH, "Use random strength"),
                                  MenuCommand(ID_NET_STRENGTH_EACH_RUN, "Change strength each run")}),
@@ -90,10 +140,12 @@ MenuItem SynapsesMenu()
 }
 
 [[maybe_unused]] const bool kNetworkPopups = RegisterModelPopups(
-    kNetworkModel, {NeuronMenu(), GroupMenu(), ConnectionsMenu(), SynapsesMenu(),
-                    MenuPopup("Stimulus", {MenuCommand(ID_NET_DELETE_STIM, "Delete"),
-                                           MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all")}),
-                    MenuPopup("Drugs/Light", {MenuCommand(ID_NET_DEFINE_DRUGS, "Define"),
-                                              MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
-                    MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons")})});
+    kNetworkModel,
+    {NeuronMenu(), GroupMenu(), ConnectionsMenu(), SynapsesMenu(),
+     MenuPopup("Stimulus",
+               {MenuCommand(ID_NET_DELETE_STIM, "Delete"), MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all")}),
+     MenuPopup("Drugs/Light", {MenuCommand(ID_NET_DEFINE_DRUGS, "Define"),
+                               MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
+     MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons"),
+                        HideAllCxItem("Hide all connexions"), HideElectricalCxItem(), StraightenAllCxItem()})});
 } // namespace
