@@ -1,6 +1,5 @@
 #include "models/network/editor/NetworkSetup.h"
 
-#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
@@ -9,6 +8,7 @@
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "models/network/editor/NetworkControl.h"
 #include "views/Annotation.h"
 
 #include <QByteArray>
@@ -49,6 +49,7 @@ CNetworkSetup::~CNetworkSetup()
         delete dlg.data();
     delete m_neuronProps.data();
     delete m_drugTiming.data();
+    delete m_pControlPane.data();
 }
 
 CNetworkData* CNetworkSetup::Data() const
@@ -75,6 +76,8 @@ void CNetworkSetup::OnInitialUpdate()
     if (!m_bInitialised && GetDocument())
         GetDocument()->SetNotesRtf(QByteArray(kNotes));
     m_bInitialised = true;
+    if (!m_pControlPane && GetDocument())
+        CreateControlPane();
     // A new network starts as the default circuit, on a layout that holds it; one read
     // from a file keeps its own.
     const bool created = data->NeuronCount() == 0;
@@ -93,8 +96,10 @@ void CNetworkSetup::OnInitialUpdate()
 void CNetworkSetup::hideEvent(QHideEvent* event)
 {
     CBaseSetup::hideEvent(event);
-    if (!event->spontaneous() && !GetDocument())
+    if (!event->spontaneous() && !GetDocument()) {
         StopActivity();
+        RemoveControlPane();
+    }
 }
 
 void CNetworkSetup::OnUpdate(int hint)
@@ -295,21 +300,6 @@ void CNetworkSetup::TypesEdited(int kind, int letter)
     CircuitChanged();
     if (GetDocument())
         GetDocument()->Run().RunIfAutoRun();
-}
-
-// ---- Stimuli ----
-
-void CNetworkSetup::AddStimulusToNeuron(int neuron, int dx, int dy)
-{
-    CNetworkData* data = Data();
-    if (!data || neuron < 0 || neuron >= data->NeuronCount())
-        return;
-    const int selected = data->m_nSelectedStim;
-    if (selected >= 0 && selected < int(data->m_stimuli.size()))
-        data->AddStimUI(neuron, data->m_stimuli[size_t(selected)].get(), dx, dy);
-    else
-        data->AddStimulus(neuron, std::make_unique<CStim>(), dx, dy);
-    AfterCircuitEdit();
 }
 
 IMPLEMENT_VIEW(CNetworkSetup)
