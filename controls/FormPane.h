@@ -3,9 +3,19 @@
 // as the form's template and as high as it is told, and docks on every side.
 #pragma once
 
+#include "controls/ExTooltipDialog.h"
+
 #include <QDockWidget>
 
-class CDialog;
+// A form that lives in a pane: Enter and Escape (and the commands OK and Cancel) never
+// end it, as they would end a dialog and leave the pane empty.
+class CPaneForm : public CExTooltipDialog {
+    Q_OBJECT
+public:
+    using CExTooltipDialog::CExTooltipDialog;
+    void OnOK() override {}
+    void OnCancel() override {}
+};
 
 class CFormPane : public QDockWidget {
     Q_OBJECT

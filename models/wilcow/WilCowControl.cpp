@@ -46,7 +46,7 @@ constexpr StimFieldIds kWcFieldIds = {
 } // namespace
 
 CWilCowControlDlg::CWilCowControlDlg(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent)
-    : CExTooltipDialog(IDD, parent), m_pDoc(doc), m_pView(view)
+    : CPaneForm(IDD, parent), m_pDoc(doc), m_pView(view)
 {
     setWindowFlags(Qt::Widget);
     Build();
@@ -125,7 +125,7 @@ void CWilCowControlDlg::Build()
 
 bool CWilCowControlDlg::OnInitDialog()
 {
-    CExTooltipDialog::OnInitDialog();
+    CPaneForm::OnInitDialog();
     AddTooltip(IDC_DEL_SEL, QStringLiteral("Delete all stimuli of the selected type "));
     AddTooltip(IDC_DEL_ALL, QStringLiteral("Delete all stimuli"));
     AddTooltip(IDC_AMP, QStringLiteral("Set stimulus amplitude"));
@@ -367,7 +367,7 @@ void CWilCowControlDlg::OnListSelection()
 LRESULT CWilCowControlDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_NUMERIC_CHANGED)
-        return CExTooltipDialog::OnMessage(message, wParam, lParam);
+        return CPaneForm::OnMessage(message, wParam, lParam);
     const int edit = int(wParam) - IDC_AMP;
     if (edit < 0 || edit >= kEdits || !EditingAllowed())
         return 0;

@@ -9,7 +9,6 @@
 // edited.
 #pragma once
 
-#include "controls/ExTooltipDialog.h"
 #include "controls/FormPane.h"
 #include "membrane/StimPanel.h"
 #include "modelbase/DocumentBase.h"
@@ -24,7 +23,7 @@ class CWilCowData;
 class CWilCowSetup;
 class QListWidget;
 
-class CWilCowControlDlg : public CExTooltipDialog, public IDocumentView {
+class CWilCowControlDlg : public CPaneForm, public IDocumentView {
     Q_OBJECT
 public:
     enum {

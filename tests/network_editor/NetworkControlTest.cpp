@@ -317,6 +317,17 @@ TEST_F(NetworkControlTest, DrugChecksShowTheirNamesAndApplyTheDrugs)
     EXPECT_TRUE(Panel().GetDlgItem(NC::IDC_COLOUR)->isEnabled());
 }
 
+// Escape or Enter would end a dialog and leave the pane empty.
+TEST_F(NetworkControlTest, EnterAndEscapeLeaveTheFormInItsPane)
+{
+    ASSERT_TRUE(Panel().isVisible());
+    Panel().List()->setFocus();
+    QTest::keyClick(Panel().List(), Qt::Key_Escape);
+    EXPECT_TRUE(Panel().isVisible());
+    QTest::keyClick(Panel().List(), Qt::Key_Return);
+    EXPECT_TRUE(Panel().isVisible());
+}
+
 TEST_F(NetworkControlTest, DelSelDeletesTheCurrentStimulusWithAllItsMarkers)
 {
     Type(NC::IDC_TARGETS, QStringLiteral("1"));
@@ -388,6 +399,25 @@ TEST_F(NetworkControlTest, AStimulusAddedOnTheLayoutTakesThePanesSettings)
     view.AddStimulusToNeuron(2, 0, -1);
     EXPECT_EQ(Stimuli(), 1);
     EXPECT_EQ(Item<QLineEdit>(NC::IDC_TARGETS)->text().trimmed(), QStringLiteral("2 3"));
+}
+
+} // namespace
+
+namespace {
+
+// A new network's pane lists the default circuit's two stimuli, made before it.
+TEST_F(NetworkControlTest, ThePaneOfANewNetworkListsTheDefaultCircuitsStimuli)
+{
+    viewtest::TestDocument fresh(std::make_unique<CNetworkData>());
+    CNetworkSetup second;
+    second.SetDocument(&fresh);
+    SendMessage(&second, WM_INITIALUPDATE);
+    ASSERT_TRUE(second.ControlDlg());
+    QStringList rows;
+    for (int r = 0; r < second.ControlDlg()->List()->count(); ++r)
+        rows << second.ControlDlg()->List()->item(r)->text();
+    EXPECT_EQ(rows, (QStringList{"0 (new)", "1", "2"}));
+    EXPECT_TRUE(second.ControlDlg()->GetDlgItem(NC::IDC_DEL_ALL)->isEnabled());
 }
 
 } // namespace

@@ -66,7 +66,7 @@ QString NcDrugCaption(const QString& name, std::int32_t timed)
 } // namespace
 
 CNetworkControlDlg::CNetworkControlDlg(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent)
-    : CExTooltipDialog(IDD, parent), m_pDoc(doc), m_pView(view)
+    : CPaneForm(IDD, parent), m_pDoc(doc), m_pView(view)
 {
     setWindowFlags(Qt::Widget);
     Build();
@@ -90,20 +90,20 @@ CNetworkData* CNetworkControlDlg::Data() const
 void CNetworkControlDlg::Build()
 {
     auto* root = new QVBoxLayout(this);
+    // The time unit of the stimulus fields beside the Start button, always in sight.
+    auto* top = new QHBoxLayout;
+    root->addLayout(top);
     auto* start = NewControl<QPushButton>(this, IDC_START, QStringLiteral("&Start"));
-    root->addWidget(start);
+    top->addWidget(start, 1);
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
-    BuildStimulusGroup(root);
-    BuildDrugGroup(root);
-    auto* units = new QHBoxLayout;
-    root->addLayout(units);
     for (int k = 0; k < 2; ++k) {
         auto* radio = NewControl<QRadioButton>(this, IDC_MS + k, k == 0 ? QStringLiteral("ms") : QStringLiteral("s"));
         connect(radio, &QRadioButton::clicked, this, [this, k] { OnTimeUnit(k == 0 ? 1 : 1000); });
-        units->addWidget(radio);
+        top->addWidget(radio);
     }
     GroupRadios(this, {IDC_MS, IDC_S});
-    units->addStretch();
+    BuildStimulusGroup(root);
+    BuildDrugGroup(root);
     root->addStretch();
 }
 
@@ -192,7 +192,7 @@ void CNetworkControlDlg::AddTooltips()
 
 bool CNetworkControlDlg::OnInitDialog()
 {
-    CExTooltipDialog::OnInitDialog();
+    CPaneForm::OnInitDialog();
     AddTooltips();
     OnUpdate(0);
     return true;
@@ -457,7 +457,7 @@ void CNetworkControlDlg::OnListSelection()
 LRESULT CNetworkControlDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_NUMERIC_CHANGED)
-        return CExTooltipDialog::OnMessage(message, wParam, lParam);
+        return CPaneForm::OnMessage(message, wParam, lParam);
     const int edit = NcEditOf(int(wParam));
     if (edit < 0)
         return 0;

@@ -10,7 +10,6 @@
 // views.
 #pragma once
 
-#include "controls/ExTooltipDialog.h"
 #include "controls/FormPane.h"
 #include "membrane/StimPanel.h"
 #include "modelbase/DocumentBase.h"
@@ -26,7 +25,7 @@ class CStim;
 class QBoxLayout;
 class QListWidget;
 
-class CNetworkControlDlg : public CExTooltipDialog, public IDocumentView {
+class CNetworkControlDlg : public CPaneForm, public IDocumentView {
     Q_OBJECT
 public:
     enum {

@@ -76,13 +76,16 @@ void CNetworkSetup::OnInitialUpdate()
     if (!m_bInitialised && GetDocument())
         GetDocument()->SetNotesRtf(QByteArray(kNotes));
     m_bInitialised = true;
-    if (!m_pControlPane && GetDocument())
-        CreateControlPane();
     // A new network starts as the default circuit, on a layout that holds it; one read
     // from a file keeps its own.
     const bool created = data->NeuronCount() == 0;
     if (created)
         data->CreateDefaultNetwork();
+    // The pane shows the stimuli of the circuit it is made on.
+    if (!m_pControlPane && GetDocument())
+        CreateControlPane();
+    else if (created && ControlDlg())
+        ControlDlg()->OnUpdate(0);
     data->FillLayoutDisplay();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     if (created)
