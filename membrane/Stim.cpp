@@ -240,6 +240,13 @@ void CStim::PrepareRun()
         Parser();
 }
 
+void CStim::RunEdited()
+{
+    pulseDuration = duration - 1e-7;
+    if (trigger.kind == CEventTrigger::kEquation)
+        Parser();
+}
+
 // ---- Values ----
 
 double CStim::GetValue(double time)

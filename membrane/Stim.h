@@ -48,6 +48,9 @@ public:
     // Before a run: the pulse state from the start, and an equation stimulus's parser
     // made, so that the run's steps make nothing.
     void PrepareRun();
+    // After an edit during a run: the pulse length and an equation's parser follow the
+    // new values, the pulse under way and the next pulse's time kept.
+    void RunEdited();
     // The value at time t (ms); advances the pulse state.
     double GetValue(double time);
     // Reads the next sample of every open sample file.

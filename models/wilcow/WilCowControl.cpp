@@ -2,11 +2,10 @@
 
 #include "controls/ControlMessages.h"
 #include "controls/EditEnter.h"
-#include "controls/FileHelpers.h"
 #include "controls/IDLists.h"
 #include "controls/NumericEditWithSpin.h"
 #include "membrane/Stim.h"
-#include "membrane/UserEquations.h"
+#include "membrane/StimFields.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/wilcow/WilCowData.h"
@@ -14,7 +13,6 @@
 #include "platform/Controls.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,97 +21,32 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
 using D = CWilCowControlDlg;
 
-// Each edit: its label, its tooltip, and whether it holds a time (shown in the panel's
-// time unit).
-struct WcPanelEdit {
-    const char* label;
-    const char* tooltip;
-    bool time;
-};
-constexpr WcPanelEdit kWcPanelEdits[D::kEdits] = {
-    {"Amp", "Set stimulus amplitude", false},
-    {"Dur", "Set stimulus pulse duration", true},
-    {"Delay", "Set delay to onset of stimulus", true},
-    {"Mean interval", "Mean interval of repetitive pulse stimuli", true},
-    {"S.D.", "Standard deviation of Gaussian interval distribution", true},
-    {"Period", "Set sine wave period", true},
-    {"Sine offset", "Offset of sine wave", false},
-    {"Burst dur", "Duration of burst of pulse stimuli, or duration of sine wave", true},
-};
+// The edits' labels, in edit order; the burst duration's is the "Burst" check beside it.
+constexpr const char* kWcEditLabels[D::kEdits] = {"Amp",  "Dur",    "Delay",       "Mean interval",
+                                                  "S.D.", "Period", "Sine offset", ""};
 
-struct WcPanelType {
-    const char* text;
-    const char* tooltip;
+constexpr StimFieldIds kWcFieldIds = {
+    D::IDC_STIM_LIST,
+    D::IDC_SINGLE,
+    {D::IDC_AMP, D::IDC_DUR, D::IDC_DELAY, D::IDC_INTERVAL, D::IDC_SD, D::IDC_PERIOD, D::IDC_OFFSET, D::IDC_BURST_DUR},
+    D::IDC_AMP_SPIN,
+    D::IDC_AMP_LABEL,
+    D::IDC_BURST,
+    D::IDC_EQUATION,
+    D::IDC_FILE_NAME,
 };
-constexpr WcPanelType kWcPanelTypes[D::kTypes] = {
-    {"Single", "A single stimulus pulse"},
-    {"Gauss", "Repeat pulse stimuli with Gaussian interval distribution"},
-    {"Poisson", "Repeat pulse stimuli with Poisson probability distribution"},
-    {"Sine wave", "Stimulus is a sine wave"},
-    {"User eqn", "Stimulus is from a user-defined equation (t = time, ms)"},
-    {"File", "Stimulus is read sample-by-sample from a file"},
-};
-
-// The controls each type shows (the edits with their spins and labels).
-const std::vector<int> kWcTypeControls[D::kTypes] = {
-    {D::IDC_AMP, D::IDC_DELAY, D::IDC_DUR},
-    {D::IDC_AMP, D::IDC_DELAY, D::IDC_DUR, D::IDC_INTERVAL, D::IDC_SD, D::IDC_BURST, D::IDC_BURST_DUR},
-    {D::IDC_AMP, D::IDC_DELAY, D::IDC_DUR, D::IDC_INTERVAL, D::IDC_BURST, D::IDC_BURST_DUR},
-    {D::IDC_AMP, D::IDC_DELAY, D::IDC_OFFSET, D::IDC_BURST, D::IDC_BURST_DUR, D::IDC_PERIOD},
-    {D::IDC_EQUATION},
-    {D::IDC_FILE_NAME},
-};
-
-double* WcSettingsField(WilCowStimSettings& s, int edit)
-{
-    double* fields[D::kEdits] = {&s.amplitude,  &s.duration, &s.delay,  &s.interval,
-                                 &s.intervalSD, &s.period,   &s.offset, &s.burstDuration};
-    return fields[edit];
-}
-
-// The number at the start of a sample file's first line, as "%lf" reads it.
-bool WcReadsNumber(QByteArray line)
-{
-    line = line.trimmed();
-    if (line.startsWith('+'))
-        line.remove(0, 1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(line.constData(), line.constData() + line.size(), value);
-    return error == std::errc() && end != line.constData();
-}
 
 } // namespace
 
-QString WilCowSampleFileProblem(const QString& path)
-{
-    QFile file(path);
-    QByteArray line;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text) && !file.atEnd())
-        line = file.readLine(4096);
-    if (line.isEmpty())
-        return QString::asprintf("Unable to read any line from file %s.", qUtf8Printable(path));
-    if (!WcReadsNumber(line))
-        return QString::asprintf("Unable to read a number from first line in file %s.", qUtf8Printable(path));
-    return {};
-}
-
-std::unique_ptr<CStim> MakeWilCowStim(const WilCowStimSettings& s)
-{
-    return std::make_unique<CStim>(s.amplitude, s.duration, s.type, s.delay, s.interval, s.intervalSD, s.burst,
-                                   s.burstDuration, s.period, s.offset, s.equation, s.fileName);
-}
-
 CWilCowControlDlg::CWilCowControlDlg(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent)
-    : CExTooltipDialog(IDD, parent), m_pDoc(doc), m_pView(view)
+    : CPaneForm(IDD, parent), m_pDoc(doc), m_pView(view)
 {
     setWindowFlags(Qt::Widget);
     Build();
@@ -144,51 +77,20 @@ void CWilCowControlDlg::Build()
     root->addWidget(group);
     auto* layout = new QVBoxLayout(group);
 
-    auto* top = new QHBoxLayout;
-    layout->addLayout(top);
-    m_pList = NewControl<QListWidget>(group, IDC_STIM_LIST);
-    m_pList->setFixedWidth(DluToPixelsX(30));
+    const StimFields fields = BuildStimFields(group, layout, kWcFieldIds, kWcEditLabels);
+    m_pList = fields.list;
+    std::copy(std::begin(fields.edits), std::end(fields.edits), m_edits);
     connect(m_pList, &QListWidget::currentRowChanged, this, [this] { OnListSelection(); });
-    top->addWidget(m_pList);
-    auto* types = new QVBoxLayout;
-    top->addLayout(types);
     for (int t = 0; t < kTypes; ++t) {
-        auto* radio = NewControl<QRadioButton>(group, IDC_SINGLE + t, QString::fromLatin1(kWcPanelTypes[t].text));
-        types->addWidget(radio);
+        auto* radio = static_cast<QRadioButton*>(GetDlgItem(IDC_SINGLE + t));
         if (t == CEventTrigger::kSampleFile)
             connect(radio, &QRadioButton::clicked, this, [this] { OnFileRadio(); });
         else
             connect(radio, &QRadioButton::clicked, this, [this, t] { OnTypeRadio(t); });
     }
-    GroupRadios(group, {IDC_SINGLE, IDC_GAUSS, IDC_POISSON, IDC_SINE, IDC_EQN, IDC_FILE});
-
-    // The period shares the duration's place and the sine offset the mean interval's:
-    // no type shows both of a pair.
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
-    const int rowOf[kEdits] = {0, 2, 1, 3, 4, 2, 3, 5};
-    for (int i = 0; i < kEdits; ++i) {
-        auto* label = NewControl<QLabel>(group, IDC_AMP_LABEL + i, QString::fromLatin1(kWcPanelEdits[i].label));
-        auto* edit = NewControl<CNumericEditWithSpin>(group, IDC_AMP + i);
-        edit->Subclass(IDC_AMP + i, IDC_AMP_SPIN + i, group);
-        m_edits[i] = edit;
-        if (i == IDC_BURST_DUR - IDC_AMP) {
-            auto* burst = NewControl<QCheckBox>(group, IDC_BURST, QStringLiteral("Burst"));
-            connect(burst, &QCheckBox::clicked, this, [this] { OnBurst(); });
-            grid->addWidget(burst, rowOf[i], 0);
-            grid->addWidget(label, rowOf[i], 1);
-            label->setText(QString());
-        } else {
-            grid->addWidget(label, rowOf[i], 0, 1, 2);
-        }
-        grid->addWidget(edit, rowOf[i], 2);
-    }
-    auto* equation = NewControl<CEditEnter>(group, IDC_EQUATION);
-    connect(equation, &QLineEdit::editingFinished, this, [this] { OnEquationLeft(); });
-    grid->addWidget(equation, 0, 0, 1, 3);
-    auto* file = NewControl<QLineEdit>(group, IDC_FILE_NAME);
-    file->setReadOnly(true);
-    grid->addWidget(file, 0, 0, 1, 3);
+    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_BURST)), &QCheckBox::clicked, this, [this] { OnBurst(); });
+    connect(static_cast<QLineEdit*>(GetDlgItem(IDC_EQUATION)), &QLineEdit::editingFinished, this,
+            [this] { OnEquationLeft(); });
 
     auto* targets = new QGridLayout;
     layout->addLayout(targets);
@@ -223,15 +125,16 @@ void CWilCowControlDlg::Build()
 
 bool CWilCowControlDlg::OnInitDialog()
 {
-    CExTooltipDialog::OnInitDialog();
+    CPaneForm::OnInitDialog();
     AddTooltip(IDC_DEL_SEL, QStringLiteral("Delete all stimuli of the selected type "));
     AddTooltip(IDC_DEL_ALL, QStringLiteral("Delete all stimuli"));
-    for (int i = 0; i < kEdits; ++i)
-        AddTooltip(IDC_AMP + i, QString::fromLatin1(kWcPanelEdits[i].tooltip));
+    AddTooltip(IDC_AMP, QStringLiteral("Set stimulus amplitude"));
+    for (int i = 1; i < kEdits; ++i)
+        AddTooltip(IDC_AMP + i, QString::fromLatin1(stimpanel::kEditTooltips[i]));
     AddTooltip(IDC_E_TARGETS, QStringLiteral("Set/show Excitatory Unit to which stimulus is applied"));
     AddTooltip(IDC_I_TARGETS, QStringLiteral("Set/show Inhibitory Unit to which stimulus is applied"));
     for (int t = 0; t < kTypes; ++t)
-        AddTooltip(IDC_SINGLE + t, QString::fromLatin1(kWcPanelTypes[t].tooltip));
+        AddTooltip(IDC_SINGLE + t, QString::fromLatin1(stimpanel::kTypeRadios[t].tooltip));
     AddTooltip(IDC_BURST, QStringLiteral("Specify a burst of pulse stimuli, or limit duration of sine wave"));
     AddTooltip(IDC_EQUATION, QStringLiteral("User-defined equation for stimulus (t = time, ms)"));
     OnUpdate(1);
@@ -295,7 +198,7 @@ void CWilCowControlDlg::BindEdits()
 {
     CWilCowData* data = Data();
     for (int i = 0; i < kEdits; ++i)
-        m_edits[i]->Bind(WcSettingsField(m_settings, i), &data->m_stimProps[i]);
+        m_edits[i]->Bind(stimpanel::SettingsField(m_settings, i), &data->m_stimProps[i]);
 }
 
 void CWilCowControlDlg::ReloadStimList(bool clearSelection)
@@ -338,14 +241,8 @@ CStim* CWilCowControlDlg::SelectedStim() const
 void CWilCowControlDlg::LoadStim(CStim* stim)
 {
     CWilCowData* data = Data();
-    if (stim) {
-        for (int i = 0; i < kEdits; ++i)
-            *WcSettingsField(m_settings, i) = *CWilCowData::StimField(*stim, i);
-        m_settings.equation = stim->equation;
-        m_settings.burst = stim->trigger.burst;
-        m_settings.type = stim->trigger.kind;
-        m_settings.fileName = stim->fileName;
-    }
+    if (stim)
+        m_settings = stimpanel::SettingsOf(*stim);
     ShowTargetUnits(stim);
     data->m_nSelectedStim = stim ? data->StimIndex(stim) : -1;
     UpdateData(false);
@@ -376,26 +273,9 @@ void CWilCowControlDlg::SelectLastStim()
 void CWilCowControlDlg::ShowTypeControls()
 {
     UpdateData(true);
-    const auto show = [this](int id, bool shown) {
-        GetDlgItem(id)->setVisible(shown);
-        if (id >= IDC_AMP && id <= IDC_BURST_DUR) {
-            GetDlgItem(id - IDC_AMP + IDC_AMP_LABEL)->setVisible(shown);
-            if (QWidget* spin = Edit(id)->GetSpin(); spin && spin->parentWidget() != Edit(id))
-                spin->setVisible(shown);
-        }
-    };
-    for (int id = IDC_AMP; id <= IDC_BURST_DUR; ++id)
-        show(id, false);
-    for (int id : {int(IDC_BURST), int(IDC_EQUATION), int(IDC_FILE_NAME)})
-        show(id, false);
     // No radio checked reads as -1: the type stays a valid one.
     m_settings.type = std::clamp(m_settings.type, 0, kTypes - 1);
-    for (int id : kWcTypeControls[m_settings.type])
-        show(id, true);
-    const bool burst = m_settings.burst != 0 && EditingAllowed();
-    Edit(IDC_BURST_DUR)->setEnabled(burst);
-    if (QWidget* spin = Edit(IDC_BURST_DUR)->GetSpin())
-        spin->setEnabled(burst);
+    ShowStimTypeFields(this, kWcFieldIds, m_edits, m_settings.type, m_settings.burst != 0 && EditingAllowed());
 }
 
 void CWilCowControlDlg::ShowTypeRadios()
@@ -429,7 +309,7 @@ void CWilCowControlDlg::ApplyTimeUnits()
     m_nTimeUnit = factor == 1 ? 0 : 1;
     static_cast<QRadioButton*>(GetDlgItem(IDC_MS + m_nTimeUnit))->setChecked(true);
     for (int i = 0; i < kEdits; ++i)
-        if (kWcPanelEdits[i].time)
+        if (stimpanel::IsTimeEdit(i))
             m_edits[i]->SetDisplayScale(1.0 / factor);
 }
 
@@ -487,14 +367,12 @@ void CWilCowControlDlg::OnListSelection()
 LRESULT CWilCowControlDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_NUMERIC_CHANGED)
-        return CExTooltipDialog::OnMessage(message, wParam, lParam);
+        return CPaneForm::OnMessage(message, wParam, lParam);
     const int edit = int(wParam) - IDC_AMP;
     if (edit < 0 || edit >= kEdits || !EditingAllowed())
         return 0;
     if (CStim* stim = SelectedStim()) {
-        *CWilCowData::StimField(*stim, edit) = *WcSettingsField(m_settings, edit);
-        if (edit == IDC_DELAY - IDC_AMP)
-            stim->trigger.nextTime = stim->trigger.start;
+        stimpanel::SetStimValue(*stim, edit, *stimpanel::SettingsField(m_settings, edit));
         Modified();
     }
     AutoRun();
@@ -523,27 +401,14 @@ void CWilCowControlDlg::OnTypeRadio(int type)
 
 void CWilCowControlDlg::OnFileRadio()
 {
-    const int previous = SelectedStim() ? SelectedStim()->trigger.kind : m_settings.type;
-    const int before = previous == CEventTrigger::kSampleFile ? CEventTrigger::kSinglePulse : previous;
-    const QString path = AskOpenFileName(QStringLiteral("Open stimulus file"),
-                                         QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*||"));
-    if (!path.isEmpty()) {
-        const QString problem = WilCowSampleFileProblem(path);
-        if (problem.isEmpty()) {
-            SetType(CEventTrigger::kSampleFile, path);
-            if (CStim* stim = SelectedStim()) {
-                stim->fileName = path;
-                stim->trigger.kind = CEventTrigger::kSampleFile;
-                AutoRun();
-            }
-            return;
-        }
-        AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
-    }
-    SetType(before, QString());
-    if (CStim* stim = SelectedStim()) {
-        stim->fileName.clear();
-        stim->trigger.kind = before;
+    CStim* stim = SelectedStim();
+    const stimpanel::FileChoice choice = stimpanel::ChooseSampleFile(stim ? stim->trigger.kind : m_settings.type);
+    SetType(choice.type, choice.path);
+    if (stim) {
+        stim->fileName = choice.path;
+        stim->trigger.kind = choice.type;
+        if (choice.type == CEventTrigger::kSampleFile)
+            AutoRun();
     }
 }
 
@@ -559,25 +424,10 @@ void CWilCowControlDlg::OnBurst()
 
 void CWilCowControlDlg::OnEquationLeft()
 {
-    const QString previous = m_settings.equation;
-    m_settings.equation = GetDlgItemText(IDC_EQUATION);
-    if (m_settings.equation == previous)
-        return;
-    if (!TestUserEquation({{QStringLiteral("t"), 10.0}}, m_settings.equation, QString())) {
-        m_settings.equation = previous;
-        SetDlgItemText(IDC_EQUATION, previous);
-        return;
-    }
-    if (CStim* stim = SelectedStim()) {
-        try {
-            stim->SetEquation(m_settings.equation);
-        } catch (const mu::ParserError&) {
-            m_settings.equation = stim->equation;
-            SetDlgItemText(IDC_EQUATION, stim->equation);
-            return;
-        }
-    }
-    AutoRun();
+    const bool taken = stimpanel::TakeEquation(m_settings.equation, GetDlgItemText(IDC_EQUATION), SelectedStim());
+    SetDlgItemText(IDC_EQUATION, m_settings.equation);
+    if (taken)
+        AutoRun();
 }
 
 void CWilCowControlDlg::OnTargetsLeft(int partFlag)
@@ -603,7 +453,7 @@ void CWilCowControlDlg::OnTargetsLeft(int partFlag)
         if (units.empty() || data->m_nSelectedStim < 0)
             ReloadStimList(true);
     } else if (!units.empty()) {
-        auto made = MakeWilCowStim(m_settings);
+        auto made = stimpanel::MakeStim(m_settings);
         CStim* stim = made.get();
         data->AddStim(units.front(), partFlag, std::move(made), 0, -1);
         for (size_t k = 1; k < units.size(); ++k)
@@ -661,17 +511,7 @@ void CWilCowControlDlg::OnTimeUnit(int factor)
 // ---- The pane ----
 
 CWilCowControlPane::CWilCowControlPane(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent)
-    : QDockWidget(QStringLiteral("Experimental Control"), parent), m_pDlg(new CWilCowControlDlg(doc, view, this)),
-      m_nTemplateWidth(DluToPixelsX(CWilCowControlDlg::kTemplateWidth))
+    : CFormPane(QStringLiteral("Experimental Control"), QStringLiteral("WilCowControlPane"),
+                new CWilCowControlDlg(doc, view), CWilCowControlDlg::kTemplateWidth, 400, parent)
 {
-    setObjectName(QStringLiteral("WilCowControlPane"));
-    setAllowedAreas(Qt::AllDockWidgetAreas);
-    // On a short screen the form scrolls in its pane rather than making the window taller.
-    auto* scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(m_pDlg);
-    setWidget(scroller);
-    m_pDlg->InitDialog();
-    resize(m_nTemplateWidth, 400);
 }

@@ -9,13 +9,12 @@
 // edited.
 #pragma once
 
-#include "controls/ExTooltipDialog.h"
+#include "controls/FormPane.h"
+#include "membrane/StimPanel.h"
 #include "modelbase/DocumentBase.h"
 
-#include <QDockWidget>
 #include <QPointer>
 #include <QString>
-#include <memory>
 
 class CDocumentBase;
 class CNumericEditWithSpin;
@@ -24,30 +23,7 @@ class CWilCowData;
 class CWilCowSetup;
 class QListWidget;
 
-// The settings a new stimulus is made from, in the order of the stimulus's constructor.
-struct WilCowStimSettings {
-    double amplitude = 0.5;
-    double duration = 100.0;
-    int type = 0;
-    double delay = 10.0;
-    double interval = 10.0;
-    double intervalSD = 0.0;
-    int burst = 0;
-    double burstDuration = 1000.0;
-    double period = 1000.0;
-    double offset = 0.0;
-    QString equation = QStringLiteral("0");
-    QString fileName;
-};
-
-// Why a sample file cannot drive a stimulus (its first line must start with a number), or
-// empty when it can.
-QString WilCowSampleFileProblem(const QString& path);
-
-// A new stimulus of the settings.
-std::unique_ptr<CStim> MakeWilCowStim(const WilCowStimSettings& s);
-
-class CWilCowControlDlg : public CExTooltipDialog, public IDocumentView {
+class CWilCowControlDlg : public CPaneForm, public IDocumentView {
     Q_OBJECT
 public:
     enum {
@@ -81,8 +57,8 @@ public:
         IDC_S = 1058,
         IDC_STIM_GROUP = 1059,
     };
-    static constexpr int kEdits = 8;
-    static constexpr int kTypes = 6;
+    static constexpr int kEdits = stimpanel::kEdits;
+    static constexpr int kTypes = stimpanel::kTypes;
     // The template's width in dialog units.
     static constexpr int kTemplateWidth = 134;
 
@@ -99,7 +75,7 @@ public:
     void LoadStim(CStim* stim);
     void ShowTargetUnits(const CStim* stim);
     void SelectLastStim();
-    WilCowStimSettings GetSettings() const { return m_settings; }
+    StimSettings GetSettings() const { return m_settings; }
     void ShowTypeControls();
     void ShowTypeRadios();
     void ShowAddDeleteButtons();
@@ -125,7 +101,7 @@ public:
     // The stimulus of the selected row; null for row 0 or none.
     CStim* SelectedStim() const;
 
-    WilCowStimSettings m_settings;
+    StimSettings m_settings;
     QString m_strETargets, m_strITargets;
     int m_nTimeUnit = -1; // 0 ms, 1 s, -1 none
 
@@ -150,15 +126,10 @@ private:
     CNumericEditWithSpin* m_edits[kEdits] = {};
 };
 
-// The dockable pane that holds the form, scrolled where the pane is smaller than it.
-class CWilCowControlPane : public QDockWidget {
+// The dockable pane that holds the form.
+class CWilCowControlPane : public CFormPane {
     Q_OBJECT
 public:
     CWilCowControlPane(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent = nullptr);
-    CWilCowControlDlg* Dialog() const { return m_pDlg; }
-    int TemplateWidth() const { return m_nTemplateWidth; }
-
-private:
-    CWilCowControlDlg* m_pDlg; // a child of the pane's scroll area
-    int m_nTemplateWidth;
+    CWilCowControlDlg* Dialog() const { return static_cast<CWilCowControlDlg*>(Form()); }
 };

@@ -2,6 +2,7 @@
 
 #include "controls/OneValueDlgs.h"
 #include "membrane/Stim.h"
+#include "membrane/StimPanel.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "platform/Archive.h"
@@ -831,10 +832,7 @@ double& CWilCowData::UnitField(CWilCowUnit& unit, int row, int part)
 
 double* CWilCowData::StimField(CStim& stim, int edit)
 {
-    double* fields[kStimSpins] = {
-        &stim.amplitude,          &stim.duration, &stim.trigger.start, &stim.trigger.interval,
-        &stim.trigger.intervalSD, &stim.period,   &stim.offset,        &stim.trigger.burstDuration};
-    return fields[edit];
+    return stimpanel::StimField(stim, edit);
 }
 
 void CWilCowData::CheckLoadedUnit(CWilCowUnit& unit)

@@ -308,7 +308,7 @@ void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
         data->NewStimAddIn(unit, partFlag, stim, dx, dy);
         panel->ShowTargetUnits(stim);
     } else {
-        data->AddStim(unit, partFlag, MakeWilCowStim(panel ? panel->GetSettings() : WilCowStimSettings{}), dx, dy);
+        data->AddStim(unit, partFlag, stimpanel::MakeStim(panel ? panel->GetSettings() : StimSettings{}), dx, dy);
         if (panel)
             panel->SelectLastStim();
     }

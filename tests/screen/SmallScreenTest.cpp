@@ -397,6 +397,48 @@ TEST(SmallScreen, TheMainWindowFillsTheScreenAndStaysWithinIt)
     }
 }
 
+// The network's "Experimental Control" pane docks on the left at its form's width within
+// the screen, its form scrolls in a short pane, and "Reset Window Layout" brings it back
+// docked from floating and from closed.
+TEST(SmallScreen, TheNetworkControlPaneFitsAndComesBackWithTheLayoutReset)
+{
+    AppFixture f;
+    f.app.SwitchModel(3, QStringLiteral("default"));
+    Settle();
+    auto* pane = f.frame->findChild<QDockWidget*>(QStringLiteral("NetworkControlPane"));
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->widget());
+    const QRect available = Available();
+    EXPECT_TRUE(available.contains(f.frame->frameGeometry()));
+    EXPECT_EQ(f.frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_LT(pane->minimumSizeHint().height(), pane->widget()->sizeHint().height() / 2);
+    EXPECT_LE(pane->width(), available.width() / 3);
+    const auto reset = [&f, pane, available] {
+        f.frame->OnResetWindowLayout();
+        Settle();
+        EXPECT_FALSE(pane->isFloating());
+        EXPECT_TRUE(pane->isVisible());
+        EXPECT_EQ(f.frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+        EXPECT_TRUE(available.contains(f.frame->frameGeometry()));
+    };
+    pane->setFloating(true);
+    Settle();
+    reset();
+    pane->close();
+    Settle();
+    EXPECT_FALSE(pane->isVisible());
+    reset();
+    // Only one such pane, whatever model came before.
+    f.app.SwitchModel(6, QStringLiteral("default"));
+    f.app.SwitchModel(3, QStringLiteral("default"));
+    Settle();
+    int shown = 0;
+    for (QDockWidget* dock : f.frame->findChildren<QDockWidget*>())
+        shown += dock->isVisible() && dock->windowTitle() == QStringLiteral("Experimental Control") ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+}
+
 // The advanced HH form fits the room the panes leave it in the main window's first size:
 // no scroll bar, and every control, the drawing's frames included, inside the view (it
 // showed half of itself, with both bars, at 1040 x 680 pixels).

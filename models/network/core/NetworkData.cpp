@@ -140,9 +140,12 @@ void CNetworkData::RemoveStimMarker(int i)
         m_nSelectedStim = m_nSelectedStim == index ? -1 : m_nSelectedStim - 1;
 }
 
+// The stimuli go with their markers: none is left that no marker shows.
 void CNetworkData::DeleteStimUIs()
 {
     m_stimMarkers.RemoveAll();
+    m_stimuli.clear();
+    m_nSelectedStim = -1;
 }
 
 std::vector<int> CNetworkData::GetStimulusTargets(const CStim* stim) const

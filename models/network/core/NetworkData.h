@@ -40,6 +40,8 @@ constexpr int HINT_NETWORK_CIRCUIT = 14;
 constexpr int HINT_NETWORK_CLEAR_RESULTS = 24;
 // The drugs were defined anew.
 constexpr int HINT_NETWORK_DRUGS = 16;
+// The time unit (ms or s) changed.
+constexpr int HINT_NETWORK_TIME_UNITS = 32;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -139,9 +141,21 @@ public:
     CNetworkStimUI* AddStimUI(int neuron, CStim* stim, int dx, int dy);
     // Deletes marker i; its stimulus goes too when no other marker shows it.
     void RemoveStimMarker(int i);
+    // Every stimulus marker, and the stimuli with them.
     void DeleteStimUIs();
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
+    // The stimulus's markers made to match the neurons (NetworkStimOps.cpp): a marker (at
+    // offset (0, -2)) on each that has none, the markers on the others deleted; an empty
+    // list deletes the stimulus. DeleteStimulus: every marker of it, and it.
+    void SetStimulusTargets(const std::vector<int>& neurons, CStim* stim);
+    void DeleteStimulus(const CStim* stim);
+    // A stimulus edited while a run goes on or is paused: its next step takes the new
+    // values (a new sample file is opened).
+    void StimulusEdited(CStim& stim);
+    // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) applied or removed by hand; a
+    // run takes it at its next step.
+    void ApplyDrugByHand(int slot, bool on);
     // Deletes the neuron and everything on it, and renumbers every neuron reference. A
     // neuron the results show during a run is deleted only when the user agrees to clear
     // them (the views hear HINT_NETWORK_CLEAR_RESULTS); false when not deleted. The last
@@ -383,6 +397,9 @@ private:
     // Gives every neuron the run environment and this network as its inputs.
     void AttachNeurons();
     void IndexStimMarkers();
+    // Whether the markers' stimulus indices still name their stimuli (markers and
+    // stimuli may be added and deleted between two steps).
+    bool StimIndexCurrent() const;
     void RefreshConnexion(CNetworkConnexion& cx);
     void ComputeLinkConductances();
     void ApplyStimuli();

@@ -294,8 +294,8 @@ void CNetworkData::IndexStimMarkers()
 
 void CNetworkData::ApplyStimuli()
 {
-    // Stimuli added or deleted during the run.
-    if (m_stimValues.size() != m_stimuli.size() || m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
+    // Stimuli and markers added or deleted during the run.
+    if (!StimIndexCurrent())
         IndexStimMarkers();
     // Only a step that stimulated some neuron leaves flags to clear.
     if (m_bStimulatedAny)

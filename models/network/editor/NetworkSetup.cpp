@@ -1,6 +1,5 @@
 #include "models/network/editor/NetworkSetup.h"
 
-#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
@@ -9,6 +8,7 @@
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "models/network/editor/NetworkControl.h"
 #include "views/Annotation.h"
 
 #include <QByteArray>
@@ -49,6 +49,7 @@ CNetworkSetup::~CNetworkSetup()
         delete dlg.data();
     delete m_neuronProps.data();
     delete m_drugTiming.data();
+    delete m_pControlPane.data();
 }
 
 CNetworkData* CNetworkSetup::Data() const
@@ -80,6 +81,11 @@ void CNetworkSetup::OnInitialUpdate()
     const bool created = data->NeuronCount() == 0;
     if (created)
         data->CreateDefaultNetwork();
+    // The pane shows the stimuli of the circuit it is made on.
+    if (!m_pControlPane && GetDocument())
+        CreateControlPane();
+    else if (created && ControlDlg())
+        ControlDlg()->OnUpdate(0);
     data->FillLayoutDisplay();
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     if (created)
@@ -93,8 +99,10 @@ void CNetworkSetup::OnInitialUpdate()
 void CNetworkSetup::hideEvent(QHideEvent* event)
 {
     CBaseSetup::hideEvent(event);
-    if (!event->spontaneous() && !GetDocument())
+    if (!event->spontaneous() && !GetDocument()) {
         StopActivity();
+        RemoveControlPane();
+    }
 }
 
 void CNetworkSetup::OnUpdate(int hint)
@@ -295,21 +303,6 @@ void CNetworkSetup::TypesEdited(int kind, int letter)
     CircuitChanged();
     if (GetDocument())
         GetDocument()->Run().RunIfAutoRun();
-}
-
-// ---- Stimuli ----
-
-void CNetworkSetup::AddStimulusToNeuron(int neuron, int dx, int dy)
-{
-    CNetworkData* data = Data();
-    if (!data || neuron < 0 || neuron >= data->NeuronCount())
-        return;
-    const int selected = data->m_nSelectedStim;
-    if (selected >= 0 && selected < int(data->m_stimuli.size()))
-        data->AddStimUI(neuron, data->m_stimuli[size_t(selected)].get(), dx, dy);
-    else
-        data->AddStimulus(neuron, std::make_unique<CStim>(), dx, dy);
-    AfterCircuitEdit();
 }
 
 IMPLEMENT_VIEW(CNetworkSetup)

@@ -25,6 +25,8 @@
 #include <vector>
 
 class CNetworkConnexion;
+class CNetworkControlDlg;
+class CNetworkControlPane;
 class CNetworkDrugTimeStrength;
 class CNetworkNeuronProps;
 class CNetworkRenumber;
@@ -119,8 +121,13 @@ public:
     QString TooltipTextAt(CPoint layout, CRect* over = nullptr) const;
 
     // A stimulus marker on the neuron at (dx, dy) from its centre: of the selected
-    // stimulus, else of a new default one.
+    // stimulus, else of a new one made from the control pane's settings.
     void AddStimulusToNeuron(int neuron, int dx, int dy);
+    // The "Experimental Control" pane's form (NetworkSetupPane.cpp); null without a pane.
+    CNetworkControlDlg* ControlDlg() const;
+    CNetworkControlPane* ControlPane() const { return m_pControlPane.data(); }
+    // The pane docked on the left again, shown, at its first size.
+    void ResetPaneLayout() override;
     void DeleteSelection() override;
     void RebuildTooltips() override;
     // The commands (NetworkSetupCommands.cpp). Add a neuron, or copy the selection, where
@@ -206,6 +213,10 @@ private:
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
+    // The pane, created with the view's first initial update and docked in the frame; a
+    // view taken out of the frame takes its pane out.
+    void CreateControlPane();
+    void RemoveControlPane();
     void CloseOwnWindows();
     // The next left press goes to `place` (layout point, Ctrl held); Escape or the right
     // button ends it.
@@ -242,9 +253,10 @@ private:
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
     QPointer<CNetworkNeuronProps> m_neuronProps;
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
-    std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
-    ContextTarget m_context;                   // set by the context menu
-    QString m_tipText;                         // the tooltip shown now
+    QPointer<CNetworkControlPane> m_pControlPane; // owned; the frame docks it
+    std::function<void(CPoint, bool)> m_place;    // a command waiting for its click (Ctrl held)
+    ContextTarget m_context;                      // set by the context menu
+    QString m_tipText;                            // the tooltip shown now
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

@@ -2,6 +2,7 @@
 // (NetworkCommandRules.h), for the commands this view carries out itself.
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/editor/NetworkCommandRules.h"
+#include "models/network/editor/NetworkControl.h"
 #include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
@@ -76,6 +77,8 @@ void CNetworkSetup::AddCommands()
         ID_NET_DELETE_ALL_STIM,
         [this] {
             Data()->DeleteStimUIs();
+            if (CNetworkControlDlg* panel = ControlDlg())
+                panel->FillStimulusList(true);
             CircuitChanged();
         },
         rule);

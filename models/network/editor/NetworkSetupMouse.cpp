@@ -2,6 +2,7 @@
 // (views/DiagramEditor.h) to the item under it; markers, connexion ends and bend nodes
 // are dragged here. Every drag runs on the view's own mouse events; Escape and the right
 // button cancel it and nothing changes.
+#include "models/network/editor/NetworkControl.h"
 #include "models/network/editor/NetworkSetup.h"
 
 #include "controls/Geometry.h"
@@ -210,8 +211,11 @@ void CNetworkSetup::DropMarker(CNeuromodStimUIbase* marker, bool stim, CPoint dr
         copy->m_pCircuit = data;
         data->m_neuromodMarkers.Add(std::move(copy));
     }
-    if (stim)
+    if (stim) {
         data->m_nSelectedStim = data->GetStimIndex(static_cast<CNetworkStimUI*>(marker)->m_pStim);
+        if (CNetworkControlDlg* panel = ControlDlg())
+            panel->ShowStimulus(static_cast<CNetworkStimUI*>(marker)->m_pStim);
+    }
     SetDocumentModified();
     update();
 }

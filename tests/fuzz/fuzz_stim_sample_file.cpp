@@ -1,10 +1,10 @@
-// The first line of a Wilson-Cowan stimulus sample file, checked before the file is
+// The first line of a stimulus sample file, checked before the file is
 // taken: whatever the bytes, the check names the file in one of its two messages or
 // accepts it, and a file it accepts gives a finite first sample.
 #include "FuzzSupport.h"
 
 #include "membrane/Stim.h"
-#include "models/wilcow/WilCowControl.h"
+#include "membrane/StimPanel.h"
 
 #include <QTemporaryFile>
 #include <cmath>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     file.write(fuzz::Bytes(data, size));
     file.close();
-    const QString problem = WilCowSampleFileProblem(file.fileName());
+    const QString problem = stimpanel::SampleFileProblem(file.fileName());
     if (!problem.isEmpty()) {
         fuzz::Check(problem.startsWith(QStringLiteral("Unable to read")) && problem.contains(file.fileName()),
                     "a message that does not name the file");

@@ -1,0 +1,77 @@
+// What the experimental control pane changes in the network: a stimulus's targets, a
+// stimulus edited while a run goes on, and the drugs applied by hand.
+#include "models/network/core/NetworkData.h"
+
+#include "membrane/Stim.h"
+
+#include <algorithm>
+
+void CNetworkData::SetStimulusTargets(const std::vector<int>& neurons, CStim* stim)
+{
+    if (!stim || GetStimIndex(stim) < 0)
+        return;
+    // The new markers first, so that the stimulus does not go with its last old one.
+    const std::vector<int> had = GetStimulusTargets(stim);
+    for (int n : neurons)
+        if (!std::binary_search(had.begin(), had.end(), n))
+            AddStimUI(n, stim, 0, -2);
+    for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i) {
+        const CNetworkStimUI* marker = StimMarker(i);
+        if (marker->m_pStim != stim)
+            continue;
+        const int n = GetNeuronIndex(marker->m_pNeuron);
+        if (std::find(neurons.begin(), neurons.end(), n) == neurons.end())
+            RemoveStimMarker(i);
+    }
+}
+
+void CNetworkData::DeleteStimulus(const CStim* stim)
+{
+    for (int i = m_stimMarkers.GetSize() - 1; i >= 0 && GetStimIndex(stim) >= 0; --i)
+        if (StimMarker(i)->m_pStim == stim)
+            RemoveStimMarker(i);
+}
+
+void CNetworkData::StimulusEdited(CStim& stim)
+{
+    stim.RunEdited();
+    // A run under way reads a newly chosen sample file from its next step on.
+    if (DrugRunInProgress() && stim.trigger.kind == CEventTrigger::kSampleFile && !stim.fileName.isEmpty())
+        stim.fileSlot = OpenStimulusFile(stim.fileName);
+}
+
+void CNetworkData::ApplyDrugByHand(int slot, bool on)
+{
+    const std::int32_t flag = on ? 1 : 0;
+    const bool running = DrugRunInProgress();
+    if (slot == kTtxSlot) {
+        m_ttx.applied = flag;
+    } else if (slot == kCdSlot) {
+        m_cd.applied = flag;
+    } else if (slot >= 0 && slot < kDrugs) {
+        if (m_drugs[slot].applied == flag)
+            return;
+        m_drugs[slot].applied = flag;
+        // A run takes the change as an application or a removal; the next run's
+        // preparation takes the flags as they are.
+        if (running)
+            (on ? m_bSwitchedOn : m_bSwitchedOff)[slot] = 1;
+    } else {
+        return;
+    }
+    if (running)
+        ResolveDrugBlockLists();
+}
+
+bool CNetworkData::StimIndexCurrent() const
+{
+    if (m_stimValues.size() != m_stimuli.size() || m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
+        return false;
+    for (size_t m = 0; m < m_markerStim.size(); ++m) {
+        const int s = m_markerStim[m];
+        const CStim* stim = StimMarker(int(m))->m_pStim;
+        if (s >= 0 ? m_stimuli[size_t(s)].get() != stim : GetStimIndex(stim) >= 0)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,160 @@
+// The network model's "Experimental Control" pane: the Start button, the list of the
+// network's stimuli, the selected stimulus's type, values and target neurons, the drugs
+// applied by hand with the drug-application monitor bar, and the time unit. Row
+// "0 (new)" holds the settings of the next stimulus, which typing target neurons (or
+// adding a stimulus on the layout) creates.
+//
+// The form holds values of its own and writes each change through to the selected
+// stimulus or the network; a run going on or paused takes every change at its next step.
+// It reloads from the network on the document's updates, which it joins as one of its
+// views.
+#pragma once
+
+#include "controls/FormPane.h"
+#include "membrane/StimPanel.h"
+#include "modelbase/DocumentBase.h"
+
+#include <QPointer>
+#include <QString>
+
+class CClrButton;
+class CNetworkData;
+class CNetworkSetup;
+class CNumericEditWithSpin;
+class CStim;
+class QBoxLayout;
+class QListWidget;
+
+class CNetworkControlDlg : public CPaneForm, public IDocumentView {
+    Q_OBJECT
+public:
+    enum {
+        IDD = 389,
+        IDC_START = 1003,
+        IDC_DEL_SEL = 1006,
+        IDC_DEL_ALL = 1007,
+        IDC_STIM_LIST = 1207,
+        IDC_TARGETS = 1245,
+        IDC_MONITOR = 1399,
+        IDC_EQUATION = 1849,
+        // The eight edits, in the order of the stimulus spin records.
+        IDC_AMP = 1213,
+        IDC_DUR = 1214,
+        IDC_DELAY = 1219,
+        IDC_INTERVAL = 1220,
+        IDC_SD = 1221,
+        IDC_PERIOD = 1222,
+        IDC_OFFSET = 1223,
+        IDC_BURST_DUR = 1373,
+        IDC_EDIT_SPIN = 2100,  // and on, one per edit
+        IDC_EDIT_LABEL = 2110, // and on, one per edit
+        IDC_SINGLE = 2120,     // the six type radios, in the order of the stimulus kinds
+        IDC_BURST = 2130,
+        IDC_FILE_NAME,
+        IDC_MS,
+        IDC_S,
+        IDC_STIM_GROUP,
+        IDC_DRUG_GROUP,
+        IDC_TTX,
+        IDC_CD,
+        IDC_TARGETS_LABEL,
+        IDC_COLOUR,
+        IDC_DRUG = 2140, // and on, one per drug slot
+    };
+    static constexpr int kEdits = stimpanel::kEdits;
+    static constexpr int kTypes = stimpanel::kTypes;
+    static constexpr int kDrugs = 10;
+    // The template's size in dialog units.
+    static constexpr int kTemplateWidth = 134;
+    static constexpr int kTemplateHeight = 322;
+    static constexpr int kPaneHeight = 400;
+
+    // The document (not owned) gives the network; the setup view (not owned) is repainted
+    // and runs the stimulus commands. Either may be null in tests.
+    CNetworkControlDlg(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent = nullptr);
+    ~CNetworkControlDlg() override;
+
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnUpdate(int hint) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // With reset: row "0 (new)" selected, no current stimulus, no targets shown;
+    // without: the current stimulus's row selected again and shown.
+    void FillStimulusList(bool reset);
+    // The stimulus's values and targets shown, and it made the current one (null: none).
+    void ShowStimulus(CStim* stim);
+    void ShowStimulusTargets(const CStim* stim);
+    void ShowStimulusTypeFields();
+    void ShowStimulusTypeButtons();
+    void ShowDeleteButtons();
+    void EnableDeleteButtons();
+    void UpdateDrugLabels();
+    void ShowDrugControls();
+    void UpdateTimeStepFields();
+    void UpdateMonitorControls();
+    StimSettings GetStimulusSettings() const { return m_settings; }
+    // The list refilled and its last row (the newest stimulus) made current.
+    void RefreshStimuli();
+
+    // The user's actions, as the controls call them.
+    void OnStart();
+    void OnListSelection();
+    void OnTypeRadio(int type);
+    void OnOpenStimulusFile();
+    void OnBurst();
+    void OnEquationLeft();
+    void OnTargetsLeft();
+    void OnDeleteSelected();
+    void OnDeleteAll();
+    // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) checked or cleared.
+    void OnDrugCheck(int slot);
+    void OnTimeUnit(int factor);
+    void OnMonitor();
+    void OnMonitorColour();
+
+    CNumericEditWithSpin* Edit(int edit) const { return m_edits[edit]; }
+    QListWidget* List() const { return m_pList; }
+    // The current stimulus; null for row 0 or none.
+    CStim* SelectedStim() const;
+    CNetworkData* Data() const;
+
+    StimSettings m_settings;
+    QString m_strTargets;
+    int m_nTimeUnit = -1; // 0 ms, 1 s, -1 none
+
+private:
+    void Build();
+    void BuildStimulusGroup(QBoxLayout* root);
+    void BuildDrugGroup(QBoxLayout* root);
+    void AddTooltips();
+    void BindEdits();
+    void ShowTexts();
+    void ShowValues();
+    // A change of the stimulus: the document marked changed, a run told, the automatic
+    // re-run.
+    void StimulusChanged(CStim* stim);
+    void Modified();
+    void RepaintSetup();
+    void AutoRun();
+    // The type radios and file box show the form's type and file again.
+    void SetType(int type, const QString& fileName);
+    // Every view is told the network changed (its stimuli), or repainted.
+    void UpdateViews(int hint);
+
+    CDocumentBase* m_pDoc; // not owned
+    QPointer<CNetworkSetup> m_pView;
+    QListWidget* m_pList = nullptr;
+    CClrButton* m_pColour = nullptr;
+    CNumericEditWithSpin* m_edits[kEdits] = {};
+};
+
+// The dockable pane that holds the form, scrolled where the pane is smaller than it. It
+// docks on any side or floats; closing it puts it out of the way (there is no auto-hide
+// here), and "Reset Window Layout" shows it docked on the left again.
+class CNetworkControlPane : public CFormPane {
+    Q_OBJECT
+public:
+    CNetworkControlPane(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent = nullptr);
+    CNetworkControlDlg* Dialog() const { return static_cast<CNetworkControlDlg*>(Form()); }
+};
