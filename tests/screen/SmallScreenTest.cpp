@@ -30,13 +30,16 @@
 #include "models/hh/HHKinetics.h"
 #include "models/hh/HHTraceSetup.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/dialogs/NetworkConfigureDlg.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
+#include "models/network/dialogs/NetworkHideSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkPuzzleDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/network/results/NetworkDisplayDlgs.h"
@@ -448,4 +451,20 @@ TEST(SmallScreen, TheNetworkResultsWindowsFitTheScreen)
         EXPECT_TRUE(Available().contains(w->frameGeometry())) << w->windowTitle().toStdString();
     CNetworkCriticalPeriod period;
     ShowAndCheck(period);
+}
+
+// The network's view configuration, puzzle and synapse-type visibility dialogs fit
+// without scrolling.
+TEST(SmallScreen, TheNetworkConfigurationPuzzleAndTypeVisibilityDialogsFit)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    CNetworkConfigSetup config(network);
+    CNetworkHideShow puzzle(network);
+    CNetworkHideSyn hide;
+    for (CDialog* dlg :
+         {static_cast<CDialog*>(&config), static_cast<CDialog*>(&puzzle), static_cast<CDialog*>(&hide)}) {
+        ShowAndCheck(*dlg);
+        EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
+    }
 }

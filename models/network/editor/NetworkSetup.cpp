@@ -49,6 +49,7 @@ CNetworkSetup::~CNetworkSetup()
         delete dlg.data();
     delete m_neuronProps.data();
     delete m_drugTiming.data();
+    CloseGroupPane();
 }
 
 CNetworkData* CNetworkSetup::Data() const
@@ -187,8 +188,11 @@ CRect CNetworkSetup::ClientBounds() const
     return CRect::From(rect());
 }
 
+// The editor repaints after every click, band and edit: the group view follows the
+// selection.
 void CNetworkSetup::Repaint(const CRect& layout)
 {
+    RebuildGroupCircuit();
     if (layout.IsRectEmpty())
         update();
     else
@@ -224,6 +228,7 @@ void CNetworkSetup::CircuitChanged()
 {
     SetDocumentModified();
     RebuildTooltips();
+    RebuildGroupCircuit();
     update();
 }
 

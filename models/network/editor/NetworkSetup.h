@@ -26,6 +26,7 @@
 
 class CNetworkConnexion;
 class CNetworkDrugTimeStrength;
+class CNetworkGroupPane;
 class CNetworkNeuronProps;
 class CNetworkRenumber;
 class CNeuromodStimUIbase;
@@ -35,6 +36,8 @@ class CSynapseTypeDlg;
 // cylinders: from the outline of one to the outline (or the nearer end) of the other;
 // false when they overlap and no line shows.
 bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
+// A neuron that spiked since the last refresh of a run's activity flashes: filled yellow.
+void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron);
 
 class CNetworkSetup : public CBaseSetup, public CNetworkEditorHost, private IDiagramHost, private INetworkStepWatcher {
     Q_OBJECT
@@ -100,6 +103,19 @@ public:
     CNetworkNeuronProps* NeuronProps() const;
     CNetworkDrugTimeStrength* TimedDrugWindow() override;
     void NeuronsEdited() override;
+
+    // The view's configuration, the puzzle, the group pane (NetworkSetupConfigCommands.cpp).
+    // Configure view; the puzzle behind the password; which synapse types' connexions are
+    // drawn (true on OK). The group pane toggled; open: null when closed; its circuit
+    // gathered again after an edit that may change a group or its members.
+    void ConfigureView();
+    void SetPuzzle();
+    bool ShowHideSynapseTypes();
+    void ToggleGroupPane();
+    CNetworkGroupPane* GroupPane() const;
+    void RebuildGroupCircuit();
+    // "Reset Window Layout": the group pane floats again at the view's top-left corner.
+    void ResetPaneLayout() override;
 
     // The layout area.
     void GrowLayoutToFit();
@@ -176,6 +192,9 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
+    void AddConfigCommands();
+    void PlaceGroupPane();
+    void CloseGroupPane();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
@@ -215,6 +234,7 @@ private:
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
     QPointer<CNetworkNeuronProps> m_neuronProps;
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
+    QPointer<CNetworkGroupPane> m_pGroupPane;  // owned; null once closed
     std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
     ContextTarget m_context;                   // set by the context menu
     QString m_tipText;                         // the tooltip shown now

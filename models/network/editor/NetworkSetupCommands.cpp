@@ -28,6 +28,7 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
         state.neuromodEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNeuromod);
         state.neuronPropsOpen = NeuronProps() != nullptr;
         state.drugTimingOpen = TimedDrugWindow() != nullptr;
+        state.groupPaneOpen = GroupPane() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
@@ -95,6 +96,7 @@ void CNetworkSetup::AddCommands()
             update();
         },
         rule);
+    AddConfigCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -26,7 +26,7 @@ IMPLEMENT_VIEW(CNetworkResults)
 namespace {
 
 // The configuration's section flag that shows the "Spike freq graph" check.
-constexpr int kNetSpikeFreqSection = 4;
+constexpr int kNetSpikeFreqSection = NetworkLayoutSettings::kSectionSpikeFreq;
 
 const QString kNetNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 
@@ -242,6 +242,7 @@ void CNetworkResults::OnUpdate(int hint)
     }
     case 2:
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
+        m_pSpikeFreqCheck->setVisible(d.m_bSections[kNetSpikeFreqSection] != 0);
         return;
     case 14: {
         BuildTraceLabels(true);
