@@ -31,14 +31,17 @@
 #include "models/hh/HHTraceSetup.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
+#include "models/network/dialogs/NetworkConfigureDlg.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkEditCx.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
+#include "models/network/dialogs/NetworkHideSynDlg.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkPuzzleDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/network/dialogs/RandomPartialBlock.h"
@@ -521,4 +524,20 @@ TEST(SmallScreen, TheNetworkResultsWindowsFitTheScreen)
         EXPECT_TRUE(Available().contains(w->frameGeometry())) << w->windowTitle().toStdString();
     CNetworkCriticalPeriod period;
     ShowAndCheck(period);
+}
+
+// The network's view configuration, puzzle and synapse-type visibility dialogs fit
+// without scrolling.
+TEST(SmallScreen, TheNetworkConfigurationPuzzleAndTypeVisibilityDialogsFit)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    CNetworkConfigSetup config(network);
+    CNetworkHideShow puzzle(network);
+    CNetworkHideSyn hide;
+    for (CDialog* dlg :
+         {static_cast<CDialog*>(&config), static_cast<CDialog*>(&puzzle), static_cast<CDialog*>(&hide)}) {
+        ShowAndCheck(*dlg);
+        EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
+    }
 }

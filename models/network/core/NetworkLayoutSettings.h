@@ -43,6 +43,16 @@ struct NetworkLayoutSettings {
         kAllowGroupCopy, // not stored
         kPuzzleSpare
     };
+    // The sections of the control pane and the results view that the view configuration
+    // shows, by their place in m_bSections.
+    enum Section {
+        kSectionStimTypes,
+        kSectionStimAddDel,
+        kSectionTriggerMode,
+        kSectionDisplayMode,
+        kSectionSpikeFreq,
+        kSectionManualStim
+    };
 
     NetworkLayoutSettings();
 
@@ -80,5 +90,6 @@ struct NetworkLayoutSettings {
     std::int32_t m_bShowDescription = 0;
     std::int32_t m_bShowID = 1;
     std::int32_t m_bShowGain = 0;
-    std::int32_t m_nGroupShown = -1; // the group the group view shows; not stored
+    std::int32_t m_nGroupShown = -1;       // the group the group view shows; not stored
+    std::int32_t m_nUiResponsiveness = 10; // carried by the configuration, read by nothing; not stored
 };

@@ -50,6 +50,7 @@ CNetworkSetup::~CNetworkSetup()
     delete m_neuronProps.data();
     delete m_drugTiming.data();
     delete m_pControlPane.data();
+    CloseGroupPane();
 }
 
 CNetworkData* CNetworkSetup::Data() const
@@ -195,8 +196,11 @@ CRect CNetworkSetup::ClientBounds() const
     return CRect::From(rect());
 }
 
+// The editor repaints after every click, band and edit: the group view follows the
+// selection.
 void CNetworkSetup::Repaint(const CRect& layout)
 {
+    RebuildGroupCircuit();
     if (layout.IsRectEmpty())
         update();
     else
@@ -232,6 +236,7 @@ void CNetworkSetup::CircuitChanged()
 {
     SetDocumentModified();
     RebuildTooltips();
+    RebuildGroupCircuit();
     update();
 }
 

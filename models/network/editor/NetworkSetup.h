@@ -28,6 +28,7 @@ class CNetworkConnexion;
 class CNetworkControlDlg;
 class CNetworkControlPane;
 class CNetworkDrugTimeStrength;
+class CNetworkGroupPane;
 class CNetworkNeuronProps;
 class CNetworkRenumber;
 class CNeuromodStimUIbase;
@@ -37,6 +38,8 @@ class CSynapseTypeDlg;
 // cylinders: from the outline of one to the outline (or the nearer end) of the other;
 // false when they overlap and no line shows.
 bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
+// A neuron that spiked since the last refresh of a run's activity flashes: filled yellow.
+void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron);
 
 class CNetworkSetup : public CBaseSetup, public CNetworkEditorHost, private IDiagramHost, private INetworkStepWatcher {
     Q_OBJECT
@@ -103,6 +106,20 @@ public:
     CNetworkDrugTimeStrength* TimedDrugWindow() override;
     void NeuronsEdited() override;
 
+    // The view's configuration, the puzzle, the group pane (NetworkSetupConfigCommands.cpp).
+    // Configure view; the puzzle behind the password; which synapse types' connexions are
+    // drawn (true on OK). The group pane toggled; open: null when closed; its circuit
+    // gathered again after an edit that may change a group or its members.
+    void ConfigureView();
+    void SetPuzzle();
+    bool ShowHideSynapseTypes();
+    void ToggleGroupPane();
+    CNetworkGroupPane* GroupPane() const;
+    void RebuildGroupCircuit();
+    // "Reset Window Layout": the control pane docked on the left again, shown, at its first
+    // size; the group pane floating again at the view's top-left corner.
+    void ResetPaneLayout() override;
+
     // The layout area.
     void GrowLayoutToFit();
     void SnapAllToGrid();
@@ -126,8 +143,6 @@ public:
     // The "Experimental Control" pane's form (NetworkSetupPane.cpp); null without a pane.
     CNetworkControlDlg* ControlDlg() const;
     CNetworkControlPane* ControlPane() const { return m_pControlPane.data(); }
-    // The pane docked on the left again, shown, at its first size.
-    void ResetPaneLayout() override;
     void DeleteSelection() override;
     void RebuildTooltips() override;
     // The commands (NetworkSetupCommands.cpp). Add a neuron, or copy the selection, where
@@ -210,6 +225,10 @@ private:
     void DeleteAllConnexions();
     void ConnexionsChanged();
     void AddMatrixCommands();
+    void AddConfigCommands();
+    void PlaceGroupPane();
+    void PlaceControlPane();
+    void CloseGroupPane();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
@@ -257,6 +276,7 @@ private:
     std::function<void(CPoint, bool)> m_place;    // a command waiting for its click (Ctrl held)
     ContextTarget m_context;                      // set by the context menu
     QString m_tipText;                            // the tooltip shown now
+    QPointer<CNetworkGroupPane> m_pGroupPane; // owned; null once closed
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

@@ -5,6 +5,7 @@
 #include "models/network/editor/NetworkSetup.h"
 
 #include "modelbase/AppState.h"
+#include "models/network/editor/NetworkGroupView.h"
 
 #include <algorithm>
 
@@ -29,6 +30,8 @@ void CNetworkSetup::StopActivity()
         data->SetStepWatcher(nullptr);
     m_pWatched = nullptr;
     m_activityTimer.stop();
+    if (m_pGroupPane)
+        m_pGroupPane->View()->EndActivity();
     if (!m_shownNeurons.empty() || !m_shownCx.empty())
         update();
     m_shownNeurons.clear();
@@ -57,6 +60,9 @@ void CNetworkSetup::RepaintActivity()
     CNetworkData* data = Data();
     if (!data)
         return;
+    // The group view's members are drawn there alone.
+    if (m_pGroupPane)
+        m_pGroupPane->View()->ShowActivity(m_spiked, m_reached);
     CRect dirty;
     for (int n : m_shownNeurons)
         if (n < data->NeuronCount())

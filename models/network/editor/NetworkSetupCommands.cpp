@@ -29,6 +29,7 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
         state.neuromodEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNeuromod);
         state.neuronPropsOpen = NeuronProps() != nullptr;
         state.drugTimingOpen = TimedDrugWindow() != nullptr;
+        state.groupPaneOpen = GroupPane() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
@@ -100,6 +101,7 @@ void CNetworkSetup::AddCommands()
         rule);
     AddCxCommands();
     AddMatrixCommands();
+    AddConfigCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -166,9 +166,12 @@ void CNetworkSetup::CountGridLines(const CRect& layout)
 void CNetworkSetup::DrawNeuron(CDC& dc, CNetworkNeuron& neuron, int index)
 {
     neuron.Draw(dc, index);
-    if (!std::binary_search(m_shownNeurons.begin(), m_shownNeurons.end(), index))
-        return;
-    // A neuron that spiked since the last refresh flashes.
+    if (std::binary_search(m_shownNeurons.begin(), m_shownNeurons.end(), index))
+        FlashNeuron(dc, neuron);
+}
+
+void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron)
+{
     const CBrush oldBrush = dc.SelectObject(CBrush(kLitFill));
     const CRect r = neuron.GetDrawRect();
     if (neuron.m_bCylinder)

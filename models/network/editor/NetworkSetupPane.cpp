@@ -32,7 +32,7 @@ void CNetworkSetup::RemoveControlPane()
     m_pControlPane->hide();
 }
 
-void CNetworkSetup::ResetPaneLayout()
+void CNetworkSetup::PlaceControlPane()
 {
     auto* frame = m_pControlPane ? qobject_cast<QMainWindow*>(m_pControlPane->parentWidget()) : nullptr;
     if (!frame)

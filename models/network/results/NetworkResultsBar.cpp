@@ -15,10 +15,10 @@
 namespace {
 
 // The configuration's switches of the results bar, among its section flags.
-constexpr int kBarTriggerModes = 2;
-constexpr int kBarDisplayModes = 3;
-constexpr int kBarSpikeFreq = 4;
-constexpr int kBarManualStim = 5;
+constexpr int kBarTriggerModes = NetworkLayoutSettings::kSectionTriggerMode;
+constexpr int kBarDisplayModes = NetworkLayoutSettings::kSectionDisplayMode;
+constexpr int kBarSpikeFreq = NetworkLayoutSettings::kSectionSpikeFreq;
+constexpr int kBarManualStim = NetworkLayoutSettings::kSectionManualStim;
 
 constexpr std::pair<UINT, const char*> kNetCopyItems[] = {
     {CScopeView::ID_COPY_RESULTS_TEXT, "Copy text"},
