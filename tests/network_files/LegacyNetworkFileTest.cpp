@@ -306,6 +306,11 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     EXPECT_TRUE(network.m_traceKinds[3].neurons.empty());
     EXPECT_EQ(network.m_axes[0].m_strCaption, "N2");
     EXPECT_EQ(network.m_axes[1].m_strCaption, "N1");
+    // The five further labels: axes 5 to 9, for the traces shown.
+    EXPECT_EQ(network.m_axes[5].m_strCaption, "N2");
+    EXPECT_EQ(network.m_axes[6].m_strCaption, "N1");
+    EXPECT_EQ(network.m_axes[7].m_strCaption, "N1");
+    EXPECT_NE(network.m_axes[8].m_strCaption, "N58");
     EXPECT_EQ(network.Neuron(1)->m_secondColour, network.m_traceKinds[0].colour);
     EXPECT_EQ(network.CountVisibleTraces(), 3);
 }

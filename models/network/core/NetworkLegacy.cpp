@@ -6,7 +6,9 @@
 // Choices where the old layout says nothing of a word's meaning:
 // - Of the eight conversion words, words 0 to 4 hold the 0-based neuron of old traces 1 to
 //   5, which become trace kinds 0 to 4 on axes 0 to 4; words 5 to 7 are not used. An old trace takes the
-//   kind's colour, which its neuron takes as its second colour.
+//   kind's colour, which its neuron takes as its second colour. The five further labels
+//   are those of axes 5 to 9, each named after the old trace of its number less 5, and
+//   only where that trace was shown.
 // - Of the two further words of each old axis record, the first is its visible flag; the
 //   second (a height of its own) is not used.
 // - The five doubles kept for the conversion are the network-wide neuron values of the old
@@ -183,6 +185,7 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
             continue;
         m_traceKinds[k].neurons.push_back(words[k]);
         axis.m_strCaption = FormatC("N%d", words[k] + 1);
+        m_axes[k + kLegacyTraceKinds].m_strCaption = axis.m_strCaption;
         Neuron(words[k])->m_secondColour = m_traceKinds[k].colour;
     }
     m_dMaxScrollTime = 60000.0;

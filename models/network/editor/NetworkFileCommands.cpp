@@ -15,6 +15,9 @@
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSaveFile>
 #include <cmath>
 #include <set>
@@ -72,6 +75,14 @@ PasteOutcome FinishPaste(CNetworkData& network, const PasteEnvironment& saved, i
 }
 
 } // namespace
+
+void ClipboardFormatsNow(bool& neuron, bool& circuit, bool& group)
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    neuron = mime && mime->hasFormat(ClipboardMimeType(CF_NEURON));
+    circuit = mime && mime->hasFormat(ClipboardMimeType(CF_CIRCUIT));
+    group = mime && mime->hasFormat(ClipboardMimeType(CF_GROUP));
+}
 
 // ---- Connexions as text ----
 

@@ -29,6 +29,7 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
         state.neuronPropsOpen = NeuronProps() != nullptr;
         state.drugTimingOpen = TimedDrugWindow() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
+        netfiles::ClipboardFormatsNow(state.clipboardHasNeuron, state.clipboardHasCircuit, state.clipboardHasGroup);
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
@@ -95,6 +96,7 @@ void CNetworkSetup::AddCommands()
             update();
         },
         rule);
+    AddFileCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()
