@@ -7,6 +7,7 @@ spiking connexion 1 -> 2 of type b, old traces 1 and 2 on neurons 2 and 1, and o
 annotation in each of the two add-in lists, so that the position notice shows.
 
     legacy-network-file.py OUT.kvt
+    legacy-network-file.py --block OUT     (the network block alone, a fuzzing seed)
 """
 import struct
 import sys
@@ -123,5 +124,6 @@ def legacy_file():
 
 
 if __name__ == "__main__":
-    with open(sys.argv[1], "wb") as out:
-        out.write(legacy_file())
+    block = sys.argv[1] == "--block"
+    with open(sys.argv[-1], "wb") as out:
+        out.write(network_block() if block else legacy_file())

@@ -226,8 +226,11 @@ int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint sc
     CPoint at(click.x + scroll.x, click.y + scroll.y);
     if (network.m_bSnapToGrid)
         at = network.SnapToGrid(at.x, at.y);
-    neuron->MoveCentreTo(at.x, at.y);
+    CNetworkNeuron* added = neuron.get();
     network.m_neurons.Add(std::move(neuron));
+    // Its drawn size, which places its centre, is the network's once it belongs to it.
+    network.FillLayoutDisplay();
+    added->MoveCentreTo(at.x, at.y);
     MarkModified(network);
     return network.NeuronCount() - 1;
 }

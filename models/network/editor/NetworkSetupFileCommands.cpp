@@ -102,8 +102,12 @@ void CNetworkSetup::AddFileCommands()
                 return;
             if (data->m_bSnapToGrid)
                 point = data->SnapToGrid(point.x, point.y);
-            neuron->MoveCentreTo(point.x, point.y);
-            data->m_neurons.Add(std::make_unique<CNetworkNeuron>(*neuron));
+            auto added = std::make_unique<CNetworkNeuron>(*neuron);
+            CNetworkNeuron& placed = *added;
+            data->m_neurons.Add(std::move(added));
+            // Its drawn size, which places its centre, is the network's once it belongs to it.
+            data->FillLayoutDisplay();
+            placed.MoveCentreTo(point.x, point.y);
             ShowMaxIdAndRedraw();
         };
         if (at.set)
