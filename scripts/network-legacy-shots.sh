@@ -2,7 +2,8 @@
 # A network file of the older layout (written by legacy-network-file.py) opened in the
 # program under Xvfb at 1366 x 768 with the real keys: the annotation notice answered with
 # Enter, a run started (Alt+S), the file saved (Ctrl+S saves an older file in the current
-# layout beside it, as .kvtm), then the program started again on the saved file and run.
+# layout beside it, as .kvtm), then the program started again on the saved file and run
+# (its stored sweep cleared first, as Scroll mode asks).
 # Pictures to look at, in OUT_DIR (default shots/).
 #   network-legacy-shots.sh [OUT_DIR]     (the program from AXONETTA_BUILD, default build)
 set -euo pipefail
@@ -33,8 +34,10 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
   sleep ${AXONETTA_WAIT:-3}
   xdotool key 5; sleep 2
   shot net-legacy-5-reopened
-  xdotool key alt+s; sleep 3
-  shot net-legacy-6-reopened-run
+  xdotool key alt+s; sleep 1
+  shot net-legacy-6-clear-question
+  xdotool key Return; sleep 3
+  shot net-legacy-7-reopened-run
   kill \$pid; wait \$pid || true"
 cp "$work/old-network.kvt" "$out/"
 echo "saved $out/net-legacy-*.png"
