@@ -273,10 +273,14 @@ TEST_F(LegacyNetworkFileTest, AnnotationsMoveAndTheNoticeShowsOnce)
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
     // The first list 137 px left, the second 40 px right: 30 and 50 dialog units are 60
-    // and 100 pixels.
+    // and 100 pixels. At 60 - 137 the note of the first list would leave the layout, so
+    // the setup view's whole diagram moves right by 77 with it: the note at 0, the
+    // neurons (stored at 400 and 300) where 137 px left of them plus 77 puts them.
     ASSERT_EQ(network.m_addIns.GetSize(), 1);
     ASSERT_EQ(network.m_annotations.GetSize(), 1);
-    EXPECT_EQ(network.m_addIns.GetAt(0)->x, 60 - 137);
+    EXPECT_EQ(network.m_addIns.GetAt(0)->x, 0);
+    EXPECT_EQ(network.Neuron(0)->x, 400 - 137 + 77);
+    EXPECT_EQ(network.Neuron(1)->x, 300 - 137 + 77);
     EXPECT_EQ(network.m_annotations.GetAt(0)->x, 100 + 40);
     QString title, text;
     ui.ScriptDialog([&](CDialog& d) {
@@ -306,6 +310,11 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     EXPECT_TRUE(network.m_traceKinds[3].neurons.empty());
     EXPECT_EQ(network.m_axes[0].m_strCaption, "N2");
     EXPECT_EQ(network.m_axes[1].m_strCaption, "N1");
+    // The five further labels: axes 5 to 9, for the traces shown.
+    EXPECT_EQ(network.m_axes[5].m_strCaption, "N2");
+    EXPECT_EQ(network.m_axes[6].m_strCaption, "N1");
+    EXPECT_EQ(network.m_axes[7].m_strCaption, "N1");
+    EXPECT_NE(network.m_axes[8].m_strCaption, "N58");
     EXPECT_EQ(network.Neuron(1)->m_secondColour, network.m_traceKinds[0].colour);
     EXPECT_EQ(network.CountVisibleTraces(), 3);
 }
@@ -338,6 +347,21 @@ TEST_F(LegacyNetworkFileTest, NeuronsMovedOutOfTheLayoutBringTheLayoutBack)
     EXPECT_EQ(left, 0);
     EXPECT_EQ(network.Neuron(1)->x - network.Neuron(0)->x, 200);
     EXPECT_EQ(network.m_cxList.GetAt(0)->x - network.Neuron(0)->x, 400);
+}
+
+// The older layout stores no layout size: the layout is made to hold the diagram, a
+// neuron stored far right included (2000 dialog units: 4000 px, 3863 once moved).
+TEST_F(LegacyNetworkFileTest, TheLayoutHoldsTheWholeDiagram)
+{
+    OldFile f;
+    f.neuronX[0] = 2000;
+    CNetworkData network;
+    Read(network, OldNetworkBlock(f));
+    EXPECT_EQ(network.Neuron(0)->x, 4000 - 137);
+    const CRect far = network.Neuron(0)->GetRect();
+    EXPECT_GE(network.m_nLayoutWidth, far.right + network.m_nLayoutOrigin);
+    EXPECT_LE(network.m_nLayoutWidth, far.right + network.m_nLayoutOrigin + network.m_nGridSpacing);
+    EXPECT_GE(network.m_nLayoutHeight, far.bottom + network.m_nLayoutOrigin);
 }
 
 TEST_F(LegacyNetworkFileTest, RetainedMemoryIsReadWithTheConnexions)

@@ -6,15 +6,18 @@
 // Choices where the old layout says nothing of a word's meaning:
 // - Of the eight conversion words, words 0 to 4 hold the 0-based neuron of old traces 1 to
 //   5, which become trace kinds 0 to 4 on axes 0 to 4; words 5 to 7 are not used. An old trace takes the
-//   kind's colour, which its neuron takes as its second colour.
+//   kind's colour, which its neuron takes as its second colour. The five further labels
+//   are those of axes 5 to 9, each named after the old trace of its number less 5, and
+//   only where that trace was shown.
 // - Of the two further words of each old axis record, the first is its visible flag; the
 //   second (a height of its own) is not used.
 // - The five doubles kept for the conversion are the network-wide neuron values of the old
 //   layout (refractory period, spike peak, spike strength, AHP and Ca equilibria), which
 //   every neuron read takes.
-// - Moved 137 px left, a neuron can leave the layout: the whole layout (neurons,
-//   connexions, the first add-in list) is then moved right until the leftmost neuron's
-//   rectangle starts at 0, so that everything stays reachable and keeps its arrangement.
+// - Moved 137 px left, a neuron or a note of the first add-in list can leave the layout:
+//   the whole layout (neurons, connexions, the first add-in list) is then moved right
+//   until the leftmost of them starts at 0, so that everything stays reachable and keeps
+//   its arrangement; the layout is then made large enough to hold them all.
 #include "models/network/core/NetworkData.h"
 
 #include "controls/Dib.h"
@@ -183,17 +186,18 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
             continue;
         m_traceKinds[k].neurons.push_back(words[k]);
         axis.m_strCaption = FormatC("N%d", words[k] + 1);
+        m_axes[k + kLegacyTraceKinds].m_strCaption = axis.m_strCaption;
         Neuron(words[k])->m_secondColour = m_traceKinds[k].colour;
     }
     m_dMaxScrollTime = 60000.0;
     m_displayList = {0};
     m_indexRange = {1, m_nDisplayMode == 2 ? n : 1};
+    m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
     ShiftLegacyLayout();
     m_bNoticeLegacyAnnotations = !m_addIns.IsEmpty() || !m_annotations.IsEmpty();
     for (const auto& item : m_cxList)
         ApplySynapseTypeToCx(static_cast<CNetworkConnexion&>(*item));
     m_nTimeUnitFactor = 1000;
-    m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
     AttachLayoutElements();
 }
 
@@ -206,11 +210,22 @@ void CNetworkData::ShiftLegacyLayout()
     int left = 0;
     for (const auto& item : m_neurons)
         left = std::min(left, item->GetRect().left);
-    if (left == 0)
-        return;
-    ShiftX(m_neurons, -left);
-    ShiftX(m_cxList, -left);
-    ShiftX(m_addIns, -left);
+    for (const auto& item : m_addIns)
+        left = std::min(left, item->x);
+    if (left != 0) {
+        ShiftX(m_neurons, -left);
+        ShiftX(m_cxList, -left);
+        ShiftX(m_addIns, -left);
+    }
+    // The older layout stores no size of its own: the layout holds the diagram, with a
+    // grid cell to spare, so that nothing lies beyond the reach of scrolling.
+    FillLayoutDisplay();
+    CPoint extent = GetDiagramExtent();
+    for (const auto& item : m_addIns)
+        extent = CPoint(std::max(extent.x, item->GetRect().right), std::max(extent.y, item->GetRect().bottom));
+    const int spare = m_nLayoutOrigin + m_nGridSpacing;
+    m_nLayoutWidth = std::clamp(extent.x + spare, m_nLayoutWidth, std::int32_t(CAddIn::kMaxStoredX));
+    m_nLayoutHeight = std::clamp(extent.y + spare, m_nLayoutHeight, std::int32_t(CAddIn::kMaxStoredY));
 }
 
 void CNetworkData::ShowLegacyNotices()

@@ -2,6 +2,7 @@
 
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkReports.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
 #include <algorithm>
@@ -85,6 +86,60 @@ CommandUi DrugsRule(const D& d, const S&)
     return Enabled(Allows(d, D::kAllowDrugs));
 }
 
+// The neuron, circuit and group files and clipboard.
+CommandUi NeuronPropsRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowNeuronProps));
+}
+
+CommandUi NeuronCopyRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowAddDel) && Allows(d, D::kAllowNeuronProps));
+}
+
+CommandUi NeuronLoadRule(const D& d, const S& s)
+{
+    return Enabled(NeuronCopyRule(d, s).enabled && s.runState == RUN_NONE);
+}
+
+bool CircuitCopyAllowed(const D& d)
+{
+    return Allows(d, D::kAllowNeuronProps) && Allows(d, D::kAllowConnexions) && Allows(d, D::kAllowAddDel);
+}
+
+// Pasting onto the layout: the layout may be edited (the flag no dialog sets).
+bool LayoutPasteAllowed(const D& d, const S& s)
+{
+    return Allows(d, D::kAllowAddDel) && Allows(d, D::kAllowGroupCopy) && s.runState == RUN_NONE;
+}
+
+// The parameter reports, each to a file and to the clipboard.
+CommandUi WholeReportRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowNeuronProps) && Allows(d, D::kAllowSynTypes) && Allows(d, D::kAllowConnexions) &&
+                   Allows(d, D::kAllowDrugs));
+}
+
+CommandUi LinkMapReportRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowNeuronProps) && !d.m_compartLinks.m_links.empty());
+}
+
+template <int kKind> CommandUi TypesReportRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowSynTypes) && d.HasCx(kKind));
+}
+
+CommandUi NeuromodReportRule(const D& d, const S&)
+{
+    return Enabled(Allows(d, D::kAllowSynTypes) && netreport::HasNeuromodulators(d));
+}
+
+CommandUi StimuliReportRule(const D& d, const S&)
+{
+    return Enabled(!d.m_stimuli.empty());
+}
+
 // A modeless window's toggle: checked while the window is open.
 template <bool S::*kOpen, int kPermission> CommandUi WindowRule(const D& d, const S& s)
 {
@@ -163,6 +218,42 @@ const Rule kRules[] = {
     {ID_NET_EXPORT_DRUGS_FILE, DrugsRule},
     {ID_NET_EXPORT_DRUGS_CLIPBOARD, DrugsRule},
     {ID_NET_DRUG_TIMING, WindowRule<&S::drugTimingOpen, D::kAllowDrugs>},
+    // Neuron > File and Clipboard, Group > Clipboard, and the context menu's forms.
+    {ID_NET_CTX_LOAD_NEURON, NeuronLoadRule},
+    {ID_NET_CTX_SAVE_NEURON, NeuronPropsRule},
+    {ID_NET_CTX_COPY_NEURON, NeuronCopyRule},
+    {ID_NET_CTX_PASTE_NEURON,
+     [](const D& d, const S& s) { return Enabled(s.clipboardHasNeuron && NeuronLoadRule(d, s).enabled); }},
+    {ID_NET_COPY_DESCRIPTIONS, NeuronPropsRule},
+    {ID_NET_PASTE_DESCRIPTIONS,
+     [](const D& d, const S& s) { return Enabled(s.clipboardHasText && Allows(d, D::kAllowNeuronProps)); }},
+    {ID_NET_CTX_COPY_SELECTED_CIRCUIT,
+     [](const D& d, const S&) { return Enabled(d.AnyNeuronSelected() && CircuitCopyAllowed(d)); }},
+    {ID_NET_CTX_PASTE_CIRCUIT,
+     [](const D& d, const S& s) { return Enabled(s.clipboardHasCircuit && LayoutPasteAllowed(d, s)); }},
+    {ID_NET_CTX_COPY_GROUP,
+     [](const D& d, const S&) { return Enabled(d.m_groups.GetSize() >= 1 && CircuitCopyAllowed(d)); }},
+    {ID_NET_CTX_PASTE_GROUP,
+     [](const D& d, const S& s) { return Enabled(s.clipboardHasGroup && LayoutPasteAllowed(d, s)); }},
+    // File > Export parameters as text ("Connections" and "Drugs/Light" above).
+    {ID_NET_EXPORT_WHOLE_FILE, WholeReportRule},
+    {ID_NET_EXPORT_WHOLE_CLIPBOARD, WholeReportRule},
+    {ID_NET_EXPORT_NEURONS_FILE, NeuronPropsRule},
+    {ID_NET_EXPORT_NEURONS_CLIPBOARD, NeuronPropsRule},
+    {ID_NET_EXPORT_NEURON_FILE, NeuronPropsRule},
+    {ID_NET_EXPORT_NEURON_CLIPBOARD, NeuronPropsRule},
+    {ID_NET_EXPORT_LINK_MAP_FILE, LinkMapReportRule},
+    {ID_NET_EXPORT_LINK_MAP_CLIPBOARD, LinkMapReportRule},
+    {ID_NET_EXPORT_SPIKING_FILE, TypesReportRule<CX_SPIKING>},
+    {ID_NET_EXPORT_SPIKING_CLIPBOARD, TypesReportRule<CX_SPIKING>},
+    {ID_NET_EXPORT_NONSPIKING_FILE, TypesReportRule<CX_NONSPIKING>},
+    {ID_NET_EXPORT_NONSPIKING_CLIPBOARD, TypesReportRule<CX_NONSPIKING>},
+    {ID_NET_EXPORT_ELECTRICAL_FILE, TypesReportRule<CX_ELECTRICAL>},
+    {ID_NET_EXPORT_ELECTRICAL_CLIPBOARD, TypesReportRule<CX_ELECTRICAL>},
+    {ID_NET_EXPORT_NEUROMOD_FILE, NeuromodReportRule},
+    {ID_NET_EXPORT_NEUROMOD_CLIPBOARD, NeuromodReportRule},
+    {ID_NET_EXPORT_STIMULI_FILE, StimuliReportRule},
+    {ID_NET_EXPORT_STIMULI_CLIPBOARD, StimuliReportRule},
     // View and Options.
     {ID_NET_ARRANGE_NEURONS, [](const D& d, const S&) { return Enabled(d.NeuronCount() >= 2); }},
     {ID_NET_CONFIGURE_VIEW, [](const D& d, const S& s) { return Enabled(!d.m_bLockSetup && Idle(s)); }},

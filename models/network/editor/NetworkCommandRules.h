@@ -21,6 +21,10 @@ struct NetworkCommandState {
     bool groupPaneOpen = false;
     bool showGroupDescription = false;
     bool clipboardHasText = false;
+    // The neuron, circuit and group formats on the clipboard.
+    bool clipboardHasNeuron = false;
+    bool clipboardHasCircuit = false;
+    bool clipboardHasGroup = false;
 };
 
 struct CommandUi {

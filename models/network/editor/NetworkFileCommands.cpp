@@ -15,6 +15,9 @@
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSaveFile>
 #include <cmath>
 #include <set>
@@ -72,6 +75,14 @@ PasteOutcome FinishPaste(CNetworkData& network, const PasteEnvironment& saved, i
 }
 
 } // namespace
+
+void ClipboardFormatsNow(bool& neuron, bool& circuit, bool& group)
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    neuron = mime && mime->hasFormat(ClipboardMimeType(CF_NEURON));
+    circuit = mime && mime->hasFormat(ClipboardMimeType(CF_CIRCUIT));
+    group = mime && mime->hasFormat(ClipboardMimeType(CF_GROUP));
+}
 
 // ---- Connexions as text ----
 
@@ -215,8 +226,11 @@ int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint sc
     CPoint at(click.x + scroll.x, click.y + scroll.y);
     if (network.m_bSnapToGrid)
         at = network.SnapToGrid(at.x, at.y);
-    neuron->MoveCentreTo(at.x, at.y);
+    CNetworkNeuron* added = neuron.get();
     network.m_neurons.Add(std::move(neuron));
+    // Its drawn size, which places its centre, is the network's once it belongs to it.
+    network.FillLayoutDisplay();
+    added->MoveCentreTo(at.x, at.y);
     MarkModified(network);
     return network.NeuronCount() - 1;
 }

@@ -26,6 +26,9 @@ struct PasteOutcome {
     int firstNewNeuron = -1;          // a pasted circuit: its first neuron's index
 };
 
+// Which of the neuron, circuit and group formats the clipboard holds.
+void ClipboardFormatsNow(bool& neuron, bool& circuit, bool& group);
+
 // Connexions as text: "Copy" and "Paste" of the connexion commands. A paste checks every
 // line first; a bad one shows its notice (key "NetworkCxTxFormatErr") and "You must
 // correct syntax errors before pasting.", and nothing changes. With connexions already

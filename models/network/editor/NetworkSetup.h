@@ -33,6 +33,9 @@ class CNetworkNeuronProps;
 class CNetworkRenumber;
 class CNeuromodStimUIbase;
 class CSynapseTypeDlg;
+namespace netfiles {
+struct PasteOutcome;
+}
 
 // The line that shows a compartment link between two neurons drawn as spheres or
 // cylinders: from the outline of one to the outline (or the nearer end) of the other;
@@ -172,6 +175,8 @@ public:
         m_context = ContextTarget();
         return target;
     }
+    // Sets what the context menu was opened on, for the command chosen from it.
+    void SetContext(const ContextTarget& target) { m_context = target; }
     // The click that a command waits for is pending.
     bool IsPlacing() const { return static_cast<bool>(m_place); }
 
@@ -229,6 +234,12 @@ private:
     void PlaceGroupPane();
     void PlaceControlPane();
     void CloseGroupPane();
+    // The file and clipboard commands, the reports (NetworkSetupFileCommands.cpp).
+    void AddFileCommands();
+    void ActOnNeuron(std::function<void(CNetworkData&, int)> act);
+    void ActAtPoint(std::function<void(CNetworkData&, CPoint)> act);
+    void AfterPaste(const netfiles::PasteOutcome& outcome);
+    void ShowMaxIdAndRedraw();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);

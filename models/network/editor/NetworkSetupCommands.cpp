@@ -31,6 +31,7 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
         state.drugTimingOpen = TimedDrugWindow() != nullptr;
         state.groupPaneOpen = GroupPane() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
+        netfiles::ClipboardFormatsNow(state.clipboardHasNeuron, state.clipboardHasCircuit, state.clipboardHasGroup);
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
@@ -102,6 +103,7 @@ void CNetworkSetup::AddCommands()
     AddCxCommands();
     AddMatrixCommands();
     AddConfigCommands();
+    AddFileCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

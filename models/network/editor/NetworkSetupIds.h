@@ -26,6 +26,12 @@ enum NetworkSetupCommand : UINT {
     ID_NET_DELETE_SELECTION = 33015,
     ID_NET_GROUP = 33006,
     ID_NET_RENUMBER = 32980,
+    // Neuron > Clipboard: the neuron descriptions as text. ("Load", "Save", "Copy neuron",
+    // "Paste neuron", "Copy selected circuit", "Paste circuit" of Neuron > File and Neuron >
+    // Clipboard, and "Copy group", "Paste group" of Group > Clipboard, are the context
+    // menu's commands of the same names: from the menu bar they pick their target.)
+    ID_NET_COPY_DESCRIPTIONS = 58220,
+    ID_NET_PASTE_DESCRIPTIONS = 58221,
     // Group.
     ID_NET_VIEW_GROUP_CIRCUIT = 33011,
     ID_NET_UNGROUP = 33007,
@@ -61,6 +67,26 @@ enum NetworkSetupCommand : UINT {
     // File > Export parameters as text > To File / To Clipboard > "Connections".
     ID_NET_EXPORT_CX_FILE = 33232,
     ID_NET_EXPORT_CX_CLIPBOARD = 33250,
+    // The other reports of File > Export parameters as text, each to a file and to the
+    // clipboard ("Drugs/Light" is below).
+    ID_NET_EXPORT_WHOLE_FILE = 58222,
+    ID_NET_EXPORT_WHOLE_CLIPBOARD = 58223,
+    ID_NET_EXPORT_NEURONS_FILE = 58224,
+    ID_NET_EXPORT_NEURONS_CLIPBOARD = 58225,
+    ID_NET_EXPORT_NEURON_FILE = 58226,
+    ID_NET_EXPORT_NEURON_CLIPBOARD = 58227,
+    ID_NET_EXPORT_LINK_MAP_FILE = 58228,
+    ID_NET_EXPORT_LINK_MAP_CLIPBOARD = 58229,
+    ID_NET_EXPORT_SPIKING_FILE = 58230,
+    ID_NET_EXPORT_SPIKING_CLIPBOARD = 58231,
+    ID_NET_EXPORT_NONSPIKING_FILE = 58232,
+    ID_NET_EXPORT_NONSPIKING_CLIPBOARD = 58233,
+    ID_NET_EXPORT_ELECTRICAL_FILE = 58234,
+    ID_NET_EXPORT_ELECTRICAL_CLIPBOARD = 58235,
+    ID_NET_EXPORT_NEUROMOD_FILE = 58236,
+    ID_NET_EXPORT_NEUROMOD_CLIPBOARD = 58237,
+    ID_NET_EXPORT_STIMULI_FILE = 58238,
+    ID_NET_EXPORT_STIMULI_CLIPBOARD = 58239,
     // Synapses.
     ID_NET_SPIKING_TYPES = 32942,
     ID_NET_NONSPIKING_TYPES = 32922,

@@ -21,6 +21,51 @@ MenuItem NeuromodOutputPopup()
     return MenuPopup("Neuromodulator output", {MenuCommand(ID_NET_ADD_NEUROMOD_OUTPUT, "Add")});
 }
 
+// Neuron > File and Neuron > Clipboard.
+std::vector<MenuItem> NeuronFileItems()
+{
+    return {
+        Separator(),
+        MenuPopup("File", {MenuCommand(ID_NET_CTX_LOAD_NEURON, "Load"), MenuCommand(ID_NET_CTX_SAVE_NEURON, "Save")}),
+        MenuPopup("Clipboard", {MenuCommand(ID_NET_CTX_COPY_NEURON, "Copy neuron"),
+                                MenuCommand(ID_NET_CTX_PASTE_NEURON, "Paste neuron"),
+                                MenuCommand(ID_NET_COPY_DESCRIPTIONS, "Copy descriptions"),
+                                MenuCommand(ID_NET_PASTE_DESCRIPTIONS, "Paste descriptions"),
+                                MenuCommand(ID_NET_CTX_COPY_SELECTED_CIRCUIT, "Copy selected circuit"),
+                                MenuCommand(ID_NET_CTX_PASTE_CIRCUIT, "Paste circuit")})};
+}
+
+// File > Export parameters as text: each report to a file and to the clipboard.
+MenuItem ExportReportsPopup()
+{
+    struct Report {
+        UINT toFile;
+        UINT toClipboard;
+        const char* text;
+    };
+    static const Report kReports[] = {
+        {ID_NET_EXPORT_WHOLE_FILE, ID_NET_EXPORT_WHOLE_CLIPBOARD, "Whole circuit"},
+        {ID_NET_EXPORT_NEURONS_FILE, ID_NET_EXPORT_NEURONS_CLIPBOARD, "All neurons/compartments"},
+        {ID_NET_EXPORT_NEURON_FILE, ID_NET_EXPORT_NEURON_CLIPBOARD, "Single neuron/compartment"},
+        {ID_NET_EXPORT_LINK_MAP_FILE, ID_NET_EXPORT_LINK_MAP_CLIPBOARD, "Compartment link map"},
+        {ID_NET_EXPORT_CX_FILE, ID_NET_EXPORT_CX_CLIPBOARD, "Connections"},
+        {ID_NET_EXPORT_SPIKING_FILE, ID_NET_EXPORT_SPIKING_CLIPBOARD, "Spiking chemical synapses (used)"},
+        {ID_NET_EXPORT_NONSPIKING_FILE, ID_NET_EXPORT_NONSPIKING_CLIPBOARD, "Non-spiking chemical synapses (used)"},
+        {ID_NET_EXPORT_ELECTRICAL_FILE, ID_NET_EXPORT_ELECTRICAL_CLIPBOARD, "Electrical synapses (used)"},
+        {ID_NET_EXPORT_NEUROMOD_FILE, ID_NET_EXPORT_NEUROMOD_CLIPBOARD, "Neuromodulators (used)"},
+        {ID_NET_EXPORT_STIMULI_FILE, ID_NET_EXPORT_STIMULI_CLIPBOARD, "External stimuli"},
+        {ID_NET_EXPORT_DRUGS_FILE, ID_NET_EXPORT_DRUGS_CLIPBOARD, "Drugs/Light"},
+    };
+    std::vector<MenuItem> toFile;
+    std::vector<MenuItem> toClipboard;
+    for (const Report& r : kReports) {
+        toFile.push_back(MenuCommand(r.toFile, r.text));
+        toClipboard.push_back(MenuCommand(r.toClipboard, r.text));
+    }
+    return MenuPopup("Export parameters as text",
+                     {MenuPopup("To File", std::move(toFile)), MenuPopup("To Clipboard", std::move(toClipboard))});
+}
+
 MenuItem NeuronMenu()
 {
     std::vector<MenuItem> items = {
@@ -46,6 +91,8 @@ MenuItem NeuronMenu()
     for (MenuItem& item : SelectionItems())
         items.push_back(std::move(item));
     items.push_back(MenuCommand(ID_NET_RENUMBER, "Re-Number"));
+    for (MenuItem& item : NeuronFileItems())
+        items.push_back(std::move(item));
     return MenuPopup("Neuron", std::move(items));
 }
 
@@ -58,7 +105,9 @@ MenuItem GroupMenu()
           MenuCommand(ID_NET_SET_GROUP_SIZE, "Set Group Size"),
           MenuCommand(ID_NET_SET_ALL_GROUPS_SAME_SIZE, "Set All Groups Same Size"),
           MenuCommand(ID_NET_GROUP_PROPERTIES, "Group Properties"),
-          MenuCommand(ID_NET_SHOW_GROUP_DESCRIPTION, "Show Group Description")})
+          MenuCommand(ID_NET_SHOW_GROUP_DESCRIPTION, "Show Group Description"), Separator(),
+          MenuPopup("Clipboard", {MenuCommand(ID_NET_CTX_COPY_GROUP, "Copy group"),
+                                  MenuCommand(ID_NET_CTX_PASTE_GROUP, "Paste group")})})
         items.push_back(std::move(item));
     return MenuPopup("Group", std::move(items));
 }
@@ -148,4 +197,5 @@ MenuItem SynapsesMenu()
                                MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
      MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons"),
                         HideAllCxItem("Hide all connexions"), HideElectricalCxItem(), StraightenAllCxItem()})});
+[[maybe_unused]] const bool kNetworkFileItems = RegisterModelFileItems(kNetworkModel, {ExportReportsPopup()});
 } // namespace

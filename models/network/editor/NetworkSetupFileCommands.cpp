@@ -1,0 +1,271 @@
+// The setup view's file and clipboard commands: single neurons to and from neuron files
+// and the clipboard, the neuron descriptions as text, circuits and groups on the
+// clipboard, and the parameter reports to a text file or the clipboard. The context menu's
+// forms act on what it was opened on; from the menu bar the same commands ask the user to
+// click the neuron, group or point they act on. The operations themselves are
+// NetworkFileCommands.h's.
+#include "models/network/core/NetworkCxText.h"
+#include "models/network/core/NetworkReports.h"
+#include "models/network/dialogs/NetworkNeuronProps.h"
+#include "models/network/editor/NetworkFileCommands.h"
+#include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include "modelbase/DocumentBase.h"
+#include "platform/Commands.h"
+
+#include <memory>
+
+namespace {
+
+// The top-most neuron drawn on the setup view (not inside a group) under a layout point.
+int LayoutNeuronAt(const CNetworkData& data, CPoint at)
+{
+    for (int i = data.NeuronCount() - 1; i >= 0; --i)
+        if (data.Neuron(i)->tag < 0 && data.Neuron(i)->HitTest(at.x, at.y))
+            return i;
+    return -1;
+}
+
+int LayoutGroupAt(const CNetworkData& data, CPoint at)
+{
+    for (int i = data.m_groups.GetSize() - 1; i >= 0; --i)
+        if (data.Group(i)->HitTest(at.x, at.y))
+            return i;
+    return -1;
+}
+
+// One parameter report: its section, the title of its save dialog, and whether the user
+// first clicks the neuron it tells of.
+struct FileReport {
+    UINT toFile;
+    UINT toClipboard;
+    const char* dialogTitle;
+    QString (*section)(CNetworkData& data, int neuron);
+    bool picksNeuron = false;
+};
+
+QString ConnexionsSection(CNetworkData& data, int)
+{
+    return GetConnexionText(data);
+}
+
+QString StimuliSection(CNetworkData& data, int)
+{
+    QString text;
+    data.CopyStimuliAsText(text);
+    return text;
+}
+
+const FileReport kFileReports[] = {
+    {ID_NET_EXPORT_WHOLE_FILE, ID_NET_EXPORT_WHOLE_CLIPBOARD, "Save whole circuit parameters",
+     [](CNetworkData& d, int) { return netreport::GetWholeCircuitText(d); }},
+    {ID_NET_EXPORT_NEURONS_FILE, ID_NET_EXPORT_NEURONS_CLIPBOARD, "Save neuron parameters",
+     [](CNetworkData& d, int) { return netreport::GetNeuronsText(d); }},
+    {ID_NET_EXPORT_NEURON_FILE, ID_NET_EXPORT_NEURON_CLIPBOARD, "Save neuron parameters",
+     [](CNetworkData& d, int n) { return netreport::GetNeuronText(d, n); }, true},
+    {ID_NET_EXPORT_LINK_MAP_FILE, ID_NET_EXPORT_LINK_MAP_CLIPBOARD, "Save compartment linkage map",
+     [](CNetworkData& d, int) { return netreport::GetCompartmentLinkMapText(d); }},
+    {ID_NET_EXPORT_CX_FILE, ID_NET_EXPORT_CX_CLIPBOARD, "Save connection list", ConnexionsSection},
+    {ID_NET_EXPORT_SPIKING_FILE, ID_NET_EXPORT_SPIKING_CLIPBOARD, "Save spiking synapse properties",
+     [](CNetworkData& d, int) { return netreport::GetSpikingTypesText(d); }},
+    {ID_NET_EXPORT_NONSPIKING_FILE, ID_NET_EXPORT_NONSPIKING_CLIPBOARD, "Save non-spiking synapse properties",
+     [](CNetworkData& d, int) { return netreport::GetNonSpikingTypesText(d); }},
+    {ID_NET_EXPORT_ELECTRICAL_FILE, ID_NET_EXPORT_ELECTRICAL_CLIPBOARD, "Save electrical synapse properties",
+     [](CNetworkData& d, int) { return netreport::GetElectricalTypesText(d); }},
+    {ID_NET_EXPORT_NEUROMOD_FILE, ID_NET_EXPORT_NEUROMOD_CLIPBOARD, "Save neuromodulator properties",
+     [](CNetworkData& d, int) { return netreport::GetNeuromodTypesText(d); }},
+    // These two save dialogs name their report.
+    {ID_NET_EXPORT_STIMULI_FILE, ID_NET_EXPORT_STIMULI_CLIPBOARD, "Save external stimuli", StimuliSection},
+    {ID_NET_EXPORT_DRUGS_FILE, ID_NET_EXPORT_DRUGS_CLIPBOARD, "Save drug and light properties",
+     [](CNetworkData& d, int) { return netreport::GetDrugsText(d); }},
+};
+
+} // namespace
+
+void CNetworkSetup::AddFileCommands()
+{
+    const auto rule = CommandRule();
+    // Each command finds the data again when it acts: a pick may end after a new file.
+    const auto withData = [this](auto act) {
+        return [this, act] {
+            if (CNetworkData* data = Data())
+                act(*data);
+        };
+    };
+    // A neuron read from a file or the clipboard: at the context click, else where the
+    // user clicks next (Escape gives it up).
+    const auto place = [this](std::shared_ptr<CNetworkNeuron> neuron, const ContextTarget& at) {
+        const auto drop = [this, neuron](CPoint point, bool) {
+            CNetworkData* data = Data();
+            if (!data)
+                return;
+            if (data->m_bSnapToGrid)
+                point = data->SnapToGrid(point.x, point.y);
+            auto added = std::make_unique<CNetworkNeuron>(*neuron);
+            CNetworkNeuron& placed = *added;
+            data->m_neurons.Add(std::move(added));
+            // Its drawn size, which places its centre, is the network's once it belongs to it.
+            data->FillLayoutDisplay();
+            placed.MoveCentreTo(point.x, point.y);
+            ShowMaxIdAndRedraw();
+        };
+        if (at.set)
+            drop(at.at, false);
+        else
+            PlaceAtNextClick(drop);
+    };
+    AddCommand(
+        ID_NET_CTX_LOAD_NEURON,
+        [this, place] {
+            const ContextTarget at = TakeContext();
+            if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::LoadNeuron())
+                place(neuron, at);
+        },
+        rule);
+    AddCommand(
+        ID_NET_CTX_PASTE_NEURON,
+        [this, place] {
+            const ContextTarget at = TakeContext();
+            CNetworkData* data = Data();
+            if (!data)
+                return;
+            if (at.set && at.neuron >= 0) {
+                bool rectChanged = false;
+                if (!netfiles::PasteNeuronOnto(this, *data, at.neuron, rectChanged))
+                    return;
+                if (NeuronProps())
+                    DialogClosed(NeuronProps());
+                CircuitChanged();
+                return;
+            }
+            if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::PasteNeuron(this))
+                place(neuron, at);
+        },
+        rule);
+    AddCommand(
+        ID_NET_CTX_SAVE_NEURON, [this] { ActOnNeuron([](CNetworkData& d, int n) { d.Neuron(n)->SaveToFile(); }); },
+        rule);
+    AddCommand(
+        ID_NET_CTX_COPY_NEURON,
+        [this] { ActOnNeuron([this](CNetworkData& d, int n) { d.Neuron(n)->CopyToClipboard(this); }); }, rule);
+    AddCommand(ID_NET_COPY_DESCRIPTIONS, withData([this](CNetworkData& d) { netfiles::CopyDescriptions(this, d); }),
+               rule);
+    AddCommand(ID_NET_PASTE_DESCRIPTIONS,
+               withData([this](CNetworkData& d) { AfterPaste(netfiles::PasteDescriptions(d)); }), rule);
+    AddCommand(
+        ID_NET_CTX_COPY_SELECTED_CIRCUIT,
+        [this] {
+            TakeContext();
+            if (CNetworkData* data = Data())
+                netfiles::CopySelectedCircuit(this, *data);
+        },
+        rule);
+    AddCommand(
+        ID_NET_CTX_PASTE_CIRCUIT,
+        [this] {
+            ActAtPoint([this](CNetworkData& d, CPoint at) {
+                AfterPaste(netfiles::PasteCircuitAt(this, d, at, CPoint(0, 0)));
+            });
+        },
+        rule);
+    AddCommand(
+        ID_NET_CTX_PASTE_GROUP,
+        [this] {
+            ActAtPoint(
+                [this](CNetworkData& d, CPoint at) { AfterPaste(netfiles::PasteGroupAt(this, d, at, CPoint(0, 0))); });
+        },
+        rule);
+    AddCommand(
+        ID_NET_CTX_COPY_GROUP,
+        [this] {
+            const ContextTarget at = TakeContext();
+            if (at.set) {
+                if (CNetworkData* data = Data())
+                    netfiles::CopyGroup(this, *data, at.group);
+                return;
+            }
+            PlaceAtNextClick([this](CPoint point, bool) {
+                CNetworkData* data = Data();
+                if (data && LayoutGroupAt(*data, point) >= 0)
+                    netfiles::CopyGroup(this, *data, LayoutGroupAt(*data, point));
+            });
+        },
+        rule);
+    for (const FileReport& report : kFileReports) {
+        const auto exportTo = [this, &report](bool toFile) {
+            return [this, &report, toFile] {
+                const auto write = [this, &report, toFile](CNetworkData& data, int neuron) {
+                    const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
+                    const QString section = report.section(data, neuron);
+                    if (toFile)
+                        netfiles::ExportReportToFile(section, title, QString::fromUtf8(report.dialogTitle));
+                    else
+                        netfiles::ExportReportToClipboard(this, section, title);
+                };
+                if (report.picksNeuron)
+                    ActOnNeuron(write);
+                else if (CNetworkData* data = Data())
+                    write(*data, -1);
+            };
+        };
+        AddCommand(report.toFile, exportTo(true), rule);
+        AddCommand(report.toClipboard, exportTo(false), rule);
+    }
+}
+
+// The neuron the context menu was opened on, else the one the user clicks next; a click on
+// nothing, Escape or the right button does nothing.
+void CNetworkSetup::ActOnNeuron(std::function<void(CNetworkData&, int)> act)
+{
+    const ContextTarget at = TakeContext();
+    CNetworkData* data = Data();
+    if (at.set) {
+        if (data && at.neuron >= 0 && at.neuron < data->NeuronCount())
+            act(*data, at.neuron);
+        return;
+    }
+    PlaceAtNextClick([this, act](CPoint point, bool) {
+        CNetworkData* now = Data();
+        const int n = now ? LayoutNeuronAt(*now, point) : -1;
+        if (n >= 0)
+            act(*now, n);
+    });
+}
+
+// The context menu's point, else the point the user clicks next (Escape gives it up).
+void CNetworkSetup::ActAtPoint(std::function<void(CNetworkData&, CPoint)> act)
+{
+    const ContextTarget at = TakeContext();
+    const auto run = [this, act](CPoint point, bool) {
+        if (CNetworkData* data = Data())
+            act(*data, point);
+    };
+    if (at.set)
+        run(at.at, false);
+    else
+        PlaceAtNextClick(run);
+}
+
+void CNetworkSetup::AfterPaste(const netfiles::PasteOutcome& outcome)
+{
+    if (outcome.descriptionsChanged)
+        if (CNetworkNeuronProps* props = NeuronProps())
+            props->SelectNeuron(props->EditedIndex());
+    if (outcome.changed)
+        ShowMaxIdAndRedraw();
+}
+
+// After neurons came in: the other views learn of the circuit, an open neuron window of
+// the new count, and the layout grows to hold them.
+void CNetworkSetup::ShowMaxIdAndRedraw()
+{
+    if (CNetworkNeuronProps* props = NeuronProps())
+        if (CNetworkData* data = Data())
+            props->ShowMaxId(data->NeuronCount());
+    SetDocumentModified();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    AfterCircuitEdit();
+    CircuitChanged();
+}
