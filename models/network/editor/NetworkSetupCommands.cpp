@@ -95,6 +95,7 @@ void CNetworkSetup::AddCommands()
             update();
         },
         rule);
+    AddContextCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()
