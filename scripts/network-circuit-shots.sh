@@ -24,6 +24,9 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
   shot() { import -window root '$out/'net-circuit-\$1.png; }
   drag() { xdotool mousemove \$1 \$2 mousedown 1 mousemove \$(((\$1+\$3)/2)) \$(((\$2+\$4)/2)) mousemove \$3 \$4;
            sleep 0.3; xdotool mouseup 1; sleep 0.7; }
+  # The file dialog goes into each folder typed with its slash: the folder, then the name.
+  in_file_dialog() { xdotool key ctrl+a; xdotool type --delay 60 '$out'; xdotool key Return; sleep 1
+                     xdotool key ctrl+a; xdotool type --delay 60 net-circuit.kvtm; xdotool key Return; }
   menu() { xdotool mousemove \$1 8 click 1; sleep 0.7; xdotool mousemove \$2 \$3 click 1; sleep 0.7; }
   xdotool key 5; sleep 3
   shot 1-default
@@ -51,9 +54,9 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
   shot 9-running
   sleep 6
   shot 10-run-ended
-  xdotool key ctrl+s; sleep 2; xdotool key ctrl+a; xdotool type '$saved'; xdotool key Return; sleep 2
+  xdotool key ctrl+s; sleep 2; in_file_dialog; sleep 2
   shot 11-saved
-  xdotool key ctrl+o; sleep 2; xdotool key ctrl+a; xdotool type '$saved'; xdotool key Return; sleep 3
+  xdotool key ctrl+o; sleep 2; in_file_dialog; sleep 3
   shot 12-reopened
   kill \$pid"
 # The setup view as saved and as opened again.
