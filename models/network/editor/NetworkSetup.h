@@ -17,6 +17,8 @@
 #include "views/DiagramEditor.h"
 #include "views/NetworkLayoutBox.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
@@ -74,6 +76,7 @@ public:
         int neuron = -1;
         int cx = -1;
         int node = -1;
+        bool cxEnd = false; // the right click was on the connexion's end symbol
         int stim = -1;
         int neuromod = -1;
         CPoint at{-1, -1};
@@ -180,6 +183,28 @@ public:
     // The click that a command waits for is pending.
     bool IsPlacing() const { return static_cast<bool>(m_place); }
 
+    // The context menu (NetworkSetupContextMenu.cpp): what lies under a layout point, in
+    // the menu's order (groups, neurons, connexions, stimulus markers, neuromodulator
+    // markers); what else its entries depend on; its entries. Choosing an entry at a
+    // client point does what the menu does: the target set, the command run, none left.
+    struct ContextMenuState {
+        int runState = 0;
+        bool neuronPropsOpen = false;
+        bool groupPaneOpen = false;
+        bool neuronOnClipboard = false;
+        bool circuitOnClipboard = false;
+        bool groupOnClipboard = false;
+        bool annotationUnder = false;
+        bool imageUnder = false;
+        bool insideLayout = false; // the point lies in the visible layout
+    };
+    ContextTarget ContextTargetAt(CPoint layout) const;
+    ContextMenuState ContextStateAt(CPoint client) const;
+    static MenuItem ContextMenuFor(const CNetworkData& data, const ContextTarget& target,
+                                   const ContextMenuState& state);
+    bool ChooseFromContextMenu(CPoint client, UINT id);
+    const ContextTarget& PendingContext() const { return m_context; }
+
     int GridLinesX() const { return m_grid.linesX; }
     int GridLinesY() const { return m_grid.linesY; }
     // The neurons and connexions lit at the last activity repaint.
@@ -195,6 +220,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CNetworkData* Data() const;
@@ -240,6 +266,15 @@ private:
     void ActAtPoint(std::function<void(CNetworkData&, CPoint)> act);
     void AfterPaste(const netfiles::PasteOutcome& outcome);
     void ShowMaxIdAndRedraw();
+    void AddContextCommands();
+    // The menu at a client point: the target kept for the chosen command, and none left
+    // behind when the menu closes.
+    MenuItem OpenContextAt(CPoint client);
+    // Double-click editing of what lies under a layout point; false when nothing took it.
+    bool EditByDoubleClick(CPoint layout);
+    void DrawLayoutBitmap(CDC& dc);
+    // Deletes stimulus marker i (and its stimulus when no other marker shows it).
+    void DeleteStimMarker(int marker);
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
@@ -288,6 +323,9 @@ private:
     ContextTarget m_context;                      // set by the context menu
     QString m_tipText;                            // the tooltip shown now
     QPointer<CNetworkGroupPane> m_pGroupPane; // owned; null once closed
+    QByteArray m_bitmapBytes;                  // the layout bitmap decoded last: its picture, and as drawn
+    QImage m_bitmap;
+    QImage m_bitmapShown;
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

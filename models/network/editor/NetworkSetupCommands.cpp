@@ -104,6 +104,7 @@ void CNetworkSetup::AddCommands()
     AddMatrixCommands();
     AddConfigCommands();
     AddFileCommands();
+    AddContextCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -4,6 +4,7 @@
 // paths of the last paint.
 #include "models/network/editor/NetworkSetup.h"
 
+#include "controls/Dib.h"
 #include "controls/Geometry.h"
 #include "modelbase/AppState.h"
 #include "platform/Gdi.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -140,6 +142,7 @@ void CNetworkSetup::OnDraw(CDC& dc)
     m_layoutBox.Draw(dc, 0);
     const CRect clip = dc.GetClipBox();
     m_scene.Draw(dc, clip, 0, 0);
+    DrawLayoutBitmap(dc);
     m_grid.margin = data->m_nLayoutOrigin;
     m_grid.spacing = data->m_nGridSpacing;
     if (data->m_bShowGrid)
@@ -154,6 +157,31 @@ void CNetworkSetup::OnDraw(CDC& dc)
         DrawConnexions(dc, clip);
     DrawCompartmentLinks(dc);
     dc.SetViewportOrg(origin.x, origin.y);
+}
+
+// The picture an older file kept on its layout, at (margin + 5, margin + 5): as it is
+// when its stored display size lies within 2 pixels of its own, else stretched to that
+// size (a size that is not positive leaves it as it is). Decoded once, not per paint.
+void CNetworkSetup::DrawLayoutBitmap(CDC& dc)
+{
+    const CNetworkData& data = *Data();
+    if (!data.m_pLayoutBitmap || data.m_pLayoutBitmap->IsEmpty())
+        return;
+    if (m_bitmapBytes != data.m_pLayoutBitmap->Bytes()) {
+        m_bitmapBytes = data.m_pLayoutBitmap->Bytes();
+        m_bitmap = data.m_pLayoutBitmap->ToImage();
+        m_bitmapShown = QImage();
+    }
+    if (m_bitmap.isNull())
+        return;
+    const CPoint display = data.m_layoutBitmapPos;
+    const bool asItIs = (std::abs(display.x - m_bitmap.width()) < 2 && std::abs(display.y - m_bitmap.height()) < 2) ||
+                        display.x <= 0 || display.y <= 0;
+    const QSize wanted = asItIs ? m_bitmap.size() : QSize(display.x, display.y);
+    if (m_bitmapShown.size() != wanted)
+        m_bitmapShown = asItIs ? m_bitmap : m_bitmap.scaled(wanted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int at = data.m_nLayoutOrigin + 5;
+    dc.DrawImage(at, at, m_bitmapShown);
 }
 
 void CNetworkSetup::CountGridLines(const CRect& layout)

@@ -134,6 +134,8 @@ enum NetworkSetupCommand : UINT {
     ID_NET_CTX_DELETE_NEUROMOD_OUTPUT = 58049,
     ID_NET_CTX_PASTE_CIRCUIT = 58050,
     ID_NET_CTX_PASTE_GROUP = 58051,
+    // A double-click on a neuromodulator marker: its modulator and source neuron edited.
+    ID_NET_EDIT_NEUROMOD_MARKER = 58240,
     // "Ungroup", "Properties" and "View group circuit" of a group are the Group menu's
     // ID_NET_UNGROUP, ID_NET_GROUP_PROPERTIES and ID_NET_VIEW_GROUP_CIRCUIT.
 };

@@ -1,6 +1,5 @@
 // The setup view's own modeless windows beside the type tables: the neuron window (with
-// its tonic input) and the timed drug window; the drug definitions; a double-click on a
-// neuron.
+// its tonic input) and the timed drug window; the drug definitions.
 #include "models/network/editor/NetworkSetup.h"
 
 #include "modelbase/AppState.h"
@@ -9,8 +8,6 @@
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/SynapseTypeDlg.h"
-
-#include <QMouseEvent>
 
 namespace {
 bool IdleRunState()
@@ -110,23 +107,4 @@ void CNetworkSetup::CloseOwnWindows()
         DialogClosed(m_neuronProps);
     if (m_drugTiming)
         DialogClosed(m_drugTiming);
-}
-
-// A neuron's window opens on a double-click (when its properties may be shown); elsewhere
-// the notes and pictures are edited as on every view.
-void CNetworkSetup::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    CNetworkData* data = Data();
-    if (event->button() == Qt::LeftButton && data && data->m_bPuzzle[CNetworkData::kAllowNeuronProps]) {
-        BindScene();
-        const CPoint layout = ToLayout(CPoint::From(event->position().toPoint()));
-        const DiagramHit hit =
-            m_scene.HitTest(layout, [](const DiagramLayer& layer) { return layer.role == L_NEURONS; });
-        if (hit) {
-            if (!m_neuronProps)
-                OpenNeuronProps(hit.index);
-            return;
-        }
-    }
-    CBaseSetup::mouseDoubleClickEvent(event);
 }
