@@ -258,6 +258,9 @@ void CNetworkResults::OnUpdate(int hint)
     case 23:
         update();
         return;
+    case HINT_NETWORK_CLEAR_RESULTS:
+        ClearResults();
+        return;
     default:
         CScrollingScopeView::OnUpdate(hint);
         if (hint == HINT_RUN_STATE)
