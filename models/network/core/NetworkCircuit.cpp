@@ -41,13 +41,8 @@ bool CNetworkData::DeleteNeuron(int n)
         return false;
     m_run.WriteBackNeurons(); // while the records' neurons all exist
     const bool shown = IsNeuronShown(n, true);
-    if (RunState != RUN_NONE && shown) {
-        if (AfxMessageBox(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"),
-                          MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return false;
-        if (m_pDoc)
-            m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
-    }
+    if (!ConfirmDeletingShown(n))
+        return false;
     if (NeuronCount() == 1) {
         DeleteAll();
         return true;

@@ -16,6 +16,7 @@
 #include "models/network/core/MonitorTrace.h"
 #include "models/network/core/NetworkCircuit.h"
 #include "models/network/core/NetworkLayoutSettings.h"
+#include "models/network/core/NetworkNeuronOps.h"
 #include "models/network/core/NetworkParams.h"
 #include "models/network/core/NetworkRun.h"
 #include "models/network/core/NetworkSelection.h"
@@ -198,6 +199,34 @@ public:
     // The connexion's random factor: a draw for its kind and type when the type's letter
     // is in the kind's random-strength list, else 1.
     void ApplyRandomStrength(CNetworkConnexion& cx) const;
+
+    // ---- The neuron commands' operations (NetworkNeuronOps.cpp) ----
+    // A connexion of the kind, type and delay, with its type's values.
+    CNetworkConnexion* AddConnexion(int source, int target, int kind, int type, double delay);
+    // The neurons in ID order on rows one grid spacing s apart in layout: the first at
+    // (left + s, top + s), each next s to the right, a new row when x reaches the right
+    // edge. False when the bottom edge was reached first: the rest keep their places.
+    bool ArrangeNeurons(const CRect& layout);
+    // The selected neurons with the neurons of the selected groups, ascending, each once.
+    std::vector<int> GetSelectedNeuronsAndGroupMembers() const;
+    // Sets or clears the zapped flag of the neurons; the indices whose flag changed.
+    std::vector<int> SetZapped(const std::vector<int>& neurons, bool zapped);
+    // Every neuron takes its automatic colour (NetworkAutoColour of its index) as its
+    // fill and its second colour.
+    void AutoColourNeurons();
+    // When a run has started and neuron n (every neuron for -1) is shown on the results
+    // screen, asks whether the screen may be cleared; on Yes the views hear
+    // HINT_NETWORK_CLEAR_RESULTS. False when the user refused.
+    bool ConfirmDeletingShown(int n);
+    // Replaces the circuit by the matrix: row by row, neuron r·columns + c at (left +
+    // (c + 1)·dx, top + (r + 1)·dy) of layout, dx and dy the grid spacing on the grid,
+    // else the layout divided evenly (grid shown and snap then switched off); then the
+    // chain or the reciprocal connexions. False, with nothing changed, for a refused
+    // shape (NetworkMatrixRefusal) or when the user keeps the results shown.
+    bool BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout);
+    // The index of the results trace that shows neuron n's membrane potential; -1 when
+    // none does.
+    int FindNeuronTrace(int n) const;
 
     // ---- The run (NetworkRun.cpp) ----
     // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,

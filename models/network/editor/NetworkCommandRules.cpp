@@ -151,6 +151,9 @@ const Rule kRules[] = {
     {ID_NET_ADD_NEURON, AddDelRule},
     {ID_NET_MULTI_ADD_AUTOARRANGE, AddDelRule},
     {ID_NET_MULTI_ADD_PLACEABLE, AddDelRule},
+    // The matrix replaces the whole circuit: only where neurons may be added and deleted.
+    {ID_NET_NEURON_MATRIX, AddDelRule},
+    {ID_NET_AUTO_COLOUR, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowNeuronProps)); }},
     {ID_NET_DELETE_NEURON, AddDelRule},
     {ID_NET_MULTI_DELETE_NEURONS, AddDelRule},
     {ID_NET_DELETE_ALL_NEURONS,

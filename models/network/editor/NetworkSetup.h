@@ -171,6 +171,13 @@ public:
     void HideSpecificConnexions();
     void TakeShownConnexionTypes(const ShownCxTypes& shown);
     void MultiDeleteConnexions();
+    // The neuron commands (NetworkSetupNeuronCommands.cpp): the highest neuron ID the ID
+    // edits accept (the neuron count), shown by the neuron window; the neurons arranged on
+    // the grid in the layout (a warning when they do not all fit); a new neuron at a
+    // layout point (kept in the layout, snapped to the grid when snapping).
+    void ShowMaxId(int count);
+    void ArrangeNeurons();
+    CNetworkNeuron* AddNeuronAtPoint(CPoint at);
     // The context menu's target, for the command chosen from it; cleared by the taking.
     ContextTarget TakeContext()
     {
@@ -275,6 +282,23 @@ private:
     void DrawLayoutBitmap(CDC& dc);
     // Deletes stimulus marker i (and its stimulus when no other marker shows it).
     void DeleteStimMarker(int marker);
+    void AddNeuronCommands();
+    void AddContextNeuronCommands();
+    // The neuron under a layout point, drawn on the layout (not in a group box); -1: none.
+    int NeuronAtPoint(CPoint layout) const;
+    // The next click picks a neuron for `picked`; a miss, Escape or the right button none.
+    void PickNeuron(std::function<void(int)> picked);
+    void PlaceNeuronsByClicks();
+    void AutoarrangeNeurons();
+    void BuildNeuronMatrix();
+    // Deletes neuron n through the data (which may refuse); false when not deleted.
+    bool DeleteNeuronAndUpdate(int n);
+    void MultiDeleteNeurons();
+    void DeleteAllNeurons();
+    void ZapNeurons(bool zap);
+    void ZapChanged(const std::vector<int>& changed);
+    void SelectNeuronsByID();
+    void AutoColour();
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);

@@ -105,26 +105,12 @@ void CNetworkSetup::AddCommands()
     AddConfigCommands();
     AddFileCommands();
     AddContextCommands();
+    AddNeuronCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()
 {
-    PlaceAtNextClick([this](CPoint at, bool) {
-        CNetworkData* data = Data();
-        if (!data)
-            return;
-        CNetworkNeuron* neuron = data->AddNeuron(at.x, at.y);
-        if (!neuron)
-            return;
-        neuron->MoveCentreTo(at.x, at.y);
-        if (data->m_bSnapToGrid) {
-            const CPoint snapped = data->SnapToGrid(at.x, at.y);
-            neuron->MoveCentreTo(snapped.x, snapped.y);
-        }
-        if (GetDocument())
-            GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-        AfterCircuitEdit();
-    });
+    PlaceAtNextClick([this](CPoint at, bool) { AddNeuronAtPoint(at); });
 }
 
 void CNetworkSetup::DuplicateSelectionAtClick()

@@ -32,6 +32,7 @@ enum NetworkSetupCommand : UINT {
     // menu's commands of the same names: from the menu bar they pick their target.)
     ID_NET_COPY_DESCRIPTIONS = 58220,
     ID_NET_PASTE_DESCRIPTIONS = 58221,
+    ID_NET_AUTO_COLOUR = 58100,
     // Group.
     ID_NET_VIEW_GROUP_CIRCUIT = 33011,
     ID_NET_UNGROUP = 33007,
