@@ -21,6 +21,7 @@ struct NetworkCommandState {
     bool groupPaneOpen = false;
     bool showGroupDescription = false;
     bool clipboardHasText = false;
+    bool surfaceScalingOpen = false;
 };
 
 struct CommandUi {

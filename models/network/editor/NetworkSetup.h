@@ -30,6 +30,7 @@ class CNetworkNeuronProps;
 class CNetworkRenumber;
 class CNeuromodStimUIbase;
 class CSynapseTypeDlg;
+class CSizeNorm;
 
 // The line that shows a compartment link between two neurons drawn as spheres or
 // cylinders: from the outline of one to the outline (or the nearer end) of the other;
@@ -148,6 +149,17 @@ public:
     // The activity repaint (the refresh timer's).
     void RepaintActivity();
 
+    // Groups, compartment links and neuromodulator outputs (NetworkSetupGroupCommands.cpp,
+    // NetworkSetupCompartmentCommands.cpp). The group shown with the resize tracker (-1:
+    // none); a press ends it.
+    int TrackedGroup() const { return m_nTrackedGroup; }
+    // The neuromodulator output marker's letter and source neuron, edited in their dialog.
+    void EditNeuromodId(int marker);
+    // A neuromodulator output from the neuron at (dx, dy) from its centre, its letter
+    // chosen in the dialog.
+    void AddNeuromodOutput(int neuron, int dx, int dy);
+    CSizeNorm* SurfaceScalingHelper() const { return m_pSizeNorm; }
+
 protected:
     void OnDraw(CDC& dc) override;
     bool PreTranslateKey(int key) override;
@@ -155,6 +167,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CNetworkData* Data() const;
@@ -176,6 +189,28 @@ private:
     void DropNode(CNetworkConnexion* cx, int k, CPoint dropLayout);
     void AfterCircuitEdit();
     void AddCommands();
+    void AddGroupCommands();
+    void GroupSelection();
+    void Ungroup();
+    void DeleteChosenGroup();
+    void EditGroupProperties();
+    void AddCompartmentCommands();
+    void AddOutputAndSwitchCommands();
+    void AddSwitchCommands(const std::function<void(CCmdUI*)>& rule);
+    void AfterLinksChanged();
+    void DeleteNeuromodOutput(int marker);
+    // The index of the item of the list under the next left click, or -1 (a miss, Escape
+    // or the right button); a neuron drawn in its group is missed.
+    int PickFrom(const CAddInList& list);
+    // The group a group command acts on: the context menu's group, else one picked.
+    int ChooseGroup();
+    // After the groups changed: snap, tooltips, repaint, the document marked.
+    void AfterGroupEdit();
+    // The group resize tracker: its drawing, and a press while it is shown (the drag of a
+    // handle or of the box, or null when the press only removed it).
+    void DrawGroupTracker(CDC& dc);
+    std::unique_ptr<CAddInDrag> GroupTrackerPress(CPoint client);
+    void SetTrackerCursor(CPoint client);
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
@@ -217,6 +252,8 @@ private:
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
     std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
     ContextTarget m_context;                   // set by the context menu
+    int m_nTrackedGroup = -1;                  // the group with the resize tracker
+    CSizeNorm* m_pSizeNorm = nullptr;          // "Surface scaling helper"; cleared when it closes
     QString m_tipText;                         // the tooltip shown now
     CRect m_tipRect;
 

@@ -29,6 +29,8 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
         state.neuronPropsOpen = NeuronProps() != nullptr;
         state.drugTimingOpen = TimedDrugWindow() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
+        state.showGroupDescription = ShowGroupDescription != 0;
+        state.surfaceScalingOpen = m_pSizeNorm != nullptr;
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
@@ -95,6 +97,8 @@ void CNetworkSetup::AddCommands()
             update();
         },
         rule);
+    AddGroupCommands();
+    AddCompartmentCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -258,6 +258,10 @@ void CNetworkResults::OnUpdate(int hint)
     case 23:
         update();
         return;
+    case HINT_NETWORK_TIME_UNITS:
+        UpdateTimeUnits();
+        update();
+        return;
     default:
         CScrollingScopeView::OnUpdate(hint);
         if (hint == HINT_RUN_STATE)
