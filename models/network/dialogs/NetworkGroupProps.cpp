@@ -30,6 +30,7 @@ constexpr FormControl kGroupPropsForm[] = {
      {1, 1, 1, 3},
      {},
      160},
+    {0, GpK::Static, "Layout colour", nullptr, {2, 0}},
     {Gp::IDC_COLOUR, GpK::ColourButton, "Layout colour", "The colour of the group's box on the layout", {2, 1}},
     {Gp::IDC_VIEW_CIRCUIT,
      GpK::Check,

@@ -1,6 +1,7 @@
 // The setup view's group, compartment-link and neuromodulator-output commands on an X
 // server, driven with the real mouse and keys (xdotool), with their dialogs, then
 // photographed: run by scripts/network-group-shots.sh at 1366 x 768. Not a test.
+#include "WidgetDriving.h"
 #include "network_editor/NetworkSetupTestSupport.h"
 #include "shots/LiveInput.h"
 #include "shots/ShotsFolder.h"
@@ -52,7 +53,7 @@ protected:
     void Run(UINT id) { view.OnCmdMsg(id, nullptr); }
     void Shoot(QWidget& window, const char* name) { ShootLive(window, ShotPath(name)); }
     // A modal dialog the command opens: shown on the screen, photographed, answered with
-    // the key.
+    // the key (none: its OK button clicked).
     void LiveDialog(const char* shot, std::function<void(CDialog&)> act, const char* key)
     {
         ui.ScriptDialog([this, shot, act, key](CDialog& dialog) {
@@ -62,7 +63,10 @@ protected:
             if (act)
                 act(dialog);
             Shoot(dialog, shot);
-            PressKey(key);
+            if (key)
+                PressKey(key);
+            else
+                ClickOn(dialog.GetDlgItem(IDOK));
             Wait(200);
             return dialog.HasEnded() ? dialog.EndCode() : IDCANCEL;
         });
@@ -98,7 +102,7 @@ TEST_F(GroupCommandsLive, GroupUngroupAndSize)
         [](CDialog& dialog) {
             TypeInto(dialog.GetDlgItem(CNetworkGroupProps::IDC_DESCRIPTION), QStringLiteral("Pattern generator"));
         },
-        "Return");
+        nullptr);
     Run(ID_NET_GROUP_PROPERTIES);
     EXPECT_EQ(Data().Group(0)->name, QStringLiteral("Pattern generator"));
     Run(ID_NET_SHOW_GROUP_DESCRIPTION);
@@ -144,7 +148,7 @@ TEST_F(GroupCommandsLive, NeuromodulatorOutputs)
             ClickOn(id.LetterEdit().GetSpin());
             TypeInto(dialog.GetDlgItem(CNeuromodID::IDC_LETTER), QStringLiteral("c"));
         },
-        "Return");
+        nullptr);
     Run(ID_NET_ADD_NEUROMOD_OUTPUT);
     ASSERT_EQ(Data().m_neuromodMarkers.GetSize(), 1);
     EXPECT_EQ(Data().NeuromodMarker(0)->m_offset, CPoint(3, 0));
