@@ -43,6 +43,8 @@ constexpr int HINT_NETWORK_CLEAR_RESULTS = 24;
 constexpr int HINT_NETWORK_DRUGS = 16;
 // The time unit (ms or s) changed.
 constexpr int HINT_NETWORK_TIME_UNITS = 32;
+// The time unit (ms or s) the network's times are shown in was changed.
+constexpr int HINT_NETWORK_TIME_UNITS = 58121;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -367,6 +369,30 @@ public:
     // stores the fractions and gives every connexion a new strength factor.
     RandomStrengthPercent GetRandomStrengthPercent() const;
     void SpecifyRandomStrength(const RandomStrengthPercent& percent);
+    // ---- Groups and compartment links (NetworkGroupOps.cpp) ----
+    // A new group box (at the first selected neuron's place) that the selected neurons
+    // join, deselected; its index, or -1 when nothing was made: no neuron selected, or
+    // the selection holds part of a compartmental neuron.
+    int GroupSelectedNeurons();
+    // The group's neurons leave it, the neurons of later groups follow their group down
+    // by one, and the group box is deleted. Throws std::invalid_argument for a bad index.
+    void RemoveGroupFromNeurons(int group);
+    // Deletes the group with its neurons (DeleteNeuron, last first). Its neurons leave it
+    // first, so a deletion the user refuses ends it with the rest outside any group;
+    // false then. Throws std::invalid_argument for a bad index.
+    bool DeleteGroup(int group);
+    // Links each listed neuron to the next as compartments of one cell and marks each.
+    void LinkAsCompartments(const std::vector<int>& neurons);
+    // Whether every compartment link has both ends or neither end in the list.
+    bool ContainsWholeCompartments(const std::vector<int>& neurons) const;
+    std::vector<CCompartLinks::Link> GetCompartmentLinks() const;
+    // Removes the neuron's links and clears its compartment mark (its partners keep
+    // theirs); removes every link and every mark.
+    void UnlinkCompartment(int neuron);
+    void UnlinkAllCompartments();
+    // The resistances and capacitances of the linked compartments and the conductances
+    // of their links, each neuron prepared as a run would prepare it; "\r\n" line ends.
+    QString CompartmentRcReport();
 
     // ---- Start, and the Hebbian memory commands (NetworkMemory.cpp) ----
     // What Start does before a run is prepared: with "Use random parameters" and "Change

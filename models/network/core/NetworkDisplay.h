@@ -17,10 +17,15 @@ struct NetworkColourMap {
 // black below low and white at or above high for a map colour of 0.
 COLORREF ColourMapLookup(const NetworkColourMap& map, double value);
 
+// "Show Group Description", for the whole program: group boxes show their description
+// and the layout gives them no tooltip; off at start.
+extern std::int32_t ShowGroupDescription;
+
 struct NetworkLayoutDisplay {
     std::int32_t ownColours = 1; // off: neurons take their colour from their potential
     std::int32_t showNumbers = 0;
     std::int32_t showDescriptions = 0;
+    std::int32_t showGroupDescriptions = 0; // the program-wide "Show Group Description"
     NetworkColourMap colourMap;
     CPen selectionPen{PS_SOLID, 2, RGB(0, 0, 0)};
 };

@@ -223,6 +223,8 @@ bool CNetworkConnexion::CheckNodeOutsideSource(const NetworkCircuit& circuit)
 
 // ---- Groups ----
 
+std::int32_t ShowGroupDescription = 0;
+
 void CNetworkGroup::Draw(CDC& dc, const NetworkLayoutDisplay& show) const
 {
     const CRect r = GetDrawRect();
@@ -231,7 +233,7 @@ void CNetworkGroup::Draw(CDC& dc, const NetworkLayoutDisplay& show) const
     RoundedBox(dc, r, 5);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
-    if (!show.showDescriptions || name.isEmpty())
+    if (!(show.showDescriptions || show.showGroupDescriptions) || name.isEmpty())
         return;
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const UINT oldAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
@@ -282,6 +284,7 @@ void CNetworkData::FillLayoutDisplay()
     show.ownColours = m_bNeuronDrawing;
     show.showNumbers = m_bShowID;
     show.showDescriptions = m_bShowDescription;
+    show.showGroupDescriptions = ShowGroupDescription;
     show.colourMap.colour = m_bSingleColour ? m_crShadeBase : 0;
     show.colourMap.low = m_dColourBottom;
     show.colourMap.high = m_dColourTop;

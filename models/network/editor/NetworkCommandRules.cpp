@@ -138,6 +138,21 @@ CommandUi NeuromodReportRule(const D& d, const S&)
 CommandUi StimuliReportRule(const D& d, const S&)
 {
     return Enabled(!d.m_stimuli.empty());
+// Making and removing compartment links: before any run, with the permission to add and
+// delete neurons.
+bool CanLink(const D& d, const S& s)
+{
+    return s.runState == RUN_NONE && Allows(d, D::kAllowAddDel);
+}
+
+CommandUi UnlinkRule(const D& d, const S& s)
+{
+    return Enabled(CanLink(d, s) && !d.m_compartLinks.m_links.empty());
+}
+
+CommandUi NeuromodDeleteRule(const D& d, const S& s)
+{
+    return Enabled(CxEditRule(d, s).enabled && d.m_neuromodMarkers.GetSize() >= 1);
 }
 
 // A modeless window's toggle: checked while the window is open.
@@ -206,6 +221,28 @@ const Rule kRules[] = {
     {ID_NET_EXPORT_CX_CLIPBOARD, CxCopyRule},
     {ID_NET_PASTE_CX,
      [](const D& d, const S& s) { return Enabled(Allows(d, D::kAllowConnexions) && s.clipboardHasText); }},
+    {ID_NET_DELETE_NEUROMOD_OUTPUT, NeuromodDeleteRule},
+    {ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, NeuromodDeleteRule},
+    // Neuron > Randomize properties.
+    {ID_NET_USE_RANDOM_PARAMS,
+     [](const D& d, const S&) { return Checked(d.m_bUseRandomParams != 0, d.AnyNeuronFlagged()); }},
+    {ID_NET_PARAMS_EACH_RUN,
+     [](const D& d, const S&) {
+         return Checked(d.m_bParamsEachRun != 0, d.m_bUseRandomParams != 0 && d.AnyNeuronFlagged());
+     }},
+    // Neuron > Compartmental model.
+    {ID_NET_LINK_TWO_NEURONS, [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.NeuronCount() >= 2); }},
+    {ID_NET_LINK_SELECTED_NEURONS,
+     [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.CountSelectedNeurons() > 1); }},
+    {ID_NET_UNLINK_COMPARTMENT, UnlinkRule},
+    {ID_NET_UNLINK_ALL_COMPARTMENTS, UnlinkRule},
+    {ID_NET_UNLINK_SELECTED_COMPARTMENTS,
+     [](const D& d, const S& s) { return Enabled(UnlinkRule(d, s).enabled && d.AnyNeuronSelected()); }},
+    {ID_NET_REPORT_RC,
+     [](const D& d, const S& s) {
+         return Enabled(Idle(s) && Allows(d, D::kAllowNeuronProps) && !d.m_compartLinks.m_links.empty());
+     }},
+    {ID_NET_SURFACE_SCALING, [](const D&, const S& s) { return Checked(s.surfaceScalingOpen); }},
     // Synapses.
     {ID_NET_SPIKING_TYPES, WindowRule<&S::spikingEditorOpen, D::kAllowSynTypes>},
     {ID_NET_NONSPIKING_TYPES, WindowRule<&S::nonSpikingEditorOpen, D::kAllowSynTypes>},
@@ -216,6 +253,7 @@ const Rule kRules[] = {
     // Stimulus.
     {ID_NET_DELETE_STIM, StimRule},
     {ID_NET_DELETE_ALL_STIM, StimRule},
+    {ID_NET_SHOW_STIM_BOX, [](const D& d, const S&) { return Checked(d.m_bShowStimBox != 0); }},
     // Drugs/Light.
     {ID_NET_DEFINE_DRUGS, DrugsRule},
     {ID_NET_EXPORT_DRUGS_FILE, DrugsRule},
@@ -258,6 +296,8 @@ const Rule kRules[] = {
     {ID_NET_EXPORT_STIMULI_FILE, StimuliReportRule},
     {ID_NET_EXPORT_STIMULI_CLIPBOARD, StimuliReportRule},
     // View and Options.
+    {ID_NET_TIME_UNITS_MS, [](const D& d, const S&) { return Checked(d.m_nTimeUnitFactor == 1); }},
+    {ID_NET_TIME_UNITS_S, [](const D& d, const S&) { return Checked(d.m_nTimeUnitFactor == 1000); }},
     {ID_NET_ARRANGE_NEURONS, [](const D& d, const S&) { return Enabled(d.NeuronCount() >= 2); }},
     {ID_NET_CONFIGURE_VIEW, [](const D& d, const S& s) { return Enabled(!d.m_bLockSetup && Idle(s)); }},
 };

@@ -25,6 +25,7 @@ struct NetworkCommandState {
     bool clipboardHasNeuron = false;
     bool clipboardHasCircuit = false;
     bool clipboardHasGroup = false;
+    bool surfaceScalingOpen = false;
 };
 
 struct CommandUi {

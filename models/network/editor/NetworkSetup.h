@@ -38,6 +38,7 @@ class CSynapseTypeDlg;
 namespace netfiles {
 struct PasteOutcome;
 }
+class CSizeNorm;
 
 // The line that shows a compartment link between two neurons drawn as spheres or
 // cylinders: from the outline of one to the outline (or the nearer end) of the other;
@@ -220,6 +221,17 @@ public:
     // The activity repaint (the refresh timer's).
     void RepaintActivity();
 
+    // Groups, compartment links and neuromodulator outputs (NetworkSetupGroupCommands.cpp,
+    // NetworkSetupCompartmentCommands.cpp). The group shown with the resize tracker (-1:
+    // none); a press ends it.
+    int TrackedGroup() const { return m_nTrackedGroup; }
+    // The neuromodulator output marker's letter and source neuron, edited in their dialog.
+    void EditNeuromodId(int marker);
+    // A neuromodulator output from the neuron at (dx, dy) from its centre, its letter
+    // chosen in the dialog.
+    void AddNeuromodOutput(int neuron, int dx, int dy);
+    CSizeNorm* SurfaceScalingHelper() const { return m_pSizeNorm; }
+
 protected:
     void OnDraw(CDC& dc) override;
     bool PreTranslateKey(int key) override;
@@ -228,6 +240,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CNetworkData* Data() const;
@@ -299,6 +312,28 @@ private:
     void ZapChanged(const std::vector<int>& changed);
     void SelectNeuronsByID();
     void AutoColour();
+    void AddGroupCommands();
+    void GroupSelection();
+    void Ungroup();
+    void DeleteChosenGroup();
+    void EditGroupProperties();
+    void AddCompartmentCommands();
+    void AddOutputAndSwitchCommands();
+    void AddSwitchCommands(const std::function<void(CCmdUI*)>& rule);
+    void AfterLinksChanged();
+    void DeleteNeuromodOutput(int marker);
+    // The index of the item of the list under the next left click, or -1 (a miss, Escape
+    // or the right button); a neuron drawn in its group is missed.
+    int PickFrom(const CAddInList& list);
+    // The group a group command acts on: the context menu's group, else one picked.
+    int ChooseGroup();
+    // After the groups changed: snap, tooltips, repaint, the document marked.
+    void AfterGroupEdit();
+    // The group resize tracker: its drawing, and a press while it is shown (the drag of a
+    // handle or of the box, or null when the press only removed it).
+    void DrawGroupTracker(CDC& dc);
+    std::unique_ptr<CAddInDrag> GroupTrackerPress(CPoint client);
+    void SetTrackerCursor(CPoint client);
     // The update of every menu command: its rule in NetworkCommandRules.h.
     std::function<void(CCmdUI*)> CommandRule();
     void EnableOwnWindows(bool enabled);
@@ -350,6 +385,8 @@ private:
     QByteArray m_bitmapBytes;                  // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;
     QImage m_bitmapShown;
+    int m_nTrackedGroup = -1;                  // the group with the resize tracker
+    CSizeNorm* m_pSizeNorm = nullptr;          // "Surface scaling helper"; cleared when it closes
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

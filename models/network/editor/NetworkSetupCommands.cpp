@@ -32,6 +32,8 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
         state.groupPaneOpen = GroupPane() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
         netfiles::ClipboardFormatsNow(state.clipboardHasNeuron, state.clipboardHasCircuit, state.clipboardHasGroup);
+        state.showGroupDescription = ShowGroupDescription != 0;
+        state.surfaceScalingOpen = m_pSizeNorm != nullptr;
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
@@ -106,6 +108,8 @@ void CNetworkSetup::AddCommands()
     AddFileCommands();
     AddContextCommands();
     AddNeuronCommands();
+    AddGroupCommands();
+    AddCompartmentCommands();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -156,6 +156,7 @@ void CNetworkSetup::OnDraw(CDC& dc)
     if (data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         DrawConnexions(dc, clip);
     DrawCompartmentLinks(dc);
+    DrawGroupTracker(dc);
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
@@ -390,7 +391,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
             if (neuron.tag < 0 && neuron.HitTest(pt.x, pt.y))
                 return found(neuron.GetRect(), QString::asprintf("%d: ", i + 1) + neuron.name);
         }
-    if (const int g = data->m_groups.TopMostAt(pt); g >= 0 && !data->Group(g)->name.isEmpty())
+    if (const int g = data->m_groups.TopMostAt(pt); g >= 0 && !ShowGroupDescription && !data->Group(g)->name.isEmpty())
         return found(data->Group(g)->GetRect(), data->Group(g)->name);
     const int c = HitTestConnexions(pt);
     if (c < 0)

@@ -108,6 +108,25 @@ enum NetworkSetupCommand : UINT {
     ID_NET_CONFIGURE_VIEW = 32855,
     ID_NET_SET_PUZZLE = 32823,
 
+    // Stimulus > "Show box in View"; View > Time units; Neuron > Randomize properties;
+    // the neuromodulator outputs' "Del" and "Del all"; Neuron > Compartmental model;
+    // Options > "Surface scaling helper".
+    ID_NET_SHOW_STIM_BOX = 58120,
+    ID_NET_TIME_UNITS_MS = 58121,
+    ID_NET_TIME_UNITS_S = 58122,
+    ID_NET_CONFIGURE_RANDOMIZATION = 58123,
+    ID_NET_USE_RANDOM_PARAMS = 58124,
+    ID_NET_PARAMS_EACH_RUN = 58125,
+    ID_NET_DELETE_NEUROMOD_OUTPUT = 58126,
+    ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS = 58127,
+    ID_NET_LINK_TWO_NEURONS = 58128,
+    ID_NET_LINK_SELECTED_NEURONS = 58129,
+    ID_NET_UNLINK_COMPARTMENT = 58130,
+    ID_NET_UNLINK_SELECTED_COMPARTMENTS = 58131,
+    ID_NET_UNLINK_ALL_COMPARTMENTS = 58132,
+    ID_NET_REPORT_RC = 58133,
+    ID_NET_SURFACE_SCALING = 58134,
+
     // The context menu's, on what was under the right click.
     ID_NET_CTX_ADD_NEURON = 346,
     ID_NET_CTX_LOAD_NEURON = 32941,

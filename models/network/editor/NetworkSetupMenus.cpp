@@ -18,7 +18,27 @@ std::vector<MenuItem> SelectionItems()
 
 MenuItem NeuromodOutputPopup()
 {
-    return MenuPopup("Neuromodulator output", {MenuCommand(ID_NET_ADD_NEUROMOD_OUTPUT, "Add")});
+    return MenuPopup("Neuromodulator output",
+                     {MenuCommand(ID_NET_ADD_NEUROMOD_OUTPUT, "Add"), MenuCommand(ID_NET_DELETE_NEUROMOD_OUTPUT, "Del"),
+                      MenuCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, "Del all")});
+}
+
+MenuItem RandomizePropertiesPopup()
+{
+    return MenuPopup("Randomize properties", {MenuCommand(ID_NET_CONFIGURE_RANDOMIZATION, "Configure randomization"),
+                                              MenuCommand(ID_NET_USE_RANDOM_PARAMS, "Use random parameters"),
+                                              MenuCommand(ID_NET_PARAMS_EACH_RUN, "Change parameters each run")});
+}
+
+MenuItem CompartmentalModelPopup()
+{
+    return MenuPopup("Compartmental model",
+                     {MenuCommand(ID_NET_LINK_TWO_NEURONS, "Link 2 neurons"),
+                      MenuCommand(ID_NET_LINK_SELECTED_NEURONS, "Link selected neurons"),
+                      MenuCommand(ID_NET_UNLINK_COMPARTMENT, "Unlink compartment"),
+                      MenuCommand(ID_NET_UNLINK_SELECTED_COMPARTMENTS, "Unlink selected compartments"),
+                      MenuCommand(ID_NET_UNLINK_ALL_COMPARTMENTS, "Unlink all compartments"), Separator(),
+                      MenuCommand(ID_NET_REPORT_RC, "Report RC parameters")});
 }
 
 // Neuron > File and Neuron > Clipboard.
@@ -85,6 +105,8 @@ MenuItem NeuronMenu()
                               MenuCommand(ID_NET_EDIT_COLOUR_MAP, "Edit colour : v, g  map"),
                               MenuCommand(ID_NET_AUTO_COLOUR, "Auto colour")}),
         NeuromodOutputPopup(),
+        RandomizePropertiesPopup(),
+        CompartmentalModelPopup(),
         Separator(),
         MenuCommand(ID_NET_SELECT_NEURONS, "Select Neurons"),
         MenuCommand(ID_NET_UNSELECT_ALL, "UnSelect All"),
@@ -192,11 +214,13 @@ MenuItem SynapsesMenu()
 [[maybe_unused]] const bool kNetworkPopups = RegisterModelPopups(
     kNetworkModel,
     {NeuronMenu(), GroupMenu(), ConnectionsMenu(), SynapsesMenu(),
-     MenuPopup("Stimulus",
-               {MenuCommand(ID_NET_DELETE_STIM, "Delete"), MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all")}),
+     MenuPopup("Stimulus", {MenuCommand(ID_NET_DELETE_STIM, "Delete"), MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all"),
+                            MenuCommand(ID_NET_SHOW_STIM_BOX, "Show box in View")}),
      MenuPopup("Drugs/Light", {MenuCommand(ID_NET_DEFINE_DRUGS, "Define"),
                                MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
      MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons"),
+                        MenuPopup("Time units", {MenuCommand(ID_NET_TIME_UNITS_MS, "milliseconds"),
+                                                 MenuCommand(ID_NET_TIME_UNITS_S, "seconds")}),
                         HideAllCxItem("Hide all connexions"), HideElectricalCxItem(), StraightenAllCxItem()})});
 [[maybe_unused]] const bool kNetworkFileItems = RegisterModelFileItems(kNetworkModel, {ExportReportsPopup()});
 } // namespace

@@ -102,6 +102,15 @@ void CNetworkSetup::mousePressEvent(QMouseEvent* event)
 void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
 {
     BindScene();
+    // A group with the resize tracker takes the press: its handles, its box, or the end of it.
+    if (m_nTrackedGroup >= 0 && !m_place) {
+        if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(client)) {
+            const CRect start = drag->MoveTo(client);
+            StartDrag(std::move(drag));
+            InvalidateRect(this, start);
+        }
+        return;
+    }
     if (m_place)
         m_editor.SetMode(DiagramMode::Place);
     else if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
@@ -356,6 +365,10 @@ void CNetworkSetup::mouseMoveEvent(QMouseEvent* event)
     }
     BindScene();
     const CPoint client = CPoint::From(event->position().toPoint());
+    if (m_nTrackedGroup >= 0) {
+        SetTrackerCursor(client);
+        return;
+    }
     const CPoint pt = ToLayout(client);
     ShowTooltipAt(client);
     const DiagramHit hit = m_scene.HitTest(pt);

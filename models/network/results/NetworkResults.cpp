@@ -262,6 +262,8 @@ void CNetworkResults::OnUpdate(int hint)
         return;
     case HINT_NETWORK_TIME_UNITS:
         UpdateTimeUnits();
+        update();
+        return;
     case HINT_NETWORK_CLEAR_RESULTS:
         ClearResults();
         return;

@@ -1,0 +1,385 @@
+// The setup view's group commands: making a group of the selected neurons (also Ctrl+G),
+// dissolving groups (also Ctrl+U), deleting a group with its neurons, the resize tracker
+// of "Set Group Size", one size for all groups, the group properties and the group
+// descriptions.
+#include "models/network/dialogs/NetworkGroupProps.h"
+#include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
+#include "platform/Commands.h"
+#include "platform/Gdi.h"
+#include "platform/Ui.h"
+#include "views/ItemTracker.h"
+#include "views/ViewItem.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString kSplitCompartment =
+    QStringLiteral("A group cannot contain just part of a compartmental neuron, it must contain all or none of it.");
+
+constexpr int kTrackerHandle = 6;
+constexpr int kTrackerInside = 8;
+
+// The tracker's eight handles, outside the rectangle: the corners clockwise from the
+// top-left, then the middles of the top, right, bottom and left sides.
+CRect TrackerHandle(const CRect& r, int h)
+{
+    const int s = kTrackerHandle;
+    const int cx = (r.left + r.right) / 2 - s / 2, cy = (r.top + r.bottom) / 2 - s / 2;
+    switch (h) {
+    case 0:
+        return CRect(r.left - s, r.top - s, r.left, r.top);
+    case 1:
+        return CRect(r.right, r.top - s, r.right + s, r.top);
+    case 2:
+        return CRect(r.right, r.bottom, r.right + s, r.bottom + s);
+    case 3:
+        return CRect(r.left - s, r.bottom, r.left, r.bottom + s);
+    case 4:
+        return CRect(cx, r.top - s, cx + s, r.top);
+    case 5:
+        return CRect(r.right, cy, r.right + s, cy + s);
+    case 6:
+        return CRect(cx, r.bottom, cx + s, r.bottom + s);
+    default:
+        return CRect(r.left - s, cy, r.left, cy + s);
+    }
+}
+
+// The handle under the point, kTrackerInside inside the rectangle, -1 elsewhere.
+int TrackerHitTest(const CRect& r, CPoint pt)
+{
+    for (int h = 0; h < 8; ++h)
+        if (TrackerHandle(r, h).PtInRect(pt))
+            return h;
+    return r.PtInRect(pt) ? kTrackerInside : -1;
+}
+
+// The rectangle as the handle (or the box, for kTrackerInside) dragged by (dx, dy) makes it.
+CRect TrackedRect(CRect r, int handle, int dx, int dy)
+{
+    const bool left = handle == 0 || handle == 3 || handle == 7;
+    const bool right = handle == 1 || handle == 2 || handle == 5;
+    const bool top = handle == 0 || handle == 1 || handle == 4;
+    const bool bottom = handle == 2 || handle == 3 || handle == 6;
+    if (handle == kTrackerInside) {
+        r.OffsetRect(dx, dy);
+        return r;
+    }
+    if (left)
+        r.left += dx;
+    if (right)
+        r.right += dx;
+    if (top)
+        r.top += dy;
+    if (bottom)
+        r.bottom += dy;
+    r.NormalizeRect();
+    return r;
+}
+
+// A handle or the box of the tracker dragged; the drop hands the new rectangle and
+// whether the box was moved rather than sized.
+class CGroupTrackerDrag : public CAddInDrag {
+public:
+    using DropRect = std::function<void(const CRect&, bool moved)>;
+    CGroupTrackerDrag(const CRect& start, int handle, CPoint press, DropRect drop)
+        : m_start(start), m_now(start), m_handle(handle), m_press(press), m_drop(std::move(drop))
+    {
+    }
+    CRect MoveTo(CPoint pt) override
+    {
+        const CRect before = Outline(m_now);
+        m_now = TrackedRect(m_start, m_handle, pt.x - m_press.x, pt.y - m_press.y);
+        return Union(before, Outline(m_now));
+    }
+    CRect Drop(CPoint pt) override
+    {
+        const CRect changed = MoveTo(pt);
+        m_bChanged = m_now != m_start;
+        m_drop(m_bChanged ? m_now : CRect(), m_handle == kTrackerInside);
+        return changed;
+    }
+    CRect Cancel() override
+    {
+        m_drop(CRect(), false);
+        return Outline(m_now);
+    }
+    void DrawFeedback(CDC& dc) const override { dc.DrawFocusRect(m_now); }
+    bool DropChanged() const override { return m_bChanged; }
+
+private:
+    static CRect Outline(CRect r)
+    {
+        r.InflateRect(kTrackerHandle + 1, kTrackerHandle + 1);
+        return r;
+    }
+    static CRect Union(const CRect& a, const CRect& b)
+    {
+        CRect u;
+        u.UnionRect(a, b);
+        return u;
+    }
+
+    CRect m_start, m_now;
+    int m_handle;
+    CPoint m_press;
+    DropRect m_drop;
+    bool m_bChanged = false;
+};
+
+Qt::CursorShape TrackerCursor(int handle)
+{
+    switch (handle) {
+    case 0:
+    case 2:
+        return Qt::SizeFDiagCursor;
+    case 1:
+    case 3:
+        return Qt::SizeBDiagCursor;
+    case 4:
+    case 6:
+        return Qt::SizeVerCursor;
+    case 5:
+    case 7:
+        return Qt::SizeHorCursor;
+    case kTrackerInside:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+void CNetworkSetup::AddGroupCommands()
+{
+    const auto rule = CommandRule();
+    AddCommand(
+        ID_NET_GROUP, [this] { GroupSelection(); }, rule);
+    AddCommand(
+        ID_NET_UNGROUP, [this] { Ungroup(); }, rule);
+    AddCommand(
+        ID_NET_DELETE_GROUP, [this] { DeleteChosenGroup(); }, rule);
+    AddCommand(ID_NET_CTX_DELETE_GROUP_AND_CONTENTS, [this] { DeleteChosenGroup(); });
+    AddCommand(
+        ID_NET_SET_GROUP_SIZE,
+        [this] {
+            const int g = ChooseGroup();
+            if (g < 0)
+                return;
+            m_nTrackedGroup = g;
+            update();
+        },
+        rule);
+    AddCommand(
+        ID_NET_SET_ALL_GROUPS_SAME_SIZE,
+        [this] {
+            CNetworkData* data = Data();
+            const int g = ChooseGroup();
+            if (!data || g < 0)
+                return;
+            const CSize size = data->Group(g)->GetSize();
+            for (int i = 0; i < data->m_groups.GetSize(); ++i)
+                data->Group(i)->SetSize(size.cx, size.cy, data->GroupSnap());
+            AfterGroupEdit();
+        },
+        rule);
+    AddCommand(
+        ID_NET_GROUP_PROPERTIES, [this] { EditGroupProperties(); }, rule);
+    AddCommand(
+        ID_NET_SHOW_GROUP_DESCRIPTION,
+        [this] {
+            ShowGroupDescription = !ShowGroupDescription;
+            RebuildTooltips();
+            update();
+            SetDocumentModified();
+        },
+        rule);
+}
+
+void CNetworkSetup::GroupSelection()
+{
+    CNetworkData* data = Data();
+    if (!data || !data->AnyNeuronSelected())
+        return;
+    if (!data->ContainsWholeCompartments(data->GetSelectedNeurons())) {
+        AfxMessageBox(kSplitCompartment, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    data->GroupSelectedNeurons();
+    AfterGroupEdit();
+}
+
+// The context group, else the selected groups (the highest first, so that the indices
+// of those still to go stay as they are), else one picked.
+void CNetworkSetup::Ungroup()
+{
+    CNetworkData* data = Data();
+    const ContextTarget context = TakeContext();
+    if (!data)
+        return;
+    std::vector<int> groups;
+    if (context.group >= 0)
+        groups.push_back(context.group);
+    else
+        groups = data->GetSelectedGroups();
+    if (groups.empty()) {
+        const int g = PickFrom(data->m_groups);
+        if (g < 0)
+            return;
+        groups.push_back(g);
+    }
+    std::sort(groups.rbegin(), groups.rend());
+    for (int g : groups)
+        if (g < data->m_groups.GetSize())
+            data->RemoveGroupFromNeurons(g);
+    m_nTrackedGroup = -1;
+    AfterGroupEdit();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+}
+
+void CNetworkSetup::DeleteChosenGroup()
+{
+    CNetworkData* data = Data();
+    const int g = ChooseGroup();
+    if (!data || g < 0 || g >= data->m_groups.GetSize())
+        return;
+    data->DeleteGroup(g);
+    m_nTrackedGroup = -1;
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    AfterGroupEdit();
+}
+
+void CNetworkSetup::EditGroupProperties()
+{
+    CNetworkData* data = Data();
+    const int g = ChooseGroup();
+    if (!data || g < 0 || g >= data->m_groups.GetSize())
+        return;
+    CCmdUI pane(ID_NET_VIEW_GROUP_CIRCUIT);
+    OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, &pane);
+    const bool paneOpen = pane.m_nCheck != 0;
+    CNetworkGroupProps dlg(*data, g, this);
+    dlg.m_bViewGroupCircuit = paneOpen ? 1 : 0;
+    dlg.SetOnApplied([this] {
+        RebuildTooltips();
+        update();
+        SetDocumentModified();
+    });
+    if (dlg.DoModal() == IDOK && (dlg.m_bViewGroupCircuit != 0) != paneOpen)
+        OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, nullptr);
+}
+
+int CNetworkSetup::ChooseGroup()
+{
+    const ContextTarget context = TakeContext();
+    const CNetworkData* data = Data();
+    if (!data)
+        return -1;
+    if (context.group >= 0)
+        return context.group < data->m_groups.GetSize() ? context.group : -1;
+    return PickFrom(data->m_groups);
+}
+
+int CNetworkSetup::PickFrom(const CAddInList& list)
+{
+    const ItemTrackResult picked =
+        TrackItems(this, list, ItemTrackMode::Pick, GetVisibleLayoutRect(), GetScrollPosition());
+    if (!picked.done || picked.from < 0 || picked.from >= list.GetSize())
+        return -1;
+    const CNetworkData* data = Data();
+    if (data && &list == &data->m_neurons && list.GetAt(picked.from)->tag >= 0)
+        return -1; // drawn in its group, not on the layout
+    return picked.from;
+}
+
+void CNetworkSetup::AfterGroupEdit()
+{
+    SnapAllToGrid();
+    RebuildTooltips();
+    SetDocumentModified();
+    update();
+}
+
+// Ctrl+G groups the selected neurons, Ctrl+U dissolves groups.
+void CNetworkSetup::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers().testFlag(Qt::ControlModifier) && (event->key() == Qt::Key_G || event->key() == Qt::Key_U)) {
+        OnCmdMsg(event->key() == Qt::Key_G ? ID_NET_GROUP : ID_NET_UNGROUP, nullptr);
+        RebuildTooltips();
+        update();
+        event->accept();
+        return;
+    }
+    CBaseSetup::keyPressEvent(event);
+}
+
+// ---- The resize tracker ----
+
+void CNetworkSetup::DrawGroupTracker(CDC& dc)
+{
+    const CNetworkData* data = Data();
+    if (!data || m_nTrackedGroup < 0 || m_nTrackedGroup >= data->m_groups.GetSize())
+        return;
+    // Painted in layout coordinates, as the rest of the layout.
+    const CRect r = data->Group(m_nTrackedGroup)->GetDrawRect();
+    dc.DrawFocusRect(r);
+    for (int h = 0; h < 8; ++h)
+        dc.FillSolidRect(TrackerHandle(r, h), RGB(0, 0, 0));
+}
+
+std::unique_ptr<CAddInDrag> CNetworkSetup::GroupTrackerPress(CPoint client)
+{
+    CNetworkData* data = Data();
+    const int g = m_nTrackedGroup;
+    if (!data || g < 0 || g >= data->m_groups.GetSize()) {
+        m_nTrackedGroup = -1;
+        update();
+        return nullptr;
+    }
+    const CPoint s = GetScrollPosition();
+    const CRect start = Shifted(data->Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
+    const int handle = TrackerHitTest(start, client);
+    if (handle < 0) {
+        m_nTrackedGroup = -1;
+        update();
+        return nullptr;
+    }
+    CNetworkGroup* group = data->Group(g);
+    return std::make_unique<CGroupTrackerDrag>(
+        start, handle, client, [this, data, group, start](const CRect& now, bool moved) {
+            m_nTrackedGroup = -1;
+            // The group may have gone while the button was held.
+            if (Data() != data || data->m_groups.IndexOf(group) < 0 || now.IsRectEmpty()) {
+                update();
+                return;
+            }
+            if (moved) {
+                group->Offset(now.left - start.left, now.top - start.top);
+                GrowLayoutToFit();
+            } else {
+                const int spacing = data->m_nGridSpacing;
+                group->SetSize(std::max(spacing, now.Width()), std::max(spacing, now.Height()), data->GroupSnap());
+            }
+            AfterGroupEdit();
+        });
+}
+
+void CNetworkSetup::SetTrackerCursor(CPoint client)
+{
+    const CNetworkData* data = Data();
+    if (!data || m_nTrackedGroup < 0 || m_nTrackedGroup >= data->m_groups.GetSize())
+        return;
+    const CPoint s = GetScrollPosition();
+    const CRect r = Shifted(data->Group(m_nTrackedGroup)->GetDrawRect(), CPoint(-s.x, -s.y));
+    setCursor(TrackerCursor(TrackerHitTest(r, client)));
+}
