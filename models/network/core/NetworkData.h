@@ -43,8 +43,6 @@ constexpr int HINT_NETWORK_CLEAR_RESULTS = 24;
 constexpr int HINT_NETWORK_DRUGS = 16;
 // The time unit (ms or s) changed.
 constexpr int HINT_NETWORK_TIME_UNITS = 32;
-// The time unit (ms or s) the network's times are shown in was changed.
-constexpr int HINT_NETWORK_TIME_UNITS = 58121;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
