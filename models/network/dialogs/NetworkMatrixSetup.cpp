@@ -11,57 +11,57 @@
 
 namespace {
 
-using MxK = FormKind;
-using Mx = CNetworkMatrixSetup;
+using NMxK = FormKind;
+using NMx = CNetworkMatrixSetup;
 
 constexpr FormControl kMultiAddForm[] = {
-    {0, MxK::Static, "Number of neurons to add: ", nullptr, {0, 0}},
+    {0, NMxK::Static, "Number of neurons to add: ", nullptr, {0, 0}},
     {CNetworkMultiAddNeuron::IDC_COUNT,
-     MxK::Edit,
+     NMxK::Edit,
      "",
      "Enter the number of neurons to add to the circuit",
      {0, 1},
      {},
      40},
-    {IDOK, MxK::DefaultButton, "OK", nullptr, kButtonRow},
-    {IDCANCEL, MxK::Button, "Cancel", nullptr, kButtonRow},
+    {IDOK, NMxK::DefaultButton, "OK", nullptr, kButtonRow},
+    {IDCANCEL, NMxK::Button, "Cancel", nullptr, kButtonRow},
 };
 static_assert(HasUniqueIds(kMultiAddForm));
 
 constexpr FormControl kMatrixForm[] = {
-    {0, MxK::Static, "Rows", nullptr, {0, 0}},
-    {Mx::IDC_ROWS, MxK::Edit, "", "Number of rows in the matrix", {0, 1}, {}, 40},
-    {0, MxK::Static, "Columns", nullptr, {1, 0}},
-    {Mx::IDC_COLUMNS, MxK::Edit, "", "Number of columns in the matrix", {1, 1}, {}, 40},
-    {Mx::IDC_ALIGN,
-     MxK::Check,
+    {0, NMxK::Static, "Rows", nullptr, {0, 0}},
+    {NMx::IDC_ROWS, NMxK::Edit, "", "Number of rows in the matrix", {0, 1}, {}, 40},
+    {0, NMxK::Static, "Columns", nullptr, {1, 0}},
+    {NMx::IDC_COLUMNS, NMxK::Edit, "", "Number of columns in the matrix", {1, 1}, {}, 40},
+    {NMx::IDC_ALIGN,
+     NMxK::Check,
      "Align on grid",
      "Align neurons on the grid, else distribute evenly in view",
      {2, 0},
      {}},
-    {Mx::IDC_NONE, MxK::Radio, "None", "No pre-set connections between the neurons", {3, 0}},
-    {Mx::IDC_CHAIN, MxK::Radio, "Chain sequence", "Connect neurons in a chain in ID order", {4, 0}},
-    {Mx::IDC_RECIPROCAL,
-     MxK::Radio,
+    {NMx::IDC_NONE, NMxK::Radio, "None", "No pre-set connections between the neurons", {3, 0}},
+    {NMx::IDC_CHAIN, NMxK::Radio, "Chain sequence", "Connect neurons in a chain in ID order", {4, 0}},
+    {NMx::IDC_RECIPROCAL,
+     NMxK::Radio,
      "Reciprocal neighbour",
      "Make reciprocal connections between adjacent neurons in 2D (both rows and columns) ",
      {5, 0}},
-    {Mx::IDC_SPIKING,
-     MxK::Radio,
+    {NMx::IDC_SPIKING,
+     NMxK::Radio,
      "Spiking chemical",
      "Connections are spiking chemical synapses of selected type",
      {0, 2}},
-    {Mx::IDC_NONSPIKING,
-     MxK::Radio,
+    {NMx::IDC_NONSPIKING,
+     NMxK::Radio,
      "Non-spiking chemical",
      "Connections are non-spiking chemical synapses of selected type",
      {1, 2}},
-    {Mx::IDC_ELECTRICAL, MxK::Radio, "Electrical", "Connections are electrical synapses of selected type", {2, 2}},
-    {Mx::IDC_TYPES, MxK::List, "", "List of available synaptic types", {3, 2, 3, 2}, {}, 110},
-    {0, MxK::Static, "Synaptic delay (ms)", nullptr, {6, 2}},
-    {Mx::IDC_DELAY, MxK::Edit, "", "Delay associated with spiking chemical synapses", {6, 3}, {}, 40},
-    {IDOK, MxK::DefaultButton, "OK", nullptr, kButtonRow},
-    {IDCANCEL, MxK::Button, "Cancel", nullptr, kButtonRow},
+    {NMx::IDC_ELECTRICAL, NMxK::Radio, "Electrical", "Connections are electrical synapses of selected type", {2, 2}},
+    {NMx::IDC_TYPES, NMxK::List, "", "List of available synaptic types", {3, 2, 3, 2}, {}, 110},
+    {0, NMxK::Static, "Synaptic delay (ms)", nullptr, {6, 2}},
+    {NMx::IDC_DELAY, NMxK::Edit, "", "Delay associated with spiking chemical synapses", {6, 3}, {}, 40},
+    {IDOK, NMxK::DefaultButton, "OK", nullptr, kButtonRow},
+    {IDCANCEL, NMxK::Button, "Cancel", nullptr, kButtonRow},
 };
 static_assert(HasUniqueIds(kMatrixForm));
 
