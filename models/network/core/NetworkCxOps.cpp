@@ -97,3 +97,13 @@ void CNetworkData::ReleaseHebbMemory()
     m_bRetainHebb = 0;
     m_bHebbRandomised = 0;
 }
+
+QString CNetworkData::CxTypeDescription(int kind, int type) const
+{
+    const size_t t = size_t(type);
+    if (kind == CX_NONSPIKING)
+        return m_nonSpikingTypes[t].m_strDescription;
+    if (kind == CX_ELECTRICAL)
+        return m_electricalTypes[t].m_strDescription;
+    return m_spikingTypes[t].m_strDescription;
+}

@@ -340,6 +340,8 @@ public:
     std::vector<int> GetSpikingCxTypes() const;
     std::vector<int> GetNonSpikingCxTypes() const;
     std::vector<int> GetElectricalCxTypes() const;
+    // The description of synapse type `type` (0-25) of a connexion kind.
+    QString CxTypeDescription(int kind, int type) const;
     // The Hebbian memory a circuit edit would spoil: retained, or randomised.
     bool HebbMemoryHeld() const { return m_bRetainHebb || m_bHebbRandomised; }
     // Neither retained nor randomised any more.

@@ -84,16 +84,6 @@ const QString kMatrixReplaceOnOK =
     QStringLiteral("You have changed the connection pattern or synapse type of an existing matrix. Replace it?\nClick "
                    "Yes to replace the existing matrix, No to generate a new matrix, Cancel to remain in dialog.");
 
-// The type's description of the kind (spiking, non-spiking, electrical).
-QString MatrixTypeName(const CNetworkData& net, int kind, int type)
-{
-    const size_t t = size_t(type);
-    if (kind == CX_NONSPIKING)
-        return net.m_nonSpikingTypes[t].m_strDescription;
-    if (kind == CX_ELECTRICAL)
-        return net.m_electricalTypes[t].m_strDescription;
-    return net.m_spikingTypes[t].m_strDescription;
-}
 } // namespace
 
 CNetworkCxMatrixDlg::CNetworkCxMatrixDlg(CNetworkData& network, QWidget* parent)
@@ -170,7 +160,7 @@ void CNetworkCxMatrixDlg::FillTypeList()
     const QSignalBlocker quiet(list);
     list->clear();
     for (int i = 0; i < CNetworkConnexion::kTypes; ++i)
-        list->addItem(FormatC("%c: ", char('a' + i)) + MatrixTypeName(m_network, m_nKind, i));
+        list->addItem(FormatC("%c: ", char('a' + i)) + m_network.CxTypeDescription(m_nKind, i));
     m_nType = std::clamp(type, 0, CNetworkConnexion::kTypes - 1);
     list->setCurrentRow(m_nType);
 }

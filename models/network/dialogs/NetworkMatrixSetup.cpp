@@ -65,19 +65,6 @@ constexpr FormControl kMatrixForm[] = {
 };
 static_assert(HasUniqueIds(kMatrixForm));
 
-// The names of the 26 types of a kind.
-QString MatrixTypeName(const CNetworkData& network, int kind, int type)
-{
-    switch (kind) {
-    case CX_NONSPIKING:
-        return network.m_nonSpikingTypes[size_t(type)].m_strDescription;
-    case CX_ELECTRICAL:
-        return network.m_electricalTypes[size_t(type)].m_strDescription;
-    default:
-        return network.m_spikingTypes[size_t(type)].m_strDescription;
-    }
-}
-
 } // namespace
 
 // ---- Add Multiple Neurons ----
@@ -162,7 +149,7 @@ void CNetworkMatrixSetup::FillTypeList()
     const QSignalBlocker quiet(m_pTypes);
     m_pTypes->clear();
     for (int i = 0; i < SynapseTypeTables::kCount; ++i)
-        m_pTypes->addItem(FormatC("%c: ", 'a' + i) + MatrixTypeName(m_network, m_nKind, i));
+        m_pTypes->addItem(FormatC("%c: ", 'a' + i) + m_network.CxTypeDescription(m_nKind, i));
     m_pTypes->setCurrentRow(type);
 }
 
