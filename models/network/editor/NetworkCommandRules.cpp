@@ -138,6 +138,8 @@ CommandUi NeuromodReportRule(const D& d, const S&)
 CommandUi StimuliReportRule(const D& d, const S&)
 {
     return Enabled(!d.m_stimuli.empty());
+}
+
 // Making and removing compartment links: before any run, with the permission to add and
 // delete neurons.
 bool CanLink(const D& d, const S& s)
