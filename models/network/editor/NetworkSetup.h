@@ -252,6 +252,7 @@ private:
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
     std::function<void(CPoint, bool)> m_place; // a command waiting for its click (Ctrl held)
     ContextTarget m_context;                   // set by the context menu
+    bool m_bPlaceCancelled = false;            // the right button just ended a click's wait
     QString m_tipText;                         // the tooltip shown now
     QByteArray m_bitmapBytes;                  // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;
