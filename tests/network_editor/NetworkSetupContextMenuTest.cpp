@@ -257,6 +257,33 @@ TEST_F(NetworkContextMenuTest, AMenuClosedWithoutAChoiceLeavesNoTarget)
     EXPECT_FALSE(view.TakeContext().set);
 }
 
+// The right button that ends a command's wait for its click opens no menu.
+TEST_F(NetworkContextMenuTest, TheRightButtonThatEndsAWaitForAClickOpensNoMenu)
+{
+    bool shown = false;
+    // A right press, and the context-menu event the window system sends with it.
+    const auto rightClick = [this, &shown] {
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = true;
+                popup->close();
+            }
+        });
+        const QPoint at(600, 450);
+        QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+        QApplication::sendEvent(&view, &event);
+        QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, at);
+    };
+    ASSERT_TRUE(view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr));
+    ASSERT_TRUE(view.IsPlacing());
+    rightClick();
+    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(shown);
+    rightClick();
+    EXPECT_TRUE(shown);
+}
+
 // The real menu: its entries are the built ones, and the chosen entry runs its command.
 TEST_F(NetworkContextMenuTest, TheChosenEntryOfTheShownMenuRunsItsCommand)
 {

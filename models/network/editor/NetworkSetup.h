@@ -377,11 +377,7 @@ private:
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
     QPointer<CNetworkNeuronProps> m_neuronProps;
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
-    QPointer<CNetworkControlPane> m_pControlPane; // owned; the frame docks it
-    std::function<void(CPoint, bool)> m_place;    // a command waiting for its click (Ctrl held)
-    ContextTarget m_context;                      // set by the context menu
-    QString m_tipText;                            // the tooltip shown now
-    QPointer<CNetworkGroupPane> m_pGroupPane; // owned; null once closed
+    bool m_bPlaceCancelled = false; // the right button just ended a click's wait
     QByteArray m_bitmapBytes;                  // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;
     QImage m_bitmapShown;

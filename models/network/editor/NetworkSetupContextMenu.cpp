@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -210,6 +211,8 @@ MenuItem CNetworkSetup::OpenContextAt(CPoint client)
 
 void CNetworkSetup::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (std::exchange(m_bPlaceCancelled, false))
+        return;
     const MenuItem menu = OpenContextAt(CPoint::From(event->pos()));
     if (!menu.items.empty()) {
         QMenu* popup = BuildPopup(
@@ -265,7 +268,7 @@ bool CNetworkSetup::EditByDoubleClick(CPoint layout)
         const DiagramHit hit =
             m_scene.HitTest(layout, [](const DiagramLayer& layer) { return layer.role == L_NEURONS; });
         if (hit) {
-            if (!m_neuronProps)
+            if (!NeuronProps())
                 OpenNeuronProps(hit.index);
             return true;
         }

@@ -84,12 +84,14 @@ CPoint Minus(CPoint a, CPoint b)
 
 void CNetworkSetup::mousePressEvent(QMouseEvent* event)
 {
+    m_bPlaceCancelled = false;
     if (IsDragging() && event->button() == Qt::LeftButton)
         return;
     if (event->button() != Qt::LeftButton || !Data()) {
         if (event->button() == Qt::RightButton && m_place) {
             m_place = nullptr;
             m_editor.SetMode(DiagramMode::Move);
+            m_bPlaceCancelled = true; // and no context menu
             return;
         }
         CBaseSetup::mousePressEvent(event);
