@@ -6,6 +6,7 @@
 #include "modelbase/RunController.h"
 #include "models/network/editor/NetworkGroupView.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "tooltip/RichToolTip.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -109,6 +110,25 @@ TEST_F(NetworkGroupViewTest, AConnexionFromAMemberIsDrawnAndOneBetweenOutsidersI
     Select({0});
     PaintGroupView();
     EXPECT_EQ(GroupView()->DrawnConnexions(), (std::vector<const CNetworkConnexion*>{&Cx(1), &Cx(2)}));
+}
+
+// A member with a description shows it over its rectangle; one without shows none.
+TEST_F(NetworkGroupViewTest, AMembersDescriptionIsItsTooltip)
+{
+    N(2).name.clear();
+    N(3).name = QStringLiteral("Interneuron");
+    Run(ID_NET_VIEW_GROUP_CIRCUIT);
+    Select({0});
+    PaintGroupView();
+    const CPoint scroll = GroupView()->GetScrollPosition();
+    const CRichToolTip* tips = CRichToolTip::Of(GroupView());
+    ASSERT_NE(tips, nullptr);
+    const auto tipAt = [&](int n) {
+        const CPoint c = N(n).GetCentre();
+        return tips->GetToolText(GroupView(), QPoint(c.x - scroll.x, c.y - scroll.y));
+    };
+    EXPECT_EQ(tipAt(3), QStringLiteral("Interneuron"));
+    EXPECT_TRUE(tipAt(2).isEmpty());
 }
 
 TEST_F(NetworkGroupViewTest, AClickOnAGroupOfTheSetupViewShowsIt)
