@@ -33,12 +33,14 @@
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
+#include "models/network/dialogs/NetworkGroupProps.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 #include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
+#include "models/network/dialogs/NeuromodID.h"
 #include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
 #include "models/network/results/NetworkTraceSetup.h"
@@ -240,6 +242,18 @@ TEST(SmallScreen, TheNetworkDrugTonicAndRandomWindowsFit)
         ShowAndCheck(*dlg);
         EXPECT_FALSE(dlg->ScreenFit().IsScrolling()) << dlg->windowTitle().toStdString();
     }
+}
+
+// The network's group properties and neuromodulator ID dialogs.
+TEST(SmallScreen, TheNetworkGroupAndNeuromodIdDialogsFit)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    network.AddGroup(std::make_unique<CNetworkGroup>());
+    CNetworkGroupProps props(network, 0);
+    ShowAndCheck(props);
+    CNeuromodID id;
+    ShowAndCheck(id);
 }
 
 // The network results view's trace windows; the trace setup also with its single-neuron
