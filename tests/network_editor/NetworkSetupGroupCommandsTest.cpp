@@ -11,6 +11,7 @@
 #include "models/network/dialogs/NeuromodID.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/ScriptedServices.h"
+#include "views/ModelMenus.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -398,6 +399,41 @@ TEST_F(NetworkSetupGroupCommandsTest, TimeUnitsStimulusBoxAndRandomParameterSwit
     EXPECT_TRUE(StateOf(view, ID_NET_PARAMS_EACH_RUN).enabled);
     Run(ID_NET_PARAMS_EACH_RUN);
     EXPECT_EQ(StateOf(view, ID_NET_PARAMS_EACH_RUN).check, 1);
+}
+
+} // namespace
+
+namespace {
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id)
+{
+    for (const MenuItem& item : items) {
+        if (item.IsPopup()) {
+            if (const MenuItem* found = FindItem(item.items, id))
+                return found;
+        } else if (item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+TEST(NetworkCompartmentMenu, TheLinkCommandsShowTheirPromptsOnTheStatusBar)
+{
+    const std::vector<MenuItem> popups = ModelPopups(3);
+    const std::pair<UINT, const char*> prompts[] = {
+        {ID_NET_LINK_TWO_NEURONS, "Link 2 neurons to make them compartments within a neuron"},
+        {ID_NET_LINK_SELECTED_NEURONS, "Link selected neurons in order to make them compartments within a neuron"},
+        {ID_NET_UNLINK_COMPARTMENT, "Un-link a compartment to make it a separate neuron"},
+        {ID_NET_UNLINK_SELECTED_COMPARTMENTS, "Unlink selected compartments to make separate neurons"},
+        {ID_NET_UNLINK_ALL_COMPARTMENTS, "Unlink all compartments to make separate neurons"},
+        {ID_NET_REPORT_RC, "List the RC properties of the compartmental model(s)"},
+    };
+    for (const auto& [id, prompt] : prompts) {
+        const MenuItem* item = FindItem(popups, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->prompt, QString::fromUtf8(prompt)) << id;
+    }
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "models/network/dialogs/NetworkEditCx.h"
 #include "models/network/dialogs/NetworkElecSynDlg.h"
 #include "models/network/dialogs/NetworkHideSynDlg.h"
+#include "models/network/dialogs/NetworkGroupProps.h"
 #include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
@@ -45,6 +46,7 @@
 #include "models/network/dialogs/NetworkSpikingSynDlg.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/network/dialogs/RandomPartialBlock.h"
+#include "models/network/dialogs/NeuromodID.h"
 #include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
 #include "models/network/results/NetworkTraceSetup.h"
@@ -274,6 +276,18 @@ TEST(SmallScreen, TheNetworkConnexionDialogFits)
     dlg.m_bShowRandom = 1;
     ShowAndCheck(dlg);
     EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
+}
+
+// The network's group properties and neuromodulator ID dialogs.
+TEST(SmallScreen, TheNetworkGroupAndNeuromodIdDialogsFit)
+{
+    ScriptedUi ui;
+    CNetworkData network;
+    network.AddGroup(std::make_unique<CNetworkGroup>());
+    CNetworkGroupProps props(network, 0);
+    ShowAndCheck(props);
+    CNeuromodID id;
+    ShowAndCheck(id);
 }
 
 // The network results view's trace windows; the trace setup also with its single-neuron

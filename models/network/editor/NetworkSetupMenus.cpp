@@ -30,15 +30,30 @@ MenuItem RandomizePropertiesPopup()
                                               MenuCommand(ID_NET_PARAMS_EACH_RUN, "Change parameters each run")});
 }
 
+// A command with its status-bar prompt.
+MenuItem PromptedCommand(UINT id, const char* text, const char* prompt)
+{
+    MenuItem item = MenuCommand(id, text);
+    item.prompt = QString::fromUtf8(prompt);
+    return item;
+}
+
 MenuItem CompartmentalModelPopup()
 {
     return MenuPopup("Compartmental model",
-                     {MenuCommand(ID_NET_LINK_TWO_NEURONS, "Link 2 neurons"),
-                      MenuCommand(ID_NET_LINK_SELECTED_NEURONS, "Link selected neurons"),
-                      MenuCommand(ID_NET_UNLINK_COMPARTMENT, "Unlink compartment"),
-                      MenuCommand(ID_NET_UNLINK_SELECTED_COMPARTMENTS, "Unlink selected compartments"),
-                      MenuCommand(ID_NET_UNLINK_ALL_COMPARTMENTS, "Unlink all compartments"), Separator(),
-                      MenuCommand(ID_NET_REPORT_RC, "Report RC parameters")});
+                     {PromptedCommand(ID_NET_LINK_TWO_NEURONS, "Link 2 neurons",
+                                      "Link 2 neurons to make them compartments within a neuron"),
+                      PromptedCommand(ID_NET_LINK_SELECTED_NEURONS, "Link selected neurons",
+                                      "Link selected neurons in order to make them compartments within a neuron"),
+                      PromptedCommand(ID_NET_UNLINK_COMPARTMENT, "Unlink compartment",
+                                      "Un-link a compartment to make it a separate neuron"),
+                      PromptedCommand(ID_NET_UNLINK_SELECTED_COMPARTMENTS, "Unlink selected compartments",
+                                      "Unlink selected compartments to make separate neurons"),
+                      PromptedCommand(ID_NET_UNLINK_ALL_COMPARTMENTS, "Unlink all compartments",
+                                      "Unlink all compartments to make separate neurons"),
+                      Separator(),
+                      PromptedCommand(ID_NET_REPORT_RC, "Report RC parameters",
+                                      "List the RC properties of the compartmental model(s)")});
 }
 
 // Neuron > File and Neuron > Clipboard.
