@@ -84,6 +84,7 @@ std::unique_ptr<CNetworkNeuron> CNetworkData::CreateNeuron() const
 CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
 {
     std::unique_ptr<CNetworkNeuron> neuron = CreateNeuron();
+    neuron->SetEnv(&m_env); // centred at the size the layout draws it
     neuron->MoveCentreTo(cx, cy);
     neuron->selected = 0;
     CNetworkNeuron* added = neuron.get();

@@ -98,7 +98,7 @@ CNetworkMatrixSetup::CNetworkMatrixSetup(const CNetworkData& network, QWidget* p
     GroupRadios(this, {IDC_NONE, IDC_CHAIN, IDC_RECIPROCAL});
     GroupRadios(this, {IDC_SPIKING, IDC_NONSPIKING, IDC_ELECTRICAL});
     m_pTypes = GetDlgItemAs<QListWidget>(this, IDC_TYPES);
-    m_pTypes->setMinimumHeight(DluToPixelsY(40));
+    m_pTypes->setMinimumHeight(DluToPixelsY(64));
     connect(m_pTypes, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             m_nType = row;

@@ -6,6 +6,7 @@
 #include "controls/NetworkSelectNeurons.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "modelbase/RunController.h"
 #include "models/network/dialogs/NetworkMatrixSetup.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
