@@ -21,6 +21,12 @@ bool CtxValidIndex(int i, int count)
 void CNetworkSetup::AddContextCommands()
 {
     const auto rule = CommandRule();
+    // A double-click on a neuromodulator marker: its neuron and modulator.
+    AddCommand(ID_NET_EDIT_NEUROMOD_MARKER, [this] {
+        const ContextTarget target = TakeContext();
+        if (target.set)
+            EditNeuromodId(target.neuromod);
+    });
     AddCommand(ID_NET_CTX_NEURON_PROPERTIES, [this] {
         const ContextTarget target = TakeContext();
         if (CtxValidIndex(target.neuron, Data()->NeuronCount())) {
