@@ -377,8 +377,13 @@ private:
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
     QPointer<CNetworkNeuronProps> m_neuronProps;
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
-    bool m_bPlaceCancelled = false; // the right button just ended a click's wait
-    QByteArray m_bitmapBytes;                  // the layout bitmap decoded last: its picture, and as drawn
+    QPointer<CNetworkControlPane> m_pControlPane; // owned; the frame docks it
+    QPointer<CNetworkGroupPane> m_pGroupPane;     // owned; null once closed
+    std::function<void(CPoint, bool)> m_place;    // a command waiting for its click (Ctrl held)
+    bool m_bPlaceCancelled = false;               // the right button just ended a click's wait
+    ContextTarget m_context;                      // set by the context menu
+    QString m_tipText;                            // the tooltip shown now
+    QByteArray m_bitmapBytes; // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;
     QImage m_bitmapShown;
     int m_nTrackedGroup = -1;                  // the group with the resize tracker
