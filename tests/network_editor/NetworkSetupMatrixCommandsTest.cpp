@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace nettest;
 
@@ -68,6 +69,8 @@ TEST_F(NetworkMatrixCommandsTest, DeleteAllOfThreeMatricesKeepsTheHandDrawnConne
     EXPECT_TRUE(Data().m_matrices.empty());
     EXPECT_EQ(Data().m_cxList.GetSize(), drawn + 1);
     EXPECT_TRUE(doc.modified);
+    // The views hear that connexions went (the run's activity marks among them).
+    EXPECT_NE(std::ranges::find(doc.hints, HINT_NETWORK_CIRCUIT), doc.hints.end());
 }
 
 TEST_F(NetworkMatrixCommandsTest, ReRandomizeAtFullProbabilityKeepsTheSet)

@@ -8,6 +8,17 @@
 
 #include "platform/Commands.h"
 
+namespace {
+// Connexions were made or deleted: every view hears of it (the activity marks of the run
+// that pointed at them go), this one repaints with new tooltips.
+void MatrixCircuitEdited(CNetworkSetup& view)
+{
+    if (view.GetDocument())
+        view.GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    view.CircuitChanged();
+}
+} // namespace
+
 void CNetworkSetup::AddMatrixCommands()
 {
     const auto rule = CommandRule();
@@ -15,7 +26,7 @@ void CNetworkSetup::AddMatrixCommands()
         return [this, edit] {
             if (CNetworkData* data = Data()) {
                 (data->*edit)();
-                CircuitChanged();
+                MatrixCircuitEdited(*this);
             }
         };
     };
@@ -26,7 +37,7 @@ void CNetworkSetup::AddMatrixCommands()
                 CNetworkCxMatrixDlg dlg(*data, this);
                 dlg.DoModal();
                 // A matrix saved while switching stays, even after Cancel.
-                CircuitChanged();
+                MatrixCircuitEdited(*this);
             }
         },
         rule);
@@ -93,9 +104,7 @@ void CNetworkSetup::MultiDeleteConnexions()
         if (cx < 0)
             return;
         data->m_cxList.RemoveAt(cx);
-        if (GetDocument())
-            GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-        CircuitChanged();
+        MatrixCircuitEdited(*this);
         MultiDeleteConnexions();
     });
 }
