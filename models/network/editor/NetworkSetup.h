@@ -125,7 +125,7 @@ public:
     void AddStimulusToNeuron(int neuron, int dx, int dy);
     // The "Experimental Control" pane's form (NetworkSetupPane.cpp); null without a pane.
     CNetworkControlDlg* ControlDlg() const;
-    CNetworkControlPane* ControlPane() const { return m_pControlPane.data(); }
+    CNetworkControlPane* ControlPane() const;
     // The pane docked on the left again, shown, at its first size.
     void ResetPaneLayout() override;
     void DeleteSelection() override;
