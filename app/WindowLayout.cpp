@@ -80,7 +80,6 @@ private:
         return v;
     }
     bool Ok() const { return m_in.status() == QDataStream::Ok; }
-    QStringList m_seen;
     // A width or height Qt lays out (-1: none kept), and a position.
     bool Length(qint32 v) const { return v >= -1 && v <= m_longest; }
     bool Coordinate(qint32 v) const { return v >= -4 * m_longest && v <= 4 * m_longest; }
@@ -98,13 +97,7 @@ private:
         QString name;
         for (qsizetype i = 0; i < raw.size(); i += 2)
             name += QChar(char16_t(quint8(raw[i]) << 8 | quint8(raw[i + 1])));
-        // A pane of another model's view (its experimental control) is not in the window
-        // now: Qt passes it over; every name still comes once.
-        if (m_seen.contains(name))
-            return false;
-        m_seen << name;
-        names.removeOne(name);
-        return true;
+        return names.removeOne(name);
     }
 
     bool ReadDocks()
