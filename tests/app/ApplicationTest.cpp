@@ -415,7 +415,10 @@ protected:
         Settle();
         const Place now = Now();
         EXPECT_TRUE(now.visible);
-        EXPECT_EQ(now.setup, before.setup);
+        // A model's experimental control pane docked on the left moves only the left edge.
+        EXPECT_EQ(now.setup.right(), before.setup.right());
+        EXPECT_EQ(now.setup.top(), before.setup.top());
+        EXPECT_EQ(now.setup.bottom(), before.setup.bottom());
         EXPECT_EQ(now.results, before.results);
         EXPECT_EQ(now.frame, before.frame);
         EXPECT_GT(now.setup.width(), 100);

@@ -149,7 +149,7 @@ public:
     void AddStimulusToNeuron(int neuron, int dx, int dy);
     // The "Experimental Control" pane's form (NetworkSetupPane.cpp); null without a pane.
     CNetworkControlDlg* ControlDlg() const;
-    CNetworkControlPane* ControlPane() const { return m_pControlPane.data(); }
+    CNetworkControlPane* ControlPane() const;
     void DeleteSelection() override;
     void RebuildTooltips() override;
     // The commands (NetworkSetupCommands.cpp). Add a neuron, or copy the selection, where

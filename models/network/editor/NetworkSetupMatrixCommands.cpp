@@ -70,14 +70,9 @@ void CNetworkSetup::AddMatrixCommands()
 
 void CNetworkSetup::HideSpecificConnexions()
 {
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    ShownCxTypes shown = data->GetShownCxTypes();
-    // TODO(show/hide types dialog): run "Show/Hide Synapse Types" on `shown`; true on OK.
-    const bool confirmed = false;
-    if (confirmed)
-        TakeShownConnexionTypes(shown);
+    // The visibility window takes the chosen types over on OK.
+    if (Data() && ShowHideSynapseTypes())
+        CircuitChanged();
 }
 
 void CNetworkSetup::TakeShownConnexionTypes(const ShownCxTypes& shown)

@@ -7,6 +7,11 @@
 
 #include <QMainWindow>
 
+CNetworkControlPane* CNetworkSetup::ControlPane() const
+{
+    return m_pControlPane.data();
+}
+
 CNetworkControlDlg* CNetworkSetup::ControlDlg() const
 {
     return m_pControlPane ? m_pControlPane->Dialog() : nullptr;
