@@ -4,7 +4,6 @@
 #include "app/AxonettaDoc.h"
 #include "app/MainFrame.h"
 #include "app/ModelFactory.h"
-#include "app/NotesPane.h"
 #include "app/NotesView.h"
 #include "app/WindowLayout.h"
 #include "controls/FileHelpers.h"
@@ -22,7 +21,6 @@
 #include "views/BaseView.h"
 
 #include <QClipboard>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -230,12 +228,6 @@ void CAxonettaApp::RestoreWindowLayout()
 
 void CAxonettaApp::SaveWindowLayout()
 {
-    // The panes a model's view owns come and go with it: the stored layout names only the
-    // frame's own, so that any model's start takes it.
-    for (QDockWidget* pane : m_pMainFrame->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        if (pane != static_cast<QDockWidget*>(m_pMainFrame->ResultsPane()) &&
-            pane != static_cast<QDockWidget*>(m_pMainFrame->NotesPane()))
-            m_pMainFrame->removeDockWidget(pane);
     ::SaveWindowLayout(*m_pMainFrame, kLayoutVersion);
 }
 

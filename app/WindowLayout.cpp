@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "platform/Registry.h"
+#include "views/ViewPanes.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -41,6 +42,8 @@ public:
         m_in.setVersion(QDataStream::Qt_5_0);
         for (const QDockWidget* pane : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
             m_panes << pane->objectName();
+        // The panes a model's view makes are the program's own too.
+        m_panes << ViewPaneNames();
         for (const QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
             m_toolBars << bar->objectName();
         const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();

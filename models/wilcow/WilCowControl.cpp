@@ -1,4 +1,5 @@
 #include "models/wilcow/WilCowControl.h"
+#include "views/ViewPanes.h"
 
 #include "controls/ControlMessages.h"
 #include "controls/EditEnter.h"
@@ -25,6 +26,10 @@
 #include <algorithm>
 
 namespace {
+
+// The pane's name, which a window layout stored at exit may hold.
+const QString kWilCowPaneName = QStringLiteral("WilCowControlPane");
+[[maybe_unused]] const bool kWilCowPaneRegistered = RegisterViewPaneName(kWilCowPaneName);
 
 using D = CWilCowControlDlg;
 
@@ -511,7 +516,7 @@ void CWilCowControlDlg::OnTimeUnit(int factor)
 // ---- The pane ----
 
 CWilCowControlPane::CWilCowControlPane(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent)
-    : CFormPane(QStringLiteral("Experimental Control"), QStringLiteral("WilCowControlPane"),
+    : CFormPane(QStringLiteral("Experimental Control"), kWilCowPaneName,
                 new CWilCowControlDlg(doc, view), CWilCowControlDlg::kTemplateWidth, 400, parent)
 {
 }

@@ -1,4 +1,5 @@
 #include "models/network/editor/NetworkControl.h"
+#include "views/ViewPanes.h"
 
 #include "controls/ClrButton.h"
 #include "controls/ControlMessages.h"
@@ -28,6 +29,10 @@
 #include <algorithm>
 
 namespace {
+
+// The pane's name, which a window layout stored at exit may hold.
+const QString kNetControlPaneName = QStringLiteral("NetworkControlPane");
+[[maybe_unused]] const bool kNetControlPaneRegistered = RegisterViewPaneName(kNetControlPaneName);
 
 using NC = CNetworkControlDlg;
 
@@ -636,7 +641,7 @@ void CNetworkControlDlg::OnMonitorColour()
 // ---- The pane ----
 
 CNetworkControlPane::CNetworkControlPane(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent)
-    : CFormPane(QStringLiteral("Experimental Control"), QStringLiteral("NetworkControlPane"),
+    : CFormPane(QStringLiteral("Experimental Control"), kNetControlPaneName,
                 new CNetworkControlDlg(doc, view), CNetworkControlDlg::kTemplateWidth, CNetworkControlDlg::kPaneHeight,
                 parent)
 {

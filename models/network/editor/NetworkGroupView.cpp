@@ -1,4 +1,5 @@
 #include "models/network/editor/NetworkGroupView.h"
+#include "views/ViewPanes.h"
 
 #include "controls/Geometry.h"
 #include "modelbase/DocumentBase.h"
@@ -17,6 +18,10 @@
 #include <utility>
 
 namespace {
+
+// The pane's name, which a window layout stored at exit may hold.
+const QString kNetGroupPaneName = QStringLiteral("NetworkGroupPane");
+[[maybe_unused]] const bool kNetGroupPaneRegistered = RegisterViewPaneName(kNetGroupPaneName);
 
 constexpr int kGroupTextAt = 20;
 
@@ -334,7 +339,7 @@ void CNetworkGroupView::wheelEvent(QWheelEvent* event)
 CNetworkGroupPane::CNetworkGroupPane(CDocumentBase* doc, QWidget* parent)
     : QDockWidget(QStringLiteral("Group contents"), parent), m_pView(new CNetworkGroupView(this))
 {
-    setObjectName(QStringLiteral("NetworkGroupPane"));
+    setObjectName(kNetGroupPaneName);
     SetDlgCtrlID(this, IDC_PANE);
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setWidget(m_pView);

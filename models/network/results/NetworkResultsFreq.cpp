@@ -1,6 +1,7 @@
 // The network results view's spike-frequency graph: its pane, and the counting of the
 // monitored neurons' spikes while a run goes on.
 #include "models/network/results/NetworkResults.h"
+#include "views/ViewPanes.h"
 
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/SubPane.h"
@@ -16,6 +17,10 @@
 #include <utility>
 
 namespace {
+
+// The pane's name, which a window layout stored at exit may hold.
+const QString kSpikeFreqPaneName = QStringLiteral("SpikeFrequencyPane");
+[[maybe_unused]] const bool kSpikeFreqPaneRegistered = RegisterViewPaneName(kSpikeFreqPaneName);
 
 constexpr int kFreqPaneWidth = 400;
 constexpr int kFreqPaneHeight = 350;
@@ -42,7 +47,7 @@ void CNetworkResults::OpenSpikeFreqGraph()
         return;
     auto* frame = qobject_cast<QMainWindow*>(window());
     m_pSpikeFreqPane = new CSubPane(QStringLiteral("Spike Frequency"), frame ? static_cast<QWidget*>(frame) : this);
-    m_pSpikeFreqPane->setObjectName(QStringLiteral("SpikeFrequencyPane"));
+    m_pSpikeFreqPane->setObjectName(kSpikeFreqPaneName);
     m_pSpikeFreqPane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_pSpikeFreqPane->installEventFilter(this);
     connect(m_pSpikeFreqPane, &QObject::destroyed, this, [this] {
