@@ -1,9 +1,12 @@
 // Exporting a long recording: 10 traces x 1,000,000 samples (one sweep) as text to a file
-// and to the clipboard, and in the Vantrell format to a file and to the clipboard. Time and
+// and to the clipboard, and in the Vantrell format to a file and to the clipboard; the
+// network's results view saving the same traces as text. Time and
 // peak memory above what the process held before; the yardstick is writing the raw samples
 // (40 MB) to a file. The file paths stream: their peak stays far below the text's size.
 #include "BenchDocument.h"
 #include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResults.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "scope/ScopeData.h"
@@ -42,37 +45,45 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-struct ExportFixture {
-    ExportFixture()
+// The recording in a view of the given kind, stopped after one sweep.
+template <class Data, class View> struct ExportFixtureOf {
+    ExportFixtureOf()
     {
-        auto data = std::make_unique<CScopeData>();
+        auto data = std::make_unique<Data>();
         d = data.get();
-        d->m_dStep = 0.01;
-        d->m_dWindowStart = 0.0;
-        d->m_dWindowEnd = kSamples * 0.01;
-        d->AllocateTraces(kTraces);
-        for (int i = 0; i < kTraces; ++i) {
-            CDatTrace& t = *d->Trace(i);
-            t.m_strName = QStringLiteral("trace %1").arg(i);
-            t.AddSweep(kSamples);
-            for (int k = 0; k < kSamples; ++k)
-                t.m_sweeps.back().push_back(float(-65.0 + 40.0 * std::sin(k * 0.001 + i)));
-        }
         doc.m_pData = std::move(data);
         view.SetDocument(&doc);
         view.resize(1000, 500);
         SendMessage(&view, WM_INITIALUPDATE);
+        // After the view's own set-up, which makes the traces its settings name.
+        d->m_dStep = 0.01;
+        d->m_dWindowStart = 0.0;
+        d->m_dWindowEnd = kSamples * 0.01;
+        d->AllocateTraces(kTraces);
+        d->m_nTraceCount = kTraces;
+        for (int i = 0; i < kTraces; ++i) {
+            CDatTrace& t = *d->Trace(i);
+            t.m_strName = QStringLiteral("trace %1").arg(i);
+            t.m_bActive = 1;
+            t.m_pAxis = &d->m_axes[0];
+            t.AddSweep(kSamples);
+            for (int k = 0; k < kSamples; ++k)
+                t.m_sweeps.back().push_back(float(-65.0 + 40.0 * std::sin(k * 0.001 + i)));
+        }
         view.m_nCompletedSweeps = 1;
         RunState = RUN_STOPPED;
     }
     BenchDocument doc;
-    CScopeData* d = nullptr;
-    CScopeView view;
+    Data* d = nullptr;
+    View view;
     QTemporaryDir dir;
     ScriptedUi ui;
 };
+using ExportFixture = ExportFixtureOf<CScopeData, CScopeView>;
+using NetworkExportFixture = ExportFixtureOf<CNetworkData, CNetworkResults>;
 
 std::unique_ptr<ExportFixture> g_fixture; // made on first use, gone before the application
+std::unique_ptr<NetworkExportFixture> g_network;
 
 ExportFixture& Fixture()
 {
@@ -145,6 +156,19 @@ void BM_VantrellToClipboard(benchmark::State& state)
     });
 }
 
+void BM_NetworkTextToFile(benchmark::State& state)
+{
+    // Only one recording at a time: the network's replaces the scope's.
+    g_fixture.reset();
+    if (!g_network)
+        g_network = std::make_unique<NetworkExportFixture>();
+    NetworkExportFixture& f = *g_network;
+    const QString path = f.dir.filePath(QStringLiteral("network.txt"));
+    for (auto _ : state)
+        f.view.OnSaveResultsText(path);
+    state.counters["file_MB"] = double(QFile(path).size()) / 1048576.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_RawSamplesToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -152,6 +176,7 @@ BENCHMARK(BM_TextToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_TextToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VantrellToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VantrellToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NetworkTextToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -160,5 +185,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_fixture.reset();
+    g_network.reset();
     return 0;
 }

@@ -2,8 +2,9 @@
 // may name them although none exists yet when it is read at the next start.
 #pragma once
 
+#include <QtCore/qcontainerfwd.h>
+
 class QString;
-class QStringList;
 
 // Adds a pane's name. Returns true, so that a model's library can register from a static
 // initialiser.
