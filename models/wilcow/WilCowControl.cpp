@@ -516,7 +516,7 @@ void CWilCowControlDlg::OnTimeUnit(int factor)
 // ---- The pane ----
 
 CWilCowControlPane::CWilCowControlPane(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent)
-    : CFormPane(QStringLiteral("Experimental Control"), kWilCowPaneName,
-                new CWilCowControlDlg(doc, view), CWilCowControlDlg::kTemplateWidth, 400, parent)
+    : CFormPane(QStringLiteral("Experimental Control"), kWilCowPaneName, new CWilCowControlDlg(doc, view),
+                CWilCowControlDlg::kTemplateWidth, 400, parent)
 {
 }

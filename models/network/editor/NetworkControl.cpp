@@ -641,8 +641,7 @@ void CNetworkControlDlg::OnMonitorColour()
 // ---- The pane ----
 
 CNetworkControlPane::CNetworkControlPane(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent)
-    : CFormPane(QStringLiteral("Experimental Control"), kNetControlPaneName,
-                new CNetworkControlDlg(doc, view), CNetworkControlDlg::kTemplateWidth, CNetworkControlDlg::kPaneHeight,
-                parent)
+    : CFormPane(QStringLiteral("Experimental Control"), kNetControlPaneName, new CNetworkControlDlg(doc, view),
+                CNetworkControlDlg::kTemplateWidth, CNetworkControlDlg::kPaneHeight, parent)
 {
 }

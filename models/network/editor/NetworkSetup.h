@@ -383,11 +383,11 @@ private:
     bool m_bPlaceCancelled = false;               // the right button just ended a click's wait
     ContextTarget m_context;                      // set by the context menu
     QString m_tipText;                            // the tooltip shown now
-    QByteArray m_bitmapBytes; // the layout bitmap decoded last: its picture, and as drawn
+    QByteArray m_bitmapBytes;                     // the layout bitmap decoded last: its picture, and as drawn
     QImage m_bitmap;
     QImage m_bitmapShown;
-    int m_nTrackedGroup = -1;                  // the group with the resize tracker
-    CSizeNorm* m_pSizeNorm = nullptr;          // "Surface scaling helper"; cleared when it closes
+    int m_nTrackedGroup = -1;         // the group with the resize tracker
+    CSizeNorm* m_pSizeNorm = nullptr; // "Surface scaling helper"; cleared when it closes
     CRect m_tipRect;
 
     // Activity: marked by the steps, painted by the refresh timer.

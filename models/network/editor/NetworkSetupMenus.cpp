@@ -229,8 +229,9 @@ MenuItem SynapsesMenu()
 [[maybe_unused]] const bool kNetworkPopups = RegisterModelPopups(
     kNetworkModel,
     {NeuronMenu(), GroupMenu(), ConnectionsMenu(), SynapsesMenu(),
-     MenuPopup("Stimulus", {MenuCommand(ID_NET_DELETE_STIM, "Delete"), MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all"),
-                            MenuCommand(ID_NET_SHOW_STIM_BOX, "Show box in View")}),
+     MenuPopup("Stimulus",
+               {MenuCommand(ID_NET_DELETE_STIM, "Delete"), MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all"),
+                MenuCommand(ID_NET_SHOW_STIM_BOX, "Show box in View")}),
      MenuPopup("Drugs/Light", {MenuCommand(ID_NET_DEFINE_DRUGS, "Define"),
                                MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
      MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons"),
