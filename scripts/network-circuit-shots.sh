@@ -29,6 +29,8 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
                      xdotool key ctrl+a; xdotool type --delay 60 net-circuit.kvtm; xdotool key Return; }
   menu() { xdotool mousemove \$1 8 click 1; sleep 0.7; xdotool mousemove \$2 \$3 click 1; sleep 0.7; }
   xdotool key 5; sleep 3
+  # The Experimental Control pane closed by its caption button: the setup view takes the left.
+  xdotool mousemove 260 59 click 1; sleep 1
   shot 1-default
   # Everything selected by a rubber band and deleted: the network keeps one neuron.
   drag 20 70 430 230; xdotool key Delete; sleep 1
@@ -38,8 +40,8 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
   shot 3-three-added
   drag 360 110 260 110
   shot 4-dragged
-  # Connections > Add: pressed on one neuron, released on another; the editor's OK.
-  menu 437 455 29; drag 160 210 310 210; xdotool key Return; sleep 1
+  # Connections > Add: pressed on one neuron, released on another; the connexion window's OK.
+  menu 437 455 29; drag 160 210 310 210; xdotool mousemove 787 432 click 1; sleep 1
   shot 5-connected
   drag 235 210 235 260
   shot 6-bent
