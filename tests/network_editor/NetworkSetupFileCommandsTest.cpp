@@ -161,6 +161,17 @@ TEST_F(NetworkFileCommandsTest, DescriptionsCopiedAndPastedFromTheMenu)
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 
+TEST_F(NetworkFileCommandsTest, ASynapseTableCopiedFromTheMenuPastesBack)
+{
+    Data().m_electricalTypes[2].m_strDescription = QStringLiteral("gap c");
+    Run(ID_NET_COPY_ELECTRICAL_TYPES);
+    ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
+    Data().m_electricalTypes[2].m_strDescription = QStringLiteral("changed");
+    Run(ID_NET_PASTE_TYPES);
+    EXPECT_EQ(Data().m_electricalTypes[2].m_strDescription, "gap c");
+    EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
+}
+
 TEST_F(NetworkFileCommandsTest, ACircuitPastesWithItsCornerOnTheClickedOrContextPoint)
 {
     PutCorner(0, 120, 80);

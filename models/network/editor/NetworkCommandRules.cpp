@@ -232,6 +232,14 @@ const Rule kRules[] = {
      [](const D& d, const S&) {
          return Checked(d.m_bParamsEachRun != 0, d.m_bUseRandomParams != 0 && d.AnyNeuronFlagged());
      }},
+    {ID_NET_LIST_RANDOMIZED_PARAMS,
+     [](const D& d, const S&) { return Enabled(d.m_bUseRandomParams != 0 && d.AnyNeuronFlagged()); }},
+    // Synapses > Clipboard.
+    {ID_NET_COPY_SPIKING_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
+    {ID_NET_COPY_NONSPIKING_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
+    {ID_NET_COPY_ELECTRICAL_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
+    {ID_NET_COPY_NEUROMOD_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
+    {ID_NET_PASTE_TYPES, [](const D&, const S& s) { return Enabled(s.clipboardHasText); }},
     // Neuron > Compartmental model.
     {ID_NET_LINK_TWO_NEURONS, [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.NeuronCount() >= 2); }},
     {ID_NET_LINK_SELECTED_NEURONS,

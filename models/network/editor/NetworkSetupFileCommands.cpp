@@ -86,6 +86,35 @@ const FileReport kFileReports[] = {
 void CNetworkSetup::AddFileCommands()
 {
     const auto rule = CommandRule();
+    // The synapse-type tables as text; the randomised neuron values listed.
+    const std::pair<UINT, int> typeTables[] = {{ID_NET_COPY_SPIKING_TYPES, SynapseTypeTables::KindSpiking},
+                                               {ID_NET_COPY_NONSPIKING_TYPES, SynapseTypeTables::KindNonSpiking},
+                                               {ID_NET_COPY_ELECTRICAL_TYPES, SynapseTypeTables::KindElectrical},
+                                               {ID_NET_COPY_NEUROMOD_TYPES, SynapseTypeTables::KindNeuromod}};
+    for (const auto& [id, kind] : typeTables)
+        AddCommand(
+            id,
+            [this, kind = kind] {
+                if (const CNetworkData* data = Data())
+                    netfiles::CopySynapseTypes(this, *data, kind);
+            },
+            rule);
+    AddCommand(
+        ID_NET_PASTE_TYPES,
+        [this] {
+            CNetworkData* data = Data();
+            const int kind = data ? netfiles::PasteSynapseTypes(*data) : -1;
+            if (kind >= 0)
+                TypesEdited(kind, -1);
+        },
+        rule);
+    AddCommand(
+        ID_NET_LIST_RANDOMIZED_PARAMS,
+        [this] {
+            if (const CNetworkData* data = Data())
+                netfiles::ShowRandomizedParameters(this, *data);
+        },
+        rule);
     // Each command finds the data again when it acts: a pick may end after a new file.
     const auto withData = [this](auto act) {
         return [this, act] {

@@ -156,6 +156,14 @@ enum NetworkSetupCommand : UINT {
     ID_NET_CTX_PASTE_GROUP = 58051,
     // A double-click on a neuromodulator marker: its modulator and source neuron edited.
     ID_NET_EDIT_NEUROMOD_MARKER = 58240,
+    // Synapses > Clipboard: one table copied as text, a table pasted; Neuron > Randomize
+    // properties > "List randomized parameters".
+    ID_NET_COPY_SPIKING_TYPES = 58260,
+    ID_NET_COPY_NONSPIKING_TYPES = 58261,
+    ID_NET_COPY_ELECTRICAL_TYPES = 58262,
+    ID_NET_COPY_NEUROMOD_TYPES = 58263,
+    ID_NET_PASTE_TYPES = 58264,
+    ID_NET_LIST_RANDOMIZED_PARAMS = 58265,
     // "Ungroup", "Properties" and "View group circuit" of a group are the Group menu's
     // ID_NET_UNGROUP, ID_NET_GROUP_PROPERTIES and ID_NET_VIEW_GROUP_CIRCUIT.
 };

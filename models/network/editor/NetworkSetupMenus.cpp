@@ -25,9 +25,11 @@ MenuItem NeuromodOutputPopup()
 
 MenuItem RandomizePropertiesPopup()
 {
-    return MenuPopup("Randomize properties", {MenuCommand(ID_NET_CONFIGURE_RANDOMIZATION, "Configure randomization"),
-                                              MenuCommand(ID_NET_USE_RANDOM_PARAMS, "Use random parameters"),
-                                              MenuCommand(ID_NET_PARAMS_EACH_RUN, "Change parameters each run")});
+    return MenuPopup("Randomize properties",
+                     {MenuCommand(ID_NET_CONFIGURE_RANDOMIZATION, "Configure randomization"),
+                      MenuCommand(ID_NET_USE_RANDOM_PARAMS, "Use random parameters"),
+                      MenuCommand(ID_NET_PARAMS_EACH_RUN, "Change parameters each run"),
+                      MenuCommand(ID_NET_LIST_RANDOMIZED_PARAMS, "List randomized parameters")});
 }
 
 // A command with its status-bar prompt.
@@ -223,7 +225,12 @@ MenuItem SynapsesMenu()
          MenuCommand(ID_NET_ELECTRICAL_TYPES, "Electrical"), MenuCommand(ID_NET_NEUROMOD_TYPES, "Neuromodulator"),
          Separator(),
          MenuPopup("Colours", {MenuCommand(ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH, "Synapse colour from strength"),
-                               MenuCommand(ID_NET_EDIT_COLOUR_MAP, "Edit colour map")})});
+                               MenuCommand(ID_NET_EDIT_COLOUR_MAP, "Edit colour map")}),
+         MenuPopup("Clipboard", {MenuCommand(ID_NET_COPY_SPIKING_TYPES, "Copy spiking chemical"),
+                                 MenuCommand(ID_NET_COPY_NONSPIKING_TYPES, "Copy non-spiking chemical"),
+                                 MenuCommand(ID_NET_COPY_ELECTRICAL_TYPES, "Copy electrical"),
+                                 MenuCommand(ID_NET_COPY_NEUROMOD_TYPES, "Copy neuromodulator"),
+                                 MenuCommand(ID_NET_PASTE_TYPES, "Paste")})});
 }
 
 [[maybe_unused]] const bool kNetworkPopups = RegisterModelPopups(
