@@ -103,7 +103,10 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         {0, "&Configure view...|&Set puzzle|Run on change|Progressive display|Phase plot|-|", true},
         {1, "&Configure view...|&Set puzzle|Sample rate|Run on change|-|", false},
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
-        {3, "Phase plot|Timing|Average|Settling time|Same scale|Integration|-|", true},
+        {3,
+         "&Configure view...|&Set puzzle|Surface scaling helper|-|Phase plot|Timing|Average|Settling time|Same "
+         "scale|Integration|-|",
+         true},
         {4, "&Configure view...|&Set puzzle|-|", false},
         {5, "Phase plot|Timing|Settling time|Integration|-|&Configure view...|&Set puzzle|Surface scaling helper|-|",
          false},

@@ -244,6 +244,10 @@ MenuItem SynapsesMenu()
      MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons"),
                         MenuPopup("Time units", {MenuCommand(ID_NET_TIME_UNITS_MS, "milliseconds"),
                                                  MenuCommand(ID_NET_TIME_UNITS_S, "seconds")}),
-                        HideAllCxItem("Hide all connexions"), HideElectricalCxItem(), StraightenAllCxItem()})});
+                        HideAllCxItem("Hide all connexions"), HideElectricalCxItem(), StraightenAllCxItem()}),
+     MenuPopup("Options",
+               {MenuCommand(ID_NET_CONFIGURE_VIEW, "&Configure view..."), MenuCommand(ID_NET_SET_PUZZLE, "&Set puzzle"),
+                PromptedCommand(ID_NET_SURFACE_SCALING, "Surface scaling helper",
+                                "Convert parameters between absolute values and specific unit area (cm²) values")})});
 [[maybe_unused]] const bool kNetworkFileItems = RegisterModelFileItems(kNetworkModel, {ExportReportsPopup()});
 } // namespace
