@@ -10,20 +10,14 @@
 #pragma once
 
 #include "controls/FormPane.h"
-#include "membrane/StimPanel.h"
-#include "modelbase/DocumentBase.h"
+#include "membrane/StimControlForm.h"
 
-#include <QPointer>
 #include <QString>
 
-class CDocumentBase;
-class CNumericEditWithSpin;
-class CStim;
 class CWilCowData;
 class CWilCowSetup;
-class QListWidget;
 
-class CWilCowControlDlg : public CPaneForm, public IDocumentView {
+class CWilCowControlDlg : public CStimControlForm {
     Q_OBJECT
 public:
     enum {
@@ -57,73 +51,45 @@ public:
         IDC_S = 1058,
         IDC_STIM_GROUP = 1059,
     };
-    static constexpr int kEdits = stimpanel::kEdits;
-    static constexpr int kTypes = stimpanel::kTypes;
     // The template's width in dialog units.
     static constexpr int kTemplateWidth = 134;
 
     // The document (not owned) gives the model; the setup view (not owned) is repainted
     // and runs the stimulus commands. Either may be null in tests.
     CWilCowControlDlg(CDocumentBase* doc, CWilCowSetup* view, QWidget* parent = nullptr);
-    ~CWilCowControlDlg() override;
 
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(int hint) override;
 
-    void ReloadStimList(bool clearSelection);
-    void LoadStim(CStim* stim);
-    void ShowTargetUnits(const CStim* stim);
-    void SelectLastStim();
-    StimSettings GetSettings() const { return m_settings; }
-    void ShowTypeControls();
-    void ShowTypeRadios();
+    void ShowStimulusTargets(const CStim* stim) override;
     void ShowAddDeleteButtons();
-    void UpdateButtons();
+    void EnableDeleteButtons() override;
     void ApplyTimeUnits();
+    // The names the setup view calls them by.
+    void ShowTargetUnits(const CStim* stim) { ShowStimulusTargets(stim); }
+    void SelectLastStim() { RefreshStimuli(); }
+    StimSettings GetSettings() const { return m_settings; }
+    void UpdateButtons() { EnableDeleteButtons(); }
 
     // The user's actions, as the controls call them.
-    void OnStart();
-    void OnListSelection();
-    void OnTypeRadio(int type);
-    void OnFileRadio();
-    void OnBurst();
-    void OnEquationLeft();
     void OnTargetsLeft(int partFlag);
     void OnDeleteSelected();
     void OnDeleteAll();
-    void OnTimeUnit(int factor);
+    void OnTimeUnit(int factor) override;
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CNumericEditWithSpin* Edit(int id) const { return EditAt(id - IDC_AMP); }
 
-    CNumericEditWithSpin* Edit(int id) const { return m_edits[id - IDC_AMP]; }
-    QListWidget* List() const { return m_pList; }
-    // The stimulus of the selected row; null for row 0 or none.
-    CStim* SelectedStim() const;
-
-    StimSettings m_settings;
     QString m_strETargets, m_strITargets;
-    int m_nTimeUnit = -1; // 0 ms, 1 s, -1 none
 
 private:
     void Build();
     CWilCowData* Data() const;
-    void BindEdits();
-    // Values, type, burst, equation and file path of the panel to the selected stimulus.
-    void WriteToStim(CStim& stim) const;
-    void ShowTexts();
-    void Modified();
-    void RepaintSetup();
-    void AutoRun();
+    StimModel Stimuli() const override;
+    void ShowTexts() override;
+    void ShowStimulusTypeButtons() override;
     void EnableEditing();
-    bool EditingAllowed() const;
-    // The type radios and file box show the panel's type and file again.
-    void SetType(int type, const QString& fileName);
-
-    CDocumentBase* m_pDoc; // not owned
-    QPointer<CWilCowSetup> m_pView;
-    QListWidget* m_pList = nullptr;
-    CNumericEditWithSpin* m_edits[kEdits] = {};
+    // A paused run goes on with the stimuli it started with: nothing it uses can change.
+    bool EditingAllowed() const override;
 };
 
 // The dockable pane that holds the form.

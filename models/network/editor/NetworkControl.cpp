@@ -55,13 +55,6 @@ constexpr StimFieldIds kNcFieldIds = {
     NC::IDC_FILE_NAME,
 };
 
-// The edit of a control id; -1 for another control.
-int NcEditOf(int id)
-{
-    const auto* at = std::find(std::begin(kNcFieldIds.edits), std::end(kNcFieldIds.edits), id);
-    return at == std::end(kNcFieldIds.edits) ? -1 : int(at - std::begin(kNcFieldIds.edits));
-}
-
 // A drug's caption: its name, with "*" when it is applied at set times.
 QString NcDrugCaption(const QString& name, std::int32_t timed)
 {
@@ -71,23 +64,22 @@ QString NcDrugCaption(const QString& name, std::int32_t timed)
 } // namespace
 
 CNetworkControlDlg::CNetworkControlDlg(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent)
-    : CPaneForm(IDD, parent), m_pDoc(doc), m_pView(view)
+    : CStimControlForm(IDD, doc, view, kNcFieldIds, IDC_MS, parent)
 {
-    setWindowFlags(Qt::Widget);
     Build();
-    if (m_pDoc)
-        m_pDoc->AddView(this);
-}
-
-CNetworkControlDlg::~CNetworkControlDlg()
-{
-    if (m_pDoc)
-        m_pDoc->RemoveView(this);
 }
 
 CNetworkData* CNetworkControlDlg::Data() const
 {
-    return m_pDoc ? dynamic_cast<CNetworkData*>(m_pDoc->m_pData.get()) : nullptr;
+    return Document() ? dynamic_cast<CNetworkData*>(Document()->m_pData.get()) : nullptr;
+}
+
+CStimControlForm::StimModel CNetworkControlDlg::Stimuli() const
+{
+    CNetworkData* data = Data();
+    // The network keeps the eight records of the stimulus edits beside the frequency
+    // monitor's settings, as its files hold them.
+    return data ? StimModel{&data->m_stimuli, &data->m_nSelectedStim, data->m_freqProps} : StimModel{};
 }
 
 // ---- The form ----
@@ -101,12 +93,7 @@ void CNetworkControlDlg::Build()
     auto* start = NewControl<QPushButton>(this, IDC_START, QStringLiteral("&Start"));
     top->addWidget(start, 1);
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
-    for (int k = 0; k < 2; ++k) {
-        auto* radio = NewControl<QRadioButton>(this, IDC_MS + k, k == 0 ? QStringLiteral("ms") : QStringLiteral("s"));
-        connect(radio, &QRadioButton::clicked, this, [this, k] { OnTimeUnit(k == 0 ? 1 : 1000); });
-        top->addWidget(radio);
-    }
-    GroupRadios(this, {IDC_MS, IDC_S});
+    BuildTimeUnitRadios(top);
     BuildStimulusGroup(root);
     BuildDrugGroup(root);
     root->addStretch();
@@ -119,20 +106,7 @@ void CNetworkControlDlg::BuildStimulusGroup(QBoxLayout* root)
     root->addWidget(group);
     auto* layout = new QVBoxLayout(group);
 
-    const StimFields fields = BuildStimFields(group, layout, kNcFieldIds, kNcEditLabels);
-    m_pList = fields.list;
-    std::copy(std::begin(fields.edits), std::end(fields.edits), m_edits);
-    connect(m_pList, &QListWidget::currentRowChanged, this, [this] { OnListSelection(); });
-    for (int t = 0; t < kTypes; ++t) {
-        auto* radio = static_cast<QRadioButton*>(GetDlgItem(IDC_SINGLE + t));
-        if (t == CEventTrigger::kSampleFile)
-            connect(radio, &QRadioButton::clicked, this, [this] { OnOpenStimulusFile(); });
-        else
-            connect(radio, &QRadioButton::clicked, this, [this, t] { OnTypeRadio(t); });
-    }
-    connect(static_cast<QCheckBox*>(GetDlgItem(IDC_BURST)), &QCheckBox::clicked, this, [this] { OnBurst(); });
-    connect(static_cast<QLineEdit*>(GetDlgItem(IDC_EQUATION)), &QLineEdit::editingFinished, this,
-            [this] { OnEquationLeft(); });
+    BuildStimulusControls(group, layout, kNcEditLabels);
 
     auto* targets = new QHBoxLayout;
     layout->addLayout(targets);
@@ -203,30 +177,12 @@ bool CNetworkControlDlg::OnInitDialog()
     return true;
 }
 
-void CNetworkControlDlg::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_Radio(pDX, IDC_SINGLE, m_settings.type);
-    DDX_Check(pDX, IDC_BURST, m_settings.burst);
-    DDX_Radio(pDX, IDC_MS, m_nTimeUnit);
-}
-
 // The texts are taken only when the user leaves their edits.
 void CNetworkControlDlg::ShowTexts()
 {
     SetDlgItemText(IDC_EQUATION, m_settings.equation);
     SetDlgItemText(IDC_FILE_NAME, m_settings.fileName);
     SetDlgItemText(IDC_TARGETS, m_strTargets);
-}
-
-void CNetworkControlDlg::ShowValues()
-{
-    UpdateData(false);
-    ShowTexts();
-    for (CNumericEditWithSpin* edit : m_edits)
-        edit->Refresh();
-    ShowStimulusTypeFields();
-    ShowStimulusTypeButtons();
-    EnableDeleteButtons();
 }
 
 // ---- What the document tells ----
@@ -259,83 +215,11 @@ void CNetworkControlDlg::OnUpdate(int hint)
     SetDlgItemText(IDC_START, StartButtonText(RunState));
 }
 
-void CNetworkControlDlg::BindEdits()
-{
-    CNetworkData* data = Data();
-    // The network keeps the eight records of the stimulus edits beside the frequency
-    // monitor's settings, as its files hold them.
-    for (int i = 0; i < kEdits; ++i)
-        m_edits[i]->Bind(stimpanel::SettingsField(m_settings, i), &data->m_freqProps[i]);
-}
-
-void CNetworkControlDlg::FillStimulusList(bool reset)
-{
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    BindEdits();
-    const int count = int(data->m_stimuli.size());
-    const QSignalBlocker quiet(m_pList);
-    m_pList->clear();
-    m_pList->addItem(QStringLiteral("0 (new)"));
-    for (int s = 0; s < count; ++s)
-        m_pList->addItem(QString::asprintf("%d", s + 1));
-    if (reset || data->m_nSelectedStim < 0 || data->m_nSelectedStim >= count) {
-        data->m_nSelectedStim = -1;
-        m_pList->setCurrentRow(0);
-        m_strTargets.clear();
-        ShowValues();
-        return;
-    }
-    m_pList->setCurrentRow(data->m_nSelectedStim + 1);
-    ShowStimulus(data->m_stimuli[size_t(data->m_nSelectedStim)].get());
-}
-
-CStim* CNetworkControlDlg::SelectedStim() const
-{
-    const CNetworkData* data = Data();
-    if (!data || data->m_nSelectedStim < 0 || data->m_nSelectedStim >= int(data->m_stimuli.size()))
-        return nullptr;
-    return data->m_stimuli[size_t(data->m_nSelectedStim)].get();
-}
-
-void CNetworkControlDlg::ShowStimulus(CStim* stim)
-{
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    if (stim)
-        m_settings = stimpanel::SettingsOf(*stim);
-    ShowStimulusTargets(stim);
-    data->m_nSelectedStim = stim ? data->GetStimIndex(stim) : -1;
-    {
-        const QSignalBlocker quiet(m_pList);
-        m_pList->setCurrentRow(data->m_nSelectedStim + 1);
-    }
-    ShowValues();
-    RepaintSetup();
-}
-
 void CNetworkControlDlg::ShowStimulusTargets(const CStim* stim)
 {
     const CNetworkData* data = Data();
     m_strTargets = stim && data ? FormatIDList(data->GetStimulusTargets(stim)) : QString();
     SetDlgItemText(IDC_TARGETS, m_strTargets);
-}
-
-void CNetworkControlDlg::RefreshStimuli()
-{
-    CNetworkData* data = Data();
-    data->m_nSelectedStim = int(data->m_stimuli.size()) - 1;
-    FillStimulusList(false);
-}
-
-void CNetworkControlDlg::ShowStimulusTypeFields()
-{
-    UpdateData(true);
-    // No radio checked reads as -1: the type stays a valid one.
-    m_settings.type = std::clamp(m_settings.type, 0, kTypes - 1);
-    ShowStimTypeFields(this, kNcFieldIds, m_edits, m_settings.type, m_settings.burst != 0);
 }
 
 void CNetworkControlDlg::ShowStimulusTypeButtons()
@@ -358,7 +242,7 @@ void CNetworkControlDlg::ShowDeleteButtons()
 void CNetworkControlDlg::EnableDeleteButtons()
 {
     const CNetworkData* data = Data();
-    GetDlgItem(IDC_DEL_SEL)->setEnabled(m_pList->currentRow() > 0);
+    GetDlgItem(IDC_DEL_SEL)->setEnabled(List()->currentRow() > 0);
     GetDlgItem(IDC_DEL_ALL)->setEnabled(data && data->m_stimMarkers.GetSize() > 0);
 }
 
@@ -390,12 +274,7 @@ void CNetworkControlDlg::ShowDrugControls()
 void CNetworkControlDlg::UpdateTimeStepFields()
 {
     const CNetworkData* data = Data();
-    const int factor = data && data->m_nTimeUnitFactor > 0 ? data->m_nTimeUnitFactor : 1;
-    m_nTimeUnit = factor == 1 ? 0 : 1;
-    static_cast<QRadioButton*>(GetDlgItem(IDC_MS + m_nTimeUnit))->setChecked(true);
-    for (int i = 0; i < kEdits; ++i)
-        if (stimpanel::IsTimeEdit(i))
-            m_edits[i]->SetDisplayScale(1.0 / factor);
+    ShowTimeUnit(data && data->m_nTimeUnitFactor > 0 ? data->m_nTimeUnitFactor : 1);
 }
 
 void CNetworkControlDlg::UpdateMonitorControls()
@@ -410,136 +289,25 @@ void CNetworkControlDlg::UpdateMonitorControls()
 
 // ---- Editing ----
 
-void CNetworkControlDlg::Modified()
-{
-    if (m_pDoc)
-        m_pDoc->SetModifiedFlag(true);
-}
-
-void CNetworkControlDlg::RepaintSetup()
-{
-    if (m_pView)
-        m_pView->update();
-}
-
-void CNetworkControlDlg::AutoRun()
-{
-    if (m_pDoc)
-        m_pDoc->Run().RunIfAutoRun();
-}
-
 void CNetworkControlDlg::UpdateViews(int hint)
 {
-    if (m_pDoc)
-        m_pDoc->UpdateAllViews(hint);
+    if (Document())
+        Document()->UpdateAllViews(hint);
 }
 
-void CNetworkControlDlg::StimulusChanged(CStim* stim)
+void CNetworkControlDlg::StimulusEdited(CStim& stim)
 {
-    if (stim) {
-        Data()->StimulusEdited(*stim);
-        Modified();
-    }
-    AutoRun();
-}
-
-void CNetworkControlDlg::OnStart()
-{
-    if (m_pDoc)
-        m_pDoc->Run().Start();
-}
-
-void CNetworkControlDlg::OnListSelection()
-{
-    const int row = m_pList->currentRow();
-    const CNetworkData* data = Data();
-    if (!data)
-        return;
-    ShowStimulus(row > 0 && row <= int(data->m_stimuli.size()) ? data->m_stimuli[size_t(row - 1)].get() : nullptr);
-    EnableDeleteButtons();
-}
-
-LRESULT CNetworkControlDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_NUMERIC_CHANGED)
-        return CPaneForm::OnMessage(message, wParam, lParam);
-    const int edit = NcEditOf(int(wParam));
-    if (edit < 0)
-        return 0;
-    // With "0 (new)" the value waits for the next new stimulus.
-    CStim* stim = SelectedStim();
-    if (stim)
-        stimpanel::SetStimValue(*stim, edit, *stimpanel::SettingsField(m_settings, edit));
-    StimulusChanged(stim);
-    return 0;
-}
-
-void CNetworkControlDlg::SetType(int type, const QString& fileName)
-{
-    m_settings.type = type;
-    m_settings.fileName = fileName;
-    UpdateData(false);
-    ShowTexts();
-    ShowStimulusTypeFields();
-    ShowStimulusTypeButtons();
-}
-
-void CNetworkControlDlg::OnTypeRadio(int type)
-{
-    ShowStimulusTypeFields();
-    CStim* stim = SelectedStim();
-    if (stim)
-        stim->trigger.kind = type;
-    StimulusChanged(stim);
-}
-
-void CNetworkControlDlg::OnOpenStimulusFile()
-{
-    CStim* stim = SelectedStim();
-    const stimpanel::FileChoice choice = stimpanel::ChooseSampleFile(stim ? stim->trigger.kind : m_settings.type);
-    SetType(choice.type, choice.path);
-    if (!stim)
-        return;
-    stim->fileName = choice.path;
-    stim->trigger.kind = choice.type;
-    if (choice.type == CEventTrigger::kSampleFile)
-        StimulusChanged(stim);
-    else
-        Data()->StimulusEdited(*stim);
-}
-
-void CNetworkControlDlg::OnBurst()
-{
-    ShowStimulusTypeFields();
-    CStim* stim = SelectedStim();
-    if (stim)
-        stim->trigger.burst = m_settings.burst;
-    StimulusChanged(stim);
-}
-
-void CNetworkControlDlg::OnEquationLeft()
-{
-    CStim* stim = SelectedStim();
-    const bool taken = stimpanel::TakeEquation(m_settings.equation, GetDlgItemText(IDC_EQUATION), stim);
-    SetDlgItemText(IDC_EQUATION, m_settings.equation);
-    if (taken)
-        StimulusChanged(stim);
+    Data()->StimulusEdited(stim);
 }
 
 void CNetworkControlDlg::OnTargetsLeft()
 {
     CNetworkData* data = Data();
-    const QString previous = m_strTargets;
-    const QString typed = GetDlgItemText(IDC_TARGETS);
-    if (!data || typed == previous || data->m_bSections[kNcStimAddDelSection] == 0)
+    if (!data || GetDlgItemText(IDC_TARGETS) == m_strTargets || data->m_bSections[kNcStimAddDelSection] == 0)
         return;
     std::vector<int> neurons;
-    if (!ParseIDList(neurons, 1, typed, data->NeuronCount(), true, false, true, true)) {
-        SetDlgItemText(IDC_TARGETS, previous);
+    if (!TakeTargets(IDC_TARGETS, m_strTargets, data->NeuronCount(), neurons))
         return;
-    }
-    m_strTargets = FormatIDList(neurons);
-    SetDlgItemText(IDC_TARGETS, m_strTargets);
     if (CStim* stim = SelectedStim()) {
         data->SetStimulusTargets(neurons, stim);
         // The stimulus went with its last marker.
@@ -554,10 +322,7 @@ void CNetworkControlDlg::OnTargetsLeft()
     } else {
         return;
     }
-    Modified();
-    EnableDeleteButtons();
-    RepaintSetup();
-    AutoRun();
+    StimuliChanged();
 }
 
 // Every marker of the current stimulus goes, and the stimulus with them (a stimulus's
@@ -570,10 +335,7 @@ void CNetworkControlDlg::OnDeleteSelected()
         return;
     data->DeleteStimulus(stim);
     FillStimulusList(true);
-    Modified();
-    RepaintSetup();
-    EnableDeleteButtons();
-    AutoRun();
+    StimuliChanged();
 }
 
 void CNetworkControlDlg::OnDeleteAll()
@@ -583,10 +345,7 @@ void CNetworkControlDlg::OnDeleteAll()
         return;
     data->DeleteStimUIs();
     FillStimulusList(true);
-    Modified();
-    RepaintSetup();
-    EnableDeleteButtons();
-    AutoRun();
+    StimuliChanged();
 }
 
 void CNetworkControlDlg::OnDrugCheck(int slot)
@@ -608,8 +367,8 @@ void CNetworkControlDlg::OnTimeUnit(int factor)
     data->m_nTimeUnitFactor = factor;
     Modified();
     UpdateViews(HINT_NETWORK_TIME_UNITS);
-    if (m_pView)
-        if (CNetworkDrugTimeStrength* timing = m_pView->TimedDrugWindow())
+    if (auto* view = static_cast<CNetworkSetup*>(SetupView()))
+        if (CNetworkDrugTimeStrength* timing = view->TimedDrugWindow())
             timing->RefreshEffects();
 }
 

@@ -11,21 +11,16 @@
 #pragma once
 
 #include "controls/FormPane.h"
-#include "membrane/StimPanel.h"
-#include "modelbase/DocumentBase.h"
+#include "membrane/StimControlForm.h"
 
-#include <QPointer>
 #include <QString>
 
 class CClrButton;
 class CNetworkData;
 class CNetworkSetup;
-class CNumericEditWithSpin;
-class CStim;
 class QBoxLayout;
-class QListWidget;
 
-class CNetworkControlDlg : public CPaneForm, public IDocumentView {
+class CNetworkControlDlg : public CStimControlForm {
     Q_OBJECT
 public:
     enum {
@@ -61,8 +56,6 @@ public:
         IDC_COLOUR,
         IDC_DRUG = 2140, // and on, one per drug slot
     };
-    static constexpr int kEdits = stimpanel::kEdits;
-    static constexpr int kTypes = stimpanel::kTypes;
     static constexpr int kDrugs = 10;
     // The template's size in dialog units.
     static constexpr int kTemplateWidth = 134;
@@ -72,81 +65,46 @@ public:
     // The document (not owned) gives the network; the setup view (not owned) is repainted
     // and runs the stimulus commands. Either may be null in tests.
     CNetworkControlDlg(CDocumentBase* doc, CNetworkSetup* view, QWidget* parent = nullptr);
-    ~CNetworkControlDlg() override;
 
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(int hint) override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // With reset: row "0 (new)" selected, no current stimulus, no targets shown;
-    // without: the current stimulus's row selected again and shown.
-    void FillStimulusList(bool reset);
-    // The stimulus's values and targets shown, and it made the current one (null: none).
-    void ShowStimulus(CStim* stim);
-    void ShowStimulusTargets(const CStim* stim);
-    void ShowStimulusTypeFields();
-    void ShowStimulusTypeButtons();
+    void ShowStimulusTargets(const CStim* stim) override;
     void ShowDeleteButtons();
-    void EnableDeleteButtons();
+    void EnableDeleteButtons() override;
     void UpdateDrugLabels();
     void ShowDrugControls();
     void UpdateTimeStepFields();
     void UpdateMonitorControls();
-    StimSettings GetStimulusSettings() const { return m_settings; }
-    // The list refilled and its last row (the newest stimulus) made current.
-    void RefreshStimuli();
 
     // The user's actions, as the controls call them.
-    void OnStart();
-    void OnListSelection();
-    void OnTypeRadio(int type);
-    void OnOpenStimulusFile();
-    void OnBurst();
-    void OnEquationLeft();
     void OnTargetsLeft();
     void OnDeleteSelected();
     void OnDeleteAll();
     // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) checked or cleared.
     void OnDrugCheck(int slot);
-    void OnTimeUnit(int factor);
+    void OnTimeUnit(int factor) override;
     void OnMonitor();
     void OnMonitorColour();
 
-    CNumericEditWithSpin* Edit(int edit) const { return m_edits[edit]; }
-    QListWidget* List() const { return m_pList; }
-    // The current stimulus; null for row 0 or none.
-    CStim* SelectedStim() const;
+    CNumericEditWithSpin* Edit(int edit) const { return EditAt(edit); }
     CNetworkData* Data() const;
 
-    StimSettings m_settings;
     QString m_strTargets;
-    int m_nTimeUnit = -1; // 0 ms, 1 s, -1 none
 
 private:
     void Build();
     void BuildStimulusGroup(QBoxLayout* root);
     void BuildDrugGroup(QBoxLayout* root);
     void AddTooltips();
-    void BindEdits();
-    void ShowTexts();
-    void ShowValues();
-    // A change of the stimulus: the document marked changed, a run told, the automatic
-    // re-run.
-    void StimulusChanged(CStim* stim);
-    void Modified();
-    void RepaintSetup();
-    void AutoRun();
-    // The type radios and file box show the form's type and file again.
-    void SetType(int type, const QString& fileName);
+    StimModel Stimuli() const override;
+    void ShowTexts() override;
+    void ShowStimulusTypeButtons() override;
+    void StimulusEdited(CStim& stim) override;
     // Every view is told the network changed (its stimuli), or repainted.
     void UpdateViews(int hint);
 
-    CDocumentBase* m_pDoc; // not owned
-    QPointer<CNetworkSetup> m_pView;
-    QListWidget* m_pList = nullptr;
     CClrButton* m_pColour = nullptr;
-    CNumericEditWithSpin* m_edits[kEdits] = {};
 };
 
 // The dockable pane that holds the form, scrolled where the pane is smaller than it. It

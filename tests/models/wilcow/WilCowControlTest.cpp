@@ -260,6 +260,28 @@ TEST_F(WilCowControlTest, ARefusedEquationPutsThePreviousTextBack)
     EXPECT_DOUBLE_EQ(Data().Stim(0)->GetValue(30.0), 0.3);
 }
 
+// A new equation or sample file of the selected stimulus is kept in the file: the document
+// is marked changed.
+TEST_F(WilCowControlTest, ANewEquationOrSampleFileOfAStimulusMarksTheDocumentChanged)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("samples.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0.25\n0.5\n");
+    file.close();
+    Type(D::IDC_E_TARGETS, QStringLiteral("1"));
+    Item<QRadioButton>(D::IDC_EQN)->click();
+    doc.modified = false;
+    Type(D::IDC_EQUATION, QStringLiteral("t > 20 ? 0.3 : 0"));
+    EXPECT_TRUE(doc.modified);
+
+    doc.modified = false;
+    ui.AnswerFile(file.fileName());
+    Item<QRadioButton>(D::IDC_FILE)->click();
+    EXPECT_EQ(Data().Stim(0)->fileName, file.fileName());
+    EXPECT_TRUE(doc.modified);
+}
+
 // "Del sel" deletes the selected stimulus with every marker it has, whatever their places
 // in the marker list; the other stimuli keep theirs.
 TEST_F(WilCowControlTest, DeleteSelectedRemovesTheSelectedStimulusWithAllItsMarkers)
