@@ -10,6 +10,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/Rounding.h"
+#include "graphs/CurveText.h"
 #include "graphs/GraphCopyButton.h"
 #include "graphs/XYGraph.h"
 #include "membrane/AdvHHIntraCa.h"
@@ -781,10 +782,8 @@ void CSynapseProps::RedrawGraph()
 
 QString CSynapseProps::GraphDataAsText() const
 {
-    QString text = m_nGraphType == 0 ? QStringLiteral("ms\tCond\n") : QStringLiteral("mV\tCond\n");
-    for (int k = 0; k < kGraphPoints; ++k)
-        text += FormatC("%lf\t%lf\n", m_x[k], m_y[k]);
-    return text;
+    return CurveAsText(m_nGraphType == 0 ? QStringLiteral("ms\tCond\n") : QStringLiteral("mV\tCond\n"), m_x, m_y,
+                       kGraphPoints);
 }
 
 // ---- Closing ----

@@ -60,9 +60,7 @@ QWidget* CNetworkElecSynDlg::BuildPanel()
     AddEditRow(grid, row++, panel, 0, "Normal coupling (nS)", IDC_NORMAL);
     grid->addWidget(NewControl<QCheckBox>(panel, IDC_RECTIFYING, QStringLiteral("Make rectifying")), row++, 0, 1, 2);
     grid->addWidget(NewControl<QLabel>(panel, IDC_EQUATION_TYPE_LABEL, QStringLiteral("Equation type")), row, 0);
-    auto* combo = NewControl<QComboBox>(panel, IDC_EQUATION_TYPE);
-    combo->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
-    grid->addWidget(combo, row++, 1);
+    grid->addWidget(EquationTypeBox(panel, IDC_EQUATION_TYPE), row++, 1);
     AddEditRow(grid, row++, panel, IDC_LOW_LABEL, "Low coupling (nS)", IDC_LOW);
     AddEditRow(grid, row++, panel, IDC_FIRST_LABEL, "Turn-on thresh (mV)", IDC_FIRST);
     AddEditRow(grid, row++, panel, IDC_SECOND_LABEL, "Saturate level (mV)", IDC_SECOND);

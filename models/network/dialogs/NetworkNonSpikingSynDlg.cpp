@@ -74,13 +74,6 @@ std::vector<ParamRow<GradedType>> NonSpikingRows(const GradedType& t)
     };
 }
 
-QComboBox* EquationTypes(QWidget* parent, int id)
-{
-    auto* combo = NewControl<QComboBox>(parent, id);
-    combo->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
-    return combo;
-}
-
 QHBoxLayout* RadioPair(QWidget* parent, int first, const char* a, const char* b)
 {
     auto* row = new QHBoxLayout;
@@ -135,7 +128,7 @@ QWidget* CNetworkNonSpikingSynDlg::BuildPanel()
     grid->addLayout(RadioPair(transfer, IDC_DIRECT, "Direct", "Multi stage"), row++, 1);
     AddEditRow(grid, row++, transfer, 0, "Max cond (mS/cm²)", IDC_CONDUCTANCE);
     grid->addWidget(NewControl<QLabel>(transfer, IDC_TRANSFER_TYPE_LABEL, QStringLiteral("Equation type")), row, 0);
-    grid->addWidget(EquationTypes(transfer, IDC_TRANSFER_TYPE), row++, 1);
+    grid->addWidget(EquationTypeBox(transfer, IDC_TRANSFER_TYPE), row++, 1);
     AddEditRow(grid, row++, transfer, IDC_CONTROL_FIRST_LABEL, "Pre-syn thresh (mV)", IDC_CONTROL_FIRST);
     AddEditRow(grid, row++, transfer, IDC_CONTROL_SECOND_LABEL, "Pre-syn saturate (mV)", IDC_CONTROL_SECOND);
     AddEditRow(grid, row++, transfer, IDC_CLEARANCE_LABEL, "Clearance time (ms)", IDC_CLEARANCE);
@@ -149,18 +142,10 @@ QWidget* CNetworkNonSpikingSynDlg::BuildPanel()
     auto* right = new QVBoxLayout;
     auto* block = new QGroupBox(QStringLiteral("Voltage-dependent parameters"), panel);
     grid = new QGridLayout(block);
-    grid->addWidget(NewControl<QCheckBox>(block, IDC_VOLT_DEP, QStringLiteral("Make voltage dependent (post-syn)")), 0,
-                    0, 1, 2);
-    grid->addWidget(NewControl<QLabel>(block, IDC_BLOCK_TYPE_LABEL, QStringLiteral("Equation type")), 1, 0);
-    grid->addWidget(EquationTypes(block, IDC_BLOCK_TYPE), 1, 1);
-    AddEditRow(grid, 2, block, IDC_FULL_LABEL, "Full unblock pot (mV)", IDC_FULL_UNBLOCK);
-    AddEditRow(grid, 3, block, IDC_THRESHOLD_LABEL, "Thresh unblock pot (mV)", IDC_THRESHOLD_UNBLOCK);
-    grid->addWidget(
-        NewControl<QLabel>(block, IDC_BLOCK_EQUATION_LABEL, QStringLiteral("Rel block = f(v); v = post-syn mem pot")),
-        4, 0, 1, 2);
-    grid->addWidget(NewControl<CEditEnter>(block, IDC_BLOCK_EQUATION), 5, 0, 1, 2);
+    AddBlockRows(grid, block, "Make voltage dependent (post-syn)", IDC_BLOCK_TYPE, IDC_BLOCK_TYPE_LABEL,
+                 IDC_BLOCK_EQUATION_LABEL, "Rel block = f(v); v = post-syn mem pot", IDC_BLOCK_EQUATION);
     right->addWidget(block);
-    right->addWidget(CarrierIonBox(panel, IDC_FRACTION_CA, IDC_FRACTION_NA));
+    right->addWidget(CarrierIonBox(panel));
     right->addStretch();
     columns->addLayout(right);
     return panel;
@@ -237,7 +222,7 @@ void CNetworkNonSpikingSynDlg::TypeChanged()
 
 void CNetworkNonSpikingSynDlg::UpdateCarrierIons()
 {
-    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
+    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa);
 }
 
 void CNetworkNonSpikingSynDlg::ShowType()
@@ -257,8 +242,7 @@ void CNetworkNonSpikingSynDlg::ShowType()
         SetCaption(IDC_CONTROL_FIRST_LABEL, onCa ? "Mid-point ([Ca])" : "Mid-point (mV)");
         SetCaption(IDC_CONTROL_SECOND_LABEL, "Inverse slope");
     }
-    SetCaption(IDC_FULL_LABEL, linearBlock ? "Full unblock pot (mV)" : "Unblock mid-point (mV)");
-    SetCaption(IDC_THRESHOLD_LABEL, linearBlock ? "Thresh unblock pot (mV)" : "Unblock inverse slope");
+    ShowBlockLaw(linearBlock);
     SetCaption(IDC_TRANSFER_EQUATION_LABEL, multiStage ? "f(Ca,v,g): Ca,v = pre-syn [Ca], mem pot, g = max rel"
                                                        : "f(Ca,v,g): Ca,v = pre-syn [Ca], mem pot, g = max cond");
     for (const ParamRow<GradedType>& row : NonSpikingRows(t))
@@ -337,13 +321,8 @@ void CNetworkNonSpikingSynDlg::OnValueChanged(int id)
         GradedType::ParamTable()[onCa ? GradedType::SpinCaThreshold : GradedType::SpinPreThreshold];
     const ParamRow<GradedType>& blockLimits = GradedType::ParamTable()[GradedType::SpinPostThreshold];
     const char* message = nullptr;
+    TakeCarrierFraction(id, t.m_dFracCa, t.m_dFracNa);
     switch (id) {
-    case IDC_FRACTION_CA:
-        CapFractions(t.m_dFracCa, t.m_dFracNa);
-        break;
-    case IDC_FRACTION_NA:
-        CapFractions(t.m_dFracNa, t.m_dFracCa);
-        break;
     case IDC_CONTROL_FIRST:
     case IDC_CONTROL_SECOND:
         if (t.m_nTransferFunction == 0 &&
@@ -369,8 +348,6 @@ void CNetworkNonSpikingSynDlg::OnValueChanged(int id)
         AfxMessageBox(QString::fromUtf8(message), MB_OK | MB_ICONINFORMATION);
         m_edits.Refresh();
     }
-    if (id == IDC_FRACTION_CA || id == IDC_FRACTION_NA)
-        UpdateCarrierIons();
     if (id == IDC_BINDING_SLOPE && m_nGraphKind == 3)
         SetGraphXRange();
     DrawGraph();

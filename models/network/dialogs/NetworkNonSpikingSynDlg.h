@@ -10,20 +10,13 @@ class CNetworkNonSpikingSynDlg
     : public CSynapseTypeDlgOf<CNetworkNonSpikingSynapse, &SynapseTypeTables::m_nonSpikingTypes> {
 public:
     enum Control {
-        IDC_EQUILIBRIUM = 1228,
-        IDC_CONDUCTANCE = 1229,
         IDC_CLEARANCE = 1230,
         IDC_MAX_RELEASE = 1231,
         IDC_BINDING_SLOPE = 1232,
-        IDC_CONTROL_FIRST = 1238,     // threshold or mid-point of the control factor
-        IDC_CONTROL_SECOND = 1239,    // saturation or inverse slope
-        IDC_FULL_UNBLOCK = 1449,      // or the block's mid-point
-        IDC_THRESHOLD_UNBLOCK = 1450, // or the block's inverse slope
-        IDC_FRACTION_CA = 1243,
-        IDC_FRACTION_NA = 1244,
-        IDC_MEM_POT = 1694, // "[Caᵢₙ]" follows
-        IDC_DIRECT = 1886,  // "Multi stage" follows
-        IDC_VOLT_DEP = 1179,
+        IDC_CONTROL_FIRST = 1238,  // threshold or mid-point of the control factor
+        IDC_CONTROL_SECOND = 1239, // saturation or inverse slope
+        IDC_MEM_POT = 1694,        // "[Caᵢₙ]" follows
+        IDC_DIRECT = 1886,         // "Multi stage" follows
         IDC_TRANSFER_TYPE = 1899,
         IDC_TRANSFER_TYPE_LABEL = 1901,
         IDC_BLOCK_TYPE = 1900,
@@ -37,9 +30,6 @@ public:
         IDC_CLEARANCE_LABEL = 1894,
         IDC_MAX_RELEASE_LABEL = 1895,
         IDC_BINDING_SLOPE_LABEL = 1903,
-        IDC_FULL_LABEL = 1896,
-        IDC_THRESHOLD_LABEL = 1897,
-        IDC_EQUILIBRIUM_LABEL = 2107,
         IDC_TRANSFER_GRAPH = 1258, // "Voltage dependency" follows
         IDC_STEADY_STATE = 1985,   // "Release rate", "[Transmitter]", "Cond v [Transmitter]" follow
     };

@@ -103,17 +103,8 @@ QWidget* CNetworkSpikingSynDlg::BuildPanel()
 
     auto* volt = new QGroupBox(QStringLiteral("Voltage-dependent parameters"), panel);
     grid = new QGridLayout(volt);
-    grid->addWidget(NewControl<QCheckBox>(volt, IDC_VOLT_DEP, QStringLiteral("Make voltage dependent")), 0, 0, 1, 2);
-    grid->addWidget(NewControl<QLabel>(volt, IDC_EQUATION_TYPE_LABEL, QStringLiteral("Equation type")), 1, 0);
-    auto* combo = NewControl<QComboBox>(volt, IDC_EQUATION_TYPE);
-    combo->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
-    grid->addWidget(combo, 1, 1);
-    AddEditRow(grid, 2, volt, IDC_FULL_LABEL, "Full unblock pot (mV)", IDC_FULL_UNBLOCK);
-    AddEditRow(grid, 3, volt, IDC_THRESHOLD_LABEL, "Thresh unblock pot (mV)", IDC_THRESHOLD_UNBLOCK);
-    grid->addWidget(
-        NewControl<QLabel>(volt, IDC_EQUATION_LABEL, QStringLiteral("Cond = f(v,g)\nv = mem pot, g = syn cond")), 4, 0,
-        1, 2);
-    grid->addWidget(NewControl<CEditEnter>(volt, IDC_EQUATION), 5, 0, 1, 2);
+    AddBlockRows(grid, volt, "Make voltage dependent", IDC_EQUATION_TYPE, IDC_EQUATION_TYPE_LABEL, IDC_EQUATION_LABEL,
+                 "Cond = f(v,g)\nv = mem pot, g = syn cond", IDC_EQUATION);
     grid->setRowStretch(6, 1);
     columns->addWidget(volt);
 
@@ -128,7 +119,7 @@ QWidget* CNetworkSpikingSynDlg::BuildPanel()
     AddEditRow(grid, 5, hebb, IDC_FORGET_WINDOW_LABEL, "Forgetting window (ms)", IDC_FORGET_WINDOW);
     AddEditRow(grid, 6, hebb, IDC_AUG_FACTOR_LABEL, "Augmentation factor", IDC_AUG_FACTOR);
     right->addWidget(hebb);
-    right->addWidget(CarrierIonBox(panel, IDC_FRACTION_CA, IDC_FRACTION_NA));
+    right->addWidget(CarrierIonBox(panel));
     right->addStretch();
     columns->addLayout(right);
     return panel;
@@ -155,7 +146,7 @@ void CNetworkSpikingSynDlg::AddOwnTooltips()
     SetTooltip(IDC_HEBBIAN, "Hebbian synapse: conductance augmented when post-synaptic neuron spikes");
     SetTooltip(IDC_FORGETTING, "Synapses forget augmentation unless fully consolidated");
     ShowType();
-    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
+    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa);
 }
 
 void CNetworkSpikingSynDlg::DoDataExchange(CDataExchange* pDX)
@@ -176,7 +167,7 @@ void CNetworkSpikingSynDlg::TypeChanged()
     if (!Current().m_bVoltDep)
         m_nGraphType = 0;
     SetGraphXRange();
-    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
+    UpdateCarrierIonState(Current().m_dFracNa, Current().m_dFracCa);
 }
 
 void CNetworkSpikingSynDlg::ShowType()
@@ -185,10 +176,7 @@ void CNetworkSpikingSynDlg::ShowType()
     const bool linear = t.m_nDepFunction == 0;
     m_edits.Bind(SpikingRows(linear), t);
     GetDlgItemAs<QComboBox>(this, IDC_EQUATION_TYPE)->setCurrentIndex(t.m_nDepFunction);
-    SetCaption(IDC_FULL_LABEL, linear ? "Full unblock pot (mV)" : "Unblock mid-point (mV)");
-    SetCaption(IDC_THRESHOLD_LABEL, linear ? "Thresh unblock pot (mV)" : "Unblock inverse slope");
-    SetTooltip(IDC_FULL_UNBLOCK, linear ? kBlockFullTip : kBlockMidTip);
-    SetTooltip(IDC_THRESHOLD_UNBLOCK, linear ? kBlockThresholdTip : kBlockSlopeTip);
+    ShowBlockLaw(linear);
     EnableControls();
 }
 
@@ -236,30 +224,16 @@ void CNetworkSpikingSynDlg::OnValueChanged(int id)
 {
     SpikingType& t = Current();
     const ParamRow<SpikingType>& limits = SpikingType::ParamTable()[SpikingType::SpinThreshold];
-    switch (id) {
-    case IDC_FRACTION_CA:
-        CapFractions(t.m_dFracCa, t.m_dFracNa);
-        break;
-    case IDC_FRACTION_NA:
-        CapFractions(t.m_dFracNa, t.m_dFracCa);
-        break;
-    case IDC_FULL_UNBLOCK:
-    case IDC_THRESHOLD_UNBLOCK:
-        if (t.m_nDepFunction == 0 &&
-            KeepBelow(t.m_dThreshold, t.m_dSaturation, id == IDC_THRESHOLD_UNBLOCK, limits.minimum, limits.maximum)) {
-            AfxMessageBox(id == IDC_FULL_UNBLOCK ? QStringLiteral("NOTE: the full unblock potential must be above the "
-                                                                  "threshold unblock potential. Adjusting.")
-                                                 : QStringLiteral("NOTE: the threshold unblock potential must be below "
-                                                                  "the full unblock potential. Adjusting."),
-                          MB_OK | MB_ICONINFORMATION);
-            m_edits.Refresh();
-        }
-        break;
-    default:
-        break;
+    TakeCarrierFraction(id, t.m_dFracCa, t.m_dFracNa);
+    if ((id == IDC_FULL_UNBLOCK || id == IDC_THRESHOLD_UNBLOCK) && t.m_nDepFunction == 0 &&
+        KeepBelow(t.m_dThreshold, t.m_dSaturation, id == IDC_THRESHOLD_UNBLOCK, limits.minimum, limits.maximum)) {
+        AfxMessageBox(id == IDC_FULL_UNBLOCK ? QStringLiteral("NOTE: the full unblock potential must be above the "
+                                                              "threshold unblock potential. Adjusting.")
+                                             : QStringLiteral("NOTE: the threshold unblock potential must be below "
+                                                              "the full unblock potential. Adjusting."),
+                      MB_OK | MB_ICONINFORMATION);
+        m_edits.Refresh();
     }
-    if (id == IDC_FRACTION_CA || id == IDC_FRACTION_NA)
-        UpdateCarrierIonState(t.m_dFracNa, t.m_dFracCa, {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL});
     DrawGraph();
     Edited();
 }

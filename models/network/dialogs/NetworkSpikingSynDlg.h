@@ -13,37 +13,27 @@
 class CNetworkSpikingSynDlg : public CSynapseTypeDlgOf<CNetworkSpikingSynapse, &SynapseTypeTables::m_spikingTypes> {
 public:
     enum Control {
-        IDC_EQUILIBRIUM = 1228,
-        IDC_CONDUCTANCE = 1229,
         IDC_DECAY = 1230,
         IDC_FACILITATION = 1231,
         IDC_FACIL_DECAY = 1232,
         IDC_RISE = 1447,
-        IDC_FULL_UNBLOCK = 1449,      // or the mid-point
-        IDC_THRESHOLD_UNBLOCK = 1450, // or the inverse slope
         IDC_MAX_AUG = 1238,
         IDC_LEARN_INC = 1239,
         IDC_LEARN_WINDOW = 1240,
         IDC_FORGET_WINDOW = 1241,
         IDC_AUG_FACTOR = 1242,
-        IDC_FRACTION_CA = 1243,
-        IDC_FRACTION_NA = 1244,
         IDC_SINGLE_EXP = 1272, // "2 Exponential" follows
-        IDC_VOLT_DEP = 1179,
         IDC_HEBBIAN = 1236,
         IDC_FORGETTING = 1237,
         IDC_EQUATION_TYPE = 1900,
         IDC_EQUATION_TYPE_LABEL = 1902,
         IDC_EQUATION = 1906,
         IDC_EQUATION_LABEL = 1907,
-        IDC_FULL_LABEL = 1896,
-        IDC_THRESHOLD_LABEL = 1897,
         IDC_MAX_AUG_LABEL = 1908,
         IDC_LEARN_INC_LABEL = 1909,
         IDC_LEARN_WINDOW_LABEL = 1910,
         IDC_FORGET_WINDOW_LABEL = 1911,
         IDC_AUG_FACTOR_LABEL = 1912,
-        IDC_EQUILIBRIUM_LABEL = 2107,
         IDC_PROFILE_GRAPH = 1677, // "Voltage-dependency" follows
     };
 

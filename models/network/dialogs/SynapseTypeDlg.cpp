@@ -10,6 +10,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/Rounding.h"
+#include "graphs/CurveText.h"
 #include "graphs/GraphCopyButton.h"
 #include "graphs/XYGraph.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
@@ -301,13 +302,40 @@ void CSynapseTypeDlg::OnEditFinished(int edit, std::function<void()> handler)
     connect(GetDlgItemAs<QLineEdit>(this, edit), &QLineEdit::editingFinished, this, std::move(handler));
 }
 
-QWidget* CSynapseTypeDlg::CarrierIonBox(QWidget* parent, int fractionCa, int fractionNa)
+QWidget* CSynapseTypeDlg::CarrierIonBox(QWidget* parent)
 {
     auto* box = new QGroupBox(QStringLiteral("Carrier ion"), parent);
     auto* grid = new QGridLayout(box);
-    AddEditRow(grid, 0, box, 0, "Fraction carried by Ca", fractionCa);
-    AddEditRow(grid, 1, box, 0, "Fraction carried by Na", fractionNa);
+    AddEditRow(grid, 0, box, 0, "Fraction carried by Ca", IDC_FRACTION_CA);
+    AddEditRow(grid, 1, box, 0, "Fraction carried by Na", IDC_FRACTION_NA);
     return box;
+}
+
+QComboBox* CSynapseTypeDlg::EquationTypeBox(QWidget* parent, int id)
+{
+    auto* combo = NewControl<QComboBox>(parent, id);
+    combo->addItems({QStringLiteral("Linear"), QStringLiteral("Sigmoid"), QStringLiteral("User-defined")});
+    return combo;
+}
+
+void CSynapseTypeDlg::AddBlockRows(QGridLayout* grid, QWidget* box, const char* check, int type, int typeLabel,
+                                   int equationLabel, const char* equationText, int equation)
+{
+    grid->addWidget(NewControl<QCheckBox>(box, IDC_VOLT_DEP, QString::fromUtf8(check)), 0, 0, 1, 2);
+    grid->addWidget(NewControl<QLabel>(box, typeLabel, QStringLiteral("Equation type")), 1, 0);
+    grid->addWidget(EquationTypeBox(box, type), 1, 1);
+    AddEditRow(grid, 2, box, IDC_FULL_LABEL, "Full unblock pot (mV)", IDC_FULL_UNBLOCK);
+    AddEditRow(grid, 3, box, IDC_THRESHOLD_LABEL, "Thresh unblock pot (mV)", IDC_THRESHOLD_UNBLOCK);
+    grid->addWidget(NewControl<QLabel>(box, equationLabel, QString::fromUtf8(equationText)), 4, 0, 1, 2);
+    grid->addWidget(NewControl<CEditEnter>(box, equation), 5, 0, 1, 2);
+}
+
+void CSynapseTypeDlg::ShowBlockLaw(bool linear)
+{
+    SetCaption(IDC_FULL_LABEL, linear ? "Full unblock pot (mV)" : "Unblock mid-point (mV)");
+    SetCaption(IDC_THRESHOLD_LABEL, linear ? "Thresh unblock pot (mV)" : "Unblock inverse slope");
+    SetTooltip(IDC_FULL_UNBLOCK, linear ? kBlockFullTip : kBlockMidTip);
+    SetTooltip(IDC_THRESHOLD_UNBLOCK, linear ? kBlockThresholdTip : kBlockSlopeTip);
 }
 
 void CSynapseTypeDlg::Notify(const char* text, const char* caption, const char* key)
@@ -365,18 +393,24 @@ bool CSynapseTypeDlg::TypedEquation(int id, const QString& current, QString& typ
     return typed != current;
 }
 
-void CSynapseTypeDlg::CapFractions(double& typed, double other)
+void CSynapseTypeDlg::TakeCarrierFraction(int id, double& fracCa, double& fracNa)
 {
-    if (typed + other <= 1)
+    if (id != IDC_FRACTION_CA && id != IDC_FRACTION_NA)
         return;
-    Notify("The sum of the current fraction carried by Na and Ca must be less than or equal to 1. Adjusting", "WARNING",
-           "WarnSynFracCaNa>1");
-    typed = 1 - other;
-    m_edits.Refresh();
+    double& typed = id == IDC_FRACTION_CA ? fracCa : fracNa;
+    const double other = id == IDC_FRACTION_CA ? fracNa : fracCa;
+    if (typed + other > 1) {
+        Notify("The sum of the current fraction carried by Na and Ca must be less than or equal to 1. Adjusting",
+               "WARNING", "WarnSynFracCaNa>1");
+        typed = 1 - other;
+        m_edits.Refresh();
+    }
+    UpdateCarrierIonState(fracNa, fracCa);
 }
 
-void CSynapseTypeDlg::UpdateCarrierIonState(double fracNa, double fracCa, std::initializer_list<int> equilibrium)
+void CSynapseTypeDlg::UpdateCarrierIonState(double fracNa, double fracCa)
 {
+    const std::initializer_list<int> equilibrium = {IDC_EQUILIBRIUM, IDC_EQUILIBRIUM_LABEL};
     Enable(equilibrium, true);
     if (std::fabs(1 - (fracNa + fracCa)) < 1e-7) {
         Notify("The current is wholly carried by Na or Ca or a combination, so the equilibrium potential is set by "
@@ -445,10 +479,7 @@ void CSynapseTypeDlg::DrawGraph()
 
 QString CSynapseTypeDlg::GraphDataAsText() const
 {
-    QString text = GraphHeader();
-    for (int k = 0; k < kGraphPoints; ++k)
-        text += FormatC("%lf\t%lf\n", m_x[k], m_y[k]);
-    return text;
+    return CurveAsText(GraphHeader(), m_x, m_y, kGraphPoints);
 }
 
 // ---- Apply, Revert, closing ----

@@ -17,6 +17,7 @@
 #include <functional>
 
 class CAlphaEditWithSpin;
+class QComboBox;
 class QGridLayout;
 class CClrButton;
 class CNetworkEditorHost;
@@ -43,6 +44,21 @@ public:
         IDC_COPY_TYPE = 1599,
         IDC_PASTE_TYPE = 1600,
         IDC_GRAPH_TITLE = 1679,
+    };
+    // The controls both chemical kinds have: the equilibrium potential and its label, the
+    // conductance, the Ca and Na fractions, and the post-synaptic voltage-dependent block
+    // (its check and the two edits of its linear or sigmoid law, with their labels).
+    enum ChemicalControl {
+        IDC_VOLT_DEP = 1179,
+        IDC_EQUILIBRIUM = 1228,
+        IDC_CONDUCTANCE = 1229,
+        IDC_FRACTION_CA = 1243,
+        IDC_FRACTION_NA = 1244,
+        IDC_FULL_UNBLOCK = 1449,      // or the mid-point
+        IDC_THRESHOLD_UNBLOCK = 1450, // or the inverse slope
+        IDC_FULL_LABEL = 1896,
+        IDC_THRESHOLD_LABEL = 1897,
+        IDC_EQUILIBRIUM_LABEL = 2107,
     };
 
     ~CSynapseTypeDlg() override;
@@ -83,7 +99,16 @@ protected:
     // An edit whose text the window takes when the edit loses the focus (or on Enter).
     void OnEditFinished(int edit, std::function<void()> handler);
     // The "Carrier ion" group: the Ca and Na fractions of a chemical type.
-    static QWidget* CarrierIonBox(QWidget* parent, int fractionCa, int fractionNa);
+    static QWidget* CarrierIonBox(QWidget* parent);
+    // A combo box of the equation types: "Linear", "Sigmoid", "User-defined".
+    static QComboBox* EquationTypeBox(QWidget* parent, int id);
+    // The rows of a chemical type's voltage-dependent block, from row 0 of the box's grid:
+    // the check, the equation type (combo and label), the two edits of the law and, below
+    // them, the user equation's label and edit.
+    static void AddBlockRows(QGridLayout* grid, QWidget* box, const char* check, int type, int typeLabel,
+                             int equationLabel, const char* equationText, int equation);
+    // The labels and tooltips of the block's two edits for a linear or a sigmoid law.
+    void ShowBlockLaw(bool linear);
     // The notice with its "don't show again" box, keyed.
     void Notify(const char* text, const char* caption, const char* key);
     void SetCaption(int id, const char* text);
@@ -92,11 +117,12 @@ protected:
     // The edit of an equation lost the focus: the typed text, or none when unchanged.
     bool TypedEquation(int id, const QString& current, QString& typed) const;
 
-    // The Na and Ca fractions of a chemical type: the one just typed gives way when they
-    // add up to more than 1; then what carries the current decides whether the type's own
-    // equilibrium potential (its edit and label) counts.
-    void CapFractions(double& typed, double other);
-    void UpdateCarrierIonState(double fracNa, double fracCa, std::initializer_list<int> equilibrium);
+    // The Na and Ca fractions of a chemical type: the one just typed (when the edit is one of
+    // theirs; another edit changes nothing) gives way when they add up to more than 1; then
+    // what carries the current decides whether the type's own equilibrium potential (its
+    // edit and label) counts.
+    void TakeCarrierFraction(int id, double& fracCa, double& fracNa);
+    void UpdateCarrierIonState(double fracNa, double fracCa);
 
     // What each kind of type says.
     // The current type is another one (before its controls are shown).
