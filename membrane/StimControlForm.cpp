@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -47,6 +48,25 @@ void CStimControlForm::BuildStimulusControls(QWidget* group, QBoxLayout* layout,
     connect(static_cast<QCheckBox*>(GetDlgItem(m_ids.burst)), &QCheckBox::clicked, this, [this] { OnBurst(); });
     connect(static_cast<QLineEdit*>(GetDlgItem(m_ids.equation)), &QLineEdit::editingFinished, this,
             [this] { OnEquationLeft(); });
+}
+
+QPushButton* CStimControlForm::NewStartButton(int id)
+{
+    auto* start = NewControl<QPushButton>(this, id, QStringLiteral("&Start"));
+    connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
+    return start;
+}
+
+void CStimControlForm::BuildDeleteButtons(QWidget* group, QBoxLayout* layout, int delSelected, int delAll)
+{
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto* selected = NewControl<QPushButton>(group, delSelected, QStringLiteral("Del sel"));
+    auto* all = NewControl<QPushButton>(group, delAll, QStringLiteral("Del all"));
+    connect(selected, &QPushButton::clicked, this, [this] { OnDeleteSelected(); });
+    connect(all, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
+    buttons->addWidget(selected);
+    buttons->addWidget(all);
 }
 
 void CStimControlForm::BuildTimeUnitRadios(QBoxLayout* row)

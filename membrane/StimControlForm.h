@@ -20,6 +20,7 @@
 #include <vector>
 
 class CNumericSpinProps;
+class QPushButton;
 class CStim;
 class QListWidget;
 
@@ -55,6 +56,8 @@ public:
     void OnEquationLeft();
     // The "ms" (1) or "s" (1000) radio.
     virtual void OnTimeUnit(int factor) = 0;
+    virtual void OnDeleteSelected() = 0;
+    virtual void OnDeleteAll() = 0;
 
     QListWidget* List() const { return m_pList; }
     // The current stimulus; null for row 0 or none.
@@ -79,6 +82,10 @@ protected:
 
     // The stimulus controls built into the group's layout and connected to the handlers.
     void BuildStimulusControls(QWidget* group, QBoxLayout* layout, const char* const labels[kEdits]);
+    // The Start button, connected.
+    QPushButton* NewStartButton(int id);
+    // The "Del sel" and "Del all" buttons side by side, connected.
+    void BuildDeleteButtons(QWidget* group, QBoxLayout* layout, int delSelected, int delAll);
     // The "ms" and "s" radios, side by side in the row.
     void BuildTimeUnitRadios(QBoxLayout* row);
     // Shows the fields of the form's type and hides the others.
@@ -98,6 +105,11 @@ protected:
     void RepaintSetup();
     void AutoRun();
     CDocumentBase* Document() const { return m_pDoc; }
+    // The document's model as the form's own kind; null without one.
+    template <class Data> Data* DocumentData() const
+    {
+        return m_pDoc ? dynamic_cast<Data*>(m_pDoc->m_pData.get()) : nullptr;
+    }
     QWidget* SetupView() const { return m_pView; }
     CNumericEditWithSpin* EditAt(int edit) const { return m_edits[edit]; }
 

@@ -58,7 +58,7 @@ CWilCowControlDlg::CWilCowControlDlg(CDocumentBase* doc, CWilCowSetup* view, QWi
 
 CWilCowData* CWilCowControlDlg::Data() const
 {
-    return Document() ? dynamic_cast<CWilCowData*>(Document()->m_pData.get()) : nullptr;
+    return DocumentData<CWilCowData>();
 }
 
 CStimControlForm::StimModel CWilCowControlDlg::Stimuli() const
@@ -70,9 +70,7 @@ CStimControlForm::StimModel CWilCowControlDlg::Stimuli() const
 void CWilCowControlDlg::Build()
 {
     auto* root = new QVBoxLayout(this);
-    auto* start = NewControl<QPushButton>(this, IDC_START, QStringLiteral("&Start"));
-    root->addWidget(start);
-    connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
+    root->addWidget(NewStartButton(IDC_START));
 
     auto* group = NewControl<QGroupBox>(this, IDC_STIM_GROUP);
     group->setTitle(QStringLiteral("Stimulus"));
@@ -91,14 +89,7 @@ void CWilCowControlDlg::Build()
         connect(edit, &QLineEdit::editingFinished, this, [this, partFlag] { OnTargetsLeft(partFlag); });
         targets->addWidget(edit, k, 1);
     }
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    auto* delSel = NewControl<QPushButton>(group, IDC_DEL_SEL, QStringLiteral("Del sel"));
-    auto* delAll = NewControl<QPushButton>(group, IDC_DEL_ALL, QStringLiteral("Del all"));
-    connect(delSel, &QPushButton::clicked, this, [this] { OnDeleteSelected(); });
-    connect(delAll, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
-    buttons->addWidget(delSel);
-    buttons->addWidget(delAll);
+    BuildDeleteButtons(group, layout, IDC_DEL_SEL, IDC_DEL_ALL);
 
     auto* units = new QHBoxLayout;
     root->addLayout(units);

@@ -73,8 +73,8 @@ public:
 
     // The user's actions, as the controls call them.
     void OnTargetsLeft(int partFlag);
-    void OnDeleteSelected();
-    void OnDeleteAll();
+    void OnDeleteSelected() override;
+    void OnDeleteAll() override;
     void OnTimeUnit(int factor) override;
 
     CNumericEditWithSpin* Edit(int id) const { return EditAt(id - IDC_AMP); }

@@ -46,7 +46,7 @@ CNetworkElecSynDlg::CNetworkElecSynDlg(CNetworkEditorHost& host, QWidget* parent
 {
     Build(BuildPanel(), new QWidget);
     m_edits.Create(this, ElecRows(true));
-    AddCommand(IDC_RECTIFYING, [this] { OnSwitch(); });
+    AddSwitches({IDC_RECTIFYING});
     AddEquationTypeChoice(IDC_EQUATION_TYPE, [this]() -> std::int32_t& { return Current().m_nTransferFunction; });
     OnEditFinished(IDC_EQUATION, [this] { OnEquationEdited(); });
 }
@@ -116,27 +116,17 @@ void CNetworkElecSynDlg::EnableControls()
     Enable({IDC_EQUATION, IDC_EQUATION_LABEL}, rectifying && user);
 }
 
-void CNetworkElecSynDlg::OnSwitch()
-{
-    UpdateData(true);
-    ShowType();
-    DrawGraph();
-    Edited();
-}
-
 void CNetworkElecSynDlg::OnValueChanged(int id)
 {
     ElecType& t = Current();
     const ParamRow<ElecType>& threshold = ElecType::ParamTable()[ElecType::SpinThreshold];
-    if (t.m_nTransferFunction == 0 && (id == IDC_FIRST || id == IDC_SECOND) &&
-        KeepBelow(t.m_dTurnOnThreshold, t.m_dTurnOnSaturation, id == IDC_FIRST, threshold.minimum, threshold.maximum)) {
-        AfxMessageBox(id == IDC_FIRST ? QStringLiteral("NOTE: the threshold junctional voltage must be below the "
-                                                       "saturate voltage. Adjusting.")
-                                      : QStringLiteral("NOTE: the saturate junctional voltage must be above the "
-                                                       "threshold voltage. Adjusting."),
-                      MB_OK | MB_ICONINFORMATION);
-        m_edits.Refresh();
-    }
+    if (t.m_nTransferFunction == 0 && (id == IDC_FIRST || id == IDC_SECOND))
+        KeepLawOrdered(t.m_dTurnOnThreshold, t.m_dTurnOnSaturation, id == IDC_FIRST, threshold.minimum,
+                       threshold.maximum,
+                       id == IDC_FIRST ? "NOTE: the threshold junctional voltage must be below the saturate voltage. "
+                                         "Adjusting."
+                                       : "NOTE: the saturate junctional voltage must be above the threshold voltage. "
+                                         "Adjusting.");
     DrawGraph();
     Edited();
 }

@@ -40,5 +40,4 @@ private:
     void PrepareGraph() override;
     double GraphY(double x) override;
     QString GraphHeader() const override;
-    void OnSwitch();
 };

@@ -97,8 +97,7 @@ CNetworkNonSpikingSynDlg::CNetworkNonSpikingSynDlg(CNetworkEditorHost& host, QWi
 {
     Build(BuildPanel(), BuildGraphChoice());
     m_edits.Create(this, NonSpikingRows(Current()));
-    for (int id : {int(IDC_MEM_POT), IDC_MEM_POT + 1, int(IDC_DIRECT), IDC_DIRECT + 1, int(IDC_VOLT_DEP)})
-        AddCommand(UINT(id), [this] { OnSwitch(); });
+    AddSwitches({IDC_MEM_POT, IDC_MEM_POT + 1, IDC_DIRECT, IDC_DIRECT + 1, IDC_VOLT_DEP});
     AddGraphChoices({IDC_TRANSFER_GRAPH, IDC_TRANSFER_GRAPH + 1, IDC_STEADY_STATE, IDC_STEADY_STATE + 1,
                      IDC_STEADY_STATE + 2, IDC_STEADY_STATE + 3});
     AddEquationTypeChoice(IDC_TRANSFER_TYPE, [this]() -> std::int32_t& { return Current().m_nTransferFunction; });
@@ -303,14 +302,6 @@ int CNetworkNonSpikingSynDlg::OnExpandChanged()
     return 0;
 }
 
-void CNetworkNonSpikingSynDlg::OnSwitch()
-{
-    UpdateData(true);
-    ShowType();
-    DrawGraph();
-    Edited();
-}
-
 void CNetworkNonSpikingSynDlg::OnValueChanged(int id)
 {
     GradedType& t = Current();
@@ -320,34 +311,20 @@ void CNetworkNonSpikingSynDlg::OnValueChanged(int id)
     const ParamRow<GradedType>& controlLimits =
         GradedType::ParamTable()[onCa ? GradedType::SpinCaThreshold : GradedType::SpinPreThreshold];
     const ParamRow<GradedType>& blockLimits = GradedType::ParamTable()[GradedType::SpinPostThreshold];
-    const char* message = nullptr;
     TakeCarrierFraction(id, t.m_dFracCa, t.m_dFracNa);
-    switch (id) {
-    case IDC_CONTROL_FIRST:
-    case IDC_CONTROL_SECOND:
-        if (t.m_nTransferFunction == 0 &&
-            KeepBelow(threshold, saturation, id == IDC_CONTROL_FIRST, controlLimits.minimum, controlLimits.maximum))
-            message = id == IDC_CONTROL_SECOND ? "NOTE: the saturate pre-synaptic control factor must be above the "
-                                                 "threshold control factor. Adjusting."
-                                               : "NOTE: the threshold pre-synaptic control factor must be below the "
-                                                 "saturate control factor. Adjusting.";
-        break;
-    case IDC_FULL_UNBLOCK:
-    case IDC_THRESHOLD_UNBLOCK:
-        if (t.m_nPostFunction == 0 && KeepBelow(t.m_dPostThreshold, t.m_dPostSaturation, id == IDC_THRESHOLD_UNBLOCK,
-                                                blockLimits.minimum, blockLimits.maximum))
-            message = id == IDC_FULL_UNBLOCK ? "NOTE: the maximum post-synaptic voltage must be above the threshold "
-                                               "voltage. Adjusting."
-                                             : "NOTE: the threshold post-synaptic voltage must be below the saturate "
-                                               "voltage. Adjusting.";
-        break;
-    default:
-        break;
-    }
-    if (message) {
-        AfxMessageBox(QString::fromUtf8(message), MB_OK | MB_ICONINFORMATION);
-        m_edits.Refresh();
-    }
+    if ((id == IDC_CONTROL_FIRST || id == IDC_CONTROL_SECOND) && t.m_nTransferFunction == 0)
+        KeepLawOrdered(threshold, saturation, id == IDC_CONTROL_FIRST, controlLimits.minimum, controlLimits.maximum,
+                       id == IDC_CONTROL_SECOND ? "NOTE: the saturate pre-synaptic control factor must be above the "
+                                                  "threshold control factor. Adjusting."
+                                                : "NOTE: the threshold pre-synaptic control factor must be below the "
+                                                  "saturate control factor. Adjusting.");
+    if ((id == IDC_FULL_UNBLOCK || id == IDC_THRESHOLD_UNBLOCK) && t.m_nPostFunction == 0)
+        KeepLawOrdered(t.m_dPostThreshold, t.m_dPostSaturation, id == IDC_THRESHOLD_UNBLOCK, blockLimits.minimum,
+                       blockLimits.maximum,
+                       id == IDC_FULL_UNBLOCK ? "NOTE: the maximum post-synaptic voltage must be above the threshold "
+                                                "voltage. Adjusting."
+                                              : "NOTE: the threshold post-synaptic voltage must be below the saturate "
+                                                "voltage. Adjusting.");
     if (id == IDC_BINDING_SLOPE && m_nGraphKind == 3)
         SetGraphXRange();
     DrawGraph();

@@ -56,6 +56,5 @@ private:
     void PrepareGraph() override;
     double GraphY(double x) override;
     QString GraphHeader() const override;
-    void OnSwitch();
     void UpdateCarrierIons();
 };

@@ -225,15 +225,12 @@ void CNetworkSpikingSynDlg::OnValueChanged(int id)
     SpikingType& t = Current();
     const ParamRow<SpikingType>& limits = SpikingType::ParamTable()[SpikingType::SpinThreshold];
     TakeCarrierFraction(id, t.m_dFracCa, t.m_dFracNa);
-    if ((id == IDC_FULL_UNBLOCK || id == IDC_THRESHOLD_UNBLOCK) && t.m_nDepFunction == 0 &&
-        KeepBelow(t.m_dThreshold, t.m_dSaturation, id == IDC_THRESHOLD_UNBLOCK, limits.minimum, limits.maximum)) {
-        AfxMessageBox(id == IDC_FULL_UNBLOCK ? QStringLiteral("NOTE: the full unblock potential must be above the "
-                                                              "threshold unblock potential. Adjusting.")
-                                             : QStringLiteral("NOTE: the threshold unblock potential must be below "
-                                                              "the full unblock potential. Adjusting."),
-                      MB_OK | MB_ICONINFORMATION);
-        m_edits.Refresh();
-    }
+    if ((id == IDC_FULL_UNBLOCK || id == IDC_THRESHOLD_UNBLOCK) && t.m_nDepFunction == 0)
+        KeepLawOrdered(
+            t.m_dThreshold, t.m_dSaturation, id == IDC_THRESHOLD_UNBLOCK, limits.minimum, limits.maximum,
+            id == IDC_FULL_UNBLOCK
+                ? "NOTE: the full unblock potential must be above the threshold unblock potential. Adjusting."
+                : "NOTE: the threshold unblock potential must be below the full unblock potential. Adjusting.");
     DrawGraph();
     Edited();
 }

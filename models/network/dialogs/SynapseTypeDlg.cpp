@@ -287,6 +287,17 @@ void CSynapseTypeDlg::AddGraphChoices(std::initializer_list<int> ids)
         });
 }
 
+void CSynapseTypeDlg::AddSwitches(std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        AddCommand(UINT(id), [this] {
+            UpdateData(true);
+            ShowType();
+            DrawGraph();
+            Edited();
+        });
+}
+
 void CSynapseTypeDlg::AddEquationTypeChoice(int combo, std::function<std::int32_t&()> field)
 {
     connect(GetDlgItemAs<QComboBox>(this, combo), &QComboBox::activated, this, [this, field](int index) {
@@ -391,6 +402,15 @@ bool CSynapseTypeDlg::TypedEquation(int id, const QString& current, QString& typ
 {
     typed = GetDlgItemText(id);
     return typed != current;
+}
+
+void CSynapseTypeDlg::KeepLawOrdered(double& low, double& high, bool moveLow, double minimum, double maximum,
+                                     const char* note)
+{
+    if (!KeepBelow(low, high, moveLow, minimum, maximum))
+        return;
+    AfxMessageBox(QString::fromUtf8(note), MB_OK | MB_ICONINFORMATION);
+    m_edits.Refresh();
 }
 
 void CSynapseTypeDlg::TakeCarrierFraction(int id, double& fracCa, double& fracNa)

@@ -94,6 +94,9 @@ protected:
     void Edited();
     // Radios that choose what the graph shows: each sets its range and draws.
     void AddGraphChoices(std::initializer_list<int> ids);
+    // Radios and checks that change which of the type's laws counts: each shows the type
+    // again, draws and tells the editor.
+    void AddSwitches(std::initializer_list<int> ids);
     // A combo box of equation types bound to field() of the current type.
     void AddEquationTypeChoice(int combo, std::function<std::int32_t&()> field);
     // An edit whose text the window takes when the edit loses the focus (or on Enter).
@@ -109,6 +112,9 @@ protected:
                              int equationLabel, const char* equationText, int equation);
     // The labels and tooltips of the block's two edits for a linear or a sigmoid law.
     void ShowBlockLaw(bool linear);
+    // Keeps a linear law's low end below its high end (KeepBelow, moving the one just
+    // typed): when it moved one, the note says so and the edits show the new values.
+    void KeepLawOrdered(double& low, double& high, bool moveLow, double minimum, double maximum, const char* note);
     // The notice with its "don't show again" box, keyed.
     void Notify(const char* text, const char* caption, const char* key);
     void SetCaption(int id, const char* text);

@@ -71,7 +71,7 @@ CNetworkControlDlg::CNetworkControlDlg(CDocumentBase* doc, CNetworkSetup* view, 
 
 CNetworkData* CNetworkControlDlg::Data() const
 {
-    return Document() ? dynamic_cast<CNetworkData*>(Document()->m_pData.get()) : nullptr;
+    return DocumentData<CNetworkData>();
 }
 
 CStimControlForm::StimModel CNetworkControlDlg::Stimuli() const
@@ -90,9 +90,7 @@ void CNetworkControlDlg::Build()
     // The time unit of the stimulus fields beside the Start button, always in sight.
     auto* top = new QHBoxLayout;
     root->addLayout(top);
-    auto* start = NewControl<QPushButton>(this, IDC_START, QStringLiteral("&Start"));
-    top->addWidget(start, 1);
-    connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
+    top->addWidget(NewStartButton(IDC_START), 1);
     BuildTimeUnitRadios(top);
     BuildStimulusGroup(root);
     BuildDrugGroup(root);
@@ -114,14 +112,7 @@ void CNetworkControlDlg::BuildStimulusGroup(QBoxLayout* root)
     auto* edit = NewControl<CEditEnter>(group, IDC_TARGETS);
     connect(edit, &QLineEdit::editingFinished, this, [this] { OnTargetsLeft(); });
     targets->addWidget(edit);
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    auto* delSel = NewControl<QPushButton>(group, IDC_DEL_SEL, QStringLiteral("Del sel"));
-    auto* delAll = NewControl<QPushButton>(group, IDC_DEL_ALL, QStringLiteral("Del all"));
-    connect(delSel, &QPushButton::clicked, this, [this] { OnDeleteSelected(); });
-    connect(delAll, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
-    buttons->addWidget(delSel);
-    buttons->addWidget(delAll);
+    BuildDeleteButtons(group, layout, IDC_DEL_SEL, IDC_DEL_ALL);
 }
 
 void CNetworkControlDlg::BuildDrugGroup(QBoxLayout* root)

@@ -79,8 +79,8 @@ public:
 
     // The user's actions, as the controls call them.
     void OnTargetsLeft();
-    void OnDeleteSelected();
-    void OnDeleteAll();
+    void OnDeleteSelected() override;
+    void OnDeleteAll() override;
     // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) checked or cleared.
     void OnDrugCheck(int slot);
     void OnTimeUnit(int factor) override;
