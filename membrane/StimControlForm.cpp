@@ -3,6 +3,7 @@
 #include "controls/ControlMessages.h"
 #include "controls/IDLists.h"
 #include "controls/NumericEditWithSpin.h"
+#include "controls/NumericSpinProps.h"
 #include "membrane/Stim.h"
 #include "modelbase/RunController.h"
 #include "platform/Controls.h"
