@@ -69,9 +69,9 @@ CNetworkSpikingSynDlg::CNetworkSpikingSynDlg(CNetworkEditorHost& host, QWidget* 
     Build(BuildPanel(), BuildGraphChoice());
     m_edits.Create(this, SpikingRows(true));
     for (int id : {int(IDC_SINGLE_EXP), IDC_SINGLE_EXP + 1, int(IDC_VOLT_DEP)})
-        AddCommand(UINT(id), [this] { OnSwitch(true); });
+        AddCommand(UINT(id), [this] { OnOption(true); });
     for (int id : {int(IDC_HEBBIAN), int(IDC_FORGETTING)})
-        AddCommand(UINT(id), [this] { OnSwitch(false); });
+        AddCommand(UINT(id), [this] { OnOption(false); });
     AddGraphChoices({IDC_PROFILE_GRAPH, IDC_PROFILE_GRAPH + 1});
     AddEquationTypeChoice(IDC_EQUATION_TYPE, [this]() -> std::int32_t& { return Current().m_nDepFunction; });
     OnEditFinished(IDC_EQUATION, [this] { OnEquationEdited(); });
@@ -211,7 +211,7 @@ int CNetworkSpikingSynDlg::OnExpandChanged()
     return 0;
 }
 
-void CNetworkSpikingSynDlg::OnSwitch(bool redraw)
+void CNetworkSpikingSynDlg::OnOption(bool redraw)
 {
     UpdateData(true);
     EnableControls();

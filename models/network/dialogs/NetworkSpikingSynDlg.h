@@ -57,5 +57,6 @@ private:
     void PrepareGraph() override;
     double GraphY(double x) override;
     QString GraphHeader() const override;
-    void OnSwitch(bool redraw);
+    // A shape, block or learning option checked: the controls it governs follow.
+    void OnOption(bool redraw);
 };

@@ -290,12 +290,15 @@ void CSynapseTypeDlg::AddGraphChoices(std::initializer_list<int> ids)
 void CSynapseTypeDlg::AddSwitches(std::initializer_list<int> ids)
 {
     for (int id : ids)
-        AddCommand(UINT(id), [this] {
-            UpdateData(true);
-            ShowType();
-            DrawGraph();
-            Edited();
-        });
+        AddCommand(UINT(id), [this] { OnSwitch(); });
+}
+
+void CSynapseTypeDlg::OnSwitch()
+{
+    UpdateData(true);
+    ShowType();
+    DrawGraph();
+    Edited();
 }
 
 void CSynapseTypeDlg::AddEquationTypeChoice(int combo, std::function<std::int32_t&()> field)

@@ -156,6 +156,7 @@ protected:
 private:
     void FillList();
     void OnDescriptionEdited();
+    void OnSwitch();
     void ShowAll();
 
     CNetworkEditorHost& m_host; // the editor that opened the window; not owned
