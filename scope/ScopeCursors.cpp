@@ -50,8 +50,7 @@ void CScopeView::AddCursorCommands()
                     return;
                 CAddInList& list = vertical ? static_cast<CAddInList&>(m_pScopeData->m_vertDatumLines)
                                             : static_cast<CAddInList&>(m_pScopeData->m_horzDatumLines);
-                const int picked =
-                    TrackItems(this, list, ItemTrackMode::Pick, FrameGrownBy(3), GetScrollPosition()).from;
+                const int picked = TrackItems(this, list, FrameGrownBy(3), GetScrollPosition()).from;
                 if (picked < 0)
                     return;
                 InvalidateCursor(list.GetAt(picked));

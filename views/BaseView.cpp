@@ -294,6 +294,12 @@ bool CBaseView::event(QEvent* event)
 
 void CBaseView::mousePressEvent(QMouseEvent* event)
 {
+    if (m_pDrag && event->button() == Qt::LeftButton) {
+        const CPoint pt = CPoint::From(event->position().toPoint());
+        if (!m_pDrag->EndsAtRelease() && m_pDrag->Press(pt, event->modifiers().testFlag(Qt::ControlModifier)))
+            DropDrag(pt);
+        return;
+    }
     if (m_pDrag && event->button() == Qt::RightButton) {
         CancelDrag();
         m_bRightCancelled = true;
@@ -419,6 +425,11 @@ CRect CBaseView::DropAddIns(CAddIn* item, CSize moved, bool ctrl)
 
 void CBaseView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A drag waiting for its clicks takes the second click of a double click as a press.
+    if (m_pDrag) {
+        mousePressEvent(event);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseDoubleClickEvent(event);
         return;
@@ -442,13 +453,20 @@ void CBaseView::mouseMoveEvent(QMouseEvent* event)
 void CBaseView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_pDrag && event->button() == Qt::LeftButton) {
-        std::unique_ptr<CAddInDrag> drag = std::move(m_pDrag);
-        InvalidateRect(this, drag->Drop(CPoint::From(event->position().toPoint())));
-        if (drag->DropChanged())
-            SetDocumentModified();
+        if (m_pDrag->EndsAtRelease())
+            DropDrag(CPoint::From(event->position().toPoint()));
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+// The drop may start the next drag (an armed pick arming the next).
+void CBaseView::DropDrag(CPoint pt)
+{
+    std::unique_ptr<CAddInDrag> drag = std::move(m_pDrag);
+    InvalidateRect(this, drag->Drop(pt));
+    if (drag->DropChanged())
+        SetDocumentModified();
 }
 
 void CBaseView::SetAddInCursorAt(CPoint client)

@@ -153,6 +153,8 @@ protected:
     void StartDrag(std::unique_ptr<CAddInDrag> drag);
     // Escape or the right button: the drag ends and nothing moves.
     void CancelDrag();
+    // The drag ends at a client point and is applied.
+    void DropDrag(CPoint pt);
     // A dotted rectangle (client coordinates) follows the mouse from the press, kept
     // wholly within bounds; the drop hands drop the movement, Escape or the right button
     // a movement of nothing. drop returns what it changed (client coordinates, empty when

@@ -3,8 +3,114 @@
 #include "views/DiagramDrags.h"
 #include "views/NetworkLayoutBox.h"
 
+#include "platform/Gdi.h"
+
 #include <Qt>
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// An armed pick (DiagramMode): waits for its presses, draws its rubber line from the
+// item pressed to the pointer, shows over what the pointer lies whether it can be taken.
+class CArmedPick : public CAddInDrag {
+public:
+    CArmedPick(CDiagramEditor& editor, DiagramArm arm) : m_editor(editor), m_arm(std::move(arm)) {}
+
+    bool EndsAtRelease() const override { return m_bAnchored && m_arm.mode != DiagramMode::ConnectClicks; }
+
+    bool Press(CPoint pt, bool ctrl) override
+    {
+        const DiagramHit hit = m_editor.HitIn(m_arm.layer, pt);
+        if (m_bAnchored) { // the second click of ConnectClicks
+            m_pick.to = hit;
+            m_pick.release = m_editor.ToLayout(pt);
+            return bool(hit);
+        }
+        m_pick.press = m_editor.ToLayout(pt);
+        m_pick.from = hit;
+        m_pick.ctrl = ctrl;
+        const DiagramMode mode = m_arm.mode;
+        if (mode == DiagramMode::Place || mode == DiagramMode::Pick)
+            return true;
+        if (!hit)
+            return mode != DiagramMode::ConnectClicks;
+        // The line runs from the centre of the item pressed.
+        const CPoint centre = hit.item->GetCentre();
+        const CPoint scroll = m_editor.Host().ScrollPos();
+        m_anchor = m_end = CPoint(centre.x - scroll.x, centre.y - scroll.y);
+        m_bAnchored = true;
+        return false;
+    }
+
+    CRect MoveTo(CPoint pt) override
+    {
+        const CRect before = Line();
+        m_end = pt;
+        const bool place = m_arm.mode == DiagramMode::Place || (m_bAnchored && m_arm.mode == DiagramMode::Line);
+        const bool over = !place && m_editor.HitIn(m_arm.layer, pt);
+        m_editor.Host().ShowModeCursor(over ? Qt::PointingHandCursor : Qt::CrossCursor);
+        return Union(before, Line());
+    }
+
+    // At the press that ended the pick, or at the release of Connect and Line.
+    CRect Drop(CPoint pt) override
+    {
+        const CRect line = Line();
+        if (EndsAtRelease()) {
+            m_pick.release = m_editor.ToLayout(pt);
+            if (m_arm.mode == DiagramMode::Connect)
+                m_pick.to = m_editor.HitIn(m_arm.layer, pt);
+        }
+        End();
+        // The answer may arm the next pick.
+        if (m_arm.done)
+            m_arm.done(m_pick);
+        return line;
+    }
+
+    CRect Cancel() override
+    {
+        End();
+        if (m_arm.cancelled)
+            m_arm.cancelled();
+        return Line();
+    }
+
+    void DrawFeedback(CDC& dc) const override
+    {
+        if (!m_bAnchored)
+            return;
+        const int rop = dc.SetROP2(R2_NOT);
+        dc.MoveTo(m_anchor);
+        dc.LineTo(m_end);
+        dc.SetROP2(rop);
+    }
+
+    bool DropChanged() const override { return false; } // the answer marks what it changes
+
+private:
+    CRect Line() const
+    {
+        if (!m_bAnchored)
+            return CRect();
+        return CRect(std::min(m_anchor.x, m_end.x) - 2, std::min(m_anchor.y, m_end.y) - 2,
+                     std::max(m_anchor.x, m_end.x) + 3, std::max(m_anchor.y, m_end.y) + 3);
+    }
+    void End()
+    {
+        m_editor.SetMode(DiagramMode::Move);
+        m_editor.Host().ShowModeCursor(Qt::ArrowCursor);
+    }
+
+    CDiagramEditor& m_editor;
+    DiagramArm m_arm;
+    DiagramPick m_pick;
+    bool m_bAnchored = false;
+    CPoint m_anchor, m_end; // the rubber line, client coordinates
+};
+
+} // namespace
 
 CPoint CDiagramEditor::ToLayout(CPoint client) const
 {
@@ -36,6 +142,23 @@ DiagramPress CDiagramEditor::Press(CPoint client, bool ctrl)
         return m_host.PressOn(hit, client, ctrl);
     // A locked item takes the press and stays put.
     return DiagramPress::Taken(layer.IsLocked() ? nullptr : DragItem(hit, client, ctrl));
+}
+
+// ---- Armed picks ----
+
+std::unique_ptr<CAddInDrag> CDiagramEditor::Arm(DiagramArm arm)
+{
+    m_mode = arm.mode;
+    m_host.ShowModeCursor(Qt::CrossCursor);
+    return std::make_unique<CArmedPick>(*this, std::move(arm));
+}
+
+DiagramHit CDiagramEditor::HitIn(int layer, CPoint client) const
+{
+    if (layer < 0 || layer >= int(m_scene.Layers().size()))
+        return {};
+    const DiagramLayer* wanted = &m_scene.Layer(layer);
+    return m_scene.HitTest(ToLayout(client), [wanted](const DiagramLayer& l) { return &l == wanted; });
 }
 
 // ---- Drags ----

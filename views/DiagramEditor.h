@@ -12,14 +12,41 @@
 #include "views/DiagramScene.h"
 #include "views/ViewItem.h"
 
+#include <QtCore/qnamespace.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CNetworkLayoutBox;
 
-// What the next left press does. Move: the press dispatch above; the others are the
-// model's own picks (a new item placed, two items connected, a line drawn, one picked).
-enum class DiagramMode { Move, Place, Connect, Line, Pick };
+// What the next left press does. Move: the press dispatch above (an annotation's armed
+// click goes to the model's ModePress). The others are armed picks (Arm), each run as one
+// drag that outlives the button: Place takes the next press wherever it is; Pick the
+// top-most item of a layer under the next press; Connect a press on an item, a rubber
+// line, and the item the button is released on; Line a press on an item and a rubber
+// line to where the button is released; ConnectClicks a click on an item, a rubber line,
+// and the item clicked next (clicks on no item are let pass). Connect and Line end at
+// once on a press that misses every item. Escape and the right button give a pick up.
+// When it is done or given up, the mode falls back to Move.
+enum class DiagramMode { Move, Place, Connect, Line, Pick, ConnectClicks };
+
+// What an armed pick found, in layout coordinates.
+struct DiagramPick {
+    CPoint press;      // where the left button went down (the first click)
+    DiagramHit from;   // the item pressed on; none for Place or a miss
+    CPoint release;    // Connect, Line: where the button went up; ConnectClicks: the second click
+    DiagramHit to;     // Connect: the item released on; ConnectClicks: the item clicked second
+    bool ctrl = false; // Ctrl was held at the press
+};
+
+// An armed pick: its mode, the layer whose items it takes (an index into the scene's
+// layers; none for Place), and what to do when it is done or given up.
+struct DiagramArm {
+    DiagramMode mode = DiagramMode::Place;
+    int layer = -1;
+    std::function<void(const DiagramPick&)> done;
+    std::function<void()> cancelled;
+};
 
 // A press taken by the editor or the model: the drag that follows it, if any.
 struct DiagramPress {
@@ -60,6 +87,9 @@ public:
     virtual DiagramPress PressOn(const DiagramHit& /*hit*/, CPoint /*client*/, bool /*ctrl*/) { return {}; }
     // A press in a mode other than Move: true when it was used.
     virtual bool ModePress(DiagramMode /*mode*/, CPoint /*client*/, bool /*ctrl*/) { return false; }
+    // The cursor of an armed pick: whether the item under it can be taken; the arrow again
+    // when the pick ends.
+    virtual void ShowModeCursor(Qt::CursorShape /*shape*/) {}
 };
 
 class CDiagramEditor {
@@ -78,6 +108,11 @@ public:
     DiagramMode Mode() const { return m_mode; }
     // The next press goes to the model in that mode; it then falls back to Move.
     void SetMode(DiagramMode mode) { m_mode = mode; }
+    // Arms a pick: the drag the view runs until the pick is done or given up. The mode is
+    // the pick's until then.
+    std::unique_ptr<CAddInDrag> Arm(DiagramArm arm);
+    // The top-most item of a layer under a client point (none for no layer).
+    DiagramHit HitIn(int layer, CPoint client) const;
 
     // A left press at a client point.
     DiagramPress Press(CPoint client, bool ctrl);
@@ -102,6 +137,7 @@ public:
 
     CPoint ToLayout(CPoint client) const;
     CRect ToClient(const CRect& layout) const;
+    IDiagramHost& Host() const { return m_host; }
 
 private:
     CDiagramScene& m_scene;

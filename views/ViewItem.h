@@ -10,8 +10,8 @@
 //    drag, hands it the mouse moves and the release (or Escape), repaints what the drag
 //    reports and paints its feedback over its picture in its paint event.
 //  - The selection keys deselect, delete or nudge the selected items and repaint.
-// Picks whose result the caller needs before it goes on run a modal loop instead
-// (views/ItemTracker.h).
+// A view's armed picks (place, pick, connect) are drags of the same kind that outlive
+// the button (views/DiagramEditor.h).
 //
 // Items lie in layout coordinates; "client" points are what the user sees in the view,
 // scrolled to `scroll` (layout = client + scroll).
@@ -60,6 +60,11 @@ public:
     virtual void DrawFeedback(CDC& dc) const = 0;
     // Whether the drop changed what the document stores (the view then marks it modified).
     virtual bool DropChanged() const { return true; }
+    // Whether the left button's release ends the drag. A drag that outlives its button (an
+    // armed pick waiting for its clicks) is handed the left presses instead, and ends at
+    // the one Press accepts: the view then drops it there.
+    virtual bool EndsAtRelease() const { return true; }
+    virtual bool Press(CPoint /*pt*/, bool /*ctrl*/) { return false; }
     int CursorId() const { return IDC_MOVE_ADDIN; }
 };
 

@@ -28,17 +28,18 @@ MenuItem CWilCowSetup::BuildContextMenu(CPoint client)
     if (!data)
         return menu;
     const CPoint pt = ToLayout(client);
-    if (const int cx = data->m_bShowCx ? data->m_cxs.TopMostAt(pt) : -1; cx >= 0) {
-        m_nHit = cx;
+    // The circuit's top-most element under the click; notes and pictures have their own menu.
+    const DiagramHit hit = CircuitHitAt(client);
+    const int role = hit.layer;
+    m_nHit = hit.index;
+    if (role == WC_LAYER_CXS) {
         if (data->m_bAllowChangeCircuit) {
             menu.items.push_back(WcContextItem(ID_WC_CTX_EDIT_CX, "Edit connection"));
             menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_CX, "Delete connection"));
         }
-    } else if (const int marker = data->m_markers.TopMostAt(pt); marker >= 0) {
-        m_nHit = marker;
+    } else if (role == WC_LAYER_MARKERS) {
         menu.items.push_back(WcContextItem(ID_WC_CTX_DELETE_STIM, "Delete stimulus"));
-    } else if (const int unit = data->m_units.TopMostAt(pt); unit >= 0) {
-        m_nHit = unit;
+    } else if (role == WC_LAYER_UNITS) {
         if (data->m_bAllowUnitProps && !m_pUnitProps)
             menu.items.push_back(WcContextItem(ID_WC_CTX_UNIT_PROPS, "Unit properties"));
         if (data->m_bAllowChangeCircuit && data->UnitCount() >= 2)

@@ -33,15 +33,10 @@ const char kWcNotes[] =
 
 const QString kWcSameSubUnit = QStringLiteral("You cannot duplicate a stimulus onto the same sub-unit. Add a new "
                                               "stimulus if that is what you want.");
-
-// The layers of the diagram, in hit order; depth 1 is the grid's.
-enum WcLayer : int { WC_LAYER_MARKERS, WC_LAYER_CXS, WC_LAYER_UNITS, WC_LAYER_NOTES, WC_LAYER_IMAGES };
 } // namespace
 
-CWilCowSetup::CWilCowSetup(QWidget* parent) : CBaseSetup(parent)
+CWilCowSetup::CWilCowSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, parent)
 {
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     AddCircuitCommands();
     AddConnexionCommands();
     AddOptionCommands();
@@ -82,23 +77,30 @@ void CWilCowSetup::CloseUnitProps()
     m_pUnitProps = nullptr;
 }
 
+// A unit's properties, else a connexion's dialog; a pick waiting for its clicks takes the
+// click as a press.
 void CWilCowSetup::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const CWilCowData* data = Data();
-    if (data && event->button() == Qt::LeftButton && data->m_bAllowUnitProps) {
-        const int u = data->m_units.TopMostAt(ToLayout(CPoint::From(event->position().toPoint())));
-        if (u >= 0) {
-            OpenUnitProps(u);
+    if (data && !IsDragging() && event->button() == Qt::LeftButton) {
+        const CPoint client = CPoint::From(event->position().toPoint());
+        const DiagramHit hit = CircuitHitAt(client);
+        if (hit && hit.layer == WC_LAYER_UNITS && data->m_bAllowUnitProps) {
+            OpenUnitProps(hit.index);
             return;
         }
-    }
-    if (event->button() == Qt::LeftButton) {
-        if (const int i = EditableConnexionAt(CPoint::From(event->position().toPoint())); i >= 0) {
+        if (const int i = EditableConnexionAt(client); i >= 0) {
             EditConnexion(i);
             return;
         }
     }
     CBaseSetup::mouseDoubleClickEvent(event);
+}
+
+DiagramHit CWilCowSetup::CircuitHitAt(CPoint client)
+{
+    BindScene();
+    return m_scene.HitTest(ToLayout(client), [](const DiagramLayer& layer) { return layer.role <= WC_LAYER_UNITS; });
 }
 
 // The pane lives with the view; the frame, when there is one, docks it on its left.
@@ -133,12 +135,6 @@ CWilCowControlDlg* CWilCowSetup::ControlDlg() const
 CWilCowData* CWilCowSetup::Data() const
 {
     return dynamic_cast<CWilCowData*>(GetData());
-}
-
-CPoint CWilCowSetup::ToLayout(CPoint client) const
-{
-    const CPoint s = GetScrollPosition();
-    return CPoint(client.x + s.x, client.y + s.y);
 }
 
 void CWilCowSetup::OnInitialUpdate()
@@ -297,19 +293,6 @@ void CWilCowSetup::SnapAllUnits()
         update();
 }
 
-CRect CWilCowSetup::ClientBounds() const
-{
-    return CRect::From(rect());
-}
-
-void CWilCowSetup::Repaint(const CRect& layout)
-{
-    if (layout.IsRectEmpty())
-        update();
-    else
-        InvalidateLayoutRect(layout);
-}
-
 int CWilCowSetup::Margin() const
 {
     return Data() ? Data()->m_nLayoutMargin : 0;
@@ -318,24 +301,6 @@ int CWilCowSetup::Margin() const
 CPoint CWilCowSetup::Extent() const
 {
     return Data() ? Data()->GetUnitsExtent() : CPoint();
-}
-
-CSize CWilCowSetup::LayoutSize() const
-{
-    const CWilCowData* data = Data();
-    return data ? CSize(data->m_nLayoutWidth, data->m_nLayoutHeight) : CSize();
-}
-
-void CWilCowSetup::SetLayoutSize(CSize size)
-{
-    CWilCowData* data = Data();
-    if (!data)
-        return;
-    data->m_nLayoutWidth = size.cx;
-    data->m_nLayoutHeight = size.cy;
-    SetScrollSizes(size);
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
 }
 
 void CWilCowSetup::RebuildTooltips()
@@ -424,9 +389,7 @@ void CWilCowSetup::DeleteSelection()
 
 void CWilCowSetup::mousePressEvent(QMouseEvent* event)
 {
-    if (IsDragging() && event->button() == Qt::LeftButton)
-        return;
-    if (event->button() != Qt::LeftButton || !Data()) {
+    if (IsDragging() || event->button() != Qt::LeftButton || !Data()) {
         CBaseSetup::mousePressEvent(event);
         return;
     }
@@ -441,12 +404,7 @@ void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
         m_editor.SetMode(DiagramMode::Place);
     else if (AddInClickMode != CLICK_NONE)
         m_editor.SetMode(DiagramMode::Pick);
-    DiagramPress press = m_editor.Press(client, ctrl);
-    if (!press.drag)
-        return;
-    const CRect start = press.drag->MoveTo(client);
-    StartDrag(std::move(press.drag));
-    InvalidateRect(this, start);
+    PressDiagram(client, ctrl);
 }
 
 bool CWilCowSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
@@ -534,8 +492,8 @@ void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
         CBaseSetup::mouseMoveEvent(event);
         return;
     }
-    const CPoint pt = ToLayout(CPoint::From(event->position().toPoint()));
-    if (data->m_units.TopMostAt(pt) >= 0 || data->m_cxs.TopMostAt(pt) >= 0 || m_layoutBox.GetRect().PtInRect(pt))
+    const CPoint client = CPoint::From(event->position().toPoint());
+    if (CircuitHitAt(client) || m_layoutBox.GetRect().PtInRect(ToLayout(client)))
         setCursor(Qt::UpArrowCursor);
     else
         CBaseSetup::mouseMoveEvent(event);
@@ -543,12 +501,14 @@ void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
 
 // ---- Keys ----
 
+// The selection of the scene's layers, but for the notes and pictures locked in place.
 bool CWilCowSetup::NudgeUnits(int direction, int step)
 {
-    CWilCowData* data = Data();
-    bool any = NudgeSelectedItems(*AnnotationList(), this, direction, step, GetScrollPosition());
-    any = NudgeSelectedItems(*ImageList(), this, direction, step, GetScrollPosition()) || any;
-    any = NudgeSelectedItems(data->m_units, this, direction, step, GetScrollPosition()) || any;
+    BindScene();
+    bool any = false;
+    for (const DiagramLayer& layer : m_scene.Layers())
+        if (layer.selectable && !layer.IsLocked())
+            any = NudgeSelectedItems(*layer.list, this, direction, step, GetScrollPosition()) || any;
     return any;
 }
 

@@ -7,8 +7,7 @@
 // pixels to hold the units.
 #pragma once
 
-#include "views/BaseView.h"
-#include "views/DiagramEditor.h"
+#include "views/DiagramSetup.h"
 #include "views/NetworkLayoutBox.h"
 
 #include <QPointer>
@@ -21,7 +20,7 @@ class CWilCowCxWtDlg;
 class CWilCowData;
 class CWilCowUnitPropsDlg;
 
-class CWilCowSetup : public CBaseSetup, private IDiagramHost {
+class CWilCowSetup : public CDiagramSetup {
     Q_OBJECT
 public:
     // The circuit's own menu commands.
@@ -70,7 +69,7 @@ public:
         ID_WC_DUPLICATE_SELECTION = 34648,
     };
     // The update hints this view answers besides 0 and 1.
-    enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = 13 };
+    enum Hint { HINT_RUN_STATE = 3, HINT_LAYOUT_SIZE = kLayoutSizeHint };
     static constexpr int kLayoutGrowth = 250;
     // The least time between two repaints of the units' activity during a run, ms.
     static constexpr int kActivityRefreshMs = 16;
@@ -103,12 +102,11 @@ public:
     void PasteConnexions();
     void DeleteMarkerPicked();
     void DeleteAllMarkers();
-    void GrowLayout(bool wider, bool higher);
-    void ResetLayoutArea();
     void EditColourMap();
-    // Connexions (WilCowSetupCx.cpp): one picked and added through its dialog (false when
-    // given up), a connexion's dialog (true when it changed), the weights' window.
-    bool AddConnexion();
+    // Connexions (WilCowSetupCx.cpp): two unit parts clicked and the connexion added
+    // through its dialog (with `repeat`, the next pick armed after each until one is given
+    // up), a connexion's dialog (true when it changed), the weights' window.
+    void AddConnexion(bool repeat = false);
     void MultiAddConnexions();
     bool EditConnexion(int index);
     void ToggleWeights();
@@ -152,14 +150,24 @@ private:
     void AddContextCommands();
     void AddUnitAtClick(int kind);
     bool IsIdle() const;
-    // A unit, connexion or marker picked with the mouse: its index, -1 when given up.
-    int PickFrom(const CAddInList& list);
+    // A unit of a kind placed with its top-left part where the user clicks (layout point),
+    // kept wholly within the layout as it is seen.
+    void PlaceUnit(int kind, CPoint at);
+    // The units clicked from the next number on take the next numbers.
+    void RenumberFrom(int next);
+    // What the user clicked for a new connexion: its dialog, and the connexion added.
+    void ConnexionPicked(const DiagramPick& pick);
+    // The stimulus marker of "Add": on the part pressed, turned to the release.
+    void StimulusPicked(const DiagramPick& pick);
+    // The diagram's layers, in hit order; the role of each is its index.
+    enum Layer : int { WC_LAYER_MARKERS, WC_LAYER_CXS, WC_LAYER_UNITS, WC_LAYER_NOTES, WC_LAYER_IMAGES };
+    // The circuit's top-most element (marker, connexion or unit) under a client point.
+    DiagramHit CircuitHitAt(CPoint client);
     void CircuitChanged();
     CWilCowData* Data() const;
-    CPoint ToLayout(CPoint client) const;
     void OnLeftPress(CPoint client, bool ctrl);
     // The diagram's layers in hit order, bound to the present data's lists.
-    void BindScene();
+    void BindScene() override;
     // The drag of a marker: the drop re-attaches it (Ctrl: a copy) or turns it.
     std::unique_ptr<CAddInDrag> MarkerDrag(CAddIn* marker, CPoint client, bool ctrl);
     void DropMarker(CWilCowData* data, CAddIn* marker, CPoint press, CSize moved, bool ctrl);
@@ -171,15 +179,9 @@ private:
     void RepaintActivity();
 
     // The editor's side (IDiagramHost).
-    CPoint ScrollPos() const override { return GetScrollPosition(); }
-    CRect ClientBounds() const override;
-    void Repaint(const CRect& layout) override;
     int Margin() const override;
     CPoint Extent() const override;
-    CSize LayoutSize() const override;
-    void SetLayoutSize(CSize size) override;
     void SnapAll() override { SnapAllUnits(); }
-    void MarkModified() override { SetDocumentModified(); }
     void Duplicate(const std::vector<DiagramHit>& items, CSize offset) override;
     bool Pressable(const DiagramLayer& layer) const override;
     bool CanBand() const override;
@@ -192,11 +194,8 @@ private:
     void AddOptionCommands();
     void CloseWeights();
     // The connexion under a client point that a double click may edit; -1 when none.
-    int EditableConnexionAt(CPoint client) const;
+    int EditableConnexionAt(CPoint client);
 
-    DiagramGrid m_grid; // its lines counted at the last paint, for snapping
-    CDiagramScene m_scene;
-    CDiagramEditor m_editor{m_scene, *this, kLayoutGrowth};
     const CWilCowData* m_pBound = nullptr; // the data the scene's layers show
     bool m_bInitialised = false;
     int m_nHit = -1;                             // the connexion, marker or unit under the last right click

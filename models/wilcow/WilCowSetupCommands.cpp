@@ -15,10 +15,10 @@
 #include "models/wilcow/WilCowUnitProps.h"
 #include "platform/Menu.h"
 #include "platform/Ui.h"
-#include "views/ItemTracker.h"
 #include "views/ModelMenus.h"
 #include "views/ViewItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -149,13 +149,6 @@ void CWilCowSetup::AddCircuitCommands()
     AddCommand(ID_WC_LAYOUT_RESET, [this] { ResetLayoutArea(); });
 }
 
-int CWilCowSetup::PickFrom(const CAddInList& list)
-{
-    const ItemTrackResult picked =
-        TrackItems(this, list, ItemTrackMode::Pick, CRect(0, 0, width(), height()), GetScrollPosition());
-    return picked.done ? picked.from : -1;
-}
-
 void CWilCowSetup::CircuitChanged()
 {
     SetDocumentModified();
@@ -169,26 +162,40 @@ void CWilCowSetup::CircuitChanged()
 
 void CWilCowSetup::AddUnit(int kind)
 {
+    PlaceAtNextClick([this, kind](CPoint at, bool) { PlaceUnit(kind, at); });
+}
+
+void CWilCowSetup::PlaceUnit(int kind, CPoint at)
+{
     CWilCowData* data = Data();
+    if (!data)
+        return;
     auto unit = std::make_unique<CWilCowUnit>();
     unit->m_nKind = kind;
     unit->m_pOwner = data;
-    const CRect clip = GetVisibleLayoutRect();
-    if (!PlaceItem(data->m_units, std::move(unit), this, clip, GetScrollPosition()))
-        return;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    unit->GetMargins(top, bottom, left, right);
+    const CRect seen = Shifted(GetVisibleLayoutRect(), GetScrollPosition());
+    const CRect inner(seen.left + left, seen.top + top, seen.right - right, seen.bottom - bottom);
+    const int x = std::clamp(at.x, inner.left, std::max(inner.left, inner.right - 1));
+    const int y = std::clamp(at.y, inner.top, std::max(inner.top, inner.bottom - 1));
+    unit->SetPos(x - left, y - top);
+    data->m_units.Add(std::move(unit));
     ActiveObjectCount = data->UnitCount();
     if (m_pUnitProps)
         m_pUnitProps->SetUnitCount(data->UnitCount());
     SnapAllUnits();
     RebuildTooltips();
     SetDocumentModified();
+    update();
 }
 
 void CWilCowSetup::DeleteUnitPicked()
 {
-    const int i = PickFrom(Data()->m_units);
-    if (i >= 0 && Data()->DeleteUnit(i))
-        CircuitChanged();
+    PickItem(Data()->m_units, [this](int i) {
+        if (Data() && Data()->DeleteUnit(i))
+            CircuitChanged();
+    });
 }
 
 void CWilCowSetup::DeleteAllButOne()
@@ -203,39 +210,52 @@ void CWilCowSetup::DeleteAllButOne()
 
 void CWilCowSetup::Renumber()
 {
+    RenumberFrom(0);
+}
+
+// One pick after another until every unit has had its turn or a pick is given up; a
+// click on no unit lets the numbering wait for the next.
+void CWilCowSetup::RenumberFrom(int next)
+{
     CWilCowData* data = Data();
-    for (int next = 0; next < data->UnitCount();) {
-        const ItemTrackResult picked =
-            TrackItems(this, data->m_units, ItemTrackMode::Pick, CRect(0, 0, width(), height()), GetScrollPosition());
-        if (!picked.done) {
+    if (!data)
+        return;
+    if (next >= data->UnitCount()) {
+        SetDocumentModified();
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(WC_HINT_UNITS);
+        return;
+    }
+    ArmPick(
+        DiagramMode::Pick, WC_LAYER_UNITS,
+        [this, data, next](const DiagramPick& pick) {
+            if (Data() != data)
+                return;
+            if (!pick.from) {
+                RenumberFrom(next);
+            } else if (pick.ctrl) {
+                RenumberFrom(pick.from.index + 1); // numbering goes on after that unit
+            } else {
+                data->MoveUnitTo(pick.from.index, next);
+                RebuildTooltips();
+                update();
+                RenumberFrom(next + 1);
+            }
+        },
+        [this] {
             if (GetDocument())
                 GetDocument()->UpdateAllViews(WC_HINT_UNITS);
-            return;
-        }
-        if (picked.from < 0)
-            continue;
-        if (picked.ctrl) {
-            next = picked.from + 1; // numbering goes on after that unit
-            continue;
-        }
-        data->MoveUnitTo(picked.from, next++);
-        RebuildTooltips();
-        update();
-    }
-    SetDocumentModified();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(WC_HINT_UNITS);
+        });
 }
 
 // ---- Connexions ----
 
 void CWilCowSetup::DeleteConnexionPicked()
 {
-    const int i = PickFrom(Data()->m_cxs);
-    if (i < 0)
-        return;
-    Data()->DeleteConnexion(i);
-    CircuitChanged();
+    PickItem(Data()->m_cxs, [this](int i) {
+        Data()->DeleteConnexion(i);
+        CircuitChanged();
+    });
 }
 
 void CWilCowSetup::DeleteAllConnexions()
@@ -277,14 +297,13 @@ void CWilCowSetup::PasteConnexions()
 
 void CWilCowSetup::DeleteMarkerPicked()
 {
-    const int i = PickFrom(Data()->m_markers);
-    if (i < 0)
-        return;
-    Data()->DeleteMarker(i);
-    SetDocumentModified();
-    update();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
+    PickItem(Data()->m_markers, [this](int i) {
+        Data()->DeleteMarker(i);
+        SetDocumentModified();
+        update();
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(WC_HINT_STIMULI);
+    });
 }
 
 void CWilCowSetup::DeleteAllMarkers()
@@ -320,48 +339,29 @@ void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
 
 void CWilCowSetup::AddStimulusPicked()
 {
+    ArmPick(DiagramMode::Line, WC_LAYER_UNITS, [this](const DiagramPick& pick) { StimulusPicked(pick); });
+}
+
+void CWilCowSetup::StimulusPicked(const DiagramPick& pick)
+{
     CWilCowData* data = Data();
-    const ItemTrackResult picked =
-        TrackItems(this, data->m_units, ItemTrackMode::Line, CRect(0, 0, width(), height()), GetScrollPosition());
-    if (!picked.done || picked.from < 0)
+    if (!data || !pick.from || pick.from.index >= data->UnitCount())
         return;
-    const CWilCowUnit& unit = data->Unit(picked.from);
-    int part = unit.PartAt(ToLayout(picked.press));
+    const CWilCowUnit& unit = data->Unit(pick.from.index);
+    int part = unit.PartAt(pick.press);
     if (part < 0)
         part = unit.m_nKind == WC_KIND_I ? WC_I : WC_E;
     // Three units from the centre towards the release; straight up without a direction.
-    const double length = std::hypot(double(picked.extent.cx), double(picked.extent.cy));
+    const CPoint centre = unit.GetCentre();
+    const CSize extent(pick.release.x - centre.x, pick.release.y - centre.y);
+    const double length = std::hypot(double(extent.cx), double(extent.cy));
     int dx = 0;
     int dy = -3;
     if (length > 0) {
-        dx = int(std::lround(3.0 * picked.extent.cx / length));
-        dy = int(std::lround(3.0 * picked.extent.cy / length));
+        dx = int(std::lround(3.0 * extent.cx / length));
+        dy = int(std::lround(3.0 * extent.cy / length));
     }
-    AddStimulusToUnit(picked.from, FlagOfPart(part), dx, dy);
-}
-
-// ---- The layout area ----
-
-void CWilCowSetup::GrowLayout(bool wider, bool higher)
-{
-    CWilCowData* data = Data();
-    data->m_nLayoutWidth += wider ? kLayoutGrowth : 0;
-    data->m_nLayoutHeight += higher ? kLayoutGrowth : 0;
-    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
-}
-
-void CWilCowSetup::ResetLayoutArea()
-{
-    CWilCowData* data = Data();
-    const CPoint extent = data->GetUnitsExtent();
-    data->m_nLayoutWidth = std::max(extent.x, m_nClientWidth);
-    data->m_nLayoutHeight = std::max(extent.y, m_nClientHeight);
-    SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
-    update();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
+    AddStimulusToUnit(pick.from.index, FlagOfPart(part), dx, dy);
 }
 
 // ---- Colours ----

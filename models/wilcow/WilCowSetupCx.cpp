@@ -8,7 +8,6 @@
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowUnitProps.h"
 #include "platform/AppServices.h"
-#include "views/ItemTracker.h"
 
 #include <QMouseEvent>
 
@@ -43,13 +42,7 @@ void CWilCowSetup::AddConnexionCommands()
     AddCommand(
         ID_WC_MULTI_ADD_CX, [this] { MultiAddConnexions(); }, [canAdd](CCmdUI* ui) { ui->Enable(canAdd()); });
     AddCommand(
-        ID_WC_CX_PROPS,
-        [this] {
-            const ItemTrackResult picked = TrackItems(this, Data()->m_cxs, ItemTrackMode::Pick,
-                                                      CRect(0, 0, width(), height()), GetScrollPosition());
-            if (picked.done && picked.from >= 0)
-                EditConnexion(picked.from);
-        },
+        ID_WC_CX_PROPS, [this] { PickItem(Data()->m_cxs, [this](int i) { EditConnexion(i); }); },
         [anyCx](CCmdUI* ui) { ui->Enable(anyCx()); });
     AddCommand(ID_WC_CTX_EDIT_CX, [this] {
         const int i = m_nHit;
@@ -59,36 +52,46 @@ void CWilCowSetup::AddConnexionCommands()
     });
 }
 
-bool CWilCowSetup::AddConnexion()
+void CWilCowSetup::AddConnexion(bool repeat)
+{
+    std::function<void()> cancelled;
+    if (repeat)
+        cancelled = [] { IAppServices::Get().SetStatusText(0, QString()); };
+    ArmPick(
+        DiagramMode::ConnectClicks, WC_LAYER_UNITS,
+        [this, repeat](const DiagramPick& pick) {
+            ConnexionPicked(pick);
+            if (repeat && Data())
+                AddConnexion(true);
+        },
+        cancelled);
+}
+
+void CWilCowSetup::ConnexionPicked(const DiagramPick& pick)
 {
     CWilCowData* data = Data();
-    const ItemTrackResult picked = TrackItems(this, data->m_units, ItemTrackMode::ConnectClicks,
-                                              CRect(0, 0, width(), height()), GetScrollPosition());
-    if (!picked.done || picked.from < 0 || picked.to < 0)
-        return false;
+    if (!data || !pick.from || !pick.to)
+        return;
     int sourcePart = WC_E, targetPart = WC_E;
-    data->UnitPartAt(ToLayout(picked.press), &sourcePart);
-    data->UnitPartAt(ToLayout(picked.release), &targetPart);
-    auto cx = std::make_unique<CWilCowCx>(picked.from, picked.to, sourcePart, targetPart, 0);
+    data->UnitPartAt(pick.press, &sourcePart);
+    data->UnitPartAt(pick.release, &targetPart);
+    auto cx = std::make_unique<CWilCowCx>(pick.from.index, pick.to.index, sourcePart, targetPart, 0);
     cx->m_pOwner = data;
     // A pick that ends on the same unit still opens the dialog, where the ends can change.
     if (data->CheckNewConnection(*cx) == 0)
-        return true;
+        return;
     CWilCowCxPropsDlg dlg(*cx, *data, this);
     if (dlg.DoModal() != IDOK)
-        return true;
+        return;
     if (data->AddConnection(std::move(cx)))
         CircuitChanged();
-    return true;
 }
 
+// One connexion after another until a pick is given up.
 void CWilCowSetup::MultiAddConnexions()
 {
-    IAppServices& app = IAppServices::Get();
-    app.SetStatusText(0, kWcEscToCancel);
-    while (AddConnexion()) {
-    }
-    app.SetStatusText(0, QString());
+    IAppServices::Get().SetStatusText(0, kWcEscToCancel);
+    AddConnexion(true);
 }
 
 bool CWilCowSetup::EditConnexion(int index)
@@ -108,12 +111,13 @@ bool CWilCowSetup::EditConnexion(int index)
     return true;
 }
 
-int CWilCowSetup::EditableConnexionAt(CPoint client) const
+int CWilCowSetup::EditableConnexionAt(CPoint client)
 {
     const CWilCowData* data = Data();
     if (!data || !data->m_bShowCx || !data->m_bAllowChangeCircuit || !data->m_bAllowCxWeights)
         return -1;
-    return data->m_cxs.TopMostAt(ToLayout(client));
+    const DiagramHit hit = CircuitHitAt(client);
+    return hit.layer == WC_LAYER_CXS ? hit.index : -1;
 }
 
 // ---- The weights' window ----

@@ -7,7 +7,6 @@
 #include "modelbase/AppState.h"
 #include "models/wilcow/WilCowConfig.h"
 #include "models/wilcow/WilCowData.h"
-#include "views/ItemTracker.h"
 #include "views/ViewItem.h"
 
 void CWilCowSetup::AddOptionCommands()
@@ -93,11 +92,11 @@ void CWilCowSetup::DuplicateSelectionAtClick()
     const std::vector<int> notes = SelectedNotes();
     if (units.empty() && notes.empty())
         return;
-    const ItemTrackResult click =
-        TrackItems(this, data->m_units, ItemTrackMode::Place, ClientBounds(), GetScrollPosition());
-    if (!click.done)
-        return;
-    const CAddIn& first = units.empty() ? *AnnotationList()->GetAt(notes.front()) : data->Unit(units.front());
-    const CPoint at = ToLayout(click.press);
-    DuplicateUnits(units, notes, CSize(at.x - first.x, at.y - first.y));
+    PlaceAtNextClick([this, data, units, notes](CPoint at, bool) {
+        // What was selected may have changed while the pick waited.
+        if (Data() != data || data->m_units.GetSelectedIndices() != units || SelectedNotes() != notes)
+            return;
+        const CAddIn& first = units.empty() ? *AnnotationList()->GetAt(notes.front()) : data->Unit(units.front());
+        DuplicateUnits(units, notes, CSize(at.x - first.x, at.y - first.y));
+    });
 }

@@ -59,8 +59,13 @@ protected:
         Paint();
         doc.modified = false;
     }
-    void Command(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
-    // A drag from one neuron's centre to another's, waiting for the view's drawing loop.
+    // A command, then the input posted for the pick it arms.
+    void Command(UINT id)
+    {
+        ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id;
+        viewtest::DeliverPosted();
+    }
+    // A drag from one neuron's centre to another's, for the view's drawing.
     void QueueDraw(int from, int to)
     {
         const QPoint a = Q(N(from).GetCentre()), b = Q(N(to).GetCentre());

@@ -24,7 +24,12 @@ using viewtest::StateOf;
 
 class NetworkSetupGroupCommandsTest : public NetworkSetupTest {
 protected:
-    void Run(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
+    // A command, then the input posted for the pick it arms.
+    void Run(UINT id)
+    {
+        ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id;
+        viewtest::DeliverPosted();
+    }
     // A click, posted for a pick that is about to wait for it.
     void PostClick(CPoint p)
     {

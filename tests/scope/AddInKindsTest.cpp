@@ -6,7 +6,6 @@
 #include "scope/TraceID.h"
 #include "views/Annotation.h"
 #include "views/ImageAddIn.h"
-#include "views/ItemTracker.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -520,14 +519,13 @@ TEST_F(AddInKindsTest, PictureIsPlacedCentredOnTheClick)
     picture.fill(qRgba(0, 0, 255, 255));
     picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
     picture.setPixel(60, 30, qRgba(0, 255, 0, 128));
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(200, 100),
-                                                         QPointF(window.mapToGlobal(QPoint(200, 100))), Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
+    // Its margins put the click at its centre.
+    auto item = std::make_unique<CImageAddIn>(picture);
+    int top = 0, bottom = 0, left = 0, right = 0;
+    item->GetMargins(top, bottom, left, right);
+    item->SetPos(200 - left, 100 - top);
     CAddInList images;
-    EXPECT_TRUE(PlaceItem(images, std::make_unique<CImageAddIn>(picture), &window, CRect(0, 0, 400, 300), CPoint()));
+    images.Add(std::move(item));
     ASSERT_EQ(images.GetSize(), 1);
     auto* placed = static_cast<CImageAddIn*>(images.GetAt(0));
     EXPECT_EQ(placed->x, 150);

@@ -1,6 +1,7 @@
 // The diagram scene and its editor on a small model of two layers of boxes: the top-most
-// hit, the rubber band, snapping and growing, and the drags run by the view's own mouse
-// events (a click, a move, a copy, the layout's handle, Escape and the right button).
+// hit, the rubber band, snapping and growing, the drags run by the view's own mouse
+// events (a click, a move, a copy, the layout's handle, Escape and the right button), and
+// the armed picks (place, pick, connect, line, connect by clicks).
 #include "ViewTestSupport.h"
 
 #include "platform/Gdi.h"
@@ -9,7 +10,10 @@
 #include "views/NetworkLayoutBox.h"
 
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,23 @@ public:
         modePresses.push_back(mode);
         return true;
     }
+    void ShowModeCursor(Qt::CursorShape shape) override { cursors.push_back(shape); }
+
+    // Arms a pick that records what it found or that it was given up; the view runs it.
+    CAddInDrag* Arm(DiagramMode mode, int layer)
+    {
+        picked.reset();
+        cancelled = false;
+        DiagramArm arm;
+        arm.mode = mode;
+        arm.layer = layer;
+        arm.done = [this](const DiagramPick& pick) { picked = pick; };
+        arm.cancelled = [this] { cancelled = true; };
+        std::unique_ptr<CAddInDrag> drag = editor.Arm(std::move(arm));
+        CAddInDrag* running = drag.get();
+        StartDrag(std::move(drag));
+        return running;
+    }
 
     CAddInList top, bottom;
     CDiagramScene scene;
@@ -168,6 +189,9 @@ public:
     std::vector<DiagramHit> copied;
     CSize copyOffset;
     std::vector<DiagramMode> modePresses;
+    std::vector<Qt::CursorShape> cursors;
+    std::optional<DiagramPick> picked;
+    bool cancelled = false;
     int contextMenus = 0;
 
 protected:
@@ -304,6 +328,153 @@ TEST_F(DiagramEditorTest, TheLayoutHandleResizesTheLayoutAndAModePressAndDeleteG
     EXPECT_TRUE(view.editor.Key(Qt::Key_Delete));
     EXPECT_FALSE(view.editor.Key(Qt::Key_Up));
     EXPECT_EQ(view.calls, std::vector<std::string>{"delete"});
+}
+
+// ---- Armed picks ----
+
+void Click(QWidget* view, QPoint at)
+{
+    SendMouse(view, QEvent::MouseButtonPress, at);
+    SendMouse(view, QEvent::MouseButtonRelease, at);
+}
+
+// Where the pick's rubber line lies: its feedback painted black on white.
+QImage Feedback(const CAddInDrag& drag)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(painter);
+    drag.DrawFeedback(dc);
+    return image;
+}
+
+TEST_F(DiagramEditorTest, PlaceAndPickEndAtTheNextPressAndTheModeFallsBackToMove)
+{
+    view.Arm(DiagramMode::Place, -1);
+    EXPECT_EQ(view.editor.Mode(), DiagramMode::Place);
+    SendMouse(&view, QEvent::MouseButtonPress, QPoint(300, 200), Qt::ControlModifier);
+    ASSERT_TRUE(view.picked);
+    EXPECT_EQ(view.picked->press, CPoint(300, 200));
+    EXPECT_TRUE(view.picked->ctrl);
+    EXPECT_FALSE(view.picked->from);
+    EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
+    EXPECT_FALSE(view.IsDragging());
+    SendMouse(&view, QEvent::MouseButtonRelease, QPoint(300, 200)); // moves nothing
+    // A pick of the lower layer takes its top-most item there, and misses the upper layer.
+    b->Offset(95, 0); // b under c
+    struct Case {
+        QPoint at;
+        CAddIn* expected;
+    };
+    for (const Case& c : {Case{QPoint(205, 105), c}, Case{QPoint(25, 25), nullptr}, Case{QPoint(350, 250), nullptr}}) {
+        view.Arm(DiagramMode::Pick, 1);
+        Click(&view, c.at);
+        ASSERT_TRUE(view.picked) << c.at.x();
+        EXPECT_EQ(view.picked->from.item, c.expected) << c.at.x();
+        EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
+    }
+    EXPECT_EQ(view.picked->from.index, -1);
+    view.Arm(DiagramMode::Pick, 1);
+    Click(&view, QPoint(205, 105));
+    EXPECT_EQ(std::pair(view.picked->from.layer, view.picked->from.index), std::pair(1, 1));
+    EXPECT_EQ(a->GetRect(), CRect(20, 20, 40, 40)); // nothing was dragged
+    EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(DiagramEditorTest, ConnectDrawsARubberLineFromTheItemPressedToTheItemReleasedOn)
+{
+    CAddInDrag* drag = view.Arm(DiagramMode::Connect, 1);
+    SendMouse(&view, QEvent::MouseButtonPress, QPoint(105, 115));
+    EXPECT_FALSE(view.picked);
+    SendMouse(&view, QEvent::MouseMove, QPoint(300, 110));
+    // The line runs from the centre of the item pressed to the pointer.
+    const QImage line = Feedback(*drag);
+    EXPECT_EQ(line.pixel(200, 110), qRgb(0, 0, 0));
+    EXPECT_EQ(line.pixel(200, 115), qRgb(255, 255, 255));
+    EXPECT_EQ(view.cursors.back(), Qt::CrossCursor);
+    SendMouse(&view, QEvent::MouseMove, QPoint(210, 110));
+    EXPECT_EQ(view.cursors.back(), Qt::PointingHandCursor); // over c, which can be taken
+    SendMouse(&view, QEvent::MouseButtonRelease, QPoint(210, 110));
+    ASSERT_TRUE(view.picked);
+    EXPECT_EQ(std::pair(view.picked->from.item, view.picked->to.item),
+              std::pair(static_cast<CAddIn*>(b), static_cast<CAddIn*>(c)));
+    EXPECT_EQ(std::pair(view.picked->press, view.picked->release), std::pair(CPoint(105, 115), CPoint(210, 110)));
+    EXPECT_EQ(view.cursors.back(), Qt::ArrowCursor);
+    EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
+    // A press on no item ends it at once.
+    view.Arm(DiagramMode::Connect, 1);
+    SendMouse(&view, QEvent::MouseButtonPress, QPoint(300, 250));
+    ASSERT_TRUE(view.picked);
+    EXPECT_FALSE(view.picked->from);
+    EXPECT_FALSE(view.IsDragging());
+    SendMouse(&view, QEvent::MouseButtonRelease, QPoint(300, 250));
+}
+
+TEST_F(DiagramEditorTest, LineEndsWhereTheButtonIsReleasedAndConnectByClicksLetsMissesPass)
+{
+    view.Arm(DiagramMode::Line, 1);
+    Drag(&view, QPoint(110, 110), QPoint(330, 250));
+    ASSERT_TRUE(view.picked);
+    EXPECT_EQ(view.picked->from.item, b);
+    EXPECT_FALSE(view.picked->to);
+    EXPECT_EQ(view.picked->release, CPoint(330, 250));
+
+    CAddInDrag* drag = view.Arm(DiagramMode::ConnectClicks, 1);
+    Click(&view, QPoint(300, 250)); // on no item: let pass
+    Click(&view, QPoint(110, 110));
+    SendMouse(&view, QEvent::MouseMove, QPoint(110, 200));
+    EXPECT_EQ(Feedback(*drag).pixel(110, 150), qRgb(0, 0, 0));
+    Click(&view, QPoint(300, 250));
+    EXPECT_FALSE(view.picked);
+    EXPECT_TRUE(view.IsDragging());
+    SendMouse(&view, QEvent::MouseButtonPress, QPoint(215, 105));
+    ASSERT_TRUE(view.picked);
+    EXPECT_EQ(std::pair(view.picked->from.item, view.picked->to.item),
+              std::pair(static_cast<CAddIn*>(b), static_cast<CAddIn*>(c)));
+    EXPECT_EQ(std::pair(view.picked->press, view.picked->release), std::pair(CPoint(110, 110), CPoint(215, 105)));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
+}
+
+TEST_F(DiagramEditorTest, EscapeAndTheRightButtonGiveEveryPickUpAndThatRightButtonOpensNoMenu)
+{
+    for (const DiagramMode mode :
+         {DiagramMode::Place, DiagramMode::Pick, DiagramMode::Connect, DiagramMode::Line, DiagramMode::ConnectClicks}) {
+        for (const bool escape : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(mode) << (escape ? " Escape" : " right button"));
+            view.Arm(mode, 1);
+            // A line under way (Connect and Line with the button held, ConnectClicks after its
+            // first click) is given up as well.
+            if (mode == DiagramMode::Connect || mode == DiagramMode::Line)
+                SendMouse(&view, QEvent::MouseButtonPress, QPoint(110, 110));
+            else if (mode == DiagramMode::ConnectClicks)
+                Click(&view, QPoint(110, 110));
+            SendMouse(&view, QEvent::MouseMove, QPoint(210, 110));
+            if (escape) {
+                SendKey(&view, Qt::Key_Escape);
+            } else {
+                SendMouse(&view, QEvent::MouseButtonPress, QPoint(210, 110), {}, Qt::RightButton);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(210, 110), view.mapToGlobal(QPoint(210, 110)));
+                QCoreApplication::sendEvent(&view, &menu);
+                EXPECT_EQ(view.contextMenus, 0);
+            }
+            EXPECT_TRUE(view.cancelled);
+            EXPECT_FALSE(view.picked);
+            EXPECT_FALSE(view.IsDragging());
+            EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
+            EXPECT_EQ(view.cursors.back(), Qt::ArrowCursor);
+            SendMouse(&view, QEvent::MouseButtonRelease, QPoint(210, 110));
+            EXPECT_FALSE(view.picked); // the release after it finds nothing armed
+        }
+    }
+    // The next right button opens the menu; nothing moved or changed.
+    SendMouse(&view, QEvent::MouseButtonPress, QPoint(210, 110), {}, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(210, 110), view.mapToGlobal(QPoint(210, 110)));
+    QCoreApplication::sendEvent(&view, &menu);
+    EXPECT_EQ(view.contextMenus, 1);
+    EXPECT_EQ(b->GetRect(), CRect(100, 100, 120, 120));
+    EXPECT_TRUE(view.calls.empty());
 }
 
 } // namespace

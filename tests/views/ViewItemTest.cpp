@@ -1,7 +1,6 @@
 // The item interface on a view: the drawing pass, picking, the selection's repaints, the
 // drags a results view runs from its own mouse events (moved, dropped, cancelled with
-// Escape), and the modal picks (placing, picking, connecting, rubber lines) fed with
-// posted input.
+// Escape), and the modal pick fed with posted input.
 #include "ViewTestSupport.h"
 
 #include "platform/Gdi.h"
@@ -101,10 +100,7 @@ protected:
     {
         QCoreApplication::postEvent(&view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }
-    ItemTrackResult Track(ItemTrackMode mode, CPoint scroll = CPoint())
-    {
-        return TrackItems(&view, list, mode, CRect(0, 0, 300, 200), scroll);
-    }
+    ItemTrackResult Track(CPoint scroll = CPoint()) { return TrackItems(&view, list, CRect(0, 0, 300, 200), scroll); }
 
     CAddInList list;
     RecordingView view;
@@ -321,156 +317,27 @@ TEST_F(ViewDragTest, TheMouseStaysWithinTheFrame)
     EXPECT_EQ(Box()->y, 30 + 189 - 35);
 }
 
-TEST_F(ItemListTest, PlacingPutsTheItemAtTheClickWithinTheClip)
-{
-    // The click gives the item's centre; near the edge the item is kept inside.
-    PostMove({50, 50});
-    PostPress({200, 100});
-    EXPECT_TRUE(PlaceItem(list, std::make_unique<CBox>(0, 0), &view, CRect(0, 0, 300, 200), CPoint(10, 20)));
-    ASSERT_EQ(list.GetSize(), 4);
-    EXPECT_EQ(Item(3)->GetRect(), CRect(200, 115, 220, 125));
-    EXPECT_EQ(view.Painted(), QRect(190, 95, 20, 10));
-
-    PostPress({2, 1});
-    EXPECT_TRUE(PlaceItem(list, std::make_unique<CBox>(0, 0), &view, CRect(0, 0, 300, 200), CPoint()));
-    EXPECT_EQ(Item(4)->GetRect(), CRect(0, 0, 20, 10));
-
-    PostEscape();
-    EXPECT_FALSE(PlaceItem(list, std::make_unique<CBox>(0, 0), &view, CRect(0, 0, 300, 200), CPoint()));
-    PostPress({50, 50}, Qt::RightButton);
-    EXPECT_FALSE(PlaceItem(list, std::make_unique<CBox>(0, 0), &view, CRect(0, 0, 300, 200), CPoint()));
-    EXPECT_EQ(list.GetSize(), 5);
-}
-
 TEST_F(ItemListTest, PickingTakesTheFirstItemAndTellsCtrl)
 {
     PostMove({16, 6});
     PostRelease({50, 50}); // a release before the press is passed over
     PostPress({16, 6}, Qt::LeftButton, Qt::ControlModifier);
-    ItemTrackResult r = Track(ItemTrackMode::Pick);
+    ItemTrackResult r = Track();
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.from, 0);
     EXPECT_TRUE(r.ctrl);
     PostPress({5, 5});
-    r = Track(ItemTrackMode::Pick, CPoint(100, 50));
+    r = Track(CPoint(100, 50));
     EXPECT_EQ(r.from, 2);
     EXPECT_FALSE(r.ctrl);
     PostPress({250, 150});
-    r = Track(ItemTrackMode::Pick);
+    r = Track();
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.from, -1);
     PostEscape();
-    r = Track(ItemTrackMode::Pick);
+    r = Track();
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.from, -1);
-}
-
-// Grabs the view when the posted events before it have been handled.
-class Snapshot : public QObject {
-public:
-    explicit Snapshot(QWidget* view) : m_view(view) {}
-    void Post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
-    QImage image;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() != QEvent::User)
-            return QObject::event(e);
-        image = m_view->grab().toImage();
-        return true;
-    }
-
-private:
-    QWidget* m_view;
-};
-
-TEST_F(ItemListTest, AConnectionJoinsTwoItemsWithARubberLine)
-{
-    Snapshot during(&view);
-    PostPress({16, 6});
-    PostMove({60, 45});
-    during.Post();
-    PostRelease({110, 55});
-    ItemTrackResult r = Track(ItemTrackMode::Connect);
-    EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.from, 0);
-    EXPECT_EQ(r.to, 2);
-    // The line runs from item 0's centre (10, 5) to the mouse, inverting the white view.
-    ASSERT_FALSE(during.image.isNull());
-    EXPECT_EQ(At(during.image, 35, 25), RGB(0, 0, 0));
-    EXPECT_EQ(At(during.image, 35, 10), RGB(255, 255, 255));
-    EXPECT_EQ(At(view.grab().toImage(), 35, 25), RGB(255, 255, 255)); // and goes with the loop
-
-    // Released on empty space: only the start is set.
-    PostPress({105, 55});
-    PostRelease({250, 150});
-    r = Track(ItemTrackMode::Connect);
-    EXPECT_EQ(r.from, 2);
-    EXPECT_EQ(r.to, -1);
-
-    // A press on empty space ends it.
-    PostPress({250, 150});
-    r = Track(ItemTrackMode::Connect);
-    EXPECT_EQ(r.from, -1);
-    EXPECT_EQ(r.to, -1);
-}
-
-TEST_F(ItemListTest, ConnectingByClicksJoinsTheItemClickedFirstToTheItemClickedNext)
-{
-    Snapshot during(&view);
-    PostPress({16, 6});
-    PostRelease({16, 6}); // the first click's release does not end it
-    PostMove({60, 45});
-    during.Post();
-    PostPress({250, 150}); // nor does a click that misses every item
-    PostRelease({250, 150});
-    PostPress({110, 55});
-    PostRelease({110, 55});
-    ItemTrackResult r = Track(ItemTrackMode::ConnectClicks);
-    EXPECT_TRUE(r.done);
-    EXPECT_EQ(std::tuple(r.from, r.to, r.press, r.release), std::tuple(0, 2, CPoint(16, 6), CPoint(110, 55)));
-    // After the first click a line runs from item 0's centre (10, 5) to the mouse.
-    ASSERT_FALSE(during.image.isNull());
-    EXPECT_EQ(At(during.image, 35, 25), RGB(0, 0, 0));
-    EXPECT_EQ(At(view.grab().toImage(), 35, 25), RGB(255, 255, 255));
-
-    // A press dragged onto another item and released there is only the first click.
-    PostPress({16, 6});
-    PostMove({110, 55});
-    PostRelease({110, 55});
-    PostEscape();
-    r = Track(ItemTrackMode::ConnectClicks);
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(std::pair(r.from, r.to), std::pair(0, -1));
-}
-
-TEST_F(ItemListTest, ARubberLineGivesTheItemAndTheLinesExtent)
-{
-    PostPress({105, 52});
-    PostMove({150, 70});
-    PostRelease({160, 80});
-    ItemTrackResult r = Track(ItemTrackMode::Line);
-    EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.from, 2);
-    EXPECT_EQ(r.extent, CSize(50, 25)); // from the item's centre (110, 55)
-
-    // With the view scrolled the line starts at the centre as the user sees it.
-    PostPress({5, 2});
-    PostRelease({60, 30});
-    r = Track(ItemTrackMode::Line, CPoint(100, 50));
-    EXPECT_EQ(r.from, 2);
-    EXPECT_EQ(r.extent, CSize(50, 25));
-
-    PostPress({105, 52});
-    PostEscape();
-    r = Track(ItemTrackMode::Line);
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.from, 2);
-    EXPECT_EQ(r.extent, CSize());
-
-    PostPress({250, 150});
-    EXPECT_EQ(Track(ItemTrackMode::Line).from, -1);
 }
 
 TEST_F(ItemListTest, NoPickStartsWhileAnotherWindowHoldsTheMouse)
@@ -478,15 +345,10 @@ TEST_F(ItemListTest, NoPickStartsWhileAnotherWindowHoldsTheMouse)
     QWidget other;
     other.show();
     other.grabMouse();
-    for (ItemTrackMode mode :
-         {ItemTrackMode::Pick, ItemTrackMode::Connect, ItemTrackMode::Line, ItemTrackMode::ConnectClicks}) {
-        const ItemTrackResult r = Track(mode);
-        EXPECT_FALSE(r.done);
-        EXPECT_EQ(r.from, -1);
-    }
-    EXPECT_FALSE(PlaceItem(list, std::make_unique<CBox>(0, 0), &view, CRect(0, 0, 300, 200), CPoint()));
+    const ItemTrackResult r = Track();
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.from, -1);
     other.releaseMouse();
-    EXPECT_EQ(list.GetSize(), 3);
 }
 
 } // namespace

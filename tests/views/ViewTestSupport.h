@@ -46,14 +46,22 @@ public:
     QString title = QStringLiteral("Default");
 };
 
-// Posts a drag's moves and its release; the press that starts it is sent afterwards, so
-// that the view's capture loop finds them waiting.
+// Posts a drag's moves and its release (or a pick's clicks, for a command that arms the
+// pick: DeliverPosted hands them over once the command has returned).
 inline void PostMouse(QWidget* view, QEvent::Type type, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QCoreApplication::postEvent(view,
                                 new QMouseEvent(type, QPointF(p), QPointF(view->mapToGlobal(p)), button, held, mods));
+}
+
+// Hands the view the input posted for it, and whatever its answers post in turn (a
+// dialog's script posting the clicks of the next pick).
+inline void DeliverPosted()
+{
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents();
 }
 
 inline void PostDrag(QWidget* view, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)

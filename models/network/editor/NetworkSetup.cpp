@@ -32,10 +32,8 @@ const char kNotes[] =
     "more still.\\par}";
 } // namespace
 
-CNetworkSetup::CNetworkSetup(QWidget* parent) : CBaseSetup(parent)
+CNetworkSetup::CNetworkSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, parent)
 {
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     m_editor.SetLayoutBox(&m_layoutBox);
     AddCommands();
     m_activityTimer.setInterval(kActivityRefreshMs);
@@ -61,12 +59,6 @@ CNetworkData* CNetworkSetup::Data() const
 CNetworkData& CNetworkSetup::Network()
 {
     return *Data();
-}
-
-CPoint CNetworkSetup::ToLayout(CPoint client) const
-{
-    const CPoint s = GetScrollPosition();
-    return CPoint(client.x + s.x, client.y + s.y);
 }
 
 void CNetworkSetup::OnInitialUpdate()
@@ -177,57 +169,17 @@ void CNetworkSetup::SnapAllToGrid()
     update();
 }
 
-void CNetworkSetup::GrowLayout(bool wider, bool higher)
-{
-    const CSize now = LayoutSize();
-    SetLayoutSize(CSize(now.cx + (wider ? kLayoutGrowth : 0), now.cy + (higher ? kLayoutGrowth : 0)));
-    update();
-}
-
-void CNetworkSetup::ResetLayoutArea()
-{
-    const CPoint extent = Data() ? Data()->GetDiagramExtent() : CPoint();
-    SetLayoutSize(CSize(std::max(int(extent.x), m_nClientWidth), std::max(int(extent.y), m_nClientHeight)));
-    update();
-}
-
-CRect CNetworkSetup::ClientBounds() const
-{
-    return CRect::From(rect());
-}
-
 // The editor repaints after every click, band and edit: the group view follows the
 // selection.
 void CNetworkSetup::Repaint(const CRect& layout)
 {
     RebuildGroupCircuit();
-    if (layout.IsRectEmpty())
-        update();
-    else
-        InvalidateLayoutRect(layout);
+    CDiagramSetup::Repaint(layout);
 }
 
 int CNetworkSetup::Margin() const
 {
     return Data() ? Data()->m_nLayoutOrigin : 0;
-}
-
-CSize CNetworkSetup::LayoutSize() const
-{
-    const CNetworkData* data = Data();
-    return data ? CSize(data->m_nLayoutWidth, data->m_nLayoutHeight) : CSize();
-}
-
-void CNetworkSetup::SetLayoutSize(CSize size)
-{
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    data->m_nLayoutWidth = size.cx;
-    data->m_nLayoutHeight = size.cy;
-    SetScrollSizes(size);
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(HINT_LAYOUT_SIZE);
 }
 
 // ---- The editor host ----

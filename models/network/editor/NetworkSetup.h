@@ -13,8 +13,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkLanes.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
-#include "views/BaseView.h"
-#include "views/DiagramEditor.h"
+#include "views/DiagramSetup.h"
 #include "views/NetworkLayoutBox.h"
 
 #include <QByteArray>
@@ -47,11 +46,11 @@ bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoin
 // A neuron that spiked since the last refresh of a run's activity flashes: filled yellow.
 void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron);
 
-class CNetworkSetup : public CBaseSetup, public CNetworkEditorHost, private IDiagramHost, private INetworkStepWatcher {
+class CNetworkSetup : public CDiagramSetup, public CNetworkEditorHost, private INetworkStepWatcher {
     Q_OBJECT
 public:
     // The update hints this view answers besides 0, 1, the run state and the circuit's.
-    enum Hint { HINT_LAYOUT_SIZE = 13, HINT_REPAINT = 23 };
+    enum Hint { HINT_LAYOUT_SIZE = kLayoutSizeHint, HINT_REPAINT = 23 };
     static constexpr int kLayoutGrowth = 250;
     // The least time between two repaints of a run's activity, ms.
     static constexpr int kActivityRefreshMs = 16;
@@ -130,8 +129,6 @@ public:
     // The layout area.
     void GrowLayoutToFit();
     void SnapAllToGrid();
-    void GrowLayout(bool wider, bool higher);
-    void ResetLayoutArea();
 
     // Whether connexions are shown and hit: both switches of the puzzle on.
     bool ConnexionsHit() const;
@@ -189,7 +186,7 @@ public:
     // Sets what the context menu was opened on, for the command chosen from it.
     void SetContext(const ContextTarget& target) { m_context = target; }
     // The click that a command waits for is pending.
-    bool IsPlacing() const { return static_cast<bool>(m_place); }
+    bool IsPlacing() const { return IsPicking(); }
 
     // The context menu (NetworkSetupContextMenu.cpp): what lies under a layout point, in
     // the menu's order (groups, neurons, connexions, stimulus markers, neuromodulator
@@ -244,8 +241,7 @@ protected:
 
 private:
     CNetworkData* Data() const;
-    CPoint ToLayout(CPoint client) const;
-    void BindScene();
+    void BindScene() override;
     void AddLayers(CNetworkData* data);
     // Painting (NetworkSetupDraw.cpp).
     void CountGridLines(const CRect& layout);
@@ -264,14 +260,17 @@ private:
     void AddCommands();
     void AddCxCommands();
     // The connexion commands' steps: the Hebbian memory's question (false: cancelled);
-    // one connexion drawn from neuron to neuron, added and edited (false: none drawn);
-    // a connexion picked by a click (-1: none); the tail of a change of the circuit.
+    // one connexion drawn from neuron to neuron, added and edited (with `repeat`, the next
+    // drawing armed after each until one draws none); what was drawn (false: none); the
+    // connexion whose symbol the next click picks, to `picked`; the tail of a change of
+    // the circuit.
     bool HebbMemoryGuard(bool* asked = nullptr);
-    bool DrawConnexion();
+    void DrawConnexion(bool repeat);
+    bool ConnexionDrawn(const DiagramPick& pick);
     void AddConnexionByDrawing();
     void MultiAddConnexions();
     void ChainConnexions();
-    int PickConnexion();
+    void PickConnexion(std::function<void(int)> picked);
     void DeleteConnexion(int index);
     void DeleteAllConnexions();
     void ConnexionsChanged();
@@ -297,10 +296,6 @@ private:
     void DeleteStimMarker(int marker);
     void AddNeuronCommands();
     void AddContextNeuronCommands();
-    // The neuron under a layout point, drawn on the layout (not in a group box); -1: none.
-    int NeuronAtPoint(CPoint layout) const;
-    // The next click picks a neuron for `picked`; a miss, Escape or the right button none.
-    void PickNeuron(std::function<void(int)> picked);
     void PlaceNeuronsByClicks();
     void AutoarrangeNeurons();
     void BuildNeuronMatrix();
@@ -315,18 +310,20 @@ private:
     void AddGroupCommands();
     void GroupSelection();
     void Ungroup();
+    // The groups given lose their members, the highest first.
+    void UngroupAll(std::vector<int> groups);
     void DeleteChosenGroup();
+    void DeleteGroup(int g);
     void EditGroupProperties();
+    void EditGroup(int g);
     void AddCompartmentCommands();
     void AddOutputAndSwitchCommands();
     void AddSwitchCommands(const std::function<void(CCmdUI*)>& rule);
     void AfterLinksChanged();
     void DeleteNeuromodOutput(int marker);
-    // The index of the item of the list under the next left click, or -1 (a miss, Escape
-    // or the right button); a neuron drawn in its group is missed.
-    int PickFrom(const CAddInList& list);
-    // The group a group command acts on: the context menu's group, else one picked.
-    int ChooseGroup();
+    // The group a group command acts on: the context menu's group, else one picked; to
+    // `chosen` when there is one.
+    void ChooseGroup(std::function<void(int)> chosen);
     // After the groups changed: snap, tooltips, repaint, the document marked.
     void AfterGroupEdit();
     // The group resize tracker: its drawing, and a press while it is shown (the drag of a
@@ -342,9 +339,6 @@ private:
     void CreateControlPane();
     void RemoveControlPane();
     void CloseOwnWindows();
-    // The next left press goes to `place` (layout point, Ctrl held); Escape or the right
-    // button ends it.
-    void PlaceAtNextClick(std::function<void(CPoint, bool)> place);
     // One click of Re-Number, and the next armed while the numbering goes on.
     void RenumberClick(std::shared_ptr<CNetworkRenumber> numbering);
     // The run's activity (NetworkSetupActivity.cpp).
@@ -353,23 +347,15 @@ private:
     void StopActivity();
 
     // The editor's side (IDiagramHost).
-    CPoint ScrollPos() const override { return GetScrollPosition(); }
-    CRect ClientBounds() const override;
     void Repaint(const CRect& layout) override;
     int Margin() const override;
     CPoint Extent() const override { return Data() ? Data()->GetDiagramExtent() : CPoint(); }
-    CSize LayoutSize() const override;
-    void SetLayoutSize(CSize size) override;
     void SnapAll() override { SnapAllToGrid(); }
-    void MarkModified() override { SetDocumentModified(); }
     void Duplicate(const std::vector<DiagramHit>& items, CSize offset) override;
     bool Pressable(const DiagramLayer& layer) const override;
     DiagramPress PressOn(const DiagramHit& hit, CPoint client, bool ctrl) override;
     bool ModePress(DiagramMode mode, CPoint client, bool ctrl) override;
 
-    DiagramGrid m_grid; // its lines counted at the last paint, for snapping
-    CDiagramScene m_scene;
-    CDiagramEditor m_editor{m_scene, *this, kLayoutGrowth};
     const CNetworkData* m_pBound = nullptr; // the data the scene's layers show
     bool m_bInitialised = false;
     CNetworkLayoutBox m_layoutBox;
@@ -379,8 +365,6 @@ private:
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;
     QPointer<CNetworkControlPane> m_pControlPane; // owned; the frame docks it
     QPointer<CNetworkGroupPane> m_pGroupPane;     // owned; null once closed
-    std::function<void(CPoint, bool)> m_place;    // a command waiting for its click (Ctrl held)
-    bool m_bPlaceCancelled = false;               // the right button just ended a click's wait
     ContextTarget m_context;                      // set by the context menu
     QString m_tipText;                            // the tooltip shown now
     QByteArray m_bitmapBytes;                     // the layout bitmap decoded last: its picture, and as drawn

@@ -12,7 +12,6 @@
 #include "controls/Output.h"
 #include "controls/SizeNorm.h"
 #include "modelbase/DocumentBase.h"
-#include "views/ItemTracker.h"
 
 #include <algorithm>
 
@@ -30,17 +29,17 @@ void CNetworkSetup::AddCompartmentCommands()
     AddCommand(
         ID_NET_LINK_TWO_NEURONS,
         [this] {
-            CNetworkData* data = Data();
-            if (!data)
+            if (!Data())
                 return;
-            const ItemTrackResult r =
-                TrackItems(this, data->m_neurons, ItemTrackMode::Connect, GetVisibleLayoutRect(), GetScrollPosition());
-            const int n = data->NeuronCount();
-            if (!r.done || r.from < 0 || r.to < 0 || r.from >= n || r.to >= n || r.from == r.to ||
-                data->Neuron(r.from)->tag >= 0 || data->Neuron(r.to)->tag >= 0)
-                return;
-            data->LinkAsCompartments({std::min(r.from, r.to), std::max(r.from, r.to)});
-            AfterLinksChanged();
+            ArmPick(DiagramMode::Connect, L_NEURONS, [this](const DiagramPick& pick) {
+                CNetworkData* data = Data();
+                const int n = data ? data->NeuronCount() : 0;
+                const int a = pick.from.index, b = pick.to.index;
+                if (!pick.from || !pick.to || a >= n || b >= n || a == b)
+                    return;
+                data->LinkAsCompartments({std::min(a, b), std::max(a, b)});
+                AfterLinksChanged();
+            });
         },
         rule);
     AddCommand(
@@ -57,10 +56,10 @@ void CNetworkSetup::AddCompartmentCommands()
         ID_NET_UNLINK_COMPARTMENT,
         [this] {
             if (CNetworkData* data = Data())
-                if (const int n = PickFrom(data->m_neurons); n >= 0) {
-                    data->UnlinkCompartment(n);
+                PickItem(data->m_neurons, [this](int n) {
+                    Data()->UnlinkCompartment(n);
                     AfterLinksChanged();
-                }
+                });
         },
         rule);
     AddCommand(ID_NET_CTX_UNLINK_COMPARTMENT, [this] {
@@ -68,11 +67,16 @@ void CNetworkSetup::AddCompartmentCommands()
         const ContextTarget context = TakeContext();
         if (!data)
             return;
-        const int n = context.neuron >= 0 ? context.neuron : PickFrom(data->m_neurons);
-        if (n < 0 || n >= data->NeuronCount())
-            return;
-        data->UnlinkCompartment(n);
-        AfterLinksChanged();
+        const auto unlink = [this](int n) {
+            if (Data() && n >= 0 && n < Data()->NeuronCount()) {
+                Data()->UnlinkCompartment(n);
+                AfterLinksChanged();
+            }
+        };
+        if (context.neuron >= 0)
+            unlink(context.neuron);
+        else
+            PickItem(data->m_neurons, unlink);
     });
     const auto unlinkSelected = [this] {
         TakeContext();
@@ -136,17 +140,16 @@ void CNetworkSetup::AddOutputAndSwitchCommands()
     AddCommand(
         ID_NET_ADD_NEUROMOD_OUTPUT,
         [this] {
-            CNetworkData* data = Data();
-            if (!data)
+            if (!Data())
                 return;
-            const ItemTrackResult r =
-                TrackItems(this, data->m_neurons, ItemTrackMode::Line, GetVisibleLayoutRect(), GetScrollPosition());
-            if (!r.done || r.from < 0 || r.from >= data->NeuronCount() || data->Neuron(r.from)->tag >= 0)
-                return;
-            const CPoint c = data->Neuron(r.from)->GetCentre();
-            const CPoint s = GetScrollPosition();
-            const CPoint p = PointAtDistance(c, CPoint(r.release.x + s.x, r.release.y + s.y), 3.0);
-            AddNeuromodOutput(r.from, p.x - c.x, p.y - c.y);
+            ArmPick(DiagramMode::Line, L_NEURONS, [this](const DiagramPick& pick) {
+                CNetworkData* data = Data();
+                if (!data || !pick.from || pick.from.index >= data->NeuronCount())
+                    return;
+                const CPoint c = data->Neuron(pick.from.index)->GetCentre();
+                const CPoint p = PointAtDistance(c, pick.release, 3.0);
+                AddNeuromodOutput(pick.from.index, p.x - c.x, p.y - c.y);
+            });
         },
         rule);
     AddCommand(ID_NET_CTX_ADD_NEUROMOD_OUTPUT, [this] {
@@ -154,22 +157,25 @@ void CNetworkSetup::AddOutputAndSwitchCommands()
         const ContextTarget context = TakeContext();
         if (!data)
             return;
-        const int n = context.neuron >= 0 ? context.neuron : PickFrom(data->m_neurons);
-        if (n >= 0)
-            AddNeuromodOutput(n, 0, 3);
+        if (context.neuron >= 0)
+            AddNeuromodOutput(context.neuron, 0, 3);
+        else
+            PickItem(data->m_neurons, [this](int n) { AddNeuromodOutput(n, 0, 3); });
     });
     AddCommand(
         ID_NET_DELETE_NEUROMOD_OUTPUT,
         [this] {
             if (CNetworkData* data = Data())
-                DeleteNeuromodOutput(PickFrom(data->m_neuromodMarkers));
+                PickItem(data->m_neuromodMarkers, [this](int m) { DeleteNeuromodOutput(m); });
         },
         rule);
     AddCommand(ID_NET_CTX_DELETE_NEUROMOD_OUTPUT, [this] {
         CNetworkData* data = Data();
         const ContextTarget context = TakeContext();
-        if (data)
-            DeleteNeuromodOutput(context.neuromod >= 0 ? context.neuromod : PickFrom(data->m_neuromodMarkers));
+        if (data && context.neuromod >= 0)
+            DeleteNeuromodOutput(context.neuromod);
+        else if (data)
+            PickItem(data->m_neuromodMarkers, [this](int m) { DeleteNeuromodOutput(m); });
     });
     AddCommand(
         ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS,

@@ -211,8 +211,6 @@ MenuItem CNetworkSetup::OpenContextAt(CPoint client)
 
 void CNetworkSetup::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (std::exchange(m_bPlaceCancelled, false))
-        return;
     const MenuItem menu = OpenContextAt(CPoint::From(event->pos()));
     if (!menu.items.empty()) {
         QMenu* popup = BuildPopup(
@@ -240,7 +238,7 @@ bool CNetworkSetup::ChooseFromContextMenu(CPoint client, UINT id)
 // modulator and neuron; elsewhere the annotations and images are edited as on every view.
 void CNetworkSetup::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && Data() &&
+    if (!IsDragging() && event->button() == Qt::LeftButton && Data() &&
         EditByDoubleClick(ToLayout(CPoint::From(event->position().toPoint()))))
         return;
     CBaseSetup::mouseDoubleClickEvent(event);

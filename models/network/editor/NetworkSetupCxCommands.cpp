@@ -9,7 +9,6 @@
 #include "modelbase/RunController.h"
 #include "platform/AppServices.h"
 #include "platform/Ui.h"
-#include "views/ItemTracker.h"
 
 namespace {
 const QString kCxHebbQuestion = QStringLiteral(
@@ -30,18 +29,21 @@ void CNetworkSetup::AddCxCommands()
     AddCommand(
         ID_NET_CHAIN_CX, [this] { ChainConnexions(); }, rule);
     AddCommand(
-        ID_NET_CX_PROPERTIES, [this] { EditConnexion(PickConnexion()); }, rule);
+        ID_NET_CX_PROPERTIES, [this] { PickConnexion([this](int i) { EditConnexion(i); }); }, rule);
     AddCommand(
-        ID_NET_DELETE_CX, [this] { DeleteConnexion(PickConnexion()); }, rule);
+        ID_NET_DELETE_CX, [this] { PickConnexion([this](int i) { DeleteConnexion(i); }); }, rule);
     AddCommand(
         ID_NET_DELETE_ALL_CX, [this] { DeleteAllConnexions(); }, rule);
     // From the context menu: its connexion; without one, a click picks it.
-    const auto contextCx = [this] {
+    const auto contextCx = [this](std::function<void(int)> act) {
         const ContextTarget target = TakeContext();
-        return target.set ? target.cx : PickConnexion();
+        if (target.set)
+            act(target.cx);
+        else
+            PickConnexion(std::move(act));
     };
-    AddCommand(ID_NET_CTX_EDIT_CX, [this, contextCx] { EditConnexion(contextCx()); });
-    AddCommand(ID_NET_CTX_DELETE_CX, [this, contextCx] { DeleteConnexion(contextCx()); });
+    AddCommand(ID_NET_CTX_EDIT_CX, [this, contextCx] { contextCx([this](int i) { EditConnexion(i); }); });
+    AddCommand(ID_NET_CTX_DELETE_CX, [this, contextCx] { contextCx([this](int i) { DeleteConnexion(i); }); });
     const std::pair<UINT, std::int32_t NetworkParams::*> switches[] = {
         {ID_NET_USE_RANDOM_STRENGTH, &NetworkParams::m_bUseRandomStrength},
         {ID_NET_STRENGTH_EACH_RUN, &NetworkParams::m_bStrengthEachRun}};
@@ -124,17 +126,31 @@ void CNetworkSetup::ConnexionsChanged()
 
 // A press on a neuron drawn on the layout, released on another (or on the same one for a
 // connexion onto itself). A neuron inside a group is not drawn here and cannot be taken.
-bool CNetworkSetup::DrawConnexion()
+void CNetworkSetup::DrawConnexion(bool repeat)
+{
+    if (!Data())
+        return;
+    std::function<void()> cancelled;
+    if (repeat)
+        cancelled = [] { IAppServices::Get().SetStatusText(1, QString()); };
+    ArmPick(
+        DiagramMode::Connect, L_NEURONS,
+        [this, repeat](const DiagramPick& pick) {
+            if (ConnexionDrawn(pick) && repeat)
+                DrawConnexion(true);
+            else if (repeat)
+                IAppServices::Get().SetStatusText(1, QString());
+        },
+        cancelled);
+}
+
+bool CNetworkSetup::ConnexionDrawn(const DiagramPick& pick)
 {
     CNetworkData* data = Data();
-    if (!data)
+    const int n = data ? data->NeuronCount() : 0;
+    if (!pick.from || !pick.to || pick.from.index >= n || pick.to.index >= n)
         return false;
-    const ItemTrackResult drawn =
-        TrackItems(this, data->m_neurons, ItemTrackMode::Connect, ClientBounds(), GetScrollPosition());
-    if (Data() != data || !drawn.done || drawn.from < 0 || drawn.to < 0 || data->Neuron(drawn.from)->tag >= 0 ||
-        data->Neuron(drawn.to)->tag >= 0)
-        return false;
-    data->AddConnexion(drawn.from, drawn.to);
+    data->AddConnexion(pick.from.index, pick.to.index);
     // The connexion stays when its dialog is cancelled.
     if (!EditConnexion(data->m_cxList.GetSize() - 1))
         ConnexionsChanged();
@@ -146,7 +162,7 @@ void CNetworkSetup::AddConnexionByDrawing()
     if (!HebbMemoryGuard())
         return;
     Data()->MarkHebbMemoryStale();
-    DrawConnexion();
+    DrawConnexion(false);
 }
 
 void CNetworkSetup::MultiAddConnexions()
@@ -154,11 +170,8 @@ void CNetworkSetup::MultiAddConnexions()
     if (!HebbMemoryGuard())
         return;
     Data()->MarkHebbMemoryStale();
-    IAppServices& app = IAppServices::Get();
-    app.SetStatusText(1, kCxEscToCancel);
-    while (DrawConnexion()) {
-    }
-    app.SetStatusText(1, QString());
+    IAppServices::Get().SetStatusText(1, kCxEscToCancel);
+    DrawConnexion(true);
 }
 
 void CNetworkSetup::ChainConnexions()
@@ -185,16 +198,14 @@ void CNetworkSetup::ChainConnexions()
 
 // The connexion whose symbol takes the next left click; Escape, the right button or a
 // click on no shown connexion gives none.
-int CNetworkSetup::PickConnexion()
+void CNetworkSetup::PickConnexion(std::function<void(int)> picked)
 {
-    CNetworkData* data = Data();
-    if (!data)
-        return -1;
-    const ItemTrackResult picked =
-        TrackItems(this, data->m_cxList, ItemTrackMode::Pick, ClientBounds(), GetScrollPosition());
-    if (Data() != data || !picked.done)
-        return -1;
-    return HitTestConnexions(ToLayout(picked.press));
+    if (!Data())
+        return;
+    ArmPick(DiagramMode::Pick, L_CX_SEGMENTS, [this, picked = std::move(picked)](const DiagramPick& pick) {
+        if (const int i = Data() ? HitTestConnexions(pick.press) : -1; i >= 0)
+            picked(i);
+    });
 }
 
 void CNetworkSetup::DeleteConnexion(int index)

@@ -11,7 +11,6 @@
 #include "platform/Commands.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
-#include "views/ItemTracker.h"
 #include "views/ViewItem.h"
 
 #include <QKeyEvent>
@@ -171,24 +170,22 @@ void CNetworkSetup::AddGroupCommands()
     AddCommand(
         ID_NET_SET_GROUP_SIZE,
         [this] {
-            const int g = ChooseGroup();
-            if (g < 0)
-                return;
-            m_nTrackedGroup = g;
-            update();
+            ChooseGroup([this](int g) {
+                m_nTrackedGroup = g;
+                update();
+            });
         },
         rule);
     AddCommand(
         ID_NET_SET_ALL_GROUPS_SAME_SIZE,
         [this] {
-            CNetworkData* data = Data();
-            const int g = ChooseGroup();
-            if (!data || g < 0)
-                return;
-            const CSize size = data->Group(g)->GetSize();
-            for (int i = 0; i < data->m_groups.GetSize(); ++i)
-                data->Group(i)->SetSize(size.cx, size.cy, data->GroupSnap());
-            AfterGroupEdit();
+            ChooseGroup([this](int g) {
+                CNetworkData* data = Data();
+                const CSize size = data->Group(g)->GetSize();
+                for (int i = 0; i < data->m_groups.GetSize(); ++i)
+                    data->Group(i)->SetSize(size.cx, size.cy, data->GroupSnap());
+                AfterGroupEdit();
+            });
         },
         rule);
     AddCommand(
@@ -231,11 +228,17 @@ void CNetworkSetup::Ungroup()
     else
         groups = data->GetSelectedGroups();
     if (groups.empty()) {
-        const int g = PickFrom(data->m_groups);
-        if (g < 0)
-            return;
-        groups.push_back(g);
+        PickItem(data->m_groups, [this](int g) { UngroupAll({g}); });
+        return;
     }
+    UngroupAll(std::move(groups));
+}
+
+void CNetworkSetup::UngroupAll(std::vector<int> groups)
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
     std::sort(groups.rbegin(), groups.rend());
     for (int g : groups)
         if (g < data->m_groups.GetSize())
@@ -248,10 +251,12 @@ void CNetworkSetup::Ungroup()
 
 void CNetworkSetup::DeleteChosenGroup()
 {
+    ChooseGroup([this](int g) { DeleteGroup(g); });
+}
+
+void CNetworkSetup::DeleteGroup(int g)
+{
     CNetworkData* data = Data();
-    const int g = ChooseGroup();
-    if (!data || g < 0 || g >= data->m_groups.GetSize())
-        return;
     data->DeleteGroup(g);
     m_nTrackedGroup = -1;
     if (GetDocument())
@@ -261,10 +266,12 @@ void CNetworkSetup::DeleteChosenGroup()
 
 void CNetworkSetup::EditGroupProperties()
 {
+    ChooseGroup([this](int g) { EditGroup(g); });
+}
+
+void CNetworkSetup::EditGroup(int g)
+{
     CNetworkData* data = Data();
-    const int g = ChooseGroup();
-    if (!data || g < 0 || g >= data->m_groups.GetSize())
-        return;
     CCmdUI pane(ID_NET_VIEW_GROUP_CIRCUIT);
     OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, &pane);
     const bool paneOpen = pane.m_nCheck != 0;
@@ -279,27 +286,16 @@ void CNetworkSetup::EditGroupProperties()
         OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, nullptr);
 }
 
-int CNetworkSetup::ChooseGroup()
+void CNetworkSetup::ChooseGroup(std::function<void(int)> chosen)
 {
     const ContextTarget context = TakeContext();
     const CNetworkData* data = Data();
     if (!data)
-        return -1;
-    if (context.group >= 0)
-        return context.group < data->m_groups.GetSize() ? context.group : -1;
-    return PickFrom(data->m_groups);
-}
-
-int CNetworkSetup::PickFrom(const CAddInList& list)
-{
-    const ItemTrackResult picked =
-        TrackItems(this, list, ItemTrackMode::Pick, GetVisibleLayoutRect(), GetScrollPosition());
-    if (!picked.done || picked.from < 0 || picked.from >= list.GetSize())
-        return -1;
-    const CNetworkData* data = Data();
-    if (data && &list == &data->m_neurons && list.GetAt(picked.from)->tag >= 0)
-        return -1; // drawn in its group, not on the layout
-    return picked.from;
+        return;
+    if (context.group < 0)
+        PickItem(data->m_groups, std::move(chosen));
+    else if (context.group < data->m_groups.GetSize())
+        chosen(context.group);
 }
 
 void CNetworkSetup::AfterGroupEdit()

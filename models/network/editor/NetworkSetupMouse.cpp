@@ -84,16 +84,7 @@ CPoint Minus(CPoint a, CPoint b)
 
 void CNetworkSetup::mousePressEvent(QMouseEvent* event)
 {
-    m_bPlaceCancelled = false;
-    if (IsDragging() && event->button() == Qt::LeftButton)
-        return;
-    if (event->button() != Qt::LeftButton || !Data()) {
-        if (event->button() == Qt::RightButton && m_place) {
-            m_place = nullptr;
-            m_editor.SetMode(DiagramMode::Move);
-            m_bPlaceCancelled = true; // and no context menu
-            return;
-        }
+    if (IsDragging() || event->button() != Qt::LeftButton || !Data()) {
         CBaseSetup::mousePressEvent(event);
         return;
     }
@@ -105,7 +96,7 @@ void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
 {
     BindScene();
     // A group with the resize tracker takes the press: its handles, its box, or the end of it.
-    if (m_nTrackedGroup >= 0 && !m_place) {
+    if (m_nTrackedGroup >= 0) {
         if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(client)) {
             const CRect start = drag->MoveTo(client);
             StartDrag(std::move(drag));
@@ -113,36 +104,16 @@ void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
         }
         return;
     }
-    if (m_place)
-        m_editor.SetMode(DiagramMode::Place);
-    else if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
+    if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
         m_editor.SetMode(DiagramMode::Place);
     else if (AddInClickMode != CLICK_NONE)
         m_editor.SetMode(DiagramMode::Pick);
-    DiagramPress press = m_editor.Press(client, ctrl);
-    if (!press.drag)
-        return;
-    const CRect start = press.drag->MoveTo(client);
-    StartDrag(std::move(press.drag));
-    InvalidateRect(this, start);
+    PressDiagram(client, ctrl);
 }
 
-bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool ctrl)
+bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
 {
-    if (m_place) {
-        const auto place = std::exchange(m_place, nullptr);
-        unsetCursor();
-        place(ToLayout(client), ctrl);
-        return true;
-    }
     return ExecuteArmedClick(client);
-}
-
-void CNetworkSetup::PlaceAtNextClick(std::function<void(CPoint, bool)> place)
-{
-    m_place = std::move(place);
-    m_editor.SetMode(DiagramMode::Place);
-    setCursor(Qt::CrossCursor);
 }
 
 bool CNetworkSetup::Pressable(const DiagramLayer& /*layer*/) const
@@ -392,12 +363,6 @@ bool CNetworkSetup::PreTranslateKey(int key)
     CNetworkData* data = Data();
     if (!data || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
         return CBaseSetup::PreTranslateKey(key);
-    if (key == Qt::Key_Escape && m_place) {
-        m_place = nullptr;
-        m_editor.SetMode(DiagramMode::Move);
-        unsetCursor();
-        return true;
-    }
     if (m_editor.Key(key))
         return true;
     const int direction = key == Qt::Key_Up      ? 1

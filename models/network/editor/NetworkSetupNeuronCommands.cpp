@@ -47,7 +47,8 @@ void CNetworkSetup::AddNeuronCommands()
     AddCommand(
         ID_NET_NEURON_MATRIX, [this] { BuildNeuronMatrix(); }, rule);
     AddCommand(
-        ID_NET_DELETE_NEURON, [this] { PickNeuron([this](int n) { DeleteNeuronAndUpdate(n); }); }, rule);
+        ID_NET_DELETE_NEURON, [this] { PickItem(Data()->m_neurons, [this](int n) { DeleteNeuronAndUpdate(n); }); },
+        rule);
     AddCommand(
         ID_NET_MULTI_DELETE_NEURONS, [this] { MultiDeleteNeurons(); }, rule);
     AddCommand(
@@ -77,8 +78,8 @@ void CNetworkSetup::AddContextNeuronCommands()
     });
     const auto onNeuron = [this](std::function<void(int)> act) {
         const ContextTarget target = TakeContext();
-        if (!target.set)
-            PickNeuron(std::move(act));
+        if (!target.set && Data())
+            PickItem(Data()->m_neurons, std::move(act));
         else if (target.neuron >= 0 && Data() && target.neuron < Data()->NeuronCount())
             act(target.neuron);
     };
@@ -99,28 +100,6 @@ void CNetworkSetup::ShowMaxId(int count)
     ActiveObjectCount = count;
     if (CNetworkNeuronProps* props = NeuronProps())
         props->ShowMaxId(count);
-}
-
-// The next click on a neuron drawn on the layout (not in a group box) picks it; a miss,
-// Escape or the right button picks none.
-void CNetworkSetup::PickNeuron(std::function<void(int)> picked)
-{
-    PlaceAtNextClick([this, picked = std::move(picked)](CPoint at, bool) {
-        const int n = NeuronAtPoint(at);
-        if (n >= 0)
-            picked(n);
-    });
-}
-
-int CNetworkSetup::NeuronAtPoint(CPoint layout) const
-{
-    const CNetworkData* data = Data();
-    if (!data)
-        return -1;
-    for (int i = data->NeuronCount() - 1; i >= 0; --i)
-        if (data->Neuron(i)->tag < 0 && data->Neuron(i)->HitTest(layout.x, layout.y))
-            return i;
-    return -1;
 }
 
 // ---- Adding ----
@@ -229,7 +208,7 @@ void CNetworkSetup::MultiDeleteNeurons()
 {
     if (!Data() || Data()->NeuronCount() <= 1)
         return;
-    PickNeuron([this](int n) {
+    PickItem(Data()->m_neurons, [this](int n) {
         if (DeleteNeuronAndUpdate(n))
             MultiDeleteNeurons();
     });
@@ -258,7 +237,7 @@ void CNetworkSetup::ZapNeurons(bool zap)
         return;
     const std::vector<int> targets = data->GetSelectedNeuronsAndGroupMembers();
     if (targets.empty())
-        PickNeuron([this, zap](int n) { ZapChanged(Data()->SetZapped({n}, zap)); });
+        PickItem(Data()->m_neurons, [this, zap](int n) { ZapChanged(Data()->SetZapped({n}, zap)); });
     else
         ZapChanged(data->SetZapped(targets, zap));
 }

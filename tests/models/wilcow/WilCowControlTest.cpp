@@ -383,6 +383,7 @@ TEST_F(WilCowControlTest, AddingAStimulusWithTheMousePicksThePartAndTurnsTheMark
     viewtest::PostMouse(&view, QEvent::MouseButtonPress, QPoint(312, 116));
     viewtest::PostDrag(&view, QPoint(195, 115));
     ASSERT_TRUE(view.OnCmdMsg(CWilCowSetup::ID_WC_ADD_STIM, nullptr));
+    viewtest::DeliverPosted();
     ASSERT_EQ(Data().m_markers.GetSize(), 1);
     EXPECT_EQ(Data().Marker(0).m_pUnit, &Data().Unit(1));
     EXPECT_EQ(Data().Marker(0).m_nPartFlag, 0);
@@ -394,6 +395,7 @@ TEST_F(WilCowControlTest, AddingAStimulusWithTheMousePicksThePartAndTurnsTheMark
     viewtest::PostMouse(&view, QEvent::MouseButtonPress, QPoint(430, 115));
     viewtest::PostDrag(&view, QPoint(545, 215));
     ASSERT_TRUE(view.OnCmdMsg(CWilCowSetup::ID_WC_ADD_STIM, nullptr));
+    viewtest::DeliverPosted();
     ASSERT_EQ(Data().m_markers.GetSize(), 2);
     EXPECT_EQ(Data().StimCount(), 1);
     EXPECT_EQ(Data().Marker(1).m_nPartFlag, 1);

@@ -58,13 +58,17 @@ protected:
     }
 
     CWilCowData& Data() { return *static_cast<CWilCowData*>(doc.m_pData.get()); }
-    void Command(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
+    // A command, then the input posted for the pick it arms.
+    void Command(UINT id)
+    {
+        ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id;
+        viewtest::DeliverPosted();
+    }
     CWilCowCx& Connect(int s, int t, int sp, int tp, int w)
     {
         return *Data().AddConnection(std::make_unique<CWilCowCx>(s, t, sp, tp, w));
     }
-    // A drag with the button held from one point to another, for the view's pick loop.
-    // The two clicks that pick a connexion's ends, waiting for the view's pick loop.
+    // The two clicks that pick a connexion's ends, for the view's pick.
     void QueueClicks(QPoint from, QPoint to)
     {
         for (QPoint p : {from, to}) {

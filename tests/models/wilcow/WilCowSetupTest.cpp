@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 
 #include <QImage>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -404,9 +403,14 @@ TEST_F(WilCowSetupTest, WithoutCircuitChangesUnitsStayPut)
 
 class WilCowCommandTest : public WilCowSetupTest {
 protected:
-    void Command(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
+    // A command, then the input posted for the pick it arms.
+    void Command(UINT id)
+    {
+        ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id;
+        viewtest::DeliverPosted();
+    }
     bool Enabled(UINT id) { return viewtest::StateOf(view, id).enabled; }
-    // Left clicks waiting for the view's pick loops.
+    // Left clicks for the view's picks.
     void PostClicks(std::initializer_list<QPoint> points, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         for (QPoint p : points) {
@@ -414,38 +418,14 @@ protected:
             viewtest::PostMouse(&view, QEvent::MouseButtonRelease, p, mods);
         }
     }
-    // Clicks for a command that runs one pick loop after another. A loop ends at a press
-    // and swallows whatever input waits behind it, so each click (and the Escape after
-    // them, when asked) is sent from within the next loop, once that loop holds the mouse.
+    // Clicks for a command that arms one pick after another, and the Escape after them
+    // when asked.
     void ClickInTurn(std::initializer_list<std::pair<QPoint, Qt::KeyboardModifiers>> clicks, bool escapeAfter)
     {
-        auto steps = std::make_shared<std::deque<std::function<void()>>>();
         for (const auto& [p, mods] : clicks)
-            steps->push_back([this, p, mods] {
-                viewtest::SendMouse(&view, QEvent::MouseButtonPress, p, mods);
-                viewtest::SendMouse(&view, QEvent::MouseButtonRelease, p, mods);
-            });
+            PostClicks({p}, mods);
         if (escapeAfter)
-            steps->push_back([this] { viewtest::SendKey(&view, Qt::Key_Escape); });
-        SendInNextLoop(steps);
-    }
-    void SendInNextLoop(std::shared_ptr<std::deque<std::function<void()>>> steps)
-    {
-        if (steps->empty())
-            return;
-        // A queued call runs in the next pass of the event loop that is running; the step
-        // it sends ends that loop, so the call queued here runs in the loop after it.
-        QMetaObject::invokeMethod(
-            &view,
-            [this, steps] {
-                if (QWidget::mouseGrabber() != &view)
-                    return; // no loop waits: the command has ended
-                const std::function<void()> step = steps->front();
-                steps->pop_front();
-                SendInNextLoop(steps);
-                step();
-            },
-            Qt::QueuedConnection);
+            PostEscape();
     }
     void PostEscape()
     {

@@ -1,0 +1,57 @@
+// The setup view of a model that draws its circuit as a diagram: the scene, its editor and
+// the grid (views/DiagramEditor.h), the view's side of the editor (scrolling, repaints,
+// the layout's size kept in the data), the left press handed to the editor's dispatch
+// with its drag run by the view's mouse events, and the editor's armed picks.
+#pragma once
+
+#include "views/BaseView.h"
+#include "views/DiagramEditor.h"
+
+#include <functional>
+
+class CDiagramSetup : public CBaseSetup, protected IDiagramHost {
+public:
+    // The update hint after the layout's size changed.
+    static constexpr int kLayoutSizeHint = 13;
+
+    // growStep: the steps in which the layout grows to hold the circuit.
+    explicit CDiagramSetup(int growStep, QWidget* parent = nullptr);
+
+    // Arms a pick of the editor (a layer's index, none for Place); an armed pick or a drag
+    // under way is given up first.
+    void ArmPick(DiagramMode mode, int layer, std::function<void(const DiagramPick&)> done,
+                 std::function<void()> cancelled = {});
+    // The next left click picks the top-most item of the list's layer under it: its index
+    // to `picked`; a miss, Escape or the right button picks none (and calls nothing).
+    void PickItem(const CAddInList& list, std::function<void(int)> picked);
+    // The next left press goes to `place` (layout point, Ctrl held); Escape or the right
+    // button gives it up.
+    void PlaceAtNextClick(std::function<void(CPoint, bool)> place);
+    // Whether a pick is armed.
+    bool IsPicking() const { return m_editor.Mode() != DiagramMode::Move; }
+    // The layout made larger by one step each way asked; reset to hold the circuit and
+    // fill the client.
+    void GrowLayout(bool wider, bool higher);
+    void ResetLayoutArea();
+
+protected:
+    CPoint ToLayout(CPoint client) const { return m_editor.ToLayout(client); }
+    // The scene's layers bound to the present data's lists.
+    virtual void BindScene() = 0;
+    // A left press: the editor's dispatch, and the drag it starts.
+    void PressDiagram(CPoint client, bool ctrl);
+
+    // The editor's side (IDiagramHost).
+    CPoint ScrollPos() const override { return GetScrollPosition(); }
+    CRect ClientBounds() const override;
+    void Repaint(const CRect& layout) override;
+    CSize LayoutSize() const override;
+    void SetLayoutSize(CSize size) override;
+    void MarkModified() override { SetDocumentModified(); }
+    void ShowModeCursor(Qt::CursorShape shape) override;
+
+    DiagramGrid m_grid; // its lines counted at the last paint, for snapping
+    CDiagramScene m_scene;
+    CDiagramEditor m_editor;
+    int m_nGrowStep;
+};
