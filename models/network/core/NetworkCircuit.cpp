@@ -35,7 +35,7 @@ void CircuitTruncate(CAddInList& list, int size)
 }
 } // namespace
 
-bool CNetworkData::DeleteNeuron(int n)
+bool NetworkEditing::DeleteNeuron(int n)
 {
     if (n < 0 || n >= NeuronCount())
         return false;
@@ -86,7 +86,7 @@ bool CNetworkData::DeleteNeuron(int n)
     return true;
 }
 
-void CNetworkData::DeleteAll()
+void NetworkEditing::DeleteAll()
 {
     m_run.WriteBackNeurons();
     m_nMonitoredNeuron = 0;
@@ -116,7 +116,7 @@ void CNetworkData::DeleteAll()
     m_axes[0].m_bVisible = 1;
 }
 
-bool CNetworkData::IsNeuronShown(int n, bool allLists) const
+bool NetworkEditing::IsNeuronShown(int n, bool allLists) const
 {
     switch (m_nDisplayMode) {
     case 1:
@@ -135,7 +135,7 @@ bool CNetworkData::IsNeuronShown(int n, bool allLists) const
     }
 }
 
-CPoint CNetworkData::SnapToGrid(int x, int y) const
+CPoint NetworkEditing::SnapToGrid(int x, int y) const
 {
     const int s = std::max(1, int(m_nGridSpacing));
     const int o = m_nLayoutOrigin;
@@ -152,7 +152,7 @@ CPoint CNetworkData::SnapToGrid(int x, int y) const
     return CPoint(snap(x, m_nGridColumns), snap(y, m_nGridRows));
 }
 
-std::vector<int> CNetworkData::GetCompartLinksTouching(const std::vector<int>& neurons) const
+std::vector<int> NetworkEditing::GetCompartLinksTouching(const std::vector<int>& neurons) const
 {
     std::vector<int> touching;
     const auto& links = m_compartLinks.m_links;
@@ -214,7 +214,7 @@ void NetworkCircuit::AttachLayoutElements()
         NeuromodMarker(i)->m_pCircuit = this;
 }
 
-void CNetworkData::SerializeGroupContents(CArchive& ar, CNetworkGroup& group, int groupId)
+void NetworkEditing::SerializeGroupContents(CArchive& ar, CNetworkGroup& group, int groupId)
 {
     group.CAddIn::Serialize(ar);
     if (ar.IsStoring()) {
@@ -228,7 +228,7 @@ void CNetworkData::SerializeGroupContents(CArchive& ar, CNetworkGroup& group, in
     SerializeSelectedCircuit(ar, {}, groupId);
 }
 
-void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId)
+void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId)
 {
     if (ar.IsStoring()) {
         std::map<int, int> position;
@@ -324,7 +324,7 @@ void CNetworkData::SerializeSelectedCircuit(CArchive& ar, const std::vector<int>
     }
 }
 
-void CNetworkData::CopyStimuliAsText(QString& text) const
+void NetworkEditing::CopyStimuliAsText(QString& text) const
 {
     static const char* const kTypeNames[] = {"Single pulse", "Gauss pulses", "Poisson pulses",
                                              "Sine wave",    "User eqn",     "File"};

@@ -38,72 +38,86 @@ bool NetSpontaneousInputOf(const CNetworkNeuron& neuron, int t)
 }
 } // namespace
 
-void CNetworkData::SetConnexionDefaults(int kind, int type, double delay)
+CNetworkData& NetworkCxEditing::Net()
+{
+    return static_cast<CNetworkData&>(*this);
+}
+
+const CNetworkData& NetworkCxEditing::Net() const
+{
+    return static_cast<const CNetworkData&>(*this);
+}
+
+void NetworkCxEditing::SetConnexionDefaults(int kind, int type, double delay)
 {
     m_nDefaultCxKind = unsigned(kind) < unsigned(CNetworkConnexion::kKinds) ? kind : CX_SPIKING;
-    m_nDefaultCxType = unsigned(type) < unsigned(kCount) ? type : 0;
+    m_nDefaultCxType = unsigned(type) < unsigned(SynapseTypeTables::kCount) ? type : 0;
     m_dDefaultCxDelay = delay;
 }
 
-bool CNetworkData::AddChain(int from, int to)
+bool NetworkCxEditing::AddChain(int from, int to)
 {
-    const int n = NeuronCount();
+    const int n = Net().NeuronCount();
     if (from < 0 || from >= n || to < 0 || to >= n)
         return false;
     const int step = from < to ? 1 : -1;
     for (int i = from; i != to; i += step)
-        AddConnexion(i, i + step);
+        Net().AddConnexion(i, i + step);
     return true;
 }
 
-void CNetworkData::DeleteAllConnexions()
+void NetworkCxEditing::DeleteAllConnexions()
 {
-    m_cxList.RemoveAll();
+    Net().m_cxList.RemoveAll();
 }
 
-bool CNetworkData::HasSpikingCx() const
+bool NetworkCxEditing::HasSpikingCx() const
 {
-    if (HasCx(CX_SPIKING))
+    if (Net().HasCx(CX_SPIKING))
         return true;
-    for (int i = 0; i < NeuronCount(); ++i)
-        for (int t = 0; t < kCount; ++t)
-            if (NetSpontaneousInputOf(*Neuron(i), t))
+    for (int i = 0; i < Net().NeuronCount(); ++i)
+        for (int t = 0; t < SynapseTypeTables::kCount; ++t)
+            if (NetSpontaneousInputOf(*Net().Neuron(i), t))
                 return true;
     return false;
 }
 
-std::vector<int> CNetworkData::GetSpikingCxTypes() const
+bool NetworkCxEditing::HasNonSpikingCx() const
 {
-    bool used[kCount] = {};
-    NetCxMarkTypes(m_cxList, CX_SPIKING, used);
-    for (int i = 0; i < NeuronCount(); ++i)
-        for (int t = 0; t < kCount; ++t)
-            used[t] = used[t] || NetSpontaneousInputOf(*Neuron(i), t);
+    return Net().HasCx(CX_NONSPIKING);
+}
+
+bool NetworkCxEditing::HasElectricalCx() const
+{
+    return Net().HasCx(CX_ELECTRICAL);
+}
+
+std::vector<int> NetworkCxEditing::GetSpikingCxTypes() const
+{
+    bool used[SynapseTypeTables::kCount] = {};
+    NetCxMarkTypes(Net().m_cxList, CX_SPIKING, used);
+    for (int i = 0; i < Net().NeuronCount(); ++i)
+        for (int t = 0; t < SynapseTypeTables::kCount; ++t)
+            used[t] = used[t] || NetSpontaneousInputOf(*Net().Neuron(i), t);
     return NetCxTypesFromFlags(used);
 }
 
-std::vector<int> CNetworkData::GetNonSpikingCxTypes() const
+std::vector<int> NetworkCxEditing::GetNonSpikingCxTypes() const
 {
-    return NetCxTypesOfKind(m_cxList, CX_NONSPIKING);
+    return NetCxTypesOfKind(Net().m_cxList, CX_NONSPIKING);
 }
 
-std::vector<int> CNetworkData::GetElectricalCxTypes() const
+std::vector<int> NetworkCxEditing::GetElectricalCxTypes() const
 {
-    return NetCxTypesOfKind(m_cxList, CX_ELECTRICAL);
+    return NetCxTypesOfKind(Net().m_cxList, CX_ELECTRICAL);
 }
 
-void CNetworkData::ReleaseHebbMemory()
-{
-    m_bRetainHebb = 0;
-    m_bHebbRandomised = 0;
-}
-
-QString CNetworkData::CxTypeDescription(int kind, int type) const
+QString NetworkCxEditing::CxTypeDescription(int kind, int type) const
 {
     const size_t t = size_t(type);
     if (kind == CX_NONSPIKING)
-        return m_nonSpikingTypes[t].m_strDescription;
+        return Net().m_nonSpikingTypes[t].m_strDescription;
     if (kind == CX_ELECTRICAL)
-        return m_electricalTypes[t].m_strDescription;
-    return m_spikingTypes[t].m_strDescription;
+        return Net().m_electricalTypes[t].m_strDescription;
+    return Net().m_spikingTypes[t].m_strDescription;
 }

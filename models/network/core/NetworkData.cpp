@@ -49,7 +49,35 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-CNetworkData::CNetworkData() : m_previousIons(MembraneSettings::Current())
+NetworkEditing::NetworkEditing(CNetworkData& network) : NetworkRunState(network) {}
+
+NetworkEditing::~NetworkEditing() = default;
+
+NetworkRunControl::NetworkRunControl(CNetworkData& network) : NetworkEditing(network) {}
+
+NetworkRunControl::~NetworkRunControl() = default;
+
+CNetworkData& NetworkEditing::Net()
+{
+    return static_cast<CNetworkData&>(*this);
+}
+
+const CNetworkData& NetworkEditing::Net() const
+{
+    return static_cast<const CNetworkData&>(*this);
+}
+
+CNetworkData& NetworkRunControl::Net()
+{
+    return static_cast<CNetworkData&>(*this);
+}
+
+const CNetworkData& NetworkRunControl::Net() const
+{
+    return static_cast<const CNetworkData&>(*this);
+}
+
+CNetworkData::CNetworkData() : NetworkRunControl(*this), m_previousIons(MembraneSettings::Current())
 {
     ExtracellularNa = 450.0;
     ExtracellularCa = 3.0;
@@ -74,14 +102,14 @@ void CNetworkData::CommitParams(const NetworkParams& edited)
         m_pDoc->SetModifiedFlag(true);
 }
 
-std::unique_ptr<CNetworkNeuron> CNetworkData::CreateNeuron() const
+std::unique_ptr<CNetworkNeuron> NetworkEditing::CreateNeuron() const
 {
     if (m_neurons.IsEmpty())
         return std::make_unique<CNetworkNeuron>();
     return std::make_unique<CNetworkNeuron>(*Neuron(NeuronCount() - 1));
 }
 
-CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
+CNetworkNeuron* NetworkEditing::AddNeuron(int cx, int cy)
 {
     std::unique_ptr<CNetworkNeuron> neuron = CreateNeuron();
     neuron->SetEnv(&m_env); // centred at the size the layout draws it
@@ -92,7 +120,7 @@ CNetworkNeuron* CNetworkData::AddNeuron(int cx, int cy)
     return added;
 }
 
-CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
+CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target)
 {
     auto cx =
         std::make_unique<CNetworkConnexion>(source, target, m_nDefaultCxKind, m_nDefaultCxType, m_dDefaultCxDelay);
@@ -103,7 +131,7 @@ CNetworkConnexion* CNetworkData::AddConnexion(int source, int target)
     return added;
 }
 
-CStim* CNetworkData::AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy)
+CStim* NetworkEditing::AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy)
 {
     if (neuron < 0 || neuron >= NeuronCount())
         throw std::invalid_argument("stimulus target outside the neuron list");
@@ -113,7 +141,7 @@ CStim* CNetworkData::AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx
     return added;
 }
 
-CNetworkStimUI* CNetworkData::AddStimUI(int neuron, CStim* stim, int dx, int dy)
+CNetworkStimUI* NetworkEditing::AddStimUI(int neuron, CStim* stim, int dx, int dy)
 {
     if (neuron < 0 || neuron >= NeuronCount())
         return nullptr;
@@ -124,7 +152,7 @@ CNetworkStimUI* CNetworkData::AddStimUI(int neuron, CStim* stim, int dx, int dy)
     return added;
 }
 
-void CNetworkData::RemoveStimMarker(int i)
+void NetworkEditing::RemoveStimMarker(int i)
 {
     if (i < 0 || i >= m_stimMarkers.GetSize())
         return;
@@ -142,14 +170,14 @@ void CNetworkData::RemoveStimMarker(int i)
 }
 
 // The stimuli go with their markers: none is left that no marker shows.
-void CNetworkData::DeleteStimUIs()
+void NetworkEditing::DeleteStimUIs()
 {
     m_stimMarkers.RemoveAll();
     m_stimuli.clear();
     m_nSelectedStim = -1;
 }
 
-std::vector<int> CNetworkData::GetStimulusTargets(const CStim* stim) const
+std::vector<int> NetworkEditing::GetStimulusTargets(const CStim* stim) const
 {
     std::vector<int> targets;
     for (const auto& item : m_stimMarkers) {
@@ -194,7 +222,7 @@ void CNetworkData::AddDefaultStimuli(int first, int second)
                 -3);
 }
 
-void CNetworkData::ApplyRandomStrength(CNetworkConnexion& cx) const
+void NetworkEditing::ApplyRandomStrength(CNetworkConnexion& cx) const
 {
     cx.m_dRandomFactor = 1.0;
     if (cx.m_nKind < 0 || cx.m_nKind >= CNetworkConnexion::kKinds)
@@ -204,7 +232,7 @@ void CNetworkData::ApplyRandomStrength(CNetworkConnexion& cx) const
         cx.m_dRandomFactor = RandomStrengthFactor(cx.m_nKind, cx.m_nType);
 }
 
-double CNetworkData::RandomStrengthFactor(int kind, int type) const
+double NetworkEditing::RandomStrengthFactor(int kind, int type) const
 {
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     switch (m_nRandomMode) {

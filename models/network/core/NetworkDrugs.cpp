@@ -38,13 +38,13 @@ bool DrugNamesLetter(const QString& letters)
 }
 } // namespace
 
-int CNetworkData::SynapseLetterToIndex(QChar c)
+int NetworkRunControl::SynapseLetterToIndex(QChar c)
 {
     const char16_t u = c.toLower().unicode();
     return u >= u'a' && u <= u'z' ? int(u - u'a') : -1;
 }
 
-QString CNetworkData::IllegalLetters(const NetworkDrug& drug)
+QString NetworkRunControl::IllegalLetters(const NetworkDrug& drug)
 {
     QString illegal;
     for (const QString* list : {&drug.spiking, &drug.nonSpiking, &drug.electrical})
@@ -54,7 +54,7 @@ QString CNetworkData::IllegalLetters(const NetworkDrug& drug)
     return illegal;
 }
 
-void CNetworkData::ShowIllegalDrugLetters() const
+void NetworkRunControl::ShowIllegalDrugLetters() const
 {
     for (const NetworkDrug& drug : m_drugs) {
         const QString illegal = drug.name.isEmpty() ? QString() : IllegalLetters(drug);
@@ -71,7 +71,7 @@ void CNetworkData::ShowIllegalDrugLetters() const
     }
 }
 
-void CNetworkData::ResolveDrugBlockLists()
+void NetworkRunControl::ResolveDrugBlockLists()
 {
     m_run.WriteBackNeurons(); // a tonic activation may end a neuron's plain step
     for (int i = 0; i < kDrugs; ++i) {
@@ -209,7 +209,7 @@ void CNetworkData::ResolveDrugBlockLists()
         m_monitorTrace.AddPoint(m_nStepCount);
 }
 
-std::array<NetworkDrugDefinition, CNetworkData::kDrugs> CNetworkData::DrugDefinitions() const
+std::array<NetworkDrugDefinition, CNetworkData::kDrugs> NetworkRunControl::DrugDefinitions() const
 {
     std::array<NetworkDrugDefinition, kDrugs> definitions;
     for (int i = 0; i < kDrugs; ++i) {
@@ -219,12 +219,12 @@ std::array<NetworkDrugDefinition, CNetworkData::kDrugs> CNetworkData::DrugDefini
     return definitions;
 }
 
-bool CNetworkData::DrugRunInProgress() const
+bool NetworkRunControl::DrugRunInProgress() const
 {
     return m_env.types && (RunState == RUN_RUNNING || RunState == RUN_PAUSED);
 }
 
-void CNetworkData::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited)
+void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited)
 {
     const bool running = DrugRunInProgress();
     bool reapply[kDrugs] = {};
@@ -268,7 +268,7 @@ void CNetworkData::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& 
     }
 }
 
-void CNetworkData::DrugsEdited()
+void NetworkRunControl::DrugsEdited()
 {
     if (!DrugRunInProgress())
         return; // the next run's preparation takes everything as it is
@@ -287,7 +287,7 @@ void CNetworkData::DrugsEdited()
     ResolveDrugBlockLists();
 }
 
-void CNetworkData::RetimeDrugs(std::int32_t now)
+void NetworkRunControl::RetimeDrugs(std::int32_t now)
 {
     const double dt = m_dStep;
     const auto retime = [&](const auto& agent, int slot) {
@@ -318,7 +318,7 @@ void CNetworkData::RetimeDrugs(std::int32_t now)
     NoteNextDrugSwitch(now);
 }
 
-void CNetworkData::NoteNextDrugSwitch(std::int32_t step)
+void NetworkRunControl::NoteNextDrugSwitch(std::int32_t step)
 {
     std::int32_t next = INT32_MAX;
     for (int slot = 0; slot < kDrugs + 2; ++slot)
@@ -329,7 +329,7 @@ void CNetworkData::NoteNextDrugSwitch(std::int32_t step)
     m_nNextDrugSwitch = next;
 }
 
-void CNetworkData::ApplyTimedDrugs()
+void NetworkRunControl::ApplyTimedDrugs()
 {
     const double dt = m_dStep;
     const int step = m_nStepCount;

@@ -275,10 +275,10 @@ void CNetworkNeuromodUI::Draw(CDC& dc, COLORREF colour) const
 
 // ---- The display settings ----
 
-void CNetworkData::FillLayoutDisplay()
+void NetworkEditing::FillLayoutDisplay()
 {
     // Neurons added or read since the last run read their layout from this network too.
-    AttachNeurons();
+    Net().AttachNeurons();
     m_env.zoom = m_nDrawingScale;
     NetworkLayoutDisplay& show = m_env.display;
     show.ownColours = m_bNeuronDrawing;

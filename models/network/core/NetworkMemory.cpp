@@ -17,27 +17,37 @@ double AreaFactor(const CNetworkNeuron& neuron)
 constexpr const char* kHebbListHeader = "Neuron\tSource\tBase cond\tCurrent cond\tMax cond\r\n";
 } // namespace
 
-bool CNetworkData::ChooseRunValues()
+CNetworkData& NetworkHebbMemory::Net()
 {
-    if (m_bUseRandomParams && m_bParamsEachRun)
-        for (int i = 0; i < NeuronCount(); ++i)
-            Neuron(i)->ApplyRandomVariation();
-    AnyNeuronMatchesRandomTarget();
-    if (!m_bMatricesEachRun || m_matrices.empty())
+    return static_cast<CNetworkData&>(*this);
+}
+
+const CNetworkData& NetworkHebbMemory::Net() const
+{
+    return static_cast<const CNetworkData&>(*this);
+}
+
+bool NetworkHebbMemory::ChooseRunValues()
+{
+    if (Net().m_bUseRandomParams && Net().m_bParamsEachRun)
+        for (int i = 0; i < Net().NeuronCount(); ++i)
+            Net().Neuron(i)->ApplyRandomVariation();
+    Net().AnyNeuronMatchesRandomTarget();
+    if (!Net().m_bMatricesEachRun || Net().m_matrices.empty())
         return false;
-    ReapplyMatrices();
+    Net().ReapplyMatrices();
     return true;
 }
 
-double CNetworkData::HebbBaseConductance(const CNetworkConnexion& cx) const
+double NetworkHebbMemory::HebbBaseConductance(const CNetworkConnexion& cx) const
 {
-    const double r = m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
-    return AreaFactor(*Neuron(cx.m_nTarget)) * m_spikingTypes[size_t(cx.m_nType)].m_dMaxG * r;
+    const double r = Net().m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
+    return AreaFactor(*Net().Neuron(cx.m_nTarget)) * Net().m_spikingTypes[size_t(cx.m_nType)].m_dMaxG * r;
 }
 
-double CNetworkData::HebbMaxConductance(const CNetworkConnexion& cx) const
+double NetworkHebbMemory::HebbMaxConductance(const CNetworkConnexion& cx) const
 {
-    return HebbBaseConductance(cx) * m_spikingTypes[size_t(cx.m_nType)].m_dMaxAug;
+    return HebbBaseConductance(cx) * Net().m_spikingTypes[size_t(cx.m_nType)].m_dMaxAug;
 }
 
 namespace {
@@ -51,43 +61,59 @@ template <class Visit> void ForEachHebbianCx(const CNetworkData& d, Visit visit)
 }
 } // namespace
 
-void CNetworkData::RandomizeHebbMemory()
+void NetworkHebbMemory::RandomizeHebbMemory()
 {
-    m_bHebbRandomised = 1;
+    Net().m_bHebbRandomised = 1;
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    ForEachHebbianCx(*this, [&](CNetworkConnexion& cx) {
+    ForEachHebbianCx(Net(), [&](CNetworkConnexion& cx) {
         const double base = HebbBaseConductance(cx);
         const double g = uniform(RandomEngine()) * (HebbMaxConductance(cx) - base) + base;
         // Forgetting leads back to the baseline.
         cx.m_dStartCond = base;
         cx.m_dLearnedCond = cx.m_dFacilitated = g;
     });
-    m_bMemoryStale = 0;
+    Net().m_bMemoryStale = 0;
 }
 
-void CNetworkData::ResetHebbMemory()
+void NetworkHebbMemory::ResetHebbMemory()
 {
-    ForEachHebbianCx(*this, [&](CNetworkConnexion& cx) {
+    ForEachHebbianCx(Net(), [&](CNetworkConnexion& cx) {
         cx.m_dStartCond = cx.m_dLearnedCond = cx.m_dFacilitated = HebbBaseConductance(cx);
     });
 }
 
-void CNetworkData::ToggleRetainHebbMemory()
+void NetworkHebbMemory::ToggleRetainHebbMemory()
 {
-    m_bRetainHebb = m_bRetainHebb ? 0 : 1;
-    if (!m_bRetainHebb)
+    Net().m_bRetainHebb = Net().m_bRetainHebb ? 0 : 1;
+    if (!Net().m_bRetainHebb)
         ResetHebbMemory();
 }
 
-QString CNetworkData::HebbMemoryText() const
+QString NetworkHebbMemory::HebbMemoryText() const
 {
     QString text = QString::fromLatin1(kHebbListHeader);
-    ForEachHebbianCx(*this, [&](const CNetworkConnexion& cx) {
+    ForEachHebbianCx(Net(), [&](const CNetworkConnexion& cx) {
         const double base = HebbBaseConductance(cx);
         // A memory to be reset at the next run is shown as it will be.
-        const double current = m_bMemoryStale && !m_bHebbRandomised ? base : cx.m_dLearnedCond;
+        const double current = Net().m_bMemoryStale && !Net().m_bHebbRandomised ? base : cx.m_dLearnedCond;
         text += FormatC("%6d\t%6d\t%lf\t%lf\t%lf\r\n", cx.m_nTarget + 1, cx.m_nSource + 1, base, current,
                         HebbMaxConductance(cx));
     });
     return text;
+}
+
+bool NetworkHebbMemory::HebbMemoryHeld() const
+{
+    return Net().m_bRetainHebb || Net().m_bHebbRandomised;
+}
+
+void NetworkHebbMemory::ReleaseHebbMemory()
+{
+    Net().m_bRetainHebb = 0;
+    Net().m_bHebbRandomised = 0;
+}
+
+void NetworkHebbMemory::MarkHebbMemoryStale()
+{
+    Net().m_bMemoryStale = 1;
 }

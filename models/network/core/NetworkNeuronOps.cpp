@@ -78,7 +78,7 @@ COLORREF NetworkAutoColour(int i)
     return kTable[size_t(((i % kAutoColours) + kAutoColours) % kAutoColours)];
 }
 
-CNetworkConnexion* CNetworkData::AddConnexion(int source, int target, int kind, int type, double delay)
+CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target, int kind, int type, double delay)
 {
     auto cx = std::make_unique<CNetworkConnexion>(source, target, kind, type, delay);
     ApplyRandomStrength(*cx);
@@ -88,15 +88,25 @@ CNetworkConnexion* CNetworkData::AddConnexion(int source, int target, int kind, 
     return added;
 }
 
-bool CNetworkData::ArrangeNeurons(const CRect& layout)
+CNetworkData& NetworkNeuronCommands::Net()
 {
-    const int s = std::max(1, int(m_nGridSpacing));
+    return static_cast<CNetworkData&>(*this);
+}
+
+const CNetworkData& NetworkNeuronCommands::Net() const
+{
+    return static_cast<const CNetworkData&>(*this);
+}
+
+bool NetworkNeuronCommands::ArrangeNeurons(const CRect& layout)
+{
+    const int s = std::max(1, int(Net().m_nGridSpacing));
     int x = layout.left + s;
     int y = layout.top + s;
-    for (int i = 0; i < NeuronCount(); ++i) {
+    for (int i = 0; i < Net().NeuronCount(); ++i) {
         if (y >= layout.bottom)
             return false;
-        Neuron(i)->MoveCentreTo(x, y);
+        Net().Neuron(i)->MoveCentreTo(x, y);
         x += s;
         if (x >= layout.right) {
             x = layout.left + s;
@@ -106,24 +116,24 @@ bool CNetworkData::ArrangeNeurons(const CRect& layout)
     return true;
 }
 
-std::vector<int> CNetworkData::GetSelectedNeuronsAndGroupMembers() const
+std::vector<int> NetworkNeuronCommands::GetSelectedNeuronsAndGroupMembers() const
 {
-    std::vector<int> neurons = GetSelectedNeurons();
-    for (int g : GetSelectedGroups())
-        for (int n : GetNeuronsInGroup(g))
+    std::vector<int> neurons = Net().GetSelectedNeurons();
+    for (int g : Net().GetSelectedGroups())
+        for (int n : Net().GetNeuronsInGroup(g))
             neurons.push_back(n);
     std::ranges::sort(neurons);
     neurons.erase(std::unique(neurons.begin(), neurons.end()), neurons.end());
     return neurons;
 }
 
-std::vector<int> CNetworkData::SetZapped(const std::vector<int>& neurons, bool zapped)
+std::vector<int> NetworkNeuronCommands::SetZapped(const std::vector<int>& neurons, bool zapped)
 {
     std::vector<int> changed;
     for (int n : neurons) {
-        if (n < 0 || n >= NeuronCount())
+        if (n < 0 || n >= Net().NeuronCount())
             continue;
-        CNetworkNeuron& neuron = *Neuron(n);
+        CNetworkNeuron& neuron = *Net().Neuron(n);
         if ((neuron.m_bZapped != 0) == zapped)
             continue;
         neuron.m_bZapped = zapped ? 1 : 0;
@@ -132,54 +142,55 @@ std::vector<int> CNetworkData::SetZapped(const std::vector<int>& neurons, bool z
     return changed;
 }
 
-void CNetworkData::AutoColourNeurons()
+void NetworkNeuronCommands::AutoColourNeurons()
 {
-    for (int i = 0; i < NeuronCount(); ++i) {
-        Neuron(i)->m_fillColour = NetworkAutoColour(i);
-        Neuron(i)->m_secondColour = NetworkAutoColour(i);
+    for (int i = 0; i < Net().NeuronCount(); ++i) {
+        Net().Neuron(i)->m_fillColour = NetworkAutoColour(i);
+        Net().Neuron(i)->m_secondColour = NetworkAutoColour(i);
     }
 }
 
-bool CNetworkData::ConfirmDeletingShown(int n)
+bool NetworkNeuronCommands::ConfirmDeletingShown(int n)
 {
     bool shown = false;
-    for (int i = n < 0 ? 0 : n; i < (n < 0 ? NeuronCount() : n + 1) && !shown; ++i)
-        shown = IsNeuronShown(i, true);
+    for (int i = n < 0 ? 0 : n; i < (n < 0 ? Net().NeuronCount() : n + 1) && !shown; ++i)
+        shown = Net().IsNeuronShown(i, true);
     if (RunState == RUN_NONE || !shown)
         return true;
     if (AfxMessageBox(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    if (m_pDoc)
-        m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
+    if (Net().m_pDoc)
+        Net().m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     return true;
 }
 
-bool CNetworkData::BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout)
+bool NetworkNeuronCommands::BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout)
 {
     if (!NetworkMatrixRefusal(shape).isEmpty() || !ConfirmDeletingShown(-1))
         return false;
-    DeleteAll();
-    m_neurons.RemoveAll();
+    Net().DeleteAll();
+    Net().m_neurons.RemoveAll();
     const int rows = shape.rows, columns = shape.columns;
-    int dx = m_nGridSpacing, dy = m_nGridSpacing;
+    int dx = Net().m_nGridSpacing, dy = Net().m_nGridSpacing;
     if (!shape.alignOnGrid) {
         dx = layout.Width() / (columns + 1);
         dy = layout.Height() / (rows + 1);
-        m_bShowGrid = 0;
-        m_bSnapToGrid = 0;
+        Net().m_bShowGrid = 0;
+        Net().m_bSnapToGrid = 0;
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            AddNeuron(layout.left + (c + 1) * dx, layout.top + (r + 1) * dy);
-    const auto join = [this, &shape](int a, int b) { AddConnexion(a, b, shape.kind, shape.type, shape.delay); };
+            Net().AddNeuron(layout.left + (c + 1) * dx, layout.top + (r + 1) * dy);
+    const auto join = [this, &shape](int a, int b) { Net().AddConnexion(a, b, shape.kind, shape.type, shape.delay); };
     if (shape.circuit == NetworkMatrixShape::Chain) {
-        for (int i = 1; i < NeuronCount(); ++i)
+        for (int i = 1; i < Net().NeuronCount(); ++i)
             join(i - 1, i);
     } else if (shape.circuit == NetworkMatrixShape::Reciprocal) {
         // One junction that does not rectify couples both ways.
-        const bool reverse = !(shape.kind == CX_ELECTRICAL && shape.type >= 0 && shape.type < kCount &&
-                               !m_electricalTypes[size_t(shape.type)].m_bRectifying);
+        const bool reverse =
+            !(shape.kind == CX_ELECTRICAL && shape.type >= 0 && shape.type < SynapseTypeTables::kCount &&
+              !Net().m_electricalTypes[size_t(shape.type)].m_bRectifying);
         const auto pair = [&join, reverse](int a, int b) {
             join(a, b);
             if (reverse)
@@ -197,24 +208,24 @@ bool CNetworkData::BuildMatrix(const NetworkMatrixShape& shape, const CRect& lay
 
 // The order of the results' traces: the neuron lists of the shown axes first, each
 // listed neuron once per list, then the monitored kinds, the potential first of them.
-int CNetworkData::FindNeuronTrace(int n) const
+int NetworkNeuronCommands::FindNeuronTrace(int n) const
 {
-    if (n < 0 || n >= NeuronCount())
+    if (n < 0 || n >= Net().NeuronCount())
         return -1;
     int trace = 0;
-    for (int axis = 0; axis < kTraceKinds; ++axis) {
-        if (!m_axes[axis].m_bVisible)
+    for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
+        if (!Net().m_axes[axis].m_bVisible)
             continue;
-        const NetworkTraceKind& list = m_traceKinds[axis];
+        const NetworkTraceKind& list = Net().m_traceKinds[axis];
         for (int listed : list.neurons) {
-            if (listed == n && !list.lead && !m_nResultsOption)
+            if (listed == n && !list.lead && !Net().m_nResultsOption)
                 return trace;
             ++trace;
         }
     }
-    const int monitored = m_bSeparateMonitored ? m_nMonitored[0] : m_nMonitoredNeuron;
-    const int potentialAxis = TraceKindToAxis(0);
-    if (m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
+    const int monitored = Net().m_bSeparateMonitored ? Net().m_nMonitored[0] : Net().m_nMonitoredNeuron;
+    const int potentialAxis = Net().TraceKindToAxis(0);
+    if (Net().m_traceKinds[0].extra && potentialAxis >= 0 && Net().m_axes[potentialAxis].m_bVisible && monitored == n)
         return trace;
     return -1;
 }

@@ -41,7 +41,7 @@ void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseI
     }
 }
 
-int CNetworkData::TraceKindToAxis(int kind)
+int NetworkRunControl::TraceKindToAxis(int kind)
 {
     switch (kind) {
     case 0:
@@ -71,7 +71,7 @@ int CNetworkData::TraceKindToAxis(int kind)
     }
 }
 
-int CNetworkData::CountVisibleTraces() const
+int NetworkRunControl::CountVisibleTraces() const
 {
     const auto visible = [this](int axis) { return axis >= 0 && axis < kAxes && m_axes[axis].m_bVisible; };
     int n = 0;
@@ -95,7 +95,7 @@ int CNetworkData::CountVisibleTraces() const
     return n;
 }
 
-QString CNetworkData::RunRefusal(int displayMode) const
+QString NetworkRunControl::RunRefusal(int displayMode) const
 {
     if (!(m_dStep > 0))
         return QString::asprintf(
@@ -106,7 +106,7 @@ QString CNetworkData::RunRefusal(int displayMode) const
     return {};
 }
 
-void CNetworkData::AttachNeurons()
+void NetworkRunControl::AttachNeurons()
 {
     m_env.types = this;
     m_env.inputs = &m_inputs;
@@ -115,7 +115,7 @@ void CNetworkData::AttachNeurons()
         Neuron(i)->SetEnv(&m_env);
 }
 
-bool CNetworkData::PrepareRun(bool openFiles)
+bool NetworkRunControl::PrepareRun(bool openFiles)
 {
     m_run.Reset(); // every connexion and neuron is reset below
     if (openFiles) {
@@ -169,7 +169,7 @@ bool CNetworkData::PrepareRun(bool openFiles)
     m_bLearningSuspended = LearningSuspendedAt(0);
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
-        cx.PrepareRun(*this, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+        cx.PrepareRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
     }
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
@@ -187,7 +187,7 @@ bool CNetworkData::PrepareRun(bool openFiles)
     return true;
 }
 
-void CNetworkData::TypesEdited(int kind, int type)
+void NetworkRunControl::TypesEdited(int kind, int type)
 {
     if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= kCount || !m_env.types)
         return; // no run prepared: the next preparation takes the type as it is
@@ -213,7 +213,7 @@ void CNetworkData::TypesEdited(int kind, int type)
     m_run.CircuitChanged(); // a type may have become Hebbian, or stopped being so
 }
 
-void CNetworkData::NeuronsEdited()
+void NetworkRunControl::NeuronsEdited()
 {
     m_run.WriteBackNeurons();
     if (!m_env.types)
@@ -236,7 +236,7 @@ void CNetworkData::NeuronsEdited()
     }
 }
 
-void CNetworkData::ComputeLinkConductances()
+void NetworkRunControl::ComputeLinkConductances()
 {
     std::vector<double> axial(static_cast<size_t>(NeuronCount()));
     for (int i = 0; i < NeuronCount(); ++i)
@@ -244,14 +244,14 @@ void CNetworkData::ComputeLinkConductances()
     m_compartLinks.ComputeConductances(axial);
 }
 
-void CNetworkData::RefreshConnexion(CNetworkConnexion& cx)
+void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
 {
     if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= kCount)
         return;
-    cx.RefreshDuringRun(*this, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+    cx.RefreshDuringRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
 }
 
-void CNetworkData::LoadStimulusFile()
+void NetworkRunControl::LoadStimulusFile()
 {
     std::vector<CStim*> stimuli;
     for (const auto& stim : m_stimuli)
@@ -259,14 +259,14 @@ void CNetworkData::LoadStimulusFile()
     OpenSampleFilesOf(stimuli);
 }
 
-std::int32_t CNetworkData::LearningSuspendedAt(double t) const
+std::int32_t NetworkRunControl::LearningSuspendedAt(double t) const
 {
     if (m_bFreezeMemory)
         return 1;
     return m_bCriticalPeriod && (t < m_dCriticalStart || t > m_dCriticalEnd) ? 1 : 0;
 }
 
-bool CNetworkData::Step(bool settle)
+bool NetworkRunControl::Step(bool settle)
 {
     if (!settle) {
         m_dRunTime += m_dStep;
@@ -280,11 +280,11 @@ bool CNetworkData::Step(bool settle)
     if (!m_run.Step(m_bLearningSuspended != 0))
         return false;
     if (m_pStepWatcher && !settle)
-        m_pStepWatcher->StepDone(*this);
+        m_pStepWatcher->StepDone(Net());
     return true;
 }
 
-void CNetworkData::IndexStimMarkers()
+void NetworkRunControl::IndexStimMarkers()
 {
     m_stimValues.assign(m_stimuli.size(), 0.0);
     m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
@@ -292,7 +292,7 @@ void CNetworkData::IndexStimMarkers()
         m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
 }
 
-void CNetworkData::ApplyStimuli()
+void NetworkRunControl::ApplyStimuli()
 {
     // Stimuli and markers added or deleted during the run.
     if (!StimIndexCurrent())
@@ -325,7 +325,7 @@ void CNetworkData::ApplyStimuli()
     m_nPendingCount = int(m_pending.size());
 }
 
-void CNetworkData::DecayNeuromodulators()
+void NetworkRunControl::DecayNeuromodulators()
 {
     for (std::uint32_t bits = m_nNeuromodLive; bits; bits &= bits - 1) {
         CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(std::countr_zero(bits))];
@@ -346,7 +346,7 @@ void CNetworkData::DecayNeuromodulators()
     }
 }
 
-void CNetworkData::ClearSpikeQueues()
+void NetworkRunControl::ClearSpikeQueues()
 {
     m_run.WriteBack();
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
@@ -359,12 +359,12 @@ void CNetworkData::ClearSpikeQueues()
         m_monitorTrace.m_sweeps[size_t(sweep)].push_back(m_nStepCount);
 }
 
-void CNetworkData::BuildResultTraceLists()
+void NetworkRunControl::BuildResultTraceLists()
 {
     m_eventLists.emplace_back(m_displayList.size());
 }
 
-void CNetworkData::ClearResultTraceLists()
+void NetworkRunControl::ClearResultTraceLists()
 {
     m_eventLists.clear();
 }
@@ -378,7 +378,7 @@ std::int32_t NetworkStepNumber(double time, double dt)
 
 // ---- Connexions ----
 
-void CNetworkData::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
+void NetworkEditing::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
 {
     if (cx.m_nKind != CX_SPIKING || cx.m_nType < 0 || cx.m_nType >= kCount)
         return;

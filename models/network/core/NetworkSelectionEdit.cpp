@@ -205,7 +205,7 @@ bool NetworkSelection::DeleteSelection()
     return true;
 }
 
-void CNetworkData::MoveNeuron(int from, int to)
+void NetworkEditing::MoveNeuron(int from, int to)
 {
     const int count = NeuronCount();
     if (from < 0 || from >= count || to < 0 || to >= count)

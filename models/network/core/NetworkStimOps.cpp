@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-void CNetworkData::SetStimulusTargets(const std::vector<int>& neurons, CStim* stim)
+void NetworkEditing::SetStimulusTargets(const std::vector<int>& neurons, CStim* stim)
 {
     if (!stim || GetStimIndex(stim) < 0)
         return;
@@ -25,14 +25,14 @@ void CNetworkData::SetStimulusTargets(const std::vector<int>& neurons, CStim* st
     }
 }
 
-void CNetworkData::DeleteStimulus(const CStim* stim)
+void NetworkEditing::DeleteStimulus(const CStim* stim)
 {
     for (int i = m_stimMarkers.GetSize() - 1; i >= 0 && GetStimIndex(stim) >= 0; --i)
         if (StimMarker(i)->m_pStim == stim)
             RemoveStimMarker(i);
 }
 
-void CNetworkData::StimulusEdited(CStim& stim)
+void NetworkRunControl::StimulusEdited(CStim& stim)
 {
     stim.RunEdited();
     // A run under way reads a newly chosen sample file from its next step on.
@@ -40,7 +40,7 @@ void CNetworkData::StimulusEdited(CStim& stim)
         stim.fileSlot = OpenStimulusFile(stim.fileName);
 }
 
-void CNetworkData::ApplyDrugByHand(int slot, bool on)
+void NetworkRunControl::ApplyDrugByHand(int slot, bool on)
 {
     const std::int32_t flag = on ? 1 : 0;
     const bool running = DrugRunInProgress();
@@ -63,7 +63,7 @@ void CNetworkData::ApplyDrugByHand(int slot, bool on)
         ResolveDrugBlockLists();
 }
 
-bool CNetworkData::StimIndexCurrent() const
+bool NetworkRunControl::StimIndexCurrent() const
 {
     if (m_stimValues.size() != m_stimuli.size() || m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
         return false;

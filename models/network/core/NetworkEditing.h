@@ -1,0 +1,128 @@
+// The network's circuit as the layout editor and the clipboard change it: neurons,
+// connexions and stimuli added, deleted and renumbered, the selection's circuit copied
+// and pasted (NetworkData.cpp, NetworkCircuit.cpp, NetworkStimOps.cpp,
+// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutDraw.cpp).
+// A part of CNetworkData that derives from the data's parts and the commands' operations;
+// the run (NetworkRunControl.h) derives from it.
+#pragma once
+
+#include "models/network/core/NetworkCircuit.h"
+#include "models/network/core/NetworkCxOps.h"
+#include "models/network/core/NetworkGroupOps.h"
+#include "models/network/core/NetworkLayoutSettings.h"
+#include "models/network/core/NetworkMatrixOps.h"
+#include "models/network/core/NetworkMemory.h"
+#include "models/network/core/NetworkNeuronOps.h"
+#include "models/network/core/NetworkNeuronTable.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkRunState.h"
+#include "models/network/core/NetworkSelection.h"
+#include "models/network/core/NetworkTraceChoice.h"
+#include "models/network/core/SynapseTables.h"
+#include "scope/ScrollingScopeData.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CStim;
+
+class NetworkEditing : public CScrollingScopeData,
+                       public SynapseTypeTables,
+                       public NetworkCircuit,
+                       public NetworkParams,
+                       public NetworkTraceChoice,
+                       public NetworkLayoutSettings,
+                       public NetworkSelection,
+                       public NetworkRunState,
+                       public NetworkNeuronCommands,
+                       public NetworkNeuronQueries,
+                       public NetworkCxEditing,
+                       public NetworkMatrixEditing,
+                       public NetworkGroupEditing,
+                       public NetworkHebbMemory {
+public:
+    // Counts read from files beyond these are refused before anything is allocated.
+    static constexpr int kMaxNeurons = 100000;
+    static constexpr int kMaxListEntries = 1000000;
+    static constexpr int kMaxStimuli = 10000;
+
+    // The first neuron is a default one; later ones copy the last neuron.
+    std::unique_ptr<CNetworkNeuron> CreateNeuron() const;
+    // CreateNeuron centred on (cx, cy) and appended.
+    CNetworkNeuron* AddNeuron(int cx, int cy);
+    // A connexion of the default kind, type and delay, with its type's values.
+    CNetworkConnexion* AddConnexion(int source, int target);
+    // A connexion of the kind, type and delay, with its type's values (NetworkNeuronOps.cpp).
+    CNetworkConnexion* AddConnexion(int source, int target, int kind, int type, double delay);
+    // A spiking connexion takes its type's facilitation, voltage dependence and Hebbian
+    // settings (its strength is set by each run's preparation).
+    void ApplySynapseTypeToCx(CNetworkConnexion& cx) const;
+    // A stimulus with one marker on the neuron; throws std::invalid_argument for a bad index.
+    CStim* AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy);
+    // A further marker of an existing stimulus on the neuron.
+    CNetworkStimUI* AddStimUI(int neuron, CStim* stim, int dx, int dy);
+    // Deletes marker i; its stimulus goes too when no other marker shows it.
+    void RemoveStimMarker(int i);
+    // Every stimulus marker, and the stimuli with them.
+    void DeleteStimUIs();
+    // Sorted neuron indices of the stimulus's markers.
+    std::vector<int> GetStimulusTargets(const CStim* stim) const;
+    // The stimulus's markers made to match the neurons (NetworkStimOps.cpp): a marker (at
+    // offset (0, -2)) on each that has none, the markers on the others deleted; an empty
+    // list deletes the stimulus. DeleteStimulus: every marker of it, and it.
+    void SetStimulusTargets(const std::vector<int>& neurons, CStim* stim);
+    void DeleteStimulus(const CStim* stim);
+    // Deletes the neuron and everything on it, and renumbers every neuron reference. A
+    // neuron the results show during a run is deleted only when the user agrees to clear
+    // them (the views hear HINT_NETWORK_CLEAR_RESULTS); false when not deleted. The last
+    // neuron gives way to a fresh default one (DeleteAll).
+    bool DeleteNeuron(int n);
+    // Everything goes; one default neuron stays, at the first grid node, shown on axis 0.
+    void DeleteAll();
+    // Moves neuron `from` to the place `to` in the list, the neurons between shifting by
+    // one; every reference by index (connexions, links, matrices, result lists and
+    // selections) follows its neuron. Throws std::invalid_argument for a bad index.
+    void MoveNeuron(int from, int to);
+    // Whether the results show neuron n: in the display list (display mode 1), in the
+    // index range (mode 2), else in the list of a trace kind on a visible axis (without
+    // allLists, a list whose switch is set does not count).
+    bool IsNeuronShown(int n, bool allLists) const;
+    // The sorted indices of the compartment links with an end in the set.
+    std::vector<int> GetCompartLinksTouching(const std::vector<int>& neurons) const;
+    // The selected neurons with the links, connexions and neuromodulator markers between
+    // them (storing); appended to the circuit, joining group groupId (loading). A paste
+    // that fails leaves the network as it was.
+    void SerializeSelectedCircuit(CArchive& ar, const std::vector<int>& selection, int groupId);
+    // The group's box and its contents for the group clipboard: the neurons of the group
+    // (storing) or pasted into group id groupId (loading; the group is not yet added).
+    void SerializeGroupContents(CArchive& ar, CNetworkGroup& group, int groupId);
+    // "EXTERNAL STIMULI" and one row per stimulus.
+    void CopyStimuliAsText(QString& text) const;
+
+    // Layout.
+    // A layout point on the grid (origin, spacing): each coordinate to the nearer line,
+    // but the first cell to the first line after the origin, never to the origin itself;
+    // not beyond the columns and rows last drawn.
+    CPoint SnapToGrid(int x, int y) const;
+    // The neurons' display on the layout (colours, numbers, descriptions, colour map, the
+    // drawing scale) from the layout settings; the setup view calls it before it draws
+    // and edits (NetworkLayoutDraw.cpp).
+    void FillLayoutDisplay();
+    const NetworkLayoutDisplay& LayoutDisplay() const { return m_env.display; }
+    // One random strength multiplier of the random-strength mode.
+    double RandomStrengthFactor(int kind, int type) const;
+    // The connexion's random factor: a draw for its kind and type when the type's letter
+    // is in the kind's random-strength list, else 1.
+    void ApplyRandomStrength(CNetworkConnexion& cx) const;
+
+protected:
+    explicit NetworkEditing(CNetworkData& network);
+    ~NetworkEditing() override;
+
+private:
+    // The network this is a part of.
+    CNetworkData& Net();
+    const CNetworkData& Net() const;
+};

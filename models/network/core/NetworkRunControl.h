@@ -1,0 +1,145 @@
+// The network's run as the network drives it (NetworkRun.cpp): its preparation, the
+// drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
+// reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
+// (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, and
+// through them from every other part: a run prepares and steps them all.
+#pragma once
+
+#include "models/network/core/NetworkEditing.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+class CStim;
+
+// A time (ms) as a step number: time / dt rounded half away from zero.
+std::int32_t NetworkStepNumber(double time, double dt);
+
+class NetworkRunControl : public NetworkEditing {
+public:
+    // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,
+    // then ClearSpikeQueues. Between the steps the view reads each neuron's values below
+    // (and the neuron's m_display for the other trace kinds).
+
+    // The axis record that a result trace kind (0-15) draws on: 0-2 → 16; 3-5, 11-13 and
+    // 15 → 18; 6, 7 and 14 → 19; 8 → 17; 9 → 21; 10 → 22; any other kind → -1.
+    static int TraceKindToAxis(int kind);
+    // The number of traces a run records, from the trace lists and the visible axes.
+    int CountVisibleTraces() const;
+    // Why a run in the display mode (0 "Neuron vs Time", 1 "Spike vs Time", 2 "Voltage
+    // vs Neuron") cannot start, as the text to show; empty when it can. A step of 0 or
+    // less, no visible trace, and "Spike vs Time" with no listed neuron are refused.
+    QString RunRefusal(int displayMode) const;
+    // Brings every object to the start state of a run at m_dStep: neurons, neuromodulator
+    // and synapse types, drugs (factors resolved, timed slots as step numbers),
+    // connexions (strength A·gmax·r, facilitation reset, queues emptied), compartment
+    // link conductances, stimuli rewound. The run time is 0 and the step counter -1
+    // afterwards. openFiles: a run is starting, so the recording counts are checked (the
+    // scope base shows why it refuses) and the stimulus sample files are opened; a
+    // cleared screen prepares without either. False when the run cannot start.
+    bool PrepareRun(bool openFiles);
+    // One step of dt. settle: the settle loop (time, counter, drugs, stimuli and
+    // neuromodulators stand still). False when a neuron's step failed: the run ends.
+    // The step draws nothing: it records what changed (below) for the views to show.
+    bool Step(bool settle = false);
+    // What the last step changed: the neurons that spiked, in order, and the spiking
+    // connexions whose spike arrived (the ones the layout flashes).
+    std::span<const std::int32_t> StepSpikers() const { return m_run.Spikers(); }
+    std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
+    // Neuron n's conductance record of spiking type t as the run holds it.
+    const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
+    // The watcher of the steps; null: none.
+    void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
+    // What the neurons' steps share: the step, the drugs' switches.
+    const NetworkNeuronEnv& RunEnv() const { return m_env; }
+    // The edits during a run (or a pause) that the next step must see. TypesEdited:
+    // synapse type `type` (0-25) of the kind (NetworkCxKind) was changed, or the delay of
+    // one of its connexions; its connexions take its new values, their spikes in transit,
+    // facilitation and learned conductances kept. NeuronsEdited: neurons' properties were
+    // changed; each takes the values that follow from them, its state kept, and the
+    // connexions ending on a neuron of a new size take the new area. Before a run is
+    // prepared they do nothing: the preparation takes everything as it is.
+    void TypesEdited(int kind, int type);
+    void NeuronsEdited();
+    // The end of a run: the connexions' working values given back, queues emptied,
+    // stimulus files closed, an open drug interval of the monitor trace ended.
+    void ClearSpikeQueues();
+    // Opens the sample files of the file stimuli, each distinct path once.
+    void LoadStimulusFile();
+    // A new sweep of the spike lists: one empty list per neuron of the display list.
+    void BuildResultTraceLists();
+    void ClearResultTraceLists();
+    // The run time (ms) of the last step.
+    double RunTime() const { return m_dRunTime; }
+    // Whether Hebbian learning stands still at run time t: memory frozen, or t outside
+    // the critical period.
+    std::int32_t LearningSuspendedAt(double t) const;
+    // What the view records of neuron n after a step: the displayed potential (the spike
+    // peak on the step of an integrate-and-fire spike, 0 while zapped), whether it spiked
+    // in the step (never while zapped), whether it is zapped.
+    double DisplayedPotential(int n) const { return Neuron(n)->m_display.potential; }
+    bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
+    bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
+
+    // A stimulus edited while a run goes on or is paused: its next step takes the new
+    // values (a new sample file is opened; NetworkStimOps.cpp).
+    void StimulusEdited(CStim& stim);
+    // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) applied or removed by hand; a
+    // run takes it at its next step.
+    void ApplyDrugByHand(int slot, bool on);
+
+    // ---- Drugs (NetworkDrugs.cpp) ----
+    // Turns the applied drugs, TTX and Cd into the factors of channels, pumps and synapse
+    // types and the tonic activations of the neurons.
+    void ResolveDrugBlockLists();
+    // The ten slots' definitions as the drug dialog edits them, and their return on OK: a
+    // slot whose name is now empty is switched off, the activator names are rebuilt and
+    // the views told (HINT_NETWORK_DRUGS). During a run the next step works with them: an
+    // applied modulator whose type or action changed leaves its old type's baseline.
+    std::array<NetworkDrugDefinition, kDrugs> DrugDefinitions() const;
+    void DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited);
+    // The strengths or the timed application of the slots, TTX or Cd were edited: during
+    // a run the next step takes them (an applied modulator's type takes its new amount;
+    // a switch that the new times have passed is made at the next step).
+    void DrugsEdited();
+    // The timed switching of the drug slots, TTX and Cd at the present step.
+    void ApplyTimedDrugs();
+    // Notes the first on or off step of any slot after step.
+    void NoteNextDrugSwitch(std::int32_t step);
+    // 0-25 for a letter a-z in either case, else -1.
+    static int SynapseLetterToIndex(QChar c);
+    // The characters of a drug's type lists that are neither letters nor blanks, each
+    // once; the drug dialog and a load tell the user of them.
+    static QString IllegalLetters(const NetworkDrug& drug);
+    // The keyed notice of the first illegal character of a named drug's type lists; the
+    // drug dialog and a load call it, never a running step.
+    void ShowIllegalDrugLetters() const;
+
+    // Gives every neuron the run environment and this network as its inputs.
+    void AttachNeurons();
+
+protected:
+    explicit NetworkRunControl(CNetworkData& network);
+    ~NetworkRunControl() override;
+
+    // A run is going on or paused: a drug edit must reach its next step (and nothing else:
+    // an ended run's monitor trace stays as recorded).
+    bool DrugRunInProgress() const;
+
+private:
+    // The network this is a part of.
+    CNetworkData& Net();
+    const CNetworkData& Net() const;
+    void IndexStimMarkers();
+    // Whether the markers' stimulus indices still name their stimuli (markers and
+    // stimuli may be added and deleted between two steps).
+    bool StimIndexCurrent() const;
+    void RefreshConnexion(CNetworkConnexion& cx);
+    void ComputeLinkConductances();
+    void ApplyStimuli();
+    void DecayNeuromodulators();
+    // The step numbers of the timed switching from the times, for a run at step now.
+    void RetimeDrugs(std::int32_t now);
+};

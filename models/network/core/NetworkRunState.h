@@ -1,0 +1,87 @@
+// What a network's run keeps between its steps: the environment the neurons step in, the
+// run time, the stimuli's and neuromodulators' working values, the timed switching of
+// the drugs and the neurons' and connexions' step (CNetworkRun); and what a run records
+// for the results: the monitor trace and the spike lists. A part of CNetworkData, which
+// prepares and steps the run (NetworkRunControl.h).
+#pragma once
+
+#include "models/network/core/MonitorTrace.h"
+#include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkRun.h"
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+class CNetworkData;
+
+// The connexions ending on a neuron, as the neuron asks its network for them.
+class NetworkInputs : public INeuronInputs {
+public:
+    explicit NetworkInputs(const CNetworkData* network) : m_pNetwork(network) {}
+    void GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const override;
+
+private:
+    const CNetworkData* m_pNetwork; // not owned
+};
+
+// What watches a run's steps (the setup view that shows the activity): told after each
+// step of a run, never while settling. It reads what the step changed and keeps marks;
+// it draws nothing and allocates nothing there.
+class INetworkStepWatcher {
+public:
+    virtual void StepDone(const CNetworkData& network) = 0;
+
+protected:
+    ~INetworkStepWatcher() = default;
+};
+
+class NetworkRunState {
+public:
+    // The monitor trace and its neuron lists, and per stored sweep, per display-list
+    // entry, the event steps.
+    std::int32_t m_bDrugActive = 0;
+    CMonitorTrace m_monitorTrace{&m_bDrugActive};
+    std::vector<std::int32_t> m_monitorLists[2];
+    std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
+
+    // The compartments' report prepares its neurons on the run's step.
+    friend class NetworkGroupEditing;
+
+protected:
+    // The network the inputs and the step work on: the one this is a part of.
+    explicit NetworkRunState(CNetworkData& network) : m_inputs(&network), m_run(network) {}
+    ~NetworkRunState() = default;
+
+    INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
+    NetworkNeuronEnv m_env;
+    NetworkInputs m_inputs;
+    double m_dRunTime = 0; // ms
+    std::int32_t m_bLearningSuspended = 0;
+    std::vector<int> m_neuromodInUse;
+    // The neuromodulator types whose concentration may be above 0, a bit per type: those
+    // in use as the run was prepared (released by markers, named by modulating drugs), and
+    // any a drug switched on since. The step decays only these.
+    std::uint32_t m_nNeuromodLive = 0;
+    std::vector<double> m_stimValues; // per stimulus, this step's value
+    std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
+    bool m_bStimulatedAny = true;     // some neuron's m_bStimulated may be set
+    // The neurons' and connexions' step and its working values.
+    CNetworkRun m_run;
+
+    // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
+    // application.
+    static constexpr int kTtxSlot = NetworkParams::kDrugs;
+    static constexpr int kCdSlot = NetworkParams::kDrugs + 1;
+    std::int32_t m_nOnStep[NetworkParams::kDrugs + 2] = {};
+    std::int32_t m_nOffStep[NetworkParams::kDrugs + 2] = {};
+    // The step the on and off steps were last looked through at, and the first of them
+    // after it: no slot switches at a step between the two.
+    std::int32_t m_nDrugsSeenStep = INT32_MAX;
+    std::int32_t m_nNextDrugSwitch = INT32_MIN;
+    std::int32_t m_bSwitchedOn[NetworkParams::kDrugs] = {};
+    // What each applied modulating slot has added to its type's baseline.
+    double m_dModulatorAmount[NetworkParams::kDrugs] = {};
+    std::int32_t m_bSwitchedOff[NetworkParams::kDrugs] = {};
+};
