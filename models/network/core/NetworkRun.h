@@ -1,20 +1,16 @@
-// The network's run: one step of every neuron and connexion, and the packed
-// working values the step goes through (NetworkRunStep.cpp). The network
-// prepares its objects and keeps the drugs, stimuli and neuromodulators; this
-// keeps what a step reads and writes of the neurons and connexions, flat and in
-// step order:
+// The network's run: one step of every neuron and connexion, and the packed working
+// values the step goes through (NetworkRunStep.cpp). The network prepares its objects
+// and keeps the drugs, stimuli and neuromodulators; this keeps what a step reads and
+// writes of the neurons and connexions, flat and in step order:
 // - per neuron, its object and whether it is zapped (as the step starts);
-// - the connexions in list order, their fans (the spiking ones by source, to
-// queue a
-//   spike, the Hebbian ones by target, to learn) and their working values, the
-//   spikes in transit as each source's spike steps and, per group of its
-//   connexions, how many of them have arrived (NetworkRunCx.cpp);
+// - the connexions in list order, their fans (the spiking ones by source, to queue a
+//   spike, the Hebbian ones by target, to learn) and their working values, with the
+//   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
 // - per plain neuron (PlainNeuronStep.h, HHNeuronStep.h), its record.
-// The working values are made from the objects in the first step that may use
-// them, and given back (WriteBack) before anything else reads or changes the
-// objects: at the end of a run, before an edit, and whenever a step must go
-// through the objects (a neuron zapped, compartment links, a flash, a type that
-// no record can step).
+// The working values are made from the objects in the first step that may use them, and
+// given back (WriteBack) before anything else reads or changes the objects: at the end
+// of a run, before an edit, and whenever a step must go through the objects (a neuron
+// zapped, compartment links, a flash, a type that no record can step).
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
@@ -39,20 +35,20 @@ public:
     CNetworkRun(const CNetworkRun&) = delete;
     CNetworkRun& operator=(const CNetworkRun&) = delete;
 
-    // The start of a run: Reset before the neurons and connexions are prepared
-    // (the clock at 0, the working values dropped without being given back),
-    // Prepare after (the compartment links' factors and the fans made).
+    // The start of a run: Reset before the neurons and connexions are prepared (the
+    // clock at 0, the working values dropped without being given back), Prepare after
+    // (the compartment links' factors and the fans made).
     void Reset();
     void Prepare(double dt);
     // The compartment links' factors from their conductances and the neurons'
     // capacitances (again after an edit of the neurons during a run).
     void PrepareLinks(double dt);
-    // One step of the neurons and connexions; false when a neuron's step failed.
-    // Hebbian learning stands still while suspended. The step draws nothing: it
-    // records what changed for the views to show.
+    // One step of the neurons and connexions; false when a neuron's step failed. Hebbian
+    // learning stands still while suspended. The step draws nothing: it records what
+    // changed for the views to show.
     bool Step(bool learningSuspended);
-    // What the last step changed: the neurons that spiked, in order, and the
-    // spiking connexions whose spike arrived (the ones the layout flashes).
+    // What the last step changed: the neurons that spiked, in order, and the spiking
+    // connexions whose spike arrived (the ones the layout flashes).
     std::span<const std::int32_t> Spikers() const { return m_stepSpikers; }
     std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_stepActiveCx; }
     // Gives every working value back to its object (nothing when none lives).
@@ -69,30 +65,32 @@ private:
     void GatherStepNeurons();
     void BuildCxFans();
     void LoadCxRun();
-    // Connexions: through the working values, or through each connexion's object
-    // while neurons are zapped or the connexions flash.
+    // Connexions: through the working values, or through each connexion's object while
+    // neurons are zapped or the connexions flash.
     void StepConnexions(bool flash);
     void StepConnexionObjects(bool flash);
     void StepConnexionObject(CNetworkConnexion& cx, bool flash);
     void StepGradedOrElectrical(CNetworkConnexion& cx, bool flash);
     void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
-    void LoadCxSource(size_t source);
     bool WorkingConnexion(const CNetworkConnexion& cx) const;
+    void LoadCxSource(size_t source);
+    void MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps);
     void CollectArrivals();
     void DeliverWorkingSpike(size_t k);
     void PushSourceSpike(size_t source);
     void GrowSourceHistory(size_t source);
     void WriteBackQueue(size_t k, CNetworkConnexion& cx) const;
-    // Where every spike's conductance reaches its target.
+    // A spike of the amplitude arriving: cadmium, the gain, the drugs on its type and the
+    // neuromodulators (read only as a spike arrives) make its conductance, which reaches
+    // the target in ReachTarget, where every spike does.
     void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
     void ReachTarget(size_t target, int type, double g);
     void AgeLearning(CNetworkConnexion& cx) const;
-    // The spike at the head of the queue arrives: its conductance to the target,
-    // the facilitation and the Hebbian state follow.
+    // The spike at the head of the queue arrives: its conductance to the target, the
+    // facilitation and the Hebbian state follow.
     void DeliverSpike(CNetworkConnexion& cx);
     void ShowSpikingLevel(CNetworkConnexion& cx);
-    // Neurons: each from its record when PlainStepAllowed, else through its
-    // object.
+    // Neurons: each from its record when PlainStepAllowed, else through its object.
     bool StepNeuronObjects();
     bool PlainStepAllowed() const;
     bool StepWithRecords();
@@ -117,9 +115,8 @@ private:
     std::int32_t m_nStepZapped = 0;
     std::uint64_t m_nStepNeuronChanges = 0; // the neuron list's change count when gathered
 
-    // Neuron n's connexions are cx[start[n]] to cx[start[n + 1] - 1], indices
-    // into m_cxObjects (the list's connexions when the fans were made, not
-    // owned).
+    // Neuron n's connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into
+    // m_cxObjects (the list's connexions when the fans were made, not owned).
     struct CxFan {
         std::vector<std::uint32_t> start;
         std::vector<std::uint32_t> cx;
@@ -131,58 +128,57 @@ private:
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
 
-    // The connexions' working values, while m_bCxRunLive. A plain spiking
-    // connexion (not Hebbian) steps from flat arrays in list order: its
-    // facilitated strength (equal to its base while it does not facilitate), its
-    // type's values and its target; its spikes in transit are its source's spikes
-    // seen from its group (below). Every other connexion steps through its
-    // object, visited every step, its spikes in its own queue.
+    // The connexions' working values, while m_bCxRunLive. A plain spiking connexion (not
+    // Hebbian) steps from them; every other one through its object, visited every step,
+    // its spikes in transit in its own queue. Per connexion, in list order:
     struct CxWorking {
-        std::vector<double> facilitated, base, relFacilitation, gain;
-        std::vector<std::int64_t> delay,
-            cursor; // the delay in steps; at the making, the spikes received
+        std::vector<double> gain;
+        std::vector<std::int64_t> delay;  // in steps
+        std::vector<std::int64_t> cursor; // while they are made: the source's spikes it has received
         std::vector<std::int32_t> target, type;
         std::vector<std::uint32_t> group;
-        std::vector<std::uint8_t> working;       // steps from these values (else through its object)
-        std::vector<std::uint8_t> modulated;     // bound to some neuromodulator
-        std::vector<std::uint32_t> facilitating; // whose strength steps towards its base
-        std::vector<double> decay;               // per facilitating one, its step's factor
-        std::vector<std::uint32_t> everyStep;    // the connexions stepped through their objects
-        std::vector<std::uint32_t> due;          // the step's arrivals, in list order
+        std::vector<std::uint8_t> working;    // steps from these values
+        std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
+        std::vector<std::uint32_t> everyStep; // the others, in list order
+        std::vector<std::uint32_t> due;       // the step's arrivals, in list order
         void Resize(size_t n);
     };
-    // Each source neuron keeps the steps at which it spiked, in order, in a ring
-    // of its own in m_cxHistory (numbered from the making of the working values
-    // on), as long as some group of its connexions has not yet received them. A
-    // group: the connexions of one source with one delay that have received the
-    // same spikes; its next spike is number cursor, arriving at that spike's step
-    // + delay (INT64_MAX: none in transit).
+    // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own
+    // in m_cxHistory (numbered from the making of the working values on), for as long as
+    // some group of its connexions has not received them.
     struct CxSource {
         std::uint32_t offset = 0, mask = 0;
         std::int64_t pushed = 0, oldest = 0;
         std::uint32_t groupBegin = 0, groupEnd = 0;
     };
+    // A group: connexions of one source, of one type and delay, that have received the
+    // same spikes and stand at the same strengths, and so stay together: one facilitated
+    // strength steps towards its base for all (equal to the base while they do not
+    // facilitate). The next spike is number cursor of the source, arriving at its step
+    // + delay (INT64_MAX: none in transit).
     struct CxGroups {
         std::vector<std::int64_t> next, cursor, delay;
+        std::vector<double> facilitated, base, relFacilitation, decay;
+        std::vector<double> amplitude; // of the spike arriving in this step
         std::vector<std::uint32_t> source;
         std::vector<std::uint32_t> start; // the members are cx[start[g]] to cx[start[g + 1] - 1]
         std::vector<std::uint32_t> cx;
+        void Clear();
+        void Reserve(size_t n);
     };
     CxWorking m_cx;
     std::vector<CxSource> m_cxSources;
     CxGroups m_cxGroups;
     std::vector<std::int64_t> m_cxHistory;
-    CxFan m_objectsBySource; // the spiking connexions that step through their
-                             // objects
-    std::vector<std::int64_t> m_cxLoadScratch;
+    CxFan m_objectsBySource; // the spiking connexions that step through their objects
+    std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
 
     // Per neuron, in order: a plain neuron's record, which it steps from while
-    // m_bPlainLive, receiving its spikes there; a neuron without one steps
-    // through its object. The HH-type neurons' channels and gates beside, and
-    // what they were made under: the gates' table mode, and the monitored neurons
-    // (whose channels and gates are written to every step, as the results may
-    // read them).
+    // m_bPlainLive, receiving its spikes there; a neuron without one steps through its
+    // object. The HH-type neurons' channels and gates beside, and what they were made
+    // under: the gates' table mode, and the monitored neurons (whose channels and gates
+    // are written to every step, as the results may read them).
     std::vector<PlainNeuronRun> m_plainRun;
     std::uint32_t m_nPlainTypes = 0;        // the input types of the records, a bit per type
     double m_plainEquilibrium[kCount] = {}; // per type of m_nPlainTypes, this step's equilibrium

@@ -1,5 +1,5 @@
-// The connexions' side of the network's run: the fans, the working values made
-// and given back, each step's arrivals and the spikes queued and learned from.
+// The connexions' side of the network's run: the fans, the working values made and
+// given back, each step's arrivals and the spikes queued and learned from.
 #include "models/network/core/NetworkRun.h"
 
 #include "models/network/core/NetworkData.h"
@@ -10,25 +10,29 @@
 #include <cmath>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 constexpr std::int64_t kNoCxArrival = INT64_MAX;
-// The ring a source's spikes start in: one place per step of its longest delay
-// (a neuron spikes at most once a step), up to this many; a longer one grows as
-// it fills.
+// The ring a source's spikes start in: a place per step of its longest delay (a neuron
+// spikes at most once a step), up to this many; a longer one grows as it fills.
 constexpr std::int64_t kCxHistoryStart = 32;
 
-std::span<const std::uint32_t> FanOf(const std::vector<std::uint32_t>& start, const std::vector<std::uint32_t>& cx,
-                                     size_t n)
+size_t CxHistoryStart(std::int64_t longestDelay)
 {
-    return std::span(cx.data() + start[n], cx.data() + start[n + 1]);
+    return std::bit_ceil(size_t(std::clamp<std::int64_t>(longestDelay + 1, 1, kCxHistoryStart)));
+}
+
+std::span<const std::uint32_t> CxRange(const std::vector<std::uint32_t>& start, const std::vector<std::uint32_t>& cx,
+                                       size_t i)
+{
+    return std::span(cx.data() + start[i], cx.data() + start[i + 1]);
 }
 } // namespace
 
 void CNetworkRun::CxWorking::Resize(size_t n)
 {
-    for (auto* values : {&facilitated, &base, &relFacilitation, &gain})
-        values->resize(n);
+    gain.resize(n);
     delay.resize(n);
     cursor.resize(n);
     target.resize(n);
@@ -36,10 +40,30 @@ void CNetworkRun::CxWorking::Resize(size_t n)
     group.resize(n);
     working.resize(n);
     modulated.resize(n);
-    facilitating.reserve(n);
-    decay.reserve(n);
     everyStep.reserve(n);
     due.reserve(n);
+}
+
+void CNetworkRun::CxGroups::Clear()
+{
+    for (auto* values : {&next, &cursor, &delay})
+        values->clear();
+    for (auto* values : {&facilitated, &base, &relFacilitation, &decay, &amplitude})
+        values->clear();
+    source.clear();
+    start.clear();
+    cx.clear();
+}
+
+void CNetworkRun::CxGroups::Reserve(size_t n)
+{
+    for (auto* values : {&next, &cursor, &delay})
+        values->reserve(n);
+    for (auto* values : {&facilitated, &base, &relFacilitation, &decay, &amplitude})
+        values->reserve(n);
+    source.reserve(n);
+    start.reserve(n + 1);
+    cx.reserve(n);
 }
 
 void CNetworkRun::BuildCxFans()
@@ -66,25 +90,21 @@ void CNetworkRun::BuildCxFans()
     build(m_cxBySource, [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING ? cx.m_nSource : -1; });
     build(m_hebbianByTarget,
           [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
-    // Sized here, so that the steps allocate nothing: the spike rings as their
-    // delays ask, when they start empty.
+    // Sized here, so that the steps allocate nothing: the sources' rings as their delays
+    // ask, when they start empty.
     const size_t count = m_cxObjects.size();
     m_cx.Resize(count);
-    for (auto* values : {&m_cxGroups.next, &m_cxGroups.cursor, &m_cxGroups.delay})
-        values->reserve(count);
-    m_cxGroups.source.reserve(count);
-    m_cxGroups.start.reserve(count + 1);
-    m_cxGroups.cx.reserve(count);
+    m_cxGroups.Reserve(count);
     m_objectsBySource.start.reserve(neurons + 1);
     m_objectsBySource.cx.reserve(count);
     m_cxSources.resize(neurons);
     size_t history = 0;
     for (size_t n = 0; n < neurons; ++n) {
         std::int64_t longest = -1;
-        for (const std::uint32_t k : FanOf(m_cxBySource.start, m_cxBySource.cx, n))
+        for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
             longest = std::max(longest, m_cxObjects[k]->m_nDelaySteps);
         if (longest >= 0)
-            history += std::bit_ceil(size_t(std::clamp<std::int64_t>(longest + 1, 1, kCxHistoryStart)));
+            history += CxHistoryStart(longest);
     }
     m_cxHistory.reserve(history);
     m_stepActiveCx.reserve(count);
@@ -100,9 +120,9 @@ void CNetworkRun::BuildCxFans()
 bool CNetworkRun::WorkingConnexion(const CNetworkConnexion& cx) const
 {
     const bool plain = cx.m_nKind == CX_SPIKING && !cx.m_bHebbian && cx.m_nType >= 0 && cx.m_nType < kCount;
-    // One that does not facilitate keeps its strength at its base, so that the
-    // step towards the base leaves it as it is; one edited out of facilitating on
-    // its way back steps through its object, which leaves it where it stands.
+    // One that does not facilitate keeps its strength at its base, so that the step
+    // towards the base leaves it as it is; one edited out of facilitating on its way
+    // back steps through its object, which leaves it where it stands.
     return plain && (cx.m_dRelFacilitation != 1.0 || cx.m_dFacilitated == cx.m_dLearnedCond);
 }
 
@@ -113,9 +133,6 @@ void CNetworkRun::LoadCxRun()
         const CNetworkConnexion& cx = *m_cxObjects[k];
         if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
             throw std::out_of_range("connexion neuron index");
-        m_cx.facilitated[k] = cx.m_dFacilitated;
-        m_cx.base[k] = cx.m_dLearnedCond;
-        m_cx.relFacilitation[k] = cx.m_dRelFacilitation;
         m_cx.gain[k] = cx.m_dGain;
         m_cx.delay[k] = cx.m_nDelaySteps;
         m_cx.target[k] = cx.m_nTarget;
@@ -124,34 +141,18 @@ void CNetworkRun::LoadCxRun()
         m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
     }
     m_cxHistory.clear();
-    for (auto* values : {&m_cxGroups.next, &m_cxGroups.cursor, &m_cxGroups.delay})
-        values->clear();
-    m_cxGroups.source.clear();
-    m_cxGroups.start.clear();
-    m_cxGroups.cx.clear();
+    m_cxGroups.Clear();
     for (size_t n = 0; n < neurons; ++n)
         LoadCxSource(n);
     m_cxGroups.start.push_back(std::uint32_t(m_cxGroups.cx.size()));
-    // What steps towards its base each step: a facilitating connexion, and one
-    // whose base no step leaves as it is.
-    m_cx.facilitating.clear();
-    m_cx.decay.clear();
     m_cx.everyStep.clear();
+    for (size_t k = 0; k < m_cxObjects.size(); ++k)
+        if (!m_cx.working[k])
+            m_cx.everyStep.push_back(std::uint32_t(k));
     m_objectsBySource.start.assign(neurons + 1, 0);
     m_objectsBySource.cx.clear();
-    for (size_t k = 0; k < m_cxObjects.size(); ++k) {
-        if (!m_cx.working[k]) {
-            m_cx.everyStep.push_back(std::uint32_t(k));
-            continue;
-        }
-        const bool facilitates = m_cx.relFacilitation[k] != 1.0;
-        if (facilitates || !std::isfinite(m_cx.base[k])) {
-            m_cx.facilitating.push_back(std::uint32_t(k));
-            m_cx.decay.push_back(facilitates ? m_net.m_spikingTypes[size_t(m_cx.type[k])].m_dFacilDecay : 1.0);
-        }
-    }
     for (size_t n = 0; n < neurons; ++n) {
-        for (const std::uint32_t k : FanOf(m_cxBySource.start, m_cxBySource.cx, n))
+        for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
             if (!m_cx.working[k])
                 m_objectsBySource.cx.push_back(k);
         m_objectsBySource.start[n + 1] = std::uint32_t(m_objectsBySource.cx.size());
@@ -159,24 +160,22 @@ void CNetworkRun::LoadCxRun()
     m_bCxRunLive = true;
 }
 
-// A source's spikes in transit, as its connexions' queues hold them: the spike
-// steps of the longest queue (each arrival less its delay). Every other working
-// connexion of the source whose queue is not the end of these steps thus steps
-// through its object.
+// A source's spikes in transit, as its connexions' queues hold them: the spike steps of
+// the longest queue (each arrival less the connexion's delay). A working connexion of
+// the source whose queue is not the end of these steps steps through its object.
 void CNetworkRun::LoadCxSource(size_t source)
 {
-    const auto fan = FanOf(m_cxBySource.start, m_cxBySource.cx, source);
-    std::vector<std::int64_t>& steps = m_cxLoadScratch;
+    const auto fan = CxRange(m_cxBySource.start, m_cxBySource.cx, source);
+    std::vector<std::int64_t>& steps = m_cxLoadSteps;
     steps.clear();
     for (const std::uint32_t k : fan)
-        if (m_cx.working[k] && m_cxObjects[k]->m_spikeQueue.size() > steps.size()) {
-            RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
+        if (RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
+            m_cx.working[k] && queue.size() > steps.size()) {
             steps.clear();
             for (size_t i = 0; i < queue.size(); ++i)
                 steps.push_back(queue[i] - m_cx.delay[k]);
         }
     const size_t first = m_cxGroups.cx.size();
-    std::int64_t longest = 0;
     for (const std::uint32_t k : fan) {
         if (!m_cx.working[k])
             continue;
@@ -185,46 +184,67 @@ void CNetworkRun::LoadCxSource(size_t source)
         for (size_t i = 0; i < queue.size() && m_cx.working[k]; ++i)
             if (queue[i] - m_cx.delay[k] != steps[received + i])
                 m_cx.working[k] = 0;
-        if (!m_cx.working[k])
-            continue;
-        m_cx.cursor[k] = std::int64_t(received);
-        longest = std::max(longest, m_cx.delay[k]);
-        m_cxGroups.cx.push_back(k);
+        if (m_cx.working[k]) {
+            m_cx.cursor[k] = std::int64_t(received);
+            m_cxGroups.cx.push_back(k);
+        }
     }
     CxSource& s = m_cxSources[source];
     s = CxSource{};
     s.groupBegin = s.groupEnd = std::uint32_t(m_cxGroups.next.size());
     if (m_cxGroups.cx.size() == first)
         return;
-    // Groups by delay and spikes received, each in list order.
-    const auto members = std::span(m_cxGroups.cx).subspan(first);
-    std::sort(members.begin(), members.end(), [this](std::uint32_t a, std::uint32_t b) {
-        if (m_cx.delay[a] != m_cx.delay[b])
-            return m_cx.delay[a] < m_cx.delay[b];
-        return m_cx.cursor[a] != m_cx.cursor[b] ? m_cx.cursor[a] < m_cx.cursor[b] : a < b;
-    });
-    const size_t places =
-        std::bit_ceil(std::max(steps.size(), size_t(std::clamp<std::int64_t>(longest + 1, 1, kCxHistoryStart))));
+    std::int64_t longest = 0;
+    for (size_t i = first; i < m_cxGroups.cx.size(); ++i)
+        longest = std::max(longest, m_cx.delay[m_cxGroups.cx[i]]);
+    const size_t places = std::max(std::bit_ceil(std::max<size_t>(steps.size(), 1)), CxHistoryStart(longest));
     s.offset = std::uint32_t(m_cxHistory.size());
     s.mask = std::uint32_t(places - 1);
     s.pushed = std::int64_t(steps.size());
     m_cxHistory.resize(m_cxHistory.size() + places);
     for (size_t i = 0; i < steps.size(); ++i)
         m_cxHistory[s.offset + (i & s.mask)] = steps[i];
+    MakeCxGroups(source, first, steps);
+    s.groupEnd = std::uint32_t(m_cxGroups.next.size());
+}
+
+// The source's working connexions, from first on, sorted into their groups, each group
+// in list order.
+void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps)
+{
+    // Strengths are alike only when they are the same to the bit.
+    const auto key = [this](std::uint32_t k) {
+        const CNetworkConnexion& cx = *m_cxObjects[k];
+        return std::tuple(m_cx.delay[k], m_cx.cursor[k], m_cx.type[k], std::bit_cast<std::uint64_t>(cx.m_dFacilitated),
+                          std::bit_cast<std::uint64_t>(cx.m_dLearnedCond),
+                          std::bit_cast<std::uint64_t>(cx.m_dRelFacilitation));
+    };
+    const auto members = std::span(m_cxGroups.cx).subspan(first);
+    std::sort(members.begin(), members.end(), [&key](std::uint32_t a, std::uint32_t b) {
+        const auto ka = key(a);
+        const auto kb = key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
     for (size_t i = 0; i < members.size(); ++i) {
         const std::uint32_t k = members[i];
-        const size_t g = m_cxGroups.next.size() - 1;
-        if (i == 0 || m_cx.delay[k] != m_cxGroups.delay[g] || m_cx.cursor[k] != m_cxGroups.cursor[g]) {
+        if (i == 0 || key(k) != key(members[i - 1])) {
+            const CNetworkConnexion& cx = *m_cxObjects[k];
             const std::int64_t cursor = m_cx.cursor[k];
-            m_cxGroups.next.push_back(cursor < s.pushed ? steps[size_t(cursor)] + m_cx.delay[k] : kNoCxArrival);
+            const bool facilitates = cx.m_dRelFacilitation != 1.0;
+            m_cxGroups.next.push_back(cursor < std::int64_t(steps.size()) ? steps[size_t(cursor)] + m_cx.delay[k]
+                                                                          : kNoCxArrival);
             m_cxGroups.cursor.push_back(cursor);
             m_cxGroups.delay.push_back(m_cx.delay[k]);
+            m_cxGroups.facilitated.push_back(cx.m_dFacilitated);
+            m_cxGroups.base.push_back(cx.m_dLearnedCond);
+            m_cxGroups.relFacilitation.push_back(cx.m_dRelFacilitation);
+            m_cxGroups.decay.push_back(facilitates ? m_net.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay : 1.0);
+            m_cxGroups.amplitude.push_back(0.0);
             m_cxGroups.source.push_back(std::uint32_t(source));
             m_cxGroups.start.push_back(std::uint32_t(first + i));
         }
         m_cx.group[k] = std::uint32_t(m_cxGroups.next.size() - 1);
     }
-    s.groupEnd = std::uint32_t(m_cxGroups.next.size());
 }
 
 void CNetworkRun::WriteBackConnexions()
@@ -232,8 +252,8 @@ void CNetworkRun::WriteBackConnexions()
     if (!m_bCxRunLive)
         return;
     m_bCxRunLive = false;
-    // An edit may have deleted connexions since: only those still in the list (in
-    // the same order, the others added after) are written to.
+    // An edit may have deleted connexions since: only those still in the list (in the
+    // same order, the others added after) are written to.
     size_t k = 0;
     for (const auto& item : m_net.m_cxList) {
         const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
@@ -242,18 +262,19 @@ void CNetworkRun::WriteBackConnexions()
             ++j;
         if (j == m_cxObjects.size())
             continue;
-        if (m_cx.working[j]) {
-            m_cxObjects[j]->m_dFacilitated = m_cx.facilitated[j];
+        if (m_cx.working[j])
             WriteBackQueue(j, *m_cxObjects[j]);
-        }
         k = j + 1;
     }
 }
 
+// The connexion's strength and its spikes in transit: those of the source its group has
+// not received, each after the delay.
 void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
 {
     const size_t g = m_cx.group[k];
     const CxSource& s = m_cxSources[m_cxGroups.source[g]];
+    cx.m_dFacilitated = m_cxGroups.facilitated[g];
     cx.m_spikeQueue.clear();
     for (std::int64_t i = m_cxGroups.cursor[g]; i < s.pushed; ++i)
         cx.m_spikeQueue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
@@ -270,18 +291,15 @@ void CNetworkRun::StepConnexions(bool flash)
     }
     if (!m_bCxRunLive)
         LoadCxRun();
-    // Every facilitated strength a step towards its base (a connexion's delivery
-    // below reads only its own), then the arrivals and the connexions that step
-    // through their objects together in list order, as the targets sum what
-    // reaches them.
-    double* __restrict const facilitated = m_cx.facilitated.data();
-    const double* __restrict const base = m_cx.base.data();
-    const double* __restrict const decay = m_cx.decay.data();
-    const std::uint32_t* const facilitating = m_cx.facilitating.data();
-    for (size_t i = 0; i < m_cx.facilitating.size(); ++i) {
-        const size_t k = facilitating[i];
-        facilitated[k] = base[k] + (facilitated[k] - base[k]) * decay[i];
-    }
+    // Every group's strength a step towards its base, in one pass over flat arrays (an
+    // arrival below reads only its own), then the arrivals and the connexions that step
+    // through their objects together in list order, as the targets sum what reaches them.
+    const size_t groups = m_cxGroups.next.size();
+    double* __restrict const facilitated = m_cxGroups.facilitated.data();
+    const double* __restrict const base = m_cxGroups.base.data();
+    const double* __restrict const decay = m_cxGroups.decay.data();
+    for (size_t g = 0; g < groups; ++g)
+        facilitated[g] = base[g] + (facilitated[g] - base[g]) * decay[g];
     CollectArrivals();
     const std::uint32_t* const due = m_cx.due.data();
     const std::uint32_t* const objects = m_cx.everyStep.data();
@@ -297,23 +315,30 @@ void CNetworkRun::StepConnexions(bool flash)
         DeliverWorkingSpike(due[i]);
 }
 
-// The groups whose next spike arrives in this step, each passing it on (the
-// next one's arrival from the source's ring): their connexions, in list order.
+// The groups whose next spike arrives in this step: the spike's amplitude, the
+// facilitation it leaves, and the next spike's arrival from the source's ring; their
+// connexions in list order.
 void CNetworkRun::CollectArrivals()
 {
     std::vector<std::uint32_t>& due = m_cx.due;
     due.clear();
     const std::int64_t tick = m_nTick;
-    std::int64_t* const next = m_cxGroups.next.data();
-    const size_t groups = m_cxGroups.next.size();
-    for (size_t g = 0; g < groups; ++g) {
+    const bool cd = m_net.m_cd.applied != 0;
+    CxGroups& groups = m_cxGroups;
+    std::int64_t* const next = groups.next.data();
+    const size_t count = groups.next.size();
+    for (size_t g = 0; g < count; ++g) {
         if (next[g] > tick)
             continue;
-        for (const std::uint32_t k : FanOf(m_cxGroups.start, m_cxGroups.cx, g))
+        double& facilitated = groups.facilitated[g];
+        groups.amplitude[g] = std::max(facilitated, 0.0);
+        if (!cd)
+            facilitated += groups.base[g] * (groups.relFacilitation[g] - 1);
+        for (const std::uint32_t k : CxRange(groups.start, groups.cx, g))
             due.push_back(k);
-        const std::int64_t cursor = ++m_cxGroups.cursor[g];
-        const CxSource& s = m_cxSources[m_cxGroups.source[g]];
-        next[g] = cursor < s.pushed ? m_cxHistory[s.offset + (std::uint64_t(cursor) & s.mask)] + m_cxGroups.delay[g]
+        const std::int64_t cursor = ++groups.cursor[g];
+        const CxSource& s = m_cxSources[groups.source[g]];
+        next[g] = cursor < s.pushed ? m_cxHistory[s.offset + (std::uint64_t(cursor) & s.mask)] + groups.delay[g]
                                     : kNoCxArrival;
     }
     if (!std::is_sorted(due.begin(), due.end()))
@@ -322,17 +347,14 @@ void CNetworkRun::CollectArrivals()
 
 void CNetworkRun::DeliverWorkingSpike(size_t k)
 {
-    double& facilitated = m_cx.facilitated[k];
-    const double amplitude = std::max(facilitated, 0.0);
-    if (!m_net.m_cd.applied)
-        facilitated += m_cx.base[k] * (m_cx.relFacilitation[k] - 1);
     const CNetworkConnexion& cx = *m_cxObjects[k];
     m_stepActiveCx.push_back(&cx);
-    SendSpike(cx, amplitude, m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]), m_cx.type[k]);
+    SendSpike(cx, m_cxGroups.amplitude[m_cx.group[k]], m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]),
+              m_cx.type[k]);
 }
 
-// A spike of the source: into its ring (the steps its groups have all received
-// first making room), and the arrival of each group that had none in transit.
+// A spike of the source: into its ring (the spikes its groups have all received making
+// room first), and the arrival of each group that had none in transit.
 void CNetworkRun::PushSourceSpike(size_t source)
 {
     CxSource& s = m_cxSources[source];
@@ -352,8 +374,7 @@ void CNetworkRun::PushSourceSpike(size_t source)
     ++s.pushed;
 }
 
-// A ring twice the size at the end of the history, its spikes in transit
-// copied.
+// A ring twice the size at the end of the history, with the spikes still in transit.
 void CNetworkRun::GrowSourceHistory(size_t source)
 {
     CxSource& s = m_cxSources[source];
@@ -368,8 +389,8 @@ void CNetworkRun::GrowSourceHistory(size_t source)
 
 void CNetworkRun::StepConnexionObjects(bool flash)
 {
-    // A large network's connexions are far apart in memory: each is asked for a
-    // few connexions ahead of its step.
+    // A large network's connexions are far apart in memory: each is asked for a few
+    // connexions ahead of its step.
     constexpr size_t kAhead = 6;
     const size_t n = m_cxObjects.size();
     for (size_t k = 0; k < n; ++k) {
@@ -387,8 +408,7 @@ void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
     if (source >= neurons || target >= neurons)
         throw std::out_of_range("connexion neuron index");
     if (m_stepZapped[source] || m_stepZapped[target]) {
-        // The spikes in transit wait, as a countdown that is not counted down
-        // would.
+        // The spikes in transit wait, as a countdown that is not counted down would.
         for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
             ++cx.m_spikeQueue[i];
     } else if (cx.m_nKind == CX_SPIKING) {
@@ -400,8 +420,7 @@ void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
 
 void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
 {
-    // Neither neuron is reached into unless the connexion's kind needs its
-    // potential.
+    // Neither neuron is reached into unless the connexion's kind needs its potential.
     CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
     CNetworkNeuron& post = *m_stepNeurons[size_t(cx.m_nTarget)];
     const double modGain = cx.ModulatorProduct();
@@ -444,8 +463,8 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
     }
 }
 
-// Inside the loop over the connexions: what every connexion does each step is a
-// few instructions, and the rest is out of line.
+// Inside the loop over the connexions: what every connexion does each step is a few
+// instructions, and the rest is out of line.
 [[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
 {
     if (cx.m_bHebbian && !m_bLearningSuspended)
@@ -497,9 +516,6 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
     SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
 }
 
-// The conductance of a spike of the amplitude that arrives: cadmium consumes
-// it, the gain, the drugs on its type and the neuromodulators (read only as a
-// spike arrives) scale it.
 [[gnu::always_inline]] inline void CNetworkRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
                                                           bool modulated, size_t target, int type)
 {
@@ -538,14 +554,14 @@ void CNetworkRun::QueueSpikesAndLearn()
 {
     if (m_stepSpikers.empty())
         return;
-    // The fans are those of this step's circuit: the connexions' step made them
-    // again after an edit.
+    // The fans are those of this step's circuit: the connexions' step made them again
+    // after an edit. The working connexions see their sources' spikes.
     const bool live = m_bCxRunLive;
     const CxFan& objects = live ? m_objectsBySource : m_cxBySource;
     for (const std::int32_t n : m_stepSpikers) {
         if (live)
             PushSourceSpike(size_t(n));
-        for (const std::uint32_t k : FanOf(objects.start, objects.cx, size_t(n))) {
+        for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
             CNetworkConnexion& cx = *m_cxObjects[k];
             cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
         }
@@ -553,7 +569,7 @@ void CNetworkRun::QueueSpikesAndLearn()
     if (m_bLearningSuspended)
         return;
     for (const std::int32_t n : m_stepSpikers)
-        for (const std::uint32_t k : FanOf(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n)))
+        for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n)))
             Learn(*m_cxObjects[k]);
 }
 
