@@ -76,7 +76,7 @@ private:
     void LoadCxSource(size_t source);
     void MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps);
     void CollectArrivals();
-    void DeliverWorkingSpike(size_t k);
+    void DeliverWorkingSpike(size_t i);
     void PushSourceSpike(size_t source);
     void GrowSourceHistory(size_t source);
     void WriteBackQueue(size_t k, CNetworkConnexion& cx) const;
@@ -85,6 +85,7 @@ private:
     // the target in ReachTarget, where every spike does.
     void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
     void ReachTarget(size_t target, int type, double g);
+    void PrefetchTarget(size_t target) const;
     void AgeLearning(CNetworkConnexion& cx) const;
     // The spike at the head of the queue arrives: its conductance to the target, the
     // facilitation and the Hebbian state follow.

@@ -308,11 +308,11 @@ void CNetworkRun::StepConnexions(bool flash)
     size_t i = 0;
     for (size_t j = 0; j < objectCount; ++j) {
         for (; i < dueCount && due[i] < objects[j]; ++i)
-            DeliverWorkingSpike(due[i]);
+            DeliverWorkingSpike(i);
         StepConnexionObject(*m_cxObjects[objects[j]], false);
     }
     for (; i < dueCount; ++i)
-        DeliverWorkingSpike(due[i]);
+        DeliverWorkingSpike(i);
 }
 
 // The groups whose next spike arrives in this step: the spike's amplitude, the
@@ -345,8 +345,15 @@ void CNetworkRun::CollectArrivals()
         std::sort(due.begin(), due.end());
 }
 
-void CNetworkRun::DeliverWorkingSpike(size_t k)
+// The arrival due[i]. The targets are far apart in memory: the target of an arrival a
+// few ahead is asked for meanwhile.
+[[gnu::always_inline]] inline void CNetworkRun::DeliverWorkingSpike(size_t i)
 {
+    constexpr size_t kAhead = 6;
+    const std::uint32_t* const due = m_cx.due.data();
+    if (i + kAhead < m_cx.due.size())
+        PrefetchTarget(size_t(m_cx.target[due[i + kAhead]]));
+    const size_t k = due[i];
     const CNetworkConnexion& cx = *m_cxObjects[k];
     m_stepActiveCx.push_back(&cx);
     SendSpike(cx, m_cxGroups.amplitude[m_cx.group[k]], m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]),
@@ -529,6 +536,12 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
             g *= modGain;
     }
     ReachTarget(target, type, g);
+}
+
+[[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
+{
+    if (m_bPlainLive)
+        __builtin_prefetch(&m_plainRun[target].cond);
 }
 
 [[gnu::always_inline]] inline void CNetworkRun::ReachTarget(size_t target, int type, double g)
