@@ -208,7 +208,9 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
     const double second = base * (1 + 0.5 * std::exp(-kDt / 100));
     EXPECT_NEAR(g[0], base * decay, 1e-15);
     EXPECT_NEAR(g[1], (base * decay + second) * decay, 1e-15);
-    EXPECT_TRUE(cx.m_spikeQueue.empty());
+    EXPECT_TRUE(net.StepActiveConnexions().empty()); // nothing left to arrive
+    Record(4);
+    EXPECT_TRUE(net.StepActiveConnexions().empty());
 }
 
 // The strength of each run starts at A·gmax·r: a run does not inherit the last one's
@@ -226,8 +228,8 @@ TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
         cx.m_spikeQueue = {1, 2, 3};
         const std::vector<double> g = Record(3);
         EXPECT_NEAR(g[0], kArea * 0.1 * 0.5 * decay, 1e-15) << run;
+        net.ClearSpikeQueues(); // the end of the run gives the facilitation back
         EXPECT_GT(cx.m_dFacilitated, kArea * 0.1 * 0.5);
-        net.ClearSpikeQueues();
     }
 }
 
@@ -280,7 +282,10 @@ TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
     cx.m_spikeQueue = {1};
     const std::vector<double> g = Record(1);
     EXPECT_EQ(g[0], 0.0);
-    EXPECT_TRUE(cx.m_spikeQueue.empty());
+    EXPECT_EQ(net.StepActiveConnexions().size(), 1u); // consumed in the first step
+    Record(3);
+    EXPECT_TRUE(net.StepActiveConnexions().empty());
+    net.ClearSpikeQueues();
     EXPECT_EQ(cx.m_dFacilitated, cx.m_dLearnedCond);
 }
 

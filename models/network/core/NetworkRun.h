@@ -4,7 +4,8 @@
 // writes of the neurons and connexions, flat and in step order:
 // - per neuron, its object and whether it is zapped (as the step starts);
 // - the connexions in list order, their fans (the spiking ones by source, to queue a
-//   spike, the Hebbian ones by target, to learn) and their working values;
+//   spike, the Hebbian ones by target, to learn) and their working values, with the
+//   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
 // - per plain neuron (PlainNeuronStep.h, HHNeuronStep.h), its record.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
@@ -71,7 +72,20 @@ private:
     void StepConnexionObject(CNetworkConnexion& cx, bool flash);
     void StepGradedOrElectrical(CNetworkConnexion& cx, bool flash);
     void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
-    void DeliverWorkingSpike(size_t k);
+    bool WorkingConnexion(const CNetworkConnexion& cx) const;
+    void LoadCxSource(size_t source);
+    void MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps);
+    void CollectArrivals();
+    void DeliverWorkingSpike(size_t i);
+    void PushSourceSpike(size_t source);
+    void GrowSourceHistory(size_t source);
+    void WriteBackQueue(size_t k, CNetworkConnexion& cx) const;
+    // A spike of the amplitude arriving: cadmium, the gain, the drugs on its type and the
+    // neuromodulators (read only as a spike arrives) make its conductance, which reaches
+    // the target in ReachTarget, where every spike does.
+    void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
+    void ReachTarget(size_t target, int type, double g);
+    void PrefetchTarget(size_t target) const;
     void AgeLearning(CNetworkConnexion& cx) const;
     // The spike at the head of the queue arrives: its conductance to the target, the
     // facilitation and the Hebbian state follow.
@@ -115,25 +129,50 @@ private:
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
 
-    // The connexions' working values, one array per value, in list order. A plain
-    // spiking connexion (not Hebbian) keeps its facilitated strength here while
-    // m_bCxRunLive (equal to its base while it does not facilitate); its spikes in transit
-    // stay in its queue, whose first arrival is copied. Every other connexion steps
-    // through its object, visited every step (next: kEveryStep).
-    static constexpr std::int64_t kEveryStep = INT64_MIN;
+    // The connexions' working values, while m_bCxRunLive. A plain spiking connexion (not
+    // Hebbian) steps from them; every other one through its object, visited every step,
+    // its spikes in transit in its own queue. Per connexion, in list order:
     struct CxWorking {
-        std::vector<double> facilitated, base;
-        std::vector<double> decay;      // per step towards the base; 1 for a connexion that does not facilitate
-        std::vector<std::int64_t> next; // the arrival step of the first spike in transit; INT64_MAX: none
-        void Resize(size_t n)
-        {
-            facilitated.resize(n);
-            base.resize(n);
-            decay.resize(n);
-            next.resize(n);
-        }
+        std::vector<double> gain;
+        std::vector<std::int64_t> delay;  // in steps
+        std::vector<std::int64_t> cursor; // while they are made: the source's spikes it has received
+        std::vector<std::int32_t> target, type;
+        std::vector<std::uint32_t> group;
+        std::vector<std::uint8_t> working;    // steps from these values
+        std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
+        std::vector<std::uint32_t> everyStep; // the others, in list order
+        std::vector<std::uint32_t> due;       // the step's arrivals, in list order
+        void Resize(size_t n);
+    };
+    // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own
+    // in m_cxHistory (numbered from the making of the working values on), for as long as
+    // some group of its connexions has not received them.
+    struct CxSource {
+        std::uint32_t offset = 0, mask = 0;
+        std::int64_t pushed = 0, oldest = 0;
+        std::uint32_t groupBegin = 0, groupEnd = 0;
+    };
+    // A group: connexions of one source, of one type and delay, that have received the
+    // same spikes and stand at the same strengths, and so stay together: one facilitated
+    // strength steps towards its base for all (equal to the base while they do not
+    // facilitate). The next spike is number cursor of the source, arriving at its step
+    // + delay (INT64_MAX: none in transit).
+    struct CxGroups {
+        std::vector<std::int64_t> next, cursor, delay;
+        std::vector<double> facilitated, base, relFacilitation, decay;
+        std::vector<double> amplitude; // of the spike arriving in this step
+        std::vector<std::uint32_t> source;
+        std::vector<std::uint32_t> start; // the members are cx[start[g]] to cx[start[g + 1] - 1]
+        std::vector<std::uint32_t> cx;
+        void Clear();
+        void Reserve(size_t n);
     };
     CxWorking m_cx;
+    std::vector<CxSource> m_cxSources;
+    CxGroups m_cxGroups;
+    std::vector<std::int64_t> m_cxHistory;
+    CxFan m_objectsBySource; // the spiking connexions that step through their objects
+    std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
 
     // Per neuron, in order: a plain neuron's record, which it steps from while

@@ -1,0 +1,602 @@
+// The connexions' side of the network's run: the fans, the working values made and
+// given back, each step's arrivals and the spikes queued and learned from.
+#include "models/network/core/NetworkRun.h"
+
+#include "models/network/core/NetworkData.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+constexpr std::int64_t kNoCxArrival = INT64_MAX;
+// The ring a source's spikes start in: a place per step of its longest delay (a neuron
+// spikes at most once a step), up to this many; a longer one grows as it fills.
+constexpr std::int64_t kCxHistoryStart = 32;
+
+size_t CxHistoryStart(std::int64_t longestDelay)
+{
+    return std::bit_ceil(size_t(std::clamp<std::int64_t>(longestDelay + 1, 1, kCxHistoryStart)));
+}
+
+std::span<const std::uint32_t> CxRange(const std::vector<std::uint32_t>& start, const std::vector<std::uint32_t>& cx,
+                                       size_t i)
+{
+    return std::span(cx.data() + start[i], cx.data() + start[i + 1]);
+}
+} // namespace
+
+void CNetworkRun::CxWorking::Resize(size_t n)
+{
+    gain.resize(n);
+    delay.resize(n);
+    cursor.resize(n);
+    target.resize(n);
+    type.resize(n);
+    group.resize(n);
+    working.resize(n);
+    modulated.resize(n);
+    everyStep.reserve(n);
+    due.reserve(n);
+}
+
+void CNetworkRun::CxGroups::Clear()
+{
+    for (auto* values : {&next, &cursor, &delay})
+        values->clear();
+    for (auto* values : {&facilitated, &base, &relFacilitation, &decay, &amplitude})
+        values->clear();
+    source.clear();
+    start.clear();
+    cx.clear();
+}
+
+void CNetworkRun::CxGroups::Reserve(size_t n)
+{
+    for (auto* values : {&next, &cursor, &delay})
+        values->reserve(n);
+    for (auto* values : {&facilitated, &base, &relFacilitation, &decay, &amplitude})
+        values->reserve(n);
+    source.reserve(n);
+    start.reserve(n + 1);
+    cx.reserve(n);
+}
+
+void CNetworkRun::BuildCxFans()
+{
+    WriteBackConnexions();
+    WriteBackNeurons(); // a neuron's inputs may have changed
+    const size_t neurons = m_stepNeurons.size();
+    m_cxObjects.clear();
+    for (const auto& item : m_net.m_cxList)
+        m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
+    const auto build = [&](CxFan& fan, auto end) {
+        fan.start.assign(neurons + 1, 0);
+        for (const CNetworkConnexion* cx : m_cxObjects)
+            if (const int n = end(*cx); n >= 0 && size_t(n) < neurons)
+                ++fan.start[size_t(n) + 1];
+        for (size_t n = 0; n < neurons; ++n)
+            fan.start[n + 1] += fan.start[n];
+        fan.cx.resize(fan.start[neurons]);
+        std::vector<std::uint32_t> next(fan.start.begin(), fan.start.end() - 1);
+        for (size_t k = 0; k < m_cxObjects.size(); ++k)
+            if (const int n = end(*m_cxObjects[k]); n >= 0 && size_t(n) < neurons)
+                fan.cx[next[size_t(n)]++] = std::uint32_t(k);
+    };
+    build(m_cxBySource, [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING ? cx.m_nSource : -1; });
+    build(m_hebbianByTarget,
+          [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
+    // Sized here, so that the steps allocate nothing: the sources' rings as their delays
+    // ask, when they start empty.
+    const size_t count = m_cxObjects.size();
+    m_cx.Resize(count);
+    m_cxGroups.Reserve(count);
+    m_objectsBySource.start.reserve(neurons + 1);
+    m_objectsBySource.cx.reserve(count);
+    m_cxSources.resize(neurons);
+    size_t history = 0;
+    for (size_t n = 0; n < neurons; ++n) {
+        std::int64_t longest = -1;
+        for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
+            longest = std::max(longest, m_cxObjects[k]->m_nDelaySteps);
+        if (longest >= 0)
+            history += CxHistoryStart(longest);
+    }
+    m_cxHistory.reserve(history);
+    m_stepActiveCx.reserve(count);
+    m_plainRun.resize(neurons);
+    m_hhRun.Reserve(m_stepNeurons);
+    m_nCxListChanges = m_net.m_cxList.Changes();
+    m_nCxNeurons = neurons;
+    m_bFansStale = false;
+}
+
+// ---- Connexions ----
+
+bool CNetworkRun::WorkingConnexion(const CNetworkConnexion& cx) const
+{
+    const bool plain = cx.m_nKind == CX_SPIKING && !cx.m_bHebbian && cx.m_nType >= 0 && cx.m_nType < kCount;
+    // One that does not facilitate keeps its strength at its base, so that the step
+    // towards the base leaves it as it is; one edited out of facilitating on its way
+    // back steps through its object, which leaves it where it stands.
+    return plain && (cx.m_dRelFacilitation != 1.0 || cx.m_dFacilitated == cx.m_dLearnedCond);
+}
+
+void CNetworkRun::LoadCxRun()
+{
+    const size_t neurons = m_stepNeurons.size();
+    for (size_t k = 0; k < m_cxObjects.size(); ++k) {
+        const CNetworkConnexion& cx = *m_cxObjects[k];
+        if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
+            throw std::out_of_range("connexion neuron index");
+        m_cx.gain[k] = cx.m_dGain;
+        m_cx.delay[k] = cx.m_nDelaySteps;
+        m_cx.target[k] = cx.m_nTarget;
+        m_cx.type[k] = cx.m_nType;
+        m_cx.working[k] = WorkingConnexion(cx) ? 1 : 0;
+        m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
+    }
+    m_cxHistory.clear();
+    m_cxGroups.Clear();
+    for (size_t n = 0; n < neurons; ++n)
+        LoadCxSource(n);
+    m_cxGroups.start.push_back(std::uint32_t(m_cxGroups.cx.size()));
+    m_cx.everyStep.clear();
+    for (size_t k = 0; k < m_cxObjects.size(); ++k)
+        if (!m_cx.working[k])
+            m_cx.everyStep.push_back(std::uint32_t(k));
+    m_objectsBySource.start.assign(neurons + 1, 0);
+    m_objectsBySource.cx.clear();
+    for (size_t n = 0; n < neurons; ++n) {
+        for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
+            if (!m_cx.working[k])
+                m_objectsBySource.cx.push_back(k);
+        m_objectsBySource.start[n + 1] = std::uint32_t(m_objectsBySource.cx.size());
+    }
+    m_bCxRunLive = true;
+}
+
+// A source's spikes in transit, as its connexions' queues hold them: the spike steps of
+// the longest queue (each arrival less the connexion's delay). A working connexion of
+// the source whose queue is not the end of these steps steps through its object.
+void CNetworkRun::LoadCxSource(size_t source)
+{
+    const auto fan = CxRange(m_cxBySource.start, m_cxBySource.cx, source);
+    std::vector<std::int64_t>& steps = m_cxLoadSteps;
+    steps.clear();
+    for (const std::uint32_t k : fan)
+        if (RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
+            m_cx.working[k] && queue.size() > steps.size()) {
+            steps.clear();
+            for (size_t i = 0; i < queue.size(); ++i)
+                steps.push_back(queue[i] - m_cx.delay[k]);
+        }
+    const size_t first = m_cxGroups.cx.size();
+    for (const std::uint32_t k : fan) {
+        if (!m_cx.working[k])
+            continue;
+        RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
+        const size_t received = steps.size() - queue.size();
+        for (size_t i = 0; i < queue.size() && m_cx.working[k]; ++i)
+            if (queue[i] - m_cx.delay[k] != steps[received + i])
+                m_cx.working[k] = 0;
+        if (m_cx.working[k]) {
+            m_cx.cursor[k] = std::int64_t(received);
+            m_cxGroups.cx.push_back(k);
+        }
+    }
+    CxSource& s = m_cxSources[source];
+    s = CxSource{};
+    s.groupBegin = s.groupEnd = std::uint32_t(m_cxGroups.next.size());
+    if (m_cxGroups.cx.size() == first)
+        return;
+    std::int64_t longest = 0;
+    for (size_t i = first; i < m_cxGroups.cx.size(); ++i)
+        longest = std::max(longest, m_cx.delay[m_cxGroups.cx[i]]);
+    const size_t places = std::max(std::bit_ceil(std::max<size_t>(steps.size(), 1)), CxHistoryStart(longest));
+    s.offset = std::uint32_t(m_cxHistory.size());
+    s.mask = std::uint32_t(places - 1);
+    s.pushed = std::int64_t(steps.size());
+    m_cxHistory.resize(m_cxHistory.size() + places);
+    for (size_t i = 0; i < steps.size(); ++i)
+        m_cxHistory[s.offset + (i & s.mask)] = steps[i];
+    MakeCxGroups(source, first, steps);
+    s.groupEnd = std::uint32_t(m_cxGroups.next.size());
+}
+
+// The source's working connexions, from first on, sorted into their groups, each group
+// in list order.
+void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps)
+{
+    // Strengths are alike only when they are the same to the bit.
+    const auto key = [this](std::uint32_t k) {
+        const CNetworkConnexion& cx = *m_cxObjects[k];
+        return std::tuple(m_cx.delay[k], m_cx.cursor[k], m_cx.type[k], std::bit_cast<std::uint64_t>(cx.m_dFacilitated),
+                          std::bit_cast<std::uint64_t>(cx.m_dLearnedCond),
+                          std::bit_cast<std::uint64_t>(cx.m_dRelFacilitation));
+    };
+    const auto members = std::span(m_cxGroups.cx).subspan(first);
+    std::sort(members.begin(), members.end(), [&key](std::uint32_t a, std::uint32_t b) {
+        const auto ka = key(a);
+        const auto kb = key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::uint32_t k = members[i];
+        if (i == 0 || key(k) != key(members[i - 1])) {
+            const CNetworkConnexion& cx = *m_cxObjects[k];
+            const std::int64_t cursor = m_cx.cursor[k];
+            const bool facilitates = cx.m_dRelFacilitation != 1.0;
+            m_cxGroups.next.push_back(cursor < std::int64_t(steps.size()) ? steps[size_t(cursor)] + m_cx.delay[k]
+                                                                          : kNoCxArrival);
+            m_cxGroups.cursor.push_back(cursor);
+            m_cxGroups.delay.push_back(m_cx.delay[k]);
+            m_cxGroups.facilitated.push_back(cx.m_dFacilitated);
+            m_cxGroups.base.push_back(cx.m_dLearnedCond);
+            m_cxGroups.relFacilitation.push_back(cx.m_dRelFacilitation);
+            m_cxGroups.decay.push_back(facilitates ? m_net.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay : 1.0);
+            m_cxGroups.amplitude.push_back(0.0);
+            m_cxGroups.source.push_back(std::uint32_t(source));
+            m_cxGroups.start.push_back(std::uint32_t(first + i));
+        }
+        m_cx.group[k] = std::uint32_t(m_cxGroups.next.size() - 1);
+    }
+}
+
+void CNetworkRun::WriteBackConnexions()
+{
+    if (!m_bCxRunLive)
+        return;
+    m_bCxRunLive = false;
+    // An edit may have deleted connexions since: only those still in the list (in the
+    // same order, the others added after) are written to.
+    size_t k = 0;
+    for (const auto& item : m_net.m_cxList) {
+        const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
+        size_t j = k;
+        while (j < m_cxObjects.size() && m_cxObjects[j] != cx)
+            ++j;
+        if (j == m_cxObjects.size())
+            continue;
+        if (m_cx.working[j])
+            WriteBackQueue(j, *m_cxObjects[j]);
+        k = j + 1;
+    }
+}
+
+// The connexion's strength and its spikes in transit: those of the source its group has
+// not received, each after the delay.
+void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
+{
+    const size_t g = m_cx.group[k];
+    const CxSource& s = m_cxSources[m_cxGroups.source[g]];
+    cx.m_dFacilitated = m_cxGroups.facilitated[g];
+    cx.m_spikeQueue.clear();
+    for (std::int64_t i = m_cxGroups.cursor[g]; i < s.pushed; ++i)
+        cx.m_spikeQueue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
+}
+
+void CNetworkRun::StepConnexions(bool flash)
+{
+    if (m_bFansStale || m_net.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
+        BuildCxFans(); // the circuit was edited since the last step
+    if (flash || m_nStepZapped > 0) {
+        WriteBackConnexions();
+        StepConnexionObjects(flash);
+        return;
+    }
+    if (!m_bCxRunLive)
+        LoadCxRun();
+    // Every group's strength a step towards its base, in one pass over flat arrays (an
+    // arrival below reads only its own), then the arrivals and the connexions that step
+    // through their objects together in list order, as the targets sum what reaches them.
+    const size_t groups = m_cxGroups.next.size();
+    double* __restrict const facilitated = m_cxGroups.facilitated.data();
+    const double* __restrict const base = m_cxGroups.base.data();
+    const double* __restrict const decay = m_cxGroups.decay.data();
+    for (size_t g = 0; g < groups; ++g)
+        facilitated[g] = base[g] + (facilitated[g] - base[g]) * decay[g];
+    CollectArrivals();
+    const std::uint32_t* const due = m_cx.due.data();
+    const std::uint32_t* const objects = m_cx.everyStep.data();
+    const size_t dueCount = m_cx.due.size();
+    const size_t objectCount = m_cx.everyStep.size();
+    size_t i = 0;
+    for (size_t j = 0; j < objectCount; ++j) {
+        for (; i < dueCount && due[i] < objects[j]; ++i)
+            DeliverWorkingSpike(i);
+        StepConnexionObject(*m_cxObjects[objects[j]], false);
+    }
+    for (; i < dueCount; ++i)
+        DeliverWorkingSpike(i);
+}
+
+// The groups whose next spike arrives in this step: the spike's amplitude, the
+// facilitation it leaves, and the next spike's arrival from the source's ring; their
+// connexions in list order.
+void CNetworkRun::CollectArrivals()
+{
+    std::vector<std::uint32_t>& due = m_cx.due;
+    due.clear();
+    const std::int64_t tick = m_nTick;
+    const bool cd = m_net.m_cd.applied != 0;
+    CxGroups& groups = m_cxGroups;
+    std::int64_t* const next = groups.next.data();
+    const size_t count = groups.next.size();
+    for (size_t g = 0; g < count; ++g) {
+        if (next[g] > tick)
+            continue;
+        double& facilitated = groups.facilitated[g];
+        groups.amplitude[g] = std::max(facilitated, 0.0);
+        if (!cd)
+            facilitated += groups.base[g] * (groups.relFacilitation[g] - 1);
+        for (const std::uint32_t k : CxRange(groups.start, groups.cx, g))
+            due.push_back(k);
+        const std::int64_t cursor = ++groups.cursor[g];
+        const CxSource& s = m_cxSources[groups.source[g]];
+        next[g] = cursor < s.pushed ? m_cxHistory[s.offset + (std::uint64_t(cursor) & s.mask)] + groups.delay[g]
+                                    : kNoCxArrival;
+    }
+    if (!std::is_sorted(due.begin(), due.end()))
+        std::sort(due.begin(), due.end());
+}
+
+// The arrival due[i]. The targets are far apart in memory: the target of an arrival a
+// few ahead is asked for meanwhile.
+[[gnu::always_inline]] inline void CNetworkRun::DeliverWorkingSpike(size_t i)
+{
+    constexpr size_t kAhead = 6;
+    const std::uint32_t* const due = m_cx.due.data();
+    if (i + kAhead < m_cx.due.size())
+        PrefetchTarget(size_t(m_cx.target[due[i + kAhead]]));
+    const size_t k = due[i];
+    const CNetworkConnexion& cx = *m_cxObjects[k];
+    m_stepActiveCx.push_back(&cx);
+    SendSpike(cx, m_cxGroups.amplitude[m_cx.group[k]], m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]),
+              m_cx.type[k]);
+}
+
+// A spike of the source: into its ring (the spikes its groups have all received making
+// room first), and the arrival of each group that had none in transit.
+void CNetworkRun::PushSourceSpike(size_t source)
+{
+    CxSource& s = m_cxSources[source];
+    if (s.groupBegin == s.groupEnd)
+        return;
+    if (s.pushed - s.oldest > std::int64_t(s.mask)) {
+        s.oldest = s.pushed;
+        for (size_t g = s.groupBegin; g < s.groupEnd; ++g)
+            s.oldest = std::min(s.oldest, m_cxGroups.cursor[g]);
+        if (s.pushed - s.oldest > std::int64_t(s.mask))
+            GrowSourceHistory(source);
+    }
+    m_cxHistory[s.offset + (std::uint64_t(s.pushed) & s.mask)] = m_nTick;
+    for (size_t g = s.groupBegin; g < s.groupEnd; ++g)
+        if (m_cxGroups.next[g] == kNoCxArrival)
+            m_cxGroups.next[g] = m_nTick + m_cxGroups.delay[g];
+    ++s.pushed;
+}
+
+// A ring twice the size at the end of the history, with the spikes still in transit.
+void CNetworkRun::GrowSourceHistory(size_t source)
+{
+    CxSource& s = m_cxSources[source];
+    const size_t places = 2 * (size_t(s.mask) + 1);
+    const size_t offset = m_cxHistory.size();
+    m_cxHistory.resize(offset + places);
+    for (std::int64_t i = s.oldest; i < s.pushed; ++i)
+        m_cxHistory[offset + (std::uint64_t(i) & (places - 1))] = m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)];
+    s.offset = std::uint32_t(offset);
+    s.mask = std::uint32_t(places - 1);
+}
+
+void CNetworkRun::StepConnexionObjects(bool flash)
+{
+    // A large network's connexions are far apart in memory: each is asked for a few
+    // connexions ahead of its step.
+    constexpr size_t kAhead = 6;
+    const size_t n = m_cxObjects.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n)
+            m_cxObjects[k + kAhead]->PrefetchStep();
+        StepConnexionObject(*m_cxObjects[k], flash);
+    }
+}
+
+void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
+{
+    const size_t neurons = m_stepNeurons.size();
+    const size_t source = size_t(cx.m_nSource);
+    const size_t target = size_t(cx.m_nTarget);
+    if (source >= neurons || target >= neurons)
+        throw std::out_of_range("connexion neuron index");
+    if (m_stepZapped[source] || m_stepZapped[target]) {
+        // The spikes in transit wait, as a countdown that is not counted down would.
+        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
+            ++cx.m_spikeQueue[i];
+    } else if (cx.m_nKind == CX_SPIKING) {
+        StepSpikingConnexion(cx, flash);
+    } else {
+        StepGradedOrElectrical(cx, flash);
+    }
+}
+
+void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
+{
+    // Neither neuron is reached into unless the connexion's kind needs its potential.
+    CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
+    CNetworkNeuron& post = *m_stepNeurons[size_t(cx.m_nTarget)];
+    const double modGain = cx.ModulatorProduct();
+    const size_t t = size_t(cx.m_nType);
+    switch (cx.m_nKind) {
+    case CX_NONSPIKING: {
+        if (m_net.m_cd.applied)
+            break;
+        CNetworkNonSpikingSynapse& type = m_net.m_nonSpikingTypes[t];
+        double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
+                   type.m_dDrugFactor;
+        if (modGain != 1.0)
+            g *= modGain;
+        if (flash)
+            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
+        if (g != 0)
+            post.ReceiveGraded(cx.m_nType, g);
+        break;
+    }
+    case CX_ELECTRICAL: {
+        const double dv = pre.CouplingPotential() - post.CouplingPotential();
+        CNetworkElectricalSynapse& type = m_net.m_electricalTypes[t];
+        double g = type.GetCoupling(dv) * type.m_dDrugFactor;
+        const double strength = cx.m_dRunStrength * cx.m_dGain;
+        if (strength != 1.0)
+            g *= strength;
+        if (modGain != 1.0)
+            g *= modGain;
+        double i = g * dv;
+        pre.m_dCouplingCurrent -= i;
+        if (pre.m_bIntegrateAndFire && pre.m_bSpiked)
+            i *= pre.m_dSpikeStrength;
+        post.m_dCouplingCurrent += i;
+        if (flash)
+            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Inside the loop over the connexions: what every connexion does each step is a few
+// instructions, and the rest is out of line.
+[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
+{
+    if (cx.m_bHebbian && !m_bLearningSuspended)
+        AgeLearning(cx);
+    if (cx.m_dRelFacilitation != 1.0) {
+        const double base = cx.m_dLearnedCond;
+        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * m_net.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay;
+    }
+    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
+        DeliverSpike(cx);
+    if (flash)
+        ShowSpikingLevel(cx);
+}
+
+void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
+{
+    for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
+        cx.m_learningQueue[i] -= m_net.m_dStep;
+    if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
+        cx.m_learningQueue.pop_front();
+    if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
+        cx.m_dForgettingClock += m_net.m_dStep;
+}
+
+[[gnu::always_inline]] inline void CNetworkRun::DeliverSpike(CNetworkConnexion& cx)
+{
+    const bool cd = m_net.m_cd.applied != 0;
+    double& base = cx.m_dLearnedCond;
+    double& facilitated = cx.m_dFacilitated;
+    if (cx.m_bHebbian && !m_bLearningSuspended && cx.m_bAllowForgetting) {
+        const double lo = cx.m_dBaselineCond;
+        const double hi = cx.m_dMaxAugmented;
+        double window = cx.m_dForgettingWindow;
+        if (cx.m_dConsolidation != 1.0 && hi != lo)
+            window *= (base - lo) * (cx.m_dConsolidation - 1.0) / (hi - lo) + 1.0;
+        const double since = cx.m_dForgettingClock;
+        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
+        if (base != 0)
+            facilitated *= depressed / base;
+        base = depressed;
+    }
+    const double amplitude = std::max(facilitated, 0.0);
+    if (!cd)
+        facilitated += base * (cx.m_dRelFacilitation - 1);
+    cx.m_spikeQueue.pop_front();
+    m_stepActiveCx.push_back(&cx);
+    if (cx.m_bHebbian)
+        cx.m_learningQueue.push_back(cx.m_dLearningWindow);
+    SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
+}
+
+[[gnu::always_inline]] inline void CNetworkRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
+                                                          bool modulated, size_t target, int type)
+{
+    double g = m_net.m_cd.applied ? 0.0 : amplitude;
+    if (gain != 1.0)
+        g *= gain;
+    g *= m_net.m_spikingTypes[size_t(type)].m_dDrugFactor;
+    if (modulated) {
+        const double modGain = cx.ModulatorProduct();
+        if (modGain != 1.0)
+            g *= modGain;
+    }
+    ReachTarget(target, type, g);
+}
+
+[[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
+{
+    if (m_bPlainLive)
+        __builtin_prefetch(&m_plainRun[target].cond);
+}
+
+[[gnu::always_inline]] inline void CNetworkRun::ReachTarget(size_t target, int type, double g)
+{
+    if (m_bPlainLive && m_plainRun[target].neuron) {
+        m_plainRun[target].cond.Add(g);
+        m_plainRun[target].condActive = 1;
+    } else {
+        m_stepNeurons[target]->ReceiveSpike(type, g);
+    }
+}
+
+void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)
+{
+    CNetworkSpikingSynapse& type = m_net.m_spikingTypes[size_t(cx.m_nType)];
+    double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
+    if (cx.m_bVoltageDependent)
+        type.ApplyVoltageDependence(g, m_stepNeurons[size_t(cx.m_nTarget)]->CouplingPotential());
+    cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
+}
+
+void CNetworkRun::QueueSpikesAndLearn()
+{
+    if (m_stepSpikers.empty())
+        return;
+    // The fans are those of this step's circuit: the connexions' step made them again
+    // after an edit. The working connexions see their sources' spikes.
+    const bool live = m_bCxRunLive;
+    const CxFan& objects = live ? m_objectsBySource : m_cxBySource;
+    for (const std::int32_t n : m_stepSpikers) {
+        if (live)
+            PushSourceSpike(size_t(n));
+        for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
+            CNetworkConnexion& cx = *m_cxObjects[k];
+            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
+        }
+    }
+    if (m_bLearningSuspended)
+        return;
+    for (const std::int32_t n : m_stepSpikers)
+        for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n)))
+            Learn(*m_cxObjects[k]);
+}
+
+void CNetworkRun::Learn(CNetworkConnexion& cx) const
+{
+    double& base = cx.m_dLearnedCond;
+    for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
+        const double w = cx.m_learningQueue[k];
+        const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
+        const double raised =
+            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
+        cx.m_dForgettingClock = 0;
+        if (base != 0)
+            cx.m_dFacilitated *= raised / base;
+        base = raised;
+    }
+}
