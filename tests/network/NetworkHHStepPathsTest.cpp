@@ -1,9 +1,9 @@
 // HH-type neurons step from compact records of their channels and gates, or through
-// their objects while a neuron is zapped: both give the same run, bit for bit, whatever
-// the channels are (records or not), whatever drugs switch and whatever is edited during
-// the run. Three copies of one network run side by side: a keeps its records as long as
-// it may, c gives them back and makes them again every step, b is stepped through the
-// objects (its spare neuron stays zapped).
+// their objects: both give the same run, bit for bit, whatever the channels are (records
+// or not), whatever drugs switch and whatever is edited during the run. Three copies of
+// one network run side by side: a keeps its records as long as it may, c gives them back
+// and makes them again every step, b is stepped through the objects (its connexions too,
+// as its spare neuron stays zapped).
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
@@ -169,13 +169,14 @@ protected:
         }
     }
 
-    // Steps the three n times, b's spare zapped. a's monitored neuron (whose channels
+    // Steps the three n times, b through its objects. a's monitored neuron (whose channels
     // the results may read) and every channel of c agree with b's at every step.
     void StepAll(Nets& nets, int n)
     {
         for (int step = 0; step < n; ++step) {
             CNetworkData& b = *nets.b;
             b.Neuron(b.NeuronCount() - 1)->m_bZapped = 1;
+            b.StepNeuronsThroughObjects(true);
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
                 ASSERT_TRUE(net->Step());
             nets.c->NeuronsEdited();
@@ -281,9 +282,9 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
     EXPECT_GT(spikes, 500);
 }
 
-// A neuron zapped for a while steps every neuron through its object; its records are
-// made again once no neuron is zapped.
-TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsEveryNeuronThroughItsObject)
+// A neuron zapped for a while steps from its records as through its object, and takes
+// up its run from them once no longer zapped.
+TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsFromItsRecordsAsThroughItsObject)
 {
     Nets nets;
     StepAll(nets, 500);

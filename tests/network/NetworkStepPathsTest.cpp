@@ -1,8 +1,9 @@
 // The connexions step through their packed working values, and plain integrate-and-fire
-// neurons through their records, or both through their objects while a neuron is zapped:
-// both give the same run, bit for bit, however a run switches between them, and the
-// working values go back into the connexions and neurons at the end of a run, across an
-// edit and when a drug switches.
+// neurons through their records (a zapped one too), or both through their objects (the
+// connexions while a neuron is zapped, the neurons when told): both give the same run,
+// bit for bit, however a run switches between them, and the working values go back into
+// the connexions and neurons at the end of a run, across an edit and when a drug
+// switches.
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
@@ -47,16 +48,23 @@ protected:
         return net;
     }
 
-    // Steps both networks n times, b's spare neuron zapped where zap(step) says; every
-    // potential and synaptic record must agree exactly.
+    // Steps both networks n times, b's spare neuron zapped and b's neurons stepping
+    // through their objects where zap(step) says; every potential, spike, refractory
+    // countdown and synaptic record must agree exactly.
     template <class Zap> void StepBoth(CNetworkData& a, CNetworkData& b, int n, Zap zap)
     {
         for (int step = 0; step < n; ++step) {
             b.Neuron(b.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
+            b.StepNeuronsThroughObjects(zap(step));
             ASSERT_TRUE(a.Step());
             ASSERT_TRUE(b.Step());
             for (int i = 0; i < a.NeuronCount() - 1; ++i) {
-                ASSERT_EQ(a.Neuron(i)->m_dV, b.Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
+                const CNetworkNeuron& p = *a.Neuron(i);
+                const CNetworkNeuron& q = *b.Neuron(i);
+                ASSERT_EQ(p.m_dV, q.m_dV) << "neuron " << i << ", step " << step;
+                ASSERT_EQ(p.m_display.potential, q.m_display.potential) << "neuron " << i << ", step " << step;
+                ASSERT_EQ(p.m_dRefractoryCountdown, q.m_dRefractoryCountdown) << "neuron " << i << ", step " << step;
+                ASSERT_EQ(p.m_bSpiked, q.m_bSpiked) << "neuron " << i << ", step " << step;
                 ASSERT_EQ(a.NeuronConductance(i, 0).g, b.NeuronConductance(i, 0).g)
                     << "neuron " << i << ", step " << step;
                 spikes += a.SpikedInStep(i) ? 1 : 0;
@@ -95,7 +103,8 @@ TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
 }
 
 // What may end or change a neuron's step from its record during a run, in a's run and
-// b's (whose spare neuron stays zapped, so that every neuron steps through its object):
+// b's (whose neurons all step through their objects, its connexions too, as its spare
+// neuron stays zapped):
 // drugs as they are applied, type settings as they are, and neurons' properties as the
 // editor tells the network.
 TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
@@ -152,7 +161,9 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
 }
 
 // A neuron with channels, a dual-exponential type and a neuron zapped for a while among
-// plain neurons.
+// plain neurons: a steps the zapped one from its record, b through its object; it
+// receives spikes while zapped (they wait in its record, as in its object's) and fires
+// again after.
 TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
 {
     const auto vary = [](CNetworkData& net) {

@@ -9,8 +9,9 @@
 // - per plain neuron (PlainNeuronStep.h, HHNeuronStep.h), its record.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
-// of a run, before an edit, and whenever a step must go through the objects (a neuron
-// zapped, compartment links, a flash, a type that no record can step).
+// of a run, before an edit, and whenever a step must go through the objects (compartment
+// links, a type that no record can step; the connexions also while a neuron is zapped
+// or they flash). A zapped neuron with a record steps from it.
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
@@ -59,6 +60,9 @@ public:
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const;
+    // Every neuron through its own object's step, none from a record: the records'
+    // results must not differ by a bit, which tests check against this.
+    void StepNeuronsThroughObjects(bool on) { m_bObjectsOnly = on; }
 
 private:
     // The neurons as the step starts.
@@ -82,15 +86,25 @@ private:
     void WriteBackQueue(size_t k, CNetworkConnexion& cx) const;
     // A spike of the amplitude arriving: cadmium, the gain, the drugs on its type and the
     // neuromodulators (read only as a spike arrives) make its conductance, which reaches
-    // the target in ReachTarget, where every spike does.
+    // the target in AddSpikeInput, where every spike does.
     void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
-    void ReachTarget(size_t target, int type, double g);
     void PrefetchTarget(size_t target) const;
     void AgeLearning(CNetworkConnexion& cx) const;
     // The spike at the head of the queue arrives: its conductance to the target, the
     // facilitation and the Hebbian state follow.
     void DeliverSpike(CNetworkConnexion& cx);
     void ShowSpikingLevel(CNetworkConnexion& cx);
+    // A spike's conductance g of spiking type t reaches neuron target: its record while
+    // the records live and it has one, else its object.
+    void AddSpikeInput(size_t target, int type, double g)
+    {
+        if (m_bPlainLive && m_plainRun[target].neuron) {
+            m_plainRun[target].cond.Add(g);
+            m_plainRun[target].condActive = 1;
+        } else {
+            m_stepNeurons[target]->ReceiveSpike(type, g);
+        }
+    }
     // Neurons: each from its record when PlainStepAllowed, else through its object.
     bool StepNeuronObjects();
     bool PlainStepAllowed() const;
@@ -185,6 +199,7 @@ private:
     double m_plainEquilibrium[kCount] = {}; // per type of m_nPlainTypes, this step's equilibrium
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
+    bool m_bObjectsOnly = false;
     bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
     HHRunRecords m_hhRun;
     std::int32_t m_nPlainLookupTables = 0;

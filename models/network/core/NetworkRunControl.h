@@ -50,6 +50,8 @@ public:
     std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
+    // Every neuron through its own object's step (the oracle of the compact steps' tests).
+    void StepNeuronsThroughObjects(bool on) { m_run.StepNeuronsThroughObjects(on); }
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.

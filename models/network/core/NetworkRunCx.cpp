@@ -535,23 +535,13 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
         if (modGain != 1.0)
             g *= modGain;
     }
-    ReachTarget(target, type, g);
+    AddSpikeInput(target, type, g);
 }
 
 [[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
 {
     if (m_bPlainLive)
         __builtin_prefetch(&m_plainRun[target].cond);
-}
-
-[[gnu::always_inline]] inline void CNetworkRun::ReachTarget(size_t target, int type, double g)
-{
-    if (m_bPlainLive && m_plainRun[target].neuron) {
-        m_plainRun[target].cond.Add(g);
-        m_plainRun[target].condActive = 1;
-    } else {
-        m_stepNeurons[target]->ReceiveSpike(type, g);
-    }
 }
 
 void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)

@@ -152,7 +152,7 @@ bool CNetworkRun::StepNeuronObjects()
 
 bool CNetworkRun::PlainStepAllowed() const
 {
-    if (m_nStepZapped > 0 || (!m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty()))
+    if (m_bObjectsOnly || (!m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty()))
         return false;
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         if (!IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
@@ -199,6 +199,7 @@ template <bool kWithHH> bool CNetworkRun::StepRecordNeurons()
     HHNeuronRun* const hh = m_hhRun.neurons.data();
     HHChannelRun* const channels = m_hhRun.channels.data();
     HHGateRun* const gates = m_hhRun.gates.data();
+    const std::uint8_t* const zapped = m_stepZapped.data();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
             PrefetchPlainNeuron(run[i + kPlainAhead]);
@@ -212,6 +213,10 @@ template <bool kWithHH> bool CNetworkRun::StepRecordNeurons()
             if (!m_stepNeurons[i]->Step())
                 return false;
             FinishNeuronStep(i);
+            continue;
+        }
+        if (zapped[i]) {
+            StepZappedRecord(r, dt);
             continue;
         }
         const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;

@@ -8,7 +8,7 @@ bool IsQuietNeuron(const CNetworkNeuron& n, int inputType)
     const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
                          !n.m_bCaPerSpike && n.m_releaseTypes.empty();
     const bool noCoupling = n.m_nGradedTypes == 0 && n.m_dCouplingCurrent == 0 && n.m_dLinkG == 0 && n.m_dLinkGE == 0;
-    return !n.m_bZapped && quiet && noPools && noCoupling && (n.m_nCondTypes & ~inputBit) == 0;
+    return quiet && noPools && noCoupling && (n.m_nCondTypes & ~inputBit) == 0;
 }
 
 void LoadNeuronRecord(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)

@@ -28,7 +28,8 @@ struct PlainNeuronRun {
 
 // Whether nothing but its spiking input of type inputType (-1: none), its tonic and
 // external current and its own membrane act on the neuron: no noise, spontaneous, graded,
-// electrical or tonic synaptic input, no ion pools, no neuromodulator release, not zapped.
+// electrical or tonic synaptic input, no ion pools, no neuromodulator release. Zapped or
+// not: the record steps a zapped neuron too (StepZappedRecord).
 bool IsQuietNeuron(const CNetworkNeuron& neuron, int inputType);
 // Fills what every record takes from a quiet neuron.
 void LoadNeuronRecord(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
@@ -137,4 +138,23 @@ struct RecordInput {
     n.m_dRefractoryCountdown = r.countdown;
     n.m_display.potential = r.spiked ? r.spikePeak : vNew;
     return true;
+}
+
+// The step and spike test of a zapped neuron from its record, as its own: the potential
+// held at 0, no spike, what arrives waiting in the conductance record (which does not
+// decay), the external current dropped; an integrate-and-fire neuron's refractory
+// countdown runs down.
+inline void StepZappedRecord(PlainNeuronRun& r, double dt)
+{
+    CNetworkNeuron& n = *r.neuron;
+    r.v = 0;
+    r.spiked = 0;
+    if (r.hh < 0) {
+        NeuronStep::Fires(r.countdown, dt, false, 0.0, r.theta, r.refractory);
+        n.m_dRefractoryCountdown = r.countdown;
+    }
+    n.m_dVNew = n.m_dV = 0;
+    n.m_dExtCurrent = 0;
+    n.m_bSpiked = 0;
+    n.m_display.potential = 0;
 }
