@@ -155,6 +155,24 @@ TEST_F(NetworkCxRunTest, AConnexionDeletedInAPauseLeavesTheOthersSpikes)
     EXPECT_GT(arrivals, 400);
 }
 
+// A connexion's target and gain changed in place in a pause, as the connexion window
+// does: the next steps deliver to the new target with the new gain, the spikes in
+// transit kept.
+TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
+{
+    MakePair(kTonic, kFans);
+    StepBoth(703);
+    for (CNetworkData* net : {a.get(), b.get()}) {
+        CNetworkConnexion& cx = *net->m_cxList.At(2);
+        cx.m_nTarget = 3;
+        cx.m_dGain = 2.5;
+        net->ConnexionsEdited();
+    }
+    StepBoth(1500);
+    EXPECT_GT(Pause(), 0u);
+    EXPECT_GT(arrivals, 400);
+}
+
 // A source that fires every few steps onto a delay of 200 ms (2000 steps): more than
 // sixty spikes in transit at once, twice what its first ring holds.
 TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)

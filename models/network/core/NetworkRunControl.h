@@ -65,6 +65,9 @@ public:
     // prepared they do nothing: the preparation takes everything as it is.
     void TypesEdited(int kind, int type);
     void NeuronsEdited();
+    // Connexions changed in place (their ends, type or gain): the next step takes them
+    // anew, with their spikes in transit and facilitation.
+    void ConnexionsEdited() { m_run.WriteBack(), m_run.CircuitChanged(); }
     // The end of a run: the connexions' working values given back, queues emptied,
     // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();

@@ -117,6 +117,8 @@ bool CNetworkSetup::EditConnexion(int index)
 
 void CNetworkSetup::ConnexionsChanged()
 {
+    if (CNetworkData* data = Data())
+        data->ConnexionsEdited();
     if (GetDocument())
         GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     AfterCircuitEdit();
