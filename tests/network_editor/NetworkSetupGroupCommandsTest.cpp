@@ -423,7 +423,7 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id)
     return nullptr;
 }
 
-TEST(NetworkCompartmentMenu, TheLinkCommandsShowTheirPromptsOnTheStatusBar)
+TEST(NetworkCompartmentMenu, TheLinkAndSynapseTypeCommandsShowTheirPromptsOnTheStatusBar)
 {
     const std::vector<MenuItem> popups = ModelPopups(3);
     const std::pair<UINT, const char*> prompts[] = {
@@ -433,6 +433,8 @@ TEST(NetworkCompartmentMenu, TheLinkCommandsShowTheirPromptsOnTheStatusBar)
         {ID_NET_UNLINK_SELECTED_COMPARTMENTS, "Unlink selected compartments to make separate neurons"},
         {ID_NET_UNLINK_ALL_COMPARTMENTS, "Unlink all compartments to make separate neurons"},
         {ID_NET_REPORT_RC, "List the RC properties of the compartmental model(s)"},
+        {ID_NET_SPIKING_TYPES, "Show/edit spiking chemical synapse properties"},
+        {ID_NET_NONSPIKING_TYPES, "Show/edit non-spiking chemical synapse properties"},
     };
     for (const auto& [id, prompt] : prompts) {
         const MenuItem* item = FindItem(popups, id);

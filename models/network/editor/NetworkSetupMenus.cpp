@@ -32,12 +32,16 @@ MenuItem RandomizePropertiesPopup()
                       MenuCommand(ID_NET_LIST_RANDOMIZED_PARAMS, "List randomized parameters")});
 }
 
-// A command with its status-bar prompt.
-MenuItem PromptedCommand(UINT id, const char* text, const char* prompt)
+// An item with its status-bar prompt.
+MenuItem Prompted(MenuItem item, const char* prompt)
 {
-    MenuItem item = MenuCommand(id, text);
     item.prompt = QString::fromUtf8(prompt);
     return item;
+}
+
+MenuItem PromptedCommand(UINT id, const char* text, const char* prompt)
+{
+    return Prompted(MenuCommand(id, text), prompt);
 }
 
 MenuItem CompartmentalModelPopup()
@@ -152,12 +156,6 @@ MenuItem GroupMenu()
     return MenuPopup("Group", std::move(items));
 }
 
-MenuItem Prompted(MenuItem item, const char* prompt)
-{
-    item.prompt = QString::fromUtf8(prompt);
-    return item;
-}
-
 // The commands on the connexions as a whole; "Hide all" is "connexions" in View.
 MenuItem HideAllCxItem(const char* text)
 {
@@ -220,8 +218,9 @@ MenuItem SynapsesMenu()
 {
     return MenuPopup(
         "Synapses",
-        {MenuCommand(ID_NET_SPIKING_TYPES, "Spiking chemical"),
-         MenuCommand(ID_NET_NONSPIKING_TYPES, "Non-spiking chemical"),
+        {PromptedCommand(ID_NET_SPIKING_TYPES, "Spiking chemical", "Show/edit spiking chemical synapse properties"),
+         PromptedCommand(ID_NET_NONSPIKING_TYPES, "Non-spiking chemical",
+                         "Show/edit non-spiking chemical synapse properties"),
          MenuCommand(ID_NET_ELECTRICAL_TYPES, "Electrical"), MenuCommand(ID_NET_NEUROMOD_TYPES, "Neuromodulator"),
          Separator(),
          MenuPopup("Colours", {MenuCommand(ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH, "Synapse colour from strength"),
