@@ -65,11 +65,6 @@ public:
     void ShowAddDeleteButtons();
     void EnableDeleteButtons() override;
     void ApplyTimeUnits();
-    // The names the setup view calls them by.
-    void ShowTargetUnits(const CStim* stim) { ShowStimulusTargets(stim); }
-    void SelectLastStim() { RefreshStimuli(); }
-    StimSettings GetSettings() const { return m_settings; }
-    void UpdateButtons() { EnableDeleteButtons(); }
 
     // The user's actions, as the controls call them.
     void OnTargetsLeft(int partFlag);

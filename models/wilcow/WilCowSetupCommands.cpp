@@ -325,14 +325,15 @@ void CWilCowSetup::AddStimulusToUnit(int unit, int partFlag, int dx, int dy)
     CWilCowControlDlg* panel = ControlDlg();
     if (CStim* stim = panel ? panel->SelectedStim() : nullptr) {
         data->NewStimAddIn(unit, partFlag, stim, dx, dy);
-        panel->ShowTargetUnits(stim);
+        panel->ShowStimulusTargets(stim);
     } else {
-        data->AddStim(unit, partFlag, stimpanel::MakeStim(panel ? panel->GetSettings() : StimSettings{}), dx, dy);
+        data->AddStim(unit, partFlag, stimpanel::MakeStim(panel ? panel->GetStimulusSettings() : StimSettings{}), dx,
+                      dy);
         if (panel)
-            panel->SelectLastStim();
+            panel->RefreshStimuli();
     }
     if (panel)
-        panel->UpdateButtons();
+        panel->EnableDeleteButtons();
     SetDocumentModified();
     update();
 }
