@@ -24,8 +24,9 @@ constexpr double kDt = 0.05;
 constexpr int kFanOut = 10;
 constexpr double kDelay = 1.0; // ms
 
-// The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing.
-enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH };
+// The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing, and
+// integrate-and-fire with every fifth neuron inhibitory (each neuron receives both).
+enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited };
 
 // Tonic currents spread so that some neurons fire and others do not (every active
 // HH-type neuron fires).
@@ -36,6 +37,8 @@ double TonicCurrent(int i, int kind)
         return 0.02 + 0.002 * (i % 10);
     case kActiveHH:
         return 0.6 + 0.05 * (i % 10);
+    case kExcitedAndInhibited:
+        return 0.3 + 0.02 * (i % 10);
     default:
         return 0.25 + 0.02 * (i % 10);
     }
@@ -43,7 +46,16 @@ double TonicCurrent(int i, int kind)
 
 const char* KindLabel(int kind)
 {
-    return kind == kIntegrateAndFire ? "integrate-and-fire" : kind == kSilentHH ? "HH-type silent" : "HH-type firing";
+    switch (kind) {
+    case kIntegrateAndFire:
+        return "integrate-and-fire";
+    case kSilentHH:
+        return "HH-type silent";
+    case kActiveHH:
+        return "HH-type firing";
+    default:
+        return "integrate-and-fire, excitation and inhibition";
+    }
 }
 
 void AddHHChannels(CNetworkNeuron& n)
@@ -60,7 +72,7 @@ void AddHHChannels(CNetworkNeuron& n)
 
 std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
 {
-    const bool hh = kind != kIntegrateAndFire;
+    const bool hh = kind == kSilentHH || kind == kActiveHH;
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = dt;
     for (int i = 0; i < n; ++i) {
@@ -72,8 +84,14 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
     std::mt19937 engine(7);
     std::uniform_int_distribution<int> pick(0, n - 1);
     for (int i = 0; i < n; ++i)
-        for (int c = 0; c < kFanOut; ++c)
-            net->AddConnexion(i, pick(engine))->m_dDelay = kDelay;
+        for (int c = 0; c < kFanOut; ++c) {
+            CNetworkConnexion& cx = *net->AddConnexion(i, pick(engine));
+            if (kind == kExcitedAndInhibited && i % 5 == 0) {
+                cx.m_nType = 1; // "hyperpolarizing IPSP"
+                net->ApplySynapseTypeToCx(cx);
+            }
+            cx.m_dDelay = kDelay;
+        }
     net->PrepareRun(false);
     return net;
 }
@@ -109,7 +127,8 @@ void NetworkStep(benchmark::State& state)
     state.counters["spikes_per_s"] = double(spikes) / (double(n) * kCountedSteps * kDt * 1e-3);
     state.SetLabel(std::string(KindLabel(kind)) + ", per neuron-step");
 }
-BENCHMARK(NetworkStep)->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH}});
+BENCHMARK(NetworkStep)
+    ->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited}});
 
 // Twenty HH-type neurons at the network's default step of 0.5 ms: simulated time per
 // second of computing ("times_real_time"), the data's step alone (no drawing).

@@ -24,17 +24,6 @@ std::uint64_t Bits(double x)
     return std::bit_cast<std::uint64_t>(x);
 }
 
-CVoltDepChan* AddKChannel(CNetworkNeuron& n, const char* name = "K")
-{
-    CVoltDepChan* k = n.AddFastNaChannel();
-    k->DeleteGates();
-    k->m_strShortName = QString::fromLatin1(name);
-    k->m_dEquilibrium = -77;
-    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
-    k->AddGate()->SetStandardHHn();
-    return k;
-}
-
 class NetworkHHStepPathsTest : public MembraneTest {
 protected:
     // HH-type neurons of several kinds (0 plain Na and K; 1 other exponents; 2 a GHK

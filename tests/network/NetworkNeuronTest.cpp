@@ -452,11 +452,7 @@ TEST_F(NetworkNeuronTest, ChannelNeuronSpikesAtTheTriggerLevel)
 {
     n.m_bIntegrateAndFire = 0;
     n.AddFastNaChannel();
-    CVoltDepChan* k = n.AddFastNaChannel();
-    k->DeleteGates();
-    k->m_dEquilibrium = -77;
-    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
-    k->AddGate()->SetStandardHHn();
+    AddKChannel(n);
     n.m_dWorking[CBaseNeuron::kLeakE] = -54.4;
     n.m_dInitialV = -65;
     n.m_dWorking[CBaseNeuron::kLeakG] = 0.3;

@@ -3,10 +3,25 @@
 #pragma once
 
 #include "membrane/ArchiveFixtures.h"
+#include "membrane/ChanGate.h"
+#include "membrane/VoltDepChan.h"
+#include "models/network/core/NetworkNeuron.h"
 
 namespace networktest {
 
 using namespace membranetest;
+
+// A standard HH potassium channel (n⁴, 36 mS/cm², -77 mV) added to the neuron.
+inline CVoltDepChan* AddKChannel(CNetworkNeuron& n, const char* name = "K")
+{
+    CVoltDepChan* k = n.AddFastNaChannel();
+    k->DeleteGates();
+    k->m_strShortName = QString::fromLatin1(name);
+    k->m_dEquilibrium = -77;
+    k->m_dMeanMaxCond = k->m_dMaxCond = 36;
+    k->AddGate()->SetStandardHHn();
+    return k;
+}
 
 inline QByteArray S(const char* text)
 {

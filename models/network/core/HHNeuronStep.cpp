@@ -30,16 +30,17 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
     gates.reserve(gateCount);
 }
 
-bool LoadHHNeuron(CNetworkNeuron& n, int inputType, bool mirror, PlainNeuronRun& r, HHRunRecords& records)
+bool LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
+                  HHRunRecords& records)
 {
-    r.neuron = nullptr;
-    if (n.m_bIntegrateAndFire || n.m_channels.empty() || !IsQuietNeuron(n, inputType))
+    if (n.m_bIntegrateAndFire || n.m_channels.empty() || !IsQuietNeuron(n, inputTypes))
         return false;
     for (const auto& channel : n.m_channels)
         if (!IsRecordChannel(*channel))
             return false;
-    LoadNeuronRecord(n, inputType, r);
-    r.hh = std::int32_t(records.neurons.size());
+    LoadNeuronRecord(n, inputTypes, i, r);
+    r.record[i].hh = std::int32_t(records.neurons.size());
+    r.hhNeurons.push_back(std::uint32_t(i));
     HHNeuronRun h;
     h.firstChannel = std::uint32_t(records.channels.size());
     h.channels = std::uint32_t(n.m_channels.size());
@@ -82,14 +83,14 @@ template <class T> T* Present(const std::vector<std::unique_ptr<T>>& list, const
 }
 } // namespace
 
-void WriteBackHHNeuron(const PlainNeuronRun& r, const HHRunRecords& records)
+void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& records)
 {
-    const HHNeuronRun& h = records.neurons[size_t(r.hh)];
+    const HHNeuronRun& h = records.neurons[size_t(r.record[i].hh)];
     const HHGateRun* gate = records.gates.data() + h.firstGate;
     for (std::uint32_t k = 0; k < h.channels; ++k) {
         const HHChannelRun& c = records.channels[h.firstChannel + k];
         const HHGateRun* const last = gate + c.gates;
-        CVoltDepChan* channel = Present(r.neuron->m_channels, c.channel);
+        CVoltDepChan* channel = Present(r.record[i].neuron->m_channels, c.channel);
         if (!channel) {
             gate = last;
             continue;

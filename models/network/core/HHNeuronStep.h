@@ -1,7 +1,7 @@
 // The step of an HH-type neuron (not integrate-and-fire, with channels of the standard
 // gate forms, no GHK current and none carrying Ca or Na) from compact records, so that
 // a network of them steps through contiguous memory instead of chasing each channel and
-// gate through its own object. The neuron's part is its plain record (PlainNeuronStep.h);
+// gate through its own object. The neuron's part is its record (PlainNeuronStep.h);
 // its channels and their gates follow in arrays of their own, in the neuron's order.
 // The records are made from the objects in the first step that may use them and given
 // back when they are dropped; while they live, the channels and gates of the monitored
@@ -59,13 +59,14 @@ struct HHRunRecords {
     void Reserve(const std::vector<CNetworkNeuron*>& neurons);
 };
 
-// Whether the neuron can step from records, every spiking connexion ending on it being of
-// type inputType (-1: none); then fills its plain record (r.hh its index in the HH
-// records) and appends its HH records.
-bool LoadHHNeuron(CNetworkNeuron& neuron, int inputType, bool mirror, PlainNeuronRun& r, HHRunRecords& records);
-// Gives the channels and gates their values back, those still in the neuron's lists (an
-// edit may have deleted or moved some since the records were made).
-void WriteBackHHNeuron(const PlainNeuronRun& r, const HHRunRecords& records);
+// Whether neuron i can step from records, every spiking connexion ending on it being of a
+// type of inputTypes; then fills its record (hh its index in the HH records), lists it
+// and appends its HH records.
+bool LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
+                  HHRunRecords& records);
+// Gives neuron i's channels and gates their values back, those still in the neuron's
+// lists (an edit may have deleted or moved some since the records were made).
+void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& records);
 // The values the results read of the neuron's channels and gates, to their objects.
 void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HHGateRun* gates);
 
@@ -121,18 +122,19 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
 }
 
 // One step and the spike test of an HH-type neuron from its records (synapsesOff: Cd
-// applied), with the equilibrium of its input type; what the program reads goes to the
+// applied), with the equilibria of the spiking types; what the program reads goes to the
 // neuron. False when a gate or the potential is not a number (the user is told). The
 // neuron's own step and spike test with every absent input as 0, the sums in the same
 // order, so that both give the same values to the last bit.
-[[gnu::always_inline]] inline bool StepHHNeuron(PlainNeuronRun& r, HHNeuronRun& h, HHChannelRun* channels,
-                                                HHGateRun* gates, double dt, double equilibrium, bool synapsesOff)
+[[gnu::always_inline]] inline bool StepHHNeuron(NeuronRecord& r, SynapticConductance* inputs, HHNeuronRun& h,
+                                                HHChannelRun* channels, HHGateRun* gates, double dt,
+                                                const double* equilibrium, bool synapsesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
     const double current = r.tonic + n.m_dExtCurrent;
     const double none = 0; // an absent input
-    const RecordInput in = SumRecordInput(r, equilibrium, synapsesOff);
+    const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
         return false;
@@ -144,13 +146,14 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
     const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dVNew = vNew;
     n.m_dLeakCurrent = leakCurrent;
-    if (!FinishRecordStep(r, n, vNew, current, g))
+    if (!FinishRecordStep(r, inputs, n, vNew, current, g))
         return false;
     // The spike test: a rise through the trigger level.
-    r.spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
+    const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
+    r.spiked = spiked;
     r.v = vNew;
     n.m_dV = vNew;
-    n.m_bSpiked = r.spiked;
+    n.m_bSpiked = spiked;
     n.m_display.potential = vNew;
     if (h.mirror)
         MirrorHHNeuron(h, channels, gates);

@@ -6,7 +6,9 @@
 // - the connexions in list order, their fans (the spiking ones by source, to queue a
 //   spike, the Hebbian ones by target, to learn) and their working values, with the
 //   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
-// - per plain neuron (PlainNeuronStep.h, HHNeuronStep.h), its record.
+// - per neuron, its record if it has one (PlainNeuronStep.h, HHNeuronStep.h): the
+//   neurons step kind by kind, the plain ones, the HH-type ones and those that step
+//   through their objects.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
 // of a run, before an edit, and whenever a step must go through the objects (compartment
@@ -63,6 +65,11 @@ public:
     // Every neuron through its own object's step, none from a record: the records'
     // results must not differ by a bit, which tests check against this.
     void StepNeuronsThroughObjects(bool on) { m_bObjectsOnly = on; }
+    // How many neurons step from records (0 while none live).
+    size_t NeuronsFromRecords() const
+    {
+        return m_bPlainLive ? m_records.plainNeurons.size() + m_records.hhNeurons.size() : 0;
+    }
 
 private:
     // The neurons as the step starts.
@@ -98,19 +105,27 @@ private:
     // the records live and it has one, else its object.
     void AddSpikeInput(size_t target, int type, double g)
     {
-        if (m_bPlainLive && m_plainRun[target].neuron) {
-            m_plainRun[target].cond.Add(g);
-            m_plainRun[target].condActive = 1;
-        } else {
+        if (!(m_bPlainLive && m_records.AddInput(target, type, g)))
             m_stepNeurons[target]->ReceiveSpike(type, g);
-        }
     }
     // Neurons: each from its record when PlainStepAllowed, else through its object.
     bool StepNeuronObjects();
     bool PlainStepAllowed() const;
     bool StepWithRecords();
-    template <bool kWithHH> bool StepRecordNeurons();
+    bool StepPlainRecords();
+    bool StepHHRecords();
+    // The record neurons of a kind (kEvery: every neuron, in list order), each through
+    // step(record, k) for the k-th of them; a zapped one from its record as such.
+    template <bool kEvery, class KindStep>
+    bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
+    // Neurons index(0) to index(count - 1) through their objects, each finished after its
+    // step when finish.
+    template <class Index> bool StepObjectsOf(size_t count, Index index, bool finish);
     void LoadNeuronRecords();
+    // Each neuron's spiking input types, a bit per type (kMixedInput: a graded or
+    // electrical connexion at either end), into its record's inputTypes.
+    static constexpr std::uint32_t kMixedInput = ~0u;
+    void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;
     // Neuron i after its step: the spike test, and the spike noted.
     void FinishNeuronStep(size_t i);
@@ -189,18 +204,17 @@ private:
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
 
-    // Per neuron, in order: a plain neuron's record, which it steps from while
+    // Per neuron, in order: a quiet neuron's record, which it steps from while
     // m_bPlainLive, receiving its spikes there; a neuron without one steps through its
     // object. The HH-type neurons' channels and gates beside, and what they were made
     // under: the gates' table mode, and the monitored neurons (whose channels and gates
     // are written to every step, as the results may read them).
-    std::vector<PlainNeuronRun> m_plainRun;
+    NeuronRecords m_records;
     std::uint32_t m_nPlainTypes = 0;        // the input types of the records, a bit per type
     double m_plainEquilibrium[kCount] = {}; // per type of m_nPlainTypes, this step's equilibrium
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
     bool m_bObjectsOnly = false;
-    bool m_bPlainOthersHaveChannels = false; // some neuron without a record has channels
     HHRunRecords m_hhRun;
     std::int32_t m_nPlainLookupTables = 0;
     std::int32_t m_plainMonitored[kMonitored] = {};

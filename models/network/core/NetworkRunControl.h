@@ -52,6 +52,7 @@ public:
     const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
     // Every neuron through its own object's step (the oracle of the compact steps' tests).
     void StepNeuronsThroughObjects(bool on) { m_run.StepNeuronsThroughObjects(on); }
+    size_t NeuronsFromRecords() const { return m_run.NeuronsFromRecords(); }
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.

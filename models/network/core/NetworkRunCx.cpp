@@ -108,7 +108,7 @@ void CNetworkRun::BuildCxFans()
     }
     m_cxHistory.reserve(history);
     m_stepActiveCx.reserve(count);
-    m_plainRun.resize(neurons);
+    m_records.Reserve(neurons, std::min(count, neurons * size_t(kCount)));
     m_hhRun.Reserve(m_stepNeurons);
     m_nCxListChanges = m_net.m_cxList.Changes();
     m_nCxNeurons = neurons;
@@ -541,7 +541,7 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
 [[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
 {
     if (m_bPlainLive)
-        __builtin_prefetch(&m_plainRun[target].cond);
+        __builtin_prefetch(m_records.input.data() + m_records.record[target].firstInput);
 }
 
 void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)

@@ -24,17 +24,17 @@ size_t PrefetchLimit(size_t neurons)
     return neurons > kCachedNeurons ? neurons : 0;
 }
 
-// The levels of the channels of the neurons that step through their objects (wanted),
-// the first level furthest ahead, each the next neuron's step after the one before.
-template <class Wanted>
-void PrefetchChannelsAhead(const std::vector<CNetworkNeuron*>& neurons, size_t i, size_t ahead, Wanted wanted)
+// The levels of the channels of the neurons that step through their objects, the first
+// level furthest ahead, each the next neuron's step after the one before: neuron(k) is
+// the k-th to step, of count.
+template <class Neuron> void PrefetchChannelsAhead(size_t k, size_t count, Neuron neuron)
 {
     constexpr int kLevels = kChannelLevels;
-    if (i + 2 >= ahead) // none left, or a network that asks for none
+    if (k + 2 >= count) // none left, or a network that asks for none
         return;
     for (int level = 0; level < kLevels; ++level)
-        if (const size_t j = i + size_t(kLevels + 1 - level); j < ahead && wanted(j))
-            PrefetchChannels(*neurons[j], level);
+        if (const size_t j = k + size_t(kLevels + 1 - level); j < count)
+            PrefetchChannels(neuron(j), level);
 }
 } // namespace
 
@@ -125,27 +125,36 @@ bool CNetworkRun::StepNeuronObjects()
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    // Each neuron is asked for two neurons ahead, and its synaptic records (which the
-    // first ask tells) one ahead.
-    const size_t n = m_stepNeurons.size();
-    const size_t ahead = PrefetchLimit(n);
-    for (size_t i = 0; i < ahead && i < 2; ++i)
-        m_stepNeurons[i]->PrefetchStep();
-    for (size_t i = 0; i < n; ++i) {
-        PrefetchChannelsAhead(m_stepNeurons, i, ahead, [](size_t) { return true; });
-        if (i + 2 < ahead)
-            m_stepNeurons[i + 2]->PrefetchStep();
-        if (i + 1 < ahead)
-            m_stepNeurons[i + 1]->PrefetchConductances();
-        if (!m_stepNeurons[i]->Step())
-            return false;
-        if (!links)
-            FinishNeuronStep(i);
-    }
+    if (!StepObjectsOf(
+            m_stepNeurons.size(), [](size_t k) { return k; }, !links))
+        return false;
     if (links) {
         RelaxCompartmentLinks();
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < m_stepNeurons.size(); ++i)
             FinishNeuronStep(i);
+    }
+    return true;
+}
+
+// Each neuron is asked for two neurons ahead, and its synaptic records (which the first
+// ask tells) one ahead.
+template <class Index> bool CNetworkRun::StepObjectsOf(size_t count, Index index, bool finish)
+{
+    CNetworkNeuron* const* const neurons = m_stepNeurons.data();
+    const size_t ahead = PrefetchLimit(count);
+    const auto neuron = [&](size_t k) -> CNetworkNeuron& { return *neurons[index(k)]; };
+    for (size_t k = 0; k < ahead && k < 2; ++k)
+        neuron(k).PrefetchStep();
+    for (size_t k = 0; k < count; ++k) {
+        PrefetchChannelsAhead(k, ahead, neuron);
+        if (k + 2 < ahead)
+            neuron(k + 2).PrefetchStep();
+        if (k + 1 < ahead)
+            neuron(k + 1).PrefetchConductances();
+        if (!neuron(k).Step())
+            return false;
+        if (finish)
+            FinishNeuronStep(index(k));
     }
     return true;
 }
@@ -176,105 +185,145 @@ bool CNetworkRun::StepWithRecords()
     double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
-    return m_hhRun.neurons.empty() ? StepRecordNeurons<false>() : StepRecordNeurons<true>();
+    // The kinds one after the other; the spikers then in list order again, as the views
+    // and the spikes' queues take them.
+    const std::vector<std::uint32_t>& objects = m_records.objectNeurons;
+    if (!StepPlainRecords() || !StepHHRecords() ||
+        !StepObjectsOf(
+            objects.size(), [&objects](size_t k) { return objects[k]; }, true))
+        return false;
+    const int kinds = !m_records.plainNeurons.empty() + !m_records.hhNeurons.empty() + !objects.empty();
+    if (kinds > 1)
+        std::sort(m_stepSpikers.begin(), m_stepSpikers.end());
+    return true;
 }
 
-// A network without HH records steps its plain ones in a loop of their own: the HH step
-// inlined beside the plain one would cost the plain neurons registers.
-template <bool kWithHH> bool CNetworkRun::StepRecordNeurons()
+namespace {
+// What the loop of each kind of record neuron (StepRecordsOf) does with the k-th of them.
+struct PlainRecordStep {
+    SynapticConductance* inputs;
+    const double* equilibrium;
+    double dt;
+    bool synapsesOff, spikesOff;
+    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
+    {
+        return StepPlainNeuron(r, inputs, dt, equilibrium, synapsesOff, spikesOff);
+    }
+};
+struct HHRecordStep {
+    SynapticConductance* inputs;
+    const double* equilibrium;
+    double dt;
+    bool synapsesOff;
+    HHNeuronRun* hh; // the k-th HH-type neuron's is hh[k]
+    HHChannelRun* channels;
+    HHGateRun* gates;
+    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k) const
+    {
+        return StepHHNeuron(r, inputs, hh[k], channels, gates, dt, equilibrium, synapsesOff);
+    }
+};
+} // namespace
+
+bool CNetworkRun::StepPlainRecords()
 {
-    const double* const equilibrium = m_plainEquilibrium;
     const NetworkNeuronEnv& env = m_net.RunEnv();
-    const double dt = env.dt;
-    const bool synapsesOff = env.synapsesOff != 0;
-    const bool spikesOff = env.spikesOff != 0;
-    // Each plain neuron's object (where the step writes what the program reads) is asked
-    // for a few neurons ahead; any other neuron's for two ahead and its synaptic records
-    // one ahead.
-    constexpr size_t kPlainAhead = 4;
-    const size_t n = m_stepNeurons.size();
-    const size_t ahead = PrefetchLimit(n);
-    const size_t channelsAhead = m_bPlainOthersHaveChannels ? ahead : 0;
-    PlainNeuronRun* const run = m_plainRun.data();
-    HHNeuronRun* const hh = m_hhRun.neurons.data();
-    HHChannelRun* const channels = m_hhRun.channels.data();
-    HHGateRun* const gates = m_hhRun.gates.data();
+    const PlainRecordStep step{.inputs = m_records.input.data(),
+                               .equilibrium = m_plainEquilibrium,
+                               .dt = env.dt,
+                               .synapsesOff = env.synapsesOff != 0,
+                               .spikesOff = env.spikesOff != 0};
+    // A network of plain neurons alone goes through them without their list.
+    const std::vector<std::uint32_t>& list = m_records.plainNeurons;
+    return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
+}
+
+bool CNetworkRun::StepHHRecords()
+{
+    const NetworkNeuronEnv& env = m_net.RunEnv();
+    const HHRecordStep step{.inputs = m_records.input.data(),
+                            .equilibrium = m_plainEquilibrium,
+                            .dt = env.dt,
+                            .synapsesOff = env.synapsesOff != 0,
+                            .hh = m_hhRun.neurons.data(),
+                            .channels = m_hhRun.channels.data(),
+                            .gates = m_hhRun.gates.data()};
+    return StepRecordsOf<false>(m_records.hhNeurons, step);
+}
+
+// Each record neuron's object (where the step writes what the program reads) is asked
+// for a few neurons ahead.
+template <bool kEvery, class KindStep>
+bool CNetworkRun::StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step)
+{
+    constexpr size_t kAhead = 4;
+    const std::uint32_t* const list = neurons.data();
+    const size_t count = neurons.size();
+    const size_t ahead = PrefetchLimit(count);
     const std::uint8_t* const zapped = m_stepZapped.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kPlainAhead < ahead && run[i + kPlainAhead].neuron)
-            PrefetchPlainNeuron(run[i + kPlainAhead]);
-        PrefetchChannelsAhead(m_stepNeurons, i, channelsAhead, [run](size_t j) { return !run[j].neuron; });
-        if (i + 2 < ahead && !run[i + 2].neuron)
-            m_stepNeurons[i + 2]->PrefetchStep();
-        PlainNeuronRun& r = run[i];
-        if (!r.neuron) {
-            if (i + 1 < ahead && !run[i + 1].neuron)
-                m_stepNeurons[i + 1]->PrefetchConductances();
-            if (!m_stepNeurons[i]->Step())
-                return false;
-            FinishNeuronStep(i);
-            continue;
-        }
+    NeuronRecord* const record = m_records.record.data();
+    const double dt = step.dt;
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < ahead)
+            PrefetchRecordNeuron(*record[kEvery ? k + kAhead : list[k + kAhead]].neuron);
+        const size_t i = kEvery ? k : list[k];
+        NeuronRecord& r = record[i];
         if (zapped[i]) {
             StepZappedRecord(r, dt);
             continue;
         }
-        const double e = r.condType >= 0 ? equilibrium[r.condType] : 0.0;
-        if (kWithHH && r.hh >= 0) {
-            if (!StepHHNeuron(r, hh[r.hh], channels, gates, dt, e, synapsesOff))
-                return false;
-        } else if (!StepPlainNeuron(r, dt, e, synapsesOff, spikesOff)) {
+        if (!step(r, k))
             return false;
-        }
         if (r.spiked)
             m_stepSpikers.push_back(std::int32_t(i));
     }
     return true;
 }
 
-void CNetworkRun::LoadNeuronRecords()
+void CNetworkRun::FindInputTypes()
 {
     const size_t n = m_stepNeurons.size();
-    m_plainRun.resize(n); // sized already when the circuit is as prepared
-    // Each neuron's input type first: -1 none, -2 more than one, or a graded or electrical
-    // connexion at either end.
-    for (PlainNeuronRun& r : m_plainRun)
-        r.condType = -1;
+    NeuronRecord* const record = m_records.record.data();
     for (const CNetworkConnexion* cx : m_cxObjects) {
         const size_t target = size_t(cx->m_nTarget);
         if (target >= n)
             continue;
-        std::int32_t& type = m_plainRun[target].condType;
+        std::uint32_t& types = record[target].inputTypes;
         if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
-            type = -2;
+            types = kMixedInput;
             if (size_t(cx->m_nSource) < n)
-                m_plainRun[size_t(cx->m_nSource)].condType = -2;
-        } else if (type == -1) {
-            type = cx->m_nType;
-        } else if (type != cx->m_nType) {
-            type = -2;
+                record[size_t(cx->m_nSource)].inputTypes = kMixedInput;
+        } else if (types != kMixedInput) {
+            types |= 1u << cx->m_nType;
         }
     }
+}
+
+void CNetworkRun::LoadNeuronRecords()
+{
+    const size_t n = m_stepNeurons.size();
+    m_records.Resize(n); // sized already when the circuit is as prepared
+    FindInputTypes();
     m_nPlainTypes = 0;
-    m_bPlainOthersHaveChannels = false;
     m_hhRun.Clear();
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
     for (size_t i = 0; i < n; ++i) {
-        PlainNeuronRun& r = m_plainRun[i];
         CNetworkNeuron& neuron = *m_stepNeurons[i];
-        const int type = r.condType;
+        NeuronRecord& r = m_records.record[i];
+        const std::uint32_t types = r.inputTypes;
         const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored), std::int32_t(i)) !=
                                std::end(m_plainMonitored);
-        if (type == -2 || (type >= 0 && !IsPlainSpikingType(m_net.m_spikingTypes[size_t(type)])) ||
-            !(LoadPlainNeuron(neuron, type, r) || LoadHHNeuron(neuron, type, monitored, r, m_hhRun))) {
-            r.neuron = nullptr;
-            r.hh = -1;
-            m_bPlainOthersHaveChannels |= neuron.ChannelCount() > 0;
+        bool plainTypes = types != kMixedInput;
+        for (std::uint32_t bits = plainTypes ? types : 0; bits; bits &= bits - 1)
+            plainTypes &= IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]);
+        if (!plainTypes || !(LoadPlainNeuron(neuron, types, i, m_records) ||
+                             LoadHHNeuron(neuron, types, i, monitored, m_records, m_hhRun))) {
+            r = NeuronRecord{};
+            m_records.objectNeurons.push_back(std::uint32_t(i));
             continue;
         }
-        if (type >= 0)
-            m_nPlainTypes |= 1u << type;
+        m_nPlainTypes |= types;
     }
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;
@@ -282,11 +331,9 @@ void CNetworkRun::LoadNeuronRecords()
 
 const SynapticConductance& CNetworkRun::NeuronConductance(int n, int t) const
 {
-    if (m_bPlainLive && size_t(n) < m_plainRun.size()) {
-        const PlainNeuronRun& r = m_plainRun[size_t(n)];
-        if (r.neuron && r.condType == t)
-            return r.cond;
-    }
+    if (m_bPlainLive && size_t(n) < m_records.record.size() && m_records.record[size_t(n)].neuron &&
+        (m_records.record[size_t(n)].inputTypes & (1u << t)))
+        return m_records.Input(size_t(n), t);
     static const SynapticConductance kNone; // of a neuron that has not run
     const CNetworkNeuron& neuron = *m_net.Neuron(n);
     return neuron.HasTypeRun() ? neuron.m_cond[t] : kNone;
@@ -305,13 +352,15 @@ void CNetworkRun::WriteBackNeurons()
             present.push_back(item.get());
         std::sort(present.begin(), present.end());
     }
-    for (const PlainNeuronRun& r : m_plainRun)
-        if (r.neuron && (list.Changes() == m_nPlainNeuronChanges ||
-                         std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(r.neuron)))) {
-            WriteBackPlainNeuron(r);
-            if (r.hh >= 0)
-                WriteBackHHNeuron(r, m_hhRun);
-        }
+    for (size_t i = 0; i < m_records.record.size(); ++i) {
+        const CNetworkNeuron* neuron = m_records.record[i].neuron;
+        if (!neuron || (list.Changes() != m_nPlainNeuronChanges &&
+                        !std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron))))
+            continue;
+        WriteBackNeuronInputs(m_records, i);
+        if (m_records.record[i].hh >= 0)
+            WriteBackHHNeuron(m_records, i, m_hhRun);
+    }
 }
 
 void CNetworkRun::MonitoredNeurons(std::int32_t (&list)[kMonitored]) const

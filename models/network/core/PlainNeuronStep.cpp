@@ -1,18 +1,36 @@
 #include "models/network/core/PlainNeuronStep.h"
 
-bool IsQuietNeuron(const CNetworkNeuron& n, int inputType)
+void NeuronRecords::Resize(size_t n)
 {
-    const std::uint32_t inputBit = inputType >= 0 ? 1u << inputType : 0u;
+    record.assign(n, NeuronRecord{});
+    input.clear();
+    plainNeurons.clear();
+    hhNeurons.clear();
+    objectNeurons.clear();
+}
+
+void NeuronRecords::Reserve(size_t n, size_t inputs)
+{
+    Resize(n);
+    input.reserve(inputs);
+    plainNeurons.reserve(n);
+    hhNeurons.reserve(n);
+    objectNeurons.reserve(n);
+}
+
+bool IsQuietNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
+{
     const bool quiet = !n.m_bOUCurrent && !n.m_OU[0].active && !n.m_OU[1].active && !(n.m_dMembraneNoise > 0) &&
                        n.m_nSpontTypes == 0 && !n.m_bTonicSpiking && !n.m_bTonicNonSpiking;
     const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
                          !n.m_bCaPerSpike && n.m_releaseTypes.empty();
     const bool noCoupling = n.m_nGradedTypes == 0 && n.m_dCouplingCurrent == 0 && n.m_dLinkG == 0 && n.m_dLinkGE == 0;
-    return quiet && noPools && noCoupling && (n.m_nCondTypes & ~inputBit) == 0;
+    return quiet && noPools && noCoupling && (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
-void LoadNeuronRecord(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)
+void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
 {
+    NeuronRecord& r = records.record[i];
     r.neuron = &n;
     r.hh = -1;
     r.tonic = n.m_dTonicCurrent;
@@ -23,19 +41,21 @@ void LoadNeuronRecord(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)
     r.pump = n.m_dPumpCurrent;
     r.v = n.m_dV;
     r.spiked = n.m_bSpiked;
-    r.condType = inputType;
-    r.condActive = inputType >= 0 && (n.m_nCondTypes & (1u << inputType)) != 0;
-    r.cond = inputType >= 0 ? n.m_cond[inputType] : SynapticConductance{};
+    r.inputTypes = inputTypes;
+    r.activeTypes = n.m_nCondTypes & inputTypes;
+    r.firstInput = std::uint32_t(records.input.size());
+    for (std::uint32_t bits = inputTypes; bits; bits &= bits - 1)
+        records.input.push_back(n.m_cond[std::countr_zero(bits)]);
     // What the neuron's own step would set to 0 and a record's step leaves there.
     n.m_dCaCurrent = n.m_dNaCurrent = n.m_dGHKCurrent = 0;
 }
 
-bool LoadPlainNeuron(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)
+bool LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
 {
-    r.neuron = nullptr;
-    if (!n.m_bIntegrateAndFire || !n.m_channels.empty() || !IsQuietNeuron(n, inputType))
+    if (!n.m_bIntegrateAndFire || !n.m_channels.empty() || !IsQuietNeuron(n, inputTypes))
         return false;
-    LoadNeuronRecord(n, inputType, r);
+    LoadNeuronRecord(n, inputTypes, i, records);
+    NeuronRecord& r = records.record[i];
     r.theta0 = n.m_dWorking[CNetworkNeuron::kThreshold];
     r.accom = n.m_dAccom;
     r.accomC = n.m_dAccomC;
@@ -48,22 +68,24 @@ bool LoadPlainNeuron(CNetworkNeuron& n, int inputType, PlainNeuronRun& r)
     r.theta = n.m_dTheta;
     r.gAhp = n.m_dGAhp;
     r.countdown = n.m_dRefractoryCountdown;
+    records.plainNeurons.push_back(std::uint32_t(i));
     return true;
 }
 
-void WriteBackPlainNeuron(const PlainNeuronRun& r)
+void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)
 {
+    const NeuronRecord& r = records.record[i];
     CNetworkNeuron& n = *r.neuron;
-    if (r.condType < 0)
-        return;
-    const std::uint32_t bit = 1u << r.condType;
-    n.m_cond[r.condType] = r.cond;
-    n.m_nCondTypes = r.condActive ? n.m_nCondTypes | bit : n.m_nCondTypes & ~bit;
+    for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        const std::uint32_t bit = 1u << t;
+        n.m_cond[t] = records.Input(i, t);
+        n.m_nCondTypes = r.activeTypes & bit ? n.m_nCondTypes | bit : n.m_nCondTypes & ~bit;
+    }
 }
 
-void PrefetchPlainNeuron(const PlainNeuronRun& r)
+void PrefetchRecordNeuron(const CNetworkNeuron& n)
 {
-    const CNetworkNeuron& n = *r.neuron;
     __builtin_prefetch(&n.m_dV, 1);
     __builtin_prefetch(&n.m_dLeakCurrent, 1);
     __builtin_prefetch(&n.m_dExtCurrent, 1);

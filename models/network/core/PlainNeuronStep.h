@@ -1,44 +1,97 @@
-// The step of a plain integrate-and-fire neuron (no channels, no noise, no spontaneous,
-// graded, electrical or tonic input, no ion pools, no neuromodulator release) from a
-// compact record of what the step reads and writes, so that a network of them steps
-// through contiguous memory. The record is made from the neuron in the first step that
-// may use it, and the step writes to the neuron what the rest of the program reads.
+// The neurons' records: what a neuron's step reads and writes, a record per neuron in
+// list order, so that a network steps through contiguous memory. A quiet neuron (below)
+// has a record; the records are made from the neurons in the first step that may use
+// them, and the step writes to the neuron what the rest of the program reads. Here also
+// the step of a plain integrate-and-fire neuron (no channels) from its record; an HH-type
+// neuron's channels and gates follow in records of their own (HHNeuronStep.h).
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SpikingSynapse.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
-struct PlainNeuronRun {
+// One neuron's record. Its values together, not an array per value: a step through two
+// dozen arrays holds more pointers than the processor has registers, and took a fifth
+// longer so (23 against 19 ns per neuron-step for 1,000 integrate-and-fire neurons, 38
+// against 29 for 10,000).
+struct NeuronRecord {
     CNetworkNeuron* neuron = nullptr; // not owned; null: the neuron steps through its object
-    // Taken from the neuron.
+    // Taken from the neuron; from theta0 on, an integrate-and-fire neuron's own.
     double tonic = 0, leakG = 0, leakGxE = 0, leakE = 0, cap = 0, pump = 0;
     double theta0 = 0, accom = 0, accomC = 0, relAccom = 0;
     double deltaGAhp = 0, ahpDecay = 0, ahpE = 0, refractory = 0, spikePeak = 0;
-    // Its run state.
+    // Its run state; theta, gAhp and countdown of an integrate-and-fire neuron only.
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
-    std::int32_t condActive = 0; // the conductance record may be non-zero
-    std::int32_t condType = -1;  // the one spiking type that reaches the neuron; -1: none
-    std::int32_t hh = -1;        // an HH-type neuron's index in the HH records (HHNeuronStep.h); -1: plain
-    SynapticConductance cond;
+    std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
+    // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
+    // whose conductance may be non-zero, and where the conductances of its types follow
+    // each other in type order among the records' inputs.
+    std::uint32_t inputTypes = 0, activeTypes = 0, firstInput = 0;
 };
 
-// Whether nothing but its spiking input of type inputType (-1: none), its tonic and
-// external current and its own membrane act on the neuron: no noise, spontaneous, graded,
-// electrical or tonic synaptic input, no ion pools, no neuromodulator release. Zapped or
-// not: the record steps a zapped neuron too (StepZappedRecord).
-bool IsQuietNeuron(const CNetworkNeuron& neuron, int inputType);
-// Fills what every record takes from a quiet neuron.
-void LoadNeuronRecord(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
-// Whether the neuron can step from a record, every spiking connexion ending on it being
-// of type inputType (-1: none); then fills the record.
-bool LoadPlainNeuron(CNetworkNeuron& neuron, int inputType, PlainNeuronRun& run);
-// Gives the record's conductance back to the neuron (the rest is written every step), for
-// its own step to go on from.
-void WriteBackPlainNeuron(const PlainNeuronRun& run);
+struct NeuronRecords {
+    std::vector<NeuronRecord> record;
+    std::vector<SynapticConductance> input;
+    // The neurons of each kind, in list order: plain, HH-type, through their objects.
+    std::vector<std::uint32_t> plainNeurons, hhNeurons, objectNeurons;
+
+    // Room for n neurons; every record empty (each neuron through its object).
+    void Resize(size_t n);
+    // Room for n neurons and the inputs of their records, so that making the records in
+    // a step allocates nothing.
+    void Reserve(size_t n, size_t inputs);
+    // How many of the types are below type t (the bits counted by hand: the processors
+    // the program is built for may not count them in one instruction).
+    static size_t TypesBelow(std::uint32_t types, int t)
+    {
+        std::uint32_t x = types & ((1u << t) - 1);
+        if (!x)
+            return 0;
+        x -= (x >> 1) & 0x55555555u;
+        x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+        return size_t((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+    }
+    // The conductance of neuron i's input type t (one of its input types).
+    SynapticConductance& Input(size_t i, int t)
+    {
+        return input[record[i].firstInput + TypesBelow(record[i].inputTypes, t)];
+    }
+    const SynapticConductance& Input(size_t i, int t) const
+    {
+        return input[record[i].firstInput + TypesBelow(record[i].inputTypes, t)];
+    }
+    // A spike's conductance g of type t reaches neuron i: false when the neuron steps
+    // through its object or does not take type t in its record.
+    bool AddInput(size_t i, int t, double g)
+    {
+        NeuronRecord& r = record[i];
+        if (!r.neuron || !(r.inputTypes & (1u << t)))
+            return false;
+        Input(i, t).Add(g);
+        r.activeTypes |= 1u << t;
+        return true;
+    }
+};
+
+// Whether nothing but its spiking input of the types in inputTypes (a bit per type), its
+// tonic and external current and its own membrane act on the neuron: no noise,
+// spontaneous, graded, electrical or tonic synaptic input, no ion pools, no neuromodulator
+// release. Zapped or not: the record steps a zapped neuron too (StepZappedRecord).
+bool IsQuietNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
+// Fills what every record takes from a quiet neuron i; its inputs follow those already
+// made. Then its kind's part: LoadPlainNeuron or LoadHHNeuron (HHNeuronStep.h).
+void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
+// Whether the neuron can step from a plain record, every spiking connexion ending on it
+// being of a type of inputTypes; then fills its record and lists it.
+bool LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
+// Gives the record's conductances back to the neuron (the rest is written every step),
+// for its own step to go on from.
+void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
 // Whether a spiking type lets a plain neuron's step sum it as a plain conductance; asked
 // every step, as types may be edited during a run.
 inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
@@ -47,19 +100,36 @@ inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
 }
 
 // Asks for the cache lines of the neuron that the step writes.
-void PrefetchPlainNeuron(const PlainNeuronRun& run);
+void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
 
 // A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
-// the neuron's own step sums them from 0.
+// the neuron's own step sums them from 0, type by type in type order, with the types'
+// equilibria; inputs are the records' inputs.
 struct RecordInput {
     double g = 0, ge = 0;
 };
-[[gnu::always_inline]] inline RecordInput SumRecordInput(const PlainNeuronRun& r, double equilibrium, bool synapsesOff)
+[[gnu::always_inline]] inline RecordInput SumRecordInput(const NeuronRecord& r, const SynapticConductance* inputs,
+                                                         const double* equilibrium, bool synapsesOff)
 {
     RecordInput in;
-    if (!synapsesOff && r.condActive && r.cond.g != 0) {
-        in.g += r.cond.g;
-        in.ge += r.cond.g * equilibrium;
+    const std::uint32_t active = r.activeTypes;
+    if (synapsesOff || !active)
+        return in;
+    const SynapticConductance* input = inputs + r.firstInput;
+    if (!(active & (active - 1)) && active == r.inputTypes) { // the neuron's one input type
+        if (const double g = input->g; g != 0) {
+            in.g += g;
+            in.ge += g * equilibrium[std::countr_zero(active)];
+        }
+        return in;
+    }
+    for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++input) {
+        const int t = std::countr_zero(bits);
+        const double g = input->g;
+        if (!(active & (1u << t)) || g == 0)
+            continue;
+        in.g += g;
+        in.ge += g * equilibrium[t];
     }
     return in;
 }
@@ -75,19 +145,32 @@ struct RecordInput {
 }
 
 // After a record's new potential: false (the user told) when no trace can hold it; else
-// the input decays and the step's current and conductance g are shown.
-[[gnu::always_inline]] inline bool FinishRecordStep(PlainNeuronRun& r, CNetworkNeuron& n, double vNew, double current,
-                                                    double g)
+// the inputs decay and the step's current and conductance g are shown.
+[[gnu::always_inline]] inline bool FinishRecordStep(NeuronRecord& r, SynapticConductance* inputs, CNetworkNeuron& n,
+                                                    double vNew, double current, double g)
 {
     if (!FitsSample(vNew)) {
         CNetworkNeuron::ReportImpossiblePotential();
         return false;
     }
-    if (r.condActive) {
-        if (r.cond.g > 0)
-            r.cond.Decay();
-        if (r.cond.g == 0)
-            r.condActive = 0;
+    if (std::uint32_t active = r.activeTypes; active && active == r.inputTypes && !(active & (active - 1))) {
+        SynapticConductance& input = inputs[r.firstInput]; // the neuron's one input type
+        if (input.g > 0)
+            input.Decay();
+        if (input.g == 0)
+            r.activeTypes = 0;
+    } else if (active) {
+        SynapticConductance* input = inputs + r.firstInput;
+        for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++input) {
+            const std::uint32_t bit = bits & -bits;
+            if (!(active & bit))
+                continue;
+            if (input->g > 0)
+                input->Decay();
+            if (input->g == 0)
+                active &= ~bit;
+        }
+        r.activeTypes = active;
     }
     const double none = 0;
     n.m_display.externalCurrent = current;
@@ -96,22 +179,23 @@ struct RecordInput {
     return true;
 }
 
-// One step and the spike test (synapsesOff: Cd applied; spikesOff: TTX applied), with the
-// equilibrium of the neuron's input type; the values the program reads go to the neuron.
-// False when the potential is not a number (the user is told). The neuron's own step and
-// spike test with every absent input as 0, the sums in the same order, so that both give
-// the same potentials to the last bit; inline, as it is the whole of a network's step.
-// The conductance and its drive leave out the absent inputs' terms: adding 0 changes no
-// value but the sign of a zero sum, which neither the test g > 0 nor the drive's last
-// + 0 (kept) lets through, and the sums are what the potential waits for.
-[[gnu::always_inline]] inline bool StepPlainNeuron(PlainNeuronRun& r, double dt, double equilibrium, bool synapsesOff,
-                                                   bool spikesOff)
+// One step of a plain neuron from its record and the spike test (synapsesOff: Cd
+// applied; spikesOff: TTX applied), with the equilibria of the spiking types; the values
+// the program reads go to the neuron. False when the potential is not a number (the user
+// is told). The neuron's own step and spike test with every absent input as 0, the sums
+// in the same order, so that both give the same potentials to the last bit; inline, as it
+// is the whole of a network's step. The conductance and its drive leave out the absent
+// inputs' terms: adding 0 changes no value but the sign of a zero sum, which neither the
+// test g > 0 nor the drive's last + 0 (kept) lets through, and the sums are what the
+// potential waits for.
+[[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
+                                                   const double* equilibrium, bool synapsesOff, bool spikesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
     const double current = r.tonic + n.m_dExtCurrent;
     const double none = 0; // an absent input
-    const RecordInput in = SumRecordInput(r, equilibrium, synapsesOff);
+    const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG + in.g;
     double ge = r.leakGxE + in.ge;
@@ -128,7 +212,7 @@ struct RecordInput {
     n.m_dGAhp = r.gAhp;
     n.m_dAhpCurrent = ahpCurrent;
     n.m_dLeakCurrent = leakCurrent;
-    if (!FinishRecordStep(r, n, vNew, current, g))
+    if (!FinishRecordStep(r, inputs, n, vNew, current, g))
         return false;
     // The spike test.
     r.v = vNew;
@@ -141,10 +225,10 @@ struct RecordInput {
 }
 
 // The step and spike test of a zapped neuron from its record, as its own: the potential
-// held at 0, no spike, what arrives waiting in the conductance record (which does not
+// held at 0, no spike, what arrives waiting in the conductance records (which do not
 // decay), the external current dropped; an integrate-and-fire neuron's refractory
 // countdown runs down.
-inline void StepZappedRecord(PlainNeuronRun& r, double dt)
+inline void StepZappedRecord(NeuronRecord& r, double dt)
 {
     CNetworkNeuron& n = *r.neuron;
     r.v = 0;
