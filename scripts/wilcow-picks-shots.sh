@@ -3,7 +3,9 @@
 # 768: a unit placed by a click after Units > Add E+I, a connexion begun by a click and
 # given up with Escape, a connexion added by two clicks (the window's OK button), a pick given
 # up with the right button (no context menu opens), a unit duplicated at a click, and a
-# unit deleted by a pick (after the layout was made larger by its handle). Pictures to look at, in OUT_DIR (default shots/).
+# unit deleted by a pick (after the layout was made larger by its handle), Annotation >
+# Add given up with Escape (the click after it adds nothing) and then placed by a click.
+# Pictures to look at, in OUT_DIR (default shots/).
 #   wilcow-picks-shots.sh [OUT_DIR]   (the program from AXONETTA_BUILD, default build)
 # The setup view's client area starts at (278, 50) on the screen.
 set -euo pipefail
@@ -47,5 +49,13 @@ shot 8-duplicated
 # Units > Delete, then a click on the copy.
 menu 190 219 117; click 588 460
 shot 9-deleted
+# Annotation > Add, given up with Escape: the click after it opens no window.
+menu 405 410 29; xdotool key Escape; sleep 0.5; click 420 480
+shot 10-note-given-up
+# Again: the click opens the note's window, its text typed, and its OK places it there.
+menu 405 410 29; click 420 480; sleep 0.5
+shot 11-note-window
+xdotool type --delay 50 'E to E'; click 698 462
+shot 12-note-placed
 program_stop
 echo "saved $out/wc-picks-*.png"
