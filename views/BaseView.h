@@ -26,7 +26,8 @@ class CAddInList;
 class CAxonettaData;
 
 // The armed click of the annotation and image commands, shared by all views; the next
-// left click on a view executes it and puts it back to none.
+// left click on a view executes it and puts it back to none. The setup views of a circuit
+// diagram arm a pick of their own editor instead (views/DiagramSetup.h).
 enum AddInClick : int {
     CLICK_NONE = 0,
     CLICK_ADD_ANNOTATION = 1,
@@ -150,8 +151,8 @@ protected:
     void SetAddInCursorAt(CPoint client);
     // A key went down: true when the view used it.
     virtual bool PreTranslateKey(int key);
-    // An annotation or image command arms its click (AddInClick): for the next left click
-    // on any view.
+    // An annotation or image command arms its click (AddInClick), here for the next left
+    // click on any view.
     virtual void ArmAddInClick(int mode);
 
     // A drag of add-ins that the view's mouse events run until the button goes up.

@@ -25,9 +25,8 @@ class CNetworkLayoutBox;
 // a press on an item, a rubber line, and the item the button is released on; Line a
 // press on an item and a rubber line to where the button is released; ConnectClicks a
 // click on an item, a rubber line, and the item clicked next (clicks on no item are let
-// pass). Connect and Line end at
-// once on a press that misses every item. Escape and the right button give a pick up.
-// When it is done or given up, the mode falls back to Move.
+// pass). Connect and Line end at once on a press that misses every item. Escape and the
+// right button give a pick up. When it is done or given up, the mode falls back to Move.
 enum class DiagramMode { Move, Place, Connect, Line, Pick, ConnectClicks };
 
 // What an armed pick found, in layout coordinates.

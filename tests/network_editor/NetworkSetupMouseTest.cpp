@@ -37,9 +37,9 @@ TEST_F(NetworkMouseTest, APressThatMovesUnderTwoPixelsSelectsAndMovesNothing)
     EXPECT_EQ(N(1).GetCentre(), CPoint(c.x + 40, c.y));
 }
 
-TEST_F(NetworkMouseTest, AnAnnotationArmedFromTheMenuIsGivenUpByEscapeAndPlacedByTheNextClick)
+TEST_F(NetworkMouseTest, TheAnnotationCommandsArmPicksThatEscapeGivesUpAndTheNextClickCompletes)
 {
-    viewtest::ExpectArmedAnnotationGivenUpOrPlaced(ui, view, QPoint(600, 100));
+    viewtest::ExpectAnnotationCommandsArmPicks(ui, view, QPoint(600, 100));
 }
 
 TEST_F(NetworkMouseTest, ARubberBandRoundNothingDeselectsEverything)

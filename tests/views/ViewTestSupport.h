@@ -124,10 +124,11 @@ inline std::unique_ptr<CImageAddIn> Picture(int x, int y, int w = 30, int h = 20
     return item;
 }
 
-// The annotation command of a circuit's setup view arms a pick of its editor: given up by
-// Escape or the right button, the click that follows adds nothing; armed again, the next
-// click places the note (its text answered) with the bottom centre of its text there.
-inline void ExpectArmedAnnotationGivenUpOrPlaced(ScriptedUi& ui, CDiagramSetup& view, QPoint at)
+// The annotation commands of a circuit's setup view arm picks of its editor. Add: given up
+// by Escape or the right button, the click that follows adds nothing; armed again, the
+// next click places the note (its text answered) with the bottom centre of its text
+// there. Delete: the next click on the note deletes it.
+inline void ExpectAnnotationCommandsArmPicks(ScriptedUi& ui, CDiagramSetup& view, QPoint at)
 {
     CAddInList& notes = *view.AnnotationList();
     const int before = notes.GetSize();
@@ -158,6 +159,13 @@ inline void ExpectArmedAnnotationGivenUpOrPlaced(ScriptedUi& ui, CDiagramSetup& 
     EXPECT_EQ(note->name, QStringLiteral("Excitatory"));
     EXPECT_EQ(note->y + note->height, at.y());
     EXPECT_NEAR(note->x + note->width / 2.0, double(at.x()), 1.0);
+
+    const QPoint onNote = note->GetRect().CenterPoint().ToQPoint();
+    ASSERT_TRUE(view.OnCmdMsg(CBaseView::ID_ANNOTATION_DELETE, nullptr));
+    EXPECT_TRUE(view.IsPicking());
+    Drag(&view, onNote, onNote);
+    EXPECT_FALSE(view.IsPicking());
+    EXPECT_EQ(notes.GetSize(), before);
 }
 
 // Whether the command is enabled and checked after the view's update handler ran.

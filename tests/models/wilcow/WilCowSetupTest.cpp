@@ -401,9 +401,9 @@ TEST_F(WilCowSetupTest, WithoutCircuitChangesUnitsStayPut)
 
 // ---- The circuit's commands ----
 
-TEST_F(WilCowSetupTest, AnAnnotationArmedFromTheMenuIsGivenUpByEscapeAndPlacedByTheNextClick)
+TEST_F(WilCowSetupTest, TheAnnotationCommandsArmPicksThatEscapeGivesUpAndTheNextClickCompletes)
 {
-    viewtest::ExpectArmedAnnotationGivenUpOrPlaced(ui, view, QPoint(600, 200));
+    viewtest::ExpectAnnotationCommandsArmPicks(ui, view, QPoint(600, 200));
 }
 
 class WilCowCommandTest : public WilCowSetupTest {
