@@ -12,55 +12,62 @@
 # (x, y + 50).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb-lib.sh
 out=$(realpath -m "${1:-shots}")
 mkdir -p "$out"
 saved="$out/net-circuit.kvtm"
 rm -f "$saved"
-export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
-  set -e
-  ${AXONETTA_BUILD:-build}/axonetta & pid=\$!
-  sleep ${AXONETTA_WAIT:-4}
-  shot() { import -window root '$out/'net-circuit-\$1.png; }
-  drag() { xdotool mousemove \$1 \$2 mousedown 1 mousemove \$(((\$1+\$3)/2)) \$(((\$2+\$4)/2)) mousemove \$3 \$4;
-           sleep 0.3; xdotool mouseup 1; sleep 0.7; }
-  # The file dialog goes into each folder typed with its slash: the folder, then the name.
-  in_file_dialog() { xdotool key ctrl+a; xdotool type --delay 60 '$out'; xdotool key Return; sleep 1
-                     xdotool key ctrl+a; xdotool type --delay 60 net-circuit.kvtm; xdotool key Return; }
-  menu() { xdotool mousemove \$1 8 click 1; sleep 0.7; xdotool mousemove \$2 \$3 click 1; sleep 0.7; }
-  xdotool key 5; sleep 3
-  # The Experimental Control pane closed by its caption button: the setup view takes the left.
-  xdotool mousemove 260 59 click 1; sleep 1
-  shot 1-default
-  # Everything selected by a rubber band and deleted: the network keeps one neuron.
-  drag 20 70 430 230; xdotool key Delete; sleep 1
-  shot 2-emptied
-  # Three neurons, each placed by a click after Neuron > Add.
-  for at in '160 210' '310 210' '360 110'; do menu 312 326 29; xdotool mousemove \$at click 1; sleep 0.7; done
-  shot 3-three-added
-  drag 360 110 260 110
-  shot 4-dragged
-  # Connections > Add: pressed on one neuron, released on another; the connexion window's OK.
-  menu 437 455 29; drag 160 210 310 210; xdotool mousemove 787 432 click 1; sleep 1
-  shot 5-connected
-  drag 235 210 235 260
-  shot 6-bent
-  # The context menu of a neuron: its third entry adds a stimulus marker.
-  xdotool mousemove 310 210 click 3; sleep 0.7; xdotool mousemove 400 264 click 1; sleep 1
-  shot 7-stimulus-added
-  # The two neurons of the top row grouped (rubber band, Ctrl+G).
-  drag 20 80 430 140; xdotool key ctrl+g; sleep 1
-  shot 8-grouped
-  # A run with the setup view open.
-  xdotool mousemove 811 114 click 1; sleep 0.3
-  shot 9-running
-  sleep 6
-  shot 10-run-ended
-  xdotool key ctrl+s; sleep 2; in_file_dialog; sleep 2
-  shot 11-saved
-  xdotool key ctrl+o; sleep 2; in_file_dialog; sleep 3
-  shot 12-reopened
-  kill \$pid"
+shot() { import -window root "$out/net-circuit-$1.png"; }
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4"
+  sleep 0.3; xdotool mouseup 1; sleep 0.7
+}
+# The file dialog goes into each folder typed with its slash: the folder, then the name.
+in_file_dialog() {
+  xdotool key ctrl+a; xdotool type --delay 60 "$out"; xdotool key Return; sleep 1
+  xdotool key ctrl+a; xdotool type --delay 60 net-circuit.kvtm; xdotool key Return
+}
+menu() { xdotool mousemove "$1" 8 click 1; sleep 0.7; xdotool mousemove "$2" "$3" click 1; sleep 0.7; }
+
+xvfb_start
+program_start 4
+xdotool key 5; sleep 3
+# The Experimental Control pane closed by its caption button: the setup view takes the left.
+xdotool mousemove 260 59 click 1; sleep 1
+shot 1-default
+# Everything selected by a rubber band and deleted: the network keeps one neuron.
+drag 20 70 430 230; xdotool key Delete; sleep 1
+shot 2-emptied
+# Three neurons, each placed by a click after Neuron > Add.
+for at in '160 210' '310 210' '360 110'; do
+  menu 312 326 29
+  # shellcheck disable=SC2086
+  xdotool mousemove $at click 1; sleep 0.7
+done
+shot 3-three-added
+drag 360 110 260 110
+shot 4-dragged
+# Connections > Add: pressed on one neuron, released on another; the connexion window's OK.
+menu 437 455 29; drag 160 210 310 210; xdotool mousemove 787 432 click 1; sleep 1
+shot 5-connected
+drag 235 210 235 260
+shot 6-bent
+# The context menu of a neuron: its third entry adds a stimulus marker.
+xdotool mousemove 310 210 click 3; sleep 0.7; xdotool mousemove 400 264 click 1; sleep 1
+shot 7-stimulus-added
+# The two neurons of the top row grouped (rubber band, Ctrl+G).
+drag 20 80 430 140; xdotool key ctrl+g; sleep 1
+shot 8-grouped
+# A run with the setup view open.
+xdotool mousemove 811 114 click 1; sleep 0.3
+shot 9-running
+sleep 6
+shot 10-run-ended
+xdotool key ctrl+s; sleep 2; in_file_dialog; sleep 2
+shot 11-saved
+xdotool key ctrl+o; sleep 2; in_file_dialog; sleep 3
+shot 12-reopened
+program_stop
 # The setup view as saved and as opened again.
 crop=760x500+0+50
 for f in 11-saved 12-reopened; do convert "$out/net-circuit-$f.png" -crop $crop +repage "$out/net-circuit-$f-view.png"; done

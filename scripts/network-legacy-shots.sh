@@ -8,36 +8,33 @@
 #   network-legacy-shots.sh [OUT_DIR]     (the program from AXONETTA_BUILD, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb-lib.sh
 out=$(realpath -m "${1:-shots}")
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work="$xvfb_dir/work"
+mkdir "$work"
 python3 scripts/legacy-network-file.py "$work/old-network.kvt"
-program=$(realpath "${AXONETTA_BUILD:-build}/axonetta")
-export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
-  set -e
-  shot() { import -window root '$out/'\$1.png; }
-  '$program' '$work/old-network.kvt' & pid=\$!
-  sleep ${AXONETTA_WAIT:-3}
-  xdotool key 5; sleep 2
-  shot net-legacy-1-opened-notice
-  xdotool key Return; sleep 1
-  shot net-legacy-2-converted
-  xdotool key alt+s; sleep 3
-  shot net-legacy-3-run
-  xdotool key ctrl+s; sleep 2
-  shot net-legacy-4-saved
-  kill \$pid; wait \$pid || true
-  test -s '$work/old-network.kvtm'
-  '$program' '$work/old-network.kvtm' & pid=\$!
-  sleep ${AXONETTA_WAIT:-3}
-  xdotool key 5; sleep 2
-  shot net-legacy-5-reopened
-  xdotool key alt+s; sleep 1
-  shot net-legacy-6-clear-question
-  xdotool key Return; sleep 3
-  shot net-legacy-7-reopened-run
-  kill \$pid; wait \$pid || true"
+shot() { import -window root "$out/$1.png"; }
+
+xvfb_start
+program_start 3 "$work/old-network.kvt"
+xdotool key 5; sleep 2
+shot net-legacy-1-opened-notice
+xdotool key Return; sleep 1
+shot net-legacy-2-converted
+xdotool key alt+s; sleep 3
+shot net-legacy-3-run
+xdotool key ctrl+s; sleep 2
+shot net-legacy-4-saved
+program_stop
+test -s "$work/old-network.kvtm"
+program_start 3 "$work/old-network.kvtm"
+xdotool key 5; sleep 2
+shot net-legacy-5-reopened
+xdotool key alt+s; sleep 1
+shot net-legacy-6-clear-question
+xdotool key Return; sleep 3
+shot net-legacy-7-reopened-run
+program_stop
 cp "$work/old-network.kvt" "$out/"
 echo "saved $out/net-legacy-*.png"

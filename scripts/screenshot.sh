@@ -6,14 +6,13 @@
 # the seconds to wait for its window in AXONETTA_WAIT (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb-lib.sh
 out=$(realpath -m "${1:-axonetta.png}"); shift || true
-keys="$*"
-export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 ${AXONETTA_SCREEN:-1600x1000}x24" bash -c "
-  ${AXONETTA_BUILD:-build}/axonetta ${AXONETTA_ARGS:-} & pid=\$!
-  sleep ${AXONETTA_WAIT:-2}
-  for k in $keys; do xdotool key \$k; sleep 1; done
-  sleep 1
-  import -window root '$out'
-  kill \$pid"
+xvfb_start "${AXONETTA_SCREEN:-1600x1000}"
+# shellcheck disable=SC2086
+program_start 2 ${AXONETTA_ARGS:-}
+for k in "$@"; do xdotool key "$k"; sleep 1; done
+sleep 1
+import -window root "$out"
+program_stop
 echo "saved $out"

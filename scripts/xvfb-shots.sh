@@ -5,19 +5,12 @@
 # scripts/build.sh test made the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb-lib.sh
 program=$1
 out=$(realpath -m "${2:-shots}")
 mkdir -p "$out"
 cmake --build build-test --target "$program" -j "${JOBS:-3}"
-dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 200); do
-  [ -s "$dir/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$dir/display")"
+xvfb_start
 # The X libraries keep some memory to the end; these programs are no leak tests.
 ASAN_OPTIONS=detect_leaks=0 AXONETTA_SHOTS=$out "build-test/tests/$program"
 echo "pictures in $out"

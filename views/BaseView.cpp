@@ -540,6 +540,11 @@ bool CBaseView::PreTranslateKey(int key)
 
 // ---- The add-in actions ----
 
+void CBaseView::ArmAddInClick(int mode)
+{
+    AddInClickMode = mode;
+}
+
 bool CBaseView::ExecuteArmedClick(CPoint client)
 {
     m_ptClick = client;
@@ -548,6 +553,13 @@ bool CBaseView::ExecuteArmedClick(CPoint client)
         return false;
     // Disarmed first: a dialog of the action may let other clicks through.
     AddInClickMode = CLICK_NONE;
+    RunAddInClick(mode, client);
+    return true;
+}
+
+void CBaseView::RunAddInClick(int mode, CPoint client)
+{
+    m_ptClick = client;
     switch (mode) {
     case CLICK_ADD_ANNOTATION:
         if (GetAddRect().PtInRect(client))
@@ -572,7 +584,6 @@ bool CBaseView::ExecuteArmedClick(CPoint client)
     default:
         break;
     }
-    return true;
 }
 
 bool CBaseView::AddAnnotation()
@@ -754,7 +765,7 @@ void CBaseView::AddCommands()
     auto imagesFree = [data] { return data() && !data()->m_bLockImages; };
     auto anyAnnotation = [data] { return data() && (!data()->m_addIns.IsEmpty() || !data()->m_annotations.IsEmpty()); };
     auto anyImage = [data] { return data() && (!data()->m_addInsExtra.IsEmpty() || !data()->m_images.IsEmpty()); };
-    auto arm = [](int mode) { return [mode] { AddInClickMode = mode; }; };
+    auto arm = [this](int mode) { return [this, mode] { ArmAddInClick(mode); }; };
     auto enableWhen = [](std::function<bool()> test) { return [test](CCmdUI* ui) { ui->Enable(test()); }; };
     auto alignable = [data](bool annotations) {
         return [data, annotations](CCmdUI* ui) {

@@ -26,7 +26,8 @@ class CAddInList;
 class CAxonettaData;
 
 // The armed click of the annotation and image commands, shared by all views; the next
-// left click on a view executes it and puts it back to none.
+// left click on a view executes it and puts it back to none. The setup views of a circuit
+// diagram arm a pick of their own editor instead (views/DiagramSetup.h).
 enum AddInClick : int {
     CLICK_NONE = 0,
     CLICK_ADD_ANNOTATION = 1,
@@ -129,6 +130,8 @@ public:
     bool DeleteItemAtClick(CAddInList* list);
     // Runs the armed click at a client point; false when none was armed.
     bool ExecuteArmedClick(CPoint client);
+    // Runs an add-in click (AddInClick) at a client point.
+    void RunAddInClick(int mode, CPoint client);
 
     // The scroll position and the extent scrolled over (layout pixels).
     CPoint GetScrollPosition() const { return m_ptScroll; }
@@ -148,6 +151,9 @@ protected:
     void SetAddInCursorAt(CPoint client);
     // A key went down: true when the view used it.
     virtual bool PreTranslateKey(int key);
+    // An annotation or image command arms its click (AddInClick), here for the next left
+    // click on any view.
+    virtual void ArmAddInClick(int mode);
 
     // A drag of add-ins that the view's mouse events run until the button goes up.
     void StartDrag(std::unique_ptr<CAddInDrag> drag);

@@ -15,7 +15,10 @@ namespace {
 // item pressed to the pointer, shows over what the pointer lies whether it can be taken.
 class CArmedPick : public CAddInDrag {
 public:
-    CArmedPick(CDiagramEditor& editor, DiagramArm arm) : m_editor(editor), m_arm(std::move(arm)) {}
+    CArmedPick(CDiagramEditor& editor, DiagramArm arm, std::function<void()> disarm)
+        : m_editor(editor), m_arm(std::move(arm)), m_disarm(std::move(disarm))
+    {
+    }
 
     bool EndsAtRelease() const override { return m_bAnchored && m_arm.mode != DiagramMode::ConnectClicks; }
 
@@ -99,12 +102,13 @@ private:
     }
     void End()
     {
-        m_editor.SetMode(DiagramMode::Move);
+        m_disarm();
         m_editor.Host().ShowModeCursor(Qt::ArrowCursor);
     }
 
     CDiagramEditor& m_editor;
     DiagramArm m_arm;
+    std::function<void()> m_disarm; // the editor's mode back to Move
     DiagramPick m_pick;
     bool m_bAnchored = false;
     CPoint m_anchor, m_end; // the rubber line, client coordinates
@@ -126,11 +130,6 @@ CRect CDiagramEditor::ToClient(const CRect& layout) const
 
 DiagramPress CDiagramEditor::Press(CPoint client, bool ctrl)
 {
-    if (m_mode != DiagramMode::Move) {
-        const DiagramMode mode = m_mode;
-        m_mode = DiagramMode::Move;
-        return {m_host.ModePress(mode, client, ctrl), nullptr};
-    }
     if (auto box = LayoutBoxDrag(client))
         return DiagramPress::Taken(std::move(box));
     const DiagramHit hit =
@@ -150,7 +149,7 @@ std::unique_ptr<CAddInDrag> CDiagramEditor::Arm(DiagramArm arm)
 {
     m_mode = arm.mode;
     m_host.ShowModeCursor(Qt::CrossCursor);
-    return std::make_unique<CArmedPick>(*this, std::move(arm));
+    return std::make_unique<CArmedPick>(*this, std::move(arm), [this] { m_mode = DiagramMode::Move; });
 }
 
 DiagramHit CDiagramEditor::HitIn(int layer, CPoint client) const

@@ -1,9 +1,9 @@
 // The mouse editing of a circuit diagram (views/DiagramScene.h), shared by the models
-// that draw one. One press dispatch: a press in a mode other than Move goes to the
-// model; else the layout's handle, then the top-most item: an item of a dragged layer
-// is moved (or the selection it belongs to; with Ctrl a copy is made), any other item
-// is offered to the model (markers, connexion ends, bend nodes), and empty layout
-// starts a rubber band. Every drag is one CAddInDrag that the view runs from its own
+// that draw one. One press dispatch: the layout's handle, then the top-most item: an
+// item of a dragged layer is moved (or the selection it belongs to; with Ctrl a copy is
+// made), any other item is offered to the model (markers, connexion ends, bend nodes),
+// and empty layout starts a rubber band; an armed pick (DiagramMode) takes the presses
+// itself while it lasts. Every drag is one CAddInDrag that the view runs from its own
 // mouse events; Escape and the right button cancel it and nothing moves. Every edit
 // ends in one tail: the document is marked modified, the layout grows to hold the
 // circuit, the items snap, the tooltips are rebuilt and the view repaints.
@@ -19,15 +19,14 @@
 
 class CNetworkLayoutBox;
 
-// What the next left press does. Move: the press dispatch above (an annotation's armed
-// click goes to the model's ModePress). The others are armed picks (Arm), each run as one
-// drag that outlives the button: Place takes the next press wherever it is; Pick the
-// top-most item of a layer under the next press; Connect a press on an item, a rubber
-// line, and the item the button is released on; Line a press on an item and a rubber
-// line to where the button is released; ConnectClicks a click on an item, a rubber line,
-// and the item clicked next (clicks on no item are let pass). Connect and Line end at
-// once on a press that misses every item. Escape and the right button give a pick up.
-// When it is done or given up, the mode falls back to Move.
+// What the next left press does. Move: the press dispatch above. The others are armed
+// picks (Arm), each run as one drag that outlives the button: Place takes the next
+// press wherever it is; Pick the top-most item of a layer under the next press; Connect
+// a press on an item, a rubber line, and the item the button is released on; Line a
+// press on an item and a rubber line to where the button is released; ConnectClicks a
+// click on an item, a rubber line, and the item clicked next (clicks on no item are let
+// pass). Connect and Line end at once on a press that misses every item. Escape and the
+// right button give a pick up. When it is done or given up, the mode falls back to Move.
 enum class DiagramMode { Move, Place, Connect, Line, Pick, ConnectClicks };
 
 // What an armed pick found, in layout coordinates.
@@ -85,8 +84,6 @@ public:
     virtual bool CanBand() const { return true; }
     // A press on an item of a layer that is not dragged.
     virtual DiagramPress PressOn(const DiagramHit& /*hit*/, CPoint /*client*/, bool /*ctrl*/) { return {}; }
-    // A press in a mode other than Move: true when it was used.
-    virtual bool ModePress(DiagramMode /*mode*/, CPoint /*client*/, bool /*ctrl*/) { return false; }
     // The cursor of an armed pick: whether the item under it can be taken; the arrow again
     // when the pick ends.
     virtual void ShowModeCursor(Qt::CursorShape /*shape*/) {}
@@ -106,10 +103,8 @@ public:
     CDiagramScene& Scene() const { return m_scene; }
 
     DiagramMode Mode() const { return m_mode; }
-    // The next press goes to the model in that mode; it then falls back to Move.
-    void SetMode(DiagramMode mode) { m_mode = mode; }
     // Arms a pick: the drag the view runs until the pick is done or given up. The mode is
-    // the pick's until then.
+    // the pick's until then, and Move again after.
     std::unique_ptr<CAddInDrag> Arm(DiagramArm arm);
     // The top-most item of a layer under a client point (none for no layer).
     DiagramHit HitIn(int layer, CPoint client) const;

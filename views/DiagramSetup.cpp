@@ -16,6 +16,8 @@ CDiagramSetup::CDiagramSetup(int growStep, QWidget* parent)
 
 void CDiagramSetup::PressDiagram(CPoint client, bool ctrl)
 {
+    if (ExecuteArmedClick(client))
+        return;
     BindScene();
     DiagramPress press = m_editor.Press(client, ctrl);
     if (!press.drag)
@@ -48,6 +50,22 @@ void CDiagramSetup::PlaceAtNextClick(std::function<void(CPoint, bool)> place)
 {
     ArmPick(DiagramMode::Place, -1,
             [place = std::move(place)](const DiagramPick& pick) { place(pick.press, pick.ctrl); });
+}
+
+// Placing a note or a picture takes the next press anywhere; the others pick the item
+// under it (the action finds it again). Escape and the right button give them up like
+// every pick, and no other view takes them.
+void CDiagramSetup::ArmAddInClick(int mode)
+{
+    AddInClickMode = CLICK_NONE;
+    BindScene();
+    const bool place = mode == CLICK_ADD_ANNOTATION || mode == CLICK_ADD_IMAGE;
+    const bool image = mode == CLICK_DELETE_IMAGE || mode == CLICK_SAVE_IMAGE;
+    const int layer = place ? -1 : m_scene.LayerOf(image ? ImageList() : AnnotationList());
+    ArmPick(place ? DiagramMode::Place : DiagramMode::Pick, layer, [this, mode](const DiagramPick& pick) {
+        const CPoint scroll = GetScrollPosition();
+        RunAddInClick(mode, CPoint(pick.press.x - scroll.x, pick.press.y - scroll.y));
+    });
 }
 
 void CDiagramSetup::ShowModeCursor(Qt::CursorShape shape)

@@ -1,7 +1,8 @@
 // The setup view of a model that draws its circuit as a diagram: the scene, its editor and
 // the grid (views/DiagramEditor.h), the view's side of the editor (scrolling, repaints,
 // the layout's size kept in the data), the left press handed to the editor's dispatch
-// with its drag run by the view's mouse events, and the editor's armed picks.
+// with its drag run by the view's mouse events, and the editor's armed picks (the
+// annotation and image commands' among them).
 #pragma once
 
 #include "views/BaseView.h"
@@ -38,8 +39,11 @@ protected:
     CPoint ToLayout(CPoint client) const { return m_editor.ToLayout(client); }
     // The scene's layers bound to the present data's lists.
     virtual void BindScene() = 0;
-    // A left press: the editor's dispatch, and the drag it starts.
+    // A left press: a click armed on another view, else the editor's dispatch and the drag
+    // it starts.
     void PressDiagram(CPoint client, bool ctrl);
+    // The annotation and image commands arm a pick of the editor.
+    void ArmAddInClick(int mode) override;
 
     // The editor's side (IDiagramHost).
     CPoint ScrollPos() const override { return GetScrollPosition(); }

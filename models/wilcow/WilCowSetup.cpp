@@ -393,23 +393,7 @@ void CWilCowSetup::mousePressEvent(QMouseEvent* event)
         CBaseSetup::mousePressEvent(event);
         return;
     }
-    OnLeftPress(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
-}
-
-// An annotation or image command armed by a menu takes the next press.
-void CWilCowSetup::OnLeftPress(CPoint client, bool ctrl)
-{
-    BindScene();
-    if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
-        m_editor.SetMode(DiagramMode::Place);
-    else if (AddInClickMode != CLICK_NONE)
-        m_editor.SetMode(DiagramMode::Pick);
-    PressDiagram(client, ctrl);
-}
-
-bool CWilCowSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
-{
-    return ExecuteArmedClick(client);
+    PressDiagram(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 bool CWilCowSetup::Pressable(const DiagramLayer& layer) const

@@ -165,7 +165,6 @@ private:
     DiagramHit CircuitHitAt(CPoint client);
     void CircuitChanged();
     CWilCowData* Data() const;
-    void OnLeftPress(CPoint client, bool ctrl);
     // The diagram's layers in hit order, bound to the present data's lists.
     void BindScene() override;
     // The drag of a marker: the drop re-attaches it (Ctrl: a copy) or turns it.
@@ -186,7 +185,6 @@ private:
     bool Pressable(const DiagramLayer& layer) const override;
     bool CanBand() const override;
     DiagramPress PressOn(const DiagramHit& hit, CPoint client, bool ctrl) override;
-    bool ModePress(DiagramMode mode, CPoint client, bool ctrl) override;
 
     bool NudgeUnits(int direction, int step);
     void CreateControlPane();

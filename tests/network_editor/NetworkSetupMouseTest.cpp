@@ -37,6 +37,11 @@ TEST_F(NetworkMouseTest, APressThatMovesUnderTwoPixelsSelectsAndMovesNothing)
     EXPECT_EQ(N(1).GetCentre(), CPoint(c.x + 40, c.y));
 }
 
+TEST_F(NetworkMouseTest, TheAnnotationCommandsArmPicksThatEscapeGivesUpAndTheNextClickCompletes)
+{
+    viewtest::ExpectAnnotationCommandsArmPicks(ui, view, QPoint(600, 100));
+}
+
 TEST_F(NetworkMouseTest, ARubberBandRoundNothingDeselectsEverything)
 {
     Data().AddGroup(std::make_unique<CNetworkGroup>());

@@ -157,11 +157,6 @@ public:
         copyOffset = offset;
     }
     void DeleteSelection() override { calls.push_back("delete"); }
-    bool ModePress(DiagramMode mode, CPoint, bool) override
-    {
-        modePresses.push_back(mode);
-        return true;
-    }
     void ShowModeCursor(Qt::CursorShape shape) override { cursors.push_back(shape); }
 
     // Arms a pick that records what it found or that it was given up; the view runs it.
@@ -188,7 +183,6 @@ public:
     std::vector<std::string> calls;
     std::vector<DiagramHit> copied;
     CSize copyOffset;
-    std::vector<DiagramMode> modePresses;
     std::vector<Qt::CursorShape> cursors;
     std::optional<DiagramPick> picked;
     bool cancelled = false;
@@ -313,17 +307,12 @@ TEST_F(DiagramEditorTest, CtrlDragCopiesThePressedItemOrTheSelectionAndGrowsTheL
     EXPECT_EQ(view.calls, (std::vector<std::string>{"modified", "grow", "snap", "tips", "repaint"}));
 }
 
-TEST_F(DiagramEditorTest, TheLayoutHandleResizesTheLayoutAndAModePressAndDeleteGoToTheModel)
+TEST_F(DiagramEditorTest, TheLayoutHandleResizesTheLayoutAndDeleteGoesToTheModel)
 {
     // The handle's square lies at the layout's lower-right corner less the margin.
     Drag(&view, QPoint(375, 275), QPoint(345, 265));
     EXPECT_EQ(view.layout, CSize(360, 280));
     EXPECT_EQ(view.box.GetRect(), CRect(340, 260, 350, 270));
-    view.editor.SetMode(DiagramMode::Place);
-    Drag(&view, QPoint(110, 110), QPoint(150, 150));
-    EXPECT_EQ(view.modePresses, std::vector<DiagramMode>{DiagramMode::Place});
-    EXPECT_EQ(b->GetRect(), CRect(100, 100, 120, 120));
-    EXPECT_EQ(view.editor.Mode(), DiagramMode::Move);
     view.calls.clear();
     EXPECT_TRUE(view.editor.Key(Qt::Key_Delete));
     EXPECT_FALSE(view.editor.Key(Qt::Key_Up));

@@ -4,11 +4,13 @@
 
 #include "modelbase/BaseTestSupport.h"
 
+#include "controls/GetAnnotation.h"
 #include "modelbase/AxonettaData.h"
 #include "modelbase/DocumentBase.h"
 #include "platform/ScriptedServices.h"
 #include "views/Annotation.h"
 #include "views/BaseView.h"
+#include "views/DiagramSetup.h"
 #include "views/ImageAddIn.h"
 
 #include <QByteArray>
@@ -120,6 +122,50 @@ inline std::unique_ptr<CImageAddIn> Picture(int x, int y, int w = 30, int h = 20
     auto item = std::make_unique<CImageAddIn>(image);
     item->SetPos(x, y);
     return item;
+}
+
+// The annotation commands of a circuit's setup view arm picks of its editor. Add: given up
+// by Escape or the right button, the click that follows adds nothing; armed again, the
+// next click places the note (its text answered) with the bottom centre of its text
+// there. Delete: the next click on the note deletes it.
+inline void ExpectAnnotationCommandsArmPicks(ScriptedUi& ui, CDiagramSetup& view, QPoint at)
+{
+    CAddInList& notes = *view.AnnotationList();
+    const int before = notes.GetSize();
+    for (const bool escape : {true, false}) {
+        ASSERT_TRUE(view.OnCmdMsg(CBaseView::ID_ANNOTATION_ADD, nullptr));
+        EXPECT_TRUE(view.IsPicking());
+        if (escape)
+            SendKey(&view, Qt::Key_Escape);
+        else
+            SendMouse(&view, QEvent::MouseButtonPress, at, Qt::NoModifier, Qt::RightButton);
+        EXPECT_FALSE(view.IsPicking()) << (escape ? "Escape" : "right button");
+        Drag(&view, at, at);
+        EXPECT_EQ(notes.GetSize(), before) << (escape ? "Escape" : "right button");
+    }
+    EXPECT_TRUE(ui.dialogsShown.isEmpty());
+
+    ui.ScriptDialog([](CDialog& d) {
+        dynamic_cast<CGetAnnotation&>(d).m_strText = QStringLiteral("Excitatory");
+        return IDOK;
+    });
+    ASSERT_TRUE(view.OnCmdMsg(CBaseView::ID_ANNOTATION_ADD, nullptr));
+    Drag(&view, at, at);
+    EXPECT_FALSE(view.IsPicking());
+    EXPECT_EQ(AddInClickMode, CLICK_NONE);
+    ASSERT_EQ(notes.GetSize(), before + 1);
+    const auto* note = dynamic_cast<const CAnnotation*>(notes.GetAt(before));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->name, QStringLiteral("Excitatory"));
+    EXPECT_EQ(note->y + note->height, at.y());
+    EXPECT_NEAR(note->x + note->width / 2.0, double(at.x()), 1.0);
+
+    const QPoint onNote = note->GetRect().CenterPoint().ToQPoint();
+    ASSERT_TRUE(view.OnCmdMsg(CBaseView::ID_ANNOTATION_DELETE, nullptr));
+    EXPECT_TRUE(view.IsPicking());
+    Drag(&view, onNote, onNote);
+    EXPECT_FALSE(view.IsPicking());
+    EXPECT_EQ(notes.GetSize(), before);
 }
 
 // Whether the command is enabled and checked after the view's update handler ran.

@@ -354,7 +354,6 @@ private:
     void Duplicate(const std::vector<DiagramHit>& items, CSize offset) override;
     bool Pressable(const DiagramLayer& layer) const override;
     DiagramPress PressOn(const DiagramHit& hit, CPoint client, bool ctrl) override;
-    bool ModePress(DiagramMode mode, CPoint client, bool ctrl) override;
 
     const CNetworkData* m_pBound = nullptr; // the data the scene's layers show
     bool m_bInitialised = false;

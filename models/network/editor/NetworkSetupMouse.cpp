@@ -91,7 +91,6 @@ void CNetworkSetup::mousePressEvent(QMouseEvent* event)
     OnLeftPress(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
 }
 
-// An annotation or image command armed by a menu takes the next press.
 void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
 {
     BindScene();
@@ -104,16 +103,7 @@ void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
         }
         return;
     }
-    if (AddInClickMode == CLICK_ADD_ANNOTATION || AddInClickMode == CLICK_ADD_IMAGE)
-        m_editor.SetMode(DiagramMode::Place);
-    else if (AddInClickMode != CLICK_NONE)
-        m_editor.SetMode(DiagramMode::Pick);
     PressDiagram(client, ctrl);
-}
-
-bool CNetworkSetup::ModePress(DiagramMode /*mode*/, CPoint client, bool /*ctrl*/)
-{
-    return ExecuteArmedClick(client);
 }
 
 bool CNetworkSetup::Pressable(const DiagramLayer& /*layer*/) const

@@ -401,6 +401,11 @@ TEST_F(WilCowSetupTest, WithoutCircuitChangesUnitsStayPut)
 
 // ---- The circuit's commands ----
 
+TEST_F(WilCowSetupTest, TheAnnotationCommandsArmPicksThatEscapeGivesUpAndTheNextClickCompletes)
+{
+    viewtest::ExpectAnnotationCommandsArmPicks(ui, view, QPoint(600, 200));
+}
+
 class WilCowCommandTest : public WilCowSetupTest {
 protected:
     // A command, then the input posted for the pick it arms.
