@@ -541,7 +541,7 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
 [[gnu::always_inline]] inline void CNetworkRun::PrefetchTarget(size_t target) const
 {
     if (m_bPlainLive)
-        __builtin_prefetch(m_records.input.data() + m_records.record[target].firstInput);
+        __builtin_prefetch(&m_records.record[target].first);
 }
 
 void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)

@@ -44,7 +44,8 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     r.inputTypes = inputTypes;
     r.activeTypes = n.m_nCondTypes & inputTypes;
     r.firstInput = std::uint32_t(records.input.size());
-    for (std::uint32_t bits = inputTypes; bits; bits &= bits - 1)
+    r.first = inputTypes ? n.m_cond[std::countr_zero(inputTypes)] : SynapticConductance{};
+    for (std::uint32_t bits = inputTypes & (inputTypes - 1); bits; bits &= bits - 1)
         records.input.push_back(n.m_cond[std::countr_zero(bits)]);
     // What the neuron's own step would set to 0 and a record's step leaves there.
     n.m_dCaCurrent = n.m_dNaCurrent = n.m_dGHKCurrent = 0;

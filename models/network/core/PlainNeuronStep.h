@@ -29,9 +29,21 @@ struct NeuronRecord {
     std::int32_t spiked = 0;
     std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
-    // whose conductance may be non-zero, and where the conductances of its types follow
-    // each other in type order among the records' inputs.
+    // whose conductance may be non-zero, the conductance of its lowest type here (where a
+    // spike arriving finds it beside the bits) and its other types' in type order from
+    // the records' input[firstInput] on.
     std::uint32_t inputTypes = 0, activeTypes = 0, firstInput = 0;
+    SynapticConductance first;
+    // The conductance of the neuron's input type of rank k (0 its lowest) among inputs,
+    // the records' inputs.
+    SynapticConductance& InputOfRank(SynapticConductance* inputs, size_t k)
+    {
+        return k ? inputs[firstInput + k - 1] : first;
+    }
+    const SynapticConductance& InputOfRank(const SynapticConductance* inputs, size_t k) const
+    {
+        return k ? inputs[firstInput + k - 1] : first;
+    }
 };
 
 struct NeuronRecords {
@@ -59,11 +71,11 @@ struct NeuronRecords {
     // The conductance of neuron i's input type t (one of its input types).
     SynapticConductance& Input(size_t i, int t)
     {
-        return input[record[i].firstInput + TypesBelow(record[i].inputTypes, t)];
+        return record[i].InputOfRank(input.data(), TypesBelow(record[i].inputTypes, t));
     }
     const SynapticConductance& Input(size_t i, int t) const
     {
-        return input[record[i].firstInput + TypesBelow(record[i].inputTypes, t)];
+        return record[i].InputOfRank(input.data(), TypesBelow(record[i].inputTypes, t));
     }
     // A spike's conductance g of type t reaches neuron i: false when the neuron steps
     // through its object or does not take type t in its record.
@@ -115,17 +127,17 @@ struct RecordInput {
     const std::uint32_t active = r.activeTypes;
     if (synapsesOff || !active)
         return in;
-    const SynapticConductance* input = inputs + r.firstInput;
     if (!(active & (active - 1)) && active == r.inputTypes) { // the neuron's one input type
-        if (const double g = input->g; g != 0) {
+        if (const double g = r.first.g; g != 0) {
             in.g += g;
             in.ge += g * equilibrium[std::countr_zero(active)];
         }
         return in;
     }
-    for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++input) {
+    size_t k = 0;
+    for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++k) {
         const int t = std::countr_zero(bits);
-        const double g = input->g;
+        const double g = r.InputOfRank(inputs, k).g;
         if (!(active & (1u << t)) || g == 0)
             continue;
         in.g += g;
@@ -154,20 +166,21 @@ struct RecordInput {
         return false;
     }
     if (std::uint32_t active = r.activeTypes; active && active == r.inputTypes && !(active & (active - 1))) {
-        SynapticConductance& input = inputs[r.firstInput]; // the neuron's one input type
+        SynapticConductance& input = r.first; // the neuron's one input type
         if (input.g > 0)
             input.Decay();
         if (input.g == 0)
             r.activeTypes = 0;
     } else if (active) {
-        SynapticConductance* input = inputs + r.firstInput;
-        for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++input) {
+        size_t k = 0;
+        for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++k) {
             const std::uint32_t bit = bits & -bits;
             if (!(active & bit))
                 continue;
-            if (input->g > 0)
-                input->Decay();
-            if (input->g == 0)
+            SynapticConductance& input = r.InputOfRank(inputs, k);
+            if (input.g > 0)
+                input.Decay();
+            if (input.g == 0)
                 active &= ~bit;
         }
         r.activeTypes = active;
