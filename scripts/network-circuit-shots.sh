@@ -13,15 +13,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb-lib.sh
-out=$(realpath -m "${1:-shots}")
-mkdir -p "$out"
+pictures_in "${1:-shots}" net-circuit
 saved="$out/net-circuit.kvtm"
 rm -f "$saved"
-shot() { import -window root "$out/net-circuit-$1.png"; }
-drag() {
-  xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4"
-  sleep 0.3; xdotool mouseup 1; sleep 0.7
-}
 # The file dialog goes into each folder typed with its slash: the folder, then the name.
 in_file_dialog() {
   xdotool key ctrl+a; xdotool type --delay 60 "$out"; xdotool key Return; sleep 1

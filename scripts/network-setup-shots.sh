@@ -8,23 +8,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb-lib.sh
-out=$(realpath -m "${1:-shots}")
-mkdir -p "$out"
-shot() { import -window root "$out/net-setup-$1.png"; }
-drag() { xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4"; sleep 0.3; }
+pictures_in "${1:-shots}" net-setup
+hold_drag() { xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4"; sleep 0.3; }
 
 xvfb_start
 program_start 3
 xdotool key 5; sleep 2
 shot 1-default
-drag 260 160 360 310; xdotool mouseup 1; sleep 1
+hold_drag 260 160 360 310; xdotool mouseup 1; sleep 1
 shot 2-dragged
-drag 235 235 260 120; xdotool mouseup 1; sleep 1
+hold_drag 235 235 260 120; xdotool mouseup 1; sleep 1
 shot 3-bent
-drag 110 160 200 400; shot 4-dragging
+hold_drag 110 160 200 400; shot 4-dragging
 xdotool key Escape mouseup 1; sleep 1
 shot 5-escaped
-drag 110 127 60 160; xdotool mouseup 1; sleep 0.5
+hold_drag 110 127 60 160; xdotool mouseup 1; sleep 0.5
 xdotool mousemove 110 160 click 1; sleep 1
 shot 6-marker-turned-neuron-selected
 program_stop

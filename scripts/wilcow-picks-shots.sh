@@ -11,15 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb-lib.sh
-out=$(realpath -m "${1:-shots}")
-mkdir -p "$out"
-shot() { import -window root "$out/wc-picks-$1.png"; }
+pictures_in "${1:-shots}" wc-picks
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.7; }
 menu() { click "$1" 8; click "$2" "$3"; }
-drag() {
-  xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4"
-  sleep 0.3; xdotool mouseup 1; sleep 0.7
-}
 
 xvfb_start
 program_start 4

@@ -7,6 +7,9 @@
 #       (default build) in the background, then AXONETTA_WAIT seconds (default SECONDS) for
 #       its window; its process in program_pid. It ends with the script too.
 #   program_stop   ends the program and waits for it.
+#   pictures_in DIR PREFIX   the pictures go to DIR (made if missing; its path in out);
+#       shot NAME then takes the screen as DIR/PREFIX-NAME.png.
+#   drag X1 Y1 X2 Y2   the left button pressed at one point, moved to the other, released.
 # shellcheck shell=bash
 
 xvfb_dir=$(mktemp -d)
@@ -51,4 +54,17 @@ program_stop() {
   kill "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   program_pid=
+}
+
+pictures_in() {
+  out=$(realpath -m "$1")
+  pictures_prefix=$2
+  mkdir -p "$out"
+}
+
+shot() { import -window root "$out/$pictures_prefix-$1.png"; }
+
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1 mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) mousemove "$3" "$4"
+  sleep 0.3; xdotool mouseup 1; sleep 0.7
 }
