@@ -197,3 +197,9 @@ double DrawStandardNormal()
 {
     return SharedNormal()(RandomEngine());
 }
+
+void SeedRandomDraws(unsigned seed)
+{
+    RandomEngine().seed(seed);
+    SharedNormal().reset();
+}

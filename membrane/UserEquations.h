@@ -56,3 +56,6 @@ double DrawUniform();
 double DrawStandardNormal();
 // A double in [0, 1) with 53 random bits, from two outputs of the shared engine.
 double DrawCanonical();
+// The shared engine started from the seed, and the normal distribution's spare draw
+// forgotten: the draws that follow depend on the seed alone.
+void SeedRandomDraws(unsigned seed);

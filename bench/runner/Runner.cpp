@@ -5,6 +5,7 @@
 
 #include "app/AxonettaApp.h"
 #include "app/AxonettaDoc.h"
+#include "membrane/UserEquations.h"
 #include "modelbase/AppState.h"
 #include "modelbase/AxonettaData.h"
 #include "platform/Random.h"
@@ -92,7 +93,8 @@ int RunAxonettaFile(const QStringList& arguments)
 
     // The same values every time the same file is run with the same seed: every run starts
     // both generators the models draw from (the C runtime's, for the HH model's stochastic
-    // patch channels, and the shared engine) from the seed, 1 unless one is given.
+    // patch channels, and the shared engine with its normal distribution) from the seed, 1
+    // unless one is given.
     const unsigned seed = options.seeded ? options.seed : 1;
     adapter->Prepare(*view, *data, !options.dump.isEmpty());
     double best = std::numeric_limits<double>::infinity();
@@ -100,7 +102,7 @@ int RunAxonettaFile(const QStringList& arguments)
         adapter->Clear(*view, *data);
         // Nothing else draws from them during a run.
         CrtSrand(seed);
-        RandomEngine().seed(seed);
+        SeedRandomDraws(seed);
         QElapsedTimer timer;
         timer.start();
         const long steps = adapter->RunOnce(*view, *data);
