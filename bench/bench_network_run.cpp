@@ -24,9 +24,10 @@ constexpr double kDt = 0.05;
 constexpr int kFanOut = 10;
 constexpr double kDelay = 1.0; // ms
 
-// The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing, and
-// integrate-and-fire with every fifth neuron inhibitory (each neuron receives both).
-enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited };
+// The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing,
+// integrate-and-fire with every fifth neuron inhibitory (each neuron receives both), and
+// integrate-and-fire with a noise current and conductance noise on every neuron.
+enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited, kNoisy };
 
 // Tonic currents spread so that some neurons fire and others do not (every active
 // HH-type neuron fires).
@@ -53,6 +54,8 @@ const char* KindLabel(int kind)
         return "HH-type silent";
     case kActiveHH:
         return "HH-type firing";
+    case kNoisy:
+        return "integrate-and-fire, noisy";
     default:
         return "integrate-and-fire, excitation and inhibition";
     }
@@ -80,6 +83,10 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
         if (i == 0 && hh)
             AddHHChannels(*neuron); // the later neurons copy it
         neuron->m_dTonicCurrent = TonicCurrent(i, kind);
+        if (kind == kNoisy) {
+            neuron->m_bOUCurrent = 1;
+            neuron->m_OU[0].active = neuron->m_OU[1].active = 1;
+        }
     }
     std::mt19937 engine(7);
     std::uniform_int_distribution<int> pick(0, n - 1);
@@ -128,7 +135,7 @@ void NetworkStep(benchmark::State& state)
     state.SetLabel(std::string(KindLabel(kind)) + ", per neuron-step");
 }
 BENCHMARK(NetworkStep)
-    ->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited}});
+    ->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited, kNoisy}});
 
 // Twenty HH-type neurons at the network's default step of 0.5 ms: simulated time per
 // second of computing ("times_real_time"), the data's step alone (no drawing).

@@ -30,15 +30,20 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
     gates.reserve(gateCount);
 }
 
-bool LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
-                  HHRunRecords& records)
+bool IsHHRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
     if (n.m_bIntegrateAndFire || n.m_channels.empty() || !IsQuietNeuron(n, inputTypes))
         return false;
     for (const auto& channel : n.m_channels)
         if (!IsRecordChannel(*channel))
             return false;
-    LoadNeuronRecord(n, inputTypes, i, r);
+    return true;
+}
+
+void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, size_t i, bool mirror, NeuronRecords& r,
+                  HHRunRecords& records)
+{
+    LoadNeuronRecord(n, inputTypes, noisy, i, r);
     r.record[i].hh = std::int32_t(records.neurons.size());
     r.hhNeurons.push_back(std::uint32_t(i));
     HHNeuronRun h;
@@ -69,7 +74,6 @@ bool LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mi
         }
     }
     records.neurons.push_back(h);
-    return true;
 }
 
 namespace {

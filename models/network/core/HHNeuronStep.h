@@ -59,11 +59,13 @@ struct HHRunRecords {
     void Reserve(const std::vector<CNetworkNeuron*>& neurons);
 };
 
-// Whether neuron i can step from records, every spiking connexion ending on it being of a
-// type of inputTypes; then fills its record (hh its index in the HH records), lists it
-// and appends its HH records.
-bool LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
-                  HHRunRecords& records);
+// Whether the neuron can step from HH records, every spiking connexion ending on it being
+// of a type of inputTypes.
+bool IsHHRecordNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
+// Fills the record of such a neuron i (hh its index in the HH records), lists it and
+// appends its HH records.
+void LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, bool noisy, size_t i, bool mirror,
+                  NeuronRecords& r, HHRunRecords& records);
 // Gives neuron i's channels and gates their values back, those still in the neuron's
 // lists (an edit may have deleted or moved some since the records were made).
 void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& records);
@@ -132,22 +134,23 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
-    const double current = r.tonic + n.m_dExtCurrent;
+    const double current = RecordCurrent(r, n);
     const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
+    const RecordInput noise = DrawRecordNoise(r, synapsesOff);
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
         return false;
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    const double g = r.leakG + gChannels + in.g + none + none + none;
-    const double ge = r.leakGxE + geChannels + in.ge + none + none + none;
-    ShowRecordInput(n, v, in);
+    const double g = r.leakG + gChannels + in.g + noise.g + none + none;
+    const double ge = r.leakGxE + geChannels + in.ge + noise.ge + none + none;
+    ShowRecordInput(n, v, in, noise);
     const double net = ge - none - r.pump - none + current + none;
-    const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
-    n.m_dVNew = vNew;
+    double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g))
         return false;
+    vNew = AddRecordMembraneNoise(r, n, vNew);
     // The spike test: a rise through the trigger level.
     const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
     r.spiked = spiked;

@@ -454,11 +454,7 @@ bool CNetworkNeuron::Step()
     const double dt = Dt();
     SynapseTypeTables& types = *m_pEnv->types;
     m_dCaCurrent = m_dNaCurrent = 0;
-    double current = m_dTonicCurrent + m_dExtCurrent;
-    if (m_bOUCurrent) {
-        m_dOU = m_dOUa * m_dOU + m_dOUb * DrawStandardNormal();
-        current += m_dOU;
-    }
+    const double current = AddNoiseCurrent(m_dTonicCurrent + m_dExtCurrent);
     if (m_bZapped) {
         // Nothing may pile up to be applied at once after an un-zap.
         m_dVNew = m_dV = 0;
@@ -482,14 +478,8 @@ bool CNetworkNeuron::Step()
                 s.ApplyVoltageDependence(g, CouplingPotential());
             AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gChem, geChem);
         }
-        for (int k = 0; k < 2; ++k) {
-            if (!m_OU[k].active)
-                continue;
-            m_dNoiseY[k] = m_dNoiseFactor[k] * m_dNoiseY[k] + m_dNoiseScale[k] * DrawStandardNormal();
-            const double c = std::max(0.0, m_dNoiseY[k] + m_dNoiseMean[k]);
-            gNoise += c;
-            geNoise += c * m_OU[k].equilibrium;
-        }
+        if (m_OU[0].active || m_OU[1].active)
+            AddConductanceNoise(gNoise, geNoise);
         for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
             const int i = std::countr_zero(bits);
             if (m_dGraded[i] == 0)
@@ -546,11 +536,7 @@ bool CNetworkNeuron::Step()
         ReportImpossiblePotential();
         return false;
     }
-    if (m_dMembraneNoise > 0) {
-        const double v = m_dVNew + m_dMembraneNoise * (2 * DrawCanonical() - 1);
-        if (m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel)
-            m_dVNew = v;
-    }
+    m_dVNew = AddMembraneNoise(m_dVNew);
     for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1) {
         const int i = std::countr_zero(bits);
         if (m_cond[i].g > 0)
@@ -570,6 +556,41 @@ bool CNetworkNeuron::Step()
     m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
     m_dExtCurrent = 0;
     return true;
+}
+
+bool CNetworkNeuron::DrawsNoise() const
+{
+    return m_bOUCurrent || m_OU[0].active || m_OU[1].active || m_dMembraneNoise > 0;
+}
+
+double CNetworkNeuron::AddNoiseCurrent(double current)
+{
+    if (!m_bOUCurrent)
+        return current;
+    m_dOU = m_dOUa * m_dOU + m_dOUb * DrawStandardNormal();
+    return current + m_dOU;
+}
+
+void CNetworkNeuron::AddConductanceNoise(double& g, double& ge)
+{
+    for (int k = 0; k < 2; ++k) {
+        if (!m_OU[k].active)
+            continue;
+        m_dNoiseY[k] = m_dNoiseFactor[k] * m_dNoiseY[k] + m_dNoiseScale[k] * DrawStandardNormal();
+        const double c = std::max(0.0, m_dNoiseY[k] + m_dNoiseMean[k]);
+        g += c;
+        ge += c * m_OU[k].equilibrium;
+    }
+}
+
+// A spike of an HH-type neuron is a rise through the trigger level: the noise is kept
+// only below it, so that it fires no spike of its own.
+double CNetworkNeuron::AddMembraneNoise(double vNew)
+{
+    if (!(m_dMembraneNoise > 0))
+        return vNew;
+    const double v = vNew + m_dMembraneNoise * (2 * DrawCanonical() - 1);
+    return m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel ? v : vNew;
 }
 
 void CNetworkNeuron::PrefetchStep() const

@@ -199,6 +199,15 @@ public:
     void BuildNeuromodTargets(const std::vector<int>& modulators);
     bool Step();
     void DetectSpike();
+    // The noise of the step, drawn from the shared engine in this order (the step of a
+    // neuron's record draws it through these too): the noise current's next value added
+    // to current (drawn while zapped as well); the conductance noise's next values added
+    // to the sums g and g·E (not while cadmium holds the synapses); the membrane noise
+    // added to the new potential, where it applies.
+    bool DrawsNoise() const;
+    double AddNoiseCurrent(double current);
+    void AddConductanceNoise(double& g, double& ge);
+    double AddMembraneNoise(double vNew);
     // Asks for the cache lines a step reads, ahead of the step: a large network's
     // neurons are far apart in memory.
     void PrefetchStep() const;

@@ -11,9 +11,9 @@
 //   through their objects.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
-// of a run, before an edit, and whenever a step must go through the objects (compartment
-// links, a type that no record can step; the connexions also while a neuron is zapped
-// or they flash). A zapped neuron with a record steps from it.
+// of a run, before an edit, and whenever a step must go through the objects (a spiking
+// type in use that no record can step; the connexions also while a neuron is zapped or
+// they flash). A zapped neuron with a record steps from it.
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
@@ -122,8 +122,15 @@ private:
     // step when finish.
     template <class Index> bool StepObjectsOf(size_t count, Index index, bool finish);
     void LoadNeuronRecords();
+    // How a neuron with spiking input types steps, its noise aside.
+    enum class RecordKind { kObject, kPlain, kHH };
+    RecordKind RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const;
+    // Whether a neuron with a compartment link has a record (a link made since the
+    // records were: the link must see its object).
+    bool LinkedNeuronHasRecord() const;
     // Each neuron's spiking input types, a bit per type (kMixedInput: a graded or
-    // electrical connexion at either end), into its record's inputTypes.
+    // electrical connexion at either end, or a compartment link), into its record's
+    // inputTypes.
     static constexpr std::uint32_t kMixedInput = ~0u;
     void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;

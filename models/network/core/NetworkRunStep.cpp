@@ -161,7 +161,7 @@ template <class Index> bool CNetworkRun::StepObjectsOf(size_t count, Index index
 
 bool CNetworkRun::PlainStepAllowed() const
 {
-    if (m_bObjectsOnly || (!m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty()))
+    if (m_bObjectsOnly)
         return false;
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         if (!IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
@@ -178,7 +178,8 @@ bool CNetworkRun::StepWithRecords()
         MonitoredNeurons(monitored);
         return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
     };
-    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved())))
+    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved()) ||
+                         LinkedNeuronHasRecord()))
         WriteBackNeurons(); // made again below under the new settings
     if (!m_bPlainLive)
         LoadNeuronRecords();
@@ -186,12 +187,19 @@ bool CNetworkRun::StepWithRecords()
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
     // The kinds one after the other; the spikers then in list order again, as the views
-    // and the spikes' queues take them.
+    // and the spikes' queues take them. Linked neurons step through their objects, which
+    // are finished once the links have joined their potentials.
     const std::vector<std::uint32_t>& objects = m_records.objectNeurons;
+    const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
     if (!StepPlainRecords() || !StepHHRecords() ||
         !StepObjectsOf(
-            objects.size(), [&objects](size_t k) { return objects[k]; }, true))
+            objects.size(), [&objects](size_t k) { return objects[k]; }, !links))
         return false;
+    if (links) {
+        RelaxCompartmentLinks();
+        for (const std::uint32_t i : objects)
+            FinishNeuronStep(i);
+    }
     const int kinds = !m_records.plainNeurons.empty() + !m_records.hhNeurons.empty() + !objects.empty();
     if (kinds > 1)
         std::sort(m_stepSpikers.begin(), m_stepSpikers.end());
@@ -284,6 +292,9 @@ void CNetworkRun::FindInputTypes()
 {
     const size_t n = m_stepNeurons.size();
     NeuronRecord* const record = m_records.record.data();
+    for (const auto& [a, b] : m_net.m_compartLinks.m_links)
+        if (size_t(a) < n && size_t(b) < n)
+            record[size_t(a)].inputTypes = record[size_t(b)].inputTypes = kMixedInput;
     for (const CNetworkConnexion* cx : m_cxObjects) {
         const size_t target = size_t(cx->m_nTarget);
         if (target >= n)
@@ -308,17 +319,29 @@ void CNetworkRun::LoadNeuronRecords()
     m_hhRun.Clear();
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
+    // The shared engine's draws must keep the list's order: the noise of noisy neurons
+    // is drawn from records only when every neuron that may draw (a noisy one, one that
+    // steps through its object: spontaneous input, user equations) steps in one loop.
+    std::uint32_t drawingKinds = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const RecordKind kind = RecordKindOf(*m_stepNeurons[i], m_records.record[i].inputTypes);
+        if (kind == RecordKind::kObject || m_stepNeurons[i]->DrawsNoise())
+            drawingKinds |= 1u << int(kind);
+    }
+    const bool noiseInRecords = (drawingKinds & (drawingKinds - 1)) == 0;
     for (size_t i = 0; i < n; ++i) {
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
         const std::uint32_t types = r.inputTypes;
-        const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored), std::int32_t(i)) !=
-                               std::end(m_plainMonitored);
-        bool plainTypes = types != kMixedInput;
-        for (std::uint32_t bits = plainTypes ? types : 0; bits; bits &= bits - 1)
-            plainTypes &= IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]);
-        if (!plainTypes || !(LoadPlainNeuron(neuron, types, i, m_records) ||
-                             LoadHHNeuron(neuron, types, i, monitored, m_records, m_hhRun))) {
+        const bool noisy = neuron.DrawsNoise();
+        const RecordKind kind = noisy && !noiseInRecords ? RecordKind::kObject : RecordKindOf(neuron, types);
+        if (kind == RecordKind::kPlain) {
+            LoadPlainNeuron(neuron, types, noisy, i, m_records);
+        } else if (kind == RecordKind::kHH) {
+            const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored),
+                                             std::int32_t(i)) != std::end(m_plainMonitored);
+            LoadHHNeuron(neuron, types, noisy, i, monitored, m_records, m_hhRun);
+        } else {
             r = NeuronRecord{};
             m_records.objectNeurons.push_back(std::uint32_t(i));
             continue;
@@ -327,6 +350,28 @@ void CNetworkRun::LoadNeuronRecords()
     }
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;
+}
+
+CNetworkRun::RecordKind CNetworkRun::RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const
+{
+    if (types == kMixedInput)
+        return RecordKind::kObject;
+    for (std::uint32_t bits = types; bits; bits &= bits - 1)
+        if (!IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
+            return RecordKind::kObject;
+    if (IsPlainRecordNeuron(neuron, types))
+        return RecordKind::kPlain;
+    return IsHHRecordNeuron(neuron, types) ? RecordKind::kHH : RecordKind::kObject;
+}
+
+bool CNetworkRun::LinkedNeuronHasRecord() const
+{
+    const size_t n = m_records.record.size();
+    for (const auto& [a, b] : m_net.m_compartLinks.m_links)
+        if ((size_t(a) < n && m_records.record[size_t(a)].neuron) ||
+            (size_t(b) < n && m_records.record[size_t(b)].neuron))
+            return true;
+    return false;
 }
 
 const SynapticConductance& CNetworkRun::NeuronConductance(int n, int t) const

@@ -20,19 +20,19 @@ void NeuronRecords::Reserve(size_t n, size_t inputs)
 
 bool IsQuietNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    const bool quiet = !n.m_bOUCurrent && !n.m_OU[0].active && !n.m_OU[1].active && !(n.m_dMembraneNoise > 0) &&
-                       n.m_nSpontTypes == 0 && !n.m_bTonicSpiking && !n.m_bTonicNonSpiking;
+    const bool quiet = n.m_nSpontTypes == 0 && !n.m_bTonicSpiking && !n.m_bTonicNonSpiking;
     const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
                          !n.m_bCaPerSpike && n.m_releaseTypes.empty();
     const bool noCoupling = n.m_nGradedTypes == 0 && n.m_dCouplingCurrent == 0 && n.m_dLinkG == 0 && n.m_dLinkGE == 0;
     return quiet && noPools && noCoupling && (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
-void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
+void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& records)
 {
     NeuronRecord& r = records.record[i];
     r.neuron = &n;
     r.hh = -1;
+    r.noisy = noisy ? 1 : 0;
     r.tonic = n.m_dTonicCurrent;
     r.leakG = n.m_dTotalLeakG;
     r.leakGxE = n.m_dLeakGxE;
@@ -51,11 +51,14 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     n.m_dCaCurrent = n.m_dNaCurrent = n.m_dGHKCurrent = 0;
 }
 
-bool LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
+bool IsPlainRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    if (!n.m_bIntegrateAndFire || !n.m_channels.empty() || !IsQuietNeuron(n, inputTypes))
-        return false;
-    LoadNeuronRecord(n, inputTypes, i, records);
+    return n.m_bIntegrateAndFire && n.m_channels.empty() && IsQuietNeuron(n, inputTypes);
+}
+
+void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& records)
+{
+    LoadNeuronRecord(n, inputTypes, noisy, i, records);
     NeuronRecord& r = records.record[i];
     r.theta0 = n.m_dWorking[CNetworkNeuron::kThreshold];
     r.accom = n.m_dAccom;
@@ -70,7 +73,6 @@ bool LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neur
     r.gAhp = n.m_dGAhp;
     r.countdown = n.m_dRefractoryCountdown;
     records.plainNeurons.push_back(std::uint32_t(i));
-    return true;
 }
 
 void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)

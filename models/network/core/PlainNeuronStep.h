@@ -27,7 +27,8 @@ struct NeuronRecord {
     // Its run state; theta, gAhp and countdown of an integrate-and-fire neuron only.
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
-    std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
+    std::int32_t hh = -1;   // an HH-type neuron's index in the HH records; -1: plain
+    std::int32_t noisy = 0; // the step draws the neuron's noise (its state stays in the neuron)
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -91,16 +92,19 @@ struct NeuronRecords {
 };
 
 // Whether nothing but its spiking input of the types in inputTypes (a bit per type), its
-// tonic and external current and its own membrane act on the neuron: no noise,
+// tonic and external current, its own membrane and its noise act on the neuron: no
 // spontaneous, graded, electrical or tonic synaptic input, no ion pools, no neuromodulator
 // release. Zapped or not: the record steps a zapped neuron too (StepZappedRecord).
 bool IsQuietNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
-// Fills what every record takes from a quiet neuron i; its inputs follow those already
-// made. Then its kind's part: LoadPlainNeuron or LoadHHNeuron (HHNeuronStep.h).
-void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
+// Fills what every record takes from a quiet neuron i (noisy: whether its step draws the
+// neuron's noise); its inputs follow those already made. Then its kind's part:
+// LoadPlainNeuron or LoadHHNeuron (HHNeuronStep.h).
+void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& r);
 // Whether the neuron can step from a plain record, every spiking connexion ending on it
-// being of a type of inputTypes; then fills its record and lists it.
-bool LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
+// being of a type of inputTypes.
+bool IsPlainRecordNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
+// Fills the plain record of such a neuron and lists it.
+void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& r);
 // Gives the record's conductances back to the neuron (the rest is written every step),
 // for its own step to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
@@ -146,21 +150,35 @@ struct RecordInput {
     return in;
 }
 
-// The synaptic values shown, at potential v. After the sums: a store into the neuron
-// could otherwise oblige the compiler to read the record's values again.
-[[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in)
+// A noisy record's conductance noise (not while synapsesOff), as the neuron's own step
+// draws it; none of a quiet one.
+[[gnu::always_inline]] inline RecordInput DrawRecordNoise(const NeuronRecord& r, bool synapsesOff)
+{
+    RecordInput noise;
+    if (r.noisy && !synapsesOff) [[unlikely]]
+        r.neuron->AddConductanceNoise(noise.g, noise.ge);
+    return noise;
+}
+
+// The synaptic values shown, at potential v, of the spiking input in and the conductance
+// noise. After the sums: a store into the neuron could otherwise oblige the compiler to
+// read the record's values again.
+[[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in,
+                                                   const RecordInput& noise)
 {
     const double none = 0; // an absent input
-    n.m_display.synapticCurrent = (v * in.g - in.ge) + none + (v * none - none) + (v * none - none);
-    n.m_display.synapticConductance = none + in.g + none + none;
+    n.m_display.synapticCurrent = (v * in.g - in.ge) + none + (v * noise.g - noise.ge) + (v * none - none);
+    n.m_display.synapticConductance = none + in.g + noise.g + none;
     n.m_display.couplingCurrent = none + (none - none * v);
 }
 
-// After a record's new potential: false (the user told) when no trace can hold it; else
-// the inputs decay and the step's current and conductance g are shown.
+// After a record's new potential (the neuron's until the membrane noise): false (the user
+// told) when no trace can hold it; else the inputs decay and the step's current and
+// conductance g are shown.
 [[gnu::always_inline]] inline bool FinishRecordStep(NeuronRecord& r, SynapticConductance* inputs, CNetworkNeuron& n,
                                                     double vNew, double current, double g)
 {
+    n.m_dVNew = vNew;
     if (!FitsSample(vNew)) {
         CNetworkNeuron::ReportImpossiblePotential();
         return false;
@@ -192,6 +210,21 @@ struct RecordInput {
     return true;
 }
 
+// A record's tonic and external current and a noisy one's noise current.
+[[gnu::always_inline]] inline double RecordCurrent(const NeuronRecord& r, CNetworkNeuron& n)
+{
+    const double current = r.tonic + n.m_dExtCurrent;
+    return r.noisy ? n.AddNoiseCurrent(current) : current;
+}
+
+// A noisy record's new potential vNew with the membrane noise (after FinishRecordStep).
+[[gnu::always_inline]] inline double AddRecordMembraneNoise(const NeuronRecord& r, CNetworkNeuron& n, double vNew)
+{
+    if (!r.noisy) [[likely]]
+        return vNew;
+    return n.m_dVNew = n.AddMembraneNoise(vNew);
+}
+
 // One step of a plain neuron from its record and the spike test (synapsesOff: Cd
 // applied; spikesOff: TTX applied), with the equilibria of the spiking types; the values
 // the program reads go to the neuron. False when the potential is not a number (the user
@@ -206,27 +239,28 @@ struct RecordInput {
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
-    const double current = r.tonic + n.m_dExtCurrent;
+    const double current = RecordCurrent(r, n);
     const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
+    const RecordInput noise = DrawRecordNoise(r, synapsesOff);
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    double g = r.leakG + in.g;
-    double ge = r.leakGxE + in.ge;
-    ShowRecordInput(n, v, in);
+    double g = r.leakG + in.g + noise.g;
+    double ge = r.leakGxE + in.ge + noise.ge;
+    ShowRecordInput(n, v, in, noise);
     r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
     const double net = ge - r.pump + current + none;
-    const double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
+    double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
-    n.m_dVNew = vNew;
     n.m_dTheta = r.theta;
     n.m_dGAhp = r.gAhp;
     n.m_dAhpCurrent = ahpCurrent;
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g))
         return false;
+    vNew = AddRecordMembraneNoise(r, n, vNew);
     // The spike test.
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
@@ -239,11 +273,13 @@ struct RecordInput {
 
 // The step and spike test of a zapped neuron from its record, as its own: the potential
 // held at 0, no spike, what arrives waiting in the conductance records (which do not
-// decay), the external current dropped; an integrate-and-fire neuron's refractory
+// decay), the external current dropped, the noise current drawn; an integrate-and-fire neuron's refractory
 // countdown runs down.
 inline void StepZappedRecord(NeuronRecord& r, double dt)
 {
     CNetworkNeuron& n = *r.neuron;
+    if (r.noisy)
+        n.AddNoiseCurrent(0);
     r.v = 0;
     r.spiked = 0;
     if (r.hh < 0) {

@@ -1,0 +1,187 @@
+// Noisy neurons (noise current, conductance noise, membrane noise) and neurons beside a
+// compartment link step from their records as through their objects, bit for bit, the
+// shared engine's draws in the same order; where that order could not be kept, the
+// noisy neurons step through their objects.
+#include "NetworkTestSupport.h"
+
+#include "membrane/UserEquations.h"
+#include "models/network/core/NetworkData.h"
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace networktest::noisyrecord {
+namespace {
+
+constexpr int kNeurons = 6;
+constexpr int kSteps = 3000;
+constexpr unsigned kSeed = 20261215;
+
+enum Kinds { kIntegrateAndFire, kHHType, kBoth };
+
+void MakeNoisy(CNetworkNeuron& n, int i)
+{
+    n.m_bOUCurrent = i % 3 != 2;
+    n.m_dOUCurrentSD = 0.2;
+    n.m_OU[0].active = i % 2 == 0;
+    n.m_OU[1].active = i % 3 == 0;
+    n.m_dMembraneNoise = i % 2 == 1 ? 0.8 : 0.0;
+}
+
+void MakeQuiet(CNetworkNeuron& n)
+{
+    n.m_bOUCurrent = 0;
+    n.m_OU[0].active = n.m_OU[1].active = 0;
+    n.m_dMembraneNoise = 0;
+}
+
+// Six neurons of the kinds, each with excitation and inhibition from two others and noise
+// of its own (every kind of noise on some, every neuron some).
+std::unique_ptr<CNetworkData> Network(Kinds kinds)
+{
+    auto net = std::make_unique<CNetworkData>();
+    net->m_dStep = 0.05;
+    net->m_spikingTypes[0].m_dEquilibrium = 0;
+    net->m_spikingTypes[1].m_dEquilibrium = -80;
+    net->m_spikingTypes[1].m_dMaxG = 0.3;
+    for (int i = 0; i < kNeurons; ++i) {
+        CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
+        const bool hh = kinds == kHHType || (kinds == kBoth && i >= 4);
+        n.m_dTonicCurrent = hh ? 0.5 : 0.3 + 0.03 * i;
+        if (hh) {
+            n.m_bIntegrateAndFire = 0;
+            n.AddFastNaChannel();
+            AddKChannel(n);
+        }
+        MakeNoisy(n, i);
+    }
+    for (int i = 0; i < kNeurons; ++i)
+        for (int t = 0; t < 2; ++t) {
+            CNetworkConnexion& cx = *net->AddConnexion(i, (i + 1 + 2 * t) % kNeurons);
+            cx.m_nType = t;
+            net->ApplySynapseTypeToCx(cx);
+            cx.m_dDelay = 0.5 + t;
+        }
+    return net;
+}
+
+struct Sample {
+    double v, potential, vNew, synapticCurrent, synapticConductance, membraneConductance, externalCurrent;
+    std::int32_t spiked;
+    bool operator==(const Sample& o) const
+    {
+        const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+        return bits(v) == bits(o.v) && bits(potential) == bits(o.potential) && bits(vNew) == bits(o.vNew) &&
+               bits(synapticCurrent) == bits(o.synapticCurrent) &&
+               bits(synapticConductance) == bits(o.synapticConductance) &&
+               bits(membraneConductance) == bits(o.membraneConductance) &&
+               bits(externalCurrent) == bits(o.externalCurrent) && spiked == o.spiked;
+    }
+};
+
+struct RunValues {
+    std::vector<Sample> samples; // step by step, neuron by neuron
+    size_t fromRecords = 0;      // the most neurons that stepped from records
+    int spikes = 0;
+};
+
+// The network's run from the seed; neuron 1 is zapped from step 1,000 to 1,500.
+RunValues RunOf(CNetworkData& net, bool objects)
+{
+    net.StepNeuronsThroughObjects(objects);
+    EXPECT_TRUE(net.PrepareRun(false));
+    SeedRandomDraws(kSeed);
+    RunValues run;
+    for (int step = 0; step < kSteps; ++step) {
+        net.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
+        EXPECT_TRUE(net.Step()) << step;
+        run.fromRecords = std::max(run.fromRecords, net.NeuronsFromRecords());
+        for (int i = 0; i < net.NeuronCount(); ++i) {
+            const CNetworkNeuron& n = *net.Neuron(i);
+            run.samples.push_back({n.m_dV, n.m_display.potential, n.m_dVNew, n.m_display.synapticCurrent,
+                                   n.m_display.synapticConductance, n.m_display.membraneConductance,
+                                   n.m_display.externalCurrent, n.m_bSpiked});
+            run.spikes += net.SpikedInStep(i) ? 1 : 0;
+        }
+    }
+    return run;
+}
+
+// The run from records equals the run through objects; the first difference is named.
+void ExpectSameRuns(const RunValues& records, const RunValues& objects, int neurons)
+{
+    ASSERT_EQ(records.samples.size(), objects.samples.size());
+    for (size_t k = 0; k < records.samples.size(); ++k)
+        ASSERT_TRUE(records.samples[k] == objects.samples[k])
+            << "step " << k / size_t(neurons) << ", neuron " << k % size_t(neurons);
+    EXPECT_EQ(records.spikes, objects.spikes);
+    EXPECT_GT(records.spikes, 20);
+}
+
+TEST(NetworkNoisyRecordTest, NoisyNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
+{
+    for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+        SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+        auto a = Network(kinds);
+        auto b = Network(kinds);
+        const RunValues records = RunOf(*a, false);
+        const RunValues objects = RunOf(*b, true);
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+        EXPECT_EQ(objects.fromRecords, 0u);
+        ExpectSameRuns(records, objects, kNeurons);
+    }
+}
+
+// Noisy neurons of two kinds would draw kind by kind, not in the list's order; beside a
+// neuron that steps through its object (here one with spontaneous input, which draws its
+// intervals), likewise. So they step through their objects; the quiet ones keep records.
+TEST(NetworkNoisyRecordTest, NoisyNeuronsStepThroughObjectsWhenTheirDrawsWouldChangeOrder)
+{
+    struct Case {
+        const char* name;
+        Kinds kinds;
+        bool spontaneous;
+    };
+    for (const Case& c : {Case{"two kinds", kBoth, false}, Case{"beside an object", kIntegrateAndFire, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CNetworkData> both[2] = {Network(c.kinds), Network(c.kinds)};
+        for (const auto& net : both) {
+            CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
+            MakeQuiet(quiet);
+            net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
+            if (c.spontaneous)
+                net->Neuron(kNeurons)->m_dSpontInterval[1] = 4;
+        }
+        const RunValues records = RunOf(*both[0], false);
+        const RunValues objects = RunOf(*both[1], true);
+        EXPECT_EQ(records.fromRecords, c.spontaneous ? 0u : 1u); // the quiet neuron, unless it draws
+        ExpectSameRuns(records, objects, kNeurons + 1);
+    }
+}
+
+// A compartment link joins two neurons' potentials after their steps: the linked pair
+// steps through its objects, the others from their records.
+TEST(NetworkNoisyRecordTest, NeuronsBesideACompartmentLinkStepFromRecords)
+{
+    const auto network = [] {
+        auto net = Network(kBoth);
+        for (int i = 0; i < kNeurons; ++i)
+            MakeQuiet(*net->Neuron(i));
+        net->m_compartLinks.Assign({4, 5});
+        return net;
+    };
+    auto a = network();
+    auto b = network();
+    const RunValues records = RunOf(*a, false);
+    const RunValues objects = RunOf(*b, true);
+    EXPECT_EQ(records.fromRecords, size_t(kNeurons - 2));
+    ExpectSameRuns(records, objects, kNeurons);
+    // Linked, the pair's potentials differ by far less than unlinked neurons' do.
+    const size_t last = records.samples.size() - kNeurons;
+    EXPECT_NEAR(records.samples[last + 4].v, records.samples[last + 5].v, 1.0);
+}
+
+} // namespace
+} // namespace networktest::noisyrecord
