@@ -1,12 +1,14 @@
-// Noisy neurons (noise current, conductance noise, membrane noise) and neurons beside a
-// compartment link step from their records as through their objects, bit for bit, the
-// shared engine's draws in the same order; where that order could not be kept, the
-// noisy neurons step through their objects.
+// Neurons that draw from the shared engine (noise current, conductance noise, membrane
+// noise, spontaneous input), neurons with the tonic synaptic input of an agonist and
+// neurons beside a compartment link step from their records as through their objects,
+// bit for bit, the draws in the same order; where that order could not be kept, the
+// drawing neurons step through their objects.
 #include "NetworkTestSupport.h"
 
 #include "membrane/UserEquations.h"
 #include "models/network/core/NetworkData.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,8 @@ constexpr unsigned kSeed = 20261215;
 
 enum Kinds { kIntegrateAndFire, kHHType, kBoth };
 
+// Noise of every kind on some neurons, spontaneous input at random intervals (of the type
+// its connexions also bring) and at regular ones (of another type) on others.
 void MakeNoisy(CNetworkNeuron& n, int i)
 {
     n.m_bOUCurrent = i % 3 != 2;
@@ -28,6 +32,9 @@ void MakeNoisy(CNetworkNeuron& n, int i)
     n.m_OU[0].active = i % 2 == 0;
     n.m_OU[1].active = i % 3 == 0;
     n.m_dMembraneNoise = i % 2 == 1 ? 0.8 : 0.0;
+    n.m_dSpontInterval[0] = i % 3 == 1 ? 5 : 0;
+    n.m_nSpontDist[0] = 1;
+    n.m_dSpontInterval[2] = i == 2 ? 3 : 0;
 }
 
 void MakeQuiet(CNetworkNeuron& n)
@@ -35,6 +42,7 @@ void MakeQuiet(CNetworkNeuron& n)
     n.m_bOUCurrent = 0;
     n.m_OU[0].active = n.m_OU[1].active = 0;
     n.m_dMembraneNoise = 0;
+    std::fill(std::begin(n.m_dSpontInterval), std::end(n.m_dSpontInterval), 0.0);
 }
 
 // Six neurons of the kinds, each with excitation and inhibition from two others and noise
@@ -91,8 +99,8 @@ struct RunValues {
 RunValues RunOf(CNetworkData& net, bool objects)
 {
     net.StepNeuronsThroughObjects(objects);
+    SeedRandomDraws(kSeed); // the preparation draws the first random intervals
     EXPECT_TRUE(net.PrepareRun(false));
-    SeedRandomDraws(kSeed);
     RunValues run;
     for (int step = 0; step < kSteps; ++step) {
         net.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
@@ -120,29 +128,37 @@ void ExpectSameRuns(const RunValues& records, const RunValues& objects, int neur
     EXPECT_GT(records.spikes, 20);
 }
 
-TEST(NetworkNoisyRecordTest, NoisyNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
+TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
 {
-    for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
-        SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
-        auto a = Network(kinds);
-        auto b = Network(kinds);
-        const RunValues records = RunOf(*a, false);
-        const RunValues objects = RunOf(*b, true);
-        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
-        EXPECT_EQ(objects.fromRecords, 0u);
-        ExpectSameRuns(records, objects, kNeurons);
-    }
+    for (const bool agonist : {false, true})
+        for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+            SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+            SCOPED_TRACE(agonist ? "with an agonist" : "no drug");
+            auto a = Network(kinds);
+            auto b = Network(kinds);
+            if (agonist) { // a tonic synaptic input on every neuron that type a reaches
+                ApplyAgonistOfTypeA(*a, 0.2);
+                ApplyAgonistOfTypeA(*b, 0.2);
+            }
+            const RunValues records = RunOf(*a, false);
+            const RunValues objects = RunOf(*b, true);
+            EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+            EXPECT_EQ(objects.fromRecords, 0u);
+            EXPECT_EQ(a->Neuron(0)->m_bTonicSpiking, agonist ? 1 : 0);
+            ExpectSameRuns(records, objects, kNeurons);
+        }
 }
 
-// Noisy neurons of two kinds would draw kind by kind, not in the list's order; beside a
-// neuron that steps through its object (here one with spontaneous input, which draws its
-// intervals), likewise. So they step through their objects; the quiet ones keep records.
-TEST(NetworkNoisyRecordTest, NoisyNeuronsStepThroughObjectsWhenTheirDrawsWouldChangeOrder)
+// Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
+// neuron that steps through its object (here the ends of a graded connexion: such a
+// neuron's user equations may draw), likewise. So they step through their objects; the
+// quiet ones keep records.
+TEST(NetworkNoisyRecordTest, DrawingNeuronsStepThroughObjectsWhenTheirDrawsWouldChangeOrder)
 {
     struct Case {
         const char* name;
         Kinds kinds;
-        bool spontaneous;
+        bool graded;
     };
     for (const Case& c : {Case{"two kinds", kBoth, false}, Case{"beside an object", kIntegrateAndFire, true}}) {
         SCOPED_TRACE(c.name);
@@ -151,12 +167,12 @@ TEST(NetworkNoisyRecordTest, NoisyNeuronsStepThroughObjectsWhenTheirDrawsWouldCh
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
             net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
-            if (c.spontaneous)
-                net->Neuron(kNeurons)->m_dSpontInterval[1] = 4;
+            if (c.graded)
+                net->AddConnexion(1, kNeurons, CX_NONSPIKING, 0, 0);
         }
         const RunValues records = RunOf(*both[0], false);
         const RunValues objects = RunOf(*both[1], true);
-        EXPECT_EQ(records.fromRecords, c.spontaneous ? 0u : 1u); // the quiet neuron, unless it draws
+        EXPECT_EQ(records.fromRecords, c.graded ? 0u : 1u); // the quiet neuron, unless an object
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
 }

@@ -126,12 +126,7 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
          }},
         {"type a activated",
          [](CNetworkData& net) {
-             NetworkDrug& d = net.m_drugs[0];
-             d.name = QStringLiteral("agonist");
-             d.action = NetworkDrug::kActivate;
-             d.strength = 0.4;
-             d.spiking = QStringLiteral("a");
-             d.applied = 1;
+             ApplyAgonistOfTypeA(net, 0.4);
              net.ResolveDrugBlockLists();
          }},
         {"type a voltage dependent", [](CNetworkData& net) { net.m_spikingTypes[0].m_bVoltDep = 1; }},

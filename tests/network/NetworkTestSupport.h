@@ -5,6 +5,7 @@
 #include "membrane/ArchiveFixtures.h"
 #include "membrane/ChanGate.h"
 #include "membrane/VoltDepChan.h"
+#include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
 
 namespace networktest {
@@ -21,6 +22,18 @@ inline CVoltDepChan* AddKChannel(CNetworkNeuron& n, const char* name = "K")
     k->m_dMeanMaxCond = k->m_dMaxCond = 36;
     k->AddGate()->SetStandardHHn();
     return k;
+}
+
+// The network's first drug made an agonist of spiking type a at the strength and applied
+// (it acts from the run's preparation or ResolveDrugBlockLists on).
+inline void ApplyAgonistOfTypeA(CNetworkData& net, double strength)
+{
+    NetworkDrug& d = net.m_drugs[0];
+    d.name = QStringLiteral("agonist");
+    d.action = NetworkDrug::kActivate;
+    d.strength = strength;
+    d.spiking = QStringLiteral("a");
+    d.applied = 1;
 }
 
 inline QByteArray S(const char* text)

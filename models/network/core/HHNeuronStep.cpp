@@ -32,7 +32,7 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
 
 bool IsHHRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    if (n.m_bIntegrateAndFire || n.m_channels.empty() || !IsQuietNeuron(n, inputTypes))
+    if (n.m_bIntegrateAndFire || n.m_channels.empty() || !CanStepFromRecord(n, inputTypes))
         return false;
     for (const auto& channel : n.m_channels)
         if (!IsRecordChannel(*channel))
@@ -40,10 +40,10 @@ bool IsHHRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
     return true;
 }
 
-void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, size_t i, bool mirror, NeuronRecords& r,
+void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
                   HHRunRecords& records)
 {
-    LoadNeuronRecord(n, inputTypes, noisy, i, r);
+    LoadNeuronRecord(n, inputTypes, i, r);
     r.record[i].hh = std::int32_t(records.neurons.size());
     r.hhNeurons.push_back(std::uint32_t(i));
     HHNeuronRun h;

@@ -64,8 +64,8 @@ struct HHRunRecords {
 bool IsHHRecordNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Fills the record of such a neuron i (hh its index in the HH records), lists it and
 // appends its HH records.
-void LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, bool noisy, size_t i, bool mirror,
-                  NeuronRecords& r, HHRunRecords& records);
+void LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
+                  HHRunRecords& records);
 // Gives neuron i's channels and gates their values back, those still in the neuron's
 // lists (an edit may have deleted or moved some since the records were made).
 void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& records);
@@ -135,17 +135,18 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
     const double current = RecordCurrent(r, n);
+    StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
-    const RecordInput noise = DrawRecordNoise(r, synapsesOff);
+    const NeuronInputs x = TakeNeuronInputs(r, synapsesOff);
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
         return false;
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    const double g = r.leakG + gChannels + in.g + noise.g + none + none;
-    const double ge = r.leakGxE + geChannels + in.ge + noise.ge + none + none;
-    ShowRecordInput(n, v, in, noise);
-    const double net = ge - none - r.pump - none + current + none;
+    const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g + none;
+    const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge + none;
+    ShowRecordInput(n, v, in, x);
+    const double net = ge - none - r.pump - x.gradedI + current + none;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g))

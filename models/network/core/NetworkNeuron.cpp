@@ -390,7 +390,7 @@ void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
     bind(m_pumpBlockFactors, QStringLiteral("Pmp"));
 }
 
-void CNetworkNeuron::SpontaneousInput(int i)
+bool CNetworkNeuron::StepSpontaneousInput(int i, double& g)
 {
     CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
     const double x0 = m_dBaseStrength[i];
@@ -399,19 +399,20 @@ void CNetworkNeuron::SpontaneousInput(int i)
         x = x0 + (x - x0) * s.m_dFacilDecay;
     if (m_dCountdown[i] > 0) {
         m_dCountdown[i] -= Dt();
-        return;
+        return false;
     }
-    if (!m_pEnv->synapsesOff && x > 0) {
+    const bool arrives = !m_pEnv->synapsesOff && x > 0;
+    if (arrives) {
         double product = 1.0;
         for (const double* m : m_multipliers[i])
             product *= *m;
-        m_cond[i].Add(s.m_dDrugFactor * x * product);
-        m_nCondTypes |= 1u << i;
+        g = s.m_dDrugFactor * x * product;
     }
     x += x0 * (s.m_dRelFacil - 1);
     const double t = m_dSpontInterval[i];
     const double next = m_nSpontDist[i] ? std::max(2 * Dt(), -t * std::log(1 - DrawCanonical())) : t;
     m_dCountdown[i] = next - Dt();
+    return arrives;
 }
 
 void CNetworkNeuron::AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE)
@@ -464,7 +465,8 @@ bool CNetworkNeuron::Step()
         return true;
     }
     for (std::uint32_t bits = m_nSpontTypes; bits; bits &= bits - 1)
-        SpontaneousInput(std::countr_zero(bits));
+        if (double g = 0; StepSpontaneousInput(std::countr_zero(bits), g))
+            ReceiveSpike(std::countr_zero(bits), g);
 
     double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;
     if (!m_pEnv->synapsesOff) {
@@ -494,24 +496,8 @@ bool CNetworkNeuron::Step()
     else if (!SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
         return false;
     UpdateIonConcentrations(dt);
-    for (int i = 0; m_bTonicSpiking && i < kTypes; ++i) {
-        if (m_dTonicSpiking[i] == 0)
-            continue;
-        CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
-        double g = m_dTonicSpiking[i] * s.m_dMaxG * m_dArea;
-        if (s.m_dRelFacil > 1.0)
-            g *= s.m_dFacilScale;
-        if (s.m_bVoltDep)
-            s.ApplyVoltageDependence(g, CouplingPotential());
-        AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gTonic, geTonic);
-    }
-    for (int i = 0; m_bTonicNonSpiking && i < kTypes; ++i) {
-        if (m_dTonicNonSpiking[i] == 0)
-            continue;
-        const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
-        AddGraded(m_dTonicNonSpiking[i] * n.m_dMaxG * m_dArea, n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded,
-                  iGraded);
-    }
+    if (m_bTonicSpiking || m_bTonicNonSpiking)
+        AddTonicInput(gTonic, geTonic, gGraded, iGraded);
 
     const double gL = m_dTotalLeakG;
     m_dLeakCurrent = (m_dV - m_dWorking[kLeakE]) * gL;
@@ -561,6 +547,34 @@ bool CNetworkNeuron::Step()
 bool CNetworkNeuron::DrawsNoise() const
 {
     return m_bOUCurrent || m_OU[0].active || m_OU[1].active || m_dMembraneNoise > 0;
+}
+
+bool CNetworkNeuron::DrawsInStep() const
+{
+    return DrawsNoise() || m_nSpontTypes != 0;
+}
+
+void CNetworkNeuron::AddTonicInput(double& g, double& ge, double& gGraded, double& iGraded)
+{
+    SynapseTypeTables& types = *m_pEnv->types;
+    for (int i = 0; m_bTonicSpiking && i < kTypes; ++i) {
+        if (m_dTonicSpiking[i] == 0)
+            continue;
+        CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
+        double gi = m_dTonicSpiking[i] * s.m_dMaxG * m_dArea;
+        if (s.m_dRelFacil > 1.0)
+            gi *= s.m_dFacilScale;
+        if (s.m_bVoltDep)
+            s.ApplyVoltageDependence(gi, CouplingPotential());
+        AddChemical(gi, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, g, ge);
+    }
+    for (int i = 0; m_bTonicNonSpiking && i < kTypes; ++i) {
+        if (m_dTonicNonSpiking[i] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
+        AddGraded(m_dTonicNonSpiking[i] * n.m_dMaxG * m_dArea, n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded,
+                  iGraded);
+    }
 }
 
 double CNetworkNeuron::AddNoiseCurrent(double current)

@@ -199,13 +199,21 @@ public:
     void BuildNeuromodTargets(const std::vector<int>& modulators);
     bool Step();
     void DetectSpike();
-    // The noise of the step, drawn from the shared engine in this order (the step of a
-    // neuron's record draws it through these too): the noise current's next value added
-    // to current (drawn while zapped as well); the conductance noise's next values added
+    // What the step draws from the shared engine, in this order (the step of a neuron's
+    // record draws it through these too): the noise current's next value added to
+    // current (drawn while zapped as well); the spontaneous input of type i counted down,
+    // and at an event its next interval (true: the event's conductance g arrives, as it
+    // does unless cadmium holds the synapses); the conductance noise's next values added
     // to the sums g and g·E (not while cadmium holds the synapses); the membrane noise
     // added to the new potential, where it applies.
     bool DrawsNoise() const;
+    bool DrawsInStep() const; // noise or spontaneous input
+    // The tonic synaptic input of the drugs (no draws), added to the sums g and g·E of
+    // the spiking types and those of conductance and current of the graded ones; its Ca
+    // and Na parts to the step's Ca and Na currents.
+    void AddTonicInput(double& g, double& ge, double& gGraded, double& iGraded);
     double AddNoiseCurrent(double current);
+    bool StepSpontaneousInput(int i, double& g);
     void AddConductanceNoise(double& g, double& ge);
     double AddMembraneNoise(double vNew);
     // Asks for the cache lines a step reads, ahead of the step: a large network's
@@ -341,7 +349,6 @@ private:
     // The countdown to type i's first spontaneous input, and the pools its current fills.
     void StartSpontaneous(int i);
     void PrepareNetworkConstants();
-    void SpontaneousInput(int i);
     // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
     // theirs, to g and g·E.
     void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);

@@ -211,9 +211,9 @@ private:
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
 
-    // Per neuron, in order: a quiet neuron's record, which it steps from while
-    // m_bPlainLive, receiving its spikes there; a neuron without one steps through its
-    // object. The HH-type neurons' channels and gates beside, and what they were made
+    // Per neuron, in order: the record of a neuron that can have one, which it steps
+    // from while m_bPlainLive, receiving its spikes there; a neuron without one steps
+    // through its object. The HH-type neurons' channels and gates beside, and what they were made
     // under: the gates' table mode, and the monitored neurons (whose channels and gates
     // are written to every step, as the results may read them).
     NeuronRecords m_records;

@@ -319,28 +319,32 @@ void CNetworkRun::LoadNeuronRecords()
     m_hhRun.Clear();
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
-    // The shared engine's draws must keep the list's order: the noise of noisy neurons
-    // is drawn from records only when every neuron that may draw (a noisy one, one that
-    // steps through its object: spontaneous input, user equations) steps in one loop.
+    // The shared engine's draws must keep the list's order: neurons with noise or
+    // spontaneous input draw from records only when every neuron that may draw (such a
+    // neuron, or one that steps through its object: user equations) steps in one loop.
+    // Their spontaneous inputs' types are among their input types.
     std::uint32_t drawingKinds = 0;
     for (size_t i = 0; i < n; ++i) {
-        const RecordKind kind = RecordKindOf(*m_stepNeurons[i], m_records.record[i].inputTypes);
-        if (kind == RecordKind::kObject || m_stepNeurons[i]->DrawsNoise())
+        CNetworkNeuron& neuron = *m_stepNeurons[i];
+        std::uint32_t& types = m_records.record[i].inputTypes;
+        types = types == kMixedInput ? types : types | neuron.m_nSpontTypes;
+        const RecordKind kind = RecordKindOf(neuron, types);
+        if (kind == RecordKind::kObject || neuron.DrawsInStep())
             drawingKinds |= 1u << int(kind);
     }
-    const bool noiseInRecords = (drawingKinds & (drawingKinds - 1)) == 0;
+    const bool drawsInRecords = (drawingKinds & (drawingKinds - 1)) == 0;
     for (size_t i = 0; i < n; ++i) {
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
         const std::uint32_t types = r.inputTypes;
-        const bool noisy = neuron.DrawsNoise();
-        const RecordKind kind = noisy && !noiseInRecords ? RecordKind::kObject : RecordKindOf(neuron, types);
+        const RecordKind kind =
+            neuron.DrawsInStep() && !drawsInRecords ? RecordKind::kObject : RecordKindOf(neuron, types);
         if (kind == RecordKind::kPlain) {
-            LoadPlainNeuron(neuron, types, noisy, i, m_records);
+            LoadPlainNeuron(neuron, types, i, m_records);
         } else if (kind == RecordKind::kHH) {
             const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored),
                                              std::int32_t(i)) != std::end(m_plainMonitored);
-            LoadHHNeuron(neuron, types, noisy, i, monitored, m_records, m_hhRun);
+            LoadHHNeuron(neuron, types, i, monitored, m_records, m_hhRun);
         } else {
             r = NeuronRecord{};
             m_records.objectNeurons.push_back(std::uint32_t(i));

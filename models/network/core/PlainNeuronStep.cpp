@@ -18,21 +18,22 @@ void NeuronRecords::Reserve(size_t n, size_t inputs)
     objectNeurons.reserve(n);
 }
 
-bool IsQuietNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
+bool CanStepFromRecord(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    const bool quiet = n.m_nSpontTypes == 0 && !n.m_bTonicSpiking && !n.m_bTonicNonSpiking;
     const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
                          !n.m_bCaPerSpike && n.m_releaseTypes.empty();
     const bool noCoupling = n.m_nGradedTypes == 0 && n.m_dCouplingCurrent == 0 && n.m_dLinkG == 0 && n.m_dLinkGE == 0;
-    return quiet && noPools && noCoupling && (n.m_nCondTypes & ~inputTypes) == 0;
+    return noPools && noCoupling && (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
-void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& records)
+void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
 {
     NeuronRecord& r = records.record[i];
     r.neuron = &n;
     r.hh = -1;
-    r.noisy = noisy ? 1 : 0;
+    r.neuronInputs = (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
+                     (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
+                     (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0);
     r.tonic = n.m_dTonicCurrent;
     r.leakG = n.m_dTotalLeakG;
     r.leakGxE = n.m_dLeakGxE;
@@ -53,12 +54,12 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, s
 
 bool IsPlainRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    return n.m_bIntegrateAndFire && n.m_channels.empty() && IsQuietNeuron(n, inputTypes);
+    return n.m_bIntegrateAndFire && n.m_channels.empty() && CanStepFromRecord(n, inputTypes);
 }
 
-void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& records)
+void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
 {
-    LoadNeuronRecord(n, inputTypes, noisy, i, records);
+    LoadNeuronRecord(n, inputTypes, i, records);
     NeuronRecord& r = records.record[i];
     r.theta0 = n.m_dWorking[CNetworkNeuron::kThreshold];
     r.accom = n.m_dAccom;

@@ -1,9 +1,10 @@
 // The neurons' records: what a neuron's step reads and writes, a record per neuron in
-// list order, so that a network steps through contiguous memory. A quiet neuron (below)
-// has a record; the records are made from the neurons in the first step that may use
-// them, and the step writes to the neuron what the rest of the program reads. Here also
-// the step of a plain integrate-and-fire neuron (no channels) from its record; an HH-type
-// neuron's channels and gates follow in records of their own (HHNeuronStep.h).
+// list order, so that a network steps through contiguous memory. A neuron that
+// CanStepFromRecord (below) has one; the records are made from the neurons in the first
+// step that may use them, and the step writes to the neuron what the rest of the program
+// reads. Here also the step of a plain integrate-and-fire neuron (no channels) from its
+// record; an HH-type neuron's channels and gates follow in records of their own
+// (HHNeuronStep.h).
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
@@ -27,8 +28,10 @@ struct NeuronRecord {
     // Its run state; theta, gAhp and countdown of an integrate-and-fire neuron only.
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
-    std::int32_t hh = -1;   // an HH-type neuron's index in the HH records; -1: plain
-    std::int32_t noisy = 0; // the step draws the neuron's noise (its state stays in the neuron)
+    std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
+    // The inputs the step takes through the neuron (their state stays there).
+    std::int32_t neuronInputs = 0;
+    static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -91,20 +94,21 @@ struct NeuronRecords {
     }
 };
 
-// Whether nothing but its spiking input of the types in inputTypes (a bit per type), its
-// tonic and external current, its own membrane and its noise act on the neuron: no
-// spontaneous, graded, electrical or tonic synaptic input, no ion pools, no neuromodulator
-// release. Zapped or not: the record steps a zapped neuron too (StepZappedRecord).
-bool IsQuietNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
-// Fills what every record takes from a quiet neuron i (noisy: whether its step draws the
-// neuron's noise); its inputs follow those already made. Then its kind's part:
-// LoadPlainNeuron or LoadHHNeuron (HHNeuronStep.h).
-void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& r);
+// Whether a record can step the neuron: nothing but its spiking and spontaneous input of
+// the types in inputTypes (a bit per type), its tonic current and synaptic input, its
+// external current, its own membrane and its noise act on it; no graded or electrical
+// connexion, no ion pools, no neuromodulator release. Zapped or not: the record steps a
+// zapped neuron too (StepZappedRecord).
+bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
+// Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
+// follow those already made. Then its kind's part: LoadPlainNeuron or LoadHHNeuron
+// (HHNeuronStep.h).
+void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Whether the neuron can step from a plain record, every spiking connexion ending on it
 // being of a type of inputTypes.
 bool IsPlainRecordNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Fills the plain record of such a neuron and lists it.
-void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, bool noisy, size_t i, NeuronRecords& r);
+void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Gives the record's conductances back to the neuron (the rest is written every step),
 // for its own step to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
@@ -150,25 +154,38 @@ struct RecordInput {
     return in;
 }
 
-// A noisy record's conductance noise (not while synapsesOff), as the neuron's own step
-// draws it; none of a quiet one.
-[[gnu::always_inline]] inline RecordInput DrawRecordNoise(const NeuronRecord& r, bool synapsesOff)
+// What a record's step takes through its neuron besides the spiking input, each summed
+// from 0 as the neuron's own step sums it: the conductance noise (not while synapsesOff)
+// and the tonic synaptic input, chemical and graded (its conductance and current).
+struct NeuronInputs {
+    RecordInput noise, tonic;
+    double gradedG = 0, gradedI = 0;
+};
+[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff)
 {
-    RecordInput noise;
-    if (r.noisy && !synapsesOff) [[unlikely]]
-        r.neuron->AddConductanceNoise(noise.g, noise.ge);
-    return noise;
+    NeuronInputs x;
+    if (!r.neuronInputs) [[likely]]
+        return x;
+    CNetworkNeuron& n = *r.neuron;
+    if ((r.neuronInputs & NeuronRecord::kNoiseInput) && !synapsesOff)
+        n.AddConductanceNoise(x.noise.g, x.noise.ge);
+    if (r.neuronInputs & NeuronRecord::kTonicInput) {
+        n.m_dCaCurrent = n.m_dNaCurrent = 0; // of this step's tonic input alone
+        n.AddTonicInput(x.tonic.g, x.tonic.ge, x.gradedG, x.gradedI);
+    }
+    return x;
 }
 
-// The synaptic values shown, at potential v, of the spiking input in and the conductance
-// noise. After the sums: a store into the neuron could otherwise oblige the compiler to
-// read the record's values again.
+// The synaptic values shown, at potential v, of the spiking input in and the inputs x
+// through the neuron. After the sums: a store into the neuron could otherwise oblige the
+// compiler to read the record's values again.
 [[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in,
-                                                   const RecordInput& noise)
+                                                   const NeuronInputs& x)
 {
     const double none = 0; // an absent input
-    n.m_display.synapticCurrent = (v * in.g - in.ge) + none + (v * noise.g - noise.ge) + (v * none - none);
-    n.m_display.synapticConductance = none + in.g + noise.g + none;
+    n.m_display.synapticCurrent =
+        (v * in.g - in.ge) + x.gradedI + (v * x.noise.g - x.noise.ge) + (v * x.tonic.g - x.tonic.ge);
+    n.m_display.synapticConductance = x.gradedG + in.g + x.noise.g + x.tonic.g;
     n.m_display.couplingCurrent = none + (none - none * v);
 }
 
@@ -214,13 +231,28 @@ struct RecordInput {
 [[gnu::always_inline]] inline double RecordCurrent(const NeuronRecord& r, CNetworkNeuron& n)
 {
     const double current = r.tonic + n.m_dExtCurrent;
-    return r.noisy ? n.AddNoiseCurrent(current) : current;
+    return (r.neuronInputs & NeuronRecord::kNoiseInput) ? n.AddNoiseCurrent(current) : current;
+}
+
+// A record's spontaneous inputs counted down, their events into its inputs.
+[[gnu::always_inline]] inline void StepRecordSpontaneous(NeuronRecord& r, SynapticConductance* inputs,
+                                                         CNetworkNeuron& n)
+{
+    if (!(r.neuronInputs & NeuronRecord::kSpontaneousInput)) [[likely]]
+        return;
+    for (std::uint32_t bits = n.m_nSpontTypes & r.inputTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        if (double g = 0; n.StepSpontaneousInput(t, g)) {
+            r.InputOfRank(inputs, NeuronRecords::TypesBelow(r.inputTypes, t)).Add(g);
+            r.activeTypes |= 1u << t;
+        }
+    }
 }
 
 // A noisy record's new potential vNew with the membrane noise (after FinishRecordStep).
 [[gnu::always_inline]] inline double AddRecordMembraneNoise(const NeuronRecord& r, CNetworkNeuron& n, double vNew)
 {
-    if (!r.noisy) [[likely]]
+    if (!(r.neuronInputs & NeuronRecord::kNoiseInput)) [[likely]]
         return vNew;
     return n.m_dVNew = n.AddMembraneNoise(vNew);
 }
@@ -240,18 +272,19 @@ struct RecordInput {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
     const double current = RecordCurrent(r, n);
+    StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
-    const RecordInput noise = DrawRecordNoise(r, synapsesOff);
+    const NeuronInputs x = TakeNeuronInputs(r, synapsesOff);
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    double g = r.leakG + in.g + noise.g;
-    double ge = r.leakGxE + in.ge + noise.ge;
-    ShowRecordInput(n, v, in, noise);
+    double g = r.leakG + in.g + x.noise.g + x.tonic.g;
+    double ge = r.leakGxE + in.ge + x.noise.ge + x.tonic.ge;
+    ShowRecordInput(n, v, in, x);
     r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
-    const double net = ge - r.pump + current + none;
+    const double net = ge - r.pump - x.gradedI + current + none;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dTheta = r.theta;
@@ -278,7 +311,7 @@ struct RecordInput {
 inline void StepZappedRecord(NeuronRecord& r, double dt)
 {
     CNetworkNeuron& n = *r.neuron;
-    if (r.noisy)
+    if (r.neuronInputs & NeuronRecord::kNoiseInput)
         n.AddNoiseCurrent(0);
     r.v = 0;
     r.spiked = 0;
