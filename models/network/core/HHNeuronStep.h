@@ -127,18 +127,21 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
 // applied), with the equilibria of the spiking types; what the program reads goes to the
 // neuron. False when a gate or the potential is not a number (the user is told). The
 // neuron's own step and spike test with every absent input as 0, the sums in the same
-// order, so that both give the same values to the last bit.
+// order, so that both give the same values to the last bit. kInputs: the record has
+// neuronInputs.
+template <bool kInputs>
 [[gnu::always_inline]] inline bool StepHHNeuron(NeuronRecord& r, SynapticConductance* inputs, HHNeuronRun& h,
                                                 HHChannelRun* channels, HHGateRun* gates, double dt,
                                                 const double* equilibrium, bool synapsesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
-    const double current = RecordCurrent(r, n);
-    StepRecordSpontaneous(r, inputs, n);
+    const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
+    if constexpr (kInputs)
+        StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
-    const NeuronInputs x = TakeNeuronInputs(r, synapsesOff);
+    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
         return false;
@@ -151,7 +154,8 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g))
         return false;
-    vNew = AddRecordMembraneNoise(r, n, vNew);
+    if constexpr (kInputs)
+        vNew = AddRecordMembraneNoise(r, n, vNew);
     // The spike test: a rise through the trigger level.
     const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
     r.spiked = spiked;

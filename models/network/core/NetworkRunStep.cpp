@@ -215,7 +215,8 @@ struct PlainRecordStep {
     bool synapsesOff, spikesOff;
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
     {
-        return StepPlainNeuron(r, inputs, dt, equilibrium, synapsesOff, spikesOff);
+        return r.neuronInputs ? StepPlainNeuron<true>(r, inputs, dt, equilibrium, synapsesOff, spikesOff)
+                              : StepPlainNeuron<false>(r, inputs, dt, equilibrium, synapsesOff, spikesOff);
     }
 };
 struct HHRecordStep {
@@ -228,7 +229,8 @@ struct HHRecordStep {
     HHGateRun* gates;
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k) const
     {
-        return StepHHNeuron(r, inputs, hh[k], channels, gates, dt, equilibrium, synapsesOff);
+        return r.neuronInputs ? StepHHNeuron<true>(r, inputs, hh[k], channels, gates, dt, equilibrium, synapsesOff)
+                              : StepHHNeuron<false>(r, inputs, hh[k], channels, gates, dt, equilibrium, synapsesOff);
     }
 };
 } // namespace

@@ -164,8 +164,6 @@ struct NeuronInputs {
 [[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff)
 {
     NeuronInputs x;
-    if (!r.neuronInputs) [[likely]]
-        return x;
     CNetworkNeuron& n = *r.neuron;
     if ((r.neuronInputs & NeuronRecord::kNoiseInput) && !synapsesOff)
         n.AddConductanceNoise(x.noise.g, x.noise.ge);
@@ -227,7 +225,8 @@ struct NeuronInputs {
     return true;
 }
 
-// A record's tonic and external current and a noisy one's noise current.
+// A record's tonic and external current and a noisy one's noise current. This and the
+// next two: a record with neuronInputs only.
 [[gnu::always_inline]] inline double RecordCurrent(const NeuronRecord& r, CNetworkNeuron& n)
 {
     const double current = r.tonic + n.m_dExtCurrent;
@@ -238,7 +237,7 @@ struct NeuronInputs {
 [[gnu::always_inline]] inline void StepRecordSpontaneous(NeuronRecord& r, SynapticConductance* inputs,
                                                          CNetworkNeuron& n)
 {
-    if (!(r.neuronInputs & NeuronRecord::kSpontaneousInput)) [[likely]]
+    if (!(r.neuronInputs & NeuronRecord::kSpontaneousInput))
         return;
     for (std::uint32_t bits = n.m_nSpontTypes & r.inputTypes; bits; bits &= bits - 1) {
         const int t = std::countr_zero(bits);
@@ -252,7 +251,7 @@ struct NeuronInputs {
 // A noisy record's new potential vNew with the membrane noise (after FinishRecordStep).
 [[gnu::always_inline]] inline double AddRecordMembraneNoise(const NeuronRecord& r, CNetworkNeuron& n, double vNew)
 {
-    if (!(r.neuronInputs & NeuronRecord::kNoiseInput)) [[likely]]
+    if (!(r.neuronInputs & NeuronRecord::kNoiseInput))
         return vNew;
     return n.m_dVNew = n.AddMembraneNoise(vNew);
 }
@@ -265,26 +264,36 @@ struct NeuronInputs {
 // is the whole of a network's step. The conductance and its drive leave out the absent
 // inputs' terms: adding 0 changes no value but the sign of a zero sum, which neither the
 // test g > 0 nor the drive's last + 0 (kept) lets through, and the sums are what the
-// potential waits for.
+// potential waits for. kInputs: the record has neuronInputs (the quiet records' step
+// leaves them out, as it does the absent inputs).
+template <bool kInputs>
 [[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
                                                    const double* equilibrium, bool synapsesOff, bool spikesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
-    const double current = RecordCurrent(r, n);
-    StepRecordSpontaneous(r, inputs, n);
+    const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
+    if constexpr (kInputs)
+        StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
-    const NeuronInputs x = TakeNeuronInputs(r, synapsesOff);
+    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    double g = r.leakG + in.g + x.noise.g + x.tonic.g;
-    double ge = r.leakGxE + in.ge + x.noise.ge + x.tonic.ge;
+    double g = r.leakG + in.g;
+    double ge = r.leakGxE + in.ge;
+    if constexpr (kInputs) {
+        g = g + x.noise.g + x.tonic.g;
+        ge = ge + x.noise.ge + x.tonic.ge;
+    }
     ShowRecordInput(n, v, in, x);
     r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
-    const double net = ge - r.pump - x.gradedI + current + none;
+    double net = ge - r.pump;
+    if constexpr (kInputs)
+        net -= x.gradedI;
+    net = net + current + none;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dTheta = r.theta;
@@ -293,7 +302,8 @@ struct NeuronInputs {
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g))
         return false;
-    vNew = AddRecordMembraneNoise(r, n, vNew);
+    if constexpr (kInputs)
+        vNew = AddRecordMembraneNoise(r, n, vNew);
     // The spike test.
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
