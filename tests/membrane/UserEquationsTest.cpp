@@ -4,6 +4,7 @@
 #include "membrane/UserEquations.h"
 
 #include <set>
+#include <vector>
 
 using namespace membranetest;
 
@@ -111,4 +112,23 @@ TEST_F(UserEquationTest, ARejectedExpressionLeavesThePreviousOneCompiled)
     EXPECT_THROW(CompileExpression(parser, QStringLiteral("y")), mu::ParserError);
     x = 2;
     EXPECT_EQ(parser.Eval(), 3.0);
+}
+
+// The normal distribution keeps the second value of each pair it makes: reseeding the
+// engine alone would leave that spare for the next draw, so that a run after an odd number
+// of draws would not repeat.
+TEST_F(UserEquationTest, SeedingStartsTheNormalDrawsAfresh)
+{
+    const auto draws = [] {
+        std::vector<double> values;
+        for (int i = 0; i < 4; ++i)
+            values.push_back(DrawStandardNormal());
+        return values;
+    };
+    SeedRandomDraws(7);
+    const std::vector<double> first = draws();
+    SeedRandomDraws(7);
+    DrawStandardNormal(); // the pair's second value left over
+    SeedRandomDraws(7);
+    EXPECT_EQ(draws(), first);
 }
