@@ -194,7 +194,7 @@ TEST(NetworkNoisyRecordTest, NeuronsBesideACompartmentLinkStepFromRecords)
     const RunValues objects = RunOf(*b, true);
     EXPECT_EQ(records.fromRecords, size_t(kNeurons - 2));
     ExpectSameRuns(records, objects, kNeurons);
-    // Linked, the pair's potentials differ by far less than unlinked neurons' do.
+    // The link holds the pair's potentials together.
     const size_t last = records.samples.size() - kNeurons;
     EXPECT_NEAR(records.samples[last + 4].v, records.samples[last + 5].v, 1.0);
 }
