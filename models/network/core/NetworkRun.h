@@ -128,9 +128,9 @@ private:
     // Whether a neuron with a compartment link has a record (a link made since the
     // records were: the link must see its object).
     bool LinkedNeuronHasRecord() const;
-    // Each neuron's spiking input types, a bit per type (kMixedInput: a graded or
-    // electrical connexion at either end, or a compartment link), into its record's
-    // inputTypes.
+    // Each neuron's spiking input types, a bit per type, its connexions' and its
+    // spontaneous inputs' (kMixedInput: a graded or electrical connexion at either end,
+    // or a compartment link), into its record's inputTypes.
     static constexpr std::uint32_t kMixedInput = ~0u;
     void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;

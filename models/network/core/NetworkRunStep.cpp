@@ -310,6 +310,9 @@ void CNetworkRun::FindInputTypes()
             types |= 1u << cx->m_nType;
         }
     }
+    for (size_t i = 0; i < n; ++i) // a spontaneous input arrives as its type's spikes do
+        if (record[i].inputTypes != kMixedInput)
+            record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes;
 }
 
 void CNetworkRun::LoadNeuronRecords()
@@ -324,13 +327,10 @@ void CNetworkRun::LoadNeuronRecords()
     // The shared engine's draws must keep the list's order: neurons with noise or
     // spontaneous input draw from records only when every neuron that may draw (such a
     // neuron, or one that steps through its object: user equations) steps in one loop.
-    // Their spontaneous inputs' types are among their input types.
     std::uint32_t drawingKinds = 0;
     for (size_t i = 0; i < n; ++i) {
-        CNetworkNeuron& neuron = *m_stepNeurons[i];
-        std::uint32_t& types = m_records.record[i].inputTypes;
-        types = types == kMixedInput ? types : types | neuron.m_nSpontTypes;
-        const RecordKind kind = RecordKindOf(neuron, types);
+        const CNetworkNeuron& neuron = *m_stepNeurons[i];
+        const RecordKind kind = RecordKindOf(neuron, m_records.record[i].inputTypes);
         if (kind == RecordKind::kObject || neuron.DrawsInStep())
             drawingKinds |= 1u << int(kind);
     }
