@@ -1,8 +1,8 @@
 // Neurons that draw from the shared engine (noise current, conductance noise, membrane
-// noise, spontaneous input), neurons with the tonic synaptic input of an agonist and
-// neurons beside a compartment link step from their records as through their objects,
-// bit for bit, the draws in the same order; where that order could not be kept, the
-// drawing neurons step through their objects.
+// noise, spontaneous input), neurons with the tonic synaptic input of an agonist, the
+// ends of graded and electrical connexions and neurons beside a compartment link step
+// from their records as through their objects, bit for bit, the draws in the same order;
+// where that order could not be kept, the drawing neurons step through their objects.
 #include "NetworkTestSupport.h"
 
 #include "membrane/UserEquations.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -76,7 +77,8 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
 }
 
 struct Sample {
-    double v, potential, vNew, synapticCurrent, synapticConductance, membraneConductance, externalCurrent;
+    double v, potential, vNew, synapticCurrent, synapticConductance, membraneConductance, externalCurrent,
+        couplingCurrent;
     std::int32_t spiked;
     bool operator==(const Sample& o) const
     {
@@ -85,7 +87,8 @@ struct Sample {
                bits(synapticCurrent) == bits(o.synapticCurrent) &&
                bits(synapticConductance) == bits(o.synapticConductance) &&
                bits(membraneConductance) == bits(o.membraneConductance) &&
-               bits(externalCurrent) == bits(o.externalCurrent) && spiked == o.spiked;
+               bits(externalCurrent) == bits(o.externalCurrent) && bits(couplingCurrent) == bits(o.couplingCurrent) &&
+               spiked == o.spiked;
     }
 };
 
@@ -95,7 +98,8 @@ struct RunValues {
     int spikes = 0;
 };
 
-// The network's run from the seed; neuron 1 is zapped from step 1,000 to 1,500.
+// The network's run from the seed; neuron 1 is zapped from step 1,000 to 1,500, cadmium
+// holds the synapses from step 2,000 to 2,400.
 RunValues RunOf(CNetworkData& net, bool objects)
 {
     net.StepNeuronsThroughObjects(objects);
@@ -104,13 +108,17 @@ RunValues RunOf(CNetworkData& net, bool objects)
     RunValues run;
     for (int step = 0; step < kSteps; ++step) {
         net.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
+        if (const std::int32_t cd = step >= 2000 && step < 2400; net.m_cd.applied != cd) {
+            net.m_cd.applied = cd;
+            net.ResolveDrugBlockLists();
+        }
         EXPECT_TRUE(net.Step()) << step;
         run.fromRecords = std::max(run.fromRecords, net.NeuronsFromRecords());
         for (int i = 0; i < net.NeuronCount(); ++i) {
             const CNetworkNeuron& n = *net.Neuron(i);
             run.samples.push_back({n.m_dV, n.m_display.potential, n.m_dVNew, n.m_display.synapticCurrent,
                                    n.m_display.synapticConductance, n.m_display.membraneConductance,
-                                   n.m_display.externalCurrent, n.m_bSpiked});
+                                   n.m_display.externalCurrent, n.m_display.couplingCurrent, n.m_bSpiked});
             run.spikes += net.SpikedInStep(i) ? 1 : 0;
         }
     }
@@ -125,7 +133,7 @@ void ExpectSameRuns(const RunValues& records, const RunValues& objects, int neur
         ASSERT_TRUE(records.samples[k] == objects.samples[k])
             << "step " << k / size_t(neurons) << ", neuron " << k % size_t(neurons);
     EXPECT_EQ(records.spikes, objects.spikes);
-    EXPECT_GT(records.spikes, 20);
+    EXPECT_GT(records.spikes, 15);
 }
 
 TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
@@ -150,15 +158,15 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDr
 }
 
 // Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
-// neuron that steps through its object (here the ends of a graded connexion: such a
-// neuron's user equations may draw), likewise. So they step through their objects; the
-// quiet ones keep records.
+// neuron that steps through its object (here one that takes in calcium with each spike:
+// such a neuron's user equations may draw), likewise. So they step through their objects;
+// the quiet ones keep records.
 TEST(NetworkNoisyRecordTest, DrawingNeuronsStepThroughObjectsWhenTheirDrawsWouldChangeOrder)
 {
     struct Case {
         const char* name;
         Kinds kinds;
-        bool graded;
+        bool object;
     };
     for (const Case& c : {Case{"two kinds", kBoth, false}, Case{"beside an object", kIntegrateAndFire, true}}) {
         SCOPED_TRACE(c.name);
@@ -166,15 +174,55 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsStepThroughObjectsWhenTheirDrawsWould
         for (const auto& net : both) {
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
+            quiet.m_bCaPerSpike = c.object ? 1 : 0;
             net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
-            if (c.graded)
-                net->AddConnexion(1, kNeurons, CX_NONSPIKING, 0, 0);
         }
         const RunValues records = RunOf(*both[0], false);
         const RunValues objects = RunOf(*both[1], true);
-        EXPECT_EQ(records.fromRecords, c.graded ? 0u : 1u); // the quiet neuron, unless an object
+        EXPECT_EQ(records.fromRecords, c.object ? 0u : 1u); // the quiet neuron, unless an object
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
+}
+
+// Graded connexions (one of a type that carries calcium) and electrical ones (one
+// rectifying) leave their input in the neurons at their ends before the neurons step: the
+// ends step from their records as through their objects, bit for bit, quiet or noisy.
+TEST(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
+{
+    const auto network = [](Kinds kinds, bool noisy) {
+        auto net = Network(kinds);
+        for (int i = 0; i < kNeurons && !noisy; ++i)
+            MakeQuiet(*net->Neuron(i));
+        net->m_nonSpikingTypes[1].m_dFracCa = 0.2;
+        CNetworkElectricalSynapse& rectifying = net->m_electricalTypes[1];
+        rectifying.m_bRectifying = 1;
+        rectifying.m_nTransferFunction = 1;
+        rectifying.m_dMidPoint = 5;
+        net->AddConnexion(0, 2, CX_NONSPIKING, 0, 0);
+        net->AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
+        net->AddConnexion(1, 5, CX_ELECTRICAL, 0, 0);
+        net->AddConnexion(2, 3, CX_ELECTRICAL, 1, 0);
+        return net;
+    };
+    for (const bool noisy : {false, true})
+        for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+            SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+            SCOPED_TRACE(noisy ? "noisy" : "quiet");
+            auto a = network(kinds, noisy);
+            auto b = network(kinds, noisy);
+            const RunValues records = RunOf(*a, false);
+            const RunValues objects = RunOf(*b, true);
+            EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+            ExpectSameRuns(records, objects, kNeurons);
+            // The coupling reached both ends of each electrical connexion, as more than a
+            // rounding.
+            for (const int end : {1, 2, 3, 5}) {
+                double most = 0;
+                for (size_t k = size_t(end); k < records.samples.size(); k += kNeurons)
+                    most = std::max(most, std::abs(records.samples[k].couplingCurrent));
+                EXPECT_GT(most, 1e-3) << "neuron " << end;
+            }
+        }
 }
 
 // A compartment link joins two neurons' potentials after their steps: the linked pair

@@ -149,10 +149,10 @@ template <bool kInputs>
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g + none;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge + none;
     ShowRecordInput(n, v, in, x);
-    const double net = ge - none - r.pump - x.gradedI + current + none;
+    const double net = ge - none - r.pump - x.gradedI + current + x.coupling;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dLeakCurrent = leakCurrent;
-    if (!FinishRecordStep(r, inputs, n, vNew, current, g))
+    if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
         return false;
     if constexpr (kInputs)
         vNew = AddRecordMembraneNoise(r, n, vNew);

@@ -459,9 +459,8 @@ bool CNetworkNeuron::Step()
     if (m_bZapped) {
         // Nothing may pile up to be applied at once after an un-zap.
         m_dVNew = m_dV = 0;
-        m_dExtCurrent = m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
-        std::fill(std::begin(m_dGraded), std::end(m_dGraded), 0.0);
-        m_nGradedTypes = 0;
+        m_dExtCurrent = 0;
+        DropCouplingInput();
         return true;
     }
     for (std::uint32_t bits = m_nSpontTypes; bits; bits &= bits - 1)
@@ -482,13 +481,7 @@ bool CNetworkNeuron::Step()
         }
         if (m_OU[0].active || m_OU[1].active)
             AddConductanceNoise(gNoise, geNoise);
-        for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
-            const int i = std::countr_zero(bits);
-            if (m_dGraded[i] == 0)
-                continue;
-            const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
-            AddGraded(m_dGraded[i], n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded, iGraded);
-        }
+        AddGradedInput(gGraded, iGraded);
     }
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (m_channels.empty())
@@ -530,18 +523,35 @@ bool CNetworkNeuron::Step()
         if (m_cond[i].g == 0)
             m_nCondTypes &= ~(1u << i);
     }
-    double graded = 0; // the other types' records are 0
-    for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
-        const int i = std::countr_zero(bits);
-        graded += m_dGraded[i];
-        m_dGraded[i] = 0;
-    }
-    m_nGradedTypes = 0;
     m_display.externalCurrent = current;
-    m_display.membraneConductance = g + graded;
-    m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
+    m_display.membraneConductance = g + DropCouplingInput();
     m_dExtCurrent = 0;
     return true;
+}
+
+void CNetworkNeuron::AddGradedInput(double& g, double& i)
+{
+    const SynapseTypeTables& types = *m_pEnv->types;
+    for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        if (m_dGraded[t] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& type = types.m_nonSpikingTypes[size_t(t)];
+        AddGraded(m_dGraded[t], type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, g, i);
+    }
+}
+
+double CNetworkNeuron::DropCouplingInput()
+{
+    double graded = 0; // the other types' records are 0
+    for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        graded += m_dGraded[t];
+        m_dGraded[t] = 0;
+    }
+    m_nGradedTypes = 0;
+    m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
+    return graded;
 }
 
 bool CNetworkNeuron::DrawsNoise() const

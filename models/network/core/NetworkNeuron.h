@@ -212,6 +212,13 @@ public:
     // the spiking types and those of conductance and current of the graded ones; its Ca
     // and Na parts to the step's Ca and Na currents.
     void AddTonicInput(double& g, double& ge, double& gGraded, double& iGraded);
+    // The graded connexions' input of the step (not while cadmium holds the synapses),
+    // added to the sums of conductance and current; its Ca and Na parts to the step's Ca
+    // and Na currents.
+    void AddGradedInput(double& g, double& i);
+    // After the step: the step's graded conductances, summed (the membrane conductance
+    // shows them), and its coupling, graded and link input dropped.
+    double DropCouplingInput();
     double AddNoiseCurrent(double current);
     bool StepSpontaneousInput(int i, double& g);
     void AddConductanceNoise(double& g, double& ge);

@@ -129,8 +129,9 @@ private:
     // records were: the link must see its object).
     bool LinkedNeuronHasRecord() const;
     // Each neuron's spiking input types, a bit per type, its connexions' and its
-    // spontaneous inputs' (kMixedInput: a graded or electrical connexion at either end,
-    // or a compartment link), into its record's inputTypes.
+    // spontaneous inputs' (kMixedInput: a compartment link, or a connexion of no known
+    // kind or type at either end), into its record's inputTypes; the ends of graded and
+    // electrical connexions marked kCouplingInput in its neuronInputs.
     static constexpr std::uint32_t kMixedInput = ~0u;
     void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;

@@ -302,10 +302,15 @@ void CNetworkRun::FindInputTypes()
         if (target >= n)
             continue;
         std::uint32_t& types = record[target].inputTypes;
-        if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
+        const size_t source = size_t(cx->m_nSource);
+        if (cx->m_nKind == CX_NONSPIKING || cx->m_nKind == CX_ELECTRICAL) {
+            record[target].neuronInputs |= NeuronRecord::kCouplingInput;
+            if (cx->m_nKind == CX_ELECTRICAL && source < n)
+                record[source].neuronInputs |= NeuronRecord::kCouplingInput;
+        } else if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
             types = kMixedInput;
-            if (size_t(cx->m_nSource) < n)
-                record[size_t(cx->m_nSource)].inputTypes = kMixedInput;
+            if (source < n)
+                record[source].inputTypes = kMixedInput;
         } else if (types != kMixedInput) {
             types |= 1u << cx->m_nType;
         }

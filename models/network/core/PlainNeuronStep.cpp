@@ -22,8 +22,7 @@ bool CanStepFromRecord(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
     const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
                          !n.m_bCaPerSpike && n.m_releaseTypes.empty();
-    const bool noCoupling = n.m_nGradedTypes == 0 && n.m_dCouplingCurrent == 0 && n.m_dLinkG == 0 && n.m_dLinkGE == 0;
-    return noPools && noCoupling && (n.m_nCondTypes & ~inputTypes) == 0;
+    return noPools && n.m_dLinkG == 0 && n.m_dLinkGE == 0 && (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
 void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
@@ -31,7 +30,10 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     NeuronRecord& r = records.record[i];
     r.neuron = &n;
     r.hh = -1;
-    r.neuronInputs = (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
+    // Coupling input already in the neuron (its connexions step first) is taken too.
+    const bool coupled =
+        (r.neuronInputs & NeuronRecord::kCouplingInput) || n.m_nGradedTypes || n.m_dCouplingCurrent != 0;
+    r.neuronInputs = (coupled ? NeuronRecord::kCouplingInput : 0) | (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0);
     r.tonic = n.m_dTonicCurrent;

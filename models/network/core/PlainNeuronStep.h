@@ -29,9 +29,10 @@ struct NeuronRecord {
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
     std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
-    // The inputs the step takes through the neuron (their state stays there).
+    // The inputs the step takes through the neuron (their state stays there): the
+    // coupling input is what graded and electrical connexions leave in it for the step.
     std::int32_t neuronInputs = 0;
-    static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4;
+    static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -96,13 +97,14 @@ struct NeuronRecords {
 
 // Whether a record can step the neuron: nothing but its spiking and spontaneous input of
 // the types in inputTypes (a bit per type), its tonic current and synaptic input, its
-// external current, its own membrane and its noise act on it; no graded or electrical
-// connexion, no ion pools, no neuromodulator release. Zapped or not: the record steps a
-// zapped neuron too (StepZappedRecord).
+// graded and electrical input, its external current, its own membrane and its noise act
+// on it; no compartment link, no ion pools, no neuromodulator release. Zapped or not: the
+// record steps a zapped neuron too (StepZappedRecord).
 bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
-// follow those already made. Then its kind's part: LoadPlainNeuron or LoadHHNeuron
-// (HHNeuronStep.h).
+// follow those already made. A record that the run marked kCouplingInput (an end of a
+// graded or electrical connexion) keeps the mark. Then its kind's part: LoadPlainNeuron
+// or LoadHHNeuron (HHNeuronStep.h).
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Whether the neuron can step from a plain record, every spiking connexion ending on it
 // being of a type of inputTypes.
@@ -155,21 +157,32 @@ struct RecordInput {
 }
 
 // What a record's step takes through its neuron besides the spiking input, each summed
-// from 0 as the neuron's own step sums it: the conductance noise (not while synapsesOff)
-// and the tonic synaptic input, chemical and graded (its conductance and current).
+// from 0 as the neuron's own step sums it: the conductance noise (not while synapsesOff),
+// the graded input and the tonic synaptic input, chemical and graded (the graded ones'
+// conductance and current together), and the coupling current. The graded and coupling
+// input is then dropped from the neuron, its graded conductances' sum kept for the
+// membrane conductance shown.
 struct NeuronInputs {
     RecordInput noise, tonic;
     double gradedG = 0, gradedI = 0;
+    double coupling = 0, gradedShown = 0;
 };
 [[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff)
 {
     NeuronInputs x;
     CNetworkNeuron& n = *r.neuron;
-    if ((r.neuronInputs & NeuronRecord::kNoiseInput) && !synapsesOff)
+    const std::int32_t inputs = r.neuronInputs;
+    if ((inputs & NeuronRecord::kNoiseInput) && !synapsesOff)
         n.AddConductanceNoise(x.noise.g, x.noise.ge);
-    if (r.neuronInputs & NeuronRecord::kTonicInput) {
-        n.m_dCaCurrent = n.m_dNaCurrent = 0; // of this step's tonic input alone
+    if (inputs & (NeuronRecord::kTonicInput | NeuronRecord::kCouplingInput))
+        n.m_dCaCurrent = n.m_dNaCurrent = 0; // of this step's input alone
+    if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
+        n.AddGradedInput(x.gradedG, x.gradedI);
+    if (inputs & NeuronRecord::kTonicInput)
         n.AddTonicInput(x.tonic.g, x.tonic.ge, x.gradedG, x.gradedI);
+    if (inputs & NeuronRecord::kCouplingInput) {
+        x.coupling = n.m_dCouplingCurrent;
+        x.gradedShown = n.DropCouplingInput();
     }
     return x;
 }
@@ -184,14 +197,14 @@ struct NeuronInputs {
     n.m_display.synapticCurrent =
         (v * in.g - in.ge) + x.gradedI + (v * x.noise.g - x.noise.ge) + (v * x.tonic.g - x.tonic.ge);
     n.m_display.synapticConductance = x.gradedG + in.g + x.noise.g + x.tonic.g;
-    n.m_display.couplingCurrent = none + (none - none * v);
+    n.m_display.couplingCurrent = x.coupling + (none - none * v);
 }
 
 // After a record's new potential (the neuron's until the membrane noise): false (the user
 // told) when no trace can hold it; else the inputs decay and the step's current and
-// conductance g are shown.
+// conductance g (with the graded conductances x.gradedShown) are shown.
 [[gnu::always_inline]] inline bool FinishRecordStep(NeuronRecord& r, SynapticConductance* inputs, CNetworkNeuron& n,
-                                                    double vNew, double current, double g)
+                                                    double vNew, double current, double g, const NeuronInputs& x)
 {
     n.m_dVNew = vNew;
     if (!FitsSample(vNew)) {
@@ -218,9 +231,8 @@ struct NeuronInputs {
         }
         r.activeTypes = active;
     }
-    const double none = 0;
     n.m_display.externalCurrent = current;
-    n.m_display.membraneConductance = g + none;
+    n.m_display.membraneConductance = g + x.gradedShown;
     n.m_dExtCurrent = 0;
     return true;
 }
@@ -275,7 +287,6 @@ template <bool kInputs>
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, n);
-    const double none = 0; // an absent input
     const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
     const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
     const double leakCurrent = (v - r.leakE) * r.leakG;
@@ -293,14 +304,14 @@ template <bool kInputs>
     double net = ge - r.pump;
     if constexpr (kInputs)
         net -= x.gradedI;
-    net = net + current + none;
+    net = net + current + x.coupling;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dTheta = r.theta;
     n.m_dGAhp = r.gAhp;
     n.m_dAhpCurrent = ahpCurrent;
     n.m_dLeakCurrent = leakCurrent;
-    if (!FinishRecordStep(r, inputs, n, vNew, current, g))
+    if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
         return false;
     if constexpr (kInputs)
         vNew = AddRecordMembraneNoise(r, n, vNew);
@@ -316,8 +327,9 @@ template <bool kInputs>
 
 // The step and spike test of a zapped neuron from its record, as its own: the potential
 // held at 0, no spike, what arrives waiting in the conductance records (which do not
-// decay), the external current dropped, the noise current drawn; an integrate-and-fire neuron's refractory
-// countdown runs down.
+// decay), the external current dropped, the noise current drawn; an integrate-and-fire
+// neuron's refractory countdown runs down. (The connexions of a zapped neuron leave no
+// coupling input in it.)
 inline void StepZappedRecord(NeuronRecord& r, double dt)
 {
     CNetworkNeuron& n = *r.neuron;
