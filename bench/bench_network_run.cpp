@@ -25,9 +25,10 @@ constexpr int kFanOut = 10;
 constexpr double kDelay = 1.0; // ms
 
 // The kinds of network: integrate-and-fire, HH-type below threshold, HH-type firing,
-// integrate-and-fire with every fifth neuron inhibitory (each neuron receives both), and
-// integrate-and-fire with a noise current and conductance noise on every neuron.
-enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited, kNoisy };
+// integrate-and-fire with every fifth neuron inhibitory (each neuron receives both),
+// integrate-and-fire with a noise current and conductance noise on every neuron, and
+// integrate-and-fire with every connexion of a voltage-dependent type.
+enum Kind { kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited, kNoisy, kVoltageDependent };
 
 // Tonic currents spread so that some neurons fire and others do not (every active
 // HH-type neuron fires).
@@ -56,6 +57,8 @@ const char* KindLabel(int kind)
         return "HH-type firing";
     case kNoisy:
         return "integrate-and-fire, noisy";
+    case kVoltageDependent:
+        return "integrate-and-fire, voltage-dependent input";
     default:
         return "integrate-and-fire, excitation and inhibition";
     }
@@ -96,6 +99,9 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
             if (kind == kExcitedAndInhibited && i % 5 == 0) {
                 cx.m_nType = 1; // "hyperpolarizing IPSP"
                 net->ApplySynapseTypeToCx(cx);
+            } else if (kind == kVoltageDependent) {
+                cx.m_nType = 3; // voltage-dependent
+                net->ApplySynapseTypeToCx(cx);
             }
             cx.m_dDelay = kDelay;
         }
@@ -135,7 +141,8 @@ void NetworkStep(benchmark::State& state)
     state.SetLabel(std::string(KindLabel(kind)) + ", per neuron-step");
 }
 BENCHMARK(NetworkStep)
-    ->ArgsProduct({{10, 100, 1000, 10000}, {kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited, kNoisy}});
+    ->ArgsProduct({{10, 100, 1000, 10000},
+                   {kIntegrateAndFire, kSilentHH, kActiveHH, kExcitedAndInhibited, kNoisy, kVoltageDependent}});
 
 // Twenty HH-type neurons at the network's default step of 0.5 ms: simulated time per
 // second of computing ("times_real_time"), the data's step alone (no drawing).

@@ -1,6 +1,7 @@
 // Neurons that draw from the shared engine (noise current, conductance noise, membrane
-// noise, spontaneous input), neurons with the tonic synaptic input of an agonist, the
-// ends of graded and electrical connexions and neurons beside a compartment link step
+// noise, spontaneous input), neurons with the tonic synaptic input of an agonist or
+// voltage-dependent spiking input, the ends of graded and electrical connexions and
+// neurons beside a compartment link step
 // from their records as through their objects, bit for bit, the draws in the same order;
 // where that order could not be kept, the drawing neurons step through their objects.
 #include "NetworkTestSupport.h"
@@ -99,8 +100,9 @@ struct RunValues {
 };
 
 // The network's run from the seed; neuron 1 is zapped from step 1,000 to 1,500, cadmium
-// holds the synapses from step 2,000 to 2,400.
-RunValues RunOf(CNetworkData& net, bool objects)
+// holds the synapses from step 2,000 to 2,400; edit, if any, changes the network before
+// each step.
+RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net, int step) = nullptr)
 {
     net.StepNeuronsThroughObjects(objects);
     SeedRandomDraws(kSeed); // the preparation draws the first random intervals
@@ -112,6 +114,8 @@ RunValues RunOf(CNetworkData& net, bool objects)
             net.m_cd.applied = cd;
             net.ResolveDrugBlockLists();
         }
+        if (edit)
+            edit(net, step);
         EXPECT_TRUE(net.Step()) << step;
         run.fromRecords = std::max(run.fromRecords, net.NeuronsFromRecords());
         for (int i = 0; i < net.NeuronCount(); ++i) {
@@ -222,6 +226,53 @@ TEST(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
                     most = std::max(most, std::abs(records.samples[k].couplingCurrent));
                 EXPECT_GT(most, 1e-3) << "neuron " << end;
             }
+        }
+}
+
+// A voltage-dependent spiking type (its conductance scaled at the target's potential, by
+// a ramp or a sigmoid) steps from records as through objects, from the start or made so
+// during a run; one whose dependence is a user equation, which may draw random numbers,
+// keeps its targets on the object step.
+TEST(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(CNetworkData& net);
+        void (*edit)(CNetworkData& net, int step);
+        size_t fromRecords;
+    };
+    const Case cases[] = {
+        {"ramp and sigmoid",
+         [](CNetworkData& net) {
+             net.m_spikingTypes[0].m_bVoltDep = 1;
+             net.m_spikingTypes[1].m_bVoltDep = 1;
+             net.m_spikingTypes[1].m_nDepFunction = 1;
+             net.m_spikingTypes[1].m_dMidPoint = -55;
+         },
+         nullptr, size_t(kNeurons)},
+        {"made voltage-dependent in the run", [](CNetworkData&) {},
+         [](CNetworkData& net, int step) { net.m_spikingTypes[0].m_bVoltDep = step >= 700 && step < 2600; },
+         size_t(kNeurons)},
+        {"a user equation",
+         [](CNetworkData& net) {
+             net.m_spikingTypes[0].m_bVoltDep = 1;
+             net.m_spikingTypes[0].m_nDepFunction = 2;
+             net.m_spikingTypes[0].m_strEquation = QStringLiteral("g * (0.5 + rndu())");
+         },
+         nullptr, 0},
+    };
+    for (const Case& c : cases)
+        for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+            SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+            SCOPED_TRACE(c.name);
+            auto a = Network(kinds);
+            auto b = Network(kinds);
+            c.setUp(*a);
+            c.setUp(*b);
+            const RunValues records = RunOf(*a, false, c.edit);
+            const RunValues objects = RunOf(*b, true, c.edit);
+            EXPECT_EQ(records.fromRecords, c.fromRecords);
+            ExpectSameRuns(records, objects, kNeurons);
         }
 }
 

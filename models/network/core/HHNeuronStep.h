@@ -131,8 +131,8 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
 // neuronInputs.
 template <bool kInputs>
 [[gnu::always_inline]] inline bool StepHHNeuron(NeuronRecord& r, SynapticConductance* inputs, HHNeuronRun& h,
-                                                HHChannelRun* channels, HHGateRun* gates, double dt,
-                                                const double* equilibrium, bool synapsesOff)
+                                                HHChannelRun* channels, HHGateRun* gates, double dt, RecordTypes types,
+                                                bool synapsesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
@@ -140,7 +140,7 @@ template <bool kInputs>
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
-    const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
+    const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))

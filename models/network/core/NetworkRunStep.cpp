@@ -164,9 +164,18 @@ bool CNetworkRun::PlainStepAllowed() const
     if (m_bObjectsOnly)
         return false;
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
-        if (!IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
+        if (!IsRecordSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
             return false;
     return true;
+}
+
+std::uint32_t CNetworkRun::VoltageDependentTypes(std::uint32_t types) const
+{
+    std::uint32_t voltageDependent = 0;
+    for (std::uint32_t bits = types & ((1u << kCount) - 1); bits; bits &= bits - 1)
+        if (m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_bVoltDep)
+            voltageDependent |= bits & -bits;
+    return voltageDependent;
 }
 
 bool CNetworkRun::StepWithRecords()
@@ -179,7 +188,7 @@ bool CNetworkRun::StepWithRecords()
         return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
     };
     if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved()) ||
-                         LinkedNeuronHasRecord()))
+                         LinkedNeuronHasRecord() || VoltageDependentTypes(m_nPlainTypes) != m_nPlainVoltageDependent))
         WriteBackNeurons(); // made again below under the new settings
     if (!m_bPlainLive)
         LoadNeuronRecords();
@@ -210,18 +219,18 @@ namespace {
 // What the loop of each kind of record neuron (StepRecordsOf) does with the k-th of them.
 struct PlainRecordStep {
     SynapticConductance* inputs;
-    const double* equilibrium;
+    RecordTypes types;
     double dt;
     bool synapsesOff, spikesOff;
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
     {
-        return r.neuronInputs ? StepPlainNeuron<true>(r, inputs, dt, equilibrium, synapsesOff, spikesOff)
-                              : StepPlainNeuron<false>(r, inputs, dt, equilibrium, synapsesOff, spikesOff);
+        return r.neuronInputs ? StepPlainNeuron<true>(r, inputs, dt, types, synapsesOff, spikesOff)
+                              : StepPlainNeuron<false>(r, inputs, dt, types, synapsesOff, spikesOff);
     }
 };
 struct HHRecordStep {
     SynapticConductance* inputs;
-    const double* equilibrium;
+    RecordTypes types;
     double dt;
     bool synapsesOff;
     HHNeuronRun* hh; // the k-th HH-type neuron's is hh[k]
@@ -229,8 +238,8 @@ struct HHRecordStep {
     HHGateRun* gates;
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k) const
     {
-        return r.neuronInputs ? StepHHNeuron<true>(r, inputs, hh[k], channels, gates, dt, equilibrium, synapsesOff)
-                              : StepHHNeuron<false>(r, inputs, hh[k], channels, gates, dt, equilibrium, synapsesOff);
+        return r.neuronInputs ? StepHHNeuron<true>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff)
+                              : StepHHNeuron<false>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff);
     }
 };
 } // namespace
@@ -239,7 +248,7 @@ bool CNetworkRun::StepPlainRecords()
 {
     const NetworkNeuronEnv& env = m_net.RunEnv();
     const PlainRecordStep step{.inputs = m_records.input.data(),
-                               .equilibrium = m_plainEquilibrium,
+                               .types = RecordTypesOfStep(),
                                .dt = env.dt,
                                .synapsesOff = env.synapsesOff != 0,
                                .spikesOff = env.spikesOff != 0};
@@ -252,13 +261,20 @@ bool CNetworkRun::StepHHRecords()
 {
     const NetworkNeuronEnv& env = m_net.RunEnv();
     const HHRecordStep step{.inputs = m_records.input.data(),
-                            .equilibrium = m_plainEquilibrium,
+                            .types = RecordTypesOfStep(),
                             .dt = env.dt,
                             .synapsesOff = env.synapsesOff != 0,
                             .hh = m_hhRun.neurons.data(),
                             .channels = m_hhRun.channels.data(),
                             .gates = m_hhRun.gates.data()};
     return StepRecordsOf<false>(m_records.hhNeurons, step);
+}
+
+RecordTypes CNetworkRun::RecordTypesOfStep()
+{
+    return {.equilibrium = m_plainEquilibrium,
+            .voltageDependent = m_nPlainVoltageDependent,
+            .types = m_net.m_spikingTypes.data()};
 }
 
 // Each record neuron's object (where the step writes what the program reads) is asked
@@ -340,6 +356,7 @@ void CNetworkRun::LoadNeuronRecords()
             drawingKinds |= 1u << int(kind);
     }
     const bool drawsInRecords = (drawingKinds & (drawingKinds - 1)) == 0;
+    const std::uint32_t voltageDependent = VoltageDependentTypes(~0u);
     for (size_t i = 0; i < n; ++i) {
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
@@ -357,8 +374,11 @@ void CNetworkRun::LoadNeuronRecords()
             m_records.objectNeurons.push_back(std::uint32_t(i));
             continue;
         }
+        if (types & voltageDependent)
+            r.neuronInputs |= NeuronRecord::kVoltageDependentInput;
         m_nPlainTypes |= types;
     }
+    m_nPlainVoltageDependent = VoltageDependentTypes(m_nPlainTypes);
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;
 }
@@ -368,7 +388,7 @@ CNetworkRun::RecordKind CNetworkRun::RecordKindOf(const CNetworkNeuron& neuron, 
     if (types == kMixedInput)
         return RecordKind::kObject;
     for (std::uint32_t bits = types; bits; bits &= bits - 1)
-        if (!IsPlainSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
+        if (!IsRecordSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
             return RecordKind::kObject;
     if (IsPlainRecordNeuron(neuron, types))
         return RecordKind::kPlain;

@@ -78,6 +78,16 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neur
     records.plainNeurons.push_back(std::uint32_t(i));
 }
 
+RecordInput SumVoltageDependentInput(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
+{
+    const double v = r.neuron->CouplingPotential();
+    const auto scale = [&types, v](int t, double& g) {
+        if (types.voltageDependent & (1u << t))
+            types.types[t].ApplyVoltageDependence(g, v);
+    };
+    return SumRecordInput(r, inputs, types.equilibrium, false, scale);
+}
+
 void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)
 {
     const NeuronRecord& r = records.record[i];

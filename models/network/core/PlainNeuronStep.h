@@ -30,9 +30,12 @@ struct NeuronRecord {
     std::int32_t spiked = 0;
     std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
     // The inputs the step takes through the neuron (their state stays there): the
-    // coupling input is what graded and electrical connexions leave in it for the step.
+    // coupling input is what graded and electrical connexions leave in it for the step;
+    // a voltage-dependent input is a spiking input type whose conductance the neuron's
+    // potential scales.
     std::int32_t neuronInputs = 0;
-    static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8;
+    static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8,
+                                  kVoltageDependentInput = 16;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -114,46 +117,81 @@ void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i,
 // Gives the record's conductances back to the neuron (the rest is written every step),
 // for its own step to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
-// Whether a spiking type lets a plain neuron's step sum it as a plain conductance; asked
+// Whether a record's step can sum a spiking type's conductance: it carries no Ca or Na,
+// and a voltage dependence is not a user equation (which may draw random numbers); asked
 // every step, as types may be edited during a run.
-inline bool IsPlainSpikingType(const CNetworkSpikingSynapse& type)
+inline bool IsRecordSpikingType(const CNetworkSpikingSynapse& type)
 {
-    return !type.m_bVoltDep && !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0);
+    constexpr std::int32_t kUserEquation = 2;
+    return !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0) && !(type.m_bVoltDep && type.m_nDepFunction == kUserEquation);
 }
+
+// What the records' step reads of the spiking types: each type's equilibrium, a bit for
+// each voltage-dependent type, and the types (for their voltage dependence).
+struct RecordTypes {
+    const double* equilibrium;
+    std::uint32_t voltageDependent;
+    CNetworkSpikingSynapse* types;
+};
 
 // Asks for the cache lines of the neuron that the step writes.
 void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
 
 // A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
 // the neuron's own step sums them from 0, type by type in type order, with the types'
-// equilibria; inputs are the records' inputs.
+// equilibria, each conductance first scaled by scale(type, g) (nothing by default);
+// inputs are the records' inputs.
 struct RecordInput {
     double g = 0, ge = 0;
 };
+struct Unscaled {
+    void operator()(int /*type*/, double& /*g*/) const {}
+};
+template <class Scale = Unscaled>
 [[gnu::always_inline]] inline RecordInput SumRecordInput(const NeuronRecord& r, const SynapticConductance* inputs,
-                                                         const double* equilibrium, bool synapsesOff)
+                                                         const double* equilibrium, bool synapsesOff, Scale scale = {})
 {
     RecordInput in;
     const std::uint32_t active = r.activeTypes;
     if (synapsesOff || !active)
         return in;
     if (!(active & (active - 1)) && active == r.inputTypes) { // the neuron's one input type
-        if (const double g = r.first.g; g != 0) {
+        if (double g = r.first.g; g != 0) {
+            const int t = std::countr_zero(active);
+            scale(t, g);
             in.g += g;
-            in.ge += g * equilibrium[std::countr_zero(active)];
+            in.ge += g * equilibrium[t];
         }
         return in;
     }
     size_t k = 0;
     for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++k) {
         const int t = std::countr_zero(bits);
-        const double g = r.InputOfRank(inputs, k).g;
+        double g = r.InputOfRank(inputs, k).g;
         if (!(active & (1u << t)) || g == 0)
             continue;
+        scale(t, g);
         in.g += g;
         in.ge += g * equilibrium[t];
     }
     return in;
+}
+
+// The spiking input of a record some of whose active types are voltage-dependent (not
+// while synapsesOff): their conductances scaled at the neuron's coupling potential, as
+// its own step scales them. Out of line, as few records have it.
+RecordInput SumVoltageDependentInput(const NeuronRecord& r, const SynapticConductance* inputs,
+                                     const RecordTypes& types);
+
+// A record's spiking input; kInputs: the record has neuronInputs (only such a record can
+// have a voltage-dependent input type).
+template <bool kInputs>
+[[gnu::always_inline]] inline RecordInput RecordSpikingInput(const NeuronRecord& r, const SynapticConductance* inputs,
+                                                             RecordTypes types, bool synapsesOff)
+{
+    if (kInputs && (r.activeTypes & types.voltageDependent) && !synapsesOff)
+        return SumVoltageDependentInput(r, inputs, types);
+    return SumRecordInput(r, inputs, types.equilibrium, synapsesOff);
 }
 
 // What a record's step takes through its neuron besides the spiking input, each summed
@@ -280,14 +318,14 @@ struct NeuronInputs {
 // leaves them out, as it does the absent inputs).
 template <bool kInputs>
 [[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
-                                                   const double* equilibrium, bool synapsesOff, bool spikesOff)
+                                                   RecordTypes types, bool synapsesOff, bool spikesOff)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, n);
-    const RecordInput in = SumRecordInput(r, inputs, equilibrium, synapsesOff);
+    const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
     const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG + in.g;
