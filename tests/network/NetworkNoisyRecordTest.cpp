@@ -1,7 +1,7 @@
 // Neurons that draw from the shared engine (noise current, conductance noise, membrane
 // noise, spontaneous input), neurons with the tonic synaptic input of an agonist or
-// voltage-dependent spiking input, the ends of graded and electrical connexions and
-// neurons beside a compartment link step
+// voltage-dependent spiking input, neurons that release neuromodulators, the ends of
+// graded and electrical connexions and neurons beside a compartment link step
 // from their records as through their objects, bit for bit, the draws in the same order;
 // where that order could not be kept, the drawing neurons step through their objects.
 #include "NetworkTestSupport.h"
@@ -274,6 +274,40 @@ TEST(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
             EXPECT_EQ(records.fromRecords, c.fromRecords);
             ExpectSameRuns(records, objects, kNeurons);
         }
+}
+
+// Neurons that release a neuromodulator with their spikes (one that strengthens type a
+// and the K channels, lasting for 200 ms) step from their records as through their
+// objects: each spike releases the same amount, so that the order of the releases in a
+// step changes nothing.
+TEST(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
+{
+    const auto network = [](Kinds kinds) {
+        auto net = Network(kinds);
+        CNetworkNeuromodSynapse& modulator = net->m_neuromodTypes[0];
+        modulator.m_strSpikingTargets = QStringLiteral("a");
+        modulator.m_strChannelTargets = QStringLiteral("K");
+        modulator.m_dDecayTau = 200;
+        modulator.m_bDoubleExp = kinds == kHHType ? 1 : 0;
+        for (const int source : {0, 3}) {
+            auto marker = std::make_unique<CNetworkNeuromodUI>();
+            marker->m_pNeuron = net->Neuron(source);
+            marker->m_nModulator = 0;
+            net->m_neuromodMarkers.Add(std::move(marker));
+        }
+        return net;
+    };
+    for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+        SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+        auto a = network(kinds);
+        auto b = network(kinds);
+        const RunValues records = RunOf(*a, false);
+        const RunValues objects = RunOf(*b, true);
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+        ExpectSameRuns(records, objects, kNeurons);
+        EXPECT_GT(a->m_neuromodTypes[0].m_dMultiplier, 1.05); // released, and lasting
+        EXPECT_EQ(a->m_neuromodTypes[0].m_dMultiplier, b->m_neuromodTypes[0].m_dMultiplier);
+    }
 }
 
 // A compartment link joins two neurons' potentials after their steps: the linked pair

@@ -159,6 +159,8 @@ template <bool kInputs>
     // The spike test: a rise through the trigger level.
     const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
     r.spiked = spiked;
+    if constexpr (kInputs)
+        ReleaseFromRecord(r, n);
     r.v = vNew;
     n.m_dV = vNew;
     n.m_bSpiked = spiked;

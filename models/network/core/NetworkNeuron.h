@@ -223,6 +223,10 @@ public:
     bool StepSpontaneousInput(int i, double& g);
     void AddConductanceNoise(double& g, double& ge);
     double AddMembraneNoise(double vNew);
+    // A spike's release of the neuromodulators the neuron releases (into their types, each
+    // spike the same amount, so that the order of the neurons' releases in a step changes
+    // nothing).
+    void ReleaseNeuromodulators();
     // Asks for the cache lines a step reads, ahead of the step: a large network's
     // neurons are far apart in memory.
     void PrefetchStep() const;
@@ -361,7 +365,6 @@ private:
     void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
     // Adds a graded conductance as an explicit current.
     void AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI);
-    void ReleaseNeuromodulators();
 
     NetworkNeuronEnv* m_pEnv; // not owned
     struct TypeRunBlock {

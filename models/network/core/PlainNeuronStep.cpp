@@ -20,8 +20,8 @@ void NeuronRecords::Reserve(size_t n, size_t inputs)
 
 bool CanStepFromRecord(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    const bool noPools = !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike &&
-                         !n.m_bCaPerSpike && n.m_releaseTypes.empty();
+    const bool noPools =
+        !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike && !n.m_bCaPerSpike;
     return noPools && n.m_dLinkG == 0 && n.m_dLinkGE == 0 && (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
@@ -35,7 +35,8 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
         (r.neuronInputs & NeuronRecord::kCouplingInput) || n.m_nGradedTypes || n.m_dCouplingCurrent != 0;
     r.neuronInputs = (coupled ? NeuronRecord::kCouplingInput : 0) | (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
-                     (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0);
+                     (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
+                     (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators);
     r.tonic = n.m_dTonicCurrent;
     r.leakG = n.m_dTotalLeakG;
     r.leakGxE = n.m_dLeakGxE;

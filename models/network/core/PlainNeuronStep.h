@@ -32,10 +32,10 @@ struct NeuronRecord {
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a voltage-dependent input is a spiking input type whose conductance the neuron's
-    // potential scales.
+    // potential scales. And what its spikes do through it: release neuromodulators.
     std::int32_t neuronInputs = 0;
     static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8,
-                                  kVoltageDependentInput = 16;
+                                  kVoltageDependentInput = 16, kReleasesNeuromodulators = 32;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -101,8 +101,8 @@ struct NeuronRecords {
 // Whether a record can step the neuron: nothing but its spiking and spontaneous input of
 // the types in inputTypes (a bit per type), its tonic current and synaptic input, its
 // graded and electrical input, its external current, its own membrane and its noise act
-// on it; no compartment link, no ion pools, no neuromodulator release. Zapped or not: the
-// record steps a zapped neuron too (StepZappedRecord).
+// on it (and it may release neuromodulators); no compartment link, no ion pools. Zapped
+// or not: the record steps a zapped neuron too (StepZappedRecord).
 bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
 // follow those already made. A record that the run marked kCouplingInput (an end of a
@@ -298,6 +298,13 @@ struct NeuronInputs {
     }
 }
 
+// A spike's neuromodulators released from a record that releases them.
+[[gnu::always_inline]] inline void ReleaseFromRecord(const NeuronRecord& r, CNetworkNeuron& n)
+{
+    if (r.spiked && (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators))
+        n.ReleaseNeuromodulators();
+}
+
 // A noisy record's new potential vNew with the membrane noise (after FinishRecordStep).
 [[gnu::always_inline]] inline double AddRecordMembraneNoise(const NeuronRecord& r, CNetworkNeuron& n, double vNew)
 {
@@ -356,6 +363,8 @@ template <bool kInputs>
     // The spike test.
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
+    if constexpr (kInputs)
+        ReleaseFromRecord(r, n);
     n.m_dV = vNew;
     n.m_bSpiked = r.spiked;
     n.m_dRefractoryCountdown = r.countdown;
