@@ -1,9 +1,9 @@
 // Neurons that draw from the shared engine (noise current, conductance noise, membrane
 // noise, spontaneous input), neurons with the tonic synaptic input of an agonist or
 // voltage-dependent spiking input, neurons that release neuromodulators, the ends of
-// graded and electrical connexions and neurons beside a compartment link step
-// from their records as through their objects, bit for bit, the draws in the same order;
-// where that order could not be kept, the drawing neurons step through their objects.
+// graded and electrical connexions and neurons beside a compartment link step from their
+// records as through their objects, bit for bit, the draws in the same order (the kinds
+// of neuron step in list order where they would not keep it otherwise).
 #include "NetworkTestSupport.h"
 
 #include "membrane/UserEquations.h"
@@ -47,8 +47,9 @@ void MakeQuiet(CNetworkNeuron& n)
     std::fill(std::begin(n.m_dSpontInterval), std::end(n.m_dSpontInterval), 0.0);
 }
 
-// Six neurons of the kinds, each with excitation and inhibition from two others and noise
-// of its own (every kind of noise on some, every neuron some).
+// Six neurons of the kinds (both: HH-type neurons 1 and 4 among integrate-and-fire ones),
+// each with excitation and inhibition from two others and noise of its own (every kind of
+// noise on some, every neuron some).
 std::unique_ptr<CNetworkData> Network(Kinds kinds)
 {
     auto net = std::make_unique<CNetworkData>();
@@ -56,9 +57,11 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
     net->m_spikingTypes[0].m_dEquilibrium = 0;
     net->m_spikingTypes[1].m_dEquilibrium = -80;
     net->m_spikingTypes[1].m_dMaxG = 0.3;
+    for (int i = 0; i < kNeurons; ++i) // each a copy of the first
+        net->AddNeuron(50 + 60 * i, 50);
     for (int i = 0; i < kNeurons; ++i) {
-        CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
-        const bool hh = kinds == kHHType || (kinds == kBoth && i >= 4);
+        CNetworkNeuron& n = *net->Neuron(i);
+        const bool hh = kinds == kHHType || (kinds == kBoth && i % 3 == 1);
         n.m_dTonicCurrent = hh ? 0.5 : 0.3 + 0.03 * i;
         if (hh) {
             n.m_bIntegrateAndFire = 0;
@@ -163,9 +166,9 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDr
 
 // Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
 // neuron that steps through its object (here one that takes in calcium with each spike:
-// such a neuron's user equations may draw), likewise. So they step through their objects;
-// the quiet ones keep records.
-TEST(NetworkNoisyRecordTest, DrawingNeuronsStepThroughObjectsWhenTheirDrawsWouldChangeOrder)
+// such a neuron's user equations may draw), likewise. So every neuron steps in list order,
+// each from its record (but the object).
+TEST(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
         const char* name;
@@ -183,7 +186,7 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsStepThroughObjectsWhenTheirDrawsWould
         }
         const RunValues records = RunOf(*both[0], false);
         const RunValues objects = RunOf(*both[1], true);
-        EXPECT_EQ(records.fromRecords, c.object ? 0u : 1u); // the quiet neuron, unless an object
+        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons) : size_t(kNeurons + 1));
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
 }

@@ -121,6 +121,10 @@ private:
     // Neurons index(0) to index(count - 1) through their objects, each finished after its
     // step when finish.
     template <class Index> bool StepObjectsOf(size_t count, Index index, bool finish);
+    // Every neuron in list order, each from its record or through its object (finished
+    // after its step when finish): the step of a network whose neurons that may draw
+    // random numbers are of more than one kind, so that the draws keep the list's order.
+    bool StepInListOrder(bool finish);
     void LoadNeuronRecords();
     // How a neuron with spiking input types steps, its noise aside.
     enum class RecordKind { kObject, kPlain, kHH };
@@ -226,6 +230,7 @@ private:
     std::uint32_t m_nPlainVoltageDependent = 0; // the voltage-dependent types of m_nPlainTypes
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
+    bool m_bRecordsInListOrder = false; // StepInListOrder while the records live
     bool m_bObjectsOnly = false;
     HHRunRecords m_hhRun;
     std::int32_t m_nPlainLookupTables = 0;

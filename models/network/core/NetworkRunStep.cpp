@@ -200,9 +200,10 @@ bool CNetworkRun::StepWithRecords()
     // are finished once the links have joined their potentials.
     const std::vector<std::uint32_t>& objects = m_records.objectNeurons;
     const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    if (!StepPlainRecords() || !StepHHRecords() ||
-        !StepObjectsOf(
-            objects.size(), [&objects](size_t k) { return objects[k]; }, !links))
+    if (m_bRecordsInListOrder ? !StepInListOrder(!links)
+                              : !StepPlainRecords() || !StepHHRecords() ||
+                                    !StepObjectsOf(
+                                        objects.size(), [&objects](size_t k) { return objects[k]; }, !links))
         return false;
     if (links) {
         RelaxCompartmentLinks();
@@ -242,16 +243,31 @@ struct HHRecordStep {
                               : StepHHNeuron<false>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff);
     }
 };
+
+PlainRecordStep PlainStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env)
+{
+    return {.inputs = records.input.data(),
+            .types = types,
+            .dt = env.dt,
+            .synapsesOff = env.synapsesOff != 0,
+            .spikesOff = env.spikesOff != 0};
+}
+
+HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env, HHRunRecords& hh)
+{
+    return {.inputs = records.input.data(),
+            .types = types,
+            .dt = env.dt,
+            .synapsesOff = env.synapsesOff != 0,
+            .hh = hh.neurons.data(),
+            .channels = hh.channels.data(),
+            .gates = hh.gates.data()};
+}
 } // namespace
 
 bool CNetworkRun::StepPlainRecords()
 {
-    const NetworkNeuronEnv& env = m_net.RunEnv();
-    const PlainRecordStep step{.inputs = m_records.input.data(),
-                               .types = RecordTypesOfStep(),
-                               .dt = env.dt,
-                               .synapsesOff = env.synapsesOff != 0,
-                               .spikesOff = env.spikesOff != 0};
+    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_net.RunEnv());
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
     return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
@@ -259,14 +275,7 @@ bool CNetworkRun::StepPlainRecords()
 
 bool CNetworkRun::StepHHRecords()
 {
-    const NetworkNeuronEnv& env = m_net.RunEnv();
-    const HHRecordStep step{.inputs = m_records.input.data(),
-                            .types = RecordTypesOfStep(),
-                            .dt = env.dt,
-                            .synapsesOff = env.synapsesOff != 0,
-                            .hh = m_hhRun.neurons.data(),
-                            .channels = m_hhRun.channels.data(),
-                            .gates = m_hhRun.gates.data()};
+    const HHRecordStep step = HHStepOf(m_records, RecordTypesOfStep(), m_net.RunEnv(), m_hhRun);
     return StepRecordsOf<false>(m_records.hhNeurons, step);
 }
 
@@ -275,6 +284,32 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
     return {.equilibrium = m_plainEquilibrium,
             .voltageDependent = m_nPlainVoltageDependent,
             .types = m_net.m_spikingTypes.data()};
+}
+
+bool CNetworkRun::StepInListOrder(bool finish)
+{
+    const NetworkNeuronEnv& env = m_net.RunEnv();
+    const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env);
+    const HHRecordStep hh = HHStepOf(m_records, RecordTypesOfStep(), env, m_hhRun);
+    for (size_t i = 0; i < m_records.record.size(); ++i) {
+        NeuronRecord& r = m_records.record[i];
+        if (!r.neuron) {
+            if (!m_stepNeurons[i]->Step())
+                return false;
+            if (finish)
+                FinishNeuronStep(i);
+            continue;
+        }
+        if (m_stepZapped[i]) {
+            StepZappedRecord(r, env.dt);
+            continue;
+        }
+        if (!(r.hh < 0 ? plain(r, 0) : hh(r, size_t(r.hh))))
+            return false;
+        if (r.spiked)
+            m_stepSpikers.push_back(std::int32_t(i));
+    }
+    return true;
 }
 
 // Each record neuron's object (where the step writes what the program reads) is asked
@@ -345,24 +380,18 @@ void CNetworkRun::LoadNeuronRecords()
     m_hhRun.Clear();
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
-    // The shared engine's draws must keep the list's order: neurons with noise or
-    // spontaneous input draw from records only when every neuron that may draw (such a
-    // neuron, or one that steps through its object: user equations) steps in one loop.
+    // The shared engine's draws must keep the list's order: when the neurons that may
+    // draw (those with noise or spontaneous input, and those that step through their
+    // objects: user equations) are of more than one kind, the kinds step in list order.
     std::uint32_t drawingKinds = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const CNetworkNeuron& neuron = *m_stepNeurons[i];
-        const RecordKind kind = RecordKindOf(neuron, m_records.record[i].inputTypes);
-        if (kind == RecordKind::kObject || neuron.DrawsInStep())
-            drawingKinds |= 1u << int(kind);
-    }
-    const bool drawsInRecords = (drawingKinds & (drawingKinds - 1)) == 0;
     const std::uint32_t voltageDependent = VoltageDependentTypes(~0u);
     for (size_t i = 0; i < n; ++i) {
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
         const std::uint32_t types = r.inputTypes;
-        const RecordKind kind =
-            neuron.DrawsInStep() && !drawsInRecords ? RecordKind::kObject : RecordKindOf(neuron, types);
+        const RecordKind kind = RecordKindOf(neuron, types);
+        if (kind == RecordKind::kObject || neuron.DrawsInStep())
+            drawingKinds |= 1u << int(kind);
         if (kind == RecordKind::kPlain) {
             LoadPlainNeuron(neuron, types, i, m_records);
         } else if (kind == RecordKind::kHH) {
@@ -379,6 +408,7 @@ void CNetworkRun::LoadNeuronRecords()
         m_nPlainTypes |= types;
     }
     m_nPlainVoltageDependent = VoltageDependentTypes(m_nPlainTypes);
+    m_bRecordsInListOrder = (drawingKinds & (drawingKinds - 1)) != 0;
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;
 }
