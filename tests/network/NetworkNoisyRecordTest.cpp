@@ -82,7 +82,7 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
 
 struct Sample {
     double v, potential, vNew, synapticCurrent, synapticConductance, membraneConductance, externalCurrent,
-        couplingCurrent;
+        couplingCurrent, caCurrent, naCurrent, ca, na, pumpCurrent;
     std::int32_t spiked;
     bool operator==(const Sample& o) const
     {
@@ -92,7 +92,8 @@ struct Sample {
                bits(synapticConductance) == bits(o.synapticConductance) &&
                bits(membraneConductance) == bits(o.membraneConductance) &&
                bits(externalCurrent) == bits(o.externalCurrent) && bits(couplingCurrent) == bits(o.couplingCurrent) &&
-               spiked == o.spiked;
+               bits(caCurrent) == bits(o.caCurrent) && bits(naCurrent) == bits(o.naCurrent) && bits(ca) == bits(o.ca) &&
+               bits(na) == bits(o.na) && bits(pumpCurrent) == bits(o.pumpCurrent) && spiked == o.spiked;
     }
 };
 
@@ -125,7 +126,8 @@ RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net,
             const CNetworkNeuron& n = *net.Neuron(i);
             run.samples.push_back({n.m_dV, n.m_display.potential, n.m_dVNew, n.m_display.synapticCurrent,
                                    n.m_display.synapticConductance, n.m_display.membraneConductance,
-                                   n.m_display.externalCurrent, n.m_display.couplingCurrent, n.m_bSpiked});
+                                   n.m_display.externalCurrent, n.m_display.couplingCurrent, n.m_dCaCurrent,
+                                   n.m_dNaCurrent, n.m_dCa, n.m_dNa, n.m_dPumpCurrent, n.m_bSpiked});
             run.spikes += net.SpikedInStep(i) ? 1 : 0;
         }
     }
@@ -143,20 +145,33 @@ void ExpectSameRuns(const RunValues& records, const RunValues& objects, int neur
     EXPECT_GT(records.spikes, 15);
 }
 
+// Two networks made alike by make(), the first run from records, the second through
+// objects.
+struct BothRuns {
+    std::unique_ptr<CNetworkData> a, b;
+    RunValues records, objects;
+};
+template <class Make> BothRuns RunBothWays(const Make& make, void (*edit)(CNetworkData& net, int step) = nullptr)
+{
+    BothRuns both{make(), make(), {}, {}};
+    both.records = RunOf(*both.a, false, edit);
+    both.objects = RunOf(*both.b, true, edit);
+    return both;
+}
+
 TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
 {
     for (const bool agonist : {false, true})
         for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
             SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
             SCOPED_TRACE(agonist ? "with an agonist" : "no drug");
-            auto a = Network(kinds);
-            auto b = Network(kinds);
-            if (agonist) { // a tonic synaptic input on every neuron that type a reaches
-                ApplyAgonistOfTypeA(*a, 0.2);
-                ApplyAgonistOfTypeA(*b, 0.2);
-            }
-            const RunValues records = RunOf(*a, false);
-            const RunValues objects = RunOf(*b, true);
+            const auto make = [&] {
+                auto net = Network(kinds);
+                if (agonist) // a tonic synaptic input on every neuron that type a reaches
+                    ApplyAgonistOfTypeA(*net, 0.2);
+                return net;
+            };
+            const auto [a, b, records, objects] = RunBothWays(make);
             EXPECT_EQ(records.fromRecords, size_t(kNeurons));
             EXPECT_EQ(objects.fromRecords, 0u);
             EXPECT_EQ(a->Neuron(0)->m_bTonicSpiking, agonist ? 1 : 0);
@@ -165,9 +180,9 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDr
 }
 
 // Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
-// neuron that steps through its object (here one that takes in calcium with each spike:
-// such a neuron's user equations may draw), likewise. So every neuron steps in list order,
-// each from its record (but the object).
+// neuron that steps through its object (here the ends of a compartment link: such a
+// neuron's user equations may draw), likewise. So every neuron steps in list order, each
+// from its record (but the objects).
 TEST(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
@@ -181,12 +196,13 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
         for (const auto& net : both) {
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
-            quiet.m_bCaPerSpike = c.object ? 1 : 0;
             net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
+            if (c.object)
+                net->m_compartLinks.Assign({kNeurons - 1, kNeurons});
         }
         const RunValues records = RunOf(*both[0], false);
         const RunValues objects = RunOf(*both[1], true);
-        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons) : size_t(kNeurons + 1));
+        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons - 1) : size_t(kNeurons + 1));
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
 }
@@ -215,10 +231,7 @@ TEST(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
         for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
             SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
             SCOPED_TRACE(noisy ? "noisy" : "quiet");
-            auto a = network(kinds, noisy);
-            auto b = network(kinds, noisy);
-            const RunValues records = RunOf(*a, false);
-            const RunValues objects = RunOf(*b, true);
+            const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds, noisy); });
             EXPECT_EQ(records.fromRecords, size_t(kNeurons));
             ExpectSameRuns(records, objects, kNeurons);
             // The coupling reached both ends of each electrical connexion, as more than a
@@ -268,12 +281,12 @@ TEST(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
         for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
             SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
             SCOPED_TRACE(c.name);
-            auto a = Network(kinds);
-            auto b = Network(kinds);
-            c.setUp(*a);
-            c.setUp(*b);
-            const RunValues records = RunOf(*a, false, c.edit);
-            const RunValues objects = RunOf(*b, true, c.edit);
+            const auto make = [&] {
+                auto net = Network(kinds);
+                c.setUp(*net);
+                return net;
+            };
+            const auto [a, b, records, objects] = RunBothWays(make, c.edit);
             EXPECT_EQ(records.fromRecords, c.fromRecords);
             ExpectSameRuns(records, objects, kNeurons);
         }
@@ -302,14 +315,41 @@ TEST(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
     };
     for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
         SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
-        auto a = network(kinds);
-        auto b = network(kinds);
-        const RunValues records = RunOf(*a, false);
-        const RunValues objects = RunOf(*b, true);
+        const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
         EXPECT_EQ(records.fromRecords, size_t(kNeurons));
         ExpectSameRuns(records, objects, kNeurons);
         EXPECT_GT(a->m_neuromodTypes[0].m_dMultiplier, 1.05); // released, and lasting
         EXPECT_EQ(a->m_neuromodTypes[0].m_dMultiplier, b->m_neuromodTypes[0].m_dMultiplier);
+    }
+}
+
+// Integrate-and-fire neurons with ion pools (Ca or Na brought in with each spike, Ca
+// from a spiking type that carries it, the Na pump, a varying Ca equilibrium) step from
+// their records as through their objects; HH-type neurons with pools keep theirs.
+TEST(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithIonPoolsStepFromRecords)
+{
+    const auto network = [](Kinds kinds) {
+        auto net = Network(kinds);
+        net->m_spikingTypes[0].m_dFracCa = 0.1;
+        net->Neuron(0)->m_bCaPerSpike = 1;
+        net->Neuron(1)->m_bNaPerSpike = 1;
+        net->Neuron(2)->m_bVaryECa = 1;
+        net->Neuron(3)->m_bTrackNa = 1;
+        return net;
+    };
+    for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+        SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+        const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
+        ExpectSameRuns(records, objects, kNeurons);
+        if (kinds == kHHType) { // the neurons with pools through their objects
+            EXPECT_LT(records.fromRecords, size_t(kNeurons - 1));
+            continue;
+        }
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+        // The pools moved: neuron 0's Ca, neuron 1's Na.
+        const size_t last = records.samples.size() - kNeurons;
+        EXPECT_NE(records.samples[last].ca, records.samples[0].ca);
+        EXPECT_NE(records.samples[last + 1].na, records.samples[1].na);
     }
 }
 
@@ -324,10 +364,7 @@ TEST(NetworkNoisyRecordTest, NeuronsBesideACompartmentLinkStepFromRecords)
         net->m_compartLinks.Assign({4, 5});
         return net;
     };
-    auto a = network();
-    auto b = network();
-    const RunValues records = RunOf(*a, false);
-    const RunValues objects = RunOf(*b, true);
+    const auto [a, b, records, objects] = RunBothWays(network);
     EXPECT_EQ(records.fromRecords, size_t(kNeurons - 2));
     ExpectSameRuns(records, objects, kNeurons);
     // The link holds the pair's potentials together.

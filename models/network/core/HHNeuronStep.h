@@ -136,12 +136,14 @@ template <bool kInputs>
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
+    if constexpr (kInputs)
+        StartIonCurrents(n);
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
+    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff, dt) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
         return false;
@@ -149,7 +151,7 @@ template <bool kInputs>
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g + none;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge + none;
     ShowRecordInput(n, v, in, x);
-    const double net = ge - none - r.pump - x.gradedI + current + x.coupling;
+    const double net = ge - none - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
@@ -160,7 +162,7 @@ template <bool kInputs>
     const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
     r.spiked = spiked;
     if constexpr (kInputs)
-        ReleaseFromRecord(r, n);
+        SpikeThroughNeuron(r, n);
     r.v = vNew;
     n.m_dV = vNew;
     n.m_bSpiked = spiked;

@@ -646,19 +646,24 @@ void CNetworkNeuron::DetectSpike()
         if (NeuronStep::Fires(m_dRefractoryCountdown, Dt(), !m_pEnv->spikesOff && !m_bZapped, m_dVNew, m_dTheta,
                               m_dRefractory)) {
             m_bSpiked = 1;
-            if (m_bNaPerSpike) {
-                m_dNaCurrent -= m_dNaPerSpikeCurrent;
-                m_dNa += m_dNaPerSpikeStep;
-            }
-            if (m_bCaPerSpike) {
-                m_dCaCurrent -= m_dCaPerSpikeCurrent;
-                m_dCa += m_dCaPerSpikeStep;
-            }
+            AddSpikeIons();
         }
     }
     if (m_bSpiked)
         ReleaseNeuromodulators();
     m_display.potential = m_bZapped ? 0.0 : (m_bSpiked && m_bIntegrateAndFire) ? m_dSpikePeak : m_dVNew;
+}
+
+void CNetworkNeuron::AddSpikeIons()
+{
+    if (m_bNaPerSpike) {
+        m_dNaCurrent -= m_dNaPerSpikeCurrent;
+        m_dNa += m_dNaPerSpikeStep;
+    }
+    if (m_bCaPerSpike) {
+        m_dCaCurrent -= m_dCaPerSpikeCurrent;
+        m_dCa += m_dCaPerSpikeStep;
+    }
 }
 
 void CNetworkNeuron::ReleaseNeuromodulators()

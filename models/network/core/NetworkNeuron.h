@@ -223,6 +223,12 @@ public:
     bool StepSpontaneousInput(int i, double& g);
     void AddConductanceNoise(double& g, double& ge);
     double AddMembraneNoise(double vNew);
+    // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
+    // theirs, to g and g·E, and their currents to the step's Ca and Na currents.
+    void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
+    // What an integrate-and-fire neuron's spike brings into its pools, where it brings Na
+    // or Ca with each spike.
+    void AddSpikeIons();
     // A spike's release of the neuromodulators the neuron releases (into their types, each
     // spike the same amount, so that the order of the neurons' releases in a step changes
     // nothing).
@@ -360,9 +366,6 @@ private:
     // The countdown to type i's first spontaneous input, and the pools its current fills.
     void StartSpontaneous(int i);
     void PrepareNetworkConstants();
-    // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
-    // theirs, to g and g·E.
-    void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
     // Adds a graded conductance as an explicit current.
     void AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI);
 

@@ -129,8 +129,8 @@ private:
     // How a neuron with spiking input types steps, its noise aside.
     enum class RecordKind { kObject, kPlain, kHH };
     RecordKind RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const;
-    // The voltage-dependent spiking types among types (a bit per type).
-    std::uint32_t VoltageDependentTypes(std::uint32_t types) const;
+    // The spiking types among types (a bit per type) that the neurons sum themselves.
+    std::uint32_t NeuronSummedTypes(std::uint32_t types) const;
     RecordTypes RecordTypesOfStep();
     // Whether a neuron with a compartment link has a record (a link made since the
     // records were: the link must see its object).
@@ -225,9 +225,9 @@ private:
     // under: the gates' table mode, and the monitored neurons (whose channels and gates
     // are written to every step, as the results may read them).
     NeuronRecords m_records;
-    std::uint32_t m_nPlainTypes = 0;            // the input types of the records, a bit per type
-    double m_plainEquilibrium[kCount] = {};     // per type of m_nPlainTypes, this step's equilibrium
-    std::uint32_t m_nPlainVoltageDependent = 0; // the voltage-dependent types of m_nPlainTypes
+    std::uint32_t m_nPlainTypes = 0;        // the input types of the records, a bit per type
+    double m_plainEquilibrium[kCount] = {}; // per type of m_nPlainTypes, this step's equilibrium
+    std::uint32_t m_nPlainNeuronSummed = 0; // the types of m_nPlainTypes that the neurons sum themselves
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
     bool m_bRecordsInListOrder = false; // StepInListOrder while the records live

@@ -169,13 +169,13 @@ bool CNetworkRun::PlainStepAllowed() const
     return true;
 }
 
-std::uint32_t CNetworkRun::VoltageDependentTypes(std::uint32_t types) const
+std::uint32_t CNetworkRun::NeuronSummedTypes(std::uint32_t types) const
 {
-    std::uint32_t voltageDependent = 0;
+    std::uint32_t summed = 0;
     for (std::uint32_t bits = types & ((1u << kCount) - 1); bits; bits &= bits - 1)
-        if (m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_bVoltDep)
-            voltageDependent |= bits & -bits;
-    return voltageDependent;
+        if (IsNeuronSummedType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
+            summed |= bits & -bits;
+    return summed;
 }
 
 bool CNetworkRun::StepWithRecords()
@@ -188,7 +188,7 @@ bool CNetworkRun::StepWithRecords()
         return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
     };
     if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved()) ||
-                         LinkedNeuronHasRecord() || VoltageDependentTypes(m_nPlainTypes) != m_nPlainVoltageDependent))
+                         LinkedNeuronHasRecord() || NeuronSummedTypes(m_nPlainTypes) != m_nPlainNeuronSummed))
         WriteBackNeurons(); // made again below under the new settings
     if (!m_bPlainLive)
         LoadNeuronRecords();
@@ -281,9 +281,8 @@ bool CNetworkRun::StepHHRecords()
 
 RecordTypes CNetworkRun::RecordTypesOfStep()
 {
-    return {.equilibrium = m_plainEquilibrium,
-            .voltageDependent = m_nPlainVoltageDependent,
-            .types = m_net.m_spikingTypes.data()};
+    return {
+        .equilibrium = m_plainEquilibrium, .neuronSummed = m_nPlainNeuronSummed, .types = m_net.m_spikingTypes.data()};
 }
 
 bool CNetworkRun::StepInListOrder(bool finish)
@@ -384,7 +383,7 @@ void CNetworkRun::LoadNeuronRecords()
     // draw (those with noise or spontaneous input, and those that step through their
     // objects: user equations) are of more than one kind, the kinds step in list order.
     std::uint32_t drawingKinds = 0;
-    const std::uint32_t voltageDependent = VoltageDependentTypes(~0u);
+    const std::uint32_t neuronSummed = NeuronSummedTypes(~0u);
     for (size_t i = 0; i < n; ++i) {
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
@@ -403,11 +402,11 @@ void CNetworkRun::LoadNeuronRecords()
             m_records.objectNeurons.push_back(std::uint32_t(i));
             continue;
         }
-        if (types & voltageDependent)
-            r.neuronInputs |= NeuronRecord::kVoltageDependentInput;
+        if (types & neuronSummed)
+            r.neuronInputs |= NeuronRecord::kNeuronSummedInput;
         m_nPlainTypes |= types;
     }
-    m_nPlainVoltageDependent = VoltageDependentTypes(m_nPlainTypes);
+    m_nPlainNeuronSummed = NeuronSummedTypes(m_nPlainTypes);
     m_bRecordsInListOrder = (drawingKinds & (drawingKinds - 1)) != 0;
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;

@@ -18,11 +18,19 @@ void NeuronRecords::Reserve(size_t n, size_t inputs)
     objectNeurons.reserve(n);
 }
 
+bool HasIonPools(const CNetworkNeuron& n)
+{
+    return n.m_bTrackCa || n.m_bTrackNa || n.m_bVaryECa || n.m_bVaryENa || n.m_bNaPerSpike || n.m_bCaPerSpike;
+}
+
 bool CanStepFromRecord(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    const bool noPools =
-        !n.m_bTrackCa && !n.m_bTrackNa && !n.m_bVaryECa && !n.m_bVaryENa && !n.m_bNaPerSpike && !n.m_bCaPerSpike;
-    return noPools && n.m_dLinkG == 0 && n.m_dLinkGE == 0 && (n.m_nCondTypes & ~inputTypes) == 0;
+    // A pump written as a user equation may draw random numbers.
+    constexpr std::int32_t kPumpEquation = 2;
+    const bool recordPools =
+        n.m_bIntegrateAndFire && n.m_channels.empty() && !(n.m_bTrackNa && n.m_nPumpType == kPumpEquation);
+    return (recordPools || !HasIonPools(n)) && n.m_dLinkG == 0 && n.m_dLinkGE == 0 &&
+           (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
 void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
@@ -36,7 +44,8 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     r.neuronInputs = (coupled ? NeuronRecord::kCouplingInput : 0) | (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
-                     (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators);
+                     (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators) |
+                     (HasIonPools(n) ? NeuronRecord::kIonPools : 0);
     r.tonic = n.m_dTonicCurrent;
     r.leakG = n.m_dTotalLeakG;
     r.leakGxE = n.m_dLeakGxE;
@@ -79,14 +88,17 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neur
     records.plainNeurons.push_back(std::uint32_t(i));
 }
 
-RecordInput SumVoltageDependentInput(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
+RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
 {
-    const double v = r.neuron->CouplingPotential();
-    const auto scale = [&types, v](int t, double& g) {
-        if (types.voltageDependent & (1u << t))
-            types.types[t].ApplyVoltageDependence(g, v);
+    CNetworkNeuron& n = *r.neuron;
+    const double v = n.CouplingPotential();
+    const auto add = [&types, &n, v](int t, double g, RecordInput& in) {
+        CNetworkSpikingSynapse& type = types.types[t];
+        if (type.m_bVoltDep)
+            type.ApplyVoltageDependence(g, v);
+        n.AddChemical(g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, in.g, in.ge);
     };
-    return SumRecordInput(r, inputs, types.equilibrium, false, scale);
+    return SumRecordInput(r, inputs, false, add);
 }
 
 void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)

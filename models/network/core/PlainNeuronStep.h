@@ -31,11 +31,13 @@ struct NeuronRecord {
     std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
-    // a voltage-dependent input is a spiking input type whose conductance the neuron's
-    // potential scales. And what its spikes do through it: release neuromodulators.
+    // a neuron-summed input is a spiking input type that the neuron sums itself (one
+    // whose conductance its potential scales, or that carries Ca or Na); its ion pools
+    // (an integrate-and-fire neuron's). And what its spikes do through it: release
+    // neuromodulators.
     std::int32_t neuronInputs = 0;
     static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8,
-                                  kVoltageDependentInput = 16, kReleasesNeuromodulators = 32;
+                                  kNeuronSummedInput = 16, kReleasesNeuromodulators = 32, kIonPools = 64;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -101,9 +103,14 @@ struct NeuronRecords {
 // Whether a record can step the neuron: nothing but its spiking and spontaneous input of
 // the types in inputTypes (a bit per type), its tonic current and synaptic input, its
 // graded and electrical input, its external current, its own membrane and its noise act
-// on it (and it may release neuromodulators); no compartment link, no ion pools. Zapped
-// or not: the record steps a zapped neuron too (StepZappedRecord).
+// on it (and it may release neuromodulators); no compartment link, no ion pools (but an
+// integrate-and-fire neuron's, HasIonPools). Zapped or not: the record steps a zapped
+// neuron too (StepZappedRecord).
 bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
+// Whether the neuron tracks Ca or Na, varies their equilibria or brings them in with each
+// spike (only an integrate-and-fire neuron without channels, and without a pump written as
+// a user equation, steps from its record so).
+bool HasIonPools(const CNetworkNeuron& neuron);
 // Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
 // follow those already made. A record that the run marked kCouplingInput (an end of a
 // graded or electrical connexion) keeps the mark. Then its kind's part: LoadPlainNeuron
@@ -117,20 +124,25 @@ void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i,
 // Gives the record's conductances back to the neuron (the rest is written every step),
 // for its own step to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
-// Whether a record's step can sum a spiking type's conductance: it carries no Ca or Na,
-// and a voltage dependence is not a user equation (which may draw random numbers); asked
-// every step, as types may be edited during a run.
+// Whether a record's step can sum a spiking type's conductance: a voltage dependence is
+// not a user equation (which may draw random numbers); asked every step, as types may be
+// edited during a run.
 inline bool IsRecordSpikingType(const CNetworkSpikingSynapse& type)
 {
     constexpr std::int32_t kUserEquation = 2;
-    return !(type.m_dFracCa > 0) && !(type.m_dFracNa > 0) && !(type.m_bVoltDep && type.m_nDepFunction == kUserEquation);
+    return !(type.m_bVoltDep && type.m_nDepFunction == kUserEquation);
+}
+// Whether the neuron sums a spiking type itself: voltage-dependent, or carrying Ca or Na.
+inline bool IsNeuronSummedType(const CNetworkSpikingSynapse& type)
+{
+    return type.m_bVoltDep || type.m_dFracCa > 0 || type.m_dFracNa > 0;
 }
 
 // What the records' step reads of the spiking types: each type's equilibrium, a bit for
-// each voltage-dependent type, and the types (for their voltage dependence).
+// each type that the neuron sums itself, and the types.
 struct RecordTypes {
     const double* equilibrium;
-    std::uint32_t voltageDependent;
+    std::uint32_t neuronSummed;
     CNetworkSpikingSynapse* types;
 };
 
@@ -138,84 +150,85 @@ struct RecordTypes {
 void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
 
 // A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
-// the neuron's own step sums them from 0, type by type in type order, with the types'
-// equilibria, each conductance first scaled by scale(type, g) (nothing by default);
+// the neuron's own step sums them from 0, type by type in type order, each type's
+// conductance added by add(type, g, input) (by default g and g·E with the equilibria);
 // inputs are the records' inputs.
 struct RecordInput {
     double g = 0, ge = 0;
 };
-struct Unscaled {
-    void operator()(int /*type*/, double& /*g*/) const {}
+struct PlainInputSum {
+    const double* equilibrium;
+    void operator()(int t, double g, RecordInput& in) const
+    {
+        in.g += g;
+        in.ge += g * equilibrium[t];
+    }
 };
-template <class Scale = Unscaled>
+template <class Add>
 [[gnu::always_inline]] inline RecordInput SumRecordInput(const NeuronRecord& r, const SynapticConductance* inputs,
-                                                         const double* equilibrium, bool synapsesOff, Scale scale = {})
+                                                         bool synapsesOff, const Add& add)
 {
     RecordInput in;
     const std::uint32_t active = r.activeTypes;
     if (synapsesOff || !active)
         return in;
     if (!(active & (active - 1)) && active == r.inputTypes) { // the neuron's one input type
-        if (double g = r.first.g; g != 0) {
-            const int t = std::countr_zero(active);
-            scale(t, g);
-            in.g += g;
-            in.ge += g * equilibrium[t];
-        }
+        if (const double g = r.first.g; g != 0)
+            add(std::countr_zero(active), g, in);
         return in;
     }
     size_t k = 0;
     for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1, ++k) {
         const int t = std::countr_zero(bits);
-        double g = r.InputOfRank(inputs, k).g;
+        const double g = r.InputOfRank(inputs, k).g;
         if (!(active & (1u << t)) || g == 0)
             continue;
-        scale(t, g);
-        in.g += g;
-        in.ge += g * equilibrium[t];
+        add(t, g, in);
     }
     return in;
 }
 
-// The spiking input of a record some of whose active types are voltage-dependent (not
-// while synapsesOff): their conductances scaled at the neuron's coupling potential, as
-// its own step scales them. Out of line, as few records have it.
-RecordInput SumVoltageDependentInput(const NeuronRecord& r, const SynapticConductance* inputs,
-                                     const RecordTypes& types);
+// The spiking input of a record some of whose active types the neuron sums itself (not
+// while synapsesOff): every type through the neuron, as its own step sums them (a
+// voltage-dependent type's conductance scaled at its coupling potential, the Ca and Na
+// parts into its currents). Out of line, as few records have it.
+RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types);
 
 // A record's spiking input; kInputs: the record has neuronInputs (only such a record can
-// have a voltage-dependent input type).
+// have a type that the neuron sums itself).
 template <bool kInputs>
 [[gnu::always_inline]] inline RecordInput RecordSpikingInput(const NeuronRecord& r, const SynapticConductance* inputs,
                                                              RecordTypes types, bool synapsesOff)
 {
-    if (kInputs && (r.activeTypes & types.voltageDependent) && !synapsesOff)
-        return SumVoltageDependentInput(r, inputs, types);
-    return SumRecordInput(r, inputs, types.equilibrium, synapsesOff);
+    if (kInputs && (r.activeTypes & types.neuronSummed) && !synapsesOff)
+        return SumInputThroughNeuron(r, inputs, types);
+    return SumRecordInput(r, inputs, synapsesOff, PlainInputSum{types.equilibrium});
 }
 
 // What a record's step takes through its neuron besides the spiking input, each summed
 // from 0 as the neuron's own step sums it: the conductance noise (not while synapsesOff),
-// the graded input and the tonic synaptic input, chemical and graded (the graded ones'
-// conductance and current together), and the coupling current. The graded and coupling
-// input is then dropped from the neuron, its graded conductances' sum kept for the
-// membrane conductance shown.
+// the graded input, the pools' step over dt (and the pump current after it), the tonic
+// synaptic input, chemical and graded (the graded ones' conductance and current
+// together), and the coupling current. The graded and coupling input is then dropped from
+// the neuron, its graded conductances' sum kept for the membrane conductance shown.
 struct NeuronInputs {
     RecordInput noise, tonic;
     double gradedG = 0, gradedI = 0;
     double coupling = 0, gradedShown = 0;
+    double pump = 0; // the pump current, after the pools' step
 };
-[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff)
+[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff, double dt)
 {
     NeuronInputs x;
     CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
     if ((inputs & NeuronRecord::kNoiseInput) && !synapsesOff)
         n.AddConductanceNoise(x.noise.g, x.noise.ge);
-    if (inputs & (NeuronRecord::kTonicInput | NeuronRecord::kCouplingInput))
-        n.m_dCaCurrent = n.m_dNaCurrent = 0; // of this step's input alone
     if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
         n.AddGradedInput(x.gradedG, x.gradedI);
+    if (inputs & NeuronRecord::kIonPools)
+        n.UpdateIonConcentrations(dt);
+    x.pump = inputs & NeuronRecord::kIonPools ? n.m_dPumpCurrent : r.pump;
     if (inputs & NeuronRecord::kTonicInput)
         n.AddTonicInput(x.tonic.g, x.tonic.ge, x.gradedG, x.gradedI);
     if (inputs & NeuronRecord::kCouplingInput) {
@@ -298,11 +311,23 @@ struct NeuronInputs {
     }
 }
 
-// A spike's neuromodulators released from a record that releases them.
-[[gnu::always_inline]] inline void ReleaseFromRecord(const NeuronRecord& r, CNetworkNeuron& n)
+// What a record's spike does through its neuron: the ions it brings into the pools, the
+// neuromodulators it releases.
+[[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n)
 {
-    if (r.spiked && (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators))
+    if (!r.spiked)
+        return;
+    if (r.neuronInputs & NeuronRecord::kIonPools)
+        n.AddSpikeIons();
+    if (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators)
         n.ReleaseNeuromodulators();
+}
+
+// The step's Ca and Na currents of a record with neuronInputs start at 0, as the
+// neuron's own step starts them.
+[[gnu::always_inline]] inline void StartIonCurrents(CNetworkNeuron& n)
+{
+    n.m_dCaCurrent = n.m_dNaCurrent = 0;
 }
 
 // A noisy record's new potential vNew with the membrane noise (after FinishRecordStep).
@@ -329,11 +354,13 @@ template <bool kInputs>
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
+    if constexpr (kInputs)
+        StartIonCurrents(n);
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, n);
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff) : NeuronInputs{};
+    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff, dt) : NeuronInputs{};
     const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG + in.g;
     double ge = r.leakGxE + in.ge;
@@ -346,7 +373,7 @@ template <bool kInputs>
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
-    double net = ge - r.pump;
+    double net = ge - (kInputs ? x.pump : r.pump);
     if constexpr (kInputs)
         net -= x.gradedI;
     net = net + current + x.coupling;
@@ -364,7 +391,7 @@ template <bool kInputs>
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
     if constexpr (kInputs)
-        ReleaseFromRecord(r, n);
+        SpikeThroughNeuron(r, n);
     n.m_dV = vNew;
     n.m_bSpiked = r.spiked;
     n.m_dRefractoryCountdown = r.countdown;
@@ -380,6 +407,8 @@ template <bool kInputs>
 inline void StepZappedRecord(NeuronRecord& r, double dt)
 {
     CNetworkNeuron& n = *r.neuron;
+    if (r.neuronInputs)
+        StartIonCurrents(n);
     if (r.neuronInputs & NeuronRecord::kNoiseInput)
         n.AddNoiseCurrent(0);
     r.v = 0;
