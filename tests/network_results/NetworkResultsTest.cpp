@@ -640,6 +640,19 @@ TEST_F(NetworkLiveAllocationTest, AnEquationStimulusIsReadyBeforeTheSteps)
     EXPECT_EQ(AllocationsWhileGoing(), 0);
 }
 
+// Spontaneous input of types that no connexion brings takes room in the neurons' records:
+// the room is made with the run, not in its first step.
+TEST_F(NetworkLiveAllocationTest, SpontaneousInputOfItsOwnTypesAllocatesNothing)
+{
+    RunWhole();
+    for (const int i : {0, 1}) {
+        Data().Neuron(i)->m_dSpontInterval[2] = 3;
+        Data().Neuron(i)->m_dSpontInterval[5] = 4;
+    }
+    view.ClearResults();
+    EXPECT_EQ(AllocationsWhileGoing(), 0);
+}
+
 // The spike-frequency graph counts every step and is handed its rates as they come.
 TEST_F(NetworkLiveAllocationTest, SpikeFrequencyCountingAllocatesNothing)
 {

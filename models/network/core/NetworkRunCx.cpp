@@ -108,7 +108,10 @@ void CNetworkRun::BuildCxFans()
     }
     m_cxHistory.reserve(history);
     m_stepActiveCx.reserve(count);
-    m_records.Reserve(neurons, std::min(count, neurons * size_t(kCount)));
+    size_t spontaneous = 0; // inputs of types that perhaps no connexion brings
+    for (const CNetworkNeuron* neuron : m_stepNeurons)
+        spontaneous += size_t(std::popcount(neuron->m_nSpontTypes));
+    m_records.Reserve(neurons, std::min(count + spontaneous, neurons * size_t(kCount)));
     m_hhRun.Reserve(m_stepNeurons);
     m_nCxListChanges = m_net.m_cxList.Changes();
     m_nCxNeurons = neurons;
