@@ -429,6 +429,13 @@ void CNetworkNeuron::AddChemical(double g, double e, double fracCa, double fracN
     sumGE += m_dECa * gCa + m_dENa * gNa + (g - gCa - gNa) * e;
 }
 
+void CNetworkNeuron::AddSpikingInput(CNetworkSpikingSynapse& type, double g, double& sumG, double& sumGE)
+{
+    if (type.m_bVoltDep)
+        type.ApplyVoltageDependence(g, CouplingPotential());
+    AddChemical(g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, sumG, sumGE);
+}
+
 void CNetworkNeuron::AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI)
 {
     sumG += g;
@@ -473,11 +480,7 @@ bool CNetworkNeuron::Step()
             const int i = std::countr_zero(bits);
             if (m_cond[i].g == 0)
                 continue;
-            CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
-            double g = m_cond[i].g;
-            if (s.m_bVoltDep)
-                s.ApplyVoltageDependence(g, CouplingPotential());
-            AddChemical(g, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, gChem, geChem);
+            AddSpikingInput(types.m_spikingTypes[size_t(i)], m_cond[i].g, gChem, geChem);
         }
         if (m_OU[0].active || m_OU[1].active)
             AddConductanceNoise(gNoise, geNoise);
@@ -574,9 +577,7 @@ void CNetworkNeuron::AddTonicInput(double& g, double& ge, double& gGraded, doubl
         double gi = m_dTonicSpiking[i] * s.m_dMaxG * m_dArea;
         if (s.m_dRelFacil > 1.0)
             gi *= s.m_dFacilScale;
-        if (s.m_bVoltDep)
-            s.ApplyVoltageDependence(gi, CouplingPotential());
-        AddChemical(gi, s.m_dEquilibrium, s.m_dFracCa, s.m_dFracNa, g, ge);
+        AddSpikingInput(s, gi, g, ge);
     }
     for (int i = 0; m_bTonicNonSpiking && i < kTypes; ++i) {
         if (m_dTonicNonSpiking[i] == 0)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CNetworkNeuron;
+class CNetworkSpikingSynapse;
 class SynapseTypeTables;
 
 // The formulas of a network neuron's step, shared by its own step and the run's compact
@@ -223,9 +224,11 @@ public:
     bool StepSpontaneousInput(int i, double& g);
     void AddConductanceNoise(double& g, double& ge);
     double AddMembraneNoise(double vNew);
-    // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
-    // theirs, to g and g·E, and their currents to the step's Ca and Na currents.
-    void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
+    // A spiking type's conductance g added to the sums g and g·E as the step adds it:
+    // scaled at the coupling potential where the type is voltage-dependent, its Ca and Na
+    // parts at their reversal potentials, and their currents to the step's Ca and Na
+    // currents.
+    void AddSpikingInput(CNetworkSpikingSynapse& type, double g, double& sumG, double& sumGE);
     // What an integrate-and-fire neuron's spike brings into its pools, where it brings Na
     // or Ca with each spike.
     void AddSpikeIons();
@@ -366,6 +369,9 @@ private:
     // The countdown to type i's first spontaneous input, and the pools its current fills.
     void StartSpontaneous(int i);
     void PrepareNetworkConstants();
+    // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
+    // theirs, to g and g·E, and their currents to the step's Ca and Na currents.
+    void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
     // Adds a graded conductance as an explicit current.
     void AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI);
 

@@ -406,7 +406,7 @@ void CNetworkRun::LoadNeuronRecords()
             r.neuronInputs |= NeuronRecord::kNeuronSummedInput;
         m_nPlainTypes |= types;
     }
-    m_nPlainNeuronSummed = NeuronSummedTypes(m_nPlainTypes);
+    m_nPlainNeuronSummed = neuronSummed & m_nPlainTypes;
     m_bRecordsInListOrder = (drawingKinds & (drawingKinds - 1)) != 0;
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;

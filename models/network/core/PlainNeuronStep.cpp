@@ -91,12 +91,8 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neur
 RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
 {
     CNetworkNeuron& n = *r.neuron;
-    const double v = n.CouplingPotential();
-    const auto add = [&types, &n, v](int t, double g, RecordInput& in) {
-        CNetworkSpikingSynapse& type = types.types[t];
-        if (type.m_bVoltDep)
-            type.ApplyVoltageDependence(g, v);
-        n.AddChemical(g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, in.g, in.ge);
+    const auto add = [&types, &n](int t, double g, RecordInput& in) {
+        n.AddSpikingInput(types.types[t], g, in.g, in.ge);
     };
     return SumRecordInput(r, inputs, false, add);
 }
