@@ -1,9 +1,10 @@
 // Neurons that draw from the shared engine (noise current, conductance noise, membrane
-// noise, spontaneous input), neurons with the tonic synaptic input of an agonist or
-// voltage-dependent spiking input, neurons that release neuromodulators, the ends of
-// graded and electrical connexions and neurons beside a compartment link step from their
-// records as through their objects, bit for bit, the draws in the same order (the kinds
-// of neuron step in list order where they would not keep it otherwise).
+// noise, spontaneous input, user equations), neurons with the tonic synaptic input of an
+// agonist or voltage-dependent spiking input, neurons that release neuromodulators, the
+// ends of graded and electrical connexions, neurons with ion pools, HH-type neurons with
+// channels of every kind, and neurons beside a compartment link step from their records
+// as through their objects, bit for bit, the draws in the same order (the kinds of neuron
+// step in list order where they would not keep it otherwise).
 #include "NetworkTestSupport.h"
 
 #include "membrane/UserEquations.h"
@@ -79,6 +80,10 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
         }
     return net;
 }
+
+// A message box would fail the test (a user equation the parser refuses, a value no
+// trace can hold).
+class NetworkNoisyRecordTest : public MembraneTest {};
 
 struct Sample {
     double v, potential, vNew, synapticCurrent, synapticConductance, membraneConductance, externalCurrent,
@@ -159,7 +164,7 @@ template <class Make> BothRuns RunBothWays(const Make& make, void (*edit)(CNetwo
     return both;
 }
 
-TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
+TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDraws)
 {
     for (const bool agonist : {false, true})
         for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
@@ -183,7 +188,7 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSameDr
 // neuron that steps through its object (here the ends of a compartment link: such a
 // neuron's user equations may draw), likewise. So every neuron steps in list order, each
 // from its record (but the objects).
-TEST(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
+TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
         const char* name;
@@ -210,7 +215,7 @@ TEST(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 // Graded connexions (one of a type that carries calcium) and electrical ones (one
 // rectifying) leave their input in the neurons at their ends before the neurons step: the
 // ends step from their records as through their objects, bit for bit, quiet or noisy.
-TEST(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
+TEST_F(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
 {
     const auto network = [](Kinds kinds, bool noisy) {
         auto net = Network(kinds);
@@ -246,10 +251,9 @@ TEST(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecords)
 }
 
 // A voltage-dependent spiking type (its conductance scaled at the target's potential, by
-// a ramp or a sigmoid) steps from records as through objects, from the start or made so
-// during a run; one whose dependence is a user equation, which may draw random numbers,
-// keeps its targets on the object step.
-TEST(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
+// a ramp, a sigmoid or a user equation that draws random numbers) steps from records as
+// through objects, from the start or made so during a run.
+TEST_F(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
 {
     struct Case {
         const char* name;
@@ -274,8 +278,9 @@ TEST(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
              net.m_spikingTypes[0].m_bVoltDep = 1;
              net.m_spikingTypes[0].m_nDepFunction = 2;
              net.m_spikingTypes[0].m_strEquation = QStringLiteral("g * (0.5 + rndu())");
+             net.m_spikingTypes[0].CompileVoltDepEquation();
          },
-         nullptr, 0},
+         nullptr, size_t(kNeurons)},
     };
     for (const Case& c : cases)
         for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
@@ -296,7 +301,7 @@ TEST(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
 // and the K channels, lasting for 200 ms) step from their records as through their
 // objects: each spike releases the same amount, so that the order of the releases in a
 // step changes nothing.
-TEST(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
+TEST_F(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
@@ -323,10 +328,10 @@ TEST(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
     }
 }
 
-// Integrate-and-fire neurons with ion pools (Ca or Na brought in with each spike, Ca
-// from a spiking type that carries it, the Na pump, a varying Ca equilibrium) step from
-// their records as through their objects; HH-type neurons with pools keep theirs.
-TEST(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithIonPoolsStepFromRecords)
+// Neurons with ion pools (Ca or Na brought in with each spike by an integrate-and-fire
+// neuron, Ca from a spiking type that carries it, the Na pump, a varying Ca equilibrium)
+// step from their records as through their objects.
+TEST_F(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
@@ -334,28 +339,121 @@ TEST(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithIonPoolsStepFromRecords)
         net->Neuron(0)->m_bCaPerSpike = 1;
         net->Neuron(1)->m_bNaPerSpike = 1;
         net->Neuron(2)->m_bVaryECa = 1;
-        net->Neuron(3)->m_bTrackNa = 1;
         return net;
     };
     for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
         SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
         const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
         ExpectSameRuns(records, objects, kNeurons);
-        if (kinds == kHHType) { // the neurons with pools through their objects
-            EXPECT_LT(records.fromRecords, size_t(kNeurons - 1));
-            continue;
-        }
         EXPECT_EQ(records.fromRecords, size_t(kNeurons));
-        // The pools moved: neuron 0's Ca, neuron 1's Na.
+        // The pools moved: neuron 1's Na, an integrate-and-fire neuron 0's Ca (the
+        // HH-type neurons' Ca pools: ChannelsOfEveryKindStepWithinTheRecords).
         const size_t last = records.samples.size() - kNeurons;
-        EXPECT_NE(records.samples[last].ca, records.samples[0].ca);
+        if (kinds == kIntegrateAndFire) {
+            EXPECT_NE(records.samples[last].ca, records.samples[0].ca);
+        }
         EXPECT_NE(records.samples[last + 1].na, records.samples[1].na);
+    }
+}
+
+// Channels that step through their objects within the records' step: one carrying Ca
+// into a pool that varies its equilibrium, a GHK channel, gates of other forms (a user
+// equation that draws random numbers among them), and every gate in table mode.
+TEST_F(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
+{
+    struct Case {
+        const char* name;
+        bool tables;
+    };
+    const auto network = [](Kinds kinds) {
+        auto net = Network(kinds);
+        for (int i = 0; i < kNeurons; ++i) {
+            CNetworkNeuron& n = *net->Neuron(i);
+            if (n.m_bIntegrateAndFire)
+                continue;
+            CVoltDepChan& ca = *AddKChannel(n, "Ca");
+            ca.m_dEquilibrium = 120;
+            ca.m_dMeanMaxCond = ca.m_dMaxCond = 0.5;
+            ca.m_dFractionCa = 1;
+            n.m_bVaryECa = 1;
+            CVoltDepChan& ghk = *AddKChannel(n, "CaT");
+            ghk.m_bUseGHK = 1;
+            ghk.m_nGHKValency = 2;
+            ghk.m_dGHKPermeability = 0.02;
+            CChanGate& sigmoid = *AddKChannel(n, "M")->AddGate();
+            sigmoid.m_nForm = CChanGate::kSigmoidInfTau;
+            sigmoid.m_dVmid = -50;
+            CChanGate& user = *AddKChannel(n, "U")->AddGate();
+            user.m_nForm = CChanGate::kUserInfTau;
+            user.SetUserEquation3(QStringLiteral("1 / (1 + exp(-(v + 40) / 5)) * (0.8 + 0.2 * rndu())"));
+            user.SetUserEquation4(QStringLiteral("2"));
+        }
+        return net;
+    };
+    for (const Case& c : {Case{"equations", false}, Case{"tables", true}})
+        for (const Kinds kinds : {kHHType, kBoth}) {
+            SCOPED_TRACE(kinds == kHHType ? "HH-type" : "both kinds");
+            SCOPED_TRACE(c.name);
+            GateLookupTables = c.tables ? 1 : 0;
+            const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
+            GateLookupTables = 0;
+            EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+            ExpectSameRuns(records, objects, kNeurons);
+            const CNetworkNeuron& n = *a->Neuron(1);
+            EXPECT_NE(n.m_dCa, n.m_dCaInitial); // the Ca channel filled the pool
+            EXPECT_NE(n.m_dGHKCurrent, 0.0);
+        }
+}
+
+// User equations that may draw random numbers (a voltage dependence of the input, an
+// integrate-and-fire neuron's Na pump, an HH-type neuron's gate), in neurons of two kinds
+// that are otherwise quiet: the neurons step in list order, so that the draws keep it.
+TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"voltage dependence",
+         [](CNetworkData& net) {
+             CNetworkSpikingSynapse& type = net.m_spikingTypes[0];
+             type.m_bVoltDep = 1;
+             type.m_nDepFunction = 2;
+             type.m_strEquation = QStringLiteral("g * (0.5 + rndu())");
+             type.CompileVoltDepEquation();
+         }},
+        {"pump and gate",
+         [](CNetworkData& net) {
+             CNetworkNeuron& pumped = *net.Neuron(2);
+             pumped.m_bNaPerSpike = 1; // the pump runs where Na is tracked
+             pumped.m_nPumpType = 2;
+             pumped.m_strPumpEqn = QStringLiteral("m * rndu()");
+             pumped.CompilePumpEquation();
+             CChanGate& gate = *AddKChannel(*net.Neuron(1), "U")->AddGate();
+             gate.m_nForm = CChanGate::kUserInfTau;
+             gate.SetUserEquation3(QStringLiteral("0.2 * rndu()"));
+             gate.SetUserEquation4(QStringLiteral("1"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [&] {
+            auto net = Network(kBoth);
+            for (int i = 0; i < kNeurons; ++i)
+                MakeQuiet(*net->Neuron(i));
+            c.setUp(*net);
+            return net;
+        };
+        const auto [a, b, records, objects] = RunBothWays(make);
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+        ExpectSameRuns(records, objects, kNeurons);
     }
 }
 
 // A compartment link joins two neurons' potentials after their steps: the linked pair
 // steps through its objects, the others from their records.
-TEST(NetworkNoisyRecordTest, NeuronsBesideACompartmentLinkStepFromRecords)
+TEST_F(NetworkNoisyRecordTest, NeuronsBesideACompartmentLinkStepFromRecords)
 {
     const auto network = [] {
         auto net = Network(kBoth);

@@ -1,8 +1,8 @@
 #include "models/network/core/HHNeuronStep.h"
 
 namespace {
-// A channel the records step as the neuron's own step would: no GHK current, nothing
-// carried into the ion pools, every gate of a standard form stepped as such.
+// A channel whose records step it: no GHK current, nothing carried into the ion pools,
+// every gate of a standard form stepped as such.
 bool IsRecordChannel(const CVoltDepChan& channel)
 {
     if (channel.m_bUseGHK || channel.m_bCarriesCaOrNa)
@@ -32,12 +32,7 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
 
 bool IsHHRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    if (n.m_bIntegrateAndFire || n.m_channels.empty() || !CanStepFromRecord(n, inputTypes))
-        return false;
-    for (const auto& channel : n.m_channels)
-        if (!IsRecordChannel(*channel))
-            return false;
-    return true;
+    return !n.m_bIntegrateAndFire && !n.m_channels.empty() && CanStepFromRecord(n, inputTypes);
 }
 
 void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
@@ -61,19 +56,55 @@ void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mi
         c.modulators = channel->m_modulationFactors.data();
         c.modulatorCount = std::int32_t(channel->m_modulationFactors.size());
         c.blocked = channel->m_bBlocked;
-        c.gates = std::int32_t(channel->m_gates.size());
+        c.object = IsRecordChannel(*channel) ? 0 : 1;
+        c.gates = c.object ? 0 : std::int32_t(channel->m_gates.size());
         c.conductance = channel->m_dConductance;
         c.current = channel->m_dCurrent;
         records.channels.push_back(c);
+        h.objectChannels |= c.object;
         for (const auto& gate : channel->m_gates) {
-            records.gates.push_back({gate->m_dValue, gate->m_nForm, gate->m_nExponent, gate.get()});
+            if (!gate->StepsStandard())
+                continue;
+            if (!c.object)
+                records.gates.push_back({gate->m_dValue, gate->m_nForm, gate->m_nExponent, gate.get()});
             h.forms |= 1u << gate->m_nForm;
             h.alpha[gate->m_nForm] = gate->m_dAlpha;
             h.beta[gate->m_nForm] = gate->m_dBeta;
             h.decay[gate->m_nForm] = gate->m_dDecay;
         }
     }
+    if (h.objectChannels)
+        r.record[i].neuronInputs |= NeuronRecord::kObjectChannels;
     records.neurons.push_back(h);
+}
+
+bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetworkNeuron& n, double dt,
+                              double (&sums)[3])
+{
+    double product = 1.0;
+    for (const auto& gate : channel.m_gates) {
+        int moved = 0;
+        if (gate->StepsStandard() && (h.forms >> gate->m_nForm & 1)) {
+            gate->m_dAlpha = h.alpha[gate->m_nForm];
+            gate->m_dBeta = h.beta[gate->m_nForm];
+            gate->m_dDecay = h.decay[gate->m_nForm];
+            moved = gate->MoveStandard();
+        } else {
+            moved = gate->Advance(dt, n.m_dV, n.m_dCa, n.m_dNa);
+        }
+        if (!moved)
+            return false;
+        product *= IntPower(gate->m_dValue, gate->m_nExponent);
+    }
+    const double channelGE = channel.ComputeFromGates(n, product);
+    if (channel.m_bUseGHK) {
+        n.m_dGHKCurrent += channel.m_dCurrent;
+        return true;
+    }
+    sums[0] += channelGE;
+    sums[1] += channel.m_dCurrent;
+    sums[2] += channel.m_dConductance;
+    return true;
 }
 
 namespace {
@@ -94,7 +125,7 @@ void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& rec
     for (std::uint32_t k = 0; k < h.channels; ++k) {
         const HHChannelRun& c = records.channels[h.firstChannel + k];
         const HHGateRun* const last = gate + c.gates;
-        CVoltDepChan* channel = Present(r.record[i].neuron->m_channels, c.channel);
+        CVoltDepChan* channel = c.object ? nullptr : Present(r.record[i].neuron->m_channels, c.channel);
         if (!channel) {
             gate = last;
             continue;
@@ -116,6 +147,8 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
 {
     const HHGateRun* gate = gates + h.firstGate;
     for (const HHChannelRun* c = channels + h.firstChannel; c != channels + h.firstChannel + h.channels; ++c) {
+        if (c->object)
+            continue;
         c->channel->m_dConductance = c->conductance;
         c->channel->m_dCurrent = c->current;
         for (const HHGateRun* const last = gate + c->gates; gate != last; ++gate)

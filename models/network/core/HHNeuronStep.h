@@ -1,11 +1,12 @@
-// The step of an HH-type neuron (not integrate-and-fire, with channels of the standard
-// gate forms, no GHK current and none carrying Ca or Na) from compact records, so that
-// a network of them steps through contiguous memory instead of chasing each channel and
-// gate through its own object. The neuron's part is its record (PlainNeuronStep.h);
-// its channels and their gates follow in arrays of their own, in the neuron's order.
-// The records are made from the objects in the first step that may use them and given
-// back when they are dropped; while they live, the channels and gates of the monitored
-// neurons (the ones whose traces a run may show) are written to every step.
+// The step of an HH-type neuron (not integrate-and-fire, with channels) from compact
+// records, so that a network of them steps through contiguous memory instead of chasing
+// each channel and gate through its own object. The neuron's part is its record
+// (PlainNeuronStep.h); its channels and their gates follow in arrays of their own, in
+// the neuron's order. A channel of the standard gate forms, with no GHK current and
+// carrying no Ca or Na, steps from its records; any other through its object, in its
+// place among them. The records are made from the objects in the first step that may use
+// them and given back when they are dropped; while they live, the channels and gates of
+// the monitored neurons (the ones whose traces a run may show) are written to every step.
 #pragma once
 
 #include "membrane/ChanGate.h"
@@ -30,16 +31,18 @@ struct HHChannelRun {
     const double* const* modulators = nullptr; // the channel's factors (not owned)
     std::int32_t modulatorCount = 0;
     std::int32_t blocked = 0;
-    std::int32_t gates = 0; // its gates, the next ones in the gate array
+    std::int32_t gates = 0;  // its gates, the next ones in the gate array
+    std::int32_t object = 0; // it steps through its object (and has no gates here)
     double conductance = 0, current = 0;
 };
 
 // What an HH-type neuron adds to its plain record.
 struct HHNeuronRun {
     std::uint32_t firstChannel = 0, channels = 0, firstGate = 0;
-    std::uint32_t forms = 0; // a bit for each standard form among the gates
-    std::int32_t mirror = 0; // channels and gates written to their objects every step
-    double triggerLevel = 0; // mV: a rise through it is a spike
+    std::uint32_t forms = 0;         // a bit for each standard form among the gates
+    std::int32_t mirror = 0;         // channels and gates written to their objects every step
+    std::int32_t objectChannels = 0; // some channels step through their objects
+    double triggerLevel = 0;         // mV: a rise through it is a spike
     double alpha[CChanGate::kHHn + 1] = {}, beta[CChanGate::kHHn + 1] = {}, decay[CChanGate::kHHn + 1] = {};
 };
 
@@ -72,22 +75,43 @@ void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& rec
 // The values the results read of the neuron's channels and gates, to their objects.
 void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HHGateRun* gates);
 
+// A channel that steps through its object: its gates move (a standard form's with the
+// rates of the neuron's record h), then its conductance and current, into sums (g·E, I
+// and g) or the neuron's GHK current. False after a gate's failure (the user is told).
+// Out of line, as few channels need it.
+bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetworkNeuron& n, double dt,
+                              double (&sums)[3]);
+
 // The channels' step: the gates move, then each channel's conductance and current, into
 // the sums of g·E, I and g; false after a gate's value that is not a number (the user is
-// told). The neuron's own channel step (CBaseNeuron::SumChannelCurrents) for these
-// channels, the same operations in the same order.
-[[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates, double v,
-                                                  double dt, double& sumGE, double& sumI, double& sumG)
+// told). The neuron's own channel step (CBaseNeuron::SumChannelCurrents), the same
+// operations in the same order. kInputs: the record has neuronInputs (only such a record
+// has channels that step through their objects).
+template <bool kInputs>
+[[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates,
+                                                  CNetworkNeuron& n, double v, double dt, double& sumGE, double& sumI,
+                                                  double& sumG)
 {
     for (std::uint32_t bits = h.forms; bits; bits &= bits - 1) {
         const int f = std::countr_zero(bits);
         CChanGate::StandardRatesOf(f, v, h.alpha[f], h.beta[f]);
         h.decay[f] = CChanGate::DecayOf(h.alpha[f], h.beta[f], dt);
     }
+    if (kInputs && h.objectChannels)
+        n.m_dGHKCurrent = 0;
     double ge = sumGE, current = sumI, g = sumG;
     HHGateRun* gate = gates + h.firstGate;
     HHChannelRun* const end = channels + h.firstChannel + h.channels;
     for (HHChannelRun* c = channels + h.firstChannel; c != end; ++c) {
+        if (kInputs && c->object) {
+            double sums[3] = {ge, current, g};
+            if (!StepChannelThroughObject(h, *c->channel, n, dt, sums))
+                return false;
+            ge = sums[0];
+            current = sums[1];
+            g = sums[2];
+            continue;
+        }
         double product = 1.0;
         for (HHGateRun* const last = gate + c->gates; gate != last; ++gate) {
             const int f = gate->form;
@@ -143,15 +167,18 @@ template <bool kInputs>
         StepRecordSpontaneous(r, inputs, n);
     const double none = 0; // an absent input
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff, dt) : NeuronInputs{};
+    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
-    if (!StepHHChannels(h, channels, gates, v, dt, geChannels, iChannels, gChannels))
+    if (!StepHHChannels<kInputs>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;
+    if constexpr (kInputs)
+        TakeInputsAfterChannels(r, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g + none;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge + none;
     ShowRecordInput(n, v, in, x);
-    const double net = ge - none - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;
+    const double ghk = kInputs && h.objectChannels ? n.m_dGHKCurrent : none;
+    const double net = ge - ghk - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;
     double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))

@@ -108,9 +108,9 @@ private:
         if (!(m_bPlainLive && m_records.AddInput(target, type, g)))
             m_stepNeurons[target]->ReceiveSpike(type, g);
     }
-    // Neurons: each from its record when PlainStepAllowed, else through its object.
+    // Neurons: each from its record (unless the run is set to objects only), else
+    // through its object.
     bool StepNeuronObjects();
-    bool PlainStepAllowed() const;
     bool StepWithRecords();
     bool StepPlainRecords();
     bool StepHHRecords();
@@ -131,6 +131,8 @@ private:
     RecordKind RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const;
     // The spiking types among types (a bit per type) that the neurons sum themselves.
     std::uint32_t NeuronSummedTypes(std::uint32_t types) const;
+    // The spiking types whose voltage dependence is a user equation, a bit per type.
+    std::uint32_t EquationTypes() const;
     RecordTypes RecordTypesOfStep();
     // Whether a neuron with a compartment link has a record (a link made since the
     // records were: the link must see its object).
@@ -225,9 +227,10 @@ private:
     // under: the gates' table mode, and the monitored neurons (whose channels and gates
     // are written to every step, as the results may read them).
     NeuronRecords m_records;
-    std::uint32_t m_nPlainTypes = 0;        // the input types of the records, a bit per type
-    double m_plainEquilibrium[kCount] = {}; // per type of m_nPlainTypes, this step's equilibrium
-    std::uint32_t m_nPlainNeuronSummed = 0; // the types of m_nPlainTypes that the neurons sum themselves
+    std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
+    double m_plainEquilibrium[kCount] = {};  // per type of m_nPlainTypes, this step's equilibrium
+    std::uint32_t m_nPlainNeuronSummed = 0;  // the types of m_nPlainTypes that the neurons sum themselves
+    std::uint32_t m_nPlainEquationTypes = 0; // the EquationTypes when the records were made
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
     bool m_bRecordsInListOrder = false; // StepInListOrder while the records live

@@ -108,7 +108,7 @@ bool CNetworkRun::Step(bool learningSuspended)
     ++m_nTick;
     m_bLearningSuspended = learningSuspended ? 1 : 0;
     GatherStepNeurons();
-    const bool plain = PlainStepAllowed();
+    const bool plain = !m_bObjectsOnly;
     if (!plain)
         WriteBackNeurons(); // before the connexions deliver spikes
     m_stepActiveCx.clear();
@@ -159,14 +159,13 @@ template <class Index> bool CNetworkRun::StepObjectsOf(size_t count, Index index
     return true;
 }
 
-bool CNetworkRun::PlainStepAllowed() const
+std::uint32_t CNetworkRun::EquationTypes() const
 {
-    if (m_bObjectsOnly)
-        return false;
-    for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
-        if (!IsRecordSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
-            return false;
-    return true;
+    std::uint32_t types = 0;
+    for (int t = 0; t < kCount; ++t)
+        if (HasDependenceEquation(m_net.m_spikingTypes[size_t(t)]))
+            types |= 1u << t;
+    return types;
 }
 
 std::uint32_t CNetworkRun::NeuronSummedTypes(std::uint32_t types) const
@@ -188,7 +187,8 @@ bool CNetworkRun::StepWithRecords()
         return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
     };
     if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved()) ||
-                         LinkedNeuronHasRecord() || NeuronSummedTypes(m_nPlainTypes) != m_nPlainNeuronSummed))
+                         LinkedNeuronHasRecord() || NeuronSummedTypes(m_nPlainTypes) != m_nPlainNeuronSummed ||
+                         EquationTypes() != m_nPlainEquationTypes))
         WriteBackNeurons(); // made again below under the new settings
     if (!m_bPlainLive)
         LoadNeuronRecords();
@@ -380,16 +380,19 @@ void CNetworkRun::LoadNeuronRecords()
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
     // The shared engine's draws must keep the list's order: when the neurons that may
-    // draw (those with noise or spontaneous input, and those that step through their
-    // objects: user equations) are of more than one kind, the kinds step in list order.
+    // draw (those with noise or spontaneous input, those whose user equations may, and
+    // those that step through their objects) are of more than one kind, the kinds step
+    // in list order.
     std::uint32_t drawingKinds = 0;
     const std::uint32_t neuronSummed = NeuronSummedTypes(~0u);
+    m_nPlainEquationTypes = EquationTypes();
     for (size_t i = 0; i < n; ++i) {
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
         const std::uint32_t types = r.inputTypes;
         const RecordKind kind = RecordKindOf(neuron, types);
-        if (kind == RecordKind::kObject || neuron.DrawsInStep())
+        if (kind == RecordKind::kObject || neuron.DrawsInStep() ||
+            EvaluatesUserEquations(neuron, types, m_nPlainEquationTypes))
             drawingKinds |= 1u << int(kind);
         if (kind == RecordKind::kPlain) {
             LoadPlainNeuron(neuron, types, i, m_records);
@@ -416,9 +419,6 @@ CNetworkRun::RecordKind CNetworkRun::RecordKindOf(const CNetworkNeuron& neuron, 
 {
     if (types == kMixedInput)
         return RecordKind::kObject;
-    for (std::uint32_t bits = types; bits; bits &= bits - 1)
-        if (!IsRecordSpikingType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
-            return RecordKind::kObject;
     if (IsPlainRecordNeuron(neuron, types))
         return RecordKind::kPlain;
     return IsHHRecordNeuron(neuron, types) ? RecordKind::kHH : RecordKind::kObject;

@@ -1,5 +1,8 @@
 #include "models/network/core/PlainNeuronStep.h"
 
+#include "membrane/ChanGate.h"
+#include "membrane/VoltDepChan.h"
+
 void NeuronRecords::Resize(size_t n)
 {
     record.assign(n, NeuronRecord{});
@@ -25,12 +28,19 @@ bool HasIonPools(const CNetworkNeuron& n)
 
 bool CanStepFromRecord(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    // A pump written as a user equation may draw random numbers.
+    return n.m_dLinkG == 0 && n.m_dLinkGE == 0 && (n.m_nCondTypes & ~inputTypes) == 0;
+}
+
+bool EvaluatesUserEquations(const CNetworkNeuron& n, std::uint32_t inputTypes, std::uint32_t equationTypes)
+{
     constexpr std::int32_t kPumpEquation = 2;
-    const bool recordPools =
-        n.m_bIntegrateAndFire && n.m_channels.empty() && !(n.m_bTrackNa && n.m_nPumpType == kPumpEquation);
-    return (recordPools || !HasIonPools(n)) && n.m_dLinkG == 0 && n.m_dLinkGE == 0 &&
-           (n.m_nCondTypes & ~inputTypes) == 0;
+    if ((n.m_bTrackNa && n.m_nPumpType == kPumpEquation) || (inputTypes & equationTypes))
+        return true;
+    for (const auto& channel : n.m_channels)
+        for (const auto& gate : channel->m_gates)
+            if (gate->m_nForm == CChanGate::kUserInfTau || gate->m_nForm == CChanGate::kUserAlphaBeta)
+                return true;
+    return false;
 }
 
 void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
@@ -45,7 +55,8 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
                      (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators) |
-                     (HasIonPools(n) ? NeuronRecord::kIonPools : 0);
+                     (HasIonPools(n) ? NeuronRecord::kIonPools : 0) |
+                     (n.m_bIntegrateAndFire && (n.m_bNaPerSpike || n.m_bCaPerSpike) ? NeuronRecord::kSpikeIons : 0);
     r.tonic = n.m_dTonicCurrent;
     r.leakG = n.m_dTotalLeakG;
     r.leakGxE = n.m_dLeakGxE;

@@ -32,12 +32,14 @@ struct NeuronRecord {
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
-    // whose conductance its potential scales, or that carries Ca or Na); its ion pools
-    // (an integrate-and-fire neuron's). And what its spikes do through it: release
-    // neuromodulators.
+    // whose conductance its potential scales, or that carries Ca or Na); its ion pools;
+    // channels that step through their objects (an HH-type neuron's: HHNeuronStep.h).
+    // And what its spikes do through it: release neuromodulators, bring in Ca or Na (an
+    // integrate-and-fire neuron's).
     std::int32_t neuronInputs = 0;
     static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8,
-                                  kNeuronSummedInput = 16, kReleasesNeuromodulators = 32, kIonPools = 64;
+                                  kNeuronSummedInput = 16, kReleasesNeuromodulators = 32, kIonPools = 64,
+                                  kSpikeIons = 128, kObjectChannels = 256;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -102,15 +104,17 @@ struct NeuronRecords {
 
 // Whether a record can step the neuron: nothing but its spiking and spontaneous input of
 // the types in inputTypes (a bit per type), its tonic current and synaptic input, its
-// graded and electrical input, its external current, its own membrane and its noise act
-// on it (and it may release neuromodulators); no compartment link, no ion pools (but an
-// integrate-and-fire neuron's, HasIonPools). Zapped or not: the record steps a zapped
-// neuron too (StepZappedRecord).
+// graded and electrical input, its external current, its own membrane, channels and ion
+// pools and its noise act on it (and it may release neuromodulators); no compartment
+// link. Zapped or not: the record steps a zapped neuron too (StepZappedRecord).
 bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Whether the neuron tracks Ca or Na, varies their equilibria or brings them in with each
-// spike (only an integrate-and-fire neuron without channels, and without a pump written as
-// a user equation, steps from its record so).
+// spike.
 bool HasIonPools(const CNetworkNeuron& neuron);
+// Whether the neuron's step evaluates a user equation, which may draw random numbers: its
+// Na pump's, a gate's, or the voltage dependence of one of its input types among
+// equationTypes (a bit per type; an agonist's tonic input is of its input types).
+bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTypes, std::uint32_t equationTypes);
 // Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
 // follow those already made. A record that the run marked kCouplingInput (an end of a
 // graded or electrical connexion) keeps the mark. Then its kind's part: LoadPlainNeuron
@@ -124,13 +128,12 @@ void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i,
 // Gives the record's conductances back to the neuron (the rest is written every step),
 // for its own step to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
-// Whether a record's step can sum a spiking type's conductance: a voltage dependence is
-// not a user equation (which may draw random numbers); asked every step, as types may be
-// edited during a run.
-inline bool IsRecordSpikingType(const CNetworkSpikingSynapse& type)
+// Whether a spiking type's voltage dependence is a user equation; asked every step, as
+// types may be edited during a run.
+inline bool HasDependenceEquation(const CNetworkSpikingSynapse& type)
 {
     constexpr std::int32_t kUserEquation = 2;
-    return !(type.m_bVoltDep && type.m_nDepFunction == kUserEquation);
+    return type.m_bVoltDep && type.m_nDepFunction == kUserEquation;
 }
 // Whether the neuron sums a spiking type itself: voltage-dependent, or carrying Ca or Na.
 inline bool IsNeuronSummedType(const CNetworkSpikingSynapse& type)
@@ -206,18 +209,19 @@ template <bool kInputs>
 }
 
 // What a record's step takes through its neuron besides the spiking input, each summed
-// from 0 as the neuron's own step sums it: the conductance noise (not while synapsesOff),
-// the graded input, the pools' step over dt (and the pump current after it), the tonic
-// synaptic input, chemical and graded (the graded ones' conductance and current
-// together), and the coupling current. The graded and coupling input is then dropped from
-// the neuron, its graded conductances' sum kept for the membrane conductance shown.
+// from 0 as the neuron's own step sums it. Before the channels' step: the conductance
+// noise (not while synapsesOff) and the graded input. After it: the pools' step over dt
+// (and the pump current after it), the tonic synaptic input, chemical and graded (the
+// graded ones' conductance and current together), and the coupling current; the graded
+// and coupling input is then dropped from the neuron, its graded conductances' sum kept
+// for the membrane conductance shown.
 struct NeuronInputs {
     RecordInput noise, tonic;
     double gradedG = 0, gradedI = 0;
     double coupling = 0, gradedShown = 0;
     double pump = 0; // the pump current, after the pools' step
 };
-[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff, double dt)
+[[gnu::always_inline]] inline NeuronInputs TakeInputsBeforeChannels(const NeuronRecord& r, bool synapsesOff)
 {
     NeuronInputs x;
     CNetworkNeuron& n = *r.neuron;
@@ -226,6 +230,12 @@ struct NeuronInputs {
         n.AddConductanceNoise(x.noise.g, x.noise.ge);
     if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
         n.AddGradedInput(x.gradedG, x.gradedI);
+    return x;
+}
+[[gnu::always_inline]] inline void TakeInputsAfterChannels(const NeuronRecord& r, double dt, NeuronInputs& x)
+{
+    CNetworkNeuron& n = *r.neuron;
+    const std::int32_t inputs = r.neuronInputs;
     if (inputs & NeuronRecord::kIonPools)
         n.UpdateIonConcentrations(dt);
     x.pump = inputs & NeuronRecord::kIonPools ? n.m_dPumpCurrent : r.pump;
@@ -235,6 +245,12 @@ struct NeuronInputs {
         x.coupling = n.m_dCouplingCurrent;
         x.gradedShown = n.DropCouplingInput();
     }
+}
+// Both, for a neuron without channels.
+[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff, double dt)
+{
+    NeuronInputs x = TakeInputsBeforeChannels(r, synapsesOff);
+    TakeInputsAfterChannels(r, dt, x);
     return x;
 }
 
@@ -311,13 +327,13 @@ struct NeuronInputs {
     }
 }
 
-// What a record's spike does through its neuron: the ions it brings into the pools, the
-// neuromodulators it releases.
+// What a record's spike does through its neuron: the ions it brings into the pools (an
+// integrate-and-fire neuron's), the neuromodulators it releases.
 [[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n)
 {
     if (!r.spiked)
         return;
-    if (r.neuronInputs & NeuronRecord::kIonPools)
+    if (r.neuronInputs & NeuronRecord::kSpikeIons)
         n.AddSpikeIons();
     if (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators)
         n.ReleaseNeuromodulators();
