@@ -405,6 +405,43 @@ TEST_F(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
         }
 }
 
+// An integrate-and-fire neuron's channels (a K channel, a GHK one carrying Ca, a gate of
+// a user equation) step through it within its record's step; an HH-type neuron without channels
+// (which never spikes) steps from its record too.
+TEST_F(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithChannelsAndHHTypeWithoutStepFromRecords)
+{
+    const auto network = [] {
+        auto net = Network(kBoth);
+        CNetworkNeuron& withK = *net->Neuron(0);
+        AddKChannel(withK)->m_dMeanMaxCond = 2;
+        CVoltDepChan& ghk = *AddKChannel(withK, "CaT");
+        ghk.m_bUseGHK = 1;
+        ghk.m_nGHKValency = 2;
+        ghk.m_dGHKPermeability = 0.02;
+        ghk.m_dFractionCa = 1; // into the Ca pool
+        CChanGate& gate = *AddKChannel(*net->Neuron(2), "U")->AddGate();
+        gate.m_nForm = CChanGate::kUserInfTau;
+        gate.SetUserEquation3(QStringLiteral("0.1 * rndu()"));
+        gate.SetUserEquation4(QStringLiteral("1"));
+        CNetworkNeuron& passive = *net->Neuron(4);
+        passive.DeleteAllChannels();
+        passive.m_dTonicCurrent = 2;
+        return net;
+    };
+    const auto [a, b, records, objects] = RunBothWays(network);
+    EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+    ExpectSameRuns(records, objects, kNeurons);
+    EXPECT_NE(a->Neuron(0)->m_dGHKCurrent, 0.0);
+    EXPECT_GT(a->Neuron(0)->Channel(0).m_dConductance, 0.0);
+    // The passive neuron went past its trigger level and did not spike.
+    double highest = -1e9;
+    for (size_t k = 4; k < records.samples.size(); k += kNeurons) {
+        highest = std::max(highest, records.samples[k].v);
+        ASSERT_EQ(records.samples[k].spiked, 0);
+    }
+    EXPECT_GT(highest, a->Neuron(4)->m_dSynTriggerLevel);
+}
+
 // User equations that may draw random numbers (a voltage dependence of the input, an
 // integrate-and-fire neuron's Na pump, an HH-type neuron's gate), in neurons of two kinds
 // that are otherwise quiet: the neurons step in list order, so that the draws keep it.

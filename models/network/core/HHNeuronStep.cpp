@@ -1,5 +1,7 @@
 #include "models/network/core/HHNeuronStep.h"
 
+#include <limits>
+
 namespace {
 // A channel whose records step it: no GHK current, nothing carried into the ion pools,
 // every gate of a standard form stepped as such.
@@ -18,7 +20,7 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
 {
     size_t hh = 0, channelCount = 0, gateCount = 0;
     for (const CNetworkNeuron* n : list) {
-        if (n->m_bIntegrateAndFire || n->m_channels.empty())
+        if (n->m_bIntegrateAndFire)
             continue;
         ++hh;
         channelCount += n->m_channels.size();
@@ -32,7 +34,7 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
 
 bool IsHHRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    return !n.m_bIntegrateAndFire && !n.m_channels.empty() && CanStepFromRecord(n, inputTypes);
+    return !n.m_bIntegrateAndFire && CanStepFromRecord(n, inputTypes);
 }
 
 void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
@@ -46,7 +48,8 @@ void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mi
     h.channels = std::uint32_t(n.m_channels.size());
     h.firstGate = std::uint32_t(records.gates.size());
     h.mirror = mirror ? 1 : 0;
-    h.triggerLevel = n.m_dSynTriggerLevel;
+    // A neuron without channels never spikes: no potential reaches an infinite level.
+    h.triggerLevel = n.m_channels.empty() ? std::numeric_limits<double>::infinity() : n.m_dSynTriggerLevel;
     for (const auto& channel : n.m_channels) {
         HHChannelRun c;
         c.channel = channel.get();

@@ -1,12 +1,12 @@
-// The step of an HH-type neuron (not integrate-and-fire, with channels) from compact
-// records, so that a network of them steps through contiguous memory instead of chasing
-// each channel and gate through its own object. The neuron's part is its record
-// (PlainNeuronStep.h); its channels and their gates follow in arrays of their own, in
-// the neuron's order. A channel of the standard gate forms, with no GHK current and
-// carrying no Ca or Na, steps from its records; any other through its object, in its
-// place among them. The records are made from the objects in the first step that may use
-// them and given back when they are dropped; while they live, the channels and gates of
-// the monitored neurons (the ones whose traces a run may show) are written to every step.
+// The step of an HH-type neuron (not integrate-and-fire) from compact records, so that a
+// network of them steps through contiguous memory instead of chasing each channel and
+// gate through its own object. The neuron's part is its record (PlainNeuronStep.h); its
+// channels and their gates follow in arrays of their own, in the neuron's order. A
+// channel of the standard gate forms, with no GHK current and carrying no Ca or Na, steps
+// from its records; any other through its object, in its place among them. The records
+// are made from the objects in the first step that may use them and given back when they
+// are dropped; while they live, the channels and gates of the monitored neurons (the ones
+// whose traces a run may show) are written to every step.
 #pragma once
 
 #include "membrane/ChanGate.h"

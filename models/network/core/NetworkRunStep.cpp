@@ -225,8 +225,11 @@ struct PlainRecordStep {
     bool synapsesOff, spikesOff;
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
     {
-        return r.neuronInputs ? StepPlainNeuron<true>(r, inputs, dt, types, synapsesOff, spikesOff)
-                              : StepPlainNeuron<false>(r, inputs, dt, types, synapsesOff, spikesOff);
+        if (!r.neuronInputs)
+            return StepPlainNeuron<false>(r, inputs, dt, types, synapsesOff, spikesOff);
+        if (r.neuronInputs & NeuronRecord::kObjectChannels)
+            return StepPlainNeuron<true, true>(r, inputs, dt, types, synapsesOff, spikesOff);
+        return StepPlainNeuron<true>(r, inputs, dt, types, synapsesOff, spikesOff);
     }
 };
 struct HHRecordStep {

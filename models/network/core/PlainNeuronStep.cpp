@@ -77,7 +77,16 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
 
 bool IsPlainRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
 {
-    return n.m_bIntegrateAndFire && n.m_channels.empty() && CanStepFromRecord(n, inputTypes);
+    return n.m_bIntegrateAndFire && CanStepFromRecord(n, inputTypes);
+}
+
+bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in)
+{
+    double ge = 0, current = 0, g = 0;
+    if (!n.SumChannelCurrents(&ge, &current, &g, dt))
+        return false;
+    in = {.g = g, .ge = ge};
+    return true;
 }
 
 void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
@@ -96,6 +105,8 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neur
     r.theta = n.m_dTheta;
     r.gAhp = n.m_dGAhp;
     r.countdown = n.m_dRefractoryCountdown;
+    if (!n.m_channels.empty())
+        r.neuronInputs |= NeuronRecord::kObjectChannels;
     records.plainNeurons.push_back(std::uint32_t(i));
 }
 

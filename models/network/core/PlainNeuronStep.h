@@ -33,7 +33,8 @@ struct NeuronRecord {
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
     // whose conductance its potential scales, or that carries Ca or Na); its ion pools;
-    // channels that step through their objects (an HH-type neuron's: HHNeuronStep.h).
+    // channels that step through their objects (all of an integrate-and-fire neuron's,
+    // through the neuron; an HH-type neuron's of other kinds: HHNeuronStep.h).
     // And what its spikes do through it: release neuromodulators, bring in Ca or Na (an
     // integrate-and-fire neuron's).
     std::int32_t neuronInputs = 0;
@@ -304,6 +305,11 @@ struct NeuronInputs {
     return true;
 }
 
+// The step of the channels of a record's integrate-and-fire neuron, through the neuron,
+// into in (their conductance and drive; the GHK current stays in the neuron); false after
+// a gate's failure (the user is told). Out of line, as few such neurons have channels.
+bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
+
 // A record's tonic and external current and a noisy one's noise current. This and the
 // next two: a record with neuronInputs only.
 [[gnu::always_inline]] inline double RecordCurrent(const NeuronRecord& r, CNetworkNeuron& n)
@@ -354,7 +360,7 @@ struct NeuronInputs {
     return n.m_dVNew = n.AddMembraneNoise(vNew);
 }
 
-// One step of a plain neuron from its record and the spike test (synapsesOff: Cd
+// One step of an integrate-and-fire neuron from its record and the spike test (synapsesOff: Cd
 // applied; spikesOff: TTX applied), with the equilibria of the spiking types; the values
 // the program reads go to the neuron. False when the potential is not a number (the user
 // is told). The neuron's own step and spike test with every absent input as 0, the sums
@@ -363,8 +369,9 @@ struct NeuronInputs {
 // inputs' terms: adding 0 changes no value but the sign of a zero sum, which neither the
 // test g > 0 nor the drive's last + 0 (kept) lets through, and the sums are what the
 // potential waits for. kInputs: the record has neuronInputs (the quiet records' step
-// leaves them out, as it does the absent inputs).
-template <bool kInputs>
+// leaves them out, as it does the absent inputs). kChannels: it has channels (and
+// neuronInputs: kObjectChannels), which step through the neuron.
+template <bool kInputs, bool kChannels = false>
 [[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
                                                    RecordTypes types, bool synapsesOff, bool spikesOff)
 {
@@ -376,10 +383,22 @@ template <bool kInputs>
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, n);
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    const NeuronInputs x = kInputs ? TakeNeuronInputs(r, synapsesOff, dt) : NeuronInputs{};
+    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
+    RecordInput channels;
+    if constexpr (kChannels)
+        if (!StepChannelsThroughNeuron(n, dt, channels))
+            return false;
+    if constexpr (kInputs)
+        TakeInputsAfterChannels(r, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    double g = r.leakG + in.g;
-    double ge = r.leakGxE + in.ge;
+    double g = r.leakG;
+    double ge = r.leakGxE;
+    if constexpr (kChannels) {
+        g = g + channels.g;
+        ge = ge + channels.ge;
+    }
+    g = g + in.g;
+    ge = ge + in.ge;
     if constexpr (kInputs) {
         g = g + x.noise.g + x.tonic.g;
         ge = ge + x.noise.ge + x.tonic.ge;
@@ -389,7 +408,10 @@ template <bool kInputs>
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
     ge += r.gAhp * r.ahpE;
-    double net = ge - (kInputs ? x.pump : r.pump);
+    double net = ge;
+    if constexpr (kChannels)
+        net = net - n.m_dGHKCurrent;
+    net = net - (kInputs ? x.pump : r.pump);
     if constexpr (kInputs)
         net -= x.gradedI;
     net = net + current + x.coupling;
