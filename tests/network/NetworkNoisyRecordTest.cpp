@@ -106,6 +106,7 @@ struct RunValues {
     std::vector<Sample> samples; // step by step, neuron by neuron
     size_t fromRecords = 0;      // the most neurons that stepped from records
     int spikes = 0;
+    std::vector<std::int32_t> spikers; // each step's, in the order the run lists them
 };
 
 // The network's run from the seed; neuron 1 is zapped from step 1,000 to 1,500, cadmium
@@ -127,6 +128,7 @@ RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net,
             edit(net, step);
         EXPECT_TRUE(net.Step()) << step;
         run.fromRecords = std::max(run.fromRecords, net.NeuronsFromRecords());
+        run.spikers.insert(run.spikers.end(), net.StepSpikers().begin(), net.StepSpikers().end());
         for (int i = 0; i < net.NeuronCount(); ++i) {
             const CNetworkNeuron& n = *net.Neuron(i);
             run.samples.push_back({n.m_dV, n.m_display.potential, n.m_dVNew, n.m_display.synapticCurrent,
@@ -147,6 +149,7 @@ void ExpectSameRuns(const RunValues& records, const RunValues& objects, int neur
         ASSERT_TRUE(records.samples[k] == objects.samples[k])
             << "step " << k / size_t(neurons) << ", neuron " << k % size_t(neurons);
     EXPECT_EQ(records.spikes, objects.spikes);
+    EXPECT_EQ(records.spikers, objects.spikers);
     EXPECT_GT(records.spikes, 15);
 }
 
@@ -185,9 +188,9 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSame
 }
 
 // Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
-// neuron that steps through its object (here the ends of a compartment link: such a
-// neuron's user equations may draw), likewise. So every neuron steps in list order, each
-// from its record (but the objects).
+// noisy neuron that steps through its object (here one that holds the conductance of a
+// type that none of its connexions brings), likewise. So every neuron steps in list
+// order, each from its record (but the object).
 TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
@@ -202,12 +205,14 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
             net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
-            if (c.object)
-                net->m_compartLinks.Assign({kNeurons - 1, kNeurons});
         }
-        const RunValues records = RunOf(*both[0], false);
-        const RunValues objects = RunOf(*both[1], true);
-        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons - 1) : size_t(kNeurons + 1));
+        const auto object = [](CNetworkData& net, int step) {
+            if (step == 0)
+                net.Neuron(kNeurons - 1)->ReceiveSpike(5, 0.01);
+        };
+        const RunValues records = RunOf(*both[0], false, c.object ? +object : nullptr);
+        const RunValues objects = RunOf(*both[1], true, c.object ? +object : nullptr);
+        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons) : size_t(kNeurons + 1));
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
 }
@@ -488,23 +493,46 @@ TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
     }
 }
 
-// A compartment link joins two neurons' potentials after their steps: the linked pair
-// steps through its objects, the others from their records.
-TEST_F(NetworkNoisyRecordTest, NeuronsBesideACompartmentLinkStepFromRecords)
+// A compartment link joins two neurons' potentials after their steps: the neurons at its
+// ends step from their records, their spike tests waiting for the links. A quiet link
+// between an HH-type and an integrate-and-fire neuron; a noisy chain of three
+// integrate-and-fire neurons, its middle one zapped for a while.
+TEST_F(NetworkNoisyRecordTest, NeuronsAtTheEndsOfACompartmentLinkStepFromRecords)
 {
-    const auto network = [] {
-        auto net = Network(kBoth);
-        for (int i = 0; i < kNeurons; ++i)
-            MakeQuiet(*net->Neuron(i));
-        net->m_compartLinks.Assign({4, 5});
-        return net;
+    struct Case {
+        const char* name;
+        Kinds kinds;
+        bool noisy;
+        std::vector<int> chain;
     };
-    const auto [a, b, records, objects] = RunBothWays(network);
-    EXPECT_EQ(records.fromRecords, size_t(kNeurons - 2));
-    ExpectSameRuns(records, objects, kNeurons);
-    // The link holds the pair's potentials together.
-    const size_t last = records.samples.size() - kNeurons;
-    EXPECT_NEAR(records.samples[last + 4].v, records.samples[last + 5].v, 1.0);
+    const Case cases[] = {{"two kinds", kBoth, false, {4, 5}}, {"a noisy chain", kIntegrateAndFire, true, {0, 1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto network = [&] {
+            auto net = Network(c.kinds);
+            for (int i = 0; i < kNeurons; ++i) {
+                if (!c.noisy)
+                    MakeQuiet(*net->Neuron(i));
+                else // firing often, so that the ends spike in the same steps as others
+                    net->Neuron(i)->m_dTonicCurrent = 6;
+            }
+            net->m_compartLinks.Assign(c.chain);
+            return net;
+        };
+        const auto [a, b, records, objects] = RunBothWays(network);
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+        ExpectSameRuns(records, objects, kNeurons);
+        // The quiet link holds the potentials together; the ends spiked.
+        const size_t last = records.samples.size() - kNeurons;
+        if (!c.noisy) {
+            EXPECT_NEAR(records.samples[last + size_t(c.chain[0])].v, records.samples[last + size_t(c.chain[1])].v,
+                        1.0);
+        }
+        int endSpikes = 0;
+        for (size_t k = 0; k < records.samples.size(); ++k)
+            endSpikes += records.samples[k].spiked && std::count(c.chain.begin(), c.chain.end(), int(k % kNeurons));
+        EXPECT_GT(endSpikes, 5);
+    }
 }
 
 } // namespace

@@ -147,6 +147,25 @@ template <bool kInputs>
     return true;
 }
 
+// The spike test of an HH-type neuron's record at its new potential vNew (the record
+// still holds the old one): a rise through the trigger level. What the program reads goes
+// to the neuron.
+template <bool kInputs>
+[[gnu::always_inline]] inline void TestHHSpike(NeuronRecord& r, CNetworkNeuron& n, const HHNeuronRun& h,
+                                               const HHChannelRun* channels, const HHGateRun* gates, double vNew)
+{
+    const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > r.v ? 1 : 0;
+    r.spiked = spiked;
+    if constexpr (kInputs)
+        SpikeThroughNeuron(r, n);
+    r.v = vNew;
+    n.m_dV = vNew;
+    n.m_bSpiked = spiked;
+    n.m_display.potential = vNew;
+    if (h.mirror)
+        MirrorHHNeuron(h, channels, gates);
+}
+
 // One step and the spike test of an HH-type neuron from its records (synapsesOff: Cd
 // applied), with the equilibria of the spiking types; what the program reads goes to the
 // neuron. False when a gate or the potential is not a number (the user is told). The
@@ -183,18 +202,11 @@ template <bool kInputs>
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
         return false;
-    if constexpr (kInputs)
+    if constexpr (kInputs) {
         vNew = AddRecordMembraneNoise(r, n, vNew);
-    // The spike test: a rise through the trigger level.
-    const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > v ? 1 : 0;
-    r.spiked = spiked;
-    if constexpr (kInputs)
-        SpikeThroughNeuron(r, n);
-    r.v = vNew;
-    n.m_dV = vNew;
-    n.m_bSpiked = spiked;
-    n.m_display.potential = vNew;
-    if (h.mirror)
-        MirrorHHNeuron(h, channels, gates);
+        if (DefersSpikeTest(r))
+            return true;
+    }
+    TestHHSpike<kInputs>(r, n, h, channels, gates, vNew);
     return true;
 }

@@ -134,13 +134,15 @@ private:
     // The spiking types whose voltage dependence is a user equation, a bit per type.
     std::uint32_t EquationTypes() const;
     RecordTypes RecordTypesOfStep();
-    // Whether a neuron with a compartment link has a record (a link made since the
-    // records were: the link must see its object).
-    bool LinkedNeuronHasRecord() const;
+    // Whether an end of a compartment link has a record not marked kLinked (a link made
+    // since the records were).
+    bool LinkedNeuronUnmarked() const;
+    // The spike test of each linked record, once the links have joined the potentials.
+    void FinishLinkedRecords();
     // Each neuron's spiking input types, a bit per type, its connexions' and its
-    // spontaneous inputs' (kMixedInput: a compartment link, or a connexion of no known
-    // kind or type at either end), into its record's inputTypes; the ends of graded and
-    // electrical connexions marked kCouplingInput in its neuronInputs.
+    // spontaneous inputs' (kMixedInput: a connexion of no known kind or type at either
+    // end), into its record's inputTypes; the ends of graded and electrical connexions
+    // marked kCouplingInput in its neuronInputs, those of compartment links kLinked.
     static constexpr std::uint32_t kMixedInput = ~0u;
     void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;

@@ -187,7 +187,7 @@ bool CNetworkRun::StepWithRecords()
         return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
     };
     if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved()) ||
-                         LinkedNeuronHasRecord() || NeuronSummedTypes(m_nPlainTypes) != m_nPlainNeuronSummed ||
+                         LinkedNeuronUnmarked() || NeuronSummedTypes(m_nPlainTypes) != m_nPlainNeuronSummed ||
                          EquationTypes() != m_nPlainEquationTypes))
         WriteBackNeurons(); // made again below under the new settings
     if (!m_bPlainLive)
@@ -196,8 +196,8 @@ bool CNetworkRun::StepWithRecords()
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
         equilibrium[std::countr_zero(bits)] = m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
     // The kinds one after the other; the spikers then in list order again, as the views
-    // and the spikes' queues take them. Linked neurons step through their objects, which
-    // are finished once the links have joined their potentials.
+    // and the spikes' queues take them. The neurons at the ends of compartment links are
+    // finished (their spike test) once the links have joined their potentials.
     const std::vector<std::uint32_t>& objects = m_records.objectNeurons;
     const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
     if (m_bRecordsInListOrder ? !StepInListOrder(!links)
@@ -210,8 +210,9 @@ bool CNetworkRun::StepWithRecords()
         for (const std::uint32_t i : objects)
             FinishNeuronStep(i);
     }
+    FinishLinkedRecords();
     const int kinds = !m_records.plainNeurons.empty() + !m_records.hhNeurons.empty() + !objects.empty();
-    if (kinds > 1)
+    if (kinds > 1 || !m_records.linkedNeurons.empty())
         std::sort(m_stepSpikers.begin(), m_stepSpikers.end());
     return true;
 }
@@ -348,8 +349,9 @@ void CNetworkRun::FindInputTypes()
     const size_t n = m_stepNeurons.size();
     NeuronRecord* const record = m_records.record.data();
     for (const auto& [a, b] : m_net.m_compartLinks.m_links)
-        if (size_t(a) < n && size_t(b) < n)
-            record[size_t(a)].inputTypes = record[size_t(b)].inputTypes = kMixedInput;
+        for (const std::int32_t end : {a, b})
+            if (size_t(end) < n)
+                record[size_t(end)].neuronInputs |= NeuronRecord::kLinked;
     for (const CNetworkConnexion* cx : m_cxObjects) {
         const size_t target = size_t(cx->m_nTarget);
         if (target >= n)
@@ -427,14 +429,33 @@ CNetworkRun::RecordKind CNetworkRun::RecordKindOf(const CNetworkNeuron& neuron, 
     return IsHHRecordNeuron(neuron, types) ? RecordKind::kHH : RecordKind::kObject;
 }
 
-bool CNetworkRun::LinkedNeuronHasRecord() const
+bool CNetworkRun::LinkedNeuronUnmarked() const
 {
     const size_t n = m_records.record.size();
     for (const auto& [a, b] : m_net.m_compartLinks.m_links)
-        if ((size_t(a) < n && m_records.record[size_t(a)].neuron) ||
-            (size_t(b) < n && m_records.record[size_t(b)].neuron))
-            return true;
+        for (const std::int32_t end : {a, b})
+            if (size_t(end) < n && m_records.record[size_t(end)].neuron &&
+                !(m_records.record[size_t(end)].neuronInputs & NeuronRecord::kLinked))
+                return true;
     return false;
+}
+
+void CNetworkRun::FinishLinkedRecords()
+{
+    const NetworkNeuronEnv& env = m_net.RunEnv();
+    for (const std::uint32_t i : m_records.linkedNeurons) {
+        if (m_stepZapped[i]) // finished in its step
+            continue;
+        NeuronRecord& r = m_records.record[i];
+        CNetworkNeuron& n = *r.neuron;
+        if (r.hh < 0)
+            TestPlainSpike<true>(r, n, n.m_dVNew, env.dt, env.spikesOff != 0);
+        else
+            TestHHSpike<true>(r, n, m_hhRun.neurons[size_t(r.hh)], m_hhRun.channels.data(), m_hhRun.gates.data(),
+                              n.m_dVNew);
+        if (r.spiked)
+            m_stepSpikers.push_back(std::int32_t(i));
+    }
 }
 
 const SynapticConductance& CNetworkRun::NeuronConductance(int n, int t) const

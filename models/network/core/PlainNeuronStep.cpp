@@ -10,6 +10,7 @@ void NeuronRecords::Resize(size_t n)
     plainNeurons.clear();
     hhNeurons.clear();
     objectNeurons.clear();
+    linkedNeurons.clear();
 }
 
 void NeuronRecords::Reserve(size_t n, size_t inputs)
@@ -19,6 +20,7 @@ void NeuronRecords::Reserve(size_t n, size_t inputs)
     plainNeurons.reserve(n);
     hhNeurons.reserve(n);
     objectNeurons.reserve(n);
+    linkedNeurons.reserve(n);
 }
 
 bool HasIonPools(const CNetworkNeuron& n)
@@ -51,7 +53,11 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     // Coupling input already in the neuron (its connexions step first) is taken too.
     const bool coupled =
         (r.neuronInputs & NeuronRecord::kCouplingInput) || n.m_nGradedTypes || n.m_dCouplingCurrent != 0;
-    r.neuronInputs = (coupled ? NeuronRecord::kCouplingInput : 0) | (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
+    const std::int32_t linked = r.neuronInputs & NeuronRecord::kLinked;
+    if (linked)
+        records.linkedNeurons.push_back(std::uint32_t(i));
+    r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) |
+                     (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
                      (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators) |

@@ -36,11 +36,12 @@ struct NeuronRecord {
     // channels that step through their objects (all of an integrate-and-fire neuron's,
     // through the neuron; an HH-type neuron's of other kinds: HHNeuronStep.h).
     // And what its spikes do through it: release neuromodulators, bring in Ca or Na (an
-    // integrate-and-fire neuron's).
+    // integrate-and-fire neuron's). Linked: it is an end of a compartment link, and its
+    // spike test waits until the links have joined the potentials (FinishLinkedRecord).
     std::int32_t neuronInputs = 0;
     static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8,
                                   kNeuronSummedInput = 16, kReleasesNeuromodulators = 32, kIonPools = 64,
-                                  kSpikeIons = 128, kObjectChannels = 256;
+                                  kSpikeIons = 128, kObjectChannels = 256, kLinked = 512;
     // Its spiking inputs: a bit for each spiking type that reaches it, a bit for each
     // whose conductance may be non-zero, the conductance of its lowest type here (where a
     // spike arriving finds it beside the bits) and its other types' in type order from
@@ -62,8 +63,9 @@ struct NeuronRecord {
 struct NeuronRecords {
     std::vector<NeuronRecord> record;
     std::vector<SynapticConductance> input;
-    // The neurons of each kind, in list order: plain, HH-type, through their objects.
-    std::vector<std::uint32_t> plainNeurons, hhNeurons, objectNeurons;
+    // The neurons of each kind, in list order: plain, HH-type, through their objects; and
+    // the records marked kLinked.
+    std::vector<std::uint32_t> plainNeurons, hhNeurons, objectNeurons, linkedNeurons;
 
     // Room for n neurons; every record empty (each neuron through its object).
     void Resize(size_t n);
@@ -106,8 +108,9 @@ struct NeuronRecords {
 // Whether a record can step the neuron: nothing but its spiking and spontaneous input of
 // the types in inputTypes (a bit per type), its tonic current and synaptic input, its
 // graded and electrical input, its external current, its own membrane, channels and ion
-// pools and its noise act on it (and it may release neuromodulators); no compartment
-// link. Zapped or not: the record steps a zapped neuron too (StepZappedRecord).
+// pools, its noise and its compartment links act on it (and it may release
+// neuromodulators). Zapped or not: the record steps a zapped neuron too
+// (StepZappedRecord).
 bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Whether the neuron tracks Ca or Na, varies their equilibria or brings them in with each
 // spike.
@@ -118,7 +121,7 @@ bool HasIonPools(const CNetworkNeuron& neuron);
 bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTypes, std::uint32_t equationTypes);
 // Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
 // follow those already made. A record that the run marked kCouplingInput (an end of a
-// graded or electrical connexion) keeps the mark. Then its kind's part: LoadPlainNeuron
+// graded or electrical connexion) or kLinked keeps the mark. Then its kind's part: LoadPlainNeuron
 // or LoadHHNeuron (HHNeuronStep.h).
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Whether the neuron can step from a plain record, every spiking connexion ending on it
@@ -360,6 +363,31 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
     return n.m_dVNew = n.AddMembraneNoise(vNew);
 }
 
+// A linked record's spike test waits for the links (it has not spiked yet).
+[[gnu::always_inline]] inline bool DefersSpikeTest(NeuronRecord& r)
+{
+    if (!(r.neuronInputs & NeuronRecord::kLinked))
+        return false;
+    r.spiked = 0;
+    return true;
+}
+
+// The spike test of an integrate-and-fire neuron's record at its new potential vNew
+// (spikesOff: TTX applied); what the program reads goes to the neuron.
+template <bool kInputs>
+[[gnu::always_inline]] inline void TestPlainSpike(NeuronRecord& r, CNetworkNeuron& n, double vNew, double dt,
+                                                  bool spikesOff)
+{
+    r.v = vNew;
+    r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
+    if constexpr (kInputs)
+        SpikeThroughNeuron(r, n);
+    n.m_dV = vNew;
+    n.m_bSpiked = r.spiked;
+    n.m_dRefractoryCountdown = r.countdown;
+    n.m_display.potential = r.spiked ? r.spikePeak : vNew;
+}
+
 // One step of an integrate-and-fire neuron from its record and the spike test (synapsesOff: Cd
 // applied; spikesOff: TTX applied), with the equilibria of the spiking types; the values
 // the program reads go to the neuron. False when the potential is not a number (the user
@@ -423,17 +451,12 @@ template <bool kInputs, bool kChannels = false>
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
         return false;
-    if constexpr (kInputs)
+    if constexpr (kInputs) {
         vNew = AddRecordMembraneNoise(r, n, vNew);
-    // The spike test.
-    r.v = vNew;
-    r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
-    if constexpr (kInputs)
-        SpikeThroughNeuron(r, n);
-    n.m_dV = vNew;
-    n.m_bSpiked = r.spiked;
-    n.m_dRefractoryCountdown = r.countdown;
-    n.m_display.potential = r.spiked ? r.spikePeak : vNew;
+        if (DefersSpikeTest(r))
+            return true;
+    }
+    TestPlainSpike<kInputs>(r, n, vNew, dt, spikesOff);
     return true;
 }
 
