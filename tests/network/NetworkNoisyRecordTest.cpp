@@ -188,9 +188,9 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSame
 }
 
 // Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
-// noisy neuron that steps through its object (here one that holds the conductance of a
-// type that none of its connexions brings), likewise. So every neuron steps in list
-// order, each from its record (but the object).
+// noisy neuron that steps through its object (here the ends of a connexion of no known
+// kind, which no file holds), likewise. So every neuron steps in list order, each from
+// its record (but the objects).
 TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
@@ -205,16 +205,30 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
             net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
+            if (c.object)
+                net->AddConnexion(kNeurons - 1, 1, 3, 0, 0);
         }
-        const auto object = [](CNetworkData& net, int step) {
-            if (step == 0)
-                net.Neuron(kNeurons - 1)->ReceiveSpike(5, 0.01);
-        };
-        const RunValues records = RunOf(*both[0], false, c.object ? +object : nullptr);
-        const RunValues objects = RunOf(*both[1], true, c.object ? +object : nullptr);
-        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons) : size_t(kNeurons + 1));
+        const RunValues records = RunOf(*both[0], false);
+        const RunValues objects = RunOf(*both[1], true);
+        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons - 1) : size_t(kNeurons + 1));
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
+}
+
+// A neuron that holds the conductance of a type that none of its connexions brings (as
+// after its connexion was deleted during a run) steps from its record, the conductance
+// decaying there.
+TEST_F(NetworkNoisyRecordTest, AConductanceOfATypeNoConnexionBringsDecaysInTheRecord)
+{
+    const auto held = [](CNetworkData& net, int step) {
+        if (step == 0)
+            net.Neuron(2)->ReceiveSpike(5, 0.5);
+    };
+    const auto [a, b, records, objects] = RunBothWays([] { return Network(kIntegrateAndFire); }, held);
+    EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+    ExpectSameRuns(records, objects, kNeurons);
+    EXPECT_GT(records.samples[2].synapticConductance, 0.4);
+    EXPECT_LT(a->NeuronConductance(2, 5).g, 1e-3);
 }
 
 // Graded connexions (one of a type that carries calcium) and electrical ones (one

@@ -370,9 +370,11 @@ void CNetworkRun::FindInputTypes()
             types |= 1u << cx->m_nType;
         }
     }
-    for (size_t i = 0; i < n; ++i) // a spontaneous input arrives as its type's spikes do
+    // A spontaneous input arrives as its type's spikes do; a conductance already there (of
+    // a connexion deleted since) decays with the others.
+    for (size_t i = 0; i < n; ++i)
         if (record[i].inputTypes != kMixedInput)
-            record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes;
+            record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes | m_stepNeurons[i]->m_nCondTypes;
 }
 
 void CNetworkRun::LoadNeuronRecords()
