@@ -108,10 +108,12 @@ void CNetworkRun::BuildCxFans()
     }
     m_cxHistory.reserve(history);
     m_stepActiveCx.reserve(count);
-    size_t spontaneous = 0; // inputs of types that perhaps no connexion brings
+    // Inputs of types that perhaps no connexion brings: spontaneous ones, and conductances
+    // a neuron holds (of connexions changed during a run).
+    size_t unconnected = 0;
     for (const CNetworkNeuron* neuron : m_stepNeurons)
-        spontaneous += size_t(std::popcount(neuron->m_nSpontTypes));
-    m_records.Reserve(neurons, std::min(count + spontaneous, neurons * size_t(kCount)));
+        unconnected += size_t(std::popcount(neuron->m_nSpontTypes | neuron->m_nCondTypes));
+    m_records.Reserve(neurons, std::min(count + unconnected, neurons * size_t(kCount)));
     m_hhRun.Reserve(m_stepNeurons);
     m_nCxListChanges = m_net.m_cxList.Changes();
     m_nCxNeurons = neurons;

@@ -2,9 +2,9 @@
 // list order, so that a network steps through contiguous memory. A neuron that
 // CanStepFromRecord (below) has one; the records are made from the neurons in the first
 // step that may use them, and the step writes to the neuron what the rest of the program
-// reads. Here also the step of a plain integrate-and-fire neuron (no channels) from its
-// record; an HH-type neuron's channels and gates follow in records of their own
-// (HHNeuronStep.h).
+// reads. Here also the step of an integrate-and-fire neuron from its record (its
+// channels, if any, through the neuron); an HH-type neuron's channels and gates follow in
+// records of their own (HHNeuronStep.h).
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
@@ -37,7 +37,7 @@ struct NeuronRecord {
     // through the neuron; an HH-type neuron's of other kinds: HHNeuronStep.h).
     // And what its spikes do through it: release neuromodulators, bring in Ca or Na (an
     // integrate-and-fire neuron's). Linked: it is an end of a compartment link, and its
-    // spike test waits until the links have joined the potentials (FinishLinkedRecord).
+    // spike test waits until the links have joined the potentials (FinishLinkedRecords).
     std::int32_t neuronInputs = 0;
     static constexpr std::int32_t kNoiseInput = 1, kSpontaneousInput = 2, kTonicInput = 4, kCouplingInput = 8,
                                   kNeuronSummedInput = 16, kReleasesNeuromodulators = 32, kIonPools = 64,
