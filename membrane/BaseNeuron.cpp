@@ -334,30 +334,34 @@ double CVoltDepChan::ComputeFromGates(CBaseNeuron& neuron, double gates)
         for (const auto& gate : channel->m_gates)
             if (gate->StepsStandard())
                 gate->StandardKinetics(dt, m_dV, done);
-    for (const auto& channel : m_channels) {
-        double gates = 1.0;
-        for (const auto& gate : channel->m_gates) {
-            if (!(gate->StepsStandard() ? gate->MoveStandard() : gate->Advance(dt, m_dV, m_dCa, m_dNa))) {
-                ok = 0;
-                break;
-            }
-            gates *= IntPower(gate->m_dValue, gate->m_nExponent);
-        }
-        if (!ok)
+    for (const auto& channel : m_channels)
+        if (!StepChannel(*channel, dt, ge, current, g)) {
+            ok = 0;
             break;
-        const double channelGE = channel->ComputeFromGates(*this, gates);
-        if (channel->m_bUseGHK) {
-            m_dGHKCurrent += channel->m_dCurrent;
-        } else {
-            ge += channelGE;
-            current += channel->m_dCurrent;
-            g += channel->m_dConductance;
         }
-    }
     *sumGE = ge;
     *sumI = current;
     *sumG = g;
     return ok;
+}
+
+int CBaseNeuron::StepChannel(CVoltDepChan& channel, double dt, double& sumGE, double& sumI, double& sumG)
+{
+    double gates = 1.0;
+    for (const auto& gate : channel.m_gates) {
+        if (!(gate->StepsStandard() ? gate->MoveStandard() : gate->Advance(dt, m_dV, m_dCa, m_dNa)))
+            return 0;
+        gates *= IntPower(gate->m_dValue, gate->m_nExponent);
+    }
+    const double channelGE = channel.ComputeFromGates(*this, gates);
+    if (channel.m_bUseGHK) {
+        m_dGHKCurrent += channel.m_dCurrent;
+    } else {
+        sumGE += channelGE;
+        sumI += channel.m_dCurrent;
+        sumG += channel.m_dConductance;
+    }
+    return 1;
 }
 
 void CBaseNeuron::StepIonPools(double dt)

@@ -210,6 +210,11 @@ public:
     // One step of the channels into the sums of g·E, I and g of the non-GHK channels;
     // 0 as soon as a gate fails.
     int SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt);
+    // One channel's step, its standard gates' kinetics already at the potential
+    // (CChanGate::StandardKinetics): its gates move, then its conductance and current,
+    // into the sums, or a GHK channel's current into the neuron's. 0 as soon as a gate
+    // fails.
+    int StepChannel(CVoltDepChan& channel, double dt, double& sumGE, double& sumI, double& sumG);
     // The pools and the reversal potentials that follow them: nothing when none moves.
     void UpdateIonConcentrations(double dt)
     {

@@ -121,11 +121,6 @@ KineticsKey KeyOf(const ChanGateParams& p)
     return key;
 }
 
-bool IsUserForm(std::int32_t form)
-{
-    return form == CChanGate::kUserInfTau || form == CChanGate::kUserAlphaBeta;
-}
-
 std::map<KineticsKey, std::weak_ptr<const ChanGateTable>>& SharedTables()
 {
     static std::map<KineticsKey, std::weak_ptr<const ChanGateTable>> tables;
@@ -557,7 +552,7 @@ int CChanGate::BuildLookupTables()
 // Tables of the user forms stay the gate's own: their equations may draw random numbers.
 int CChanGate::TakeSharedTables(RangeIssues& issues)
 {
-    if (IsUserForm(m_nForm))
+    if (HasUserForm())
         return 0;
     auto& tables = SharedTables();
     const auto found = tables.find(KeyOf(*this));
@@ -606,7 +601,7 @@ int CChanGate::BuildTables(RangeIssues& issues)
     table->alpha = m_dAlpha;
     table->beta = m_dBeta;
     m_table = table;
-    if (!IsUserForm(m_nForm))
+    if (!HasUserForm())
         Share(SharedTables(), KeyOf(*this), m_table);
     return 1;
 }

@@ -125,6 +125,8 @@ public:
         StandardKinetics(dt, v, none);
         return MoveStandard();
     }
+    // Whether the gate's form is written as user equations (which may draw random numbers).
+    bool HasUserForm() const { return m_nForm == kUserInfTau || m_nForm == kUserAlphaBeta; }
     // A neuron's step takes Advance in two passes for the gates of the standard forms
     // (outside table mode): first the rates and decay of every such gate, which depend
     // on the potential alone, so that their exponentials overlap and each form's are

@@ -84,30 +84,20 @@ void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mi
 bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetworkNeuron& n, double dt,
                               double (&sums)[3])
 {
-    double product = 1.0;
     for (const auto& gate : channel.m_gates) {
-        int moved = 0;
-        if (gate->StepsStandard() && (h.forms >> gate->m_nForm & 1)) {
-            gate->m_dAlpha = h.alpha[gate->m_nForm];
-            gate->m_dBeta = h.beta[gate->m_nForm];
-            gate->m_dDecay = h.decay[gate->m_nForm];
-            moved = gate->MoveStandard();
+        if (!gate->StepsStandard())
+            continue;
+        const int f = gate->m_nForm;
+        if (h.forms >> f & 1) { // the record's rates of the form, as the neuron shares them
+            gate->m_dAlpha = h.alpha[f];
+            gate->m_dBeta = h.beta[f];
+            gate->m_dDecay = h.decay[f];
         } else {
-            moved = gate->Advance(dt, n.m_dV, n.m_dCa, n.m_dNa);
+            const CChanGate* none[CChanGate::kHHn + 1] = {};
+            gate->StandardKinetics(dt, n.m_dV, none);
         }
-        if (!moved)
-            return false;
-        product *= IntPower(gate->m_dValue, gate->m_nExponent);
     }
-    const double channelGE = channel.ComputeFromGates(n, product);
-    if (channel.m_bUseGHK) {
-        n.m_dGHKCurrent += channel.m_dCurrent;
-        return true;
-    }
-    sums[0] += channelGE;
-    sums[1] += channel.m_dCurrent;
-    sums[2] += channel.m_dConductance;
-    return true;
+    return n.StepChannel(channel, dt, sums[0], sums[1], sums[2]) != 0;
 }
 
 namespace {

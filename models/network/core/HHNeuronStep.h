@@ -83,10 +83,11 @@ bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetw
                               double (&sums)[3]);
 
 // The channels' step: the gates move, then each channel's conductance and current, into
-// the sums of g·E, I and g; false after a gate's failure (a value that is not a number, an
-// equation's error; the user is told). The neuron's own channel step (CBaseNeuron::SumChannelCurrents), the same
-// operations in the same order. kInputs: the record has neuronInputs (only such a record
-// has channels that step through their objects).
+// the sums of g·E, I and g; false after a gate's failure (a value that is not a number,
+// an equation's error; the user is told). The neuron's own channel step
+// (CBaseNeuron::SumChannelCurrents), the same operations in the same order. kInputs: the
+// record has neuronInputs (only such a record has channels that step through their
+// objects).
 template <bool kInputs>
 [[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates,
                                                   CNetworkNeuron& n, double v, double dt, double& sumGE, double& sumI,

@@ -140,9 +140,10 @@ private:
     // The spike test of each linked record, once the links have joined the potentials.
     void FinishLinkedRecords();
     // Each neuron's spiking input types, a bit per type, its connexions', its spontaneous
-    // inputs' and those it holds a conductance of (kMixedInput: a connexion of no known kind or type at either
-    // end), into its record's inputTypes; the ends of graded and electrical connexions
-    // marked kCouplingInput in its neuronInputs, those of compartment links kLinked.
+    // inputs' and those it holds a conductance of (kMixedInput: a connexion of no known
+    // kind or type at either end), into its record's inputTypes; the ends of graded and
+    // electrical connexions marked kCouplingInput in its neuronInputs, those of
+    // compartment links kLinked.
     static constexpr std::uint32_t kMixedInput = ~0u;
     void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;

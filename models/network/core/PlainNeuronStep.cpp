@@ -40,7 +40,7 @@ bool EvaluatesUserEquations(const CNetworkNeuron& n, std::uint32_t inputTypes, s
         return true;
     for (const auto& channel : n.m_channels)
         for (const auto& gate : channel->m_gates)
-            if (gate->m_nForm == CChanGate::kUserInfTau || gate->m_nForm == CChanGate::kUserAlphaBeta)
+            if (gate->HasUserForm())
                 return true;
     return false;
 }
