@@ -57,9 +57,9 @@ void CNetworkSetup::AddCommands()
                                           {ID_NET_NONSPIKING_TYPES, SynapseTypeTables::KindNonSpiking},
                                           {ID_NET_ELECTRICAL_TYPES, SynapseTypeTables::KindElectrical},
                                           {ID_NET_NEUROMOD_TYPES, SynapseTypeTables::KindNeuromod}};
-    for (const auto& [id, kind] : types)
+    for (const auto& type : types)
         AddCommand(
-            id, [this, kind] { OpenSynapseTypeDialog(kind); }, rule);
+            type.first, [this, kind = type.second] { OpenSynapseTypeDialog(kind); }, rule);
     AddCommand(
         ID_NET_EDIT_NEURON_PROPS, [this] { ToggleNeuronProps(); }, rule);
     AddCommand(

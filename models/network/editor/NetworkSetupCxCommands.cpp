@@ -47,10 +47,10 @@ void CNetworkSetup::AddCxCommands()
     const std::pair<UINT, std::int32_t NetworkParams::*> switches[] = {
         {ID_NET_USE_RANDOM_STRENGTH, &NetworkParams::m_bUseRandomStrength},
         {ID_NET_STRENGTH_EACH_RUN, &NetworkParams::m_bStrengthEachRun}};
-    for (const auto& [id, flag] : switches)
+    for (const auto& entry : switches)
         AddCommand(
-            id,
-            [this, flag] {
+            entry.first,
+            [this, flag = entry.second] {
                 if (CNetworkData* data = Data()) {
                     data->*flag = data->*flag ? 0 : 1;
                     SetDocumentModified();
