@@ -51,7 +51,10 @@ public:
         const CRect before = Line();
         m_end = pt;
         const bool place = m_arm.mode == DiagramMode::Place || (m_bAnchored && m_arm.mode == DiagramMode::Line);
-        const bool over = !place && m_editor.HitIn(m_arm.layer, pt);
+        const DiagramHit hit = place ? DiagramHit() : m_editor.HitIn(m_arm.layer, pt);
+        const bool over = bool(hit);
+        if (m_bAnchored && (hit.item != m_pick.from.item))
+            m_pick.leftFrom = true;
         m_editor.Host().ShowModeCursor(over ? Qt::PointingHandCursor : Qt::CrossCursor);
         return Union(before, Line());
     }

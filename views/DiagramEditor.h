@@ -31,11 +31,12 @@ enum class DiagramMode { Move, Place, Connect, Line, Pick, ConnectClicks };
 
 // What an armed pick found, in layout coordinates.
 struct DiagramPick {
-    CPoint press;      // where the left button went down (the first click)
-    DiagramHit from;   // the item pressed on; none for Place or a miss
-    CPoint release;    // Connect, Line: where the button went up; ConnectClicks: the second click
-    DiagramHit to;     // Connect: the item released on; ConnectClicks: the item clicked second
-    bool ctrl = false; // Ctrl was held at the press
+    CPoint press;          // where the left button went down (the first click)
+    DiagramHit from;       // the item pressed on; none for Place or a miss
+    CPoint release;        // Connect, Line: where the button went up; ConnectClicks: the second click
+    DiagramHit to;         // Connect: the item released on; ConnectClicks: the item clicked second
+    bool ctrl = false;     // Ctrl was held at the press
+    bool leftFrom = false; // Connect: the pointer went off the item pressed before the release
 };
 
 // An armed pick: its mode, the layer whose items it takes (an index into the scene's

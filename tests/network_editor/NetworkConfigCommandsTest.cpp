@@ -12,6 +12,7 @@
 #include "views/FlagsDialog.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
@@ -182,6 +183,28 @@ TEST_F(NetworkConfigTest, SetPuzzleCancelledAtThePasswordGateChangesNothing)
     }
 }
 
+// Ten boxes: the eight permissions, the configuration lock and "Allow full spin edit",
+// which takes its program-wide switch with it on OK.
+TEST_F(NetworkConfigTest, ThePuzzleShowsTenBoxesAndFullSpinEditSetsItsSwitch)
+{
+    doc.passwordAnswer = 1;
+    const std::int32_t before = m_bAllowEditAllSpin;
+    ui.ScriptDialog([before](CDialog& dlg) {
+        const QList<QCheckBox*> boxes = dlg.findChildren<QCheckBox*>();
+        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [&dlg](QCheckBox* b) { return b->isVisibleTo(&dlg); }), 10);
+        auto* box = GetDlgItemAs<QAbstractButton>(&dlg, IDC_NET_FULL_SPIN_EDIT);
+        EXPECT_TRUE(box->isVisibleTo(&dlg));
+        EXPECT_EQ(box->text(), QStringLiteral("Allow full spin edit"));
+        EXPECT_EQ(box->isChecked(), before != 0);
+        box->click();
+        dlg.ClickButton(IDOK);
+        return IDOK;
+    });
+    Run(ID_NET_SET_PUZZLE);
+    EXPECT_EQ(m_bAllowEditAllSpin, before ? 0 : 1);
+    m_bAllowEditAllSpin = before;
+}
+
 // Unchecking "Allow add/del neurons" takes away the commands that add or delete neurons;
 // "Lock configuration" takes away "Configure view...".
 TEST_F(NetworkConfigTest, ThePuzzleSetsThePermissionsThatTheCommandsFollow)
@@ -195,7 +218,6 @@ TEST_F(NetworkConfigTest, ThePuzzleSetsThePermissionsThatTheCommandsFollow)
         }));
         for (int id = IDC_NET_ALLOW_ADD_DEL; id <= IDC_NET_ALLOW_ZAP; ++id)
             EXPECT_TRUE(IsChecked(dlg, id)) << id;
-        EXPECT_FALSE(dlg.GetDlgItem(IDC_NET_FULL_SPIN_EDIT)->isVisibleTo(&dlg));
         Check(dlg, IDC_NET_ALLOW_ADD_DEL, false);
         Check(dlg, IDC_NET_LOCK_CONFIG, true);
         dlg.ClickButton(IDOK);

@@ -148,8 +148,8 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsKindTypeAndDelayBecomeAddsDefaults)
     });
     ASSERT_TRUE(view.EditConnexion(0));
     EXPECT_EQ(Row(0), std::make_tuple(0, 1, int(CX_ELECTRICAL), 2, 2.0));
-    // The next connexion drawn starts as electrical "c" with delay 2; it stays when its
-    // dialog is cancelled.
+    // The next connexion drawn starts as electrical "c" with delay 2; the dialog's Cancel
+    // takes it back.
     QueueDraw(2, 3);
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_TRUE(GetDlgItemAs<QAbstractButton>(&dlg, Ec::IDC_ELECTRICAL)->isChecked());
@@ -160,9 +160,44 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsKindTypeAndDelayBecomeAddsDefaults)
         return IDCANCEL;
     });
     Command(ID_NET_ADD_CX);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Row(0), std::make_tuple(0, 1, int(CX_ELECTRICAL), 2, 2.0));
+}
+
+// A stray click on a neuron is no connexion onto itself: the status bar asks for a drag,
+// and the drag that follows makes the connexion.
+TEST_F(NetworkCxCommandsTest, AClickWithoutADragMakesNoConnexionAndTheStatusBarAsksForADrag)
+{
+    QueueClick(N(2).GetCentre());
+    Command(ID_NET_ADD_CX);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(services.statusTexts[0], QStringLiteral("Drag from the source neuron to the target neuron."));
+    ui.ScriptDialog([](CDialog& dlg) {
+        dlg.ClickButton(IDOK);
+        return IDOK;
+    });
+    QueueDraw(2, 3);
+    viewtest::DeliverPosted();
     ASSERT_EQ(Count(), 2);
-    EXPECT_EQ(Row(1), std::make_tuple(2, 3, int(CX_ELECTRICAL), 2, 2.0));
-    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(std::pair(Cx(1).m_nSource, Cx(1).m_nTarget), std::pair(2, 3));
+    EXPECT_EQ(services.statusTexts[0], QString());
+}
+
+// Cancel in the dialog of a drawn connexion leaves the circuit as it was, also when the
+// drawing repeats.
+TEST_F(NetworkCxCommandsTest, CancellingTheDialogOfADrawnConnexionLeavesTheCircuitAsItWas)
+{
+    const auto before = Row(0);
+    QueueDraw(0, 1);
+    ui.ScriptDialog([this](CDialog&) {
+        QueueEscape();
+        return IDCANCEL;
+    });
+    Command(ID_NET_MULTI_ADD_CX);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Row(0), before);
+    EXPECT_EQ(services.statusTexts[1], QString());
+    EXPECT_EQ(services.statusTexts[0], QString());
 }
 
 TEST_F(NetworkCxCommandsTest, TheDialogsEndsFactorsAndGainGoToTheConnexion)
@@ -203,7 +238,7 @@ TEST_F(NetworkCxCommandsTest, WithRetainedMemoryAddAsksAndCancelKeepsTheMemoryAn
     QueueDraw(2, 3);
     ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
     Command(ID_NET_ADD_CX);
-    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Count(), 1);
     EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
 }
 
@@ -263,7 +298,12 @@ TEST_F(NetworkCxCommandsTest, MultiAddDrawsUntilADrawingIsGivenUpWithTheHintInTh
     ui.ScriptDialog([this](CDialog& dlg) {
         EXPECT_EQ(services.statusTexts[1], QStringLiteral("ESC to cancel."));
         dlg.ClickButton(IDOK);
-        QueueDraw(5, 5); // a connexion onto one neuron
+        // A connexion onto one neuron: off it and back.
+        const QPoint centre = Q(N(5).GetCentre());
+        viewtest::PostMouse(&view, QEvent::MouseButtonPress, centre);
+        viewtest::PostMouse(&view, QEvent::MouseMove, QPoint(700, 100));
+        viewtest::PostMouse(&view, QEvent::MouseMove, centre);
+        viewtest::PostMouse(&view, QEvent::MouseButtonRelease, centre);
         return IDOK;
     });
     ui.ScriptDialog([this](CDialog& dlg) {

@@ -141,6 +141,20 @@ TEST_F(NetworkGroupViewTest, AClickOnAGroupOfTheSetupViewShowsIt)
 
 // Closed by its caption button, the pane is forgotten at once and goes; edits on the setup
 // view no longer reach its view.
+// A group's own context menu opens the view on that group, whatever was selected before.
+TEST_F(NetworkGroupViewTest, TheContextMenuOfAGroupShowsThatGroup)
+{
+    Data().Group(0)->MoveCentreTo(300, 400);
+    Data().Group(1)->MoveCentreTo(550, 400);
+    Data().Group(1)->selected = 1;
+    Paint();
+    ASSERT_TRUE(view.ChooseFromContextMenu(CPoint(300, 400), ID_NET_VIEW_GROUP_CIRCUIT));
+    ASSERT_NE(GroupView(), nullptr);
+    EXPECT_EQ(GroupView()->ShownGroup(), 0);
+    EXPECT_EQ(Data().Group(0)->selected, 1);
+    EXPECT_EQ(Data().Group(1)->selected, 0);
+}
+
 TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoNotTouchIt)
 {
     Run(ID_NET_VIEW_GROUP_CIRCUIT);

@@ -251,6 +251,45 @@ TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksFirstAndNoKeepsTheCircuit)
     EXPECT_EQ(Data().m_bShowGrid, 0);
 }
 
+// After a stopped run that showed the old circuit, the matrix's own question is the only
+// one: the results of the circuit it clears go with it.
+TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksOnceAndClearsTheResultsOfTheOldCircuit)
+{
+    Data().m_traceKinds[0].neurons = {1};
+    Data().m_axes[0].m_bVisible = 1;
+    RunState = RUN_STOPPED;
+    QString asked;
+    AnswerQuestion(asked, IDOK);
+    AnswerMatrix("2", "2", CNetworkMatrixSetup::IDC_NONE);
+    Run(ID_NET_NEURON_MATRIX);
+    EXPECT_EQ(asked, kMatrixQuestion);
+    EXPECT_EQ(Data().NeuronCount(), 4);
+    EXPECT_TRUE(HintSent(HINT_NETWORK_CLEAR_RESULTS));
+}
+
+// 100 x 100 neurons in an 800-pixel layout would stand 7 pixels apart: they keep a gap
+// between them instead, and the layout grows to hold them all.
+TEST_F(NetworkNeuronCommandsTest, ALargeMatrixKeepsItsNeuronsApartInsideAGrownLayout)
+{
+    QString asked;
+    AnswerQuestion(asked, IDOK);
+    AnswerMatrix("100", "100", CNetworkMatrixSetup::IDC_NONE);
+    Run(ID_NET_NEURON_MATRIX);
+    ASSERT_EQ(Data().NeuronCount(), 10000);
+    const CRect frame = view.GetLayoutRect();
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c) {
+            const CRect drawn = N(r * 100 + c).GetDrawRect();
+            ASSERT_TRUE(Union(frame, drawn) == frame) << r << ", " << c;
+            if (c > 0) {
+                ASSERT_GE(drawn.left - N(r * 100 + c - 1).GetDrawRect().right, 10) << r << ", " << c;
+            }
+            if (r > 0) {
+                ASSERT_GE(drawn.top - N((r - 1) * 100 + c).GetDrawRect().bottom, 10) << r << ", " << c;
+            }
+        }
+}
+
 // The product is checked before anything is deleted.
 TEST_F(NetworkNeuronCommandsTest, TooLargeAMatrixIsRefusedWithAMessage)
 {

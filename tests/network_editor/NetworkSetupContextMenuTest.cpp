@@ -7,12 +7,14 @@
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/dialogs/NetworkTonicInputSub.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "platform/Commands.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,7 +108,7 @@ const std::vector<ContextMenuCase>& ContextMenuCases()
              d.m_compartLinks.m_links = {{0, 1}};
              t = TargetOn(&CtxTarget::neuron, 0);
          },
-         {"Add stimulus to neuron", "Tonic input to neuron", "De-select neuron/compartment"}},
+         {"Add stimulus to neuron", "De-select neuron/compartment"}},
         {"a connexion's end symbol",
          [](CNetworkData&, CtxTarget& t, CtxMenuState&) {
              t = TargetOn(&CtxTarget::cx, 0);
@@ -462,6 +464,144 @@ TEST_F(NetworkDoubleClickTest, ANeuronBeforeItsConnexionAndANeuromodulatorMarker
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, UINT(ID_NET_EDIT_NEUROMOD_MARKER));
     EXPECT_EQ(seen[0].second.neuromod, 0);
+}
+
+// ---- Every entry against its menu twin ----
+
+// A circuit with something of each kind to click: neuron 1 selected and linked to neuron 0,
+// the connexion 0 -> 1 coming down onto neuron 1 from above, a neuromodulator marker on
+// neuron 0, a group away from them.
+class NetworkTwinTest : public NetworkContextMenuTest {
+protected:
+    NetworkTwinTest()
+    {
+        Cx(0).m_nodes = {CPoint(300, -150)};
+        N(1).selected = 1;
+        Data().m_compartLinks.m_links = {{0, 1}};
+        auto marker = std::make_unique<CNetworkNeuromodUI>();
+        marker->m_pNeuron = &N(0);
+        marker->m_pCircuit = &Data();
+        marker->m_offset = CPoint(0, 3);
+        Data().m_neuromodMarkers.Add(std::move(marker));
+        Data().AddGroup(std::make_unique<CNetworkGroup>())->MoveCentreTo(650, 120);
+        Paint();
+    }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        view.OnCmdMsg(id, &ui);
+        return ui.m_bEnabled;
+    }
+    // Offered by the menu at the point, and not greyed there.
+    bool Usable(CPoint at, UINT id)
+    {
+        const MenuItem menu = CNetworkSetup::ContextMenuFor(Data(), view.ContextTargetAt(at), view.ContextStateAt(at));
+        const bool offered =
+            std::any_of(menu.items.begin(), menu.items.end(), [id](const MenuItem& item) { return item.id == id; });
+        return offered && Enabled(id);
+    }
+    void AllowAll() { SetAllPermissions(Data(), true); }
+    // The permissions the twin needs: those whose loss alone greys it.
+    std::vector<int> TwinNeeds(UINT twin)
+    {
+        std::vector<int> needs;
+        for (int k = 0; k < CNetworkData::kPuzzle; ++k) {
+            AllowAll();
+            Data().m_bPuzzle[k] = 0;
+            if (!Enabled(twin))
+                needs.push_back(k);
+        }
+        AllowAll();
+        return needs;
+    }
+};
+
+struct TwinCase {
+    const char* name;
+    std::function<CPoint()> at;
+    UINT entry;
+    UINT twin;
+};
+
+TEST_F(NetworkTwinTest, EveryContextEntryFollowsThePuzzleOfItsMenuTwin)
+{
+    const auto neuron = [this] { return N(1).GetCentre(); };
+    const auto group = [] { return CPoint(650, 120); };
+    const auto symbol = [this] { return Symbol(); };
+    const auto neuromod = [this] { return Data().NeuromodMarker(0)->GetRect().CenterPoint(); };
+    const auto stim = [this] { return StimAt(); };
+    const auto empty = [] { return CPoint(250, 500); };
+    const std::vector<TwinCase> cases = {
+        {"Neuron properties", neuron, ID_NET_CTX_NEURON_PROPERTIES, ID_NET_EDIT_NEURON_PROPS},
+        {"Delete neuron", neuron, ID_NET_CTX_DELETE_NEURON, ID_NET_DELETE_NEURON},
+        {"Tonic input to neuron", neuron, ID_NET_CTX_TONIC_INPUT, ID_NET_TONIC_INPUT},
+        {"Add neuromodulator output", neuron, ID_NET_CTX_ADD_NEUROMOD_OUTPUT, ID_NET_ADD_NEUROMOD_OUTPUT},
+        {"Zap neuron", neuron, ID_NET_CTX_ZAP, ID_NET_ZAP},
+        {"Save neuron", neuron, ID_NET_CTX_SAVE_NEURON, ID_NET_CTX_SAVE_NEURON},
+        {"Copy neuron", neuron, ID_NET_CTX_COPY_NEURON, ID_NET_CTX_COPY_NEURON},
+        {"Unlink compartment", neuron, ID_NET_CTX_UNLINK_COMPARTMENT, ID_NET_UNLINK_COMPARTMENT},
+        {"Unlink all compartments", neuron, ID_NET_CTX_UNLINK_ALL_COMPARTMENTS, ID_NET_UNLINK_ALL_COMPARTMENTS},
+        {"Unlink selected compartments", neuron, ID_NET_CTX_UNLINK_SELECTED_COMPARTMENTS,
+         ID_NET_UNLINK_SELECTED_COMPARTMENTS},
+        {"Ungroup", group, ID_NET_UNGROUP, ID_NET_UNGROUP},
+        {"Group properties", group, ID_NET_GROUP_PROPERTIES, ID_NET_GROUP_PROPERTIES},
+        {"Delete group and contents", group, ID_NET_CTX_DELETE_GROUP_AND_CONTENTS, ID_NET_DELETE_GROUP},
+        {"Edit connection", symbol, ID_NET_CTX_EDIT_CX, ID_NET_CX_PROPERTIES},
+        {"Delete connection", symbol, ID_NET_CTX_DELETE_CX, ID_NET_DELETE_CX},
+        {"Delete neuromodulator output", neuromod, ID_NET_CTX_DELETE_NEUROMOD_OUTPUT, ID_NET_DELETE_NEUROMOD_OUTPUT},
+        {"Delete stimulus", stim, ID_NET_CTX_DELETE_STIM, ID_NET_DELETE_STIM},
+        {"Add neuron", empty, ID_NET_CTX_ADD_NEURON, ID_NET_ADD_NEURON},
+    };
+    for (const TwinCase& c : cases) {
+        const CPoint at = c.at();
+        AllowAll();
+        ASSERT_TRUE(Enabled(c.twin)) << c.name;
+        EXPECT_TRUE(Usable(at, c.entry)) << c.name << " with everything allowed";
+        for (int k : TwinNeeds(c.twin)) {
+            Data().m_bPuzzle[k] = 0;
+            Paint();
+            EXPECT_FALSE(Usable(at, c.entry)) << c.name << " with permission " << k << " off";
+            AllowAll();
+            Paint();
+        }
+    }
+}
+
+TEST_F(NetworkTwinTest, EveryDoubleClickFollowsThePuzzleOfItsMenuTwin)
+{
+    std::vector<UINT> ran;
+    for (UINT id : {ID_NET_GROUP_PROPERTIES, ID_NET_CTX_EDIT_CX, ID_NET_EDIT_NEUROMOD_MARKER})
+        CommandProbe::Add(view, id, [&ran, id] { ran.push_back(id); });
+    // What a double-click did: a command run, or the neuron window opened (and closed again).
+    const auto doubleClick = [this, &ran](CPoint at) {
+        ran.clear();
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, Q(at));
+        const bool opened = view.NeuronProps() != nullptr;
+        if (opened) {
+            view.DialogClosed(view.NeuronProps());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return opened || !ran.empty();
+    };
+    const std::vector<TwinCase> cases = {
+        {"neuron", [this] { return N(1).GetCentre(); }, 0, ID_NET_EDIT_NEURON_PROPS},
+        {"group", [] { return CPoint(650, 120); }, 0, ID_NET_GROUP_PROPERTIES},
+        {"connexion symbol", [this] { return Symbol(); }, 0, ID_NET_CX_PROPERTIES},
+        {"neuromodulator marker", [this] { return Data().NeuromodMarker(0)->GetRect().CenterPoint(); }, 0,
+         ID_NET_ADD_NEUROMOD_OUTPUT},
+    };
+    for (const TwinCase& c : cases) {
+        const CPoint at = c.at();
+        AllowAll();
+        EXPECT_TRUE(doubleClick(at)) << c.name << " with everything allowed";
+        for (int k : TwinNeeds(c.twin)) {
+            Data().m_bPuzzle[k] = 0;
+            Paint();
+            EXPECT_FALSE(doubleClick(at)) << c.name << " with permission " << k << " off";
+            AllowAll();
+            Paint();
+        }
+    }
 }
 
 } // namespace

@@ -36,6 +36,51 @@ TEST_F(NetworkDrawTest, ThreeConnexionsFromOneDirectionTakeLanesZeroOneTwoAndMov
     EXPECT_EQ(CPoint(Cx(1).x, Cx(1).y), N(1).GetConnectPointForLane(aim, 1));
 }
 
+// Two connexions that reach one neuron from nearly the same side, one of them bent round:
+// their symbols would lie 4 pixels apart on the outline, so the later one moves out a lane
+// and neither covers the other.
+TEST_F(NetworkDrawTest, SymbolsOfTwoConnexionsAtOneNeuronDoNotCoverEachOther)
+{
+    const int third = AddNeuronAt(250, 500);
+    Data().AddConnexion(third, 1, CX_ELECTRICAL, 0, 0.0)->m_nodes = {CPoint(-50, -190)};
+    Paint();
+    const CPoint a(Cx(0).x, Cx(0).y), b(Cx(1).x, Cx(1).y);
+    // Where the second symbol would have gone without the first one there.
+    const CPoint unmoved = N(1).GetConnectPointForLane(CPoint(200, 310), 0);
+    ASSERT_LT(std::hypot(a.x - unmoved.x, a.y - unmoved.y), 18.0);
+    EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 18.0);
+    EXPECT_EQ(b, N(1).GetConnectPointForLane(CPoint(200, 310), 1));
+}
+
+// The number "100" is drawn inside the circle of a small neuron (16 pixels across): nothing
+// dark beside the outline, and the number's dark pixels within it.
+TEST_F(NetworkDrawTest, TheNumberOfNeuron100StaysInsideItsCircle)
+{
+    while (Data().NeuronCount() < 100)
+        AddNeuronAt(700, 520);
+    while (N(99).GetDrawRect().Width() > 16)
+        N(99).m_dNeuronFactor *= 0.9;
+    N(99).MoveCentreTo(600, 150);
+    N(99).m_fillColour = RGB(255, 255, 255);
+    Data().m_bShowID = 1;
+    Data().m_bNeuronDrawing = 1;
+    Data().m_bShowGrid = 0;
+    const QImage image = Paint();
+    const CRect r = N(99).GetDrawRect();
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0, radius = r.Width() / 2.0;
+    int inside = 0, outside = 0;
+    for (int y = r.top - 10; y < r.bottom + 10; ++y)
+        for (int x = r.left - 20; x < r.right + 20; ++x) {
+            if (QColor(image.pixel(x, y)).lightness() >= 150)
+                continue;
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            inside += d < radius - 2;
+            outside += d > radius + 1.5;
+        }
+    EXPECT_GT(inside, 5);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(NetworkDrawTest, AConnexionInsideOneGroupIsNotLaidOutOnTheSetupView)
 {
     Data().AddGroup(std::make_unique<CNetworkGroup>());

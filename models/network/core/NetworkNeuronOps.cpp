@@ -165,22 +165,31 @@ bool NetworkNeuronCommands::ConfirmDeletingShown(int n)
     return true;
 }
 
-bool NetworkNeuronCommands::BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout)
+bool NetworkNeuronCommands::BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout, bool askFirst)
 {
-    if (!NetworkMatrixRefusal(shape).isEmpty() || !ConfirmDeletingShown(-1))
+    if (!NetworkMatrixRefusal(shape).isEmpty() || (askFirst && !ConfirmDeletingShown(-1)))
         return false;
     Net().DeleteAll();
     Net().m_neurons.RemoveAll();
     const int rows = shape.rows, columns = shape.columns;
+    // Neurons nearer than their own size cover each other and cannot be told apart or
+    // picked: a step is never less than a neuron and a gap (on the grid, a whole number of
+    // grid steps), and the caller grows the layout to hold the matrix.
+    CNetworkNeuron* first = Net().AddNeuron(layout.left, layout.top);
+    const CSize size = first->GetDrawSize();
+    const int least = std::max(size.cx, size.cy) + kMatrixGap;
     int dx = Net().m_nGridSpacing, dy = Net().m_nGridSpacing;
-    if (!shape.alignOnGrid) {
-        dx = layout.Width() / (columns + 1);
-        dy = layout.Height() / (rows + 1);
+    if (shape.alignOnGrid) {
+        dx = dy = dx * ((least + dx - 1) / dx);
+    } else {
+        dx = std::max(least, layout.Width() / (columns + 1));
+        dy = std::max(least, layout.Height() / (rows + 1));
         Net().m_bShowGrid = 0;
         Net().m_bSnapToGrid = 0;
     }
+    first->MoveCentreTo(layout.left + dx, layout.top + dy);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
+        for (int c = r == 0 ? 1 : 0; c < columns; ++c)
             Net().AddNeuron(layout.left + (c + 1) * dx, layout.top + (r + 1) * dy);
     const auto join = [this, &shape](int a, int b) { Net().AddConnexion(a, b, shape.kind, shape.type, shape.delay); };
     if (shape.circuit == NetworkMatrixShape::Chain) {

@@ -51,12 +51,16 @@ public:
     // screen, asks whether the screen may be cleared; on Yes the views hear
     // HINT_NETWORK_CLEAR_RESULTS. False when the user refused.
     bool ConfirmDeletingShown(int n);
+    // The least gap between two neurons of a matrix, in pixels.
+    static constexpr int kMatrixGap = 10;
     // Replaces the circuit by the matrix: row by row, neuron r·columns + c at (left +
     // (c + 1)·dx, top + (r + 1)·dy) of layout, dx and dy the grid spacing on the grid,
-    // else the layout divided evenly (grid shown and snap then switched off); then the
-    // chain or the reciprocal connexions. False, with nothing changed, for a refused
-    // shape (NetworkMatrixRefusal) or when the user keeps the results shown.
-    bool BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout);
+    // else the layout divided evenly (grid shown and snap then switched off), the steps
+    // never below a neuron's size plus kMatrixGap; then the chain or the reciprocal
+    // connexions. False, with nothing changed, for a refused shape (NetworkMatrixRefusal)
+    // or when the user keeps the results shown. Without askFirst the caller has the
+    // user's consent to lose the circuit and clears the results screen itself.
+    bool BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout, bool askFirst = true);
     // The index of the results trace that shows neuron n's membrane potential; -1 when
     // none does.
     int FindNeuronTrace(int n) const;

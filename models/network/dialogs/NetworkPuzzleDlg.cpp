@@ -10,7 +10,7 @@ namespace {
 
 using PzKind = FormKind;
 
-// The check boxes in the order of the form; "Allow full spin edit" is carried, not shown.
+// The check boxes in the order of the form.
 constexpr FormControl kPzControls[] = {
     {.kind = PzKind::Static,
      .text = "Checked items may be shown, all unchecked items will be hidden.",
@@ -80,5 +80,4 @@ CNetworkHideShow::CNetworkHideShow(CNetworkData& data, QWidget* parent)
     SetFlags(kNetworkPuzzleFlags, data);
     if (auto* note = findChildren<QLabel*>().value(0))
         note->setWordWrap(true);
-    GetDlgItem(IDC_NET_FULL_SPIN_EDIT)->hide();
 }

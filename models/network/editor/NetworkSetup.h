@@ -120,6 +120,7 @@ public:
     void SetPuzzle();
     bool ShowHideSynapseTypes();
     void ToggleGroupPane();
+    void ShowGroupCircuit(int g);
     CNetworkGroupPane* GroupPane() const;
     void RebuildGroupCircuit();
     // "Reset Window Layout": the control pane docked on the left again, shown, at its first

@@ -17,8 +17,17 @@ void CNetworkSetup::AddConfigCommands()
     AddCommand(
         ID_NET_CONFIGURE_VIEW, [this] { ConfigureView(); }, rule);
     AddCommand(ID_NET_SET_PUZZLE, [this] { SetPuzzle(); });
+    // From a group's context menu: that group's circuit.
     AddCommand(
-        ID_NET_VIEW_GROUP_CIRCUIT, [this] { ToggleGroupPane(); }, rule);
+        ID_NET_VIEW_GROUP_CIRCUIT,
+        [this] {
+            const ContextTarget context = TakeContext();
+            if (context.group >= 0)
+                ShowGroupCircuit(context.group);
+            else
+                ToggleGroupPane();
+        },
+        rule);
 }
 
 void CNetworkSetup::ConfigureView()
@@ -94,6 +103,22 @@ void CNetworkSetup::ToggleGroupPane()
     if (frame)
         frame->addDockWidget(Qt::RightDockWidgetArea, pane);
     PlaceGroupPane();
+}
+
+// The group view shows the selected group: this one becomes the only selected group, and
+// the pane opens on it.
+void CNetworkSetup::ShowGroupCircuit(int g)
+{
+    CNetworkData* data = Data();
+    if (!data || g < 0 || g >= data->m_groups.GetSize())
+        return;
+    for (int i = 0; i < data->m_groups.GetSize(); ++i)
+        data->Group(i)->selected = i == g ? 1 : 0;
+    update();
+    if (m_pGroupPane)
+        RebuildGroupCircuit();
+    else
+        ToggleGroupPane();
 }
 
 void CNetworkSetup::CloseGroupPane()

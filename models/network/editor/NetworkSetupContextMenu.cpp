@@ -66,11 +66,14 @@ void CtxNeuronEntries(CtxEntries& e, const CNetworkData& data, int n, const CtxS
 {
     const auto allows = [&data](int permission) { return data.m_bPuzzle[permission] != 0; };
     const bool props = allows(CNetworkData::kAllowNeuronProps);
+    const bool addDel = allows(CNetworkData::kAllowAddDel);
     const bool selected = data.Neuron(n)->selected != 0;
+    // Each entry asks the permissions of its twin in the Neuron and Connections menus, so a
+    // puzzle that greys a menu item leaves no way round it here.
     e.Add(props && !state.neuronPropsOpen, ID_NET_CTX_NEURON_PROPERTIES, "Neuron properties");
-    e.Add(allows(CNetworkData::kAllowAddDel), ID_NET_CTX_DELETE_NEURON, "Delete neuron");
+    e.Add(addDel, ID_NET_CTX_DELETE_NEURON, "Delete neuron");
     e.Add(true, ID_NET_CTX_ADD_STIM, "Add stimulus to neuron");
-    e.Add(true, ID_NET_CTX_TONIC_INPUT, "Tonic input to neuron");
+    e.Add(props, ID_NET_CTX_TONIC_INPUT, "Tonic input to neuron");
     e.Add(allows(CNetworkData::kAllowConnexions), ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
           "Add neuromodulator output to neuron");
     e.Add(allows(CNetworkData::kAllowZap), ID_NET_CTX_ZAP, data.IsZapped(n) ? "Un-zap neuron" : "Zap neuron");
@@ -79,7 +82,7 @@ void CtxNeuronEntries(CtxEntries& e, const CNetworkData& data, int n, const CtxS
         e.Add(true, ID_NET_CTX_COPY_NEURON, "Copy neuron");
         e.Add(selected, ID_NET_CTX_COPY_SELECTED_CIRCUIT, "Copy selected circuit");
         e.Add(state.neuronOnClipboard, ID_NET_CTX_PASTE_NEURON, "Paste neuron");
-        if (CtxInCompartmentLink(data, n)) {
+        if (addDel && state.runState == RUN_NONE && CtxInCompartmentLink(data, n)) {
             e.SeparatorUnlessEmpty();
             e.Add(true, ID_NET_CTX_UNLINK_COMPARTMENT, "Unlink compartment");
             e.Add(true, ID_NET_CTX_UNLINK_ALL_COMPARTMENTS, "Unlink all compartments");

@@ -17,6 +17,7 @@ const QString kCxHebbQuestion = QStringLiteral(
     "Edit(Cancel)?");
 const QString kCxDeleteAllQuestion = QStringLiteral("Are you sure you want to delete all connexions?");
 const QString kCxEscToCancel = QStringLiteral("ESC to cancel.");
+const QString kCxDragHint = QStringLiteral("Drag from the source neuron to the target neuron.");
 } // namespace
 
 void CNetworkSetup::AddCxCommands()
@@ -132,30 +133,38 @@ void CNetworkSetup::DrawConnexion(bool repeat)
 {
     if (!Data())
         return;
-    std::function<void()> cancelled;
-    if (repeat)
-        cancelled = [] { IAppServices::Get().SetStatusText(1, QString()); };
+    const auto ended = [repeat] {
+        IAppServices::Get().SetStatusText(0, QString());
+        if (repeat)
+            IAppServices::Get().SetStatusText(1, QString());
+    };
+    IAppServices::Get().SetStatusText(0, kCxDragHint);
     ArmPick(
         DiagramMode::Connect, L_NEURONS,
-        [this, repeat](const DiagramPick& pick) {
-            if (ConnexionDrawn(pick) && repeat)
-                DrawConnexion(true);
-            else if (repeat)
-                IAppServices::Get().SetStatusText(1, QString());
+        [this, repeat, ended](const DiagramPick& pick) {
+            // A click that never left its neuron is no connexion: wait for the drag.
+            const bool stray = pick.from && pick.to && pick.from.index == pick.to.index && !pick.leftFrom;
+            if (stray || (ConnexionDrawn(pick) && repeat))
+                DrawConnexion(repeat);
+            else
+                ended();
         },
-        cancelled);
+        ended);
 }
 
+// A connexion whose dialog is cancelled is taken back: the circuit stays as it was.
 bool CNetworkSetup::ConnexionDrawn(const DiagramPick& pick)
 {
     CNetworkData* data = Data();
     const int n = data ? data->NeuronCount() : 0;
     if (!pick.from || !pick.to || pick.from.index >= n || pick.to.index >= n)
         return false;
-    data->AddConnexion(pick.from.index, pick.to.index);
-    // The connexion stays when its dialog is cancelled.
-    if (!EditConnexion(data->m_cxList.GetSize() - 1))
-        ConnexionsChanged();
+    CNetworkConnexion* added = data->AddConnexion(pick.from.index, pick.to.index);
+    if (!EditConnexion(data->m_cxList.GetSize() - 1)) {
+        if (const int i = data->m_cxList.IndexOf(added); i >= 0)
+            data->m_cxList.RemoveAt(i);
+        update();
+    }
     return true;
 }
 

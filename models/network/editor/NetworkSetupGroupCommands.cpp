@@ -282,8 +282,12 @@ void CNetworkSetup::EditGroup(int g)
         update();
         SetDocumentModified();
     });
-    if (dlg.DoModal() == IDOK && (dlg.m_bViewGroupCircuit != 0) != paneOpen)
-        OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, nullptr);
+    if (dlg.DoModal() != IDOK || (dlg.m_bViewGroupCircuit != 0) == paneOpen)
+        return;
+    if (paneOpen)
+        CloseGroupPane();
+    else
+        ShowGroupCircuit(g);
 }
 
 void CNetworkSetup::ChooseGroup(std::function<void(int)> chosen)

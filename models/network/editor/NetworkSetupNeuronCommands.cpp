@@ -169,7 +169,8 @@ void CNetworkSetup::BuildNeuronMatrix()
     CNetworkData* data = Data();
     if (!data)
         return;
-    if (data->NeuronCount() > 0 && !NeuronCmdAsk(this, kMatrixQuestion, QStringLiteral("NetworkMatrix")))
+    const bool replacing = data->NeuronCount() > 0;
+    if (replacing && !NeuronCmdAsk(this, kMatrixQuestion, QStringLiteral("NetworkMatrix")))
         return;
     CNetworkMatrixSetup dlg(*data, this);
     if (dlg.DoModal() != IDOK)
@@ -180,7 +181,10 @@ void CNetworkSetup::BuildNeuronMatrix()
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!data->BuildMatrix(shape, GetLayoutRect()))
+    // One question is enough: clearing the circuit clears what the results show of it.
+    if (replacing && GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
+    if (!data->BuildMatrix(shape, GetLayoutRect(), !replacing))
         return;
     ShowMaxId(data->NeuronCount());
     if (GetDocument())
