@@ -11,7 +11,10 @@
 #include "models/wilcow/WilCowData.h"
 #include "models/wilcow/WilCowSetup.h"
 #include "models/wilcow/WilCowUnit.h"
+#include "views/ViewTestSupport.h"
 
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 
@@ -79,6 +82,32 @@ TEST_F(SaveOpenSaveTest, EveryModelReadsBackToTheSameBytes)
         ASSERT_FALSE(first.isEmpty());
         EXPECT_EQ(FirstDifference(first, second), -1) << "of " << first.size() << " and " << second.size() << " bytes";
     }
+}
+
+// A circuit edited with the mouse: a neuron dragged to an odd place and a bend pulled out of
+// its connexion. The file opened again holds the same bytes and draws the same picture.
+TEST_F(SaveOpenSaveTest, AnEditedNetworkReadsBackToTheSameBytesAndPicture)
+{
+    ASSERT_TRUE(Start(5));
+    auto& data = ModelData<CNetworkData>();
+    data.m_bSnapToGrid = 0;
+    Frame()->resize(1366, 768);
+    QWidget* setup = app->GetSetupView();
+    const auto at = [](CPoint p) { return QPoint(p.x, p.y); };
+    setup->grab();
+    const CPoint target = data.Neuron(1)->GetCentre();
+    viewtest::Drag(setup, at(target), at(CPoint(target.x + 137, target.y + 93)));
+    ASSERT_EQ(data.Neuron(1)->GetCentre(), CPoint(target.x + 137, target.y + 93));
+    const CPoint a = data.Neuron(0)->GetCentre(), b = data.Neuron(1)->GetCentre();
+    const CPoint middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+    setup->grab();
+    viewtest::Drag(setup, at(middle), at(CPoint(middle.x + 13, middle.y - 41)));
+    ASSERT_EQ(data.m_cxList.At(0)->m_nodes.size(), 1u);
+    const QImage before = setup->grab().toImage();
+    const auto [first, second] = SaveOpenSave();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(FirstDifference(first, second), -1) << "of " << first.size() << " and " << second.size() << " bytes";
+    EXPECT_TRUE(app->GetSetupView()->grab().toImage() == before);
 }
 
 } // namespace

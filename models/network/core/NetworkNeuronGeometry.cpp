@@ -41,7 +41,7 @@ CPoint EdgeToward(const CRect& r, CPoint target)
 // wider than the room the outline leaves (a circle's curve takes a little of its width).
 void DrawNumber(CDC& dc, const CRect& r, const QString& number)
 {
-    constexpr int kPenAndCurve = 6;
+    constexpr int kPenAndCurve = 8;
     constexpr qreal kLeastPixels = 5;
     const int room = std::min(r.Width(), r.Height() * 2) - kPenAndCurve;
     const int wide = dc.GetTextExtent(number).cx;
