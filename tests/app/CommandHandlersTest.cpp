@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -172,8 +173,18 @@ TEST(CommandHandlers, EveryCommandAModelOffersReachesAHandler)
         ASSERT_EQ(ModelIndex, model);
         std::set<std::pair<UINT, QString>> seen;
         const std::vector<Offer> offers = OffersOfActiveModel(f);
-        // The walk found the menus, the toolbars and the context menus.
+        // The walk found the menus, the toolbars and the context menus: every setup view
+        // offers at least its notes and pictures, every results view but the patch model's
+        // its copies.
         ASSERT_GT(offers.size(), 50u);
+        const auto offeredIn = [&offers](const char* where) {
+            return std::ranges::count_if(offers, [where](const Offer& o) { return o.where.startsWith(where); });
+        };
+        EXPECT_GT(offeredIn("toolbar"), 0);
+        EXPECT_GT(offeredIn("setup context menu"), 0);
+        if (model != 1) {
+            EXPECT_GT(offeredIn("results context menu"), 0);
+        }
         for (const Offer& offer : offers) {
             if (!seen.insert({offer.id, offer.where}).second)
                 continue;
