@@ -29,12 +29,10 @@ namespace {
 // The commands a model offers on purpose without a handler (the frame greys them out),
 // with the reason.
 const std::map<std::pair<int, UINT>, const char*> kInert = {
-    // The shared Edit items of the results; the patch model's results view is no scope and
-    // exports its dwell times through its own items instead.
+    // The shared Edit items of the results' text: the patch model's results view is no scope
+    // and exports its dwell times through its own items instead.
     {{1, CScopeView::ID_COPY_RESULTS_TEXT}, "the patch results hold no traces to copy as text"},
     {{1, CScopeView::ID_SAVE_RESULTS_TEXT}, "the patch results hold no traces to save as text"},
-    {{1, CScopeView::ID_COPY_RESULTS_IMAGE}, "the patch results copy no scope picture (not built)"},
-    {{1, CScopeView::ID_SAVE_RESULTS_IMAGE}, "the patch results save no scope picture (not built)"},
     {{3, CScopeView::ID_TRACE_IDS_ALIGN}, "the network's results place no trace labels to align"},
     {{3, CScopeView::ID_TRACE_IDS_RESET}, "the network's results place no trace labels to reset"},
     {{5, CScopeView::ID_TRACE_IDS_ALIGN}, "the advanced HH results place no trace labels to align"},
