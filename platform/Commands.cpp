@@ -8,7 +8,10 @@ bool CCmdTarget::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
     if (!pCmdUI) {
         if (it->second.handler)
             it->second.handler();
-    } else if (it->second.update) {
+        return true;
+    }
+    pCmdUI->m_bHasHandler = bool(it->second.handler);
+    if (it->second.update) {
         it->second.update(pCmdUI);
     } else {
         pCmdUI->Enable(bool(it->second.handler));

@@ -20,6 +20,9 @@ public:
     bool m_bVisible = true;
     bool m_bTextSet = false;
     QString m_strText;
+    // Set by the target that answered: whether it has a handler to run, not only an update
+    // rule (a command nobody runs would look enabled).
+    bool m_bHasHandler = false;
     void Enable(bool on = true) { m_bEnabled = on; }
     void SetCheck(int check = 1) { m_nCheck = check; }
     void Show(bool on = true) { m_bVisible = on; }

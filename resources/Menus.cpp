@@ -197,7 +197,7 @@ void AddModelItems(int model, MenuItem& file, MenuItem& edit, MenuItem& view, Me
     if (info.Has(MODEL_SCOPE_RESULTS)) {
         view.items.push_back(Item(CScopeView::ID_REVERT_SCALES, "Revert vertical scales to default values"));
         settings.push_back(Item(CScopeView::ID_RUN_ON_CHANGE, "Run on change"));
-        settings.push_back(Item(CScopeView::ID_PROGRESSIVE, "Progressive display"));
+        settings.push_back(CScopeView::ProgressiveDisplayItem());
         if (info.Has(MODEL_PHASE_PLOT))
             settings.push_back(Item(CScopeView::ID_PHASE_PLOT, "Phase plot"));
         // Before the recent files.

@@ -3,10 +3,18 @@
 #include "scope/ScopeView.h"
 
 #include "modelbase/AppState.h"
+#include "platform/Menu.h"
 #include "scope/ScopeData.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+
+MenuItem CScopeView::ProgressiveDisplayItem()
+{
+    MenuItem item = MenuCommand(ID_PROGRESSIVE, "Progressive display");
+    item.prompt = QStringLiteral("Update Results as simulation progresses (else delay update until complete)");
+    return item;
+}
 
 void CScopeView::AppendMenuCommand(QMenu* menu, UINT id, const char* text)
 {

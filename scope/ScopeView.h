@@ -58,6 +58,7 @@ public:
     };
     enum Command : UINT {
         ID_RUN_ON_CHANGE = 33062,
+        // Every scope view handles it; ProgressiveDisplayItem() is its menu item.
         ID_PROGRESSIVE = 33061,
         // Opens or closes the phase plot; the model views that offer one handle it.
         ID_PHASE_PLOT = 33131,
@@ -124,6 +125,8 @@ public:
 
     explicit CScopeView(QWidget* parent = nullptr);
     ~CScopeView() override;
+    // Options > "Progressive display", with its prompt.
+    static MenuItem ProgressiveDisplayItem();
 
     void OnInitialUpdate() override;
     CScopeData* GetScopeData() override { return m_pScopeData; }

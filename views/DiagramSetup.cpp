@@ -2,6 +2,7 @@
 
 #include "modelbase/AxonettaData.h"
 #include "platform/Gdi.h"
+#include "platform/Menu.h"
 
 #include <algorithm>
 
@@ -10,6 +11,18 @@ CDiagramSetup::CDiagramSetup(int growStep, QWidget* parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    AddCommand(ID_LAYOUT_HV, [this] { GrowLayout(true, true); });
+    AddCommand(ID_LAYOUT_H, [this] { GrowLayout(true, false); });
+    AddCommand(ID_LAYOUT_V, [this] { GrowLayout(false, true); });
+    AddCommand(ID_LAYOUT_RESET, [this] { ResetLayoutArea(); });
+}
+
+MenuItem CDiagramSetup::LayoutAreaPopup()
+{
+    return MenuPopup("Circuit area",
+                     {MenuCommand(ID_LAYOUT_HV, "Increase Layout H + V"), MenuCommand(ID_LAYOUT_H, "Increase Layout H"),
+                      MenuCommand(ID_LAYOUT_V, "Increase Layout V"),
+                      MenuCommand(ID_LAYOUT_RESET, "Reset Layout Area")});
 }
 
 // ---- Presses and picks ----

@@ -14,6 +14,14 @@ class CDiagramSetup : public CBaseSetup, protected IDiagramHost {
 public:
     // The update hint after the layout's size changed.
     static constexpr int kLayoutSizeHint = 13;
+    // View > "Circuit area": the layout grown by one step each way asked, or reset.
+    enum LayoutAreaCommand : UINT {
+        ID_LAYOUT_HV = 34615,
+        ID_LAYOUT_H = 34616,
+        ID_LAYOUT_V = 34617,
+        ID_LAYOUT_RESET = 34618,
+    };
+    static MenuItem LayoutAreaPopup();
 
     // growStep: the steps in which the layout grows to hold the circuit.
     explicit CDiagramSetup(int growStep, QWidget* parent = nullptr);

@@ -76,7 +76,7 @@ using R = CAdvHHResults;
      AdvResultsItem(0, "Options",
                     {AdvResultsItem(R::ID_PHASE_PLOT, "Phase plot"), AdvResultsItem(R::ID_TIMING, "Timing"),
                      AdvResultsItem(R::ID_SETTLING_TIME, "Settling time"),
-                     AdvResultsItem(R::ID_INTEGRATION, "Integration")})});
+                     AdvResultsItem(R::ID_INTEGRATION, "Integration"), R::ProgressiveDisplayItem()})});
 } // namespace
 
 // ---- Controls ----

@@ -736,8 +736,9 @@ void CGoldmanResults::contextMenuEvent(QContextMenuEvent* event)
     if (!m_rcChart.PtInRect(m_ptClick))
         return;
     QMenu menu(this);
-    connect(menu.addAction(QStringLiteral("Copy value at mouse position")), &QAction::triggered, this,
-            [this] { OnCmdMsg(ID_COPY_VALUE, nullptr); });
+    QAction* copy = menu.addAction(QStringLiteral("Copy value at mouse position"));
+    SetCommandId(copy, ID_COPY_VALUE);
+    connect(copy, &QAction::triggered, this, [this] { OnCmdMsg(ID_COPY_VALUE, nullptr); });
     menu.exec(event->globalPos());
 }
 

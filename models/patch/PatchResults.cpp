@@ -517,6 +517,9 @@ void CPatchResults::AddAnalysisCommands()
     AddCommand(
         ID_SAVE_RESULTS_TO_FILE, [this] { OnSaveResultsToFile(); }, stopped);
     AddCommand(ID_SAMPLE_RATE, [this] { OnSampleRate(); });
+    AddCommand(ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); });
+    AddCommand(ID_SAVE_RESULTS_IMAGE,
+               [this] { SaveWindowImage(this, QStringLiteral("Save Results image"), 0, 0, width(), height()); });
 }
 
 PatchRecord CPatchResults::Record() const

@@ -41,6 +41,9 @@ public:
 
     // The "Analysis" menu and the sample rate of the "Options" menu.
     enum PatchCommand : UINT {
+        // Edit > "Copy Results (image)" and "Save Results (image) to file": the view's picture.
+        ID_COPY_RESULTS_IMAGE = 32919,
+        ID_SAVE_RESULTS_IMAGE = 33134,
         ID_SAVE_RESULTS_TO_FILE = 32827,
         ID_ANALYSE_OPEN_TIMES = 32901,
         ID_ANALYSE_CLOSED_TIMES = 32903,

@@ -43,7 +43,8 @@ using WR = CWilCowResults;
     {MenuItem{0,
               QStringLiteral("Options"),
               {WcResultsItem(WR::ID_PHASE_PLOT, "Phase plot"), WcResultsItem(WR::ID_TIMING, "Timing"),
-               WcResultsItem(WR::ID_SETTLING_TIME, "Settling time"), WcResultsItem(WR::ID_SAME_SCALE, "Same scale")},
+               WcResultsItem(WR::ID_SETTLING_TIME, "Settling time"), WcResultsItem(WR::ID_SAME_SCALE, "Same scale"),
+               WR::ProgressiveDisplayItem()},
               {}}});
 } // namespace
 

@@ -40,10 +40,7 @@ public:
         ID_WC_HIDE_CX = 34612,
         ID_WC_DELETE_STIM = 34613,
         ID_WC_DELETE_ALL_STIM = 34614,
-        ID_WC_LAYOUT_HV = 34615,
-        ID_WC_LAYOUT_H = 34616,
-        ID_WC_LAYOUT_V = 34617,
-        ID_WC_LAYOUT_RESET = 34618,
+        // 34615 to 34618: the layout area's (CDiagramSetup).
         ID_WC_COLOUR_FROM_ACTIVITY = 34619,
         ID_WC_EDIT_COLOUR_MAP = 34620,
         // The context menu's, on what was under the right click.

@@ -1,6 +1,6 @@
 // The circuit's menu commands of the Wilson-Cowan setup view: units added, picked for
 // deletion and renumbered; connexions deleted, copied and pasted as text, hidden;
-// markers deleted; the layout area grown or reset.
+// markers deleted. The layout area's commands are the diagram view's (views/DiagramSetup.h).
 #include "models/wilcow/WilCowSetup.h"
 
 #include "controls/Clipboard.h"
@@ -50,10 +50,7 @@ using S = CWilCowSetup;
      MenuPopup("View", {Separator(),
                         MenuPopup("Time units", {MenuCommand(S::ID_WC_TIME_MS, "milliseconds"),
                                                  MenuCommand(S::ID_WC_TIME_S, "seconds")}),
-                        MenuPopup("Circuit area", {MenuCommand(S::ID_WC_LAYOUT_HV, "Increase Layout H + V"),
-                                                   MenuCommand(S::ID_WC_LAYOUT_H, "Increase Layout H"),
-                                                   MenuCommand(S::ID_WC_LAYOUT_V, "Increase Layout V"),
-                                                   MenuCommand(S::ID_WC_LAYOUT_RESET, "Reset Layout Area")})})});
+                        S::LayoutAreaPopup()})});
 
 const QString kWcDeleteAllCx = QStringLiteral("Are you sure you want to delete all connexions?");
 const QString kWcDeleteBeforePaste = QStringLiteral("Delete existing connexions before pasting?");
@@ -143,10 +140,6 @@ void CWilCowSetup::AddCircuitCommands()
             ui->SetCheck(Data() && !Data()->m_bFixedColours);
         });
     AddCommand(ID_WC_EDIT_COLOUR_MAP, [this] { EditColourMap(); });
-    AddCommand(ID_WC_LAYOUT_HV, [this] { GrowLayout(true, true); });
-    AddCommand(ID_WC_LAYOUT_H, [this] { GrowLayout(true, false); });
-    AddCommand(ID_WC_LAYOUT_V, [this] { GrowLayout(false, true); });
-    AddCommand(ID_WC_LAYOUT_RESET, [this] { ResetLayoutArea(); });
 }
 
 void CWilCowSetup::CircuitChanged()

@@ -105,12 +105,15 @@ TEST(MainFrame, EachModelsMenusHoldItsOwnItems)
         {2, "&Configure view...|&Set puzzle|Edit colour map|Integration|Run on change|Progressive display|-|", true},
         {3,
          "&Configure view...|&Set puzzle|Surface scaling helper|-|Phase plot|Timing|Average|Settling time|Same "
-         "scale|Integration|-|",
+         "scale|Integration|Progressive display|-|",
          true},
         {4, "&Configure view...|&Set puzzle|-|", false},
-        {5, "Phase plot|Timing|Settling time|Integration|-|&Configure view...|&Set puzzle|Surface scaling helper|-|",
+        {5,
+         "Phase plot|Timing|Settling time|Integration|Progressive display|-|&Configure view...|&Set puzzle|Surface "
+         "scaling helper|-|",
          false},
-        {6, "Phase plot|Timing|Settling time|Same scale|-|&Configure view...|&Set puzzle|-|", false},
+        {6, "Phase plot|Timing|Settling time|Same scale|Progressive display|-|&Configure view...|&Set puzzle|-|",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);

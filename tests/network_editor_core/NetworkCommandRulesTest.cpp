@@ -316,6 +316,7 @@ TEST(NetworkSetupMenus, TheModelsMenusHoldEachCommandWithItsText)
         {33282, "Synapses > Neuromodulator"},
         {32956, "Synapses > Colours > Synapse colour from strength"},
         {32955, "Synapses > Colours > Edit colour map"},
+        {58137, "Stimulus > Add"},
         {32949, "Stimulus > Delete"},
         {32950, "Stimulus > Delete all"},
         {58120, "Stimulus > Show box in View"},
@@ -324,6 +325,10 @@ TEST(NetworkSetupMenus, TheModelsMenusHoldEachCommandWithItsText)
         {32898, "View > Arrange neurons"},
         {58121, "View > Time units > milliseconds"},
         {58122, "View > Time units > seconds"},
+        {34615, "View > Circuit area > Increase Layout H + V"},
+        {34616, "View > Circuit area > Increase Layout H"},
+        {34617, "View > Circuit area > Increase Layout V"},
+        {34618, "View > Circuit area > Reset Layout Area"},
     };
     EXPECT_EQ(items, expected);
 }

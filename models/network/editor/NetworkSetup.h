@@ -145,6 +145,10 @@ public:
     // A stimulus marker on the neuron at (dx, dy) from its centre: of the selected
     // stimulus, else of a new one made from the control pane's settings.
     void AddStimulusToNeuron(int neuron, int dx, int dy);
+    // The same, 3 pixels from its centre towards a layout point; all views told.
+    void AddStimulusTowards(int neuron, CPoint towards);
+    // Stimulus > "Add": the neuron the user draws a line from, the marker towards its end.
+    void AddStimulusByDrawing();
     // The "Experimental Control" pane's form (NetworkSetupPane.cpp); null without a pane.
     CNetworkControlDlg* ControlDlg() const;
     CNetworkControlPane* ControlPane() const;
@@ -296,6 +300,8 @@ private:
     // Deletes stimulus marker i (and its stimulus when no other marker shows it).
     void DeleteStimMarker(int marker);
     void AddNeuronCommands();
+    // "Edit colour : v, g  map": the neurons' voltage and the synapses' strength scales.
+    void EditColourMap();
     void AddContextNeuronCommands();
     void PlaceNeuronsByClicks();
     void AutoarrangeNeurons();

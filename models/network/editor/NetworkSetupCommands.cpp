@@ -8,6 +8,7 @@
 #include "models/network/editor/NetworkSetupIds.h"
 
 #include "controls/Clipboard.h"
+#include "controls/ColourMap.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "platform/Commands.h"
@@ -102,6 +103,8 @@ void CNetworkSetup::AddCommands()
             update();
         },
         rule);
+    AddCommand(ID_NET_EDIT_COLOUR_MAP, [this] { EditColourMap(); });
+    AddCommand(ID_NET_ADD_STIM, [this] { AddStimulusByDrawing(); });
     AddCxCommands();
     AddMatrixCommands();
     AddConfigCommands();
@@ -110,6 +113,31 @@ void CNetworkSetup::AddCommands()
     AddNeuronCommands();
     AddGroupCommands();
     AddCompartmentCommands();
+}
+
+void CNetworkSetup::EditColourMap()
+{
+    CNetworkData* data = Data();
+    if (!data)
+        return;
+    CColourMap dlg(this);
+    dlg.m_dVoltTop = data->m_dColourTop;
+    dlg.m_dVoltBottom = data->m_dColourBottom;
+    dlg.m_dCondTop = data->m_dHebbDisplayHigh;
+    dlg.m_dCondBottom = data->m_dHebbDisplayLow;
+    dlg.m_crBase = data->m_crShadeBase;
+    dlg.m_nColourMode = data->m_bSingleColour ? 1 : 0;
+    dlg.m_nShowConductance = 1;
+    if (dlg.DoModal() != IDOK)
+        return;
+    data->m_dColourTop = dlg.m_dVoltTop;
+    data->m_dColourBottom = dlg.m_dVoltBottom;
+    data->m_dHebbDisplayHigh = dlg.m_dCondTop;
+    data->m_dHebbDisplayLow = dlg.m_dCondBottom;
+    data->m_crShadeBase = dlg.m_crBase;
+    data->m_bSingleColour = dlg.m_nColourMode == 1 ? 1 : 0;
+    SetDocumentModified();
+    update();
 }
 
 void CNetworkSetup::AddNeuronAtClick()

@@ -46,14 +46,8 @@ void CNetworkSetup::AddContextCommands()
     // The marker lies towards the right click from the neuron's centre.
     AddCommand(ID_NET_CTX_ADD_STIM, [this] {
         const ContextTarget target = TakeContext();
-        CNetworkData* data = Data();
-        if (!CtxValidIndex(target.neuron, data->NeuronCount()))
-            return;
-        const CPoint centre = data->Neuron(target.neuron)->GetCentre();
-        const CPoint towards = PointAtDistance(centre, target.at, 3.0);
-        AddStimulusToNeuron(target.neuron, towards.x - centre.x, towards.y - centre.y);
-        if (GetDocument())
-            GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        if (CtxValidIndex(target.neuron, Data()->NeuronCount()))
+            AddStimulusTowards(target.neuron, target.at);
     });
     AddCommand(ID_NET_CTX_STRAIGHTEN_CX, [this] {
         const ContextTarget target = TakeContext();

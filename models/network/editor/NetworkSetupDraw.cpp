@@ -405,10 +405,11 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
                                  qUtf8Printable(data->m_spikingTypes[t].m_strDescription), cx.m_dDelay);
         break;
     case CX_NONSPIKING:
-        text = QStringLiteral("non-spiking chemical synapse\n") + data->m_nonSpikingTypes[t].m_strDescription;
+        text = QString::asprintf("non-spiking chemical synapse\n%s",
+                                 qUtf8Printable(data->m_nonSpikingTypes[t].m_strDescription));
         break;
     default:
-        text = QStringLiteral("electrical synapse\n") + data->m_electricalTypes[t].m_strDescription;
+        text = QString::asprintf("electrical synapse\n%s", qUtf8Printable(data->m_electricalTypes[t].m_strDescription));
         break;
     }
     if (cx.m_dGain != 1.0)

@@ -94,7 +94,8 @@ enum NetworkSetupCommand : UINT {
     ID_NET_ELECTRICAL_TYPES = 32923,
     ID_NET_NEUROMOD_TYPES = 33282,
     ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH = 32956,
-    // Stimulus.
+    // Stimulus ("Add": a stimulus on the neuron the user draws from).
+    ID_NET_ADD_STIM = 58137,
     ID_NET_DELETE_STIM = 32949,
     ID_NET_DELETE_ALL_STIM = 32950,
     // Drugs/Light, and its two text exports.
@@ -102,7 +103,7 @@ enum NetworkSetupCommand : UINT {
     ID_NET_DRUG_TIMING = 33222,
     ID_NET_EXPORT_DRUGS_FILE = 33299,
     ID_NET_EXPORT_DRUGS_CLIPBOARD = 33300,
-    // View.
+    // View ("Circuit area" holds the diagram view's layout-area commands).
     ID_NET_ARRANGE_NEURONS = 32898,
     // Options (the shared menu's items).
     ID_NET_CONFIGURE_VIEW = 32855,

@@ -3,6 +3,7 @@
 // each is enabled or checked is NetworkCommandRules.h's.
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/Menu.h"
+#include "views/DiagramSetup.h"
 #include "views/ModelMenus.h"
 
 namespace {
@@ -235,15 +236,16 @@ MenuItem SynapsesMenu()
 [[maybe_unused]] const bool kNetworkPopups = RegisterModelPopups(
     kNetworkModel,
     {NeuronMenu(), GroupMenu(), ConnectionsMenu(), SynapsesMenu(),
-     MenuPopup("Stimulus",
-               {MenuCommand(ID_NET_DELETE_STIM, "Delete"), MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all"),
-                MenuCommand(ID_NET_SHOW_STIM_BOX, "Show box in View")}),
+     MenuPopup("Stimulus", {MenuCommand(ID_NET_ADD_STIM, "Add"), MenuCommand(ID_NET_DELETE_STIM, "Delete"),
+                            MenuCommand(ID_NET_DELETE_ALL_STIM, "Delete all"),
+                            MenuCommand(ID_NET_SHOW_STIM_BOX, "Show box in View")}),
      MenuPopup("Drugs/Light", {MenuCommand(ID_NET_DEFINE_DRUGS, "Define"),
                                MenuCommand(ID_NET_DRUG_TIMING, "Timed application and strength")}),
      MenuPopup("View", {Separator(), MenuCommand(ID_NET_ARRANGE_NEURONS, "Arrange neurons"),
                         MenuPopup("Time units", {MenuCommand(ID_NET_TIME_UNITS_MS, "milliseconds"),
                                                  MenuCommand(ID_NET_TIME_UNITS_S, "seconds")}),
-                        HideAllCxItem("Hide all connexions"), HideElectricalCxItem(), StraightenAllCxItem()}),
+                        CDiagramSetup::LayoutAreaPopup(), HideAllCxItem("Hide all connexions"), HideElectricalCxItem(),
+                        StraightenAllCxItem()}),
      MenuPopup("Options",
                {MenuCommand(ID_NET_CONFIGURE_VIEW, "&Configure view..."), MenuCommand(ID_NET_SET_PUZZLE, "&Set puzzle"),
                 PromptedCommand(ID_NET_SURFACE_SCALING, "Surface scaling helper",

@@ -1,6 +1,7 @@
 // The setup view's "Experimental Control" pane: made and docked with the view, taken out
 // of the frame with it, put back by "Reset Window Layout"; and the stimuli the layout adds
 // from the pane's settings.
+#include "controls/Geometry.h"
 #include "membrane/Stim.h"
 #include "models/network/editor/NetworkControl.h"
 #include "models/network/editor/NetworkSetup.h"
@@ -68,4 +69,23 @@ void CNetworkSetup::AddStimulusToNeuron(int neuron, int dx, int dy)
     if (panel)
         panel->EnableDeleteButtons();
     AfterCircuitEdit();
+}
+
+void CNetworkSetup::AddStimulusTowards(int neuron, CPoint towards)
+{
+    const CPoint centre = Data()->Neuron(neuron)->GetCentre();
+    const CPoint at = PointAtDistance(centre, towards, 3.0);
+    AddStimulusToNeuron(neuron, at.x - centre.x, at.y - centre.y);
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+}
+
+// A line drawn from the neuron: the marker goes where the button was released.
+void CNetworkSetup::AddStimulusByDrawing()
+{
+    ArmPick(DiagramMode::Line, L_NEURONS, [this](const DiagramPick& pick) {
+        const CNetworkData* data = Data();
+        if (data && pick.from && pick.from.index < data->NeuronCount())
+            AddStimulusTowards(pick.from.index, pick.release);
+    });
 }

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -94,6 +95,17 @@ TEST_F(PatchCommandsTest, CopyPutsEveryDwellOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Closed duration (ms)\tOpen duration (ms)\r\n1.000000\t0.500000\r\n2.000000\t0.250000\r\n"
                              "3.000000\t\r\n"));
+}
+
+TEST_F(PatchCommandsTest, TheResultsPictureIsCopiedAndSavedFromTheEditMenu)
+{
+    results->OnCmdMsg(R::ID_COPY_RESULTS_IMAGE, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(800, 600));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.png"));
+    ui.AnswerFile(path);
+    results->OnCmdMsg(R::ID_SAVE_RESULTS_IMAGE, nullptr);
+    EXPECT_EQ(QImage(path).size(), QSize(800, 600));
 }
 
 TEST_F(PatchCommandsTest, TheVantrellFileIsWrittenAndTheFlickersAreReported)

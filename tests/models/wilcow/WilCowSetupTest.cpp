@@ -559,12 +559,12 @@ TEST_F(WilCowCommandTest, AUnitAddedFromTheMenuIsPlacedWhereTheUserClicks)
 
 TEST_F(WilCowCommandTest, TheLayoutAreaGrowsBy250AndResetsToTheUnitsOrTheClient)
 {
-    Command(CWilCowSetup::ID_WC_LAYOUT_H);
+    Command(CWilCowSetup::ID_LAYOUT_H);
     EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(1050, 600));
-    Command(CWilCowSetup::ID_WC_LAYOUT_HV);
+    Command(CWilCowSetup::ID_LAYOUT_HV);
     EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(1300, 850));
     AddUnitAt(1000, 50);
-    Command(CWilCowSetup::ID_WC_LAYOUT_RESET);
+    Command(CWilCowSetup::ID_LAYOUT_RESET);
     EXPECT_EQ(std::pair(Data().m_nLayoutWidth, Data().m_nLayoutHeight), std::pair(1090, 600));
     EXPECT_EQ(doc.hints, (std::vector<int>{13, 13, 13}));
 }
