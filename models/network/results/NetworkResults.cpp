@@ -251,6 +251,9 @@ void CNetworkResults::OnUpdate(int hint)
         RecalcLayout();
         return;
     case 14: {
+        // A new circuit may have hidden axes whose neurons went.
+        if (DisplayMode() == kNeuronVsTime)
+            RelayoutAxes();
         BuildTraceLabels(true);
         std::erase_if(d.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
         if (d.m_indexRange[0] > d.NeuronCount())
