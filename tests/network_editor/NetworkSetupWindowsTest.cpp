@@ -152,6 +152,7 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
          }},
     };
     const char* ways[] = {"Cancel", "Escape", "close box"};
+    int edits = 0;
     for (const auto& w : windows) {
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(std::string(w.name) + " by " + ways[way]);
@@ -159,9 +160,11 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
             view.OnUpdate(HINT_RUN_STATE);
             QPointer<CDialog> dlg = w.open();
             ASSERT_FALSE(dlg.isNull());
-            // An edit made before the run, which the run now uses.
-            Data().m_spikingTypes[0].m_dMaxG = 0.25;
-            Data().Neuron(0)->m_dDiameter = 77;
+            // An edit made before the run, which the run now uses: new at every pass, so
+            // that taking it back would show.
+            edits += 1;
+            Data().m_spikingTypes[0].m_dMaxG = 0.2 + 0.01 * edits;
+            Data().Neuron(0)->m_dDiameter = 60 + edits;
             RunState = RUN_PAUSED;
             view.OnUpdate(HINT_RUN_STATE);
             if (way == 0)
@@ -172,8 +175,8 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
                 dlg->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(dlg.isNull());
-            EXPECT_EQ(Data().m_spikingTypes[0].m_dMaxG, 0.25);
-            EXPECT_EQ(Data().Neuron(0)->m_dDiameter, 77);
+            EXPECT_EQ(Data().m_spikingTypes[0].m_dMaxG, 0.2 + 0.01 * edits);
+            EXPECT_EQ(Data().Neuron(0)->m_dDiameter, 60 + edits);
         }
     }
 }
