@@ -232,13 +232,22 @@ void CAxonettaDoc::DeleteContents()
     SetNotesRtf(QByteArray());
 }
 
+// A new document is the active model as the program starts it: its defaults and its own
+// notes, no path, no password, no tutorial link, no spin-edit permission from a file.
 bool CAxonettaDoc::OnNewDocument()
 {
+    m_hash = m_noPasswordHash;
+    m_strTutorialLink.clear();
+    m_nReserved = 0;
+    m_bAllowEditAllSpin = 0;
+    AddInClickMode = 0;
+    if (App()) {
+        App()->SwitchModel(ModelIndex, QStringLiteral("default"));
+        return true;
+    }
     DeleteContents();
     ClearPathName();
-    SetTitle(QStringLiteral("Untitled"));
-    if (App())
-        App()->UpdateTitle();
+    SetTitle(QStringLiteral("Default"));
     return true;
 }
 

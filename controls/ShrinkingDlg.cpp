@@ -1,5 +1,6 @@
 #include "controls/ShrinkingDlg.h"
 
+#include "controls/RunLock.h"
 #include "platform/Controls.h"
 #include "platform/ScreenFit.h"
 
@@ -67,9 +68,12 @@ void CShrinkingDlg::OnExpandClicked()
     SetExpanded(m_bExpanded);
 }
 
+// Escape would close the dialog and revert its edits; a dialog locked by a run has none,
+// and Escape closes it as Cancel does.
 bool CShrinkingDlg::PreTranslateMessage(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !IsLockedForRun(*this))
         return true;
     return CExTooltipDialog::PreTranslateMessage(watched, event);
 }

@@ -142,6 +142,8 @@ CAdvHHData::CAdvHHData()
     SetSpinDefaults(ParamTable(), *this);
     ExtracellularNa = 450;
     ExtracellularCa = 3;
+    ECaVariable = 0;
+    ENaVariable = 0;
     ExtracellularCaSpinProps = CNumericSpinProps(0.1, 1e8, 1e-5, "%lg");
     std::fill(std::begin(m_nSwitch), std::end(m_nSwitch), 1);
     for (int n : {2, 3, 26, 27})

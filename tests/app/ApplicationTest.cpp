@@ -5,12 +5,16 @@
 #include "app/NotesView.h"
 #include "app/RestorePoints.h"
 #include "graphs/MeasureGrid.h"
+#include "membrane/BaseNeuron.h"
+#include "membrane/MembraneSettings.h"
+#include "membrane/UserEquations.h"
 #include "models/goldman/GoldmanData.h"
 #include "models/goldman/GoldmanResults.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/Controls.h"
 #include "platform/IdleDriver.h"
 #include "platform/Menu.h"
+#include "platform/Random.h"
 #include "resources/CommandIds.h"
 #include "resources/Menus.h"
 #include "scope/ScopeData.h"
@@ -374,6 +378,60 @@ TEST_F(ApplicationTest, ResetRestartsTheActiveModelFromDefaults)
     EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("Default"));
     EXPECT_TRUE(Doc()->GetPathName().isEmpty());
     EXPECT_EQ(WindowTitle(), QStringLiteral("Axonetta Network model - Default"));
+}
+
+// File > New gives the active model as a fresh start of the program gives it, whatever the
+// document held before: the same file bytes (data, notes, no password, no tutorial link),
+// the same title, and the neurons' shared environment at its start.
+TEST_F(ApplicationTest, NewGivesEachModelAsAFreshStartGivesIt)
+{
+    // A new neuron's varied properties are drawn at random: both starts draw from the same
+    // seed, given as the chooser closes and the model is built.
+    const auto reseed = [] {
+        SeedRandomDraws(12345u);
+        CrtSrand(12345u);
+    };
+    for (int number = 1; number <= 7; ++number) {
+        SCOPED_TRACE(number);
+        app.reset();
+        FlushDeletes();
+        ui.ScriptDialog([number, reseed](CDialog& d) {
+            d.ClickButton(CAboutDlg::ModelButtonId(number));
+            reseed();
+            return IDOK;
+        });
+        app = std::make_unique<CAxonettaApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        ui.dialogsShown.clear();
+        const QByteArray fresh = Doc()->StoreToBytes();
+        const QString freshTitle = WindowTitle();
+        const MembraneSettings freshMembrane = MembraneSettings::Current();
+
+        Data()->m_nSlowDown = 4;
+        Data()->m_bLockSetup = 1;
+        if (auto* network = dynamic_cast<CNetworkData*>(Data()))
+            network->Neuron(0)->m_dDiameter = 77;
+        Doc()->m_hash = QByteArray(CAxonettaDoc::kHashLength, 'x');
+        Doc()->m_strTutorialLink = QStringLiteral("https://example.org/lesson");
+        Doc()->SetNotesRtf("{\\rtf1 changed notes}");
+        Doc()->SetPathName(QStringLiteral("/tmp/lesson.kvtm"));
+        const bool neurons = ModelIndex == 3 || ModelIndex == 5; // the models whose neurons share it
+        if (neurons) {
+            ExtracellularNa = 500;
+            ECaVariable = 1;
+        }
+        ASSERT_NE(Doc()->StoreToBytes(), fresh);
+
+        reseed();
+        ASSERT_TRUE(Doc()->OnNewDocument());
+        FlushDeletes();
+        EXPECT_EQ(Doc()->StoreToBytes(), fresh);
+        EXPECT_EQ(WindowTitle(), freshTitle);
+        EXPECT_TRUE(Doc()->GetPathName().isEmpty());
+        if (neurons) {
+            EXPECT_TRUE(MembraneSettings::Current() == freshMembrane);
+        }
+    }
 }
 
 // Every kind of model switch, then a restart, leaves the setup view shown where it was:

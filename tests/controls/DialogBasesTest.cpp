@@ -1,6 +1,7 @@
 // The dialog bases: minimum size, scrolling and the shrunk form.
 #include "controls/ExTooltipDialog.h"
 #include "controls/FixMinSizeDlg.h"
+#include "controls/RunLock.h"
 #include "controls/ScrollableDlg.h"
 #include "controls/ShrinkingDlg.h"
 #include "platform/Controls.h"
@@ -174,6 +175,51 @@ TEST(ShrinkingDlg, ShowsTheFullOrTheMarkedForm)
     EXPECT_EQ(dlg.size(), QSize(400, 300));
     EXPECT_TRUE(dlg.below->isEnabled());
     EXPECT_TRUE(dynamic_cast<QCheckBox*>(dlg.GetDlgItem(CShrinkingDlg::IDC_EXPANDED))->isChecked());
+}
+
+// A run locks the shrunk dialog: its entries grey, its Cancel (inside a box) and the
+// window opened from it keep their ways out, and Escape closes it as Cancel does.
+// Unlocked, exactly the controls the lock greyed take input again: those the shrunk form
+// had disabled stay disabled.
+TEST(RunLock, GreysAllButTheWaysOutAndGivesBackOnlyWhatItGreyed)
+{
+    ScriptedUi ui;
+    PropsDialog dlg;
+    auto* box = new QGroupBox(&dlg);
+    box->setGeometry(100, 10, 95, 60); // inside the shrunk form
+    auto* cancel = NewControl<QPushButton>(box, IDCANCEL, QStringLiteral("Cancel"));
+    auto* boxEdit = new QLineEdit(box);
+    auto* child = new CShrinkingDlg(103, &dlg);
+    auto* childEdit = new QLineEdit(child);
+    auto* childClose = new QPushButton(QStringLiteral("Close"), child);
+    MarkAsWayOut(*childClose);
+    dlg.InitDialog();
+    dlg.show();
+    dlg.ClickButton(CShrinkingDlg::IDC_EXPANDED); // shrunk: "below" and "Right" disabled
+    ASSERT_FALSE(dlg.below->isEnabled());
+
+    LockForRun(dlg, true);
+    EXPECT_TRUE(IsLockedForRun(dlg));
+    EXPECT_TRUE(IsLockedForRun(*child));
+    for (QWidget* greyed : std::vector<QWidget*>{dlg.straddling, boxEdit, childEdit, dlg.below, dlg.right})
+        EXPECT_FALSE(greyed->isEnabled());
+    for (QWidget* wayOut : std::vector<QWidget*>{&dlg, cancel, child, childClose})
+        EXPECT_TRUE(wayOut->isEnabled());
+
+    LockForRun(dlg, false);
+    EXPECT_FALSE(IsLockedForRun(dlg));
+    EXPECT_FALSE(IsLockedForRun(*child));
+    for (QWidget* again : std::vector<QWidget*>{dlg.straddling, boxEdit, childEdit})
+        EXPECT_TRUE(again->isEnabled());
+    EXPECT_FALSE(dlg.below->isEnabled());
+    EXPECT_FALSE(dlg.right->isEnabled());
+
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.HasEnded()) << "unlocked, Escape stays ignored";
+    LockForRun(dlg, true);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.EndCode(), IDCANCEL);
 }
 
 namespace {

@@ -116,7 +116,8 @@ QByteArray SettingsRows(const Knobs& k)
     b += F64s({0.75, 0.25}) + (v >= 6 ? F64(0.1) : QByteArray());
     if (v >= 2)
         b += I32(0) + S("") + S("") + S("") + I32s({0, 0});
-    b += I32(0) + I32s({0, 0, 3}) + List({0, 1}) + I32(0) + I32s({0, 2}) + List({1, 1});
+    // The display list and the index range: the default circuit shows both its neurons.
+    b += I32(0) + I32s({0, 0, 3}) + List({0, 1}) + I32(0) + I32s({0, 2}) + List({1, 2});
     b += I32s({0, 1}) + F32(0.0f) + I32(1);
     b += List({0}) + List({1}) + List({0});
     for (int kind = 3; kind < 16; ++kind)

@@ -9,7 +9,13 @@
 #include "models/network/dialogs/SynapseTypeDlg.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 using namespace nettest;
 
@@ -81,30 +87,98 @@ TEST_F(NetworkSetupWindowsTest, TimedApplicationTogglesAndIsCheckedWhileOpen)
     EXPECT_EQ(StateOf(view, ID_NET_DRUG_TIMING).check, 0);
 }
 
-// The windows follow the view: disabled while a run goes on or is paused, enabled when it
-// ends; closed when the view takes new data.
-TEST_F(NetworkSetupWindowsTest, TheWindowsAreDisabledDuringARunAndClosedWithNewData)
+// Whether any entry of a window takes input.
+bool TakesInput(QWidget* window)
+{
+    const QList<QLineEdit*> edits = window->findChildren<QLineEdit*>();
+    return std::any_of(edits.begin(), edits.end(), [](QLineEdit* e) { return e->isEnabled(); });
+}
+
+// The windows follow the view: their entries greyed while a run goes on or is paused, their
+// Cancel still usable; all usable again when it ends; closed when the view takes new data.
+TEST_F(NetworkSetupWindowsTest, TheWindowsAreLockedDuringARunAndClosedWithNewData)
 {
     Run(ID_NET_EDIT_NEURON_PROPS);
     Run(ID_NET_DRUG_TIMING);
     view.OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
-    const auto enabled = [this] {
-        return std::vector<bool>{view.NeuronProps()->isEnabled(), view.TimedDrugWindow()->isEnabled(),
-                                 view.TypeDialog(SynapseTypeTables::KindSpiking)->isEnabled()};
+    const std::vector<CDialog*> windows = {view.NeuronProps(), view.TimedDrugWindow(),
+                                           view.TypeDialog(SynapseTypeTables::KindSpiking)};
+    const auto takeInput = [&windows] {
+        std::vector<bool> taking;
+        for (CDialog* w : windows)
+            taking.push_back(TakesInput(w));
+        return taking;
     };
+    EXPECT_EQ(takeInput(), std::vector<bool>(3, true));
     for (const int state : {RUN_RUNNING, RUN_PAUSED}) {
         RunState = state;
         view.OnUpdate(HINT_RUN_STATE);
-        EXPECT_EQ(enabled(), std::vector<bool>(3, false)) << state;
+        EXPECT_EQ(takeInput(), std::vector<bool>(3, false)) << state;
+        for (CDialog* w : windows)
+            EXPECT_TRUE(w->GetDlgItem(IDCANCEL)->isEnabled()) << state << " " << w->windowTitle().toStdString();
     }
     RunState = RUN_STOPPED;
     view.OnUpdate(HINT_RUN_STATE);
-    EXPECT_EQ(enabled(), std::vector<bool>(3, true));
+    EXPECT_EQ(takeInput(), std::vector<bool>(3, true));
 
     view.OnUpdate(0);
     EXPECT_EQ(view.NeuronProps(), nullptr);
     EXPECT_EQ(view.TimedDrugWindow(), nullptr);
     EXPECT_FALSE(view.IsTypeDialogOpen(SynapseTypeTables::KindSpiking));
+}
+
+// A window locked by a paused run closes by its Cancel button, by Escape and by its close
+// box. Closing it takes nothing back: the run goes on with the values it has.
+TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
+{
+    const struct {
+        const char* name;
+        std::function<CDialog*()> open;
+    } windows[] = {
+        {"neuron",
+         [this] {
+             Run(ID_NET_EDIT_NEURON_PROPS);
+             return view.NeuronProps();
+         }},
+        {"spiking types",
+         [this] {
+             view.OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
+             return view.TypeDialog(SynapseTypeTables::KindSpiking);
+         }},
+        {"timed drugs",
+         [this] {
+             Run(ID_NET_DRUG_TIMING);
+             return view.TimedDrugWindow();
+         }},
+    };
+    const char* ways[] = {"Cancel", "Escape", "close box"};
+    int edits = 0;
+    for (const auto& w : windows) {
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(w.name) + " by " + ways[way]);
+            RunState = RUN_NONE;
+            view.OnUpdate(HINT_RUN_STATE);
+            QPointer<CDialog> dlg = w.open();
+            ASSERT_FALSE(dlg.isNull());
+            // An edit made before the run, which the run now uses: new at every pass, so
+            // that taking it back would show.
+            edits += 1;
+            Data().m_spikingTypes[0].m_dMaxG = 0.2 + 0.01 * edits;
+            Data().Neuron(0)->m_dDiameter = 60 + edits;
+            RunState = RUN_PAUSED;
+            view.OnUpdate(HINT_RUN_STATE);
+            if (way == 0)
+                QTest::mouseClick(qobject_cast<QPushButton*>(dlg->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+            else if (way == 1)
+                QTest::keyClick(dlg.data(), Qt::Key_Escape);
+            else
+                dlg->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(dlg.isNull());
+            EXPECT_EQ(Data().m_spikingTypes[0].m_dMaxG, 0.2 + 0.01 * edits);
+            EXPECT_EQ(Data().Neuron(0)->m_dDiameter, 60 + edits);
+        }
+    }
 }
 
 } // namespace

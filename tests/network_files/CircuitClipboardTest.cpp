@@ -5,6 +5,7 @@
 
 #include "membrane/BaseNeuron.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NeuronEnvironment.h"
 #include "models/network/editor/NetworkFileCommands.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ TEST_F(CircuitClipboardTest, ANeuronPastedAtAPointOrOntoANeuron)
 
 TEST_F(CircuitClipboardTest, EveryDifferingValueIsSaidOnceAndPutBack)
 {
-    const netfiles::PasteEnvironment saved = netfiles::PasteEnvironment::Current();
+    const NeuronEnvironment saved = NeuronEnvironment::Current();
     ExtracellularCa = saved.ca + 1;
     ECaVariable = saved.caMode ? 0 : 1;
     ENaVariable = saved.naMode ? 0 : 1;
@@ -184,7 +185,7 @@ TEST_F(CircuitClipboardTest, EveryDifferingValueIsSaidOnceAndPutBack)
                                     "potential.\nThe existing fixed Ca equilibrium potential will be retained."));
     ui.ExpectMessage(QStringLiteral("You are pasting from an environment using a variable Na equilibrium "
                                     "potential.\nThe existing fixed Na equilibrium potential will be retained."));
-    netfiles::CheckPasteEnvironment(saved);
+    CheckPasteEnvironment(saved);
     EXPECT_EQ(ExtracellularCa, saved.ca);
     EXPECT_EQ(ECaVariable, saved.caMode);
     EXPECT_EQ(ENaVariable, saved.naMode);
@@ -197,12 +198,48 @@ TEST_F(CircuitClipboardTest, ANeuronSavedToAFileLoadsBack)
     const QString path = dir.filePath(QStringLiteral("cell.kvtm-nrn"));
     ui.AnswerFile(path);
     network.Neuron(1)->SaveToFile();
-    const std::unique_ptr<CNetworkNeuron> loaded = netfiles::LoadNeuronFile(path);
+    const std::unique_ptr<CNetworkNeuron> loaded = LoadNetworkNeuronFile(path);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->IsSameProperties(*network.Neuron(1)));
 
     ui.ExpectMessage(QStringLiteral("The specified file could not be opened."));
-    EXPECT_EQ(netfiles::LoadNeuronFile(dir.filePath(QStringLiteral("none.kvtm-nrn"))), nullptr);
+    EXPECT_EQ(LoadNetworkNeuronFile(dir.filePath(QStringLiteral("none.kvtm-nrn"))), nullptr);
+}
+
+// A neuron file saved where the external [Na] was 500 and the Ca equilibrium potential
+// variable, loaded into a network of 450 and fixed: each difference is asked about; Yes
+// keeps the network's value, No takes the file's. Values that agree are not mentioned.
+TEST_F(CircuitClipboardTest, LoadingANeuronFileAsksBeforeTakingItsEnvironment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cell.kvtm-nrn"));
+    ExtracellularNa = 500;
+    ECaVariable = 1;
+    ui.AnswerFile(path);
+    network.Neuron(1)->SaveToFile();
+    const QString naQuestion = QStringLiteral(
+        "You are loading a neuron from an environment where the external [Na] is 500.000000.\nKeep the existing "
+        "external [Na] (450.000000)? (No takes the file's value for the whole network.)");
+    const QString caQuestion = QStringLiteral(
+        "You are loading a neuron from an environment using a variable Ca equilibrium potential.\nKeep the existing "
+        "fixed Ca equilibrium potential? (No takes the file's for the whole network.)");
+    const struct {
+        int keepNa, keepCa;
+        double na;
+        std::int32_t caMode;
+    } cases[] = {{IDYES, IDYES, 450, 0}, {IDNO, IDYES, 500, 0}, {IDYES, IDNO, 450, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keepNa * 10 + c.keepCa);
+        ExtracellularNa = 450;
+        ECaVariable = 0;
+        ui.ExpectMessage(naQuestion, c.keepNa);
+        ui.ExpectMessage(caQuestion, c.keepCa);
+        ASSERT_NE(LoadNetworkNeuronFile(path), nullptr);
+        EXPECT_EQ(ExtracellularNa, c.na);
+        EXPECT_EQ(ECaVariable, c.caMode);
+        EXPECT_EQ(ExtracellularCa, 3);
+        EXPECT_EQ(ENaVariable, 0);
+    }
 }
 
 } // namespace

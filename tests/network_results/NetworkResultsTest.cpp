@@ -427,6 +427,65 @@ TEST_F(NetworkResultsTest, VoltageVsNeuronRunsToTheMaximumTime)
     EXPECT_EQ(view.StepCounter(), 201);
 }
 
+// A new network shows every neuron in "Voltage vs Neuron", not one flat line.
+TEST_F(NetworkResultsTest, VoltageVsNeuronStartsWithEveryNeuron)
+{
+    Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
+    EXPECT_EQ(GetDlgItemText(&view, CNetworkResults::IDC_FIRST_N), QStringLiteral("1"));
+    EXPECT_EQ(GetDlgItemText(&view, CNetworkResults::IDC_LAST_N), QStringLiteral("2"));
+    EXPECT_EQ(Data().m_indexRange, (std::vector<std::int32_t>{1, 2}));
+}
+
+// "First N" and "Last N" behave alike: greyed while a run goes on or is paused, taking
+// input again as soon as it ends. A range changed with records on the screen asks before
+// it clears them; No keeps both the records and the range.
+TEST_F(NetworkResultsTest, TheRangeEditsTakeInputWheneverNoRunGoesOn)
+{
+    CNetworkData& d = Data();
+    Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
+    d.m_dMaxScrollTime = 100.0;
+    auto* first = GetDlgItemAs<QLineEdit>(&view, CNetworkResults::IDC_FIRST_N);
+    auto* last = GetDlgItemAs<QLineEdit>(&view, CNetworkResults::IDC_LAST_N);
+    const auto typeIn = [](QLineEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        emit edit->editingFinished();
+    };
+    const auto takeInput = [first, last] {
+        return std::vector<bool>{first->isEnabled() && !first->isReadOnly(), last->isEnabled() && !last->isReadOnly()};
+    };
+    EXPECT_EQ(takeInput(), std::vector<bool>(2, true));
+    d.m_bProgressive = 1;
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_EQ(takeInput(), std::vector<bool>(2, false));
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_PAUSED);
+    EXPECT_EQ(takeInput(), std::vector<bool>(2, false));
+    view.OnStart();
+    StepUntilStopped();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(takeInput(), std::vector<bool>(2, true));
+    ASSERT_EQ(view.StoredSweeps(), 1);
+
+    const QString question =
+        QStringLiteral("The results on the screen show neurons 1 to 2. Clear them to show neurons 1 to 1?");
+    ui.ExpectMessage(question, IDNO);
+    typeIn(last, "1");
+    EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(last->text(), QStringLiteral("2"));
+    EXPECT_EQ(view.StoredSweeps(), 1);
+
+    ui.ExpectMessage(question, IDYES);
+    typeIn(last, "1");
+    EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(view.StoredSweeps(), 0);
+    EXPECT_EQ(RunState, RUN_NONE);
+    // With the screen clear, nothing is asked.
+    typeIn(first, "2");
+    EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{2, 2}));
+}
+
 } // namespace
 
 // ---- "Voltage vs Neuron": the records of ended runs and their drawing ----

@@ -107,13 +107,17 @@ void NetworkEditing::DeleteAll()
     const int node = m_nLayoutOrigin + m_nGridSpacing;
     AddNeuron(node, node);
     m_nFollowedNeuron = 1;
-    for (NetworkTraceKind& kind : m_traceKinds) {
-        kind.neurons.clear();
-        kind.lead = 0;
+    // The results show the one neuron left: its potential on the first axis, and no
+    // axis stays with an empty neuron list and the label of a neuron gone.
+    for (int k = 0; k < kTraceKinds; ++k) {
+        m_traceKinds[k].neurons.clear();
+        m_traceKinds[k].lead = 0;
+        m_axes[k].m_bVisible = 0;
     }
     m_traceKinds[0].neurons = {0};
     m_displayList = {0};
     m_axes[0].m_bVisible = 1;
+    m_axes[0].m_strCaption = QStringLiteral("N1");
 }
 
 bool NetworkEditing::IsNeuronShown(int n, bool allLists) const

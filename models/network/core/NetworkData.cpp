@@ -206,6 +206,7 @@ void CNetworkData::CreateDefaultNetwork()
     AddConnexion(0, 1);
     AddDefaultStimuli(0, 1);
     m_displayList = {0, 1};
+    m_indexRange = {1, NeuronCount()}; // "Voltage vs Neuron" shows every neuron
     m_compartLinks.m_links.clear();
     m_compartLinks.m_conductances.clear();
 }

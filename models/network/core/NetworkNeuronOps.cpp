@@ -212,6 +212,7 @@ bool NetworkNeuronCommands::BuildMatrix(const NetworkMatrixShape& shape, const C
             for (int r = 0; r + 1 < rows; ++r)
                 pair(r * columns + c, (r + 1) * columns + c);
     }
+    Net().m_indexRange = {1, Net().NeuronCount()};
     return true;
 }
 

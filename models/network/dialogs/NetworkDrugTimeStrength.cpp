@@ -3,6 +3,7 @@
 #include "controls/ControlMessages.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericEditWithSpin.h"
+#include "controls/RunLock.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
 #include "platform/Controls.h"
@@ -227,8 +228,10 @@ void CNetworkDrugTimeStrength::OnOK()
     m_host.DialogClosed(this);
 }
 
+// Locked by a run, the window only closes: the run goes on with the values it took.
 void CNetworkDrugTimeStrength::OnCancel()
 {
-    OnRevert();
+    if (!IsLockedForRun(*this))
+        OnRevert();
     m_host.DialogClosed(this);
 }

@@ -1,9 +1,8 @@
 #include "models/network/dialogs/NetworkEditorHost.h"
 
-#include "controls/FileHelpers.h"
-#include "membrane/BaseNeuron.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NeuronEnvironment.h"
 
 CNetworkEditorHost::~CNetworkEditorHost() = default;
 
@@ -30,14 +29,7 @@ void CNetworkEditorHost::NeuronsEdited()
 
 std::unique_ptr<CNetworkNeuron> CNetworkEditorHost::LoadNeuronFile()
 {
-    const QString path =
-        AskOpenFileName(QStringLiteral("Load Neuron"), QStringLiteral("neuron (.kvtm-nrn)|*.kvtm-nrn||"));
-    if (path.isEmpty())
-        return nullptr;
-    auto neuron = std::make_unique<CNetworkNeuron>();
-    if (!LoadNeuronFromFile(path, *neuron))
-        return nullptr;
-    return neuron;
+    return AskAndLoadNetworkNeuron();
 }
 
 void CNetworkEditorHost::DrugsEdited(bool)

@@ -5,6 +5,7 @@
 #include "controls/EditID.h"
 #include "controls/IDLists.h"
 #include "controls/NumericEditWithSpin.h"
+#include "controls/RunLock.h"
 #include "graphs/AdvHHIntraNa.h"
 #include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
@@ -488,9 +489,11 @@ void CNetworkNeuronProps::OnOK()
     m_host.DialogClosed(this);
 }
 
+// Locked by a run, the window only closes: the run goes on with the values it took.
 void CNetworkNeuronProps::OnCancel()
 {
-    OnRevert();
+    if (!IsLockedForRun(*this))
+        OnRevert();
     CloseChildren();
     hide();
     m_host.DialogClosed(this);

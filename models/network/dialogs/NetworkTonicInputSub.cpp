@@ -2,6 +2,7 @@
 
 #include "controls/ControlMessages.h"
 #include "controls/NumericEditWithSpin.h"
+#include "controls/RunLock.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
 #include "platform/CFormat.h"
@@ -116,7 +117,9 @@ void CNetworkTonicInputSub::Build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(NewControl<QPushButton>(this, IDC_CLOSE, QStringLiteral("Close")));
+    auto* close = NewControl<QPushButton>(this, IDC_CLOSE, QStringLiteral("Close"));
+    MarkAsWayOut(*close);
+    buttons->addWidget(close);
     root->addLayout(buttons);
 
     AddCommand(IDC_CLOSE, [this] { OnCancel(); });

@@ -10,6 +10,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "controls/NumericEditWithSpin.h"
 #include "controls/Rounding.h"
+#include "controls/RunLock.h"
 #include "graphs/CurveText.h"
 #include "graphs/GraphCopyButton.h"
 #include "graphs/XYGraph.h"
@@ -525,8 +526,10 @@ void CSynapseTypeDlg::OnOK()
     m_host.DialogClosed(this);
 }
 
+// Locked by a run, the window only closes: the run goes on with the values it took.
 void CSynapseTypeDlg::OnCancel()
 {
-    OnRevert();
+    if (!IsLockedForRun(*this))
+        OnRevert();
     m_host.DialogClosed(this);
 }

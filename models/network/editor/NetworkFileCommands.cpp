@@ -11,6 +11,7 @@
 #include "models/network/core/NetworkCxText.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkReports.h"
+#include "models/network/core/NeuronEnvironment.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
@@ -31,27 +32,6 @@ void MarkModified(CNetworkData& network)
         network.m_pDoc->SetModifiedFlag(true);
 }
 
-const char* ModeWord(std::int32_t mode)
-{
-    return mode == 0 ? "fixed" : "variable";
-}
-
-void WarnEquilibriumMode(const char* ion, std::int32_t pasted, std::int32_t saved)
-{
-    AfxMessageBox(FormatC("You are pasting from an environment using a %s %s equilibrium potential.\nThe existing %s "
-                          "%s equilibrium potential will be retained.",
-                          ModeWord(pasted), ion, ModeWord(saved), ion),
-                  MB_OK | MB_ICONEXCLAMATION);
-}
-
-void WarnConcentration(const char* ion, double pasted, double saved)
-{
-    AfxMessageBox(FormatC("You are pasting from an environment where the external [%s] is %lf.\nThe existing external "
-                          "[%s] (%lf) will be retained.",
-                          ion, pasted, ion, saved),
-                  MB_OK | MB_ICONEXCLAMATION);
-}
-
 bool ReadBlock(QWidget* owner, QByteArray& payload, ClipboardFormat format)
 {
     return PasteMemFileFromClipboard(owner, payload, ClipboardMimeType(format)) != 0;
@@ -59,14 +39,14 @@ bool ReadBlock(QWidget* owner, QByteArray& payload, ClipboardFormat format)
 
 // A paste whose archive failed: nothing was added; the environment it may have read is
 // put back.
-PasteOutcome RefusePaste(const PasteEnvironment& saved, const CArchiveException& e)
+PasteOutcome RefusePaste(const NeuronEnvironment& saved, const CArchiveException& e)
 {
     saved.Restore();
     AfxMessageBox(e.UserMessage(), MB_OK | MB_ICONEXCLAMATION);
     return {};
 }
 
-PasteOutcome FinishPaste(CNetworkData& network, const PasteEnvironment& saved, int first)
+PasteOutcome FinishPaste(CNetworkData& network, const NeuronEnvironment& saved, int first)
 {
     CheckPasteEnvironment(saved);
     network.SnapAllToGrid();
@@ -160,55 +140,11 @@ PasteOutcome PasteDescriptions(CNetworkData& network)
     return PasteDescriptionsText(network, text);
 }
 
-// ---- The paste environment ----
-
-PasteEnvironment PasteEnvironment::Current()
-{
-    return {ExtracellularNa, ExtracellularCa, ECaVariable, ENaVariable};
-}
-
-void PasteEnvironment::Restore() const
-{
-    ExtracellularNa = na;
-    ExtracellularCa = ca;
-    ECaVariable = caMode;
-    ENaVariable = naMode;
-}
-
-void CheckPasteEnvironment(const PasteEnvironment& saved)
-{
-    const PasteEnvironment pasted = PasteEnvironment::Current();
-    if (std::fabs(pasted.na - saved.na) >= 1e-7)
-        WarnConcentration("Na", pasted.na, saved.na);
-    if (std::fabs(pasted.ca - saved.ca) >= 1e-7)
-        WarnConcentration("Ca", pasted.ca, saved.ca);
-    if (pasted.caMode != saved.caMode)
-        WarnEquilibriumMode("Ca", pasted.caMode, saved.caMode);
-    if (pasted.naMode != saved.naMode)
-        WarnEquilibriumMode("Na", pasted.naMode, saved.naMode);
-    saved.Restore();
-}
-
 // ---- Single neurons ----
-
-std::unique_ptr<CNetworkNeuron> LoadNeuronFile(const QString& path)
-{
-    auto neuron = std::make_unique<CNetworkNeuron>();
-    if (!LoadNeuronFromFile(path, *neuron))
-        return nullptr;
-    return neuron;
-}
-
-std::unique_ptr<CNetworkNeuron> LoadNeuron()
-{
-    const QString path =
-        AskOpenFileName(QStringLiteral("Load Neuron"), QStringLiteral("neuron (.kvtm-nrn)|*.kvtm-nrn||"));
-    return path.isEmpty() ? nullptr : LoadNeuronFile(path);
-}
 
 std::unique_ptr<CNetworkNeuron> PasteNeuron(QWidget* owner)
 {
-    const PasteEnvironment saved = PasteEnvironment::Current();
+    const NeuronEnvironment saved = NeuronEnvironment::Current();
     auto neuron = std::make_unique<CNetworkNeuron>();
     if (!PasteNeuronFromClipboard(owner, *neuron)) {
         saved.Restore();
@@ -284,7 +220,7 @@ int CopySelectedCircuit(QWidget* owner, CNetworkData& network)
 
 PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
-    const PasteEnvironment saved = PasteEnvironment::Current();
+    const NeuronEnvironment saved = NeuronEnvironment::Current();
     const int first = network.NeuronCount();
     try {
         const CArchiveVersionGuard guard;
@@ -326,7 +262,7 @@ int CopyGroup(QWidget* owner, CNetworkData& network, int group)
 
 PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
-    const PasteEnvironment saved = PasteEnvironment::Current();
+    const NeuronEnvironment saved = NeuronEnvironment::Current();
     const int first = network.NeuronCount();
     auto group = std::make_unique<CNetworkGroup>();
     try {

@@ -43,26 +43,8 @@ int CopyDescriptions(QWidget* owner, const CNetworkData& network);
 PasteOutcome PasteDescriptionsText(CNetworkData& network, const QString& text);
 PasteOutcome PasteDescriptions(CNetworkData& network);
 
-// The four values of the neuron core's shared environment that reading a neuron archive
-// overwrites: taken before a paste, put back after it with one warning per value that
-// the pasted neurons brought in differently.
-struct PasteEnvironment {
-    double na = 0;
-    double ca = 0;
-    std::int32_t caMode = 0;
-    std::int32_t naMode = 0;
-    static PasteEnvironment Current();
-    // Puts the values back silently (a paste that failed).
-    void Restore() const;
-};
-void CheckPasteEnvironment(const PasteEnvironment& saved);
-
-// A neuron with its defaults whose core is read from a neuron file (.kvtm-nrn); null,
-// with the message shown, when the file cannot be read. LoadNeuron asks for the file
-// ("Load Neuron"); null when the user cancels.
-std::unique_ptr<CNetworkNeuron> LoadNeuronFile(const QString& path);
-std::unique_ptr<CNetworkNeuron> LoadNeuron();
-// The same from the neuron clipboard format, the receiving environment kept.
+// A neuron from the neuron clipboard format, the receiving environment kept (a neuron
+// file is read with AskAndLoadNetworkNeuron).
 std::unique_ptr<CNetworkNeuron> PasteNeuron(QWidget* owner);
 
 // The context menu's "Paste neuron" on an empty point: the pasted neuron appended with its

@@ -1,5 +1,6 @@
 #include "models/network/editor/NetworkSetup.h"
 
+#include "controls/RunLock.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
@@ -227,7 +228,7 @@ void CNetworkSetup::OpenSynapseTypeDialog(int kind)
     }
     m_typeDlgs[kind] = dlg;
     dlg->InitDialog();
-    dlg->setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
+    LockForRun(*dlg, RunState == RUN_RUNNING || RunState == RUN_PAUSED);
     dlg->show();
 }
 

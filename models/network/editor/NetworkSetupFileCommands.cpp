@@ -6,6 +6,7 @@
 // NetworkFileCommands.h's.
 #include "models/network/core/NetworkCxText.h"
 #include "models/network/core/NetworkReports.h"
+#include "models/network/core/NeuronEnvironment.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetup.h"
@@ -148,7 +149,7 @@ void CNetworkSetup::AddFileCommands()
         ID_NET_CTX_LOAD_NEURON,
         [this, place] {
             const ContextTarget at = TakeContext();
-            if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::LoadNeuron())
+            if (std::shared_ptr<CNetworkNeuron> neuron = AskAndLoadNetworkNeuron())
                 place(neuron, at);
         },
         rule);

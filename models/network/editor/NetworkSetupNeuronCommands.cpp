@@ -162,8 +162,8 @@ void CNetworkSetup::ArrangeNeurons()
         AfxMessageBox(kArrangeOverflow, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The shape is checked before anything is deleted, and the data's deletion may still be
-// refused (a neuron shown by a run's results).
+// The shape is checked before anything is deleted. The results are cleared as "Delete
+// all" clears them: the question already asked covers them.
 void CNetworkSetup::BuildNeuronMatrix()
 {
     CNetworkData* data = Data();
@@ -181,8 +181,7 @@ void CNetworkSetup::BuildNeuronMatrix()
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    // One question is enough: clearing the circuit clears what the results show of it.
-    if (replacing && GetDocument())
+    if (GetDocument())
         GetDocument()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     if (!data->BuildMatrix(shape, GetLayoutRect(), !replacing))
         return;

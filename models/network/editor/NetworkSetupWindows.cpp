@@ -2,6 +2,7 @@
 // its tonic input) and the timed drug window; the drug definitions.
 #include "models/network/editor/NetworkSetup.h"
 
+#include "controls/RunLock.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
@@ -29,7 +30,7 @@ void CNetworkSetup::OpenNeuronProps(int neuron)
     auto* dlg = new CNetworkNeuronProps(*this, neuron, this);
     m_neuronProps = dlg;
     dlg->InitDialog();
-    dlg->setEnabled(IdleRunState());
+    LockForRun(*dlg, !IdleRunState());
     dlg->show();
 }
 
@@ -60,7 +61,7 @@ void CNetworkSetup::ToggleDrugTiming()
     auto* dlg = new CNetworkDrugTimeStrength(*this, this);
     m_drugTiming = dlg;
     dlg->InitDialog();
-    dlg->setEnabled(IdleRunState());
+    LockForRun(*dlg, !IdleRunState());
     dlg->show();
 }
 
@@ -86,16 +87,17 @@ void CNetworkSetup::NeuronsEdited()
     CircuitChanged();
 }
 
-// The windows edit the data they were opened on, and only while no run goes on.
+// The windows edit the data they were opened on, and only while no run goes on; locked,
+// they still close.
 void CNetworkSetup::EnableOwnWindows(bool enabled)
 {
     for (auto& dlg : m_typeDlgs)
         if (dlg)
-            dlg->setEnabled(enabled);
+            LockForRun(*dlg, !enabled);
     if (m_neuronProps)
-        m_neuronProps->setEnabled(enabled);
+        LockForRun(*m_neuronProps, !enabled);
     if (m_drugTiming)
-        m_drugTiming->setEnabled(enabled);
+        LockForRun(*m_drugTiming, !enabled);
 }
 
 void CNetworkSetup::CloseOwnWindows()

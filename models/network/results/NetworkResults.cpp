@@ -166,10 +166,15 @@ void CNetworkResults::CreateOwnControls()
             ApplyDisplayMode();
         });
     connect(m_pAutoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
-    for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig, m_pFirstN, m_pLastN})
+    for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (edit->isModified())
                 ValidateForm();
+        });
+    for (QLineEdit* edit : {m_pFirstN, m_pLastN})
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->isModified())
+                OnRangeEdited();
         });
     connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
     connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] { OnSpikeFreqGraph(); });
@@ -246,6 +251,9 @@ void CNetworkResults::OnUpdate(int hint)
         RecalcLayout();
         return;
     case 14: {
+        // A new circuit may have hidden axes whose neurons went.
+        if (DisplayMode() == kNeuronVsTime)
+            RelayoutAxes();
         BuildTraceLabels(true);
         std::erase_if(d.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
         if (d.m_indexRange[0] > d.NeuronCount())
@@ -269,8 +277,10 @@ void CNetworkResults::OnUpdate(int hint)
         return;
     default:
         CScrollingScopeView::OnUpdate(hint);
-        if (hint == HINT_RUN_STATE)
+        if (hint == HINT_RUN_STATE) {
             m_pStimButton->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+            EnableRangeEdits(RunState != RUN_RUNNING && RunState != RUN_PAUSED);
+        }
         return;
     }
 }
@@ -403,6 +413,33 @@ bool CNetworkResults::ValidateForm()
         update();
     }
     return true;
+}
+
+void CNetworkResults::OnRangeEdited()
+{
+    CNetworkData& d = *m_pNetData;
+    const std::vector<std::int32_t> shown = d.m_indexRange;
+    if (!ValidateForm() || d.m_indexRange == shown)
+        return;
+    // The records on the screen hold one value per neuron of the range they were run with.
+    if (RunState == RUN_STOPPED && StoredSweeps() > 0) {
+        const QString question =
+            QString::asprintf("The results on the screen show neurons %d to %d. Clear them to show neurons %d to %d?",
+                              shown[0], shown[1], d.m_indexRange[0], d.m_indexRange[1]);
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            d.m_indexRange = shown;
+            WriteForm();
+            return;
+        }
+        ClearResults();
+    }
+    update();
+}
+
+void CNetworkResults::EnableRangeEdits(bool enabled)
+{
+    m_pFirstN->setEnabled(enabled);
+    m_pLastN->setEnabled(enabled);
 }
 
 void CNetworkResults::SetDisplayRadiosEnabled(bool enabled)

@@ -104,6 +104,11 @@ public:
     // for (NetworkResultsBar.cpp).
     void ShowControls();
     void OnStim();
+    // "First N" or "Last N" was edited: with results of another range on the screen, the
+    // user clears them or keeps them and the range.
+    void OnRangeEdited();
+    // The shown range stays as it is while a run records it.
+    void EnableRangeEdits(bool enabled);
 
     // The "Spike freq graph" check: the graph in a dockable pane of its own.
     void OnSpikeFreqGraph();

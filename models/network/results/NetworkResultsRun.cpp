@@ -141,8 +141,7 @@ bool CNetworkResults::PrepareSweep()
     m_dLabelDue = -1.0;
     m_pRunLabelTimer->start();
     SetDisplayRadiosEnabled(false);
-    m_pFirstN->setReadOnly(true);
-    m_pLastN->setEnabled(false);
+    EnableRangeEdits(false);
     m_pStimButton->setEnabled(true);
     PrepareSpikeFreqCounts();
     m_pSpikeFreqCheck->setEnabled(false);
@@ -693,8 +692,7 @@ void CNetworkResults::ClearResults()
         m_pPhasePlot->ClearPlot();
     m_nSweepNumber = 0;
     m_nStep = 0;
-    m_pFirstN->setReadOnly(false);
-    m_pLastN->setEnabled(true);
+    EnableRangeEdits(true);
     m_pStimButton->setEnabled(false);
     SetDisplayRadiosEnabled(true);
     if (m_pSpikeFreq)
