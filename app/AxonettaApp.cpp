@@ -256,12 +256,14 @@ void CAxonettaApp::SwitchModel(int model, QString /*title*/, std::unique_ptr<CAx
     for (int pane : {1, 2})
         m_pMainFrame->SetPaneText(pane, QString());
     UpdateTitle();
+    // A model started afresh holds nothing to save, whatever its views did to start.
+    m_pDoc->SetModifiedFlag(false);
     m_bSwitching = false;
 }
 
 void CAxonettaApp::OnModel(int model)
 {
-    // The switch replaces the notes: changed ones are offered for saving first.
+    // The switch replaces the document: its changes are offered for saving first.
     if (!m_pDoc->SaveModified())
         return;
     SwitchModel(model, QStringLiteral("default"));
@@ -314,7 +316,7 @@ CAxonettaDoc* CAxonettaApp::OpenDocumentFile(const QString& pathIn)
     // is case-sensitive, as it was for shortcuts.
     if (path.endsWith(QLatin1String(".lnk")) && QFileInfo(path).isSymLink())
         path = QFileInfo(path).symLinkTarget();
-    // Opening replaces the notes: changed ones are offered for saving first.
+    // Opening replaces the document: its changes are offered for saving first.
     if (m_pDoc->SaveModified() && m_pDoc->OnOpenDocument(path)) {
         AddToRecentFileList(path);
         m_pDoc->UpdateAllViews(1);

@@ -232,6 +232,44 @@ void CAxonettaDoc::DeleteContents()
     SetNotesRtf(QByteArray());
 }
 
+// A file's notes are its last item and run to its end, so a file cut short loses them
+// first and nothing else shows it: notes that are missing or never close their group
+// were cut. False then.
+bool CAxonettaDoc::ReadFileNotes(const QByteArray& rtf)
+{
+    CRtfReader reader(m_pNotes);
+    reader.Read(rtf);
+    emit NotesChanged();
+    return !rtf.trimmed().isEmpty() && !reader.EndedInsideGroup();
+}
+
+// The values before the notes are whole; the user decides about what is left of the
+// notes, and the document stays marked changed either way, so that the cut file is not
+// taken for a saved one.
+void CAxonettaDoc::OfferCutNotes()
+{
+    const int answer =
+        AfxMessageBox(QStringLiteral("The notes of this file are cut short: the file ends before they do.\nThe "
+                                     "model's values are whole and have been opened.\n\nDo you want to keep what is "
+                                     "left of the notes? Choose No to discard them."),
+                      MB_YESNO | MB_ICONEXCLAMATION);
+    if (answer != IDYES)
+        DeleteContents();
+    SetModifiedFlag(true);
+}
+
+void CAxonettaDoc::SetModifiedFlag(bool modified)
+{
+    CDocumentBase::SetModifiedFlag(modified);
+    if (!modified)
+        m_pNotes->setModified(false);
+}
+
+bool CAxonettaDoc::IsModified() const
+{
+    return CDocumentBase::IsModified() || m_pNotes->isModified();
+}
+
 // A new document is the active model as the program starts it: its defaults and its own
 // notes, no path, no password, no tutorial link, no spin-edit permission from a file.
 bool CAxonettaDoc::OnNewDocument()
@@ -248,6 +286,7 @@ bool CAxonettaDoc::OnNewDocument()
     DeleteContents();
     ClearPathName();
     SetTitle(QStringLiteral("Default"));
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -392,9 +431,12 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
     m_hash = hash;
     m_nReserved = reserved;
     m_strTutorialLink = link;
-    SetNotesRtf(notes);
+    const bool notesWhole = ReadFileNotes(notes);
+    SetModifiedFlag(false);
     if (m_pData)
         m_pData->ShowLoadNotices();
+    if (!notesWhole)
+        OfferCutNotes();
 }
 
 bool CAxonettaDoc::OnOpenDocument(const QString& path)
@@ -477,7 +519,7 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
     SetPathName(path);
     if (App())
         App()->AddToRecentFileList(m_strPathName);
-    m_pNotes->setModified(false);
+    SetModifiedFlag(false);
     if (asked)
         DeleteAllRestorePoints();
     return true;
@@ -485,7 +527,7 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
 
 bool CAxonettaDoc::SaveModified()
 {
-    if (!m_pNotes->isModified())
+    if (!IsModified())
         return true;
     switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(m_strTitle), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDNO:
@@ -538,6 +580,7 @@ void CAxonettaDoc::OnLoadNotes()
     if (path.isEmpty() || !ReadWholeFile(path, bytes))
         return;
     SetNotesRtf(bytes);
+    SetModifiedFlag(true);
 }
 
 void CAxonettaDoc::OnSaveNotes()
@@ -568,6 +611,8 @@ void CAxonettaDoc::OnSetPassword()
     if (check != 1 && check != 2)
         return;
     CNewPassword dlg;
-    if (dlg.DoModal() == IDOK)
+    if (dlg.DoModal() == IDOK) {
         m_hash = PasswordHash(dlg.m_strPassword1);
+        SetModifiedFlag(true);
+    }
 }

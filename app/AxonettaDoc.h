@@ -38,9 +38,12 @@ public:
     bool OnOpenDocument(const QString& path);
     bool DoSave(const QString& path, bool replace = true);
     bool OnNewDocument();
-    // Offers to save notes the user has changed; false when the user cancels or the
-    // save fails, and then the document must stay.
+    // Offers to save a changed document; false when the user cancels or the save fails,
+    // and then the document must stay.
     bool SaveModified();
+    // The notes' own changes count with the rest; clearing the mark clears theirs too.
+    void SetModifiedFlag(bool modified = true) override;
+    bool IsModified() const override;
     // Empties the notes.
     void DeleteContents();
 
@@ -88,6 +91,8 @@ private:
     void StoreLink(CArchive& ar) const;
     QString ReadLink(CArchive& ar, const QString& folder);
     void OpenTutorialLink() const;
+    bool ReadFileNotes(const QByteArray& rtf);
+    void OfferCutNotes();
     QByteArray StoreToBytesFor(const QString& path);
     QString AskSavePath(const QString& initial, bool forceKvtm);
 

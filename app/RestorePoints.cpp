@@ -47,6 +47,8 @@ bool ReadRestorePoint(CAxonettaDoc& doc, const QString& path)
         return false;
     }
     doc.UpdateAllViews(1);
+    // The state read back is held by no file, only by a temporary one.
+    doc.SetModifiedFlag(true);
     return true;
 }
 } // namespace

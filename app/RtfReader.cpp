@@ -79,7 +79,8 @@ bool CRtfReader::Read(const QByteArray& rtf)
     m_list = nullptr;
 
     bool complete = false;
-    if (!rtf.trimmed().startsWith('{')) {
+    const bool group = rtf.trimmed().startsWith('{');
+    if (!group) {
         ReadPlainText(rtf);
     } else {
         qsizetype pos = 0;
@@ -104,6 +105,7 @@ bool CRtfReader::Read(const QByteArray& rtf)
     }
     m_doc->setUndoRedoEnabled(undo);
     m_doc->setModified(false);
+    m_bEndedInsideGroup = group && !complete;
     return complete && !m_error;
 }
 

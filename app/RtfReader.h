@@ -23,6 +23,8 @@ public:
     // Replaces the document's text and clears its undo history. False when the block
     // was not complete, well-formed RTF (a block that does not begin with a group is read as text).
     bool Read(const QByteArray& rtf);
+    // Whether the last block read began a group that it never closed: the text was cut.
+    bool EndedInsideGroup() const { return m_bEndedInsideGroup; }
 
     static constexpr int kMaxDepth = 256;
 
@@ -78,6 +80,7 @@ private:
     std::vector<Group> m_stack;
     int m_overflow = 0; // groups beyond the depth limit, skipped
     bool m_started = false;
+    bool m_bEndedInsideGroup = false;
     bool m_error = false;
     bool m_groupStart = false;
     bool m_starred = false;

@@ -39,8 +39,11 @@ public:
     virtual void SetNotesRtf(const QByteArray& rtf) = 0;
     // The teacher's set-password dialog.
     virtual void OnSetPassword() = 0;
-    // Parameter edits are not tracked: closing drops them, as the program always did.
-    virtual void SetModifiedFlag(bool /*modified*/ = true) {}
+    // Whether the document holds changes no file has: every edit of parameters, circuit,
+    // puzzle, configuration or notes sets the mark, so that leaving the document asks
+    // first; saving, opening and starting a model afresh clear it. A run leaves it alone.
+    virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    virtual bool IsModified() const { return m_bModified; }
 
     // The run of the active model.
     CRunController& Run() { return m_run; }
@@ -49,6 +52,7 @@ public:
     std::unique_ptr<CAxonettaData> m_pData;
 
 private:
+    bool m_bModified = false;
     std::vector<IDocumentView*> m_views; // not owned
     CRunController m_run{*this};
 };

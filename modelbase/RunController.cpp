@@ -74,6 +74,8 @@ void CRunController::End()
 
 bool CRunController::RunIfAutoRun()
 {
+    // Every parameter change of every model comes this way.
+    m_doc.SetModifiedFlag(true);
     if (!m_doc.m_pData || !m_doc.m_pData->m_bAutoRun || !CanStart())
         return false;
     Start();

@@ -77,8 +77,9 @@ public:
     void Start();
     // Ends a running or paused sweep.
     void End();
-    // "Run on change": a new run after a parameter change, when the model's data asks for
-    // it and no run is going on or paused. True when a run started (and, run whole, ended).
+    // A parameter has changed: the document is marked changed, and ("Run on change") a new
+    // run starts when the model's data asks for it and no run is going on or paused. True
+    // when a run started (and, run whole, ended).
     bool RunIfAutoRun();
     // A new run state without a run: no run (new or loaded data, cleared results), or
     // running for a model that runs from the start. Tells the views.

@@ -619,6 +619,7 @@ void CAdvHHSetup::OnClampMode(int mode)
         }
     }
     d->m_nClampMode = mode;
+    SetDocumentModified();
     EnableClampControls();
     ShowClampControls();
     if (GetDocument())

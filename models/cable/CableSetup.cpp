@@ -261,6 +261,7 @@ void CCableSetup::OnElectrodeCheck(int electrode)
     if (!data)
         return;
     data->m_electrodeOn[electrode] = ElectrodeCheck(electrode)->isChecked() ? 1 : 0;
+    SetDocumentModified();
     InvalidateRect(this, ElectrodeArea());
     ShowElectrodeEdits();
     if (GetDocument())

@@ -513,7 +513,12 @@ TEST_F(LayoutTest, EveryKindOfModelSwitchKeepsTheSetupViewInItsPlace)
              });
              Frame()->RouteCmd(ID_RESTORE_POINT_VIEW, nullptr);
          }},
-        {"recent file", [&] { Frame()->RouteCmd(ID_FILE_MRU_FILE1, nullptr); }},
+        // The point read back is held by no file: leaving it asks first.
+        {"recent file",
+         [&] {
+             ui.ExpectMessage(QStringLiteral("Save changes to Default?"), IDNO);
+             Frame()->RouteCmd(ID_FILE_MRU_FILE1, nullptr);
+         }},
     };
     for (const auto& s : switches) {
         SCOPED_TRACE(s.name);
@@ -523,7 +528,7 @@ TEST_F(LayoutTest, EveryKindOfModelSwitchKeepsTheSetupViewInItsPlace)
         EXPECT_TRUE(old.isNull());
         ExpectInPlace(start);
     }
-    EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(LayoutTest, TheSetupViewIsInItsPlaceAfterARestart)

@@ -128,6 +128,44 @@ TEST(RtfReader, MalformedBlocksKeepWhatWasRead)
     EXPECT_EQ(RtfFormat::CharHeight(f), 32760);
 }
 
+// A block cut short is told from a whole one, also where a cut and a damaged block both
+// read as incomplete: only a group left open counts as cut.
+TEST(RtfReader, ABlockCutInsideItsGroupIsToldFromAWholeOne)
+{
+    const struct {
+        const char* rtf;
+        bool cut;
+    } cases[] = {
+        {"{\\rtf1 a}", false},
+        {"{\\rtf1 a}\r\n", false},
+        {"{\\rtf1 a}}}}} more", false},
+        {"{\\rtf1 a\\'zz}", false}, // damaged, not cut
+        {"Just text", false},
+        {"", false},
+        {"{\\rtf1 a", true},
+        {"{\\rtf1 {\\b a}", true},
+        {"{\\rtf1 a\\}", true}, // an escaped brace closes nothing
+        {"{\\rtf1 a\\'7", true},
+        {"{\\rtf1 \\bin3 }}}", true}, // binary bytes close nothing
+        {"{\\rtf1 \\par", true},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        CRtfReader reader(&doc);
+        reader.Read(c.rtf);
+        EXPECT_EQ(reader.EndedInsideGroup(), c.cut) << c.rtf;
+    }
+    // Every prefix of a real block short of its closing brace is cut; the whole is not.
+    const QByteArray full(kRichEditRtf);
+    const qsizetype closing = full.lastIndexOf('}');
+    QTextDocument doc;
+    for (qsizetype n = 1; n <= full.size(); ++n) {
+        CRtfReader reader(&doc);
+        reader.Read(full.left(n));
+        EXPECT_EQ(reader.EndedInsideGroup(), n <= closing) << n;
+    }
+}
+
 TEST(RtfReader, TextThatIsNotRtfIsReadAsText)
 {
     bool ok = true;

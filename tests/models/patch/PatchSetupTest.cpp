@@ -155,7 +155,8 @@ TEST_F(PatchSetupTest, TheGeneralMatrixPutsRateFromIToKInRowIColumnK)
     doc.UpdateAllViews(0);
     Type(PatchParams::GENERAL, 1016 + 10, "42");
     EXPECT_EQ(Data().m_generalRates[10], 42.0);
-    EXPECT_FALSE(doc.modified);
+    // A typed rate is a change to save.
+    EXPECT_TRUE(doc.modified);
 }
 
 TEST_F(PatchSetupTest, TheOpenShutRadiosSetTheFlagsAndMarkTheDocument)
