@@ -249,7 +249,8 @@ void CTraceSetupHH::ReadFrom(const CHHData& data)
         m_nAxisSize[a] = data.m_axes[a].m_nAxisFlag;
     }
     for (int t = 0; t < kTraces; ++t) {
-        m_bTraceShown[t] = data.m_bTraceSelected[mode][t] ? 1 : 0;
+        // A trace the puzzle hides is not drawn, so it is not shown as chosen either.
+        m_bTraceShown[t] = data.m_bTraceSelected[mode][t] && data.m_bPuzzleTrace[t] ? 1 : 0;
         m_colours[t] = data.Trace(t)->m_crColour;
     }
     const std::int32_t zero[kZeroLines] = {data.m_nDisplayFlags[0], data.m_nDisplayFlags[1], data.m_nDisplayFlags[2],
@@ -268,7 +269,9 @@ void CTraceSetupHH::WriteTo(CHHData& data) const
         data.m_nAxisWeight[mode][a] = m_nAxisSize[a];
     }
     for (int t = 0; t < kTraces; ++t) {
-        data.m_bTraceSelected[mode][t] = m_bTraceShown[t];
+        // The teacher's choice under a hidden trace comes back when the puzzle shows it.
+        if (data.m_bPuzzleTrace[t])
+            data.m_bTraceSelected[mode][t] = m_bTraceShown[t];
         data.Trace(t)->m_crColour = m_colours[t];
     }
     for (int z = 0; z < 3; ++z)
