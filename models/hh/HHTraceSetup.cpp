@@ -209,16 +209,18 @@ void CTraceSetupHH::Build()
     groups->addWidget(patch("Na patch", 5, HH_NA_OPEN, 7, HH_NA_PATCH_I, 3), 2, 0, 1, 2);
     groups->addWidget(patch("K patch", 6, HH_K_OPEN, 8, HH_K_PATCH_I, 4), 3, 0, 1, 2);
 
+    // Beside the patch groups, where it is seen without scrolling: why every box is greyed
+    // while results are on the screen.
     m_pWarning = HHSetupItem(new CLabel(this), IDC_WARNING);
     m_pWarning->SetText(QStringLiteral("CLEAR SCREEN TO ENABLE EDIT"));
-    auto* lock = new QHBoxLayout;
+    auto* lock = new QVBoxLayout;
     lock->addWidget(m_pWarning);
-    lock->addWidget(HHSetupItem(new QPushButton(QStringLiteral("Clear now"), this), IDC_CLEAR_NOW));
+    lock->addWidget(HHSetupItem(new QPushButton(QStringLiteral("Clear now"), this), IDC_CLEAR_NOW), 0, Qt::AlignLeft);
     lock->addStretch();
+    groups->addLayout(lock, 2, 2, 2, 1);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(groups);
-    root->addLayout(lock);
     root->addLayout(CreateOkCancelRow(this));
 }
 
