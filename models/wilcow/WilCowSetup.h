@@ -155,7 +155,8 @@ private:
     // kept wholly within the layout as it is seen.
     void PlaceUnit(int kind, CPoint at);
     // A new unit that covers another moves to the nearest spot where it covers none: the
-    // nearest free grid node when snapping, else a unit's size away, within the layout.
+    // nearest free grid node when snapping, else a unit's size away; the layout grows to
+    // hold it.
     void MoveToFreeSpot(CWilCowUnit& unit);
     // The units clicked from the next number on take the next numbers.
     void RenumberFrom(int next);

@@ -226,8 +226,8 @@ void CWilCowSetup::MoveToFreeSpot(CWilCowUnit& unit)
                     continue;
                 CRect rect = placed;
                 rect.OffsetRect(to.x - centre.x, to.y - centre.y);
-                if (rect.left < layout.left || rect.top < layout.top || rect.right > layout.right ||
-                    rect.bottom > layout.bottom || coversAnother(rect))
+                // Beyond the layout's right or bottom edge the layout grows to hold it.
+                if (rect.left < layout.left || rect.top < layout.top || coversAnother(rect))
                     continue;
                 const long long distance = 1LL * dx * dx + 1LL * dy * dy;
                 if (!best || distance < bestDistance) {
@@ -238,6 +238,7 @@ void CWilCowSetup::MoveToFreeSpot(CWilCowUnit& unit)
         }
         if (best) {
             unit.MoveCentreTo(best->x, best->y);
+            m_editor.GrowToFit();
             return;
         }
     }

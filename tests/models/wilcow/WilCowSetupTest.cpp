@@ -587,6 +587,25 @@ TEST_F(WilCowCommandTest, AUnitAddedOnAnotherGoesToTheNearestFreeGridNode)
                 << i << " covers " << j;
 }
 
+// The default layout holds one grid node: a unit added on the first goes to the next node
+// and the layout grows to hold it.
+TEST_F(WilCowCommandTest, AUnitWithNoFreeNodeInTheLayoutGrowsTheLayout)
+{
+    Data().m_bSnapGrid = 1;
+    Data().m_nLayoutWidth = 180;
+    Data().m_nLayoutHeight = 180;
+    view.update();
+    Paint();
+    view.SnapAllUnits();
+    PostClicks({Data().Unit(0).GetDrawRect().CenterPoint().ToQPoint()});
+    Command(CWilCowSetup::ID_WC_ADD_UNIT_EI);
+    ASSERT_EQ(Data().UnitCount(), 2);
+    const CRect added = Data().Unit(1).GetDrawRect();
+    EXPECT_FALSE(CRect().IntersectRect(Data().Unit(0).GetDrawRect(), added));
+    EXPECT_LE(added.right, Data().m_nLayoutWidth);
+    EXPECT_LE(added.bottom, Data().m_nLayoutHeight);
+}
+
 TEST_F(WilCowCommandTest, TheLayoutAreaGrowsBy250AndResetsToTheUnitsOrTheClient)
 {
     Command(CWilCowSetup::ID_WC_LAYOUT_H);
