@@ -134,12 +134,13 @@ std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& d
     return file;
 }
 
-int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom)
+int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom,
+                    const QString& defaultName)
 {
     if (!window)
         return 0;
     const QString name =
-        AskSaveFileName(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"), QStringLiteral("Setup"));
+        AskSaveFileName(title, QStringLiteral("png"), QStringLiteral("image (*.png)|*.png||"), defaultName);
     if (name.isEmpty())
         return 0;
     const QImage image = window->grab(QRect(left - 1, top - 1, right - left, bottom - top)).toImage();

@@ -29,8 +29,10 @@ int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QStr
                      const QString& defaultName);
 // A save dialog; the caller owns the file, open for binary writing, and commits it.
 std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt);
-// The window's client rectangle as a PNG file chosen by the user. 1 when saved.
-int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom);
+// The window's client rectangle as a PNG file chosen by the user, offered under the name
+// given. 1 when saved.
+int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom,
+                    const QString& defaultName = QStringLiteral("Setup"));
 // The most pixels a picture placed on a view may have: a larger one costs hundreds of
 // megabytes to decode and is written into every save.
 constexpr long long kMaxPicturePixels = 4096LL * 4096;

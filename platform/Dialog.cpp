@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -100,7 +101,28 @@ void CDialog::accept()
 void CDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    PlaceOverVisibleOwner();
     m_pScreenFit->Shown();
+}
+
+void CDialog::PlaceOverVisibleOwner()
+{
+    // Placed by the program, or by Qt over an owner that is on screen: left where it is.
+    if (!isWindow() || testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible())
+        return;
+    while (owner && !owner->isVisible())
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (!owner || owner == this || !owner->isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    // Qt's own placement counts as none: a later showing places the dialog again.
+    setAttribute(Qt::WA_Moved, false);
 }
 
 void CDialog::resizeEvent(QResizeEvent* event)

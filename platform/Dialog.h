@@ -59,6 +59,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A dialog whose owner is not on screen (a notice raised while its dialog opens) goes
+    // over the nearest window the user sees, as dialogs go over their owners.
+    void PlaceOverVisibleOwner();
+
     int m_templateId;
     CScreenFit* m_pScreenFit; // a child of the dialog
     int m_endCode = IDCANCEL;

@@ -101,8 +101,7 @@ bool CScopeView::SaveTracesAsText(const QString& fileName)
 
 bool CScopeView::SaveResultsImage()
 {
-    const CRect r = CopyArea();
-    return SaveWindowImage(this, QStringLiteral("Save Setup image"), r.left, r.top, r.right, r.bottom) != 0;
+    return SaveImageOfArea(CopyArea());
 }
 
 // ---- Vantrell ----

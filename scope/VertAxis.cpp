@@ -13,7 +13,9 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +49,8 @@ CVertAxisWnd::CVertAxisWnd(CVertAxis& axis, QWidget* parent)
     SetDlgCtrlID(m_caption, IDC_CAPTION);
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_caption->setWordWrap(true);
+    // A click on the caption is a click on the axis.
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     Colour(m_caption, QPalette::WindowText, Qt::black);
     for (CAxisEdit* edit : {m_top, m_bottom}) {
         SetDlgCtrlID(edit, edit == m_top ? IDC_TOP : IDC_BOTTOM);
@@ -69,12 +73,34 @@ void CVertAxisWnd::PlaceForFont(const QFont* font)
     const QFont f = font ? *font : QApplication::font();
     for (QWidget* w : {static_cast<QWidget*>(m_top), static_cast<QWidget*>(m_bottom), static_cast<QWidget*>(m_caption)})
         w->setFont(f);
-    const int th = m_axis.m_nTextHeight;
-    const int width = std::max(1, this->width() - m_axis.m_nDigitWidth - 5);
-    m_top->setGeometry(5, 10, width, int(1.3 * th));
-    m_bottom->setGeometry(5, 10, width, int(1.3 * th));
-    m_caption->setGeometry(5, 10, width, std::max(1, 2 * th - 10));
+    PlaceChildren(width(), height());
     WriteEdits();
+}
+
+void CVertAxisWnd::PlaceChildren(int cx, int cy)
+{
+    const int th = m_axis.m_nTextHeight;
+    const int w = std::max(1, cx - m_axis.m_nDigitWidth - 5);
+    int topHeight = int(1.3 * th);
+    int topY = 10;
+    int bottomY = cy - 10 - th;
+    // A short axis (many axes on a small screen) keeps its two values apart: they come
+    // closer to the ends, and the caption takes what room is left between them.
+    if (bottomY < topY + topHeight) {
+        topHeight = th;
+        topY = std::clamp((cy - 2 * th) / 4, 0, 10);
+        bottomY = cy - topY - th;
+    }
+    const bool bothValues = bottomY >= topY + topHeight;
+    m_top->setGeometry(5, topY, w, topHeight);
+    m_bottom->setGeometry(5, bothValues ? bottomY : topY, w, th);
+    m_bottom->setVisible(bothValues);
+    const int room = bottomY - (topY + topHeight);
+    const int lines = room >= 2 * th ? 2 : room >= th ? 1 : 0;
+    const int captionY = lines == 2 ? std::clamp(cy / 2 - th, topY + topHeight, bottomY - 2 * th)
+                                    : topY + topHeight + (room - lines * th) / 2;
+    m_caption->setGeometry(5, captionY, w, std::max(1, lines * th));
+    m_caption->setVisible(bothValues && lines > 0);
 }
 
 void CVertAxisWnd::WriteEdits()
@@ -94,11 +120,7 @@ void CVertAxisWnd::resizeEvent(QResizeEvent*)
 {
     const int cx = width();
     const int cy = height();
-    const int th = m_axis.m_nTextHeight;
-    const int w = std::max(1, cx - m_axis.m_nDigitWidth - 5);
-    m_top->resize(w, m_top->height());
-    m_bottom->setGeometry(5, cy - 10 - th, w, th);
-    m_caption->setGeometry(5, cy / 2 - th, w, 2 * th);
+    PlaceChildren(cx, cy);
     SyncRect();
     m_axis.Layout(cx, cy);
     WriteEdits();
@@ -122,6 +144,17 @@ void CVertAxisWnd::paintEvent(QPaintEvent*)
     dc.LineTo(right - 2, m_axis.m_nTopPixel);
     dc.LineTo(right - 2, m_axis.m_nBottomPixel);
     dc.LineTo(tickLeft, m_axis.m_nBottomPixel);
+}
+
+void CVertAxisWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_axis.m_bHighlighted = m_axis.m_bHighlighted ? 0 : 1;
+    update();
+    event->accept();
 }
 
 bool CVertAxisWnd::eventFilter(QObject* watched, QEvent* event)
@@ -216,8 +249,8 @@ void CVertAxis::AttachAxis(const CAxisDescriptor& desc, const QFont* font)
     m_nAxisFlag = desc.axisFlag;
     RecalcPixelsPerUnit();
     if (m_pWnd) {
+        // Places the caption too, shown where the axis has room for it.
         m_pWnd->PlaceForFont(font);
-        m_pWnd->CaptionLabel()->show();
         m_pWnd->update();
     }
 }

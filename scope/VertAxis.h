@@ -59,10 +59,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A left click on the caption, the scale's blank or the bracket selects the axis, or
+    // deselects it; the edits keep their clicks for typing.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void OnEditLeft(bool bottom);
     void SyncRect();
+    // The two values and the caption within a window of cx by cy pixels, apart however
+    // short it is.
+    void PlaceChildren(int cx, int cy);
 
     CVertAxis& m_axis; // the record that made this window
     CAxisEdit* m_top;
@@ -133,6 +139,7 @@ public:
     int m_nDigitWidth = 0;
     int m_nTopPixel = 10;
     int m_nBottomPixel = 10;
+    // Selected by a click on the axis: the gain commands and playback act on it.
     int m_bHighlighted = 0;
 
 private:

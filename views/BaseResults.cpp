@@ -1,6 +1,7 @@
 #include "views/BaseResults.h"
 
 #include "controls/Clipboard.h"
+#include "controls/FileHelpers.h"
 #include "modelbase/AppState.h"
 #include "platform/Controls.h"
 #include "tooltip/RichToolTip.h"
@@ -63,6 +64,12 @@ void CBaseResults::OnInitialUpdate()
 }
 
 // ---- Measurement window ----
+
+bool CBaseResults::SaveImageOfArea(const CRect& area)
+{
+    return SaveWindowImage(this, QStringLiteral("Save Results image"), area.left, area.top, area.right, area.bottom,
+                           QStringLiteral("Results")) != 0;
+}
 
 void CBaseResults::OnMeasure()
 {

@@ -51,6 +51,9 @@ public:
     void MoveMeasureCursor(int dx);
     CMeasureWindow* MeasureWindow() const { return m_pMeasureWindow.get(); }
     QMenu* CopyMenu() const { return m_pCopyMenu; }
+    // The area of the view as a PNG file the user names; the dialog says it holds the
+    // results. True when saved.
+    bool SaveImageOfArea(const CRect& area);
 
     // The trace area of the derived view, set by its layout.
     CRect m_rcFrame;

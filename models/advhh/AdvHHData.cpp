@@ -31,6 +31,9 @@ const float kDefaultRange[CAdvHHData::kAxes][2][2] = {
 };
 
 using ProtocolParamRow = ParamRow<CAdvHHData>;
+// The longest start, duration, ramp or gap an edit takes (ms): the longest sweep the time
+// window's edits allow, a limit the refusal can name.
+constexpr double kLongestTime = 1e6;
 template <int P> CNumericSpinProps& Spin(CAdvHHData& d)
 {
     return d.m_protocolSpin[P];
@@ -57,34 +60,34 @@ const ProtocolParamRow kProtocolRows[CAdvHHData::PROTOCOL_COUNT] = {
                                         {1075, 1717, "Set amplitude of first stimulus pulse"}),
     ProtocolRow<CAdvHHData::PULSE2_AMP>("pulse 2 amplitude", 0.1, -1000, 1000,
                                         {1076, 1718, "Set amplitude of second stimulus pulse"}),
-    ProtocolRow<CAdvHHData::PULSE1_RAMP>("pulse 1 ramp time", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::PULSE1_RAMP>("pulse 1 ramp time", 1, 0, kLongestTime,
                                          {1079, 1721, "Set duration of ramp to first stimulus pulse"}),
-    ProtocolRow<CAdvHHData::PULSE2_RAMP>("pulse 2 ramp time", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::PULSE2_RAMP>("pulse 2 ramp time", 1, 0, kLongestTime,
                                          {1080, 1722, "Set duration of ramp to second stimulus pulse"}),
-    ProtocolRow<CAdvHHData::PULSE1_DUR>("pulse 1 duration", 0.5, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::PULSE1_DUR>("pulse 1 duration", 0.5, 0, kLongestTime,
                                         {1077, 1719, "Set duration of first stimulus pulse"}),
-    ProtocolRow<CAdvHHData::PULSE2_DUR>("pulse 2 duration", 0.5, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::PULSE2_DUR>("pulse 2 duration", 0.5, 0, kLongestTime,
                                         {1078, 1720, "Set duration of second stimulus pulse"}),
-    ProtocolRow<CAdvHHData::PULSE1_START>("pulse 1 start", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::PULSE1_START>("pulse 1 start", 1, 0, kLongestTime,
                                           {1081, 1723, "Set delay to start of first stimulus pulse or ramp"}),
-    ProtocolRow<CAdvHHData::PULSE2_START>("pulse 2 start", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::PULSE2_START>("pulse 2 start", 1, 0, kLongestTime,
                                           {1082, 1724, "Set delay to start of second stimulus pulse or ramp"}),
-    ProtocolRow<CAdvHHData::STEP1_DUR>("step 1 duration", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::STEP1_DUR>("step 1 duration", 1, 0, kLongestTime,
                                        {1096, 1128, "Set duration of first voltage clamp"}),
     ProtocolRow<CAdvHHData::STEP1_LEVEL>("step 1 level", 1, -200, 200,
                                          {1093, 1127, "Set command potential of first voltage clamp"}),
     ProtocolRow<CAdvHHData::HOLD_V>("holding potential", 1, -200, 200, {1092, 1725, "Set pre-clamp holding potential"}),
-    ProtocolRow<CAdvHHData::STEP1_START>("step 1 start", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::STEP1_START>("step 1 start", 1, 0, kLongestTime,
                                          {1095, 1726, "Set duration of pre-clamp period"}),
-    ProtocolRow<CAdvHHData::STEP_GAP>("gap between steps", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::STEP_GAP>("gap between steps", 1, 0, kLongestTime,
                                       {1100, 1133, "Enter interval between first and second voltage clamp commands"}),
     ProtocolRow<CAdvHHData::STEP2_LEVEL>("step 2 level", 1, -200, 200,
                                          {1094, 1129, "Set command potential of second voltage clamp"}),
-    ProtocolRow<CAdvHHData::STEP2_DUR>("step 2 duration", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::STEP2_DUR>("step 2 duration", 1, 0, kLongestTime,
                                        {1097, 1130, "Set duration of second voltage clamp"}),
-    ProtocolRow<CAdvHHData::STEP1_RAMP>("step 1 ramp time", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::STEP1_RAMP>("step 1 ramp time", 1, 0, kLongestTime,
                                         {1098, 1131, "Set duration of ramp of first voltage clamp"}),
-    ProtocolRow<CAdvHHData::STEP2_RAMP>("step 2 ramp time", 1, 0, DBL_MAX,
+    ProtocolRow<CAdvHHData::STEP2_RAMP>("step 2 ramp time", 1, 0, kLongestTime,
                                         {1099, 1132, "Set duration of ramp of second voltage clamp"}),
 };
 

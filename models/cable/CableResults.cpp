@@ -1,7 +1,6 @@
 #include "models/cable/CableResults.h"
 
 #include "controls/EditEnter.h"
-#include "controls/FileHelpers.h"
 #include "controls/OneValueDlgs.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
@@ -817,11 +816,9 @@ void CCableResults::OnCopyButton(UINT choice)
     case ID_MENU_COPY_TEXT:
         OnCopyResultsText();
         break;
-    case ID_MENU_SAVE_IMAGE: {
-        const CRect r = CopyArea();
-        SaveWindowImage(this, QStringLiteral("Save Setup image"), r.left, r.top, r.right, r.bottom);
+    case ID_MENU_SAVE_IMAGE:
+        SaveImageOfArea(CopyArea());
         break;
-    }
     case ID_MENU_SAVE_TEXT:
         OnSaveResultsText();
         break;

@@ -81,7 +81,7 @@ void CCableSetup::CreateControls()
     m_rcRecordingGroupFull = ControlRect(this, IDC_RECORDING_GROUP);
     m_rcMmLabelFull = ControlRect(this, IDC_MM_LABEL);
     setMouseTracking(true);
-    const CRect extent = DluToRect({0, 0, 450, 282});
+    const CRect extent = DluToRect({0, 0, 360, 250});
     setMinimumSize(extent.Width(), extent.Height());
 }
 

@@ -45,8 +45,8 @@ enum LabelId : int {
 };
 
 // The electrode group and its "mm" label with only one electrode shown.
-inline constexpr DluRect kRecordingGroupOne{155, 20, 100, 46};
-inline constexpr DluRect kMmLabelOne{205, 48, 16, 8};
+inline constexpr DluRect kRecordingGroupOne{155, 20, 60, 46};
+inline constexpr DluRect kMmLabelOne{195, 48, 16, 8};
 
 CRect DluToRect(const DluRect& r);
 // A control's place in the view; empty when the view has none with the id.

@@ -85,12 +85,10 @@ CGoldmanResults::CGoldmanResults(QWidget* parent) : CBaseResults(parent)
     AddCommand(ID_COPY_RESULTS_TEXT, [this] { CopyTextToClipboard(this, BuildResultsText()); });
     AddCommand(ID_SAVE_RESULTS_TEXT, [this] { SaveResultsText(); });
     AddCommand(ID_COPY_RESULTS_IMAGE, [this] { CopyViewImage(); });
-    AddCommand(ID_SAVE_RESULTS_IMAGE,
-               [this] { SaveWindowImage(this, QStringLiteral("Save Results image"), 0, 0, width(), height()); });
+    AddCommand(ID_SAVE_RESULTS_IMAGE, [this] { SaveImageOfArea(CRect(0, 0, width(), height())); });
     AddCommand(ID_MENU_COPY_IMAGE, [this] { CopyViewImage(); });
     AddCommand(ID_MENU_COPY_TEXT, [this] { CopyTextToClipboard(this, BuildResultsText()); });
-    AddCommand(ID_MENU_SAVE_IMAGE,
-               [this] { SaveWindowImage(this, QStringLiteral("Save Setup image"), 0, 0, width(), height()); });
+    AddCommand(ID_MENU_SAVE_IMAGE, [this] { SaveImageOfArea(CRect(0, 0, width(), height())); });
     AddCommand(ID_MENU_SAVE_TEXT, [this] { SaveResultsText(); });
     AddCommand(ID_COPY_VALUE, [this] { OnCopyValueAtMouse(); });
 }

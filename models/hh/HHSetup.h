@@ -42,8 +42,8 @@ public:
         IDC_THERMOMETER = 1104,
     };
     // The template's size in dialog units.
-    static constexpr int kFormWidth = 520;
-    static constexpr int kFormHeight = 335;
+    static constexpr int kFormWidth = 360;
+    static constexpr int kFormHeight = 346;
     static constexpr int kDrugCount = 3;
 
     explicit CHHSetup(QWidget* parent = nullptr);

@@ -209,16 +209,18 @@ void CTraceSetupHH::Build()
     groups->addWidget(patch("Na patch", 5, HH_NA_OPEN, 7, HH_NA_PATCH_I, 3), 2, 0, 1, 2);
     groups->addWidget(patch("K patch", 6, HH_K_OPEN, 8, HH_K_PATCH_I, 4), 3, 0, 1, 2);
 
+    // Beside the patch groups, where it is seen without scrolling: why every box is greyed
+    // while results are on the screen.
     m_pWarning = HHSetupItem(new CLabel(this), IDC_WARNING);
     m_pWarning->SetText(QStringLiteral("CLEAR SCREEN TO ENABLE EDIT"));
-    auto* lock = new QHBoxLayout;
+    auto* lock = new QVBoxLayout;
     lock->addWidget(m_pWarning);
-    lock->addWidget(HHSetupItem(new QPushButton(QStringLiteral("Clear now"), this), IDC_CLEAR_NOW));
+    lock->addWidget(HHSetupItem(new QPushButton(QStringLiteral("Clear now"), this), IDC_CLEAR_NOW), 0, Qt::AlignLeft);
     lock->addStretch();
+    groups->addLayout(lock, 2, 2, 2, 1);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(groups);
-    root->addLayout(lock);
     root->addLayout(CreateOkCancelRow(this));
 }
 
@@ -249,7 +251,8 @@ void CTraceSetupHH::ReadFrom(const CHHData& data)
         m_nAxisSize[a] = data.m_axes[a].m_nAxisFlag;
     }
     for (int t = 0; t < kTraces; ++t) {
-        m_bTraceShown[t] = data.m_bTraceSelected[mode][t] ? 1 : 0;
+        // A trace the puzzle hides is not drawn, so it is not shown as chosen either.
+        m_bTraceShown[t] = data.m_bTraceSelected[mode][t] && data.m_bPuzzleTrace[t] ? 1 : 0;
         m_colours[t] = data.Trace(t)->m_crColour;
     }
     const std::int32_t zero[kZeroLines] = {data.m_nDisplayFlags[0], data.m_nDisplayFlags[1], data.m_nDisplayFlags[2],
@@ -268,7 +271,9 @@ void CTraceSetupHH::WriteTo(CHHData& data) const
         data.m_nAxisWeight[mode][a] = m_nAxisSize[a];
     }
     for (int t = 0; t < kTraces; ++t) {
-        data.m_bTraceSelected[mode][t] = m_bTraceShown[t];
+        // The teacher's choice under a hidden trace comes back when the puzzle shows it.
+        if (data.m_bPuzzleTrace[t])
+            data.m_bTraceSelected[mode][t] = m_bTraceShown[t];
         data.Trace(t)->m_crColour = m_colours[t];
     }
     for (int z = 0; z < 3; ++z)

@@ -129,6 +129,7 @@ void CWilCowSetup::AddUnitAtClick(int kind)
     const CPoint centre = ToLayout(m_ptClick);
     added.MoveCentreTo(centre.x, centre.y);
     SnapAllUnits();
+    MoveToFreeSpot(added);
     RebuildTooltips();
     SetDocumentModified();
     update();

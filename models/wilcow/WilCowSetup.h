@@ -18,6 +18,7 @@ class CWilCowControlDlg;
 class CWilCowControlPane;
 class CWilCowCxWtDlg;
 class CWilCowData;
+class CWilCowUnit;
 class CWilCowUnitPropsDlg;
 
 class CWilCowSetup : public CDiagramSetup {
@@ -150,6 +151,10 @@ private:
     // A unit of a kind placed with its top-left part where the user clicks (layout point),
     // kept wholly within the layout as it is seen.
     void PlaceUnit(int kind, CPoint at);
+    // A new unit that covers another moves to the nearest spot where it covers none: the
+    // nearest free grid node when snapping, else a unit's size away; the layout grows to
+    // hold it.
+    void MoveToFreeSpot(CWilCowUnit& unit);
     // The units clicked from the next number on take the next numbers.
     void RenumberFrom(int next);
     // What the user clicked for a new connexion: its dialog, and the connexion added.

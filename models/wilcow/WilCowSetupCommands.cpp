@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 constexpr int kWilCowModel = 6;
@@ -178,9 +180,61 @@ void CWilCowSetup::PlaceUnit(int kind, CPoint at)
     if (m_pUnitProps)
         m_pUnitProps->SetUnitCount(data->UnitCount());
     SnapAllUnits();
+    MoveToFreeSpot(data->Unit(data->UnitCount() - 1));
     RebuildTooltips();
     SetDocumentModified();
     update();
+}
+
+void CWilCowSetup::MoveToFreeSpot(CWilCowUnit& unit)
+{
+    const CWilCowData* data = Data();
+    if (!data)
+        return;
+    const auto coversAnother = [data, &unit](const CRect& rect) {
+        for (int i = 0; i < data->UnitCount(); ++i) {
+            const CAddIn* other = data->m_units.GetAt(i);
+            if (other != &unit && CRect().IntersectRect(rect, other->GetDrawRect()))
+                return true;
+        }
+        return false;
+    };
+    const CRect placed = unit.GetDrawRect();
+    if (!coversAnother(placed))
+        return;
+    const bool snapping = data->m_bSnapGrid && data->m_nGridSpacing > 0;
+    const int step = snapping ? data->m_nGridSpacing : std::max(placed.Width(), placed.Height()) + 10;
+    const CRect layout = GetLayoutRect();
+    const CPoint centre = unit.GetCentre();
+    // Ring by ring outwards; in each ring the nearest free spot wins.
+    for (int ring = 1; ring <= 20; ++ring) {
+        std::optional<CPoint> best;
+        long long bestDistance = 0;
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                    continue;
+                const CPoint to(centre.x + dx * step, centre.y + dy * step);
+                if (snapping && m_grid.Snap(to) != to)
+                    continue;
+                CRect rect = placed;
+                rect.OffsetRect(to.x - centre.x, to.y - centre.y);
+                // Beyond the layout's right or bottom edge the layout grows to hold it.
+                if (rect.left < layout.left || rect.top < layout.top || coversAnother(rect))
+                    continue;
+                const long long distance = 1LL * dx * dx + 1LL * dy * dy;
+                if (!best || distance < bestDistance) {
+                    best = to;
+                    bestDistance = distance;
+                }
+            }
+        }
+        if (best) {
+            unit.MoveCentreTo(best->x, best->y);
+            m_editor.GrowToFit();
+            return;
+        }
+    }
 }
 
 void CWilCowSetup::DeleteUnitPicked()

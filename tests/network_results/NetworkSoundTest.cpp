@@ -10,9 +10,11 @@
 #include "models/network/results/NetworkResults.h"
 #include "models/network/results/NetworkSound.h"
 #include "platform/ScriptedServices.h"
+#include "scope/VertAxis.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QLabel>
 #include <QTest>
 
 using namespace basetest;
@@ -207,4 +209,46 @@ TEST_F(NetworkSoundTest, WithoutAnOutputTheViewSaysSoOnceAndPlayStaysDisabled)
     EXPECT_FALSE(StateOf(view, CNetworkResults::ID_PLAY_SOUND).enabled);
     view.OnPlay(); // no second message
     EXPECT_EQ(FakeOutput::starts, 0);
+}
+
+// The axes to play are chosen as the message says: by clicks on their captions, one for
+// mono, two for stereo, a second click on one taking it out again.
+TEST_F(NetworkSoundTest, ClicksOnTheAxisCaptionsChooseMonoOrStereo)
+{
+    ScriptedServices services;
+    auto data = std::make_unique<CNetworkData>();
+    data->CreateDefaultNetwork();
+    viewtest::TestDocument doc(std::move(data));
+    CNetworkResults view;
+    view.SetDocument(&doc);
+    view.resize(900, 600);
+    view.show();
+    SendMessage(&view, WM_INITIALUPDATE);
+    CNetworkData& d = static_cast<CNetworkData&>(*doc.m_pData);
+    d.m_bProgressive = 0;
+    view.OnStart();
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    const auto click = [&view](CVertAxis& axis) {
+        QLabel* caption = axis.GetWindow()->CaptionLabel();
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, caption->mapTo(&view, caption->rect().center()));
+    };
+    ASSERT_TRUE(d.m_axes[1].GetWindow() && d.m_axes[1].GetWindow()->isVisible());
+    click(d.m_axes[1]);
+    view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
+    ASSERT_TRUE(view.SoundPlayer());
+    EXPECT_EQ(view.SoundPlayer()->Channels(), 1);
+    view.OnCmdMsg(CNetworkResults::ID_STOP_SOUND, nullptr);
+
+    click(d.m_axes[0]);
+    view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
+    ASSERT_TRUE(view.SoundPlayer());
+    EXPECT_EQ(view.SoundPlayer()->Channels(), 2);
+    view.OnCmdMsg(CNetworkResults::ID_STOP_SOUND, nullptr);
+
+    click(d.m_axes[1]);
+    click(d.m_axes[0]);
+    ui.ExpectMessage(QStringLiteral("Select the axis containing the trace you want to play by clicking on its "
+                                    "label.\n(Select 2 axes for stereo.)"));
+    view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
+    EXPECT_FALSE(view.IsPlaying());
 }

@@ -53,9 +53,38 @@ void NetParseChannelList(const CNetworkData& data, int group, const QString& tex
     list.assign(ids.begin(), ids.end());
 }
 
+// A scale nobody chose: the pair an axis record starts with, or the one older files hold.
 bool NetIsInitialScale(const CVertAxis& axis)
 {
-    return std::fabs(axis.m_dTop - -70.0) < 1e-7 && std::fabs(axis.m_dBottom - -80.0) < 1e-7;
+    const auto holds = [&axis](double top, double bottom) {
+        return std::fabs(axis.m_dTop - top) < 1e-7 && std::fabs(axis.m_dBottom - bottom) < 1e-7;
+    };
+    return holds(-70.0, -80.0) || holds(75.0, 5.0);
+}
+
+struct NetAxisScale {
+    double top, bottom;
+};
+
+// The scale of the unit an axis's traces are in: membrane potentials in mV, currents in
+// nA, conductances in µS, probabilities, [Ca]int in nM, [Na]int in mM.
+NetAxisScale NetUnitScale(int axis, bool stimulus, bool calcium)
+{
+    if (axis < NetworkTraceEntries::kListAxes)
+        return stimulus ? NetAxisScale{100.0, -100.0} : calcium ? NetAxisScale{200.0, 0.0} : NetAxisScale{10.0, -70.0};
+    switch (axis - NetworkTraceEntries::kListAxes) {
+    case 0:
+        return {10.0, -70.0};
+    case 1:
+    case 2:
+        return {100.0, -100.0};
+    case 5:
+        return {200.0, 0.0};
+    case 6:
+        return {50.0, 0.0};
+    default:
+        return {1.0, 0.0};
+    }
 }
 
 } // namespace
@@ -199,8 +228,12 @@ void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
         CVertAxis& axis = data.m_axes[a];
         axis.m_bVisible = e.axisVisible[size_t(a)];
         axis.m_strCaption = e.axisCaptions[size_t(a)];
-        if (a >= NetworkTraceEntries::kListAxes)
+        if (a >= NetworkTraceEntries::kListAxes) {
+            const NetAxisScale unit = NetUnitScale(a, false, false);
+            if (axis.m_bVisible && NetIsInitialScale(axis))
+                axis.SetRange(unit.top, unit.bottom);
             continue;
+        }
         NetworkTraceKind& list = data.m_traceKinds[a];
         list.neurons.clear();
         const QString& voltages = e.voltageLists[size_t(a)];
@@ -209,8 +242,10 @@ void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
             continue;
         list.lead = voltages.trimmed().isEmpty() ? 1 : 0;
         allGood = ParseAxisNeuronList(data, a, list.lead ? stimuli : voltages) && allGood;
-        if (NetIsInitialScale(axis))
-            list.lead ? axis.SetRange(100.0, -100.0) : axis.SetRange(10.0, -70.0);
+        if (NetIsInitialScale(axis)) {
+            const NetAxisScale unit = NetUnitScale(a, list.lead != 0, e.showCa != 0);
+            axis.SetRange(unit.top, unit.bottom);
+        }
     }
     if (!allGood)
         AfxMessageBox(QString::asprintf("A neuron was outside the allowed range and has been ignored, or there was "

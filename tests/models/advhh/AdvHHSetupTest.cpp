@@ -2,6 +2,7 @@
 // the runs it was asked to start: the lists, the clamp controls, the drugs, the channel
 // commands and the run state they wait for, and the drawing.
 #include "AdvHHSetupFixture.h"
+#include "WidgetDriving.h"
 
 #include "controls/NumericEditWithSpin.h"
 #include "controls/SizeNorm.h"
@@ -475,3 +476,27 @@ TEST_F(AdvHHSetupTest, ASmallViewScrollsOverTheFormWithItsDrawing)
 }
 
 } // namespace
+
+// The starts, durations, ramps and gaps of the protocol reach as far as the longest sweep,
+// so a refused entry names a limit a person can read.
+TEST_F(AdvHHSetupTest, TimeEditsRefuseANegativeEntryNamingAReadableLimit)
+{
+    for (int p : {CAdvHHData::PULSE1_RAMP, CAdvHHData::PULSE2_RAMP, CAdvHHData::PULSE1_DUR, CAdvHHData::PULSE2_DUR,
+                  CAdvHHData::PULSE1_START, CAdvHHData::PULSE2_START, CAdvHHData::STEP1_DUR, CAdvHHData::STEP1_START,
+                  CAdvHHData::STEP_GAP, CAdvHHData::STEP2_DUR, CAdvHHData::STEP1_RAMP, CAdvHHData::STEP2_RAMP}) {
+        EXPECT_EQ(Data().m_protocolSpin[p].m_dMax, 1e6) << p;
+        EXPECT_EQ(Data().m_protocolSpin[p].m_dMin, 0.0) << p;
+    }
+    ShowActive(&view);
+    const struct {
+        int edit;
+        int value;
+    } cases[] = {{1077, CAdvHHData::PULSE1_DUR}, {1078, CAdvHHData::PULSE2_DUR}, {1081, CAdvHHData::PULSE1_START}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const double before = Data().m_dProtocol[c.value];
+        ui.ExpectMessage(QStringLiteral("Please enter a number between 0 and 1e+06."));
+        TypeAndLeave(ItemAs<QLineEdit>(c.edit), QStringLiteral("-1"));
+        EXPECT_EQ(Data().m_dProtocol[c.value], before);
+    }
+}

@@ -448,7 +448,8 @@ TEST_F(HHExportTest, SaveImageWritesTheScopeArea)
     ui.AnswerFile(path);
     v.view.OnCmdMsg(CHHResults::ID_SAVE_DISPLAY_IMAGE, nullptr);
     ASSERT_EQ(ui.fileRequests.size(), 1u);
-    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save Setup image"));
+    EXPECT_EQ(ui.fileRequests[0].title, QStringLiteral("Save Results image"));
+    EXPECT_EQ(ui.fileRequests[0].initialPath, QStringLiteral("Results"));
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
     const CRect area = v.view.CopyArea();

@@ -315,3 +315,33 @@ TEST_F(HHTraceSetupTest, OkWritesTheChoicesToThePresentClampModeOnly)
 }
 
 } // namespace
+
+// A trace the puzzle hides is not drawn, so its box is neither ticked nor free; what the
+// teacher chose for it stays for when the puzzle shows it again.
+TEST_F(HHTraceSetupTest, AHiddenTraceIsNotShownAsChosen)
+{
+    CHHData& d = v.Data();
+    ShowOnly(d, kCC, {0, 3});
+    d.m_bTraceSelected[kCC][HH_G_NA] = 1;
+    d.m_bTraceSelected[kCC][HH_G_K] = 1;
+    d.m_bPuzzleTrace[HH_G_NA] = 0;
+    CNotifyNoShowAgain::ClearSuppressed();
+    ui.ScriptDialog([](CDialog& notice) {
+        notice.ClickButton(IDOK);
+        return IDOK;
+    });
+    Open([](CDialog& dlg) {
+        const auto* na = static_cast<QCheckBox*>(dlg.GetDlgItem(Setup::TraceCheckId(HH_G_NA)));
+        const auto* k = static_cast<QCheckBox*>(dlg.GetDlgItem(Setup::TraceCheckId(HH_G_K)));
+        EXPECT_FALSE(na->isChecked());
+        EXPECT_FALSE(na->isEnabled());
+        EXPECT_TRUE(k->isChecked());
+        EXPECT_TRUE(k->isEnabled());
+        dlg.ClickButton(IDOK);
+        return IDOK;
+    });
+    EXPECT_EQ(d.m_bTraceSelected[kCC][HH_G_NA], 1);
+    EXPECT_EQ(d.m_bTraceSelected[kCC][HH_G_K], 1);
+    EXPECT_FALSE(d.IsTraceVisible(HH_G_NA));
+    EXPECT_TRUE(d.IsTraceVisible(HH_G_K));
+}

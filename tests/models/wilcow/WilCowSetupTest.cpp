@@ -557,6 +557,55 @@ TEST_F(WilCowCommandTest, AUnitAddedFromTheMenuIsPlacedWhereTheUserClicks)
     EXPECT_FALSE(Enabled(CWilCowSetup::ID_WC_ADD_UNIT_EI));
 }
 
+// Clicked onto a unit at the default grid, a new unit goes to the nearest grid node where
+// nothing stands, not on top of the unit.
+TEST_F(WilCowCommandTest, AUnitAddedOnAnotherGoesToTheNearestFreeGridNode)
+{
+    Data().m_bSnapGrid = 1;
+    view.SnapAllUnits();
+    const auto onNode = [this](CPoint p) {
+        const int m = Data().m_nLayoutMargin;
+        const int s = Data().m_nGridSpacing;
+        return CWilCowSetup::SnapCoord(p.x, m, s, view.GridLinesX()) == p.x &&
+               CWilCowSetup::SnapCoord(p.y, m, s, view.GridLinesY()) == p.y;
+    };
+    const CPoint first = Data().Unit(0).GetCentre();
+    ASSERT_TRUE(onNode(first));
+    const QPoint onIt = Data().Unit(0).GetDrawRect().CenterPoint().ToQPoint();
+    for (int added = 1; added <= 3; ++added) {
+        PostClicks({onIt});
+        Command(CWilCowSetup::ID_WC_ADD_UNIT_EI);
+        ASSERT_EQ(Data().UnitCount(), added + 1);
+        const CPoint at = Data().Unit(added).GetCentre();
+        EXPECT_TRUE(onNode(at)) << added;
+        EXPECT_EQ(std::max(std::abs(at.x - first.x), std::abs(at.y - first.y)), Data().m_nGridSpacing)
+            << added << ": the nearest ring of nodes";
+    }
+    for (int i = 0; i < Data().UnitCount(); ++i)
+        for (int j = i + 1; j < Data().UnitCount(); ++j)
+            EXPECT_FALSE(CRect().IntersectRect(Data().Unit(i).GetDrawRect(), Data().Unit(j).GetDrawRect()))
+                << i << " covers " << j;
+}
+
+// The default layout holds one grid node: a unit added on the first goes to the next node
+// and the layout grows to hold it.
+TEST_F(WilCowCommandTest, AUnitWithNoFreeNodeInTheLayoutGrowsTheLayout)
+{
+    Data().m_bSnapGrid = 1;
+    Data().m_nLayoutWidth = 180;
+    Data().m_nLayoutHeight = 180;
+    view.update();
+    Paint();
+    view.SnapAllUnits();
+    PostClicks({Data().Unit(0).GetDrawRect().CenterPoint().ToQPoint()});
+    Command(CWilCowSetup::ID_WC_ADD_UNIT_EI);
+    ASSERT_EQ(Data().UnitCount(), 2);
+    const CRect added = Data().Unit(1).GetDrawRect();
+    EXPECT_FALSE(CRect().IntersectRect(Data().Unit(0).GetDrawRect(), added));
+    EXPECT_LE(added.right, Data().m_nLayoutWidth);
+    EXPECT_LE(added.bottom, Data().m_nLayoutHeight);
+}
+
 TEST_F(WilCowCommandTest, TheLayoutAreaGrowsBy250AndResetsToTheUnitsOrTheClient)
 {
     Command(CWilCowSetup::ID_LAYOUT_H);
