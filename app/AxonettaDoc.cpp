@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
@@ -68,18 +67,6 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
         return false;
     }
     bytes = file.readAll();
-    return true;
-}
-
-// Written beside the target and renamed, so a failed save never leaves half a file.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        AfxMessageBox(QStringLiteral("Unable to save the file \"%1\":\n%2").arg(path, file.errorString()),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
     return true;
 }
 
@@ -514,7 +501,7 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
                                    MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
     }
-    if (!WriteWholeFile(path, bytes))
+    if (!SaveBytesSafely(path, bytes))
         return false;
     SetPathName(path);
     if (App())
@@ -587,7 +574,7 @@ void CAxonettaDoc::OnSaveNotes()
 {
     const QString path = AskSaveFileName({}, QStringLiteral("rtf"), {}, QStringLiteral("Axonetta notes"));
     if (!path.isEmpty())
-        WriteWholeFile(path, GetNotesRtf());
+        SaveBytesSafely(path, GetNotesRtf());
 }
 
 // ---- Password ----

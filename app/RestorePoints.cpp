@@ -1,6 +1,7 @@
 #include "app/RestorePoints.h"
 
 #include "app/AxonettaDoc.h"
+#include "controls/FileHelpers.h"
 #include "platform/Archive.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -70,12 +71,14 @@ void SaveRestorePoint(CAxonettaDoc& doc)
     const QString path = file.fileName();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = doc.StoreToBytes();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    QString reason;
+    if (!WriteToDisk(file, WriterOf(bytes), reason)) {
         file.close();
         QFile::remove(path);
         AfxMessageBox(FormatC("Unable to open temporary restore point file %s. Check that you have write access to "
                               "this folder.",
-                              path.toUtf8().constData()),
+                              path.toUtf8().constData()) +
+                          QStringLiteral("\n") + reason,
                       MB_OK | MB_ICONSTOP);
         return;
     }

@@ -4,11 +4,11 @@
 // file of the same bytes. And the block alone, in memory, beside a raw copy of the same
 // number of bytes into and out of a buffer: the closer look at the format's own cost.
 // The counter "bytes" is the size of the network's block.
+#include "controls/FileHelpers.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/Archive.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -155,12 +155,11 @@ void WordLoop(benchmark::State& state)
 
 // ---- With the file, as File Save and File Open do it ----
 
-// Written beside the target and renamed into place, as a save is. False, and the
-// benchmark skipped, when it fails.
+// Saved as File Save saves: beside the target, synced, renamed into place. False, and
+// the benchmark skipped, when it fails.
 bool WriteFile(benchmark::State& state, const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (SaveBytesSafely(path, bytes))
         return true;
     state.SkipWithError("the file could not be written");
     return false;

@@ -12,9 +12,51 @@
 #include <QTemporaryFile>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 const QString kTextFilter = QStringLiteral("text (.txt)|*.txt|all files|*.*||");
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes straight to a file descriptor, every byte or the system's reason: Qt's file
+// engine takes a short write (a disk that fills part way) for success, or reports it
+// without the reason.
+class DescriptorWriter : public QIODevice {
+public:
+    explicit DescriptorWriter(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        for (qint64 done = 0; done < size;) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                setErrorString(SystemReason(n < 0 ? errno : ENOSPC));
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+};
+
+QString SaveFailureMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Unable to save the file \"%1\":\n%2").arg(QDir::toNativeSeparators(path), reason);
+}
 
 QString PictureSizeRefusal(const QSize& size)
 {
@@ -50,32 +92,77 @@ QString AskOpenFileName(const QString& title, const QString& filter, const QStri
     return Ui::Get().FileDialog(request);
 }
 
-int OpenTextFileForSave(QSaveFile& file, const QString& title, const QString& fileName)
+FileWriter WriterOf(const QByteArray& bytes)
+{
+    return [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); };
+}
+
+bool WriteToDisk(QFileDevice& file, const FileWriter& write, QString& reason)
+{
+    if (!file.flush()) {
+        reason = file.errorString();
+        return false;
+    }
+    DescriptorWriter out(file.handle());
+    if (!write(out)) {
+        reason = out.errorString();
+        return false;
+    }
+    // A file system that cannot sync (a special file) says so with EINVAL: nothing is lost.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileSafely(const QString& path, const FileWriter& write, const QString& cannotOpen)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        AfxMessageBox(cannotOpen.isEmpty() ? SaveFailureMessage(path, file.errorString()) : cannotOpen,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The bytes and the sync are checked here: commit() reports neither a failed write of
+    // what its buffer still holds nor a failed sync, and renames the file regardless.
+    QString reason;
+    if (WriteToDisk(file, write, reason)) {
+        if (file.commit())
+            return true;
+        reason = file.errorString();
+    }
+    // The file beside the target goes with the cancelled save; the target is untouched.
+    file.cancelWriting();
+    AfxMessageBox(SaveFailureMessage(path, reason), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool SaveBytesSafely(const QString& path, const QByteArray& bytes, const QString& cannotOpen)
+{
+    return SaveFileSafely(path, WriterOf(bytes), cannotOpen);
+}
+
+bool SavePngSafely(const QString& path, const QImage& image, const QString& cannotOpen)
+{
+    return SaveFileSafely(
+        path, [&image](QIODevice& out) { return image.save(&out, "PNG"); }, cannotOpen);
+}
+
+int SaveTextFile(const FileWriter& write, const QString& fileName, const QString& title)
 {
     QString name = fileName;
     if (name.isEmpty())
         name = AskSaveFileName(title, QStringLiteral("txt"), kTextFilter);
     if (name.isEmpty())
         return 0;
-    file.setFileName(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        AfxMessageBox(QStringLiteral("Couldn't open file"));
-        return 0;
-    }
-    return 1;
+    return SaveFileSafely(name, write, QStringLiteral("Couldn't open file")) ? 1 : 0;
 }
 
 int SaveTextToFile(const QString& text, const QString& fileName, const QString& title)
 {
-    QSaveFile file;
-    if (!OpenTextFileForSave(file, title, fileName))
-        return 0;
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        AfxMessageBox(QStringLiteral("Couldn't open file"));
-        return 0;
-    }
-    return 1;
+    const QByteArray bytes = text.toUtf8();
+    return SaveTextFile(WriterOf(bytes), fileName, title);
 }
 
 int BrowseTextFileForRead(QFile& file, const QString& title)
@@ -121,17 +208,12 @@ int OpenTempDataFile(QFile& file, bool askUser, const QString& title, const QStr
     return 1;
 }
 
-std::unique_ptr<QSaveFile> BrowseForFile(const QString& filter, const QString& defaultExt)
+int BrowseForFile(const QString& filter, const QString& defaultExt, const FileWriter& write)
 {
     const QString name = AskSaveFileName(QString(), defaultExt, filter);
     if (name.isEmpty())
-        return nullptr;
-    auto file = std::make_unique<QSaveFile>(name);
-    if (!file->open(QIODevice::WriteOnly)) {
-        AfxMessageBox(QStringLiteral("The specified file could not be opened."));
-        return nullptr;
-    }
-    return file;
+        return 0;
+    return SaveFileSafely(name, write, QStringLiteral("The specified file could not be opened.")) ? 1 : 0;
 }
 
 int SaveWindowImage(QWidget* window, const QString& title, int left, int top, int right, int bottom,
@@ -144,12 +226,7 @@ int SaveWindowImage(QWidget* window, const QString& title, int left, int top, in
     if (name.isEmpty())
         return 0;
     const QImage image = window->grab(QRect(left - 1, top - 1, right - left, bottom - top)).toImage();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        AfxMessageBox(QStringLiteral("Couldn't open file"));
-        return 0;
-    }
-    return 1;
+    return SavePngSafely(name, image, QStringLiteral("Couldn't open file")) ? 1 : 0;
 }
 
 void SerializeBitmap(QImage& image, CArchive& ar)

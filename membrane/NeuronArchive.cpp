@@ -15,7 +15,6 @@
 #include "platform/Ui.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -450,15 +449,11 @@ std::unique_ptr<CVoltDepChan> ReadChannelOrSay(const QByteArray& bytes)
     }
 }
 
-// Written beside the file and renamed over it, so a failed save leaves no half file.
 void WriteArchiveFile(const QString& title, const QString& ext, const QString& filter, const QByteArray& bytes)
 {
     const QString path = AskSaveFileName(title, ext, filter);
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        AfxMessageBox(QStringLiteral("Couldn't open file"), MB_OK | MB_ICONEXCLAMATION);
+    if (!path.isEmpty())
+        SaveBytesSafely(path, bytes, QStringLiteral("Couldn't open file"));
 }
 } // namespace
 

@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QSaveFile>
 
 void CScopeView::AddExportCommands()
 {
@@ -85,18 +84,12 @@ bool CScopeView::SaveTracesAsText(const QString& fileName)
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    QSaveFile file;
-    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text"), fileName))
-        return false;
     // Written a piece at a time: a long recording never lies whole in memory as text.
-    const bool written = WriteTracesText(
-        TracesTextSource(), [&file](const QByteArray& piece) { return file.write(piece) == piece.size(); });
-    if (!written || !file.commit()) {
-        file.cancelWriting();
-        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONSTOP);
-        return false;
-    }
-    return true;
+    const auto write = [this](QIODevice& out) {
+        return WriteTracesText(TracesTextSource(),
+                               [&out](const QByteArray& piece) { return out.write(piece) == piece.size(); });
+    };
+    return SaveTextFile(write, fileName, QStringLiteral("Save data as text")) != 0;
 }
 
 bool CScopeView::SaveResultsImage()
@@ -159,16 +152,8 @@ bool CScopeView::WriteVantrellFile(QIODevice& out)
 
 bool CScopeView::SaveVantrellBytes(const VantrellWriter& write)
 {
-    std::unique_ptr<QSaveFile> file =
-        BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"));
-    if (!file)
-        return false;
-    if (!write(*file, VantrellDate()) || !file->commit()) {
-        file->cancelWriting();
-        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONSTOP);
-        return false;
-    }
-    return true;
+    return BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"),
+                         [&write](QIODevice& out) { return write(out, VantrellDate()); }) != 0;
 }
 
 bool CScopeView::CopyVantrellBytes(const VantrellWriter& write, qint64 reserve)

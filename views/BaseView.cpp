@@ -699,8 +699,7 @@ void CBaseView::SaveImage()
         AskSaveFileName({}, QStringLiteral("png"), QStringLiteral("image (.png)|*.png|all files|*.*||"));
     if (path.isEmpty())
         return;
-    if (!item->image->save(path, "PNG"))
-        AfxMessageBox(QStringLiteral("Unable to save image."), MB_OK | MB_ICONEXCLAMATION);
+    SavePngSafely(path, *item->image, QStringLiteral("Unable to save image."));
 }
 
 MenuItem CBaseView::BuildAddInMenu(CPoint client)

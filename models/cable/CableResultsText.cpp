@@ -10,7 +10,6 @@
 #include "platform/Ui.h"
 #include "views/MeasureWindow.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -291,10 +290,5 @@ void CCableResults::OnSaveResultsText()
         AfxMessageBox(QStringLiteral("No visible data\n"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    QSaveFile file;
-    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text")))
-        return;
-    file.write(text.toUtf8());
-    if (!file.commit())
-        AfxMessageBox(QStringLiteral("Couldn't open file"));
+    SaveTextToFile(text, {}, QStringLiteral("Save data as text"));
 }

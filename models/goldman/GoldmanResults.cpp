@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegion>
-#include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
@@ -515,12 +514,7 @@ QString CGoldmanResults::BuildResultsText() const
 
 void CGoldmanResults::SaveResultsText()
 {
-    QSaveFile file;
-    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text")))
-        return;
-    file.write(BuildResultsText().toUtf8());
-    if (!file.commit())
-        AfxMessageBox(QStringLiteral("Couldn't open file"));
+    SaveTextToFile(BuildResultsText(), {}, QStringLiteral("Save data as text"));
 }
 
 // ---- Drawing ----

@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -578,14 +577,11 @@ void CPatchResults::OnSaveResultsToFile()
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const std::unique_ptr<QSaveFile> file =
-        BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"));
-    if (!file)
+    const auto write = [&](QIODevice& out) {
+        return WritePatchVantrell(out, openings, elapsed, d->m_dSampleInterval, QDate::currentDate());
+    };
+    if (!BrowseForFile(QStringLiteral("Vantrell Files (*.vntl-dat)|*.vntl-dat||"), QStringLiteral("vntl-dat"), write))
         return;
-    if (!WritePatchVantrell(*file, openings, elapsed, d->m_dSampleInterval, QDate::currentDate()) || !file->commit()) {
-        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     if (openings.offFlickers > 0 || openings.onFlickers > 0)
         AfxMessageBox(FlickerMessage(openings), MB_OK | MB_ICONINFORMATION);
 }

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,20 +56,20 @@ TEST(OpenTempDataFile, PrivateUniqueFile)
     b.remove();
 }
 
-TEST(BrowseForFile, NothingWrittenUntilCommitted)
+TEST(BrowseForFile, NothingWrittenUnlessWhollyWritten)
 {
     ScriptedUi ui;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("d.dat"));
     ui.AnswerFile(path);
-    {
-        auto file = BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat"));
-        ASSERT_TRUE(file);
-        file->write("abc");
-    }
+    ui.AnswerMessage(IDOK);
+    EXPECT_EQ(BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat"),
+                            [](QIODevice& out) { return out.write("abc") == 3 && false; }),
+              0);
     EXPECT_FALSE(QFile::exists(path));
     ui.AnswerFile(QString());
-    EXPECT_FALSE(BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat"))); // cancelled
+    EXPECT_EQ(BrowseForFile(QStringLiteral("data|*.dat||"), QStringLiteral("dat"), [](QIODevice&) { return true; }),
+              0); // cancelled
 }
 
 } // namespace

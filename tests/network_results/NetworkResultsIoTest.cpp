@@ -2,6 +2,7 @@
 // texts against hand-written fixtures, the Vantrell bodies of each display mode and the
 // commands each mode allows, the measurement rows and readouts of each mode, and the
 // plot variables offered to the phase plot.
+#include "FileSizeLimit.h"
 #include "modelbase/BaseTestSupport.h"
 #include "views/ViewTestSupport.h"
 
@@ -110,6 +111,22 @@ TEST_F(NetworkResultsIoTest, VoltageVsNeuronDisablesTheVantrellCommandsButCopies
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Neuron #\tmem pot (mV)\n1\t"))) << copied.toStdString();
     EXPECT_EQ(copied, view.GetBarValuesText());
+}
+
+TEST_F(NetworkResultsIoTest, SavingTheTextOnAFullDiskKeepsTheOldFile)
+{
+    Display(CNetworkResults::IDC_DISPLAY_VOLTAGES);
+    CNetworkData& d = Data();
+    d.m_indexRange = {2, 3};
+    QTemporaryDir dir;
+    for (const bool large : {false, true}) {
+        d.m_auxTrace.m_sweeps.assign(large ? 1000 : 1, {-60.5f, -70.0f});
+        testsupport::ExpectFullDiskKeepsOldFile(dir.path(), QStringLiteral("bars.txt"), large, false,
+                                                [this](const QString& path) {
+                                                    view.OnSaveResultsText(path);
+                                                    return testsupport::kNoResult;
+                                                });
+    }
 }
 
 TEST_F(NetworkResultsIoTest, VantrellOfTracesWithUnequalSweepsIsRefusedBeforeAnyFileDialog)

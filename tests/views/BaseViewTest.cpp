@@ -1,5 +1,6 @@
 // The base views: annotations and images placed, picked, dragged, copied, nudged and
 // deleted with the mouse and keys, and the annotation, image and tutorial commands.
+#include "FileSizeLimit.h"
 #include "ViewTestSupport.h"
 
 #include "controls/GetAnnotation.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace viewtest;
@@ -411,6 +413,38 @@ TEST_F(BaseViewTest, PicturesBeyondTheLargestAreRefusedWithTheirSize)
         Press(&results, {100, 100});
         EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONSTOP));
         EXPECT_TRUE(Data().m_images.IsEmpty());
+    }
+}
+
+TEST_F(BaseViewTest, AnImageSavedOnAFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    // A plain picture compresses to a few bytes; noise stays larger than the writer's buffer.
+    QImage plain(40, 24, QImage::Format_RGB32);
+    plain.fill(Qt::red);
+    QImage noise(120, 120, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, 0xFF000000u | random.generate());
+    const struct {
+        bool large;
+        const QImage& image;
+        QPoint at;
+    } cases[] = {{false, plain, {100, 100}}, {true, noise, {300, 150}}};
+    for (const auto& c : cases) {
+        const QString source = dir.filePath(QStringLiteral("source.png"));
+        ASSERT_TRUE(c.image.save(source));
+        AddInClickMode = CLICK_ADD_IMAGE;
+        ui.AnswerFile(source);
+        Press(&results, c.at);
+        QFile::remove(source);
+        testsupport::ExpectFullDiskKeepsOldFile(dir.path(), QStringLiteral("copy.png"), c.large, true,
+                                                [this, &c](const QString&) {
+                                                    AddInClickMode = CLICK_SAVE_IMAGE;
+                                                    Press(&results, c.at);
+                                                    return testsupport::kNoResult;
+                                                });
     }
 }
 

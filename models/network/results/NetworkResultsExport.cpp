@@ -14,7 +14,6 @@
 #include "views/ModelMenus.h"
 
 #include <QAbstractButton>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -150,14 +149,8 @@ void CNetworkResults::OnSaveResultsText(const QString& fileName)
         SaveTracesAsText(fileName);
         return;
     }
-    QSaveFile file;
-    if (!OpenTextFileForSave(file, QStringLiteral("Save data as text"), fileName))
-        return;
-    const QByteArray bytes = (DisplayMode() == kSpikeVsTime ? GetSpikeTimesText() : GetBarValuesText()).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
-        AfxMessageBox(QStringLiteral("The file could not be written."), MB_OK | MB_ICONSTOP);
-    }
+    SaveTextToFile(DisplayMode() == kSpikeVsTime ? GetSpikeTimesText() : GetBarValuesText(), fileName,
+                   QStringLiteral("Save data as text"));
 }
 
 // ---- Vantrell ----

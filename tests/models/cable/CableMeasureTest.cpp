@@ -1,6 +1,7 @@
 // The cable results view's measurements and text exports, on sweeps filled by hand so
 // that every expected cell can be read off the fixture.
 #include "CableResultsFixture.h"
+#include "FileSizeLimit.h"
 
 #include "platform/CFormat.h"
 #include "views/MeasureWindow.h"
@@ -227,6 +228,20 @@ TEST_F(CableMeasureTest, CopyAndSaveGiveTheDisplaysTextOrSayThereIsNone)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), view.DistanceText());
+}
+
+TEST_F(CableMeasureTest, SavingTheTextOnAFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    for (const bool large : {false, true}) {
+        Data().m_auxTrace.ClearSweeps();
+        FillDistanceSweeps(large ? 1500 : 10, {0.0f, 1.0f});
+        testsupport::ExpectFullDiskKeepsOldFile(dir.path(), QStringLiteral("profile.txt"), large, true,
+                                                [this](const QString&) {
+                                                    view.OnSaveResultsText();
+                                                    return testsupport::kNoResult;
+                                                });
+    }
 }
 
 TEST_F(CableMeasureTest, TimeTextCoversTheWindowWithHiddenTracesEmpty)

@@ -1,5 +1,6 @@
 // The Goldman results view: the run state under Pause and Measure, the measurement
 // headings and rows, the text report, the typed range and the drawing's guards.
+#include "FileSizeLimit.h"
 #include "GoldmanViewTestSupport.h"
 
 #include "graphs/MeasureGrid.h"
@@ -293,6 +294,17 @@ TEST_F(GoldmanResultsTest, SaveTextWritesTheReportToTheChosenFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), results->BuildResultsText());
+}
+
+TEST_F(GoldmanResultsTest, SavingTheTextOnAFullDiskKeepsTheOldFile)
+{
+    // The report is a few lines: it always waits whole in the writer's buffer.
+    QTemporaryDir dir;
+    testsupport::ExpectFullDiskKeepsOldFile(dir.path(), QStringLiteral("goldman.txt"), false, true,
+                                            [this](const QString&) {
+                                                results->OnCmdMsg(CGoldmanResults::ID_SAVE_RESULTS_TEXT, nullptr);
+                                                return testsupport::kNoResult;
+                                            });
 }
 
 // ---- The range ----

@@ -1,6 +1,7 @@
 // The patch results view's analysis menu and sample rate, driven by their commands: offered
 // only for a stopped run (a run read from a file too), the copy and the Vantrell file of
 // the dwell times, the sample rate with its limits, and the analysis windows they open.
+#include "FileSizeLimit.h"
 #include "PatchResultsFixture.h"
 #include "WidgetDriving.h"
 
@@ -124,6 +125,18 @@ TEST_F(PatchCommandsTest, TheVantrellFileIsWrittenAndTheFlickersAreReported)
     // One opening from sample 20 to 100: its record holds end 100 (64 00 00 00) and start 20 (14 00 00 00).
     EXPECT_TRUE(bytes.contains(Hex("01 00 00 00  00 00 00 00  64 00 00 00  14 00 00 00")));
     EXPECT_EQ(ui.fileRequests.size(), 1u);
+}
+
+TEST_F(PatchCommandsTest, SavingTheVantrellFileOnAFullDiskKeepsTheOldFile)
+{
+    // A Vantrell file's fixed blocks alone are larger than the writer's buffer.
+    LoadRun({0.5, 0.3}, {0.2, 0.25});
+    QTemporaryDir dir;
+    testsupport::ExpectFullDiskKeepsOldFile(dir.path(), QStringLiteral("run.vntl-dat"), true, true,
+                                            [this](const QString&) {
+                                                results->OnCmdMsg(R::ID_SAVE_RESULTS_TO_FILE, nullptr);
+                                                return testsupport::kNoResult;
+                                            });
 }
 
 TEST_F(PatchCommandsTest, AVantrellExportThatCannotFitIsRefusedBeforeAnyFileIsAsked)
