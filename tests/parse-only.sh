@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Compiler launcher of the header check: the unit is parsed by the compiler given as the first
-# argument (clang, a second compiler's view of every header), no code is generated, and an
-# empty object file is left for the build to track. The build's own compile command follows.
+# Compiler launcher of the header and source checks: the unit is parsed by the compiler given as
+# the first argument (clang, a second compiler's view of every file), no code is generated, and
+# an empty object file is left for the build to track. The build's own compile command follows.
 #
 # Arguments: the parser, a folder for precompiled headers, the source root, then the build's
 # compiler and its arguments.
@@ -33,7 +33,7 @@ while (($#)); do
 done
 
 # The Qt headers a project header includes, following the project's own includes (relative to
-# the including file's folder, else to the root).
+# the including file's folder, else to the root; a unity batch names its sources in full).
 qt_includes_of() {
   awk -v root="$root" -v start="$1" '
     function exists(path,  line) {
@@ -56,7 +56,8 @@ qt_includes_of() {
           name = substr(line, 2)
           sub(/[>"].*$/, "", name)
           if (kind == "\"") {
-            if (exists(dir "/" name)) queue[++n] = dir "/" name
+            if (name ~ /^\// && exists(name)) queue[++n] = name
+            else if (exists(dir "/" name)) queue[++n] = dir "/" name
             else if (exists(root "/" name)) queue[++n] = root "/" name
           } else if (name ~ /^Q/) {
             qt[name] = 1
