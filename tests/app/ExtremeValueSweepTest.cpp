@@ -41,6 +41,12 @@ QByteArray DoubleBytes(double v)
     return b;
 }
 
+bool Plausible(const QByteArray& bytes, qsizetype i)
+{
+    const double a = std::fabs(qFromLittleEndian<double>(bytes.constData() + i));
+    return a >= 1e-6 && a <= 1e8;
+}
+
 // Where the bytes read as a double of the size a parameter has: the fields to change. (A
 // few may be no double; changing them checks the reader all the same.) The password's
 // hash is bytes the file keeps as they are.
@@ -51,11 +57,17 @@ std::vector<qsizetype> DoubleOffsets(const QByteArray& bytes)
     for (qsizetype i = 0; i + 8 <= bytes.size(); ++i) {
         if (hash >= 0 && i + 8 > hash && i < hash + 32)
             continue;
-        const double a = std::fabs(qFromLittleEndian<double>(bytes.constData() + i));
-        if (a >= 1e-6 && a <= 1e8) {
-            at.push_back(i);
-            i += 7;
-        }
+        if (!Plausible(bytes, i))
+            continue;
+        // Of the windows that overlap, the last whose second byte from the top is not zero:
+        // a window that starts early or late takes part of another field, and zeros beside a
+        // double (an int's, a mantissa's) make that look like a double of about 2.
+        qsizetype last = i;
+        for (qsizetype j = i; j < i + 8 && j + 8 <= bytes.size(); ++j)
+            if (Plausible(bytes, j) && bytes[j + 6] != 0)
+                last = j;
+        at.push_back(last);
+        i = last + 7;
     }
     return at;
 }
