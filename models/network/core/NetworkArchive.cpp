@@ -489,9 +489,10 @@ void CheckLoadedNetworkSettings(CNetworkData& network)
 {
     // The settling time is held to its dialog's limits as it is read.
     NetworkParams& params = network;
+    // The rows' names open with "the", which the refusal's text has already.
     for (const ParamRow<NetworkParams>& row : kNetworkParamRows)
         if (row.edit != IDC_NET_SETTLING)
-            CheckLoadedValue(row, params);
+            paramkit::CheckLoaded(row.name + 4, row.value(params), row.minimum, row.maximum);
     for (const auto& [what, v] : {std::pair{"top of the colour map", network.m_dColourTop},
                                   std::pair{"bottom of the colour map", network.m_dColourBottom},
                                   std::pair{"top of the memory display", network.m_dHebbDisplayHigh},
