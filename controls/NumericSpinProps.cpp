@@ -1,8 +1,12 @@
 #include "controls/NumericSpinProps.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/ArchiveLists.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +41,19 @@ void CNumericSpinProps::Write(CArchive& ar) const
     ar << m_dStep << m_dMax << m_dMin << m_strFormat << std::int32_t(m_nAccelStep) << std::int32_t(m_nAccelDelay);
 }
 
+namespace {
+// An edit's limits from a file: finite numbers, the lower no more than the upper; the
+// read is refused with a message that names the one that is not.
+void CheckEditLimits(double step, double max, double min)
+{
+    if (!std::isfinite(step)) [[unlikely]]
+        RefuseNotFinite("step of an edit", step);
+    if (!std::isfinite(max)) [[unlikely]]
+        RefuseNotFinite("upper limit of an edit", max);
+    CheckWithin("lower limit of an edit", min, -DBL_MAX, max);
+}
+} // namespace
+
 void CNumericSpinProps::Read(CArchive& ar)
 {
     // The usual record, its format a short wide text, taken with one check of its length:
@@ -46,6 +63,8 @@ void CNumericSpinProps::Read(CArchive& ar)
         const qsizetype units = ShortWideLength(p + 3 * 8);
         const qsizetype size = kHead + 2 * units + 2 * 4;
         if (units >= 0 && ar.Peek(size)) {
+            CheckEditLimits(CArchive::FieldAt<double>(p), CArchive::FieldAt<double>(p + 8),
+                            CArchive::FieldAt<double>(p + 16));
             m_dStep = CArchive::FieldAt<double>(p);
             m_dMax = CArchive::FieldAt<double>(p + 8);
             m_dMin = CArchive::FieldAt<double>(p + 16);
@@ -65,6 +84,7 @@ void CNumericSpinProps::Read(CArchive& ar)
     std::int32_t accelStep = 0;
     std::int32_t accelDelay = 0;
     ar >> v[0] >> v[1] >> v[2] >> format >> accelStep >> accelDelay;
+    CheckEditLimits(v[0], v[1], v[2]);
     m_dStep = v[0];
     m_dMax = v[1];
     m_dMin = v[2];
@@ -101,6 +121,7 @@ void CNumericSpinPropsInt::Read(CArchive& ar)
     CNumericSpinPropsInt r = *this;
     std::int32_t v[5] = {};
     ar >> v[0] >> v[1] >> v[2] >> r.m_strFormat >> v[3] >> v[4];
+    CheckWithin("lower limit of an edit", v[2], INT_MIN, v[1]);
     r.m_nStep = v[0];
     r.m_nMax = v[1];
     r.m_nMin = v[2];

@@ -4,6 +4,7 @@
 #include "membrane/MembraneSupport.h"
 #include "membrane/UserEquations.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -41,6 +42,24 @@ void ReadDoubles(CArchive& ar, double* values, int n)
 {
     for (int i = 0; i < n; ++i)
         ar >> values[i];
+}
+
+// A gate's numbers as a file brings them: none may be infinite or not a number, which
+// would spoil every step of the channel.
+void CheckLoadedNumbers(const CChanGate& gate)
+{
+    const auto finite = [](const char* what, const double* values, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(values[i])) [[unlikely]]
+                RefuseNotFinite(what, values[i]);
+    };
+    finite("mid-point potential of a gate", &gate.m_dVmid, 1);
+    finite("slope of a gate", &gate.m_dSmid, 1);
+    finite("maximum time constant of a gate", &gate.m_dTauMax, 1);
+    finite("alpha constant of a gate", gate.m_dAlphaABC, 3);
+    finite("beta constant of a gate", gate.m_dBetaABC, 3);
+    finite("generic alpha constant of a gate", gate.m_dGenAlpha, 6);
+    finite("generic beta constant of a gate", gate.m_dGenBeta, 6);
 }
 
 void WriteDoubles(CArchive& ar, const double* values, int n)
@@ -775,6 +794,7 @@ void CChanGate::Serialize(CArchive& ar)
             ar >> m_dGenBeta[3];
         ReadDoubles(ar, m_dGenBeta + 4, 2);
     }
+    CheckLoadedNumbers(*this);
     for (int flag : {kOkPredefInfTau, kOkUserInfTau, kOkHHAlphaBeta})
         m_nOK[flag] = ar.ReadInt();
     if (version >= 3)

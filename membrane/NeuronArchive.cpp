@@ -197,22 +197,23 @@ template <class Fields> void ReadMembrane(Fields& f, BaseNeuronParams& p, int ve
     p.m_dWorking[P::kThreshold] = p.m_dMean[P::kThreshold]; // what a loaded neuron describes
     if (version >= 2)
         readVariation(P::kThreshold, "varied threshold", "threshold variation");
-    p.m_dSpikePeak = f.Finite("spike peak");
-    p.m_dSpikeStrength = f.Finite("spike strength");
-    p.m_dRefractory = f.Finite("refractory period");
-    p.m_dRelAccommodation = f.Finite("relative accommodation");
-    p.m_dAccommodationTau = f.Finite("accommodation time constant");
-    p.m_dAhpEquilibrium = f.Finite("AHP potential");
+    const auto edit = [](int record) { return EditLimits(Defaults().m_spinProps[record]); };
+    p.m_dSpikePeak = ReadWithinEdit(f, "spike peak", edit(R::kSpinSpikePeak));
+    p.m_dSpikeStrength = ReadWithinEdit(f, "spike strength", edit(R::kSpinSpikeStrength));
+    p.m_dRefractory = ReadWithinEdit(f, "refractory period", edit(R::kSpinRefractory));
+    p.m_dRelAccommodation = ReadWithinEdit(f, "relative accommodation", edit(R::kSpinRelAccommodation));
+    p.m_dAccommodationTau = ReadWithinEdit(f, "accommodation time constant", edit(R::kSpinAccommodationTau));
+    p.m_dAhpEquilibrium = ReadWithinEdit(f, "AHP potential", edit(R::kSpinAhpE));
     readMean(P::kAhpG, "AHP conductance");
     if (version >= 2)
         readVariation(P::kAhpG, "varied AHP conductance", "AHP conductance variation");
-    p.m_dAhpTau = f.Finite("AHP time constant");
-    p.m_dMembraneNoise = ReadWithinEdit(f, "membrane noise", Defaults().m_spinProps[R::kSpinNoise]);
-    p.m_dTonicCurrent = f.Finite("tonic current");
+    p.m_dAhpTau = ReadWithinEdit(f, "AHP time constant", edit(R::kSpinAhpTau));
+    p.m_dMembraneNoise = ReadWithinEdit(f, "membrane noise", edit(R::kSpinNoise));
+    p.m_dTonicCurrent = ReadWithinEdit(f, "tonic current", edit(R::kSpinTonicCurrent));
     p.m_bOUCurrent = f.Int();
-    p.m_dOUCurrentSD = f.Finite("noise current SD");
-    p.m_dOUCurrentTau = f.Finite("noise current time constant");
-    p.m_dSynTriggerLevel = f.Finite("synaptic trigger level");
+    p.m_dOUCurrentSD = ReadWithinEdit(f, "noise current SD", edit(R::kSpinOUCurrentSD));
+    p.m_dOUCurrentTau = ReadWithinEdit(f, "noise current time constant", edit(R::kSpinOUCurrentTau));
+    p.m_dSynTriggerLevel = ReadWithinEdit(f, "synaptic trigger level", edit(R::kSpinTriggerLevel));
 }
 
 // The Ca and Na pools and the pump, up to its equation.
@@ -249,13 +250,14 @@ template <class Fields> void ReadPools(Fields& f, BaseNeuronParams& p, int versi
 // One OU conductance, before its records.
 constexpr qsizetype kOUBytes = 4 + 4 * 8;
 
-template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& group)
+template <class Fields> void ReadOU(Fields& f, BaseNeuronParams::OUConductance& group, int g)
 {
+    const CNumericSpinProps(&edits)[4] = Defaults().m_spinOU[g];
     group.active = f.Int();
-    group.equilibrium = f.Finite("noise conductance potential");
-    group.average = f.Finite("noise conductance mean");
-    group.sd = f.Finite("noise conductance SD");
-    group.tau = f.Finite("noise conductance time constant");
+    group.equilibrium = ReadWithinEdit(f, "noise conductance potential", edits[0]);
+    group.average = ReadWithinEdit(f, "noise conductance mean", edits[1]);
+    group.sd = ReadWithinEdit(f, "noise conductance SD", edits[2]);
+    group.tau = ReadWithinEdit(f, "noise conductance time constant", edits[3]);
 }
 } // namespace
 
@@ -326,12 +328,12 @@ void CBaseNeuron::ReadArchive(CArchive& ar)
             if (version >= 5) {
                 ExtracellularNa = ReadWithinEdit(f, "extracellular Na", d.m_spinProps[kSpinGroupB]);
                 ExtracellularCa = f.Within("extracellular Ca", kMinExtracellularCa, kMaxExtracellularCa);
-                ReadOU(f, p.m_OU[0]);
+                ReadOU(f, p.m_OU[0], 0);
             }
         });
     if (version >= 5) {
         ouRuns[0].Read(ar, r);
-        ReadStretch(ar, kOUBytes, [&](auto& f) { ReadOU(f, p.m_OU[1]); });
+        ReadStretch(ar, kOUBytes, [&](auto& f) { ReadOU(f, p.m_OU[1], 1); });
         ouRuns[1].Read(ar, r);
     }
     if (version >= 6) {

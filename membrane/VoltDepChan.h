@@ -160,6 +160,8 @@ public:
     double ComputeFromGates(CBaseNeuron& neuron, double gates);
     void ConvertFromLegacy(const CLegacyChannelRecord& record);
     void Serialize(CArchive& ar);
+    // Refuses a channel read or converted when a value lies outside the limits of its edit.
+    void CheckLoadedValues() const;
     void WriteText(int index, QString& text) const;
 
     CChanGate& Gate(int i) { return *m_gates[size_t(i)]; }
@@ -188,6 +190,4 @@ private:
     }
     double ComputeGHK(CBaseNeuron& neuron, double gates);
     void ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2]);
-    // Refuses the channel read when a value lies outside the limits of its edit.
-    void CheckLoadedValues() const;
 };

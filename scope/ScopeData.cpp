@@ -4,6 +4,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -331,8 +332,6 @@ void CScopeData::Serialize(CArchive& ar)
     CheckStep(m_dStep);
     if (m_nScrollMode < 0 || m_nScrollMode > 2)
         throw CArchiveException::OutOfRange("scroll mode", m_nScrollMode, 0, 2);
-    CheckFinite("sweep duration (ms)", m_dSweepDuration);
-    CheckFinite("maximum scroll duration (ms)", m_dMaxScrollTime);
     CheckWindowTimes();
     if (version >= 1)
         ar >> m_dSpareTime;
@@ -378,6 +377,14 @@ void CScopeData::CheckWindowTimes() const
 {
     CheckWindowTime("displayed window start (ms)", m_dWindowStart, m_dStep);
     CheckWindowTime("displayed window end (ms)", m_dWindowEnd, m_dStep);
+    // A run records round(duration / step) + 1 samples a trace, which an int counts: so
+    // long only the duration the scroll mode runs with may be (the other is not used).
+    CheckFinite("sweep duration (ms)", m_dSweepDuration);
+    CheckFinite("maximum scroll duration (ms)", m_dMaxScrollTime);
+    const double longest = (double(INT32_MAX) - 2) * m_dStep;
+    const bool scrolling = m_nScrollMode == 1;
+    CheckWithin("sweep duration (ms)", m_dSweepDuration, 0, scrolling ? DBL_MAX : longest);
+    CheckWithin("maximum scroll duration (ms)", m_dMaxScrollTime, 0, scrolling ? longest : DBL_MAX);
 }
 
 void CScopeData::SerializeLegacy(CArchive& ar)
@@ -386,12 +393,12 @@ void CScopeData::SerializeLegacy(CArchive& ar)
     m_nTimeUnitFactor = 1;
     m_dWindowStart = 0.0;
     ar >> m_dWindowEnd >> m_dStep;
+    m_dSweepDuration = m_dWindowEnd;
     CheckStep(m_dStep);
     CheckWindowTimes();
     ar.ReadInt(); // a slow-down level of its own, no longer used
     m_nSlowDown = 0;
     const std::int32_t image = ar.ReadInt();
-    m_dSweepDuration = m_dWindowEnd;
     ar >> m_bTraceIDs;
     for (COLORREF& c : m_crPalette)
         c = COLORREF(ar.ReadInt());

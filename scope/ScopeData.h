@@ -29,7 +29,8 @@ public:
     ~CScopeData() override;
     void Serialize(CArchive& ar) override;
     // Refuses a window whose ends lie further from the start than a sample index counts at the
-    // step in force: a model that sets its own step after reading the block checks again.
+    // step in force, and a negative duration or one that gives more samples a trace than
+    // an int counts: a model that sets its own step after reading the block checks again.
     void CheckWindowTimes() const;
     void ClearAddIns() override;
     void ShowLoadNotices() override;

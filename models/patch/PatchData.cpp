@@ -6,6 +6,7 @@
 #include "platform/CFormat.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -307,4 +308,7 @@ void CPatchData::CheckLoaded() const
         CheckLoaded("rate of the general scheme", v, 0.0, kMaxRate);
     for (std::int32_t v : m_generalOpen)
         CheckLoaded("open flag of the general scheme", v, 0, 1);
+    // Kept only to be written back, but no stored number may be infinite or not a number.
+    for (double v : m_storedExtra)
+        CheckLoaded("kept value", v, -DBL_MAX, DBL_MAX);
 }

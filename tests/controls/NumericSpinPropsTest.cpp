@@ -7,6 +7,12 @@
 
 #include "platform/Archive.h"
 #include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +209,67 @@ TEST(NumericSpinProps, TruncatedRecordThrowsAndLeavesTheRecord)
 
 // A record is passed over only when every byte of it is the held record's: each field
 // changed in turn (a limit, the format's text and its length, an acceleration) is read.
+// A record's step and limits are finite numbers and its lower limit lies at or below its
+// upper one; any other is refused with a message that names it, and the record stays as
+// it was. Both the fast read and the one field by field (the one-byte format) check.
+TEST(NumericSpinProps, LimitsThatAreNotFiniteOrOutOfOrderAreRefusedByName)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double step;
+        double max;
+        double min;
+        const char* message;
+    } cases[] = {
+        {std::nan(""), 10, 0, "nan for the step of an edit, which is not a finite number"},
+        {1, inf, 0, "inf for the upper limit of an edit, which is not a finite number"},
+        {1, -inf, 0, "-inf for the upper limit of an edit, which is not a finite number"},
+        {1, 10, -inf, "-inf for the lower limit of an edit, which must lie between -1.79769e+308 and 10"},
+        {1, 10, std::nan(""), "nan for the lower limit of an edit, which must lie between -1.79769e+308 and 10"},
+        {1, 10, 10.5, "10.5 for the lower limit of an edit, which must lie between -1.79769e+308 and 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CArchive wide;
+        wide << c.step << c.max << c.min << QStringLiteral("%lg") << std::int32_t(5) << std::int32_t(5);
+        const QByteArray oneByte = wide.Buffer().left(24) + Hex("03") + QByteArray("%lg") + Hex("05000000 05000000");
+        for (const QByteArray& bytes : {wide.Buffer(), oneByte}) {
+            CNumericSpinProps r(0.5, 100, -100);
+            CArchive ar(bytes);
+            try {
+                r.Read(ar);
+                ADD_FAILURE() << "read";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.UserMessage().toStdString(),
+                          "The file holds " + std::string(c.message) + ". The file cannot be read.");
+            }
+            EXPECT_EQ(r.m_dStep, 0.5);
+            EXPECT_EQ(r.m_dMax, 100);
+            EXPECT_EQ(r.m_dMin, -100);
+        }
+    }
+    // Equal limits, and the widest, are taken.
+    for (const auto& [max, min] : {std::pair{3.0, 3.0}, std::pair{DBL_MAX, -DBL_MAX}}) {
+        CArchive out;
+        CNumericSpinProps(1, max, min).Write(out);
+        const CNumericSpinProps r = Loaded<CNumericSpinProps>(out.Buffer());
+        EXPECT_EQ(r.m_dMax, max);
+        EXPECT_EQ(r.m_dMin, min);
+    }
+    // The integer record's limits are kept in order too.
+    CArchive ints;
+    CNumericSpinPropsInt(1, 2, 3).Write(ints);
+    CArchive ar(ints.Buffer());
+    CNumericSpinPropsInt r;
+    try {
+        r.Read(ar);
+        ADD_FAILURE() << "read";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.UserMessage(), QStringLiteral("The file holds 3 for the lower limit of an edit, which must lie "
+                                                  "between -2.14748e+09 and 2. The file cannot be read."));
+    }
+}
+
 TEST(NumericSpinProps, SkipsOnlyTheSameBytes)
 {
     const CNumericSpinProps held;

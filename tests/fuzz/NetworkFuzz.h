@@ -25,13 +25,18 @@ inline void CheckConnexionsInRange(const CNetworkData& n)
     }
 }
 
-// Stored as a present file and read back, the network stores the same bytes again.
+// Stored as a present file, the network opens again and stores the same bytes again:
+// the same state.
 inline void CheckStoresStably(CNetworkData& n, const char* what)
 {
     const QByteArray stored = StoredNetwork(n);
     CNetworkData back;
     CArchive in(stored);
-    back.Serialize(in);
+    try {
+        back.Serialize(in);
+    } catch (const CArchiveException&) {
+        Fail("a network that loaded is refused once saved");
+    }
     Check(in.AtEnd() && StoredNetwork(back) == stored, what);
 }
 

@@ -1,6 +1,6 @@
 // A network neuron's archive, as a parameter file or a circuit paste gives it, read in
-// the current layout and again in the older one. A neuron that loads stores the same
-// bytes each time it is stored and read back, and has a size on the layout.
+// the current layout and again in the older one. A neuron that loads opens again once
+// saved, to the same neuron, stores the same bytes each time, and has a size on the layout.
 #include "FuzzSupport.h"
 
 #include "modelbase/ArchiveState.h"
@@ -35,11 +35,16 @@ void ReadAndCheck(const QByteArray& bytes, bool oldLayout)
             return;
         }
     }
+    // What loads, once saved, opens again to the same neuron.
     const QByteArray stored = Stored(n);
     CNetworkNeuron back;
     back.SetEnv(&env);
     CArchive in(stored);
-    back.Serialize(in);
+    try {
+        back.Serialize(in);
+    } catch (const CArchiveException&) {
+        fuzz::Fail("a neuron that loaded is refused once saved");
+    }
     fuzz::Check(in.AtEnd() && Stored(back) == stored, "a neuron stored twice differs");
     fuzz::Check(!n.IsDifferent(back), "a neuron read back differs");
     const CSize s = n.GetDrawSize();

@@ -569,6 +569,31 @@ TEST_F(NetworkDataTest, EachConnexionIsCheckedAgainstTheNeuronsRead)
     EXPECT_EQ(RefusalOf(Stored(n)), QString());
 }
 
+// Settings the network's dialogs set, and its display ranges, as a file brings them.
+TEST_F(NetworkDataTest, SettingsBeyondTheirEditsAndRangesThatAreNotFiniteAreRefused)
+{
+    const struct {
+        void (*spoil)(CNetworkData&);
+        const char* message;
+    } cases[] = {
+        {[](CNetworkData& n) { n.m_dCriticalStart = -1; },
+         "The file holds -1 for the start of the critical period, which must lie between 0 and 1.79769e+308."},
+        {[](CNetworkData& n) { n.m_dRandomSD = std::nan(""); }, "The file holds nan for the SD of the random"},
+        {[](CNetworkData& n) { n.m_dColourTop = std::numeric_limits<double>::infinity(); },
+         "The file holds inf for the top of the colour map, which is not a finite number."},
+        {[](CNetworkData& n) { n.m_dHebbDisplayLow = std::nan(""); },
+         "The file holds nan for the bottom of the memory display, which is not a finite number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CNetworkData n;
+        n.CreateDefaultNetwork();
+        c.spoil(n);
+        const QString message = RefusalOf(Stored(n));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+    }
+}
+
 TEST_F(NetworkDataTest, TheManualStimulusOfOlderFilesIsTaken)
 {
     Knobs k;

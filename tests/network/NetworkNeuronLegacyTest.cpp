@@ -6,7 +6,10 @@
 #include "models/network/core/NetworkNeuron.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace networktest {
 namespace {
@@ -165,6 +168,91 @@ TEST_F(NetworkNeuronLegacyTest, RefusesShortAndNotANumberFields)
         ADD_FAILURE() << "read a potential that is not a number";
     } catch (const CArchiveException& e) {
         EXPECT_TRUE(e.UserMessage().contains("initial membrane potential")) << e.UserMessage().toStdString();
+    }
+}
+
+// The old layout's fields from the tonic input on, each 8 bytes: the byte where field k starts.
+qsizetype OldFieldAt(int k)
+{
+    return 12 + 1 + 14 + 4 + 26 * 12 + 8 * k;
+}
+
+// A converted value the present reader would refuse is refused as it is read, with the
+// message the present reader gives: a file that opens also opens once saved.
+TEST_F(NetworkNeuronLegacyTest, ValuesBeyondTheEditsAreRefusedByName)
+{
+    const struct {
+        int field;
+        double value;
+        const char* message;
+    } cases[] = {
+        // Converted from a density over the old 50 µm sphere.
+        {0, 1e5, "7853.98 for the tonic current, which must lie between -1000 and 1000"},
+        {1, -1, "-1 for the membrane noise, which must lie between 0 and 500"},
+        {2, 600, "600 for the initial membrane potential, which must lie between -500 and 500"},
+        {4, 0, "0 for the capacitance, which must lie between 0.0001 and 1000"},
+        {4, 5000, "5000 for the capacitance, which must lie between 0.0001 and 1000"},
+        {5, 200, "200 for the threshold, which must lie between -100 and 100"},
+        {6, 2, "2 for the relative accommodation, which must lie between 0 and 1"},
+        {7, 0, "0 for the accommodation time constant, which must lie between 1 and 1000"},
+        {8, -1, "-1 for the AHP conductance, which must lie between 0 and 100"},
+        {9, 0, "0 for the AHP time constant, which must lie between 1 and 100"},
+        {10, 2e6, "2e+06 for the maximum conductance of a channel, which must lie between 0 and 1e+06"},
+    };
+    const CArchiveVersionGuard guard(1, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        QByteArray bytes = OldNeuronBytes({});
+        bytes.replace(OldFieldAt(c.field), 8, F64s({c.value}));
+        CNetworkNeuron n;
+        CArchive ar(bytes);
+        try {
+            n.Serialize(ar);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.UserMessage().toStdString(),
+                      "The file holds " + std::string(c.message) + ". The file cannot be read.");
+        }
+    }
+    // At the limits, each loads.
+    for (const auto& [field, value] :
+         std::initializer_list<std::pair<int, double>>{{4, 1e-4}, {4, 1000}, {9, 1}, {9, 100}}) {
+        QByteArray bytes = OldNeuronBytes({});
+        bytes.replace(OldFieldAt(field), 8, F64s({value}));
+        CNetworkNeuron n;
+        LoadArchive(n, bytes);
+    }
+}
+
+TEST_F(NetworkNeuronLegacyTest, NetworkWideValuesBeyondTheEditsAreRefusedByName)
+{
+    const NetworkLegacyValues fine{
+        .refractory = 3, .spikePeak = 20, .spikeStrength = 5, .ahpEquilibrium = -80, .caEquilibrium = 120};
+    EXPECT_NO_THROW(CNetworkNeuron::CheckLegacyNetworkValues(fine));
+    const struct {
+        void (*change)(NetworkLegacyValues&);
+        const char* message;
+    } cases[] = {
+        {[](NetworkLegacyValues& v) { v.refractory = 0; },
+         "0 for the refractory period, which must lie between 1 and 50"},
+        {[](NetworkLegacyValues& v) { v.spikePeak = 60; }, "60 for the spike peak, which must lie between -30 and 50"},
+        {[](NetworkLegacyValues& v) { v.spikeStrength = 0; },
+         "0 for the spike strength, which must lie between 1 and 1000"},
+        {[](NetworkLegacyValues& v) { v.ahpEquilibrium = 0; },
+         "0 for the AHP potential, which must lie between -150 and -10"},
+        {[](NetworkLegacyValues& v) { v.caEquilibrium = 250; },
+         "250 for the equilibrium potential of a channel, which must lie between -200 and 200"},
+    };
+    for (const auto& c : cases) {
+        NetworkLegacyValues v = fine;
+        c.change(v);
+        try {
+            CNetworkNeuron::CheckLegacyNetworkValues(v);
+            ADD_FAILURE() << c.message;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.UserMessage().toStdString(),
+                      "The file holds " + std::string(c.message) + ". The file cannot be read.");
+        }
     }
 }
 

@@ -186,6 +186,9 @@ TEST_F(ScopeDataTest, BadRecordsFailTheLoad)
          "1e+08 for the displayed window start (ms), which lies more than 2147483647 steps of 0.02 ms from the start"},
         {fields + 24, F64(INFINITY), "inf for the displayed window end (ms), which is not a finite number"},
         {fields + 8, F64(NAN), "nan for the sweep duration (ms), which is not a finite number"},
+        // A run could not record such a sweep: refused as the file is read, not at Start.
+        {fields + 8, F64(-1e308), "-1e+308 for the sweep duration (ms), which must lie between 0 and 4.29497e+07"},
+        {fields + 8, F64(1e8), "1e+08 for the sweep duration (ms), which must lie between 0 and 4.29497e+07"},
     };
     for (const auto& c : fieldCases) {
         SCOPED_TRACE(c.message);

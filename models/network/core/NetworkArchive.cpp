@@ -10,13 +10,16 @@
 #include "modelbase/AddInListRead.h"
 #include "modelbase/ArchiveState.h"
 #include "modelbase/ParamTable.h"
+#include "models/network/core/NetworkLoadChecks.h"
 #include "models/network/core/NetworkStim.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveChecks.h"
 #include "platform/Ui.h"
 
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -133,6 +136,7 @@ void CNetworkData::Serialize(CArchive& ar)
         const std::int32_t version = ar.ReadInt();
         CArchive::CheckVersion(version, kVersion, "CNetworkData::Serialize");
         Exchange(ar, version);
+        CheckLoadedNetworkSettings(*this);
         CheckLoadedIndices(version);
         AttachLayoutElements();
     } catch (...) {
@@ -479,6 +483,22 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
     // As the settling-time dialog takes it: beyond, a settle would step for hours.
     if (ar.IsLoading())
         paramkit::CheckLoaded("settling time", m_dSettling, 0, CSettlingTime::kMaxMs);
+}
+
+void CheckLoadedNetworkSettings(CNetworkData& network)
+{
+    // The settling time is held to its dialog's limits as it is read.
+    NetworkParams& params = network;
+    // The rows' names open with "the", which the refusal's text has already.
+    for (const ParamRow<NetworkParams>& row : kNetworkParamRows)
+        if (row.edit != IDC_NET_SETTLING)
+            paramkit::CheckLoaded(row.name + 4, row.value(params), row.minimum, row.maximum);
+    for (const auto& [what, v] : {std::pair{"top of the colour map", network.m_dColourTop},
+                                  std::pair{"bottom of the colour map", network.m_dColourBottom},
+                                  std::pair{"top of the memory display", network.m_dHebbDisplayHigh},
+                                  std::pair{"bottom of the memory display", network.m_dHebbDisplayLow}})
+        if (!std::isfinite(v))
+            RefuseNotFinite(what, v);
 }
 
 void CNetworkData::ReadOldManualStimulus(CArchive& ar)

@@ -19,6 +19,7 @@
 //   until the leftmost of them starts at 0, so that everything stays reachable and keeps
 //   its arrangement; the layout is then made large enough to hold them all.
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkLoadChecks.h"
 
 #include "controls/Dib.h"
 #include "controls/NotifyNoShowAgain.h"
@@ -76,6 +77,7 @@ void CNetworkData::ConvertLegacy(CArchive& ar)
     for (std::int32_t& w : words)
         ar >> w;
     ReadLegacySettings(ar);
+    CheckLoadedNetworkSettings(*this);
     ReadLegacyCircuit(ar);
     ar.ReadInt();
     CScopeData::Serialize(ar); // its older layout
@@ -126,6 +128,7 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
     m_legacyValues.spikeStrength = ReadFinite(ar, "spike strength");
     m_legacyValues.ahpEquilibrium = ReadFinite(ar, "AHP equilibrium potential");
     m_legacyValues.caEquilibrium = ReadFinite(ar, "Ca equilibrium potential");
+    CNetworkNeuron::CheckLegacyNetworkValues(m_legacyValues);
     ar.Skip(kLegacySkippedWords * 4);
     for (int p : {kAllowAddDel, kAllowDrugs, kAllowNeuronProps, kAllowSynTypes, kAllowTraces, kPuzzleSpare,
                   kAllowConnexions, kAllowSwitchDisplay, kAllowZap})

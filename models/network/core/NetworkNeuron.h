@@ -182,6 +182,8 @@ public:
     // Reads a neuron of the older layout (after its marker) and converts it; the network
     // gives the values it kept for all neurons afterwards.
     void ConvertLegacy(CArchive& ar);
+    // Refuses network-wide values of the older layout outside the limits of their edits.
+    static void CheckLegacyNetworkValues(const NetworkLegacyValues& values);
     void ApplyLegacyNetworkValues(const NetworkLegacyValues& values);
     QString GetDescriptionText() const;
 

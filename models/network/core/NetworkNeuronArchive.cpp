@@ -1,7 +1,9 @@
 // A network neuron's archive and its description text.
 #include "models/network/core/NetworkNeuron.h"
 
+#include "controls/NumericSpinProps.h"
 #include "controls/SpinRecordRun.h"
+#include "membrane/VoltDepChan.h"
 #include "modelbase/AddInRecord.h"
 #include "modelbase/ArchiveState.h"
 #include "platform/Archive.h"
@@ -24,6 +26,26 @@ double ValidInterval(double t)
 {
     return t >= 0 && t <= DBL_MAX ? t : 0.0;
 }
+
+// A value held to the limits of its edit's record, as the neuron's reader holds it.
+double HeldToEdit(const char* what, double v, int record)
+{
+    const CNumericSpinProps& edit = CBaseNeuron::DefaultRecords().m_spinProps[record];
+    return CheckWithin(what, v, edit.m_dMin, edit.m_dMax);
+}
+
+double ReadEdit(CArchive& ar, const char* what, int record)
+{
+    double v = 0;
+    ar >> v;
+    return HeldToEdit(what, v, record);
+}
+
+// The values of the older layout that the present one keeps as they were read.
+constexpr const char* kLegacyNames[CNetworkNeuron::kLegacyValues] = {
+    "capacitance",        "Ca channel conductance",    "activation mid-point",
+    "activation slope",   "activation time constant",  "inactivation mid-point",
+    "inactivation slope", "inactivation time constant"};
 
 // The zapped state and the spontaneous input of each type, as both layouts hold them.
 constexpr qsizetype kSpontBytes = 4 + CNetworkNeuron::kTypes * (8 + 4);
@@ -96,11 +118,11 @@ void CNetworkNeuron::Serialize(CArchive& ar)
     CArchive::CheckVersion(version, kVersion, "CNetworkNeuron::Serialize");
     ReadStretch(ar, kSpontBytes + kLegacyValues * 8 + 2 * 4 + 8, [&](auto& f) {
         ReadSpontaneous(f, *this);
-        for (double& v : m_dLegacy)
-            v = f.Double();
+        for (int i = 0; i < kLegacyValues; ++i)
+            m_dLegacy[i] = f.Finite(kLegacyNames[i]);
         m_fillColour = COLORREF(f.Int());
         m_secondColour = COLORREF(f.Int());
-        m_dV = f.Double();
+        m_dV = f.Finite("membrane potential");
     });
     static const SpinRecordRun spontRun(
         DefaultSpontRecords(), kTypes, [](auto& records, int i) -> auto& { return records[size_t(i)]; });
@@ -133,17 +155,20 @@ void CNetworkNeuron::ConvertLegacy(CArchive& ar)
 {
     m_bDrawsPending = false; // every varied value is set below
     ReadStretch(ar, kSpontBytes, [&](auto& f) { ReadSpontaneous(f, *this); });
+    // Each value is held to the limits the present layout's reader holds it to, so that
+    // what the conversion gives opens again once saved.
     // The old files kept the tonic input as a density over the 50 µm sphere they drew.
-    m_dTonicCurrent = ReadFinite(ar, "tonic current") * 0.07853981634;
-    m_dMembraneNoise = ReadFinite(ar, "membrane noise");
-    const double initialV = ReadFinite(ar, "initial membrane potential");
+    m_dTonicCurrent = HeldToEdit("tonic current", ReadFinite(ar, "tonic current") * 0.07853981634, kSpinTonicCurrent);
+    m_dMembraneNoise = ReadEdit(ar, "membrane noise", kSpinNoise);
+    const double initialV = ReadEdit(ar, "initial membrane potential", kSpinInitialV);
+    HeldToEdit("leak potential", initialV, kSpinLeakE);
     m_dNeuronFactor = ReadFinite(ar, "neuron size");
-    m_dLegacy[0] = ReadFinite(ar, "capacitance");
-    const double threshold = ReadFinite(ar, "initial threshold");
-    m_dRelAccommodation = ReadFinite(ar, "relative accommodation");
-    m_dAccommodationTau = ReadFinite(ar, "accommodation time constant");
-    const double ahpG = ReadFinite(ar, "AHP conductance");
-    m_dAhpTau = ReadFinite(ar, "AHP time constant");
+    m_dLegacy[0] = ReadEdit(ar, "capacitance", kSpinCapacitance);
+    const double threshold = ReadEdit(ar, "threshold", kSpinThreshold);
+    m_dRelAccommodation = ReadEdit(ar, "relative accommodation", kSpinRelAccommodation);
+    m_dAccommodationTau = ReadEdit(ar, "accommodation time constant", kSpinAccommodationTau);
+    const double ahpG = ReadEdit(ar, "AHP conductance", kSpinAhpG);
+    m_dAhpTau = ReadEdit(ar, "AHP time constant", kSpinAhpTau);
     m_dLegacy[1] = ReadFinite(ar, "Ca channel conductance");
     m_dLegacy[2] = ReadFinite(ar, "activation mid-point");
     // Stored as its reciprocal; a 0 there (or one too small to invert) gives no slope rather
@@ -183,6 +208,17 @@ void CNetworkNeuron::ConvertLegacy(CArchive& ar)
                 -slope, mid, inactivation.m_dTauMax);
     for (CChanGate* gate : {&ca.Gate(0), &inactivation})
         gate->CompileEquations();
+    ca.CheckLoadedValues();
+}
+
+void CNetworkNeuron::CheckLegacyNetworkValues(const NetworkLegacyValues& values)
+{
+    HeldToEdit("refractory period", values.refractory, kSpinRefractory);
+    HeldToEdit("spike peak", values.spikePeak, kSpinSpikePeak);
+    HeldToEdit("spike strength", values.spikeStrength, kSpinSpikeStrength);
+    HeldToEdit("AHP potential", values.ahpEquilibrium, kSpinAhpE);
+    CheckWithin("equilibrium potential of a channel", values.caEquilibrium, VoltDepChanLimits::kMinEquilibrium,
+                VoltDepChanLimits::kMaxEquilibrium);
 }
 
 void CNetworkNeuron::ApplyLegacyNetworkValues(const NetworkLegacyValues& values)

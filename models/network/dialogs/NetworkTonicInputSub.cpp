@@ -25,12 +25,6 @@ namespace {
 
 using T = CNetworkTonicInputSub;
 
-// The neuron's entry-field records of the constant current and of its variation's S.D.
-// and time constant.
-constexpr int kSpinTonicCurrent = 5;
-constexpr int kSpinOUCurrentSD = 6;
-constexpr int kSpinOUCurrentTau = 7;
-
 constexpr int CondId(int g, int k)
 {
     return T::IDC_COND + 8 * g + 2 * k;
@@ -173,9 +167,9 @@ void CNetworkTonicInputSub::BindEdits()
     CNetworkNeuron& n = *m_pNeuron;
     BaseNeuronRecords& r = n.EditRecords();
     m_pEdits[0]->Bind(&n.m_dMembraneNoise, &r.m_spinProps[BaseNeuronRecords::kSpinNoise]);
-    m_pEdits[1]->Bind(&n.m_dTonicCurrent, &r.m_spinProps[kSpinTonicCurrent]);
-    m_pEdits[2]->Bind(&n.m_dOUCurrentSD, &r.m_spinProps[kSpinOUCurrentSD]);
-    m_pEdits[3]->Bind(&n.m_dOUCurrentTau, &r.m_spinProps[kSpinOUCurrentTau]);
+    m_pEdits[1]->Bind(&n.m_dTonicCurrent, &r.m_spinProps[BaseNeuronRecords::kSpinTonicCurrent]);
+    m_pEdits[2]->Bind(&n.m_dOUCurrentSD, &r.m_spinProps[BaseNeuronRecords::kSpinOUCurrentSD]);
+    m_pEdits[3]->Bind(&n.m_dOUCurrentTau, &r.m_spinProps[BaseNeuronRecords::kSpinOUCurrentTau]);
     for (int g = 0; g < 2; ++g) {
         BaseNeuronParams::OUConductance& c = n.m_OU[g];
         double* values[4] = {&c.equilibrium, &c.average, &c.sd, &c.tau};

@@ -483,3 +483,27 @@ TEST_F(CableArchiveTest, ABlockCutShortFailsWherePrecisely)
 }
 
 } // namespace
+
+namespace {
+
+// A sweep no run can record was refused only when Start was pressed; it is refused as the
+// file is read.
+TEST_F(CableArchiveTest, ANegativeSweepIsRefusedAsTheFileIsRead)
+{
+    CCableData source;
+    source.m_dSweepDuration = -1e308;
+    CArchive out;
+    source.Serialize(out);
+    CCableData data;
+    CArchive in(out.Buffer());
+    try {
+        data.Serialize(in);
+        ADD_FAILURE() << "read";
+    } catch (const CArchiveException& e) {
+        EXPECT_TRUE(e.UserMessage().startsWith(
+            QStringLiteral("The file holds -1e+308 for the sweep duration (ms), which must lie between 0 and ")))
+            << e.UserMessage().toStdString();
+    }
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using testsupport::CauseOf;
@@ -324,6 +327,26 @@ TEST_F(PatchData, ReadsTheOlderLayout)
     EXPECT_EQ(d.m_nOpenLimit, 2500);
     EXPECT_EQ(d.m_dSampleInterval, 0.01);
     EXPECT_TRUE(d.m_openDwells.empty());
+}
+
+// The two values kept only to be written back may not be infinite or not a number either.
+TEST_F(PatchData, KeptValuesThatAreNotFiniteAreRefused)
+{
+    for (double v : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+        CPatchData source;
+        source.m_storedExtra[1] = v;
+        const QByteArray bytes = Store(source);
+        CPatchData d;
+        CArchiveVersionGuard guard;
+        CArchive ar(bytes);
+        try {
+            d.Serialize(ar);
+            ADD_FAILURE() << v;
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.UserMessage().contains(QStringLiteral("for the kept value, which must lie between")))
+                << e.UserMessage().toStdString();
+        }
+    }
 }
 
 } // namespace

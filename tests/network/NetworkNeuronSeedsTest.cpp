@@ -1,0 +1,77 @@
+// The network neuron fuzz target's seeds, each read in the current layout and in the
+// older one as the target reads them: what loads, once saved, opens again to the same
+// neuron. An older layout read from bytes that were never one gave a capacitance of 0,
+// which loaded and whose save was refused.
+#include "NetworkTestSupport.h"
+
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/SynapseTables.h"
+
+#include <QFile>
+#include <QString>
+
+namespace networktest {
+namespace {
+
+using NetworkNeuronSeedsTest = MembraneTest;
+
+QByteArray Seed(const char* name)
+{
+    QFile f(QStringLiteral(AXONETTA_TESTS_DIR "/fuzz/corpus/network_neuron/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// True when the bytes load in the layout; then the neuron's save must open again, store
+// the same bytes and be the same neuron.
+bool LoadsAndOpensAgain(const QByteArray& bytes, bool oldLayout)
+{
+    SynapseTypeTables types;
+    NetworkNeuronEnv env;
+    env.types = &types;
+    CNetworkNeuron n;
+    n.SetEnv(&env);
+    try {
+        const CArchiveVersionGuard guard(oldLayout ? 1 : kCurrentFileVersion, oldLayout);
+        CArchive ar(bytes);
+        n.Serialize(ar);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    const QByteArray saved = Stored(n);
+    CNetworkNeuron back;
+    back.SetEnv(&env);
+    try {
+        CArchive in(saved);
+        back.Serialize(in);
+        EXPECT_TRUE(in.AtEnd());
+    } catch (const CArchiveException& e) {
+        ADD_FAILURE() << "the save is refused: " << e.UserMessage().toStdString();
+        return true;
+    }
+    EXPECT_EQ(Stored(back), saved);
+    EXPECT_FALSE(n.IsDifferent(back));
+    return true;
+}
+
+TEST_F(NetworkNeuronSeedsTest, WhatLoadsOpensAgainOnceSaved)
+{
+    const struct {
+        const char* seed;
+        bool loads;
+        bool loadsAsOld;
+    } cases[] = {
+        {"default", true, false},
+        {"not-a-number-noise", false, false},
+        {"old-layout", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const QByteArray bytes = Seed(c.seed);
+        EXPECT_EQ(LoadsAndOpensAgain(bytes, false), c.loads);
+        EXPECT_EQ(LoadsAndOpensAgain(bytes, true), c.loadsAsOld);
+    }
+}
+
+} // namespace
+} // namespace networktest
