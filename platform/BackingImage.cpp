@@ -11,6 +11,9 @@
 namespace {
 // An 8K screen's pixels, and then some.
 constexpr qint64 kMostPixels = 8192LL * 8192;
+// About a quarter of a second of refreshes with nothing drawn: the live drawing has
+// paused, and the flush timer rests until it draws again.
+constexpr int kQuietFlushesBeforeRest = 15;
 } // namespace
 
 class CBackingImage::CLiveDC : public CDC {
@@ -24,10 +27,11 @@ private:
     CBackingImage& m_owner;
 };
 
-CBackingImage::CBackingImage(QWidget* view) : QObject(view), m_pView(view)
+CBackingImage::CBackingImage(QWidget* view) : QObject(view), m_pView(view), m_flushTimer(this)
 {
     // It runs while live drawing goes on: a timer started for every screen refresh
-    // would allocate its registration each time, in the model's step.
+    // would allocate its registration each time, in the model's step. It rests when the
+    // drawing has stopped for a while (a paused run), so that an idle view costs nothing.
     m_flushTimer.setSingleShot(false);
     m_flushTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_flushTimer, &QTimer::timeout, this, &CBackingImage::FlushLive);
@@ -89,6 +93,7 @@ CDC* CBackingImage::LiveDC() const
 
 void CBackingImage::ScheduleFlush()
 {
+    m_quietFlushes = 0;
     if (m_flushTimer.isActive())
         return;
     const QScreen* screen = m_pView->screen() ? m_pView->screen() : QGuiApplication::primaryScreen();
@@ -101,8 +106,12 @@ void CBackingImage::FlushLive()
     if (!m_live)
         return;
     const CRect dirty = m_live->TakeDirtyRect();
-    if (dirty.IsRectEmpty())
+    if (dirty.IsRectEmpty()) {
+        if (++m_quietFlushes >= kQuietFlushesBeforeRest)
+            m_flushTimer.stop();
         return;
+    }
+    m_quietFlushes = 0;
     m_liveRect.UnionRect(m_liveRect, dirty);
     m_pView->update(dirty.ToQRect());
 }

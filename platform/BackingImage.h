@@ -15,6 +15,8 @@
 //   void paintEvent(QPaintEvent* e) override { QPainter p(this); m_backing.Paint(p, e->rect()); ...feedback... }
 //   run start:  liveDC = m_backing.BeginLive(frameTopLeft, frameClip);
 //   run end:    m_backing.EndLive(); liveDC = nullptr;
+// A live drawing left open costs nothing once it stops drawing: the flush timer rests
+// until the next drawing, but a view should still end it when its run ends.
 #pragma once
 
 #include "platform/Gdi.h"
@@ -68,5 +70,6 @@ private:
     Renderer m_renderer;
     std::unique_ptr<CLiveDC> m_live;
     QTimer m_flushTimer;
-    CRect m_liveRect; // asked for by the live drawing since the last paint
+    int m_quietFlushes = 0; // flushes in a row that found nothing drawn
+    CRect m_liveRect;       // asked for by the live drawing since the last paint
 };

@@ -47,18 +47,33 @@ CIdleDriver::CIdleDriver(Handler handler, QObject* parent)
 void CIdleDriver::Wake()
 {
     m_count = 0;
-    Continue();
+    // Woken by input or by a command, the turns wait for the loop: the caller goes on
+    // first (a key's filter, a button's handler).
+    if (Resume())
+        m_timer.start();
 }
 
 void CIdleDriver::Continue()
 {
-    if (IsActive())
+    if (!Resume())
         return;
+    // From a turn of the main loop (a run's frame timer) the turn runs at once: a zero
+    // timer would cost another pass of the loop, and its registration, every frame.
+    if (AtMainLevel())
+        RunTurn();
+    else
+        m_timer.start();
+}
+
+bool CIdleDriver::Resume()
+{
+    if (IsActive())
+        return false;
     // Input matters only while the driver sleeps: one filter for the whole program, and
     // none at all while a run goes on.
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
-    m_timer.start();
+    return true;
 }
 
 void CIdleDriver::Pause()
@@ -144,4 +159,6 @@ void CIdleDriver::RunTurn()
     m_inTurn = false;
     if (!more)
         Stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
 }

@@ -27,6 +27,7 @@ public:
     void Wake();
     // Goes on with idle processing at the count where it stopped: a run that rested until
     // its next frame asks for no more than its step (count 0 is the work after input).
+    // Called from the main level, the first turn runs at once.
     void Continue();
     // True while idle processing goes on, paused in a nested loop or not.
     bool IsActive() const { return m_timer.isActive() || m_paused; }
@@ -38,6 +39,8 @@ protected:
 
 private:
     void RunTurn();
+    // False while idle processing goes on already; else stops watching input.
+    bool Resume();
     bool AtMainLevel() const;
     void Stop();
     void Pause();

@@ -312,6 +312,11 @@ CDC& CGatesCartoon::LiveDC()
     return *m_backing.LiveDC();
 }
 
+void CGatesCartoon::EndLiveDrawing()
+{
+    m_backing.EndLive();
+}
+
 void CGatesCartoon::DrawNaChannel(const std::int32_t* gates)
 {
     CartoonDC canvas(LiveDC(), width(), height());

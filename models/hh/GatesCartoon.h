@@ -52,6 +52,8 @@ public:
     // gates: m, m, m, h (Na) or n, n, n, n (K); nonzero is open. Draws only what changed.
     void DrawNaChannel(const std::int32_t* gates);
     void DrawKChannel(const std::int32_t* gates);
+    // The run has ended: what it drew reaches the screen and the live drawing stops.
+    void EndLiveDrawing();
     void DrawNaChannel(const std::int32_t* gates, CCartoonCanvas& canvas);
     void DrawKChannel(const std::int32_t* gates, CCartoonCanvas& canvas);
     // Black when open, background otherwise (which erases it); nothing under TTX / TEA.

@@ -284,6 +284,8 @@ void CHHResults::RunWholeSweep()
 void CHHResults::EndRun()
 {
     CScopeView::EndRun();
+    if (m_pGatesCartoon)
+        m_pGatesCartoon->EndLiveDrawing();
     // The gates of the patch channels live only while a sweep runs.
     if (m_pHHData)
         m_pHHData->FreePatchArrays();

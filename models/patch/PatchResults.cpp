@@ -473,8 +473,11 @@ void CPatchResults::EndRun()
 
 void CPatchResults::StopSimulation()
 {
-    m_pOpenHist->setEnabled(true);
-    m_pClosedHist->setEnabled(true);
+    m_pStateDisplay->EndLiveDrawing();
+    for (CRuntimeHist* hist : {m_pOpenHist, m_pClosedHist}) {
+        hist->EndLiveDrawing();
+        hist->setEnabled(true);
+    }
     if (m_run.m_nOpenings == 0)
         return; // AfterRun tells the user
     m_run.Finish();

@@ -30,6 +30,8 @@ public:
     // A new run or a cleared one: no counts, ceiling 150, no mean.
     void Reset(bool drawBars);
     void AddValue(double ms);
+    // The run has ended: what it drew reaches the screen and the live drawing stops.
+    void EndLiveDrawing() { m_backing.EndLive(); }
     // Bins the whole dwell list again (a range change, or a list read from a file).
     void Rebin();
     void SetDrawBars(bool on);

@@ -31,6 +31,8 @@ public:
     int PlotLeft() const { return m_nLeft; }
     int SamplesPerScreen() const;
     CBackingImage& Backing() { return m_backing; }
+    // The run has ended: what it drew reaches the screen and the live drawing stops.
+    void EndLiveDrawing() { m_backing.EndLive(); }
 
     int m_nColumn = 0;
     int m_nLastOpen = 0;

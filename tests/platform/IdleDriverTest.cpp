@@ -110,6 +110,25 @@ TEST(IdleDriver, ContinuingGoesOnFromTheCountWhereItStopped)
     EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 3, 0, 1}));
 }
 
+// A wake lets its caller (a key's filter, a button's handler) finish first; a run going
+// on from its frame's timer takes its step at once, with no further pass of the loop.
+TEST(IdleDriver, AWakeWaitsForTheLoopWhileContinuingStepsAtOnce)
+{
+    std::vector<long> counts;
+    CIdleDriver driver([&](long count) {
+        counts.push_back(count);
+        return count == 0;
+    });
+    driver.SetTurnBudget(0);
+    driver.Wake();
+    EXPECT_TRUE(counts.empty());
+    RunUntilIdle(driver);
+    EXPECT_EQ(counts, (std::vector<long>{0, 1}));
+    driver.Continue();
+    EXPECT_EQ(counts, (std::vector<long>{0, 1, 2}));
+    EXPECT_FALSE(driver.IsActive());
+}
+
 TEST(IdleDriver, ASlowStepLetsEventsThroughAtOnce)
 {
     int calls = 0;

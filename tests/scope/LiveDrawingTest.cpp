@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace scopetest;
@@ -98,6 +99,37 @@ TEST_F(LiveDrawingTest, SamplesReachTheScreenInFewCopiesOfTheImage)
     EXPECT_LE(view.paints, 200 / 15 + 2);
     EXPECT_EQ(view.renders, rendersBefore);
 
+    view.backing.EndLive();
+    view.display.LiveDrawDC = nullptr;
+}
+
+// A live drawing left open while nothing is drawn (a paused run) stops waking the
+// program within a fraction of a second, and the next sample reaches the screen again.
+TEST_F(LiveDrawingTest, ALiveDrawingThatStopsDrawingStopsWaking)
+{
+    LiveView view;
+    view.display.LiveDrawDC = view.backing.BeginLive(CPoint(10, 10), CRect(10, 10, 210, 130));
+    view.trace.StartSweep(50.0);
+    view.display.LiveDrawX = 5;
+    view.trace.AddPointAndDraw(50.0, view.display);
+    QTest::qWait(400);
+    int wakeups = 0;
+    QTimer* flush = view.backing.findChild<QTimer*>();
+    ASSERT_NE(flush, nullptr);
+    QObject::connect(flush, &QTimer::timeout, [&wakeups] { ++wakeups; });
+    QTest::qWait(300);
+    EXPECT_EQ(wakeups, 0);
+    EXPECT_FALSE(flush->isActive());
+
+    view.paints = 0;
+    view.display.LiveDrawX = 6;
+    view.trace.AddPointAndDraw(80.0, view.display); // a line up from row 70
+    QTest::qWait(100);
+    EXPECT_EQ(view.paints, 1);
+    int red = 0;
+    for (int y = 10; y < 65; ++y)
+        red += At(view.backing.Image(), 16, y) == RGB(255, 0, 0);
+    EXPECT_GT(red, 0);
     view.backing.EndLive();
     view.display.LiveDrawDC = nullptr;
 }
