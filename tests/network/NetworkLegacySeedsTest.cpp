@@ -1,0 +1,58 @@
+// The older-layout network fuzz target's seeds, each read as the target reads it: a block
+// that converts opens again, once saved, to the same bytes. A channel's equilibrium
+// potential of 4.8e160 converted and gave a save that the program refused.
+#include "NetworkTestSupport.h"
+
+#include "modelbase/ArchiveState.h"
+#include "models/network/core/NetworkData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace networktest {
+namespace {
+
+using NetworkLegacySeedsTest = MembraneTest;
+
+QByteArray StoredNetwork(CNetworkData& n)
+{
+    CArchive out;
+    n.Serialize(out);
+    return out.Buffer();
+}
+
+TEST_F(NetworkLegacySeedsTest, WhatConvertsOpensAgainOnceSaved)
+{
+    const QDir seeds(QStringLiteral(AXONETTA_TESTS_DIR "/fuzz/corpus/network_legacy"));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(seeds.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        CNetworkData n;
+        try {
+            const CArchiveVersionGuard guard(1, true);
+            CArchive ar(f.readAll());
+            n.Serialize(ar);
+        } catch (const CArchiveException&) {
+            continue;
+        }
+        const QByteArray saved = StoredNetwork(n);
+        CNetworkData back;
+        try {
+            CArchive in(saved);
+            back.Serialize(in);
+            EXPECT_TRUE(in.AtEnd());
+        } catch (const CArchiveException& e) {
+            ADD_FAILURE() << "the save is refused: " << e.UserMessage().toStdString();
+            continue;
+        }
+        EXPECT_EQ(StoredNetwork(back), saved);
+    }
+}
+
+} // namespace
+} // namespace networktest
