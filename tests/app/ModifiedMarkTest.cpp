@@ -236,7 +236,8 @@ TEST_F(ModifiedMarkTest, EveryWayOutOfAChangedCircuitAsksFirst)
                 EXPECT_EQ(ModelIndex, 0);
                 break;
             case New:
-                EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("Untitled"));
+                EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("Default"));
+                EXPECT_EQ(Neurons(), defaults);
                 break;
             case Reset:
                 EXPECT_EQ(Neurons(), defaults);
