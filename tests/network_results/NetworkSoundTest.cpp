@@ -67,6 +67,29 @@ protected:
     ~NetworkSoundTest() override { SetSoundOutputFactory(nullptr); }
 };
 
+// The default network's results view, shown and ready to run.
+struct ShownResults {
+    ShownResults()
+    {
+        view.SetDocument(&doc);
+        view.resize(900, 600);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+    }
+    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+
+    static std::unique_ptr<CNetworkData> DefaultNetwork()
+    {
+        auto data = std::make_unique<CNetworkData>();
+        data->CreateDefaultNetwork();
+        return data;
+    }
+
+    ScriptedServices services;
+    viewtest::TestDocument doc{DefaultNetwork()};
+    CNetworkResults view;
+};
+
 } // namespace
 
 TEST_F(NetworkSoundTest, BytesSpanTheWindowFromItsLowestToItsHighestValue)
@@ -130,16 +153,9 @@ TEST_F(NetworkSoundTest, RatesTheOutputRefusesAreResampledKeepingThePlayingTime)
 
 TEST_F(NetworkSoundTest, PlayNeedsAStoppedRunAndASelectedAxisAndStopEndsIt)
 {
-    ScriptedServices services;
-    auto data = std::make_unique<CNetworkData>();
-    data->CreateDefaultNetwork();
-    viewtest::TestDocument doc(std::move(data));
-    CNetworkResults view;
-    view.SetDocument(&doc);
-    view.resize(900, 600);
-    view.show();
-    SendMessage(&view, WM_INITIALUPDATE);
-    CNetworkData& d = static_cast<CNetworkData&>(*doc.m_pData);
+    ShownResults shown;
+    CNetworkResults& view = shown.view;
+    CNetworkData& d = shown.Data();
     EXPECT_FALSE(StateOf(view, CNetworkResults::ID_PLAY_SOUND).enabled) << "no run yet";
     d.m_bProgressive = 0;
     view.OnStart();
@@ -190,16 +206,9 @@ TEST_F(NetworkSoundTest, PlayNeedsAStoppedRunAndASelectedAxisAndStopEndsIt)
 TEST_F(NetworkSoundTest, WithoutAnOutputTheViewSaysSoOnceAndPlayStaysDisabled)
 {
     FakeOutput::highest = 0;
-    ScriptedServices services;
-    auto data = std::make_unique<CNetworkData>();
-    data->CreateDefaultNetwork();
-    viewtest::TestDocument doc(std::move(data));
-    CNetworkResults view;
-    view.SetDocument(&doc);
-    view.resize(900, 600);
-    view.show();
-    SendMessage(&view, WM_INITIALUPDATE);
-    CNetworkData& d = static_cast<CNetworkData&>(*doc.m_pData);
+    ShownResults shown;
+    CNetworkResults& view = shown.view;
+    CNetworkData& d = shown.Data();
     d.m_bProgressive = 0;
     view.OnStart();
     d.m_axes[0].m_bHighlighted = 1;
@@ -215,16 +224,9 @@ TEST_F(NetworkSoundTest, WithoutAnOutputTheViewSaysSoOnceAndPlayStaysDisabled)
 // mono, two for stereo, a second click on one taking it out again.
 TEST_F(NetworkSoundTest, ClicksOnTheAxisCaptionsChooseMonoOrStereo)
 {
-    ScriptedServices services;
-    auto data = std::make_unique<CNetworkData>();
-    data->CreateDefaultNetwork();
-    viewtest::TestDocument doc(std::move(data));
-    CNetworkResults view;
-    view.SetDocument(&doc);
-    view.resize(900, 600);
-    view.show();
-    SendMessage(&view, WM_INITIALUPDATE);
-    CNetworkData& d = static_cast<CNetworkData&>(*doc.m_pData);
+    ShownResults shown;
+    CNetworkResults& view = shown.view;
+    CNetworkData& d = shown.Data();
     d.m_bProgressive = 0;
     view.OnStart();
     ASSERT_EQ(RunState, RUN_STOPPED);
