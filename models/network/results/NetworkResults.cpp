@@ -3,6 +3,7 @@
 #include "controls/ValueFormat.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -10,6 +11,7 @@
 #include "scope/AxisDescriptor.h"
 #include "tooltip/RichToolTip.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -56,11 +58,13 @@ bool NetTakeValue(QLineEdit* edit, double& value, double low, double high, bool 
 
 } // namespace
 
-CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent), m_pRunLabelTimer(new QTimer(this))
+CNetworkResults::CNetworkResults(QWidget* parent)
+    : CScrollingScopeView(parent), m_pCommands(std::make_unique<CNetworkResultsCommands>(*this)),
+      m_pRunLabelTimer(new QTimer(this))
 {
     CreateOwnControls();
-    AddToolCommands();
-    AddResultsIoCommands();
+    connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
+            [this] { OnTraces(); });
     m_pRunLabelTimer->setInterval(100);
     connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
@@ -178,6 +182,19 @@ void CNetworkResults::CreateOwnControls()
         });
     connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
     connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] { OnSpikeFreqGraph(); });
+}
+
+bool CNetworkResults::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
+{
+    // The commands' own handlers stand in for the scope's of the same id.
+    return m_pCommands->OnCmdMsg(id, pCmdUI) || CScrollingScopeView::OnCmdMsg(id, pCmdUI);
+}
+
+void CNetworkResults::EnableSweepChoice(bool enabled)
+{
+    for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
+        if (QWidget* w = GetDlgItem(this, id))
+            w->setEnabled(enabled);
 }
 
 // ---- Initialisation and updates ----

@@ -6,7 +6,6 @@
 // drawing, and both store the same samples.
 #pragma once
 
-#include "graphs/TimingSources.h"
 #include "models/network/results/NetworkTraceSet.h"
 #include "scope/ScrollingScopeView.h"
 
@@ -16,7 +15,7 @@
 
 class CNetworkData;
 class CNetworkNeuron;
-class CNetworkSoundPlayer;
+class CNetworkResultsCommands;
 class CNetworkSpikeFreqDlg;
 class CSubPane;
 class QCheckBox;
@@ -33,7 +32,7 @@ struct NetworkRunRecord {
     std::vector<std::vector<double>> rows;
 };
 
-class CNetworkResults : public CScrollingScopeView, public INetworkTimingSource {
+class CNetworkResults : public CScrollingScopeView {
     Q_OBJECT
 public:
     enum Control {
@@ -132,8 +131,7 @@ public:
 
     CNetworkData* m_pNetData = nullptr; // the document's; not owned
 
-    // ---- Tools beside the run: settling, memory, timing, phase plot, average, scales ----
-    // (NetworkResultsTools.cpp, NetworkSettle.cpp, NetworkAverage.cpp)
+    // ---- The commands beside the run: settling, memory, timing, phase plot, average, scales ----
     enum ToolCommand : UINT {
         ID_NET_SETTLING_TIME = 34780,
         ID_NET_TIMING = 34781,
@@ -147,62 +145,30 @@ public:
         ID_NET_LIST_HEBB = 34790,
         ID_NET_FREEZE_MEMORY = 34791,
     };
-    void OnSettlingTime();
-    void OnTiming();
-    void OnPhasePlot();
-    void OnAverage();
-    void OnSameScales();
-    void OnIntegration();
-    void OnRandomizeHebbian();
-    void OnResetHebbMemory();
-    void OnRetainHebbMemory();
-    void OnSetCriticalPeriod();
-    void OnListHebbMemory();
     // The network runs unrecorded for the settling time, from the state the run was
     // prepared in: round(time / dt) steps, with a progress window that can end it early
     // above kQuietSettleMs. False when a step failed (the run does not start).
     bool Settle();
     static constexpr double kQuietSettleMs = 1000.0;
     long SettledSteps() const { return m_nSettledSteps; }
-    // The mean of the stored sweeps of every trace, drawn in place of them.
-    void BuildAverages();
-    void ClearAverages();
-    bool AveragesShown() const { return !m_averages.empty(); }
-    const CDatTrace* Average(int trace) const { return m_averages[size_t(trace)].get(); }
-    // What the timing window reads of the network's results.
-    int NeuronCount() const override;
-    int FindNeuronTrace(int neuron) const override;
-    bool IsNeuronShown(int neuron, bool flag) const override;
-    const std::vector<int>& ShownNeurons() const override;
-    int SpikeSweepCount() const override;
-    std::span<const std::int32_t> StoredSpikes(int sweep, int place) const override;
+    // The commands beside the run (NetworkResultsCommands.cpp): the view offers every
+    // command to them first.
+    CNetworkResultsCommands& Commands() { return *m_pCommands; }
+    bool OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
+    int StepsPerSweep() const { return m_nStepsPerSweep; }
+    // The sweep edit and spin, off while the averages stand in for the sweeps.
+    void EnableSweepChoice(bool enabled);
+    // The layout shows the connexions' new state.
+    void RepaintLayout();
 
-    // ---- Results out, sound, measurements and the trace dialogs (files of their own) ----
+    // ---- Results out, sound, measurements and the trace dialogs ----
     enum SoundCommand : UINT { ID_PLAY_SOUND = 33321, ID_STOP_SOUND = 33322 };
-    // The raster's spike times and the bars' values as tab-separated text.
-    QString GetSpikeTimesText() const;
-    QString GetBarValuesText() const;
-    void OnCopyResultsText();
-    void OnSaveResultsText(const QString& fileName = {});
-    void OnCopyResultsClipboard();
-    void OnSaveResultsFile();
-    void OnUpdateResultsExport(CCmdUI* ui);
-    // The Vantrell bodies: the traces of "Neuron vs Time", the spikes of "Spike vs Time".
-    CVantrellRecording GetTraceRecording() const;
-    CVantrellEventRecording GetSpikeRecording() const;
     std::vector<QStringList> GetMeasurements() override;
     void GetAxisDataRange(int axis) override;
     // The phase plot's choices: the traces of "Neuron vs Time", a potential's dV/dt before it.
     PlotVariables GetPlotVariables() override;
     QString FormatCursorTime(int x, int form) override;
     QString CopyCursorValues(int y, int form) override;
-    // Playback of the traces on the selected axes; the cursor's x while it plays.
-    void OnPlay();
-    void OnStopSound();
-    bool IsPlaying() const { return m_bPlaying != 0; }
-    bool PlayAllowed() const;
-    int SoundCursorX() const { return m_nSoundCursorX; }
-    CNetworkSoundPlayer* SoundPlayer() const { return m_pSound.get(); }
     // The "Traces" button: the dialog of the display mode.
     void OnTraces();
 
@@ -212,27 +178,14 @@ protected:
     void DrawTraces(CDC& dc) override;
 
 private:
-    void AddResultsIoCommands();
-    VantrellWriter VantrellBody(qint64* reserve);
     void AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int sweep);
     void AddBarMeasureRows(std::vector<QStringList>& rows, int sweep);
     // The bar under a cursor's line (0-based within the shown range).
     int BarAtLine(int line) const;
-    void OnSoundTimer();
-    void MoveSoundCursor(int x);
     void OnTraceSetup();
     void OnSpikeVsTimeTraces();
     void OnVoltVsNeuronTraces();
-    std::int32_t m_bPlaying = 0;
-    std::int32_t m_bTimerBusy = 0;
-    struct SoundDeleter {
-        void operator()(CNetworkSoundPlayer* player) const;
-    };
-    std::unique_ptr<CNetworkSoundPlayer, SoundDeleter> m_pSound;
-    QTimer* m_pSoundTimer = nullptr;   // child
-    QWidget* m_pSoundCursor = nullptr; // child; a line over the plot
-    int m_nSoundCursorX = 0;
-    bool m_bNoAudioTold = false;
+    std::unique_ptr<CNetworkResultsCommands> m_pCommands;
 
     void CreateOwnControls();
     void CreateNetworkAxes();
@@ -353,14 +306,8 @@ private:
     std::vector<int> m_barTops;
     std::vector<CPoint> m_lines[2];
 
-    // Tools beside the run.
-    void AddToolCommands();
-    // The layout shows the connexions' new state.
-    void RepaintLayout();
     void BeginPhasePlotRun();
     void FeedPhasePlotStep();
-    void DrawAverages(CDC& dc);
     long m_nSettledSteps = 0;
     std::vector<double> m_phaseValues; // per trace, the values fed to the phase plot
-    std::vector<std::unique_ptr<CDatTrace>> m_averages;
 };

@@ -5,7 +5,9 @@
 #include "controls/InterruptProg.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
@@ -34,6 +36,8 @@ const QString kNetScrollClear = QStringLiteral(
 // Simulated time between two showings of the elapsed time.
 constexpr double kNetLabelInterval = 1000.0;
 constexpr COLORREF kNetGrey = RGB(196, 196, 196);
+// The update hint that repaints the layout.
+constexpr int kNetRepaintLayoutHint = 23;
 
 int NetNearest(double v)
 {
@@ -675,7 +679,7 @@ void CNetworkResults::EndRun()
 
 void CNetworkResults::ClearResults()
 {
-    OnStopSound();
+    m_pCommands->Sound().Stop();
     CScrollingScopeView::ClearResults();
     if (!m_pNetData)
         return;
@@ -684,10 +688,8 @@ void CNetworkResults::ClearResults()
     d.PrepareRun(false);
     d.m_monitorTrace.m_sweeps.clear();
     d.m_monitorTrace.m_nCurrentSweep = -1;
-    ClearAverages();
-    for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
-        if (QWidget* w = GetDlgItem(this, id))
-            w->setEnabled(true);
+    m_pCommands->Averages().Clear();
+    EnableSweepChoice(true);
     if (m_pPhasePlot)
         m_pPhasePlot->ClearPlot();
     m_nSweepNumber = 0;
@@ -710,8 +712,8 @@ void CNetworkResults::DrawTraces(CDC& dc)
         const std::int32_t* on = m_pNetData->m_nDisplayFlags;
         const ZeroLine zeroLines[] = {{16, on[1]}, {18, on[0]}, {17, on[2]}};
         DrawZeroLines(dc, zeroLines, PS_SOLID);
-        if (AveragesShown())
-            DrawAverages(dc);
+        if (m_pCommands->Averages().Shown())
+            m_pCommands->Averages().DrawInstead(*m_pNetData, [this, &dc] { CScrollingScopeView::DrawTraces(dc); });
         else
             CScrollingScopeView::DrawTraces(dc);
         DrawMonitorTrace(dc);
@@ -870,6 +872,31 @@ void CNetworkResults::DrawLiveVoltages(CDC& dc)
 }
 
 // ---- The network's side ----
+
+void CNetworkResults::RepaintLayout()
+{
+    if (CDocumentBase* doc = GetDocument())
+        doc->UpdateAllViews(kNetRepaintLayoutHint);
+}
+
+// The live phase plot follows the traces of "Neuron vs Time" in the modes that record
+// them from the start.
+void CNetworkResults::BeginPhasePlotRun()
+{
+    m_bPhasePlotLive = false;
+    if (!m_pPhasePlot || DisplayMode() != kNeuronVsTime || RunMode() == kTriggered)
+        return;
+    m_phaseValues.assign(m_sources.size(), 0.0);
+    FeedPhasePlotStep();
+    BeginPhasePlotSweep(m_phaseValues.data());
+}
+
+void CNetworkResults::FeedPhasePlotStep()
+{
+    for (size_t i = 0; i < m_sources.size() && i < m_phaseValues.size(); ++i)
+        m_phaseValues[i] = *m_sources[i].value;
+    FeedPhasePlot(m_phaseValues.data());
+}
 
 bool CNetworkResults::PrepareNetwork()
 {
