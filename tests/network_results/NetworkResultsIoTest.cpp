@@ -265,7 +265,7 @@ TEST_F(NetworkResultsIoTest, ReadoutsNameTheNeuronUnderThePointer)
     EXPECT_EQ(view.FormatCursorTime(view.m_rcFrame.right - 1, 1), QStringLiteral("N\t2"));
     Display(CNetworkResults::IDC_DISPLAY_RASTER);
     RunWhole();
-    ASSERT_GT(view.RowHeight(), 0);
+    ASSERT_GT(view.Run()->RowHeight(), 0);
     // Far below the rows: the last listed neuron; above them: the first.
     EXPECT_EQ(view.CopyCursorValues(view.m_rcFrame.bottom + 500, 0), QStringLiteral("N2"));
     EXPECT_EQ(view.CopyCursorValues(view.m_rcFrame.top, 1), QStringLiteral("\tN\t1\r\n"));
@@ -276,7 +276,7 @@ TEST_F(NetworkResultsIoTest, MembranePotentialTracesOfferTheirDerivativeFirst)
     CNetworkData& d = Data();
     d.m_traceKinds[0].extra = 1; // the monitored neuron's "mem pot (mV)"
     d.m_axes[16].m_bVisible = 1;
-    ASSERT_TRUE(view.BuildTraceLabels(true));
+    ASSERT_TRUE(view.Run()->BuildTraceLabels(true));
     const PlotVariables vars = view.GetPlotVariables();
     ASSERT_EQ(vars.size(), 5u);
     EXPECT_EQ(vars[0], (std::pair<int, QString>{0, QStringLiteral("N1 (mV)")}));

@@ -101,7 +101,7 @@ TEST_F(NetworkResultsToolsTest, SettlingRunsTheStepsOfItsTimeAndRecordsFromTheSe
         Data().m_dSweepDuration = 2.0;
         Data().m_dSettling = c.settle;
         Start();
-        EXPECT_EQ(view.SettledSteps(), c.steps);
+        EXPECT_EQ(view.Run()->SettledSteps(), c.steps);
         // The same network prepared and settled on its own.
         auto ref = SmallNetwork();
         ref->m_dStep = c.dt;
@@ -118,7 +118,7 @@ TEST_F(NetworkResultsToolsTest, NoSettlingTimeSkipsSettling)
 {
     Data().m_dSettling = 0;
     Start();
-    EXPECT_EQ(view.SettledSteps(), 0);
+    EXPECT_EQ(view.Run()->SettledSteps(), 0);
     auto ref = SmallNetwork();
     ASSERT_TRUE(ref->PrepareRun(true));
     EXPECT_EQ(Data().Trace(0)->m_sweeps.back().front(), float(ref->DisplayedPotential(0)));
@@ -136,7 +136,7 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
     QTimer::singleShot(0, &view, [&fired] { fired = true; });
     Start();
     EXPECT_FALSE(fired) << "no message was dispatched during a settle of 1000 ms";
-    EXPECT_EQ(view.SettledSteps(), 2000);
+    EXPECT_EQ(view.Run()->SettledSteps(), 2000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fired);
 
@@ -157,7 +157,7 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
     EXPECT_TRUE(texts.contains(QStringLiteral("Cancel/Esc to finish settle")));
     EXPECT_FALSE(viewEnabled);
     EXPECT_TRUE(view.isEnabled()) << "enabled again after the settle";
-    EXPECT_EQ(view.SettledSteps(), 1000) << "cancelled at the first look";
+    EXPECT_EQ(view.Run()->SettledSteps(), 1000) << "cancelled at the first look";
     EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 2) << "the run went on";
 }
 

@@ -506,7 +506,8 @@ void CNetworkResultsCommands::SaveResultsText(const QString& fileName)
 
 CVantrellEventRecording CNetworkResultsCommands::SpikeRecording() const
 {
-    return NetworkSpikeRecording(*Data(), m_view.m_nCompletedSweeps, m_view.StepCounter(), m_view.StepsPerSweep());
+    return NetworkSpikeRecording(*Data(), m_view.m_nCompletedSweeps, m_view.StepCounter(),
+                                 m_view.Run()->StepsPerSweep());
 }
 
 CVantrellRecording CNetworkResultsCommands::TraceRecording() const
