@@ -5,6 +5,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
+#include "models/network/results/NetworkSpikeFreqPane.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -62,7 +63,7 @@ CNetworkResults::CNetworkResults(QWidget* parent)
 {
     CreateOwnControls();
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
-            [this] { OnTraces(); });
+            [this] { m_pCommands->Traces(); });
     m_pRunLabelTimer->setInterval(100);
     connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
@@ -179,7 +180,13 @@ void CNetworkResults::CreateOwnControls()
                 OnRangeEdited();
         });
     connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
-    connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] { OnSpikeFreqGraph(); });
+    m_pFreqPane = std::make_unique<CNetworkSpikeFreqPane>(this, m_pSpikeFreqCheck);
+    connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] {
+        if (m_pSpikeFreqCheck->isChecked())
+            m_pFreqPane->Open(m_pNetData);
+        else
+            m_pFreqPane->Close();
+    });
 }
 
 bool CNetworkResults::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
@@ -193,6 +200,26 @@ void CNetworkResults::EnableSweepChoice(bool enabled)
     for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
         if (QWidget* w = GetDlgItem(this, id))
             w->setEnabled(enabled);
+}
+
+CNetworkSpikeFreqDlg* CNetworkResults::SpikeFreqGraph() const
+{
+    return m_pFreqPane->Graph();
+}
+
+CSubPane* CNetworkResults::SpikeFreqPane() const
+{
+    return m_pFreqPane->Pane();
+}
+
+void CNetworkResults::CloseSpikeFreqGraph()
+{
+    m_pFreqPane->Close();
+}
+
+void CNetworkResults::ResetPaneLayout()
+{
+    m_pFreqPane->Position();
 }
 
 // ---- Initialisation and updates ----
@@ -253,8 +280,8 @@ void CNetworkResults::OnUpdate(int hint)
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
         UpdateSweepControls();
         ShowControls();
-        if (m_pSpikeFreq)
-            m_pSpikeFreq->Reset();
+        if (SpikeFreqGraph())
+            SpikeFreqGraph()->Reset();
         update();
         return;
     }
@@ -272,8 +299,8 @@ void CNetworkResults::OnUpdate(int hint)
         if (d.m_indexRange[0] > d.NeuronCount())
             d.m_indexRange[0] = 1;
         d.m_indexRange[1] = std::min(d.m_indexRange[1], d.NeuronCount());
-        if (m_pSpikeFreq)
-            m_pSpikeFreq->Reset();
+        if (SpikeFreqGraph())
+            SpikeFreqGraph()->Reset();
         WriteForm();
         update();
         return;
@@ -318,8 +345,8 @@ void CNetworkResults::UpdateTimeUnits()
 {
     WriteForm();
     UpdateTimeAxisLabels();
-    if (m_pSpikeFreq)
-        m_pSpikeFreq->LoadSettings();
+    if (SpikeFreqGraph())
+        SpikeFreqGraph()->LoadSettings();
     update();
 }
 

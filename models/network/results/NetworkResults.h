@@ -17,6 +17,7 @@ class CNetworkData;
 class CNetworkNeuron;
 class CNetworkResultsCommands;
 class CNetworkSpikeFreqDlg;
+class CNetworkSpikeFreqPane;
 class CSubPane;
 class QCheckBox;
 class QGroupBox;
@@ -79,8 +80,7 @@ public:
     bool ValidateForm();
     void WriteForm();
     // The spike-frequency pane floats again in its first place and size.
-    void PositionSubPane();
-    void ResetPaneLayout() override { PositionSubPane(); }
+    void ResetPaneLayout() override;
     // After the network's time unit changed: every time shown, in the new unit.
     void UpdateTimeUnits();
     // A display-mode or run-mode radio was clicked.
@@ -96,12 +96,11 @@ public:
     // The shown range stays as it is while a run records it.
     void EnableRangeEdits(bool enabled);
 
-    // The "Spike freq graph" check: the graph in a dockable pane of its own.
-    void OnSpikeFreqGraph();
-    void OpenSpikeFreqGraph();
+    // The "Spike freq graph" check: the graph in a dockable pane of its own
+    // (NetworkSpikeFreqPane.h).
+    CNetworkSpikeFreqDlg* SpikeFreqGraph() const;
     void CloseSpikeFreqGraph();
-    CNetworkSpikeFreqDlg* SpikeFreqGraph() const { return m_pSpikeFreq; }
-    CSubPane* SpikeFreqPane() const { return m_pSpikeFreqPane; }
+    CSubPane* SpikeFreqPane() const;
 
     // The run of the network shown here (NetworkResultsRun.h); none before the data is known.
     CNetworkResultsRun* Run() const { return m_pRun.get(); }
@@ -145,8 +144,6 @@ public:
     PlotVariables GetPlotVariables() override;
     QString FormatCursorTime(int x, int form) override;
     QString CopyCursorValues(int y, int form) override;
-    // The "Traces" button: the dialog of the display mode.
-    void OnTraces();
 
     // What the run asks of the view.
     CRect RunFrame() const override { return m_rcFrame; }
@@ -159,7 +156,6 @@ public:
 
 protected:
     bool PrepareSweep() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawTraces(CDC& dc) override;
 
 private:
@@ -167,9 +163,6 @@ private:
     void AddBarMeasureRows(std::vector<QStringList>& rows, int sweep);
     // The bar under a cursor's line (0-based within the shown range).
     int BarAtLine(int line) const;
-    void OnTraceSetup();
-    void OnSpikeVsTimeTraces();
-    void OnVoltVsNeuronTraces();
     std::unique_ptr<CNetworkResultsCommands> m_pCommands;
 
     void CreateOwnControls();
@@ -192,10 +185,6 @@ private:
     void ShowSweepNumber();
     // The spike-frequency counting of a run: set up when it starts, after every step,
     // and the rates handed to the graph.
-    void PrepareSpikeFreqCounts();
-    void UpdateSpikeFreqCounts();
-    void ShowSpikeFreqRates();
-    void OnSpikeFreqPaneClosed();
 
     QGroupBox* m_pTriggerGroup = nullptr;
     QRadioButton* m_pSweepMode = nullptr;
@@ -215,18 +204,7 @@ private:
     QCheckBox* m_pSpikeFreqCheck = nullptr;
     // Made on demand; the pane hosts the graph. Both deleted by the view, or with the
     // frame (which the pane tells), so neither is owned here.
-    CSubPane* m_pSpikeFreqPane = nullptr;
-    CNetworkSpikeFreqDlg* m_pSpikeFreq = nullptr;
-    struct SpikeFreqCounts {
-        std::vector<int> neurons; // 0-based, as the graph lists them
-        std::vector<int> counts;
-        std::vector<float> rates;
-        int startStep = 0;
-        int updateSteps = 1;
-        int resetSteps = -1; // never
-        int step = 0;        // since the last restart
-        long runStep = 0;    // since the run began
-    } m_freq;
+    std::unique_ptr<CNetworkSpikeFreqPane> m_pFreqPane;
     CVertAxis* m_pVoltageAxis = nullptr; // the data's extra axis; not owned
 
     std::unique_ptr<CNetworkResultsRun> m_pRun;
