@@ -7,6 +7,7 @@
 #pragma once
 
 #include "models/network/results/NetworkResultsRun.h"
+#include "scope/ScrollingResultsForm.h"
 #include "scope/ScrollingScopeView.h"
 
 #include <memory>
@@ -31,20 +32,20 @@ class CNetworkResults : public CScrollingScopeView, public INetworkRunView {
     Q_OBJECT
 public:
     enum Control {
-        IDC_STIM = 1009,
+        IDC_STIM = CScrollingResultsForm::IDC_STIM,
         IDC_DISPLAY_TRACES = 1041,
         IDC_DISPLAY_RASTER = 1042,
         IDC_DISPLAY_VOLTAGES = 1043,
-        IDC_SWEEP_MODE = 1261,
-        IDC_SCROLL_MODE = 1262,
+        IDC_SWEEP_MODE = CScrollingResultsForm::IDC_SWEEP_MODE,
+        IDC_SCROLL_MODE = CScrollingResultsForm::IDC_SCROLL_MODE,
         IDC_TRIGGER_MODE = 1263,
-        IDC_MAX_TIME = 1265,
+        IDC_MAX_TIME = CScrollingResultsForm::IDC_MAX_TIME,
         IDC_TRIG_NEURON = 1268,
-        IDC_TARGET = 1270,
-        IDC_AMP = 1271,
-        IDC_DUR = 1272,
+        IDC_TARGET = CScrollingResultsForm::IDC_TARGET,
+        IDC_AMP = CScrollingResultsForm::IDC_AMP,
+        IDC_DUR = CScrollingResultsForm::IDC_DUR,
         IDC_PRE_TRIG = 1273,
-        IDC_AUTO_CLEAR = 1399,
+        IDC_AUTO_CLEAR = CScrollingResultsForm::IDC_AUTO_CLEAR,
         IDC_FIRST_N = 1406,
         IDC_LAST_N = 1407,
         IDC_FIRST_N_LABEL = 1408,
@@ -187,20 +188,13 @@ private:
     // and the rates handed to the graph.
 
     QGroupBox* m_pTriggerGroup = nullptr;
-    QRadioButton* m_pSweepMode = nullptr;
-    QRadioButton* m_pScrollMode = nullptr;
     QRadioButton* m_pTriggerMode = nullptr;
     QRadioButton* m_pDisplay[3] = {};
-    QCheckBox* m_pAutoClear = nullptr;
-    QLineEdit* m_pMaxTime = nullptr;
     QLineEdit* m_pTrigNeuron = nullptr;
     QLineEdit* m_pPreTrig = nullptr;
-    QLineEdit* m_pTarget = nullptr;
-    QLineEdit* m_pAmp = nullptr;
-    QLineEdit* m_pDur = nullptr;
     QLineEdit* m_pFirstN = nullptr;
     QLineEdit* m_pLastN = nullptr;
-    QPushButton* m_pStimButton = nullptr;
+    CScrollingResultsForm m_form;
     QCheckBox* m_pSpikeFreqCheck = nullptr;
     // Made on demand; the pane hosts the graph. Both deleted by the view, or with the
     // frame (which the pane tells), so neither is owned here.

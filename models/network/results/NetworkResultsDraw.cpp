@@ -53,7 +53,7 @@ bool CNetworkResults::PrepareSweep()
     m_pRunLabelTimer->start();
     SetDisplayRadiosEnabled(false);
     EnableRangeEdits(false);
-    m_pStimButton->setEnabled(true);
+    m_form.stim->setEnabled(true);
     m_pFreqPane->PrepareCounts(*m_pNetData);
     m_pSpikeFreqCheck->setEnabled(false);
     return true;
@@ -157,7 +157,7 @@ void CNetworkResults::EndRun()
         UpdateTimeAxisLabels();
         DrawRunTime(d.m_dRecordedEnd);
     }
-    m_pStimButton->setEnabled(false);
+    m_form.stim->setEnabled(false);
     WriteControls();
     UpdateSweepControls();
     if (SpikeFreqGraph()) {
@@ -180,7 +180,7 @@ void CNetworkResults::ClearResults()
     if (m_pPhasePlot)
         m_pPhasePlot->ClearPlot();
     EnableRangeEdits(true);
-    m_pStimButton->setEnabled(false);
+    m_form.stim->setEnabled(false);
     SetDisplayRadiosEnabled(true);
     if (SpikeFreqGraph())
         SpikeFreqGraph()->ClearFrequencies();
