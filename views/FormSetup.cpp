@@ -2,6 +2,7 @@
 
 #include "controls/EditSupport.h"
 #include "controls/Label.h"
+#include "modelbase/RunController.h"
 #include "platform/Controls.h"
 #include "views/FormScrollBars.h"
 
@@ -52,6 +53,28 @@ void CFormSetup::AddRegionTooltips(std::initializer_list<std::pair<const CRect*,
         const QRect r = rect->ToQRect().translated(-scroll.x, -scroll.y);
         m_toolTip.AddTool(this, tip, &r);
     }
+}
+
+CRect CFormSetup::TakeFrame(int id)
+{
+    QWidget* frame = GetDlgItem(this, id);
+    if (!frame)
+        return CRect();
+    const CRect r = CRect::From(frame->geometry());
+    delete frame;
+    return r;
+}
+
+void CFormSetup::StartRun()
+{
+    if (GetDocument())
+        GetDocument()->Run().Start();
+}
+
+void CFormSetup::RunOnChange()
+{
+    if (GetDocument())
+        GetDocument()->Run().RunIfAutoRun();
 }
 
 void CFormSetup::resizeEvent(QResizeEvent* event)

@@ -53,6 +53,14 @@ protected:
         RunFlagsDialog(dlg, GetDocument());
     }
 
+    // The rectangle of a frame of the template, which marks a place of the drawing and
+    // goes once read; empty when the form has none.
+    CRect TakeFrame(int id);
+    // The document's run: Start / Pause / Continue, and a new run after a parameter
+    // change when "Run on change" is set and no run is going on or paused.
+    void StartRun();
+    void RunOnChange();
+
     // A view smaller than the form scrolls over it with its scroll bars and the wheel.
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -415,14 +415,7 @@ void CAdvHHSetup::BindEdits()
 
 void CAdvHHSetup::CaptureLayout()
 {
-    const auto take = [this](int id) {
-        QWidget* frame = GetDlgItem(this, id);
-        if (!frame)
-            return CRect();
-        const CRect r = CRect::From(frame->geometry());
-        delete frame;
-        return r;
-    };
+    const auto take = [this](int id) { return TakeFrame(id); };
     Layout& l = m_layout;
     l.bath = take(1038);
     l.neuron = take(1053);
@@ -568,14 +561,7 @@ bool CAdvHHSetup::IsEditableControl(int id) const
 
 void CAdvHHSetup::OnStart()
 {
-    if (GetDocument())
-        GetDocument()->Run().Start();
-}
-
-void CAdvHHSetup::RunOnChange()
-{
-    if (GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
+    StartRun();
 }
 
 // ---- Clamp mode and protocols ----

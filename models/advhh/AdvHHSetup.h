@@ -183,7 +183,6 @@ private:
     // Puts the check boxes, radios and expressions at the data's values.
     void ExchangeControls();
     void SetStartText();
-    void RunOnChange();
     void SetButtonChecked(int id, bool checked);
     int SelectedChannel() const;
     // The channel list changes only while no run is going on or paused: a run keeps

@@ -199,14 +199,7 @@ void CHHSetup::BindEdits()
 
 void CHHSetup::CaptureLayout()
 {
-    const auto take = [this](int id) {
-        QWidget* frame = GetDlgItem(this, id);
-        if (!frame)
-            return CRect();
-        const CRect r = CRect::From(frame->geometry());
-        delete frame;
-        return r;
-    };
+    const auto take = [this](int id) { return TakeFrame(id); };
     Layout& l = m_layout;
     l.axon = take(1053);
     l.bath = take(1038);
@@ -371,18 +364,6 @@ bool CHHSetup::IsEditableControl(int id) const
 }
 
 // ---- Running ----
-
-void CHHSetup::StartRun()
-{
-    if (GetDocument())
-        GetDocument()->Run().Start();
-}
-
-void CHHSetup::RunOnChange()
-{
-    if (GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
-}
 
 void CHHSetup::OnStart()
 {

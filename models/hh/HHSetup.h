@@ -104,10 +104,6 @@ private:
     // Puts the drug check boxes and the clamp-mode radios at the data's values.
     void ExchangeControls();
     void SetStartText();
-    // The document's run: Start / Pause / Continue, and a new run after a parameter
-    // change when "Run on change" is set and no run is going on or paused.
-    void StartRun();
-    void RunOnChange();
     void ShowClampRows(bool bothModes, int mode);
     void DrawPreparation(CDC& dc);
 
