@@ -6,6 +6,7 @@
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
@@ -394,7 +395,7 @@ bool CNetworkResults::StepTraces(CDC* dc)
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
         AppendTraces(dc, XAt(m_nStep * dt));
-        d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
         if (m_bPhasePlotLive)
             FeedPhasePlotStep();
         ++m_nStep;
@@ -405,7 +406,7 @@ bool CNetworkResults::StepTraces(CDC* dc)
         const int x = m_bScrolling ? ScrollX(dc)
                                    : NetNearest(m_rcFrame.Width() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
         AppendTraces(dc, x);
-        d.m_monitorTrace.AddPoint(m_nStep, dc, x);
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
         if (m_bPhasePlotLive)
             FeedPhasePlotStep();
         ++m_nStep;
@@ -507,7 +508,7 @@ bool CNetworkResults::StepRaster(CDC* dc)
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
         mark(XAt(m_nStep * dt), m_nStep, d.m_eventLists.back());
-        d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
@@ -515,7 +516,7 @@ bool CNetworkResults::StepRaster(CDC* dc)
             return *done;
         const int x = m_bScrolling ? ScrollX(dc) : XAt(m_nStep * dt);
         mark(x, m_nStep, d.m_eventLists.front());
-        d.m_monitorTrace.AddPoint(m_nStep, dc, x);
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
     }
@@ -787,8 +788,8 @@ void CNetworkResults::DrawMonitorTrace(CDC& dc)
     CNetworkData& d = *m_pNetData;
     const double dt = std::max(d.m_dStep, 1e-12);
     const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    d.m_monitorTrace.Draw(dc, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
-                          m_rcFrame.Height(), PixelsPerStep());
+    PaintMonitorTrace(dc, d.m_monitorTrace, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt),
+                      SelectedSweep(), m_rcFrame.Height(), PixelsPerStep());
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
