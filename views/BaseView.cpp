@@ -249,6 +249,7 @@ void CBaseView::DrawAddIns(CDC& dc)
 
 void CBaseView::InvalidateLayoutRect(const CRect& rect)
 {
+    m_backing.ForgetAsIs();
     InvalidateRect(this, Shifted(rect, CPoint(-m_ptScroll.x, -m_ptScroll.y)));
 }
 
@@ -442,8 +443,9 @@ void CBaseView::mouseDoubleClickEvent(QMouseEvent* event)
 void CBaseView::mouseMoveEvent(QMouseEvent* event)
 {
     const CPoint pt = CPoint::From(event->position().toPoint());
+    // A drag step moves only its feedback: the picture under it has not changed.
     if (m_pDrag) {
-        InvalidateRect(this, m_pDrag->MoveTo(pt));
+        m_backing.RepaintAsIs(m_pDrag->MoveTo(pt));
         return;
     }
     SetAddInCursorAt(pt);

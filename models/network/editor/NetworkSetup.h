@@ -41,8 +41,6 @@ class CSizeNorm;
 // cylinders: from the outline of one to the outline (or the nearer end) of the other;
 // false when they overlap and no line shows.
 bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
-// A neuron that spiked since the last refresh of a run's activity flashes: filled yellow.
-void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron);
 
 class CNetworkSetup : public CDiagramSetup,
                       public CNetworkEditorHost,
@@ -229,10 +227,10 @@ private:
     void BindScene() override;
     void AddLayers(CNetworkData* data);
     // Painting (NetworkSetupDraw.cpp).
+    void DrawCircuit(CDC& dc);
     void CountGridLines(const CRect& layout);
     void DrawConnexions(CDC& dc, const CRect& clip);
     void DrawCompartmentLinks(CDC& dc);
-    void DrawNeuron(CDC& dc, CNetworkNeuron& neuron, int index);
     void ShowTooltipAt(CPoint client);
     // Mouse editing (NetworkSetupMouse.cpp).
     void PressDiagram(CPoint client, bool ctrl) override;
@@ -267,6 +265,11 @@ private:
     void StepDone(const CNetworkData& network) override;
     void StartActivity();
     void StopActivity();
+    // The lights over the picture: the neurons and connexions lit now, and the picture
+    // without them put back where they were (from m_unlit, in client coordinates).
+    void PaintLights(CDC& dc);
+    CRect LightsOut();
+    void KeepUnlit(CDC& dc, const CRect& client);
 
     // The editor's side (IDiagramHost).
     void Repaint(const CRect& layout) override;
@@ -303,4 +306,7 @@ private:
     bool m_bAnySpike = false;
     std::vector<int> m_shownNeurons;
     std::vector<const CNetworkConnexion*> m_shownCx;
+    // While a run is watched: the picture as drawn last, without the lights, so that the
+    // lights come and go without drawing the circuit again.
+    QImage m_unlit;
 };

@@ -7,6 +7,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "models/network/results/NetworkSpikeFreqPane.h"
@@ -282,7 +283,7 @@ void CNetworkResults::DrawMonitorTrace(CDC& dc)
     CNetworkData& d = *m_pNetData;
     const double dt = std::max(d.m_dStep, 1e-12);
     const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    d.m_monitorTrace.Draw(dc, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
+    PaintMonitorTrace(dc, d.m_monitorTrace, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
                           m_rcFrame.Height(), PixelsPerStep());
     dc.SetViewportOrg(origin.x, origin.y);
 }
