@@ -125,7 +125,7 @@ void WidenEmptyRange(double& low, double& high)
     }
 }
 
-QObject* GraphOwner(const QWidget* graph)
+QObject* GraphMessageTarget(const QWidget* graph)
 {
     for (QWidget* w = graph->parentWidget(); w; w = w->parentWidget()) {
         if (dynamic_cast<CMessageTarget*>(w) || w->isWindow())

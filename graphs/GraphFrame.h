@@ -21,7 +21,7 @@ constexpr UINT WM_GRAPH_XLIMITS = WM_USER + 26;
 
 // Where a graph sends its messages: the nearest ancestor within its window that takes
 // messages, since a window's layout may put the graph in a plain container widget.
-QObject* GraphOwner(const QWidget* graph);
+QObject* GraphMessageTarget(const QWidget* graph);
 
 // The narrowest range an axis is widened to.
 constexpr double kGraphMinSpan = 0.001;
