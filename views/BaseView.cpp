@@ -704,6 +704,21 @@ void CBaseView::SaveImage()
     SavePngSafely(path, *item->image, QStringLiteral("Unable to save image."));
 }
 
+void CBaseView::ShowPopupMenu(const MenuItem& menu, const QPoint& global, bool wait)
+{
+    if (menu.items.empty())
+        return;
+    QMenu* popup = BuildPopup(
+        menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
+    if (wait) {
+        popup->exec(global);
+        delete popup;
+        return;
+    }
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->popup(global);
+}
+
 MenuItem CBaseView::BuildAddInMenu(CPoint client)
 {
     m_ptClick = client;
@@ -919,13 +934,7 @@ void CBaseSetup::OnUpdateConfigureView(CCmdUI* pCmdUI)
 
 void CBaseSetup::contextMenuEvent(QContextMenuEvent* event)
 {
-    const MenuItem menu = BuildAddInMenu(CPoint::From(event->pos()));
-    if (menu.items.empty())
-        return;
-    QMenu* popup = BuildPopup(
-        menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->popup(event->globalPos());
+    ShowPopupMenu(BuildContextMenu(CPoint::From(event->pos())), event->globalPos());
 }
 
 // ---- Views made by name ----

@@ -7,7 +7,7 @@
 #include "platform/Gdi.h"
 #include "views/BaseView.h"
 #include "views/DiagramEditor.h"
-#include "views/NetworkLayoutBox.h"
+#include "views/DiagramLayoutBox.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -181,7 +181,7 @@ public:
     CAddInList top, bottom;
     CDiagramScene scene;
     CDiagramEditor editor{scene, *this, 250};
-    CNetworkLayoutBox box;
+    CDiagramLayoutBox box;
     CSize layout{390, 290};
     std::vector<std::string> calls;
     std::vector<DiagramHit> copied;
