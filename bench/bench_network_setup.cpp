@@ -128,13 +128,11 @@ void BM_NetworkSetupDragStep(benchmark::State& state)
     int dx = 1;
     for (auto _ : state) {
         Send(&shown.view, QEvent::MouseMove, start + QPoint(10 + dx, 10));
-        shown.view.repaint(); // the paint the move asked for, now
+        QCoreApplication::processEvents(); // the paint the move asked for
         dx = (dx + 1) % 20;
     }
-    state.PauseTiming();
     Send(&shown.view, QEvent::MouseButtonRelease, start);
     QCoreApplication::processEvents();
-    state.ResumeTiming();
     Label(state, shown);
 }
 

@@ -283,8 +283,8 @@ void CNetworkResults::DrawMonitorTrace(CDC& dc)
     CNetworkData& d = *m_pNetData;
     const double dt = std::max(d.m_dStep, 1e-12);
     const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    PaintMonitorTrace(dc, d.m_monitorTrace, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
-                          m_rcFrame.Height(), PixelsPerStep());
+    PaintMonitorTrace(dc, d.m_monitorTrace, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt),
+                      SelectedSweep(), m_rcFrame.Height(), PixelsPerStep());
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
