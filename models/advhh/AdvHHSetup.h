@@ -6,8 +6,7 @@
 #pragma once
 
 #include "scope/VoltCurrClampSetup.h"
-#include "tooltip/RichToolTip.h"
-#include "views/BaseView.h"
+#include "views/FormSetup.h"
 #include "views/ParamEdits.h"
 
 #include <QString>
@@ -23,6 +22,7 @@ class CVoltDepChanProps;
 class QDialog;
 class CBaseNeuron;
 class CColorListBox;
+class CNeuronChannelPanel;
 class CFormScrollBars;
 class CSizeNorm;
 class QAbstractButton;
@@ -31,7 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CAdvHHSetup : public CBaseSetup, public CVoltCurrClampSetup {
+class CAdvHHSetup : public CFormSetup, public CVoltCurrClampSetup {
     Q_OBJECT
 public:
     enum { IDD = 501 };
@@ -116,10 +116,10 @@ public:
     CAdvHHPassive* GetPassiveDialog() const { return m_pPassive; }
     // Opens or closes the intracellular calcium dialog.
     void OnCalcium();
-    CAdvHHIntraCa* GetCalciumDialog() const { return m_pCalcium; }
+    CAdvHHIntraCa* GetCalciumDialog() const;
     // Opens or closes the intracellular sodium dialog.
     void OnSodium();
-    CAdvHHIntraNa* GetSodiumDialog() const { return m_pSodium; }
+    CAdvHHIntraNa* GetSodiumDialog() const;
     // "Configure view..." and "Set puzzle": the views follow at once.
     void OnConfigureView();
     void OnSetPuzzle();
@@ -131,7 +131,7 @@ public:
     CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
     // Opens or closes the channel editor on the selected channel (the first when none).
     void OnChannelProps();
-    CVoltDepChanProps* GetChannelEditor() const { return m_pChanProps; }
+    CVoltDepChanProps* GetChannelEditor() const;
     // An open editor shows the potentials of changed ion concentrations.
     void RefreshChannelEditorIons();
 
@@ -166,27 +166,23 @@ public:
     // The six corners of the "Stimulating" panel: both modes' parameters shown, or one.
     std::array<CPoint, 6> StimulatingOutline(bool bothModes) const;
     bool RowsMoved() const { return m_bRowsMoved; }
-    const CRichToolTip& GetToolTip() const { return m_toolTip; }
 
 protected:
     void OnDraw(CDC& dc) override;
-    // A view smaller than the form scrolls over it with its scroll bars and the wheel.
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CAdvHHData* Data() const;
     void CreateForm();
+    void CreateChannelPanel();
     void SetupLabels();
     void CaptureLayout();
-    void AddTooltips();
+    void AddTooltips() override;
     void ConnectControls();
     void AddCommands();
     void BindEdits();
     // Puts the check boxes, radios and expressions at the data's values.
     void ExchangeControls();
     void SetStartText();
-    void RunOnChange();
     void SetButtonChecked(int id, bool checked);
     int SelectedChannel() const;
     // The channel list changes only while no run is going on or paused: a run keeps
@@ -220,13 +216,10 @@ private:
     std::array<int, 5> m_synapseIndex{-1, -1, -1, -1, -1};
     Layout m_layout;
     bool m_bRowsMoved = false;
-    CRichToolTip m_toolTip;
     // The modeless dialogs: child windows while open; not owned.
     CAdvHHPassive* m_pPassive = nullptr;
-    CAdvHHIntraCa* m_pCalcium = nullptr;
-    CAdvHHIntraNa* m_pSodium = nullptr;
     CSynapseProps* m_pSynapseProps = nullptr;
-    CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
-    CVoltDepChanProps* m_pChanProps = nullptr;
+    // The channel list and the channel editor, calcium and sodium windows it opens.
+    std::unique_ptr<CNeuronChannelPanel> m_channelPanel;
     CSizeNorm* m_pSizeNorm = nullptr; // "Surface scaling helper"; clears this when it closes
 };

@@ -31,6 +31,11 @@ const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click 
 
 } // namespace
 
+NetworkRunState::NetworkRunState(CNetworkData& network)
+    : m_inputs(&network), m_run({network, network, network, network, network.m_dStep, m_env})
+{
+}
+
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
 {
     const int n = m_pNetwork->GetNeuronIndex(&target);
@@ -386,7 +391,6 @@ void NetworkEditing::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
     cx.m_dRelFacilitation = type.m_dRelFacil;
     cx.m_bVoltageDependent = type.m_bVoltDep;
     cx.m_bHebbian = type.m_bHebbian;
-    cx.m_dTypeMaxCond = type.m_dMaxG;
     cx.m_dLearningIncrement = type.m_dLearnInc;
     cx.m_dLearningWindow = type.m_dLearnWindow;
     cx.m_bAllowForgetting = type.m_bAllowForget;

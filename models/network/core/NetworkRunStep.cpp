@@ -1,9 +1,12 @@
-// One step of the network's neurons and connexions, through the working values or the
-// objects, and the working values made and given back.
+// One step of the network's neurons and connexions: the neurons from their records, the
+// connexions through the working values or the objects; the working values made and
+// given back.
 #include "models/network/core/NetworkRun.h"
 
-#include "models/network/core/ChannelPrefetch.h"
-#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkCircuit.h"
+#include "models/network/core/NetworkConnexion.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkTraceChoice.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +15,7 @@
 #include <span>
 #include <stdexcept>
 
-static_assert(CNetworkRun::kMonitored == CNetworkData::kMonitored + 1);
+static_assert(CNetworkRun::kMonitored == NetworkTraceChoice::kMonitored + 1);
 
 namespace {
 // A neuron's step is shorter than a read from memory: in a network too large to stay in
@@ -24,18 +27,6 @@ size_t PrefetchLimit(size_t neurons)
     return neurons > kCachedNeurons ? neurons : 0;
 }
 
-// The levels of the channels of the neurons that step through their objects, the first
-// level furthest ahead, each the next neuron's step after the one before: neuron(k) is
-// the k-th to step, of count.
-template <class Neuron> void PrefetchChannelsAhead(size_t k, size_t count, Neuron neuron)
-{
-    constexpr int kLevels = kChannelLevels;
-    if (k + 2 >= count) // none left, or a network that asks for none
-        return;
-    for (int level = 0; level < kLevels; ++level)
-        if (const size_t j = k + size_t(kLevels + 1 - level); j < count)
-            PrefetchChannels(neuron(j), level);
-}
 } // namespace
 
 void CNetworkRun::Reset()
@@ -55,11 +46,11 @@ void CNetworkRun::Prepare(double dt)
 
 void CNetworkRun::PrepareLinks(double dt)
 {
-    const CCompartLinks& links = m_net.m_compartLinks;
+    const CCompartLinks& links = m_circuit.m_compartLinks;
     m_linkDecay.assign(links.m_links.size(), 1.0);
     for (size_t i = 0; i < m_linkDecay.size() && i < links.m_conductances.size(); ++i) {
-        const double ca = m_net.Neuron(links.m_links[i].first)->m_dTotalCap;
-        const double cb = m_net.Neuron(links.m_links[i].second)->m_dTotalCap;
+        const double ca = m_circuit.Neuron(links.m_links[i].first)->m_dTotalCap;
+        const double cb = m_circuit.Neuron(links.m_links[i].second)->m_dTotalCap;
         if (ca > 0 && cb > 0)
             m_linkDecay[i] = std::exp(-links.m_conductances[i] * (1 / ca + 1 / cb) * dt);
     }
@@ -73,7 +64,7 @@ void CNetworkRun::WriteBack()
 
 void CNetworkRun::GatherStepNeurons()
 {
-    const CAddInList& list = m_net.m_neurons;
+    const CAddInList& list = m_circuit.m_neurons;
     const size_t n = size_t(list.GetSize());
     if (m_stepNeurons.size() != n || m_nStepNeuronChanges != list.Changes()) {
         m_stepNeurons.resize(n);
@@ -108,53 +99,32 @@ bool CNetworkRun::Step(bool learningSuspended)
     ++m_nTick;
     m_bLearningSuspended = learningSuspended ? 1 : 0;
     GatherStepNeurons();
-    const bool plain = !m_bObjectsOnly;
-    if (!plain)
+    if (m_pOracle)
         WriteBackNeurons(); // before the connexions deliver spikes
     m_stepActiveCx.clear();
     StepConnexions(false);
     m_stepSpikers.clear();
-    if (!(plain ? StepWithRecords() : StepNeuronObjects()))
+    if (!(m_pOracle ? StepThroughOracle() : StepWithRecords()))
         return false;
     QueueSpikesAndLearn();
     return true;
 }
 
-bool CNetworkRun::StepNeuronObjects()
+bool CNetworkRun::StepThroughOracle()
 {
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
-    const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    if (!StepObjectsOf(
-            m_stepNeurons.size(), [](size_t k) { return k; }, !links))
-        return false;
+    const bool links = !m_circuit.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
+    for (size_t i = 0; i < m_stepNeurons.size(); ++i) {
+        if (!m_pOracle->Step(*m_stepNeurons[i]))
+            return false;
+        if (!links)
+            FinishOracleStep(i);
+    }
     if (links) {
         RelaxCompartmentLinks();
         for (size_t i = 0; i < m_stepNeurons.size(); ++i)
-            FinishNeuronStep(i);
-    }
-    return true;
-}
-
-// Each neuron is asked for two neurons ahead, and its synaptic records (which the first
-// ask tells) one ahead.
-template <class Index> bool CNetworkRun::StepObjectsOf(size_t count, Index index, bool finish)
-{
-    CNetworkNeuron* const* const neurons = m_stepNeurons.data();
-    const size_t ahead = PrefetchLimit(count);
-    const auto neuron = [&](size_t k) -> CNetworkNeuron& { return *neurons[index(k)]; };
-    for (size_t k = 0; k < ahead && k < 2; ++k)
-        neuron(k).PrefetchStep();
-    for (size_t k = 0; k < count; ++k) {
-        PrefetchChannelsAhead(k, ahead, neuron);
-        if (k + 2 < ahead)
-            neuron(k + 2).PrefetchStep();
-        if (k + 1 < ahead)
-            neuron(k + 1).PrefetchConductances();
-        if (!neuron(k).Step())
-            return false;
-        if (finish)
-            FinishNeuronStep(index(k));
+            FinishOracleStep(i);
     }
     return true;
 }
@@ -163,7 +133,7 @@ std::uint32_t CNetworkRun::EquationTypes() const
 {
     std::uint32_t types = 0;
     for (int t = 0; t < kCount; ++t)
-        if (HasDependenceEquation(m_net.m_spikingTypes[size_t(t)]))
+        if (HasDependenceEquation(m_types.m_spikingTypes[size_t(t)]))
             types |= 1u << t;
     return types;
 }
@@ -172,7 +142,7 @@ std::uint32_t CNetworkRun::NeuronSummedTypes(std::uint32_t types) const
 {
     std::uint32_t summed = 0;
     for (std::uint32_t bits = types & ((1u << kCount) - 1); bits; bits &= bits - 1)
-        if (IsNeuronSummedType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
+        if (IsNeuronSummedType(m_types.m_spikingTypes[size_t(std::countr_zero(bits))]))
             summed |= bits & -bits;
     return summed;
 }
@@ -194,25 +164,17 @@ bool CNetworkRun::StepWithRecords()
         LoadNeuronRecords();
     double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
-        equilibrium[std::countr_zero(bits)] = m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
+        equilibrium[std::countr_zero(bits)] = m_types.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
     // The kinds one after the other; the spikers then in list order again, as the views
     // and the spikes' queues take them. The neurons at the ends of compartment links are
     // finished (their spike test) once the links have joined their potentials.
-    const std::vector<std::uint32_t>& objects = m_records.objectNeurons;
-    const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    if (m_bRecordsInListOrder ? !StepInListOrder(!links)
-                              : !StepPlainRecords() || !StepHHRecords() ||
-                                    !StepObjectsOf(
-                                        objects.size(), [&objects](size_t k) { return objects[k]; }, !links))
+    if (m_bRecordsInListOrder ? !StepInListOrder() : !StepPlainRecords() || !StepHHRecords())
         return false;
-    if (links) {
+    if (!m_circuit.m_compartLinks.m_links.empty() && !m_linkDecay.empty())
         RelaxCompartmentLinks();
-        for (const std::uint32_t i : objects)
-            FinishNeuronStep(i);
-    }
     FinishLinkedRecords();
-    const int kinds = !m_records.plainNeurons.empty() + !m_records.hhNeurons.empty() + !objects.empty();
-    if (kinds > 1 || !m_records.linkedNeurons.empty())
+    const bool bothKinds = !m_records.plainNeurons.empty() && !m_records.hhNeurons.empty();
+    if (bothKinds || !m_records.linkedNeurons.empty())
         std::sort(m_stepSpikers.begin(), m_stepSpikers.end());
     return true;
 }
@@ -271,7 +233,7 @@ HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const Ne
 
 bool CNetworkRun::StepPlainRecords()
 {
-    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_net.RunEnv());
+    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_env);
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
     return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
@@ -279,30 +241,24 @@ bool CNetworkRun::StepPlainRecords()
 
 bool CNetworkRun::StepHHRecords()
 {
-    const HHRecordStep step = HHStepOf(m_records, RecordTypesOfStep(), m_net.RunEnv(), m_hhRun);
+    const HHRecordStep step = HHStepOf(m_records, RecordTypesOfStep(), m_env, m_hhRun);
     return StepRecordsOf<false>(m_records.hhNeurons, step);
 }
 
 RecordTypes CNetworkRun::RecordTypesOfStep()
 {
-    return {
-        .equilibrium = m_plainEquilibrium, .neuronSummed = m_nPlainNeuronSummed, .types = m_net.m_spikingTypes.data()};
+    return {.equilibrium = m_plainEquilibrium,
+            .neuronSummed = m_nPlainNeuronSummed,
+            .types = m_types.m_spikingTypes.data()};
 }
 
-bool CNetworkRun::StepInListOrder(bool finish)
+bool CNetworkRun::StepInListOrder()
 {
-    const NetworkNeuronEnv& env = m_net.RunEnv();
+    const NetworkNeuronEnv& env = m_env;
     const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env);
     const HHRecordStep hh = HHStepOf(m_records, RecordTypesOfStep(), env, m_hhRun);
     for (size_t i = 0; i < m_records.record.size(); ++i) {
         NeuronRecord& r = m_records.record[i];
-        if (!r.neuron) {
-            if (!m_stepNeurons[i]->Step())
-                return false;
-            if (finish)
-                FinishNeuronStep(i);
-            continue;
-        }
         if (m_stepZapped[i]) {
             StepZappedRecord(r, env.dt);
             continue;
@@ -348,33 +304,27 @@ void CNetworkRun::FindInputTypes()
 {
     const size_t n = m_stepNeurons.size();
     NeuronRecord* const record = m_records.record.data();
-    for (const auto& [a, b] : m_net.m_compartLinks.m_links)
+    for (const auto& [a, b] : m_circuit.m_compartLinks.m_links)
         for (const std::int32_t end : {a, b})
             if (size_t(end) < n)
                 record[size_t(end)].neuronInputs |= NeuronRecord::kLinked;
     for (const CNetworkConnexion* cx : m_cxObjects) {
         const size_t target = size_t(cx->m_nTarget);
-        if (target >= n)
+        if (target >= n || cx->m_nType < 0 || cx->m_nType >= kCount)
             continue;
-        std::uint32_t& types = record[target].inputTypes;
         const size_t source = size_t(cx->m_nSource);
         if (cx->m_nKind == CX_NONSPIKING || cx->m_nKind == CX_ELECTRICAL) {
             record[target].neuronInputs |= NeuronRecord::kCouplingInput;
             if (cx->m_nKind == CX_ELECTRICAL && source < n)
                 record[source].neuronInputs |= NeuronRecord::kCouplingInput;
-        } else if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
-            types = kMixedInput;
-            if (source < n)
-                record[source].inputTypes = kMixedInput;
-        } else if (types != kMixedInput) {
-            types |= 1u << cx->m_nType;
+        } else if (cx->m_nKind == CX_SPIKING) {
+            record[target].inputTypes |= 1u << cx->m_nType;
         }
     }
     // A spontaneous input arrives as its type's spikes do; a conductance already there (of
     // a connexion deleted since) decays with the others.
     for (size_t i = 0; i < n; ++i)
-        if (record[i].inputTypes != kMixedInput)
-            record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes | m_stepNeurons[i]->m_nCondTypes;
+        record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes | m_stepNeurons[i]->m_nCondTypes;
 }
 
 void CNetworkRun::LoadNeuronRecords()
@@ -387,9 +337,8 @@ void CNetworkRun::LoadNeuronRecords()
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
     // The shared engine's draws must keep the list's order: when the neurons that may
-    // draw (those with noise or spontaneous input, those whose user equations may, and
-    // those that step through their objects) are of more than one kind, the kinds step
-    // in list order.
+    // draw (those with noise or spontaneous input, and those whose user equations may)
+    // are of both kinds, the kinds step in list order.
     std::uint32_t drawingKinds = 0;
     const std::uint32_t neuronSummed = NeuronSummedTypes(~0u);
     m_nPlainEquationTypes = EquationTypes();
@@ -397,44 +346,30 @@ void CNetworkRun::LoadNeuronRecords()
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
         const std::uint32_t types = r.inputTypes;
-        const RecordKind kind = RecordKindOf(neuron, types);
-        if (kind == RecordKind::kObject || neuron.DrawsInStep() ||
-            EvaluatesUserEquations(neuron, types, m_nPlainEquationTypes))
-            drawingKinds |= 1u << int(kind);
-        if (kind == RecordKind::kPlain) {
+        const bool plain = neuron.m_bIntegrateAndFire != 0;
+        if (neuron.DrawsInStep() || EvaluatesUserEquations(neuron, types, m_nPlainEquationTypes))
+            drawingKinds |= plain ? 1u : 2u;
+        if (plain) {
             LoadPlainNeuron(neuron, types, i, m_records);
-        } else if (kind == RecordKind::kHH) {
+        } else {
             const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored),
                                              std::int32_t(i)) != std::end(m_plainMonitored);
             LoadHHNeuron(neuron, types, i, monitored, m_records, m_hhRun);
-        } else {
-            r = NeuronRecord{};
-            m_records.objectNeurons.push_back(std::uint32_t(i));
-            continue;
         }
         if (types & neuronSummed)
             r.neuronInputs |= NeuronRecord::kNeuronSummedInput;
         m_nPlainTypes |= types;
     }
     m_nPlainNeuronSummed = neuronSummed & m_nPlainTypes;
-    m_bRecordsInListOrder = (drawingKinds & (drawingKinds - 1)) != 0;
-    m_nPlainNeuronChanges = m_net.m_neurons.Changes();
+    m_bRecordsInListOrder = drawingKinds == 3u;
+    m_nPlainNeuronChanges = m_circuit.m_neurons.Changes();
     m_bPlainLive = true;
-}
-
-CNetworkRun::RecordKind CNetworkRun::RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const
-{
-    if (types == kMixedInput)
-        return RecordKind::kObject;
-    if (IsPlainRecordNeuron(neuron, types))
-        return RecordKind::kPlain;
-    return IsHHRecordNeuron(neuron, types) ? RecordKind::kHH : RecordKind::kObject;
 }
 
 bool CNetworkRun::LinkedNeuronUnmarked() const
 {
     const size_t n = m_records.record.size();
-    for (const auto& [a, b] : m_net.m_compartLinks.m_links)
+    for (const auto& [a, b] : m_circuit.m_compartLinks.m_links)
         for (const std::int32_t end : {a, b})
             if (size_t(end) < n && m_records.record[size_t(end)].neuron &&
                 !(m_records.record[size_t(end)].neuronInputs & NeuronRecord::kLinked))
@@ -444,7 +379,7 @@ bool CNetworkRun::LinkedNeuronUnmarked() const
 
 void CNetworkRun::FinishLinkedRecords()
 {
-    const NetworkNeuronEnv& env = m_net.RunEnv();
+    const NetworkNeuronEnv& env = m_env;
     for (const std::uint32_t i : m_records.linkedNeurons) {
         if (m_stepZapped[i]) // finished in its step
             continue;
@@ -466,7 +401,7 @@ const SynapticConductance& CNetworkRun::NeuronConductance(int n, int t) const
         (m_records.record[size_t(n)].inputTypes & (1u << t)))
         return m_records.Input(size_t(n), t);
     static const SynapticConductance kNone; // of a neuron that has not run
-    const CNetworkNeuron& neuron = *m_net.Neuron(n);
+    const CNetworkNeuron& neuron = *m_circuit.Neuron(n);
     return neuron.HasTypeRun() ? neuron.m_cond[t] : kNone;
 }
 
@@ -476,7 +411,7 @@ void CNetworkRun::WriteBackNeurons()
         return;
     m_bPlainLive = false;
     // After the list changed, only the records of neurons still in it are given back.
-    const CAddInList& list = m_net.m_neurons;
+    const CAddInList& list = m_circuit.m_neurons;
     std::vector<const CAddIn*> present;
     if (list.Changes() != m_nPlainNeuronChanges) {
         for (const auto& item : list)
@@ -496,14 +431,14 @@ void CNetworkRun::WriteBackNeurons()
 
 void CNetworkRun::MonitoredNeurons(std::int32_t (&list)[kMonitored]) const
 {
-    list[0] = m_net.m_nMonitoredNeuron;
-    std::copy(std::begin(m_net.m_nMonitored), std::end(m_net.m_nMonitored), list + 1);
+    list[0] = m_traces.m_nMonitoredNeuron;
+    std::copy(std::begin(m_traces.m_nMonitored), std::end(m_traces.m_nMonitored), list + 1);
 }
 
-void CNetworkRun::FinishNeuronStep(size_t i)
+void CNetworkRun::FinishOracleStep(size_t i)
 {
     CNetworkNeuron& neuron = *m_stepNeurons[i];
-    neuron.DetectSpike();
+    m_pOracle->DetectSpike(neuron);
     if (neuron.m_bSpiked && !neuron.m_bZapped)
         m_stepSpikers.push_back(std::int32_t(i));
 }
@@ -515,10 +450,10 @@ void CNetworkRun::FinishNeuronStep(size_t i)
 // neuron's step would.
 void CNetworkRun::RelaxCompartmentLinks()
 {
-    const auto& links = m_net.m_compartLinks.m_links;
+    const auto& links = m_circuit.m_compartLinks.m_links;
     for (size_t i = 0; i < links.size() && i < m_linkDecay.size(); ++i) {
-        CNetworkNeuron& a = *m_net.Neuron(links[i].first);
-        CNetworkNeuron& b = *m_net.Neuron(links[i].second);
+        CNetworkNeuron& a = *m_circuit.Neuron(links[i].first);
+        CNetworkNeuron& b = *m_circuit.Neuron(links[i].second);
         const double ca = a.m_dTotalCap;
         const double cb = b.m_dTotalCap;
         if (a.m_bZapped || b.m_bZapped || !(ca > 0 && cb > 0))
@@ -527,8 +462,8 @@ void CNetworkRun::RelaxCompartmentLinks()
         const double d = (a.m_dVNew - b.m_dVNew) * m_linkDecay[i];
         const double va = mean + cb / (ca + cb) * d;
         const double vb = mean - ca / (ca + cb) * d;
-        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_net.m_dStep;
-        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_net.m_dStep;
+        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_dt;
+        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_dt;
         a.m_dVNew = va;
         b.m_dVNew = vb;
     }
