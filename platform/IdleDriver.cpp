@@ -48,9 +48,32 @@ void CIdleDriver::Wake()
 {
     m_count = 0;
     // Woken by input or by a command, the turns wait for the loop: the caller goes on
-    // first (a key's filter, a button's handler).
-    if (Resume())
-        m_timer.start();
+    // first (a key's filter, a button's handler). The first turn then comes before the
+    // repaints the caller asked for (they are posted at a lower priority): the controls
+    // a run changes as it starts are painted with its first steps, not on their own
+    // before them, and a sweep shorter than a turn paints them once.
+    if (Resume()) {
+        m_turnPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(TurnEventType()));
+    }
+}
+
+QEvent::Type CIdleDriver::TurnEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool CIdleDriver::event(QEvent* event)
+{
+    if (event->type() != TurnEventType())
+        return QObject::event(event);
+    // A driver stopped since the wake has nothing left to do.
+    if (m_turnPosted) {
+        RunTurn();
+        m_turnPosted = false;
+    }
+    return true;
 }
 
 void CIdleDriver::Continue()
@@ -110,6 +133,7 @@ void CIdleDriver::ResumeAtMainLevel()
 void CIdleDriver::Stop()
 {
     m_timer.stop();
+    m_turnPosted = false;
     EndPause();
     // User input is what restarts idle processing on the desktop.
     if (QCoreApplication::instance())

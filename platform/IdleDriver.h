@@ -10,6 +10,7 @@
 // again, so a dialog left open costs nothing.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -30,14 +31,16 @@ public:
     // Called from the main level, the first turn runs at once.
     void Continue();
     // True while idle processing goes on, paused in a nested loop or not.
-    bool IsActive() const { return m_timer.isActive() || m_paused; }
+    bool IsActive() const { return m_timer.isActive() || m_paused || m_turnPosted; }
     // Budget of one turn in microseconds (0: one call per turn).
     void SetTurnBudget(int microseconds) { m_budgetUs = microseconds; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    static QEvent::Type TurnEventType();
     void RunTurn();
     // False while idle processing goes on already; else stops watching input.
     bool Resume();
@@ -54,6 +57,7 @@ private:
     int m_mainLevel = 1;
     bool m_inTurn = false;
     bool m_paused = false;
+    bool m_turnPosted = false; // a wake's first turn waits in the event queue
 };
 
 // Code that pumps events itself (a long loop keeping the windows alive) does it through

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,6 +275,41 @@ TEST(IdleDriver, APausedDriverKeepsNoTimer)
     EXPECT_EQ(probe.inside, 0);
     EXPECT_GT(probe.after, 0);
     EXPECT_TRUE(probe.countsInOrder);
+}
+
+// A run's first turn comes before the repaints asked for by the handler that started it:
+// the controls changed as a run starts are not painted on their own before its first
+// steps, and a run that ends within the turn has them painted once, as it left them.
+TEST(IdleDriver, AWakesFirstTurnComesBeforeTheRepaintsItsCallerAskedFor)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget control;
+    control.resize(80, 30);
+    control.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(); // its first paint
+    control.installEventFilter(&counter);
+    std::vector<int> paintsAtCall;
+    CIdleDriver driver([&](long count) {
+        paintsAtCall.push_back(counter.paints);
+        return count < 1;
+    });
+    driver.SetTurnBudget(0);
+    control.update(); // what a button's handler changed, then its wake
+    driver.Wake();
+    RunUntilIdle(driver);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(paintsAtCall.size(), 2u);
+    EXPECT_EQ(paintsAtCall[0], 0);
+    EXPECT_EQ(counter.paints, 1);
 }
 
 // A handler that ends the run from inside a pump of its own leaves the driver asleep.
