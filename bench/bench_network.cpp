@@ -1,11 +1,11 @@
-// One network neuron's step (integrate-and-fire, and with the two Hodgkin-Huxley channels
-// Na and K) and one evaluation of each synapse kind's law, each beside a yardstick measured
+// One network neuron's step in a network of one (integrate-and-fire, and with the two
+// Hodgkin-Huxley channels Na and K; the run's step from its record, with what the network
+// does around it each step) and one evaluation of each synapse kind's law, each beside a yardstick measured
 // in the same run: a bare C++ loop of the same arithmetic, written here.
 //
 // The counter "allocations" must stay 0: stepping and evaluating allocate nothing.
 #include "membrane/ChanGate.h"
-#include "models/network/core/NetworkNeuron.h"
-#include "models/network/core/SynapseTables.h"
+#include "models/network/core/NetworkData.h"
 
 #include "CountAllocations.h"
 
@@ -19,17 +19,13 @@ namespace {
 constexpr double kDt = 0.05;
 
 struct Network {
-    SynapseTypeTables types;
-    NetworkNeuronEnv env;
-    CNetworkNeuron neuron;
+    CNetworkData net;
     explicit Network(bool channels)
     {
-        env.types = &types;
-        env.dt = kDt;
-        neuron.SetEnv(&env);
+        net.m_dStep = kDt;
+        CNetworkNeuron& neuron = *net.AddNeuron(50, 50);
         neuron.m_dTonicCurrent = 0.2;
         neuron.m_dSpontInterval[0] = 5; // a spontaneous EPSP every 5 ms
-        types.m_spikingTypes[0].ExpDecay(kDt);
         if (channels) {
             neuron.m_bIntegrateAndFire = 0;
             neuron.AddFastNaChannel();
@@ -39,7 +35,7 @@ struct Network {
             k->m_dMeanMaxCond = k->m_dMaxCond = 36;
             k->AddGate()->SetStandardHHn();
         }
-        neuron.PrepareRun();
+        net.PrepareRun(false);
     }
 };
 
@@ -57,11 +53,11 @@ template <class F> void Counted(benchmark::State& state, F body)
 void NeuronStep(benchmark::State& state)
 {
     const bool channels = state.range(0) != 0;
-    auto net = std::make_unique<Network>(channels);
-    CNetworkNeuron& n = net->neuron;
+    auto network = std::make_unique<Network>(channels);
+    CNetworkNeuron& n = *network->net.Neuron(0);
+    network->net.Step(); // the record made outside the measured steps
     Counted(state, [&] {
-        n.Step();
-        n.DetectSpike();
+        network->net.Step();
         benchmark::DoNotOptimize(n.m_dV);
     });
     state.SetLabel(channels ? "HH channels Na, K" : "integrate-and-fire");

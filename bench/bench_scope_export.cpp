@@ -7,6 +7,7 @@
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedUi.h"
 #include "scope/ScopeData.h"
@@ -165,7 +166,7 @@ void BM_NetworkTextToFile(benchmark::State& state)
     NetworkExportFixture& f = *g_network;
     const QString path = f.dir.filePath(QStringLiteral("network.txt"));
     for (auto _ : state)
-        f.view.OnSaveResultsText(path);
+        f.view.Commands().SaveResultsText(path);
     state.counters["file_MB"] = double(QFile(path).size()) / 1048576.0;
 }
 

@@ -216,6 +216,7 @@ CAdvHHIntraNa::CAdvHHIntraNa(const CIonDialogNeurons& neurons, QWidget* parent)
     setWindowTitle(QStringLiteral("Sodium Control"));
     setModal(false);
     m_bExpanded = 0;
+    m_readout.SetDecimals(3, 5);
     Build();
     m_edits.Create(this, kIntraNaRows[0]);
     AddCommand(IDC_APPLY, [this] { OnApply(); });
@@ -433,16 +434,14 @@ void CAdvHHIntraNa::OnEquationEdited()
 
 LRESULT CAdvHHIntraNa::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_NUMERIC_CHANGED:
         m_edits.OnValueChanged(int(wParam));
         Changed();
         if ((int(wParam) == IDC_NA_OUT || int(wParam) == IDC_NA_INITIAL) && m_onIonsChanged)
             m_onIonsChanged();
-        break;
-    case WM_GRAPH_MOUSEMOVE:
-        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 5, *reinterpret_cast<const double*>(lParam)));
         break;
     case WM_GRAPH_XLIMITS:
         RedrawCurve();

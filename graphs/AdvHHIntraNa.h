@@ -9,6 +9,7 @@
 #pragma once
 
 #include "controls/ShrinkingDlg.h"
+#include "graphs/GraphReadout.h"
 #include "membrane/IonDialogForm.h"
 #include "views/ParamEdits.h"
 
@@ -107,6 +108,7 @@ private:
     int m_bVariable = 0;
     CXYGraph* m_pGraph = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     double m_x[kPoints] = {};
     double m_y[kPoints] = {};
 };

@@ -78,6 +78,8 @@ CInstantFreq::CInstantFreq(CScopeView* view, const CTimingSources& sources)
     }
     m_thresholdProps.m_strFormat = QStringLiteral("%.1f");
     m_gapProps.m_fStep = 1.0f;
+    // Times in ms read whole, in s to the ms.
+    m_readout.SetXDecimals([this] { return Scale().divisor == 1 ? 0 : 3; });
     m_gapProps.m_fMin = 0.0f;
     m_gapProps.m_strFormat = QStringLiteral("%g");
     Build();
@@ -365,12 +367,10 @@ void CInstantFreq::OnCopyCommand(UINT id)
 
 LRESULT CInstantFreq::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
     const int id = int(wParam);
-    if (message == WM_GRAPH_MOUSEMOVE) {
-        const int decimals = Scale().divisor == 1 ? 0 : 3;
-        SetDlgItemText(this, IDC_READ_X, FormatC("%.*lf", decimals, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(this, IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
-    } else if (message == WM_EDIT_IDCHANGED && (id == IDC_N1 || id == IDC_N2)) {
+    if (message == WM_EDIT_IDCHANGED && (id == IDC_N1 || id == IDC_N2)) {
         InvalidateMarkers();
         ValidateNeuronSelection(true);
         CheckDistinctNeurons();

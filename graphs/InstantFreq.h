@@ -8,6 +8,7 @@
 
 #include "controls/NumericSpinProps.h"
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphReadout.h"
 #include "graphs/GraphWindow.h"
 #include "graphs/SpikeTiming.h"
 #include "graphs/TimingSources.h"
@@ -166,6 +167,7 @@ private:
     CTimingSources m_sources;
     CRichToolTip m_ToolTip;
     CXYGraph* m_pGraph = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     QWidget* m_pFrame = nullptr; // where the graph lies
     CEditID* m_pSweepEdit = nullptr;
     CNeuronEditID* m_pN1Edit = nullptr;

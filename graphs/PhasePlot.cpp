@@ -48,6 +48,7 @@ CPhasePlot::CPhasePlot(CScopeView* view) : CViewOwnedWindow(view, [view] { view-
     MarkDlgRoot(this);
     m_nFirstChoice = 0;
     m_nSecondChoice = 1;
+    m_readout.ClearOnLeave();
     Build();
     Restart();
     SetAxisDefaults();
@@ -359,12 +360,6 @@ void CPhasePlot::OnCopyCommand(UINT id)
 
 LRESULT CPhasePlot::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GRAPH_MOUSEMOVE) {
-        m_pReadoutX->setText(FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        m_pReadoutY->setText(FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
-    } else if (message == WM_GRAPH_MOUSELEAVE) {
-        m_pReadoutX->clear();
-        m_pReadoutY->clear();
-    }
+    m_readout.OnMessage(message, wParam, lParam);
     return 0;
 }

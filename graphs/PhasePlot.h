@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphReadout.h"
 #include "graphs/GraphWindow.h"
 #include "graphs/ViewOwnedWindow.h"
 #include "platform/Messages.h"
@@ -110,4 +111,5 @@ private:
     QLabel* m_pReadoutY = nullptr;
     QPushButton* m_p3D = nullptr;
     QToolButton* m_pCopy = nullptr;
+    CGraphReadout m_readout{this, IDC_READOUT_X, IDC_READOUT_Y};
 };

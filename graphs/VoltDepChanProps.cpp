@@ -465,6 +465,8 @@ void CVoltDepChanProps::DoDataExchange(CDataExchange* pDX)
 
 LRESULT CVoltDepChanProps::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_NUMERIC_CHANGED:
         OnNumericChanged(int(wParam));
@@ -475,10 +477,6 @@ LRESULT CVoltDepChanProps::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 m_owner.selectRow(int(lParam));
             SelectChannel(int(lParam));
         }
-        return 0;
-    case WM_GRAPH_MOUSEMOVE:
-        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
         return 0;
     case WM_GRAPH_XLIMITS:
         DrawKineticsGraph();

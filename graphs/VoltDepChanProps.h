@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/ShrinkingDlg.h"
+#include "graphs/GraphReadout.h"
 #include "membrane/VoltDepChan.h"
 #include "platform/Types.h"
 #include "views/ParamEdits.h"
@@ -187,6 +188,7 @@ private:
     QStackedLayout* m_pPageStack = nullptr;
     CXYGraph* m_pGraph = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     QHBoxLayout* m_pLegendRow = nullptr;
     std::vector<CLabel*> m_legend; // children, one per gate drawn
 };

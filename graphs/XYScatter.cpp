@@ -268,10 +268,9 @@ void CXYScatter::DoDataExchange(CDataExchange* pDX)
 
 LRESULT CXYScatter::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GRAPH_MOUSEMOVE) {
-        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
-    } else if (message == WM_NUMERIC_CHANGED && int(wParam) == IDC_SIZE) {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
+    if (message == WM_NUMERIC_CHANGED && int(wParam) == IDC_SIZE) {
         m_pGraph->m_symbolSize = m_nSymbolSize;
         m_pGraph->update();
     }

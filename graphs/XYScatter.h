@@ -7,6 +7,7 @@
 #include "controls/NumericSpinProps.h"
 #include "graphs/DenseMatrix.h"
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphReadout.h"
 #include "graphs/GraphWindow.h"
 #include "platform/Types.h"
 
@@ -120,5 +121,6 @@ private:
     QComboBox* m_pYParam = nullptr;
     QComboBox* m_pSymbol = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     CNumericSpinPropsInt m_sizeProps;
 };

@@ -1,33 +1,51 @@
-// The network model in the headless runner: the whole run through the results view's
-// Start, in the file's display and run mode. The dump is every neuron's shown potential
+// The network model in the headless runner: the whole run of the network alone, with no
+// view, in the file's display and run mode. The dump is every neuron's shown potential
 // ("N%d (mV)": the spike peak on a spike step, 0 while zapped), then its spike flag
 // ("N%d spike"), one row per sample after a sample index column "k"; sample 0 is the
 // state after run preparation.
 #include "RunAdapter.h"
 
 #include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsRun.h"
+#include "views/BaseResults.h"
+
+#include <memory>
 
 namespace {
 
-class CNetworkRunAdapter : public CScopeRunAdapter {
+class CNetworkRunAdapter : public CRunAdapter {
 public:
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
+    void Prepare(CBaseResults& view, CAxonettaData& data, bool) override
     {
-        CScopeRunAdapter::Prepare(view, data, allValues);
-        if (auto* results = dynamic_cast<CNetworkResults*>(&view)) {
-            results->SetRunRecord(&m_record);
-            results->WriteForm();
+        auto* network = dynamic_cast<CNetworkData*>(&data);
+        m_pDoc = view.GetDocument();
+        if (!network || !m_pDoc)
+            return;
+        network->m_nSlowDown = 0;
+        network->m_bProgressive = 0;
+        m_pRun = std::make_unique<CNetworkResultsRun>(*network, nullptr);
+        m_pRun->SetRunRecord(&m_record);
+    }
+    void Clear(CBaseResults&, CAxonettaData&) override
+    {
+        // Each run starts from empty results, as the first run after loading does.
+        if (m_pRun && RunState == RUN_STOPPED) {
+            m_pRun->ClearData();
+            m_pDoc->Run().SetState(RUN_NONE);
         }
     }
-    long RunOnce(CBaseResults& view, CAxonettaData& data) override
+    long RunOnce(CBaseResults&, CAxonettaData&) override
     {
         m_record.rows.clear();
-        auto* results = dynamic_cast<CNetworkResults*>(&view);
-        if (!results || !dynamic_cast<CNetworkData*>(&data))
+        if (!m_pRun)
             return 0;
-        results->OnStart();
+        CRunController& controller = m_pDoc->Run();
+        IRunnable* shown = controller.Runnable();
+        controller.SetRunnable(m_pRun.get());
+        controller.Start();
+        controller.SetRunnable(shown);
         return RunState == RUN_STOPPED && !m_record.rows.empty() ? long(m_record.rows.size()) - 1 : 0;
     }
     CRunTable Table(CAxonettaData& data) override
@@ -47,10 +65,9 @@ public:
         return {m_record.rows.size(), qsizetype(2 * dynamic_cast<CNetworkData&>(data).NeuronCount())};
     }
 
-protected:
-    void RecordAllTraces(CScopeData&) override {}
-
 private:
+    CDocumentBase* m_pDoc = nullptr;
+    std::unique_ptr<CNetworkResultsRun> m_pRun;
     NetworkRunRecord m_record;
 };
 

@@ -249,10 +249,9 @@ void CAdvHHCompKinetics::SaveText()
 
 LRESULT CAdvHHCompKinetics::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GRAPH_MOUSEMOVE) {
-        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
-    } else if (message == WM_GRAPH_XLIMITS) {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
+    if (message == WM_GRAPH_XLIMITS) {
         RedrawComparison();
     }
     return 0;

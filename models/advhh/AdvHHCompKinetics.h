@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/FixMinSizeDlg.h"
+#include "graphs/GraphReadout.h"
 
 #include <QString>
 #include <memory>
@@ -58,6 +59,7 @@ private:
     CLabel* m_pNames[kRows] = {};
     CXYGraph* m_pGraph = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     double m_x[kPoints] = {};
     std::vector<std::unique_ptr<double[]>> m_curves;
     QStringList m_headings; // per curve: channel name, ": ", gate name

@@ -4,6 +4,7 @@
 #include "controls/ColorListBox.h"
 #include "controls/FileHelpers.h"
 #include "controls/NotifyNoShowAgain.h"
+#include "graphs/NeuronChannelPanel.h"
 #include "membrane/BaseNeuron.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
@@ -61,55 +62,26 @@ void CAdvHHSetup::ApplyLoadedNeuron(std::unique_ptr<CBaseNeuron> loaded)
 
 void CAdvHHSetup::OnLoadChannel()
 {
-    CAdvHHData* d = Data();
-    if (!d || !CanChangeChannels())
-        return;
-    const QString path = AskOpenFileName(QStringLiteral("Load Voltage-Dependent Channel"),
-                                         QStringLiteral("channel (.kvtm-chn)|*.kvtm-chn||"));
-    if (path.isEmpty())
-        return;
-    if (std::unique_ptr<CVoltDepChan> channel = LoadChannelFromFile(path)) {
-        d->m_neuron.m_channels.push_back(std::move(channel));
+    if (m_channelPanel->Load())
         AfterChannelSetChange();
-    }
 }
 
 void CAdvHHSetup::OnSaveChannel()
 {
-    CAdvHHData* d = Data();
-    const int row = SelectedChannel();
-    if (!d)
-        return;
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to save by clicking it."), MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    SaveChannelToFile(d->m_neuron.Channel(row));
+    m_channelPanel->Save();
 }
 
 void CAdvHHSetup::OnCopyChannel()
 {
-    CAdvHHData* d = Data();
-    const int row = SelectedChannel();
-    if (!d)
-        return;
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel that you want to Copy by clicking it in the list."),
-                      MB_OK | MB_ICONWARNING);
-        return;
-    }
-    CopyChannelToClipboard(this, d->m_neuron.Channel(row));
+    m_channelPanel->Copy(QStringLiteral("Select the channel that you want to Copy by clicking it in the list."),
+                         MB_ICONWARNING);
 }
 
 void CAdvHHSetup::OnPasteChannel()
 {
-    CAdvHHData* d = Data();
-    if (!d || !CanChangeChannels())
-        return;
-    if (std::unique_ptr<CVoltDepChan> channel = PasteChannelFromClipboard(this)) {
-        d->m_neuron.m_channels.push_back(std::move(channel));
+    if (m_channelPanel->Paste()) {
         AfterChannelSetChange();
-        SelectChannel(d->m_neuron.ChannelCount() - 1);
+        SelectChannel(Data()->m_neuron.ChannelCount() - 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "controls/SizeNorm.h"
 #include "graphs/AdvHHIntraNa.h"
+#include "graphs/NeuronChannelPanel.h"
 #include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "membrane/BaseNeuron.h"
@@ -231,6 +232,7 @@ void CAdvHHSetup::CreateForm()
 
     m_pChannelList = new CColorListBox(this);
     SubclassDlgItem(m_pChannelList, IDC_CHANNEL_LIST, this);
+    CreateChannelPanel();
     m_pSynapseList = new CColorListBox(this);
     SubclassDlgItem(m_pSynapseList, IDC_SYNAPSE_LIST, this);
 
@@ -285,7 +287,7 @@ void CAdvHHSetup::ConnectControls()
             [this] { OnChannelProps(); });
     connect(m_pChannelList, &QListWidget::itemDoubleClicked, this, [this] {
         const CAdvHHData* d = Data();
-        if (!m_pChanProps && d && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS))
+        if (!GetChannelEditor() && d && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS))
             OnChannelProps();
     });
     connect(GetDlgItemAs<QPushButton>(this, IDC_BLOCK), &QAbstractButton::clicked, this, [this] { OnBlock(); });
@@ -342,14 +344,14 @@ void CAdvHHSetup::AddCommands()
         [this](CCmdUI* ui) {
             const CAdvHHData* d = Data();
             ui->Enable(d && d->Switch(CAdvHHData::SW_SODIUM) && d->Switch(CAdvHHData::PZ_SODIUM));
-            ui->SetCheck(m_pSodium != nullptr);
+            ui->SetCheck(GetSodiumDialog() != nullptr);
         });
     AddCommand(
         ID_NEURON_CALCIUM, [this] { OnCalcium(); },
         [this](CCmdUI* ui) {
             const CAdvHHData* d = Data();
             ui->Enable(d && d->Switch(CAdvHHData::SW_CALCIUM) && d->Switch(CAdvHHData::PZ_CALCIUM));
-            ui->SetCheck(m_pCalcium != nullptr);
+            ui->SetCheck(GetCalciumDialog() != nullptr);
         });
     AddCommand(
         ID_CHANNEL_PROPERTIES, [this] { OnChannelProps(); },
@@ -357,7 +359,7 @@ void CAdvHHSetup::AddCommands()
             const CAdvHHData* d = Data();
             ui->Enable(d && ChannelOptionsShown() && d->Switch(CAdvHHData::PZ_CHANNEL_PROPS) &&
                        d->m_neuron.ChannelCount() > 0);
-            ui->SetCheck(m_pChanProps != nullptr);
+            ui->SetCheck(GetChannelEditor() != nullptr);
         });
     AddCommand(
         ID_CHANNEL_ADD, [this] { OnAddChannel(); },
@@ -517,8 +519,8 @@ void CAdvHHSetup::OnUpdate(int hint)
         return;
     case HINT_RUN_STATE:
         SetStartText();
-        if (m_pChanProps)
-            m_pChanProps->EnableControls();
+        if (CVoltDepChanProps* editor = GetChannelEditor())
+            editor->EnableControls();
         return;
     case 4:
     case 6:
@@ -570,13 +572,13 @@ LRESULT CAdvHHSetup::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         d->m_neuron.m_dNeuronFactor = d->m_neuron.m_dDiameter / 50;
         if (m_pPassive)
             m_pPassive->ShowDerivedValues();
-        if (m_pChanProps)
-            m_pChanProps->ShowConductance();
+        if (CVoltDepChanProps* editor = GetChannelEditor())
+            editor->ShowConductance();
     }
-    if (d && m_pCalcium && (int(wParam) == IDC_DIAMETER || int(wParam) == IDC_CA_OUT))
-        m_pCalcium->ShowValues();
-    if (d && m_pSodium && int(wParam) == IDC_DIAMETER)
-        m_pSodium->ShowValues();
+    if (d && GetCalciumDialog() && (int(wParam) == IDC_DIAMETER || int(wParam) == IDC_CA_OUT))
+        GetCalciumDialog()->ShowValues();
+    if (d && GetSodiumDialog() && int(wParam) == IDC_DIAMETER)
+        GetSodiumDialog()->ShowValues();
     RunOnChange();
     return 0;
 }
@@ -786,11 +788,48 @@ bool CAdvHHSetup::NeuronPuzzleOpen() const
     return true;
 }
 
+void CAdvHHSetup::CreateChannelPanel()
+{
+    CNeuronChannelPanel::Controls controls;
+    controls.window = this;
+    controls.list = m_pChannelList;
+    controls.blockId = IDC_BLOCK;
+    controls.editorId = IDC_CHANNEL_PROPS;
+    controls.calciumId = IDC_CALCIUM;
+    controls.sodiumId = IDC_SODIUM;
+    CNeuronChannelPanel::Owner owner;
+    owner.neuron = [this]() -> CBaseNeuron* {
+        CAdvHHData* d = Data();
+        return d ? &d->m_neuron : nullptr;
+    };
+    owner.canChange = [this](bool) { return CanChangeChannels(); };
+    owner.edited = [this] { RunOnChange(); };
+    // The results view builds its traces from the gates that are left.
+    owner.gatesChanged = [this] {
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(ADVHH_HINT_GENERAL);
+    };
+    m_channelPanel = std::make_unique<CNeuronChannelPanel>(controls, std::move(owner));
+}
+
+CAdvHHIntraCa* CAdvHHSetup::GetCalciumDialog() const
+{
+    return m_channelPanel->Calcium();
+}
+
+CAdvHHIntraNa* CAdvHHSetup::GetSodiumDialog() const
+{
+    return m_channelPanel->Sodium();
+}
+
+CVoltDepChanProps* CAdvHHSetup::GetChannelEditor() const
+{
+    return m_channelPanel->Editor();
+}
+
 int CAdvHHSetup::SelectedChannel() const
 {
-    const CAdvHHData* d = Data();
-    const int row = m_pChannelList->currentRow();
-    return d && row >= 0 && row < d->m_neuron.ChannelCount() ? row : -1;
+    return m_channelPanel->SelectedChannel();
 }
 
 void CAdvHHSetup::SetButtonChecked(int id, bool checked)
@@ -801,46 +840,25 @@ void CAdvHHSetup::SetButtonChecked(int id, bool checked)
 
 void CAdvHHSetup::FillChannelList()
 {
-    CAdvHHData* d = Data();
-    const QSignalBlocker quiet(m_pChannelList);
-    m_pChannelList->clear();
-    if (!d)
-        return;
-    for (int i = 0; i < d->m_neuron.ChannelCount(); ++i) {
-        const CVoltDepChan& channel = d->m_neuron.Channel(i);
-        QString row = QStringLiteral("%1: ").arg(i + 1);
-        if (channel.m_bBlocked)
-            row += QStringLiteral("[blocked] ");
-        m_pChannelList->AddString(row + channel.m_strDescription, channel.m_colour);
-    }
-    m_pChannelList->setCurrentRow(-1);
+    m_channelPanel->FillList();
 }
 
 void CAdvHHSetup::SelectChannel(int index)
 {
-    CAdvHHData* d = Data();
-    if (!d || index < 0 || index >= d->m_neuron.ChannelCount())
-        return;
-    const QSignalBlocker quiet(m_pChannelList);
-    m_pChannelList->setCurrentRow(index);
-    SetButtonChecked(IDC_BLOCK, d->m_neuron.Channel(index).m_bBlocked != 0);
+    const CAdvHHData* d = Data();
+    if (d && index >= 0 && index < d->m_neuron.ChannelCount())
+        m_channelPanel->SelectRow(index);
 }
 
 void CAdvHHSetup::RefreshChannelList()
 {
-    const int row = SelectedChannel();
-    FillChannelList();
-    SelectChannel(row);
+    m_channelPanel->RefreshList();
 }
 
 void CAdvHHSetup::OnChannelSelected()
 {
-    const int row = SelectedChannel();
-    if (row < 0)
-        return;
-    SelectChannel(row);
-    if (m_pChanProps)
-        m_pChanProps->SelectChannel(row);
+    if (SelectedChannel() >= 0)
+        m_channelPanel->OnSelectionChanged();
 }
 
 void CAdvHHSetup::OnBlock()
@@ -853,18 +871,7 @@ void CAdvHHSetup::OnBlock()
         SetButtonChecked(IDC_BLOCK, false);
         return;
     }
-    const int row = SelectedChannel();
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to block"), MB_OK | MB_ICONINFORMATION);
-        SetButtonChecked(IDC_BLOCK, false);
-        return;
-    }
-    d->m_neuron.Channel(row).m_bBlocked = GetDlgItemAs<QAbstractButton>(this, IDC_BLOCK)->isChecked() ? 1 : 0;
-    FillChannelList();
-    SelectChannel(row);
-    if (m_pChanProps)
-        m_pChanProps->RefreshFromChannel();
-    RunOnChange();
+    m_channelPanel->Block();
 }
 
 void CAdvHHSetup::OnAddChannel()
@@ -876,10 +883,10 @@ void CAdvHHSetup::OnAddChannel()
     FillChannelList();
     const int last = d->m_neuron.ChannelCount() - 1;
     SelectChannel(last);
-    if (!m_pChanProps)
+    if (!GetChannelEditor())
         OnChannelProps();
-    if (m_pChanProps)
-        m_pChanProps->SelectChannel(last);
+    if (CVoltDepChanProps* editor = GetChannelEditor())
+        editor->SelectChannel(last);
 }
 
 void CAdvHHSetup::AfterChannelSetChange()
@@ -893,27 +900,14 @@ void CAdvHHSetup::AfterChannelSetChange()
 
 void CAdvHHSetup::OnDeleteChannel()
 {
-    CAdvHHData* d = Data();
-    if (!d || !CanChangeChannels())
-        return;
-    const int row = SelectedChannel();
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to delete"), MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
-    d->m_neuron.m_channels.erase(d->m_neuron.m_channels.begin() + row);
-    AfterChannelSetChange();
+    if (m_channelPanel->DeleteSelected())
+        AfterChannelSetChange();
 }
 
 void CAdvHHSetup::OnDeleteAllChannels()
 {
-    CAdvHHData* d = Data();
-    if (!d || !CanChangeChannels())
-        return;
-    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
-    d->m_neuron.DeleteAllChannels();
-    AfterChannelSetChange();
+    if (m_channelPanel->DeleteAll())
+        AfterChannelSetChange();
 }
 
 // ---- The neuron's property dialogs ----
@@ -935,77 +929,29 @@ void CAdvHHSetup::OnPassive()
 
 void CAdvHHSetup::OnCalcium()
 {
-    CAdvHHData* d = Data();
-    if (m_pCalcium || !d) {
-        CloseDialog(m_pCalcium, IDC_CALCIUM);
-        return;
-    }
-    m_pCalcium = new CAdvHHIntraCa(d->m_neuron, this);
-    m_pCalcium->m_onChange = [this] { RunOnChange(); };
-    m_pCalcium->m_onIonsChanged = [this] { RefreshChannelEditorIons(); };
-    m_pCalcium->m_onCaOutChanged = [this] { m_cellEdits.Refresh(); };
-    m_pCalcium->m_onClose = [this] { CloseDialog(m_pCalcium, IDC_CALCIUM); };
-    m_pCalcium->InitDialog();
-    m_pCalcium->show();
-    SetButtonChecked(IDC_CALCIUM, true);
+    if (CAdvHHIntraCa* calcium = m_channelPanel->ToggleCalcium())
+        calcium->m_onCaOutChanged = [this] { m_cellEdits.Refresh(); };
 }
 
 void CAdvHHSetup::OnSodium()
 {
-    CAdvHHData* d = Data();
-    if (m_pSodium || !d) {
-        CloseDialog(m_pSodium, IDC_SODIUM);
-        return;
-    }
-    m_pSodium = new CAdvHHIntraNa(d->m_neuron, this);
-    m_pSodium->m_onChange = [this] { RunOnChange(); };
-    m_pSodium->m_onIonsChanged = [this] { RefreshChannelEditorIons(); };
-    m_pSodium->m_onClose = [this] { CloseDialog(m_pSodium, IDC_SODIUM); };
-    m_pSodium->InitDialog();
-    m_pSodium->show();
-    SetButtonChecked(IDC_SODIUM, true);
+    m_channelPanel->ToggleSodium();
 }
 
 void CAdvHHSetup::RefreshChannelEditorIons()
 {
-    // A channel that Ca or Na carries shows potentials of the neuron's concentrations.
-    const CVoltDepChan* channel = m_pChanProps ? m_pChanProps->GetChannel(m_pChanProps->GetChannelIndex()) : nullptr;
-    if (channel && (channel->m_dFractionCa > 0 || channel->m_dFractionNa > 0))
-        m_pChanProps->RefreshFromChannel();
+    m_channelPanel->RefreshEditorIons();
 }
 
 void CAdvHHSetup::OnChannelProps()
 {
     CAdvHHData* d = Data();
-    if (m_pChanProps || !d) {
-        CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
-        return;
-    }
-    if (d->m_neuron.ChannelCount() == 0) {
+    if (!GetChannelEditor() && d && d->m_neuron.ChannelCount() == 0) {
         AfxMessageBox(QStringLiteral("There are no voltage-dependent channels in the neuron."), MB_OK | MB_ICONWARNING);
         SetButtonChecked(IDC_CHANNEL_PROPS, false);
         return;
     }
-    CVoltDepChanProps::Owner owner;
-    owner.refreshList = [this] { RefreshChannelList(); };
-    owner.selectRow = [this](int row) { SelectChannel(row); };
-    owner.runOnChange = [this] { RunOnChange(); };
-    owner.gatesChanged = [this] {
-        if (GetDocument())
-            GetDocument()->UpdateAllViews(ADVHH_HINT_GENERAL);
-    };
-    owner.canChangeChannels = [this] { return CanChangeChannels(); };
-    owner.close = [this] { CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS); };
-    m_pChanProps = new CVoltDepChanProps(d->m_neuron, false, std::move(owner), this);
-    m_pChanProps->InitDialog();
-    int row = SelectedChannel();
-    if (row < 0) {
-        row = 0;
-        SelectChannel(0);
-    }
-    m_pChanProps->SelectChannel(row);
-    m_pChanProps->show();
-    SetButtonChecked(IDC_CHANNEL_PROPS, true);
+    m_channelPanel->ToggleEditor();
 }
 
 template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog*& dialog, int button)
@@ -1022,9 +968,9 @@ template <class Dialog> void CAdvHHSetup::CloseDialog(Dialog*& dialog, int butto
 void CAdvHHSetup::CloseNeuronDialogs()
 {
     CloseDialog(m_pPassive, IDC_PASSIVE);
-    CloseDialog(m_pCalcium, IDC_CALCIUM);
-    CloseDialog(m_pSodium, IDC_SODIUM);
-    CloseDialog(m_pChanProps, IDC_CHANNEL_PROPS);
+    m_channelPanel->CloseCalcium();
+    m_channelPanel->CloseSodium();
+    m_channelPanel->CloseEditor();
 }
 
 // ---- Synapses ----

@@ -23,6 +23,7 @@ class CVoltDepChanProps;
 class QDialog;
 class CBaseNeuron;
 class CColorListBox;
+class CNeuronChannelPanel;
 class CFormScrollBars;
 class CSizeNorm;
 class QAbstractButton;
@@ -116,10 +117,10 @@ public:
     CAdvHHPassive* GetPassiveDialog() const { return m_pPassive; }
     // Opens or closes the intracellular calcium dialog.
     void OnCalcium();
-    CAdvHHIntraCa* GetCalciumDialog() const { return m_pCalcium; }
+    CAdvHHIntraCa* GetCalciumDialog() const;
     // Opens or closes the intracellular sodium dialog.
     void OnSodium();
-    CAdvHHIntraNa* GetSodiumDialog() const { return m_pSodium; }
+    CAdvHHIntraNa* GetSodiumDialog() const;
     // "Configure view..." and "Set puzzle": the views follow at once.
     void OnConfigureView();
     void OnSetPuzzle();
@@ -131,7 +132,7 @@ public:
     CSynapseProps* GetSynapseDialog() const { return m_pSynapseProps; }
     // Opens or closes the channel editor on the selected channel (the first when none).
     void OnChannelProps();
-    CVoltDepChanProps* GetChannelEditor() const { return m_pChanProps; }
+    CVoltDepChanProps* GetChannelEditor() const;
     // An open editor shows the potentials of changed ion concentrations.
     void RefreshChannelEditorIons();
 
@@ -177,6 +178,7 @@ protected:
 private:
     CAdvHHData* Data() const;
     void CreateForm();
+    void CreateChannelPanel();
     void SetupLabels();
     void CaptureLayout();
     void AddTooltips();
@@ -223,10 +225,9 @@ private:
     CRichToolTip m_toolTip;
     // The modeless dialogs: child windows while open; not owned.
     CAdvHHPassive* m_pPassive = nullptr;
-    CAdvHHIntraCa* m_pCalcium = nullptr;
-    CAdvHHIntraNa* m_pSodium = nullptr;
     CSynapseProps* m_pSynapseProps = nullptr;
     CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
-    CVoltDepChanProps* m_pChanProps = nullptr;
+    // The channel list and the channel editor, calcium and sodium windows it opens.
+    std::unique_ptr<CNeuronChannelPanel> m_channelPanel;
     CSizeNorm* m_pSizeNorm = nullptr; // "Surface scaling helper"; clears this when it closes
 };

@@ -652,16 +652,14 @@ void CSynapseProps::OnValChange(int id)
 
 LRESULT CSynapseProps::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_NUMERIC_CHANGED:
         OnValChange(int(wParam));
         break;
     case WM_ALPHA_CHANGED:
         ChooseType(std::clamp(int(m_pLetter->GetValue()) - 'A', 0, int(kTypes) - 1));
-        break;
-    case WM_GRAPH_MOUSEMOVE:
-        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
         break;
     case WM_GRAPH_XLIMITS:
         RedrawGraph();

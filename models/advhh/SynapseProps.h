@@ -8,6 +8,7 @@
 #pragma once
 
 #include "controls/ShrinkingDlg.h"
+#include "graphs/GraphReadout.h"
 #include "models/advhh/Synapse.h"
 #include "views/ParamEdits.h"
 
@@ -137,6 +138,7 @@ private:
     CClrButton* m_pColour = nullptr;
     CXYGraph* m_pGraph = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     double m_x[kGraphPoints] = {};
     double m_y[kGraphPoints] = {};
     bool m_bBound = false;

@@ -5,6 +5,7 @@
 
 #include "controls/FixMinSizeDlg.h"
 #include "graphs/GraphCopyButton.h"
+#include "graphs/GraphReadout.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -95,4 +96,5 @@ private:
     CLabel* m_pLabels[3] = {}; // m, h, n; children of the dialog
     CXYGraph* m_pGraph = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
 };

@@ -385,6 +385,8 @@ void CWilCowUnitPropsDlg::EnableByKind()
 
 LRESULT CWilCowUnitPropsDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
     const int id = int(wParam);
     switch (message) {
     case WM_NUMERIC_CHANGED:
@@ -398,10 +400,6 @@ LRESULT CWilCowUnitPropsDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
             ShowWeightValues();
             AutoRun();
         }
-        return 0;
-    case WM_GRAPH_MOUSEMOVE:
-        SetDlgItemText(IDC_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
         return 0;
     case WM_GRAPH_XLIMITS:
         DrawResponse();

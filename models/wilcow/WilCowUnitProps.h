@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/ShrinkingDlg.h"
+#include "graphs/GraphReadout.h"
 #include "models/wilcow/WilCowUnit.h"
 
 #include <QPointer>
@@ -128,4 +129,5 @@ private:
     CDocumentBase* m_pDoc; // not owned
     int m_nUnit;
     CWilCowUnit m_snapshot;
+    CGraphReadout m_readout{this, IDC_X, IDC_Y};
 };

@@ -62,32 +62,42 @@ QStringList RegisteredTimers(const QList<QObject*>& extra)
 
 class IdleAfterRunTest : public AppTest {};
 
+QCheckBox* CheckBoxNamed(QWidget* window, const char* text)
+{
+    for (QCheckBox* box : window->findChildren<QCheckBox*>())
+        if (box->text() == QString::fromLatin1(text))
+            return box;
+    return nullptr;
+}
+
+// How a run comes to rest: at the end of its sweep, or by the user's End or Pause.
+enum class RunEnd { Itself, End, Pause };
+
 TEST_F(IdleAfterRunTest, NoTimerRunsOnceARunHasEnded)
 {
     const struct {
         int chooser;
         const char* model;
-        bool endedByUser;     // a model that runs until the user ends it
+        RunEnd end;
         const char* checkBox; // ticked before the run: a window that draws while it runs
     } cases[] = {
-        {1, "Hodgkin-Huxley", false, nullptr},
-        {1, "Hodgkin-Huxley with its gates cartoon", false, "Gates cartoon"},
-        {2, "Goldman", true, nullptr},
-        {3, "membrane patch", false, nullptr},
-        {4, "passive conduction", false, nullptr},
-        {5, "network", false, nullptr},
-        {6, "advanced HH", false, nullptr},
-        {7, "Wilson-Cowan", false, nullptr},
+        {1, "Hodgkin-Huxley", RunEnd::Itself, nullptr},
+        {1, "Hodgkin-Huxley with its gates cartoon", RunEnd::Itself, "Gates cartoon"},
+        {2, "Goldman", RunEnd::End, nullptr},
+        // Goldman runs whenever it is shown: paused, its window stays shown and idle.
+        {2, "Goldman paused", RunEnd::Pause, nullptr},
+        {3, "membrane patch", RunEnd::Itself, nullptr},
+        {4, "passive conduction", RunEnd::Itself, nullptr},
+        {5, "network", RunEnd::Itself, nullptr},
+        {6, "advanced HH", RunEnd::Itself, nullptr},
+        {7, "Wilson-Cowan", RunEnd::Itself, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         ASSERT_TRUE(Start(c.chooser));
         QTest::qWait(50);
         if (c.checkBox) {
-            QCheckBox* box = nullptr;
-            for (QCheckBox* b : Frame()->findChildren<QCheckBox*>())
-                if (b->text() == QString::fromLatin1(c.checkBox))
-                    box = b;
+            QCheckBox* box = CheckBoxNamed(Frame(), c.checkBox);
             ASSERT_NE(box, nullptr);
             box->click();
             ASSERT_TRUE(box->isChecked());
@@ -98,11 +108,16 @@ TEST_F(IdleAfterRunTest, NoTimerRunsOnceARunHasEnded)
         // A few frames of live drawing, then the run's end, by itself or by the user.
         QElapsedTimer clock;
         clock.start();
-        while (RunState == RUN_RUNNING && clock.elapsed() < (c.endedByUser ? 300 : 120000))
+        while (RunState == RUN_RUNNING && clock.elapsed() < (c.end == RunEnd::Itself ? 120000 : 300))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (c.endedByUser)
+        if (c.end == RunEnd::End)
             Doc()->Run().End();
-        ASSERT_EQ(RunState, RUN_STOPPED);
+        if (c.end == RunEnd::Pause) {
+            QCheckBox* pause = CheckBoxNamed(Frame(), "Pause");
+            ASSERT_NE(pause, nullptr);
+            pause->click();
+        }
+        ASSERT_EQ(RunState, c.end == RunEnd::Pause ? RUN_PAUSED : RUN_STOPPED);
         // What the end itself asked for (a last repaint) is done within a few frames.
         QTest::qWait(100);
         EXPECT_FALSE(app->GetIdleDriver()->IsActive());

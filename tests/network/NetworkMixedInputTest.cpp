@@ -2,6 +2,7 @@
 // one of them a double exponential) steps from its record as from its object, bit for
 // bit: the integrate-and-fire and the HH-type ones alike.
 #include "NetworkTestSupport.h"
+#include "network_oracle/NeuronStepOracle.h"
 
 #include "models/network/core/NetworkData.h"
 
@@ -60,7 +61,7 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
 {
     auto a = Network();
     auto b = Network();
-    b->StepNeuronsThroughObjects(true);
+    networkoracle::StepNeuronsThroughObjects(*b, true);
     int spikes = 0;
     bool inhibited = false, slowArrived = false;
     for (int step = 0; step < 4000; ++step) {

@@ -6,6 +6,7 @@
 // as through their objects, bit for bit, the draws in the same order (the kinds of neuron
 // step in list order where they would not keep it otherwise).
 #include "NetworkTestSupport.h"
+#include "network_oracle/NeuronStepOracle.h"
 
 #include "membrane/UserEquations.h"
 #include "models/network/core/NetworkData.h"
@@ -114,7 +115,7 @@ struct RunValues {
 // each step.
 RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net, int step) = nullptr)
 {
-    net.StepNeuronsThroughObjects(objects);
+    networkoracle::StepNeuronsThroughObjects(net, objects);
     SeedRandomDraws(kSeed); // the preparation draws the first random intervals
     EXPECT_TRUE(net.PrepareRun(false));
     RunValues run;
@@ -187,30 +188,31 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSame
         }
 }
 
-// Drawing neurons of two kinds would draw kind by kind, not in the list's order; beside a
-// noisy neuron that steps through its object (here the ends of a connexion of no known
-// kind, which no file holds), likewise. So every neuron steps in list order, each from
-// its record (but the objects).
+// Drawing neurons of two kinds would draw kind by kind, not in the list's order, so
+// every neuron steps in list order, each from its record. The ends of a connexion of no
+// known kind (which no file holds) step from their records too, the connexion bringing
+// them nothing.
 TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
 {
     struct Case {
         const char* name;
         Kinds kinds;
-        bool object;
+        bool unknownKind;
     };
-    for (const Case& c : {Case{"two kinds", kBoth, false}, Case{"beside an object", kIntegrateAndFire, true}}) {
+    for (const Case& c :
+         {Case{"two kinds", kBoth, false}, Case{"a connexion of no known kind", kIntegrateAndFire, true}}) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CNetworkData> both[2] = {Network(c.kinds), Network(c.kinds)};
         for (const auto& net : both) {
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
             net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
-            if (c.object)
+            if (c.unknownKind)
                 net->AddConnexion(kNeurons - 1, 1, 3, 0, 0);
         }
         const RunValues records = RunOf(*both[0], false);
         const RunValues objects = RunOf(*both[1], true);
-        EXPECT_EQ(records.fromRecords, c.object ? size_t(kNeurons - 1) : size_t(kNeurons + 1));
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons + 1));
         ExpectSameRuns(records, objects, kNeurons + 1);
     }
 }

@@ -6,6 +6,7 @@
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
 
@@ -132,7 +133,7 @@ TEST_F(NetworkResultsBarTest, CopyButtonMenuCopiesAndSavesTheResults)
 
     view.OnStart();
     ASSERT_EQ(RunState, RUN_STOPPED);
-    view.OnCopyResultsText();
+    view.Commands().CopyResultsText();
     const QString expected = QGuiApplication::clipboard()->text();
     ASSERT_FALSE(expected.isEmpty());
     QGuiApplication::clipboard()->clear();

@@ -9,6 +9,7 @@
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/ScriptedServices.h"
@@ -74,14 +75,15 @@ TEST_F(NetworkResultsIoTest, SpikeTimesTextEndsEachSweepAtItsFirstRowWithoutSpik
     d.m_displayList = {0, 1};
     // Sweep 1: N1 at steps 10 and 30, N2 at 20. Sweep 2: no spike at all.
     d.m_eventLists = {{{10, 30}, {20}}, {{}, {}}};
-    EXPECT_EQ(view.GetSpikeTimesText(), QStringLiteral("N1\tN2\t\n"
-                                                       "Sweep 1\n"
-                                                       "5.000000\t10.000000\t\n"
-                                                       "15.000000\t\t\n"
-                                                       "Sweep 2\n"));
+    EXPECT_EQ(NetworkSpikeTimesText(*view.m_pNetData), QStringLiteral("N1\tN2\t\n"
+                                                                      "Sweep 1\n"
+                                                                      "5.000000\t10.000000\t\n"
+                                                                      "15.000000\t\t\n"
+                                                                      "Sweep 2\n"));
     // One sweep: no sweep line.
     d.m_eventLists.pop_back();
-    EXPECT_EQ(view.GetSpikeTimesText(), QStringLiteral("N1\tN2\t\n5.000000\t10.000000\t\n15.000000\t\t\n"));
+    EXPECT_EQ(NetworkSpikeTimesText(*view.m_pNetData),
+              QStringLiteral("N1\tN2\t\n5.000000\t10.000000\t\n15.000000\t\t\n"));
 }
 
 TEST_F(NetworkResultsIoTest, BarValuesTextListsTheRangeOfEachSweep)
@@ -89,11 +91,13 @@ TEST_F(NetworkResultsIoTest, BarValuesTextListsTheRangeOfEachSweep)
     CNetworkData& d = Data();
     d.m_indexRange = {2, 3};
     d.m_auxTrace.m_sweeps = {{-60.5f, -70.0f}};
-    EXPECT_EQ(view.GetBarValuesText(), QStringLiteral("Neuron #\tmem pot (mV)\n2\t-60.500000\n3\t-70.000000\n"));
+    EXPECT_EQ(NetworkBarValuesText(*view.m_pNetData),
+              QStringLiteral("Neuron #\tmem pot (mV)\n2\t-60.500000\n3\t-70.000000\n"));
     // A second, short sweep: the missing bar reads 0.
     d.m_auxTrace.m_sweeps.push_back({-55.25f});
-    EXPECT_EQ(view.GetBarValuesText(), QStringLiteral("Neuron #\tmem pot (mV)\nSweep 1\n2\t-60.500000\n3\t-70.000000\n"
-                                                      "Sweep 2\n2\t-55.250000\n3\t0.000000\n"));
+    EXPECT_EQ(NetworkBarValuesText(*view.m_pNetData),
+              QStringLiteral("Neuron #\tmem pot (mV)\nSweep 1\n2\t-60.500000\n3\t-70.000000\n"
+                             "Sweep 2\n2\t-55.250000\n3\t0.000000\n"));
 }
 
 TEST_F(NetworkResultsIoTest, VoltageVsNeuronDisablesTheVantrellCommandsButCopiesTheBars)
@@ -110,7 +114,7 @@ TEST_F(NetworkResultsIoTest, VoltageVsNeuronDisablesTheVantrellCommandsButCopies
     ASSERT_TRUE(view.OnCmdMsg(CScopeView::ID_COPY_RESULTS_TEXT, nullptr));
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Neuron #\tmem pot (mV)\n1\t"))) << copied.toStdString();
-    EXPECT_EQ(copied, view.GetBarValuesText());
+    EXPECT_EQ(copied, NetworkBarValuesText(*view.m_pNetData));
 }
 
 TEST_F(NetworkResultsIoTest, SavingTheTextOnAFullDiskKeepsTheOldFile)
@@ -123,7 +127,7 @@ TEST_F(NetworkResultsIoTest, SavingTheTextOnAFullDiskKeepsTheOldFile)
         d.m_auxTrace.m_sweeps.assign(large ? 1000 : 1, {-60.5f, -70.0f});
         testsupport::ExpectFullDiskKeepsOldFile(dir.path(), QStringLiteral("bars.txt"), large, false,
                                                 [this](const QString& path) {
-                                                    view.OnSaveResultsText(path);
+                                                    view.Commands().SaveResultsText(path);
                                                     return testsupport::kNoResult;
                                                 });
     }
@@ -148,7 +152,7 @@ TEST_F(NetworkResultsIoTest, VantrellOfTracesWithUnequalSweepsIsRefusedBeforeAny
 TEST_F(NetworkResultsIoTest, TraceBodySaysWhereItWasSaved)
 {
     RunWhole();
-    const CVantrellRecording rec = view.GetTraceRecording();
+    const CVantrellRecording rec = view.Commands().TraceRecording();
     EXPECT_EQ(rec.note, QStringLiteral(": File: Saved from Axonetta\r\n\r\n"));
     EXPECT_EQ(rec.channels.size(), 3u);
     EXPECT_EQ(rec.sweepCount, 1);
@@ -165,7 +169,7 @@ TEST_F(NetworkResultsIoTest, SpikeBodyNamesEachListedNeuronAndCountsItsSpikesOve
     d.Neuron(1)->name = QStringLiteral("Beta");
     d.m_eventLists = {{{4, 50}, {}}, {{}, {7}}};
     const int perSweep = d.m_nSamplesPerSweep;
-    const CVantrellEventRecording rec = view.GetSpikeRecording();
+    const CVantrellEventRecording rec = view.Commands().SpikeRecording();
     EXPECT_EQ(rec.base.note, QStringLiteral(": File: Saved from Axonetta\r\nSpikes only\r\n\r\n"));
     ASSERT_EQ(rec.events.size(), 3u);
     EXPECT_EQ(rec.events[0].name, QStringLiteral("Sweep #"));
@@ -261,7 +265,7 @@ TEST_F(NetworkResultsIoTest, ReadoutsNameTheNeuronUnderThePointer)
     EXPECT_EQ(view.FormatCursorTime(view.m_rcFrame.right - 1, 1), QStringLiteral("N\t2"));
     Display(CNetworkResults::IDC_DISPLAY_RASTER);
     RunWhole();
-    ASSERT_GT(view.RowHeight(), 0);
+    ASSERT_GT(view.Run()->RowHeight(), 0);
     // Far below the rows: the last listed neuron; above them: the first.
     EXPECT_EQ(view.CopyCursorValues(view.m_rcFrame.bottom + 500, 0), QStringLiteral("N2"));
     EXPECT_EQ(view.CopyCursorValues(view.m_rcFrame.top, 1), QStringLiteral("\tN\t1\r\n"));
@@ -272,7 +276,7 @@ TEST_F(NetworkResultsIoTest, MembranePotentialTracesOfferTheirDerivativeFirst)
     CNetworkData& d = Data();
     d.m_traceKinds[0].extra = 1; // the monitored neuron's "mem pot (mV)"
     d.m_axes[16].m_bVisible = 1;
-    ASSERT_TRUE(view.BuildTraceLabels(true));
+    ASSERT_TRUE(view.Run()->BuildTraceLabels(true));
     const PlotVariables vars = view.GetPlotVariables();
     ASSERT_EQ(vars.size(), 5u);
     EXPECT_EQ(vars[0], (std::pair<int, QString>{0, QStringLiteral("N1 (mV)")}));

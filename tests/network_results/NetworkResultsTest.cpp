@@ -308,7 +308,7 @@ TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
     const CNetworkData& d = Data();
     ASSERT_EQ(d.m_eventLists.size(), 1u);
     ASSERT_EQ(d.m_eventLists[0].size(), 2u);
-    EXPECT_EQ(view.RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
+    EXPECT_EQ(view.Run()->RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
     // The spike steps against the network stepped on its own.
     auto ref = DefaultNetwork();
     ASSERT_TRUE(ref->PrepareRun(true));

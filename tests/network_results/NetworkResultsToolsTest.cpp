@@ -11,6 +11,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "platform/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
@@ -100,7 +101,7 @@ TEST_F(NetworkResultsToolsTest, SettlingRunsTheStepsOfItsTimeAndRecordsFromTheSe
         Data().m_dSweepDuration = 2.0;
         Data().m_dSettling = c.settle;
         Start();
-        EXPECT_EQ(view.SettledSteps(), c.steps);
+        EXPECT_EQ(view.Run()->SettledSteps(), c.steps);
         // The same network prepared and settled on its own.
         auto ref = SmallNetwork();
         ref->m_dStep = c.dt;
@@ -117,7 +118,7 @@ TEST_F(NetworkResultsToolsTest, NoSettlingTimeSkipsSettling)
 {
     Data().m_dSettling = 0;
     Start();
-    EXPECT_EQ(view.SettledSteps(), 0);
+    EXPECT_EQ(view.Run()->SettledSteps(), 0);
     auto ref = SmallNetwork();
     ASSERT_TRUE(ref->PrepareRun(true));
     EXPECT_EQ(Data().Trace(0)->m_sweeps.back().front(), float(ref->DisplayedPotential(0)));
@@ -135,7 +136,7 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
     QTimer::singleShot(0, &view, [&fired] { fired = true; });
     Start();
     EXPECT_FALSE(fired) << "no message was dispatched during a settle of 1000 ms";
-    EXPECT_EQ(view.SettledSteps(), 2000);
+    EXPECT_EQ(view.Run()->SettledSteps(), 2000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fired);
 
@@ -156,7 +157,7 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
     EXPECT_TRUE(texts.contains(QStringLiteral("Cancel/Esc to finish settle")));
     EXPECT_FALSE(viewEnabled);
     EXPECT_TRUE(view.isEnabled()) << "enabled again after the settle";
-    EXPECT_EQ(view.SettledSteps(), 1000) << "cancelled at the first look";
+    EXPECT_EQ(view.Run()->SettledSteps(), 1000) << "cancelled at the first look";
     EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 2) << "the run went on";
 }
 
@@ -301,16 +302,17 @@ TEST_F(NetworkResultsToolsTest, AverageTakesEachIndexOverTheSweepsThatReachIt)
     d.Trace(0)->m_sweeps = {{1, 2, 3, 4, 5}, {3, 4, 5}, {5, 6, 7, 8}};
     d.Trace(1)->m_sweeps = {{1, 3}, {2, 4}, {6}};
     Command(CNetworkResults::ID_NET_AVERAGE);
-    ASSERT_TRUE(view.AveragesShown());
-    EXPECT_EQ(view.Average(0)->m_sweeps, (std::vector<CDatTrace::Sweep>{{3, 4, 5, 6, 5}}));
-    EXPECT_EQ(view.Average(1)->m_sweeps, (std::vector<CDatTrace::Sweep>{{3, 3.5f}})) << "its own longest sweep";
-    EXPECT_EQ(view.Average(0)->m_strName, d.Trace(0)->m_strName);
-    EXPECT_EQ(view.Average(0)->m_pAxis, d.Trace(0)->m_pAxis);
+    ASSERT_TRUE(view.Commands().Averages().Shown());
+    EXPECT_EQ(view.Commands().Averages().Average(0)->m_sweeps, (std::vector<CDatTrace::Sweep>{{3, 4, 5, 6, 5}}));
+    EXPECT_EQ(view.Commands().Averages().Average(1)->m_sweeps, (std::vector<CDatTrace::Sweep>{{3, 3.5f}}))
+        << "its own longest sweep";
+    EXPECT_EQ(view.Commands().Averages().Average(0)->m_strName, d.Trace(0)->m_strName);
+    EXPECT_EQ(view.Commands().Averages().Average(0)->m_pAxis, d.Trace(0)->m_pAxis);
     EXPECT_EQ(State(CNetworkResults::ID_NET_AVERAGE).m_nCheck, 1);
     EXPECT_FALSE(GetDlgItem(&view, CScopeView::IDC_SWEEP)->isEnabled());
     view.repaint(); // draws the means
     Command(CNetworkResults::ID_NET_AVERAGE);
-    EXPECT_FALSE(view.AveragesShown());
+    EXPECT_FALSE(view.Commands().Averages().Shown());
     EXPECT_TRUE(GetDlgItem(&view, CScopeView::IDC_SWEEP)->isEnabled());
     EXPECT_EQ(d.Trace(0)->GetSweepCount(), 3) << "the sweeps are shown again";
 }
@@ -324,7 +326,7 @@ TEST_F(NetworkResultsToolsTest, AverageNeedsTwoSweepsOfNeuronVsTime)
     EXPECT_TRUE(State(CNetworkResults::ID_NET_AVERAGE).m_bEnabled);
     Command(CNetworkResults::ID_NET_AVERAGE);
     view.ClearResults();
-    EXPECT_FALSE(view.AveragesShown()) << "Clear deletes the means";
+    EXPECT_FALSE(view.Commands().Averages().Shown()) << "Clear deletes the means";
 }
 
 // ---- Same scale, timing, phase plot, menu ----
@@ -359,11 +361,11 @@ TEST_F(NetworkResultsToolsTest, SameScaleGivesLikeAxesTheReferenceRange)
 TEST_F(NetworkResultsToolsTest, TimingWindowFindsThePotentialTracesAndSpikes)
 {
     EXPECT_FALSE(State(CNetworkResults::ID_NET_TIMING).m_bEnabled) << "nothing run yet";
-    EXPECT_EQ(view.FindNeuronTrace(0), 0);
-    EXPECT_EQ(view.FindNeuronTrace(1), 1);
-    EXPECT_EQ(view.FindNeuronTrace(2), -1);
-    EXPECT_EQ(view.FindNeuronTrace(-1), -1);
-    EXPECT_TRUE(view.StoredSpikes(0, 0).empty());
+    EXPECT_EQ(view.Commands().FindNeuronTrace(0), 0);
+    EXPECT_EQ(view.Commands().FindNeuronTrace(1), 1);
+    EXPECT_EQ(view.Commands().FindNeuronTrace(2), -1);
+    EXPECT_EQ(view.Commands().FindNeuronTrace(-1), -1);
+    EXPECT_TRUE(view.Commands().StoredSpikes(0, 0).empty());
     Start();
     EXPECT_TRUE(State(CNetworkResults::ID_NET_TIMING).m_bEnabled);
     Command(CNetworkResults::ID_NET_TIMING);

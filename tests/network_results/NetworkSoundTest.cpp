@@ -8,6 +8,7 @@
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSound.h"
 #include "platform/ScriptedServices.h"
 #include "scope/VertAxis.h"
@@ -166,41 +167,41 @@ TEST_F(NetworkSoundTest, PlayNeedsAStoppedRunAndASelectedAxisAndStopEndsIt)
     ui.ExpectMessage(QStringLiteral("Select the axis containing the trace you want to play by clicking on its "
                                     "label.\n(Select 2 axes for stereo.)"));
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    EXPECT_FALSE(view.IsPlaying());
+    EXPECT_FALSE(view.Commands().Sound().IsPlaying());
 
     d.m_axes[0].m_bHighlighted = 1;
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    ASSERT_TRUE(view.IsPlaying());
-    ASSERT_TRUE(view.SoundPlayer());
-    EXPECT_EQ(view.SoundPlayer()->Channels(), 1) << "axis 0 shows N1";
-    EXPECT_EQ(view.SoundPlayer()->SourceRate(), 2000); // dt 0.5 ms
-    EXPECT_EQ(view.SoundCursorX(), view.m_rcFrame.left + 2);
+    ASSERT_TRUE(view.Commands().Sound().IsPlaying());
+    ASSERT_TRUE(view.Commands().Sound().Player());
+    EXPECT_EQ(view.Commands().Sound().Player()->Channels(), 1) << "axis 0 shows N1";
+    EXPECT_EQ(view.Commands().Sound().Player()->SourceRate(), 2000); // dt 0.5 ms
+    EXPECT_EQ(view.Commands().Sound().CursorX(), view.m_rcFrame.left + 2);
     EXPECT_FALSE(StateOf(view, CNetworkResults::ID_PLAY_SOUND).enabled);
     EXPECT_TRUE(StateOf(view, CNetworkResults::ID_STOP_SOUND).enabled);
     view.OnCmdMsg(CNetworkResults::ID_STOP_SOUND, nullptr);
-    EXPECT_FALSE(view.IsPlaying());
-    EXPECT_FALSE(view.SoundPlayer());
+    EXPECT_FALSE(view.Commands().Sound().IsPlaying());
+    EXPECT_FALSE(view.Commands().Sound().Player());
 
     // The end of the sound stops the playback at the next tick of the cursor.
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    ASSERT_TRUE(view.IsPlaying());
+    ASSERT_TRUE(view.Commands().Sound().IsPlaying());
     FakeOutput::playing = false;
     // Within two seconds, however slow the first paint of the view.
-    for (int i = 0; i < 100 && view.IsPlaying(); ++i)
+    for (int i = 0; i < 100 && view.Commands().Sound().IsPlaying(); ++i)
         QTest::qWait(20);
-    EXPECT_FALSE(view.IsPlaying());
+    EXPECT_FALSE(view.Commands().Sound().IsPlaying());
     // Clearing the results stops a playback too.
     FakeOutput::playing = true;
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    ASSERT_TRUE(view.IsPlaying());
+    ASSERT_TRUE(view.Commands().Sound().IsPlaying());
     view.ClearResults();
-    EXPECT_FALSE(view.IsPlaying());
+    EXPECT_FALSE(view.Commands().Sound().IsPlaying());
     // Two selected axes play in stereo.
     view.OnStart();
     d.m_axes[1].m_bHighlighted = 1;
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    ASSERT_TRUE(view.SoundPlayer());
-    EXPECT_EQ(view.SoundPlayer()->Channels(), 2);
+    ASSERT_TRUE(view.Commands().Sound().Player());
+    EXPECT_EQ(view.Commands().Sound().Player()->Channels(), 2);
 }
 
 TEST_F(NetworkSoundTest, WithoutAnOutputTheViewSaysSoOnceAndPlayStaysDisabled)
@@ -214,9 +215,9 @@ TEST_F(NetworkSoundTest, WithoutAnOutputTheViewSaysSoOnceAndPlayStaysDisabled)
     d.m_axes[0].m_bHighlighted = 1;
     ui.ExpectMessage(QStringLiteral("No sound output is available, so the traces cannot be played."));
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    EXPECT_FALSE(view.IsPlaying());
+    EXPECT_FALSE(view.Commands().Sound().IsPlaying());
     EXPECT_FALSE(StateOf(view, CNetworkResults::ID_PLAY_SOUND).enabled);
-    view.OnPlay(); // no second message
+    view.Commands().Sound().Play(); // no second message
     EXPECT_EQ(FakeOutput::starts, 0);
 }
 
@@ -237,14 +238,14 @@ TEST_F(NetworkSoundTest, ClicksOnTheAxisCaptionsChooseMonoOrStereo)
     ASSERT_TRUE(d.m_axes[1].GetWindow() && d.m_axes[1].GetWindow()->isVisible());
     click(d.m_axes[1]);
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    ASSERT_TRUE(view.SoundPlayer());
-    EXPECT_EQ(view.SoundPlayer()->Channels(), 1);
+    ASSERT_TRUE(view.Commands().Sound().Player());
+    EXPECT_EQ(view.Commands().Sound().Player()->Channels(), 1);
     view.OnCmdMsg(CNetworkResults::ID_STOP_SOUND, nullptr);
 
     click(d.m_axes[0]);
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    ASSERT_TRUE(view.SoundPlayer());
-    EXPECT_EQ(view.SoundPlayer()->Channels(), 2);
+    ASSERT_TRUE(view.Commands().Sound().Player());
+    EXPECT_EQ(view.Commands().Sound().Player()->Channels(), 2);
     view.OnCmdMsg(CNetworkResults::ID_STOP_SOUND, nullptr);
 
     click(d.m_axes[1]);
@@ -252,5 +253,5 @@ TEST_F(NetworkSoundTest, ClicksOnTheAxisCaptionsChooseMonoOrStereo)
     ui.ExpectMessage(QStringLiteral("Select the axis containing the trace you want to play by clicking on its "
                                     "label.\n(Select 2 axes for stereo.)"));
     view.OnCmdMsg(CNetworkResults::ID_PLAY_SOUND, nullptr);
-    EXPECT_FALSE(view.IsPlaying());
+    EXPECT_FALSE(view.Commands().Sound().IsPlaying());
 }

@@ -32,11 +32,6 @@ void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
     gates.reserve(gateCount);
 }
 
-bool IsHHRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
-{
-    return !n.m_bIntegrateAndFire && CanStepFromRecord(n, inputTypes);
-}
-
 void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
                   HHRunRecords& records)
 {

@@ -62,10 +62,7 @@ struct HHRunRecords {
     void Reserve(const std::vector<CNetworkNeuron*>& neurons);
 };
 
-// Whether the neuron can step from HH records, every spiking connexion ending on it being
-// of a type of inputTypes.
-bool IsHHRecordNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
-// Fills the record of such a neuron i (hh its index in the HH records), lists it and
+// Fills the record of an HH-type neuron i (hh its index in the HH records), lists it and
 // appends its HH records.
 void LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
                   HHRunRecords& records);
@@ -194,8 +191,8 @@ template <bool kInputs>
     if constexpr (kInputs)
         TakeInputsAfterChannels(r, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
-    const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g + none;
-    const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge + none;
+    const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g;
+    const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge;
     ShowRecordInput(n, v, in, x);
     const double ghk = kInputs && h.objectChannels ? n.m_dGHKCurrent : none;
     const double net = ge - ghk - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;

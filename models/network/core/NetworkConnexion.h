@@ -260,7 +260,6 @@ public:
     double m_dStartCond = 0;
     double m_dDisplayLevel = 0;
     double m_dDisplayNorm = 1;
-    double m_dTypeMaxCond = 0;
     double m_dLastEventTime = 0;
     double m_dAreaFactor = 1.0;
     double m_dRandomFactor = 1.0;

@@ -270,7 +270,7 @@ void CNetworkNeuron::PrepareRun()
     m_dRefractoryCountdown = 0;
     m_dTheta = m_dWorking[kThreshold];
     m_dVNew = m_dV;
-    m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
+    m_dCouplingCurrent = 0;
     m_bStimulated = 0;
     m_dOU = 0;
     m_dExtCurrent = 0;
@@ -457,81 +457,6 @@ double CNetworkNeuron::CouplingPotential() const
     return m_bIntegrateAndFire && m_bSpiked ? m_dSpikePeak : m_dV;
 }
 
-bool CNetworkNeuron::Step()
-{
-    const double dt = Dt();
-    SynapseTypeTables& types = *m_pEnv->types;
-    m_dCaCurrent = m_dNaCurrent = 0;
-    const double current = AddNoiseCurrent(m_dTonicCurrent + m_dExtCurrent);
-    if (m_bZapped) {
-        // Nothing may pile up to be applied at once after an un-zap.
-        m_dVNew = m_dV = 0;
-        m_dExtCurrent = 0;
-        DropCouplingInput();
-        return true;
-    }
-    for (std::uint32_t bits = m_nSpontTypes; bits; bits &= bits - 1)
-        if (double g = 0; StepSpontaneousInput(std::countr_zero(bits), g))
-            ReceiveSpike(std::countr_zero(bits), g);
-
-    double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;
-    if (!m_pEnv->synapsesOff) {
-        for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1) {
-            const int i = std::countr_zero(bits);
-            if (m_cond[i].g == 0)
-                continue;
-            AddSpikingInput(types.m_spikingTypes[size_t(i)], m_cond[i].g, gChem, geChem);
-        }
-        if (m_OU[0].active || m_OU[1].active)
-            AddConductanceNoise(gNoise, geNoise);
-        AddGradedInput(gGraded, iGraded);
-    }
-    double geChannels = 0, iChannels = 0, gChannels = 0;
-    if (m_channels.empty())
-        m_dGHKCurrent = 0;
-    else if (!SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
-        return false;
-    UpdateIonConcentrations(dt);
-    if (m_bTonicSpiking || m_bTonicNonSpiking)
-        AddTonicInput(gTonic, geTonic, gGraded, iGraded);
-
-    const double gL = m_dTotalLeakG;
-    m_dLeakCurrent = (m_dV - m_dWorking[kLeakE]) * gL;
-    double g = gL + gChannels + gChem + gNoise + gTonic + m_dLinkG;
-    double ge = m_dLeakGxE + geChannels + geChem + geNoise + geTonic + m_dLinkGE;
-    m_display.synapticCurrent =
-        (m_dV * gChem - geChem) + iGraded + (m_dV * gNoise - geNoise) + (m_dV * gTonic - geTonic);
-    m_display.synapticConductance = gGraded + gChem + gNoise + gTonic;
-    m_display.couplingCurrent = m_dCouplingCurrent + (m_dLinkGE - m_dLinkG * m_dV);
-    if (m_bIntegrateAndFire) {
-        m_dGAhp = NeuronStep::NextAhpConductance(m_bSpiked, m_dGAhp, m_dDeltaGAhp, m_dAhpDecay);
-        m_dAhpCurrent = (m_dWorking[kLeakE] - m_dV) * m_dGAhp;
-        g += m_dGAhp;
-        ge += m_dGAhp * m_dAhpEquilibrium;
-    }
-    const double net = ge - m_dGHKCurrent - m_dPumpCurrent - iGraded + current + m_dCouplingCurrent;
-    m_dVNew = NeuronStep::NextPotential(m_dV, net, g, dt, m_dTotalCap);
-    if (m_bIntegrateAndFire)
-        m_dTheta = NeuronStep::NextThreshold(m_dTheta, m_dWorking[kThreshold], m_dAccom, m_dVNew, m_dWorking[kLeakE],
-                                             m_dRelAccommodation, m_dAccomC);
-    if (!FitsSample(m_dVNew)) {
-        ReportImpossiblePotential();
-        return false;
-    }
-    m_dVNew = AddMembraneNoise(m_dVNew);
-    for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1) {
-        const int i = std::countr_zero(bits);
-        if (m_cond[i].g > 0)
-            m_cond[i].Decay();
-        if (m_cond[i].g == 0)
-            m_nCondTypes &= ~(1u << i);
-    }
-    m_display.externalCurrent = current;
-    m_display.membraneConductance = g + DropCouplingInput();
-    m_dExtCurrent = 0;
-    return true;
-}
-
 void CNetworkNeuron::AddGradedInput(double& g, double& i)
 {
     const SynapseTypeTables& types = *m_pEnv->types;
@@ -553,7 +478,7 @@ double CNetworkNeuron::DropCouplingInput()
         m_dGraded[t] = 0;
     }
     m_nGradedTypes = 0;
-    m_dCouplingCurrent = m_dLinkG = m_dLinkGE = 0;
+    m_dCouplingCurrent = 0;
     return graded;
 }
 
@@ -616,43 +541,6 @@ double CNetworkNeuron::AddMembraneNoise(double vNew)
         return vNew;
     const double v = vNew + m_dMembraneNoise * (2 * DrawCanonical() - 1);
     return m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel ? v : vNew;
-}
-
-void CNetworkNeuron::PrefetchStep() const
-{
-    const auto ask = [](const void* from, const void* to) {
-        for (auto* p = static_cast<const char*>(from); p < static_cast<const char*>(to); p += 64)
-            __builtin_prefetch(p);
-    };
-    const auto* run = static_cast<const BaseNeuronRun*>(this);
-    const auto* params = static_cast<const BaseNeuronParams*>(this);
-    ask(run, run + 1);
-    ask(params, params + 1);
-    ask(&m_nCondTypes, &m_display + 1);
-    __builtin_prefetch(&m_bZapped);
-    __builtin_prefetch(&m_channels);
-    __builtin_prefetch(&m_releaseTypes);
-    __builtin_prefetch(&m_pEnv);
-}
-
-void CNetworkNeuron::DetectSpike()
-{
-    m_bSpiked = 0;
-    if (!m_bIntegrateAndFire) {
-        if (m_dVNew >= m_dSynTriggerLevel && m_dSynTriggerLevel > m_dV && ChannelCount() > 0)
-            m_bSpiked = 1;
-        m_dV = m_dVNew;
-    } else {
-        m_dV = m_dVNew;
-        if (NeuronStep::Fires(m_dRefractoryCountdown, Dt(), !m_pEnv->spikesOff && !m_bZapped, m_dVNew, m_dTheta,
-                              m_dRefractory)) {
-            m_bSpiked = 1;
-            AddSpikeIons();
-        }
-    }
-    if (m_bSpiked)
-        ReleaseNeuromodulators();
-    m_display.potential = m_bZapped ? 0.0 : (m_bSpiked && m_bIntegrateAndFire) ? m_dSpikePeak : m_dVNew;
 }
 
 void CNetworkNeuron::AddSpikeIons()

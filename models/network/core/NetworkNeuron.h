@@ -187,9 +187,10 @@ public:
     void ApplyLegacyNetworkValues(const NetworkLegacyValues& values);
     QString GetDescriptionText() const;
 
-    // The run: preparation, one step (false when the run must stop) and the spike test
-    // that commits the new potential.
+    // The run: the network's environment and the preparation; the step is the run's
+    // (PlainNeuronStep.h, HHNeuronStep.h), through the pieces below.
     void SetEnv(NetworkNeuronEnv* env) { m_pEnv = env; }
+    const NetworkNeuronEnv& Env() const { return *m_pEnv; }
     void PrepareRun();
     // After an edit during a run (or a pause): the values that follow from the
     // properties and from spiking type i's settings, as PrepareRun makes them, with the
@@ -200,8 +201,6 @@ public:
     // Binds the multipliers of the neuromodulators in the list (type indices) to this
     // neuron's spontaneous inputs, channels and Na pump ("Pmp") they name.
     void BuildNeuromodTargets(const std::vector<int>& modulators);
-    bool Step();
-    void DetectSpike();
     // What the step draws from the shared engine, in this order (the step of a neuron's
     // record draws it through these too): the noise current's next value added to
     // current (drawn while zapped as well); the spontaneous input of type i counted down,
@@ -220,7 +219,7 @@ public:
     // and Na currents.
     void AddGradedInput(double& g, double& i);
     // After the step: the step's graded conductances, summed (the membrane conductance
-    // shows them), and its coupling, graded and link input dropped.
+    // shows them), and its coupling and graded input dropped.
     double DropCouplingInput();
     double AddNoiseCurrent(double current);
     bool StepSpontaneousInput(int i, double& g);
@@ -238,17 +237,8 @@ public:
     // spike the same amount, so that the order of the neurons' releases in a step changes
     // nothing).
     void ReleaseNeuromodulators();
-    // Asks for the cache lines a step reads, ahead of the step: a large network's
-    // neurons are far apart in memory.
-    void PrefetchStep() const;
-    void PrefetchConductances() const
-    {
-        for (std::uint32_t bits = m_nCondTypes; bits; bits &= bits - 1)
-            __builtin_prefetch(&m_cond[std::countr_zero(bits)]);
-    }
     // What the network adds before a step: a spike's conductance on a spiking type's
-    // record, and a compartment link to a neighbour at potential v (a conductance the
-    // step takes with the others, so that a strong link stays stable).
+    // record.
     void ReceiveSpike(int type, double g)
     {
         m_cond[type].Add(g);
@@ -259,11 +249,6 @@ public:
     {
         m_dGraded[type] += g;
         m_nGradedTypes |= 1u << type;
-    }
-    void AddLink(double g, double v)
-    {
-        m_dLinkG += g;
-        m_dLinkGE += g * v;
     }
     // The potential that synapses and couplings see: the spike peak in the step after
     // an integrate-and-fire spike, else V.
@@ -343,10 +328,9 @@ public:
     std::int32_t m_bTonicNonSpiking = 0;
     static_assert(kTypes <= 32, "a bit per type");
     double m_dOU = 0, m_dOUa = 0, m_dOUb = 0;
-    double m_dExtCurrent = 0;           // the step's external current, nA
-    double m_dCouplingCurrent = 0;      // the step's electrical coupling, nA
-    double m_dLinkG = 0, m_dLinkGE = 0; // the step's compartment links: Σg, Σg·V of the neighbours
-    std::int32_t m_bStimulated = 0;     // a stimulus reached the neuron this step
+    double m_dExtCurrent = 0;       // the step's external current, nA
+    double m_dCouplingCurrent = 0;  // the step's electrical coupling, nA
+    std::int32_t m_bStimulated = 0; // a stimulus reached the neuron this step
     double m_dVNew = 0;
     double m_dTheta = 0;
     double m_dGAhp = 0, m_dDeltaGAhp = 0, m_dAhpDecay = 0, m_dAhpCurrent = 0;

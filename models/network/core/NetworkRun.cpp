@@ -386,7 +386,6 @@ void NetworkEditing::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
     cx.m_dRelFacilitation = type.m_dRelFacil;
     cx.m_bVoltageDependent = type.m_bVoltDep;
     cx.m_bHebbian = type.m_bHebbian;
-    cx.m_dTypeMaxCond = type.m_dMaxG;
     cx.m_dLearningIncrement = type.m_dLearnInc;
     cx.m_dLearningWindow = type.m_dLearnWindow;
     cx.m_bAllowForgetting = type.m_bAllowForget;

@@ -6,14 +6,13 @@
 // - the connexions in list order, their fans (the spiking ones by source, to queue a
 //   spike, the Hebbian ones by target, to learn) and their working values, with the
 //   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
-// - per neuron, its record if it has one (PlainNeuronStep.h, HHNeuronStep.h): the
-//   neurons step kind by kind, the plain ones, the HH-type ones and those that step
-//   through their objects.
+// - per neuron, its record (PlainNeuronStep.h, HHNeuronStep.h): the neurons step kind
+//   by kind, the integrate-and-fire ones and the HH-type ones, each from its record, a
+//   zapped one too.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
-// of a run, before an edit, and whenever a step must go through the objects (a spiking
-// type in use that no record can step; the connexions also while a neuron is zapped or
-// they flash). A zapped neuron with a record steps from it.
+// of a run, before an edit, and whenever a step must go through the objects (the
+// connexions while a neuron is zapped or they flash).
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
@@ -28,6 +27,17 @@ class CNetworkConnexion;
 class CNetworkData;
 class CNetworkNeuron;
 struct SynapticConductance;
+
+// A neuron's step and spike test of its own, apart from the records: the yardstick that
+// tests hold the records' step to (the program has none).
+class INeuronStepOracle {
+public:
+    virtual bool Step(CNetworkNeuron& neuron) const = 0; // false: the run must stop
+    virtual void DetectSpike(CNetworkNeuron& neuron) const = 0;
+
+protected:
+    ~INeuronStepOracle() = default;
+};
 
 class CNetworkRun {
 public:
@@ -62,9 +72,9 @@ public:
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const;
-    // Every neuron through its own object's step, none from a record: the records'
-    // results must not differ by a bit, which tests check against this.
-    void StepNeuronsThroughObjects(bool on) { m_bObjectsOnly = on; }
+    // Every neuron through the oracle's step, none from a record (null: from the
+    // records): the records' results must not differ by a bit, which tests check.
+    void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_pOracle = oracle; }
     // How many neurons step from records (0 while none live).
     size_t NeuronsFromRecords() const
     {
@@ -108,9 +118,8 @@ private:
         if (!(m_bPlainLive && m_records.AddInput(target, type, g)))
             m_stepNeurons[target]->ReceiveSpike(type, g);
     }
-    // Neurons: each from its record (unless the run is set to objects only), else
-    // through its object.
-    bool StepNeuronObjects();
+    // Neurons: each from its record, or each through the oracle when one is set.
+    bool StepThroughOracle();
     bool StepWithRecords();
     bool StepPlainRecords();
     bool StepHHRecords();
@@ -118,17 +127,12 @@ private:
     // step(record, k) for the k-th of them; a zapped one from its record as such.
     template <bool kEvery, class KindStep>
     bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
-    // Neurons index(0) to index(count - 1) through their objects, each finished after its
-    // step when finish.
-    template <class Index> bool StepObjectsOf(size_t count, Index index, bool finish);
-    // Every neuron in list order, each from its record or through its object (finished
-    // after its step when finish): the step of a network whose neurons that may draw
-    // random numbers are of more than one kind, so that the draws keep the list's order.
-    bool StepInListOrder(bool finish);
+    // Every neuron in list order, each from its record of either kind: the step of a
+    // network whose neurons that may draw random numbers are of both kinds. The draws
+    // come from one shared engine, and a seed gives the same spikes only while they keep
+    // the list's order, which stepping kind by kind would not.
+    bool StepInListOrder();
     void LoadNeuronRecords();
-    // How a neuron with spiking input types steps, its noise aside.
-    enum class RecordKind { kObject, kPlain, kHH };
-    RecordKind RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const;
     // The spiking types among types (a bit per type) that the neurons sum themselves.
     std::uint32_t NeuronSummedTypes(std::uint32_t types) const;
     // The spiking types whose voltage dependence is a user equation, a bit per type.
@@ -140,15 +144,14 @@ private:
     // The spike test of each linked record, once the links have joined the potentials.
     void FinishLinkedRecords();
     // Each neuron's spiking input types, a bit per type, its connexions', its spontaneous
-    // inputs' and those it holds a conductance of (kMixedInput: a connexion of no known
-    // kind or type at either end), into its record's inputTypes; the ends of graded and
+    // inputs' and those it holds a conductance of, into its record's inputTypes (a
+    // connexion of no known kind or type reaches no neuron); the ends of graded and
     // electrical connexions marked kCouplingInput in its neuronInputs, those of
     // compartment links kLinked.
-    static constexpr std::uint32_t kMixedInput = ~0u;
     void FindInputTypes();
     void MonitoredNeurons(std::int32_t (&list)[kMonitored]) const;
-    // Neuron i after its step: the spike test, and the spike noted.
-    void FinishNeuronStep(size_t i);
+    // Neuron i after the oracle's step: the spike test, and the spike noted.
+    void FinishOracleStep(size_t i);
     void RelaxCompartmentLinks();
     void QueueSpikesAndLearn();
     void Learn(CNetworkConnexion& cx) const;
@@ -224,11 +227,10 @@ private:
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
 
-    // Per neuron, in order: the record of a neuron that can have one, which it steps
-    // from while m_bPlainLive, receiving its spikes there; a neuron without one steps
-    // through its object. The HH-type neurons' channels and gates beside, and what they were made
-    // under: the gates' table mode, and the monitored neurons (whose channels and gates
-    // are written to every step, as the results may read them).
+    // Per neuron, in order: its record, which it steps from while m_bPlainLive,
+    // receiving its spikes there. The HH-type neurons' channels and gates beside, and what
+    // they were made under: the gates' table mode, and the monitored neurons (whose
+    // channels and gates are written to every step, as the results may read them).
     NeuronRecords m_records;
     std::uint32_t m_nPlainTypes = 0;         // the input types of the records, a bit per type
     double m_plainEquilibrium[kCount] = {};  // per type of m_nPlainTypes, this step's equilibrium
@@ -236,8 +238,8 @@ private:
     std::uint32_t m_nPlainEquationTypes = 0; // the EquationTypes when the records were made
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
-    bool m_bRecordsInListOrder = false; // StepInListOrder while the records live
-    bool m_bObjectsOnly = false;
+    bool m_bRecordsInListOrder = false;           // StepInListOrder while the records live
+    const INeuronStepOracle* m_pOracle = nullptr; // not owned
     HHRunRecords m_hhRun;
     std::int32_t m_nPlainLookupTables = 0;
     std::int32_t m_plainMonitored[kMonitored] = {};

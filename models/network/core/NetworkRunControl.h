@@ -50,8 +50,9 @@ public:
     std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
     // Neuron n's conductance record of spiking type t as the run holds it.
     const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
-    // Every neuron through its own object's step (the oracle of the compact steps' tests).
-    void StepNeuronsThroughObjects(bool on) { m_run.StepNeuronsThroughObjects(on); }
+    // Every neuron through the oracle's step (the tests' yardstick of the records' step;
+    // null: from the records).
+    void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_run.StepNeuronsThrough(oracle); }
     size_t NeuronsFromRecords() const { return m_run.NeuronsFromRecords(); }
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }

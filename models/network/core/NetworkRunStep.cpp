@@ -1,8 +1,8 @@
-// One step of the network's neurons and connexions, through the working values or the
-// objects, and the working values made and given back.
+// One step of the network's neurons and connexions: the neurons from their records, the
+// connexions through the working values or the objects; the working values made and
+// given back.
 #include "models/network/core/NetworkRun.h"
 
-#include "models/network/core/ChannelPrefetch.h"
 #include "models/network/core/NetworkData.h"
 
 #include <algorithm>
@@ -24,18 +24,6 @@ size_t PrefetchLimit(size_t neurons)
     return neurons > kCachedNeurons ? neurons : 0;
 }
 
-// The levels of the channels of the neurons that step through their objects, the first
-// level furthest ahead, each the next neuron's step after the one before: neuron(k) is
-// the k-th to step, of count.
-template <class Neuron> void PrefetchChannelsAhead(size_t k, size_t count, Neuron neuron)
-{
-    constexpr int kLevels = kChannelLevels;
-    if (k + 2 >= count) // none left, or a network that asks for none
-        return;
-    for (int level = 0; level < kLevels; ++level)
-        if (const size_t j = k + size_t(kLevels + 1 - level); j < count)
-            PrefetchChannels(neuron(j), level);
-}
 } // namespace
 
 void CNetworkRun::Reset()
@@ -108,53 +96,32 @@ bool CNetworkRun::Step(bool learningSuspended)
     ++m_nTick;
     m_bLearningSuspended = learningSuspended ? 1 : 0;
     GatherStepNeurons();
-    const bool plain = !m_bObjectsOnly;
-    if (!plain)
+    if (m_pOracle)
         WriteBackNeurons(); // before the connexions deliver spikes
     m_stepActiveCx.clear();
     StepConnexions(false);
     m_stepSpikers.clear();
-    if (!(plain ? StepWithRecords() : StepNeuronObjects()))
+    if (!(m_pOracle ? StepThroughOracle() : StepWithRecords()))
         return false;
     QueueSpikesAndLearn();
     return true;
 }
 
-bool CNetworkRun::StepNeuronObjects()
+bool CNetworkRun::StepThroughOracle()
 {
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
     const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    if (!StepObjectsOf(
-            m_stepNeurons.size(), [](size_t k) { return k; }, !links))
-        return false;
+    for (size_t i = 0; i < m_stepNeurons.size(); ++i) {
+        if (!m_pOracle->Step(*m_stepNeurons[i]))
+            return false;
+        if (!links)
+            FinishOracleStep(i);
+    }
     if (links) {
         RelaxCompartmentLinks();
         for (size_t i = 0; i < m_stepNeurons.size(); ++i)
-            FinishNeuronStep(i);
-    }
-    return true;
-}
-
-// Each neuron is asked for two neurons ahead, and its synaptic records (which the first
-// ask tells) one ahead.
-template <class Index> bool CNetworkRun::StepObjectsOf(size_t count, Index index, bool finish)
-{
-    CNetworkNeuron* const* const neurons = m_stepNeurons.data();
-    const size_t ahead = PrefetchLimit(count);
-    const auto neuron = [&](size_t k) -> CNetworkNeuron& { return *neurons[index(k)]; };
-    for (size_t k = 0; k < ahead && k < 2; ++k)
-        neuron(k).PrefetchStep();
-    for (size_t k = 0; k < count; ++k) {
-        PrefetchChannelsAhead(k, ahead, neuron);
-        if (k + 2 < ahead)
-            neuron(k + 2).PrefetchStep();
-        if (k + 1 < ahead)
-            neuron(k + 1).PrefetchConductances();
-        if (!neuron(k).Step())
-            return false;
-        if (finish)
-            FinishNeuronStep(index(k));
+            FinishOracleStep(i);
     }
     return true;
 }
@@ -198,21 +165,13 @@ bool CNetworkRun::StepWithRecords()
     // The kinds one after the other; the spikers then in list order again, as the views
     // and the spikes' queues take them. The neurons at the ends of compartment links are
     // finished (their spike test) once the links have joined their potentials.
-    const std::vector<std::uint32_t>& objects = m_records.objectNeurons;
-    const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
-    if (m_bRecordsInListOrder ? !StepInListOrder(!links)
-                              : !StepPlainRecords() || !StepHHRecords() ||
-                                    !StepObjectsOf(
-                                        objects.size(), [&objects](size_t k) { return objects[k]; }, !links))
+    if (m_bRecordsInListOrder ? !StepInListOrder() : !StepPlainRecords() || !StepHHRecords())
         return false;
-    if (links) {
+    if (!m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty())
         RelaxCompartmentLinks();
-        for (const std::uint32_t i : objects)
-            FinishNeuronStep(i);
-    }
     FinishLinkedRecords();
-    const int kinds = !m_records.plainNeurons.empty() + !m_records.hhNeurons.empty() + !objects.empty();
-    if (kinds > 1 || !m_records.linkedNeurons.empty())
+    const bool bothKinds = !m_records.plainNeurons.empty() && !m_records.hhNeurons.empty();
+    if (bothKinds || !m_records.linkedNeurons.empty())
         std::sort(m_stepSpikers.begin(), m_stepSpikers.end());
     return true;
 }
@@ -289,20 +248,13 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
         .equilibrium = m_plainEquilibrium, .neuronSummed = m_nPlainNeuronSummed, .types = m_net.m_spikingTypes.data()};
 }
 
-bool CNetworkRun::StepInListOrder(bool finish)
+bool CNetworkRun::StepInListOrder()
 {
     const NetworkNeuronEnv& env = m_net.RunEnv();
     const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env);
     const HHRecordStep hh = HHStepOf(m_records, RecordTypesOfStep(), env, m_hhRun);
     for (size_t i = 0; i < m_records.record.size(); ++i) {
         NeuronRecord& r = m_records.record[i];
-        if (!r.neuron) {
-            if (!m_stepNeurons[i]->Step())
-                return false;
-            if (finish)
-                FinishNeuronStep(i);
-            continue;
-        }
         if (m_stepZapped[i]) {
             StepZappedRecord(r, env.dt);
             continue;
@@ -354,27 +306,21 @@ void CNetworkRun::FindInputTypes()
                 record[size_t(end)].neuronInputs |= NeuronRecord::kLinked;
     for (const CNetworkConnexion* cx : m_cxObjects) {
         const size_t target = size_t(cx->m_nTarget);
-        if (target >= n)
+        if (target >= n || cx->m_nType < 0 || cx->m_nType >= kCount)
             continue;
-        std::uint32_t& types = record[target].inputTypes;
         const size_t source = size_t(cx->m_nSource);
         if (cx->m_nKind == CX_NONSPIKING || cx->m_nKind == CX_ELECTRICAL) {
             record[target].neuronInputs |= NeuronRecord::kCouplingInput;
             if (cx->m_nKind == CX_ELECTRICAL && source < n)
                 record[source].neuronInputs |= NeuronRecord::kCouplingInput;
-        } else if (cx->m_nKind != CX_SPIKING || cx->m_nType < 0 || cx->m_nType >= kCount) {
-            types = kMixedInput;
-            if (source < n)
-                record[source].inputTypes = kMixedInput;
-        } else if (types != kMixedInput) {
-            types |= 1u << cx->m_nType;
+        } else if (cx->m_nKind == CX_SPIKING) {
+            record[target].inputTypes |= 1u << cx->m_nType;
         }
     }
     // A spontaneous input arrives as its type's spikes do; a conductance already there (of
     // a connexion deleted since) decays with the others.
     for (size_t i = 0; i < n; ++i)
-        if (record[i].inputTypes != kMixedInput)
-            record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes | m_stepNeurons[i]->m_nCondTypes;
+        record[i].inputTypes |= m_stepNeurons[i]->m_nSpontTypes | m_stepNeurons[i]->m_nCondTypes;
 }
 
 void CNetworkRun::LoadNeuronRecords()
@@ -387,9 +333,8 @@ void CNetworkRun::LoadNeuronRecords()
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
     // The shared engine's draws must keep the list's order: when the neurons that may
-    // draw (those with noise or spontaneous input, those whose user equations may, and
-    // those that step through their objects) are of more than one kind, the kinds step
-    // in list order.
+    // draw (those with noise or spontaneous input, and those whose user equations may)
+    // are of both kinds, the kinds step in list order.
     std::uint32_t drawingKinds = 0;
     const std::uint32_t neuronSummed = NeuronSummedTypes(~0u);
     m_nPlainEquationTypes = EquationTypes();
@@ -397,38 +342,24 @@ void CNetworkRun::LoadNeuronRecords()
         CNetworkNeuron& neuron = *m_stepNeurons[i];
         NeuronRecord& r = m_records.record[i];
         const std::uint32_t types = r.inputTypes;
-        const RecordKind kind = RecordKindOf(neuron, types);
-        if (kind == RecordKind::kObject || neuron.DrawsInStep() ||
-            EvaluatesUserEquations(neuron, types, m_nPlainEquationTypes))
-            drawingKinds |= 1u << int(kind);
-        if (kind == RecordKind::kPlain) {
+        const bool plain = neuron.m_bIntegrateAndFire != 0;
+        if (neuron.DrawsInStep() || EvaluatesUserEquations(neuron, types, m_nPlainEquationTypes))
+            drawingKinds |= plain ? 1u : 2u;
+        if (plain) {
             LoadPlainNeuron(neuron, types, i, m_records);
-        } else if (kind == RecordKind::kHH) {
+        } else {
             const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored),
                                              std::int32_t(i)) != std::end(m_plainMonitored);
             LoadHHNeuron(neuron, types, i, monitored, m_records, m_hhRun);
-        } else {
-            r = NeuronRecord{};
-            m_records.objectNeurons.push_back(std::uint32_t(i));
-            continue;
         }
         if (types & neuronSummed)
             r.neuronInputs |= NeuronRecord::kNeuronSummedInput;
         m_nPlainTypes |= types;
     }
     m_nPlainNeuronSummed = neuronSummed & m_nPlainTypes;
-    m_bRecordsInListOrder = (drawingKinds & (drawingKinds - 1)) != 0;
+    m_bRecordsInListOrder = drawingKinds == 3u;
     m_nPlainNeuronChanges = m_net.m_neurons.Changes();
     m_bPlainLive = true;
-}
-
-CNetworkRun::RecordKind CNetworkRun::RecordKindOf(const CNetworkNeuron& neuron, std::uint32_t types) const
-{
-    if (types == kMixedInput)
-        return RecordKind::kObject;
-    if (IsPlainRecordNeuron(neuron, types))
-        return RecordKind::kPlain;
-    return IsHHRecordNeuron(neuron, types) ? RecordKind::kHH : RecordKind::kObject;
 }
 
 bool CNetworkRun::LinkedNeuronUnmarked() const
@@ -500,10 +431,10 @@ void CNetworkRun::MonitoredNeurons(std::int32_t (&list)[kMonitored]) const
     std::copy(std::begin(m_net.m_nMonitored), std::end(m_net.m_nMonitored), list + 1);
 }
 
-void CNetworkRun::FinishNeuronStep(size_t i)
+void CNetworkRun::FinishOracleStep(size_t i)
 {
     CNetworkNeuron& neuron = *m_stepNeurons[i];
-    neuron.DetectSpike();
+    m_pOracle->DetectSpike(neuron);
     if (neuron.m_bSpiked && !neuron.m_bZapped)
         m_stepSpikers.push_back(std::int32_t(i));
 }

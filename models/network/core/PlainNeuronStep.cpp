@@ -9,7 +9,6 @@ void NeuronRecords::Resize(size_t n)
     input.clear();
     plainNeurons.clear();
     hhNeurons.clear();
-    objectNeurons.clear();
     linkedNeurons.clear();
 }
 
@@ -19,18 +18,12 @@ void NeuronRecords::Reserve(size_t n, size_t inputs)
     input.reserve(inputs);
     plainNeurons.reserve(n);
     hhNeurons.reserve(n);
-    objectNeurons.reserve(n);
     linkedNeurons.reserve(n);
 }
 
 bool HasIonPools(const CNetworkNeuron& n)
 {
     return n.m_bTrackCa || n.m_bTrackNa || n.m_bVaryECa || n.m_bVaryENa || n.m_bNaPerSpike || n.m_bCaPerSpike;
-}
-
-bool CanStepFromRecord(const CNetworkNeuron& n, std::uint32_t inputTypes)
-{
-    return n.m_dLinkG == 0 && n.m_dLinkGE == 0 && (n.m_nCondTypes & ~inputTypes) == 0;
 }
 
 bool EvaluatesUserEquations(const CNetworkNeuron& n, std::uint32_t inputTypes, std::uint32_t equationTypes)
@@ -79,11 +72,6 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
         records.input.push_back(n.m_cond[std::countr_zero(bits)]);
     // What the neuron's own step would set to 0 and a record's step leaves there.
     n.m_dCaCurrent = n.m_dNaCurrent = n.m_dGHKCurrent = 0;
-}
-
-bool IsPlainRecordNeuron(const CNetworkNeuron& n, std::uint32_t inputTypes)
-{
-    return n.m_bIntegrateAndFire && CanStepFromRecord(n, inputTypes);
 }
 
 bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in)

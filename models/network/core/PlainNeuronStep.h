@@ -1,10 +1,9 @@
 // The neurons' records: what a neuron's step reads and writes, a record per neuron in
-// list order, so that a network steps through contiguous memory. A neuron that
-// CanStepFromRecord (below) has one; the records are made from the neurons in the first
-// step that may use them, and the step writes to the neuron what the rest of the program
-// reads. Here also the step of an integrate-and-fire neuron from its record (its
-// channels, if any, through the neuron); an HH-type neuron's channels and gates follow in
-// records of their own (HHNeuronStep.h).
+// list order, so that a network steps through contiguous memory. Every neuron has one;
+// the records are made from the neurons in the first step that may use them, and the
+// step writes to the neuron what the rest of the program reads. Here also the step of an integrate-and-fire neuron from
+// its record (its channels, if any, through the neuron); an HH-type neuron's channels and gates follow in records of
+// their own (HHNeuronStep.h).
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
@@ -20,7 +19,7 @@
 // longer so (23 against 19 ns per neuron-step for 1,000 integrate-and-fire neurons, 38
 // against 29 for 10,000).
 struct NeuronRecord {
-    CNetworkNeuron* neuron = nullptr; // not owned; null: the neuron steps through its object
+    CNetworkNeuron* neuron = nullptr; // not owned; null: no record made
     // Taken from the neuron; from theta0 on, an integrate-and-fire neuron's own.
     double tonic = 0, leakG = 0, leakGxE = 0, leakE = 0, cap = 0, pump = 0;
     double theta0 = 0, accom = 0, accomC = 0, relAccom = 0;
@@ -63,11 +62,11 @@ struct NeuronRecord {
 struct NeuronRecords {
     std::vector<NeuronRecord> record;
     std::vector<SynapticConductance> input;
-    // The neurons of each kind, in list order: plain, HH-type, through their objects; and
+    // The neurons of each kind, in list order: plain (integrate-and-fire), HH-type; and
     // the records marked kLinked.
-    std::vector<std::uint32_t> plainNeurons, hhNeurons, objectNeurons, linkedNeurons;
+    std::vector<std::uint32_t> plainNeurons, hhNeurons, linkedNeurons;
 
-    // Room for n neurons; every record empty (each neuron through its object).
+    // Room for n neurons; every record empty.
     void Resize(size_t n);
     // Room for n neurons and the inputs of their records, so that making the records in
     // a step allocates nothing.
@@ -92,8 +91,8 @@ struct NeuronRecords {
     {
         return record[i].InputOfRank(input.data(), TypesBelow(record[i].inputTypes, t));
     }
-    // A spike's conductance g of type t reaches neuron i: false when the neuron steps
-    // through its object or does not take type t in its record.
+    // A spike's conductance g of type t reaches neuron i: false when the neuron has no
+    // record or does not take type t in it.
     bool AddInput(size_t i, int t, double g)
     {
         NeuronRecord& r = record[i];
@@ -105,13 +104,6 @@ struct NeuronRecords {
     }
 };
 
-// Whether a record can step the neuron: nothing but its spiking and spontaneous input of
-// the types in inputTypes (a bit per type), its tonic current and synaptic input, its
-// graded and electrical input, its external current, its own membrane, channels and ion
-// pools, its noise and its compartment links act on it (and it may release
-// neuromodulators). Zapped or not: the record steps a zapped neuron too
-// (StepZappedRecord).
-bool CanStepFromRecord(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
 // Whether the neuron tracks Ca or Na, varies their equilibria or brings them in with each
 // spike.
 bool HasIonPools(const CNetworkNeuron& neuron);
@@ -119,15 +111,12 @@ bool HasIonPools(const CNetworkNeuron& neuron);
 // Na pump's, a gate's, or the voltage dependence of one of its input types among
 // equationTypes (a bit per type; an agonist's tonic input is of its input types).
 bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTypes, std::uint32_t equationTypes);
-// Fills what every record takes from a neuron i that CanStepFromRecord; its inputs
+// Fills what every record takes from neuron i; its inputs
 // follow those already made. A record that the run marked kCouplingInput (an end of a
 // graded or electrical connexion) or kLinked keeps the mark. Then its kind's part: LoadPlainNeuron
 // or LoadHHNeuron (HHNeuronStep.h).
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
-// Whether the neuron can step from a plain record, every spiking connexion ending on it
-// being of a type of inputTypes.
-bool IsPlainRecordNeuron(const CNetworkNeuron& neuron, std::uint32_t inputTypes);
-// Fills the plain record of such a neuron and lists it.
+// Fills the plain record of an integrate-and-fire neuron and lists it.
 void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Gives the record's conductances back to the neuron (the rest is written every step),
 // for its own step to go on from.
@@ -264,11 +253,10 @@ struct NeuronInputs {
 [[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in,
                                                    const NeuronInputs& x)
 {
-    const double none = 0; // an absent input
     n.m_display.synapticCurrent =
         (v * in.g - in.ge) + x.gradedI + (v * x.noise.g - x.noise.ge) + (v * x.tonic.g - x.tonic.ge);
     n.m_display.synapticConductance = x.gradedG + in.g + x.noise.g + x.tonic.g;
-    n.m_display.couplingCurrent = x.coupling + (none - none * v);
+    n.m_display.couplingCurrent = x.coupling;
 }
 
 // After a record's new potential (the neuron's until the membrane noise): false (the user

@@ -7,6 +7,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "controls/RunLock.h"
 #include "graphs/AdvHHIntraNa.h"
+#include "graphs/NeuronChannelPanel.h"
 #include "graphs/VoltDepChanProps.h"
 #include "membrane/AdvHHIntraCa.h"
 #include "modelbase/AppState.h"
@@ -223,8 +224,8 @@ void CNetworkNeuronProps::ShowDerivedValues()
     SetDlgItemText(IDC_LEAK_NS, FormatC("%.*lf", 4, v.leak_nS));
     SetDlgItemText(IDC_SURFACE_AREA, FormatC("%.*lf", 0, v.area_um2));
     RefreshIonDialogs();
-    if (m_pChanProps)
-        m_pChanProps->ShowConductance();
+    if (CVoltDepChanProps* editor = ChannelEditor())
+        editor->ShowConductance();
     ShowLinkResistance();
 }
 
@@ -358,10 +359,10 @@ void CNetworkNeuronProps::OnIntegrateAndFire()
 {
     Neuron().m_bIntegrateAndFire = GetDlgItemAs<QAbstractButton>(this, IDC_INTEGRATE_AND_FIRE)->isChecked() ? 1 : 0;
     EnableControls();
-    if (m_pSodium)
-        m_pSodium->EnableControls();
-    if (m_pCalcium)
-        m_pCalcium->EnableControls();
+    if (CAdvHHIntraNa* sodium = SodiumDialog())
+        sodium->EnableControls();
+    if (CAdvHHIntraCa* calcium = CalciumDialog())
+        calcium->EnableControls();
     Edited();
 }
 
@@ -370,10 +371,10 @@ void CNetworkNeuronProps::OnCharge(bool sodium)
     CNetworkNeuron& n = Neuron();
     (sodium ? n.m_bNaPerSpike : n.m_bCaPerSpike) =
         GetDlgItemAs<QAbstractButton>(this, sodium ? IDC_NA : IDC_CA)->isChecked() ? 1 : 0;
-    if (sodium && m_pSodium)
-        m_pSodium->EnableControls();
-    if (!sodium && m_pCalcium)
-        m_pCalcium->EnableControls();
+    if (sodium && SodiumDialog())
+        SodiumDialog()->EnableControls();
+    if (!sodium && CalciumDialog())
+        CalciumDialog()->EnableControls();
     Edited();
 }
 
@@ -562,9 +563,9 @@ void CNetworkNeuronProps::OnLoadProps()
 
 void CNetworkNeuronProps::RebindChildren()
 {
-    if (m_pCalcium && !m_pCalcium->Rebind())
+    if (CalciumDialog() && !CalciumDialog()->Rebind())
         CloseCalcium();
-    if (m_pSodium && !m_pSodium->Rebind())
+    if (SodiumDialog() && !SodiumDialog()->Rebind())
         CloseSodium();
     // The tonic input window edits the neuron shown: a new one for a new neuron.
     if (m_pTonic) {
@@ -575,8 +576,8 @@ void CNetworkNeuronProps::RebindChildren()
 
 void CNetworkNeuronProps::RefreshIonDialogs()
 {
-    if (m_pCalcium)
-        m_pCalcium->ShowValues();
-    if (m_pSodium)
-        m_pSodium->ShowValues();
+    if (CalciumDialog())
+        CalciumDialog()->ShowValues();
+    if (SodiumDialog())
+        SodiumDialog()->ShowValues();
 }

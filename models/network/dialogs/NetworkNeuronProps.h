@@ -25,6 +25,7 @@ class CEditID;
 class CNetworkData;
 class CNetworkEditorHost;
 class CNetworkNeuron;
+class CNeuronChannelPanel;
 class CVoltDepChanProps;
 class QGridLayout;
 
@@ -130,9 +131,9 @@ public:
     int EditedIndex() const { return m_nNeuron; }
     CNetworkNeuron& Neuron() const;
     const std::vector<int>& ExtendedList() const { return m_extended; }
-    CVoltDepChanProps* ChannelEditor() const { return m_pChanProps; }
-    CAdvHHIntraCa* CalciumDialog() const { return m_pCalcium; }
-    CAdvHHIntraNa* SodiumDialog() const { return m_pSodium; }
+    CVoltDepChanProps* ChannelEditor() const;
+    CAdvHHIntraCa* CalciumDialog() const;
+    CAdvHHIntraNa* SodiumDialog() const;
 
     // The tonic input window of the neuron shown ("Tonic input"), closed by its own button;
     // EditTonicInput opens it when closed.
@@ -187,33 +188,18 @@ private:
     void CloseTonicInput();
 
     // The channel group (NeuronChannelList.cpp).
-    int SelectedChannel() const;
-    void SelectChannelRow(int row);
     // Whether the channel set may change (not while a run goes on or is paused); tell:
     // the refusal is shown.
     bool ChannelsChangeable(bool tell) const;
     void AfterChannelAdded();
-    void OnChannelSelected();
-    void OnChannelDoubleClicked();
+    void AfterChannelDeleted();
     void OnAddChannel();
-    void OnDeleteChannel();
-    void OnDeleteAllChannels();
-    void OnBlock();
-    void OnLoadChannel();
-    void OnSaveChannel();
-    void OnCopyChannel();
-    void OnPasteChannel();
-    void OnChannelProps();
-    void OpenChannelEditor(int row);
-    void OnCalcium();
-    void OnSodium();
     void CloseChannelEditor();
     void CloseCalcium();
     void CloseSodium();
     void CloseChildren();
     // After a new neuron came into the window: the editor edits its channel 1, or closes.
     void FollowNeuronWithEditor();
-    void RefreshChannelEditorIons();
 
     CNetworkEditorHost& m_host; // the editor that opened the window; not owned
     int m_nNeuron;
@@ -227,9 +213,8 @@ private:
     CParamEdits m_resistivityEdit;
     CEditID* m_pSource = nullptr;
     CColorListBox* m_pChannels = nullptr;
-    // The children, each null while closed; deleted later when closed (deleteLater).
-    CVoltDepChanProps* m_pChanProps = nullptr;
-    CAdvHHIntraCa* m_pCalcium = nullptr;
-    CAdvHHIntraNa* m_pSodium = nullptr;
+    // The list and its child windows.
+    std::unique_ptr<CNeuronChannelPanel> m_channelPanel;
+    // Null while closed; deleted later when closed (deleteLater).
     CDialog* m_pTonic = nullptr;
 };

@@ -1,11 +1,7 @@
-// The neuron window's "Voltage-dependent channels" group: the list of the neuron's
-// channels, the channel set's changes, channel files and the clipboard, and the child
-// windows (the channel editor, the calcium and sodium windows, the tonic input window).
+// The neuron window's "Voltage-dependent channels" group: the shared channel panel over the
+// neuron shown, what follows its changes here, and the tonic input window.
 #include "controls/ColorListBox.h"
-#include "controls/FileHelpers.h"
-#include "graphs/AdvHHIntraNa.h"
-#include "graphs/VoltDepChanProps.h"
-#include "membrane/AdvHHIntraCa.h"
+#include "graphs/NeuronChannelPanel.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkEditorHost.h"
@@ -14,44 +10,63 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
-#include <QSignalBlocker>
-
-namespace {
-
-using ND = CNetworkNeuronProps;
-
-void SetChecked(QWidget* dlg, int id, bool checked)
-{
-    GetDlgItemAs<QAbstractButton>(dlg, id)->setChecked(checked);
-}
-
-// A child window that may be closing itself from one of its own handlers goes later.
-template <class Dialog> void Dispose(Dialog*& dialog)
-{
-    if (!dialog)
-        return;
-    dialog->hide();
-    dialog->deleteLater();
-    dialog = nullptr;
-}
-
-} // namespace
+#include <algorithm>
 
 void CNetworkNeuronProps::ConnectChannelControls()
 {
+    CNeuronChannelPanel::Controls controls;
+    controls.window = this;
+    controls.list = m_pChannels;
+    controls.blockId = IDC_BLOCK;
+    controls.editorId = IDC_CHANNEL_PROPS;
+    controls.calciumId = IDC_CA_CONTROL;
+    controls.sodiumId = IDC_NA_CONTROL;
+    controls.activationNoteId = IDC_NEEDS_ACTIVATION;
+    CNeuronChannelPanel::Owner owner;
+    owner.neuron = [this]() -> CBaseNeuron* { return &Neuron(); };
+    // The ion windows may follow the window to another neuron of the network.
+    owner.ionNeurons = [this] {
+        CNetworkEditorHost& host = m_host;
+        return CIonDialogNeurons([&host] { return host.Network().NeuronCount(); },
+                                 [&host](int i) -> CBaseNeuron* { return host.Network().Neuron(i); },
+                                 [this] { return EditedIndex(); });
+    };
+    owner.network = true;
+    owner.canChange = [this](bool tell) { return ChannelsChangeable(tell); };
+    owner.edited = [this] { Edited(); };
+    owner.gatesChanged = [this] { ClearChannelTraces(); };
+    m_channelPanel = std::make_unique<CNeuronChannelPanel>(controls, std::move(owner));
+
     AddCommand(IDC_ADD_CHANNEL, [this] { OnAddChannel(); });
-    AddCommand(IDC_DELETE_CHANNEL, [this] { OnDeleteChannel(); });
-    AddCommand(IDC_DELETE_ALL_CHANNELS, [this] { OnDeleteAllChannels(); });
-    AddCommand(IDC_BLOCK, [this] { OnBlock(); });
-    AddCommand(IDC_LOAD_CHANNEL, [this] { OnLoadChannel(); });
-    AddCommand(IDC_SAVE_CHANNEL, [this] { OnSaveChannel(); });
-    AddCommand(IDC_COPY_CHANNEL, [this] { OnCopyChannel(); });
-    AddCommand(IDC_PASTE_CHANNEL, [this] { OnPasteChannel(); });
-    AddCommand(IDC_CHANNEL_PROPS, [this] { OnChannelProps(); });
-    AddCommand(IDC_CA_CONTROL, [this] { OnCalcium(); });
-    AddCommand(IDC_NA_CONTROL, [this] { OnSodium(); });
-    connect(m_pChannels, &QListWidget::currentRowChanged, this, [this] { OnChannelSelected(); });
-    connect(m_pChannels, &QListWidget::itemDoubleClicked, this, [this] { OnChannelDoubleClicked(); });
+    AddCommand(IDC_DELETE_CHANNEL, [this] {
+        if (m_channelPanel->DeleteSelected())
+            AfterChannelDeleted();
+    });
+    AddCommand(IDC_DELETE_ALL_CHANNELS, [this] {
+        if (m_channelPanel->DeleteAll())
+            AfterChannelDeleted();
+    });
+    AddCommand(IDC_BLOCK, [this] { m_channelPanel->Block(); });
+    AddCommand(IDC_LOAD_CHANNEL, [this] {
+        if (m_channelPanel->Load())
+            AfterChannelAdded();
+    });
+    AddCommand(IDC_SAVE_CHANNEL, [this] { m_channelPanel->Save(); });
+    AddCommand(IDC_COPY_CHANNEL, [this] {
+        m_channelPanel->Copy(QStringLiteral("Select the channel to copy by clicking it."), MB_ICONINFORMATION);
+    });
+    AddCommand(IDC_PASTE_CHANNEL, [this] {
+        if (m_channelPanel->Paste())
+            AfterChannelAdded();
+    });
+    AddCommand(IDC_CHANNEL_PROPS, [this] { m_channelPanel->ToggleEditor(); });
+    AddCommand(IDC_CA_CONTROL, [this] { m_channelPanel->ToggleCalcium(); });
+    AddCommand(IDC_NA_CONTROL, [this] { m_channelPanel->ToggleSodium(); });
+    connect(m_pChannels, &QListWidget::currentRowChanged, this, [this] { m_channelPanel->OnSelectionChanged(); });
+    connect(m_pChannels, &QListWidget::itemDoubleClicked, this, [this] {
+        if (Neuron().ChannelCount() > 0 && !ChannelEditor())
+            m_channelPanel->OpenEditor(std::max(0, m_channelPanel->SelectedChannel()));
+    });
 }
 
 void CNetworkNeuronProps::AddChannelTooltips()
@@ -74,17 +89,19 @@ void CNetworkNeuronProps::AddChannelTooltips()
         AddTooltip(id, QString::fromUtf8(text));
 }
 
-int CNetworkNeuronProps::SelectedChannel() const
+CVoltDepChanProps* CNetworkNeuronProps::ChannelEditor() const
 {
-    const int row = m_pChannels->currentRow();
-    return row >= 0 && row < Neuron().ChannelCount() ? row : -1;
+    return m_channelPanel->Editor();
 }
 
-void CNetworkNeuronProps::SelectChannelRow(int row)
+CAdvHHIntraCa* CNetworkNeuronProps::CalciumDialog() const
 {
-    const QSignalBlocker quiet(m_pChannels);
-    m_pChannels->setCurrentRow(row);
-    UpdateBlockCheck();
+    return m_channelPanel->Calcium();
+}
+
+CAdvHHIntraNa* CNetworkNeuronProps::SodiumDialog() const
+{
+    return m_channelPanel->Sodium();
 }
 
 bool CNetworkNeuronProps::ChannelsChangeable(bool tell) const
@@ -100,29 +117,12 @@ bool CNetworkNeuronProps::ChannelsChangeable(bool tell) const
 
 void CNetworkNeuronProps::FillChannelList()
 {
-    const QSignalBlocker quiet(m_pChannels);
-    m_pChannels->clear();
-    bool activation = false;
-    const CNetworkNeuron& n = Neuron();
-    for (int i = 0; i < n.ChannelCount(); ++i) {
-        const CVoltDepChan& channel = *n.m_channels[size_t(i)];
-        QString entry = QStringLiteral("%1: ").arg(i + 1);
-        if (channel.m_bBlocked)
-            entry += QStringLiteral("[blocked] ");
-        entry += channel.m_strDescription;
-        if (channel.m_bRequiresActivation) {
-            entry += QStringLiteral(" *");
-            activation = true;
-        }
-        m_pChannels->AddString(entry, channel.m_colour);
-    }
-    GetDlgItem(IDC_NEEDS_ACTIVATION)->setVisible(activation);
+    m_channelPanel->FillList();
 }
 
 void CNetworkNeuronProps::UpdateBlockCheck()
 {
-    const int row = SelectedChannel();
-    SetChecked(this, IDC_BLOCK, row >= 0 && Neuron().m_channels[size_t(row)]->m_bBlocked != 0);
+    m_channelPanel->UpdateBlockCheck();
 }
 
 void CNetworkNeuronProps::ClearChannelTraces()
@@ -138,29 +138,24 @@ void CNetworkNeuronProps::ClearChannelTraces()
         m_host.CircuitChanged();
 }
 
-void CNetworkNeuronProps::OnChannelSelected()
-{
-    const int row = SelectedChannel();
-    UpdateBlockCheck();
-    if (row >= 0 && m_pChanProps)
-        m_pChanProps->SelectChannel(row);
-}
-
-void CNetworkNeuronProps::OnChannelDoubleClicked()
-{
-    if (Neuron().ChannelCount() > 0 && !m_pChanProps)
-        OpenChannelEditor(std::max(0, SelectedChannel()));
-}
-
 // Added, loaded or pasted: the new last channel is the selected one.
 void CNetworkNeuronProps::AfterChannelAdded()
 {
     FillChannelList();
-    const int last = Neuron().ChannelCount() - 1;
-    SelectChannelRow(last);
-    if (m_pChanProps)
-        m_pChanProps->SelectChannel(last);
+    m_channelPanel->SelectLastChannel();
     EnableControls();
+    Edited();
+}
+
+// A neuron left without channels has no calcium window.
+void CNetworkNeuronProps::AfterChannelDeleted()
+{
+    if (Neuron().ChannelCount() == 0)
+        m_channelPanel->CloseCalcium();
+    FillChannelList();
+    UpdateBlockCheck();
+    EnableControls();
+    ClearChannelTraces();
     Edited();
 }
 
@@ -172,198 +167,29 @@ void CNetworkNeuronProps::OnAddChannel()
     AfterChannelAdded();
 }
 
-void CNetworkNeuronProps::OnDeleteChannel()
+void CNetworkNeuronProps::CloseChannelEditor()
 {
-    if (!ChannelsChangeable(true))
-        return;
-    const int row = SelectedChannel();
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to delete"), MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    CloseChannelEditor();
-    CNetworkNeuron& n = Neuron();
-    if (n.ChannelCount() == 1)
-        CloseCalcium();
-    n.m_channels.erase(n.m_channels.begin() + row);
-    FillChannelList();
-    UpdateBlockCheck();
-    EnableControls();
-    ClearChannelTraces();
-    Edited();
+    m_channelPanel->CloseEditor();
 }
 
-void CNetworkNeuronProps::OnDeleteAllChannels()
+void CNetworkNeuronProps::CloseCalcium()
 {
-    if (!ChannelsChangeable(true))
-        return;
-    CloseChannelEditor();
-    CloseCalcium();
-    Neuron().DeleteAllChannels();
-    FillChannelList();
-    UpdateBlockCheck();
-    EnableControls();
-    ClearChannelTraces();
-    Edited();
+    m_channelPanel->CloseCalcium();
 }
 
-void CNetworkNeuronProps::OnBlock()
+void CNetworkNeuronProps::CloseSodium()
 {
-    const int row = SelectedChannel();
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to block"), MB_OK | MB_ICONINFORMATION);
-        SetChecked(this, IDC_BLOCK, false);
-        return;
-    }
-    Neuron().m_channels[size_t(row)]->m_bBlocked = GetDlgItemAs<QAbstractButton>(this, IDC_BLOCK)->isChecked() ? 1 : 0;
-    FillChannelList();
-    SelectChannelRow(row);
-    if (m_pChanProps)
-        m_pChanProps->RefreshFromChannel();
-    Edited();
-}
-
-void CNetworkNeuronProps::OnLoadChannel()
-{
-    if (!ChannelsChangeable(true))
-        return;
-    const QString path = AskOpenFileName(QStringLiteral("Load Voltage-Dependent Channel"),
-                                         QStringLiteral("channel (.kvtm-chn)|*.kvtm-chn||"));
-    if (path.isEmpty())
-        return;
-    if (std::unique_ptr<CVoltDepChan> channel = LoadChannelFromFile(path)) {
-        Neuron().m_channels.push_back(std::move(channel));
-        AfterChannelAdded();
-    }
-}
-
-void CNetworkNeuronProps::OnSaveChannel()
-{
-    const int row = SelectedChannel();
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to save by clicking it."), MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    SaveChannelToFile(*Neuron().m_channels[size_t(row)]);
-}
-
-void CNetworkNeuronProps::OnCopyChannel()
-{
-    const int row = SelectedChannel();
-    if (row < 0) {
-        AfxMessageBox(QStringLiteral("Select the channel to copy by clicking it."), MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    CopyChannelToClipboard(this, *Neuron().m_channels[size_t(row)]);
-}
-
-void CNetworkNeuronProps::OnPasteChannel()
-{
-    if (!ChannelsChangeable(true))
-        return;
-    if (std::unique_ptr<CVoltDepChan> channel = PasteChannelFromClipboard(this)) {
-        Neuron().m_channels.push_back(std::move(channel));
-        AfterChannelAdded();
-    }
-}
-
-void CNetworkNeuronProps::OnChannelProps()
-{
-    if (m_pChanProps || Neuron().ChannelCount() == 0) {
-        CloseChannelEditor();
-        return;
-    }
-    int row = SelectedChannel();
-    if (row < 0) {
-        row = 0;
-        SelectChannelRow(0);
-    }
-    OpenChannelEditor(row);
-}
-
-void CNetworkNeuronProps::OpenChannelEditor(int row)
-{
-    CVoltDepChanProps::Owner owner;
-    owner.refreshList = [this] {
-        const int selected = SelectedChannel();
-        FillChannelList();
-        SelectChannelRow(selected);
-    };
-    owner.selectRow = [this](int r) { SelectChannelRow(r); };
-    owner.runOnChange = [this] { Edited(); };
-    owner.gatesChanged = [this] { ClearChannelTraces(); };
-    owner.canChangeChannels = [this] { return ChannelsChangeable(false); };
-    owner.close = [this] { CloseChannelEditor(); };
-    m_pChanProps = new CVoltDepChanProps(Neuron(), true, std::move(owner), this);
-    m_pChanProps->InitDialog();
-    SelectChannelRow(row);
-    m_pChanProps->SelectChannel(row);
-    m_pChanProps->show();
-    SetChecked(this, IDC_CHANNEL_PROPS, true);
+    m_channelPanel->CloseSodium();
 }
 
 void CNetworkNeuronProps::FollowNeuronWithEditor()
 {
     // The editor is bound to one neuron: a new one (or a new channel set) opens a new editor.
-    if (!m_pChanProps)
+    if (!ChannelEditor())
         return;
     CloseChannelEditor();
     if (Neuron().ChannelCount() > 0)
-        OpenChannelEditor(0);
-}
-
-void CNetworkNeuronProps::RefreshChannelEditorIons()
-{
-    const CVoltDepChan* channel = m_pChanProps ? m_pChanProps->GetChannel(m_pChanProps->GetChannelIndex()) : nullptr;
-    if (channel && (channel->m_dFractionCa > 0 || channel->m_dFractionNa > 0))
-        m_pChanProps->RefreshFromChannel();
-}
-
-namespace {
-// The ion windows' neurons: the one this window shows, in its network.
-CIonDialogNeurons IonNeurons(CNetworkEditorHost& host, const CNetworkNeuronProps& dlg)
-{
-    return {[&host] { return host.Network().NeuronCount(); },
-            [&host](int i) -> CBaseNeuron* { return host.Network().Neuron(i); }, [&dlg] { return dlg.EditedIndex(); }};
-}
-} // namespace
-
-void CNetworkNeuronProps::OnCalcium()
-{
-    if (m_pCalcium) {
-        CloseCalcium();
-        return;
-    }
-    m_pCalcium = NewIonDialog<CAdvHHIntraCa>(IonNeurons(m_host, *this), this);
-    if (!m_pCalcium) {
-        SetChecked(this, IDC_CA_CONTROL, false);
-        return;
-    }
-    m_pCalcium->m_onChange = [this] { Edited(); };
-    m_pCalcium->m_onIonsChanged = [this] { RefreshChannelEditorIons(); };
-    m_pCalcium->m_onClose = [this] { CloseCalcium(); };
-    m_pCalcium->InitDialog();
-    m_pCalcium->show();
-    SetChecked(this, IDC_CA_CONTROL, true);
-}
-
-void CNetworkNeuronProps::OnSodium()
-{
-    if (m_pSodium) {
-        CloseSodium();
-        return;
-    }
-    m_pSodium = NewIonDialog<CAdvHHIntraNa>(IonNeurons(m_host, *this), this);
-    if (!m_pSodium) {
-        SetChecked(this, IDC_NA_CONTROL, false);
-        return;
-    }
-    m_pSodium->m_onChange = [this] { Edited(); };
-    m_pSodium->m_onIonsChanged = [this] { RefreshChannelEditorIons(); };
-    m_pSodium->m_onClose = [this] { CloseSodium(); };
-    m_pSodium->InitDialog();
-    m_pSodium->show();
-    SetChecked(this, IDC_NA_CONTROL, true);
+        m_channelPanel->OpenEditor(0);
 }
 
 void CNetworkNeuronProps::OnTonicInput()
@@ -377,7 +203,7 @@ void CNetworkNeuronProps::OnTonicInput()
     tonic->InitDialog();
     m_pTonic = tonic;
     m_pTonic->show();
-    SetChecked(this, IDC_TONIC_INPUT, true);
+    GetDlgItemAs<QAbstractButton>(this, IDC_TONIC_INPUT)->setChecked(true);
 }
 
 void CNetworkNeuronProps::EditTonicInput()
@@ -391,28 +217,15 @@ void CNetworkNeuronProps::TonicInputClosed()
     CloseTonicInput();
 }
 
-void CNetworkNeuronProps::CloseChannelEditor()
-{
-    Dispose(m_pChanProps);
-    SetChecked(this, IDC_CHANNEL_PROPS, false);
-}
-
-void CNetworkNeuronProps::CloseCalcium()
-{
-    Dispose(m_pCalcium);
-    SetChecked(this, IDC_CA_CONTROL, false);
-}
-
-void CNetworkNeuronProps::CloseSodium()
-{
-    Dispose(m_pSodium);
-    SetChecked(this, IDC_NA_CONTROL, false);
-}
-
 void CNetworkNeuronProps::CloseTonicInput()
 {
-    Dispose(m_pTonic);
-    SetChecked(this, IDC_TONIC_INPUT, false);
+    if (m_pTonic) {
+        // It may be closing itself from one of its own handlers.
+        m_pTonic->hide();
+        m_pTonic->deleteLater();
+        m_pTonic = nullptr;
+    }
+    GetDlgItemAs<QAbstractButton>(this, IDC_TONIC_INPUT)->setChecked(false);
 }
 
 void CNetworkNeuronProps::CloseChildren()

@@ -381,6 +381,8 @@ void CSynapseTypeDlg::Enable(std::initializer_list<int> ids, bool enabled)
 
 LRESULT CSynapseTypeDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_readout.OnMessage(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_NUMERIC_CHANGED:
         m_edits.OnValueChanged(int(wParam));
@@ -388,10 +390,6 @@ LRESULT CSynapseTypeDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ALPHA_CHANGED:
         ChooseType(std::clamp(int(m_pLetter->GetValue()) - 'a', 0, SynapseTypeTables::kCount - 1));
-        break;
-    case WM_GRAPH_MOUSEMOVE:
-        SetDlgItemText(IDC_READ_X, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(wParam)));
-        SetDlgItemText(IDC_READ_Y, FormatC("%.*lf", 3, *reinterpret_cast<const double*>(lParam)));
         break;
     case WM_GRAPH_XLIMITS:
         DrawGraph();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "controls/ShrinkingDlg.h"
+#include "graphs/GraphReadout.h"
 #include "models/network/core/SynapseTables.h"
 #include "views/ParamEdits.h"
 
@@ -164,6 +165,7 @@ private:
     QListWidget* m_pList = nullptr;
     CClrButton* m_pColour = nullptr;
     QMenu* m_pCopyMenu = nullptr;
+    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
     double m_x[kGraphPoints] = {};
     double m_y[kGraphPoints] = {};
 };

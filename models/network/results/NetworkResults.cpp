@@ -3,6 +3,7 @@
 #include "controls/ValueFormat.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -10,6 +11,7 @@
 #include "scope/AxisDescriptor.h"
 #include "tooltip/RichToolTip.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,8 +26,6 @@
 IMPLEMENT_VIEW(CNetworkResults)
 
 namespace {
-
-const QString kNetNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 
 bool NetReadNumber(QLineEdit* edit, double& value)
 {
@@ -56,11 +56,13 @@ bool NetTakeValue(QLineEdit* edit, double& value, double low, double high, bool 
 
 } // namespace
 
-CNetworkResults::CNetworkResults(QWidget* parent) : CScrollingScopeView(parent), m_pRunLabelTimer(new QTimer(this))
+CNetworkResults::CNetworkResults(QWidget* parent)
+    : CScrollingScopeView(parent), m_pCommands(std::make_unique<CNetworkResultsCommands>(*this)),
+      m_pRunLabelTimer(new QTimer(this))
 {
     CreateOwnControls();
-    AddToolCommands();
-    AddResultsIoCommands();
+    connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
+            [this] { OnTraces(); });
     m_pRunLabelTimer->setInterval(100);
     connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
@@ -180,11 +182,25 @@ void CNetworkResults::CreateOwnControls()
     connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] { OnSpikeFreqGraph(); });
 }
 
+bool CNetworkResults::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
+{
+    // The commands' own handlers stand in for the scope's of the same id.
+    return m_pCommands->OnCmdMsg(id, pCmdUI) || CScrollingScopeView::OnCmdMsg(id, pCmdUI);
+}
+
+void CNetworkResults::EnableSweepChoice(bool enabled)
+{
+    for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
+        if (QWidget* w = GetDlgItem(this, id))
+            w->setEnabled(enabled);
+}
+
 // ---- Initialisation and updates ----
 
 void CNetworkResults::OnInitialUpdate()
 {
     m_pNetData = dynamic_cast<CNetworkData*>(GetData());
+    m_pRun = m_pNetData ? std::make_unique<CNetworkResultsRun>(*m_pNetData, this) : nullptr;
     CScrollingScopeView::OnInitialUpdate();
     if (!m_pNetData)
         return;
@@ -198,10 +214,7 @@ void CNetworkResults::OnInitialUpdate()
 void CNetworkResults::CreateNetworkAxes()
 {
     CNetworkData& d = *m_pNetData;
-    // A network that shows nothing yet (a new one) starts with the two neurons and a
-    // stimulus on the first three axes.
-    if (std::none_of(std::begin(d.m_axes), std::end(d.m_axes), [](const CVertAxis& a) { return a.m_bVisible; }))
-        SetDefaultNetworkAxes(d);
+    SetDefaultNetworkAxesIfNone(d);
     CreateAxesFromRecords(d, CScopeData::kAxes, this, m_nAxisStripWidth, m_display.ScopeLabelFont);
     m_pVoltageAxis = d.Axis(-1);
     CAxisDescriptor voltage = DescriptorOf(*m_pVoltageAxis, QStringLiteral("V (mV)"));
@@ -229,9 +242,9 @@ void CNetworkResults::OnUpdate(int hint)
         }
         RestoreStimulusFlags(d);
         if (d.m_nDisplayMode == kNeuronVsTime)
-            BuildTraceLabels(hint == 0 || d.m_traces.size() != BuildNetworkTraceSet(d).size());
+            m_pRun->BuildTraceLabels(hint == 0 || d.m_traces.size() != BuildNetworkTraceSet(d).size());
         m_nCompletedSweeps = StoredSweeps();
-        m_nSweepNumber = m_nCompletedSweeps;
+        m_pRun->SetSweepNumber(m_nCompletedSweeps);
         SetRunState(m_nCompletedSweeps > 0 ? RUN_STOPPED : RUN_NONE);
         RelayoutAxes();
         WriteControls();
@@ -254,7 +267,7 @@ void CNetworkResults::OnUpdate(int hint)
         // A new circuit may have hidden axes whose neurons went.
         if (DisplayMode() == kNeuronVsTime)
             RelayoutAxes();
-        BuildTraceLabels(true);
+        m_pRun->BuildTraceLabels(true);
         std::erase_if(d.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
         if (d.m_indexRange[0] > d.NeuronCount())
             d.m_indexRange[0] = 1;
@@ -285,51 +298,20 @@ void CNetworkResults::OnUpdate(int hint)
     }
 }
 
-bool CNetworkResults::BuildTraceLabels(bool recreate, bool tell)
-{
-    CNetworkData& d = *m_pNetData;
-    std::vector<NetworkTraceSource> sources = BuildNetworkTraceSet(d);
-    if (sources.empty()) {
-        if (tell)
-            AfxMessageBox(kNetNoTraces, MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    m_sources = std::move(sources);
-    if (recreate || d.m_traces.size() != m_sources.size())
-        d.AllocateTraces(int(m_sources.size()));
-    d.m_nTraceCount = int(m_sources.size());
-    for (size_t i = 0; i < m_sources.size(); ++i) {
-        CDatTrace& trace = *d.Trace(int(i));
-        trace.m_strName = m_sources[i].label;
-        trace.m_crColour = m_sources[i].colour;
-        trace.m_pColour = nullptr;
-        trace.m_pAxis = &d.m_axes[m_sources[i].axis];
-        trace.m_bActive = 1;
-    }
-    return true;
-}
-
-int CNetworkResults::StoredSweeps() const
-{
-    const CNetworkData& d = *m_pNetData;
-    switch (DisplayMode()) {
-    case kSpikeVsTime:
-        return int(d.m_eventLists.size());
-    case kVoltageVsNeuron:
-        return d.m_auxTrace.GetSweepCount();
-    default:
-        return d.m_traces.empty() ? 0 : d.Trace(0)->GetSweepCount();
-    }
-}
-
 int CNetworkResults::DisplayMode() const
 {
-    return m_pNetData ? std::clamp(m_pNetData->m_nDisplayMode, 0, 2) : 0;
+    return m_pRun ? m_pRun->DisplayMode() : 0;
 }
 
 int CNetworkResults::RunMode() const
 {
-    return m_pNetData ? std::clamp(m_pNetData->m_nScrollMode, 0, 2) : 0;
+    return m_pRun ? m_pRun->RunMode() : 0;
+}
+
+const std::vector<NetworkTraceSource>& CNetworkResults::Sources() const
+{
+    static const std::vector<NetworkTraceSource> kNone;
+    return m_pRun ? m_pRun->Sources() : kNone;
 }
 
 void CNetworkResults::UpdateTimeUnits()

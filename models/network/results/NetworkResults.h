@@ -6,8 +6,7 @@
 // drawing, and both store the same samples.
 #pragma once
 
-#include "graphs/TimingSources.h"
-#include "models/network/results/NetworkTraceSet.h"
+#include "models/network/results/NetworkResultsRun.h"
 #include "scope/ScrollingScopeView.h"
 
 #include <memory>
@@ -16,7 +15,7 @@
 
 class CNetworkData;
 class CNetworkNeuron;
-class CNetworkSoundPlayer;
+class CNetworkResultsCommands;
 class CNetworkSpikeFreqDlg;
 class CSubPane;
 class QCheckBox;
@@ -27,13 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-// Every neuron's shown potential, then its spike flag (1 spiked and not zapped), at each
-// sample of a run: the state after preparation, then one row per network step.
-struct NetworkRunRecord {
-    std::vector<std::vector<double>> rows;
-};
-
-class CNetworkResults : public CScrollingScopeView, public INetworkTimingSource {
+class CNetworkResults : public CScrollingScopeView, public INetworkRunView {
     Q_OBJECT
 public:
     enum Control {
@@ -65,13 +58,9 @@ public:
         IDC_AMP_LABEL = 1377,
         IDC_DUR_LABEL = 1378,
     };
-    enum DisplayMode { kNeuronVsTime = 0, kSpikeVsTime = 1, kVoltageVsNeuron = 2 };
-    enum RunMode { kManualSweep = 0, kScroll = 1, kTriggered = 2 };
-    // The previous bar tops start below any real plot.
-    static constexpr int kNoBar = 5000;
-    // Whole runs of more steps than this show their progress and can be cancelled.
-    static constexpr long kQuietSteps = 200000;
-    static constexpr int kRasterReserve = 1024;
+    enum DisplayMode { kNeuronVsTime = CNetworkResultsRun::kNeuronVsTime, kSpikeVsTime, kVoltageVsNeuron };
+    enum RunMode { kManualSweep = CNetworkResultsRun::kManualSweep, kScroll, kTriggered };
+    static constexpr long kQuietSteps = CNetworkResultsRun::kQuietSteps;
 
     explicit CNetworkResults(QWidget* parent = nullptr);
     ~CNetworkResults() override;
@@ -86,9 +75,6 @@ public:
     void RecalcLayout() override;
     QStringList GetMeasureHeadings() override;
 
-    // Re-makes the traces of "Neuron vs Time" from the trace settings; false when none
-    // is visible, after the message when tell is set (an update of the views stays quiet).
-    bool BuildTraceLabels(bool recreate, bool tell = false);
     // Reads the form into the data; false (the user told) for a bad value.
     bool ValidateForm();
     void WriteForm();
@@ -117,23 +103,18 @@ public:
     CNetworkSpikeFreqDlg* SpikeFreqGraph() const { return m_pSpikeFreq; }
     CSubPane* SpikeFreqPane() const { return m_pSpikeFreqPane; }
 
-    // The run's present place, read by tests and the runner.
+    // The run of the network shown here (NetworkResultsRun.h); none before the data is known.
+    CNetworkResultsRun* Run() const { return m_pRun.get(); }
     int DisplayMode() const;
-    // The sweeps stored for the display mode: traces, raster sweeps or voltage records.
-    int StoredSweeps() const;
     int RunMode() const;
-    int StepCounter() const { return m_nStep; }
-    int SweepNumber() const { return m_nSweepNumber; }
-    bool IsTriggered() const { return m_bTriggered; }
-    int RowHeight() const { return m_nRowHeight; }
-    const std::vector<NetworkTraceSource>& Sources() const { return m_sources; }
-    // Runs from now on also fill the record (not owned; null stops it).
-    void SetRunRecord(NetworkRunRecord* record) { m_pRecord = record; }
+    int StoredSweeps() const { return m_pRun ? m_pRun->StoredSweeps() : 0; }
+    int StepCounter() const { return m_pRun ? m_pRun->StepCounter() : 0; }
+    int SweepNumber() const { return m_pRun ? m_pRun->SweepNumber() : 0; }
+    const std::vector<NetworkTraceSource>& Sources() const;
 
     CNetworkData* m_pNetData = nullptr; // the document's; not owned
 
-    // ---- Tools beside the run: settling, memory, timing, phase plot, average, scales ----
-    // (NetworkResultsTools.cpp, NetworkSettle.cpp, NetworkAverage.cpp)
+    // ---- The commands beside the run: settling, memory, timing, phase plot, average, scales ----
     enum ToolCommand : UINT {
         ID_NET_SETTLING_TIME = 34780,
         ID_NET_TIMING = 34781,
@@ -147,64 +128,34 @@ public:
         ID_NET_LIST_HEBB = 34790,
         ID_NET_FREEZE_MEMORY = 34791,
     };
-    void OnSettlingTime();
-    void OnTiming();
-    void OnPhasePlot();
-    void OnAverage();
-    void OnSameScales();
-    void OnIntegration();
-    void OnRandomizeHebbian();
-    void OnResetHebbMemory();
-    void OnRetainHebbMemory();
-    void OnSetCriticalPeriod();
-    void OnListHebbMemory();
-    // The network runs unrecorded for the settling time, from the state the run was
-    // prepared in: round(time / dt) steps, with a progress window that can end it early
-    // above kQuietSettleMs. False when a step failed (the run does not start).
-    bool Settle();
-    static constexpr double kQuietSettleMs = 1000.0;
-    long SettledSteps() const { return m_nSettledSteps; }
-    // The mean of the stored sweeps of every trace, drawn in place of them.
-    void BuildAverages();
-    void ClearAverages();
-    bool AveragesShown() const { return !m_averages.empty(); }
-    const CDatTrace* Average(int trace) const { return m_averages[size_t(trace)].get(); }
-    // What the timing window reads of the network's results.
-    int NeuronCount() const override;
-    int FindNeuronTrace(int neuron) const override;
-    bool IsNeuronShown(int neuron, bool flag) const override;
-    const std::vector<int>& ShownNeurons() const override;
-    int SpikeSweepCount() const override;
-    std::span<const std::int32_t> StoredSpikes(int sweep, int place) const override;
+    // The commands beside the run (NetworkResultsCommands.cpp): the view offers every
+    // command to them first.
+    CNetworkResultsCommands& Commands() { return *m_pCommands; }
+    bool OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
+    // The sweep edit and spin, off while the averages stand in for the sweeps.
+    void EnableSweepChoice(bool enabled);
+    // The layout shows the connexions' new state.
+    void RepaintLayout() override;
 
-    // ---- Results out, sound, measurements and the trace dialogs (files of their own) ----
+    // ---- Results out, sound, measurements and the trace dialogs ----
     enum SoundCommand : UINT { ID_PLAY_SOUND = 33321, ID_STOP_SOUND = 33322 };
-    // The raster's spike times and the bars' values as tab-separated text.
-    QString GetSpikeTimesText() const;
-    QString GetBarValuesText() const;
-    void OnCopyResultsText();
-    void OnSaveResultsText(const QString& fileName = {});
-    void OnCopyResultsClipboard();
-    void OnSaveResultsFile();
-    void OnUpdateResultsExport(CCmdUI* ui);
-    // The Vantrell bodies: the traces of "Neuron vs Time", the spikes of "Spike vs Time".
-    CVantrellRecording GetTraceRecording() const;
-    CVantrellEventRecording GetSpikeRecording() const;
     std::vector<QStringList> GetMeasurements() override;
     void GetAxisDataRange(int axis) override;
     // The phase plot's choices: the traces of "Neuron vs Time", a potential's dV/dt before it.
     PlotVariables GetPlotVariables() override;
     QString FormatCursorTime(int x, int form) override;
     QString CopyCursorValues(int y, int form) override;
-    // Playback of the traces on the selected axes; the cursor's x while it plays.
-    void OnPlay();
-    void OnStopSound();
-    bool IsPlaying() const { return m_bPlaying != 0; }
-    bool PlayAllowed() const;
-    int SoundCursorX() const { return m_nSoundCursorX; }
-    CNetworkSoundPlayer* SoundPlayer() const { return m_pSound.get(); }
     // The "Traces" button: the dialog of the display mode.
     void OnTraces();
+
+    // What the run asks of the view.
+    CRect RunFrame() const override { return m_rcFrame; }
+    bool ReadForm() override { return ValidateForm(); }
+    QWidget* ProgressParent() override { return this; }
+    void SweepStarted(int sweep, bool cleared) override;
+    void ScrollFrame(int pixels) override { CScrollingScopeView::ScrollFrame(pixels); }
+    void PhasePlotStep() override;
+    const CVertAxis* VoltageAxis() const override { return m_pVoltageAxis; }
 
 protected:
     bool PrepareSweep() override;
@@ -212,27 +163,14 @@ protected:
     void DrawTraces(CDC& dc) override;
 
 private:
-    void AddResultsIoCommands();
-    VantrellWriter VantrellBody(qint64* reserve);
     void AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int sweep);
     void AddBarMeasureRows(std::vector<QStringList>& rows, int sweep);
     // The bar under a cursor's line (0-based within the shown range).
     int BarAtLine(int line) const;
-    void OnSoundTimer();
-    void MoveSoundCursor(int x);
     void OnTraceSetup();
     void OnSpikeVsTimeTraces();
     void OnVoltVsNeuronTraces();
-    std::int32_t m_bPlaying = 0;
-    std::int32_t m_bTimerBusy = 0;
-    struct SoundDeleter {
-        void operator()(CNetworkSoundPlayer* player) const;
-    };
-    std::unique_ptr<CNetworkSoundPlayer, SoundDeleter> m_pSound;
-    QTimer* m_pSoundTimer = nullptr;   // child
-    QWidget* m_pSoundCursor = nullptr; // child; a line over the plot
-    int m_nSoundCursorX = 0;
-    bool m_bNoAudioTold = false;
+    std::unique_ptr<CNetworkResultsCommands> m_pCommands;
 
     void CreateOwnControls();
     void CreateNetworkAxes();
@@ -241,49 +179,16 @@ private:
     // "Voltage vs Neuron": the bar (0-based in the shown range) nearest a client x.
     int BarIndexAt(int x) const;
     CVertAxis* DraggableAxisAt(CPoint client) const override;
-    // Whether the run may start at all: a visible trace, a trigger neuron that exists.
-    bool CheckStart();
-    // The bytes a run of this mode would hold; a whole run above the warning is refused.
-    bool CheckMemory();
-    void PrepareRunFields();
-    // One step of the mode in use; dc null while a whole run goes on without drawing.
-    // False when the run has ended.
-    bool StepOnce(CDC* dc);
-    // The network's own preparation and step, with the sample recorded after each step.
-    bool PrepareNetwork();
-    bool StepNetwork();
-    bool StepData();
-    void RecordSample();
-    std::optional<bool> ScrollStepStart();
-    bool StepTraces(CDC* dc);
-    bool StepRaster(CDC* dc);
-    bool StepVoltages(CDC* dc);
-    // "Voltage vs Neuron": what neuron n shows (0 for one that does not exist), the run's
-    // last potentials kept as a record when it ends, and the drawing of the records (or,
-    // while a run goes on, of its present bars or line).
-    float ShownPotential(int neuron) const;
-    void StoreVoltageRecord();
+    // "Voltage vs Neuron": the drawing of the records (or, while a run goes on, of its
+    // present bars or line).
     double PixelsPerStep() const;
     void DrawMonitorTrace(CDC& dc);
+    void DrawRaster(CDC& dc);
     void DrawVoltages(CDC& dc);
     void DrawVoltageRecords(CDC& dc);
     void DrawLiveVoltages(CDC& dc);
-    bool BarStyle() const;
-    // Scroll mode: the number of pixels the frame moves in this step (0 while the first
-    // screen fills) and the x of the newest sample.
-    int ScrollX(CDC* dc);
-    void AppendTraces(CDC* dc, int x);
-    void StartTraceSweeps();
-    bool Spiked(int neuron) const;
-    void DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const;
-    void DrawRunLabel();
     void ShowDueRunLabel();
-    // A new sweep of the spike lists with room for the marks of that many steps in each
-    // row, up to kRasterReserve.
-    void StartRasterSweep(int steps);
-    int XAt(double ms) const;
     void SetDisplayRadiosEnabled(bool enabled);
-    int ShownCount() const;
     void ShowSweepNumber();
     // The spike-frequency counting of a run: set up when it starts, after every step,
     // and the rates handed to the graph.
@@ -324,43 +229,10 @@ private:
     } m_freq;
     CVertAxis* m_pVoltageAxis = nullptr; // the data's extra axis; not owned
 
-    std::vector<NetworkTraceSource> m_sources;
-    NetworkRunRecord* m_pRecord = nullptr; // not owned
-    // The run.
-    int m_nStep = 0;
-    int m_nStepsPerSweep = 0;
-    int m_nMaxSteps = 0;
-    int m_nStepInSweep = 0;
-    int m_nSweepNumber = 0;
-    int m_nPreTrigSteps = 0;
-    int m_nRowHeight = 0;
-    int m_nTriggerNeuron = 0;
-    bool m_bTriggered = false;
-    bool m_bScrolling = false;
-    double m_dScrollRemainder = 0.0;
-    double m_dLastLabel = 0.0;
-    double m_dLabelDue = -1.0; // the elapsed time the status bar is to show, -1 none
-    QTimer* m_pRunLabelTimer;  // child; shows the due label while a run goes on
-    double m_dSweepTime = 0.0;
-    // The pre-trigger rings of a triggered run: one per trace and one per raster row,
-    // made when the run starts and freed when it ends.
-    // The deleter is defined beside the rings, so that no other file needs their type.
-    struct TriggerRings;
-    struct RingsDeleter {
-        void operator()(TriggerRings* rings) const;
-    };
-    std::unique_ptr<TriggerRings, RingsDeleter> m_pRings;
-    std::vector<int> m_barTops;
-    std::vector<CPoint> m_lines[2];
+    std::unique_ptr<CNetworkResultsRun> m_pRun;
+    QTimer* m_pRunLabelTimer; // child; shows the run's due label while a run goes on
 
-    // Tools beside the run.
-    void AddToolCommands();
-    // The layout shows the connexions' new state.
-    void RepaintLayout();
     void BeginPhasePlotRun();
     void FeedPhasePlotStep();
-    void DrawAverages(CDC& dc);
-    long m_nSettledSteps = 0;
     std::vector<double> m_phaseValues; // per trace, the values fed to the phase plot
-    std::vector<std::unique_ptr<CDatTrace>> m_averages;
 };

@@ -78,7 +78,7 @@ void CNetworkResults::SetNetworkCopyMenu()
 
 int CNetworkResults::BarIndexAt(int x) const
 {
-    const int count = ShownCount();
+    const int count = m_pRun->ShownCount();
     if (count <= 0 || m_rcFrame.Width() <= 0)
         return -1;
     const int index = int(std::lround(double(count) * (x - m_rcFrame.left) / m_rcFrame.Width()));

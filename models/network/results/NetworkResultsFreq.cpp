@@ -130,7 +130,7 @@ void CNetworkResults::UpdateSpikeFreqCounts()
     const int neurons = m_pNetData->NeuronCount();
     // A neuron the network no longer has is never counted.
     for (size_t i = 0; i < f.neurons.size(); ++i)
-        if (f.neurons[i] >= 0 && f.neurons[i] < neurons && Spiked(f.neurons[i]))
+        if (f.neurons[i] >= 0 && f.neurons[i] < neurons && m_pRun->Spiked(f.neurons[i]))
             ++f.counts[i];
     ++f.step;
     if (f.step % f.updateSteps == 0)

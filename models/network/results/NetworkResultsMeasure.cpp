@@ -32,7 +32,7 @@ QStringList CNetworkResults::GetMeasureHeadings()
         break;
     }
     QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
-    for (const NetworkTraceSource& source : m_sources)
+    for (const NetworkTraceSource& source : Sources())
         headings << source.label;
     return headings;
 }
@@ -66,7 +66,7 @@ void CNetworkResults::AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int 
 
 int CNetworkResults::BarAtLine(int line) const
 {
-    const int n = ShownCount();
+    const int n = m_pRun->ShownCount();
     const double w = float(m_rcFrame.Width()) / float(std::max(n, 1));
     int k = 1;
     while (k < n && MeasureNearest(k * w) + m_rcFrame.left <= line)
@@ -155,7 +155,7 @@ void CNetworkResults::GetAxisDataRange(int axis)
     float hi = 0;
     bool any = false;
     for (const CDatTrace::Sweep& sweep : record.m_sweeps)
-        for (size_t k = 0; k < sweep.size() && int(k) < ShownCount(); ++k) {
+        for (size_t k = 0; k < sweep.size() && int(k) < m_pRun->ShownCount(); ++k) {
             lo = any ? std::min(lo, sweep[k]) : sweep[k];
             hi = any ? std::max(hi, sweep[k]) : sweep[k];
             any = true;
@@ -179,8 +179,8 @@ void CNetworkResults::GetAxisDataRange(int axis)
 PlotVariables CNetworkResults::GetPlotVariables()
 {
     PlotVariables variables;
-    for (size_t i = 0; i < m_sources.size(); ++i) {
-        const QString& name = m_sources[i].label;
+    for (size_t i = 0; i < Sources().size(); ++i) {
+        const QString& name = Sources()[i].label;
         if (name.contains(QStringLiteral("mem pot (mV)")))
             variables.emplace_back(int(i), QStringLiteral("dV/dt (mV/ms)"));
         variables.emplace_back(int(i), name);
@@ -192,7 +192,7 @@ QString CNetworkResults::FormatCursorTime(int x, int form)
 {
     if (!m_pNetData || DisplayMode() != kVoltageVsNeuron || m_rcFrame.Width() <= 0)
         return CScrollingScopeView::FormatCursorTime(x, form);
-    const float n = float(ShownCount());
+    const float n = float(m_pRun->ShownCount());
     const int neuron = m_pNetData->m_indexRange[0] + int(n * float(x - m_rcFrame.left) / float(m_rcFrame.Width()));
     return form == 0 ? FormatC("N %d", neuron) : FormatC("N\t%d", neuron);
 }
@@ -202,7 +202,7 @@ QString CNetworkResults::CopyCursorValues(int y, int form)
     if (!m_pNetData || DisplayMode() != kSpikeVsTime || m_pNetData->m_displayList.empty())
         return CScrollingScopeView::CopyCursorValues(y, form);
     const int rows = int(m_pNetData->m_displayList.size());
-    const int row = m_nRowHeight > 0 ? (y - m_rcFrame.top - 10) / m_nRowHeight : 0;
+    const int row = m_pRun->RowHeight() > 0 ? (y - m_rcFrame.top - 10) / m_pRun->RowHeight() : 0;
     const int neuron = m_pNetData->m_displayList[size_t(std::clamp(row, 0, rows - 1))] + 1;
     return form == 0 ? FormatC("N%d", neuron) : FormatC("\tN\t%d\r\n", neuron);
 }

@@ -1,67 +1,178 @@
-// The run of the network results view: its preparation, one step of each display and
-// run mode (drawn on the live DC, or only recorded while a whole run goes on), and its end.
-#include "models/network/results/NetworkResults.h"
+// The run of the network model: its preparation, one step of each display and run mode
+// (drawn on the live DC, or only recorded while a whole run goes on), and its end.
+#include "models/network/results/NetworkResultsRun.h"
 
 #include "controls/InterruptProg.h"
-#include "controls/NotifyNoShowAgain.h"
+#include "controls/OneValueDlgs.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/results/NetworkSpikeFreqDlg.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
 
 #include <boost/circular_buffer.hpp>
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <optional>
 
 namespace {
 
 const QString kNetRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
-const QString kNetOutOfMemory =
+const QString kRunOutOfMemory =
     QStringLiteral("Out of memory.\nYou are strongly advised to delete one or more sweeps.");
-const QString kNetFreqNeedsProgress =
-    QStringLiteral("NOTE: The Frequency graph only updates when Progress update is selected. It will be closed.");
 const QString kNetScrollClear = QStringLiteral(
     "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
 
 // Simulated time between two showings of the elapsed time.
 constexpr double kNetLabelInterval = 1000.0;
 constexpr COLORREF kNetGrey = RGB(196, 196, 196);
+// Steps between two looks at the settle's progress window.
+constexpr long kSettleChunk = 1000;
 
-int NetNearest(double v)
+int RunNearest(double v)
 {
     return int(std::lround(v));
 }
 
+// The progress window of a settle: the whole frame (the modeless editors with it) is
+// disabled while it shows, so nothing changes the network between the steps.
+std::unique_ptr<CInterruptProg> OpenSettleProgress(QWidget* parent)
+{
+    auto progress = std::make_unique<CInterruptProg>(parent ? parent->window() : nullptr);
+    if (auto* rows = qobject_cast<QBoxLayout*>(progress->layout()))
+        rows->insertWidget(0, new QLabel(QStringLiteral("Settling progress"), progress.get()));
+    progress->SetDlgItemText(CInterruptProg::IDC_TEXT, QStringLiteral("Cancel/Esc to finish settle"));
+    progress->Start();
+    return progress;
+}
+
 } // namespace
 
-struct CNetworkResults::TriggerRings {
+struct CNetworkResultsRun::TriggerRings {
     std::vector<boost::circular_buffer<float>> traces;
     std::vector<boost::circular_buffer<int>> spikes;
 };
 
-void CNetworkResults::RingsDeleter::operator()(TriggerRings* rings) const
+CNetworkResultsRun::CNetworkResultsRun(CNetworkData& data, INetworkRunView* view) : m_data(data), m_pView(view)
 {
-    delete rings;
+    // A view sets its axes up itself when it makes their windows.
+    if (!m_pView)
+        SetDefaultNetworkAxesIfNone(m_data);
 }
 
-CNetworkResults::~CNetworkResults()
+CNetworkResultsRun::~CNetworkResultsRun() = default;
+
+// ---- The run alone ----
+
+bool CNetworkResultsRun::PrepareRun()
 {
-    CloseSpikeFreqGraph();
+    if (RunState == RUN_STOPPED) {
+        m_data.m_dWindowStart = 0.0;
+        m_data.m_dWindowEnd = m_data.m_dSweepDuration;
+    }
+    return Prepare();
+}
+
+bool CNetworkResultsRun::StepRun()
+{
+    bool more = false;
+    try {
+        more = Step(nullptr);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(kRunOutOfMemory, MB_OK | MB_ICONERROR);
+    }
+    if (!more)
+        m_bTriggered = false;
+    return more;
+}
+
+bool CNetworkResultsRun::IsProgressive() const
+{
+    return m_data.m_bProgressive != 0;
+}
+
+void CNetworkResultsRun::RunWholeSweep()
+{
+    RunWhole();
+}
+
+void CNetworkResultsRun::EndRun()
+{
+    End();
+}
+
+// ---- Modes and counts ----
+
+int CNetworkResultsRun::DisplayMode() const
+{
+    return std::clamp(m_data.m_nDisplayMode, 0, 2);
+}
+
+int CNetworkResultsRun::RunMode() const
+{
+    return std::clamp(m_data.m_nScrollMode, 0, 2);
+}
+
+int CNetworkResultsRun::StoredSweeps() const
+{
+    switch (DisplayMode()) {
+    case kSpikeVsTime:
+        return int(m_data.m_eventLists.size());
+    case kVoltageVsNeuron:
+        return m_data.m_auxTrace.GetSweepCount();
+    default:
+        return m_data.m_traces.empty() ? 0 : m_data.Trace(0)->GetSweepCount();
+    }
+}
+
+int CNetworkResultsRun::ShownCount() const
+{
+    return std::max(1, m_data.m_indexRange[1] - m_data.m_indexRange[0] + 1);
+}
+
+bool CNetworkResultsRun::BuildTraceLabels(bool recreate, bool tell)
+{
+    CNetworkData& d = m_data;
+    std::vector<NetworkTraceSource> sources = BuildNetworkTraceSet(d);
+    if (sources.empty()) {
+        if (tell)
+            AfxMessageBox(kNetRunNoTraces, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_sources = std::move(sources);
+    if (recreate || d.m_traces.size() != m_sources.size())
+        d.AllocateTraces(int(m_sources.size()));
+    d.m_nTraceCount = int(m_sources.size());
+    for (size_t i = 0; i < m_sources.size(); ++i) {
+        CDatTrace& trace = *d.Trace(int(i));
+        trace.m_strName = m_sources[i].label;
+        trace.m_crColour = m_sources[i].colour;
+        trace.m_pColour = nullptr;
+        trace.m_pAxis = &d.m_axes[m_sources[i].axis];
+        trace.m_bActive = 1;
+    }
+    return true;
+}
+
+int CNetworkResultsRun::FrameWidth() const
+{
+    return m_pView ? m_pView->RunFrame().Width() : 0;
+}
+
+int CNetworkResultsRun::FrameHeight() const
+{
+    return m_pView ? m_pView->RunFrame().Height() : 0;
 }
 
 // ---- Starting ----
 
-bool CNetworkResults::CheckStart()
+bool CNetworkResultsRun::CheckStart()
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     const QString refusal = d.RunRefusal(DisplayMode());
     if (!refusal.isEmpty()) {
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
@@ -81,9 +192,9 @@ bool CNetworkResults::CheckStart()
     return true;
 }
 
-bool CNetworkResults::CheckMemory()
+bool CNetworkResultsRun::CheckMemory()
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     if (DisplayMode() != kNeuronVsTime)
         return true;
     const std::uint64_t samples = std::uint64_t(RunMode() == kManualSweep ? m_nStepsPerSweep : m_nMaxSteps);
@@ -106,18 +217,26 @@ bool CNetworkResults::CheckMemory()
     return false;
 }
 
-bool CNetworkResults::PrepareSweep()
+bool CNetworkResultsRun::Prepare()
 {
-    if (!m_pNetData || !ValidateForm() || !CheckStart())
+    if (m_pView && !m_pView->ReadForm())
         return false;
-    CNetworkData& d = *m_pNetData;
+    if (!CheckStart())
+        return false;
+    CNetworkData& d = m_data;
+    const auto clear = [this] {
+        if (m_pView)
+            m_pView->ClearResults();
+        else
+            ClearData();
+    };
     if (RunState == RUN_STOPPED) {
         if (RunMode() == kScroll && !d.m_bAutoClear) {
             if (AfxMessageBox(kNetScrollClear, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
-            ClearResults();
+            clear();
         } else if (d.m_bAutoClear && RunMode() != kTriggered) {
-            ClearResults();
+            clear();
         }
     }
     if (DisplayMode() == kNeuronVsTime && !BuildTraceLabels(int(d.m_traces.size()) != d.m_nTraceCount, true))
@@ -128,29 +247,44 @@ bool CNetworkResults::PrepareSweep()
     m_nMaxSteps = d.m_nSamplesPerScrollRun;
     if (!CheckMemory())
         return false;
-    if (d.ChooseRunValues())
-        RepaintLayout();
-    if (!PrepareNetwork())
+    if (d.ChooseRunValues() && m_pView)
+        m_pView->RepaintLayout();
+    if (!d.PrepareRun(true))
         return false;
     if (d.m_dSettling > 0 && !Settle()) {
         d.ClearSpikeQueues();
         return false;
     }
     PrepareRunFields();
-    BeginPhasePlotRun();
     m_dLabelDue = -1.0;
-    m_pRunLabelTimer->start();
-    SetDisplayRadiosEnabled(false);
-    EnableRangeEdits(false);
-    m_pStimButton->setEnabled(true);
-    PrepareSpikeFreqCounts();
-    m_pSpikeFreqCheck->setEnabled(false);
     return true;
 }
 
-void CNetworkResults::PrepareRunFields()
+bool CNetworkResultsRun::Settle()
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
+    const long steps = long(CSettlingTime::Steps(d.m_dSettling, d.m_dStep));
+    std::unique_ptr<CInterruptProg> progress;
+    if (d.m_dSettling > kQuietSettleMs && m_pView)
+        progress = OpenSettleProgress(m_pView->ProgressParent());
+    m_nSettledSteps = 0;
+    while (m_nSettledSteps < steps) {
+        if (!d.Step(true))
+            return false;
+        ++m_nSettledSteps;
+        if (progress && m_nSettledSteps % kSettleChunk == 0) {
+            progress->SetProgress(int(std::min(100.0, 100.0 * double(m_nSettledSteps) / double(steps))));
+            QCoreApplication::processEvents();
+            if (progress->m_bCancelled)
+                break;
+        }
+    }
+    return true;
+}
+
+void CNetworkResultsRun::PrepareRunFields()
+{
+    CNetworkData& d = m_data;
     m_bTriggered = false;
     m_bScrolling = false;
     m_dScrollRemainder = 0.0;
@@ -158,11 +292,11 @@ void CNetworkResults::PrepareRunFields()
     m_nStepInSweep = 0;
     m_nTriggerNeuron = std::clamp(d.m_nFollowedNeuron - 1, 0, d.NeuronCount() - 1);
     const double dt = d.m_dStep;
-    m_nPreTrigSteps = RunMode() == kTriggered ? std::max(0, NetNearest(double(d.m_fResultsFloat) / dt)) : 0;
+    m_nPreTrigSteps = RunMode() == kTriggered ? std::max(0, RunNearest(double(d.m_fResultsFloat) / dt)) : 0;
     m_pRings.reset();
     if (RunMode() == kTriggered) {
         const auto capacity = size_t(m_nPreTrigSteps);
-        m_pRings.reset(new TriggerRings());
+        m_pRings = std::make_unique<TriggerRings>();
         m_pRings->traces.assign(m_sources.size(), boost::circular_buffer<float>(capacity));
         m_pRings->spikes.assign(d.m_displayList.size(), boost::circular_buffer<int>(capacity));
     }
@@ -176,7 +310,7 @@ void CNetworkResults::PrepareRunFields()
         break;
     case kSpikeVsTime: {
         const int rows = int(d.m_displayList.size());
-        m_nRowHeight = (m_rcFrame.Height() - 20) / std::max(1, rows);
+        m_nRowHeight = (FrameHeight() - 20) / std::max(1, rows);
         m_nStep = 0;
         if (RunMode() != kTriggered) {
             StartRasterSweep(RunMode() == kScroll ? m_nMaxSteps : m_nStepsPerSweep);
@@ -188,27 +322,26 @@ void CNetworkResults::PrepareRunFields()
         m_nStep = 0;
         const int count = ShownCount();
         m_barTops.assign(size_t(count), kNoBar);
-        const double s = double(m_rcFrame.Width()) / count;
+        const double s = double(FrameWidth()) / count;
         for (auto& line : m_lines) {
             line.resize(size_t(count));
             for (int i = 0; i < count; ++i)
-                line[size_t(i)] = CPoint(NetNearest(i * s + s / 2), kNoBar);
+                line[size_t(i)] = CPoint(RunNearest(i * s + s / 2), kNoBar);
         }
         ++m_nSweepNumber;
         break;
     }
     }
     if (DisplayMode() != kVoltageVsNeuron && RunMode() != kTriggered) {
-        d.m_monitorTrace.m_nBarY = NetNearest(m_rcFrame.Height() * double(d.m_monitorTrace.m_fYFraction));
+        d.m_monitorTrace.m_nBarY = RunNearest(FrameHeight() * double(d.m_monitorTrace.m_fYFraction));
         d.m_monitorTrace.StartSweep();
     }
     RecordSample();
-    ShowSweepNumber();
 }
 
-void CNetworkResults::StartTraceSweeps()
+void CNetworkResultsRun::StartTraceSweeps()
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     // A scroll run keeps the whole run in one sweep.
     const int samples = RunMode() == kScroll ? m_nMaxSteps : m_nStepsPerSweep;
     for (size_t i = 0; i < m_sources.size(); ++i) {
@@ -218,57 +351,22 @@ void CNetworkResults::StartTraceSweeps()
     }
 }
 
-// While a run goes on, the sweep being recorded; the scope shows the stored ones otherwise.
-void CNetworkResults::ShowSweepNumber()
-{
-    WriteControls();
-    if (auto* count = GetDlgItemAs<QLineEdit>(this, IDC_SWEEP_COUNT))
-        count->setText(QString::number(m_nSweepNumber));
-}
-
-int CNetworkResults::ShownCount() const
-{
-    return std::max(1, m_pNetData->m_indexRange[1] - m_pNetData->m_indexRange[0] + 1);
-}
-
 // ---- Stepping ----
 
-bool CNetworkResults::StepRun()
+void CNetworkResultsRun::RunWhole()
 {
-    bool more = false;
-    try {
-        more = StepOnce(m_display.LiveDrawDC);
-        if (m_pSpikeFreq)
-            UpdateSpikeFreqCounts();
-    } catch (const std::bad_alloc&) {
-        // The run ends with what it has recorded so far.
-        AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
-    }
-    if (!more)
-        m_bTriggered = false;
-    return more;
-}
-
-void CNetworkResults::RunWholeSweep()
-{
-    // Without drawing the graph would show nothing until the end.
-    if (m_pSpikeFreq) {
-        CNotifyNoShowAgain notice(kNetFreqNeedsProgress, 1, QStringLiteral("Information"), 0, this);
-        notice.ShowUnlessSuppressed(QStringLiteral("NoFreqGraphWithoutProgUpdate"));
-        CloseSpikeFreqGraph();
-    }
     const long expected = DisplayMode() == kNeuronVsTime && RunMode() == kManualSweep ? m_nStepsPerSweep : m_nMaxSteps;
     CLoopProgress progress(expected, kQuietSteps);
     try {
-        while (StepOnce(nullptr) && progress.Stepped()) {
+        while (Step(nullptr) && progress.Stepped()) {
         }
     } catch (const std::bad_alloc&) {
-        AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
+        AfxMessageBox(kRunOutOfMemory, MB_OK | MB_ICONERROR);
     }
     m_bTriggered = false;
 }
 
-bool CNetworkResults::StepOnce(CDC* dc)
+bool CNetworkResultsRun::Step(CDC* dc)
 {
     switch (DisplayMode()) {
     case kNeuronVsTime:
@@ -280,18 +378,18 @@ bool CNetworkResults::StepOnce(CDC* dc)
     }
 }
 
-bool CNetworkResults::StepData()
+bool CNetworkResultsRun::StepData()
 {
-    const bool ok = StepNetwork();
+    const bool ok = m_data.Step();
     RecordSample();
     return ok;
 }
 
-void CNetworkResults::RecordSample()
+void CNetworkResultsRun::RecordSample()
 {
     if (!m_pRecord)
         return;
-    const CNetworkData& d = *m_pNetData;
+    const CNetworkData& d = m_data;
     std::vector<double>& row = m_pRecord->rows.emplace_back(size_t(2 * d.NeuronCount()));
     for (int i = 0; i < d.NeuronCount(); ++i) {
         row[size_t(i)] = d.DisplayedPotential(i);
@@ -299,65 +397,62 @@ void CNetworkResults::RecordSample()
     }
 }
 
-bool CNetworkResults::Spiked(int neuron) const
+bool CNetworkResultsRun::Spiked(int neuron) const
 {
-    return m_pNetData->SpikedInStep(neuron);
+    return m_data.SpikedInStep(neuron);
 }
 
-int CNetworkResults::XAt(double ms) const
+int CNetworkResultsRun::XAt(double ms) const
 {
-    const double end = m_pNetData->m_dWindowEnd;
-    return end > 0 ? NetNearest(m_rcFrame.Width() * ms / end) : 0;
+    const double end = m_data.m_dWindowEnd;
+    return end > 0 ? RunNearest(FrameWidth() * ms / end) : 0;
 }
 
-// The label goes to the status bar from the run's timer: formatting and showing text in
-// the step would allocate.
-void CNetworkResults::DrawRunLabel()
+// The label is shown from the view's timer: formatting and showing text in the step
+// would allocate.
+void CNetworkResultsRun::DueRunLabel()
 {
-    const double t = m_nStep * m_pNetData->m_dStep;
+    const double t = m_nStep * m_data.m_dStep;
     if (t - m_dLastLabel >= kNetLabelInterval) {
         m_dLabelDue = t;
         m_dLastLabel = t;
     }
 }
 
-void CNetworkResults::ShowDueRunLabel()
+double CNetworkResultsRun::TakeDueLabel()
 {
-    if (m_dLabelDue < 0)
-        return;
-    DrawRunTime(m_dLabelDue);
-    m_dLabelDue = -1.0;
+    return std::exchange(m_dLabelDue, -1.0);
 }
 
-void CNetworkResults::StartRasterSweep(int steps)
+void CNetworkResultsRun::StartRasterSweep(int steps)
 {
-    m_pNetData->BuildResultTraceLists();
-    for (auto& row : m_pNetData->m_eventLists.back())
+    m_data.BuildResultTraceLists();
+    for (auto& row : m_data.m_eventLists.back())
         row.reserve(size_t(std::clamp(steps, 0, kRasterReserve)));
 }
 
-int CNetworkResults::ScrollX(CDC* dc)
+int CNetworkResultsRun::ScrollX(CDC* dc)
 {
-    const CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     const double length = std::max(d.m_dSweepDuration, d.m_dStep);
-    const double p = m_rcFrame.Width() / length;
+    const double p = FrameWidth() / length;
     m_dScrollRemainder += d.m_dStep;
     const int n = int(m_dScrollRemainder * p);
     if (n >= 1) {
-        if (dc)
-            ScrollFrame(n);
+        if (dc && m_pView)
+            m_pView->ScrollFrame(n);
         else
-            for (const auto& trace : m_pNetData->m_traces)
+            for (const auto& trace : d.m_traces)
                 trace->m_nLastX -= n;
-        m_pNetData->m_monitorTrace.m_nLastX -= n; // its bar scrolls with the picture
+        d.m_monitorTrace.m_nLastX -= n; // its bar scrolls with the picture
         m_dScrollRemainder -= n / p;
     }
     return int((length - d.m_dStep) * p);
 }
 
-void CNetworkResults::AppendTraces(CDC* dc, int x)
+void CNetworkResultsRun::AppendTraces(CDC* dc, int x)
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     for (size_t i = 0; i < m_sources.size(); ++i) {
         CDatTrace& trace = *d.Trace(int(i));
         if (dc)
@@ -370,11 +465,11 @@ void CNetworkResults::AppendTraces(CDC* dc, int x)
 // The start of a scroll run's step, the same for traces and raster: what the step returns,
 // or nothing when the data has stepped and the step goes on to record. The first step past
 // a full sweep starts the scrolling and records nothing.
-std::optional<bool> CNetworkResults::ScrollStepStart()
+std::optional<bool> CNetworkResultsRun::ScrollStepStart()
 {
     if (m_nStep >= m_nMaxSteps)
         return false;
-    DrawRunLabel();
+    DueRunLabel();
     if (!m_bScrolling && m_nStep >= m_nStepsPerSweep) {
         m_bScrolling = true;
         m_dScrollRemainder = 0.0;
@@ -385,9 +480,15 @@ std::optional<bool> CNetworkResults::ScrollStepStart()
     return std::nullopt;
 }
 
-bool CNetworkResults::StepTraces(CDC* dc)
+void CNetworkResultsRun::TriggeredSweepStarted(bool cleared)
 {
-    CNetworkData& d = *m_pNetData;
+    if (m_pView)
+        m_pView->SweepStarted(m_nSweepNumber, cleared);
+}
+
+bool CNetworkResultsRun::StepTraces(CDC* dc)
+{
+    CNetworkData& d = m_data;
     const double dt = d.m_dStep;
     switch (RunMode()) {
     case kManualSweep:
@@ -395,19 +496,19 @@ bool CNetworkResults::StepTraces(CDC* dc)
             return false;
         AppendTraces(dc, XAt(m_nStep * dt));
         d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
-        if (m_bPhasePlotLive)
-            FeedPhasePlotStep();
+        if (m_pView)
+            m_pView->PhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
         if (const std::optional<bool> done = ScrollStepStart())
             return *done;
-        const int x = m_bScrolling ? ScrollX(dc)
-                                   : NetNearest(m_rcFrame.Width() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
+        const int x =
+            m_bScrolling ? ScrollX(dc) : RunNearest(FrameWidth() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
         AppendTraces(dc, x);
         d.m_monitorTrace.AddPoint(m_nStep, dc, x);
-        if (m_bPhasePlotLive)
-            FeedPhasePlotStep();
+        if (m_pView)
+            m_pView->PhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
     }
@@ -418,7 +519,7 @@ bool CNetworkResults::StepTraces(CDC* dc)
     if (m_nStep >= m_nMaxSteps || !StepData())
         return false;
     ++m_nStep;
-    DrawRunLabel();
+    DueRunLabel();
     if (m_bTriggered) {
         AppendTraces(dc, XAt(m_nStepInSweep * dt));
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
@@ -441,10 +542,9 @@ bool CNetworkResults::StepTraces(CDC* dc)
         m_nSweepNumber = 0;
         for (const auto& trace : d.m_traces)
             trace->ClearSweeps();
-        update();
     }
     ++m_nSweepNumber;
-    ShowSweepNumber();
+    TriggeredSweepStarted(d.m_bAutoClear != 0);
     if (m_nPreTrigSteps > 0) {
         for (size_t i = 0; i < m_sources.size(); ++i) {
             CDatTrace& trace = *d.Trace(int(i));
@@ -466,9 +566,9 @@ bool CNetworkResults::StepTraces(CDC* dc)
     return m_nStep < m_nMaxSteps;
 }
 
-void CNetworkResults::DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const
+void CNetworkResultsRun::DrawRasterMark(CDC& dc, int row, int neuron, int x, bool grey) const
 {
-    const CNetworkData& d = *m_pNetData;
+    const CNetworkData& d = m_data;
     const int top = m_nRowHeight * row + 10;
     const int margin = m_nRowHeight / 10;
     const COLORREF colour = grey                         ? kNetGrey
@@ -488,9 +588,9 @@ void CNetworkResults::DrawRasterMark(CDC& dc, int row, int neuron, int x, bool g
     dc.SelectObject(oldPen);
 }
 
-bool CNetworkResults::StepRaster(CDC* dc)
+bool CNetworkResultsRun::StepRaster(CDC* dc)
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     const double dt = d.m_dStep;
     const int rows = int(d.m_displayList.size());
     const auto mark = [&](int x, int value, std::vector<std::vector<std::int32_t>>& sweep) {
@@ -527,7 +627,7 @@ bool CNetworkResults::StepRaster(CDC* dc)
         return false;
     StepData();
     ++m_nStep;
-    DrawRunLabel();
+    DueRunLabel();
     if (m_bTriggered) {
         mark(XAt(m_nStepInSweep * dt), m_nStepInSweep, d.m_eventLists.back());
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
@@ -550,9 +650,8 @@ bool CNetworkResults::StepRaster(CDC* dc)
     if (d.m_bAutoClear) {
         m_nSweepNumber = 1;
         d.ClearResultTraceLists();
-        update();
     }
-    ShowSweepNumber();
+    TriggeredSweepStarted(d.m_bAutoClear != 0);
     StartRasterSweep(m_nStepsPerSweep);
     auto& sweep = d.m_eventLists.back();
     if (m_nPreTrigSteps > 0) {
@@ -572,37 +671,38 @@ bool CNetworkResults::StepRaster(CDC* dc)
     return m_nStep < m_nMaxSteps;
 }
 
-bool CNetworkResults::BarStyle() const
+bool CNetworkResultsRun::BarStyle() const
 {
-    return m_pNetData->m_nResultsWordsB[1] == 2;
+    return m_data.m_nResultsWordsB[1] == 2;
 }
 
-float CNetworkResults::ShownPotential(int neuron) const
+float CNetworkResultsRun::ShownPotential(int neuron) const
 {
-    const CNetworkData& d = *m_pNetData;
+    const CNetworkData& d = m_data;
     return neuron >= 0 && neuron < d.NeuronCount() ? float(d.DisplayedPotential(neuron)) : 0.0f;
 }
 
-bool CNetworkResults::StepVoltages(CDC* dc)
+bool CNetworkResultsRun::StepVoltages(CDC* dc)
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     if (m_nStep >= m_nMaxSteps || !StepData())
         return false;
-    if (dc && m_pVoltageAxis) {
+    const CVertAxis* axis = m_pView ? m_pView->VoltageAxis() : nullptr;
+    if (dc && axis) {
         const int count = ShownCount();
-        const int width = m_rcFrame.Width();
+        const int width = FrameWidth();
         const bool bars = BarStyle();
         const int barWidth = width / count;
         for (int i = 0; i < count; ++i) {
             const int neuron = d.m_indexRange[0] - 1 + i;
             if (neuron < 0 || neuron >= d.NeuronCount())
                 continue;
-            const int y = m_pVoltageAxis->ValueToPixel(ShownPotential(neuron));
+            const int y = axis->ValueToPixel(ShownPotential(neuron));
             if (bars) {
                 int& top = m_barTops[size_t(i)];
                 if (y == top)
                     continue;
-                const int x = NetNearest(double(i) * width / count);
+                const int x = RunNearest(double(i) * width / count);
                 dc->SelectStockObject(WHITE_PEN);
                 dc->MoveTo(x, top);
                 dc->LineTo(x + barWidth, top);
@@ -625,258 +725,52 @@ bool CNetworkResults::StepVoltages(CDC* dc)
         }
     }
     ++m_nStep;
-    DrawRunLabel();
+    DueRunLabel();
     return m_nStep < m_nMaxSteps;
 }
 
 // The potentials of the shown neurons as the run left them: one sweep of the record.
-void CNetworkResults::StoreVoltageRecord()
+void CNetworkResultsRun::StoreVoltageRecord()
 {
-    CDatTrace& record = m_pNetData->m_auxTrace;
+    CDatTrace& record = m_data.m_auxTrace;
     const int count = ShownCount();
     record.AddSweep(unsigned(count));
     CDatTrace::Sweep& sweep = record.m_sweeps.back();
     for (int k = 0; k < count; ++k)
-        sweep.push_back(ShownPotential(m_pNetData->m_indexRange[0] - 1 + k));
+        sweep.push_back(ShownPotential(m_data.m_indexRange[0] - 1 + k));
 }
 
 // ---- Ending and clearing ----
 
-void CNetworkResults::EndRun()
+void CNetworkResultsRun::End()
 {
-    CScrollingScopeView::EndRun();
     m_bTriggered = false;
     m_pRings.reset();
-    m_pRunLabelTimer->stop();
     m_dLabelDue = -1.0;
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
     d.ClearSpikeQueues();
     if (DisplayMode() == kVoltageVsNeuron)
         StoreVoltageRecord();
-    m_nCompletedSweeps = StoredSweeps();
     // "Neuron vs Time" counts its samples from 1: sample 0 is the start.
     d.m_dRecordedEnd = (DisplayMode() == kNeuronVsTime ? m_nStep - 1 : m_nStep) * d.m_dStep;
     if (RunMode() == kScroll && DisplayMode() != kVoltageVsNeuron) {
         d.m_dWindowEnd = std::max(d.m_dSweepDuration, d.m_dRecordedEnd);
         d.m_dWindowStart = d.m_dWindowEnd - d.m_dSweepDuration;
-        UpdateTimeAxisLabels();
-        DrawRunTime(d.m_dRecordedEnd);
     }
-    m_pStimButton->setEnabled(false);
-    WriteControls();
-    UpdateSweepControls();
-    if (m_pSpikeFreq) {
-        m_pSpikeFreq->SetRunLock(false);
-        ShowSpikeFreqRates();
-    }
-    m_pSpikeFreqCheck->setEnabled(true);
-    update();
 }
 
-void CNetworkResults::ClearResults()
+void CNetworkResultsRun::ClearData()
 {
-    OnStopSound();
-    CScrollingScopeView::ClearResults();
-    if (!m_pNetData)
-        return;
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = m_data;
+    d.m_auxTrace.ClearSweeps();
+    for (const auto& trace : d.m_traces)
+        trace->ClearSweeps();
+    d.m_dWindowStart = 0.0;
+    d.m_dWindowEnd = d.m_dSweepDuration;
     d.ClearResultTraceLists();
     d.PrepareRun(false);
     d.m_monitorTrace.m_sweeps.clear();
     d.m_monitorTrace.m_nCurrentSweep = -1;
-    ClearAverages();
-    for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
-        if (QWidget* w = GetDlgItem(this, id))
-            w->setEnabled(true);
-    if (m_pPhasePlot)
-        m_pPhasePlot->ClearPlot();
     m_nSweepNumber = 0;
     m_nStep = 0;
-    EnableRangeEdits(true);
-    m_pStimButton->setEnabled(false);
-    SetDisplayRadiosEnabled(true);
-    if (m_pSpikeFreq)
-        m_pSpikeFreq->ClearFrequencies();
-    update();
-}
-
-// ---- Drawing ----
-
-void CNetworkResults::DrawTraces(CDC& dc)
-{
-    const int mode = DisplayMode();
-    if (mode == kNeuronVsTime) {
-        // The switches of the current, potential and stimulus-current axes' zero lines.
-        const std::int32_t* on = m_pNetData->m_nDisplayFlags;
-        const ZeroLine zeroLines[] = {{16, on[1]}, {18, on[0]}, {17, on[2]}};
-        DrawZeroLines(dc, zeroLines, PS_SOLID);
-        if (AveragesShown())
-            DrawAverages(dc);
-        else
-            CScrollingScopeView::DrawTraces(dc);
-        DrawMonitorTrace(dc);
-        return;
-    }
-    const CNetworkData& d = *m_pNetData;
-    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    if (mode == kSpikeVsTime) {
-        const int rows = int(d.m_displayList.size());
-        if (rows > 0) {
-            m_nRowHeight = (m_rcFrame.Height() - 20) / rows;
-            dc.SelectStockObject(BLACK_PEN);
-            const int x = -kFrameLeftInset;
-            dc.MoveTo(x, 10);
-            dc.LineTo(x, 11 + m_nRowHeight * rows);
-            for (int r = 0; r <= rows; ++r) {
-                dc.MoveTo(x - 5, 10 + m_nRowHeight * r);
-                dc.LineTo(x, 10 + m_nRowHeight * r);
-            }
-            dc.SetBkMode(TRANSPARENT);
-            dc.SetTextAlign(TA_RIGHT | TA_TOP);
-            for (int r = 0; r < rows; ++r) {
-                if (rows > 50 && r != 0 && r != rows - 1)
-                    continue;
-                const int y = rows > 50 ? (r == 0 ? 10 : 10 + m_nRowHeight * rows - m_nTextHeight)
-                                        : 10 + m_nRowHeight * r + m_nRowHeight / 2;
-                dc.TextOut(x - 10, y, QString::asprintf("N%d", d.m_displayList[size_t(r)] + 1));
-            }
-            const double pixelsPerStep = PixelsPerStep();
-            const int first = NetNearest(d.m_dWindowStart / d.m_dStep);
-            const int last = NetNearest(d.m_dWindowEnd / d.m_dStep);
-            const int selected = SelectedSweep();
-            const auto drawSweep = [&](int s, bool grey) {
-                const auto& sweep = d.m_eventLists[size_t(s)];
-                for (int r = 0; r < rows && r < int(sweep.size()); ++r)
-                    for (std::int32_t step : sweep[size_t(r)]) {
-                        if (step > last)
-                            break;
-                        if (step >= first)
-                            DrawRasterMark(dc, r, d.m_displayList[size_t(r)],
-                                           NetNearest((step - first) * pixelsPerStep), grey);
-                    }
-            };
-            for (int s = 0; s < int(d.m_eventLists.size()); ++s)
-                drawSweep(s, selected >= 0);
-            if (selected >= 0 && selected < int(d.m_eventLists.size()))
-                drawSweep(selected, false);
-        }
-    } else {
-        const int count = ShownCount();
-        dc.SelectStockObject(BLACK_PEN);
-        for (int i = 1; i < count; ++i) {
-            const int x = NetNearest(i * (double(m_rcFrame.Width()) / count));
-            dc.MoveTo(x, m_rcFrame.Height());
-            dc.LineTo(x, m_rcFrame.Height() - 5);
-        }
-        DrawVoltages(dc);
-    }
-    dc.SetViewportOrg(origin.x, origin.y);
-    if (mode == kSpikeVsTime)
-        DrawMonitorTrace(dc);
-}
-
-double CNetworkResults::PixelsPerStep() const
-{
-    const CNetworkData& d = *m_pNetData;
-    return m_rcFrame.Width() * d.m_dStep / std::max(d.m_dWindowEnd - d.m_dWindowStart, 1e-12);
-}
-
-// The bars of the monitored flag over the steps of the time window.
-void CNetworkResults::DrawMonitorTrace(CDC& dc)
-{
-    CNetworkData& d = *m_pNetData;
-    const double dt = std::max(d.m_dStep, 1e-12);
-    const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    d.m_monitorTrace.Draw(dc, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
-                          m_rcFrame.Height(), PixelsPerStep());
-    dc.SetViewportOrg(origin.x, origin.y);
-}
-
-// With the origin at the frame's top-left: the stored records once the run has stopped,
-// what the live drawing shows while it goes on (so that a repaint keeps it).
-void CNetworkResults::DrawVoltages(CDC& dc)
-{
-    if (!m_pVoltageAxis || m_rcFrame.Width() <= 0)
-        return;
-    const CRect clipBefore = dc.GetClipBox();
-    dc.IntersectClipRect(CRect(0, 0, m_rcFrame.Width(), m_rcFrame.Height()));
-    if (RunState == RUN_STOPPED)
-        DrawVoltageRecords(dc);
-    else if (RunState == RUN_RUNNING || RunState == RUN_PAUSED)
-        DrawLiveVoltages(dc);
-    CRect deviceClip = clipBefore;
-    const CPoint origin = dc.GetViewportOrg();
-    deviceClip.OffsetRect(origin.x, origin.y);
-    dc.SelectClipRect(deviceClip);
-}
-
-void CNetworkResults::DrawVoltageRecords(CDC& dc)
-{
-    CNetworkData& d = *m_pNetData;
-    CDatTrace& record = d.m_auxTrace;
-    const int count = ShownCount();
-    if (BarStyle()) {
-        // One bar top per neuron and record, in the neuron's colour unless single-coloured.
-        const double width = std::trunc(double(m_rcFrame.Width()) / count);
-        const CPen oldPen = dc.GetCurrentPen();
-        for (const CDatTrace::Sweep& sweep : record.m_sweeps)
-            for (int i = 0; i < count && i < int(sweep.size()); ++i) {
-                const int neuron = d.m_indexRange[0] - 1 + i;
-                if (!d.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.NeuronCount())
-                    dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
-                const int y = m_pVoltageAxis->ValueToPixel(sweep[size_t(i)]);
-                dc.MoveTo(NetNearest(i * width), y);
-                dc.LineTo(NetNearest((i + 1) * width), y);
-            }
-        dc.SelectObject(oldPen);
-        return;
-    }
-    // A line through the middle of each neuron's category: sample i on category i.
-    const double slot = double(m_rcFrame.Width()) / count;
-    const CPoint origin = dc.GetViewportOrg();
-    dc.SetViewportOrg(origin.x + NetNearest(slot / 2), origin.y);
-    CScopeDisplay byNeuron = m_display;
-    byNeuron.PixelsPerSample = slot;
-    record.m_pAxis = m_pVoltageAxis;
-    record.m_bMarkers = d.m_nResultsWordsB[1] == 0 ? 1 : 0;
-    record.Draw(dc, byNeuron, 0, count, SelectedSweep());
-    record.m_bMarkers = 0;
-    dc.SetViewportOrg(origin.x, origin.y);
-}
-
-void CNetworkResults::DrawLiveVoltages(CDC& dc)
-{
-    const CNetworkData& d = *m_pNetData;
-    const int count = ShownCount();
-    if (BarStyle()) {
-        if (int(m_barTops.size()) != count)
-            return;
-        const int width = m_rcFrame.Width();
-        const CPen oldPen = dc.GetCurrentPen();
-        for (int i = 0; i < count; ++i) {
-            const int neuron = d.m_indexRange[0] - 1 + i;
-            if (m_barTops[size_t(i)] == kNoBar || neuron < 0 || neuron >= d.NeuronCount())
-                continue;
-            const int x = NetNearest(double(i) * width / count);
-            dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
-            dc.MoveTo(x, m_barTops[size_t(i)]);
-            dc.LineTo(x + width / count, m_barTops[size_t(i)]);
-        }
-        dc.SelectObject(oldPen);
-    } else if (int(m_lines[0].size()) == count && m_lines[0].front().y != kNoBar) {
-        dc.SelectStockObject(BLACK_PEN);
-        dc.Polyline(m_lines[0].data(), count);
-    }
-}
-
-// ---- The network's side ----
-
-bool CNetworkResults::PrepareNetwork()
-{
-    return m_pNetData->PrepareRun(true);
-}
-
-bool CNetworkResults::StepNetwork()
-{
-    return m_pNetData->Step();
 }

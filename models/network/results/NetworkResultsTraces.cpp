@@ -125,7 +125,7 @@ void CNetworkResults::OnTraceSetup()
     back.showCa = dlg.m_nQuantity;
     ApplyNetworkTraceEntries(d, back);
     RelayoutAxes();
-    BuildTraceLabels(true);
+    m_pRun->BuildTraceLabels(true);
     if (CMeasureWindow* measure = MeasureWindow())
         measure->Refresh();
     update();

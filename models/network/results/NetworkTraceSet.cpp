@@ -4,6 +4,9 @@
 #include "membrane/VoltDepChan.h"
 #include "models/network/core/NetworkData.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Which monitored group each kind belongs to (0 potential, 1 stimulus, 2 current,
@@ -216,4 +219,10 @@ void SetDefaultNetworkAxes(CNetworkData& data)
             axis.SetRange(100.0, -100.0);
     }
     data.Axis(-1)->SetRange(40.0, -80.0); // "Voltage vs Neuron"
+}
+
+void SetDefaultNetworkAxesIfNone(CNetworkData& data)
+{
+    if (std::none_of(std::begin(data.m_axes), std::end(data.m_axes), [](const CVertAxis& a) { return a.m_bVisible; }))
+        SetDefaultNetworkAxes(data);
 }

@@ -29,3 +29,5 @@ void RestoreStimulusFlags(CNetworkData& data);
 // A fresh network's axes: the first three shown for the two neurons and a stimulus, and
 // the potential axis of "Voltage vs Neuron".
 void SetDefaultNetworkAxes(CNetworkData& data);
+// A network that shows nothing yet (a new one) starts with those axes.
+void SetDefaultNetworkAxesIfNone(CNetworkData& data);

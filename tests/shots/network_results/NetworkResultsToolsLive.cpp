@@ -133,8 +133,8 @@ TEST_F(NetworkResultsToolsLive, LongSettleEndedWithEscape)
             }
     });
     ClickStart();
-    EXPECT_LT(view.SettledSteps(), 2000000);
-    EXPECT_GT(view.SettledSteps(), 0);
+    EXPECT_LT(view.Run()->SettledSteps(), 2000000);
+    EXPECT_GT(view.Run()->SettledSteps(), 0);
     EXPECT_TRUE(view.grab().save(ShotPath("network-after-settle.png")));
 }
 

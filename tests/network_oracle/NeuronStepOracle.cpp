@@ -1,0 +1,125 @@
+#include "NeuronStepOracle.h"
+
+#include "membrane/MembraneSupport.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/SynapseTables.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace networkoracle {
+
+bool Step(CNetworkNeuron& n)
+{
+    const NetworkNeuronEnv& env = n.Env();
+    const double dt = env.dt;
+    SynapseTypeTables& types = *env.types;
+    n.m_dCaCurrent = n.m_dNaCurrent = 0;
+    const double current = n.AddNoiseCurrent(n.m_dTonicCurrent + n.m_dExtCurrent);
+    if (n.m_bZapped) {
+        // Nothing may pile up to be applied at once after an un-zap.
+        n.m_dVNew = n.m_dV = 0;
+        n.m_dExtCurrent = 0;
+        n.DropCouplingInput();
+        return true;
+    }
+    for (std::uint32_t bits = n.m_nSpontTypes; bits; bits &= bits - 1)
+        if (double g = 0; n.StepSpontaneousInput(std::countr_zero(bits), g))
+            n.ReceiveSpike(std::countr_zero(bits), g);
+
+    double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;
+    if (!env.synapsesOff) {
+        for (std::uint32_t bits = n.m_nCondTypes; bits; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
+            if (n.m_cond[i].g == 0)
+                continue;
+            n.AddSpikingInput(types.m_spikingTypes[size_t(i)], n.m_cond[i].g, gChem, geChem);
+        }
+        if (n.m_OU[0].active || n.m_OU[1].active)
+            n.AddConductanceNoise(gNoise, geNoise);
+        n.AddGradedInput(gGraded, iGraded);
+    }
+    double geChannels = 0, iChannels = 0, gChannels = 0;
+    if (n.m_channels.empty())
+        n.m_dGHKCurrent = 0;
+    else if (!n.SumChannelCurrents(&geChannels, &iChannels, &gChannels, dt))
+        return false;
+    n.UpdateIonConcentrations(dt);
+    if (n.m_bTonicSpiking || n.m_bTonicNonSpiking)
+        n.AddTonicInput(gTonic, geTonic, gGraded, iGraded);
+
+    const double gL = n.m_dTotalLeakG;
+    const double v = n.m_dV;
+    const double leakE = n.m_dWorking[CNetworkNeuron::kLeakE];
+    n.m_dLeakCurrent = (v - leakE) * gL;
+    double g = gL + gChannels + gChem + gNoise + gTonic;
+    double ge = n.m_dLeakGxE + geChannels + geChem + geNoise + geTonic;
+    n.m_display.synapticCurrent = (v * gChem - geChem) + iGraded + (v * gNoise - geNoise) + (v * gTonic - geTonic);
+    n.m_display.synapticConductance = gGraded + gChem + gNoise + gTonic;
+    n.m_display.couplingCurrent = n.m_dCouplingCurrent;
+    if (n.m_bIntegrateAndFire) {
+        n.m_dGAhp = NeuronStep::NextAhpConductance(n.m_bSpiked, n.m_dGAhp, n.m_dDeltaGAhp, n.m_dAhpDecay);
+        n.m_dAhpCurrent = (leakE - v) * n.m_dGAhp;
+        g += n.m_dGAhp;
+        ge += n.m_dGAhp * n.m_dAhpEquilibrium;
+    }
+    const double net = ge - n.m_dGHKCurrent - n.m_dPumpCurrent - iGraded + current + n.m_dCouplingCurrent;
+    n.m_dVNew = NeuronStep::NextPotential(v, net, g, dt, n.m_dTotalCap);
+    if (n.m_bIntegrateAndFire)
+        n.m_dTheta = NeuronStep::NextThreshold(n.m_dTheta, n.m_dWorking[CNetworkNeuron::kThreshold], n.m_dAccom,
+                                               n.m_dVNew, leakE, n.m_dRelAccommodation, n.m_dAccomC);
+    if (!FitsSample(n.m_dVNew)) {
+        CNetworkNeuron::ReportImpossiblePotential();
+        return false;
+    }
+    n.m_dVNew = n.AddMembraneNoise(n.m_dVNew);
+    for (std::uint32_t bits = n.m_nCondTypes; bits; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        if (n.m_cond[i].g > 0)
+            n.m_cond[i].Decay();
+        if (n.m_cond[i].g == 0)
+            n.m_nCondTypes &= ~(1u << i);
+    }
+    n.m_display.externalCurrent = current;
+    n.m_display.membraneConductance = g + n.DropCouplingInput();
+    n.m_dExtCurrent = 0;
+    return true;
+}
+
+void DetectSpike(CNetworkNeuron& n)
+{
+    const NetworkNeuronEnv& env = n.Env();
+    n.m_bSpiked = 0;
+    if (!n.m_bIntegrateAndFire) {
+        if (n.m_dVNew >= n.m_dSynTriggerLevel && n.m_dSynTriggerLevel > n.m_dV && n.ChannelCount() > 0)
+            n.m_bSpiked = 1;
+        n.m_dV = n.m_dVNew;
+    } else {
+        n.m_dV = n.m_dVNew;
+        if (NeuronStep::Fires(n.m_dRefractoryCountdown, env.dt, !env.spikesOff && !n.m_bZapped, n.m_dVNew, n.m_dTheta,
+                              n.m_dRefractory)) {
+            n.m_bSpiked = 1;
+            n.AddSpikeIons();
+        }
+    }
+    if (n.m_bSpiked)
+        n.ReleaseNeuromodulators();
+    n.m_display.potential = n.m_bZapped ? 0.0 : (n.m_bSpiked && n.m_bIntegrateAndFire) ? n.m_dSpikePeak : n.m_dVNew;
+}
+
+namespace {
+class ObjectStep final : public INeuronStepOracle {
+public:
+    bool Step(CNetworkNeuron& n) const override { return networkoracle::Step(n); }
+    void DetectSpike(CNetworkNeuron& n) const override { networkoracle::DetectSpike(n); }
+};
+const ObjectStep kObjectStep;
+} // namespace
+
+void StepNeuronsThroughObjects(CNetworkData& network, bool on)
+{
+    network.StepNeuronsThrough(on ? &kObjectStep : nullptr);
+}
+
+} // namespace networkoracle
