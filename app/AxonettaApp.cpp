@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/ModelFactory.h"
 #include "app/NotesView.h"
+#include "app/SharedIconStyle.h"
 #include "app/WindowLayout.h"
 #include "controls/FileHelpers.h"
 #include "controls/NotifyNoShowAgain.h"
@@ -173,6 +174,7 @@ bool CAxonettaApp::InitInstance(const QStringList& arguments)
         ModelIndex = chooser.m_nModel;
     }
 
+    UseSharedStandardIcons();
     m_pDoc = std::make_unique<CAxonettaDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pNotesView = new CNotesView(m_pDoc.get());

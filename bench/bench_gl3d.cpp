@@ -76,12 +76,15 @@ void BM_GLLineStripFrame(benchmark::State& state)
         return;
     }
     const bool newScene = state.range(1) != 0;
+    const double cpuBefore = CpuSeconds();
     for (auto _ : state) {
         scene.graph.m_fAngleY += 1.0f;
         if (newScene)
             scene.graph.TraceChanged();
         benchmark::DoNotOptimize(scene.graph.GrabFrame());
     }
+    // The renderer's own threads rasterise: the process's time is the frame's whole cost.
+    state.counters["process_cpu_ms"] = 1e3 * (CpuSeconds() - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(BM_GLLineStripFrame)
     ->Args({160, 0})

@@ -1,9 +1,17 @@
-// The network setup view with 1,000 neurons and 10,000 connexions: one whole repaint and
-// one drag of a neuron (press, a move of the outline, the drop that moves and repaints),
-// each against the 16 ms of one screen refresh; and a run of the default circuit with the
-// view watching its steps beside the same run without it (goal: at most 1.2 times).
+// The network setup view at 1,000 neurons with 10,000 connexions and at 10,000 neurons
+// with 1,000,000 (the second argument), shown at 1,366 x 768:
+//  - Repaint: the whole view drawn again (an edit, a scroll), against the 16 ms of one
+//    screen refresh at the smaller size and 100 ms at the larger; its yardstick
+//    RepaintEmpty is the same view repainted with an empty circuit.
+//  - DragStep: one mouse move of a neuron's drag, painted, against 16 ms at both sizes.
+//  - RunWithView / RunWithoutView: the same steps, with the view shown and lighting the
+//    spikes and the connexions they reach, and without it (goal: at most 1.2 times). The
+//    event loop turns after every step, as the program's idle loop lets it.
+// Each is reported as min, median and max of 5 rounds: run with
+//   bench_network_setup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "BenchDocument.h"
 
+#include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/network/core/NetworkData.h"
@@ -15,26 +23,33 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-constexpr int kNeurons = 1000;
-constexpr int kCxPerNeuron = 10;
-constexpr int kColumns = 40;
 constexpr int kSpacing = 50;
+constexpr int kStimulated = 100;
 
-// 40 columns of 25 neurons on a 50-pixel grid, each driving the next ten.
-std::unique_ptr<CNetworkData> Circuit()
+// Columns of neurons on a 50-pixel grid (40 columns for 1,000, 100 for 10,000), each
+// driving the next cxPerNeuron; the first 100 get a pulse of current.
+std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron)
 {
+    const int columns = neurons <= 1000 ? 40 : 100;
     auto data = std::make_unique<CNetworkData>();
-    data->m_nLayoutWidth = kColumns * kSpacing + 100;
-    data->m_nLayoutHeight = (kNeurons / kColumns) * kSpacing + 100;
+    data->m_nLayoutWidth = columns * kSpacing + 100;
+    data->m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
     data->m_bSnapToGrid = 0;
-    for (int i = 0; i < kNeurons; ++i)
-        data->AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % kColumns), 60 + kSpacing * (i / kColumns));
-    for (int i = 0; i < kNeurons; ++i)
-        for (int k = 1; k <= kCxPerNeuron; ++k)
-            data->AddConnexion(i, (i + k) % kNeurons);
+    for (int i = 0; i < neurons; ++i)
+        data->AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
+    for (int i = 0; i < neurons; ++i)
+        for (int k = 1; k <= cxPerNeuron; ++k)
+            data->AddConnexion(i, (i + k) % neurons);
+    const QString equation = CStim().equation;
+    for (int i = 0; i < kStimulated; ++i)
+        data->AddStimulus(
+            i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+            -3);
     return data;
 }
 
@@ -42,7 +57,7 @@ struct ShownSetup {
     explicit ShownSetup(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
     {
         view.SetDocument(&doc);
-        view.resize(1600, 1000);
+        view.resize(1366, 768);
         view.show();
         SendMessage(&view, WM_INITIALUPDATE);
         QCoreApplication::processEvents();
@@ -52,6 +67,16 @@ struct ShownSetup {
     CNetworkSetup view;
 };
 
+// One shown setup view per size, made once: the larger takes seconds to build.
+ShownSetup& Shown(const benchmark::State& state)
+{
+    static std::unique_ptr<ShownSetup> small, large;
+    std::unique_ptr<ShownSetup>& shown = state.range(0) <= 1000 ? small : large;
+    if (!shown)
+        shown = std::make_unique<ShownSetup>(Circuit(int(state.range(0)), int(state.range(1))));
+    return *shown;
+}
+
 void Send(QWidget* view, QEvent::Type type, QPoint p)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
@@ -60,73 +85,119 @@ void Send(QWidget* view, QEvent::Type type, QPoint p)
     QCoreApplication::sendEvent(view, &event);
 }
 
+void Label(benchmark::State& state, ShownSetup& shown)
+{
+    state.SetLabel(std::to_string(shown.Data().NeuronCount()) + " neurons, " +
+                   std::to_string(shown.Data().m_cxList.GetSize()) + " connexions");
+}
+
 void BM_NetworkSetupRepaint(benchmark::State& state)
 {
-    ShownSetup shown(Circuit());
+    ShownSetup& shown = Shown(state);
     for (auto _ : state) {
         shown.view.update();
         shown.view.repaint();
     }
-    state.SetLabel(std::to_string(shown.Data().NeuronCount()) + " neurons, " +
-                   std::to_string(shown.Data().m_cxList.GetSize()) + " connexions");
+    Label(state, shown);
 }
-BENCHMARK(BM_NetworkSetupRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_NetworkSetupDragNeuron(benchmark::State& state)
+// The yardstick: the same view showing an empty circuit, drawn again whole: the paint's
+// own cost, its background and the copy to the screen.
+void BM_NetworkSetupRepaintEmpty(benchmark::State& state)
 {
-    ShownSetup shown(Circuit());
-    int dx = 20;
+    ShownSetup shown(std::make_unique<CNetworkData>());
     for (auto _ : state) {
-        const CPoint c = shown.Data().Neuron(41)->GetCentre();
-        const QPoint start(c.x, c.y);
-        Send(&shown.view, QEvent::MouseButtonPress, start);
-        Send(&shown.view, QEvent::MouseMove, start + QPoint(dx, 0));
-        Send(&shown.view, QEvent::MouseButtonRelease, start + QPoint(dx, 0));
-        QCoreApplication::processEvents();
-        dx = -dx;
+        shown.view.update();
+        shown.view.repaint();
     }
 }
-BENCHMARK(BM_NetworkSetupDragNeuron)->Unit(benchmark::kMillisecond);
 
-// 20,000 steps of the default circuit at its own dt, prepared once per iteration; the
-// event loop runs every 1,000 steps, as the program's idle loop lets it.
-void RunSteps(CNetworkData& data)
+// The neuron in the second row, second column: inside the view at both sizes.
+QPoint NeuronCentre(ShownSetup& shown)
+{
+    const int columns = shown.Data().NeuronCount() <= 1000 ? 40 : 100;
+    const CPoint c = shown.Data().Neuron(columns + 1)->GetCentre();
+    return QPoint(c.x, c.y);
+}
+
+void BM_NetworkSetupDragStep(benchmark::State& state)
+{
+    ShownSetup& shown = Shown(state);
+    const QPoint start = NeuronCentre(shown);
+    Send(&shown.view, QEvent::MouseButtonPress, start);
+    int dx = 1;
+    for (auto _ : state) {
+        Send(&shown.view, QEvent::MouseMove, start + QPoint(10 + dx, 10));
+        shown.view.repaint(); // the paint the move asked for, now
+        dx = (dx + 1) % 20;
+    }
+    state.PauseTiming();
+    Send(&shown.view, QEvent::MouseButtonRelease, start);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    Label(state, shown);
+}
+
+// Steps of the circuit, the event loop turning after each; prepared once per round.
+void RunSteps(CNetworkData& data, int steps)
 {
     data.PrepareRun(false);
-    for (int s = 0; s < 20000; ++s) {
+    for (int s = 0; s < steps; ++s) {
         data.Step();
-        if (s % 1000 == 0)
-            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
     data.ClearSpikeQueues();
 }
 
-// The same network data in a document without views.
+int StepsAt(const benchmark::State& state)
+{
+    return state.range(0) <= 1000 ? 2000 : 200;
+}
+
 void BM_NetworkRunWithoutView(benchmark::State& state)
 {
-    auto data = std::make_unique<CNetworkData>();
-    data->CreateDefaultNetwork();
-    BenchDocument doc(std::move(data));
+    BenchDocument doc(Circuit(int(state.range(0)), int(state.range(1))));
     for (auto _ : state)
-        RunSteps(*static_cast<CNetworkData*>(doc.m_pData.get()));
+        RunSteps(*static_cast<CNetworkData*>(doc.m_pData.get()), StepsAt(state));
 }
-BENCHMARK(BM_NetworkRunWithoutView)->Unit(benchmark::kMillisecond);
 
-// The same run with the setup view watching the steps and its refresh timer firing as the
-// event loop lets it.
 void BM_NetworkRunWithView(benchmark::State& state)
 {
-    auto data = std::make_unique<CNetworkData>();
-    data->CreateDefaultNetwork();
-    ShownSetup shown(std::move(data));
+    ShownSetup& shown = Shown(state);
     RunState = RUN_RUNNING;
     shown.doc.UpdateAllViews(HINT_RUN_STATE);
+    QCoreApplication::processEvents(); // the first paint keeps the picture without lights
     for (auto _ : state)
-        RunSteps(shown.Data());
+        RunSteps(shown.Data(), StepsAt(state));
     RunState = RUN_NONE;
     shown.doc.UpdateAllViews(HINT_RUN_STATE);
+    Label(state, shown);
 }
-BENCHMARK(BM_NetworkRunWithView)->Unit(benchmark::kMillisecond);
+
+double Least(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double Most(const std::vector<double>& v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({1000, 10})->Args({10000, 100})->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+}
+
+BENCHMARK(BM_NetworkSetupRepaint)->Apply(Sizes);
+BENCHMARK(BM_NetworkSetupRepaintEmpty)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(BM_NetworkSetupDragStep)->Apply(Sizes);
+BENCHMARK(BM_NetworkRunWithoutView)->Apply(Sizes);
+BENCHMARK(BM_NetworkRunWithView)->Apply(Sizes);
 
 } // namespace
 

@@ -251,7 +251,11 @@ void CGLScatterGraph::DrawScene()
         }
         if (m_bDrawLines && b.lineIndices > 0) {
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(b.colourOffset));
+            // The line's colours are opaque: blending would give the same pixels, and a
+            // software renderer would read back every one it draws.
+            glDisable(GL_BLEND);
             glDrawElements(GL_LINES, b.lineIndices, GL_UNSIGNED_INT, Offset(0));
+            glEnable(GL_BLEND);
         }
         glShadeModel(GL_SMOOTH);
         glDisableClientState(GL_COLOR_ARRAY);

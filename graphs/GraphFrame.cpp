@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -122,4 +123,13 @@ void WidenEmptyRange(double& low, double& high)
         low = centre - kGraphMinSpan;
         high = centre + kGraphMinSpan;
     }
+}
+
+QObject* GraphOwner(const QWidget* graph)
+{
+    for (QWidget* w = graph->parentWidget(); w; w = w->parentWidget()) {
+        if (dynamic_cast<CMessageTarget*>(w) || w->isWindow())
+            return w;
+    }
+    return nullptr;
 }

@@ -7,7 +7,9 @@
 
 #include <QString>
 
+class QObject;
 class QPainter;
+class QWidget;
 
 // The mouse moved inside the plot: wParam and lParam point to the x and y (doubles,
 // valid only during the call), in log units on log axes.
@@ -16,6 +18,10 @@ constexpr UINT WM_GRAPH_MOUSEMOVE = WM_USER + 23;
 constexpr UINT WM_GRAPH_MOUSELEAVE = WM_USER + 24;
 // The user changed the X limits by typing.
 constexpr UINT WM_GRAPH_XLIMITS = WM_USER + 26;
+
+// Where a graph sends its messages: the nearest ancestor within its window that takes
+// messages, since a window's layout may put the graph in a plain container widget.
+QObject* GraphOwner(const QWidget* graph);
 
 // The narrowest range an axis is widened to.
 constexpr double kGraphMinSpan = 0.001;

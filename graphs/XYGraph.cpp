@@ -276,7 +276,7 @@ void CXYGraph::OnBoxLeft(int)
         update();
         return;
     }
-    SendMessage(parentWidget(), WM_GRAPH_XLIMITS, 0, 0);
+    SendMessage(GraphOwner(this), WM_GRAPH_XLIMITS, 0, 0);
     update();
 }
 
@@ -307,7 +307,7 @@ void CXYGraph::mouseMoveEvent(QMouseEvent* event)
         x = LogValue(x);
     if (m_bLogY)
         y = LogValue(y);
-    SendMessage(parentWidget(), WM_GRAPH_MOUSEMOVE, WPARAM(&x), LPARAM(&y));
+    SendMessage(GraphOwner(this), WM_GRAPH_MOUSEMOVE, WPARAM(&x), LPARAM(&y));
 }
 
 void CXYGraph::CopyImageToClipboard()

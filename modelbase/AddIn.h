@@ -43,6 +43,10 @@ public:
     virtual void SetPos(int px, int py);
     virtual void Offset(int dx, int dy);
 
+    // A copy for the layout's Duplicate, for the kinds of item a layout copies with its
+    // selection (notes); null for every other kind.
+    virtual std::unique_ptr<CAddIn> Duplicate() const { return nullptr; }
+
     bool IsEqual(const CAddIn& other) const;
     bool HitTest(int px, int py) const { return GetHitRect().PtInRect(CPoint(px, py)); }
 

@@ -63,7 +63,7 @@ void CBackingImage::Resize(const QSize& size)
     m_image = resized;
     if (m_live)
         m_live->SetImage(m_image);
-    m_liveRect = CRect();
+    m_liveRect = m_asIsRect = CRect();
     m_pView->update();
 }
 
@@ -116,13 +116,23 @@ void CBackingImage::FlushLive()
     m_pView->update(dirty.ToQRect());
 }
 
+void CBackingImage::RepaintAsIs(const CRect& rect)
+{
+    if (rect.IsRectEmpty())
+        return;
+    m_asIsRect.UnionRect(m_asIsRect, rect);
+    m_pView->update(rect.ToQRect());
+}
+
 void CBackingImage::Paint(QPainter& painter, const QRegion& exposed)
 {
+    const auto within = [](const CRect& area, const CRect& asked) {
+        CRect in;
+        return in.IntersectRect(area, asked) && in == area;
+    };
     for (const QRect& rect : exposed) {
         const CRect area = CRect::From(rect);
-        CRect inLive;
-        const bool onlyLive = inLive.IntersectRect(area, m_liveRect) && inLive == area;
-        if (!onlyLive && m_renderer) {
+        if (!within(area, m_liveRect) && !within(area, m_asIsRect) && m_renderer) {
             if (m_live)
                 m_live->EndPainting();
             CDC dc(m_image);
@@ -131,5 +141,5 @@ void CBackingImage::Paint(QPainter& painter, const QRegion& exposed)
         }
         painter.drawImage(rect, m_image, rect);
     }
-    m_liveRect = CRect();
+    m_liveRect = m_asIsRect = CRect();
 }

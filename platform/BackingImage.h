@@ -7,7 +7,9 @@
 //    asking the view's renderer to draw that part again whenever the repaint was asked
 //    for by anyone but the live drawing (an invalidated rectangle, an uncovered window);
 //  - drag feedback (rubber bands, moving outlines) is not drawn into the image: the view
-//    paints it over the copy, from the state of the drag, after Paint.
+//    paints it over the copy, from the state of the drag, after Paint; where the feedback
+//    moves, the view asks for RepaintAsIs, so that a drag step costs a copy of what it
+//    covers however large the picture.
 //
 // Typical view:
 //   CMyView() : m_backing(this) { m_backing.SetRenderer([this](CDC& dc) { DrawAll(dc); }); }
@@ -57,6 +59,12 @@ public:
     // Copies what the live drawing touched so far to the screen now.
     void FlushLive();
 
+    // Asks for a repaint of a part whose picture has not changed (a drag's feedback moved
+    // over it): the paint copies it from the image without drawing it again.
+    void RepaintAsIs(const CRect& rect);
+    // The picture changed: the next paints draw everything they cover again.
+    void ForgetAsIs() { m_asIsRect = CRect(); }
+
     // For the view's paint event: each rectangle of the region is drawn again on its
     // own, so that a control's repaint beside the plot does not draw the plot again.
     void Paint(QPainter& painter, const QRegion& exposed);
@@ -72,4 +80,5 @@ private:
     QTimer m_flushTimer;
     int m_quietFlushes = 0; // flushes in a row that found nothing drawn
     CRect m_liveRect;       // asked for by the live drawing since the last paint
+    CRect m_asIsRect;       // asked for by RepaintAsIs since the last paint
 };

@@ -4,7 +4,8 @@
 #   models/* and resources, app.
 # A model includes no other model, except the network's own layers in their order
 # (core, dialogs, editor, results: the editor opens the dialogs, which reach it through
-# CNetworkEditorHost). Tests follow the layer of their folder.
+# CNetworkEditorHost). The network's data (core) draws nothing: it includes nothing from
+# views/, whose painters the editor holds. Tests follow the layer of their folder.
 # One pass over every include line, so that it costs well under a second.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -64,6 +65,8 @@ grep -rHoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[
         else if (rank(own) >= 0 && rank(inc) > rank(own))
           bad = "a network layer above"
       }
+      else if (rank(own) == 0 && inc ~ /^views\//)
+        bad = "the views (the network data draws nothing: paint it from the editor)"
       if (bad != "") {
         printf "%s includes %s: %s (go through the services interface or a message)\n", file, inc, bad > "/dev/stderr"
         failed = 1

@@ -14,6 +14,7 @@ public:
     CAnnotation(const QString& text, const LOGFONT& lf, COLORREF colour, UINT fmt);
 
     void Serialize(CArchive& ar) override;
+    std::unique_ptr<CAddIn> Duplicate() const override { return std::make_unique<CAnnotation>(*this); }
     void Draw(CDC& dc, int index) override;
     CRect GetRect() const override { return CRect(x, y, x + width, y + height); }
     CSize GetSize() const override { return CSize(width, height); }

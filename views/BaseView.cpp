@@ -249,6 +249,7 @@ void CBaseView::DrawAddIns(CDC& dc)
 
 void CBaseView::InvalidateLayoutRect(const CRect& rect)
 {
+    m_backing.ForgetAsIs();
     InvalidateRect(this, Shifted(rect, CPoint(-m_ptScroll.x, -m_ptScroll.y)));
 }
 
@@ -442,8 +443,9 @@ void CBaseView::mouseDoubleClickEvent(QMouseEvent* event)
 void CBaseView::mouseMoveEvent(QMouseEvent* event)
 {
     const CPoint pt = CPoint::From(event->position().toPoint());
+    // A drag step moves only its feedback: the picture under it has not changed.
     if (m_pDrag) {
-        InvalidateRect(this, m_pDrag->MoveTo(pt));
+        m_backing.RepaintAsIs(m_pDrag->MoveTo(pt));
         return;
     }
     SetAddInCursorAt(pt);
@@ -702,6 +704,21 @@ void CBaseView::SaveImage()
     SavePngSafely(path, *item->image, QStringLiteral("Unable to save image."));
 }
 
+void CBaseView::ShowPopupMenu(const MenuItem& menu, const QPoint& global, bool wait)
+{
+    if (menu.items.empty())
+        return;
+    QMenu* popup = BuildPopup(
+        menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
+    if (wait) {
+        popup->exec(global);
+        delete popup;
+        return;
+    }
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->popup(global);
+}
+
 MenuItem CBaseView::BuildAddInMenu(CPoint client)
 {
     m_ptClick = client;
@@ -917,13 +934,7 @@ void CBaseSetup::OnUpdateConfigureView(CCmdUI* pCmdUI)
 
 void CBaseSetup::contextMenuEvent(QContextMenuEvent* event)
 {
-    const MenuItem menu = BuildAddInMenu(CPoint::From(event->pos()));
-    if (menu.items.empty())
-        return;
-    QMenu* popup = BuildPopup(
-        menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->popup(event->globalPos());
+    ShowPopupMenu(BuildContextMenu(CPoint::From(event->pos())), event->globalPos());
 }
 
 // ---- Views made by name ----

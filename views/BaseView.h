@@ -16,6 +16,7 @@
 #include "platform/Menu.h"
 #include "platform/Messages.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -118,6 +119,9 @@ public:
     // The setup views' context menu at a client point; no items unless the point lies
     // where something may be added.
     MenuItem BuildAddInMenu(CPoint client);
+    // A menu tree shown at a global point, its entries routed to the view's commands;
+    // with `wait`, the chosen entry's command has run when this returns.
+    void ShowPopupMenu(const MenuItem& menu, const QPoint& global, bool wait = false);
 
     // The add-in actions, at the click point.
     bool AddAnnotation();
@@ -228,6 +232,8 @@ public:
         ID_SET_PUZZLE = 32823,
     };
     explicit CBaseSetup(QWidget* parent = nullptr);
+    // The context menu at a client point: the add-in entries here.
+    virtual MenuItem BuildContextMenu(CPoint client) { return BuildAddInMenu(client); }
 
 protected:
     // "Configure view" is offered while the configuration is not locked and no run is

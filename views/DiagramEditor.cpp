@@ -1,7 +1,7 @@
 #include "views/DiagramEditor.h"
 
 #include "views/DiagramDrags.h"
-#include "views/NetworkLayoutBox.h"
+#include "views/DiagramLayoutBox.h"
 
 #include "platform/Gdi.h"
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class CNetworkLayoutBox;
+class CDiagramLayoutBox;
 
 // What the next left press does. Move: the press dispatch above. The others are armed
 // picks (Arm), each run as one drag that outlives the button: Place takes the next
@@ -100,7 +100,7 @@ public:
     {
     }
     // The handle by which the layout is resized; none when null.
-    void SetLayoutBox(CNetworkLayoutBox* box) { m_pBox = box; }
+    void SetLayoutBox(CDiagramLayoutBox* box) { m_pBox = box; }
     CDiagramScene& Scene() const { return m_scene; }
 
     DiagramMode Mode() const { return m_mode; }
@@ -139,6 +139,6 @@ private:
     CDiagramScene& m_scene;
     IDiagramHost& m_host;
     int m_nGrowStep;
-    CNetworkLayoutBox* m_pBox = nullptr;
+    CDiagramLayoutBox* m_pBox = nullptr;
     DiagramMode m_mode = DiagramMode::Move;
 };

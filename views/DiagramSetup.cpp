@@ -1,9 +1,14 @@
 #include "views/DiagramSetup.h"
 
+#include "controls/FormPane.h"
 #include "modelbase/AxonettaData.h"
 #include "platform/Gdi.h"
 #include "platform/Menu.h"
+#include "views/FlagsDialog.h"
 
+#include <QHideEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <algorithm>
 
 CDiagramSetup::CDiagramSetup(int growStep, QWidget* parent)
@@ -25,7 +30,16 @@ MenuItem CDiagramSetup::LayoutAreaPopup()
                       MenuCommand(ID_LAYOUT_RESET, "Reset Layout Area")});
 }
 
-// ---- Presses and picks ----
+// ---- Presses, keys and picks ----
+
+void CDiagramSetup::mousePressEvent(QMouseEvent* event)
+{
+    if (IsDragging() || event->button() != Qt::LeftButton || !GetData()) {
+        CBaseSetup::mousePressEvent(event);
+        return;
+    }
+    PressDiagram(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
+}
 
 void CDiagramSetup::PressDiagram(CPoint client, bool ctrl)
 {
@@ -38,6 +52,27 @@ void CDiagramSetup::PressDiagram(CPoint client, bool ctrl)
     const CRect start = press.drag->MoveTo(client);
     StartDrag(std::move(press.drag));
     InvalidateRect(this, start);
+}
+
+bool CDiagramSetup::PreTranslateKey(int key)
+{
+    if (!GetData() || !KeysEdit())
+        return CBaseSetup::PreTranslateKey(key);
+    if (m_editor.Key(key))
+        return true;
+    const int direction = key == Qt::Key_Up      ? 1
+                          : key == Qt::Key_Down  ? 2
+                          : key == Qt::Key_Left  ? 3
+                          : key == Qt::Key_Right ? 4
+                                                 : 0;
+    if (direction == 0)
+        return CBaseSetup::PreTranslateKey(key);
+    if (!NudgeSelection(direction))
+        return false;
+    RebuildTooltips();
+    update();
+    SetDocumentModified();
+    return true;
 }
 
 // The keys must reach the view for Escape to give the pick up.
@@ -89,7 +124,83 @@ void CDiagramSetup::ShowModeCursor(Qt::CursorShape shape)
         setCursor(shape);
 }
 
+// ---- The control pane ----
+
+void CDiagramSetup::CreateControlPane()
+{
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    m_pControlPane = NewControlPane(frame);
+    if (!frame)
+        return;
+    frame->addDockWidget(Qt::LeftDockWidgetArea, m_pControlPane);
+    m_pControlPane->show();
+}
+
+// The next view's pane would otherwise dock beside this one until this view is deleted,
+// and the window would grow for both.
+void CDiagramSetup::RemoveControlPane()
+{
+    if (!m_pControlPane)
+        return;
+    if (auto* frame = qobject_cast<QMainWindow*>(m_pControlPane->parentWidget()))
+        frame->removeDockWidget(m_pControlPane);
+    m_pControlPane->hide();
+}
+
+void CDiagramSetup::PlaceControlPane()
+{
+    auto* frame = m_pControlPane ? qobject_cast<QMainWindow*>(m_pControlPane->parentWidget()) : nullptr;
+    if (!frame)
+        return;
+    m_pControlPane->setFloating(false);
+    frame->addDockWidget(Qt::LeftDockWidgetArea, m_pControlPane);
+    m_pControlPane->show();
+    frame->resizeDocks({m_pControlPane}, {m_pControlPane->TemplateWidth()}, Qt::Horizontal);
+}
+
+// A view taken out of the main window (a model switch, a file opened) takes its pane out
+// at once.
+void CDiagramSetup::hideEvent(QHideEvent* event)
+{
+    CBaseSetup::hideEvent(event);
+    if (!event->spontaneous() && !GetDocument())
+        RemoveControlPane();
+}
+
+// ---- Configure and Puzzle ----
+
+void CDiagramSetup::RunConfigure(const FlagsDialogMaker& make, const std::function<void()>& accepted)
+{
+    if (!GetData())
+        return;
+    const std::unique_ptr<CFlagsDialog> dlg = make();
+    if (!RunFlagsDialog(*dlg, GetDocument()))
+        return;
+    if (accepted)
+        accepted();
+    RebuildTooltips();
+    update();
+}
+
+void CDiagramSetup::RunPuzzle(const FlagsDialogMaker& make)
+{
+    if (!GetData() || !WarnNoPuzzlePassword())
+        return;
+    const std::unique_ptr<CFlagsDialog> dlg = make();
+    if (RunFlagsDialog(*dlg, GetDocument()))
+        update();
+}
+
 // ---- The layout ----
+
+CRect CDiagramSetup::GetLayoutRect() const
+{
+    if (!GetData())
+        return CBaseSetup::GetLayoutRect();
+    const int m = Margin();
+    const CSize size = LayoutSize();
+    return CRect(m, m, size.cx - m, size.cy - m);
+}
 
 CRect CDiagramSetup::ClientBounds() const
 {

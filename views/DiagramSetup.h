@@ -1,14 +1,20 @@
 // The setup view of a model that draws its circuit as a diagram: the scene, its editor and
 // the grid (views/DiagramEditor.h), the view's side of the editor (scrolling, repaints,
 // the layout's size kept in the data), the left press handed to the editor's dispatch
-// with its drag run by the view's mouse events, and the editor's armed picks (the
-// annotation and image commands' among them).
+// with its drag run by the view's mouse events, the arrow keys' nudge, the editor's
+// armed picks (the annotation and image commands' among them), the docked control pane,
+// and the model's Configure and Puzzle dialogs.
 #pragma once
 
 #include "views/BaseView.h"
 #include "views/DiagramEditor.h"
 
+#include <QPointer>
 #include <functional>
+#include <memory>
+
+class CFlagsDialog;
+class CFormPane;
 
 class CDiagramSetup : public CBaseSetup, protected IDiagramHost {
 public:
@@ -25,6 +31,9 @@ public:
 
     // growStep: the steps in which the layout grows to hold the circuit.
     explicit CDiagramSetup(int growStep, QWidget* parent = nullptr);
+
+    // The layout less its margin on every side.
+    CRect GetLayoutRect() const override;
 
     // Arms a pick of the editor (a layer's index, none for Place); an armed pick or a drag
     // under way is given up first.
@@ -47,9 +56,30 @@ protected:
     CPoint ToLayout(CPoint client) const { return m_editor.ToLayout(client); }
     // The scene's layers bound to the present data's lists.
     virtual void BindScene() = 0;
-    // A left press: a click armed on another view, else the editor's dispatch and the drag
-    // it starts.
-    void PressDiagram(CPoint client, bool ctrl);
+    // A left press with data and no drag under way goes to PressDiagram: a click armed on
+    // another view, else the editor's dispatch and the drag it starts.
+    void mousePressEvent(QMouseEvent* event) override;
+    virtual void PressDiagram(CPoint client, bool ctrl);
+    // The editor's keys, then the arrows (direction 1 up, 2 down, 3 left, 4 right) nudge
+    // the selection while KeysEdit(); a nudge that moved something marks the document.
+    bool PreTranslateKey(int key) override;
+    virtual bool KeysEdit() const { return true; }
+    virtual bool NudgeSelection(int direction) = 0;
+
+    // The "Experimental Control" pane, made by the model with the frame as its parent at
+    // the first initial update and docked on the frame's left; a view taken out of the
+    // frame takes its pane out, and "Reset Window Layout" docks it again at its first size.
+    virtual CFormPane* NewControlPane(QWidget* frame) = 0;
+    void CreateControlPane();
+    void RemoveControlPane();
+    void PlaceControlPane();
+    void hideEvent(QHideEvent* event) override;
+
+    // Configure view and the puzzle (behind its password): the model's dialog of flags,
+    // made on the data; on OK `accepted` runs, then the tooltips and the picture follow.
+    using FlagsDialogMaker = std::function<std::unique_ptr<CFlagsDialog>()>;
+    void RunConfigure(const FlagsDialogMaker& make, const std::function<void()>& accepted = {});
+    void RunPuzzle(const FlagsDialogMaker& make);
     // The annotation and image commands arm a pick of the editor.
     void ArmAddInClick(int mode) override;
 
@@ -66,4 +96,5 @@ protected:
     CDiagramScene m_scene;
     CDiagramEditor m_editor;
     int m_nGrowStep;
+    QPointer<CFormPane> m_pControlPane; // owned; the frame docks it
 };

@@ -180,16 +180,13 @@ bool AdvClipboardHas(ClipboardFormat format)
 
 } // namespace
 
-CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CBaseSetup(parent)
+CAdvHHSetup::CAdvHHSetup(QWidget* parent) : CFormSetup(parent, kFormWidth, kFormHeight)
 {
     CreateForm();
     SetupLabels();
     ConnectControls();
     AddCommands();
-    m_pScrollBars = new CFormScrollBars(this, [this] {
-        if (m_toolTip.GetParent())
-            AddTooltips();
-    });
+    CreateScrollBars();
 }
 
 CAdvHHSetup::~CAdvHHSetup() = default;
@@ -247,24 +244,7 @@ void CAdvHHSetup::CreateForm()
 
 void CAdvHHSetup::SetupLabels()
 {
-    const auto subclass = [this](int id) {
-        const QString text = GetDlgItemText(this, id);
-        auto* label = new CLabel(this);
-        SubclassDlgItem(label, id, this);
-        label->SetText(text);
-        label->setWordWrap(false);
-        return label;
-    };
-    for (int id : advhhform::TitleLabels()) {
-        CLabel* label = subclass(id);
-        QFont font = label->font();
-        font.setPixelSize(14);
-        font.setBold(true);
-        font.setItalic(true);
-        label->setFont(font);
-    }
-    for (int id : advhhform::PlainLabels())
-        subclass(id);
+    SubclassFormLabels(advhhform::TitleLabels(), advhhform::PlainLabels());
     // The labels on the drawing take the colour under them.
     for (int id : {1553, 1557, 1659})
         GetDlgItemAs<CLabel>(this, id)->SetBkColour(id == 1557 ? kAdvNeuronColour : kAdvBathColour);
@@ -435,14 +415,7 @@ void CAdvHHSetup::BindEdits()
 
 void CAdvHHSetup::CaptureLayout()
 {
-    const auto take = [this](int id) {
-        QWidget* frame = GetDlgItem(this, id);
-        if (!frame)
-            return CRect();
-        const CRect r = CRect::From(frame->geometry());
-        delete frame;
-        return r;
-    };
+    const auto take = [this](int id) { return TakeFrame(id); };
     Layout& l = m_layout;
     l.bath = take(1038);
     l.neuron = take(1053);
@@ -468,14 +441,10 @@ void CAdvHHSetup::AddTooltips()
     for (const auto& [id, tip] : kAdvTips)
         if (QWidget* w = GetDlgItem(this, id))
             m_toolTip.AddTool(w, QString::fromUtf8(tip));
-    const std::pair<const CRect*, const char*> regions[] = {{&m_layout.neuron, kAdvNeuronTip},
-                                                            {&m_layout.bath, kAdvBathTip},
-                                                            {&m_layout.recordingElectrode, kAdvRecordingTip},
-                                                            {&m_layout.stimElectrode, kAdvStimulatingTip}};
-    for (const auto& [rect, tip] : regions) {
-        const QRect r = rect->ToQRect();
-        m_toolTip.AddTool(this, QString::fromUtf8(tip), &r);
-    }
+    AddRegionTooltips({{&m_layout.neuron, QString::fromUtf8(kAdvNeuronTip)},
+                       {&m_layout.bath, QString::fromUtf8(kAdvBathTip)},
+                       {&m_layout.recordingElectrode, QString::fromUtf8(kAdvRecordingTip)},
+                       {&m_layout.stimElectrode, QString::fromUtf8(kAdvStimulatingTip)}});
 }
 
 void CAdvHHSetup::OnInitialUpdate()
@@ -592,14 +561,7 @@ bool CAdvHHSetup::IsEditableControl(int id) const
 
 void CAdvHHSetup::OnStart()
 {
-    if (GetDocument())
-        GetDocument()->Run().Start();
-}
-
-void CAdvHHSetup::RunOnChange()
-{
-    if (GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
+    StartRun();
 }
 
 // ---- Clamp mode and protocols ----
@@ -1005,20 +967,12 @@ void CAdvHHSetup::OnSynapseSelected()
 
 void CAdvHHSetup::OnConfigureView()
 {
-    CAdvHHData* d = Data();
-    if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
-        return;
-    CAdvHHConfig dlg(*d, this);
-    RunFlagsDialog(dlg, GetDocument());
+    RunConfigureDialog<CAdvHHConfig>(Data());
 }
 
 void CAdvHHSetup::OnSetPuzzle()
 {
-    CAdvHHData* d = Data();
-    if (!d || !WarnNoPuzzlePassword())
-        return;
-    CAdvHHPuzzle dlg(*d, this);
-    RunFlagsDialog(dlg, GetDocument());
+    RunPuzzleDialog<CAdvHHPuzzle>(Data());
 }
 
 void CAdvHHSetup::OnSynapseProps()
@@ -1120,18 +1074,6 @@ void CAdvHHSetup::ApplyViewConfiguration()
 }
 
 // ---- Drawing ----
-
-void CAdvHHSetup::resizeEvent(QResizeEvent* event)
-{
-    CBaseSetup::resizeEvent(event);
-    m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
-}
-
-void CAdvHHSetup::wheelEvent(QWheelEvent* event)
-{
-    if (!m_pScrollBars->Wheel(event))
-        QWidget::wheelEvent(event);
-}
 
 std::array<CPoint, 6> CAdvHHSetup::StimulatingOutline(bool bothModes) const
 {

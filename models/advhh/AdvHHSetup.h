@@ -6,8 +6,7 @@
 #pragma once
 
 #include "scope/VoltCurrClampSetup.h"
-#include "tooltip/RichToolTip.h"
-#include "views/BaseView.h"
+#include "views/FormSetup.h"
 #include "views/ParamEdits.h"
 
 #include <QString>
@@ -32,7 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CAdvHHSetup : public CBaseSetup, public CVoltCurrClampSetup {
+class CAdvHHSetup : public CFormSetup, public CVoltCurrClampSetup {
     Q_OBJECT
 public:
     enum { IDD = 501 };
@@ -167,13 +166,9 @@ public:
     // The six corners of the "Stimulating" panel: both modes' parameters shown, or one.
     std::array<CPoint, 6> StimulatingOutline(bool bothModes) const;
     bool RowsMoved() const { return m_bRowsMoved; }
-    const CRichToolTip& GetToolTip() const { return m_toolTip; }
 
 protected:
     void OnDraw(CDC& dc) override;
-    // A view smaller than the form scrolls over it with its scroll bars and the wheel.
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CAdvHHData* Data() const;
@@ -181,14 +176,13 @@ private:
     void CreateChannelPanel();
     void SetupLabels();
     void CaptureLayout();
-    void AddTooltips();
+    void AddTooltips() override;
     void ConnectControls();
     void AddCommands();
     void BindEdits();
     // Puts the check boxes, radios and expressions at the data's values.
     void ExchangeControls();
     void SetStartText();
-    void RunOnChange();
     void SetButtonChecked(int id, bool checked);
     int SelectedChannel() const;
     // The channel list changes only while no run is going on or paused: a run keeps
@@ -222,11 +216,9 @@ private:
     std::array<int, 5> m_synapseIndex{-1, -1, -1, -1, -1};
     Layout m_layout;
     bool m_bRowsMoved = false;
-    CRichToolTip m_toolTip;
     // The modeless dialogs: child windows while open; not owned.
     CAdvHHPassive* m_pPassive = nullptr;
     CSynapseProps* m_pSynapseProps = nullptr;
-    CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
     // The channel list and the channel editor, calcium and sodium windows it opens.
     std::unique_ptr<CNeuronChannelPanel> m_channelPanel;
     CSizeNorm* m_pSizeNorm = nullptr; // "Surface scaling helper"; clears this when it closes

@@ -158,7 +158,7 @@ const std::pair<int, const char*> kSynTooltips[] = {
 } // namespace
 
 CSynapseProps::CSynapseProps(CAdvHHData& data, int type, QWidget* parent)
-    : CShrinkingDlg(IDD, parent), m_data(data), m_nType(std::clamp(type, 0, int(kTypes) - 1))
+    : CTypeGraphDlg(IDD, parent), m_data(data), m_nType(std::clamp(type, 0, int(kTypes) - 1))
 {
     setWindowTitle(QStringLiteral("Synapse Properties"));
     setModal(false);
@@ -168,9 +168,7 @@ CSynapseProps::CSynapseProps(CAdvHHData& data, int type, QWidget* parent)
     m_props.Create(this, SynPropRows());
     for (int i = 0; i < kTypes; ++i)
         m_rows[size_t(i)].Create(this, SynTimingRows(i));
-    m_pLetter = new CAlphaEditWithSpin(this);
-    m_pLetter->Subclass(IDC_LETTER, IDC_LETTER_SPIN, this);
-    m_pLetter->SetRange(u'A', u'E');
+    AttachLetter(u'A', kTypes);
 
     for (int i = 0; i < kTypes; ++i) {
         AddCommand(UINT(IDC_TYPE_A + i), [this, i] { ChooseType(i); });
@@ -200,20 +198,11 @@ CSynapseProps::CSynapseProps(CAdvHHData& data, int type, QWidget* parent)
         AddCommand(UINT(id), [this] {
             UpdateData(true);
             SetGraphXRange();
-            RedrawGraph();
+            DrawGraph();
         });
-    AddCommand(IDC_AUTOSCALE_Y, [this] {
-        UpdateData(true);
-        RedrawGraph();
-    });
     AddCommand(IDC_APPLY, [this] { OnApply(); });
     AddCommand(IDC_REVERT, [this] { OnRevert(); });
-    AddCommand(IDC_COPY, [this] { m_pGraph->CopyImageToClipboard(); });
-    AddCommand(ID_GRAPH_COPY_IMAGE, [this] { m_pGraph->CopyImageToClipboard(); });
-    AddCommand(ID_GRAPH_SAVE_IMAGE, [this] { m_pGraph->SaveImage(); });
-    AddCommand(ID_GRAPH_COPY_TEXT, [this] { CopyTextToClipboard(this, GraphDataAsText()); });
-    AddCommand(ID_GRAPH_SAVE_TEXT,
-               [this] { SaveTextToFile(GraphDataAsText(), {}, QStringLiteral("Save data as text")); });
+    AddGraphCommands();
     auto* description = GetDlgItemAs<QLineEdit>(this, IDC_DESCRIPTION);
     connect(description, &QLineEdit::editingFinished, this, [this] {
         UpdateData(true);
@@ -417,7 +406,7 @@ bool CSynapseProps::OnInitDialog()
 
 void CSynapseProps::DoDataExchange(CDataExchange* pDX)
 {
-    CShrinkingDlg::DoDataExchange(pDX);
+    CTypeGraphDlg::DoDataExchange(pDX);
     for (int i = 0; i < kTypes; ++i) {
         CSynapse& s = m_data.m_synapses[i];
         DDX_Check(pDX, IDC_ACTIVE_ROW + i, s.m_bActive);
@@ -436,7 +425,6 @@ void CSynapseProps::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_INCREASE, t.m_bDecrease);
     DDX_Check(pDX, IDC_QUANTAL, t.m_bQuantal);
     DDX_Radio(pDX, IDC_PROFILE_GRAPH, m_nGraphType);
-    DDX_Check(pDX, IDC_AUTOSCALE_Y, m_bAutoscaleY);
     if (!pDX->m_bSaveAndValidate)
         SetDlgItemText(IDC_EQUATION, t.m_strEquation);
 }
@@ -458,7 +446,7 @@ void CSynapseProps::RefreshAll()
     m_pColour->SetFaceColour(Type().m_colour);
     EnableControls();
     SetGraphXRange();
-    RedrawGraph();
+    DrawGraph();
     ShowEffectiveEquilibrium();
 }
 
@@ -541,7 +529,7 @@ int CSynapseProps::OnExpandChanged()
         m_nGraphType = 0;
         static_cast<QRadioButton*>(GetDlgItem(IDC_PROFILE_GRAPH))->setChecked(true);
         SetGraphXRange();
-        RedrawGraph();
+        DrawGraph();
     }
     return 0;
 }
@@ -561,7 +549,7 @@ void CSynapseProps::OnSwitch(bool redrawGraph, bool rerunAlways)
     UpdateData(true);
     EnableControls();
     if (redrawGraph)
-        RedrawGraph();
+        DrawGraph();
     const int after[] = {t.m_nShape, t.m_nDepForm, t.m_bVoltDep};
     if (rerunAlways || !std::equal(std::begin(before), std::end(before), std::begin(after)))
         Changed();
@@ -577,7 +565,7 @@ void CSynapseProps::OnIncreaseDecrease()
                                      "show quantal release in this simulation. These settings will be ignored."),
                       MB_OK | MB_ICONINFORMATION);
     EnableControls();
-    RedrawGraph();
+    DrawGraph();
     if (before != t.m_bDecrease)
         Changed();
 }
@@ -599,7 +587,7 @@ void CSynapseProps::CheckInterval()
            "AdvancedHH::CSynapseProps::OnValChange  IDC_SQUARE_DUR");
 }
 
-void CSynapseProps::OnValChange(int id)
+void CSynapseProps::OnNumericChanged(int id)
 {
     CSynapse& t = Type();
     const char* const fractionKey = "AdvancedHH::CSynapseProps::OnValChange  frac Na/Ca";
@@ -646,28 +634,8 @@ void CSynapseProps::OnValChange(int id)
     if (id == IDC_DURATION || id == IDC_LATENCY_ROW + m_nType || id == IDC_INTERVAL_ROW + m_nType)
         CheckInterval();
     ShowEffectiveEquilibrium();
-    RedrawGraph();
+    DrawGraph();
     Changed();
-}
-
-LRESULT CSynapseProps::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (m_readout.OnMessage(message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_NUMERIC_CHANGED:
-        OnValChange(int(wParam));
-        break;
-    case WM_ALPHA_CHANGED:
-        ChooseType(std::clamp(int(m_pLetter->GetValue()) - 'A', 0, int(kTypes) - 1));
-        break;
-    case WM_GRAPH_XLIMITS:
-        RedrawGraph();
-        break;
-    default:
-        break;
-    }
-    return 0;
 }
 
 void CSynapseProps::OnEquationEdited()
@@ -696,7 +664,7 @@ void CSynapseProps::OnEquationEdited()
         t.DefineParserFunctions();
         return;
     }
-    RedrawGraph();
+    DrawGraph();
     Changed();
 }
 
@@ -734,17 +702,13 @@ void CSynapseProps::ShowEffectiveEquilibrium()
 
 void CSynapseProps::SetGraphXRange()
 {
-    if (m_nGraphType == 0) {
-        m_pGraph->m_xMin = -1;
-        m_pGraph->m_xMax = Type().m_dDuration + 1;
-    } else {
-        m_pGraph->m_xMin = -80;
-        m_pGraph->m_xMax = 10;
-    }
-    m_pGraph->UpdateData(false);
+    if (m_nGraphType == 0)
+        SetGraphX(-1, Type().m_dDuration + 1);
+    else
+        SetGraphX(-80, 10);
 }
 
-void CSynapseProps::RedrawGraph()
+void CSynapseProps::DrawGraph()
 {
     CSynapse& t = Type();
     const bool profile = m_nGraphType == 0;
@@ -754,34 +718,23 @@ void CSynapseProps::RedrawGraph()
     m_pGraph->m_horzLines.clear();
     if (!profile)
         m_pGraph->m_horzLines.push_back(0.0);
-    m_pGraph->DeleteAllCurves();
-    const double x0 = m_pGraph->m_xMin;
-    const double step = (m_pGraph->m_xMax - x0) / (kGraphPoints - 1);
-    double top = 0;
-    for (int k = 0; k < kGraphPoints; ++k) {
-        const double x = x0 + k * step;
-        double y = t.m_dCondDensity;
-        if (profile)
-            y *= SynapseTimeCourse(t, x);
-        else
-            t.ApplyVoltageDependence(y, x);
-        m_x[k] = x;
-        m_y[k] = y;
-        top = std::max(top, y);
-    }
-    m_pGraph->AddCurve(m_x, m_y, kGraphPoints, t.m_colour, 0, 1);
-    if (m_bAutoscaleY) {
+    if (m_bAutoscaleY)
         m_pGraph->m_yMin = 0;
-        m_pGraph->m_yMax = top > 0 ? RoundUpTo125(top) : 1;
-    }
-    m_pGraph->UpdateData(false);
-    m_pGraph->update();
+    DrawCurve(
+        [&t, profile](double x) {
+            double y = t.m_dCondDensity;
+            if (profile)
+                y *= SynapseTimeCourse(t, x);
+            else
+                t.ApplyVoltageDependence(y, x);
+            return y;
+        },
+        t.m_colour);
 }
 
-QString CSynapseProps::GraphDataAsText() const
+QString CSynapseProps::GraphHeader() const
 {
-    return CurveAsText(m_nGraphType == 0 ? QStringLiteral("ms\tCond\n") : QStringLiteral("mV\tCond\n"), m_x, m_y,
-                       kGraphPoints);
+    return m_nGraphType == 0 ? QStringLiteral("ms\tCond\n") : QStringLiteral("mV\tCond\n");
 }
 
 // ---- Closing ----

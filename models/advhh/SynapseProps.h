@@ -7,8 +7,7 @@
 // through the callbacks.
 #pragma once
 
-#include "controls/ShrinkingDlg.h"
-#include "graphs/GraphReadout.h"
+#include "graphs/TypeGraphDlg.h"
 #include "models/advhh/Synapse.h"
 #include "views/ParamEdits.h"
 
@@ -16,22 +15,18 @@
 #include <functional>
 
 class CAdvHHData;
-class CAlphaEditWithSpin;
 class CClrButton;
-class CXYGraph;
-class QMenu;
 
-class CSynapseProps : public CShrinkingDlg {
+class CSynapseProps : public CTypeGraphDlg {
     Q_OBJECT
 public:
-    enum { IDD = 444, kTypes = 5, kGraphPoints = 100 };
+    enum { IDD = 444, kTypes = 5 };
     enum Control {
         IDC_TYPE_A = 1559, // to 1563
         IDC_NAME_ROW = 1564,
         IDC_ACTIVE_ROW = 1569,
         IDC_LATENCY_ROW = 1574,
         IDC_INTERVAL_ROW = 1579,
-        IDC_LETTER = 1584,
         IDC_DESCRIPTION = 1585,
         IDC_COLOUR = 1586,
         IDC_SQUARE = 1587, // 1 Exp, 2 Exp follow
@@ -43,7 +38,6 @@ public:
         IDC_LATENCY_SPIN = 1703,
         IDC_INTERVAL_SPIN = 1708,
         IDC_COUNT_SPIN = 2057,
-        IDC_LETTER_SPIN = 1108,
         IDC_REVERSAL = 1299,
         IDC_EFFECTIVE = 2103,
         IDC_CONDUCTANCE = 1229,
@@ -66,14 +60,8 @@ public:
         IDC_MEAN_CONTENT = 1456,
         IDC_PROFILE_GRAPH = 1677,
         IDC_VOLTAGE_GRAPH = 1678,
-        IDC_GRAPH_TITLE = 1679,
         IDC_QUANTAL_GRAPH = 1680,
-        IDC_AUTOSCALE_Y = 1164,
-        IDC_COPY = 1268,
-        IDC_READ_X = 1101,
-        IDC_READ_Y = 1102,
-        IDC_APPLY = 1003,
-        IDC_REVERT = 1454,
+        IDC_COPY = IDC_COPY_GRAPH,
     };
 
     CSynapseProps(CAdvHHData& data, int type, QWidget* parent = nullptr);
@@ -83,7 +71,6 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void OnCancel() override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnExpandChanged() override;
 
     int CurrentType() const { return m_nType; }
@@ -93,9 +80,8 @@ public:
     void RefreshAll();
     void EnableControls();
     void ShowEffectiveEquilibrium();
-    void RedrawGraph();
-    QString GraphDataAsText() const;
-    const CXYGraph& Graph() const { return *m_pGraph; }
+    void ChooseType(int type) override;
+    void DrawGraph() override;
 
     void OnApply();
     void OnRevert();
@@ -105,9 +91,6 @@ public:
     std::function<void()> m_onViewChanged;     // names, colours or active flags changed
     std::function<void(int)> m_onTypeSelected; // the dialog shows another type
     std::function<void()> m_onClose;
-
-    int m_nGraphType = 0; // 0 conductance profile, 1 voltage dependence
-    int m_bAutoscaleY = 1;
 
 private:
     CSynapse& Type() const;
@@ -119,8 +102,8 @@ private:
     void BindEdits();
     void SaveCopy();
     void RestoreSaved();
-    void ChooseType(int type);
-    void OnValChange(int id);
+    void OnNumericChanged(int id) override;
+    QString GraphHeader() const override;
     void CheckInterval();
     void Notify(const char* text, const char* key);
     void OnSwitch(bool redrawGraph, bool rerunAlways);
@@ -134,12 +117,6 @@ private:
     SynapseCaSettings m_savedCa;
     CParamEdits m_props;
     std::array<CParamEdits, kTypes> m_rows;
-    CAlphaEditWithSpin* m_pLetter = nullptr;
     CClrButton* m_pColour = nullptr;
-    CXYGraph* m_pGraph = nullptr;
-    QMenu* m_pCopyMenu = nullptr;
-    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
-    double m_x[kGraphPoints] = {};
-    double m_y[kGraphPoints] = {};
     bool m_bBound = false;
 };

@@ -101,7 +101,7 @@ void EnableEdit(CNumericEditWithSpin* edit, bool enable)
 
 } // namespace
 
-CHHSetup::CHHSetup(QWidget* parent) : CBaseSetup(parent)
+CHHSetup::CHHSetup(QWidget* parent) : CFormSetup(parent, kFormWidth, kFormHeight)
 {
     CreateForm();
     SetupLabels();
@@ -110,10 +110,7 @@ CHHSetup::CHHSetup(QWidget* parent) : CBaseSetup(parent)
     AddCommand(
         ID_CONFIGURE_VIEW, [this] { OnConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
     AddCommand(ID_SET_PUZZLE, [this] { OnSetPuzzle(); });
-    m_pScrollBars = new CFormScrollBars(this, [this] {
-        if (m_toolTip.GetParent())
-            AddTooltips();
-    });
+    CreateScrollBars();
 }
 
 CHHSetup::~CHHSetup() = default;
@@ -162,25 +159,7 @@ void CHHSetup::CreateForm()
 
 void CHHSetup::SetupLabels()
 {
-    const auto subclass = [this](int id) {
-        QWidget* old = GetDlgItem(this, id);
-        const QString text = old ? GetDlgItemText(this, id) : QString();
-        auto* label = new CLabel(this);
-        SubclassDlgItem(label, id, this);
-        label->SetText(text);
-        label->setWordWrap(false);
-        return label;
-    };
-    for (int id : hhform::TitleLabels()) {
-        CLabel* label = subclass(id);
-        QFont font = label->font();
-        font.setPixelSize(14);
-        font.setBold(true);
-        font.setItalic(true);
-        label->setFont(font);
-    }
-    for (int id : hhform::PlainLabels())
-        subclass(id);
+    SubclassFormLabels(hhform::TitleLabels(), hhform::PlainLabels());
     for (int i = 0; i < kDrugCount; ++i) {
         m_plusLabels[size_t(i)] = GetDlgItemAs<CLabel>(this, kPlusLabels[i]);
         m_plusLabels[size_t(i)]->hide();
@@ -220,14 +199,7 @@ void CHHSetup::BindEdits()
 
 void CHHSetup::CaptureLayout()
 {
-    const auto take = [this](int id) {
-        QWidget* frame = GetDlgItem(this, id);
-        if (!frame)
-            return CRect();
-        const CRect r = CRect::From(frame->geometry());
-        delete frame;
-        return r;
-    };
+    const auto take = [this](int id) { return TakeFrame(id); };
     Layout& l = m_layout;
     l.axon = take(1053);
     l.bath = take(1038);
@@ -289,15 +261,10 @@ void CHHSetup::AddTooltips()
     m_toolTip.Create(this);
     m_edits.AddTooltips(m_toolTip);
     AddFormTooltips(m_toolTip, this, hhform::Controls());
-    const std::pair<const CRect*, const char*> regions[] = {{&m_layout.axon, kAxonTip},
-                                                            {&m_layout.bath, kBathTip},
-                                                            {&m_layout.recordingElectrode, kRecordingTip},
-                                                            {&m_layout.stimElectrode, kStimulatingTip}};
-    for (const auto& [rect, tip] : regions) {
-        // The regions are where the user sees them, so they move with the scroll.
-        const QRect r = rect->ToQRect().translated(-GetScrollPosition().x, -GetScrollPosition().y);
-        m_toolTip.AddTool(this, Text(tip), &r);
-    }
+    AddRegionTooltips({{&m_layout.axon, Text(kAxonTip)},
+                       {&m_layout.bath, Text(kBathTip)},
+                       {&m_layout.recordingElectrode, Text(kRecordingTip)},
+                       {&m_layout.stimElectrode, Text(kStimulatingTip)}});
 }
 
 void CHHSetup::OnInitialUpdate()
@@ -397,18 +364,6 @@ bool CHHSetup::IsEditableControl(int id) const
 }
 
 // ---- Running ----
-
-void CHHSetup::StartRun()
-{
-    if (GetDocument())
-        GetDocument()->Run().Start();
-}
-
-void CHHSetup::RunOnChange()
-{
-    if (GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
-}
 
 void CHHSetup::OnStart()
 {
@@ -580,41 +535,12 @@ void CHHSetup::ApplyPuzzle()
 
 void CHHSetup::OnConfigureView()
 {
-    CHHData* d = Data();
-    // The menu offers it only then; a command from elsewhere is held to the same rule.
-    if (!d || d->m_bLockSetup || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
-        return;
-    CHHConfigSetup dlg(*d, this);
-    RunFlagsDialog(dlg, GetDocument());
+    RunConfigureDialog<CHHConfigSetup>(Data());
 }
 
 void CHHSetup::OnSetPuzzle()
 {
-    CHHData* d = Data();
-    if (!d || !WarnNoPuzzlePassword())
-        return;
-    CHHPuzzle dlg(*d, this);
-    RunFlagsDialog(dlg, GetDocument());
-}
-
-// ---- Scrolling ----
-
-void CHHSetup::resizeEvent(QResizeEvent* event)
-{
-    CBaseSetup::resizeEvent(event);
-    UpdateScrollBars();
-}
-
-void CHHSetup::wheelEvent(QWheelEvent* event)
-{
-    if (!m_pScrollBars->Wheel(event))
-        QWidget::wheelEvent(event);
-}
-
-void CHHSetup::UpdateScrollBars()
-{
-    if (m_pScrollBars)
-        m_pScrollBars->Update(CSize(DluToPixelsX(kFormWidth), DluToPixelsY(kFormHeight)));
+    RunPuzzleDialog<CHHPuzzle>(Data());
 }
 
 // ---- Drawing ----

@@ -5,8 +5,7 @@
 #pragma once
 
 #include "scope/VoltCurrClampSetup.h"
-#include "tooltip/RichToolTip.h"
-#include "views/BaseView.h"
+#include "views/FormSetup.h"
 #include "views/ParamEdits.h"
 
 #include <array>
@@ -21,7 +20,7 @@ class QPushButton;
 class QRadioButton;
 class CFormScrollBars;
 
-class CHHSetup : public CBaseSetup, public CVoltCurrClampSetup {
+class CHHSetup : public CFormSetup, public CVoltCurrClampSetup {
     Q_OBJECT
 public:
     enum { IDD = 335 };
@@ -87,12 +86,9 @@ public:
     std::array<CPoint, 6> StimulatingOutline() const;
     // Whether the voltage-clamp rows sit moved up into the current-clamp rows' place.
     bool RowsShifted() const { return m_bRowsShifted; }
-    const CRichToolTip& GetToolTip() const { return m_toolTip; }
 
 protected:
     void OnDraw(CDC& dc) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     CHHData* Data() const;
@@ -101,21 +97,15 @@ private:
     void BindEdits();
     void CaptureLayout();
     void ColourLabels();
-    void AddTooltips();
+    void AddTooltips() override;
     void ConnectControls();
     void ToggleDrug(std::int32_t CHHData::*flag);
     void ChangeClampMode(int mode);
     // Puts the drug check boxes and the clamp-mode radios at the data's values.
     void ExchangeControls();
     void SetStartText();
-    // The document's run: Start / Pause / Continue, and a new run after a parameter
-    // change when "Run on change" is set and no run is going on or paused.
-    void StartRun();
-    void RunOnChange();
     void ShowClampRows(bool bothModes, int mode);
     void DrawPreparation(CDC& dc);
-    // A view smaller than the form scrolls over it.
-    void UpdateScrollBars();
 
     CHHData* m_pData = nullptr; // the document's; not owned
     CParamEdits m_edits;
@@ -129,6 +119,4 @@ private:
     QRadioButton* m_pVoltageRadio = nullptr;
     Layout m_layout;
     bool m_bRowsShifted = false;
-    CFormScrollBars* m_pScrollBars = nullptr; // a child of the view
-    CRichToolTip m_toolTip;
 };

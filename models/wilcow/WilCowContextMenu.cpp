@@ -9,7 +9,6 @@
 #include "platform/Menu.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <cstdlib>
 
 namespace {
@@ -56,17 +55,6 @@ MenuItem CWilCowSetup::BuildContextMenu(CPoint client)
         }
     }
     return menu;
-}
-
-void CWilCowSetup::contextMenuEvent(QContextMenuEvent* event)
-{
-    const MenuItem menu = BuildContextMenu(CPoint::From(event->pos()));
-    if (menu.items.empty())
-        return;
-    QMenu* popup = BuildPopup(
-        menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->popup(event->globalPos());
 }
 
 void CWilCowSetup::AddContextCommands()

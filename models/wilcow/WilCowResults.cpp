@@ -68,50 +68,31 @@ void CWilCowResults::CreateOwnControls()
         SetDlgCtrlID(w, id);
         return w;
     };
-    m_pSweepMode = named(new QRadioButton(QStringLiteral("Manual sweep"), bar), IDC_SWEEP_MODE);
-    m_pScrollMode = named(new QRadioButton(QStringLiteral("Scroll"), bar), IDC_SCROLL_MODE);
-    m_pAutoClear = named(new QCheckBox(QStringLiteral("Auto clear"), bar), IDC_AUTO_CLEAR);
-    m_pMaxTime = named(new QLineEdit(bar), IDC_MAX_TIME);
-    m_pTarget = named(new QLineEdit(bar), IDC_TARGET);
+    m_form.Create(bar, fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
     m_pPartE = named(new QRadioButton(QStringLiteral("E"), bar), IDC_PART_E);
     m_pPartI = named(new QRadioButton(QStringLiteral("I"), bar), IDC_PART_I);
-    m_pAmp = named(new QLineEdit(bar), IDC_AMP);
-    m_pDur = named(new QLineEdit(bar), IDC_DUR);
-    m_pStimButton = named(new QPushButton(QStringLiteral("Stim"), bar), IDC_STIM);
-    m_pStimButton->setEnabled(false);
     m_pPhasePlane = named(new QCheckBox(QStringLiteral("Phase plane graph"), bar), IDC_PHASE_PLANE);
     // Two groups of radios in one bar: each group is exclusive on its own.
     GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE});
     GroupRadios(bar, {IDC_PART_E, IDC_PART_I});
-    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8;
-    for (QLineEdit* edit : {m_pMaxTime, m_pTarget, m_pAmp, m_pDur})
-        edit->setFixedWidth(digits);
-    const std::pair<QWidget*, const char*> tips[] = {
-        {m_pSweepMode, "Start causes one data sweep across screen"},
-        {m_pAutoClear, "Screen is automatically cleared at the start of each sweep"},
-        {m_pScrollMode, "Start causes a scrolling display of data until maximum time is reached"},
-        {m_pMaxTime, "Set the maximum duration of an experimental run in scroll mode"},
-        {m_pTarget, "Set the target neuron ID for manual stimulus (applied during run)"},
-        {m_pAmp, "Set the ampitude for manual stimulus (applied during run)"},
-        {m_pDur, "Set the duration for manual stimulus (applied during run)"},
-        {m_pStimButton, "Apply a manual stimulus during run"},
-        {m_pPhasePlane, "Show a graph of one trace against another"},
-    };
-    for (const auto& [w, tip] : tips)
-        AddToolTip(w, QString::fromUtf8(tip));
+    AddToolTip(m_pPhasePlane, QStringLiteral("Show a graph of one trace against another"));
+    // Tab goes along the stimulus row as it reads.
+    QWidget::setTabOrder(m_form.target, m_pPartE);
+    QWidget::setTabOrder(m_pPartE, m_pPartI);
+    QWidget::setTabOrder(m_pPartI, m_form.amp);
     m_manualStimControls = {new QLabel(QStringLiteral("Target"), bar),
-                            m_pTarget,
+                            m_form.target,
                             m_pPartE,
                             m_pPartI,
                             new QLabel(QStringLiteral("Amp"), bar),
-                            m_pAmp,
+                            m_form.amp,
                             new QLabel(QStringLiteral("Dur"), bar),
-                            m_pDur,
-                            m_pStimButton};
+                            m_form.dur,
+                            m_form.stim};
     for (QWidget* w :
-         {static_cast<QWidget*>(m_pSweepMode), static_cast<QWidget*>(m_pScrollMode),
-          static_cast<QWidget*>(m_pAutoClear), static_cast<QWidget*>(new QLabel(QStringLiteral("Max time"), bar)),
-          static_cast<QWidget*>(m_pMaxTime)})
+         {static_cast<QWidget*>(m_form.sweepMode), static_cast<QWidget*>(m_form.scrollMode),
+          static_cast<QWidget*>(m_form.autoClear), static_cast<QWidget*>(new QLabel(QStringLiteral("Max time"), bar)),
+          static_cast<QWidget*>(m_form.maxTime)})
         modeRow->addWidget(w);
     modeRow->addStretch();
     AddTimeUnitsLabel(modeRow);
@@ -121,16 +102,16 @@ void CWilCowResults::CreateOwnControls()
     stimRow->addStretch();
     FitScopeAreaUnderBar();
 
-    connect(m_pSweepMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
-    connect(m_pScrollMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
-    connect(m_pAutoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
+    connect(m_form.sweepMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
+    connect(m_form.scrollMode, &QRadioButton::clicked, this, [this] { OnDisplayMode(); });
+    connect(m_form.autoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
     connect(m_pPartE, &QRadioButton::clicked, this, [this] { ValidateForm(); });
     connect(m_pPartI, &QRadioButton::clicked, this, [this] { ValidateForm(); });
-    connect(m_pMaxTime, &QLineEdit::editingFinished, this, [this] {
-        if (m_pMaxTime->isModified())
+    connect(m_form.maxTime, &QLineEdit::editingFinished, this, [this] {
+        if (m_form.maxTime->isModified())
             ValidateForm();
     });
-    connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
+    connect(m_form.stim, &QPushButton::clicked, this, [this] { OnStim(); });
     connect(m_pPhasePlane, &QCheckBox::clicked, this, [this] { OnPhasePlot(); });
 }
 
@@ -219,7 +200,7 @@ void CWilCowResults::OnUpdate(int hint)
     default:
         CScrollingScopeView::OnUpdate(hint);
         if (hint == HINT_RUN_STATE)
-            m_pStimButton->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+            m_form.stim->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
         return;
     }
 }
@@ -230,17 +211,10 @@ void CWilCowResults::WriteForm()
         return;
     const CWilCowData& d = *m_pWCData;
     const bool scroll = d.m_nScrollMode == 1;
-    m_pSweepMode->setChecked(!scroll);
-    m_pScrollMode->setChecked(scroll);
-    m_pAutoClear->setChecked(d.m_bAutoClear != 0);
-    m_pMaxTime->setEnabled(scroll);
-    m_pMaxTime->setText(FormatC("%lg", d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor)));
-    m_pMaxTime->setModified(false);
-    m_pTarget->setText(QString::number(d.m_nStimTarget + 1));
+    m_form.Write(d, scroll ? 1 : 0);
+    m_form.maxTime->setEnabled(scroll);
     m_pPartE->setChecked(d.m_nStimSetting == WC_E);
     m_pPartI->setChecked(d.m_nStimSetting == WC_I);
-    m_pAmp->setText(FormatC("%lg", d.m_dStimAmplitude));
-    m_pDur->setText(FormatC("%lg", d.m_dStimDuration));
 }
 
 bool CWilCowResults::ValidateForm()
@@ -248,26 +222,24 @@ bool CWilCowResults::ValidateForm()
     if (!m_pWCData)
         return false;
     CWilCowData& d = *m_pWCData;
-    d.m_nScrollMode = m_pScrollMode->isChecked() ? 1 : 0;
-    d.m_bAutoClear = m_pAutoClear->isChecked() ? 1 : 0;
+    d.m_nScrollMode = m_form.scrollMode->isChecked() ? 1 : 0;
+    d.m_bAutoClear = m_form.autoClear->isChecked() ? 1 : 0;
     d.m_nStimSetting = m_pPartI->isChecked() ? WC_I : WC_E;
     double maxTime = 0;
-    if (m_pMaxTime->isModified()) {
-        if (!ReadNumber(m_pMaxTime, maxTime) || maxTime < 0.01 || maxTime > 1e6) {
-            AfxMessageBox(QStringLiteral("Please enter a number between 0.01 and 1e+06."), MB_OK | MB_ICONEXCLAMATION);
-            WriteForm();
-            return false;
-        }
-        d.m_dMaxScrollTime = maxTime * std::max(1, d.m_nTimeUnitFactor);
-        m_pMaxTime->setModified(false);
+    const bool typed = m_form.maxTime->isModified();
+    if (!m_form.ReadMaxTime(maxTime)) {
+        WriteForm();
+        return false;
     }
+    if (typed)
+        d.m_dMaxScrollTime = maxTime * std::max(1, d.m_nTimeUnitFactor);
     // Only what was typed is taken: a value from a file keeps its every digit.
     double target = d.m_nStimTarget + 1;
     double amp = d.m_dStimAmplitude;
     double dur = d.m_dStimDuration;
     const auto take = [](QLineEdit* edit, double& value) { return !edit->isModified() || ReadNumber(edit, value); };
-    if (!take(m_pTarget, target) || target < 1 || target > d.UnitCount() || target != std::floor(target) ||
-        !take(m_pAmp, amp) || !take(m_pDur, dur) || dur < 0) {
+    if (!take(m_form.target, target) || target < 1 || target > d.UnitCount() || target != std::floor(target) ||
+        !take(m_form.amp, amp) || !take(m_form.dur, dur) || dur < 0) {
         AfxMessageBox(QString::asprintf("Enter a unit ID from 1 to %d, an amplitude and a duration of 0 ms or more.",
                                         d.UnitCount()),
                       MB_OK | MB_ICONEXCLAMATION);
@@ -277,7 +249,7 @@ bool CWilCowResults::ValidateForm()
     d.m_nStimTarget = int(target) - 1;
     d.m_dStimAmplitude = amp;
     d.m_dStimDuration = dur;
-    for (QLineEdit* edit : {m_pTarget, m_pAmp, m_pDur})
+    for (QLineEdit* edit : {m_form.target, m_form.amp, m_form.dur})
         edit->setModified(false);
     return true;
 }
@@ -285,7 +257,7 @@ bool CWilCowResults::ValidateForm()
 void CWilCowResults::OnDisplayMode()
 {
     ValidateForm();
-    m_pMaxTime->setEnabled(m_pScrollMode->isChecked());
+    m_form.maxTime->setEnabled(m_form.scrollMode->isChecked());
 }
 
 void CWilCowResults::OnStim()
@@ -443,7 +415,7 @@ void CWilCowResults::AfterRun()
 void CWilCowResults::EndRun()
 {
     CScrollingScopeView::EndRun();
-    m_pStimButton->setEnabled(false);
+    m_form.stim->setEnabled(false);
     if (m_pWCData && m_pWCData->m_nScrollMode == 1) {
         DrawRunTime(m_pWCData->m_dTime);
         GoToRecordEnd();
@@ -459,7 +431,7 @@ void CWilCowResults::ClearResults()
     CScrollingScopeView::ClearResults();
     if (m_pWCData)
         m_pWCData->InitRun();
-    m_pStimButton->setEnabled(false);
+    m_form.stim->setEnabled(false);
     CloseStimulusFiles();
     if (m_pPhasePlot)
         m_pPhasePlot->ClearPlot();

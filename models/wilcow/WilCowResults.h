@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphs/TimingSources.h"
+#include "scope/ScrollingResultsForm.h"
 #include "scope/ScrollingScopeView.h"
 
 #include <cstdint>
@@ -29,14 +30,14 @@ public:
         ID_SAME_SCALE = 33132,
     };
     enum Control {
-        IDC_STIM = 1009,
-        IDC_SWEEP_MODE = 1261,
-        IDC_SCROLL_MODE = 1262,
-        IDC_MAX_TIME = 1265,
-        IDC_TARGET = 1270,
-        IDC_AMP = 1271,
-        IDC_DUR = 1272,
-        IDC_AUTO_CLEAR = 1399,
+        IDC_STIM = CScrollingResultsForm::IDC_STIM,
+        IDC_SWEEP_MODE = CScrollingResultsForm::IDC_SWEEP_MODE,
+        IDC_SCROLL_MODE = CScrollingResultsForm::IDC_SCROLL_MODE,
+        IDC_MAX_TIME = CScrollingResultsForm::IDC_MAX_TIME,
+        IDC_TARGET = CScrollingResultsForm::IDC_TARGET,
+        IDC_AMP = CScrollingResultsForm::IDC_AMP,
+        IDC_DUR = CScrollingResultsForm::IDC_DUR,
+        IDC_AUTO_CLEAR = CScrollingResultsForm::IDC_AUTO_CLEAR,
         IDC_PART_E = 1694,
         IDC_PART_I = 1695,
         IDC_PHASE_PLANE = 1833,
@@ -107,16 +108,9 @@ private:
     // Scroll mode: the window shows the last screen of what was recorded.
     void GoToRecordEnd();
 
-    QRadioButton* m_pSweepMode = nullptr;
-    QRadioButton* m_pScrollMode = nullptr;
-    QCheckBox* m_pAutoClear = nullptr;
-    QLineEdit* m_pMaxTime = nullptr;
-    QLineEdit* m_pTarget = nullptr;
+    CScrollingResultsForm m_form;
     QRadioButton* m_pPartE = nullptr;
     QRadioButton* m_pPartI = nullptr;
-    QLineEdit* m_pAmp = nullptr;
-    QLineEdit* m_pDur = nullptr;
-    QPushButton* m_pStimButton = nullptr;
     QCheckBox* m_pPhasePlane = nullptr;
     std::vector<QWidget*> m_manualStimControls; // with their labels, shown or hidden together
     // Scroll mode: the screen is full and scrolls; pixels of time not yet scrolled.

@@ -103,33 +103,14 @@ DiagramHit CWilCowSetup::CircuitHitAt(CPoint client)
     return m_scene.HitTest(ToLayout(client), [](const DiagramLayer& layer) { return layer.role <= WC_LAYER_UNITS; });
 }
 
-// The pane lives with the view; the frame, when there is one, docks it on its left.
-void CWilCowSetup::CreateControlPane()
+CFormPane* CWilCowSetup::NewControlPane(QWidget* frame)
 {
-    auto* frame = qobject_cast<QMainWindow*>(window());
-    m_pControlPane = new CWilCowControlPane(GetDocument(), this, frame);
-    if (!frame)
-        return;
-    frame->addDockWidget(Qt::LeftDockWidgetArea, m_pControlPane);
-    m_pControlPane->show();
-}
-
-// A view taken out of the main window (a model switch, a file opened) takes its pane out
-// at once: the next view's pane would dock beside it until this view is deleted, and the
-// window would grow for both.
-void CWilCowSetup::hideEvent(QHideEvent* event)
-{
-    CBaseSetup::hideEvent(event);
-    if (event->spontaneous() || GetDocument() || !m_pControlPane)
-        return;
-    if (auto* frame = qobject_cast<QMainWindow*>(m_pControlPane->parentWidget()))
-        frame->removeDockWidget(m_pControlPane);
-    m_pControlPane->hide();
+    return new CWilCowControlPane(GetDocument(), this, frame);
 }
 
 CWilCowControlDlg* CWilCowSetup::ControlDlg() const
 {
-    return m_pControlPane ? m_pControlPane->Dialog() : nullptr;
+    return m_pControlPane ? static_cast<CWilCowControlPane*>(m_pControlPane.data())->Dialog() : nullptr;
 }
 
 CWilCowData* CWilCowSetup::Data() const
@@ -188,15 +169,6 @@ void CWilCowSetup::OnUpdate(int hint)
     PlaceLayoutBox();
     RebuildTooltips();
     CBaseSetup::OnUpdate(hint);
-}
-
-CRect CWilCowSetup::GetLayoutRect() const
-{
-    const CWilCowData* data = Data();
-    if (!data)
-        return CBaseSetup::GetLayoutRect();
-    const int m = data->m_nLayoutMargin;
-    return CRect(m, m, data->m_nLayoutWidth - m, data->m_nLayoutHeight - m);
 }
 
 // ---- The diagram ----
@@ -387,15 +359,6 @@ void CWilCowSetup::DeleteSelection()
 
 // ---- Mouse ----
 
-void CWilCowSetup::mousePressEvent(QMouseEvent* event)
-{
-    if (IsDragging() || event->button() != Qt::LeftButton || !Data()) {
-        CBaseSetup::mousePressEvent(event);
-        return;
-    }
-    PressDiagram(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
-}
-
 bool CWilCowSetup::Pressable(const DiagramLayer& layer) const
 {
     return layer.role == WC_LAYER_MARKERS || (Data() && Data()->m_bAllowChangeCircuit);
@@ -485,38 +448,15 @@ void CWilCowSetup::mouseMoveEvent(QMouseEvent* event)
 
 // ---- Keys ----
 
-// The selection of the scene's layers, but for the notes and pictures locked in place.
-bool CWilCowSetup::NudgeUnits(int direction, int step)
+bool CWilCowSetup::NudgeSelection(int direction)
 {
+    const int step = Data()->m_bSnapGrid ? Data()->m_nGridSpacing : 1;
     BindScene();
     bool any = false;
     for (const DiagramLayer& layer : m_scene.Layers())
         if (layer.selectable && !layer.IsLocked())
             any = NudgeSelectedItems(*layer.list, this, direction, step, GetScrollPosition()) || any;
     return any;
-}
-
-bool CWilCowSetup::PreTranslateKey(int key)
-{
-    CWilCowData* data = Data();
-    if (!data)
-        return CBaseSetup::PreTranslateKey(key);
-    if (m_editor.Key(key))
-        return true;
-    const int direction = key == Qt::Key_Up      ? 1
-                          : key == Qt::Key_Down  ? 2
-                          : key == Qt::Key_Left  ? 3
-                          : key == Qt::Key_Right ? 4
-                                                 : 0;
-    if (direction == 0)
-        return CBaseSetup::PreTranslateKey(key);
-    const int step = data->m_bSnapGrid ? data->m_nGridSpacing : 1;
-    if (!NudgeUnits(direction, step))
-        return false;
-    RebuildTooltips();
-    update();
-    SetDocumentModified();
-    return true;
 }
 
 IMPLEMENT_VIEW(CWilCowSetup)

@@ -7,8 +7,8 @@
 // pixels to hold the units.
 #pragma once
 
+#include "views/DiagramLayoutBox.h"
 #include "views/DiagramSetup.h"
-#include "views/NetworkLayoutBox.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -76,9 +76,8 @@ public:
     ~CWilCowSetup() override;
     void OnInitialUpdate() override;
     void OnUpdate(int hint) override;
-    CRect GetLayoutRect() const override;
     CRect GetAddRect() const override { return GetVisibleLayoutRect(); }
-    const CNetworkLayoutBox& LayoutBox() const { return m_layoutBox; }
+    const CDiagramLayoutBox& LayoutBox() const { return m_layoutBox; }
 
     // One coordinate snapped to the grid: margin m, spacing s and the number of grid lines
     // drawn across that axis. The margin line is never chosen while grid lines exist.
@@ -117,7 +116,7 @@ public:
     void DuplicateSelectionAtClick();
     void SetTimeUnit(int factor);
     // The context menu at a client point, for what lies there; its commands act on that.
-    MenuItem BuildContextMenu(CPoint client);
+    MenuItem BuildContextMenu(CPoint client) override;
 
     // The "Experimental Control" form, docked in the frame; null before the first update.
     CWilCowControlDlg* ControlDlg() const;
@@ -136,12 +135,8 @@ public:
 
 protected:
     void OnDraw(CDC& dc) override;
-    bool PreTranslateKey(int key) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void AddCircuitCommands();
@@ -188,8 +183,10 @@ private:
     bool CanBand() const override;
     DiagramPress PressOn(const DiagramHit& hit, CPoint client, bool ctrl) override;
 
-    bool NudgeUnits(int direction, int step);
-    void CreateControlPane();
+    // The selection of the scene's layers, but for the notes and pictures locked in place,
+    // by a grid step when snapping.
+    bool NudgeSelection(int direction) override;
+    CFormPane* NewControlPane(QWidget* frame) override;
     void AddConnexionCommands();
     void AddOptionCommands();
     void CloseWeights();
@@ -198,10 +195,9 @@ private:
 
     const CWilCowData* m_pBound = nullptr; // the data the scene's layers show
     bool m_bInitialised = false;
-    int m_nHit = -1;                             // the connexion, marker or unit under the last right click
-    QPointer<CWilCowControlPane> m_pControlPane; // owned; the frame docks it
-    QPointer<CWilCowUnitPropsDlg> m_pUnitProps;  // owned
-    CWilCowCxWtDlg* m_pWeights = nullptr;        // the weights' window, a child; null when closed
-    CNetworkLayoutBox m_layoutBox;               // the layout's resize handle, at its lower-right corner
-    QTimer m_activityTimer;                      // coalesces the run's activity hints
+    int m_nHit = -1;                            // the connexion, marker or unit under the last right click
+    QPointer<CWilCowUnitPropsDlg> m_pUnitProps; // owned
+    CWilCowCxWtDlg* m_pWeights = nullptr;       // the weights' window, a child; null when closed
+    CDiagramLayoutBox m_layoutBox;              // the layout's resize handle, at its lower-right corner
+    QTimer m_activityTimer;                     // coalesces the run's activity hints
 };

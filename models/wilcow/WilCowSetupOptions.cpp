@@ -9,6 +9,8 @@
 #include "models/wilcow/WilCowData.h"
 #include "views/ViewItem.h"
 
+#include <memory>
+
 void CWilCowSetup::AddOptionCommands()
 {
     AddCommand(
@@ -31,26 +33,16 @@ void CWilCowSetup::AddOptionCommands()
 
 void CWilCowSetup::ConfigureView()
 {
-    CWilCowData* data = Data();
-    if (!data)
-        return;
-    CWilCowConfig dlg(*data, this);
-    if (!RunFlagsDialog(dlg, GetDocument()))
-        return;
-    ActiveObjectCount = data->UnitCount();
-    SnapAllUnits();
-    RebuildTooltips();
-    update();
+    RunConfigure([this] { return std::make_unique<CWilCowConfig>(*Data(), this); },
+                 [this] {
+                     ActiveObjectCount = Data()->UnitCount();
+                     SnapAllUnits();
+                 });
 }
 
 void CWilCowSetup::SetPuzzle()
 {
-    CWilCowData* data = Data();
-    if (!data || !WarnNoPuzzlePassword())
-        return;
-    CWilCowPuzzle dlg(*data, this);
-    if (RunFlagsDialog(dlg, GetDocument()))
-        update();
+    RunPuzzle([this] { return std::make_unique<CWilCowPuzzle>(*Data(), this); });
 }
 
 void CWilCowSetup::SelectUnits()

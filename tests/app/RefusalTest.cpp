@@ -7,6 +7,7 @@
 #include "membrane/ChanGate.h"
 #include "models/cable/CableData.h"
 #include "models/goldman/GoldmanData.h"
+#include "views/BaseView.h"
 
 #include "compound/CompoundWriter.h"
 #include "tests/ProgressCancel.h"

@@ -74,6 +74,20 @@ TEST(GraphReadout, ShowsThePointUnderTheMouseWithTheDecimalsAsked)
     }
 }
 
+TEST(GraphReadout, ReachesTheWindowThroughAPlainContainer)
+{
+    ScriptedUi ui;
+    ReadoutWindow w;
+    // As a window's layout leaves it: the graph a child of a plain part of the window.
+    auto* part = new QWidget(&w);
+    part->setGeometry(0, 0, 400, 300);
+    w.graph->setParent(part);
+    w.graph->show();
+    w.MoveMouse(QPoint(230, 127));
+    EXPECT_EQ(w.X(), QStringLiteral("1.600"));
+    EXPECT_EQ(w.Y(), QStringLiteral("1.180"));
+}
+
 TEST(GraphReadout, AsksTheXDecimalsAtEachMove)
 {
     ScriptedUi ui;

@@ -7,6 +7,7 @@
 #include "models/network/dialogs/NetworkHideSynDlg.h"
 #include "models/network/dialogs/NetworkPuzzleDlg.h"
 #include "models/network/editor/NetworkCommandRules.h"
+#include "models/network/editor/NetworkMatrixCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/Controls.h"
 #include "views/FlagsDialog.h"
@@ -255,7 +256,7 @@ TEST_F(NetworkConfigTest, HideThenCancelLeavesTheTables)
         dlg.ClickButton(IDCANCEL);
         return IDCANCEL;
     });
-    EXPECT_FALSE(view.ShowHideSynapseTypes());
+    EXPECT_FALSE(ShowHideSynapseTypes(view));
     EXPECT_TRUE(TablesEqual(before));
     EXPECT_FALSE(doc.modified);
 }
@@ -281,7 +282,7 @@ TEST_F(NetworkConfigTest, TheTypesChosenAreTakenOverOnOk)
         dlg.ClickButton(IDOK);
         return IDOK;
     });
-    EXPECT_TRUE(view.ShowHideSynapseTypes());
+    EXPECT_TRUE(ShowHideSynapseTypes(view));
     for (int t = 0; t < 26; ++t)
         EXPECT_EQ(std::tuple(Data().m_bCxVisible[0][t], Data().m_bCxVisible[1][t], Data().m_bCxVisible[2][t]),
                   std::tuple(t == 25 ? 1 : 0, 1, 1))

@@ -9,6 +9,7 @@
 #include "membrane/Stim.h"
 #include "membrane/StimPanel.h"
 #include "models/network/editor/NetworkControl.h"
+#include "models/network/editor/NetworkStimulusCommands.h"
 #include "platform/Controls.h"
 #include "views/FlagsDialog.h"
 
@@ -391,12 +392,12 @@ TEST_F(NetworkControlTest, ARunTakesThePanesEditsAndDeletionsAtItsNextStep)
 TEST_F(NetworkControlTest, AStimulusAddedOnTheLayoutTakesThePanesSettings)
 {
     Type(NC::IDC_AMP, QStringLiteral("1.5"));
-    view.AddStimulusToNeuron(1, 0, -1);
+    AddStimulusToNeuron(view, 1, 0, -1);
     ASSERT_EQ(Stimuli(), 1);
     EXPECT_DOUBLE_EQ(Data().m_stimuli[0]->amplitude, 1.5);
     EXPECT_EQ(Panel().List()->currentRow(), 1);
     // With it current, the next one on the layout is another marker of it.
-    view.AddStimulusToNeuron(2, 0, -1);
+    AddStimulusToNeuron(view, 2, 0, -1);
     EXPECT_EQ(Stimuli(), 1);
     EXPECT_EQ(Item<QLineEdit>(NC::IDC_TARGETS)->text().trimmed(), QStringLiteral("2 3"));
 }

@@ -7,6 +7,7 @@
 #include "controls/EditID.h"
 #include "controls/NumericEditWithSpin.h"
 #include "models/network/dialogs/NetworkEditCx.h"
+#include "models/network/editor/NetworkCxCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
@@ -146,7 +147,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsKindTypeAndDelayBecomeAddsDefaults)
         dlg.ClickButton(IDOK);
         return IDOK;
     });
-    ASSERT_TRUE(view.EditConnexion(0));
+    ASSERT_TRUE(EditConnexion(view, 0));
     EXPECT_EQ(Row(0), std::make_tuple(0, 1, int(CX_ELECTRICAL), 2, 2.0));
     // The next connexion drawn starts as electrical "c" with delay 2; the dialog's Cancel
     // takes it back.
@@ -216,7 +217,7 @@ TEST_F(NetworkCxCommandsTest, TheDialogsEndsFactorsAndGainGoToTheConnexion)
         dlg.ClickButton(IDOK);
         return IDOK;
     });
-    ASSERT_TRUE(view.EditConnexion(0));
+    ASSERT_TRUE(EditConnexion(view, 0));
     EXPECT_EQ(std::tuple(Cx(0).m_nSource, Cx(0).m_nTarget, Cx(0).m_dRandomFactor, Cx(0).m_dGain),
               std::tuple(5, 4, 0.25, 3.0));
     EXPECT_NE(std::find(doc.hints.begin(), doc.hints.end(), HINT_NETWORK_CIRCUIT), doc.hints.end());
@@ -268,7 +269,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChange
         return IDOK;
     });
     ui.ExpectMessage(kHebbQuestion, IDCANCEL);
-    EXPECT_FALSE(view.EditConnexion(0));
+    EXPECT_FALSE(EditConnexion(view, 0));
     EXPECT_EQ(Row(0), std::make_tuple(0, 1, int(CX_SPIKING), 0, 0.0));
     EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
     EXPECT_EQ(Defaults(), std::make_tuple(int(CX_SPIKING), 0, 0.0));
@@ -278,7 +279,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChange
         return IDOK;
     });
     ui.ExpectMessage(kHebbQuestion, IDOK);
-    EXPECT_TRUE(view.EditConnexion(0));
+    EXPECT_TRUE(EditConnexion(view, 0));
     EXPECT_EQ(Cx(0).m_nKind, int(CX_ELECTRICAL));
     EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
 }

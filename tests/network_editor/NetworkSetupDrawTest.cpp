@@ -3,6 +3,7 @@
 #include "NetworkSetupTestSupport.h"
 
 #include "models/network/core/NetworkLanes.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "platform/Gdi.h"
 
 #include <cmath>
@@ -133,7 +134,7 @@ TEST_P(SymbolPenTest, ThePenFollowsTheGainAndTheSelection)
     image.fill(Qt::white);
     {
         CDC dc(image);
-        cx.DrawSymbol(dc, Data(), false);
+        PaintConnexionSymbol(dc, cx, Data(), false);
     }
     int count = 0;
     for (int x = 15; x < 30; ++x)
@@ -156,7 +157,7 @@ TEST_F(NetworkSetupTest, WithoutLeaveToShowConnexionsASymbolIsAGreyDiscWithAQues
         QImage image(60, 60, QImage::Format_RGB32);
         image.fill(Qt::white);
         CDC dc(image);
-        cx.DrawSymbol(dc, Data(), false);
+        PaintConnexionSymbol(dc, cx, Data(), false);
         return image;
     };
     const QImage disc = draw();

@@ -9,6 +9,7 @@
 #include "controls/SizeNorm.h"
 #include "models/network/dialogs/NetworkGroupProps.h"
 #include "models/network/dialogs/NeuromodID.h"
+#include "models/network/editor/NetworkCompartmentCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/ScriptedServices.h"
 #include "views/ModelMenus.h"
@@ -286,7 +287,7 @@ TEST_F(NetworkSetupGroupCommandsTest, EditingAnOutputsIdSetsItsLetterAndNeuron)
         id.OnOK();
         return IDOK;
     });
-    view.EditNeuromodId(0);
+    EditNeuromodId(view, 0);
     EXPECT_EQ(Data().NeuromodMarker(0)->m_nModulator, 2);
     EXPECT_EQ(Data().NeuromodMarker(0)->m_pNeuron, &N(n));
 }

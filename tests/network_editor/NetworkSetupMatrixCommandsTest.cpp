@@ -6,6 +6,7 @@
 
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
 #include "models/network/dialogs/RandomPartialBlock.h"
+#include "models/network/editor/NetworkMatrixCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/Controls.h"
 #include "tests/WidgetDriving.h"
@@ -106,7 +107,7 @@ TEST_F(NetworkMatrixCommandsTest, HideAllTogglesAndOneHiddenLetterChecksHideSpec
     ShownCxTypes shown = Data().GetShownCxTypes();
     shown.shown[CX_SPIKING].fill(1);
     shown.shown[CX_ELECTRICAL].fill(1);
-    view.TakeShownConnexionTypes(shown);
+    TakeShownConnexionTypes(view, shown);
     EXPECT_FALSE(Data().AnyCxTypeHidden());
     // Connexions not allowed: all disabled and unchecked.
     Data().m_bPuzzle[CNetworkData::kAllowConnexions] = 0;

@@ -10,6 +10,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkDisplayDlgs.h"
 #include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkTraceSetup.h"
 #include "platform/ScriptedServices.h"
 
@@ -233,14 +234,14 @@ TEST_F(NetworkTraceDialogsTest, TracesButtonTakesTheChoiceIntoTheTraces)
         setup.ClickButton(IDOK);
         return IDOK;
     });
-    view.OnTraces();
+    view.Commands().Traces();
     EXPECT_EQ(view.GetMeasureHeadings(),
               (QStringList{"Sweep", "Time (ms)", "N1 (mV)", "N1 (mV)", "N2 (mV)", "N1 stim (nA)"}));
 
     auto& d = static_cast<CNetworkData&>(*doc.m_pData);
     d.m_bPuzzle[CNetworkData::kAllowTraces] = 0;
     ui.ExpectMessage(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."));
-    view.OnTraces();
+    view.Commands().Traces();
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "platform/Gdi.h"
 #include "views/BaseView.h"
 #include "views/DiagramEditor.h"
-#include "views/NetworkLayoutBox.h"
+#include "views/DiagramLayoutBox.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QTest>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,7 +181,7 @@ public:
     CAddInList top, bottom;
     CDiagramScene scene;
     CDiagramEditor editor{scene, *this, 250};
-    CNetworkLayoutBox box;
+    CDiagramLayoutBox box;
     CSize layout{390, 290};
     std::vector<std::string> calls;
     std::vector<DiagramHit> copied;
@@ -187,8 +190,21 @@ public:
     std::optional<DiagramPick> picked;
     bool cancelled = false;
     int contextMenus = 0;
+    int renders = 0; // the picture drawn again (a part of it)
+    QRegion painted; // what the paints covered
 
 protected:
+    void OnDraw(CDC& dc) override
+    {
+        ++renders;
+        CBaseView::OnDraw(dc);
+        scene.Draw(dc, dc.GetClipBox());
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        CBaseView::paintEvent(event);
+    }
     void contextMenuEvent(QContextMenuEvent*) override { ++contextMenus; }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -230,6 +246,31 @@ TEST_F(DiagramEditorTest, ARubberBandSelectsOnlyWhatItEnclosesAndDeselectsWhenIt
     EXPECT_EQ(std::tuple(a->selected, b->selected, c->selected), std::tuple(0, 0, 0));
     EXPECT_FALSE(view.IsDragging());
     EXPECT_TRUE(std::find(view.calls.begin(), view.calls.end(), "modified") == view.calls.end());
+}
+
+// A drag step moves only its feedback: the picture is copied where the outline was and is,
+// not drawn again, however many items it holds; the drop draws what moved.
+TEST_F(DiagramEditorTest, ADragStepRepaintsOnlyItsOutlineFromThePictureAsItIs)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    SendMouse(&view, QEvent::MouseButtonPress, QPoint(110, 110));
+    SendMouse(&view, QEvent::MouseMove, QPoint(130, 110));
+    QCoreApplication::processEvents();
+    view.renders = 0;
+    view.painted = QRegion();
+    SendMouse(&view, QEvent::MouseMove, QPoint(140, 115));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.renders, 0);
+    // The outline of box b (20 x 20) moved from (120, 100) to (130, 105).
+    const QRect covered = view.painted.boundingRect();
+    EXPECT_FALSE(covered.isEmpty());
+    EXPECT_TRUE(QRect(118, 98, 36, 31).contains(covered))
+        << covered.x() << "," << covered.y() << " " << covered.width() << "x" << covered.height();
+    SendMouse(&view, QEvent::MouseButtonRelease, QPoint(140, 115));
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.renders, 0);
+    EXPECT_EQ(b->GetRect(), CRect(130, 105, 150, 125));
 }
 
 TEST_F(DiagramEditorTest, EscapeAndTheRightButtonCancelADragAndLeaveEverythingWhereItWas)

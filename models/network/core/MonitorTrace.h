@@ -1,6 +1,7 @@
 // The bar under the network's voltage traces that marks the stretches of each sweep
 // during which a monitored on/off flag held (a drug being applied): the step indices at
-// which the flag changed, per sweep, alternately on and off.
+// which the flag changed, per sweep, alternately on and off. The results view paints the
+// bars (models/network/editor/NetworkPainters.h) and keeps its place of drawing here.
 #pragma once
 
 #include "platform/Types.h"
@@ -9,7 +10,6 @@
 #include <vector>
 
 class CArchive;
-class CDC;
 
 class CMonitorTrace {
 public:
@@ -18,15 +18,11 @@ public:
 
     explicit CMonitorTrace(const std::int32_t* flag) : m_pFlag(flag) {}
 
-    // Records a change of the flag at this step; nothing while no sweep is recorded. With a
-    // live drawing context, the bar grows on it to column x while the flag is on.
-    void AddPoint(int step, CDC* liveDC = nullptr, int x = 0);
+    // Records a change of the flag at this step; nothing while no sweep is recorded
+    // (false then).
+    bool AddPoint(int step);
     // Starts a new sweep's record, which becomes the current one, drawn live from column 0.
     void StartSweep();
-    // Redraws the bars of steps firstStep to lastStep, step s at column
-    // (s - firstStep) * pixelsPerStep: the selected sweep (every sweep with -1) in the trace's
-    // colour, the others grey. Nothing unless the trace is visible.
-    void Draw(CDC& dc, int firstStep, int lastStep, int selectedSweep, int plotHeight, double pixelsPerStep);
     void Serialize(CArchive& ar);
 
     const std::int32_t* m_pFlag; // not owned

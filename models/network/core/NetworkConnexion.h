@@ -19,7 +19,6 @@
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
 
-class CDC;
 class CNetworkData;
 class ConnexionLanes;
 class NetworkCircuit;
@@ -198,15 +197,13 @@ public:
     double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
     // The product of the multipliers of the neuromodulators acting on the connexion.
     double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
-    // The layout (NetworkLayoutDraw.cpp). LayoutPath: the line from the drawn source to
+    // The layout (NetworkLayoutPaths.cpp). LayoutPath: the line from the drawn source to
     // the drawn target (a neuron, or on the setup view the group it is drawn in) through
     // the nodes, its end moved out lane by lane while the anchor is taken; false for a
     // connexion inside one group on the setup view, which is not drawn there.
     bool LayoutPath(const NetworkCircuit& circuit, ConnexionLanes& lanes, bool groupView);
-    // LayoutPath, then the line with the pen selected and the symbol.
-    bool DrawWithPath(CDC& dc, const CNetworkData& network, ConnexionLanes& lanes, bool groupView);
-    // The symbol at the anchor; lit: a spike has just arrived.
-    void DrawSymbol(CDC& dc, const CNetworkData& network, bool groupView, bool lit = false);
+    // Where the symbol is centred: the end of the last path laid out on that view.
+    CPoint SymbolAnchor(bool groupView) const { return groupView ? m_groupAnchor : CPoint(x, y); }
     // The bounding box of the last path laid out, with the symbol.
     CRect PathBounds() const;
     // Removes the nodes that lie within the drawn source; true when one was removed.

@@ -1,7 +1,7 @@
 // The network's circuit as the layout editor and the clipboard change it: neurons,
 // connexions and stimuli added, deleted and renumbered, the selection's circuit copied
 // and pasted (NetworkData.cpp, NetworkCircuit.cpp, NetworkStimOps.cpp,
-// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutDraw.cpp).
+// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp).
 // A part of CNetworkData that derives from the data's parts and the commands' operations;
 // the run (NetworkRunControl.h) derives from it.
 #pragma once
@@ -108,7 +108,7 @@ public:
     CPoint SnapToGrid(int x, int y) const;
     // The neurons' display on the layout (colours, numbers, descriptions, colour map, the
     // drawing scale) from the layout settings; the setup view calls it before it draws
-    // and edits (NetworkLayoutDraw.cpp).
+    // and edits (NetworkLayoutPaths.cpp).
     void FillLayoutDisplay();
     const NetworkLayoutDisplay& LayoutDisplay() const { return m_env.display; }
     // One random strength multiplier of the random-strength mode.

@@ -5,9 +5,7 @@
 
 #include "modelbase/AddIn.h"
 
-class CDC;
 class NetworkCircuit;
-struct NetworkLayoutDisplay;
 
 class CNetworkConnectable : public CAddIn {
     DECLARE_SERIAL(CNetworkConnectable)
@@ -40,9 +38,6 @@ public:
     void Offset(int dx, int dy) override;
     CPoint GetConnectPoint(CPoint target) const override;
     CPoint GetConnectPointForLane(CPoint target, int lane) const override;
-    // The rounded box in the group's colour, with the selection pen when selected and its
-    // name when the layout shows descriptions.
-    void Draw(CDC& dc, const NetworkLayoutDisplay& show) const;
 
     COLORREF m_colour = 16761024;
     std::int32_t m_nWidth = 100;

@@ -7,7 +7,6 @@
 
 #include "modelbase/AddIn.h"
 
-class CDC;
 class CNetworkNeuron;
 class CStim;
 class NetworkCircuit;
@@ -57,9 +56,10 @@ public:
     }
     void Serialize(CArchive& ar) override;
     CRect GetRect() const override;
-    // The line from the element, the numbered box (the number in bold when its stimulus
-    // is the one selected).
-    void Draw(CDC& dc) const;
+    // The index of the marker's stimulus in its circuit (-1 outside one), and whether it
+    // is the stimulus selected.
+    int StimIndex() const;
+    bool StimIsCurrent() const;
     // The start of the marker's line (the centre of the neuron, or of its group) and the
     // marker's point, kStimSize outside the outline.
     void GetMarkerPoint(CPoint out[2]) const { GetAnchorPoints(out, kStimSize); }
@@ -83,8 +83,6 @@ public:
     // (storing), or that position plus firstNeuron (loading).
     void SerializeFields(CArchive& ar, const NetworkCircuit& circuit, int neuronPosition, int firstNeuron);
     CRect GetRect() const override;
-    // The line from the element and the lettered disc in the modulator type's colour.
-    void Draw(CDC& dc, COLORREF colour) const;
 
     std::int32_t m_nModulator = 0;
 };

@@ -81,7 +81,7 @@ CNetworkNeuron::CNetworkNeuron(ReadOver) : CBaseNeuron(ReadOver{}), m_pEnv(&g_de
     SetDefaults();
 }
 
-CNetworkNeuron::CNetworkNeuron(const CNetworkNeuron& other) : CViewItem(other), CBaseNeuron(), m_pEnv(other.m_pEnv)
+CNetworkNeuron::CNetworkNeuron(const CNetworkNeuron& other) : CAddIn(other), CBaseNeuron(), m_pEnv(other.m_pEnv)
 {
     CopyFrom(other);
 }

@@ -5,8 +5,8 @@
 
 #include "controls/SharedSpinRecords.h"
 #include "membrane/BaseNeuron.h"
+#include "modelbase/AddIn.h"
 #include "models/network/core/NetworkDisplay.h"
-#include "views/ViewItem.h"
 
 #include <array>
 #include <bit>
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<std::array<List, kTypes>> m_lists;
 };
 
-class CNetworkNeuron : public CViewItem, public CBaseNeuron {
+class CNetworkNeuron : public CAddIn, public CBaseNeuron {
     DECLARE_SERIAL(CNetworkNeuron)
 public:
     static constexpr std::int32_t kVersion = 2;
@@ -267,9 +267,8 @@ public:
     CRect GetRect() const override;
     // With descriptions shown, x is where the description's left end goes.
     void SetPos(int px, int py) override;
-    // The neuron in its colour (hatched when zapped), with its number and description as
-    // the network shows them; measures the description.
-    void Draw(CDC& dc, int index) override;
+    // How the layout shows its neurons now (zoom aside).
+    const NetworkLayoutDisplay& Display() const { return m_pEnv->display; }
 
     CPoint GetCentre() const override;
     void MoveCentreTo(int cx, int cy) override;

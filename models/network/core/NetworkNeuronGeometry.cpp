@@ -1,11 +1,6 @@
-// Where a network neuron lies on the layout, where connexions attach to it, and its
-// drawing.
+// Where a network neuron lies on the layout and where connexions attach to it.
 #include "models/network/core/NetworkNeuron.h"
 
-#include "modelbase/AppState.h"
-#include "platform/Gdi.h"
-
-#include <QFont>
 #include <algorithm>
 #include <cmath>
 
@@ -35,29 +30,6 @@ CPoint EdgeToward(const CRect& r, CPoint target)
     const double hh = (r.bottom - r.top) / 2.0;
     const double s = std::min(dx != 0 ? hw / std::fabs(dx) : 1e300, dy != 0 ? hh / std::fabs(dy) : 1e300);
     return CPoint(RoundAway(cx + dx * s), RoundAway(cy + dy * s));
-}
-
-// The neuron's number centred in its drawing r, in a smaller font where the number is
-// wider than the room the outline leaves (a circle's curve takes a little of its width).
-void DrawNumber(CDC& dc, const CRect& r, const QString& number)
-{
-    constexpr int kPenAndCurve = 8;
-    constexpr qreal kLeastPixels = 5;
-    const int room = std::min(r.Width(), r.Height() * 2) - kPenAndCurve;
-    const int wide = dc.GetTextExtent(number).cx;
-    const qreal scale = wide > room ? qreal(std::max(room, 1)) / wide : 1.0;
-    QFont font = dc.GetCurrentFont();
-    if (scale < 1.0) {
-        if (font.pixelSize() > 0)
-            font.setPixelSize(int(std::max(kLeastPixels, font.pixelSize() * scale)));
-        else
-            font.setPointSizeF(std::max(kLeastPixels * 0.75, font.pointSizeF() * scale));
-    }
-    const QFont oldFont = dc.SelectObject(font);
-    // The baseline half a digit below the middle.
-    const int below = std::max(2, int(std::lround(4 * scale)));
-    dc.TextOut((r.left + r.right) / 2, (r.top + r.bottom) / 2 + below, number);
-    dc.SelectObject(oldFont);
 }
 
 CPoint CircleToward(CPoint centre, double radius, CPoint target)
@@ -110,38 +82,6 @@ void CNetworkNeuron::SetPos(int px, int py)
 {
     y = py;
     x = m_pEnv->display.showDescriptions ? px + m_nLabelWidth / 2 - GetRadius() : px;
-}
-
-void CNetworkNeuron::Draw(CDC& dc, int index)
-{
-    const NetworkLayoutDisplay& show = m_pEnv->display;
-    const CPen oldPen = dc.SelectObject(selected ? show.selectionPen : dc.GetCurrentPen());
-    const CRect r = RunState == 1 ? m_runRect : GetDrawRect();
-    CBrush brush(show.ownColours ? m_fillColour : ColourMapLookup(show.colourMap, m_dV));
-    if (m_bZapped)
-        brush = CBrush::Hatched(HS_DIAGCROSS, m_fillColour);
-    const CBrush oldBrush = dc.SelectObject(brush);
-    if (m_bCylinder)
-        dc.Rectangle(r);
-    else
-        dc.Ellipse(r);
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
-    if (!show.showNumbers && !show.showDescriptions)
-        return;
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    const UINT oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
-    if (show.showNumbers)
-        DrawNumber(dc, r, QString::number(index + 1));
-    if (show.showDescriptions) {
-        const CSize label = dc.GetTextExtent(name);
-        m_nLabelWidth = label.cx;
-        m_nLabelHeight = label.cy;
-        // Below the drawing: an upright cylinder is taller than its width.
-        dc.TextOut(x + GetRadius(), y + GetDrawSize().cy + m_nLabelHeight, name);
-    }
-    dc.SetTextAlign(oldAlign);
-    dc.SetBkMode(oldMode);
 }
 
 CPoint CNetworkNeuron::GetCentre() const

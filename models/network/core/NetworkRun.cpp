@@ -31,6 +31,11 @@ const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click 
 
 } // namespace
 
+NetworkRunState::NetworkRunState(CNetworkData& network)
+    : m_inputs(&network), m_run({network, network, network, network, network.m_dStep, m_env})
+{
+}
+
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
 {
     const int n = m_pNetwork->GetNeuronIndex(&target);

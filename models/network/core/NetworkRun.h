@@ -24,9 +24,23 @@
 #include <vector>
 
 class CNetworkConnexion;
-class CNetworkData;
 class CNetworkNeuron;
+class NetworkCircuit;
+struct NetworkParams;
+struct NetworkTraceChoice;
 struct SynapticConductance;
+
+// What the run reads of the network: the circuit and the type tables (through which the
+// step writes the neurons' and neuromodulators' run values), the parameters (Cd), the
+// monitored neurons, the step (ms) and the environment the neurons step in.
+struct NetworkRunParts {
+    NetworkCircuit& circuit;
+    SynapseTypeTables& types;
+    const NetworkParams& params;
+    const NetworkTraceChoice& traces;
+    const double& dt;
+    const NetworkNeuronEnv& env;
+};
 
 // A neuron's step and spike test of its own, apart from the records: the yardstick that
 // tests hold the records' step to (the program has none).
@@ -44,7 +58,11 @@ public:
     static constexpr int kCount = SynapseTypeTables::kCount;
     static constexpr int kMonitored = 8; // the common monitored neuron and each group's
 
-    explicit CNetworkRun(CNetworkData& network) : m_net(network) {}
+    explicit CNetworkRun(const NetworkRunParts& parts)
+        : m_circuit(parts.circuit), m_types(parts.types), m_params(parts.params), m_traces(parts.traces),
+          m_dt(parts.dt), m_env(parts.env)
+    {
+    }
     CNetworkRun(const CNetworkRun&) = delete;
     CNetworkRun& operator=(const CNetworkRun&) = delete;
 
@@ -156,7 +174,12 @@ private:
     void QueueSpikesAndLearn();
     void Learn(CNetworkConnexion& cx) const;
 
-    CNetworkData& m_net;
+    NetworkCircuit& m_circuit;
+    SynapseTypeTables& m_types;
+    const NetworkParams& m_params;
+    const NetworkTraceChoice& m_traces;
+    const double& m_dt; // the network's step, which the neurons' environment takes at the preparation
+    const NetworkNeuronEnv& m_env;
     std::int64_t m_nTick = 0; // every step, settling ones too: the clock of the spike queues
     std::int32_t m_bLearningSuspended = 0;
     std::vector<double> m_linkDecay; // per compartment link, the step's factor on the difference

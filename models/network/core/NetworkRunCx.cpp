@@ -2,7 +2,10 @@
 // given back, each step's arrivals and the spikes queued and learned from.
 #include "models/network/core/NetworkRun.h"
 
-#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkCircuit.h"
+#include "models/network/core/NetworkConnexion.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkTraceChoice.h"
 
 #include <algorithm>
 #include <bit>
@@ -72,7 +75,7 @@ void CNetworkRun::BuildCxFans()
     WriteBackNeurons(); // a neuron's inputs may have changed
     const size_t neurons = m_stepNeurons.size();
     m_cxObjects.clear();
-    for (const auto& item : m_net.m_cxList)
+    for (const auto& item : m_circuit.m_cxList)
         m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
     const auto build = [&](CxFan& fan, auto end) {
         fan.start.assign(neurons + 1, 0);
@@ -115,7 +118,7 @@ void CNetworkRun::BuildCxFans()
         unconnected += size_t(std::popcount(neuron->m_nSpontTypes | neuron->m_nCondTypes));
     m_records.Reserve(neurons, std::min(count + unconnected, neurons * size_t(kCount)));
     m_hhRun.Reserve(m_stepNeurons);
-    m_nCxListChanges = m_net.m_cxList.Changes();
+    m_nCxListChanges = m_circuit.m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;
 }
@@ -243,7 +246,7 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
             m_cxGroups.facilitated.push_back(cx.m_dFacilitated);
             m_cxGroups.base.push_back(cx.m_dLearnedCond);
             m_cxGroups.relFacilitation.push_back(cx.m_dRelFacilitation);
-            m_cxGroups.decay.push_back(facilitates ? m_net.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay : 1.0);
+            m_cxGroups.decay.push_back(facilitates ? m_types.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay : 1.0);
             m_cxGroups.amplitude.push_back(0.0);
             m_cxGroups.source.push_back(std::uint32_t(source));
             m_cxGroups.start.push_back(std::uint32_t(first + i));
@@ -260,7 +263,7 @@ void CNetworkRun::WriteBackConnexions()
     // An edit may have deleted connexions since: only those still in the list (in the
     // same order, the others added after) are written to.
     size_t k = 0;
-    for (const auto& item : m_net.m_cxList) {
+    for (const auto& item : m_circuit.m_cxList) {
         const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
         size_t j = k;
         while (j < m_cxObjects.size() && m_cxObjects[j] != cx)
@@ -287,7 +290,7 @@ void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
 
 void CNetworkRun::StepConnexions(bool flash)
 {
-    if (m_bFansStale || m_net.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
+    if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
         BuildCxFans(); // the circuit was edited since the last step
     if (flash || m_nStepZapped > 0) {
         WriteBackConnexions();
@@ -328,7 +331,7 @@ void CNetworkRun::CollectArrivals()
     std::vector<std::uint32_t>& due = m_cx.due;
     due.clear();
     const std::int64_t tick = m_nTick;
-    const bool cd = m_net.m_cd.applied != 0;
+    const bool cd = m_params.m_cd.applied != 0;
     CxGroups& groups = m_cxGroups;
     std::int64_t* const next = groups.next.data();
     const size_t count = groups.next.size();
@@ -439,9 +442,9 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
     const size_t t = size_t(cx.m_nType);
     switch (cx.m_nKind) {
     case CX_NONSPIKING: {
-        if (m_net.m_cd.applied)
+        if (m_params.m_cd.applied)
             break;
-        CNetworkNonSpikingSynapse& type = m_net.m_nonSpikingTypes[t];
+        CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
         double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
                    type.m_dDrugFactor;
         if (modGain != 1.0)
@@ -454,7 +457,7 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
     }
     case CX_ELECTRICAL: {
         const double dv = pre.CouplingPotential() - post.CouplingPotential();
-        CNetworkElectricalSynapse& type = m_net.m_electricalTypes[t];
+        CNetworkElectricalSynapse& type = m_types.m_electricalTypes[t];
         double g = type.GetCoupling(dv) * type.m_dDrugFactor;
         const double strength = cx.m_dRunStrength * cx.m_dGain;
         if (strength != 1.0)
@@ -483,7 +486,8 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
         AgeLearning(cx);
     if (cx.m_dRelFacilitation != 1.0) {
         const double base = cx.m_dLearnedCond;
-        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * m_net.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay;
+        cx.m_dFacilitated =
+            base + (cx.m_dFacilitated - base) * m_types.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay;
     }
     if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
         DeliverSpike(cx);
@@ -494,16 +498,16 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
 void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
 {
     for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
-        cx.m_learningQueue[i] -= m_net.m_dStep;
+        cx.m_learningQueue[i] -= m_dt;
     if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
         cx.m_learningQueue.pop_front();
     if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
-        cx.m_dForgettingClock += m_net.m_dStep;
+        cx.m_dForgettingClock += m_dt;
 }
 
 [[gnu::always_inline]] inline void CNetworkRun::DeliverSpike(CNetworkConnexion& cx)
 {
-    const bool cd = m_net.m_cd.applied != 0;
+    const bool cd = m_params.m_cd.applied != 0;
     double& base = cx.m_dLearnedCond;
     double& facilitated = cx.m_dFacilitated;
     if (cx.m_bHebbian && !m_bLearningSuspended && cx.m_bAllowForgetting) {
@@ -531,10 +535,10 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
 [[gnu::always_inline]] inline void CNetworkRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
                                                           bool modulated, size_t target, int type)
 {
-    double g = m_net.m_cd.applied ? 0.0 : amplitude;
+    double g = m_params.m_cd.applied ? 0.0 : amplitude;
     if (gain != 1.0)
         g *= gain;
-    g *= m_net.m_spikingTypes[size_t(type)].m_dDrugFactor;
+    g *= m_types.m_spikingTypes[size_t(type)].m_dDrugFactor;
     if (modulated) {
         const double modGain = cx.ModulatorProduct();
         if (modGain != 1.0)
@@ -551,7 +555,7 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
 
 void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)
 {
-    CNetworkSpikingSynapse& type = m_net.m_spikingTypes[size_t(cx.m_nType)];
+    CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(cx.m_nType)];
     double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
     if (cx.m_bVoltageDependent)
         type.ApplyVoltageDependence(g, m_stepNeurons[size_t(cx.m_nTarget)]->CouplingPotential());

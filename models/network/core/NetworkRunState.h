@@ -51,7 +51,7 @@ public:
 
 protected:
     // The network the inputs and the step work on: the one this is a part of.
-    explicit NetworkRunState(CNetworkData& network) : m_inputs(&network), m_run(network) {}
+    explicit NetworkRunState(CNetworkData& network);
     ~NetworkRunState() = default;
 
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned

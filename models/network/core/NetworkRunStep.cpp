@@ -3,7 +3,10 @@
 // given back.
 #include "models/network/core/NetworkRun.h"
 
-#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkCircuit.h"
+#include "models/network/core/NetworkConnexion.h"
+#include "models/network/core/NetworkParams.h"
+#include "models/network/core/NetworkTraceChoice.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +15,7 @@
 #include <span>
 #include <stdexcept>
 
-static_assert(CNetworkRun::kMonitored == CNetworkData::kMonitored + 1);
+static_assert(CNetworkRun::kMonitored == NetworkTraceChoice::kMonitored + 1);
 
 namespace {
 // A neuron's step is shorter than a read from memory: in a network too large to stay in
@@ -43,11 +46,11 @@ void CNetworkRun::Prepare(double dt)
 
 void CNetworkRun::PrepareLinks(double dt)
 {
-    const CCompartLinks& links = m_net.m_compartLinks;
+    const CCompartLinks& links = m_circuit.m_compartLinks;
     m_linkDecay.assign(links.m_links.size(), 1.0);
     for (size_t i = 0; i < m_linkDecay.size() && i < links.m_conductances.size(); ++i) {
-        const double ca = m_net.Neuron(links.m_links[i].first)->m_dTotalCap;
-        const double cb = m_net.Neuron(links.m_links[i].second)->m_dTotalCap;
+        const double ca = m_circuit.Neuron(links.m_links[i].first)->m_dTotalCap;
+        const double cb = m_circuit.Neuron(links.m_links[i].second)->m_dTotalCap;
         if (ca > 0 && cb > 0)
             m_linkDecay[i] = std::exp(-links.m_conductances[i] * (1 / ca + 1 / cb) * dt);
     }
@@ -61,7 +64,7 @@ void CNetworkRun::WriteBack()
 
 void CNetworkRun::GatherStepNeurons()
 {
-    const CAddInList& list = m_net.m_neurons;
+    const CAddInList& list = m_circuit.m_neurons;
     const size_t n = size_t(list.GetSize());
     if (m_stepNeurons.size() != n || m_nStepNeuronChanges != list.Changes()) {
         m_stepNeurons.resize(n);
@@ -111,7 +114,7 @@ bool CNetworkRun::StepThroughOracle()
 {
     // A neuron's step reads no other neuron, so each is finished as soon as it has
     // stepped, unless compartment links must first join the new potentials.
-    const bool links = !m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
+    const bool links = !m_circuit.m_compartLinks.m_links.empty() && !m_linkDecay.empty();
     for (size_t i = 0; i < m_stepNeurons.size(); ++i) {
         if (!m_pOracle->Step(*m_stepNeurons[i]))
             return false;
@@ -130,7 +133,7 @@ std::uint32_t CNetworkRun::EquationTypes() const
 {
     std::uint32_t types = 0;
     for (int t = 0; t < kCount; ++t)
-        if (HasDependenceEquation(m_net.m_spikingTypes[size_t(t)]))
+        if (HasDependenceEquation(m_types.m_spikingTypes[size_t(t)]))
             types |= 1u << t;
     return types;
 }
@@ -139,7 +142,7 @@ std::uint32_t CNetworkRun::NeuronSummedTypes(std::uint32_t types) const
 {
     std::uint32_t summed = 0;
     for (std::uint32_t bits = types & ((1u << kCount) - 1); bits; bits &= bits - 1)
-        if (IsNeuronSummedType(m_net.m_spikingTypes[size_t(std::countr_zero(bits))]))
+        if (IsNeuronSummedType(m_types.m_spikingTypes[size_t(std::countr_zero(bits))]))
             summed |= bits & -bits;
     return summed;
 }
@@ -161,13 +164,13 @@ bool CNetworkRun::StepWithRecords()
         LoadNeuronRecords();
     double* const equilibrium = m_plainEquilibrium; // only the types in use are read
     for (std::uint32_t bits = m_nPlainTypes; bits; bits &= bits - 1)
-        equilibrium[std::countr_zero(bits)] = m_net.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
+        equilibrium[std::countr_zero(bits)] = m_types.m_spikingTypes[size_t(std::countr_zero(bits))].m_dEquilibrium;
     // The kinds one after the other; the spikers then in list order again, as the views
     // and the spikes' queues take them. The neurons at the ends of compartment links are
     // finished (their spike test) once the links have joined their potentials.
     if (m_bRecordsInListOrder ? !StepInListOrder() : !StepPlainRecords() || !StepHHRecords())
         return false;
-    if (!m_net.m_compartLinks.m_links.empty() && !m_linkDecay.empty())
+    if (!m_circuit.m_compartLinks.m_links.empty() && !m_linkDecay.empty())
         RelaxCompartmentLinks();
     FinishLinkedRecords();
     const bool bothKinds = !m_records.plainNeurons.empty() && !m_records.hhNeurons.empty();
@@ -230,7 +233,7 @@ HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const Ne
 
 bool CNetworkRun::StepPlainRecords()
 {
-    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_net.RunEnv());
+    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_env);
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
     return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
@@ -238,19 +241,20 @@ bool CNetworkRun::StepPlainRecords()
 
 bool CNetworkRun::StepHHRecords()
 {
-    const HHRecordStep step = HHStepOf(m_records, RecordTypesOfStep(), m_net.RunEnv(), m_hhRun);
+    const HHRecordStep step = HHStepOf(m_records, RecordTypesOfStep(), m_env, m_hhRun);
     return StepRecordsOf<false>(m_records.hhNeurons, step);
 }
 
 RecordTypes CNetworkRun::RecordTypesOfStep()
 {
-    return {
-        .equilibrium = m_plainEquilibrium, .neuronSummed = m_nPlainNeuronSummed, .types = m_net.m_spikingTypes.data()};
+    return {.equilibrium = m_plainEquilibrium,
+            .neuronSummed = m_nPlainNeuronSummed,
+            .types = m_types.m_spikingTypes.data()};
 }
 
 bool CNetworkRun::StepInListOrder()
 {
-    const NetworkNeuronEnv& env = m_net.RunEnv();
+    const NetworkNeuronEnv& env = m_env;
     const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env);
     const HHRecordStep hh = HHStepOf(m_records, RecordTypesOfStep(), env, m_hhRun);
     for (size_t i = 0; i < m_records.record.size(); ++i) {
@@ -300,7 +304,7 @@ void CNetworkRun::FindInputTypes()
 {
     const size_t n = m_stepNeurons.size();
     NeuronRecord* const record = m_records.record.data();
-    for (const auto& [a, b] : m_net.m_compartLinks.m_links)
+    for (const auto& [a, b] : m_circuit.m_compartLinks.m_links)
         for (const std::int32_t end : {a, b})
             if (size_t(end) < n)
                 record[size_t(end)].neuronInputs |= NeuronRecord::kLinked;
@@ -358,14 +362,14 @@ void CNetworkRun::LoadNeuronRecords()
     }
     m_nPlainNeuronSummed = neuronSummed & m_nPlainTypes;
     m_bRecordsInListOrder = drawingKinds == 3u;
-    m_nPlainNeuronChanges = m_net.m_neurons.Changes();
+    m_nPlainNeuronChanges = m_circuit.m_neurons.Changes();
     m_bPlainLive = true;
 }
 
 bool CNetworkRun::LinkedNeuronUnmarked() const
 {
     const size_t n = m_records.record.size();
-    for (const auto& [a, b] : m_net.m_compartLinks.m_links)
+    for (const auto& [a, b] : m_circuit.m_compartLinks.m_links)
         for (const std::int32_t end : {a, b})
             if (size_t(end) < n && m_records.record[size_t(end)].neuron &&
                 !(m_records.record[size_t(end)].neuronInputs & NeuronRecord::kLinked))
@@ -375,7 +379,7 @@ bool CNetworkRun::LinkedNeuronUnmarked() const
 
 void CNetworkRun::FinishLinkedRecords()
 {
-    const NetworkNeuronEnv& env = m_net.RunEnv();
+    const NetworkNeuronEnv& env = m_env;
     for (const std::uint32_t i : m_records.linkedNeurons) {
         if (m_stepZapped[i]) // finished in its step
             continue;
@@ -397,7 +401,7 @@ const SynapticConductance& CNetworkRun::NeuronConductance(int n, int t) const
         (m_records.record[size_t(n)].inputTypes & (1u << t)))
         return m_records.Input(size_t(n), t);
     static const SynapticConductance kNone; // of a neuron that has not run
-    const CNetworkNeuron& neuron = *m_net.Neuron(n);
+    const CNetworkNeuron& neuron = *m_circuit.Neuron(n);
     return neuron.HasTypeRun() ? neuron.m_cond[t] : kNone;
 }
 
@@ -407,7 +411,7 @@ void CNetworkRun::WriteBackNeurons()
         return;
     m_bPlainLive = false;
     // After the list changed, only the records of neurons still in it are given back.
-    const CAddInList& list = m_net.m_neurons;
+    const CAddInList& list = m_circuit.m_neurons;
     std::vector<const CAddIn*> present;
     if (list.Changes() != m_nPlainNeuronChanges) {
         for (const auto& item : list)
@@ -427,8 +431,8 @@ void CNetworkRun::WriteBackNeurons()
 
 void CNetworkRun::MonitoredNeurons(std::int32_t (&list)[kMonitored]) const
 {
-    list[0] = m_net.m_nMonitoredNeuron;
-    std::copy(std::begin(m_net.m_nMonitored), std::end(m_net.m_nMonitored), list + 1);
+    list[0] = m_traces.m_nMonitoredNeuron;
+    std::copy(std::begin(m_traces.m_nMonitored), std::end(m_traces.m_nMonitored), list + 1);
 }
 
 void CNetworkRun::FinishOracleStep(size_t i)
@@ -446,10 +450,10 @@ void CNetworkRun::FinishOracleStep(size_t i)
 // neuron's step would.
 void CNetworkRun::RelaxCompartmentLinks()
 {
-    const auto& links = m_net.m_compartLinks.m_links;
+    const auto& links = m_circuit.m_compartLinks.m_links;
     for (size_t i = 0; i < links.size() && i < m_linkDecay.size(); ++i) {
-        CNetworkNeuron& a = *m_net.Neuron(links[i].first);
-        CNetworkNeuron& b = *m_net.Neuron(links[i].second);
+        CNetworkNeuron& a = *m_circuit.Neuron(links[i].first);
+        CNetworkNeuron& b = *m_circuit.Neuron(links[i].second);
         const double ca = a.m_dTotalCap;
         const double cb = b.m_dTotalCap;
         if (a.m_bZapped || b.m_bZapped || !(ca > 0 && cb > 0))
@@ -458,8 +462,8 @@ void CNetworkRun::RelaxCompartmentLinks()
         const double d = (a.m_dVNew - b.m_dVNew) * m_linkDecay[i];
         const double va = mean + cb / (ca + cb) * d;
         const double vb = mean - ca / (ca + cb) * d;
-        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_net.m_dStep;
-        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_net.m_dStep;
+        a.m_display.couplingCurrent += ca * (va - a.m_dVNew) / m_dt;
+        b.m_display.couplingCurrent += cb * (vb - b.m_dVNew) / m_dt;
         a.m_dVNew = va;
         b.m_dVNew = vb;
     }

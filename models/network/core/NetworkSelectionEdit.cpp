@@ -2,7 +2,6 @@
 #include "models/network/core/NetworkSelection.h"
 
 #include "models/network/core/NetworkData.h"
-#include "views/Annotation.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -93,11 +92,11 @@ struct Duplication {
     }
 };
 
-// The first selected item of the list (of the annotations only), or null.
-const CAddIn* FirstSelected(const CAddInList& list, bool annotationsOnly)
+// The first selected item of the list (of those a duplicate copies only), or null.
+const CAddIn* FirstSelected(const CAddInList& list, bool copiedOnly)
 {
     for (const auto& item : list)
-        if (item->selected && (!annotationsOnly || dynamic_cast<const CAnnotation*>(item.get())))
+        if (item->selected && (!copiedOnly || item->Duplicate()))
             return item.get();
     return nullptr;
 }
@@ -165,10 +164,10 @@ bool NetworkSelection::DuplicateSelection(CPoint at)
     if (!net.m_bLockAnnotations) {
         const int annotations = net.m_addIns.GetSize();
         for (int i = 0; i < annotations; ++i) {
-            auto* note = dynamic_cast<CAnnotation*>(net.m_addIns.GetAt(i));
-            if (!note || !note->selected)
+            const CAddIn* note = net.m_addIns.GetAt(i);
+            std::unique_ptr<CAddIn> noteCopy = note->selected ? note->Duplicate() : nullptr;
+            if (!noteCopy)
                 continue;
-            auto noteCopy = std::make_unique<CAnnotation>(*note);
             noteCopy->Offset(copy.by.cx, copy.by.cy);
             noteCopy->selected = 0;
             net.m_addIns.Add(std::move(noteCopy));

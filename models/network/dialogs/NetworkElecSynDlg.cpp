@@ -149,12 +149,10 @@ void CNetworkElecSynDlg::OnEquationEdited()
 
 void CNetworkElecSynDlg::SetGraphXRange()
 {
-    m_pGraph->m_xMin = -50;
-    m_pGraph->m_xMax = 50;
     m_pGraph->m_xLabel = QStringLiteral("mV");
     m_pGraph->m_yLabel = QStringLiteral("Cond");
     m_pGraph->m_vertLines = {0.0};
-    m_pGraph->UpdateData(false);
+    SetGraphX(-50, 50);
 }
 
 void CNetworkElecSynDlg::PrepareGraph()

@@ -200,9 +200,7 @@ void CNetworkNeuromodDlg::OnTargetsEdited(int id)
 void CNetworkNeuromodDlg::SetGraphXRange()
 {
     const bool profile = m_nGraphType == 0;
-    m_pGraph->m_xMin = profile ? -1 : 0;
-    m_pGraph->m_xMax = profile ? 7 * Current().m_dDecayTau + 1 : 10;
-    m_pGraph->UpdateData(false);
+    SetGraphX(profile ? -1 : 0, profile ? 7 * Current().m_dDecayTau + 1 : 10);
 }
 
 void CNetworkNeuromodDlg::PrepareGraph()
@@ -213,10 +211,8 @@ void CNetworkNeuromodDlg::PrepareGraph()
     m_curve.UpdateMultiplier();
     SetDlgItemText(IDC_ACTUAL, FormatC("%.*lf", 2, m_curve.m_dMultiplier));
     const bool profile = m_nGraphType == 0;
-    SetCaption(IDC_GRAPH_TITLE,
-               profile ? "Release profile (concentration vs time)" : "Modulation multiplier vs concentration");
-    m_pGraph->m_xLabel = profile ? QStringLiteral("ms") : QStringLiteral("conc");
-    m_pGraph->m_yLabel = profile ? QStringLiteral("conc") : QStringLiteral("mult");
+    SetGraphTitles(profile ? "Release profile (concentration vs time)" : "Modulation multiplier vs concentration",
+                   profile ? "ms" : "conc", profile ? "conc" : "mult");
     m_pGraph->m_vertLines.clear();
     m_pGraph->m_horzLines.clear();
     if (!profile) {

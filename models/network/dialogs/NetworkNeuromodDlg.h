@@ -27,8 +27,6 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
 
-    int m_nGraphType = 0; // 0 release profile, 1 multiplier against concentration
-
 private:
     QWidget* BuildPanel();
     QWidget* BuildGraphChoice();

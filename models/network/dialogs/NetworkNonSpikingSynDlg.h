@@ -41,7 +41,6 @@ public:
     void OnTransferEquationEdited();
     void OnBlockEquationEdited();
 
-    int m_nGraphType = 0; // 0 transfer function, 1 voltage dependency (block)
     int m_nGraphKind = 0; // steady-state conductance, release rate, [transmitter], cond v [transmitter]
 
 private:

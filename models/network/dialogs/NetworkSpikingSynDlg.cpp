@@ -264,18 +264,15 @@ void CNetworkSpikingSynDlg::OnEquationEdited()
 
 void CNetworkSpikingSynDlg::SetGraphXRange()
 {
-    m_pGraph->m_xMin = m_nGraphType == 1 ? -80 : -1;
-    m_pGraph->m_xMax = m_nGraphType == 1 ? 10 : 7 * Current().m_dDecayTau + 1;
-    m_pGraph->UpdateData(false);
+    SetGraphX(m_nGraphType == 1 ? -80 : -1, m_nGraphType == 1 ? 10 : 7 * Current().m_dDecayTau + 1);
 }
 
 void CNetworkSpikingSynDlg::PrepareGraph()
 {
     const bool profile = m_nGraphType == 0;
-    SetCaption(IDC_GRAPH_TITLE, profile ? "Conductance vs Time"
-                                        : "Nominal Post-Synaptic Conductance vs Post-Synaptic Membrane Potential");
-    m_pGraph->m_xLabel = profile ? QStringLiteral("ms") : QStringLiteral("mV");
-    m_pGraph->m_yLabel = profile ? QStringLiteral("cond") : QStringLiteral("Cond");
+    SetGraphTitles(profile ? "Conductance vs Time"
+                           : "Nominal Post-Synaptic Conductance vs Post-Synaptic Membrane Potential",
+                   profile ? "ms" : "mV", profile ? "cond" : "Cond");
     m_pGraph->m_vertLines.clear();
     if (!profile)
         m_pGraph->m_vertLines.push_back(0.0);

@@ -43,8 +43,6 @@ public:
     int OnExpandChanged() override;
     void OnEquationEdited();
 
-    int m_nGraphType = 0; // 0 conductance against time, 1 against the post-synaptic potential
-
 private:
     QWidget* BuildPanel();
     QWidget* BuildGraphChoice();

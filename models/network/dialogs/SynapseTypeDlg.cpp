@@ -65,7 +65,7 @@ QLineEdit* ReadOut(QWidget* parent, int id)
 } // namespace
 
 CSynapseTypeDlg::CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QString& title, QWidget* parent)
-    : CShrinkingDlg(0, parent), m_nKind(kind), m_host(host)
+    : CTypeGraphDlg(0, parent), m_nKind(kind), m_host(host)
 {
     setWindowTitle(title);
     setModal(false);
@@ -77,21 +77,12 @@ CSynapseTypeDlg::CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QStri
         if (PickButtonColour(m_pColour, Type(m_nType).m_colour))
             m_host.CircuitChanged();
     });
-    AddCommand(IDC_AUTOSCALE_Y, [this] {
-        UpdateData(true);
-        DrawGraph();
-    });
     AddCommand(IDC_COPY_TYPE, [this] { CopyTypeToClipboard(); });
     AddCommand(IDC_PASTE_TYPE, [this] {
         if (PasteTypeFromClipboard())
             SelectType();
     });
-    AddCommand(IDC_COPY_GRAPH, [this] { m_pGraph->CopyImageToClipboard(); });
-    AddCommand(ID_GRAPH_COPY_IMAGE, [this] { m_pGraph->CopyImageToClipboard(); });
-    AddCommand(ID_GRAPH_SAVE_IMAGE, [this] { m_pGraph->SaveImage(); });
-    AddCommand(ID_GRAPH_COPY_TEXT, [this] { CopyTextToClipboard(this, GraphDataAsText()); });
-    AddCommand(ID_GRAPH_SAVE_TEXT,
-               [this] { SaveTextToFile(GraphDataAsText(), {}, QStringLiteral("Save data as text")); });
+    AddGraphCommands();
 }
 
 CSynapseTypeDlg::~CSynapseTypeDlg()
@@ -188,9 +179,7 @@ void CSynapseTypeDlg::Build(QWidget* panel, QWidget* graphChoice, const char* de
     root->addWidget(left, 0, Qt::AlignTop);
     root->addWidget(right, 1);
 
-    m_pLetter = new CAlphaEditWithSpin(this);
-    m_pLetter->Subclass(IDC_LETTER, IDC_LETTER_SPIN, this);
-    m_pLetter->SetRange(u'a', u'z');
+    AttachLetter(u'a', SynapseTypeTables::kCount);
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != m_nType)
             ChooseType(row);
@@ -217,12 +206,6 @@ bool CSynapseTypeDlg::OnInitDialog()
     SetGraphXRange();
     ShowAll();
     return true;
-}
-
-void CSynapseTypeDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CShrinkingDlg::DoDataExchange(pDX);
-    DDX_Check(pDX, IDC_AUTOSCALE_Y, m_bAutoscaleY);
 }
 
 void CSynapseTypeDlg::FillList()
@@ -379,25 +362,10 @@ void CSynapseTypeDlg::Enable(std::initializer_list<int> ids, bool enabled)
     }
 }
 
-LRESULT CSynapseTypeDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+void CSynapseTypeDlg::OnNumericChanged(int id)
 {
-    if (m_readout.OnMessage(message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_NUMERIC_CHANGED:
-        m_edits.OnValueChanged(int(wParam));
-        OnValueChanged(int(wParam));
-        break;
-    case WM_ALPHA_CHANGED:
-        ChooseType(std::clamp(int(m_pLetter->GetValue()) - 'a', 0, SynapseTypeTables::kCount - 1));
-        break;
-    case WM_GRAPH_XLIMITS:
-        DrawGraph();
-        break;
-    default:
-        break;
-    }
-    return 0;
+    m_edits.OnValueChanged(id);
+    OnValueChanged(id);
 }
 
 bool CSynapseTypeDlg::TypedEquation(int id, const QString& current, QString& typed) const
@@ -478,30 +446,8 @@ bool KeepBelow(double& low, double& high, bool moveLow, double minimum, double m
 
 void CSynapseTypeDlg::DrawGraph()
 {
-    m_pGraph->DeleteAllCurves();
     PrepareGraph();
-    const double x0 = m_pGraph->m_xMin;
-    const double step = (m_pGraph->m_xMax - x0) / (kGraphPoints - 1);
-    double top = 0;
-    for (int k = 0; k < kGraphPoints; ++k) {
-        const double x = x0 + k * step;
-        const double y = GraphY(x);
-        m_x[k] = x;
-        // A law that has no value here (a user equation's domain) draws nothing useful:
-        // 0 in its place, never a number the graph cannot scale.
-        m_y[k] = std::isfinite(y) ? y : 0.0;
-        top = std::max(top, m_y[k]);
-    }
-    m_pGraph->AddCurve(m_x, m_y, kGraphPoints, RGB(0, 0, 0), 0, 1);
-    if (m_bAutoscaleY)
-        m_pGraph->m_yMax = top > 0 ? RoundUpTo125(top) : 1;
-    m_pGraph->UpdateData(false);
-    m_pGraph->update();
-}
-
-QString CSynapseTypeDlg::GraphDataAsText() const
-{
-    return CurveAsText(GraphHeader(), m_x, m_y, kGraphPoints);
+    DrawCurve([this](double x) { return GraphY(x); }, RGB(0, 0, 0));
 }
 
 // ---- Apply, Revert, closing ----

@@ -9,42 +9,28 @@
 // handler: the editor forgets the window and deletes it later (deleteLater), not at once.
 #pragma once
 
-#include "controls/ShrinkingDlg.h"
-#include "graphs/GraphReadout.h"
+#include "graphs/TypeGraphDlg.h"
 #include "models/network/core/SynapseTables.h"
 #include "views/ParamEdits.h"
 
 #include <array>
 #include <functional>
 
-class CAlphaEditWithSpin;
 class QComboBox;
 class QGridLayout;
 class CClrButton;
 class CNetworkEditorHost;
-class CXYGraph;
 class QListWidget;
-class QMenu;
 
-class CSynapseTypeDlg : public CShrinkingDlg {
+class CSynapseTypeDlg : public CTypeGraphDlg {
     Q_OBJECT
 public:
-    enum { kGraphPoints = 100 };
     enum Control {
-        IDC_APPLY = 1003,
-        IDC_READ_X = 1101,
-        IDC_READ_Y = 1102,
-        IDC_LETTER_SPIN = 1108,
-        IDC_AUTOSCALE_Y = 1164,
         IDC_DESCRIPTION = 1227,
-        IDC_COPY_GRAPH = 1268,
         IDC_COLOUR = 1271,
-        IDC_REVERT = 1454,
         IDC_TYPES = 1534,
-        IDC_LETTER = 1584,
         IDC_COPY_TYPE = 1599,
         IDC_PASTE_TYPE = 1600,
-        IDC_GRAPH_TITLE = 1679,
     };
     // The controls both chemical kinds have: the equilibrium potential and its label, the
     // conductance, the Ca and Na fractions, and the post-synaptic voltage-dependent block
@@ -65,23 +51,16 @@ public:
     ~CSynapseTypeDlg() override;
 
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void OnCancel() override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     int CurrentType() const { return m_nType; }
-    // Shows another type, as the list or the letter does.
-    void ChooseType(int type);
+    void ChooseType(int type) override;
     // Every control from the current type again (after a paste).
     void SelectType();
     void OnApply();
     void OnRevert();
-    void DrawGraph();
-    QString GraphDataAsText() const;
-    const CXYGraph& Graph() const { return *m_pGraph; }
-
-    int m_bAutoscaleY = 1;
+    void DrawGraph() override;
 
 protected:
     CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QString& title, QWidget* parent);
@@ -142,15 +121,14 @@ protected:
     // Binds the edits to the current type and sets the labels and enabled states.
     virtual void ShowType() = 0;
     virtual void OnValueChanged(int id) = 0;
+    void OnNumericChanged(int id) override;
     virtual void AddOwnTooltips() = 0;
     virtual void SetGraphXRange() = 0;
     // Sets title, axis labels and marker lines; then the curve's y at each x.
     virtual void PrepareGraph() = 0;
     virtual double GraphY(double x) = 0;
-    virtual QString GraphHeader() const = 0;
 
     CParamEdits m_edits;
-    CXYGraph* m_pGraph = nullptr;
     int m_nKind;
     int m_nType = 0;
 
@@ -161,13 +139,8 @@ private:
     void ShowAll();
 
     CNetworkEditorHost& m_host; // the editor that opened the window; not owned
-    CAlphaEditWithSpin* m_pLetter = nullptr;
     QListWidget* m_pList = nullptr;
     CClrButton* m_pColour = nullptr;
-    QMenu* m_pCopyMenu = nullptr;
-    CGraphReadout m_readout{this, IDC_READ_X, IDC_READ_Y};
-    double m_x[kGraphPoints] = {};
-    double m_y[kGraphPoints] = {};
 };
 
 // The tooltips of the two edits of a post-synaptic voltage-dependent block.

@@ -4,6 +4,7 @@
 #include "controls/Geometry.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
@@ -205,7 +206,7 @@ void CNetworkGroupView::DrawMarkers(CDC& dc, CNetworkData& data)
             CNetworkStimUI& marker = *data.StimMarker(i);
             const int n = data.GetNeuronIndex(marker.m_pNeuron);
             if (n >= 0 && IsMember(n))
-                AsUngrouped(marker.m_pNeuron, [&] { marker.Draw(dc); });
+                AsUngrouped(marker.m_pNeuron, [&] { PaintStimMarker(dc, marker); });
         }
     if (!data.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         return;
@@ -215,7 +216,8 @@ void CNetworkGroupView::DrawMarkers(CDC& dc, CNetworkData& data)
         if (n < 0 || !IsMember(n))
             continue;
         const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
-        AsUngrouped(marker.m_pNeuron, [&] { marker.Draw(dc, data.m_neuromodTypes[size_t(type)].m_colour); });
+        AsUngrouped(marker.m_pNeuron,
+                    [&] { PaintNeuromodMarker(dc, marker, data.m_neuromodTypes[size_t(type)].m_colour); });
     }
 }
 
@@ -225,7 +227,7 @@ void CNetworkGroupView::DrawMembers(CDC& dc, CNetworkData& data)
         if (n >= data.NeuronCount())
             continue;
         CNetworkNeuron& neuron = *data.Neuron(n);
-        neuron.Draw(dc, n);
+        PaintNeuron(dc, neuron, n);
         if (std::binary_search(m_litNeurons.begin(), m_litNeurons.end(), n))
             FlashNeuron(dc, neuron);
     }
@@ -260,7 +262,7 @@ void CNetworkGroupView::DrawConnexions(CDC& dc, CNetworkData& data)
         if (cx.LayoutPath(data, m_lanes, true)) {
             dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
             const bool lit = std::find(m_litCx.begin(), m_litCx.end(), &cx) != m_litCx.end();
-            cx.DrawSymbol(dc, data, true, lit);
+            PaintConnexionSymbol(dc, cx, data, true, lit);
             m_drawn.push_back(&cx);
         }
         cx.m_path = std::move(setupPath);

@@ -92,11 +92,9 @@ void CNetworkSetup::OnInitialUpdate()
 // Views taken out of the main window (a model switch) stop watching the run at once.
 void CNetworkSetup::hideEvent(QHideEvent* event)
 {
-    CBaseSetup::hideEvent(event);
-    if (!event->spontaneous() && !GetDocument()) {
+    CDiagramSetup::hideEvent(event);
+    if (!event->spontaneous() && !GetDocument())
         StopActivity();
-        RemoveControlPane();
-    }
 }
 
 void CNetworkSetup::OnUpdate(int hint)
@@ -142,15 +140,6 @@ void CNetworkSetup::OnUpdate(int hint)
     }
     RebuildTooltips();
     CBaseSetup::OnUpdate(hint);
-}
-
-CRect CNetworkSetup::GetLayoutRect() const
-{
-    const CNetworkData* data = Data();
-    if (!data)
-        return CBaseSetup::GetLayoutRect();
-    const int m = data->m_nLayoutOrigin;
-    return CRect(m, m, data->m_nLayoutWidth - m, data->m_nLayoutHeight - m);
 }
 
 // ---- The layout area ----

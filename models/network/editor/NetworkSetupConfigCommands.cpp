@@ -1,8 +1,7 @@
-// The setup view's options: the view configuration, the puzzle behind the password, the
-// synapse types whose connexions are drawn, and the group pane with its place on "Reset
+// The setup view's options: the view configuration, the puzzle behind the password, and
+// the group pane with its place on "Reset
 // Window Layout".
 #include "models/network/dialogs/NetworkConfigureDlg.h"
-#include "models/network/dialogs/NetworkHideSynDlg.h"
 #include "models/network/dialogs/NetworkPuzzleDlg.h"
 #include "models/network/editor/NetworkGroupView.h"
 #include "models/network/editor/NetworkSetup.h"
@@ -10,6 +9,7 @@
 
 #include <QMainWindow>
 #include <algorithm>
+#include <memory>
 
 void CNetworkSetup::AddConfigCommands()
 {
@@ -32,42 +32,12 @@ void CNetworkSetup::AddConfigCommands()
 
 void CNetworkSetup::ConfigureView()
 {
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    CNetworkConfigSetup dlg(*data, this);
-    if (!RunFlagsDialog(dlg, GetDocument()))
-        return;
-    RebuildTooltips();
-    update();
+    RunConfigure([this] { return std::make_unique<CNetworkConfigSetup>(*Data(), this); });
 }
 
 void CNetworkSetup::SetPuzzle()
 {
-    CNetworkData* data = Data();
-    if (!data || !WarnNoPuzzlePassword())
-        return;
-    CNetworkHideShow dlg(*data, this);
-    if (RunFlagsDialog(dlg, GetDocument()))
-        update();
-}
-
-bool CNetworkSetup::ShowHideSynapseTypes()
-{
-    CNetworkData* data = Data();
-    if (!data)
-        return false;
-    CNetworkHideSyn dlg(this);
-    for (int k = 0; k < CNetworkHideSyn::kKinds; ++k)
-        std::copy_n(data->m_bCxVisible[k], CNetworkHideSyn::kLetters, dlg.m_bShow[k]);
-    if (dlg.DoModal() != IDOK)
-        return false;
-    for (int k = 0; k < CNetworkHideSyn::kKinds; ++k)
-        std::copy_n(dlg.m_bShow[k], CNetworkHideSyn::kLetters, data->m_bCxVisible[k]);
-    SetDocumentModified();
-    RebuildTooltips();
-    update();
-    return true;
+    RunPuzzle([this] { return std::make_unique<CNetworkHideShow>(*Data(), this); });
 }
 
 // ---- The group pane ----
@@ -105,10 +75,21 @@ void CNetworkSetup::ToggleGroupPane()
     PlaceGroupPane();
 }
 
+bool CNetworkSetup::IsGroupCircuitShown()
+{
+    CCmdUI pane(ID_NET_VIEW_GROUP_CIRCUIT);
+    OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, &pane);
+    return pane.m_nCheck != 0;
+}
+
 // The group view shows the selected group: this one becomes the only selected group, and
-// the pane opens on it.
+// the pane opens on it; none closes the pane.
 void CNetworkSetup::ShowGroupCircuit(int g)
 {
+    if (g < 0) {
+        CloseGroupPane();
+        return;
+    }
     CNetworkData* data = Data();
     if (!data || g < 0 || g >= data->m_groups.GetSize())
         return;

@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
@@ -214,14 +213,8 @@ MenuItem CNetworkSetup::OpenContextAt(CPoint client)
 
 void CNetworkSetup::contextMenuEvent(QContextMenuEvent* event)
 {
-    const MenuItem menu = OpenContextAt(CPoint::From(event->pos()));
-    if (!menu.items.empty()) {
-        QMenu* popup = BuildPopup(
-            menu, [this](UINT id, CCmdUI* ui) { return OnCmdMsg(id, ui); }, this);
-        // The chosen entry's command runs before exec returns.
-        popup->exec(event->globalPos());
-        delete popup;
-    }
+    // The chosen entry's command runs before the menu returns.
+    ShowPopupMenu(OpenContextAt(CPoint::From(event->pos())), event->globalPos(), true);
     m_context = ContextTarget();
 }
 

@@ -7,6 +7,7 @@
 #include "controls/Dib.h"
 #include "controls/Geometry.h"
 #include "modelbase/AppState.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "platform/Gdi.h"
 #include "tooltip/RichToolTip.h"
 #include "views/ViewItem.h"
@@ -17,8 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr COLORREF kLitFill = RGB(255, 255, 0);
 
 // The symbol or, through its bounding box first, a segment or node of the path under the
 // probe (the point inflated by 2 pixels).
@@ -79,25 +78,25 @@ void CNetworkSetup::AddLayers(CNetworkData* data)
     // Markers: stimulus boxes when shown, neuromodulator discs with the connexions.
     DiagramLayer stim = layer(&data->m_stimMarkers, L_STIM, 2, false);
     stim.shown = [data] { return data->m_bShowStimBox != 0; };
-    stim.draw = [](CDC& dc, CAddIn& item, int) { static_cast<CNetworkStimUI&>(item).Draw(dc); };
+    stim.draw = [](CDC& dc, CAddIn& item, int) { PaintStimMarker(dc, static_cast<CNetworkStimUI&>(item)); };
     DiagramLayer neuromod = layer(&data->m_neuromodMarkers, L_NEUROMOD, 2, false);
     neuromod.shown = [data] { return data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0; };
     neuromod.hits = [this](const CAddIn& item, CPoint pt) { return ConnexionsHit() && item.HitTest(pt.x, pt.y); };
     neuromod.draw = [data](CDC& dc, CAddIn& item, int) {
         auto& marker = static_cast<CNetworkNeuromodUI&>(item);
         const int m = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
-        marker.Draw(dc, data->m_neuromodTypes[size_t(m)].m_colour);
+        PaintNeuromodMarker(dc, marker, data->m_neuromodTypes[size_t(m)].m_colour);
     };
     // A neuron in a group is drawn, hit and selected through its group.
     DiagramLayer neurons = layer(&data->m_neurons, L_NEURONS, 3, true);
     neurons.hits = [](const CAddIn& item, CPoint pt) { return item.tag < 0 && item.HitTest(pt.x, pt.y); };
     neurons.draw = [this](CDC& dc, CAddIn& item, int i) {
         if (item.tag < 0)
-            DrawNeuron(dc, static_cast<CNetworkNeuron&>(item), i);
+            PaintNeuron(dc, static_cast<CNetworkNeuron&>(item), i);
     };
     DiagramLayer groups = layer(&data->m_groups, L_GROUPS, 4, true);
     groups.draw = [data](CDC& dc, CAddIn& item, int) {
-        static_cast<CNetworkGroup&>(item).Draw(dc, data->LayoutDisplay());
+        PaintGroup(dc, static_cast<CNetworkGroup&>(item), data->LayoutDisplay());
     };
     // Connexions are painted with their lanes (DrawConnexions), and hit in list order.
     DiagramLayer nodes = layer(&data->m_cxList, L_CX_NODES, 100, false);
@@ -126,6 +125,17 @@ void CNetworkSetup::AddLayers(CNetworkData* data)
 // ---- Painting ----
 
 void CNetworkSetup::OnDraw(CDC& dc)
+{
+    const CRect client = dc.GetClipBox();
+    DrawCircuit(dc);
+    // A watched run's lights go over the picture, which is kept without them.
+    if (m_pWatched) {
+        KeepUnlit(dc, client);
+        PaintLights(dc);
+    }
+}
+
+void CNetworkSetup::DrawCircuit(CDC& dc)
 {
     dc.FillSolidRect(CRect(0, 0, width(), height()), FromQColor(palette().color(QPalette::Window)));
     CNetworkData* data = Data();
@@ -192,24 +202,6 @@ void CNetworkSetup::CountGridLines(const CRect& layout)
     m_grid.linesY = s > 0 ? std::max(0, (layout.Height() - 1) / s) : 0;
 }
 
-void CNetworkSetup::DrawNeuron(CDC& dc, CNetworkNeuron& neuron, int index)
-{
-    neuron.Draw(dc, index);
-    if (std::binary_search(m_shownNeurons.begin(), m_shownNeurons.end(), index))
-        FlashNeuron(dc, neuron);
-}
-
-void FlashNeuron(CDC& dc, const CNetworkNeuron& neuron)
-{
-    const CBrush oldBrush = dc.SelectObject(CBrush(kLitFill));
-    const CRect r = neuron.GetDrawRect();
-    if (neuron.m_bCylinder)
-        dc.Rectangle(r);
-    else
-        dc.Ellipse(r);
-    dc.SelectObject(oldBrush);
-}
-
 // Every shown connexion is laid out in list order (its lane depends on those before it);
 // only those whose path meets the clip are painted.
 void CNetworkSetup::DrawConnexions(CDC& dc, const CRect& clip)
@@ -228,8 +220,7 @@ void CNetworkSetup::DrawConnexions(CDC& dc, const CRect& clip)
         if (!cx.LayoutPath(data, m_lanes, false) || !meet.IntersectRect(cx.PathBounds(), clip))
             continue;
         dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
-        const bool lit = std::find(m_shownCx.begin(), m_shownCx.end(), &cx) != m_shownCx.end();
-        cx.DrawSymbol(dc, data, false, lit);
+        PaintConnexionSymbol(dc, cx, data, false);
     }
     dc.SelectObject(oldPen);
 }

@@ -82,28 +82,19 @@ CPoint Minus(CPoint a, CPoint b)
 
 // ---- Presses ----
 
-void CNetworkSetup::mousePressEvent(QMouseEvent* event)
-{
-    if (IsDragging() || event->button() != Qt::LeftButton || !Data()) {
-        CBaseSetup::mousePressEvent(event);
-        return;
-    }
-    OnLeftPress(CPoint::From(event->position().toPoint()), event->modifiers().testFlag(Qt::ControlModifier));
-}
-
-void CNetworkSetup::OnLeftPress(CPoint client, bool ctrl)
+// A group with the resize tracker takes the press: its handles, its box, or the end of it.
+void CNetworkSetup::PressDiagram(CPoint client, bool ctrl)
 {
     BindScene();
-    // A group with the resize tracker takes the press: its handles, its box, or the end of it.
-    if (m_nTrackedGroup >= 0) {
-        if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(client)) {
-            const CRect start = drag->MoveTo(client);
-            StartDrag(std::move(drag));
-            InvalidateRect(this, start);
-        }
+    if (m_nTrackedGroup < 0) {
+        CDiagramSetup::PressDiagram(client, ctrl);
         return;
     }
-    PressDiagram(client, ctrl);
+    if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(client)) {
+        const CRect start = drag->MoveTo(client);
+        StartDrag(std::move(drag));
+        InvalidateRect(this, start);
+    }
 }
 
 bool CNetworkSetup::Pressable(const DiagramLayer& /*layer*/) const
@@ -348,24 +339,30 @@ void CNetworkSetup::mouseMoveEvent(QMouseEvent* event)
 
 // ---- Keys ----
 
-bool CNetworkSetup::PreTranslateKey(int key)
+bool CNetworkSetup::KeysEdit() const
 {
-    CNetworkData* data = Data();
-    if (!data || !(RunState == RUN_NONE || RunState == RUN_STOPPED))
-        return CBaseSetup::PreTranslateKey(key);
-    if (m_editor.Key(key))
-        return true;
-    const int direction = key == Qt::Key_Up      ? 1
-                          : key == Qt::Key_Down  ? 2
-                          : key == Qt::Key_Left  ? 3
-                          : key == Qt::Key_Right ? 4
-                                                 : 0;
-    if (direction == 0)
-        return CBaseSetup::PreTranslateKey(key);
-    if (!data->NudgeSelection(direction))
-        return false;
-    RebuildTooltips();
-    update();
-    SetDocumentModified();
-    return true;
+    return RunState == RUN_NONE || RunState == RUN_STOPPED;
+}
+
+bool CNetworkSetup::NudgeSelection(int direction)
+{
+    return Data()->NudgeSelection(direction);
+}
+
+int CNetworkSetup::ConnexionAt(CPoint layout) const
+{
+    if (!Data() || !ConnexionsHit())
+        return -1;
+    const int cx = HitTestConnexions(layout);
+    return cx >= 0 ? cx : HitTestConnexionSegment(layout).cx;
+}
+
+void CNetworkSetup::PickConnexion(std::function<void(int)> picked)
+{
+    if (!Data())
+        return;
+    ArmPick(DiagramMode::Pick, L_CX_SEGMENTS, [this, picked = std::move(picked)](const DiagramPick& pick) {
+        if (const int i = Data() ? HitTestConnexions(pick.press) : -1; i >= 0)
+            picked(i);
+    });
 }

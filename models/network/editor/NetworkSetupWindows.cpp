@@ -3,6 +3,7 @@
 #include "models/network/editor/NetworkSetup.h"
 
 #include "controls/RunLock.h"
+#include "controls/SizeNorm.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
@@ -69,6 +70,26 @@ void CNetworkSetup::DefineDrugs()
 {
     if (Data() && DefineNetworkDrugs(*this, this))
         SetDocumentModified();
+}
+
+void CNetworkSetup::ToggleSurfaceScaling()
+{
+    constexpr double kSurfaceScalingDiameter = 50.0;
+    if (m_pSizeNorm) {
+        m_pSizeNorm->OnCancel();
+        return;
+    }
+    m_pSizeNorm = new CSizeNorm(&m_pSizeNorm, this);
+    m_pSizeNorm->Open();
+    m_pSizeNorm->SetCellValues(kSurfaceScalingDiameter);
+}
+
+// The highest neuron ID the ID edits accept.
+void CNetworkSetup::ShowMaxId(int count)
+{
+    ActiveObjectCount = count;
+    if (CNetworkNeuronProps* props = NeuronProps())
+        props->ShowMaxId(count);
 }
 
 CNetworkNeuronProps* CNetworkSetup::NeuronProps() const

@@ -5,6 +5,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
+#include "models/network/results/NetworkSpikeFreqPane.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -62,7 +63,7 @@ CNetworkResults::CNetworkResults(QWidget* parent)
 {
     CreateOwnControls();
     connect(static_cast<QAbstractButton*>(GetDlgItem(this, IDC_TRACES)), &QAbstractButton::clicked, this,
-            [this] { OnTraces(); });
+            [this] { m_pCommands->Traces(); });
     m_pRunLabelTimer->setInterval(100);
     connect(m_pRunLabelTimer, &QTimer::timeout, this, [this] { ShowDueRunLabel(); });
 }
@@ -80,46 +81,36 @@ void CNetworkResults::CreateOwnControls()
     // The run-mode radios sit in their own group, so that one setting can show or hide them.
     m_pTriggerGroup = NewControl<QGroupBox>(bar, IDC_TRIGGER_GROUP);
     m_pTriggerGroup->setTitle(QStringLiteral("Trigger mode"));
-    m_pSweepMode = NewControl<QRadioButton>(bar, IDC_SWEEP_MODE, QStringLiteral("Manual sweep"));
-    m_pScrollMode = NewControl<QRadioButton>(bar, IDC_SCROLL_MODE, QStringLiteral("Scroll"));
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
+    m_form.Create(bar, digits);
     m_pTriggerMode = NewControl<QRadioButton>(bar, IDC_TRIGGER_MODE, QStringLiteral("Spike triggered"));
-    m_pAutoClear = NewControl<QCheckBox>(bar, IDC_AUTO_CLEAR, QStringLiteral("Auto clear"));
-    m_pMaxTime = NewControl<QLineEdit>(bar, IDC_MAX_TIME);
     m_pTrigNeuron = NewControl<QLineEdit>(bar, IDC_TRIG_NEURON);
     m_pPreTrig = NewControl<QLineEdit>(bar, IDC_PRE_TRIG);
     m_pDisplay[0] = NewControl<QRadioButton>(bar, IDC_DISPLAY_TRACES, QStringLiteral("Neuron vs Time"));
     m_pDisplay[1] = NewControl<QRadioButton>(bar, IDC_DISPLAY_RASTER, QStringLiteral("Spike vs Time"));
     m_pDisplay[2] = NewControl<QRadioButton>(bar, IDC_DISPLAY_VOLTAGES, QStringLiteral("Voltage vs Neuron"));
     m_pSpikeFreqCheck = NewControl<QCheckBox>(bar, IDC_SPIKE_FREQ_GRAPH, QStringLiteral("Spike freq graph"));
-    m_pTarget = NewControl<QLineEdit>(bar, IDC_TARGET);
-    m_pAmp = NewControl<QLineEdit>(bar, IDC_AMP);
-    m_pDur = NewControl<QLineEdit>(bar, IDC_DUR);
-    m_pStimButton = NewControl<QPushButton>(bar, IDC_STIM, QStringLiteral("Stim"));
-    m_pStimButton->setEnabled(false);
     // First N and Last N sit under the x axis of "Voltage vs Neuron".
     m_pFirstN = NewControl<QLineEdit>(this, IDC_FIRST_N);
     m_pLastN = NewControl<QLineEdit>(this, IDC_LAST_N);
     NewControl<QLabel>(this, IDC_FIRST_N_LABEL, QStringLiteral("First N"));
     NewControl<QLabel>(this, IDC_LAST_N_LABEL, QStringLiteral("Last N"));
+    // Tab goes through the bar as the rows read, the shared controls among the others.
+    QWidget* const tabOrder[] = {m_form.sweepMode,  m_form.scrollMode, m_pTriggerMode, m_form.autoClear, m_form.maxTime,
+                                 m_pTrigNeuron,     m_pPreTrig,        m_pDisplay[0],  m_pDisplay[1],    m_pDisplay[2],
+                                 m_pSpikeFreqCheck, m_form.target,     m_form.amp,     m_form.dur,       m_form.stim};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     GroupRadios(bar, {IDC_SWEEP_MODE, IDC_SCROLL_MODE, IDC_TRIGGER_MODE});
     GroupRadios(bar, {IDC_DISPLAY_TRACES, IDC_DISPLAY_RASTER, IDC_DISPLAY_VOLTAGES});
 
-    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
-    for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig, m_pTarget, m_pAmp, m_pDur, m_pFirstN, m_pLastN})
+    for (QLineEdit* edit : {m_pTrigNeuron, m_pPreTrig, m_pFirstN, m_pLastN})
         edit->setFixedWidth(digits);
     const std::pair<QWidget*, const char*> tips[] = {
-        {m_pSweepMode, "Start causes one data sweep across screen"},
-        {m_pScrollMode, "Start causes a scrolling display of data until maximum time is reached"},
         {m_pTriggerMode, "Start arms system, repeated data sweeps occurs in response to spike in specified trigger "
                          "neuron up to maximum time"},
-        {m_pMaxTime, "Set the maximum duration of an experimental run in scroll mode"},
         {m_pTrigNeuron, "Set the trigger neuron for a spike-triggered display"},
         {m_pPreTrig, "Set the duration of pre-trigger data displayed"},
-        {m_pStimButton, "Apply a manual stimulus during run"},
-        {m_pTarget, "Set the target neuron ID for manual stimulus (applied during run)"},
-        {m_pAmp, "Set the ampitude for manual stimulus (applied during run)"},
-        {m_pDur, "Set the duration for manual stimulus (applied during run)"},
-        {m_pAutoClear, "Screen is automatically cleared at the start of each sweep"},
         {m_pDisplay[0], "Display the membrane potential of selected individual neurons against time"},
         {m_pDisplay[1], "Display the spike activity of selected individual neurons against time"},
         {m_pDisplay[2], "Display the membrane potential of selected individual neurons as a line graph,\r\nwith X axis "
@@ -131,16 +122,16 @@ void CNetworkResults::CreateOwnControls()
         AddToolTip(w, QString::fromUtf8(tip));
     const auto label = [bar](int id, const char* text) { return NewControl<QLabel>(bar, id, QString::fromUtf8(text)); };
     const std::initializer_list<QWidget*> rowWidgets[4] = {
-        {m_pTriggerGroup, m_pAutoClear},
-        {label(IDC_MAX_TIME_LABEL, "Max time"), m_pMaxTime, label(IDC_TRIG_NEURON_LABEL, "Trig neuron"), m_pTrigNeuron,
-         label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig},
+        {m_pTriggerGroup, m_form.autoClear},
+        {label(IDC_MAX_TIME_LABEL, "Max time"), m_form.maxTime, label(IDC_TRIG_NEURON_LABEL, "Trig neuron"),
+         m_pTrigNeuron, label(IDC_PRE_TRIG_LABEL, "Pre-trig (ms)"), m_pPreTrig},
         {m_pDisplay[0], m_pDisplay[1], m_pDisplay[2], m_pSpikeFreqCheck},
-        {m_pStimButton, label(IDC_TARGET_LABEL, "Target"), m_pTarget, label(IDC_AMP_LABEL, "Amp"), m_pAmp,
-         label(IDC_DUR_LABEL, "Dur"), m_pDur},
+        {m_form.stim, label(IDC_TARGET_LABEL, "Target"), m_form.target, label(IDC_AMP_LABEL, "Amp"), m_form.amp,
+         label(IDC_DUR_LABEL, "Dur"), m_form.dur},
     };
     auto* runModes = new QHBoxLayout(m_pTriggerGroup);
     runModes->setContentsMargins(4, 2, 4, 2);
-    for (QWidget* w : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
+    for (QWidget* w : {m_form.sweepMode, m_form.scrollMode, m_pTriggerMode})
         runModes->addWidget(w);
     for (int r = 0; r < 4; ++r) {
         for (QWidget* w : rowWidgets[r])
@@ -157,7 +148,7 @@ void CNetworkResults::CreateOwnControls()
     FitScopeAreaUnderBar();
     ColourBarControls();
 
-    for (QRadioButton* r : {m_pSweepMode, m_pScrollMode, m_pTriggerMode})
+    for (QRadioButton* r : {m_form.sweepMode, m_form.scrollMode, m_pTriggerMode})
         connect(r, &QRadioButton::clicked, this, [this] {
             ValidateForm();
             ApplyRunMode();
@@ -167,8 +158,8 @@ void CNetworkResults::CreateOwnControls()
             ValidateForm();
             ApplyDisplayMode();
         });
-    connect(m_pAutoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
-    for (QLineEdit* edit : {m_pMaxTime, m_pTrigNeuron, m_pPreTrig})
+    connect(m_form.autoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
+    for (QLineEdit* edit : {m_form.maxTime, m_pTrigNeuron, m_pPreTrig})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (edit->isModified())
                 ValidateForm();
@@ -178,8 +169,14 @@ void CNetworkResults::CreateOwnControls()
             if (edit->isModified())
                 OnRangeEdited();
         });
-    connect(m_pStimButton, &QPushButton::clicked, this, [this] { OnStim(); });
-    connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] { OnSpikeFreqGraph(); });
+    connect(m_form.stim, &QPushButton::clicked, this, [this] { OnStim(); });
+    m_pFreqPane = std::make_unique<CNetworkSpikeFreqPane>(this, m_pSpikeFreqCheck);
+    connect(m_pSpikeFreqCheck, &QCheckBox::clicked, this, [this] {
+        if (m_pSpikeFreqCheck->isChecked())
+            m_pFreqPane->Open(m_pNetData);
+        else
+            m_pFreqPane->Close();
+    });
 }
 
 bool CNetworkResults::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
@@ -193,6 +190,26 @@ void CNetworkResults::EnableSweepChoice(bool enabled)
     for (int id : {IDC_SWEEP, IDC_SWEEP_SPIN})
         if (QWidget* w = GetDlgItem(this, id))
             w->setEnabled(enabled);
+}
+
+CNetworkSpikeFreqDlg* CNetworkResults::SpikeFreqGraph() const
+{
+    return m_pFreqPane->Graph();
+}
+
+CSubPane* CNetworkResults::SpikeFreqPane() const
+{
+    return m_pFreqPane->Pane();
+}
+
+void CNetworkResults::CloseSpikeFreqGraph()
+{
+    m_pFreqPane->Close();
+}
+
+void CNetworkResults::ResetPaneLayout()
+{
+    m_pFreqPane->Position();
 }
 
 // ---- Initialisation and updates ----
@@ -253,8 +270,8 @@ void CNetworkResults::OnUpdate(int hint)
         SetDisplayRadiosEnabled(RunState == RUN_NONE);
         UpdateSweepControls();
         ShowControls();
-        if (m_pSpikeFreq)
-            m_pSpikeFreq->Reset();
+        if (SpikeFreqGraph())
+            SpikeFreqGraph()->Reset();
         update();
         return;
     }
@@ -272,8 +289,8 @@ void CNetworkResults::OnUpdate(int hint)
         if (d.m_indexRange[0] > d.NeuronCount())
             d.m_indexRange[0] = 1;
         d.m_indexRange[1] = std::min(d.m_indexRange[1], d.NeuronCount());
-        if (m_pSpikeFreq)
-            m_pSpikeFreq->Reset();
+        if (SpikeFreqGraph())
+            SpikeFreqGraph()->Reset();
         WriteForm();
         update();
         return;
@@ -291,7 +308,7 @@ void CNetworkResults::OnUpdate(int hint)
     default:
         CScrollingScopeView::OnUpdate(hint);
         if (hint == HINT_RUN_STATE) {
-            m_pStimButton->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+            m_form.stim->setEnabled(RunState == RUN_RUNNING || RunState == RUN_PAUSED);
             EnableRangeEdits(RunState != RUN_RUNNING && RunState != RUN_PAUSED);
         }
         return;
@@ -318,8 +335,8 @@ void CNetworkResults::UpdateTimeUnits()
 {
     WriteForm();
     UpdateTimeAxisLabels();
-    if (m_pSpikeFreq)
-        m_pSpikeFreq->LoadSettings();
+    if (SpikeFreqGraph())
+        SpikeFreqGraph()->LoadSettings();
     update();
 }
 
@@ -328,22 +345,16 @@ void CNetworkResults::WriteForm()
     if (!m_pNetData)
         return;
     const CNetworkData& d = *m_pNetData;
-    m_pSweepMode->setChecked(RunMode() == kManualSweep);
-    m_pScrollMode->setChecked(RunMode() == kScroll);
+    m_form.Write(d, RunMode());
     m_pTriggerMode->setChecked(RunMode() == kTriggered);
     for (int m = 0; m < 3; ++m)
         m_pDisplay[m]->setChecked(DisplayMode() == m);
-    m_pAutoClear->setChecked(d.m_bAutoClear != 0);
     const auto show = [](QLineEdit* edit, const QString& text) {
         edit->setText(text);
         edit->setModified(false);
     };
-    show(m_pMaxTime, FormatC("%lg", d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor)));
     show(m_pTrigNeuron, QString::number(d.m_nFollowedNeuron));
     show(m_pPreTrig, FormatC("%g", double(d.m_fResultsFloat)));
-    show(m_pTarget, QString::number(d.m_nStimTarget + 1));
-    show(m_pAmp, FormatC("%lg", d.m_dStimAmplitude));
-    show(m_pDur, FormatC("%lg", d.m_dStimDuration));
     show(m_pFirstN, QString::number(d.m_indexRange[0]));
     show(m_pLastN, QString::number(d.m_indexRange[1]));
 }
@@ -353,11 +364,13 @@ bool CNetworkResults::ValidateForm()
     if (!m_pNetData)
         return false;
     CNetworkData& d = *m_pNetData;
-    d.m_nScrollMode = m_pTriggerMode->isChecked() ? kTriggered : m_pScrollMode->isChecked() ? kScroll : kManualSweep;
+    d.m_nScrollMode = m_pTriggerMode->isChecked()      ? kTriggered
+                      : m_form.scrollMode->isChecked() ? kScroll
+                                                       : kManualSweep;
     for (int m = 0; m < 3; ++m)
         if (m_pDisplay[m]->isChecked())
             d.m_nDisplayMode = m;
-    d.m_bAutoClear = m_pAutoClear->isChecked() ? 1 : 0;
+    d.m_bAutoClear = m_form.autoClear->isChecked() ? 1 : 0;
     const int neurons = std::max(1, d.NeuronCount());
     double maxTime = d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor);
     double trig = d.m_nFollowedNeuron;
@@ -367,11 +380,11 @@ bool CNetworkResults::ValidateForm()
     double dur = d.m_dStimDuration;
     double first = d.m_indexRange[0];
     double last = d.m_indexRange[1];
-    const bool ok =
-        NetTakeValue(m_pMaxTime, maxTime, 0.01, 1e6, false) && NetTakeValue(m_pTrigNeuron, trig, 1, 10000, true) &&
-        NetTakeValue(m_pPreTrig, preTrig, 0, 999999, false) && NetTakeValue(m_pTarget, target, 1, neurons, true) &&
-        NetTakeValue(m_pAmp, amp, -1e6, 1e6, false) && NetTakeValue(m_pDur, dur, 0, 1e8, false) &&
-        NetTakeValue(m_pFirstN, first, 1, neurons, true) && NetTakeValue(m_pLastN, last, 1, neurons, true);
+    const bool ok = m_form.ReadMaxTime(maxTime) && NetTakeValue(m_pTrigNeuron, trig, 1, 10000, true) &&
+                    NetTakeValue(m_pPreTrig, preTrig, 0, 999999, false) &&
+                    NetTakeValue(m_form.target, target, 1, neurons, true) &&
+                    NetTakeValue(m_form.amp, amp, -1e6, 1e6, false) && NetTakeValue(m_form.dur, dur, 0, 1e8, false) &&
+                    NetTakeValue(m_pFirstN, first, 1, neurons, true) && NetTakeValue(m_pLastN, last, 1, neurons, true);
     if (!ok) {
         WriteForm();
         return false;
@@ -440,7 +453,7 @@ void CNetworkResults::ApplyDisplayMode()
     if (mode == kNeuronVsTime)
         RelayoutAxes();
     if (mode == kVoltageVsNeuron) {
-        m_pMaxTime->setEnabled(true);
+        m_form.maxTime->setEnabled(true);
         GetDlgItem(this, IDC_MAX_TIME_LABEL)->setEnabled(true);
         ClosePhasePlot();
         CloseInstantFreq();
@@ -455,8 +468,8 @@ void CNetworkResults::ApplyRunMode()
 {
     const int run = RunMode();
     ShowControls();
-    m_pMaxTime->setEnabled(run != kManualSweep || DisplayMode() == kVoltageVsNeuron);
-    GetDlgItem(this, IDC_MAX_TIME_LABEL)->setEnabled(m_pMaxTime->isEnabled());
+    m_form.maxTime->setEnabled(run != kManualSweep || DisplayMode() == kVoltageVsNeuron);
+    GetDlgItem(this, IDC_MAX_TIME_LABEL)->setEnabled(m_form.maxTime->isEnabled());
     for (int id : {IDC_TRIG_NEURON, IDC_TRIG_NEURON_LABEL, IDC_PRE_TRIG, IDC_PRE_TRIG_LABEL})
         GetDlgItem(this, id)->setEnabled(run == kTriggered);
     if (run == kTriggered) {

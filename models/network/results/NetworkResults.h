@@ -7,6 +7,7 @@
 #pragma once
 
 #include "models/network/results/NetworkResultsRun.h"
+#include "scope/ScrollingResultsForm.h"
 #include "scope/ScrollingScopeView.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ class CNetworkData;
 class CNetworkNeuron;
 class CNetworkResultsCommands;
 class CNetworkSpikeFreqDlg;
+class CNetworkSpikeFreqPane;
 class CSubPane;
 class QCheckBox;
 class QGroupBox;
@@ -30,20 +32,20 @@ class CNetworkResults : public CScrollingScopeView, public INetworkRunView {
     Q_OBJECT
 public:
     enum Control {
-        IDC_STIM = 1009,
+        IDC_STIM = CScrollingResultsForm::IDC_STIM,
         IDC_DISPLAY_TRACES = 1041,
         IDC_DISPLAY_RASTER = 1042,
         IDC_DISPLAY_VOLTAGES = 1043,
-        IDC_SWEEP_MODE = 1261,
-        IDC_SCROLL_MODE = 1262,
+        IDC_SWEEP_MODE = CScrollingResultsForm::IDC_SWEEP_MODE,
+        IDC_SCROLL_MODE = CScrollingResultsForm::IDC_SCROLL_MODE,
         IDC_TRIGGER_MODE = 1263,
-        IDC_MAX_TIME = 1265,
+        IDC_MAX_TIME = CScrollingResultsForm::IDC_MAX_TIME,
         IDC_TRIG_NEURON = 1268,
-        IDC_TARGET = 1270,
-        IDC_AMP = 1271,
-        IDC_DUR = 1272,
+        IDC_TARGET = CScrollingResultsForm::IDC_TARGET,
+        IDC_AMP = CScrollingResultsForm::IDC_AMP,
+        IDC_DUR = CScrollingResultsForm::IDC_DUR,
         IDC_PRE_TRIG = 1273,
-        IDC_AUTO_CLEAR = 1399,
+        IDC_AUTO_CLEAR = CScrollingResultsForm::IDC_AUTO_CLEAR,
         IDC_FIRST_N = 1406,
         IDC_LAST_N = 1407,
         IDC_FIRST_N_LABEL = 1408,
@@ -79,8 +81,7 @@ public:
     bool ValidateForm();
     void WriteForm();
     // The spike-frequency pane floats again in its first place and size.
-    void PositionSubPane();
-    void ResetPaneLayout() override { PositionSubPane(); }
+    void ResetPaneLayout() override;
     // After the network's time unit changed: every time shown, in the new unit.
     void UpdateTimeUnits();
     // A display-mode or run-mode radio was clicked.
@@ -96,12 +97,11 @@ public:
     // The shown range stays as it is while a run records it.
     void EnableRangeEdits(bool enabled);
 
-    // The "Spike freq graph" check: the graph in a dockable pane of its own.
-    void OnSpikeFreqGraph();
-    void OpenSpikeFreqGraph();
+    // The "Spike freq graph" check: the graph in a dockable pane of its own
+    // (NetworkSpikeFreqPane.h).
+    CNetworkSpikeFreqDlg* SpikeFreqGraph() const;
     void CloseSpikeFreqGraph();
-    CNetworkSpikeFreqDlg* SpikeFreqGraph() const { return m_pSpikeFreq; }
-    CSubPane* SpikeFreqPane() const { return m_pSpikeFreqPane; }
+    CSubPane* SpikeFreqPane() const;
 
     // The run of the network shown here (NetworkResultsRun.h); none before the data is known.
     CNetworkResultsRun* Run() const { return m_pRun.get(); }
@@ -145,8 +145,6 @@ public:
     PlotVariables GetPlotVariables() override;
     QString FormatCursorTime(int x, int form) override;
     QString CopyCursorValues(int y, int form) override;
-    // The "Traces" button: the dialog of the display mode.
-    void OnTraces();
 
     // What the run asks of the view.
     CRect RunFrame() const override { return m_rcFrame; }
@@ -159,7 +157,6 @@ public:
 
 protected:
     bool PrepareSweep() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawTraces(CDC& dc) override;
 
 private:
@@ -167,9 +164,6 @@ private:
     void AddBarMeasureRows(std::vector<QStringList>& rows, int sweep);
     // The bar under a cursor's line (0-based within the shown range).
     int BarAtLine(int line) const;
-    void OnTraceSetup();
-    void OnSpikeVsTimeTraces();
-    void OnVoltVsNeuronTraces();
     std::unique_ptr<CNetworkResultsCommands> m_pCommands;
 
     void CreateOwnControls();
@@ -192,41 +186,19 @@ private:
     void ShowSweepNumber();
     // The spike-frequency counting of a run: set up when it starts, after every step,
     // and the rates handed to the graph.
-    void PrepareSpikeFreqCounts();
-    void UpdateSpikeFreqCounts();
-    void ShowSpikeFreqRates();
-    void OnSpikeFreqPaneClosed();
 
     QGroupBox* m_pTriggerGroup = nullptr;
-    QRadioButton* m_pSweepMode = nullptr;
-    QRadioButton* m_pScrollMode = nullptr;
     QRadioButton* m_pTriggerMode = nullptr;
     QRadioButton* m_pDisplay[3] = {};
-    QCheckBox* m_pAutoClear = nullptr;
-    QLineEdit* m_pMaxTime = nullptr;
     QLineEdit* m_pTrigNeuron = nullptr;
     QLineEdit* m_pPreTrig = nullptr;
-    QLineEdit* m_pTarget = nullptr;
-    QLineEdit* m_pAmp = nullptr;
-    QLineEdit* m_pDur = nullptr;
     QLineEdit* m_pFirstN = nullptr;
     QLineEdit* m_pLastN = nullptr;
-    QPushButton* m_pStimButton = nullptr;
+    CScrollingResultsForm m_form;
     QCheckBox* m_pSpikeFreqCheck = nullptr;
     // Made on demand; the pane hosts the graph. Both deleted by the view, or with the
     // frame (which the pane tells), so neither is owned here.
-    CSubPane* m_pSpikeFreqPane = nullptr;
-    CNetworkSpikeFreqDlg* m_pSpikeFreq = nullptr;
-    struct SpikeFreqCounts {
-        std::vector<int> neurons; // 0-based, as the graph lists them
-        std::vector<int> counts;
-        std::vector<float> rates;
-        int startStep = 0;
-        int updateSteps = 1;
-        int resetSteps = -1; // never
-        int step = 0;        // since the last restart
-        long runStep = 0;    // since the run began
-    } m_freq;
+    std::unique_ptr<CNetworkSpikeFreqPane> m_pFreqPane;
     CVertAxis* m_pVoltageAxis = nullptr; // the data's extra axis; not owned
 
     std::unique_ptr<CNetworkResultsRun> m_pRun;

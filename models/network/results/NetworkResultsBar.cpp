@@ -45,7 +45,7 @@ void CNetworkResults::ShowControls()
     // "Voltage vs Neuron" has no time window and no run modes: it shows its neuron range.
     show({IDC_WINDOW_START, IDC_WINDOW_MID, IDC_WINDOW_END, IDC_TRIGGER_GROUP}, !voltages);
     show({IDC_FIRST_N, IDC_LAST_N, IDC_FIRST_N_LABEL, IDC_LAST_N_LABEL}, voltages);
-    QRadioButton* runRadios[3] = {m_pSweepMode, m_pScrollMode, m_pTriggerMode};
+    QRadioButton* runRadios[3] = {m_form.sweepMode, m_form.scrollMode, m_pTriggerMode};
     for (int m = 0; m < 3; ++m)
         runRadios[m]->setVisible(!voltages && (allRunModes || run == m));
     // Max time also bounds a "Voltage vs Neuron" run.

@@ -94,6 +94,9 @@ public:
     CVantrellEventRecording SpikeRecording() const;
     // "Average" on or off.
     void ToggleAverage();
+    // The "Traces" button: the window of the display mode, filled from the network and
+    // taken back after OK (NetworkResultsTraces.cpp).
+    void Traces();
 
     // What the timing window reads of the network's results.
     int NeuronCount() const override;
@@ -112,6 +115,9 @@ private:
     void SameScales();
     void Integration();
     void ListHebbMemory();
+    void TraceSetup();
+    void SpikeVsTimeTraces();
+    void VoltVsNeuronTraces();
     // The writer of the display mode's Vantrell body, or none after the user was told why not.
     std::function<bool(QIODevice&, const QDate&)> VantrellBody(qint64* reserve);
 

@@ -7,8 +7,10 @@
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "models/network/results/NetworkResultsCommands.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
+#include "models/network/results/NetworkSpikeFreqPane.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
@@ -38,7 +40,7 @@ int NetNearest(double v)
 
 CNetworkResults::~CNetworkResults()
 {
-    CloseSpikeFreqGraph();
+    m_pFreqPane->Close();
 }
 
 // ---- Starting ----
@@ -52,8 +54,8 @@ bool CNetworkResults::PrepareSweep()
     m_pRunLabelTimer->start();
     SetDisplayRadiosEnabled(false);
     EnableRangeEdits(false);
-    m_pStimButton->setEnabled(true);
-    PrepareSpikeFreqCounts();
+    m_form.stim->setEnabled(true);
+    m_pFreqPane->PrepareCounts(*m_pNetData);
     m_pSpikeFreqCheck->setEnabled(false);
     return true;
 }
@@ -112,8 +114,8 @@ bool CNetworkResults::StepRun()
     bool more = false;
     try {
         more = m_pRun->Step(m_display.LiveDrawDC);
-        if (m_pSpikeFreq)
-            UpdateSpikeFreqCounts();
+        if (SpikeFreqGraph())
+            m_pFreqPane->UpdateCounts(*m_pRun, m_pNetData->NeuronCount(), m_pNetData->m_dStep);
     } catch (const std::bad_alloc&) {
         // The run ends with what it has recorded so far.
         AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
@@ -124,10 +126,10 @@ bool CNetworkResults::StepRun()
 void CNetworkResults::RunWholeSweep()
 {
     // Without drawing the graph would show nothing until the end.
-    if (m_pSpikeFreq) {
+    if (SpikeFreqGraph()) {
         CNotifyNoShowAgain notice(kNetFreqNeedsProgress, 1, QStringLiteral("Information"), 0, this);
         notice.ShowUnlessSuppressed(QStringLiteral("NoFreqGraphWithoutProgUpdate"));
-        CloseSpikeFreqGraph();
+        m_pFreqPane->Close();
     }
     m_pRun->RunWhole();
 }
@@ -156,12 +158,12 @@ void CNetworkResults::EndRun()
         UpdateTimeAxisLabels();
         DrawRunTime(d.m_dRecordedEnd);
     }
-    m_pStimButton->setEnabled(false);
+    m_form.stim->setEnabled(false);
     WriteControls();
     UpdateSweepControls();
-    if (m_pSpikeFreq) {
-        m_pSpikeFreq->SetRunLock(false);
-        ShowSpikeFreqRates();
+    if (SpikeFreqGraph()) {
+        SpikeFreqGraph()->SetRunLock(false);
+        m_pFreqPane->ShowRates(d.m_dStep);
     }
     m_pSpikeFreqCheck->setEnabled(true);
     update();
@@ -179,10 +181,10 @@ void CNetworkResults::ClearResults()
     if (m_pPhasePlot)
         m_pPhasePlot->ClearPlot();
     EnableRangeEdits(true);
-    m_pStimButton->setEnabled(false);
+    m_form.stim->setEnabled(false);
     SetDisplayRadiosEnabled(true);
-    if (m_pSpikeFreq)
-        m_pSpikeFreq->ClearFrequencies();
+    if (SpikeFreqGraph())
+        SpikeFreqGraph()->ClearFrequencies();
     update();
 }
 
@@ -281,7 +283,7 @@ void CNetworkResults::DrawMonitorTrace(CDC& dc)
     CNetworkData& d = *m_pNetData;
     const double dt = std::max(d.m_dStep, 1e-12);
     const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    d.m_monitorTrace.Draw(dc, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
+    PaintMonitorTrace(dc, d.m_monitorTrace, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt), SelectedSweep(),
                           m_rcFrame.Height(), PixelsPerStep());
     dc.SetViewportOrg(origin.x, origin.y);
 }

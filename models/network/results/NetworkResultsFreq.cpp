@@ -1,12 +1,13 @@
-// The network results view's spike-frequency graph: its pane, and the counting of the
+// The network results' spike-frequency graph: its pane, and the counting of the
 // monitored neurons' spikes while a run goes on.
-#include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkSpikeFreqPane.h"
 #include "views/ViewPanes.h"
 
-#include "controls/NotifyNoShowAgain.h"
 #include "controls/SubPane.h"
 #include "graphs/ViewOwnedWindow.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResults.h"
+#include "models/network/results/NetworkResultsRun.h"
 #include "models/network/results/NetworkSpikeFreqDlg.h"
 
 #include <QCheckBox>
@@ -33,121 +34,114 @@ int FreqSteps(double ms, double dt)
 
 } // namespace
 
-void CNetworkResults::OnSpikeFreqGraph()
+CNetworkSpikeFreqPane::CNetworkSpikeFreqPane(CNetworkResults* view, QCheckBox* check) : m_pView(view), m_pCheck(check)
 {
-    if (m_pSpikeFreqCheck->isChecked())
-        OpenSpikeFreqGraph();
-    else
-        CloseSpikeFreqGraph();
 }
 
-void CNetworkResults::OpenSpikeFreqGraph()
+CNetworkSpikeFreqPane::~CNetworkSpikeFreqPane() = default;
+
+void CNetworkSpikeFreqPane::Open(CNetworkData* data)
 {
-    if (m_pSpikeFreq || !m_pNetData)
+    if (m_pGraph || !data)
         return;
-    auto* frame = qobject_cast<QMainWindow*>(window());
-    m_pSpikeFreqPane = new CSubPane(QStringLiteral("Spike Frequency"), frame ? static_cast<QWidget*>(frame) : this);
-    m_pSpikeFreqPane->setObjectName(kSpikeFreqPaneName);
-    m_pSpikeFreqPane->setAllowedAreas(Qt::AllDockWidgetAreas);
-    m_pSpikeFreqPane->installEventFilter(this);
-    connect(m_pSpikeFreqPane, &QObject::destroyed, this, [this] {
-        m_pSpikeFreqPane = nullptr;
-        m_pSpikeFreq = nullptr;
+    auto* frame = qobject_cast<QMainWindow*>(m_pView->window());
+    m_pPane = new CSubPane(QStringLiteral("Spike Frequency"), frame ? static_cast<QWidget*>(frame) : m_pView);
+    m_pPane->setObjectName(kSpikeFreqPaneName);
+    m_pPane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_pPane->installEventFilter(this);
+    connect(m_pPane, &QObject::destroyed, this, [this] {
+        m_pPane = nullptr;
+        m_pGraph = nullptr;
     });
-    m_pSpikeFreq = new CNetworkSpikeFreqDlg(this);
-    m_pSpikeFreq->InitDialog();
-    m_pSpikeFreqPane->SetHostedWindow(m_pSpikeFreq);
+    m_pGraph = new CNetworkSpikeFreqDlg(m_pView);
+    m_pGraph->InitDialog();
+    m_pPane->SetHostedWindow(m_pGraph);
     if (frame)
-        frame->addDockWidget(Qt::RightDockWidgetArea, m_pSpikeFreqPane);
-    PositionSubPane();
-    m_pSpikeFreqCheck->setChecked(true);
+        frame->addDockWidget(Qt::RightDockWidgetArea, m_pPane);
+    Position();
+    m_pCheck->setChecked(true);
 }
 
-void CNetworkResults::PositionSubPane()
+void CNetworkSpikeFreqPane::Position()
 {
-    if (!m_pSpikeFreqPane)
+    if (!m_pPane)
         return;
     // It floats beside the view, leaving the run controls free, until the user docks it.
-    m_pSpikeFreqPane->setFloating(true);
-    m_pSpikeFreqPane->resize(kFreqPaneWidth, kFreqPaneHeight);
-    PlaceBeside(m_pSpikeFreqPane, this);
-    m_pSpikeFreqPane->show();
+    m_pPane->setFloating(true);
+    m_pPane->resize(kFreqPaneWidth, kFreqPaneHeight);
+    PlaceBeside(m_pPane, m_pView);
+    m_pPane->show();
 }
 
-void CNetworkResults::CloseSpikeFreqGraph()
+void CNetworkSpikeFreqPane::Close()
 {
-    m_pSpikeFreqCheck->setChecked(false);
-    if (!m_pSpikeFreqPane)
+    m_pCheck->setChecked(false);
+    if (!m_pPane)
         return;
-    m_pSpikeFreqPane->removeEventFilter(this);
-    if (auto* frame = qobject_cast<QMainWindow*>(m_pSpikeFreqPane->parentWidget()))
-        frame->removeDockWidget(m_pSpikeFreqPane);
-    delete std::exchange(m_pSpikeFreq, nullptr);
-    delete m_pSpikeFreqPane;
+    m_pPane->removeEventFilter(this);
+    if (auto* frame = qobject_cast<QMainWindow*>(m_pPane->parentWidget()))
+        frame->removeDockWidget(m_pPane);
+    delete std::exchange(m_pGraph, nullptr);
+    delete m_pPane;
 }
 
 // The user closed the pane: it goes once its close event is over.
-void CNetworkResults::OnSpikeFreqPaneClosed()
+void CNetworkSpikeFreqPane::Closed()
 {
-    m_pSpikeFreqCheck->setChecked(false);
-    m_pSpikeFreqPane->removeEventFilter(this);
-    delete std::exchange(m_pSpikeFreq, nullptr);
-    disconnect(m_pSpikeFreqPane, &QObject::destroyed, this, nullptr);
-    std::exchange(m_pSpikeFreqPane, nullptr)->deleteLater();
+    m_pCheck->setChecked(false);
+    m_pPane->removeEventFilter(this);
+    delete std::exchange(m_pGraph, nullptr);
+    disconnect(m_pPane, &QObject::destroyed, this, nullptr);
+    std::exchange(m_pPane, nullptr)->deleteLater();
 }
 
-bool CNetworkResults::eventFilter(QObject* watched, QEvent* event)
+bool CNetworkSpikeFreqPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pSpikeFreqPane && watched == m_pSpikeFreqPane && event->type() == QEvent::Close)
-        OnSpikeFreqPaneClosed();
-    return CScrollingScopeView::eventFilter(watched, event);
+    if (m_pPane && watched == m_pPane && event->type() == QEvent::Close)
+        Closed();
+    return QObject::eventFilter(watched, event);
 }
 
-void CNetworkResults::PrepareSpikeFreqCounts()
+void CNetworkSpikeFreqPane::PrepareCounts(const CNetworkData& d)
 {
-    if (!m_pSpikeFreq)
+    if (!m_pGraph)
         return;
-    const CNetworkData& d = *m_pNetData;
-    SpikeFreqCounts& f = m_freq;
-    f.neurons = m_pSpikeFreq->Monitored();
-    f.counts.assign(f.neurons.size(), 0);
-    f.rates.assign(f.neurons.size(), -1.0f);
+    m_neurons = m_pGraph->Monitored();
+    m_counts.assign(m_neurons.size(), 0);
+    m_rates.assign(m_neurons.size(), -1.0f);
     const double dt = d.m_dStep;
-    f.startStep = int(std::lround(d.m_fFreqStart / dt));
-    f.updateSteps = FreqSteps(d.m_fFreqTime, dt);
-    f.resetSteps = d.m_bFreqReset ? FreqSteps(d.m_fFreqResetInterval, dt) : -1;
-    f.step = 0;
-    f.runStep = 0;
-    m_pSpikeFreq->SetRunLock(true);
+    m_startStep = int(std::lround(d.m_fFreqStart / dt));
+    m_updateSteps = FreqSteps(d.m_fFreqTime, dt);
+    m_resetSteps = d.m_bFreqReset ? FreqSteps(d.m_fFreqResetInterval, dt) : -1;
+    m_step = 0;
+    m_runStep = 0;
+    m_pGraph->SetRunLock(true);
 }
 
 // Runs after every step while the graph is open: it allocates nothing.
-void CNetworkResults::UpdateSpikeFreqCounts()
+void CNetworkSpikeFreqPane::UpdateCounts(const CNetworkResultsRun& run, int neurons, double dt)
 {
-    SpikeFreqCounts& f = m_freq;
-    if (f.runStep++ < f.startStep)
+    if (m_runStep++ < m_startStep)
         return;
-    const int neurons = m_pNetData->NeuronCount();
     // A neuron the network no longer has is never counted.
-    for (size_t i = 0; i < f.neurons.size(); ++i)
-        if (f.neurons[i] >= 0 && f.neurons[i] < neurons && m_pRun->Spiked(f.neurons[i]))
-            ++f.counts[i];
-    ++f.step;
-    if (f.step % f.updateSteps == 0)
-        ShowSpikeFreqRates();
-    if (f.resetSteps >= 0 && f.step % f.resetSteps == 0) {
-        f.step = 0;
-        std::fill(f.counts.begin(), f.counts.end(), 0);
+    for (size_t i = 0; i < m_neurons.size(); ++i)
+        if (m_neurons[i] >= 0 && m_neurons[i] < neurons && run.Spiked(m_neurons[i]))
+            ++m_counts[i];
+    ++m_step;
+    if (m_step % m_updateSteps == 0)
+        ShowRates(dt);
+    if (m_resetSteps >= 0 && m_step % m_resetSteps == 0) {
+        m_step = 0;
+        std::fill(m_counts.begin(), m_counts.end(), 0);
     }
 }
 
-void CNetworkResults::ShowSpikeFreqRates()
+void CNetworkSpikeFreqPane::ShowRates(double dt)
 {
-    SpikeFreqCounts& f = m_freq;
-    if (!m_pSpikeFreq || f.step <= 0)
+    if (!m_pGraph || m_step <= 0)
         return;
-    const double ms = f.step * m_pNetData->m_dStep;
-    for (size_t i = 0; i < f.counts.size(); ++i)
-        f.rates[i] = float(f.counts[i] * 1000.0 / ms);
-    m_pSpikeFreq->UpdateGraph(f.rates);
+    const double ms = m_step * dt;
+    for (size_t i = 0; i < m_counts.size(); ++i)
+        m_rates[i] = float(m_counts[i] * 1000.0 / ms);
+    m_pGraph->UpdateGraph(m_rates);
 }

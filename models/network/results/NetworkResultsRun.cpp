@@ -6,6 +6,7 @@
 #include "controls/OneValueDlgs.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 #include "platform/Ui.h"
@@ -495,7 +496,7 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
         AppendTraces(dc, XAt(m_nStep * dt));
-        d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
@@ -506,7 +507,7 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
         const int x =
             m_bScrolling ? ScrollX(dc) : RunNearest(FrameWidth() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
         AppendTraces(dc, x);
-        d.m_monitorTrace.AddPoint(m_nStep, dc, x);
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
@@ -607,7 +608,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
         mark(XAt(m_nStep * dt), m_nStep, d.m_eventLists.back());
-        d.m_monitorTrace.AddPoint(m_nStep, dc, XAt(m_nStep * dt));
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
@@ -615,7 +616,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
             return *done;
         const int x = m_bScrolling ? ScrollX(dc) : XAt(m_nStep * dt);
         mark(x, m_nStep, d.m_eventLists.front());
-        d.m_monitorTrace.AddPoint(m_nStep, dc, x);
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
     }

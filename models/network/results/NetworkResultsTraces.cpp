@@ -1,5 +1,7 @@
 // The "Traces" button: the window of the display mode, filled from the network and
 // taken back after OK.
+#include "models/network/results/NetworkResultsCommands.h"
+
 #include "models/network/results/NetworkResults.h"
 
 #include "controls/IDLists.h"
@@ -13,51 +15,51 @@
 
 #include <algorithm>
 
-void CNetworkResults::OnTraces()
+void CNetworkResultsCommands::Traces()
 {
-    if (!m_pNetData)
+    if (!Data())
         return;
-    if (!m_pNetData->m_bPuzzle[CNetworkData::kAllowTraces]) {
+    if (!Data()->m_bPuzzle[CNetworkData::kAllowTraces]) {
         AfxMessageBox(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    switch (DisplayMode()) {
-    case kVoltageVsNeuron:
-        OnVoltVsNeuronTraces();
+    switch (m_view.DisplayMode()) {
+    case CNetworkResults::kVoltageVsNeuron:
+        VoltVsNeuronTraces();
         break;
-    case kSpikeVsTime:
-        OnSpikeVsTimeTraces();
+    case CNetworkResults::kSpikeVsTime:
+        SpikeVsTimeTraces();
         break;
     default:
-        OnTraceSetup();
+        TraceSetup();
         break;
     }
 }
 
-void CNetworkResults::OnVoltVsNeuronTraces()
+void CNetworkResultsCommands::VoltVsNeuronTraces()
 {
-    CNetworkData& d = *m_pNetData;
-    CNetworkVoltVsNeurTraces dlg(this);
+    CNetworkData& d = *Data();
+    CNetworkVoltVsNeurTraces dlg(&m_view);
     dlg.m_nStyle = std::clamp(int(d.m_nResultsWordsB[1]), 0, 2);
     dlg.m_nColour = d.m_nResultsWordsB[0] ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return;
     d.m_nResultsWordsB[1] = dlg.m_nStyle;
     d.m_nResultsWordsB[0] = dlg.m_nColour;
-    update();
+    m_view.update();
 }
 
-void CNetworkResults::OnSpikeVsTimeTraces()
+void CNetworkResultsCommands::SpikeVsTimeTraces()
 {
-    CNetworkData& d = *m_pNetData;
-    CNetworkSpikeVsTimeTraces dlg(this);
+    CNetworkData& d = *Data();
+    CNetworkSpikeVsTimeTraces dlg(&m_view);
     dlg.m_nColour = d.m_nResultsWordsA[0] == 1 ? 1 : 0;
     dlg.m_nStyle = d.m_nResultsWordsA[1] ? 1 : 0;
     dlg.m_nDotSize = std::clamp(int(d.m_nResultsWordsA[2]), 1, 9);
     dlg.m_strList = FormatIDList({d.m_displayList.begin(), d.m_displayList.end()});
     dlg.m_nNeurons = d.NeuronCount();
     dlg.m_bCanEdit = RunState == RUN_NONE ? 1 : 0;
-    dlg.m_clearScreen = [this] { ClearResults(); };
+    dlg.m_clearScreen = [this] { m_view.ClearResults(); };
     if (dlg.DoModal() != IDOK)
         return;
     d.m_nResultsWordsA[0] = dlg.m_nColour;
@@ -65,14 +67,14 @@ void CNetworkResults::OnSpikeVsTimeTraces()
     d.m_nResultsWordsA[2] = dlg.m_nDotSize;
     if (dlg.m_bCanEdit)
         d.m_displayList.assign(dlg.m_list.begin(), dlg.m_list.end());
-    update();
+    m_view.update();
 }
 
-void CNetworkResults::OnTraceSetup()
+void CNetworkResultsCommands::TraceSetup()
 {
-    CNetworkData& d = *m_pNetData;
+    CNetworkData& d = *Data();
     const NetworkTraceEntries entries = CollectNetworkTraceEntries(d);
-    CNetworkTraceSetup dlg(d, this);
+    CNetworkTraceSetup dlg(d, &m_view);
     for (int s = 0; s < CNetworkTraceSetup::kAxes; ++s) {
         dlg.m_bShow[size_t(s)] = entries.axisVisible[size_t(s)] ? 1 : 0;
         dlg.m_nSize[size_t(s)] = std::clamp(int(d.m_axes[s].m_nAxisFlag), 1, 9);
@@ -97,7 +99,7 @@ void CNetworkResults::OnTraceSetup()
     dlg.m_nQuantity = entries.showCa;
     dlg.m_bOfferQuantity = 1;
     dlg.m_bCanEdit = RunState == RUN_NONE ? 1 : 0;
-    dlg.m_clearScreen = [this] { ClearResults(); };
+    dlg.m_clearScreen = [this] { m_view.ClearResults(); };
     if (dlg.DoModal() != IDOK || RunState != RUN_NONE)
         return;
     NetworkTraceEntries back = entries;
@@ -124,9 +126,9 @@ void CNetworkResults::OnTraceSetup()
     back.neuromodMult = dlg.m_strMultTypes;
     back.showCa = dlg.m_nQuantity;
     ApplyNetworkTraceEntries(d, back);
-    RelayoutAxes();
-    m_pRun->BuildTraceLabels(true);
-    if (CMeasureWindow* measure = MeasureWindow())
+    m_view.RelayoutAxes();
+    m_view.Run()->BuildTraceLabels(true);
+    if (CMeasureWindow* measure = m_view.MeasureWindow())
         measure->Refresh();
-    update();
+    m_view.update();
 }

@@ -4,6 +4,7 @@
 
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SynapseTables.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "platform/Gdi.h"
 
 #include <QImage>
@@ -49,9 +50,9 @@ TEST(NetworkNeuronScreenshots, NeuronsOnTheLayout)
         n.m_dLength = 1000;
         env.display.ownColours = s.ownColour;
         env.display.selectionPen = CPen(PS_SOLID, 2, RGB(255, 0, 0));
-        n.Draw(measure, index); // measures the description
+        PaintNeuron(measure, n, index); // measures the description
         n.SetPos(s.x, s.y);
-        n.Draw(dc, index++);
+        PaintNeuron(dc, n, index++);
     }
     dc.EndPainting();
     EXPECT_TRUE(image.save(ShotPath("network-neurons.png")));

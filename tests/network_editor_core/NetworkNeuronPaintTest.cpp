@@ -1,11 +1,12 @@
 // A network neuron on the layout: its colour from its own fill or from the colour map,
 // the cross-hatch of a zapped neuron, the selection outline, the run's rectangle, its
 // number, and the description that widens its rectangle and moves where it is placed.
-#include "NetworkTestSupport.h"
+#include "network/NetworkTestSupport.h"
 
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SynapseTables.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "platform/Gdi.h"
 
 #include <QImage>
@@ -75,7 +76,7 @@ protected:
     void Draw(int index = 0)
     {
         CDC dc(image);
-        n.Draw(dc, index);
+        PaintNeuron(dc, n, index);
         dc.EndPainting();
     }
     // Pixels other than white inside the rectangle (text is smoothed).

@@ -1,8 +1,6 @@
-// The setup view's group commands: making a group of the selected neurons (also Ctrl+G),
-// dissolving groups (also Ctrl+U), deleting a group with its neurons, the resize tracker
-// of "Set Group Size", one size for all groups, the group properties and the group
-// descriptions.
-#include "models/network/dialogs/NetworkGroupProps.h"
+// The setup view's group keys (Ctrl+G groups the selected neurons, Ctrl+U dissolves
+// groups) and the resize tracker that "Set Group Size" shows on a group.
+#include "models/network/editor/NetworkGroupCommands.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
@@ -18,9 +16,6 @@
 #include <functional>
 
 namespace {
-
-const QString kSplitCompartment =
-    QStringLiteral("A group cannot contain just part of a compartmental neuron, it must contain all or none of it.");
 
 constexpr int kTrackerHandle = 6;
 constexpr int kTrackerInside = 8;
@@ -157,159 +152,6 @@ Qt::CursorShape TrackerCursor(int handle)
 
 } // namespace
 
-void CNetworkSetup::AddGroupCommands()
-{
-    const auto rule = CommandRule();
-    AddCommand(
-        ID_NET_GROUP, [this] { GroupSelection(); }, rule);
-    AddCommand(
-        ID_NET_UNGROUP, [this] { Ungroup(); }, rule);
-    AddCommand(
-        ID_NET_DELETE_GROUP, [this] { DeleteChosenGroup(); }, rule);
-    AddCommand(ID_NET_CTX_DELETE_GROUP_AND_CONTENTS, [this] { DeleteChosenGroup(); });
-    AddCommand(
-        ID_NET_SET_GROUP_SIZE,
-        [this] {
-            ChooseGroup([this](int g) {
-                m_nTrackedGroup = g;
-                update();
-            });
-        },
-        rule);
-    AddCommand(
-        ID_NET_SET_ALL_GROUPS_SAME_SIZE,
-        [this] {
-            ChooseGroup([this](int g) {
-                CNetworkData* data = Data();
-                const CSize size = data->Group(g)->GetSize();
-                for (int i = 0; i < data->m_groups.GetSize(); ++i)
-                    data->Group(i)->SetSize(size.cx, size.cy, data->GroupSnap());
-                AfterGroupEdit();
-            });
-        },
-        rule);
-    AddCommand(
-        ID_NET_GROUP_PROPERTIES, [this] { EditGroupProperties(); }, rule);
-    AddCommand(
-        ID_NET_SHOW_GROUP_DESCRIPTION,
-        [this] {
-            ShowGroupDescription = !ShowGroupDescription;
-            RebuildTooltips();
-            update();
-            SetDocumentModified();
-        },
-        rule);
-}
-
-void CNetworkSetup::GroupSelection()
-{
-    CNetworkData* data = Data();
-    if (!data || !data->AnyNeuronSelected())
-        return;
-    if (!data->ContainsWholeCompartments(data->GetSelectedNeurons())) {
-        AfxMessageBox(kSplitCompartment, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    data->GroupSelectedNeurons();
-    AfterGroupEdit();
-}
-
-// The context group, else the selected groups (the highest first, so that the indices
-// of those still to go stay as they are), else one picked.
-void CNetworkSetup::Ungroup()
-{
-    CNetworkData* data = Data();
-    const ContextTarget context = TakeContext();
-    if (!data)
-        return;
-    std::vector<int> groups;
-    if (context.group >= 0)
-        groups.push_back(context.group);
-    else
-        groups = data->GetSelectedGroups();
-    if (groups.empty()) {
-        PickItem(data->m_groups, [this](int g) { UngroupAll({g}); });
-        return;
-    }
-    UngroupAll(std::move(groups));
-}
-
-void CNetworkSetup::UngroupAll(std::vector<int> groups)
-{
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    std::sort(groups.rbegin(), groups.rend());
-    for (int g : groups)
-        if (g < data->m_groups.GetSize())
-            data->RemoveGroupFromNeurons(g);
-    m_nTrackedGroup = -1;
-    AfterGroupEdit();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-}
-
-void CNetworkSetup::DeleteChosenGroup()
-{
-    ChooseGroup([this](int g) { DeleteGroup(g); });
-}
-
-void CNetworkSetup::DeleteGroup(int g)
-{
-    CNetworkData* data = Data();
-    data->DeleteGroup(g);
-    m_nTrackedGroup = -1;
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-    AfterGroupEdit();
-}
-
-void CNetworkSetup::EditGroupProperties()
-{
-    ChooseGroup([this](int g) { EditGroup(g); });
-}
-
-void CNetworkSetup::EditGroup(int g)
-{
-    CNetworkData* data = Data();
-    CCmdUI pane(ID_NET_VIEW_GROUP_CIRCUIT);
-    OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, &pane);
-    const bool paneOpen = pane.m_nCheck != 0;
-    CNetworkGroupProps dlg(*data, g, this);
-    dlg.m_bViewGroupCircuit = paneOpen ? 1 : 0;
-    dlg.SetOnApplied([this] {
-        RebuildTooltips();
-        update();
-        SetDocumentModified();
-    });
-    if (dlg.DoModal() != IDOK || (dlg.m_bViewGroupCircuit != 0) == paneOpen)
-        return;
-    if (paneOpen)
-        CloseGroupPane();
-    else
-        ShowGroupCircuit(g);
-}
-
-void CNetworkSetup::ChooseGroup(std::function<void(int)> chosen)
-{
-    const ContextTarget context = TakeContext();
-    const CNetworkData* data = Data();
-    if (!data)
-        return;
-    if (context.group < 0)
-        PickItem(data->m_groups, std::move(chosen));
-    else if (context.group < data->m_groups.GetSize())
-        chosen(context.group);
-}
-
-void CNetworkSetup::AfterGroupEdit()
-{
-    SnapAllToGrid();
-    RebuildTooltips();
-    SetDocumentModified();
-    update();
-}
-
 // Ctrl+G groups the selected neurons, Ctrl+U dissolves groups.
 void CNetworkSetup::keyPressEvent(QKeyEvent* event)
 {
@@ -370,8 +212,14 @@ std::unique_ptr<CAddInDrag> CNetworkSetup::GroupTrackerPress(CPoint client)
                 const int spacing = data->m_nGridSpacing;
                 group->SetSize(std::max(spacing, now.Width()), std::max(spacing, now.Height()), data->GroupSnap());
             }
-            AfterGroupEdit();
+            AfterGroupEdit(*this);
         });
+}
+
+void CNetworkSetup::TrackGroup(int g)
+{
+    m_nTrackedGroup = g;
+    update();
 }
 
 void CNetworkSetup::SetTrackerCursor(CPoint client)

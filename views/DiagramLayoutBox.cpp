@@ -1,15 +1,15 @@
-#include "views/NetworkLayoutBox.h"
+#include "views/DiagramLayoutBox.h"
 
 #include "platform/Gdi.h"
 
 #include <algorithm>
 
-void CNetworkLayoutBox::Draw(CDC& dc, int)
+void CDiagramLayoutBox::Draw(CDC& dc, int)
 {
     dc.Rectangle(GetRect());
 }
 
-bool CNetworkLayoutBox::MoveBy(CSize moved, const CRect& limits, CPoint scroll)
+bool CDiagramLayoutBox::MoveBy(CSize moved, const CRect& limits, CPoint scroll)
 {
     if (moved.cx == 0 && moved.cy == 0)
         return false;

@@ -4,9 +4,9 @@
 
 #include "views/ViewItem.h"
 
-class CNetworkLayoutBox : public CViewItem {
+class CDiagramLayoutBox : public CViewItem {
 public:
-    CNetworkLayoutBox() = default;
+    CDiagramLayoutBox() = default;
 
     CRect GetRect() const override { return CRect(x - size, y - size, x, y); }
     // A rectangle in the DC's present pen and brush.

@@ -1,0 +1,275 @@
+// The network setup view's compartment commands (linking neurons as the compartments of
+// one cell, unlinking them, the RC report, the surface scaling helper), its neuromodulator
+// outputs, and the switches of the stimulus box, the time unit and the random neuron
+// parameters.
+#include "models/network/editor/NetworkCompartmentCommands.h"
+
+#include "controls/Geometry.h"
+#include "controls/Output.h"
+#include "modelbase/DocumentBase.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/dialogs/NetworkEditorHost.h"
+#include "models/network/dialogs/NetworkNeuronProps.h"
+#include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
+#include "models/network/dialogs/NeuromodID.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The RC report's tab stop, in dialog units.
+constexpr int kRcReportTabStop = 64;
+
+void AfterLinksChanged(INetworkSetupView& view)
+{
+    if (CNetworkNeuronProps* props = view.NeuronProps())
+        props->CheckCompartmentLink();
+    view.MarkModified();
+    view.Repaint();
+}
+
+void Unlink(INetworkSetupView& view, int n)
+{
+    CNetworkData* data = view.Circuit();
+    if (data && n >= 0 && n < data->NeuronCount()) {
+        data->UnlinkCompartment(n);
+        AfterLinksChanged(view);
+    }
+}
+
+void LinkTwoNeurons(INetworkSetupView& view)
+{
+    view.ArmPick(DiagramMode::Connect, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
+        CNetworkData* data = view.Circuit();
+        const int n = data ? data->NeuronCount() : 0;
+        const int a = pick.from.index, b = pick.to.index;
+        if (!pick.from || !pick.to || a >= n || b >= n || a == b)
+            return;
+        data->LinkAsCompartments({std::min(a, b), std::max(a, b)});
+        AfterLinksChanged(view);
+    });
+}
+
+void LinkSelectedNeurons(INetworkSetupView& view)
+{
+    CNetworkData* data = view.Circuit();
+    if (data->CountSelectedNeurons() < 2)
+        return;
+    data->LinkAsCompartments(data->GetSelectedNeurons());
+    AfterLinksChanged(view);
+}
+
+void ReportRc(INetworkSetupView& view)
+{
+    COutput output(view.DialogParent());
+    output.m_strText = view.Circuit()->CompartmentRcReport();
+    output.m_nTabStop = kRcReportTabStop;
+    output.DoModal();
+}
+
+void DeleteNeuromodOutput(INetworkSetupView& view, int marker)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
+        return;
+    data->m_neuromodMarkers.RemoveAt(marker);
+    view.CircuitChanged();
+}
+
+void AddNeuromodOutputByDrawing(INetworkSetupView& view)
+{
+    view.ArmPick(DiagramMode::Line, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
+        CNetworkData* data = view.Circuit();
+        if (!data || !pick.from || pick.from.index >= data->NeuronCount())
+            return;
+        const CPoint c = data->Neuron(pick.from.index)->GetCentre();
+        const CPoint p = PointAtDistance(c, pick.release, 3.0);
+        AddNeuromodOutput(view, pick.from.index, p.x - c.x, p.y - c.y);
+    });
+}
+
+void AddOutputCommands(INetworkSetupView& view)
+{
+    view.OfferCommand(ID_NET_ADD_NEUROMOD_OUTPUT, [&view] {
+        if (view.Circuit())
+            AddNeuromodOutputByDrawing(view);
+    });
+    view.OfferCommand(
+        ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
+        [&view] {
+            CNetworkData* data = view.Circuit();
+            const NetworkContextTarget context = view.TakeContext();
+            if (!data)
+                return;
+            if (context.neuron >= 0)
+                AddNeuromodOutput(view, context.neuron, 0, 3);
+            else
+                view.PickItem(data->m_neurons, [&view](int n) { AddNeuromodOutput(view, n, 0, 3); });
+        },
+        false);
+    const auto pickToDelete = [&view] {
+        view.PickItem(view.Circuit()->m_neuromodMarkers, [&view](int m) { DeleteNeuromodOutput(view, m); });
+    };
+    view.OfferCommand(ID_NET_DELETE_NEUROMOD_OUTPUT, [&view, pickToDelete] {
+        if (view.Circuit())
+            pickToDelete();
+    });
+    view.OfferCommand(
+        ID_NET_CTX_DELETE_NEUROMOD_OUTPUT,
+        [&view, pickToDelete] {
+            CNetworkData* data = view.Circuit();
+            const NetworkContextTarget context = view.TakeContext();
+            if (data && context.neuromod >= 0)
+                DeleteNeuromodOutput(view, context.neuromod);
+            else if (data)
+                pickToDelete();
+        },
+        false);
+    view.OfferCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, [&view] {
+        if (CNetworkData* data = view.Circuit()) {
+            data->m_neuromodMarkers.RemoveAll();
+            view.CircuitChanged();
+        }
+    });
+}
+
+void AddSwitchCommands(INetworkSetupView& view)
+{
+    view.OfferCommand(ID_NET_SHOW_STIM_BOX, [&view] {
+        if (CNetworkData* data = view.Circuit()) {
+            data->m_bShowStimBox = !data->m_bShowStimBox;
+            view.MarkModified();
+            view.Repaint();
+        }
+    });
+    for (const int factor : {1, 1000})
+        view.OfferCommand(factor == 1 ? ID_NET_TIME_UNITS_MS : ID_NET_TIME_UNITS_S, [&view, factor] {
+            CNetworkData* data = view.Circuit();
+            if (!data || data->m_nTimeUnitFactor == factor)
+                return;
+            data->m_nTimeUnitFactor = factor;
+            view.MarkModified();
+            if (view.Document())
+                view.Document()->UpdateAllViews(HINT_NETWORK_TIME_UNITS);
+        });
+    view.OfferCommand(ID_NET_CONFIGURE_RANDOMIZATION, [&view] {
+        if (!view.Circuit())
+            return;
+        CNetworkNeuronRandomPropsDlg dlg(view.EditorHost(), view.DialogParent());
+        if (dlg.DoModal() == IDOK)
+            view.MarkModified();
+    });
+    view.OfferCommand(ID_NET_USE_RANDOM_PARAMS, [&view] {
+        if (CNetworkData* data = view.Circuit()) {
+            data->m_bUseRandomParams = !data->m_bUseRandomParams;
+            data->AnyNeuronMatchesRandomTarget();
+            view.EditorHost().NeuronsEdited();
+        }
+    });
+    view.OfferCommand(ID_NET_PARAMS_EACH_RUN, [&view] {
+        if (CNetworkData* data = view.Circuit()) {
+            data->m_bParamsEachRun = !data->m_bParamsEachRun;
+            view.MarkModified();
+        }
+    });
+}
+
+} // namespace
+
+void AddCompartmentCommands(INetworkSetupView& view)
+{
+    view.OfferCommand(ID_NET_LINK_TWO_NEURONS, [&view] {
+        if (view.Circuit())
+            LinkTwoNeurons(view);
+    });
+    view.OfferCommand(ID_NET_LINK_SELECTED_NEURONS, [&view] {
+        if (view.Circuit())
+            LinkSelectedNeurons(view);
+    });
+    view.OfferCommand(ID_NET_UNLINK_COMPARTMENT, [&view] {
+        if (CNetworkData* data = view.Circuit())
+            view.PickItem(data->m_neurons, [&view](int n) { Unlink(view, n); });
+    });
+    view.OfferCommand(
+        ID_NET_CTX_UNLINK_COMPARTMENT,
+        [&view] {
+            CNetworkData* data = view.Circuit();
+            const NetworkContextTarget context = view.TakeContext();
+            if (!data)
+                return;
+            if (context.neuron >= 0)
+                Unlink(view, context.neuron);
+            else
+                view.PickItem(data->m_neurons, [&view](int n) { Unlink(view, n); });
+        },
+        false);
+    const auto unlinkSelected = [&view] {
+        view.TakeContext();
+        if (CNetworkData* data = view.Circuit()) {
+            for (int n : data->GetSelectedNeurons())
+                data->UnlinkCompartment(n);
+            AfterLinksChanged(view);
+        }
+    };
+    view.OfferCommand(ID_NET_UNLINK_SELECTED_COMPARTMENTS, unlinkSelected);
+    view.OfferCommand(ID_NET_CTX_UNLINK_SELECTED_COMPARTMENTS, unlinkSelected, false);
+    const auto unlinkAll = [&view] {
+        view.TakeContext();
+        if (CNetworkData* data = view.Circuit()) {
+            data->UnlinkAllCompartments();
+            AfterLinksChanged(view);
+        }
+    };
+    view.OfferCommand(ID_NET_UNLINK_ALL_COMPARTMENTS, unlinkAll);
+    view.OfferCommand(ID_NET_CTX_UNLINK_ALL_COMPARTMENTS, unlinkAll, false);
+    view.OfferCommand(ID_NET_REPORT_RC, [&view] {
+        if (view.Circuit())
+            ReportRc(view);
+    });
+    view.OfferCommand(ID_NET_SURFACE_SCALING, [&view] { view.ToggleSurfaceScaling(); });
+    AddOutputCommands(view);
+    AddSwitchCommands(view);
+}
+
+void AddNeuromodOutput(INetworkSetupView& view, int neuron, int dx, int dy)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+        return;
+    CNeuromodID dlg(view.DialogParent());
+    dlg.m_nNeuron = neuron;
+    const int markers = data->m_neuromodMarkers.GetSize();
+    dlg.m_nModulator = markers > 0 ? std::min(markers - 1, SynapseTypeTables::kCount - 1) : 0;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const int source = dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount() ? dlg.m_nNeuron : neuron;
+    auto marker = std::make_unique<CNetworkNeuromodUI>();
+    marker->m_pNeuron = data->Neuron(source);
+    marker->m_offset = CPoint(dx, dy);
+    marker->m_nModulator = dlg.m_nModulator;
+    marker->m_pCircuit = data;
+    data->m_neuromodMarkers.Add(std::move(marker));
+    view.CircuitChanged();
+}
+
+void EditNeuromodId(INetworkSetupView& view, int marker)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
+        return;
+    CNetworkNeuromodUI& edited = *data->NeuromodMarker(marker);
+    CNeuromodID dlg(view.DialogParent());
+    dlg.m_nNeuron = std::max(0, data->GetNeuronIndex(edited.m_pNeuron));
+    dlg.m_nModulator = edited.m_nModulator;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The marker may have gone while the dialog was open.
+    if (data->m_neuromodMarkers.IndexOf(&edited) < 0)
+        return;
+    edited.m_nModulator = dlg.m_nModulator;
+    if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount())
+        edited.m_pNeuron = data->Neuron(dlg.m_nNeuron);
+    view.CircuitChanged();
+}

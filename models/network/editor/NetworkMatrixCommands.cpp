@@ -1,0 +1,112 @@
+// The network setup view's commands on the connexions as a whole: the connection
+// matrices, which synapse types' connexions are shown, straight lines, deleting
+// connexions click by click, and the random connexion strength.
+#include "models/network/editor/NetworkMatrixCommands.h"
+
+#include "modelbase/DocumentBase.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/dialogs/NetworkCxMatrixDlg.h"
+#include "models/network/dialogs/NetworkHideSynDlg.h"
+#include "models/network/dialogs/RandomPartialBlock.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include <algorithm>
+
+namespace {
+// Connexions were made or deleted: every view hears of it (the activity marks of the run
+// that pointed at them go), this one repaints with new tooltips.
+void MatrixCircuitEdited(INetworkSetupView& view)
+{
+    if (view.Document())
+        view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    view.CircuitChanged();
+}
+
+// Each click deletes the connexion under it; a miss, Escape or the right button ends.
+void MultiDeleteConnexions(INetworkSetupView& view)
+{
+    const CNetworkData* data = view.Circuit();
+    if (!data || data->m_cxList.IsEmpty())
+        return;
+    view.PlaceAtNextClick([&view](CPoint at, bool) {
+        CNetworkData* data = view.Circuit();
+        const int cx = data ? view.ConnexionAt(at) : -1;
+        if (cx < 0)
+            return;
+        data->m_cxList.RemoveAt(cx);
+        MatrixCircuitEdited(view);
+        MultiDeleteConnexions(view);
+    });
+}
+
+void DefineMatrix(INetworkSetupView& view)
+{
+    CNetworkCxMatrixDlg dlg(*view.Circuit(), view.DialogParent());
+    dlg.DoModal();
+    // A matrix saved while switching stays, even after Cancel.
+    MatrixCircuitEdited(view);
+}
+} // namespace
+
+void AddMatrixCommands(INetworkSetupView& view)
+{
+    const auto onData = [&view](void (CNetworkData::*edit)()) {
+        return [&view, edit] {
+            if (CNetworkData* data = view.Circuit()) {
+                (data->*edit)();
+                MatrixCircuitEdited(view);
+            }
+        };
+    };
+    view.OfferCommand(ID_NET_DEFINE_MATRIX, [&view] {
+        if (view.Circuit())
+            DefineMatrix(view);
+    });
+    view.OfferCommand(ID_NET_RERANDOMIZE_MATRICES, onData(&CNetworkData::ReapplyMatrices));
+    view.OfferCommand(ID_NET_MATRICES_EACH_RUN, [&view] {
+        if (CNetworkData* data = view.Circuit()) {
+            data->m_bMatricesEachRun = data->m_bMatricesEachRun ? 0 : 1;
+            view.MarkModified();
+        }
+    });
+    view.OfferCommand(ID_NET_DELETE_ALL_MATRICES, onData(&CNetworkData::DeleteAllMatrices));
+    view.OfferCommand(ID_NET_HIDE_ALL_CX, onData(&CNetworkData::ToggleHideAllCx));
+    view.OfferCommand(ID_NET_HIDE_ELECTRICAL_CX, onData(&CNetworkData::ToggleHideElectricalCx));
+    // The visibility window takes the chosen types over on OK.
+    view.OfferCommand(ID_NET_HIDE_SPECIFIC_CX, [&view] {
+        if (view.Circuit() && ShowHideSynapseTypes(view))
+            view.CircuitChanged();
+    });
+    view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData(&CNetworkData::StraightenAllCx));
+    view.OfferCommand(ID_NET_MULTI_DELETE_CX, [&view] { MultiDeleteConnexions(view); });
+    view.OfferCommand(ID_NET_SPECIFY_RANDOM_STRENGTH, [&view] {
+        if (view.Circuit() && SpecifyNetworkRandomStrength(*view.Circuit(), view.DialogParent()))
+            view.MarkModified();
+    });
+}
+
+bool ShowHideSynapseTypes(INetworkSetupView& view)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data)
+        return false;
+    CNetworkHideSyn dlg(view.DialogParent());
+    for (int k = 0; k < CNetworkHideSyn::kKinds; ++k)
+        std::copy_n(data->m_bCxVisible[k], CNetworkHideSyn::kLetters, dlg.m_bShow[k]);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    for (int k = 0; k < CNetworkHideSyn::kKinds; ++k)
+        std::copy_n(dlg.m_bShow[k], CNetworkHideSyn::kLetters, data->m_bCxVisible[k]);
+    view.MarkModified();
+    view.RebuildTooltips();
+    view.Repaint();
+    return true;
+}
+
+void TakeShownConnexionTypes(INetworkSetupView& view, const ShownCxTypes& shown)
+{
+    if (CNetworkData* data = view.Circuit()) {
+        data->SetShownCxTypes(shown);
+        view.CircuitChanged();
+    }
+}

@@ -1,0 +1,172 @@
+// The network setup view's stimulus commands (a marker added by drawing, at the right
+// click, deleted by a click), and the context menu's commands on a neuron (its window, its
+// tonic input), on a connexion's line (straighten it, drop a bend node) and on a stimulus
+// marker. Each context command takes what the menu was opened on; with no target (the
+// menu was closed, or the command came from elsewhere) it does nothing.
+#include "models/network/editor/NetworkStimulusCommands.h"
+
+#include "controls/Geometry.h"
+#include "membrane/Stim.h"
+#include "modelbase/DocumentBase.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkCompartmentCommands.h"
+#include "models/network/editor/NetworkControl.h"
+#include "models/network/editor/NetworkCxCommands.h"
+#include "models/network/editor/NetworkSetupIds.h"
+
+#include <vector>
+
+namespace {
+
+bool CtxValidIndex(int i, int count)
+{
+    return i >= 0 && i < count;
+}
+
+// The marker goes, and its stimulus with it when no other marker shows it; the control
+// pane lists the stimuli left.
+void DeleteStimMarker(INetworkSetupView& view, int marker)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data || !CtxValidIndex(marker, data->m_stimMarkers.GetSize()))
+        return;
+    data->RemoveStimMarker(marker);
+    if (view.Document())
+        view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    view.CircuitChanged();
+}
+
+// A marker 3 pixels from the neuron's centre towards a layout point; all views told.
+void AddStimulusTowards(INetworkSetupView& view, int neuron, CPoint towards)
+{
+    const CPoint centre = view.Circuit()->Neuron(neuron)->GetCentre();
+    const CPoint at = PointAtDistance(centre, towards, 3.0);
+    AddStimulusToNeuron(view, neuron, at.x - centre.x, at.y - centre.y);
+    if (view.Document())
+        view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+}
+
+void EditBends(INetworkSetupView& view, int cx, const std::function<void(std::vector<CPoint>&)>& edit)
+{
+    CNetworkData* data = view.Circuit();
+    if (!CtxValidIndex(cx, data->m_cxList.GetSize()))
+        return;
+    edit(data->m_cxList.At(cx)->m_nodes);
+    view.AfterCircuitEdit();
+}
+
+void AddContextCommands(INetworkSetupView& view)
+{
+    // A double-click on a neuromodulator marker: its neuron and modulator.
+    view.OfferCommand(
+        ID_NET_EDIT_NEUROMOD_MARKER,
+        [&view] {
+            const NetworkContextTarget target = view.TakeContext();
+            if (target.set)
+                EditNeuromodId(view, target.neuromod);
+        },
+        false);
+    view.OfferCommand(
+        ID_NET_CTX_NEURON_PROPERTIES,
+        [&view] {
+            const NetworkContextTarget target = view.TakeContext();
+            if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
+                view.OpenNeuronProps(target.neuron);
+            else if (target.cx >= 0) // opened on a connexion: its editor
+                EditConnexion(view, target.cx);
+        },
+        false);
+    view.OfferCommand(
+        ID_NET_CTX_TONIC_INPUT,
+        [&view] {
+            const NetworkContextTarget target = view.TakeContext();
+            if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
+                view.OpenTonicInput(target.neuron);
+        },
+        false);
+    // The marker lies towards the right click from the neuron's centre.
+    view.OfferCommand(
+        ID_NET_CTX_ADD_STIM,
+        [&view] {
+            const NetworkContextTarget target = view.TakeContext();
+            if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
+                AddStimulusTowards(view, target.neuron, target.at);
+        },
+        false);
+    view.OfferCommand(
+        ID_NET_CTX_STRAIGHTEN_CX,
+        [&view] { EditBends(view, view.TakeContext().cx, [](std::vector<CPoint>& nodes) { nodes.clear(); }); }, false);
+    view.OfferCommand(
+        ID_NET_CTX_DELETE_CX_NODE,
+        [&view] {
+            const NetworkContextTarget target = view.TakeContext();
+            EditBends(view, target.cx, [node = target.node](std::vector<CPoint>& nodes) {
+                if (CtxValidIndex(node, int(nodes.size())))
+                    nodes.erase(nodes.begin() + node);
+            });
+        },
+        false);
+    view.OfferCommand(
+        ID_NET_CTX_DELETE_STIM,
+        [&view] {
+            const NetworkContextTarget target = view.TakeContext();
+            CNetworkData* data = view.Circuit();
+            if (!CtxValidIndex(target.stim, data->m_stimMarkers.GetSize()))
+                return;
+            data->m_nSelectedStim = data->GetStimIndex(data->StimMarker(target.stim)->m_pStim);
+            DeleteStimMarker(view, target.stim);
+        },
+        false);
+}
+
+} // namespace
+
+void AddStimulusCommands(INetworkSetupView& view)
+{
+    view.OfferCommand(ID_NET_DELETE_STIM, [&view] {
+        view.PlaceAtNextClick([&view](CPoint at, bool) {
+            if (CNetworkData* data = view.Circuit())
+                DeleteStimMarker(view, data->m_stimMarkers.TopMostAt(at));
+        });
+    });
+    // A line drawn from the neuron: the marker goes where the button was released.
+    view.OfferCommand(
+        ID_NET_ADD_STIM,
+        [&view] {
+            view.ArmPick(DiagramMode::Line, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
+                const CNetworkData* data = view.Circuit();
+                if (data && pick.from && pick.from.index < data->NeuronCount())
+                    AddStimulusTowards(view, pick.from.index, pick.release);
+            });
+        },
+        false);
+    view.OfferCommand(ID_NET_DELETE_ALL_STIM, [&view] {
+        view.Circuit()->DeleteStimUIs();
+        if (CNetworkControlDlg* panel = view.ControlDlg())
+            panel->FillStimulusList(true);
+        view.CircuitChanged();
+    });
+    AddContextCommands(view);
+}
+
+void AddStimulusToNeuron(INetworkSetupView& view, int neuron, int dx, int dy)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+        return;
+    CNetworkControlDlg* panel = view.ControlDlg();
+    const int selected = data->m_nSelectedStim;
+    if (selected >= 0 && selected < int(data->m_stimuli.size())) {
+        CStim* stim = data->m_stimuli[size_t(selected)].get();
+        data->AddStimUI(neuron, stim, dx, dy);
+        if (panel)
+            panel->ShowStimulusTargets(stim);
+    } else {
+        data->AddStimulus(neuron, stimpanel::MakeStim(panel ? panel->GetStimulusSettings() : StimSettings{}), dx, dy);
+        if (panel)
+            panel->RefreshStimuli();
+    }
+    if (panel)
+        panel->EnableDeleteButtons();
+    view.AfterCircuitEdit();
+}
