@@ -8,6 +8,7 @@
 #include "app/RtfReader.h"
 #include "app/RtfWriter.h"
 #include "controls/FileHelpers.h"
+#include "controls/InterruptProg.h"
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"
 #include "modelbase/ArchiveState.h"
@@ -27,11 +28,14 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 const char* const CAxonettaDoc::kBanner = "Axonetta v 5.7.1";
 
 namespace {
 constexpr std::int32_t kMarker = 1234;
+// Files up to this size are read without a progress window.
+constexpr qsizetype kQuietFileBytes = 8 << 20;
 
 QString Extension(const QString& path)
 {
@@ -351,6 +355,10 @@ QString CAxonettaDoc::ReadLink(CArchive& ar, const QString& folder)
 void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
 {
     CArchive ar(bytes);
+    // A large file shows how far its reading has got; Cancel ends it as a refused file
+    // does, with the model as it was.
+    std::optional<CWorkProgress> progress(std::in_place, bytes.size(), kQuietFileBytes);
+    ar.SetProgress([&progress](qsizetype at) { return progress->Reached(at); });
     QString banner;
     ar >> banner;
     const QString lower = banner.toLower();
@@ -404,6 +412,7 @@ void CAxonettaDoc::LoadFromBytes(const QByteArray& bytes, const QString& folder)
         ReadCommonBlockOnly(*data, ar, model, legacy);
     }
     const QByteArray notes = ar.ReadToEnd();
+    progress.reset();
     data->KeepUnstoredFrom(m_pData.get());
     versionGuard.Commit();
     stateGuard.Commit(model);
@@ -445,8 +454,9 @@ bool CAxonettaDoc::OnOpenDocument(const QString& path)
             bytes = ReadCompoundStream(bytes, "Contents");
         LoadFromBytes(bytes, QFileInfo(path).absolutePath());
     } catch (const CArchiveException& e) {
-        AfxMessageBox(e.UserMessage(),
-                      MB_OK | (e.m_cause == CArchiveException::tooNewVersion ? MB_ICONSTOP : MB_ICONEXCLAMATION));
+        if (e.m_cause != CArchiveException::cancelled)
+            AfxMessageBox(e.UserMessage(),
+                          MB_OK | (e.m_cause == CArchiveException::tooNewVersion ? MB_ICONSTOP : MB_ICONEXCLAMATION));
         return false;
     }
     DeleteAllRestorePoints();
@@ -491,7 +501,15 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
         path = WithExtension(path, QStringLiteral(".kvtm"));
         derived = true;
     }
-    const QByteArray bytes = StoreToBytesFor(path);
+    QByteArray bytes;
+    try {
+        bytes = StoreToBytesFor(path);
+    } catch (const CArchiveException& e) {
+        // Only the user's Cancel stops a store.
+        if (e.m_cause != CArchiveException::cancelled)
+            throw;
+        return false;
+    }
     if (derived && QFileInfo::exists(path)) {
         // A different file of that name is not replaced without asking.
         QFile existing(path);
@@ -529,9 +547,19 @@ bool CAxonettaDoc::SaveModified()
 QByteArray CAxonettaDoc::StoreToBytesFor(const QString& path)
 {
     m_strLoadFolder = QFileInfo(path).absolutePath();
-    const QByteArray bytes = StoreToBytes();
+    CArchive ar;
+    // A large model shows that it is being stored once that takes a while; Cancel stops
+    // it (a cancelled exception) before a byte reaches the disk.
+    CWorkProgress progress(-1, 0);
+    ar.SetProgress([&progress](qsizetype at) { return progress.Reached(at); });
+    try {
+        Serialize(ar);
+    } catch (...) {
+        m_strLoadFolder.clear();
+        throw;
+    }
     m_strLoadFolder.clear();
-    return bytes;
+    return ar.Buffer();
 }
 
 void CAxonettaDoc::OnFileSave()

@@ -55,6 +55,11 @@ void CInterruptProg::SetProgress(int percent)
     m_bar->setValue(percent);
 }
 
+void CInterruptProg::ShowBusy()
+{
+    m_bar->setRange(0, 0);
+}
+
 void CInterruptProg::OnCancel()
 {
     // The long operation polls the flag and ends itself.
@@ -76,4 +81,42 @@ bool CLoopProgress::Breathe()
     m_window->SetProgress(int(std::min(100.0, 100.0 * double(m_nDone) / double(m_nTotal))));
     QCoreApplication::processEvents();
     return !m_window->m_bCancelled;
+}
+
+CWorkProgress::CWorkProgress(std::int64_t total, std::int64_t quietAmount, QWidget* toDisable)
+    : m_toDisable(toDisable), m_nTotal(total), m_bQuiet(total >= 0 && total <= quietAmount)
+{
+    m_sinceStart.start();
+    m_sinceBreath.start();
+    if (total > quietAmount)
+        Show();
+}
+
+CWorkProgress::~CWorkProgress() = default;
+
+void CWorkProgress::Show()
+{
+    m_window = std::make_unique<CInterruptProg>(m_toDisable.data());
+    if (m_nTotal < 0)
+        m_window->ShowBusy();
+    m_window->Start();
+    // The window is drawn before the work goes on (a Cancel already pressed counts).
+    QCoreApplication::processEvents();
+    m_sinceBreath.start();
+    m_bCancelled = m_window->m_bCancelled != 0;
+}
+
+bool CWorkProgress::Breathe(std::int64_t done)
+{
+    m_sinceBreath.start();
+    if (!m_window) {
+        if (m_sinceStart.elapsed() >= kShowAfterMs)
+            Show();
+        return !m_bCancelled;
+    }
+    if (m_nTotal > 0)
+        m_window->SetProgress(int(std::clamp(100.0 * double(done) / double(m_nTotal), 0.0, 100.0)));
+    QCoreApplication::processEvents();
+    m_bCancelled = m_window->m_bCancelled != 0;
+    return !m_bCancelled;
 }

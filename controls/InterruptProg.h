@@ -3,6 +3,7 @@
 
 #include "platform/Dialog.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,8 @@ public:
 
     void Start();
     void SetProgress(int percent);
+    // The bar moves to and fro: work whose end is not known.
+    void ShowBusy();
     void OnCancel() override;
 
     int m_bCancelled = 0;
@@ -56,4 +59,42 @@ private:
     std::unique_ptr<CInterruptProg> m_window;
     std::int64_t m_nTotal;
     std::int64_t m_nDone = 0;
+};
+
+// The progress of a long piece of work that says itself how far it has got (the source
+// neurons of a matrix, the bytes of a file): work larger than quietAmount shows the
+// progress window with Cancel at once and lets the program breathe every kBreatheMs or so;
+// smaller work shows nothing. Work of unknown size (a total below 0) shows the window, its
+// bar moving to and fro, once it has gone on for kShowAfterMs.
+class CWorkProgress {
+public:
+    CWorkProgress(std::int64_t total, std::int64_t quietAmount, QWidget* toDisable = nullptr);
+    ~CWorkProgress();
+    CWorkProgress(const CWorkProgress&) = delete;
+    CWorkProgress& operator=(const CWorkProgress&) = delete;
+
+    // done of the total so far: false once the user has cancelled.
+    bool Reached(std::int64_t done)
+    {
+        if (m_bQuiet || m_sinceBreath.elapsed() < kBreatheMs) [[likely]]
+            return !m_bCancelled;
+        return Breathe(done);
+    }
+    bool Shown() const { return m_window != nullptr; }
+    bool Cancelled() const { return m_bCancelled; }
+
+    static constexpr int kBreatheMs = 40;
+    static constexpr int kShowAfterMs = 300;
+
+private:
+    void Show();
+    bool Breathe(std::int64_t done);
+
+    std::unique_ptr<CInterruptProg> m_window;
+    QPointer<QWidget> m_toDisable;
+    std::int64_t m_nTotal;
+    bool m_bQuiet;
+    QElapsedTimer m_sinceStart;
+    QElapsedTimer m_sinceBreath;
+    bool m_bCancelled = false;
 };

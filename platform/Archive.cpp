@@ -28,6 +28,8 @@ QString DefaultMessage(CArchiveException::Cause cause)
         return QStringLiteral("The file was stored with a more recent version of Axonetta.");
     case CArchiveException::badValue:
         return QStringLiteral("The file holds a value out of its valid range.");
+    case CArchiveException::cancelled:
+        return QStringLiteral("The work was cancelled.");
     case CArchiveException::generic:
         break;
     }
@@ -88,6 +90,12 @@ CArchiveException CArchiveException::BadCount(const char* what, double count)
 }
 
 CArchive::CArchive() : m_mode(store) {}
+
+void CArchive::TellProgress()
+{
+    if (!m_progress(m_pos))
+        throw CArchiveException(CArchiveException::cancelled);
+}
 
 CArchive::CArchive(const QByteArray& bytes)
     : m_mode(load), m_buffer(bytes), m_in(m_buffer.constData()), m_inSize(m_buffer.size())

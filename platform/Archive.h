@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -31,6 +32,7 @@ public:
         badSchema,     // the class record's schema differs from the class's own
         tooNewVersion, // a class version newer than this program reads
         badValue,      // a count, length or enumeration out of its valid range
+        cancelled,     // the user stopped a long load or save: nothing to tell
     };
     explicit CArchiveException(Cause cause, const QString& message = {});
     // A value read that no valid file holds, named with what it is for: "The file holds
@@ -80,6 +82,17 @@ public:
         CArchive& m_ar;
         CObject* m_pPrevious;
     };
+
+    // Told, now and then while the objects of long lists are read or written, the position
+    // the archive has reached; false stops the work with a cancelled exception.
+    using Progress = std::function<bool(qsizetype position)>;
+    void SetProgress(Progress progress) { m_progress = std::move(progress); }
+    // An object of a list was read or written.
+    void ObjectPassed()
+    {
+        if (m_progress && ++m_nObjectsPassed % kObjectsPerTell == 0) [[unlikely]]
+            TellProgress();
+    }
 
     // Storing: the bytes written so far. Loading: the whole buffer.
     const QByteArray& Buffer() const
@@ -308,6 +321,7 @@ private:
     [[noreturn, gnu::cold]] void RefuseOwned(const CObject* obj);
 
     void WriteGrowing(const void* data, qsizetype n);
+    void TellProgress();
 
     static constexpr std::uint16_t kNewClassTag = 0xFFFF; // then the schema and the name
 
@@ -331,6 +345,9 @@ private:
     std::vector<LoadEntry> m_loadMap;
     QString m_textReadBefore;
     CObject* m_pContainer = nullptr;
+    static constexpr std::uint64_t kObjectsPerTell = 1024;
+    Progress m_progress;
+    std::uint64_t m_nObjectsPassed = 0;
 };
 
 // Windows-1252, the "ANSI code page" of one-byte strings in older files.

@@ -13,8 +13,10 @@
 template <class T> void WriteObArray(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
 {
     ar.WriteCount(items.size());
-    for (const auto& item : items)
+    for (const auto& item : items) {
         ar.WriteObject(item.get());
+        ar.ObjectPassed();
+    }
 }
 
 // Reads the element count, then each element with readOne() (which gives it as a
@@ -37,6 +39,7 @@ void ReadObArrayWith(CArchive& ar, std::vector<std::unique_ptr<T>>& items, ReadO
             std::unique_ptr<CObject> obj = readOne();
             read.emplace_back(static_cast<T*>(obj.release()));
             check(static_cast<const T&>(*read.back()));
+            ar.ObjectPassed();
         }
     } catch (...) {
         read.clear();

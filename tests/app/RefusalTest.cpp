@@ -10,6 +10,7 @@
 #include "views/BaseView.h"
 
 #include "compound/CompoundWriter.h"
+#include "tests/ProgressCancel.h"
 
 #include <QUrl>
 
@@ -72,6 +73,28 @@ protected:
     QByteArray m_notesRtf; // the notes as they were, with their formatting
     CAxonettaData* m_data = nullptr;
 };
+
+// A large file shows the progress of its reading; a cancel leaves everything as it was,
+// without a message.
+TEST_F(RefusalTest, ACancelledLoadOfALargeFileChangesNothingAndSaysNothing)
+{
+    SetUpLoadedDocument();
+    Envelope e;
+    e.model = 3;
+    CNetworkData stored;
+    stored.CreateDefaultNetwork();
+    for (int i = 0; i < 70000; ++i)
+        stored.AddConnexion(0, 1);
+    CArchive block;
+    stored.Serialize(block);
+    e.data = block.Buffer();
+    ASSERT_GT(e.data.size(), 8 << 20);
+    CancelProgressWhenShown cancel;
+    EXPECT_FALSE(OpenBytes(QStringLiteral("large.kvtm"), e.Bytes()));
+    EXPECT_TRUE(cancel.Shown());
+    EXPECT_TRUE(ui.messages.empty());
+    ExpectUntouched();
+}
 
 TEST_F(RefusalTest, RefusedFilesShowTheirMessageAndChangeNothing)
 {

@@ -16,8 +16,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -251,6 +253,48 @@ TEST(LoopProgress, ShowsOnlyForLongLoopsAndCancels)
     }
     // The look after the cancel, at the next thousand.
     EXPECT_EQ(steps, 2999);
+}
+
+// Small work shows nothing; large work shows the window at once, says how far it has got
+// at its next breath, and a Cancel ends it there and for good.
+TEST(WorkProgress, ShowsOnlyForLargeWorkAndCancelsAtItsNextBreath)
+{
+    {
+        CWorkProgress quiet(100, 100);
+        EXPECT_FALSE(quiet.Shown());
+        EXPECT_TRUE(quiet.Reached(50));
+    }
+    CWorkProgress progress(1000, 100);
+    ASSERT_TRUE(progress.Shown());
+    CInterruptProg* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CInterruptProg*>(w); p && p->isVisible())
+            window = p;
+    ASSERT_NE(window, nullptr);
+    QThread::msleep(CWorkProgress::kBreatheMs + 10);
+    EXPECT_TRUE(progress.Reached(250));
+    EXPECT_EQ(GetDlgItemAs<QProgressBar>(window, CInterruptProg::IDC_PROGRESS)->value(), 25);
+    window->ClickButton(IDCANCEL);
+    QThread::msleep(CWorkProgress::kBreatheMs + 10);
+    EXPECT_FALSE(progress.Reached(500));
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_FALSE(progress.Reached(510));
+}
+
+// Work of unknown size shows nothing at first, then the window with a busy bar.
+TEST(WorkProgress, UnknownWorkShowsABusyBarAfterAWhile)
+{
+    CWorkProgress progress(-1, 0);
+    EXPECT_TRUE(progress.Reached(1000));
+    EXPECT_FALSE(progress.Shown());
+    QThread::msleep(CWorkProgress::kShowAfterMs + 10);
+    EXPECT_TRUE(progress.Reached(2000));
+    ASSERT_TRUE(progress.Shown());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<CInterruptProg*>(w); p && p->isVisible()) {
+            EXPECT_EQ(GetDlgItemAs<QProgressBar>(p, CInterruptProg::IDC_PROGRESS)->maximum(), 0);
+        }
+    }
 }
 
 TEST(Output, TabStopsStepBy16NotBelow16)

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace networktest {
 namespace {
@@ -136,6 +138,47 @@ TEST_F(NetworkMatrixOpsTest, ChangeEachRunAfterADeletionJoinsOnlyTheListedNeuron
     ASSERT_TRUE(net.DeleteNeuron(1));
     net.ChooseRunValues();
     EXPECT_EQ(net.m_cxList.GetSize(), 0);
+}
+
+// A matrix made anew (its old connexions would go, new ones come) and cancelled after
+// each number of source neurons in turn: the network's bytes are those it had before.
+TEST_F(NetworkMatrixOpsTest, ACancelledMatrixLeavesTheNetworkAsItWas)
+{
+    AddMatrix({0, 1, 2, 3}, {2, 3, 4, 5}, 100);
+    Draw(5, 0, CX_SPIKING, 0);
+    Draw(0, 2, CX_ELECTRICAL, 0);
+    const QByteArray before = Stored(net);
+    CCxMatrix again = net.m_matrices[0];
+    again.m_nProbability = 50;
+    for (std::int64_t cancelAt = 0; cancelAt < 4; ++cancelAt) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> told;
+        const bool made = again.Apply(net, [&](std::int64_t done, std::int64_t total) {
+            told.emplace_back(done, total);
+            return done < cancelAt;
+        });
+        EXPECT_FALSE(made);
+        EXPECT_EQ(Stored(net), before) << "cancelled after " << cancelAt << " sources";
+        ASSERT_EQ(told.size(), size_t(cancelAt + 1));
+        for (std::int64_t i = 0; i <= cancelAt; ++i)
+            EXPECT_EQ(told[size_t(i)], std::pair(i, std::int64_t(4)));
+    }
+}
+
+// Being told the progress changes nothing of what is drawn.
+TEST_F(NetworkMatrixOpsTest, AMatrixToldItsProgressDrawsTheSameConnexions)
+{
+    CCxMatrix m;
+    m.m_pre = {0, 1, 2, 3, 4, 5};
+    m.m_post = m.m_pre;
+    m.m_nProbability = 40;
+    net.m_strRandomLetters[0] = QStringLiteral("a");
+    RandomEngine().seed(7);
+    EXPECT_TRUE(m.Apply(net));
+    const QByteArray quiet = Stored(net);
+    net.m_cxList.RemoveAll();
+    RandomEngine().seed(7);
+    EXPECT_TRUE(m.Apply(net, [](std::int64_t, std::int64_t) { return true; }));
+    EXPECT_EQ(Stored(net), quiet);
 }
 
 TEST_F(NetworkMatrixOpsTest, ARecordNeverConnectsANeuronOutsideTheNetwork)

@@ -2,6 +2,7 @@
 // stored matrix's pattern changed (on OK and on switching to another matrix), the checks
 // of the lists and the delay, the kinds' type lists, and "Delete".
 #include "modelbase/BaseTestSupport.h"
+#include "tests/ProgressCancel.h"
 #include "tests/WidgetDriving.h"
 
 #include "controls/EditID.h"
@@ -9,6 +10,7 @@
 #include "controls/NumericEditWithSpin.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
+#include "platform/Archive.h"
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
@@ -81,6 +83,12 @@ protected:
             SwitchTo(QString());
     }
     int Count() const { return net.m_cxList.GetSize(); }
+    QByteArray Saved()
+    {
+        CArchive ar;
+        net.Serialize(ar);
+        return ar.Buffer();
+    }
 
     CNetworkData net;
     std::unique_ptr<MatrixDlg> dlg;
@@ -120,6 +128,35 @@ TEST_F(CxMatrixDlgTest, ConfirmingTheSamePatternAgainLeavesTheSameConnexions)
     Make(QStringLiteral("1-3"), QStringLiteral("4 5"));
     EXPECT_EQ(net.m_matrices.size(), 1u);
     EXPECT_EQ(Count(), 6);
+}
+
+// A matrix of a million pairs shows its progress; a cancel leaves the network with its
+// matrices, and the dialog, as they were, and a second OK makes it.
+TEST_F(CxMatrixDlgTest, CancellingALargeMatrixChangesNothing)
+{
+    for (int i = net.NeuronCount(); i < 1001; ++i)
+        net.AddNeuron(60 + 60 * (i % 20), 120 + 60 * (i / 20));
+    Make(QStringLiteral("1-3"), QStringLiteral("4 5"));
+    const QByteArray before = Saved();
+    Open();
+    SwitchToNew();
+    Type(MatrixDlg::IDC_SOURCE, QStringLiteral("1-1001"));
+    Type(MatrixDlg::IDC_TARGET, QStringLiteral("1-1000"));
+    Type(MatrixDlg::IDC_PROBABILITY, QStringLiteral("1"));
+    {
+        CancelProgressWhenShown cancel;
+        Click(IDOK);
+        EXPECT_TRUE(cancel.Shown());
+    }
+    EXPECT_FALSE(dlg->HasEnded());
+    EXPECT_TRUE(dlg->isEnabled());
+    EXPECT_EQ(Saved(), before);
+    Click(IDOK);
+    EXPECT_EQ(dlg->EndCode(), IDOK);
+    EXPECT_EQ(net.m_matrices.size(), 2u);
+    // The first matrix's six go (same kind and type); 1,000,000 pairs without self at 1 %:
+    // mean 10,000, SD 99.5; six SDs either side.
+    EXPECT_NEAR(Count(), 10000, 600);
 }
 
 // The stored matrix opened, only its probability changed: no question, applied again.

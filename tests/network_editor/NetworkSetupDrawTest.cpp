@@ -37,6 +37,26 @@ TEST_F(NetworkDrawTest, ThreeConnexionsFromOneDirectionTakeLanesZeroOneTwoAndMov
     EXPECT_EQ(CPoint(Cx(1).x, Cx(1).y), N(1).GetConnectPointForLane(aim, 1));
 }
 
+// A neuron with no lane free within the last one is crowded: that connexion and every
+// later one ends on its outline, whatever side it comes from, and a neuron that is not
+// crowded still gives lanes.
+TEST_F(NetworkDrawTest, ANeuronWithoutAFreeLaneTakesLaterConnexionsOnItsOutline)
+{
+    const int below = AddNeuronAt(400, 600);
+    for (int i = 1; i <= ConnexionLanes::kMaxLanes; ++i)
+        Data().AddConnexion(0, 1);
+    Data().AddConnexion(below, 1);
+    Data().AddConnexion(1, below);
+    Data().AddConnexion(1, below);
+    Paint();
+    const CPoint aim = N(0).GetCentre();
+    const int last = ConnexionLanes::kMaxLanes - 1;
+    EXPECT_EQ(CPoint(Cx(last).x, Cx(last).y), N(1).GetConnectPointForLane(aim, last));
+    EXPECT_EQ(CPoint(Cx(last + 1).x, Cx(last + 1).y), N(1).GetConnectPointForLane(aim, 0));
+    EXPECT_EQ(CPoint(Cx(last + 2).x, Cx(last + 2).y), N(1).GetConnectPointForLane(N(below).GetCentre(), 0));
+    EXPECT_EQ(CPoint(Cx(last + 4).x, Cx(last + 4).y), N(below).GetConnectPointForLane(N(1).GetCentre(), 1));
+}
+
 // Two connexions that reach one neuron from nearly the same side, one of them bent round:
 // their symbols would lie 4 pixels apart on the outline, so the later one moves out a lane
 // and neither covers the other.

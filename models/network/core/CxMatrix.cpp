@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 bool IntVectorsEqual(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b)
 {
@@ -84,7 +85,7 @@ void CCxMatrix::RemoveNeuronAndRenumber(int n)
     MatrixRenumber(m_post, n);
 }
 
-void CCxMatrix::Apply(CNetworkData& network) const
+bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
 {
     // One pass over the connexions, with the two lists as flags per neuron: a network of
     // ten thousand connexions is applied again at every Start.
@@ -102,27 +103,35 @@ void CCxMatrix::Apply(CNetworkData& network) const
     const auto in = [neurons](const std::vector<char>& flags, std::int32_t n) {
         return n >= 0 && size_t(n) < neurons && flags[size_t(n)];
     };
+    std::vector<std::unique_ptr<CNetworkConnexion>> made;
+    if (m_nProbability > 0) {
+        // One 32-bit output of the engine per pair: made below the probability's share of
+        // 2^32 (exact to 2^-32), at half the cost of a uniform double.
+        const auto below = std::uint64_t(std::llround(m_nProbability / 100.0 * 4294967296.0));
+        const auto sources = std::int64_t(m_pre.size());
+        for (std::int64_t i = 0; i < sources; ++i) {
+            const std::int32_t p = m_pre[size_t(i)];
+            if (progress && !progress(i, sources))
+                return false;
+            if (!in(isPre, p))
+                continue;
+            for (std::int32_t t : m_post) {
+                if ((p == t && !m_bAllowSelf) || !in(isPost, t))
+                    continue;
+                if (m_nProbability < 100 && std::uint64_t(RandomEngine()()) >= below)
+                    continue;
+                auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
+                network.ApplyRandomStrength(*cx);
+                network.ApplySynapseTypeToCx(*cx);
+                made.push_back(std::move(cx));
+            }
+        }
+    }
     network.m_cxList.RemoveIf([&](const CAddIn& item) {
         const auto& cx = static_cast<const CNetworkConnexion&>(item);
         return cx.m_nKind == m_nKind && cx.m_nType == m_nType && in(isPre, cx.m_nSource) && in(isPost, cx.m_nTarget);
     });
-    if (m_nProbability <= 0)
-        return;
-    // One 32-bit output of the engine per pair: made below the probability's share of
-    // 2^32 (exact to 2^-32), at half the cost of a uniform double.
-    const auto below = std::uint64_t(std::llround(m_nProbability / 100.0 * 4294967296.0));
-    for (std::int32_t p : m_pre) {
-        if (!in(isPre, p))
-            continue;
-        for (std::int32_t t : m_post) {
-            if ((p == t && !m_bAllowSelf) || !in(isPost, t))
-                continue;
-            if (m_nProbability < 100 && std::uint64_t(RandomEngine()()) >= below)
-                continue;
-            auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
-            network.ApplyRandomStrength(*cx);
-            network.ApplySynapseTypeToCx(*cx);
-            network.m_cxList.Add(std::move(cx));
-        }
-    }
+    for (auto& cx : made)
+        network.m_cxList.Add(std::move(cx));
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CArchive;
@@ -21,10 +22,14 @@ public:
     // The same connexions are meant: self flag, type, kind and both lists equal (delay and
     // probability may differ).
     bool SamePattern(const CCxMatrix& other) const;
+    // Told, after each source neuron, how many of how many are done; false cancels.
+    using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
     // Removes the connexions the record describes, then makes them anew (each with the
     // probability, from the shared engine; 100 or more without a draw), each with its
-    // type's values. A neuron index outside the network is passed over.
-    void Apply(CNetworkData& network) const;
+    // type's values. A neuron index outside the network is passed over. The new
+    // connexions are made aside and take their place at the end, so that a cancel (false)
+    // leaves the circuit as it was.
+    bool Apply(CNetworkData& network, const Progress& progress = {}) const;
     // Throws a refusal when a kind, type or neuron index is out of range for n neurons.
     void CheckIndices(int neuronCount) const;
     // Drops neuron n from both lists and moves later indices down by one.

@@ -9,9 +9,6 @@
 
 namespace {
 
-// A connexion's end moves no further out than this many lanes.
-constexpr int kMaxLanes = 1000;
-
 // What a connexion's end is drawn on: a neuron, or the group it is drawn in.
 struct CxEnd {
     const CNetworkNeuron* neuron = nullptr;
@@ -26,7 +23,27 @@ struct CxEnd {
     {
         return group ? group->GetConnectPointForLane(target, lane) : neuron->GetConnectPointForLane(target, lane);
     }
+    const void* Element() const { return group ? static_cast<const void*>(group) : neuron; }
 };
+
+// The first lane whose symbol covers none placed before, taken; on the outline, and not
+// taken, round a crowded element.
+CPoint TakeLane(const CxEnd& target, CPoint aim, ConnexionLanes& lanes)
+{
+    const CPoint outline = target.Lane(aim, 0);
+    if (lanes.IsCrowded(target.Element()))
+        return outline;
+    CPoint end = outline;
+    for (int lane = 1; lanes.IsTaken(end); ++lane) {
+        if (lane == ConnexionLanes::kMaxLanes) {
+            lanes.MarkCrowded(target.Element());
+            return outline;
+        }
+        end = target.Lane(aim, lane);
+    }
+    lanes.Take(end);
+    return end;
+}
 
 const CNetworkNeuron& CheckedNeuron(const NetworkCircuit& circuit, int n)
 {
@@ -64,10 +81,7 @@ bool CNetworkConnexion::LayoutPath(const NetworkCircuit& circuit, ConnexionLanes
         return false;
     const CPoint centre = source.Centre();
     const CPoint aim = IsSelf() ? Plus(centre, m_loopOffset) : m_nodes.empty() ? centre : Plus(centre, m_nodes.back());
-    CPoint end = target.Lane(aim, 0);
-    for (int lane = 1; lane < kMaxLanes && lanes.IsTaken(end); ++lane)
-        end = target.Lane(aim, lane);
-    lanes.Take(end);
+    const CPoint end = TakeLane(target, aim, lanes);
     if (groupView) {
         m_groupAnchor = end;
     } else {

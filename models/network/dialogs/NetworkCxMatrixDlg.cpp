@@ -4,6 +4,7 @@
 #include "controls/EditID.h"
 #include "controls/FormTable.h"
 #include "controls/IDLists.h"
+#include "controls/InterruptProg.h"
 #include "controls/NumericEditWithSpin.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/CFormat.h"
@@ -215,13 +216,20 @@ bool CNetworkCxMatrixDlg::ReadRecord(CCxMatrix& record)
     return true;
 }
 
-void CNetworkCxMatrixDlg::Store(const CCxMatrix& record, int i)
+bool CNetworkCxMatrixDlg::Store(const CCxMatrix& record, int i)
 {
+    // A matrix of millions of pairs takes a while: it shows its progress, and a cancel
+    // leaves the circuit and the stored matrices as they were.
+    const auto pairs = std::int64_t(record.m_pre.size()) * std::int64_t(record.m_post.size());
+    CWorkProgress progress(pairs, kQuietPairs, this);
+    const auto perSource = std::int64_t(record.m_post.size());
+    if (!record.Apply(m_network, [&](std::int64_t done, std::int64_t) { return progress.Reached(done * perSource); }))
+        return false;
     if (i >= 0)
         m_network.m_matrices[size_t(i)] = record;
     else
         m_network.m_matrices.push_back(record);
-    record.Apply(m_network);
+    return true;
 }
 
 void CNetworkCxMatrixDlg::OnMatrixIdChanged(int id)
@@ -238,11 +246,14 @@ void CNetworkCxMatrixDlg::OnMatrixIdChanged(int id)
             return;
         }
         if (save == IDYES) {
-            if (record.SamePattern(m_network.m_matrices[size_t(m_nCurrent)]))
-                Store(record, m_nCurrent);
-            else
-                Store(record,
-                      AfxMessageBox(kMatrixReplaceOnSwitch, MB_YESNO | MB_ICONQUESTION) == IDYES ? m_nCurrent : -1);
+            const int at = record.SamePattern(m_network.m_matrices[size_t(m_nCurrent)]) ||
+                                   AfxMessageBox(kMatrixReplaceOnSwitch, MB_YESNO | MB_ICONQUESTION) == IDYES
+                               ? m_nCurrent
+                               : -1;
+            if (!Store(record, at)) {
+                m_pMatrixID->SetID(m_nCurrent, false, false);
+                return;
+            }
         }
     }
     m_nCurrent = id;
@@ -268,18 +279,19 @@ void CNetworkCxMatrixDlg::OnOK()
     if (!UpdateData(true) || !ReadRecord(record))
         return;
     auto& stored = m_network.m_matrices;
+    int at = m_nCurrent;
     if (m_nCurrent < 0) {
         const auto same = std::ranges::find_if(stored, [&](const CCxMatrix& m) { return m.SamePattern(record); });
-        Store(record, same == stored.end() ? -1 : int(same - stored.begin()));
-    } else if (record.SamePattern(stored[size_t(m_nCurrent)])) {
-        Store(record, m_nCurrent);
-    } else {
+        at = same == stored.end() ? -1 : int(same - stored.begin());
+    } else if (!record.SamePattern(stored[size_t(m_nCurrent)])) {
         const int answer = AfxMessageBox(kMatrixReplaceOnOK, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;
-        Store(record, answer == IDYES ? m_nCurrent : -1);
+        at = answer == IDYES ? m_nCurrent : -1;
     }
-    EndDialog(IDOK);
+    // A cancelled making keeps the dialog open, with nothing changed.
+    if (Store(record, at))
+        EndDialog(IDOK);
 }
 
 void CNetworkCxMatrixDlg::OnDelete()

@@ -9,6 +9,8 @@
 #include "controls/NumericSpinProps.h"
 #include "models/network/core/CxMatrix.h"
 
+#include <cstdint>
+
 class CEditID;
 class CNetworkData;
 class CNumericEditWithSpin;
@@ -35,6 +37,8 @@ public:
         IDC_MATRIX_COUNT = 3144,
     };
     static constexpr double kMaxDelay = 250;
+    // Up to so many source-target pairs are made without a progress window.
+    static constexpr std::int64_t kQuietPairs = 1'000'000;
 
     explicit CNetworkCxMatrixDlg(CNetworkData& network, QWidget* parent = nullptr);
     ~CNetworkCxMatrixDlg() override;
@@ -68,8 +72,9 @@ private:
     void OnDelete();
     void FillTypeList();
     void EnableControls();
-    // The record joins the stored ones (at the end), or takes the place of stored record i.
-    void Store(const CCxMatrix& record, int i);
+    // The record is applied, then joins the stored ones (at the end) or takes the place of
+    // stored record i; false, and nothing changed, when the user cancelled the making.
+    bool Store(const CCxMatrix& record, int i);
 
     CNetworkData& m_network; // the document's; not owned
     CNumericSpinPropsInt m_probabilityProps{10, 100, 0, "%d"};

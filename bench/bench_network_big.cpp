@@ -1,0 +1,222 @@
+// A network of 10,000 neurons (the matrix builder's 100 x 100 sheet) and a connection
+// matrix 1-10000 to 1-10000 at 1 % (about a million connexions), each figure beside a
+// yardstick measured in the same run:
+//  - Define: the matrix applied as the dialog applies it (told its progress), then the
+//    setup view's first paint; beside the engine's hundred million draws alone.
+//  - SaveFile: the network's block stored and written as File Save writes (beside the
+//    file, synced, renamed); beside RawWriteFile, the same bytes written the same way.
+//  - LoadFile: the file read and loaded into a new network as File Open does, then the
+//    setup view's first paint; beside RawReadFile, the file read with QFile alone.
+// Each round is timed once; min, median and max over the repetitions.
+#include "BenchDocument.h"
+
+#include "controls/FileHelpers.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkSetup.h"
+#include "platform/Archive.h"
+#include "platform/Messages.h"
+#include "platform/Random.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 100;
+constexpr int kProbability = 1;
+
+// The heap kept as the program has it once it has read a large file.
+[[maybe_unused]] const bool g_heapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
+
+// As Neuron > Matrix makes it on the default layout.
+std::unique_ptr<CNetworkData> Sheet()
+{
+    auto net = std::make_unique<CNetworkData>();
+    net->CreateDefaultNetwork();
+    NetworkMatrixShape shape;
+    shape.rows = kSide;
+    shape.columns = kSide;
+    const int m = net->m_nLayoutOrigin;
+    net->BuildMatrix(shape, CRect(m, m, net->m_nLayoutWidth - m, net->m_nLayoutHeight - m), false);
+    return net;
+}
+
+CCxMatrix AllToAll()
+{
+    CCxMatrix m;
+    m.m_pre.resize(kSide * kSide);
+    std::iota(m.m_pre.begin(), m.m_pre.end(), 0);
+    m.m_post = m.m_pre;
+    m.m_nProbability = kProbability;
+    return m;
+}
+
+// The setup view showing a network, at the size it has in a 1366 x 768 window.
+struct ShownSetup {
+    explicit ShownSetup(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
+    {
+        view.SetDocument(&doc);
+        view.resize(480, 510);
+        view.show();
+        SendMessage(&view, WM_INITIALUPDATE);
+        QCoreApplication::processEvents();
+    }
+    CNetworkData& Data() { return *static_cast<CNetworkData*>(doc.m_pData.get()); }
+    BenchDocument doc;
+    CNetworkSetup view;
+};
+
+void Define(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShownSetup shown(Sheet());
+        RandomEngine().seed(1);
+        state.ResumeTiming();
+        std::int64_t told = 0;
+        AllToAll().Apply(shown.Data(), [&told](std::int64_t, std::int64_t) { return ++told > 0; });
+        shown.view.update();
+        shown.view.repaint();
+        state.PauseTiming();
+        state.counters["connexions"] = double(shown.Data().m_cxList.GetSize());
+        state.ResumeTiming();
+    }
+}
+
+// The floor of a define: one engine output per pair, counted when below the share.
+void DrawsYardstick(benchmark::State& state)
+{
+    const auto below = std::uint64_t(kProbability / 100.0 * 4294967296.0);
+    for (auto _ : state) {
+        RandomEngine().seed(1);
+        std::int64_t made = 0;
+        for (std::int64_t pair = 0; pair < std::int64_t(kSide) * kSide * kSide * kSide; ++pair)
+            made += std::uint64_t(RandomEngine()()) < below;
+        benchmark::DoNotOptimize(made);
+    }
+}
+
+struct BigFile {
+    BigFile()
+    {
+        auto net = Sheet();
+        RandomEngine().seed(1);
+        AllToAll().Apply(*net);
+        CArchive ar;
+        net->Serialize(ar);
+        bytes = ar.Buffer();
+        path = dir.filePath(QStringLiteral("big.kvtm"));
+        written = SaveBytesSafely(path, bytes);
+    }
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+    bool written = false;
+};
+
+BigFile& File()
+{
+    static BigFile file;
+    return file;
+}
+
+void SaveFile(benchmark::State& state)
+{
+    CNetworkData net;
+    {
+        CArchive ar(File().bytes);
+        net.Serialize(ar);
+    }
+    const QString path = File().dir.filePath(QStringLiteral("saved.kvtm"));
+    for (auto _ : state) {
+        CArchive ar;
+        net.Serialize(ar);
+        if (!SaveBytesSafely(path, ar.Buffer()))
+            state.SkipWithError("the file could not be written");
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+void RawWriteFile(benchmark::State& state)
+{
+    const QString path = File().dir.filePath(QStringLiteral("raw.kvtm"));
+    for (auto _ : state)
+        if (!SaveBytesSafely(path, File().bytes))
+            state.SkipWithError("the file could not be written");
+    state.counters["bytes"] = double(File().bytes.size());
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void LoadFile(benchmark::State& state)
+{
+    if (!File().written)
+        state.SkipWithError("the file could not be written");
+    for (auto _ : state) {
+        auto net = std::make_unique<CNetworkData>();
+        {
+            CArchive ar(ReadAll(File().path));
+            net->Serialize(ar);
+        }
+        ShownSetup shown(std::move(net));
+        shown.view.repaint();
+        state.PauseTiming();
+        state.counters["connexions"] = double(shown.Data().m_cxList.GetSize());
+        state.ResumeTiming();
+    }
+}
+
+void RawReadFile(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAll(File().path).size());
+    state.counters["bytes"] = double(File().bytes.size());
+}
+
+void Rounds(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::ranges::min_element(v); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::ranges::max_element(v); })
+        ->ReportAggregatesOnly(true);
+}
+
+} // namespace
+
+BENCHMARK(Define)->Apply(Rounds);
+BENCHMARK(DrawsYardstick)->Apply(Rounds);
+BENCHMARK(SaveFile)->Apply(Rounds);
+BENCHMARK(RawWriteFile)->Apply(Rounds);
+BENCHMARK(LoadFile)->Apply(Rounds);
+BENCHMARK(RawReadFile)->Apply(Rounds);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
