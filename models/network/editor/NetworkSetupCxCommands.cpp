@@ -119,7 +119,7 @@ bool CNetworkSetup::EditConnexion(int index)
 void CNetworkSetup::ConnexionsChanged()
 {
     if (CNetworkData* data = Data())
-        data->ConnexionsEdited();
+        data->Edited({NetworkEdit::kConnexions});
     if (GetDocument())
         GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     AfterCircuitEdit();
