@@ -74,7 +74,7 @@ protected:
         for (CNetworkData* net : {a.get(), b.get()}) {
             if (edit)
                 edit(*net);
-            net->TypesEdited(CX_SPIKING, 0);
+            net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
         size_t most = 0;
         EXPECT_EQ(a->m_cxList.GetSize(), b->m_cxList.GetSize());
@@ -166,7 +166,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
         CNetworkConnexion& cx = *net->m_cxList.At(2);
         cx.m_nTarget = 3;
         cx.m_dGain = 2.5;
-        net->ConnexionsEdited();
+        net->Edited({NetworkEdit::kConnexions});
     }
     StepBoth(1500);
     EXPECT_GT(Pause(), 0u);

@@ -169,7 +169,7 @@ protected:
             networkoracle::StepNeuronsThroughObjects(b, true);
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
                 ASSERT_TRUE(net->Step());
-            nets.c->NeuronsEdited();
+            nets.c->Edited({NetworkEdit::kNeurons});
             ExpectSameNeurons(*nets.a, b, step);
             ExpectSameNeurons(*nets.c, b, step);
             const int m = nets.a->m_nMonitoredNeuron;
@@ -219,30 +219,30 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
         {"a channel's equilibrium",
          [](CNetworkData& net) {
              net.Neuron(1)->Channel(0).m_dEquilibrium = 30;
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate's exponent",
          [](CNetworkData& net) {
              net.Neuron(3)->Channel(1).Gate(0).m_nExponent = 3;
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"a channel deleted",
          [](CNetworkData& net) {
              auto& channels = net.Neuron(5)->m_channels;
              channels.erase(channels.begin());
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate deleted",
          [](CNetworkData& net) {
              net.Neuron(3)->Channel(1).DeleteGate(0);
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"a channel added",
          [](CNetworkData& net) {
              CNetworkNeuron& n = *net.Neuron(0);
              CVoltDepChan& added = *AddKChannel(n, "K2");
              added.m_dTotalConductance = n.Channel(1).m_dTotalConductance / 2;
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate's form other than the standard ones",
          [](CNetworkData& net) {
@@ -251,7 +251,7 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
              gate.m_dVmid = -45;
              gate.m_dSmid = 6;
              gate.m_dTauMax = 3;
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"a neuron deleted", [](CNetworkData& net) { ASSERT_TRUE(net.DeleteNeuron(2)); }},
         {"Cd applied",

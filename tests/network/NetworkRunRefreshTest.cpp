@@ -120,7 +120,7 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
         ASSERT_EQ(std::bit_cast<std::uint64_t>(edited->Neuron(1)->m_dV),
                   std::bit_cast<std::uint64_t>(fresh->Neuron(1)->m_dV));
         c.set(edited->m_spikingTypes[0]);
-        edited->TypesEdited(CX_SPIKING, 0);
+        edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         const std::vector<double> psp = PostPotentials(*edited, kAfter);
         EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
         EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter))); // the edit mattered
@@ -140,7 +140,7 @@ TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
     for (int i = 0; i < pause; ++i)
         ASSERT_TRUE(fresh->Step());
     edited->m_spikingTypes[0].m_dMaxG = 0.37;
-    edited->TypesEdited(CX_SPIKING, 0);
+    edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     EXPECT_EQ(Bits(PostPotentials(*edited, kAfter)), Bits(PostPotentials(*fresh, kAfter)));
 }
 
@@ -158,7 +158,7 @@ TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
         ASSERT_TRUE(after->Step());
     }
     edited->m_cxList.At(0)->m_dDelay = kLonger;
-    edited->TypesEdited(CX_SPIKING, 0);
+    edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     const std::vector<int> arrivals = Arrivals(*edited, kAfter);
     const std::vector<int> old = Arrivals(*before, kAfter);
     const std::vector<int> longer = Arrivals(*after, kAfter);
@@ -187,7 +187,7 @@ TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexi
         ASSERT_TRUE(unedited->Step());
     }
     larger(*edited);
-    edited->NeuronsEdited();
+    edited->Edited({NetworkEdit::kNeurons});
     EXPECT_EQ(edited->m_cxList.At(0)->m_dAreaFactor, fresh->m_cxList.At(0)->m_dAreaFactor);
     const std::vector<double> psp = PostPotentials(*edited, kAfter);
     EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
@@ -200,8 +200,8 @@ TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
     auto net = std::make_unique<CNetworkData>();
     net->CreateDefaultNetwork();
     net->m_spikingTypes[0].m_dMaxG = 0.37;
-    net->TypesEdited(CX_SPIKING, 0);
-    net->NeuronsEdited();
+    net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+    net->Edited({NetworkEdit::kNeurons});
     EXPECT_EQ(net->m_cxList.At(0)->m_dBaselineCond, 0.0);
     ASSERT_TRUE(net->PrepareRun(false));
     EXPECT_EQ(net->m_cxList.At(0)->m_dBaselineCond, net->Neuron(1)->m_dArea * 0.37);

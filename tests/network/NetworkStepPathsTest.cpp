@@ -135,12 +135,12 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
         {"neuron 2's tonic current",
          [](CNetworkData& net) {
              net.Neuron(2)->m_dTonicCurrent = 1.5;
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
         {"neuron 4 leakier",
          [](CNetworkData& net) {
              net.Neuron(4)->m_dWorking[CBaseNeuron::kLeakG] *= 2;
-             net.NeuronsEdited();
+             net.Edited({NetworkEdit::kNeurons});
          }},
     };
     const auto zapped = [](int) { return true; };

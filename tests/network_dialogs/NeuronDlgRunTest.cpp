@@ -137,7 +137,7 @@ TEST_F(NeuronDlgRunTest, ALinkTakesTheNewSizeOfItsCompartmentDuringARun)
     ASSERT_TRUE(net.Step());
     net.Neuron(1)->m_dDiameter = 10;
     net.m_dCompartCoupling = 250;
-    net.NeuronsEdited();
+    net.Edited({NetworkEdit::kNeurons});
     const std::vector<double> edited = net.m_compartLinks.m_conductances;
     EXPECT_NE(edited, before);
     ASSERT_TRUE(net.PrepareRun(false));

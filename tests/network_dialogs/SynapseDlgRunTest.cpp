@@ -25,7 +25,7 @@ public:
     void TypesEdited(int kind, int letter) override
     {
         FakeEditor::TypesEdited(kind, letter);
-        network.TypesEdited(kind, letter);
+        network.Edited(NetworkEdit::Type(kind, letter));
     }
 };
 

@@ -192,7 +192,31 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     return true;
 }
 
-void NetworkRunControl::TypesEdited(int kind, int type)
+void NetworkRunControl::Edited(const NetworkEdit& edit)
+{
+    switch (edit.what) {
+    case NetworkEdit::kType:
+        for (int t = edit.type < 0 ? 0 : edit.type; t < (edit.type < 0 ? kCount : edit.type + 1); ++t)
+            TypeEdited(edit.kind, t);
+        break;
+    case NetworkEdit::kNeurons:
+        NeuronsEdited();
+        break;
+    case NetworkEdit::kConnexions:
+        m_run.WriteBack();
+        m_run.CircuitChanged();
+        break;
+    case NetworkEdit::kDrugs:
+        DrugsEdited();
+        break;
+    case NetworkEdit::kStimulus:
+        if (edit.stim)
+            StimulusEdited(*edit.stim);
+        break;
+    }
+}
+
+void NetworkRunControl::TypeEdited(int kind, int type)
 {
     if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= kCount || !m_env.types)
         return; // no run prepared: the next preparation takes the type as it is

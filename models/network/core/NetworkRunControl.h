@@ -17,6 +17,34 @@ class CStim;
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
 
+// What an edit during a run (or a pause) changed, as the editor and the dialogs tell the
+// network (NetworkRunControl::Edited).
+struct NetworkEdit {
+    enum What : std::int32_t {
+        // Synapse type `type` (0-25; -1: every one) of the table `kind` (NetworkCxKind), or
+        // the delay of one of its connexions: its connexions take its new values, their
+        // spikes in transit, facilitation and learned conductances kept.
+        kType,
+        // Neurons' properties: each takes the values that follow from them, its state
+        // kept; the connexions ending on a neuron of a new size take the new area.
+        kNeurons,
+        // Connexions changed in place (their ends, type or gain): taken anew, with their
+        // spikes in transit and facilitation.
+        kConnexions,
+        // The strengths or the timed application of the drug slots, TTX or Cd: an applied
+        // modulator's type takes its new amount; a switch that the new times have passed
+        // is made at the next step.
+        kDrugs,
+        // Stimulus `stim`: its next step takes the new values (a new sample file opened).
+        kStimulus,
+    };
+    What what;
+    int kind = -1, type = -1;
+    CStim* stim = nullptr;
+    static NetworkEdit Type(int kind, int type) { return {kType, kind, type, nullptr}; }
+    static NetworkEdit Stimulus(CStim& stim) { return {kStimulus, -1, -1, &stim}; }
+};
+
 class NetworkRunControl : public NetworkEditing {
 public:
     // A run is RunRefusal (empty: it may start), PrepareRun, then Step once per sample,
@@ -58,18 +86,9 @@ public:
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
     const NetworkNeuronEnv& RunEnv() const { return m_env; }
-    // The edits during a run (or a pause) that the next step must see. TypesEdited:
-    // synapse type `type` (0-25) of the kind (NetworkCxKind) was changed, or the delay of
-    // one of its connexions; its connexions take its new values, their spikes in transit,
-    // facilitation and learned conductances kept. NeuronsEdited: neurons' properties were
-    // changed; each takes the values that follow from them, its state kept, and the
-    // connexions ending on a neuron of a new size take the new area. Before a run is
-    // prepared they do nothing: the preparation takes everything as it is.
-    void TypesEdited(int kind, int type);
-    void NeuronsEdited();
-    // Connexions changed in place (their ends, type or gain): the next step takes them
-    // anew, with their spikes in transit and facilitation.
-    void ConnexionsEdited() { m_run.WriteBack(), m_run.CircuitChanged(); }
+    // An edit during a run (or a pause): the run takes what it changed from its next step
+    // on (NetworkEdit); before a run is prepared the preparation takes everything as it is.
+    void Edited(const NetworkEdit& edit);
     // The end of a run: the connexions' working values given back, queues emptied,
     // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();
@@ -90,9 +109,6 @@ public:
     bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
     bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
 
-    // A stimulus edited while a run goes on or is paused: its next step takes the new
-    // values (a new sample file is opened; NetworkStimOps.cpp).
-    void StimulusEdited(CStim& stim);
     // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) applied or removed by hand; a
     // run takes it at its next step.
     void ApplyDrugByHand(int slot, bool on);
@@ -107,10 +123,6 @@ public:
     // applied modulator whose type or action changed leaves its old type's baseline.
     std::array<NetworkDrugDefinition, kDrugs> DrugDefinitions() const;
     void DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited);
-    // The strengths or the timed application of the slots, TTX or Cd were edited: during
-    // a run the next step takes them (an applied modulator's type takes its new amount;
-    // a switch that the new times have passed is made at the next step).
-    void DrugsEdited();
     // The timed switching of the drug slots, TTX and Cd at the present step.
     void ApplyTimedDrugs();
     // Notes the first on or off step of any slot after step.
@@ -136,6 +148,12 @@ protected:
     bool DrugRunInProgress() const;
 
 private:
+    // What Edited does for each kind of edit (NetworkEdit).
+    void TypeEdited(int kind, int type);
+    void NeuronsEdited();
+    void DrugsEdited();
+    void StimulusEdited(CStim& stim); // NetworkStimOps.cpp
+
     // The network this is a part of.
     CNetworkData& Net();
     const CNetworkData& Net() const;

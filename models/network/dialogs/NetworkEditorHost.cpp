@@ -23,7 +23,7 @@ void RunIfAutoRun(CNetworkData& network)
 
 void CNetworkEditorHost::NeuronsEdited()
 {
-    Network().NeuronsEdited();
+    Network().Edited({NetworkEdit::kNeurons});
     RunIfAutoRun(Network());
 }
 
@@ -34,7 +34,7 @@ std::unique_ptr<CNetworkNeuron> CNetworkEditorHost::LoadNeuronFile()
 
 void CNetworkEditorHost::DrugsEdited(bool)
 {
-    Network().DrugsEdited();
+    Network().Edited({NetworkEdit::kDrugs});
     RunIfAutoRun(Network());
 }
 

@@ -288,7 +288,7 @@ void CNetworkControlDlg::UpdateViews(int hint)
 
 void CNetworkControlDlg::StimulusEdited(CStim& stim)
 {
-    Data()->StimulusEdited(stim);
+    Data()->Edited(NetworkEdit::Stimulus(stim));
 }
 
 void CNetworkControlDlg::OnTargetsLeft()
@@ -308,7 +308,7 @@ void CNetworkControlDlg::OnTargetsLeft()
         CStim* stim = data->AddStimulus(neurons.front(), stimpanel::MakeStim(m_settings), 0, -1);
         for (size_t k = 1; k < neurons.size(); ++k)
             data->AddStimUI(neurons[k], stim, 0, -1);
-        data->StimulusEdited(*stim);
+        data->Edited(NetworkEdit::Stimulus(*stim));
         RefreshStimuli();
     } else {
         return;

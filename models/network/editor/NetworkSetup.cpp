@@ -242,11 +242,7 @@ void CNetworkSetup::TypesEdited(int kind, int letter)
     CNetworkData* data = Data();
     if (!data)
         return;
-    if (letter < 0)
-        for (int t = 0; t < SynapseTypeTables::kCount; ++t)
-            data->TypesEdited(kind, t);
-    else
-        data->TypesEdited(kind, letter);
+    data->Edited(NetworkEdit::Type(kind, letter));
     CircuitChanged();
     if (GetDocument())
         GetDocument()->Run().RunIfAutoRun();
