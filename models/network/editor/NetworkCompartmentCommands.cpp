@@ -90,6 +90,20 @@ void AddNeuromodOutputByDrawing(INetworkSetupView& view)
     });
 }
 
+// A context-menu command acts on the neuron under the right click, or asks for one to be
+// picked when the click was beside the neurons.
+void OnContextNeuronOrPick(INetworkSetupView& view, const std::function<void(int)>& act)
+{
+    CNetworkData* data = view.Circuit();
+    const NetworkContextTarget context = view.TakeContext();
+    if (!data)
+        return;
+    if (context.neuron >= 0)
+        act(context.neuron);
+    else
+        view.PickItem(data->m_neurons, act);
+}
+
 void AddOutputCommands(INetworkSetupView& view)
 {
     view.OfferCommand(ID_NET_ADD_NEUROMOD_OUTPUT, [&view] {
@@ -98,17 +112,7 @@ void AddOutputCommands(INetworkSetupView& view)
     });
     view.OfferCommand(
         ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
-        [&view] {
-            CNetworkData* data = view.Circuit();
-            const NetworkContextTarget context = view.TakeContext();
-            if (!data)
-                return;
-            if (context.neuron >= 0)
-                AddNeuromodOutput(view, context.neuron, 0, 3);
-            else
-                view.PickItem(data->m_neurons, [&view](int n) { AddNeuromodOutput(view, n, 0, 3); });
-        },
-        false);
+        [&view] { OnContextNeuronOrPick(view, [&view](int n) { AddNeuromodOutput(view, n, 0, 3); }); }, false);
     const auto pickToDelete = [&view] {
         view.PickItem(view.Circuit()->m_neuromodMarkers, [&view](int m) { DeleteNeuromodOutput(view, m); });
     };
@@ -193,17 +197,7 @@ void AddCompartmentCommands(INetworkSetupView& view)
             view.PickItem(data->m_neurons, [&view](int n) { Unlink(view, n); });
     });
     view.OfferCommand(
-        ID_NET_CTX_UNLINK_COMPARTMENT,
-        [&view] {
-            CNetworkData* data = view.Circuit();
-            const NetworkContextTarget context = view.TakeContext();
-            if (!data)
-                return;
-            if (context.neuron >= 0)
-                Unlink(view, context.neuron);
-            else
-                view.PickItem(data->m_neurons, [&view](int n) { Unlink(view, n); });
-        },
+        ID_NET_CTX_UNLINK_COMPARTMENT, [&view] { OnContextNeuronOrPick(view, [&view](int n) { Unlink(view, n); }); },
         false);
     const auto unlinkSelected = [&view] {
         view.TakeContext();
