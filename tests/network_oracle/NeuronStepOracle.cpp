@@ -3,6 +3,7 @@
 #include "membrane/MembraneSupport.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/NetworkRun.h"
 #include "models/network/core/SynapseTables.h"
 
 #include <bit>

@@ -13,6 +13,7 @@
 #include <span>
 
 class CStim;
+class INeuronStepOracle;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -74,14 +75,14 @@ public:
     bool Step(bool settle = false);
     // What the last step changed: the neurons that spiked, in order, and the spiking
     // connexions whose spike arrived (the ones the layout flashes).
-    std::span<const std::int32_t> StepSpikers() const { return m_run.Spikers(); }
-    std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
+    std::span<const std::int32_t> StepSpikers() const;
+    std::span<const CNetworkConnexion* const> StepActiveConnexions() const;
     // Neuron n's conductance record of spiking type t as the run holds it.
-    const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
+    const SynapticConductance& NeuronConductance(int n, int t) const;
     // Every neuron through the oracle's step (the tests' yardstick of the records' step;
     // null: from the records).
-    void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_run.StepNeuronsThrough(oracle); }
-    size_t NeuronsFromRecords() const { return m_run.NeuronsFromRecords(); }
+    void StepNeuronsThrough(const INeuronStepOracle* oracle);
+    size_t NeuronsFromRecords() const;
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.

@@ -2,6 +2,7 @@
 #include "models/network/core/NetworkSelection.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include <algorithm>
 #include <stdexcept>
