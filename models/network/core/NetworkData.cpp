@@ -2,7 +2,6 @@
 
 #include "controls/Dib.h"
 #include "membrane/Stim.h"
-#include "modelbase/DocumentBase.h"
 #include "platform/Archive.h"
 #include "platform/Random.h"
 
@@ -93,14 +92,6 @@ CNetworkData::CNetworkData() : NetworkRunControl(*this), m_previousIons(Membrane
 }
 
 CNetworkData::~CNetworkData() = default;
-
-void CNetworkData::CommitParams(const NetworkParams& edited)
-{
-    static_cast<NetworkParams&>(*this) = edited;
-    BuildActivatorNames();
-    if (m_pDoc)
-        m_pDoc->SetModifiedFlag(true);
-}
 
 std::unique_ptr<CNetworkNeuron> NetworkEditing::CreateNeuron() const
 {

@@ -53,10 +53,6 @@ public:
     // list {0, 1}.
     void CreateDefaultNetwork();
 
-    // The parameters as a dialog edited them on a copy: taken, and the document marked
-    // changed.
-    void CommitParams(const NetworkParams& edited);
-
     // Two pulse stimuli, one on each neuron given, the second later than the first.
     void AddDefaultStimuli(int first, int second);
 

@@ -1,7 +1,5 @@
 // The network's parameters: the drugs with TTX and Cd, the randomisation of connexion
-// strengths and neuron properties, the Hebbian memory and the settling time. A plain
-// value: a dialog edits a copy and the network takes it back on OK
-// (CNetworkData::CommitParams), so that Cancel leaves the model as it was.
+// strengths and neuron properties, the Hebbian memory and the settling time.
 //
 // The numbers are described by a parameter table and the switches by a flag table
 // (modelbase/ParamTable.h), which the dialogs bind their controls to.
