@@ -53,6 +53,9 @@ public:
     // list {0, 1}.
     void CreateDefaultNetwork();
 
+    // The commands on the Hebbian memory, over the parts they work on.
+    NetworkHebbMemory HebbMemory() { return {*this, *this, *this}; }
+
     // Two pulse stimuli, one on each neuron given, the second later than the first.
     void AddDefaultStimuli(int first, int second);
 

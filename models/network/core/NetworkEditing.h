@@ -40,8 +40,7 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkNeuronQueries,
                        public NetworkCxEditing,
                        public NetworkMatrixEditing,
-                       public NetworkGroupEditing,
-                       public NetworkHebbMemory {
+                       public NetworkGroupEditing {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
