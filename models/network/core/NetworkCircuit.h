@@ -50,6 +50,8 @@ public:
     CNetworkGroup* AddGroup(std::unique_ptr<CNetworkGroup> group);
     // Every group and marker takes this circuit as the one it belongs to.
     void AttachLayoutElements();
+    // Every connexion drawn as a straight line (its bend nodes dropped).
+    void StraightenAllCx();
 
     CAddInList m_neurons;
     CNetworkGroupList m_groups;

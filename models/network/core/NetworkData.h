@@ -56,6 +56,12 @@ public:
     // The commands on the Hebbian memory, over the parts they work on.
     NetworkHebbMemory HebbMemory() { return {*this, *this, *this}; }
 
+    // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad
+    // index does nothing. DeleteAllMatrices removes them from the last to the first
+    // (NetworkMatrixOps.cpp).
+    void RemoveMatrixEntry(int i);
+    void DeleteAllMatrices();
+
     // Two pulse stimuli, one on each neuron given, the second later than the first.
     void AddDefaultStimuli(int first, int second);
 

@@ -10,7 +10,6 @@
 #include "models/network/core/NetworkCxOps.h"
 #include "models/network/core/NetworkGroupOps.h"
 #include "models/network/core/NetworkLayoutSettings.h"
-#include "models/network/core/NetworkMatrixOps.h"
 #include "models/network/core/NetworkMemory.h"
 #include "models/network/core/NetworkNeuronOps.h"
 #include "models/network/core/NetworkNeuronTable.h"
@@ -39,7 +38,6 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkNeuronCommands,
                        public NetworkNeuronQueries,
                        public NetworkCxEditing,
-                       public NetworkMatrixEditing,
                        public NetworkGroupEditing {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
@@ -115,6 +113,9 @@ public:
     // The connexion's random factor: a draw for its kind and type when the type's letter
     // is in the kind's random-strength list, else 1.
     void ApplyRandomStrength(CNetworkConnexion& cx) const;
+    // Takes the random-strength settings in percent and gives every connexion a new
+    // strength factor (NetworkMatrixOps.cpp).
+    void SpecifyRandomStrength(const RandomStrengthPercent& percent);
 
 protected:
     explicit NetworkEditing(CNetworkData& network);
