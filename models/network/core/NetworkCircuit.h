@@ -52,6 +52,18 @@ public:
     void AttachLayoutElements();
     // Every connexion drawn as a straight line (its bend nodes dropped).
     void StraightenAllCx();
+    void DeleteAllConnexions();
+    // Whether a connexion of the kind (NetworkCxKind) exists; HasSpikingCx is also true
+    // when a neuron has a spontaneous input (NetworkCxOps.cpp).
+    bool HasCx(int kind) const;
+    bool HasSpikingCx() const;
+    bool HasNonSpikingCx() const;
+    bool HasElectricalCx() const;
+    // The type indices the connexions of a kind use, ascending, each once; the spiking
+    // list also holds the types of the neurons' spontaneous inputs.
+    std::vector<int> GetSpikingCxTypes() const;
+    std::vector<int> GetNonSpikingCxTypes() const;
+    std::vector<int> GetElectricalCxTypes() const;
 
     CAddInList m_neurons;
     CNetworkGroupList m_groups;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
-#include "models/network/core/NetworkCxOps.h"
 #include "models/network/core/NetworkGroupOps.h"
 #include "models/network/core/NetworkLayoutSettings.h"
 #include "models/network/core/NetworkMemory.h"
@@ -37,13 +36,25 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkRunState,
                        public NetworkNeuronCommands,
                        public NetworkNeuronQueries,
-                       public NetworkCxEditing,
                        public NetworkGroupEditing {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
     static constexpr int kMaxListEntries = 1000000;
     static constexpr int kMaxStimuli = 10000;
+
+    // What a new connexion starts with: the kind, type and delay last confirmed in a
+    // connexion dialog (not stored). The delay's limits are m_spareProps's.
+    std::int32_t m_nDefaultCxKind = CX_SPIKING; // NetworkCxKind
+    std::int32_t m_nDefaultCxType = 0;
+    double m_dDefaultCxDelay = 0.0;
+    // Takes the three as the defaults; a kind or type out of range gives way to 0
+    // (NetworkCxOps.cpp).
+    void SetConnexionDefaults(int kind, int type, double delay);
+    // A chain of default connexions from neuron `from` to neuron `to`, one step at a time
+    // in that direction (5 to 2: 5→4, 4→3, 3→2); none when they are equal. False, and
+    // nothing made, when an index lies outside the neuron list.
+    bool AddChain(int from, int to);
 
     // The first neuron is a default one; later ones copy the last neuron.
     std::unique_ptr<CNetworkNeuron> CreateNeuron() const;

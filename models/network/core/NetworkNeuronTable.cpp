@@ -77,14 +77,6 @@ std::vector<std::vector<int>> NetworkNeuronQueries::GroupNeuronsByDescription() 
 
 // ---- Queries over the connexions ----
 
-bool NetworkNeuronQueries::HasCx(int kind) const
-{
-    for (int i = 0; i < Net().m_cxList.GetSize(); ++i)
-        if (Net().m_cxList.At(i)->m_nKind == kind)
-            return true;
-    return false;
-}
-
 bool NetworkNeuronQueries::HasHebbianSpikingCx() const
 {
     for (int i = 0; i < Net().m_cxList.GetSize(); ++i) {

@@ -22,8 +22,6 @@ public:
     std::vector<std::vector<int>> GroupNeuronsByProperties() const;
     std::vector<std::vector<int>> GroupNeuronsByDescription() const;
 
-    // Whether a connexion of the kind (NetworkCxKind) exists.
-    bool HasCx(int kind) const;
     // Whether a spiking connexion has a Hebbian type: the memory commands need one.
     bool HasHebbianSpikingCx() const;
     // The neuromodulators released by markers or applied by modulating drugs, sorted,
