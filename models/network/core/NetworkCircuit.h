@@ -14,6 +14,7 @@
 #include "models/network/core/NetworkMarkers.h"
 #include "models/network/core/NetworkNeuron.h"
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,28 @@ public:
     std::vector<int> GetSpikingCxTypes() const;
     std::vector<int> GetNonSpikingCxTypes() const;
     std::vector<int> GetElectricalCxTypes() const;
+
+    // The neurons' randomised properties and the neurons in classes (NetworkNeuronTable.cpp).
+    // Whether some neuron has a property that random variation changes.
+    bool AnyNeuronFlagged() const;
+    // A header line, then the row of each neuron with varied properties.
+    QString CopyNeuronPropertiesAsText() const;
+    // The neurons in classes of exactly equal properties (of equal descriptions): each
+    // class ascending, the classes in the order of their first neuron.
+    std::vector<std::vector<int>> GroupNeuronsByProperties() const;
+    std::vector<std::vector<int>> GroupNeuronsByDescription() const;
+    int CountZappedNeurons() const;
+
+    // Compartments (NetworkGroupOps.cpp). Links each listed neuron to the next as
+    // compartments of one cell and marks each.
+    void LinkAsCompartments(const std::vector<int>& neurons);
+    // Whether every compartment link has both ends or neither end in the list.
+    bool ContainsWholeCompartments(const std::vector<int>& neurons) const;
+    std::vector<CCompartLinks::Link> GetCompartmentLinks() const;
+    // Removes the neuron's links and clears its compartment mark (its partners keep
+    // theirs); removes every link and every mark.
+    void UnlinkCompartment(int neuron);
+    void UnlinkAllCompartments();
 
     CAddInList m_neurons;
     CNetworkGroupList m_groups;

@@ -61,6 +61,8 @@ public:
     // (NetworkMatrixOps.cpp).
     void RemoveMatrixEntry(int i);
     void DeleteAllMatrices();
+    // Applies every connection matrix again, in order (new draws; NetworkNeuronTable.cpp).
+    void ReapplyMatrices();
 
     // Two pulse stimuli, one on each neuron given, the second later than the first.
     void AddDefaultStimuli(int first, int second);

@@ -7,11 +7,9 @@
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
-#include "models/network/core/NetworkGroupOps.h"
 #include "models/network/core/NetworkLayoutSettings.h"
 #include "models/network/core/NetworkMemory.h"
 #include "models/network/core/NetworkNeuronOps.h"
-#include "models/network/core/NetworkNeuronTable.h"
 #include "models/network/core/NetworkParams.h"
 #include "models/network/core/NetworkRunState.h"
 #include "models/network/core/NetworkSelection.h"
@@ -34,9 +32,7 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkLayoutSettings,
                        public NetworkSelection,
                        public NetworkRunState,
-                       public NetworkNeuronCommands,
-                       public NetworkNeuronQueries,
-                       public NetworkGroupEditing {
+                       public NetworkNeuronCommands {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
@@ -75,6 +71,25 @@ public:
     void RemoveStimMarker(int i);
     // Every stimulus marker, and the stimuli with them.
     void DeleteStimUIs();
+    // Every neuron takes its varied or its mean values by "Use random parameters"; true
+    // when some neuron took a varied one (NetworkNeuronTable.cpp).
+    bool AnyNeuronMatchesRandomTarget();
+    // Whether a spiking connexion has a Hebbian type: the memory commands need one.
+    bool HasHebbianSpikingCx() const;
+    // The neuromodulators released by markers or applied by modulating drugs, sorted,
+    // each once.
+    std::vector<int> GetNeuromodTypesInUse() const;
+    // Groups (NetworkGroupOps.cpp). A new group box (at the first selected neuron's place)
+    // that the selected neurons join, deselected; its index, or -1 when nothing was made:
+    // no neuron selected, or the selection holds part of a compartmental neuron.
+    int GroupSelectedNeurons();
+    // The group's neurons leave it, the neurons of later groups follow their group down
+    // by one, and the group box is deleted. Throws std::invalid_argument for a bad index.
+    void RemoveGroupFromNeurons(int group);
+    // Deletes the group with its neurons (DeleteNeuron, last first). Its neurons leave it
+    // first, so a deletion the user refuses ends it with the rest outside any group;
+    // false then. Throws std::invalid_argument for a bad index.
+    bool DeleteGroup(int group);
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
     // The stimulus's markers made to match the neurons (NetworkStimOps.cpp): a marker (at

@@ -139,6 +139,10 @@ public:
 
     // Gives every neuron the run environment and this network as its inputs.
     void AttachNeurons();
+    // The resistances and capacitances of the linked compartments and the conductances
+    // of their links, each neuron prepared as a run would prepare it; "\r\n" line ends
+    // (NetworkGroupOps.cpp).
+    QString CompartmentRcReport();
 
 protected:
     explicit NetworkRunControl(CNetworkData& network);

@@ -47,9 +47,6 @@ public:
     std::vector<std::int32_t> m_monitorLists[2];
     std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
 
-    // The compartments' report prepares its neurons on the run's step.
-    friend class NetworkGroupEditing;
-
 protected:
     // The network the inputs and the step work on: the one this is a part of.
     explicit NetworkRunState(CNetworkData& network);
