@@ -76,6 +76,12 @@ public:
     std::vector<std::vector<int>> GroupNeuronsByProperties() const;
     std::vector<std::vector<int>> GroupNeuronsByDescription() const;
     int CountZappedNeurons() const;
+    // Sets or clears the zapped flag of the neurons; the indices whose flag changed
+    // (NetworkNeuronOps.cpp).
+    std::vector<int> SetZapped(const std::vector<int>& neurons, bool zapped);
+    // Every neuron takes its automatic colour (NetworkAutoColour of its index) as its
+    // fill and its second colour.
+    void AutoColourNeurons();
 
     // Compartments (NetworkGroupOps.cpp). Links each listed neuron to the next as
     // compartments of one cell and marks each.

@@ -31,8 +31,7 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkTraceChoice,
                        public NetworkLayoutSettings,
                        public NetworkSelection,
-                       public NetworkRunState,
-                       public NetworkNeuronCommands {
+                       public NetworkRunState {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
@@ -90,6 +89,30 @@ public:
     // first, so a deletion the user refuses ends it with the rest outside any group;
     // false then. Throws std::invalid_argument for a bad index.
     bool DeleteGroup(int group);
+    // The neuron commands (NetworkNeuronOps.cpp). The neurons in ID order on rows one grid
+    // spacing s apart in layout: the first at (left + s, top + s), each next s to the
+    // right, a new row when x reaches the right edge. False when the bottom edge was
+    // reached first: the rest keep their places.
+    bool ArrangeNeurons(const CRect& layout);
+    // The selected neurons with the neurons of the selected groups, ascending, each once.
+    std::vector<int> GetSelectedNeuronsAndGroupMembers() const;
+    // When a run has started and neuron n (every neuron for -1) is shown on the results
+    // screen, asks whether the screen may be cleared; on Yes the views hear
+    // HINT_NETWORK_CLEAR_RESULTS. False when the user refused.
+    bool ConfirmDeletingShown(int n);
+    // The least gap between two neurons of a matrix, in pixels.
+    static constexpr int kMatrixGap = 10;
+    // Replaces the circuit by the matrix: row by row, neuron r·columns + c at (left +
+    // (c + 1)·dx, top + (r + 1)·dy) of layout, dx and dy the grid spacing on the grid,
+    // else the layout divided evenly (grid shown and snap then switched off), the steps
+    // never below a neuron's size plus kMatrixGap; then the chain or the reciprocal
+    // connexions. False, with nothing changed, for a refused shape (NetworkMatrixRefusal)
+    // or when the user keeps the results shown. Without askFirst the caller has the
+    // user's consent to lose the circuit and clears the results screen itself.
+    bool BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout, bool askFirst = true);
+    // The index of the results trace that shows neuron n's membrane potential; -1 when
+    // none does.
+    int FindNeuronTrace(int n) const;
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
     // The stimulus's markers made to match the neurons (NetworkStimOps.cpp): a marker (at
