@@ -83,6 +83,21 @@ public:
     // fill and its second colour.
     void AutoColourNeurons();
 
+    // The selection (NetworkSelection.cpp). Indices in list order.
+    void DeselectAllNeurons();
+    bool AnyNeuronSelected() const;
+    int CountSelectedNeurons() const;
+    std::vector<int> GetSelectedNeurons() const;
+    std::vector<int> GetSelectedGroups() const;
+    // The union of the selected neurons' rectangles; empty when none is selected.
+    CRect GetSelectionRect() const;
+    // The largest right and bottom edges of the neurons' and groups' rectangles.
+    CPoint GetDiagramExtent() const;
+    // The neuron is in a group that is selected: it goes with its group. A neuron of a
+    // group is moved, copied and deleted with its group: where both the group and the
+    // neuron are selected, the neuron goes along with the group only once.
+    bool GoesWithGroup(int neuron) const;
+
     // Compartments (NetworkGroupOps.cpp). Links each listed neuron to the next as
     // compartments of one cell and marks each.
     void LinkAsCompartments(const std::vector<int>& neurons);

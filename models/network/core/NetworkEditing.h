@@ -30,7 +30,6 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkParams,
                        public NetworkTraceChoice,
                        public NetworkLayoutSettings,
-                       public NetworkSelection,
                        public NetworkRunState {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
@@ -113,6 +112,37 @@ public:
     // The index of the results trace that shows neuron n's membrane potential; -1 when
     // none does.
     int FindNeuronTrace(int n) const;
+    // The selection (NetworkSelection.cpp, NetworkSelectionEdit.cpp). A neuron, a group, an
+    // annotation or an image is selected.
+    bool AnythingSelected() const;
+    // Moves the selected neurons, groups, annotations and images by (dx, dy).
+    void MoveSelection(int dx, int dy);
+    // What one arrow key moves the selection by: the grid spacing with snap to grid,
+    // else a pixel.
+    int NudgeStep() const;
+    // Moves the selection one NudgeStep: direction 1 up, 2 down, 3 left, 4 right. False
+    // when nothing is selected (nothing moved).
+    bool NudgeSelection(int direction);
+    // The neuromodulator release marker under a layout point, the top-most first; -1
+    // for none, and always -1 while connexions may not be shown.
+    int HitTestNeuromodMarkers(CPoint point) const;
+    // Whether connexions and neuromodulator markers are drawn and may be hit ("Allow
+    // show/edit connections").
+    bool ConnexionsShown() const;
+    // Every neuron's centre to the grid, and each group without neurons by its box's
+    // centre (a group with neurons lies where they lie); nothing without snap to grid.
+    void SnapAllToGrid();
+    // Copies the selection so that its reference item (the first selected neuron, else
+    // the first selected group, else the first selected annotation) lies at `at`: the
+    // selected neurons with their neuromodulator markers, the selected groups with their
+    // neurons, the connexions and compartment links that reach a copied neuron, and the
+    // selected annotations unless annotations are locked. The copies are not selected.
+    // False when nothing could serve as the reference (nothing was copied).
+    bool DuplicateSelection(CPoint at);
+    // Deletes the selected groups with their neurons, the selected neurons, annotations
+    // and images. A neuron whose deletion the user refuses (DeleteNeuron) ends it there,
+    // with what came before deleted; false then. The caller updates the views.
+    bool DeleteSelection();
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
     // The stimulus's markers made to match the neurons (NetworkStimOps.cpp): a marker (at
