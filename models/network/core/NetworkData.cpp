@@ -52,29 +52,9 @@ NetworkEditing::NetworkEditing(CNetworkData& network) : NetworkRunState(network)
 
 NetworkEditing::~NetworkEditing() = default;
 
-NetworkRunControl::NetworkRunControl(CNetworkData& network) : NetworkEditing(network) {}
+NetworkRunControl::NetworkRunControl(CNetworkData& network) : NetworkEditing(network), m_network(network) {}
 
 NetworkRunControl::~NetworkRunControl() = default;
-
-CNetworkData& NetworkEditing::Net()
-{
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkEditing::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-CNetworkData& NetworkRunControl::Net()
-{
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkRunControl::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
 
 CNetworkData::CNetworkData() : NetworkRunControl(*this), m_previousIons(MembraneSettings::Current())
 {

@@ -1,13 +1,14 @@
-// The network model's data, in parts: the circuit (NetworkCircuit.h), the four
-// synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation, memory and
-// settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h), the layout
-// settings with the puzzle (NetworkLayoutSettings.h), the selection (NetworkSelection.h)
-// and the run's state with the results recorded (NetworkRunState.h); the operations of
-// the commands, each set a part of its own (NetworkNeuronOps.h, NetworkNeuronTable.h,
-// NetworkCxOps.h, NetworkMatrixOps.h, NetworkGroupOps.h, NetworkMemory.h). The circuit's
-// edits (NetworkEditing.h) derive from these parts, and the run (NetworkRunControl.h)
-// from the edits; here the whole, which is stored in parameter files
-// (NetworkArchive.cpp, the older layout NetworkLegacy.cpp).
+// The network model's data, in parts: the circuit with its selection (NetworkCircuit.h),
+// the four synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation,
+// memory and settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h),
+// the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
+// the results recorded (NetworkRunState.h). Each part holds the commands that work on it
+// alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
+// The circuit's edits (NetworkEditing.h) hold what works on several parts, and the run
+// (NetworkRunControl.h) derives from the edits; here the whole, with what needs all of
+// it (the connection matrices applied), which is stored in parameter files
+// (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
+// (NetworkRun.h) is not included here.
 //
 // Every index a file or the clipboard gives is checked once the list it indexes has been
 // read; a bad one refuses the whole read, and a read goes into a fresh object, so the

@@ -1,9 +1,10 @@
 // The network's circuit as the layout editor and the clipboard change it: neurons,
 // connexions and stimuli added, deleted and renumbered, the selection's circuit copied
 // and pasted (NetworkData.cpp, NetworkCircuit.cpp, NetworkStimOps.cpp,
-// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp).
-// A part of CNetworkData that derives from the data's parts and the commands' operations;
-// the run (NetworkRunControl.h) derives from it.
+// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp),
+// and the commands that work on more than one part (the selection moved, copied and
+// deleted, the neuron commands, groups, random strength). A part of CNetworkData that
+// derives from the data's parts; the run (NetworkRunControl.h) derives from it.
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
@@ -195,13 +196,11 @@ public:
     // Takes the random-strength settings in percent and gives every connexion a new
     // strength factor (NetworkMatrixOps.cpp).
     void SpecifyRandomStrength(const RandomStrengthPercent& percent);
+    // Gives every neuron the run environment and this network as its inputs
+    // (NetworkRun.cpp).
+    void AttachNeurons();
 
 protected:
     explicit NetworkEditing(CNetworkData& network);
     ~NetworkEditing() override;
-
-private:
-    // The network this is a part of.
-    CNetworkData& Net();
-    const CNetworkData& Net() const;
 };

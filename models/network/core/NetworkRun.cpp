@@ -141,7 +141,7 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
     return {};
 }
 
-void NetworkRunControl::AttachNeurons()
+void NetworkEditing::AttachNeurons()
 {
     m_env.types = this;
     m_env.inputs = &m_inputs;

@@ -136,9 +136,6 @@ public:
     // The keyed notice of the first illegal character of a named drug's type lists; the
     // drug dialog and a load call it, never a running step.
     void ShowIllegalDrugLetters() const;
-
-    // Gives every neuron the run environment and this network as its inputs.
-    void AttachNeurons();
     // The resistances and capacitances of the linked compartments and the conductances
     // of their links, each neuron prepared as a run would prepare it; "\r\n" line ends
     // (NetworkGroupOps.cpp).
@@ -159,9 +156,11 @@ private:
     void DrugsEdited();
     void StimulusEdited(CStim& stim); // NetworkStimOps.cpp
 
-    // The network this is a part of.
-    CNetworkData& Net();
-    const CNetworkData& Net() const;
+    // The whole network, which the connexions' run preparation and the step's watcher
+    // are given.
+    CNetworkData& Net() { return m_network; }
+    const CNetworkData& Net() const { return m_network; }
+    CNetworkData& m_network;
     void IndexStimMarkers();
     // Whether the markers' stimulus indices still name their stimuli (markers and
     // stimuli may be added and deleted between two steps).
