@@ -1,14 +1,48 @@
 #include "NeuronStepOracle.h"
 
 #include "membrane/MembraneSupport.h"
+#include "membrane/UserEquations.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SynapseTables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
 namespace networkoracle {
+
+namespace {
+double AddNoiseCurrent(CNetworkNeuron& n, double current)
+{
+    if (!n.m_bOUCurrent)
+        return current;
+    n.m_dOU = n.m_dOUa * n.m_dOU + n.m_dOUb * DrawStandardNormal();
+    return current + n.m_dOU;
+}
+
+void AddConductanceNoise(CNetworkNeuron& n, double& g, double& ge)
+{
+    for (int k = 0; k < 2; ++k) {
+        if (!n.m_OU[k].active)
+            continue;
+        n.m_dNoiseY[k] = n.m_dNoiseFactor[k] * n.m_dNoiseY[k] + n.m_dNoiseScale[k] * DrawStandardNormal();
+        const double c = std::max(0.0, n.m_dNoiseY[k] + n.m_dNoiseMean[k]);
+        g += c;
+        ge += c * n.m_OU[k].equilibrium;
+    }
+}
+
+// A spike of an HH-type neuron is a rise through the trigger level: the noise is kept
+// only below it, so that it fires no spike of its own.
+double AddMembraneNoise(const CNetworkNeuron& n, double vNew)
+{
+    if (!(n.m_dMembraneNoise > 0))
+        return vNew;
+    const double v = vNew + n.m_dMembraneNoise * (2 * DrawCanonical() - 1);
+    return n.m_bIntegrateAndFire || v + 1.0 < n.m_dSynTriggerLevel ? v : vNew;
+}
+} // namespace
 
 bool Step(CNetworkNeuron& n)
 {
@@ -16,7 +50,7 @@ bool Step(CNetworkNeuron& n)
     const double dt = env.dt;
     SynapseTypeTables& types = *env.types;
     n.m_dCaCurrent = n.m_dNaCurrent = 0;
-    const double current = n.AddNoiseCurrent(n.m_dTonicCurrent + n.m_dExtCurrent);
+    const double current = AddNoiseCurrent(n, n.m_dTonicCurrent + n.m_dExtCurrent);
     if (n.m_bZapped) {
         // Nothing may pile up to be applied at once after an un-zap.
         n.m_dVNew = n.m_dV = 0;
@@ -37,7 +71,7 @@ bool Step(CNetworkNeuron& n)
             n.AddSpikingInput(types.m_spikingTypes[size_t(i)], n.m_cond[i].g, gChem, geChem);
         }
         if (n.m_OU[0].active || n.m_OU[1].active)
-            n.AddConductanceNoise(gNoise, geNoise);
+            AddConductanceNoise(n, gNoise, geNoise);
         n.AddGradedInput(gGraded, iGraded);
     }
     double geChannels = 0, iChannels = 0, gChannels = 0;
@@ -73,7 +107,7 @@ bool Step(CNetworkNeuron& n)
         CNetworkNeuron::ReportImpossiblePotential();
         return false;
     }
-    n.m_dVNew = n.AddMembraneNoise(n.m_dVNew);
+    n.m_dVNew = AddMembraneNoise(n, n.m_dVNew);
     for (std::uint32_t bits = n.m_nCondTypes; bits; bits &= bits - 1) {
         const int i = std::countr_zero(bits);
         if (n.m_cond[i].g > 0)

@@ -513,36 +513,6 @@ void CNetworkNeuron::AddTonicInput(double& g, double& ge, double& gGraded, doubl
     }
 }
 
-double CNetworkNeuron::AddNoiseCurrent(double current)
-{
-    if (!m_bOUCurrent)
-        return current;
-    m_dOU = m_dOUa * m_dOU + m_dOUb * DrawStandardNormal();
-    return current + m_dOU;
-}
-
-void CNetworkNeuron::AddConductanceNoise(double& g, double& ge)
-{
-    for (int k = 0; k < 2; ++k) {
-        if (!m_OU[k].active)
-            continue;
-        m_dNoiseY[k] = m_dNoiseFactor[k] * m_dNoiseY[k] + m_dNoiseScale[k] * DrawStandardNormal();
-        const double c = std::max(0.0, m_dNoiseY[k] + m_dNoiseMean[k]);
-        g += c;
-        ge += c * m_OU[k].equilibrium;
-    }
-}
-
-// A spike of an HH-type neuron is a rise through the trigger level: the noise is kept
-// only below it, so that it fires no spike of its own.
-double CNetworkNeuron::AddMembraneNoise(double vNew)
-{
-    if (!(m_dMembraneNoise > 0))
-        return vNew;
-    const double v = vNew + m_dMembraneNoise * (2 * DrawCanonical() - 1);
-    return m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel ? v : vNew;
-}
-
 void CNetworkNeuron::AddSpikeIons()
 {
     if (m_bNaPerSpike) {

@@ -1,24 +1,89 @@
 #include "models/network/core/PlainNeuronStep.h"
 
 #include "membrane/ChanGate.h"
+#include "membrane/UserEquations.h"
 #include "membrane/VoltDepChan.h"
+
+#include <algorithm>
+#include <iterator>
 
 void NeuronRecords::Resize(size_t n)
 {
     record.assign(n, NeuronRecord{});
     input.clear();
+    noise.clear();
     plainNeurons.clear();
     hhNeurons.clear();
     linkedNeurons.clear();
 }
 
-void NeuronRecords::Reserve(size_t n, size_t inputs)
+void NeuronRecords::Reserve(size_t n, size_t inputs, size_t noisy)
 {
     Resize(n);
     input.reserve(inputs);
+    noise.reserve(noisy);
     plainNeurons.reserve(n);
     hhNeurons.reserve(n);
     linkedNeurons.reserve(n);
+}
+
+size_t NoisyNeurons(const std::vector<CNetworkNeuron*>& neurons)
+{
+    return size_t(
+        std::count_if(neurons.begin(), neurons.end(), [](const CNetworkNeuron* n) { return n->DrawsNoise(); }));
+}
+
+namespace {
+NoiseRun MakeNoiseRun(const CNetworkNeuron& n)
+{
+    NoiseRun s;
+    s.drawsCurrent = n.m_bOUCurrent;
+    s.current = n.m_dOU;
+    s.currentDecay = n.m_dOUa;
+    s.currentScale = n.m_dOUb;
+    for (int k = 0; k < 2; ++k) {
+        s.active[k] = n.m_OU[k].active;
+        s.y[k] = n.m_dNoiseY[k];
+        s.mean[k] = n.m_dNoiseMean[k];
+        s.factor[k] = n.m_dNoiseFactor[k];
+        s.scale[k] = n.m_dNoiseScale[k];
+        s.equilibrium[k] = n.m_OU[k].equilibrium;
+    }
+    s.membrane = n.m_dMembraneNoise;
+    s.plain = n.m_bIntegrateAndFire;
+    s.triggerLevel = n.m_dSynTriggerLevel;
+    return s;
+}
+} // namespace
+
+double AddNoiseCurrent(NoiseRun& s, double current)
+{
+    if (!s.drawsCurrent)
+        return current;
+    s.current = s.currentDecay * s.current + s.currentScale * DrawStandardNormal();
+    return current + s.current;
+}
+
+void AddConductanceNoise(NoiseRun& s, RecordInput& in)
+{
+    for (int k = 0; k < 2; ++k) {
+        if (!s.active[k])
+            continue;
+        s.y[k] = s.factor[k] * s.y[k] + s.scale[k] * DrawStandardNormal();
+        const double c = std::max(0.0, s.y[k] + s.mean[k]);
+        in.g += c;
+        in.ge += c * s.equilibrium[k];
+    }
+}
+
+// An HH-type neuron's spike is a rise through its trigger level: the noise is kept only
+// below it, so that it fires no spike of its own.
+double AddMembraneNoise(const NoiseRun& s, double vNew)
+{
+    if (!(s.membrane > 0))
+        return vNew;
+    const double v = vNew + s.membrane * (2 * DrawCanonical() - 1);
+    return s.plain || v + 1.0 < s.triggerLevel ? v : vNew;
 }
 
 bool HasIonPools(const CNetworkNeuron& n)
@@ -49,8 +114,12 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     const std::int32_t linked = r.neuronInputs & NeuronRecord::kLinked;
     if (linked)
         records.linkedNeurons.push_back(std::uint32_t(i));
-    r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) |
-                     (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
+    r.noise = nullptr;
+    if (n.DrawsNoise()) {
+        records.noise.push_back(MakeNoiseRun(n));
+        r.noise = &records.noise.back();
+    }
+    r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) | (r.noise ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
                      (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators) |
@@ -117,6 +186,10 @@ void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)
 {
     const NeuronRecord& r = records.record[i];
     CNetworkNeuron& n = *r.neuron;
+    if (r.noise) {
+        n.m_dOU = r.noise->current;
+        std::copy(std::begin(r.noise->y), std::end(r.noise->y), n.m_dNoiseY);
+    }
     for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1) {
         const int t = std::countr_zero(bits);
         const std::uint32_t bit = 1u << t;

@@ -14,6 +14,23 @@
 #include <cstdint>
 #include <vector>
 
+// A noisy neuron's noise, in a record of its own beside the neuron's, as few neurons have
+// one: the noise current (drawn while zapped as well), the two conductance noises (not
+// while cadmium holds the synapses), each a process drawn from the shared engine, and the
+// membrane noise added to the new potential. The processes' values are the run state.
+struct NoiseRun {
+    double current = 0, currentDecay = 0, currentScale = 0;
+    double y[2] = {}, mean[2] = {}, factor[2] = {}, scale[2] = {}, equilibrium[2] = {};
+    double membrane = 0, triggerLevel = 0; // an HH-type neuron keeps the noise below its trigger level
+    std::int32_t drawsCurrent = 0, plain = 0;
+    std::int32_t active[2] = {};
+};
+
+// An input's conductance g and drive g·E, summed.
+struct RecordInput {
+    double g = 0, ge = 0;
+};
+
 // One neuron's record. Its values together, not an array per value: a step through two
 // dozen arrays holds more pointers than the processor has registers, and took a fifth
 // longer so (23 against 19 ns per neuron-step for 1,000 integrate-and-fire neurons, 38
@@ -27,7 +44,8 @@ struct NeuronRecord {
     // Its run state; theta, gAhp and countdown of an integrate-and-fire neuron only.
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
-    std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
+    std::int32_t hh = -1;      // an HH-type neuron's index in the HH records; -1: plain
+    NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
@@ -62,6 +80,7 @@ struct NeuronRecord {
 struct NeuronRecords {
     std::vector<NeuronRecord> record;
     std::vector<SynapticConductance> input;
+    std::vector<NoiseRun> noise; // reserved before the records are made: they point into it
     // The neurons of each kind, in list order: plain (integrate-and-fire), HH-type; and
     // the records marked kLinked.
     std::vector<std::uint32_t> plainNeurons, hhNeurons, linkedNeurons;
@@ -70,7 +89,7 @@ struct NeuronRecords {
     void Resize(size_t n);
     // Room for n neurons and the inputs of their records, so that making the records in
     // a step allocates nothing.
-    void Reserve(size_t n, size_t inputs);
+    void Reserve(size_t n, size_t inputs, size_t noisy);
     // How many of the types are below type t (the bits counted by hand: the processors
     // the program is built for may not count them in one instruction).
     static size_t TypesBelow(std::uint32_t types, int t)
@@ -104,6 +123,15 @@ struct NeuronRecords {
     }
 };
 
+// How many of the neurons draw noise.
+size_t NoisyNeurons(const std::vector<CNetworkNeuron*>& neurons);
+// A noisy record's noise current: the current with the process's next value added.
+double AddNoiseCurrent(NoiseRun& noise, double current);
+// A noisy record's conductance noises' next values, added to in.
+void AddConductanceNoise(NoiseRun& noise, RecordInput& in);
+// A noisy record's new potential vNew with the membrane noise added.
+double AddMembraneNoise(const NoiseRun& noise, double vNew);
+
 // Whether the neuron tracks Ca or Na, varies their equilibria or brings them in with each
 // spike.
 bool HasIonPools(const CNetworkNeuron& neuron);
@@ -118,8 +146,8 @@ bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTyp
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Fills the plain record of an integrate-and-fire neuron and lists it.
 void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
-// Gives the record's conductances back to the neuron (the rest is written every step),
-// for its own step to go on from.
+// Gives the record's conductances and noise processes back to the neuron (the rest is
+// written every step), for the records made again to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
 // Whether a spiking type's voltage dependence is a user equation; asked every step, as
 // types may be edited during a run.
@@ -149,9 +177,6 @@ void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
 // the neuron's own step sums them from 0, type by type in type order, each type's
 // conductance added by add(type, g, input) (by default g and g·E with the equilibria);
 // inputs are the records' inputs.
-struct RecordInput {
-    double g = 0, ge = 0;
-};
 struct PlainInputSum {
     const double* equilibrium;
     void operator()(int t, double g, RecordInput& in) const
@@ -220,7 +245,7 @@ struct NeuronInputs {
     CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
     if ((inputs & NeuronRecord::kNoiseInput) && !synapsesOff)
-        n.AddConductanceNoise(x.noise.g, x.noise.ge);
+        AddConductanceNoise(*r.noise, x.noise);
     if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
         n.AddGradedInput(x.gradedG, x.gradedI);
     return x;
@@ -306,7 +331,7 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 [[gnu::always_inline]] inline double RecordCurrent(const NeuronRecord& r, CNetworkNeuron& n)
 {
     const double current = r.tonic + n.m_dExtCurrent;
-    return (r.neuronInputs & NeuronRecord::kNoiseInput) ? n.AddNoiseCurrent(current) : current;
+    return (r.neuronInputs & NeuronRecord::kNoiseInput) ? AddNoiseCurrent(*r.noise, current) : current;
 }
 
 // A record's spontaneous inputs counted down, their events into its inputs.
@@ -348,7 +373,7 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 {
     if (!(r.neuronInputs & NeuronRecord::kNoiseInput))
         return vNew;
-    return n.m_dVNew = n.AddMembraneNoise(vNew);
+    return n.m_dVNew = AddMembraneNoise(*r.noise, vNew);
 }
 
 // A linked record's spike test waits for the links (it has not spiked yet).
@@ -459,7 +484,7 @@ inline void StepZappedRecord(NeuronRecord& r, double dt)
     if (r.neuronInputs)
         StartIonCurrents(n);
     if (r.neuronInputs & NeuronRecord::kNoiseInput)
-        n.AddNoiseCurrent(0);
+        AddNoiseCurrent(*r.noise, 0);
     r.v = 0;
     r.spiked = 0;
     if (r.hh < 0) {
