@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace networkoracle {
@@ -42,6 +43,32 @@ double AddMembraneNoise(const CNetworkNeuron& n, double vNew)
     const double v = vNew + n.m_dMembraneNoise * (2 * DrawCanonical() - 1);
     return n.m_bIntegrateAndFire || v + 1.0 < n.m_dSynTriggerLevel ? v : vNew;
 }
+
+bool StepSpontaneousInput(CNetworkNeuron& n, int i, double& g)
+{
+    const NetworkNeuronEnv& env = n.Env();
+    const CNetworkSpikingSynapse& s = env.types->m_spikingTypes[size_t(i)];
+    const double x0 = n.m_dBaseStrength[i];
+    double& x = n.m_dStrength[i];
+    if (s.m_dRelFacil != 1.0)
+        x = x0 + (x - x0) * s.m_dFacilDecay;
+    if (n.m_dCountdown[i] > 0) {
+        n.m_dCountdown[i] -= env.dt;
+        return false;
+    }
+    const bool arrives = !env.synapsesOff && x > 0;
+    if (arrives) {
+        double product = 1.0;
+        for (const double* m : n.m_multipliers[i])
+            product *= *m;
+        g = s.m_dDrugFactor * x * product;
+    }
+    x += x0 * (s.m_dRelFacil - 1);
+    const double t = n.m_dSpontInterval[i];
+    const double next = n.m_nSpontDist[i] ? std::max(2 * env.dt, -t * std::log(1 - DrawCanonical())) : t;
+    n.m_dCountdown[i] = next - env.dt;
+    return arrives;
+}
 } // namespace
 
 bool Step(CNetworkNeuron& n)
@@ -59,7 +86,7 @@ bool Step(CNetworkNeuron& n)
         return true;
     }
     for (std::uint32_t bits = n.m_nSpontTypes; bits; bits &= bits - 1)
-        if (double g = 0; n.StepSpontaneousInput(std::countr_zero(bits), g))
+        if (double g = 0; StepSpontaneousInput(n, std::countr_zero(bits), g))
             n.ReceiveSpike(std::countr_zero(bits), g);
 
     double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;

@@ -181,7 +181,7 @@ template <bool kInputs>
         StartIonCurrents(n);
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
-        StepRecordSpontaneous(r, inputs, n);
+        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const double none = 0; // an absent input
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};

@@ -390,31 +390,6 @@ void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
     bind(m_pumpBlockFactors, QStringLiteral("Pmp"));
 }
 
-bool CNetworkNeuron::StepSpontaneousInput(int i, double& g)
-{
-    CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
-    const double x0 = m_dBaseStrength[i];
-    double& x = m_dStrength[i];
-    if (s.m_dRelFacil != 1.0)
-        x = x0 + (x - x0) * s.m_dFacilDecay;
-    if (m_dCountdown[i] > 0) {
-        m_dCountdown[i] -= Dt();
-        return false;
-    }
-    const bool arrives = !m_pEnv->synapsesOff && x > 0;
-    if (arrives) {
-        double product = 1.0;
-        for (const double* m : m_multipliers[i])
-            product *= *m;
-        g = s.m_dDrugFactor * x * product;
-    }
-    x += x0 * (s.m_dRelFacil - 1);
-    const double t = m_dSpontInterval[i];
-    const double next = m_nSpontDist[i] ? std::max(2 * Dt(), -t * std::log(1 - DrawCanonical())) : t;
-    m_dCountdown[i] = next - Dt();
-    return arrives;
-}
-
 void CNetworkNeuron::AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE)
 {
     sumG += g;

@@ -201,10 +201,8 @@ public:
     // Binds the multipliers of the neuromodulators in the list (type indices) to this
     // neuron's spontaneous inputs, channels and Na pump ("Pmp") they name.
     void BuildNeuromodTargets(const std::vector<int>& modulators);
-    // What the step draws from the shared engine: noise (PlainNeuronStep.h's NoiseRun),
-    // and the spontaneous input of type i counted down, and at an event its next interval
-    // (true: the event's conductance g arrives, as it does unless cadmium holds the
-    // synapses).
+    // What the step draws from the shared engine: noise and spontaneous input
+    // (PlainNeuronStep.h's NoiseRun and SpontRun).
     bool DrawsNoise() const;
     bool DrawsInStep() const; // noise or spontaneous input
     // The tonic synaptic input of the drugs (no draws), added to the sums g and g·E of
@@ -218,7 +216,6 @@ public:
     // After the step: the step's graded conductances, summed (the membrane conductance
     // shows them), and its coupling and graded input dropped.
     double DropCouplingInput();
-    bool StepSpontaneousInput(int i, double& g);
     // A spiking type's conductance g added to the sums g and g·E as the step adds it:
     // scaled at the coupling potential where the type is voltage-dependent, its Ca and Na
     // parts at their reversal potentials, and their currents to the step's Ca and Na

@@ -330,8 +330,8 @@ void CNetworkRun::FindInputTypes()
 void CNetworkRun::LoadNeuronRecords()
 {
     const size_t n = m_stepNeurons.size();
-    m_records.Resize(n);                                  // sized already when the circuit is as prepared
-    m_records.noise.reserve(NoisyNeurons(m_stepNeurons)); // the records point into it
+    m_records.Resize(n); // sized already when the circuit is as prepared
+    m_records.ReserveBeside(m_stepNeurons);
     FindInputTypes();
     m_nPlainTypes = 0;
     m_hhRun.Clear();

@@ -5,6 +5,8 @@
 #include "membrane/VoltDepChan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <iterator>
 
 void NeuronRecords::Resize(size_t n)
@@ -12,25 +14,56 @@ void NeuronRecords::Resize(size_t n)
     record.assign(n, NeuronRecord{});
     input.clear();
     noise.clear();
+    spont.clear();
     plainNeurons.clear();
     hhNeurons.clear();
     linkedNeurons.clear();
 }
 
-void NeuronRecords::Reserve(size_t n, size_t inputs, size_t noisy)
+void NeuronRecords::Reserve(const std::vector<CNetworkNeuron*>& neurons, size_t inputs)
 {
+    const size_t n = neurons.size();
     Resize(n);
     input.reserve(inputs);
-    noise.reserve(noisy);
+    ReserveBeside(neurons);
     plainNeurons.reserve(n);
     hhNeurons.reserve(n);
     linkedNeurons.reserve(n);
 }
 
-size_t NoisyNeurons(const std::vector<CNetworkNeuron*>& neurons)
+void NeuronRecords::ReserveBeside(const std::vector<CNetworkNeuron*>& neurons)
 {
-    return size_t(
-        std::count_if(neurons.begin(), neurons.end(), [](const CNetworkNeuron* n) { return n->DrawsNoise(); }));
+    size_t noisy = 0, sponts = 0;
+    for (const CNetworkNeuron* n : neurons) {
+        noisy += n->DrawsNoise() ? 1 : 0;
+        sponts += size_t(std::popcount(n->m_nSpontTypes));
+    }
+    noise.reserve(noisy);
+    spont.reserve(sponts);
+}
+
+bool StepSpontaneous(SpontRun& s, const CNetworkSpikingSynapse& type, double dt, bool synapsesOff, double& g)
+{
+    const double x0 = s.base;
+    double& x = s.strength;
+    if (type.m_dRelFacil != 1.0)
+        x = x0 + (x - x0) * type.m_dFacilDecay;
+    if (s.countdown > 0) {
+        s.countdown -= dt;
+        return false;
+    }
+    const bool arrives = !synapsesOff && x > 0;
+    if (arrives) {
+        double product = 1.0;
+        for (std::int32_t k = 0; k < s.multiplierCount; ++k)
+            product *= *s.multipliers[k];
+        g = type.m_dDrugFactor * x * product;
+    }
+    x += x0 * (type.m_dRelFacil - 1);
+    const double t = s.interval;
+    const double next = s.poisson ? std::max(2 * dt, -t * std::log(1 - DrawCanonical())) : t;
+    s.countdown = next - dt;
+    return arrives;
 }
 
 namespace {
@@ -119,6 +152,20 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
         records.noise.push_back(MakeNoiseRun(n));
         r.noise = &records.noise.back();
     }
+    r.spont = records.spont.data() + records.spont.size();
+    for (std::uint32_t bits = n.m_nSpontTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        const SpontMultipliers::List& multipliers = n.m_multipliers[t];
+        records.spont.push_back({.type = t,
+                                 .poisson = n.m_nSpontDist[t],
+                                 .countdown = n.m_dCountdown[t],
+                                 .strength = n.m_dStrength[t],
+                                 .base = n.m_dBaseStrength[t],
+                                 .interval = n.m_dSpontInterval[t],
+                                 .multipliers = multipliers.data(),
+                                 .multiplierCount = std::int32_t(multipliers.size())});
+    }
+    r.sponts = std::int32_t(std::popcount(n.m_nSpontTypes));
     r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) | (r.noise ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
@@ -189,6 +236,10 @@ void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)
     if (r.noise) {
         n.m_dOU = r.noise->current;
         std::copy(std::begin(r.noise->y), std::end(r.noise->y), n.m_dNoiseY);
+    }
+    for (const SpontRun* s = r.spont; s != r.spont + r.sponts; ++s) {
+        n.m_dCountdown[s->type] = s->countdown;
+        n.m_dStrength[s->type] = s->strength;
     }
     for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1) {
         const int t = std::countr_zero(bits);

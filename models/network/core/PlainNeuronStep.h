@@ -31,6 +31,17 @@ struct RecordInput {
     double g = 0, ge = 0;
 };
 
+// One spontaneous input of a neuron, in the records' own array beside the neuron's
+// record: its type, its countdown to the next event and its facilitated strength above
+// the base (the area × the type's maximum conductance), its interval (regular, or the
+// mean of a Poisson one) and the neuromodulator multipliers bound to it.
+struct SpontRun {
+    std::int32_t type = 0, poisson = 0;
+    double countdown = 0, strength = 0, base = 0, interval = 0;
+    const double* const* multipliers = nullptr; // not owned
+    std::int32_t multiplierCount = 0;
+};
+
 // One neuron's record. Its values together, not an array per value: a step through two
 // dozen arrays holds more pointers than the processor has registers, and took a fifth
 // longer so (23 against 19 ns per neuron-step for 1,000 integrate-and-fire neurons, 38
@@ -46,6 +57,8 @@ struct NeuronRecord {
     std::int32_t spiked = 0;
     std::int32_t hh = -1;      // an HH-type neuron's index in the HH records; -1: plain
     NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
+    SpontRun* spont = nullptr; // its spontaneous inputs in type order, in the records' spont
+    std::int32_t sponts = 0;
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
@@ -80,7 +93,9 @@ struct NeuronRecord {
 struct NeuronRecords {
     std::vector<NeuronRecord> record;
     std::vector<SynapticConductance> input;
-    std::vector<NoiseRun> noise; // reserved before the records are made: they point into it
+    // Reserved before the records are made (ReserveBeside): they point into them.
+    std::vector<NoiseRun> noise;
+    std::vector<SpontRun> spont;
     // The neurons of each kind, in list order: plain (integrate-and-fire), HH-type; and
     // the records marked kLinked.
     std::vector<std::uint32_t> plainNeurons, hhNeurons, linkedNeurons;
@@ -89,7 +104,9 @@ struct NeuronRecords {
     void Resize(size_t n);
     // Room for n neurons and the inputs of their records, so that making the records in
     // a step allocates nothing.
-    void Reserve(size_t n, size_t inputs, size_t noisy);
+    void Reserve(const std::vector<CNetworkNeuron*>& neurons, size_t inputs);
+    // Room for the noise and spontaneous inputs of the neurons.
+    void ReserveBeside(const std::vector<CNetworkNeuron*>& neurons);
     // How many of the types are below type t (the bits counted by hand: the processors
     // the program is built for may not count them in one instruction).
     static size_t TypesBelow(std::uint32_t types, int t)
@@ -123,8 +140,10 @@ struct NeuronRecords {
     }
 };
 
-// How many of the neurons draw noise.
-size_t NoisyNeurons(const std::vector<CNetworkNeuron*>& neurons);
+// A spontaneous input of spiking type type counted down, and at an event its next
+// interval: true when the event's conductance g arrives, as it does unless synapsesOff
+// (cadmium holds the synapses).
+bool StepSpontaneous(SpontRun& input, const CNetworkSpikingSynapse& type, double dt, bool synapsesOff, double& g);
 // A noisy record's noise current: the current with the process's next value added.
 double AddNoiseCurrent(NoiseRun& noise, double current);
 // A noisy record's conductance noises' next values, added to in.
@@ -146,7 +165,8 @@ bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTyp
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Fills the plain record of an integrate-and-fire neuron and lists it.
 void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
-// Gives the record's conductances and noise processes back to the neuron (the rest is
+// Gives the record's conductances, noise processes and spontaneous inputs' countdowns
+// and strengths back to the neuron (the rest is
 // written every step), for the records made again to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
 // Whether a spiking type's voltage dependence is a user equation; asked every step, as
@@ -336,13 +356,13 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 
 // A record's spontaneous inputs counted down, their events into its inputs.
 [[gnu::always_inline]] inline void StepRecordSpontaneous(NeuronRecord& r, SynapticConductance* inputs,
-                                                         CNetworkNeuron& n)
+                                                         const RecordTypes& types, double dt, bool synapsesOff)
 {
     if (!(r.neuronInputs & NeuronRecord::kSpontaneousInput))
         return;
-    for (std::uint32_t bits = n.m_nSpontTypes & r.inputTypes; bits; bits &= bits - 1) {
-        const int t = std::countr_zero(bits);
-        if (double g = 0; n.StepSpontaneousInput(t, g)) {
+    for (SpontRun *s = r.spont, *const end = r.spont + r.sponts; s != end; ++s) {
+        const int t = s->type;
+        if (double g = 0; StepSpontaneous(*s, types.types[t], dt, synapsesOff, g)) {
             r.InputOfRank(inputs, NeuronRecords::TypesBelow(r.inputTypes, t)).Add(g);
             r.activeTypes |= 1u << t;
         }
@@ -422,7 +442,7 @@ template <bool kInputs, bool kChannels = false>
         StartIonCurrents(n);
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
-        StepRecordSpontaneous(r, inputs, n);
+        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
     RecordInput channels;
