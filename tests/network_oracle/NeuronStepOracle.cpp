@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -68,6 +69,22 @@ bool StepSpontaneousInput(CNetworkNeuron& n, int i, double& g)
     const double next = n.m_nSpontDist[i] ? std::max(2 * env.dt, -t * std::log(1 - DrawCanonical())) : t;
     n.m_dCountdown[i] = next - env.dt;
     return arrives;
+}
+
+void ReleaseNeuromodulators(const CNetworkNeuron& n)
+{
+    for (int m : n.m_releaseTypes) {
+        CNetworkNeuromodSynapse& mod = n.Env().types->m_neuromodTypes[size_t(m)];
+        if (!mod.m_bDoubleExp) {
+            mod.m_dReleased += 1.0;
+            continue;
+        }
+        mod.m_dRiseComponent += mod.m_dPeakNorm;
+        mod.m_dDecayComponent += mod.m_dPeakNorm;
+        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
+        if (mod.m_dReleased == 0)
+            mod.m_dReleased = DBL_MIN;
+    }
 }
 } // namespace
 
@@ -165,7 +182,7 @@ void DetectSpike(CNetworkNeuron& n)
         }
     }
     if (n.m_bSpiked)
-        n.ReleaseNeuromodulators();
+        ReleaseNeuromodulators(n);
     n.m_display.potential = n.m_bZapped ? 0.0 : (n.m_bSpiked && n.m_bIntegrateAndFire) ? n.m_dSpikePeak : n.m_dVNew;
 }
 

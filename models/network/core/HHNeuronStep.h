@@ -150,12 +150,13 @@ template <bool kInputs>
 // to the neuron.
 template <bool kInputs>
 [[gnu::always_inline]] inline void TestHHSpike(NeuronRecord& r, CNetworkNeuron& n, const HHNeuronRun& h,
-                                               const HHChannelRun* channels, const HHGateRun* gates, double vNew)
+                                               const HHChannelRun* channels, const HHGateRun* gates, double vNew,
+                                               const RecordTypes& types)
 {
     const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > r.v ? 1 : 0;
     r.spiked = spiked;
     if constexpr (kInputs)
-        SpikeThroughNeuron(r, n);
+        SpikeThroughNeuron(r, n, types);
     r.v = vNew;
     n.m_dV = vNew;
     n.m_bSpiked = spiked;
@@ -205,6 +206,6 @@ template <bool kInputs>
         if (DefersSpikeTest(r))
             return true;
     }
-    TestHHSpike<kInputs>(r, n, h, channels, gates, vNew);
+    TestHHSpike<kInputs>(r, n, h, channels, gates, vNew, types);
     return true;
 }

@@ -500,22 +500,6 @@ void CNetworkNeuron::AddSpikeIons()
     }
 }
 
-void CNetworkNeuron::ReleaseNeuromodulators()
-{
-    for (int m : m_releaseTypes) {
-        CNetworkNeuromodSynapse& mod = m_pEnv->types->m_neuromodTypes[size_t(m)];
-        if (!mod.m_bDoubleExp) {
-            mod.m_dReleased += 1.0;
-            continue;
-        }
-        mod.m_dRiseComponent += mod.m_dPeakNorm;
-        mod.m_dDecayComponent += mod.m_dPeakNorm;
-        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
-        if (mod.m_dReleased == 0)
-            mod.m_dReleased = DBL_MIN;
-    }
-}
-
 bool CNetworkNeuron::SynapsesCarry(bool ca) const
 {
     const SynapseTypeTables* types = m_pEnv->types;

@@ -224,10 +224,6 @@ public:
     // What an integrate-and-fire neuron's spike brings into its pools, where it brings Na
     // or Ca with each spike.
     void AddSpikeIons();
-    // A spike's release of the neuromodulators the neuron releases (into their types, each
-    // spike the same amount, so that the order of the neurons' releases in a step changes
-    // nothing).
-    void ReleaseNeuromodulators();
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record.
     void ReceiveSpike(int type, double g)

@@ -3,9 +3,11 @@
 #include "membrane/ChanGate.h"
 #include "membrane/UserEquations.h"
 #include "membrane/VoltDepChan.h"
+#include "models/network/core/NeuromodSynapse.h"
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 
@@ -119,6 +121,22 @@ double AddMembraneNoise(const NoiseRun& s, double vNew)
     return s.plain || v + 1.0 < s.triggerLevel ? v : vNew;
 }
 
+void ReleaseNeuromodulators(const NeuronRecord& r, CNetworkNeuromodSynapse* types)
+{
+    for (std::int32_t k = 0; k < r.releaseCount; ++k) {
+        CNetworkNeuromodSynapse& mod = types[r.releases[k]];
+        if (!mod.m_bDoubleExp) {
+            mod.m_dReleased += 1.0;
+            continue;
+        }
+        mod.m_dRiseComponent += mod.m_dPeakNorm;
+        mod.m_dDecayComponent += mod.m_dPeakNorm;
+        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
+        if (mod.m_dReleased == 0)
+            mod.m_dReleased = DBL_MIN;
+    }
+}
+
 bool HasIonPools(const CNetworkNeuron& n)
 {
     return n.m_bTrackCa || n.m_bTrackNa || n.m_bVaryECa || n.m_bVaryENa || n.m_bNaPerSpike || n.m_bCaPerSpike;
@@ -166,10 +184,12 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
                                  .multiplierCount = std::int32_t(multipliers.size())});
     }
     r.sponts = std::int32_t(std::popcount(n.m_nSpontTypes));
+    r.releases = n.m_releaseTypes.data();
+    r.releaseCount = std::int32_t(n.m_releaseTypes.size());
     r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) | (r.noise ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
-                     (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators) |
+                     (r.releaseCount ? NeuronRecord::kReleasesNeuromodulators : 0) |
                      (HasIonPools(n) ? NeuronRecord::kIonPools : 0) |
                      (n.m_bIntegrateAndFire && (n.m_bNaPerSpike || n.m_bCaPerSpike) ? NeuronRecord::kSpikeIons : 0);
     r.tonic = n.m_dTonicCurrent;

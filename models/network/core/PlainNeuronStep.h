@@ -9,6 +9,8 @@
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SpikingSynapse.h"
 
+class CNetworkNeuromodSynapse;
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -59,6 +61,8 @@ struct NeuronRecord {
     NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
     SpontRun* spont = nullptr; // its spontaneous inputs in type order, in the records' spont
     std::int32_t sponts = 0;
+    std::int32_t releaseCount = 0;
+    const int* releases = nullptr; // the neuromodulator types its spikes release (the neuron's list)
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
@@ -182,12 +186,14 @@ inline bool IsNeuronSummedType(const CNetworkSpikingSynapse& type)
     return type.m_bVoltDep || type.m_dFracCa > 0 || type.m_dFracNa > 0;
 }
 
-// What the records' step reads of the spiking types: each type's equilibrium, a bit for
-// each type that the neuron sums itself, and the types.
+// What the records' step reads of the synapse types: each spiking type's equilibrium, a
+// bit for each spiking type that the neuron sums itself, the spiking types, and the
+// neuromodulator types (into which spikes release).
 struct RecordTypes {
     const double* equilibrium;
     std::uint32_t neuronSummed;
     CNetworkSpikingSynapse* types;
+    CNetworkNeuromodSynapse* neuromod;
 };
 
 // Asks for the cache lines of the neuron that the step writes.
@@ -369,16 +375,21 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
     }
 }
 
-// What a record's spike does through its neuron: the ions it brings into the pools (an
-// integrate-and-fire neuron's), the neuromodulators it releases.
-[[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n)
+// A record's spike's release of the neuromodulators into their types, each spike the
+// same amount, so that the order of the neurons' releases in a step changes nothing.
+void ReleaseNeuromodulators(const NeuronRecord& r, CNetworkNeuromodSynapse* types);
+
+// What a record's spike does: the ions it brings into the pools (an integrate-and-fire
+// neuron's, through the neuron), the neuromodulators it releases.
+[[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n,
+                                                      const RecordTypes& types)
 {
     if (!r.spiked)
         return;
     if (r.neuronInputs & NeuronRecord::kSpikeIons)
         n.AddSpikeIons();
     if (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators)
-        n.ReleaseNeuromodulators();
+        ReleaseNeuromodulators(r, types.neuromod);
 }
 
 // The step's Ca and Na currents of a record with neuronInputs start at 0, as the
@@ -409,12 +420,12 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 // (spikesOff: TTX applied); what the program reads goes to the neuron.
 template <bool kInputs>
 [[gnu::always_inline]] inline void TestPlainSpike(NeuronRecord& r, CNetworkNeuron& n, double vNew, double dt,
-                                                  bool spikesOff)
+                                                  bool spikesOff, const RecordTypes& types)
 {
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
     if constexpr (kInputs)
-        SpikeThroughNeuron(r, n);
+        SpikeThroughNeuron(r, n, types);
     n.m_dV = vNew;
     n.m_bSpiked = r.spiked;
     n.m_dRefractoryCountdown = r.countdown;
@@ -489,7 +500,7 @@ template <bool kInputs, bool kChannels = false>
         if (DefersSpikeTest(r))
             return true;
     }
-    TestPlainSpike<kInputs>(r, n, vNew, dt, spikesOff);
+    TestPlainSpike<kInputs>(r, n, vNew, dt, spikesOff, types);
     return true;
 }
 
