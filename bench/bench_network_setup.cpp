@@ -1,8 +1,9 @@
 // The network setup view at 1,000 neurons with 10,000 connexions and at 10,000 neurons
 // with 1,000,000 (the second argument), shown at 1,366 x 768:
-//  - Repaint: the whole view drawn again (an edit, a scroll), against the 16 ms of one
-//    screen refresh at the smaller size and 100 ms at the larger; its yardstick
-//    RepaintEmpty is the same view repainted with an empty circuit.
+//  - Repaint: the whole view drawn again with nothing changed (a window uncovered),
+//    RepaintAfterEdit after a neuron moved, RepaintScrolled after a scroll, against the
+//    16 ms of one screen refresh at the smaller size and 100 ms at the larger; their
+//    yardstick RepaintEmpty is the same view repainted with an empty circuit.
 //  - DragStep: one mouse move of a neuron's drag, painted, against 16 ms at both sizes.
 //  - RunWithView / RunWithoutView: the same steps, with the view shown and lighting the
 //    spikes and the connexions they reach, and without it (goal: at most 1.2 times). The
@@ -101,6 +102,34 @@ void BM_NetworkSetupRepaint(benchmark::State& state)
     Label(state, shown);
 }
 
+// The whole view drawn again after an edit: one neuron moved a pixel each round, so that
+// the connexions are laid out and painted again.
+void BM_NetworkSetupRepaintAfterEdit(benchmark::State& state)
+{
+    ShownSetup& shown = Shown(state);
+    CNetworkNeuron& neuron = *shown.Data().Neuron(0);
+    static int round = 0; // goes on across the repetitions, so that each round is an edit
+    for (auto _ : state) {
+        const CPoint at = neuron.GetCentre();
+        neuron.MoveCentreTo(at.x + (++round % 2 ? 1 : -1), at.y);
+        shown.view.update();
+        shown.view.repaint();
+    }
+    Label(state, shown);
+}
+
+// The whole view drawn again after a scroll of 10 pixels down or back up.
+void BM_NetworkSetupRepaintScrolled(benchmark::State& state)
+{
+    ShownSetup& shown = Shown(state);
+    static int round = 0; // goes on across the repetitions, so that each round scrolls
+    for (auto _ : state) {
+        shown.view.ScrollToPosition(CPoint(0, 10 * (++round % 2)));
+        shown.view.repaint();
+    }
+    Label(state, shown);
+}
+
 // The yardstick: the same view showing an empty circuit, drawn again whole: the paint's
 // own cost, its background and the copy to the screen.
 void BM_NetworkSetupRepaintEmpty(benchmark::State& state)
@@ -189,6 +218,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_NetworkSetupRepaint)->Apply(Sizes);
+BENCHMARK(BM_NetworkSetupRepaintAfterEdit)->Apply(Sizes);
+BENCHMARK(BM_NetworkSetupRepaintScrolled)->Apply(Sizes);
 BENCHMARK(BM_NetworkSetupRepaintEmpty)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Least)
