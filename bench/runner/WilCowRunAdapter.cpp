@@ -1,6 +1,7 @@
 // The Wilson-Cowan model in the headless runner: the model's run alone, one whole sweep
-// in sweep mode, settling first; the dump is the traces the results view binds, in its order, after a sample
-// index column "k". Nothing is switched on for the dump: what the axes show is what runs.
+// in sweep mode, settling first; the dump is the traces the results view binds, in its
+// order, after a sample index column "k". Nothing is switched on for the dump: what the
+// axes show is what runs.
 #include "RunAdapter.h"
 
 #include "models/wilcow/WilCowData.h"
