@@ -10,14 +10,12 @@
 //    event loop turns after every step, as the program's idle loop lets it.
 // Each is reported as min, median and max of 5 rounds: run with
 //   bench_network_setup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "BenchDocument.h"
+#include "BenchNetworkSetup.h"
 
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/editor/NetworkSetup.h"
-#include "platform/Messages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,19 +52,8 @@ std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron)
     return data;
 }
 
-struct ShownSetup {
-    explicit ShownSetup(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
-    {
-        view.SetDocument(&doc);
-        view.resize(1366, 768);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-    }
-    CNetworkData& Data() { return *static_cast<CNetworkData*>(doc.m_pData.get()); }
-    BenchDocument doc;
-    CNetworkSetup view;
-};
+// The view at the size it has on a 1366 x 768 screen of its own.
+constexpr QSize kViewSize(1366, 768);
 
 // One shown setup view per size, made once: the larger takes seconds to build.
 ShownSetup& Shown(const benchmark::State& state)
@@ -74,7 +61,7 @@ ShownSetup& Shown(const benchmark::State& state)
     static std::unique_ptr<ShownSetup> small, large;
     std::unique_ptr<ShownSetup>& shown = state.range(0) <= 1000 ? small : large;
     if (!shown)
-        shown = std::make_unique<ShownSetup>(Circuit(int(state.range(0)), int(state.range(1))));
+        shown = std::make_unique<ShownSetup>(Circuit(int(state.range(0)), int(state.range(1))), kViewSize);
     return *shown;
 }
 
@@ -134,7 +121,7 @@ void BM_NetworkSetupRepaintScrolled(benchmark::State& state)
 // own cost, its background and the copy to the screen.
 void BM_NetworkSetupRepaintEmpty(benchmark::State& state)
 {
-    ShownSetup shown(std::make_unique<CNetworkData>());
+    ShownSetup shown(std::make_unique<CNetworkData>(), kViewSize);
     for (auto _ : state) {
         shown.view.update();
         shown.view.repaint();
