@@ -4,6 +4,7 @@
 #include "membrane/UserEquations.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/NetworkRun.h"
 #include "models/network/core/SynapseTables.h"
 
 #include <algorithm>
