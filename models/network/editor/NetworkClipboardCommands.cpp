@@ -13,6 +13,7 @@
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include "modelbase/DocumentBase.h"
 #include "platform/Commands.h"
@@ -89,14 +90,14 @@ const FileReport kFileReports[] = {
 // the new count, and the layout grows to hold them.
 void ShowMaxIdAndRedraw(INetworkSetupView& view)
 {
-    if (CNetworkNeuronProps* props = view.NeuronProps())
+    if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
         if (CNetworkData* data = view.Circuit())
             props->ShowMaxId(data->NeuronCount());
     view.MarkModified();
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.AfterCircuitEdit();
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }
 
 // The neuron the context menu was opened on, else the one the user clicks next; a click on
@@ -135,7 +136,7 @@ void ActAtPoint(INetworkSetupView& view, std::function<void(CNetworkData&, CPoin
 void AfterPaste(INetworkSetupView& view, const netfiles::PasteOutcome& outcome)
 {
     if (outcome.descriptionsChanged)
-        if (CNetworkNeuronProps* props = view.NeuronProps())
+        if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
             props->SelectNeuron(props->EditedIndex());
     if (outcome.changed)
         ShowMaxIdAndRedraw(view);
@@ -159,7 +160,7 @@ void AddClipboardCommands(INetworkSetupView& view)
         CNetworkData* data = view.Circuit();
         const int kind = data ? netfiles::PasteSynapseTypes(*data) : -1;
         if (kind >= 0)
-            view.EditorHost().TypesEdited(kind, -1);
+            view.Windows().TypesEdited(kind, -1);
     });
     view.OfferCommand(ID_NET_LIST_RANDOMIZED_PARAMS, [&view] {
         if (const CNetworkData* data = view.Circuit())
@@ -208,9 +209,9 @@ void AddClipboardCommands(INetworkSetupView& view)
             bool rectChanged = false;
             if (!netfiles::PasteNeuronOnto(view.DialogParent(), *data, at.neuron, rectChanged))
                 return;
-            if (view.NeuronProps())
-                view.EditorHost().DialogClosed(view.NeuronProps());
-            view.CircuitChanged();
+            if (view.Windows().NeuronProps())
+                view.Windows().DialogClosed(view.Windows().NeuronProps());
+            view.Windows().CircuitChanged();
             return;
         }
         if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::PasteNeuron(view.DialogParent()))

@@ -13,6 +13,7 @@
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 #include "models/network/dialogs/NeuromodID.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +25,7 @@ constexpr int kRcReportTabStop = 64;
 
 void AfterLinksChanged(INetworkSetupView& view)
 {
-    if (CNetworkNeuronProps* props = view.NeuronProps())
+    if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
         props->CheckCompartmentLink();
     view.MarkModified();
     view.Repaint();
@@ -75,7 +76,7 @@ void DeleteNeuromodOutput(INetworkSetupView& view, int marker)
     if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
         return;
     data->m_neuromodMarkers.RemoveAt(marker);
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }
 
 void AddNeuromodOutputByDrawing(INetworkSetupView& view)
@@ -134,7 +135,7 @@ void AddOutputCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_neuromodMarkers.RemoveAll();
-            view.CircuitChanged();
+            view.Windows().CircuitChanged();
         }
     });
 }
@@ -161,7 +162,7 @@ void AddSwitchCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_CONFIGURE_RANDOMIZATION, [&view] {
         if (!view.Circuit())
             return;
-        CNetworkNeuronRandomPropsDlg dlg(view.EditorHost(), view.DialogParent());
+        CNetworkNeuronRandomPropsDlg dlg(view.Windows(), view.DialogParent());
         if (dlg.DoModal() == IDOK)
             view.MarkModified();
     });
@@ -169,7 +170,7 @@ void AddSwitchCommands(INetworkSetupView& view)
         if (CNetworkData* data = view.Circuit()) {
             data->m_bUseRandomParams = !data->m_bUseRandomParams;
             data->AnyNeuronMatchesRandomTarget();
-            view.EditorHost().NeuronsEdited();
+            view.Windows().NeuronsEdited();
         }
     });
     view.OfferCommand(ID_NET_PARAMS_EACH_RUN, [&view] {
@@ -222,7 +223,7 @@ void AddCompartmentCommands(INetworkSetupView& view)
         if (view.Circuit())
             ReportRc(view);
     });
-    view.OfferCommand(ID_NET_SURFACE_SCALING, [&view] { view.ToggleSurfaceScaling(); });
+    view.OfferCommand(ID_NET_SURFACE_SCALING, [&view] { view.Windows().ToggleSurfaceScaling(); });
     AddOutputCommands(view);
     AddSwitchCommands(view);
 }
@@ -245,7 +246,7 @@ void AddNeuromodOutput(INetworkSetupView& view, int neuron, int dx, int dy)
     marker->m_nModulator = dlg.m_nModulator;
     marker->m_pCircuit = data;
     data->m_neuromodMarkers.Add(std::move(marker));
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }
 
 void EditNeuromodId(INetworkSetupView& view, int marker)
@@ -265,5 +266,5 @@ void EditNeuromodId(INetworkSetupView& view, int marker)
     edited.m_nModulator = dlg.m_nModulator;
     if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount())
         edited.m_pNeuron = data->Neuron(dlg.m_nNeuron);
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }

@@ -5,10 +5,12 @@
 
 #include "controls/ColourMap.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <memory>
 
@@ -89,6 +91,19 @@ void EditColourMap(INetworkSetupView& view)
 
 } // namespace
 
+void DeleteNetworkSelection(INetworkSetupView& view)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data)
+        return;
+    data->DeleteSelection();
+    if (CDocumentBase* doc = view.Document()) {
+        doc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        doc->Run().RunIfAutoRun();
+    }
+    view.AfterCircuitEdit();
+}
+
 void AddEditCommands(INetworkSetupView& view)
 {
     view.OfferCommand(ID_NET_DUPLICATE_SELECTION, [&view] { DuplicateSelectionAtClick(view); });
@@ -100,7 +115,7 @@ void AddEditCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_COPY_CX, [&view] { netfiles::CopyConnexions(view.DialogParent(), *view.Circuit()); });
     view.OfferCommand(ID_NET_PASTE_CX, [&view] {
         if (netfiles::PasteConnexions(*view.Circuit(), view.DialogParent()).changed)
-            view.CircuitChanged();
+            view.Windows().CircuitChanged();
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {
         view.Circuit()->m_bNeuronDrawing = !view.Circuit()->m_bNeuronDrawing;

@@ -8,7 +8,9 @@
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
 #include "models/network/dialogs/NetworkHideSynDlg.h"
 #include "models/network/dialogs/RandomPartialBlock.h"
+#include "models/network/editor/NetworkCxHits.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <algorithm>
 
@@ -19,7 +21,7 @@ void MatrixCircuitEdited(INetworkSetupView& view)
 {
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }
 
 // Each click deletes the connexion under it; a miss, Escape or the right button ends.
@@ -30,7 +32,7 @@ void MultiDeleteConnexions(INetworkSetupView& view)
         return;
     view.PlaceAtNextClick([&view](CPoint at, bool) {
         CNetworkData* data = view.Circuit();
-        const int cx = data ? view.ConnexionAt(at) : -1;
+        const int cx = data ? ConnexionAt(*data, at) : -1;
         if (cx < 0)
             return;
         data->m_cxList.RemoveAt(cx);
@@ -75,7 +77,7 @@ void AddMatrixCommands(INetworkSetupView& view)
     // The visibility window takes the chosen types over on OK.
     view.OfferCommand(ID_NET_HIDE_SPECIFIC_CX, [&view] {
         if (view.Circuit() && ShowHideSynapseTypes(view))
-            view.CircuitChanged();
+            view.Windows().CircuitChanged();
     });
     view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData(&CNetworkData::StraightenAllCx));
     view.OfferCommand(ID_NET_MULTI_DELETE_CX, [&view] { MultiDeleteConnexions(view); });
@@ -107,6 +109,6 @@ void TakeShownConnexionTypes(INetworkSetupView& view, const ShownCxTypes& shown)
 {
     if (CNetworkData* data = view.Circuit()) {
         data->SetShownCxTypes(shown);
-        view.CircuitChanged();
+        view.Windows().CircuitChanged();
     }
 }

@@ -12,6 +12,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkMatrixSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -39,7 +40,7 @@ bool NeuronCmdAsk(QWidget* parent, const QString& text, const QString& key)
 // The neuron count changed: the windows and the other views told.
 void NeuronCountChanged(INetworkSetupView& view)
 {
-    view.ShowMaxId(view.Circuit()->NeuronCount());
+    view.Windows().ShowMaxId(view.Circuit()->NeuronCount());
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
 }
@@ -56,7 +57,7 @@ void PlaceNeuronsByClicks(INetworkSetupView& view)
 void ArrangeNeurons(INetworkSetupView& view)
 {
     const bool fitted = view.Circuit()->ArrangeNeurons(view.GetLayoutRect());
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
     if (!fitted)
         AfxMessageBox(kArrangeOverflow, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -98,7 +99,7 @@ void BuildNeuronMatrix(INetworkSetupView& view)
         return;
     NeuronCountChanged(view);
     view.GrowLayoutToFit();
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }
 
 // Deletes neuron n through the data (which may refuse); false when not deleted.
@@ -108,7 +109,7 @@ bool DeleteNeuronAndUpdate(INetworkSetupView& view, int n)
     if (!data || !data->DeleteNeuron(n))
         return false;
     NeuronCountChanged(view);
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
     return true;
 }
 
@@ -132,7 +133,7 @@ void DeleteAllNeurons(INetworkSetupView& view)
         view.Document()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     data->DeleteAll();
     NeuronCountChanged(view);
-    view.CircuitChanged();
+    view.Windows().CircuitChanged();
 }
 
 void ZapChanged(INetworkSetupView& view, const std::vector<int>& changed)
