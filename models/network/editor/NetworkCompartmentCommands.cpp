@@ -76,7 +76,7 @@ void DeleteNeuromodOutput(INetworkSetupView& view, int marker)
     if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
         return;
     data->m_neuromodMarkers.RemoveAt(marker);
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 void AddNeuromodOutputByDrawing(INetworkSetupView& view)
@@ -135,7 +135,7 @@ void AddOutputCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_neuromodMarkers.RemoveAll();
-            view.Windows().CircuitChanged();
+            view.Edited({EditorEdit::kCircuit});
         }
     });
 }
@@ -170,7 +170,7 @@ void AddSwitchCommands(INetworkSetupView& view)
         if (CNetworkData* data = view.Circuit()) {
             data->m_bUseRandomParams = !data->m_bUseRandomParams;
             data->AnyNeuronMatchesRandomTarget();
-            view.Windows().NeuronsEdited();
+            view.Edited({EditorEdit::kNeurons});
         }
     });
     view.OfferCommand(ID_NET_PARAMS_EACH_RUN, [&view] {
@@ -246,7 +246,7 @@ void AddNeuromodOutput(INetworkSetupView& view, int neuron, int dx, int dy)
     marker->m_nModulator = dlg.m_nModulator;
     marker->m_pCircuit = data;
     data->m_neuromodMarkers.Add(std::move(marker));
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 void EditNeuromodId(INetworkSetupView& view, int marker)
@@ -266,5 +266,5 @@ void EditNeuromodId(INetworkSetupView& view, int marker)
     edited.m_nModulator = dlg.m_nModulator;
     if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount())
         edited.m_pNeuron = data->Neuron(dlg.m_nNeuron);
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }

@@ -10,7 +10,6 @@
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
-#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <memory>
 
@@ -115,7 +114,7 @@ void AddEditCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_COPY_CX, [&view] { netfiles::CopyConnexions(view.DialogParent(), *view.Circuit()); });
     view.OfferCommand(ID_NET_PASTE_CX, [&view] {
         if (netfiles::PasteConnexions(*view.Circuit(), view.DialogParent()).changed)
-            view.Windows().CircuitChanged();
+            view.Edited({EditorEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {
         view.Circuit()->m_bNeuronDrawing = !view.Circuit()->m_bNeuronDrawing;

@@ -10,7 +10,6 @@
 #include "models/network/dialogs/RandomPartialBlock.h"
 #include "models/network/editor/NetworkCxHits.h"
 #include "models/network/editor/NetworkSetupIds.h"
-#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <algorithm>
 
@@ -21,7 +20,7 @@ void MatrixCircuitEdited(INetworkSetupView& view)
 {
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 // Each click deletes the connexion under it; a miss, Escape or the right button ends.
@@ -77,7 +76,7 @@ void AddMatrixCommands(INetworkSetupView& view)
     // The visibility window takes the chosen types over on OK.
     view.OfferCommand(ID_NET_HIDE_SPECIFIC_CX, [&view] {
         if (view.Circuit() && ShowHideSynapseTypes(view))
-            view.Windows().CircuitChanged();
+            view.Edited({EditorEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData(&CNetworkData::StraightenAllCx));
     view.OfferCommand(ID_NET_MULTI_DELETE_CX, [&view] { MultiDeleteConnexions(view); });
@@ -109,6 +108,6 @@ void TakeShownConnexionTypes(INetworkSetupView& view, const ShownCxTypes& shown)
 {
     if (CNetworkData* data = view.Circuit()) {
         data->SetShownCxTypes(shown);
-        view.Windows().CircuitChanged();
+        view.Edited({EditorEdit::kCircuit});
     }
 }

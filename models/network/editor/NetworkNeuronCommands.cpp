@@ -57,7 +57,7 @@ void PlaceNeuronsByClicks(INetworkSetupView& view)
 void ArrangeNeurons(INetworkSetupView& view)
 {
     const bool fitted = view.Circuit()->ArrangeNeurons(view.GetLayoutRect());
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
     if (!fitted)
         AfxMessageBox(kArrangeOverflow, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -99,7 +99,7 @@ void BuildNeuronMatrix(INetworkSetupView& view)
         return;
     NeuronCountChanged(view);
     view.GrowLayoutToFit();
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 // Deletes neuron n through the data (which may refuse); false when not deleted.
@@ -109,7 +109,7 @@ bool DeleteNeuronAndUpdate(INetworkSetupView& view, int n)
     if (!data || !data->DeleteNeuron(n))
         return false;
     NeuronCountChanged(view);
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
     return true;
 }
 
@@ -133,7 +133,7 @@ void DeleteAllNeurons(INetworkSetupView& view)
         view.Document()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     data->DeleteAll();
     NeuronCountChanged(view);
-    view.Windows().CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 void ZapChanged(INetworkSetupView& view, const std::vector<int>& changed)

@@ -44,12 +44,17 @@ CNetworkData& CNetworkSetupWindows::Network()
     return *m_view.Circuit();
 }
 
-void CNetworkSetupWindows::CircuitChanged()
+void CNetworkSetupWindows::Edited(const EditorEdit& edit)
 {
-    m_view.MarkModified();
-    m_view.RebuildTooltips();
-    RebuildGroupCircuit();
-    m_view.Repaint();
+    const bool run = m_view.Circuit() && TellNetwork(edit);
+    if (edit.what != EditorEdit::kDrugs) {
+        m_view.MarkModified();
+        m_view.RebuildTooltips();
+        RebuildGroupCircuit();
+        m_view.Repaint();
+    }
+    if (run && m_view.Document())
+        m_view.Document()->Run().RunIfAutoRun();
 }
 
 // The window may be closing itself: it goes when its handler has returned.
@@ -66,23 +71,6 @@ void CNetworkSetupWindows::DialogClosed(QWidget* dialog)
         close(dlg);
     close(m_neuronProps);
     close(m_drugTiming);
-}
-
-void CNetworkSetupWindows::TypesEdited(int kind, int letter)
-{
-    CNetworkData* data = m_view.Circuit();
-    if (!data)
-        return;
-    data->Edited(NetworkEdit::Type(kind, letter));
-    CircuitChanged();
-    if (m_view.Document())
-        m_view.Document()->Run().RunIfAutoRun();
-}
-
-void CNetworkSetupWindows::NeuronsEdited()
-{
-    CNetworkEditorHost::NeuronsEdited();
-    CircuitChanged();
 }
 
 CNetworkDrugTimeStrength* CNetworkSetupWindows::TimedDrugWindow()

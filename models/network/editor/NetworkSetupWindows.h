@@ -26,10 +26,8 @@ public:
 
     // The dialogs' host.
     CNetworkData& Network() override;
-    void CircuitChanged() override;
+    void Edited(const EditorEdit& edit) override;
     void DialogClosed(QWidget* dialog) override;
-    void TypesEdited(int kind, int letter) override;
-    void NeuronsEdited() override;
     CNetworkDrugTimeStrength* TimedDrugWindow() override;
 
     // Opens the type window of the kind (SynapseTypeTables::Kind), or closes it when open.
