@@ -50,6 +50,8 @@ void DefineMatrix(INetworkSetupView& view)
 
 void AddMatrixCommands(INetworkSetupView& view)
 {
+    // A callable rather than a member pointer: most of these edits live in the circuit's
+    // parts, and a call through a pointer to a base's member fails the sanitiser's check.
     const auto onData = [&view](void (*edit)(CNetworkData&)) {
         return [&view, edit] {
             if (CNetworkData* data = view.Circuit()) {
