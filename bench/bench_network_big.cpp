@@ -11,14 +11,12 @@
 //    RawReadFile, the file read with QFile alone.
 // Each round is timed once, the network freed outside the timing; min, median and max
 // over the repetitions.
-#include "BenchDocument.h"
+#include "BenchNetworkSetup.h"
 #include "CpuTime.h"
 
 #include "controls/FileHelpers.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/editor/NetworkSetup.h"
 #include "platform/Archive.h"
-#include "platform/Messages.h"
 #include "platform/Random.h"
 
 #include <QApplication>
@@ -69,20 +67,8 @@ CCxMatrix AllToAll()
     return m;
 }
 
-// The setup view showing a network, at the size it has in a 1366 x 768 window.
-struct ShownSetup {
-    explicit ShownSetup(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
-    {
-        view.SetDocument(&doc);
-        view.resize(480, 510);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-    }
-    CNetworkData& Data() { return *static_cast<CNetworkData*>(doc.m_pData.get()); }
-    BenchDocument doc;
-    CNetworkSetup view;
-};
+// The setup view at the size it has in a 1366 x 768 window.
+constexpr QSize kViewSize(480, 510);
 
 // The network is dropped outside the timing: its freeing is no part of a define.
 void Define(benchmark::State& state)
@@ -90,7 +76,7 @@ void Define(benchmark::State& state)
     double apply = 0, paint = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto shown = std::make_unique<ShownSetup>(Sheet());
+        auto shown = std::make_unique<ShownSetup>(Sheet(), kViewSize);
         RandomEngine().seed(1);
         state.ResumeTiming();
         const double started = ThreadCpuSeconds();
@@ -195,7 +181,7 @@ void LoadFile(benchmark::State& state)
             net->Serialize(ar);
         }
         const double loaded = ThreadCpuSeconds();
-        auto shown = std::make_unique<ShownSetup>(std::move(net));
+        auto shown = std::make_unique<ShownSetup>(std::move(net), kViewSize);
         shown->view.repaint();
         const double painted = ThreadCpuSeconds();
         state.PauseTiming();
