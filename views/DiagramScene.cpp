@@ -98,6 +98,14 @@ DiagramHit CDiagramScene::HitTest(CPoint pt, const std::function<bool(const Diag
     return {};
 }
 
+DiagramHit CDiagramScene::HitInOrder(CPoint pt, std::initializer_list<int> roles) const
+{
+    for (const int role : roles)
+        if (const DiagramHit hit = HitTest(pt, [role](const DiagramLayer& layer) { return layer.role == role; }))
+            return hit;
+    return {};
+}
+
 bool CDiagramScene::Holds(const CAddIn* item) const
 {
     return std::any_of(m_layers.begin(), m_layers.end(),

@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CDC;
@@ -80,6 +81,10 @@ public:
     // The top-most item under the point among the layers shown that `wanted` accepts
     // (all when unset).
     DiagramHit HitTest(CPoint pt, const std::function<bool(const DiagramLayer&)>& wanted = {}) const;
+    // The top-most item under the point in the first role, in the order given, whose
+    // layers shown hold one: a hit order of its own (a context menu's, a double click's)
+    // over the same layers.
+    DiagramHit HitInOrder(CPoint pt, std::initializer_list<int> roles) const;
     // Whether the item lies in one of the layers (it may have gone during a drag).
     bool Holds(const CAddIn* item) const;
     // Paints the layers shown whose depth lies in [from, to], lowest first, skipping

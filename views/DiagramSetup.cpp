@@ -169,26 +169,29 @@ void CDiagramSetup::hideEvent(QHideEvent* event)
 
 // ---- Configure and Puzzle ----
 
-void CDiagramSetup::RunConfigure(const FlagsDialogMaker& make, const std::function<void()>& accepted)
+void CDiagramSetup::AddFlagsCommands(FlagsCommands options)
 {
-    if (!GetData())
-        return;
-    const std::unique_ptr<CFlagsDialog> dlg = make();
-    if (!RunFlagsDialog(*dlg, GetDocument()))
-        return;
-    if (accepted)
-        accepted();
-    RebuildTooltips();
-    update();
-}
-
-void CDiagramSetup::RunPuzzle(const FlagsDialogMaker& make)
-{
-    if (!GetData() || !WarnNoPuzzlePassword())
-        return;
-    const std::unique_ptr<CFlagsDialog> dlg = make();
-    if (RunFlagsDialog(*dlg, GetDocument()))
-        update();
+    AddCommand(
+        options.configure,
+        [this, make = options.configureDialog, accepted = options.accepted] {
+            if (!GetData())
+                return;
+            const std::unique_ptr<CFlagsDialog> dlg = make();
+            if (!RunFlagsDialog(*dlg, GetDocument()))
+                return;
+            if (accepted)
+                accepted();
+            RebuildTooltips();
+            update();
+        },
+        options.configureUpdate);
+    AddCommand(options.puzzle, [this, make = options.puzzleDialog] {
+        if (!GetData() || !WarnNoPuzzlePassword())
+            return;
+        const std::unique_ptr<CFlagsDialog> dlg = make();
+        if (RunFlagsDialog(*dlg, GetDocument()))
+            update();
+    });
 }
 
 // ---- The layout ----

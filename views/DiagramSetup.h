@@ -51,6 +51,9 @@ public:
     // fill the client.
     void GrowLayout(bool wider, bool higher);
     void ResetLayoutArea();
+    // The grid lines drawn across each axis at the last paint.
+    int GridLinesX() const { return m_grid.linesX; }
+    int GridLinesY() const { return m_grid.linesY; }
 
 protected:
     CPoint ToLayout(CPoint client) const { return m_editor.ToLayout(client); }
@@ -75,11 +78,19 @@ protected:
     void PlaceControlPane();
     void hideEvent(QHideEvent* event) override;
 
-    // Configure view and the puzzle (behind its password): the model's dialog of flags,
-    // made on the data; on OK `accepted` runs, then the tooltips and the picture follow.
+    // Configure view and the puzzle (behind its password) as the commands `options.configure`
+    // and `options.puzzle`: the model's dialog of flags, made on the data; on Configure's OK
+    // `accepted` runs, then the tooltips and the picture follow.
     using FlagsDialogMaker = std::function<std::unique_ptr<CFlagsDialog>()>;
-    void RunConfigure(const FlagsDialogMaker& make, const std::function<void()>& accepted = {});
-    void RunPuzzle(const FlagsDialogMaker& make);
+    struct FlagsCommands {
+        UINT configure = 0;
+        UINT puzzle = 0;
+        FlagsDialogMaker configureDialog;
+        FlagsDialogMaker puzzleDialog;
+        std::function<void(CCmdUI*)> configureUpdate;
+        std::function<void()> accepted;
+    };
+    void AddFlagsCommands(FlagsCommands options);
     // The annotation and image commands arm a pick of the editor.
     void ArmAddInClick(int mode) override;
 

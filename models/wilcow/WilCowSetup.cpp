@@ -100,7 +100,7 @@ void CWilCowSetup::mouseDoubleClickEvent(QMouseEvent* event)
 DiagramHit CWilCowSetup::CircuitHitAt(CPoint client)
 {
     BindScene();
-    return m_scene.HitTest(ToLayout(client), [](const DiagramLayer& layer) { return layer.role <= WC_LAYER_UNITS; });
+    return m_scene.HitInOrder(ToLayout(client), {WC_LAYER_MARKERS, WC_LAYER_CXS, WC_LAYER_UNITS});
 }
 
 CFormPane* CWilCowSetup::NewControlPane(QWidget* frame)

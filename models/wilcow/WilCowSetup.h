@@ -109,8 +109,6 @@ public:
     void ToggleWeights();
     CWilCowCxWtDlg* WeightsWindow() const { return m_pWeights; }
     // The options (WilCowSetupOptions.cpp).
-    void ConfigureView();
-    void SetPuzzle();
     void SelectUnits();
     // Copies of the selected units and notes where the user clicks next.
     void DuplicateSelectionAtClick();
@@ -129,9 +127,6 @@ public:
     void AddStimulusToUnit(int unit, int partFlag, int dx, int dy);
     // "Add": a unit part pressed, and the marker turned to where the button is released.
     void AddStimulusPicked();
-
-    int GridLinesX() const { return m_grid.linesX; }
-    int GridLinesY() const { return m_grid.linesY; }
 
 protected:
     void OnDraw(CDC& dc) override;

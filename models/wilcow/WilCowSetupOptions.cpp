@@ -13,9 +13,16 @@
 
 void CWilCowSetup::AddOptionCommands()
 {
-    AddCommand(
-        ID_CONFIGURE_VIEW, [this] { ConfigureView(); }, [this](CCmdUI* ui) { OnUpdateConfigureView(ui); });
-    AddCommand(ID_SET_PUZZLE, [this] { SetPuzzle(); });
+    AddFlagsCommands({.configure = ID_CONFIGURE_VIEW,
+                      .puzzle = ID_SET_PUZZLE,
+                      .configureDialog = [this] { return std::make_unique<CWilCowConfig>(*Data(), this); },
+                      .puzzleDialog = [this] { return std::make_unique<CWilCowPuzzle>(*Data(), this); },
+                      .configureUpdate = [this](CCmdUI* ui) { OnUpdateConfigureView(ui); },
+                      .accepted =
+                          [this] {
+                              ActiveObjectCount = Data()->UnitCount();
+                              SnapAllUnits();
+                          }});
     AddCommand(ID_WC_SELECT_UNITS, [this] { SelectUnits(); });
     AddCommand(
         ID_WC_DUPLICATE_SELECTION, [this] { DuplicateSelectionAtClick(); },
@@ -29,20 +36,6 @@ void CWilCowSetup::AddOptionCommands()
             unit.first, [this, factor] { SetTimeUnit(factor); },
             [this, factor](CCmdUI* ui) { ui->SetCheck(Data() && Data()->m_nTimeUnitFactor == factor); });
     }
-}
-
-void CWilCowSetup::ConfigureView()
-{
-    RunConfigure([this] { return std::make_unique<CWilCowConfig>(*Data(), this); },
-                 [this] {
-                     ActiveObjectCount = Data()->UnitCount();
-                     SnapAllUnits();
-                 });
-}
-
-void CWilCowSetup::SetPuzzle()
-{
-    RunPuzzle([this] { return std::make_unique<CWilCowPuzzle>(*Data(), this); });
 }
 
 void CWilCowSetup::SelectUnits()

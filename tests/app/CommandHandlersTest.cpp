@@ -106,7 +106,7 @@ void CollectContextMenus(QWidget* view, const QString& where, std::vector<Offer>
 // adds entries.
 void CollectNetworkContextMenus(CNetworkSetup& view, std::vector<Offer>& out)
 {
-    CNetworkData& data = view.Network();
+    CNetworkData& data = view.Windows().Network();
     using Target = CNetworkSetup::ContextTarget;
     CNetworkSetup::ContextMenuState state;
     state.neuronOnClipboard = state.circuitOnClipboard = state.groupOnClipboard = true;
@@ -120,11 +120,10 @@ void CollectNetworkContextMenus(CNetworkSetup& view, std::vector<Offer>& out)
         Target{.neuromod = 0, .set = true},
     };
     for (const Target& target : targets)
-        CollectItems(CNetworkSetup::ContextMenuFor(data, target, state).items, "network context menu", RouterOf(&view),
-                     out);
+        CollectItems(NetworkContextMenu(data, target, state).items, "network context menu", RouterOf(&view), out);
     data.Neuron(0)->m_bZapped = 1;
-    CollectItems(CNetworkSetup::ContextMenuFor(data, Target{.neuron = 0, .set = true}, state).items,
-                 "network context menu", RouterOf(&view), out);
+    CollectItems(NetworkContextMenu(data, Target{.neuron = 0, .set = true}, state).items, "network context menu",
+                 RouterOf(&view), out);
     data.Neuron(0)->m_bZapped = 0;
     data.Neuron(0)->selected = 0;
     data.m_compartLinks.m_links.clear();

@@ -360,7 +360,7 @@ TEST_F(NetworkCxCommandsTest, TheContextCommandsTakeTheContextsConnexion)
     CNetworkSetup::ContextTarget target;
     target.cx = 1;
     target.set = true;
-    view.SetContextTarget(target);
+    view.SetContext(target);
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_EQ(dlg.GetDlgItemText(Ec::IDC_TO), QStringLiteral("4"));
         Click(dlg, Ec::IDC_NONSPIKING);
@@ -369,7 +369,7 @@ TEST_F(NetworkCxCommandsTest, TheContextCommandsTakeTheContextsConnexion)
     });
     Command(ID_NET_CTX_EDIT_CX);
     EXPECT_EQ(Cx(1).m_nKind, int(CX_NONSPIKING));
-    view.SetContextTarget(target);
+    view.SetContext(target);
     Command(ID_NET_CTX_DELETE_CX);
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(std::pair(Cx(0).m_nSource, Cx(0).m_nTarget), std::pair(0, 1));

@@ -36,12 +36,12 @@ protected:
         Paint();
     }
     void Run(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
-    CNetworkGroupView* GroupView() const { return view.GroupPane() ? view.GroupPane()->View() : nullptr; }
+    CNetworkGroupView* GroupView() { return view.Windows().GroupPane() ? view.Windows().GroupPane()->View() : nullptr; }
     void Select(std::initializer_list<int> groups)
     {
         for (int g = 0; g < Data().m_groups.GetSize(); ++g)
             Data().Group(g)->selected = std::find(groups.begin(), groups.end(), g) != groups.end();
-        view.RebuildGroupCircuit();
+        view.Windows().RebuildGroupCircuit();
     }
     QImage PaintGroupView() { return GroupView()->grab().toImage(); }
 };
@@ -50,13 +50,13 @@ TEST_F(NetworkGroupViewTest, ViewGroupCircuitTogglesThePaneAndIsCheckedWhileItIs
 {
     EXPECT_EQ(StateOf(view, ID_NET_VIEW_GROUP_CIRCUIT).check, 0);
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
-    ASSERT_NE(view.GroupPane(), nullptr);
-    EXPECT_EQ(view.GroupPane()->windowTitle(), QStringLiteral("Network Group View"));
-    EXPECT_TRUE(view.GroupPane()->isFloating());
-    EXPECT_EQ(view.GroupPane()->size(), QSize(300, 300));
+    ASSERT_NE(view.Windows().GroupPane(), nullptr);
+    EXPECT_EQ(view.Windows().GroupPane()->windowTitle(), QStringLiteral("Network Group View"));
+    EXPECT_TRUE(view.Windows().GroupPane()->isFloating());
+    EXPECT_EQ(view.Windows().GroupPane()->size(), QSize(300, 300));
     EXPECT_EQ(StateOf(view, ID_NET_VIEW_GROUP_CIRCUIT).check, 1);
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
-    EXPECT_EQ(view.GroupPane(), nullptr);
+    EXPECT_EQ(view.Windows().GroupPane(), nullptr);
     EXPECT_EQ(StateOf(view, ID_NET_VIEW_GROUP_CIRCUIT).check, 0);
 }
 
@@ -159,12 +159,12 @@ TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoN
 {
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
     Select({1});
-    QPointer<CNetworkGroupPane> pane = view.GroupPane();
+    QPointer<CNetworkGroupPane> pane = view.Windows().GroupPane();
     QPointer<CNetworkGroupView> groupView = GroupView();
     auto* close = pane->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
     ASSERT_NE(close, nullptr);
     close->click();
-    EXPECT_EQ(view.GroupPane(), nullptr);
+    EXPECT_EQ(view.Windows().GroupPane(), nullptr);
     EXPECT_EQ(StateOf(view, ID_NET_VIEW_GROUP_CIRCUIT).check, 0);
     // An edit before the pane has gone: the view keeps what it showed.
     Select({0});
@@ -236,7 +236,7 @@ TEST_F(NetworkGroupViewTest, ResetWindowLayoutFloatsThePaneAgain)
     frame.resize(1000, 700);
     frame.show();
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
-    CNetworkGroupPane* pane = view.GroupPane();
+    CNetworkGroupPane* pane = view.Windows().GroupPane();
     ASSERT_EQ(pane->parentWidget(), &frame);
     pane->setFloating(false);
     EXPECT_EQ(frame.dockWidgetArea(pane), Qt::RightDockWidgetArea);
@@ -248,9 +248,9 @@ TEST_F(NetworkGroupViewTest, ResetWindowLayoutFloatsThePaneAgain)
     pane->setFloating(false);
     frame.tabifyDockWidget(&other, pane);
     pane->close();
-    EXPECT_EQ(view.GroupPane(), nullptr);
+    EXPECT_EQ(view.Windows().GroupPane(), nullptr);
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
-    pane = view.GroupPane();
+    pane = view.Windows().GroupPane();
     pane->setFloating(false);
     frame.tabifyDockWidget(&other, pane);
     view.ResetPaneLayout();

@@ -164,7 +164,7 @@ TEST_F(NetworkNeuronCommandsTest, MultiDeleteStopsWithOneNeuronLeft)
     ClickOn(2);
     ClickOn(1);
     ASSERT_EQ(Data().NeuronCount(), 1);
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     const CPoint last = N(0).GetCentre();
     ClickAt(last);
     EXPECT_EQ(Data().NeuronCount(), 1);
@@ -172,7 +172,7 @@ TEST_F(NetworkNeuronCommandsTest, MultiDeleteStopsWithOneNeuronLeft)
     AddNeuronAt(400, 300);
     Run(ID_NET_MULTI_DELETE_NEURONS);
     ClickAt(CPoint(700, 500));
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     EXPECT_EQ(Data().NeuronCount(), 2);
 }
 
@@ -181,7 +181,7 @@ TEST_F(NetworkNeuronCommandsTest, PlaceableAddsANeuronAtEachClickUntilEscape)
     Run(ID_NET_MULTI_ADD_PLACEABLE);
     ClickAt(CPoint(400, 300));
     ClickAt(CPoint(500, 300));
-    EXPECT_TRUE(view.IsPlacing());
+    EXPECT_TRUE(view.IsPicking());
     QTest::keyClick(&view, Qt::Key_Escape);
     ClickAt(CPoint(600, 300));
     ASSERT_EQ(Data().NeuronCount(), 4);

@@ -171,7 +171,7 @@ TEST_P(ContextMenuEntries, FollowWhatIsUnderThePointAndThePermissions)
     target.set = true;
     CtxMenuState state;
     c.setUp(data, target, state);
-    EXPECT_EQ(MenuTexts(CNetworkSetup::ContextMenuFor(data, target, state)), c.entries) << c.name;
+    EXPECT_EQ(MenuTexts(NetworkContextMenu(data, target, state)), c.entries) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContextMenuEntries, ::testing::Range(size_t(0), ContextMenuCases().size()));
@@ -201,23 +201,23 @@ protected:
 TEST_F(NetworkContextMenuTest, ThingsUnderThePointAreFoundGroupsNeuronsConnexionsThenMarkers)
 {
     Bend();
-    const CtxTarget neuron = view.ContextTargetAt(N(1).GetCentre());
+    const CtxTarget neuron = NetworkContextTargetAt(view, N(1).GetCentre());
     EXPECT_EQ(neuron.neuron, 1);
     EXPECT_EQ(neuron.cx, -1); // the symbol lies on the neuron's outline, the neuron comes first
 
-    const CtxTarget node = view.ContextTargetAt(CPoint(250, 200));
+    const CtxTarget node = NetworkContextTargetAt(view, CPoint(250, 200));
     EXPECT_EQ(node.cx, 0);
     EXPECT_FALSE(node.cxEnd);
     EXPECT_EQ(node.node, 0);
-    const CtxTarget line = view.ContextTargetAt(CPoint(175, 250)); // on the first segment
+    const CtxTarget line = NetworkContextTargetAt(view, CPoint(175, 250)); // on the first segment
     EXPECT_EQ(line.cx, 0);
     EXPECT_EQ(line.node, -1);
-    EXPECT_EQ(view.ContextTargetAt(StimAt()).stim, 0);
+    EXPECT_EQ(NetworkContextTargetAt(view, StimAt()).stim, 0);
 
     // The end symbol, with the connexion coming down onto its target from above.
     Cx(0).m_nodes = {CPoint(300, -150)};
     Paint();
-    const CtxTarget end = view.ContextTargetAt(Symbol());
+    const CtxTarget end = NetworkContextTargetAt(view, Symbol());
     EXPECT_EQ(end.neuron, -1);
     EXPECT_EQ(end.cx, 0);
     EXPECT_TRUE(end.cxEnd);
@@ -227,18 +227,18 @@ TEST_F(NetworkContextMenuTest, ThingsUnderThePointAreFoundGroupsNeuronsConnexion
     CNetworkGroup* group = Data().AddGroup(std::make_unique<CNetworkGroup>());
     group->SetSize(400, 300, 0);
     group->MoveCentreTo(250, 250);
-    EXPECT_EQ(view.ContextTargetAt(CPoint(250, 200)).group, 0);
-    EXPECT_EQ(view.ContextTargetAt(CPoint(250, 200)).cx, -1);
+    EXPECT_EQ(NetworkContextTargetAt(view, CPoint(250, 200)).group, 0);
+    EXPECT_EQ(NetworkContextTargetAt(view, CPoint(250, 200)).cx, -1);
 }
 
 TEST_F(NetworkContextMenuTest, HiddenMarkersAndLockedConnexionsAreNotFound)
 {
     Data().m_bShowStimBox = 0;
     Paint();
-    EXPECT_EQ(view.ContextTargetAt(StimAt()).stim, -1);
+    EXPECT_EQ(NetworkContextTargetAt(view, StimAt()).stim, -1);
     Data().m_bPuzzle[CNetworkData::kAllowConnexions] = 0;
     Paint();
-    const CtxTarget t = view.ContextTargetAt(CPoint(250, 300));
+    const CtxTarget t = NetworkContextTargetAt(view, CPoint(250, 300));
     EXPECT_EQ(t.cx, -1);
     EXPECT_FALSE(view.ChooseFromContextMenu(CPoint(250, 300), ID_NET_CTX_STRAIGHTEN_CX));
 }
@@ -255,7 +255,7 @@ TEST_F(NetworkContextMenuTest, AMenuClosedWithoutAChoiceLeavesNoTarget)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(400, 300), view.mapToGlobal(QPoint(400, 300)));
     QApplication::sendEvent(&view, &event);
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(view.PendingContext().set);
+    EXPECT_FALSE(view.TakeContext().set);
     EXPECT_FALSE(view.TakeContext().set);
 }
 
@@ -278,9 +278,9 @@ TEST_F(NetworkContextMenuTest, TheRightButtonThatEndsAWaitForAClickOpensNoMenu)
         QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, at);
     };
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr));
-    ASSERT_TRUE(view.IsPlacing());
+    ASSERT_TRUE(view.IsPicking());
     rightClick();
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     EXPECT_FALSE(shown);
     rightClick();
     EXPECT_TRUE(shown);
@@ -309,7 +309,7 @@ TEST_F(NetworkContextMenuTest, TheChosenEntryOfTheShownMenuRunsItsCommand)
     QApplication::sendEvent(&view, &event);
     EXPECT_EQ(shown, (std::vector<std::string>{"Straighten connection", "Delete connection line node"}));
     EXPECT_TRUE(Cx(0).m_nodes.empty());
-    EXPECT_FALSE(view.PendingContext().set);
+    EXPECT_FALSE(view.TakeContext().set);
 }
 
 TEST_F(NetworkContextMenuTest, StraightenEmptiesTheNodesAndDeleteNodeRemovesOnlyTheOneClicked)
@@ -353,7 +353,7 @@ TEST_F(NetworkContextMenuTest, StimulusDeleteTakesTheMarkerClickedNextAndAMissDe
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_DELETE_STIM, nullptr));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(700, 500));
     EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers);
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_DELETE_STIM, nullptr));
     const CPoint at = StimAt();
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
@@ -371,23 +371,23 @@ TEST_F(NetworkContextMenuTest, AddStimulusPutsAMarkerOnTheNeuronTowardsTheClick)
     EXPECT_EQ(marker.m_pNeuron, &N(1));
     EXPECT_EQ(marker.m_offset, CPoint(3, 0));
     EXPECT_GT(marker.GetRect().CenterPoint().x, N(1).GetDrawRect().right);
-    EXPECT_FALSE(view.PendingContext().set);
+    EXPECT_FALSE(view.TakeContext().set);
 }
 
 TEST_F(NetworkContextMenuTest, NeuronPropertiesAndTonicInputOpenOnTheClickedNeuron)
 {
     ASSERT_TRUE(view.ChooseFromContextMenu(N(1).GetCentre(), ID_NET_CTX_NEURON_PROPERTIES));
-    ASSERT_NE(view.NeuronProps(), nullptr);
-    EXPECT_EQ(view.NeuronProps()->EditedIndex(), 1);
+    ASSERT_NE(view.Windows().NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), 1);
     // While the window is open it is not offered again.
     EXPECT_FALSE(view.ChooseFromContextMenu(N(0).GetCentre(), ID_NET_CTX_NEURON_PROPERTIES));
-    view.DialogClosed(view.NeuronProps());
+    view.Windows().DialogClosed(view.Windows().NeuronProps());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     ASSERT_TRUE(view.ChooseFromContextMenu(N(0).GetCentre(), ID_NET_CTX_TONIC_INPUT));
-    ASSERT_NE(view.NeuronProps(), nullptr);
-    EXPECT_EQ(view.NeuronProps()->EditedIndex(), 0);
-    EXPECT_NE(qobject_cast<CNetworkTonicInputSub*>(view.NeuronProps()->TonicInputDialog()), nullptr);
+    ASSERT_NE(view.Windows().NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), 0);
+    EXPECT_NE(qobject_cast<CNetworkTonicInputSub*>(view.Windows().NeuronProps()->TonicInputDialog()), nullptr);
 }
 
 // A context command that comes without a menu (a left-over target) does nothing.
@@ -400,7 +400,7 @@ TEST_F(NetworkContextMenuTest, AContextCommandWithoutATargetDoesNothing)
         ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id;
     EXPECT_EQ(Cx(0).m_nodes.size(), 1u);
     EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers);
-    EXPECT_EQ(view.NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps(), nullptr);
 }
 
 // ---- Double-click editing ----
@@ -425,7 +425,7 @@ TEST_F(NetworkDoubleClickTest, AGroupComesFirstAndRunsGroupProperties)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, UINT(ID_NET_GROUP_PROPERTIES));
     EXPECT_EQ(seen[0].second.group, 0);
-    EXPECT_FALSE(view.PendingContext().set);
+    EXPECT_FALSE(view.TakeContext().set);
 }
 
 TEST_F(NetworkDoubleClickTest, AConnexionSymbolOpensItsEditorOnlyWithSynapticTypesAllowed)
@@ -435,7 +435,7 @@ TEST_F(NetworkDoubleClickTest, AConnexionSymbolOpensItsEditorOnlyWithSynapticTyp
     Cx(0).m_nodes = {CPoint(300, -150)};
     Paint();
     const CPoint symbol = Symbol();
-    ASSERT_LT(view.ContextTargetAt(symbol).neuron, 0);
+    ASSERT_LT(NetworkContextTargetAt(view, symbol).neuron, 0);
     DoubleClick(symbol);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].second.cx, 0);
@@ -452,7 +452,7 @@ TEST_F(NetworkDoubleClickTest, ANeuronBeforeItsConnexionAndANeuromodulatorMarker
     Record(ID_NET_EDIT_NEUROMOD_MARKER);
     DoubleClick(N(1).GetCentre());
     EXPECT_TRUE(seen.empty());
-    ASSERT_NE(view.NeuronProps(), nullptr);
+    ASSERT_NE(view.Windows().NeuronProps(), nullptr);
 
     auto marker = std::make_unique<CNetworkNeuromodUI>();
     marker->m_pNeuron = &N(0);
@@ -495,7 +495,8 @@ protected:
     // Offered by the menu at the point, and not greyed there.
     bool Usable(CPoint at, UINT id)
     {
-        const MenuItem menu = CNetworkSetup::ContextMenuFor(Data(), view.ContextTargetAt(at), view.ContextStateAt(at));
+        const MenuItem menu =
+            NetworkContextMenu(Data(), NetworkContextTargetAt(view, at), NetworkContextStateAt(view, at));
         const bool offered =
             std::any_of(menu.items.begin(), menu.items.end(), [id](const MenuItem& item) { return item.id == id; });
         return offered && Enabled(id);
@@ -576,9 +577,9 @@ TEST_F(NetworkTwinTest, EveryDoubleClickFollowsThePuzzleOfItsMenuTwin)
     const auto doubleClick = [this, &ran](CPoint at) {
         ran.clear();
         QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, Q(at));
-        const bool opened = view.NeuronProps() != nullptr;
+        const bool opened = view.Windows().NeuronProps() != nullptr;
         if (opened) {
-            view.DialogClosed(view.NeuronProps());
+            view.Windows().DialogClosed(view.Windows().NeuronProps());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         return opened || !ran.empty();

@@ -3,6 +3,7 @@
 #include "NetworkSetupTestSupport.h"
 
 #include "models/network/core/NetworkLanes.h"
+#include "models/network/editor/NetworkCxHits.h"
 #include "models/network/editor/NetworkPainters.h"
 #include "platform/Gdi.h"
 
@@ -196,12 +197,12 @@ TEST_F(NetworkDrawTest, AHiddenTypeIsNeitherDrawnHitNorGivenATooltip)
 {
     const CPoint at(Cx(0).x, Cx(0).y);
     const CPoint mid(250, 300);
-    ASSERT_TRUE(view.HitTestConnexionSegment(mid));
-    EXPECT_EQ(view.HitTestConnexions(at), 0);
+    ASSERT_TRUE(HitTestConnexionSegment(Data(), mid));
+    EXPECT_EQ(HitTestConnexions(Data(), at), 0);
     Data().m_bCxVisible[CX_SPIKING][0] = 0;
     Paint();
-    EXPECT_FALSE(view.HitTestConnexionSegment(mid));
-    EXPECT_EQ(view.HitTestConnexions(at), -1);
+    EXPECT_FALSE(HitTestConnexionSegment(Data(), mid));
+    EXPECT_EQ(HitTestConnexions(Data(), at), -1);
     EXPECT_TRUE(view.TooltipTextAt(at).isEmpty());
 }
 
@@ -210,7 +211,7 @@ TEST_F(NetworkDrawTest, NothingIsHitUnlessBothConnexionSwitchesAreOn)
     for (int which : {NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSynTypes}) {
         Data().m_bPuzzle[which] = 0;
         Paint();
-        EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, 300))) << which;
+        EXPECT_FALSE(HitTestConnexionSegment(Data(), CPoint(250, 300))) << which;
         Data().m_bPuzzle[which] = 1;
     }
 }
@@ -221,10 +222,10 @@ TEST_F(NetworkDrawTest, TheSegmentProbeIsThePointInflatedByTwoPixels)
     ASSERT_EQ(Cx(0).m_path.size(), 2u);
     const int y = Cx(0).m_path[0].y;
     ASSERT_EQ(Cx(0).m_path[1].y, y);
-    EXPECT_TRUE(view.HitTestConnexionSegment(CPoint(250, y + 2)));
-    EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, y + 3)));
-    EXPECT_TRUE(view.HitTestConnexionSegment(CPoint(250, y - 2)));
-    EXPECT_FALSE(view.HitTestConnexionSegment(CPoint(250, y - 3)));
+    EXPECT_TRUE(HitTestConnexionSegment(Data(), CPoint(250, y + 2)));
+    EXPECT_FALSE(HitTestConnexionSegment(Data(), CPoint(250, y + 3)));
+    EXPECT_TRUE(HitTestConnexionSegment(Data(), CPoint(250, y - 2)));
+    EXPECT_FALSE(HitTestConnexionSegment(Data(), CPoint(250, y - 3)));
 }
 
 // At the drawing scale 12 a neuron of size 1 is a sphere of radius 12.
@@ -272,11 +273,11 @@ TEST_F(NetworkSetupTest, ResetLayoutAreaOnAnEmptyNetworkGivesTheClientSize)
 TEST_F(NetworkSetupTest, ATypeWindowToggles)
 {
     for (int kind = 0; kind < 4; ++kind) {
-        EXPECT_FALSE(view.IsTypeDialogOpen(kind));
-        view.OpenSynapseTypeDialog(kind);
-        EXPECT_TRUE(view.IsTypeDialogOpen(kind));
-        view.OpenSynapseTypeDialog(kind);
-        EXPECT_FALSE(view.IsTypeDialogOpen(kind));
+        EXPECT_FALSE(view.Windows().TypeDialog(kind) != nullptr);
+        view.Windows().OpenSynapseTypeDialog(kind);
+        EXPECT_TRUE(view.Windows().TypeDialog(kind) != nullptr);
+        view.Windows().OpenSynapseTypeDialog(kind);
+        EXPECT_FALSE(view.Windows().TypeDialog(kind) != nullptr);
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(NetworkFileCommandsTest, ASavedNeuronLoadsBackWhereTheUserClicksOrAtTheCo
 
     ui.AnswerFile(path);
     Run(ID_NET_CTX_LOAD_NEURON);
-    EXPECT_TRUE(view.IsPlacing());
+    EXPECT_TRUE(view.IsPicking());
     EXPECT_EQ(Data().NeuronCount(), 2);
     Click(CPoint(600, 450));
     ASSERT_EQ(Data().NeuronCount(), 3);
@@ -112,7 +112,7 @@ TEST_F(NetworkFileCommandsTest, AFileThatIsNoNeuronAddsNothing)
     ui.AnswerFile(path);
     ui.AnswerAllMessages(IDOK);
     Run(ID_NET_CTX_LOAD_NEURON);
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     EXPECT_EQ(Data().NeuronCount(), 2);
     EXPECT_FALSE(ui.messages.empty());
 }
@@ -180,7 +180,7 @@ TEST_F(NetworkFileCommandsTest, ACircuitPastesWithItsCornerOnTheClickedOrContext
     ASSERT_TRUE(OnClipboard(CF_CIRCUIT));
 
     Run(ID_NET_CTX_PASTE_CIRCUIT);
-    EXPECT_TRUE(view.IsPlacing());
+    EXPECT_TRUE(view.IsPicking());
     Click(CPoint(300, 40));
     ASSERT_EQ(Data().NeuronCount(), 3);
     EXPECT_EQ(N(2).GetRect().TopLeft(), CPoint(300, 40));

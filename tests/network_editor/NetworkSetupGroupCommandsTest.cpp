@@ -369,11 +369,11 @@ TEST_F(NetworkSetupGroupCommandsTest, TheRcReportOpensInTheOutputWindow)
 TEST_F(NetworkSetupGroupCommandsTest, TheSurfaceScalingHelperTogglesAndStartsAt50Micrometres)
 {
     Run(ID_NET_SURFACE_SCALING);
-    ASSERT_NE(view.SurfaceScalingHelper(), nullptr);
-    EXPECT_DOUBLE_EQ(view.SurfaceScalingHelper()->m_dDiameter, 50.0);
+    ASSERT_NE(view.Windows().SurfaceScalingHelper(), nullptr);
+    EXPECT_DOUBLE_EQ(view.Windows().SurfaceScalingHelper()->m_dDiameter, 50.0);
     EXPECT_EQ(StateOf(view, ID_NET_SURFACE_SCALING).check, 1);
     Run(ID_NET_SURFACE_SCALING);
-    EXPECT_EQ(view.SurfaceScalingHelper(), nullptr);
+    EXPECT_EQ(view.Windows().SurfaceScalingHelper(), nullptr);
     EXPECT_EQ(StateOf(view, ID_NET_SURFACE_SCALING).check, 0);
 }
 

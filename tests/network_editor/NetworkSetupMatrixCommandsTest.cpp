@@ -144,12 +144,12 @@ TEST_F(NetworkMatrixCommandsTest, MultiDeleteDeletesClickedConnexionsUntilAMiss)
     Run(ID_NET_MULTI_DELETE_CX);
     Click(second);
     ASSERT_EQ(Data().m_cxList.GetSize(), 2);
-    EXPECT_TRUE(view.IsPlacing());
+    EXPECT_TRUE(view.IsPicking());
     Click(first);
     ASSERT_EQ(Data().m_cxList.GetSize(), 1);
     EXPECT_EQ(Cx(0).m_nSource, 3);
     Click(CPoint(700, 100)); // nothing there
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     EXPECT_EQ(Data().m_cxList.GetSize(), 1);
     RunState = RUN_RUNNING;
     EXPECT_FALSE(StateOf(view, ID_NET_MULTI_DELETE_CX).enabled);

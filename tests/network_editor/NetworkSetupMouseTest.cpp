@@ -230,9 +230,9 @@ TEST_F(NetworkMouseTest, TheDeleteKeyDeletesTheSelection)
 TEST_F(NetworkMouseTest, AddNeuronPutsOneWhereTheUserClicksAndEscapeGivesItUp)
 {
     view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr);
-    EXPECT_TRUE(view.IsPlacing());
+    EXPECT_TRUE(view.IsPicking());
     viewtest::SendKey(&view, Qt::Key_Escape);
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr);
     Drag(CPoint(600, 450), CPoint(600, 450));
     ASSERT_EQ(Data().NeuronCount(), 3);
@@ -251,7 +251,7 @@ TEST_F(NetworkMouseTest, ReNumberGivesTheClickedNeuronsTheNextIDsAndKeepsTheirCo
     view.OnCmdMsg(ID_NET_RENUMBER, nullptr);
     for (CNetworkNeuron* neuron : clicked)
         Drag(neuron->GetCentre(), neuron->GetCentre());
-    EXPECT_FALSE(view.IsPlacing());
+    EXPECT_FALSE(view.IsPicking());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(&N(i), clicked[size_t(i)]) << i;
     // 0 -> 1 is now 2 -> 4; 2 -> 3 is now 1 -> 3 (0-based: 1 -> 3 and 0 -> 2).
@@ -263,7 +263,7 @@ TEST_F(NetworkMouseTest, ATypeItemIsCheckedOnlyWhileItsWindowIsOpen)
 {
     EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 0);
     view.OnCmdMsg(ID_NET_SPIKING_TYPES, nullptr);
-    EXPECT_TRUE(view.IsTypeDialogOpen(SynapseTypeTables::KindSpiking));
+    EXPECT_TRUE(view.Windows().TypeDialog(SynapseTypeTables::KindSpiking) != nullptr);
     EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 1);
     view.OnCmdMsg(ID_NET_SPIKING_TYPES, nullptr);
     EXPECT_EQ(viewtest::StateOf(view, ID_NET_SPIKING_TYPES).check, 0);

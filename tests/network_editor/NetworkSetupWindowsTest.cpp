@@ -38,25 +38,25 @@ TEST_F(NetworkSetupWindowsTest, EditPropertiesTogglesTheNeuronWindowOnTheFirstNe
     AddNeuronAt(400, 300);
     EXPECT_EQ(StateOf(view, ID_NET_EDIT_NEURON_PROPS).check, 0);
     Run(ID_NET_EDIT_NEURON_PROPS);
-    ASSERT_NE(view.NeuronProps(), nullptr);
-    EXPECT_EQ(view.NeuronProps()->EditedIndex(), 0);
-    EXPECT_TRUE(view.NeuronProps()->isVisible());
+    ASSERT_NE(view.Windows().NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), 0);
+    EXPECT_TRUE(view.Windows().NeuronProps()->isVisible());
     EXPECT_EQ(StateOf(view, ID_NET_EDIT_NEURON_PROPS).check, 1);
     Run(ID_NET_EDIT_NEURON_PROPS);
-    EXPECT_EQ(view.NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps(), nullptr);
     EXPECT_EQ(StateOf(view, ID_NET_EDIT_NEURON_PROPS).check, 0);
 }
 
 TEST_F(NetworkSetupWindowsTest, TonicInputOpensTheNeuronWindowAtItsTonicInput)
 {
     Run(ID_NET_TONIC_INPUT);
-    ASSERT_NE(view.NeuronProps(), nullptr);
-    EXPECT_NE(qobject_cast<CNetworkTonicInputSub*>(view.NeuronProps()->TonicInputDialog()), nullptr);
+    ASSERT_NE(view.Windows().NeuronProps(), nullptr);
+    EXPECT_NE(qobject_cast<CNetworkTonicInputSub*>(view.Windows().NeuronProps()->TonicInputDialog()), nullptr);
     // Again: the same windows stay.
-    CNetworkNeuronProps* props = view.NeuronProps();
+    CNetworkNeuronProps* props = view.Windows().NeuronProps();
     CDialog* tonic = props->TonicInputDialog();
     Run(ID_NET_TONIC_INPUT);
-    EXPECT_EQ(view.NeuronProps(), props);
+    EXPECT_EQ(view.Windows().NeuronProps(), props);
     EXPECT_EQ(props->TonicInputDialog(), tonic);
 }
 
@@ -67,23 +67,23 @@ TEST_F(NetworkSetupWindowsTest, ADoubleClickOnANeuronOpensItsWindow)
     const int second = AddNeuronAt(400, 300);
     Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 0;
     DoubleClickOn(second);
-    EXPECT_EQ(view.NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps(), nullptr);
 
     Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 1;
     DoubleClickOn(second);
-    ASSERT_NE(view.NeuronProps(), nullptr);
-    EXPECT_EQ(view.NeuronProps()->EditedIndex(), second);
+    ASSERT_NE(view.Windows().NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), second);
     DoubleClickOn(0);
-    EXPECT_EQ(view.NeuronProps()->EditedIndex(), second);
+    EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), second);
 }
 
 TEST_F(NetworkSetupWindowsTest, TimedApplicationTogglesAndIsCheckedWhileOpen)
 {
     Run(ID_NET_DRUG_TIMING);
-    ASSERT_NE(view.TimedDrugWindow(), nullptr);
+    ASSERT_NE(view.Windows().TimedDrugWindow(), nullptr);
     EXPECT_EQ(StateOf(view, ID_NET_DRUG_TIMING).check, 1);
     Run(ID_NET_DRUG_TIMING);
-    EXPECT_EQ(view.TimedDrugWindow(), nullptr);
+    EXPECT_EQ(view.Windows().TimedDrugWindow(), nullptr);
     EXPECT_EQ(StateOf(view, ID_NET_DRUG_TIMING).check, 0);
 }
 
@@ -100,9 +100,9 @@ TEST_F(NetworkSetupWindowsTest, TheWindowsAreLockedDuringARunAndClosedWithNewDat
 {
     Run(ID_NET_EDIT_NEURON_PROPS);
     Run(ID_NET_DRUG_TIMING);
-    view.OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
-    const std::vector<CDialog*> windows = {view.NeuronProps(), view.TimedDrugWindow(),
-                                           view.TypeDialog(SynapseTypeTables::KindSpiking)};
+    view.Windows().OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
+    const std::vector<CDialog*> windows = {view.Windows().NeuronProps(), view.Windows().TimedDrugWindow(),
+                                           view.Windows().TypeDialog(SynapseTypeTables::KindSpiking)};
     const auto takeInput = [&windows] {
         std::vector<bool> taking;
         for (CDialog* w : windows)
@@ -122,9 +122,9 @@ TEST_F(NetworkSetupWindowsTest, TheWindowsAreLockedDuringARunAndClosedWithNewDat
     EXPECT_EQ(takeInput(), std::vector<bool>(3, true));
 
     view.OnUpdate(0);
-    EXPECT_EQ(view.NeuronProps(), nullptr);
-    EXPECT_EQ(view.TimedDrugWindow(), nullptr);
-    EXPECT_FALSE(view.IsTypeDialogOpen(SynapseTypeTables::KindSpiking));
+    EXPECT_EQ(view.Windows().NeuronProps(), nullptr);
+    EXPECT_EQ(view.Windows().TimedDrugWindow(), nullptr);
+    EXPECT_FALSE(view.Windows().TypeDialog(SynapseTypeTables::KindSpiking) != nullptr);
 }
 
 // A window locked by a paused run closes by its Cancel button, by Escape and by its close
@@ -138,17 +138,17 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
         {"neuron",
          [this] {
              Run(ID_NET_EDIT_NEURON_PROPS);
-             return view.NeuronProps();
+             return view.Windows().NeuronProps();
          }},
         {"spiking types",
          [this] {
-             view.OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
-             return view.TypeDialog(SynapseTypeTables::KindSpiking);
+             view.Windows().OpenSynapseTypeDialog(SynapseTypeTables::KindSpiking);
+             return view.Windows().TypeDialog(SynapseTypeTables::KindSpiking);
          }},
         {"timed drugs",
          [this] {
              Run(ID_NET_DRUG_TIMING);
-             return view.TimedDrugWindow();
+             return view.Windows().TimedDrugWindow();
          }},
     };
     const char* ways[] = {"Cancel", "Escape", "close box"};

@@ -89,6 +89,39 @@ TEST(DiagramSceneTest, APointIsHitOnTheTopMostItemOfTheTopMostLayerShown)
     EXPECT_EQ(std::pair(filtered.layer, filtered.index), std::pair(1, 0));
 }
 
+TEST(DiagramSceneTest, AHitOrderOfItsOwnTakesTheFirstRoleThatHoldsAnItemUnderThePoint)
+{
+    CAddInList top, bottom;
+    CDiagramBox* a = AddDiagramBox(top, 0, 0);
+    AddDiagramBox(bottom, 10, 10);
+    CDiagramBox* b2 = AddDiagramBox(bottom, 15, 15);
+    bool topShown = true;
+    CDiagramScene scene;
+    DiagramLayer first = BoxLayer(top, 7);
+    first.shown = [&topShown] { return topShown; };
+    scene.AddLayer(first);
+    scene.AddLayer(BoxLayer(bottom, 3));
+
+    // Role -1 names no layer: a place left out of the order.
+    struct Case {
+        int first, second;
+        bool topShown;
+        CAddIn* expected;
+        int layer;
+    };
+    // (16, 16) lies on a and on both bottom boxes; the top-most of a layer is its last.
+    for (const Case& c : {Case{7, 3, true, a, 0}, Case{3, 7, true, b2, 1}, Case{7, 3, false, b2, 1},
+                          Case{-1, 7, true, a, 0}, Case{7, -1, false, nullptr, -1}, Case{5, -1, true, nullptr, -1}}) {
+        topShown = c.topShown;
+        const DiagramHit hit = scene.HitInOrder(CPoint(16, 16), {c.first, c.second});
+        EXPECT_EQ(hit.item, c.expected) << c.first << "," << c.second << " top shown " << c.topShown;
+        EXPECT_EQ(hit.layer, c.layer) << c.first << "," << c.second;
+    }
+    topShown = true;
+    // A miss of every role hits nothing, whatever the layers' own order.
+    EXPECT_FALSE(scene.HitInOrder(CPoint(60, 60), {3, 7}));
+}
+
 TEST(DiagramSceneTest, CoordinatesSnapToTheNearestGridLineButNeverToTheMargin)
 {
     struct Case {

@@ -26,8 +26,8 @@ struct EditorEdit {
 };
 
 // What a network dialog asks of the editor that opened it. The dialogs lie below the editor,
-// so they reach the setup view only through this; the view implements it and passes itself
-// when it opens a dialog.
+// so they reach the setup view only through this; the setup view's windows implement it and
+// pass themselves when they open a dialog.
 class CNetworkEditorHost {
 public:
     virtual ~CNetworkEditorHost();

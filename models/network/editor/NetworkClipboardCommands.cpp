@@ -13,6 +13,7 @@
 #include "models/network/dialogs/NetworkNeuronProps.h"
 #include "models/network/editor/NetworkFileCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include "modelbase/DocumentBase.h"
 #include "platform/Commands.h"
@@ -89,7 +90,7 @@ const FileReport kFileReports[] = {
 // the new count, and the layout grows to hold them.
 void ShowMaxIdAndRedraw(INetworkSetupView& view)
 {
-    if (CNetworkNeuronProps* props = view.NeuronProps())
+    if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
         if (CNetworkData* data = view.Circuit())
             props->ShowMaxId(data->NeuronCount());
     view.MarkModified();
@@ -135,7 +136,7 @@ void ActAtPoint(INetworkSetupView& view, std::function<void(CNetworkData&, CPoin
 void AfterPaste(INetworkSetupView& view, const netfiles::PasteOutcome& outcome)
 {
     if (outcome.descriptionsChanged)
-        if (CNetworkNeuronProps* props = view.NeuronProps())
+        if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
             props->SelectNeuron(props->EditedIndex());
     if (outcome.changed)
         ShowMaxIdAndRedraw(view);
@@ -208,8 +209,8 @@ void AddClipboardCommands(INetworkSetupView& view)
             bool rectChanged = false;
             if (!netfiles::PasteNeuronOnto(view.DialogParent(), *data, at.neuron, rectChanged))
                 return;
-            if (view.NeuronProps())
-                view.EditorHost().DialogClosed(view.NeuronProps());
+            if (view.Windows().NeuronProps())
+                view.Windows().DialogClosed(view.Windows().NeuronProps());
             view.Edited({EditorEdit::kCircuit});
             return;
         }

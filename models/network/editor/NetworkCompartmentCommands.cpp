@@ -13,6 +13,7 @@
 #include "models/network/dialogs/NetworkNeuronRandomPropsDlg.h"
 #include "models/network/dialogs/NeuromodID.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +25,7 @@ constexpr int kRcReportTabStop = 64;
 
 void AfterLinksChanged(INetworkSetupView& view)
 {
-    if (CNetworkNeuronProps* props = view.NeuronProps())
+    if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
         props->CheckCompartmentLink();
     view.MarkModified();
     view.Repaint();
@@ -161,7 +162,7 @@ void AddSwitchCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_CONFIGURE_RANDOMIZATION, [&view] {
         if (!view.Circuit())
             return;
-        CNetworkNeuronRandomPropsDlg dlg(view.EditorHost(), view.DialogParent());
+        CNetworkNeuronRandomPropsDlg dlg(view.Windows(), view.DialogParent());
         if (dlg.DoModal() == IDOK)
             view.MarkModified();
     });
@@ -222,7 +223,7 @@ void AddCompartmentCommands(INetworkSetupView& view)
         if (view.Circuit())
             ReportRc(view);
     });
-    view.OfferCommand(ID_NET_SURFACE_SCALING, [&view] { view.ToggleSurfaceScaling(); });
+    view.OfferCommand(ID_NET_SURFACE_SCALING, [&view] { view.Windows().ToggleSurfaceScaling(); });
     AddOutputCommands(view);
     AddSwitchCommands(view);
 }

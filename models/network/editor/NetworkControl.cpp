@@ -359,7 +359,7 @@ void CNetworkControlDlg::OnTimeUnit(int factor)
     Modified();
     UpdateViews(HINT_NETWORK_TIME_UNITS);
     if (auto* view = static_cast<CNetworkSetup*>(SetupView()))
-        if (CNetworkDrugTimeStrength* timing = view->TimedDrugWindow())
+        if (CNetworkDrugTimeStrength* timing = view->Windows().TimedDrugWindow())
             timing->RefreshEffects();
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/ColourMap.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkSelection.h"
 #include "models/network/editor/NetworkFileCommands.h"
@@ -88,6 +89,19 @@ void EditColourMap(INetworkSetupView& view)
 }
 
 } // namespace
+
+void DeleteNetworkSelection(INetworkSetupView& view)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data)
+        return;
+    data->DeleteSelection();
+    if (CDocumentBase* doc = view.Document()) {
+        doc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
+        doc->Run().RunIfAutoRun();
+    }
+    view.AfterCircuitEdit();
+}
 
 void AddEditCommands(INetworkSetupView& view)
 {

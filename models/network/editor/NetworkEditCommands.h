@@ -5,3 +5,5 @@
 #include "models/network/editor/NetworkSetupView.h"
 
 void AddEditCommands(INetworkSetupView& view);
+// The selected neurons, groups, notes and pictures deleted, the other views told.
+void DeleteNetworkSelection(INetworkSetupView& view);

@@ -8,6 +8,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkGroupProps.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void DeleteGroup(INetworkSetupView& view, int g)
 void EditGroup(INetworkSetupView& view, int g)
 {
     CNetworkData* data = view.Circuit();
-    const bool paneOpen = view.IsGroupCircuitShown();
+    const bool paneOpen = view.Windows().GroupPane() != nullptr;
     CNetworkGroupProps dlg(*data, g, view.DialogParent());
     dlg.m_bViewGroupCircuit = paneOpen ? 1 : 0;
     dlg.SetOnApplied([&view] {
@@ -104,7 +105,7 @@ void EditGroup(INetworkSetupView& view, int g)
     });
     if (dlg.DoModal() != IDOK || (dlg.m_bViewGroupCircuit != 0) == paneOpen)
         return;
-    view.ShowGroupCircuit(paneOpen ? -1 : g);
+    view.Windows().ShowGroupCircuit(paneOpen ? -1 : g);
 }
 
 void SizeAllGroupsAs(INetworkSetupView& view, int g)
@@ -139,6 +140,14 @@ void AddGroupCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_SET_ALL_GROUPS_SAME_SIZE,
                       [&view] { ChooseGroup(view, [&view](int g) { SizeAllGroupsAs(view, g); }); });
     view.OfferCommand(ID_NET_GROUP_PROPERTIES, [&view] { ChooseGroup(view, [&view](int g) { EditGroup(view, g); }); });
+    // From a group's context menu: that group's circuit.
+    view.OfferCommand(ID_NET_VIEW_GROUP_CIRCUIT, [&view] {
+        const NetworkContextTarget context = view.TakeContext();
+        if (context.group >= 0)
+            view.Windows().ShowGroupCircuit(context.group);
+        else
+            view.Windows().ToggleGroupPane();
+    });
     view.OfferCommand(ID_NET_SHOW_GROUP_DESCRIPTION, [&view] {
         ShowGroupDescription = !ShowGroupDescription;
         view.RebuildTooltips();

@@ -8,6 +8,7 @@
 #include "models/network/dialogs/NetworkCxMatrixDlg.h"
 #include "models/network/dialogs/NetworkHideSynDlg.h"
 #include "models/network/dialogs/RandomPartialBlock.h"
+#include "models/network/editor/NetworkCxHits.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void MultiDeleteConnexions(INetworkSetupView& view)
         return;
     view.PlaceAtNextClick([&view](CPoint at, bool) {
         CNetworkData* data = view.Circuit();
-        const int cx = data ? view.ConnexionAt(at) : -1;
+        const int cx = data ? ConnexionAt(*data, at) : -1;
         if (cx < 0)
             return;
         data->m_cxList.RemoveAt(cx);

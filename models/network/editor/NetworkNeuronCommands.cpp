@@ -12,6 +12,7 @@
 #include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkMatrixSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 #include "platform/CFormat.h"
 #include "platform/Ui.h"
 
@@ -39,7 +40,7 @@ bool NeuronCmdAsk(QWidget* parent, const QString& text, const QString& key)
 // The neuron count changed: the windows and the other views told.
 void NeuronCountChanged(INetworkSetupView& view)
 {
-    view.ShowMaxId(view.Circuit()->NeuronCount());
+    view.Windows().ShowMaxId(view.Circuit()->NeuronCount());
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
 }

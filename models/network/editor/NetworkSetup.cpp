@@ -3,13 +3,11 @@
 #include "controls/RunLock.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
-#include "models/network/dialogs/NetworkDrugTimeStrength.h"
-#include "models/network/dialogs/NetworkElecSynDlg.h"
-#include "models/network/dialogs/NetworkNeuromodDlg.h"
-#include "models/network/dialogs/NetworkNeuronProps.h"
-#include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
-#include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkConfigureDlg.h"
+#include "models/network/dialogs/NetworkPuzzleDlg.h"
 #include "models/network/editor/NetworkControl.h"
+#include "models/network/editor/NetworkSetupCommands.h"
+#include "models/network/editor/NetworkSetupIds.h"
 #include "views/Annotation.h"
 
 #include <QByteArray>
@@ -33,10 +31,16 @@ const char kNotes[] =
     "more still.\\par}";
 } // namespace
 
-CNetworkSetup::CNetworkSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, parent)
+CNetworkSetup::CNetworkSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, parent), m_windows(*this, *this)
 {
     m_editor.SetLayoutBox(&m_layoutBox);
-    AddCommands();
+    AddFlagsCommands({.configure = ID_NET_CONFIGURE_VIEW,
+                      .puzzle = ID_NET_SET_PUZZLE,
+                      .configureDialog = [this] { return std::make_unique<CNetworkConfigSetup>(*Data(), this); },
+                      .puzzleDialog = [this] { return std::make_unique<CNetworkHideShow>(*Data(), this); },
+                      .configureUpdate = NetworkCommandRule(*this),
+                      .accepted = {}});
+    AddNetworkSetupCommands(*this);
     m_activityTimer.setInterval(kActivityRefreshMs);
     connect(&m_activityTimer, &QTimer::timeout, this, &CNetworkSetup::RepaintActivity);
 }
@@ -44,22 +48,12 @@ CNetworkSetup::CNetworkSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, par
 CNetworkSetup::~CNetworkSetup()
 {
     StopActivity();
-    for (auto& dlg : m_typeDlgs)
-        delete dlg.data();
-    delete m_neuronProps.data();
-    delete m_drugTiming.data();
     delete m_pControlPane.data();
-    CloseGroupPane();
 }
 
 CNetworkData* CNetworkSetup::Data() const
 {
     return dynamic_cast<CNetworkData*>(GetData());
-}
-
-CNetworkData& CNetworkSetup::Network()
-{
-    return *Data();
 }
 
 void CNetworkSetup::OnInitialUpdate()
@@ -84,7 +78,7 @@ void CNetworkSetup::OnInitialUpdate()
     SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
     if (created)
         GrowLayoutToFit();
-    SnapAllToGrid();
+    SnapAll();
     RebuildTooltips();
     update();
 }
@@ -111,7 +105,7 @@ void CNetworkSetup::OnUpdate(int hint)
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
-        EnableOwnWindows(isEnabled());
+        m_windows.EnableAll(isEnabled());
         if (RunState == RUN_RUNNING)
             StartActivity();
         else
@@ -128,13 +122,13 @@ void CNetworkSetup::OnUpdate(int hint)
     case 2:
     case HINT_LAYOUT_SIZE:
     case 17:
-        SnapAllToGrid();
+        SnapAll();
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     default:
         // New or read data: the windows edit the data they were opened on.
         if (hint == 0 || hint == 1)
-            CloseOwnWindows();
+            m_windows.CloseAll();
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     }
@@ -150,7 +144,7 @@ void CNetworkSetup::GrowLayoutToFit()
 }
 
 // A group's box follows its neurons; an empty group snaps by its own centre.
-void CNetworkSetup::SnapAllToGrid()
+void CNetworkSetup::SnapAll()
 {
     CNetworkData* data = Data();
     if (!data || !data->m_bSnapToGrid)
@@ -163,7 +157,7 @@ void CNetworkSetup::SnapAllToGrid()
 // selection.
 void CNetworkSetup::Repaint(const CRect& layout)
 {
-    RebuildGroupCircuit();
+    m_windows.RebuildGroupCircuit();
     CDiagramSetup::Repaint(layout);
 }
 
@@ -172,74 +166,28 @@ int CNetworkSetup::Margin() const
     return Data() ? Data()->m_nLayoutOrigin : 0;
 }
 
-// ---- The editor host ----
+// ---- The commands' side ----
 
-void CNetworkSetup::Edited(const EditorEdit& edit)
+const CDiagramScene& CNetworkSetup::Scene()
 {
-    const bool run = Data() && TellNetwork(edit);
-    if (edit.what != EditorEdit::kDrugs) {
-        SetDocumentModified();
-        RebuildTooltips();
-        RebuildGroupCircuit();
-        update();
-    }
-    if (run && GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
+    BindScene();
+    return m_scene;
 }
 
-CSynapseTypeDlg* CNetworkSetup::TypeDialog(int kind) const
+bool CNetworkSetup::RunCommand(UINT id, const ContextTarget& target)
 {
-    return kind >= 0 && kind < 4 ? m_typeDlgs[kind].data() : nullptr;
+    if (!HasCommand(id))
+        return false;
+    m_context = target;
+    OnCmdMsg(id, nullptr);
+    m_context = ContextTarget();
+    return true;
 }
 
-bool CNetworkSetup::IsTypeDialogOpen(int kind) const
+void CNetworkSetup::ResetPaneLayout()
 {
-    return TypeDialog(kind) != nullptr;
-}
-
-void CNetworkSetup::OpenSynapseTypeDialog(int kind)
-{
-    if (kind < 0 || kind >= 4 || !Data())
-        return;
-    if (m_typeDlgs[kind]) {
-        DialogClosed(m_typeDlgs[kind]);
-        return;
-    }
-    CSynapseTypeDlg* dlg = nullptr;
-    switch (kind) {
-    case SynapseTypeTables::KindSpiking:
-        dlg = new CNetworkSpikingSynDlg(*this, this);
-        break;
-    case SynapseTypeTables::KindNonSpiking:
-        dlg = new CNetworkNonSpikingSynDlg(*this, this);
-        break;
-    case SynapseTypeTables::KindElectrical:
-        dlg = new CNetworkElecSynDlg(*this, this);
-        break;
-    default:
-        dlg = new CNetworkNeuromodDlg(*this, this);
-        break;
-    }
-    m_typeDlgs[kind] = dlg;
-    dlg->InitDialog();
-    LockForRun(*dlg, RunState == RUN_RUNNING || RunState == RUN_PAUSED);
-    dlg->show();
-}
-
-// The window may be closing itself: it goes when its handler has returned.
-void CNetworkSetup::DialogClosed(QWidget* dialog)
-{
-    const auto close = [dialog](auto& dlg) {
-        if (dlg && dlg.data() == dialog) {
-            dlg->hide();
-            dlg->deleteLater();
-            dlg = nullptr;
-        }
-    };
-    for (auto& dlg : m_typeDlgs)
-        close(dlg);
-    close(m_neuronProps);
-    close(m_drugTiming);
+    PlaceControlPane();
+    m_windows.PlaceGroupPane();
 }
 
 IMPLEMENT_VIEW(CNetworkSetup)

@@ -61,8 +61,8 @@ void CNetworkSetup::StopActivity()
     if (same)
         data->SetStepWatcher(nullptr);
     m_activityTimer.stop();
-    if (m_pGroupPane)
-        m_pGroupPane->View()->EndActivity();
+    if (CNetworkGroupPane* pane = m_windows.GroupPane())
+        pane->View()->EndActivity();
     // New data is drawn anew; the watched data's lights go out.
     if (same)
         m_backing.RepaintAsIs(LightsOut());
@@ -97,8 +97,8 @@ void CNetworkSetup::RepaintActivity()
     QElapsedTimer took;
     took.start();
     // The group view's members are drawn there alone.
-    if (m_pGroupPane)
-        m_pGroupPane->View()->ShowActivity(m_spiked, m_reached);
+    if (CNetworkGroupPane* pane = m_windows.GroupPane())
+        pane->View()->ShowActivity(m_spiked, m_reached);
     CRect dirty = LightsOut();
     m_shownNeurons.clear();
     m_shownCx.clear();

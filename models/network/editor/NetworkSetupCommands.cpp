@@ -1,5 +1,6 @@
 // The setup view's menu commands: the update rule of each (NetworkCommandRules.h), the
-// view's own windows, and the commands of every area offered to the view.
+// view's own windows and options, and the commands of every area offered to the view.
+#include "models/network/editor/NetworkSetupCommands.h"
 #include "models/network/editor/NetworkClipboardCommands.h"
 #include "models/network/editor/NetworkCommandRules.h"
 #include "models/network/editor/NetworkCompartmentCommands.h"
@@ -19,27 +20,28 @@
 #include "platform/Commands.h"
 
 // Every command of the rules table is updated by its rule.
-std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
+std::function<void(CCmdUI*)> NetworkCommandRule(INetworkSetupView& view)
 {
-    return [this](CCmdUI* ui) {
-        const CNetworkData* data = Data();
+    return [&view](CCmdUI* ui) {
+        const CNetworkData* data = view.Circuit();
+        CNetworkSetupWindows& windows = view.Windows();
         if (!data) {
             ui->Enable(false);
             return;
         }
         NetworkCommandState state;
         state.runState = RunState;
-        state.spikingEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindSpiking);
-        state.nonSpikingEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNonSpiking);
-        state.electricalEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindElectrical);
-        state.neuromodEditorOpen = IsTypeDialogOpen(SynapseTypeTables::KindNeuromod);
-        state.neuronPropsOpen = NeuronProps() != nullptr;
-        state.drugTimingOpen = TimedDrugWindow() != nullptr;
-        state.groupPaneOpen = GroupPane() != nullptr;
+        state.spikingEditorOpen = windows.TypeDialog(SynapseTypeTables::KindSpiking) != nullptr;
+        state.nonSpikingEditorOpen = windows.TypeDialog(SynapseTypeTables::KindNonSpiking) != nullptr;
+        state.electricalEditorOpen = windows.TypeDialog(SynapseTypeTables::KindElectrical) != nullptr;
+        state.neuromodEditorOpen = windows.TypeDialog(SynapseTypeTables::KindNeuromod) != nullptr;
+        state.neuronPropsOpen = windows.NeuronProps() != nullptr;
+        state.drugTimingOpen = windows.TimedDrugWindow() != nullptr;
+        state.groupPaneOpen = windows.GroupPane() != nullptr;
         state.clipboardHasText = IsTextOnClipboard();
         netfiles::ClipboardFormatsNow(state.clipboardHasNeuron, state.clipboardHasCircuit, state.clipboardHasGroup);
         state.showGroupDescription = ShowGroupDescription != 0;
-        state.surfaceScalingOpen = m_pSizeNorm != nullptr;
+        state.surfaceScalingOpen = windows.SurfaceScalingHelper() != nullptr;
         const CommandUi now = NetworkCommandUpdate(ui->m_nID, *data, state);
         ui->Enable(now.enabled);
         ui->SetCheck(now.checked ? 1 : 0);
@@ -48,37 +50,29 @@ std::function<void(CCmdUI*)> CNetworkSetup::CommandRule()
 
 void CNetworkSetup::OfferCommand(UINT id, std::function<void()> run, bool ruled)
 {
-    AddCommand(id, std::move(run), ruled ? CommandRule() : Updater());
+    AddCommand(id, std::move(run), ruled ? NetworkCommandRule(*this) : Updater());
 }
 
 // The view's own windows; every other command lives with its area.
-void CNetworkSetup::AddCommands()
+void AddNetworkSetupCommands(INetworkSetupView& view)
 {
-    const auto rule = CommandRule();
-    AddCommand(
-        ID_NET_DELETE_SELECTION, [this] { DeleteSelection(); }, rule);
+    view.OfferCommand(ID_NET_DELETE_SELECTION, [&view] { DeleteNetworkSelection(view); });
     const std::pair<UINT, int> types[] = {{ID_NET_SPIKING_TYPES, SynapseTypeTables::KindSpiking},
                                           {ID_NET_NONSPIKING_TYPES, SynapseTypeTables::KindNonSpiking},
                                           {ID_NET_ELECTRICAL_TYPES, SynapseTypeTables::KindElectrical},
                                           {ID_NET_NEUROMOD_TYPES, SynapseTypeTables::KindNeuromod}};
     for (const auto& type : types)
-        AddCommand(
-            type.first, [this, kind = type.second] { OpenSynapseTypeDialog(kind); }, rule);
-    AddCommand(
-        ID_NET_EDIT_NEURON_PROPS, [this] { ToggleNeuronProps(); }, rule);
-    AddCommand(
-        ID_NET_TONIC_INPUT, [this] { OpenTonicInput(0); }, rule);
-    AddCommand(
-        ID_NET_DEFINE_DRUGS, [this] { DefineDrugs(); }, rule);
-    AddCommand(
-        ID_NET_DRUG_TIMING, [this] { ToggleDrugTiming(); }, rule);
-    AddEditCommands(*this);
-    AddCxCommands(*this);
-    AddMatrixCommands(*this);
-    AddConfigCommands();
-    AddClipboardCommands(*this);
-    AddStimulusCommands(*this);
-    AddNeuronCommands(*this);
-    AddGroupCommands(*this);
-    AddCompartmentCommands(*this);
+        view.OfferCommand(type.first, [&view, kind = type.second] { view.Windows().OpenSynapseTypeDialog(kind); });
+    view.OfferCommand(ID_NET_EDIT_NEURON_PROPS, [&view] { view.Windows().ToggleNeuronProps(); });
+    view.OfferCommand(ID_NET_TONIC_INPUT, [&view] { view.Windows().OpenTonicInput(0); });
+    view.OfferCommand(ID_NET_DEFINE_DRUGS, [&view] { view.Windows().DefineDrugs(); });
+    view.OfferCommand(ID_NET_DRUG_TIMING, [&view] { view.Windows().ToggleDrugTiming(); });
+    AddEditCommands(view);
+    AddCxCommands(view);
+    AddMatrixCommands(view);
+    AddClipboardCommands(view);
+    AddStimulusCommands(view);
+    AddNeuronCommands(view);
+    AddGroupCommands(view);
+    AddCompartmentCommands(view);
 }

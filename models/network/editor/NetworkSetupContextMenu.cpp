@@ -1,13 +1,15 @@
-// The setup view's context menu and double-click editing. The menu's entries follow what
-// lies under the right click (a group, a neuron, a connexion's end symbol, its line or a
-// bend node, a stimulus marker, a neuromodulator marker, else the layout itself) and the
-// puzzle's permissions; the chosen entry's command finds what was clicked in the view's
-// context target, and a menu closed without a choice leaves no target behind.
-#include "models/network/editor/NetworkSetup.h"
-#include "models/network/editor/NetworkSetupIds.h"
+// The setup view's context menu and double-click editing (NetworkContextMenu.h); a menu
+// closed without a choice leaves no target behind.
+#include "models/network/editor/NetworkContextMenu.h"
 
 #include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkCxHits.h"
+#include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 #include "platform/Menu.h"
+#include "views/DiagramScene.h"
 #include "views/ViewItem.h"
 
 #include <QClipboard>
@@ -20,7 +22,7 @@
 
 namespace {
 
-using CtxState = CNetworkSetup::ContextMenuState;
+using CtxState = NetworkContextMenuState;
 
 bool CtxOnClipboard(ClipboardFormat format)
 {
@@ -126,55 +128,64 @@ bool CtxOffers(const MenuItem& menu, UINT id)
 
 // ---- What lies under the point ----
 
-CNetworkSetup::ContextTarget CNetworkSetup::ContextTargetAt(CPoint layout) const
+NetworkContextTarget NetworkContextTargetAt(INetworkSetupView& view, CPoint layout)
 {
-    ContextTarget target;
+    using V = INetworkSetupView;
+    NetworkContextTarget target;
     target.at = layout;
     target.set = true;
-    const CNetworkData* data = Data();
+    const CNetworkData* data = view.Circuit();
     if (!data)
         return target;
-    if ((target.group = data->m_groups.TopMostAt(layout)) >= 0)
+    const DiagramHit hit =
+        view.Scene().HitInOrder(layout, {V::L_GROUPS, V::L_NEURONS, V::L_CX_SEGMENTS, V::L_STIM, V::L_NEUROMOD});
+    if (!hit)
         return target;
-    for (int i = data->NeuronCount() - 1; i >= 0 && target.neuron < 0; --i)
-        if (data->Neuron(i)->tag < 0 && data->Neuron(i)->HitTest(layout.x, layout.y))
-            target.neuron = i;
-    if (target.neuron >= 0)
-        return target;
-    if (const CxHit hit = HitTestConnexionSegment(layout)) {
-        target.cx = hit.cx;
-        target.cxEnd = hit.atEnd;
+    switch (view.Scene().Layer(hit.layer).role) {
+    case V::L_GROUPS:
+        target.group = hit.index;
+        break;
+    case V::L_NEURONS:
+        target.neuron = hit.index;
+        break;
+    case V::L_CX_SEGMENTS: {
+        NetworkCxHit on;
+        SegmentHit(*data->m_cxList.At(hit.index), layout, on);
+        target.cx = hit.index;
+        target.cxEnd = on.atEnd;
         // A bend node by its place in the connexion's nodes (path point k is node k - 1).
-        if (hit.onNode && !hit.atEnd)
-            target.node = hit.node - 1;
-        return target;
+        if (on.onNode && !on.atEnd)
+            target.node = on.node - 1;
+        break;
     }
-    // Markers are hit where they are drawn.
-    if (data->m_bShowStimBox && (target.stim = data->m_stimMarkers.TopMostAt(layout)) >= 0)
-        return target;
-    if (ConnexionsHit())
-        target.neuromod = data->HitTestNeuromodMarkers(layout);
+    case V::L_STIM:
+        target.stim = hit.index;
+        break;
+    default:
+        target.neuromod = hit.index;
+        break;
+    }
     return target;
 }
 
-CNetworkSetup::ContextMenuState CNetworkSetup::ContextStateAt(CPoint client) const
+NetworkContextMenuState NetworkContextStateAt(CNetworkSetup& view, CPoint client)
 {
     CtxState state;
     state.runState = RunState;
-    state.neuronPropsOpen = NeuronProps() != nullptr;
+    state.neuronPropsOpen = view.Windows().NeuronProps() != nullptr;
     state.neuronOnClipboard = CtxOnClipboard(CF_NEURON);
     state.circuitOnClipboard = CtxOnClipboard(CF_CIRCUIT);
     state.groupOnClipboard = CtxOnClipboard(CF_GROUP);
-    const CPoint scroll = GetScrollPosition();
-    state.annotationUnder = AnnotationList() && ItemAt(*AnnotationList(), client, scroll);
-    state.imageUnder = ImageList() && ItemAt(*ImageList(), client, scroll);
-    state.insideLayout = GetVisibleLayoutRect().PtInRect(client);
+    const CPoint scroll = view.GetScrollPosition();
+    state.annotationUnder = view.AnnotationList() && ItemAt(*view.AnnotationList(), client, scroll);
+    state.imageUnder = view.ImageList() && ItemAt(*view.ImageList(), client, scroll);
+    state.insideLayout = view.GetVisibleLayoutRect().PtInRect(client);
     return state;
 }
 
 // ---- The entries ----
 
-MenuItem CNetworkSetup::ContextMenuFor(const CNetworkData& data, const ContextTarget& target, const CtxState& state)
+MenuItem NetworkContextMenu(const CNetworkData& data, const NetworkContextTarget& target, const CtxState& state)
 {
     CtxEntries e;
     if (target.group >= 0) {
@@ -206,9 +217,8 @@ MenuItem CNetworkSetup::OpenContextAt(CPoint client)
     const CNetworkData* data = Data();
     if (!data)
         return {};
-    BindScene();
-    m_context = ContextTargetAt(ToLayout(client));
-    return ContextMenuFor(*data, m_context, ContextStateAt(client));
+    m_context = NetworkContextTargetAt(*this, ToLayout(client));
+    return NetworkContextMenu(*data, m_context, NetworkContextStateAt(*this, client));
 }
 
 void CNetworkSetup::contextMenuEvent(QContextMenuEvent* event)
@@ -230,55 +240,53 @@ bool CNetworkSetup::ChooseFromContextMenu(CPoint client, UINT id)
 
 // ---- Double-click editing ----
 
-// A group's properties, a neuron's window, a connexion's editor, a neuromodulator marker's
-// modulator and neuron; elsewhere the annotations and images are edited as on every view.
+// Elsewhere the annotations and images are edited as on every view.
 void CNetworkSetup::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!IsDragging() && event->button() == Qt::LeftButton && Data() &&
-        EditByDoubleClick(ToLayout(CPoint::From(event->position().toPoint()))))
+        EditByDoubleClick(*this, ToLayout(CPoint::From(event->position().toPoint()))))
         return;
     CBaseSetup::mouseDoubleClickEvent(event);
 }
 
-bool CNetworkSetup::EditByDoubleClick(CPoint layout)
+bool EditByDoubleClick(INetworkSetupView& view, CPoint layout)
 {
-    CNetworkData* data = Data();
-    BindScene();
-    const auto runOn = [this, layout](int ContextTarget::*what, int index, UINT id) {
-        ContextTarget target;
+    using V = INetworkSetupView;
+    CNetworkData* data = view.Circuit();
+    const auto runOn = [&view, layout](int NetworkContextTarget::*what, int index, UINT id) {
+        NetworkContextTarget target;
         target.*what = index;
-        target.cxEnd = what == &ContextTarget::cx;
+        target.cxEnd = what == &NetworkContextTarget::cx;
         target.at = layout;
         target.set = true;
-        m_context = target;
-        OnCmdMsg(id, nullptr);
-        m_context = ContextTarget();
+        return view.RunCommand(id, target);
     };
-    if (const int g = data->m_groups.TopMostAt(layout); g >= 0) {
-        runOn(&ContextTarget::group, g, ID_NET_GROUP_PROPERTIES);
-        return true;
-    }
-    if (data->m_bPuzzle[CNetworkData::kAllowNeuronProps]) {
-        const DiagramHit hit =
-            m_scene.HitTest(layout, [](const DiagramLayer& layer) { return layer.role == L_NEURONS; });
-        if (hit) {
-            if (!NeuronProps())
-                OpenNeuronProps(hit.index);
-            return true;
-        }
-    }
-    if (data->m_bPuzzle[CNetworkData::kAllowSynTypes])
-        if (const int c = HitTestConnexions(layout); c >= 0) {
-            runOn(&ContextTarget::cx, c, ID_NET_CTX_EDIT_CX);
-            return true;
-        }
-    const int m = ConnexionsHit() ? data->HitTestNeuromodMarkers(layout) : -1;
-    if (m < 0 || !HasCommand(ID_NET_EDIT_NEUROMOD_MARKER))
+    // Neurons and connexion symbols answer only where the puzzle lets them be edited.
+    const int neurons = data->m_bPuzzle[CNetworkData::kAllowNeuronProps] ? V::L_NEURONS : -1;
+    const int symbols = data->m_bPuzzle[CNetworkData::kAllowSynTypes] ? V::L_CX_SYMBOLS : -1;
+    const DiagramHit hit = view.Scene().HitInOrder(layout, {V::L_GROUPS, neurons, symbols, V::L_NEUROMOD});
+    if (!hit)
         return false;
+    switch (view.Scene().Layer(hit.layer).role) {
+    case V::L_GROUPS:
+        runOn(&NetworkContextTarget::group, hit.index, ID_NET_GROUP_PROPERTIES);
+        return true;
+    case V::L_NEURONS:
+        if (!view.Windows().NeuronProps())
+            view.Windows().OpenNeuronProps(hit.index);
+        return true;
+    case V::L_CX_SYMBOLS:
+        runOn(&NetworkContextTarget::cx, hit.index, ID_NET_CTX_EDIT_CX);
+        return true;
+    default:
+        break;
+    }
     // The annotation or image under the point is edited after an accepted change.
+    const int m = hit.index;
     const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
     const auto before = std::make_pair(marker.m_nModulator, marker.m_pNeuron);
-    runOn(&ContextTarget::neuromod, m, ID_NET_EDIT_NEUROMOD_MARKER);
+    if (!runOn(&NetworkContextTarget::neuromod, m, ID_NET_EDIT_NEUROMOD_MARKER))
+        return false;
     const bool changed = m < data->m_neuromodMarkers.GetSize() && data->NeuromodMarker(m) == &marker &&
                          before != std::make_pair(marker.m_nModulator, marker.m_pNeuron);
     return !changed;

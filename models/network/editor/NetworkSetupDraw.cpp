@@ -4,6 +4,9 @@
 // paths of the last paint.
 #include "models/network/editor/NetworkSetup.h"
 
+#include "models/network/editor/NetworkCxHits.h"
+#include "models/network/editor/NetworkGroupTracker.h"
+
 #include "controls/Dib.h"
 #include "controls/Geometry.h"
 #include "modelbase/AppState.h"
@@ -20,41 +23,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-// The symbol or, through its bounding box first, a segment or node of the path under the
-// probe (the point inflated by 2 pixels).
-bool SegmentHit(const CNetworkConnexion& cx, CPoint pt, CNetworkSetup::CxHit& hit)
-{
-    const std::vector<CPoint>& path = cx.m_path;
-    if (path.size() < 2)
-        return false;
-    if (cx.GetRect().PtInRect(pt)) {
-        hit.atEnd = hit.onNode = true;
-        hit.node = int(cx.m_nodes.size()) - 1;
-        return true;
-    }
-    const CRect probe(pt.x - 2, pt.y - 2, pt.x + 2, pt.y + 2);
-    CRect box = cx.PathBounds();
-    box.InflateRect(2, 2);
-    if (!box.PtInRect(pt))
-        return false;
-    for (size_t k = 1; k < path.size(); ++k) {
-        if (k + 1 < path.size() && probe.PtInRect(path[k])) {
-            hit.onNode = true;
-            hit.node = int(k);
-            return true;
-        }
-        if (SegmentIntersectsRect(path[k - 1].x, path[k - 1].y, path[k].x, path[k].y, probe)) {
-            hit.node = int(k);
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 // ---- The layers ----
 
@@ -85,7 +53,7 @@ void CNetworkSetup::AddLayers(CNetworkData* data)
     stim.draw = [](CDC& dc, CAddIn& item, int) { PaintStimMarker(dc, static_cast<CNetworkStimUI&>(item)); };
     DiagramLayer neuromod = layer(&data->m_neuromodMarkers, L_NEUROMOD, 2, false);
     neuromod.shown = [data] { return data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0; };
-    neuromod.hits = [this](const CAddIn& item, CPoint pt) { return ConnexionsHit() && item.HitTest(pt.x, pt.y); };
+    neuromod.hits = [data](const CAddIn& item, CPoint pt) { return ConnexionsHit(*data) && item.HitTest(pt.x, pt.y); };
     neuromod.draw = [data](CDC& dc, CAddIn& item, int) {
         auto& marker = static_cast<CNetworkNeuromodUI&>(item);
         const int m = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
@@ -105,24 +73,32 @@ void CNetworkSetup::AddLayers(CNetworkData* data)
     // Connexions are painted with their lanes (DrawConnexions), and hit in list order.
     DiagramLayer nodes = layer(&data->m_cxList, L_CX_NODES, 100, false);
     nodes.firstFromStart = true;
-    nodes.shown = [this] { return ConnexionsHit(); };
-    nodes.hits = [this](const CAddIn& item, CPoint pt) {
+    nodes.shown = [data] { return ConnexionsHit(*data); };
+    nodes.hits = [data](const CAddIn& item, CPoint pt) {
         const auto& cx = static_cast<const CNetworkConnexion&>(item);
-        CxHit hit;
-        return ConnexionShown(cx) && SegmentHit(cx, pt, hit) && hit.onNode && !hit.atEnd;
+        NetworkCxHit hit;
+        return ConnexionShown(*data, cx) && SegmentHit(cx, pt, hit) && hit.onNode && !hit.atEnd;
     };
     DiagramLayer segments = nodes;
     segments.role = L_CX_SEGMENTS;
-    segments.hits = [this](const CAddIn& item, CPoint pt) {
+    segments.hits = [data](const CAddIn& item, CPoint pt) {
         const auto& cx = static_cast<const CNetworkConnexion&>(item);
-        CxHit hit;
-        return ConnexionShown(cx) && SegmentHit(cx, pt, hit);
+        NetworkCxHit hit;
+        return ConnexionShown(*data, cx) && SegmentHit(cx, pt, hit);
+    };
+    // The end symbols, top-most last, for the double click; a press takes a connexion
+    // through its line.
+    DiagramLayer symbols = nodes;
+    symbols.role = L_CX_SYMBOLS;
+    symbols.firstFromStart = false;
+    symbols.hits = [data](const CAddIn& item, CPoint pt) {
+        return SymbolHit(*data, static_cast<const CNetworkConnexion&>(item), pt);
     };
     DiagramLayer notes = layer(AnnotationList(), L_NOTES, 5, true);
     notes.locked = [data] { return data->m_bLockAnnotations != 0; };
     DiagramLayer images = layer(ImageList(), L_IMAGES, 0, true);
     images.locked = [data] { return data->m_bLockImages != 0; };
-    for (DiagramLayer* l : {&stim, &neuromod, &neurons, &groups, &nodes, &segments, &notes, &images})
+    for (DiagramLayer* l : {&stim, &neuromod, &neurons, &groups, &nodes, &segments, &notes, &images, &symbols})
         m_scene.AddLayer(std::move(*l));
 }
 
@@ -170,7 +146,7 @@ void CNetworkSetup::DrawCircuit(CDC& dc)
     if (data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         DrawConnexions(dc, clip);
     DrawCompartmentLinks(dc);
-    DrawGroupTracker(dc);
+    DrawGroupTracker(dc, *data, m_nTrackedGroup);
     dc.SetViewportOrg(origin.x, origin.y);
 }
 
@@ -255,7 +231,7 @@ CNetworkSetup::CxDigests CNetworkSetup::CxDigest() const
     layout.Add(data.m_cxList.GetSize());
     for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
         const CNetworkConnexion& cx = *data.m_cxList.At(i);
-        if (!ConnexionShown(cx)) {
+        if (!ConnexionShown(data, cx)) {
             layout.Add(-1);
             continue;
         }
@@ -393,24 +369,9 @@ void CNetworkSetup::LayOutConnexions()
     m_lanes.Reserve(size_t(data.m_cxList.GetSize()));
     for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *data.m_cxList.At(i);
-        if (!ConnexionShown(cx) || !cx.LayoutPath(data, m_lanes, false))
+        if (!ConnexionShown(data, cx) || !cx.LayoutPath(data, m_lanes, false))
             cx.m_path.clear();
     }
-}
-
-bool CNetworkSetup::ConnexionShown(const CNetworkConnexion& cx) const
-{
-    const CNetworkData* data = Data();
-    if (!data || unsigned(cx.m_nKind) >= 3u || unsigned(cx.m_nType) >= 26u)
-        return false;
-    return data->m_bCxVisible[cx.m_nKind][cx.m_nType] != 0;
-}
-
-bool CNetworkSetup::ConnexionsHit() const
-{
-    const CNetworkData* data = Data();
-    return data && data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] &&
-           data->m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes];
 }
 
 // ---- Compartment links ----
@@ -499,37 +460,6 @@ void CNetworkSetup::DrawCompartmentLinks(CDC& dc)
     }
 }
 
-// ---- Connexion hit tests ----
-
-CNetworkSetup::CxHit CNetworkSetup::HitTestConnexionSegment(CPoint layout) const
-{
-    const CNetworkData* data = Data();
-    if (!data || !ConnexionsHit())
-        return {};
-    for (int i = 0; i < data->m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *data->m_cxList.At(i);
-        CxHit hit;
-        if (ConnexionShown(cx) && SegmentHit(cx, layout, hit)) {
-            hit.cx = i;
-            return hit;
-        }
-    }
-    return {};
-}
-
-int CNetworkSetup::HitTestConnexions(CPoint layout) const
-{
-    const CNetworkData* data = Data();
-    if (!data || !ConnexionsHit())
-        return -1;
-    for (int i = data->m_cxList.GetSize() - 1; i >= 0; --i) {
-        const CNetworkConnexion& cx = *data->m_cxList.At(i);
-        if (!cx.m_path.empty() && ConnexionShown(cx) && cx.GetRect().PtInRect(layout))
-            return i;
-    }
-    return -1;
-}
-
 // ---- Tooltips ----
 
 QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
@@ -542,7 +472,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
             *over = r;
         return text;
     };
-    if (ConnexionsHit())
+    if (ConnexionsHit(*data))
         if (const int m = data->HitTestNeuromodMarkers(pt); m >= 0) {
             const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
             const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
@@ -557,7 +487,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
         }
     if (const int g = data->m_groups.TopMostAt(pt); g >= 0 && !ShowGroupDescription && !data->Group(g)->name.isEmpty())
         return found(data->Group(g)->GetRect(), data->Group(g)->name);
-    const int c = HitTestConnexions(pt);
+    const int c = HitTestConnexions(*data, pt);
     if (c < 0)
         return {};
     const CNetworkConnexion& cx = *data->m_cxList.At(c);

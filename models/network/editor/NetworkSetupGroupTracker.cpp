@@ -1,6 +1,7 @@
 // The setup view's group keys (Ctrl+G groups the selected neurons, Ctrl+U dissolves
 // groups) and the resize tracker that "Set Group Size" shows on a group.
 #include "models/network/editor/NetworkGroupCommands.h"
+#include "models/network/editor/NetworkGroupTracker.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/editor/NetworkSetupIds.h"
 
@@ -167,52 +168,45 @@ void CNetworkSetup::keyPressEvent(QKeyEvent* event)
 
 // ---- The resize tracker ----
 
-void CNetworkSetup::DrawGroupTracker(CDC& dc)
+void DrawGroupTracker(CDC& dc, const CNetworkData& data, int g)
 {
-    const CNetworkData* data = Data();
-    if (!data || m_nTrackedGroup < 0 || m_nTrackedGroup >= data->m_groups.GetSize())
+    if (g < 0 || g >= data.m_groups.GetSize())
         return;
     // Painted in layout coordinates, as the rest of the layout.
-    const CRect r = data->Group(m_nTrackedGroup)->GetDrawRect();
+    const CRect r = data.Group(g)->GetDrawRect();
     dc.DrawFocusRect(r);
     for (int h = 0; h < 8; ++h)
         dc.FillSolidRect(TrackerHandle(r, h), RGB(0, 0, 0));
 }
 
-std::unique_ptr<CAddInDrag> CNetworkSetup::GroupTrackerPress(CPoint client)
+std::unique_ptr<CAddInDrag> GroupTrackerPress(INetworkSetupView& view, int g, CPoint client, CPoint s)
 {
-    CNetworkData* data = Data();
-    const int g = m_nTrackedGroup;
+    CNetworkData* data = view.Circuit();
     if (!data || g < 0 || g >= data->m_groups.GetSize()) {
-        m_nTrackedGroup = -1;
-        update();
+        view.TrackGroup(-1);
         return nullptr;
     }
-    const CPoint s = GetScrollPosition();
     const CRect start = Shifted(data->Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
     const int handle = TrackerHitTest(start, client);
     if (handle < 0) {
-        m_nTrackedGroup = -1;
-        update();
+        view.TrackGroup(-1);
         return nullptr;
     }
     CNetworkGroup* group = data->Group(g);
     return std::make_unique<CGroupTrackerDrag>(
-        start, handle, client, [this, data, group, start](const CRect& now, bool moved) {
-            m_nTrackedGroup = -1;
+        start, handle, client, [&view, data, group, start](const CRect& now, bool moved) {
+            view.TrackGroup(-1);
             // The group may have gone while the button was held.
-            if (Data() != data || data->m_groups.IndexOf(group) < 0 || now.IsRectEmpty()) {
-                update();
+            if (view.Circuit() != data || data->m_groups.IndexOf(group) < 0 || now.IsRectEmpty())
                 return;
-            }
             if (moved) {
                 group->Offset(now.left - start.left, now.top - start.top);
-                GrowLayoutToFit();
+                view.GrowLayoutToFit();
             } else {
                 const int spacing = data->m_nGridSpacing;
                 group->SetSize(std::max(spacing, now.Width()), std::max(spacing, now.Height()), data->GroupSnap());
             }
-            AfterGroupEdit(*this);
+            AfterGroupEdit(view);
         });
 }
 
@@ -222,12 +216,10 @@ void CNetworkSetup::TrackGroup(int g)
     update();
 }
 
-void CNetworkSetup::SetTrackerCursor(CPoint client)
+std::optional<Qt::CursorShape> GroupTrackerCursor(const CNetworkData& data, int g, CPoint client, CPoint s)
 {
-    const CNetworkData* data = Data();
-    if (!data || m_nTrackedGroup < 0 || m_nTrackedGroup >= data->m_groups.GetSize())
-        return;
-    const CPoint s = GetScrollPosition();
-    const CRect r = Shifted(data->Group(m_nTrackedGroup)->GetDrawRect(), CPoint(-s.x, -s.y));
-    setCursor(TrackerCursor(TrackerHitTest(r, client)));
+    if (g < 0 || g >= data.m_groups.GetSize())
+        return std::nullopt;
+    const CRect r = Shifted(data.Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
+    return TrackerCursor(TrackerHitTest(r, client));
 }

@@ -3,6 +3,9 @@
 // are dragged here. Every drag runs on the view's own mouse events; Escape and the right
 // button cancel it and nothing changes.
 #include "models/network/editor/NetworkControl.h"
+#include "models/network/editor/NetworkCxHits.h"
+#include "models/network/editor/NetworkEditCommands.h"
+#include "models/network/editor/NetworkGroupTracker.h"
 #include "models/network/editor/NetworkSetup.h"
 
 #include "controls/Geometry.h"
@@ -78,76 +81,12 @@ CPoint Minus(CPoint a, CPoint b)
     return CPoint(a.x - b.x, a.y - b.y);
 }
 
-} // namespace
-
-// ---- Presses ----
-
-// A group with the resize tracker takes the press: its handles, its box, or the end of it.
-void CNetworkSetup::PressDiagram(CPoint client, bool ctrl)
-{
-    BindScene();
-    if (m_nTrackedGroup < 0) {
-        CDiagramSetup::PressDiagram(client, ctrl);
-        return;
-    }
-    if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(client)) {
-        const CRect start = drag->MoveTo(client);
-        StartDrag(std::move(drag));
-        InvalidateRect(this, start);
-    }
-}
-
-bool CNetworkSetup::Pressable(const DiagramLayer& /*layer*/) const
-{
-    return true;
-}
-
-DiagramPress CNetworkSetup::PressOn(const DiagramHit& hit, CPoint client, bool ctrl)
-{
-    const int role = m_scene.Layer(hit.layer).role;
-    if (role == L_STIM || role == L_NEUROMOD)
-        return DiagramPress::Taken(
-            MarkerDrag(static_cast<CNeuromodStimUIbase*>(hit.item), role == L_STIM, client, ctrl));
-    auto* cx = static_cast<CNetworkConnexion*>(hit.item);
-    const CPoint pt = ToLayout(client);
-    const CxHit at = HitTestConnexionSegment(pt);
-    if (at.cx != hit.index)
-        return {};
-    if (at.atEnd)
-        return DiagramPress::Taken(RetargetByMouse(cx, client, ctrl));
-    if (at.onNode)
-        return DiagramPress::Taken(EditNodes(cx, at.node, client));
-    // A press on a segment drags a new node from there; it is put in at the drop.
-    const std::vector<CPoint>& path = cx->m_path;
-    const CPoint s = GetScrollPosition();
-    const CPoint prev(path[size_t(at.node) - 1].x - s.x, path[size_t(at.node) - 1].y - s.y);
-    const CPoint next(path[size_t(at.node)].x - s.x, path[size_t(at.node)].y - s.y);
-    return DiagramPress::Taken(std::make_unique<CNodeDrag>(prev, next, client, [this, cx, at](CPoint end) {
-        CNetworkData* data = Data();
-        if (data->m_cxList.IndexOf(cx) < 0 || size_t(at.node) > cx->m_nodes.size() + 1)
-            return;
-        cx->m_nodes.insert(cx->m_nodes.begin() + (at.node - 1), CPoint());
-        DropNode(cx, at.node, ToLayout(end));
-    }));
-}
-
-// ---- Markers ----
-
-std::unique_ptr<CAddInDrag> CNetworkSetup::MarkerDrag(CNeuromodStimUIbase* marker, bool stim, CPoint client, bool ctrl)
-{
-    const CPoint press = ToLayout(client);
-    const CPoint centre = marker->GetRect().CenterPoint();
-    const CSize grab(centre.x - press.x, centre.y - press.y);
-    return m_editor.MoveRect(client, marker->GetRect(), [this, marker, stim, press, grab, ctrl](CSize moved) {
-        DropMarker(marker, stim, CPoint(press.x + moved.cx, press.y + moved.cy), grab, ctrl);
-        return CRect();
-    });
-}
+// ---- Markers and connexions dragged ----
 
 // The marker may have gone while the button was held: then nothing happens.
-void CNetworkSetup::DropMarker(CNeuromodStimUIbase* marker, bool stim, CPoint drop, CSize grab, bool ctrl)
+void DropMarker(INetworkSetupView& view, CNeuromodStimUIbase* marker, bool stim, CPoint drop, CSize grab, bool ctrl)
 {
-    CNetworkData* data = Data();
+    CNetworkData* data = view.Circuit();
     CAddInList& list = stim ? data->m_stimMarkers : data->m_neuromodMarkers;
     if (list.IndexOf(marker) < 0)
         return;
@@ -176,30 +115,29 @@ void CNetworkSetup::DropMarker(CNeuromodStimUIbase* marker, bool stim, CPoint dr
     }
     if (stim) {
         data->m_nSelectedStim = data->GetStimIndex(static_cast<CNetworkStimUI*>(marker)->m_pStim);
-        if (CNetworkControlDlg* panel = ControlDlg())
+        if (CNetworkControlDlg* panel = view.ControlDlg())
             panel->ShowStimulus(static_cast<CNetworkStimUI*>(marker)->m_pStim);
     }
-    SetDocumentModified();
-    update();
+    view.MarkModified();
+    view.Repaint();
 }
 
-// ---- Connexions ----
-
-std::unique_ptr<CAddInDrag> CNetworkSetup::EditNodes(CNetworkConnexion* cx, int k, CPoint client)
+std::unique_ptr<CAddInDrag> MarkerDrag(INetworkSetupView& view, const CDiagramEditor& editor,
+                                       CNeuromodStimUIbase* marker, bool stim, CPoint client, bool ctrl)
 {
-    const CPoint s = GetScrollPosition();
-    const auto toClient = [s](CPoint p) { return CPoint(p.x - s.x, p.y - s.y); };
-    const std::vector<CPoint>& path = cx->m_path;
-    if (k < 1 || size_t(k) + 1 >= path.size())
-        return nullptr;
-    return std::make_unique<CNodeDrag>(toClient(path[size_t(k) - 1]), toClient(path[size_t(k) + 1]), client,
-                                       [this, cx, k](CPoint end) { DropNode(cx, k, ToLayout(end)); });
+    const CPoint press = editor.ToLayout(client);
+    const CPoint centre = marker->GetRect().CenterPoint();
+    const CSize grab(centre.x - press.x, centre.y - press.y);
+    return editor.MoveRect(client, marker->GetRect(), [&view, marker, stim, press, grab, ctrl](CSize moved) {
+        DropMarker(view, marker, stim, CPoint(press.x + moved.cx, press.y + moved.cy), grab, ctrl);
+        return CRect();
+    });
 }
 
 // Node k of the path is node k - 1 of the connexion, relative to its source's centre.
-void CNetworkSetup::DropNode(CNetworkConnexion* cx, int k, CPoint drop)
+void DropNode(INetworkSetupView& view, CNetworkConnexion* cx, int k, CPoint drop)
 {
-    CNetworkData* data = Data();
+    CNetworkData* data = view.Circuit();
     if (data->m_cxList.IndexOf(cx) < 0 || k < 1 || size_t(k) > cx->m_nodes.size())
         return;
     const CPoint at = data->m_bSnapToGrid ? data->SnapToGrid(drop.x, drop.y) : drop;
@@ -210,22 +148,38 @@ void CNetworkSetup::DropNode(CNetworkConnexion* cx, int k, CPoint drop)
             if (nodes[j] == nodes[i])
                 nodes.erase(nodes.begin() + std::ptrdiff_t(j));
     if (cx->CheckNodeOutsideSource(*data))
-        CNotifyNoShowAgain(kNodeInSource, 1, QStringLiteral("Notification"), 0, this)
+        CNotifyNoShowAgain(kNodeInSource, 1, QStringLiteral("Notification"), 0, view.DialogParent())
             .ShowUnlessSuppressed(QStringLiteral("WarnCxNodeWithinSource"));
-    AfterCircuitEdit();
+    view.AfterCircuitEdit();
 }
 
-std::unique_ptr<CAddInDrag> CNetworkSetup::RetargetByMouse(CNetworkConnexion* cx, CPoint client, bool ctrl)
+std::unique_ptr<CAddInDrag> EditNodes(INetworkSetupView& view, const CDiagramEditor& editor, CNetworkConnexion* cx,
+                                      int k, CPoint client)
 {
-    CNetworkData* data = Data();
-    const CPoint s = GetScrollPosition();
+    const CPoint s = editor.ToLayout(CPoint(0, 0));
+    const auto toClient = [s](CPoint p) { return CPoint(p.x - s.x, p.y - s.y); };
+    const std::vector<CPoint>& path = cx->m_path;
+    if (k < 1 || size_t(k) + 1 >= path.size())
+        return nullptr;
+    return std::make_unique<CNodeDrag>(
+        toClient(path[size_t(k) - 1]), toClient(path[size_t(k) + 1]), client,
+        [&view, &editor, cx, k](CPoint end) { DropNode(view, cx, k, editor.ToLayout(end)); });
+}
+
+// A connexion's end symbol dragged to another neuron (Ctrl: a copy), or a self-connexion's
+// loop turned; the whole client repainted after a change.
+std::unique_ptr<CAddInDrag> RetargetByMouse(INetworkSetupView& view, const CDiagramEditor& editor,
+                                            CNetworkConnexion* cx, CPoint client, bool ctrl, CRect bounds)
+{
+    CNetworkData* data = view.Circuit();
+    const CPoint s = editor.ToLayout(CPoint(0, 0));
     const CPoint source = data->Neuron(cx->m_nSource)->GetCentre();
     return std::make_unique<CRubberLineDrag>(
-        CPoint(source.x - s.x, source.y - s.y), client, [this, data, cx, ctrl](CPoint end) {
+        CPoint(source.x - s.x, source.y - s.y), client, [&view, &editor, data, cx, ctrl, bounds](CPoint end) {
             // The connexion may have gone while the button was held.
-            if (Data() != data || data->m_cxList.IndexOf(cx) < 0)
+            if (view.Circuit() != data || data->m_cxList.IndexOf(cx) < 0)
                 return CRect();
-            const CPoint drop = ToLayout(end);
+            const CPoint drop = editor.ToLayout(end);
             const int n = data->m_neurons.FirstAt(drop);
             const CPoint centre = data->Neuron(cx->m_nSource)->GetCentre();
             const auto loopToward = [&] { cx->m_loopOffset = Minus(PointAtDistance(centre, drop, 3.0), centre); };
@@ -247,11 +201,64 @@ std::unique_ptr<CAddInDrag> CNetworkSetup::RetargetByMouse(CNetworkConnexion* cx
                     loopToward();
                 }
             }
-            AfterCircuitEdit();
-            if (GetDocument())
-                GetDocument()->Run().RunIfAutoRun();
-            return CRect(0, 0, width(), height());
+            view.AfterCircuitEdit();
+            if (view.Document())
+                view.Document()->Run().RunIfAutoRun();
+            return bounds;
         });
+}
+
+} // namespace
+
+// ---- Presses ----
+
+// A group with the resize tracker takes the press: its handles, its box, or the end of it.
+void CNetworkSetup::PressDiagram(CPoint client, bool ctrl)
+{
+    BindScene();
+    if (m_nTrackedGroup < 0) {
+        CDiagramSetup::PressDiagram(client, ctrl);
+        return;
+    }
+    if (std::unique_ptr<CAddInDrag> drag = GroupTrackerPress(*this, m_nTrackedGroup, client, GetScrollPosition())) {
+        const CRect start = drag->MoveTo(client);
+        StartDrag(std::move(drag));
+        InvalidateRect(this, start);
+    }
+}
+
+bool CNetworkSetup::Pressable(const DiagramLayer& layer) const
+{
+    return layer.role != L_CX_SYMBOLS;
+}
+
+DiagramPress CNetworkSetup::PressOn(const DiagramHit& hit, CPoint client, bool ctrl)
+{
+    const int role = m_scene.Layer(hit.layer).role;
+    if (role == L_STIM || role == L_NEUROMOD)
+        return DiagramPress::Taken(
+            MarkerDrag(*this, m_editor, static_cast<CNeuromodStimUIbase*>(hit.item), role == L_STIM, client, ctrl));
+    auto* cx = static_cast<CNetworkConnexion*>(hit.item);
+    const CPoint pt = ToLayout(client);
+    const NetworkCxHit at = HitTestConnexionSegment(*Data(), pt);
+    if (at.cx != hit.index)
+        return {};
+    if (at.atEnd)
+        return DiagramPress::Taken(RetargetByMouse(*this, m_editor, cx, client, ctrl, ClientBounds()));
+    if (at.onNode)
+        return DiagramPress::Taken(EditNodes(*this, m_editor, cx, at.node, client));
+    // A press on a segment drags a new node from there; it is put in at the drop.
+    const std::vector<CPoint>& path = cx->m_path;
+    const CPoint s = GetScrollPosition();
+    const CPoint prev(path[size_t(at.node) - 1].x - s.x, path[size_t(at.node) - 1].y - s.y);
+    const CPoint next(path[size_t(at.node)].x - s.x, path[size_t(at.node)].y - s.y);
+    return DiagramPress::Taken(std::make_unique<CNodeDrag>(prev, next, client, [this, cx, at](CPoint end) {
+        CNetworkData* data = Data();
+        if (data->m_cxList.IndexOf(cx) < 0 || size_t(at.node) > cx->m_nodes.size() + 1)
+            return;
+        cx->m_nodes.insert(cx->m_nodes.begin() + (at.node - 1), CPoint());
+        DropNode(*this, cx, at.node, ToLayout(end));
+    }));
 }
 
 // ---- Selection, duplication, deletion ----
@@ -292,15 +299,7 @@ void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset
 
 void CNetworkSetup::DeleteSelection()
 {
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    data->DeleteSelection();
-    if (GetDocument()) {
-        GetDocument()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-        GetDocument()->Run().RunIfAutoRun();
-    }
-    AfterCircuitEdit();
+    DeleteNetworkSelection(*this);
 }
 
 void CNetworkSetup::AfterCircuitEdit()
@@ -320,7 +319,8 @@ void CNetworkSetup::mouseMoveEvent(QMouseEvent* event)
     BindScene();
     const CPoint client = CPoint::From(event->position().toPoint());
     if (m_nTrackedGroup >= 0) {
-        SetTrackerCursor(client);
+        if (const auto shape = GroupTrackerCursor(*data, m_nTrackedGroup, client, GetScrollPosition()))
+            setCursor(*shape);
         return;
     }
     const CPoint pt = ToLayout(client);
@@ -349,20 +349,12 @@ bool CNetworkSetup::NudgeSelection(int direction)
     return Data()->NudgeSelection(direction);
 }
 
-int CNetworkSetup::ConnexionAt(CPoint layout) const
-{
-    if (!Data() || !ConnexionsHit())
-        return -1;
-    const int cx = HitTestConnexions(layout);
-    return cx >= 0 ? cx : HitTestConnexionSegment(layout).cx;
-}
-
 void CNetworkSetup::PickConnexion(std::function<void(int)> picked)
 {
     if (!Data())
         return;
     ArmPick(DiagramMode::Pick, L_CX_SEGMENTS, [this, picked = std::move(picked)](const DiagramPick& pick) {
-        if (const int i = Data() ? HitTestConnexions(pick.press) : -1; i >= 0)
+        if (const int i = Data() ? HitTestConnexions(*Data(), pick.press) : -1; i >= 0)
             picked(i);
     });
 }

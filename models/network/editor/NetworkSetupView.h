@@ -1,7 +1,7 @@
 // What the network setup view's commands ask of the view. The commands live per area
 // (NetworkNeuronCommands.h, ...) as plain functions over the circuit and this interface:
-// the circuit and its document, a parent for their dialogs, the next click (an item
-// picked, or a place), repaints, and what the context menu was opened on.
+// the circuit and its document, a parent for their dialogs, the view's windows, the next
+// click (an item picked, or a place), repaints, and what the context menu was opened on.
 #pragma once
 
 #include "models/network/dialogs/NetworkEditorHost.h"
@@ -11,10 +11,11 @@
 #include <functional>
 
 class CAddInList;
+class CDiagramScene;
 class CDocumentBase;
 class CNetworkControlDlg;
 class CNetworkData;
-class CNetworkNeuronProps;
+class CNetworkSetupWindows;
 class QWidget;
 
 // The update hint on which the network's views repaint.
@@ -38,18 +39,28 @@ struct NetworkContextTarget {
 
 class INetworkSetupView {
 public:
+    // The diagram's layers, in hit order; the connexion symbols' layer serves the double
+    // click and the tooltips, not the press.
+    enum Layer { L_STIM, L_NEUROMOD, L_NEURONS, L_GROUPS, L_CX_NODES, L_CX_SEGMENTS, L_NOTES, L_IMAGES, L_CX_SYMBOLS };
     // The diagram layer of the neurons, for the picks that start or end on a neuron.
-    static constexpr int kNeuronLayer = 2;
+    static constexpr int kNeuronLayer = L_NEURONS;
 
     // The circuit; null while the view has no data.
     virtual CNetworkData* Circuit() const = 0;
     virtual CDocumentBase* Document() const = 0;
     virtual QWidget* DialogParent() = 0;
-    // The host of the network's dialogs (models/network/dialogs/NetworkEditorHost.h).
-    virtual CNetworkEditorHost& EditorHost() = 0;
+    // The view's own windows, and the host of the network's dialogs
+    // (models/network/dialogs/NetworkEditorHost.h).
+    virtual CNetworkSetupWindows& Windows() = 0;
+    // The diagram's layers bound to the circuit, for what lies under a point in a hit order
+    // of its own.
+    virtual const CDiagramScene& Scene() = 0;
     // The command offered by the view's menus; `ruled`: enabled and checked by its rule
     // (NetworkCommandRules.h).
     virtual void OfferCommand(UINT id, std::function<void()> run, bool ruled = true) = 0;
+    // The command run as if chosen from a context menu opened on `target`; false when the
+    // view has no such command.
+    virtual bool RunCommand(UINT id, const NetworkContextTarget& target) = 0;
     // The next left click: the top-most item of the list's layer under it (a miss picks
     // none); a place on the layout (with Ctrl held); a pick of the diagram editor.
     virtual void PickItem(const CAddInList& list, std::function<void(int)> picked) = 0;
@@ -67,26 +78,12 @@ public:
     virtual void Edited(const EditorEdit& edit) = 0;
     virtual void AfterCircuitEdit() = 0;
     virtual CRect GetLayoutRect() const = 0;
-    // The connexion shown under a layout point (its symbol first, then its line); -1 when
-    // none.
-    virtual int ConnexionAt(CPoint layout) const = 0;
     virtual void GrowLayoutToFit() = 0;
     virtual void RebuildTooltips() = 0;
-    // The neuron count told to the windows that show the highest neuron ID.
-    virtual void ShowMaxId(int count) = 0;
-    // The neuron window (null when closed); opened on a neuron, at its tonic input. The
-    // control pane's form (null without a pane). The surface scaling helper opened, or
-    // closed.
-    virtual CNetworkNeuronProps* NeuronProps() const = 0;
-    virtual void OpenNeuronProps(int neuron) = 0;
-    virtual void OpenTonicInput(int neuron) = 0;
+    // The control pane's form (null without a pane).
     virtual CNetworkControlDlg* ControlDlg() const = 0;
-    virtual void ToggleSurfaceScaling() = 0;
     // The resize tracker shown on group g (-1: none).
     virtual void TrackGroup(int g) = 0;
-    // Whether the group view shows; shown on group g (-1: closed).
-    virtual bool IsGroupCircuitShown() = 0;
-    virtual void ShowGroupCircuit(int g) = 0;
 
 protected:
     ~INetworkSetupView() = default;

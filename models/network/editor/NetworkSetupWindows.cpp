@@ -1,15 +1,23 @@
-// The setup view's own modeless windows beside the type tables: the neuron window (with
-// its tonic input) and the timed drug window; the drug definitions.
-#include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include "controls/RunLock.h"
 #include "controls/SizeNorm.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
+#include "modelbase/RunController.h"
+#include "models/network/core/NetworkData.h"
 #include "models/network/dialogs/NetworkDrugTimeStrength.h"
 #include "models/network/dialogs/NetworkDrugs.h"
+#include "models/network/dialogs/NetworkElecSynDlg.h"
+#include "models/network/dialogs/NetworkNeuromodDlg.h"
 #include "models/network/dialogs/NetworkNeuronProps.h"
-#include "models/network/dialogs/SynapseTypeDlg.h"
+#include "models/network/dialogs/NetworkNonSpikingSynDlg.h"
+#include "models/network/dialogs/NetworkSpikingSynDlg.h"
+#include "models/network/editor/NetworkGroupView.h"
+#include "models/network/editor/NetworkSetupView.h"
+
+#include <QMainWindow>
+#include <QWidget>
 
 namespace {
 bool IdleRunState()
@@ -18,9 +26,99 @@ bool IdleRunState()
 }
 } // namespace
 
-void CNetworkSetup::OpenNeuronProps(int neuron)
+CNetworkSetupWindows::CNetworkSetupWindows(INetworkSetupView& view, QWidget& parent) : m_view(view), m_parent(parent) {}
+
+CNetworkSetupWindows::~CNetworkSetupWindows()
 {
-    CNetworkData* data = Data();
+    for (auto& dlg : m_typeDlgs)
+        delete dlg.data();
+    delete m_neuronProps.data();
+    delete m_drugTiming.data();
+    CloseGroupPane();
+}
+
+// ---- The dialogs' host ----
+
+CNetworkData& CNetworkSetupWindows::Network()
+{
+    return *m_view.Circuit();
+}
+
+void CNetworkSetupWindows::Edited(const EditorEdit& edit)
+{
+    const bool run = m_view.Circuit() && TellNetwork(edit);
+    if (edit.what != EditorEdit::kDrugs) {
+        m_view.MarkModified();
+        m_view.RebuildTooltips();
+        RebuildGroupCircuit();
+        m_view.Repaint();
+    }
+    if (run && m_view.Document())
+        m_view.Document()->Run().RunIfAutoRun();
+}
+
+// The window may be closing itself: it goes when its handler has returned.
+void CNetworkSetupWindows::DialogClosed(QWidget* dialog)
+{
+    const auto close = [dialog](auto& dlg) {
+        if (dlg && dlg.data() == dialog) {
+            dlg->hide();
+            dlg->deleteLater();
+            dlg = nullptr;
+        }
+    };
+    for (auto& dlg : m_typeDlgs)
+        close(dlg);
+    close(m_neuronProps);
+    close(m_drugTiming);
+}
+
+CNetworkDrugTimeStrength* CNetworkSetupWindows::TimedDrugWindow()
+{
+    return m_drugTiming.data();
+}
+
+// ---- The type windows ----
+
+CSynapseTypeDlg* CNetworkSetupWindows::TypeDialog(int kind) const
+{
+    return kind >= 0 && kind < 4 ? m_typeDlgs[kind].data() : nullptr;
+}
+
+void CNetworkSetupWindows::OpenSynapseTypeDialog(int kind)
+{
+    if (kind < 0 || kind >= 4 || !m_view.Circuit())
+        return;
+    if (m_typeDlgs[kind]) {
+        DialogClosed(m_typeDlgs[kind]);
+        return;
+    }
+    CSynapseTypeDlg* dlg = nullptr;
+    switch (kind) {
+    case SynapseTypeTables::KindSpiking:
+        dlg = new CNetworkSpikingSynDlg(*this, &m_parent);
+        break;
+    case SynapseTypeTables::KindNonSpiking:
+        dlg = new CNetworkNonSpikingSynDlg(*this, &m_parent);
+        break;
+    case SynapseTypeTables::KindElectrical:
+        dlg = new CNetworkElecSynDlg(*this, &m_parent);
+        break;
+    default:
+        dlg = new CNetworkNeuromodDlg(*this, &m_parent);
+        break;
+    }
+    m_typeDlgs[kind] = dlg;
+    dlg->InitDialog();
+    LockForRun(*dlg, RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+    dlg->show();
+}
+
+// ---- The neuron window, the drugs and the surface scaling helper ----
+
+void CNetworkSetupWindows::OpenNeuronProps(int neuron)
+{
+    CNetworkData* data = m_view.Circuit();
     if (!data || neuron < 0 || neuron >= data->NeuronCount())
         return;
     if (m_neuronProps) {
@@ -28,14 +126,14 @@ void CNetworkSetup::OpenNeuronProps(int neuron)
         m_neuronProps->raise();
         return;
     }
-    auto* dlg = new CNetworkNeuronProps(*this, neuron, this);
+    auto* dlg = new CNetworkNeuronProps(*this, neuron, &m_parent);
     m_neuronProps = dlg;
     dlg->InitDialog();
     LockForRun(*dlg, !IdleRunState());
     dlg->show();
 }
 
-void CNetworkSetup::ToggleNeuronProps()
+void CNetworkSetupWindows::ToggleNeuronProps()
 {
     if (m_neuronProps)
         DialogClosed(m_neuronProps);
@@ -43,7 +141,7 @@ void CNetworkSetup::ToggleNeuronProps()
         OpenNeuronProps(0);
 }
 
-void CNetworkSetup::OpenTonicInput(int neuron)
+void CNetworkSetupWindows::OpenTonicInput(int neuron)
 {
     if (!m_neuronProps)
         OpenNeuronProps(neuron);
@@ -51,60 +149,130 @@ void CNetworkSetup::OpenTonicInput(int neuron)
         m_neuronProps->EditTonicInput();
 }
 
-void CNetworkSetup::ToggleDrugTiming()
+CNetworkNeuronProps* CNetworkSetupWindows::NeuronProps() const
+{
+    return m_neuronProps.data();
+}
+
+void CNetworkSetupWindows::ToggleDrugTiming()
 {
     if (m_drugTiming) {
         DialogClosed(m_drugTiming);
         return;
     }
-    if (!Data())
+    if (!m_view.Circuit())
         return;
-    auto* dlg = new CNetworkDrugTimeStrength(*this, this);
+    auto* dlg = new CNetworkDrugTimeStrength(*this, &m_parent);
     m_drugTiming = dlg;
     dlg->InitDialog();
     LockForRun(*dlg, !IdleRunState());
     dlg->show();
 }
 
-void CNetworkSetup::DefineDrugs()
+void CNetworkSetupWindows::DefineDrugs()
 {
-    if (Data() && DefineNetworkDrugs(*this, this))
-        SetDocumentModified();
+    if (m_view.Circuit() && DefineNetworkDrugs(*this, &m_parent))
+        m_view.MarkModified();
 }
 
-void CNetworkSetup::ToggleSurfaceScaling()
+void CNetworkSetupWindows::ToggleSurfaceScaling()
 {
     constexpr double kSurfaceScalingDiameter = 50.0;
     if (m_pSizeNorm) {
         m_pSizeNorm->OnCancel();
         return;
     }
-    m_pSizeNorm = new CSizeNorm(&m_pSizeNorm, this);
+    m_pSizeNorm = new CSizeNorm(&m_pSizeNorm, &m_parent);
     m_pSizeNorm->Open();
     m_pSizeNorm->SetCellValues(kSurfaceScalingDiameter);
 }
 
-// The highest neuron ID the ID edits accept.
-void CNetworkSetup::ShowMaxId(int count)
+void CNetworkSetupWindows::ShowMaxId(int count)
 {
     ActiveObjectCount = count;
     if (CNetworkNeuronProps* props = NeuronProps())
         props->ShowMaxId(count);
 }
 
-CNetworkNeuronProps* CNetworkSetup::NeuronProps() const
+// ---- The group pane ----
+
+CNetworkGroupPane* CNetworkSetupWindows::GroupPane() const
 {
-    return m_neuronProps.data();
+    return m_pGroupPane.data();
 }
 
-CNetworkDrugTimeStrength* CNetworkSetup::TimedDrugWindow()
+void CNetworkSetupWindows::RebuildGroupCircuit()
 {
-    return m_drugTiming.data();
+    if (m_pGroupPane)
+        m_pGroupPane->View()->RebuildGroupCircuit();
 }
 
-// The windows edit the data they were opened on, and only while no run goes on; locked,
-// they still close.
-void CNetworkSetup::EnableOwnWindows(bool enabled)
+void CNetworkSetupWindows::ToggleGroupPane()
+{
+    if (m_pGroupPane) {
+        CloseGroupPane();
+        return;
+    }
+    auto* frame = qobject_cast<QMainWindow*>(m_parent.window());
+    auto* pane = new CNetworkGroupPane(m_view.Document(), frame ? static_cast<QWidget*>(frame) : &m_parent);
+    m_pGroupPane = pane;
+    // Closed by its caption button: forgotten at once, deleted once its close is over.
+    QObject::connect(pane, &CNetworkGroupPane::ClosedByUser, &m_parent, [this, pane] {
+        if (m_pGroupPane == pane)
+            m_pGroupPane = nullptr;
+        if (auto* owner = qobject_cast<QMainWindow*>(pane->parentWidget()))
+            owner->removeDockWidget(pane);
+        pane->deleteLater();
+    });
+    if (frame)
+        frame->addDockWidget(Qt::RightDockWidgetArea, pane);
+    PlaceGroupPane();
+}
+
+void CNetworkSetupWindows::ShowGroupCircuit(int g)
+{
+    if (g < 0) {
+        CloseGroupPane();
+        return;
+    }
+    CNetworkData* data = m_view.Circuit();
+    if (!data || g >= data->m_groups.GetSize())
+        return;
+    for (int i = 0; i < data->m_groups.GetSize(); ++i)
+        data->Group(i)->selected = i == g ? 1 : 0;
+    m_view.Repaint();
+    if (m_pGroupPane)
+        RebuildGroupCircuit();
+    else
+        ToggleGroupPane();
+}
+
+void CNetworkSetupWindows::CloseGroupPane()
+{
+    CNetworkGroupPane* pane = m_pGroupPane.data();
+    m_pGroupPane = nullptr;
+    if (!pane)
+        return;
+    pane->hide();
+    if (auto* frame = qobject_cast<QMainWindow*>(pane->parentWidget()))
+        frame->removeDockWidget(pane);
+    delete pane;
+}
+
+// Floated as a small window at the view's top-left corner, out of any tab group.
+void CNetworkSetupWindows::PlaceGroupPane()
+{
+    if (!m_pGroupPane)
+        return;
+    m_pGroupPane->setFloating(true);
+    m_pGroupPane->resize(CNetworkGroupPane::kFloatSize, CNetworkGroupPane::kFloatSize);
+    m_pGroupPane->move(m_parent.mapToGlobal(QPoint(0, 0)));
+    m_pGroupPane->show();
+}
+
+// ---- A run, new data ----
+
+void CNetworkSetupWindows::EnableAll(bool enabled)
 {
     for (auto& dlg : m_typeDlgs)
         if (dlg)
@@ -115,7 +283,7 @@ void CNetworkSetup::EnableOwnWindows(bool enabled)
         LockForRun(*m_drugTiming, !enabled);
 }
 
-void CNetworkSetup::CloseOwnWindows()
+void CNetworkSetupWindows::CloseAll()
 {
     for (auto& dlg : m_typeDlgs)
         if (dlg)

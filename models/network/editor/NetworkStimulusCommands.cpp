@@ -13,6 +13,7 @@
 #include "models/network/editor/NetworkControl.h"
 #include "models/network/editor/NetworkCxCommands.h"
 #include "models/network/editor/NetworkSetupIds.h"
+#include "models/network/editor/NetworkSetupWindows.h"
 
 #include <vector>
 
@@ -71,7 +72,7 @@ void AddContextCommands(INetworkSetupView& view)
         [&view] {
             const NetworkContextTarget target = view.TakeContext();
             if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
-                view.OpenNeuronProps(target.neuron);
+                view.Windows().OpenNeuronProps(target.neuron);
             else if (target.cx >= 0) // opened on a connexion: its editor
                 EditConnexion(view, target.cx);
         },
@@ -81,7 +82,7 @@ void AddContextCommands(INetworkSetupView& view)
         [&view] {
             const NetworkContextTarget target = view.TakeContext();
             if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
-                view.OpenTonicInput(target.neuron);
+                view.Windows().OpenTonicInput(target.neuron);
         },
         false);
     // The marker lies towards the right click from the neuron's centre.

@@ -137,7 +137,7 @@ protected:
 TEST_F(GroupPaneLive, OpenDockFloatClose)
 {
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_VIEW_GROUP_CIRCUIT, nullptr));
-    QPointer<CNetworkGroupPane> pane = view.GroupPane();
+    QPointer<CNetworkGroupPane> pane = view.Windows().GroupPane();
     ASSERT_TRUE(pane);
     Wait(300);
     ShootScreen("net-group-pane-1-no-group.png");
@@ -161,7 +161,7 @@ TEST_F(GroupPaneLive, OpenDockFloatClose)
     ASSERT_TRUE(close);
     ClickOn(close);
     Wait(300);
-    EXPECT_EQ(view.GroupPane(), nullptr);
+    EXPECT_EQ(view.Windows().GroupPane(), nullptr);
     EXPECT_FALSE(pane);
     ShootScreen("net-group-pane-5-closed.png");
 }
