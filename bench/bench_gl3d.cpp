@@ -133,7 +133,8 @@ void BM_QPainterLineStripFrame(benchmark::State& state)
 BENCHMARK(BM_QPainterLineStripFrame)->Arg(160)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The arrays of a scene change alone, which a turned frame no longer pays for:
-// normalising, hiding and colouring the points, and their indices.
+// normalising, hiding and colouring the points, and their indices; with the second
+// argument 1 the lines simplified as the graph does at 640 x 480 (orthographic).
 void BM_SceneArrays(benchmark::State& state)
 {
     const Trajectory data(int(state.range(0)));
@@ -141,14 +142,15 @@ void BM_SceneArrays(benchmark::State& state)
     ScatterPoints points{kPoints, data.x.data(), data.y.data(), data.z.data(), data.colours.data()};
     ScatterGeometry geometry;
     SceneIndices indices;
+    const float tolerance = state.range(1) ? float(0.25 / ScenePixelsPerUnit(false, 640, 480)) : 0.0f;
     for (auto _ : state) {
         BuildScatterGeometry(points, bounds, geometry);
-        BuildSceneIndices(geometry, indices);
+        BuildSceneIndices(geometry, indices, tolerance);
         benchmark::DoNotOptimize(indices.lines.data());
     }
     state.counters["segments"] = double(indices.lines.size() / 2);
 }
-BENCHMARK(BM_SceneArrays)->Arg(160)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneArrays)->Args({160, 0})->Args({10, 0})->Args({160, 1})->Args({10, 1})->Unit(benchmark::kMicrosecond);
 
 void RunEventLoop(int milliseconds)
 {

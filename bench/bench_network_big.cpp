@@ -2,13 +2,17 @@
 // matrix 1-10000 to 1-10000 at 1 % (about a million connexions), each figure beside a
 // yardstick measured in the same run:
 //  - Define: the matrix applied as the dialog applies it (told its progress), then the
-//    setup view's first paint; beside the engine's hundred million draws alone.
+//    setup view's first paint (the main thread's processor time of each in counters);
+//    beside the engine's hundred million draws alone.
 //  - SaveFile: the network's block stored and written as File Save writes (beside the
 //    file, synced, renamed); beside RawWriteFile, the same bytes written the same way.
 //  - LoadFile: the file read and loaded into a new network as File Open does, then the
-//    setup view's first paint; beside RawReadFile, the file read with QFile alone.
-// Each round is timed once; min, median and max over the repetitions.
+//    setup view's first paint (each part's processor time in counters); beside
+//    RawReadFile, the file read with QFile alone.
+// Each round is timed once, the network freed outside the timing; min, median and max
+// over the repetitions.
 #include "BenchNetworkSetup.h"
+#include "CpuTime.h"
 
 #include "controls/FileHelpers.h"
 #include "models/network/core/NetworkData.h"
@@ -66,21 +70,31 @@ CCxMatrix AllToAll()
 // The setup view at the size it has in a 1366 x 768 window.
 constexpr QSize kViewSize(480, 510);
 
+// The network is dropped outside the timing: its freeing is no part of a define.
 void Define(benchmark::State& state)
 {
+    double apply = 0, paint = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ShownSetup shown(Sheet(), kViewSize);
+        auto shown = std::make_unique<ShownSetup>(Sheet(), kViewSize);
         RandomEngine().seed(1);
         state.ResumeTiming();
+        const double started = ThreadCpuSeconds();
         std::int64_t told = 0;
-        AllToAll().Apply(shown.Data(), [&told](std::int64_t, std::int64_t) { return ++told > 0; });
-        shown.view.update();
-        shown.view.repaint();
+        AllToAll().Apply(shown->Data(), [&told](std::int64_t, std::int64_t) { return ++told > 0; });
+        const double applied = ThreadCpuSeconds();
+        shown->view.update();
+        shown->view.repaint();
+        const double painted = ThreadCpuSeconds();
         state.PauseTiming();
-        state.counters["connexions"] = double(shown.Data().m_cxList.GetSize());
+        apply += applied - started;
+        paint += painted - applied;
+        state.counters["connexions"] = double(shown->Data().m_cxList.GetSize());
+        shown.reset();
         state.ResumeTiming();
     }
+    state.counters["apply_cpu_ms"] = 1e3 * apply / double(state.iterations());
+    state.counters["paint_cpu_ms"] = 1e3 * paint / double(state.iterations());
 }
 
 // The floor of a define: one engine output per pair, counted when below the share.
@@ -156,18 +170,31 @@ void LoadFile(benchmark::State& state)
 {
     if (!File().written)
         state.SkipWithError("the file could not be written");
+    double read = 0, load = 0, paint = 0;
     for (auto _ : state) {
+        const double started = ThreadCpuSeconds();
         auto net = std::make_unique<CNetworkData>();
+        const QByteArray bytes = ReadAll(File().path);
+        const double wasRead = ThreadCpuSeconds();
         {
-            CArchive ar(ReadAll(File().path));
+            CArchive ar(bytes);
             net->Serialize(ar);
         }
-        ShownSetup shown(std::move(net), kViewSize);
-        shown.view.repaint();
+        const double loaded = ThreadCpuSeconds();
+        auto shown = std::make_unique<ShownSetup>(std::move(net), kViewSize);
+        shown->view.repaint();
+        const double painted = ThreadCpuSeconds();
         state.PauseTiming();
-        state.counters["connexions"] = double(shown.Data().m_cxList.GetSize());
+        read += wasRead - started;
+        load += loaded - wasRead;
+        paint += painted - loaded;
+        state.counters["connexions"] = double(shown->Data().m_cxList.GetSize());
+        shown.reset();
         state.ResumeTiming();
     }
+    state.counters["read_cpu_ms"] = 1e3 * read / double(state.iterations());
+    state.counters["load_cpu_ms"] = 1e3 * load / double(state.iterations());
+    state.counters["paint_cpu_ms"] = 1e3 * paint / double(state.iterations());
 }
 
 void RawReadFile(benchmark::State& state)

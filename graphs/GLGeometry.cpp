@@ -71,11 +71,16 @@ GLMatrix DefaultProjection(double aspect)
     return PerspectiveMatrix(40.0, aspect, 0.1, 10.0) * TranslationMatrix(0, 0, -4);
 }
 
+namespace {
+constexpr double kSceneFieldOfView = 25.0; // degrees, in perspective
+constexpr double kSceneDistance = 4.0;     // from the eye to the cube's centre
+} // namespace
+
 GLMatrix SceneProjection(bool perspective, double aspect)
 {
-    const GLMatrix lens =
-        perspective ? PerspectiveMatrix(25.0, aspect, 1.0, 15.0) : OrthoMatrix(-1.0, 1.0, -1.0, 1.0, 2.0, 10.0);
-    return lens * TranslationMatrix(0, 0, -4);
+    const GLMatrix lens = perspective ? PerspectiveMatrix(kSceneFieldOfView, aspect, 1.0, 15.0)
+                                      : OrthoMatrix(-1.0, 1.0, -1.0, 1.0, 2.0, 10.0);
+    return lens * TranslationMatrix(0, 0, -kSceneDistance);
 }
 
 GLMatrix SceneRotation(float angleX, float angleY)
@@ -210,16 +215,71 @@ void BuildScatterGeometry(const ScatterPoints& points, const AxisBounds& bounds,
         out.runs.emplace_back(runStart, n - runStart);
 }
 
-void BuildSceneIndices(const ScatterGeometry& geometry, SceneIndices& out)
+namespace {
+
+// How many segments at most become one: it bounds the work of a scene change.
+constexpr int kMostMerged = 64;
+
+// The squared distance of point p from the segment from a to b.
+float DistanceSquaredToSegment(const float* p, const float* a, const float* b)
+{
+    const float ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const float length = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    float t = length > 0.0f ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / length : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float d[3] = {ap[0] - t * ab[0], ap[1] - t * ab[1], ap[2] - t * ab[2]};
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+}
+
+// Whether every point between first and last lies within the tolerance of the segment
+// joining them.
+bool StraightEnough(const std::vector<float>& vertices, int first, int last, float toleranceSquared)
+{
+    const float* a = &vertices[size_t(first) * 3];
+    const float* b = &vertices[size_t(last) * 3];
+    for (int k = first + 1; k < last; ++k)
+        if (!(DistanceSquaredToSegment(&vertices[size_t(k) * 3], a, b) <= toleranceSquared))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void BuildSceneIndices(const ScatterGeometry& geometry, SceneIndices& out, float tolerance)
 {
     out.lines.clear();
     out.points.clear();
+    const float toleranceSquared = tolerance * tolerance;
     for (const auto& [first, count] : geometry.runs) {
         for (int i = first; i < first + count; ++i)
             out.points.push_back(std::uint32_t(i));
-        for (int i = first + 1; i < first + count; ++i) {
-            out.lines.push_back(std::uint32_t(i - 1));
-            out.lines.push_back(std::uint32_t(i));
+        const int last = first + count - 1;
+        int from = first;
+        while (from < last) {
+            // Segment i -> i + 1 is drawn in point i's colour, colours[i + 1].
+            int to = from + 1;
+            while (tolerance > 0.0f && to < last && to + 1 - from <= kMostMerged &&
+                   geometry.colours[size_t(to) + 1] == geometry.colours[size_t(from) + 1] &&
+                   StraightEnough(geometry.vertices, from, to + 1, toleranceSquared))
+                ++to;
+            out.lines.push_back(std::uint32_t(from));
+            out.lines.push_back(std::uint32_t(to));
+            from = to;
         }
     }
+}
+
+double ScenePixelsPerUnit(bool perspective, int width, int height)
+{
+    if (!perspective) // -1 .. 1 across the window each way
+        return std::max(width, height) / 2.0;
+    // At depth d and off the axis by s, a step of one unit moves the picture by at most
+    // sqrt(1 + (s / d)^2) / d of the lens's unit; a point of the turned cube lies at
+    // least the distance less r deep and at most r off the axis (r = half the cube's
+    // diagonal).
+    const double r = std::sqrt(3.0) / 2.0;
+    const double nearest = kSceneDistance - r;
+    const double lens = 1.0 / std::tan(kSceneFieldOfView * std::numbers::pi / 360.0);
+    return height / 2.0 * lens / nearest * std::sqrt(1.0 + (r / nearest) * (r / nearest));
 }

@@ -105,13 +105,20 @@ struct ScatterGeometry {
 void BuildScatterGeometry(const ScatterPoints& points, const AxisBounds& bounds, ScatterGeometry& out);
 
 // The index lists of a scene's vertex arrays, made when the scene changes and drawn in
-// one call each: lines holds every segment between two consecutive visible points as a
-// pair (drawn as separate lines, each in its second vertex's colour, as a strip would
-// be), points every visible point.
+// one call each: lines holds the segments between consecutive visible points as pairs
+// (drawn as separate lines, each in its second vertex's colour, as a strip would be),
+// points every visible point. Consecutive segments of one colour whose points all lie
+// within tolerance (scene units) of the straight segment from the first to the last are
+// drawn as that one segment; a tolerance of 0 keeps every segment.
 struct SceneIndices {
     std::vector<std::uint32_t> lines;
     std::vector<std::uint32_t> points;
 };
-void BuildSceneIndices(const ScatterGeometry& geometry, SceneIndices& out);
+void BuildSceneIndices(const ScatterGeometry& geometry, SceneIndices& out, float tolerance = 0.0f);
+
+// The most pixels that one unit of a scene in the unit cube can span, at any turn, in a
+// window of width x height pixels under the scene's projection: a tolerance of a fraction
+// of a pixel divided by it keeps a simplified line within that fraction on the screen.
+double ScenePixelsPerUnit(bool perspective, int width, int height);
 // A COLORREF as the RGBA bytes OpenGL reads, opaque.
 std::uint32_t GLColour(COLORREF colour);

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr float kAxisGrey = 0.7f;
+// How far a drawn line may stray from the points, in pixels: a dense trajectory is drawn
+// with far fewer segments, and its pixels barely change.
+constexpr double kLineTolerancePixels = 0.25;
 
 struct AxisLabel {
     const char* text;
@@ -48,7 +51,8 @@ bool CGLScatterGraph::SceneKey::operator==(const SceneKey& other) const
 {
     const ScatterPoints &a = points, &b = other.points;
     return a.count == b.count && a.x == b.x && a.y == b.y && a.z == b.z && a.colours == b.colours && a.mask == b.mask &&
-           a.defaultColour == b.defaultColour && std::memcmp(&bounds, &other.bounds, sizeof bounds) == 0;
+           a.defaultColour == b.defaultColour && std::memcmp(&bounds, &other.bounds, sizeof bounds) == 0 &&
+           tolerance == other.tolerance;
 }
 
 CGLScatterGraph::CGLScatterGraph(QWidget* parent) : CRotatableGLWnd(parent) {}
@@ -136,7 +140,9 @@ ScatterPoints CGLScatterGraph::Points() const
 
 CGLScatterGraph::SceneKey CGLScatterGraph::Key() const
 {
-    return {Points(), Bounds()};
+    const QSize pixels = FramePixels();
+    const double scale = ScenePixelsPerUnit(m_bPerspective != 0, pixels.width(), pixels.height());
+    return {Points(), Bounds(), scale > 0.0 ? float(kLineTolerancePixels / scale) : 0.0f};
 }
 
 bool CGLScatterGraph::UploadScene()
@@ -149,7 +155,7 @@ bool CGLScatterGraph::UploadScene()
     ScatterGeometry geometry;
     BuildScatterGeometry(key.points, key.bounds, geometry);
     SceneIndices indices;
-    BuildSceneIndices(geometry, indices);
+    BuildSceneIndices(geometry, indices, key.tolerance);
     Buffers& b = *m_pBuffers;
     const size_t vertexBytes = geometry.vertices.size() * sizeof(float);
     const size_t colourBytes = geometry.colours.size() * sizeof(std::uint32_t);

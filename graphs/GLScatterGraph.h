@@ -56,6 +56,7 @@ private:
     struct SceneKey {
         ScatterPoints points;
         AxisBounds bounds;
+        float tolerance = 0.0f; // of the lines' simplification, in scene units
         bool operator==(const SceneKey& other) const;
     };
     struct Buffers;

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using goldman::NearestPixel;
 
@@ -535,81 +536,135 @@ int CGoldmanResults::YOfValue(double v) const
     return m_rcChart.bottom - goldman::PixelOnSpan(v, d->m_axisBottom, d->m_axisTop, m_rcChart.Height());
 }
 
-// Calls f(slot, colour, i, x, y) for every point of each trace shown (slots 0 to 3: Na,
-// K, Cl, Vm), trace by trace in drawing order, on the chart placed at origin.
-template <class F> void CGoldmanResults::ForEachTracePoint(CPoint origin, F&& f) const
+namespace {
+
+// Whether the trace in the slot (0 to 3: Na, K, Cl, Vm) is shown, in which colour, and its
+// values as drawn, oldest first.
+bool ReadTrace(const CGoldmanData& d, size_t slot, COLORREF& colour, std::vector<float>& values)
+{
+    const boost::circular_buffer<float>* history = nullptr;
+    switch (slot) {
+    case 0:
+        if (d.m_onlyK || !d.m_puzzleShowENa)
+            return false;
+        colour = d.m_colourENa;
+        history = &d.m_ENaHistory;
+        break;
+    case 1:
+        if (!d.m_puzzleShowEK)
+            return false;
+        colour = d.m_colourEK;
+        history = &d.m_EKHistory;
+        break;
+    case 2:
+        if (d.m_onlyK || !d.m_showCl || !d.m_puzzleShowECl)
+            return false;
+        colour = d.m_colourECl;
+        history = &d.m_EClHistory;
+        break;
+    default:
+        if (!d.m_puzzleShowVm)
+            return false;
+        colour = d.m_colourVm;
+        values.resize(CGoldmanData::kHistoryLength);
+        for (int i = 0; i < CGoldmanData::kHistoryLength; ++i)
+            values[size_t(i)] = d.DrawnVm(i);
+        return true;
+    }
+    values.assign(history->begin(), history->end());
+    return true;
+}
+
+// The same bits: the same pixels, whatever the values (NaN included).
+bool SameValues(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+} // namespace
+
+void CGoldmanResults::PlaceTraces(TracePictures& pictures) const
 {
     const CGoldmanData* d = Data();
-    if (!d)
-        return;
     const int w = m_rcChart.Width();
     const int h = m_rcChart.Height();
-    const int bottom = origin.y + h;
-    // Straight from the history, no copy of the points.
-    auto trace = [&](int slot, COLORREF colour, auto value) {
-        for (int i = 0; i < CGoldmanData::kHistoryLength; ++i) {
-            const int x = origin.x + NearestPixel(double(i) * w / CGoldmanData::kHistoryLength);
-            const int y = bottom - goldman::PixelOnSpan(value(i), d->m_axisBottom, d->m_axisTop, h);
-            f(slot, colour, i, x, y);
+    std::vector<float> values;
+    for (size_t slot = 0; slot < pictures.size(); ++slot) {
+        TracePicture& p = pictures[slot];
+        COLORREF colour = 0;
+        const bool shown = d && ReadTrace(*d, slot, colour, values);
+        if (!shown) {
+            if (p.shown) {
+                const long generation = p.generation + 1;
+                p = TracePicture();
+                p.generation = generation;
+            }
+            continue;
         }
-    };
-    auto history = [](const boost::circular_buffer<float>& b) { return [&b](int i) { return double(b[size_t(i)]); }; };
-    if (d->m_onlyK) {
-        if (d->m_puzzleShowEK)
-            trace(1, d->m_colourEK, history(d->m_EKHistory));
-    } else {
-        if (d->m_puzzleShowENa)
-            trace(0, d->m_colourENa, history(d->m_ENaHistory));
-        if (d->m_puzzleShowEK)
-            trace(1, d->m_colourEK, history(d->m_EKHistory));
-        if (d->m_showCl && d->m_puzzleShowECl)
-            trace(2, d->m_colourECl, history(d->m_EClHistory));
+        const bool sameChart = p.height == h && p.axisBottom == d->m_axisBottom && p.axisTop == d->m_axisTop;
+        if (p.shown && p.colour == colour && p.width == w && sameChart && SameValues(p.values, values))
+            continue;
+        if (p.width != w || p.xs.size() != values.size()) {
+            p.xs.resize(values.size());
+            for (size_t i = 0; i < values.size(); ++i)
+                p.xs[i] = NearestPixel(double(i) * w / CGoldmanData::kHistoryLength);
+        }
+        const bool sameYs = p.shown && sameChart && p.ys.size() == values.size();
+        bool moved = !sameYs || p.width != w || p.colour != colour;
+        p.ys.resize(values.size());
+        int top = h, bottom = -1;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int y = h - goldman::PixelOnSpan(values[i], d->m_axisBottom, d->m_axisTop, h);
+            moved = moved || p.ys[i] != y;
+            p.ys[i] = y;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        m_nPointsPlaced += long(values.size());
+        p.values.swap(values);
+        p.shown = true;
+        p.colour = colour;
+        p.width = w;
+        p.height = h;
+        p.axisBottom = d->m_axisBottom;
+        p.axisTop = d->m_axisTop;
+        p.top = top;
+        p.bottom = bottom;
+        if (moved)
+            ++p.generation;
     }
-    if (d->m_puzzleShowVm)
-        trace(3, d->m_colourVm, [d](int i) { return double(d->DrawnVm(i)); });
 }
 
 void CGoldmanResults::DrawChart(CDC& dc, CPoint origin) const
 {
-    DrawTraces(dc, origin, nullptr);
+    TracePictures pictures;
+    PlaceTraces(pictures);
+    DrawTraces(dc, origin, pictures);
 }
 
-void CGoldmanResults::DrawTraces(CDC& dc, CPoint origin, AllTraceRows* rows) const
+void CGoldmanResults::DrawTraces(CDC& dc, CPoint origin, const TracePictures& pictures) const
 {
-    // A frame draws a few rows: a segment wholly above or below them is only passed over.
+    // A frame draws a few rows: a trace wholly above or below them is passed over, and a
+    // segment only moved across.
     const CRect clip = dc.GetClipBox();
-    int lastY = 0;
-    ForEachTracePoint(origin, [&](int slot, COLORREF colour, int i, int x, int y) {
-        const bool outside = (y < clip.top && lastY < clip.top) || (y >= clip.bottom && lastY >= clip.bottom);
-        if (i == 0)
-            dc.SelectObject(CPen(PS_SOLID, 1, colour));
-        if (i == 0 || outside)
-            dc.MoveTo(x, y);
-        else
-            dc.LineTo(x, y);
-        lastY = y;
-        if (rows)
-            AddToRows((*rows)[size_t(slot)], colour, i, y);
-    });
+    for (const TracePicture& p : pictures) {
+        if (!p.shown || p.bottom + origin.y < clip.top || p.top + origin.y >= clip.bottom)
+            continue;
+        m_nPointsDrawn += long(p.ys.size());
+        dc.SelectObject(CPen(PS_SOLID, 1, p.colour));
+        int lastY = 0;
+        for (size_t i = 0; i < p.ys.size(); ++i) {
+            const int x = origin.x + p.xs[i];
+            const int y = origin.y + p.ys[i];
+            const bool outside = (y < clip.top && lastY < clip.top) || (y >= clip.bottom && lastY >= clip.bottom);
+            if (i == 0 || outside)
+                dc.MoveTo(x, y);
+            else
+                dc.LineTo(x, y);
+            lastY = y;
+        }
+    }
     dc.SelectStockObject(BLACK_PEN);
-}
-
-void CGoldmanResults::AddToRows(TraceRows& rows, COLORREF colour, int i, int y)
-{
-    if (i == 0)
-        rows = TraceRows{y, y, 1469598103934665603ULL ^ colour, false};
-    rows.top = std::min(rows.top, y);
-    rows.bottom = std::max(rows.bottom, y);
-    rows.digest = (rows.digest ^ std::uint32_t(y)) * 1099511628211ULL;
-}
-
-CGoldmanResults::AllTraceRows CGoldmanResults::CurrentTraceRows() const
-{
-    AllTraceRows rows;
-    ForEachTracePoint(m_rcChart.TopLeft(), [&rows](int slot, COLORREF colour, int i, int, int y) {
-        AddToRows(rows[size_t(slot)], colour, i, y);
-    });
-    return rows;
 }
 
 void CGoldmanResults::OnDraw(CDC& dc)
@@ -638,26 +693,27 @@ void CGoldmanResults::OnDraw(CDC& dc)
 
     const CRect clip = dc.GetClipBox();
     dc.IntersectClipRect(m_rcChart);
-    AllTraceRows now;
-    DrawTraces(dc, m_rcChart.TopLeft(), &now);
+    PlaceTraces(m_pictures);
+    DrawTraces(dc, m_rcChart.TopLeft(), m_pictures);
     dc.SelectClipRect(clip);
     // Whatever part of the chart this paint covers, the traces' pixels may now lie in
     // their present rows as well.
     CRect chartPart;
     if (chartPart.IntersectRect(clip, m_rcChart)) {
-        for (size_t slot = 0; slot < now.size(); ++slot) {
+        for (size_t slot = 0; slot < m_pictures.size(); ++slot) {
             TraceRows& painted = m_paintedRows[slot];
-            const TraceRows& drawn = now[slot];
-            if (drawn.Empty())
+            const TracePicture& drawn = m_pictures[slot];
+            if (!drawn.shown)
                 continue;
+            const int top = m_rcChart.top + drawn.top;
+            const int bottom = m_rcChart.top + drawn.bottom;
             if (painted.Empty()) {
-                painted = drawn;
+                painted = TraceRows{top, bottom, drawn.generation, false};
                 continue;
             }
-            painted.mixed = painted.mixed || painted.digest != drawn.digest || painted.top != drawn.top ||
-                            painted.bottom != drawn.bottom;
-            painted.top = std::min(painted.top, drawn.top);
-            painted.bottom = std::max(painted.bottom, drawn.bottom);
+            painted.mixed = painted.mixed || painted.generation != drawn.generation;
+            painted.top = std::min(painted.top, top);
+            painted.bottom = std::max(painted.bottom, bottom);
         }
     }
     DrawAddIns(dc);
@@ -689,17 +745,16 @@ void CGoldmanResults::OnFrameTimer()
     ++m_nChartFrames;
     // A step moves a few traces by a few rows (the flat ones not at all): only the rows
     // where a moved trace was and where it goes are drawn and sent to the screen again.
-    const AllTraceRows now = CurrentTraceRows();
+    PlaceTraces(m_pictures);
     QRegion rows;
-    for (size_t slot = 0; slot < now.size(); ++slot) {
+    for (size_t slot = 0; slot < m_pictures.size(); ++slot) {
         TraceRows& painted = m_paintedRows[slot];
-        const TraceRows& drawn = now[slot];
-        const bool same = !painted.mixed && painted.digest == drawn.digest && painted.top == drawn.top &&
-                          painted.bottom == drawn.bottom;
-        if (same || (painted.Empty() && drawn.Empty()))
+        const TracePicture& drawn = m_pictures[slot];
+        const bool same = !painted.mixed && painted.generation == drawn.generation;
+        if (same || (painted.Empty() && !drawn.shown))
             continue;
-        int top = drawn.Empty() ? painted.top : drawn.top;
-        int bottom = drawn.Empty() ? painted.bottom : drawn.bottom;
+        int top = drawn.shown ? m_rcChart.top + drawn.top : painted.top;
+        int bottom = drawn.shown ? m_rcChart.top + drawn.bottom : painted.bottom;
         if (!painted.Empty()) {
             top = std::min(top, painted.top);
             bottom = std::max(bottom, painted.bottom);

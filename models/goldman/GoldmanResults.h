@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CGoldmanData;
 class QMenu;
@@ -104,9 +105,11 @@ public:
     int m_nYAxisX = 0;   // the column of the potential axis
     std::int32_t m_nSavedRunState = 0;
     bool m_bReady = false;
-    long m_nRedraws = 0;     // idle steps that asked for a new frame
-    long m_nChartFrames = 0; // frames actually scheduled
-    long m_nSteps = 0;       // model steps taken
+    long m_nRedraws = 0;              // idle steps that asked for a new frame
+    long m_nChartFrames = 0;          // frames actually scheduled
+    long m_nSteps = 0;                // model steps taken
+    mutable long m_nPointsPlaced = 0; // trace points turned into chart pixels
+    mutable long m_nPointsDrawn = 0;  // trace points walked by paints
 
 protected:
     void OnDraw(CDC& dc) override;
@@ -126,31 +129,48 @@ private:
     void SetAxisEditsReadOnly(bool readOnly);
     void RefreshMeasurements();
     void OnFrameTimer();
-    // The rows of the chart that each trace (Na, K, Cl, Vm) covers now, with a digest of
-    // its pixels: a frame repaints only the rows of the traces that moved.
+    // One trace (slot 0 to 3: Na, K, Cl, Vm) placed on the chart, relative to its top-left
+    // corner, kept from frame to frame: a trace whose values and chart did not change is
+    // not placed again, and a paint passes over a trace whose rows it does not cover.
+    struct TracePicture {
+        bool shown = false;
+        COLORREF colour = 0;
+        int width = -1;
+        int height = -1;
+        double axisBottom = 0.0;
+        double axisTop = 0.0;
+        std::vector<float> values; // what the points were placed from
+        std::vector<int> xs;       // placed again only for another width
+        std::vector<int> ys;
+        int top = 0;
+        int bottom = -1;
+        long generation = 0; // counts the changes of the points or their colour
+    };
+    // The rows of the screen where a trace's pixels may lie, and which of its pictures
+    // were painted there.
     struct TraceRows {
         int top = 0;
         int bottom = -1; // empty: not drawn
-        std::uint64_t digest = 0;
+        long generation = 0;
         bool mixed = false; // pixels of more than one picture of the trace may lie there
         bool Empty() const { return bottom < top; }
     };
     static constexpr int kTraceSlots = 4;
-    using AllTraceRows = std::array<TraceRows, kTraceSlots>;
-    AllTraceRows CurrentTraceRows() const;
-    static void AddToRows(TraceRows& rows, COLORREF colour, int i, int y);
-    // The traces, and where they were drawn when rows is given.
-    void DrawTraces(CDC& dc, CPoint origin, AllTraceRows* rows) const;
-    template <class F> void ForEachTracePoint(CPoint origin, F&& f) const;
+    using TracePictures = std::array<TracePicture, kTraceSlots>;
+    // Places each trace shown again where its values, colour or the chart changed.
+    void PlaceTraces(TracePictures& pictures) const;
+    // The traces that cross the dc's clip, at origin.
+    void DrawTraces(CDC& dc, CPoint origin, const TracePictures& pictures) const;
     // The screen's refresh period, in nanoseconds.
     qint64 FramePeriodNs() const;
     void SetRunState(std::int32_t state);
 
-    CScopeDisplay m_display;            // the measurement cursors span the chart
-    QMenu* m_pCopyButtonMenu = nullptr; // a child of the view
-    QTimer m_frameTimer;                // shows the last steps when none follow
-    QElapsedTimer m_frameClock;         // since the last frame
-    QTimer m_stepTimer;                 // wakes the run when the next step is due
-    QElapsedTimer m_stepClock;          // since the last step
-    AllTraceRows m_paintedRows;         // where each trace's pixels may be on the screen
+    CScopeDisplay m_display;                          // the measurement cursors span the chart
+    QMenu* m_pCopyButtonMenu = nullptr;               // a child of the view
+    QTimer m_frameTimer;                              // shows the last steps when none follow
+    QElapsedTimer m_frameClock;                       // since the last frame
+    QTimer m_stepTimer;                               // wakes the run when the next step is due
+    QElapsedTimer m_stepClock;                        // since the last step
+    TracePictures m_pictures;                         // the traces as the screen shows them now
+    std::array<TraceRows, kTraceSlots> m_paintedRows; // where each trace's pixels may be on the screen
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -287,6 +288,108 @@ TEST(GLGeometry, SceneIndicesPairEachSegmentBetweenVisiblePointsAndListEveryVisi
     BuildSceneIndices(geometry, indices);
     EXPECT_TRUE(indices.lines.empty());
     EXPECT_TRUE(indices.points.empty());
+}
+
+// A helix of 2000 points, five turns of radius 0.4, its colour changing every 300 points
+// and point 1000 hidden: simplified with a tolerance, the segments still join every
+// visible point in turn, never span a colour change or a hidden point, and every point
+// they pass over lies within the tolerance; and there are far fewer of them.
+TEST(GLGeometry, SimplifiedLinesStayWithinTheToleranceAndKeepColoursAndGaps)
+{
+    constexpr int n = 2000;
+    constexpr float tolerance = 0.002f;
+    std::vector<float> x(n), y(n), z(n);
+    std::vector<COLORREF> colours(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * std::numbers::pi * 5 * i / n;
+        x[size_t(i)] = float(0.5 + 0.4 * std::cos(t));
+        y[size_t(i)] = float(0.5 + 0.4 * std::sin(t));
+        z[size_t(i)] = float(0.1 + 0.8 * i / n);
+        colours[size_t(i)] = RGB(i / 300, 0, 0);
+    }
+    y[1000] = 2.0f; // outside the bounds
+    ScatterPoints points;
+    points.count = n;
+    points.x = x.data();
+    points.y = y.data();
+    points.z = z.data();
+    points.colours = colours.data();
+    ScatterGeometry geometry;
+    BuildScatterGeometry(points, AxisBounds{}, geometry);
+    SceneIndices exact, simplified;
+    BuildSceneIndices(geometry, exact);
+    BuildSceneIndices(geometry, simplified, tolerance);
+    EXPECT_EQ(exact.lines.size(), size_t(2 * (n - 3))) << "every segment but the two touching point 1000";
+    EXPECT_EQ(simplified.points, exact.points);
+    ASSERT_EQ(simplified.lines.size() % 2, 0u);
+    const auto vertex = [&](std::uint32_t i) { return &geometry.vertices[size_t(i) * 3]; };
+    std::uint32_t expectedStart = 0;
+    for (size_t s = 0; s < simplified.lines.size(); s += 2) {
+        const std::uint32_t a = simplified.lines[s], b = simplified.lines[s + 1];
+        if (a == 1001)
+            EXPECT_EQ(expectedStart, 999u) << "the line stops before the hidden point and goes on after it";
+        else
+            EXPECT_EQ(a, expectedStart) << "segment " << s / 2 << " joins on";
+        ASSERT_LT(a, b);
+        EXPECT_LE(b - a, 64u);
+        EXPECT_FALSE(a < 1000 && b >= 1000) << "no segment crosses the hidden point";
+        for (std::uint32_t k = a; k < b; ++k)
+            EXPECT_EQ(colours[k], colours[a]) << "segment " << a << "-" << b << " spans a colour change";
+        // The distance of each point passed over from the segment, in double.
+        const float *pa = vertex(a), *pb = vertex(b);
+        double ab[3], length = 0;
+        for (int c = 0; c < 3; ++c) {
+            ab[c] = double(pb[c]) - pa[c];
+            length += ab[c] * ab[c];
+        }
+        for (std::uint32_t k = a + 1; k < b; ++k) {
+            const float* p = vertex(k);
+            double along = 0;
+            for (int c = 0; c < 3; ++c)
+                along += (double(p[c]) - pa[c]) * ab[c];
+            const double t = std::clamp(along / length, 0.0, 1.0);
+            double d2 = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double d = double(p[c]) - pa[c] - t * ab[c];
+                d2 += d * d;
+            }
+            EXPECT_LE(std::sqrt(d2), tolerance * 1.0001) << "point " << k << " on segment " << a << "-" << b;
+        }
+        expectedStart = b;
+    }
+    EXPECT_EQ(expectedStart, std::uint32_t(n - 1));
+    // A chord of k steps (0.0157 rad each) strays 0.4 (1 - cos(k 0.0157 / 2)) from the arc:
+    // up to 0.002 for k up to 12.
+    EXPECT_LT(simplified.lines.size() / 2, size_t(n / 8));
+}
+
+// However the unit cube is turned and wherever a step lies in it, its picture in the
+// window is no longer than the scale times its length, and some steps come close.
+TEST(GLGeometry, ThePixelsPerUnitBoundEveryProjectedStep)
+{
+    constexpr int w = 640, h = 480;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> inCube(-0.5, 0.5), angle(-180, 180);
+    for (const bool perspective : {false, true}) {
+        const double scale = ScenePixelsPerUnit(perspective, w, h);
+        const GLMatrix projection = SceneProjection(perspective, double(w) / h);
+        double most = 0;
+        for (int trial = 0; trial < 20000; ++trial) {
+            const GLMatrix turn = SceneRotation(float(angle(random)), float(angle(random)));
+            const GLVector a{inCube(random), inCube(random), inCube(random)};
+            const GLVector step{inCube(random) * 1e-3, inCube(random) * 1e-3, inCube(random) * 1e-3};
+            const GLVector b{a.x + step.x, a.y + step.y, a.z + step.z};
+            double ax = 0, ay = 0, bx = 0, by = 0;
+            ASSERT_TRUE(ProjectToWindow(projection, turn, a, w, h, ax, ay));
+            ASSERT_TRUE(ProjectToWindow(projection, turn, b, w, h, bx, by));
+            const double ratio =
+                std::hypot(bx - ax, by - ay) / std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
+            EXPECT_LE(ratio, scale) << (perspective ? "perspective" : "orthographic");
+            most = std::max(most, ratio);
+        }
+        EXPECT_GT(most, scale * 0.75) << (perspective ? "perspective" : "orthographic") << ": the bound is loose";
+    }
+    EXPECT_DOUBLE_EQ(ScenePixelsPerUnit(false, w, h), 320.0);
 }
 
 } // namespace

@@ -15,9 +15,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace goldmantest;
@@ -454,6 +457,53 @@ TEST_F(GoldmanResultsTest, AFrameRepaintsOnlyTheRowsOfTheTracesThatMoved)
     EXPECT_FALSE(moved.contains(QPoint(x, results->YOfValue(50)))) << "the sodium trace stayed";
     EXPECT_TRUE(frame().isEmpty()) << "and nothing moved since";
     results->removeEventFilter(&recorder);
+}
+
+// At a frame only the noisy membrane trace is placed again, and the paint of its rows
+// walks it and the one flat trace lying there, not the flat traces elsewhere. Frame after
+// frame, and after a flat trace jumps, the screen shows what a whole repaint draws.
+TEST_F(GoldmanResultsTest, AFrameWalksOnlyTheTracesItChangesAndTheScreenMatchesAWholeRepaint)
+{
+    CGoldmanData& d = Data();
+    d.m_axisBottom = -100;
+    d.m_axisTop = 100;
+    d.m_noiseOn = 1;
+    d.m_noiseSD = 2.0;
+    d.m_Vm = -70;
+    d.m_ECl = -70; // in the membrane trace's rows
+    d.m_ENa = 50;
+    d.m_EK = -90;
+    for (int i = 0; i < CGoldmanData::kHistoryLength; ++i)
+        d.IdleStep();
+    results->update();
+    QCoreApplication::processEvents();
+    const auto frame = [&] {
+        QTest::qWait(40); // a screen refresh has passed: the frame is drawn at once
+        d.IdleStep();
+        results->RedrawChart();
+        QCoreApplication::processEvents();
+    };
+    const QRect chart = results->m_rcChart.ToQRect();
+    const auto screenMatchesWholeRepaint = [&] {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(results->winId()).toImage().copy(chart);
+        const QImage whole = results->grab().toImage().copy(chart);
+        return screen.convertToFormat(QImage::Format_RGB32) == whole.convertToFormat(QImage::Format_RGB32);
+    };
+    for (int i = 0; i < 3; ++i) {
+        results->m_nPointsPlaced = results->m_nPointsDrawn = 0;
+        frame();
+        EXPECT_EQ(results->m_nPointsPlaced, CGoldmanData::kHistoryLength) << "the membrane trace alone";
+        EXPECT_EQ(results->m_nPointsDrawn, 2 * CGoldmanData::kHistoryLength) << "the membrane and chloride traces";
+    }
+    EXPECT_TRUE(screenMatchesWholeRepaint());
+
+    d.m_EK = -20;
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_TRUE(screenMatchesWholeRepaint()) << "after the potassium trace jumped";
+    std::fill(d.m_EKHistory.begin(), d.m_EKHistory.end(), -20.0f);
+    frame();
+    EXPECT_TRUE(screenMatchesWholeRepaint()) << "after the potassium trace left its old rows";
 }
 
 TEST_F(GoldmanResultsTest, TheContextCommandCopiesTheValueAtTheClick)
