@@ -12,6 +12,7 @@
 #include "tooltip/RichToolTip.h"
 #include "views/ViewItem.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -126,6 +127,8 @@ void CNetworkSetup::AddLayers(CNetworkData* data)
 
 void CNetworkSetup::OnDraw(CDC& dc)
 {
+    QElapsedTimer took;
+    took.start();
     const CRect client = dc.GetClipBox();
     DrawCircuit(dc);
     // A watched run's lights go over the picture, which is kept without them.
@@ -133,6 +136,7 @@ void CNetworkSetup::OnDraw(CDC& dc)
         KeepUnlit(dc, client);
         PaintLights(dc);
     }
+    m_nLastDrawMs = took.elapsed();
 }
 
 void CNetworkSetup::DrawCircuit(CDC& dc)
