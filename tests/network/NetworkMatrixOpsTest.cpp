@@ -132,11 +132,11 @@ TEST_F(NetworkMatrixOpsTest, ChangeEachRunAfterADeletionJoinsOnlyTheListedNeuron
     net.m_bMatricesEachRun = 1;
     ASSERT_TRUE(net.DeleteNeuron(1));
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{{0, 1, 0, 0}, {1, 0, 0, 0}}));
-    EXPECT_TRUE(net.ChooseRunValues());
+    EXPECT_TRUE(ChooseRunValues(net));
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{{0, 1, 0, 0}, {1, 0, 0, 0}}));
     // The last neuron goes too: nothing refers beyond the list.
     ASSERT_TRUE(net.DeleteNeuron(1));
-    net.ChooseRunValues();
+    ChooseRunValues(net);
     EXPECT_EQ(net.m_cxList.GetSize(), 0);
 }
 

@@ -1,8 +1,7 @@
-// The network data in parts: the parameters edited on a copy and taken back on commit,
-// and networks that live side by side, each element working with its own network only.
+// The network data in parts: networks that live side by side, each element working with
+// its own network only.
 #include "NetworkTestSupport.h"
 
-#include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 #include "platform/Random.h"
 
@@ -10,57 +9,6 @@ namespace networktest {
 namespace {
 
 class NetworkPartsTest : public MembraneTest {};
-
-// A document that notes whether it was marked changed.
-class NotingDocument : public CDocumentBase {
-public:
-    int CheckPassword() override { return 2; }
-    const QString& GetTitle() const override { return title; }
-    const QString& GetPathName() const override { return title; }
-    void SetNotesRtf(const QByteArray&) override {}
-    void OnSetPassword() override {}
-    void SetModifiedFlag(bool value) override { modified = value; }
-
-    QString title;
-    bool modified = false;
-};
-
-TEST_F(NetworkPartsTest, ParametersAreEditedOnACopyAndTakenOnCommit)
-{
-    CNetworkData net;
-    NotingDocument doc;
-    net.m_pDoc = &doc;
-    NetworkParams edited = net;
-    edited.m_dRandomUpper = 2.0;
-    edited.m_strRandomLetters[0] = QStringLiteral("b");
-    edited.m_drugs[5].name = QStringLiteral("opener");
-    edited.m_drugs[5].action = NetworkDrug::kActivate;
-    edited.m_drugs[5].channels = QStringLiteral("Kv");
-    edited.m_ttx.applied = 1;
-    edited.m_bRetainHebb = 1;
-    edited.m_dSettling = 20;
-
-    // Until the commit the network keeps what it had.
-    EXPECT_EQ(net.m_dRandomUpper, 0.75);
-    EXPECT_TRUE(net.m_strRandomLetters[0].isEmpty());
-    EXPECT_TRUE(net.m_drugs[5].name.isEmpty());
-    EXPECT_EQ(net.m_ttx.applied, 0);
-    EXPECT_EQ(net.m_bRetainHebb, 0);
-    EXPECT_EQ(net.m_dSettling, 0.0);
-    EXPECT_FALSE(doc.modified);
-
-    net.CommitParams(edited);
-    EXPECT_EQ(net.m_dRandomUpper, 2.0);
-    EXPECT_EQ(net.m_strRandomLetters[0], QStringLiteral("b"));
-    EXPECT_EQ(net.m_drugs[5].name, QStringLiteral("opener"));
-    EXPECT_EQ(net.m_ttx.applied, 1);
-    EXPECT_EQ(net.m_bRetainHebb, 1);
-    EXPECT_EQ(net.m_dSettling, 20.0);
-    // The activators' names: the default ACh slot, then the new one.
-    EXPECT_EQ(net.m_strActivatorNames, QStringLiteral("ACh opener "));
-    EXPECT_TRUE(doc.modified);
-    net.m_pDoc = nullptr;
-}
 
 // A second network made after the first (which the elements once took for "the" network)
 // changes nothing of the first: its connexions draw by its own random lists, its groups

@@ -13,15 +13,13 @@ namespace dlgtest {
 
 class DrugEditor : public FakeEditor {
 public:
-    void NeuronsEdited() override
+    void Other(const EditorEdit& edit) override
     {
-        ++neuronEdits;
-        CNetworkEditorHost::NeuronsEdited();
-    }
-    void DrugsEdited(bool captions) override
-    {
-        drugEdits.push_back(captions);
-        CNetworkEditorHost::DrugsEdited(captions);
+        if (edit.what == EditorEdit::kNeurons)
+            ++neuronEdits;
+        if (edit.what == EditorEdit::kDrugs)
+            drugEdits.push_back(edit.captions);
+        CNetworkEditorHost::Edited(edit);
     }
     CNetworkDrugTimeStrength* TimedDrugWindow() override { return timed; }
 

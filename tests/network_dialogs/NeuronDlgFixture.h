@@ -14,10 +14,11 @@ namespace dlgtest {
 
 class NeuronEditor : public FakeEditor {
 public:
-    void NeuronsEdited() override
+    void Other(const EditorEdit& edit) override
     {
-        ++neuronEdits;
-        CNetworkEditorHost::NeuronsEdited();
+        if (edit.what == EditorEdit::kNeurons)
+            ++neuronEdits;
+        CNetworkEditorHost::Edited(edit);
     }
     std::unique_ptr<CNetworkNeuron> LoadNeuronFile() override { return std::move(toLoad); }
 

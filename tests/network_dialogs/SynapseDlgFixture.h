@@ -26,13 +26,23 @@ namespace dlgtest {
 class FakeEditor : public CNetworkEditorHost {
 public:
     CNetworkData& Network() override { return network; }
-    void CircuitChanged() override { ++circuitChanges; }
     void DialogClosed(QWidget* dialog) override
     {
         closed.push_back(dialog);
         dialog->hide();
     }
-    void TypesEdited(int kind, int letter) override { edits.emplace_back(kind, letter); }
+    // Counts the circuit edits and the type edits (told to no network); the others go on
+    // as the host takes them.
+    void Edited(const EditorEdit& edit) override
+    {
+        if (edit.what == EditorEdit::kCircuit)
+            ++circuitChanges;
+        else if (edit.what == EditorEdit::kType)
+            edits.emplace_back(edit.kind, edit.letter);
+        else
+            Other(edit);
+    }
+    virtual void Other(const EditorEdit& edit) { CNetworkEditorHost::Edited(edit); }
 
     CNetworkData network;
     int circuitChanges = 0;

@@ -22,10 +22,11 @@ using Spk = CNetworkSpikingSynDlg;
 // The editor as the setup view is: an edit of the window reaches the running network.
 class RefreshingEditor : public FakeEditor {
 public:
-    void TypesEdited(int kind, int letter) override
+    void Edited(const EditorEdit& edit) override
     {
-        FakeEditor::TypesEdited(kind, letter);
-        network.Edited(NetworkEdit::Type(kind, letter));
+        FakeEditor::Edited(edit);
+        if (edit.what == EditorEdit::kType)
+            network.Edited(NetworkEdit::Type(edit.kind, edit.letter));
     }
 };
 

@@ -1,14 +1,93 @@
 #include "NeuronStepOracle.h"
 
 #include "membrane/MembraneSupport.h"
+#include "membrane/UserEquations.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkNeuron.h"
+#include "models/network/core/NetworkRun.h"
 #include "models/network/core/SynapseTables.h"
 
+#include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 namespace networkoracle {
+
+namespace {
+double AddNoiseCurrent(CNetworkNeuron& n, double current)
+{
+    if (!n.m_bOUCurrent)
+        return current;
+    n.m_dOU = n.m_dOUa * n.m_dOU + n.m_dOUb * DrawStandardNormal();
+    return current + n.m_dOU;
+}
+
+void AddConductanceNoise(CNetworkNeuron& n, double& g, double& ge)
+{
+    for (int k = 0; k < 2; ++k) {
+        if (!n.m_OU[k].active)
+            continue;
+        n.m_dNoiseY[k] = n.m_dNoiseFactor[k] * n.m_dNoiseY[k] + n.m_dNoiseScale[k] * DrawStandardNormal();
+        const double c = std::max(0.0, n.m_dNoiseY[k] + n.m_dNoiseMean[k]);
+        g += c;
+        ge += c * n.m_OU[k].equilibrium;
+    }
+}
+
+// A spike of an HH-type neuron is a rise through the trigger level: the noise is kept
+// only below it, so that it fires no spike of its own.
+double AddMembraneNoise(const CNetworkNeuron& n, double vNew)
+{
+    if (!(n.m_dMembraneNoise > 0))
+        return vNew;
+    const double v = vNew + n.m_dMembraneNoise * (2 * DrawCanonical() - 1);
+    return n.m_bIntegrateAndFire || v + 1.0 < n.m_dSynTriggerLevel ? v : vNew;
+}
+
+bool StepSpontaneousInput(CNetworkNeuron& n, int i, double& g)
+{
+    const NetworkNeuronEnv& env = n.Env();
+    const CNetworkSpikingSynapse& s = env.types->m_spikingTypes[size_t(i)];
+    const double x0 = n.m_dBaseStrength[i];
+    double& x = n.m_dStrength[i];
+    if (s.m_dRelFacil != 1.0)
+        x = x0 + (x - x0) * s.m_dFacilDecay;
+    if (n.m_dCountdown[i] > 0) {
+        n.m_dCountdown[i] -= env.dt;
+        return false;
+    }
+    const bool arrives = !env.synapsesOff && x > 0;
+    if (arrives) {
+        double product = 1.0;
+        for (const double* m : n.m_multipliers[i])
+            product *= *m;
+        g = s.m_dDrugFactor * x * product;
+    }
+    x += x0 * (s.m_dRelFacil - 1);
+    const double t = n.m_dSpontInterval[i];
+    const double next = n.m_nSpontDist[i] ? std::max(2 * env.dt, -t * std::log(1 - DrawCanonical())) : t;
+    n.m_dCountdown[i] = next - env.dt;
+    return arrives;
+}
+
+void ReleaseNeuromodulators(const CNetworkNeuron& n)
+{
+    for (int m : n.m_releaseTypes) {
+        CNetworkNeuromodSynapse& mod = n.Env().types->m_neuromodTypes[size_t(m)];
+        if (!mod.m_bDoubleExp) {
+            mod.m_dReleased += 1.0;
+            continue;
+        }
+        mod.m_dRiseComponent += mod.m_dPeakNorm;
+        mod.m_dDecayComponent += mod.m_dPeakNorm;
+        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
+        if (mod.m_dReleased == 0)
+            mod.m_dReleased = DBL_MIN;
+    }
+}
+} // namespace
 
 bool Step(CNetworkNeuron& n)
 {
@@ -16,7 +95,7 @@ bool Step(CNetworkNeuron& n)
     const double dt = env.dt;
     SynapseTypeTables& types = *env.types;
     n.m_dCaCurrent = n.m_dNaCurrent = 0;
-    const double current = n.AddNoiseCurrent(n.m_dTonicCurrent + n.m_dExtCurrent);
+    const double current = AddNoiseCurrent(n, n.m_dTonicCurrent + n.m_dExtCurrent);
     if (n.m_bZapped) {
         // Nothing may pile up to be applied at once after an un-zap.
         n.m_dVNew = n.m_dV = 0;
@@ -25,7 +104,7 @@ bool Step(CNetworkNeuron& n)
         return true;
     }
     for (std::uint32_t bits = n.m_nSpontTypes; bits; bits &= bits - 1)
-        if (double g = 0; n.StepSpontaneousInput(std::countr_zero(bits), g))
+        if (double g = 0; StepSpontaneousInput(n, std::countr_zero(bits), g))
             n.ReceiveSpike(std::countr_zero(bits), g);
 
     double gChem = 0, geChem = 0, gNoise = 0, geNoise = 0, gGraded = 0, iGraded = 0, gTonic = 0, geTonic = 0;
@@ -37,7 +116,7 @@ bool Step(CNetworkNeuron& n)
             n.AddSpikingInput(types.m_spikingTypes[size_t(i)], n.m_cond[i].g, gChem, geChem);
         }
         if (n.m_OU[0].active || n.m_OU[1].active)
-            n.AddConductanceNoise(gNoise, geNoise);
+            AddConductanceNoise(n, gNoise, geNoise);
         n.AddGradedInput(gGraded, iGraded);
     }
     double geChannels = 0, iChannels = 0, gChannels = 0;
@@ -73,7 +152,7 @@ bool Step(CNetworkNeuron& n)
         CNetworkNeuron::ReportImpossiblePotential();
         return false;
     }
-    n.m_dVNew = n.AddMembraneNoise(n.m_dVNew);
+    n.m_dVNew = AddMembraneNoise(n, n.m_dVNew);
     for (std::uint32_t bits = n.m_nCondTypes; bits; bits &= bits - 1) {
         const int i = std::countr_zero(bits);
         if (n.m_cond[i].g > 0)
@@ -104,7 +183,7 @@ void DetectSpike(CNetworkNeuron& n)
         }
     }
     if (n.m_bSpiked)
-        n.ReleaseNeuromodulators();
+        ReleaseNeuromodulators(n);
     n.m_display.potential = n.m_bZapped ? 0.0 : (n.m_bSpiked && n.m_bIntegrateAndFire) ? n.m_dSpikePeak : n.m_dVNew;
 }
 

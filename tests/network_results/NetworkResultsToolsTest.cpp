@@ -214,7 +214,7 @@ TEST_F(NetworkResultsToolsTest, RandomisingDrawsWithinBaseAndMaximumAndDiffersEa
         // Base by hand: the area of a sphere of the neuron's diameter in cm², times the
         // type's mS/cm², in µS.
         const double base = d.Neuron(cx.m_nTarget)->CalcSurfaceArea() * 1e-8 * d.m_spikingTypes[0].m_dMaxG * 1000;
-        EXPECT_DOUBLE_EQ(d.HebbBaseConductance(cx), base);
+        EXPECT_DOUBLE_EQ(d.HebbMemory().BaseConductance(cx), base);
         for (double g : {first[i], second[i]}) {
             EXPECT_GE(g, base);
             EXPECT_LE(g, 4 * base);
@@ -246,8 +246,8 @@ TEST_F(NetworkResultsToolsTest, RetainOffResetsAtOnceRetainOnChangesNothing)
     EXPECT_EQ(d.m_bRetainHebb, 0);
     for (int i = 0; i < d.m_cxList.GetSize(); ++i) {
         const CNetworkConnexion& cx = *d.m_cxList.At(i);
-        EXPECT_EQ(cx.m_dLearnedCond, d.HebbBaseConductance(cx)) << i;
-        EXPECT_EQ(cx.m_dFacilitated, d.HebbBaseConductance(cx)) << i;
+        EXPECT_EQ(cx.m_dLearnedCond, d.HebbMemory().BaseConductance(cx)) << i;
+        EXPECT_EQ(cx.m_dFacilitated, d.HebbMemory().BaseConductance(cx)) << i;
     }
 }
 
@@ -276,14 +276,14 @@ TEST_F(NetworkResultsToolsTest, MemoryListHasItsHeaderAndOneRowPerHebbianConnexi
     Command(CNetworkResults::ID_NET_RESET_HEBB);
     d.m_bMemoryStale = 0;
     const CNetworkConnexion& cx = *d.m_cxList.At(0);
-    const double base = d.HebbBaseConductance(cx);
+    const double base = d.HebbMemory().BaseConductance(cx);
     const QString expected =
         QStringLiteral("Neuron\tSource\tBase cond\tCurrent cond\tMax cond\r\n") +
         QString::asprintf("%6d\t%6d\t%lf\t%lf\t%lf\r\n", cx.m_nTarget + 1, cx.m_nSource + 1, base, base, 4 * base);
-    EXPECT_TRUE(d.HebbMemoryText().startsWith(expected)) << d.HebbMemoryText().toStdString();
-    EXPECT_EQ(d.HebbMemoryText().count(QStringLiteral("\r\n")), 3);
+    EXPECT_TRUE(d.HebbMemory().Text().startsWith(expected)) << d.HebbMemory().Text().toStdString();
+    EXPECT_EQ(d.HebbMemory().Text().count(QStringLiteral("\r\n")), 3);
     ui.ScriptDialog([&d](CDialog& dlg) {
-        EXPECT_EQ(static_cast<COutput&>(dlg).m_strText, d.HebbMemoryText());
+        EXPECT_EQ(static_cast<COutput&>(dlg).m_strText, d.HebbMemory().Text());
         return IDOK;
     });
     Command(CNetworkResults::ID_NET_LIST_HEBB);

@@ -150,12 +150,13 @@ template <bool kInputs>
 // to the neuron.
 template <bool kInputs>
 [[gnu::always_inline]] inline void TestHHSpike(NeuronRecord& r, CNetworkNeuron& n, const HHNeuronRun& h,
-                                               const HHChannelRun* channels, const HHGateRun* gates, double vNew)
+                                               const HHChannelRun* channels, const HHGateRun* gates, double vNew,
+                                               const RecordTypes& types)
 {
     const std::int32_t spiked = vNew >= h.triggerLevel && h.triggerLevel > r.v ? 1 : 0;
     r.spiked = spiked;
     if constexpr (kInputs)
-        SpikeThroughNeuron(r, n);
+        SpikeThroughNeuron(r, n, types);
     r.v = vNew;
     n.m_dV = vNew;
     n.m_bSpiked = spiked;
@@ -181,7 +182,7 @@ template <bool kInputs>
         StartIonCurrents(n);
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
-        StepRecordSpontaneous(r, inputs, n);
+        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const double none = 0; // an absent input
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
@@ -205,6 +206,6 @@ template <bool kInputs>
         if (DefersSpikeTest(r))
             return true;
     }
-    TestHHSpike<kInputs>(r, n, h, channels, gates, vNew);
+    TestHHSpike<kInputs>(r, n, h, channels, gates, vNew, types);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "models/network/core/NetworkCircuit.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include "controls/IDLists.h"
 #include "membrane/MembraneSupport.h"

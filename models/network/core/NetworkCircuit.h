@@ -14,6 +14,7 @@
 #include "models/network/core/NetworkMarkers.h"
 #include "models/network/core/NetworkNeuron.h"
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,63 @@ public:
     CNetworkGroup* AddGroup(std::unique_ptr<CNetworkGroup> group);
     // Every group and marker takes this circuit as the one it belongs to.
     void AttachLayoutElements();
+    // Every connexion drawn as a straight line (its bend nodes dropped).
+    void StraightenAllCx();
+    void DeleteAllConnexions();
+    // Whether a connexion of the kind (NetworkCxKind) exists; HasSpikingCx is also true
+    // when a neuron has a spontaneous input (NetworkCxOps.cpp).
+    bool HasCx(int kind) const;
+    bool HasSpikingCx() const;
+    bool HasNonSpikingCx() const;
+    bool HasElectricalCx() const;
+    // The type indices the connexions of a kind use, ascending, each once; the spiking
+    // list also holds the types of the neurons' spontaneous inputs.
+    std::vector<int> GetSpikingCxTypes() const;
+    std::vector<int> GetNonSpikingCxTypes() const;
+    std::vector<int> GetElectricalCxTypes() const;
+
+    // The neurons' randomised properties and the neurons in classes (NetworkNeuronTable.cpp).
+    // Whether some neuron has a property that random variation changes.
+    bool AnyNeuronFlagged() const;
+    // A header line, then the row of each neuron with varied properties.
+    QString CopyNeuronPropertiesAsText() const;
+    // The neurons in classes of exactly equal properties (of equal descriptions): each
+    // class ascending, the classes in the order of their first neuron.
+    std::vector<std::vector<int>> GroupNeuronsByProperties() const;
+    std::vector<std::vector<int>> GroupNeuronsByDescription() const;
+    int CountZappedNeurons() const;
+    // Sets or clears the zapped flag of the neurons; the indices whose flag changed
+    // (NetworkNeuronOps.cpp).
+    std::vector<int> SetZapped(const std::vector<int>& neurons, bool zapped);
+    // Every neuron takes its automatic colour (NetworkAutoColour of its index) as its
+    // fill and its second colour.
+    void AutoColourNeurons();
+
+    // The selection (NetworkSelection.cpp). Indices in list order.
+    void DeselectAllNeurons();
+    bool AnyNeuronSelected() const;
+    int CountSelectedNeurons() const;
+    std::vector<int> GetSelectedNeurons() const;
+    std::vector<int> GetSelectedGroups() const;
+    // The union of the selected neurons' rectangles; empty when none is selected.
+    CRect GetSelectionRect() const;
+    // The largest right and bottom edges of the neurons' and groups' rectangles.
+    CPoint GetDiagramExtent() const;
+    // The neuron is in a group that is selected: it goes with its group. A neuron of a
+    // group is moved, copied and deleted with its group: where both the group and the
+    // neuron are selected, the neuron goes along with the group only once.
+    bool GoesWithGroup(int neuron) const;
+
+    // Compartments (NetworkGroupOps.cpp). Links each listed neuron to the next as
+    // compartments of one cell and marks each.
+    void LinkAsCompartments(const std::vector<int>& neurons);
+    // Whether every compartment link has both ends or neither end in the list.
+    bool ContainsWholeCompartments(const std::vector<int>& neurons) const;
+    std::vector<CCompartLinks::Link> GetCompartmentLinks() const;
+    // Removes the neuron's links and clears its compartment mark (its partners keep
+    // theirs); removes every link and every mark.
+    void UnlinkCompartment(int neuron);
+    void UnlinkAllCompartments();
 
     CAddInList m_neurons;
     CNetworkGroupList m_groups;

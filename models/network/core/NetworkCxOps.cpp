@@ -38,86 +38,84 @@ bool NetSpontaneousInputOf(const CNetworkNeuron& neuron, int t)
 }
 } // namespace
 
-CNetworkData& NetworkCxEditing::Net()
-{
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkCxEditing::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-void NetworkCxEditing::SetConnexionDefaults(int kind, int type, double delay)
+void NetworkEditing::SetConnexionDefaults(int kind, int type, double delay)
 {
     m_nDefaultCxKind = unsigned(kind) < unsigned(CNetworkConnexion::kKinds) ? kind : CX_SPIKING;
     m_nDefaultCxType = unsigned(type) < unsigned(SynapseTypeTables::kCount) ? type : 0;
     m_dDefaultCxDelay = delay;
 }
 
-bool NetworkCxEditing::AddChain(int from, int to)
+bool NetworkEditing::AddChain(int from, int to)
 {
-    const int n = Net().NeuronCount();
+    const int n = NeuronCount();
     if (from < 0 || from >= n || to < 0 || to >= n)
         return false;
     const int step = from < to ? 1 : -1;
     for (int i = from; i != to; i += step)
-        Net().AddConnexion(i, i + step);
+        AddConnexion(i, i + step);
     return true;
 }
 
-void NetworkCxEditing::DeleteAllConnexions()
+void NetworkCircuit::DeleteAllConnexions()
 {
-    Net().m_cxList.RemoveAll();
+    m_cxList.RemoveAll();
 }
 
-bool NetworkCxEditing::HasSpikingCx() const
+bool NetworkCircuit::HasCx(int kind) const
 {
-    if (Net().HasCx(CX_SPIKING))
+    for (int i = 0; i < m_cxList.GetSize(); ++i)
+        if (m_cxList.At(i)->m_nKind == kind)
+            return true;
+    return false;
+}
+
+bool NetworkCircuit::HasSpikingCx() const
+{
+    if (HasCx(CX_SPIKING))
         return true;
-    for (int i = 0; i < Net().NeuronCount(); ++i)
+    for (int i = 0; i < NeuronCount(); ++i)
         for (int t = 0; t < SynapseTypeTables::kCount; ++t)
-            if (NetSpontaneousInputOf(*Net().Neuron(i), t))
+            if (NetSpontaneousInputOf(*Neuron(i), t))
                 return true;
     return false;
 }
 
-bool NetworkCxEditing::HasNonSpikingCx() const
+bool NetworkCircuit::HasNonSpikingCx() const
 {
-    return Net().HasCx(CX_NONSPIKING);
+    return HasCx(CX_NONSPIKING);
 }
 
-bool NetworkCxEditing::HasElectricalCx() const
+bool NetworkCircuit::HasElectricalCx() const
 {
-    return Net().HasCx(CX_ELECTRICAL);
+    return HasCx(CX_ELECTRICAL);
 }
 
-std::vector<int> NetworkCxEditing::GetSpikingCxTypes() const
+std::vector<int> NetworkCircuit::GetSpikingCxTypes() const
 {
     bool used[SynapseTypeTables::kCount] = {};
-    NetCxMarkTypes(Net().m_cxList, CX_SPIKING, used);
-    for (int i = 0; i < Net().NeuronCount(); ++i)
+    NetCxMarkTypes(m_cxList, CX_SPIKING, used);
+    for (int i = 0; i < NeuronCount(); ++i)
         for (int t = 0; t < SynapseTypeTables::kCount; ++t)
-            used[t] = used[t] || NetSpontaneousInputOf(*Net().Neuron(i), t);
+            used[t] = used[t] || NetSpontaneousInputOf(*Neuron(i), t);
     return NetCxTypesFromFlags(used);
 }
 
-std::vector<int> NetworkCxEditing::GetNonSpikingCxTypes() const
+std::vector<int> NetworkCircuit::GetNonSpikingCxTypes() const
 {
-    return NetCxTypesOfKind(Net().m_cxList, CX_NONSPIKING);
+    return NetCxTypesOfKind(m_cxList, CX_NONSPIKING);
 }
 
-std::vector<int> NetworkCxEditing::GetElectricalCxTypes() const
+std::vector<int> NetworkCircuit::GetElectricalCxTypes() const
 {
-    return NetCxTypesOfKind(Net().m_cxList, CX_ELECTRICAL);
+    return NetCxTypesOfKind(m_cxList, CX_ELECTRICAL);
 }
 
-QString NetworkCxEditing::CxTypeDescription(int kind, int type) const
+QString SynapseTypeTables::CxTypeDescription(int kind, int type) const
 {
     const size_t t = size_t(type);
     if (kind == CX_NONSPIKING)
-        return Net().m_nonSpikingTypes[t].m_strDescription;
+        return m_nonSpikingTypes[t].m_strDescription;
     if (kind == CX_ELECTRICAL)
-        return Net().m_electricalTypes[t].m_strDescription;
-    return Net().m_spikingTypes[t].m_strDescription;
+        return m_electricalTypes[t].m_strDescription;
+    return m_spikingTypes[t].m_strDescription;
 }

@@ -2,7 +2,6 @@
 
 #include "controls/Dib.h"
 #include "membrane/Stim.h"
-#include "modelbase/DocumentBase.h"
 #include "platform/Archive.h"
 #include "platform/Random.h"
 
@@ -53,29 +52,9 @@ NetworkEditing::NetworkEditing(CNetworkData& network) : NetworkRunState(network)
 
 NetworkEditing::~NetworkEditing() = default;
 
-NetworkRunControl::NetworkRunControl(CNetworkData& network) : NetworkEditing(network) {}
+NetworkRunControl::NetworkRunControl(CNetworkData& network) : NetworkEditing(network), m_network(network) {}
 
 NetworkRunControl::~NetworkRunControl() = default;
-
-CNetworkData& NetworkEditing::Net()
-{
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkEditing::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-CNetworkData& NetworkRunControl::Net()
-{
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkRunControl::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
 
 CNetworkData::CNetworkData() : NetworkRunControl(*this), m_previousIons(MembraneSettings::Current())
 {
@@ -93,14 +72,6 @@ CNetworkData::CNetworkData() : NetworkRunControl(*this), m_previousIons(Membrane
 }
 
 CNetworkData::~CNetworkData() = default;
-
-void CNetworkData::CommitParams(const NetworkParams& edited)
-{
-    static_cast<NetworkParams&>(*this) = edited;
-    BuildActivatorNames();
-    if (m_pDoc)
-        m_pDoc->SetModifiedFlag(true);
-}
 
 std::unique_ptr<CNetworkNeuron> NetworkEditing::CreateNeuron() const
 {

@@ -1,13 +1,14 @@
-// The network model's data, in parts: the circuit (NetworkCircuit.h), the four
-// synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation, memory and
-// settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h), the layout
-// settings with the puzzle (NetworkLayoutSettings.h), the selection (NetworkSelection.h)
-// and the run's state with the results recorded (NetworkRunState.h); the operations of
-// the commands, each set a part of its own (NetworkNeuronOps.h, NetworkNeuronTable.h,
-// NetworkCxOps.h, NetworkMatrixOps.h, NetworkGroupOps.h, NetworkMemory.h). The circuit's
-// edits (NetworkEditing.h) derive from these parts, and the run (NetworkRunControl.h)
-// from the edits; here the whole, which is stored in parameter files
-// (NetworkArchive.cpp, the older layout NetworkLegacy.cpp).
+// The network model's data, in parts: the circuit with its selection (NetworkCircuit.h),
+// the four synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation,
+// memory and settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h),
+// the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
+// the results recorded (NetworkRunState.h). Each part holds the commands that work on it
+// alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
+// The circuit's edits (NetworkEditing.h) hold what works on several parts, and the run
+// (NetworkRunControl.h) derives from the edits; here the whole, with what needs all of
+// it (the connection matrices applied), which is stored in parameter files
+// (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
+// (NetworkRun.h) is not included here.
 //
 // Every index a file or the clipboard gives is checked once the list it indexes has been
 // read; a bad one refuses the whole read, and a read goes into a fresh object, so the
@@ -53,9 +54,16 @@ public:
     // list {0, 1}.
     void CreateDefaultNetwork();
 
-    // The parameters as a dialog edited them on a copy: taken, and the document marked
-    // changed.
-    void CommitParams(const NetworkParams& edited);
+    // The commands on the Hebbian memory, over the parts they work on.
+    NetworkHebbMemory HebbMemory() { return {*this, *this, *this}; }
+
+    // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad
+    // index does nothing. DeleteAllMatrices removes them from the last to the first
+    // (NetworkMatrixOps.cpp).
+    void RemoveMatrixEntry(int i);
+    void DeleteAllMatrices();
+    // Applies every connection matrix again, in order (new draws; NetworkNeuronTable.cpp).
+    void ReapplyMatrices();
 
     // Two pulse stimuli, one on each neuron given, the second later than the first.
     void AddDefaultStimuli(int first, int second);

@@ -1,6 +1,7 @@
 // The network's drugs: the ten slots, TTX and Cd turned into the factors of channels,
 // pumps and synapse types, the tonic activations of the neurons, and their timed switching.
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include "controls/NotifyNoShowAgain.h"
 #include "modelbase/AppState.h"

@@ -1,19 +1,16 @@
 // The network's circuit as the layout editor and the clipboard change it: neurons,
 // connexions and stimuli added, deleted and renumbered, the selection's circuit copied
 // and pasted (NetworkData.cpp, NetworkCircuit.cpp, NetworkStimOps.cpp,
-// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp).
-// A part of CNetworkData that derives from the data's parts and the commands' operations;
-// the run (NetworkRunControl.h) derives from it.
+// NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp),
+// and the commands that work on more than one part (the selection moved, copied and
+// deleted, the neuron commands, groups, random strength). A part of CNetworkData that
+// derives from the data's parts; the run (NetworkRunControl.h) derives from it.
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
-#include "models/network/core/NetworkCxOps.h"
-#include "models/network/core/NetworkGroupOps.h"
 #include "models/network/core/NetworkLayoutSettings.h"
-#include "models/network/core/NetworkMatrixOps.h"
 #include "models/network/core/NetworkMemory.h"
 #include "models/network/core/NetworkNeuronOps.h"
-#include "models/network/core/NetworkNeuronTable.h"
 #include "models/network/core/NetworkParams.h"
 #include "models/network/core/NetworkRunState.h"
 #include "models/network/core/NetworkSelection.h"
@@ -34,19 +31,25 @@ class NetworkEditing : public CScrollingScopeData,
                        public NetworkParams,
                        public NetworkTraceChoice,
                        public NetworkLayoutSettings,
-                       public NetworkSelection,
-                       public NetworkRunState,
-                       public NetworkNeuronCommands,
-                       public NetworkNeuronQueries,
-                       public NetworkCxEditing,
-                       public NetworkMatrixEditing,
-                       public NetworkGroupEditing,
-                       public NetworkHebbMemory {
+                       public NetworkRunState {
 public:
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
     static constexpr int kMaxListEntries = 1000000;
     static constexpr int kMaxStimuli = 10000;
+
+    // What a new connexion starts with: the kind, type and delay last confirmed in a
+    // connexion dialog (not stored). The delay's limits are m_spareProps's.
+    std::int32_t m_nDefaultCxKind = CX_SPIKING; // NetworkCxKind
+    std::int32_t m_nDefaultCxType = 0;
+    double m_dDefaultCxDelay = 0.0;
+    // Takes the three as the defaults; a kind or type out of range gives way to 0
+    // (NetworkCxOps.cpp).
+    void SetConnexionDefaults(int kind, int type, double delay);
+    // A chain of default connexions from neuron `from` to neuron `to`, one step at a time
+    // in that direction (5 to 2: 5→4, 4→3, 3→2); none when they are equal. False, and
+    // nothing made, when an index lies outside the neuron list.
+    bool AddChain(int from, int to);
 
     // The first neuron is a default one; later ones copy the last neuron.
     std::unique_ptr<CNetworkNeuron> CreateNeuron() const;
@@ -67,6 +70,80 @@ public:
     void RemoveStimMarker(int i);
     // Every stimulus marker, and the stimuli with them.
     void DeleteStimUIs();
+    // Every neuron takes its varied or its mean values by "Use random parameters"; true
+    // when some neuron took a varied one (NetworkNeuronTable.cpp).
+    bool AnyNeuronMatchesRandomTarget();
+    // Whether a spiking connexion has a Hebbian type: the memory commands need one.
+    bool HasHebbianSpikingCx() const;
+    // The neuromodulators released by markers or applied by modulating drugs, sorted,
+    // each once.
+    std::vector<int> GetNeuromodTypesInUse() const;
+    // Groups (NetworkGroupOps.cpp). A new group box (at the first selected neuron's place)
+    // that the selected neurons join, deselected; its index, or -1 when nothing was made:
+    // no neuron selected, or the selection holds part of a compartmental neuron.
+    int GroupSelectedNeurons();
+    // The group's neurons leave it, the neurons of later groups follow their group down
+    // by one, and the group box is deleted. Throws std::invalid_argument for a bad index.
+    void RemoveGroupFromNeurons(int group);
+    // Deletes the group with its neurons (DeleteNeuron, last first). Its neurons leave it
+    // first, so a deletion the user refuses ends it with the rest outside any group;
+    // false then. Throws std::invalid_argument for a bad index.
+    bool DeleteGroup(int group);
+    // The neuron commands (NetworkNeuronOps.cpp). The neurons in ID order on rows one grid
+    // spacing s apart in layout: the first at (left + s, top + s), each next s to the
+    // right, a new row when x reaches the right edge. False when the bottom edge was
+    // reached first: the rest keep their places.
+    bool ArrangeNeurons(const CRect& layout);
+    // The selected neurons with the neurons of the selected groups, ascending, each once.
+    std::vector<int> GetSelectedNeuronsAndGroupMembers() const;
+    // When a run has started and neuron n (every neuron for -1) is shown on the results
+    // screen, asks whether the screen may be cleared; on Yes the views hear
+    // HINT_NETWORK_CLEAR_RESULTS. False when the user refused.
+    bool ConfirmDeletingShown(int n);
+    // The least gap between two neurons of a matrix, in pixels.
+    static constexpr int kMatrixGap = 10;
+    // Replaces the circuit by the matrix: row by row, neuron r·columns + c at (left +
+    // (c + 1)·dx, top + (r + 1)·dy) of layout, dx and dy the grid spacing on the grid,
+    // else the layout divided evenly (grid shown and snap then switched off), the steps
+    // never below a neuron's size plus kMatrixGap; then the chain or the reciprocal
+    // connexions. False, with nothing changed, for a refused shape (NetworkMatrixRefusal)
+    // or when the user keeps the results shown. Without askFirst the caller has the
+    // user's consent to lose the circuit and clears the results screen itself.
+    bool BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout, bool askFirst = true);
+    // The index of the results trace that shows neuron n's membrane potential; -1 when
+    // none does.
+    int FindNeuronTrace(int n) const;
+    // The selection (NetworkSelection.cpp, NetworkSelectionEdit.cpp). A neuron, a group, an
+    // annotation or an image is selected.
+    bool AnythingSelected() const;
+    // Moves the selected neurons, groups, annotations and images by (dx, dy).
+    void MoveSelection(int dx, int dy);
+    // What one arrow key moves the selection by: the grid spacing with snap to grid,
+    // else a pixel.
+    int NudgeStep() const;
+    // Moves the selection one NudgeStep: direction 1 up, 2 down, 3 left, 4 right. False
+    // when nothing is selected (nothing moved).
+    bool NudgeSelection(int direction);
+    // The neuromodulator release marker under a layout point, the top-most first; -1
+    // for none, and always -1 while connexions may not be shown.
+    int HitTestNeuromodMarkers(CPoint point) const;
+    // Whether connexions and neuromodulator markers are drawn and may be hit ("Allow
+    // show/edit connections").
+    bool ConnexionsShown() const;
+    // Every neuron's centre to the grid, and each group without neurons by its box's
+    // centre (a group with neurons lies where they lie); nothing without snap to grid.
+    void SnapAllToGrid();
+    // Copies the selection so that its reference item (the first selected neuron, else
+    // the first selected group, else the first selected annotation) lies at `at`: the
+    // selected neurons with their neuromodulator markers, the selected groups with their
+    // neurons, the connexions and compartment links that reach a copied neuron, and the
+    // selected annotations unless annotations are locked. The copies are not selected.
+    // False when nothing could serve as the reference (nothing was copied).
+    bool DuplicateSelection(CPoint at);
+    // Deletes the selected groups with their neurons, the selected neurons, annotations
+    // and images. A neuron whose deletion the user refuses (DeleteNeuron) ends it there,
+    // with what came before deleted; false then. The caller updates the views.
+    bool DeleteSelection();
     // Sorted neuron indices of the stimulus's markers.
     std::vector<int> GetStimulusTargets(const CStim* stim) const;
     // The stimulus's markers made to match the neurons (NetworkStimOps.cpp): a marker (at
@@ -116,13 +193,14 @@ public:
     // The connexion's random factor: a draw for its kind and type when the type's letter
     // is in the kind's random-strength list, else 1.
     void ApplyRandomStrength(CNetworkConnexion& cx) const;
+    // Takes the random-strength settings in percent and gives every connexion a new
+    // strength factor (NetworkMatrixOps.cpp).
+    void SpecifyRandomStrength(const RandomStrengthPercent& percent);
+    // Gives every neuron the run environment and this network as its inputs
+    // (NetworkRun.cpp).
+    void AttachNeurons();
 
 protected:
     explicit NetworkEditing(CNetworkData& network);
     ~NetworkEditing() override;
-
-private:
-    // The network this is a part of.
-    CNetworkData& Net();
-    const CNetworkData& Net() const;
 };

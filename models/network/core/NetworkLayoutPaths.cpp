@@ -143,7 +143,7 @@ bool CNetworkStimUI::StimIsCurrent() const
 void NetworkEditing::FillLayoutDisplay()
 {
     // Neurons added or read since the last run read their layout from this network too.
-    Net().AttachNeurons();
+    AttachNeurons();
     m_env.zoom = m_nDrawingScale;
     NetworkLayoutDisplay& show = m_env.display;
     show.ownColours = m_bNeuronDrawing;

@@ -5,6 +5,7 @@
 
 #include "platform/Types.h"
 
+#include <array>
 #include <cstdint>
 
 // The puzzle dialog's check boxes, in the order of its form.
@@ -19,6 +20,13 @@ enum NetworkPuzzleControl {
     IDC_NET_ALLOW_ZAP,
     IDC_NET_LOCK_CONFIG,
     IDC_NET_FULL_SPIN_EDIT,
+};
+
+// Which synapse types' connexions are drawn: per kind (spiking, non-spiking, electrical)
+// and letter, 1 shown.
+struct ShownCxTypes {
+    std::array<std::array<std::int32_t, 26>, 3> shown{};
+    bool operator==(const ShownCxTypes&) const = default;
 };
 
 struct NetworkLayoutSettings {
@@ -78,6 +86,16 @@ struct NetworkLayoutSettings {
     double m_dHebbDisplayLow = -1.0;
     std::int32_t m_bColourByType = 1;
     std::int32_t m_bCxVisible[4][kTypeLetters];
+    // Whether some letter of the kind (0-2) is shown, of any kind, and whether some is hidden.
+    bool AnyCxTypeShown(int kind) const;
+    bool AnyCxTypeShown() const;
+    bool AnyCxTypeHidden() const;
+    // "Hide all": with any type of any kind shown all 78 are hidden, else all shown.
+    // "Hide electrical": the same over the electrical kind alone.
+    void ToggleHideAllCx();
+    void ToggleHideElectricalCx();
+    ShownCxTypes GetShownCxTypes() const;
+    void SetShownCxTypes(const ShownCxTypes& shown);
     std::int32_t m_nDrawingScale = 12;
     std::int32_t m_bShowDescriptionText = 0;
     std::int32_t m_bShowStimBox = 1;

@@ -9,40 +9,30 @@ constexpr int kShownKinds = 3; // spiking, non-spiking, electrical
 constexpr double kPercent = 100.0;
 } // namespace
 
-CNetworkData& NetworkMatrixEditing::Net()
+void CNetworkData::RemoveMatrixEntry(int i)
 {
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkMatrixEditing::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-void NetworkMatrixEditing::RemoveMatrixEntry(int i)
-{
-    if (i < 0 || size_t(i) >= Net().m_matrices.size())
+    if (i < 0 || size_t(i) >= m_matrices.size())
         return;
-    CCxMatrix clear = Net().m_matrices[size_t(i)];
+    CCxMatrix clear = m_matrices[size_t(i)];
     clear.m_nProbability = 0;
-    clear.Apply(Net());
-    Net().m_matrices.erase(Net().m_matrices.begin() + i);
+    clear.Apply(*this);
+    m_matrices.erase(m_matrices.begin() + i);
 }
 
-void NetworkMatrixEditing::DeleteAllMatrices()
+void CNetworkData::DeleteAllMatrices()
 {
-    for (int i = int(Net().m_matrices.size()) - 1; i >= 0; --i)
+    for (int i = int(m_matrices.size()) - 1; i >= 0; --i)
         RemoveMatrixEntry(i);
 }
 
-bool NetworkMatrixEditing::AnyCxTypeShown(int kind) const
+bool NetworkLayoutSettings::AnyCxTypeShown(int kind) const
 {
     if (kind < 0 || kind >= kShownKinds)
         return false;
-    return std::ranges::any_of(Net().m_bCxVisible[kind], [](std::int32_t v) { return v != 0; });
+    return std::ranges::any_of(m_bCxVisible[kind], [](std::int32_t v) { return v != 0; });
 }
 
-bool NetworkMatrixEditing::AnyCxTypeShown() const
+bool NetworkLayoutSettings::AnyCxTypeShown() const
 {
     for (int k = 0; k < kShownKinds; ++k)
         if (AnyCxTypeShown(k))
@@ -50,66 +40,71 @@ bool NetworkMatrixEditing::AnyCxTypeShown() const
     return false;
 }
 
-bool NetworkMatrixEditing::AnyCxTypeHidden() const
+bool NetworkLayoutSettings::AnyCxTypeHidden() const
 {
     for (int k = 0; k < kShownKinds; ++k)
-        if (std::ranges::any_of(Net().m_bCxVisible[k], [](std::int32_t v) { return v == 0; }))
+        if (std::ranges::any_of(m_bCxVisible[k], [](std::int32_t v) { return v == 0; }))
             return true;
     return false;
 }
 
-void NetworkMatrixEditing::ToggleHideAllCx()
+void NetworkLayoutSettings::ToggleHideAllCx()
 {
     const std::int32_t shown = AnyCxTypeShown() ? 0 : 1;
     for (int k = 0; k < kShownKinds; ++k)
-        std::ranges::fill(Net().m_bCxVisible[k], shown);
+        std::ranges::fill(m_bCxVisible[k], shown);
 }
 
-void NetworkMatrixEditing::ToggleHideElectricalCx()
+void NetworkLayoutSettings::ToggleHideElectricalCx()
 {
-    std::ranges::fill(Net().m_bCxVisible[CX_ELECTRICAL], AnyCxTypeShown(CX_ELECTRICAL) ? 0 : 1);
+    std::ranges::fill(m_bCxVisible[CX_ELECTRICAL], AnyCxTypeShown(CX_ELECTRICAL) ? 0 : 1);
 }
 
-ShownCxTypes NetworkMatrixEditing::GetShownCxTypes() const
+ShownCxTypes NetworkLayoutSettings::GetShownCxTypes() const
 {
     ShownCxTypes t;
     for (int k = 0; k < kShownKinds; ++k)
-        std::ranges::copy(Net().m_bCxVisible[k], t.shown[size_t(k)].begin());
+        std::ranges::copy(m_bCxVisible[k], t.shown[size_t(k)].begin());
     return t;
 }
 
-void NetworkMatrixEditing::SetShownCxTypes(const ShownCxTypes& t)
+void NetworkLayoutSettings::SetShownCxTypes(const ShownCxTypes& t)
 {
     for (int k = 0; k < kShownKinds; ++k)
-        std::ranges::copy(t.shown[size_t(k)], Net().m_bCxVisible[k]);
+        std::ranges::copy(t.shown[size_t(k)], m_bCxVisible[k]);
 }
 
-void NetworkMatrixEditing::StraightenAllCx()
+void NetworkCircuit::StraightenAllCx()
 {
-    for (const auto& item : Net().m_cxList)
+    for (const auto& item : m_cxList)
         static_cast<CNetworkConnexion&>(*item).m_nodes.clear();
 }
 
-RandomStrengthPercent NetworkMatrixEditing::GetRandomStrengthPercent() const
+RandomStrengthPercent NetworkParams::GetRandomStrengthPercent() const
 {
     RandomStrengthPercent p;
-    p.upper = Net().m_dRandomUpper * kPercent;
-    p.lower = Net().m_dRandomLower * kPercent;
-    p.sd = Net().m_dRandomSD * kPercent;
-    p.mode = Net().m_nRandomMode;
+    p.upper = m_dRandomUpper * kPercent;
+    p.lower = m_dRandomLower * kPercent;
+    p.sd = m_dRandomSD * kPercent;
+    p.mode = m_nRandomMode;
     for (int k = 0; k < kShownKinds; ++k)
-        p.letters[k] = Net().m_strRandomLetters[k];
+        p.letters[k] = m_strRandomLetters[k];
     return p;
 }
 
-void NetworkMatrixEditing::SpecifyRandomStrength(const RandomStrengthPercent& p)
+void NetworkParams::SetRandomStrengthPercent(const RandomStrengthPercent& p)
 {
-    Net().m_dRandomUpper = p.upper / kPercent;
-    Net().m_dRandomLower = p.lower / kPercent;
-    Net().m_dRandomSD = p.sd / kPercent;
-    Net().m_nRandomMode = std::clamp(p.mode, 0, 2);
+    m_dRandomUpper = p.upper / kPercent;
+    m_dRandomLower = p.lower / kPercent;
+    m_dRandomSD = p.sd / kPercent;
+    m_nRandomMode = std::clamp(p.mode, 0, 2);
     for (int k = 0; k < kShownKinds; ++k)
-        Net().m_strRandomLetters[k] = p.letters[k];
-    for (const auto& item : Net().m_cxList)
-        Net().ApplyRandomStrength(static_cast<CNetworkConnexion&>(*item));
+        m_strRandomLetters[k] = p.letters[k];
+}
+
+void NetworkEditing::SpecifyRandomStrength(const RandomStrengthPercent& p)
+{
+    SetRandomStrengthPercent(p);
+    for (const auto& item : m_cxList)
+        ApplyRandomStrength(static_cast<CNetworkConnexion&>(*item));
 }

@@ -1,7 +1,8 @@
 // What Start chooses before a run (the neurons' varied or nominal values, the connection
 // matrices drawn again) and the commands on the Hebbian memory of the spiking connexions.
-#include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkMemory.h"
 
+#include "models/network/core/NetworkData.h"
 #include "platform/CFormat.h"
 #include "platform/Random.h"
 
@@ -17,103 +18,90 @@ double AreaFactor(const CNetworkNeuron& neuron)
 constexpr const char* kHebbListHeader = "Neuron\tSource\tBase cond\tCurrent cond\tMax cond\r\n";
 } // namespace
 
-CNetworkData& NetworkHebbMemory::Net()
+bool ChooseRunValues(CNetworkData& network)
 {
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkHebbMemory::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-bool NetworkHebbMemory::ChooseRunValues()
-{
-    if (Net().m_bUseRandomParams && Net().m_bParamsEachRun)
-        for (int i = 0; i < Net().NeuronCount(); ++i)
-            Net().Neuron(i)->ApplyRandomVariation();
-    Net().AnyNeuronMatchesRandomTarget();
-    if (!Net().m_bMatricesEachRun || Net().m_matrices.empty())
+    if (network.m_bUseRandomParams && network.m_bParamsEachRun)
+        for (int i = 0; i < network.NeuronCount(); ++i)
+            network.Neuron(i)->ApplyRandomVariation();
+    network.AnyNeuronMatchesRandomTarget();
+    if (!network.m_bMatricesEachRun || network.m_matrices.empty())
         return false;
-    Net().ReapplyMatrices();
+    network.ReapplyMatrices();
     return true;
 }
 
-double NetworkHebbMemory::HebbBaseConductance(const CNetworkConnexion& cx) const
+double NetworkHebbMemory::BaseConductance(const CNetworkConnexion& cx) const
 {
-    const double r = Net().m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
-    return AreaFactor(*Net().Neuron(cx.m_nTarget)) * Net().m_spikingTypes[size_t(cx.m_nType)].m_dMaxG * r;
+    const double r = m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
+    return AreaFactor(*m_circuit.Neuron(cx.m_nTarget)) * m_types.m_spikingTypes[size_t(cx.m_nType)].m_dMaxG * r;
 }
 
-double NetworkHebbMemory::HebbMaxConductance(const CNetworkConnexion& cx) const
+double NetworkHebbMemory::MaxConductance(const CNetworkConnexion& cx) const
 {
-    return HebbBaseConductance(cx) * Net().m_spikingTypes[size_t(cx.m_nType)].m_dMaxAug;
+    return BaseConductance(cx) * m_types.m_spikingTypes[size_t(cx.m_nType)].m_dMaxAug;
 }
 
-namespace {
-template <class Visit> void ForEachHebbianCx(const CNetworkData& d, Visit visit)
+template <class Visit> void NetworkHebbMemory::ForEachHebbianCx(Visit visit) const
 {
-    for (int i = 0; i < d.m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *d.m_cxList.At(i);
-        if (cx.m_nKind == CX_SPIKING && d.m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
+        if (cx.m_nKind == CX_SPIKING && m_types.m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
             visit(cx);
     }
 }
-} // namespace
 
-void NetworkHebbMemory::RandomizeHebbMemory()
+void NetworkHebbMemory::Randomize()
 {
-    Net().m_bHebbRandomised = 1;
+    m_circuit.m_bHebbRandomised = 1;
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    ForEachHebbianCx(Net(), [&](CNetworkConnexion& cx) {
-        const double base = HebbBaseConductance(cx);
-        const double g = uniform(RandomEngine()) * (HebbMaxConductance(cx) - base) + base;
+    ForEachHebbianCx([&](CNetworkConnexion& cx) {
+        const double base = BaseConductance(cx);
+        const double g = uniform(RandomEngine()) * (MaxConductance(cx) - base) + base;
         // Forgetting leads back to the baseline.
         cx.m_dStartCond = base;
         cx.m_dLearnedCond = cx.m_dFacilitated = g;
     });
-    Net().m_bMemoryStale = 0;
+    m_circuit.m_bMemoryStale = 0;
 }
 
-void NetworkHebbMemory::ResetHebbMemory()
+void NetworkHebbMemory::Reset()
 {
-    ForEachHebbianCx(Net(), [&](CNetworkConnexion& cx) {
-        cx.m_dStartCond = cx.m_dLearnedCond = cx.m_dFacilitated = HebbBaseConductance(cx);
-    });
+    ForEachHebbianCx(
+        [&](CNetworkConnexion& cx) { cx.m_dStartCond = cx.m_dLearnedCond = cx.m_dFacilitated = BaseConductance(cx); });
 }
 
-void NetworkHebbMemory::ToggleRetainHebbMemory()
+void NetworkHebbMemory::ToggleRetain()
 {
-    Net().m_bRetainHebb = Net().m_bRetainHebb ? 0 : 1;
-    if (!Net().m_bRetainHebb)
-        ResetHebbMemory();
+    m_params.m_bRetainHebb = m_params.m_bRetainHebb ? 0 : 1;
+    if (!m_params.m_bRetainHebb)
+        Reset();
 }
 
-QString NetworkHebbMemory::HebbMemoryText() const
+QString NetworkHebbMemory::Text() const
 {
     QString text = QString::fromLatin1(kHebbListHeader);
-    ForEachHebbianCx(Net(), [&](const CNetworkConnexion& cx) {
-        const double base = HebbBaseConductance(cx);
+    ForEachHebbianCx([&](const CNetworkConnexion& cx) {
+        const double base = BaseConductance(cx);
         // A memory to be reset at the next run is shown as it will be.
-        const double current = Net().m_bMemoryStale && !Net().m_bHebbRandomised ? base : cx.m_dLearnedCond;
+        const double current = m_circuit.m_bMemoryStale && !m_circuit.m_bHebbRandomised ? base : cx.m_dLearnedCond;
         text += FormatC("%6d\t%6d\t%lf\t%lf\t%lf\r\n", cx.m_nTarget + 1, cx.m_nSource + 1, base, current,
-                        HebbMaxConductance(cx));
+                        MaxConductance(cx));
     });
     return text;
 }
 
-bool NetworkHebbMemory::HebbMemoryHeld() const
+bool NetworkHebbMemory::Held() const
 {
-    return Net().m_bRetainHebb || Net().m_bHebbRandomised;
+    return m_params.m_bRetainHebb || m_circuit.m_bHebbRandomised;
 }
 
-void NetworkHebbMemory::ReleaseHebbMemory()
+void NetworkHebbMemory::Release()
 {
-    Net().m_bRetainHebb = 0;
-    Net().m_bHebbRandomised = 0;
+    m_params.m_bRetainHebb = 0;
+    m_circuit.m_bHebbRandomised = 0;
 }
 
-void NetworkHebbMemory::MarkHebbMemoryStale()
+void NetworkHebbMemory::MarkStale()
 {
-    Net().m_bMemoryStale = 1;
+    m_circuit.m_bMemoryStale = 1;
 }

@@ -390,31 +390,6 @@ void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
     bind(m_pumpBlockFactors, QStringLiteral("Pmp"));
 }
 
-bool CNetworkNeuron::StepSpontaneousInput(int i, double& g)
-{
-    CNetworkSpikingSynapse& s = m_pEnv->types->m_spikingTypes[size_t(i)];
-    const double x0 = m_dBaseStrength[i];
-    double& x = m_dStrength[i];
-    if (s.m_dRelFacil != 1.0)
-        x = x0 + (x - x0) * s.m_dFacilDecay;
-    if (m_dCountdown[i] > 0) {
-        m_dCountdown[i] -= Dt();
-        return false;
-    }
-    const bool arrives = !m_pEnv->synapsesOff && x > 0;
-    if (arrives) {
-        double product = 1.0;
-        for (const double* m : m_multipliers[i])
-            product *= *m;
-        g = s.m_dDrugFactor * x * product;
-    }
-    x += x0 * (s.m_dRelFacil - 1);
-    const double t = m_dSpontInterval[i];
-    const double next = m_nSpontDist[i] ? std::max(2 * Dt(), -t * std::log(1 - DrawCanonical())) : t;
-    m_dCountdown[i] = next - Dt();
-    return arrives;
-}
-
 void CNetworkNeuron::AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE)
 {
     sumG += g;
@@ -513,36 +488,6 @@ void CNetworkNeuron::AddTonicInput(double& g, double& ge, double& gGraded, doubl
     }
 }
 
-double CNetworkNeuron::AddNoiseCurrent(double current)
-{
-    if (!m_bOUCurrent)
-        return current;
-    m_dOU = m_dOUa * m_dOU + m_dOUb * DrawStandardNormal();
-    return current + m_dOU;
-}
-
-void CNetworkNeuron::AddConductanceNoise(double& g, double& ge)
-{
-    for (int k = 0; k < 2; ++k) {
-        if (!m_OU[k].active)
-            continue;
-        m_dNoiseY[k] = m_dNoiseFactor[k] * m_dNoiseY[k] + m_dNoiseScale[k] * DrawStandardNormal();
-        const double c = std::max(0.0, m_dNoiseY[k] + m_dNoiseMean[k]);
-        g += c;
-        ge += c * m_OU[k].equilibrium;
-    }
-}
-
-// A spike of an HH-type neuron is a rise through the trigger level: the noise is kept
-// only below it, so that it fires no spike of its own.
-double CNetworkNeuron::AddMembraneNoise(double vNew)
-{
-    if (!(m_dMembraneNoise > 0))
-        return vNew;
-    const double v = vNew + m_dMembraneNoise * (2 * DrawCanonical() - 1);
-    return m_bIntegrateAndFire || v + 1.0 < m_dSynTriggerLevel ? v : vNew;
-}
-
 void CNetworkNeuron::AddSpikeIons()
 {
     if (m_bNaPerSpike) {
@@ -552,22 +497,6 @@ void CNetworkNeuron::AddSpikeIons()
     if (m_bCaPerSpike) {
         m_dCaCurrent -= m_dCaPerSpikeCurrent;
         m_dCa += m_dCaPerSpikeStep;
-    }
-}
-
-void CNetworkNeuron::ReleaseNeuromodulators()
-{
-    for (int m : m_releaseTypes) {
-        CNetworkNeuromodSynapse& mod = m_pEnv->types->m_neuromodTypes[size_t(m)];
-        if (!mod.m_bDoubleExp) {
-            mod.m_dReleased += 1.0;
-            continue;
-        }
-        mod.m_dRiseComponent += mod.m_dPeakNorm;
-        mod.m_dDecayComponent += mod.m_dPeakNorm;
-        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
-        if (mod.m_dReleased == 0)
-            mod.m_dReleased = DBL_MIN;
     }
 }
 

@@ -201,13 +201,8 @@ public:
     // Binds the multipliers of the neuromodulators in the list (type indices) to this
     // neuron's spontaneous inputs, channels and Na pump ("Pmp") they name.
     void BuildNeuromodTargets(const std::vector<int>& modulators);
-    // What the step draws from the shared engine, in this order (the step of a neuron's
-    // record draws it through these too): the noise current's next value added to
-    // current (drawn while zapped as well); the spontaneous input of type i counted down,
-    // and at an event its next interval (true: the event's conductance g arrives, as it
-    // does unless cadmium holds the synapses); the conductance noise's next values added
-    // to the sums g and g·E (not while cadmium holds the synapses); the membrane noise
-    // added to the new potential, where it applies.
+    // What the step draws from the shared engine: noise and spontaneous input
+    // (PlainNeuronStep.h's NoiseRun and SpontRun).
     bool DrawsNoise() const;
     bool DrawsInStep() const; // noise or spontaneous input
     // The tonic synaptic input of the drugs (no draws), added to the sums g and g·E of
@@ -221,10 +216,6 @@ public:
     // After the step: the step's graded conductances, summed (the membrane conductance
     // shows them), and its coupling and graded input dropped.
     double DropCouplingInput();
-    double AddNoiseCurrent(double current);
-    bool StepSpontaneousInput(int i, double& g);
-    void AddConductanceNoise(double& g, double& ge);
-    double AddMembraneNoise(double vNew);
     // A spiking type's conductance g added to the sums g and g·E as the step adds it:
     // scaled at the coupling potential where the type is voltage-dependent, its Ca and Na
     // parts at their reversal potentials, and their currents to the step's Ca and Na
@@ -233,10 +224,6 @@ public:
     // What an integrate-and-fire neuron's spike brings into its pools, where it brings Na
     // or Ca with each spike.
     void AddSpikeIons();
-    // A spike's release of the neuromodulators the neuron releases (into their types, each
-    // spike the same amount, so that the order of the neurons' releases in a step changes
-    // nothing).
-    void ReleaseNeuromodulators();
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record.
     void ReceiveSpike(int type, double g)

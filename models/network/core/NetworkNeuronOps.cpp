@@ -88,25 +88,15 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target, int kind
     return added;
 }
 
-CNetworkData& NetworkNeuronCommands::Net()
+bool NetworkEditing::ArrangeNeurons(const CRect& layout)
 {
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkNeuronCommands::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-bool NetworkNeuronCommands::ArrangeNeurons(const CRect& layout)
-{
-    const int s = std::max(1, int(Net().m_nGridSpacing));
+    const int s = std::max(1, int(m_nGridSpacing));
     int x = layout.left + s;
     int y = layout.top + s;
-    for (int i = 0; i < Net().NeuronCount(); ++i) {
+    for (int i = 0; i < NeuronCount(); ++i) {
         if (y >= layout.bottom)
             return false;
-        Net().Neuron(i)->MoveCentreTo(x, y);
+        Neuron(i)->MoveCentreTo(x, y);
         x += s;
         if (x >= layout.right) {
             x = layout.left + s;
@@ -116,24 +106,24 @@ bool NetworkNeuronCommands::ArrangeNeurons(const CRect& layout)
     return true;
 }
 
-std::vector<int> NetworkNeuronCommands::GetSelectedNeuronsAndGroupMembers() const
+std::vector<int> NetworkEditing::GetSelectedNeuronsAndGroupMembers() const
 {
-    std::vector<int> neurons = Net().GetSelectedNeurons();
-    for (int g : Net().GetSelectedGroups())
-        for (int n : Net().GetNeuronsInGroup(g))
+    std::vector<int> neurons = GetSelectedNeurons();
+    for (int g : GetSelectedGroups())
+        for (int n : GetNeuronsInGroup(g))
             neurons.push_back(n);
     std::ranges::sort(neurons);
     neurons.erase(std::unique(neurons.begin(), neurons.end()), neurons.end());
     return neurons;
 }
 
-std::vector<int> NetworkNeuronCommands::SetZapped(const std::vector<int>& neurons, bool zapped)
+std::vector<int> NetworkCircuit::SetZapped(const std::vector<int>& neurons, bool zapped)
 {
     std::vector<int> changed;
     for (int n : neurons) {
-        if (n < 0 || n >= Net().NeuronCount())
+        if (n < 0 || n >= NeuronCount())
             continue;
-        CNetworkNeuron& neuron = *Net().Neuron(n);
+        CNetworkNeuron& neuron = *Neuron(n);
         if ((neuron.m_bZapped != 0) == zapped)
             continue;
         neuron.m_bZapped = zapped ? 1 : 0;
@@ -142,64 +132,64 @@ std::vector<int> NetworkNeuronCommands::SetZapped(const std::vector<int>& neuron
     return changed;
 }
 
-void NetworkNeuronCommands::AutoColourNeurons()
+void NetworkCircuit::AutoColourNeurons()
 {
-    for (int i = 0; i < Net().NeuronCount(); ++i) {
-        Net().Neuron(i)->m_fillColour = NetworkAutoColour(i);
-        Net().Neuron(i)->m_secondColour = NetworkAutoColour(i);
+    for (int i = 0; i < NeuronCount(); ++i) {
+        Neuron(i)->m_fillColour = NetworkAutoColour(i);
+        Neuron(i)->m_secondColour = NetworkAutoColour(i);
     }
 }
 
-bool NetworkNeuronCommands::ConfirmDeletingShown(int n)
+bool NetworkEditing::ConfirmDeletingShown(int n)
 {
     bool shown = false;
-    for (int i = n < 0 ? 0 : n; i < (n < 0 ? Net().NeuronCount() : n + 1) && !shown; ++i)
-        shown = Net().IsNeuronShown(i, true);
+    for (int i = n < 0 ? 0 : n; i < (n < 0 ? NeuronCount() : n + 1) && !shown; ++i)
+        shown = IsNeuronShown(i, true);
     if (RunState == RUN_NONE || !shown)
         return true;
     if (AfxMessageBox(QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?"),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    if (Net().m_pDoc)
-        Net().m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
+    if (m_pDoc)
+        m_pDoc->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     return true;
 }
 
-bool NetworkNeuronCommands::BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout, bool askFirst)
+bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& layout, bool askFirst)
 {
     if (!NetworkMatrixRefusal(shape).isEmpty() || (askFirst && !ConfirmDeletingShown(-1)))
         return false;
-    Net().DeleteAll();
-    Net().m_neurons.RemoveAll();
+    DeleteAll();
+    m_neurons.RemoveAll();
     const int rows = shape.rows, columns = shape.columns;
     // Neurons nearer than their own size cover each other and cannot be told apart or
     // picked: a step is never less than a neuron and a gap (on the grid, a whole number of
     // grid steps), and the caller grows the layout to hold the matrix.
-    CNetworkNeuron* first = Net().AddNeuron(layout.left, layout.top);
+    CNetworkNeuron* first = AddNeuron(layout.left, layout.top);
     const CSize size = first->GetDrawSize();
     const int least = std::max(size.cx, size.cy) + kMatrixGap;
-    int dx = Net().m_nGridSpacing, dy = Net().m_nGridSpacing;
+    int dx = m_nGridSpacing, dy = m_nGridSpacing;
     if (shape.alignOnGrid) {
         dx = dy = dx * ((least + dx - 1) / dx);
     } else {
         dx = std::max(least, layout.Width() / (columns + 1));
         dy = std::max(least, layout.Height() / (rows + 1));
-        Net().m_bShowGrid = 0;
-        Net().m_bSnapToGrid = 0;
+        m_bShowGrid = 0;
+        m_bSnapToGrid = 0;
     }
     first->MoveCentreTo(layout.left + dx, layout.top + dy);
     for (int r = 0; r < rows; ++r)
         for (int c = r == 0 ? 1 : 0; c < columns; ++c)
-            Net().AddNeuron(layout.left + (c + 1) * dx, layout.top + (r + 1) * dy);
-    const auto join = [this, &shape](int a, int b) { Net().AddConnexion(a, b, shape.kind, shape.type, shape.delay); };
+            AddNeuron(layout.left + (c + 1) * dx, layout.top + (r + 1) * dy);
+    const auto join = [this, &shape](int a, int b) { AddConnexion(a, b, shape.kind, shape.type, shape.delay); };
     if (shape.circuit == NetworkMatrixShape::Chain) {
-        for (int i = 1; i < Net().NeuronCount(); ++i)
+        for (int i = 1; i < NeuronCount(); ++i)
             join(i - 1, i);
     } else if (shape.circuit == NetworkMatrixShape::Reciprocal) {
         // One junction that does not rectify couples both ways.
         const bool reverse =
             !(shape.kind == CX_ELECTRICAL && shape.type >= 0 && shape.type < SynapseTypeTables::kCount &&
-              !Net().m_electricalTypes[size_t(shape.type)].m_bRectifying);
+              !m_electricalTypes[size_t(shape.type)].m_bRectifying);
         const auto pair = [&join, reverse](int a, int b) {
             join(a, b);
             if (reverse)
@@ -212,30 +202,30 @@ bool NetworkNeuronCommands::BuildMatrix(const NetworkMatrixShape& shape, const C
             for (int r = 0; r + 1 < rows; ++r)
                 pair(r * columns + c, (r + 1) * columns + c);
     }
-    Net().m_indexRange = {1, Net().NeuronCount()};
+    m_indexRange = {1, NeuronCount()};
     return true;
 }
 
 // The order of the results' traces: the neuron lists of the shown axes first, each
 // listed neuron once per list, then the monitored kinds, the potential first of them.
-int NetworkNeuronCommands::FindNeuronTrace(int n) const
+int NetworkEditing::FindNeuronTrace(int n) const
 {
-    if (n < 0 || n >= Net().NeuronCount())
+    if (n < 0 || n >= NeuronCount())
         return -1;
     int trace = 0;
     for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
-        if (!Net().m_axes[axis].m_bVisible)
+        if (!m_axes[axis].m_bVisible)
             continue;
-        const NetworkTraceKind& list = Net().m_traceKinds[axis];
+        const NetworkTraceKind& list = m_traceKinds[axis];
         for (int listed : list.neurons) {
-            if (listed == n && !list.lead && !Net().m_nResultsOption)
+            if (listed == n && !list.lead && !m_nResultsOption)
                 return trace;
             ++trace;
         }
     }
-    const int monitored = Net().m_bSeparateMonitored ? Net().m_nMonitored[0] : Net().m_nMonitoredNeuron;
-    const int potentialAxis = Net().TraceKindToAxis(0);
-    if (Net().m_traceKinds[0].extra && potentialAxis >= 0 && Net().m_axes[potentialAxis].m_bVisible && monitored == n)
+    const int monitored = m_bSeparateMonitored ? m_nMonitored[0] : m_nMonitoredNeuron;
+    const int potentialAxis = NetworkRunControl::TraceKindToAxis(0);
+    if (m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
         return trace;
     return -1;
 }

@@ -27,80 +27,60 @@ template <class Same> std::vector<std::vector<int>> TablePartition(int n, Same s
 }
 } // namespace
 
-CNetworkData& NetworkNeuronQueries::Net()
+bool NetworkCircuit::AnyNeuronFlagged() const
 {
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkNeuronQueries::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-bool NetworkNeuronQueries::AnyNeuronFlagged() const
-{
-    for (int i = 0; i < Net().NeuronCount(); ++i)
-        if (Net().Neuron(i)->HasVariedParameters())
+    for (int i = 0; i < NeuronCount(); ++i)
+        if (Neuron(i)->HasVariedParameters())
             return true;
     return false;
 }
 
-bool NetworkNeuronQueries::AnyNeuronMatchesRandomTarget()
+bool NetworkEditing::AnyNeuronMatchesRandomTarget()
 {
     bool any = false;
-    for (int i = 0; i < Net().NeuronCount(); ++i)
-        any = Net().Neuron(i)->SelectWorkingValues(Net().m_bUseRandomParams) == 1 || any;
+    for (int i = 0; i < NeuronCount(); ++i)
+        any = Neuron(i)->SelectWorkingValues(m_bUseRandomParams) == 1 || any;
     return any;
 }
 
-QString NetworkNeuronQueries::CopyNeuronPropertiesAsText() const
+QString NetworkCircuit::CopyNeuronPropertiesAsText() const
 {
     QString text = QStringLiteral("ID\tCapacitance\tLeak equilibrium\tLeak conductance\tSpike threshold\tAHP "
                                   "conductance\tVDC # Max conductance ...\r\n");
-    for (int i = 0; i < Net().NeuronCount(); ++i)
-        if (Net().Neuron(i)->HasVariedParameters())
-            text += Net().Neuron(i)->GetParamsText(false, i);
+    for (int i = 0; i < NeuronCount(); ++i)
+        if (Neuron(i)->HasVariedParameters())
+            text += Neuron(i)->GetParamsText(false, i);
     return text;
 }
 
-std::vector<std::vector<int>> NetworkNeuronQueries::GroupNeuronsByProperties() const
+std::vector<std::vector<int>> NetworkCircuit::GroupNeuronsByProperties() const
 {
-    return TablePartition(Net().NeuronCount(),
-                          [this](int a, int b) { return Net().Neuron(a)->IsSameProperties(*Net().Neuron(b)); });
+    return TablePartition(NeuronCount(), [this](int a, int b) { return Neuron(a)->IsSameProperties(*Neuron(b)); });
 }
 
-std::vector<std::vector<int>> NetworkNeuronQueries::GroupNeuronsByDescription() const
+std::vector<std::vector<int>> NetworkCircuit::GroupNeuronsByDescription() const
 {
-    return TablePartition(Net().NeuronCount(),
-                          [this](int a, int b) { return Net().Neuron(a)->name == Net().Neuron(b)->name; });
+    return TablePartition(NeuronCount(), [this](int a, int b) { return Neuron(a)->name == Neuron(b)->name; });
 }
 
 // ---- Queries over the connexions ----
 
-bool NetworkNeuronQueries::HasCx(int kind) const
+bool NetworkEditing::HasHebbianSpikingCx() const
 {
-    for (int i = 0; i < Net().m_cxList.GetSize(); ++i)
-        if (Net().m_cxList.At(i)->m_nKind == kind)
-            return true;
-    return false;
-}
-
-bool NetworkNeuronQueries::HasHebbianSpikingCx() const
-{
-    for (int i = 0; i < Net().m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *Net().m_cxList.At(i);
-        if (cx.m_nKind == CX_SPIKING && Net().m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *m_cxList.At(i);
+        if (cx.m_nKind == CX_SPIKING && m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
             return true;
     }
     return false;
 }
 
-std::vector<int> NetworkNeuronQueries::GetNeuromodTypesInUse() const
+std::vector<int> NetworkEditing::GetNeuromodTypesInUse() const
 {
     std::vector<int> types;
-    for (int i = 0; i < Net().m_neuromodMarkers.GetSize(); ++i)
-        types.push_back(Net().NeuromodMarker(i)->m_nModulator);
-    for (const NetworkDrug& drug : Net().m_drugs)
+    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
+        types.push_back(NeuromodMarker(i)->m_nModulator);
+    for (const NetworkDrug& drug : m_drugs)
         if (!drug.name.isEmpty() && drug.action == NetworkDrug::kModulate)
             types.push_back(drug.modulator);
     std::sort(types.begin(), types.end());
@@ -108,16 +88,16 @@ std::vector<int> NetworkNeuronQueries::GetNeuromodTypesInUse() const
     return types;
 }
 
-int NetworkNeuronQueries::CountZappedNeurons() const
+int NetworkCircuit::CountZappedNeurons() const
 {
     int n = 0;
-    for (int i = 0; i < Net().NeuronCount(); ++i)
-        n += Net().Neuron(i)->m_bZapped ? 1 : 0;
+    for (int i = 0; i < NeuronCount(); ++i)
+        n += Neuron(i)->m_bZapped ? 1 : 0;
     return n;
 }
 
-void NetworkNeuronQueries::ReapplyMatrices()
+void CNetworkData::ReapplyMatrices()
 {
-    for (const CCxMatrix& matrix : Net().m_matrices)
-        matrix.Apply(Net());
+    for (const CCxMatrix& matrix : m_matrices)
+        matrix.Apply(*this);
 }

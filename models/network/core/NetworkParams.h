@@ -1,7 +1,5 @@
 // The network's parameters: the drugs with TTX and Cd, the randomisation of connexion
-// strengths and neuron properties, the Hebbian memory and the settling time. A plain
-// value: a dialog edits a copy and the network takes it back on OK
-// (CNetworkData::CommitParams), so that Cancel leaves the model as it was.
+// strengths and neuron properties, the Hebbian memory and the settling time.
 //
 // The numbers are described by a parameter table and the switches by a flag table
 // (modelbase/ParamTable.h), which the dialogs bind their controls to.
@@ -79,6 +77,17 @@ enum NetworkParamControl {
     IDC_NET_CRITICAL_END_SPIN,
 };
 
+// How connexion strengths vary at random, in percent of the nominal strength: the range
+// (lower, upper), the standard deviation, the mode (0 uniform, 1 logarithmic, 2 normal)
+// and the type letters of each kind (spiking, non-spiking, electrical) that vary.
+struct RandomStrengthPercent {
+    double upper = 75;
+    double lower = 25;
+    double sd = 1;
+    int mode = 0;
+    QString letters[3];
+};
+
 struct NetworkParams {
     static constexpr int kDrugs = 10;
 
@@ -102,6 +111,10 @@ struct NetworkParams {
     std::int32_t m_bStrengthEachRun = 0;
     std::int32_t m_bUseRandomParams = 0;
     std::int32_t m_bParamsEachRun = 0;
+    // The random-strength settings in percent, as the dialog shows them; taken back as
+    // fractions (the connexions' factors are drawn by the network: SpecifyRandomStrength).
+    RandomStrengthPercent GetRandomStrengthPercent() const;
+    void SetRandomStrengthPercent(const RandomStrengthPercent& percent);
 
     // Memory and settling.
     std::int32_t m_bRetainHebb = 0;

@@ -1,6 +1,7 @@
 // The network's run: its preparation, the drugs, stimuli and neuromodulators of each step
 // (the neurons' and connexions' step is CNetworkRun's, NetworkRunStep.cpp), the edits
 // that reach a run, and its end.
+#include "models/network/core/NetworkRun.h"
 #include "models/network/core/NetworkData.h"
 
 #include "membrane/Stim.h"
@@ -32,8 +33,37 @@ const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click 
 } // namespace
 
 NetworkRunState::NetworkRunState(CNetworkData& network)
-    : m_inputs(&network), m_run({network, network, network, network, network.m_dStep, m_env})
+    : m_inputs(&network), m_ownRun(std::make_unique<CNetworkRun>(
+                              NetworkRunParts{network, network, network, network, network.m_dStep, m_env})),
+      m_run(*m_ownRun)
 {
+}
+
+NetworkRunState::~NetworkRunState() = default;
+
+std::span<const std::int32_t> NetworkRunControl::StepSpikers() const
+{
+    return m_run.Spikers();
+}
+
+std::span<const CNetworkConnexion* const> NetworkRunControl::StepActiveConnexions() const
+{
+    return m_run.ActiveConnexions();
+}
+
+const SynapticConductance& NetworkRunControl::NeuronConductance(int n, int t) const
+{
+    return m_run.NeuronConductance(n, t);
+}
+
+void NetworkRunControl::StepNeuronsThrough(const INeuronStepOracle* oracle)
+{
+    m_run.StepNeuronsThrough(oracle);
+}
+
+size_t NetworkRunControl::NeuronsFromRecords() const
+{
+    return m_run.NeuronsFromRecords();
 }
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
@@ -111,7 +141,7 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
     return {};
 }
 
-void NetworkRunControl::AttachNeurons()
+void NetworkEditing::AttachNeurons()
 {
     m_env.types = this;
     m_env.inputs = &m_inputs;

@@ -13,6 +13,7 @@
 #include <span>
 
 class CStim;
+class INeuronStepOracle;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -74,14 +75,14 @@ public:
     bool Step(bool settle = false);
     // What the last step changed: the neurons that spiked, in order, and the spiking
     // connexions whose spike arrived (the ones the layout flashes).
-    std::span<const std::int32_t> StepSpikers() const { return m_run.Spikers(); }
-    std::span<const CNetworkConnexion* const> StepActiveConnexions() const { return m_run.ActiveConnexions(); }
+    std::span<const std::int32_t> StepSpikers() const;
+    std::span<const CNetworkConnexion* const> StepActiveConnexions() const;
     // Neuron n's conductance record of spiking type t as the run holds it.
-    const SynapticConductance& NeuronConductance(int n, int t) const { return m_run.NeuronConductance(n, t); }
+    const SynapticConductance& NeuronConductance(int n, int t) const;
     // Every neuron through the oracle's step (the tests' yardstick of the records' step;
     // null: from the records).
-    void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_run.StepNeuronsThrough(oracle); }
-    size_t NeuronsFromRecords() const { return m_run.NeuronsFromRecords(); }
+    void StepNeuronsThrough(const INeuronStepOracle* oracle);
+    size_t NeuronsFromRecords() const;
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
@@ -135,9 +136,10 @@ public:
     // The keyed notice of the first illegal character of a named drug's type lists; the
     // drug dialog and a load call it, never a running step.
     void ShowIllegalDrugLetters() const;
-
-    // Gives every neuron the run environment and this network as its inputs.
-    void AttachNeurons();
+    // The resistances and capacitances of the linked compartments and the conductances
+    // of their links, each neuron prepared as a run would prepare it; "\r\n" line ends
+    // (NetworkGroupOps.cpp).
+    QString CompartmentRcReport();
 
 protected:
     explicit NetworkRunControl(CNetworkData& network);
@@ -154,9 +156,11 @@ private:
     void DrugsEdited();
     void StimulusEdited(CStim& stim); // NetworkStimOps.cpp
 
-    // The network this is a part of.
-    CNetworkData& Net();
-    const CNetworkData& Net() const;
+    // The whole network, which the connexions' run preparation and the step's watcher
+    // are given.
+    CNetworkData& Net() { return m_network; }
+    const CNetworkData& Net() const { return m_network; }
+    CNetworkData& m_network;
     void IndexStimMarkers();
     // Whether the markers' stimulus indices still name their stimuli (markers and
     // stimuli may be added and deleted between two steps).

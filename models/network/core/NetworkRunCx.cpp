@@ -116,7 +116,7 @@ void CNetworkRun::BuildCxFans()
     size_t unconnected = 0;
     for (const CNetworkNeuron* neuron : m_stepNeurons)
         unconnected += size_t(std::popcount(neuron->m_nSpontTypes | neuron->m_nCondTypes));
-    m_records.Reserve(neurons, std::min(count + unconnected, neurons * size_t(kCount)));
+    m_records.Reserve(m_stepNeurons, std::min(count + unconnected, neurons * size_t(kCount)));
     m_hhRun.Reserve(m_stepNeurons);
     m_nCxListChanges = m_circuit.m_cxList.Changes();
     m_nCxNeurons = neurons;

@@ -8,13 +8,14 @@
 #include "models/network/core/MonitorTrace.h"
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/NetworkParams.h"
-#include "models/network/core/NetworkRun.h"
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CNetworkData;
+class CNetworkRun;
 
 // The connexions ending on a neuron, as the neuron asks its network for them.
 class NetworkInputs : public INeuronInputs {
@@ -46,13 +47,10 @@ public:
     std::vector<std::int32_t> m_monitorLists[2];
     std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
 
-    // The compartments' report prepares its neurons on the run's step.
-    friend class NetworkGroupEditing;
-
 protected:
     // The network the inputs and the step work on: the one this is a part of.
     explicit NetworkRunState(CNetworkData& network);
-    ~NetworkRunState() = default;
+    ~NetworkRunState();
 
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
     NetworkNeuronEnv m_env;
@@ -67,8 +65,10 @@ protected:
     std::vector<double> m_stimValues; // per stimulus, this step's value
     std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
     bool m_bStimulatedAny = true;     // some neuron's m_bStimulated may be set
-    // The neurons' and connexions' step and its working values.
-    CNetworkRun m_run;
+    // The neurons' and connexions' step and its working values, kept apart so that the
+    // step's templates stay out of the headers the editor and the dialogs include.
+    std::unique_ptr<CNetworkRun> m_ownRun;
+    CNetworkRun& m_run;
 
     // Per drug slot, TTX (kTtxSlot) and Cd (kCdSlot): on and off step of the timed
     // application.

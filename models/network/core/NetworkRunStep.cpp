@@ -249,7 +249,8 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
 {
     return {.equilibrium = m_plainEquilibrium,
             .neuronSummed = m_nPlainNeuronSummed,
-            .types = m_types.m_spikingTypes.data()};
+            .types = m_types.m_spikingTypes.data(),
+            .neuromod = m_types.m_neuromodTypes.data()};
 }
 
 bool CNetworkRun::StepInListOrder()
@@ -331,6 +332,7 @@ void CNetworkRun::LoadNeuronRecords()
 {
     const size_t n = m_stepNeurons.size();
     m_records.Resize(n); // sized already when the circuit is as prepared
+    m_records.ReserveBeside(m_stepNeurons);
     FindInputTypes();
     m_nPlainTypes = 0;
     m_hhRun.Clear();
@@ -380,16 +382,17 @@ bool CNetworkRun::LinkedNeuronUnmarked() const
 void CNetworkRun::FinishLinkedRecords()
 {
     const NetworkNeuronEnv& env = m_env;
+    const RecordTypes types = RecordTypesOfStep();
     for (const std::uint32_t i : m_records.linkedNeurons) {
         if (m_stepZapped[i]) // finished in its step
             continue;
         NeuronRecord& r = m_records.record[i];
         CNetworkNeuron& n = *r.neuron;
         if (r.hh < 0)
-            TestPlainSpike<true>(r, n, n.m_dVNew, env.dt, env.spikesOff != 0);
+            TestPlainSpike<true>(r, n, n.m_dVNew, env.dt, env.spikesOff != 0, types);
         else
             TestHHSpike<true>(r, n, m_hhRun.neurons[size_t(r.hh)], m_hhRun.channels.data(), m_hhRun.gates.data(),
-                              n.m_dVNew);
+                              n.m_dVNew, types);
         if (r.spiked)
             m_stepSpikers.push_back(std::int32_t(i));
     }

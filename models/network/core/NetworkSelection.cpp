@@ -1,68 +1,56 @@
 // The selection's queries, moves and the diagram's extent.
-#include "models/network/core/NetworkSelection.h"
-
 #include "models/network/core/NetworkData.h"
 
 #include <algorithm>
 
-CNetworkData& NetworkSelection::Net()
+void NetworkCircuit::DeselectAllNeurons()
 {
-    return static_cast<CNetworkData&>(*this);
-}
-
-const CNetworkData& NetworkSelection::Net() const
-{
-    return static_cast<const CNetworkData&>(*this);
-}
-
-void NetworkSelection::DeselectAllNeurons()
-{
-    for (const auto& neuron : Net().m_neurons)
+    for (const auto& neuron : m_neurons)
         neuron->selected = 0;
 }
 
-bool NetworkSelection::AnyNeuronSelected() const
+bool NetworkCircuit::AnyNeuronSelected() const
 {
-    return Net().m_neurons.HasSelection();
+    return m_neurons.HasSelection();
 }
 
-int NetworkSelection::CountSelectedNeurons() const
+int NetworkCircuit::CountSelectedNeurons() const
 {
     return int(GetSelectedNeurons().size());
 }
 
-std::vector<int> NetworkSelection::GetSelectedNeurons() const
+std::vector<int> NetworkCircuit::GetSelectedNeurons() const
 {
-    return Net().m_neurons.GetSelectedIndices();
+    return m_neurons.GetSelectedIndices();
 }
 
-std::vector<int> NetworkSelection::GetSelectedGroups() const
+std::vector<int> NetworkCircuit::GetSelectedGroups() const
 {
-    return Net().m_groups.GetSelectedIndices();
+    return m_groups.GetSelectedIndices();
 }
 
-bool NetworkSelection::AnythingSelected() const
+bool NetworkEditing::AnythingSelected() const
 {
-    const CNetworkData& net = Net();
+    const auto& net = *this;
     return net.m_neurons.HasSelection() || net.m_groups.HasSelection() || net.m_addIns.HasSelection() ||
            net.m_addInsExtra.HasSelection();
 }
 
-CRect NetworkSelection::GetSelectionRect() const
+CRect NetworkCircuit::GetSelectionRect() const
 {
-    return Net().m_neurons.GetSelectedRect();
+    return m_neurons.GetSelectedRect();
 }
 
-bool NetworkSelection::GoesWithGroup(int neuron) const
+bool NetworkCircuit::GoesWithGroup(int neuron) const
 {
-    const CNetworkData& net = Net();
+    const auto& net = *this;
     const int group = net.Neuron(neuron)->tag;
     return group >= 0 && group < net.m_groups.GetSize() && net.Group(group)->selected;
 }
 
-void NetworkSelection::MoveSelection(int dx, int dy)
+void NetworkEditing::MoveSelection(int dx, int dy)
 {
-    CNetworkData& net = Net();
+    auto& net = *this;
     for (int i = 0; i < net.NeuronCount(); ++i)
         if (net.Neuron(i)->selected && !GoesWithGroup(i))
             net.Neuron(i)->Offset(dx, dy);
@@ -76,13 +64,13 @@ void NetworkSelection::MoveSelection(int dx, int dy)
                 item->Offset(dx, dy);
 }
 
-int NetworkSelection::NudgeStep() const
+int NetworkEditing::NudgeStep() const
 {
-    const CNetworkData& net = Net();
+    const auto& net = *this;
     return net.m_bSnapToGrid ? std::max(1, int(net.m_nGridSpacing)) : 1;
 }
 
-bool NetworkSelection::NudgeSelection(int direction)
+bool NetworkEditing::NudgeSelection(int direction)
 {
     if (!AnythingSelected())
         return false;
@@ -93,9 +81,9 @@ bool NetworkSelection::NudgeSelection(int direction)
     return true;
 }
 
-CPoint NetworkSelection::GetDiagramExtent() const
+CPoint NetworkCircuit::GetDiagramExtent() const
 {
-    const CNetworkData& net = Net();
+    const auto& net = *this;
     CPoint extent;
     const auto reach = [&extent](const CRect& r) {
         extent.x = std::max(extent.x, r.right);
@@ -108,19 +96,19 @@ CPoint NetworkSelection::GetDiagramExtent() const
     return extent;
 }
 
-bool NetworkSelection::ConnexionsShown() const
+bool NetworkEditing::ConnexionsShown() const
 {
-    return Net().m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0;
+    return m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0;
 }
 
-int NetworkSelection::HitTestNeuromodMarkers(CPoint point) const
+int NetworkEditing::HitTestNeuromodMarkers(CPoint point) const
 {
-    return ConnexionsShown() ? Net().m_neuromodMarkers.TopMostAt(point) : -1;
+    return ConnexionsShown() ? m_neuromodMarkers.TopMostAt(point) : -1;
 }
 
-void NetworkSelection::SnapAllToGrid()
+void NetworkEditing::SnapAllToGrid()
 {
-    CNetworkData& net = Net();
+    auto& net = *this;
     if (!net.m_bSnapToGrid)
         return;
     for (const auto& neuron : net.m_neurons) {

@@ -2,6 +2,7 @@
 #include "models/network/core/NetworkSelection.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,7 +10,7 @@
 namespace {
 // What a duplication copies and where the copies go.
 struct Duplication {
-    CNetworkData& net;
+    NetworkEditing& net;
     CSize by;
     int neuronsBefore;
     int markersBefore;
@@ -140,9 +141,9 @@ void MoveLinkIndices(CCompartLinks& links, int from, int to)
 }
 } // namespace
 
-bool NetworkSelection::DuplicateSelection(CPoint at)
+bool NetworkEditing::DuplicateSelection(CPoint at)
 {
-    CNetworkData& net = Net();
+    NetworkEditing& net = *this;
     const CAddIn* reference = FirstSelected(net.m_neurons, false);
     reference = reference ? reference : FirstSelected(net.m_groups, false);
     reference = reference ? reference : FirstSelected(net.m_addIns, true);
@@ -176,9 +177,9 @@ bool NetworkSelection::DuplicateSelection(CPoint at)
     return true;
 }
 
-bool NetworkSelection::DeleteSelection()
+bool NetworkEditing::DeleteSelection()
 {
-    CNetworkData& net = Net();
+    NetworkEditing& net = *this;
     for (int g = net.m_groups.GetSize() - 1; g >= 0; --g) {
         if (!net.Group(g)->selected)
             continue;

@@ -1,24 +1,140 @@
 #include "models/network/core/PlainNeuronStep.h"
 
 #include "membrane/ChanGate.h"
+#include "membrane/UserEquations.h"
 #include "membrane/VoltDepChan.h"
+#include "models/network/core/NeuromodSynapse.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <iterator>
 
 void NeuronRecords::Resize(size_t n)
 {
     record.assign(n, NeuronRecord{});
     input.clear();
+    noise.clear();
+    spont.clear();
     plainNeurons.clear();
     hhNeurons.clear();
     linkedNeurons.clear();
 }
 
-void NeuronRecords::Reserve(size_t n, size_t inputs)
+void NeuronRecords::Reserve(const std::vector<CNetworkNeuron*>& neurons, size_t inputs)
 {
+    const size_t n = neurons.size();
     Resize(n);
     input.reserve(inputs);
+    ReserveBeside(neurons);
     plainNeurons.reserve(n);
     hhNeurons.reserve(n);
     linkedNeurons.reserve(n);
+}
+
+void NeuronRecords::ReserveBeside(const std::vector<CNetworkNeuron*>& neurons)
+{
+    size_t noisy = 0, sponts = 0;
+    for (const CNetworkNeuron* n : neurons) {
+        noisy += n->DrawsNoise() ? 1 : 0;
+        sponts += size_t(std::popcount(n->m_nSpontTypes));
+    }
+    noise.reserve(noisy);
+    spont.reserve(sponts);
+}
+
+bool StepSpontaneous(SpontRun& s, const CNetworkSpikingSynapse& type, double dt, bool synapsesOff, double& g)
+{
+    const double x0 = s.base;
+    double& x = s.strength;
+    if (type.m_dRelFacil != 1.0)
+        x = x0 + (x - x0) * type.m_dFacilDecay;
+    if (s.countdown > 0) {
+        s.countdown -= dt;
+        return false;
+    }
+    const bool arrives = !synapsesOff && x > 0;
+    if (arrives) {
+        double product = 1.0;
+        for (std::int32_t k = 0; k < s.multiplierCount; ++k)
+            product *= *s.multipliers[k];
+        g = type.m_dDrugFactor * x * product;
+    }
+    x += x0 * (type.m_dRelFacil - 1);
+    const double t = s.interval;
+    const double next = s.poisson ? std::max(2 * dt, -t * std::log(1 - DrawCanonical())) : t;
+    s.countdown = next - dt;
+    return arrives;
+}
+
+namespace {
+NoiseRun MakeNoiseRun(const CNetworkNeuron& n)
+{
+    NoiseRun s;
+    s.drawsCurrent = n.m_bOUCurrent;
+    s.current = n.m_dOU;
+    s.currentDecay = n.m_dOUa;
+    s.currentScale = n.m_dOUb;
+    for (int k = 0; k < 2; ++k) {
+        s.active[k] = n.m_OU[k].active;
+        s.y[k] = n.m_dNoiseY[k];
+        s.mean[k] = n.m_dNoiseMean[k];
+        s.factor[k] = n.m_dNoiseFactor[k];
+        s.scale[k] = n.m_dNoiseScale[k];
+        s.equilibrium[k] = n.m_OU[k].equilibrium;
+    }
+    s.membrane = n.m_dMembraneNoise;
+    s.plain = n.m_bIntegrateAndFire;
+    s.triggerLevel = n.m_dSynTriggerLevel;
+    return s;
+}
+} // namespace
+
+double AddNoiseCurrent(NoiseRun& s, double current)
+{
+    if (!s.drawsCurrent)
+        return current;
+    s.current = s.currentDecay * s.current + s.currentScale * DrawStandardNormal();
+    return current + s.current;
+}
+
+void AddConductanceNoise(NoiseRun& s, RecordInput& in)
+{
+    for (int k = 0; k < 2; ++k) {
+        if (!s.active[k])
+            continue;
+        s.y[k] = s.factor[k] * s.y[k] + s.scale[k] * DrawStandardNormal();
+        const double c = std::max(0.0, s.y[k] + s.mean[k]);
+        in.g += c;
+        in.ge += c * s.equilibrium[k];
+    }
+}
+
+// An HH-type neuron's spike is a rise through its trigger level: the noise is kept only
+// below it, so that it fires no spike of its own.
+double AddMembraneNoise(const NoiseRun& s, double vNew)
+{
+    if (!(s.membrane > 0))
+        return vNew;
+    const double v = vNew + s.membrane * (2 * DrawCanonical() - 1);
+    return s.plain || v + 1.0 < s.triggerLevel ? v : vNew;
+}
+
+void ReleaseNeuromodulators(const NeuronRecord& r, CNetworkNeuromodSynapse* types)
+{
+    for (std::int32_t k = 0; k < r.releaseCount; ++k) {
+        CNetworkNeuromodSynapse& mod = types[r.releases[k]];
+        if (!mod.m_bDoubleExp) {
+            mod.m_dReleased += 1.0;
+            continue;
+        }
+        mod.m_dRiseComponent += mod.m_dPeakNorm;
+        mod.m_dDecayComponent += mod.m_dPeakNorm;
+        mod.m_dReleased = mod.m_dDecayComponent - mod.m_dRiseComponent;
+        if (mod.m_dReleased == 0)
+            mod.m_dReleased = DBL_MIN;
+    }
 }
 
 bool HasIonPools(const CNetworkNeuron& n)
@@ -49,11 +165,31 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     const std::int32_t linked = r.neuronInputs & NeuronRecord::kLinked;
     if (linked)
         records.linkedNeurons.push_back(std::uint32_t(i));
-    r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) |
-                     (n.DrawsNoise() ? NeuronRecord::kNoiseInput : 0) |
+    r.noise = nullptr;
+    if (n.DrawsNoise()) {
+        records.noise.push_back(MakeNoiseRun(n));
+        r.noise = &records.noise.back();
+    }
+    r.spont = records.spont.data() + records.spont.size();
+    for (std::uint32_t bits = n.m_nSpontTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        const SpontMultipliers::List& multipliers = n.m_multipliers[t];
+        records.spont.push_back({.type = t,
+                                 .poisson = n.m_nSpontDist[t],
+                                 .countdown = n.m_dCountdown[t],
+                                 .strength = n.m_dStrength[t],
+                                 .base = n.m_dBaseStrength[t],
+                                 .interval = n.m_dSpontInterval[t],
+                                 .multipliers = multipliers.data(),
+                                 .multiplierCount = std::int32_t(multipliers.size())});
+    }
+    r.sponts = std::int32_t(std::popcount(n.m_nSpontTypes));
+    r.releases = n.m_releaseTypes.data();
+    r.releaseCount = std::int32_t(n.m_releaseTypes.size());
+    r.neuronInputs = linked | (coupled ? NeuronRecord::kCouplingInput : 0) | (r.noise ? NeuronRecord::kNoiseInput : 0) |
                      (n.m_nSpontTypes ? NeuronRecord::kSpontaneousInput : 0) |
                      (n.m_bTonicSpiking || n.m_bTonicNonSpiking ? NeuronRecord::kTonicInput : 0) |
-                     (n.m_releaseTypes.empty() ? 0 : NeuronRecord::kReleasesNeuromodulators) |
+                     (r.releaseCount ? NeuronRecord::kReleasesNeuromodulators : 0) |
                      (HasIonPools(n) ? NeuronRecord::kIonPools : 0) |
                      (n.m_bIntegrateAndFire && (n.m_bNaPerSpike || n.m_bCaPerSpike) ? NeuronRecord::kSpikeIons : 0);
     r.tonic = n.m_dTonicCurrent;
@@ -117,6 +253,14 @@ void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)
 {
     const NeuronRecord& r = records.record[i];
     CNetworkNeuron& n = *r.neuron;
+    if (r.noise) {
+        n.m_dOU = r.noise->current;
+        std::copy(std::begin(r.noise->y), std::end(r.noise->y), n.m_dNoiseY);
+    }
+    for (const SpontRun* s = r.spont; s != r.spont + r.sponts; ++s) {
+        n.m_dCountdown[s->type] = s->countdown;
+        n.m_dStrength[s->type] = s->strength;
+    }
     for (std::uint32_t bits = r.inputTypes; bits; bits &= bits - 1) {
         const int t = std::countr_zero(bits);
         const std::uint32_t bit = 1u << t;

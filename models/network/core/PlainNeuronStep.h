@@ -9,10 +9,40 @@
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SpikingSynapse.h"
 
+class CNetworkNeuromodSynapse;
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+// A noisy neuron's noise, in a record of its own beside the neuron's, as few neurons have
+// one: the noise current (drawn while zapped as well), the two conductance noises (not
+// while cadmium holds the synapses), each a process drawn from the shared engine, and the
+// membrane noise added to the new potential. The processes' values are the run state.
+struct NoiseRun {
+    double current = 0, currentDecay = 0, currentScale = 0;
+    double y[2] = {}, mean[2] = {}, factor[2] = {}, scale[2] = {}, equilibrium[2] = {};
+    double membrane = 0, triggerLevel = 0; // an HH-type neuron keeps the noise below its trigger level
+    std::int32_t drawsCurrent = 0, plain = 0;
+    std::int32_t active[2] = {};
+};
+
+// An input's conductance g and drive g·E, summed.
+struct RecordInput {
+    double g = 0, ge = 0;
+};
+
+// One spontaneous input of a neuron, in the records' own array beside the neuron's
+// record: its type, its countdown to the next event and its facilitated strength above
+// the base (the area × the type's maximum conductance), its interval (regular, or the
+// mean of a Poisson one) and the neuromodulator multipliers bound to it.
+struct SpontRun {
+    std::int32_t type = 0, poisson = 0;
+    double countdown = 0, strength = 0, base = 0, interval = 0;
+    const double* const* multipliers = nullptr; // not owned
+    std::int32_t multiplierCount = 0;
+};
 
 // One neuron's record. Its values together, not an array per value: a step through two
 // dozen arrays holds more pointers than the processor has registers, and took a fifth
@@ -27,7 +57,12 @@ struct NeuronRecord {
     // Its run state; theta, gAhp and countdown of an integrate-and-fire neuron only.
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
-    std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
+    std::int32_t hh = -1;      // an HH-type neuron's index in the HH records; -1: plain
+    NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
+    SpontRun* spont = nullptr; // its spontaneous inputs in type order, in the records' spont
+    std::int32_t sponts = 0;
+    std::int32_t releaseCount = 0;
+    const int* releases = nullptr; // the neuromodulator types its spikes release (the neuron's list)
     // The inputs the step takes through the neuron (their state stays there): the
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
@@ -62,6 +97,9 @@ struct NeuronRecord {
 struct NeuronRecords {
     std::vector<NeuronRecord> record;
     std::vector<SynapticConductance> input;
+    // Reserved before the records are made (ReserveBeside): they point into them.
+    std::vector<NoiseRun> noise;
+    std::vector<SpontRun> spont;
     // The neurons of each kind, in list order: plain (integrate-and-fire), HH-type; and
     // the records marked kLinked.
     std::vector<std::uint32_t> plainNeurons, hhNeurons, linkedNeurons;
@@ -70,7 +108,9 @@ struct NeuronRecords {
     void Resize(size_t n);
     // Room for n neurons and the inputs of their records, so that making the records in
     // a step allocates nothing.
-    void Reserve(size_t n, size_t inputs);
+    void Reserve(const std::vector<CNetworkNeuron*>& neurons, size_t inputs);
+    // Room for the noise and spontaneous inputs of the neurons.
+    void ReserveBeside(const std::vector<CNetworkNeuron*>& neurons);
     // How many of the types are below type t (the bits counted by hand: the processors
     // the program is built for may not count them in one instruction).
     static size_t TypesBelow(std::uint32_t types, int t)
@@ -104,6 +144,17 @@ struct NeuronRecords {
     }
 };
 
+// A spontaneous input of spiking type type counted down, and at an event its next
+// interval: true when the event's conductance g arrives, as it does unless synapsesOff
+// (cadmium holds the synapses).
+bool StepSpontaneous(SpontRun& input, const CNetworkSpikingSynapse& type, double dt, bool synapsesOff, double& g);
+// A noisy record's noise current: the current with the process's next value added.
+double AddNoiseCurrent(NoiseRun& noise, double current);
+// A noisy record's conductance noises' next values, added to in.
+void AddConductanceNoise(NoiseRun& noise, RecordInput& in);
+// A noisy record's new potential vNew with the membrane noise added.
+double AddMembraneNoise(const NoiseRun& noise, double vNew);
+
 // Whether the neuron tracks Ca or Na, varies their equilibria or brings them in with each
 // spike.
 bool HasIonPools(const CNetworkNeuron& neuron);
@@ -118,8 +169,9 @@ bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTyp
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
 // Fills the plain record of an integrate-and-fire neuron and lists it.
 void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
-// Gives the record's conductances back to the neuron (the rest is written every step),
-// for its own step to go on from.
+// Gives the record's conductances, noise processes and spontaneous inputs' countdowns
+// and strengths back to the neuron (the rest is
+// written every step), for the records made again to go on from.
 void WriteBackNeuronInputs(const NeuronRecords& r, size_t i);
 // Whether a spiking type's voltage dependence is a user equation; asked every step, as
 // types may be edited during a run.
@@ -134,12 +186,14 @@ inline bool IsNeuronSummedType(const CNetworkSpikingSynapse& type)
     return type.m_bVoltDep || type.m_dFracCa > 0 || type.m_dFracNa > 0;
 }
 
-// What the records' step reads of the spiking types: each type's equilibrium, a bit for
-// each type that the neuron sums itself, and the types.
+// What the records' step reads of the synapse types: each spiking type's equilibrium, a
+// bit for each spiking type that the neuron sums itself, the spiking types, and the
+// neuromodulator types (into which spikes release).
 struct RecordTypes {
     const double* equilibrium;
     std::uint32_t neuronSummed;
     CNetworkSpikingSynapse* types;
+    CNetworkNeuromodSynapse* neuromod;
 };
 
 // Asks for the cache lines of the neuron that the step writes.
@@ -149,9 +203,6 @@ void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
 // the neuron's own step sums them from 0, type by type in type order, each type's
 // conductance added by add(type, g, input) (by default g and g·E with the equilibria);
 // inputs are the records' inputs.
-struct RecordInput {
-    double g = 0, ge = 0;
-};
 struct PlainInputSum {
     const double* equilibrium;
     void operator()(int t, double g, RecordInput& in) const
@@ -220,7 +271,7 @@ struct NeuronInputs {
     CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
     if ((inputs & NeuronRecord::kNoiseInput) && !synapsesOff)
-        n.AddConductanceNoise(x.noise.g, x.noise.ge);
+        AddConductanceNoise(*r.noise, x.noise);
     if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
         n.AddGradedInput(x.gradedG, x.gradedI);
     return x;
@@ -306,34 +357,39 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 [[gnu::always_inline]] inline double RecordCurrent(const NeuronRecord& r, CNetworkNeuron& n)
 {
     const double current = r.tonic + n.m_dExtCurrent;
-    return (r.neuronInputs & NeuronRecord::kNoiseInput) ? n.AddNoiseCurrent(current) : current;
+    return (r.neuronInputs & NeuronRecord::kNoiseInput) ? AddNoiseCurrent(*r.noise, current) : current;
 }
 
 // A record's spontaneous inputs counted down, their events into its inputs.
 [[gnu::always_inline]] inline void StepRecordSpontaneous(NeuronRecord& r, SynapticConductance* inputs,
-                                                         CNetworkNeuron& n)
+                                                         const RecordTypes& types, double dt, bool synapsesOff)
 {
     if (!(r.neuronInputs & NeuronRecord::kSpontaneousInput))
         return;
-    for (std::uint32_t bits = n.m_nSpontTypes & r.inputTypes; bits; bits &= bits - 1) {
-        const int t = std::countr_zero(bits);
-        if (double g = 0; n.StepSpontaneousInput(t, g)) {
+    for (SpontRun *s = r.spont, *const end = r.spont + r.sponts; s != end; ++s) {
+        const int t = s->type;
+        if (double g = 0; StepSpontaneous(*s, types.types[t], dt, synapsesOff, g)) {
             r.InputOfRank(inputs, NeuronRecords::TypesBelow(r.inputTypes, t)).Add(g);
             r.activeTypes |= 1u << t;
         }
     }
 }
 
-// What a record's spike does through its neuron: the ions it brings into the pools (an
-// integrate-and-fire neuron's), the neuromodulators it releases.
-[[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n)
+// A record's spike's release of the neuromodulators into their types, each spike the
+// same amount, so that the order of the neurons' releases in a step changes nothing.
+void ReleaseNeuromodulators(const NeuronRecord& r, CNetworkNeuromodSynapse* types);
+
+// What a record's spike does: the ions it brings into the pools (an integrate-and-fire
+// neuron's, through the neuron), the neuromodulators it releases.
+[[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n,
+                                                      const RecordTypes& types)
 {
     if (!r.spiked)
         return;
     if (r.neuronInputs & NeuronRecord::kSpikeIons)
         n.AddSpikeIons();
     if (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators)
-        n.ReleaseNeuromodulators();
+        ReleaseNeuromodulators(r, types.neuromod);
 }
 
 // The step's Ca and Na currents of a record with neuronInputs start at 0, as the
@@ -348,7 +404,7 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 {
     if (!(r.neuronInputs & NeuronRecord::kNoiseInput))
         return vNew;
-    return n.m_dVNew = n.AddMembraneNoise(vNew);
+    return n.m_dVNew = AddMembraneNoise(*r.noise, vNew);
 }
 
 // A linked record's spike test waits for the links (it has not spiked yet).
@@ -364,12 +420,12 @@ bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
 // (spikesOff: TTX applied); what the program reads goes to the neuron.
 template <bool kInputs>
 [[gnu::always_inline]] inline void TestPlainSpike(NeuronRecord& r, CNetworkNeuron& n, double vNew, double dt,
-                                                  bool spikesOff)
+                                                  bool spikesOff, const RecordTypes& types)
 {
     r.v = vNew;
     r.spiked = NeuronStep::Fires(r.countdown, dt, !spikesOff, vNew, r.theta, r.refractory) ? 1 : 0;
     if constexpr (kInputs)
-        SpikeThroughNeuron(r, n);
+        SpikeThroughNeuron(r, n, types);
     n.m_dV = vNew;
     n.m_bSpiked = r.spiked;
     n.m_dRefractoryCountdown = r.countdown;
@@ -397,7 +453,7 @@ template <bool kInputs, bool kChannels = false>
         StartIonCurrents(n);
     const double current = kInputs ? RecordCurrent(r, n) : r.tonic + n.m_dExtCurrent;
     if constexpr (kInputs)
-        StepRecordSpontaneous(r, inputs, n);
+        StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
     RecordInput channels;
@@ -444,7 +500,7 @@ template <bool kInputs, bool kChannels = false>
         if (DefersSpikeTest(r))
             return true;
     }
-    TestPlainSpike<kInputs>(r, n, vNew, dt, spikesOff);
+    TestPlainSpike<kInputs>(r, n, vNew, dt, spikesOff, types);
     return true;
 }
 
@@ -459,7 +515,7 @@ inline void StepZappedRecord(NeuronRecord& r, double dt)
     if (r.neuronInputs)
         StartIonCurrents(n);
     if (r.neuronInputs & NeuronRecord::kNoiseInput)
-        n.AddNoiseCurrent(0);
+        AddNoiseCurrent(*r.noise, 0);
     r.v = 0;
     r.spiked = 0;
     if (r.hh < 0) {

@@ -30,6 +30,8 @@ public:
     bool ValidatePastedNonSpikingType(int index, CNetworkNonSpikingSynapse& candidate);
     bool ValidatePastedElectricalType(int index, CNetworkElectricalSynapse& candidate);
     bool ValidatePastedNeuromodType(int index, CNetworkNeuromodSynapse& candidate);
+    // The description of synapse type `type` (0-25) of a connexion kind (NetworkCxOps.cpp).
+    QString CxTypeDescription(int kind, int type) const;
 
     std::array<CNetworkSpikingSynapse, kCount> m_spikingTypes;
     std::array<CNetworkNonSpikingSynapse, kCount> m_nonSpikingTypes;

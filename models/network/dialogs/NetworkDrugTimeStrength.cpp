@@ -181,13 +181,13 @@ void CNetworkDrugTimeStrength::OnSwitch(bool captions)
 {
     UpdateData(true);
     EnableRows();
-    m_host.DrugsEdited(captions);
+    m_host.Edited(EditorEdit::Drugs(captions));
 }
 
 LRESULT CNetworkDrugTimeStrength::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NUMERIC_CHANGED) {
-        m_host.DrugsEdited(false);
+        m_host.Edited(EditorEdit::Drugs(false));
         return 0;
     }
     return CExTooltipDialog::OnMessage(message, wParam, lParam);
@@ -220,7 +220,7 @@ void CNetworkDrugTimeStrength::OnRevert()
         for (CNumericEditWithSpin* edit : {m_pOn[r], m_pDuration[r], m_pGap[r]})
             edit->Refresh();
     EnableRows();
-    m_host.DrugsEdited(true);
+    m_host.Edited(EditorEdit::Drugs(true));
 }
 
 void CNetworkDrugTimeStrength::OnOK()

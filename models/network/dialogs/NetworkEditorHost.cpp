@@ -11,8 +11,6 @@ SynapseTypeTables& CNetworkEditorHost::SynapseTypes()
     return Network();
 }
 
-void CNetworkEditorHost::TypesEdited(int, int) {}
-
 namespace {
 void RunIfAutoRun(CNetworkData& network)
 {
@@ -21,21 +19,33 @@ void RunIfAutoRun(CNetworkData& network)
 }
 } // namespace
 
-void CNetworkEditorHost::NeuronsEdited()
+bool CNetworkEditorHost::TellNetwork(const EditorEdit& edit)
 {
-    Network().Edited({NetworkEdit::kNeurons});
-    RunIfAutoRun(Network());
+    switch (edit.what) {
+    case EditorEdit::kCircuit:
+        return false;
+    case EditorEdit::kType:
+        Network().Edited(NetworkEdit::Type(edit.kind, edit.letter));
+        return true;
+    case EditorEdit::kNeurons:
+        Network().Edited({NetworkEdit::kNeurons});
+        return true;
+    case EditorEdit::kDrugs:
+        Network().Edited({NetworkEdit::kDrugs});
+        return true;
+    }
+    return false;
+}
+
+void CNetworkEditorHost::Edited(const EditorEdit& edit)
+{
+    if (TellNetwork(edit))
+        RunIfAutoRun(Network());
 }
 
 std::unique_ptr<CNetworkNeuron> CNetworkEditorHost::LoadNeuronFile()
 {
     return AskAndLoadNetworkNeuron();
-}
-
-void CNetworkEditorHost::DrugsEdited(bool)
-{
-    Network().Edited({NetworkEdit::kDrugs});
-    RunIfAutoRun(Network());
 }
 
 CNetworkDrugTimeStrength* CNetworkEditorHost::TimedDrugWindow()

@@ -306,7 +306,7 @@ void CNetworkNeuronProps::OnValueChanged(int id)
         n.m_dNeuronFactor = n.m_dDiameter / 50;
     if (id == IDC_LENGTH || id == IDC_LEAK_G || id == IDC_DIAMETER || id == IDC_CAPACITANCE) {
         ShowDerivedValues();
-        m_host.CircuitChanged();
+        m_host.Edited({EditorEdit::kCircuit});
     }
     Edited();
 }
@@ -315,7 +315,7 @@ void CNetworkNeuronProps::Edited()
 {
     // The run takes the nominal values, or the drawn ones, as its start would.
     Neuron().SelectWorkingValues(Network().m_bUseRandomParams);
-    m_host.NeuronsEdited();
+    m_host.Edited({EditorEdit::kNeurons});
 }
 
 void CNetworkNeuronProps::OnDescriptionEdited()
@@ -324,7 +324,7 @@ void CNetworkNeuronProps::OnDescriptionEdited()
     if (text == Neuron().name)
         return;
     Neuron().name = text;
-    m_host.CircuitChanged();
+    m_host.Edited({EditorEdit::kCircuit});
 }
 
 void CNetworkNeuronProps::OnColour(bool setup)
@@ -332,14 +332,14 @@ void CNetworkNeuronProps::OnColour(bool setup)
     CNetworkNeuron& n = Neuron();
     auto* button = GetDlgItemAs<CClrButton>(this, setup ? IDC_SETUP_COLOUR : IDC_TRACE_COLOUR);
     if (PickButtonColour(button, setup ? n.m_fillColour : n.m_secondColour) && setup)
-        m_host.CircuitChanged();
+        m_host.Edited({EditorEdit::kCircuit});
 }
 
 void CNetworkNeuronProps::OnOrientation()
 {
     m_nOrientation = GetDlgItemAs<QAbstractButton>(this, IDC_VERT)->isChecked() ? 1 : 0;
     Neuron().m_nCompartment = m_nOrientation;
-    m_host.CircuitChanged();
+    m_host.Edited({EditorEdit::kCircuit});
 }
 
 void CNetworkNeuronProps::OnShape()
@@ -350,7 +350,7 @@ void CNetworkNeuronProps::OnShape()
     Neuron().m_bCylinder = m_nShape;
     EnableControls();
     ShowDerivedValues();
-    m_host.CircuitChanged();
+    m_host.Edited({EditorEdit::kCircuit});
     Edited();
     CheckCompartmentLink();
 }
@@ -419,8 +419,8 @@ bool CNetworkNeuronProps::OnApply()
     m_RevertCopy = std::make_unique<CNetworkNeuron>(Neuron());
     m_dSavedResistivity = Network().m_dCompartCoupling;
     if (m_extended.empty()) {
-        m_host.CircuitChanged();
-        m_host.NeuronsEdited();
+        m_host.Edited({EditorEdit::kCircuit});
+        m_host.Edited({EditorEdit::kNeurons});
         return true;
     }
     const NeuronPermissions permitted = Permissions();
@@ -439,8 +439,8 @@ bool CNetworkNeuronProps::OnApply()
         CopyPermitted(*m_RevertCopy, *n, permitted);
         n->SelectWorkingValues(Network().m_bUseRandomParams);
     }
-    m_host.CircuitChanged();
-    m_host.NeuronsEdited();
+    m_host.Edited({EditorEdit::kCircuit});
+    m_host.Edited({EditorEdit::kNeurons});
     return true;
 }
 
@@ -458,7 +458,7 @@ void CNetworkNeuronProps::OnRevert()
         const bool running = RunState == RUN_RUNNING || RunState == RUN_PAUSED;
         NeuronRunState state;
         if (running) {
-            m_host.NeuronsEdited(); // the run's working state back into the neurons first
+            m_host.Edited({EditorEdit::kNeurons}); // the run's working state back into the neurons first
             state.Take(n);
         }
         n.CopyFrom(*m_RevertCopy);
@@ -467,7 +467,7 @@ void CNetworkNeuronProps::OnRevert()
         n.y = m_RevertCopy->y;
         if (running)
             state.PutBack(n);
-        m_host.CircuitChanged();
+        m_host.Edited({EditorEdit::kCircuit});
         CloseChannelEditor();
         LoadNeuron();
         BindEdits();
@@ -557,7 +557,7 @@ void CNetworkNeuronProps::OnLoadProps()
     EnableControls();
     ShowDerivedValues();
     CheckCompartmentLink();
-    m_host.CircuitChanged();
+    m_host.Edited({EditorEdit::kCircuit});
     Edited();
 }
 

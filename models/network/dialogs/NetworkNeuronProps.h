@@ -4,7 +4,7 @@
 // windows as children) and tonic input. A copy of the neuron taken when it is shown and
 // at every "Apply" is what "Revert" and "Cancel" restore; "Apply" also copies the
 // properties whose permission boxes are checked to the neurons of the Extended Apply
-// list. Every committed change is told to the editor (CNetworkEditorHost::NeuronsEdited),
+// list. Every committed change is told to the editor (CNetworkEditorHost::Edited),
 // so that a paused or running network takes it at its next step.
 //
 // "OK" and "Cancel" tell the editor (DialogClosed) from inside the window's own handler:

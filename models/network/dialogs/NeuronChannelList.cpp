@@ -135,7 +135,7 @@ void CNetworkNeuronProps::ClearChannelTraces()
     net.m_channelConductances.clear();
     net.m_gateTraces.clear();
     if (any)
-        m_host.CircuitChanged();
+        m_host.Edited({EditorEdit::kCircuit});
 }
 
 // Added, loaded or pasted: the new last channel is the selected one.

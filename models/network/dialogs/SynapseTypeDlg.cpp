@@ -75,7 +75,7 @@ CSynapseTypeDlg::CSynapseTypeDlg(CNetworkEditorHost& host, int kind, const QStri
     AddCommand(IDC_REVERT, [this] { OnRevert(); });
     AddCommand(IDC_COLOUR, [this] {
         if (PickButtonColour(m_pColour, Type(m_nType).m_colour))
-            m_host.CircuitChanged();
+            m_host.Edited({EditorEdit::kCircuit});
     });
     AddCommand(IDC_COPY_TYPE, [this] { CopyTypeToClipboard(); });
     AddCommand(IDC_PASTE_TYPE, [this] {
@@ -250,14 +250,14 @@ void CSynapseTypeDlg::OnDescriptionEdited()
         return;
     description = typed;
     FillList();
-    m_host.CircuitChanged();
+    m_host.Edited({EditorEdit::kCircuit});
 }
 
 // ---- Changes ----
 
 void CSynapseTypeDlg::Edited()
 {
-    m_host.TypesEdited(m_nKind, m_nType);
+    m_host.Edited(EditorEdit::Type(m_nKind, m_nType));
 }
 
 void CSynapseTypeDlg::AddGraphChoices(std::initializer_list<int> ids)
@@ -460,9 +460,9 @@ void CSynapseTypeDlg::OnApply()
 void CSynapseTypeDlg::OnRevert()
 {
     RestoreSnapshot();
-    m_host.CircuitChanged();
+    m_host.Edited({EditorEdit::kCircuit});
     ShowAll();
-    m_host.TypesEdited(m_nKind, -1);
+    m_host.Edited(EditorEdit::Type(m_nKind, -1));
 }
 
 void CSynapseTypeDlg::OnOK()

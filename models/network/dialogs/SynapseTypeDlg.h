@@ -4,7 +4,7 @@
 // "Revert" and "Cancel" restore. Each shows a graph of its type beside the parameters
 // ("Show graph"), which it can copy or save as an image or as text, and copies or pastes
 // one type through the clipboard. Every committed change is told to the editor
-// (CNetworkEditorHost::TypesEdited), which refreshes a running network and re-runs.
+// (CNetworkEditorHost::Edited), which refreshes a running network and re-runs.
 // "OK" and "Cancel" tell the editor (DialogClosed) from inside the window's own button
 // handler: the editor forgets the window and deletes it later (deleteLater), not at once.
 #pragma once

@@ -96,7 +96,7 @@ void ShowMaxIdAndRedraw(INetworkSetupView& view)
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.AfterCircuitEdit();
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 // The neuron the context menu was opened on, else the one the user clicks next; a click on
@@ -159,7 +159,7 @@ void AddClipboardCommands(INetworkSetupView& view)
         CNetworkData* data = view.Circuit();
         const int kind = data ? netfiles::PasteSynapseTypes(*data) : -1;
         if (kind >= 0)
-            view.EditorHost().TypesEdited(kind, -1);
+            view.Edited(EditorEdit::Type(kind, -1));
     });
     view.OfferCommand(ID_NET_LIST_RANDOMIZED_PARAMS, [&view] {
         if (const CNetworkData* data = view.Circuit())
@@ -210,7 +210,7 @@ void AddClipboardCommands(INetworkSetupView& view)
                 return;
             if (view.NeuronProps())
                 view.EditorHost().DialogClosed(view.NeuronProps());
-            view.CircuitChanged();
+            view.Edited({EditorEdit::kCircuit});
             return;
         }
         if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::PasteNeuron(view.DialogParent()))

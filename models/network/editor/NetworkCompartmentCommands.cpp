@@ -75,7 +75,7 @@ void DeleteNeuromodOutput(INetworkSetupView& view, int marker)
     if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
         return;
     data->m_neuromodMarkers.RemoveAt(marker);
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 void AddNeuromodOutputByDrawing(INetworkSetupView& view)
@@ -134,7 +134,7 @@ void AddOutputCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_neuromodMarkers.RemoveAll();
-            view.CircuitChanged();
+            view.Edited({EditorEdit::kCircuit});
         }
     });
 }
@@ -169,7 +169,7 @@ void AddSwitchCommands(INetworkSetupView& view)
         if (CNetworkData* data = view.Circuit()) {
             data->m_bUseRandomParams = !data->m_bUseRandomParams;
             data->AnyNeuronMatchesRandomTarget();
-            view.EditorHost().NeuronsEdited();
+            view.Edited({EditorEdit::kNeurons});
         }
     });
     view.OfferCommand(ID_NET_PARAMS_EACH_RUN, [&view] {
@@ -245,7 +245,7 @@ void AddNeuromodOutput(INetworkSetupView& view, int neuron, int dx, int dy)
     marker->m_nModulator = dlg.m_nModulator;
     marker->m_pCircuit = data;
     data->m_neuromodMarkers.Add(std::move(marker));
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 void EditNeuromodId(INetworkSetupView& view, int marker)
@@ -265,5 +265,5 @@ void EditNeuromodId(INetworkSetupView& view, int marker)
     edited.m_nModulator = dlg.m_nModulator;
     if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount())
         edited.m_pNeuron = data->Neuron(dlg.m_nNeuron);
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }

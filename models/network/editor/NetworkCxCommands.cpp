@@ -32,13 +32,13 @@ bool HebbMemoryGuard(INetworkSetupView& view, bool* asked = nullptr)
     CNetworkData* data = view.Circuit();
     if (asked)
         *asked = false;
-    if (!data || !data->HebbMemoryHeld())
+    if (!data || !data->HebbMemory().Held())
         return data != nullptr;
     if (asked)
         *asked = true;
     if (AfxMessageBox(kCxHebbQuestion, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return false;
-    data->ReleaseHebbMemory();
+    data->HebbMemory().Release();
     return true;
 }
 
@@ -100,7 +100,7 @@ void AddConnexionByDrawing(INetworkSetupView& view)
 {
     if (!HebbMemoryGuard(view))
         return;
-    view.Circuit()->MarkHebbMemoryStale();
+    view.Circuit()->HebbMemory().MarkStale();
     DrawConnexion(view, false);
 }
 
@@ -108,7 +108,7 @@ void MultiAddConnexions(INetworkSetupView& view)
 {
     if (!HebbMemoryGuard(view))
         return;
-    view.Circuit()->MarkHebbMemoryStale();
+    view.Circuit()->HebbMemory().MarkStale();
     IAppServices::Get().SetStatusText(1, kCxEscToCancel);
     DrawConnexion(view, true);
 }
@@ -118,7 +118,7 @@ void ChainConnexions(INetworkSetupView& view)
     if (!HebbMemoryGuard(view))
         return;
     CNetworkData* data = view.Circuit();
-    data->MarkHebbMemoryStale();
+    data->HebbMemory().MarkStale();
     CNetworkEditCx dlg(*data, view.DialogParent());
     dlg.m_bChain = 1;
     dlg.m_nFrom = 0;
@@ -129,7 +129,7 @@ void ChainConnexions(INetworkSetupView& view)
     if (!HebbMemoryGuard(view, &asked))
         return;
     if (asked)
-        data->MarkHebbMemoryStale();
+        data->HebbMemory().MarkStale();
     data->SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
     data->AddChain(dlg.m_nFrom, dlg.m_nTo);
     ConnexionsChanged(view);
@@ -208,7 +208,7 @@ bool EditConnexion(INetworkSetupView& view, int index)
     if (!HebbMemoryGuard(view, &asked))
         return false;
     if (asked)
-        data->MarkHebbMemoryStale();
+        data->HebbMemory().MarkStale();
     // The dialog's ends are neurons of the list: its ID edits allow no other.
     if (data->m_cxList.IndexOf(cx) < 0 || dlg.m_nFrom < 0 || dlg.m_nFrom >= data->NeuronCount() || dlg.m_nTo < 0 ||
         dlg.m_nTo >= data->NeuronCount())

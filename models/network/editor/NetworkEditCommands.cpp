@@ -100,7 +100,7 @@ void AddEditCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_COPY_CX, [&view] { netfiles::CopyConnexions(view.DialogParent(), *view.Circuit()); });
     view.OfferCommand(ID_NET_PASTE_CX, [&view] {
         if (netfiles::PasteConnexions(*view.Circuit(), view.DialogParent()).changed)
-            view.CircuitChanged();
+            view.Edited({EditorEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {
         view.Circuit()->m_bNeuronDrawing = !view.Circuit()->m_bNeuronDrawing;

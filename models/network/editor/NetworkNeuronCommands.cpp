@@ -56,7 +56,7 @@ void PlaceNeuronsByClicks(INetworkSetupView& view)
 void ArrangeNeurons(INetworkSetupView& view)
 {
     const bool fitted = view.Circuit()->ArrangeNeurons(view.GetLayoutRect());
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
     if (!fitted)
         AfxMessageBox(kArrangeOverflow, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -98,7 +98,7 @@ void BuildNeuronMatrix(INetworkSetupView& view)
         return;
     NeuronCountChanged(view);
     view.GrowLayoutToFit();
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 // Deletes neuron n through the data (which may refuse); false when not deleted.
@@ -108,7 +108,7 @@ bool DeleteNeuronAndUpdate(INetworkSetupView& view, int n)
     if (!data || !data->DeleteNeuron(n))
         return false;
     NeuronCountChanged(view);
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
     return true;
 }
 
@@ -132,7 +132,7 @@ void DeleteAllNeurons(INetworkSetupView& view)
         view.Document()->UpdateAllViews(HINT_NETWORK_CLEAR_RESULTS);
     data->DeleteAll();
     NeuronCountChanged(view);
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 void ZapChanged(INetworkSetupView& view, const std::vector<int>& changed)

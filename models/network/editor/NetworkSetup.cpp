@@ -172,12 +172,17 @@ int CNetworkSetup::Margin() const
 
 // ---- The editor host ----
 
-void CNetworkSetup::CircuitChanged()
+void CNetworkSetup::Edited(const EditorEdit& edit)
 {
-    SetDocumentModified();
-    RebuildTooltips();
-    RebuildGroupCircuit();
-    update();
+    const bool run = Data() && TellNetwork(edit);
+    if (edit.what != EditorEdit::kDrugs) {
+        SetDocumentModified();
+        RebuildTooltips();
+        RebuildGroupCircuit();
+        update();
+    }
+    if (run && GetDocument())
+        GetDocument()->Run().RunIfAutoRun();
 }
 
 CSynapseTypeDlg* CNetworkSetup::TypeDialog(int kind) const
@@ -233,17 +238,6 @@ void CNetworkSetup::DialogClosed(QWidget* dialog)
         close(dlg);
     close(m_neuronProps);
     close(m_drugTiming);
-}
-
-void CNetworkSetup::TypesEdited(int kind, int letter)
-{
-    CNetworkData* data = Data();
-    if (!data)
-        return;
-    data->Edited(NetworkEdit::Type(kind, letter));
-    CircuitChanged();
-    if (GetDocument())
-        GetDocument()->Run().RunIfAutoRun();
 }
 
 IMPLEMENT_VIEW(CNetworkSetup)

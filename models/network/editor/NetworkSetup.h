@@ -78,7 +78,7 @@ public:
 
     // The editor host.
     CNetworkData& Network() override;
-    void CircuitChanged() override;
+    void Edited(const EditorEdit& edit) override;
     // The commands' side (NetworkSetupView.h).
     CNetworkData* Circuit() const override { return Data(); }
     CDocumentBase* Document() const override { return GetDocument(); }
@@ -105,7 +105,6 @@ public:
     void GrowLayoutToFit() override;
     void ShowMaxId(int count) override;
     void DialogClosed(QWidget* dialog) override;
-    void TypesEdited(int kind, int letter) override;
     // Opens the type window of the kind (SynapseTypeTables::Kind), or closes it when open.
     void OpenSynapseTypeDialog(int kind);
     bool IsTypeDialogOpen(int kind) const;
@@ -123,7 +122,6 @@ public:
     // The surface scaling helper opened, or closed when open.
     void ToggleSurfaceScaling() override;
     CNetworkDrugTimeStrength* TimedDrugWindow() override;
-    void NeuronsEdited() override;
 
     // The view's configuration, the puzzle, the group pane (NetworkSetupConfigCommands.cpp).
     // Configure view; the puzzle behind the password. The group pane toggled; open: null when closed; its circuit

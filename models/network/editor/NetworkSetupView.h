@@ -4,6 +4,7 @@
 // picked, or a place), repaints, and what the context menu was opened on.
 #pragma once
 
+#include "models/network/dialogs/NetworkEditorHost.h"
 #include "platform/Types.h"
 #include "views/DiagramEditor.h"
 
@@ -13,7 +14,6 @@ class CAddInList;
 class CDocumentBase;
 class CNetworkControlDlg;
 class CNetworkData;
-class CNetworkEditorHost;
 class CNetworkNeuronProps;
 class QWidget;
 
@@ -59,11 +59,12 @@ public:
     // The connexion whose symbol takes the next left click.
     virtual void PickConnexion(std::function<void(int)> picked) = 0;
     virtual NetworkContextTarget TakeContext() = 0;
-    // The picture again; the document marked; the tail of an edit of the circuit (tooltips,
-    // group view, repaint, the document marked); that of an edit by the mouse or a click.
+    // The picture again; the document marked; the tail of every committed edit (for one of
+    // the circuit: tooltips, group view, repaint, the document marked; CNetworkEditorHost);
+    // that of an edit by the mouse or a click.
     virtual void Repaint() = 0;
     virtual void MarkModified() = 0;
-    virtual void CircuitChanged() = 0;
+    virtual void Edited(const EditorEdit& edit) = 0;
     virtual void AfterCircuitEdit() = 0;
     virtual CRect GetLayoutRect() const = 0;
     // The connexion shown under a layout point (its symbol first, then its line); -1 when

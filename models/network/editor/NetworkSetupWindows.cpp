@@ -102,12 +102,6 @@ CNetworkDrugTimeStrength* CNetworkSetup::TimedDrugWindow()
     return m_drugTiming.data();
 }
 
-void CNetworkSetup::NeuronsEdited()
-{
-    CNetworkEditorHost::NeuronsEdited();
-    CircuitChanged();
-}
-
 // The windows edit the data they were opened on, and only while no run goes on; locked,
 // they still close.
 void CNetworkSetup::EnableOwnWindows(bool enabled)

@@ -33,7 +33,7 @@ void DeleteStimMarker(INetworkSetupView& view, int marker)
     data->RemoveStimMarker(marker);
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
-    view.CircuitChanged();
+    view.Edited({EditorEdit::kCircuit});
 }
 
 // A marker 3 pixels from the neuron's centre towards a layout point; all views told.
@@ -144,7 +144,7 @@ void AddStimulusCommands(INetworkSetupView& view)
         view.Circuit()->DeleteStimUIs();
         if (CNetworkControlDlg* panel = view.ControlDlg())
             panel->FillStimulusList(true);
-        view.CircuitChanged();
+        view.Edited({EditorEdit::kCircuit});
     });
     AddContextCommands(view);
 }

@@ -406,19 +406,19 @@ void CNetworkResultsCommands::AddMemoryCommands()
     AddCommand(
         NR::ID_NET_RANDOMIZE_HEBB,
         [this] {
-            Data()->RandomizeHebbMemory();
+            Data()->HebbMemory().Randomize();
             m_view.RepaintLayout();
         },
         [hebbianStopped](CCmdUI* ui) { ui->Enable(hebbianStopped()); });
     AddCommand(
         NR::ID_NET_RESET_HEBB,
         [this] {
-            Data()->ResetHebbMemory();
+            Data()->HebbMemory().Reset();
             m_view.RepaintLayout();
         },
         [this](CCmdUI* ui) { ui->Enable(Hebbian()); });
     AddCommand(
-        NR::ID_NET_RETAIN_HEBB, [this] { Data()->ToggleRetainHebbMemory(); },
+        NR::ID_NET_RETAIN_HEBB, [this] { Data()->HebbMemory().ToggleRetain(); },
         [this](CCmdUI* ui) {
             ui->Enable(Hebbian());
             ui->SetCheck(Data() && Data()->m_bRetainHebb ? 1 : 0);
@@ -605,7 +605,7 @@ void CNetworkResultsCommands::ListHebbMemory()
 {
     COutput output(&m_view);
     output.m_strCaption = QStringLiteral("Hebbian memory");
-    output.m_strText = Data()->HebbMemoryText();
+    output.m_strText = Data()->HebbMemory().Text();
     output.DoModal();
 }
 

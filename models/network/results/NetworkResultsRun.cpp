@@ -250,7 +250,7 @@ bool CNetworkResultsRun::Prepare()
     m_nMaxSteps = d.m_nSamplesPerScrollRun;
     if (!CheckMemory())
         return false;
-    if (d.ChooseRunValues() && m_pView)
+    if (ChooseRunValues(d) && m_pView)
         m_pView->RepaintLayout();
     if (!d.PrepareRun(true))
         return false;
