@@ -311,7 +311,8 @@ void TimeClick(benchmark::State& state, int id, int afterMs)
             clicked = true;
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         });
-        QTimer::singleShot(afterMs, [&] {
+        QObject round; // the click is not posted after the round
+        QTimer::singleShot(afterMs, &round, [&] {
             const QPointF at(button->rect().center());
             sincePost.start();
             QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
@@ -382,7 +383,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 // Sweeps that go on past the click.
 void LongSweeps(benchmark::internal::Benchmark* b)
 {
-    b->Args({0, 0, 100000})->Args({1000, 10, 20000})->Args({10000, 100, 2000})->Apply(Rounds);
+    b->Args({0, 0, 2000000})->Args({1000, 10, 20000})->Args({10000, 100, 2000})->Apply(Rounds);
 }
 
 BENCHMARK(BM_NetworkShownBesideHidden)->Apply(Sizes);
