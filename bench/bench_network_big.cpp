@@ -8,13 +8,11 @@
 //  - LoadFile: the file read and loaded into a new network as File Open does, then the
 //    setup view's first paint; beside RawReadFile, the file read with QFile alone.
 // Each round is timed once; min, median and max over the repetitions.
-#include "BenchDocument.h"
+#include "BenchNetworkSetup.h"
 
 #include "controls/FileHelpers.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/editor/NetworkSetup.h"
 #include "platform/Archive.h"
-#include "platform/Messages.h"
 #include "platform/Random.h"
 
 #include <QApplication>
@@ -65,26 +63,14 @@ CCxMatrix AllToAll()
     return m;
 }
 
-// The setup view showing a network, at the size it has in a 1366 x 768 window.
-struct ShownSetup {
-    explicit ShownSetup(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
-    {
-        view.SetDocument(&doc);
-        view.resize(480, 510);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-    }
-    CNetworkData& Data() { return *static_cast<CNetworkData*>(doc.m_pData.get()); }
-    BenchDocument doc;
-    CNetworkSetup view;
-};
+// The setup view at the size it has in a 1366 x 768 window.
+constexpr QSize kViewSize(480, 510);
 
 void Define(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        ShownSetup shown(Sheet());
+        ShownSetup shown(Sheet(), kViewSize);
         RandomEngine().seed(1);
         state.ResumeTiming();
         std::int64_t told = 0;
@@ -176,7 +162,7 @@ void LoadFile(benchmark::State& state)
             CArchive ar(ReadAll(File().path));
             net->Serialize(ar);
         }
-        ShownSetup shown(std::move(net));
+        ShownSetup shown(std::move(net), kViewSize);
         shown.view.repaint();
         state.PauseTiming();
         state.counters["connexions"] = double(shown.Data().m_cxList.GetSize());

@@ -1,22 +1,21 @@
 // The network setup view at 1,000 neurons with 10,000 connexions and at 10,000 neurons
 // with 1,000,000 (the second argument), shown at 1,366 x 768:
-//  - Repaint: the whole view drawn again (an edit, a scroll), against the 16 ms of one
-//    screen refresh at the smaller size and 100 ms at the larger; its yardstick
-//    RepaintEmpty is the same view repainted with an empty circuit.
+//  - Repaint: the whole view drawn again with nothing changed (a window uncovered),
+//    RepaintAfterEdit after a neuron moved, RepaintScrolled after a scroll, against the
+//    16 ms of one screen refresh at the smaller size and 100 ms at the larger; their
+//    yardstick RepaintEmpty is the same view repainted with an empty circuit.
 //  - DragStep: one mouse move of a neuron's drag, painted, against 16 ms at both sizes.
 //  - RunWithView / RunWithoutView: the same steps, with the view shown and lighting the
 //    spikes and the connexions they reach, and without it (goal: at most 1.2 times). The
 //    event loop turns after every step, as the program's idle loop lets it.
 // Each is reported as min, median and max of 5 rounds: run with
 //   bench_network_setup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "BenchDocument.h"
+#include "BenchNetworkSetup.h"
 
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
 #include "models/network/core/NetworkData.h"
-#include "models/network/editor/NetworkSetup.h"
-#include "platform/Messages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,19 +52,8 @@ std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron)
     return data;
 }
 
-struct ShownSetup {
-    explicit ShownSetup(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
-    {
-        view.SetDocument(&doc);
-        view.resize(1366, 768);
-        view.show();
-        SendMessage(&view, WM_INITIALUPDATE);
-        QCoreApplication::processEvents();
-    }
-    CNetworkData& Data() { return *static_cast<CNetworkData*>(doc.m_pData.get()); }
-    BenchDocument doc;
-    CNetworkSetup view;
-};
+// The view at the size it has on a 1366 x 768 screen of its own.
+constexpr QSize kViewSize(1366, 768);
 
 // One shown setup view per size, made once: the larger takes seconds to build.
 ShownSetup& Shown(const benchmark::State& state)
@@ -73,7 +61,7 @@ ShownSetup& Shown(const benchmark::State& state)
     static std::unique_ptr<ShownSetup> small, large;
     std::unique_ptr<ShownSetup>& shown = state.range(0) <= 1000 ? small : large;
     if (!shown)
-        shown = std::make_unique<ShownSetup>(Circuit(int(state.range(0)), int(state.range(1))));
+        shown = std::make_unique<ShownSetup>(Circuit(int(state.range(0)), int(state.range(1))), kViewSize);
     return *shown;
 }
 
@@ -101,11 +89,39 @@ void BM_NetworkSetupRepaint(benchmark::State& state)
     Label(state, shown);
 }
 
+// The whole view drawn again after an edit: one neuron moved a pixel each round, so that
+// the connexions are laid out and painted again.
+void BM_NetworkSetupRepaintAfterEdit(benchmark::State& state)
+{
+    ShownSetup& shown = Shown(state);
+    CNetworkNeuron& neuron = *shown.Data().Neuron(0);
+    static int round = 0; // goes on across the repetitions, so that each round is an edit
+    for (auto _ : state) {
+        const CPoint at = neuron.GetCentre();
+        neuron.MoveCentreTo(at.x + (++round % 2 ? 1 : -1), at.y);
+        shown.view.update();
+        shown.view.repaint();
+    }
+    Label(state, shown);
+}
+
+// The whole view drawn again after a scroll of 10 pixels down or back up.
+void BM_NetworkSetupRepaintScrolled(benchmark::State& state)
+{
+    ShownSetup& shown = Shown(state);
+    static int round = 0; // goes on across the repetitions, so that each round scrolls
+    for (auto _ : state) {
+        shown.view.ScrollToPosition(CPoint(0, 10 * (++round % 2)));
+        shown.view.repaint();
+    }
+    Label(state, shown);
+}
+
 // The yardstick: the same view showing an empty circuit, drawn again whole: the paint's
 // own cost, its background and the copy to the screen.
 void BM_NetworkSetupRepaintEmpty(benchmark::State& state)
 {
-    ShownSetup shown(std::make_unique<CNetworkData>());
+    ShownSetup shown(std::make_unique<CNetworkData>(), kViewSize);
     for (auto _ : state) {
         shown.view.update();
         shown.view.repaint();
@@ -189,6 +205,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_NetworkSetupRepaint)->Apply(Sizes);
+BENCHMARK(BM_NetworkSetupRepaintAfterEdit)->Apply(Sizes);
+BENCHMARK(BM_NetworkSetupRepaintScrolled)->Apply(Sizes);
 BENCHMARK(BM_NetworkSetupRepaintEmpty)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Least)

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <deque>
 #include <map>
 
 std::int32_t GateLookupTables = 0;
@@ -111,6 +112,18 @@ std::map<EquationTexts, std::weak_ptr<ChanGateEquations>>& SharedEquations()
 {
     static std::map<EquationTexts, std::weak_ptr<ChanGateEquations>> sets;
     return sets;
+}
+
+// The sets listed last, kept alive when no gate holds them any more: a model's defaults
+// and the file opened next use the same few sets, which then need not be compiled again.
+// Bounded, the oldest going first, as a set holds four parsers.
+void KeepRecentSet(std::shared_ptr<ChanGateEquations> set)
+{
+    constexpr size_t kKeptSets = 32;
+    static std::deque<std::shared_ptr<ChanGateEquations>> kept;
+    if (kept.size() == kKeptSets)
+        kept.pop_front();
+    kept.push_back(std::move(set));
 }
 
 bool DrawsRandomNumbers(const EquationTexts& texts)
@@ -340,7 +353,10 @@ void CChanGate::CompileAllEquations(bool replaceInvalid)
             return;
         }
     }
-    ChanGateEquations& equations = OwnEquations();
+    // All four are compiled again: a set shared with other gates is left to them, not copied.
+    if (!m_equations || m_equations->shared)
+        m_equations = std::make_shared<ChanGateEquations>();
+    ChanGateEquations& equations = *m_equations;
     bool failed = false;
     QString* strings[] = {&m_strAlphaEqn, &m_strBetaEqn, &m_strInfEqn, &m_strTauEqn};
     for (int i = 0; i < 4; ++i)
@@ -349,6 +365,7 @@ void CChanGate::CompileAllEquations(bool replaceInvalid)
     if (!failed && !DrawsRandomNumbers(texts)) {
         equations.shared = true;
         Share(sets, texts, m_equations);
+        KeepRecentSet(m_equations);
     }
 }
 

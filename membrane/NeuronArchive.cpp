@@ -225,15 +225,20 @@ template <class Fields> void ReadPools(Fields& f, BaseNeuronParams& p, int versi
     const BaseNeuronRecords& d = Defaults();
     p.m_dCaInitial = ReadWithinEdit(f, "initial Ca", d.m_spinCa[R::kSpinCaInitial]);
     if (version < 6) {
-        // Older files kept the factor in other units; they depend on the cell's size.
-        p.m_dCaFluxFactor = f.Finite("Ca flux factor");
+        // Older files kept the factor in other units; they depend on the cell's size. What
+        // it converts to is held to the edit's limits, as the present layout reads it: a
+        // save of anything beyond would not open again.
+        const double stored = f.Finite("Ca flux factor");
         const double volume = p.CalcVolume();
+        p.m_dCaFluxFactor = stored;
         if (p.m_dDiameter > 0 && volume > 0)
             p.m_dCaFluxFactor =
-                ((50 / p.m_dDiameter) * (50 / p.m_dDiameter) * p.m_dCaFluxFactor) / (1e6 / (volume * kFaraday) * 0.5);
-        if (!std::isfinite(p.m_dCaFluxFactor))
-            throw CArchiveException::BadValue("Ca flux factor", p.m_dCaFluxFactor,
-                                              QStringLiteral("is not a finite number once converted"));
+                ((50 / p.m_dDiameter) * (50 / p.m_dDiameter) * stored) / (1e6 / (volume * kFaraday) * 0.5);
+        const EditLimits edit(d.m_spinCa[R::kSpinCaFlux]);
+        if (!(p.m_dCaFluxFactor >= edit.minimum && p.m_dCaFluxFactor <= edit.maximum))
+            throw CArchiveException::BadValue("Ca flux factor", stored,
+                                              QString::asprintf("must convert to a value between %g and %g, not %g",
+                                                                edit.minimum, edit.maximum, p.m_dCaFluxFactor));
     } else {
         p.m_dCaFluxFactor = ReadWithinEdit(f, "Ca flux factor", d.m_spinCa[R::kSpinCaFlux]);
     }

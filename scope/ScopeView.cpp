@@ -11,6 +11,7 @@
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "scope/ScopeData.h"
+#include "scope/ScopeRun.h"
 #include "tooltip/RichToolTip.h"
 
 #include <QCheckBox>
@@ -589,8 +590,7 @@ void CScopeView::OnEnd()
 bool CScopeView::PrepareRun()
 {
     if (RunState == RUN_STOPPED && m_pScopeData) {
-        m_pScopeData->m_dWindowStart = 0.0;
-        m_pScopeData->m_dWindowEnd = m_pScopeData->m_dSweepDuration;
+        RestartScopeWindow(*m_pScopeData);
         UpdateTimeAxisLabels();
         WriteControls();
     }
@@ -709,13 +709,8 @@ void CScopeView::OnHilightLatest()
 
 void CScopeView::ClearResults()
 {
-    if (m_pScopeData) {
-        m_pScopeData->m_auxTrace.ClearSweeps();
-        for (const auto& trace : m_pScopeData->m_traces)
-            trace->ClearSweeps();
-        m_pScopeData->m_dWindowStart = 0.0;
-        m_pScopeData->m_dWindowEnd = m_pScopeData->m_dSweepDuration;
-    }
+    if (m_pScopeData)
+        ClearScopeRecording(*m_pScopeData);
     UpdateTimeAxisLabels();
     EndLiveDrawing();
     SetRunState(RUN_NONE);

@@ -1,10 +1,11 @@
-// The Passive conduction model in the headless runner: a scope model whose five
-// electrode traces and stimulus trace are all recorded when they are to be written out.
+// The Passive conduction model in the headless runner: the model's run alone, with its
+// five electrode traces and stimulus trace all recorded when they are to be written out.
 // In the distance display a run leaves one voltage profile along the cable, written as
 // one row per point with its distance from the stimulus site.
 #include "RunAdapter.h"
 
 #include "models/cable/CableData.h"
+#include "models/cable/CableRun.h"
 
 #include <algorithm>
 
@@ -39,6 +40,10 @@ public:
     }
 
 protected:
+    std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& data) override
+    {
+        return std::make_unique<CCableRun>(dynamic_cast<CCableData&>(data));
+    }
     void RecordAllTraces(CScopeData& data) override
     {
         auto& cable = dynamic_cast<CCableData&>(data);

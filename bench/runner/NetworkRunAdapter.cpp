@@ -41,11 +41,8 @@ public:
         m_record.rows.clear();
         if (!m_pRun)
             return 0;
-        CRunController& controller = m_pDoc->Run();
-        IRunnable* shown = controller.Runnable();
-        controller.SetRunnable(m_pRun.get());
-        controller.Start();
-        controller.SetRunnable(shown);
+        CRunAlone alone(*m_pDoc, *m_pRun);
+        m_pDoc->Run().Start();
         return RunState == RUN_STOPPED && !m_record.rows.empty() ? long(m_record.rows.size()) - 1 : 0;
     }
     CRunTable Table(CAxonettaData& data) override

@@ -1,5 +1,5 @@
-// The membrane patch model in the headless runner: Start in fast mode, then idle steps
-// through the document's run until the run ends; the values are the completed sojourns
+// The membrane patch model in the headless runner: the model's run alone, started in
+// fast mode, then idle steps through the document's run until the run ends; the values are the completed sojourns
 // in the order they occurred, rebuilt from the two dwell lists, which alternate from the
 // level of state 1 (the run itself records nothing more).
 #include "RunAdapter.h"
@@ -7,37 +7,46 @@
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/patch/PatchData.h"
-#include "models/patch/PatchResults.h"
+#include "models/patch/PatchRun.h"
+#include "views/BaseResults.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 class CPatchRunAdapter : public CRunAdapter {
 public:
-    void Prepare(CBaseResults&, CAxonettaData& data, bool) override
+    void Prepare(CBaseResults& view, CAxonettaData& data, bool) override
     {
-        data.m_nSlowDown = 0;
-        dynamic_cast<CPatchData&>(data).m_bFastMode = 1;
+        auto& patch = dynamic_cast<CPatchData&>(data);
+        patch.m_nSlowDown = 0;
+        patch.m_bFastMode = 1;
+        m_pDoc = view.GetDocument();
+        m_pRun = std::make_unique<CPatchModelRun>(&patch);
     }
 
-    void Clear(CBaseResults& view, CAxonettaData&) override
+    void Clear(CBaseResults&, CAxonettaData& data) override
     {
         // Each run starts from no results, as the first run after loading does.
-        if (RunState == RUN_STOPPED)
-            view.ClearResults();
+        if (RunState == RUN_STOPPED) {
+            m_pRun->Reset();
+            dynamic_cast<CPatchData&>(data).DeleteContents();
+            m_pDoc->Run().SetState(RUN_NONE);
+        }
     }
 
-    long RunOnce(CBaseResults& view, CAxonettaData&) override
+    long RunOnce(CBaseResults&, CAxonettaData&) override
     {
-        auto* patch = dynamic_cast<CPatchResults*>(&view);
-        CDocumentBase* doc = view.GetDocument();
-        if (!patch || !doc)
+        if (!m_pDoc)
             return 0;
-        patch->OnStart();
-        while (RunState == RUN_RUNNING)
-            doc->Run().IdleStep();
-        m_last = patch->Run();
+        {
+            CRunAlone alone(*m_pDoc, *m_pRun);
+            m_pDoc->Run().Start();
+            while (RunState == RUN_RUNNING)
+                m_pDoc->Run().IdleStep();
+        }
+        m_last = *m_pRun;
         // A run that ended at once (the channel could never open) still ran.
         return std::max(1L, m_last.m_nTransitions);
     }
@@ -67,6 +76,8 @@ public:
     }
 
 private:
+    CDocumentBase* m_pDoc = nullptr;
+    std::unique_ptr<CPatchModelRun> m_pRun;
     CPatchRun m_last;
 };
 

@@ -1,7 +1,9 @@
 #include "RunAdapter.h"
 
 #include "modelbase/AppState.h"
+#include "modelbase/DocumentBase.h"
 #include "scope/ScopeData.h"
+#include "scope/ScopeRun.h"
 #include "scope/ScopeView.h"
 
 #include <clocale>
@@ -39,9 +41,22 @@ QString CRunAdapter::Summary(int model, CRunExtent extent, double nsPerStep)
     return RunSummary(model, extent, nsPerStep);
 }
 
+CRunAlone::CRunAlone(CDocumentBase& doc, IRunnable& run) : m_doc(doc), m_pShown(doc.Run().Runnable())
+{
+    doc.Run().SetRunnable(&run);
+}
+
+CRunAlone::~CRunAlone()
+{
+    m_doc.Run().SetRunnable(m_pShown);
+}
+
 // ---- Scope models ----
 
-void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValues)
+CScopeRunAdapter::CScopeRunAdapter() = default;
+CScopeRunAdapter::~CScopeRunAdapter() = default;
+
+void CScopeRunAdapter::Prepare(CBaseResults& view, CAxonettaData& data, bool allValues)
 {
     data.m_nSlowDown = 0;
     if (auto* scope = dynamic_cast<CScopeData*>(&data)) {
@@ -49,23 +64,36 @@ void CScopeRunAdapter::Prepare(CBaseResults&, CAxonettaData& data, bool allValue
         if (allValues)
             RecordAllTraces(*scope);
     }
+    m_pDoc = view.GetDocument();
+    m_pRun = m_pDoc ? MakeRun(data) : nullptr;
 }
 
-void CScopeRunAdapter::Clear(CBaseResults& view, CAxonettaData&)
+void CScopeRunAdapter::Clear(CBaseResults& view, CAxonettaData& data)
 {
     // Each run starts from empty traces, as the first run after loading does.
-    if (auto* scopeView = dynamic_cast<CScopeView*>(&view); scopeView && RunState == RUN_STOPPED)
+    if (RunState != RUN_STOPPED)
+        return;
+    if (m_pRun) {
+        ClearScopeRecording(dynamic_cast<CScopeData&>(data));
+        m_pDoc->Run().SetState(RUN_NONE);
+    } else if (auto* scopeView = dynamic_cast<CScopeView*>(&view)) {
         scopeView->ClearResults();
+    }
 }
 
 long CScopeRunAdapter::RunOnce(CBaseResults& view, CAxonettaData& data)
 {
-    // A model whose scope view is not there yet cannot run.
-    auto* scopeView = dynamic_cast<CScopeView*>(&view);
     const auto* scope = dynamic_cast<CScopeData*>(&data);
-    if (!scopeView || !scope)
+    if (!scope)
         return 0;
-    scopeView->OnStart();
+    if (m_pRun) {
+        CRunAlone alone(*m_pDoc, *m_pRun);
+        m_pDoc->Run().Start();
+    } else if (auto* scopeView = dynamic_cast<CScopeView*>(&view)) {
+        scopeView->OnStart();
+    } else {
+        return 0; // a model whose scope view is not there yet cannot run
+    }
     return RunState == RUN_STOPPED ? long(scope->m_nSamplesPerSweep) - 1 : 0;
 }
 

@@ -11,7 +11,10 @@
 
 class CAxonettaData;
 class CBaseResults;
+class CDocumentBase;
 class CScopeData;
+class CScopeRun;
+class IRunnable;
 
 // The values of a run: column names, then one row per sample.
 struct CRunTable {
@@ -56,10 +59,27 @@ struct CRunAdapterRegistrar {
 #define REGISTER_RUN_ADAPTER(model, cls)                                                                               \
     static const CRunAdapterRegistrar s_runAdapter##cls(model, std::make_unique<cls>());
 
-// The models whose results view is a scope of sweeps: a run is the view's Start with
-// progressive display off, and the table is the last sweep of every trace.
+// A model's own run object stands in for its view's as the document's runnable, for as
+// long as this lives: the runs it drives need no view.
+class CRunAlone {
+public:
+    CRunAlone(CDocumentBase& doc, IRunnable& run);
+    ~CRunAlone();
+    CRunAlone(const CRunAlone&) = delete;
+    CRunAlone& operator=(const CRunAlone&) = delete;
+
+private:
+    CDocumentBase& m_doc;
+    IRunnable* m_pShown; // the view's, put back
+};
+
+// The models whose results view is a scope of sweeps: a run is Start with progressive
+// display off, of the model's run object alone where it has one (else of the view), and
+// the table is the last sweep of every trace.
 class CScopeRunAdapter : public CRunAdapter {
 public:
+    CScopeRunAdapter();
+    ~CScopeRunAdapter() override;
     void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override;
     void Clear(CBaseResults& view, CAxonettaData& data) override;
     long RunOnce(CBaseResults& view, CAxonettaData& data) override;
@@ -69,6 +89,12 @@ public:
 protected:
     // Makes every trace recorded by the next runs.
     virtual void RecordAllTraces(CScopeData& data) = 0;
+    // The model's run over its data alone; null while the model runs only through its view.
+    virtual std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& /*data*/) { return nullptr; }
+
+private:
+    CDocumentBase* m_pDoc = nullptr;
+    std::unique_ptr<CScopeRun> m_pRun;
 };
 
 // The last sweep of every trace in trace order; a trace with fewer samples leaves its

@@ -1,10 +1,11 @@
-// The Wilson-Cowan model in the headless runner: one whole sweep in sweep mode, settling
-// first; the dump is the traces the results view binds, in its order, after a sample
-// index column "k". Nothing is switched on for the dump: what the axes show is what runs.
+// The Wilson-Cowan model in the headless runner: the model's run alone, one whole sweep
+// in sweep mode, settling first; the dump is the traces the results view binds, in its
+// order, after a sample index column "k". Nothing is switched on for the dump: what the
+// axes show is what runs.
 #include "RunAdapter.h"
 
 #include "models/wilcow/WilCowData.h"
-#include "models/wilcow/WilCowResults.h"
+#include "models/wilcow/WilCowRun.h"
 
 namespace {
 
@@ -12,10 +13,8 @@ class CWilCowRunAdapter : public CScopeRunAdapter {
 public:
     void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
     {
-        CScopeRunAdapter::Prepare(view, data, allValues);
         dynamic_cast<CWilCowData&>(data).m_nScrollMode = 0;
-        if (auto* results = dynamic_cast<CWilCowResults*>(&view))
-            results->WriteForm();
+        CScopeRunAdapter::Prepare(view, data, allValues);
     }
     CRunTable Table(CAxonettaData& data) override
     {
@@ -26,6 +25,10 @@ public:
 
 protected:
     void RecordAllTraces(CScopeData&) override {}
+    std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& data) override
+    {
+        return std::make_unique<CWilCowRun>(dynamic_cast<CWilCowData&>(data));
+    }
 };
 
 REGISTER_RUN_ADAPTER(6, CWilCowRunAdapter)

@@ -123,6 +123,8 @@ std::span<const ParamRow<CSynapse>> CSynapse::ParamTable()
 CSynapse::CSynapse()
 {
     SetSpinDefaults(ParamTable(), *this);
+    // The parser reads this synapse's own variables, whose places do not change.
+    DefineExtraParserFunctions(m_parser, {{QStringLiteral("v"), &m_dParserV}, {QStringLiteral("g"), &m_dParserG}});
     DefineParserFunctions();
 }
 
@@ -167,7 +169,9 @@ void CSynapse::CopyFrom(const CSynapse& s)
 
 void CSynapse::DefineParserFunctions()
 {
-    DefineExtraParserFunctions(m_parser, {{QStringLiteral("v"), &m_dParserV}, {QStringLiteral("g"), &m_dParserG}});
+    // The parser holds only equations that compiled: the same text again needs no compiling.
+    if (FromParserText(m_parser.GetExpr()).trimmed() == m_strEquation)
+        return;
     try {
         CompileExpression(m_parser, m_strEquation);
     } catch (const mu::ParserError& e) {

@@ -5,6 +5,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/cable/CableData.h"
+#include "models/cable/CableRun.h"
 #include "models/cable/CableTraceSetup.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
@@ -259,8 +260,11 @@ void CCableResults::OnInitialUpdate()
 {
     CScopeView::OnInitialUpdate();
     CCableData* d = Data();
+    m_pRun = d ? std::make_unique<CCableRun>(*d) : nullptr;
     if (!d)
         return;
+    // The picture and the profile go with the results a run clears.
+    m_pRun->SetClear([this] { OnClear(); });
     const char* const captions[CCableData::kTraces] = {"E1-5 (mV)", "E2 (mV)", "E3 (mV)",
                                                        "E4 (mV)",   "E5 (mV)", "Stim (nA)"};
     CAxisDescriptor desc[CCableData::kTraces];
@@ -504,11 +508,9 @@ void CCableResults::NotifyViews(int hint)
 bool CCableResults::PrepareSweep()
 {
     CCableData* d = Data();
-    if (!d || !ReadCableControls())
+    if (!d || !m_pRun || !ReadCableControls())
         return false;
-    if (RunState == RUN_STOPPED && d->m_autoClear)
-        OnClear();
-    if (!d->PrepareRun())
+    if (!m_pRun->PrepareSweep())
         return false; // refused: nothing was allocated
     if (d->m_nDisplayMode == kDistanceMode) {
         const std::vector<CPoint> waiting(size_t(ProfilePointCount()), CPoint(0, kOffScreen));
@@ -521,10 +523,9 @@ bool CCableResults::PrepareSweep()
 
 void CCableResults::RunWholeSweep()
 {
-    CCableData& d = *Data();
     IAppServices& app = IAppServices::Get();
     const qint64 start = app.TickCount();
-    for (long steps = 1; d.Step(); ++steps)
+    for (long steps = 1; m_pRun->StepRun(); ++steps)
         if (!m_bBusy && steps % kBusyCheckSteps == 0 && app.TickCount() - start >= kBusyAfterMs) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             m_bBusy = true; // until the sweep is stored and the views told
@@ -543,7 +544,7 @@ bool CCableResults::StepRun()
     }
     const bool distance = d->m_nDisplayMode == kDistanceMode;
     const int step = d->m_nSampleIndex;
-    const bool more = d->Step();
+    const bool more = m_pRun->StepRun();
     if (CDC* dc = m_display.LiveDrawDC; dc && !distance) {
         const int x = CDatTrace::SampleColumn(step - WindowStartSample(), m_display.PixelsPerSample);
         for (int i = 0; i < CCableData::kTraces; ++i)
@@ -586,8 +587,8 @@ void CCableResults::DrawProfile(int step)
 void CCableResults::EndRun()
 {
     CCableData* d = Data();
-    if (d)
-        d->StoreSweep();
+    if (m_pRun)
+        m_pRun->EndRun();
     CScopeView::EndRun();
     if (d && d->m_nDisplayMode == kDistanceMode) {
         std::vector<CPoint>().swap(m_oldProfile);

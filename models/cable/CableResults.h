@@ -12,9 +12,11 @@
 #include "scope/ScopeView.h"
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class CCableData;
+class CCableRun;
 class CEditEnter;
 class QCheckBox;
 class QGroupBox;
@@ -109,6 +111,8 @@ public:
     void UpdateDistanceLabels();
 
     CCableData* Data() const;
+    // The run of the data shown here (CableRun.h); none before the data is known.
+    CCableRun* Run() const { return m_pRun.get(); }
 
     // The profile polylines of a distance run: the one drawn last and the next.
     std::vector<CPoint> m_oldProfile;
@@ -121,6 +125,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    std::unique_ptr<CCableRun> m_pRun;
     bool m_bBusy = false; // a whole sweep shows the busy cursor
     void CreateCableControls();
     void AddCableCommands();

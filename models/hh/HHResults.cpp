@@ -6,6 +6,7 @@
 #include "modelbase/DocumentBase.h"
 #include "models/hh/GatesCartoon.h"
 #include "models/hh/HHData.h"
+#include "models/hh/HHRun.h"
 #include "models/hh/HHTraceSetup.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -110,9 +111,12 @@ void CHHResults::AddHHCommands()
 void CHHResults::OnInitialUpdate()
 {
     m_pHHData = dynamic_cast<CHHData*>(GetData());
+    m_pRun = m_pHHData ? std::make_unique<CHHRun>(*m_pHHData) : nullptr;
     CScopeView::OnInitialUpdate();
     if (!m_pHHData)
         return;
+    // The picture and the phase plot go with the results a run clears.
+    m_pRun->SetClear([this] { ClearResults(); });
     CreateHHAxes();
     for (int i = 0; i < CHHData::kTraces; ++i) {
         CDatTrace& trace = *m_pHHData->Trace(i);
@@ -232,27 +236,23 @@ void CHHResults::OnRunStarted(bool resumed)
 
 bool CHHResults::PrepareSweep()
 {
-    if (!m_pHHData)
+    if (!m_pRun)
         return false;
-    CHHData& d = *m_pHHData;
-    if (RunState == RUN_STOPPED && d.m_bAutoClear)
-        ClearResults();
-    return d.PrepareRun(m_pGatesCartoon ? 1 : 0);
+    m_pRun->SetGatesShown(m_pGatesCartoon != nullptr);
+    return m_pRun->PrepareSweep();
 }
 
 bool CHHResults::StepRun()
 {
     CHHData& d = *m_pHHData;
-    d.Step(m_pGatesCartoon ? 1 : 0);
+    const int sample = d.m_nSampleIndex;
+    const bool more = m_pRun->StepRun();
     if (CDC* dc = m_display.LiveDrawDC) {
-        const int x = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample(), m_display.PixelsPerSample);
+        const int x = CDatTrace::SampleColumn(sample - WindowStartSample(), m_display.PixelsPerSample);
         for (int i = 0; i < CHHData::kTraces; ++i)
-            d.Trace(i)->AddPointAndDrawOn(*dc, x, d.m_dValue[i]);
-    } else {
-        d.AppendValues();
+            d.Trace(i)->DrawNewest(*dc, x);
     }
     DrawGates();
-    const bool more = d.AdvanceSample();
     FeedPhasePlot(d.m_dValue);
     return more;
 }
@@ -261,10 +261,9 @@ bool CHHResults::StepRuns(int due)
 {
     if (due <= 1 || m_pGatesCartoon || m_bPhasePlotLive)
         return StepRun();
-    CHHData& d = *m_pHHData;
-    const int first = d.m_nSampleIndex;
-    const bool more = d.RunSamples(due);
-    DrawNewSamples(first, d.m_nSampleIndex);
+    const int first = m_pHHData->m_nSampleIndex;
+    const bool more = m_pRun->StepRuns(due);
+    DrawNewSamples(first, m_pHHData->m_nSampleIndex);
     return more;
 }
 
@@ -277,7 +276,7 @@ void CHHResults::RunWholeSweep()
         notice.ShowUnlessSuppressed(QStringLiteral("NoGateCartoonWithoutProgUpdate"));
         CloseGatesCartoon();
     }
-    m_pHHData->RunSweep();
+    m_pRun->RunWholeSweep();
     m_bWholeSweep = true;
 }
 
@@ -286,9 +285,8 @@ void CHHResults::EndRun()
     CScopeView::EndRun();
     if (m_pGatesCartoon)
         m_pGatesCartoon->EndLiveDrawing();
-    // The gates of the patch channels live only while a sweep runs.
-    if (m_pHHData)
-        m_pHHData->FreePatchArrays();
+    if (m_pRun)
+        m_pRun->EndRun();
     // A progressive sweep is on the screen already, drawn as it ran.
     if (m_bWholeSweep) {
         CRect frame = m_rcFrame;

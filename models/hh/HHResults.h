@@ -13,6 +13,7 @@
 
 class CGatesCartoon;
 class CHHData;
+class CHHRun;
 class QCheckBox;
 class QContextMenuEvent;
 class QLabel;
@@ -92,6 +93,8 @@ public:
     // deletes itself once its own event is over.
     void ForgetGatesCartoon(CGatesCartoon* cartoon);
     CGatesCartoon* GatesCartoon() const { return m_pGatesCartoon.get(); }
+    // The run of the data shown here (HHRun.h); none before the data is known.
+    CHHRun* Run() const { return m_pRun.get(); }
 
 protected:
     bool PrepareSweep() override;
@@ -110,6 +113,7 @@ private:
     void DrawGates();
 
     CHHData* m_pHHData = nullptr; // the document's; not owned
+    std::unique_ptr<CHHRun> m_pRun;
     QCheckBox* m_pGateCartoon = nullptr;
     QCheckBox* m_pAutoClear = nullptr;
     std::unique_ptr<CGatesCartoon> m_pGatesCartoon;

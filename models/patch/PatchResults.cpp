@@ -207,6 +207,7 @@ void CPatchResults::RecalcLayout()
 void CPatchResults::OnInitialUpdate()
 {
     CPatchData* d = Data();
+    m_run.SetData(d);
     static_cast<CGeneralCart*>(m_cartoons[3])->SetData(d);
     m_pStateDisplay->SetData(d);
     m_pStateDisplay->m_bVisible = 1;
@@ -311,7 +312,7 @@ void CPatchResults::ClearResults()
     m_pOpenHist->Reset(bars);
     m_pClosedHist->Reset(bars);
     m_pStateDisplay->update();
-    m_run = CPatchRun();
+    m_run.Reset();
     m_nOpeningsShown = 0;
     for (int id : {IDC_OPEN_COUNT, IDC_ELAPSED, IDC_FRACTION_OPEN})
         SetText(this, id, QStringLiteral("0"));
@@ -397,8 +398,7 @@ bool CPatchResults::PrepareRun()
 
 bool CPatchResults::ThrottlesSteps() const
 {
-    const CPatchData* d = Data();
-    return d && !d->m_bFastMode;
+    return m_run.ThrottlesSteps();
 }
 
 void CPatchResults::StartSimulation()
@@ -406,7 +406,7 @@ void CPatchResults::StartSimulation()
     CPatchData* d = Data();
     m_pOpenHist->setEnabled(false);
     m_pClosedHist->setEnabled(false);
-    m_run.Start(*d);
+    m_run.PrepareRun();
     // The free ligands hop by the C generator, a new sequence every run.
     CrtSrand(unsigned(Ui::Get().CurrentTime()));
     for (CCartoonWnd* c : m_cartoons)
@@ -422,7 +422,7 @@ void CPatchResults::StartSimulation()
 
 bool CPatchResults::IdleStep()
 {
-    return m_run.IsStarted() && m_run.Step(this);
+    return m_run.StepRun();
 }
 
 void CPatchResults::OnSample(int state, int open)
@@ -478,9 +478,9 @@ void CPatchResults::StopSimulation()
         hist->EndLiveDrawing();
         hist->setEnabled(true);
     }
+    m_run.EndRun();
     if (m_run.m_nOpenings == 0)
         return; // AfterRun tells the user
-    m_run.Finish();
     m_pOpenHist->SetMeanSojourn(m_run.m_dMeanOpen);
     m_pClosedHist->SetMeanSojourn(m_run.m_dMeanClosed);
     for (CRuntimeHist* hist : {m_pOpenHist, m_pClosedHist}) {
@@ -494,9 +494,9 @@ void CPatchResults::StopSimulation()
 void CPatchResults::AfterRun()
 {
     // A run state set from outside, without Start, made no run to speak of.
-    if (!m_run.IsStarted() || m_run.m_nOpenings > 0)
+    if (!m_run.NeverOpened())
         return;
-    AfxMessageBox(QStringLiteral("The channel never opened"), MB_OK | MB_ICONEXCLAMATION);
+    m_run.AfterRun();
     ClearResults();
 }
 

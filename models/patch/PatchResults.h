@@ -118,7 +118,7 @@ private:
     void OnSojourn(bool open, double ms) override;
     void OnTransition(int state) override;
 
-    CPatchRun m_run;
+    CPatchModelRun m_run{nullptr, this};
     std::int32_t m_nOpeningsShown = 0;
     bool m_bReady = false;
     // Children of the view.

@@ -1,6 +1,7 @@
 #include "models/patch/PatchRun.h"
 
 #include "membrane/UserEquations.h"
+#include "platform/Ui.h"
 
 #include <cmath>
 #include <numeric>
@@ -119,4 +120,34 @@ void CPatchRun::Adopt(CPatchData& data)
     Finish();
     m_dOpenTime = m_dOpenSum;
     m_dElapsed = m_dOpenSum + m_dClosedSum;
+}
+
+bool CPatchModelRun::PrepareRun()
+{
+    if (!m_pPatchData)
+        return false;
+    Start(*m_pPatchData);
+    return true;
+}
+
+bool CPatchModelRun::StepRun()
+{
+    return IsStarted() && Step(m_pDisplay);
+}
+
+bool CPatchModelRun::ThrottlesSteps() const
+{
+    return m_pPatchData && !m_pPatchData->m_bFastMode;
+}
+
+void CPatchModelRun::EndRun()
+{
+    if (m_nOpenings > 0)
+        Finish();
+}
+
+void CPatchModelRun::AfterRun()
+{
+    if (NeverOpened())
+        AfxMessageBox(QStringLiteral("The channel never opened"), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -2,9 +2,10 @@
 // drawn when the state is entered (exponential with the state's total exit rate), the
 // next state is chosen by the exit rates, and the sojourns of each level (open, shut) are
 // accumulated across that level's internal states and appended to the data's lists. The
-// results view drives it from the idle loop and draws what it reports.
+// document's run drives it as CPatchModelRun, from the idle loop.
 #pragma once
 
+#include "modelbase/RunController.h"
 #include "models/patch/PatchData.h"
 
 #include <cstdint>
@@ -65,4 +66,33 @@ private:
     void Transition(IPatchRunDisplay* display);
 
     CPatchData* m_pData = nullptr; // not owned
+};
+
+// The patch run as the document's run drives it, over the data alone: Start prepares it,
+// each idle step takes one step, the end takes the sums. The results view runs it with
+// itself as the display; the headless runner and the tests run it with none.
+class CPatchModelRun : public CPatchRun, public IRunnable {
+public:
+    explicit CPatchModelRun(CPatchData* data = nullptr, IPatchRunDisplay* display = nullptr)
+        : m_pPatchData(data), m_pDisplay(display)
+    {
+    }
+    // The data the next runs use (not owned).
+    void SetData(CPatchData* data) { m_pPatchData = data; }
+    // No run: nothing started, nothing summed.
+    void Reset() { static_cast<CPatchRun&>(*this) = CPatchRun(); }
+
+    bool PrepareRun() override;
+    bool StepRun() override;
+    // Fast mode runs without the slow-down.
+    bool ThrottlesSteps() const override;
+    void EndRun() override;
+    // A run that never opened the channel is told.
+    void AfterRun() override;
+    // Whether the last run ended without an opening.
+    bool NeverOpened() const { return IsStarted() && m_nOpenings == 0; }
+
+private:
+    CPatchData* m_pPatchData;     // not owned
+    IPatchRunDisplay* m_pDisplay; // not owned; null for none
 };

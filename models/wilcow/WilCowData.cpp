@@ -780,9 +780,13 @@ void CWilCowData::SerializeLoad(CArchive& ar)
         p.Read(ar);
     for (CNumericSpinProps& p : m_stimProps)
         p.Read(ar);
-    // Files of older programs let the time constant's edit reach 0.
-    for (int part = 0; part < 2; ++part)
-        m_unitProps[6 * part + 1].m_dMin = std::max(m_unitProps[6 * part + 1].m_dMin, kWilCowMinTau);
+    // Files of older programs let the time constant's edit reach 0. An upper limit below
+    // the raised lower one rises with it: the edit's record must read again once saved.
+    for (int part = 0; part < 2; ++part) {
+        CNumericSpinProps& tau = m_unitProps[6 * part + 1];
+        tau.m_dMin = std::max(tau.m_dMin, kWilCowMinTau);
+        tau.m_dMax = std::max(tau.m_dMax, tau.m_dMin);
+    }
     m_nUnitSize = ReadRange(ar, kMinUnitSize, kMaxUnitSize, "a unit size");
     ReadStimuli(ar);
     ReadTypedList<CWilCowUnit>(ar, m_units, "CAddInList::Serialize");

@@ -1,12 +1,12 @@
 #include "models/wilcow/WilCowResults.h"
 
-#include "controls/InterruptProg.h"
 #include "controls/OneValueDlgs.h"
 #include "controls/ValueFormat.h"
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/wilcow/WilCowData.h"
+#include "models/wilcow/WilCowRun.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
 #include "platform/Ui.h"
@@ -27,10 +27,6 @@
 IMPLEMENT_VIEW(CWilCowResults)
 
 namespace {
-
-const QString kNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
-const QString kScrollClear = QStringLiteral(
-    "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
 
 bool ReadNumber(QLineEdit* edit, double& value)
 {
@@ -120,9 +116,12 @@ void CWilCowResults::CreateOwnControls()
 void CWilCowResults::OnInitialUpdate()
 {
     m_pWCData = dynamic_cast<CWilCowData*>(GetData());
+    m_pRun = m_pWCData ? std::make_unique<CWilCowRun>(*m_pWCData) : nullptr;
     CScrollingScopeView::OnInitialUpdate();
     if (!m_pWCData)
         return;
+    // The picture and the phase plot go with the results a run clears.
+    m_pRun->SetClear([this] { ClearResults(); });
     CreateWCAxes();
     MakeCopyMenu();
     // The scope's own buttons on the bar, once the view's tooltip is made.
@@ -268,89 +267,37 @@ void CWilCowResults::OnStim()
 
 // ---- The run ----
 
-int CWilCowResults::SampleLimit() const
-{
-    return m_pWCData->m_nScrollMode == 1 ? m_pWCData->m_nSamplesPerScrollRun : m_pWCData->m_nSamplesPerSweep;
-}
-
 bool CWilCowResults::PrepareSweep()
 {
-    if (!m_pWCData || !ValidateForm())
+    if (!m_pRun || !ValidateForm() || !m_pRun->PrepareSweep())
         return false;
-    CWilCowData& d = *m_pWCData;
-    if (d.CountTraces() == 0) {
-        AfxMessageBox(kNoTraces, MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (RunState == RUN_STOPPED) {
-        if (d.m_nScrollMode == 1 && !d.m_bAutoClear) {
-            if (AfxMessageBox(kScrollClear, MB_YESNO | MB_ICONQUESTION) != IDYES)
-                return false;
-            ClearResults();
-        } else if (d.m_bAutoClear) {
-            ClearResults();
-        }
-    }
-    if (int(d.m_traces.size()) != d.CountTraces() || d.TraceSources().empty())
-        d.SetupTraces(true);
-    d.InitRun();
-    if (SampleLimit() <= 0)
-        return false;
-    d.CheckMemoryEstimate();
-    d.OpenStimulusFiles();
-    if (!Settle()) {
-        CloseStimulusFiles();
-        return false;
-    }
     ActivityChanged();
-    // Sample 0 is the settled state.
-    d.StartSweeps();
-    d.m_nSampleIndex = 1;
     m_bScrolling = false;
     m_dScrollRemainder = 0.0;
     m_dLastRefresh = 0.0;
     return true;
 }
 
-bool CWilCowResults::Settle()
+void CWilCowResults::DrawNewest(int x)
 {
-    CWilCowData& d = *m_pWCData;
-    const std::int64_t steps = CSettlingTime::Steps(d.m_dSettleTime, d.m_dStep);
-    CLoopProgress progress(steps, kQuietSettleSteps);
-    for (std::int64_t i = 0; i < steps; ++i) {
-        d.Step(true);
-        if (!progress.Stepped())
-            return false;
-    }
-    return true;
-}
-
-void CWilCowResults::RecordSample(CDC* dc, int x)
-{
-    CWilCowData& d = *m_pWCData;
-    if (!dc) {
-        d.AppendValues();
-        return;
-    }
-    const auto& sources = d.TraceSources();
-    for (size_t i = 0; i < sources.size(); ++i)
-        d.Trace(int(i))->AddPointAndDrawOn(*dc, x, *sources[i].value);
+    if (CDC* dc = m_display.LiveDrawDC)
+        for (size_t i = 0; i < m_pWCData->TraceSources().size(); ++i)
+            m_pWCData->Trace(int(i))->DrawNewest(*dc, x);
 }
 
 bool CWilCowResults::StepRun()
 {
     CWilCowData& d = *m_pWCData;
-    if (d.m_nSampleIndex >= SampleLimit())
+    if (d.m_nSampleIndex >= m_pRun->SampleLimit())
         return false;
     if (d.m_nScrollMode == 1)
         return StepScroll();
-    d.Step(false);
-    ActivityChanged();
     const int x = CDatTrace::SampleColumn(d.m_nSampleIndex - WindowStartSample(), m_display.PixelsPerSample);
-    RecordSample(m_display.LiveDrawDC, x);
+    const bool more = m_pRun->StepRun();
+    ActivityChanged();
+    DrawNewest(x);
     FeedValues();
-    ++d.m_nSampleIndex;
-    return d.m_nSampleIndex < SampleLimit();
+    return more;
 }
 
 bool CWilCowResults::StepScroll()
@@ -362,13 +309,14 @@ bool CWilCowResults::StepScroll()
         DrawRunTime(d.m_dTime);
         m_dLastRefresh = d.m_dTime;
     }
-    d.Step(false);
+    const int sample = d.m_nSampleIndex;
+    const bool more = m_pRun->StepRun();
     ActivityChanged();
     const int perScreen = int(std::lround(screen / d.m_dStep));
     int x = 0;
     if (!m_bScrolling) {
-        x = CDatTrace::SampleColumn(d.m_nSampleIndex, m_display.PixelsPerSample);
-        if (d.m_nSampleIndex + 1 >= perScreen) {
+        x = CDatTrace::SampleColumn(sample, m_display.PixelsPerSample);
+        if (sample + 1 >= perScreen) {
             m_bScrolling = true;
             m_dScrollRemainder = 0.0;
         }
@@ -381,20 +329,14 @@ bool CWilCowResults::StepScroll()
         }
         x = int((screen - d.m_dStep) * width / screen);
     }
-    RecordSample(m_display.LiveDrawDC, x);
+    DrawNewest(x);
     FeedValues();
-    ++d.m_nSampleIndex;
-    return d.m_nSampleIndex < SampleLimit();
+    return more;
 }
 
 void CWilCowResults::RunWholeSweep()
 {
-    CWilCowData& d = *m_pWCData;
-    while (d.m_nSampleIndex < SampleLimit()) {
-        d.Step(false);
-        d.AppendValues();
-        ++d.m_nSampleIndex;
-    }
+    m_pRun->RunWholeSweep();
     ActivityChanged();
 }
 
@@ -420,7 +362,8 @@ void CWilCowResults::EndRun()
         DrawRunTime(m_pWCData->m_dTime);
         GoToRecordEnd();
     }
-    CloseStimulusFiles();
+    if (m_pRun)
+        m_pRun->EndRun();
     CRect frame = m_rcFrame;
     frame.InflateRect(1, 1);
     InvalidateRect(this, frame);

@@ -10,9 +10,11 @@
 #include "scope/ScrollingScopeView.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CWilCowData;
+class CWilCowRun;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -42,9 +44,6 @@ public:
         IDC_PART_I = 1695,
         IDC_PHASE_PLANE = 1833,
     };
-    // Settling steps beyond this many show a progress window with Cancel.
-    static constexpr std::int64_t kQuietSettleSteps = 200000;
-
     explicit CWilCowResults(QWidget* parent = nullptr);
     ~CWilCowResults() override;
 
@@ -71,11 +70,6 @@ public:
     // "Stim": queues a manual stimulus from the form's settings.
     void OnStim();
     void OnDisplayMode();
-    // Settling before a run: steps without time, stimuli or drawing. False when the user
-    // cancelled a long settle.
-    bool Settle();
-    // Samples a run records in the present mode.
-    int SampleLimit() const;
     void OnSettlingTime();
     void OnPhasePlot();
     void OnTiming();
@@ -86,6 +80,8 @@ public:
     void OnTraces();
 
     CWilCowData* m_pWCData = nullptr; // the document's; not owned
+    // The run of the data shown here (WilCowRun.h); none before the data is known.
+    CWilCowRun* Run() const { return m_pRun.get(); }
 
 protected:
     bool PrepareSweep() override;
@@ -101,13 +97,14 @@ private:
     int FindTraceIndex(int unit, bool excitatory) const override;
     void CreateWCAxes();
     bool StepScroll();
-    // Samples recorded so far appended, and drawn when a live DC is given.
-    void RecordSample(CDC* dc, int x);
+    // The sample just recorded drawn at x on the live picture, while there is one.
+    void DrawNewest(int x);
     // Tells the views that the units' activities changed.
     void ActivityChanged();
     // Scroll mode: the window shows the last screen of what was recorded.
     void GoToRecordEnd();
 
+    std::unique_ptr<CWilCowRun> m_pRun;
     CScrollingResultsForm m_form;
     QRadioButton* m_pPartE = nullptr;
     QRadioButton* m_pPartI = nullptr;

@@ -47,6 +47,12 @@ void fuzz::Fail(const char* what)
     std::abort();
 }
 
+void fuzz::Fail(const char* what, const QString& why)
+{
+    std::fprintf(stderr, "because: %s\n", qPrintable(why));
+    Fail(what);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,8 @@ inline QByteArray Bytes(const std::uint8_t* data, std::size_t size)
 
 // Reports the broken property and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* what);
+// The same, with the reason the program gave, e.g. the message of a refused file.
+[[noreturn]] void Fail(const char* what, const QString& why);
 
 inline void Check(bool holds, const char* what)
 {

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CAxonettaDoc again;
     try {
         again.LoadFromBytes(loaded.stored, QString());
-    } catch (const CArchiveException&) {
-        fuzz::Fail("a saved document does not load");
+    } catch (const CArchiveException& e) {
+        fuzz::Fail("a saved document does not load", e.UserMessage());
     }
     fuzz::Check(StateOf(again) == loaded, "a saved document loads to another state");
     return 0;

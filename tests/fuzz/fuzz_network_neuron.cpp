@@ -42,8 +42,8 @@ void ReadAndCheck(const QByteArray& bytes, bool oldLayout)
     CArchive in(stored);
     try {
         back.Serialize(in);
-    } catch (const CArchiveException&) {
-        fuzz::Fail("a neuron that loaded is refused once saved");
+    } catch (const CArchiveException& e) {
+        fuzz::Fail("a neuron that loaded is refused once saved", e.UserMessage());
     }
     fuzz::Check(in.AtEnd() && Stored(back) == stored, "a neuron stored twice differs");
     fuzz::Check(!n.IsDifferent(back), "a neuron read back differs");

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace membranetest;
 
@@ -207,11 +208,27 @@ TEST_F(NeuronArchiveTest, VersionFiveConvertsTheCaFluxFactor)
         CBaseNeuron refused;
         EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(NeuronArchiveBytes(5, f), refused); }), CArchiveException::badValue);
     }
-    // An old factor the conversion takes beyond any number: refused.
-    f.diameter = 1;
-    f.caFlux = 1e308;
-    CBaseNeuron huge;
-    EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(NeuronArchiveBytes(5, f), huge); }), CArchiveException::badValue);
+    // An old factor the conversion takes beyond what the factor's edit takes (1e-4 to 1e6),
+    // or beyond any number, is refused: the neuron's save would not open again.
+    for (const auto& [diameter, old] :
+         {std::pair{1.0, 1e308}, std::pair{50.0, 0.0}, std::pair{50.0, 7.9e-9}, std::pair{50.0, 80.0}}) {
+        f.diameter = diameter;
+        f.caFlux = old;
+        CBaseNeuron refused;
+        EXPECT_EQ(CauseOf([&] { ReadNeuronArchive(NeuronArchiveBytes(5, f), refused); }), CArchiveException::badValue)
+            << old;
+    }
+    // Just within: 7.92e-9 converts to 1.0003e-4, 79 to 997762.
+    for (double old : {7.92e-9, 79.0}) {
+        f.caFlux = old;
+        CBaseNeuron n;
+        LoadArchive(n, NeuronArchiveBytes(5, f));
+        CArchive saved;
+        n.Serialize(saved);
+        CBaseNeuron back;
+        LoadArchive(back, saved.Buffer());
+        EXPECT_EQ(back.m_dCaFluxFactor, n.m_dCaFluxFactor);
+    }
     f.caFlux = 12.5;
     // From version 6 it is read as it stands.
     f.diameter = 50;

@@ -272,6 +272,36 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
     EXPECT_GT(spikes, 500);
 }
 
+// An integrate-and-fire neuron's channels, given during the run, step from the same
+// records as an HH-type neuron's (a gate of another form through its object), then as
+// the monitored neuron.
+TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecords)
+{
+    Nets nets;
+    StepAll(nets, 200);
+    nets.ForEach([](CNetworkData& net) {
+        CNetworkNeuron& n = *net.Neuron(7);
+        CVoltDepChan& k = *AddKChannel(n);
+        k.m_dTotalConductance = 0.002;
+        k.AddGate()->SetStandardHHm();
+        CChanGate& gate = *AddKChannel(n, "M")->AddGate();
+        gate.m_nForm = CChanGate::kSigmoidInfTau;
+        gate.m_dVmid = -50;
+        gate.m_dSmid = 5;
+        gate.m_dTauMax = 4;
+        n.Channel(1).m_dTotalConductance = 0.001;
+        net.Edited({NetworkEdit::kNeurons});
+    });
+    StepAll(nets, 300);
+    // From the records: the gate objects hold the values the records were made from.
+    EXPECT_NE(Bits(nets.a->Neuron(7)->Channel(0).Gate(0).m_dValue),
+              Bits(nets.b->Neuron(7)->Channel(0).Gate(0).m_dValue));
+    nets.ForEach([](CNetworkData& net) { net.m_nMonitoredNeuron = 7; });
+    StepAll(nets, 500);
+    EXPECT_GT(nets.b->Neuron(7)->Channel(0).m_dConductance, 0.0);
+    ExpectSameAfterTheRun(nets);
+}
+
 // A neuron zapped for a while steps from its records as through its object, and takes
 // up its run from them once no longer zapped.
 TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsFromItsRecordsAsThroughItsObject)

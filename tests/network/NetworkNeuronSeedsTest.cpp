@@ -1,7 +1,8 @@
 // The network neuron fuzz target's seeds, each read in the current layout and in the
 // older one as the target reads them: what loads, once saved, opens again to the same
 // neuron. An older layout read from bytes that were never one gave a capacitance of 0,
-// which loaded and whose save was refused.
+// which loaded and whose save was refused; so did a Ca flux factor of an older neuron
+// record that converted to 1e-307, below what its edit takes.
 #include "NetworkTestSupport.h"
 
 #include "modelbase/ArchiveState.h"
@@ -64,6 +65,7 @@ TEST_F(NetworkNeuronSeedsTest, WhatLoadsOpensAgainOnceSaved)
         {"default", true, false},
         {"not-a-number-noise", false, false},
         {"old-layout", false, true},
+        {"old-ca-flux-factor-beyond-its-edit", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);

@@ -84,7 +84,7 @@ protected:
         EXPECT_EQ(ShownAxisWindows(), std::vector<int>{0});
         EXPECT_EQ(Data().m_axes[0].m_strCaption, QStringLiteral("N1"));
         EXPECT_EQ(TraceNames(), std::vector<std::string>{"N1 (mV)"});
-        EXPECT_EQ(results.StoredSweeps(), 0);
+        EXPECT_EQ(results.Run()->StoredSweeps(), 0);
         RunWhole();
         EXPECT_EQ(TraceNames(), std::vector<std::string>{"N1 (mV)"});
         EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 1);

@@ -93,8 +93,8 @@ TEST_P(NetworkResultsRunTest, RunsAloneAsTheResultsViewRunsIt)
 
     EXPECT_EQ(aloneRecord.rows, shownRecord.rows);
     EXPECT_TRUE(StoredOf(data) == StoredOf(static_cast<CNetworkData&>(*shownDoc.m_pData)));
-    EXPECT_EQ(run.StepCounter(), view.StepCounter());
-    EXPECT_EQ(run.StoredSweeps(), view.StoredSweeps());
+    EXPECT_EQ(run.StepCounter(), view.Run()->StepCounter());
+    EXPECT_EQ(run.StoredSweeps(), view.Run()->StoredSweeps());
     EXPECT_GT(run.StoredSweeps(), 0);
 }
 

@@ -74,7 +74,7 @@ protected:
         auto* edit = static_cast<QLineEdit*>(GetDlgItem(&view, id));
         edit->setText(text);
         edit->setModified(true);
-        view.ValidateForm();
+        view.ReadForm();
     }
     int StepUntilStopped(int limit = 10000000)
     {
@@ -142,9 +142,9 @@ TEST_F(NetworkResultsTest, WholeAndProgressiveRunsStoreTheSameSamples)
     view.OnStart();
     EXPECT_EQ(RunState, RUN_PAUSED);
     EXPECT_EQ(StartText(), QStringLiteral("&Continue"));
-    const int step = view.StepCounter();
+    const int step = view.Run()->StepCounter();
     EXPECT_FALSE(doc.Run().IdleStep());
-    EXPECT_EQ(view.StepCounter(), step) << "no step while paused";
+    EXPECT_EQ(view.Run()->StepCounter(), step) << "no step while paused";
     view.OnStart();
     StepUntilStopped();
     EXPECT_EQ(RunState, RUN_STOPPED);
@@ -158,7 +158,7 @@ TEST_F(NetworkResultsTest, ManualSweepsAddUpUnlessAutoClear)
     RunWhole();
     view.OnStart();
     EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 2);
-    EXPECT_EQ(view.SweepNumber(), 2);
+    EXPECT_EQ(view.Run()->SweepNumber(), 2);
     Data().m_bAutoClear = 1;
     view.WriteForm();
     view.OnStart();
@@ -189,7 +189,7 @@ TEST_F(NetworkResultsTest, TriggerModeGroupHoldsTheRunModesAndTheSweepCountFollo
     view.WriteForm();
     d.m_bProgressive = 1;
     view.OnStart();
-    while (RunState == RUN_RUNNING && view.SweepNumber() == 0)
+    while (RunState == RUN_RUNNING && view.Run()->SweepNumber() == 0)
         doc.Run().IdleStep();
     ASSERT_EQ(RunState, RUN_RUNNING);
     EXPECT_EQ(count->text(), QStringLiteral("1"));
@@ -297,8 +297,8 @@ TEST_F(NetworkResultsTest, LongWholeRunShowsProgressAndCanBeCancelled)
     view.OnStart();
     EXPECT_TRUE(seen);
     EXPECT_EQ(RunState, RUN_STOPPED);
-    EXPECT_LT(view.StepCounter(), d.m_nSamplesPerSweep);
-    EXPECT_EQ(Data().Trace(0)->GetSweep(0).size(), size_t(view.StepCounter())) << "what ran is kept";
+    EXPECT_LT(view.Run()->StepCounter(), d.m_nSamplesPerSweep);
+    EXPECT_EQ(Data().Trace(0)->GetSweep(0).size(), size_t(view.Run()->StepCounter())) << "what ran is kept";
 }
 
 TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
@@ -398,7 +398,7 @@ TEST_F(NetworkResultsTest, ZappedTriggerNeuronNeverTriggers)
     view.WriteForm();
     RunWhole();
     EXPECT_EQ(d.Trace(0)->GetSweepCount(), 0);
-    EXPECT_EQ(view.StepCounter(), 501) << "armed to the maximum steps";
+    EXPECT_EQ(view.Run()->StepCounter(), 501) << "armed to the maximum steps";
 }
 
 TEST_F(NetworkResultsTest, TriggerNeuronBeyondTheNetworkIsRefused)
@@ -424,7 +424,7 @@ TEST_F(NetworkResultsTest, VoltageVsNeuronRunsToTheMaximumTime)
     view.OnStart();
     StepUntilStopped();
     EXPECT_EQ(RunState, RUN_STOPPED);
-    EXPECT_EQ(view.StepCounter(), 201);
+    EXPECT_EQ(view.Run()->StepCounter(), 201);
 }
 
 // A new network shows every neuron in "Voltage vs Neuron", not one flat line.
@@ -466,7 +466,7 @@ TEST_F(NetworkResultsTest, TheRangeEditsTakeInputWheneverNoRunGoesOn)
     StepUntilStopped();
     ASSERT_EQ(RunState, RUN_STOPPED);
     EXPECT_EQ(takeInput(), std::vector<bool>(2, true));
-    ASSERT_EQ(view.StoredSweeps(), 1);
+    ASSERT_EQ(view.Run()->StoredSweeps(), 1);
 
     const QString question =
         QStringLiteral("The results on the screen show neurons 1 to 2. Clear them to show neurons 1 to 1?");
@@ -474,12 +474,12 @@ TEST_F(NetworkResultsTest, TheRangeEditsTakeInputWheneverNoRunGoesOn)
     typeIn(last, "1");
     EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(last->text(), QStringLiteral("2"));
-    EXPECT_EQ(view.StoredSweeps(), 1);
+    EXPECT_EQ(view.Run()->StoredSweeps(), 1);
 
     ui.ExpectMessage(question, IDYES);
     typeIn(last, "1");
     EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{1, 1}));
-    EXPECT_EQ(view.StoredSweeps(), 0);
+    EXPECT_EQ(view.Run()->StoredSweeps(), 0);
     EXPECT_EQ(RunState, RUN_NONE);
     // With the screen clear, nothing is asked.
     typeIn(first, "2");
@@ -517,7 +517,7 @@ protected:
         auto ref = DefaultNetwork();
         ref->Neuron(1)->m_bZapped = Data().Neuron(1)->m_bZapped;
         EXPECT_TRUE(ref->PrepareRun(true));
-        for (int k = 0; k < view.StepCounter(); ++k)
+        for (int k = 0; k < view.Run()->StepCounter(); ++k)
             EXPECT_TRUE(ref->Step());
         std::vector<float> v{float(ref->DisplayedPotential(0)), float(ref->DisplayedPotential(1))};
         ref->ClearSpikeQueues();
@@ -916,12 +916,12 @@ TEST_F(NetworkResultsTest, AReopenedFileShowsTheResultsItWasSavedWith)
         const auto traces = TraceSweeps(Data());
         const auto rasters = Data().m_eventLists;
         const auto records = Data().m_auxTrace.m_sweeps;
-        ASSERT_EQ(view.StoredSweeps(), 1);
+        ASSERT_EQ(view.Run()->StoredSweeps(), 1);
 
         ReopenedNetwork reopened(Data());
-        EXPECT_EQ(reopened.view.StoredSweeps(), 1);
+        EXPECT_EQ(reopened.view.Run()->StoredSweeps(), 1);
         EXPECT_EQ(RunState, RUN_STOPPED);
-        EXPECT_EQ(reopened.view.SweepNumber(), 1);
+        EXPECT_EQ(reopened.view.Run()->SweepNumber(), 1);
         EXPECT_EQ(TraceSweeps(reopened.Data()), traces);
         EXPECT_EQ(reopened.Data().m_eventLists, rasters);
         EXPECT_EQ(reopened.Data().m_auxTrace.m_sweeps, records);

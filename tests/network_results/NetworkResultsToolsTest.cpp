@@ -422,7 +422,7 @@ TEST_F(NetworkResultsToolsTest, TheShownNeuronRangeStaysOrdered)
         auto* edit = GetDlgItemAs<QLineEdit>(&view, id);
         edit->setText(QString::fromLatin1(text));
         edit->setModified(true);
-        view.ValidateForm();
+        view.ReadForm();
     };
     type(CNetworkResults::IDC_FIRST_N, "5");
     EXPECT_EQ(d.m_indexRange[0], 5);

@@ -16,11 +16,11 @@ bool IsRecordChannel(const CVoltDepChan& channel)
 }
 } // namespace
 
-void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list)
+void HHRunRecords::Reserve(const std::vector<CNetworkNeuron*>& list, bool integrateAndFire)
 {
     size_t hh = 0, channelCount = 0, gateCount = 0;
     for (const CNetworkNeuron* n : list) {
-        if (n->m_bIntegrateAndFire)
+        if ((n->m_bIntegrateAndFire != 0) != integrateAndFire)
             continue;
         ++hh;
         channelCount += n->m_channels.size();
@@ -36,8 +36,14 @@ void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mi
                   HHRunRecords& records)
 {
     LoadNeuronRecord(n, inputTypes, i, r);
-    r.record[i].hh = std::int32_t(records.neurons.size());
+    r.record[i].hh = LoadChannelRecords(n, mirror, records);
     r.hhNeurons.push_back(std::uint32_t(i));
+    if (records.neurons.back().objectChannels)
+        r.record[i].neuronInputs |= NeuronRecord::kObjectChannels;
+}
+
+std::int32_t LoadChannelRecords(CNetworkNeuron& n, bool mirror, HHRunRecords& records)
+{
     HHNeuronRun h;
     h.firstChannel = std::uint32_t(records.channels.size());
     h.channels = std::uint32_t(n.m_channels.size());
@@ -71,9 +77,8 @@ void LoadHHNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mi
             h.decay[gate->m_nForm] = gate->m_dDecay;
         }
     }
-    if (h.objectChannels)
-        r.record[i].neuronInputs |= NeuronRecord::kObjectChannels;
     records.neurons.push_back(h);
+    return std::int32_t(records.neurons.size() - 1);
 }
 
 bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetworkNeuron& n, double dt,
@@ -106,14 +111,14 @@ template <class T> T* Present(const std::vector<std::unique_ptr<T>>& list, const
 }
 } // namespace
 
-void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& records)
+void WriteBackChannelRecords(CNetworkNeuron& n, size_t hIndex, const HHRunRecords& records)
 {
-    const HHNeuronRun& h = records.neurons[size_t(r.record[i].hh)];
+    const HHNeuronRun& h = records.neurons[hIndex];
     const HHGateRun* gate = records.gates.data() + h.firstGate;
     for (std::uint32_t k = 0; k < h.channels; ++k) {
         const HHChannelRun& c = records.channels[h.firstChannel + k];
         const HHGateRun* const last = gate + c.gates;
-        CVoltDepChan* channel = c.object ? nullptr : Present(r.record[i].neuron->m_channels, c.channel);
+        CVoltDepChan* channel = c.object ? nullptr : Present(n.m_channels, c.channel);
         if (!channel) {
             gate = last;
             continue;
@@ -142,4 +147,16 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
         for (const HHGateRun* const last = gate + c->gates; gate != last; ++gate)
             gate->gate->m_dValue = gate->value;
     }
+}
+
+bool StepPlainChannels(const NeuronRecord& r, HHRunRecords& records, CNetworkNeuron& n, double dt, RecordInput& in)
+{
+    HHNeuronRun& h = records.neurons[size_t(r.channelRun)];
+    double ge = 0, current = 0, g = 0;
+    if (!StepHHChannels<true>(h, records.channels.data(), records.gates.data(), n, r.v, dt, ge, current, g))
+        return false;
+    if (h.mirror)
+        MirrorHHNeuron(h, records.channels.data(), records.gates.data());
+    in = {.g = g, .ge = ge};
+    return true;
 }

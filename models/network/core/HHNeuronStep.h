@@ -57,18 +57,22 @@ struct HHRunRecords {
         channels.clear();
         gates.clear();
     }
-    // Room for every channel and gate of the neurons, so that making the records in a
-    // step allocates nothing.
-    void Reserve(const std::vector<CNetworkNeuron*>& neurons);
+    // Room for every channel and gate of the neurons of a kind (integrate-and-fire or
+    // HH-type), so that making the records in a step allocates nothing.
+    void Reserve(const std::vector<CNetworkNeuron*>& neurons, bool integrateAndFire);
 };
 
 // Fills the record of an HH-type neuron i (hh its index in the HH records), lists it and
 // appends its HH records.
 void LoadHHNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
                   HHRunRecords& records);
-// Gives neuron i's channels and gates their values back, those still in the neuron's
-// lists (an edit may have deleted or moved some since the records were made).
-void WriteBackHHNeuron(const NeuronRecords& r, size_t i, const HHRunRecords& records);
+// Appends the records of the neuron's channels and gates (mirror: written to their
+// objects every step); their index in records.neurons.
+std::int32_t LoadChannelRecords(CNetworkNeuron& neuron, bool mirror, HHRunRecords& records);
+// Gives the neuron's channels and gates (records.neurons[h]) their values back, those
+// still in the neuron's lists (an edit may have deleted or moved some since the records
+// were made).
+void WriteBackChannelRecords(CNetworkNeuron& neuron, size_t h, const HHRunRecords& records);
 // The values the results read of the neuron's channels and gates, to their objects.
 void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HHGateRun* gates);
 

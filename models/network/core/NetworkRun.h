@@ -264,6 +264,7 @@ private:
     bool m_bRecordsInListOrder = false;           // StepInListOrder while the records live
     const INeuronStepOracle* m_pOracle = nullptr; // not owned
     HHRunRecords m_hhRun;
+    HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates
     std::int32_t m_nPlainLookupTables = 0;
     std::int32_t m_plainMonitored[kMonitored] = {};
 };

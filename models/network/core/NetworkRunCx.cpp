@@ -117,7 +117,8 @@ void CNetworkRun::BuildCxFans()
     for (const CNetworkNeuron* neuron : m_stepNeurons)
         unconnected += size_t(std::popcount(neuron->m_nSpontTypes | neuron->m_nCondTypes));
     m_records.Reserve(m_stepNeurons, std::min(count + unconnected, neurons * size_t(kCount)));
-    m_hhRun.Reserve(m_stepNeurons);
+    m_hhRun.Reserve(m_stepNeurons, false);
+    m_plainChannels.Reserve(m_stepNeurons, true);
     m_nCxListChanges = m_circuit.m_cxList.Changes();
     m_nCxNeurons = neurons;
     m_bFansStale = false;

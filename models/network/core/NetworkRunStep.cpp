@@ -156,7 +156,8 @@ bool CNetworkRun::StepWithRecords()
         MonitoredNeurons(monitored);
         return !std::equal(std::begin(monitored), std::end(monitored), m_plainMonitored);
     };
-    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables || (!m_hhRun.neurons.empty() && monitoredMoved()) ||
+    if (m_bPlainLive && (GateLookupTables != m_nPlainLookupTables ||
+                         ((!m_hhRun.neurons.empty() || !m_plainChannels.neurons.empty()) && monitoredMoved()) ||
                          LinkedNeuronUnmarked() || NeuronSummedTypes(m_nPlainTypes) != m_nPlainNeuronSummed ||
                          EquationTypes() != m_nPlainEquationTypes))
         WriteBackNeurons(); // made again below under the new settings
@@ -186,12 +187,13 @@ struct PlainRecordStep {
     RecordTypes types;
     double dt;
     bool synapsesOff, spikesOff;
+    HHRunRecords* channels; // of the neurons that have them
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
     {
         if (!r.neuronInputs)
             return StepPlainNeuron<false>(r, inputs, dt, types, synapsesOff, spikesOff);
         if (r.neuronInputs & NeuronRecord::kObjectChannels)
-            return StepPlainNeuron<true, true>(r, inputs, dt, types, synapsesOff, spikesOff);
+            return StepPlainNeuron<true, true>(r, inputs, dt, types, synapsesOff, spikesOff, channels);
         return StepPlainNeuron<true>(r, inputs, dt, types, synapsesOff, spikesOff);
     }
 };
@@ -210,13 +212,15 @@ struct HHRecordStep {
     }
 };
 
-PlainRecordStep PlainStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env)
+PlainRecordStep PlainStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env,
+                            HHRunRecords& channels)
 {
     return {.inputs = records.input.data(),
             .types = types,
             .dt = env.dt,
             .synapsesOff = env.synapsesOff != 0,
-            .spikesOff = env.spikesOff != 0};
+            .spikesOff = env.spikesOff != 0,
+            .channels = &channels};
 }
 
 HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env, HHRunRecords& hh)
@@ -233,7 +237,7 @@ HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const Ne
 
 bool CNetworkRun::StepPlainRecords()
 {
-    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_env);
+    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_env, m_plainChannels);
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
     return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
@@ -256,7 +260,7 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
 bool CNetworkRun::StepInListOrder()
 {
     const NetworkNeuronEnv& env = m_env;
-    const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env);
+    const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env, m_plainChannels);
     const HHRecordStep hh = HHStepOf(m_records, RecordTypesOfStep(), env, m_hhRun);
     for (size_t i = 0; i < m_records.record.size(); ++i) {
         NeuronRecord& r = m_records.record[i];
@@ -336,6 +340,7 @@ void CNetworkRun::LoadNeuronRecords()
     FindInputTypes();
     m_nPlainTypes = 0;
     m_hhRun.Clear();
+    m_plainChannels.Clear();
     m_nPlainLookupTables = GateLookupTables;
     MonitoredNeurons(m_plainMonitored);
     // The shared engine's draws must keep the list's order: when the neurons that may
@@ -351,13 +356,12 @@ void CNetworkRun::LoadNeuronRecords()
         const bool plain = neuron.m_bIntegrateAndFire != 0;
         if (neuron.DrawsInStep() || EvaluatesUserEquations(neuron, types, m_nPlainEquationTypes))
             drawingKinds |= plain ? 1u : 2u;
-        if (plain) {
-            LoadPlainNeuron(neuron, types, i, m_records);
-        } else {
-            const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored),
-                                             std::int32_t(i)) != std::end(m_plainMonitored);
+        const bool monitored = std::find(std::begin(m_plainMonitored), std::end(m_plainMonitored), std::int32_t(i)) !=
+                               std::end(m_plainMonitored);
+        if (plain)
+            LoadPlainNeuron(neuron, types, i, monitored, m_records, m_plainChannels);
+        else
             LoadHHNeuron(neuron, types, i, monitored, m_records, m_hhRun);
-        }
         if (types & neuronSummed)
             r.neuronInputs |= NeuronRecord::kNeuronSummedInput;
         m_nPlainTypes |= types;
@@ -427,8 +431,11 @@ void CNetworkRun::WriteBackNeurons()
                         !std::binary_search(present.begin(), present.end(), static_cast<const CAddIn*>(neuron))))
             continue;
         WriteBackNeuronInputs(m_records, i);
-        if (m_records.record[i].hh >= 0)
-            WriteBackHHNeuron(m_records, i, m_hhRun);
+        CNetworkNeuron& n = *m_records.record[i].neuron;
+        if (const NeuronRecord& r = m_records.record[i]; r.hh >= 0)
+            WriteBackChannelRecords(n, size_t(r.hh), m_hhRun);
+        else if (r.channelRun >= 0)
+            WriteBackChannelRecords(n, size_t(r.channelRun), m_plainChannels);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "models/network/core/PlainNeuronStep.h"
 
+#include "models/network/core/HHNeuronStep.h"
+
 #include "membrane/ChanGate.h"
 #include "membrane/UserEquations.h"
 #include "membrane/VoltDepChan.h"
@@ -210,16 +212,8 @@ void LoadNeuronRecord(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neu
     n.m_dCaCurrent = n.m_dNaCurrent = n.m_dGHKCurrent = 0;
 }
 
-bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in)
-{
-    double ge = 0, current = 0, g = 0;
-    if (!n.SumChannelCurrents(&ge, &current, &g, dt))
-        return false;
-    in = {.g = g, .ge = ge};
-    return true;
-}
-
-void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, NeuronRecords& records)
+void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& records,
+                     HHRunRecords& channels)
 {
     LoadNeuronRecord(n, inputTypes, i, records);
     NeuronRecord& r = records.record[i];
@@ -235,8 +229,11 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, Neur
     r.theta = n.m_dTheta;
     r.gAhp = n.m_dGAhp;
     r.countdown = n.m_dRefractoryCountdown;
-    if (!n.m_channels.empty())
+    r.channelRun = -1;
+    if (!n.m_channels.empty()) {
+        r.channelRun = LoadChannelRecords(n, mirror, channels);
         r.neuronInputs |= NeuronRecord::kObjectChannels;
+    }
     records.plainNeurons.push_back(std::uint32_t(i));
 }
 

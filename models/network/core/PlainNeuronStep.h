@@ -2,14 +2,15 @@
 // list order, so that a network steps through contiguous memory. Every neuron has one;
 // the records are made from the neurons in the first step that may use them, and the
 // step writes to the neuron what the rest of the program reads. Here also the step of an integrate-and-fire neuron from
-// its record (its channels, if any, through the neuron); an HH-type neuron's channels and gates follow in records of
-// their own (HHNeuronStep.h).
+// its record; the channels and gates of both kinds follow in records of their own
+// (HHNeuronStep.h).
 #pragma once
 
 #include "models/network/core/NetworkNeuron.h"
 #include "models/network/core/SpikingSynapse.h"
 
 class CNetworkNeuromodSynapse;
+struct HHRunRecords;
 
 #include <bit>
 #include <cmath>
@@ -57,7 +58,10 @@ struct NeuronRecord {
     // Its run state; theta, gAhp and countdown of an integrate-and-fire neuron only.
     double v = 0, theta = 0, gAhp = 0, countdown = 0;
     std::int32_t spiked = 0;
-    std::int32_t hh = -1;      // an HH-type neuron's index in the HH records; -1: plain
+    std::int32_t hh = -1; // an HH-type neuron's index in the HH records; -1: plain
+    // An integrate-and-fire neuron's channels' index in the run's records of them
+    // (HHNeuronStep.h); -1: it has none.
+    std::int32_t channelRun = -1;
     NoiseRun* noise = nullptr; // a noisy neuron's, in the records' noise
     SpontRun* spont = nullptr; // its spontaneous inputs in type order, in the records' spont
     std::int32_t sponts = 0;
@@ -67,8 +71,8 @@ struct NeuronRecord {
     // coupling input is what graded and electrical connexions leave in it for the step;
     // a neuron-summed input is a spiking input type that the neuron sums itself (one
     // whose conductance its potential scales, or that carries Ca or Na); its ion pools;
-    // channels that step through their objects (all of an integrate-and-fire neuron's,
-    // through the neuron; an HH-type neuron's of other kinds: HHNeuronStep.h).
+    // channels that step through their objects (those not of the standard kinds:
+    // HHNeuronStep.h).
     // And what its spikes do through it: release neuromodulators, bring in Ca or Na (an
     // integrate-and-fire neuron's). Linked: it is an end of a compartment link, and its
     // spike test waits until the links have joined the potentials (FinishLinkedRecords).
@@ -167,8 +171,10 @@ bool EvaluatesUserEquations(const CNetworkNeuron& neuron, std::uint32_t inputTyp
 // graded or electrical connexion) or kLinked keeps the mark. Then its kind's part: LoadPlainNeuron
 // or LoadHHNeuron (HHNeuronStep.h).
 void LoadNeuronRecord(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
-// Fills the plain record of an integrate-and-fire neuron and lists it.
-void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, NeuronRecords& r);
+// Fills the plain record of an integrate-and-fire neuron and lists it; its channels, if
+// any, into channels (mirror: written to their objects every step).
+void LoadPlainNeuron(CNetworkNeuron& neuron, std::uint32_t inputTypes, size_t i, bool mirror, NeuronRecords& r,
+                     HHRunRecords& channels);
 // Gives the record's conductances, noise processes and spontaneous inputs' countdowns
 // and strengths back to the neuron (the rest is
 // written every step), for the records made again to go on from.
@@ -347,10 +353,11 @@ struct NeuronInputs {
     return true;
 }
 
-// The step of the channels of a record's integrate-and-fire neuron, through the neuron,
-// into in (their conductance and drive; the GHK current stays in the neuron); false after
-// a gate's failure (the user is told). Out of line, as few such neurons have channels.
-bool StepChannelsThroughNeuron(CNetworkNeuron& n, double dt, RecordInput& in);
+// The step of the channels of a record's integrate-and-fire neuron from their records
+// (those of other kinds through their objects, as an HH-type neuron's), into in (their
+// conductance and drive; the GHK current stays in the neuron); false after a gate's
+// failure (the user is told). Out of line, as few such neurons have channels.
+bool StepPlainChannels(const NeuronRecord& r, HHRunRecords& records, CNetworkNeuron& n, double dt, RecordInput& in);
 
 // A record's tonic and external current and a noisy one's noise current. This and the
 // next two: a record with neuronInputs only.
@@ -442,10 +449,11 @@ template <bool kInputs>
 // test g > 0 nor the drive's last + 0 (kept) lets through, and the sums are what the
 // potential waits for. kInputs: the record has neuronInputs (the quiet records' step
 // leaves them out, as it does the absent inputs). kChannels: it has channels (and
-// neuronInputs: kObjectChannels), which step through the neuron.
+// neuronInputs: kObjectChannels), which step from their records among channelRecords.
 template <bool kInputs, bool kChannels = false>
 [[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
-                                                   RecordTypes types, bool synapsesOff, bool spikesOff)
+                                                   RecordTypes types, bool synapsesOff, bool spikesOff,
+                                                   HHRunRecords* channelRecords = nullptr)
 {
     CNetworkNeuron& n = *r.neuron;
     const double v = r.v;
@@ -458,7 +466,7 @@ template <bool kInputs, bool kChannels = false>
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
     RecordInput channels;
     if constexpr (kChannels)
-        if (!StepChannelsThroughNeuron(n, dt, channels))
+        if (!StepPlainChannels(r, *channelRecords, n, dt, channels))
             return false;
     if constexpr (kInputs)
         TakeInputsAfterChannels(r, dt, x);

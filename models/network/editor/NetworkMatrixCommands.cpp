@@ -50,10 +50,12 @@ void DefineMatrix(INetworkSetupView& view)
 
 void AddMatrixCommands(INetworkSetupView& view)
 {
-    const auto onData = [&view](void (CNetworkData::*edit)()) {
+    // A callable rather than a member pointer: most of these edits live in the circuit's
+    // parts, and a call through a pointer to a base's member fails the sanitiser's check.
+    const auto onData = [&view](void (*edit)(CNetworkData&)) {
         return [&view, edit] {
             if (CNetworkData* data = view.Circuit()) {
-                (data->*edit)();
+                edit(*data);
                 MatrixCircuitEdited(view);
             }
         };
@@ -62,22 +64,22 @@ void AddMatrixCommands(INetworkSetupView& view)
         if (view.Circuit())
             DefineMatrix(view);
     });
-    view.OfferCommand(ID_NET_RERANDOMIZE_MATRICES, onData(&CNetworkData::ReapplyMatrices));
+    view.OfferCommand(ID_NET_RERANDOMIZE_MATRICES, onData([](CNetworkData& d) { d.ReapplyMatrices(); }));
     view.OfferCommand(ID_NET_MATRICES_EACH_RUN, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_bMatricesEachRun = data->m_bMatricesEachRun ? 0 : 1;
             view.MarkModified();
         }
     });
-    view.OfferCommand(ID_NET_DELETE_ALL_MATRICES, onData(&CNetworkData::DeleteAllMatrices));
-    view.OfferCommand(ID_NET_HIDE_ALL_CX, onData(&CNetworkData::ToggleHideAllCx));
-    view.OfferCommand(ID_NET_HIDE_ELECTRICAL_CX, onData(&CNetworkData::ToggleHideElectricalCx));
+    view.OfferCommand(ID_NET_DELETE_ALL_MATRICES, onData([](CNetworkData& d) { d.DeleteAllMatrices(); }));
+    view.OfferCommand(ID_NET_HIDE_ALL_CX, onData([](CNetworkData& d) { d.ToggleHideAllCx(); }));
+    view.OfferCommand(ID_NET_HIDE_ELECTRICAL_CX, onData([](CNetworkData& d) { d.ToggleHideElectricalCx(); }));
     // The visibility window takes the chosen types over on OK.
     view.OfferCommand(ID_NET_HIDE_SPECIFIC_CX, [&view] {
         if (view.Circuit() && ShowHideSynapseTypes(view))
             view.Edited({EditorEdit::kCircuit});
     });
-    view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData(&CNetworkData::StraightenAllCx));
+    view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData([](CNetworkData& d) { d.StraightenAllCx(); }));
     view.OfferCommand(ID_NET_MULTI_DELETE_CX, [&view] { MultiDeleteConnexions(view); });
     view.OfferCommand(ID_NET_SPECIFY_RANDOM_STRENGTH, [&view] {
         if (view.Circuit() && SpecifyNetworkRandomStrength(*view.Circuit(), view.DialogParent()))

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -232,6 +233,18 @@ private:
     void DrawCircuit(CDC& dc);
     void CountGridLines(const CRect& layout);
     void DrawConnexions(CDC& dc, const CRect& clip);
+    // Digests of what the connexions' layout reads (where each neuron and group is drawn,
+    // which group holds a neuron, each shown connexion's ends, bends and path) and of how
+    // they look (that and each symbol's kind, type, gain, selection and fill).
+    struct CxDigests {
+        std::uint64_t layout = 0;
+        std::uint64_t look = 0;
+    };
+    CxDigests CxDigest() const;
+    void PaintConnexionLayer(const CDC& like, std::initializer_list<CRect> parts);
+    void ScrollConnexionLayer(const CDC& like, CPoint scroll);
+    void PaintConnexions(CDC& dc, const CRect& clip);
+    void LayOutConnexions();
     void DrawCompartmentLinks(CDC& dc);
     void ShowTooltipAt(CPoint client);
     // Mouse editing (NetworkSetupMouse.cpp).
@@ -297,6 +310,9 @@ private:
     bool m_bInitialised = false;
     CDiagramLayoutBox m_layoutBox;
     ConnexionLanes m_lanes;
+    CxDigests m_cxDigest;   // of the connexions as last laid out and painted into m_cxLayer
+    QImage m_cxLayer;       // the connexions over the client, on transparency
+    CPoint m_cxLayerScroll; // the scroll position m_cxLayer was painted at
     QPointer<CSynapseTypeDlg> m_typeDlgs[4];
     QPointer<CNetworkNeuronProps> m_neuronProps;
     QPointer<CNetworkDrugTimeStrength> m_drugTiming;

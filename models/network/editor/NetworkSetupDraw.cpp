@@ -13,10 +13,14 @@
 #include "views/ViewItem.h"
 
 #include <QElapsedTimer>
+#include <QHashFunctions>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -206,27 +210,196 @@ void CNetworkSetup::CountGridLines(const CRect& layout)
     m_grid.linesY = s > 0 ? std::max(0, (layout.Height() - 1) / s) : 0;
 }
 
-// Every shown connexion is laid out in list order (its lane depends on those before it);
-// only those whose path meets the clip are painted.
+namespace {
+
+// A 64-bit digest of a sequence of integers (FNV-1a over whole values).
+struct Digest {
+    std::uint64_t value = 0xcbf29ce484222325ull;
+    void Add(std::int64_t v) { value = (value ^ std::uint64_t(v)) * 0x100000001b3ull; }
+    void Add(const CRect& r)
+    {
+        Add(r.left);
+        Add(r.top);
+        Add(r.right);
+        Add(r.bottom);
+    }
+    void Add(CPoint p)
+    {
+        Add(p.x);
+        Add(p.y);
+    }
+    void AddReal(double v) { Add(std::bit_cast<std::int64_t>(v)); }
+};
+
+// Makes r (device pixels, within the image) transparent.
+void ClearPixels(QImage& image, CRect r)
+{
+    r.IntersectRect(r, CRect(0, 0, image.width(), image.height()));
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memset(image.scanLine(y) + size_t(r.left) * 4, 0, size_t(r.Width()) * 4);
+}
+
+} // namespace
+
+CNetworkSetup::CxDigests CNetworkSetup::CxDigest() const
+{
+    const CNetworkData& data = *Data();
+    Digest layout, look;
+    layout.Add(std::int64_t(reinterpret_cast<std::uintptr_t>(&data)));
+    layout.Add(data.NeuronCount());
+    for (int i = 0; i < data.NeuronCount(); ++i) {
+        const CNetworkNeuron& neuron = *data.Neuron(i);
+        layout.Add(neuron.GetDrawRect());
+        layout.Add(neuron.tag);
+        layout.Add(neuron.m_bCylinder);
+    }
+    layout.Add(data.m_groups.GetSize());
+    for (int g = 0; g < data.m_groups.GetSize(); ++g)
+        layout.Add(data.Group(g)->GetDrawRect());
+    layout.Add(data.m_cxList.GetSize());
+    for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+        if (!ConnexionShown(cx)) {
+            layout.Add(-1);
+            continue;
+        }
+        layout.Add(cx.m_path.empty());
+        layout.Add(cx.m_nSource);
+        layout.Add(cx.m_nTarget);
+        layout.Add(cx.m_loopOffset);
+        layout.Add(std::int64_t(cx.m_nodes.size()));
+        for (const CPoint& node : cx.m_nodes)
+            layout.Add(node);
+        look.Add(cx.selected);
+        look.Add(cx.m_nKind);
+        look.Add(cx.m_nType);
+        look.AddReal(cx.m_dGain);
+        look.AddReal(cx.m_dHebbDisplay);
+    }
+    // How the symbols are filled.
+    look.Add(data.m_bColourByType);
+    for (const auto& type : data.m_spikingTypes)
+        look.Add(std::int64_t(type.m_colour));
+    look.AddReal(data.m_dHebbDisplayLow);
+    look.AddReal(data.m_dHebbDisplayHigh);
+    look.Add(data.m_bSingleColour);
+    look.Add(std::int64_t(data.m_crShadeBase));
+    look.Add(std::int64_t(layout.value));
+    return {layout.value, look.value};
+}
+
+// Every shown connexion is laid out in list order (its lane depends on those before it),
+// again only when what the layout reads has changed since. They are painted into a layer
+// of the whole client, painted again only when they look different or the view scrolled
+// or changed size, and the layer is laid over the picture.
 void CNetworkSetup::DrawConnexions(CDC& dc, const CRect& clip)
 {
-    CNetworkData& data = *Data();
-    m_lanes.Clear();
-    m_lanes.Reserve(size_t(data.m_cxList.GetSize()));
+    CxDigests digest = CxDigest();
+    // The digest counts whether each path is there, so that connexions made anew (a file
+    // read into data at the same address) are laid out.
+    if (digest.layout != m_cxDigest.layout) {
+        LayOutConnexions();
+        digest = CxDigest();
+    }
+    Digest look;
+    look.Add(std::int64_t(digest.look));
+    look.Add(width());
+    look.Add(height());
+    look.Add(std::int64_t(qHash(dc.GetCurrentFont().key())));
+    look.Add(std::int64_t(dc.GetTextColor()));
+    digest.look = look.value;
+    const CPoint scroll = GetScrollPosition();
+    if (digest.look != m_cxDigest.look || m_cxLayer.size() != size())
+        PaintConnexionLayer(dc, {CRect(0, 0, width(), height())});
+    else if (scroll != m_cxLayerScroll)
+        ScrollConnexionLayer(dc, scroll);
+    m_cxDigest = digest;
+    m_cxLayerScroll = scroll;
+    if (m_cxLayer.isNull()) {
+        PaintConnexions(dc, clip);
+        return;
+    }
+    dc.DrawImage(scroll.x, scroll.y, m_cxLayer);
+}
+
+// The layer's picture moves with the scroll; only the strips it uncovers are painted.
+void CNetworkSetup::ScrollConnexionLayer(const CDC& like, CPoint scroll)
+{
+    const int dx = m_cxLayerScroll.x - scroll.x;
+    const int dy = m_cxLayerScroll.y - scroll.y;
+    const int w = width(), h = height();
+    if (std::abs(dx) >= w || std::abs(dy) >= h) {
+        PaintConnexionLayer(like, {CRect(0, 0, w, h)});
+        return;
+    }
+    QImage moved(m_cxLayer.size(), m_cxLayer.format());
+    if (moved.isNull()) {
+        PaintConnexionLayer(like, {CRect(0, 0, w, h)});
+        return;
+    }
+    moved.fill(Qt::transparent);
+    {
+        QPainter p(&moved);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(dx, dy), m_cxLayer);
+    }
+    m_cxLayer = std::move(moved);
+    const CRect rows = dy > 0 ? CRect(0, 0, w, dy) : CRect(0, h + dy, w, h);
+    const CRect columns = dx > 0 ? CRect(0, 0, dx, h) : CRect(w + dx, 0, w, h);
+    PaintConnexionLayer(like, {rows, columns});
+}
+
+// Drawn as dc would draw them (its font and text colour) into the parts of the layer
+// (device coordinates) on their transparent background; a new layer when the view's size
+// changed.
+void CNetworkSetup::PaintConnexionLayer(const CDC& like, std::initializer_list<CRect> parts)
+{
+    if (m_cxLayer.size() != size()) {
+        m_cxLayer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        if (m_cxLayer.isNull())
+            return;
+        m_cxLayer.fill(Qt::transparent);
+    }
+    CDC dc(m_cxLayer);
+    dc.SelectObject(like.GetCurrentFont());
+    dc.SetTextColor(like.GetTextColor());
+    dc.SetBkMode(TRANSPARENT);
+    const CPoint scroll = GetScrollPosition();
+    dc.SetViewportOrg(-scroll.x, -scroll.y);
+    for (const CRect& part : parts) {
+        if (part.IsRectEmpty())
+            continue;
+        ClearPixels(m_cxLayer, part);
+        dc.SelectClipRect(part);
+        PaintConnexions(dc, dc.GetClipBox());
+    }
+}
+
+void CNetworkSetup::PaintConnexions(CDC& dc, const CRect& clip)
+{
+    const CNetworkData& data = *Data();
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
     CRect meet;
     for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *data.m_cxList.At(i);
-        if (!ConnexionShown(cx)) {
-            cx.m_path.clear();
-            continue;
-        }
-        if (!cx.LayoutPath(data, m_lanes, false) || !meet.IntersectRect(cx.PathBounds(), clip))
+        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+        if (cx.m_path.empty() || !meet.IntersectRect(cx.PathBounds(), clip))
             continue;
         dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
         PaintConnexionSymbol(dc, cx, data, false);
     }
     dc.SelectObject(oldPen);
+}
+
+void CNetworkSetup::LayOutConnexions()
+{
+    CNetworkData& data = *Data();
+    m_lanes.Clear();
+    m_lanes.Reserve(size_t(data.m_cxList.GetSize()));
+    for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *data.m_cxList.At(i);
+        if (!ConnexionShown(cx) || !cx.LayoutPath(data, m_lanes, false))
+            cx.m_path.clear();
+    }
 }
 
 bool CNetworkSetup::ConnexionShown(const CNetworkConnexion& cx) const

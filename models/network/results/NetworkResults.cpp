@@ -150,19 +150,19 @@ void CNetworkResults::CreateOwnControls()
 
     for (QRadioButton* r : {m_form.sweepMode, m_form.scrollMode, m_pTriggerMode})
         connect(r, &QRadioButton::clicked, this, [this] {
-            ValidateForm();
+            ReadForm();
             ApplyRunMode();
         });
     for (QRadioButton* r : m_pDisplay)
         connect(r, &QRadioButton::clicked, this, [this] {
-            ValidateForm();
+            ReadForm();
             ApplyDisplayMode();
         });
-    connect(m_form.autoClear, &QCheckBox::clicked, this, [this] { ValidateForm(); });
+    connect(m_form.autoClear, &QCheckBox::clicked, this, [this] { ReadForm(); });
     for (QLineEdit* edit : {m_form.maxTime, m_pTrigNeuron, m_pPreTrig})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (edit->isModified())
-                ValidateForm();
+                ReadForm();
         });
     for (QLineEdit* edit : {m_pFirstN, m_pLastN})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
@@ -225,7 +225,7 @@ void CNetworkResults::OnInitialUpdate()
     CreateNetworkAxes();
     // A view made for a file that holds results shows them: as a new network it would make
     // its traces again, empty.
-    OnUpdate(StoredSweeps() > 0 ? 1 : 0);
+    OnUpdate(m_pRun->StoredSweeps() > 0 ? 1 : 0);
 }
 
 void CNetworkResults::CreateNetworkAxes()
@@ -260,7 +260,7 @@ void CNetworkResults::OnUpdate(int hint)
         RestoreStimulusFlags(d);
         if (d.m_nDisplayMode == kNeuronVsTime)
             m_pRun->BuildTraceLabels(hint == 0 || d.m_traces.size() != BuildNetworkTraceSet(d).size());
-        m_nCompletedSweeps = StoredSweeps();
+        m_nCompletedSweeps = m_pRun->StoredSweeps();
         m_pRun->SetSweepNumber(m_nCompletedSweeps);
         SetRunState(m_nCompletedSweeps > 0 ? RUN_STOPPED : RUN_NONE);
         RelayoutAxes();
@@ -359,7 +359,7 @@ void CNetworkResults::WriteForm()
     show(m_pLastN, QString::number(d.m_indexRange[1]));
 }
 
-bool CNetworkResults::ValidateForm()
+bool CNetworkResults::ReadForm()
 {
     if (!m_pNetData)
         return false;
@@ -414,10 +414,10 @@ void CNetworkResults::OnRangeEdited()
 {
     CNetworkData& d = *m_pNetData;
     const std::vector<std::int32_t> shown = d.m_indexRange;
-    if (!ValidateForm() || d.m_indexRange == shown)
+    if (!ReadForm() || d.m_indexRange == shown)
         return;
     // The records on the screen hold one value per neuron of the range they were run with.
-    if (RunState == RUN_STOPPED && StoredSweeps() > 0) {
+    if (RunState == RUN_STOPPED && m_pRun->StoredSweeps() > 0) {
         const QString question =
             QString::asprintf("The results on the screen show neurons %d to %d. Clear them to show neurons %d to %d?",
                               shown[0], shown[1], d.m_indexRange[0], d.m_indexRange[1]);
@@ -480,7 +480,7 @@ void CNetworkResults::ApplyRunMode()
 
 void CNetworkResults::OnStim()
 {
-    if (m_pNetData && ValidateForm())
+    if (m_pNetData && ReadForm())
         m_pNetData->QueueManualStimulus();
 }
 

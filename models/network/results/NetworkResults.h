@@ -77,8 +77,6 @@ public:
     void RecalcLayout() override;
     QStringList GetMeasureHeadings() override;
 
-    // Reads the form into the data; false (the user told) for a bad value.
-    bool ValidateForm();
     void WriteForm();
     // The spike-frequency pane floats again in its first place and size.
     void ResetPaneLayout() override;
@@ -107,9 +105,6 @@ public:
     CNetworkResultsRun* Run() const { return m_pRun.get(); }
     int DisplayMode() const;
     int RunMode() const;
-    int StoredSweeps() const { return m_pRun ? m_pRun->StoredSweeps() : 0; }
-    int StepCounter() const { return m_pRun ? m_pRun->StepCounter() : 0; }
-    int SweepNumber() const { return m_pRun ? m_pRun->SweepNumber() : 0; }
     const std::vector<NetworkTraceSource>& Sources() const;
 
     CNetworkData* m_pNetData = nullptr; // the document's; not owned
@@ -148,7 +143,8 @@ public:
 
     // What the run asks of the view.
     CRect RunFrame() const override { return m_rcFrame; }
-    bool ReadForm() override { return ValidateForm(); }
+    // Reads the form into the data; false (the user told) for a bad value.
+    bool ReadForm() override;
     QWidget* ProgressParent() override { return this; }
     void SweepStarted(int sweep, bool cleared) override;
     void ScrollFrame(int pixels) override { CScrollingScopeView::ScrollFrame(pixels); }
@@ -160,18 +156,14 @@ protected:
     void DrawTraces(CDC& dc) override;
 
 private:
-    void AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int sweep);
-    void AddBarMeasureRows(std::vector<QStringList>& rows, int sweep);
-    // The bar under a cursor's line (0-based within the shown range).
-    int BarAtLine(int line) const;
+    // The measurements read the cursors' samples (NetworkResultsMeasure.h).
+    friend class CNetworkResultsMeasure;
     std::unique_ptr<CNetworkResultsCommands> m_pCommands;
 
     void CreateOwnControls();
     void CreateNetworkAxes();
     void ColourBarControls();
     void SetNetworkCopyMenu();
-    // "Voltage vs Neuron": the bar (0-based in the shown range) nearest a client x.
-    int BarIndexAt(int x) const;
     CVertAxis* DraggableAxisAt(CPoint client) const override;
     // "Voltage vs Neuron": the drawing of the records (or, while a run goes on, of its
     // present bars or line).

@@ -4,6 +4,7 @@
 #include "models/network/results/NetworkResults.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/results/NetworkResultsMeasure.h"
 #include "platform/Controls.h"
 
 #include <QCheckBox>
@@ -76,16 +77,6 @@ void CNetworkResults::SetNetworkCopyMenu()
     SetCopyMenuItems(kNetCopyItems);
 }
 
-int CNetworkResults::BarIndexAt(int x) const
-{
-    const int count = m_pRun->ShownCount();
-    if (count <= 0 || m_rcFrame.Width() <= 0)
-        return -1;
-    const int index = int(std::lround(double(count) * (x - m_rcFrame.left) / m_rcFrame.Width()));
-    // The right edge rounds to one past the last bar: it is the last bar's.
-    return std::clamp(index, 0, count - 1);
-}
-
 CVertAxis* CNetworkResults::DraggableAxisAt(CPoint client) const
 {
     if (!m_pNetData || DisplayMode() != kVoltageVsNeuron)
@@ -93,6 +84,6 @@ CVertAxis* CNetworkResults::DraggableAxisAt(CPoint client) const
     if (!m_pVoltageAxis || !m_rcFrame.PtInRect(client))
         return nullptr;
     const CDatTrace& record = m_pNetData->m_auxTrace;
-    const int index = BarIndexAt(client.x);
+    const int index = NetworkBarIndexAt(m_rcFrame, m_pRun->ShownCount(), client.x);
     return index >= 0 && record.HitTest(index, client.y - m_rcFrame.top) ? m_pVoltageAxis : nullptr;
 }

@@ -506,7 +506,7 @@ void CNetworkResultsCommands::SaveResultsText(const QString& fileName)
 
 CVantrellEventRecording CNetworkResultsCommands::SpikeRecording() const
 {
-    return NetworkSpikeRecording(*Data(), m_view.m_nCompletedSweeps, m_view.StepCounter(),
+    return NetworkSpikeRecording(*Data(), m_view.m_nCompletedSweeps, m_view.Run()->StepCounter(),
                                  m_view.Run()->StepsPerSweep());
 }
 

@@ -65,7 +65,7 @@ void CNetworkResults::ShowSweepNumber()
 {
     WriteControls();
     if (auto* count = GetDlgItemAs<QLineEdit>(this, IDC_SWEEP_COUNT))
-        count->setText(QString::number(SweepNumber()));
+        count->setText(QString::number(m_pRun->SweepNumber()));
 }
 
 void CNetworkResults::SweepStarted(int /*sweep*/, bool cleared)
@@ -153,7 +153,7 @@ void CNetworkResults::EndRun()
     m_pRunLabelTimer->stop();
     m_pRun->End();
     CNetworkData& d = *m_pNetData;
-    m_nCompletedSweeps = StoredSweeps();
+    m_nCompletedSweeps = m_pRun->StoredSweeps();
     if (RunMode() == kScroll && DisplayMode() != kVoltageVsNeuron) {
         UpdateTimeAxisLabels();
         DrawRunTime(d.m_dRecordedEnd);

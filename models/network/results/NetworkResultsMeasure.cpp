@@ -1,5 +1,7 @@
 // The network results view's answers to the measurement window, the pointer readouts,
 // the autoscale of the bars' axis and the phase plot, one per display mode.
+#include "models/network/results/NetworkResultsMeasure.h"
+
 #include "models/network/results/NetworkResults.h"
 
 #include "modelbase/AppState.h"
@@ -21,23 +23,41 @@ int MeasureNearest(double v)
 
 } // namespace
 
-QStringList CNetworkResults::GetMeasureHeadings()
+int NetworkBarAtLine(const CRect& frame, int count, int line)
 {
-    switch (DisplayMode()) {
-    case kSpikeVsTime:
+    const double w = float(frame.Width()) / float(std::max(count, 1));
+    int k = 1;
+    while (k < count && MeasureNearest(k * w) + frame.left <= line)
+        ++k;
+    return k - 1;
+}
+
+int NetworkBarIndexAt(const CRect& frame, int count, int x)
+{
+    if (count <= 0 || frame.Width() <= 0)
+        return -1;
+    const int index = int(std::lround(double(count) * (x - frame.left) / frame.Width()));
+    // The right edge rounds to one past the last bar: it is the last bar's.
+    return std::clamp(index, 0, count - 1);
+}
+
+QStringList CNetworkResultsMeasure::Headings() const
+{
+    switch (m_view.DisplayMode()) {
+    case CNetworkResults::kSpikeVsTime:
         return {QStringLiteral("     "), QStringLiteral("Time (ms)")};
-    case kVoltageVsNeuron:
+    case CNetworkResults::kVoltageVsNeuron:
         return {QStringLiteral("Sweep"), QStringLiteral("Neuron"), QStringLiteral("mem pot (mV)")};
     default:
         break;
     }
     QStringList headings{QStringLiteral("Sweep"), QStringLiteral("Time (ms)")};
-    for (const NetworkTraceSource& source : Sources())
+    for (const NetworkTraceSource& source : m_view.Sources())
         headings << source.label;
     return headings;
 }
 
-void CNetworkResults::AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int sweep)
+void CNetworkResultsMeasure::AddTraceRows(std::vector<QStringList>& rows, int sweep) const
 {
     const auto row = [](const QString& label, double time, const std::vector<float>& values) {
         QStringList cells{label, FormatC("%lf", time)};
@@ -47,14 +67,14 @@ void CNetworkResults::AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int 
     };
     const QString number = QString::number(sweep + 1);
     double redTime = 0;
-    const std::vector<float> red = MeasureSamples(sweep, 0, &redTime);
-    if (m_measureCursors.GetSize() < 2) {
+    const std::vector<float> red = m_view.MeasureSamples(sweep, 0, &redTime);
+    if (m_view.m_measureCursors.GetSize() < 2) {
         rows.push_back(row(number, redTime, red));
         return;
     }
     double blueTime = 0;
-    const std::vector<float> blue = MeasureSamples(sweep, 1, &blueTime);
-    if (!(MeasureWindow() && MeasureWindow()->m_bDifferencesOnly)) {
+    const std::vector<float> blue = m_view.MeasureSamples(sweep, 1, &blueTime);
+    if (!(m_view.MeasureWindow() && m_view.MeasureWindow()->m_bDifferencesOnly)) {
         rows.push_back(row(number + QStringLiteral(" red"), redTime, red));
         rows.push_back(row(number + QStringLiteral(" blue"), blueTime, blue));
     }
@@ -64,26 +84,17 @@ void CNetworkResults::AddMeasureRowsOfSweep(std::vector<QStringList>& rows, int 
     rows.push_back(diff);
 }
 
-int CNetworkResults::BarAtLine(int line) const
+void CNetworkResultsMeasure::AddBarRows(std::vector<QStringList>& rows, int sweep) const
 {
-    const int n = m_pRun->ShownCount();
-    const double w = float(m_rcFrame.Width()) / float(std::max(n, 1));
-    int k = 1;
-    while (k < n && MeasureNearest(k * w) + m_rcFrame.left <= line)
-        ++k;
-    return k - 1;
-}
-
-void CNetworkResults::AddBarMeasureRows(std::vector<QStringList>& rows, int sweep)
-{
-    const CNetworkData& d = *m_pNetData;
+    const CNetworkData& d = *m_view.m_pNetData;
+    const CAddInList& cursors = m_view.m_measureCursors;
     const CDatTrace::Sweep& values = d.m_auxTrace.GetSweep(sweep);
     struct Reading {
         int neuron;
         float value;
     };
     const auto read = [&](int cursor) {
-        const int bar = BarAtLine(m_measureCursors.GetAt(cursor)->x + 3);
+        const int bar = NetworkBarAtLine(m_view.m_rcFrame, m_view.Run()->ShownCount(), cursors.GetAt(cursor)->x + 3);
         return Reading{d.m_indexRange[0] + bar, size_t(bar) < values.size() ? values[size_t(bar)] : 0.0f};
     };
     const QString number = QString::number(sweep + 1);
@@ -91,12 +102,12 @@ void CNetworkResults::AddBarMeasureRows(std::vector<QStringList>& rows, int swee
         return QStringList{label, FormatC("%d", r.neuron), FormatC("%f", double(r.value))};
     };
     const Reading red = read(0);
-    if (m_measureCursors.GetSize() < 2) {
+    if (cursors.GetSize() < 2) {
         rows.push_back(row(number, red));
         return;
     }
     const Reading blue = read(1);
-    if (!(MeasureWindow() && MeasureWindow()->m_bDifferencesOnly)) {
+    if (!(m_view.MeasureWindow() && m_view.MeasureWindow()->m_bDifferencesOnly)) {
         rows.push_back(row(number + QStringLiteral(" red"), red));
         rows.push_back(row(number + QStringLiteral(" blue"), blue));
     }
@@ -104,7 +115,7 @@ void CNetworkResults::AddBarMeasureRows(std::vector<QStringList>& rows, int swee
                     FormatC("%.5g", double(red.value - blue.value))});
 }
 
-std::vector<QStringList> CNetworkResults::GetMeasurements()
+std::vector<QStringList> CNetworkResultsMeasure::Rows() const
 {
     if (RunState != RUN_STOPPED) {
         AfxMessageBox(QStringLiteral("You need at least one completed sweep of data to make a measurement."),
@@ -112,29 +123,31 @@ std::vector<QStringList> CNetworkResults::GetMeasurements()
         return {QStringList()};
     }
     std::vector<QStringList> rows;
-    if (!m_pNetData || m_measureCursors.IsEmpty())
+    const CAddInList& cursors = m_view.m_measureCursors;
+    if (!m_view.m_pNetData || cursors.IsEmpty())
         return rows;
-    const int mode = DisplayMode();
-    if (mode == kSpikeVsTime) {
-        const double red = TimeAtX(m_measureCursors.GetAt(0)->x + 3);
-        if (m_measureCursors.GetSize() < 2)
+    const int mode = m_view.DisplayMode();
+    if (mode == CNetworkResults::kSpikeVsTime) {
+        const double red = m_view.TimeAtX(cursors.GetAt(0)->x + 3);
+        if (cursors.GetSize() < 2)
             return {{QString(), FormatC("%lf", red)}};
-        const double blue = TimeAtX(m_measureCursors.GetAt(1)->x + 3);
-        if (!(MeasureWindow() && MeasureWindow()->m_bDifferencesOnly)) {
+        const double blue = m_view.TimeAtX(cursors.GetAt(1)->x + 3);
+        if (!(m_view.MeasureWindow() && m_view.MeasureWindow()->m_bDifferencesOnly)) {
             rows.push_back({QStringLiteral("red"), FormatC("%lf", red)});
             rows.push_back({QStringLiteral("blue"), FormatC("%lf", blue)});
         }
         rows.push_back({QStringLiteral("red-blue"), FormatC("%lf", red - blue)});
         return rows;
     }
-    const int sweeps = mode == kVoltageVsNeuron ? m_pNetData->m_auxTrace.GetSweepCount() : m_nCompletedSweeps;
+    const bool bars = mode == CNetworkResults::kVoltageVsNeuron;
+    const int sweeps = bars ? m_view.m_pNetData->m_auxTrace.GetSweepCount() : m_view.m_nCompletedSweeps;
     const auto add = [&](int s) {
-        if (mode == kVoltageVsNeuron)
-            AddBarMeasureRows(rows, s);
+        if (bars)
+            AddBarRows(rows, s);
         else
-            AddMeasureRowsOfSweep(rows, s);
+            AddTraceRows(rows, s);
     };
-    const int selected = SelectedSweep();
+    const int selected = m_view.SelectedSweep();
     if (selected >= 0 && selected < sweeps) {
         add(selected);
         return rows;
@@ -142,6 +155,16 @@ std::vector<QStringList> CNetworkResults::GetMeasurements()
     for (int s = 0; s < sweeps; ++s)
         add(s);
     return rows;
+}
+
+QStringList CNetworkResults::GetMeasureHeadings()
+{
+    return CNetworkResultsMeasure(*this).Headings();
+}
+
+std::vector<QStringList> CNetworkResults::GetMeasurements()
+{
+    return CNetworkResultsMeasure(*this).Rows();
 }
 
 void CNetworkResults::GetAxisDataRange(int axis)

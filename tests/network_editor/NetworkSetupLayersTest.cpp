@@ -1,0 +1,102 @@
+// The setup view keeps its connexions' layout and their picture from one paint to the
+// next: after every kind of edit its picture must be the one a view painting the circuit
+// for the first time makes.
+#include "NetworkSetupTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace nettest;
+
+struct LayerEdit {
+    const char* name;
+    std::function<void(CNetworkData&, CNetworkSetup&)> edit;
+};
+
+// Five neurons with names shown, connexions of every kind and several types (one bent,
+// one with a gain), on a layout larger than the view so that it scrolls.
+class NetworkLayersTest : public NetworkSetupTest, public ::testing::WithParamInterface<LayerEdit> {
+protected:
+    NetworkLayersTest()
+    {
+        view.GrowLayout(true, true);
+        view.GrowLayout(true, true);
+        N(0).MoveCentreTo(100, 150);
+        N(1).MoveCentreTo(400, 150);
+        AddNeuronAt(250, 400);
+        AddNeuronAt(600, 300);
+        AddNeuronAt(700, 520);
+        for (int i = 0; i < Data().NeuronCount(); ++i)
+            N(i).name = QStringLiteral("cell %1").arg(i + 1);
+        Data().m_bShowDescription = 1;
+        Data().AddConnexion(1, 2, CX_SPIKING, 1, 1.0);
+        Data().AddConnexion(2, 0, CX_NONSPIKING, 0, 1.0)->m_nodes = {CPoint(-50, -120)};
+        Data().AddConnexion(3, 1, CX_ELECTRICAL, 2, 1.0);
+        Data().AddConnexion(0, 3, CX_SPIKING, 0, 1.0)->m_dGain = 2.0;
+        Data().AddConnexion(4, 3, CX_SPIKING, 3, 1.0);
+        before = Paint();
+    }
+
+    // The circuit as a new view on the same document paints it, at the same size and scroll.
+    QImage FreshPaint()
+    {
+        CNetworkSetup fresh;
+        fresh.SetDocument(&doc);
+        fresh.resize(view.size());
+        fresh.show();
+        SendMessage(&fresh, WM_INITIALUPDATE);
+        fresh.ScrollToPosition(view.GetScrollPosition());
+        return fresh.grab().toImage();
+    }
+
+    QImage before;
+};
+
+// Pictures of different sizes differ everywhere.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += a.pixel(x, y) != b.pixel(x, y);
+    return apart;
+}
+
+TEST_P(NetworkLayersTest, AfterTheEditThePictureIsTheOneAFreshViewPaints)
+{
+    GetParam().edit(Data(), view);
+    view.update();
+    const QImage after = Paint();
+    ASSERT_GT(PixelsApart(before, after), 0) << "the edit shows";
+    EXPECT_EQ(PixelsApart(after, FreshPaint()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, NetworkLayersTest,
+    ::testing::Values(
+        LayerEdit{"MovedNeuron", [](CNetworkData& d, CNetworkSetup&) { d.Neuron(1)->MoveCentreTo(450, 220); }},
+        LayerEdit{"DeletedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.RemoveAt(2); }},
+        LayerEdit{"AddedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
+        LayerEdit{"RenamedLabel",
+                  [](CNetworkData& d, CNetworkSetup&) { d.Neuron(2)->name = QStringLiteral("renamed"); }},
+        LayerEdit{"Zoomed", [](CNetworkData& d, CNetworkSetup&) { d.m_nDrawingScale = 4; }},
+        LayerEdit{"BentConnexion",
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(0)->m_nodes = {CPoint(60, 120)}; }},
+        LayerEdit{"SelectedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(1)->selected = true; }},
+        LayerEdit{"GainChanged", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(5)->m_dGain = 0.5; }},
+        LayerEdit{"RetypedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(1)->m_nType = 5; }},
+        LayerEdit{"TypeHidden", [](CNetworkData& d, CNetworkSetup&) { d.m_bCxVisible[CX_SPIKING][1] = 0; }},
+        LayerEdit{"ColouredByType",
+                  [](CNetworkData& d, CNetworkSetup&) {
+                      d.m_bColourByType = 1;
+                      d.m_spikingTypes[0].m_colour = RGB(0, 160, 0);
+                  }},
+        LayerEdit{"Scrolled", [](CNetworkData&, CNetworkSetup& v) { v.ScrollToPosition(CPoint(90, 70)); }},
+        LayerEdit{"Resized", [](CNetworkData&, CNetworkSetup& v) { v.resize(640, 480); }}),
+    [](const ::testing::TestParamInfo<LayerEdit>& info) { return std::string(info.param.name); });
+
+} // namespace
