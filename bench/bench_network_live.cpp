@@ -289,7 +289,7 @@ void BM_NetworkShownBesideHidden(benchmark::State& state)
     state.counters["hidden_ms"] = hiddenSpent.cpu * 1e3;
     state.counters["setup_paints"] = double(setupPaints);
     state.counters["results_paints"] = double(resultsPaints);
-    state.counters["steps"] = shown.results.StepCounter();
+    state.counters["steps"] = shown.results.Run()->StepCounter();
     Label(state, shown.Data());
 }
 

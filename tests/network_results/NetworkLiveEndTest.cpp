@@ -95,7 +95,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         const double settledMs = double(sinceClick.nsecsElapsed()) * 1e-6;
-        EXPECT_GT(results.StepCounter(), 1); // the run went on until the click
+        EXPECT_GT(results.Run()->StepCounter(), 1); // the run went on until the click
         return settledMs;
     }
 
