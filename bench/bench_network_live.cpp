@@ -1,22 +1,53 @@
-// A live run of the network results view: 20 neurons with the two Hodgkin-Huxley channels
+// Live runs of the network with its windows open, on the offscreen platform, driven by the
+// real idle loop.
+//
+// BM_NetworkLiveRun / BM_NetworkWholeRun: 20 neurons with the two Hodgkin-Huxley channels
 // (Na and K), each driving the next ten through the default spiking synapse, shown at the
 // default display ("Neuron vs Time", one manual sweep of 250 ms, the first two neurons'
-// potentials and a stimulus drawn as the run goes) on the offscreen platform, driven by the
-// real idle loop. It reports how many times faster than real time the run goes
-// (x_real_time: simulated ms per wall-clock ms), and the allocations made while stepping.
-// The same sweep run whole (progressive display off) is beside it.
+// potentials and a stimulus drawn as the run goes). They report how many times faster than
+// real time the run goes (x_real_time: simulated ms per wall-clock ms), and the
+// allocations made while stepping. The same sweep run whole (progressive display off) is
+// beside it.
+//
+// BM_NetworkShownBesideHidden: one progressive sweep with the setup view (1,366 x 440) and
+// the results view (1,366 x 328) shown and lighting what the run does, beside the same
+// sweep with no view at all (the run alone, as the headless runner makes it), each through
+// the idle loop: the default circuit (its own sweep of 250 ms, and one of 100 s), 1,000
+// neurons with 10,000 connexions (a sweep of 2.5 s) and 10,000 with 1,000,000 (40 ms).
+// Counters: shown_over_hidden, the main thread's processor time of the shown sweep, its repaints at the end included,
+// over the hidden one's (goal: at most 1.2); the same for the wall clock; setup_paints and results_paints, the views'
+// paint events per sweep, and steps.
+//
+// BM_NetworkEndLatency / BM_NetworkPauseLatency: a click on End or Pause posted while the
+// shown run goes on; to_stopped_ms is the time from the post to the run stopped (the
+// button's handler done), to_painted_ms to the windows' repaints after it done (goal: the
+// run stops within 100 ms).
+//
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the min,
+// median and max of 5 rounds.
 #include "BenchViewRun.h"
 
 #include "membrane/ChanGate.h"
+#include "membrane/Stim.h"
 #include "membrane/VoltDepChan.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkSetup.h"
 #include "models/network/results/NetworkResults.h"
+#include "platform/Controls.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -81,6 +112,284 @@ void BM_NetworkWholeRun(benchmark::State& state)
 }
 BENCHMARK(BM_NetworkWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- The windows open beside the run alone ----
+
+constexpr int kSpacing = 50;
+constexpr int kStimulated = 100;
+
+// neurons 0: the default circuit. Else columns of neurons on a 50-pixel grid (40 columns
+// up to 1,000, 100 beyond), each driving the next cxPerNeuron, the first 100 given a
+// pulse of current from 5 ms on, the first two neurons' traces shown as the default
+// circuit shows them. The sweep lasts sweepMs.
+std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron, double sweepMs)
+{
+    auto data = std::make_unique<CNetworkData>();
+    data->m_nSlowDown = 0;
+    data->m_dSweepDuration = data->m_dWindowEnd = sweepMs;
+    if (neurons == 0) {
+        data->CreateDefaultNetwork();
+        return data;
+    }
+    const int columns = neurons <= 1000 ? 40 : 100;
+    data->m_nLayoutWidth = columns * kSpacing + 100;
+    data->m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
+    data->m_bSnapToGrid = 0;
+    for (int i = 0; i < neurons; ++i)
+        data->AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
+    for (int i = 0; i < neurons; ++i)
+        for (int k = 1; k <= cxPerNeuron; ++k)
+            data->AddConnexion(i, (i + k) % neurons);
+    const QString equation = CStim().equation;
+    for (int i = 0; i < std::min(kStimulated, neurons); ++i)
+        data->AddStimulus(
+            i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+            -3);
+    data->m_traceKinds[0].neurons = {0};
+    data->m_traceKinds[1].neurons = {1};
+    data->m_traceKinds[2].neurons = {0};
+    data->m_traceKinds[2].lead = 1;
+    data->m_displayList = {0, 1};
+    data->m_indexRange = {1, neurons};
+    return data;
+}
+
+// Counts a widget's paint events.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The setup and results views of one network, shown as the program shows them on a
+// 1,366 x 768 screen.
+struct ShownNetwork {
+    explicit ShownNetwork(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
+    {
+        setup.SetDocument(&doc);
+        results.SetDocument(&doc);
+        setup.setGeometry(0, 0, 1366, 440);
+        results.setGeometry(0, 440, 1366, 328);
+        setup.show();
+        results.show();
+        SendMessage(&setup, WM_INITIALUPDATE);
+        SendMessage(&results, WM_INITIALUPDATE);
+        SettleEvents();
+    }
+    ~ShownNetwork() { RunState = RUN_NONE; }
+    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    QPushButton* Button(int id) { return GetDlgItemAs<QPushButton>(&results, id); }
+
+    BenchDocument doc;
+    CNetworkSetup setup;
+    CNetworkResults results;
+    PaintCounter setupPaints{&setup};
+    PaintCounter resultsPaints{&results};
+};
+
+// The same network with no view: the run alone, stepped by the same controller.
+struct HiddenNetwork {
+    explicit HiddenNetwork(std::unique_ptr<CNetworkData> data) : doc(std::move(data)), run(Data(), nullptr)
+    {
+        doc.Run().SetRunnable(&run);
+    }
+    ~HiddenNetwork()
+    {
+        doc.Run().SetRunnable(nullptr);
+        RunState = RUN_NONE;
+    }
+    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+
+    BenchDocument doc;
+    CNetworkResultsRun run;
+};
+
+struct Spent {
+    double cpu = 0;
+    double wall = 0;
+};
+
+// One progressive sweep from Start to its end through the idle loop, the repaints that
+// follow included.
+template <class Start> Spent TimeSweep(CDocumentBase& doc, Start start)
+{
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = ThreadCpuSeconds();
+    CIdleDriver driver([&](long) {
+        if (doc.Run().IdleStep())
+            return true;
+        QCoreApplication::exit(0);
+        return false;
+    });
+    start();
+    driver.Wake();
+    QCoreApplication::exec();
+    SettleEvents();
+    return {ThreadCpuSeconds() - cpu, double(wall.nsecsElapsed()) * 1e-9};
+}
+
+// One network per size and sweep, made once (the largest takes seconds to build), and
+// gone before the application.
+template <class T> using Made = std::map<std::tuple<int64_t, int64_t, int64_t>, std::unique_ptr<T>>;
+Made<ShownNetwork> g_shown;
+Made<HiddenNetwork> g_hidden;
+
+template <class T> T& PerSize(const benchmark::State& state, Made<T>& made)
+{
+    std::unique_ptr<T>& one = made[{state.range(0), state.range(1), state.range(2)}];
+    if (!one)
+        one = std::make_unique<T>(Circuit(int(state.range(0)), int(state.range(1)), double(state.range(2))));
+    return *one;
+}
+
+ShownNetwork& Shown(const benchmark::State& state)
+{
+    return PerSize(state, g_shown);
+}
+
+HiddenNetwork& Hidden(const benchmark::State& state)
+{
+    return PerSize(state, g_hidden);
+}
+
+void Label(benchmark::State& state, CNetworkData& data)
+{
+    state.SetLabel(std::to_string(data.NeuronCount()) + " neurons, " + std::to_string(data.m_cxList.GetSize()) +
+                   " connexions");
+}
+
+void BM_NetworkShownBesideHidden(benchmark::State& state)
+{
+    HiddenNetwork& hidden = Hidden(state);
+    ShownNetwork& shown = Shown(state);
+    Spent shownSpent, hiddenSpent;
+    long setupPaints = 0, resultsPaints = 0;
+    for (auto _ : state) {
+        RunState = RUN_NONE;
+        hidden.run.ClearData();
+        hiddenSpent = TimeSweep(hidden.doc, [&] { hidden.doc.Run().Start(); });
+        shown.results.ClearResults();
+        SettleEvents();
+        shown.setupPaints.paints = shown.resultsPaints.paints = 0;
+        shownSpent = TimeSweep(shown.doc, [&] { shown.results.OnStart(); });
+        setupPaints = shown.setupPaints.paints;
+        resultsPaints = shown.resultsPaints.paints;
+        state.SetIterationTime(shownSpent.cpu);
+    }
+    state.counters["shown_over_hidden"] = shownSpent.cpu / hiddenSpent.cpu;
+    state.counters["wall_shown_over_hidden"] = shownSpent.wall / hiddenSpent.wall;
+    state.counters["hidden_ms"] = hiddenSpent.cpu * 1e3;
+    state.counters["setup_paints"] = double(setupPaints);
+    state.counters["results_paints"] = double(resultsPaints);
+    state.counters["steps"] = shown.results.Run()->StepCounter();
+    Label(state, shown.Data());
+}
+
+// A click on the button id posted afterMs into a shown run: the time from the post to the
+// button's handler done, and to the repaints after it done.
+void TimeClick(benchmark::State& state, int id, int afterMs)
+{
+    ShownNetwork& shown = Shown(state);
+    QPushButton* button = shown.Button(id);
+    double stoppedMs = 0, paintedMs = 0;
+    for (auto _ : state) {
+        RunState = RUN_NONE;
+        shown.results.ClearResults();
+        SettleEvents();
+        QElapsedTimer sincePost;
+        bool clicked = false;
+        const QMetaObject::Connection done = QObject::connect(button, &QPushButton::clicked, [&] {
+            stoppedMs = double(sincePost.nsecsElapsed()) * 1e-6;
+            clicked = true;
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QObject round; // the click is not posted after the round
+        QTimer::singleShot(afterMs, &round, [&] {
+            const QPointF at(button->rect().center());
+            sincePost.start();
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        });
+        CIdleDriver driver([&](long) {
+            if (shown.doc.Run().IdleStep())
+                return true;
+            if (!clicked) // the sweep ended before the click: nothing measured
+                QCoreApplication::exit(0);
+            return false;
+        });
+        shown.results.OnStart();
+        driver.Wake();
+        QCoreApplication::exec();
+        SettleEvents();
+        paintedMs = double(sincePost.nsecsElapsed()) * 1e-6;
+        QObject::disconnect(done);
+        shown.doc.Run().End();
+        SettleEvents();
+        if (!clicked)
+            state.SkipWithError("the sweep ended before the click");
+        state.SetIterationTime(stoppedMs * 1e-3);
+    }
+    state.counters["to_stopped_ms"] = stoppedMs;
+    state.counters["to_painted_ms"] = paintedMs;
+    Label(state, shown.Data());
+}
+
+// Late enough that the lights are on; the sweeps of the clicks are long enough to be
+// still running.
+constexpr int kClickAfterMs = 300;
+
+void BM_NetworkEndLatency(benchmark::State& state)
+{
+    TimeClick(state, CScopeView::IDC_END, kClickAfterMs);
+}
+
+void BM_NetworkPauseLatency(benchmark::State& state)
+{
+    TimeClick(state, CScopeView::IDC_START, kClickAfterMs);
+}
+
+double Least(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double Most(const std::vector<double>& v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
+void Rounds(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+    b->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+}
+
+// Neurons (0: the default circuit), connexions per neuron, the sweep in ms.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 0, 250})->Args({0, 0, 100000})->Args({1000, 10, 2500})->Args({10000, 100, 40})->Apply(Rounds);
+}
+
+// Sweeps that go on past the click.
+void LongSweeps(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 0, 2000000})->Args({1000, 10, 20000})->Args({10000, 100, 2000})->Apply(Rounds);
+}
+
+BENCHMARK(BM_NetworkShownBesideHidden)->Apply(Sizes);
+BENCHMARK(BM_NetworkEndLatency)->Apply(LongSweeps);
+BENCHMARK(BM_NetworkPauseLatency)->Apply(LongSweeps);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,5 +398,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_shown.clear();
+    g_hidden.clear();
     return 0;
 }

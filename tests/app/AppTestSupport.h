@@ -18,6 +18,7 @@
 #include "models/network/core/NetworkData.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
+#include "views/BaseView.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -110,6 +111,7 @@ inline QByteArray ReadFile(const QString& path)
 inline void ResetProgramGlobals()
 {
     basetest::ResetProgramAndNotices();
+    AddInClickMode = CLICK_NONE; // a test that leaves an add-in armed would turn the next press into a click
     QSettings(CSettingsKey::RootPath(), QSettings::IniFormat).clear();
 }
 

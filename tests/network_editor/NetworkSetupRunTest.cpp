@@ -2,6 +2,12 @@
 // same run without the view.
 #include "NetworkSetupTestSupport.h"
 
+#include "platform/IdleDriver.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QTimer>
 #include <vector>
 
 namespace {
@@ -48,6 +54,62 @@ TEST_F(NetworkSetupTest, ARunShowsItsSpikesAndGivesTheSamplesOfARunWithoutTheVie
     EXPECT_EQ(with, without);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(view.LitNeurons().empty());
+}
+
+// The paints of a widget: the bounding rectangle of each one's region.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    std::vector<QRect> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A run of the default circuit stepped from the idle loop for 400 ms: thousands of steps
+// between two screen refreshes, the connexion reached again and again. The view paints
+// at most once per refresh, and only around its lights: the circuit is never drawn whole.
+TEST_F(NetworkSetupTest, ARunPaintsOnlyItsLightsAndAtMostOncePerRefresh)
+{
+    QCoreApplication::processEvents(); // the paints the view asked for before the run
+    PaintRecorder recorder(&view);
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().PrepareRun(false));
+    long steps = 0;
+    bool lit = false;
+    CIdleDriver driver([&](long) {
+        EXPECT_TRUE(Data().Step());
+        ++steps;
+        lit = lit || !view.LitNeurons().empty();
+        return true;
+    });
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    clock.start();
+    driver.Wake();
+    loop.exec();
+    const double elapsedMs = double(clock.elapsed());
+    const std::vector<QRect> paints = recorder.paints;
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    Data().ClearSpikeQueues();
+
+    const double refreshMs = 1000.0 / 60;
+    EXPECT_TRUE(lit);
+    ASSERT_FALSE(paints.empty());
+    EXPECT_LE(double(paints.size()), elapsedMs / refreshMs + 2);
+    EXPECT_GT(steps, 10 * long(paints.size()));
+    const int viewArea = view.width() * view.height();
+    for (const QRect& r : paints)
+        EXPECT_LT(r.width() * r.height(), viewArea / 4)
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
 } // namespace

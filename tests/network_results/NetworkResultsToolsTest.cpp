@@ -157,7 +157,9 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
     EXPECT_TRUE(texts.contains(QStringLiteral("Cancel/Esc to finish settle")));
     EXPECT_FALSE(viewEnabled);
     EXPECT_TRUE(view.isEnabled()) << "enabled again after the settle";
-    EXPECT_EQ(view.Run()->SettledSteps(), 1000) << "cancelled at the first look";
+    // The settle looks at its window by time: the first look comes well before the end.
+    EXPECT_GT(view.Run()->SettledSteps(), 0);
+    EXPECT_LT(view.Run()->SettledSteps(), 200000) << "cancelled at the first look";
     EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 2) << "the run went on";
 }
 

@@ -97,10 +97,8 @@ void CNetworkSetup::OnUpdate(int hint)
     if (!data)
         return;
     // Marks of the run's activity may point at connexions the update removed.
-    if (hint != HINT_RUN_STATE) {
-        m_shownCx.clear();
-        m_reached.clear();
-    }
+    if (hint != HINT_RUN_STATE)
+        ForgetActivityMarks();
     data->FillLayoutDisplay();
     switch (hint) {
     case HINT_RUN_STATE:

@@ -18,6 +18,7 @@
 #include "models/network/editor/NetworkContextMenu.h"
 #include "models/network/editor/NetworkSetupView.h"
 #include "models/network/editor/NetworkSetupWindows.h"
+#include "models/network/editor/WatchedConnexions.h"
 #include "views/DiagramLayoutBox.h"
 #include "views/DiagramSetup.h"
 
@@ -126,6 +127,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     CNetworkData* Data() const;
@@ -162,9 +166,20 @@ private:
     void StepDone(const CNetworkData& network) override;
     void StartActivity();
     void StopActivity();
+    int ActivityRefreshMs() const;
+    void WatchVisibleArea();
+    bool InWatchedArea(const CNetworkConnexion& cx) const;
+    // The lights of this frame: painted where they changed, or only taken (a hidden view,
+    // or one drawn whole).
+    void PaintChangedLights(const CNetworkData& data);
+    void TakeLightsWithoutPainting(const CNetworkData& data);
+    void ForgetLights();
+    // The circuit may have changed: no mark is kept.
+    void ForgetActivityMarks();
     // The lights over the picture: the neurons and connexions lit now, and the picture
     // without them put back where they were (from m_unlit, in client coordinates).
     void PaintLights(CDC& dc);
+    void PaintLights(CDC& dc, const std::vector<int>& neurons, const std::vector<const CNetworkConnexion*>& connexions);
     CRect LightsOut();
     void KeepUnlit(CDC& dc, const CRect& client);
 
@@ -195,13 +210,23 @@ private:
 
     // Activity: marked by the steps, painted by the refresh timer.
     QTimer m_activityTimer;
-    const CNetworkData* m_pWatched = nullptr;        // the data whose steps are watched
-    std::vector<std::uint8_t> m_spiked;              // per neuron, spiked since the last repaint
-    std::vector<const CNetworkConnexion*> m_reached; // reached since the last repaint (bounded)
-    bool m_bReachedOverflow = false;
+    const CNetworkData* m_pWatched = nullptr; // the data whose steps are watched
+    std::vector<std::uint8_t> m_spiked;       // per neuron, spiked since the last frame
+    std::vector<std::uint8_t> m_neuronLit;    // per neuron, lit now
     bool m_bAnySpike = false;
+    CWatchedConnexions m_watchedCx; // the connexions in the area, and those reached
+    CRect m_watchedArea;            // the layout area watched
+    bool m_bWatchStale = true;
+    std::vector<std::uint8_t> m_cxLit; // per watched connexion, lit now
     std::vector<int> m_shownNeurons;
     std::vector<const CNetworkConnexion*> m_shownCx;
+    std::vector<std::int32_t> m_shownCxIndex;
+    // A frame's work lists, kept to spare their allocation.
+    std::vector<const CNetworkConnexion*> m_frameCx;
+    std::vector<int> m_keptNeurons, m_paintNeurons;
+    std::vector<std::int32_t> m_keptCx;
+    std::vector<const CNetworkConnexion*> m_paintCx;
+    qint64 m_nLastDrawMs = 0; // the last whole drawing's time
     // While a run is watched: the picture as drawn last, without the lights, so that the
     // lights come and go without drawing the circuit again.
     QImage m_unlit;

@@ -1,10 +1,12 @@
 // A run's activity on the setup view. Each step marks the neurons that spiked and the
-// connexions a spike reached (no drawing, no allocation: the marks are sized when the
-// run starts); a timer lights what was marked at most once per screen refresh, and what
-// it lit last time goes back to normal at the next. The lights are painted over the
-// picture, and go out by copying back the picture drawn without them: the circuit is not
-// drawn again, so that a light costs the same in a circuit of any size. Lights that take
-// long to paint come less often, so that they never take much of the run's time.
+// connexions in the view's area that a spike reached (no drawing, no allocation: the
+// marks are sized when the run starts); a timer paints what was marked at most once per
+// screen refresh. Only what changed since the last frame is painted: a light that goes
+// out is the picture kept without lights copied back, a light that comes on is painted
+// over the picture, and a light that stays is left alone. The circuit is not drawn again,
+// so that a frame costs the same in a circuit of any size, and what lies outside the view
+// costs nothing. Lights that take long to paint come less often, so that they never take
+// much of the run's time.
 #include "models/network/editor/NetworkSetup.h"
 
 #include "modelbase/AppState.h"
@@ -12,12 +14,15 @@
 #include "models/network/editor/NetworkPainters.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-// The lights take at most about this share of the time: a repaint that took t waits
+// The lights take at most about this share of the time: a frame that took t waits
 // kQuietFactor * t before the next.
 constexpr int kQuietFactor = 8;
 
@@ -34,7 +39,21 @@ void CopyPixels(const QImage& from, QImage& to, CRect r)
         std::memcpy(to.scanLine(y) + size_t(r.left) * 4, from.constScanLine(y) + size_t(r.left) * 4, bytes);
 }
 
+bool Meets(const CRect& a, const CRect& b)
+{
+    CRect in;
+    return in.IntersectRect(a, b) != 0;
+}
+
 } // namespace
+
+int CNetworkSetup::ActivityRefreshMs() const
+{
+    // Never more often than the screen shows a new picture.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    return std::max(kActivityRefreshMs, int(std::ceil(1000.0 / hz)));
+}
 
 void CNetworkSetup::StartActivity()
 {
@@ -42,15 +61,16 @@ void CNetworkSetup::StartActivity()
     if (!data)
         return;
     m_spiked.assign(size_t(data->NeuronCount()), 0);
-    m_reached.clear();
-    m_reached.reserve(size_t(data->m_cxList.GetSize()));
-    m_bReachedOverflow = m_bAnySpike = false;
+    m_neuronLit.assign(size_t(data->NeuronCount()), 0);
+    m_bAnySpike = false;
+    m_bWatchStale = true;
     data->SetStepWatcher(this);
-    // The picture without lights is kept from the next paint on.
+    // The picture as it stands has no lights; a part drawn again later is kept anew.
     if (!m_pWatched)
-        update();
+        m_unlit = m_backing.Image().copy();
     m_pWatched = data;
-    m_activityTimer.start(kActivityRefreshMs);
+    WatchVisibleArea();
+    m_activityTimer.start(ActivityRefreshMs());
 }
 
 void CNetworkSetup::StopActivity()
@@ -67,10 +87,60 @@ void CNetworkSetup::StopActivity()
     if (same)
         m_backing.RepaintAsIs(LightsOut());
     m_pWatched = nullptr;
+    ForgetLights();
+    m_watchedCx.Clear();
+    m_unlit = QImage();
+}
+
+void CNetworkSetup::ForgetLights()
+{
     m_shownNeurons.clear();
     m_shownCx.clear();
-    m_reached.clear();
-    m_unlit = QImage();
+    m_shownCxIndex.clear();
+    std::fill(m_neuronLit.begin(), m_neuronLit.end(), 0);
+    m_cxLit.assign(size_t(m_watchedCx.Count()), 0);
+}
+
+void CNetworkSetup::ForgetActivityMarks()
+{
+    // The connexions marked may be gone: the next frame watches the area anew.
+    m_shownCx.clear();
+    m_shownCxIndex.clear();
+    m_watchedCx.Clear();
+    m_cxLit.clear();
+    m_bWatchStale = true;
+}
+
+// The connexions in the visible area, and those the group pane shows.
+void CNetworkSetup::WatchVisibleArea()
+{
+    const CNetworkData* data = Data();
+    m_watchedArea = GetVisibleLayoutRect();
+    m_bWatchStale = false;
+    std::vector<std::uint8_t> member;
+    CNetworkGroupPane* pane = m_windows.GroupPane();
+    if (data && pane) {
+        member.assign(size_t(data->NeuronCount()), 0);
+        for (const int n : pane->View()->Members())
+            if (n >= 0 && size_t(n) < member.size())
+                member[size_t(n)] = 1;
+    }
+    const auto isMember = [&member](int n) { return n >= 0 && size_t(n) < member.size() && member[size_t(n)]; };
+    std::vector<const CNetworkConnexion*> watched;
+    if (data)
+        for (const auto& item : data->m_cxList) {
+            const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
+            if (InWatchedArea(*cx) || isMember(cx->m_nSource) || isMember(cx->m_nTarget))
+                watched.push_back(cx);
+        }
+    m_watchedCx.Watch(std::move(watched));
+    m_cxLit.assign(size_t(m_watchedCx.Count()), 0);
+    m_frameCx.reserve(size_t(m_watchedCx.Count()));
+}
+
+bool CNetworkSetup::InWatchedArea(const CNetworkConnexion& cx) const
+{
+    return !cx.m_path.empty() && Meets(cx.GetRect(), m_watchedArea);
 }
 
 void CNetworkSetup::StepDone(const CNetworkData& network)
@@ -80,13 +150,8 @@ void CNetworkSetup::StepDone(const CNetworkData& network)
             m_spiked[size_t(n)] = 1;
             m_bAnySpike = true;
         }
-    for (const CNetworkConnexion* cx : network.StepActiveConnexions()) {
-        if (m_reached.size() == m_reached.capacity()) {
-            m_bReachedOverflow = true;
-            break;
-        }
-        m_reached.push_back(cx);
-    }
+    if (!m_bWatchStale)
+        m_watchedCx.Arrived(network.StepActiveConnexions());
 }
 
 void CNetworkSetup::RepaintActivity()
@@ -96,53 +161,162 @@ void CNetworkSetup::RepaintActivity()
         return;
     QElapsedTimer took;
     took.start();
+    // Scrolled or resized: the lights shown go out, and the new area is watched.
+    if (m_bWatchStale || GetVisibleLayoutRect() != m_watchedArea) {
+        m_backing.RepaintAsIs(LightsOut());
+        ForgetLights();
+        WatchVisibleArea();
+    }
+    m_frameCx.clear();
+    for (const std::int32_t i : m_watchedCx.Reached())
+        m_frameCx.push_back(m_watchedCx.At(i));
     // The group view's members are drawn there alone.
     if (CNetworkGroupPane* pane = m_windows.GroupPane())
-        pane->View()->ShowActivity(m_spiked, m_reached);
-    CRect dirty = LightsOut();
+        pane->View()->ShowActivity(m_spiked, m_frameCx);
+    // Neurons coloured by their potential change at every step: the circuit is drawn
+    // again, lights and all.
+    const bool drawAll = !data->m_bNeuronDrawing;
+    if (isVisible() && !drawAll)
+        PaintChangedLights(*data);
+    else
+        TakeLightsWithoutPainting(*data);
+    if (drawAll)
+        update();
+    const qint64 spent = took.elapsed() + (drawAll ? m_nLastDrawMs : 0);
+    m_activityTimer.setInterval(std::max(ActivityRefreshMs(), int(spent * kQuietFactor)));
+}
+
+// The marks become the lights of this frame; a hidden view or one drawn whole paints
+// them with the circuit.
+void CNetworkSetup::TakeLightsWithoutPainting(const CNetworkData& data)
+{
     m_shownNeurons.clear();
     m_shownCx.clear();
-    if (m_bAnySpike)
+    m_shownCxIndex.clear();
+    std::fill(m_neuronLit.begin(), m_neuronLit.end(), 0);
+    std::fill(m_cxLit.begin(), m_cxLit.end(), 0);
+    if (std::exchange(m_bAnySpike, false))
         for (size_t n = 0; n < m_spiked.size(); ++n)
-            if (std::exchange(m_spiked[n], 0) && int(n) < data->NeuronCount() && data->Neuron(int(n))->tag < 0)
+            if (std::exchange(m_spiked[n], 0) && int(n) < data.NeuronCount() && data.Neuron(int(n))->tag < 0 &&
+                Meets(data.Neuron(int(n))->GetRect(), m_watchedArea)) {
                 m_shownNeurons.push_back(int(n));
-    m_bAnySpike = false;
-    for (const CNetworkConnexion* cx : m_reached)
-        if (!cx->m_path.empty())
-            m_shownCx.push_back(cx);
-    m_reached.clear();
-    // Neurons coloured by their potential change at every step: the circuit is drawn
-    // again where they lie, lights and all.
-    if (!data->m_bNeuronDrawing || std::exchange(m_bReachedOverflow, false)) {
-        update();
-        return;
-    }
+                m_neuronLit[n] = 1;
+            }
+    for (const std::int32_t i : m_watchedCx.Reached())
+        if (InWatchedArea(*m_watchedCx.At(i))) {
+            m_shownCx.push_back(m_watchedCx.At(i));
+            m_shownCxIndex.push_back(i);
+            m_cxLit[size_t(i)] = 1;
+        }
+    m_watchedCx.TakeReached();
+}
+
+void CNetworkSetup::PaintChangedLights(const CNetworkData& data)
+{
     const CPoint scroll = GetScrollPosition();
-    if (!m_shownNeurons.empty() || !m_shownCx.empty()) {
-        CDC dc(m_backing.Image());
-        dc.SetViewportOrg(-scroll.x, -scroll.y);
-        PaintLights(dc);
+    const auto client = [&scroll](const CRect& layout) { return Shifted(layout, CPoint(-scroll.x, -scroll.y)); };
+    const auto neuronRect = [&data](int n) { return data.Neuron(n)->GetRect(); };
+    const auto lightOn = [&](int n) {
+        return m_spiked[size_t(n)] && data.Neuron(n)->tag < 0 && Meets(neuronRect(n), m_watchedArea);
+    };
+    QImage& picture = m_backing.Image();
+    CRect dirty;
+    CRect restored; // where lights went out, in layout coordinates
+    // Out: lit last frame and not reached since.
+    const auto goOut = [&](const CRect& layout) {
+        CopyPixels(m_unlit, picture, client(layout));
+        restored = Union(restored, layout);
+        dirty = Union(dirty, client(layout));
+    };
+    m_keptNeurons.clear();
+    for (const int n : m_shownNeurons) {
+        if (n < data.NeuronCount() && lightOn(n)) {
+            m_keptNeurons.push_back(n);
+            continue;
+        }
+        if (n < data.NeuronCount())
+            goOut(neuronRect(n));
+        if (size_t(n) < m_neuronLit.size())
+            m_neuronLit[size_t(n)] = 0;
     }
-    for (int n : m_shownNeurons)
-        dirty = Union(dirty, Shifted(data->Neuron(n)->GetRect(), CPoint(-scroll.x, -scroll.y)));
-    for (const CNetworkConnexion* cx : m_shownCx)
-        dirty = Union(dirty, Shifted(cx->GetRect(), CPoint(-scroll.x, -scroll.y)));
+    m_keptCx.clear();
+    for (const std::int32_t i : m_shownCxIndex) {
+        if (m_watchedCx.WasReached(i)) {
+            m_keptCx.push_back(i);
+            continue;
+        }
+        goOut(m_watchedCx.At(i)->GetRect());
+        m_cxLit[size_t(i)] = 0;
+    }
+    // On: reached since the last frame and not lit; a light kept is painted again only
+    // where a light going out took part of it.
+    m_shownNeurons.clear();
+    m_paintNeurons.clear();
+    if (std::exchange(m_bAnySpike, false))
+        for (size_t n = 0; n < m_spiked.size(); ++n) {
+            if (!m_spiked[n])
+                continue;
+            if (int(n) < data.NeuronCount() && !m_neuronLit[n] && lightOn(int(n))) {
+                m_neuronLit[n] = 1;
+                m_paintNeurons.push_back(int(n));
+            }
+            m_spiked[n] = 0;
+        }
+    for (const int n : m_keptNeurons) {
+        m_shownNeurons.push_back(n);
+        if (Meets(neuronRect(n), restored))
+            m_paintNeurons.push_back(n);
+    }
+    m_shownNeurons.insert(m_shownNeurons.end(), m_paintNeurons.begin(), m_paintNeurons.end());
+    std::sort(m_shownNeurons.begin(), m_shownNeurons.end());
+    m_shownNeurons.erase(std::unique(m_shownNeurons.begin(), m_shownNeurons.end()), m_shownNeurons.end());
+    m_paintCx.clear();
+    for (const std::int32_t i : m_watchedCx.Reached())
+        if (!m_cxLit[size_t(i)] && InWatchedArea(*m_watchedCx.At(i))) {
+            m_cxLit[size_t(i)] = 1;
+            m_paintCx.push_back(m_watchedCx.At(i));
+        }
+    for (const std::int32_t i : m_keptCx)
+        if (Meets(m_watchedCx.At(i)->GetRect(), restored))
+            m_paintCx.push_back(m_watchedCx.At(i));
+    m_watchedCx.TakeReached();
+    m_shownCx.clear();
+    m_shownCxIndex.clear();
+    for (int i = 0; i < m_watchedCx.Count(); ++i)
+        if (m_cxLit[size_t(i)]) {
+            m_shownCx.push_back(m_watchedCx.At(i));
+            m_shownCxIndex.push_back(i);
+        }
+    if (!m_paintNeurons.empty() || !m_paintCx.empty()) {
+        CDC dc(picture);
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        PaintLights(dc, m_paintNeurons, m_paintCx);
+    }
+    for (const int n : m_paintNeurons)
+        dirty = Union(dirty, client(neuronRect(n)));
+    for (const CNetworkConnexion* cx : m_paintCx)
+        dirty = Union(dirty, client(cx->GetRect()));
     m_backing.RepaintAsIs(dirty);
-    m_activityTimer.setInterval(std::max(kActivityRefreshMs, int(took.elapsed() * kQuietFactor)));
 }
 
 void CNetworkSetup::PaintLights(CDC& dc)
 {
+    PaintLights(dc, m_shownNeurons, m_shownCx);
+}
+
+void CNetworkSetup::PaintLights(CDC& dc, const std::vector<int>& neurons,
+                                const std::vector<const CNetworkConnexion*>& connexions)
+{
     const CNetworkData* data = Data();
     if (!data)
         return;
-    for (int n : m_shownNeurons)
+    for (int n : neurons)
         if (n < data->NeuronCount())
             FlashNeuron(dc, *data->Neuron(n));
-    if (m_shownCx.empty())
+    if (connexions.empty())
         return;
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
-    for (const CNetworkConnexion* cx : m_shownCx)
+    for (const CNetworkConnexion* cx : connexions)
         PaintConnexionSymbol(dc, *cx, *data, false, true);
     dc.SelectObject(oldPen);
 }
@@ -175,3 +349,16 @@ void CNetworkSetup::KeepUnlit(CDC& dc, const CRect& client)
         m_unlit = QImage(picture->size(), picture->format());
     CopyPixels(*picture, m_unlit, client);
 }
+
+// The picture is the same enabled or not, with the focus or without: a run's start and
+// end, which disable the view (taking its focus) and enable it, draw nothing again.
+void CNetworkSetup::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        return;
+    CDiagramSetup::changeEvent(event);
+}
+
+void CNetworkSetup::focusInEvent(QFocusEvent* /*event*/) {}
+
+void CNetworkSetup::focusOutEvent(QFocusEvent* /*event*/) {}

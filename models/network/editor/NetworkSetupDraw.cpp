@@ -15,6 +15,7 @@
 #include "tooltip/RichToolTip.h"
 #include "views/ViewItem.h"
 
+#include <QElapsedTimer>
 #include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,6 +107,8 @@ void CNetworkSetup::AddLayers(CNetworkData* data)
 
 void CNetworkSetup::OnDraw(CDC& dc)
 {
+    QElapsedTimer took;
+    took.start();
     const CRect client = dc.GetClipBox();
     DrawCircuit(dc);
     // A watched run's lights go over the picture, which is kept without them.
@@ -113,6 +116,7 @@ void CNetworkSetup::OnDraw(CDC& dc)
         KeepUnlit(dc, client);
         PaintLights(dc);
     }
+    m_nLastDrawMs = took.elapsed();
 }
 
 void CNetworkSetup::DrawCircuit(CDC& dc)

@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,9 @@ const QString kNetScrollClear = QStringLiteral(
 // Simulated time between two showings of the elapsed time.
 constexpr double kNetLabelInterval = 1000.0;
 constexpr COLORREF kNetGrey = RGB(196, 196, 196);
-// Steps between two looks at the settle's progress window.
-constexpr long kSettleChunk = 1000;
+// Time between two looks at the settle's progress window: a large network's step takes
+// milliseconds, a small one's a fraction of a microsecond.
+constexpr qint64 kSettleLookMs = 50;
 
 int RunNearest(double v)
 {
@@ -269,15 +271,18 @@ bool CNetworkResultsRun::Settle()
     if (d.m_dSettling > kQuietSettleMs && m_pView)
         progress = OpenSettleProgress(m_pView->ProgressParent());
     m_nSettledSteps = 0;
+    QElapsedTimer sinceLook;
+    sinceLook.start();
     while (m_nSettledSteps < steps) {
         if (!d.Step(true))
             return false;
         ++m_nSettledSteps;
-        if (progress && m_nSettledSteps % kSettleChunk == 0) {
+        if (progress && sinceLook.elapsed() >= kSettleLookMs) {
             progress->SetProgress(int(std::min(100.0, 100.0 * double(m_nSettledSteps) / double(steps))));
             QCoreApplication::processEvents();
             if (progress->m_bCancelled)
                 break;
+            sinceLook.restart();
         }
     }
     return true;
@@ -492,15 +497,17 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
     CNetworkData& d = m_data;
     const double dt = d.m_dStep;
     switch (RunMode()) {
-    case kManualSweep:
+    case kManualSweep: {
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
-        AppendTraces(dc, XAt(m_nStep * dt));
-        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
+        const int x = XAt(m_nStep * dt);
+        AppendTraces(dc, x);
+        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
+    }
     case kScroll: {
         if (const std::optional<bool> done = ScrollStepStart())
             return *done;

@@ -1,0 +1,127 @@
+// End and Pause clicked while a large network runs with its setup and results views shown:
+// the run stops, and the windows show it, soon after the click.
+#include "modelbase/BaseTestSupport.h"
+#include "views/ViewTestSupport.h"
+
+#include "membrane/Stim.h"
+#include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
+#include "models/network/editor/NetworkSetup.h"
+#include "models/network/results/NetworkResults.h"
+#include "platform/Controls.h"
+#include "platform/IdleDriver.h"
+#include "platform/Messages.h"
+#include "platform/ScriptedServices.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace basetest;
+
+namespace {
+
+constexpr int kLargeColumns = 60;
+constexpr int kLargeNeurons = 3000;
+constexpr int kLargeFanOut = 50;
+
+// 3,000 neurons on a grid wider than the view, each driving the next 50 (150,000
+// connexions), the first 60 given a pulse from 5 ms on; a sweep long enough to be going
+// on when the click comes.
+std::unique_ptr<CNetworkData> LargeNetwork()
+{
+    auto data = std::make_unique<CNetworkData>();
+    data->m_nLayoutWidth = kLargeColumns * 50 + 100;
+    data->m_nLayoutHeight = (kLargeNeurons / kLargeColumns) * 50 + 100;
+    data->m_bSnapToGrid = 0;
+    for (int i = 0; i < kLargeNeurons; ++i)
+        data->AddNeuron(0, 0)->MoveCentreTo(60 + 50 * (i % kLargeColumns), 60 + 50 * (i / kLargeColumns));
+    for (int i = 0; i < kLargeNeurons; ++i)
+        for (int k = 1; k <= kLargeFanOut; ++k)
+            data->AddConnexion(i, (i + k) % kLargeNeurons);
+    const QString equation = CStim().equation;
+    for (int i = 0; i < kLargeColumns; ++i)
+        data->AddStimulus(
+            i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+            -3);
+    data->m_traceKinds[0].neurons = {0};
+    data->m_traceKinds[1].neurons = {1};
+    data->m_displayList = {0, 1};
+    data->m_indexRange = {1, kLargeNeurons};
+    data->m_nSlowDown = 0;
+    data->m_dSweepDuration = data->m_dWindowEnd = 100000.0;
+    return data;
+}
+
+class NetworkLiveEndTest : public BaseTest {
+protected:
+    NetworkLiveEndTest() : doc(LargeNetwork())
+    {
+        setup.SetDocument(&doc);
+        results.SetDocument(&doc);
+        setup.setGeometry(0, 0, 1366, 440);
+        results.setGeometry(0, 440, 1366, 328);
+        setup.show();
+        results.show();
+        SendMessage(&setup, WM_INITIALUPDATE);
+        SendMessage(&results, WM_INITIALUPDATE);
+        QCoreApplication::processEvents();
+    }
+    ~NetworkLiveEndTest() override { RunState = RUN_NONE; }
+
+    // Starts the run, clicks the button `afterMs` into it, and gives the time from the
+    // click posted to the run no longer running and the windows' repaints done.
+    double ClickInto(int button, int afterMs)
+    {
+        QPushButton* target = GetDlgItemAs<QPushButton>(&results, button);
+        EXPECT_NE(target, nullptr);
+        QElapsedTimer sinceClick;
+        CIdleDriver driver([&](long) { return doc.Run().IdleStep(); });
+        QTimer::singleShot(afterMs, [&] {
+            const QPointF at(target->rect().center());
+            sinceClick.start();
+            QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, target->mapToGlobal(at),
+                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, target->mapToGlobal(at),
+                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        });
+        results.OnStart();
+        driver.Wake();
+        // The click's handler and the repaints it asks for.
+        while (!sinceClick.isValid() || RunState == RUN_RUNNING)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const double settledMs = double(sinceClick.nsecsElapsed()) * 1e-6;
+        EXPECT_GT(results.Run()->StepCounter(), 1); // the run went on until the click
+        return settledMs;
+    }
+
+    ScriptedServices services;
+    viewtest::TestDocument doc;
+    CNetworkSetup setup;
+    CNetworkResults results;
+};
+
+// Generous for a sanitised build on a busy machine; the windows once took many seconds,
+// drawing the whole circuit again as the run ended.
+constexpr double kBoundMs = 1500;
+
+TEST_F(NetworkLiveEndTest, EndStopsTheRunAndTheWindowsShowItSoonAfterTheClick)
+{
+    const double ms = ClickInto(CScopeView::IDC_END, 300);
+    EXPECT_EQ(RunState, RUN_STOPPED);
+    EXPECT_LT(ms, kBoundMs);
+}
+
+TEST_F(NetworkLiveEndTest, PauseStopsTheRunSoonAfterTheClick)
+{
+    const double ms = ClickInto(CScopeView::IDC_START, 300);
+    EXPECT_EQ(RunState, RUN_PAUSED);
+    EXPECT_LT(ms, kBoundMs);
+    doc.Run().End();
+}
+
+} // namespace
