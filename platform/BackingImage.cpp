@@ -64,6 +64,7 @@ void CBackingImage::Resize(const QSize& size)
     if (m_live)
         m_live->SetImage(m_image);
     m_liveRect = m_asIsRect = CRect();
+    m_bRedraw = true;
     m_pView->update();
 }
 
@@ -120,7 +121,8 @@ void CBackingImage::RepaintAsIs(const CRect& rect)
 {
     if (rect.IsRectEmpty())
         return;
-    m_asIsRect.UnionRect(m_asIsRect, rect);
+    if (!m_bRedraw)
+        m_asIsRect.UnionRect(m_asIsRect, rect);
     m_pView->update(rect.ToQRect());
 }
 
@@ -132,7 +134,7 @@ void CBackingImage::Paint(QPainter& painter, const QRegion& exposed)
     };
     for (const QRect& rect : exposed) {
         const CRect area = CRect::From(rect);
-        if (!within(area, m_liveRect) && !within(area, m_asIsRect) && m_renderer) {
+        if ((m_bRedraw || (!within(area, m_liveRect) && !within(area, m_asIsRect))) && m_renderer) {
             if (m_live)
                 m_live->EndPainting();
             CDC dc(m_image);
@@ -142,4 +144,5 @@ void CBackingImage::Paint(QPainter& painter, const QRegion& exposed)
         painter.drawImage(rect, m_image, rect);
     }
     m_liveRect = m_asIsRect = CRect();
+    m_bRedraw = false;
 }

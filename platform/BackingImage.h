@@ -62,8 +62,13 @@ public:
     // Asks for a repaint of a part whose picture has not changed (a drag's feedback moved
     // over it): the paint copies it from the image without drawing it again.
     void RepaintAsIs(const CRect& rect);
-    // The picture changed: the next paints draw everything they cover again.
-    void ForgetAsIs() { m_asIsRect = CRect(); }
+    // The picture changed: the next paint draws everything it covers again, even where a
+    // repaint as is is asked for after this call and before that paint.
+    void ForgetAsIs()
+    {
+        m_asIsRect = CRect();
+        m_bRedraw = true;
+    }
 
     // For the view's paint event: each rectangle of the region is drawn again on its
     // own, so that a control's repaint beside the plot does not draw the plot again.
@@ -77,6 +82,7 @@ private:
     QImage m_image{1, 1, QImage::Format_RGB32}; // never null: the DCs draw into it
     Renderer m_renderer;
     std::unique_ptr<CLiveDC> m_live;
+    bool m_bRedraw = false; // the picture changed since the last paint
     QTimer m_flushTimer;
     int m_quietFlushes = 0; // flushes in a row that found nothing drawn
     CRect m_liveRect;       // asked for by the live drawing since the last paint

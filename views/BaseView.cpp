@@ -180,6 +180,7 @@ void CBaseView::ScrollToPosition(CPoint position)
     const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* child : children)
         child->move(child->pos() + QPoint(dx, dy));
+    m_backing.ForgetAsIs();
     update();
 }
 

@@ -212,9 +212,10 @@ CRect CDiagramSetup::ClientBounds() const
 
 void CDiagramSetup::Repaint(const CRect& layout)
 {
-    if (layout.IsRectEmpty())
+    if (layout.IsRectEmpty()) {
+        m_backing.ForgetAsIs();
         update();
-    else
+    } else
         InvalidateLayoutRect(layout);
 }
 

@@ -148,6 +148,26 @@ TEST_F(LiveDrawingTest, AnInvalidatedPartIsDrawnAgainFromTheData)
     EXPECT_EQ(At(view.backing.Image(), 20, 70), RGB(255, 255, 255)); // outside the part: not yet
 }
 
+// A changed picture and a repaint as is (feedback moved over the same place) asked for in
+// one turn: the paint must draw the change, not copy the old picture over it.
+TEST_F(LiveDrawingTest, AChangeAskedForBeforeARepaintAsIsIsDrawn)
+{
+    LiveView view;
+    view.trace.StartSweep(50.0);
+    view.trace.m_sweeps[0].assign(200, 50.0f);
+    const int before = view.renders;
+    view.backing.ForgetAsIs();
+    view.update();
+    view.backing.RepaintAsIs(CRect(0, 0, view.width(), view.height()));
+    view.Settle();
+    EXPECT_EQ(view.renders, before + 1);
+    EXPECT_EQ(At(view.backing.Image(), 50, 70), RGB(255, 0, 0));
+    // With nothing changed since, a repaint as is copies again.
+    view.backing.RepaintAsIs(CRect(0, 0, view.width(), view.height()));
+    view.Settle();
+    EXPECT_EQ(view.renders, before + 1);
+}
+
 TEST_F(LiveDrawingTest, AResizeDuringARunKeepsTheLiveDrawing)
 {
     LiveView view;

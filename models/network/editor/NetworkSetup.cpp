@@ -108,8 +108,11 @@ void CNetworkSetup::OnUpdate(int hint)
             StartActivity();
         else
             StopActivity();
-        if (isEnabled() && !data->m_bNeuronDrawing)
+        // Strengths learned during the run change the picture: drawn again, not copied.
+        if (isEnabled() && !data->m_bNeuronDrawing) {
+            m_backing.ForgetAsIs();
             update();
+        }
         return;
     case HINT_NETWORK_CIRCUIT:
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
