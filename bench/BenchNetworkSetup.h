@@ -4,12 +4,15 @@
 
 #include "BenchDocument.h"
 
+#include "membrane/Stim.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/editor/NetworkSetup.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
 #include <QSize>
+#include <QString>
+#include <algorithm>
 #include <memory>
 
 struct ShownSetup {
@@ -25,3 +28,25 @@ struct ShownSetup {
     BenchDocument doc;
     CNetworkSetup view;
 };
+
+// Neurons on a grid 50 px apart, each connected to the next cxPerNeuron, the first 100
+// stimulated: the circuit both network view benchmarks draw and run.
+inline void BuildGridCircuit(CNetworkData& data, int neurons, int cxPerNeuron)
+{
+    constexpr int kSpacing = 50;
+    constexpr int kStimulated = 100;
+    const int columns = neurons <= 1000 ? 40 : 100;
+    data.m_nLayoutWidth = columns * kSpacing + 100;
+    data.m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
+    data.m_bSnapToGrid = 0;
+    for (int i = 0; i < neurons; ++i)
+        data.AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
+    for (int i = 0; i < neurons; ++i)
+        for (int k = 1; k <= cxPerNeuron; ++k)
+            data.AddConnexion(i, (i + k) % neurons);
+    const QString equation = CStim().equation;
+    for (int i = 0; i < std::min(kStimulated, neurons); ++i)
+        data.AddStimulus(
+            i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
+            -3);
+}

@@ -25,6 +25,7 @@
 //
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the min,
 // median and max of 5 rounds.
+#include "BenchNetworkSetup.h"
 #include "BenchViewRun.h"
 
 #include "membrane/ChanGate.h"
@@ -114,12 +115,7 @@ BENCHMARK(BM_NetworkWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- The windows open beside the run alone ----
 
-constexpr int kSpacing = 50;
-constexpr int kStimulated = 100;
-
-// neurons 0: the default circuit. Else columns of neurons on a 50-pixel grid (40 columns
-// up to 1,000, 100 beyond), each driving the next cxPerNeuron, the first 100 given a
-// pulse of current from 5 ms on, the first two neurons' traces shown as the default
+// neurons 0: the default circuit. Else the benchmarks' grid circuit, the first two neurons' traces shown as the default
 // circuit shows them. The sweep lasts sweepMs.
 std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron, double sweepMs)
 {
@@ -130,20 +126,7 @@ std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron, double sweep
         data->CreateDefaultNetwork();
         return data;
     }
-    const int columns = neurons <= 1000 ? 40 : 100;
-    data->m_nLayoutWidth = columns * kSpacing + 100;
-    data->m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
-    data->m_bSnapToGrid = 0;
-    for (int i = 0; i < neurons; ++i)
-        data->AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
-    for (int i = 0; i < neurons; ++i)
-        for (int k = 1; k <= cxPerNeuron; ++k)
-            data->AddConnexion(i, (i + k) % neurons);
-    const QString equation = CStim().equation;
-    for (int i = 0; i < std::min(kStimulated, neurons); ++i)
-        data->AddStimulus(
-            i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
-            -3);
+    BuildGridCircuit(*data, neurons, cxPerNeuron);
     data->m_traceKinds[0].neurons = {0};
     data->m_traceKinds[1].neurons = {1};
     data->m_traceKinds[2].neurons = {0};

@@ -27,28 +27,10 @@
 
 namespace {
 
-constexpr int kSpacing = 50;
-constexpr int kStimulated = 100;
-
-// Columns of neurons on a 50-pixel grid (40 columns for 1,000, 100 for 10,000), each
-// driving the next cxPerNeuron; the first 100 get a pulse of current.
 std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron)
 {
-    const int columns = neurons <= 1000 ? 40 : 100;
     auto data = std::make_unique<CNetworkData>();
-    data->m_nLayoutWidth = columns * kSpacing + 100;
-    data->m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
-    data->m_bSnapToGrid = 0;
-    for (int i = 0; i < neurons; ++i)
-        data->AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
-    for (int i = 0; i < neurons; ++i)
-        for (int k = 1; k <= cxPerNeuron; ++k)
-            data->AddConnexion(i, (i + k) % neurons);
-    const QString equation = CStim().equation;
-    for (int i = 0; i < kStimulated; ++i)
-        data->AddStimulus(
-            i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
-            -3);
+    BuildGridCircuit(*data, neurons, cxPerNeuron);
     return data;
 }
 
