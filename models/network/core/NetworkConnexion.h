@@ -23,6 +23,7 @@ class CNetworkData;
 class ConnexionLanes;
 class NetworkCircuit;
 class CNetworkNonSpikingSynapse;
+class CNetworkSpikingSynapse;
 
 // A first-in first-out queue whose head is kept in the queue itself, so that asking for
 // it reads nothing further, and the rest in a ring that only grows: once a run has
@@ -189,9 +190,9 @@ public:
     // pause): the values PrepareRun takes from them, with the spikes in transit, the
     // facilitation (in proportion to a new strength) and a learned conductance kept.
     void RefreshDuringRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
-    // The conductance of a spiking connexion for the display, with the forgetting decay
-    // unless noForgetting; never negative.
-    double EffectiveConductance(bool noForgetting) const;
+    // The conductance of a spiking connexion of the type for the display, with the
+    // forgetting decay unless noForgetting; never negative.
+    double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;
     // The conductance of a graded connexion for this step, from the transmitting
     // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
     double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);

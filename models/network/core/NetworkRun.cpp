@@ -465,18 +465,20 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
     m_dDisplayLevel = 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind == CX_SPIKING) {
+        const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
         // A kept memory already holds its random factor.
         const bool kept =
-            m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+            type.m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
         if (!kept)
             m_dLearnedCond = m_dStartCond = m_dBaselineCond;
         m_dFacilitated = m_dLearnedCond;
-        m_dMaxAugmented = m_dStartCond * network.m_spikingTypes[size_t(m_nType)].m_dMaxAug;
+        m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
         m_dLastEventTime = -1;
-        if (m_bHebbian) {
-            m_dForgettingClock = 0;
-            m_dHebbDisplay = area > 0 ? EffectiveConductance(network.LearningSuspendedAt(0)) / area : 0.0;
-        }
+        // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
+        // the run starts learning from the present strength.
+        m_dForgettingClock = 0;
+        if (type.m_bHebbian)
+            m_dHebbDisplay = area > 0 ? EffectiveConductance(type, network.LearningSuspendedAt(0)) / area : 0.0;
     } else if (m_nKind == CX_NONSPIKING) {
         m_dTransmitter = 0;
     }
@@ -531,22 +533,22 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
 void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double area,
                                          const std::vector<int>& modulatorsInUse)
 {
-    const bool wasHebbian = m_bHebbian != 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind != CX_SPIKING)
         return;
-    if (!m_bHebbian) {
+    const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
+    if (!type.m_bHebbian) {
         // Nothing learned: the strength is the new baseline, and the facilitation keeps
-        // its proportion to it.
+        // its proportion to it. The forgetting clock stands at 0, where learning starts
+        // should the type become Hebbian.
         if (m_dLearnedCond != 0)
             m_dFacilitated *= m_dBaselineCond / m_dLearnedCond;
         else
             m_dFacilitated = m_dBaselineCond;
         m_dLearnedCond = m_dStartCond = m_dBaselineCond;
-    } else if (!wasHebbian) {
-        m_dForgettingClock = 0; // learning starts from the present strength
+        m_dForgettingClock = 0;
     }
-    m_dMaxAugmented = m_dStartCond * network.m_spikingTypes[size_t(m_nType)].m_dMaxAug;
+    m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
 }
 
 double CNetworkConnexion::ModulatorProductOfList() const
@@ -557,15 +559,15 @@ double CNetworkConnexion::ModulatorProductOfList() const
     return p;
 }
 
-double CNetworkConnexion::EffectiveConductance(bool noForgetting) const
+double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const
 {
     double g = m_dLearnedCond;
-    if (m_bHebbian && m_bAllowForgetting && !noForgetting && m_dStartCond != 0) {
-        double w = m_dForgettingWindow;
+    if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && m_dStartCond != 0) {
+        double w = type.m_dForgetWindow;
         const double s = m_dStartCond;
         const double b = m_dBaselineCond;
-        if (m_dConsolidation != 1.0 && m_dMaxAugmented != b)
-            w *= 1 + (m_dConsolidation - 1) * (s - b) / (m_dMaxAugmented - b);
+        if (type.m_dAugFactor != 1.0 && m_dMaxAugmented != b)
+            w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (m_dMaxAugmented - b);
         const double level = m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * m_dForgettingClock / w;
         g *= level / s;
     }
