@@ -441,18 +441,8 @@ void NetworkEditing::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
 {
     if (cx.m_nKind != CX_SPIKING || cx.m_nType < 0 || cx.m_nType >= kCount)
         return;
-    const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
-    cx.m_dRelFacilitation = type.m_dRelFacil;
-    cx.m_bVoltageDependent = type.m_bVoltDep;
-    cx.m_bHebbian = type.m_bHebbian;
-    cx.m_dLearningIncrement = type.m_dLearnInc;
-    cx.m_dLearningWindow = type.m_dLearnWindow;
-    cx.m_bAllowForgetting = type.m_bAllowForget;
-    cx.m_dForgettingWindow = type.m_dForgetWindow;
-    cx.m_dConsolidation = type.m_dAugFactor;
     // The strengths themselves are set at the start of each run, scaled to the target.
-    cx.m_dLastEventTime = -1.0;
-    if (cx.m_bHebbian)
+    if (m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
         cx.m_dForgettingClock = 0;
 }
 
@@ -473,7 +463,6 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
             m_dLearnedCond = m_dStartCond = m_dBaselineCond;
         m_dFacilitated = m_dLearnedCond;
         m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
-        m_dLastEventTime = -1;
         // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
         // the run starts learning from the present strength.
         m_dForgettingClock = 0;
@@ -503,16 +492,7 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
     }
     double norm = 0;
     if (m_nKind == CX_SPIKING) {
-        const CNetworkSpikingSynapse& type = network.m_spikingTypes[t];
-        m_dRelFacilitation = type.m_dRelFacil;
-        m_bHebbian = type.m_bHebbian;
-        m_bVoltageDependent = type.m_bVoltDep;
-        m_dBaselineCond = area * type.m_dMaxG * r;
-        m_dLearningIncrement = type.m_dLearnInc;
-        m_dLearningWindow = type.m_dLearnWindow;
-        m_bAllowForgetting = type.m_bAllowForget;
-        m_dForgettingWindow = type.m_dForgetWindow;
-        m_dConsolidation = type.m_dAugFactor;
+        m_dBaselineCond = area * network.m_spikingTypes[t].m_dMaxG * r;
         norm = m_dBaselineCond;
     } else if (m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = network.m_nonSpikingTypes[t];
