@@ -79,9 +79,9 @@ CNetworkConnexion::CNetworkConnexion(int source, int target, int kind, int type,
 CNetworkConnexion::CNetworkConnexion(const CNetworkConnexion* model)
     : CAddIn(model), m_nSource(model->m_nSource), m_nTarget(model->m_nTarget), m_nKind(model->m_nKind),
       m_nType(model->m_nType), m_dDelay(model->m_dDelay), m_dLearnedCond(model->m_dLearnedCond),
-      m_dGain(model->m_dGain), m_dForgettingClock(model->m_dForgettingClock), m_nodes(model->m_nodes),
-      m_learningQueue(model->m_learningQueue), m_dMaxAugmented(model->m_dMaxAugmented),
-      m_dBaselineCond(model->m_dBaselineCond), m_dStartCond(model->m_dStartCond), m_dTransmitter(model->m_dTransmitter)
+      m_dGain(model->m_dGain), m_nodes(model->m_nodes), m_learningQueue(model->m_learningQueue),
+      m_dMaxAugmented(model->m_dMaxAugmented), m_dBaselineCond(model->m_dBaselineCond),
+      m_dStartCond(model->m_dStartCond), m_dTransmitter(model->m_dTransmitter)
 {
 }
 

@@ -152,8 +152,8 @@ public:
     explicit CNetworkConnexion(ReadOver);
     CNetworkConnexion(int source, int target, int kind, int type, double delay);
     // A new connexion modelled on another (a Ctrl end drag, a duplicated neuron): its
-    // settings and learned state, without queues, path, loop offset, modulators or random
-    // factor.
+    // settings and learned state, without queues, path, loop offset, modulators, random
+    // factor or forgetting clock (a new connexion starts forgetting afresh).
     explicit CNetworkConnexion(const CNetworkConnexion* model);
     // Everything, queues and path included (the circuit copy).
     CNetworkConnexion(const CNetworkConnexion& other) = default;
@@ -190,6 +190,10 @@ public:
     // pause): the values PrepareRun takes from them, with the spikes in transit, the
     // facilitation (in proportion to a new strength) and a learned conductance kept.
     void RefreshDuringRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
+    // Settings changed in place (the connexion window): forgetting starts afresh. (The
+    // clock stands at 0 while the type is not Hebbian, so that learning starts from the
+    // present strength should the type become so.)
+    void RestartForgetting() { m_dForgettingClock = 0; }
     // The conductance of a spiking connexion of the type for the display, with the
     // forgetting decay unless noForgetting; never negative.
     double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;

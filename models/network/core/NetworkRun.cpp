@@ -437,15 +437,6 @@ std::int32_t NetworkStepNumber(double time, double dt)
 
 // ---- Connexions ----
 
-void NetworkEditing::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
-{
-    if (cx.m_nKind != CX_SPIKING || cx.m_nType < 0 || cx.m_nType >= kCount)
-        return;
-    // The strengths themselves are set at the start of each run, scaled to the target.
-    if (m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
-        cx.m_dForgettingClock = 0;
-}
-
 void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
 {
     m_spikeQueue.clear();
