@@ -54,6 +54,14 @@ struct AdvHHRunShot {
     int idleCalls; // before the picture part-way
 };
 
+QString RunShotPath(const AdvHHRunShot& c, const char* suffix)
+{
+    return ShotPath(
+        (QStringLiteral("advhh-run-") + QLatin1String(c.name) + QLatin1String(suffix) + QStringLiteral(".png"))
+            .toLatin1()
+            .constData());
+}
+
 void ShootRun(const AdvHHRunShot& c)
 {
     viewtest::TestDocument doc(std::make_unique<CAdvHHData>());
@@ -76,14 +84,15 @@ void ShootRun(const AdvHHRunShot& c)
     view.OnStart();
     for (int k = 0; k < c.idleCalls && doc.Run().IdleStep(); ++k) {
     }
+    // The picture as the live drawing left it, then as the screen shows it.
+    EXPECT_TRUE(view.Picture().save(RunShotPath(c, "-drawn")));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(view.grab().save(ShotPath(
-        (QStringLiteral("advhh-run-") + QLatin1String(c.name) + QStringLiteral("-live.png")).toLatin1().constData())));
+    EXPECT_TRUE(view.grab().save(RunShotPath(c, "-live")));
     while (doc.Run().IdleStep()) {
     }
+    EXPECT_TRUE(view.Picture().save(RunShotPath(c, "-drawn-end")));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(view.grab().save(ShotPath(
-        (QStringLiteral("advhh-run-") + QLatin1String(c.name) + QStringLiteral(".png")).toLatin1().constData())));
+    EXPECT_TRUE(view.grab().save(RunShotPath(c, "")));
 }
 
 } // namespace
