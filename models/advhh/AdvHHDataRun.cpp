@@ -453,7 +453,9 @@ bool CAdvHHData::BeginSweep(bool firstSample)
     if (!firstSample)
         return true;
     const int samples = m_nScrollMode == 1 ? m_nSamplesPerScrollRun : m_nSamplesPerSweep;
-    const size_t reserve = SweepReserve(samples);
+    // Time summed step by step may fall a rounding short of the end: room for one step
+    // more, so that no step of the sweep allocates.
+    const size_t reserve = SweepReserve(samples + 1);
     m_sampleRuns.reserve(m_traces.size());
     for (size_t i = 0; i < m_traces.size(); ++i) {
         CDatTrace& trace = *m_traces[i];
