@@ -11,16 +11,16 @@ namespace {
 class CAdvHHRunAdapter : public CScopeRunAdapter {
 public:
     // The dump is one manual sweep, whatever display mode the file stores.
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
+    void Prepare(CDocumentBase& doc, CAxonettaData& data, bool allValues) override
     {
-        CScopeRunAdapter::Prepare(view, data, allValues);
+        CScopeRunAdapter::Prepare(doc, data, allValues);
         dynamic_cast<CAdvHHData&>(data).m_nScrollMode = CAdvHHRun::MODE_MANUAL_SWEEP;
     }
 
-    long RunOnce(CBaseResults& view, CAxonettaData& data) override
+    long RunOnce(CAxonettaData& data) override
     {
         // Adaptive runs take as many steps as they need.
-        return CScopeRunAdapter::RunOnce(view, data) > 0 ? dynamic_cast<CAdvHHData&>(data).m_nSteps : 0;
+        return CScopeRunAdapter::RunOnce(data) > 0 ? dynamic_cast<CAdvHHData&>(data).m_nSteps : 0;
     }
 
     CRunTable Table(CAxonettaData& data) override
