@@ -26,6 +26,8 @@ click() { xdotool mousemove "$1" "$2" click 1; }
 typein() { click "$1" "$2"; sleep 0.3; xdotool key ctrl+a; xdotool type --delay 40 "$3"; sleep 0.2; }
 # The process's processor time, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
+# The bytes the process has read so far, in MB: an Open that read the file read it all.
+read_mb() { awk '/^rchar/ {print int($2 / 1e6)}' "/proc/$program_pid/io"; }
 now() { date +%s.%N; }
 
 # Waits for the program to be idle after the click made at $1 (seconds since the epoch);
@@ -133,9 +135,11 @@ ls -l "$saved" | tee -a "$table"
 
 # File > Open (Ctrl+O) of the saved file.
 xdotool key ctrl+o; sleep 2; in_file_dialog
+before=$(read_mb)
 t=$(now); xdotool key Return
 sleep 1; shot 12-opening
 record "Open the saved file" "$(until_idle "$t")"
+echo "  read $(($(read_mb) - before)) MB" | tee -a "$table"
 shot 13-opened
 
 for i in $(seq 2); do sweep "14-whole-sweep-after-open-$i"; done
