@@ -3,8 +3,8 @@
 # real mouse and keys, each step timed from its click to the program idle:
 #   Neuron > Matrix 100 x 100; Connections > Matrix > Define connections 1-10000 to 1-10000
 #   at 1 % (about a million connexions); a stimulus on 1-100; RUNS whole sweeps (Start, the
-#   sweep to its end); a sweep ended by End 2 s after Start; Save; Open the saved file; a
-#   whole sweep again.
+#   sweep to its end); a sweep paused and continued; a sweep ended by End 2 s after Start;
+#   Save; Open the saved file; two whole sweeps again.
 # After each sweep the End button must be greyed as it is before any run: a run left
 # "running" is reported as STILL RUNNING. Pictures and the table in OUT_DIR (default
 # shots/).
@@ -118,12 +118,21 @@ sweep() {
 
 for i in $(seq "$runs"); do sweep "08-whole-sweep-$i"; done
 
+# A sweep paused 2 s after its Start, continued 2 s later and left to its end.
+t=$(now); click 811 114; sleep 2
+t=$(now); click 811 114
+record "Pause, 2 s into a sweep" "$(until_idle "$t")"
+shot 09-paused
+sleep 1; t=$(now); click 811 114
+record "Continue to the sweep's end" "$(until_idle "$t")"
+check_stopped "Pause and Continue"
+
 # A sweep ended by End 2 s after its Start.
 t=$(now); click 811 114; sleep 2
-shot 09-before-end
+shot 10-before-end
 t=$(now); click 893 114
 record "End, 2 s into a sweep" "$(until_idle "$t")"
-shot 10-ended
+shot 10-ended-by-end
 check_stopped "End"
 
 # File > Save (Ctrl+S): the file dialog, the name, Enter timed.
