@@ -286,9 +286,10 @@ struct NeuronInputs {
 {
     CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
-    if (inputs & NeuronRecord::kIonPools)
-        n.UpdateIonConcentrations(dt);
-    x.pump = inputs & NeuronRecord::kIonPools ? n.m_dPumpCurrent : r.pump;
+    IonPoolRun& pools = n; // the membrane's, which its channels and pump equation read
+    if ((inputs & NeuronRecord::kIonPools) && pools.Moves())
+        StepIonPools(pools, n, n, dt);
+    x.pump = inputs & NeuronRecord::kIonPools ? pools.m_dPumpCurrent : r.pump;
     if (inputs & NeuronRecord::kTonicInput)
         n.AddTonicInput(x.tonic.g, x.tonic.ge, x.gradedG, x.gradedI);
     if (inputs & NeuronRecord::kCouplingInput) {
