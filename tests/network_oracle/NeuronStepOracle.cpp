@@ -87,6 +87,18 @@ void ReleaseNeuromodulators(const CNetworkNeuron& n)
             mod.m_dReleased = DBL_MIN;
     }
 }
+
+void AddSpikeIons(CNetworkNeuron& n)
+{
+    if (n.m_bNaPerSpike) {
+        n.m_dNaCurrent -= n.m_spikeIons.naCurrent;
+        n.m_dNa += n.m_spikeIons.naRise;
+    }
+    if (n.m_bCaPerSpike) {
+        n.m_dCaCurrent -= n.m_spikeIons.caCurrent;
+        n.m_dCa += n.m_spikeIons.caRise;
+    }
+}
 } // namespace
 
 bool Step(CNetworkNeuron& n)
@@ -179,7 +191,7 @@ void DetectSpike(CNetworkNeuron& n)
         if (NeuronStep::Fires(n.m_dRefractoryCountdown, env.dt, !env.spikesOff && !n.m_bZapped, n.m_dVNew, n.m_dTheta,
                               n.m_dRefractory)) {
             n.m_bSpiked = 1;
-            n.AddSpikeIons();
+            AddSpikeIons(n);
         }
     }
     if (n.m_bSpiked)

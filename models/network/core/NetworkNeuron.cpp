@@ -276,19 +276,22 @@ void CNetworkNeuron::PrepareRun()
     m_dExtCurrent = 0;
     for (double& y : m_dNoiseY)
         y = 0;
-    m_dNaPerSpikeCurrent = m_dNaPerSpikeStep = m_dCaPerSpikeCurrent = m_dCaPerSpikeStep = 0;
+    m_spikeIons = {};
     if (m_bIntegrateAndFire) {
         const double area = CalcSurfaceArea();
         const double volume = CalcVolume();
         const double perCharge = volume > 0 ? 1e6 / (volume * kFaraday) : 0.0;
+        SpikeIons& ions = m_spikeIons;
         if (m_bNaPerSpike) {
-            m_dNaPerSpikeCurrent = area * 1e-8 * m_dNaChargePerSpike * 1e6 / dt;
-            m_dNaPerSpikeStep = perCharge * m_dNaPerSpikeCurrent * dt * m_dNaFluxFactor;
+            ions.na = 1;
+            ions.naCurrent = area * 1e-8 * m_dNaChargePerSpike * 1e6 / dt;
+            ions.naRise = perCharge * ions.naCurrent * dt * m_dNaFluxFactor;
             m_bTrackNa = 1;
         }
         if (m_bCaPerSpike) {
-            m_dCaPerSpikeCurrent = area * 1e-8 * m_dCaChargePerSpike * 1e6 / dt;
-            m_dCaPerSpikeStep = perCharge * m_dCaPerSpikeCurrent * dt * m_dCaFluxFactor * 0.5 * 1e6;
+            ions.ca = 1;
+            ions.caCurrent = area * 1e-8 * m_dCaChargePerSpike * 1e6 / dt;
+            ions.caRise = perCharge * ions.caCurrent * dt * m_dCaFluxFactor * 0.5 * 1e6;
             m_bTrackCa = 1;
         }
     }
@@ -485,18 +488,6 @@ void CNetworkNeuron::AddTonicInput(double& g, double& ge, double& gGraded, doubl
         const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
         AddGraded(m_dTonicNonSpiking[i] * n.m_dMaxG * m_dArea, n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded,
                   iGraded);
-    }
-}
-
-void CNetworkNeuron::AddSpikeIons()
-{
-    if (m_bNaPerSpike) {
-        m_dNaCurrent -= m_dNaPerSpikeCurrent;
-        m_dNa += m_dNaPerSpikeStep;
-    }
-    if (m_bCaPerSpike) {
-        m_dCaCurrent -= m_dCaPerSpikeCurrent;
-        m_dCa += m_dCaPerSpikeStep;
     }
 }
 

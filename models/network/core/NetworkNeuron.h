@@ -100,6 +100,13 @@ struct NetworkLegacyValues {
     double caEquilibrium = 0;  // mV, of the old Ca channel
 };
 
+// What an integrate-and-fire neuron's spike brings into its pools, of Na and of Ca where
+// it brings them: the step's current of the spike's charge and the concentration's rise.
+struct SpikeIons {
+    std::int32_t na = 0, ca = 0;
+    double naCurrent = 0, naRise = 0, caCurrent = 0, caRise = 0;
+};
+
 // The per-step quantities the results view shows.
 struct NetworkNeuronDisplay {
     double potential = 0;
@@ -221,9 +228,6 @@ public:
     // parts at their reversal potentials, and their currents to the step's Ca and Na
     // currents.
     void AddSpikingInput(CNetworkSpikingSynapse& type, double g, double& sumG, double& sumGE);
-    // What an integrate-and-fire neuron's spike brings into its pools, where it brings Na
-    // or Ca with each spike.
-    void AddSpikeIons();
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record.
     void ReceiveSpike(int type, double g)
@@ -324,7 +328,7 @@ public:
     double m_dRefractoryCountdown = 0; // ms
     std::int32_t m_bSpiked = 0;
     double m_dNoiseY[2] = {}, m_dNoiseMean[2] = {}, m_dNoiseFactor[2] = {}, m_dNoiseScale[2] = {};
-    double m_dNaPerSpikeCurrent = 0, m_dNaPerSpikeStep = 0, m_dCaPerSpikeCurrent = 0, m_dCaPerSpikeStep = 0;
+    SpikeIons m_spikeIons;
     double m_dArea = 0; // cm² × 1000: µS per mS/cm²
     double m_dAxialR = 0;
     CRect m_runRect; // where the neuron is drawn during a run

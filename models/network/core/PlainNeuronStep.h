@@ -387,15 +387,29 @@ bool StepPlainChannels(const NeuronRecord& r, HHRunRecords& records, CNetworkNeu
 // same amount, so that the order of the neurons' releases in a step changes nothing.
 void ReleaseNeuromodulators(const NeuronRecord& r, CNetworkNeuromodSynapse* types);
 
+// The ions an integrate-and-fire neuron's spike brings into its pools, its charge into
+// the step's currents.
+inline void AddSpikeIons(IonPoolRun& pools, const SpikeIons& ions)
+{
+    if (ions.na) {
+        pools.m_dNaCurrent -= ions.naCurrent;
+        pools.m_dNa += ions.naRise;
+    }
+    if (ions.ca) {
+        pools.m_dCaCurrent -= ions.caCurrent;
+        pools.m_dCa += ions.caRise;
+    }
+}
+
 // What a record's spike does: the ions it brings into the pools (an integrate-and-fire
-// neuron's, through the neuron), the neuromodulators it releases.
+// neuron's), the neuromodulators it releases.
 [[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n,
                                                       const RecordTypes& types)
 {
     if (!r.spiked)
         return;
     if (r.neuronInputs & NeuronRecord::kSpikeIons)
-        n.AddSpikeIons();
+        AddSpikeIons(n, n.m_spikeIons);
     if (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators)
         ReleaseNeuromodulators(r, types.neuromod);
 }
