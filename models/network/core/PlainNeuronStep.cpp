@@ -237,11 +237,33 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool
     records.plainNeurons.push_back(std::uint32_t(i));
 }
 
-RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
+void AddChemicalInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, RecordInput& in)
 {
-    CNetworkNeuron& n = *r.neuron;
-    const auto add = [&types, &n](int t, double g, RecordInput& in) {
-        n.AddSpikingInput(types.types[t], g, in.g, in.ge);
+    in.g += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        in.ge += g * e;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    pools.m_dCaCurrent += (v - pools.m_dECa) * gCa;
+    pools.m_dNaCurrent += (v - pools.m_dENa) * gNa;
+    in.ge += pools.m_dECa * gCa + pools.m_dENa * gNa + (g - gCa - gNa) * e;
+}
+
+void AddSpikingInput(IonPoolRun& pools, double v, double vc, CNetworkSpikingSynapse& type, double g, RecordInput& in)
+{
+    if (type.m_bVoltDep)
+        type.ApplyVoltageDependence(g, vc);
+    AddChemicalInput(pools, v, g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, in);
+}
+
+RecordInput SumInputWithPools(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
+{
+    IonPoolRun& pools = *r.neuron;
+    const double vc = CouplingPotential(r);
+    const auto add = [&types, &pools, &r, vc](int t, double g, RecordInput& in) {
+        AddSpikingInput(pools, r.v, vc, types.types[t], g, in);
     };
     return SumRecordInput(r, inputs, false, add);
 }

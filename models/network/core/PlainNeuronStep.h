@@ -241,11 +241,25 @@ template <class Add>
     return in;
 }
 
-// The spiking input of a record some of whose active types the neuron sums itself (not
-// while synapsesOff): every type through the neuron, as its own step sums them (a
-// voltage-dependent type's conductance scaled at its coupling potential, the Ca and Na
-// parts into its currents). Out of line, as few records have it.
-RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types);
+// The potential that a record's synapses see: the spike peak in the step after an
+// integrate-and-fire spike, else its potential.
+inline double CouplingPotential(const NeuronRecord& r)
+{
+    return r.hh < 0 && r.spiked ? r.spikePeak : r.v;
+}
+// A chemical input's conductance g of equilibrium e at the potential v added to the sums
+// of in: its Ca and Na parts (fractions fracCa and fracNa) at the pools' reversal
+// potentials, their currents to the pools' step currents.
+void AddChemicalInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, RecordInput& in);
+// A spiking type's conductance g, likewise, scaled at the coupling potential vc where the
+// type is voltage-dependent.
+void AddSpikingInput(IonPoolRun& pools, double v, double vc, CNetworkSpikingSynapse& type, double g, RecordInput& in);
+
+// The spiking input of a record some of whose active types it sums with the pools (not
+// while synapsesOff): every type as the neuron's own step sums them (a voltage-dependent
+// type's conductance scaled at its coupling potential, the Ca and Na parts into the
+// pools' currents). Out of line, as few records have it.
+RecordInput SumInputWithPools(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types);
 
 // A record's spiking input; kInputs: the record has neuronInputs (only such a record can
 // have a type that the neuron sums itself).
@@ -254,7 +268,7 @@ template <bool kInputs>
                                                              RecordTypes types, bool synapsesOff)
 {
     if (kInputs && (r.activeTypes & types.neuronSummed) && !synapsesOff)
-        return SumInputThroughNeuron(r, inputs, types);
+        return SumInputWithPools(r, inputs, types);
     return SumRecordInput(r, inputs, synapsesOff, PlainInputSum{types.equilibrium});
 }
 
