@@ -194,7 +194,7 @@ template <bool kInputs>
     if (!StepHHChannels<kInputs>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;
     if constexpr (kInputs)
-        TakeInputsAfterChannels(r, dt, x);
+        TakeInputsAfterChannels(r, types, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge;

@@ -6,6 +6,7 @@
 #include "membrane/UserEquations.h"
 #include "membrane/VoltDepChan.h"
 #include "models/network/core/NeuromodSynapse.h"
+#include "models/network/core/NonSpikingSynapse.h"
 
 #include <algorithm>
 #include <bit>
@@ -256,6 +257,46 @@ void AddSpikingInput(IonPoolRun& pools, double v, double vc, CNetworkSpikingSyna
     if (type.m_bVoltDep)
         type.ApplyVoltageDependence(g, vc);
     AddChemicalInput(pools, v, g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, in);
+}
+
+void AddGradedInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, double& gSum,
+                    double& iSum)
+{
+    gSum += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        iSum += (v - e) * g;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    const double iCa = (v - pools.m_dECa) * gCa;
+    const double iNa = (v - pools.m_dENa) * gNa;
+    pools.m_dCaCurrent += iCa;
+    pools.m_dNaCurrent += iNa;
+    iSum += iCa + iNa + (g - gCa - gNa) * (v - e);
+}
+
+void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x)
+{
+    const CNetworkNeuron& n = *r.neuron;
+    IonPoolRun& pools = *r.neuron;
+    const double vc = CouplingPotential(r);
+    for (int i = 0; n.m_bTonicSpiking && i < CNetworkNeuron::kTypes; ++i) {
+        if (n.m_dTonicSpiking[i] == 0)
+            continue;
+        CNetworkSpikingSynapse& s = types.types[i];
+        double g = n.m_dTonicSpiking[i] * s.m_dMaxG * n.m_dArea;
+        if (s.m_dRelFacil > 1.0)
+            g *= s.m_dFacilScale;
+        AddSpikingInput(pools, r.v, vc, s, g, x.tonic);
+    }
+    for (int i = 0; n.m_bTonicNonSpiking && i < CNetworkNeuron::kTypes; ++i) {
+        if (n.m_dTonicNonSpiking[i] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& s = types.graded[i];
+        AddGradedInput(pools, r.v, n.m_dTonicNonSpiking[i] * s.m_dMaxG * n.m_dArea, s.m_dEquilibrium, s.m_dFracCa,
+                       s.m_dFracNa, x.gradedG, x.gradedI);
+    }
 }
 
 RecordInput SumInputWithPools(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)

@@ -10,6 +10,7 @@
 #include "models/network/core/SpikingSynapse.h"
 
 class CNetworkNeuromodSynapse;
+class CNetworkNonSpikingSynapse;
 struct HHRunRecords;
 
 #include <bit>
@@ -193,13 +194,14 @@ inline bool IsNeuronSummedType(const CNetworkSpikingSynapse& type)
 }
 
 // What the records' step reads of the synapse types: each spiking type's equilibrium, a
-// bit for each spiking type that the neuron sums itself, the spiking types, and the
-// neuromodulator types (into which spikes release).
+// bit for each spiking type that the neuron sums itself, the spiking types, the
+// neuromodulator types (into which spikes release) and the non-spiking (graded) types.
 struct RecordTypes {
     const double* equilibrium;
     std::uint32_t neuronSummed;
     CNetworkSpikingSynapse* types;
     CNetworkNeuromodSynapse* neuromod;
+    const CNetworkNonSpikingSynapse* graded;
 };
 
 // Asks for the cache lines of the neuron that the step writes.
@@ -254,6 +256,10 @@ void AddChemicalInput(IonPoolRun& pools, double v, double g, double e, double fr
 // A spiking type's conductance g, likewise, scaled at the coupling potential vc where the
 // type is voltage-dependent.
 void AddSpikingInput(IonPoolRun& pools, double v, double vc, CNetworkSpikingSynapse& type, double g, RecordInput& in);
+// A graded input's conductance g, likewise, to the sums of conductance gSum and current
+// iSum.
+void AddGradedInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, double& gSum,
+                    double& iSum);
 
 // The spiking input of a record some of whose active types it sums with the pools (not
 // while synapsesOff): every type as the neuron's own step sums them (a voltage-dependent
@@ -296,7 +302,14 @@ struct NeuronInputs {
         n.AddGradedInput(x.gradedG, x.gradedI);
     return x;
 }
-[[gnu::always_inline]] inline void TakeInputsAfterChannels(const NeuronRecord& r, double dt, NeuronInputs& x)
+// The tonic synaptic input of the drugs on a record's neuron (its level of each type),
+// added to x: the spiking types' to the tonic sums, the graded ones' to the graded
+// conductance and current, their Ca and Na parts with the pools. Out of line, as few
+// records have it.
+void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x);
+
+[[gnu::always_inline]] inline void TakeInputsAfterChannels(const NeuronRecord& r, const RecordTypes& types, double dt,
+                                                           NeuronInputs& x)
 {
     CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
@@ -305,20 +318,12 @@ struct NeuronInputs {
         StepIonPools(pools, n, n, dt);
     x.pump = inputs & NeuronRecord::kIonPools ? pools.m_dPumpCurrent : r.pump;
     if (inputs & NeuronRecord::kTonicInput)
-        n.AddTonicInput(x.tonic.g, x.tonic.ge, x.gradedG, x.gradedI);
+        AddTonicInput(r, types, x);
     if (inputs & NeuronRecord::kCouplingInput) {
         x.coupling = n.m_dCouplingCurrent;
         x.gradedShown = n.DropCouplingInput();
     }
 }
-// Both, for a neuron without channels.
-[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff, double dt)
-{
-    NeuronInputs x = TakeInputsBeforeChannels(r, synapsesOff);
-    TakeInputsAfterChannels(r, dt, x);
-    return x;
-}
-
 // The synaptic values shown, at potential v, of the spiking input in and the inputs x
 // through the neuron. After the sums: a store into the neuron could otherwise oblige the
 // compiler to read the record's values again.
@@ -498,7 +503,7 @@ template <bool kInputs, bool kChannels = false>
         if (!StepPlainChannels(r, *channelRecords, n, dt, channels))
             return false;
     if constexpr (kInputs)
-        TakeInputsAfterChannels(r, dt, x);
+        TakeInputsAfterChannels(r, types, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG;
     double ge = r.leakGxE;
