@@ -189,7 +189,7 @@ template <bool kInputs>
         StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const double none = 0; // an absent input
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
+    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels<kInputs>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;

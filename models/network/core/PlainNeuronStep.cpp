@@ -276,6 +276,35 @@ void AddGradedInput(IonPoolRun& pools, double v, double g, double e, double frac
     iSum += iCa + iNa + (g - gCa - gNa) * (v - e);
 }
 
+void AddGradedConnexionInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x)
+{
+    const CNetworkNeuron& n = *r.neuron;
+    IonPoolRun& pools = *r.neuron;
+    for (std::uint32_t bits = n.m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        if (n.m_dGraded[t] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& type = types.graded[t];
+        AddGradedInput(pools, r.v, n.m_dGraded[t], type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, x.gradedG,
+                       x.gradedI);
+    }
+}
+
+void TakeCouplingInput(const NeuronRecord& r, NeuronInputs& x)
+{
+    CNetworkNeuron& n = *r.neuron;
+    x.coupling = n.m_dCouplingCurrent;
+    double graded = 0; // the other types' conductances are 0
+    for (std::uint32_t bits = n.m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        graded += n.m_dGraded[t];
+        n.m_dGraded[t] = 0;
+    }
+    n.m_nGradedTypes = 0;
+    n.m_dCouplingCurrent = 0;
+    x.gradedShown = graded;
+}
+
 void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x)
 {
     const CNetworkNeuron& n = *r.neuron;

@@ -278,28 +278,36 @@ template <bool kInputs>
     return SumRecordInput(r, inputs, synapsesOff, PlainInputSum{types.equilibrium});
 }
 
-// What a record's step takes through its neuron besides the spiking input, each summed
-// from 0 as the neuron's own step sums it. Before the channels' step: the conductance
-// noise (not while synapsesOff) and the graded input. After it: the pools' step over dt
+// What a record's step takes besides the spiking input, each summed from 0 as the
+// neuron's own step sums it. Before the channels' step: the conductance noise and the
+// graded connexions' input (neither while synapsesOff). After it: the pools' step over dt
 // (and the pump current after it), the tonic synaptic input, chemical and graded (the
 // graded ones' conductance and current together), and the coupling current; the graded
-// and coupling input is then dropped from the neuron, its graded conductances' sum kept
-// for the membrane conductance shown.
+// and coupling input the connexions left in the neuron is then dropped, its graded
+// conductances' sum kept for the membrane conductance shown.
 struct NeuronInputs {
     RecordInput noise, tonic;
     double gradedG = 0, gradedI = 0;
     double coupling = 0, gradedShown = 0;
     double pump = 0; // the pump current, after the pools' step
 };
-[[gnu::always_inline]] inline NeuronInputs TakeInputsBeforeChannels(const NeuronRecord& r, bool synapsesOff)
+// The graded connexions' conductances of the step, which they leave in the record's
+// neuron, added to x's graded conductance and current, their Ca and Na parts with the
+// pools. Out of line, as few records have them.
+void AddGradedConnexionInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x);
+// The coupling current and the graded conductances' sum into x, both dropped from the
+// record's neuron for the connexions' next step.
+void TakeCouplingInput(const NeuronRecord& r, NeuronInputs& x);
+
+[[gnu::always_inline]] inline NeuronInputs TakeInputsBeforeChannels(const NeuronRecord& r, const RecordTypes& types,
+                                                                    bool synapsesOff)
 {
     NeuronInputs x;
-    CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
     if ((inputs & NeuronRecord::kNoiseInput) && !synapsesOff)
         AddConductanceNoise(*r.noise, x.noise);
     if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
-        n.AddGradedInput(x.gradedG, x.gradedI);
+        AddGradedConnexionInput(r, types, x);
     return x;
 }
 // The tonic synaptic input of the drugs on a record's neuron (its level of each type),
@@ -319,10 +327,8 @@ void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs
     x.pump = inputs & NeuronRecord::kIonPools ? pools.m_dPumpCurrent : r.pump;
     if (inputs & NeuronRecord::kTonicInput)
         AddTonicInput(r, types, x);
-    if (inputs & NeuronRecord::kCouplingInput) {
-        x.coupling = n.m_dCouplingCurrent;
-        x.gradedShown = n.DropCouplingInput();
-    }
+    if (inputs & NeuronRecord::kCouplingInput)
+        TakeCouplingInput(r, x);
 }
 // The synaptic values shown, at potential v, of the spiking input in and the inputs x
 // through the neuron. After the sums: a store into the neuron could otherwise oblige the
@@ -497,7 +503,7 @@ template <bool kInputs, bool kChannels = false>
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
+    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     RecordInput channels;
     if constexpr (kChannels)
         if (!StepPlainChannels(r, *channelRecords, n, dt, channels))
