@@ -197,4 +197,39 @@ TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
     EXPECT_TRUE(view.Activity().LitConnexions().empty());
 }
 
+// A setup view whose picture is read as it stands, without drawing it again.
+class PictureSetup : public CNetworkSetup {
+public:
+    const QImage& Picture() { return m_backing.Image(); }
+};
+
+// After a run whose lights came and went, the picture as it stands (never drawn whole in
+// the run) is the one the view draws afresh: every light was put out from the picture
+// kept without lights.
+TEST_F(NetworkSetupTest, AfterARunItsLightsLeaveNoTraceOnThePicture)
+{
+    view.SetDocument(nullptr);
+    PictureSetup shown;
+    shown.SetDocument(&doc);
+    shown.resize(800, 600);
+    shown.show();
+    SendMessage(&shown, WM_INITIALUPDATE);
+    shown.grab();
+    N(0).m_dTonicCurrent = 2; // spikes all along, lights on and off from frame to frame
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), shown.Activity()));
+    for (int s = 0; s < 20; ++s) {
+        for (int k = 0; k < 7; ++k)
+            ASSERT_TRUE(Data().Step());
+        shown.Activity().Frame();
+    }
+    Data().ClearSpikeQueues();
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    const QImage asItStands = shown.Picture().copy();
+    EXPECT_EQ(asItStands, shown.grab().toImage().convertToFormat(asItStands.format()));
+}
+
 } // namespace

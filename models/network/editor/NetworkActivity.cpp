@@ -81,8 +81,8 @@ void CNetworkActivity::Start()
     m_neuronLit.assign(size_t(data->NeuronCount()), 0);
     m_bAnySpike = false;
     data->SetStepWatcher(this);
-    // The picture as it stands has no lights; a part drawn again later is kept anew.
-    m_unlit = m_backing.Image().copy();
+    // The picture as it stands has no lights: it is kept when the first light is painted.
+    m_bUnlitKept = false;
     m_pWatched = data;
     WatchVisibleArea();
     m_timer.start(RefreshMs());
@@ -110,7 +110,8 @@ void CNetworkActivity::Stop()
     m_shownCxIndex.clear();
     ForgetLights();
     m_watchedCx.Clear();
-    m_unlit = QImage();
+    // The picture's copy keeps its memory for the next run.
+    m_bUnlitKept = false;
 }
 
 void CNetworkActivity::ForgetLights()
@@ -270,6 +271,7 @@ void CNetworkActivity::PaintChangedLights(const CNetworkData& data)
     CRect restored; // where lights went out, in layout coordinates
     // Out: lit last frame and not reached since.
     const auto goOut = [&](const CRect& layout) {
+        KeepUnlit(picture);
         CopyPixels(m_unlit, picture, client(layout));
         restored = Union(restored, layout);
         dirty = Union(dirty, client(layout));
@@ -334,6 +336,7 @@ void CNetworkActivity::PaintChangedLights(const CNetworkData& data)
             m_shownCxIndex.push_back(i);
         }
     if (!m_paintNeurons.empty() || !m_paintCx.empty()) {
+        KeepUnlit(picture);
         CDC dc(picture);
         dc.SetViewportOrg(-scroll.x, -scroll.y);
         PaintLights(dc, m_paintNeurons, m_paintCx);
@@ -364,6 +367,9 @@ void CNetworkActivity::PaintLights(CDC& dc, const std::vector<int>& neurons,
 
 CRect CNetworkActivity::LightsOut()
 {
+    // No light was painted since the run started.
+    if (!m_bUnlitKept)
+        return CRect();
     const CNetworkData* data = Data();
     QImage& picture = m_backing.Image();
     const CPoint scroll = m_view.GetScrollPosition();
@@ -389,8 +395,20 @@ void CNetworkActivity::PaintOver(CDC& dc, const CRect& client, qint64 drawTookMs
     QImage* picture = dc.GetImage();
     if (!picture)
         return;
-    if (m_unlit.size() != picture->size() || m_unlit.format() != picture->format())
-        m_unlit = QImage(picture->size(), picture->format());
-    CopyPixels(*picture, m_unlit, client);
+    // Outside the part drawn, the picture has lights only once it was kept.
+    if (m_bUnlitKept && m_unlit.size() == picture->size() && m_unlit.format() == picture->format())
+        CopyPixels(*picture, m_unlit, client);
+    else
+        KeepUnlit(*picture);
     PaintLights(dc, m_shownNeurons, m_shownCx);
+}
+
+void CNetworkActivity::KeepUnlit(const QImage& picture)
+{
+    if (m_bUnlitKept)
+        return;
+    if (m_unlit.size() != picture.size() || m_unlit.format() != picture.format())
+        m_unlit = QImage(picture.size(), picture.format());
+    CopyPixels(picture, m_unlit, CRect(0, 0, picture.width(), picture.height()));
+    m_bUnlitKept = true;
 }

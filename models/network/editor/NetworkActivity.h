@@ -73,6 +73,8 @@ private:
     void PaintLights(CDC& dc, const std::vector<int>& neurons, const std::vector<const CNetworkConnexion*>& connexions);
     // The picture without the lights put back where they are; the part put back.
     CRect LightsOut();
+    // Keeps the picture, which has no lights yet, as m_unlit (once a run).
+    void KeepUnlit(const QImage& picture);
 
     CBaseView& m_view;
     CBackingImage& m_backing;
@@ -99,6 +101,8 @@ private:
     std::vector<const CNetworkConnexion*> m_paintCx;
     qint64 m_nLastDrawMs = 0; // the last whole drawing's time
     // While a run is watched: the picture as drawn last, without the lights, so that the
-    // lights come and go without drawing the circuit again (client coordinates).
+    // lights come and go without drawing the circuit again (client coordinates). Taken
+    // when the first light is painted: a run that paints none copies nothing.
     QImage m_unlit;
+    bool m_bUnlitKept = false;
 };
