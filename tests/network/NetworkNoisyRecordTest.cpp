@@ -76,7 +76,6 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
         for (int t = 0; t < 2; ++t) {
             CNetworkConnexion& cx = *net->AddConnexion(i, (i + 1 + 2 * t) % kNeurons);
             cx.m_nType = t;
-            net->ApplySynapseTypeToCx(cx);
             cx.m_dDelay = 0.5 + t;
         }
     return net;
@@ -206,7 +205,7 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
         for (const auto& net : both) {
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
-            net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
+            net->AddConnexion(0, kNeurons);
             if (c.unknownKind)
                 net->AddConnexion(kNeurons - 1, 1, 3, 0, 0);
         }
