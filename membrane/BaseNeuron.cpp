@@ -283,12 +283,12 @@ void CBaseNeuron::PrepareChannel(CVoltDepChan& channel, double& channelSum, int&
 }
 
 // The channel's step is defined here, beside the neuron's step that compiles it inline.
-double CVoltDepChan::Compute(CBaseNeuron& neuron)
+double CVoltDepChan::Compute(BaseNeuronRun& neuron)
 {
     return ComputeFromGates(neuron, GateProduct());
 }
 
-double CVoltDepChan::ComputeFromGates(CBaseNeuron& neuron, double gates)
+double CVoltDepChan::ComputeFromGates(BaseNeuronRun& neuron, double gates)
 {
     if (m_bBlocked) {
         m_dConductance = 0;
@@ -335,7 +335,7 @@ double CVoltDepChan::ComputeFromGates(CBaseNeuron& neuron, double gates)
             if (gate->StepsStandard())
                 gate->StandardKinetics(dt, m_dV, done);
     for (const auto& channel : m_channels)
-        if (!StepChannel(*channel, dt, ge, current, g)) {
+        if (!StepChannel(*channel, *this, dt, ge, current, g)) {
             ok = 0;
             break;
         }
@@ -345,17 +345,17 @@ double CVoltDepChan::ComputeFromGates(CBaseNeuron& neuron, double gates)
     return ok;
 }
 
-int CBaseNeuron::StepChannel(CVoltDepChan& channel, double dt, double& sumGE, double& sumI, double& sumG)
+int StepChannel(CVoltDepChan& channel, BaseNeuronRun& run, double dt, double& sumGE, double& sumI, double& sumG)
 {
     double gates = 1.0;
     for (const auto& gate : channel.m_gates) {
-        if (!(gate->StepsStandard() ? gate->MoveStandard() : gate->Advance(dt, m_dV, m_dCa, m_dNa)))
+        if (!(gate->StepsStandard() ? gate->MoveStandard() : gate->Advance(dt, run.m_dV, run.m_dCa, run.m_dNa)))
             return 0;
         gates *= IntPower(gate->m_dValue, gate->m_nExponent);
     }
-    const double channelGE = channel.ComputeFromGates(*this, gates);
+    const double channelGE = channel.ComputeFromGates(run, gates);
     if (channel.m_bUseGHK) {
-        m_dGHKCurrent += channel.m_dCurrent;
+        run.m_dGHKCurrent += channel.m_dCurrent;
     } else {
         sumGE += channelGE;
         sumI += channel.m_dCurrent;

@@ -157,6 +157,13 @@ void StepIonPools(IonPoolRun& pools, const BaseNeuronParams& params, const NaPum
 // The Na pump's current at the pool's Na (the target of a pump with a time constant).
 double NaPumpCurrent(const IonPoolRun& pools, const BaseNeuronParams& params, const NaPumpBindings& pump);
 
+// One channel's step over the membrane's run state, its standard gates' kinetics already
+// at the potential (CChanGate::StandardKinetics): its gates move (the others at the run's
+// potential and pools), then its conductance and current, into the sums, or a GHK
+// channel's current into the run's; its Ca and Na currents to the pools'. The advanced
+// HH neuron's step and the network's records share it. 0 as soon as a gate fails.
+int StepChannel(CVoltDepChan& channel, BaseNeuronRun& run, double dt, double& sumGE, double& sumI, double& sumG);
+
 // Where each spin record of the neuron's entry fields lies in its block.
 struct BaseNeuronRecordIds {
     // The records of the remaining entry fields: group A's 19, group B's 6, group C's 2
@@ -244,11 +251,6 @@ public:
     // One step of the channels into the sums of g·E, I and g of the non-GHK channels;
     // 0 as soon as a gate fails.
     int SumChannelCurrents(double* sumGE, double* sumI, double* sumG, double dt);
-    // One channel's step, its standard gates' kinetics already at the potential
-    // (CChanGate::StandardKinetics): its gates move, then its conductance and current,
-    // into the sums, or a GHK channel's current into the neuron's. 0 as soon as a gate
-    // fails.
-    int StepChannel(CVoltDepChan& channel, double dt, double& sumGE, double& sumI, double& sumG);
     // The pools and the reversal potentials that follow them: nothing when none moves.
     void UpdateIonConcentrations(double dt)
     {

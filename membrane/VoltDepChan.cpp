@@ -168,7 +168,7 @@ void CVoltDepChan::VaryConductance()
 
 // ---- The step ----
 
-double CVoltDepChan::ComputeGHK(CBaseNeuron& neuron, double gates)
+double CVoltDepChan::ComputeGHK(BaseNeuronRun& neuron, double gates)
 {
     double p = m_dTotalPermeability * gates;
     p *= m_dUnblockedFraction;

@@ -14,7 +14,7 @@
 #include <vector>
 
 class CArchive;
-class CBaseNeuron;
+struct BaseNeuronRun;
 
 // The network model's parameter-variation switch (an int32 of its data), while a
 // network data object exists: its constructor sets the pointer, its destructor and the
@@ -152,12 +152,13 @@ public:
     void CopyFrom(const CVoltDepChan& other);
     bool IsEqual(const CVoltDepChan& other) const;
     void VaryConductance();
-    // Updates conductance and current at the neuron's potential. Returns the channel's
-    // conductance-weighted reversal term for a non-GHK channel, 0 for a GHK channel.
-    double Compute(CBaseNeuron& neuron);
+    // Updates conductance and current at the membrane's potential (its run state). Returns
+    // the channel's conductance-weighted reversal term for a non-GHK channel, 0 for a GHK
+    // channel.
+    double Compute(BaseNeuronRun& neuron);
     // The same with the product of the gates' powers already taken: the neuron's step
     // takes it as it moves the gates.
-    double ComputeFromGates(CBaseNeuron& neuron, double gates);
+    double ComputeFromGates(BaseNeuronRun& neuron, double gates);
     void ConvertFromLegacy(const CLegacyChannelRecord& record);
     void Serialize(CArchive& ar);
     // Refuses a channel read or converted when a value lies outside the limits of its edit.
@@ -188,6 +189,6 @@ private:
             product *= *factor;
         return product;
     }
-    double ComputeGHK(CBaseNeuron& neuron, double gates);
+    double ComputeGHK(BaseNeuronRun& neuron, double gates);
     void ReadGateTraceLists(CArchive& ar, std::int32_t version, std::int32_t flags[2]);
 };

@@ -97,7 +97,7 @@ bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetw
             gate->StandardKinetics(dt, n.m_dV, none);
         }
     }
-    return n.StepChannel(channel, dt, sums[0], sums[1], sums[2]) != 0;
+    return StepChannel(channel, n, dt, sums[0], sums[1], sums[2]) != 0;
 }
 
 namespace {
