@@ -176,7 +176,7 @@ struct ShownNetwork {
         SettleEvents();
     }
     ~ShownNetwork() { RunState = RUN_NONE; }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     QPushButton* Button(int id) { return GetDlgItemAs<QPushButton>(&results, id); }
 
     BenchDocument doc;
@@ -197,7 +197,7 @@ struct HiddenNetwork {
         doc.Run().SetRunnable(nullptr);
         RunState = RUN_NONE;
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
 
     BenchDocument doc;
     CNetworkResultsRun run;

@@ -66,7 +66,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     QString StartText() { return GetDlgItemText(&view, CScopeView::IDC_START); }
     void Click(int id) { static_cast<QRadioButton*>(GetDlgItem(&view, id))->click(); }
     void Type(int id, const QString& text)
@@ -964,7 +964,7 @@ struct ReopenedNetwork {
         loaded->Serialize(in);
         return loaded;
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
 
     viewtest::TestDocument doc;
     CNetworkResults view;
