@@ -151,8 +151,8 @@ record "Save" "$(until_idle "$t")"
 shot 11-saved
 ls -l "$saved" | tee -a "$table"
 
-# File > Open (Ctrl+O) of the saved file.
-xdotool key ctrl+o; sleep 2; shot 12-open-dialog; in_file_dialog; shot 12-open-dialog-filled
+# File > Open of the saved file, from the toolbar's Open button.
+click 49 34; sleep 2; shot 12-open-dialog; in_file_dialog; shot 12-open-dialog-filled
 before=$(read_mb)
 t=$(now); xdotool key Return
 sleep 1; shot 12-opening
