@@ -54,6 +54,14 @@ until_idle() {
   echo "$busy - $clicked" | bc -l | xargs printf '%.1f'
 }
 
+# The share of a core the process used over the next $1 seconds, in %.
+cpu_over() {
+  local before
+  before=$(ticks)
+  sleep "$1"
+  echo "$(($(ticks) - before)) / $1" | bc -l | xargs printf '%.1f'
+}
+
 record() { printf '%-40s %8s s\n' "$1" "$2" | tee -a "$table"; }
 
 # The results bar's End button as a picture: greyed unless a run goes on.
@@ -121,8 +129,9 @@ for i in $(seq "$runs"); do sweep "08-whole-sweep-$i"; done
 # A sweep paused 2 s after its Start, continued 2 s later and left to its end.
 t=$(now); click 811 114; sleep 2
 t=$(now); click 811 114
-record "Pause, 2 s into a sweep" "$(until_idle "$t")"
+record "Pause, 2 s into a sweep" "$(until_idle "$t" 20)"
 shot 09-paused
+record "  CPU while paused (% of a core)" "$(cpu_over 10)"
 sleep 1; t=$(now); click 811 114
 record "Continue to the sweep's end" "$(until_idle "$t")"
 check_stopped "Pause and Continue"
@@ -136,14 +145,14 @@ shot 10-ended-by-end
 check_stopped "End"
 
 # File > Save (Ctrl+S): the file dialog, the name, Enter timed.
-xdotool key ctrl+s; sleep 2; in_file_dialog
+xdotool key ctrl+s; sleep 2; in_file_dialog; shot 11-save-dialog-filled
 t=$(now); xdotool key Return
 record "Save" "$(until_idle "$t")"
 shot 11-saved
 ls -l "$saved" | tee -a "$table"
 
-# File > Open (Ctrl+O) of the saved file.
-xdotool key ctrl+o; sleep 2; in_file_dialog
+# File > Open of the saved file, from the toolbar's Open button.
+click 49 34; sleep 2; shot 12-open-dialog; in_file_dialog; shot 12-open-dialog-filled
 before=$(read_mb)
 t=$(now); xdotool key Return
 sleep 1; shot 12-opening

@@ -203,6 +203,32 @@ TEST_F(NetworkResultsTest, TriggerModeGroupHoldsTheRunModesAndTheSweepCountFollo
     EXPECT_EQ(count->text(), QStringLiteral("2"));
 }
 
+// A paused run keeps none of the view's timers going, so that the program is idle until the
+// run goes on; going on starts them again.
+TEST_F(NetworkResultsTest, APausedRunLeavesNoTimerGoing)
+{
+    Data().m_bProgressive = 1;
+    view.OnStart();
+    for (int k = 0; k < 5; ++k)
+        ASSERT_TRUE(doc.Run().IdleStep());
+    const auto going = [this] {
+        int n = 0;
+        for (const QTimer* timer : view.findChildren<QTimer*>())
+            n += timer->isActive() ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(going(), 0);
+    doc.Run().Start();
+    ASSERT_EQ(RunState, RUN_PAUSED);
+    QTest::qWait(400); // the last copies of the picture to the screen
+    EXPECT_EQ(going(), 0);
+    doc.Run().Start();
+    ASSERT_EQ(RunState, RUN_RUNNING);
+    EXPECT_GT(going(), 0);
+    StepUntilStopped();
+    EXPECT_EQ(RunState, RUN_STOPPED);
+}
+
 TEST_F(NetworkResultsTest, StartWithNothingShownRefusesAndChangesNothing)
 {
     for (int a = 0; a < 3; ++a)

@@ -71,6 +71,7 @@ public:
     void OnUpdate(int hint) override;
 
     bool StepRun() override;
+    void OnRunStarted(bool resumed) override;
     void OnRunPaused() override;
     void RunWholeSweep() override;
     void EndRun() override;

@@ -123,11 +123,18 @@ bool CNetworkResults::StepRun()
     return more;
 }
 
+void CNetworkResults::OnRunStarted(bool resumed)
+{
+    CScrollingScopeView::OnRunStarted(resumed);
+    m_pRunLabelTimer->start();
+}
+
 // A paused run shows its last step: bars or a line held back for the next screen refresh
-// are drawn now.
+// are drawn now. Its elapsed time stands still, and the label's timer rests.
 void CNetworkResults::OnRunPaused()
 {
     CScrollingScopeView::OnRunPaused();
+    m_pRunLabelTimer->stop();
     if (m_pRun && m_display.LiveDrawDC && DisplayMode() == kVoltageVsNeuron)
         m_pRun->DrawDueVoltages(*m_display.LiveDrawDC);
 }
