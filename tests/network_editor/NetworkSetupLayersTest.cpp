@@ -79,6 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, NetworkLayersTest,
     ::testing::Values(
         LayerEdit{"MovedNeuron", [](CNetworkData& d, CNetworkSetup&) { d.Neuron(1)->MoveCentreTo(450, 220); }},
+        // Moves the connexions lay out again by parts: a pixel, onto another neuron's lanes,
+        // and with a scroll in the same turn.
+        LayerEdit{"NudgedNeuron",
+                  [](CNetworkData& d, CNetworkSetup&) {
+                      const CPoint c = d.Neuron(3)->GetCentre();
+                      d.Neuron(3)->MoveCentreTo(c.x + 1, c.y);
+                  }},
+        LayerEdit{"MovedOntoAnothersLanes",
+                  [](CNetworkData& d, CNetworkSetup&) { d.Neuron(4)->MoveCentreTo(630, 330); }},
+        LayerEdit{"MovedAndScrolled",
+                  [](CNetworkData& d, CNetworkSetup& v) {
+                      d.Neuron(0)->MoveCentreTo(160, 260);
+                      v.ScrollToPosition(CPoint(40, 30));
+                  }},
         LayerEdit{"DeletedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.RemoveAt(2); }},
         LayerEdit{"AddedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
         LayerEdit{"RenamedLabel",
