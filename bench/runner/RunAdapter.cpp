@@ -56,6 +56,11 @@ CRunAlone::~CRunAlone()
 CScopeRunAdapter::CScopeRunAdapter() = default;
 CScopeRunAdapter::~CScopeRunAdapter() = default;
 
+std::unique_ptr<CScopeRun> CScopeRunAdapter::MakeRun(CAxonettaData& /*data*/)
+{
+    return nullptr;
+}
+
 void CScopeRunAdapter::Prepare(CBaseResults& view, CAxonettaData& data, bool allValues)
 {
     data.m_nSlowDown = 0;

@@ -90,7 +90,7 @@ protected:
     // Makes every trace recorded by the next runs.
     virtual void RecordAllTraces(CScopeData& data) = 0;
     // The model's run over its data alone; null while the model runs only through its view.
-    virtual std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& /*data*/) { return nullptr; }
+    virtual std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& data);
 
 private:
     CDocumentBase* m_pDoc = nullptr;
