@@ -28,31 +28,10 @@ Laid Read(const CNetworkData& data)
     return laid;
 }
 
-// A 6 x 6 sheet 40 px apart, so that lanes round neighbours meet; each neuron joined to
-// ten others; thirty connexions from neuron 1 to neuron 0 (its lanes run out: crowded);
-// a loop, a bent connexion, and neurons 20 and 21 in a group.
-class NetworkCxLayoutTest : public ::testing::Test {
+// A kept layout and the data it lays out.
+class CxLayoutFixture : public ::testing::Test {
 protected:
-    NetworkCxLayoutTest()
-    {
-        data.m_bSnapToGrid = 0;
-        for (int i = 0; i < kNeurons; ++i)
-            data.AddNeuron(0, 0)->MoveCentreTo(60 + 40 * (i % 6), 60 + 40 * (i / 6));
-        for (int i = 0; i < 30; ++i)
-            data.AddConnexion(1, 0);
-        std::uniform_int_distribution<int> pick(0, kNeurons - 1);
-        for (int i = 0; i < kNeurons; ++i)
-            for (int k = 0; k < 10; ++k)
-                data.AddConnexion(i, pick(random));
-        data.AddConnexion(7, 7)->m_loopOffset = CPoint(30, -30);
-        data.AddConnexion(8, 30)->m_nodes = {CPoint(80, 20)};
-        data.AddGroup(std::make_unique<CNetworkGroup>());
-        data.Neuron(20)->tag = data.Neuron(21)->tag = 0;
-        data.FillLayoutDisplay();
-        EXPECT_TRUE(kept.Update(data));
-        kept.ChangesPainted();
-    }
-
+    CxLayoutFixture() { data.m_bSnapToGrid = 0; }
     // The paths the kept layout gives after the edit, and those of a layout of the whole.
     void ExpectAsWhole(const char* what, bool byParts = true)
     {
@@ -66,10 +45,34 @@ protected:
         EXPECT_TRUE(parts == Read(data)) << what;
     }
 
-    static constexpr int kNeurons = 36;
-    std::mt19937 random{20261216};
     CNetworkData data;
     CNetworkCxLayout kept;
+};
+
+// A 6 x 6 sheet 40 px apart, so that lanes round neighbours meet; each neuron joined to
+// ten others; thirty connexions from neuron 1 to neuron 0 (its lanes run out: crowded);
+// a loop, a bent connexion, and neurons 20 and 21 in a group.
+class NetworkCxLayoutTest : public CxLayoutFixture {
+protected:
+    NetworkCxLayoutTest()
+    {
+        for (int i = 0; i < kNeurons; ++i)
+            data.AddNeuron(0, 0)->MoveCentreTo(60 + 40 * (i % 6), 60 + 40 * (i / 6));
+        for (int i = 0; i < 30; ++i)
+            data.AddConnexion(1, 0);
+        std::uniform_int_distribution<int> pick(0, kNeurons - 1);
+        for (int i = 0; i < kNeurons; ++i)
+            for (int k = 0; k < 10; ++k)
+                data.AddConnexion(i, pick(random));
+        data.AddConnexion(7, 7)->m_loopOffset = CPoint(30, -30);
+        data.AddConnexion(8, 30)->m_nodes = {CPoint(80, 20)};
+        data.AddGroup(std::make_unique<CNetworkGroup>());
+        data.Neuron(20)->tag = data.Neuron(21)->tag = 0;
+        ExpectAsWhole("made", false);
+    }
+
+    static constexpr int kNeurons = 36;
+    std::mt19937 random{20261216};
 };
 
 TEST_F(NetworkCxLayoutTest, AfterEveryMoveOrBendThePathsAreTheOnesAWholeLayoutGives)
@@ -138,6 +141,44 @@ TEST_F(NetworkCxLayoutTest, AStoppedLayoutLeavesNoHalfPathAndStartsAgainWhole)
     const Laid again = Read(data);
     ASSERT_TRUE(whole.Update(data));
     EXPECT_TRUE(again == Read(data));
+}
+
+// Three neurons far apart, so that only the rule under test reaches the connexions of
+// the one that does not move.
+class NetworkCxLaneRulesTest : public CxLayoutFixture {
+protected:
+    NetworkCxLaneRulesTest()
+    {
+        for (const CPoint at : {CPoint(100, 100), CPoint(700, 100), CPoint(100, 700)})
+            data.AddNeuron(0, 0)->MoveCentreTo(at.x, at.y);
+    }
+};
+
+// Neuron 0's connexions come first in the list: moved onto neuron 1, their anchors take
+// its lanes, and its own later connexions move further out.
+TEST_F(NetworkCxLaneRulesTest, AnchorsMovedOntoLaterConnexionsLanesPushThemOut)
+{
+    for (int target : {0, 0, 0, 1, 1, 1})
+        data.AddConnexion(2, target);
+    ExpectAsWhole("made", false);
+    data.Neuron(0)->MoveCentreTo(702, 102);
+    ExpectAsWhole("onto neuron 1");
+}
+
+// Connexion 24 shown again is the one that finds neuron 0 crowded: the later connexions
+// from neuron 1 end on its outline from then on.
+TEST_F(NetworkCxLaneRulesTest, AConnexionShownAgainThatCrowdsItsNeuronMovesTheLaterOnesToItsOutline)
+{
+    constexpr int kHidden = 5;
+    data.m_bCxVisible[CX_SPIKING][kHidden] = 0;
+    for (int i = 0; i < 25; ++i)
+        data.AddConnexion(2, 0, CX_SPIKING, 0, 1.0);
+    data.m_cxList.At(24)->m_nType = kHidden;
+    for (int i = 0; i < 3; ++i)
+        data.AddConnexion(1, 0, CX_SPIKING, 0, 1.0);
+    ExpectAsWhole("made", false);
+    data.m_cxList.At(24)->m_nType = 0;
+    ExpectAsWhole("shown again");
 }
 
 } // namespace

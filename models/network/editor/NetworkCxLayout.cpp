@@ -161,7 +161,7 @@ bool CNetworkCxLayout::FindChanges(const CNetworkData& data)
         }
         if (edited) {
             Mark(i);
-            if (++marked > count / kPartsShare)
+            if (++marked > std::max(count / kPartsShare, kPartsAlways))
                 return false;
         }
     }

@@ -22,8 +22,10 @@ class CNetworkCxLayout {
 public:
     // Told how many connexions of all are laid out; false stops the layout.
     using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
-    // At most this share of the connexions is laid out again by parts; more goes whole.
+    // At most this share of the connexions (or this many) is laid out again by parts;
+    // more goes whole.
     static constexpr int kPartsShare = 4;
+    static constexpr int kPartsAlways = 256;
     // More changed areas than this waiting for a paint are taken as a whole change.
     static constexpr size_t kMostAreas = 1 << 16;
     // A changed line is told as pieces of this length at most.
