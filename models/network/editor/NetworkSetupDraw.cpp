@@ -120,11 +120,7 @@ void CNetworkSetup::OnDraw(CDC& dc)
                     .background = FromQColor(palette().color(QPalette::Window)),
                     .trackedGroup = m_nTrackedGroup});
     // A watched run's lights go over the picture, which is kept without them.
-    if (m_pWatched) {
-        KeepUnlit(dc, client);
-        PaintLights(dc);
-    }
-    m_nLastDrawMs = took.elapsed();
+    m_activity.PaintOver(dc, client, took.elapsed());
 }
 
 // ---- Tooltips ----
