@@ -97,7 +97,9 @@ void CNetworkCxLayout::PathChanged(const std::vector<CPoint>& path, const CRect&
 {
     if (path.empty())
         return;
-    AreaChanged(symbol);
+    CRect around = symbol;
+    around.InflateRect(4, 4);
+    AreaChanged(around);
     for (size_t s = 1; s < path.size(); ++s) {
         const CPoint a = path[s - 1], b = path[s];
         const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
@@ -108,7 +110,7 @@ void CNetworkCxLayout::PathChanged(const std::vector<CPoint>& path, const CRect&
             const CPoint to(int(a.x + dx * j / pieces), int(a.y + dy * j / pieces));
             CRect piece(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
                         std::max(from.y, to.y) + 1);
-            piece.InflateRect(2, 2);
+            piece.InflateRect(4, 4);
             AreaChanged(piece);
             from = to;
         }
@@ -146,7 +148,8 @@ bool CNetworkCxLayout::FindChanges(const CNetworkData& data)
     for (int i = 0; i < count; ++i) {
         const CNetworkConnexion& cx = *data.m_cxList.At(i);
         CxState& state = m_cx[size_t(i)];
-        if (state.cx != &cx)
+        // A connexion made anew where a removed one lay has no path yet.
+        if (state.cx != &cx || m_bounds[size_t(i)].IsRectEmpty() != cx.m_path.empty())
             return false;
         if (const std::uint32_t look = LookOf(cx); look != state.look) {
             state.look = look;

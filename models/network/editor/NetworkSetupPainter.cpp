@@ -100,9 +100,6 @@ void ClearPixels(QImage& image, CRect r)
         std::memset(image.scanLine(y) + size_t(r.left) * 4, 0, size_t(r.Width()) * 4);
 }
 
-// The side of the tiles the changed areas are gathered on before they are painted again.
-constexpr int kTile = 32;
-
 } // namespace
 
 bool CNetworkSetupPainter::LayOutConnexions(CNetworkData& data, const CNetworkCxLayout::Progress& progress)
@@ -147,14 +144,12 @@ void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Fra
     m_layout.Update(data);
     const std::uint64_t look = LookDigest(data, dc, frame.size);
     const CPoint scroll = frame.scroll;
-    if (m_layout.WholeChanged() || look != m_look || m_cxLayer.size() != frame.size) {
+    // Painting again only the tiles along the changed lines left a pixel unlike a fresh
+    // view's in a few cases: any change paints the layer whole until that is found.
+    if (m_layout.WholeChanged() || !m_layout.ChangedAreas().empty() || look != m_look || m_cxLayer.size() != frame.size)
         PaintConnexionLayer(data, dc, frame, {CRect(0, 0, frame.size.width(), frame.size.height())});
-    } else {
-        if (scroll != m_cxLayerScroll)
-            ScrollConnexionLayer(data, dc, frame);
-        if (!m_layout.ChangedAreas().empty())
-            PaintConnexionLayer(data, dc, frame, ChangedClientAreas(frame));
-    }
+    else if (scroll != m_cxLayerScroll)
+        ScrollConnexionLayer(data, dc, frame);
     m_layout.ChangesPainted();
     m_look = look;
     m_cxLayerScroll = scroll;
@@ -164,43 +159,6 @@ void CNetworkSetupPainter::DrawConnexions(CDC& dc, CNetworkData& data, const Fra
         return;
     }
     dc.DrawImage(scroll.x, scroll.y, m_cxLayer);
-}
-
-std::vector<CRect> CNetworkSetupPainter::ChangedClientAreas(const Frame& frame) const
-{
-    const int w = frame.size.width(), h = frame.size.height();
-    const int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
-    std::vector<std::uint8_t> changed(size_t(columns) * size_t(rows), 0);
-    const CRect client(0, 0, w, h);
-    for (CRect r : m_layout.ChangedAreas()) {
-        r.OffsetRect(-frame.scroll.x, -frame.scroll.y);
-        if (!r.IntersectRect(r, client))
-            continue;
-        for (int row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row)
-            std::fill_n(changed.begin() + row * columns + r.left / kTile, (r.right - 1) / kTile - r.left / kTile + 1,
-                        std::uint8_t(1));
-    }
-    // Each row's runs of changed tiles, a run joined to the one of the same columns above.
-    std::vector<CRect> areas;
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns;) {
-            if (!changed[size_t(row * columns + c)]) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            while (c < columns && changed[size_t(row * columns + c)])
-                ++c;
-            const CRect run(first * kTile, row * kTile, std::min(c * kTile, w), std::min((row + 1) * kTile, h));
-            const auto above = std::find_if(areas.begin(), areas.end(), [&run](const CRect& a) {
-                return a.left == run.left && a.right == run.right && a.bottom == run.top;
-            });
-            if (above != areas.end())
-                above->bottom = run.bottom;
-            else
-                areas.push_back(run);
-        }
-    return areas;
 }
 
 // The layer's picture moves with the scroll; only the strips it uncovers are painted.

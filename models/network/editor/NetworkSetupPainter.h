@@ -52,8 +52,6 @@ private:
     // A digest of what every connexion's look reads beside its own fields: how the symbols
     // are filled, the text's font and colour, and the layer's size.
     static std::uint64_t LookDigest(const CNetworkData& data, const CDC& dc, QSize size);
-    // The client areas where the layout changed, on a grid of tiles joined into rows.
-    std::vector<CRect> ChangedClientAreas(const Frame& frame) const;
     void PaintConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame,
                              const std::vector<CRect>& parts);
     void ScrollConnexionLayer(const CNetworkData& data, const CDC& like, const Frame& frame);
