@@ -59,7 +59,11 @@ int RoundColumn(double t)
 {
     if (!(std::fabs(t) < kFarColumn))
         return t < 0 ? -int(kFarColumn) : int(kFarColumn);
-    return int(std::round(t));
+    // Halves away from zero, as std::round, without its library call (a live batch takes a
+    // column per sample): the truncation and the rest are exact this near zero.
+    const int whole = int(t);
+    const double rest = t - whole;
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
 }
 
 // The x pixel of sample k of a drawing that starts at sample start.

@@ -194,6 +194,56 @@ TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexi
     EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter)));
 }
 
+// A connexion drawn in the pause, or one changed in place as the connexion window
+// commits it, before the pre-synaptic neuron first fires: the run goes on as one that had
+// the connexion so from the start (its strength A·gmax, its delay, its type's
+// facilitation and learning), where without the edit it would differ.
+TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHadItFromTheStart)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"drawn, facilitating", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_SPIKING, 0, 1.0); }},
+        {"drawn, voltage-dependent", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_SPIKING, 3, 0.5); }},
+        {"drawn, Hebbian", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_SPIKING, 4, 0.3); }},
+        {"drawn, electrical", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_ELECTRICAL, 0, 0); }},
+        {"changed in place",
+         [](CNetworkData& net) {
+             CNetworkConnexion& cx = *net.m_cxList.At(0);
+             cx.m_nType = 4;
+             cx.m_dDelay = 0.5;
+             cx.SettingsEdited(true); // as the connexion window tells it
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto strong = [](CNetworkData& net) {
+            net.m_spikingTypes[4].m_dMaxG = 0.5; // the Hebbian type acts within the steps compared
+        };
+        auto edited = Pair(strong);
+        auto fresh = Pair([&](CNetworkData& net) {
+            strong(net);
+            c.edit(net);
+        });
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(edited->Step());
+            ASSERT_TRUE(fresh->Step());
+        }
+        ASSERT_FALSE(edited->SpikedInStep(0));
+        c.edit(*edited);
+        for (CNetworkData* net : {edited.get(), fresh.get()})
+            for (int k = 0; k < net->m_cxList.GetSize(); ++k)
+                net->m_cxList.At(k)->m_dRandomFactor = 1.0;
+        edited->Edited({NetworkEdit::kConnexions});
+        const std::vector<double> v = PostPotentials(*edited, 4 * kAfter);
+        EXPECT_EQ(Bits(v), Bits(PostPotentials(*fresh, 4 * kAfter)));
+        for (int k = 0; k < edited->m_cxList.GetSize(); ++k)
+            EXPECT_EQ(edited->m_cxList.At(k)->m_dLearnedCond, fresh->m_cxList.At(k)->m_dLearnedCond) << k;
+    }
+}
+
 // Before any run there is nothing to refresh: the preparation takes the edit.
 TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
 {

@@ -186,14 +186,24 @@ public:
     // the target neuron of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
     // retained Hebbian memory kept as learned), the modulators in use bound; queues empty.
     void PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
+    // PrepareRun without the new random factor and with the spikes in transit kept: a
+    // connexion drawn or retyped during a run (or a pause) starts as the run's preparation
+    // would have started it. keepMemory: a retained Hebbian memory stays as learned.
+    void StartRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse, bool keepMemory);
     // After an edit of its type, of its delay or of its target's size during a run (or a
     // pause): the values PrepareRun takes from them, with the spikes in transit, the
     // facilitation (in proportion to a new strength) and a learned conductance kept.
     void RefreshDuringRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
-    // Settings changed in place (the connexion window): forgetting starts afresh. (The
+    // Settings changed in place (the connexion window): forgetting starts afresh (the
     // clock stands at 0 while the type is not Hebbian, so that learning starts from the
-    // present strength should the type become so.)
-    void RestartForgetting() { m_dForgettingClock = 0; }
+    // present strength should the type become so); a new kind or type starts the
+    // connexion anew at the run's next refresh.
+    void SettingsEdited(bool retyped)
+    {
+        m_dForgettingClock = 0;
+        if (retyped)
+            m_bInRun = 0;
+    }
     // The conductance of a spiking connexion of the type for the display, with the
     // forgetting decay unless noForgetting; never negative.
     double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;
@@ -222,8 +232,9 @@ public:
         __builtin_prefetch(&m_dFacilitated);
     }
 
-    // A member that fits in the tail of the first cache line (the add-in's part).
+    // Two members that fit in the tail of the first cache line (the add-in's part).
     CPoint m_groupAnchor;
+    std::int32_t m_bInRun = 0; // started by the present (or last) run, not drawn or retyped since
     // What every step reads, first and together: the stored ends, kind and type and the
     // spikes in transit in one cache line (all that queueing a spike reads; the delay and
     // the loop offset complete the line), then the strengths, gain, modulators and

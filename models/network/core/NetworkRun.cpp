@@ -234,6 +234,7 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         break;
     case NetworkEdit::kConnexions:
         m_run.WriteBack();
+        ConnexionsEdited();
         m_run.CircuitChanged();
         break;
     case NetworkEdit::kDrugs:
@@ -292,6 +293,19 @@ void NetworkRunControl::NeuronsEdited()
             m_run.WriteBackConnexions();
             RefreshConnexion(cx);
         }
+    }
+}
+
+void NetworkRunControl::ConnexionsEdited()
+{
+    if (!m_env.types)
+        return; // no run prepared: the next preparation takes the connexions as they are
+    for (int i = 0; i < m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_cxList.At(i);
+        if (cx.m_bInRun)
+            RefreshConnexion(cx);
+        else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 && cx.m_nType < kCount)
+            cx.StartRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false);
     }
 }
 
@@ -443,13 +457,20 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
     m_learningQueue.clear();
     if (network.m_bUseRandomStrength && network.m_bStrengthEachRun)
         network.ApplyRandomStrength(*this);
+    // A kept memory already holds its random factor.
+    StartRun(network, area, modulatorsInUse,
+             network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+}
+
+void CNetworkConnexion::StartRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse,
+                                 bool keepMemory)
+{
+    m_bInRun = 1;
     m_dDisplayLevel = 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind == CX_SPIKING) {
         const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
-        // A kept memory already holds its random factor.
-        const bool kept =
-            type.m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+        const bool kept = type.m_bHebbian && keepMemory;
         if (!kept)
             m_dLearnedCond = m_dStartCond = m_dBaselineCond;
         m_dFacilitated = m_dLearnedCond;

@@ -166,6 +166,10 @@ private:
     // stimuli may be added and deleted between two steps).
     bool StimIndexCurrent() const;
     void RefreshConnexion(CNetworkConnexion& cx);
+    // Connexions drawn, deleted or changed in place during a run: a new or retyped one
+    // starts as the run's preparation would have started it, the others take their new
+    // ends, delay and factors (RefreshConnexion).
+    void ConnexionsEdited();
     void ComputeLinkConductances();
     void ApplyStimuli();
     void DecayNeuromodulators();

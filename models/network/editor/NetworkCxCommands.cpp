@@ -216,10 +216,11 @@ bool EditConnexion(INetworkSetupView& view, int index)
     cx->m_nSource = dlg.m_nFrom;
     cx->m_nTarget = dlg.m_nTo;
     data->SetConnexionDefaults(dlg.m_nKind, dlg.m_nType, dlg.m_dDelay);
+    const bool retyped = cx->m_nKind != data->m_nDefaultCxKind || cx->m_nType != data->m_nDefaultCxType;
     cx->m_nKind = data->m_nDefaultCxKind;
     cx->m_nType = data->m_nDefaultCxType;
     cx->m_dDelay = data->m_dDefaultCxDelay;
-    cx->RestartForgetting();
+    cx->SettingsEdited(retyped);
     cx->m_dRandomFactor = dlg.m_dRandomFactor;
     cx->m_dGain = dlg.m_dGain;
     ConnexionsChanged(view);
