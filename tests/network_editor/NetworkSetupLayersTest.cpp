@@ -2,6 +2,7 @@
 // next: after every kind of edit its picture must be the one a view painting the circuit
 // for the first time makes.
 #include "NetworkSetupTestSupport.h"
+#include "ProgressCancel.h"
 
 #include <algorithm>
 #include <functional>
@@ -79,6 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, NetworkLayersTest,
     ::testing::Values(
         LayerEdit{"MovedNeuron", [](CNetworkData& d, CNetworkSetup&) { d.Neuron(1)->MoveCentreTo(450, 220); }},
+        // Moves the connexions lay out again by parts: a pixel, onto another neuron's lanes,
+        // and with a scroll in the same turn.
+        LayerEdit{"NudgedNeuron",
+                  [](CNetworkData& d, CNetworkSetup&) {
+                      const CPoint c = d.Neuron(3)->GetCentre();
+                      d.Neuron(3)->MoveCentreTo(c.x + 1, c.y);
+                  }},
+        LayerEdit{"MovedOntoAnothersLanes",
+                  [](CNetworkData& d, CNetworkSetup&) { d.Neuron(4)->MoveCentreTo(630, 330); }},
+        LayerEdit{"MovedAndScrolled",
+                  [](CNetworkData& d, CNetworkSetup& v) {
+                      d.Neuron(0)->MoveCentreTo(160, 260);
+                      v.ScrollToPosition(CPoint(40, 30));
+                  }},
         LayerEdit{"DeletedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.RemoveAt(2); }},
         LayerEdit{"AddedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
         LayerEdit{"RenamedLabel",
@@ -98,5 +113,27 @@ INSTANTIATE_TEST_SUITE_P(
         LayerEdit{"Scrolled", [](CNetworkData&, CNetworkSetup& v) { v.ScrollToPosition(CPoint(90, 70)); }},
         LayerEdit{"Resized", [](CNetworkData&, CNetworkSetup& v) { v.resize(640, 480); }}),
     [](const ::testing::TestParamInfo<LayerEdit>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using LargeLayoutTest = nettest::NetworkSetupTest;
+
+// A whole layout of a large circuit after its update shows its progress; Cancel hides
+// every connexion, as "Hide all connections" does, and the document is marked.
+TEST_F(LargeLayoutTest, CancellingTheLayoutOfALargeCircuitHidesItsConnexions)
+{
+    for (int i = 0; i < 260000; ++i)
+        Data().AddConnexion(0, 1, CX_SPIKING, 0, 1.0);
+    doc.modified = false;
+    CancelProgressWhenShown cancel;
+    doc.UpdateAllViews(HINT_NETWORK_CIRCUIT);
+    EXPECT_TRUE(cancel.Shown());
+    EXPECT_FALSE(Data().AnyCxTypeShown());
+    EXPECT_TRUE(doc.modified);
+    Data().ToggleHideAllCx();
+    EXPECT_TRUE(Data().AnyCxTypeShown());
+}
 
 } // namespace

@@ -34,14 +34,15 @@ CPoint TakeLane(const CxEnd& target, CPoint aim, ConnexionLanes& lanes)
     if (lanes.IsCrowded(target.Element()))
         return outline;
     CPoint end = outline;
-    for (int lane = 1; lanes.IsTaken(end); ++lane) {
-        if (lane == ConnexionLanes::kMaxLanes) {
+    int lane = 0;
+    while (lanes.IsTaken(end)) {
+        if (++lane == ConnexionLanes::kMaxLanes) {
             lanes.MarkCrowded(target.Element());
             return outline;
         }
         end = target.Lane(aim, lane);
     }
-    lanes.Take(end);
+    lanes.Take(end, lane);
     return end;
 }
 

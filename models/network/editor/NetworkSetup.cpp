@@ -1,5 +1,6 @@
 #include "models/network/editor/NetworkSetup.h"
 
+#include "controls/InterruptProg.h"
 #include "controls/RunLock.h"
 #include "modelbase/AppState.h"
 #include "modelbase/RunController.h"
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QHideEvent>
 #include <algorithm>
+#include <memory>
 
 namespace {
 const char kNotes[] =
@@ -29,11 +31,33 @@ const char kNotes[] =
     "{\\b\\fs24 Help}\\par "
     "Rest the mouse on a control to see what it does; F1 gives more, and the support website's documents "
     "more still.\\par}";
+
+// A layout of more connexions than this takes long enough to show its progress.
+constexpr std::int64_t kQuietLayout = 250000;
+
+// A large circuit's connexions are laid out after its update rather than in the paint
+// that follows, with progress and Cancel; a cancel hides them all, as "Hide all
+// connections" does, so that the picture shows none laid out half. True when it did.
+bool LayOutWithProgress(CNetworkSetupPainter& painter, CNetworkData& data, QWidget* window)
+{
+    if (data.m_cxList.GetSize() < kQuietLayout || !data.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+        return false;
+    std::unique_ptr<CWorkProgress> progress;
+    const auto told = [&progress, window](std::int64_t done, std::int64_t total) {
+        if (!progress)
+            progress = std::make_unique<CWorkProgress>(total, kQuietLayout, window);
+        return progress->Reached(done);
+    };
+    if (painter.LayOutConnexions(data, told) || !data.AnyCxTypeShown())
+        return false;
+    data.ToggleHideAllCx();
+    return true;
+}
 } // namespace
 
 CNetworkSetup::CNetworkSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, parent), m_windows(*this, *this)
 {
-    m_editor.SetLayoutBox(&m_layoutBox);
+    m_editor.SetLayoutBox(&m_painter.LayoutBox());
     AddFlagsCommands({.configure = ID_NET_CONFIGURE_VIEW,
                       .puzzle = ID_NET_SET_PUZZLE,
                       .configureDialog = [this] { return std::make_unique<CNetworkConfigSetup>(*Data(), this); },
@@ -131,6 +155,8 @@ void CNetworkSetup::OnUpdate(int hint)
         SetScrollSizes(CSize(data->m_nLayoutWidth, data->m_nLayoutHeight));
         break;
     }
+    if (isVisible() && LayOutWithProgress(m_painter, *data, window()))
+        SetDocumentModified();
     RebuildTooltips();
     CBaseSetup::OnUpdate(hint);
 }

@@ -6,36 +6,28 @@
 // among them) and their host are CNetworkSetupWindows.
 //
 // Files: NetworkSetup.cpp (structure, updates, layout area), NetworkSetupDraw.cpp
-// (painting, tooltips), NetworkSetupMouse.cpp (presses, drags, keys),
-// NetworkSetupContextMenu.cpp (the context
+// (the scene's layers, the paint, tooltips), NetworkSetupPainter.cpp (the circuit's
+// picture), NetworkSetupMouse.cpp (presses, drags, keys), NetworkSetupContextMenu.cpp (the context
 // menu and the double click). The menu commands live per area in Network*Commands.cpp,
 // over the view's narrow interface (NetworkSetupView.h).
 #pragma once
 
 #include "models/network/core/NetworkData.h"
-#include "models/network/core/NetworkLanes.h"
 #include "models/network/editor/NetworkActivity.h"
 #include "models/network/editor/NetworkContextMenu.h"
+#include "models/network/editor/NetworkSetupPainter.h"
 #include "models/network/editor/NetworkSetupView.h"
 #include "models/network/editor/NetworkSetupWindows.h"
-#include "views/DiagramLayoutBox.h"
 #include "views/DiagramSetup.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class CNetworkConnexion;
 class CNetworkControlPane;
-
-// The line that shows a compartment link between two neurons drawn as spheres or
-// cylinders: from the outline of one to the outline (or the nearer end) of the other;
-// false when they overlap and no line shows.
-bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
 
 class CNetworkSetup : public CDiagramSetup, public INetworkSetupView {
     Q_OBJECT
@@ -127,24 +119,6 @@ protected:
 private:
     CNetworkData* Data() const;
     void BindScene() override;
-    void AddLayers(CNetworkData* data);
-    // Painting (NetworkSetupDraw.cpp).
-    void DrawCircuit(CDC& dc);
-    void CountGridLines(const CRect& layout);
-    void DrawConnexions(CDC& dc, const CRect& clip);
-    // Digests of what the connexions' layout reads (where each neuron and group is drawn,
-    // which group holds a neuron, each shown connexion's ends, bends and path) and of how
-    // they look (that and each symbol's kind, type, gain, selection and fill).
-    struct CxDigests {
-        std::uint64_t layout = 0;
-        std::uint64_t look = 0;
-    };
-    CxDigests CxDigest() const;
-    void PaintConnexionLayer(const CDC& like, std::initializer_list<CRect> parts);
-    void ScrollConnexionLayer(const CDC& like, CPoint scroll);
-    void PaintConnexions(CDC& dc, const CRect& clip);
-    void LayOutConnexions();
-    void DrawCompartmentLinks(CDC& dc);
     void ShowTooltipAt(CPoint client);
     // Mouse editing (NetworkSetupMouse.cpp).
     void PressDiagram(CPoint client, bool ctrl) override;
@@ -153,7 +127,6 @@ private:
     // The menu at a client point: the target kept for the chosen command, and none left
     // behind when the menu closes.
     MenuItem OpenContextAt(CPoint client);
-    void DrawLayoutBitmap(CDC& dc);
     CFormPane* NewControlPane(QWidget* frame) override;
     // The editor's side (IDiagramHost).
     void Repaint(const CRect& layout) override;
@@ -167,16 +140,9 @@ private:
 
     const CNetworkData* m_pBound = nullptr; // the data the scene's layers show
     bool m_bInitialised = false;
-    CDiagramLayoutBox m_layoutBox;
-    ConnexionLanes m_lanes;
-    CxDigests m_cxDigest;     // of the connexions as last laid out and painted into m_cxLayer
-    QImage m_cxLayer;         // the connexions over the client, on transparency
-    CPoint m_cxLayerScroll;   // the scroll position m_cxLayer was painted at
+    CNetworkSetupPainter m_painter;
     ContextTarget m_context;  // set by the context menu
     QString m_tipText;        // the tooltip shown now
-    QByteArray m_bitmapBytes; // the layout bitmap decoded last: its picture, and as drawn
-    QImage m_bitmap;
-    QImage m_bitmapShown;
     int m_nTrackedGroup = -1; // the group with the resize tracker
     CRect m_tipRect;
 

@@ -330,7 +330,7 @@ void CNetworkSetup::mouseMoveEvent(QMouseEvent* event)
         setCursor(Qt::CrossCursor);
     else if (role >= L_STIM && role <= L_CX_SEGMENTS)
         setCursor(Qt::UpArrowCursor);
-    else if (m_layoutBox.GetRect().PtInRect(pt))
+    else if (m_painter.LayoutBox().GetRect().PtInRect(pt))
         setCursor(Qt::UpArrowCursor);
     else
         CBaseSetup::mouseMoveEvent(event);
