@@ -5,6 +5,7 @@
 
 #include "controls/SharedSpinRecords.h"
 #include "membrane/BaseNeuron.h"
+#include "membrane/InlineExp.h"
 #include "modelbase/AddIn.h"
 #include "models/network/core/NetworkDisplay.h"
 
@@ -24,11 +25,13 @@ class SynapseTypeTables;
 namespace NeuronStep {
 
 // Exponential Euler over dt: exact for a constant conductance g and drive net over the
-// step; without conductance, the limit of the same as g goes to 0.
-inline double NextPotential(double v, double net, double g, double dt, double cap)
+// step; without conductance, the limit of the same as g goes to 0. E: the exponential
+// (InlineExp.h).
+template <class E = LibmExp>
+[[gnu::always_inline]] inline double NextPotential(double v, double net, double g, double dt, double cap)
 {
     if (g > 0) {
-        const double f = std::exp(-g * dt / cap);
+        const double f = E::Exp(-g * dt / cap);
         return net / g * (1 - f) + f * v;
     }
     return v + dt / cap * net;

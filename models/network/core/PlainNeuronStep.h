@@ -449,8 +449,9 @@ template <bool kInputs>
 // test g > 0 nor the drive's last + 0 (kept) lets through, and the sums are what the
 // potential waits for. kInputs: the record has neuronInputs (the quiet records' step
 // leaves them out, as it does the absent inputs). kChannels: it has channels (and
-// neuronInputs: kObjectChannels), which step from their records among channelRecords.
-template <bool kInputs, bool kChannels = false>
+// neuronInputs: kObjectChannels), which step from their records among channelRecords. E:
+// the exponential (InlineExp.h).
+template <bool kInputs, bool kChannels = false, class E = LibmExp>
 [[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
                                                    RecordTypes types, bool synapsesOff, bool spikesOff,
                                                    HHRunRecords* channelRecords = nullptr)
@@ -495,7 +496,7 @@ template <bool kInputs, bool kChannels = false>
     if constexpr (kInputs)
         net -= x.gradedI;
     net = net + current + x.coupling;
-    double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
+    double vNew = NeuronStep::NextPotential<E>(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dTheta = r.theta;
     n.m_dGAhp = r.gAhp;
