@@ -40,6 +40,7 @@ constexpr double kFaraday = 96485.33212331;
 // What a step reads and writes, together: the neuron's run state. Neither copied nor stored.
 struct BaseNeuronRun {
     double m_dV = -70;
+    double m_dLeakCurrent = 0; // beside the potential, as steps write both
     double m_dECa = 0;
     double m_dENa = 0;
     double m_dTotalLeakG = 0;
@@ -51,7 +52,6 @@ struct BaseNeuronRun {
     std::int32_t m_bVaryENa = 0;
     double m_dPumpCurrent = 0;
     double m_dExtraCurrent = 0;
-    double m_dLeakCurrent = 0;
     double m_dTotalCurrent = 0;
     double m_dCaCurrent = 0; // accumulated by the channels (and synapses) during a step
     double m_dNaCurrent = 0;

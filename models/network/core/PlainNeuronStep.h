@@ -202,8 +202,14 @@ struct RecordTypes {
     CNetworkNeuromodSynapse* neuromod;
 };
 
-// Asks for the cache lines of the neuron that the step writes.
-void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
+// Asks for the cache lines of the neuron that the step writes: the membrane's run state
+// (its potential and leak current) and the network neuron's step values.
+[[gnu::always_inline]] inline void PrefetchRecordNeuron(const CNetworkNeuron& n)
+{
+    __builtin_prefetch(&n.m_dV, 1);
+    __builtin_prefetch(&n.m_dExtCurrent, 1);
+    __builtin_prefetch(&n.m_display.couplingCurrent, 1);
+}
 
 // A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
 // the neuron's own step sums them from 0, type by type in type order, each type's
