@@ -7,6 +7,7 @@
 #include "CountAllocations.h"
 #include "CpuTime.h"
 
+#include "platform/AppServices.h"
 #include "platform/IdleDriver.h"
 #include "platform/Messages.h"
 #include "scope/ScopeView.h"
@@ -46,8 +47,21 @@ inline double RunWholeSweeps(benchmark::State& state, CScopeView& view)
     return mainThread;
 }
 
+// Wakes one idle driver when a run starts, as the program wakes its own.
+class WakeIdleDriver : public IAppServices {
+public:
+    explicit WakeIdleDriver(CIdleDriver& driver) : m_driver(driver), m_previous(IAppServices::Install(this)) {}
+    ~WakeIdleDriver() override { IAppServices::Install(m_previous); }
+    void WakeIdle() override { m_driver.Wake(); }
+
+private:
+    CIdleDriver& m_driver;
+    IAppServices* m_previous;
+};
+
 // One progressive sweep from Start through the real idle loop, returning at its end;
-// step, when given, wraps each idle step.
+// step, when given, wraps each idle step. Start wakes the driver as it wakes the
+// program's.
 template <class Step> void RunProgressiveSweep(CDocumentBase& doc, CScopeView& view, Step step)
 {
     CIdleDriver driver([&](long) {
@@ -56,8 +70,9 @@ template <class Step> void RunProgressiveSweep(CDocumentBase& doc, CScopeView& v
         QCoreApplication::exit(0); // quit() would first ask the open windows to close
         return false;
     });
+    const WakeIdleDriver wakes(driver);
     view.OnStart();
-    driver.Wake();
+    driver.Wake(); // a refused run ends at the first idle step
     QCoreApplication::exec();
 }
 

@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -44,27 +43,14 @@ constexpr int kProbability = 1;
     return true;
 }();
 
-// As Neuron > Matrix makes it on the default layout.
 std::unique_ptr<CNetworkData> Sheet()
 {
-    auto net = std::make_unique<CNetworkData>();
-    net->CreateDefaultNetwork();
-    NetworkMatrixShape shape;
-    shape.rows = kSide;
-    shape.columns = kSide;
-    const int m = net->m_nLayoutOrigin;
-    net->BuildMatrix(shape, CRect(m, m, net->m_nLayoutWidth - m, net->m_nLayoutHeight - m), false);
-    return net;
+    return NeuronSheet(kSide);
 }
 
 CCxMatrix AllToAll()
 {
-    CCxMatrix m;
-    m.m_pre.resize(kSide * kSide);
-    std::iota(m.m_pre.begin(), m.m_pre.end(), 0);
-    m.m_post = m.m_pre;
-    m.m_nProbability = kProbability;
-    return m;
+    return EveryToEvery(kSide * kSide, kProbability);
 }
 
 // The setup view at the size it has in a 1366 x 768 window.

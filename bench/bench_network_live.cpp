@@ -23,6 +23,13 @@
 // button's handler done), to_painted_ms to the windows' repaints after it done (goal: the
 // run stops within 100 ms).
 //
+// BM_NetworkResultsBesideHidden: the results view alone (1,366 x 328) showing many neurons
+// of the circuit tried by hand in the window (Neuron > Matrix 100 x 100, every neuron to
+// every other at 1 %, about 10^6 connexions): the potentials of 100 as traces, a raster of
+// all 10,000, or the potentials of all against the neuron as bars or a line; beside the same
+// run hidden. Counters as BM_NetworkShownBesideHidden's (goal: shown_over_hidden at most
+// 1.2).
+//
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the min,
 // median and max of 5 rounds.
 #include "BenchNetworkSetup.h"
@@ -36,17 +43,19 @@
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/Controls.h"
+#include "platform/Random.h"
+#include "tests/ClickIntoRun.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -167,7 +176,7 @@ struct ShownNetwork {
         SettleEvents();
     }
     ~ShownNetwork() { RunState = RUN_NONE; }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     QPushButton* Button(int id) { return GetDlgItemAs<QPushButton>(&results, id); }
 
     BenchDocument doc;
@@ -188,7 +197,7 @@ struct HiddenNetwork {
         doc.Run().SetRunnable(nullptr);
         RunState = RUN_NONE;
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
 
     BenchDocument doc;
     CNetworkResultsRun run;
@@ -276,54 +285,119 @@ void BM_NetworkShownBesideHidden(benchmark::State& state)
     Label(state, shown.Data());
 }
 
+// ---- The results view of many neurons beside the run alone ----
+
+// What the results view shows of the 10,000-neuron circuit.
+enum ManyShown { kTracesOf100, kRasterOfAll, kVoltageBarsOfAll, kVoltageLineOfAll };
+constexpr int kSheetSide = 100;
+constexpr int kSheetNeurons = kSheetSide * kSheetSide;
+
+// The circuit of the window tried by hand: Neuron > Matrix 100 x 100, every neuron
+// connected to every other at 1 % (about 10^6 connexions), the first 100 stimulated. Its
+// results show many neurons: the potentials of the first 100 as traces, a raster of all,
+// or the potentials of all against the neuron as bars or as a line. The run lasts runMs.
+std::unique_ptr<CNetworkData> ManyNeuronsShown(int shown, double runMs)
+{
+    std::unique_ptr<CNetworkData> data = NeuronSheet(kSheetSide);
+    RandomEngine().seed(1);
+    EveryToEvery(kSheetNeurons, 1).Apply(*data);
+    StimulateFirst(*data, 100);
+    data->m_nSlowDown = 0;
+    data->m_dSweepDuration = data->m_dWindowEnd = data->m_dMaxScrollTime = runMs;
+    data->m_traceKinds[0].neurons.resize(100);
+    std::iota(data->m_traceKinds[0].neurons.begin(), data->m_traceKinds[0].neurons.end(), 0);
+    data->m_displayList.resize(kSheetNeurons);
+    std::iota(data->m_displayList.begin(), data->m_displayList.end(), 0);
+    data->m_indexRange = {1, kSheetNeurons};
+    data->m_nDisplayMode = shown == kTracesOf100   ? CNetworkResults::kNeuronVsTime
+                           : shown == kRasterOfAll ? CNetworkResults::kSpikeVsTime
+                                                   : CNetworkResults::kVoltageVsNeuron;
+    data->m_nResultsWordsB[1] = shown == kVoltageLineOfAll ? 1 : 2; // 2: bars
+    return data;
+}
+
+// The results view alone, as wide as the screen.
+struct ShownResults {
+    explicit ShownResults(std::unique_ptr<CNetworkData> data) : doc(std::move(data))
+    {
+        results.SetDocument(&doc);
+        results.setGeometry(0, 440, 1366, 328);
+        results.show();
+        SendMessage(&results, WM_INITIALUPDATE);
+        SettleEvents();
+    }
+    ~ShownResults() { RunState = RUN_NONE; }
+
+    BenchDocument doc;
+    CNetworkResults results;
+    PaintCounter paints{&results};
+};
+
+// One circuit shown and one hidden at a time: each holds a million connexions.
+struct ManyNeuronsPair {
+    int shown = -1;
+    std::unique_ptr<HiddenNetwork> hidden;
+    std::unique_ptr<ShownResults> view;
+};
+ManyNeuronsPair g_many;
+
+ManyNeuronsPair& ManyNeurons(int shown, double runMs)
+{
+    if (g_many.shown != shown) {
+        g_many = {};
+        g_many.hidden = std::make_unique<HiddenNetwork>(ManyNeuronsShown(shown, runMs));
+        g_many.view = std::make_unique<ShownResults>(ManyNeuronsShown(shown, runMs));
+        g_many.shown = shown;
+    }
+    return g_many;
+}
+
+// One run with the results view of many neurons shown beside the same run hidden.
+// Counters as BM_NetworkShownBesideHidden's.
+void BM_NetworkResultsBesideHidden(benchmark::State& state)
+{
+    ManyNeuronsPair& pair = ManyNeurons(int(state.range(0)), double(state.range(1)));
+    Spent shownSpent, hiddenSpent;
+    long paints = 0;
+    for (auto _ : state) {
+        RunState = RUN_NONE;
+        pair.hidden->run.ClearData();
+        hiddenSpent = TimeSweep(pair.hidden->doc, [&] { pair.hidden->doc.Run().Start(); });
+        pair.view->results.ClearResults();
+        SettleEvents();
+        pair.view->paints.paints = 0;
+        shownSpent = TimeSweep(pair.view->doc, [&] { pair.view->results.OnStart(); });
+        paints = pair.view->paints.paints;
+        state.SetIterationTime(shownSpent.cpu);
+    }
+    state.counters["shown_over_hidden"] = shownSpent.cpu / hiddenSpent.cpu;
+    state.counters["wall_shown_over_hidden"] = shownSpent.wall / hiddenSpent.wall;
+    state.counters["hidden_ms"] = hiddenSpent.cpu * 1e3;
+    state.counters["results_paints"] = double(paints);
+    state.counters["steps"] = pair.view->results.Run()->StepCounter();
+    static const char* const kShown[] = {"100 traces", "raster of all", "voltage bars of all", "voltage line of all"};
+    state.SetLabel(std::string(kShown[state.range(0)]) + " of " + std::to_string(kSheetNeurons) + " neurons");
+}
+
 // A click on the button id posted afterMs into a shown run: the time from the post to the
 // button's handler done, and to the repaints after it done.
 void TimeClick(benchmark::State& state, int id, int afterMs)
 {
     ShownNetwork& shown = Shown(state);
-    QPushButton* button = shown.Button(id);
-    double stoppedMs = 0, paintedMs = 0;
+    ClickTiming timing;
     for (auto _ : state) {
         RunState = RUN_NONE;
         shown.results.ClearResults();
         SettleEvents();
-        QElapsedTimer sincePost;
-        bool clicked = false;
-        const QMetaObject::Connection done = QObject::connect(button, &QPushButton::clicked, [&] {
-            stoppedMs = double(sincePost.nsecsElapsed()) * 1e-6;
-            clicked = true;
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        });
-        QObject round; // the click is not posted after the round
-        QTimer::singleShot(afterMs, &round, [&] {
-            const QPointF at(button->rect().center());
-            sincePost.start();
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
-                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
-                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        });
-        CIdleDriver driver([&](long) {
-            if (shown.doc.Run().IdleStep())
-                return true;
-            if (!clicked) // the sweep ended before the click: nothing measured
-                QCoreApplication::exit(0);
-            return false;
-        });
-        shown.results.OnStart();
-        driver.Wake();
-        QCoreApplication::exec();
-        SettleEvents();
-        paintedMs = double(sincePost.nsecsElapsed()) * 1e-6;
-        QObject::disconnect(done);
+        timing = ClickIntoRun(shown.doc, shown.Button(id), afterMs, [&] { shown.results.OnStart(); });
         shown.doc.Run().End();
         SettleEvents();
-        if (!clicked)
+        if (!timing.clicked)
             state.SkipWithError("the sweep ended before the click");
-        state.SetIterationTime(stoppedMs * 1e-3);
+        state.SetIterationTime(timing.stoppedMs * 1e-3);
     }
-    state.counters["to_stopped_ms"] = stoppedMs;
-    state.counters["to_painted_ms"] = paintedMs;
+    state.counters["to_stopped_ms"] = timing.stoppedMs;
+    state.counters["to_painted_ms"] = timing.settledMs;
     Label(state, shown.Data());
 }
 
@@ -372,6 +446,13 @@ void LongSweeps(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_NetworkShownBesideHidden)->Apply(Sizes);
 BENCHMARK(BM_NetworkEndLatency)->Apply(LongSweeps);
 BENCHMARK(BM_NetworkPauseLatency)->Apply(LongSweeps);
+// What is shown, the run in ms.
+BENCHMARK(BM_NetworkResultsBesideHidden)
+    ->Args({kTracesOf100, 100})
+    ->Args({kRasterOfAll, 100})
+    ->Args({kVoltageBarsOfAll, 100})
+    ->Args({kVoltageLineOfAll, 100})
+    ->Apply(Rounds);
 
 } // namespace
 
@@ -384,5 +465,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     g_shown.clear();
     g_hidden.clear();
+    g_many = {};
     return 0;
 }

@@ -57,7 +57,6 @@ void ApplyPlainly(const CCxMatrix& m, CNetworkData& net)
                 continue;
             auto cx = std::make_unique<CNetworkConnexion>(p, t, m.m_nKind, m.m_nType, m.m_dDelay);
             net.ApplyRandomStrength(*cx);
-            net.ApplySynapseTypeToCx(*cx);
             list.Add(std::move(cx));
         }
 }

@@ -102,13 +102,10 @@ std::unique_ptr<CNetworkData> MakeNetwork(int n, int kind, double dt = kDt)
     for (int i = 0; i < n; ++i)
         for (int c = 0; c < kFanOut; ++c) {
             CNetworkConnexion& cx = *net->AddConnexion(i, pick(engine));
-            if (kind == kExcitedAndInhibited && i % 5 == 0) {
+            if (kind == kExcitedAndInhibited && i % 5 == 0)
                 cx.m_nType = 1; // "hyperpolarizing IPSP"
-                net->ApplySynapseTypeToCx(cx);
-            } else if (kind == kVoltageDependent) {
+            else if (kind == kVoltageDependent)
                 cx.m_nType = 3; // voltage-dependent
-                net->ApplySynapseTypeToCx(cx);
-            }
             cx.m_dDelay = kDelay;
         }
     net->PrepareRun(false);

@@ -364,50 +364,52 @@ int CBaseNeuron::StepChannel(CVoltDepChan& channel, double dt, double& sumGE, do
     return 1;
 }
 
-void CBaseNeuron::StepIonPools(double dt)
+void StepIonPools(IonPoolRun& pools, const BaseNeuronParams& params, const NaPumpBindings& pump, double dt)
 {
-    if (m_bTrackCa) {
-        m_dCa += dt * (-m_dCaFlux * m_dCaCurrent - (m_dCa - m_dCaMin) * m_dInvSeqTau);
-        if (!(m_dCa >= kCaFloor)) // also a not-a-number
-            m_dCa = kCaFloor;
+    if (pools.m_bTrackCa) {
+        pools.m_dCa +=
+            dt * (-pools.m_dCaFlux * pools.m_dCaCurrent - (pools.m_dCa - params.m_dCaMin) * pools.m_dInvSeqTau);
+        if (!(pools.m_dCa >= kCaFloor)) // also a not-a-number
+            pools.m_dCa = kCaFloor;
     }
-    if (m_bTrackNa) {
-        const double target = CalcNaPumpCurrent();
-        if (m_dPumpTau == 0)
-            m_dPumpCurrent = target;
+    if (pools.m_bTrackNa) {
+        const double target = NaPumpCurrent(pools, params, pump);
+        if (params.m_dPumpTau == 0)
+            pools.m_dPumpCurrent = target;
         else
-            m_dPumpCurrent += (target - m_dPumpCurrent) * dt / m_dPumpTau;
-        m_dNa += dt * (-m_dNaFlux * m_dNaCurrent - m_dNaFlux3 * m_dPumpCurrent);
-        if (!(m_dNa >= kNaFloor))
-            m_dNa = kNaFloor;
+            pools.m_dPumpCurrent += (target - pools.m_dPumpCurrent) * dt / params.m_dPumpTau;
+        pools.m_dNa += dt * (-pools.m_dNaFlux * pools.m_dNaCurrent - pools.m_dNaFlux3 * pools.m_dPumpCurrent);
+        if (!(pools.m_dNa >= kNaFloor))
+            pools.m_dNa = kNaFloor;
     }
-    if (m_bVaryECa)
-        m_dECa = LogRatio(ExtracellularCa * 1e6, m_dCa) * kRTOver2F;
-    if (m_bVaryENa)
-        m_dENa = LogRatio(ExtracellularNa, m_dNa) * kRTOverF;
+    if (pools.m_bVaryECa)
+        pools.m_dECa = LogRatio(ExtracellularCa * 1e6, pools.m_dCa) * kRTOver2F;
+    if (pools.m_bVaryENa)
+        pools.m_dENa = LogRatio(ExtracellularNa, pools.m_dNa) * kRTOverF;
 }
 
-double CBaseNeuron::CalcNaPumpCurrent()
+double NaPumpCurrent(const IonPoolRun& pools, const BaseNeuronParams& params, const NaPumpBindings& pump)
 {
-    if (m_dTotalPumpMax == 0)
+    if (pools.m_dTotalPumpMax == 0)
         return 0;
-    double s = m_dPumpScale;
-    for (const double* factor : m_pumpBlockFactors)
+    double s = pools.m_dPumpScale;
+    for (const double* factor : pump.m_pumpBlockFactors)
         s *= *factor;
-    switch (m_nPumpType) {
+    const double na = pools.m_dNa;
+    switch (params.m_nPumpType) {
     case 0:
-        if (m_dNa <= m_dPumpTurnOn)
+        if (na <= params.m_dPumpTurnOn)
             return 0;
-        if (m_dNa >= m_dPumpSaturation)
-            return s * m_dTotalPumpMax;
-        return s * m_dTotalPumpMax * (m_dNa - m_dPumpTurnOn) / m_dPumpLinearRange;
+        if (na >= params.m_dPumpSaturation)
+            return s * pools.m_dTotalPumpMax;
+        return s * pools.m_dTotalPumpMax * (na - params.m_dPumpTurnOn) / pools.m_dPumpLinearRange;
     case 1:
-        return s * m_dTotalPumpMax / (1 + std::exp(ExpArgument(m_dPumpMid - m_dNa, m_dPumpInvSens)));
+        return s * pools.m_dTotalPumpMax / (1 + std::exp(ExpArgument(params.m_dPumpMid - na, params.m_dPumpInvSens)));
     case 2:
-        if (!m_pPumpParser)
+        if (!pump.m_pPumpParser)
             return 0; // the equation "0"
         try {
-            return s * m_pPumpParser->Eval();
+            return s * pump.m_pPumpParser->Eval();
         } catch (const mu::ParserError&) {
             return 0; // the compiled expression was checked; nothing is expected here
         }

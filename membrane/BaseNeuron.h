@@ -37,34 +37,43 @@ constexpr double kRTOver2F = 12.667479895119946;
 constexpr double kFOverRT = 0.03947115007402707;
 constexpr double kFaraday = 96485.33212331;
 
-// What a step reads and writes, together: the neuron's run state. Neither copied nor stored.
-struct BaseNeuronRun {
-    double m_dV = -70;
-    double m_dLeakCurrent = 0; // beside the potential, as steps write both
+// The intracellular Ca and Na pools with the Na pump: their run state and the constants
+// their step reads, together. The advanced HH neuron and the network's neuron records step
+// them through one function (StepIonPools). The channels and synapses add the step's Ca
+// and Na currents.
+struct IonPoolRun {
     double m_dECa = 0;
     double m_dENa = 0;
-    double m_dTotalLeakG = 0;
-    double m_dTotalCap = 0;
-    double m_dTotalPumpMax = 0;
     double m_dCa = 100;
     double m_dNa = 50;
     std::int32_t m_bVaryECa = 0;
     std::int32_t m_bVaryENa = 0;
     double m_dPumpCurrent = 0;
-    double m_dExtraCurrent = 0;
-    double m_dTotalCurrent = 0;
     double m_dCaCurrent = 0; // accumulated by the channels (and synapses) during a step
     double m_dNaCurrent = 0;
     std::int32_t m_bTrackCa = 1;
     std::int32_t m_bTrackNa = 1;
-    double m_dGHKCurrent = 0;
     double m_dCaFlux = 0;
     double m_dNaFlux = 0;
     double m_dNaFlux3 = 0;
     double m_dInvSeqTau = 0;
-    double m_dLeakGxE = 0;
+    double m_dTotalPumpMax = 0;
     double m_dPumpLinearRange = -1;
     double m_dPumpScale = 1.0;
+    // Whether a step moves any pool or reversal potential.
+    bool Moves() const { return m_bTrackCa || m_bTrackNa || m_bVaryECa || m_bVaryENa; }
+};
+
+// What a step reads and writes, together: the neuron's run state. Neither copied nor stored.
+struct BaseNeuronRun : IonPoolRun {
+    double m_dV = -70;
+    double m_dLeakCurrent = 0; // beside the potential, as steps write both
+    double m_dTotalLeakG = 0;
+    double m_dTotalCap = 0;
+    double m_dExtraCurrent = 0;
+    double m_dTotalCurrent = 0;
+    double m_dGHKCurrent = 0;
+    double m_dLeakGxE = 0;
 };
 
 // Every value of a neuron: what a copy takes over (its channels apart) and the archive
@@ -134,6 +143,20 @@ struct BaseNeuronParams {
     QString m_strPumpEqn = QStringLiteral("0");
 };
 
+// The Na pump's bindings for a run: the drugs' block factors and its compiled equation.
+struct NaPumpBindings {
+    std::vector<const double*> m_pumpBlockFactors; // not owned
+    // Made only for an equation other than the default "0", which gives 0 without one:
+    // a parser costs more to build than reading a whole neuron.
+    std::unique_ptr<mu::Parser> m_pPumpParser;
+};
+
+// The pools' step over dt with the neuron's settings and the pump's bindings, and the
+// reversal potentials that follow them: nothing when none moves.
+void StepIonPools(IonPoolRun& pools, const BaseNeuronParams& params, const NaPumpBindings& pump, double dt);
+// The Na pump's current at the pool's Na (the target of a pump with a time constant).
+double NaPumpCurrent(const IonPoolRun& pools, const BaseNeuronParams& params, const NaPumpBindings& pump);
+
 // Where each spin record of the neuron's entry fields lies in its block.
 struct BaseNeuronRecordIds {
     // The records of the remaining entry fields: group A's 19, group B's 6, group C's 2
@@ -187,7 +210,7 @@ struct BaseNeuronRecords : BaseNeuronRecordIds {
         {0.1, 10000, 1e-5},  {1, 10000, 0},   {1, 10000, 0},     {1000, 100000, 0}};
 };
 
-class CBaseNeuron : public BaseNeuronRun, public BaseNeuronParams, public BaseNeuronRecordIds {
+class CBaseNeuron : public BaseNeuronRun, public BaseNeuronParams, public BaseNeuronRecordIds, public NaPumpBindings {
 public:
     static constexpr std::int32_t kVersion = 8;
 
@@ -229,10 +252,10 @@ public:
     // The pools and the reversal potentials that follow them: nothing when none moves.
     void UpdateIonConcentrations(double dt)
     {
-        if (m_bTrackCa || m_bTrackNa || m_bVaryECa || m_bVaryENa)
-            StepIonPools(dt);
+        if (Moves())
+            StepIonPools(*this, *this, *this, dt);
     }
-    double CalcNaPumpCurrent();
+    double CalcNaPumpCurrent() const { return NaPumpCurrent(*this, *this, *this); }
     // Tells the user that a step has given a value no trace can hold, and so has stopped.
     static void ReportImpossiblePotential();
     void CompilePumpEquation();
@@ -260,11 +283,7 @@ public:
     CVoltDepChan& Channel(int i) { return *m_channels[size_t(i)]; }
     int ChannelCount() const { return int(m_channels.size()); }
 
-    std::vector<const double*> m_pumpBlockFactors; // not owned
     std::vector<std::unique_ptr<CVoltDepChan>> m_channels;
-    // Made only for an equation other than the default "0", which gives 0 without one:
-    // a parser costs more to build than reading a whole neuron.
-    std::unique_ptr<mu::Parser> m_pPumpParser;
 
 protected:
     SharedSpinRecords<BaseNeuronRecords> m_records{DefaultRecords()};
@@ -274,7 +293,6 @@ private:
     // Throws mu::ParserError for an equation the parser rejects; the one before stays.
     void BuildPumpParser();
     void SetNernstPotentials();
-    void StepIonPools(double dt);
     void PrepareChannel(CVoltDepChan& channel, double& channelSum, int& result);
     void ReadArchive(CArchive& ar);
     void WriteArchive(CArchive& ar) const;

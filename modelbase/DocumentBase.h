@@ -50,6 +50,9 @@ public:
 
     // The active model's data.
     std::unique_ptr<CAxonettaData> m_pData;
+    // The same as the model's own class, for a caller that holds a document of one model
+    // (a test, a benchmark); std::bad_cast for another model's data.
+    template <class Data> Data& DataOf() const { return dynamic_cast<Data&>(*m_pData); }
 
 private:
     bool m_bModified = false;

@@ -61,9 +61,12 @@ void CRunController::Start()
         EndSweep();
         return;
     }
+    // The first turn of steps is asked for before the views hear of the run, so that what
+    // they put off until after that turn comes after it.
+    RunState = RUN_RUNNING;
+    IAppServices::Get().WakeIdle();
     Changed(RUN_RUNNING);
     m_pRunnable->OnRunStarted(false);
-    IAppServices::Get().WakeIdle();
 }
 
 void CRunController::End()

@@ -132,6 +132,9 @@ void CScopeView::OnDeleteSweep()
     } else {
         for (const auto& trace : d.m_traces)
             trace->DeleteSweep(h);
+        // Samples taken at irregular times keep one list of times per sweep.
+        if (size_t(h) < d.m_sampleTimes.size())
+            d.m_sampleTimes.erase(d.m_sampleTimes.begin() + h);
     }
     --m_nCompletedSweeps;
     SelectSweep(h - 1);

@@ -14,6 +14,7 @@ void ClearScopeRecording(CScopeData& data)
     data.m_auxTrace.ClearSweeps();
     for (const auto& trace : data.m_traces)
         trace->ClearSweeps();
+    data.m_sampleTimes.clear();
     RestartScopeWindow(data);
 }
 

@@ -12,7 +12,8 @@ class CScopeData;
 
 // The time window back at the start of the sweep.
 void RestartScopeWindow(CScopeData& data);
-// Every recorded sweep emptied and the window back at the start, as Clear does.
+// Every recorded sweep emptied, with its sample times, and the window back at the start,
+// as Clear does.
 void ClearScopeRecording(CScopeData& data);
 
 class CScopeRun : public IRunnable {

@@ -642,6 +642,7 @@ void CScopeView::SetRunState(std::int32_t state)
 
 void CScopeView::ResetRunButtons()
 {
+    m_bRunButtonsDue = false;
     const int state = RunState;
     SetTextIfChanged(m_pStart, StartButtonText(state));
     const bool running = state == RUN_RUNNING || state == RUN_PAUSED;
@@ -657,6 +658,22 @@ void CScopeView::ResetRunButtons()
                 EnableAxisWindow(m_pScopeData->m_axes[i]);
     if (state != RUN_RUNNING && m_bRelayoutPending)
         RecalcLayout();
+}
+
+void CScopeView::ResetRunButtonsAfterTurn()
+{
+    if (m_bRunButtonsDue)
+        return;
+    m_bRunButtonsDue = true;
+    // Posted behind the turn, at the priority of the turn's own event; the repaints the
+    // change asks for come after both.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_bRunButtonsDue)
+                ResetRunButtons();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Sweeps ----

@@ -175,6 +175,10 @@ public:
     // Tooltips for the bar's controls, by control id.
     void AddBarToolTips(std::span<const std::pair<int, const char*>> tips);
     void ResetRunButtons();
+    // The same once the turn of steps already asked for is through, for a run that has
+    // just started: a sweep that ends within that turn changes the controls once, to its
+    // end's, as a whole sweep does. Anything that resets them first cancels it.
+    void ResetRunButtonsAfterTurn();
     void UpdateSweepControls();
     void BeginLiveDrawing();
     void EndLiveDrawing();
@@ -403,4 +407,5 @@ private:
     CEditEnter* m_pWindowEnd;
     QLabel* m_pWindowMid;
     QWidget* m_pScopeAreaMarker;
+    bool m_bRunButtonsDue = false; // ResetRunButtonsAfterTurn's call is on its way
 };

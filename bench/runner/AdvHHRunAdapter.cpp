@@ -1,29 +1,26 @@
-// The advanced HH model in the headless runner: a scope model whose every trace is
+// The advanced HH model in the headless runner: the model's run alone, every trace
 // recorded when the values are to be written out (every selection on, every axis shown,
 // whatever the file stores), with the time of each sample in the first column.
 #include "RunAdapter.h"
 
-#include "modelbase/AppState.h"
 #include "models/advhh/AdvHHData.h"
-#include "models/advhh/AdvHHResults.h"
+#include "models/advhh/AdvHHRun.h"
 
 namespace {
 
 class CAdvHHRunAdapter : public CScopeRunAdapter {
 public:
     // The dump is one manual sweep, whatever display mode the file stores.
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
+    void Prepare(CDocumentBase& doc, CAxonettaData& data, bool allValues) override
     {
-        CScopeRunAdapter::Prepare(view, data, allValues);
-        dynamic_cast<CAdvHHData&>(data).m_nScrollMode = 0;
-        if (auto* results = dynamic_cast<CAdvHHResults*>(&view))
-            results->WriteRunControls();
+        CScopeRunAdapter::Prepare(doc, data, allValues);
+        dynamic_cast<CAdvHHData&>(data).m_nScrollMode = CAdvHHRun::MODE_MANUAL_SWEEP;
     }
 
-    long RunOnce(CBaseResults& view, CAxonettaData& data) override
+    long RunOnce(CAxonettaData& data) override
     {
         // Adaptive runs take as many steps as they need.
-        return CScopeRunAdapter::RunOnce(view, data) > 0 ? dynamic_cast<CAdvHHData&>(data).m_nSteps : 0;
+        return CScopeRunAdapter::RunOnce(data) > 0 ? dynamic_cast<CAdvHHData&>(data).m_nSteps : 0;
     }
 
     CRunTable Table(CAxonettaData& data) override
@@ -50,6 +47,10 @@ protected:
         auto& d = dynamic_cast<CAdvHHData&>(data);
         d.m_bRecordAll = 1;
         d.BuildTraces(false);
+    }
+    std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& data) override
+    {
+        return std::make_unique<CAdvHHRun>(dynamic_cast<CAdvHHData&>(data));
     }
 };
 

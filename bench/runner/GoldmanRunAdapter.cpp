@@ -8,8 +8,8 @@ namespace {
 
 class CGoldmanRunAdapter : public CRunAdapter {
 public:
-    void Prepare(CBaseResults&, CAxonettaData& data, bool) override { data.m_nSlowDown = 0; }
-    long RunOnce(CBaseResults&, CAxonettaData& data) override
+    void Prepare(CDocumentBase&, CAxonettaData& data, bool) override { data.m_nSlowDown = 0; }
+    long RunOnce(CAxonettaData& data) override
     {
         auto& goldman = dynamic_cast<CGoldmanData&>(data);
         goldman.Calculate();

@@ -9,7 +9,6 @@
 #include "modelbase/DocumentBase.h"
 #include "models/network/core/NetworkData.h"
 #include "models/network/results/NetworkResultsRun.h"
-#include "views/BaseResults.h"
 
 #include <memory>
 
@@ -17,18 +16,18 @@ namespace {
 
 class CNetworkRunAdapter : public CRunAdapter {
 public:
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool) override
+    void Prepare(CDocumentBase& doc, CAxonettaData& data, bool) override
     {
         auto* network = dynamic_cast<CNetworkData*>(&data);
-        m_pDoc = view.GetDocument();
-        if (!network || !m_pDoc)
+        m_pDoc = &doc;
+        if (!network)
             return;
         network->m_nSlowDown = 0;
         network->m_bProgressive = 0;
         m_pRun = std::make_unique<CNetworkResultsRun>(*network, nullptr);
         m_pRun->SetRunRecord(&m_record);
     }
-    void Clear(CBaseResults&, CAxonettaData&) override
+    void Clear(CAxonettaData&) override
     {
         // Each run starts from empty results, as the first run after loading does.
         if (m_pRun && RunState == RUN_STOPPED) {
@@ -36,7 +35,7 @@ public:
             m_pDoc->Run().SetState(RUN_NONE);
         }
     }
-    long RunOnce(CBaseResults&, CAxonettaData&) override
+    long RunOnce(CAxonettaData&) override
     {
         m_record.rows.clear();
         if (!m_pRun)

@@ -8,7 +8,6 @@
 #include "modelbase/DocumentBase.h"
 #include "models/patch/PatchData.h"
 #include "models/patch/PatchRun.h"
-#include "views/BaseResults.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,16 +16,16 @@ namespace {
 
 class CPatchRunAdapter : public CRunAdapter {
 public:
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool) override
+    void Prepare(CDocumentBase& doc, CAxonettaData& data, bool) override
     {
         auto& patch = dynamic_cast<CPatchData&>(data);
         patch.m_nSlowDown = 0;
         patch.m_bFastMode = 1;
-        m_pDoc = view.GetDocument();
+        m_pDoc = &doc;
         m_pRun = std::make_unique<CPatchModelRun>(&patch);
     }
 
-    void Clear(CBaseResults&, CAxonettaData& data) override
+    void Clear(CAxonettaData& data) override
     {
         // Each run starts from no results, as the first run after loading does.
         if (RunState == RUN_STOPPED) {
@@ -36,7 +35,7 @@ public:
         }
     }
 
-    long RunOnce(CBaseResults&, CAxonettaData&) override
+    long RunOnce(CAxonettaData&) override
     {
         if (!m_pDoc)
             return 0;

@@ -4,7 +4,6 @@
 #include "modelbase/DocumentBase.h"
 #include "scope/ScopeData.h"
 #include "scope/ScopeRun.h"
-#include "scope/ScopeView.h"
 
 #include <clocale>
 #include <cmath>
@@ -56,7 +55,7 @@ CRunAlone::~CRunAlone()
 CScopeRunAdapter::CScopeRunAdapter() = default;
 CScopeRunAdapter::~CScopeRunAdapter() = default;
 
-void CScopeRunAdapter::Prepare(CBaseResults& view, CAxonettaData& data, bool allValues)
+void CScopeRunAdapter::Prepare(CDocumentBase& doc, CAxonettaData& data, bool allValues)
 {
     data.m_nSlowDown = 0;
     if (auto* scope = dynamic_cast<CScopeData*>(&data)) {
@@ -64,36 +63,26 @@ void CScopeRunAdapter::Prepare(CBaseResults& view, CAxonettaData& data, bool all
         if (allValues)
             RecordAllTraces(*scope);
     }
-    m_pDoc = view.GetDocument();
-    m_pRun = m_pDoc ? MakeRun(data) : nullptr;
+    m_pDoc = &doc;
+    m_pRun = MakeRun(data);
 }
 
-void CScopeRunAdapter::Clear(CBaseResults& view, CAxonettaData& data)
+void CScopeRunAdapter::Clear(CAxonettaData& data)
 {
     // Each run starts from empty traces, as the first run after loading does.
-    if (RunState != RUN_STOPPED)
+    if (RunState != RUN_STOPPED || !m_pRun)
         return;
-    if (m_pRun) {
-        ClearScopeRecording(dynamic_cast<CScopeData&>(data));
-        m_pDoc->Run().SetState(RUN_NONE);
-    } else if (auto* scopeView = dynamic_cast<CScopeView*>(&view)) {
-        scopeView->ClearResults();
-    }
+    ClearScopeRecording(dynamic_cast<CScopeData&>(data));
+    m_pDoc->Run().SetState(RUN_NONE);
 }
 
-long CScopeRunAdapter::RunOnce(CBaseResults& view, CAxonettaData& data)
+long CScopeRunAdapter::RunOnce(CAxonettaData& data)
 {
     const auto* scope = dynamic_cast<CScopeData*>(&data);
-    if (!scope)
+    if (!scope || !m_pRun)
         return 0;
-    if (m_pRun) {
-        CRunAlone alone(*m_pDoc, *m_pRun);
-        m_pDoc->Run().Start();
-    } else if (auto* scopeView = dynamic_cast<CScopeView*>(&view)) {
-        scopeView->OnStart();
-    } else {
-        return 0; // a model whose scope view is not there yet cannot run
-    }
+    CRunAlone alone(*m_pDoc, *m_pRun);
+    m_pDoc->Run().Start();
     return RunState == RUN_STOPPED ? long(scope->m_nSamplesPerSweep) - 1 : 0;
 }
 

@@ -1,5 +1,5 @@
-// What the headless runner needs of each model: how to run one whole sweep through the
-// model's results view, and which values to write out. One small adapter per model
+// What the headless runner needs of each model: how to run one whole sweep of the model's
+// run alone, with no widget, and which values to write out. One small adapter per model
 // registers itself by model index (REGISTER_RUN_ADAPTER in its own file).
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 class CAxonettaData;
-class CBaseResults;
 class CDocumentBase;
 class CScopeData;
 class CScopeRun;
@@ -31,13 +30,13 @@ struct CRunExtent {
 class CRunAdapter {
 public:
     virtual ~CRunAdapter() = default;
-    // Makes the loaded model ready for whole runs without drawing; with allValues every
-    // value the table holds is recorded by the runs.
-    virtual void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) = 0;
+    // Makes the loaded model of the document ready for whole runs without drawing; with
+    // allValues every value the table holds is recorded by the runs.
+    virtual void Prepare(CDocumentBase& doc, CAxonettaData& data, bool allValues) = 0;
     // Clears what an earlier run left, before the next run is timed.
-    virtual void Clear(CBaseResults& /*view*/, CAxonettaData& /*data*/) {}
-    // One whole run through the view; the integration steps taken, 0 when it was refused.
-    virtual long RunOnce(CBaseResults& view, CAxonettaData& data) = 0;
+    virtual void Clear(CAxonettaData& /*data*/) {}
+    // One whole run; the integration steps taken, 0 when it was refused.
+    virtual long RunOnce(CAxonettaData& data) = 0;
     // The values of the last run.
     virtual CRunTable Table(CAxonettaData& data) = 0;
     // The size of that table; a model whose table may be large counts it instead.
@@ -74,23 +73,23 @@ private:
 };
 
 // The models whose results view is a scope of sweeps: a run is Start with progressive
-// display off, of the model's run object alone where it has one (else of the view), and
-// the table is the last sweep of every trace.
+// display off, of the model's run object alone, and the table is the last sweep of every
+// trace.
 class CScopeRunAdapter : public CRunAdapter {
 public:
     CScopeRunAdapter();
     ~CScopeRunAdapter() override;
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override;
-    void Clear(CBaseResults& view, CAxonettaData& data) override;
-    long RunOnce(CBaseResults& view, CAxonettaData& data) override;
+    void Prepare(CDocumentBase& doc, CAxonettaData& data, bool allValues) override;
+    void Clear(CAxonettaData& data) override;
+    long RunOnce(CAxonettaData& data) override;
     CRunTable Table(CAxonettaData& data) override;
     CRunExtent Extent(CAxonettaData& data) override;
 
 protected:
     // Makes every trace recorded by the next runs.
     virtual void RecordAllTraces(CScopeData& data) = 0;
-    // The model's run over its data alone; null while the model runs only through its view.
-    virtual std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& /*data*/) { return nullptr; }
+    // The model's run over its data alone.
+    virtual std::unique_ptr<CScopeRun> MakeRun(CAxonettaData& data) = 0;
 
 private:
     CDocumentBase* m_pDoc = nullptr;

@@ -10,7 +10,6 @@
 #include "modelbase/AxonettaData.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "views/BaseResults.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -84,9 +83,8 @@ int RunAxonettaFile(const QStringList& arguments)
         return 2;
     }
     CAxonettaData* data = app.GetDocument()->m_pData.get();
-    CBaseResults* view = app.GetResultsView();
     CRunAdapter* adapter = FindRunAdapter(ModelIndex);
-    if (!data || !view || !adapter) {
+    if (!data || !adapter) {
         std::fprintf(stderr, "The headless runner cannot run model %d yet.\n", int(ModelIndex));
         return 3;
     }
@@ -96,16 +94,16 @@ int RunAxonettaFile(const QStringList& arguments)
     // patch channels, and the shared engine with its normal distribution) from the seed, 1
     // unless one is given.
     const unsigned seed = options.seeded ? options.seed : 1;
-    adapter->Prepare(*view, *data, !options.dump.isEmpty());
+    adapter->Prepare(*app.GetDocument(), *data, !options.dump.isEmpty());
     double best = std::numeric_limits<double>::infinity();
     for (long r = 0; r < options.repeat; ++r) {
-        adapter->Clear(*view, *data);
+        adapter->Clear(*data);
         // Nothing else draws from them during a run.
         CrtSrand(seed);
         SeedRandomDraws(seed);
         QElapsedTimer timer;
         timer.start();
-        const long steps = adapter->RunOnce(*view, *data);
+        const long steps = adapter->RunOnce(*data);
         const double ns = double(timer.nsecsElapsed());
         if (steps <= 0) {
             std::fprintf(stderr, "The run did not start.\n");

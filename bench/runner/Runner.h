@@ -1,6 +1,7 @@
-// The headless runner: loads a parameter file as File Open does, with the application
-// and the model's views on the offscreen platform, runs the model's sweep whole N times
-// and reports the best time per step; optionally writes the last run's values.
+// The headless runner: loads a parameter file as File Open does, with the application on
+// the offscreen platform, runs the model's sweep whole N times through the model's own
+// run, with no widget, and reports the best time per step; optionally writes the last
+// run's values.
 //
 //   axonetta_run FILE [--dump OUT.tsv] [--repeat N] [--seed S]
 //

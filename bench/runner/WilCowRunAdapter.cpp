@@ -11,10 +11,10 @@ namespace {
 
 class CWilCowRunAdapter : public CScopeRunAdapter {
 public:
-    void Prepare(CBaseResults& view, CAxonettaData& data, bool allValues) override
+    void Prepare(CDocumentBase& doc, CAxonettaData& data, bool allValues) override
     {
         dynamic_cast<CWilCowData&>(data).m_nScrollMode = 0;
-        CScopeRunAdapter::Prepare(view, data, allValues);
+        CScopeRunAdapter::Prepare(doc, data, allValues);
     }
     CRunTable Table(CAxonettaData& data) override
     {

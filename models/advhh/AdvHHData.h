@@ -14,6 +14,7 @@
 #include "scope/ScrollingScopeData.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <muParser.h>
 #include <span>
@@ -159,6 +160,8 @@ public:
     bool SweepComplete() const { return m_dTime >= m_dRunEnd; }
     // The rest of the sweep at once.
     void RunSweep();
+    // The room a sweep of this many samples reserves in each trace; a longer one grows.
+    static size_t SweepReserve(int samples);
     void AppendSample();
     void InitSynapseTypes();
     void AddStandardNaChannel();

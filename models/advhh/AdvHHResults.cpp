@@ -5,6 +5,7 @@
 #include "modelbase/AppState.h"
 #include "modelbase/DocumentBase.h"
 #include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHRun.h"
 #include "models/advhh/AdvHHTraces.h"
 #include "platform/AppServices.h"
 #include "platform/CFormat.h"
@@ -91,9 +92,12 @@ void CAdvHHResults::CreateOwnControls()
 void CAdvHHResults::OnInitialUpdate()
 {
     m_pAdvData = dynamic_cast<CAdvHHData*>(GetData());
+    m_pRun = m_pAdvData ? std::make_unique<CAdvHHRun>(*m_pAdvData) : nullptr;
     CScrollingScopeView::OnInitialUpdate();
     if (!m_pAdvData)
         return;
+    // The picture and the phase plot go with the results a run clears.
+    m_pRun->SetClear([this] { ClearResults(); });
     CreateAxes();
     m_pAmp->Bind(&m_pAdvData->m_dStimAmplitude, &m_pAdvData->m_ampProps);
     m_pDur->Bind(&m_pAdvData->m_dStimDuration, &m_pAdvData->m_durProps);
@@ -216,8 +220,6 @@ void CAdvHHResults::ClearResults()
 {
     CScrollingScopeView::ClearResults();
     IAppServices::Get().SetStatusText(2, QString());
-    if (m_pAdvData)
-        m_pAdvData->m_sampleTimes.clear();
     if (m_pPhasePlot)
         m_pPhasePlot->ClearPlot();
 }

@@ -2,9 +2,9 @@
 // (potential, stimulus, currents, conductances, gates, [Ca]int, [Na]int), built from the
 // model's trace selections of the clamp mode, and the run in one of three display
 // modes: a manual sweep, a scroll up to "Max time", or sweeps triggered by the membrane
-// potential with samples from before the trigger. Each step of a progressive run
-// records and draws its sample; with progressive display off the whole run goes at once.
-// Both store the same samples.
+// potential with samples from before the trigger. The model's run (AdvHHRun.h) records;
+// each step of a progressive run draws what it recorded; with progressive display off the
+// whole run goes at once. Both store the same samples.
 #pragma once
 
 #include "graphs/TimingSources.h"
@@ -12,10 +12,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <boost/circular_buffer.hpp>
-#include <vector>
+#include <memory>
 
 class CAdvHHData;
+class CAdvHHRun;
 class CNumericEditWithSpin;
 class QCheckBox;
 class QLabel;
@@ -63,8 +63,6 @@ public:
         ID_SETTLING_TIME = 33118,
         ID_TIMING = 33130,
     };
-    enum DisplayMode { MODE_MANUAL_SWEEP = 0, MODE_SCROLL = 1, MODE_TRIGGERED = 2 };
-
     explicit CAdvHHResults(QWidget* parent = nullptr);
     ~CAdvHHResults() override;
 
@@ -105,9 +103,8 @@ public:
     void OnTiming();
     void OnPhasePlot();
     int DisplayMode() const;
-    // Triggered mode: pre-trigger samples per sweep, and a triggered sweep is recording.
-    int PreTriggerSamples() const { return m_nPreTrigger; }
-    bool InTriggeredSweep() const { return m_bInTriggeredSweep; }
+    // The run of the data shown here (AdvHHRun.h); none before the data is known.
+    CAdvHHRun* Run() const { return m_pRun.get(); }
 
 protected:
     bool PrepareSweep() override;
@@ -126,12 +123,8 @@ private:
     bool StepManualSweep(CDC* dc);
     bool StepScroll(CDC* dc);
     bool StepTriggered(CDC* dc);
-    void BeginTriggeredRun();
-    void StartTriggeredSweep(CDC* dc);
-    // The present value of every trace, then into the live phase plot.
-    void ReadValues();
-    void RecordValues(CDC* dc, int x);
-    bool RunGoesOn() const;
+    // Samples from up to end of each trace's triggered sweep, each at its column.
+    void DrawTriggeredSamples(CDC& dc, int from, int end);
 
     // IAdvHHTimingSource
     bool AdaptiveStep() const override;
@@ -139,6 +132,7 @@ private:
     bool MembranePotentialShown() const override;
 
     CAdvHHData* m_pAdvData = nullptr; // the document's; not owned
+    std::unique_ptr<CAdvHHRun> m_pRun;
     QCheckBox* m_pAutoClear = nullptr;
     QRadioButton* m_pMode[3] = {};
     QLineEdit* m_pMaxTime = nullptr;
@@ -148,16 +142,8 @@ private:
     CNumericEditWithSpin* m_pDur = nullptr;
     QPushButton* m_pStim = nullptr;
 
-    // Run state of the display modes.
+    // The drawing of a scroll run.
     bool m_bScrolling = false;
     double m_dScrollRemainder = 0.0;
     double m_dLastRunTimeLabel = 0.0;
-    bool m_bInTriggeredSweep = false;
-    int m_nPreTrigger = 0;
-    int m_nSweepSample = 0;
-    int m_nTriggeredSweeps = 0;
-    // One ring of the latest samples per trace, while waiting for a trigger.
-    std::vector<boost::circular_buffer<float>> m_preTrigger;
-    // The traces' present values, read once per step.
-    std::vector<double> m_values;
 };

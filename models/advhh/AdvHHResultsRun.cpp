@@ -10,6 +10,7 @@
 #include "graphs/PhasePlot.h"
 #include "modelbase/AppState.h"
 #include "models/advhh/AdvHHData.h"
+#include "models/advhh/AdvHHRun.h"
 #include "models/advhh/AdvHHSpeed.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -33,9 +34,6 @@ namespace {
 // The option switches that show the "Traces" button and the manual stimulus.
 constexpr int kTracesButtonSwitch = 11;
 constexpr int kManualStimSwitch = 12;
-
-const QString kScrollClear = QStringLiteral(
-    "In Scroll mode you have to start from a cleared screen. Clear now?\n(Consider setting Auto clear.)");
 
 int Nearest(double x)
 {
@@ -66,6 +64,9 @@ MenuItem AdvResultsItem(UINT id, const char* text, std::vector<MenuItem> items =
 }
 
 constexpr int kAdvHHResultsModel = 5;
+constexpr int MODE_MANUAL_SWEEP = CAdvHHRun::MODE_MANUAL_SWEEP;
+constexpr int MODE_SCROLL = CAdvHHRun::MODE_SCROLL;
+constexpr int MODE_TRIGGERED = CAdvHHRun::MODE_TRIGGERED;
 using R = CAdvHHResults;
 [[maybe_unused]] const bool kAdvResultsPopups = RegisterModelPopups(
     kAdvHHResultsModel,
@@ -183,10 +184,7 @@ void CAdvHHResults::OnIntegration()
 
 int CAdvHHResults::DisplayMode() const
 {
-    // Voltage clamp records manual sweeps only.
-    if (!m_pAdvData || m_pAdvData->Mode() == 1)
-        return MODE_MANUAL_SWEEP;
-    return std::clamp(int(m_pAdvData->m_nScrollMode), 0, 2);
+    return m_pAdvData ? CAdvHHRun::DisplayModeOf(*m_pAdvData) : MODE_MANUAL_SWEEP;
 }
 
 void CAdvHHResults::WriteRunControls()
@@ -312,66 +310,22 @@ bool CAdvHHResults::MembranePotentialShown() const
 
 bool CAdvHHResults::PrepareSweep()
 {
-    if (!m_pAdvData || !ReadRunControls())
+    if (!m_pRun || !ReadRunControls() || !m_pRun->PrepareSweep())
         return false;
-    CAdvHHData& d = *m_pAdvData;
-    const int mode = DisplayMode();
-    d.m_nScrollMode = mode;
-    if (RunState == RUN_STOPPED) {
-        if (mode == MODE_SCROLL && !d.m_bAutoClear) {
-            if (AfxMessageBox(kScrollClear, MB_YESNO | MB_ICONQUESTION) != IDYES)
-                return false;
-            ClearResults();
-        } else if (mode != MODE_TRIGGERED && d.m_bAutoClear) {
-            ClearResults();
-        }
-    }
-    if (!d.BeginSweep(mode != MODE_TRIGGERED))
-        return false;
-    d.CheckMemoryEstimate();
     UpdateTimeScale();
     m_bScrolling = false;
     m_dScrollRemainder = 0.0;
     m_dLastRunTimeLabel = 0.0;
-    m_values.assign(d.m_traces.size(), 0.0);
-    ReadValues();
-    if (mode == MODE_TRIGGERED)
-        BeginTriggeredRun();
     return true;
-}
-
-void CAdvHHResults::BeginTriggeredRun()
-{
-    CAdvHHData& d = *m_pAdvData;
-    // No more samples before the trigger than a sweep holds: the memory check counted
-    // those.
-    const double wanted = d.m_dStep > 0 ? std::round(d.m_dPreTrigger / d.m_dStep) : 0.0;
-    m_nPreTrigger = int(std::clamp(wanted, 0.0, double(std::max(0, d.m_nSamplesPerSweep - 1))));
-    m_preTrigger.assign(d.m_traces.size(), boost::circular_buffer<float>(size_t(m_nPreTrigger)));
-    m_bInTriggeredSweep = false;
-    m_nSweepSample = 0;
-    m_nTriggeredSweeps = m_nCompletedSweeps;
 }
 
 void CAdvHHResults::OnRunStarted(bool resumed)
 {
     CScrollingScopeView::OnRunStarted(resumed);
-    if (!resumed && DisplayMode() != MODE_TRIGGERED)
-        BeginPhasePlotSweep(m_values.data());
+    if (!resumed && m_pRun && DisplayMode() != MODE_TRIGGERED)
+        BeginPhasePlotSweep(m_pRun->Values());
     if (m_pAdvData && m_pAdvData->Mode() == 0)
         m_pStim->setEnabled(true);
-}
-
-void CAdvHHResults::ReadValues()
-{
-    const auto& sources = m_pAdvData->m_traceSource;
-    for (size_t i = 0; i < m_values.size() && i < sources.size(); ++i)
-        m_values[i] = *sources[i];
-}
-
-bool CAdvHHResults::RunGoesOn() const
-{
-    return !m_pAdvData->SweepComplete();
 }
 
 bool CAdvHHResults::StepRun()
@@ -389,29 +343,30 @@ bool CAdvHHResults::StepRun()
 
 bool CAdvHHResults::StepManualSweep(CDC* dc)
 {
-    CAdvHHData& d = *m_pAdvData;
-    if (!d.StepAndRecord())
+    const bool more = m_pRun->StepRun();
+    if (!m_pRun->Recorded())
         return false;
     if (dc) {
+        const CAdvHHData& d = *m_pAdvData;
         const int x = d.m_bUseAdaptive
                           ? Nearest((d.m_dTime - d.m_dWindowStart) * m_display.PixelsPerMs)
                           : CDatTrace::SampleColumn(d.m_nSteps - WindowStartSample(), m_display.PixelsPerSample);
         for (const auto& trace : d.m_traces)
             trace->DrawNewest(*dc, x);
     }
-    ReadValues();
-    FeedPhasePlot(m_values.data());
-    return RunGoesOn();
+    FeedPhasePlot(m_pRun->Values());
+    return more;
 }
 
 bool CAdvHHResults::StepScroll(CDC* dc)
 {
-    CAdvHHData& d = *m_pAdvData;
+    const CAdvHHData& d = *m_pAdvData;
     if (d.m_dTime - m_dLastRunTimeLabel >= d.m_dSpareTime) {
         m_dLastRunTimeLabel = d.m_dTime;
         DrawRunTime(d.m_dTime);
     }
-    // Until the screen is full the picture grows as in a manual sweep; then it scrolls.
+    // Until the screen is full the picture grows as in a manual sweep; then it scrolls,
+    // from the next call on.
     if (!m_bScrolling && d.m_dTime >= d.m_dSweepDuration) {
         m_bScrolling = true;
         m_dScrollRemainder = 0.0;
@@ -419,7 +374,8 @@ bool CAdvHHResults::StepScroll(CDC* dc)
     }
     if (!m_bScrolling)
         return StepManualSweep(dc);
-    if (!d.StepAndRecord())
+    const bool more = m_pRun->StepRun();
+    if (!m_pRun->Recorded())
         return false;
     const double h = d.m_bUseAdaptive ? d.m_dCurStep : d.m_dStep;
     const double ppm = d.m_dSweepDuration > 0 ? m_rcFrame.Width() / d.m_dSweepDuration : 0.0;
@@ -434,87 +390,46 @@ bool CAdvHHResults::StepScroll(CDC* dc)
         for (const auto& trace : d.m_traces)
             trace->DrawNewest(*dc, x);
     }
-    ReadValues();
-    FeedPhasePlot(m_values.data());
-    return RunGoesOn();
-}
-
-void CAdvHHResults::RecordValues(CDC* dc, int x)
-{
-    CAdvHHData& d = *m_pAdvData;
-    for (size_t i = 0; i < d.m_traces.size(); ++i) {
-        CDatTrace& trace = *d.m_traces[i];
-        if (dc)
-            trace.AddPointAndDrawOn(*dc, x, m_values[i]);
-        else
-            trace.AddPoint(m_values[i]);
-    }
+    FeedPhasePlot(m_pRun->Values());
+    return more;
 }
 
 bool CAdvHHResults::StepTriggered(CDC* dc)
 {
-    CAdvHHData& d = *m_pAdvData;
-    if (!d.StepFixed() || !d.m_bExpressionOk)
-        return false;
-    ReadValues();
-    const double columnScale = d.m_dWindowEnd > 0 ? d.m_dStep * m_rcFrame.Width() / d.m_dWindowEnd : 0.0;
-    if (m_bInTriggeredSweep) {
-        RecordValues(dc, Nearest(m_nSweepSample * columnScale));
-        if (++m_nSweepSample >= d.m_nSamplesPerSweep) {
-            m_bInTriggeredSweep = false;
-            for (auto& ring : m_preTrigger)
-                ring.clear();
-        }
-        return RunGoesOn();
+    const CAdvHHRun& run = *m_pRun;
+    // A sweep that starts holds its samples from before the trigger.
+    const bool wasRecording = run.InTriggeredSweep();
+    const int from = wasRecording ? run.SweepSample() : 1;
+    const bool more = m_pRun->StepRun();
+    const bool started = !wasRecording && run.InTriggeredSweep();
+    if (started) {
+        if (m_pAdvData->m_bAutoClear)
+            InvalidateRect(this, m_rcFrame);
+        m_nCompletedSweeps = run.TriggeredSweeps();
+        WriteControls();
     }
-    if (m_nPreTrigger > 0 && !m_preTrigger.empty()) {
-        for (size_t i = 0; i < m_preTrigger.size(); ++i)
-            m_preTrigger[i].push_back(float(m_values[i]));
-        if (!m_preTrigger[0].full())
-            return RunGoesOn();
-    }
-    // A level, not an edge: a potential still above it starts the next sweep at once.
-    if (d.m_neuron.m_dV > d.m_dTriggerLevel)
-        StartTriggeredSweep(dc);
-    return RunGoesOn();
+    if (dc && (wasRecording || started))
+        DrawTriggeredSamples(*dc, from, run.SweepSample());
+    return more;
 }
 
-void CAdvHHResults::StartTriggeredSweep(CDC* dc)
+void CAdvHHResults::DrawTriggeredSamples(CDC& dc, int from, int end)
 {
-    CAdvHHData& d = *m_pAdvData;
-    m_bInTriggeredSweep = true;
-    if (d.m_bAutoClear) {
-        m_nTriggeredSweeps = 0;
-        for (const auto& trace : d.m_traces)
-            trace->ClearSweeps();
-        InvalidateRect(this, m_rcFrame);
-    }
-    m_nCompletedSweeps = ++m_nTriggeredSweeps;
-    WriteControls();
-    const bool buffered = m_nPreTrigger > 0 && !m_preTrigger.empty();
-    for (size_t i = 0; i < d.m_traces.size(); ++i)
-        d.m_traces[i]->StartSweep(buffered ? double(m_preTrigger[i].front()) : m_values[i]);
-    m_nSweepSample = 1;
-    if (!buffered)
-        return;
+    const CAdvHHData& d = *m_pAdvData;
     const double columnScale = d.m_dWindowEnd > 0 ? d.m_dStep * m_rcFrame.Width() / d.m_dWindowEnd : 0.0;
-    for (int j = 1; j < m_nPreTrigger; ++j) {
-        for (size_t i = 0; i < m_preTrigger.size(); ++i)
-            m_values[i] = m_preTrigger[i][size_t(j)];
-        RecordValues(dc, Nearest(j * columnScale));
+    for (int j = from; j < end; ++j) {
+        const int x = Nearest(j * columnScale);
+        for (const auto& trace : d.m_traces) {
+            const CDatTrace::Sweep* sweep = trace->m_bActive ? trace->CurrentSweep() : nullptr;
+            if (sweep && size_t(j) < sweep->size())
+                trace->DrawSample(dc, x, (*sweep)[size_t(j)], trace->PixelScale());
+        }
     }
-    m_nSweepSample = m_nPreTrigger;
-    ReadValues();
 }
 
 void CAdvHHResults::RunWholeSweep()
 {
-    if (DisplayMode() == MODE_MANUAL_SWEEP) {
-        m_pAdvData->RunSweep();
-        return;
-    }
-    while (StepRun()) {
-    }
+    m_pRun->RunWholeSweep();
 }
 
 void CAdvHHResults::EndRun()
@@ -522,18 +437,17 @@ void CAdvHHResults::EndRun()
     const int mode = DisplayMode();
     CScrollingScopeView::EndRun();
     m_pStim->setEnabled(false);
+    if (!m_pRun)
+        return;
+    m_pRun->EndRun();
     // Triggered sweeps counted themselves as they started.
     if (mode == MODE_TRIGGERED) {
-        m_nCompletedSweeps = m_nTriggeredSweeps;
-        m_bInTriggeredSweep = false;
+        m_nCompletedSweeps = m_pRun->TriggeredSweeps();
         WriteControls();
         UpdateSweepControls();
     }
-    if (mode != MODE_MANUAL_SWEEP && m_pAdvData)
+    if (mode != MODE_MANUAL_SWEEP)
         DrawRunTime(m_pAdvData->m_dTime);
-    // A scroll run is longer than the screen: the position bar and paging cover it all.
-    if (mode != MODE_TRIGGERED && m_pAdvData)
-        m_pAdvData->m_dRecordedEnd = std::max(m_pAdvData->m_dRecordedEnd, m_pAdvData->m_dTime);
     if (mode == MODE_SCROLL)
         Page(ID_GO_TO_END);
 }

@@ -203,6 +203,15 @@ void CHHResults::OnUpdate(int hint)
     case HH_HINT_ADDINS:
         update();
         return;
+    case HH_HINT_RUN_STATE:
+        // Pause, End and the disabled scales of a run that starts are shown after its first
+        // turn of steps: the default sweep ends within it, and its controls would change
+        // twice for nothing.
+        if (RunState == RUN_RUNNING)
+            ResetRunButtonsAfterTurn();
+        else
+            ResetRunButtons();
+        return;
     default:
         CScopeView::OnUpdate(hint);
         return;

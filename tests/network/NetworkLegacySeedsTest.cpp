@@ -2,12 +2,12 @@
 // that converts opens again, once saved, to the same bytes. A channel's equilibrium
 // potential of 4.8e160 converted and gave a save that the program refused.
 #include "NetworkTestSupport.h"
+#include "SeedSupport.h"
 
 #include "modelbase/ArchiveState.h"
 #include "models/network/core/NetworkData.h"
 
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -30,27 +30,16 @@ TEST_F(NetworkLegacySeedsTest, WhatConvertsOpensAgainOnceSaved)
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        QFile f(seeds.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         CNetworkData n;
         try {
             const CArchiveVersionGuard guard(1, true);
-            CArchive ar(f.readAll());
+            CArchive ar(testsupport::FuzzSeed("network_legacy", name));
             n.Serialize(ar);
         } catch (const CArchiveException&) {
             continue;
         }
-        const QByteArray saved = StoredNetwork(n);
         CNetworkData back;
-        try {
-            CArchive in(saved);
-            back.Serialize(in);
-            EXPECT_TRUE(in.AtEnd());
-        } catch (const CArchiveException& e) {
-            ADD_FAILURE() << "the save is refused: " << e.UserMessage().toStdString();
-            continue;
-        }
-        EXPECT_EQ(StoredNetwork(back), saved);
+        testsupport::OpensAgainAsSaved(StoredNetwork(n), back, StoredNetwork);
     }
 }
 

@@ -191,14 +191,20 @@ TEST_F(NetworkMatrixOpsTest, ARecordNeverConnectsANeuronOutsideTheNetwork)
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{{0, 1, 0, 0}}));
 }
 
+// The type's values reach a matrix's connexions at the run, from the type as it then
+// stands: the strength A·gmax and, for a Hebbian type, a place among the learning ones.
 TEST_F(NetworkMatrixOpsTest, MatrixConnexionsTakeTheirTypesValues)
 {
-    net.m_spikingTypes[2].m_dRelFacil = 1.7;
-    net.m_spikingTypes[2].m_bHebbian = 1;
     AddMatrix({0}, {1}, 100, 2);
+    net.m_spikingTypes[2].m_dMaxG = 0.37;
+    net.m_spikingTypes[2].m_bHebbian = 1;
     ASSERT_EQ(net.m_cxList.GetSize(), 1);
-    EXPECT_EQ(net.m_cxList.At(0)->m_dRelFacilitation, 1.7);
-    EXPECT_EQ(net.m_cxList.At(0)->m_bHebbian, 1);
+    const CNetworkConnexion& cx = *net.m_cxList.At(0);
+    EXPECT_EQ(cx.m_nType, 2);
+    ASSERT_TRUE(net.PrepareRun(false));
+    const double r = net.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
+    EXPECT_EQ(cx.m_dBaselineCond, net.Neuron(1)->m_dArea * 0.37 * r);
+    EXPECT_EQ(cx.m_dMaxAugmented, cx.m_dBaselineCond * net.m_spikingTypes[2].m_dMaxAug);
 }
 
 TEST_F(NetworkMatrixOpsTest, PatternsIgnoreDelayAndProbability)

@@ -50,7 +50,6 @@ std::unique_ptr<CNetworkData> Network()
         for (int t = 0; t < kTypes; ++t) {
             CNetworkConnexion& cx = *net->AddConnexion(i, (i + 1 + t) % kNeurons);
             cx.m_nType = t;
-            net->ApplySynapseTypeToCx(cx);
             cx.m_dDelay = delays[t];
         }
     EXPECT_TRUE(net->PrepareRun(false));

@@ -4,24 +4,17 @@
 // which loaded and whose save was refused; so did a Ca flux factor of an older neuron
 // record that converted to 1e-307, below what its edit takes.
 #include "NetworkTestSupport.h"
+#include "SeedSupport.h"
 
 #include "modelbase/ArchiveState.h"
 #include "models/network/core/SynapseTables.h"
 
-#include <QFile>
 #include <QString>
 
 namespace networktest {
 namespace {
 
 using NetworkNeuronSeedsTest = MembraneTest;
-
-QByteArray Seed(const char* name)
-{
-    QFile f(QStringLiteral(AXONETTA_TESTS_DIR "/fuzz/corpus/network_neuron/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 // True when the bytes load in the layout; then the neuron's save must open again, store
 // the same bytes and be the same neuron.
@@ -42,16 +35,9 @@ bool LoadsAndOpensAgain(const QByteArray& bytes, bool oldLayout)
     const QByteArray saved = Stored(n);
     CNetworkNeuron back;
     back.SetEnv(&env);
-    try {
-        CArchive in(saved);
-        back.Serialize(in);
-        EXPECT_TRUE(in.AtEnd());
-    } catch (const CArchiveException& e) {
-        ADD_FAILURE() << "the save is refused: " << e.UserMessage().toStdString();
-        return true;
+    if (testsupport::OpensAgainAsSaved(saved, back, Stored<CNetworkNeuron>)) {
+        EXPECT_FALSE(n.IsDifferent(back));
     }
-    EXPECT_EQ(Stored(back), saved);
-    EXPECT_FALSE(n.IsDifferent(back));
     return true;
 }
 
@@ -69,7 +55,7 @@ TEST_F(NetworkNeuronSeedsTest, WhatLoadsOpensAgainOnceSaved)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
-        const QByteArray bytes = Seed(c.seed);
+        const QByteArray bytes = testsupport::FuzzSeed("network_neuron", QLatin1String(c.seed));
         EXPECT_EQ(LoadsAndOpensAgain(bytes, false), c.loads);
         EXPECT_EQ(LoadsAndOpensAgain(bytes, true), c.loadsAsOld);
     }

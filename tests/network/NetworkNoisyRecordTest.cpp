@@ -76,7 +76,6 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
         for (int t = 0; t < 2; ++t) {
             CNetworkConnexion& cx = *net->AddConnexion(i, (i + 1 + 2 * t) % kNeurons);
             cx.m_nType = t;
-            net->ApplySynapseTypeToCx(cx);
             cx.m_dDelay = 0.5 + t;
         }
     return net;
@@ -206,7 +205,7 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfTwoKindsStepInListOrder)
         for (const auto& net : both) {
             CNetworkNeuron& quiet = *net->AddNeuron(50, 200); // as the last one made, but quiet
             MakeQuiet(quiet);
-            net->ApplySynapseTypeToCx(*net->AddConnexion(0, kNeurons));
+            net->AddConnexion(0, kNeurons);
             if (c.unknownKind)
                 net->AddConnexion(kNeurons - 1, 1, 3, 0, 0);
         }
@@ -374,6 +373,46 @@ TEST_F(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
             EXPECT_NE(records.samples[last].ca, records.samples[0].ca);
         }
         EXPECT_NE(records.samples[last + 1].na, records.samples[1].na);
+    }
+}
+
+// The tonic input of agonists (drugs that activate a spiking type carrying Na and a
+// graded one carrying Ca), on neurons at the ends of their connexions, steps from the
+// records as through the objects.
+TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
+{
+    const auto network = [](Kinds kinds) {
+        auto net = Network(kinds);
+        CNetworkSpikingSynapse& spiking = net->m_spikingTypes[0];
+        spiking.m_dFracNa = 0.3;
+        net->m_nonSpikingTypes[1].m_dFracCa = 0.2;
+        net->m_nonSpikingTypes[1].m_dMaxG = 0.01;
+        net->m_nonSpikingTypes[1].m_dEquilibrium = -20;
+        net->AddConnexion(0, 2, CX_NONSPIKING, 1, 0);
+        net->AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
+        ApplyAgonistOfTypeA(*net, 0.2);
+        NetworkDrug& graded = net->m_drugs[1];
+        graded.name = QStringLiteral("graded agonist");
+        graded.action = NetworkDrug::kActivate;
+        graded.strength = 0.5;
+        graded.nonSpiking = QStringLiteral("b");
+        graded.applied = 1;
+        return net;
+    };
+    for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
+        SCOPED_TRACE(kinds == kHHType ? "HH-type" : "integrate-and-fire");
+        const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
+        EXPECT_EQ(records.fromRecords, size_t(kNeurons));
+        ExpectSameRuns(records, objects, kNeurons);
+        EXPECT_EQ(a->Neuron(4)->m_bTonicNonSpiking, 1);
+        // The graded agonist's Ca and the spiking one's Na reached neuron 4's currents.
+        double most[2] = {};
+        for (size_t k = 4; k < records.samples.size(); k += kNeurons) {
+            most[0] = std::max(most[0], std::abs(records.samples[k].caCurrent));
+            most[1] = std::max(most[1], std::abs(records.samples[k].naCurrent));
+        }
+        EXPECT_GT(most[0], 1e-4);
+        EXPECT_GT(most[1], 1e-4);
     }
 }
 

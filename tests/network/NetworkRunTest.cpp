@@ -257,19 +257,24 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
     EXPECT_NEAR(g[1], kArea * 0.1 * (1 + 0.5 * decay) * decay, 1e-15);
 }
 
+// A connexion's type settings are read from its type as it stands at the run: set after
+// the connexion was drawn, the facilitation makes a second spike, one step after the
+// first, (1 + 0.7 e^(-dt / 20)) times as strong.
 TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
 {
+    CNetworkConnexion& cx = *net.AddConnexion(0, 1);
     CNetworkSpikingSynapse& a = net.m_spikingTypes[0];
     a.m_dRelFacil = 1.7;
-    a.m_bHebbian = 1;
-    a.m_bVoltDep = 1;
-    a.m_dLearnWindow = 33;
-    const CNetworkConnexion& cx = *net.AddConnexion(0, 1);
-    EXPECT_EQ(cx.m_dRelFacilitation, 1.7);
-    EXPECT_EQ(cx.m_bHebbian, 1);
-    EXPECT_EQ(cx.m_bVoltageDependent, 1);
-    EXPECT_EQ(cx.m_dLearningWindow, 33);
-    EXPECT_EQ(cx.m_dLastEventTime, -1.0);
+    a.m_dFacilTau = 20;
+    ASSERT_TRUE(net.PrepareRun(false));
+    cx.m_spikeQueue = {1};
+    const std::vector<double> one = Record(2);
+    ASSERT_TRUE(net.PrepareRun(false));
+    cx.m_spikeQueue = {1, 2};
+    const std::vector<double> two = Record(2);
+    ASSERT_GT(one[0], 0.0);
+    EXPECT_EQ(two[0], one[0]);
+    EXPECT_NEAR((two[1] - one[1]) / one[0], 1 + 0.7 * std::exp(-kDt / 20), 1e-12);
 }
 
 TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)

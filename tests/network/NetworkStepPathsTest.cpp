@@ -41,7 +41,6 @@ protected:
             if (i == 3) {
                 CNetworkConnexion& hebbian = *net->AddConnexion(i, 5);
                 hebbian.m_nType = 4;
-                net->ApplySynapseTypeToCx(hebbian);
                 net->AddConnexion(i, 6)->m_nKind = CX_ELECTRICAL;
             }
         }

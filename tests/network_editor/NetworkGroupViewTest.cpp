@@ -216,9 +216,9 @@ TEST_F(NetworkGroupViewTest, AMembersSpikesFlashOnTheGroupViewAlone)
     for (int s = 0; s < 4000; ++s) {
         ASSERT_TRUE(Data().Step());
         if (s % 200 == 199) {
-            view.RepaintActivity();
+            view.Activity().Frame();
             flashed = flashed || !GroupView()->LitNeurons().empty();
-            EXPECT_TRUE(std::ranges::find(view.LitNeurons(), 0) == view.LitNeurons().end());
+            EXPECT_TRUE(std::ranges::find(view.Activity().LitNeurons(), 0) == view.Activity().LitNeurons().end());
         }
     }
     Data().ClearSpikeQueues();

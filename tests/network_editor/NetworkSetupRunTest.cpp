@@ -44,8 +44,8 @@ TEST_F(NetworkSetupTest, ARunShowsItsSpikesAndGivesTheSamplesOfARunWithoutTheVie
         for (int n = 0; n < Data().NeuronCount(); ++n)
             with.push_back(Data().DisplayedPotential(n));
         if (s % 200 == 199) {
-            view.RepaintActivity();
-            shown = shown || !view.LitNeurons().empty();
+            view.Activity().Frame();
+            shown = shown || !view.Activity().LitNeurons().empty();
         }
     }
     Data().ClearSpikeQueues();
@@ -53,7 +53,7 @@ TEST_F(NetworkSetupTest, ARunShowsItsSpikesAndGivesTheSamplesOfARunWithoutTheVie
     doc.UpdateAllViews(HINT_RUN_STATE);
     EXPECT_EQ(with, without);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(view.LitNeurons().empty());
+    EXPECT_TRUE(view.Activity().LitNeurons().empty());
 }
 
 // The paints of a widget: the bounding rectangle of each one's region.
@@ -86,7 +86,7 @@ TEST_F(NetworkSetupTest, ARunPaintsOnlyItsLightsAndAtMostOncePerRefresh)
     CIdleDriver driver([&](long) {
         EXPECT_TRUE(Data().Step());
         ++steps;
-        lit = lit || !view.LitNeurons().empty();
+        lit = lit || !view.Activity().LitNeurons().empty();
         return true;
     });
     QEventLoop loop;
@@ -110,6 +110,126 @@ TEST_F(NetworkSetupTest, ARunPaintsOnlyItsLightsAndAtMostOncePerRefresh)
     for (const QRect& r : paints)
         EXPECT_LT(r.width() * r.height(), viewArea / 4)
             << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+// Steps the prepared run, a frame every 200 steps, until a frame lights a connexion;
+// false when none does within 4,000 steps.
+bool StepUntilAConnexionIsLit(CNetworkData& data, CNetworkActivity& activity)
+{
+    for (int s = 1; s <= 4000; ++s) {
+        if (!data.Step())
+            return false;
+        if (s % 200 == 0) {
+            activity.Frame();
+            if (!activity.LitConnexions().empty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether every lit connexion is one of the circuit's, inside the area the view shows.
+bool LitConnexionsAreShownOnes(CNetworkSetup& view, const CNetworkData& data)
+{
+    const CRect shown = view.GetVisibleLayoutRect();
+    for (const CNetworkConnexion* cx : view.Activity().LitConnexions()) {
+        CRect in;
+        if (data.m_cxList.IndexOf(cx) < 0 || !in.IntersectRect(cx->GetRect(), shown))
+            return false;
+    }
+    return true;
+}
+
+// A run started again without a stop between (the view made smaller meanwhile, so that
+// the lit connexion is no longer watched): the lights shown before do not index the new
+// table of watched connexions.
+TEST_F(NetworkSetupTest, ARunStartedAgainWithoutAStopLightsOnlyTheConnexionsItNowWatches)
+{
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
+    const CNetworkConnexion* lit = view.Activity().LitConnexions().front();
+
+    view.resize(20, 20);
+    CRect in;
+    ASSERT_FALSE(in.IntersectRect(lit->GetRect(), view.GetVisibleLayoutRect()));
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    for (int s = 0; s < 2000; ++s) {
+        ASSERT_TRUE(Data().Step());
+        if (s % 200 == 199) {
+            view.Activity().Frame();
+            EXPECT_TRUE(view.Activity().LitConnexions().empty());
+        }
+    }
+    Data().ClearSpikeQueues();
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    EXPECT_TRUE(view.Activity().LitConnexions().empty());
+}
+
+// The connexions change under a run with no update of the views (the lit one deleted,
+// another made, the view drawn): the frames read no connexion that is gone, and light the
+// new one.
+TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
+{
+    N(0).m_dTonicCurrent = 2; // spikes all along
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
+    const int source = view.Activity().LitConnexions().front()->m_nSource;
+    const int target = view.Activity().LitConnexions().front()->m_nTarget;
+
+    Data().m_cxList.RemoveAll();
+    view.Activity().Frame();
+    EXPECT_TRUE(view.Activity().LitConnexions().empty());
+    Data().AddConnexion(source, target);
+    Data().Edited({NetworkEdit::kConnexions});
+    Paint(); // the new connexion laid out
+    EXPECT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
+    EXPECT_TRUE(LitConnexionsAreShownOnes(view, Data()));
+
+    Data().m_cxList.RemoveAll();
+    Data().ClearSpikeQueues();
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    EXPECT_TRUE(view.Activity().LitConnexions().empty());
+}
+
+// A setup view whose picture is read as it stands, without drawing it again.
+class PictureSetup : public CNetworkSetup {
+public:
+    const QImage& Picture() { return m_backing.Image(); }
+};
+
+// After a run whose lights came and went, the picture as it stands (never drawn whole in
+// the run) is the one the view draws afresh: every light was put out from the picture
+// kept without lights.
+TEST_F(NetworkSetupTest, AfterARunItsLightsLeaveNoTraceOnThePicture)
+{
+    view.SetDocument(nullptr);
+    PictureSetup shown;
+    shown.SetDocument(&doc);
+    shown.resize(800, 600);
+    shown.show();
+    SendMessage(&shown, WM_INITIALUPDATE);
+    shown.grab();
+    N(0).m_dTonicCurrent = 2; // spikes all along, lights on and off from frame to frame
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().PrepareRun(false));
+    ASSERT_TRUE(StepUntilAConnexionIsLit(Data(), shown.Activity()));
+    for (int s = 0; s < 20; ++s) {
+        for (int k = 0; k < 7; ++k)
+            ASSERT_TRUE(Data().Step());
+        shown.Activity().Frame();
+    }
+    Data().ClearSpikeQueues();
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    const QImage asItStands = shown.Picture().copy();
+    EXPECT_EQ(asItStands, shown.grab().toImage().convertToFormat(asItStands.format()));
 }
 
 } // namespace

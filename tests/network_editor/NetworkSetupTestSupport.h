@@ -39,7 +39,7 @@ protected:
     }
     ~NetworkSetupTest() override { RunState = RUN_NONE; }
 
-    CNetworkData& Data() { return *static_cast<CNetworkData*>(doc.m_pData.get()); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     QImage Paint() { return view.grab().toImage(); }
     static QPoint Q(CPoint p) { return QPoint(p.x, p.y); }
     void Drag(CPoint from, CPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)

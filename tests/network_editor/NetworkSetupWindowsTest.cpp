@@ -192,7 +192,7 @@ class NetworkSetupNew : public basetest::BaseTest {};
 TEST_F(NetworkSetupNew, TheDefaultCircuitFitsItsLayout)
 {
     viewtest::TestDocument doc(std::make_unique<CNetworkData>());
-    auto& data = *static_cast<CNetworkData*>(doc.m_pData.get());
+    auto& data = doc.DataOf<CNetworkData>();
     data.m_nLayoutWidth = 200;
     data.m_nLayoutHeight = 250;
     CNetworkSetup view;

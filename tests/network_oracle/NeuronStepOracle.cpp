@@ -87,6 +87,101 @@ void ReleaseNeuromodulators(const CNetworkNeuron& n)
             mod.m_dReleased = DBL_MIN;
     }
 }
+
+void AddSpikeIons(CNetworkNeuron& n)
+{
+    if (n.m_bNaPerSpike) {
+        n.m_dNaCurrent -= n.m_spikeIons.naCurrent;
+        n.m_dNa += n.m_spikeIons.naRise;
+    }
+    if (n.m_bCaPerSpike) {
+        n.m_dCaCurrent -= n.m_spikeIons.caCurrent;
+        n.m_dCa += n.m_spikeIons.caRise;
+    }
+}
+
+void AddChemical(CNetworkNeuron& n, double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE)
+{
+    sumG += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        sumGE += g * e;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    n.m_dCaCurrent += (n.m_dV - n.m_dECa) * gCa;
+    n.m_dNaCurrent += (n.m_dV - n.m_dENa) * gNa;
+    sumGE += n.m_dECa * gCa + n.m_dENa * gNa + (g - gCa - gNa) * e;
+}
+
+void AddSpikingInput(CNetworkNeuron& n, CNetworkSpikingSynapse& type, double g, double& sumG, double& sumGE)
+{
+    if (type.m_bVoltDep)
+        type.ApplyVoltageDependence(g, n.CouplingPotential());
+    AddChemical(n, g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, sumG, sumGE);
+}
+
+void AddGraded(CNetworkNeuron& n, double g, double e, double fracCa, double fracNa, double& sumG, double& sumI)
+{
+    sumG += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        sumI += (n.m_dV - e) * g;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    const double iCa = (n.m_dV - n.m_dECa) * gCa;
+    const double iNa = (n.m_dV - n.m_dENa) * gNa;
+    n.m_dCaCurrent += iCa;
+    n.m_dNaCurrent += iNa;
+    sumI += iCa + iNa + (g - gCa - gNa) * (n.m_dV - e);
+}
+
+void AddGradedInput(CNetworkNeuron& n, double& g, double& i)
+{
+    const SynapseTypeTables& types = *n.Env().types;
+    for (std::uint32_t bits = n.m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        if (n.m_dGraded[t] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& type = types.m_nonSpikingTypes[size_t(t)];
+        AddGraded(n, n.m_dGraded[t], type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, g, i);
+    }
+}
+
+double DropCouplingInput(CNetworkNeuron& n)
+{
+    double graded = 0; // the other types' records are 0
+    for (std::uint32_t bits = n.m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        graded += n.m_dGraded[t];
+        n.m_dGraded[t] = 0;
+    }
+    n.m_nGradedTypes = 0;
+    n.m_dCouplingCurrent = 0;
+    return graded;
+}
+
+void AddTonicInput(CNetworkNeuron& n, double& g, double& ge, double& gGraded, double& iGraded)
+{
+    SynapseTypeTables& types = *n.Env().types;
+    for (int i = 0; n.m_bTonicSpiking && i < CNetworkNeuron::kTypes; ++i) {
+        if (n.m_dTonicSpiking[i] == 0)
+            continue;
+        CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
+        double gi = n.m_dTonicSpiking[i] * s.m_dMaxG * n.m_dArea;
+        if (s.m_dRelFacil > 1.0)
+            gi *= s.m_dFacilScale;
+        AddSpikingInput(n, s, gi, g, ge);
+    }
+    for (int i = 0; n.m_bTonicNonSpiking && i < CNetworkNeuron::kTypes; ++i) {
+        if (n.m_dTonicNonSpiking[i] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& graded = types.m_nonSpikingTypes[size_t(i)];
+        AddGraded(n, n.m_dTonicNonSpiking[i] * graded.m_dMaxG * n.m_dArea, graded.m_dEquilibrium, graded.m_dFracCa,
+                  graded.m_dFracNa, gGraded, iGraded);
+    }
+}
 } // namespace
 
 bool Step(CNetworkNeuron& n)
@@ -100,7 +195,7 @@ bool Step(CNetworkNeuron& n)
         // Nothing may pile up to be applied at once after an un-zap.
         n.m_dVNew = n.m_dV = 0;
         n.m_dExtCurrent = 0;
-        n.DropCouplingInput();
+        DropCouplingInput(n);
         return true;
     }
     for (std::uint32_t bits = n.m_nSpontTypes; bits; bits &= bits - 1)
@@ -113,11 +208,11 @@ bool Step(CNetworkNeuron& n)
             const int i = std::countr_zero(bits);
             if (n.m_cond[i].g == 0)
                 continue;
-            n.AddSpikingInput(types.m_spikingTypes[size_t(i)], n.m_cond[i].g, gChem, geChem);
+            AddSpikingInput(n, types.m_spikingTypes[size_t(i)], n.m_cond[i].g, gChem, geChem);
         }
         if (n.m_OU[0].active || n.m_OU[1].active)
             AddConductanceNoise(n, gNoise, geNoise);
-        n.AddGradedInput(gGraded, iGraded);
+        AddGradedInput(n, gGraded, iGraded);
     }
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (n.m_channels.empty())
@@ -126,7 +221,7 @@ bool Step(CNetworkNeuron& n)
         return false;
     n.UpdateIonConcentrations(dt);
     if (n.m_bTonicSpiking || n.m_bTonicNonSpiking)
-        n.AddTonicInput(gTonic, geTonic, gGraded, iGraded);
+        AddTonicInput(n, gTonic, geTonic, gGraded, iGraded);
 
     const double gL = n.m_dTotalLeakG;
     const double v = n.m_dV;
@@ -161,7 +256,7 @@ bool Step(CNetworkNeuron& n)
             n.m_nCondTypes &= ~(1u << i);
     }
     n.m_display.externalCurrent = current;
-    n.m_display.membraneConductance = g + n.DropCouplingInput();
+    n.m_display.membraneConductance = g + DropCouplingInput(n);
     n.m_dExtCurrent = 0;
     return true;
 }
@@ -179,7 +274,7 @@ void DetectSpike(CNetworkNeuron& n)
         if (NeuronStep::Fires(n.m_dRefractoryCountdown, env.dt, !env.spikesOff && !n.m_bZapped, n.m_dVNew, n.m_dTheta,
                               n.m_dRefractory)) {
             n.m_bSpiked = 1;
-            n.AddSpikeIons();
+            AddSpikeIons(n);
         }
     }
     if (n.m_bSpiked)

@@ -9,15 +9,12 @@
 #include "models/network/editor/NetworkSetup.h"
 #include "models/network/results/NetworkResults.h"
 #include "platform/Controls.h"
-#include "platform/IdleDriver.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedServices.h"
+#include "tests/ClickIntoRun.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace basetest;
 
@@ -77,26 +74,10 @@ protected:
     {
         QPushButton* target = GetDlgItemAs<QPushButton>(&results, button);
         EXPECT_NE(target, nullptr);
-        QElapsedTimer sinceClick;
-        CIdleDriver driver([&](long) { return doc.Run().IdleStep(); });
-        QTimer::singleShot(afterMs, [&] {
-            const QPointF at(target->rect().center());
-            sinceClick.start();
-            QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, target->mapToGlobal(at),
-                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, target->mapToGlobal(at),
-                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        });
-        results.OnStart();
-        driver.Wake();
-        // The click's handler and the repaints it asks for.
-        while (!sinceClick.isValid() || RunState == RUN_RUNNING)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        const double settledMs = double(sinceClick.nsecsElapsed()) * 1e-6;
+        const ClickTiming timing = ClickIntoRun(doc, target, afterMs, [this] { results.OnStart(); });
+        EXPECT_TRUE(timing.clicked);
         EXPECT_GT(results.Run()->StepCounter(), 1); // the run went on until the click
-        return settledMs;
+        return timing.settledMs;
     }
 
     ScriptedServices services;

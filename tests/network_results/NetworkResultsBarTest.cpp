@@ -39,7 +39,7 @@ protected:
         data->m_bProgressive = 0;
         return data;
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     bool Shown(int id) { return GetDlgItem(&view, id)->isVisibleTo(&view); }
     // The configuration's results switches, then the bar as a new file shows it.
     void Configure(bool runModes, bool displayModes, bool spikeFreq, bool manualStim, int runMode, int displayMode)

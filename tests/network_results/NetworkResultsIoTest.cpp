@@ -47,7 +47,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     void Display(int id) { static_cast<QRadioButton*>(GetDlgItem(&view, id))->click(); }
     void RunWhole()
     {

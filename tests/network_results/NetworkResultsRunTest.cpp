@@ -80,7 +80,7 @@ TEST_P(NetworkResultsRunTest, RunsAloneAsTheResultsViewRunsIt)
 
     // The network alone, as the headless runner runs it.
     viewtest::TestDocument aloneDoc(ShortNetwork(mode.display, mode.run));
-    auto& data = static_cast<CNetworkData&>(*aloneDoc.m_pData);
+    auto& data = aloneDoc.DataOf<CNetworkData>();
     CNetworkResultsRun run(data, nullptr);
     NetworkRunRecord aloneRecord;
     run.SetRunRecord(&aloneRecord);
@@ -92,7 +92,7 @@ TEST_P(NetworkResultsRunTest, RunsAloneAsTheResultsViewRunsIt)
     ASSERT_EQ(RunState, RUN_STOPPED);
 
     EXPECT_EQ(aloneRecord.rows, shownRecord.rows);
-    EXPECT_TRUE(StoredOf(data) == StoredOf(static_cast<CNetworkData&>(*shownDoc.m_pData)));
+    EXPECT_TRUE(StoredOf(data) == StoredOf(shownDoc.DataOf<CNetworkData>()));
     EXPECT_EQ(run.StepCounter(), view.Run()->StepCounter());
     EXPECT_EQ(run.StoredSweeps(), view.Run()->StoredSweeps());
     EXPECT_GT(run.StoredSweeps(), 0);

@@ -66,7 +66,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     QString StartText() { return GetDlgItemText(&view, CScopeView::IDC_START); }
     void Click(int id) { static_cast<QRadioButton*>(GetDlgItem(&view, id))->click(); }
     void Type(int id, const QString& text)
@@ -784,6 +784,55 @@ TEST_F(NetworkLiveDrawingTest, EachStepDrawsOnlyItsNewPiece)
     EXPECT_LE(widest, perStep + 3);
 }
 
+// "Voltage vs Neuron" redraws every bar or the whole line: it draws at most once a screen
+// refresh. Steps taken while the last drawing waits to be copied to the screen draw
+// nothing; the first step after the copy draws the newest potentials, and so does a pause.
+TEST_F(NetworkLiveDrawingTest, VoltagesAreDrawnAtMostOnceAScreenRefreshAndAPauseShowsTheLastStep)
+{
+    for (const int style : {2, 1}) {
+        SCOPED_TRACE(style == 2 ? "bars" : "line");
+        Prepare(2, 0, style);
+        view.OnStart();
+        CDC* dc = view.m_display.LiveDrawDC;
+        ASSERT_NE(dc, nullptr);
+        CNetworkResultsRun& run = *view.Run();
+        const auto drawn = [&] {
+            std::vector<int> ys = run.BarTops();
+            if (style != 2) {
+                ys.clear();
+                for (const CPoint& p : run.LiveLine())
+                    ys.push_back(p.y);
+            }
+            return ys;
+        };
+        const auto newest = [&] {
+            std::vector<int> ys;
+            for (int i = 0; i < 2; ++i)
+                ys.push_back(Data().Axis(-1)->ValueToPixel(run.ShownPotential(i)));
+            return ys;
+        };
+        const auto step = [&](int n) {
+            for (int k = 0; k < n; ++k)
+                ASSERT_TRUE(doc.Run().IdleStep());
+        };
+        dc->TakeDirtyRect(); // the screen has copied what the start drew
+        step(1);
+        EXPECT_EQ(drawn(), newest());
+        const std::vector<int> first = drawn();
+        step(80); // 40 ms with no copy to the screen, the stimulus among them
+        EXPECT_NE(newest(), first) << "the potentials moved";
+        EXPECT_EQ(drawn(), first) << "drawn again before the screen had copied the last drawing";
+        dc->TakeDirtyRect();
+        step(1);
+        EXPECT_EQ(drawn(), newest());
+        step(10);
+        doc.Run().Start();
+        ASSERT_EQ(RunState, RUN_PAUSED);
+        EXPECT_EQ(drawn(), newest()) << "a pause shows the last step";
+        doc.Run().End();
+    }
+}
+
 // ---- The monitor bar and the zero lines of "Neuron vs Time" ----
 
 class NetworkMonitorTest : public NetworkResultsTest {
@@ -889,7 +938,7 @@ struct ReopenedNetwork {
         loaded->Serialize(in);
         return loaded;
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
 
     viewtest::TestDocument doc;
     CNetworkResults view;

@@ -51,7 +51,7 @@ protected:
         RandomEngine().seed(7);
     }
 
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     CCmdUI State(UINT id)
     {
         CCmdUI cmd(id);

@@ -77,7 +77,7 @@ struct ShownResults {
         view.show();
         SendMessage(&view, WM_INITIALUPDATE);
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
 
     static std::unique_ptr<CNetworkData> DefaultNetwork()
     {

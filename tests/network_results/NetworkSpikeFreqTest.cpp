@@ -60,7 +60,7 @@ protected:
         return data;
     }
 
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     QCheckBox* Check() { return GetDlgItemAs<QCheckBox>(view, CNetworkResults::IDC_SPIKE_FREQ_GRAPH); }
     CNetworkSpikeFreqDlg* Open()
     {

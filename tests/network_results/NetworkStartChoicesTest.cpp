@@ -48,7 +48,7 @@ protected:
         RandomEngine().seed(20261215);
     }
 
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     void Start()
     {
         view.OnStart();

@@ -238,7 +238,7 @@ TEST_F(NetworkTraceDialogsTest, TracesButtonTakesTheChoiceIntoTheTraces)
     EXPECT_EQ(view.GetMeasureHeadings(),
               (QStringList{"Sweep", "Time (ms)", "N1 (mV)", "N1 (mV)", "N2 (mV)", "N1 stim (nA)"}));
 
-    auto& d = static_cast<CNetworkData&>(*doc.m_pData);
+    auto& d = doc.DataOf<CNetworkData>();
     d.m_bPuzzle[CNetworkData::kAllowTraces] = 0;
     ui.ExpectMessage(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."));
     view.Commands().Traces();

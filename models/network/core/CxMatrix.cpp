@@ -122,7 +122,6 @@ bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
                     continue;
                 auto cx = std::make_unique<CNetworkConnexion>(p, t, m_nKind, m_nType, m_dDelay);
                 network.ApplyRandomStrength(*cx);
-                network.ApplySynapseTypeToCx(*cx);
                 made.push_back(std::move(cx));
             }
         }

@@ -189,12 +189,12 @@ template <bool kInputs, class E = LibmExp>
         StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const double none = 0; // an absent input
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
+    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
     if (!StepHHChannels<kInputs, E>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;
     if constexpr (kInputs)
-        TakeInputsAfterChannels(r, dt, x);
+        TakeInputsAfterChannels(r, types, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge;

@@ -23,6 +23,7 @@ class CNetworkData;
 class ConnexionLanes;
 class NetworkCircuit;
 class CNetworkNonSpikingSynapse;
+class CNetworkSpikingSynapse;
 
 // A first-in first-out queue whose head is kept in the queue itself, so that asking for
 // it reads nothing further, and the rest in a ring that only grows: once a run has
@@ -151,8 +152,8 @@ public:
     explicit CNetworkConnexion(ReadOver);
     CNetworkConnexion(int source, int target, int kind, int type, double delay);
     // A new connexion modelled on another (a Ctrl end drag, a duplicated neuron): its
-    // settings and learned state, without queues, path, loop offset, modulators or random
-    // factor.
+    // settings and learned state, without queues, path, loop offset, modulators, random
+    // factor or forgetting clock (a new connexion starts forgetting afresh).
     explicit CNetworkConnexion(const CNetworkConnexion* model);
     // Everything, queues and path included (the circuit copy).
     CNetworkConnexion(const CNetworkConnexion& other) = default;
@@ -189,9 +190,13 @@ public:
     // pause): the values PrepareRun takes from them, with the spikes in transit, the
     // facilitation (in proportion to a new strength) and a learned conductance kept.
     void RefreshDuringRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
-    // The conductance of a spiking connexion for the display, with the forgetting decay
-    // unless noForgetting; never negative.
-    double EffectiveConductance(bool noForgetting) const;
+    // Settings changed in place (the connexion window): forgetting starts afresh. (The
+    // clock stands at 0 while the type is not Hebbian, so that learning starts from the
+    // present strength should the type become so.)
+    void RestartForgetting() { m_dForgettingClock = 0; }
+    // The conductance of a spiking connexion of the type for the display, with the
+    // forgetting decay unless noForgetting; never negative.
+    double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;
     // The conductance of a graded connexion for this step, from the transmitting
     // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
     double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
@@ -217,14 +222,14 @@ public:
         __builtin_prefetch(&m_dFacilitated);
     }
 
-    // Two members that fit in the tail of the first cache line (the add-in's part).
+    // A member that fits in the tail of the first cache line (the add-in's part).
     CPoint m_groupAnchor;
-    std::int32_t m_bVoltageDependent = 0;
     // What every step reads, first and together: the stored ends, kind and type and the
     // spikes in transit in one cache line (all that queueing a spike reads; the delay and
-    // the loop offset complete the line), then the Hebbian flags, strengths, gain and
-    // modulators in the next. A spike in transit is the step (of the network's step
-    // clock) at which it arrives, worked out once from the delay.
+    // the loop offset complete the line), then the strengths, gain, modulators and
+    // forgetting clock in the next. A spike in transit is the step (of the network's step
+    // clock) at which it arrives, worked out once from the delay. The type's settings are
+    // read from the type table, never copied here.
     alignas(64) std::int32_t m_nSource = 0;
     std::int32_t m_nTarget = 0;
     std::int32_t m_nKind = CX_SPIKING;
@@ -233,31 +238,23 @@ public:
     std::int64_t m_nDelaySteps = 1;
     double m_dDelay = 0;
     CPoint m_loopOffset;
-    std::int32_t m_bHebbian = 0;
-    std::int32_t m_bAllowForgetting = 0;
     double m_dFacilitated = 0; // the facilitated strength; the base is m_dLearnedCond
     double m_dLearnedCond = 0;
-    double m_dRelFacilitation = 0;
     double m_dGain = 1.0;
     std::vector<const double*> m_modulators; // not owned
-    // What a connexion owns, together in the line after: freeing one reads only these
-    // (and the name in the first line) besides the two lines above.
+    double m_dForgettingClock = 0;           // read only while the type is Hebbian
+    // What a connexion owns, right after: freeing one reads only these (and the name in
+    // the first line) besides the two lines above.
     std::vector<CPoint> m_nodes; // relative to the drawn source's centre
     std::vector<CPoint> m_path;  // the last drawn line
     RingQueue<double> m_learningQueue;
-    // Run state, by line: the Hebbian learning of a step; the strengths, the display level
-    // a drawn step reads and the stored factor; the graded state.
-    double m_dForgettingClock = 0;
-    double m_dForgettingWindow = 0;
-    double m_dLearningWindow = 0;
-    double m_dLearningIncrement = 0;
+    // Run state: the strengths, the display level a drawn step reads and the stored
+    // factor; the graded state.
     double m_dMaxAugmented = 0;
-    double m_dConsolidation = 0;
     double m_dBaselineCond = 0;
     double m_dStartCond = 0;
     double m_dDisplayLevel = 0;
     double m_dDisplayNorm = 1;
-    double m_dLastEventTime = 0;
     double m_dAreaFactor = 1.0;
     double m_dRandomFactor = 1.0;
     double m_dRunStrength = 0;

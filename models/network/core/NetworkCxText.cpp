@@ -124,7 +124,6 @@ bool ApplyConnexionText(CNetworkData& network, const std::vector<NetworkCxTextRo
         auto cx = std::make_unique<CNetworkConnexion>(row.source, row.target, row.kind, row.type, row.delay);
         cx->m_dRandomFactor = row.randomFactor;
         cx->m_dGain = row.gain;
-        network.ApplySynapseTypeToCx(*cx);
         network.m_cxList.Add(std::move(cx));
     }
     return changed;

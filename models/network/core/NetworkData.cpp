@@ -96,7 +96,6 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target)
     auto cx =
         std::make_unique<CNetworkConnexion>(source, target, m_nDefaultCxKind, m_nDefaultCxType, m_dDefaultCxDelay);
     ApplyRandomStrength(*cx);
-    ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();
     m_cxList.Add(std::move(cx));
     return added;

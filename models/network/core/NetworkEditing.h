@@ -55,13 +55,11 @@ public:
     std::unique_ptr<CNetworkNeuron> CreateNeuron() const;
     // CreateNeuron centred on (cx, cy) and appended.
     CNetworkNeuron* AddNeuron(int cx, int cy);
-    // A connexion of the default kind, type and delay, with its type's values.
+    // A connexion of the default kind, type and delay (its strength is set by each run's
+    // preparation, from its type as it then stands).
     CNetworkConnexion* AddConnexion(int source, int target);
-    // A connexion of the kind, type and delay, with its type's values (NetworkNeuronOps.cpp).
+    // A connexion of the kind, type and delay (NetworkNeuronOps.cpp).
     CNetworkConnexion* AddConnexion(int source, int target, int kind, int type, double delay);
-    // A spiking connexion takes its type's facilitation, voltage dependence and Hebbian
-    // settings (its strength is set by each run's preparation).
-    void ApplySynapseTypeToCx(CNetworkConnexion& cx) const;
     // A stimulus with one marker on the neuron; throws std::invalid_argument for a bad index.
     CStim* AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy);
     // A further marker of an existing stimulus on the neuron.

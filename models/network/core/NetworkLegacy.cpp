@@ -198,8 +198,6 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
     m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
     ShiftLegacyLayout();
     m_bNoticeLegacyAnnotations = !m_addIns.IsEmpty() || !m_annotations.IsEmpty();
-    for (const auto& item : m_cxList)
-        ApplySynapseTypeToCx(static_cast<CNetworkConnexion&>(*item));
     m_nTimeUnitFactor = 1000;
     AttachLayoutElements();
 }

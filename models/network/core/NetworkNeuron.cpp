@@ -276,19 +276,22 @@ void CNetworkNeuron::PrepareRun()
     m_dExtCurrent = 0;
     for (double& y : m_dNoiseY)
         y = 0;
-    m_dNaPerSpikeCurrent = m_dNaPerSpikeStep = m_dCaPerSpikeCurrent = m_dCaPerSpikeStep = 0;
+    m_spikeIons = {};
     if (m_bIntegrateAndFire) {
         const double area = CalcSurfaceArea();
         const double volume = CalcVolume();
         const double perCharge = volume > 0 ? 1e6 / (volume * kFaraday) : 0.0;
+        SpikeIons& ions = m_spikeIons;
         if (m_bNaPerSpike) {
-            m_dNaPerSpikeCurrent = area * 1e-8 * m_dNaChargePerSpike * 1e6 / dt;
-            m_dNaPerSpikeStep = perCharge * m_dNaPerSpikeCurrent * dt * m_dNaFluxFactor;
+            ions.na = 1;
+            ions.naCurrent = area * 1e-8 * m_dNaChargePerSpike * 1e6 / dt;
+            ions.naRise = perCharge * ions.naCurrent * dt * m_dNaFluxFactor;
             m_bTrackNa = 1;
         }
         if (m_bCaPerSpike) {
-            m_dCaPerSpikeCurrent = area * 1e-8 * m_dCaChargePerSpike * 1e6 / dt;
-            m_dCaPerSpikeStep = perCharge * m_dCaPerSpikeCurrent * dt * m_dCaFluxFactor * 0.5 * 1e6;
+            ions.ca = 1;
+            ions.caCurrent = area * 1e-8 * m_dCaChargePerSpike * 1e6 / dt;
+            ions.caRise = perCharge * ions.caCurrent * dt * m_dCaFluxFactor * 0.5 * 1e6;
             m_bTrackCa = 1;
         }
     }
@@ -390,71 +393,9 @@ void CNetworkNeuron::BuildNeuromodTargets(const std::vector<int>& modulators)
     bind(m_pumpBlockFactors, QStringLiteral("Pmp"));
 }
 
-void CNetworkNeuron::AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE)
-{
-    sumG += g;
-    if (fracCa <= 0 && fracNa <= 0) {
-        sumGE += g * e;
-        return;
-    }
-    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
-    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
-    m_dCaCurrent += (m_dV - m_dECa) * gCa;
-    m_dNaCurrent += (m_dV - m_dENa) * gNa;
-    sumGE += m_dECa * gCa + m_dENa * gNa + (g - gCa - gNa) * e;
-}
-
-void CNetworkNeuron::AddSpikingInput(CNetworkSpikingSynapse& type, double g, double& sumG, double& sumGE)
-{
-    if (type.m_bVoltDep)
-        type.ApplyVoltageDependence(g, CouplingPotential());
-    AddChemical(g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, sumG, sumGE);
-}
-
-void CNetworkNeuron::AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI)
-{
-    sumG += g;
-    if (fracCa <= 0 && fracNa <= 0) {
-        sumI += (m_dV - e) * g;
-        return;
-    }
-    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
-    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
-    const double iCa = (m_dV - m_dECa) * gCa;
-    const double iNa = (m_dV - m_dENa) * gNa;
-    m_dCaCurrent += iCa;
-    m_dNaCurrent += iNa;
-    sumI += iCa + iNa + (g - gCa - gNa) * (m_dV - e);
-}
-
 double CNetworkNeuron::CouplingPotential() const
 {
     return m_bIntegrateAndFire && m_bSpiked ? m_dSpikePeak : m_dV;
-}
-
-void CNetworkNeuron::AddGradedInput(double& g, double& i)
-{
-    const SynapseTypeTables& types = *m_pEnv->types;
-    for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
-        const int t = std::countr_zero(bits);
-        if (m_dGraded[t] == 0)
-            continue;
-        const CNetworkNonSpikingSynapse& type = types.m_nonSpikingTypes[size_t(t)];
-        AddGraded(m_dGraded[t], type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, g, i);
-    }
-}
-
-double CNetworkNeuron::DropCouplingInput()
-{
-    double graded = 0; // the other types' records are 0
-    for (std::uint32_t bits = m_nGradedTypes; bits; bits &= bits - 1) {
-        const int t = std::countr_zero(bits);
-        graded += m_dGraded[t];
-        m_dGraded[t] = 0;
-    }
-    m_nGradedTypes = 0;
-    m_dCouplingCurrent = 0;
-    return graded;
 }
 
 bool CNetworkNeuron::DrawsNoise() const
@@ -465,39 +406,6 @@ bool CNetworkNeuron::DrawsNoise() const
 bool CNetworkNeuron::DrawsInStep() const
 {
     return DrawsNoise() || m_nSpontTypes != 0;
-}
-
-void CNetworkNeuron::AddTonicInput(double& g, double& ge, double& gGraded, double& iGraded)
-{
-    SynapseTypeTables& types = *m_pEnv->types;
-    for (int i = 0; m_bTonicSpiking && i < kTypes; ++i) {
-        if (m_dTonicSpiking[i] == 0)
-            continue;
-        CNetworkSpikingSynapse& s = types.m_spikingTypes[size_t(i)];
-        double gi = m_dTonicSpiking[i] * s.m_dMaxG * m_dArea;
-        if (s.m_dRelFacil > 1.0)
-            gi *= s.m_dFacilScale;
-        AddSpikingInput(s, gi, g, ge);
-    }
-    for (int i = 0; m_bTonicNonSpiking && i < kTypes; ++i) {
-        if (m_dTonicNonSpiking[i] == 0)
-            continue;
-        const CNetworkNonSpikingSynapse& n = types.m_nonSpikingTypes[size_t(i)];
-        AddGraded(m_dTonicNonSpiking[i] * n.m_dMaxG * m_dArea, n.m_dEquilibrium, n.m_dFracCa, n.m_dFracNa, gGraded,
-                  iGraded);
-    }
-}
-
-void CNetworkNeuron::AddSpikeIons()
-{
-    if (m_bNaPerSpike) {
-        m_dNaCurrent -= m_dNaPerSpikeCurrent;
-        m_dNa += m_dNaPerSpikeStep;
-    }
-    if (m_bCaPerSpike) {
-        m_dCaCurrent -= m_dCaPerSpikeCurrent;
-        m_dCa += m_dCaPerSpikeStep;
-    }
 }
 
 bool CNetworkNeuron::SynapsesCarry(bool ca) const

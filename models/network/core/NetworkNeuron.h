@@ -103,6 +103,13 @@ struct NetworkLegacyValues {
     double caEquilibrium = 0;  // mV, of the old Ca channel
 };
 
+// What an integrate-and-fire neuron's spike brings into its pools, of Na and of Ca where
+// it brings them: the step's current of the spike's charge and the concentration's rise.
+struct SpikeIons {
+    std::int32_t na = 0, ca = 0;
+    double naCurrent = 0, naRise = 0, caCurrent = 0, caRise = 0;
+};
+
 // The per-step quantities the results view shows.
 struct NetworkNeuronDisplay {
     double potential = 0;
@@ -208,25 +215,6 @@ public:
     // (PlainNeuronStep.h's NoiseRun and SpontRun).
     bool DrawsNoise() const;
     bool DrawsInStep() const; // noise or spontaneous input
-    // The tonic synaptic input of the drugs (no draws), added to the sums g and g·E of
-    // the spiking types and those of conductance and current of the graded ones; its Ca
-    // and Na parts to the step's Ca and Na currents.
-    void AddTonicInput(double& g, double& ge, double& gGraded, double& iGraded);
-    // The graded connexions' input of the step (not while cadmium holds the synapses),
-    // added to the sums of conductance and current; its Ca and Na parts to the step's Ca
-    // and Na currents.
-    void AddGradedInput(double& g, double& i);
-    // After the step: the step's graded conductances, summed (the membrane conductance
-    // shows them), and its coupling and graded input dropped.
-    double DropCouplingInput();
-    // A spiking type's conductance g added to the sums g and g·E as the step adds it:
-    // scaled at the coupling potential where the type is voltage-dependent, its Ca and Na
-    // parts at their reversal potentials, and their currents to the step's Ca and Na
-    // currents.
-    void AddSpikingInput(CNetworkSpikingSynapse& type, double g, double& sumG, double& sumGE);
-    // What an integrate-and-fire neuron's spike brings into its pools, where it brings Na
-    // or Ca with each spike.
-    void AddSpikeIons();
     // What the network adds before a step: a spike's conductance on a spiking type's
     // record.
     void ReceiveSpike(int type, double g)
@@ -321,7 +309,7 @@ public:
     double m_dDeltaGAhp = 0, m_dAhpDecay = 0;
     double m_dAccom = 0, m_dAccomC = 0;
     double m_dNoiseY[2] = {}, m_dNoiseMean[2] = {}, m_dNoiseFactor[2] = {}, m_dNoiseScale[2] = {};
-    double m_dNaPerSpikeCurrent = 0, m_dNaPerSpikeStep = 0, m_dCaPerSpikeCurrent = 0, m_dCaPerSpikeStep = 0;
+    SpikeIons m_spikeIons;
     double m_dArea = 0; // cm² × 1000: µS per mS/cm²
     double m_dAxialR = 0;
     CRect m_runRect; // where the neuron is drawn during a run
@@ -349,11 +337,6 @@ private:
     // The countdown to type i's first spontaneous input, and the pools its current fills.
     void StartSpontaneous(int i);
     void PrepareNetworkConstants();
-    // Adds a chemical conductance at the reversal potential e, its Ca and Na parts at
-    // theirs, to g and g·E, and their currents to the step's Ca and Na currents.
-    void AddChemical(double g, double e, double fracCa, double fracNa, double& sumG, double& sumGE);
-    // Adds a graded conductance as an explicit current.
-    void AddGraded(double g, double e, double fracCa, double fracNa, double& sumG, double& sumI);
 
     NetworkNeuronEnv* m_pEnv; // not owned
     struct TypeRunBlock {

@@ -82,7 +82,6 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target, int kind
 {
     auto cx = std::make_unique<CNetworkConnexion>(source, target, kind, type, delay);
     ApplyRandomStrength(*cx);
-    ApplySynapseTypeToCx(*cx);
     CNetworkConnexion* added = cx.get();
     m_cxList.Add(std::move(cx));
     return added;

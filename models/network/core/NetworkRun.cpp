@@ -437,25 +437,6 @@ std::int32_t NetworkStepNumber(double time, double dt)
 
 // ---- Connexions ----
 
-void NetworkEditing::ApplySynapseTypeToCx(CNetworkConnexion& cx) const
-{
-    if (cx.m_nKind != CX_SPIKING || cx.m_nType < 0 || cx.m_nType >= kCount)
-        return;
-    const CNetworkSpikingSynapse& type = m_spikingTypes[size_t(cx.m_nType)];
-    cx.m_dRelFacilitation = type.m_dRelFacil;
-    cx.m_bVoltageDependent = type.m_bVoltDep;
-    cx.m_bHebbian = type.m_bHebbian;
-    cx.m_dLearningIncrement = type.m_dLearnInc;
-    cx.m_dLearningWindow = type.m_dLearnWindow;
-    cx.m_bAllowForgetting = type.m_bAllowForget;
-    cx.m_dForgettingWindow = type.m_dForgetWindow;
-    cx.m_dConsolidation = type.m_dAugFactor;
-    // The strengths themselves are set at the start of each run, scaled to the target.
-    cx.m_dLastEventTime = -1.0;
-    if (cx.m_bHebbian)
-        cx.m_dForgettingClock = 0;
-}
-
 void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
 {
     m_spikeQueue.clear();
@@ -465,18 +446,19 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
     m_dDisplayLevel = 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind == CX_SPIKING) {
+        const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
         // A kept memory already holds its random factor.
         const bool kept =
-            m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+            type.m_bHebbian && (network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
         if (!kept)
             m_dLearnedCond = m_dStartCond = m_dBaselineCond;
         m_dFacilitated = m_dLearnedCond;
-        m_dMaxAugmented = m_dStartCond * network.m_spikingTypes[size_t(m_nType)].m_dMaxAug;
-        m_dLastEventTime = -1;
-        if (m_bHebbian) {
-            m_dForgettingClock = 0;
-            m_dHebbDisplay = area > 0 ? EffectiveConductance(network.LearningSuspendedAt(0)) / area : 0.0;
-        }
+        m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
+        // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
+        // the run starts learning from the present strength.
+        m_dForgettingClock = 0;
+        if (type.m_bHebbian)
+            m_dHebbDisplay = area > 0 ? EffectiveConductance(type, network.LearningSuspendedAt(0)) / area : 0.0;
     } else if (m_nKind == CX_NONSPIKING) {
         m_dTransmitter = 0;
     }
@@ -501,16 +483,7 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
     }
     double norm = 0;
     if (m_nKind == CX_SPIKING) {
-        const CNetworkSpikingSynapse& type = network.m_spikingTypes[t];
-        m_dRelFacilitation = type.m_dRelFacil;
-        m_bHebbian = type.m_bHebbian;
-        m_bVoltageDependent = type.m_bVoltDep;
-        m_dBaselineCond = area * type.m_dMaxG * r;
-        m_dLearningIncrement = type.m_dLearnInc;
-        m_dLearningWindow = type.m_dLearnWindow;
-        m_bAllowForgetting = type.m_bAllowForget;
-        m_dForgettingWindow = type.m_dForgetWindow;
-        m_dConsolidation = type.m_dAugFactor;
+        m_dBaselineCond = area * network.m_spikingTypes[t].m_dMaxG * r;
         norm = m_dBaselineCond;
     } else if (m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = network.m_nonSpikingTypes[t];
@@ -531,22 +504,22 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
 void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double area,
                                          const std::vector<int>& modulatorsInUse)
 {
-    const bool wasHebbian = m_bHebbian != 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind != CX_SPIKING)
         return;
-    if (!m_bHebbian) {
+    const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
+    if (!type.m_bHebbian) {
         // Nothing learned: the strength is the new baseline, and the facilitation keeps
-        // its proportion to it.
+        // its proportion to it. The forgetting clock stands at 0, where learning starts
+        // should the type become Hebbian.
         if (m_dLearnedCond != 0)
             m_dFacilitated *= m_dBaselineCond / m_dLearnedCond;
         else
             m_dFacilitated = m_dBaselineCond;
         m_dLearnedCond = m_dStartCond = m_dBaselineCond;
-    } else if (!wasHebbian) {
-        m_dForgettingClock = 0; // learning starts from the present strength
+        m_dForgettingClock = 0;
     }
-    m_dMaxAugmented = m_dStartCond * network.m_spikingTypes[size_t(m_nType)].m_dMaxAug;
+    m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
 }
 
 double CNetworkConnexion::ModulatorProductOfList() const
@@ -557,15 +530,15 @@ double CNetworkConnexion::ModulatorProductOfList() const
     return p;
 }
 
-double CNetworkConnexion::EffectiveConductance(bool noForgetting) const
+double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const
 {
     double g = m_dLearnedCond;
-    if (m_bHebbian && m_bAllowForgetting && !noForgetting && m_dStartCond != 0) {
-        double w = m_dForgettingWindow;
+    if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && m_dStartCond != 0) {
+        double w = type.m_dForgetWindow;
         const double s = m_dStartCond;
         const double b = m_dBaselineCond;
-        if (m_dConsolidation != 1.0 && m_dMaxAugmented != b)
-            w *= 1 + (m_dConsolidation - 1) * (s - b) / (m_dMaxAugmented - b);
+        if (type.m_dAugFactor != 1.0 && m_dMaxAugmented != b)
+            w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (m_dMaxAugmented - b);
         const double level = m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * m_dForgettingClock / w;
         g *= level / s;
     }

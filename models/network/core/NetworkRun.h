@@ -111,6 +111,9 @@ private:
     void StepConnexionObject(CNetworkConnexion& cx, bool flash);
     void StepGradedOrElectrical(CNetworkConnexion& cx, bool flash);
     void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
+    // A spiking connexion's type: the one place its type's settings are read from.
+    const CNetworkSpikingSynapse& SpikingType(const CNetworkConnexion& cx) const;
+    bool Hebbian(const CNetworkConnexion& cx) const;
     bool WorkingConnexion(const CNetworkConnexion& cx) const;
     void LoadCxSource(size_t source);
     void MakeCxGroups(size_t source, size_t first, const std::vector<std::int64_t>& steps);
@@ -124,10 +127,10 @@ private:
     // the target in AddSpikeInput, where every spike does.
     void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
     void PrefetchTarget(size_t target) const;
-    void AgeLearning(CNetworkConnexion& cx) const;
+    void AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const;
     // The spike at the head of the queue arrives: its conductance to the target, the
     // facilitation and the Hebbian state follow.
-    void DeliverSpike(CNetworkConnexion& cx);
+    void DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type);
     void ShowSpikingLevel(CNetworkConnexion& cx);
     // A spike's conductance g of spiking type t reaches neuron target: its record while
     // the records live and it has one, else its object.

@@ -91,8 +91,7 @@ void CNetworkRun::BuildCxFans()
                 fan.cx[next[size_t(n)]++] = std::uint32_t(k);
     };
     build(m_cxBySource, [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING ? cx.m_nSource : -1; });
-    build(m_hebbianByTarget,
-          [](const CNetworkConnexion& cx) { return cx.m_nKind == CX_SPIKING && cx.m_bHebbian ? cx.m_nTarget : -1; });
+    build(m_hebbianByTarget, [this](const CNetworkConnexion& cx) { return Hebbian(cx) ? cx.m_nTarget : -1; });
     // Sized here, so that the steps allocate nothing: the sources' rings as their delays
     // ask, when they start empty.
     const size_t count = m_cxObjects.size();
@@ -126,13 +125,23 @@ void CNetworkRun::BuildCxFans()
 
 // ---- Connexions ----
 
+inline const CNetworkSpikingSynapse& CNetworkRun::SpikingType(const CNetworkConnexion& cx) const
+{
+    return m_types.m_spikingTypes[size_t(cx.m_nType)];
+}
+
+bool CNetworkRun::Hebbian(const CNetworkConnexion& cx) const
+{
+    return cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && SpikingType(cx).m_bHebbian;
+}
+
 bool CNetworkRun::WorkingConnexion(const CNetworkConnexion& cx) const
 {
-    const bool plain = cx.m_nKind == CX_SPIKING && !cx.m_bHebbian && cx.m_nType >= 0 && cx.m_nType < kCount;
+    const bool plain = cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && !Hebbian(cx);
     // One that does not facilitate keeps its strength at its base, so that the step
     // towards the base leaves it as it is; one edited out of facilitating on its way
     // back steps through its object, which leaves it where it stands.
-    return plain && (cx.m_dRelFacilitation != 1.0 || cx.m_dFacilitated == cx.m_dLearnedCond);
+    return plain && (SpikingType(cx).m_dRelFacil != 1.0 || cx.m_dFacilitated == cx.m_dLearnedCond);
 }
 
 void CNetworkRun::LoadCxRun()
@@ -226,7 +235,7 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
         const CNetworkConnexion& cx = *m_cxObjects[k];
         return std::tuple(m_cx.delay[k], m_cx.cursor[k], m_cx.type[k], std::bit_cast<std::uint64_t>(cx.m_dFacilitated),
                           std::bit_cast<std::uint64_t>(cx.m_dLearnedCond),
-                          std::bit_cast<std::uint64_t>(cx.m_dRelFacilitation));
+                          std::bit_cast<std::uint64_t>(SpikingType(cx).m_dRelFacil));
     };
     const auto members = std::span(m_cxGroups.cx).subspan(first);
     std::sort(members.begin(), members.end(), [&key](std::uint32_t a, std::uint32_t b) {
@@ -239,15 +248,16 @@ void CNetworkRun::MakeCxGroups(size_t source, size_t first, const std::vector<st
         if (i == 0 || key(k) != key(members[i - 1])) {
             const CNetworkConnexion& cx = *m_cxObjects[k];
             const std::int64_t cursor = m_cx.cursor[k];
-            const bool facilitates = cx.m_dRelFacilitation != 1.0;
+            const CNetworkSpikingSynapse& type = SpikingType(cx);
+            const bool facilitates = type.m_dRelFacil != 1.0;
             m_cxGroups.next.push_back(cursor < std::int64_t(steps.size()) ? steps[size_t(cursor)] + m_cx.delay[k]
                                                                           : kNoCxArrival);
             m_cxGroups.cursor.push_back(cursor);
             m_cxGroups.delay.push_back(m_cx.delay[k]);
             m_cxGroups.facilitated.push_back(cx.m_dFacilitated);
             m_cxGroups.base.push_back(cx.m_dLearnedCond);
-            m_cxGroups.relFacilitation.push_back(cx.m_dRelFacilitation);
-            m_cxGroups.decay.push_back(facilitates ? m_types.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay : 1.0);
+            m_cxGroups.relFacilitation.push_back(type.m_dRelFacil);
+            m_cxGroups.decay.push_back(facilitates ? type.m_dFacilDecay : 1.0);
             m_cxGroups.amplitude.push_back(0.0);
             m_cxGroups.source.push_back(std::uint32_t(source));
             m_cxGroups.start.push_back(std::uint32_t(first + i));
@@ -483,40 +493,40 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
 // instructions, and the rest is out of line.
 [[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
 {
-    if (cx.m_bHebbian && !m_bLearningSuspended)
-        AgeLearning(cx);
-    if (cx.m_dRelFacilitation != 1.0) {
+    const CNetworkSpikingSynapse& type = SpikingType(cx);
+    if (type.m_bHebbian && !m_bLearningSuspended)
+        AgeLearning(cx, type);
+    if (type.m_dRelFacil != 1.0) {
         const double base = cx.m_dLearnedCond;
-        cx.m_dFacilitated =
-            base + (cx.m_dFacilitated - base) * m_types.m_spikingTypes[size_t(cx.m_nType)].m_dFacilDecay;
+        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * type.m_dFacilDecay;
     }
     if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
-        DeliverSpike(cx);
+        DeliverSpike(cx, type);
     if (flash)
         ShowSpikingLevel(cx);
 }
 
-void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
+void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const
 {
     for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
         cx.m_learningQueue[i] -= m_dt;
     if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
         cx.m_learningQueue.pop_front();
-    if (cx.m_dForgettingClock < cx.m_dForgettingWindow)
+    if (cx.m_dForgettingClock < type.m_dForgetWindow)
         cx.m_dForgettingClock += m_dt;
 }
 
-[[gnu::always_inline]] inline void CNetworkRun::DeliverSpike(CNetworkConnexion& cx)
+[[gnu::always_inline]] inline void CNetworkRun::DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type)
 {
     const bool cd = m_params.m_cd.applied != 0;
     double& base = cx.m_dLearnedCond;
     double& facilitated = cx.m_dFacilitated;
-    if (cx.m_bHebbian && !m_bLearningSuspended && cx.m_bAllowForgetting) {
+    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget) {
         const double lo = cx.m_dBaselineCond;
         const double hi = cx.m_dMaxAugmented;
-        double window = cx.m_dForgettingWindow;
-        if (cx.m_dConsolidation != 1.0 && hi != lo)
-            window *= (base - lo) * (cx.m_dConsolidation - 1.0) / (hi - lo) + 1.0;
+        double window = type.m_dForgetWindow;
+        if (type.m_dAugFactor != 1.0 && hi != lo)
+            window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
         const double since = cx.m_dForgettingClock;
         const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
         if (base != 0)
@@ -525,11 +535,11 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
     }
     const double amplitude = std::max(facilitated, 0.0);
     if (!cd)
-        facilitated += base * (cx.m_dRelFacilitation - 1);
+        facilitated += base * (type.m_dRelFacil - 1);
     cx.m_spikeQueue.pop_front();
     m_stepActiveCx.push_back(&cx);
-    if (cx.m_bHebbian)
-        cx.m_learningQueue.push_back(cx.m_dLearningWindow);
+    if (type.m_bHebbian)
+        cx.m_learningQueue.push_back(type.m_dLearnWindow);
     SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
 }
 
@@ -557,8 +567,8 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx) const
 void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)
 {
     CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(cx.m_nType)];
-    double g = cx.EffectiveConductance(m_bLearningSuspended) * type.m_dDrugFactor;
-    if (cx.m_bVoltageDependent)
+    double g = cx.EffectiveConductance(type, m_bLearningSuspended) * type.m_dDrugFactor;
+    if (type.m_bVoltDep)
         type.ApplyVoltageDependence(g, m_stepNeurons[size_t(cx.m_nTarget)]->CouplingPotential());
     cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
 }
@@ -588,12 +598,13 @@ void CNetworkRun::QueueSpikesAndLearn()
 
 void CNetworkRun::Learn(CNetworkConnexion& cx) const
 {
+    const CNetworkSpikingSynapse& type = SpikingType(cx);
     double& base = cx.m_dLearnedCond;
     for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
         const double w = cx.m_learningQueue[k];
-        const double window = cx.m_dLearningWindow > 0 ? cx.m_dLearningWindow : 1.0;
+        const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
         const double raised =
-            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * cx.m_dLearningIncrement + base);
+            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
         cx.m_dForgettingClock = 0;
         if (base != 0)
             cx.m_dFacilitated *= raised / base;

@@ -271,7 +271,8 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
     return {.equilibrium = m_plainEquilibrium,
             .neuronSummed = m_nPlainNeuronSummed,
             .types = m_types.m_spikingTypes.data(),
-            .neuromod = m_types.m_neuromodTypes.data()};
+            .neuromod = m_types.m_neuromodTypes.data(),
+            .graded = m_types.m_nonSpikingTypes.data()};
 }
 
 template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrder()

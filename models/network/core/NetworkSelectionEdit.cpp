@@ -73,7 +73,6 @@ struct Duplication {
                 copy->Offset(by.cx, by.cy);
             copy->selected = 0;
             net.ApplyRandomStrength(*copy);
-            net.ApplySynapseTypeToCx(*copy);
             net.m_cxList.Add(std::move(copy));
         }
     }

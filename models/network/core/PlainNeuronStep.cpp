@@ -6,6 +6,7 @@
 #include "membrane/UserEquations.h"
 #include "membrane/VoltDepChan.h"
 #include "models/network/core/NeuromodSynapse.h"
+#include "models/network/core/NonSpikingSynapse.h"
 
 #include <algorithm>
 #include <bit>
@@ -237,11 +238,102 @@ void LoadPlainNeuron(CNetworkNeuron& n, std::uint32_t inputTypes, size_t i, bool
     records.plainNeurons.push_back(std::uint32_t(i));
 }
 
-RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
+void AddChemicalInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, RecordInput& in)
+{
+    in.g += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        in.ge += g * e;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    pools.m_dCaCurrent += (v - pools.m_dECa) * gCa;
+    pools.m_dNaCurrent += (v - pools.m_dENa) * gNa;
+    in.ge += pools.m_dECa * gCa + pools.m_dENa * gNa + (g - gCa - gNa) * e;
+}
+
+void AddSpikingInput(IonPoolRun& pools, double v, double vc, CNetworkSpikingSynapse& type, double g, RecordInput& in)
+{
+    if (type.m_bVoltDep)
+        type.ApplyVoltageDependence(g, vc);
+    AddChemicalInput(pools, v, g, type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, in);
+}
+
+void AddGradedInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, double& gSum,
+                    double& iSum)
+{
+    gSum += g;
+    if (fracCa <= 0 && fracNa <= 0) {
+        iSum += (v - e) * g;
+        return;
+    }
+    const double gCa = fracCa > 0 ? fracCa * g : 0.0;
+    const double gNa = fracNa > 0 ? fracNa * g : 0.0;
+    const double iCa = (v - pools.m_dECa) * gCa;
+    const double iNa = (v - pools.m_dENa) * gNa;
+    pools.m_dCaCurrent += iCa;
+    pools.m_dNaCurrent += iNa;
+    iSum += iCa + iNa + (g - gCa - gNa) * (v - e);
+}
+
+void AddGradedConnexionInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x)
+{
+    const CNetworkNeuron& n = *r.neuron;
+    IonPoolRun& pools = *r.neuron;
+    for (std::uint32_t bits = n.m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        if (n.m_dGraded[t] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& type = types.graded[t];
+        AddGradedInput(pools, r.v, n.m_dGraded[t], type.m_dEquilibrium, type.m_dFracCa, type.m_dFracNa, x.gradedG,
+                       x.gradedI);
+    }
+}
+
+void TakeCouplingInput(const NeuronRecord& r, NeuronInputs& x)
 {
     CNetworkNeuron& n = *r.neuron;
-    const auto add = [&types, &n](int t, double g, RecordInput& in) {
-        n.AddSpikingInput(types.types[t], g, in.g, in.ge);
+    x.coupling = n.m_dCouplingCurrent;
+    double graded = 0; // the other types' conductances are 0
+    for (std::uint32_t bits = n.m_nGradedTypes; bits; bits &= bits - 1) {
+        const int t = std::countr_zero(bits);
+        graded += n.m_dGraded[t];
+        n.m_dGraded[t] = 0;
+    }
+    n.m_nGradedTypes = 0;
+    n.m_dCouplingCurrent = 0;
+    x.gradedShown = graded;
+}
+
+void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x)
+{
+    const CNetworkNeuron& n = *r.neuron;
+    IonPoolRun& pools = *r.neuron;
+    const double vc = CouplingPotential(r);
+    for (int i = 0; n.m_bTonicSpiking && i < CNetworkNeuron::kTypes; ++i) {
+        if (n.m_dTonicSpiking[i] == 0)
+            continue;
+        CNetworkSpikingSynapse& s = types.types[i];
+        double g = n.m_dTonicSpiking[i] * s.m_dMaxG * n.m_dArea;
+        if (s.m_dRelFacil > 1.0)
+            g *= s.m_dFacilScale;
+        AddSpikingInput(pools, r.v, vc, s, g, x.tonic);
+    }
+    for (int i = 0; n.m_bTonicNonSpiking && i < CNetworkNeuron::kTypes; ++i) {
+        if (n.m_dTonicNonSpiking[i] == 0)
+            continue;
+        const CNetworkNonSpikingSynapse& s = types.graded[i];
+        AddGradedInput(pools, r.v, n.m_dTonicNonSpiking[i] * s.m_dMaxG * n.m_dArea, s.m_dEquilibrium, s.m_dFracCa,
+                       s.m_dFracNa, x.gradedG, x.gradedI);
+    }
+}
+
+RecordInput SumInputWithPools(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types)
+{
+    IonPoolRun& pools = *r.neuron;
+    const double vc = CouplingPotential(r);
+    const auto add = [&types, &pools, &r, vc](int t, double g, RecordInput& in) {
+        AddSpikingInput(pools, r.v, vc, types.types[t], g, in);
     };
     return SumRecordInput(r, inputs, false, add);
 }

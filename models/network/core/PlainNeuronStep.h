@@ -10,6 +10,7 @@
 #include "models/network/core/SpikingSynapse.h"
 
 class CNetworkNeuromodSynapse;
+class CNetworkNonSpikingSynapse;
 struct HHRunRecords;
 
 #include <bit>
@@ -193,13 +194,14 @@ inline bool IsNeuronSummedType(const CNetworkSpikingSynapse& type)
 }
 
 // What the records' step reads of the synapse types: each spiking type's equilibrium, a
-// bit for each spiking type that the neuron sums itself, the spiking types, and the
-// neuromodulator types (into which spikes release).
+// bit for each spiking type that the neuron sums itself, the spiking types, the
+// neuromodulator types (into which spikes release) and the non-spiking (graded) types.
 struct RecordTypes {
     const double* equilibrium;
     std::uint32_t neuronSummed;
     CNetworkSpikingSynapse* types;
     CNetworkNeuromodSynapse* neuromod;
+    const CNetworkNonSpikingSynapse* graded;
 };
 
 // Asks for the cache lines of the neuron that the step writes: the membrane's run state
@@ -247,11 +249,29 @@ template <class Add>
     return in;
 }
 
-// The spiking input of a record some of whose active types the neuron sums itself (not
-// while synapsesOff): every type through the neuron, as its own step sums them (a
-// voltage-dependent type's conductance scaled at its coupling potential, the Ca and Na
-// parts into its currents). Out of line, as few records have it.
-RecordInput SumInputThroughNeuron(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types);
+// The potential that a record's synapses see: the spike peak in the step after an
+// integrate-and-fire spike, else its potential.
+inline double CouplingPotential(const NeuronRecord& r)
+{
+    return r.hh < 0 && r.spiked ? r.spikePeak : r.v;
+}
+// A chemical input's conductance g of equilibrium e at the potential v added to the sums
+// of in: its Ca and Na parts (fractions fracCa and fracNa) at the pools' reversal
+// potentials, their currents to the pools' step currents.
+void AddChemicalInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, RecordInput& in);
+// A spiking type's conductance g, likewise, scaled at the coupling potential vc where the
+// type is voltage-dependent.
+void AddSpikingInput(IonPoolRun& pools, double v, double vc, CNetworkSpikingSynapse& type, double g, RecordInput& in);
+// A graded input's conductance g, likewise, to the sums of conductance gSum and current
+// iSum.
+void AddGradedInput(IonPoolRun& pools, double v, double g, double e, double fracCa, double fracNa, double& gSum,
+                    double& iSum);
+
+// The spiking input of a record some of whose active types it sums with the pools (not
+// while synapsesOff): every type as the neuron's own step sums them (a voltage-dependent
+// type's conductance scaled at its coupling potential, the Ca and Na parts into the
+// pools' currents). Out of line, as few records have it.
+RecordInput SumInputWithPools(const NeuronRecord& r, const SynapticConductance* inputs, const RecordTypes& types);
 
 // A record's spiking input; kInputs: the record has neuronInputs (only such a record can
 // have a type that the neuron sums itself).
@@ -260,56 +280,62 @@ template <bool kInputs>
                                                              RecordTypes types, bool synapsesOff)
 {
     if (kInputs && (r.activeTypes & types.neuronSummed) && !synapsesOff)
-        return SumInputThroughNeuron(r, inputs, types);
+        return SumInputWithPools(r, inputs, types);
     return SumRecordInput(r, inputs, synapsesOff, PlainInputSum{types.equilibrium});
 }
 
-// What a record's step takes through its neuron besides the spiking input, each summed
-// from 0 as the neuron's own step sums it. Before the channels' step: the conductance
-// noise (not while synapsesOff) and the graded input. After it: the pools' step over dt
+// What a record's step takes besides the spiking input, each summed from 0 as the
+// neuron's own step sums it. Before the channels' step: the conductance noise and the
+// graded connexions' input (neither while synapsesOff). After it: the pools' step over dt
 // (and the pump current after it), the tonic synaptic input, chemical and graded (the
 // graded ones' conductance and current together), and the coupling current; the graded
-// and coupling input is then dropped from the neuron, its graded conductances' sum kept
-// for the membrane conductance shown.
+// and coupling input the connexions left in the neuron is then dropped, its graded
+// conductances' sum kept for the membrane conductance shown.
 struct NeuronInputs {
     RecordInput noise, tonic;
     double gradedG = 0, gradedI = 0;
     double coupling = 0, gradedShown = 0;
     double pump = 0; // the pump current, after the pools' step
 };
-[[gnu::always_inline]] inline NeuronInputs TakeInputsBeforeChannels(const NeuronRecord& r, bool synapsesOff)
+// The graded connexions' conductances of the step, which they leave in the record's
+// neuron, added to x's graded conductance and current, their Ca and Na parts with the
+// pools. Out of line, as few records have them.
+void AddGradedConnexionInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x);
+// The coupling current and the graded conductances' sum into x, both dropped from the
+// record's neuron for the connexions' next step.
+void TakeCouplingInput(const NeuronRecord& r, NeuronInputs& x);
+
+[[gnu::always_inline]] inline NeuronInputs TakeInputsBeforeChannels(const NeuronRecord& r, const RecordTypes& types,
+                                                                    bool synapsesOff)
 {
     NeuronInputs x;
-    CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
     if ((inputs & NeuronRecord::kNoiseInput) && !synapsesOff)
         AddConductanceNoise(*r.noise, x.noise);
     if ((inputs & NeuronRecord::kCouplingInput) && !synapsesOff)
-        n.AddGradedInput(x.gradedG, x.gradedI);
+        AddGradedConnexionInput(r, types, x);
     return x;
 }
-[[gnu::always_inline]] inline void TakeInputsAfterChannels(const NeuronRecord& r, double dt, NeuronInputs& x)
+// The tonic synaptic input of the drugs on a record's neuron (its level of each type),
+// added to x: the spiking types' to the tonic sums, the graded ones' to the graded
+// conductance and current, their Ca and Na parts with the pools. Out of line, as few
+// records have it.
+void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs& x);
+
+[[gnu::always_inline]] inline void TakeInputsAfterChannels(const NeuronRecord& r, const RecordTypes& types, double dt,
+                                                           NeuronInputs& x)
 {
     CNetworkNeuron& n = *r.neuron;
     const std::int32_t inputs = r.neuronInputs;
-    if (inputs & NeuronRecord::kIonPools)
-        n.UpdateIonConcentrations(dt);
-    x.pump = inputs & NeuronRecord::kIonPools ? n.m_dPumpCurrent : r.pump;
+    IonPoolRun& pools = n; // the membrane's, which its channels and pump equation read
+    if ((inputs & NeuronRecord::kIonPools) && pools.Moves())
+        StepIonPools(pools, n, n, dt);
+    x.pump = inputs & NeuronRecord::kIonPools ? pools.m_dPumpCurrent : r.pump;
     if (inputs & NeuronRecord::kTonicInput)
-        n.AddTonicInput(x.tonic.g, x.tonic.ge, x.gradedG, x.gradedI);
-    if (inputs & NeuronRecord::kCouplingInput) {
-        x.coupling = n.m_dCouplingCurrent;
-        x.gradedShown = n.DropCouplingInput();
-    }
+        AddTonicInput(r, types, x);
+    if (inputs & NeuronRecord::kCouplingInput)
+        TakeCouplingInput(r, x);
 }
-// Both, for a neuron without channels.
-[[gnu::always_inline]] inline NeuronInputs TakeNeuronInputs(const NeuronRecord& r, bool synapsesOff, double dt)
-{
-    NeuronInputs x = TakeInputsBeforeChannels(r, synapsesOff);
-    TakeInputsAfterChannels(r, dt, x);
-    return x;
-}
-
 // The synaptic values shown, at potential v, of the spiking input in and the inputs x
 // through the neuron. After the sums: a store into the neuron could otherwise oblige the
 // compiler to read the record's values again.
@@ -392,15 +418,29 @@ bool StepPlainChannels(const NeuronRecord& r, HHRunRecords& records, CNetworkNeu
 // same amount, so that the order of the neurons' releases in a step changes nothing.
 void ReleaseNeuromodulators(const NeuronRecord& r, CNetworkNeuromodSynapse* types);
 
+// The ions an integrate-and-fire neuron's spike brings into its pools, its charge into
+// the step's currents.
+inline void AddSpikeIons(IonPoolRun& pools, const SpikeIons& ions)
+{
+    if (ions.na) {
+        pools.m_dNaCurrent -= ions.naCurrent;
+        pools.m_dNa += ions.naRise;
+    }
+    if (ions.ca) {
+        pools.m_dCaCurrent -= ions.caCurrent;
+        pools.m_dCa += ions.caRise;
+    }
+}
+
 // What a record's spike does: the ions it brings into the pools (an integrate-and-fire
-// neuron's, through the neuron), the neuromodulators it releases.
+// neuron's), the neuromodulators it releases.
 [[gnu::always_inline]] inline void SpikeThroughNeuron(const NeuronRecord& r, CNetworkNeuron& n,
                                                       const RecordTypes& types)
 {
     if (!r.spiked)
         return;
     if (r.neuronInputs & NeuronRecord::kSpikeIons)
-        n.AddSpikeIons();
+        AddSpikeIons(n, n.m_spikeIons);
     if (r.neuronInputs & NeuronRecord::kReleasesNeuromodulators)
         ReleaseNeuromodulators(r, types.neuromod);
 }
@@ -470,13 +510,13 @@ template <bool kInputs, bool kChannels = false, class E = LibmExp>
     if constexpr (kInputs)
         StepRecordSpontaneous(r, inputs, types, dt, synapsesOff);
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
-    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, synapsesOff) : NeuronInputs{};
+    NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     RecordInput channels;
     if constexpr (kChannels)
         if (!StepPlainChannels(r, *channelRecords, n, dt, channels))
             return false;
     if constexpr (kInputs)
-        TakeInputsAfterChannels(r, dt, x);
+        TakeInputsAfterChannels(r, types, dt, x);
     const double leakCurrent = (v - r.leakE) * r.leakG;
     double g = r.leakG;
     double ge = r.leakGxE;

@@ -219,7 +219,7 @@ bool EditConnexion(INetworkSetupView& view, int index)
     cx->m_nKind = data->m_nDefaultCxKind;
     cx->m_nType = data->m_nDefaultCxType;
     cx->m_dDelay = data->m_dDefaultCxDelay;
-    data->ApplySynapseTypeToCx(*cx);
+    cx->RestartForgetting();
     cx->m_dRandomFactor = dlg.m_dRandomFactor;
     cx->m_dGain = dlg.m_dGain;
     ConnexionsChanged(view);

@@ -41,13 +41,11 @@ CNetworkSetup::CNetworkSetup(QWidget* parent) : CDiagramSetup(kLayoutGrowth, par
                       .configureUpdate = NetworkCommandRule(*this),
                       .accepted = {}});
     AddNetworkSetupCommands(*this);
-    m_activityTimer.setInterval(kActivityRefreshMs);
-    connect(&m_activityTimer, &QTimer::timeout, this, &CNetworkSetup::RepaintActivity);
 }
 
 CNetworkSetup::~CNetworkSetup()
 {
-    StopActivity();
+    m_activity.Stop();
     delete m_pControlPane.data();
 }
 
@@ -88,7 +86,7 @@ void CNetworkSetup::hideEvent(QHideEvent* event)
 {
     CDiagramSetup::hideEvent(event);
     if (!event->spontaneous() && !GetDocument())
-        StopActivity();
+        m_activity.Stop();
 }
 
 void CNetworkSetup::OnUpdate(int hint)
@@ -98,16 +96,16 @@ void CNetworkSetup::OnUpdate(int hint)
         return;
     // Marks of the run's activity may point at connexions the update removed.
     if (hint != HINT_RUN_STATE)
-        ForgetActivityMarks();
+        m_activity.Forget();
     data->FillLayoutDisplay();
     switch (hint) {
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
         m_windows.EnableAll(isEnabled());
         if (RunState == RUN_RUNNING)
-            StartActivity();
+            m_activity.Start();
         else
-            StopActivity();
+            m_activity.Stop();
         // Strengths learned during the run change the picture: drawn again, not copied.
         if (isEnabled() && !data->m_bNeuronDrawing) {
             m_backing.ForgetAsIs();
@@ -190,5 +188,18 @@ void CNetworkSetup::ResetPaneLayout()
     PlaceControlPane();
     m_windows.PlaceGroupPane();
 }
+
+// The picture is the same enabled or not, with the focus or without: a run's start and
+// end, which disable the view (taking its focus) and enable it, draw nothing again.
+void CNetworkSetup::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        return;
+    CDiagramSetup::changeEvent(event);
+}
+
+void CNetworkSetup::focusInEvent(QFocusEvent* /*event*/) {}
+
+void CNetworkSetup::focusOutEvent(QFocusEvent* /*event*/) {}
 
 IMPLEMENT_VIEW(CNetworkSetup)

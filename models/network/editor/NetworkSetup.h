@@ -2,29 +2,27 @@
 // connexions with their lanes, bend nodes and symbols, compartment links, stimulus and
 // neuromodulator markers, annotations and images) and edited with the mouse through the
 // shared diagram editor (views/DiagramEditor.h). A run's activity (spikes, and the
-// connexions a spike reached) is marked by the steps and painted at most once per screen
-// refresh. Its own windows (the synapse-type windows among them) and their host are
-// CNetworkSetupWindows.
+// connexions a spike reached) is lit over its picture by CNetworkActivity. Its own windows (the synapse-type windows
+// among them) and their host are CNetworkSetupWindows.
 //
 // Files: NetworkSetup.cpp (structure, updates, layout area), NetworkSetupDraw.cpp
 // (painting, tooltips), NetworkSetupMouse.cpp (presses, drags, keys),
-// NetworkSetupActivity.cpp (the run's activity), NetworkSetupContextMenu.cpp (the context
+// NetworkSetupContextMenu.cpp (the context
 // menu and the double click). The menu commands live per area in Network*Commands.cpp,
 // over the view's narrow interface (NetworkSetupView.h).
 #pragma once
 
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkLanes.h"
+#include "models/network/editor/NetworkActivity.h"
 #include "models/network/editor/NetworkContextMenu.h"
 #include "models/network/editor/NetworkSetupView.h"
 #include "models/network/editor/NetworkSetupWindows.h"
-#include "models/network/editor/WatchedConnexions.h"
 #include "views/DiagramLayoutBox.h"
 #include "views/DiagramSetup.h"
 
 #include <QByteArray>
 #include <QImage>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -39,14 +37,12 @@ class CNetworkControlPane;
 // false when they overlap and no line shows.
 bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoint& from, CPoint& to);
 
-class CNetworkSetup : public CDiagramSetup, public INetworkSetupView, private INetworkStepWatcher {
+class CNetworkSetup : public CDiagramSetup, public INetworkSetupView {
     Q_OBJECT
 public:
     // The update hints this view answers besides 0, 1, the run state and the circuit's.
     enum Hint { HINT_LAYOUT_SIZE = kLayoutSizeHint, HINT_REPAINT = kNetworkRepaintHint };
     static constexpr int kLayoutGrowth = 250;
-    // The least time between two repaints of a run's activity, ms.
-    static constexpr int kActivityRefreshMs = 16;
     using ContextTarget = NetworkContextTarget;
     using ContextMenuState = NetworkContextMenuState;
 
@@ -111,11 +107,8 @@ public:
     // target set, the command run, none left; false when the menu does not offer it.
     bool ChooseFromContextMenu(CPoint client, UINT id);
 
-    // The neurons and connexions lit at the last activity repaint.
-    const std::vector<int>& LitNeurons() const { return m_shownNeurons; }
-    const std::vector<const CNetworkConnexion*>& LitConnexions() const { return m_shownCx; }
-    // The activity repaint (the refresh timer's).
-    void RepaintActivity();
+    // The run's activity lit over the picture.
+    CNetworkActivity& Activity() { return m_activity; }
 
     // The group shown with the resize tracker (-1: none); a press ends it.
     int TrackedGroup() const { return m_nTrackedGroup; }
@@ -162,27 +155,6 @@ private:
     MenuItem OpenContextAt(CPoint client);
     void DrawLayoutBitmap(CDC& dc);
     CFormPane* NewControlPane(QWidget* frame) override;
-    // The run's activity (NetworkSetupActivity.cpp).
-    void StepDone(const CNetworkData& network) override;
-    void StartActivity();
-    void StopActivity();
-    int ActivityRefreshMs() const;
-    void WatchVisibleArea();
-    bool InWatchedArea(const CNetworkConnexion& cx) const;
-    // The lights of this frame: painted where they changed, or only taken (a hidden view,
-    // or one drawn whole).
-    void PaintChangedLights(const CNetworkData& data);
-    void TakeLightsWithoutPainting(const CNetworkData& data);
-    void ForgetLights();
-    // The circuit may have changed: no mark is kept.
-    void ForgetActivityMarks();
-    // The lights over the picture: the neurons and connexions lit now, and the picture
-    // without them put back where they were (from m_unlit, in client coordinates).
-    void PaintLights(CDC& dc);
-    void PaintLights(CDC& dc, const std::vector<int>& neurons, const std::vector<const CNetworkConnexion*>& connexions);
-    CRect LightsOut();
-    void KeepUnlit(CDC& dc, const CRect& client);
-
     // The editor's side (IDiagramHost).
     void Repaint(const CRect& layout) override;
     int Margin() const override;
@@ -208,29 +180,8 @@ private:
     int m_nTrackedGroup = -1; // the group with the resize tracker
     CRect m_tipRect;
 
-    // Activity: marked by the steps, painted by the refresh timer.
-    QTimer m_activityTimer;
-    const CNetworkData* m_pWatched = nullptr; // the data whose steps are watched
-    std::vector<std::uint8_t> m_spiked;       // per neuron, spiked since the last frame
-    std::vector<std::uint8_t> m_neuronLit;    // per neuron, lit now
-    bool m_bAnySpike = false;
-    CWatchedConnexions m_watchedCx; // the connexions in the area, and those reached
-    CRect m_watchedArea;            // the layout area watched
-    bool m_bWatchStale = true;
-    std::vector<std::uint8_t> m_cxLit; // per watched connexion, lit now
-    std::vector<int> m_shownNeurons;
-    std::vector<const CNetworkConnexion*> m_shownCx;
-    std::vector<std::int32_t> m_shownCxIndex;
-    // A frame's work lists, kept to spare their allocation.
-    std::vector<const CNetworkConnexion*> m_frameCx;
-    std::vector<int> m_keptNeurons, m_paintNeurons;
-    std::vector<std::int32_t> m_keptCx;
-    std::vector<const CNetworkConnexion*> m_paintCx;
-    qint64 m_nLastDrawMs = 0; // the last whole drawing's time
-    // While a run is watched: the picture as drawn last, without the lights, so that the
-    // lights come and go without drawing the circuit again.
-    QImage m_unlit;
-
+    // Refers to the picture and the windows; stopped by the view's destructor.
+    CNetworkActivity m_activity{*this, m_backing, m_windows};
     // Last, so that the windows go first, while the view is whole.
     CNetworkSetupWindows m_windows;
 };

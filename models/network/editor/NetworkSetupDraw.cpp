@@ -112,11 +112,7 @@ void CNetworkSetup::OnDraw(CDC& dc)
     const CRect client = dc.GetClipBox();
     DrawCircuit(dc);
     // A watched run's lights go over the picture, which is kept without them.
-    if (m_pWatched) {
-        KeepUnlit(dc, client);
-        PaintLights(dc);
-    }
-    m_nLastDrawMs = took.elapsed();
+    m_activity.PaintOver(dc, client, took.elapsed());
 }
 
 void CNetworkSetup::DrawCircuit(CDC& dc)

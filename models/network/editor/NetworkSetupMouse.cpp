@@ -190,7 +190,6 @@ std::unique_ptr<CAddInDrag> RetargetByMouse(INetworkSetupView& view, const CDiag
             } else if (ctrl) {
                 auto copy = std::make_unique<CNetworkConnexion>(cx);
                 copy->m_nTarget = n;
-                data->ApplySynapseTypeToCx(*copy);
                 data->m_cxList.Add(std::move(copy));
             } else {
                 if (n == cx->m_nTarget)

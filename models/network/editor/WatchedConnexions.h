@@ -36,10 +36,14 @@ private:
         std::int32_t index = -1;
     };
     size_t SlotOf(const CNetworkConnexion* cx) const;
+    size_t MaybeBit(const CNetworkConnexion* cx) const;
 
     std::vector<const CNetworkConnexion*> m_watched;
     std::vector<Slot> m_slots; // open addressing, at most half full
     unsigned m_shift = 63;
+    // A bit per hashed address of some watched connexion: clear, the address is not watched.
+    std::vector<std::uint64_t> m_maybe;
+    unsigned m_maybeShift = 58;
     std::vector<std::uint8_t> m_marked;
     std::vector<std::int32_t> m_reached;
 };

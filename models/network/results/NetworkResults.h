@@ -71,6 +71,7 @@ public:
     void OnUpdate(int hint) override;
 
     bool StepRun() override;
+    void OnRunPaused() override;
     void RunWholeSweep() override;
     void EndRun() override;
     void ClearResults() override;

@@ -123,6 +123,15 @@ bool CNetworkResults::StepRun()
     return more;
 }
 
+// A paused run shows its last step: bars or a line held back for the next screen refresh
+// are drawn now.
+void CNetworkResults::OnRunPaused()
+{
+    CScrollingScopeView::OnRunPaused();
+    if (m_pRun && m_display.LiveDrawDC && DisplayMode() == kVoltageVsNeuron)
+        m_pRun->DrawDueVoltages(*m_display.LiveDrawDC);
+}
+
 void CNetworkResults::RunWholeSweep()
 {
     // Without drawing the graph would show nothing until the end.

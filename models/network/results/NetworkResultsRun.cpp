@@ -53,6 +53,15 @@ std::unique_ptr<CInterruptProg> OpenSettleProgress(QWidget* parent)
     return progress;
 }
 
+// Whether the live DC holds drawing that the screen has not copied yet (the copy takes
+// the DC's dirty rectangle): looked at, and left as it was.
+bool AwaitsCopy(CDC& dc)
+{
+    const CRect pending = dc.TakeDirtyRect();
+    dc.MarkDrawn(pending);
+    return !pending.IsRectEmpty();
+}
+
 } // namespace
 
 struct CNetworkResultsRun::TriggerRings {
@@ -328,6 +337,8 @@ void CNetworkResultsRun::PrepareRunFields()
         m_nStep = 0;
         const int count = ShownCount();
         m_barTops.assign(size_t(count), kNoBar);
+        m_barWanted.assign(size_t(count), kNoBar);
+        m_bVoltagesDue = false;
         const double s = double(FrameWidth()) / count;
         for (auto& line : m_lines) {
             line.resize(size_t(count));
@@ -692,49 +703,81 @@ float CNetworkResultsRun::ShownPotential(int neuron) const
 
 bool CNetworkResultsRun::StepVoltages(CDC* dc)
 {
-    CNetworkData& d = m_data;
     if (m_nStep >= m_nMaxSteps || !StepData())
         return false;
     const CVertAxis* axis = m_pView ? m_pView->VoltageAxis() : nullptr;
     if (dc && axis) {
-        const int count = ShownCount();
-        const int width = FrameWidth();
-        const bool bars = BarStyle();
-        const int barWidth = width / count;
-        for (int i = 0; i < count; ++i) {
-            const int neuron = d.m_indexRange[0] - 1 + i;
-            if (neuron < 0 || neuron >= d.NeuronCount())
-                continue;
-            const int y = axis->ValueToPixel(ShownPotential(neuron));
-            if (bars) {
-                int& top = m_barTops[size_t(i)];
-                if (y == top)
-                    continue;
-                const int x = RunNearest(double(i) * width / count);
-                dc->SelectStockObject(WHITE_PEN);
-                dc->MoveTo(x, top);
-                dc->LineTo(x + barWidth, top);
-                top = y;
-                dc->SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
-                dc->MoveTo(x, y);
-                dc->LineTo(x + barWidth, y);
-            } else {
-                m_lines[1][size_t(i)].y = y;
-            }
-        }
-        if (bars) {
-            dc->SelectStockObject(BLACK_PEN);
-        } else {
-            dc->SelectStockObject(WHITE_PEN);
-            dc->Polyline(m_lines[0].data(), count);
-            dc->SelectStockObject(BLACK_PEN);
-            dc->Polyline(m_lines[1].data(), count);
-            std::swap(m_lines[0], m_lines[1]);
-        }
+        ReadVoltagePixels(*axis);
+        // At most one drawing a screen refresh: while the last one waits to be copied to the
+        // screen, the newer steps wait too, and the first step after the copy draws.
+        if (!AwaitsCopy(*dc))
+            DrawDueVoltages(*dc);
     }
     ++m_nStep;
     DueRunLabel();
     return m_nStep < m_nMaxSteps;
+}
+
+// The pixels of the step's potentials: the bar tops, or the points of the line.
+void CNetworkResultsRun::ReadVoltagePixels(const CVertAxis& axis)
+{
+    const CNetworkData& d = m_data;
+    const int count = ShownCount();
+    const bool bars = BarStyle();
+    for (int i = 0; i < count; ++i) {
+        const int neuron = d.m_indexRange[0] - 1 + i;
+        if (neuron < 0 || neuron >= d.NeuronCount())
+            continue;
+        const int y = axis.ValueToPixel(ShownPotential(neuron));
+        if (bars)
+            m_barWanted[size_t(i)] = y;
+        else
+            m_lines[1][size_t(i)].y = y;
+    }
+    m_bVoltagesDue = true;
+}
+
+void CNetworkResultsRun::DrawDueVoltages(CDC& dc)
+{
+    if (!m_bVoltagesDue)
+        return;
+    m_bVoltagesDue = false;
+    const CNetworkData& d = m_data;
+    const int count = ShownCount();
+    const int width = FrameWidth();
+    if (!BarStyle()) {
+        // A line that has not moved is left as it is.
+        if (std::equal(m_lines[0].begin(), m_lines[0].end(), m_lines[1].begin(), m_lines[1].end()))
+            return;
+        dc.SelectStockObject(WHITE_PEN);
+        dc.Polyline(m_lines[0].data(), count);
+        dc.SelectStockObject(BLACK_PEN);
+        dc.Polyline(m_lines[1].data(), count);
+        std::swap(m_lines[0], m_lines[1]);
+        return;
+    }
+    const int barWidth = width / count;
+    if (barWidth == 0) {
+        // More neurons than pixels: a bar covers no pixel.
+        std::copy(m_barWanted.begin(), m_barWanted.end(), m_barTops.begin());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int y = m_barWanted[size_t(i)];
+        int& top = m_barTops[size_t(i)];
+        if (y == top)
+            continue;
+        const int neuron = d.m_indexRange[0] - 1 + i;
+        const int x = RunNearest(double(i) * width / count);
+        dc.SelectStockObject(WHITE_PEN);
+        dc.MoveTo(x, top);
+        dc.LineTo(x + barWidth, top);
+        top = y;
+        dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
+        dc.MoveTo(x, y);
+        dc.LineTo(x + barWidth, y);
+    }
+    dc.SelectStockObject(BLACK_PEN);
 }
 
 // The potentials of the shown neurons as the run left them: one sweep of the record.

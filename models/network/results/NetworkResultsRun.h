@@ -108,7 +108,10 @@ public:
     int RowHeight() const { return m_nRowHeight; }
     void SetRowHeight(int height) { m_nRowHeight = height; }
     long SettledSteps() const { return m_nSettledSteps; }
-    // The live bars and line of "Voltage vs Neuron".
+    // "Voltage vs Neuron": draws the bars or the line of the last step, held back until the
+    // screen had copied the previous drawing, if they are not drawn yet.
+    void DrawDueVoltages(CDC& dc);
+    // The live bars and line of "Voltage vs Neuron", as drawn.
     const std::vector<int>& BarTops() const { return m_barTops; }
     const std::vector<CPoint>& LiveLine() const { return m_lines[0]; }
     // The elapsed time due to be shown, once (-1: none).
@@ -134,6 +137,7 @@ private:
     bool StepTraces(CDC* dc);
     bool StepRaster(CDC* dc);
     bool StepVoltages(CDC* dc);
+    void ReadVoltagePixels(const CVertAxis& axis);
     void StoreVoltageRecord();
     int ScrollX(CDC* dc);
     void AppendTraces(CDC* dc, int x);
@@ -166,5 +170,7 @@ private:
     struct TriggerRings;
     std::unique_ptr<TriggerRings> m_pRings;
     std::vector<int> m_barTops;
+    std::vector<int> m_barWanted; // the bar tops of the last step
+    bool m_bVoltagesDue = false;  // the last step's bars or line are not drawn yet
     std::vector<CPoint> m_lines[2];
 };

@@ -116,6 +116,31 @@ TEST_F(AdvHHResultsTest, AdaptiveTextHasOneTimeColumnAndMarksSweeps)
                                                                "1.000000\t-60.000000\t0.000000\t\n"));
 }
 
+// A deleted sweep of an adaptive run takes its sample times with it: the sweeps after it
+// keep theirs.
+TEST_F(AdvHHResultsTest, DeletingAnAdaptiveSweepDeletesItsSampleTimes)
+{
+    AdvHHView v;
+    CAdvHHData& d = v.Data();
+    d.m_bAdaptive = 1;
+    d.m_bProgressive = 0;
+    v.view.OnStart();
+    d.m_dSweepDuration = 20; // a shorter second sweep
+    v.view.OnStart();
+    ASSERT_EQ(d.Trace(0)->GetSweepCount(), 2);
+    ASSERT_EQ(d.m_sampleTimes.size(), 2u);
+    const std::vector<float> second = d.m_sampleTimes[1];
+    ASSERT_EQ(second.size(), d.Trace(0)->GetSweep(1).size());
+    ASSERT_LT(second.size(), d.m_sampleTimes[0].size());
+
+    v.view.SelectSweep(0);
+    v.view.OnDeleteSweep();
+    ASSERT_EQ(d.Trace(0)->GetSweepCount(), 1);
+    ASSERT_EQ(d.m_sampleTimes.size(), 1u);
+    EXPECT_EQ(d.m_sampleTimes[0], second);
+    EXPECT_FALSE(v.view.GetAdaptiveTracesAsText().contains(QStringLiteral("Sweep: 2")));
+}
+
 TEST_F(AdvHHResultsTest, ClampModeChangeRenamesTheTotalCurrent)
 {
     AdvHHView v;

@@ -9,6 +9,7 @@
 #include "graphs/PhasePlot.h"
 #include "modelbase/AppState.h"
 #include "models/advhh/AdvHHResults.h"
+#include "models/advhh/AdvHHRun.h"
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
@@ -159,7 +160,7 @@ TEST_F(AdvHHRunModesTest, TriggeredSweepsAreStretchesOfTheRunWithTheirPreTrigger
         v.view.OnStart();
         v.StepToEnd();
         ASSERT_EQ(RunState, RUN_STOPPED);
-        EXPECT_EQ(v.view.PreTriggerSamples(), c.buffered);
+        EXPECT_EQ(v.view.Run()->PreTriggerSamples(), c.buffered);
         EXPECT_EQ(d.m_nSteps, 3000);
         // Samples 1 to 1001 of the run, then the next 1001 (the buffer refilled from 1002).
         const int first[3] = {1, 1002, 2003};

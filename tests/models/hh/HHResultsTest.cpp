@@ -5,6 +5,7 @@
 
 #include "models/hh/HHResults.h"
 #include "platform/Controls.h"
+#include "platform/IdleDriver.h"
 #include "platform/ScriptedServices.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <map>
 
 namespace {
@@ -53,6 +58,7 @@ TEST_F(HHResultsTest, StartPausesContinuesAndEndStopsTheSweep)
 
     v.view.OnStart();
     EXPECT_EQ(RunState, RUN_RUNNING);
+    QCoreApplication::processEvents(); // a started run's controls follow after the turn it asked for
     EXPECT_EQ(v.StartText(), QStringLiteral("&Pause"));
     EXPECT_EQ(v.doc.hints, (std::vector<int>{HH_HINT_RUN_STATE}));
     constexpr int kCalls = 10;
@@ -116,6 +122,7 @@ TEST_F(HHResultsTest, ButtonsFollowTheRunState)
     };
     check({RUN_NONE, false, false});
     v.view.OnStart();
+    QCoreApplication::processEvents(); // a started run's controls follow after the turn it asked for
     check({RUN_RUNNING, true, false});
     v.view.OnStart();
     check({RUN_PAUSED, true, false});
@@ -124,6 +131,99 @@ TEST_F(HHResultsTest, ButtonsFollowTheRunState)
     static_cast<QAbstractButton*>(v.Item(CScopeView::IDC_CLEAR))->click();
     check({RUN_NONE, false, false});
     EXPECT_FALSE(v.Data().HasData(CHHData::kTraces));
+}
+
+// Counts the events of one type that reach each watched widget.
+class EventCounts : public QObject {
+public:
+    EventCounts(QEvent::Type type, std::initializer_list<QWidget*> widgets) : m_type(type)
+    {
+        for (QWidget* w : widgets) {
+            counts[w] = 0;
+            w->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++counts[watched];
+        return false;
+    }
+    std::map<QObject*, int> counts;
+
+private:
+    QEvent::Type m_type;
+};
+
+// Services whose WakeIdle wakes an idle driver, as the program's do.
+struct WakingServices : ScriptedServices {
+    explicit WakingServices(CIdleDriver& d) : driver(d) {}
+    void WakeIdle() override { driver.Wake(); }
+    CIdleDriver& driver;
+};
+
+// Start, then the idle loop with turns of budgetUs until the sweep ends, and the repaints;
+// onCall sees each idle call's count first.
+void RunThroughTheIdleLoop(HHView& v, int budgetUs, const std::function<void(long)>& onCall)
+{
+    QEventLoop loop;
+    CIdleDriver driver([&](long count) {
+        onCall(count);
+        const bool more = v.doc.Run().IdleStep();
+        if (!more)
+            loop.quit();
+        return more;
+    });
+    driver.SetTurnBudget(budgetUs);
+    const WakingServices waking(driver);
+    v.view.OnStart();
+    loop.exec();
+    QCoreApplication::processEvents();
+}
+
+// The default sweep ends within the idle loop's first turn: its controls change only as its
+// end sets them, as a whole sweep's do (End, Traces and the scales are neither changed nor
+// painted for the moment of the run). A sweep over many turns shows Pause, End and its
+// disabled scales from its second turn on.
+TEST_F(HHResultsTest, ARunWithinOneTurnChangesAndPaintsOnlyWhatItsEndChanges)
+{
+    HHView v;
+    QCoreApplication::processEvents();
+    QWidget* end = v.Item(CScopeView::IDC_END);
+    QWidget* traces = v.Item(CScopeView::IDC_TRACES);
+    QWidget* clear = v.Item(CScopeView::IDC_CLEAR);
+    QWidget* axis = v.Data().m_axes[0].GetWindow();
+    ASSERT_TRUE(axis && axis->isVisible());
+    EventCounts enabling(QEvent::EnabledChange, {end, traces, clear, axis});
+    EventCounts paints(QEvent::Paint, {end, axis});
+
+    RunThroughTheIdleLoop(v, 600'000'000, [](long) {});
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    ASSERT_EQ(v.Data().Trace(HH_VOLT)->GetSweep(0).size(), 1001u);
+    EXPECT_EQ(enabling.counts[clear], 1) << "enabled by the stopped run";
+    for (QWidget* w : {end, traces, axis})
+        EXPECT_EQ(enabling.counts[w], 0) << w->metaObject()->className();
+    EXPECT_EQ(paints.counts[end], 0);
+    EXPECT_EQ(paints.counts[axis], 0);
+    EXPECT_EQ(v.StartText(), QStringLiteral("&Start"));
+
+    // One idle call a turn: the controls are the running ones from the second turn.
+    QString caption;
+    bool endEnabled = false, axisEnabled = true;
+    RunThroughTheIdleLoop(v, 0, [&](long count) {
+        if (count != 1)
+            return;
+        caption = v.StartText();
+        endEnabled = end->isEnabled();
+        axisEnabled = axis->isEnabled();
+    });
+    ASSERT_EQ(RunState, RUN_STOPPED);
+    EXPECT_EQ(caption, QStringLiteral("&Pause"));
+    EXPECT_TRUE(endEnabled);
+    EXPECT_FALSE(axisEnabled);
+    EXPECT_EQ(v.StartText(), QStringLiteral("&Start"));
+    EXPECT_FALSE(end->isEnabled());
+    EXPECT_TRUE(axis->isEnabled());
 }
 
 TEST_F(HHResultsTest, AutoClearEmptiesStoredSweepsBeforeTheNextRun)

@@ -4,23 +4,14 @@
 // limit raised above its upper one, and its save was refused.
 #include "WilCowTestSupport.h"
 
+#include "SeedSupport.h"
 #include "modelbase/ArchiveState.h"
-
-#include <QFile>
-#include <QString>
 
 using namespace wctest;
 
 namespace {
 
 using WilCowSeedsTest = WilCowTest;
-
-QByteArray Seed(const char* name)
-{
-    QFile f(QStringLiteral(AXONETTA_TESTS_DIR "/fuzz/corpus/wilcow_archive/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 TEST_F(WilCowSeedsTest, WhatLoadsOpensAgainOnceSaved)
 {
@@ -29,7 +20,7 @@ TEST_F(WilCowSeedsTest, WhatLoadsOpensAgainOnceSaved)
         CWilCowData d;
         try {
             const CArchiveVersionGuard guard;
-            Load(d, Seed(seed));
+            Load(d, testsupport::FuzzSeed("wilcow_archive", QLatin1String(seed)));
         } catch (const CArchiveException& e) {
             ADD_FAILURE() << "refused: " << e.UserMessage().toStdString();
             continue;
@@ -39,18 +30,8 @@ TEST_F(WilCowSeedsTest, WhatLoadsOpensAgainOnceSaved)
             EXPECT_GE(tau.m_dMin, kWilCowMinTau);
             EXPECT_LE(tau.m_dMin, tau.m_dMax);
         }
-        const QByteArray saved = Store(d);
         CWilCowData back;
-        try {
-            const CArchiveVersionGuard guard;
-            CArchive in(saved);
-            back.Serialize(in);
-            EXPECT_TRUE(in.AtEnd());
-        } catch (const CArchiveException& e) {
-            ADD_FAILURE() << "the save is refused: " << e.UserMessage().toStdString();
-            continue;
-        }
-        EXPECT_EQ(Store(back), saved);
+        testsupport::OpensAgainAsSaved(Store(d), back, [](CWilCowData& w) { return Store(w); });
     }
 }
 

@@ -56,7 +56,7 @@ protected:
         data->m_bProgressive = 0;
         return data;
     }
-    CNetworkData& Data() { return static_cast<CNetworkData&>(*doc.m_pData); }
+    CNetworkData& Data() { return doc.DataOf<CNetworkData>(); }
     void ClickStart()
     {
         ClickOn(GetDlgItem(&view, CScopeView::IDC_START));

@@ -94,7 +94,7 @@ TEST_F(ResultsWindowsLive, EachDisplayModeRunsAndExports)
 
 TEST_F(ResultsWindowsLive, TraceSetupTakesTypedListsAndEnter)
 {
-    CNetworkData& d = static_cast<CNetworkData&>(*doc.m_pData);
+    CNetworkData& d = doc.DataOf<CNetworkData>();
     using T = CNetworkTraceSetup;
     auto dlg = Open<T>(d);
     ClickOn(dlg->GetDlgItem(T::IDC_SHOW + 3));

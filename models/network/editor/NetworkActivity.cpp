@@ -1,17 +1,13 @@
-// A run's activity on the setup view. Each step marks the neurons that spiked and the
-// connexions in the view's area that a spike reached (no drawing, no allocation: the
-// marks are sized when the run starts); a timer paints what was marked at most once per
-// screen refresh. Only what changed since the last frame is painted: a light that goes
-// out is the picture kept without lights copied back, a light that comes on is painted
-// over the picture, and a light that stays is left alone. The circuit is not drawn again,
-// so that a frame costs the same in a circuit of any size, and what lies outside the view
-// costs nothing. Lights that take long to paint come less often, so that they never take
-// much of the run's time.
-#include "models/network/editor/NetworkSetup.h"
+#include "models/network/editor/NetworkActivity.h"
 
-#include "modelbase/AppState.h"
+#include "models/network/core/NetworkData.h"
 #include "models/network/editor/NetworkGroupView.h"
 #include "models/network/editor/NetworkPainters.h"
+#include "models/network/editor/NetworkSetupWindows.h"
+#include "platform/BackingImage.h"
+#include "platform/Gdi.h"
+#include "views/BaseView.h"
+#include "views/ViewItem.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -47,52 +43,78 @@ bool Meets(const CRect& a, const CRect& b)
 
 } // namespace
 
-int CNetworkSetup::ActivityRefreshMs() const
+CNetworkActivity::CNetworkActivity(CBaseView& view, CBackingImage& backing, CNetworkSetupWindows& windows)
+    : m_view(view), m_backing(backing), m_windows(windows)
 {
-    // Never more often than the screen shows a new picture.
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    return std::max(kActivityRefreshMs, int(std::ceil(1000.0 / hz)));
+    m_timer.setInterval(kRefreshMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Frame(); });
 }
 
-void CNetworkSetup::StartActivity()
+CNetworkActivity::~CNetworkActivity()
+{
+    if (m_pWatched && m_pWatched == Data())
+        Data()->SetStepWatcher(nullptr);
+}
+
+CNetworkData* CNetworkActivity::Data() const
+{
+    return dynamic_cast<CNetworkData*>(m_view.GetData());
+}
+
+int CNetworkActivity::RefreshMs() const
+{
+    // Never more often than the screen shows a new picture.
+    const QScreen* screen = m_view.screen() ? m_view.screen() : QGuiApplication::primaryScreen();
+    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+    return std::max(kRefreshMs, int(std::ceil(1000.0 / hz)));
+}
+
+void CNetworkActivity::Start()
 {
     CNetworkData* data = Data();
     if (!data)
         return;
+    // A run still watched ends first: its lights index the connexions it watched.
+    if (m_pWatched)
+        Stop();
     m_spiked.assign(size_t(data->NeuronCount()), 0);
     m_neuronLit.assign(size_t(data->NeuronCount()), 0);
     m_bAnySpike = false;
-    m_bWatchStale = true;
     data->SetStepWatcher(this);
-    // The picture as it stands has no lights; a part drawn again later is kept anew.
-    if (!m_pWatched)
-        m_unlit = m_backing.Image().copy();
+    // The picture as it stands has no lights: it is kept when the first light is painted.
+    m_bUnlitKept = false;
     m_pWatched = data;
     WatchVisibleArea();
-    m_activityTimer.start(ActivityRefreshMs());
+    m_timer.start(RefreshMs());
 }
 
-void CNetworkSetup::StopActivity()
+void CNetworkActivity::Stop()
 {
     // Data that has gone since (a file read) went with its watcher.
     CNetworkData* data = Data();
     const bool same = data && data == m_pWatched;
     if (same)
         data->SetStepWatcher(nullptr);
-    m_activityTimer.stop();
+    m_timer.stop();
     if (CNetworkGroupPane* pane = m_windows.GroupPane())
         pane->View()->EndActivity();
-    // New data is drawn anew; the watched data's lights go out.
-    if (same)
+    // New data is drawn anew, as is a changed circuit; the watched data's lights go out.
+    if (same && CircuitChanged(*data)) {
+        m_backing.ForgetAsIs();
+        m_view.update();
+    } else if (same) {
         m_backing.RepaintAsIs(LightsOut());
+    }
     m_pWatched = nullptr;
+    m_shownCx.clear();
+    m_shownCxIndex.clear();
     ForgetLights();
     m_watchedCx.Clear();
-    m_unlit = QImage();
+    // The picture's copy keeps its memory for the next run.
+    m_bUnlitKept = false;
 }
 
-void CNetworkSetup::ForgetLights()
+void CNetworkActivity::ForgetLights()
 {
     m_shownNeurons.clear();
     m_shownCx.clear();
@@ -101,7 +123,7 @@ void CNetworkSetup::ForgetLights()
     m_cxLit.assign(size_t(m_watchedCx.Count()), 0);
 }
 
-void CNetworkSetup::ForgetActivityMarks()
+void CNetworkActivity::Forget()
 {
     // The connexions marked may be gone: the next frame watches the area anew.
     m_shownCx.clear();
@@ -111,11 +133,16 @@ void CNetworkSetup::ForgetActivityMarks()
     m_bWatchStale = true;
 }
 
+bool CNetworkActivity::CircuitChanged(const CNetworkData& data) const
+{
+    return data.m_neurons.Changes() != m_neuronChanges || data.m_cxList.Changes() != m_cxChanges;
+}
+
 // The connexions in the visible area, and those the group pane shows.
-void CNetworkSetup::WatchVisibleArea()
+void CNetworkActivity::WatchVisibleArea()
 {
     const CNetworkData* data = Data();
-    m_watchedArea = GetVisibleLayoutRect();
+    m_watchedArea = m_view.GetVisibleLayoutRect();
     m_bWatchStale = false;
     std::vector<std::uint8_t> member;
     CNetworkGroupPane* pane = m_windows.GroupPane();
@@ -127,42 +154,62 @@ void CNetworkSetup::WatchVisibleArea()
     }
     const auto isMember = [&member](int n) { return n >= 0 && size_t(n) < member.size() && member[size_t(n)]; };
     std::vector<const CNetworkConnexion*> watched;
-    if (data)
+    if (data) {
+        m_neuronChanges = data->m_neurons.Changes();
+        m_cxChanges = data->m_cxList.Changes();
+        if (m_spiked.size() != size_t(data->NeuronCount())) {
+            m_spiked.assign(size_t(data->NeuronCount()), 0);
+            m_neuronLit.assign(size_t(data->NeuronCount()), 0);
+        }
         for (const auto& item : data->m_cxList) {
             const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
             if (InWatchedArea(*cx) || isMember(cx->m_nSource) || isMember(cx->m_nTarget))
                 watched.push_back(cx);
         }
+    }
     m_watchedCx.Watch(std::move(watched));
     m_cxLit.assign(size_t(m_watchedCx.Count()), 0);
     m_frameCx.reserve(size_t(m_watchedCx.Count()));
 }
 
-bool CNetworkSetup::InWatchedArea(const CNetworkConnexion& cx) const
+bool CNetworkActivity::InWatchedArea(const CNetworkConnexion& cx) const
 {
     return !cx.m_path.empty() && Meets(cx.GetRect(), m_watchedArea);
 }
 
-void CNetworkSetup::StepDone(const CNetworkData& network)
+void CNetworkActivity::StepDone(const CNetworkData& network)
 {
     for (const std::int32_t n : network.StepSpikers())
         if (size_t(n) < m_spiked.size()) {
             m_spiked[size_t(n)] = 1;
             m_bAnySpike = true;
         }
+    // A connexion's address may be a new one's once the list changed: none is marked
+    // until the next frame watches anew.
+    if (CircuitChanged(network))
+        m_bWatchStale = true;
     if (!m_bWatchStale)
         m_watchedCx.Arrived(network.StepActiveConnexions());
 }
 
-void CNetworkSetup::RepaintActivity()
+void CNetworkActivity::Frame()
 {
     CNetworkData* data = Data();
-    if (!data)
+    if (!data || data != m_pWatched) {
+        Stop();
         return;
+    }
     QElapsedTimer took;
     took.start();
+    // The circuit changed under the run: the connexions lit may be gone, so they are
+    // forgotten unread and the picture is drawn anew.
+    if (CircuitChanged(*data)) {
+        Forget();
+        m_backing.ForgetAsIs();
+        m_view.update();
+    }
     // Scrolled or resized: the lights shown go out, and the new area is watched.
-    if (m_bWatchStale || GetVisibleLayoutRect() != m_watchedArea) {
+    if (m_bWatchStale || m_view.GetVisibleLayoutRect() != m_watchedArea) {
         m_backing.RepaintAsIs(LightsOut());
         ForgetLights();
         WatchVisibleArea();
@@ -176,19 +223,19 @@ void CNetworkSetup::RepaintActivity()
     // Neurons coloured by their potential change at every step: the circuit is drawn
     // again, lights and all.
     const bool drawAll = !data->m_bNeuronDrawing;
-    if (isVisible() && !drawAll)
+    if (m_view.isVisible() && !drawAll)
         PaintChangedLights(*data);
     else
         TakeLightsWithoutPainting(*data);
     if (drawAll)
-        update();
+        m_view.update();
     const qint64 spent = took.elapsed() + (drawAll ? m_nLastDrawMs : 0);
-    m_activityTimer.setInterval(std::max(ActivityRefreshMs(), int(spent * kQuietFactor)));
+    m_timer.setInterval(std::max(RefreshMs(), int(spent * kQuietFactor)));
 }
 
 // The marks become the lights of this frame; a hidden view or one drawn whole paints
 // them with the circuit.
-void CNetworkSetup::TakeLightsWithoutPainting(const CNetworkData& data)
+void CNetworkActivity::TakeLightsWithoutPainting(const CNetworkData& data)
 {
     m_shownNeurons.clear();
     m_shownCx.clear();
@@ -211,9 +258,9 @@ void CNetworkSetup::TakeLightsWithoutPainting(const CNetworkData& data)
     m_watchedCx.TakeReached();
 }
 
-void CNetworkSetup::PaintChangedLights(const CNetworkData& data)
+void CNetworkActivity::PaintChangedLights(const CNetworkData& data)
 {
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = m_view.GetScrollPosition();
     const auto client = [&scroll](const CRect& layout) { return Shifted(layout, CPoint(-scroll.x, -scroll.y)); };
     const auto neuronRect = [&data](int n) { return data.Neuron(n)->GetRect(); };
     const auto lightOn = [&](int n) {
@@ -224,6 +271,7 @@ void CNetworkSetup::PaintChangedLights(const CNetworkData& data)
     CRect restored; // where lights went out, in layout coordinates
     // Out: lit last frame and not reached since.
     const auto goOut = [&](const CRect& layout) {
+        KeepUnlit(picture);
         CopyPixels(m_unlit, picture, client(layout));
         restored = Union(restored, layout);
         dirty = Union(dirty, client(layout));
@@ -288,6 +336,7 @@ void CNetworkSetup::PaintChangedLights(const CNetworkData& data)
             m_shownCxIndex.push_back(i);
         }
     if (!m_paintNeurons.empty() || !m_paintCx.empty()) {
+        KeepUnlit(picture);
         CDC dc(picture);
         dc.SetViewportOrg(-scroll.x, -scroll.y);
         PaintLights(dc, m_paintNeurons, m_paintCx);
@@ -299,18 +348,13 @@ void CNetworkSetup::PaintChangedLights(const CNetworkData& data)
     m_backing.RepaintAsIs(dirty);
 }
 
-void CNetworkSetup::PaintLights(CDC& dc)
-{
-    PaintLights(dc, m_shownNeurons, m_shownCx);
-}
-
-void CNetworkSetup::PaintLights(CDC& dc, const std::vector<int>& neurons,
-                                const std::vector<const CNetworkConnexion*>& connexions)
+void CNetworkActivity::PaintLights(CDC& dc, const std::vector<int>& neurons,
+                                   const std::vector<const CNetworkConnexion*>& connexions)
 {
     const CNetworkData* data = Data();
     if (!data)
         return;
-    for (int n : neurons)
+    for (const int n : neurons)
         if (n < data->NeuronCount())
             FlashNeuron(dc, *data->Neuron(n));
     if (connexions.empty())
@@ -321,11 +365,14 @@ void CNetworkSetup::PaintLights(CDC& dc, const std::vector<int>& neurons,
     dc.SelectObject(oldPen);
 }
 
-CRect CNetworkSetup::LightsOut()
+CRect CNetworkActivity::LightsOut()
 {
+    // No light was painted since the run started.
+    if (!m_bUnlitKept)
+        return CRect();
     const CNetworkData* data = Data();
     QImage& picture = m_backing.Image();
-    const CPoint scroll = GetScrollPosition();
+    const CPoint scroll = m_view.GetScrollPosition();
     CRect out;
     const auto restore = [&](const CRect& layout) {
         const CRect client = Shifted(layout, CPoint(-scroll.x, -scroll.y));
@@ -340,25 +387,28 @@ CRect CNetworkSetup::LightsOut()
     return out;
 }
 
-void CNetworkSetup::KeepUnlit(CDC& dc, const CRect& client)
+void CNetworkActivity::PaintOver(CDC& dc, const CRect& client, qint64 drawTookMs)
 {
+    m_nLastDrawMs = drawTookMs;
+    if (!m_pWatched)
+        return;
     QImage* picture = dc.GetImage();
     if (!picture)
         return;
-    if (m_unlit.size() != picture->size() || m_unlit.format() != picture->format())
-        m_unlit = QImage(picture->size(), picture->format());
-    CopyPixels(*picture, m_unlit, client);
+    // Outside the part drawn, the picture has lights only once it was kept.
+    if (m_bUnlitKept && m_unlit.size() == picture->size() && m_unlit.format() == picture->format())
+        CopyPixels(*picture, m_unlit, client);
+    else
+        KeepUnlit(*picture);
+    PaintLights(dc, m_shownNeurons, m_shownCx);
 }
 
-// The picture is the same enabled or not, with the focus or without: a run's start and
-// end, which disable the view (taking its focus) and enable it, draw nothing again.
-void CNetworkSetup::changeEvent(QEvent* event)
+void CNetworkActivity::KeepUnlit(const QImage& picture)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (m_bUnlitKept)
         return;
-    CDiagramSetup::changeEvent(event);
+    if (m_unlit.size() != picture.size() || m_unlit.format() != picture.format())
+        m_unlit = QImage(picture.size(), picture.format());
+    CopyPixels(picture, m_unlit, CRect(0, 0, picture.width(), picture.height()));
+    m_bUnlitKept = true;
 }
-
-void CNetworkSetup::focusInEvent(QFocusEvent* /*event*/) {}
-
-void CNetworkSetup::focusOutEvent(QFocusEvent* /*event*/) {}
