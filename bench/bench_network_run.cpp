@@ -6,13 +6,19 @@
 //
 // The counter "allocations" must stay 0: a running network allocates nothing.
 #include "membrane/ChanGate.h"
+#include "membrane/UserEquations.h"
 #include "models/network/core/NetworkData.h"
 
 #include "CountAllocations.h"
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -280,6 +286,46 @@ void BareNetworkStep(benchmark::State& state)
 }
 BENCHMARK(BareNetworkStep)->ArgsProduct({{10, 100, 1000}, {0, 1}});
 
+// --digest: instead of timing, a digest of what every network kind shows and how it spikes
+// at 10, 100 and 1,000 neurons over 3,000 steps, each step's values of every neuron folded
+// in bit for bit: a change meant to leave the results as they are must leave it so.
+int PrintDigests()
+{
+    SeedRandomDraws(1);
+    for (int kind = kIntegrateAndFire; kind <= kVoltageDependent; ++kind)
+        for (const int n : {10, 100, 1000}) {
+            auto net = MakeNetwork(n, kind);
+            std::uint64_t digest = 14695981039346656037u;
+            const auto fold = [&digest](double x) {
+                digest = (digest ^ std::bit_cast<std::uint64_t>(x)) * 1099511628211u;
+            };
+            for (int step = 0; step < 3000; ++step) {
+                net->Step();
+                for (int i = 0; i < n; ++i) {
+                    const CNetworkNeuron& neuron = *net->Neuron(i);
+                    const NetworkNeuronDisplay& shown = neuron.m_display;
+                    for (const double x : {shown.potential, shown.synapticCurrent, shown.synapticConductance,
+                                           shown.membraneConductance, shown.externalCurrent, shown.couplingCurrent,
+                                           neuron.m_dV, neuron.m_dLeakCurrent, neuron.m_dAhpCurrent, neuron.m_dGAhp})
+                        fold(x);
+                    fold(net->SpikedInStep(i) ? 1.0 : 0.0);
+                }
+            }
+            std::printf("%-48s %5d neurons %016llx\n", KindLabel(kind), n, static_cast<unsigned long long>(digest));
+        }
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--digest") == 0)
+        return PrintDigests();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -67,10 +67,10 @@ struct IonPoolRun {
 // What a step reads and writes, together: the neuron's run state. Neither copied nor stored.
 struct BaseNeuronRun : IonPoolRun {
     double m_dV = -70;
+    double m_dLeakCurrent = 0; // beside the potential, as steps write both
     double m_dTotalLeakG = 0;
     double m_dTotalCap = 0;
     double m_dExtraCurrent = 0;
-    double m_dLeakCurrent = 0;
     double m_dTotalCurrent = 0;
     double m_dGHKCurrent = 0;
     double m_dLeakGxE = 0;

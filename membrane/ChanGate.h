@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/NumericSpinProps.h"
+#include "membrane/InlineExp.h"
 
 #include <QString>
 #include <cmath>
@@ -190,31 +191,33 @@ public:
     // The standard forms' step as values, for a step that keeps the gates' state apart
     // from the gates: the rates at v, the decay factor of exponential Euler over dt, and
     // the move (with no rate at all nothing moves). The gates' own step is made of these.
-    static void StandardRatesOf(std::int32_t form, double v, double& alpha, double& beta)
+    // E: the exponential (InlineExp.h).
+    template <class E = LibmExp>
+    [[gnu::always_inline]] static void StandardRatesOf(std::int32_t form, double v, double& alpha, double& beta)
     {
         switch (form) {
         case kHHm:
             if (v == -45)
                 v = -44.999;
-            alpha = -0.1 * (v + 45) / (std::exp((v + 45) / -10) - 1);
-            beta = 4 * std::exp((v + 70) / -18);
+            alpha = -0.1 * (v + 45) / (E::Exp((v + 45) / -10) - 1);
+            beta = 4 * E::Exp((v + 70) / -18);
             break;
         case kHHh:
-            alpha = 0.07 * std::exp((v + 70) / -20);
-            beta = 1 / (std::exp((v + 40) / -10) + 1);
+            alpha = 0.07 * E::Exp((v + 70) / -20);
+            beta = 1 / (E::Exp((v + 40) / -10) + 1);
             break;
         default:
             if (v == -60)
                 v = -59.999;
-            alpha = -0.01 * (v + 60) / (std::exp((v + 60) / -10) - 1);
-            beta = 0.125 * std::exp((v + 70) / -80);
+            alpha = -0.01 * (v + 60) / (E::Exp((v + 60) / -10) - 1);
+            beta = 0.125 * E::Exp((v + 70) / -80);
             break;
         }
     }
-    static double DecayOf(double alpha, double beta, double dt)
+    template <class E = LibmExp> [[gnu::always_inline]] static double DecayOf(double alpha, double beta, double dt)
     {
         const double sum = alpha + beta;
-        return sum != 0 ? std::exp(-dt * sum) : 1.0;
+        return sum != 0 ? E::Exp(-dt * sum) : 1.0;
     }
     static double MovedByDecay(double value, double alpha, double beta, double decay)
     {

@@ -88,16 +88,16 @@ bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetw
 // an equation's error; the user is told). The neuron's own channel step
 // (CBaseNeuron::SumChannelCurrents), the same operations in the same order. kInputs: the
 // record has neuronInputs (only such a record has channels that step through their
-// objects).
-template <bool kInputs>
+// objects). E: the exponential (InlineExp.h).
+template <bool kInputs, class E = LibmExp>
 [[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates,
                                                   CNetworkNeuron& n, double v, double dt, double& sumGE, double& sumI,
                                                   double& sumG)
 {
     for (std::uint32_t bits = h.forms; bits; bits &= bits - 1) {
         const int f = std::countr_zero(bits);
-        CChanGate::StandardRatesOf(f, v, h.alpha[f], h.beta[f]);
-        h.decay[f] = CChanGate::DecayOf(h.alpha[f], h.beta[f], dt);
+        CChanGate::StandardRatesOf<E>(f, v, h.alpha[f], h.beta[f]);
+        h.decay[f] = CChanGate::DecayOf<E>(h.alpha[f], h.beta[f], dt);
     }
     if (kInputs && h.objectChannels)
         n.m_dGHKCurrent = 0;
@@ -174,8 +174,8 @@ template <bool kInputs>
 // neuron. False when a gate or the potential is not a number (the user is told). The
 // neuron's own step and spike test with every absent input as 0, the sums in the same
 // order, so that both give the same values to the last bit. kInputs: the record has
-// neuronInputs.
-template <bool kInputs>
+// neuronInputs. E: the exponential (InlineExp.h).
+template <bool kInputs, class E = LibmExp>
 [[gnu::always_inline]] inline bool StepHHNeuron(NeuronRecord& r, SynapticConductance* inputs, HHNeuronRun& h,
                                                 HHChannelRun* channels, HHGateRun* gates, double dt, RecordTypes types,
                                                 bool synapsesOff)
@@ -191,7 +191,7 @@ template <bool kInputs>
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
-    if (!StepHHChannels<kInputs>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
+    if (!StepHHChannels<kInputs, E>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;
     if constexpr (kInputs)
         TakeInputsAfterChannels(r, types, dt, x);
@@ -201,7 +201,7 @@ template <bool kInputs>
     ShowRecordInput(n, v, in, x);
     const double ghk = kInputs && h.objectChannels ? n.m_dGHKCurrent : none;
     const double net = ge - ghk - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;
-    double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
+    double vNew = NeuronStep::NextPotential<E>(v, net, g, dt, r.cap);
     n.m_dLeakCurrent = leakCurrent;
     if (!FinishRecordStep(r, inputs, n, vNew, current, g, x))
         return false;

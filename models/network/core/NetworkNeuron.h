@@ -5,6 +5,7 @@
 
 #include "controls/SharedSpinRecords.h"
 #include "membrane/BaseNeuron.h"
+#include "membrane/InlineExp.h"
 #include "modelbase/AddIn.h"
 #include "models/network/core/NetworkDisplay.h"
 
@@ -24,11 +25,13 @@ class SynapseTypeTables;
 namespace NeuronStep {
 
 // Exponential Euler over dt: exact for a constant conductance g and drive net over the
-// step; without conductance, the limit of the same as g goes to 0.
-inline double NextPotential(double v, double net, double g, double dt, double cap)
+// step; without conductance, the limit of the same as g goes to 0. E: the exponential
+// (InlineExp.h).
+template <class E = LibmExp>
+[[gnu::always_inline]] inline double NextPotential(double v, double net, double g, double dt, double cap)
 {
     if (g > 0) {
-        const double f = std::exp(-g * dt / cap);
+        const double f = E::Exp(-g * dt / cap);
         return net / g * (1 - f) + f * v;
     }
     return v + dt / cap * net;
@@ -253,8 +256,7 @@ public:
     // The two ends of a cylinder where compartment links attach.
     void GetConnectPoints(std::vector<CPoint>& points) const;
 
-    // Stored properties.
-    std::int32_t m_bZapped = 0;
+    // Stored properties (and m_bZapped, with the step's values below).
     double m_dSpontInterval[kTypes] = {};   // ms; 0: none
     std::int32_t m_nSpontDist[kTypes] = {}; // 0 regular, 1 Poisson
     double m_dLegacy[kLegacyValues] = {};
@@ -302,20 +304,26 @@ public:
     std::int32_t m_bTonicNonSpiking = 0;
     static_assert(kTypes <= 32, "a bit per type");
     double m_dOU = 0, m_dOUa = 0, m_dOUb = 0;
-    double m_dExtCurrent = 0;       // the step's external current, nA
     double m_dCouplingCurrent = 0;  // the step's electrical coupling, nA
     std::int32_t m_bStimulated = 0; // a stimulus reached the neuron this step
-    double m_dVNew = 0;
-    double m_dTheta = 0;
-    double m_dGAhp = 0, m_dDeltaGAhp = 0, m_dAhpDecay = 0, m_dAhpCurrent = 0;
+    double m_dDeltaGAhp = 0, m_dAhpDecay = 0;
     double m_dAccom = 0, m_dAccomC = 0;
-    double m_dRefractoryCountdown = 0; // ms
-    std::int32_t m_bSpiked = 0;
     double m_dNoiseY[2] = {}, m_dNoiseMean[2] = {}, m_dNoiseFactor[2] = {}, m_dNoiseScale[2] = {};
     SpikeIons m_spikeIons;
     double m_dArea = 0; // cm² × 1000: µS per mS/cm²
     double m_dAxialR = 0;
     CRect m_runRect; // where the neuron is drawn during a run
+    // What the network's step writes of every neuron for the rest of the program, and the
+    // zapped flag it reads of every neuron (stored), on two cache lines of their own: with
+    // the potential and leak current of the membrane's run state, the step touches three
+    // lines of each neuron.
+    alignas(64) double m_dExtCurrent = 0; // the step's external current, nA
+    double m_dVNew = 0;
+    double m_dTheta = 0;
+    double m_dGAhp = 0, m_dAhpCurrent = 0;
+    double m_dRefractoryCountdown = 0; // ms
+    std::int32_t m_bSpiked = 0;
+    std::int32_t m_bZapped = 0;
     NetworkNeuronDisplay m_display;
 
 private:

@@ -142,8 +142,12 @@ private:
     // Neurons: each from its record, or each through the oracle when one is set.
     bool StepThroughOracle();
     bool StepWithRecords();
-    bool StepPlainRecords();
-    bool StepHHRecords();
+    // The record neurons' steps, their exponentials E's (InlineExp.h): the library's, or
+    // InlineExp's where they are the same (m_bFusedExp), in a function with FMA.
+    template <class E> bool StepRecords();
+    [[gnu::target("avx2,fma")]] bool StepRecordsFusedExp();
+    template <class E> bool StepPlainRecords();
+    template <class E> bool StepHHRecords();
     // The record neurons of a kind (kEvery: every neuron, in list order), each through
     // step(record, k) for the k-th of them; a zapped one from its record as such.
     template <bool kEvery, class KindStep>
@@ -152,7 +156,7 @@ private:
     // network whose neurons that may draw random numbers are of both kinds. The draws
     // come from one shared engine, and a seed gives the same spikes only while they keep
     // the list's order, which stepping kind by kind would not.
-    bool StepInListOrder();
+    template <class E> bool StepInListOrder();
     void LoadNeuronRecords();
     // The spiking types among types (a bit per type) that the neurons sum themselves.
     std::uint32_t NeuronSummedTypes(std::uint32_t types) const;
@@ -264,7 +268,8 @@ private:
     std::uint32_t m_nPlainEquationTypes = 0; // the EquationTypes when the records were made
     std::uint64_t m_nPlainNeuronChanges = 0;
     bool m_bPlainLive = false;
-    bool m_bRecordsInListOrder = false;           // StepInListOrder while the records live
+    bool m_bRecordsInListOrder = false; // StepInListOrder while the records live
+    const bool m_bFusedExp = InlineExpMatchesLibm();
     const INeuronStepOracle* m_pOracle = nullptr; // not owned
     HHRunRecords m_hhRun;
     HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates

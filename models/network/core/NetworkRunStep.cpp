@@ -169,7 +169,7 @@ bool CNetworkRun::StepWithRecords()
     // The kinds one after the other; the spikers then in list order again, as the views
     // and the spikes' queues take them. The neurons at the ends of compartment links are
     // finished (their spike test) once the links have joined their potentials.
-    if (m_bRecordsInListOrder ? !StepInListOrder() : !StepPlainRecords() || !StepHHRecords())
+    if (!(m_bFusedExp ? StepRecordsFusedExp() : StepRecords<LibmExp>()))
         return false;
     if (!m_circuit.m_compartLinks.m_links.empty() && !m_linkDecay.empty())
         RelaxCompartmentLinks();
@@ -181,8 +181,9 @@ bool CNetworkRun::StepWithRecords()
 }
 
 namespace {
-// What the loop of each kind of record neuron (StepRecordsOf) does with the k-th of them.
-struct PlainRecordStep {
+// What the loop of each kind of record neuron (StepRecordsOf) does with the k-th of them;
+// E: the exponential.
+template <class E> struct PlainRecordStep {
     SynapticConductance* inputs;
     RecordTypes types;
     double dt;
@@ -191,13 +192,13 @@ struct PlainRecordStep {
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
     {
         if (!r.neuronInputs)
-            return StepPlainNeuron<false>(r, inputs, dt, types, synapsesOff, spikesOff);
+            return StepPlainNeuron<false, false, E>(r, inputs, dt, types, synapsesOff, spikesOff);
         if (r.neuronInputs & NeuronRecord::kObjectChannels)
-            return StepPlainNeuron<true, true>(r, inputs, dt, types, synapsesOff, spikesOff, channels);
-        return StepPlainNeuron<true>(r, inputs, dt, types, synapsesOff, spikesOff);
+            return StepPlainNeuron<true, true, E>(r, inputs, dt, types, synapsesOff, spikesOff, channels);
+        return StepPlainNeuron<true, false, E>(r, inputs, dt, types, synapsesOff, spikesOff);
     }
 };
-struct HHRecordStep {
+template <class E> struct HHRecordStep {
     SynapticConductance* inputs;
     RecordTypes types;
     double dt;
@@ -207,13 +208,14 @@ struct HHRecordStep {
     HHGateRun* gates;
     [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k) const
     {
-        return r.neuronInputs ? StepHHNeuron<true>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff)
-                              : StepHHNeuron<false>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff);
+        return r.neuronInputs ? StepHHNeuron<true, E>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff)
+                              : StepHHNeuron<false, E>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff);
     }
 };
 
-PlainRecordStep PlainStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env,
-                            HHRunRecords& channels)
+template <class E>
+PlainRecordStep<E> PlainStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env,
+                               HHRunRecords& channels)
 {
     return {.inputs = records.input.data(),
             .types = types,
@@ -223,7 +225,9 @@ PlainRecordStep PlainStepOf(NeuronRecords& records, const RecordTypes& types, co
             .channels = &channels};
 }
 
-HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env, HHRunRecords& hh)
+template <class E>
+HHRecordStep<E> HHStepOf(NeuronRecords& records, const RecordTypes& types, const NetworkNeuronEnv& env,
+                         HHRunRecords& hh)
 {
     return {.inputs = records.input.data(),
             .types = types,
@@ -235,17 +239,30 @@ HHRecordStep HHStepOf(NeuronRecords& records, const RecordTypes& types, const Ne
 }
 } // namespace
 
-bool CNetworkRun::StepPlainRecords()
+// The kinds one after the other, or in list order.
+template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepRecords()
 {
-    const PlainRecordStep step = PlainStepOf(m_records, RecordTypesOfStep(), m_env, m_plainChannels);
+    return m_bRecordsInListOrder ? StepInListOrder<E>() : StepPlainRecords<E>() && StepHHRecords<E>();
+}
+
+// The same, with the processor's fused multiply-adds: InlineExp's exponentials take a few
+// instructions each.
+[[gnu::target("avx2,fma")]] bool CNetworkRun::StepRecordsFusedExp()
+{
+    return StepRecords<FusedExp>();
+}
+
+template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepPlainRecords()
+{
+    const auto step = PlainStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_plainChannels);
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
     return list.size() == m_records.record.size() ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
 }
 
-bool CNetworkRun::StepHHRecords()
+template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepHHRecords()
 {
-    const HHRecordStep step = HHStepOf(m_records, RecordTypesOfStep(), m_env, m_hhRun);
+    const auto step = HHStepOf<E>(m_records, RecordTypesOfStep(), m_env, m_hhRun);
     return StepRecordsOf<false>(m_records.hhNeurons, step);
 }
 
@@ -258,11 +275,11 @@ RecordTypes CNetworkRun::RecordTypesOfStep()
             .graded = m_types.m_nonSpikingTypes.data()};
 }
 
-bool CNetworkRun::StepInListOrder()
+template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrder()
 {
     const NetworkNeuronEnv& env = m_env;
-    const PlainRecordStep plain = PlainStepOf(m_records, RecordTypesOfStep(), env, m_plainChannels);
-    const HHRecordStep hh = HHStepOf(m_records, RecordTypesOfStep(), env, m_hhRun);
+    const auto plain = PlainStepOf<E>(m_records, RecordTypesOfStep(), env, m_plainChannels);
+    const auto hh = HHStepOf<E>(m_records, RecordTypesOfStep(), env, m_hhRun);
     for (size_t i = 0; i < m_records.record.size(); ++i) {
         NeuronRecord& r = m_records.record[i];
         if (m_stepZapped[i]) {
@@ -280,7 +297,8 @@ bool CNetworkRun::StepInListOrder()
 // Each record neuron's object (where the step writes what the program reads) is asked
 // for a few neurons ahead.
 template <bool kEvery, class KindStep>
-bool CNetworkRun::StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step)
+[[gnu::always_inline]] inline bool CNetworkRun::StepRecordsOf(const std::vector<std::uint32_t>& neurons,
+                                                              const KindStep& step)
 {
     constexpr size_t kAhead = 4;
     const std::uint32_t* const list = neurons.data();

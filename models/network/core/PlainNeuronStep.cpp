@@ -357,14 +357,3 @@ void WriteBackNeuronInputs(const NeuronRecords& records, size_t i)
         n.m_nCondTypes = r.activeTypes & bit ? n.m_nCondTypes | bit : n.m_nCondTypes & ~bit;
     }
 }
-
-void PrefetchRecordNeuron(const CNetworkNeuron& n)
-{
-    __builtin_prefetch(&n.m_dV, 1);
-    __builtin_prefetch(&n.m_dLeakCurrent, 1);
-    __builtin_prefetch(&n.m_dExtCurrent, 1);
-    __builtin_prefetch(&n.m_dVNew, 1);
-    __builtin_prefetch(&n.m_dRefractoryCountdown, 1);
-    __builtin_prefetch(&n.m_display, 1);
-    __builtin_prefetch(&n.m_display.externalCurrent, 1);
-}

@@ -204,8 +204,14 @@ struct RecordTypes {
     const CNetworkNonSpikingSynapse* graded;
 };
 
-// Asks for the cache lines of the neuron that the step writes.
-void PrefetchRecordNeuron(const CNetworkNeuron& neuron);
+// Asks for the cache lines of the neuron that the step writes: the membrane's run state
+// (its potential and leak current) and the network neuron's step values.
+[[gnu::always_inline]] inline void PrefetchRecordNeuron(const CNetworkNeuron& n)
+{
+    __builtin_prefetch(&n.m_dV, 1);
+    __builtin_prefetch(&n.m_dExtCurrent, 1);
+    __builtin_prefetch(&n.m_display.couplingCurrent, 1);
+}
 
 // A record's spiking input (not while synapsesOff): its conductance g and drive ge, as
 // the neuron's own step sums them from 0, type by type in type order, each type's
@@ -489,8 +495,9 @@ template <bool kInputs>
 // test g > 0 nor the drive's last + 0 (kept) lets through, and the sums are what the
 // potential waits for. kInputs: the record has neuronInputs (the quiet records' step
 // leaves them out, as it does the absent inputs). kChannels: it has channels (and
-// neuronInputs: kObjectChannels), which step from their records among channelRecords.
-template <bool kInputs, bool kChannels = false>
+// neuronInputs: kObjectChannels), which step from their records among channelRecords. E:
+// the exponential (InlineExp.h).
+template <bool kInputs, bool kChannels = false, class E = LibmExp>
 [[gnu::always_inline]] inline bool StepPlainNeuron(NeuronRecord& r, SynapticConductance* inputs, double dt,
                                                    RecordTypes types, bool synapsesOff, bool spikesOff,
                                                    HHRunRecords* channelRecords = nullptr)
@@ -535,7 +542,7 @@ template <bool kInputs, bool kChannels = false>
     if constexpr (kInputs)
         net -= x.gradedI;
     net = net + current + x.coupling;
-    double vNew = NeuronStep::NextPotential(v, net, g, dt, r.cap);
+    double vNew = NeuronStep::NextPotential<E>(v, net, g, dt, r.cap);
     r.theta = NeuronStep::NextThreshold(r.theta, r.theta0, r.accom, vNew, r.leakE, r.relAccom, r.accomC);
     n.m_dTheta = r.theta;
     n.m_dGAhp = r.gAhp;
