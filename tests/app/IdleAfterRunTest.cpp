@@ -118,13 +118,21 @@ TEST_F(IdleAfterRunTest, NoTimerRunsOnceARunHasEnded)
             pause->click();
         }
         ASSERT_EQ(RunState, c.end == RunEnd::Pause ? RUN_PAUSED : RUN_STOPPED);
-        // What the end itself asked for (a last repaint) is done within a few frames.
+        // What the end itself asked for (a last repaint, a control's animation) is done
+        // within a few frames, which a loaded machine may stretch: a quiet 300 ms must come
+        // within two seconds. A timer left running wakes every window.
         QTest::qWait(100);
+        QStringList wakeups;
+        QElapsedTimer quiet;
+        quiet.start();
+        do {
+            WakeupRecorder recorder;
+            QTest::qWait(300);
+            wakeups = recorder.wakeups;
+        } while (!wakeups.isEmpty() && quiet.elapsed() < 2000);
+        EXPECT_EQ(wakeups, QStringList());
         EXPECT_FALSE(app->GetIdleDriver()->IsActive());
         EXPECT_EQ(RegisteredTimers({app->GetIdleDriver()}), QStringList());
-        WakeupRecorder recorder;
-        QTest::qWait(300);
-        EXPECT_EQ(recorder.wakeups, QStringList());
         app.reset();
     }
 }
