@@ -83,22 +83,32 @@ void MirrorHHNeuron(const HHNeuronRun& h, const HHChannelRun* channels, const HH
 bool StepChannelThroughObject(const HHNeuronRun& h, CVoltDepChan& channel, CNetworkNeuron& n, double dt,
                               double (&sums)[3]);
 
-// The channels' step: the gates move, then each channel's conductance and current, into
-// the sums of g·E, I and g; false after a gate's failure (a value that is not a number,
-// an equation's error; the user is told). The neuron's own channel step
-// (CBaseNeuron::SumChannelCurrents), the same operations in the same order. kInputs: the
-// record has neuronInputs (only such a record has channels that step through their
-// objects). E: the exponential (InlineExp.h).
-template <bool kInputs, class E = LibmExp>
-[[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates,
-                                                  CNetworkNeuron& n, double v, double dt, double& sumGE, double& sumI,
-                                                  double& sumG)
+// The rates and decay of each standard form among a neuron's gates at its potential v.
+// Reads and writes h alone: a network may work them out for several neurons before their
+// steps, so that one neuron's chain of exponentials and divisions need not wait for the
+// last one's.
+template <class E = LibmExp> [[gnu::always_inline]] inline void StepStandardRates(HHNeuronRun& h, double v, double dt)
 {
     for (std::uint32_t bits = h.forms; bits; bits &= bits - 1) {
         const int f = std::countr_zero(bits);
         CChanGate::StandardRatesOf<E>(f, v, h.alpha[f], h.beta[f]);
         h.decay[f] = CChanGate::DecayOf<E>(h.alpha[f], h.beta[f], dt);
     }
+}
+
+// The channels' step: the gates move, then each channel's conductance and current, into
+// the sums of g·E, I and g; false after a gate's failure (a value that is not a number,
+// an equation's error; the user is told). The neuron's own channel step
+// (CBaseNeuron::SumChannelCurrents), the same operations in the same order. kInputs: the
+// record has neuronInputs (only such a record has channels that step through their
+// objects). E: the exponential (InlineExp.h). kRatesAhead: the rates are in h already.
+template <bool kInputs, class E = LibmExp, bool kRatesAhead = false>
+[[gnu::always_inline]] inline bool StepHHChannels(HHNeuronRun& h, HHChannelRun* channels, HHGateRun* gates,
+                                                  CNetworkNeuron& n, double v, double dt, double& sumGE, double& sumI,
+                                                  double& sumG)
+{
+    if constexpr (!kRatesAhead)
+        StepStandardRates<E>(h, v, dt);
     if (kInputs && h.objectChannels)
         n.m_dGHKCurrent = 0;
     double ge = sumGE, current = sumI, g = sumG;
@@ -174,8 +184,9 @@ template <bool kInputs>
 // neuron. False when a gate or the potential is not a number (the user is told). The
 // neuron's own step and spike test with every absent input as 0, the sums in the same
 // order, so that both give the same values to the last bit. kInputs: the record has
-// neuronInputs. E: the exponential (InlineExp.h).
-template <bool kInputs, class E = LibmExp>
+// neuronInputs. E: the exponential (InlineExp.h). kRatesAhead: the gates' rates at the
+// record's potential are in h already (StepStandardRates).
+template <bool kInputs, class E = LibmExp, bool kRatesAhead = false>
 [[gnu::always_inline]] inline bool StepHHNeuron(NeuronRecord& r, SynapticConductance* inputs, HHNeuronRun& h,
                                                 HHChannelRun* channels, HHGateRun* gates, double dt, RecordTypes types,
                                                 bool synapsesOff)
@@ -191,7 +202,7 @@ template <bool kInputs, class E = LibmExp>
     const RecordInput in = RecordSpikingInput<kInputs>(r, inputs, types, synapsesOff);
     NeuronInputs x = kInputs ? TakeInputsBeforeChannels(r, types, synapsesOff) : NeuronInputs{};
     double geChannels = 0, iChannels = 0, gChannels = 0;
-    if (!StepHHChannels<kInputs, E>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
+    if (!StepHHChannels<kInputs, E, kRatesAhead>(h, channels, gates, n, v, dt, geChannels, iChannels, gChannels))
         return false;
     if constexpr (kInputs)
         TakeInputsAfterChannels(r, types, dt, x);

@@ -184,15 +184,19 @@ bool CNetworkRun::StepWithRecords()
 }
 
 namespace {
-// What the loop of each kind of record neuron (StepRecordsOf) does with the k-th of them;
-// E: the exponential.
+// What the loop of each kind of record neuron (StepRecordsOf) does with the k-th of them
+// (ahead: WorkAhead has been done for it). The records of a kind step in blocks of kBlock:
+// what its step can work out before the records' steps (WorkAhead) is done for the block's
+// records first. E: the exponential.
 template <class E> struct PlainRecordStep {
     SynapticConductance* inputs;
     RecordTypes types;
     double dt;
     bool synapsesOff, spikesOff;
-    HHRunRecords* channels; // of the neurons that have them
-    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/) const
+    HHRunRecords* channels;             // of the neurons that have them
+    static constexpr size_t kBlock = 1; // nothing worked out ahead
+    void WorkAhead(const NeuronRecord* const (&)[kBlock], size_t /*first*/) const {}
+    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t /*k*/, bool /*ahead*/) const
     {
         if (!r.neuronInputs)
             return StepPlainNeuron<false, false, E>(r, inputs, dt, types, synapsesOff, spikesOff);
@@ -209,8 +213,22 @@ template <class E> struct HHRecordStep {
     HHNeuronRun* hh; // the k-th HH-type neuron's is hh[k]
     HHChannelRun* channels;
     HHGateRun* gates;
-    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k) const
+    // The gates' rates of a block's records (null: zapped, or past the end), the first the
+    // first-th of them: a neuron's take a long chain of exponentials and divisions, which
+    // the processor works on for the next neurons while it waits.
+    static constexpr size_t kBlock = 4;
+    [[gnu::always_inline]] void WorkAhead(const NeuronRecord* const (&block)[kBlock], size_t first) const
     {
+        for (size_t j = 0; j < kBlock; ++j)
+            if (block[j])
+                StepStandardRates<E>(hh[first + j], block[j]->v, dt);
+    }
+    [[gnu::always_inline]] bool operator()(NeuronRecord& r, size_t k, bool ahead) const
+    {
+        if (ahead)
+            return r.neuronInputs
+                       ? StepHHNeuron<true, E, true>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff)
+                       : StepHHNeuron<false, E, true>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff);
         return r.neuronInputs ? StepHHNeuron<true, E>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff)
                               : StepHHNeuron<false, E>(r, inputs, hh[k], channels, gates, dt, types, synapsesOff);
     }
@@ -289,7 +307,7 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepInListOrd
             StepZappedRecord(r, env.dt);
             continue;
         }
-        if (!(r.hh < 0 ? plain(r, 0) : hh(r, size_t(r.hh))))
+        if (!(r.hh < 0 ? plain(r, 0, false) : hh(r, size_t(r.hh), false)))
             return false;
         if (r.spiked)
             m_stepSpikers.push_back(std::int32_t(i));
@@ -310,19 +328,46 @@ template <bool kEvery, class KindStep>
     const std::uint8_t* const zapped = m_stepZapped.data();
     NeuronRecord* const record = m_records.record.data();
     const double dt = step.dt;
-    for (size_t k = 0; k < count; ++k) {
-        if (k + kAhead < ahead)
-            PrefetchRecordNeuron(*record[kEvery ? k + kAhead : list[k + kAhead]].neuron);
-        const size_t i = kEvery ? k : list[k];
-        NeuronRecord& r = record[i];
-        if (zapped[i]) {
-            StepZappedRecord(r, dt);
-            continue;
+    constexpr size_t kBlock = KindStep::kBlock;
+    if constexpr (kBlock == 1) {
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kAhead < ahead)
+                PrefetchRecordNeuron(*record[kEvery ? k + kAhead : list[k + kAhead]].neuron);
+            const size_t i = kEvery ? k : list[k];
+            NeuronRecord& r = record[i];
+            if (zapped[i]) {
+                StepZappedRecord(r, dt);
+                continue;
+            }
+            if (!step(r, k, false))
+                return false;
+            if (r.spiked)
+                m_stepSpikers.push_back(std::int32_t(i));
         }
-        if (!step(r, k))
-            return false;
-        if (r.spiked)
-            m_stepSpikers.push_back(std::int32_t(i));
+        return true;
+    }
+    for (size_t first = 0; first < count; first += kBlock) {
+        const size_t end = std::min(count, first + kBlock);
+        const NeuronRecord* block[kBlock] = {}; // null: zapped, or past the end
+        for (size_t k = first; k < end; ++k) {
+            const size_t i = kEvery ? k : list[k];
+            block[k - first] = zapped[i] ? nullptr : &record[i];
+        }
+        step.WorkAhead(block, first);
+        for (size_t k = first; k < end; ++k) {
+            if (k + kAhead < ahead)
+                PrefetchRecordNeuron(*record[kEvery ? k + kAhead : list[k + kAhead]].neuron);
+            const size_t i = kEvery ? k : list[k];
+            NeuronRecord& r = record[i];
+            if (zapped[i]) {
+                StepZappedRecord(r, dt);
+                continue;
+            }
+            if (!step(r, k, true))
+                return false;
+            if (r.spiked)
+                m_stepSpikers.push_back(std::int32_t(i));
+        }
     }
     return true;
 }
