@@ -429,6 +429,11 @@ void NetworkRunControl::DecayNeuromodulators()
     }
 }
 
+void NetworkRunControl::GiveBackConnexions()
+{
+    m_run.WriteBackConnexions();
+}
+
 void NetworkRunControl::ClearSpikeQueues()
 {
     m_run.WriteBack();
