@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -102,6 +103,7 @@ void CDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     PlaceOverVisibleOwner();
+    FocusDefaultOverFirstButton();
     m_pScreenFit->Shown();
 }
 
@@ -123,6 +125,27 @@ void CDialog::PlaceOverVisibleOwner()
     move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     // Qt's own placement counts as none: a later showing places the dialog again.
     setAttribute(Qt::WA_Moved, false);
+}
+
+void CDialog::FocusDefaultOverFirstButton()
+{
+    // Qt does the same, but looks at the focus chain's first control even when it is greyed:
+    // a dialog whose first boxes are locked gave its first focus to the next button.
+    if (!isWindow() || focusWidget())
+        return;
+    QWidget* first = nextInFocusChain();
+    while (first != this && !(first->isEnabled() && first->isVisibleTo(this) && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    const auto* button = qobject_cast<QPushButton*>(first);
+    if (!button || button->isDefault())
+        return;
+    const auto buttons = findChildren<QPushButton*>();
+    for (QPushButton* b : buttons) {
+        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(this) && b->window() == this) {
+            b->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void CDialog::resizeEvent(QResizeEvent* event)
