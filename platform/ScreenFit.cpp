@@ -1,6 +1,7 @@
 #include "platform/ScreenFit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -110,6 +111,8 @@ CScreenFit::CScreenFit(QWidget* window)
         connect(bar, &QScrollBar::valueChanged, this,
                 [this] { ScrollTo(QPoint(m_pHorizontal->value(), m_pVertical->value())); });
     }
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowFocused(now); });
 }
 
 void CScreenFit::Shown()
@@ -225,6 +228,25 @@ void CScreenFit::PlaceBars()
     m_pVertical->setGeometry(w - bar, 0, bar, h - (across ? bar : 0));
     m_pHorizontal->raise();
     m_pVertical->raise();
+}
+
+void CScreenFit::ShowFocused(QWidget* focused)
+{
+    if (!m_bScrolling || !focused || focused == m_pWindow || focused->window() != m_pWindow ||
+        IsWindowFurniture(focused))
+        return;
+    const int bar = BarThickness(m_pWindow);
+    const QSize client(m_pWindow->width() - (m_pVertical->isHidden() ? 0 : bar),
+                       m_pWindow->height() - (m_pHorizontal->isHidden() ? 0 : bar));
+    const QRect at(focused->mapTo(m_pWindow, QPoint()), focused->size());
+    // The least move that shows the control, its top left corner first.
+    const auto shift = [](int start, int length, int room) {
+        if (start < 0)
+            return start;
+        return start + length > room ? std::min(start, start + length - room) : 0;
+    };
+    m_pHorizontal->setValue(m_pos.x() + shift(at.x(), at.width(), client.width()));
+    m_pVertical->setValue(m_pos.y() + shift(at.y(), at.height(), client.height()));
 }
 
 void CScreenFit::KeepOnScreen()

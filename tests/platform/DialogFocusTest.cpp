@@ -1,10 +1,16 @@
-// Where the keyboard is when a dialog opens: Enter must reach the default button, not
-// whichever push button happens to take the first focus.
+// Where the keyboard is in a dialog: when it opens, Enter must reach the default button,
+// not whichever push button happens to take the first focus; a control reached by Tab in
+// a dialog that scrolls is scrolled into view.
 #include "WidgetDriving.h"
 #include "platform/Dialog.h"
+#include "platform/ScreenFit.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -55,4 +61,32 @@ TEST(DialogFocus, AnEnabledFirstControlKeepsTheFirstFocus)
     boxes.front()->setEnabled(true);
     ShowActive(&dlg);
     EXPECT_EQ(QApplication::focusWidget(), boxes.front());
+}
+
+TEST(DialogFocus, TabIntoAPartScrolledOutOfViewScrollsItIn)
+{
+    // Taller than the screen: the dialog takes the screen's height and scrolls.
+    CDialog dlg(101);
+    auto* column = new QVBoxLayout(&dlg);
+    auto* top = new QLineEdit(&dlg);
+    column->addWidget(top);
+    column->addSpacing(QGuiApplication::primaryScreen()->availableGeometry().height() + 400);
+    auto* foot = new QLineEdit(&dlg);
+    column->addWidget(foot);
+    ShowActive(&dlg);
+    ASSERT_TRUE(dlg.ScreenFit().IsScrolling());
+    const auto inView = [&dlg](QWidget* w) {
+        const QRect client(QPoint(), dlg.size() - QSize(0, dlg.ScreenFit().Horizontal()->isVisible() ? 20 : 0));
+        return client.contains(QRect(w->mapTo(&dlg, QPoint()), w->size()));
+    };
+    top->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(inView(top));
+    ASSERT_FALSE(inView(foot));
+
+    QTest::keyClick(top, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), foot);
+    EXPECT_TRUE(inView(foot)) << "scrolled to " << dlg.ScreenFit().ScrollPosition().y();
+    QTest::keyClick(foot, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), top);
+    EXPECT_TRUE(inView(top)) << "scrolled back to " << dlg.ScreenFit().ScrollPosition().y();
 }
