@@ -1,8 +1,8 @@
 // The spikes in transit of connexions that step from the run's working values: each
 // source's spikes seen by each connexion after its own delay, against the same network
-// stepped through the connexions' objects (a spare neuron zapped), bit for bit, across
-// pauses that give the queues back, edits and deletions, and delays longer than a
-// source's first ring of spikes.
+// stepped through the connexions' objects, bit for bit, across pauses that give the
+// queues back, edits and deletions, delays longer than a source's first ring of spikes,
+// and neurons zapped and unzapped during the run.
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
@@ -39,12 +39,18 @@ protected:
         return net;
     }
 
-    // a steps from its working values, b (its spare neuron zapped) through the objects.
+    // a steps from its working values, b through the objects.
     void MakePair(const std::vector<double>& tonic, const std::vector<CxSpec>& cxs)
     {
         a = Network(tonic, cxs);
         b = Network(tonic, cxs);
-        b->Neuron(b->NeuronCount() - 1)->m_bZapped = 1;
+        b->StepConnexionsThroughObjects(true);
+    }
+
+    void Zap(int n, bool on)
+    {
+        a->Neuron(n)->m_bZapped = on ? 1 : 0;
+        b->Neuron(n)->m_bZapped = on ? 1 : 0;
     }
 
     // n steps of both; every potential, synaptic record and arriving connexion agrees.
@@ -183,6 +189,38 @@ TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
     StepBoth(2500);
     EXPECT_GT(Pause(), 64u);
     EXPECT_GT(arrivals, 200);
+}
+
+// Neurons zapped and unzapped with spikes in transit: the connexions they touch wait,
+// the others step on, every one from the working values (none given back to its object
+// for the zap), as through the objects; a pause while zapped gives the waiting queues
+// back and takes them again.
+TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
+{
+    MakePair(kTonic, kFans);
+    const size_t connexions = size_t(a->m_cxList.GetSize());
+    StepBoth(703);
+    size_t waiting = 0;
+    for (const int n : {0, 3, 1}) {
+        Zap(n, true);
+        StepBoth(97);
+        EXPECT_EQ(a->ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
+        waiting += Pause();
+        StepBoth(211);
+        Zap(n, false);
+        StepBoth(389);
+        EXPECT_EQ(a->ConnexionsFromRecords(), connexions);
+    }
+    Zap(2, true);
+    Zap(0, true);
+    StepBoth(150);
+    Zap(2, false);
+    StepBoth(150);
+    Zap(0, false);
+    StepBoth(1000);
+    EXPECT_GT(waiting, 3u);
+    EXPECT_GT(Pause(), 0u);
+    EXPECT_GT(arrivals, 900);
 }
 
 } // namespace

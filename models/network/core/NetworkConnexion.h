@@ -259,13 +259,10 @@ public:
     std::vector<CPoint> m_nodes; // relative to the drawn source's centre
     std::vector<CPoint> m_path;  // the last drawn line
     RingQueue<double> m_learningQueue;
-    // Run state: the strengths, the display level a drawn step reads and the stored
-    // factor; the graded state.
+    // Run state: the strengths and the stored factor; the graded state.
     double m_dMaxAugmented = 0;
     double m_dBaselineCond = 0;
     double m_dStartCond = 0;
-    double m_dDisplayLevel = 0;
-    double m_dDisplayNorm = 1;
     double m_dAreaFactor = 1.0;
     double m_dRandomFactor = 1.0;
     double m_dRunStrength = 0;

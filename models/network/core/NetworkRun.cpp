@@ -66,6 +66,16 @@ size_t NetworkRunControl::NeuronsFromRecords() const
     return m_run.NeuronsFromRecords();
 }
 
+void NetworkRunControl::StepConnexionsThroughObjects(bool on)
+{
+    m_run.StepConnexionsThroughObjects(on);
+}
+
+size_t NetworkRunControl::ConnexionsFromRecords() const
+{
+    return m_run.ConnexionsFromRecords();
+}
+
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
 {
     const int n = m_pNetwork->GetNeuronIndex(&target);
@@ -466,7 +476,6 @@ void CNetworkConnexion::StartRun(const CNetworkData& network, double area, const
                                  bool keepMemory)
 {
     m_bInRun = 1;
-    m_dDisplayLevel = 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind == CX_SPIKING) {
         const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
@@ -502,10 +511,8 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
         if (targets.contains(letter))
             m_modulators.push_back(&modulator.m_dMultiplier);
     }
-    double norm = 0;
     if (m_nKind == CX_SPIKING) {
         m_dBaselineCond = area * network.m_spikingTypes[t].m_dMaxG * r;
-        norm = m_dBaselineCond;
     } else if (m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = network.m_nonSpikingTypes[t];
         m_dGradedMaxCond = area * type.m_dMaxG * r;
@@ -515,11 +522,7 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
         m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
         m_dClearanceDecay = std::exp(-m_dClearanceRate * network.m_dStep);
         m_dClearanceGain = 1 - m_dClearanceDecay;
-        norm = m_dGradedMaxCond;
-    } else {
-        norm = network.m_electricalTypes[t].m_dNormalCoupling * r;
     }
-    m_dDisplayNorm = norm > 0 ? norm : 1.0;
 }
 
 void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double area,

@@ -83,6 +83,10 @@ public:
     // null: from the records).
     void StepNeuronsThrough(const INeuronStepOracle* oracle);
     size_t NeuronsFromRecords() const;
+    // Every connexion through its object (the tests' yardstick of the run's working
+    // values), and how many step from the working values.
+    void StepConnexionsThroughObjects(bool on);
+    size_t ConnexionsFromRecords() const;
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.

@@ -41,8 +41,10 @@ void CNetworkRun::CxWorking::Resize(size_t n)
     target.resize(n);
     type.resize(n);
     group.resize(n);
-    working.resize(n);
+    step.resize(n);
     modulated.resize(n);
+    aloneSpikes.resize(n);
+    aloneFacilitated.resize(n);
     everyStep.reserve(n);
     due.reserve(n);
 }
@@ -155,27 +157,49 @@ void CNetworkRun::LoadCxRun()
         m_cx.delay[k] = cx.m_nDelaySteps;
         m_cx.target[k] = cx.m_nTarget;
         m_cx.type[k] = cx.m_nType;
-        m_cx.working[k] = WorkingConnexion(cx) ? 1 : 0;
+        m_cx.step[k] = WorkingConnexion(cx) ? kCxGrouped : kCxObject;
         m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
+        if (m_cx.step[k] == kCxGrouped && TouchesZapped(k)) {
+            m_cx.step[k] = kCxAlone;
+            RingQueue<std::int64_t>& from = m_cxObjects[k]->m_spikeQueue;
+            RingQueue<std::int64_t>& queue = m_cx.aloneSpikes[k]; // its room kept from run to run
+            queue.clear();
+            for (size_t i = 0; i < from.size(); ++i)
+                queue.push_back(from[i]);
+            m_cx.aloneFacilitated[k] = cx.m_dFacilitated;
+        }
     }
     m_cxHistory.clear();
     m_cxGroups.Clear();
     for (size_t n = 0; n < neurons; ++n)
         LoadCxSource(n);
     m_cxGroups.start.push_back(std::uint32_t(m_cxGroups.cx.size()));
+    ListUngroupedConnexions();
+    m_bCxRunLive = true;
+}
+
+void CNetworkRun::ListUngroupedConnexions()
+{
     m_cx.everyStep.clear();
     for (size_t k = 0; k < m_cxObjects.size(); ++k)
-        if (!m_cx.working[k])
+        if (m_cx.step[k] != kCxGrouped)
             m_cx.everyStep.push_back(std::uint32_t(k));
+    const size_t neurons = m_stepNeurons.size();
     m_objectsBySource.start.assign(neurons + 1, 0);
     m_objectsBySource.cx.clear();
     for (size_t n = 0; n < neurons; ++n) {
         for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
-            if (!m_cx.working[k])
+            if (m_cx.step[k] != kCxGrouped)
                 m_objectsBySource.cx.push_back(k);
         m_objectsBySource.start[n + 1] = std::uint32_t(m_objectsBySource.cx.size());
     }
-    m_bCxRunLive = true;
+}
+
+size_t CNetworkRun::ConnexionsFromRecords() const
+{
+    return m_bCxRunLive ? size_t(std::count_if(m_cx.step.begin(), m_cx.step.end(),
+                                               [](std::uint8_t step) { return step != kCxObject; }))
+                        : 0;
 }
 
 // A source's spikes in transit, as its connexions' queues hold them: the spike steps of
@@ -188,21 +212,21 @@ void CNetworkRun::LoadCxSource(size_t source)
     steps.clear();
     for (const std::uint32_t k : fan)
         if (RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
-            m_cx.working[k] && queue.size() > steps.size()) {
+            m_cx.step[k] == kCxGrouped && queue.size() > steps.size()) {
             steps.clear();
             for (size_t i = 0; i < queue.size(); ++i)
                 steps.push_back(queue[i] - m_cx.delay[k]);
         }
     const size_t first = m_cxGroups.cx.size();
     for (const std::uint32_t k : fan) {
-        if (!m_cx.working[k])
+        if (m_cx.step[k] != kCxGrouped)
             continue;
         RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
         const size_t received = steps.size() - queue.size();
-        for (size_t i = 0; i < queue.size() && m_cx.working[k]; ++i)
+        for (size_t i = 0; i < queue.size() && m_cx.step[k] == kCxGrouped; ++i)
             if (queue[i] - m_cx.delay[k] != steps[received + i])
-                m_cx.working[k] = 0;
-        if (m_cx.working[k]) {
+                m_cx.step[k] = kCxObject;
+        if (m_cx.step[k] == kCxGrouped) {
             m_cx.cursor[k] = std::int64_t(received);
             m_cxGroups.cx.push_back(k);
         }
@@ -281,35 +305,77 @@ void CNetworkRun::WriteBackConnexions()
             ++j;
         if (j == m_cxObjects.size())
             continue;
-        if (m_cx.working[j])
+        if (m_cx.step[j] != kCxObject)
             WriteBackQueue(j, *m_cxObjects[j]);
         k = j + 1;
     }
 }
 
-// The connexion's strength and its spikes in transit: those of the source its group has
-// not received, each after the delay.
+// The connexion's strength and its spikes in transit, its group's or its own.
 void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
 {
+    if (m_cx.step[k] == kCxAlone) {
+        cx.m_dFacilitated = m_cx.aloneFacilitated[k];
+        cx.m_spikeQueue = m_cx.aloneSpikes[k];
+        return;
+    }
     const size_t g = m_cx.group[k];
-    const CxSource& s = m_cxSources[m_cxGroups.source[g]];
     cx.m_dFacilitated = m_cxGroups.facilitated[g];
-    cx.m_spikeQueue.clear();
-    for (std::int64_t i = m_cxGroups.cursor[g]; i < s.pushed; ++i)
-        cx.m_spikeQueue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
+    GroupQueue(g, cx.m_spikeQueue);
 }
 
-void CNetworkRun::StepConnexions(bool flash)
+// Those of the source the group has not received.
+void CNetworkRun::GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const
+{
+    const CxSource& s = m_cxSources[m_cxGroups.source[g]];
+    queue.clear();
+    for (std::int64_t i = m_cxGroups.cursor[g]; i < s.pushed; ++i)
+        queue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
+}
+
+void CNetworkRun::DetachZappedConnexions()
+{
+    CxGroups& groups = m_cxGroups;
+    const size_t count = groups.next.size();
+    bool detached = false;
+    for (size_t g = 0; g < count; ++g)
+        for (const std::uint32_t k : CxRange(groups.start, groups.cx, g))
+            if (TouchesZapped(k)) {
+                GroupQueue(g, m_cx.aloneSpikes[k]);
+                m_cx.aloneFacilitated[k] = groups.facilitated[g];
+                m_cx.step[k] = kCxAlone;
+                detached = true;
+            }
+    if (!detached)
+        return;
+    // The members left, in place; a group left empty keeps receiving its source's spikes.
+    std::uint32_t kept = 0;
+    for (size_t g = 0; g < count; ++g) {
+        const std::uint32_t begin = groups.start[g];
+        const std::uint32_t end = groups.start[g + 1];
+        groups.start[g] = kept;
+        for (std::uint32_t i = begin; i < end; ++i)
+            if (m_cx.step[groups.cx[i]] == kCxGrouped)
+                groups.cx[kept++] = groups.cx[i];
+    }
+    groups.start[count] = kept;
+    groups.cx.resize(kept);
+    ListUngroupedConnexions();
+}
+
+void CNetworkRun::StepConnexions()
 {
     if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
         BuildCxFans(); // the circuit was edited since the last step
-    if (flash || m_nStepZapped > 0) {
+    if (m_bCxThroughObjects) {
         WriteBackConnexions();
-        StepConnexionObjects(flash);
+        StepConnexionObjects();
         return;
     }
     if (!m_bCxRunLive)
         LoadCxRun();
+    else if (m_bStepZapsChanged && m_nStepZapped > 0)
+        DetachZappedConnexions();
     // Every group's strength a step towards its base, in one pass over flat arrays (an
     // arrival below reads only its own), then the arrivals and the connexions that step
     // through their objects together in list order, as the targets sum what reaches them.
@@ -328,7 +394,10 @@ void CNetworkRun::StepConnexions(bool flash)
     for (size_t j = 0; j < objectCount; ++j) {
         for (; i < dueCount && due[i] < objects[j]; ++i)
             DeliverWorkingSpike(i);
-        StepConnexionObject(*m_cxObjects[objects[j]], false);
+        if (m_cx.step[objects[j]] == kCxAlone)
+            StepAloneConnexion(objects[j]);
+        else
+            StepConnexionObject(*m_cxObjects[objects[j]]);
     }
     for (; i < dueCount; ++i)
         DeliverWorkingSpike(i);
@@ -413,7 +482,7 @@ void CNetworkRun::GrowSourceHistory(size_t source)
     s.mask = std::uint32_t(places - 1);
 }
 
-void CNetworkRun::StepConnexionObjects(bool flash)
+void CNetworkRun::StepConnexionObjects()
 {
     // A large network's connexions are far apart in memory: each is asked for a few
     // connexions ahead of its step.
@@ -422,11 +491,37 @@ void CNetworkRun::StepConnexionObjects(bool flash)
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n)
             m_cxObjects[k + kAhead]->PrefetchStep();
-        StepConnexionObject(*m_cxObjects[k], flash);
+        StepConnexionObject(*m_cxObjects[k]);
     }
 }
 
-void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
+// As a plain connexion's object steps (StepSpikingConnexion), from its own values.
+void CNetworkRun::StepAloneConnexion(size_t k)
+{
+    RingQueue<std::int64_t>& queue = m_cx.aloneSpikes[k];
+    if (TouchesZapped(k)) {
+        // The spikes in transit wait, as through the object.
+        for (size_t i = 0; i < queue.size(); ++i)
+            ++queue[i];
+        return;
+    }
+    const CNetworkConnexion& cx = *m_cxObjects[k];
+    const CNetworkSpikingSynapse& type = SpikingType(cx);
+    const double base = cx.m_dLearnedCond;
+    double& facilitated = m_cx.aloneFacilitated[k];
+    if (type.m_dRelFacil != 1.0)
+        facilitated = base + (facilitated - base) * type.m_dFacilDecay;
+    if (queue.empty() || queue.front() > m_nTick)
+        return;
+    const double amplitude = std::max(facilitated, 0.0);
+    if (!m_params.m_cd.applied)
+        facilitated += base * (type.m_dRelFacil - 1);
+    queue.pop_front();
+    m_stepActiveCx.push_back(&cx);
+    SendSpike(cx, amplitude, m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]), m_cx.type[k]);
+}
+
+void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
 {
     const size_t neurons = m_stepNeurons.size();
     const size_t source = size_t(cx.m_nSource);
@@ -438,13 +533,13 @@ void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
         for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
             ++cx.m_spikeQueue[i];
     } else if (cx.m_nKind == CX_SPIKING) {
-        StepSpikingConnexion(cx, flash);
+        StepSpikingConnexion(cx);
     } else {
-        StepGradedOrElectrical(cx, flash);
+        StepGradedOrElectrical(cx);
     }
 }
 
-void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
+void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
     CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
@@ -460,8 +555,6 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
                    type.m_dDrugFactor;
         if (modGain != 1.0)
             g *= modGain;
-        if (flash)
-            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
         if (g != 0)
             post.ReceiveGraded(cx.m_nType, g);
         break;
@@ -480,8 +573,6 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
         if (pre.m_bIntegrateAndFire && pre.m_bSpiked)
             i *= pre.m_dSpikeStrength;
         post.m_dCouplingCurrent += i;
-        if (flash)
-            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
         break;
     }
     default:
@@ -491,7 +582,7 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
 
 // Inside the loop over the connexions: what every connexion does each step is a few
 // instructions, and the rest is out of line.
-[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
+[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx)
 {
     const CNetworkSpikingSynapse& type = SpikingType(cx);
     if (type.m_bHebbian && !m_bLearningSuspended)
@@ -502,8 +593,6 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
     }
     if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
         DeliverSpike(cx, type);
-    if (flash)
-        ShowSpikingLevel(cx);
 }
 
 void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const
@@ -564,15 +653,6 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynaps
         __builtin_prefetch(&m_records.record[target].first);
 }
 
-void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)
-{
-    CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(cx.m_nType)];
-    double g = cx.EffectiveConductance(type, m_bLearningSuspended) * type.m_dDrugFactor;
-    if (type.m_bVoltDep)
-        type.ApplyVoltageDependence(g, m_stepNeurons[size_t(cx.m_nTarget)]->CouplingPotential());
-    cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
-}
-
 void CNetworkRun::QueueSpikesAndLearn()
 {
     if (m_stepSpikers.empty())
@@ -586,7 +666,8 @@ void CNetworkRun::QueueSpikesAndLearn()
             PushSourceSpike(size_t(n));
         for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
             CNetworkConnexion& cx = *m_cxObjects[k];
-            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
+            RingQueue<std::int64_t>& queue = live && m_cx.step[k] == kCxAlone ? m_cx.aloneSpikes[k] : cx.m_spikeQueue;
+            queue.push_back(m_nTick + cx.m_nDelaySteps);
         }
     }
     if (m_bLearningSuspended)
