@@ -15,6 +15,33 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+// A first focus that would land on a push button goes to the default button instead, so
+// that Enter gives OK.
+void FocusDefaultOverFirstButton(QDialog* dialog)
+{
+    // Qt does the same, but looks at the focus chain's first control even when it is greyed:
+    // a dialog whose first boxes are locked gave its first focus to the next button.
+    if (!dialog->isWindow() || dialog->focusWidget())
+        return;
+    QWidget* first = dialog->nextInFocusChain();
+    while (first != dialog &&
+           !(first->isEnabled() && first->isVisibleTo(dialog) && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    const auto* button = qobject_cast<QPushButton*>(first);
+    if (!button || button->isDefault())
+        return;
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons) {
+        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(dialog) && b->window() == dialog) {
+            b->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 CDialog::CDialog(int templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId), m_pScreenFit(new CScreenFit(this))
 {
@@ -103,7 +130,7 @@ void CDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     PlaceOverVisibleOwner();
-    FocusDefaultOverFirstButton();
+    FocusDefaultOverFirstButton(this);
     m_pScreenFit->Shown();
 }
 
@@ -125,27 +152,6 @@ void CDialog::PlaceOverVisibleOwner()
     move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     // Qt's own placement counts as none: a later showing places the dialog again.
     setAttribute(Qt::WA_Moved, false);
-}
-
-void CDialog::FocusDefaultOverFirstButton()
-{
-    // Qt does the same, but looks at the focus chain's first control even when it is greyed:
-    // a dialog whose first boxes are locked gave its first focus to the next button.
-    if (!isWindow() || focusWidget())
-        return;
-    QWidget* first = nextInFocusChain();
-    while (first != this && !(first->isEnabled() && first->isVisibleTo(this) && (first->focusPolicy() & Qt::TabFocus)))
-        first = first->nextInFocusChain();
-    const auto* button = qobject_cast<QPushButton*>(first);
-    if (!button || button->isDefault())
-        return;
-    const auto buttons = findChildren<QPushButton*>();
-    for (QPushButton* b : buttons) {
-        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(this) && b->window() == this) {
-            b->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
 }
 
 void CDialog::resizeEvent(QResizeEvent* event)

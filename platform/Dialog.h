@@ -62,9 +62,6 @@ private:
     // A dialog whose owner is not on screen (a notice raised while its dialog opens) goes
     // over the nearest window the user sees, as dialogs go over their owners.
     void PlaceOverVisibleOwner();
-    // A first focus that would land on a push button goes to the default button instead,
-    // so that Enter gives OK.
-    void FocusDefaultOverFirstButton();
 
     int m_templateId;
     CScreenFit* m_pScreenFit; // a child of the dialog

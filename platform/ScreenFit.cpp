@@ -21,6 +21,20 @@ int BarThickness(const QWidget* window)
 {
     return window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
 }
+
+// The least scroll that shows a control of the window, its top left corner first.
+QPoint ShiftShowing(const QWidget* control, const QWidget* window, bool across, bool down)
+{
+    const int bar = BarThickness(window);
+    const QSize client(window->width() - (down ? bar : 0), window->height() - (across ? bar : 0));
+    const QRect at(control->mapTo(window, QPoint()), control->size());
+    const auto shift = [](int start, int length, int room) {
+        if (start < 0)
+            return start;
+        return start + length > room ? std::min(start, start + length - room) : 0;
+    };
+    return {shift(at.x(), at.width(), client.width()), shift(at.y(), at.height(), client.height())};
+}
 } // namespace
 
 QMargins WindowFrameMargins(const QWidget* window)
@@ -112,7 +126,14 @@ CScreenFit::CScreenFit(QWidget* window)
                 [this] { ScrollTo(QPoint(m_pHorizontal->value(), m_pVertical->value())); });
     }
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowFocused(now); });
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // A control that Tab reaches is scrolled into view.
+            if (!m_bScrolling || !now || now == m_pWindow || now->window() != m_pWindow || IsWindowFurniture(now))
+                return;
+            const QPoint shift = ShiftShowing(now, m_pWindow, !m_pHorizontal->isHidden(), !m_pVertical->isHidden());
+            m_pHorizontal->setValue(m_pos.x() + shift.x());
+            m_pVertical->setValue(m_pos.y() + shift.y());
+        });
 }
 
 void CScreenFit::Shown()
@@ -228,25 +249,6 @@ void CScreenFit::PlaceBars()
     m_pVertical->setGeometry(w - bar, 0, bar, h - (across ? bar : 0));
     m_pHorizontal->raise();
     m_pVertical->raise();
-}
-
-void CScreenFit::ShowFocused(QWidget* focused)
-{
-    if (!m_bScrolling || !focused || focused == m_pWindow || focused->window() != m_pWindow ||
-        IsWindowFurniture(focused))
-        return;
-    const int bar = BarThickness(m_pWindow);
-    const QSize client(m_pWindow->width() - (m_pVertical->isHidden() ? 0 : bar),
-                       m_pWindow->height() - (m_pHorizontal->isHidden() ? 0 : bar));
-    const QRect at(focused->mapTo(m_pWindow, QPoint()), focused->size());
-    // The least move that shows the control, its top left corner first.
-    const auto shift = [](int start, int length, int room) {
-        if (start < 0)
-            return start;
-        return start + length > room ? std::min(start, start + length - room) : 0;
-    };
-    m_pHorizontal->setValue(m_pos.x() + shift(at.x(), at.width(), client.width()));
-    m_pVertical->setValue(m_pos.y() + shift(at.y(), at.height(), client.height()));
 }
 
 void CScreenFit::KeepOnScreen()

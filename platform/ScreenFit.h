@@ -38,8 +38,6 @@ private:
     void ScrollTo(QPoint pos);
     void PlaceBars();
     void KeepOnScreen();
-    // Scrolls a control that takes the focus (by Tab) into view.
-    void ShowFocused(QWidget* focused);
 
     QWidget* m_pWindow;                  // the owner; not owned
     QScrollBar* m_pHorizontal = nullptr; // children of the window
