@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace networktest {
@@ -96,6 +97,7 @@ protected:
             EXPECT_EQ(x.m_dFacilitated, y.m_dFacilitated) << k;
             EXPECT_EQ(x.m_dLearnedCond, y.m_dLearnedCond) << k;
             EXPECT_EQ(x.m_dForgettingClock, y.m_dForgettingClock) << k;
+            EXPECT_EQ(x.m_dTransmitter, y.m_dTransmitter) << k;
             EXPECT_EQ(x.m_learningQueue.size(), y.m_learningQueue.size()) << k;
             for (size_t i = 0; i < x.m_learningQueue.size() && i < y.m_learningQueue.size(); ++i)
                 EXPECT_EQ(x.m_learningQueue[i], y.m_learningQueue[i]) << k << ' ' << i;
@@ -270,6 +272,40 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     StepBoth(500);
     Pause();
     EXPECT_GT(arrivals, 1000);
+}
+
+// Graded connexions, one of them binding its transmitter in stages, and electrical ones
+// step from the working values as through their objects, across pauses and zaps.
+TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAsThroughTheObjects)
+{
+    MakePair(kTonic, kFans, [](CNetworkData& net) {
+        CNetworkNonSpikingSynapse& staged = net.m_nonSpikingTypes[1];
+        staged.m_dPreThreshold = -65;
+        staged.m_dPreSaturation = -45;
+        staged.m_nModelType = 1;
+        staged.m_dMaxRelease = 1;
+        staged.m_dClearance = 5;
+        staged.m_dBindingSlope = 0.05;
+        net.m_nonSpikingTypes[0].m_dPreThreshold = -65;
+        net.m_nonSpikingTypes[0].m_dPreSaturation = -45;
+        for (const auto& [k, kind, type] : {std::tuple{2, CX_NONSPIKING, 1}, std::tuple{4, CX_NONSPIKING, 0},
+                                            std::tuple{8, CX_ELECTRICAL, 0}, std::tuple{10, CX_ELECTRICAL, 0}}) {
+            net.m_cxList.At(k)->m_nKind = kind;
+            net.m_cxList.At(k)->m_nType = type;
+        }
+    });
+    StepBoth(700);
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    Pause();
+    EXPECT_NE(a->m_cxList.At(2)->m_dTransmitter, 0.0);
+    StepBoth(300);
+    Zap(2, true);
+    StepBoth(200);
+    Pause();
+    Zap(2, false);
+    StepBoth(800);
+    Pause();
+    EXPECT_GT(spikes, 100);
 }
 
 } // namespace

@@ -578,19 +578,20 @@ double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& typ
     return g > 0 ? g : 0.0;
 }
 
-double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
+double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
+                                            double& transmitter) const
 {
     double g = 0;
     if (!type.m_nModelType) {
         g = type.PreSynapticFactor(vPre, caPre, m_dGradedMaxCond);
     } else {
         const double release = type.PreSynapticFactor(vPre, caPre, m_dMaxRelease);
-        m_dTransmitter = m_dTransmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
+        transmitter = transmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
         const double top = m_dGradedMaxCond;
         if (m_dBindingSlope != 0)
-            g = 2 * top / (1 + std::exp(-m_dTransmitter / m_dBindingSlope)) - top;
+            g = 2 * top / (1 + std::exp(-transmitter / m_dBindingSlope)) - top;
         else
-            g = m_dTransmitter > 0 ? top : (m_dTransmitter < 0 ? -top : 0.0);
+            g = transmitter > 0 ? top : (transmitter < 0 ? -top : 0.0);
     }
     if (type.m_bVoltDep)
         g *= type.PostSynapticFactor(vPost);

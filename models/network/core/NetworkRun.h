@@ -115,10 +115,10 @@ private:
     void StepConnexions();
     void StepConnexionObjects();
     void StepConnexionObject(CNetworkConnexion& cx);
-    void StepGradedOrElectrical(CNetworkConnexion& cx);
+    void StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter);
     void StepSpikingConnexion(CNetworkConnexion& cx);
-    // A spiking connexion alone (kCxAlone), Hebbian or not: as its object would step,
-    // from its own values (CxAlone).
+    // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
+    // values (CxAlone).
     void StepAloneConnexion(size_t k);
     void AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type);
     void DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type);
@@ -237,18 +237,19 @@ private:
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
 
-    // The connexions' working values, while m_bCxRunLive. A spiking connexion steps from
-    // them: a plain one (not Hebbian) in a group (below), unless it touches or has
+    // The connexions' working values, while m_bCxRunLive. Every connexion steps from
+    // them: a plain spiking one (not Hebbian) in a group (below), unless it touches or has
     // touched a zapped neuron; the others alone, visited every step, with values of their
-    // own. A graded or electrical connexion steps through its object. Per connexion, in
-    // list order:
+    // own (one of no known kind or type through its object). Per connexion, in list
+    // order:
     enum CxStep : std::uint8_t { kCxObject, kCxGrouped, kCxAlone };
     // A connexion alone: its spikes in transit (their arrival steps), its facilitated and
-    // learned strengths, and its Hebbian learning state.
+    // learned strengths and its Hebbian learning state; a graded one's transmitter.
     struct CxAlone {
         RingQueue<std::int64_t> spikes;
         RingQueue<double> learning;
         double facilitated = 0, learned = 0, forgettingClock = 0;
+        double transmitter = 0;
     };
     struct CxWorking {
         std::vector<double> gain;

@@ -164,8 +164,9 @@ void CNetworkRun::LoadCxRun()
         m_cx.delay[k] = cx.m_nDelaySteps;
         m_cx.target[k] = cx.m_nTarget;
         m_cx.type[k] = cx.m_nType;
-        const bool spiking = cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount;
-        m_cx.step[k] = WorkingConnexion(cx) && !TouchesZapped(k) ? kCxGrouped : spiking ? kCxAlone : kCxObject;
+        const bool known =
+            cx.m_nKind >= CX_SPIKING && cx.m_nKind <= CX_ELECTRICAL && cx.m_nType >= 0 && cx.m_nType < kCount;
+        m_cx.step[k] = WorkingConnexion(cx) && !TouchesZapped(k) ? kCxGrouped : known ? kCxAlone : kCxObject;
         m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
     }
     m_cxHistory.clear();
@@ -323,6 +324,7 @@ void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
         cx.m_dFacilitated = alone.facilitated;
         cx.m_dLearnedCond = alone.learned;
         cx.m_dForgettingClock = alone.forgettingClock;
+        cx.m_dTransmitter = alone.transmitter;
         return;
     }
     const size_t g = m_cx.group[k];
@@ -511,6 +513,7 @@ void CNetworkRun::LoadAlone(size_t k)
     alone.facilitated = cx.m_dFacilitated;
     alone.learned = cx.m_dLearnedCond;
     alone.forgettingClock = cx.m_dForgettingClock;
+    alone.transmitter = cx.m_dTransmitter;
 }
 
 void CNetworkRun::StepAloneConnexion(size_t k)
@@ -520,6 +523,10 @@ void CNetworkRun::StepAloneConnexion(size_t k)
         // The spikes in transit wait, as a countdown that is not counted down would.
         for (size_t i = 0; i < alone.spikes.size(); ++i)
             ++alone.spikes[i];
+        return;
+    }
+    if (CNetworkConnexion& cx = *m_cxObjects[k]; cx.m_nKind != CX_SPIKING) {
+        StepGradedOrElectrical(cx, alone.transmitter);
         return;
     }
     const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
@@ -607,11 +614,11 @@ void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
     } else if (cx.m_nKind == CX_SPIKING) {
         StepSpikingConnexion(cx);
     } else {
-        StepGradedOrElectrical(cx);
+        StepGradedOrElectrical(cx, cx.m_dTransmitter);
     }
 }
 
-void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx)
+void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
     CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
@@ -623,8 +630,9 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx)
         if (m_params.m_cd.applied)
             break;
         CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
-        double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
-                   type.m_dDrugFactor;
+        double g =
+            cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential(), transmitter) *
+            type.m_dDrugFactor;
         if (modGain != 1.0)
             g *= modGain;
         if (g != 0)
