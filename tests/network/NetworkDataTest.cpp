@@ -262,11 +262,11 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
     EXPECT_EQ(n.m_strActivatorNames, QStringLiteral("ACh ")); // the one activating slot, and a space
     for (std::int32_t allowed : n.m_bPuzzle)
         EXPECT_EQ(allowed, 1);
-    EXPECT_EQ(n.m_traceKinds[0].colour, 0x0000FFu);
-    EXPECT_EQ(n.m_traceKinds[15].colour, 0xFF0080u);
+    EXPECT_EQ(n.m_traceChoice.m_traceKinds[0].colour, 0x0000FFu);
+    EXPECT_EQ(n.m_traceChoice.m_traceKinds[15].colour, 0xFF0080u);
     EXPECT_EQ(n.m_monitorTrace.m_nCurrentSweep, -1);
     EXPECT_EQ(n.m_monitorTrace.m_pFlag, &n.m_bDrugActive);
-    EXPECT_EQ(n.m_indexRange, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(n.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(n.m_nGridSpacing, 50);
     EXPECT_EQ(n.m_bMemoryStale, 1);
 }
@@ -284,8 +284,8 @@ TEST_F(NetworkDataTest, DefaultNetworkIsTwoNeuronsOneConnexionTwoStimuli)
     EXPECT_EQ(n.m_cxList.At(0)->m_nTarget, 1);
     EXPECT_EQ(n.m_stimuli.size(), 2u);
     EXPECT_EQ(n.m_stimMarkers.GetSize(), 2);
-    EXPECT_EQ(n.m_displayList, (std::vector<std::int32_t>{0, 1}));
-    EXPECT_EQ(n.m_traceKinds[2].lead, 1);
+    EXPECT_EQ(n.m_traceChoice.m_displayList, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(n.m_traceChoice.m_traceKinds[2].lead, 1);
 }
 
 TEST_F(NetworkDataTest, DefaultNetworkArchiveMatchesTheLayoutTable)

@@ -160,7 +160,7 @@ TEST_F(NetworkNeuronOpsTest, TooLargeAMatrixIsRefusedBeforeAnythingGoes)
 TEST_F(NetworkNeuronOpsTest, AMatrixAsksBeforeDeletingANeuronTheResultsShow)
 {
     AddNeurons(3);
-    net.m_traceKinds[0].neurons = {2};
+    net.m_traceChoice.m_traceKinds[0].neurons = {2};
     net.m_axes[0].m_bVisible = 1;
     RunState = RUN_PAUSED;
     const QString question = QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?");
@@ -214,23 +214,23 @@ TEST_F(NetworkNeuronOpsTest, TheTraceOfANeuronsPotential)
     net.m_axes[0].m_bVisible = 1;
     net.m_axes[1].m_bVisible = 0;
     net.m_axes[2].m_bVisible = 1;
-    net.m_traceKinds[0].neurons = {2, 0};
-    net.m_traceKinds[1].neurons = {1};
-    net.m_traceKinds[2].neurons = {3};
+    net.m_traceChoice.m_traceKinds[0].neurons = {2, 0};
+    net.m_traceChoice.m_traceKinds[1].neurons = {1};
+    net.m_traceChoice.m_traceKinds[2].neurons = {3};
     EXPECT_EQ(net.FindNeuronTrace(2), 0);
     EXPECT_EQ(net.FindNeuronTrace(0), 1);
     EXPECT_EQ(net.FindNeuronTrace(1), -1); // its axis is hidden
     EXPECT_EQ(net.FindNeuronTrace(3), 2);
     EXPECT_EQ(net.FindNeuronTrace(4), -1);
     EXPECT_EQ(net.FindNeuronTrace(-1), -1);
-    net.m_traceKinds[2].lead = 1;
+    net.m_traceChoice.m_traceKinds[2].lead = 1;
     EXPECT_EQ(net.FindNeuronTrace(3), -1);
     // The monitored potential follows the lists.
-    net.m_traceKinds[0].extra = 1;
+    net.m_traceChoice.m_traceKinds[0].extra = 1;
     net.m_axes[CNetworkData::TraceKindToAxis(0)].m_bVisible = 1;
-    net.m_nMonitoredNeuron = 3;
+    net.m_traceChoice.m_nMonitoredNeuron = 3;
     EXPECT_EQ(net.FindNeuronTrace(3), 3);
-    net.m_nResultsOption = 1;
+    net.m_traceChoice.m_nResultsOption = 1;
     EXPECT_EQ(net.FindNeuronTrace(2), -1);
 }
 

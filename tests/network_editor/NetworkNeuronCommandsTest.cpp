@@ -255,7 +255,7 @@ TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksFirstAndNoKeepsTheCircuit)
 // one: the results of the circuit it clears go with it.
 TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksOnceAndClearsTheResultsOfTheOldCircuit)
 {
-    Data().m_traceKinds[0].neurons = {1};
+    Data().m_traceChoice.m_traceKinds[0].neurons = {1};
     Data().m_axes[0].m_bVisible = 1;
     RunState = RUN_STOPPED;
     QString asked;

@@ -148,7 +148,7 @@ protected:
         CNetworkData& d = Data();
         d.m_nDisplayMode = R::kVoltageVsNeuron;
         d.m_dMaxScrollTime = 20.0;
-        d.m_indexRange = {1, 2};
+        d.m_traceChoice.m_indexRange = {1, 2};
         view.OnUpdate(1);
         view.OnStart();
     }

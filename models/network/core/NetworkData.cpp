@@ -161,10 +161,10 @@ std::vector<int> NetworkEditing::GetStimulusTargets(const CStim* stim) const
 
 void CNetworkData::CreateDefaultNetwork()
 {
-    m_traceKinds[0].neurons.push_back(0);
-    m_traceKinds[1].neurons.push_back(1);
-    m_traceKinds[2].neurons.push_back(0);
-    m_traceKinds[2].lead = 1;
+    m_traceChoice.m_traceKinds[0].neurons.push_back(0);
+    m_traceChoice.m_traceKinds[1].neurons.push_back(1);
+    m_traceChoice.m_traceKinds[2].neurons.push_back(0);
+    m_traceChoice.m_traceKinds[2].lead = 1;
     const int row = m_nLayoutOrigin + 2 * m_nGridSpacing;
     AddNeuron(m_nLayoutOrigin + 2 * m_nGridSpacing, row);
     AddNeuron(m_nLayoutOrigin + 5 * m_nGridSpacing, row);
@@ -175,8 +175,8 @@ void CNetworkData::CreateDefaultNetwork()
     Neuron(1)->m_fillColour = 0x20C020;
     AddConnexion(0, 1);
     AddDefaultStimuli(0, 1);
-    m_displayList = {0, 1};
-    m_indexRange = {1, NeuronCount()}; // "Voltage vs Neuron" shows every neuron
+    m_traceChoice.m_displayList = {0, 1};
+    m_traceChoice.m_indexRange = {1, NeuronCount()}; // "Voltage vs Neuron" shows every neuron
     m_compartLinks.m_links.clear();
     m_compartLinks.m_conductances.clear();
 }

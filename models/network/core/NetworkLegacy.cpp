@@ -106,13 +106,14 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
         ar >> m_drugs[i].applied;
     for (int i = 0; i < 4; ++i)
         ar >> m_drugs[i].name >> m_drugs[i].spiking >> m_drugs[i].nonSpiking >> m_drugs[i].electrical;
-    ar >> m_nDisplayMode >> m_nResultsWordsB[0] >> m_nResultsWordsB[1] >> m_nResultsWordsA[1] >> m_nResultsWordsA[2];
+    ar >> m_nDisplayMode >> m_traceChoice.m_nResultsWordsB[0] >> m_traceChoice.m_nResultsWordsB[1] >>
+        m_traceChoice.m_nResultsWordsA[1] >> m_traceChoice.m_nResultsWordsA[2];
     const std::int32_t scroll = ar.ReadInt();
     if (scroll == 0)
         m_nScrollMode = 0;
     else if (scroll >= 1 && scroll <= 3)
         m_nScrollMode = 1;
-    ar >> m_nResultsWordsA[0];
+    ar >> m_traceChoice.m_nResultsWordsA[0];
     for (int i = 0; i < kLegacyAxes; ++i)
         ReadLegacyAxis(ar, m_axes[i], true);
     ReadLegacyAxis(ar, m_extraAxis, false);
@@ -181,20 +182,20 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
     for (int i = 0; i < n; ++i)
         Neuron(i)->ApplyLegacyNetworkValues(m_legacyValues);
     AddDefaultStimuli(0, std::min(1, n - 1));
-    for (NetworkTraceKind& kind : m_traceKinds)
+    for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         kind.neurons.clear();
     for (int k = 0; k < kLegacyTraceKinds; ++k) {
         CVertAxis& axis = m_axes[k]; // a kind's own traces draw on the axis of its number
         if (!axis.m_bVisible)
             continue;
-        m_traceKinds[k].neurons.push_back(words[k]);
+        m_traceChoice.m_traceKinds[k].neurons.push_back(words[k]);
         axis.m_strCaption = FormatC("N%d", words[k] + 1);
         m_axes[k + kLegacyTraceKinds].m_strCaption = axis.m_strCaption;
-        Neuron(words[k])->m_secondColour = m_traceKinds[k].colour;
+        Neuron(words[k])->m_secondColour = m_traceChoice.m_traceKinds[k].colour;
     }
     m_dMaxScrollTime = 60000.0;
-    m_displayList = {0};
-    m_indexRange = {1, m_nDisplayMode == 2 ? n : 1};
+    m_traceChoice.m_displayList = {0};
+    m_traceChoice.m_indexRange = {1, m_nDisplayMode == 2 ? n : 1};
     m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
     ShiftLegacyLayout();
     m_bNoticeLegacyAnnotations = !m_addIns.IsEmpty() || !m_annotations.IsEmpty();

@@ -201,7 +201,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
             for (int r = 0; r + 1 < rows; ++r)
                 pair(r * columns + c, (r + 1) * columns + c);
     }
-    m_indexRange = {1, NeuronCount()};
+    m_traceChoice.m_indexRange = {1, NeuronCount()};
     return true;
 }
 
@@ -215,16 +215,17 @@ int NetworkEditing::FindNeuronTrace(int n) const
     for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
         if (!m_axes[axis].m_bVisible)
             continue;
-        const NetworkTraceKind& list = m_traceKinds[axis];
+        const NetworkTraceKind& list = m_traceChoice.m_traceKinds[axis];
         for (int listed : list.neurons) {
-            if (listed == n && !list.lead && !m_nResultsOption)
+            if (listed == n && !list.lead && !m_traceChoice.m_nResultsOption)
                 return trace;
             ++trace;
         }
     }
-    const int monitored = m_bSeparateMonitored ? m_nMonitored[0] : m_nMonitoredNeuron;
+    const int monitored =
+        m_traceChoice.m_bSeparateMonitored ? m_traceChoice.m_nMonitored[0] : m_traceChoice.m_nMonitoredNeuron;
     const int potentialAxis = NetworkRunControl::TraceKindToAxis(0);
-    if (m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
+    if (m_traceChoice.m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
         return trace;
     return -1;
 }

@@ -79,7 +79,7 @@ CStimControlForm::StimModel CNetworkControlDlg::Stimuli() const
     CNetworkData* data = Data();
     // The network keeps the eight records of the stimulus edits beside the frequency
     // monitor's settings, as its files hold them.
-    return data ? StimModel{&data->m_stimuli, &data->m_nSelectedStim, data->m_freqProps} : StimModel{};
+    return data ? StimModel{&data->m_stimuli, &data->m_nSelectedStim, data->m_traceChoice.m_freqProps} : StimModel{};
 }
 
 // ---- The form ----
