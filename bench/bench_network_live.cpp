@@ -136,12 +136,12 @@ std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron, double sweep
         return data;
     }
     BuildGridCircuit(*data, neurons, cxPerNeuron);
-    data->m_traceKinds[0].neurons = {0};
-    data->m_traceKinds[1].neurons = {1};
-    data->m_traceKinds[2].neurons = {0};
-    data->m_traceKinds[2].lead = 1;
-    data->m_displayList = {0, 1};
-    data->m_indexRange = {1, neurons};
+    data->m_traceChoice.m_traceKinds[0].neurons = {0};
+    data->m_traceChoice.m_traceKinds[1].neurons = {1};
+    data->m_traceChoice.m_traceKinds[2].neurons = {0};
+    data->m_traceChoice.m_traceKinds[2].lead = 1;
+    data->m_traceChoice.m_displayList = {0, 1};
+    data->m_traceChoice.m_indexRange = {1, neurons};
     return data;
 }
 
@@ -304,15 +304,16 @@ std::unique_ptr<CNetworkData> ManyNeuronsShown(int shown, double runMs)
     StimulateFirst(*data, 100);
     data->m_nSlowDown = 0;
     data->m_dSweepDuration = data->m_dWindowEnd = data->m_dMaxScrollTime = runMs;
-    data->m_traceKinds[0].neurons.resize(100);
-    std::iota(data->m_traceKinds[0].neurons.begin(), data->m_traceKinds[0].neurons.end(), 0);
-    data->m_displayList.resize(kSheetNeurons);
-    std::iota(data->m_displayList.begin(), data->m_displayList.end(), 0);
-    data->m_indexRange = {1, kSheetNeurons};
+    data->m_traceChoice.m_traceKinds[0].neurons.resize(100);
+    std::iota(data->m_traceChoice.m_traceKinds[0].neurons.begin(), data->m_traceChoice.m_traceKinds[0].neurons.end(),
+              0);
+    data->m_traceChoice.m_displayList.resize(kSheetNeurons);
+    std::iota(data->m_traceChoice.m_displayList.begin(), data->m_traceChoice.m_displayList.end(), 0);
+    data->m_traceChoice.m_indexRange = {1, kSheetNeurons};
     data->m_nDisplayMode = shown == kTracesOf100   ? CNetworkResults::kNeuronVsTime
                            : shown == kRasterOfAll ? CNetworkResults::kSpikeVsTime
                                                    : CNetworkResults::kVoltageVsNeuron;
-    data->m_nResultsWordsB[1] = shown == kVoltageLineOfAll ? 1 : 2; // 2: bars
+    data->m_traceChoice.m_nResultsWordsB[1] = shown == kVoltageLineOfAll ? 1 : 2; // 2: bars
     return data;
 }
 

@@ -192,10 +192,10 @@ TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
     m.m_pre = {0, 2, 4};
     m.m_post = {2, 3};
     net.m_matrices.push_back(m);
-    net.m_traceKinds[0].neurons = {1, 2, 4};
-    net.m_displayList = {2, 4};
+    net.m_traceChoice.m_traceKinds[0].neurons = {1, 2, 4};
+    net.m_traceChoice.m_displayList = {2, 4};
     net.AddStimulus(2, std::make_unique<CStim>(), 0, -3);
-    net.m_nMonitoredNeuron = 4;
+    net.m_traceChoice.m_nMonitoredNeuron = 4;
     ASSERT_TRUE(net.DeleteNeuron(2));
     EXPECT_EQ(net.NeuronCount(), 4);
     ASSERT_EQ(net.m_cxList.GetSize(), 1);
@@ -203,10 +203,10 @@ TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
     EXPECT_EQ(net.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{2, 3}}));
     EXPECT_EQ(net.m_matrices[0].m_pre, (std::vector<std::int32_t>{0, 3}));
     EXPECT_EQ(net.m_matrices[0].m_post, (std::vector<std::int32_t>{2}));
-    EXPECT_EQ(net.m_traceKinds[0].neurons, (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(net.m_displayList, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(net.m_traceChoice.m_traceKinds[0].neurons, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(net.m_traceChoice.m_displayList, (std::vector<std::int32_t>{3}));
     EXPECT_TRUE(net.m_stimuli.empty()); // its only marker went with the neuron
-    EXPECT_EQ(net.m_nMonitoredNeuron, 3);
+    EXPECT_EQ(net.m_traceChoice.m_nMonitoredNeuron, 3);
 }
 
 TEST_F(NetworkCircuitTest, AStimulusGoesWithItsLastMarker)
@@ -259,14 +259,14 @@ TEST_F(NetworkCircuitTest, IndicesOutsideTheirListsRefuseTheFile)
         [](CNetworkData& n) { n.m_cxList.At(0)->m_nType = 26; },
         [](CNetworkData& n) { n.m_cxList.At(0)->m_nKind = 3; },
         [](CNetworkData& n) { n.m_nSelectedStim = 2; },
-        [](CNetworkData& n) { n.m_traceKinds[5].neurons = {2}; },
+        [](CNetworkData& n) { n.m_traceChoice.m_traceKinds[5].neurons = {2}; },
         [](CNetworkData& n) {
-            n.m_displayList = {0, -1};
+            n.m_traceChoice.m_displayList = {0, -1};
         },
-        [](CNetworkData& n) { n.m_nMonitored[3] = 7; },
-        [](CNetworkData& n) { n.m_channelCurrents = {0}; },
+        [](CNetworkData& n) { n.m_traceChoice.m_nMonitored[3] = 7; },
+        [](CNetworkData& n) { n.m_traceChoice.m_channelCurrents = {0}; },
         [](CNetworkData& n) {
-            n.m_gateTraces = {{0, {}}};
+            n.m_traceChoice.m_gateTraces = {{0, {}}};
         },
         [](CNetworkData& n) { n.m_drugs[6].modulator = 26; },
         [](CNetworkData& n) { n.m_drugs[6].action = 3; },
@@ -292,16 +292,16 @@ TEST_F(NetworkCircuitTest, LayoutValuesTheDrawingCannotHoldAreClamped)
 {
     CNetworkData read;
     LoadArchive(read, StoredWith([](CNetworkData& n) {
-                    n.m_nGridSpacing = 1;
-                    n.m_nDrawingScale = 0;
-                    n.m_nFollowedNeuron = 9;
+                    n.m_layout.m_nGridSpacing = 1;
+                    n.m_layout.m_nDrawingScale = 0;
+                    n.m_traceChoice.m_nFollowedNeuron = 9;
                 }));
-    EXPECT_EQ(read.m_nGridSpacing, 10);
-    EXPECT_EQ(read.m_nDrawingScale, 2);
-    EXPECT_EQ(read.m_nFollowedNeuron, 1);
+    EXPECT_EQ(read.m_layout.m_nGridSpacing, 10);
+    EXPECT_EQ(read.m_layout.m_nDrawingScale, 2);
+    EXPECT_EQ(read.m_traceChoice.m_nFollowedNeuron, 1);
     CNetworkData wide;
-    LoadArchive(wide, StoredWith([](CNetworkData& n) { n.m_nGridSpacing = 5000; }));
-    EXPECT_EQ(wide.m_nGridSpacing, 200);
+    LoadArchive(wide, StoredWith([](CNetworkData& n) { n.m_layout.m_nGridSpacing = 5000; }));
+    EXPECT_EQ(wide.m_layout.m_nGridSpacing, 200);
 }
 
 TEST_F(NetworkCircuitTest, AMarkerWhoseNeuronLeftIsDroppedBeforeStoring)

@@ -21,25 +21,25 @@ protected:
 
 TEST_F(NetworkEditTest, TheLastNeuronGivesWayToADefaultOneAtTheFirstGridNode)
 {
-    net.m_nGridSpacing = 40;
+    net.m_layout.m_nGridSpacing = 40;
     net.AddConnexion(0, 1);
     for (int i = 3; i > 0; --i)
         ASSERT_TRUE(net.DeleteNeuron(i));
     net.Neuron(0)->name = QStringLiteral("renamed");
-    net.m_traceKinds[5].neurons = {0};
+    net.m_traceChoice.m_traceKinds[5].neurons = {0};
     ASSERT_TRUE(net.DeleteNeuron(0));
     ASSERT_EQ(net.NeuronCount(), 1);
     EXPECT_EQ(net.Neuron(0)->name, QStringLiteral("Neuron"));
     EXPECT_EQ(net.Neuron(0)->GetCentre(), CPoint(10 + 40, 10 + 40));
     EXPECT_EQ(net.m_cxList.GetSize(), 0);
-    EXPECT_EQ(net.m_traceKinds[0].neurons, (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(net.m_traceKinds[5].neurons.empty());
+    EXPECT_EQ(net.m_traceChoice.m_traceKinds[0].neurons, (std::vector<std::int32_t>{0}));
+    EXPECT_TRUE(net.m_traceChoice.m_traceKinds[5].neurons.empty());
     EXPECT_EQ(net.m_axes[0].m_bVisible, 1);
 }
 
 TEST_F(NetworkEditTest, AShownNeuronIsDeletedDuringARunOnlyWithConsent)
 {
-    net.m_traceKinds[0].neurons = {2};
+    net.m_traceChoice.m_traceKinds[0].neurons = {2};
     net.m_axes[0].m_bVisible = 1;
     RunState = RUN_STOPPED;
     const QString question = QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?");
@@ -55,21 +55,21 @@ TEST_F(NetworkEditTest, AShownNeuronIsDeletedDuringARunOnlyWithConsent)
 
 TEST_F(NetworkEditTest, ASelectionLeftBeyondTheListFallsBackToOneWithANotice)
 {
-    net.m_nFollowedNeuron = 4;
+    net.m_traceChoice.m_nFollowedNeuron = 4;
     ui.ExpectMessage(QStringLiteral("A neuron selection (stimulus target, trigger or display) is no longer valid and "
                                     "the selection has been set to 1."));
     ASSERT_TRUE(net.DeleteNeuron(1));
-    EXPECT_EQ(net.m_nFollowedNeuron, 1);
-    net.m_nFollowedNeuron = 2;
+    EXPECT_EQ(net.m_traceChoice.m_nFollowedNeuron, 1);
+    net.m_traceChoice.m_nFollowedNeuron = 2;
     ASSERT_TRUE(net.DeleteNeuron(2));
-    EXPECT_EQ(net.m_nFollowedNeuron, 2);
+    EXPECT_EQ(net.m_traceChoice.m_nFollowedNeuron, 2);
 }
 
 TEST_F(NetworkEditTest, WhatTheResultsShow)
 {
-    net.m_traceKinds[0].neurons = {1};
-    net.m_traceKinds[2].neurons = {3};
-    net.m_traceKinds[2].lead = 1;
+    net.m_traceChoice.m_traceKinds[0].neurons = {1};
+    net.m_traceChoice.m_traceKinds[2].neurons = {3};
+    net.m_traceChoice.m_traceKinds[2].lead = 1;
     net.m_axes[0].m_bVisible = 1;
     net.m_axes[2].m_bVisible = 1;
     EXPECT_TRUE(net.IsNeuronShown(1, false));
@@ -79,11 +79,11 @@ TEST_F(NetworkEditTest, WhatTheResultsShow)
     net.m_axes[0].m_bVisible = 0;
     EXPECT_FALSE(net.IsNeuronShown(1, true));
     net.m_nDisplayMode = 1;
-    net.m_displayList = {0, 2};
+    net.m_traceChoice.m_displayList = {0, 2};
     EXPECT_TRUE(net.IsNeuronShown(2, false));
     EXPECT_FALSE(net.IsNeuronShown(1, false));
     net.m_nDisplayMode = 2;
-    net.m_indexRange = {1, 2};
+    net.m_traceChoice.m_indexRange = {1, 2};
     EXPECT_TRUE(net.IsNeuronShown(1, false));
     EXPECT_TRUE(net.IsNeuronShown(2, false));
     EXPECT_FALSE(net.IsNeuronShown(3, false));
@@ -91,15 +91,15 @@ TEST_F(NetworkEditTest, WhatTheResultsShow)
 
 TEST_F(NetworkEditTest, SnappingToTheGrid)
 {
-    net.m_nGridSpacing = 10;
-    net.m_nLayoutOrigin = 0;
+    net.m_layout.m_nGridSpacing = 10;
+    net.m_layout.m_nLayoutOrigin = 0;
     const int cases[][2] = {{3, 10}, {14, 10}, {16, 20}, {0, 10}, {25, 20}, {26, 30}};
     for (const auto& c : cases)
         EXPECT_EQ(net.SnapToGrid(c[0], c[0]), CPoint(c[1], c[1])) << c[0];
     // Not past the columns last drawn.
-    net.m_nGridColumns = 2;
+    net.m_layout.m_nGridColumns = 2;
     EXPECT_EQ(net.SnapToGrid(26, 0).x, 20);
-    net.m_nLayoutOrigin = 5;
+    net.m_layout.m_nLayoutOrigin = 5;
     EXPECT_EQ(net.SnapToGrid(8, 8), CPoint(15, 15));
 }
 

@@ -173,7 +173,7 @@ protected:
             nets.c->Edited({NetworkEdit::kNeurons});
             ExpectSameNeurons(*nets.a, b, step);
             ExpectSameNeurons(*nets.c, b, step);
-            const int m = nets.a->m_nMonitoredNeuron;
+            const int m = nets.a->m_traceChoice.m_nMonitoredNeuron;
             ExpectSameChannels(*nets.a->Neuron(m), *b.Neuron(m), m, step);
             for (int i = 0; i < b.NeuronCount() - 1; ++i) {
                 ExpectSameChannels(*nets.c->Neuron(i), *b.Neuron(i), i, step);
@@ -260,7 +260,7 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
              net.m_cd.applied = 1;
              net.ResolveDrugBlockLists();
          }},
-        {"the monitored neuron", [](CNetworkData& net) { net.m_nMonitoredNeuron = 3; }},
+        {"the monitored neuron", [](CNetworkData& net) { net.m_traceChoice.m_nMonitoredNeuron = 3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +297,7 @@ TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecor
     // From the records: the gate objects hold the values the records were made from.
     EXPECT_NE(Bits(nets.a->Neuron(7)->Channel(0).Gate(0).m_dValue),
               Bits(nets.b->Neuron(7)->Channel(0).Gate(0).m_dValue));
-    nets.ForEach([](CNetworkData& net) { net.m_nMonitoredNeuron = 7; });
+    nets.ForEach([](CNetworkData& net) { net.m_traceChoice.m_nMonitoredNeuron = 7; });
     StepAll(nets, 500);
     EXPECT_GT(nets.b->Neuron(7)->Channel(0).m_dConductance, 0.0);
     ExpectSameAfterTheRun(nets);

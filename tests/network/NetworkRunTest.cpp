@@ -91,10 +91,10 @@ TEST_F(NetworkRunTest, StepNumbersRoundHalfAwayFromZero)
 
 TEST_F(NetworkRunTest, VisibleTracesAreCountedByAxis)
 {
-    net.m_traceKinds[0].neurons = {0, 1};
-    net.m_traceKinds[3].neurons = {1};
-    net.m_traceKinds[3].extra = 1; // the monitored neuron's trace of kind 3, on axis 18
-    net.m_channelCurrents = {0, 1, 2};
+    net.m_traceChoice.m_traceKinds[0].neurons = {0, 1};
+    net.m_traceChoice.m_traceKinds[3].neurons = {1};
+    net.m_traceChoice.m_traceKinds[3].extra = 1; // the monitored neuron's trace of kind 3, on axis 18
+    net.m_traceChoice.m_channelCurrents = {0, 1, 2};
     net.m_monitorLists[1] = {0, 1};
     EXPECT_EQ(net.CountVisibleTraces(), 0);
     net.m_axes[0].m_bVisible = 1;
@@ -111,13 +111,13 @@ TEST_F(NetworkRunTest, RefusalsBeforeARun)
 {
     const QString none = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
     EXPECT_EQ(net.RunRefusal(0), none);
-    net.m_traceKinds[0].neurons = {0};
+    net.m_traceChoice.m_traceKinds[0].neurons = {0};
     net.m_axes[0].m_bVisible = 1;
     EXPECT_EQ(net.RunRefusal(0), QString());
     // The raster has a row per listed neuron: none listed, nothing to draw.
-    net.m_displayList.clear();
+    net.m_traceChoice.m_displayList.clear();
     EXPECT_EQ(net.RunRefusal(1), none);
-    net.m_displayList = {1};
+    net.m_traceChoice.m_displayList = {1};
     EXPECT_EQ(net.RunRefusal(1), QString());
     for (double dt : {0.0, -0.5}) {
         net.m_dStep = dt;
@@ -405,6 +405,7 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
     for (int step = 0; step < 3; ++step) {
         ASSERT_NEAR(net.Neuron(0)->m_dV, -20, 1e-9);
         net.Step();
+        net.GiveBackConnexions(); // the run's transmitter, which the next step takes again
         level = level * std::exp(-kDt / 5) + release * gain * 5;
         EXPECT_NEAR(cx.m_dTransmitter, level, 1e-12 * level) << step;
     }

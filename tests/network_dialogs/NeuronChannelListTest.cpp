@@ -169,14 +169,14 @@ TEST_F(NeuronChannelListTest, TheChannelEditorFollowsTheNeuronShown)
 TEST_F(NeuronChannelListTest, DeletingChannelsDropsTheMonitoredNeuronsChannelTraces)
 {
     Neuron(1).AddFastNaChannel();
-    editor.network.m_nMonitoredNeuron = 1;
-    editor.network.m_channelCurrents = {0};
-    editor.network.m_gateTraces.push_back({0, {1}});
+    editor.network.m_traceChoice.m_nMonitoredNeuron = 1;
+    editor.network.m_traceChoice.m_channelCurrents = {0};
+    editor.network.m_traceChoice.m_gateTraces.push_back({0, {1}});
     Open(1);
     const int before = editor.circuitChanges;
     Click(ND::IDC_DELETE_ALL_CHANNELS);
-    EXPECT_TRUE(editor.network.m_channelCurrents.empty());
-    EXPECT_TRUE(editor.network.m_gateTraces.empty());
+    EXPECT_TRUE(editor.network.m_traceChoice.m_channelCurrents.empty());
+    EXPECT_TRUE(editor.network.m_traceChoice.m_gateTraces.empty());
     EXPECT_GT(editor.circuitChanges, before);
 }
 

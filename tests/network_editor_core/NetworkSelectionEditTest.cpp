@@ -18,7 +18,7 @@ protected:
     // Neurons named "N1" … centred on (100 + 100 i, 100), radius 20 (size factor 100).
     explicit NetworkSelectionEditTest(int neurons = 4)
     {
-        net.m_bSnapToGrid = 0;
+        net.m_layout.m_bSnapToGrid = 0;
         for (int i = 0; i < neurons; ++i) {
             CNetworkNeuron* n = net.AddNeuron(0, 0);
             n->m_dNeuronFactor = 100;
@@ -154,9 +154,9 @@ TEST_F(NetworkSelectionEditTest, DuplicatingAGroupCopiesItsNeuronsIntoTheNewGrou
 
 TEST_F(NetworkSelectionEditTest, DuplicatingSnapsTheNeuronsToTheGrid)
 {
-    net.m_bSnapToGrid = 1;
-    net.m_nGridSpacing = 50;
-    net.m_nLayoutOrigin = 0;
+    net.m_layout.m_bSnapToGrid = 1;
+    net.m_layout.m_nGridSpacing = 50;
+    net.m_layout.m_nLayoutOrigin = 0;
     net.Neuron(0)->selected = 1;
     // (80, 80) to (93, 207): the copy's centre (113, 227) snaps to (100, 250).
     ASSERT_TRUE(net.DuplicateSelection(CPoint(93, 207)));
@@ -211,7 +211,7 @@ TEST_F(NetworkSelectionEditTest, DeletingASelectedGroupDeletesItsNeurons)
 TEST_F(NetworkSelectionEditTest, ARefusedDeletionEndsTheCommandWithTheLaterNeuronsDeleted)
 {
     net.m_nDisplayMode = 1;
-    net.m_displayList = {1};
+    net.m_traceChoice.m_displayList = {1};
     RunState = RUN_STOPPED;
     for (int i : {0, 1, 3})
         net.Neuron(i)->selected = 1;
@@ -237,10 +237,10 @@ TEST_F(NetworkSelectionEditTest, RenumberingByClicksKeepsEveryReferenceOnItsNeur
     matrix.m_pre = {1};
     matrix.m_post = {3};
     net.m_matrices.push_back(matrix);
-    net.m_traceKinds[0].neurons = {0, 2};
-    net.m_displayList = {3};
-    net.m_nMonitoredNeuron = 1;
-    net.m_nFollowedNeuron = 2;
+    net.m_traceChoice.m_traceKinds[0].neurons = {0, 2};
+    net.m_traceChoice.m_displayList = {3};
+    net.m_traceChoice.m_nMonitoredNeuron = 1;
+    net.m_traceChoice.m_nFollowedNeuron = 2;
     const auto cxBefore = CxNames();
 
     // Clicks on 3, 1, 4, 2 (by their IDs before the renumbering).
@@ -259,10 +259,10 @@ TEST_F(NetworkSelectionEditTest, RenumberingByClicksKeepsEveryReferenceOnItsNeur
     EXPECT_EQ(net.m_compartLinks.m_conductances, (std::vector<double>{7.0, 5.0}));
     EXPECT_EQ(Names(net.m_matrices[0].m_pre), (std::vector<QString>{"N2"}));
     EXPECT_EQ(Names(net.m_matrices[0].m_post), (std::vector<QString>{"N4"}));
-    EXPECT_EQ(Names(net.m_traceKinds[0].neurons), (std::vector<QString>{"N1", "N3"}));
-    EXPECT_EQ(Names(net.m_displayList), (std::vector<QString>{"N4"}));
-    EXPECT_EQ(NameAt(net.m_nMonitoredNeuron), QStringLiteral("N2"));
-    EXPECT_EQ(NameAt(net.m_nFollowedNeuron - 1), QStringLiteral("N2"));
+    EXPECT_EQ(Names(net.m_traceChoice.m_traceKinds[0].neurons), (std::vector<QString>{"N1", "N3"}));
+    EXPECT_EQ(Names(net.m_traceChoice.m_displayList), (std::vector<QString>{"N4"}));
+    EXPECT_EQ(NameAt(net.m_traceChoice.m_nMonitoredNeuron), QStringLiteral("N2"));
+    EXPECT_EQ(NameAt(net.m_traceChoice.m_nFollowedNeuron - 1), QStringLiteral("N2"));
 }
 
 TEST_F(NetworkSelectionEditTest, ACtrlClickGoesOnNumberingAfterTheClickedNeuron)

@@ -176,14 +176,14 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
 {
     CNetworkData network;
     Read(network, OldNetworkBlock({}));
-    EXPECT_EQ(network.m_bSnapToGrid, 0);
-    EXPECT_EQ(network.m_nGridSpacing, 40);
-    EXPECT_EQ(network.m_dColourTop, -35);
-    EXPECT_EQ(network.m_dColourBottom, -75);
+    EXPECT_EQ(network.m_layout.m_bSnapToGrid, 0);
+    EXPECT_EQ(network.m_layout.m_nGridSpacing, 40);
+    EXPECT_EQ(network.m_layout.m_dColourTop, -35);
+    EXPECT_EQ(network.m_layout.m_dColourBottom, -75);
     // Row 20 comes after row 3, the second value first.
-    EXPECT_EQ(network.m_dHebbDisplayLow, -3);
-    EXPECT_EQ(network.m_dHebbDisplayHigh, 6);
-    EXPECT_EQ(network.m_bDrugsSection, 1);
+    EXPECT_EQ(network.m_layout.m_dHebbDisplayLow, -3);
+    EXPECT_EQ(network.m_layout.m_dHebbDisplayHigh, 6);
+    EXPECT_EQ(network.m_layout.m_bDrugsSection, 1);
     EXPECT_EQ(network.m_cd.applied, 1);
     EXPECT_EQ(network.m_drugs[3].applied, 1);
     EXPECT_EQ(network.m_drugs[0].name, "old drug");
@@ -193,9 +193,9 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
     EXPECT_EQ(network.m_axes[3].m_dTop, 53);
     EXPECT_EQ(network.m_axes[3].m_dBottom, -53);
     EXPECT_EQ(network.m_extraAxis.m_dTop, 10);
-    EXPECT_EQ(network.m_crPalettes[1][0], COLORREF(0x010101)); // element by element
-    EXPECT_EQ(network.m_bShowDescriptionText, 1);
-    EXPECT_EQ(network.m_bPuzzle[CNetworkData::kAllowDrugs], 0);
+    EXPECT_EQ(network.m_layout.m_crPalettes[1][0], COLORREF(0x010101)); // element by element
+    EXPECT_EQ(network.m_layout.m_bShowDescriptionText, 1);
+    EXPECT_EQ(network.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowDrugs], 0);
     EXPECT_EQ(network.m_bCriticalPeriod, 1);
     EXPECT_EQ(network.m_dCriticalEnd, 900);
     EXPECT_EQ(network.m_bFreezeMemory, 1);
@@ -234,8 +234,8 @@ TEST_F(LegacyNetworkFileTest, TheConversionsOfTheOldLayout)
         EXPECT_EQ(Stored(network.m_neuromodTypes[size_t(t)]), Stored(fresh.m_neuromodTypes[size_t(t)])) << t;
     EXPECT_EQ(network.m_nTimeUnitFactor, 1000);
     EXPECT_EQ(network.m_dMaxScrollTime, 60000.0);
-    EXPECT_EQ(network.m_displayList, std::vector<std::int32_t>{0});
-    EXPECT_EQ(network.m_indexRange, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(network.m_traceChoice.m_displayList, std::vector<std::int32_t>{0});
+    EXPECT_EQ(network.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(network.m_nSelectedStim, -1);
     // Without the bitmap flag no bitmap is read (the block is read to its end above).
     EXPECT_EQ(network.m_pLayoutBitmap, nullptr);
@@ -251,7 +251,7 @@ TEST_F(LegacyNetworkFileTest, DisplayModeTwoShowsEveryNeuron)
     f.displayMode = 2;
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
-    EXPECT_EQ(network.m_indexRange, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(network.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST_F(LegacyNetworkFileTest, TheLayoutBitmapAndItsPosition)
@@ -304,10 +304,10 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     f.traceNeurons[3] = 57; // not shown, so never looked at
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
-    EXPECT_EQ(network.m_traceKinds[0].neurons, std::vector<std::int32_t>{1});
-    EXPECT_EQ(network.m_traceKinds[1].neurons, std::vector<std::int32_t>{0});
-    EXPECT_EQ(network.m_traceKinds[2].neurons, std::vector<std::int32_t>{0});
-    EXPECT_TRUE(network.m_traceKinds[3].neurons.empty());
+    EXPECT_EQ(network.m_traceChoice.m_traceKinds[0].neurons, std::vector<std::int32_t>{1});
+    EXPECT_EQ(network.m_traceChoice.m_traceKinds[1].neurons, std::vector<std::int32_t>{0});
+    EXPECT_EQ(network.m_traceChoice.m_traceKinds[2].neurons, std::vector<std::int32_t>{0});
+    EXPECT_TRUE(network.m_traceChoice.m_traceKinds[3].neurons.empty());
     EXPECT_EQ(network.m_axes[0].m_strCaption, "N2");
     EXPECT_EQ(network.m_axes[1].m_strCaption, "N1");
     // The five further labels: axes 5 to 9, for the traces shown.
@@ -315,7 +315,7 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     EXPECT_EQ(network.m_axes[6].m_strCaption, "N1");
     EXPECT_EQ(network.m_axes[7].m_strCaption, "N1");
     EXPECT_NE(network.m_axes[8].m_strCaption, "N58");
-    EXPECT_EQ(network.Neuron(1)->m_secondColour, network.m_traceKinds[0].colour);
+    EXPECT_EQ(network.Neuron(1)->m_secondColour, network.m_traceChoice.m_traceKinds[0].colour);
     EXPECT_EQ(network.CountVisibleTraces(), 3);
 }
 
@@ -359,9 +359,9 @@ TEST_F(LegacyNetworkFileTest, TheLayoutHoldsTheWholeDiagram)
     Read(network, OldNetworkBlock(f));
     EXPECT_EQ(network.Neuron(0)->x, 4000 - 137);
     const CRect far = network.Neuron(0)->GetRect();
-    EXPECT_GE(network.m_nLayoutWidth, far.right + network.m_nLayoutOrigin);
-    EXPECT_LE(network.m_nLayoutWidth, far.right + network.m_nLayoutOrigin + network.m_nGridSpacing);
-    EXPECT_GE(network.m_nLayoutHeight, far.bottom + network.m_nLayoutOrigin);
+    EXPECT_GE(network.m_nLayoutWidth, far.right + network.m_layout.m_nLayoutOrigin);
+    EXPECT_LE(network.m_nLayoutWidth, far.right + network.m_layout.m_nLayoutOrigin + network.m_layout.m_nGridSpacing);
+    EXPECT_GE(network.m_nLayoutHeight, far.bottom + network.m_layout.m_nLayoutOrigin);
 }
 
 TEST_F(LegacyNetworkFileTest, RetainedMemoryIsReadWithTheConnexions)
@@ -413,7 +413,7 @@ TEST_F(LegacyNetworkFileTest, DamagedBlocksAreRefusedOrConvertSoundly)
             ASSERT_LT(network.m_cxList.At(c)->m_nSource, network.NeuronCount());
             ASSERT_LT(network.m_cxList.At(c)->m_nTarget, network.NeuronCount());
         }
-        for (const NetworkTraceKind& kind : network.m_traceKinds)
+        for (const NetworkTraceKind& kind : network.m_traceChoice.m_traceKinds)
             for (std::int32_t n : kind.neurons)
                 ASSERT_TRUE(n >= 0 && n < network.NeuronCount());
     }
@@ -433,7 +433,7 @@ TEST_F(LegacyNetworkFileTest, SavedAsAPresentFileAndReadBack)
     for (int i = 0; i < 2; ++i)
         EXPECT_FALSE(back.Neuron(i)->IsDifferent(*old.Neuron(i))) << i;
     EXPECT_EQ(back.m_stimuli.size(), 2u);
-    EXPECT_EQ(back.m_traceKinds[0].neurons, old.m_traceKinds[0].neurons);
+    EXPECT_EQ(back.m_traceChoice.m_traceKinds[0].neurons, old.m_traceChoice.m_traceKinds[0].neurons);
     EXPECT_EQ(back.m_nTimeUnitFactor, 1000);
     EXPECT_TRUE(back.PrepareRun(false));
     for (int i = 0; i < 20; ++i)

@@ -32,7 +32,7 @@ std::unique_ptr<CNetworkData> LargeNetwork()
     auto data = std::make_unique<CNetworkData>();
     data->m_nLayoutWidth = kLargeColumns * 50 + 100;
     data->m_nLayoutHeight = (kLargeNeurons / kLargeColumns) * 50 + 100;
-    data->m_bSnapToGrid = 0;
+    data->m_layout.m_bSnapToGrid = 0;
     for (int i = 0; i < kLargeNeurons; ++i)
         data->AddNeuron(0, 0)->MoveCentreTo(60 + 50 * (i % kLargeColumns), 60 + 50 * (i / kLargeColumns));
     for (int i = 0; i < kLargeNeurons; ++i)
@@ -43,10 +43,10 @@ std::unique_ptr<CNetworkData> LargeNetwork()
         data->AddStimulus(
             i, std::make_unique<CStim>(1.0, 10.0, 0, 5.0, 100.0, 10.0, 0, 50.0, 100.0, 0.0, equation, QString()), 0,
             -3);
-    data->m_traceKinds[0].neurons = {0};
-    data->m_traceKinds[1].neurons = {1};
-    data->m_displayList = {0, 1};
-    data->m_indexRange = {1, kLargeNeurons};
+    data->m_traceChoice.m_traceKinds[0].neurons = {0};
+    data->m_traceChoice.m_traceKinds[1].neurons = {1};
+    data->m_traceChoice.m_displayList = {0, 1};
+    data->m_traceChoice.m_indexRange = {1, kLargeNeurons};
     data->m_nSlowDown = 0;
     data->m_dSweepDuration = data->m_dWindowEnd = 100000.0;
     return data;

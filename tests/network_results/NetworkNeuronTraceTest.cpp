@@ -26,21 +26,21 @@ TEST_F(NetworkNeuronTraceTest, TheNetworkFindsTheTraceTheResultsRecord)
     const std::function<void(CNetworkData&)> settings[] = {
         [](CNetworkData&) {},
         [](CNetworkData& d) { d.m_axes[0].m_bVisible = 0; },
-        [](CNetworkData& d) { d.m_traceKinds[0].lead = 1; },
-        [](CNetworkData& d) { d.m_nResultsOption = 1; },
+        [](CNetworkData& d) { d.m_traceChoice.m_traceKinds[0].lead = 1; },
+        [](CNetworkData& d) { d.m_traceChoice.m_nResultsOption = 1; },
         [](CNetworkData& d) {
-            d.m_traceKinds[0].extra = 1;
-            d.m_nMonitoredNeuron = 3;
+            d.m_traceChoice.m_traceKinds[0].extra = 1;
+            d.m_traceChoice.m_nMonitoredNeuron = 3;
         },
         [](CNetworkData& d) {
-            d.m_traceKinds[0].extra = 1;
-            d.m_bSeparateMonitored = 1;
-            d.m_nMonitored[0] = 2;
+            d.m_traceChoice.m_traceKinds[0].extra = 1;
+            d.m_traceChoice.m_bSeparateMonitored = 1;
+            d.m_traceChoice.m_nMonitored[0] = 2;
         },
         [](CNetworkData& d) {
-            d.m_traceKinds[0].extra = 1;
-            d.m_nMonitoredNeuron = 1; // listed too: the list's trace comes first
-            d.m_traceKinds[3].neurons = {1, 0};
+            d.m_traceChoice.m_traceKinds[0].extra = 1;
+            d.m_traceChoice.m_nMonitoredNeuron = 1; // listed too: the list's trace comes first
+            d.m_traceChoice.m_traceKinds[3].neurons = {1, 0};
             d.m_axes[3].m_bVisible = 1;
         },
     };
@@ -49,9 +49,9 @@ TEST_F(NetworkNeuronTraceTest, TheNetworkFindsTheTraceTheResultsRecord)
         CNetworkData net;
         for (int i = 0; i < 5; ++i)
             net.AddNeuron(100 + 50 * i, 100);
-        net.m_traceKinds[0].neurons = {4, 1};
-        net.m_traceKinds[1].neurons = {2};
-        net.m_traceKinds[2].neurons = {0};
+        net.m_traceChoice.m_traceKinds[0].neurons = {4, 1};
+        net.m_traceChoice.m_traceKinds[1].neurons = {2};
+        net.m_traceChoice.m_traceKinds[2].neurons = {0};
         for (int axis : {0, 2, 16})
             net.m_axes[axis].m_bVisible = 1;
         set(net);

@@ -88,7 +88,7 @@ protected:
         RunWhole();
         EXPECT_EQ(TraceNames(), std::vector<std::string>{"N1 (mV)"});
         EXPECT_EQ(Data().Trace(0)->GetSweepCount(), 1);
-        EXPECT_EQ(Data().m_indexRange, (std::vector<std::int32_t>{1, neurons}));
+        EXPECT_EQ(Data().m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, neurons}));
     }
 
     ScriptedServices services;

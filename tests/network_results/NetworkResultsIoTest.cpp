@@ -72,7 +72,7 @@ TEST_F(NetworkResultsIoTest, SpikeTimesTextEndsEachSweepAtItsFirstRowWithoutSpik
 {
     CNetworkData& d = Data();
     d.m_dStep = 0.5;
-    d.m_displayList = {0, 1};
+    d.m_traceChoice.m_displayList = {0, 1};
     // Sweep 1: N1 at steps 10 and 30, N2 at 20. Sweep 2: no spike at all.
     d.m_eventLists = {{{10, 30}, {20}}, {{}, {}}};
     EXPECT_EQ(NetworkSpikeTimesText(*view.m_pNetData), QStringLiteral("N1\tN2\t\n"
@@ -89,7 +89,7 @@ TEST_F(NetworkResultsIoTest, SpikeTimesTextEndsEachSweepAtItsFirstRowWithoutSpik
 TEST_F(NetworkResultsIoTest, BarValuesTextListsTheRangeOfEachSweep)
 {
     CNetworkData& d = Data();
-    d.m_indexRange = {2, 3};
+    d.m_traceChoice.m_indexRange = {2, 3};
     d.m_auxTrace.m_sweeps = {{-60.5f, -70.0f}};
     EXPECT_EQ(NetworkBarValuesText(*view.m_pNetData),
               QStringLiteral("Neuron #\tmem pot (mV)\n2\t-60.500000\n3\t-70.000000\n"));
@@ -121,7 +121,7 @@ TEST_F(NetworkResultsIoTest, SavingTheTextOnAFullDiskKeepsTheOldFile)
 {
     Display(CNetworkResults::IDC_DISPLAY_VOLTAGES);
     CNetworkData& d = Data();
-    d.m_indexRange = {2, 3};
+    d.m_traceChoice.m_indexRange = {2, 3};
     QTemporaryDir dir;
     for (const bool large : {false, true}) {
         d.m_auxTrace.m_sweeps.assign(large ? 1000 : 1, {-60.5f, -70.0f});
@@ -239,7 +239,7 @@ TEST_F(NetworkResultsIoTest, BarCursorsReadTheirNeuronsAndOnlyDifferenceKeepsThe
     Display(CNetworkResults::IDC_DISPLAY_VOLTAGES);
     CNetworkData& d = Data();
     RunWhole();
-    d.m_indexRange = {1, 2};
+    d.m_traceChoice.m_indexRange = {1, 2};
     d.m_auxTrace.m_sweeps = {{-60.0f, -70.5f}};
     AddCursor(view.m_rcFrame.left - 30); // left of the first bar: neuron 1
     AddCursor(view.m_rcFrame.right);     // over the last bar: neuron 2
@@ -259,7 +259,7 @@ TEST_F(NetworkResultsIoTest, BarCursorsReadTheirNeuronsAndOnlyDifferenceKeepsThe
 TEST_F(NetworkResultsIoTest, ReadoutsNameTheNeuronUnderThePointer)
 {
     Display(CNetworkResults::IDC_DISPLAY_VOLTAGES);
-    Data().m_indexRange = {1, 2};
+    Data().m_traceChoice.m_indexRange = {1, 2};
     // Two bars: the right half of the plot is neuron 2.
     EXPECT_EQ(view.FormatCursorTime(view.m_rcFrame.left + 1, 0), QStringLiteral("N 1"));
     EXPECT_EQ(view.FormatCursorTime(view.m_rcFrame.right - 1, 1), QStringLiteral("N\t2"));
@@ -274,7 +274,7 @@ TEST_F(NetworkResultsIoTest, ReadoutsNameTheNeuronUnderThePointer)
 TEST_F(NetworkResultsIoTest, MembranePotentialTracesOfferTheirDerivativeFirst)
 {
     CNetworkData& d = Data();
-    d.m_traceKinds[0].extra = 1; // the monitored neuron's "mem pot (mV)"
+    d.m_traceChoice.m_traceKinds[0].extra = 1; // the monitored neuron's "mem pot (mV)"
     d.m_axes[16].m_bVisible = 1;
     ASSERT_TRUE(view.Run()->BuildTraceLabels(true));
     const PlotVariables vars = view.GetPlotVariables();

@@ -27,7 +27,7 @@ std::unique_ptr<CNetworkData> ShortNetwork(int display, int run)
     data->m_bProgressive = 0;
     // Two screens of scrolling, and a trigger that fires within them.
     data->m_dMaxScrollTime = 2 * data->m_dSweepDuration;
-    data->m_nFollowedNeuron = 1;
+    data->m_traceChoice.m_nFollowedNeuron = 1;
     data->m_bAutoClear = 1;
     return data;
 }

@@ -185,7 +185,7 @@ TEST_F(NetworkResultsTest, TriggerModeGroupHoldsTheRunModesAndTheSweepCountFollo
     Click(CNetworkResults::IDC_TRIGGER_MODE);
     d.m_dMaxScrollTime = 250.0;
     d.m_dSweepDuration = 10.0;
-    d.m_fResultsFloat = 0.0f;
+    d.m_traceChoice.m_fResultsFloat = 0.0f;
     view.WriteForm();
     d.m_bProgressive = 1;
     view.OnStart();
@@ -220,8 +220,9 @@ TEST_F(NetworkResultsTest, APausedRunLeavesNoTimerGoing)
     EXPECT_GT(going(), 0);
     doc.Run().Start();
     ASSERT_EQ(RunState, RUN_PAUSED);
-    QTest::qWait(400); // the last copies of the picture to the screen
-    EXPECT_EQ(going(), 0);
+    // The last copies of the picture to the screen are single shots, done within two
+    // seconds even on a loaded machine; a timer left going stays active all along.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return going() == 0; }, 2000));
     doc.Run().Start();
     ASSERT_EQ(RunState, RUN_RUNNING);
     EXPECT_GT(going(), 0);
@@ -244,7 +245,7 @@ TEST_F(NetworkResultsTest, RasterWithNoListedNeuronIsRefused)
 {
     Click(CNetworkResults::IDC_DISPLAY_RASTER);
     ASSERT_EQ(Data().m_nDisplayMode, 1);
-    Data().m_displayList.clear();
+    Data().m_traceChoice.m_displayList.clear();
     ui.ExpectMessage(kNoTraces);
     view.OnStart();
     EXPECT_EQ(RunState, RUN_NONE);
@@ -362,8 +363,8 @@ TEST_F(NetworkResultsTest, TriggeredSweepsStartWhenTheTriggerNeuronFires)
     Click(CNetworkResults::IDC_TRIGGER_MODE);
     d.m_dMaxScrollTime = 250.0;
     d.m_dSweepDuration = 10.0;
-    d.m_nFollowedNeuron = 1;
-    d.m_fResultsFloat = 0.0f;
+    d.m_traceChoice.m_nFollowedNeuron = 1;
+    d.m_traceChoice.m_fResultsFloat = 0.0f;
     view.WriteForm();
     RunWhole();
     // The first spike of neuron 1 in a run of its own.
@@ -393,7 +394,7 @@ TEST_F(NetworkResultsTest, PreTriggerRingsFillBeforeATrigger)
     Click(CNetworkResults::IDC_TRIGGER_MODE);
     d.m_dMaxScrollTime = 250.0;
     d.m_dSweepDuration = 10.0;
-    d.m_fResultsFloat = 2.0f; // four steps before the trigger
+    d.m_traceChoice.m_fResultsFloat = 2.0f; // four steps before the trigger
     view.WriteForm();
     RunWhole();
     auto ref = DefaultNetwork();
@@ -444,7 +445,7 @@ TEST_F(NetworkResultsTest, VoltageVsNeuronRunsToTheMaximumTime)
     EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_TRIG_NEURON)->isVisible());
     EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_TRIGGER_GROUP)->isVisible());
     d.m_dMaxScrollTime = 100.0;
-    d.m_indexRange = {1, 2};
+    d.m_traceChoice.m_indexRange = {1, 2};
     view.WriteForm();
     d.m_bProgressive = 1;
     view.OnStart();
@@ -459,7 +460,7 @@ TEST_F(NetworkResultsTest, VoltageVsNeuronStartsWithEveryNeuron)
     Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
     EXPECT_EQ(GetDlgItemText(&view, CNetworkResults::IDC_FIRST_N), QStringLiteral("1"));
     EXPECT_EQ(GetDlgItemText(&view, CNetworkResults::IDC_LAST_N), QStringLiteral("2"));
-    EXPECT_EQ(Data().m_indexRange, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(Data().m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 2}));
 }
 
 // "First N" and "Last N" behave alike: greyed while a run goes on or is paused, taking
@@ -498,18 +499,18 @@ TEST_F(NetworkResultsTest, TheRangeEditsTakeInputWheneverNoRunGoesOn)
         QStringLiteral("The results on the screen show neurons 1 to 2. Clear them to show neurons 1 to 1?");
     ui.ExpectMessage(question, IDNO);
     typeIn(last, "1");
-    EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(d.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(last->text(), QStringLiteral("2"));
     EXPECT_EQ(view.Run()->StoredSweeps(), 1);
 
     ui.ExpectMessage(question, IDYES);
     typeIn(last, "1");
-    EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(d.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(view.Run()->StoredSweeps(), 0);
     EXPECT_EQ(RunState, RUN_NONE);
     // With the screen clear, nothing is asked.
     typeIn(first, "2");
-    EXPECT_EQ(d.m_indexRange, (std::vector<std::int32_t>{2, 2}));
+    EXPECT_EQ(d.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{2, 2}));
 }
 
 } // namespace
@@ -526,7 +527,7 @@ protected:
         d.Neuron(1)->m_fillColour = kSecondColour;
         Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
         d.m_dMaxScrollTime = 100.0;
-        d.m_indexRange = {1, 2};
+        d.m_traceChoice.m_indexRange = {1, 2};
         view.WriteForm();
     }
     void Run(bool progressive)
@@ -611,7 +612,7 @@ TEST_F(NetworkVoltageRecordTest, StoppedRunDrawsItsRecordThroughRepaintsResizesA
     for (const bool bars : {true, false}) {
         SCOPED_TRACE(bars ? "bars" : "line");
         view.ClearResults();
-        Data().m_nResultsWordsB[1] = bars ? 2 : 1;
+        Data().m_traceChoice.m_nResultsWordsB[1] = bars ? 2 : 1;
         Run(true);
         ExpectDrawn(view.grab().toImage(), bars);
         view.resize(700, 500);
@@ -706,9 +707,9 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
         CNetworkData& d = Data();
         d.m_nDisplayMode = c.display;
         d.m_nScrollMode = c.run;
-        d.m_nResultsWordsB[1] = c.style;
+        d.m_traceChoice.m_nResultsWordsB[1] = c.style;
         d.m_dMaxScrollTime = 1500.0; // scrolls past the 250 ms screen, with elapsed-time labels
-        d.m_indexRange = {1, 2};
+        d.m_traceChoice.m_indexRange = {1, 2};
         view.WriteForm();
         view.ApplyDisplayMode();
         EXPECT_EQ(AllocationsWhileGoing(), 0);
@@ -742,9 +743,9 @@ TEST_F(NetworkLiveAllocationTest, SpontaneousInputOfItsOwnTypesAllocatesNothing)
 TEST_F(NetworkLiveAllocationTest, SpikeFrequencyCountingAllocatesNothing)
 {
     CNetworkData& d = Data();
-    d.m_fFreqTime = 5.0f; // every 10 steps
-    d.m_bFreqReset = 1;
-    d.m_fFreqResetInterval = 20.0f;
+    d.m_traceChoice.m_fFreqTime = 5.0f; // every 10 steps
+    d.m_traceChoice.m_bFreqReset = 1;
+    d.m_traceChoice.m_fFreqResetInterval = 20.0f;
     static_cast<QAbstractButton*>(GetDlgItem(&view, CNetworkResults::IDC_SPIKE_FREQ_GRAPH))->click();
     ASSERT_NE(view.SpikeFreqGraph(), nullptr);
     EXPECT_EQ(AllocationsWhileGoing(), 0);
@@ -764,9 +765,9 @@ protected:
         CNetworkData& d = Data();
         d.m_nDisplayMode = display;
         d.m_nScrollMode = run;
-        d.m_nResultsWordsB[1] = style;
+        d.m_traceChoice.m_nResultsWordsB[1] = style;
         d.m_dMaxScrollTime = 1000.0;
-        d.m_indexRange = {1, 2};
+        d.m_traceChoice.m_indexRange = {1, 2};
         d.m_bProgressive = 1;
         view.WriteForm();
         view.ApplyDisplayMode();

@@ -337,7 +337,7 @@ TEST_F(NetworkResultsToolsTest, SameScaleGivesLikeAxesTheReferenceRange)
 {
     CNetworkData& d = Data();
     ASSERT_TRUE(d.m_axes[0].m_bVisible && d.m_axes[1].m_bVisible && d.m_axes[2].m_bVisible);
-    ASSERT_TRUE(d.m_traceKinds[2].lead) << "the default third axis shows the stimulus";
+    ASSERT_TRUE(d.m_traceChoice.m_traceKinds[2].lead) << "the default third axis shows the stimulus";
     const double stimTop = d.m_axes[2].m_dTop;
     d.m_axes[0].SetRange(30, -90);
     d.m_axes[1].SetRange(10, -20);
@@ -415,8 +415,8 @@ TEST_F(NetworkResultsToolsTest, TheShownNeuronRangeStaysOrdered)
     CNetworkData& d = Data();
     while (d.NeuronCount() < 6)
         d.AddNeuron(60 + 40 * d.NeuronCount(), 200);
-    d.m_indexRange[0] = 2;
-    d.m_indexRange[1] = 4;
+    d.m_traceChoice.m_indexRange[0] = 2;
+    d.m_traceChoice.m_indexRange[1] = 4;
     view.WriteForm();
     const auto type = [this](int id, const char* text) {
         auto* edit = GetDlgItemAs<QLineEdit>(&view, id);
@@ -425,12 +425,12 @@ TEST_F(NetworkResultsToolsTest, TheShownNeuronRangeStaysOrdered)
         view.ReadForm();
     };
     type(CNetworkResults::IDC_FIRST_N, "5");
-    EXPECT_EQ(d.m_indexRange[0], 5);
-    EXPECT_EQ(d.m_indexRange[1], 5) << "the last moves up to the first";
+    EXPECT_EQ(d.m_traceChoice.m_indexRange[0], 5);
+    EXPECT_EQ(d.m_traceChoice.m_indexRange[1], 5) << "the last moves up to the first";
     EXPECT_EQ(GetDlgItemText(&view, CNetworkResults::IDC_LAST_N), QStringLiteral("5"));
     type(CNetworkResults::IDC_LAST_N, "3");
-    EXPECT_EQ(d.m_indexRange[0], 3) << "the first moves down to the last";
-    EXPECT_EQ(d.m_indexRange[1], 3);
+    EXPECT_EQ(d.m_traceChoice.m_indexRange[0], 3) << "the first moves down to the last";
+    EXPECT_EQ(d.m_traceChoice.m_indexRange[1], 3);
 }
 
 TEST_F(NetworkResultsToolsTest, ThePhasePlotChoosesAmongTheTraces)

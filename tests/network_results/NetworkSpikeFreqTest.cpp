@@ -202,8 +202,8 @@ TEST_F(NetworkSpikeFreqTest, GraphDrawsBarsInTheirSlotsAndNothingAboveTheTop)
     CNetworkData& d = Data();
     d.AddNeuron(400, 100);
     d.AddNeuron(500, 100);
-    d.m_fFreqValue = 90.0f; // 1 pixel per Hz in a 90-pixel graph
-    d.m_nFreqWord = std::int32_t(RGB(255, 0, 0));
+    d.m_traceChoice.m_fFreqValue = 90.0f; // 1 pixel per Hz in a 90-pixel graph
+    d.m_traceChoice.m_nFreqWord = std::int32_t(RGB(255, 0, 0));
     CNetworkSpikeFreqDlg* dlg = Open();
     TypeList(dlg, QStringLiteral("1-4"));
     ASSERT_EQ(dlg->Monitored(), (std::vector<int>{0, 1, 2, 3}));
@@ -247,7 +247,7 @@ TEST_F(NetworkSpikeFreqTest, PointingAtABarReadsItsOwnRate)
 {
     CNetworkData& d = Data();
     d.AddNeuron(400, 100);
-    d.m_fFreqValue = 200.0f; // about 2.2 Hz a pixel in a 90-pixel graph
+    d.m_traceChoice.m_fFreqValue = 200.0f; // about 2.2 Hz a pixel in a 90-pixel graph
     CNetworkSpikeFreqDlg* dlg = Open();
     dlg->UpdateGraph({12.0f});
     Graph(dlg, 200, 90);
@@ -287,7 +287,7 @@ TEST_F(NetworkSpikeFreqTest, UnusableListFallsBackToNeuronOneAndAnEmptyListShows
     TypeList(dlg, QStringLiteral("two"));
     EXPECT_EQ(dlg->Monitored(), std::vector<int>{0});
     EXPECT_EQ(dlg->Frequencies(), std::vector<float>{-1.0f});
-    EXPECT_EQ(Data().m_strFreqText, QStringLiteral("1"));
+    EXPECT_EQ(Data().m_traceChoice.m_strFreqText, QStringLiteral("1"));
     EXPECT_EQ(GetDlgItemText(dlg, CNetworkSpikeFreqDlg::IDC_MONITOR_LIST), QStringLiteral("1"));
 
     ui.ExpectMessage(QStringLiteral("The list is empty."));
@@ -336,9 +336,9 @@ TEST_F(NetworkSpikeFreqTest, RunCountsSpikesIntoCumulativeRates)
 {
     CNetworkData& d = Data();
     d.m_dStep = 0.1;
-    d.m_fFreqStart = 0.0f;
-    d.m_fFreqTime = 50.0f; // every 500 steps
-    d.m_bFreqReset = 0;
+    d.m_traceChoice.m_fFreqStart = 0.0f;
+    d.m_traceChoice.m_fFreqTime = 50.0f; // every 500 steps
+    d.m_traceChoice.m_bFreqReset = 0;
     d.m_bProgressive = 1;
     CNetworkSpikeFreqDlg* dlg = Open();
     view->OnStart();
@@ -364,10 +364,10 @@ TEST_F(NetworkSpikeFreqTest, RestartIntervalStartsTheAverageAgain)
 {
     CNetworkData& d = Data();
     d.m_dStep = 0.1;
-    d.m_fFreqStart = 10.0f; // from step 100
-    d.m_fFreqTime = 50.0f;  // every 500 steps counted
-    d.m_bFreqReset = 1;
-    d.m_fFreqResetInterval = 100.0f; // every 1000 steps counted
+    d.m_traceChoice.m_fFreqStart = 10.0f; // from step 100
+    d.m_traceChoice.m_fFreqTime = 50.0f;  // every 500 steps counted
+    d.m_traceChoice.m_bFreqReset = 1;
+    d.m_traceChoice.m_fFreqResetInterval = 100.0f; // every 1000 steps counted
     d.m_bProgressive = 1;
     CNetworkSpikeFreqDlg* dlg = Open();
     view->OnStart();
@@ -386,7 +386,7 @@ TEST_F(NetworkSpikeFreqTest, BarColourIsStoredAndDrawn)
     dlg->UpdateGraph({50.0f});
     ui.AnswerColour(RGB(0, 128, 0));
     GetDlgItemAs<QAbstractButton>(dlg, CNetworkSpikeFreqDlg::IDC_BAR_COLOUR)->click();
-    EXPECT_EQ(COLORREF(Data().m_nFreqWord), RGB(0, 128, 0));
+    EXPECT_EQ(COLORREF(Data().m_traceChoice.m_nFreqWord), RGB(0, 128, 0));
     const QImage image = Graph(dlg, 200, 100); // 0.5 pixel per Hz at the top scale of 200
     EXPECT_EQ(image.pixel(100, 85), qRgb(0, 128, 0));
 }
@@ -433,8 +433,8 @@ TEST_F(NetworkSpikeFreqTest, ResetWindowLayoutFloatsTheDockedPaneBesideTheViewAg
 
 TEST_F(NetworkSpikeFreqTest, TimesFollowTheNetworksTimeUnit)
 {
-    Data().m_fFreqStart = 1500.0f;
-    Data().m_fFreqTime = 200.0f;
+    Data().m_traceChoice.m_fFreqStart = 1500.0f;
+    Data().m_traceChoice.m_fFreqTime = 200.0f;
     Data().m_dMaxScrollTime = 2500.0;
     CNetworkSpikeFreqDlg* dlg = Open();
     ASSERT_NE(dlg, nullptr);
@@ -448,7 +448,7 @@ TEST_F(NetworkSpikeFreqTest, TimesFollowTheNetworksTimeUnit)
         EXPECT_DOUBLE_EQ(shown(dlg, CNetworkSpikeFreqDlg::IDC_START), 1500.0 * scale);
         EXPECT_DOUBLE_EQ(shown(dlg, CNetworkSpikeFreqDlg::IDC_UPDATE_INTERVAL), 200.0 * scale);
     }
-    EXPECT_FLOAT_EQ(Data().m_fFreqStart, 1500.0f) << "the stored milliseconds stay";
+    EXPECT_FLOAT_EQ(Data().m_traceChoice.m_fFreqStart, 1500.0f) << "the stored milliseconds stay";
 }
 
 // The box around a picture's dark pixels.

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(NetworkTraceListsTest, AxisListIsSortedWithoutRepeatsAndBadItemsAreSkipped)
 {
-    auto& list = data.m_traceKinds[4].neurons;
+    auto& list = data.m_traceChoice.m_traceKinds[4].neurons;
     list.clear();
     EXPECT_EQ(ParseAxisNeuronList(data, 4, QStringLiteral("5 5 2 9999")), 0);
     EXPECT_EQ(list, (std::vector<std::int32_t>{1, 4}));
@@ -60,8 +60,8 @@ TEST_F(NetworkTraceListsTest, AxisListIsSortedWithoutRepeatsAndBadItemsAreSkippe
 
 TEST_F(NetworkTraceListsTest, AxisListTextGoesToTheBoxOfItsKind)
 {
-    data.m_traceKinds[3] = {0, {0, 4}, 0, 0};
-    data.m_traceKinds[5] = {1, {2}, 0, 0};
+    data.m_traceChoice.m_traceKinds[3] = {0, {0, 4}, 0, 0};
+    data.m_traceChoice.m_traceKinds[5] = {1, {2}, 0, 0};
     EXPECT_EQ(FormatAxisNeuronList(data, 3, 0), QStringLiteral("1 5 "));
     EXPECT_EQ(FormatAxisNeuronList(data, 3, 1), QString());
     EXPECT_EQ(FormatAxisNeuronList(data, 5, 1), QStringLiteral("3 "));
@@ -144,11 +144,11 @@ TEST_F(NetworkTraceListsTest, AppliedEntriesStoreVoltageListsBeforeStimulusLists
     ui.ExpectMessage(kRangeMessage.arg(10));
     ApplyNetworkTraceEntries(data, e);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
-    EXPECT_EQ(data.m_traceKinds[3].neurons, (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(data.m_traceKinds[3].lead, 0);
-    EXPECT_EQ(data.m_traceKinds[4].neurons, (std::vector<std::int32_t>{5}));
-    EXPECT_EQ(data.m_traceKinds[4].lead, 1);
-    EXPECT_EQ(data.m_traceKinds[5].neurons, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[3].neurons, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[3].lead, 0);
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[4].neurons, (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[4].lead, 1);
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[5].neurons, (std::vector<std::int32_t>{1, 4}));
     // An axis still at its initial scale takes the range of what it now shows.
     EXPECT_DOUBLE_EQ(data.m_axes[3].m_dTop, 10.0);
     EXPECT_DOUBLE_EQ(data.m_axes[3].m_dBottom, -70.0);
@@ -159,15 +159,15 @@ TEST_F(NetworkTraceListsTest, AppliedEntriesStoreVoltageListsBeforeStimulusLists
 TEST_F(NetworkTraceListsTest, BadGateListKeepsTheStoredOne)
 {
     GiveChannels(0, {2});
-    data.m_gateTraces = {{0, {0, 1}}};
+    data.m_traceChoice.m_gateTraces = {{0, {0, 1}}};
     NetworkTraceEntries e = CollectNetworkTraceEntries(data);
     EXPECT_EQ(e.gateList, QStringLiteral("1b"));
     e.gateList = QStringLiteral("1c");
     ui.ExpectMessage(QStringLiteral(
         "Format error in Gate Probability: channel 1 only has 2 gates, so gate ID must be in range 'a' to 'b'."));
     ApplyNetworkTraceEntries(data, e);
-    ASSERT_EQ(data.m_gateTraces.size(), 1u);
-    EXPECT_EQ(data.m_gateTraces[0].gates, (std::vector<std::int32_t>{0, 1}));
+    ASSERT_EQ(data.m_traceChoice.m_gateTraces.size(), 1u);
+    EXPECT_EQ(data.m_traceChoice.m_gateTraces[0].gates, (std::vector<std::int32_t>{0, 1}));
 }
 
 // ---- The trace set ----
@@ -195,7 +195,7 @@ TEST_F(NetworkTraceSetTest, DefaultNetworkShowsTwoPotentialsAndAStimulus)
     EXPECT_EQ(set[2].value, &data.Neuron(0)->m_display.externalCurrent);
     EXPECT_EQ(set[2].axis, 2);
     // The [Ca]int option changes what the potential axes record.
-    data.m_nResultsOption = 1;
+    data.m_traceChoice.m_nResultsOption = 1;
     EXPECT_EQ(Labels(), (QStringList{"N1 (nM)", "N2 (nM)", "N1 stim (nA)"}));
     EXPECT_EQ(BuildNetworkTraceSet(data)[0].value, &data.Neuron(0)->m_dCa);
 }
@@ -206,7 +206,7 @@ TEST_F(NetworkTraceSetTest, HiddenAxesGiveNoTraces)
     EXPECT_EQ(data.CountVisibleTraces(), 0);
     // Each enabled monitored kind on a shown axis is one more trace, counted as built.
     data.m_axes[17].m_bVisible = 1;
-    data.m_traceKinds[8].extra = 1;
+    data.m_traceChoice.m_traceKinds[8].extra = 1;
     EXPECT_EQ(BuildNetworkTraceSet(data).size(), 1u);
     EXPECT_EQ(data.CountVisibleTraces(), 1);
 }
@@ -216,18 +216,18 @@ TEST_F(NetworkTraceSetTest, MonitoredKindsChannelsGatesAndModulatorsInOrder)
     for (int a = 16; a < CScopeData::kAxes; ++a)
         data.m_axes[a].m_bVisible = 1;
     GiveChannels(2, {2, 3});
-    data.m_bSeparateMonitored = 1;
-    data.m_nMonitored[0] = 4; // potential
-    data.m_nMonitored[2] = 2; // current
-    data.m_nMonitored[3] = 2; // conductance
-    data.m_nMonitored[4] = 2; // gate
+    data.m_traceChoice.m_bSeparateMonitored = 1;
+    data.m_traceChoice.m_nMonitored[0] = 4; // potential
+    data.m_traceChoice.m_nMonitored[2] = 2; // current
+    data.m_traceChoice.m_nMonitored[3] = 2; // conductance
+    data.m_traceChoice.m_nMonitored[4] = 2; // gate
     for (int k : {0, 8, 14})
-        data.m_traceKinds[k].extra = 1;
-    data.m_nMonitored[1] = 6; // stimulus
-    data.m_nMonitored[3] = 2;
-    data.m_channelCurrents = {1};
-    data.m_channelConductances = {0, 1};
-    data.m_gateTraces = {{1, {0, 1, 1}}};
+        data.m_traceChoice.m_traceKinds[k].extra = 1;
+    data.m_traceChoice.m_nMonitored[1] = 6; // stimulus
+    data.m_traceChoice.m_nMonitored[3] = 2;
+    data.m_traceChoice.m_channelCurrents = {1};
+    data.m_traceChoice.m_channelConductances = {0, 1};
+    data.m_traceChoice.m_gateTraces = {{1, {0, 1, 1}}};
     data.m_monitorLists[0] = {2};
     data.m_monitorLists[1] = {0, 25};
     EXPECT_EQ(Labels(), (QStringList{"N5 mem pot (mV)", "N7 stim cur (nA)", QString::fromUtf8("N3 chem syn cond (µS)"),
@@ -245,8 +245,8 @@ TEST_F(NetworkTraceSetTest, MonitoredKindsChannelsGatesAndModulatorsInOrder)
     EXPECT_EQ(set[8].axis, 23);
     EXPECT_EQ(set[10].axis, 24);
     // Without separate neurons every group follows the common one.
-    data.m_bSeparateMonitored = 0;
-    data.m_nMonitoredNeuron = 2;
+    data.m_traceChoice.m_bSeparateMonitored = 0;
+    data.m_traceChoice.m_nMonitoredNeuron = 2;
     EXPECT_EQ(Labels().first(), QStringLiteral("N3 mem pot (mV)"));
 }
 
@@ -257,16 +257,16 @@ namespace {
 TEST_F(NetworkTraceSetTest, StimulusFlagsComeBackFromTheStoredTraces)
 {
     SetDefaultNetworkAxes(data);
-    data.m_traceKinds[1].neurons = {1, 3};
+    data.m_traceChoice.m_traceKinds[1].neurons = {1, 3};
     data.AllocateTraces(4);
     const char* names[4] = {"N1 (mV)", "N2 stim (nA)", "N4 stim (nA)", "N1 (mV)"};
     for (int i = 0; i < 4; ++i)
         data.Trace(i)->m_strName = QString::fromLatin1(names[i]);
-    data.m_traceKinds[2].lead = 0; // as a file leaves it
+    data.m_traceChoice.m_traceKinds[2].lead = 0; // as a file leaves it
     RestoreStimulusFlags(data);
-    EXPECT_EQ(data.m_traceKinds[0].lead, 0);
-    EXPECT_EQ(data.m_traceKinds[1].lead, 1);
-    EXPECT_EQ(data.m_traceKinds[2].lead, 0);
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[0].lead, 0);
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[1].lead, 1);
+    EXPECT_EQ(data.m_traceChoice.m_traceKinds[2].lead, 0);
     EXPECT_EQ(Labels(), (QStringList{"N1 (mV)", "N2 stim (nA)", "N4 stim (nA)", "N1 (mV)"}));
 }
 

@@ -118,6 +118,7 @@ void CNetworkData::Serialize(CArchive& ar)
 {
     CArchive::ContainerScope scope(ar, this); // the elements read and write by this network
     if (ar.IsStoring()) {
+        GiveBackConnexions(); // a run's learned strengths, which the file holds
         DropOrphanMarkers();
         CScrollingScopeData::Serialize(ar);
         NetFixCalciumLabel(m_axes[kNetCalciumAxis]);
@@ -171,18 +172,18 @@ void CNetworkData::Exchange(CArchive& ar, int version)
 {
     if (version >= 1)
         NetIo(ar, m_nSelectedStim);
-    for (std::int32_t& flag : m_bSections)
+    for (std::int32_t& flag : m_layout.m_bSections)
         NetIo(ar, flag);
-    NetIo(ar, m_bSnapToGrid);
-    NetIo(ar, m_bShowGrid);
-    NetIo(ar, m_nGridSpacing);
-    NetIo(ar, m_bNeuronDrawing);
-    NetIo(ar, m_dColourTop);
-    NetIo(ar, m_dColourBottom);
-    NetIo(ar, m_dHebbDisplayHigh);
-    NetIo(ar, m_dHebbDisplayLow);
-    NetIo(ar, m_bSingleColour);
-    NetIo(ar, m_crShadeBase);
+    NetIo(ar, m_layout.m_bSnapToGrid);
+    NetIo(ar, m_layout.m_bShowGrid);
+    NetIo(ar, m_layout.m_nGridSpacing);
+    NetIo(ar, m_layout.m_bNeuronDrawing);
+    NetIo(ar, m_layout.m_dColourTop);
+    NetIo(ar, m_layout.m_dColourBottom);
+    NetIo(ar, m_layout.m_dHebbDisplayHigh);
+    NetIo(ar, m_layout.m_dHebbDisplayLow);
+    NetIo(ar, m_layout.m_bSingleColour);
+    NetIo(ar, m_layout.m_crShadeBase);
     // Two flags of older files, written as 0.
     std::int32_t showAllTypes = 0;
     std::int32_t showElectrical = 0;
@@ -193,15 +194,15 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         showElectrical = 1;
     if (version <= 6 && ar.IsLoading())
         ReadOldManualStimulus(ar);
-    NetIo(ar, m_bDrugsSection);
+    NetIo(ar, m_layout.m_bDrugsSection);
     NetIo(ar, m_ttx.applied);
     NetIo(ar, m_cd.applied);
     ExchangeDrugs(ar, version);
     if (version >= 18)
-        NetIo(ar, m_bShowLight);
+        NetIo(ar, m_layout.m_bShowLight);
     if (version >= 19) {
-        NetIo(ar, m_bShowDescription);
-        NetIo(ar, m_bShowID);
+        NetIo(ar, m_layout.m_bShowDescription);
+        NetIo(ar, m_layout.m_bShowID);
     }
     NetIo(ar, m_dRandomUpper);
     NetIo(ar, m_dRandomLower);
@@ -219,9 +220,9 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     if (version < 13 && ar.IsLoading()) {
         for (int t = 0; t < kCount; ++t) {
             for (int k = 0; k < 3; ++k)
-                m_bCxVisible[k][t] = showAllTypes == 0 ? 0 : m_bCxVisible[k][t];
+                m_layout.m_bCxVisible[k][t] = showAllTypes == 0 ? 0 : m_layout.m_bCxVisible[k][t];
             if (showElectrical == 0)
-                m_bCxVisible[2][t] = 0;
+                m_layout.m_bCxVisible[2][t] = 0;
         }
     }
     BuildActivatorNames();
@@ -291,35 +292,36 @@ void CNetworkData::ReadOlderDrugs(CArchive& ar, int version)
 void CNetworkData::ExchangeResults(CArchive& ar)
 {
     NetIo(ar, m_nDisplayMode);
-    for (std::int32_t& word : m_nResultsWordsA)
+    for (std::int32_t& word : m_traceChoice.m_nResultsWordsA)
         NetIo(ar, word);
-    NetIoList(ar, m_displayList, "count of the display list");
+    NetIoList(ar, m_traceChoice.m_displayList, "count of the display list");
     // The stored event lists: per sweep, one list per display-list entry.
     const std::int32_t sweeps = NetIoCount(ar, m_eventLists.size(), 1, "count of stored sweeps");
     if (ar.IsLoading()) {
         if (sweeps > kMaxListEntries)
             throw CArchiveException::BadCount("count of stored sweeps", sweeps);
-        if (!m_displayList.empty() && sweeps > ar.BytesLeft() / (4 * qsizetype(m_displayList.size())))
+        if (!m_traceChoice.m_displayList.empty() &&
+            sweeps > ar.BytesLeft() / (4 * qsizetype(m_traceChoice.m_displayList.size())))
             throw CArchiveException::BadCount("count of stored sweeps", sweeps);
-        m_eventLists.assign(size_t(sweeps), std::vector<std::vector<std::int32_t>>(m_displayList.size()));
+        m_eventLists.assign(size_t(sweeps), std::vector<std::vector<std::int32_t>>(m_traceChoice.m_displayList.size()));
     }
     for (auto& sweep : m_eventLists) {
-        if (sweep.size() != m_displayList.size())
-            sweep.resize(m_displayList.size());
+        if (sweep.size() != m_traceChoice.m_displayList.size())
+            sweep.resize(m_traceChoice.m_displayList.size());
         for (auto& events : sweep)
             NetIoList(ar, events, "count of stored events");
     }
-    for (std::int32_t& word : m_nResultsWordsB)
+    for (std::int32_t& word : m_traceChoice.m_nResultsWordsB)
         NetIo(ar, word);
-    NetIoList(ar, m_indexRange, "count of the index range");
-    if (m_indexRange.empty())
-        m_indexRange = {1, 1};
+    NetIoList(ar, m_traceChoice.m_indexRange, "count of the index range");
+    if (m_traceChoice.m_indexRange.empty())
+        m_traceChoice.m_indexRange = {1, 1};
     std::int32_t zero = 0;
     NetIo(ar, zero);
-    NetIo(ar, m_nFollowedNeuron);
-    NetIo(ar, m_fResultsFloat);
-    NetIo(ar, m_nResultsWord);
-    for (NetworkTraceKind& kind : m_traceKinds)
+    NetIo(ar, m_traceChoice.m_nFollowedNeuron);
+    NetIo(ar, m_traceChoice.m_fResultsFloat);
+    NetIo(ar, m_traceChoice.m_nResultsWord);
+    for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         NetIoList(ar, kind.neurons, "count of a trace list");
     // A memory edited since it was kept is stored as not kept.
     m_bHebbInArchive = m_bRetainHebb && !m_bMemoryStale ? 1 : 0;
@@ -333,55 +335,59 @@ void CNetworkData::ExchangeResults(CArchive& ar)
 void CNetworkData::ExchangeLayout(CArchive& ar, int version)
 {
     for (int i = 0; i < kPaletteSize; ++i)
-        for (auto& palette : m_crPalettes)
+        for (auto& palette : m_layout.m_crPalettes)
             NetIo(ar, palette[i]);
-    NetIo(ar, m_bShowDescriptionText);
-    for (int p : {kAllowAddDel, kAllowDrugs, kAllowNeuronProps, kAllowSynTypes, kAllowTraces, kPuzzleSpare,
-                  kAllowConnexions, kAllowSwitchDisplay, kAllowZap})
-        NetIo(ar, m_bPuzzle[p]);
+    NetIo(ar, m_layout.m_bShowDescriptionText);
+    for (int p : {NetworkLayoutSettings::kAllowAddDel, NetworkLayoutSettings::kAllowDrugs,
+                  NetworkLayoutSettings::kAllowNeuronProps, NetworkLayoutSettings::kAllowSynTypes,
+                  NetworkLayoutSettings::kAllowTraces, NetworkLayoutSettings::kPuzzleSpare,
+                  NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
+                  NetworkLayoutSettings::kAllowZap})
+        NetIo(ar, m_layout.m_bPuzzle[p]);
     NetIo(ar, m_bCriticalPeriod);
     NetIo(ar, m_dCriticalStart);
     NetIo(ar, m_dCriticalEnd);
-    NetIo(ar, m_dHebbDisplayLow);
-    NetIo(ar, m_dHebbDisplayHigh);
-    NetIo(ar, m_bColourByType);
+    NetIo(ar, m_layout.m_dHebbDisplayLow);
+    NetIo(ar, m_layout.m_dHebbDisplayHigh);
+    NetIo(ar, m_layout.m_bColourByType);
     NetIo(ar, m_bFreezeMemory);
-    NetIo(ar, m_nMonitoredNeuron);
+    NetIo(ar, m_traceChoice.m_nMonitoredNeuron);
     if (version >= 12) {
-        NetIo(ar, m_bSeparateMonitored);
-        for (std::int32_t& n : m_nMonitored)
+        NetIo(ar, m_traceChoice.m_bSeparateMonitored);
+        for (std::int32_t& n : m_traceChoice.m_nMonitored)
             NetIo(ar, n);
     } else {
-        std::fill(std::begin(m_nMonitored), std::end(m_nMonitored), m_nMonitoredNeuron);
+        std::fill(std::begin(m_traceChoice.m_nMonitored), std::end(m_traceChoice.m_nMonitored),
+                  m_traceChoice.m_nMonitoredNeuron);
     }
-    const int kinds = version >= 9 ? kTraceKinds : (version == 8 ? 13 : 11);
+    const int kinds = version >= 9 ? NetworkTraceChoice::kTraceKinds : (version == 8 ? 13 : 11);
     for (int k = 0; k < kinds; ++k) {
-        NetIo(ar, m_traceKinds[k].colour);
-        NetIo(ar, m_traceKinds[k].extra);
+        NetIo(ar, m_traceChoice.m_traceKinds[k].colour);
+        NetIo(ar, m_traceChoice.m_traceKinds[k].extra);
     }
-    NetIoList(ar, m_channelCurrents, "count of channel-current traces");
-    NetIoList(ar, m_channelConductances, "count of channel-conductance traces");
-    const std::int32_t gates = NetIoCount(ar, m_gateTraces.size(), 4, "count of gate traces");
-    m_gateTraces.resize(size_t(gates));
-    for (NetworkGateTrace& trace : m_gateTraces) {
+    NetIoList(ar, m_traceChoice.m_channelCurrents, "count of channel-current traces");
+    NetIoList(ar, m_traceChoice.m_channelConductances, "count of channel-conductance traces");
+    const std::int32_t gates = NetIoCount(ar, m_traceChoice.m_gateTraces.size(), 4, "count of gate traces");
+    m_traceChoice.m_gateTraces.resize(size_t(gates));
+    for (NetworkGateTrace& trace : m_traceChoice.m_gateTraces) {
         NetIo(ar, trace.channel);
         if (version >= 22)
             NetIoList(ar, trace.gates, "count of gate flags");
     }
     if (version >= 3) {
-        NetIo(ar, m_fFreqValue);
-        NetIo(ar, m_strFreqText);
-        NetIo(ar, m_fFreqStart);
-        NetIo(ar, m_bFreqReset);
-        NetIo(ar, m_fFreqResetInterval);
-        NetIo(ar, m_fFreqTime);
-        NetIo(ar, m_nFreqWord);
+        NetIo(ar, m_traceChoice.m_fFreqValue);
+        NetIo(ar, m_traceChoice.m_strFreqText);
+        NetIo(ar, m_traceChoice.m_fFreqStart);
+        NetIo(ar, m_traceChoice.m_bFreqReset);
+        NetIo(ar, m_traceChoice.m_fFreqResetInterval);
+        NetIo(ar, m_traceChoice.m_fFreqTime);
+        NetIo(ar, m_traceChoice.m_nFreqWord);
     }
     if (version >= 4)
-        for (CNumericSpinProps& props : m_freqProps)
+        for (CNumericSpinProps& props : m_traceChoice.m_freqProps)
             NetIoSpin(ar, props);
     if (version >= 5)
-        NetIo(ar, m_nDrawingScale);
+        NetIo(ar, m_layout.m_nDrawingScale);
 }
 
 void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
@@ -393,18 +399,18 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= 13)
         for (int t = 0; t < kCount; ++t)
             for (int k = 0; k < 3; ++k)
-                NetIo(ar, m_bCxVisible[k][t]);
+                NetIo(ar, m_layout.m_bCxVisible[k][t]);
     if (version >= 14)
-        NetIo(ar, m_bShowGain);
+        NetIo(ar, m_layout.m_bShowGain);
     if (version >= 16)
-        NetIo(ar, m_nResultsOption);
+        NetIo(ar, m_traceChoice.m_nResultsOption);
     if (version >= 17) {
         NetIo(ar, m_dCompartCoupling);
         NetIoSpin(ar, m_compartCouplingProps);
         m_compartLinks.Archive(ar);
     }
     if (version >= 20)
-        NetIo(ar, m_bShowStimBox);
+        NetIo(ar, m_layout.m_bShowStimBox);
     std::int32_t marker = kNetBlockMarker;
     NetIo(ar, marker);
     for (int t = 0; t < kCount; ++t) {
@@ -493,10 +499,10 @@ void CheckLoadedNetworkSettings(CNetworkData& network)
     for (const ParamRow<NetworkParams>& row : kNetworkParamRows)
         if (row.edit != IDC_NET_SETTLING)
             paramkit::CheckLoaded(row.name + 4, row.value(params), row.minimum, row.maximum);
-    for (const auto& [what, v] : {std::pair{"top of the colour map", network.m_dColourTop},
-                                  std::pair{"bottom of the colour map", network.m_dColourBottom},
-                                  std::pair{"top of the memory display", network.m_dHebbDisplayHigh},
-                                  std::pair{"bottom of the memory display", network.m_dHebbDisplayLow}})
+    for (const auto& [what, v] : {std::pair{"top of the colour map", network.m_layout.m_dColourTop},
+                                  std::pair{"bottom of the colour map", network.m_layout.m_dColourBottom},
+                                  std::pair{"top of the memory display", network.m_layout.m_dHebbDisplayHigh},
+                                  std::pair{"bottom of the memory display", network.m_layout.m_dHebbDisplayLow}})
         if (!std::isfinite(v))
             RefuseNotFinite(what, v);
 }
@@ -554,19 +560,20 @@ void CNetworkData::CheckLoadedIndices(int version)
     // The connexions were checked as they were read (Exchange).
     if (m_nSelectedStim < -1 || m_nSelectedStim >= int(m_stimuli.size()))
         throw CArchiveException::OutOfRange("selected stimulus", m_nSelectedStim, -1, double(m_stimuli.size()) - 1);
-    for (const NetworkTraceKind& kind : m_traceKinds)
+    for (const NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         NetCheckIndices(kind.neurons, n, "neuron of a trace list");
-    NetCheckIndices(m_displayList, n, "neuron of the display list");
-    NetCheckIndex(m_nMonitoredNeuron, n, "monitored neuron");
-    for (std::int32_t m : m_nMonitored)
+    NetCheckIndices(m_traceChoice.m_displayList, n, "neuron of the display list");
+    NetCheckIndex(m_traceChoice.m_nMonitoredNeuron, n, "monitored neuron");
+    for (std::int32_t m : m_traceChoice.m_nMonitored)
         NetCheckIndex(m, n, "monitored neuron");
-    if (m_nFollowedNeuron < 1 || m_nFollowedNeuron > n)
-        m_nFollowedNeuron = 1;
+    if (m_traceChoice.m_nFollowedNeuron < 1 || m_traceChoice.m_nFollowedNeuron > n)
+        m_traceChoice.m_nFollowedNeuron = 1;
     // The channel traces belong to the neuron the trace setup chose.
-    const CNetworkNeuron& chosen = *Neuron(m_bSeparateMonitored ? m_nMonitored[4] : m_nMonitoredNeuron);
-    NetCheckIndices(m_channelCurrents, chosen.ChannelCount(), "channel of a current trace");
-    NetCheckIndices(m_channelConductances, chosen.ChannelCount(), "channel of a conductance trace");
-    for (NetworkGateTrace& trace : m_gateTraces) {
+    const CNetworkNeuron& chosen =
+        *Neuron(m_traceChoice.m_bSeparateMonitored ? m_traceChoice.m_nMonitored[4] : m_traceChoice.m_nMonitoredNeuron);
+    NetCheckIndices(m_traceChoice.m_channelCurrents, chosen.ChannelCount(), "channel of a current trace");
+    NetCheckIndices(m_traceChoice.m_channelConductances, chosen.ChannelCount(), "channel of a conductance trace");
+    for (NetworkGateTrace& trace : m_traceChoice.m_gateTraces) {
         NetCheckIndex(trace.channel, chosen.ChannelCount(), "channel of a gate trace");
         const size_t gates = chosen.m_channels[size_t(trace.channel)]->m_gates.size();
         if (version < 22)
@@ -594,6 +601,7 @@ void CNetworkData::CheckLoadedIndices(int version)
         if (Neuron(i)->tag < -1 || Neuron(i)->tag >= m_groups.GetSize())
             throw CArchiveException::OutOfRange("group of a neuron", Neuron(i)->tag + 1, 0, m_groups.GetSize());
     // The layout's arithmetic holds for these only.
-    m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
-    m_nDrawingScale = std::clamp(m_nDrawingScale, std::int32_t(2), std::int32_t(200));
+    m_layout.m_nGridSpacing = std::clamp(m_layout.m_nGridSpacing, std::int32_t(NetworkLayoutSettings::kMinGrid),
+                                         std::int32_t(NetworkLayoutSettings::kMaxGrid));
+    m_layout.m_nDrawingScale = std::clamp(m_layout.m_nDrawingScale, std::int32_t(2), std::int32_t(200));
 }

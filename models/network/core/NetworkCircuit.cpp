@@ -67,20 +67,22 @@ bool NetworkEditing::DeleteNeuron(int n)
     m_compartLinks.RemoveNeuronAndRenumber(n);
     for (CCxMatrix& matrix : m_matrices)
         matrix.RemoveNeuronAndRenumber(n);
-    for (NetworkTraceKind& kind : m_traceKinds)
+    for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         CircuitRenumber(kind.neurons, n);
-    CircuitRenumber(m_displayList, n);
+    CircuitRenumber(m_traceChoice.m_displayList, n);
     m_neurons.RemoveAt(n);
     const int count = NeuronCount();
-    if (m_nFollowedNeuron > count) {
+    if (m_traceChoice.m_nFollowedNeuron > count) {
         AfxMessageBox(QStringLiteral("A neuron selection (stimulus target, trigger or display) is no longer valid and "
                                      "the selection has been set to 1."),
                       MB_OK | MB_ICONEXCLAMATION);
-        m_nFollowedNeuron = 1;
+        m_traceChoice.m_nFollowedNeuron = 1;
     }
     // A selection that pointed at the neuron falls back to the first.
-    for (std::int32_t* m : {&m_nMonitoredNeuron, m_nMonitored + 0, m_nMonitored + 1, m_nMonitored + 2, m_nMonitored + 3,
-                            m_nMonitored + 4, m_nMonitored + 5, m_nMonitored + 6})
+    for (std::int32_t* m :
+         {&m_traceChoice.m_nMonitoredNeuron, m_traceChoice.m_nMonitored + 0, m_traceChoice.m_nMonitored + 1,
+          m_traceChoice.m_nMonitored + 2, m_traceChoice.m_nMonitored + 3, m_traceChoice.m_nMonitored + 4,
+          m_traceChoice.m_nMonitored + 5, m_traceChoice.m_nMonitored + 6})
         *m = *m == n ? 0 : (*m > n ? *m - 1 : *m);
     if (shown && m_pDoc)
         m_pDoc->UpdateAllViews(HINT_NETWORK_CIRCUIT);
@@ -90,11 +92,11 @@ bool NetworkEditing::DeleteNeuron(int n)
 void NetworkEditing::DeleteAll()
 {
     m_run.WriteBackNeurons();
-    m_nMonitoredNeuron = 0;
-    std::fill(std::begin(m_nMonitored), std::end(m_nMonitored), 0);
-    m_channelCurrents.clear();
-    m_channelConductances.clear();
-    m_gateTraces.clear();
+    m_traceChoice.m_nMonitoredNeuron = 0;
+    std::fill(std::begin(m_traceChoice.m_nMonitored), std::end(m_traceChoice.m_nMonitored), 0);
+    m_traceChoice.m_channelCurrents.clear();
+    m_traceChoice.m_channelConductances.clear();
+    m_traceChoice.m_gateTraces.clear();
     m_stimMarkers.RemoveAll();
     m_stimuli.clear();
     m_nSelectedStim = -1;
@@ -105,18 +107,18 @@ void NetworkEditing::DeleteAll()
     m_matrices.clear(); // their lists name neurons that are gone
     m_groups.RemoveAll();
     m_neurons.RemoveAll();
-    const int node = m_nLayoutOrigin + m_nGridSpacing;
+    const int node = m_layout.m_nLayoutOrigin + m_layout.m_nGridSpacing;
     AddNeuron(node, node);
-    m_nFollowedNeuron = 1;
+    m_traceChoice.m_nFollowedNeuron = 1;
     // The results show the one neuron left: its potential on the first axis, and no
     // axis stays with an empty neuron list and the label of a neuron gone.
-    for (int k = 0; k < kTraceKinds; ++k) {
-        m_traceKinds[k].neurons.clear();
-        m_traceKinds[k].lead = 0;
+    for (int k = 0; k < NetworkTraceChoice::kTraceKinds; ++k) {
+        m_traceChoice.m_traceKinds[k].neurons.clear();
+        m_traceChoice.m_traceKinds[k].lead = 0;
         m_axes[k].m_bVisible = 0;
     }
-    m_traceKinds[0].neurons = {0};
-    m_displayList = {0};
+    m_traceChoice.m_traceKinds[0].neurons = {0};
+    m_traceChoice.m_displayList = {0};
     m_axes[0].m_bVisible = 1;
     m_axes[0].m_strCaption = QStringLiteral("N1");
 }
@@ -125,12 +127,13 @@ bool NetworkEditing::IsNeuronShown(int n, bool allLists) const
 {
     switch (m_nDisplayMode) {
     case 1:
-        return std::ranges::find(m_displayList, n) != m_displayList.end();
+        return std::ranges::find(m_traceChoice.m_displayList, n) != m_traceChoice.m_displayList.end();
     case 2:
-        return m_indexRange.size() >= 2 && n >= m_indexRange[0] && n <= m_indexRange[1];
+        return m_traceChoice.m_indexRange.size() >= 2 && n >= m_traceChoice.m_indexRange[0] &&
+               n <= m_traceChoice.m_indexRange[1];
     default:
-        for (int k = 0; k < kTraceKinds; ++k) {
-            const NetworkTraceKind& kind = m_traceKinds[k];
+        for (int k = 0; k < NetworkTraceChoice::kTraceKinds; ++k) {
+            const NetworkTraceKind& kind = m_traceChoice.m_traceKinds[k];
             if (!m_axes[k].m_bVisible || (!allLists && kind.lead))
                 continue;
             if (std::ranges::find(kind.neurons, n) != kind.neurons.end())
@@ -142,8 +145,8 @@ bool NetworkEditing::IsNeuronShown(int n, bool allLists) const
 
 CPoint NetworkEditing::SnapToGrid(int x, int y) const
 {
-    const int s = std::max(1, int(m_nGridSpacing));
-    const int o = m_nLayoutOrigin;
+    const int s = std::max(1, int(m_layout.m_nGridSpacing));
+    const int o = m_layout.m_nLayoutOrigin;
     // The first cell snaps to the first line after the origin, never to the origin.
     const auto snap = [s, o](int v, int lines) {
         const std::int64_t d = std::int64_t(v) - o;
@@ -154,7 +157,7 @@ CPoint NetworkEditing::SnapToGrid(int x, int y) const
             offset += s;
         return int(std::clamp<std::int64_t>(offset + o, INT32_MIN, INT32_MAX));
     };
-    return CPoint(snap(x, m_nGridColumns), snap(y, m_nGridRows));
+    return CPoint(snap(x, m_layout.m_nGridColumns), snap(y, m_layout.m_nGridRows));
 }
 
 std::vector<int> NetworkEditing::GetCompartLinksTouching(const std::vector<int>& neurons) const

@@ -208,8 +208,14 @@ public:
     // forgetting decay unless noForgetting; never negative.
     double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;
     // The conductance of a graded connexion for this step, from the transmitting
-    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
-    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
+    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter (its
+    // own, or the run's).
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
+    {
+        return GradedConductance(type, vPre, caPre, vPost, m_dTransmitter);
+    }
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
+                             double& transmitter) const;
     // The product of the multipliers of the neuromodulators acting on the connexion.
     double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
     // The layout (NetworkLayoutPaths.cpp). LayoutPath: the line from the drawn source to

@@ -89,7 +89,7 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target, int kind
 
 bool NetworkEditing::ArrangeNeurons(const CRect& layout)
 {
-    const int s = std::max(1, int(m_nGridSpacing));
+    const int s = std::max(1, int(m_layout.m_nGridSpacing));
     int x = layout.left + s;
     int y = layout.top + s;
     for (int i = 0; i < NeuronCount(); ++i) {
@@ -167,14 +167,14 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
     CNetworkNeuron* first = AddNeuron(layout.left, layout.top);
     const CSize size = first->GetDrawSize();
     const int least = std::max(size.cx, size.cy) + kMatrixGap;
-    int dx = m_nGridSpacing, dy = m_nGridSpacing;
+    int dx = m_layout.m_nGridSpacing, dy = m_layout.m_nGridSpacing;
     if (shape.alignOnGrid) {
         dx = dy = dx * ((least + dx - 1) / dx);
     } else {
         dx = std::max(least, layout.Width() / (columns + 1));
         dy = std::max(least, layout.Height() / (rows + 1));
-        m_bShowGrid = 0;
-        m_bSnapToGrid = 0;
+        m_layout.m_bShowGrid = 0;
+        m_layout.m_bSnapToGrid = 0;
     }
     first->MoveCentreTo(layout.left + dx, layout.top + dy);
     for (int r = 0; r < rows; ++r)
@@ -201,7 +201,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
             for (int r = 0; r + 1 < rows; ++r)
                 pair(r * columns + c, (r + 1) * columns + c);
     }
-    m_indexRange = {1, NeuronCount()};
+    m_traceChoice.m_indexRange = {1, NeuronCount()};
     return true;
 }
 
@@ -215,16 +215,17 @@ int NetworkEditing::FindNeuronTrace(int n) const
     for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
         if (!m_axes[axis].m_bVisible)
             continue;
-        const NetworkTraceKind& list = m_traceKinds[axis];
+        const NetworkTraceKind& list = m_traceChoice.m_traceKinds[axis];
         for (int listed : list.neurons) {
-            if (listed == n && !list.lead && !m_nResultsOption)
+            if (listed == n && !list.lead && !m_traceChoice.m_nResultsOption)
                 return trace;
             ++trace;
         }
     }
-    const int monitored = m_bSeparateMonitored ? m_nMonitored[0] : m_nMonitoredNeuron;
+    const int monitored =
+        m_traceChoice.m_bSeparateMonitored ? m_traceChoice.m_nMonitored[0] : m_traceChoice.m_nMonitoredNeuron;
     const int potentialAxis = NetworkRunControl::TraceKindToAxis(0);
-    if (m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
+    if (m_traceChoice.m_traceKinds[0].extra && potentialAxis >= 0 && m_axes[potentialAxis].m_bVisible && monitored == n)
         return trace;
     return -1;
 }

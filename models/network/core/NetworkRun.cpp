@@ -33,8 +33,8 @@ const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click 
 } // namespace
 
 NetworkRunState::NetworkRunState(CNetworkData& network)
-    : m_inputs(&network), m_ownRun(std::make_unique<CNetworkRun>(
-                              NetworkRunParts{network, network, network, network, network.m_dStep, m_env})),
+    : m_inputs(&network), m_ownRun(std::make_unique<CNetworkRun>(NetworkRunParts{
+                              network, network, network, network.m_traceChoice, network.m_dStep, m_env})),
       m_run(*m_ownRun)
 {
 }
@@ -120,18 +120,18 @@ int NetworkRunControl::CountVisibleTraces() const
 {
     const auto visible = [this](int axis) { return axis >= 0 && axis < kAxes && m_axes[axis].m_bVisible; };
     int n = 0;
-    for (int k = 0; k < kTraceKinds; ++k) {
+    for (int k = 0; k < NetworkTraceChoice::kTraceKinds; ++k) {
         if (visible(k))
-            n += int(m_traceKinds[k].neurons.size());
-        if (m_traceKinds[k].extra && visible(TraceKindToAxis(k)))
+            n += int(m_traceChoice.m_traceKinds[k].neurons.size());
+        if (m_traceChoice.m_traceKinds[k].extra && visible(TraceKindToAxis(k)))
             ++n;
     }
     if (visible(18))
-        n += int(m_channelCurrents.size());
+        n += int(m_traceChoice.m_channelCurrents.size());
     if (visible(19))
-        n += int(m_channelConductances.size());
+        n += int(m_traceChoice.m_channelConductances.size());
     if (visible(20))
-        for (const NetworkGateTrace& trace : m_gateTraces)
+        for (const NetworkGateTrace& trace : m_traceChoice.m_gateTraces)
             n += int(std::count(trace.gates.begin(), trace.gates.end(), 1));
     if (visible(23))
         n += int(m_monitorLists[0].size());
@@ -146,7 +146,7 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
         return QString::asprintf(
             "The simulation cannot start: the integration step is %g ms, and it must be more than 0.", m_dStep);
     // An empty spike list would leave the raster without rows.
-    if (CountVisibleTraces() == 0 || (displayMode == 1 && m_displayList.empty()))
+    if (CountVisibleTraces() == 0 || (displayMode == 1 && m_traceChoice.m_displayList.empty()))
         return kRunNoTraces;
     return {};
 }
@@ -429,6 +429,11 @@ void NetworkRunControl::DecayNeuromodulators()
     }
 }
 
+void NetworkRunControl::GiveBackConnexions()
+{
+    m_run.WriteBackConnexions();
+}
+
 void NetworkRunControl::ClearSpikeQueues()
 {
     m_run.WriteBack();
@@ -444,7 +449,7 @@ void NetworkRunControl::ClearSpikeQueues()
 
 void NetworkRunControl::BuildResultTraceLists()
 {
-    m_eventLists.emplace_back(m_displayList.size());
+    m_eventLists.emplace_back(m_traceChoice.m_displayList.size());
 }
 
 void NetworkRunControl::ClearResultTraceLists()
@@ -573,19 +578,20 @@ double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& typ
     return g > 0 ? g : 0.0;
 }
 
-double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
+double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
+                                            double& transmitter) const
 {
     double g = 0;
     if (!type.m_nModelType) {
         g = type.PreSynapticFactor(vPre, caPre, m_dGradedMaxCond);
     } else {
         const double release = type.PreSynapticFactor(vPre, caPre, m_dMaxRelease);
-        m_dTransmitter = m_dTransmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
+        transmitter = transmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
         const double top = m_dGradedMaxCond;
         if (m_dBindingSlope != 0)
-            g = 2 * top / (1 + std::exp(-m_dTransmitter / m_dBindingSlope)) - top;
+            g = 2 * top / (1 + std::exp(-transmitter / m_dBindingSlope)) - top;
         else
-            g = m_dTransmitter > 0 ? top : (m_dTransmitter < 0 ? -top : 0.0);
+            g = transmitter > 0 ? top : (transmitter < 0 ? -top : 0.0);
     }
     if (type.m_bVoltDep)
         g *= type.PostSynapticFactor(vPost);

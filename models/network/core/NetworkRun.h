@@ -115,10 +115,16 @@ private:
     void StepConnexions();
     void StepConnexionObjects();
     void StepConnexionObject(CNetworkConnexion& cx);
-    void StepGradedOrElectrical(CNetworkConnexion& cx);
+    void StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter);
     void StepSpikingConnexion(CNetworkConnexion& cx);
-    // A plain connexion alone (kCxAlone): its own queue and facilitated strength.
+    // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
+    // values (CxAlone).
     void StepAloneConnexion(size_t k);
+    void AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type);
+    void DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type);
+    void LearnAlone(size_t k);
+    // Its values from its object.
+    void LoadAlone(size_t k);
     // The grouped connexions that touch a zapped neuron leave their groups, each with
     // its spikes in transit and its strength, to step alone.
     void DetachZappedConnexions();
@@ -231,12 +237,20 @@ private:
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
 
-    // The connexions' working values, while m_bCxRunLive. A plain spiking connexion (not
-    // Hebbian) steps from them, in a group (below) or, while it touches or has touched a
-    // zapped neuron, alone with a queue of its own; every other one through its object,
-    // visited every step, its spikes in transit in its own queue. Per connexion, in list
+    // The connexions' working values, while m_bCxRunLive. Every connexion steps from
+    // them: a plain spiking one (not Hebbian) in a group (below), unless it touches or has
+    // touched a zapped neuron; the others alone, visited every step, with values of their
+    // own (one of no known kind or type through its object). Per connexion, in list
     // order:
     enum CxStep : std::uint8_t { kCxObject, kCxGrouped, kCxAlone };
+    // A connexion alone: its spikes in transit (their arrival steps), its facilitated and
+    // learned strengths and its Hebbian learning state; a graded one's transmitter.
+    struct CxAlone {
+        RingQueue<std::int64_t> spikes;
+        RingQueue<double> learning;
+        double facilitated = 0, learned = 0, forgettingClock = 0;
+        double transmitter = 0;
+    };
     struct CxWorking {
         std::vector<double> gain;
         std::vector<std::int64_t> delay;  // in steps
@@ -247,10 +261,7 @@ private:
         std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
         std::vector<std::uint32_t> everyStep; // the ungrouped ones, in list order
         std::vector<std::uint32_t> due;       // the step's arrivals, in list order
-        // A connexion alone: its spikes in transit (their arrival steps) and its
-        // facilitated strength.
-        std::vector<RingQueue<std::int64_t>> aloneSpikes;
-        std::vector<double> aloneFacilitated;
+        std::vector<CxAlone> alone;           // of the connexions alone
         void Resize(size_t n);
     };
     // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own

@@ -17,6 +17,14 @@
 
 namespace {
 constexpr std::int64_t kNoCxArrival = INT64_MAX;
+
+// The queue's items into into's, which keeps its room.
+template <class T> void CopyQueue(RingQueue<T>& from, RingQueue<T>& into)
+{
+    into.clear();
+    for (size_t i = 0; i < from.size(); ++i)
+        into.push_back(from[i]);
+}
 // The ring a source's spikes start in: a place per step of its longest delay (a neuron
 // spikes at most once a step), up to this many; a longer one grows as it fills.
 constexpr std::int64_t kCxHistoryStart = 32;
@@ -43,8 +51,7 @@ void CNetworkRun::CxWorking::Resize(size_t n)
     group.resize(n);
     step.resize(n);
     modulated.resize(n);
-    aloneSpikes.resize(n);
-    aloneFacilitated.resize(n);
+    alone.resize(n);
     everyStep.reserve(n);
     due.reserve(n);
 }
@@ -157,23 +164,19 @@ void CNetworkRun::LoadCxRun()
         m_cx.delay[k] = cx.m_nDelaySteps;
         m_cx.target[k] = cx.m_nTarget;
         m_cx.type[k] = cx.m_nType;
-        m_cx.step[k] = WorkingConnexion(cx) ? kCxGrouped : kCxObject;
+        const bool known =
+            cx.m_nKind >= CX_SPIKING && cx.m_nKind <= CX_ELECTRICAL && cx.m_nType >= 0 && cx.m_nType < kCount;
+        m_cx.step[k] = WorkingConnexion(cx) && !TouchesZapped(k) ? kCxGrouped : known ? kCxAlone : kCxObject;
         m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
-        if (m_cx.step[k] == kCxGrouped && TouchesZapped(k)) {
-            m_cx.step[k] = kCxAlone;
-            RingQueue<std::int64_t>& from = m_cxObjects[k]->m_spikeQueue;
-            RingQueue<std::int64_t>& queue = m_cx.aloneSpikes[k]; // its room kept from run to run
-            queue.clear();
-            for (size_t i = 0; i < from.size(); ++i)
-                queue.push_back(from[i]);
-            m_cx.aloneFacilitated[k] = cx.m_dFacilitated;
-        }
     }
     m_cxHistory.clear();
     m_cxGroups.Clear();
     for (size_t n = 0; n < neurons; ++n)
         LoadCxSource(n);
     m_cxGroups.start.push_back(std::uint32_t(m_cxGroups.cx.size()));
+    for (size_t k = 0; k < m_cxObjects.size(); ++k)
+        if (m_cx.step[k] == kCxAlone)
+            LoadAlone(k);
     ListUngroupedConnexions();
     m_bCxRunLive = true;
 }
@@ -225,7 +228,7 @@ void CNetworkRun::LoadCxSource(size_t source)
         const size_t received = steps.size() - queue.size();
         for (size_t i = 0; i < queue.size() && m_cx.step[k] == kCxGrouped; ++i)
             if (queue[i] - m_cx.delay[k] != steps[received + i])
-                m_cx.step[k] = kCxObject;
+                m_cx.step[k] = kCxAlone;
         if (m_cx.step[k] == kCxGrouped) {
             m_cx.cursor[k] = std::int64_t(received);
             m_cxGroups.cx.push_back(k);
@@ -315,8 +318,13 @@ void CNetworkRun::WriteBackConnexions()
 void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
 {
     if (m_cx.step[k] == kCxAlone) {
-        cx.m_dFacilitated = m_cx.aloneFacilitated[k];
-        cx.m_spikeQueue = m_cx.aloneSpikes[k];
+        const CxAlone& alone = m_cx.alone[k];
+        cx.m_spikeQueue = alone.spikes;
+        cx.m_learningQueue = alone.learning;
+        cx.m_dFacilitated = alone.facilitated;
+        cx.m_dLearnedCond = alone.learned;
+        cx.m_dForgettingClock = alone.forgettingClock;
+        cx.m_dTransmitter = alone.transmitter;
         return;
     }
     const size_t g = m_cx.group[k];
@@ -341,8 +349,9 @@ void CNetworkRun::DetachZappedConnexions()
     for (size_t g = 0; g < count; ++g)
         for (const std::uint32_t k : CxRange(groups.start, groups.cx, g))
             if (TouchesZapped(k)) {
-                GroupQueue(g, m_cx.aloneSpikes[k]);
-                m_cx.aloneFacilitated[k] = groups.facilitated[g];
+                LoadAlone(k); // the object's learned strength is the group's base
+                GroupQueue(g, m_cx.alone[k].spikes);
+                m_cx.alone[k].facilitated = groups.facilitated[g];
                 m_cx.step[k] = kCxAlone;
                 detached = true;
             }
@@ -495,30 +504,100 @@ void CNetworkRun::StepConnexionObjects()
     }
 }
 
-// As a plain connexion's object steps (StepSpikingConnexion), from its own values.
+void CNetworkRun::LoadAlone(size_t k)
+{
+    CNetworkConnexion& cx = *m_cxObjects[k];
+    CxAlone& alone = m_cx.alone[k]; // its queues' room kept from run to run
+    CopyQueue(cx.m_spikeQueue, alone.spikes);
+    CopyQueue(cx.m_learningQueue, alone.learning);
+    alone.facilitated = cx.m_dFacilitated;
+    alone.learned = cx.m_dLearnedCond;
+    alone.forgettingClock = cx.m_dForgettingClock;
+    alone.transmitter = cx.m_dTransmitter;
+}
+
 void CNetworkRun::StepAloneConnexion(size_t k)
 {
-    RingQueue<std::int64_t>& queue = m_cx.aloneSpikes[k];
+    CxAlone& alone = m_cx.alone[k];
     if (TouchesZapped(k)) {
-        // The spikes in transit wait, as through the object.
-        for (size_t i = 0; i < queue.size(); ++i)
-            ++queue[i];
+        // The spikes in transit wait, as a countdown that is not counted down would.
+        for (size_t i = 0; i < alone.spikes.size(); ++i)
+            ++alone.spikes[i];
         return;
     }
-    const CNetworkConnexion& cx = *m_cxObjects[k];
-    const CNetworkSpikingSynapse& type = SpikingType(cx);
-    const double base = cx.m_dLearnedCond;
-    double& facilitated = m_cx.aloneFacilitated[k];
-    if (type.m_dRelFacil != 1.0)
-        facilitated = base + (facilitated - base) * type.m_dFacilDecay;
-    if (queue.empty() || queue.front() > m_nTick)
+    if (CNetworkConnexion& cx = *m_cxObjects[k]; cx.m_nKind != CX_SPIKING) {
+        StepGradedOrElectrical(cx, alone.transmitter);
         return;
+    }
+    const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
+    if (type.m_bHebbian && !m_bLearningSuspended)
+        AgeAloneLearning(k, type);
+    if (type.m_dRelFacil != 1.0)
+        alone.facilitated = alone.learned + (alone.facilitated - alone.learned) * type.m_dFacilDecay;
+    if (!alone.spikes.empty() && alone.spikes.front() <= m_nTick)
+        DeliverAloneSpike(k, type);
+}
+
+void CNetworkRun::AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type)
+{
+    CxAlone& alone = m_cx.alone[k];
+    for (size_t i = 0; i < alone.learning.size(); ++i)
+        alone.learning[i] -= m_dt;
+    if (!alone.learning.empty() && alone.learning.front() <= 0)
+        alone.learning.pop_front();
+    if (alone.forgettingClock < type.m_dForgetWindow)
+        alone.forgettingClock += m_dt;
+}
+
+// The spike at the head of the queue arrives: its conductance to the target, the
+// facilitation and the Hebbian state follow. A learned strength is forgotten towards the
+// baseline, as the forgetting clock says, when the spike arrives.
+void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type)
+{
+    const CNetworkConnexion& cx = *m_cxObjects[k];
+    CxAlone& alone = m_cx.alone[k];
+    double& base = alone.learned;
+    double& facilitated = alone.facilitated;
+    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget) {
+        const double lo = cx.m_dBaselineCond;
+        const double hi = cx.m_dMaxAugmented;
+        double window = type.m_dForgetWindow;
+        if (type.m_dAugFactor != 1.0 && hi != lo)
+            window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
+        const double since = alone.forgettingClock;
+        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
+        if (base != 0)
+            facilitated *= depressed / base;
+        base = depressed;
+    }
     const double amplitude = std::max(facilitated, 0.0);
     if (!m_params.m_cd.applied)
         facilitated += base * (type.m_dRelFacil - 1);
-    queue.pop_front();
+    alone.spikes.pop_front();
     m_stepActiveCx.push_back(&cx);
+    if (type.m_bHebbian)
+        alone.learning.push_back(type.m_dLearnWindow);
     SendSpike(cx, amplitude, m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]), m_cx.type[k]);
+}
+
+// The target spiked: each spike of the learning window raises the learned strength
+// towards the most it may reach.
+void CNetworkRun::LearnAlone(size_t k)
+{
+    const CNetworkConnexion& cx = *m_cxObjects[k];
+    const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
+    CxAlone& alone = m_cx.alone[k];
+    double& base = alone.learned;
+    for (size_t i = 0; i < alone.learning.size(); ++i) {
+        const double w = alone.learning[i];
+        const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
+        const double raised =
+            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
+        alone.forgettingClock = 0;
+        if (base != 0)
+            alone.facilitated *= raised / base;
+        base = raised;
+    }
 }
 
 void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
@@ -535,11 +614,11 @@ void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
     } else if (cx.m_nKind == CX_SPIKING) {
         StepSpikingConnexion(cx);
     } else {
-        StepGradedOrElectrical(cx);
+        StepGradedOrElectrical(cx, cx.m_dTransmitter);
     }
 }
 
-void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx)
+void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
     CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
@@ -551,8 +630,9 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx)
         if (m_params.m_cd.applied)
             break;
         CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
-        double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
-                   type.m_dDrugFactor;
+        double g =
+            cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential(), transmitter) *
+            type.m_dDrugFactor;
         if (modGain != 1.0)
             g *= modGain;
         if (g != 0)
@@ -666,15 +746,19 @@ void CNetworkRun::QueueSpikesAndLearn()
             PushSourceSpike(size_t(n));
         for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
             CNetworkConnexion& cx = *m_cxObjects[k];
-            RingQueue<std::int64_t>& queue = live && m_cx.step[k] == kCxAlone ? m_cx.aloneSpikes[k] : cx.m_spikeQueue;
+            RingQueue<std::int64_t>& queue = live && m_cx.step[k] == kCxAlone ? m_cx.alone[k].spikes : cx.m_spikeQueue;
             queue.push_back(m_nTick + cx.m_nDelaySteps);
         }
     }
     if (m_bLearningSuspended)
         return;
     for (const std::int32_t n : m_stepSpikers)
-        for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n)))
-            Learn(*m_cxObjects[k]);
+        for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n))) {
+            if (live && m_cx.step[k] == kCxAlone)
+                LearnAlone(k);
+            else
+                Learn(*m_cxObjects[k]);
+        }
 }
 
 void CNetworkRun::Learn(CNetworkConnexion& cx) const

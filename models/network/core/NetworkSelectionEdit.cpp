@@ -222,14 +222,14 @@ void NetworkEditing::MoveNeuron(int from, int to)
         MoveIndices(matrix.m_pre, from, to);
         MoveIndices(matrix.m_post, from, to);
     }
-    for (NetworkTraceKind& kind : m_traceKinds)
+    for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         MoveIndices(kind.neurons, from, to);
-    MoveIndices(m_displayList, from, to);
-    m_nMonitoredNeuron = MovedIndex(m_nMonitoredNeuron, from, to);
-    for (std::int32_t& n : m_nMonitored)
+    MoveIndices(m_traceChoice.m_displayList, from, to);
+    m_traceChoice.m_nMonitoredNeuron = MovedIndex(m_traceChoice.m_nMonitoredNeuron, from, to);
+    for (std::int32_t& n : m_traceChoice.m_nMonitored)
         n = MovedIndex(n, from, to);
-    if (m_nFollowedNeuron >= 1 && m_nFollowedNeuron <= count)
-        m_nFollowedNeuron = MovedIndex(m_nFollowedNeuron - 1, from, to) + 1;
+    if (m_traceChoice.m_nFollowedNeuron >= 1 && m_traceChoice.m_nFollowedNeuron <= count)
+        m_traceChoice.m_nFollowedNeuron = MovedIndex(m_traceChoice.m_nFollowedNeuron - 1, from, to) + 1;
     m_neurons.MoveItem(from, to);
 }
 

@@ -128,12 +128,13 @@ void CNetworkNeuronProps::UpdateBlockCheck()
 void CNetworkNeuronProps::ClearChannelTraces()
 {
     CNetworkData& net = Network();
-    if (net.m_nMonitoredNeuron != m_nNeuron)
+    if (net.m_traceChoice.m_nMonitoredNeuron != m_nNeuron)
         return;
-    const bool any = !net.m_channelCurrents.empty() || !net.m_channelConductances.empty() || !net.m_gateTraces.empty();
-    net.m_channelCurrents.clear();
-    net.m_channelConductances.clear();
-    net.m_gateTraces.clear();
+    const bool any = !net.m_traceChoice.m_channelCurrents.empty() || !net.m_traceChoice.m_channelConductances.empty() ||
+                     !net.m_traceChoice.m_gateTraces.empty();
+    net.m_traceChoice.m_channelCurrents.clear();
+    net.m_traceChoice.m_channelConductances.clear();
+    net.m_traceChoice.m_gateTraces.clear();
     if (any)
         m_host.Edited({EditorEdit::kCircuit});
 }

@@ -285,10 +285,10 @@ void CNetworkResults::OnUpdate(int hint)
         if (DisplayMode() == kNeuronVsTime)
             RelayoutAxes();
         m_pRun->BuildTraceLabels(true);
-        std::erase_if(d.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
-        if (d.m_indexRange[0] > d.NeuronCount())
-            d.m_indexRange[0] = 1;
-        d.m_indexRange[1] = std::min(d.m_indexRange[1], d.NeuronCount());
+        std::erase_if(d.m_traceChoice.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
+        if (d.m_traceChoice.m_indexRange[0] > d.NeuronCount())
+            d.m_traceChoice.m_indexRange[0] = 1;
+        d.m_traceChoice.m_indexRange[1] = std::min(d.m_traceChoice.m_indexRange[1], d.NeuronCount());
         if (SpikeFreqGraph())
             SpikeFreqGraph()->Reset();
         WriteForm();
@@ -353,10 +353,10 @@ void CNetworkResults::WriteForm()
         edit->setText(text);
         edit->setModified(false);
     };
-    show(m_pTrigNeuron, QString::number(d.m_nFollowedNeuron));
-    show(m_pPreTrig, FormatC("%g", double(d.m_fResultsFloat)));
-    show(m_pFirstN, QString::number(d.m_indexRange[0]));
-    show(m_pLastN, QString::number(d.m_indexRange[1]));
+    show(m_pTrigNeuron, QString::number(d.m_traceChoice.m_nFollowedNeuron));
+    show(m_pPreTrig, FormatC("%g", double(d.m_traceChoice.m_fResultsFloat)));
+    show(m_pFirstN, QString::number(d.m_traceChoice.m_indexRange[0]));
+    show(m_pLastN, QString::number(d.m_traceChoice.m_indexRange[1]));
 }
 
 bool CNetworkResults::ReadForm()
@@ -373,13 +373,13 @@ bool CNetworkResults::ReadForm()
     d.m_bAutoClear = m_form.autoClear->isChecked() ? 1 : 0;
     const int neurons = std::max(1, d.NeuronCount());
     double maxTime = d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor);
-    double trig = d.m_nFollowedNeuron;
-    double preTrig = d.m_fResultsFloat;
+    double trig = d.m_traceChoice.m_nFollowedNeuron;
+    double preTrig = d.m_traceChoice.m_fResultsFloat;
     double target = d.m_nStimTarget + 1;
     double amp = d.m_dStimAmplitude;
     double dur = d.m_dStimDuration;
-    double first = d.m_indexRange[0];
-    double last = d.m_indexRange[1];
+    double first = d.m_traceChoice.m_indexRange[0];
+    double last = d.m_traceChoice.m_indexRange[1];
     const bool ok = m_form.ReadMaxTime(maxTime) && NetTakeValue(m_pTrigNeuron, trig, 1, 10000, true) &&
                     NetTakeValue(m_pPreTrig, preTrig, 0, 999999, false) &&
                     NetTakeValue(m_form.target, target, 1, neurons, true) &&
@@ -390,20 +390,20 @@ bool CNetworkResults::ReadForm()
         return false;
     }
     d.m_dMaxScrollTime = maxTime * std::max(1, d.m_nTimeUnitFactor);
-    d.m_nFollowedNeuron = int(trig);
-    d.m_fResultsFloat = float(preTrig);
+    d.m_traceChoice.m_nFollowedNeuron = int(trig);
+    d.m_traceChoice.m_fResultsFloat = float(preTrig);
     d.m_nStimTarget = int(target) - 1;
     d.m_dStimAmplitude = amp;
     d.m_dStimDuration = dur;
-    const int previousFirst = d.m_indexRange[0];
-    d.m_indexRange[0] = int(first);
-    d.m_indexRange[1] = int(last);
+    const int previousFirst = d.m_traceChoice.m_indexRange[0];
+    d.m_traceChoice.m_indexRange[0] = int(first);
+    d.m_traceChoice.m_indexRange[1] = int(last);
     // The shown range stays ordered: the end not typed in follows the one that was.
-    if (d.m_indexRange[0] > d.m_indexRange[1]) {
-        if (d.m_indexRange[0] != previousFirst)
-            d.m_indexRange[1] = d.m_indexRange[0];
+    if (d.m_traceChoice.m_indexRange[0] > d.m_traceChoice.m_indexRange[1]) {
+        if (d.m_traceChoice.m_indexRange[0] != previousFirst)
+            d.m_traceChoice.m_indexRange[1] = d.m_traceChoice.m_indexRange[0];
         else
-            d.m_indexRange[0] = d.m_indexRange[1];
+            d.m_traceChoice.m_indexRange[0] = d.m_traceChoice.m_indexRange[1];
         WriteForm();
         update();
     }
@@ -413,16 +413,16 @@ bool CNetworkResults::ReadForm()
 void CNetworkResults::OnRangeEdited()
 {
     CNetworkData& d = *m_pNetData;
-    const std::vector<std::int32_t> shown = d.m_indexRange;
-    if (!ReadForm() || d.m_indexRange == shown)
+    const std::vector<std::int32_t> shown = d.m_traceChoice.m_indexRange;
+    if (!ReadForm() || d.m_traceChoice.m_indexRange == shown)
         return;
     // The records on the screen hold one value per neuron of the range they were run with.
     if (RunState == RUN_STOPPED && m_pRun->StoredSweeps() > 0) {
         const QString question =
             QString::asprintf("The results on the screen show neurons %d to %d. Clear them to show neurons %d to %d?",
-                              shown[0], shown[1], d.m_indexRange[0], d.m_indexRange[1]);
+                              shown[0], shown[1], d.m_traceChoice.m_indexRange[0], d.m_traceChoice.m_indexRange[1]);
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            d.m_indexRange = shown;
+            d.m_traceChoice.m_indexRange = shown;
             WriteForm();
             return;
         }
@@ -439,7 +439,7 @@ void CNetworkResults::EnableRangeEdits(bool enabled)
 
 void CNetworkResults::SetDisplayRadiosEnabled(bool enabled)
 {
-    const bool allowed = m_pNetData && m_pNetData->m_bPuzzle[CNetworkData::kAllowSwitchDisplay];
+    const bool allowed = m_pNetData && m_pNetData->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSwitchDisplay];
     for (QRadioButton* r : m_pDisplay)
         r->setEnabled(enabled && allowed);
 }

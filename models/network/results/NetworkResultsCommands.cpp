@@ -94,7 +94,7 @@ void Toggle(std::int32_t& flag)
 QString NetworkSpikeTimesText(const CNetworkData& d)
 {
     QString text;
-    for (std::int32_t n : d.m_displayList)
+    for (std::int32_t n : d.m_traceChoice.m_displayList)
         text += FormatC("N%d\t", n + 1);
     text += QLatin1Char('\n');
     const int sweeps = int(d.m_eventLists.size());
@@ -102,7 +102,7 @@ QString NetworkSpikeTimesText(const CNetworkData& d)
         if (sweeps > 1)
             text += FormatC("Sweep %d\n", s + 1);
         const auto& rows = d.m_eventLists[size_t(s)];
-        const size_t columns = std::min(rows.size(), d.m_displayList.size());
+        const size_t columns = std::min(rows.size(), d.m_traceChoice.m_displayList.size());
         // Row r holds each neuron's r-th spike; the first row without any ends the sweep.
         for (size_t r = 0;; ++r) {
             QString row;
@@ -127,8 +127,8 @@ QString NetworkBarValuesText(const CNetworkData& d)
 {
     const CDatTrace& record = d.m_auxTrace;
     QString text = QStringLiteral("Neuron #\tmem pot (mV)\n");
-    const int first = d.m_indexRange[0];
-    const int last = d.m_indexRange[1];
+    const int first = d.m_traceChoice.m_indexRange[0];
+    const int last = d.m_traceChoice.m_indexRange[1];
     for (int s = 0; s < record.GetSweepCount(); ++s) {
         if (record.GetSweepCount() > 1)
             text += FormatC("Sweep %d\n", s + 1);
@@ -153,12 +153,12 @@ CVantrellEventRecording NetworkSpikeRecording(const CNetworkData& d, int sweeps,
     rec.base.note = QStringLiteral(": File: Saved from Axonetta\r\nSpikes only\r\n\r\n");
     rec.samples = samples;
     // A channel record for each neuron of each shown list axis.
-    for (int a = 0; a < CNetworkData::kTraceKinds; ++a) {
+    for (int a = 0; a < NetworkTraceChoice::kTraceKinds; ++a) {
         const CVertAxis& axis = d.m_axes[a];
         if (!axis.m_bVisible)
             continue;
-        const bool stimulus = d.m_traceKinds[a].lead != 0;
-        for (std::int32_t n : d.m_traceKinds[a].neurons) {
+        const bool stimulus = d.m_traceChoice.m_traceKinds[a].lead != 0;
+        for (std::int32_t n : d.m_traceChoice.m_traceKinds[a].neurons) {
             CVantrellChannel channel;
             channel.name = stimulus ? FormatC("N%d stim", n + 1) : FormatC("N%d", n + 1);
             channel.units = stimulus ? QStringLiteral("nA") : QStringLiteral("mV");
@@ -176,9 +176,9 @@ CVantrellEventRecording NetworkSpikeRecording(const CNetworkData& d, int sweeps,
     for (size_t s = 0; s < d.m_eventLists.size(); ++s)
         sweepMarks.marks.push_back(std::int32_t(s) * perSweep);
     rec.events.push_back(std::move(sweepMarks));
-    const size_t listed = d.m_displayList.size();
+    const size_t listed = d.m_traceChoice.m_displayList.size();
     for (size_t k = 0; k < listed; ++k) {
-        const std::int32_t n = d.m_displayList[k];
+        const std::int32_t n = d.m_traceChoice.m_displayList[k];
         CVantrellEvents spikes;
         if (n >= 0 && n < d.NeuronCount()) {
             spikes.name = d.Neuron(n)->name;
@@ -571,7 +571,7 @@ void CNetworkResultsCommands::SameScales()
     CNetworkData& d = *Data();
     constexpr int kScaledAxes = 18;
     // Potential (false) or stimulus (true).
-    const auto stimulus = [&d](int a) { return a < 16 ? d.m_traceKinds[a].lead != 0 : a == 17; };
+    const auto stimulus = [&d](int a) { return a < 16 ? d.m_traceChoice.m_traceKinds[a].lead != 0 : a == 17; };
     int reference = -1;
     int selected = 0;
     for (int a = 0; a < kScaledAxes; ++a)
@@ -637,7 +637,7 @@ bool CNetworkResultsCommands::IsNeuronShown(int neuron, bool flag) const
 const std::vector<int>& CNetworkResultsCommands::ShownNeurons() const
 {
     static const std::vector<int> kNone;
-    return Data() ? Data()->m_displayList : kNone;
+    return Data() ? Data()->m_traceChoice.m_displayList : kNone;
 }
 
 int CNetworkResultsCommands::SpikeSweepCount() const

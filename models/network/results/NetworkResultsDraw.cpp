@@ -244,7 +244,7 @@ void CNetworkResults::DrawTraces(CDC& dc)
 void CNetworkResults::DrawRaster(CDC& dc)
 {
     const CNetworkData& d = *m_pNetData;
-    const int rows = int(d.m_displayList.size());
+    const int rows = int(d.m_traceChoice.m_displayList.size());
     if (rows <= 0)
         return;
     const int rowHeight = (m_rcFrame.Height() - 20) / rows;
@@ -264,7 +264,7 @@ void CNetworkResults::DrawRaster(CDC& dc)
             continue;
         const int y =
             rows > 50 ? (r == 0 ? 10 : 10 + rowHeight * rows - m_nTextHeight) : 10 + rowHeight * r + rowHeight / 2;
-        dc.TextOut(x - 10, y, QString::asprintf("N%d", d.m_displayList[size_t(r)] + 1));
+        dc.TextOut(x - 10, y, QString::asprintf("N%d", d.m_traceChoice.m_displayList[size_t(r)] + 1));
     }
     const double pixelsPerStep = PixelsPerStep();
     const int first = NetNearest(d.m_dWindowStart / d.m_dStep);
@@ -277,7 +277,7 @@ void CNetworkResults::DrawRaster(CDC& dc)
                 if (step > last)
                     break;
                 if (step >= first)
-                    m_pRun->DrawRasterMark(dc, r, d.m_displayList[size_t(r)],
+                    m_pRun->DrawRasterMark(dc, r, d.m_traceChoice.m_displayList[size_t(r)],
                                            NetNearest((step - first) * pixelsPerStep), grey);
             }
     };
@@ -333,8 +333,8 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
         const CPen oldPen = dc.GetCurrentPen();
         for (const CDatTrace::Sweep& sweep : record.m_sweeps)
             for (int i = 0; i < count && i < int(sweep.size()); ++i) {
-                const int neuron = d.m_indexRange[0] - 1 + i;
-                if (!d.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.NeuronCount())
+                const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
+                if (!d.m_traceChoice.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.NeuronCount())
                     dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
                 const int y = m_pVoltageAxis->ValueToPixel(sweep[size_t(i)]);
                 dc.MoveTo(NetNearest(i * width), y);
@@ -350,7 +350,7 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
     CScopeDisplay byNeuron = m_display;
     byNeuron.PixelsPerSample = slot;
     record.m_pAxis = m_pVoltageAxis;
-    record.m_bMarkers = d.m_nResultsWordsB[1] == 0 ? 1 : 0;
+    record.m_bMarkers = d.m_traceChoice.m_nResultsWordsB[1] == 0 ? 1 : 0;
     record.Draw(dc, byNeuron, 0, count, SelectedSweep());
     record.m_bMarkers = 0;
     dc.SetViewportOrg(origin.x, origin.y);
@@ -368,7 +368,7 @@ void CNetworkResults::DrawLiveVoltages(CDC& dc)
         const int width = m_rcFrame.Width();
         const CPen oldPen = dc.GetCurrentPen();
         for (int i = 0; i < count; ++i) {
-            const int neuron = d.m_indexRange[0] - 1 + i;
+            const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
             if (tops[size_t(i)] == CNetworkResultsRun::kNoBar || neuron < 0 || neuron >= d.NeuronCount())
                 continue;
             const int x = NetNearest(double(i) * width / count);

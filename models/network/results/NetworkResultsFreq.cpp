@@ -110,9 +110,9 @@ void CNetworkSpikeFreqPane::PrepareCounts(const CNetworkData& d)
     m_counts.assign(m_neurons.size(), 0);
     m_rates.assign(m_neurons.size(), -1.0f);
     const double dt = d.m_dStep;
-    m_startStep = int(std::lround(d.m_fFreqStart / dt));
-    m_updateSteps = FreqSteps(d.m_fFreqTime, dt);
-    m_resetSteps = d.m_bFreqReset ? FreqSteps(d.m_fFreqResetInterval, dt) : -1;
+    m_startStep = int(std::lround(d.m_traceChoice.m_fFreqStart / dt));
+    m_updateSteps = FreqSteps(d.m_traceChoice.m_fFreqTime, dt);
+    m_resetSteps = d.m_traceChoice.m_bFreqReset ? FreqSteps(d.m_traceChoice.m_fFreqResetInterval, dt) : -1;
     m_step = 0;
     m_runStep = 0;
     m_pGraph->SetRunLock(true);

@@ -95,7 +95,7 @@ void CNetworkResultsMeasure::AddBarRows(std::vector<QStringList>& rows, int swee
     };
     const auto read = [&](int cursor) {
         const int bar = NetworkBarAtLine(m_view.m_rcFrame, m_view.Run()->ShownCount(), cursors.GetAt(cursor)->x + 3);
-        return Reading{d.m_indexRange[0] + bar, size_t(bar) < values.size() ? values[size_t(bar)] : 0.0f};
+        return Reading{d.m_traceChoice.m_indexRange[0] + bar, size_t(bar) < values.size() ? values[size_t(bar)] : 0.0f};
     };
     const QString number = QString::number(sweep + 1);
     const auto row = [](const QString& label, const Reading& r) {
@@ -216,16 +216,17 @@ QString CNetworkResults::FormatCursorTime(int x, int form)
     if (!m_pNetData || DisplayMode() != kVoltageVsNeuron || m_rcFrame.Width() <= 0)
         return CScrollingScopeView::FormatCursorTime(x, form);
     const float n = float(m_pRun->ShownCount());
-    const int neuron = m_pNetData->m_indexRange[0] + int(n * float(x - m_rcFrame.left) / float(m_rcFrame.Width()));
+    const int neuron =
+        m_pNetData->m_traceChoice.m_indexRange[0] + int(n * float(x - m_rcFrame.left) / float(m_rcFrame.Width()));
     return form == 0 ? FormatC("N %d", neuron) : FormatC("N\t%d", neuron);
 }
 
 QString CNetworkResults::CopyCursorValues(int y, int form)
 {
-    if (!m_pNetData || DisplayMode() != kSpikeVsTime || m_pNetData->m_displayList.empty())
+    if (!m_pNetData || DisplayMode() != kSpikeVsTime || m_pNetData->m_traceChoice.m_displayList.empty())
         return CScrollingScopeView::CopyCursorValues(y, form);
-    const int rows = int(m_pNetData->m_displayList.size());
+    const int rows = int(m_pNetData->m_traceChoice.m_displayList.size());
     const int row = m_pRun->RowHeight() > 0 ? (y - m_rcFrame.top - 10) / m_pRun->RowHeight() : 0;
-    const int neuron = m_pNetData->m_displayList[size_t(std::clamp(row, 0, rows - 1))] + 1;
+    const int neuron = m_pNetData->m_traceChoice.m_displayList[size_t(std::clamp(row, 0, rows - 1))] + 1;
     return form == 0 ? FormatC("N%d", neuron) : FormatC("\tN\t%d\r\n", neuron);
 }

@@ -143,7 +143,7 @@ int CNetworkResultsRun::StoredSweeps() const
 
 int CNetworkResultsRun::ShownCount() const
 {
-    return std::max(1, m_data.m_indexRange[1] - m_data.m_indexRange[0] + 1);
+    return std::max(1, m_data.m_traceChoice.m_indexRange[1] - m_data.m_traceChoice.m_indexRange[0] + 1);
 }
 
 bool CNetworkResultsRun::BuildTraceLabels(bool recreate, bool tell)
@@ -191,13 +191,13 @@ bool CNetworkResultsRun::CheckStart()
         return false;
     }
     if (RunMode() == kTriggered && DisplayMode() != kVoltageVsNeuron &&
-        (d.m_nFollowedNeuron < 1 || d.m_nFollowedNeuron > d.NeuronCount())) {
+        (d.m_traceChoice.m_nFollowedNeuron < 1 || d.m_traceChoice.m_nFollowedNeuron > d.NeuronCount())) {
         AfxMessageBox(QString::asprintf("The trigger neuron %d does not exist: the network has %d neurons.",
-                                        d.m_nFollowedNeuron, d.NeuronCount()),
+                                        d.m_traceChoice.m_nFollowedNeuron, d.NeuronCount()),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (DisplayMode() == kVoltageVsNeuron && d.m_indexRange[0] > d.m_indexRange[1]) {
+    if (DisplayMode() == kVoltageVsNeuron && d.m_traceChoice.m_indexRange[0] > d.m_traceChoice.m_indexRange[1]) {
         AfxMessageBox(kNetRunNoTraces, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -305,15 +305,16 @@ void CNetworkResultsRun::PrepareRunFields()
     m_dScrollRemainder = 0.0;
     m_dLastLabel = 0.0;
     m_nStepInSweep = 0;
-    m_nTriggerNeuron = std::clamp(d.m_nFollowedNeuron - 1, 0, d.NeuronCount() - 1);
+    m_nTriggerNeuron = std::clamp(d.m_traceChoice.m_nFollowedNeuron - 1, 0, d.NeuronCount() - 1);
     const double dt = d.m_dStep;
-    m_nPreTrigSteps = RunMode() == kTriggered ? std::max(0, RunNearest(double(d.m_fResultsFloat) / dt)) : 0;
+    m_nPreTrigSteps =
+        RunMode() == kTriggered ? std::max(0, RunNearest(double(d.m_traceChoice.m_fResultsFloat) / dt)) : 0;
     m_pRings.reset();
     if (RunMode() == kTriggered) {
         const auto capacity = size_t(m_nPreTrigSteps);
         m_pRings = std::make_unique<TriggerRings>();
         m_pRings->traces.assign(m_sources.size(), boost::circular_buffer<float>(capacity));
-        m_pRings->spikes.assign(d.m_displayList.size(), boost::circular_buffer<int>(capacity));
+        m_pRings->spikes.assign(d.m_traceChoice.m_displayList.size(), boost::circular_buffer<int>(capacity));
     }
     switch (DisplayMode()) {
     case kNeuronVsTime:
@@ -324,7 +325,7 @@ void CNetworkResultsRun::PrepareRunFields()
         m_nStep = 1;
         break;
     case kSpikeVsTime: {
-        const int rows = int(d.m_displayList.size());
+        const int rows = int(d.m_traceChoice.m_displayList.size());
         m_nRowHeight = (FrameHeight() - 20) / std::max(1, rows);
         m_nStep = 0;
         if (RunMode() != kTriggered) {
@@ -590,13 +591,13 @@ void CNetworkResultsRun::DrawRasterMark(CDC& dc, int row, int neuron, int x, boo
     const CNetworkData& d = m_data;
     const int top = m_nRowHeight * row + 10;
     const int margin = m_nRowHeight / 10;
-    const COLORREF colour = grey                         ? kNetGrey
-                            : d.m_nResultsWordsA[0] == 1 ? d.Neuron(neuron)->m_fillColour
-                                                         : RGB(0, 0, 0);
+    const COLORREF colour = grey                                       ? kNetGrey
+                            : d.m_traceChoice.m_nResultsWordsA[0] == 1 ? d.Neuron(neuron)->m_fillColour
+                                                                       : RGB(0, 0, 0);
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, colour));
-    if (d.m_nResultsWordsA[1]) {
+    if (d.m_traceChoice.m_nResultsWordsA[1]) {
         const CBrush oldBrush = dc.SelectObject(CBrush(colour));
-        const int r = d.m_nResultsWordsA[2];
+        const int r = d.m_traceChoice.m_nResultsWordsA[2];
         const int cy = top + m_nRowHeight / 2;
         dc.Ellipse(CRect(x - r, cy - r, x + r, cy + r));
         dc.SelectObject(oldBrush);
@@ -611,13 +612,13 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
 {
     CNetworkData& d = m_data;
     const double dt = d.m_dStep;
-    const int rows = int(d.m_displayList.size());
+    const int rows = int(d.m_traceChoice.m_displayList.size());
     const auto mark = [&](int x, int value, std::vector<std::vector<std::int32_t>>& sweep) {
         for (int r = 0; r < rows; ++r) {
-            if (!Spiked(d.m_displayList[size_t(r)]))
+            if (!Spiked(d.m_traceChoice.m_displayList[size_t(r)]))
                 continue;
             if (dc)
-                DrawRasterMark(*dc, r, d.m_displayList[size_t(r)], x, false);
+                DrawRasterMark(*dc, r, d.m_traceChoice.m_displayList[size_t(r)], x, false);
             sweep[size_t(r)].push_back(value);
         }
     };
@@ -658,7 +659,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     }
     if (m_nPreTrigSteps > 0) {
         for (int r = 0; r < rows; ++r)
-            m_pRings->spikes[size_t(r)].push_back(Spiked(d.m_displayList[size_t(r)]) ? 1 : 0);
+            m_pRings->spikes[size_t(r)].push_back(Spiked(d.m_traceChoice.m_displayList[size_t(r)]) ? 1 : 0);
         if (m_pRings->spikes.empty() || !m_pRings->spikes.front().full() || !Spiked(m_nTriggerNeuron))
             return m_nStep < m_nMaxSteps;
     } else if (!Spiked(m_nTriggerNeuron)) {
@@ -678,7 +679,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
             for (int k = 0; k < m_nPreTrigSteps; ++k)
                 if (m_pRings->spikes[size_t(r)][size_t(k)]) {
                     if (dc)
-                        DrawRasterMark(*dc, r, d.m_displayList[size_t(r)], XAt(k * dt), false);
+                        DrawRasterMark(*dc, r, d.m_traceChoice.m_displayList[size_t(r)], XAt(k * dt), false);
                     sweep[size_t(r)].push_back(k);
                 }
         m_nStepInSweep = m_nPreTrigSteps;
@@ -692,7 +693,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
 
 bool CNetworkResultsRun::BarStyle() const
 {
-    return m_data.m_nResultsWordsB[1] == 2;
+    return m_data.m_traceChoice.m_nResultsWordsB[1] == 2;
 }
 
 float CNetworkResultsRun::ShownPotential(int neuron) const
@@ -725,7 +726,7 @@ void CNetworkResultsRun::ReadVoltagePixels(const CVertAxis& axis)
     const int count = ShownCount();
     const bool bars = BarStyle();
     for (int i = 0; i < count; ++i) {
-        const int neuron = d.m_indexRange[0] - 1 + i;
+        const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
         if (neuron < 0 || neuron >= d.NeuronCount())
             continue;
         const int y = axis.ValueToPixel(ShownPotential(neuron));
@@ -767,7 +768,7 @@ void CNetworkResultsRun::DrawDueVoltages(CDC& dc)
         int& top = m_barTops[size_t(i)];
         if (y == top)
             continue;
-        const int neuron = d.m_indexRange[0] - 1 + i;
+        const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
         const int x = RunNearest(double(i) * width / count);
         dc.SelectStockObject(WHITE_PEN);
         dc.MoveTo(x, top);
@@ -788,7 +789,7 @@ void CNetworkResultsRun::StoreVoltageRecord()
     record.AddSweep(unsigned(count));
     CDatTrace::Sweep& sweep = record.m_sweeps.back();
     for (int k = 0; k < count; ++k)
-        sweep.push_back(ShownPotential(m_data.m_indexRange[0] - 1 + k));
+        sweep.push_back(ShownPotential(m_data.m_traceChoice.m_indexRange[0] - 1 + k));
 }
 
 // ---- Ending and clearing ----

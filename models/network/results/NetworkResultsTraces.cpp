@@ -19,7 +19,7 @@ void CNetworkResultsCommands::Traces()
 {
     if (!Data())
         return;
-    if (!Data()->m_bPuzzle[CNetworkData::kAllowTraces]) {
+    if (!Data()->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowTraces]) {
         AfxMessageBox(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -40,12 +40,12 @@ void CNetworkResultsCommands::VoltVsNeuronTraces()
 {
     CNetworkData& d = *Data();
     CNetworkVoltVsNeurTraces dlg(&m_view);
-    dlg.m_nStyle = std::clamp(int(d.m_nResultsWordsB[1]), 0, 2);
-    dlg.m_nColour = d.m_nResultsWordsB[0] ? 1 : 0;
+    dlg.m_nStyle = std::clamp(int(d.m_traceChoice.m_nResultsWordsB[1]), 0, 2);
+    dlg.m_nColour = d.m_traceChoice.m_nResultsWordsB[0] ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return;
-    d.m_nResultsWordsB[1] = dlg.m_nStyle;
-    d.m_nResultsWordsB[0] = dlg.m_nColour;
+    d.m_traceChoice.m_nResultsWordsB[1] = dlg.m_nStyle;
+    d.m_traceChoice.m_nResultsWordsB[0] = dlg.m_nColour;
     m_view.update();
 }
 
@@ -53,20 +53,20 @@ void CNetworkResultsCommands::SpikeVsTimeTraces()
 {
     CNetworkData& d = *Data();
     CNetworkSpikeVsTimeTraces dlg(&m_view);
-    dlg.m_nColour = d.m_nResultsWordsA[0] == 1 ? 1 : 0;
-    dlg.m_nStyle = d.m_nResultsWordsA[1] ? 1 : 0;
-    dlg.m_nDotSize = std::clamp(int(d.m_nResultsWordsA[2]), 1, 9);
-    dlg.m_strList = FormatIDList({d.m_displayList.begin(), d.m_displayList.end()});
+    dlg.m_nColour = d.m_traceChoice.m_nResultsWordsA[0] == 1 ? 1 : 0;
+    dlg.m_nStyle = d.m_traceChoice.m_nResultsWordsA[1] ? 1 : 0;
+    dlg.m_nDotSize = std::clamp(int(d.m_traceChoice.m_nResultsWordsA[2]), 1, 9);
+    dlg.m_strList = FormatIDList({d.m_traceChoice.m_displayList.begin(), d.m_traceChoice.m_displayList.end()});
     dlg.m_nNeurons = d.NeuronCount();
     dlg.m_bCanEdit = RunState == RUN_NONE ? 1 : 0;
     dlg.m_clearScreen = [this] { m_view.ClearResults(); };
     if (dlg.DoModal() != IDOK)
         return;
-    d.m_nResultsWordsA[0] = dlg.m_nColour;
-    d.m_nResultsWordsA[1] = dlg.m_nStyle;
-    d.m_nResultsWordsA[2] = dlg.m_nDotSize;
+    d.m_traceChoice.m_nResultsWordsA[0] = dlg.m_nColour;
+    d.m_traceChoice.m_nResultsWordsA[1] = dlg.m_nStyle;
+    d.m_traceChoice.m_nResultsWordsA[2] = dlg.m_nDotSize;
     if (dlg.m_bCanEdit)
-        d.m_displayList.assign(dlg.m_list.begin(), dlg.m_list.end());
+        d.m_traceChoice.m_displayList.assign(dlg.m_list.begin(), dlg.m_list.end());
     m_view.update();
 }
 
@@ -86,7 +86,7 @@ void CNetworkResultsCommands::TraceSetup()
     }
     for (int k = 0; k < CNetworkTraceSetup::kKinds; ++k) {
         dlg.m_bKind[size_t(k)] = entries.kindFlags[size_t(k)] ? 1 : 0;
-        dlg.m_crKind[size_t(k)] = d.m_traceKinds[k].colour;
+        dlg.m_crKind[size_t(k)] = d.m_traceChoice.m_traceKinds[k].colour;
     }
     dlg.m_strCurrents = entries.channelCurrents;
     dlg.m_strConductances = entries.channelConductances;
@@ -114,7 +114,7 @@ void CNetworkResultsCommands::TraceSetup()
     }
     for (int k = 0; k < CNetworkTraceSetup::kKinds; ++k) {
         back.kindFlags[size_t(k)] = dlg.m_bKind[size_t(k)];
-        d.m_traceKinds[k].colour = dlg.m_crKind[size_t(k)];
+        d.m_traceChoice.m_traceKinds[k].colour = dlg.m_crKind[size_t(k)];
     }
     back.channelCurrents = dlg.m_strCurrents;
     back.channelConductances = dlg.m_strConductances;

@@ -206,7 +206,7 @@ bool CNetworkSpikeFreqDlg::OnInitDialog()
         AddToolTip(GetDlgItem(id), QString::fromUtf8(tip));
     LoadSettings();
     if (CNetworkData* d = Data())
-        ParseMonitorList(d->m_strFreqText);
+        ParseMonitorList(d->m_traceChoice.m_strFreqText);
     m_freqs.assign(m_monitored.size(), -1.0f);
     return true;
 }
@@ -225,7 +225,7 @@ int CNetworkSpikeFreqDlg::UnitFactor() const
 COLORREF CNetworkSpikeFreqDlg::BarColour() const
 {
     const CNetworkData* d = Data();
-    return d ? COLORREF(d->m_nFreqWord) : RGB(0, 0, 0);
+    return d ? COLORREF(d->m_traceChoice.m_nFreqWord) : RGB(0, 0, 0);
 }
 
 void CNetworkSpikeFreqDlg::DoDataExchange(CDataExchange* pDX)
@@ -248,13 +248,13 @@ void CNetworkSpikeFreqDlg::LoadSettings()
     if (!d)
         return;
     const float unit = float(UnitFactor());
-    m_fTop = d->m_fFreqValue;
-    m_fStart = d->m_fFreqStart / unit;
-    m_bReset = d->m_bFreqReset ? 1 : 0;
-    m_fResetInterval = d->m_fFreqResetInterval / unit;
-    m_fUpdate = d->m_fFreqTime / unit;
+    m_fTop = d->m_traceChoice.m_fFreqValue;
+    m_fStart = d->m_traceChoice.m_fFreqStart / unit;
+    m_bReset = d->m_traceChoice.m_bFreqReset ? 1 : 0;
+    m_fResetInterval = d->m_traceChoice.m_fFreqResetInterval / unit;
+    m_fUpdate = d->m_traceChoice.m_fFreqTime / unit;
     UpdateData(false);
-    SetDlgItemText(IDC_MONITOR_LIST, d->m_strFreqText);
+    SetDlgItemText(IDC_MONITOR_LIST, d->m_traceChoice.m_strFreqText);
     ShowBarColour();
     EnableEdits();
 }
@@ -266,11 +266,11 @@ void CNetworkSpikeFreqDlg::OnSettingsEdited()
         return;
     if (UpdateData(true)) {
         const float unit = float(UnitFactor());
-        d->m_fFreqValue = m_fTop;
-        d->m_fFreqStart = m_fStart * unit;
-        d->m_bFreqReset = m_bReset;
-        d->m_fFreqResetInterval = m_fResetInterval * unit;
-        d->m_fFreqTime = m_fUpdate * unit;
+        d->m_traceChoice.m_fFreqValue = m_fTop;
+        d->m_traceChoice.m_fFreqStart = m_fStart * unit;
+        d->m_traceChoice.m_bFreqReset = m_bReset;
+        d->m_traceChoice.m_fFreqResetInterval = m_fResetInterval * unit;
+        d->m_traceChoice.m_fFreqTime = m_fUpdate * unit;
     }
     // A refused value goes back to the stored one.
     LoadSettings();
@@ -288,15 +288,15 @@ void CNetworkSpikeFreqDlg::ParseMonitorList(const QString& text)
         return;
     }
     m_monitored = std::move(ids);
-    d->m_strFreqText = FormatIDList(m_monitored);
-    SetDlgItemText(IDC_MONITOR_LIST, d->m_strFreqText);
+    d->m_traceChoice.m_strFreqText = FormatIDList(m_monitored);
+    SetDlgItemText(IDC_MONITOR_LIST, d->m_traceChoice.m_strFreqText);
 }
 
 void CNetworkSpikeFreqDlg::OnListEdited()
 {
     const CNetworkData* d = Data();
     const QString text = GetDlgItemText(IDC_MONITOR_LIST);
-    if (!d || text == d->m_strFreqText)
+    if (!d || text == d->m_traceChoice.m_strFreqText)
         return;
     ParseMonitorList(text);
     m_freqs.resize(m_monitored.size(), -1.0f);
@@ -308,7 +308,7 @@ void CNetworkSpikeFreqDlg::Reset()
     m_monitored = {0};
     m_freqs = {-1.0f};
     if (CNetworkData* d = Data())
-        d->m_strFreqText = QStringLiteral("1");
+        d->m_traceChoice.m_strFreqText = QStringLiteral("1");
     LoadSettings();
     m_pGraph->update();
 }
@@ -364,7 +364,7 @@ SpikeFreqGeometry CNetworkSpikeFreqDlg::Geometry() const
     g.rect = CRect(10, 10, m_pGraph->width() - 10, m_pGraph->height() - 30);
     g.count = int(m_monitored.size());
     const CNetworkData* d = Data();
-    const double top = d && d->m_fFreqValue > 0 ? d->m_fFreqValue : 1.0;
+    const double top = d && d->m_traceChoice.m_fFreqValue > 0 ? d->m_traceChoice.m_fFreqValue : 1.0;
     g.pixelsPerHz = g.rect.Height() / top;
     return g;
 }
@@ -457,7 +457,7 @@ void CNetworkSpikeFreqDlg::OnBarColour()
         return;
     COLORREF colour = BarColour();
     if (PickButtonColour(m_pBarColour, colour)) {
-        d->m_nFreqWord = std::int32_t(colour);
+        d->m_traceChoice.m_nFreqWord = std::int32_t(colour);
         ShowBarColour();
         m_pGraph->update();
     }

@@ -91,7 +91,7 @@ NetAxisScale NetUnitScale(int axis, bool stimulus, bool calcium)
 
 QString FormatAxisNeuronList(const CNetworkData& data, int axis, int stimulus)
 {
-    const NetworkTraceKind& list = data.m_traceKinds[axis];
+    const NetworkTraceKind& list = data.m_traceChoice.m_traceKinds[axis];
     QString text;
     if ((list.lead != 0) != (stimulus != 0))
         return text;
@@ -102,7 +102,7 @@ QString FormatAxisNeuronList(const CNetworkData& data, int axis, int stimulus)
 
 int ParseAxisNeuronList(CNetworkData& data, int axis, const QString& text)
 {
-    std::vector<std::int32_t>& list = data.m_traceKinds[axis].neurons;
+    std::vector<std::int32_t>& list = data.m_traceChoice.m_traceKinds[axis].neurons;
     int result = 1;
     for (const QString& piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -190,38 +190,39 @@ NetworkTraceEntries CollectNetworkTraceEntries(const CNetworkData& data)
     for (int a = 0; a < NetworkTraceEntries::kListAxes; ++a) {
         e.voltageLists[size_t(a)] = FormatAxisNeuronList(data, a, 0);
         e.stimulusLists[size_t(a)] = FormatAxisNeuronList(data, a, 1);
-        e.kindFlags[size_t(a)] = data.m_traceKinds[a].extra;
+        e.kindFlags[size_t(a)] = data.m_traceChoice.m_traceKinds[a].extra;
     }
     for (int a = 0; a < NetworkTraceEntries::kAxes; ++a) {
         e.axisVisible[size_t(a)] = data.m_axes[a].m_bVisible;
         e.axisCaptions[size_t(a)] = data.m_axes[a].m_strCaption;
     }
-    e.commonNeuron = data.m_nMonitoredNeuron;
-    e.separate = data.m_bSeparateMonitored;
-    std::copy(std::begin(data.m_nMonitored), std::end(data.m_nMonitored), e.groupNeurons.begin());
+    e.commonNeuron = data.m_traceChoice.m_nMonitoredNeuron;
+    e.separate = data.m_traceChoice.m_bSeparateMonitored;
+    std::copy(std::begin(data.m_traceChoice.m_nMonitored), std::end(data.m_traceChoice.m_nMonitored),
+              e.groupNeurons.begin());
     const auto ids = [](const std::vector<std::int32_t>& list) { return FormatIDList({list.begin(), list.end()}); };
-    e.channelCurrents = ids(data.m_channelCurrents);
-    e.channelConductances = ids(data.m_channelConductances);
-    e.gateList = FormatGateProbList(data.m_gateTraces);
+    e.channelCurrents = ids(data.m_traceChoice.m_channelCurrents);
+    e.channelConductances = ids(data.m_traceChoice.m_channelConductances);
+    e.gateList = FormatGateProbList(data.m_traceChoice.m_gateTraces);
     e.neuromodConc = NetTypesToLetters(data.m_monitorLists[0]);
     e.neuromodMult = NetTypesToLetters(data.m_monitorLists[1]);
-    e.showCa = data.m_nResultsOption;
+    e.showCa = data.m_traceChoice.m_nResultsOption;
     return e;
 }
 
 void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
 {
-    data.m_nMonitoredNeuron = e.commonNeuron;
-    data.m_bSeparateMonitored = e.separate;
-    std::copy(e.groupNeurons.begin(), e.groupNeurons.end(), std::begin(data.m_nMonitored));
+    data.m_traceChoice.m_nMonitoredNeuron = e.commonNeuron;
+    data.m_traceChoice.m_bSeparateMonitored = e.separate;
+    std::copy(e.groupNeurons.begin(), e.groupNeurons.end(), std::begin(data.m_traceChoice.m_nMonitored));
     for (int k = 0; k < NetworkTraceEntries::kListAxes; ++k)
-        data.m_traceKinds[k].extra = e.kindFlags[size_t(k)];
-    NetParseChannelList(data, kNetCurrentGroup, e.channelCurrents, data.m_channelCurrents);
-    NetParseChannelList(data, kNetConductanceGroup, e.channelConductances, data.m_channelConductances);
+        data.m_traceChoice.m_traceKinds[k].extra = e.kindFlags[size_t(k)];
+    NetParseChannelList(data, kNetCurrentGroup, e.channelCurrents, data.m_traceChoice.m_channelCurrents);
+    NetParseChannelList(data, kNetConductanceGroup, e.channelConductances, data.m_traceChoice.m_channelConductances);
     const int gateNeuron = NetworkMonitoredNeuron(data, kNetGateGroup);
     std::vector<NetworkGateTrace> gates;
     if (gateNeuron >= 0 && ParseGateProbList(data, gateNeuron, e.gateList, gates))
-        data.m_gateTraces = std::move(gates);
+        data.m_traceChoice.m_gateTraces = std::move(gates);
 
     bool allGood = true;
     for (int a = 0; a < NetworkTraceEntries::kAxes; ++a) {
@@ -234,7 +235,7 @@ void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
                 axis.SetRange(unit.top, unit.bottom);
             continue;
         }
-        NetworkTraceKind& list = data.m_traceKinds[a];
+        NetworkTraceKind& list = data.m_traceChoice.m_traceKinds[a];
         list.neurons.clear();
         const QString& voltages = e.voltageLists[size_t(a)];
         const QString& stimuli = e.stimulusLists[size_t(a)];
@@ -255,5 +256,5 @@ void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
                       MB_OK | MB_ICONEXCLAMATION);
     data.m_monitorLists[0] = NetLettersToTypes(e.neuromodConc);
     data.m_monitorLists[1] = NetLettersToTypes(e.neuromodMult);
-    data.m_nResultsOption = e.showCa;
+    data.m_traceChoice.m_nResultsOption = e.showCa;
 }

@@ -15,7 +15,7 @@ struct NetTraceKindRow {
     int group;
     const char* label;
 };
-constexpr NetTraceKindRow kNetKindRows[CNetworkData::kTraceKinds] = {
+constexpr NetTraceKindRow kNetKindRows[NetworkTraceChoice::kTraceKinds] = {
     {0, "N%d mem pot (mV)"},  {0, "N%d Ca equil (mV)"},     {0, "N%d Na equil (mV)"},      {2, "N%d leak cur (nA)"},
     {2, "N%d AHP cur (nA)"},  {2, "N%d Na pump cur (nA)"},  {3, "N%d AHP cond (µS)"},      {3, "N%d total cond (µS)"},
     {1, "N%d stim cur (nA)"}, {5, "N%d [Ca]int (nM)"},      {6, "N%d [Na]int (mM)"},       {2, "N%d Ca cur (nA)"},
@@ -91,16 +91,16 @@ private:
 
     void NeuronLists()
     {
-        for (int axis = 0; axis < CNetworkData::kTraceKinds; ++axis) {
+        for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
             if (!NetAxisShown(m_d, axis))
                 continue;
-            const NetworkTraceKind& list = m_d.m_traceKinds[axis];
+            const NetworkTraceKind& list = m_d.m_traceChoice.m_traceKinds[axis];
             for (int index : list.neurons) {
                 CNetworkNeuron& n = *m_d.Neuron(index);
                 if (list.lead)
                     Add(&n.m_display.externalCurrent, n.m_fillColour, QString::asprintf("N%d stim (nA)", index + 1),
                         axis);
-                else if (m_d.m_nResultsOption)
+                else if (m_d.m_traceChoice.m_nResultsOption)
                     Add(&n.m_dCa, n.m_fillColour, QString::asprintf("N%d (nM)", index + 1), axis);
                 else
                     Add(&n.m_display.potential, n.m_fillColour, QString::asprintf("N%d (mV)", index + 1), axis);
@@ -110,26 +110,26 @@ private:
 
     void MonitoredKinds()
     {
-        for (int kind = 0; kind < CNetworkData::kTraceKinds; ++kind) {
+        for (int kind = 0; kind < NetworkTraceChoice::kTraceKinds; ++kind) {
             const NetTraceKindRow& row = kNetKindRows[kind];
             const int axis = CNetworkData::TraceKindToAxis(kind);
             const int neuron = NetworkMonitoredNeuron(m_d, row.group);
-            if (!m_d.m_traceKinds[kind].extra || !NetAxisShown(m_d, axis) || neuron < 0)
+            if (!m_d.m_traceChoice.m_traceKinds[kind].extra || !NetAxisShown(m_d, axis) || neuron < 0)
                 continue;
-            Add(NetKindValue(*m_d.Neuron(neuron), kind), m_d.m_traceKinds[kind].colour,
+            Add(NetKindValue(*m_d.Neuron(neuron), kind), m_d.m_traceChoice.m_traceKinds[kind].colour,
                 QString::asprintf(row.label, neuron + 1), axis);
         }
     }
 
     void ChannelTraces()
     {
-        ChannelList(m_d.m_channelCurrents, 2, kNetChannelCurrentAxis, "N%d chan%d cur (nA)", true);
-        ChannelList(m_d.m_channelConductances, 3, kNetChannelCondAxis, "N%d chan%d cond (µS)", false);
+        ChannelList(m_d.m_traceChoice.m_channelCurrents, 2, kNetChannelCurrentAxis, "N%d chan%d cur (nA)", true);
+        ChannelList(m_d.m_traceChoice.m_channelConductances, 3, kNetChannelCondAxis, "N%d chan%d cond (µS)", false);
         const int neuron = NetworkMonitoredNeuron(m_d, 4);
         if (neuron < 0 || !NetAxisShown(m_d, kNetGateAxis))
             return;
         CNetworkNeuron& n = *m_d.Neuron(neuron);
-        for (const NetworkGateTrace& trace : m_d.m_gateTraces) {
+        for (const NetworkGateTrace& trace : m_d.m_traceChoice.m_gateTraces) {
             if (trace.channel < 0 || trace.channel >= n.ChannelCount())
                 continue;
             CVoltDepChan& chan = *n.m_channels[size_t(trace.channel)];
@@ -181,7 +181,8 @@ private:
 
 int NetworkMonitoredNeuron(const CNetworkData& data, int group)
 {
-    const int n = data.m_bSeparateMonitored ? data.m_nMonitored[group] : data.m_nMonitoredNeuron;
+    const int n = data.m_traceChoice.m_bSeparateMonitored ? data.m_traceChoice.m_nMonitored[group]
+                                                          : data.m_traceChoice.m_nMonitoredNeuron;
     return n >= 0 && n < data.NeuronCount() ? n : -1;
 }
 
@@ -193,10 +194,10 @@ std::vector<NetworkTraceSource> BuildNetworkTraceSet(CNetworkData& data)
 void RestoreStimulusFlags(CNetworkData& data)
 {
     size_t trace = 0;
-    for (int axis = 0; axis < CNetworkData::kTraceKinds; ++axis) {
+    for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {
         if (!NetAxisShown(data, axis))
             continue;
-        NetworkTraceKind& list = data.m_traceKinds[axis];
+        NetworkTraceKind& list = data.m_traceChoice.m_traceKinds[axis];
         if (list.neurons.empty())
             continue;
         if (trace >= data.m_traces.size())
