@@ -29,8 +29,8 @@ protected:
     {
         auto net = std::make_unique<CNetworkData>();
         net->m_dStep = kDt;
-        net->m_spikingTypes[0].m_dRelFacil = 1.3;
-        net->m_spikingTypes[0].m_dFacilTau = 15;
+        net->m_types.m_spikingTypes[0].m_dRelFacil = 1.3;
+        net->m_types.m_spikingTypes[0].m_dFacilTau = 15;
         for (size_t i = 0; i <= tonic.size(); ++i)
             net->AddNeuron(50 + 60 * int(i), 50)->m_dTonicCurrent = i < tonic.size() ? tonic[i] : 0.0;
         for (const CxSpec& c : cxs)
@@ -120,7 +120,7 @@ TEST_F(NetworkCxRunTest, PausesGiveTheQueuesBackAndTakeThemAgain)
     size_t inTransit = 0;
     for (int pause = 0; pause < 12; ++pause) {
         StepBoth(137 + 29 * pause);
-        inTransit += Pause(pause % 3 == 1 ? [](CNetworkData& net) { net.m_spikingTypes[0].m_dMaxG *= 1.25; }
+        inTransit += Pause(pause % 3 == 1 ? [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_dMaxG *= 1.25; }
                                           : std::function<void(CNetworkData&)>());
     }
     StepBoth(500);

@@ -55,7 +55,7 @@ public:
     void CreateDefaultNetwork();
 
     // The commands on the Hebbian memory, over the parts they work on.
-    NetworkHebbMemory HebbMemory() { return {*this, *this, *this}; }
+    NetworkHebbMemory HebbMemory() { return {*this, m_types, *this}; }
 
     // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad
     // index does nothing. DeleteAllMatrices removes them from the last to the first
