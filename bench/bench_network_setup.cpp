@@ -37,11 +37,13 @@ std::unique_ptr<CNetworkData> Circuit(int neurons, int cxPerNeuron)
 // The view at the size it has on a 1366 x 768 screen of its own.
 constexpr QSize kViewSize(1366, 768);
 
-// One shown setup view per size, made once: the larger takes seconds to build.
+// One shown setup view per size, made once: the larger takes seconds to build. They are
+// widgets, so they go before the application does (main).
+std::unique_ptr<ShownSetup> g_smallSetup, g_largeSetup;
+
 ShownSetup& Shown(const benchmark::State& state)
 {
-    static std::unique_ptr<ShownSetup> small, large;
-    std::unique_ptr<ShownSetup>& shown = state.range(0) <= 1000 ? small : large;
+    std::unique_ptr<ShownSetup>& shown = state.range(0) <= 1000 ? g_smallSetup : g_largeSetup;
     if (!shown)
         shown = std::make_unique<ShownSetup>(Circuit(int(state.range(0)), int(state.range(1))), kViewSize);
     return *shown;
@@ -206,5 +208,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_smallSetup.reset();
+    g_largeSetup.reset();
     return 0;
 }

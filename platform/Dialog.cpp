@@ -8,11 +8,39 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <cmath>
 #include <limits>
+
+namespace {
+// A first focus that would land on a push button goes to the default button instead, so
+// that Enter gives OK.
+void FocusDefaultOverFirstButton(QDialog* dialog)
+{
+    // Qt does the same, but looks at the focus chain's first control even when it is greyed:
+    // a dialog whose first boxes are locked gave its first focus to the next button.
+    if (!dialog->isWindow() || dialog->focusWidget())
+        return;
+    QWidget* first = dialog->nextInFocusChain();
+    while (first != dialog &&
+           !(first->isEnabled() && first->isVisibleTo(dialog) && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    const auto* button = qobject_cast<QPushButton*>(first);
+    if (!button || button->isDefault())
+        return;
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons) {
+        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(dialog) && b->window() == dialog) {
+            b->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 CDialog::CDialog(int templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId), m_pScreenFit(new CScreenFit(this))
@@ -102,6 +130,7 @@ void CDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     PlaceOverVisibleOwner();
+    FocusDefaultOverFirstButton(this);
     m_pScreenFit->Shown();
 }
 

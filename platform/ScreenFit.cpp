@@ -1,6 +1,7 @@
 #include "platform/ScreenFit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -19,6 +20,20 @@ const QMargins kAssumedFrame(8, 40, 8, 8);
 int BarThickness(const QWidget* window)
 {
     return window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+}
+
+// The least scroll that shows a control of the window, its top left corner first.
+QPoint ShiftShowing(const QWidget* control, const QWidget* window, bool across, bool down)
+{
+    const int bar = BarThickness(window);
+    const QSize client(window->width() - (down ? bar : 0), window->height() - (across ? bar : 0));
+    const QRect at(control->mapTo(window, QPoint()), control->size());
+    const auto shift = [](int start, int length, int room) {
+        if (start < 0)
+            return start;
+        return start + length > room ? std::min(start, start + length - room) : 0;
+    };
+    return {shift(at.x(), at.width(), client.width()), shift(at.y(), at.height(), client.height())};
 }
 } // namespace
 
@@ -110,6 +125,17 @@ CScreenFit::CScreenFit(QWidget* window)
         connect(bar, &QScrollBar::valueChanged, this,
                 [this] { ScrollTo(QPoint(m_pHorizontal->value(), m_pVertical->value())); });
     }
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            // A control that Tab reaches is scrolled into view; the focus the window takes
+            // when it opens or comes back leaves the view where it was.
+            if (!m_bScrolling || !old || !now || old->window() != m_pWindow || now->window() != m_pWindow ||
+                now == m_pWindow || IsWindowFurniture(now))
+                return;
+            const QPoint shift = ShiftShowing(now, m_pWindow, !m_pHorizontal->isHidden(), !m_pVertical->isHidden());
+            m_pHorizontal->setValue(m_pos.x() + shift.x());
+            m_pVertical->setValue(m_pos.y() + shift.y());
+        });
 }
 
 void CScreenFit::Shown()

@@ -184,28 +184,32 @@ void CTraceSetupHH::Build()
         return outer;
     };
 
-    QGridLayout* rates = nullptr;
-    QGroupBox* ratesBox = HHAxisGroup(this, QStringLiteral("Rate constants"), 9, rates);
-    rates->addWidget(new QLabel(QStringLiteral("α"), ratesBox), 1, 1);
-    rates->addWidget(new QLabel(QStringLiteral("β"), ratesBox), 1, 2);
-    for (int gate = 0; gate < 3; ++gate) {
-        rates->addWidget(new QLabel(QString(QChar(u"mhn"[gate])), ratesBox), gate + 2, 0);
-        for (int kind = 0; kind < 2; ++kind) {
-            const int t = HH_ALPHA_M + 2 * gate + kind;
-            auto* cell = new QHBoxLayout;
-            cell->addWidget(HHSetupItem(new QCheckBox(ratesBox), kHHTraceText[t].checkId));
-            cell->addWidget(colourButton(ratesBox, t));
-            rates->addLayout(cell, gate + 2, kind + 1);
+    const auto ratesGroup = [&] {
+        QGridLayout* rates = nullptr;
+        QGroupBox* ratesBox = HHAxisGroup(this, QStringLiteral("Rate constants"), 9, rates);
+        rates->addWidget(new QLabel(QStringLiteral("α"), ratesBox), 1, 1);
+        rates->addWidget(new QLabel(QStringLiteral("β"), ratesBox), 1, 2);
+        for (int gate = 0; gate < 3; ++gate) {
+            rates->addWidget(new QLabel(QString(QChar(u"mhn"[gate])), ratesBox), gate + 2, 0);
+            for (int kind = 0; kind < 2; ++kind) {
+                const int t = HH_ALPHA_M + 2 * gate + kind;
+                auto* cell = new QHBoxLayout;
+                cell->addWidget(HHSetupItem(new QCheckBox(ratesBox), kHHTraceText[t].checkId));
+                cell->addWidget(colourButton(ratesBox, t));
+                rates->addLayout(cell, gate + 2, kind + 1);
+            }
         }
-    }
+        return ratesBox;
+    };
 
+    // Made in reading order: the order the boxes are made in is the order of Tab.
     auto* groups = new QGridLayout;
     groups->addWidget(group(this, "Voltage", 0, {HH_VOLT, HH_NA_EQUIL, HH_K_EQUIL}, 1), 0, 0);
     groups->addWidget(group(this, "Stimulus", 1, {HH_STIM}, 2), 0, 1);
     groups->addWidget(group(this, "Current", 2, {HH_I_NA, HH_I_K, HH_I_LEAK, HH_I_CAP}, 0), 0, 2);
     groups->addWidget(group(this, "Conductance", 3, {HH_G_NA, HH_G_K}, -1), 1, 0);
     groups->addWidget(group(this, "Activation variables", 4, {HH_M, HH_H, HH_N}, -1), 1, 1);
-    groups->addWidget(ratesBox, 1, 2);
+    groups->addWidget(ratesGroup(), 1, 2);
     groups->addWidget(patch("Na patch", 5, HH_NA_OPEN, 7, HH_NA_PATCH_I, 3), 2, 0, 1, 2);
     groups->addWidget(patch("K patch", 6, HH_K_OPEN, 8, HH_K_PATCH_I, 4), 3, 0, 1, 2);
 

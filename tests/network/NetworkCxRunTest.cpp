@@ -1,14 +1,15 @@
 // The spikes in transit of connexions that step from the run's working values: each
 // source's spikes seen by each connexion after its own delay, against the same network
-// stepped through the connexions' objects (a spare neuron zapped), bit for bit, across
-// pauses that give the queues back, edits and deletions, and delays longer than a
-// source's first ring of spikes.
+// stepped through the connexions' objects, bit for bit, across pauses that give the
+// queues back, edits and deletions, delays longer than a source's first ring of spikes,
+// and neurons zapped and unzapped during the run.
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace networktest {
@@ -23,9 +24,12 @@ class NetworkCxRunTest : public MembraneTest {
 protected:
     static constexpr double kDt = 0.1;
 
+    using Setup = std::function<void(CNetworkData&)>;
+
     // Neurons with the tonic currents given (the last one a spare, connected to nothing),
-    // the connexions in the order given, type a facilitating.
-    static std::unique_ptr<CNetworkData> Network(const std::vector<double>& tonic, const std::vector<CxSpec>& cxs)
+    // the connexions in the order given, type a facilitating; then set up.
+    static std::unique_ptr<CNetworkData> Network(const std::vector<double>& tonic, const std::vector<CxSpec>& cxs,
+                                                 const Setup& setup)
     {
         auto net = std::make_unique<CNetworkData>();
         net->m_dStep = kDt;
@@ -35,16 +39,24 @@ protected:
             net->AddNeuron(50 + 60 * int(i), 50)->m_dTonicCurrent = i < tonic.size() ? tonic[i] : 0.0;
         for (const CxSpec& c : cxs)
             net->AddConnexion(c.source, c.target)->m_dDelay = c.delay;
+        if (setup)
+            setup(*net);
         EXPECT_TRUE(net->PrepareRun(false));
         return net;
     }
 
-    // a steps from its working values, b (its spare neuron zapped) through the objects.
-    void MakePair(const std::vector<double>& tonic, const std::vector<CxSpec>& cxs)
+    // a steps from its working values, b through the objects.
+    void MakePair(const std::vector<double>& tonic, const std::vector<CxSpec>& cxs, const Setup& setup = {})
     {
-        a = Network(tonic, cxs);
-        b = Network(tonic, cxs);
-        b->Neuron(b->NeuronCount() - 1)->m_bZapped = 1;
+        a = Network(tonic, cxs, setup);
+        b = Network(tonic, cxs, setup);
+        b->StepConnexionsThroughObjects(true);
+    }
+
+    void Zap(int n, bool on)
+    {
+        a->Neuron(n)->m_bZapped = on ? 1 : 0;
+        b->Neuron(n)->m_bZapped = on ? 1 : 0;
     }
 
     // n steps of both; every potential, synaptic record and arriving connexion agrees.
@@ -68,7 +80,8 @@ protected:
     }
 
     // A pause that gives every working value back (a type edited that changes nothing):
-    // both networks' queues and facilitation agree; the most spikes in transit on one.
+    // both networks' queues, facilitation and learning agree; the most spikes in transit
+    // on one.
     size_t Pause(const std::function<void(CNetworkData&)>& edit = nullptr)
     {
         for (CNetworkData* net : {a.get(), b.get()}) {
@@ -82,6 +95,12 @@ protected:
             CNetworkConnexion& x = *a->m_cxList.At(k);
             CNetworkConnexion& y = *b->m_cxList.At(k);
             EXPECT_EQ(x.m_dFacilitated, y.m_dFacilitated) << k;
+            EXPECT_EQ(x.m_dLearnedCond, y.m_dLearnedCond) << k;
+            EXPECT_EQ(x.m_dForgettingClock, y.m_dForgettingClock) << k;
+            EXPECT_EQ(x.m_dTransmitter, y.m_dTransmitter) << k;
+            EXPECT_EQ(x.m_learningQueue.size(), y.m_learningQueue.size()) << k;
+            for (size_t i = 0; i < x.m_learningQueue.size() && i < y.m_learningQueue.size(); ++i)
+                EXPECT_EQ(x.m_learningQueue[i], y.m_learningQueue[i]) << k << ' ' << i;
             EXPECT_EQ(x.m_spikeQueue.size(), y.m_spikeQueue.size()) << k;
             for (size_t i = 0; i < x.m_spikeQueue.size() && i < y.m_spikeQueue.size(); ++i)
                 EXPECT_EQ(x.m_spikeQueue[i], y.m_spikeQueue[i]) << k << ' ' << i;
@@ -183,6 +202,110 @@ TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
     StepBoth(2500);
     EXPECT_GT(Pause(), 64u);
     EXPECT_GT(arrivals, 200);
+}
+
+// Neurons zapped and unzapped with spikes in transit: the connexions they touch wait,
+// the others step on, every one from the working values (none given back to its object
+// for the zap), as through the objects; a pause while zapped gives the waiting queues
+// back and takes them again.
+TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
+{
+    MakePair(kTonic, kFans);
+    const size_t connexions = size_t(a->m_cxList.GetSize());
+    StepBoth(703);
+    size_t waiting = 0;
+    for (const int n : {0, 3, 1}) {
+        Zap(n, true);
+        StepBoth(97);
+        EXPECT_EQ(a->ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
+        waiting += Pause();
+        StepBoth(211);
+        Zap(n, false);
+        StepBoth(389);
+        EXPECT_EQ(a->ConnexionsFromRecords(), connexions);
+    }
+    Zap(2, true);
+    Zap(0, true);
+    StepBoth(150);
+    Zap(2, false);
+    StepBoth(150);
+    Zap(0, false);
+    StepBoth(1000);
+    EXPECT_GT(waiting, 3u);
+    EXPECT_GT(Pause(), 0u);
+    EXPECT_GT(arrivals, 900);
+}
+
+// Hebbian connexions that facilitate, learn and forget step from the working values as
+// through their objects, across pauses, a zap and a frozen memory; the Hebbian memory's
+// list reads the strengths learned so far in the middle of a run.
+TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheObjects)
+{
+    MakePair(kTonic, kFans, [](CNetworkData& net) {
+        CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
+        e.m_dForgetWindow = 40;
+        e.m_dAugFactor = 2;
+        e.m_dLearnInc = 0.3;
+        e.m_dRelFacil = 1.2;
+        e.m_dFacilTau = 10;
+        for (const int k : {1, 3, 7, 9})
+            net.m_cxList.At(k)->m_nType = 4;
+    });
+    const QString unlearned = a->HebbMemory().Text();
+    StepBoth(900);
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    const QString learned = b->HebbMemory().Text();
+    EXPECT_NE(learned, unlearned);
+    EXPECT_EQ(a->HebbMemory().Text(), learned);
+    Zap(1, true);
+    StepBoth(150);
+    EXPECT_GT(Pause(), 0u);
+    StepBoth(100);
+    Zap(1, false);
+    for (CNetworkData* net : {a.get(), b.get()})
+        net->m_bFreezeMemory = 1;
+    StepBoth(300);
+    for (CNetworkData* net : {a.get(), b.get()})
+        net->m_bFreezeMemory = 0;
+    StepBoth(1500);
+    EXPECT_EQ(a->HebbMemory().Text(), b->HebbMemory().Text());
+    StepBoth(500);
+    Pause();
+    EXPECT_GT(arrivals, 1000);
+}
+
+// Graded connexions, one of them binding its transmitter in stages, and electrical ones
+// step from the working values as through their objects, across pauses and zaps.
+TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAsThroughTheObjects)
+{
+    MakePair(kTonic, kFans, [](CNetworkData& net) {
+        CNetworkNonSpikingSynapse& staged = net.m_types.m_nonSpikingTypes[1];
+        staged.m_dPreThreshold = -65;
+        staged.m_dPreSaturation = -45;
+        staged.m_nModelType = 1;
+        staged.m_dMaxRelease = 1;
+        staged.m_dClearance = 5;
+        staged.m_dBindingSlope = 0.05;
+        net.m_types.m_nonSpikingTypes[0].m_dPreThreshold = -65;
+        net.m_types.m_nonSpikingTypes[0].m_dPreSaturation = -45;
+        for (const auto& [k, kind, type] : {std::tuple{2, CX_NONSPIKING, 1}, std::tuple{4, CX_NONSPIKING, 0},
+                                            std::tuple{8, CX_ELECTRICAL, 0}, std::tuple{10, CX_ELECTRICAL, 0}}) {
+            net.m_cxList.At(k)->m_nKind = kind;
+            net.m_cxList.At(k)->m_nType = type;
+        }
+    });
+    StepBoth(700);
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    Pause();
+    EXPECT_NE(a->m_cxList.At(2)->m_dTransmitter, 0.0);
+    StepBoth(300);
+    Zap(2, true);
+    StepBoth(200);
+    Pause();
+    Zap(2, false);
+    StepBoth(800);
+    Pause();
+    EXPECT_GT(spikes, 100);
 }
 
 } // namespace

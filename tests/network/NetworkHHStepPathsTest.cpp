@@ -166,6 +166,7 @@ protected:
         for (int step = 0; step < n; ++step) {
             CNetworkData& b = *nets.b;
             b.Neuron(b.NeuronCount() - 1)->m_bZapped = 1;
+            b.StepConnexionsThroughObjects(true);
             networkoracle::StepNeuronsThroughObjects(b, true);
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
                 ASSERT_TRUE(net->Step());

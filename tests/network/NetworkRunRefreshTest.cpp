@@ -127,10 +127,13 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
     }
 }
 
-// The same, the objects' step: a third neuron, connected to nothing, stays zapped.
+// The same, the objects' step (and a third neuron, connected to nothing, zapped).
 TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
 {
-    const auto zappedThird = [](CNetworkData& net) { net.AddNeuron(500, 300)->m_bZapped = 1; };
+    const auto zappedThird = [](CNetworkData& net) {
+        net.AddNeuron(500, 300)->m_bZapped = 1;
+        net.StepConnexionsThroughObjects(true);
+    };
     auto edited = Pair(zappedThird);
     auto fresh = Pair([&](CNetworkData& net) {
         zappedThird(net);

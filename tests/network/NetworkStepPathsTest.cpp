@@ -1,6 +1,6 @@
 // The connexions step through their packed working values, and plain integrate-and-fire
-// neurons through their records (a zapped one too), or both through their objects (the
-// connexions while a neuron is zapped, the neurons when told): both give the same run,
+// neurons through their records (a zapped one too), or both through their objects when
+// told (b's, while its spare neuron is zapped too): both give the same run,
 // bit for bit, however a run switches between them, and the working values go back into
 // the connexions and neurons at the end of a run, across an edit and when a drug
 // switches.
@@ -23,7 +23,7 @@ class NetworkStepPathsTest : public MembraneTest {
 protected:
     // A ring of facilitating connexions, random ones, a Hebbian and an electrical one
     // among them, and a last neuron connected to nothing: zapping it changes no
-    // potential of the others, but steps their connexions through the objects.
+    // potential of the others.
     static std::unique_ptr<CNetworkData> Network()
     {
         auto net = std::make_unique<CNetworkData>();
@@ -55,6 +55,7 @@ protected:
     {
         for (int step = 0; step < n; ++step) {
             b.Neuron(b.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
+            b.StepConnexionsThroughObjects(zap(step));
             networkoracle::StepNeuronsThroughObjects(b, zap(step));
             ASSERT_TRUE(a.Step());
             ASSERT_TRUE(b.Step());

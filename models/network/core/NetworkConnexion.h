@@ -208,8 +208,14 @@ public:
     // forgetting decay unless noForgetting; never negative.
     double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;
     // The conductance of a graded connexion for this step, from the transmitting
-    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter.
-    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost);
+    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter (its
+    // own, or the run's).
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
+    {
+        return GradedConductance(type, vPre, caPre, vPost, m_dTransmitter);
+    }
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
+                             double& transmitter) const;
     // The product of the multipliers of the neuromodulators acting on the connexion.
     double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
     // The layout (NetworkLayoutPaths.cpp). LayoutPath: the line from the drawn source to
@@ -259,13 +265,10 @@ public:
     std::vector<CPoint> m_nodes; // relative to the drawn source's centre
     std::vector<CPoint> m_path;  // the last drawn line
     RingQueue<double> m_learningQueue;
-    // Run state: the strengths, the display level a drawn step reads and the stored
-    // factor; the graded state.
+    // Run state: the strengths and the stored factor; the graded state.
     double m_dMaxAugmented = 0;
     double m_dBaselineCond = 0;
     double m_dStartCond = 0;
-    double m_dDisplayLevel = 0;
-    double m_dDisplayNorm = 1;
     double m_dAreaFactor = 1.0;
     double m_dRandomFactor = 1.0;
     double m_dRunStrength = 0;

@@ -54,8 +54,13 @@ public:
     // list {0, 1}.
     void CreateDefaultNetwork();
 
-    // The commands on the Hebbian memory, over the parts they work on.
-    NetworkHebbMemory HebbMemory() { return {*this, m_types, *this}; }
+    // The commands on the Hebbian memory, over the parts they work on (a run's learned
+    // strengths given back to the connexions first, and taken again by its next step).
+    NetworkHebbMemory HebbMemory()
+    {
+        GiveBackConnexions();
+        return {*this, m_types, *this};
+    }
 
     // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad
     // index does nothing. DeleteAllMatrices removes them from the last to the first

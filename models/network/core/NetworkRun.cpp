@@ -66,6 +66,16 @@ size_t NetworkRunControl::NeuronsFromRecords() const
     return m_run.NeuronsFromRecords();
 }
 
+void NetworkRunControl::StepConnexionsThroughObjects(bool on)
+{
+    m_run.StepConnexionsThroughObjects(on);
+}
+
+size_t NetworkRunControl::ConnexionsFromRecords() const
+{
+    return m_run.ConnexionsFromRecords();
+}
+
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
 {
     const int n = m_pNetwork->GetNeuronIndex(&target);
@@ -421,6 +431,11 @@ void NetworkRunControl::DecayNeuromodulators()
     }
 }
 
+void NetworkRunControl::GiveBackConnexions()
+{
+    m_run.WriteBackConnexions();
+}
+
 void NetworkRunControl::ClearSpikeQueues()
 {
     m_run.WriteBack();
@@ -468,7 +483,6 @@ void CNetworkConnexion::StartRun(const CNetworkData& network, double area, const
                                  bool keepMemory)
 {
     m_bInRun = 1;
-    m_dDisplayLevel = 0;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind == CX_SPIKING) {
         const CNetworkSpikingSynapse& type = network.m_types.m_spikingTypes[size_t(m_nType)];
@@ -504,10 +518,8 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
         if (targets.contains(letter))
             m_modulators.push_back(&modulator.m_dMultiplier);
     }
-    double norm = 0;
     if (m_nKind == CX_SPIKING) {
         m_dBaselineCond = area * network.m_types.m_spikingTypes[t].m_dMaxG * r;
-        norm = m_dBaselineCond;
     } else if (m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = network.m_types.m_nonSpikingTypes[t];
         m_dGradedMaxCond = area * type.m_dMaxG * r;
@@ -517,11 +529,7 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
         m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
         m_dClearanceDecay = std::exp(-m_dClearanceRate * network.m_dStep);
         m_dClearanceGain = 1 - m_dClearanceDecay;
-        norm = m_dGradedMaxCond;
-    } else {
-        norm = network.m_types.m_electricalTypes[t].m_dNormalCoupling * r;
     }
-    m_dDisplayNorm = norm > 0 ? norm : 1.0;
 }
 
 void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double area,
@@ -572,19 +580,20 @@ double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& typ
     return g > 0 ? g : 0.0;
 }
 
-double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
+double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
+                                            double& transmitter) const
 {
     double g = 0;
     if (!type.m_nModelType) {
         g = type.PreSynapticFactor(vPre, caPre, m_dGradedMaxCond);
     } else {
         const double release = type.PreSynapticFactor(vPre, caPre, m_dMaxRelease);
-        m_dTransmitter = m_dTransmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
+        transmitter = transmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
         const double top = m_dGradedMaxCond;
         if (m_dBindingSlope != 0)
-            g = 2 * top / (1 + std::exp(-m_dTransmitter / m_dBindingSlope)) - top;
+            g = 2 * top / (1 + std::exp(-transmitter / m_dBindingSlope)) - top;
         else
-            g = m_dTransmitter > 0 ? top : (m_dTransmitter < 0 ? -top : 0.0);
+            g = transmitter > 0 ? top : (transmitter < 0 ? -top : 0.0);
     }
     if (type.m_bVoltDep)
         g *= type.PostSynapticFactor(vPost);

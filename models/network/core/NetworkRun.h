@@ -11,11 +11,12 @@
 //   zapped one too.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
-// of a run, before an edit, and whenever a step must go through the objects (the
-// connexions while a neuron is zapped or they flash).
+// of a run and before an edit. A zapped neuron changes nothing of that: the connexions
+// it touches leave their groups for queues of their own in the working values.
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
+#include "models/network/core/NetworkConnexion.h"
 #include "models/network/core/PlainNeuronStep.h"
 #include "models/network/core/SynapseTables.h"
 
@@ -23,7 +24,6 @@
 #include <span>
 #include <vector>
 
-class CNetworkConnexion;
 class CNetworkNeuron;
 class NetworkCircuit;
 struct NetworkParams;
@@ -93,6 +93,12 @@ public:
     // Every neuron through the oracle's step, none from a record (null: from the
     // records): the records' results must not differ by a bit, which tests check.
     void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_pOracle = oracle; }
+    // Every connexion through its object, none from the working values (the tests'
+    // yardstick of the working values' step).
+    void StepConnexionsThroughObjects(bool on) { m_bCxThroughObjects = on; }
+    // How many connexions step from the working values, grouped or alone (0 while none
+    // live).
+    size_t ConnexionsFromRecords() const;
     // How many neurons step from records (0 while none live).
     size_t NeuronsFromRecords() const
     {
@@ -104,13 +110,33 @@ private:
     void GatherStepNeurons();
     void BuildCxFans();
     void LoadCxRun();
-    // Connexions: through the working values, or through each connexion's object while
-    // neurons are zapped or the connexions flash.
-    void StepConnexions(bool flash);
-    void StepConnexionObjects(bool flash);
-    void StepConnexionObject(CNetworkConnexion& cx, bool flash);
-    void StepGradedOrElectrical(CNetworkConnexion& cx, bool flash);
-    void StepSpikingConnexion(CNetworkConnexion& cx, bool flash);
+    // Connexions: through the working values (the others through their objects), or
+    // every one through its object (StepConnexionsThroughObjects).
+    void StepConnexions();
+    void StepConnexionObjects();
+    void StepConnexionObject(CNetworkConnexion& cx);
+    void StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter);
+    void StepSpikingConnexion(CNetworkConnexion& cx);
+    // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
+    // values (CxAlone).
+    void StepAloneConnexion(size_t k);
+    void AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type);
+    void DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type);
+    void LearnAlone(size_t k);
+    // Its values from its object.
+    void LoadAlone(size_t k);
+    // The grouped connexions that touch a zapped neuron leave their groups, each with
+    // its spikes in transit and its strength, to step alone.
+    void DetachZappedConnexions();
+    bool TouchesZapped(size_t k) const
+    {
+        return m_stepZapped[size_t(m_cxObjects[k]->m_nSource)] || m_stepZapped[size_t(m_cx.target[k])];
+    }
+    // The connexions that step every step, in list order, and the spiking ones among
+    // them by source, from m_cx.step.
+    void ListUngroupedConnexions();
+    // The spikes in transit of group g's connexions, each after the delay.
+    void GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const;
     // A spiking connexion's type: the one place its type's settings are read from.
     const CNetworkSpikingSynapse& SpikingType(const CNetworkConnexion& cx) const;
     bool Hebbian(const CNetworkConnexion& cx) const;
@@ -131,7 +157,6 @@ private:
     // The spike at the head of the queue arrives: its conductance to the target, the
     // facilitation and the Hebbian state follow.
     void DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type);
-    void ShowSpikingLevel(CNetworkConnexion& cx);
     // A spike's conductance g of spiking type t reaches neuron target: its record while
     // the records live and it has one, else its object.
     void AddSpikeInput(size_t target, int type, double g)
@@ -196,6 +221,7 @@ private:
     std::vector<std::int32_t> m_stepSpikers;              // the neurons that spiked in the step, in order
     std::vector<const CNetworkConnexion*> m_stepActiveCx; // the connexions a spike arrived at
     std::int32_t m_nStepZapped = 0;
+    bool m_bStepZapsChanged = false;        // some neuron zapped or unzapped since the last step
     std::uint64_t m_nStepNeuronChanges = 0; // the neuron list's change count when gathered
 
     // Neuron n's connexions are cx[start[n]] to cx[start[n + 1] - 1], indices into
@@ -211,19 +237,31 @@ private:
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
 
-    // The connexions' working values, while m_bCxRunLive. A plain spiking connexion (not
-    // Hebbian) steps from them; every other one through its object, visited every step,
-    // its spikes in transit in its own queue. Per connexion, in list order:
+    // The connexions' working values, while m_bCxRunLive. Every connexion steps from
+    // them: a plain spiking one (not Hebbian) in a group (below), unless it touches or has
+    // touched a zapped neuron; the others alone, visited every step, with values of their
+    // own (one of no known kind or type through its object). Per connexion, in list
+    // order:
+    enum CxStep : std::uint8_t { kCxObject, kCxGrouped, kCxAlone };
+    // A connexion alone: its spikes in transit (their arrival steps), its facilitated and
+    // learned strengths and its Hebbian learning state; a graded one's transmitter.
+    struct CxAlone {
+        RingQueue<std::int64_t> spikes;
+        RingQueue<double> learning;
+        double facilitated = 0, learned = 0, forgettingClock = 0;
+        double transmitter = 0;
+    };
     struct CxWorking {
         std::vector<double> gain;
         std::vector<std::int64_t> delay;  // in steps
         std::vector<std::int64_t> cursor; // while they are made: the source's spikes it has received
         std::vector<std::int32_t> target, type;
         std::vector<std::uint32_t> group;
-        std::vector<std::uint8_t> working;    // steps from these values
+        std::vector<std::uint8_t> step;       // CxStep
         std::vector<std::uint8_t> modulated;  // bound to some neuromodulator
-        std::vector<std::uint32_t> everyStep; // the others, in list order
+        std::vector<std::uint32_t> everyStep; // the ungrouped ones, in list order
         std::vector<std::uint32_t> due;       // the step's arrivals, in list order
+        std::vector<CxAlone> alone;           // of the connexions alone
         void Resize(size_t n);
     };
     // Each source neuron keeps the steps at which it spiked, in order, in a ring of its own
@@ -253,9 +291,10 @@ private:
     std::vector<CxSource> m_cxSources;
     CxGroups m_cxGroups;
     std::vector<std::int64_t> m_cxHistory;
-    CxFan m_objectsBySource; // the spiking connexions that step through their objects
+    CxFan m_objectsBySource; // the ungrouped spiking connexions
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
+    bool m_bCxThroughObjects = false;
 
     // Per neuron, in order: its record, which it steps from while m_bPlainLive,
     // receiving its spikes there. The HH-type neurons' channels and gates beside, and what

@@ -83,6 +83,10 @@ public:
     // null: from the records).
     void StepNeuronsThrough(const INeuronStepOracle* oracle);
     size_t NeuronsFromRecords() const;
+    // Every connexion through its object (the tests' yardstick of the run's working
+    // values), and how many step from the working values.
+    void StepConnexionsThroughObjects(bool on);
+    size_t ConnexionsFromRecords() const;
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
@@ -90,6 +94,9 @@ public:
     // An edit during a run (or a pause): the run takes what it changed from its next step
     // on (NetworkEdit); before a run is prepared the preparation takes everything as it is.
     void Edited(const NetworkEdit& edit);
+    // The connexions' working values given back to their objects, for what reads them
+    // there (the file, the Hebbian memory's commands); the next step takes them again.
+    void GiveBackConnexions();
     // The end of a run: the connexions' working values given back, queues emptied,
     // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();

@@ -17,6 +17,14 @@
 
 namespace {
 constexpr std::int64_t kNoCxArrival = INT64_MAX;
+
+// The queue's items into into's, which keeps its room.
+template <class T> void CopyQueue(RingQueue<T>& from, RingQueue<T>& into)
+{
+    into.clear();
+    for (size_t i = 0; i < from.size(); ++i)
+        into.push_back(from[i]);
+}
 // The ring a source's spikes start in: a place per step of its longest delay (a neuron
 // spikes at most once a step), up to this many; a longer one grows as it fills.
 constexpr std::int64_t kCxHistoryStart = 32;
@@ -41,8 +49,9 @@ void CNetworkRun::CxWorking::Resize(size_t n)
     target.resize(n);
     type.resize(n);
     group.resize(n);
-    working.resize(n);
+    step.resize(n);
     modulated.resize(n);
+    alone.resize(n);
     everyStep.reserve(n);
     due.reserve(n);
 }
@@ -155,7 +164,9 @@ void CNetworkRun::LoadCxRun()
         m_cx.delay[k] = cx.m_nDelaySteps;
         m_cx.target[k] = cx.m_nTarget;
         m_cx.type[k] = cx.m_nType;
-        m_cx.working[k] = WorkingConnexion(cx) ? 1 : 0;
+        const bool known =
+            cx.m_nKind >= CX_SPIKING && cx.m_nKind <= CX_ELECTRICAL && cx.m_nType >= 0 && cx.m_nType < kCount;
+        m_cx.step[k] = WorkingConnexion(cx) && !TouchesZapped(k) ? kCxGrouped : known ? kCxAlone : kCxObject;
         m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
     }
     m_cxHistory.clear();
@@ -163,19 +174,35 @@ void CNetworkRun::LoadCxRun()
     for (size_t n = 0; n < neurons; ++n)
         LoadCxSource(n);
     m_cxGroups.start.push_back(std::uint32_t(m_cxGroups.cx.size()));
+    for (size_t k = 0; k < m_cxObjects.size(); ++k)
+        if (m_cx.step[k] == kCxAlone)
+            LoadAlone(k);
+    ListUngroupedConnexions();
+    m_bCxRunLive = true;
+}
+
+void CNetworkRun::ListUngroupedConnexions()
+{
     m_cx.everyStep.clear();
     for (size_t k = 0; k < m_cxObjects.size(); ++k)
-        if (!m_cx.working[k])
+        if (m_cx.step[k] != kCxGrouped)
             m_cx.everyStep.push_back(std::uint32_t(k));
+    const size_t neurons = m_stepNeurons.size();
     m_objectsBySource.start.assign(neurons + 1, 0);
     m_objectsBySource.cx.clear();
     for (size_t n = 0; n < neurons; ++n) {
         for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
-            if (!m_cx.working[k])
+            if (m_cx.step[k] != kCxGrouped)
                 m_objectsBySource.cx.push_back(k);
         m_objectsBySource.start[n + 1] = std::uint32_t(m_objectsBySource.cx.size());
     }
-    m_bCxRunLive = true;
+}
+
+size_t CNetworkRun::ConnexionsFromRecords() const
+{
+    return m_bCxRunLive ? size_t(std::count_if(m_cx.step.begin(), m_cx.step.end(),
+                                               [](std::uint8_t step) { return step != kCxObject; }))
+                        : 0;
 }
 
 // A source's spikes in transit, as its connexions' queues hold them: the spike steps of
@@ -188,21 +215,21 @@ void CNetworkRun::LoadCxSource(size_t source)
     steps.clear();
     for (const std::uint32_t k : fan)
         if (RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
-            m_cx.working[k] && queue.size() > steps.size()) {
+            m_cx.step[k] == kCxGrouped && queue.size() > steps.size()) {
             steps.clear();
             for (size_t i = 0; i < queue.size(); ++i)
                 steps.push_back(queue[i] - m_cx.delay[k]);
         }
     const size_t first = m_cxGroups.cx.size();
     for (const std::uint32_t k : fan) {
-        if (!m_cx.working[k])
+        if (m_cx.step[k] != kCxGrouped)
             continue;
         RingQueue<std::int64_t>& queue = m_cxObjects[k]->m_spikeQueue;
         const size_t received = steps.size() - queue.size();
-        for (size_t i = 0; i < queue.size() && m_cx.working[k]; ++i)
+        for (size_t i = 0; i < queue.size() && m_cx.step[k] == kCxGrouped; ++i)
             if (queue[i] - m_cx.delay[k] != steps[received + i])
-                m_cx.working[k] = 0;
-        if (m_cx.working[k]) {
+                m_cx.step[k] = kCxAlone;
+        if (m_cx.step[k] == kCxGrouped) {
             m_cx.cursor[k] = std::int64_t(received);
             m_cxGroups.cx.push_back(k);
         }
@@ -281,35 +308,83 @@ void CNetworkRun::WriteBackConnexions()
             ++j;
         if (j == m_cxObjects.size())
             continue;
-        if (m_cx.working[j])
+        if (m_cx.step[j] != kCxObject)
             WriteBackQueue(j, *m_cxObjects[j]);
         k = j + 1;
     }
 }
 
-// The connexion's strength and its spikes in transit: those of the source its group has
-// not received, each after the delay.
+// The connexion's strength and its spikes in transit, its group's or its own.
 void CNetworkRun::WriteBackQueue(size_t k, CNetworkConnexion& cx) const
 {
+    if (m_cx.step[k] == kCxAlone) {
+        const CxAlone& alone = m_cx.alone[k];
+        cx.m_spikeQueue = alone.spikes;
+        cx.m_learningQueue = alone.learning;
+        cx.m_dFacilitated = alone.facilitated;
+        cx.m_dLearnedCond = alone.learned;
+        cx.m_dForgettingClock = alone.forgettingClock;
+        cx.m_dTransmitter = alone.transmitter;
+        return;
+    }
     const size_t g = m_cx.group[k];
-    const CxSource& s = m_cxSources[m_cxGroups.source[g]];
     cx.m_dFacilitated = m_cxGroups.facilitated[g];
-    cx.m_spikeQueue.clear();
-    for (std::int64_t i = m_cxGroups.cursor[g]; i < s.pushed; ++i)
-        cx.m_spikeQueue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
+    GroupQueue(g, cx.m_spikeQueue);
 }
 
-void CNetworkRun::StepConnexions(bool flash)
+// Those of the source the group has not received.
+void CNetworkRun::GroupQueue(size_t g, RingQueue<std::int64_t>& queue) const
+{
+    const CxSource& s = m_cxSources[m_cxGroups.source[g]];
+    queue.clear();
+    for (std::int64_t i = m_cxGroups.cursor[g]; i < s.pushed; ++i)
+        queue.push_back(m_cxHistory[s.offset + (std::uint64_t(i) & s.mask)] + m_cxGroups.delay[g]);
+}
+
+void CNetworkRun::DetachZappedConnexions()
+{
+    CxGroups& groups = m_cxGroups;
+    const size_t count = groups.next.size();
+    bool detached = false;
+    for (size_t g = 0; g < count; ++g)
+        for (const std::uint32_t k : CxRange(groups.start, groups.cx, g))
+            if (TouchesZapped(k)) {
+                LoadAlone(k); // the object's learned strength is the group's base
+                GroupQueue(g, m_cx.alone[k].spikes);
+                m_cx.alone[k].facilitated = groups.facilitated[g];
+                m_cx.step[k] = kCxAlone;
+                detached = true;
+            }
+    if (!detached)
+        return;
+    // The members left, in place; a group left empty keeps receiving its source's spikes.
+    std::uint32_t kept = 0;
+    for (size_t g = 0; g < count; ++g) {
+        const std::uint32_t begin = groups.start[g];
+        const std::uint32_t end = groups.start[g + 1];
+        groups.start[g] = kept;
+        for (std::uint32_t i = begin; i < end; ++i)
+            if (m_cx.step[groups.cx[i]] == kCxGrouped)
+                groups.cx[kept++] = groups.cx[i];
+    }
+    groups.start[count] = kept;
+    groups.cx.resize(kept);
+    ListUngroupedConnexions();
+}
+
+void CNetworkRun::StepConnexions()
 {
     if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
         BuildCxFans(); // the circuit was edited since the last step
-    if (flash || m_nStepZapped > 0) {
+    if (m_bCxThroughObjects) {
         WriteBackConnexions();
-        StepConnexionObjects(flash);
+        StepConnexionObjects();
         return;
     }
     if (!m_bCxRunLive)
         LoadCxRun();
+    else if (m_bStepZapsChanged && m_nStepZapped > 0)
+        DetachZappedConnexions();
     // Every group's strength a step towards its base, in one pass over flat arrays (an
     // arrival below reads only its own), then the arrivals and the connexions that step
     // through their objects together in list order, as the targets sum what reaches them.
@@ -328,7 +403,10 @@ void CNetworkRun::StepConnexions(bool flash)
     for (size_t j = 0; j < objectCount; ++j) {
         for (; i < dueCount && due[i] < objects[j]; ++i)
             DeliverWorkingSpike(i);
-        StepConnexionObject(*m_cxObjects[objects[j]], false);
+        if (m_cx.step[objects[j]] == kCxAlone)
+            StepAloneConnexion(objects[j]);
+        else
+            StepConnexionObject(*m_cxObjects[objects[j]]);
     }
     for (; i < dueCount; ++i)
         DeliverWorkingSpike(i);
@@ -413,7 +491,7 @@ void CNetworkRun::GrowSourceHistory(size_t source)
     s.mask = std::uint32_t(places - 1);
 }
 
-void CNetworkRun::StepConnexionObjects(bool flash)
+void CNetworkRun::StepConnexionObjects()
 {
     // A large network's connexions are far apart in memory: each is asked for a few
     // connexions ahead of its step.
@@ -422,11 +500,107 @@ void CNetworkRun::StepConnexionObjects(bool flash)
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n)
             m_cxObjects[k + kAhead]->PrefetchStep();
-        StepConnexionObject(*m_cxObjects[k], flash);
+        StepConnexionObject(*m_cxObjects[k]);
     }
 }
 
-void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
+void CNetworkRun::LoadAlone(size_t k)
+{
+    CNetworkConnexion& cx = *m_cxObjects[k];
+    CxAlone& alone = m_cx.alone[k]; // its queues' room kept from run to run
+    CopyQueue(cx.m_spikeQueue, alone.spikes);
+    CopyQueue(cx.m_learningQueue, alone.learning);
+    alone.facilitated = cx.m_dFacilitated;
+    alone.learned = cx.m_dLearnedCond;
+    alone.forgettingClock = cx.m_dForgettingClock;
+    alone.transmitter = cx.m_dTransmitter;
+}
+
+void CNetworkRun::StepAloneConnexion(size_t k)
+{
+    CxAlone& alone = m_cx.alone[k];
+    if (TouchesZapped(k)) {
+        // The spikes in transit wait, as a countdown that is not counted down would.
+        for (size_t i = 0; i < alone.spikes.size(); ++i)
+            ++alone.spikes[i];
+        return;
+    }
+    if (CNetworkConnexion& cx = *m_cxObjects[k]; cx.m_nKind != CX_SPIKING) {
+        StepGradedOrElectrical(cx, alone.transmitter);
+        return;
+    }
+    const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
+    if (type.m_bHebbian && !m_bLearningSuspended)
+        AgeAloneLearning(k, type);
+    if (type.m_dRelFacil != 1.0)
+        alone.facilitated = alone.learned + (alone.facilitated - alone.learned) * type.m_dFacilDecay;
+    if (!alone.spikes.empty() && alone.spikes.front() <= m_nTick)
+        DeliverAloneSpike(k, type);
+}
+
+void CNetworkRun::AgeAloneLearning(size_t k, const CNetworkSpikingSynapse& type)
+{
+    CxAlone& alone = m_cx.alone[k];
+    for (size_t i = 0; i < alone.learning.size(); ++i)
+        alone.learning[i] -= m_dt;
+    if (!alone.learning.empty() && alone.learning.front() <= 0)
+        alone.learning.pop_front();
+    if (alone.forgettingClock < type.m_dForgetWindow)
+        alone.forgettingClock += m_dt;
+}
+
+// The spike at the head of the queue arrives: its conductance to the target, the
+// facilitation and the Hebbian state follow. A learned strength is forgotten towards the
+// baseline, as the forgetting clock says, when the spike arrives.
+void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type)
+{
+    const CNetworkConnexion& cx = *m_cxObjects[k];
+    CxAlone& alone = m_cx.alone[k];
+    double& base = alone.learned;
+    double& facilitated = alone.facilitated;
+    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget) {
+        const double lo = cx.m_dBaselineCond;
+        const double hi = cx.m_dMaxAugmented;
+        double window = type.m_dForgetWindow;
+        if (type.m_dAugFactor != 1.0 && hi != lo)
+            window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
+        const double since = alone.forgettingClock;
+        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
+        if (base != 0)
+            facilitated *= depressed / base;
+        base = depressed;
+    }
+    const double amplitude = std::max(facilitated, 0.0);
+    if (!m_params.m_cd.applied)
+        facilitated += base * (type.m_dRelFacil - 1);
+    alone.spikes.pop_front();
+    m_stepActiveCx.push_back(&cx);
+    if (type.m_bHebbian)
+        alone.learning.push_back(type.m_dLearnWindow);
+    SendSpike(cx, amplitude, m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]), m_cx.type[k]);
+}
+
+// The target spiked: each spike of the learning window raises the learned strength
+// towards the most it may reach.
+void CNetworkRun::LearnAlone(size_t k)
+{
+    const CNetworkConnexion& cx = *m_cxObjects[k];
+    const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
+    CxAlone& alone = m_cx.alone[k];
+    double& base = alone.learned;
+    for (size_t i = 0; i < alone.learning.size(); ++i) {
+        const double w = alone.learning[i];
+        const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
+        const double raised =
+            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
+        alone.forgettingClock = 0;
+        if (base != 0)
+            alone.facilitated *= raised / base;
+        base = raised;
+    }
+}
+
+void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
 {
     const size_t neurons = m_stepNeurons.size();
     const size_t source = size_t(cx.m_nSource);
@@ -438,13 +612,13 @@ void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx, bool flash)
         for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
             ++cx.m_spikeQueue[i];
     } else if (cx.m_nKind == CX_SPIKING) {
-        StepSpikingConnexion(cx, flash);
+        StepSpikingConnexion(cx);
     } else {
-        StepGradedOrElectrical(cx, flash);
+        StepGradedOrElectrical(cx, cx.m_dTransmitter);
     }
 }
 
-void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
+void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
     CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
@@ -456,12 +630,11 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
         if (m_params.m_cd.applied)
             break;
         CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
-        double g = cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential()) *
-                   type.m_dDrugFactor;
+        double g =
+            cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential(), transmitter) *
+            type.m_dDrugFactor;
         if (modGain != 1.0)
             g *= modGain;
-        if (flash)
-            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
         if (g != 0)
             post.ReceiveGraded(cx.m_nType, g);
         break;
@@ -480,8 +653,6 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
         if (pre.m_bIntegrateAndFire && pre.m_bSpiked)
             i *= pre.m_dSpikeStrength;
         post.m_dCouplingCurrent += i;
-        if (flash)
-            cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
         break;
     }
     default:
@@ -491,7 +662,7 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
 
 // Inside the loop over the connexions: what every connexion does each step is a few
 // instructions, and the rest is out of line.
-[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx, bool flash)
+[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx)
 {
     const CNetworkSpikingSynapse& type = SpikingType(cx);
     if (type.m_bHebbian && !m_bLearningSuspended)
@@ -502,8 +673,6 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, bool flash)
     }
     if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
         DeliverSpike(cx, type);
-    if (flash)
-        ShowSpikingLevel(cx);
 }
 
 void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const
@@ -564,15 +733,6 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynaps
         __builtin_prefetch(&m_records.record[target].first);
 }
 
-void CNetworkRun::ShowSpikingLevel(CNetworkConnexion& cx)
-{
-    CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(cx.m_nType)];
-    double g = cx.EffectiveConductance(type, m_bLearningSuspended) * type.m_dDrugFactor;
-    if (type.m_bVoltDep)
-        type.ApplyVoltageDependence(g, m_stepNeurons[size_t(cx.m_nTarget)]->CouplingPotential());
-    cx.m_dDisplayLevel = g / cx.m_dDisplayNorm;
-}
-
 void CNetworkRun::QueueSpikesAndLearn()
 {
     if (m_stepSpikers.empty())
@@ -586,14 +746,19 @@ void CNetworkRun::QueueSpikesAndLearn()
             PushSourceSpike(size_t(n));
         for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
             CNetworkConnexion& cx = *m_cxObjects[k];
-            cx.m_spikeQueue.push_back(m_nTick + cx.m_nDelaySteps);
+            RingQueue<std::int64_t>& queue = live && m_cx.step[k] == kCxAlone ? m_cx.alone[k].spikes : cx.m_spikeQueue;
+            queue.push_back(m_nTick + cx.m_nDelaySteps);
         }
     }
     if (m_bLearningSuspended)
         return;
     for (const std::int32_t n : m_stepSpikers)
-        for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n)))
-            Learn(*m_cxObjects[k]);
+        for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n))) {
+            if (live && m_cx.step[k] == kCxAlone)
+                LearnAlone(k);
+            else
+                Learn(*m_cxObjects[k]);
+        }
 }
 
 void CNetworkRun::Learn(CNetworkConnexion& cx) const

@@ -82,14 +82,17 @@ void CNetworkRun::GatherStepNeurons()
     CNetworkNeuron* const* const neurons = m_stepNeurons.data();
     std::uint8_t* const flags = m_stepZapped.data();
     std::int32_t zapped = 0;
+    std::uint8_t changed = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
             __builtin_prefetch(&neurons[i + kAhead]->m_bZapped);
         const std::uint8_t z = neurons[i]->m_bZapped != 0;
+        changed |= flags[i] ^ z;
         flags[i] = z;
         zapped += z;
     }
     m_nStepZapped = zapped;
+    m_bStepZapsChanged = changed != 0;
 }
 
 // ---- The step ----
@@ -102,7 +105,7 @@ bool CNetworkRun::Step(bool learningSuspended)
     if (m_pOracle)
         WriteBackNeurons(); // before the connexions deliver spikes
     m_stepActiveCx.clear();
-    StepConnexions(false);
+    StepConnexions();
     m_stepSpikers.clear();
     if (!(m_pOracle ? StepThroughOracle() : StepWithRecords()))
         return false;

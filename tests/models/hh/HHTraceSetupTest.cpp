@@ -2,6 +2,7 @@
 // setup with nothing to display, "Clear now", the puzzle's notice, and the choices
 // written back to the data of the present clamp mode only.
 #include "HHViewFixture.h"
+#include "WidgetDriving.h"
 
 #include "controls/ClrButton.h"
 #include "controls/Label.h"
@@ -157,6 +158,37 @@ TEST_F(HHTraceSetupTest, ResultsLockAxesAndTracesUntilClearNow)
         return IDCANCEL;
     });
     EXPECT_EQ(v.view.m_nCompletedSweeps, 0) << "the clear stays done after Cancel";
+}
+
+TEST_F(HHTraceSetupTest, TabGoesInReadingOrderAndEnterGivesOkWhileResultsLockIt)
+{
+    // The groups' "Axis" boxes as they are read: three rows, the rates last in the second,
+    // then the Na patch and K patch rows.
+    const int readingOrder[] = {0, 1, 2, 3, 4, 9, 5, 7, 6, 8};
+    Open([&](CDialog& dlg) {
+        ShowActive(&dlg);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(Setup::IDC_AXIS_SHOWN + 0));
+        std::vector<int> visited;
+        for (QWidget* w = dlg.nextInFocusChain(); w != &dlg; w = w->nextInFocusChain()) {
+            const int id = GetDlgCtrlID(w) - Setup::IDC_AXIS_SHOWN;
+            if (id >= 0 && id < Setup::kAxes)
+                visited.push_back(id);
+        }
+        EXPECT_EQ(visited, std::vector<int>(std::begin(readingOrder), std::end(readingOrder)));
+        return IDCANCEL;
+    });
+
+    CHHData& d = v.Data();
+    d.m_bProgressive = 0;
+    v.view.OnStart();
+    ASSERT_EQ(d.Trace(HH_VOLT)->GetSweepCount(), 1);
+    Open([&](CDialog& dlg) {
+        ShowActive(&dlg);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(dlg.HasEnded());
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(ui.colourRequests.empty()) << "Enter opened the colour dialog";
 }
 
 TEST_F(HHTraceSetupTest, ASetupWithNoDisplayableAxisIsRefused)
