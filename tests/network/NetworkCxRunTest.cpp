@@ -33,8 +33,8 @@ protected:
     {
         auto net = std::make_unique<CNetworkData>();
         net->m_dStep = kDt;
-        net->m_spikingTypes[0].m_dRelFacil = 1.3;
-        net->m_spikingTypes[0].m_dFacilTau = 15;
+        net->m_types.m_spikingTypes[0].m_dRelFacil = 1.3;
+        net->m_types.m_spikingTypes[0].m_dFacilTau = 15;
         for (size_t i = 0; i <= tonic.size(); ++i)
             net->AddNeuron(50 + 60 * int(i), 50)->m_dTonicCurrent = i < tonic.size() ? tonic[i] : 0.0;
         for (const CxSpec& c : cxs)
@@ -139,7 +139,7 @@ TEST_F(NetworkCxRunTest, PausesGiveTheQueuesBackAndTakeThemAgain)
     size_t inTransit = 0;
     for (int pause = 0; pause < 12; ++pause) {
         StepBoth(137 + 29 * pause);
-        inTransit += Pause(pause % 3 == 1 ? [](CNetworkData& net) { net.m_spikingTypes[0].m_dMaxG *= 1.25; }
+        inTransit += Pause(pause % 3 == 1 ? [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_dMaxG *= 1.25; }
                                           : std::function<void(CNetworkData&)>());
     }
     StepBoth(500);
@@ -242,7 +242,7 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheObjects)
 {
     MakePair(kTonic, kFans, [](CNetworkData& net) {
-        CNetworkSpikingSynapse& e = net.m_spikingTypes[4];
+        CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
         e.m_dForgetWindow = 40;
         e.m_dAugFactor = 2;
         e.m_dLearnInc = 0.3;
@@ -279,15 +279,15 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
 TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAsThroughTheObjects)
 {
     MakePair(kTonic, kFans, [](CNetworkData& net) {
-        CNetworkNonSpikingSynapse& staged = net.m_nonSpikingTypes[1];
+        CNetworkNonSpikingSynapse& staged = net.m_types.m_nonSpikingTypes[1];
         staged.m_dPreThreshold = -65;
         staged.m_dPreSaturation = -45;
         staged.m_nModelType = 1;
         staged.m_dMaxRelease = 1;
         staged.m_dClearance = 5;
         staged.m_dBindingSlope = 0.05;
-        net.m_nonSpikingTypes[0].m_dPreThreshold = -65;
-        net.m_nonSpikingTypes[0].m_dPreSaturation = -45;
+        net.m_types.m_nonSpikingTypes[0].m_dPreThreshold = -65;
+        net.m_types.m_nonSpikingTypes[0].m_dPreSaturation = -45;
         for (const auto& [k, kind, type] : {std::tuple{2, CX_NONSPIKING, 1}, std::tuple{4, CX_NONSPIKING, 0},
                                             std::tuple{8, CX_ELECTRICAL, 0}, std::tuple{10, CX_ELECTRICAL, 0}}) {
             net.m_cxList.At(k)->m_nKind = kind;

@@ -203,10 +203,10 @@ QByteArray NetworkArchive(CNetworkData& network, const Knobs& k = {})
         b += I32(2) + Stored(*network.m_stimuli[0]) + Stored(*network.m_stimuli[1]);
     b += LaterRows(v);
     for (int t = 0; t < 26; ++t) {
-        b += Stored(network.m_spikingTypes[size_t(t)]) + Stored(network.m_nonSpikingTypes[size_t(t)]);
-        b += Stored(network.m_electricalTypes[size_t(t)]);
+        b += Stored(network.m_types.m_spikingTypes[size_t(t)]) + Stored(network.m_types.m_nonSpikingTypes[size_t(t)]);
+        b += Stored(network.m_types.m_electricalTypes[size_t(t)]);
         if (v >= 21)
-            b += Stored(network.m_neuromodTypes[size_t(t)]);
+            b += Stored(network.m_types.m_neuromodTypes[size_t(t)]);
     }
     // Map indices: CNetworkNeuron 1, neurons 2 and 3, CNetworkStimUI (or CNetworkStim) 4,
     // markers (or stimuli) 5 and 6, CNetworkConnexion 7.
@@ -252,8 +252,8 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
     EXPECT_EQ(n.m_dStep, 0.5);
     EXPECT_EQ(n.m_dSweepDuration, 250.0);
     EXPECT_EQ(n.m_nTimeUnitFactor, 1000);
-    EXPECT_EQ(n.m_spikingTypes[1].m_strDescription, QStringLiteral("hyperpolarizing IPSP"));
-    EXPECT_EQ(n.m_nonSpikingTypes[1].m_strDescription, QStringLiteral("hyperpolarising IPSP"));
+    EXPECT_EQ(n.m_types.m_spikingTypes[1].m_strDescription, QStringLiteral("hyperpolarizing IPSP"));
+    EXPECT_EQ(n.m_types.m_nonSpikingTypes[1].m_strDescription, QStringLiteral("hyperpolarising IPSP"));
     EXPECT_EQ(n.m_drugs[0].name, QStringLiteral("α BT"));
     EXPECT_EQ(n.m_drugs[2].electrical, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(n.m_drugs[3].action, NetworkDrug::kActivate);

@@ -36,8 +36,8 @@ protected:
     {
         auto net = std::make_unique<CNetworkData>();
         net->m_dStep = kDt;
-        net->m_spikingTypes[0].m_dRelFacil = 1.5;
-        net->m_spikingTypes[0].m_dFacilTau = 20;
+        net->m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
+        net->m_types.m_spikingTypes[0].m_dFacilTau = 20;
         for (int i = 0; i <= kNeurons; ++i) {
             CNetworkNeuron& n = *net->AddNeuron(50 + 60 * i, 50);
             n.m_dTonicCurrent = 0.05 + 0.01 * i;
@@ -104,7 +104,7 @@ protected:
         NetworkDrug& modulating = *slot(2, "5-HT", NetworkDrug::kModulate, 2.0, "");
         modulating.modulator = 2;
         timed(modulating, 40, 60);
-        net->m_neuromodTypes[2].m_strChannelTargets = QStringLiteral("K");
+        net->m_types.m_neuromodTypes[2].m_strChannelTargets = QStringLiteral("K");
         EXPECT_TRUE(net->PrepareRun(false));
         return net;
     }

@@ -196,15 +196,15 @@ TEST_F(NetworkMatrixOpsTest, ARecordNeverConnectsANeuronOutsideTheNetwork)
 TEST_F(NetworkMatrixOpsTest, MatrixConnexionsTakeTheirTypesValues)
 {
     AddMatrix({0}, {1}, 100, 2);
-    net.m_spikingTypes[2].m_dMaxG = 0.37;
-    net.m_spikingTypes[2].m_bHebbian = 1;
+    net.m_types.m_spikingTypes[2].m_dMaxG = 0.37;
+    net.m_types.m_spikingTypes[2].m_bHebbian = 1;
     ASSERT_EQ(net.m_cxList.GetSize(), 1);
     const CNetworkConnexion& cx = *net.m_cxList.At(0);
     EXPECT_EQ(cx.m_nType, 2);
     ASSERT_TRUE(net.PrepareRun(false));
     const double r = net.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
     EXPECT_EQ(cx.m_dBaselineCond, net.Neuron(1)->m_dArea * 0.37 * r);
-    EXPECT_EQ(cx.m_dMaxAugmented, cx.m_dBaselineCond * net.m_spikingTypes[2].m_dMaxAug);
+    EXPECT_EQ(cx.m_dMaxAugmented, cx.m_dBaselineCond * net.m_types.m_spikingTypes[2].m_dMaxAug);
 }
 
 TEST_F(NetworkMatrixOpsTest, PatternsIgnoreDelayAndProbability)

@@ -32,10 +32,10 @@ std::unique_ptr<CNetworkData> Network()
 {
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = 0.05;
-    net->m_spikingTypes[0].m_dEquilibrium = 0;
-    net->m_spikingTypes[1].m_dEquilibrium = -80;
-    net->m_spikingTypes[1].m_dMaxG = 0.3;
-    CNetworkSpikingSynapse& slow = net->m_spikingTypes[2];
+    net->m_types.m_spikingTypes[0].m_dEquilibrium = 0;
+    net->m_types.m_spikingTypes[1].m_dEquilibrium = -80;
+    net->m_types.m_spikingTypes[1].m_dMaxG = 0.3;
+    CNetworkSpikingSynapse& slow = net->m_types.m_spikingTypes[2];
     slow.m_dEquilibrium = 0;
     slow.m_bDoubleExp = 1;
     slow.m_dDecayTau = 8;

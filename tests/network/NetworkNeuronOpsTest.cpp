@@ -91,12 +91,12 @@ TEST_F(NetworkNeuronOpsTest, AReciprocalMatrixJoinsRowsThenColumnsBothWays)
 // One junction that does not rectify couples both ways; a rectifying one needs two.
 TEST_F(NetworkNeuronOpsTest, ElectricalJunctionsGoOneWayUnlessTheyRectify)
 {
-    net.m_electricalTypes[3].m_bRectifying = 0;
+    net.m_types.m_electricalTypes[3].m_bRectifying = 0;
     ASSERT_TRUE(Build(2, 2, NetworkMatrixShape::Reciprocal, CX_ELECTRICAL, 3));
     EXPECT_EQ(Connexions(), (IdPairs{{1, 2}, {3, 4}, {1, 3}, {2, 4}}));
     EXPECT_EQ(net.m_cxList.At(0)->m_nKind, CX_ELECTRICAL);
     EXPECT_EQ(net.m_cxList.At(0)->m_nType, 3);
-    net.m_electricalTypes[3].m_bRectifying = 1;
+    net.m_types.m_electricalTypes[3].m_bRectifying = 1;
     ASSERT_TRUE(Build(2, 2, NetworkMatrixShape::Reciprocal, CX_ELECTRICAL, 3));
     EXPECT_EQ(net.m_cxList.GetSize(), 8);
 }

@@ -56,9 +56,9 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
 {
     auto net = std::make_unique<CNetworkData>();
     net->m_dStep = 0.05;
-    net->m_spikingTypes[0].m_dEquilibrium = 0;
-    net->m_spikingTypes[1].m_dEquilibrium = -80;
-    net->m_spikingTypes[1].m_dMaxG = 0.3;
+    net->m_types.m_spikingTypes[0].m_dEquilibrium = 0;
+    net->m_types.m_spikingTypes[1].m_dEquilibrium = -80;
+    net->m_types.m_spikingTypes[1].m_dMaxG = 0.3;
     for (int i = 0; i < kNeurons; ++i) // each a copy of the first
         net->AddNeuron(50 + 60 * i, 50);
     for (int i = 0; i < kNeurons; ++i) {
@@ -241,8 +241,8 @@ TEST_F(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecord
         auto net = Network(kinds);
         for (int i = 0; i < kNeurons && !noisy; ++i)
             MakeQuiet(*net->Neuron(i));
-        net->m_nonSpikingTypes[1].m_dFracCa = 0.2;
-        CNetworkElectricalSynapse& rectifying = net->m_electricalTypes[1];
+        net->m_types.m_nonSpikingTypes[1].m_dFracCa = 0.2;
+        CNetworkElectricalSynapse& rectifying = net->m_types.m_electricalTypes[1];
         rectifying.m_bRectifying = 1;
         rectifying.m_nTransferFunction = 1;
         rectifying.m_dMidPoint = 5;
@@ -284,21 +284,21 @@ TEST_F(NetworkNoisyRecordTest, VoltageDependentInputStepsFromRecords)
     const Case cases[] = {
         {"ramp and sigmoid",
          [](CNetworkData& net) {
-             net.m_spikingTypes[0].m_bVoltDep = 1;
-             net.m_spikingTypes[1].m_bVoltDep = 1;
-             net.m_spikingTypes[1].m_nDepFunction = 1;
-             net.m_spikingTypes[1].m_dMidPoint = -55;
+             net.m_types.m_spikingTypes[0].m_bVoltDep = 1;
+             net.m_types.m_spikingTypes[1].m_bVoltDep = 1;
+             net.m_types.m_spikingTypes[1].m_nDepFunction = 1;
+             net.m_types.m_spikingTypes[1].m_dMidPoint = -55;
          },
          nullptr, size_t(kNeurons)},
         {"made voltage-dependent in the run", [](CNetworkData&) {},
-         [](CNetworkData& net, int step) { net.m_spikingTypes[0].m_bVoltDep = step >= 700 && step < 2600; },
+         [](CNetworkData& net, int step) { net.m_types.m_spikingTypes[0].m_bVoltDep = step >= 700 && step < 2600; },
          size_t(kNeurons)},
         {"a user equation",
          [](CNetworkData& net) {
-             net.m_spikingTypes[0].m_bVoltDep = 1;
-             net.m_spikingTypes[0].m_nDepFunction = 2;
-             net.m_spikingTypes[0].m_strEquation = QStringLiteral("g * (0.5 + rndu())");
-             net.m_spikingTypes[0].CompileVoltDepEquation();
+             net.m_types.m_spikingTypes[0].m_bVoltDep = 1;
+             net.m_types.m_spikingTypes[0].m_nDepFunction = 2;
+             net.m_types.m_spikingTypes[0].m_strEquation = QStringLiteral("g * (0.5 + rndu())");
+             net.m_types.m_spikingTypes[0].CompileVoltDepEquation();
          },
          nullptr, size_t(kNeurons)},
     };
@@ -325,7 +325,7 @@ TEST_F(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
-        CNetworkNeuromodSynapse& modulator = net->m_neuromodTypes[0];
+        CNetworkNeuromodSynapse& modulator = net->m_types.m_neuromodTypes[0];
         modulator.m_strSpikingTargets = QStringLiteral("a");
         modulator.m_strChannelTargets = QStringLiteral("K");
         modulator.m_dDecayTau = 200;
@@ -343,8 +343,8 @@ TEST_F(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
         const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
         EXPECT_EQ(records.fromRecords, size_t(kNeurons));
         ExpectSameRuns(records, objects, kNeurons);
-        EXPECT_GT(a->m_neuromodTypes[0].m_dMultiplier, 1.05); // released, and lasting
-        EXPECT_EQ(a->m_neuromodTypes[0].m_dMultiplier, b->m_neuromodTypes[0].m_dMultiplier);
+        EXPECT_GT(a->m_types.m_neuromodTypes[0].m_dMultiplier, 1.05); // released, and lasting
+        EXPECT_EQ(a->m_types.m_neuromodTypes[0].m_dMultiplier, b->m_types.m_neuromodTypes[0].m_dMultiplier);
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
-        net->m_spikingTypes[0].m_dFracCa = 0.1;
+        net->m_types.m_spikingTypes[0].m_dFracCa = 0.1;
         net->Neuron(0)->m_bCaPerSpike = 1;
         net->Neuron(1)->m_bNaPerSpike = 1;
         net->Neuron(2)->m_bVaryECa = 1;
@@ -383,11 +383,11 @@ TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
 {
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
-        CNetworkSpikingSynapse& spiking = net->m_spikingTypes[0];
+        CNetworkSpikingSynapse& spiking = net->m_types.m_spikingTypes[0];
         spiking.m_dFracNa = 0.3;
-        net->m_nonSpikingTypes[1].m_dFracCa = 0.2;
-        net->m_nonSpikingTypes[1].m_dMaxG = 0.01;
-        net->m_nonSpikingTypes[1].m_dEquilibrium = -20;
+        net->m_types.m_nonSpikingTypes[1].m_dFracCa = 0.2;
+        net->m_types.m_nonSpikingTypes[1].m_dMaxG = 0.01;
+        net->m_types.m_nonSpikingTypes[1].m_dEquilibrium = -20;
         net->AddConnexion(0, 2, CX_NONSPIKING, 1, 0);
         net->AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
         ApplyAgonistOfTypeA(*net, 0.2);
@@ -514,7 +514,7 @@ TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
     const Case cases[] = {
         {"voltage dependence",
          [](CNetworkData& net) {
-             CNetworkSpikingSynapse& type = net.m_spikingTypes[0];
+             CNetworkSpikingSynapse& type = net.m_types.m_spikingTypes[0];
              type.m_bVoltDep = 1;
              type.m_nDepFunction = 2;
              type.m_strEquation = QStringLiteral("g * (0.5 + rndu())");

@@ -110,7 +110,7 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto edited = Pair();
-        auto fresh = Pair([&](CNetworkData& net) { c.set(net.m_spikingTypes[0]); });
+        auto fresh = Pair([&](CNetworkData& net) { c.set(net.m_types.m_spikingTypes[0]); });
         auto unedited = Pair();
         const int pause = RunToPause(*edited);
         for (int i = 0; i < pause; ++i) {
@@ -119,7 +119,7 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
         }
         ASSERT_EQ(std::bit_cast<std::uint64_t>(edited->Neuron(1)->m_dV),
                   std::bit_cast<std::uint64_t>(fresh->Neuron(1)->m_dV));
-        c.set(edited->m_spikingTypes[0]);
+        c.set(edited->m_types.m_spikingTypes[0]);
         edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         const std::vector<double> psp = PostPotentials(*edited, kAfter);
         EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
@@ -137,12 +137,12 @@ TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
     auto edited = Pair(zappedThird);
     auto fresh = Pair([&](CNetworkData& net) {
         zappedThird(net);
-        net.m_spikingTypes[0].m_dMaxG = 0.37;
+        net.m_types.m_spikingTypes[0].m_dMaxG = 0.37;
     });
     const int pause = RunToPause(*edited);
     for (int i = 0; i < pause; ++i)
         ASSERT_TRUE(fresh->Step());
-    edited->m_spikingTypes[0].m_dMaxG = 0.37;
+    edited->m_types.m_spikingTypes[0].m_dMaxG = 0.37;
     edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     EXPECT_EQ(Bits(PostPotentials(*edited, kAfter)), Bits(PostPotentials(*fresh, kAfter)));
 }
@@ -223,7 +223,7 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto strong = [](CNetworkData& net) {
-            net.m_spikingTypes[4].m_dMaxG = 0.5; // the Hebbian type acts within the steps compared
+            net.m_types.m_spikingTypes[4].m_dMaxG = 0.5; // the Hebbian type acts within the steps compared
         };
         auto edited = Pair(strong);
         auto fresh = Pair([&](CNetworkData& net) {
@@ -252,7 +252,7 @@ TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
 {
     auto net = std::make_unique<CNetworkData>();
     net->CreateDefaultNetwork();
-    net->m_spikingTypes[0].m_dMaxG = 0.37;
+    net->m_types.m_spikingTypes[0].m_dMaxG = 0.37;
     net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     net->Edited({NetworkEdit::kNeurons});
     EXPECT_EQ(net->m_cxList.At(0)->m_dBaselineCond, 0.0);

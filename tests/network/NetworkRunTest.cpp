@@ -28,7 +28,7 @@ protected:
         for (int i = 0; i < 2; ++i)
             net.AddNeuron(100 + 100 * i, 100);
         // Type a: a plain single-exponential synapse without facilitation.
-        CNetworkSpikingSynapse& a = net.m_spikingTypes[0];
+        CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
         a.m_dMaxG = 0.1;
         a.m_bDoubleExp = 0;
         a.m_dDecayTau = 3;
@@ -196,7 +196,7 @@ TEST_F(NetworkRunTest, TheStepRecordsTheNeuronsThatSpikedAndTheConnexionsThatCar
 
 TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitation)
 {
-    CNetworkSpikingSynapse& a = net.m_spikingTypes[0];
+    CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
     a.m_dRelFacil = 1.5;
     a.m_dFacilTau = 100;
     net.AddConnexion(0, 1);
@@ -217,7 +217,7 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
 // facilitation, and the random factor enters once.
 TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
 {
-    net.m_spikingTypes[0].m_dRelFacil = 1.5;
+    net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.AddConnexion(0, 1);
     CNetworkConnexion& cx = *net.m_cxList.At(0);
     net.m_bUseRandomStrength = 1;
@@ -243,7 +243,7 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
     marker->m_pNeuron = net.Neuron(0);
     marker->m_nModulator = 0;
     net.m_neuromodMarkers.Add(std::move(marker));
-    CNetworkNeuromodSynapse& mod = net.m_neuromodTypes[0];
+    CNetworkNeuromodSynapse& mod = net.m_types.m_neuromodTypes[0];
     mod.m_dBaseMultiplier = 1.5;
     mod.m_dMaxMultiplier = 5;
     mod.m_bDoubleExp = 0;
@@ -263,7 +263,7 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
 TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
 {
     CNetworkConnexion& cx = *net.AddConnexion(0, 1);
-    CNetworkSpikingSynapse& a = net.m_spikingTypes[0];
+    CNetworkSpikingSynapse& a = net.m_types.m_spikingTypes[0];
     a.m_dRelFacil = 1.7;
     a.m_dFacilTau = 20;
     ASSERT_TRUE(net.PrepareRun(false));
@@ -279,7 +279,7 @@ TEST_F(NetworkRunTest, ANewConnexionTakesItsTypesSettings)
 
 TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
 {
-    net.m_spikingTypes[0].m_dRelFacil = 1.5;
+    net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.AddConnexion(0, 1);
     net.m_cd.applied = 1;
     ASSERT_TRUE(net.PrepareRun(false));
@@ -362,7 +362,7 @@ TEST_F(NetworkRunTest, DirectGradedSynapseDepolarisesThePostSynapticNeuron)
 {
     for (int i = 0; i < 2; ++i)
         net.Neuron(i)->m_bIntegrateAndFire = 0;
-    CNetworkNonSpikingSynapse& type = net.m_nonSpikingTypes[0];
+    CNetworkNonSpikingSynapse& type = net.m_types.m_nonSpikingTypes[0];
     type.m_dMaxG = 0.5;
     type.m_dPreThreshold = -65;
     type.m_dPreSaturation = -20;
@@ -384,7 +384,7 @@ TEST_F(NetworkRunTest, DirectGradedSynapseDepolarisesThePostSynapticNeuron)
 
 TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
 {
-    CNetworkNonSpikingSynapse& type = net.m_nonSpikingTypes[0];
+    CNetworkNonSpikingSynapse& type = net.m_types.m_nonSpikingTypes[0];
     type.m_dMaxG = 0.5;
     type.m_dPreThreshold = -65;
     type.m_dPreSaturation = -20;
@@ -421,7 +421,7 @@ TEST_F(NetworkRunTest, ActivityTravelsRoundARing)
 {
     net.AddNeuron(300, 100);
     net.AddNeuron(400, 100);
-    net.m_spikingTypes[0].m_dMaxG = 20;
+    net.m_types.m_spikingTypes[0].m_dMaxG = 20;
     for (int i = 0; i < 4; ++i) {
         net.Neuron(i)->m_dRefractory = 1e6;
         CNetworkConnexion* cx = net.AddConnexion(i, (i + 1) % 4);
@@ -532,7 +532,7 @@ TEST_F(NetworkRunTest, TimedSlotsSwitchAtTheirSteps)
         applied.push_back(drug.applied);
     }
     EXPECT_EQ(applied, (std::vector<int>{0, 1, 1, 0, 0}));
-    EXPECT_EQ(net.m_spikingTypes[0].m_dDrugFactor, 1.0); // α BT blocks a while applied only
+    EXPECT_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 1.0); // α BT blocks a while applied only
 }
 
 TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
@@ -669,9 +669,9 @@ TEST_F(NetworkDrugTest, LettersAreReadLooselyAndOddCharactersReported)
     d.electrical = QStringLiteral("z");
     net.ResolveDrugBlockLists();
     for (int t : {0, 1, 2})
-        EXPECT_EQ(net.m_spikingTypes[size_t(t)].m_dDrugFactor, 0.5) << t;
-    EXPECT_EQ(net.m_spikingTypes[3].m_dDrugFactor, 1.0);
-    EXPECT_EQ(net.m_electricalTypes[25].m_dDrugFactor, 0.5);
+        EXPECT_EQ(net.m_types.m_spikingTypes[size_t(t)].m_dDrugFactor, 0.5) << t;
+    EXPECT_EQ(net.m_types.m_spikingTypes[3].m_dDrugFactor, 1.0);
+    EXPECT_EQ(net.m_types.m_electricalTypes[25].m_dDrugFactor, 0.5);
     EXPECT_EQ(CNetworkData::IllegalLetters(d), QStringLiteral(","));
     EXPECT_EQ(CNetworkData::SynapseLetterToIndex(QLatin1Char('Z')), 25);
     EXPECT_EQ(CNetworkData::SynapseLetterToIndex(QLatin1Char(' ')), -1);
@@ -692,8 +692,8 @@ TEST_F(NetworkDrugTest, StrengthsOutsideZeroToOneAreClamped)
     Slot(1, "negative", NetworkDrug::kBlock, -2).spiking = QStringLiteral("b");
     net.ResolveDrugBlockLists();
     EXPECT_EQ(k.m_dUnblockedFraction, 0.0);
-    EXPECT_EQ(net.m_spikingTypes[0].m_dDrugFactor, 0.0);
-    EXPECT_EQ(net.m_spikingTypes[1].m_dDrugFactor, 1.0);
+    EXPECT_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.0);
+    EXPECT_EQ(net.m_types.m_spikingTypes[1].m_dDrugFactor, 1.0);
 }
 
 // An activated type transmits A_s·B_s of its strength; the neurons it ends on get the
@@ -704,7 +704,7 @@ TEST_F(NetworkDrugTest, ActivatedTypesGiveTonicInput)
     Slot(0, "agonist", NetworkDrug::kActivate, 0.4).spiking = QStringLiteral("a");
     Slot(1, "antagonist", NetworkDrug::kBlock, 0.5).spiking = QStringLiteral("a");
     net.ResolveDrugBlockLists();
-    EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 0.6 * 0.5);
+    EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.6 * 0.5);
     EXPECT_DOUBLE_EQ(net.Neuron(1)->m_dTonicSpiking[0], 0.4 * 0.5);
     EXPECT_EQ(net.Neuron(1)->m_bTonicSpiking, 1);
     EXPECT_EQ(net.Neuron(0)->m_bTonicSpiking, 0);
@@ -721,13 +721,13 @@ TEST_F(NetworkDrugTest, AModulatingSlotRaisesItsModulatorsBaseline)
 {
     NetworkDrug& d = Slot(0, "5-HT", NetworkDrug::kModulate, 2.0);
     d.modulator = 3;
-    net.m_neuromodTypes[3].m_dBaseMultiplier = 1.5;
-    net.m_neuromodTypes[3].m_dMaxMultiplier = 5;
+    net.m_types.m_neuromodTypes[3].m_dBaseMultiplier = 1.5;
+    net.m_types.m_neuromodTypes[3].m_dMaxMultiplier = 5;
     ASSERT_TRUE(net.PrepareRun(false));
     // 1 + (1.5 - 1)·2 below the knee.
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[3].m_dMultiplier, 2.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[3].m_dMultiplier, 2.0);
     net.Step();
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[3].m_dMultiplier, 2.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[3].m_dMultiplier, 2.0);
 }
 
 // A slot that becomes a timed modulating drug during the run, of a modulator no marker or
@@ -739,7 +739,7 @@ TEST_F(NetworkDrugTest, AModulatorFirstNamedDuringARunFollowsItsType)
     d.timed = 1;
     d.onTime = 2 * kDt;
     d.duration = 100 * kDt;
-    CNetworkNeuromodSynapse& type = net.m_neuromodTypes[7];
+    CNetworkNeuromodSynapse& type = net.m_types.m_neuromodTypes[7];
     type.m_dBaseMultiplier = 0.5;
     ASSERT_TRUE(net.PrepareRun(false));
     EXPECT_TRUE(net.GetNeuromodTypesInUse().empty());
@@ -762,11 +762,11 @@ TEST_F(NetworkDrugTest, AModulatorFirstNamedDuringARunFollowsItsType)
 // step builds nothing; a type that uses no equation still makes no parser.
 TEST_F(NetworkRunTest, RunPreparationMakesTheUserEquationsTheRunEvaluates)
 {
-    net.m_spikingTypes[0].m_nDepFunction = 2;
-    ASSERT_FALSE(net.m_spikingTypes[0].EquationReady());
+    net.m_types.m_spikingTypes[0].m_nDepFunction = 2;
+    ASSERT_FALSE(net.m_types.m_spikingTypes[0].EquationReady());
     ASSERT_TRUE(net.PrepareRun(false));
-    EXPECT_TRUE(net.m_spikingTypes[0].EquationReady());
-    EXPECT_FALSE(net.m_spikingTypes[1].EquationReady());
+    EXPECT_TRUE(net.m_types.m_spikingTypes[0].EquationReady());
+    EXPECT_FALSE(net.m_types.m_spikingTypes[1].EquationReady());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     {
         auto net = std::make_unique<CNetworkData>();
         net->m_dStep = 0.1;
-        CNetworkSpikingSynapse& a = net->m_spikingTypes[0];
+        CNetworkSpikingSynapse& a = net->m_types.m_spikingTypes[0];
         a.m_dRelFacil = 1.5;
         a.m_dFacilTau = 20;
         for (int i = 0; i <= kNeurons; ++i)
@@ -130,8 +130,8 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
              ApplyAgonistOfTypeA(net, 0.4);
              net.ResolveDrugBlockLists();
          }},
-        {"type a voltage dependent", [](CNetworkData& net) { net.m_spikingTypes[0].m_bVoltDep = 1; }},
-        {"type a carrying Ca", [](CNetworkData& net) { net.m_spikingTypes[0].m_dFracCa = 0.2; }},
+        {"type a voltage dependent", [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_bVoltDep = 1; }},
+        {"type a carrying Ca", [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_dFracCa = 0.2; }},
         {"neuron 2's tonic current",
          [](CNetworkData& net) {
              net.Neuron(2)->m_dTonicCurrent = 1.5;
@@ -163,7 +163,7 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
 TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
 {
     const auto vary = [](CNetworkData& net) {
-        net.m_spikingTypes[0].m_bDoubleExp = 1;
+        net.m_types.m_spikingTypes[0].m_bDoubleExp = 1;
         net.Neuron(1)->m_bIntegrateAndFire = 0;
         net.Neuron(1)->AddFastNaChannel();
         EXPECT_TRUE(net.PrepareRun(false));
@@ -217,8 +217,8 @@ TEST_F(NetworkStepPathsTest, TheEndOfARunGivesTheFacilitationBack)
 {
     CNetworkData net;
     net.m_dStep = 0.1;
-    net.m_spikingTypes[0].m_dRelFacil = 1.5;
-    net.m_spikingTypes[0].m_dFacilTau = 20;
+    net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
+    net.m_types.m_spikingTypes[0].m_dFacilTau = 20;
     net.AddNeuron(100, 100);
     net.AddNeuron(200, 100);
     CNetworkConnexion& cx = *net.AddConnexion(0, 1);

@@ -237,7 +237,7 @@ TEST_F(CxMatrixDlgTest, ListsAreWrittenBackCanonicallyOrRestored)
 
 TEST_F(CxMatrixDlgTest, TheKindChoosesTheTypeListAndTheDelay)
 {
-    net.m_electricalTypes[2].m_strDescription = QStringLiteral("gap");
+    net.m_types.m_electricalTypes[2].m_strDescription = QStringLiteral("gap");
     Open();
     auto* list = GetDlgItemAs<QListWidget>(dlg.get(), MatrixDlg::IDC_TYPE);
     ASSERT_EQ(list->count(), 26);

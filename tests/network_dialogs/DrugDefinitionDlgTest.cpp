@@ -106,7 +106,7 @@ TEST_F(DrugDefinitionDlgTest, NamesMustDifferAsTypedButNotInCase)
 
 TEST_F(DrugDefinitionDlgTest, AModulatingRowShowsItsTypeReadOnly)
 {
-    CNetworkNeuromodSynapse& c = editor.network.m_neuromodTypes[2];
+    CNetworkNeuromodSynapse& c = editor.network.m_types.m_neuromodTypes[2];
     c.m_strDescription = QStringLiteral("serotonin");
     c.m_strChannelTargets = QStringLiteral("KCa");
     c.m_strSpikingTargets = QStringLiteral("ab");
@@ -164,7 +164,7 @@ TEST_F(DrugDefinitionDlgTest, ModulatingLiftsTheOpenTimedWindowsStrengthMaximumA
     CNetworkDrugTimeStrength timed(editor);
     timed.InitDialog();
     editor.timed = &timed;
-    editor.network.m_neuromodTypes[0].m_strDescription = QStringLiteral("dopamine");
+    editor.network.m_types.m_neuromodTypes[0].m_strDescription = QStringLiteral("dopamine");
     auto* strength = GetDlgItemAs<CNumericEditWithSpin>(&timed, CNetworkDrugTimeStrength::IDC_STRENGTH + 0);
     ui.AnswerMessage(IDOK); // the range message: a strength of 3 is refused
     strength->Set(3, true);
@@ -196,17 +196,17 @@ TEST_F(DrugDefinitionDlgTest, ARunningNetworkTakesTheNewDefinitionsAtOnce)
     ASSERT_TRUE(net.PrepareRun(false));
     RunState = RUN_PAUSED;
     RunFor(net, 5);
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 2.0);
-    EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 0.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 2.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.0);
 
     auto edited = net.DrugDefinitions();
     edited[5].modulator = 1;
     edited[0].name.clear();
     net.DefineDrugs(edited);
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 0.0);
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[1].m_dApplied, 2.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 0.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[1].m_dApplied, 2.0);
     EXPECT_EQ(net.m_drugs[5].applied, 1);
-    EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 1.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 1.0);
     RunFor(net, 1);
 }
 

@@ -168,7 +168,7 @@ TEST_F(DrugTimeStrengthDlgTest, ARunningNetworkTakesNewTimesAtTheNextStep)
     Click(Timed::IDC_REPEAT + 0);
     RunFor(net, net.m_dStep);
     EXPECT_EQ(net.m_drugs[0].applied, 1);
-    EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 0.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.0);
     RunFor(net, 10);
     EXPECT_EQ(net.m_drugs[0].applied, 0);
     Click(Timed::IDC_AUTO + 0);
@@ -178,7 +178,7 @@ TEST_F(DrugTimeStrengthDlgTest, ARunningNetworkTakesNewTimesAtTheNextStep)
     RunState = RUN_STOPPED;
     net.m_drugs[0].applied = 1;
     Click(Timed::IDC_AUTO + 0);
-    EXPECT_DOUBLE_EQ(net.m_spikingTypes[0].m_dDrugFactor, 1.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 1.0);
 }
 
 // A modulator's strength edited while it is applied: its type carries the new amount,
@@ -195,13 +195,13 @@ TEST_F(DrugTimeStrengthDlgTest, AnAppliedModulatorsTypeFollowsItsStrength)
     dlg->RefreshEffects();
     ASSERT_TRUE(net.PrepareRun(false));
     RunState = RUN_PAUSED;
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 3.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 3.0);
     Enter(Timed::IDC_STRENGTH + 6, QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 1.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 1.0);
     auto definitions = net.DrugDefinitions();
     definitions[6].name.clear();
     net.DefineDrugs(definitions);
-    EXPECT_DOUBLE_EQ(net.m_neuromodTypes[0].m_dApplied, 0.0);
+    EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 0.0);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using Elec = CNetworkElecSynDlg;
 
 class ElecSynDlgTest : public SynapseDlgTest<Elec> {
 protected:
-    CNetworkElectricalSynapse& Type(int i) { return editor.network.m_electricalTypes[size_t(i)]; }
+    CNetworkElectricalSynapse& Type(int i) { return editor.network.m_types.m_electricalTypes[size_t(i)]; }
 };
 
 TEST_F(ElecSynDlgTest, OpensShrunkOnTypeAWithTheTypesListed)

@@ -93,11 +93,11 @@ TEST_F(NetworkEditCxTest, ASingleConnexionShowsItsEndsAndTheRandomFactorWhenAske
 
 TEST_F(NetworkEditCxTest, ElecticalGreysTheDelayAndRefillsTheTypeListWithItsNames)
 {
-    network.m_spikingTypes[2].m_strDescription = QStringLiteral("ACh");
-    network.m_electricalTypes[2].m_strDescription = QStringLiteral("gap");
+    network.m_types.m_spikingTypes[2].m_strDescription = QStringLiteral("ACh");
+    network.m_types.m_electricalTypes[2].m_strDescription = QStringLiteral("gap");
     Open();
     ASSERT_EQ(Types()->count(), 26);
-    EXPECT_EQ(Types()->item(0)->text(), QStringLiteral("a: ") + network.m_spikingTypes[0].m_strDescription);
+    EXPECT_EQ(Types()->item(0)->text(), QStringLiteral("a: ") + network.m_types.m_spikingTypes[0].m_strDescription);
     EXPECT_EQ(Types()->item(2)->text(), QStringLiteral("c: ACh"));
     EXPECT_TRUE(Delay()->isEnabled());
     auto* electrical = GetDlgItemAs<QAbstractButton>(dlg.get(), Ec::IDC_ELECTRICAL);
@@ -139,7 +139,7 @@ TEST_F(NetworkEditCxTest, ANegativeGainIsRefusedOnOk)
 TEST_F(NetworkEditCxTest, AHiddenGainOrRandomFactorKeepsTheCallersValue)
 {
     network.m_layout.m_bShowGain = 0;
-    network.m_spikingTypes[0].m_strDescription = QString();
+    network.m_types.m_spikingTypes[0].m_strDescription = QString();
     dlg = std::make_unique<Ec>(network);
     dlg->m_dGain = 0.123456789012345678;
     dlg->m_dRandomFactor = 0.3;

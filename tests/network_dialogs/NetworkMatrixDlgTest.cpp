@@ -78,8 +78,8 @@ TEST_F(NetworkMatrixDlgTest, TheConnexionControlsFollowTheCircuitAndTheKind)
 
 TEST_F(NetworkMatrixDlgTest, TheTypeListShowsTheTypesOfTheKindChosen)
 {
-    net.m_spikingTypes[2].m_strDescription = QStringLiteral("cholinergic");
-    net.m_electricalTypes[2].m_strDescription = QStringLiteral("gap");
+    net.m_types.m_spikingTypes[2].m_strDescription = QStringLiteral("cholinergic");
+    net.m_types.m_electricalTypes[2].m_strDescription = QStringLiteral("gap");
     Mx fresh(net);
     fresh.InitDialog();
     auto& types = *static_cast<QListWidget*>(fresh.GetDlgItem(Mx::IDC_TYPES));

@@ -19,7 +19,7 @@ const char* const kBaseOne = "Do NOT set the base multiplier = 1.\nThis would pr
 
 class NeuromodDlgTest : public SynapseDlgTest<Mod> {
 protected:
-    CNetworkNeuromodSynapse& Type(int i) { return editor.network.m_neuromodTypes[size_t(i)]; }
+    CNetworkNeuromodSynapse& Type(int i) { return editor.network.m_types.m_neuromodTypes[size_t(i)]; }
     // The multiplier at concentrations 1, 2, ... 100.
     std::vector<std::pair<double, double>> Multipliers()
     {

@@ -17,7 +17,7 @@ using Graded = CNetworkNonSpikingSynDlg;
 
 class NonSpikingSynDlgTest : public SynapseDlgTest<Graded> {
 protected:
-    CNetworkNonSpikingSynapse& Type(int i) { return editor.network.m_nonSpikingTypes[size_t(i)]; }
+    CNetworkNonSpikingSynapse& Type(int i) { return editor.network.m_types.m_nonSpikingTypes[size_t(i)]; }
     QString Text(int id) { return dlg->GetDlgItemText(id); }
 };
 

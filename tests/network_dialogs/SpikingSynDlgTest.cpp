@@ -28,7 +28,7 @@ const char* const kPartlyCarried = "The current is partly carried by Na and/or C
 
 class SpikingSynDlgTest : public SynapseDlgTest<Spk> {
 protected:
-    SpkType& Type(int i) { return editor.network.m_spikingTypes[size_t(i)]; }
+    SpkType& Type(int i) { return editor.network.m_types.m_spikingTypes[size_t(i)]; }
     bool EquilibriumEnabled() { return Edit(Spk::IDC_EQUILIBRIUM)->isEnabled(); }
 };
 

@@ -46,7 +46,7 @@ TEST_F(SynapseDlgRunTest, AConductanceTypedDuringAPauseActsOnTheNextStep)
 {
     RefreshingEditor editor;
     MakePair(editor.network);
-    const double before = editor.network.m_spikingTypes[0].m_dMaxG;
+    const double before = editor.network.m_types.m_spikingTypes[0].m_dMaxG;
     const int pause = RunToPause(editor.network);
 
     Spk dlg(editor);
@@ -55,14 +55,14 @@ TEST_F(SynapseDlgRunTest, AConductanceTypedDuringAPauseActsOnTheNextStep)
     dlg.ChooseType(0);
     auto* conductance = GetDlgItemAs<CNumericEditWithSpin>(&dlg, Spk::IDC_CONDUCTANCE);
     TypeAndLeave(conductance, QString::number(conductance->text().toDouble() * 3));
-    const double after = editor.network.m_spikingTypes[0].m_dMaxG;
+    const double after = editor.network.m_types.m_spikingTypes[0].m_dMaxG;
     ASSERT_NE(after, before);
     ASSERT_FALSE(editor.edits.empty());
     const std::vector<std::uint64_t> edited = PostPotentialBits(editor.network, kStepsAfterPause);
 
     CNetworkData fromStart;
     MakePair(fromStart);
-    fromStart.m_spikingTypes[0].m_dMaxG = after;
+    fromStart.m_types.m_spikingTypes[0].m_dMaxG = after;
     ASSERT_TRUE(fromStart.PrepareRun(false));
     for (int i = 0; i < pause; ++i)
         ASSERT_TRUE(fromStart.Step());

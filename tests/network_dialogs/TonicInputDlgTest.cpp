@@ -39,7 +39,8 @@ TEST_F(TonicInputDlgTest, ShowsTheNeuronAndTheTypes)
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tonic Input"));
     EXPECT_EQ(dlg->GetDlgItemText(Tonic::IDC_TARGET), QStringLiteral("2"));
     ASSERT_EQ(List()->count(), 26);
-    EXPECT_EQ(List()->item(0)->text(), QStringLiteral("a: ") + editor.network.m_spikingTypes[0].m_strDescription);
+    EXPECT_EQ(List()->item(0)->text(),
+              QStringLiteral("a: ") + editor.network.m_types.m_spikingTypes[0].m_strDescription);
     EXPECT_EQ(List()->item(25)->text(), QStringLiteral("z: "));
     EXPECT_EQ(List()->currentRow(), 0);
 }
@@ -52,7 +53,7 @@ TEST_F(TonicInputDlgTest, AFrequencyIsKeptAsItsInterval)
     Enter(Tonic::IDC_FREQUENCY, QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(Neuron(1).m_dSpontInterval[2], 50.0);
     EXPECT_EQ(editor.neuronEdits, 1);
-    const QString plain = QStringLiteral("c: ") + editor.network.m_spikingTypes[2].m_strDescription;
+    const QString plain = QStringLiteral("c: ") + editor.network.m_types.m_spikingTypes[2].m_strDescription;
     EXPECT_EQ(List()->item(2)->text(), plain) << "the markers wait for the next fill";
     dlg->FillSpontaneousInputList();
     EXPECT_EQ(List()->item(2)->text(), QStringLiteral("*** ") + plain + QStringLiteral(" ***"));

@@ -183,7 +183,7 @@ TEST_F(NetworkSetupTest, WithTheGridHiddenItsLineCountsAreStillKept)
 TEST_F(NetworkDrawTest, ConnexionTooltipsNameTheKindTypeDelayAndAGainOtherThanOne)
 {
     Cx(0).m_dDelay = 2.5;
-    Data().m_spikingTypes[0].m_strDescription = QStringLiteral("ACh");
+    Data().m_types.m_spikingTypes[0].m_strDescription = QStringLiteral("ACh");
     Paint();
     const CPoint at(Cx(0).x, Cx(0).y);
     EXPECT_EQ(view.TooltipTextAt(at), QStringLiteral("spiking chemical synapse\nACh\ndelay = 2.5 ms"));

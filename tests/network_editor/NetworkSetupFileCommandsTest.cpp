@@ -163,12 +163,12 @@ TEST_F(NetworkFileCommandsTest, DescriptionsCopiedAndPastedFromTheMenu)
 
 TEST_F(NetworkFileCommandsTest, ASynapseTableCopiedFromTheMenuPastesBack)
 {
-    Data().m_electricalTypes[2].m_strDescription = QStringLiteral("gap c");
+    Data().m_types.m_electricalTypes[2].m_strDescription = QStringLiteral("gap c");
     Run(ID_NET_COPY_ELECTRICAL_TYPES);
     ASSERT_FALSE(QApplication::clipboard()->text().isEmpty());
-    Data().m_electricalTypes[2].m_strDescription = QStringLiteral("changed");
+    Data().m_types.m_electricalTypes[2].m_strDescription = QStringLiteral("changed");
     Run(ID_NET_PASTE_TYPES);
-    EXPECT_EQ(Data().m_electricalTypes[2].m_strDescription, "gap c");
+    EXPECT_EQ(Data().m_types.m_electricalTypes[2].m_strDescription, "gap c");
     EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
 }
 

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerEdit{"ColouredByType",
                   [](CNetworkData& d, CNetworkSetup&) {
                       d.m_layout.m_bColourByType = 1;
-                      d.m_spikingTypes[0].m_colour = RGB(0, 160, 0);
+                      d.m_types.m_spikingTypes[0].m_colour = RGB(0, 160, 0);
                   }},
         LayerEdit{"Scrolled", [](CNetworkData&, CNetworkSetup& v) { v.ScrollToPosition(CPoint(90, 70)); }},
         LayerEdit{"Resized", [](CNetworkData&, CNetworkSetup& v) { v.resize(640, 480); }}),

@@ -163,7 +163,7 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
             // An edit made before the run, which the run now uses: new at every pass, so
             // that taking it back would show.
             edits += 1;
-            Data().m_spikingTypes[0].m_dMaxG = 0.2 + 0.01 * edits;
+            Data().m_types.m_spikingTypes[0].m_dMaxG = 0.2 + 0.01 * edits;
             Data().Neuron(0)->m_dDiameter = 60 + edits;
             RunState = RUN_PAUSED;
             view.OnUpdate(HINT_RUN_STATE);
@@ -175,7 +175,7 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
                 dlg->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(dlg.isNull());
-            EXPECT_EQ(Data().m_spikingTypes[0].m_dMaxG, 0.2 + 0.01 * edits);
+            EXPECT_EQ(Data().m_types.m_spikingTypes[0].m_dMaxG, 0.2 + 0.01 * edits);
             EXPECT_EQ(Data().Neuron(0)->m_dDiameter, 60 + edits);
         }
     }

@@ -126,11 +126,11 @@ TEST_F(CircuitClipboardTest, AGroupPastedLandsWithItsNeuronsOnTheClickPoint)
 
 TEST_F(CircuitClipboardTest, ASynapseTableThroughTheClipboard)
 {
-    network.m_electricalTypes[4].m_dNormalCoupling = 0.125;
+    network.m_types.m_electricalTypes[4].m_dNormalCoupling = 0.125;
     ASSERT_EQ(netfiles::CopySynapseTypes(nullptr, network, 2), 1);
-    network.m_electricalTypes[4].m_dNormalCoupling = 0.5;
+    network.m_types.m_electricalTypes[4].m_dNormalCoupling = 0.5;
     EXPECT_EQ(netfiles::PasteSynapseTypes(network), 2);
-    EXPECT_EQ(network.m_electricalTypes[4].m_dNormalCoupling, 0.125);
+    EXPECT_EQ(network.m_types.m_electricalTypes[4].m_dNormalCoupling, 0.125);
     QApplication::clipboard()->clear();
     ui.ExpectMessage(QStringLiteral("Unable to read clipboard data."));
     EXPECT_EQ(netfiles::PasteSynapseTypes(network), -1);

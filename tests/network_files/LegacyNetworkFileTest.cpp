@@ -199,9 +199,9 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
     EXPECT_EQ(network.m_bCriticalPeriod, 1);
     EXPECT_EQ(network.m_dCriticalEnd, 900);
     EXPECT_EQ(network.m_bFreezeMemory, 1);
-    EXPECT_EQ(network.m_spikingTypes[4].m_nTypeIndex, 4);
-    EXPECT_EQ(network.m_nonSpikingTypes[25].m_dMaxG, 0.7);
-    EXPECT_EQ(network.m_electricalTypes[0].m_dNormalCoupling, 0.02);
+    EXPECT_EQ(network.m_types.m_spikingTypes[4].m_nTypeIndex, 4);
+    EXPECT_EQ(network.m_types.m_nonSpikingTypes[25].m_dMaxG, 0.7);
+    EXPECT_EQ(network.m_types.m_electricalTypes[0].m_dNormalCoupling, 0.02);
     // The network-wide neuron values of row 17 reach every neuron.
     ASSERT_EQ(network.NeuronCount(), 2);
     EXPECT_EQ(network.Neuron(1)->m_dRefractory, 3);
@@ -231,7 +231,8 @@ TEST_F(LegacyNetworkFileTest, TheConversionsOfTheOldLayout)
     EXPECT_EQ(network.m_stimMarkers.GetSize(), 2);
     CNetworkData fresh;
     for (int t = 0; t < 26; ++t)
-        EXPECT_EQ(Stored(network.m_neuromodTypes[size_t(t)]), Stored(fresh.m_neuromodTypes[size_t(t)])) << t;
+        EXPECT_EQ(Stored(network.m_types.m_neuromodTypes[size_t(t)]), Stored(fresh.m_types.m_neuromodTypes[size_t(t)]))
+            << t;
     EXPECT_EQ(network.m_nTimeUnitFactor, 1000);
     EXPECT_EQ(network.m_dMaxScrollTime, 60000.0);
     EXPECT_EQ(network.m_traceChoice.m_displayList, std::vector<std::int32_t>{0});

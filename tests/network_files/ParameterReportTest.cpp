@@ -110,7 +110,7 @@ TEST_F(ParameterReportTest, AModulatingDrugNamesItsNeuromodulator)
     network.m_drugs[5].name = QStringLiteral("slot name");
     network.m_drugs[5].action = NetworkDrug::kModulate;
     network.m_drugs[5].modulator = 2;
-    network.m_neuromodTypes[2].m_strDescription = QStringLiteral("serotonin");
+    network.m_types.m_neuromodTypes[2].m_strDescription = QStringLiteral("serotonin");
     EXPECT_TRUE(netreport::GetDrugsText(network).contains("6\tserotonin\t-\t-\t-\t-\tmodulate\tc\n"));
     const QString whole = netreport::GetWholeCircuitText(network);
     EXPECT_TRUE(whole.contains("NEUROMODULATORS\n\nNeuromodulator ID\tc\n"));

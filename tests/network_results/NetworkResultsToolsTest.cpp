@@ -76,8 +76,8 @@ protected:
             for (int j = 0; j < n; ++j)
                 if (i != j)
                     d.AddConnexion(i, j)->m_nType = 0;
-        d.m_spikingTypes[0].m_bHebbian = 1;
-        d.m_spikingTypes[0].m_dMaxAug = 4;
+        d.m_types.m_spikingTypes[0].m_bHebbian = 1;
+        d.m_types.m_spikingTypes[0].m_dMaxAug = 4;
     }
 
     ScriptedServices services;
@@ -169,7 +169,7 @@ TEST_F(NetworkResultsToolsTest, WithoutAHebbianConnexionEveryMemoryCommandIsDisa
 {
     CNetworkData& d = Data();
     ASSERT_GT(d.m_cxList.GetSize(), 0);
-    for (auto& type : d.m_spikingTypes)
+    for (auto& type : d.m_types.m_spikingTypes)
         type.m_bHebbian = 0;
     d.m_bCriticalPeriod = 1;
     d.m_bRetainHebb = 1;
@@ -213,7 +213,8 @@ TEST_F(NetworkResultsToolsTest, RandomisingDrawsWithinBaseAndMaximumAndDiffersEa
         const CNetworkConnexion& cx = *d.m_cxList.At(int(i));
         // Base by hand: the area of a sphere of the neuron's diameter in cm², times the
         // type's mS/cm², in µS.
-        const double base = d.Neuron(cx.m_nTarget)->CalcSurfaceArea() * 1e-8 * d.m_spikingTypes[0].m_dMaxG * 1000;
+        const double base =
+            d.Neuron(cx.m_nTarget)->CalcSurfaceArea() * 1e-8 * d.m_types.m_spikingTypes[0].m_dMaxG * 1000;
         EXPECT_DOUBLE_EQ(d.HebbMemory().BaseConductance(cx), base);
         for (double g : {first[i], second[i]}) {
             EXPECT_GE(g, base);

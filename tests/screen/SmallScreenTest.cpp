@@ -196,7 +196,7 @@ TEST(SmallScreen, TheNetworkSynapseTypeWindowsFitWithTheirGraphs)
 {
     ScriptedUi ui;
     dlgtest::FakeEditor editor;
-    editor.network.m_electricalTypes[0].m_bRectifying = 1; // a fixed coupling has no graph to show
+    editor.network.m_types.m_electricalTypes[0].m_bRectifying = 1; // a fixed coupling has no graph to show
     const DialogMaker makers[] = {
         Make<CNetworkElecSynDlg>(editor),
         Make<CNetworkSpikingSynDlg>(editor),

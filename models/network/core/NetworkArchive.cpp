@@ -218,7 +218,7 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     ExchangeResults(ar);
     ExchangeLayout(ar, version);
     if (version < 13 && ar.IsLoading()) {
-        for (int t = 0; t < kCount; ++t) {
+        for (int t = 0; t < SynapseTypeTables::kCount; ++t) {
             for (int k = 0; k < 3; ++k)
                 m_layout.m_bCxVisible[k][t] = showAllTypes == 0 ? 0 : m_layout.m_bCxVisible[k][t];
             if (showElectrical == 0)
@@ -397,7 +397,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= 11)
         NetIoSpin(ar, m_spareProps);
     if (version >= 13)
-        for (int t = 0; t < kCount; ++t)
+        for (int t = 0; t < SynapseTypeTables::kCount; ++t)
             for (int k = 0; k < 3; ++k)
                 NetIo(ar, m_layout.m_bCxVisible[k][t]);
     if (version >= 14)
@@ -413,12 +413,12 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         NetIo(ar, m_layout.m_bShowStimBox);
     std::int32_t marker = kNetBlockMarker;
     NetIo(ar, marker);
-    for (int t = 0; t < kCount; ++t) {
-        m_spikingTypes[size_t(t)].Serialize(ar);
-        m_nonSpikingTypes[size_t(t)].Serialize(ar);
-        m_electricalTypes[size_t(t)].Serialize(ar);
+    for (int t = 0; t < SynapseTypeTables::kCount; ++t) {
+        m_types.m_spikingTypes[size_t(t)].Serialize(ar);
+        m_types.m_nonSpikingTypes[size_t(t)].Serialize(ar);
+        m_types.m_electricalTypes[size_t(t)].Serialize(ar);
         if (version >= 21)
-            m_neuromodTypes[size_t(t)].Serialize(ar);
+            m_types.m_neuromodTypes[size_t(t)].Serialize(ar);
     }
     if (ar.IsLoading()) {
         m_neurons.Read<CNetworkNeuron>(ar,
@@ -584,13 +584,14 @@ void CNetworkData::CheckLoadedIndices(int version)
     for (const NetworkDrug& d : m_drugs) {
         if (d.action < NetworkDrug::kBlock || d.action > NetworkDrug::kModulate)
             throw CArchiveException::OutOfRange("action of a drug", d.action, 0, 2);
-        if (d.modulator < 0 || d.modulator >= kCount)
-            throw CArchiveException::OutOfRange("neuromodulator of a drug", d.modulator, 0, kCount - 1);
+        if (d.modulator < 0 || d.modulator >= SynapseTypeTables::kCount)
+            throw CArchiveException::OutOfRange("neuromodulator of a drug", d.modulator, 0,
+                                                SynapseTypeTables::kCount - 1);
     }
     for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
-        if (NeuromodMarker(i)->m_nModulator < 0 || NeuromodMarker(i)->m_nModulator >= kCount)
+        if (NeuromodMarker(i)->m_nModulator < 0 || NeuromodMarker(i)->m_nModulator >= SynapseTypeTables::kCount)
             throw CArchiveException::OutOfRange("neuromodulator of a marker", NeuromodMarker(i)->m_nModulator, 0,
-                                                kCount - 1);
+                                                SynapseTypeTables::kCount - 1);
     for (const CCxMatrix& matrix : m_matrices)
         matrix.CheckIndices(n);
     for (const CCompartLinks::Link& link : m_compartLinks.m_links) {

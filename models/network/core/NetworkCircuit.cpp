@@ -315,8 +315,9 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
         for (int i = 0; i < markers; ++i) {
             auto marker = std::make_unique<CNetworkNeuromodUI>();
             marker->SerializeFields(ar, *this, 0, offset);
-            if (marker->m_nModulator < 0 || marker->m_nModulator >= kCount)
-                throw CArchiveException::OutOfRange("neuromodulator of a marker", marker->m_nModulator, 0, kCount - 1);
+            if (marker->m_nModulator < 0 || marker->m_nModulator >= SynapseTypeTables::kCount)
+                throw CArchiveException::OutOfRange("neuromodulator of a marker", marker->m_nModulator, 0,
+                                                    SynapseTypeTables::kCount - 1);
             if (GetNeuronIndex(marker->m_pNeuron) < offset)
                 throw CArchiveException::OutOfRange("neuron of a marker",
                                                     GetNeuronIndex(marker->m_pNeuron) - offset + 1, 1, n);

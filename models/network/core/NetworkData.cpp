@@ -217,10 +217,11 @@ double NetworkEditing::RandomStrengthFactor(int kind, int type) const
     }
     case 2: {
         double base = 1.0;
-        if (type >= 0 && type < kCount) {
+        if (type >= 0 && type < SynapseTypeTables::kCount) {
             const size_t t = size_t(type);
-            base = kind == 0 ? m_spikingTypes[t].m_dMaxG
-                             : (kind == 1 ? m_nonSpikingTypes[t].m_dMaxG : m_electricalTypes[t].m_dNormalCoupling);
+            base = kind == 0 ? m_types.m_spikingTypes[t].m_dMaxG
+                             : (kind == 1 ? m_types.m_nonSpikingTypes[t].m_dMaxG
+                                          : m_types.m_electricalTypes[t].m_dNormalCoupling);
         }
         if (base == 0)
             return 0.0;

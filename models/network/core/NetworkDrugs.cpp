@@ -79,7 +79,7 @@ void NetworkRunControl::ResolveDrugBlockLists()
         NetworkDrug& drug = m_drugs[i];
         if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
             continue;
-        CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(drug.modulator)];
+        CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(drug.modulator)];
         // Switched on and off in one step: both take effect, the slot ends off. What is
         // taken off is what was added, though the strength changed meanwhile.
         if (m_bSwitchedOn[i]) {
@@ -160,12 +160,12 @@ void NetworkRunControl::ResolveDrugBlockLists()
             activatesTypes || (activate && (DrugNamesLetter(drug.spiking) || DrugNamesLetter(drug.nonSpiking)));
     }
     DrugTypeFactors levelS, levelN;
-    for (size_t t = 0; t < size_t(kCount); ++t) {
+    for (size_t t = 0; t < size_t(SynapseTypeTables::kCount); ++t) {
         levelS[t] = 1 - activateS[t];
         levelN[t] = 1 - activateN[t];
-        m_spikingTypes[t].m_dDrugFactor = activateS[t] * blockS[t];
-        m_nonSpikingTypes[t].m_dDrugFactor = activateN[t] * blockN[t];
-        m_electricalTypes[t].m_dDrugFactor = electrical[t];
+        m_types.m_spikingTypes[t].m_dDrugFactor = activateS[t] * blockS[t];
+        m_types.m_nonSpikingTypes[t].m_dDrugFactor = activateN[t] * blockN[t];
+        m_types.m_electricalTypes[t].m_dDrugFactor = electrical[t];
     }
 
     for (int n = 0; n < NeuronCount(); ++n) {
@@ -187,7 +187,7 @@ void NetworkRunControl::ResolveDrugBlockLists()
     }
     for (int n = 0; n < NeuronCount(); ++n) {
         CNetworkNeuron& neuron = *Neuron(n);
-        for (size_t t = 0; t < size_t(kCount); ++t) {
+        for (size_t t = 0; t < size_t(SynapseTypeTables::kCount); ++t) {
             if (neuron.m_dSpontInterval[t] > 0 && levelS[t] > 0) {
                 neuron.m_dTonicSpiking[t] = std::min(1.0, levelS[t] * blockS[t] + neuron.m_dTonicSpiking[t]);
                 break;
@@ -252,7 +252,7 @@ void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, kDru
         d.nonSpiking = e.nonSpiking;
         d.electrical = e.electrical;
         d.action = std::clamp(e.action, std::int32_t(NetworkDrug::kBlock), std::int32_t(NetworkDrug::kModulate));
-        d.modulator = std::clamp(e.modulator, 0, kCount - 1);
+        d.modulator = std::clamp(e.modulator, 0, SynapseTypeTables::kCount - 1);
         if (d.name.isEmpty())
             d.applied = 0;
         else if (reapply[i] && !d.applied && running && d.action == NetworkDrug::kModulate)
@@ -278,7 +278,7 @@ void NetworkRunControl::DrugsEdited()
         if (!d.applied || d.name.isEmpty() || d.action != NetworkDrug::kModulate)
             continue;
         const double amount = std::max(d.strength, 0.0);
-        CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(d.modulator)];
+        CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(d.modulator)];
         type.m_dApplied = std::max(type.m_dApplied + amount - m_dModulatorAmount[i], 0.0);
         m_dModulatorAmount[i] = amount;
         type.UpdateMultiplier();

@@ -25,13 +25,10 @@
 class CArchive;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData,
-                       public SynapseTypeTables,
-                       public NetworkCircuit,
-                       public NetworkParams,
-                       public NetworkRunState {
+class NetworkEditing : public CScrollingScopeData, public NetworkCircuit, public NetworkParams, public NetworkRunState {
 public:
     // The network's parts.
+    SynapseTypeTables m_types;
     NetworkTraceChoice m_traceChoice;
     NetworkLayoutSettings m_layout;
 

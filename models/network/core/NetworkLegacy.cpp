@@ -146,10 +146,10 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
 
 void CNetworkData::ReadLegacyCircuit(CArchive& ar)
 {
-    for (int t = 0; t < kCount; ++t) {
-        m_spikingTypes[size_t(t)].Serialize(ar);
-        m_nonSpikingTypes[size_t(t)].Serialize(ar);
-        m_electricalTypes[size_t(t)].Serialize(ar);
+    for (int t = 0; t < SynapseTypeTables::kCount; ++t) {
+        m_types.m_spikingTypes[size_t(t)].Serialize(ar);
+        m_types.m_nonSpikingTypes[size_t(t)].Serialize(ar);
+        m_types.m_electricalTypes[size_t(t)].Serialize(ar);
     }
     m_neurons.Read<CNetworkNeuron>(ar, [](const CAddIn& item) {
         if (!item.IsKindOf(CNetworkNeuron::ThisClass()))

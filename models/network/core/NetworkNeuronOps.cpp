@@ -188,7 +188,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
         // One junction that does not rectify couples both ways.
         const bool reverse =
             !(shape.kind == CX_ELECTRICAL && shape.type >= 0 && shape.type < SynapseTypeTables::kCount &&
-              !m_electricalTypes[size_t(shape.type)].m_bRectifying);
+              !m_types.m_electricalTypes[size_t(shape.type)].m_bRectifying);
         const auto pair = [&join, reverse](int a, int b) {
             join(a, b);
             if (reverse)

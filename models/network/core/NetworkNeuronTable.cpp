@@ -69,7 +69,7 @@ bool NetworkEditing::HasHebbianSpikingCx() const
 {
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         const CNetworkConnexion& cx = *m_cxList.At(i);
-        if (cx.m_nKind == CX_SPIKING && m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
+        if (cx.m_nKind == CX_SPIKING && m_types.m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
             return true;
     }
     return false;

@@ -116,25 +116,25 @@ QString GetCompartmentLinkMapText(const CNetworkData& network)
 QString GetSpikingTypesText(const CNetworkData& network)
 {
     return TypesText("SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetSpikingCxTypes(),
-                     [&](int t, QString& text) { network.m_spikingTypes[size_t(t)].DescribeAsText(text); });
+                     [&](int t, QString& text) { network.m_types.m_spikingTypes[size_t(t)].DescribeAsText(text); });
 }
 
 QString GetNonSpikingTypesText(const CNetworkData& network)
 {
     return TypesText("NON-SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetNonSpikingCxTypes(),
-                     [&](int t, QString& text) { network.m_nonSpikingTypes[size_t(t)].DescribeAsText(text); });
+                     [&](int t, QString& text) { network.m_types.m_nonSpikingTypes[size_t(t)].DescribeAsText(text); });
 }
 
 QString GetElectricalTypesText(const CNetworkData& network)
 {
     return TypesText("ELECTRICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetElectricalCxTypes(),
-                     [&](int t, QString& text) { network.m_electricalTypes[size_t(t)].ToText(text); });
+                     [&](int t, QString& text) { network.m_types.m_electricalTypes[size_t(t)].ToText(text); });
 }
 
 QString GetNeuromodTypesText(const CNetworkData& network)
 {
     return TypesText("NEUROMODULATORS\n\n", "Neuromodulator ID\t%c\n", network.GetNeuromodTypesInUse(),
-                     [&](int t, QString& text) { network.m_neuromodTypes[size_t(t)].ToText(text); });
+                     [&](int t, QString& text) { network.m_types.m_neuromodTypes[size_t(t)].ToText(text); });
 }
 
 QString GetDrugsText(const CNetworkData& network)
@@ -147,7 +147,7 @@ QString GetDrugsText(const CNetworkData& network)
         if (d.name.isEmpty())
             continue;
         const bool modulates = d.action == NetworkDrug::kModulate && d.modulator >= 0 && d.modulator < 26;
-        const QString name = modulates ? network.m_neuromodTypes[size_t(d.modulator)].m_strDescription : d.name;
+        const QString name = modulates ? network.m_types.m_neuromodTypes[size_t(d.modulator)].m_strDescription : d.name;
         text += QString::number(i + 1) + QLatin1Char('\t') + name + QLatin1Char('\t') + OrDash(d.channels) +
                 QLatin1Char('\t') + OrDash(d.spiking) + QLatin1Char('\t') + OrDash(d.nonSpiking) + QLatin1Char('\t') +
                 OrDash(d.electrical) + QLatin1Char('\t');

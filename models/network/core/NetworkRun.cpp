@@ -34,7 +34,7 @@ const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click 
 
 NetworkRunState::NetworkRunState(CNetworkData& network)
     : m_inputs(&network), m_ownRun(std::make_unique<CNetworkRun>(NetworkRunParts{
-                              network, network, network, network.m_traceChoice, network.m_dStep, m_env})),
+                              network, network.m_types, network, network.m_traceChoice, network.m_dStep, m_env})),
       m_run(*m_ownRun)
 {
 }
@@ -153,7 +153,7 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
 
 void NetworkEditing::AttachNeurons()
 {
-    m_env.types = this;
+    m_env.types = &m_types;
     m_env.inputs = &m_inputs;
     m_env.axialResistivity = m_dCompartCoupling;
     for (int i = 0; i < NeuronCount(); ++i)
@@ -181,7 +181,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     m_dRunTime = 0;
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->PrepareRun();
-    for (CNetworkNeuromodSynapse& type : m_neuromodTypes)
+    for (CNetworkNeuromodSynapse& type : m_types.m_neuromodTypes)
         type.InitForRun(dt);
 
     for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i) {
@@ -193,20 +193,20 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     m_neuromodInUse = GetNeuromodTypesInUse();
     m_nNeuromodLive = 0;
     for (int m : m_neuromodInUse)
-        if (m >= 0 && m < kCount)
+        if (m >= 0 && m < SynapseTypeTables::kCount)
             m_nNeuromodLive |= 1u << m;
     // The types have just been reset: an applied modulator goes back onto its baseline.
     for (int i = 0; i < kDrugs; ++i)
         if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
             m_bSwitchedOn[i] = 1;
 
-    for (CNetworkSpikingSynapse& type : m_spikingTypes) {
+    for (CNetworkSpikingSynapse& type : m_types.m_spikingTypes) {
         type.ExpDecay(dt);
         type.PrepareEquation();
     }
-    for (CNetworkNonSpikingSynapse& type : m_nonSpikingTypes)
+    for (CNetworkNonSpikingSynapse& type : m_types.m_nonSpikingTypes)
         type.PrepareEquations();
-    for (CNetworkElectricalSynapse& type : m_electricalTypes)
+    for (CNetworkElectricalSynapse& type : m_types.m_electricalTypes)
         type.PrepareEquation();
     ResolveDrugBlockLists();
     RetimeDrugs(m_nStepCount);
@@ -236,7 +236,8 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
 {
     switch (edit.what) {
     case NetworkEdit::kType:
-        for (int t = edit.type < 0 ? 0 : edit.type; t < (edit.type < 0 ? kCount : edit.type + 1); ++t)
+        for (int t = edit.type < 0 ? 0 : edit.type; t < (edit.type < 0 ? SynapseTypeTables::kCount : edit.type + 1);
+             ++t)
             TypeEdited(edit.kind, t);
         break;
     case NetworkEdit::kNeurons:
@@ -259,21 +260,21 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
 
 void NetworkRunControl::TypeEdited(int kind, int type)
 {
-    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= kCount || !m_env.types)
+    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount || !m_env.types)
         return; // no run prepared: the next preparation takes the type as it is
     // The working values go back into the objects, and are made again in the next step
     // under the type's new settings.
     m_run.WriteBack();
     const size_t t = size_t(type);
     if (kind == CX_SPIKING) {
-        m_spikingTypes[t].ExpDecay(m_dStep);
-        m_spikingTypes[t].PrepareEquation();
+        m_types.m_spikingTypes[t].ExpDecay(m_dStep);
+        m_types.m_spikingTypes[t].PrepareEquation();
         for (int i = 0; i < NeuronCount(); ++i)
             Neuron(i)->RefreshSpikingType(type);
     } else if (kind == CX_NONSPIKING) {
-        m_nonSpikingTypes[t].PrepareEquations();
+        m_types.m_nonSpikingTypes[t].PrepareEquations();
     } else {
-        m_electricalTypes[t].PrepareEquation();
+        m_types.m_electricalTypes[t].PrepareEquation();
     }
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
@@ -314,7 +315,8 @@ void NetworkRunControl::ConnexionsEdited()
         CNetworkConnexion& cx = *m_cxList.At(i);
         if (cx.m_bInRun)
             RefreshConnexion(cx);
-        else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 && cx.m_nType < kCount)
+        else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 &&
+                 cx.m_nType < SynapseTypeTables::kCount)
             cx.StartRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false);
     }
 }
@@ -329,7 +331,7 @@ void NetworkRunControl::ComputeLinkConductances()
 
 void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
 {
-    if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= kCount)
+    if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= SynapseTypeTables::kCount)
         return;
     cx.RefreshDuringRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
 }
@@ -411,7 +413,7 @@ void NetworkRunControl::ApplyStimuli()
 void NetworkRunControl::DecayNeuromodulators()
 {
     for (std::uint32_t bits = m_nNeuromodLive; bits; bits &= bits - 1) {
-        CNetworkNeuromodSynapse& type = m_neuromodTypes[size_t(std::countr_zero(bits))];
+        CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(std::countr_zero(bits))];
         if (!(type.m_dApplied + type.m_dReleased > 0))
             continue;
         if (type.m_dReleased > 0) {
@@ -483,7 +485,7 @@ void CNetworkConnexion::StartRun(const CNetworkData& network, double area, const
     m_bInRun = 1;
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind == CX_SPIKING) {
-        const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
+        const CNetworkSpikingSynapse& type = network.m_types.m_spikingTypes[size_t(m_nType)];
         const bool kept = type.m_bHebbian && keepMemory;
         if (!kept)
             m_dLearnedCond = m_dStartCond = m_dBaselineCond;
@@ -509,7 +511,7 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
     const size_t t = size_t(m_nType);
     const QChar letter(char16_t(u'a' + m_nType));
     for (int m : modulatorsInUse) {
-        const CNetworkNeuromodSynapse& modulator = network.m_neuromodTypes[size_t(m)];
+        const CNetworkNeuromodSynapse& modulator = network.m_types.m_neuromodTypes[size_t(m)];
         const QString& targets = m_nKind == CX_SPIKING      ? modulator.m_strSpikingTargets
                                  : m_nKind == CX_NONSPIKING ? modulator.m_strNonSpikingTargets
                                                             : modulator.m_strElectricalTargets;
@@ -517,9 +519,9 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
             m_modulators.push_back(&modulator.m_dMultiplier);
     }
     if (m_nKind == CX_SPIKING) {
-        m_dBaselineCond = area * network.m_spikingTypes[t].m_dMaxG * r;
+        m_dBaselineCond = area * network.m_types.m_spikingTypes[t].m_dMaxG * r;
     } else if (m_nKind == CX_NONSPIKING) {
-        const CNetworkNonSpikingSynapse& type = network.m_nonSpikingTypes[t];
+        const CNetworkNonSpikingSynapse& type = network.m_types.m_nonSpikingTypes[t];
         m_dGradedMaxCond = area * type.m_dMaxG * r;
         m_dBindingSlope = area * type.m_dBindingSlope * r;
         m_dMaxRelease = area * type.m_dMaxRelease * r / 1000;
@@ -536,7 +538,7 @@ void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double are
     RefreshRun(network, area, modulatorsInUse);
     if (m_nKind != CX_SPIKING)
         return;
-    const CNetworkSpikingSynapse& type = network.m_spikingTypes[size_t(m_nType)];
+    const CNetworkSpikingSynapse& type = network.m_types.m_spikingTypes[size_t(m_nType)];
     if (!type.m_bHebbian) {
         // Nothing learned: the strength is the new baseline, and the facilitation keeps
         // its proportion to it. The forgetting clock stands at 0, where learning starts

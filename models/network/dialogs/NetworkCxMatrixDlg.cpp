@@ -161,7 +161,7 @@ void CNetworkCxMatrixDlg::FillTypeList()
     const QSignalBlocker quiet(list);
     list->clear();
     for (int i = 0; i < CNetworkConnexion::kTypes; ++i)
-        list->addItem(FormatC("%c: ", char('a' + i)) + m_network.CxTypeDescription(m_nKind, i));
+        list->addItem(FormatC("%c: ", char('a' + i)) + m_network.m_types.CxTypeDescription(m_nKind, i));
     m_nType = std::clamp(type, 0, CNetworkConnexion::kTypes - 1);
     list->setCurrentRow(m_nType);
 }

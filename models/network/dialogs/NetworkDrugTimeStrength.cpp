@@ -142,7 +142,8 @@ void CNetworkDrugTimeStrength::RefreshEffects()
             drug.strengthProps.m_dMax = 1.0;
         }
         m_pStrength[r]->Refresh();
-        const QString name = modulate ? m_network.m_neuromodTypes[size_t(drug.modulator)].m_strDescription : drug.name;
+        const QString name =
+            modulate ? m_network.m_types.m_neuromodTypes[size_t(drug.modulator)].m_strDescription : drug.name;
         SetDlgItemText(IDC_NAME + r, name);
         SetDlgItemText(IDC_EFFECT + r, modulate                                ? QStringLiteral("modulate")
                                        : drug.action == NetworkDrug::kActivate ? QStringLiteral("activate")

@@ -148,7 +148,7 @@ void CNetworkDrugs::RefreshRows()
         auto* letter = GetDlgItemAs<CAlphaEditWithSpin>(this, IDC_TYPE + i);
         letter->setEnabled(modulate);
         if (modulate) {
-            const CNetworkNeuromodSynapse& type = m_network.m_neuromodTypes[size_t(
+            const CNetworkNeuromodSynapse& type = m_network.m_types.m_neuromodTypes[size_t(
                 std::clamp(int(letter->GetValue() - u'a'), 0, SynapseTypeTables::kCount - 1))];
             const QString texts[] = {type.m_strDescription, type.m_strChannelTargets, type.m_strSpikingTargets,
                                      type.m_strNonSpikingTargets, type.m_strElectricalTargets};

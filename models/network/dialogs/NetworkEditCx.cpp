@@ -153,9 +153,11 @@ void CNetworkEditCx::FillTypeList()
     list->clear();
     for (int i = 0; i < SynapseTypeTables::kCount; ++i) {
         const CNetworkSynapse& type =
-            m_nKind == CX_NONSPIKING   ? static_cast<const CNetworkSynapse&>(m_network.m_nonSpikingTypes[size_t(i)])
-            : m_nKind == CX_ELECTRICAL ? static_cast<const CNetworkSynapse&>(m_network.m_electricalTypes[size_t(i)])
-                                       : static_cast<const CNetworkSynapse&>(m_network.m_spikingTypes[size_t(i)]);
+            m_nKind == CX_NONSPIKING
+                ? static_cast<const CNetworkSynapse&>(m_network.m_types.m_nonSpikingTypes[size_t(i)])
+            : m_nKind == CX_ELECTRICAL
+                ? static_cast<const CNetworkSynapse&>(m_network.m_types.m_electricalTypes[size_t(i)])
+                : static_cast<const CNetworkSynapse&>(m_network.m_types.m_spikingTypes[size_t(i)]);
         list->addItem(FormatC("%c: ", char('a' + i)) + type.m_strDescription);
     }
     list->setCurrentRow(m_nType);

@@ -8,7 +8,7 @@ CNetworkEditorHost::~CNetworkEditorHost() = default;
 
 SynapseTypeTables& CNetworkEditorHost::SynapseTypes()
 {
-    return Network();
+    return Network().m_types;
 }
 
 namespace {

@@ -149,7 +149,7 @@ void CNetworkMatrixSetup::FillTypeList()
     const QSignalBlocker quiet(m_pTypes);
     m_pTypes->clear();
     for (int i = 0; i < SynapseTypeTables::kCount; ++i)
-        m_pTypes->addItem(FormatC("%c: ", 'a' + i) + m_network.CxTypeDescription(m_nKind, i));
+        m_pTypes->addItem(FormatC("%c: ", 'a' + i) + m_network.m_types.CxTypeDescription(m_nKind, i));
     m_pTypes->setCurrentRow(type);
 }
 

@@ -199,7 +199,7 @@ void CNetworkTonicInputSub::FillSpontaneousInputList()
     for (int i = 0; i < CNetworkNeuron::kTypes; ++i) {
         const bool active = m_pNeuron->m_dSpontInterval[i] != 0;
         m_pTypes->addItem((active ? QStringLiteral("*** ") : QString()) + FormatC("%c: ", 'a' + i) +
-                          network.m_spikingTypes[size_t(i)].m_strDescription +
+                          network.m_types.m_spikingTypes[size_t(i)].m_strDescription +
                           (active ? QStringLiteral(" ***") : QString()));
     }
     m_pTypes->setCurrentRow(m_nType);

@@ -288,7 +288,7 @@ PasteOutcome PasteGroupAt(QWidget* owner, CNetworkData& network, CPoint click, C
 
 int CopySynapseTypes(QWidget* owner, const CNetworkData& network, int kind)
 {
-    return CopyTextToClipboard(owner, network.CopySynapseTypesAsText(kind));
+    return CopyTextToClipboard(owner, network.m_types.CopySynapseTypesAsText(kind));
 }
 
 int PasteSynapseTypes(CNetworkData& network)
@@ -298,7 +298,7 @@ int PasteSynapseTypes(CNetworkData& network)
         AfxMessageBox(QStringLiteral("Unable to read clipboard data."), MB_OK | MB_ICONSTOP);
         return -1;
     }
-    const int kind = network.PasteSynapseTypesFromText(text);
+    const int kind = network.m_types.PasteSynapseTypesFromText(text);
     if (kind >= 0)
         MarkModified(network);
     return kind;

@@ -217,7 +217,7 @@ void CNetworkGroupView::DrawMarkers(CDC& dc, CNetworkData& data)
             continue;
         const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
         AsUngrouped(marker.m_pNeuron,
-                    [&] { PaintNeuromodMarker(dc, marker, data.m_neuromodTypes[size_t(type)].m_colour); });
+                    [&] { PaintNeuromodMarker(dc, marker, data.m_types.m_neuromodTypes[size_t(type)].m_colour); });
     }
 }
 

@@ -93,7 +93,7 @@ void DrawSymbolShape(CDC& dc, int kind, const CRect& r)
 COLORREF SymbolFill(const CNetworkConnexion& cx, const CNetworkData& network)
 {
     if (network.m_layout.m_bColourByType)
-        return network.m_spikingTypes[size_t(cx.m_nType)].m_colour;
+        return network.m_types.m_spikingTypes[size_t(cx.m_nType)].m_colour;
     const double v = cx.m_dHebbDisplay;
     const double lo = network.m_layout.m_dHebbDisplayLow;
     const double hi = network.m_layout.m_dHebbDisplayHigh;

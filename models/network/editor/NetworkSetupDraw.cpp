@@ -43,7 +43,7 @@ void AddLayers(CDiagramScene& scene, CNetworkData* data, CAddInList* notesList, 
     neuromod.draw = [data](CDC& dc, CAddIn& item, int) {
         auto& marker = static_cast<CNetworkNeuromodUI&>(item);
         const int m = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
-        PaintNeuromodMarker(dc, marker, data->m_neuromodTypes[size_t(m)].m_colour);
+        PaintNeuromodMarker(dc, marker, data->m_types.m_neuromodTypes[size_t(m)].m_colour);
     };
     // A neuron in a group is drawn, hit and selected through its group.
     DiagramLayer neurons = layer(&data->m_neurons, L_NEURONS, 3, true);
@@ -140,7 +140,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
             const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
             const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
             return found(marker.GetRect(), QStringLiteral("Neuromodulator output: ") +
-                                               data->m_neuromodTypes[size_t(type)].m_strDescription);
+                                               data->m_types.m_neuromodTypes[size_t(type)].m_strDescription);
         }
     if (!data->m_layout.m_bShowDescription)
         for (int i = data->NeuronCount() - 1; i >= 0; --i) {
@@ -159,14 +159,15 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
     switch (cx.m_nKind) {
     case CX_SPIKING:
         text = QString::asprintf("spiking chemical synapse\n%s\ndelay = %lg ms",
-                                 qUtf8Printable(data->m_spikingTypes[t].m_strDescription), cx.m_dDelay);
+                                 qUtf8Printable(data->m_types.m_spikingTypes[t].m_strDescription), cx.m_dDelay);
         break;
     case CX_NONSPIKING:
         text = QString::asprintf("non-spiking chemical synapse\n%s",
-                                 qUtf8Printable(data->m_nonSpikingTypes[t].m_strDescription));
+                                 qUtf8Printable(data->m_types.m_nonSpikingTypes[t].m_strDescription));
         break;
     default:
-        text = QString::asprintf("electrical synapse\n%s", qUtf8Printable(data->m_electricalTypes[t].m_strDescription));
+        text = QString::asprintf("electrical synapse\n%s",
+                                 qUtf8Printable(data->m_types.m_electricalTypes[t].m_strDescription));
         break;
     }
     if (cx.m_dGain != 1.0)

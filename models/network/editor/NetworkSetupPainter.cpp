@@ -116,7 +116,7 @@ std::uint64_t CNetworkSetupPainter::LookDigest(const CNetworkData& data, const C
 {
     Digest look;
     look.Add(data.m_layout.m_bColourByType);
-    for (const auto& type : data.m_spikingTypes)
+    for (const auto& type : data.m_types.m_spikingTypes)
         look.Add(std::int64_t(type.m_colour));
     look.AddReal(data.m_layout.m_dHebbDisplayLow);
     look.AddReal(data.m_layout.m_dHebbDisplayHigh);

@@ -166,7 +166,7 @@ private:
             for (int type : m_d.m_monitorLists[i]) {
                 if (type < 0 || type >= SynapseTypeTables::kCount)
                     continue;
-                CNetworkNeuromodSynapse& t = m_d.m_neuromodTypes[size_t(type)];
+                CNetworkNeuromodSynapse& t = m_d.m_types.m_neuromodTypes[size_t(type)];
                 Add(i == 0 ? &t.m_dTotal : &t.m_dMultiplier, t.m_colour,
                     QString::asprintf(lists[i].second, char('a' + type)), lists[i].first);
             }

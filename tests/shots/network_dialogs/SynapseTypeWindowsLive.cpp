@@ -48,7 +48,7 @@ TEST_F(SynapseTypeWindowsLive, Electrical)
     EXPECT_EQ(dlg->CurrentType(), 1);
     ShowGraph(*dlg);
     TypeInto(Item(*dlg, D::IDC_NORMAL), QStringLiteral("20"));
-    EXPECT_DOUBLE_EQ(editor.network.m_electricalTypes[1].m_dNormalCoupling, 0.02);
+    EXPECT_DOUBLE_EQ(editor.network.m_types.m_electricalTypes[1].m_dNormalCoupling, 0.02);
     Shoot(*dlg, "network-electrical-types.png");
 }
 
@@ -58,9 +58,9 @@ TEST_F(SynapseTypeWindowsLive, Spiking)
     auto dlg = Open<D>();
     ShowGraph(*dlg);
     ClickOn(Item(*dlg, D::IDC_SINGLE_EXP + 1));
-    EXPECT_EQ(editor.network.m_spikingTypes[0].m_bDoubleExp, 1);
+    EXPECT_EQ(editor.network.m_types.m_spikingTypes[0].m_bDoubleExp, 1);
     TypeInto(Item(*dlg, D::IDC_CONDUCTANCE), QStringLiteral("0.7"));
-    EXPECT_DOUBLE_EQ(editor.network.m_spikingTypes[0].m_dMaxG, 0.7);
+    EXPECT_DOUBLE_EQ(editor.network.m_types.m_spikingTypes[0].m_dMaxG, 0.7);
     Shoot(*dlg, "network-spiking-types.png");
 }
 
@@ -70,9 +70,9 @@ TEST_F(SynapseTypeWindowsLive, NonSpiking)
     auto dlg = Open<D>();
     ShowGraph(*dlg);
     ClickOn(Item(*dlg, D::IDC_DIRECT + 1));
-    EXPECT_EQ(editor.network.m_nonSpikingTypes[0].m_nModelType, 1);
+    EXPECT_EQ(editor.network.m_types.m_nonSpikingTypes[0].m_nModelType, 1);
     TypeInto(Item(*dlg, D::IDC_CLEARANCE), QStringLiteral("8"));
-    EXPECT_DOUBLE_EQ(editor.network.m_nonSpikingTypes[0].m_dClearance, 8);
+    EXPECT_DOUBLE_EQ(editor.network.m_types.m_nonSpikingTypes[0].m_dClearance, 8);
     Shoot(*dlg, "network-non-spiking-types.png");
 }
 
@@ -84,7 +84,7 @@ TEST_F(SynapseTypeWindowsLive, Neuromodulator)
     ClickOn(Item(*dlg, D::IDC_PROFILE_GRAPH + 1));
     EXPECT_EQ(dlg->m_nGraphType, 1);
     TypeInto(Item(*dlg, D::IDC_MAX), QStringLiteral("8"));
-    EXPECT_DOUBLE_EQ(editor.network.m_neuromodTypes[0].m_dMaxMultiplier, 8);
+    EXPECT_DOUBLE_EQ(editor.network.m_types.m_neuromodTypes[0].m_dMaxMultiplier, 8);
     Shoot(*dlg, "network-neuromodulator-types.png");
 }
 
