@@ -115,8 +115,11 @@ void CAboutDlg::OnWhatToDo()
 
 void CAboutDlg::ChooseByKey(int key)
 {
-    const int number = key >= Qt::Key_2 && key <= Qt::Key_7 ? key - Qt::Key_0 : 1;
-    m_nModel = ModelFromChooserNumber(number);
+    const bool named = key >= Qt::Key_1 && key <= Qt::Key_7;
+    // The information form shows only "Continue": a key that names no model continues, as
+    // "Continue" does, with the model the command line asked for.
+    if (named || m_bStartup)
+        m_nModel = ModelFromChooserNumber(named ? key - Qt::Key_0 : 1);
     EndDialog(0);
 }
 

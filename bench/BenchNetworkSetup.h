@@ -50,7 +50,7 @@ inline void BuildGridCircuit(CNetworkData& data, int neurons, int cxPerNeuron)
     const int columns = neurons <= 1000 ? 40 : 100;
     data.m_nLayoutWidth = columns * kSpacing + 100;
     data.m_nLayoutHeight = (neurons / columns) * kSpacing + 100;
-    data.m_bSnapToGrid = 0;
+    data.m_layout.m_bSnapToGrid = 0;
     for (int i = 0; i < neurons; ++i)
         data.AddNeuron(0, 0)->MoveCentreTo(60 + kSpacing * (i % columns), 60 + kSpacing * (i / columns));
     for (int i = 0; i < neurons; ++i)
@@ -67,7 +67,7 @@ inline std::unique_ptr<CNetworkData> NeuronSheet(int side)
     NetworkMatrixShape shape;
     shape.rows = side;
     shape.columns = side;
-    const int m = net->m_nLayoutOrigin;
+    const int m = net->m_layout.m_nLayoutOrigin;
     net->BuildMatrix(shape, CRect(m, m, net->m_nLayoutWidth - m, net->m_nLayoutHeight - m), false);
     return net;
 }

@@ -30,6 +30,16 @@ template <auto Member, int Index, class Data, class T> T& ElementOf(Data& d)
 {
     return (d.*Member)[Index];
 }
+// The same for a field of one of the data's parts: PartFieldOf<&CData::m_part,
+// &Part::m_member>, PartElementOf<&CData::m_part, &Part::m_array, index>.
+template <auto Part, auto Member, class Data, class T> T& PartFieldOf(Data& d)
+{
+    return (d.*Part).*Member;
+}
+template <auto Part, auto Member, int Index, class Data, class T> T& PartElementOf(Data& d)
+{
+    return ((d.*Part).*Member)[Index];
+}
 
 template <class Data> struct ParamRow {
     const char* name = ""; // as a refused file's message names it: "the temperature"

@@ -126,9 +126,11 @@ CScreenFit::CScreenFit(QWidget* window)
                 [this] { ScrollTo(QPoint(m_pHorizontal->value(), m_pVertical->value())); });
     }
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            // A control that Tab reaches is scrolled into view.
-            if (!m_bScrolling || !now || now == m_pWindow || now->window() != m_pWindow || IsWindowFurniture(now))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            // A control that Tab reaches is scrolled into view; the focus the window takes
+            // when it opens or comes back leaves the view where it was.
+            if (!m_bScrolling || !old || !now || old->window() != m_pWindow || now->window() != m_pWindow ||
+                now == m_pWindow || IsWindowFurniture(now))
                 return;
             const QPoint shift = ShiftShowing(now, m_pWindow, !m_pHorizontal->isHidden(), !m_pVertical->isHidden());
             m_pHorizontal->setValue(m_pos.x() + shift.x());

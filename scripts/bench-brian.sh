@@ -8,6 +8,7 @@
 # per neuron-step of the run itself (Brian's own timing of the run, without code
 # generation, compiling or start-up; the least of five runs) and the mean firing rate.
 #   bench-brian.sh [neurons...]   (default 1000)
+# BRIAN_FLAGS="default" (or "O3") builds only that one; both by default.
 # Installs python3-brian first when it is missing (only this benchmark needs it).
 set -euo pipefail
 if ! /usr/bin/python3 -c 'import brian2' 2>/dev/null; then
@@ -20,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 
 for n in "${sizes[@]}"; do
   for kind in if hh-silent hh-active; do
-    for flags in default O3; do
+    for flags in ${BRIAN_FLAGS:-default O3}; do
       /usr/bin/python3 - "$n" "$kind" "$flags" "$work/$kind-$flags-$n" 2>/dev/null <<'EOF'
 import sys, warnings
 warnings.filterwarnings('ignore')

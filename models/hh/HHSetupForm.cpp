@@ -29,7 +29,7 @@ constexpr FormControl kControls[] = {
 
     // Group boxes.
     {1028, K::Group, "Patch channels", nullptr, kNoCell, {11, 44, 94, 30}},
-    {1067, K::Group, "Clamp mode", nullptr, kNoCell, {214, 3, 100, 20}},
+    {1067, K::Group, "Clamp mode", nullptr, kNoCell, {214, 5, 100, 19}},
     {1068, K::Group, "Current clamp", nullptr, kNoCell, {162, 24, 198, 60}},
     {1101, K::Group, "Voltage clamp", nullptr, kNoCell, {166, 88, 194, 70}},
 
@@ -92,8 +92,8 @@ constexpr FormControl kControls[] = {
 
     // "Stimulating": the clamp mode and both modes' parameters.
     {1066, K::Static, "Stimulating", nullptr, kNoCell, {164, 8, 48, 11}},
-    {1083, K::Radio, "Current", "Run experiment in current clamp mode", kNoCell, {220, 11, 42, 10}},
-    {1084, K::Radio, "Voltage", "Run experiment in voltage clamp mode", kNoCell, {266, 11, 42, 10}},
+    {1083, K::Radio, "Current", "Run experiment in current clamp mode", kNoCell, {220, 13, 42, 10}},
+    {1084, K::Radio, "Voltage", "Run experiment in voltage clamp mode", kNoCell, {266, 13, 42, 10}},
     {1071, K::Static, "Amp (µA)", nullptr, kNoCell, {198, 36, 36, 8}},
     {1072, K::Static, "Dur (ms)", nullptr, kNoCell, {236, 36, 36, 8}},
     {1073, K::Static, "Ramp (ms)", nullptr, kNoCell, {274, 36, 36, 8}},

@@ -42,7 +42,10 @@ TEST(AboutDlg, EveryKeyChoosesByTheChooserNumbering)
         for (const Case& c : cases) {
             const auto [result, model] = PressKey(startup, 3, c.key);
             EXPECT_EQ(result, 0) << c.key; // neither OK nor Cancel
-            EXPECT_EQ(model, c.model) << c.key << " startup " << startup;
+            // The information form (a model or file named on the command line) shows only
+            // "Continue": a key that names no model continues with the preset one.
+            const bool number = c.key >= Qt::Key_1 && c.key <= Qt::Key_7;
+            EXPECT_EQ(model, startup || number ? c.model : 3) << c.key << " startup " << startup;
         }
     }
 }
@@ -176,6 +179,17 @@ TEST(AboutDlg, StartUpTakesTheChoiceAndOnlyTheCloseBoxLeadsToTheQuitQuestion)
         });
         ASSERT_TRUE(app.InitInstance({QStringLiteral("/5")}));
         EXPECT_EQ(ModelIndex, 3);
+    }
+    {
+        // Enter, which dismisses the information form, keeps the model asked for too.
+        ScriptedUi ui;
+        CAxonettaApp app;
+        ui.ScriptDialog([](CDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Return);
+            return -1;
+        });
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("-2")}));
+        EXPECT_EQ(ModelIndex, 4);
     }
     ModelIndex = 0;
 }

@@ -62,7 +62,7 @@ TEST_F(SaveOpenSaveTest, EveryModelReadsBackToTheSameBytes)
         {2, [this] { ModelData<CGoldmanData>().m_KOut = 7.5; }},
         {3, [this] { ModelData<CPatchData>().m_nOpenLimit = 1000; }},
         {4, [this] { ModelData<CCableData>().m_diameter = 12.5; }},
-        {5, [this] { ModelData<CNetworkData>().m_dColourTop = -35.0; }},
+        {5, [this] { ModelData<CNetworkData>().m_layout.m_dColourTop = -35.0; }},
         {6, [this] { ModelData<CAdvHHData>().m_dTriggerLevel = -20.0; }},
         {7,
          [this] {
@@ -90,7 +90,7 @@ TEST_F(SaveOpenSaveTest, AnEditedNetworkReadsBackToTheSameBytesAndPicture)
 {
     ASSERT_TRUE(Start(5));
     auto& data = ModelData<CNetworkData>();
-    data.m_bSnapToGrid = 0;
+    data.m_layout.m_bSnapToGrid = 0;
     Frame()->resize(1366, 768);
     QWidget* setup = app->GetSetupView();
     const auto at = [](CPoint p) { return QPoint(p.x, p.y); };

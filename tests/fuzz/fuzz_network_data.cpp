@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     fuzz::CheckConnexionsInRange(n);
-    fuzz::Check(n.m_nGridSpacing >= 10 && n.m_nGridSpacing <= 200, "a grid spacing the layout cannot hold");
+    fuzz::Check(n.m_layout.m_nGridSpacing >= 10 && n.m_layout.m_nGridSpacing <= 200,
+                "a grid spacing the layout cannot hold");
     fuzz::CheckStoresStably(n, "a network stored twice differs");
     return 0;
 }

@@ -292,16 +292,16 @@ TEST_F(NetworkCircuitTest, LayoutValuesTheDrawingCannotHoldAreClamped)
 {
     CNetworkData read;
     LoadArchive(read, StoredWith([](CNetworkData& n) {
-                    n.m_nGridSpacing = 1;
-                    n.m_nDrawingScale = 0;
+                    n.m_layout.m_nGridSpacing = 1;
+                    n.m_layout.m_nDrawingScale = 0;
                     n.m_traceChoice.m_nFollowedNeuron = 9;
                 }));
-    EXPECT_EQ(read.m_nGridSpacing, 10);
-    EXPECT_EQ(read.m_nDrawingScale, 2);
+    EXPECT_EQ(read.m_layout.m_nGridSpacing, 10);
+    EXPECT_EQ(read.m_layout.m_nDrawingScale, 2);
     EXPECT_EQ(read.m_traceChoice.m_nFollowedNeuron, 1);
     CNetworkData wide;
-    LoadArchive(wide, StoredWith([](CNetworkData& n) { n.m_nGridSpacing = 5000; }));
-    EXPECT_EQ(wide.m_nGridSpacing, 200);
+    LoadArchive(wide, StoredWith([](CNetworkData& n) { n.m_layout.m_nGridSpacing = 5000; }));
+    EXPECT_EQ(wide.m_layout.m_nGridSpacing, 200);
 }
 
 TEST_F(NetworkCircuitTest, AMarkerWhoseNeuronLeftIsDroppedBeforeStoring)

@@ -260,14 +260,14 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
     for (int i = 4; i < 10; ++i)
         EXPECT_TRUE(n.m_drugs[i].name.isEmpty()) << i;
     EXPECT_EQ(n.m_strActivatorNames, QStringLiteral("ACh ")); // the one activating slot, and a space
-    for (std::int32_t allowed : n.m_bPuzzle)
+    for (std::int32_t allowed : n.m_layout.m_bPuzzle)
         EXPECT_EQ(allowed, 1);
     EXPECT_EQ(n.m_traceChoice.m_traceKinds[0].colour, 0x0000FFu);
     EXPECT_EQ(n.m_traceChoice.m_traceKinds[15].colour, 0xFF0080u);
     EXPECT_EQ(n.m_monitorTrace.m_nCurrentSweep, -1);
     EXPECT_EQ(n.m_monitorTrace.m_pFlag, &n.m_bDrugActive);
     EXPECT_EQ(n.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
-    EXPECT_EQ(n.m_nGridSpacing, 50);
+    EXPECT_EQ(n.m_layout.m_nGridSpacing, 50);
     EXPECT_EQ(n.m_bMemoryStale, 1);
 }
 
@@ -363,10 +363,10 @@ TEST_F(NetworkDataTest, EveryOlderVersionReadsWithTheDefaultsOfItsMissingRows)
         EXPECT_EQ(read.m_cxList.GetSize(), 1);
         EXPECT_EQ(read.m_stimMarkers.GetSize(), 2);
         EXPECT_EQ(read.m_drugs[3].name, QStringLiteral("ACh"));
-        EXPECT_EQ(read.m_bShowStimBox, 1);
+        EXPECT_EQ(read.m_layout.m_bShowStimBox, 1);
         EXPECT_EQ(read.m_dCompartCoupling, 100.0);
-        EXPECT_EQ(read.m_nDrawingScale, 12);
-        EXPECT_EQ(read.m_bCxVisible[2][25], 1);
+        EXPECT_EQ(read.m_layout.m_nDrawingScale, 12);
+        EXPECT_EQ(read.m_layout.m_bCxVisible[2][25], 1);
     }
 }
 
@@ -408,12 +408,12 @@ TEST_F(NetworkDataTest, OldLegacyFlagsHideConnexions)
     k.legacyFlags[0] = 1;
     CNetworkData read;
     ReadOlder(read, k);
-    EXPECT_EQ(read.m_bCxVisible[0][3], 1);
-    EXPECT_EQ(read.m_bCxVisible[2][3], 0);
+    EXPECT_EQ(read.m_layout.m_bCxVisible[0][3], 1);
+    EXPECT_EQ(read.m_layout.m_bCxVisible[2][3], 0);
     k.legacyFlags[0] = 0;
     CNetworkData hidden;
     ReadOlder(hidden, k);
-    EXPECT_EQ(hidden.m_bCxVisible[0][3], 0);
+    EXPECT_EQ(hidden.m_layout.m_bCxVisible[0][3], 0);
 }
 
 TEST_F(NetworkDataTest, AVersion6FileWithChannelTextsShowsTheMnemonicNoticeOnce)
@@ -475,7 +475,7 @@ TEST_F(NetworkDataTest, FilesBeforeVersion6TurnTheirStimuliIntoStimuliAndMarkers
         EXPECT_EQ(read.m_nSelectedStim, -1);
         EXPECT_EQ(read.m_dRandomSD, 0.1);
         EXPECT_EQ(read.m_dSettling, 0.0);
-        EXPECT_EQ(read.m_nDrawingScale, 12);
+        EXPECT_EQ(read.m_layout.m_nDrawingScale, 12);
         EXPECT_EQ(read.m_cxList.GetSize(), 1);
 
         // Saved again, they are stored in the present form and read back alike.
@@ -579,9 +579,9 @@ TEST_F(NetworkDataTest, SettingsBeyondTheirEditsAndRangesThatAreNotFiniteAreRefu
         {[](CNetworkData& n) { n.m_dCriticalStart = -1; },
          "The file holds -1 for the start of the critical period, which must lie between 0 and 1.79769e+308."},
         {[](CNetworkData& n) { n.m_dRandomSD = std::nan(""); }, "The file holds nan for the SD of the random"},
-        {[](CNetworkData& n) { n.m_dColourTop = std::numeric_limits<double>::infinity(); },
+        {[](CNetworkData& n) { n.m_layout.m_dColourTop = std::numeric_limits<double>::infinity(); },
          "The file holds inf for the top of the colour map, which is not a finite number."},
-        {[](CNetworkData& n) { n.m_dHebbDisplayLow = std::nan(""); },
+        {[](CNetworkData& n) { n.m_layout.m_dHebbDisplayLow = std::nan(""); },
          "The file holds nan for the bottom of the memory display, which is not a finite number."},
     };
     for (const auto& c : cases) {

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(NetworkEditTest, TheLastNeuronGivesWayToADefaultOneAtTheFirstGridNode)
 {
-    net.m_nGridSpacing = 40;
+    net.m_layout.m_nGridSpacing = 40;
     net.AddConnexion(0, 1);
     for (int i = 3; i > 0; --i)
         ASSERT_TRUE(net.DeleteNeuron(i));
@@ -91,15 +91,15 @@ TEST_F(NetworkEditTest, WhatTheResultsShow)
 
 TEST_F(NetworkEditTest, SnappingToTheGrid)
 {
-    net.m_nGridSpacing = 10;
-    net.m_nLayoutOrigin = 0;
+    net.m_layout.m_nGridSpacing = 10;
+    net.m_layout.m_nLayoutOrigin = 0;
     const int cases[][2] = {{3, 10}, {14, 10}, {16, 20}, {0, 10}, {25, 20}, {26, 30}};
     for (const auto& c : cases)
         EXPECT_EQ(net.SnapToGrid(c[0], c[0]), CPoint(c[1], c[1])) << c[0];
     // Not past the columns last drawn.
-    net.m_nGridColumns = 2;
+    net.m_layout.m_nGridColumns = 2;
     EXPECT_EQ(net.SnapToGrid(26, 0).x, 20);
-    net.m_nLayoutOrigin = 5;
+    net.m_layout.m_nLayoutOrigin = 5;
     EXPECT_EQ(net.SnapToGrid(8, 8), CPoint(15, 15));
 }
 

@@ -453,14 +453,14 @@ TEST_F(NetworkElementsTest, MonitorSweepStartsOnWhenTheFlagIsAlreadyOn)
 TEST_F(NetworkElementsTest, GroupSizeSnapsToHalfTheGrid)
 {
     CNetworkData net;
-    net.m_nGridSpacing = 20;
+    net.m_layout.m_nGridSpacing = 20;
     CNetworkGroup group;
-    group.SetSize(104, 47, net.GroupSnap());
+    group.SetSize(104, 47, net.m_layout.GroupSnap());
     EXPECT_EQ(group.GetSize(), CSize(100, 50));
-    group.SetSize(104, -47, net.GroupSnap());
+    group.SetSize(104, -47, net.m_layout.GroupSnap());
     EXPECT_EQ(group.m_nHeight, -50);
-    net.m_bSnapToGrid = 0;
-    group.SetSize(104, 47, net.GroupSnap());
+    net.m_layout.m_bSnapToGrid = 0;
+    group.SetSize(104, 47, net.m_layout.GroupSnap());
     EXPECT_EQ(group.GetSize(), CSize(104, 47));
 }
 

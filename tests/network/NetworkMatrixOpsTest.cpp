@@ -231,36 +231,36 @@ TEST_F(NetworkMatrixOpsTest, PatternsIgnoreDelayAndProbability)
 
 TEST_F(NetworkMatrixOpsTest, HideAllHidesEverythingUnlessNothingIsShown)
 {
-    ASSERT_FALSE(net.AnyCxTypeHidden());
-    net.ToggleHideAllCx();
-    EXPECT_FALSE(net.AnyCxTypeShown());
-    net.ToggleHideAllCx();
-    EXPECT_FALSE(net.AnyCxTypeHidden());
+    ASSERT_FALSE(net.m_layout.AnyCxTypeHidden());
+    net.m_layout.ToggleHideAllCx();
+    EXPECT_FALSE(net.m_layout.AnyCxTypeShown());
+    net.m_layout.ToggleHideAllCx();
+    EXPECT_FALSE(net.m_layout.AnyCxTypeHidden());
     // One letter hidden: "Hide specific" would be checked; Hide all still hides everything.
-    net.m_bCxVisible[CX_NONSPIKING][7] = 0;
-    EXPECT_TRUE(net.AnyCxTypeHidden());
-    EXPECT_TRUE(net.AnyCxTypeShown());
-    net.ToggleHideAllCx();
-    EXPECT_FALSE(net.AnyCxTypeShown());
+    net.m_layout.m_bCxVisible[CX_NONSPIKING][7] = 0;
+    EXPECT_TRUE(net.m_layout.AnyCxTypeHidden());
+    EXPECT_TRUE(net.m_layout.AnyCxTypeShown());
+    net.m_layout.ToggleHideAllCx();
+    EXPECT_FALSE(net.m_layout.AnyCxTypeShown());
     // Only one electrical letter shown: the electrical toggle hides it, then shows all 26.
-    net.m_bCxVisible[CX_ELECTRICAL][3] = 1;
-    net.ToggleHideElectricalCx();
-    EXPECT_FALSE(net.AnyCxTypeShown(CX_ELECTRICAL));
-    net.ToggleHideElectricalCx();
-    EXPECT_TRUE(std::ranges::all_of(net.m_bCxVisible[CX_ELECTRICAL], [](int v) { return v == 1; }));
-    EXPECT_FALSE(net.AnyCxTypeShown(CX_SPIKING));
+    net.m_layout.m_bCxVisible[CX_ELECTRICAL][3] = 1;
+    net.m_layout.ToggleHideElectricalCx();
+    EXPECT_FALSE(net.m_layout.AnyCxTypeShown(CX_ELECTRICAL));
+    net.m_layout.ToggleHideElectricalCx();
+    EXPECT_TRUE(std::ranges::all_of(net.m_layout.m_bCxVisible[CX_ELECTRICAL], [](int v) { return v == 1; }));
+    EXPECT_FALSE(net.m_layout.AnyCxTypeShown(CX_SPIKING));
 }
 
 TEST_F(NetworkMatrixOpsTest, ShownTypesGoAndComeBackAsTables)
 {
-    ShownCxTypes t = net.GetShownCxTypes();
+    ShownCxTypes t = net.m_layout.GetShownCxTypes();
     t.shown[CX_SPIKING][0] = 0;
     t.shown[CX_ELECTRICAL][25] = 0;
-    net.SetShownCxTypes(t);
-    EXPECT_EQ(net.m_bCxVisible[CX_SPIKING][0], 0);
-    EXPECT_EQ(net.m_bCxVisible[CX_ELECTRICAL][25], 0);
-    EXPECT_EQ(net.m_bCxVisible[CX_NONSPIKING][0], 1);
-    EXPECT_EQ(net.GetShownCxTypes(), t);
+    net.m_layout.SetShownCxTypes(t);
+    EXPECT_EQ(net.m_layout.m_bCxVisible[CX_SPIKING][0], 0);
+    EXPECT_EQ(net.m_layout.m_bCxVisible[CX_ELECTRICAL][25], 0);
+    EXPECT_EQ(net.m_layout.m_bCxVisible[CX_NONSPIKING][0], 1);
+    EXPECT_EQ(net.m_layout.GetShownCxTypes(), t);
 }
 
 TEST_F(NetworkMatrixOpsTest, StraightenAllEmptiesEveryNodeList)

@@ -50,7 +50,7 @@ protected:
 // row starts 40 lower.
 TEST_F(NetworkNeuronOpsTest, ArrangingPlacesFourNeuronsARowInA200WideLayout)
 {
-    net.m_nGridSpacing = 40;
+    net.m_layout.m_nGridSpacing = 40;
     AddNeurons(6);
     EXPECT_TRUE(net.ArrangeNeurons(CRect(0, 0, 200, 400)));
     const CPoint expected[] = {{40, 40}, {80, 40}, {120, 40}, {160, 40}, {40, 80}, {80, 80}};
@@ -61,7 +61,7 @@ TEST_F(NetworkNeuronOpsTest, ArrangingPlacesFourNeuronsARowInA200WideLayout)
 // Rows at y = 40 and 80 fit a layout 100 high; the ninth neuron would go at y = 120.
 TEST_F(NetworkNeuronOpsTest, NeuronsBeyondTheBottomKeepTheirPlaces)
 {
-    net.m_nGridSpacing = 40;
+    net.m_layout.m_nGridSpacing = 40;
     AddNeurons(10);
     EXPECT_FALSE(net.ArrangeNeurons(CRect(0, 0, 200, 100)));
     EXPECT_EQ(net.Neuron(7)->GetCentre(), CPoint(160, 80));
@@ -111,18 +111,18 @@ TEST_F(NetworkNeuronOpsTest, AMatrixOffTheGridSpreadsEvenlyAndSwitchesTheGridOff
     EXPECT_EQ(net.Neuron(10)->GetCentre(), CPoint(50, 100));
     EXPECT_EQ(net.Neuron(99)->GetCentre(), CPoint(500, 500));
     EXPECT_EQ(net.m_cxList.GetSize(), 0);
-    EXPECT_EQ(net.m_bShowGrid, 0);
-    EXPECT_EQ(net.m_bSnapToGrid, 0);
+    EXPECT_EQ(net.m_layout.m_bShowGrid, 0);
+    EXPECT_EQ(net.m_layout.m_bSnapToGrid, 0);
 }
 
 TEST_F(NetworkNeuronOpsTest, AMatrixOnTheGridStepsByTheSpacing)
 {
-    net.m_nGridSpacing = 30;
+    net.m_layout.m_nGridSpacing = 30;
     ASSERT_TRUE(Build(2, 3, NetworkMatrixShape::None, CX_SPIKING, 0, 1, CRect(10, 20, 100, 100)));
     EXPECT_EQ(net.Neuron(0)->GetCentre(), CPoint(40, 50));
     EXPECT_EQ(net.Neuron(5)->GetCentre(), CPoint(100, 80));
-    EXPECT_EQ(net.m_bShowGrid, 1);
-    EXPECT_EQ(net.m_bSnapToGrid, 1);
+    EXPECT_EQ(net.m_layout.m_bShowGrid, 1);
+    EXPECT_EQ(net.m_layout.m_bSnapToGrid, 1);
 }
 
 // The replaced circuit leaves nothing behind: stimuli, groups and links go with it.

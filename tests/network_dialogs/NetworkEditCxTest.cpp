@@ -119,7 +119,7 @@ TEST_F(NetworkEditCxTest, ElecticalGreysTheDelayAndRefillsTheTypeListWithItsName
 
 TEST_F(NetworkEditCxTest, ANegativeGainIsRefusedOnOk)
 {
-    network.m_bShowGain = 1;
+    network.m_layout.m_bShowGain = 1;
     Open();
     EXPECT_FALSE(Item(Ec::IDC_GAIN)->isHidden());
     EXPECT_EQ(dlg->GetDlgItemText(Ec::IDC_GAIN), QStringLiteral("2.5"));
@@ -138,7 +138,7 @@ TEST_F(NetworkEditCxTest, ANegativeGainIsRefusedOnOk)
 
 TEST_F(NetworkEditCxTest, AHiddenGainOrRandomFactorKeepsTheCallersValue)
 {
-    network.m_bShowGain = 0;
+    network.m_layout.m_bShowGain = 0;
     network.m_spikingTypes[0].m_strDescription = QString();
     dlg = std::make_unique<Ec>(network);
     dlg->m_dGain = 0.123456789012345678;

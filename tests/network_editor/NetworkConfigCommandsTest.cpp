@@ -43,7 +43,7 @@ protected:
     void Run(UINT id) { ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id; }
     bool TablesEqual(const std::int32_t (&expected)[4][26])
     {
-        return std::memcmp(expected, Data().m_bCxVisible, sizeof expected) == 0;
+        return std::memcmp(expected, Data().m_layout.m_bCxVisible, sizeof expected) == 0;
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(NetworkConfigTest, GridSpacingIsAcceptedFrom10To200)
 {
     for (const SpacingCase c :
          {SpacingCase{"5", false}, SpacingCase{"201", false}, SpacingCase{"10", true}, SpacingCase{"200", true}}) {
-        Data().m_nGridSpacing = 50;
+        Data().m_layout.m_nGridSpacing = 50;
         doc.modified = false;
         doc.hints.clear();
         if (!c.accepted)
@@ -74,7 +74,7 @@ TEST_F(NetworkConfigTest, GridSpacingIsAcceptedFrom10To200)
             return dlg.EndCode();
         });
         Run(ID_NET_CONFIGURE_VIEW);
-        EXPECT_EQ(Data().m_nGridSpacing, c.accepted ? QString::fromLatin1(c.typed).toInt() : 50) << c.typed;
+        EXPECT_EQ(Data().m_layout.m_nGridSpacing, c.accepted ? QString::fromLatin1(c.typed).toInt() : 50) << c.typed;
         EXPECT_EQ(doc.modified, c.accepted) << c.typed;
         EXPECT_EQ(doc.hints, c.accepted ? std::vector<int>{HINT_VIEW_FLAGS} : std::vector<int>{}) << c.typed;
     }
@@ -84,7 +84,7 @@ TEST_F(NetworkConfigTest, GridSpacingIsAcceptedFrom10To200)
 // carried through.
 TEST_F(NetworkConfigTest, ConfigureViewWritesEveryControlBackOnOk)
 {
-    Data().m_bShowLight = 1;
+    Data().m_layout.m_bShowLight = 1;
     Data().m_axes[2].m_dTop = 0.25;
     ui.ScriptDialog([](CDialog& dlg) {
         for (int id :
@@ -111,12 +111,12 @@ TEST_F(NetworkConfigTest, ConfigureViewWritesEveryControlBackOnOk)
     });
     Run(ID_NET_CONFIGURE_VIEW);
     const CNetworkData& d = Data();
-    EXPECT_EQ(std::vector<int>(std::begin(d.m_bSections), std::end(d.m_bSections)),
+    EXPECT_EQ(std::vector<int>(std::begin(d.m_layout.m_bSections), std::end(d.m_layout.m_bSections)),
               (std::vector<int>{1, 0, 1, 1, 0, 0}));
-    EXPECT_EQ(std::tuple(d.m_bDrugsSection, d.m_bShowID, d.m_bShowGain, d.m_bLockImages, d.m_bLockAnnotations,
-                         d.m_bShowLight, d.m_bShowGrid),
+    EXPECT_EQ(std::tuple(d.m_layout.m_bDrugsSection, d.m_layout.m_bShowID, d.m_layout.m_bShowGain, d.m_bLockImages,
+                         d.m_bLockAnnotations, d.m_layout.m_bShowLight, d.m_layout.m_bShowGrid),
               std::tuple(0, 0, 1, 1, 0, 1, 1));
-    EXPECT_EQ(std::tuple(d.m_nDrawingScale, d.m_dSpareTime), std::tuple(30, 500.0));
+    EXPECT_EQ(std::tuple(d.m_layout.m_nDrawingScale, d.m_dSpareTime), std::tuple(30, 500.0));
     EXPECT_EQ(d.m_axes[2].m_dStoredTop, 0.25); // "Set as default scales"
     EXPECT_TRUE(doc.modified);
 }
@@ -136,7 +136,7 @@ TEST_F(NetworkConfigTest, ConfigureViewIsDisabledWhileLockedOrRunning)
 TEST_F(NetworkConfigTest, SpecificConnexionsReachTheNetworkOnlyWithTheConfigurationsOk)
 {
     std::int32_t before[4][26];
-    std::memcpy(before, Data().m_bCxVisible, sizeof before);
+    std::memcpy(before, Data().m_layout.m_bCxVisible, sizeof before);
     // Cancel of the configuration after an OK of "Specific cx".
     ui.ScriptDialog([](CDialog& config) {
         config.ClickButton(Config::IDC_SPECIFIC_CX);
@@ -163,7 +163,8 @@ TEST_F(NetworkConfigTest, SpecificConnexionsReachTheNetworkOnlyWithTheConfigurat
     });
     Run(ID_NET_CONFIGURE_VIEW);
     for (int t = 0; t < 26; ++t)
-        EXPECT_EQ(std::tuple(Data().m_bCxVisible[0][t], Data().m_bCxVisible[1][t], Data().m_bCxVisible[2][t]),
+        EXPECT_EQ(std::tuple(Data().m_layout.m_bCxVisible[0][t], Data().m_layout.m_bCxVisible[1][t],
+                             Data().m_layout.m_bCxVisible[2][t]),
                   std::tuple(1, 1, 0))
             << t;
 }
@@ -177,8 +178,8 @@ TEST_F(NetworkConfigTest, SetPuzzleCancelledAtThePasswordGateChangesNothing)
         doc.passwordAnswer = answer;
         Run(ID_NET_SET_PUZZLE);
         EXPECT_TRUE(ui.dialogsShown.isEmpty()) << answer;
-        EXPECT_TRUE(
-            std::all_of(std::begin(Data().m_bPuzzle), std::end(Data().m_bPuzzle), [](int p) { return p == 1; }));
+        EXPECT_TRUE(std::all_of(std::begin(Data().m_layout.m_bPuzzle), std::end(Data().m_layout.m_bPuzzle),
+                                [](int p) { return p == 1; }));
         EXPECT_FALSE(doc.modified);
         EXPECT_TRUE(doc.hints.empty());
     }
@@ -232,7 +233,7 @@ TEST_F(NetworkConfigTest, ThePuzzleSetsThePermissionsThatTheCommandsFollow)
     for (UINT id : addDel)
         EXPECT_TRUE(enabled(id)) << id;
     Run(ID_NET_SET_PUZZLE);
-    EXPECT_EQ(Data().m_bPuzzle[CNetworkData::kAllowAddDel], 0);
+    EXPECT_EQ(Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel], 0);
     EXPECT_EQ(Data().m_bLockSetup, 1);
     EXPECT_EQ(doc.hints, std::vector<int>{HINT_VIEW_FLAGS});
     EXPECT_TRUE(doc.modified);
@@ -248,7 +249,7 @@ TEST_F(NetworkConfigTest, ThePuzzleSetsThePermissionsThatTheCommandsFollow)
 TEST_F(NetworkConfigTest, HideThenCancelLeavesTheTables)
 {
     std::int32_t before[4][26];
-    std::memcpy(before, Data().m_bCxVisible, sizeof before);
+    std::memcpy(before, Data().m_layout.m_bCxVisible, sizeof before);
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Show/Hide Synapse Types"));
         dlg.ClickButton(HideSyn::HideId(2));
@@ -265,7 +266,7 @@ TEST_F(NetworkConfigTest, HideThenCancelLeavesTheTables)
 // hands the tables over.
 TEST_F(NetworkConfigTest, TheTypesChosenAreTakenOverOnOk)
 {
-    Data().m_bCxVisible[1][3] = 0;
+    Data().m_layout.m_bCxVisible[1][3] = 0;
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_FALSE(IsChecked(dlg, HideSyn::BoxId(1, 3)));
         EXPECT_TRUE(IsChecked(dlg, HideSyn::BoxId(0, 3)));
@@ -284,7 +285,8 @@ TEST_F(NetworkConfigTest, TheTypesChosenAreTakenOverOnOk)
     });
     EXPECT_TRUE(ShowHideSynapseTypes(view));
     for (int t = 0; t < 26; ++t)
-        EXPECT_EQ(std::tuple(Data().m_bCxVisible[0][t], Data().m_bCxVisible[1][t], Data().m_bCxVisible[2][t]),
+        EXPECT_EQ(std::tuple(Data().m_layout.m_bCxVisible[0][t], Data().m_layout.m_bCxVisible[1][t],
+                             Data().m_layout.m_bCxVisible[2][t]),
                   std::tuple(t == 25 ? 1 : 0, 1, 1))
             << t;
     EXPECT_TRUE(doc.modified);

@@ -197,11 +197,11 @@ TEST_F(NetworkControlTest, TheDrugsOptionHidesEveryDrugControl)
                                 NC::IDC_DRUG + 9,   NC::IDC_MONITOR, NC::IDC_COLOUR};
     for (int id : drugControls)
         EXPECT_TRUE(Panel().GetDlgItem(id)->isVisibleTo(&Panel())) << id;
-    Data().m_bDrugsSection = 0;
+    Data().m_layout.m_bDrugsSection = 0;
     doc.UpdateAllViews(HINT_VIEW_FLAGS);
     for (int id : drugControls)
         EXPECT_FALSE(Panel().GetDlgItem(id)->isVisibleTo(&Panel())) << id;
-    Data().m_bDrugsSection = 1;
+    Data().m_layout.m_bDrugsSection = 1;
     doc.UpdateAllViews(HINT_VIEW_FLAGS);
     EXPECT_TRUE(Panel().GetDlgItem(NC::IDC_TTX)->isVisibleTo(&Panel()));
 }
@@ -209,7 +209,7 @@ TEST_F(NetworkControlTest, TheDrugsOptionHidesEveryDrugControl)
 TEST_F(NetworkControlTest, WithoutStimulusAddDeleteTheButtonsGoAndTheTargetsCannotBeEdited)
 {
     Type(NC::IDC_TARGETS, QStringLiteral("1"));
-    Data().m_bSections[1] = 0;
+    Data().m_layout.m_bSections[1] = 0;
     doc.UpdateAllViews(HINT_VIEW_FLAGS);
     EXPECT_FALSE(Panel().GetDlgItem(NC::IDC_DEL_SEL)->isVisibleTo(&Panel()));
     EXPECT_FALSE(Panel().GetDlgItem(NC::IDC_DEL_ALL)->isVisibleTo(&Panel()));
@@ -217,7 +217,7 @@ TEST_F(NetworkControlTest, WithoutStimulusAddDeleteTheButtonsGoAndTheTargetsCann
     Type(NC::IDC_TARGETS, QStringLiteral("1 2"));
     EXPECT_EQ(Data().m_stimMarkers.GetSize(), 1);
 
-    Data().m_bSections[1] = 1;
+    Data().m_layout.m_bSections[1] = 1;
     doc.UpdateAllViews(HINT_VIEW_FLAGS);
     EXPECT_TRUE(Panel().GetDlgItem(NC::IDC_DEL_SEL)->isVisibleTo(&Panel()));
     EXPECT_FALSE(Item<QLineEdit>(NC::IDC_TARGETS)->isReadOnly());
@@ -226,7 +226,7 @@ TEST_F(NetworkControlTest, WithoutStimulusAddDeleteTheButtonsGoAndTheTargetsCann
 TEST_F(NetworkControlTest, WithoutStimulusTypesOnlyTheCurrentTypeIsOffered)
 {
     TypeRadio(CEventTrigger::kPoissonTrain)->click();
-    Data().m_bSections[0] = 0;
+    Data().m_layout.m_bSections[0] = 0;
     doc.UpdateAllViews(HINT_VIEW_FLAGS);
     for (int t = 0; t < NC::kTypes; ++t)
         EXPECT_EQ(Panel().GetDlgItem(NC::IDC_SINGLE + t)->isVisibleTo(&Panel()), t == CEventTrigger::kPoissonTrain)

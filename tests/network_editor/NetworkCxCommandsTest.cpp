@@ -204,7 +204,7 @@ TEST_F(NetworkCxCommandsTest, CancellingTheDialogOfADrawnConnexionLeavesTheCircu
 TEST_F(NetworkCxCommandsTest, TheDialogsEndsFactorsAndGainGoToTheConnexion)
 {
     Data().m_bUseRandomStrength = 1;
-    Data().m_bShowGain = 1;
+    Data().m_layout.m_bShowGain = 1;
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_FALSE(dlg.GetDlgItem(Ec::IDC_RANDOM)->isHidden());
         SetId(dlg, Ec::IDC_FROM, 5);

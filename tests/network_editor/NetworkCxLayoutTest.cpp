@@ -31,7 +31,7 @@ Laid Read(const CNetworkData& data)
 // A kept layout and the data it lays out.
 class CxLayoutFixture : public ::testing::Test {
 protected:
-    CxLayoutFixture() { data.m_bSnapToGrid = 0; }
+    CxLayoutFixture() { data.m_layout.m_bSnapToGrid = 0; }
     // The paths the kept layout gives after the edit, and those of a layout of the whole.
     void ExpectAsWhole(const char* what, bool byParts = true)
     {
@@ -170,7 +170,7 @@ TEST_F(NetworkCxLaneRulesTest, AnchorsMovedOntoLaterConnexionsLanesPushThemOut)
 TEST_F(NetworkCxLaneRulesTest, AConnexionShownAgainThatCrowdsItsNeuronMovesTheLaterOnesToItsOutline)
 {
     constexpr int kHidden = 5;
-    data.m_bCxVisible[CX_SPIKING][kHidden] = 0;
+    data.m_layout.m_bCxVisible[CX_SPIKING][kHidden] = 0;
     for (int i = 0; i < 25; ++i)
         data.AddConnexion(2, 0, CX_SPIKING, 0, 1.0);
     data.m_cxList.At(24)->m_nType = kHidden;

@@ -77,7 +77,7 @@ TEST_F(NetworkGroupViewTest, WithoutASelectedGroupOnlyThePromptShows)
         for (int y = 20; y < 38; ++y)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 50); // the text
-    EXPECT_EQ(Data().m_nGroupShown, -1);
+    EXPECT_EQ(Data().m_layout.m_nGroupShown, -1);
 }
 
 TEST_F(NetworkGroupViewTest, WithTwoSelectedGroupsTheLaterOneShows)
@@ -86,7 +86,7 @@ TEST_F(NetworkGroupViewTest, WithTwoSelectedGroupsTheLaterOneShows)
     Select({0, 1});
     EXPECT_EQ(GroupView()->ShownGroup(), 1);
     EXPECT_EQ(GroupView()->Members(), std::vector<int>{4});
-    EXPECT_EQ(Data().m_nGroupShown, 1);
+    EXPECT_EQ(Data().m_layout.m_nGroupShown, 1);
     Select({0});
     EXPECT_EQ(GroupView()->Members(), (std::vector<int>{2, 3}));
 }
@@ -175,7 +175,7 @@ TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoN
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(pane);
     EXPECT_FALSE(groupView);
-    EXPECT_EQ(Data().m_nGroupShown, -1);
+    EXPECT_EQ(Data().m_layout.m_nGroupShown, -1);
     // Moving a group and deleting neurons go on without it.
     const CPoint c = Data().Group(0)->GetCentre();
     Drag(c, CPoint(c.x + 40, c.y + 40));

@@ -100,8 +100,8 @@ TEST_F(NetworkNeuronCommandsTest, MultiAddRefusesCountsOutsideOneToAThousand)
 // Spacing 40 in a layout 200 wide from 0: four to a row; a layout 100 high holds two rows.
 TEST_F(NetworkNeuronCommandsTest, ArrangeNeuronsWarnsWhenTheyDoNotFit)
 {
-    Data().m_nLayoutOrigin = 0;
-    Data().m_nGridSpacing = 40;
+    Data().m_layout.m_nLayoutOrigin = 0;
+    Data().m_layout.m_nGridSpacing = 40;
     Data().m_nLayoutWidth = 200;
     Data().m_nLayoutHeight = 100;
     for (int i = 0; i < 8; ++i)
@@ -248,7 +248,7 @@ TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksFirstAndNoKeepsTheCircuit)
     const CRect layout = view.GetLayoutRect();
     EXPECT_EQ(N(0).GetCentre(), CPoint(layout.left + layout.Width() / 6, layout.top + layout.Height() / 2));
     EXPECT_EQ(N(4).GetCentre().x, layout.left + 5 * (layout.Width() / 6));
-    EXPECT_EQ(Data().m_bShowGrid, 0);
+    EXPECT_EQ(Data().m_layout.m_bShowGrid, 0);
 }
 
 // After a stopped run that showed the old circuit, the matrix's own question is the only
@@ -308,12 +308,12 @@ TEST_F(NetworkNeuronCommandsTest, TheMatrixAndTheAddingCommandsFollowThePuzzle)
     for (UINT id : {ID_NET_NEURON_MATRIX, ID_NET_MULTI_ADD_AUTOARRANGE, ID_NET_MULTI_ADD_PLACEABLE,
                     ID_NET_MULTI_DELETE_NEURONS, ID_NET_DELETE_NEURON})
         EXPECT_TRUE(StateOf(view, id).enabled) << id;
-    Data().m_bPuzzle[CNetworkData::kAllowAddDel] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
     for (UINT id : {ID_NET_NEURON_MATRIX, ID_NET_MULTI_ADD_AUTOARRANGE, ID_NET_MULTI_ADD_PLACEABLE,
                     ID_NET_MULTI_DELETE_NEURONS, ID_NET_DELETE_NEURON})
         EXPECT_FALSE(StateOf(view, id).enabled) << id;
     EXPECT_TRUE(StateOf(view, ID_NET_AUTO_COLOUR).enabled);
-    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowNeuronProps] = 0;
     EXPECT_FALSE(StateOf(view, ID_NET_AUTO_COLOUR).enabled);
 }
 

@@ -62,7 +62,7 @@ CtxTarget TargetOn(int CtxTarget::*what, int index)
 
 void SetAllPermissions(CNetworkData& d, bool on)
 {
-    for (auto& p : d.m_bPuzzle)
+    for (auto& p : d.m_layout.m_bPuzzle)
         p = on ? 1 : 0;
 }
 
@@ -78,8 +78,8 @@ const std::vector<ContextMenuCase>& ContextMenuCases()
         {"group, layout edits and adding locked, group pane open",
          [](CNetworkData& d, CtxTarget& t, CtxMenuState& s) {
              d.AddGroup(std::make_unique<CNetworkGroup>());
-             d.m_bPuzzle[CNetworkData::kAllowGroupCopy] = 0;
-             d.m_bPuzzle[CNetworkData::kAllowAddDel] = 0;
+             d.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowGroupCopy] = 0;
+             d.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
              s.groupPaneOpen = true;
              t = TargetOn(&CtxTarget::group, 0);
          },
@@ -154,7 +154,9 @@ const std::vector<ContextMenuCase>& ContextMenuCases()
          },
          {"Add neuron", "Load neuron", "Paste neuron", "Paste group"}},
         {"outside the layout without adding neurons: an empty menu",
-         [](CNetworkData& d, CtxTarget&, CtxMenuState&) { d.m_bPuzzle[CNetworkData::kAllowAddDel] = 0; },
+         [](CNetworkData& d, CtxTarget&, CtxMenuState&) {
+             d.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
+         },
          {}},
     };
     return cases;
@@ -233,10 +235,10 @@ TEST_F(NetworkContextMenuTest, ThingsUnderThePointAreFoundGroupsNeuronsConnexion
 
 TEST_F(NetworkContextMenuTest, HiddenMarkersAndLockedConnexionsAreNotFound)
 {
-    Data().m_bShowStimBox = 0;
+    Data().m_layout.m_bShowStimBox = 0;
     Paint();
     EXPECT_EQ(NetworkContextTargetAt(view, StimAt()).stim, -1);
-    Data().m_bPuzzle[CNetworkData::kAllowConnexions] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
     Paint();
     const CtxTarget t = NetworkContextTargetAt(view, CPoint(250, 300));
     EXPECT_EQ(t.cx, -1);
@@ -441,7 +443,7 @@ TEST_F(NetworkDoubleClickTest, AConnexionSymbolOpensItsEditorOnlyWithSynapticTyp
     EXPECT_EQ(seen[0].second.cx, 0);
     EXPECT_TRUE(seen[0].second.cxEnd);
 
-    Data().m_bPuzzle[CNetworkData::kAllowSynTypes] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes] = 0;
     DoubleClick(symbol);
     EXPECT_EQ(seen.size(), 1u);
 }
@@ -506,9 +508,9 @@ protected:
     std::vector<int> TwinNeeds(UINT twin)
     {
         std::vector<int> needs;
-        for (int k = 0; k < CNetworkData::kPuzzle; ++k) {
+        for (int k = 0; k < NetworkLayoutSettings::kPuzzle; ++k) {
             AllowAll();
-            Data().m_bPuzzle[k] = 0;
+            Data().m_layout.m_bPuzzle[k] = 0;
             if (!Enabled(twin))
                 needs.push_back(k);
         }
@@ -559,7 +561,7 @@ TEST_F(NetworkTwinTest, EveryContextEntryFollowsThePuzzleOfItsMenuTwin)
         ASSERT_TRUE(Enabled(c.twin)) << c.name;
         EXPECT_TRUE(Usable(at, c.entry)) << c.name << " with everything allowed";
         for (int k : TwinNeeds(c.twin)) {
-            Data().m_bPuzzle[k] = 0;
+            Data().m_layout.m_bPuzzle[k] = 0;
             Paint();
             EXPECT_FALSE(Usable(at, c.entry)) << c.name << " with permission " << k << " off";
             AllowAll();
@@ -596,7 +598,7 @@ TEST_F(NetworkTwinTest, EveryDoubleClickFollowsThePuzzleOfItsMenuTwin)
         AllowAll();
         EXPECT_TRUE(doubleClick(at)) << c.name << " with everything allowed";
         for (int k : TwinNeeds(c.twin)) {
-            Data().m_bPuzzle[k] = 0;
+            Data().m_layout.m_bPuzzle[k] = 0;
             Paint();
             EXPECT_FALSE(doubleClick(at)) << c.name << " with permission " << k << " off";
             AllowAll();

@@ -84,9 +84,9 @@ TEST_F(NetworkDrawTest, TheNumberOfNeuron100StaysInsideItsCircle)
         N(99).m_dNeuronFactor *= 0.9;
     N(99).MoveCentreTo(600, 150);
     N(99).m_fillColour = RGB(255, 255, 255);
-    Data().m_bShowID = 1;
-    Data().m_bNeuronDrawing = 1;
-    Data().m_bShowGrid = 0;
+    Data().m_layout.m_bShowID = 1;
+    Data().m_layout.m_bNeuronDrawing = 1;
+    Data().m_layout.m_bShowGrid = 0;
     const QImage image = Paint();
     const CRect r = N(99).GetDrawRect();
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0, radius = r.Width() / 2.0;
@@ -153,7 +153,7 @@ TEST_F(NetworkSetupTest, WithoutLeaveToShowConnexionsASymbolIsAGreyDiscWithAQues
     CNetworkConnexion cx(0, 1, CX_SPIKING, 0, 0);
     cx.x = 30;
     cx.y = 30;
-    Data().m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
     const auto draw = [&] {
         QImage image(60, 60, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -170,14 +170,14 @@ TEST_F(NetworkSetupTest, WithoutLeaveToShowConnexionsASymbolIsAGreyDiscWithAQues
 
 TEST_F(NetworkSetupTest, WithTheGridHiddenItsLineCountsAreStillKept)
 {
-    Data().m_bShowGrid = 0;
-    Data().m_nGridSpacing = 50;
+    Data().m_layout.m_bShowGrid = 0;
+    Data().m_layout.m_nGridSpacing = 50;
     Paint();
     // Layout (10, 10)-(790, 590): x = 60 ... 760, y = 60 ... 560.
     EXPECT_EQ(view.GridLinesX(), 15);
     EXPECT_EQ(view.GridLinesY(), 11);
-    EXPECT_EQ(Data().m_nGridColumns, 15);
-    EXPECT_EQ(Data().m_nGridRows, 11);
+    EXPECT_EQ(Data().m_layout.m_nGridColumns, 15);
+    EXPECT_EQ(Data().m_layout.m_nGridRows, 11);
 }
 
 TEST_F(NetworkDrawTest, ConnexionTooltipsNameTheKindTypeDelayAndAGainOtherThanOne)
@@ -199,7 +199,7 @@ TEST_F(NetworkDrawTest, AHiddenTypeIsNeitherDrawnHitNorGivenATooltip)
     const CPoint mid(250, 300);
     ASSERT_TRUE(HitTestConnexionSegment(Data(), mid));
     EXPECT_EQ(HitTestConnexions(Data(), at), 0);
-    Data().m_bCxVisible[CX_SPIKING][0] = 0;
+    Data().m_layout.m_bCxVisible[CX_SPIKING][0] = 0;
     Paint();
     EXPECT_FALSE(HitTestConnexionSegment(Data(), mid));
     EXPECT_EQ(HitTestConnexions(Data(), at), -1);
@@ -209,10 +209,10 @@ TEST_F(NetworkDrawTest, AHiddenTypeIsNeitherDrawnHitNorGivenATooltip)
 TEST_F(NetworkDrawTest, NothingIsHitUnlessBothConnexionSwitchesAreOn)
 {
     for (int which : {NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSynTypes}) {
-        Data().m_bPuzzle[which] = 0;
+        Data().m_layout.m_bPuzzle[which] = 0;
         Paint();
         EXPECT_FALSE(HitTestConnexionSegment(Data(), CPoint(250, 300))) << which;
-        Data().m_bPuzzle[which] = 1;
+        Data().m_layout.m_bPuzzle[which] = 1;
     }
 }
 

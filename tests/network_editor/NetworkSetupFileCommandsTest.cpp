@@ -302,21 +302,21 @@ TEST_F(NetworkFileCommandsTest, TheItemsFollowTheirRules)
     EXPECT_TRUE(on(ID_NET_CTX_COPY_NEURON));
     state.runState = RUN_NONE;
     // The layout-edit permission gates the pastes onto the layout.
-    Data().m_bPuzzle[CNetworkData::kAllowGroupCopy] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowGroupCopy] = 0;
     EXPECT_FALSE(on(ID_NET_CTX_PASTE_CIRCUIT));
     EXPECT_FALSE(on(ID_NET_CTX_PASTE_GROUP));
     EXPECT_TRUE(on(ID_NET_CTX_PASTE_NEURON));
-    Data().m_bPuzzle[CNetworkData::kAllowGroupCopy] = 1;
-    Data().m_bPuzzle[CNetworkData::kAllowAddDel] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowGroupCopy] = 1;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
     for (UINT id : {ID_NET_CTX_LOAD_NEURON, ID_NET_CTX_COPY_NEURON, ID_NET_CTX_PASTE_NEURON, ID_NET_CTX_PASTE_CIRCUIT})
         EXPECT_FALSE(on(id)) << id;
     EXPECT_TRUE(on(ID_NET_CTX_SAVE_NEURON));
-    Data().m_bPuzzle[CNetworkData::kAllowAddDel] = 1;
-    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 1;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowNeuronProps] = 0;
     for (UINT id : {ID_NET_CTX_SAVE_NEURON, ID_NET_COPY_DESCRIPTIONS, ID_NET_PASTE_DESCRIPTIONS,
                     ID_NET_EXPORT_NEURONS_FILE, ID_NET_EXPORT_NEURON_CLIPBOARD, ID_NET_EXPORT_WHOLE_FILE})
         EXPECT_FALSE(on(id)) << id;
-    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 1;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowNeuronProps] = 1;
     N(0).selected = 1;
     EXPECT_TRUE(on(ID_NET_CTX_COPY_SELECTED_CIRCUIT));
 
@@ -331,7 +331,7 @@ TEST_F(NetworkFileCommandsTest, TheItemsFollowTheirRules)
     EXPECT_EQ(on(ID_NET_EXPORT_STIMULI_FILE), !Data().m_stimuli.empty());
     Data().m_compartLinks.m_links.push_back({0, 1});
     EXPECT_TRUE(on(ID_NET_EXPORT_LINK_MAP_CLIPBOARD));
-    Data().m_bPuzzle[CNetworkData::kAllowSynTypes] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes] = 0;
     EXPECT_FALSE(on(ID_NET_EXPORT_SPIKING_FILE));
     EXPECT_FALSE(on(ID_NET_EXPORT_WHOLE_FILE));
 }

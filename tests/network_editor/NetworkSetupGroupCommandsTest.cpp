@@ -389,10 +389,10 @@ TEST_F(NetworkSetupGroupCommandsTest, TimeUnitsStimulusBoxAndRandomParameterSwit
     EXPECT_EQ(StateOf(view, ID_NET_TIME_UNITS_S).check, 0);
     EXPECT_NE(std::find(doc.hints.begin(), doc.hints.end(), HINT_NETWORK_TIME_UNITS), doc.hints.end());
 
-    const int box = Data().m_bShowStimBox;
+    const int box = Data().m_layout.m_bShowStimBox;
     EXPECT_EQ(StateOf(view, ID_NET_SHOW_STIM_BOX).check, box);
     Run(ID_NET_SHOW_STIM_BOX);
-    EXPECT_EQ(Data().m_bShowStimBox, !box);
+    EXPECT_EQ(Data().m_layout.m_bShowStimBox, !box);
 
     // Random parameters need a neuron with varied properties.
     EXPECT_FALSE(StateOf(view, ID_NET_USE_RANDOM_PARAMS).enabled);

@@ -31,7 +31,7 @@ protected:
         AddNeuronAt(700, 520);
         for (int i = 0; i < Data().NeuronCount(); ++i)
             N(i).name = QStringLiteral("cell %1").arg(i + 1);
-        Data().m_bShowDescription = 1;
+        Data().m_layout.m_bShowDescription = 1;
         Data().AddConnexion(1, 2, CX_SPIKING, 1, 1.0);
         Data().AddConnexion(2, 0, CX_NONSPIKING, 0, 1.0)->m_nodes = {CPoint(-50, -120)};
         Data().AddConnexion(3, 1, CX_ELECTRICAL, 2, 1.0);
@@ -98,16 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         LayerEdit{"AddedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
         LayerEdit{"RenamedLabel",
                   [](CNetworkData& d, CNetworkSetup&) { d.Neuron(2)->name = QStringLiteral("renamed"); }},
-        LayerEdit{"Zoomed", [](CNetworkData& d, CNetworkSetup&) { d.m_nDrawingScale = 4; }},
+        LayerEdit{"Zoomed", [](CNetworkData& d, CNetworkSetup&) { d.m_layout.m_nDrawingScale = 4; }},
         LayerEdit{"BentConnexion",
                   [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(0)->m_nodes = {CPoint(60, 120)}; }},
         LayerEdit{"SelectedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(1)->selected = true; }},
         LayerEdit{"GainChanged", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(5)->m_dGain = 0.5; }},
         LayerEdit{"RetypedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(1)->m_nType = 5; }},
-        LayerEdit{"TypeHidden", [](CNetworkData& d, CNetworkSetup&) { d.m_bCxVisible[CX_SPIKING][1] = 0; }},
+        LayerEdit{"TypeHidden", [](CNetworkData& d, CNetworkSetup&) { d.m_layout.m_bCxVisible[CX_SPIKING][1] = 0; }},
         LayerEdit{"ColouredByType",
                   [](CNetworkData& d, CNetworkSetup&) {
-                      d.m_bColourByType = 1;
+                      d.m_layout.m_bColourByType = 1;
                       d.m_spikingTypes[0].m_colour = RGB(0, 160, 0);
                   }},
         LayerEdit{"Scrolled", [](CNetworkData&, CNetworkSetup& v) { v.ScrollToPosition(CPoint(90, 70)); }},
@@ -130,10 +130,10 @@ TEST_F(LargeLayoutTest, CancellingTheLayoutOfALargeCircuitHidesItsConnexions)
     CancelProgressWhenShown cancel;
     doc.UpdateAllViews(HINT_NETWORK_CIRCUIT);
     EXPECT_TRUE(cancel.Shown());
-    EXPECT_FALSE(Data().AnyCxTypeShown());
+    EXPECT_FALSE(Data().m_layout.AnyCxTypeShown());
     EXPECT_TRUE(doc.modified);
-    Data().ToggleHideAllCx();
-    EXPECT_TRUE(Data().AnyCxTypeShown());
+    Data().m_layout.ToggleHideAllCx();
+    EXPECT_TRUE(Data().m_layout.AnyCxTypeShown());
 }
 
 } // namespace

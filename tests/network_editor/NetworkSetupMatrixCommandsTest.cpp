@@ -92,26 +92,26 @@ TEST_F(NetworkMatrixCommandsTest, HideAllTogglesAndOneHiddenLetterChecksHideSpec
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_ALL_CX).check, 0);
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_SPECIFIC_CX).check, 0);
     Run(ID_NET_HIDE_ALL_CX);
-    EXPECT_FALSE(Data().AnyCxTypeShown());
+    EXPECT_FALSE(Data().m_layout.AnyCxTypeShown());
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_ALL_CX).check, 1);
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_ELECTRICAL_CX).check, 1);
     Run(ID_NET_HIDE_ALL_CX);
-    EXPECT_FALSE(Data().AnyCxTypeHidden());
-    Data().m_bCxVisible[CX_SPIKING][4] = 0;
+    EXPECT_FALSE(Data().m_layout.AnyCxTypeHidden());
+    Data().m_layout.m_bCxVisible[CX_SPIKING][4] = 0;
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_SPECIFIC_CX).check, 1);
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_ALL_CX).check, 0);
     Run(ID_NET_HIDE_ELECTRICAL_CX);
     EXPECT_EQ(StateOf(view, ID_NET_HIDE_ELECTRICAL_CX).check, 1);
-    EXPECT_TRUE(Data().AnyCxTypeShown(CX_SPIKING));
+    EXPECT_TRUE(Data().m_layout.AnyCxTypeShown(CX_SPIKING));
     // The visibility dialog's OK takes the tables over.
-    ShownCxTypes shown = Data().GetShownCxTypes();
+    ShownCxTypes shown = Data().m_layout.GetShownCxTypes();
     shown.shown[CX_SPIKING].fill(1);
     shown.shown[CX_ELECTRICAL].fill(1);
     TakeShownConnexionTypes(view, shown);
-    EXPECT_FALSE(Data().AnyCxTypeHidden());
+    EXPECT_FALSE(Data().m_layout.AnyCxTypeHidden());
     // Connexions not allowed: all disabled and unchecked.
-    Data().m_bPuzzle[CNetworkData::kAllowConnexions] = 0;
-    Data().m_bCxVisible[CX_SPIKING][4] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
+    Data().m_layout.m_bCxVisible[CX_SPIKING][4] = 0;
     for (UINT id : {ID_NET_HIDE_ALL_CX, ID_NET_HIDE_ELECTRICAL_CX, ID_NET_HIDE_SPECIFIC_CX, ID_NET_STRAIGHTEN_ALL_CX,
                     ID_NET_MULTI_DELETE_CX}) {
         EXPECT_FALSE(StateOf(view, id).enabled) << id;
@@ -125,7 +125,7 @@ TEST_F(NetworkMatrixCommandsTest, StraightenAllLinesEmptiesTheNodes)
     cx->m_nodes = {CPoint(10, -60), CPoint(40, -60)};
     Run(ID_NET_STRAIGHTEN_ALL_CX);
     EXPECT_TRUE(cx->m_nodes.empty());
-    Data().m_bPuzzle[CNetworkData::kPuzzleSpare] = 0; // the layout-edit flag
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kPuzzleSpare] = 0; // the layout-edit flag
     EXPECT_FALSE(StateOf(view, ID_NET_STRAIGHTEN_ALL_CX).enabled);
 }
 

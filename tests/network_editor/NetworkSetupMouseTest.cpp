@@ -183,11 +183,11 @@ TEST_F(NetworkMouseTest, ArrowKeysMoveTheSelectionByTheSnapSpacingOrOnePixel)
 {
     N(1).selected = 1;
     const CPoint c = N(1).GetCentre();
-    Data().m_bSnapToGrid = 0;
+    Data().m_layout.m_bSnapToGrid = 0;
     viewtest::SendKey(&view, Qt::Key_Right);
     EXPECT_EQ(N(1).GetCentre(), CPoint(c.x + 1, c.y));
-    Data().m_bSnapToGrid = 1;
-    Data().m_nGridSpacing = 50;
+    Data().m_layout.m_bSnapToGrid = 1;
+    Data().m_layout.m_nGridSpacing = 50;
     viewtest::SendKey(&view, Qt::Key_Down);
     EXPECT_EQ(N(1).GetCentre().y, c.y + 50);
 }

@@ -28,7 +28,7 @@ protected:
         CNotifyNoShowAgain::ClearSuppressed();
         Data().m_nLayoutWidth = 800;
         Data().m_nLayoutHeight = 600;
-        Data().m_bSnapToGrid = 0;
+        Data().m_layout.m_bSnapToGrid = 0;
         Data().CreateDefaultNetwork();
         view.SetDocument(&doc);
         view.resize(800, 600);

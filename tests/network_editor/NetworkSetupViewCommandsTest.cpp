@@ -92,10 +92,10 @@ TEST_F(NetworkViewCommandsTest, ResetLayoutAreaHoldsNeuronsOutsideTheDefaultArea
 
 TEST_F(NetworkViewCommandsTest, TheColourMapStartsFromTheNetworksScalesAndItsEditReachesNeuronsAndSynapses)
 {
-    Data().m_bShowID = 0;
-    Data().m_bNeuronDrawing = 0; // neurons coloured from their voltage
-    Data().m_bColourByType = 0;  // synapses from their strength
-    Data().m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 1;
+    Data().m_layout.m_bShowID = 0;
+    Data().m_layout.m_bNeuronDrawing = 0; // neurons coloured from their voltage
+    Data().m_layout.m_bColourByType = 0;  // synapses from their strength
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 1;
     N(1).m_dV = -55;
     Cx(0).m_dHebbDisplay = 1.0;
     const CRect neuron = N(1).GetRect();
@@ -124,10 +124,10 @@ TEST_F(NetworkViewCommandsTest, TheColourMapStartsFromTheNetworksScalesAndItsEdi
     });
     Run(ID_NET_EDIT_COLOUR_MAP);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(Data().m_dColourTop, -50.0);
-    EXPECT_EQ(Data().m_dColourBottom, -60.0);
-    EXPECT_EQ(Data().m_dHebbDisplayHigh, 3.0);
-    EXPECT_EQ(Data().m_dHebbDisplayLow, 0.0);
+    EXPECT_EQ(Data().m_layout.m_dColourTop, -50.0);
+    EXPECT_EQ(Data().m_layout.m_dColourBottom, -60.0);
+    EXPECT_EQ(Data().m_layout.m_dHebbDisplayHigh, 3.0);
+    EXPECT_EQ(Data().m_layout.m_dHebbDisplayLow, 0.0);
     const QImage after = Paint();
     // -55 in -60..-50 is still half way; 1 in 0..3 is a third of the way.
     EXPECT_EQ(Count(after, neuron, neuronBefore), Count(before, neuron, neuronBefore));
@@ -143,9 +143,9 @@ TEST_F(NetworkViewCommandsTest, TheColourMapStartsFromTheNetworksScalesAndItsEdi
 
 TEST_F(NetworkViewCommandsTest, MonochromeShadesNeuronsAndSynapsesInTheChosenColour)
 {
-    Data().m_bShowID = 0;
-    Data().m_bNeuronDrawing = 0;
-    Data().m_bColourByType = 0;
+    Data().m_layout.m_bShowID = 0;
+    Data().m_layout.m_bNeuronDrawing = 0;
+    Data().m_layout.m_bColourByType = 0;
     N(1).m_dV = -55;
     Cx(0).m_dHebbDisplay = 1.5;
     ui.ScriptDialog([](CDialog& dlg) {
@@ -154,9 +154,9 @@ TEST_F(NetworkViewCommandsTest, MonochromeShadesNeuronsAndSynapsesInTheChosenCol
         return IDOK;
     });
     Run(ID_NET_EDIT_COLOUR_MAP);
-    EXPECT_EQ(Data().m_bSingleColour, 1);
+    EXPECT_EQ(Data().m_layout.m_bSingleColour, 1);
     const QImage image = Paint();
-    const COLORREF base = Data().m_crShadeBase;
+    const COLORREF base = Data().m_layout.m_crShadeBase;
     EXPECT_GT(Count(image, N(1).GetRect(), ShadeColour(true, base, 0.5)), 20);
     const CRect symbol(Cx(0).x - 5, Cx(0).y - 8, Cx(0).x + 5, Cx(0).y - 4);
     EXPECT_GT(Count(image, symbol, ShadeColour(true, base, 0.5)), 5);
@@ -164,19 +164,19 @@ TEST_F(NetworkViewCommandsTest, MonochromeShadesNeuronsAndSynapsesInTheChosenCol
 
 TEST_F(NetworkViewCommandsTest, CancelledColourMapChangesNothing)
 {
-    Data().m_bShowID = 0;
-    Data().m_bNeuronDrawing = 0;
-    Data().m_bColourByType = 0;
+    Data().m_layout.m_bShowID = 0;
+    Data().m_layout.m_bNeuronDrawing = 0;
+    Data().m_layout.m_bColourByType = 0;
     N(1).m_dV = -55;
     const QImage before = Paint();
     AnswerColourMap("-50", "-60", "3", "0", IDCANCEL);
     Run(ID_NET_EDIT_COLOUR_MAP);
     EXPECT_FALSE(doc.modified);
-    EXPECT_EQ(Data().m_dColourTop, -40.0);
-    EXPECT_EQ(Data().m_dColourBottom, -70.0);
-    EXPECT_EQ(Data().m_dHebbDisplayHigh, 4.0);
-    EXPECT_EQ(Data().m_dHebbDisplayLow, -1.0);
-    EXPECT_EQ(Data().m_bSingleColour, 0);
+    EXPECT_EQ(Data().m_layout.m_dColourTop, -40.0);
+    EXPECT_EQ(Data().m_layout.m_dColourBottom, -70.0);
+    EXPECT_EQ(Data().m_layout.m_dHebbDisplayHigh, 4.0);
+    EXPECT_EQ(Data().m_layout.m_dHebbDisplayLow, -1.0);
+    EXPECT_EQ(Data().m_layout.m_bSingleColour, 0);
     EXPECT_EQ(Paint(), before);
 }
 

@@ -65,11 +65,11 @@ TEST_F(NetworkSetupWindowsTest, TonicInputOpensTheNeuronWindowAtItsTonicInput)
 TEST_F(NetworkSetupWindowsTest, ADoubleClickOnANeuronOpensItsWindow)
 {
     const int second = AddNeuronAt(400, 300);
-    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 0;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowNeuronProps] = 0;
     DoubleClickOn(second);
     EXPECT_EQ(view.Windows().NeuronProps(), nullptr);
 
-    Data().m_bPuzzle[CNetworkData::kAllowNeuronProps] = 1;
+    Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowNeuronProps] = 1;
     DoubleClickOn(second);
     ASSERT_NE(view.Windows().NeuronProps(), nullptr);
     EXPECT_EQ(view.Windows().NeuronProps()->EditedIndex(), second);
@@ -202,8 +202,8 @@ TEST_F(NetworkSetupNew, TheDefaultCircuitFitsItsLayout)
     SendMessage(&view, WM_INITIALUPDATE);
     ASSERT_GE(data.NeuronCount(), 2);
     const CPoint extent = data.GetDiagramExtent();
-    EXPECT_GE(data.m_nLayoutWidth, extent.x + data.m_nLayoutOrigin);
-    EXPECT_GE(data.m_nLayoutHeight, extent.y + data.m_nLayoutOrigin);
+    EXPECT_GE(data.m_nLayoutWidth, extent.x + data.m_layout.m_nLayoutOrigin);
+    EXPECT_GE(data.m_nLayoutHeight, extent.y + data.m_layout.m_nLayoutOrigin);
 }
 
 } // namespace

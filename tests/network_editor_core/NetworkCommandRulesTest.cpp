@@ -44,7 +44,7 @@ TEST_F(NetworkCommandRulesTest, WithoutAddDelPermissionNeuronsCannotBeAddedOrDel
         for (int run : {RUN_RUNNING, RUN_PAUSED})
             EXPECT_FALSE(Enabled(id, run)) << id << " in run state " << run;
     }
-    net.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
+    net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
     for (UINT id : kAddDelCommands)
         for (int run : {RUN_NONE, RUN_STOPPED})
             EXPECT_FALSE(Enabled(id, run)) << id << " in run state " << run;
@@ -123,9 +123,9 @@ TEST_F(NetworkCommandRulesTest, ATypeEditorItemIsCheckedOnlyWhileItsWindowIsOpen
             }
         }
         EXPECT_TRUE(Enabled(c.id));
-        net.m_bPuzzle[c.permission] = 0;
+        net.m_layout.m_bPuzzle[c.permission] = 0;
         EXPECT_FALSE(Enabled(c.id)) << c.id;
-        net.m_bPuzzle[c.permission] = 1;
+        net.m_layout.m_bPuzzle[c.permission] = 1;
     }
 }
 
@@ -140,9 +140,9 @@ TEST_F(NetworkCommandRulesTest, TheColourSwitchesAreOfferedBeforeAnyRunAndChecke
         EXPECT_TRUE(Enabled(c.id, RUN_NONE));
         for (int run : {RUN_RUNNING, RUN_PAUSED, RUN_STOPPED})
             EXPECT_FALSE(Enabled(c.id, run)) << c.id << " in run state " << run;
-        net.*(c.flag) = 1;
+        net.m_layout.*(c.flag) = 1;
         EXPECT_FALSE(Checked(c.id));
-        net.*(c.flag) = 0;
+        net.m_layout.*(c.flag) = 0;
         EXPECT_TRUE(Checked(c.id));
     }
 }
@@ -164,7 +164,7 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
     EXPECT_FALSE(Enabled(ID_NET_UNZAP));
     net.Neuron(2)->m_bZapped = 1;
     EXPECT_TRUE(Enabled(ID_NET_UNZAP));
-    net.m_bPuzzle[NetworkLayoutSettings::kAllowZap] = 0;
+    net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowZap] = 0;
     EXPECT_FALSE(Enabled(ID_NET_UNZAP));
     EXPECT_FALSE(Enabled(ID_NET_ZAP));
     // Copying connexions needs one; pasting needs text; both need the permission.
@@ -175,7 +175,7 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
     EXPECT_FALSE(Enabled(ID_NET_PASTE_CX));
     state.clipboardHasText = true;
     EXPECT_TRUE(Enabled(ID_NET_PASTE_CX));
-    net.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
+    net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
     for (UINT id : {ID_NET_COPY_CX, ID_NET_PASTE_CX, ID_NET_ADD_CX, ID_NET_ADD_NEUROMOD_OUTPUT})
         EXPECT_FALSE(Enabled(id)) << id;
     // Stimulus markers.
@@ -198,7 +198,7 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
 
 TEST_F(NetworkCommandRulesTest, CommandsWithoutARuleAreAlwaysOffered)
 {
-    net.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
+    net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
     for (UINT id : {ID_NET_SELECT_NEURONS, ID_NET_RENUMBER, ID_NET_EDIT_COLOUR_MAP, ID_NET_SPECIFY_RANDOM_STRENGTH,
                     ID_NET_SET_PUZZLE, ID_NET_CTX_ADD_NEURON}) {
         EXPECT_FALSE(NetworkCommandHasRule(id)) << id;

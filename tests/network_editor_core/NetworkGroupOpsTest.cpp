@@ -15,7 +15,7 @@ class NetworkGroupOpsTest : public MembraneTest {
 protected:
     explicit NetworkGroupOpsTest(int neurons = 6)
     {
-        net.m_bSnapToGrid = 0;
+        net.m_layout.m_bSnapToGrid = 0;
         for (int i = 0; i < neurons; ++i)
             net.AddNeuron(0, 0)->MoveCentreTo(100 + 60 * i, 100);
     }
@@ -74,13 +74,13 @@ TEST_F(NetworkGroupOpsTest, AGroupOfTheSelectionLiesAtTheFirstNeuronAndTakesThem
 TEST_F(NetworkGroupOpsTest, DissolvingTwoGroupsLowersALaterGroupByTwo)
 {
     ThreeGroups();
-    net.m_nGroupShown = 2;
+    net.m_layout.m_nGroupShown = 2;
     net.RemoveGroupFromNeurons(1);
     net.RemoveGroupFromNeurons(0);
     EXPECT_EQ(Tags(), (std::vector<int>{-1, -1, -1, -1, 0, -1}));
     ASSERT_EQ(net.m_groups.GetSize(), 1);
     EXPECT_EQ(net.GetNeuronsInGroup(0), (std::vector<int>{4}));
-    EXPECT_EQ(net.m_nGroupShown, 0);
+    EXPECT_EQ(net.m_layout.m_nGroupShown, 0);
     EXPECT_THROW(net.RemoveGroupFromNeurons(1), std::invalid_argument);
     EXPECT_THROW(net.DeleteGroup(-1), std::invalid_argument);
 }
@@ -90,12 +90,12 @@ TEST_F(NetworkGroupOpsTest, DeletingAGroupDeletesItsNeuronsAndRenumbersTheRest)
     ThreeGroups();
     net.AddConnexion(0, 5); // from group 0 to the free neuron 6
     net.AddConnexion(4, 5); // from group 2's neuron
-    net.m_nGroupShown = 0;
+    net.m_layout.m_nGroupShown = 0;
     ASSERT_TRUE(net.DeleteGroup(0));
     EXPECT_EQ(net.NeuronCount(), 4);
     EXPECT_EQ(Tags(), (std::vector<int>{0, 0, 1, -1}));
     EXPECT_EQ(net.m_groups.GetSize(), 2);
-    EXPECT_EQ(net.m_nGroupShown, -1);
+    EXPECT_EQ(net.m_layout.m_nGroupShown, -1);
     ASSERT_EQ(net.m_cxList.GetSize(), 1);
     EXPECT_EQ(net.m_cxList.At(0)->m_nSource, 2);
     EXPECT_EQ(net.m_cxList.At(0)->m_nTarget, 3);

@@ -18,7 +18,7 @@ protected:
     // Neurons named "N1" … centred on (100 + 100 i, 100), radius 20 (size factor 100).
     explicit NetworkSelectionEditTest(int neurons = 4)
     {
-        net.m_bSnapToGrid = 0;
+        net.m_layout.m_bSnapToGrid = 0;
         for (int i = 0; i < neurons; ++i) {
             CNetworkNeuron* n = net.AddNeuron(0, 0);
             n->m_dNeuronFactor = 100;
@@ -154,9 +154,9 @@ TEST_F(NetworkSelectionEditTest, DuplicatingAGroupCopiesItsNeuronsIntoTheNewGrou
 
 TEST_F(NetworkSelectionEditTest, DuplicatingSnapsTheNeuronsToTheGrid)
 {
-    net.m_bSnapToGrid = 1;
-    net.m_nGridSpacing = 50;
-    net.m_nLayoutOrigin = 0;
+    net.m_layout.m_bSnapToGrid = 1;
+    net.m_layout.m_nGridSpacing = 50;
+    net.m_layout.m_nLayoutOrigin = 0;
     net.Neuron(0)->selected = 1;
     // (80, 80) to (93, 207): the copy's centre (113, 227) snaps to (100, 250).
     ASSERT_TRUE(net.DuplicateSelection(CPoint(93, 207)));

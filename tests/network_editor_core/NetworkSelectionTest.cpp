@@ -103,8 +103,8 @@ TEST_F(NetworkSelectionTest, AnArrowKeyMovesByTheGridSpacingWithSnapElseAPixel)
     for (const Case& c : cases) {
         net.Neuron(0)->MoveCentreTo(100, 100);
         net.Neuron(0)->selected = 1;
-        net.m_bSnapToGrid = c.snap;
-        net.m_nGridSpacing = c.spacing;
+        net.m_layout.m_bSnapToGrid = c.snap;
+        net.m_layout.m_nGridSpacing = c.spacing;
         EXPECT_TRUE(net.NudgeSelection(c.direction));
         EXPECT_EQ(net.Neuron(0)->GetCentre(), c.centre) << c.snap << " " << c.spacing << " " << c.direction;
     }
@@ -150,9 +150,9 @@ TEST_F(NetworkSelectionTest, AGroupsSizeSnapsToHalfTheGridSpacing)
     };
     CNetworkGroup* group = AddGroup({});
     for (const Case& c : cases) {
-        net.m_bSnapToGrid = c.snap;
-        net.m_nGridSpacing = c.spacing;
-        group->SetSize(c.width, c.height, net.GroupSnap());
+        net.m_layout.m_bSnapToGrid = c.snap;
+        net.m_layout.m_nGridSpacing = c.spacing;
+        group->SetSize(c.width, c.height, net.m_layout.GroupSnap());
         EXPECT_EQ(group->GetSize(), c.size) << c.width << " x " << c.height;
     }
 }
@@ -226,7 +226,7 @@ TEST_F(NetworkSelectionTest, NeuromodulatorMarkersAreHitOnlyWhileConnexionsAreSh
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(143, 100)), -1);
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(100, 66)), 1);
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(100, 100)), -1);
-    net.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
+    net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] = 0;
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(134, 100)), -1);
 }
 

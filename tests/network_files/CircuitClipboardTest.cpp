@@ -20,7 +20,7 @@ protected:
     CircuitClipboardTest()
     {
         network.CreateDefaultNetwork();
-        network.m_bSnapToGrid = 0;
+        network.m_layout.m_bSnapToGrid = 0;
     }
 
     // Moves neuron i so that its rectangle's top-left corner is at (x, y).
@@ -54,7 +54,7 @@ TEST_F(CircuitClipboardTest, CopyThenPasteReproducesTheCircuitWithItsDescription
     network.Neuron(1)->m_dDiameter = 70;
     CNetworkData other;
     other.AddNeuron(50, 50);
-    other.m_bSnapToGrid = 0;
+    other.m_layout.m_bSnapToGrid = 0;
     const CRect corner = network.Neuron(0)->GetRect();
     ASSERT_EQ(netfiles::CopyCircuit(nullptr, network, {0, 1}, corner.TopLeft()), 1);
     ASSERT_TRUE(netfiles::PasteCircuitAt(nullptr, other, corner.TopLeft(), CPoint(0, 0)).changed);
@@ -85,7 +85,7 @@ TEST_F(CircuitClipboardTest, PartOfACompartmentalNeuronIsRefusedAndTheClipboardK
 
 TEST_F(CircuitClipboardTest, PastedNeuronsSnapToTheGrid)
 {
-    network.m_bSnapToGrid = 1;
+    network.m_layout.m_bSnapToGrid = 1;
     network.Neuron(0)->selected = 1;
     ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
     netfiles::PasteCircuitAt(nullptr, network, CPoint(303, 207), CPoint(0, 0));

@@ -176,14 +176,14 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
 {
     CNetworkData network;
     Read(network, OldNetworkBlock({}));
-    EXPECT_EQ(network.m_bSnapToGrid, 0);
-    EXPECT_EQ(network.m_nGridSpacing, 40);
-    EXPECT_EQ(network.m_dColourTop, -35);
-    EXPECT_EQ(network.m_dColourBottom, -75);
+    EXPECT_EQ(network.m_layout.m_bSnapToGrid, 0);
+    EXPECT_EQ(network.m_layout.m_nGridSpacing, 40);
+    EXPECT_EQ(network.m_layout.m_dColourTop, -35);
+    EXPECT_EQ(network.m_layout.m_dColourBottom, -75);
     // Row 20 comes after row 3, the second value first.
-    EXPECT_EQ(network.m_dHebbDisplayLow, -3);
-    EXPECT_EQ(network.m_dHebbDisplayHigh, 6);
-    EXPECT_EQ(network.m_bDrugsSection, 1);
+    EXPECT_EQ(network.m_layout.m_dHebbDisplayLow, -3);
+    EXPECT_EQ(network.m_layout.m_dHebbDisplayHigh, 6);
+    EXPECT_EQ(network.m_layout.m_bDrugsSection, 1);
     EXPECT_EQ(network.m_cd.applied, 1);
     EXPECT_EQ(network.m_drugs[3].applied, 1);
     EXPECT_EQ(network.m_drugs[0].name, "old drug");
@@ -193,9 +193,9 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
     EXPECT_EQ(network.m_axes[3].m_dTop, 53);
     EXPECT_EQ(network.m_axes[3].m_dBottom, -53);
     EXPECT_EQ(network.m_extraAxis.m_dTop, 10);
-    EXPECT_EQ(network.m_crPalettes[1][0], COLORREF(0x010101)); // element by element
-    EXPECT_EQ(network.m_bShowDescriptionText, 1);
-    EXPECT_EQ(network.m_bPuzzle[CNetworkData::kAllowDrugs], 0);
+    EXPECT_EQ(network.m_layout.m_crPalettes[1][0], COLORREF(0x010101)); // element by element
+    EXPECT_EQ(network.m_layout.m_bShowDescriptionText, 1);
+    EXPECT_EQ(network.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowDrugs], 0);
     EXPECT_EQ(network.m_bCriticalPeriod, 1);
     EXPECT_EQ(network.m_dCriticalEnd, 900);
     EXPECT_EQ(network.m_bFreezeMemory, 1);
@@ -359,9 +359,9 @@ TEST_F(LegacyNetworkFileTest, TheLayoutHoldsTheWholeDiagram)
     Read(network, OldNetworkBlock(f));
     EXPECT_EQ(network.Neuron(0)->x, 4000 - 137);
     const CRect far = network.Neuron(0)->GetRect();
-    EXPECT_GE(network.m_nLayoutWidth, far.right + network.m_nLayoutOrigin);
-    EXPECT_LE(network.m_nLayoutWidth, far.right + network.m_nLayoutOrigin + network.m_nGridSpacing);
-    EXPECT_GE(network.m_nLayoutHeight, far.bottom + network.m_nLayoutOrigin);
+    EXPECT_GE(network.m_nLayoutWidth, far.right + network.m_layout.m_nLayoutOrigin);
+    EXPECT_LE(network.m_nLayoutWidth, far.right + network.m_layout.m_nLayoutOrigin + network.m_layout.m_nGridSpacing);
+    EXPECT_GE(network.m_nLayoutHeight, far.bottom + network.m_layout.m_nLayoutOrigin);
 }
 
 TEST_F(LegacyNetworkFileTest, RetainedMemoryIsReadWithTheConnexions)

@@ -32,7 +32,7 @@ std::unique_ptr<CNetworkData> LargeNetwork()
     auto data = std::make_unique<CNetworkData>();
     data->m_nLayoutWidth = kLargeColumns * 50 + 100;
     data->m_nLayoutHeight = (kLargeNeurons / kLargeColumns) * 50 + 100;
-    data->m_bSnapToGrid = 0;
+    data->m_layout.m_bSnapToGrid = 0;
     for (int i = 0; i < kLargeNeurons; ++i)
         data->AddNeuron(0, 0)->MoveCentreTo(60 + 50 * (i % kLargeColumns), 60 + 50 * (i / kLargeColumns));
     for (int i = 0; i < kLargeNeurons; ++i)

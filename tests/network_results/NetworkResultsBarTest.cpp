@@ -45,10 +45,10 @@ protected:
     void Configure(bool runModes, bool displayModes, bool spikeFreq, bool manualStim, int runMode, int displayMode)
     {
         CNetworkData& d = Data();
-        d.m_bSections[2] = runModes;
-        d.m_bSections[3] = displayModes;
-        d.m_bSections[4] = spikeFreq;
-        d.m_bSections[5] = manualStim;
+        d.m_layout.m_bSections[2] = runModes;
+        d.m_layout.m_bSections[3] = displayModes;
+        d.m_layout.m_bSections[4] = spikeFreq;
+        d.m_layout.m_bSections[5] = manualStim;
         d.m_nScrollMode = runMode;
         d.m_nDisplayMode = displayMode;
         view.OnUpdate(1);
@@ -105,7 +105,7 @@ TEST_F(NetworkResultsBarTest, ClickingAnotherRunModeShowsItsOwnEdits)
     // With every run mode offered the user picks one, and then the switch goes off.
     Configure(true, true, true, true, R::kManualSweep, R::kNeuronVsTime);
     static_cast<QRadioButton*>(GetDlgItem(&view, R::IDC_TRIGGER_MODE))->click();
-    Data().m_bSections[2] = 0;
+    Data().m_layout.m_bSections[2] = 0;
     view.OnUpdate(2);
     EXPECT_TRUE(Shown(R::IDC_TRIGGER_MODE));
     EXPECT_TRUE(Shown(R::IDC_TRIG_NEURON));

@@ -220,8 +220,9 @@ TEST_F(NetworkResultsTest, APausedRunLeavesNoTimerGoing)
     EXPECT_GT(going(), 0);
     doc.Run().Start();
     ASSERT_EQ(RunState, RUN_PAUSED);
-    QTest::qWait(400); // the last copies of the picture to the screen
-    EXPECT_EQ(going(), 0);
+    // The last copies of the picture to the screen are single shots, done within two
+    // seconds even on a loaded machine; a timer left going stays active all along.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return going() == 0; }, 2000));
     doc.Run().Start();
     ASSERT_EQ(RunState, RUN_RUNNING);
     EXPECT_GT(going(), 0);

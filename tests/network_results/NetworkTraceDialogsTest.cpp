@@ -239,7 +239,7 @@ TEST_F(NetworkTraceDialogsTest, TracesButtonTakesTheChoiceIntoTheTraces)
               (QStringList{"Sweep", "Time (ms)", "N1 (mV)", "N1 (mV)", "N2 (mV)", "N1 stim (nA)"}));
 
     auto& d = doc.DataOf<CNetworkData>();
-    d.m_bPuzzle[CNetworkData::kAllowTraces] = 0;
+    d.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowTraces] = 0;
     ui.ExpectMessage(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."));
     view.Commands().Traces();
 }

@@ -73,8 +73,10 @@ TEST(DialogFocus, TabIntoAPartScrolledOutOfViewScrollsItIn)
     column->addSpacing(QGuiApplication::primaryScreen()->availableGeometry().height() + 400);
     auto* foot = new QLineEdit(&dlg);
     column->addWidget(foot);
+    foot->setFocus(); // the first focus, out of view: the dialog still opens at its top
     ShowActive(&dlg);
     ASSERT_TRUE(dlg.ScreenFit().IsScrolling());
+    EXPECT_EQ(dlg.ScreenFit().ScrollPosition(), QPoint());
     const auto inView = [&dlg](QWidget* w) {
         const QRect client(QPoint(), dlg.size() - QSize(0, dlg.ScreenFit().Horizontal()->isVisible() ? 20 : 0));
         return client.contains(QRect(w->mapTo(&dlg, QPoint()), w->size()));

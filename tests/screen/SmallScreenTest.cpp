@@ -271,7 +271,7 @@ TEST(SmallScreen, TheNetworkConnexionDialogFits)
     ScriptedUi ui;
     CNetworkData network;
     network.CreateDefaultNetwork();
-    network.m_bShowGain = 1;
+    network.m_layout.m_bShowGain = 1;
     CNetworkEditCx dlg(network);
     dlg.m_bShowRandom = 1;
     ShowAndCheck(dlg);

@@ -172,18 +172,18 @@ void CNetworkData::Exchange(CArchive& ar, int version)
 {
     if (version >= 1)
         NetIo(ar, m_nSelectedStim);
-    for (std::int32_t& flag : m_bSections)
+    for (std::int32_t& flag : m_layout.m_bSections)
         NetIo(ar, flag);
-    NetIo(ar, m_bSnapToGrid);
-    NetIo(ar, m_bShowGrid);
-    NetIo(ar, m_nGridSpacing);
-    NetIo(ar, m_bNeuronDrawing);
-    NetIo(ar, m_dColourTop);
-    NetIo(ar, m_dColourBottom);
-    NetIo(ar, m_dHebbDisplayHigh);
-    NetIo(ar, m_dHebbDisplayLow);
-    NetIo(ar, m_bSingleColour);
-    NetIo(ar, m_crShadeBase);
+    NetIo(ar, m_layout.m_bSnapToGrid);
+    NetIo(ar, m_layout.m_bShowGrid);
+    NetIo(ar, m_layout.m_nGridSpacing);
+    NetIo(ar, m_layout.m_bNeuronDrawing);
+    NetIo(ar, m_layout.m_dColourTop);
+    NetIo(ar, m_layout.m_dColourBottom);
+    NetIo(ar, m_layout.m_dHebbDisplayHigh);
+    NetIo(ar, m_layout.m_dHebbDisplayLow);
+    NetIo(ar, m_layout.m_bSingleColour);
+    NetIo(ar, m_layout.m_crShadeBase);
     // Two flags of older files, written as 0.
     std::int32_t showAllTypes = 0;
     std::int32_t showElectrical = 0;
@@ -194,15 +194,15 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         showElectrical = 1;
     if (version <= 6 && ar.IsLoading())
         ReadOldManualStimulus(ar);
-    NetIo(ar, m_bDrugsSection);
+    NetIo(ar, m_layout.m_bDrugsSection);
     NetIo(ar, m_ttx.applied);
     NetIo(ar, m_cd.applied);
     ExchangeDrugs(ar, version);
     if (version >= 18)
-        NetIo(ar, m_bShowLight);
+        NetIo(ar, m_layout.m_bShowLight);
     if (version >= 19) {
-        NetIo(ar, m_bShowDescription);
-        NetIo(ar, m_bShowID);
+        NetIo(ar, m_layout.m_bShowDescription);
+        NetIo(ar, m_layout.m_bShowID);
     }
     NetIo(ar, m_dRandomUpper);
     NetIo(ar, m_dRandomLower);
@@ -220,9 +220,9 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     if (version < 13 && ar.IsLoading()) {
         for (int t = 0; t < kCount; ++t) {
             for (int k = 0; k < 3; ++k)
-                m_bCxVisible[k][t] = showAllTypes == 0 ? 0 : m_bCxVisible[k][t];
+                m_layout.m_bCxVisible[k][t] = showAllTypes == 0 ? 0 : m_layout.m_bCxVisible[k][t];
             if (showElectrical == 0)
-                m_bCxVisible[2][t] = 0;
+                m_layout.m_bCxVisible[2][t] = 0;
         }
     }
     BuildActivatorNames();
@@ -335,18 +335,21 @@ void CNetworkData::ExchangeResults(CArchive& ar)
 void CNetworkData::ExchangeLayout(CArchive& ar, int version)
 {
     for (int i = 0; i < kPaletteSize; ++i)
-        for (auto& palette : m_crPalettes)
+        for (auto& palette : m_layout.m_crPalettes)
             NetIo(ar, palette[i]);
-    NetIo(ar, m_bShowDescriptionText);
-    for (int p : {kAllowAddDel, kAllowDrugs, kAllowNeuronProps, kAllowSynTypes, kAllowTraces, kPuzzleSpare,
-                  kAllowConnexions, kAllowSwitchDisplay, kAllowZap})
-        NetIo(ar, m_bPuzzle[p]);
+    NetIo(ar, m_layout.m_bShowDescriptionText);
+    for (int p : {NetworkLayoutSettings::kAllowAddDel, NetworkLayoutSettings::kAllowDrugs,
+                  NetworkLayoutSettings::kAllowNeuronProps, NetworkLayoutSettings::kAllowSynTypes,
+                  NetworkLayoutSettings::kAllowTraces, NetworkLayoutSettings::kPuzzleSpare,
+                  NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
+                  NetworkLayoutSettings::kAllowZap})
+        NetIo(ar, m_layout.m_bPuzzle[p]);
     NetIo(ar, m_bCriticalPeriod);
     NetIo(ar, m_dCriticalStart);
     NetIo(ar, m_dCriticalEnd);
-    NetIo(ar, m_dHebbDisplayLow);
-    NetIo(ar, m_dHebbDisplayHigh);
-    NetIo(ar, m_bColourByType);
+    NetIo(ar, m_layout.m_dHebbDisplayLow);
+    NetIo(ar, m_layout.m_dHebbDisplayHigh);
+    NetIo(ar, m_layout.m_bColourByType);
     NetIo(ar, m_bFreezeMemory);
     NetIo(ar, m_traceChoice.m_nMonitoredNeuron);
     if (version >= 12) {
@@ -384,7 +387,7 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
         for (CNumericSpinProps& props : m_traceChoice.m_freqProps)
             NetIoSpin(ar, props);
     if (version >= 5)
-        NetIo(ar, m_nDrawingScale);
+        NetIo(ar, m_layout.m_nDrawingScale);
 }
 
 void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
@@ -396,9 +399,9 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= 13)
         for (int t = 0; t < kCount; ++t)
             for (int k = 0; k < 3; ++k)
-                NetIo(ar, m_bCxVisible[k][t]);
+                NetIo(ar, m_layout.m_bCxVisible[k][t]);
     if (version >= 14)
-        NetIo(ar, m_bShowGain);
+        NetIo(ar, m_layout.m_bShowGain);
     if (version >= 16)
         NetIo(ar, m_traceChoice.m_nResultsOption);
     if (version >= 17) {
@@ -407,7 +410,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         m_compartLinks.Archive(ar);
     }
     if (version >= 20)
-        NetIo(ar, m_bShowStimBox);
+        NetIo(ar, m_layout.m_bShowStimBox);
     std::int32_t marker = kNetBlockMarker;
     NetIo(ar, marker);
     for (int t = 0; t < kCount; ++t) {
@@ -496,10 +499,10 @@ void CheckLoadedNetworkSettings(CNetworkData& network)
     for (const ParamRow<NetworkParams>& row : kNetworkParamRows)
         if (row.edit != IDC_NET_SETTLING)
             paramkit::CheckLoaded(row.name + 4, row.value(params), row.minimum, row.maximum);
-    for (const auto& [what, v] : {std::pair{"top of the colour map", network.m_dColourTop},
-                                  std::pair{"bottom of the colour map", network.m_dColourBottom},
-                                  std::pair{"top of the memory display", network.m_dHebbDisplayHigh},
-                                  std::pair{"bottom of the memory display", network.m_dHebbDisplayLow}})
+    for (const auto& [what, v] : {std::pair{"top of the colour map", network.m_layout.m_dColourTop},
+                                  std::pair{"bottom of the colour map", network.m_layout.m_dColourBottom},
+                                  std::pair{"top of the memory display", network.m_layout.m_dHebbDisplayHigh},
+                                  std::pair{"bottom of the memory display", network.m_layout.m_dHebbDisplayLow}})
         if (!std::isfinite(v))
             RefuseNotFinite(what, v);
 }
@@ -598,6 +601,7 @@ void CNetworkData::CheckLoadedIndices(int version)
         if (Neuron(i)->tag < -1 || Neuron(i)->tag >= m_groups.GetSize())
             throw CArchiveException::OutOfRange("group of a neuron", Neuron(i)->tag + 1, 0, m_groups.GetSize());
     // The layout's arithmetic holds for these only.
-    m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
-    m_nDrawingScale = std::clamp(m_nDrawingScale, std::int32_t(2), std::int32_t(200));
+    m_layout.m_nGridSpacing = std::clamp(m_layout.m_nGridSpacing, std::int32_t(NetworkLayoutSettings::kMinGrid),
+                                         std::int32_t(NetworkLayoutSettings::kMaxGrid));
+    m_layout.m_nDrawingScale = std::clamp(m_layout.m_nDrawingScale, std::int32_t(2), std::int32_t(200));
 }

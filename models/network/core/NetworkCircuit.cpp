@@ -107,7 +107,7 @@ void NetworkEditing::DeleteAll()
     m_matrices.clear(); // their lists name neurons that are gone
     m_groups.RemoveAll();
     m_neurons.RemoveAll();
-    const int node = m_nLayoutOrigin + m_nGridSpacing;
+    const int node = m_layout.m_nLayoutOrigin + m_layout.m_nGridSpacing;
     AddNeuron(node, node);
     m_traceChoice.m_nFollowedNeuron = 1;
     // The results show the one neuron left: its potential on the first axis, and no
@@ -145,8 +145,8 @@ bool NetworkEditing::IsNeuronShown(int n, bool allLists) const
 
 CPoint NetworkEditing::SnapToGrid(int x, int y) const
 {
-    const int s = std::max(1, int(m_nGridSpacing));
-    const int o = m_nLayoutOrigin;
+    const int s = std::max(1, int(m_layout.m_nGridSpacing));
+    const int o = m_layout.m_nLayoutOrigin;
     // The first cell snaps to the first line after the origin, never to the origin.
     const auto snap = [s, o](int v, int lines) {
         const std::int64_t d = std::int64_t(v) - o;
@@ -157,7 +157,7 @@ CPoint NetworkEditing::SnapToGrid(int x, int y) const
             offset += s;
         return int(std::clamp<std::int64_t>(offset + o, INT32_MIN, INT32_MAX));
     };
-    return CPoint(snap(x, m_nGridColumns), snap(y, m_nGridRows));
+    return CPoint(snap(x, m_layout.m_nGridColumns), snap(y, m_layout.m_nGridRows));
 }
 
 std::vector<int> NetworkEditing::GetCompartLinksTouching(const std::vector<int>& neurons) const

@@ -15,18 +15,19 @@ static_assert(NetworkLayoutSettings::kPaletteColours == CScopeData::kPaletteSize
 
 namespace {
 using D = CNetworkData;
-template <int P> constexpr FieldRef<D, std::int32_t> Permission = ElementOf<&D::m_bPuzzle, P>;
+using L = NetworkLayoutSettings;
+template <int P> constexpr FieldRef<D, std::int32_t> Permission = PartElementOf<&D::m_layout, &L::m_bPuzzle, P>;
 } // namespace
 
 const FlagRow<CNetworkData> kNetworkPuzzleFlags[10] = {
-    {IDC_NET_ALLOW_ADD_DEL, Permission<D::kAllowAddDel>},
-    {IDC_NET_ALLOW_CONNEXIONS, Permission<D::kAllowConnexions>},
-    {IDC_NET_ALLOW_DRUGS, Permission<D::kAllowDrugs>},
-    {IDC_NET_ALLOW_TRACES, Permission<D::kAllowTraces>},
-    {IDC_NET_ALLOW_NEURON_PROPS, Permission<D::kAllowNeuronProps>},
-    {IDC_NET_ALLOW_SYN_TYPES, Permission<D::kAllowSynTypes>},
-    {IDC_NET_ALLOW_SWITCH_DISPLAY, Permission<D::kAllowSwitchDisplay>},
-    {IDC_NET_ALLOW_ZAP, Permission<D::kAllowZap>},
+    {IDC_NET_ALLOW_ADD_DEL, Permission<L::kAllowAddDel>},
+    {IDC_NET_ALLOW_CONNEXIONS, Permission<L::kAllowConnexions>},
+    {IDC_NET_ALLOW_DRUGS, Permission<L::kAllowDrugs>},
+    {IDC_NET_ALLOW_TRACES, Permission<L::kAllowTraces>},
+    {IDC_NET_ALLOW_NEURON_PROPS, Permission<L::kAllowNeuronProps>},
+    {IDC_NET_ALLOW_SYN_TYPES, Permission<L::kAllowSynTypes>},
+    {IDC_NET_ALLOW_SWITCH_DISPLAY, Permission<L::kAllowSwitchDisplay>},
+    {IDC_NET_ALLOW_ZAP, Permission<L::kAllowZap>},
     {IDC_NET_LOCK_CONFIG, FieldOf<&D::m_bLockSetup>},
     {IDC_NET_FULL_SPIN_EDIT, FullSpinEditFlag},
 };
@@ -165,9 +166,9 @@ void CNetworkData::CreateDefaultNetwork()
     m_traceChoice.m_traceKinds[1].neurons.push_back(1);
     m_traceChoice.m_traceKinds[2].neurons.push_back(0);
     m_traceChoice.m_traceKinds[2].lead = 1;
-    const int row = m_nLayoutOrigin + 2 * m_nGridSpacing;
-    AddNeuron(m_nLayoutOrigin + 2 * m_nGridSpacing, row);
-    AddNeuron(m_nLayoutOrigin + 5 * m_nGridSpacing, row);
+    const int row = m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing;
+    AddNeuron(m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing, row);
+    AddNeuron(m_layout.m_nLayoutOrigin + 5 * m_layout.m_nGridSpacing, row);
     if (NeuronCount() < 2)
         throw std::invalid_argument("the default network needs two neurons");
     Neuron(0)->name = QStringLiteral("pre-synaptic neuron");

@@ -29,11 +29,11 @@ class NetworkEditing : public CScrollingScopeData,
                        public SynapseTypeTables,
                        public NetworkCircuit,
                        public NetworkParams,
-                       public NetworkLayoutSettings,
                        public NetworkRunState {
 public:
     // The network's parts.
     NetworkTraceChoice m_traceChoice;
+    NetworkLayoutSettings m_layout;
 
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;

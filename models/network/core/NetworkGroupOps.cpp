@@ -25,10 +25,10 @@ void FreeGroupNeurons(NetworkEditing& net, int group)
         else if (item->tag > group)
             --item->tag;
     }
-    if (net.m_nGroupShown == group)
-        net.m_nGroupShown = -1;
-    else if (net.m_nGroupShown > group)
-        --net.m_nGroupShown;
+    if (net.m_layout.m_nGroupShown == group)
+        net.m_layout.m_nGroupShown = -1;
+    else if (net.m_layout.m_nGroupShown > group)
+        --net.m_layout.m_nGroupShown;
 }
 
 } // namespace

@@ -145,13 +145,13 @@ void NetworkEditing::FillLayoutDisplay()
 {
     // Neurons added or read since the last run read their layout from this network too.
     AttachNeurons();
-    m_env.zoom = m_nDrawingScale;
+    m_env.zoom = m_layout.m_nDrawingScale;
     NetworkLayoutDisplay& show = m_env.display;
-    show.ownColours = m_bNeuronDrawing;
-    show.showNumbers = m_bShowID;
-    show.showDescriptions = m_bShowDescription;
+    show.ownColours = m_layout.m_bNeuronDrawing;
+    show.showNumbers = m_layout.m_bShowID;
+    show.showDescriptions = m_layout.m_bShowDescription;
     show.showGroupDescriptions = ShowGroupDescription;
-    show.colourMap.colour = m_bSingleColour ? m_crShadeBase : 0;
-    show.colourMap.low = m_dColourBottom;
-    show.colourMap.high = m_dColourTop;
+    show.colourMap.colour = m_layout.m_bSingleColour ? m_layout.m_crShadeBase : 0;
+    show.colourMap.low = m_layout.m_dColourBottom;
+    show.colourMap.high = m_layout.m_dColourTop;
 }

@@ -67,11 +67,12 @@ void CNetworkData::ConvertLegacy(CArchive& ar)
     ClearResultTraceLists();
     m_nSelectedStim = -1;
     ar.ReadInt();
-    for (std::int32_t* v : {&m_bSnapToGrid, &m_bShowGrid, &m_nGridSpacing, &m_bNeuronDrawing})
+    for (std::int32_t* v :
+         {&m_layout.m_bSnapToGrid, &m_layout.m_bShowGrid, &m_layout.m_nGridSpacing, &m_layout.m_bNeuronDrawing})
         ar >> *v;
-    m_dColourTop = ReadFinite(ar, "top of the colour map");
-    m_dColourBottom = ReadFinite(ar, "bottom of the colour map");
-    ar >> m_dHebbDisplayHigh >> m_dHebbDisplayLow;
+    m_layout.m_dColourTop = ReadFinite(ar, "top of the colour map");
+    m_layout.m_dColourBottom = ReadFinite(ar, "bottom of the colour map");
+    ar >> m_layout.m_dHebbDisplayHigh >> m_layout.m_dHebbDisplayLow;
     ReadLegacyBitmap(ar);
     std::int32_t words[kLegacyWords] = {};
     for (std::int32_t& w : words)
@@ -101,7 +102,7 @@ void CNetworkData::ReadLegacyBitmap(CArchive& ar)
 
 void CNetworkData::ReadLegacySettings(CArchive& ar)
 {
-    ar >> m_bDrugsSection >> m_ttx.applied >> m_cd.applied;
+    ar >> m_layout.m_bDrugsSection >> m_ttx.applied >> m_cd.applied;
     for (int i = 0; i < 4; ++i)
         ar >> m_drugs[i].applied;
     for (int i = 0; i < 4; ++i)
@@ -121,9 +122,9 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
     m_bHebbInArchive = m_bRetainHebb != 0 ? 1 : 0;
     m_bMemoryStale = m_bHebbInArchive == 0;
     for (int i = 0; i < kPaletteSize; ++i)
-        for (auto& palette : m_crPalettes)
+        for (auto& palette : m_layout.m_crPalettes)
             palette[i] = COLORREF(ar.ReadInt());
-    ar >> m_bShowDescriptionText;
+    ar >> m_layout.m_bShowDescriptionText;
     m_legacyValues.refractory = ReadFinite(ar, "refractory period");
     m_legacyValues.spikePeak = ReadFinite(ar, "spike peak");
     m_legacyValues.spikeStrength = ReadFinite(ar, "spike strength");
@@ -131,12 +132,15 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
     m_legacyValues.caEquilibrium = ReadFinite(ar, "Ca equilibrium potential");
     CNetworkNeuron::CheckLegacyNetworkValues(m_legacyValues);
     ar.Skip(kLegacySkippedWords * 4);
-    for (int p : {kAllowAddDel, kAllowDrugs, kAllowNeuronProps, kAllowSynTypes, kAllowTraces, kPuzzleSpare,
-                  kAllowConnexions, kAllowSwitchDisplay, kAllowZap})
-        ar >> m_bPuzzle[p];
+    for (int p : {NetworkLayoutSettings::kAllowAddDel, NetworkLayoutSettings::kAllowDrugs,
+                  NetworkLayoutSettings::kAllowNeuronProps, NetworkLayoutSettings::kAllowSynTypes,
+                  NetworkLayoutSettings::kAllowTraces, NetworkLayoutSettings::kPuzzleSpare,
+                  NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
+                  NetworkLayoutSettings::kAllowZap})
+        ar >> m_layout.m_bPuzzle[p];
     ar >> m_bCriticalPeriod >> m_dCriticalStart >> m_dCriticalEnd;
-    ar >> m_dHebbDisplayLow >> m_dHebbDisplayHigh;
-    ar >> m_bColourByType >> m_bFreezeMemory;
+    ar >> m_layout.m_dHebbDisplayLow >> m_layout.m_dHebbDisplayHigh;
+    ar >> m_layout.m_bColourByType >> m_bFreezeMemory;
     ar.ReadInt();
 }
 
@@ -196,7 +200,8 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
     m_dMaxScrollTime = 60000.0;
     m_traceChoice.m_displayList = {0};
     m_traceChoice.m_indexRange = {1, m_nDisplayMode == 2 ? n : 1};
-    m_nGridSpacing = std::clamp(m_nGridSpacing, std::int32_t(kMinGrid), std::int32_t(kMaxGrid));
+    m_layout.m_nGridSpacing = std::clamp(m_layout.m_nGridSpacing, std::int32_t(NetworkLayoutSettings::kMinGrid),
+                                         std::int32_t(NetworkLayoutSettings::kMaxGrid));
     ShiftLegacyLayout();
     m_bNoticeLegacyAnnotations = !m_addIns.IsEmpty() || !m_annotations.IsEmpty();
     m_nTimeUnitFactor = 1000;
@@ -225,7 +230,7 @@ void CNetworkData::ShiftLegacyLayout()
     CPoint extent = GetDiagramExtent();
     for (const auto& item : m_addIns)
         extent = CPoint(std::max(extent.x, item->GetRect().right), std::max(extent.y, item->GetRect().bottom));
-    const int spare = m_nLayoutOrigin + m_nGridSpacing;
+    const int spare = m_layout.m_nLayoutOrigin + m_layout.m_nGridSpacing;
     m_nLayoutWidth = std::clamp(extent.x + spare, m_nLayoutWidth, std::int32_t(CAddIn::kMaxStoredX));
     m_nLayoutHeight = std::clamp(extent.y + spare, m_nLayoutHeight, std::int32_t(CAddIn::kMaxStoredY));
 }

@@ -89,7 +89,7 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target, int kind
 
 bool NetworkEditing::ArrangeNeurons(const CRect& layout)
 {
-    const int s = std::max(1, int(m_nGridSpacing));
+    const int s = std::max(1, int(m_layout.m_nGridSpacing));
     int x = layout.left + s;
     int y = layout.top + s;
     for (int i = 0; i < NeuronCount(); ++i) {
@@ -167,14 +167,14 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
     CNetworkNeuron* first = AddNeuron(layout.left, layout.top);
     const CSize size = first->GetDrawSize();
     const int least = std::max(size.cx, size.cy) + kMatrixGap;
-    int dx = m_nGridSpacing, dy = m_nGridSpacing;
+    int dx = m_layout.m_nGridSpacing, dy = m_layout.m_nGridSpacing;
     if (shape.alignOnGrid) {
         dx = dy = dx * ((least + dx - 1) / dx);
     } else {
         dx = std::max(least, layout.Width() / (columns + 1));
         dy = std::max(least, layout.Height() / (rows + 1));
-        m_bShowGrid = 0;
-        m_bSnapToGrid = 0;
+        m_layout.m_bShowGrid = 0;
+        m_layout.m_bSnapToGrid = 0;
     }
     first->MoveCentreTo(layout.left + dx, layout.top + dy);
     for (int r = 0; r < rows; ++r)

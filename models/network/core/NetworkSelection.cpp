@@ -67,7 +67,7 @@ void NetworkEditing::MoveSelection(int dx, int dy)
 int NetworkEditing::NudgeStep() const
 {
     const auto& net = *this;
-    return net.m_bSnapToGrid ? std::max(1, int(net.m_nGridSpacing)) : 1;
+    return net.m_layout.m_bSnapToGrid ? std::max(1, int(net.m_layout.m_nGridSpacing)) : 1;
 }
 
 bool NetworkEditing::NudgeSelection(int direction)
@@ -98,7 +98,7 @@ CPoint NetworkCircuit::GetDiagramExtent() const
 
 bool NetworkEditing::ConnexionsShown() const
 {
-    return m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0;
+    return m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0;
 }
 
 int NetworkEditing::HitTestNeuromodMarkers(CPoint point) const
@@ -109,7 +109,7 @@ int NetworkEditing::HitTestNeuromodMarkers(CPoint point) const
 void NetworkEditing::SnapAllToGrid()
 {
     auto& net = *this;
-    if (!net.m_bSnapToGrid)
+    if (!net.m_layout.m_bSnapToGrid)
         return;
     for (const auto& neuron : net.m_neurons) {
         const CPoint c = neuron->GetCentre();

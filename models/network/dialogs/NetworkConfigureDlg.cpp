@@ -13,6 +13,7 @@ namespace {
 using NcConfig = CNetworkConfigSetup;
 using NcKind = FormKind;
 using NcD = CNetworkData;
+using NcL = NetworkLayoutSettings;
 
 constexpr FormControl kNcConfigControls[] = {
     {.kind = NcKind::Group, .text = "Layout", .rect = {6, 4, 122, 60}},
@@ -132,27 +133,27 @@ constexpr FormControl kNcConfigControls[] = {
 };
 static_assert(HasUniqueIds(kNcConfigControls));
 
-template <int S> constexpr FieldRef<NcD, std::int32_t> NcSection = ElementOf<&NcD::m_bSections, S>;
+template <int S> constexpr FieldRef<NcD, std::int32_t> NcSection = PartElementOf<&NcD::m_layout, &NcL::m_bSections, S>;
 
 constexpr FlagRow<NcD> kNcConfigFlags[] = {
-    {NcConfig::IDC_DRUGS, FieldOf<&NcD::m_bDrugsSection>},
-    {NcConfig::IDC_STIM_TYPES, NcSection<NcD::kSectionStimTypes>},
-    {NcConfig::IDC_STIM_ADD_DEL, NcSection<NcD::kSectionStimAddDel>},
-    {NcConfig::IDC_SHOW_GRID, FieldOf<&NcD::m_bShowGrid>},
-    {NcConfig::IDC_SNAP_GRID, FieldOf<&NcD::m_bSnapToGrid>},
-    {NcConfig::IDC_DISPLAY_MODE, NcSection<NcD::kSectionDisplayMode>},
-    {NcConfig::IDC_TRIGGER_MODE, NcSection<NcD::kSectionTriggerMode>},
-    {NcConfig::IDC_MANUAL_STIM, NcSection<NcD::kSectionManualStim>},
-    {NcConfig::IDC_SPIKE_FREQ, NcSection<NcD::kSectionSpikeFreq>},
+    {NcConfig::IDC_DRUGS, PartFieldOf<&NcD::m_layout, &NcL::m_bDrugsSection>},
+    {NcConfig::IDC_STIM_TYPES, NcSection<NcL::kSectionStimTypes>},
+    {NcConfig::IDC_STIM_ADD_DEL, NcSection<NcL::kSectionStimAddDel>},
+    {NcConfig::IDC_SHOW_GRID, PartFieldOf<&NcD::m_layout, &NcL::m_bShowGrid>},
+    {NcConfig::IDC_SNAP_GRID, PartFieldOf<&NcD::m_layout, &NcL::m_bSnapToGrid>},
+    {NcConfig::IDC_DISPLAY_MODE, NcSection<NcL::kSectionDisplayMode>},
+    {NcConfig::IDC_TRIGGER_MODE, NcSection<NcL::kSectionTriggerMode>},
+    {NcConfig::IDC_MANUAL_STIM, NcSection<NcL::kSectionManualStim>},
+    {NcConfig::IDC_SPIKE_FREQ, NcSection<NcL::kSectionSpikeFreq>},
     {NcConfig::IDC_LOCK_ANNOTATIONS, FieldOf<&NcD::m_bLockAnnotations>},
     {NcConfig::IDC_LOCK_IMAGES, FieldOf<&NcD::m_bLockImages>},
     {NcConfig::IDC_TIMEBASE_SLIDER, FieldOf<&NcD::m_bPositionBar>},
     {NcConfig::IDC_DEFAULT_SCALES},
-    {NcConfig::IDC_SHOW_GAIN, FieldOf<&NcD::m_bShowGain>},
-    {NcConfig::IDC_SHOW_ID, FieldOf<&NcD::m_bShowID>},
-    {NcConfig::IDC_SHOW_DESCRIPTION, FieldOf<&NcD::m_bShowDescription>},
-    {NcConfig::IDC_SHOW_STIM_BOX, FieldOf<&NcD::m_bShowStimBox>},
-    {NcConfig::IDC_SHOW_LIGHT, FieldOf<&NcD::m_bShowLight>},
+    {NcConfig::IDC_SHOW_GAIN, PartFieldOf<&NcD::m_layout, &NcL::m_bShowGain>},
+    {NcConfig::IDC_SHOW_ID, PartFieldOf<&NcD::m_layout, &NcL::m_bShowID>},
+    {NcConfig::IDC_SHOW_DESCRIPTION, PartFieldOf<&NcD::m_layout, &NcL::m_bShowDescription>},
+    {NcConfig::IDC_SHOW_STIM_BOX, PartFieldOf<&NcD::m_layout, &NcL::m_bShowStimBox>},
+    {NcConfig::IDC_SHOW_LIGHT, PartFieldOf<&NcD::m_layout, &NcL::m_bShowLight>},
 };
 
 constexpr int kNcTables = 3;
@@ -161,12 +162,12 @@ constexpr int kNcTables = 3;
 
 CNetworkConfigSetup::CNetworkConfigSetup(CNetworkData& data, QWidget* parent)
     : CFlagsDialog(IDD, QStringLiteral("Configure View"), kNcConfigControls, 262, 238, parent), m_data(data),
-      m_nGridSpacing(data.m_nGridSpacing), m_nRadius(data.m_nDrawingScale), m_dRefresh(data.m_dSpareTime),
-      m_nResponsiveness(data.m_nUiResponsiveness)
+      m_nGridSpacing(data.m_layout.m_nGridSpacing), m_nRadius(data.m_layout.m_nDrawingScale),
+      m_dRefresh(data.m_dSpareTime), m_nResponsiveness(data.m_layout.m_nUiResponsiveness)
 {
     SetFlags(kNcConfigFlags, data);
     for (int k = 0; k < kNcTables; ++k)
-        std::copy_n(data.m_bCxVisible[k], NcD::kTypeLetters, m_bShowTypes[k]);
+        std::copy_n(data.m_layout.m_bCxVisible[k], NetworkLayoutSettings::kTypeLetters, m_bShowTypes[k]);
     for (int hidden : {IDC_RESPONSIVENESS, IDC_SHOW_LIGHT})
         GetDlgItem(hidden)->hide();
     AddCommand(IDC_SPECIFIC_CX, [this] { OnSpecificCx(); });
@@ -177,7 +178,7 @@ bool CNetworkConfigSetup::OnInitDialog()
     if (!CFlagsDialog::OnInitDialog())
         return false;
     // A student whom the puzzle keeps from the connexions does not show them here either.
-    GetDlgItem(IDC_SPECIFIC_CX)->setEnabled(m_data.m_bPuzzle[NcD::kAllowConnexions] != 0);
+    GetDlgItem(IDC_SPECIFIC_CX)->setEnabled(m_data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0);
     return true;
 }
 
@@ -185,7 +186,7 @@ void CNetworkConfigSetup::DoDataExchange(CDataExchange* pDX)
 {
     CFlagsDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_GRID_SPACING, m_nGridSpacing);
-    DDV_MinMaxInt(pDX, m_nGridSpacing, NcD::kMinGrid, NcD::kMaxGrid);
+    DDV_MinMaxInt(pDX, m_nGridSpacing, NetworkLayoutSettings::kMinGrid, NetworkLayoutSettings::kMaxGrid);
     DDX_Text(pDX, IDC_NEURON_RADIUS, m_nRadius);
     DDV_MinMaxInt(pDX, m_nRadius, kMinRadius, kMaxRadius);
     DDX_Text(pDX, IDC_REFRESH, m_dRefresh);
@@ -197,12 +198,12 @@ void CNetworkConfigSetup::DoDataExchange(CDataExchange* pDX)
 void CNetworkConfigSetup::Commit()
 {
     for (int k = 0; k < kNcTables; ++k)
-        std::copy_n(m_bShowTypes[k], NcD::kTypeLetters, m_data.m_bCxVisible[k]);
+        std::copy_n(m_bShowTypes[k], NetworkLayoutSettings::kTypeLetters, m_data.m_layout.m_bCxVisible[k]);
     CFlagsDialog::Commit();
-    m_data.m_nGridSpacing = m_nGridSpacing;
-    m_data.m_nDrawingScale = m_nRadius;
+    m_data.m_layout.m_nGridSpacing = m_nGridSpacing;
+    m_data.m_layout.m_nDrawingScale = m_nRadius;
     m_data.m_dSpareTime = m_dRefresh;
-    m_data.m_nUiResponsiveness = m_nResponsiveness;
+    m_data.m_layout.m_nUiResponsiveness = m_nResponsiveness;
     if (Value(IDC_DEFAULT_SCALES))
         m_data.KeepScalesAsDefaults();
 }
@@ -211,9 +212,9 @@ void CNetworkConfigSetup::OnSpecificCx()
 {
     CNetworkHideSyn dlg(this);
     for (int k = 0; k < kNcTables; ++k)
-        std::copy_n(m_bShowTypes[k], NcD::kTypeLetters, dlg.m_bShow[k]);
+        std::copy_n(m_bShowTypes[k], NetworkLayoutSettings::kTypeLetters, dlg.m_bShow[k]);
     if (dlg.DoModal() != IDOK)
         return;
     for (int k = 0; k < kNcTables; ++k)
-        std::copy_n(dlg.m_bShow[k], NcD::kTypeLetters, m_bShowTypes[k]);
+        std::copy_n(dlg.m_bShow[k], NetworkLayoutSettings::kTypeLetters, m_bShowTypes[k]);
 }

@@ -129,7 +129,7 @@ bool CNetworkEditCx::OnInitDialog()
     AddTooltip(IDC_TO, chain ? QStringLiteral("ID of last target neuron in sequential chain")
                              : QStringLiteral("ID of connexion target neuron"));
     const bool random = !chain && m_bShowRandom;
-    const bool gain = m_network.m_bShowGain != 0;
+    const bool gain = m_network.m_layout.m_bShowGain != 0;
     for (int id : {IDC_RANDOM_LABEL, IDC_RANDOM})
         GetDlgItem(id)->setVisible(random);
     for (int id : {IDC_GAIN_LABEL, IDC_GAIN})

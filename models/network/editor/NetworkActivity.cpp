@@ -222,7 +222,7 @@ void CNetworkActivity::Frame()
         pane->View()->ShowActivity(m_spiked, m_frameCx);
     // Neurons coloured by their potential change at every step: the circuit is drawn
     // again, lights and all.
-    const bool drawAll = !data->m_bNeuronDrawing;
+    const bool drawAll = !data->m_layout.m_bNeuronDrawing;
     if (m_view.isVisible() && !drawAll)
         PaintChangedLights(*data);
     else

@@ -180,7 +180,7 @@ void AddClipboardCommands(INetworkSetupView& view)
             CNetworkData* data = view.Circuit();
             if (!data)
                 return;
-            if (data->m_bSnapToGrid)
+            if (data->m_layout.m_bSnapToGrid)
                 point = data->SnapToGrid(point.x, point.y);
             auto added = std::make_unique<CNetworkNeuron>(*neuron);
             CNetworkNeuron& placed = *added;

@@ -25,7 +25,7 @@ bool Idle(const S& s)
 
 bool Allows(const D& d, int permission)
 {
-    return d.m_bPuzzle[permission] != 0;
+    return d.m_layout.m_bPuzzle[permission] != 0;
 }
 
 CommandUi Enabled(bool enabled)
@@ -41,7 +41,7 @@ CommandUi Checked(bool checked, bool enabled = true)
 // Rules that several commands share.
 CommandUi AddDelRule(const D& d, const S& s)
 {
-    return Enabled(Idle(s) && Allows(d, D::kAllowAddDel));
+    return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowAddDel));
 }
 
 CommandUi SelectionEditRule(const D& d, const S& s)
@@ -56,12 +56,12 @@ CommandUi AnyGroupRule(const D& d, const S&)
 
 CommandUi CxEditRule(const D& d, const S& s)
 {
-    return Enabled(Idle(s) && Allows(d, D::kAllowConnexions));
+    return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowConnexions));
 }
 
 CommandUi CxCopyRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowConnexions) && d.m_cxList.GetSize() >= 1);
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowConnexions) && d.m_cxList.GetSize() >= 1);
 }
 
 CommandUi AnyMatrixRule(const D& d, const S&)
@@ -72,7 +72,7 @@ CommandUi AnyMatrixRule(const D& d, const S&)
 // The visibility commands: enabled with connexions allowed, checked only then.
 CommandUi CxShownRule(const D& d, bool checked)
 {
-    const bool allowed = Allows(d, D::kAllowConnexions);
+    const bool allowed = Allows(d, NetworkLayoutSettings::kAllowConnexions);
     return Checked(allowed && checked, allowed);
 }
 
@@ -83,18 +83,19 @@ CommandUi StimRule(const D& d, const S&)
 
 CommandUi DrugsRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowDrugs));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowDrugs));
 }
 
 // The neuron, circuit and group files and clipboard.
 CommandUi NeuronPropsRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowNeuronProps));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowNeuronProps));
 }
 
 CommandUi NeuronCopyRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowAddDel) && Allows(d, D::kAllowNeuronProps));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowAddDel) &&
+                   Allows(d, NetworkLayoutSettings::kAllowNeuronProps));
 }
 
 CommandUi NeuronLoadRule(const D& d, const S& s)
@@ -104,35 +105,38 @@ CommandUi NeuronLoadRule(const D& d, const S& s)
 
 bool CircuitCopyAllowed(const D& d)
 {
-    return Allows(d, D::kAllowNeuronProps) && Allows(d, D::kAllowConnexions) && Allows(d, D::kAllowAddDel);
+    return Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && Allows(d, NetworkLayoutSettings::kAllowConnexions) &&
+           Allows(d, NetworkLayoutSettings::kAllowAddDel);
 }
 
 // Pasting onto the layout: the layout may be edited (the flag no dialog sets).
 bool LayoutPasteAllowed(const D& d, const S& s)
 {
-    return Allows(d, D::kAllowAddDel) && Allows(d, D::kAllowGroupCopy) && s.runState == RUN_NONE;
+    return Allows(d, NetworkLayoutSettings::kAllowAddDel) && Allows(d, NetworkLayoutSettings::kAllowGroupCopy) &&
+           s.runState == RUN_NONE;
 }
 
 // The parameter reports, each to a file and to the clipboard.
 CommandUi WholeReportRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowNeuronProps) && Allows(d, D::kAllowSynTypes) && Allows(d, D::kAllowConnexions) &&
-                   Allows(d, D::kAllowDrugs));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowNeuronProps) &&
+                   Allows(d, NetworkLayoutSettings::kAllowSynTypes) &&
+                   Allows(d, NetworkLayoutSettings::kAllowConnexions) && Allows(d, NetworkLayoutSettings::kAllowDrugs));
 }
 
 CommandUi LinkMapReportRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowNeuronProps) && !d.m_compartLinks.m_links.empty());
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && !d.m_compartLinks.m_links.empty());
 }
 
 template <int kKind> CommandUi TypesReportRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowSynTypes) && d.HasCx(kKind));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes) && d.HasCx(kKind));
 }
 
 CommandUi NeuromodReportRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, D::kAllowSynTypes) && netreport::HasNeuromodulators(d));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes) && netreport::HasNeuromodulators(d));
 }
 
 CommandUi StimuliReportRule(const D& d, const S&)
@@ -144,7 +148,7 @@ CommandUi StimuliReportRule(const D& d, const S&)
 // delete neurons.
 bool CanLink(const D& d, const S& s)
 {
-    return s.runState == RUN_NONE && Allows(d, D::kAllowAddDel);
+    return s.runState == RUN_NONE && Allows(d, NetworkLayoutSettings::kAllowAddDel);
 }
 
 CommandUi UnlinkRule(const D& d, const S& s)
@@ -170,20 +174,25 @@ const Rule kRules[] = {
     {ID_NET_MULTI_ADD_PLACEABLE, AddDelRule},
     // The matrix replaces the whole circuit: only where neurons may be added and deleted.
     {ID_NET_NEURON_MATRIX, AddDelRule},
-    {ID_NET_AUTO_COLOUR, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowNeuronProps)); }},
+    {ID_NET_AUTO_COLOUR,
+     [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowNeuronProps)); }},
     {ID_NET_DELETE_NEURON, AddDelRule},
     {ID_NET_MULTI_DELETE_NEURONS, AddDelRule},
     {ID_NET_DELETE_ALL_NEURONS,
      [](const D& d, const S& s) { return Enabled(AddDelRule(d, s).enabled && d.NeuronCount() >= 2); }},
-    {ID_NET_ZAP, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowZap)); }},
-    {ID_NET_UNZAP, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowZap) && d.CountZappedNeurons() > 0); }},
-    {ID_NET_TONIC_INPUT, [](const D& d, const S& s) { return Enabled(Idle(s) && Allows(d, D::kAllowNeuronProps)); }},
+    {ID_NET_ZAP, [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap)); }},
+    {ID_NET_UNZAP,
+     [](const D& d, const S&) {
+         return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap) && d.CountZappedNeurons() > 0);
+     }},
+    {ID_NET_TONIC_INPUT,
+     [](const D& d, const S& s) { return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowNeuronProps)); }},
     {ID_NET_EDIT_NEURON_PROPS,
      [](const D& d, const S& s) {
-         return Checked(s.neuronPropsOpen, Allows(d, D::kAllowNeuronProps) && d.NeuronCount() >= 1);
+         return Checked(s.neuronPropsOpen, Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && d.NeuronCount() >= 1);
      }},
     {ID_NET_COLOUR_FROM_VOLTAGE,
-     [](const D& d, const S& s) { return Checked(d.m_bNeuronDrawing == 0, s.runState == RUN_NONE); }},
+     [](const D& d, const S& s) { return Checked(d.m_layout.m_bNeuronDrawing == 0, s.runState == RUN_NONE); }},
     {ID_NET_UNSELECT_ALL, [](const D& d, const S&) { return Enabled(d.AnythingSelected()); }},
     {ID_NET_DUPLICATE_SELECTION, SelectionEditRule},
     {ID_NET_DELETE_SELECTION, SelectionEditRule},
@@ -211,18 +220,24 @@ const Rule kRules[] = {
     {ID_NET_MATRICES_EACH_RUN,
      [](const D& d, const S&) { return Checked(d.m_bMatricesEachRun != 0, !d.m_matrices.empty()); }},
     {ID_NET_DELETE_ALL_MATRICES, AnyMatrixRule},
-    {ID_NET_HIDE_ALL_CX, [](const D& d, const S&) { return CxShownRule(d, !d.AnyCxTypeShown()); }},
-    {ID_NET_HIDE_ELECTRICAL_CX, [](const D& d, const S&) { return CxShownRule(d, !d.AnyCxTypeShown(CX_ELECTRICAL)); }},
-    {ID_NET_HIDE_SPECIFIC_CX, [](const D& d, const S&) { return CxShownRule(d, d.AnyCxTypeHidden()); }},
+    {ID_NET_HIDE_ALL_CX, [](const D& d, const S&) { return CxShownRule(d, !d.m_layout.AnyCxTypeShown()); }},
+    {ID_NET_HIDE_ELECTRICAL_CX,
+     [](const D& d, const S&) { return CxShownRule(d, !d.m_layout.AnyCxTypeShown(CX_ELECTRICAL)); }},
+    {ID_NET_HIDE_SPECIFIC_CX, [](const D& d, const S&) { return CxShownRule(d, d.m_layout.AnyCxTypeHidden()); }},
     {ID_NET_STRAIGHTEN_ALL_CX,
-     [](const D& d, const S&) { return Enabled(Allows(d, D::kPuzzleSpare) && Allows(d, D::kAllowConnexions)); }},
+     [](const D& d, const S&) {
+         return Enabled(Allows(d, NetworkLayoutSettings::kPuzzleSpare) &&
+                        Allows(d, NetworkLayoutSettings::kAllowConnexions));
+     }},
     {ID_NET_MULTI_DELETE_CX,
      [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && !d.m_cxList.IsEmpty()); }},
     {ID_NET_COPY_CX, CxCopyRule},
     {ID_NET_EXPORT_CX_FILE, CxCopyRule},
     {ID_NET_EXPORT_CX_CLIPBOARD, CxCopyRule},
     {ID_NET_PASTE_CX,
-     [](const D& d, const S& s) { return Enabled(Allows(d, D::kAllowConnexions) && s.clipboardHasText); }},
+     [](const D& d, const S& s) {
+         return Enabled(Allows(d, NetworkLayoutSettings::kAllowConnexions) && s.clipboardHasText);
+     }},
     {ID_NET_DELETE_NEUROMOD_OUTPUT, NeuromodDeleteRule},
     {ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, NeuromodDeleteRule},
     // Neuron > Randomize properties.
@@ -235,10 +250,14 @@ const Rule kRules[] = {
     {ID_NET_LIST_RANDOMIZED_PARAMS,
      [](const D& d, const S&) { return Enabled(d.m_bUseRandomParams != 0 && d.AnyNeuronFlagged()); }},
     // Synapses > Clipboard.
-    {ID_NET_COPY_SPIKING_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
-    {ID_NET_COPY_NONSPIKING_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
-    {ID_NET_COPY_ELECTRICAL_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
-    {ID_NET_COPY_NEUROMOD_TYPES, [](const D& d, const S&) { return Enabled(Allows(d, D::kAllowSynTypes)); }},
+    {ID_NET_COPY_SPIKING_TYPES,
+     [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},
+    {ID_NET_COPY_NONSPIKING_TYPES,
+     [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},
+    {ID_NET_COPY_ELECTRICAL_TYPES,
+     [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},
+    {ID_NET_COPY_NEUROMOD_TYPES,
+     [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},
     {ID_NET_PASTE_TYPES, [](const D&, const S& s) { return Enabled(s.clipboardHasText); }},
     // Neuron > Compartmental model.
     {ID_NET_LINK_TWO_NEURONS, [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.NeuronCount() >= 2); }},
@@ -250,25 +269,26 @@ const Rule kRules[] = {
      [](const D& d, const S& s) { return Enabled(UnlinkRule(d, s).enabled && d.AnyNeuronSelected()); }},
     {ID_NET_REPORT_RC,
      [](const D& d, const S& s) {
-         return Enabled(Idle(s) && Allows(d, D::kAllowNeuronProps) && !d.m_compartLinks.m_links.empty());
+         return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowNeuronProps) &&
+                        !d.m_compartLinks.m_links.empty());
      }},
     {ID_NET_SURFACE_SCALING, [](const D&, const S& s) { return Checked(s.surfaceScalingOpen); }},
     // Synapses.
-    {ID_NET_SPIKING_TYPES, WindowRule<&S::spikingEditorOpen, D::kAllowSynTypes>},
-    {ID_NET_NONSPIKING_TYPES, WindowRule<&S::nonSpikingEditorOpen, D::kAllowSynTypes>},
-    {ID_NET_ELECTRICAL_TYPES, WindowRule<&S::electricalEditorOpen, D::kAllowSynTypes>},
-    {ID_NET_NEUROMOD_TYPES, WindowRule<&S::neuromodEditorOpen, D::kAllowSynTypes>},
+    {ID_NET_SPIKING_TYPES, WindowRule<&S::spikingEditorOpen, NetworkLayoutSettings::kAllowSynTypes>},
+    {ID_NET_NONSPIKING_TYPES, WindowRule<&S::nonSpikingEditorOpen, NetworkLayoutSettings::kAllowSynTypes>},
+    {ID_NET_ELECTRICAL_TYPES, WindowRule<&S::electricalEditorOpen, NetworkLayoutSettings::kAllowSynTypes>},
+    {ID_NET_NEUROMOD_TYPES, WindowRule<&S::neuromodEditorOpen, NetworkLayoutSettings::kAllowSynTypes>},
     {ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH,
-     [](const D& d, const S& s) { return Checked(d.m_bColourByType == 0, s.runState == RUN_NONE); }},
+     [](const D& d, const S& s) { return Checked(d.m_layout.m_bColourByType == 0, s.runState == RUN_NONE); }},
     // Stimulus.
     {ID_NET_DELETE_STIM, StimRule},
     {ID_NET_DELETE_ALL_STIM, StimRule},
-    {ID_NET_SHOW_STIM_BOX, [](const D& d, const S&) { return Checked(d.m_bShowStimBox != 0); }},
+    {ID_NET_SHOW_STIM_BOX, [](const D& d, const S&) { return Checked(d.m_layout.m_bShowStimBox != 0); }},
     // Drugs/Light.
     {ID_NET_DEFINE_DRUGS, DrugsRule},
     {ID_NET_EXPORT_DRUGS_FILE, DrugsRule},
     {ID_NET_EXPORT_DRUGS_CLIPBOARD, DrugsRule},
-    {ID_NET_DRUG_TIMING, WindowRule<&S::drugTimingOpen, D::kAllowDrugs>},
+    {ID_NET_DRUG_TIMING, WindowRule<&S::drugTimingOpen, NetworkLayoutSettings::kAllowDrugs>},
     // Neuron > File and Clipboard, Group > Clipboard, and the context menu's forms.
     {ID_NET_CTX_LOAD_NEURON, NeuronLoadRule},
     {ID_NET_CTX_SAVE_NEURON, NeuronPropsRule},
@@ -277,7 +297,9 @@ const Rule kRules[] = {
      [](const D& d, const S& s) { return Enabled(s.clipboardHasNeuron && NeuronLoadRule(d, s).enabled); }},
     {ID_NET_COPY_DESCRIPTIONS, NeuronPropsRule},
     {ID_NET_PASTE_DESCRIPTIONS,
-     [](const D& d, const S& s) { return Enabled(s.clipboardHasText && Allows(d, D::kAllowNeuronProps)); }},
+     [](const D& d, const S& s) {
+         return Enabled(s.clipboardHasText && Allows(d, NetworkLayoutSettings::kAllowNeuronProps));
+     }},
     {ID_NET_CTX_COPY_SELECTED_CIRCUIT,
      [](const D& d, const S&) { return Enabled(d.AnyNeuronSelected() && CircuitCopyAllowed(d)); }},
     {ID_NET_CTX_PASTE_CIRCUIT,

@@ -144,7 +144,7 @@ void AddSwitchCommands(INetworkSetupView& view)
 {
     view.OfferCommand(ID_NET_SHOW_STIM_BOX, [&view] {
         if (CNetworkData* data = view.Circuit()) {
-            data->m_bShowStimBox = !data->m_bShowStimBox;
+            data->m_layout.m_bShowStimBox = !data->m_layout.m_bShowStimBox;
             view.MarkModified();
             view.Repaint();
         }

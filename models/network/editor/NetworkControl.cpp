@@ -216,7 +216,7 @@ void CNetworkControlDlg::ShowStimulusTargets(const CStim* stim)
 void CNetworkControlDlg::ShowStimulusTypeButtons()
 {
     const CNetworkData* data = Data();
-    const bool all = data && data->m_bSections[kNcStimTypesSection] != 0;
+    const bool all = data && data->m_layout.m_bSections[kNcStimTypesSection] != 0;
     for (int t = 0; t < kTypes; ++t)
         GetDlgItem(IDC_SINGLE + t)->setVisible(all || t == m_settings.type);
 }
@@ -224,7 +224,7 @@ void CNetworkControlDlg::ShowStimulusTypeButtons()
 void CNetworkControlDlg::ShowDeleteButtons()
 {
     const CNetworkData* data = Data();
-    const bool shown = data && data->m_bSections[kNcStimAddDelSection] != 0;
+    const bool shown = data && data->m_layout.m_bSections[kNcStimAddDelSection] != 0;
     GetDlgItem(IDC_DEL_SEL)->setVisible(shown);
     GetDlgItem(IDC_DEL_ALL)->setVisible(shown);
     static_cast<QLineEdit*>(GetDlgItem(IDC_TARGETS))->setReadOnly(!shown);
@@ -259,7 +259,7 @@ void CNetworkControlDlg::UpdateDrugLabels()
 void CNetworkControlDlg::ShowDrugControls()
 {
     const CNetworkData* data = Data();
-    GetDlgItem(IDC_DRUG_GROUP)->setVisible(data && data->m_bDrugsSection != 0);
+    GetDlgItem(IDC_DRUG_GROUP)->setVisible(data && data->m_layout.m_bDrugsSection != 0);
 }
 
 void CNetworkControlDlg::UpdateTimeStepFields()
@@ -294,7 +294,7 @@ void CNetworkControlDlg::StimulusEdited(CStim& stim)
 void CNetworkControlDlg::OnTargetsLeft()
 {
     CNetworkData* data = Data();
-    if (!data || GetDlgItemText(IDC_TARGETS) == m_strTargets || data->m_bSections[kNcStimAddDelSection] == 0)
+    if (!data || GetDlgItemText(IDC_TARGETS) == m_strTargets || data->m_layout.m_bSections[kNcStimAddDelSection] == 0)
         return;
     std::vector<int> neurons;
     if (!TakeTargets(IDC_TARGETS, m_strTargets, data->NeuronCount(), neurons))

@@ -7,15 +7,15 @@
 
 bool ConnexionsHit(const CNetworkData& data)
 {
-    return data.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] &&
-           data.m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes];
+    return data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] &&
+           data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes];
 }
 
 bool ConnexionShown(const CNetworkData& data, const CNetworkConnexion& cx)
 {
     if (unsigned(cx.m_nKind) >= 3u || unsigned(cx.m_nType) >= 26u)
         return false;
-    return data.m_bCxVisible[cx.m_nKind][cx.m_nType] != 0;
+    return data.m_layout.m_bCxVisible[cx.m_nKind][cx.m_nType] != 0;
 }
 
 bool SegmentHit(const CNetworkConnexion& cx, CPoint pt, NetworkCxHit& hit)

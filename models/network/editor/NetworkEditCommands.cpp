@@ -69,21 +69,21 @@ void EditColourMap(INetworkSetupView& view)
     if (!data)
         return;
     CColourMap dlg(view.DialogParent());
-    dlg.m_dVoltTop = data->m_dColourTop;
-    dlg.m_dVoltBottom = data->m_dColourBottom;
-    dlg.m_dCondTop = data->m_dHebbDisplayHigh;
-    dlg.m_dCondBottom = data->m_dHebbDisplayLow;
-    dlg.m_crBase = data->m_crShadeBase;
-    dlg.m_nColourMode = data->m_bSingleColour ? 1 : 0;
+    dlg.m_dVoltTop = data->m_layout.m_dColourTop;
+    dlg.m_dVoltBottom = data->m_layout.m_dColourBottom;
+    dlg.m_dCondTop = data->m_layout.m_dHebbDisplayHigh;
+    dlg.m_dCondBottom = data->m_layout.m_dHebbDisplayLow;
+    dlg.m_crBase = data->m_layout.m_crShadeBase;
+    dlg.m_nColourMode = data->m_layout.m_bSingleColour ? 1 : 0;
     dlg.m_nShowConductance = 1;
     if (dlg.DoModal() != IDOK)
         return;
-    data->m_dColourTop = dlg.m_dVoltTop;
-    data->m_dColourBottom = dlg.m_dVoltBottom;
-    data->m_dHebbDisplayHigh = dlg.m_dCondTop;
-    data->m_dHebbDisplayLow = dlg.m_dCondBottom;
-    data->m_crShadeBase = dlg.m_crBase;
-    data->m_bSingleColour = dlg.m_nColourMode == 1 ? 1 : 0;
+    data->m_layout.m_dColourTop = dlg.m_dVoltTop;
+    data->m_layout.m_dColourBottom = dlg.m_dVoltBottom;
+    data->m_layout.m_dHebbDisplayHigh = dlg.m_dCondTop;
+    data->m_layout.m_dHebbDisplayLow = dlg.m_dCondBottom;
+    data->m_layout.m_crShadeBase = dlg.m_crBase;
+    data->m_layout.m_bSingleColour = dlg.m_nColourMode == 1 ? 1 : 0;
     view.MarkModified();
     view.Repaint();
 }
@@ -117,12 +117,12 @@ void AddEditCommands(INetworkSetupView& view)
             view.Edited({EditorEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {
-        view.Circuit()->m_bNeuronDrawing = !view.Circuit()->m_bNeuronDrawing;
+        view.Circuit()->m_layout.m_bNeuronDrawing = !view.Circuit()->m_layout.m_bNeuronDrawing;
         view.MarkModified();
         view.Repaint();
     });
     view.OfferCommand(ID_NET_SYNAPSE_COLOUR_FROM_STRENGTH, [&view] {
-        view.Circuit()->m_bColourByType = !view.Circuit()->m_bColourByType;
+        view.Circuit()->m_layout.m_bColourByType = !view.Circuit()->m_layout.m_bColourByType;
         view.MarkModified();
         view.Repaint();
     });

@@ -159,7 +159,7 @@ int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint sc
     if (!neuron)
         return -1;
     CPoint at(click.x + scroll.x, click.y + scroll.y);
-    if (network.m_bSnapToGrid)
+    if (network.m_layout.m_bSnapToGrid)
         at = network.SnapToGrid(at.x, at.y);
     CNetworkNeuron* added = neuron.get();
     network.m_neurons.Add(std::move(neuron));

@@ -113,7 +113,7 @@ void SizeAllGroupsAs(INetworkSetupView& view, int g)
     CNetworkData* data = view.Circuit();
     const CSize size = data->Group(g)->GetSize();
     for (int i = 0; i < data->m_groups.GetSize(); ++i)
-        data->Group(i)->SetSize(size.cx, size.cy, data->GroupSnap());
+        data->Group(i)->SetSize(size.cx, size.cy, data->m_layout.GroupSnap());
     AfterGroupEdit(view);
 }
 
@@ -122,7 +122,7 @@ void SizeAllGroupsAs(INetworkSetupView& view, int g)
 void AfterGroupEdit(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
-    if (data->m_bSnapToGrid)
+    if (data->m_layout.m_bSnapToGrid)
         data->SnapAllToGrid();
     view.RebuildTooltips();
     view.MarkModified();

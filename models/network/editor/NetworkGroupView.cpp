@@ -59,7 +59,7 @@ CNetworkGroupView::~CNetworkGroupView()
 void CNetworkGroupView::Detach()
 {
     if (CNetworkData* data = Data())
-        data->m_nGroupShown = -1;
+        data->m_layout.m_nGroupShown = -1;
     SetDocument(nullptr);
 }
 
@@ -125,7 +125,7 @@ void CNetworkGroupView::RebuildGroupCircuit()
                     m_members.push_back(n);
             m_bScrollPending = true;
         }
-        data->m_nGroupShown = m_nShownGroup;
+        data->m_layout.m_nGroupShown = m_nShownGroup;
     }
     if (m_nShownGroup < 0)
         ScrollToPosition(CPoint(0, 0));
@@ -179,7 +179,7 @@ void CNetworkGroupView::OnDraw(CDC& dc)
     }
     const CPoint scroll = GetScrollPosition();
     const CPoint origin = dc.SetViewportOrg(-scroll.x, -scroll.y);
-    const int m = data->m_nLayoutOrigin;
+    const int m = data->m_layout.m_nLayoutOrigin;
     dc.Rectangle(CRect(m, m, data->m_nLayoutWidth - m, data->m_nLayoutHeight - m));
     dc.SetBkMode(TRANSPARENT);
     m_drawn.clear();
@@ -192,7 +192,7 @@ void CNetworkGroupView::OnDraw(CDC& dc)
         DrawMarkers(dc, *data);
         DrawMembers(dc, *data);
         DrawLinks(dc, *data);
-        if (data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+        if (data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
             DrawConnexions(dc, *data);
     }
     dc.SetViewportOrg(origin.x, origin.y);
@@ -201,14 +201,14 @@ void CNetworkGroupView::OnDraw(CDC& dc)
 // Stimulus boxes when the layout shows them; neuromodulator discs with the connexions.
 void CNetworkGroupView::DrawMarkers(CDC& dc, CNetworkData& data)
 {
-    if (data.m_bShowStimBox)
+    if (data.m_layout.m_bShowStimBox)
         for (int i = 0; i < data.m_stimMarkers.GetSize(); ++i) {
             CNetworkStimUI& marker = *data.StimMarker(i);
             const int n = data.GetNeuronIndex(marker.m_pNeuron);
             if (n >= 0 && IsMember(n))
                 AsUngrouped(marker.m_pNeuron, [&] { PaintStimMarker(dc, marker); });
         }
-    if (!data.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+    if (!data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         return;
     for (int i = 0; i < data.m_neuromodMarkers.GetSize(); ++i) {
         CNetworkNeuromodUI& marker = *data.NeuromodMarker(i);
@@ -278,7 +278,7 @@ void CNetworkGroupView::ShowActivity(const std::vector<std::uint8_t>& spiked,
     const CNetworkData* data = Data();
     if (!data)
         return;
-    bool repaint = !m_litNeurons.empty() || !m_litCx.empty() || !data->m_bNeuronDrawing;
+    bool repaint = !m_litNeurons.empty() || !m_litCx.empty() || !data->m_layout.m_bNeuronDrawing;
     m_litNeurons.clear();
     m_litCx.clear();
     for (int n : m_members)

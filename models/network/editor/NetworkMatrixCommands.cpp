@@ -73,8 +73,8 @@ void AddMatrixCommands(INetworkSetupView& view)
         }
     });
     view.OfferCommand(ID_NET_DELETE_ALL_MATRICES, onData([](CNetworkData& d) { d.DeleteAllMatrices(); }));
-    view.OfferCommand(ID_NET_HIDE_ALL_CX, onData([](CNetworkData& d) { d.ToggleHideAllCx(); }));
-    view.OfferCommand(ID_NET_HIDE_ELECTRICAL_CX, onData([](CNetworkData& d) { d.ToggleHideElectricalCx(); }));
+    view.OfferCommand(ID_NET_HIDE_ALL_CX, onData([](CNetworkData& d) { d.m_layout.ToggleHideAllCx(); }));
+    view.OfferCommand(ID_NET_HIDE_ELECTRICAL_CX, onData([](CNetworkData& d) { d.m_layout.ToggleHideElectricalCx(); }));
     // The visibility window takes the chosen types over on OK.
     view.OfferCommand(ID_NET_HIDE_SPECIFIC_CX, [&view] {
         if (view.Circuit() && ShowHideSynapseTypes(view))
@@ -95,11 +95,11 @@ bool ShowHideSynapseTypes(INetworkSetupView& view)
         return false;
     CNetworkHideSyn dlg(view.DialogParent());
     for (int k = 0; k < CNetworkHideSyn::kKinds; ++k)
-        std::copy_n(data->m_bCxVisible[k], CNetworkHideSyn::kLetters, dlg.m_bShow[k]);
+        std::copy_n(data->m_layout.m_bCxVisible[k], CNetworkHideSyn::kLetters, dlg.m_bShow[k]);
     if (dlg.DoModal() != IDOK)
         return false;
     for (int k = 0; k < CNetworkHideSyn::kKinds; ++k)
-        std::copy_n(dlg.m_bShow[k], CNetworkHideSyn::kLetters, data->m_bCxVisible[k]);
+        std::copy_n(dlg.m_bShow[k], CNetworkHideSyn::kLetters, data->m_layout.m_bCxVisible[k]);
     view.MarkModified();
     view.RebuildTooltips();
     view.Repaint();
@@ -109,7 +109,7 @@ bool ShowHideSynapseTypes(INetworkSetupView& view)
 void TakeShownConnexionTypes(INetworkSetupView& view, const ShownCxTypes& shown)
 {
     if (CNetworkData* data = view.Circuit()) {
-        data->SetShownCxTypes(shown);
+        data->m_layout.SetShownCxTypes(shown);
         view.Edited({EditorEdit::kCircuit});
     }
 }

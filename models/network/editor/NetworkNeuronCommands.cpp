@@ -266,7 +266,7 @@ CNetworkNeuron* AddNeuronAtPoint(INetworkSetupView& view, CPoint at)
     at.x = std::clamp(at.x, layout.left, std::max(layout.left, layout.right - 1));
     at.y = std::clamp(at.y, layout.top, std::max(layout.top, layout.bottom - 1));
     CNetworkNeuron* neuron = data->AddNeuron(at.x, at.y);
-    if (data->m_bSnapToGrid) {
+    if (data->m_layout.m_bSnapToGrid) {
         const CPoint snapped = data->SnapToGrid(at.x, at.y);
         neuron->MoveCentreTo(snapped.x, snapped.y);
     }

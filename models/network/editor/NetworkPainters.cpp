@@ -92,14 +92,14 @@ void DrawSymbolShape(CDC& dc, int kind, const CRect& r)
 
 COLORREF SymbolFill(const CNetworkConnexion& cx, const CNetworkData& network)
 {
-    if (network.m_bColourByType)
+    if (network.m_layout.m_bColourByType)
         return network.m_spikingTypes[size_t(cx.m_nType)].m_colour;
     const double v = cx.m_dHebbDisplay;
-    const double lo = network.m_dHebbDisplayLow;
-    const double hi = network.m_dHebbDisplayHigh;
+    const double lo = network.m_layout.m_dHebbDisplayLow;
+    const double hi = network.m_layout.m_dHebbDisplayHigh;
     const double f = v >= hi ? 1.0 : v < lo ? 0.0 : (v - lo) / (hi - lo);
-    if (network.m_bSingleColour)
-        return ShadeColour(true, network.m_crShadeBase, f);
+    if (network.m_layout.m_bSingleColour)
+        return ShadeColour(true, network.m_layout.m_crShadeBase, f);
     if (v >= hi)
         return RGB(255, 255, 255);
     if (v < lo)
@@ -157,7 +157,7 @@ void PaintConnexionSymbol(CDC& dc, const CNetworkConnexion& cx, const CNetworkDa
 {
     const CPoint anchor = cx.SymbolAnchor(groupView);
     const CRect r(anchor.x - 9, anchor.y - 9, anchor.x + 9, anchor.y + 9);
-    if (!network.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions]) {
+    if (!network.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions]) {
         const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
         const CBrush oldBrush = dc.SelectObject(CBrush(kQueryDisc));
         dc.Ellipse(r);

@@ -40,7 +40,7 @@ constexpr std::int64_t kQuietLayout = 250000;
 // connections" does, so that the picture shows none laid out half. True when it did.
 bool LayOutWithProgress(CNetworkSetupPainter& painter, CNetworkData& data, QWidget* window)
 {
-    if (data.m_cxList.GetSize() < kQuietLayout || !data.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+    if (data.m_cxList.GetSize() < kQuietLayout || !data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         return false;
     std::unique_ptr<CWorkProgress> progress;
     const auto told = [&progress, window](std::int64_t done, std::int64_t total) {
@@ -48,9 +48,9 @@ bool LayOutWithProgress(CNetworkSetupPainter& painter, CNetworkData& data, QWidg
             progress = std::make_unique<CWorkProgress>(total, kQuietLayout, window);
         return progress->Reached(done);
     };
-    if (painter.LayOutConnexions(data, told) || !data.AnyCxTypeShown())
+    if (painter.LayOutConnexions(data, told) || !data.m_layout.AnyCxTypeShown())
         return false;
-    data.ToggleHideAllCx();
+    data.m_layout.ToggleHideAllCx();
     return true;
 }
 } // namespace
@@ -131,7 +131,7 @@ void CNetworkSetup::OnUpdate(int hint)
         else
             m_activity.Stop();
         // Strengths learned during the run change the picture: drawn again, not copied.
-        if (isEnabled() && !data->m_bNeuronDrawing) {
+        if (isEnabled() && !data->m_layout.m_bNeuronDrawing) {
             m_backing.ForgetAsIs();
             update();
         }
@@ -172,7 +172,7 @@ void CNetworkSetup::GrowLayoutToFit()
 void CNetworkSetup::SnapAll()
 {
     CNetworkData* data = Data();
-    if (!data || !data->m_bSnapToGrid)
+    if (!data || !data->m_layout.m_bSnapToGrid)
         return;
     data->SnapAllToGrid();
     update();
@@ -188,7 +188,7 @@ void CNetworkSetup::Repaint(const CRect& layout)
 
 int CNetworkSetup::Margin() const
 {
-    return Data() ? Data()->m_nLayoutOrigin : 0;
+    return Data() ? Data()->m_layout.m_nLayoutOrigin : 0;
 }
 
 // ---- The commands' side ----

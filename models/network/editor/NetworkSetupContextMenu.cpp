@@ -54,10 +54,10 @@ struct CtxEntries {
 
 void CtxGroupEntries(CtxEntries& e, const CNetworkData& data, const CtxState& state)
 {
-    const bool edit = data.m_bPuzzle[CNetworkData::kAllowGroupCopy] != 0;
+    const bool edit = data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowGroupCopy] != 0;
     e.Add(edit, ID_NET_UNGROUP, "Ungroup");
     e.Add(true, ID_NET_GROUP_PROPERTIES, "Properties");
-    e.Add(data.m_bPuzzle[CNetworkData::kAllowAddDel] != 0, ID_NET_CTX_DELETE_GROUP_AND_CONTENTS,
+    e.Add(data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] != 0, ID_NET_CTX_DELETE_GROUP_AND_CONTENTS,
           "Delete group and contents");
     e.Add(edit, ID_NET_CTX_COPY_GROUP, "Copy group");
     e.Add(!state.groupPaneOpen, ID_NET_VIEW_GROUP_CIRCUIT, "View group circuit");
@@ -65,9 +65,9 @@ void CtxGroupEntries(CtxEntries& e, const CNetworkData& data, const CtxState& st
 
 void CtxNeuronEntries(CtxEntries& e, const CNetworkData& data, int n, const CtxState& state)
 {
-    const auto allows = [&data](int permission) { return data.m_bPuzzle[permission] != 0; };
-    const bool props = allows(CNetworkData::kAllowNeuronProps);
-    const bool addDel = allows(CNetworkData::kAllowAddDel);
+    const auto allows = [&data](int permission) { return data.m_layout.m_bPuzzle[permission] != 0; };
+    const bool props = allows(NetworkLayoutSettings::kAllowNeuronProps);
+    const bool addDel = allows(NetworkLayoutSettings::kAllowAddDel);
     const bool selected = data.Neuron(n)->selected != 0;
     // Each entry asks the permissions of its twin in the Neuron and Connections menus, so a
     // puzzle that greys a menu item leaves no way round it here.
@@ -75,9 +75,9 @@ void CtxNeuronEntries(CtxEntries& e, const CNetworkData& data, int n, const CtxS
     e.Add(addDel, ID_NET_CTX_DELETE_NEURON, "Delete neuron");
     e.Add(true, ID_NET_CTX_ADD_STIM, "Add stimulus to neuron");
     e.Add(props, ID_NET_CTX_TONIC_INPUT, "Tonic input to neuron");
-    e.Add(allows(CNetworkData::kAllowConnexions), ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
+    e.Add(allows(NetworkLayoutSettings::kAllowConnexions), ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
           "Add neuromodulator output to neuron");
-    e.Add(allows(CNetworkData::kAllowZap), ID_NET_CTX_ZAP, data.IsZapped(n) ? "Un-zap neuron" : "Zap neuron");
+    e.Add(allows(NetworkLayoutSettings::kAllowZap), ID_NET_CTX_ZAP, data.IsZapped(n) ? "Un-zap neuron" : "Zap neuron");
     if (props) {
         e.Add(true, ID_NET_CTX_SAVE_NEURON, "Save neuron");
         e.Add(true, ID_NET_CTX_COPY_NEURON, "Copy neuron");
@@ -109,7 +109,7 @@ void CtxLayoutEntries(CtxEntries& e, const CNetworkData& data, const CtxState& s
     }
     e.Add(notes && state.insideLayout, CBaseSetup::ID_ADD_ANNOTATION, "Add annotation");
     e.Add(images && state.insideLayout, CBaseSetup::ID_ADD_IMAGE, "Add image");
-    if (data.m_bPuzzle[CNetworkData::kAllowAddDel] && state.runState == RUN_NONE) {
+    if (data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] && state.runState == RUN_NONE) {
         e.SeparatorUnlessEmpty();
         e.Add(true, ID_NET_CTX_ADD_NEURON, "Add neuron");
         e.Add(true, ID_NET_CTX_LOAD_NEURON, "Load neuron");
@@ -262,8 +262,8 @@ bool EditByDoubleClick(INetworkSetupView& view, CPoint layout)
         return view.RunCommand(id, target);
     };
     // Neurons and connexion symbols answer only where the puzzle lets them be edited.
-    const int neurons = data->m_bPuzzle[CNetworkData::kAllowNeuronProps] ? V::L_NEURONS : -1;
-    const int symbols = data->m_bPuzzle[CNetworkData::kAllowSynTypes] ? V::L_CX_SYMBOLS : -1;
+    const int neurons = data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowNeuronProps] ? V::L_NEURONS : -1;
+    const int symbols = data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes] ? V::L_CX_SYMBOLS : -1;
     const DiagramHit hit = view.Scene().HitInOrder(layout, {V::L_GROUPS, neurons, symbols, V::L_NEUROMOD});
     if (!hit)
         return false;

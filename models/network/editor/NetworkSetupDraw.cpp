@@ -35,10 +35,10 @@ void AddLayers(CDiagramScene& scene, CNetworkData* data, CAddInList* notesList, 
     };
     // Markers: stimulus boxes when shown, neuromodulator discs with the connexions.
     DiagramLayer stim = layer(&data->m_stimMarkers, L_STIM, 2, false);
-    stim.shown = [data] { return data->m_bShowStimBox != 0; };
+    stim.shown = [data] { return data->m_layout.m_bShowStimBox != 0; };
     stim.draw = [](CDC& dc, CAddIn& item, int) { PaintStimMarker(dc, static_cast<CNetworkStimUI&>(item)); };
     DiagramLayer neuromod = layer(&data->m_neuromodMarkers, L_NEUROMOD, 2, false);
-    neuromod.shown = [data] { return data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0; };
+    neuromod.shown = [data] { return data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0; };
     neuromod.hits = [data](const CAddIn& item, CPoint pt) { return ConnexionsHit(*data) && item.HitTest(pt.x, pt.y); };
     neuromod.draw = [data](CDC& dc, CAddIn& item, int) {
         auto& marker = static_cast<CNetworkNeuromodUI&>(item);
@@ -142,7 +142,7 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
             return found(marker.GetRect(), QStringLiteral("Neuromodulator output: ") +
                                                data->m_neuromodTypes[size_t(type)].m_strDescription);
         }
-    if (!data->m_bShowDescription)
+    if (!data->m_layout.m_bShowDescription)
         for (int i = data->NeuronCount() - 1; i >= 0; --i) {
             const CNetworkNeuron& neuron = *data->Neuron(i);
             if (neuron.tag < 0 && neuron.HitTest(pt.x, pt.y))

@@ -203,8 +203,9 @@ std::unique_ptr<CAddInDrag> GroupTrackerPress(INetworkSetupView& view, int g, CP
                 group->Offset(now.left - start.left, now.top - start.top);
                 view.GrowLayoutToFit();
             } else {
-                const int spacing = data->m_nGridSpacing;
-                group->SetSize(std::max(spacing, now.Width()), std::max(spacing, now.Height()), data->GroupSnap());
+                const int spacing = data->m_layout.m_nGridSpacing;
+                group->SetSize(std::max(spacing, now.Width()), std::max(spacing, now.Height()),
+                               data->m_layout.GroupSnap());
             }
             AfterGroupEdit(view);
         });

@@ -140,7 +140,7 @@ void DropNode(INetworkSetupView& view, CNetworkConnexion* cx, int k, CPoint drop
     CNetworkData* data = view.Circuit();
     if (data->m_cxList.IndexOf(cx) < 0 || k < 1 || size_t(k) > cx->m_nodes.size())
         return;
-    const CPoint at = data->m_bSnapToGrid ? data->SnapToGrid(drop.x, drop.y) : drop;
+    const CPoint at = data->m_layout.m_bSnapToGrid ? data->SnapToGrid(drop.x, drop.y) : drop;
     std::vector<CPoint>& nodes = cx->m_nodes;
     nodes[size_t(k) - 1] = Minus(at, cx->SourceCentre(*data, false));
     for (size_t i = 0; i < nodes.size(); ++i)

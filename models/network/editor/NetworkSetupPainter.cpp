@@ -35,17 +35,17 @@ void CNetworkSetupPainter::Draw(CDC& dc, CNetworkData* data, const Frame& frame)
     frame.scene.Draw(dc, clip, 0, 0);
     DrawLayoutBitmap(dc, *data);
     DiagramGrid& grid = frame.grid;
-    grid.margin = data->m_nLayoutOrigin;
-    grid.spacing = data->m_nGridSpacing;
-    if (data->m_bShowGrid)
+    grid.margin = data->m_layout.m_nLayoutOrigin;
+    grid.spacing = data->m_layout.m_nGridSpacing;
+    if (data->m_layout.m_bShowGrid)
         grid.Draw(dc, layout);
     else
         CountGridLines(grid, layout);
-    data->m_nGridColumns = grid.linesX;
-    data->m_nGridRows = grid.linesY;
+    data->m_layout.m_nGridColumns = grid.linesX;
+    data->m_layout.m_nGridRows = grid.linesY;
     dc.SetBkMode(TRANSPARENT);
     frame.scene.Draw(dc, clip, 1, 5);
-    if (data->m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+    if (data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         DrawConnexions(dc, *data, frame, clip);
     DrawCompartmentLinks(dc, *data);
     DrawGroupTracker(dc, *data, frame.trackedGroup);
@@ -72,7 +72,7 @@ void CNetworkSetupPainter::DrawLayoutBitmap(CDC& dc, const CNetworkData& data)
     const QSize wanted = asItIs ? m_bitmap.size() : QSize(display.x, display.y);
     if (m_bitmapShown.size() != wanted)
         m_bitmapShown = asItIs ? m_bitmap : m_bitmap.scaled(wanted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const int at = data.m_nLayoutOrigin + 5;
+    const int at = data.m_layout.m_nLayoutOrigin + 5;
     dc.DrawImage(at, at, m_bitmapShown);
 }
 
@@ -115,13 +115,13 @@ bool CNetworkSetupPainter::LayOutConnexions(CNetworkData& data, const CNetworkCx
 std::uint64_t CNetworkSetupPainter::LookDigest(const CNetworkData& data, const CDC& dc, QSize size)
 {
     Digest look;
-    look.Add(data.m_bColourByType);
+    look.Add(data.m_layout.m_bColourByType);
     for (const auto& type : data.m_spikingTypes)
         look.Add(std::int64_t(type.m_colour));
-    look.AddReal(data.m_dHebbDisplayLow);
-    look.AddReal(data.m_dHebbDisplayHigh);
-    look.Add(data.m_bSingleColour);
-    look.Add(std::int64_t(data.m_crShadeBase));
+    look.AddReal(data.m_layout.m_dHebbDisplayLow);
+    look.AddReal(data.m_layout.m_dHebbDisplayHigh);
+    look.Add(data.m_layout.m_bSingleColour);
+    look.Add(std::int64_t(data.m_layout.m_crShadeBase));
     look.Add(size.width());
     look.Add(size.height());
     look.Add(std::int64_t(qHash(dc.GetCurrentFont().key())));

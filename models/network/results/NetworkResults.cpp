@@ -439,7 +439,7 @@ void CNetworkResults::EnableRangeEdits(bool enabled)
 
 void CNetworkResults::SetDisplayRadiosEnabled(bool enabled)
 {
-    const bool allowed = m_pNetData && m_pNetData->m_bPuzzle[CNetworkData::kAllowSwitchDisplay];
+    const bool allowed = m_pNetData && m_pNetData->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSwitchDisplay];
     for (QRadioButton* r : m_pDisplay)
         r->setEnabled(enabled && allowed);
 }

@@ -35,8 +35,8 @@ void CNetworkResults::ShowControls()
         return;
     const CNetworkData& d = *m_pNetData;
     const bool voltages = DisplayMode() == kVoltageVsNeuron;
-    const bool allRunModes = d.m_bSections[kBarTriggerModes] != 0;
-    const bool allDisplayModes = d.m_bSections[kBarDisplayModes] != 0;
+    const bool allRunModes = d.m_layout.m_bSections[kBarTriggerModes] != 0;
+    const bool allDisplayModes = d.m_layout.m_bSections[kBarDisplayModes] != 0;
     const int run = RunMode();
     const auto show = [this](std::initializer_list<int> ids, bool on) {
         for (int id : ids)
@@ -55,9 +55,9 @@ void CNetworkResults::ShowControls()
          !voltages && (allRunModes || run == kTriggered));
     for (int m = 0; m < 3; ++m)
         m_pDisplay[m]->setVisible(allDisplayModes || DisplayMode() == m);
-    m_pSpikeFreqCheck->setVisible(d.m_bSections[kBarSpikeFreq] != 0);
+    m_pSpikeFreqCheck->setVisible(d.m_layout.m_bSections[kBarSpikeFreq] != 0);
     show({IDC_STIM, IDC_TARGET, IDC_AMP, IDC_DUR, IDC_TARGET_LABEL, IDC_AMP_LABEL, IDC_DUR_LABEL},
-         d.m_bSections[kBarManualStim] != 0);
+         d.m_layout.m_bSections[kBarManualStim] != 0);
 }
 
 // Red values on white for the time window and the neuron range; their labels black on

@@ -19,7 +19,7 @@ void CNetworkResultsCommands::Traces()
 {
     if (!Data())
         return;
-    if (!Data()->m_bPuzzle[CNetworkData::kAllowTraces]) {
+    if (!Data()->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowTraces]) {
         AfxMessageBox(QStringLiteral("Trace editing/viewing is disabled as a Puzzle."), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

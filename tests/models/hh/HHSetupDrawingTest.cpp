@@ -59,6 +59,24 @@ TEST_F(HHSetupDrawingTest, TheFramesLieWhereTheDrawingNeedsThem)
     }
 }
 
+TEST_F(HHSetupDrawingTest, TheGroupsOfAPanelLieWithinItsBorder)
+{
+    // A group's title drawn across the panel's dotted border would be crossed out by it.
+    const struct {
+        int group;
+        CRect panel;
+    } cases[] = {
+        {1067, L().stimTop},   // "Clamp mode"
+        {1068, L().stimTop},   // "Current clamp"
+        {1028, L().recording}, // "Patch channels"
+    };
+    for (const auto& c : cases) {
+        const QRect panel(c.panel.left, c.panel.top, c.panel.Width(), c.panel.Height());
+        ASSERT_NE(Item(c.group), nullptr) << c.group;
+        EXPECT_TRUE(panel.contains(Item(c.group)->geometry())) << c.group;
+    }
+}
+
 TEST_F(HHSetupDrawingTest, TheBathAndTheAxonAreDrawnInTheirColours)
 {
     const QImage image = Picture();

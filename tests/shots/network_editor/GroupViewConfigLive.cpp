@@ -69,10 +69,10 @@ TEST_F(DialogsLive, ConfigureView)
     ASSERT_TRUE(dlg.HasEnded());
     EXPECT_EQ(dlg.EndCode(), IDOK);
     dlg.Commit();
-    EXPECT_EQ(network.m_nGridSpacing, 200);
-    EXPECT_EQ(network.m_bSections[CNetworkData::kSectionStimAddDel], 0);
-    EXPECT_EQ(network.m_bCxVisible[2][0], 0);
-    EXPECT_EQ(network.m_bShowDescription, 1);
+    EXPECT_EQ(network.m_layout.m_nGridSpacing, 200);
+    EXPECT_EQ(network.m_layout.m_bSections[NetworkLayoutSettings::kSectionStimAddDel], 0);
+    EXPECT_EQ(network.m_layout.m_bCxVisible[2][0], 0);
+    EXPECT_EQ(network.m_layout.m_bShowDescription, 1);
 }
 
 TEST_F(DialogsLive, Puzzle)
