@@ -11,8 +11,9 @@
 //   zapped one too.
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
-// of a run and before an edit. A zapped neuron changes nothing of that: the connexions
-// it touches leave their groups for queues of their own in the working values.
+// of a run, before an edit, and before the file or the Hebbian memory's commands read the
+// learned strengths. A zapped neuron changes nothing of that: the connexions it touches
+// leave their groups for queues of their own in the working values.
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
@@ -110,8 +111,8 @@ private:
     void GatherStepNeurons();
     void BuildCxFans();
     void LoadCxRun();
-    // Connexions: through the working values (the others through their objects), or
-    // every one through its object (StepConnexionsThroughObjects).
+    // Connexions: through the working values (one of no known kind or type through its
+    // object), or every one through its object (StepConnexionsThroughObjects).
     void StepConnexions();
     void StepConnexionObjects();
     void StepConnexionObject(CNetworkConnexion& cx);

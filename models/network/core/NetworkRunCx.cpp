@@ -149,7 +149,7 @@ bool CNetworkRun::WorkingConnexion(const CNetworkConnexion& cx) const
     const bool plain = cx.m_nKind == CX_SPIKING && cx.m_nType >= 0 && cx.m_nType < kCount && !Hebbian(cx);
     // One that does not facilitate keeps its strength at its base, so that the step
     // towards the base leaves it as it is; one edited out of facilitating on its way
-    // back steps through its object, which leaves it where it stands.
+    // back steps alone, which leaves it where it stands.
     return plain && (SpikingType(cx).m_dRelFacil != 1.0 || cx.m_dFacilitated == cx.m_dLearnedCond);
 }
 
@@ -207,7 +207,7 @@ size_t CNetworkRun::ConnexionsFromRecords() const
 
 // A source's spikes in transit, as its connexions' queues hold them: the spike steps of
 // the longest queue (each arrival less the connexion's delay). A working connexion of
-// the source whose queue is not the end of these steps steps through its object.
+// the source whose queue is not the end of these steps steps alone.
 void CNetworkRun::LoadCxSource(size_t source)
 {
     const auto fan = CxRange(m_cxBySource.start, m_cxBySource.cx, source);
@@ -387,7 +387,7 @@ void CNetworkRun::StepConnexions()
         DetachZappedConnexions();
     // Every group's strength a step towards its base, in one pass over flat arrays (an
     // arrival below reads only its own), then the arrivals and the connexions that step
-    // through their objects together in list order, as the targets sum what reaches them.
+    // alone together in list order, as the targets sum what reaches them.
     const size_t groups = m_cxGroups.next.size();
     double* __restrict const facilitated = m_cxGroups.facilitated.data();
     const double* __restrict const base = m_cxGroups.base.data();
