@@ -8,6 +8,7 @@
 #include "models/network/core/NetworkData.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -244,6 +245,40 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
         EXPECT_EQ(Bits(v), Bits(PostPotentials(*fresh, 4 * kAfter)));
         for (int k = 0; k < edited->m_cxList.GetSize(); ++k)
             EXPECT_EQ(edited->m_cxList.At(k)->m_dLearnedCond, fresh->m_cxList.At(k)->m_dLearnedCond) << k;
+    }
+}
+
+// A neuron added or duplicated during a run has no run state of its own until the run
+// prepares it: it starts at its initial potential, as a run's preparation starts it, and
+// the copy of a connected neuron takes spikes as the original does.
+TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"added", [](CNetworkData& net) { ASSERT_NE(net.AddNeuron(500, 300), nullptr); }},
+        {"duplicated",
+         [](CNetworkData& net) {
+             net.Neuron(1)->selected = true;
+             ASSERT_TRUE(net.DuplicateSelection(CPoint(500, 300)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto net = Pair();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(net->Step());
+        net->Neuron(1)->m_dV = net->Neuron(1)->m_dInitialV + 7.0; // the copy must not take the run's state
+        c.edit(*net);
+        ASSERT_EQ(net->NeuronCount(), 3);
+        const CNetworkNeuron& added = *net->Neuron(2);
+        ASSERT_TRUE(net->Step());
+        EXPECT_NEAR(added.m_display.potential, added.m_dInitialV, 0.01);
+        for (int i = 0; i < 4 * kAfter; ++i)
+            ASSERT_TRUE(net->Step());
+        EXPECT_TRUE(std::isfinite(added.m_display.potential));
     }
 }
 

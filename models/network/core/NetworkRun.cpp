@@ -218,6 +218,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     }
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
+    m_nNeuronChangesPrepared = m_neurons.Changes();
     m_bMemoryStale = 0;
     m_bHebbRandomised = 0;
 
@@ -362,11 +363,26 @@ bool NetworkRunControl::Step(bool settle)
         DecayNeuromodulators();
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
+    if (m_neurons.Changes() != m_nNeuronChangesPrepared)
+        PrepareNewNeurons();
     if (!m_run.Step(m_bLearningSuspended != 0))
         return false;
     if (m_pStepWatcher && !settle)
         m_pStepWatcher->StepDone(Net());
     return true;
+}
+
+void NetworkRunControl::PrepareNewNeurons()
+{
+    for (int i = 0; i < NeuronCount(); ++i) {
+        CNetworkNeuron& neuron = *Neuron(i);
+        if (neuron.HasTypeRun())
+            continue;
+        neuron.SetEnv(&m_env);
+        neuron.PrepareRun();
+        neuron.BuildNeuromodTargets(m_neuromodInUse);
+    }
+    m_nNeuronChangesPrepared = m_neurons.Changes();
 }
 
 void NetworkRunControl::IndexStimMarkers()

@@ -177,6 +177,9 @@ private:
     // starts as the run's preparation would have started it, the others take their new
     // ends, delay and factors (RefreshConnexion).
     void ConnexionsEdited();
+    // Neurons added or copied during a run start as the run's preparation would have
+    // started them (before that, they hold no run state to step from).
+    void PrepareNewNeurons();
     void ComputeLinkConductances();
     void ApplyStimuli();
     void DecayNeuromodulators();

@@ -62,9 +62,10 @@ protected:
     // in use as the run was prepared (released by markers, named by modulating drugs), and
     // any a drug switched on since. The step decays only these.
     std::uint32_t m_nNeuromodLive = 0;
-    std::vector<double> m_stimValues; // per stimulus, this step's value
-    std::vector<int> m_markerStim;    // per stimulus marker, its stimulus's index
-    bool m_bStimulatedAny = true;     // some neuron's m_bStimulated may be set
+    std::vector<double> m_stimValues;           // per stimulus, this step's value
+    std::vector<int> m_markerStim;              // per stimulus marker, its stimulus's index
+    bool m_bStimulatedAny = true;               // some neuron's m_bStimulated may be set
+    std::uint64_t m_nNeuronChangesPrepared = 0; // the neuron list's change count the run has prepared
     // The neurons' and connexions' step and its working values, kept apart so that the
     // step's templates stay out of the headers the editor and the dialogs include.
     std::unique_ptr<CNetworkRun> m_ownRun;
