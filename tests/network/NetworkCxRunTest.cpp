@@ -274,6 +274,39 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     EXPECT_GT(arrivals, 1000);
 }
 
+// Connexions copied during a run (the selection duplicated) take what their originals have
+// learned so far, not what the objects held at the last give-back.
+TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveLearned)
+{
+    MakePair(kTonic, kFans, [](CNetworkData& net) {
+        CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
+        e.m_dAugFactor = 2;
+        e.m_dLearnInc = 0.3;
+        for (int k = 0; k < net.m_cxList.GetSize(); ++k)
+            net.m_cxList.At(k)->m_nType = 4;
+    });
+    a->GiveBackConnexions(); // the objects as the run starts
+    std::vector<double> start;
+    for (int k = 0; k < a->m_cxList.GetSize(); ++k)
+        start.push_back(a->m_cxList.At(k)->m_dLearnedCond);
+    StepBoth(900);
+    const int before = a->m_cxList.GetSize();
+    for (int i = 0; i < a->NeuronCount(); ++i)
+        a->Neuron(i)->selected = true;
+    ASSERT_TRUE(a->DuplicateSelection(CPoint(900, 900)));
+    ASSERT_EQ(a->m_cxList.GetSize(), 2 * before);
+    a->GiveBackConnexions(); // the originals as the run holds them
+    int learned = 0;
+    for (int k = 0; k < before; ++k) {
+        const CNetworkConnexion& original = *a->m_cxList.At(k);
+        const CNetworkConnexion& copy = *a->m_cxList.At(before + k);
+        EXPECT_EQ(copy.m_dLearnedCond, original.m_dLearnedCond) << k;
+        EXPECT_EQ(copy.m_learningQueue.size(), original.m_learningQueue.size()) << k;
+        learned += original.m_dLearnedCond != start[size_t(k)] ? 1 : 0;
+    }
+    EXPECT_GT(learned, 0);
+}
+
 // Graded connexions, one of them binding its transmitter in stages, and electrical ones
 // step from the working values as through their objects, across pauses and zaps.
 TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAsThroughTheObjects)

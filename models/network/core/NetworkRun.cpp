@@ -447,7 +447,7 @@ void NetworkRunControl::DecayNeuromodulators()
     }
 }
 
-void NetworkRunControl::GiveBackConnexions()
+void NetworkRunState::GiveBackConnexions()
 {
     m_run.WriteBackConnexions();
 }

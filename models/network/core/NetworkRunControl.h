@@ -94,9 +94,6 @@ public:
     // An edit during a run (or a pause): the run takes what it changed from its next step
     // on (NetworkEdit); before a run is prepared the preparation takes everything as it is.
     void Edited(const NetworkEdit& edit);
-    // The connexions' working values given back to their objects, for what reads them
-    // there (the file, the Hebbian memory's commands); the next step takes them again.
-    void GiveBackConnexions();
     // The end of a run: the connexions' working values given back, queues emptied,
     // stimulus files closed, an open drug interval of the monitor trace ended.
     void ClearSpikeQueues();

@@ -47,6 +47,11 @@ public:
     std::vector<std::int32_t> m_monitorLists[2];
     std::vector<std::vector<std::vector<std::int32_t>>> m_eventLists;
 
+    // The connexions' working values given back to their objects, for what reads them
+    // there (the file, the Hebbian memory's commands, a copy of a connexion); the next step
+    // takes them again (NetworkRun.cpp).
+    void GiveBackConnexions();
+
 protected:
     // The network the inputs and the step work on: the one this is a part of.
     explicit NetworkRunState(CNetworkData& network);

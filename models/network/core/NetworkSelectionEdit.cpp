@@ -148,6 +148,7 @@ bool NetworkEditing::DuplicateSelection(CPoint at)
     reference = reference ? reference : FirstSelected(net.m_addIns, true);
     if (!reference)
         return false;
+    GiveBackConnexions(); // during a run, the copies take what the originals have learned so far
     Duplication copy{net, CSize(at.x - reference->x, at.y - reference->y), net.NeuronCount(),
                      net.m_neuromodMarkers.GetSize(), std::vector<int>(size_t(net.NeuronCount()), -1)};
     const int connexionsBefore = net.m_cxList.GetSize();
