@@ -39,6 +39,39 @@ std::span<const std::uint32_t> CxRange(const std::vector<std::uint32_t>& start, 
 {
     return std::span(cx.data() + start[i], cx.data() + start[i + 1]);
 }
+// A Hebbian connexion's strengths as a spike arrives: the learned strength (base) is
+// forgotten towards the baseline over the forgetting window, which a strength nearer the
+// most it may reach lengthens, and the facilitated strength keeps its ratio to it.
+inline void ForgetOnArrival(const CNetworkConnexion& cx, const CNetworkSpikingSynapse& type, double since, double& base,
+                            double& facilitated)
+{
+    const double lo = cx.m_dBaselineCond;
+    const double hi = cx.m_dMaxAugmented;
+    double window = type.m_dForgetWindow;
+    if (type.m_dAugFactor != 1.0 && hi != lo)
+        window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
+    const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
+    if (base != 0)
+        facilitated *= depressed / base;
+    base = depressed;
+}
+
+// The target spiked: each spike of the learning window raises the learned strength
+// towards the most it may reach, and restarts the forgetting clock.
+void LearnFromWindow(const CNetworkConnexion& cx, const CNetworkSpikingSynapse& type, RingQueue<double>& learning,
+                     double& base, double& facilitated, double& forgettingClock)
+{
+    for (size_t i = 0; i < learning.size(); ++i) {
+        const double w = learning[i];
+        const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
+        const double raised =
+            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
+        forgettingClock = 0;
+        if (base != 0)
+            facilitated *= raised / base;
+        base = raised;
+    }
+}
 } // namespace
 
 void CNetworkRun::CxWorking::Resize(size_t n)
@@ -558,18 +591,8 @@ void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type
     CxAlone& alone = m_cx.alone[k];
     double& base = alone.learned;
     double& facilitated = alone.facilitated;
-    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget) {
-        const double lo = cx.m_dBaselineCond;
-        const double hi = cx.m_dMaxAugmented;
-        double window = type.m_dForgetWindow;
-        if (type.m_dAugFactor != 1.0 && hi != lo)
-            window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
-        const double since = alone.forgettingClock;
-        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
-        if (base != 0)
-            facilitated *= depressed / base;
-        base = depressed;
-    }
+    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget)
+        ForgetOnArrival(cx, type, alone.forgettingClock, base, facilitated);
     const double amplitude = std::max(facilitated, 0.0);
     if (!m_params.m_cd.applied)
         facilitated += base * (type.m_dRelFacil - 1);
@@ -580,24 +603,13 @@ void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type
     SendSpike(cx, amplitude, m_cx.gain[k], m_cx.modulated[k] != 0, size_t(m_cx.target[k]), m_cx.type[k]);
 }
 
-// The target spiked: each spike of the learning window raises the learned strength
-// towards the most it may reach.
+// The target spiked: the connexion learns from its learning window.
 void CNetworkRun::LearnAlone(size_t k)
 {
     const CNetworkConnexion& cx = *m_cxObjects[k];
     const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
     CxAlone& alone = m_cx.alone[k];
-    double& base = alone.learned;
-    for (size_t i = 0; i < alone.learning.size(); ++i) {
-        const double w = alone.learning[i];
-        const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
-        const double raised =
-            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
-        alone.forgettingClock = 0;
-        if (base != 0)
-            alone.facilitated *= raised / base;
-        base = raised;
-    }
+    LearnFromWindow(cx, type, alone.learning, alone.learned, alone.facilitated, alone.forgettingClock);
 }
 
 void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
@@ -690,18 +702,8 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynaps
     const bool cd = m_params.m_cd.applied != 0;
     double& base = cx.m_dLearnedCond;
     double& facilitated = cx.m_dFacilitated;
-    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget) {
-        const double lo = cx.m_dBaselineCond;
-        const double hi = cx.m_dMaxAugmented;
-        double window = type.m_dForgetWindow;
-        if (type.m_dAugFactor != 1.0 && hi != lo)
-            window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
-        const double since = cx.m_dForgettingClock;
-        const double depressed = since < window && window > 0 ? base - (base - lo) * (since / window) : lo;
-        if (base != 0)
-            facilitated *= depressed / base;
-        base = depressed;
-    }
+    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget)
+        ForgetOnArrival(cx, type, cx.m_dForgettingClock, base, facilitated);
     const double amplitude = std::max(facilitated, 0.0);
     if (!cd)
         facilitated += base * (type.m_dRelFacil - 1);
@@ -763,16 +765,6 @@ void CNetworkRun::QueueSpikesAndLearn()
 
 void CNetworkRun::Learn(CNetworkConnexion& cx) const
 {
-    const CNetworkSpikingSynapse& type = SpikingType(cx);
-    double& base = cx.m_dLearnedCond;
-    for (size_t k = 0; k < cx.m_learningQueue.size(); ++k) {
-        const double w = cx.m_learningQueue[k];
-        const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
-        const double raised =
-            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
-        cx.m_dForgettingClock = 0;
-        if (base != 0)
-            cx.m_dFacilitated *= raised / base;
-        base = raised;
-    }
+    LearnFromWindow(cx, SpikingType(cx), cx.m_learningQueue, cx.m_dLearnedCond, cx.m_dFacilitated,
+                    cx.m_dForgettingClock);
 }
