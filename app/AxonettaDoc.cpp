@@ -74,6 +74,18 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
     return true;
 }
 
+// What the notes reader takes: RTF (a block that begins with a group) or plain text. A
+// picture or a program chosen by mistake would replace the notes with its bytes.
+bool IsRtfOrText(const QByteArray& bytes)
+{
+    if (bytes.trimmed().startsWith('{'))
+        return true;
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f';
+    });
+}
+
 CAxonettaApp* App()
 {
     return AfxGetApp();
@@ -594,6 +606,12 @@ void CAxonettaDoc::OnLoadNotes()
     QByteArray bytes;
     if (path.isEmpty() || !ReadWholeFile(path, bytes))
         return;
+    if (!IsRtfOrText(bytes)) {
+        AfxMessageBox(QStringLiteral("The file \"%1\" holds neither RTF nor text. The notes are left as they were.")
+                          .arg(QFileInfo(path).fileName()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     SetNotesRtf(bytes);
     SetModifiedFlag(true);
 }

@@ -354,6 +354,44 @@ TEST(NotesView, NotesFilesLoadAndSave)
     EXPECT_EQ(RtfToPlainText(bytes), QStringLiteral("from a file"));
 }
 
+// A file chosen by mistake (a picture, a program) is no notes file: the notes typed so far
+// stay, unchanged and not marked, and the user is told why. Plain text is still read.
+TEST(NotesView, LoadingAFileThatIsNeitherRtfNorTextKeepsTheNotes)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"png", QByteArray::fromHex("89504E470D0A1A0A0000000D49484452000000C800000064"), false},
+        {"utf16", QByteArray("h\0i\0", 4), false},
+        {"escape", QByteArray("text\x1B[0m"), false},
+        {"plain text", QByteArray("A line\r\n\tand a tab\f"), true},
+        {"rtf", QByteArray("  {\\rtf1 rich}"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotesFixture f;
+        f.SetText("{\\rtf1 typed by the student}");
+        f.doc.SetModifiedFlag(false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chosen.rtf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        f.ui.AnswerFile(path);
+        if (!c.taken)
+            f.ui.ExpectMessage(QStringLiteral("The file \"chosen.rtf\" holds neither RTF nor text. The notes are "
+                                              "left as they were."));
+        f.doc.OnCmdMsg(32879, nullptr); // Load Notes from RTF file
+        EXPECT_EQ(f.view->toPlainText() == QStringLiteral("typed by the student"), !c.taken);
+        EXPECT_EQ(f.doc.IsModified(), c.taken);
+        EXPECT_EQ(f.ui.messages.size(), c.taken ? 0u : 1u);
+    }
+}
+
 namespace {
 // Clipboard data that counts the questions asked of it.
 class CountedMimeData : public QMimeData {
