@@ -44,6 +44,13 @@ QString Extension(const QString& path)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+// The current format's extension in any case: a name in capitals from another system is
+// still the file the user opened, and is saved in place.
+bool IsCurrentFormatName(const QString& path)
+{
+    return Extension(path).compare(QLatin1String(".kvtm"), Qt::CaseInsensitive) == 0;
+}
+
 QString WithExtension(const QString& path, const QString& ext)
 {
     const QString ownExt = Extension(path);
@@ -489,7 +496,7 @@ QString CAxonettaDoc::AskSavePath(const QString& initial, bool forceKvtm)
 {
     QString path =
         AskSaveFileName({}, QStringLiteral("kvtm"), QStringLiteral("Axonetta files (*.kvtm)|*.kvtm||"), initial);
-    if (!path.isEmpty() && forceKvtm && Extension(path) != QLatin1String(".kvtm"))
+    if (!path.isEmpty() && forceKvtm && !IsCurrentFormatName(path))
         path = WithExtension(path, QStringLiteral(".kvtm"));
     return path;
 }
@@ -502,13 +509,13 @@ bool CAxonettaDoc::DoSave(const QString& pathIn, bool /*replace*/)
     if (asked) {
         if (m_strPathName.isEmpty())
             path = AskSavePath(m_strTitle + QStringLiteral(".kvtm"), true);
-        else if (Extension(m_strPathName) != QLatin1String(".kvtm"))
+        else if (!IsCurrentFormatName(m_strPathName))
             path = AskSavePath(WithExtension(m_strPathName, QStringLiteral(".kvtm")), true);
         else
             path = AskSavePath(m_strPathName, true);
         if (path.isEmpty())
             return false;
-    } else if (Extension(path) != QLatin1String(".kvtm")) {
+    } else if (!IsCurrentFormatName(path)) {
         // A file read from the older format is saved in the current format beside it.
         path = WithExtension(path, QStringLiteral(".kvtm"));
         derived = true;

@@ -6,6 +6,7 @@
 #include "modelbase/AppState.h"
 #include "resources/CommandIds.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace apptest;
@@ -55,6 +56,40 @@ TEST_F(SaveTest, AnOlderFileIsSavedInTheCurrentFormatBesideIt)
     EXPECT_EQ(Data()->m_addIns.GetAt(0)->y, 12);
     EXPECT_EQ(NotesText(), QStringLiteral("old"));
     EXPECT_EQ(Doc()->GetNotesRtf().toStdString(), notes.toStdString());
+}
+
+// A file of the current format whose name ends in capitals (copied from a memory stick or
+// an older system) is saved in place: Save must not leave the opened file as it was and
+// write a second one beside it; nor does Save As change the name the user typed.
+TEST_F(SaveTest, ACurrentFileWithItsExtensionInCapitalsIsSavedInPlace)
+{
+    const QByteArray file = ReadFile(QStringLiteral(AXONETTA_TESTS_DIR "/runner/wilcow-default.kvtm"));
+    ASSERT_FALSE(file.isEmpty());
+    for (const QString& name : {QStringLiteral("LAB.KVTM"), QStringLiteral("Lab.Kvtm")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(Start(1));
+        ASSERT_TRUE(OpenBytes(name, file));
+        Doc()->SetNotesRtf("{\\rtf1 changed}");
+        Doc()->SetModifiedFlag(true);
+        Save();
+        EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(Doc()->GetPathName(), Path(name));
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_TRUE(ReadFile(Path(name)).contains("changed"));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.kvtm")}, QDir::Files, QDir::Name), QStringList{name})
+            << "no second file beside it";
+
+        const QString copy = Path(QStringLiteral("COPY.KVTM"));
+        ui.AnswerFile(copy);
+        Frame()->RouteCmd(ID_FILE_SAVE_AS, nullptr);
+        ASSERT_EQ(ui.fileRequests.size(), 1u);
+        EXPECT_EQ(ui.fileRequests[0].initialPath, Path(name));
+        EXPECT_EQ(Doc()->GetPathName(), copy);
+        EXPECT_TRUE(ReadFile(copy).contains("changed"));
+        QFile::remove(copy);
+        QFile::remove(Path(name));
+        ui.fileRequests.clear();
+    }
 }
 
 TEST_F(SaveTest, ADifferentFileOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
