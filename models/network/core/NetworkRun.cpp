@@ -33,8 +33,9 @@ const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click 
 } // namespace
 
 NetworkRunState::NetworkRunState(CNetworkData& network)
-    : m_inputs(&network), m_ownRun(std::make_unique<CNetworkRun>(NetworkRunParts{
-                              network, network.m_types, network, network.m_traceChoice, network.m_dStep, m_env})),
+    : m_inputs(&network),
+      m_ownRun(std::make_unique<CNetworkRun>(
+          NetworkRunParts{network, network.m_types, network.m_params, network.m_traceChoice, network.m_dStep, m_env})),
       m_run(*m_ownRun)
 {
 }
@@ -196,8 +197,9 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         if (m >= 0 && m < SynapseTypeTables::kCount)
             m_nNeuromodLive |= 1u << m;
     // The types have just been reset: an applied modulator goes back onto its baseline.
-    for (int i = 0; i < kDrugs; ++i)
-        if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
+    for (int i = 0; i < NetworkParams::kDrugs; ++i)
+        if (!m_params.m_drugs[i].name.isEmpty() && m_params.m_drugs[i].action == NetworkDrug::kModulate &&
+            m_params.m_drugs[i].applied)
             m_bSwitchedOn[i] = 1;
 
     for (CNetworkSpikingSynapse& type : m_types.m_spikingTypes) {
@@ -347,9 +349,9 @@ void NetworkRunControl::LoadStimulusFile()
 
 std::int32_t NetworkRunControl::LearningSuspendedAt(double t) const
 {
-    if (m_bFreezeMemory)
+    if (m_params.m_bFreezeMemory)
         return 1;
-    return m_bCriticalPeriod && (t < m_dCriticalStart || t > m_dCriticalEnd) ? 1 : 0;
+    return m_params.m_bCriticalPeriod && (t < m_params.m_dCriticalStart || t > m_params.m_dCriticalEnd) ? 1 : 0;
 }
 
 bool NetworkRunControl::Step(bool settle)
@@ -488,11 +490,11 @@ void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, con
 {
     m_spikeQueue.clear();
     m_learningQueue.clear();
-    if (network.m_bUseRandomStrength && network.m_bStrengthEachRun)
+    if (network.m_params.m_bUseRandomStrength && network.m_params.m_bStrengthEachRun)
         network.ApplyRandomStrength(*this);
     // A kept memory already holds its random factor.
     StartRun(network, area, modulatorsInUse,
-             network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
+             network.m_bHebbRandomised || (network.m_params.m_bRetainHebb && !network.m_bMemoryStale));
 }
 
 void CNetworkConnexion::StartRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse,
@@ -521,7 +523,7 @@ void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, con
 {
     m_modulators.clear();
     m_dAreaFactor = area;
-    const double r = network.m_bUseRandomStrength ? m_dRandomFactor : 1.0;
+    const double r = network.m_params.m_bUseRandomStrength ? m_dRandomFactor : 1.0;
     m_dRunStrength = r;
     m_nDelaySteps = RunDelaySteps(m_dDelay, network.m_dStep);
     const size_t t = size_t(m_nType);
