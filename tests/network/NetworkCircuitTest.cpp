@@ -268,8 +268,8 @@ TEST_F(NetworkCircuitTest, IndicesOutsideTheirListsRefuseTheFile)
         [](CNetworkData& n) {
             n.m_traceChoice.m_gateTraces = {{0, {}}};
         },
-        [](CNetworkData& n) { n.m_drugs[6].modulator = 26; },
-        [](CNetworkData& n) { n.m_drugs[6].action = 3; },
+        [](CNetworkData& n) { n.m_params.m_drugs[6].modulator = 26; },
+        [](CNetworkData& n) { n.m_params.m_drugs[6].action = 3; },
         [](CNetworkData& n) {
             n.m_compartLinks.m_links = {{0, 2}};
         },
@@ -323,18 +323,18 @@ TEST_F(NetworkCircuitTest, AnEditedMemoryIsStoredAsNotKept)
 {
     CNetworkData net;
     net.CreateDefaultNetwork();
-    net.m_bRetainHebb = 1;
+    net.m_params.m_bRetainHebb = 1;
     net.m_bMemoryStale = 1;
     net.m_cxList.At(0)->m_dLearnedCond = 0.7;
     CNetworkData read;
     LoadArchive(read, Stored(net));
-    EXPECT_EQ(read.m_bRetainHebb, 0);
+    EXPECT_EQ(read.m_params.m_bRetainHebb, 0);
     EXPECT_EQ(read.m_cxList.At(0)->m_dLearnedCond, 0.0);
 
     net.m_bMemoryStale = 0;
     CNetworkData kept;
     LoadArchive(kept, Stored(net));
-    EXPECT_EQ(kept.m_bRetainHebb, 1);
+    EXPECT_EQ(kept.m_params.m_bRetainHebb, 1);
     EXPECT_EQ(kept.m_bMemoryStale, 0);
     EXPECT_EQ(kept.m_cxList.At(0)->m_dLearnedCond, 0.7);
 }

@@ -263,10 +263,10 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     StepBoth(100);
     Zap(1, false);
     for (CNetworkData* net : {a.get(), b.get()})
-        net->m_bFreezeMemory = 1;
+        net->m_params.m_bFreezeMemory = 1;
     StepBoth(300);
     for (CNetworkData* net : {a.get(), b.get()})
-        net->m_bFreezeMemory = 0;
+        net->m_params.m_bFreezeMemory = 0;
     StepBoth(1500);
     EXPECT_EQ(a->HebbMemory().Text(), b->HebbMemory().Text());
     StepBoth(500);

@@ -254,12 +254,12 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
     EXPECT_EQ(n.m_nTimeUnitFactor, 1000);
     EXPECT_EQ(n.m_types.m_spikingTypes[1].m_strDescription, QStringLiteral("hyperpolarizing IPSP"));
     EXPECT_EQ(n.m_types.m_nonSpikingTypes[1].m_strDescription, QStringLiteral("hyperpolarising IPSP"));
-    EXPECT_EQ(n.m_drugs[0].name, QStringLiteral("α BT"));
-    EXPECT_EQ(n.m_drugs[2].electrical, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-    EXPECT_EQ(n.m_drugs[3].action, NetworkDrug::kActivate);
+    EXPECT_EQ(n.m_params.m_drugs[0].name, QStringLiteral("α BT"));
+    EXPECT_EQ(n.m_params.m_drugs[2].electrical, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(n.m_params.m_drugs[3].action, NetworkDrug::kActivate);
     for (int i = 4; i < 10; ++i)
-        EXPECT_TRUE(n.m_drugs[i].name.isEmpty()) << i;
-    EXPECT_EQ(n.m_strActivatorNames, QStringLiteral("ACh ")); // the one activating slot, and a space
+        EXPECT_TRUE(n.m_params.m_drugs[i].name.isEmpty()) << i;
+    EXPECT_EQ(n.m_params.m_strActivatorNames, QStringLiteral("ACh ")); // the one activating slot, and a space
     for (std::int32_t allowed : n.m_layout.m_bPuzzle)
         EXPECT_EQ(allowed, 1);
     EXPECT_EQ(n.m_traceChoice.m_traceKinds[0].colour, 0x0000FFu);
@@ -362,7 +362,7 @@ TEST_F(NetworkDataTest, EveryOlderVersionReadsWithTheDefaultsOfItsMissingRows)
         ASSERT_EQ(read.NeuronCount(), 2);
         EXPECT_EQ(read.m_cxList.GetSize(), 1);
         EXPECT_EQ(read.m_stimMarkers.GetSize(), 2);
-        EXPECT_EQ(read.m_drugs[3].name, QStringLiteral("ACh"));
+        EXPECT_EQ(read.m_params.m_drugs[3].name, QStringLiteral("ACh"));
         EXPECT_EQ(read.m_layout.m_bShowStimBox, 1);
         EXPECT_EQ(read.m_dCompartCoupling, 100.0);
         EXPECT_EQ(read.m_layout.m_nDrawingScale, 12);
@@ -378,11 +378,11 @@ TEST_F(NetworkDataTest, AVersion14FileHasFourDrugs)
     k.names[3] = "four";
     CNetworkData read;
     ReadOlder(read, k);
-    EXPECT_EQ(read.m_drugs[0].name, QStringLiteral("one"));
-    EXPECT_EQ(read.m_drugs[3].name, QStringLiteral("four"));
-    EXPECT_EQ(read.m_drugs[3].action, NetworkDrug::kActivate); // the constructor's
+    EXPECT_EQ(read.m_params.m_drugs[0].name, QStringLiteral("one"));
+    EXPECT_EQ(read.m_params.m_drugs[3].name, QStringLiteral("four"));
+    EXPECT_EQ(read.m_params.m_drugs[3].action, NetworkDrug::kActivate); // the constructor's
     for (int i = 4; i < 10; ++i)
-        EXPECT_TRUE(read.m_drugs[i].name.isEmpty());
+        EXPECT_TRUE(read.m_params.m_drugs[i].name.isEmpty());
 }
 
 TEST_F(NetworkDataTest, AVersion19DrugThatModulatesActivatesForItsDuration)
@@ -394,10 +394,10 @@ TEST_F(NetworkDataTest, AVersion19DrugThatModulatesActivatesForItsDuration)
     k.offTime = 12.5;
     CNetworkData read;
     ReadOlder(read, k);
-    EXPECT_EQ(read.m_drugs[1].action, NetworkDrug::kActivate);
-    EXPECT_EQ(read.m_drugs[1].duration, 7.5);
-    EXPECT_EQ(read.m_drugs[1].repeatGap, 10.0);
-    EXPECT_EQ(read.m_ttx.duration, 10.0);
+    EXPECT_EQ(read.m_params.m_drugs[1].action, NetworkDrug::kActivate);
+    EXPECT_EQ(read.m_params.m_drugs[1].duration, 7.5);
+    EXPECT_EQ(read.m_params.m_drugs[1].repeatGap, 10.0);
+    EXPECT_EQ(read.m_params.m_ttx.duration, 10.0);
 }
 
 TEST_F(NetworkDataTest, OldLegacyFlagsHideConnexions)
@@ -473,8 +473,8 @@ TEST_F(NetworkDataTest, FilesBeforeVersion6TurnTheirStimuliIntoStimuliAndMarkers
         EXPECT_EQ(second->tag, 7);
         EXPECT_EQ(second->param, 3);
         EXPECT_EQ(read.m_nSelectedStim, -1);
-        EXPECT_EQ(read.m_dRandomSD, 0.1);
-        EXPECT_EQ(read.m_dSettling, 0.0);
+        EXPECT_EQ(read.m_params.m_dRandomSD, 0.1);
+        EXPECT_EQ(read.m_params.m_dSettling, 0.0);
         EXPECT_EQ(read.m_layout.m_nDrawingScale, 12);
         EXPECT_EQ(read.m_cxList.GetSize(), 1);
 
@@ -576,9 +576,9 @@ TEST_F(NetworkDataTest, SettingsBeyondTheirEditsAndRangesThatAreNotFiniteAreRefu
         void (*spoil)(CNetworkData&);
         const char* message;
     } cases[] = {
-        {[](CNetworkData& n) { n.m_dCriticalStart = -1; },
+        {[](CNetworkData& n) { n.m_params.m_dCriticalStart = -1; },
          "The file holds -1 for the start of the critical period, which must lie between 0 and 1.79769e+308."},
-        {[](CNetworkData& n) { n.m_dRandomSD = std::nan(""); }, "The file holds nan for the SD of the random"},
+        {[](CNetworkData& n) { n.m_params.m_dRandomSD = std::nan(""); }, "The file holds nan for the SD of the random"},
         {[](CNetworkData& n) { n.m_layout.m_dColourTop = std::numeric_limits<double>::infinity(); },
          "The file holds inf for the top of the colour map, which is not a finite number."},
         {[](CNetworkData& n) { n.m_layout.m_dHebbDisplayLow = std::nan(""); },
@@ -628,7 +628,7 @@ TEST_F(NetworkDataTest, StoringAMemoryEditedSinceItWasRetainedWarnsAndStoresNone
 {
     CNetworkData n;
     n.CreateDefaultNetwork();
-    n.m_bRetainHebb = 1;
+    n.m_params.m_bRetainHebb = 1;
     n.m_bMemoryStale = 1;
     ui.ExpectMessage(QStringLiteral("You are storing an unitialised memory trace"));
     n.ShowStoreNotices();
@@ -640,7 +640,7 @@ TEST_F(NetworkDataTest, StoringAMemoryEditedSinceItWasRetainedWarnsAndStoresNone
 
     n.m_bMemoryStale = 0;
     n.ShowStoreNotices();
-    n.m_bRetainHebb = 0;
+    n.m_params.m_bRetainHebb = 0;
     n.ShowStoreNotices();
     EXPECT_EQ(ui.messages.size(), 1u);
 }
@@ -672,7 +672,7 @@ TEST_F(NetworkDataTest, ASettlingTimeBeyondTheDialogsLimitIsRefused)
     for (double settling : {-1.0, 1e6 * 1.5, 1e20}) {
         CNetworkData n;
         n.CreateDefaultNetwork();
-        n.m_dSettling = settling;
+        n.m_params.m_dSettling = settling;
         CNetworkData read;
         try {
             LoadArchive(read, Stored(n));
@@ -685,10 +685,10 @@ TEST_F(NetworkDataTest, ASettlingTimeBeyondTheDialogsLimitIsRefused)
     }
     CNetworkData n;
     n.CreateDefaultNetwork();
-    n.m_dSettling = 1e6;
+    n.m_params.m_dSettling = 1e6;
     CNetworkData read;
     LoadArchive(read, Stored(n));
-    EXPECT_EQ(read.m_dSettling, 1e6);
+    EXPECT_EQ(read.m_params.m_dSettling, 1e6);
 }
 
 TEST_F(NetworkDataTest, ANewNetworkSetsTheIonValuesItSharesAndAFailedReadPutsThemBack)

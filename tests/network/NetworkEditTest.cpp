@@ -129,9 +129,9 @@ TEST_F(NetworkEditTest, TheTableListsNeuronsWithVariedProperties)
     net.Neuron(2)->m_dVaried[CBaseNeuron::kLeakG] = 0.25;
     EXPECT_TRUE(net.AnyNeuronFlagged());
     EXPECT_TRUE(net.CopyNeuronPropertiesAsText().endsWith(QStringLiteral("\r\n3\t\t\t0.250000\t\t\t\r\n")));
-    net.m_bUseRandomParams = 0;
+    net.m_params.m_bUseRandomParams = 0;
     EXPECT_FALSE(net.AnyNeuronMatchesRandomTarget());
-    net.m_bUseRandomParams = 1;
+    net.m_params.m_bUseRandomParams = 1;
     EXPECT_TRUE(net.AnyNeuronMatchesRandomTarget());
     EXPECT_EQ(net.Neuron(2)->m_dWorking[CBaseNeuron::kLeakG], 0.25);
 }

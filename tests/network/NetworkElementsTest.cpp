@@ -329,7 +329,7 @@ TEST_F(NetworkElementsTest, AUsualConnexionRecordCutShortOrMisplacedIsRefused)
 TEST_F(NetworkElementsTest, OnlyTheOlderLayoutDrawsTheRandomFactorOfAConnexionRead)
 {
     CNetworkData net;
-    net.m_strRandomLetters[0] = QStringLiteral("a");
+    net.m_params.m_strRandomLetters[0] = QStringLiteral("a");
     RandomEngine().seed(5);
     const double expected = net.RandomStrengthFactor(CX_SPIKING, 0);
     const std::mt19937 afterOneDraw = RandomEngine();
@@ -353,7 +353,7 @@ TEST_F(NetworkElementsTest, OnlyTheOlderLayoutDrawsTheRandomFactorOfAConnexionRe
     EXPECT_EQ(drawn.m_dRandomFactor, expected);
     EXPECT_TRUE(RandomEngine() == afterOneDraw);
 
-    net.m_strRandomLetters[0].clear();
+    net.m_params.m_strRandomLetters[0].clear();
     std::unique_ptr<CObject> unlisted(CNetworkConnexion::ThisClass()->CreateObject());
     LoadIn(net, static_cast<CNetworkConnexion&>(*unlisted), older);
     EXPECT_EQ(static_cast<CNetworkConnexion&>(*unlisted).m_dRandomFactor, 1.0);
@@ -398,7 +398,7 @@ TEST_F(NetworkElementsTest, ConnexionClipboardFormHasNoMarkerVersionOrHebbianVal
 TEST_F(NetworkElementsTest, RandomStrengthOnlyForListedLetters)
 {
     CNetworkData net;
-    net.m_strRandomLetters[0] = QStringLiteral("c");
+    net.m_params.m_strRandomLetters[0] = QStringLiteral("c");
     const auto drawn = [&net](int kind, int type) {
         CNetworkConnexion cx(0, 1, kind, type, 0);
         cx.m_dRandomFactor = 5.0; // whatever it held, the draw replaces it

@@ -90,9 +90,9 @@ protected:
             agent.onTime = on;
             agent.duration = duration;
         };
-        timed(net->m_ttx, 20, 10);
+        timed(net->m_params.m_ttx, 20, 10);
         const auto slot = [&](int i, const char* name, int action, double strength, const char* channels) {
-            NetworkDrug& d = net->m_drugs[i];
+            NetworkDrug& d = net->m_params.m_drugs[i];
             d.name = QString::fromLatin1(name);
             d.action = action;
             d.strength = strength;
@@ -257,7 +257,7 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
         {"a neuron deleted", [](CNetworkData& net) { ASSERT_TRUE(net.DeleteNeuron(2)); }},
         {"Cd applied",
          [](CNetworkData& net) {
-             net.m_cd.applied = 1;
+             net.m_params.m_cd.applied = 1;
              net.ResolveDrugBlockLists();
          }},
         {"the monitored neuron", [](CNetworkData& net) { net.m_traceChoice.m_nMonitoredNeuron = 3; }},

@@ -171,7 +171,7 @@ TEST_F(NetworkMatrixOpsTest, AMatrixToldItsProgressDrawsTheSameConnexions)
     m.m_pre = {0, 1, 2, 3, 4, 5};
     m.m_post = m.m_pre;
     m.m_nProbability = 40;
-    net.m_strRandomLetters[0] = QStringLiteral("a");
+    net.m_params.m_strRandomLetters[0] = QStringLiteral("a");
     RandomEngine().seed(7);
     EXPECT_TRUE(m.Apply(net));
     const QByteArray quiet = Stored(net);
@@ -202,7 +202,7 @@ TEST_F(NetworkMatrixOpsTest, MatrixConnexionsTakeTheirTypesValues)
     const CNetworkConnexion& cx = *net.m_cxList.At(0);
     EXPECT_EQ(cx.m_nType, 2);
     ASSERT_TRUE(net.PrepareRun(false));
-    const double r = net.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
+    const double r = net.m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
     EXPECT_EQ(cx.m_dBaselineCond, net.Neuron(1)->m_dArea * 0.37 * r);
     EXPECT_EQ(cx.m_dMaxAugmented, cx.m_dBaselineCond * net.m_types.m_spikingTypes[2].m_dMaxAug);
 }
@@ -276,12 +276,12 @@ TEST_F(NetworkMatrixOpsTest, StraightenAllEmptiesEveryNodeList)
 
 TEST_F(NetworkMatrixOpsTest, RandomStrengthIsShownInPercentAndStoredAsFractions)
 {
-    net.m_dRandomUpper = 0.6;
-    net.m_dRandomLower = 0.2;
-    net.m_dRandomSD = 0.05;
-    net.m_nRandomMode = 1;
-    net.m_strRandomLetters[2] = QStringLiteral("c");
-    const RandomStrengthPercent shown = net.GetRandomStrengthPercent();
+    net.m_params.m_dRandomUpper = 0.6;
+    net.m_params.m_dRandomLower = 0.2;
+    net.m_params.m_dRandomSD = 0.05;
+    net.m_params.m_nRandomMode = 1;
+    net.m_params.m_strRandomLetters[2] = QStringLiteral("c");
+    const RandomStrengthPercent shown = net.m_params.GetRandomStrengthPercent();
     EXPECT_DOUBLE_EQ(shown.upper, 60);
     EXPECT_DOUBLE_EQ(shown.lower, 20);
     EXPECT_DOUBLE_EQ(shown.sd, 5);
@@ -296,10 +296,10 @@ TEST_F(NetworkMatrixOpsTest, RandomStrengthIsShownInPercentAndStoredAsFractions)
     p.mode = 0;
     p.letters[0] = QStringLiteral("a");
     net.SpecifyRandomStrength(p);
-    EXPECT_DOUBLE_EQ(net.m_dRandomLower, 0.499);
-    EXPECT_DOUBLE_EQ(net.m_dRandomUpper, 0.5);
-    EXPECT_EQ(net.m_strRandomLetters[0], QStringLiteral("a"));
-    EXPECT_TRUE(net.m_strRandomLetters[2].isEmpty());
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomLower, 0.499);
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomUpper, 0.5);
+    EXPECT_EQ(net.m_params.m_strRandomLetters[0], QStringLiteral("a"));
+    EXPECT_TRUE(net.m_params.m_strRandomLetters[2].isEmpty());
     // Type a draws within [0.499, 0.5); type b is not in the list.
     const double ra = net.m_cxList.At(0)->m_dRandomFactor;
     EXPECT_GE(ra, 0.499);

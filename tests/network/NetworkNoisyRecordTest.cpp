@@ -120,8 +120,8 @@ RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net,
     RunValues run;
     for (int step = 0; step < kSteps; ++step) {
         net.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
-        if (const std::int32_t cd = step >= 2000 && step < 2400; net.m_cd.applied != cd) {
-            net.m_cd.applied = cd;
+        if (const std::int32_t cd = step >= 2000 && step < 2400; net.m_params.m_cd.applied != cd) {
+            net.m_params.m_cd.applied = cd;
             net.ResolveDrugBlockLists();
         }
         if (edit)
@@ -391,7 +391,7 @@ TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
         net->AddConnexion(0, 2, CX_NONSPIKING, 1, 0);
         net->AddConnexion(3, 4, CX_NONSPIKING, 1, 0);
         ApplyAgonistOfTypeA(*net, 0.2);
-        NetworkDrug& graded = net->m_drugs[1];
+        NetworkDrug& graded = net->m_params.m_drugs[1];
         graded.name = QStringLiteral("graded agonist");
         graded.action = NetworkDrug::kActivate;
         graded.strength = 0.5;

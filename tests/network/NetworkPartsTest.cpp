@@ -20,7 +20,7 @@ TEST_F(NetworkPartsTest, TwoNetworksAliveAtOnceKeepToThemselves)
     {
         CNetworkData source;
         source.CreateDefaultNetwork();
-        source.m_bRetainHebb = 1;
+        source.m_params.m_bRetainHebb = 1;
         source.m_bMemoryStale = 0;
         source.m_cxList.At(0)->m_dLearnedCond = 0.3;
         source.m_cxList.At(0)->m_dStartCond = 0.2;
@@ -28,7 +28,7 @@ TEST_F(NetworkPartsTest, TwoNetworksAliveAtOnceKeepToThemselves)
     }
     CNetworkData first;
     first.CreateDefaultNetwork();
-    first.m_strRandomLetters[0] = QStringLiteral("a");
+    first.m_params.m_strRandomLetters[0] = QStringLiteral("a");
     CNetworkData second;
     second.CreateDefaultNetwork();
     second.Neuron(0)->tag = 0;

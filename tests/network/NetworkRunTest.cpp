@@ -220,7 +220,7 @@ TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.AddConnexion(0, 1);
     CNetworkConnexion& cx = *net.m_cxList.At(0);
-    net.m_bUseRandomStrength = 1;
+    net.m_params.m_bUseRandomStrength = 1;
     cx.m_dRandomFactor = 0.5;
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(net.PrepareRun(false));
@@ -281,7 +281,7 @@ TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
 {
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.AddConnexion(0, 1);
-    net.m_cd.applied = 1;
+    net.m_params.m_cd.applied = 1;
     ASSERT_TRUE(net.PrepareRun(false));
     CNetworkConnexion& cx = *net.m_cxList.At(0);
     cx.m_spikeQueue = {1};
@@ -345,7 +345,7 @@ TEST_F(NetworkRunTest, ElectricalStrengthAndNeuromodulatorApplyOnce)
         net.Neuron(i)->m_bIntegrateAndFire = 0;
     net.Neuron(0)->m_dInitialV = -40;
     net.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_ELECTRICAL, 0, 0.0));
-    net.m_bUseRandomStrength = 1;
+    net.m_params.m_bUseRandomStrength = 1;
     net.m_cxList.At(0)->m_dRandomFactor = 0.5;
     net.m_cxList.At(0)->m_dGain = 3;
     ASSERT_TRUE(net.PrepareRun(false));
@@ -521,7 +521,7 @@ TEST_F(NetworkRunTest, OneSampleFileServesTwoStimuli)
 
 TEST_F(NetworkRunTest, TimedSlotsSwitchAtTheirSteps)
 {
-    NetworkDrug& drug = net.m_drugs[0];
+    NetworkDrug& drug = net.m_params.m_drugs[0];
     drug.timed = 1;
     drug.onTime = kDt; // the second step
     drug.duration = 2 * kDt;
@@ -537,7 +537,7 @@ TEST_F(NetworkRunTest, TimedSlotsSwitchAtTheirSteps)
 
 TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
 {
-    NetworkDrug& drug = net.m_drugs[0];
+    NetworkDrug& drug = net.m_params.m_drugs[0];
     drug.timed = 1;
     drug.onTime = 0;
     drug.duration = 0;
@@ -569,25 +569,25 @@ TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
 // The slots, TTX and Cd switch each at its own steps, TTX repeating after a gap of 3.
 TEST_F(NetworkRunTest, TimedSlotsTtxAndCdSwitchEachAtItsSteps)
 {
-    NetworkDrug& drug = net.m_drugs[0];
+    NetworkDrug& drug = net.m_params.m_drugs[0];
     drug.timed = 1;
     drug.onTime = 3 * kDt;
     drug.duration = 2 * kDt;
-    net.m_ttx.timed = 1;
-    net.m_ttx.onTime = kDt;
-    net.m_ttx.duration = kDt;
-    net.m_ttx.repeat = 1;
-    net.m_ttx.repeatGap = 3 * kDt;
-    net.m_cd.timed = 1;
-    net.m_cd.onTime = 5 * kDt;
-    net.m_cd.duration = kDt;
+    net.m_params.m_ttx.timed = 1;
+    net.m_params.m_ttx.onTime = kDt;
+    net.m_params.m_ttx.duration = kDt;
+    net.m_params.m_ttx.repeat = 1;
+    net.m_params.m_ttx.repeatGap = 3 * kDt;
+    net.m_params.m_cd.timed = 1;
+    net.m_params.m_cd.onTime = 5 * kDt;
+    net.m_params.m_cd.duration = kDt;
     ASSERT_TRUE(net.PrepareRun(false));
     std::vector<int> slot, ttx, cd;
     for (int i = 0; i < 10; ++i) {
         net.Step();
         slot.push_back(drug.applied);
-        ttx.push_back(net.m_ttx.applied);
-        cd.push_back(net.m_cd.applied);
+        ttx.push_back(net.m_params.m_ttx.applied);
+        cd.push_back(net.m_params.m_cd.applied);
     }
     EXPECT_EQ(slot, (std::vector<int>{0, 0, 0, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ttx, (std::vector<int>{0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
@@ -600,14 +600,14 @@ class NetworkDrugTest : public NetworkRunTest {
 protected:
     NetworkDrugTest()
     {
-        for (NetworkDrug& d : net.m_drugs) {
+        for (NetworkDrug& d : net.m_params.m_drugs) {
             d = NetworkDrug();
             d.name.clear();
         }
     }
     NetworkDrug& Slot(int i, const char* name, int action, double strength)
     {
-        NetworkDrug& d = net.m_drugs[i];
+        NetworkDrug& d = net.m_params.m_drugs[i];
         d.name = QString::fromLatin1(name);
         d.action = action;
         d.strength = strength;
@@ -653,11 +653,11 @@ TEST_F(NetworkDrugTest, TtxAndCdBlockByNamePart)
 {
     CVoltDepChan& nap = AddChannel("NaP");
     CVoltDepChan& cat = AddChannel("CaT");
-    net.m_ttx.applied = 1;
+    net.m_params.m_ttx.applied = 1;
     net.ResolveDrugBlockLists();
     EXPECT_EQ(nap.m_dUnblockedFraction, 0.0);
     EXPECT_EQ(cat.m_dUnblockedFraction, 1.0);
-    net.m_cd.applied = 1;
+    net.m_params.m_cd.applied = 1;
     net.ResolveDrugBlockLists();
     EXPECT_EQ(cat.m_dUnblockedFraction, 0.0);
 }
@@ -688,7 +688,7 @@ TEST_F(NetworkDrugTest, StrengthsOutsideZeroToOneAreClamped)
 {
     CVoltDepChan& k = AddChannel("K");
     Slot(0, "strong", NetworkDrug::kBlock, 1.5).channels = QStringLiteral("K");
-    net.m_drugs[0].spiking = QStringLiteral("a");
+    net.m_params.m_drugs[0].spiking = QStringLiteral("a");
     Slot(1, "negative", NetworkDrug::kBlock, -2).spiking = QStringLiteral("b");
     net.ResolveDrugBlockLists();
     EXPECT_EQ(k.m_dUnblockedFraction, 0.0);
@@ -712,7 +712,7 @@ TEST_F(NetworkDrugTest, ActivatedTypesGiveTonicInput)
     net.Neuron(1)->m_dSpontInterval[0] = 10;
     net.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(net.Neuron(1)->m_dTonicSpiking[0], 0.4);
-    net.m_drugs[0].applied = 0;
+    net.m_params.m_drugs[0].applied = 0;
     net.ResolveDrugBlockLists();
     EXPECT_EQ(net.Neuron(1)->m_bTonicSpiking, 0);
 }
@@ -735,7 +735,7 @@ TEST_F(NetworkDrugTest, AModulatingSlotRaisesItsModulatorsBaseline)
 // and its multiplier follows the type's base as the user edits it (base^c below 1).
 TEST_F(NetworkDrugTest, AModulatorFirstNamedDuringARunFollowsItsType)
 {
-    NetworkDrug& d = net.m_drugs[5];
+    NetworkDrug& d = net.m_params.m_drugs[5];
     d.timed = 1;
     d.onTime = 2 * kDt;
     d.duration = 100 * kDt;

@@ -117,12 +117,12 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
     const Case cases[] = {
         {"Cd applied",
          [](CNetworkData& net) {
-             net.m_cd.applied = 1;
+             net.m_params.m_cd.applied = 1;
              net.ResolveDrugBlockLists();
          }},
         {"TTX applied",
          [](CNetworkData& net) {
-             net.m_ttx.applied = 1;
+             net.m_params.m_ttx.applied = 1;
              net.ResolveDrugBlockLists();
          }},
         {"type a activated",

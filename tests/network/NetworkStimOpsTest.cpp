@@ -73,15 +73,15 @@ TEST_F(NetworkStimOpsTest, DeletingAStimulusOrAllOfThemLeavesNoStimulusWithoutMa
 
 TEST_F(NetworkStimOpsTest, ADrugAppliedByHandDuringARunActsAtOnceAndIdleOnlyItsFlagChanges)
 {
-    net.m_drugs[0].name = QStringLiteral("Blocker");
-    net.m_drugs[0].channels = QStringLiteral("Na");
+    net.m_params.m_drugs[0].name = QStringLiteral("Blocker");
+    net.m_params.m_drugs[0].channels = QStringLiteral("Na");
     net.ApplyDrugByHand(0, true);
-    EXPECT_EQ(net.m_drugs[0].applied, 1);
+    EXPECT_EQ(net.m_params.m_drugs[0].applied, 1);
     EXPECT_EQ(net.m_bDrugActive, 0); // no run: the next preparation resolves it
     net.ApplyDrugByHand(NetworkParams::kDrugs, true);
     net.ApplyDrugByHand(NetworkParams::kDrugs + 1, true);
-    EXPECT_EQ(net.m_ttx.applied, 1);
-    EXPECT_EQ(net.m_cd.applied, 1);
+    EXPECT_EQ(net.m_params.m_ttx.applied, 1);
+    EXPECT_EQ(net.m_params.m_cd.applied, 1);
 
     ASSERT_TRUE(net.PrepareRun(false));
     RunState = RUN_PAUSED;

@@ -28,7 +28,7 @@ inline CVoltDepChan* AddKChannel(CNetworkNeuron& n, const char* name = "K")
 // (it acts from the run's preparation or ResolveDrugBlockLists on).
 inline void ApplyAgonistOfTypeA(CNetworkData& net, double strength)
 {
-    NetworkDrug& d = net.m_drugs[0];
+    NetworkDrug& d = net.m_params.m_drugs[0];
     d.name = QStringLiteral("agonist");
     d.action = NetworkDrug::kActivate;
     d.strength = strength;

@@ -133,7 +133,7 @@ TEST_F(DrugDefinitionDlgTest, AModulatingRowShowsItsTypeReadOnly)
 TEST_F(DrugDefinitionDlgTest, OkDefinesTheDrugsAndCancelLeavesThem)
 {
     CNetworkData& net = editor.network;
-    net.m_drugs[1].applied = 1;
+    net.m_params.m_drugs[1].applied = 1;
     ui.ScriptDialog([](CDialog& d) {
         d.SetDlgItemText(DrugDlg::IDC_NAME + 1, QString()); // picrotoxin goes
         d.SetDlgItemText(DrugDlg::IDC_NAME + 5, QStringLiteral("opener"));
@@ -143,10 +143,10 @@ TEST_F(DrugDefinitionDlgTest, OkDefinesTheDrugsAndCancelLeavesThem)
         return IDOK;
     });
     EXPECT_TRUE(DefineNetworkDrugs(editor));
-    EXPECT_TRUE(net.m_drugs[1].name.isEmpty());
-    EXPECT_EQ(net.m_drugs[1].applied, 0) << "a slot without a name is switched off";
-    EXPECT_EQ(net.m_drugs[5].channels, QStringLiteral("Kv"));
-    EXPECT_EQ(net.m_strActivatorNames, QStringLiteral("ACh opener "));
+    EXPECT_TRUE(net.m_params.m_drugs[1].name.isEmpty());
+    EXPECT_EQ(net.m_params.m_drugs[1].applied, 0) << "a slot without a name is switched off";
+    EXPECT_EQ(net.m_params.m_drugs[5].channels, QStringLiteral("Kv"));
+    EXPECT_EQ(net.m_params.m_strActivatorNames, QStringLiteral("ACh opener "));
 
     ui.ScriptDialog([](CDialog& d) {
         d.SetDlgItemText(DrugDlg::IDC_NAME + 5, QStringLiteral("other"));
@@ -154,7 +154,7 @@ TEST_F(DrugDefinitionDlgTest, OkDefinesTheDrugsAndCancelLeavesThem)
         return IDCANCEL;
     });
     EXPECT_FALSE(DefineNetworkDrugs(editor));
-    EXPECT_EQ(net.m_drugs[5].name, QStringLiteral("opener"));
+    EXPECT_EQ(net.m_params.m_drugs[5].name, QStringLiteral("opener"));
 }
 
 // A slot made modulating while the timed window is open: its effect and its strength's
@@ -168,7 +168,7 @@ TEST_F(DrugDefinitionDlgTest, ModulatingLiftsTheOpenTimedWindowsStrengthMaximumA
     auto* strength = GetDlgItemAs<CNumericEditWithSpin>(&timed, CNetworkDrugTimeStrength::IDC_STRENGTH + 0);
     ui.AnswerMessage(IDOK); // the range message: a strength of 3 is refused
     strength->Set(3, true);
-    EXPECT_EQ(editor.network.m_drugs[0].strength, 1.0) << "a block is a fraction";
+    EXPECT_EQ(editor.network.m_params.m_drugs[0].strength, 1.0) << "a block is a fraction";
     ui.ScriptDialog([](CDialog& d) {
         GetDlgItemAs<QAbstractButton>(&d, DrugDlg::IDC_ACTION + 2)->click();
         d.ClickButton(IDOK);
@@ -178,7 +178,7 @@ TEST_F(DrugDefinitionDlgTest, ModulatingLiftsTheOpenTimedWindowsStrengthMaximumA
     EXPECT_EQ(timed.GetDlgItemText(CNetworkDrugTimeStrength::IDC_EFFECT + 0), QStringLiteral("modulate"));
     EXPECT_EQ(timed.GetDlgItemText(CNetworkDrugTimeStrength::IDC_NAME + 0), QStringLiteral("dopamine"));
     strength->Set(3, true);
-    EXPECT_EQ(editor.network.m_drugs[0].strength, 3.0);
+    EXPECT_EQ(editor.network.m_params.m_drugs[0].strength, 3.0);
 }
 
 // During a run the next step works with the new definitions: a modulator applied under
@@ -187,12 +187,12 @@ TEST_F(DrugDefinitionDlgTest, ARunningNetworkTakesTheNewDefinitionsAtOnce)
 {
     CNetworkData& net = editor.network;
     net.CreateDefaultNetwork();
-    net.m_drugs[5].name = QStringLiteral("mod");
-    net.m_drugs[5].action = NetworkDrug::kModulate;
-    net.m_drugs[5].modulator = 0;
-    net.m_drugs[5].strength = 2;
-    net.m_drugs[5].applied = 1;
-    net.m_drugs[0].applied = 1; // α BT blocks spiking type a
+    net.m_params.m_drugs[5].name = QStringLiteral("mod");
+    net.m_params.m_drugs[5].action = NetworkDrug::kModulate;
+    net.m_params.m_drugs[5].modulator = 0;
+    net.m_params.m_drugs[5].strength = 2;
+    net.m_params.m_drugs[5].applied = 1;
+    net.m_params.m_drugs[0].applied = 1; // α BT blocks spiking type a
     ASSERT_TRUE(net.PrepareRun(false));
     RunState = RUN_PAUSED;
     RunFor(net, 5);
@@ -205,7 +205,7 @@ TEST_F(DrugDefinitionDlgTest, ARunningNetworkTakesTheNewDefinitionsAtOnce)
     net.DefineDrugs(edited);
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[0].m_dApplied, 0.0);
     EXPECT_DOUBLE_EQ(net.m_types.m_neuromodTypes[1].m_dApplied, 2.0);
-    EXPECT_EQ(net.m_drugs[5].applied, 1);
+    EXPECT_EQ(net.m_params.m_drugs[5].applied, 1);
     EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 1.0);
     RunFor(net, 1);
 }

@@ -75,14 +75,14 @@ TEST_F(DrugTimeStrengthDlgTest, TheGapNeedsAutoAndRepeat)
             EXPECT_EQ(Item(Timed::IDC_GAP + row)->isEnabled(), c.gapEnabled) << row << c.autoOn << c.repeatOn;
         }
     }
-    EXPECT_EQ(editor.network.m_cd.repeat, 1);
+    EXPECT_EQ(editor.network.m_params.m_cd.repeat, 1);
     // "Auto" also asks the control pane for its captions; "Repeat" does not.
     editor.drugEdits.clear();
     Click(Timed::IDC_AUTO + 1);
     Click(Timed::IDC_REPEAT + 1);
     EXPECT_EQ(editor.drugEdits, (std::vector<bool>{true, false}));
-    EXPECT_EQ(editor.network.m_drugs[1].timed, 1);
-    EXPECT_EQ(editor.network.m_drugs[1].repeat, 1);
+    EXPECT_EQ(editor.network.m_params.m_drugs[1].timed, 1);
+    EXPECT_EQ(editor.network.m_params.m_drugs[1].repeat, 1);
 }
 
 TEST_F(DrugTimeStrengthDlgTest, TimesAreTypedInTheNetworksUnitAndKeptInMs)
@@ -90,9 +90,9 @@ TEST_F(DrugTimeStrengthDlgTest, TimesAreTypedInTheNetworksUnitAndKeptInMs)
     ASSERT_EQ(editor.network.m_nTimeUnitFactor, 1000);
     Click(Timed::IDC_AUTO + 0);
     Enter(Timed::IDC_ON + 0, QStringLiteral("0.5"));
-    EXPECT_DOUBLE_EQ(editor.network.m_drugs[0].onTime, 500);
+    EXPECT_DOUBLE_EQ(editor.network.m_params.m_drugs[0].onTime, 500);
     Enter(Timed::IDC_DURATION + 0, QStringLiteral("2"));
-    EXPECT_DOUBLE_EQ(editor.network.m_drugs[0].duration, 2000);
+    EXPECT_DOUBLE_EQ(editor.network.m_params.m_drugs[0].duration, 2000);
     editor.network.m_nTimeUnitFactor = 1;
     dlg->RefreshEffects();
     EXPECT_EQ(Edit(Timed::IDC_ON + 0)->text(), QStringLiteral("500"));
@@ -100,14 +100,14 @@ TEST_F(DrugTimeStrengthDlgTest, TimesAreTypedInTheNetworksUnitAndKeptInMs)
 
 TEST_F(DrugTimeStrengthDlgTest, ABlockOrActivationIsAFractionAndAModulatorAConcentration)
 {
-    NetworkDrug& drug = editor.network.m_drugs[4];
+    NetworkDrug& drug = editor.network.m_params.m_drugs[4];
     drug.name = QStringLiteral("mod");
     drug.action = NetworkDrug::kModulate;
     drug.strength = 4;
-    editor.network.m_drugs[5].name = QStringLiteral("blocker");
-    editor.network.m_drugs[5].strength = 3; // as a file may hold it
+    editor.network.m_params.m_drugs[5].name = QStringLiteral("blocker");
+    editor.network.m_params.m_drugs[5].strength = 3; // as a file may hold it
     dlg->RefreshEffects();
-    EXPECT_DOUBLE_EQ(editor.network.m_drugs[5].strength, 1.0);
+    EXPECT_DOUBLE_EQ(editor.network.m_params.m_drugs[5].strength, 1.0);
     EXPECT_EQ(Edit(Timed::IDC_STRENGTH + 5)->text(), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(drug.strength, 4.0);
     EXPECT_EQ(dlg->GetDlgItemText(Timed::IDC_EFFECT + 4), QStringLiteral("modulate"));
@@ -129,24 +129,24 @@ TEST_F(DrugTimeStrengthDlgTest, CancelAfterApplyRestoresTheAppliedValues)
     Click(Timed::IDC_AUTO + Timed::kTtxRow);
     Click(Timed::IDC_AUTO + 1);
     Click(Timed::IDC_REPEAT + 1);
-    EXPECT_DOUBLE_EQ(net.m_drugs[0].strength, 0.2);
+    EXPECT_DOUBLE_EQ(net.m_params.m_drugs[0].strength, 0.2);
     dlg->ClickButton(IDCANCEL);
-    EXPECT_DOUBLE_EQ(net.m_drugs[0].strength, 0.5);
-    EXPECT_EQ(net.m_ttx.timed, 1);
-    EXPECT_DOUBLE_EQ(net.m_ttx.onTime, 100);
-    EXPECT_EQ(net.m_drugs[1].timed, 0);
-    EXPECT_EQ(net.m_drugs[1].repeat, 0);
+    EXPECT_DOUBLE_EQ(net.m_params.m_drugs[0].strength, 0.5);
+    EXPECT_EQ(net.m_params.m_ttx.timed, 1);
+    EXPECT_DOUBLE_EQ(net.m_params.m_ttx.onTime, 100);
+    EXPECT_EQ(net.m_params.m_drugs[1].timed, 0);
+    EXPECT_EQ(net.m_params.m_drugs[1].repeat, 0);
     ASSERT_EQ(editor.closed.size(), 1u);
     EXPECT_EQ(editor.closed[0], dlg.get());
     // Revert without closing: to the same values; OK closes keeping the changes.
     Reopen();
     Enter(Timed::IDC_STRENGTH + 0, QStringLiteral("0.3"));
     dlg->ClickButton(Timed::IDC_REVERT);
-    EXPECT_DOUBLE_EQ(net.m_drugs[0].strength, 0.5);
+    EXPECT_DOUBLE_EQ(net.m_params.m_drugs[0].strength, 0.5);
     EXPECT_EQ(Edit(Timed::IDC_STRENGTH + 0)->text(), QStringLiteral("0.5"));
     Enter(Timed::IDC_STRENGTH + 0, QStringLiteral("0.3"));
     dlg->ClickButton(IDOK);
-    EXPECT_DOUBLE_EQ(net.m_drugs[0].strength, 0.3);
+    EXPECT_DOUBLE_EQ(net.m_params.m_drugs[0].strength, 0.3);
     EXPECT_EQ(editor.closed.size(), 2u);
 }
 
@@ -159,24 +159,24 @@ TEST_F(DrugTimeStrengthDlgTest, ARunningNetworkTakesNewTimesAtTheNextStep)
     ASSERT_TRUE(net.PrepareRun(false));
     RunState = RUN_PAUSED;
     RunFor(net, 20);
-    EXPECT_EQ(net.m_drugs[0].applied, 0);
+    EXPECT_EQ(net.m_params.m_drugs[0].applied, 0);
     // On at 0 ms for 10 ms, long past; repeated after gaps of 10 ms its second period
     // starts at 20 ms, the next step.
     Click(Timed::IDC_AUTO + 0);
     RunFor(net, net.m_dStep);
-    EXPECT_EQ(net.m_drugs[0].applied, 0);
+    EXPECT_EQ(net.m_params.m_drugs[0].applied, 0);
     Click(Timed::IDC_REPEAT + 0);
     RunFor(net, net.m_dStep);
-    EXPECT_EQ(net.m_drugs[0].applied, 1);
+    EXPECT_EQ(net.m_params.m_drugs[0].applied, 1);
     EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.0);
     RunFor(net, 10);
-    EXPECT_EQ(net.m_drugs[0].applied, 0);
+    EXPECT_EQ(net.m_params.m_drugs[0].applied, 0);
     Click(Timed::IDC_AUTO + 0);
     RunFor(net, 20);
-    EXPECT_EQ(net.m_drugs[0].applied, 0) << "not timed any more";
+    EXPECT_EQ(net.m_params.m_drugs[0].applied, 0) << "not timed any more";
     // After the run, an edit leaves the recorded run as it was.
     RunState = RUN_STOPPED;
-    net.m_drugs[0].applied = 1;
+    net.m_params.m_drugs[0].applied = 1;
     Click(Timed::IDC_AUTO + 0);
     EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 1.0);
 }
@@ -187,7 +187,7 @@ TEST_F(DrugTimeStrengthDlgTest, AnAppliedModulatorsTypeFollowsItsStrength)
 {
     CNetworkData& net = editor.network;
     net.CreateDefaultNetwork();
-    NetworkDrug& drug = net.m_drugs[6];
+    NetworkDrug& drug = net.m_params.m_drugs[6];
     drug.name = QStringLiteral("mod");
     drug.action = NetworkDrug::kModulate;
     drug.strength = 3;

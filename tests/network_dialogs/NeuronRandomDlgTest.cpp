@@ -101,22 +101,22 @@ TEST_F(NeuronRandomDlgTest, AnEmptyListAppliesToTheSourceOnly)
     EXPECT_EQ(Neuron(0).m_bVary[NeuronP::kThreshold], 1);
     EXPECT_DOUBLE_EQ(Neuron(1).m_dVariation[NeuronP::kThreshold], 0.05);
     EXPECT_EQ(Neuron(1).m_bVary[NeuronP::kThreshold], 0);
-    EXPECT_EQ(editor.network.m_bUseRandomParams, 1);
+    EXPECT_EQ(editor.network.m_params.m_bUseRandomParams, 1);
     EXPECT_DOUBLE_EQ(Neuron(0).m_dWorking[NeuronP::kThreshold], Neuron(0).m_dVaried[NeuronP::kThreshold])
         << "the working value follows the switch";
 }
 
 TEST_F(NeuronRandomDlgTest, UseRandomParametersNeedsAFlagAndTheCheck)
 {
-    editor.network.m_bUseRandomParams = 1;
+    editor.network.m_params.m_bUseRandomParams = 1;
     Open();
     dlg->ClickButton(IDOK); // every use flag clear
-    EXPECT_EQ(editor.network.m_bUseRandomParams, 0);
+    EXPECT_EQ(editor.network.m_params.m_bUseRandomParams, 0);
     Open();
     SetCheck(RandomDlg::IDC_USE + 0, true);
     SetCheck(RandomDlg::IDC_SET_USE, false);
     dlg->ClickButton(IDOK);
-    EXPECT_EQ(editor.network.m_bUseRandomParams, 0);
+    EXPECT_EQ(editor.network.m_params.m_bUseRandomParams, 0);
     EXPECT_EQ(Neuron(0).m_bVary[NeuronP::kCapacitance], 1);
 }
 

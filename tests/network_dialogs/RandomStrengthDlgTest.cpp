@@ -21,10 +21,10 @@ protected:
     {
         net.AddNeuron(50, 50);
         net.AddNeuron(150, 50);
-        net.m_dRandomUpper = 0.6;
-        net.m_dRandomLower = 0.2;
-        net.m_dRandomSD = 0.05;
-        net.m_strRandomLetters[1] = QStringLiteral("bd");
+        net.m_params.m_dRandomUpper = 0.6;
+        net.m_params.m_dRandomLower = 0.2;
+        net.m_params.m_dRandomSD = 0.05;
+        net.m_params.m_strRandomLetters[1] = QStringLiteral("bd");
     }
     // Runs the command's dialog; the script types into it and presses OK (which must close it).
     bool Run(std::function<void(RandomBlock&)> script)
@@ -65,10 +65,10 @@ TEST_F(RandomStrengthDlgTest, ShowsPercentAndStoresFractions)
     EXPECT_EQ(lower, QStringLiteral("20"));
     EXPECT_EQ(sd, QStringLiteral("5"));
     EXPECT_EQ(nonSpiking, QStringLiteral("bd"));
-    EXPECT_DOUBLE_EQ(net.m_dRandomLower, 0.499);
-    EXPECT_DOUBLE_EQ(net.m_dRandomUpper, 0.5);
-    EXPECT_DOUBLE_EQ(net.m_dRandomSD, 0.05);
-    EXPECT_EQ(net.m_strRandomLetters[0], QStringLiteral("ac"));
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomLower, 0.499);
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomUpper, 0.5);
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomSD, 0.05);
+    EXPECT_EQ(net.m_params.m_strRandomLetters[0], QStringLiteral("ac"));
 }
 
 TEST_F(RandomStrengthDlgTest, TheLowerLimitMustBeBelowTheUpper)
@@ -81,8 +81,8 @@ TEST_F(RandomStrengthDlgTest, TheLowerLimitMustBeBelowTheUpper)
         EXPECT_FALSE(dlg.HasEnded());
         EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
     }));
-    EXPECT_DOUBLE_EQ(net.m_dRandomLower, 0.2);
-    EXPECT_DOUBLE_EQ(net.m_dRandomUpper, 0.6);
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomLower, 0.2);
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomUpper, 0.6);
 }
 
 TEST_F(RandomStrengthDlgTest, AnSDAbove50IsRefused)
@@ -96,8 +96,8 @@ TEST_F(RandomStrengthDlgTest, AnSDAbove50IsRefused)
         Type(dlg, RandomBlock::IDC_SD, "50");
         Click(dlg, IDOK);
     }));
-    EXPECT_DOUBLE_EQ(net.m_dRandomSD, 0.5);
-    EXPECT_EQ(net.m_nRandomMode, 2);
+    EXPECT_DOUBLE_EQ(net.m_params.m_dRandomSD, 0.5);
+    EXPECT_EQ(net.m_params.m_nRandomMode, 2);
 }
 
 TEST_F(RandomStrengthDlgTest, TheDistributionEnablesItsEdits)
@@ -118,7 +118,7 @@ TEST_F(RandomStrengthDlgTest, TheDistributionEnablesItsEdits)
         EXPECT_FALSE(enabled(RandomBlock::IDC_SD));
         Click(dlg, IDCANCEL);
     });
-    EXPECT_EQ(net.m_nRandomMode, 0);
+    EXPECT_EQ(net.m_params.m_nRandomMode, 0);
 }
 
 // OK gives every connexion of a listed type a new factor in the range, the others 1.

@@ -297,10 +297,10 @@ TEST_F(NetworkControlTest, EveryControlShowsItsTooltipThroughTheRichTooltip)
 
 TEST_F(NetworkControlTest, DrugChecksShowTheirNamesAndApplyTheDrugs)
 {
-    Data().m_drugs[0].name.clear(); // a slot without a drug
-    Data().m_drugs[2].name = QStringLiteral("Curare");
-    Data().m_drugs[2].timed = 1;
-    Data().m_ttx.timed = 1;
+    Data().m_params.m_drugs[0].name.clear(); // a slot without a drug
+    Data().m_params.m_drugs[2].name = QStringLiteral("Curare");
+    Data().m_params.m_drugs[2].timed = 1;
+    Data().m_params.m_ttx.timed = 1;
     doc.UpdateAllViews(HINT_NETWORK_DRUGS);
     EXPECT_EQ(Item<QCheckBox>(NC::IDC_DRUG + 2)->text(), QStringLiteral("Curare*"));
     EXPECT_EQ(Item<QCheckBox>(NC::IDC_TTX)->text(), QStringLiteral("TTX*"));
@@ -308,10 +308,10 @@ TEST_F(NetworkControlTest, DrugChecksShowTheirNamesAndApplyTheDrugs)
     EXPECT_FALSE(Item<QCheckBox>(NC::IDC_DRUG)->isEnabled());
     Item<QCheckBox>(NC::IDC_DRUG + 2)->click();
     Item<QCheckBox>(NC::IDC_CD)->click();
-    EXPECT_EQ(Data().m_drugs[2].applied, 1);
-    EXPECT_EQ(Data().m_cd.applied, 1);
+    EXPECT_EQ(Data().m_params.m_drugs[2].applied, 1);
+    EXPECT_EQ(Data().m_params.m_cd.applied, 1);
     Item<QCheckBox>(NC::IDC_DRUG + 2)->click();
-    EXPECT_EQ(Data().m_drugs[2].applied, 0);
+    EXPECT_EQ(Data().m_params.m_drugs[2].applied, 0);
 
     Item<QCheckBox>(NC::IDC_MONITOR)->click();
     EXPECT_EQ(Data().m_monitorTrace.m_bVisible, 1);

@@ -203,7 +203,7 @@ TEST_F(NetworkCxCommandsTest, CancellingTheDialogOfADrawnConnexionLeavesTheCircu
 
 TEST_F(NetworkCxCommandsTest, TheDialogsEndsFactorsAndGainGoToTheConnexion)
 {
-    Data().m_bUseRandomStrength = 1;
+    Data().m_params.m_bUseRandomStrength = 1;
     Data().m_layout.m_bShowGain = 1;
     ui.ScriptDialog([](CDialog& dlg) {
         EXPECT_FALSE(dlg.GetDlgItem(Ec::IDC_RANDOM)->isHidden());
@@ -225,14 +225,14 @@ TEST_F(NetworkCxCommandsTest, TheDialogsEndsFactorsAndGainGoToTheConnexion)
 
 TEST_F(NetworkCxCommandsTest, WithRetainedMemoryAddAsksAndCancelKeepsTheMemoryAndAddsNothing)
 {
-    Data().m_bRetainHebb = 1;
+    Data().m_params.m_bRetainHebb = 1;
     Data().m_bMemoryStale = 0;
     ui.ExpectMessage(kHebbQuestion, IDCANCEL);
     Command(ID_NET_ADD_CX);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(ui.messages.back().Buttons(), UINT(MB_OKCANCEL));
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
     EXPECT_FALSE(doc.modified);
 
     ui.ExpectMessage(kHebbQuestion, IDOK);
@@ -240,7 +240,7 @@ TEST_F(NetworkCxCommandsTest, WithRetainedMemoryAddAsksAndCancelKeepsTheMemoryAn
     ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
     Command(ID_NET_ADD_CX);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
 }
 
 TEST_F(NetworkCxCommandsTest, ARandomisedMemoryIsAskedAboutByChainAndTheMarkIsSetEvenWithoutAQuestion)
@@ -261,7 +261,7 @@ TEST_F(NetworkCxCommandsTest, ARandomisedMemoryIsAskedAboutByChainAndTheMarkIsSe
 
 TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChangesNothing)
 {
-    Data().m_bRetainHebb = 1;
+    Data().m_params.m_bRetainHebb = 1;
     Data().m_bMemoryStale = 0;
     ui.ScriptDialog([](CDialog& dlg) {
         Click(dlg, Ec::IDC_ELECTRICAL);
@@ -271,7 +271,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChange
     ui.ExpectMessage(kHebbQuestion, IDCANCEL);
     EXPECT_FALSE(EditConnexion(view, 0));
     EXPECT_EQ(Row(0), std::make_tuple(0, 1, int(CX_SPIKING), 0, 0.0));
-    EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
     EXPECT_EQ(Defaults(), std::make_tuple(int(CX_SPIKING), 0, 0.0));
     ui.ScriptDialog([](CDialog& dlg) {
         Click(dlg, Ec::IDC_ELECTRICAL);
@@ -281,7 +281,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChange
     ui.ExpectMessage(kHebbQuestion, IDOK);
     EXPECT_TRUE(EditConnexion(view, 0));
     EXPECT_EQ(Cx(0).m_nKind, int(CX_ELECTRICAL));
-    EXPECT_EQ(std::pair(Data().m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
 }
 
 TEST_F(NetworkCxCommandsTest, MultiAddEndedAtOnceByEscapeChangesNothing)
@@ -401,12 +401,12 @@ TEST_F(NetworkCxCommandsTest, TheRandomStrengthSwitchesToggleAndShowAsChecked)
     for (auto [id, flag] : {std::pair(ID_NET_USE_RANDOM_STRENGTH, &NetworkParams::m_bUseRandomStrength),
                             std::pair(ID_NET_STRENGTH_EACH_RUN, &NetworkParams::m_bStrengthEachRun)}) {
         Command(id);
-        EXPECT_EQ(Data().*flag, 1) << id;
+        EXPECT_EQ(Data().m_params.*flag, 1) << id;
         CCmdUI update(id);
         view.OnCmdMsg(id, &update);
         EXPECT_EQ(update.m_nCheck, 1) << id;
         Command(id);
-        EXPECT_EQ(Data().*flag, 0) << id;
+        EXPECT_EQ(Data().m_params.*flag, 0) << id;
     }
     EXPECT_TRUE(doc.modified);
 }

@@ -400,7 +400,7 @@ TEST_F(NetworkSetupGroupCommandsTest, TimeUnitsStimulusBoxAndRandomParameterSwit
     EXPECT_TRUE(StateOf(view, ID_NET_USE_RANDOM_PARAMS).enabled);
     EXPECT_FALSE(StateOf(view, ID_NET_PARAMS_EACH_RUN).enabled);
     Run(ID_NET_USE_RANDOM_PARAMS);
-    EXPECT_EQ(Data().m_bUseRandomParams, 1);
+    EXPECT_EQ(Data().m_params.m_bUseRandomParams, 1);
     EXPECT_EQ(StateOf(view, ID_NET_USE_RANDOM_PARAMS).check, 1);
     EXPECT_TRUE(StateOf(view, ID_NET_PARAMS_EACH_RUN).enabled);
     Run(ID_NET_PARAMS_EACH_RUN);

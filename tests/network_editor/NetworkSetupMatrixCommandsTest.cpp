@@ -183,7 +183,7 @@ TEST_F(NetworkMatrixCommandsTest, SpecifyRandomStrengthRunsItsDialog)
         return IDOK;
     });
     Run(ID_NET_SPECIFY_RANDOM_STRENGTH);
-    EXPECT_DOUBLE_EQ(Data().m_dRandomUpper, 0.9);
+    EXPECT_DOUBLE_EQ(Data().m_params.m_dRandomUpper, 0.9);
     EXPECT_TRUE(doc.modified);
 }
 

@@ -190,8 +190,8 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
     EXPECT_FALSE(Enabled(ID_NET_CONFIGURE_VIEW));
     // The random-strength switches are checked while on.
     EXPECT_FALSE(Checked(ID_NET_USE_RANDOM_STRENGTH));
-    net.m_bUseRandomStrength = 1;
-    net.m_bStrengthEachRun = 1;
+    net.m_params.m_bUseRandomStrength = 1;
+    net.m_params.m_bStrengthEachRun = 1;
     EXPECT_TRUE(Checked(ID_NET_USE_RANDOM_STRENGTH));
     EXPECT_TRUE(Checked(ID_NET_STRENGTH_EACH_RUN));
 }

@@ -184,11 +184,11 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
     EXPECT_EQ(network.m_layout.m_dHebbDisplayLow, -3);
     EXPECT_EQ(network.m_layout.m_dHebbDisplayHigh, 6);
     EXPECT_EQ(network.m_layout.m_bDrugsSection, 1);
-    EXPECT_EQ(network.m_cd.applied, 1);
-    EXPECT_EQ(network.m_drugs[3].applied, 1);
-    EXPECT_EQ(network.m_drugs[0].name, "old drug");
-    EXPECT_EQ(network.m_drugs[1].spiking, "ab");
-    EXPECT_EQ(network.m_drugs[1].electrical, "c");
+    EXPECT_EQ(network.m_params.m_cd.applied, 1);
+    EXPECT_EQ(network.m_params.m_drugs[3].applied, 1);
+    EXPECT_EQ(network.m_params.m_drugs[0].name, "old drug");
+    EXPECT_EQ(network.m_params.m_drugs[1].spiking, "ab");
+    EXPECT_EQ(network.m_params.m_drugs[1].electrical, "c");
     EXPECT_EQ(network.m_nScrollMode, 1); // the old word 2
     EXPECT_EQ(network.m_axes[3].m_dTop, 53);
     EXPECT_EQ(network.m_axes[3].m_dBottom, -53);
@@ -196,9 +196,9 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
     EXPECT_EQ(network.m_layout.m_crPalettes[1][0], COLORREF(0x010101)); // element by element
     EXPECT_EQ(network.m_layout.m_bShowDescriptionText, 1);
     EXPECT_EQ(network.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowDrugs], 0);
-    EXPECT_EQ(network.m_bCriticalPeriod, 1);
-    EXPECT_EQ(network.m_dCriticalEnd, 900);
-    EXPECT_EQ(network.m_bFreezeMemory, 1);
+    EXPECT_EQ(network.m_params.m_bCriticalPeriod, 1);
+    EXPECT_EQ(network.m_params.m_dCriticalEnd, 900);
+    EXPECT_EQ(network.m_params.m_bFreezeMemory, 1);
     EXPECT_EQ(network.m_types.m_spikingTypes[4].m_nTypeIndex, 4);
     EXPECT_EQ(network.m_types.m_nonSpikingTypes[25].m_dMaxG, 0.7);
     EXPECT_EQ(network.m_types.m_electricalTypes[0].m_dNormalCoupling, 0.02);
@@ -371,7 +371,7 @@ TEST_F(LegacyNetworkFileTest, RetainedMemoryIsReadWithTheConnexions)
     f.retainHebb = true;
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
-    EXPECT_EQ(network.m_bRetainHebb, 1);
+    EXPECT_EQ(network.m_params.m_bRetainHebb, 1);
     EXPECT_EQ(static_cast<const CNetworkConnexion*>(network.m_cxList.GetAt(0))->m_dLearnedCond, 0.7);
 }
 

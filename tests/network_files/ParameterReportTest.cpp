@@ -77,24 +77,24 @@ TEST_F(ParameterReportTest, TheDefaultCircuitHasItsSectionsInOrder)
 
 TEST_F(ParameterReportTest, DrugTablesLeaveOutNamelessSlotsAndShowTimedOnes)
 {
-    for (NetworkDrug& d : network.m_drugs)
+    for (NetworkDrug& d : network.m_params.m_drugs)
         d = NetworkDrug();
-    network.m_drugs[0].name = QStringLiteral("curare");
-    network.m_drugs[0].spiking = QStringLiteral("ab");
-    network.m_drugs[2].action = NetworkDrug::kActivate; // no name: left out
+    network.m_params.m_drugs[0].name = QStringLiteral("curare");
+    network.m_params.m_drugs[0].spiking = QStringLiteral("ab");
+    network.m_params.m_drugs[2].action = NetworkDrug::kActivate; // no name: left out
     const QString untimed = netreport::GetDrugsText(network);
     const QString separator = QString::fromLatin1(netreport::kSeparator);
     EXPECT_EQ(untimed, "DRUGS and/or LIGHT\n\nTarget Definitions\n#\tName\tVolt-Dep Channels\tSpiking syn\tNon-spiking "
                        "syn\tElectrical syn\tAction\t Neuromod type\n1\tcurare\t-\tab\t-\t-\tblock\t-\n" +
                            separator + separator + "\n");
 
-    network.m_ttx.timed = 1;
-    network.m_ttx.onTime = 10;
-    network.m_ttx.duration = 5;
-    network.m_drugs[0].timed = 1;
-    network.m_drugs[0].repeat = 1;
-    network.m_drugs[0].repeatGap = 20;
-    network.m_drugs[0].strength = 0.5;
+    network.m_params.m_ttx.timed = 1;
+    network.m_params.m_ttx.onTime = 10;
+    network.m_params.m_ttx.duration = 5;
+    network.m_params.m_drugs[0].timed = 1;
+    network.m_params.m_drugs[0].repeat = 1;
+    network.m_params.m_drugs[0].repeatGap = 20;
+    network.m_params.m_drugs[0].strength = 0.5;
     const QString timed = netreport::GetDrugsText(network);
     EXPECT_TRUE(timed.endsWith("\nDrug/Light Timed Application and Strength\n"
                                "#\tName\tAction\tOn time\tDuration\tRepeat gap\tStrength\n"
@@ -107,9 +107,9 @@ TEST_F(ParameterReportTest, DrugTablesLeaveOutNamelessSlotsAndShowTimedOnes)
 TEST_F(ParameterReportTest, AModulatingDrugNamesItsNeuromodulator)
 {
     network.AddNeuron(100, 100);
-    network.m_drugs[5].name = QStringLiteral("slot name");
-    network.m_drugs[5].action = NetworkDrug::kModulate;
-    network.m_drugs[5].modulator = 2;
+    network.m_params.m_drugs[5].name = QStringLiteral("slot name");
+    network.m_params.m_drugs[5].action = NetworkDrug::kModulate;
+    network.m_params.m_drugs[5].modulator = 2;
     network.m_types.m_neuromodTypes[2].m_strDescription = QStringLiteral("serotonin");
     EXPECT_TRUE(netreport::GetDrugsText(network).contains("6\tserotonin\t-\t-\t-\t-\tmodulate\tc\n"));
     const QString whole = netreport::GetWholeCircuitText(network);

@@ -869,9 +869,9 @@ protected:
     NetworkMonitorTest()
     {
         CNetworkData& d = Data();
-        d.m_cd.timed = 1; // Cd from 10 ms for 20 ms: steps 20 to 60 at 0.5 ms
-        d.m_cd.onTime = 10.0;
-        d.m_cd.duration = 20.0;
+        d.m_params.m_cd.timed = 1; // Cd from 10 ms for 20 ms: steps 20 to 60 at 0.5 ms
+        d.m_params.m_cd.onTime = 10.0;
+        d.m_params.m_cd.duration = 20.0;
         d.m_monitorTrace.m_bVisible = 1;
         d.m_bProgressive = 1;
         view.WriteForm();

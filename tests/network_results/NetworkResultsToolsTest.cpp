@@ -99,7 +99,7 @@ TEST_F(NetworkResultsToolsTest, SettlingRunsTheStepsOfItsTimeAndRecordsFromTheSe
         SCOPED_TRACE(c.settle);
         Data().m_dStep = c.dt;
         Data().m_dSweepDuration = 2.0;
-        Data().m_dSettling = c.settle;
+        Data().m_params.m_dSettling = c.settle;
         Start();
         EXPECT_EQ(view.Run()->SettledSteps(), c.steps);
         // The same network prepared and settled on its own.
@@ -116,7 +116,7 @@ TEST_F(NetworkResultsToolsTest, SettlingRunsTheStepsOfItsTimeAndRecordsFromTheSe
 
 TEST_F(NetworkResultsToolsTest, NoSettlingTimeSkipsSettling)
 {
-    Data().m_dSettling = 0;
+    Data().m_params.m_dSettling = 0;
     Start();
     EXPECT_EQ(view.Run()->SettledSteps(), 0);
     auto ref = SmallNetwork();
@@ -131,7 +131,7 @@ TEST_F(NetworkResultsToolsTest, NoSettlingTimeSkipsSettling)
 TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
 {
     Data().m_dSweepDuration = 2.0;
-    Data().m_dSettling = 1000.0;
+    Data().m_params.m_dSettling = 1000.0;
     bool fired = false;
     QTimer::singleShot(0, &view, [&fired] { fired = true; });
     Start();
@@ -140,7 +140,7 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
     QCoreApplication::processEvents();
     EXPECT_TRUE(fired);
 
-    Data().m_dSettling = 100000.0; // 200000 steps at 0.5 ms
+    Data().m_params.m_dSettling = 100000.0; // 200000 steps at 0.5 ms
     QStringList texts;
     bool viewEnabled = true;
     QTimer::singleShot(0, &view, [&] {
@@ -171,8 +171,8 @@ TEST_F(NetworkResultsToolsTest, WithoutAHebbianConnexionEveryMemoryCommandIsDisa
     ASSERT_GT(d.m_cxList.GetSize(), 0);
     for (auto& type : d.m_types.m_spikingTypes)
         type.m_bHebbian = 0;
-    d.m_bCriticalPeriod = 1;
-    d.m_bRetainHebb = 1;
+    d.m_params.m_bCriticalPeriod = 1;
+    d.m_params.m_bRetainHebb = 1;
     for (UINT id : {CNetworkResults::ID_NET_RANDOMIZE_HEBB, CNetworkResults::ID_NET_RESET_HEBB,
                     CNetworkResults::ID_NET_RETAIN_HEBB, CNetworkResults::ID_NET_SET_CRITICAL_PERIOD,
                     CNetworkResults::ID_NET_USE_CRITICAL_PERIOD, CNetworkResults::ID_NET_LIST_HEBB,
@@ -184,7 +184,7 @@ TEST_F(NetworkResultsToolsTest, WithoutAHebbianConnexionEveryMemoryCommandIsDisa
     EXPECT_TRUE(State(CNetworkResults::ID_NET_RANDOMIZE_HEBB).m_bEnabled);
     EXPECT_EQ(State(CNetworkResults::ID_NET_USE_CRITICAL_PERIOD).m_nCheck, 1);
     EXPECT_TRUE(State(CNetworkResults::ID_NET_LIST_HEBB).m_bEnabled);
-    d.m_bRetainHebb = 0;
+    d.m_params.m_bRetainHebb = 0;
     EXPECT_FALSE(State(CNetworkResults::ID_NET_LIST_HEBB).m_bEnabled) << "only a retained memory is listed";
     RunState = RUN_PAUSED;
     EXPECT_FALSE(State(CNetworkResults::ID_NET_RANDOMIZE_HEBB).m_bEnabled);
@@ -233,18 +233,18 @@ TEST_F(NetworkResultsToolsTest, RetainOffResetsAtOnceRetainOnChangesNothing)
 {
     HebbianNetwork(3);
     CNetworkData& d = Data();
-    d.m_bRetainHebb = 0;
+    d.m_params.m_bRetainHebb = 0;
     Command(CNetworkResults::ID_NET_RANDOMIZE_HEBB);
     std::vector<double> drawn;
     for (int i = 0; i < d.m_cxList.GetSize(); ++i)
         drawn.push_back(d.m_cxList.At(i)->m_dLearnedCond);
     Command(CNetworkResults::ID_NET_RETAIN_HEBB);
-    EXPECT_EQ(d.m_bRetainHebb, 1);
+    EXPECT_EQ(d.m_params.m_bRetainHebb, 1);
     EXPECT_EQ(State(CNetworkResults::ID_NET_RETAIN_HEBB).m_nCheck, 1);
     for (int i = 0; i < d.m_cxList.GetSize(); ++i)
         EXPECT_EQ(d.m_cxList.At(i)->m_dLearnedCond, drawn[size_t(i)]) << i;
     Command(CNetworkResults::ID_NET_RETAIN_HEBB);
-    EXPECT_EQ(d.m_bRetainHebb, 0);
+    EXPECT_EQ(d.m_params.m_bRetainHebb, 0);
     for (int i = 0; i < d.m_cxList.GetSize(); ++i) {
         const CNetworkConnexion& cx = *d.m_cxList.At(i);
         EXPECT_EQ(cx.m_dLearnedCond, d.HebbMemory().BaseConductance(cx)) << i;
@@ -265,15 +265,15 @@ TEST_F(NetworkResultsToolsTest, CriticalPeriodIsTypedInSecondsAndStoredInMillise
         return IDOK;
     });
     Command(CNetworkResults::ID_NET_SET_CRITICAL_PERIOD);
-    EXPECT_EQ(Data().m_dCriticalStart, 500.0);
-    EXPECT_EQ(Data().m_dCriticalEnd, 2000.0);
+    EXPECT_EQ(Data().m_params.m_dCriticalStart, 500.0);
+    EXPECT_EQ(Data().m_params.m_dCriticalEnd, 2000.0);
 }
 
 TEST_F(NetworkResultsToolsTest, MemoryListHasItsHeaderAndOneRowPerHebbianConnexion)
 {
     HebbianNetwork(2);
     CNetworkData& d = Data();
-    d.m_bRetainHebb = 1;
+    d.m_params.m_bRetainHebb = 1;
     Command(CNetworkResults::ID_NET_RESET_HEBB);
     d.m_bMemoryStale = 0;
     const CNetworkConnexion& cx = *d.m_cxList.At(0);

@@ -156,14 +156,14 @@ TEST_F(NetworkStartChoicesTest, UseRandomParametersChoosesVariedOrNominalValues)
     const double mean = n.m_dMean[CBaseNeuron::kAhpG];
     const double varied = n.m_dVaried[CBaseNeuron::kAhpG];
 
-    Data().m_bUseRandomParams = 0;
+    Data().m_params.m_bUseRandomParams = 0;
     Start();
     EXPECT_EQ(n.m_dWorking[CBaseNeuron::kAhpG], mean);
     EXPECT_NEAR(RunAhpValue(n), mean, 1e-12 * std::fabs(mean));
     for (int p = 0; p < CBaseNeuron::kVariedCount; ++p)
         EXPECT_EQ(n.m_dWorking[p], n.m_dMean[p]) << p;
 
-    Data().m_bUseRandomParams = 1;
+    Data().m_params.m_bUseRandomParams = 1;
     Start();
     EXPECT_EQ(n.m_dWorking[CBaseNeuron::kAhpG], varied);
     EXPECT_NEAR(RunAhpValue(n), varied, 1e-12 * std::fabs(varied));
@@ -171,7 +171,7 @@ TEST_F(NetworkStartChoicesTest, UseRandomParametersChoosesVariedOrNominalValues)
     Start();
     EXPECT_EQ(n.m_dWorking[CBaseNeuron::kAhpG], varied) << "the same draw without \"Change parameters each run\"";
 
-    Data().m_bUseRandomParams = 0;
+    Data().m_params.m_bUseRandomParams = 0;
     Start();
     EXPECT_EQ(n.m_dWorking[CBaseNeuron::kAhpG], mean) << "switched off, back to nominal";
 }
@@ -194,8 +194,8 @@ TEST_F(NetworkRandomParamsTest, ChangeParametersEachRunDrawsNewValuesAtEveryStar
         d.Neuron(i)->m_bVary[CBaseNeuron::kLeakG] = 1;
         d.Neuron(i)->m_dVariation[CBaseNeuron::kLeakG] = 0.2;
     }
-    d.m_bUseRandomParams = 1;
-    d.m_bParamsEachRun = 1;
+    d.m_params.m_bUseRandomParams = 1;
+    d.m_params.m_bParamsEachRun = 1;
     const auto ratios = [&d] {
         std::vector<double> r;
         for (int i = 0; i < d.NeuronCount(); ++i)
@@ -236,7 +236,7 @@ TEST_F(NetworkRandomParamsTest, ChangeParametersEachRunDrawsNewValuesAtEveryStar
     EXPECT_EQ(same, 0);
 
     // Without the option the values stay as drawn.
-    d.m_bParamsEachRun = 0;
+    d.m_params.m_bParamsEachRun = 0;
     Start();
     EXPECT_EQ(ratios(), second);
 }

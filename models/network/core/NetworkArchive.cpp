@@ -148,7 +148,7 @@ void CNetworkData::Serialize(CArchive& ar)
 
 void CNetworkData::ShowStoreNotices()
 {
-    if (m_bRetainHebb && m_bMemoryStale)
+    if (m_params.m_bRetainHebb && m_bMemoryStale)
         AfxMessageBox(QStringLiteral("You are storing an unitialised memory trace"), MB_OK | MB_ICONWARNING);
 }
 
@@ -195,8 +195,8 @@ void CNetworkData::Exchange(CArchive& ar, int version)
     if (version <= 6 && ar.IsLoading())
         ReadOldManualStimulus(ar);
     NetIo(ar, m_layout.m_bDrugsSection);
-    NetIo(ar, m_ttx.applied);
-    NetIo(ar, m_cd.applied);
+    NetIo(ar, m_params.m_ttx.applied);
+    NetIo(ar, m_params.m_cd.applied);
     ExchangeDrugs(ar, version);
     if (version >= 18)
         NetIo(ar, m_layout.m_bShowLight);
@@ -204,16 +204,16 @@ void CNetworkData::Exchange(CArchive& ar, int version)
         NetIo(ar, m_layout.m_bShowDescription);
         NetIo(ar, m_layout.m_bShowID);
     }
-    NetIo(ar, m_dRandomUpper);
-    NetIo(ar, m_dRandomLower);
+    NetIo(ar, m_params.m_dRandomUpper);
+    NetIo(ar, m_params.m_dRandomLower);
     if (version >= 6)
-        NetIo(ar, m_dRandomSD);
+        NetIo(ar, m_params.m_dRandomSD);
     if (version >= 2) {
-        NetIo(ar, m_nRandomMode);
-        for (QString& letters : m_strRandomLetters)
+        NetIo(ar, m_params.m_nRandomMode);
+        for (QString& letters : m_params.m_strRandomLetters)
             NetIo(ar, letters);
-        NetIo(ar, m_bUseRandomStrength);
-        NetIo(ar, m_bStrengthEachRun);
+        NetIo(ar, m_params.m_bUseRandomStrength);
+        NetIo(ar, m_params.m_bStrengthEachRun);
     }
     ExchangeResults(ar);
     ExchangeLayout(ar, version);
@@ -225,7 +225,7 @@ void CNetworkData::Exchange(CArchive& ar, int version)
                 m_layout.m_bCxVisible[2][t] = 0;
         }
     }
-    BuildActivatorNames();
+    m_params.BuildActivatorNames();
     ExchangeCircuit(ar, version);
 }
 
@@ -235,7 +235,7 @@ void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
         ReadOlderDrugs(ar, version);
         return;
     }
-    for (NetworkDrug& d : m_drugs) {
+    for (NetworkDrug& d : m_params.m_drugs) {
         NetIo(ar, d.applied);
         for (QString* text : {&d.name, &d.spiking, &d.nonSpiking, &d.electrical, &d.channels})
             NetIo(ar, *text);
@@ -250,14 +250,14 @@ void CNetworkData::ExchangeDrugs(CArchive& ar, int version)
         for (CNumericSpinProps* props : {&d.onProps, &d.durationProps, &d.gapProps, &d.strengthProps})
             NetIoSpin(ar, *props);
     }
-    for (NetworkAgent* agent : {&m_ttx, &m_cd}) {
+    for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd}) {
         NetIo(ar, agent->timed);
         NetIo(ar, agent->onTime);
         NetIo(ar, agent->duration);
         NetIo(ar, agent->repeat);
         NetIo(ar, agent->repeatGap);
     }
-    for (NetworkAgent* agent : {&m_ttx, &m_cd})
+    for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd})
         for (CNumericSpinProps* props : {&agent->onProps, &agent->durationProps, &agent->gapProps})
             NetIoSpin(ar, *props);
 }
@@ -266,14 +266,14 @@ void CNetworkData::ReadOlderDrugs(CArchive& ar, int version)
 {
     if (version < 15) {
         for (int i = 0; i < 4; ++i)
-            ar >> m_drugs[i].applied;
+            ar >> m_params.m_drugs[i].applied;
         for (int i = 0; i < 4; ++i) {
-            NetworkDrug& d = m_drugs[i];
+            NetworkDrug& d = m_params.m_drugs[i];
             ar >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
         }
         return;
     }
-    for (NetworkDrug& d : m_drugs) {
+    for (NetworkDrug& d : m_params.m_drugs) {
         ar >> d.applied >> d.name >> d.spiking >> d.nonSpiking >> d.electrical >> d.channels;
         if (version < 18)
             continue;
@@ -282,7 +282,7 @@ void CNetworkData::ReadOlderDrugs(CArchive& ar, int version)
         d.duration = off - d.onTime;
         d.action = d.action != 0 ? NetworkDrug::kActivate : NetworkDrug::kBlock;
         // Every record holds TTX and Cd timing: the last one's stays.
-        for (NetworkAgent* agent : {&m_ttx, &m_cd}) {
+        for (NetworkAgent* agent : {&m_params.m_ttx, &m_params.m_cd}) {
             ar >> agent->timed >> agent->onTime >> off;
             agent->duration = off - agent->onTime;
         }
@@ -324,10 +324,10 @@ void CNetworkData::ExchangeResults(CArchive& ar)
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         NetIoList(ar, kind.neurons, "count of a trace list");
     // A memory edited since it was kept is stored as not kept.
-    m_bHebbInArchive = m_bRetainHebb && !m_bMemoryStale ? 1 : 0;
+    m_bHebbInArchive = m_params.m_bRetainHebb && !m_bMemoryStale ? 1 : 0;
     NetIo(ar, m_bHebbInArchive);
     if (ar.IsLoading()) {
-        m_bRetainHebb = m_bHebbInArchive;
+        m_params.m_bRetainHebb = m_bHebbInArchive;
         m_bMemoryStale = m_bHebbInArchive == 0;
     }
 }
@@ -344,13 +344,13 @@ void CNetworkData::ExchangeLayout(CArchive& ar, int version)
                   NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
                   NetworkLayoutSettings::kAllowZap})
         NetIo(ar, m_layout.m_bPuzzle[p]);
-    NetIo(ar, m_bCriticalPeriod);
-    NetIo(ar, m_dCriticalStart);
-    NetIo(ar, m_dCriticalEnd);
+    NetIo(ar, m_params.m_bCriticalPeriod);
+    NetIo(ar, m_params.m_dCriticalStart);
+    NetIo(ar, m_params.m_dCriticalEnd);
     NetIo(ar, m_layout.m_dHebbDisplayLow);
     NetIo(ar, m_layout.m_dHebbDisplayHigh);
     NetIo(ar, m_layout.m_bColourByType);
-    NetIo(ar, m_bFreezeMemory);
+    NetIo(ar, m_params.m_bFreezeMemory);
     NetIo(ar, m_traceChoice.m_nMonitoredNeuron);
     if (version >= 12) {
         NetIo(ar, m_traceChoice.m_bSeparateMonitored);
@@ -395,7 +395,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= kNetStimListVersion)
         ExchangeStimuliAndSettling(ar);
     if (version >= 11)
-        NetIoSpin(ar, m_spareProps);
+        NetIoSpin(ar, m_params.m_spareProps);
     if (version >= 13)
         for (int t = 0; t < SynapseTypeTables::kCount; ++t)
             for (int k = 0; k < 3; ++k)
@@ -458,8 +458,8 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     m_auxTrace.Serialize(ar);
     NetIo(ar, marker);
     if (version < 7 && ar.IsLoading())
-        m_bNoticeDrugChannels =
-            std::any_of(m_drugs, m_drugs + 4, [](const NetworkDrug& d) { return !d.channels.isEmpty(); });
+        m_bNoticeDrugChannels = std::any_of(m_params.m_drugs, m_params.m_drugs + 4,
+                                            [](const NetworkDrug& d) { return !d.channels.isEmpty(); });
     if (version >= 18)
         m_monitorTrace.Serialize(ar);
 }
@@ -482,19 +482,19 @@ void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
     for (CCxMatrix& matrix : m_matrices)
         matrix.Serialize(ar);
     NetIo(ar, m_bMatricesEachRun);
-    NetIo(ar, m_bUseRandomParams);
-    NetIo(ar, m_bParamsEachRun);
-    NetIo(ar, m_dSettling);
-    NetIoSpin(ar, m_settlingProps);
+    NetIo(ar, m_params.m_bUseRandomParams);
+    NetIo(ar, m_params.m_bParamsEachRun);
+    NetIo(ar, m_params.m_dSettling);
+    NetIoSpin(ar, m_params.m_settlingProps);
     // As the settling-time dialog takes it: beyond, a settle would step for hours.
     if (ar.IsLoading())
-        paramkit::CheckLoaded("settling time", m_dSettling, 0, CSettlingTime::kMaxMs);
+        paramkit::CheckLoaded("settling time", m_params.m_dSettling, 0, CSettlingTime::kMaxMs);
 }
 
 void CheckLoadedNetworkSettings(CNetworkData& network)
 {
     // The settling time is held to its dialog's limits as it is read.
-    NetworkParams& params = network;
+    NetworkParams& params = network.m_params;
     // The rows' names open with "the", which the refusal's text has already.
     for (const ParamRow<NetworkParams>& row : kNetworkParamRows)
         if (row.edit != IDC_NET_SETTLING)
@@ -581,7 +581,7 @@ void CNetworkData::CheckLoadedIndices(int version)
         else if (trace.gates.size() != gates)
             throw CArchiveException::BadCount("count of gate flags", double(trace.gates.size()));
     }
-    for (const NetworkDrug& d : m_drugs) {
+    for (const NetworkDrug& d : m_params.m_drugs) {
         if (d.action < NetworkDrug::kBlock || d.action > NetworkDrug::kModulate)
             throw CArchiveException::OutOfRange("action of a drug", d.action, 0, 2);
         if (d.modulator < 0 || d.modulator >= SynapseTypeTables::kCount)

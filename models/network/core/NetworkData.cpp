@@ -49,7 +49,7 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-NetworkEditing::NetworkEditing() : NetworkRunState(*this, m_types, *this, m_traceChoice, m_dStep) {}
+NetworkEditing::NetworkEditing() : NetworkRunState(*this, m_types, m_params, m_traceChoice, m_dStep) {}
 
 NetworkEditing::~NetworkEditing() = default;
 
@@ -200,20 +200,20 @@ void NetworkEditing::ApplyRandomStrength(CNetworkConnexion& cx) const
     if (cx.m_nKind < 0 || cx.m_nKind >= CNetworkConnexion::kKinds)
         return;
     const QChar letter(char16_t(u'a' + cx.m_nType));
-    if (m_strRandomLetters[cx.m_nKind].contains(letter))
+    if (m_params.m_strRandomLetters[cx.m_nKind].contains(letter))
         cx.m_dRandomFactor = RandomStrengthFactor(cx.m_nKind, cx.m_nType);
 }
 
 double NetworkEditing::RandomStrengthFactor(int kind, int type) const
 {
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    switch (m_nRandomMode) {
+    switch (m_params.m_nRandomMode) {
     case 1: {
         double u = 0;
         do
             u = uniform(RandomEngine());
         while (u < 0.1);
-        return m_dRandomLower + (-std::log10(u)) * (m_dRandomUpper - m_dRandomLower);
+        return m_params.m_dRandomLower + (-std::log10(u)) * (m_params.m_dRandomUpper - m_params.m_dRandomLower);
     }
     case 2: {
         double base = 1.0;
@@ -226,10 +226,10 @@ double NetworkEditing::RandomStrengthFactor(int kind, int type) const
         if (base == 0)
             return 0.0;
         std::normal_distribution<double> normal(0.0, 1.0);
-        const double r = 1 + normal(RandomEngine()) * m_dRandomSD;
+        const double r = 1 + normal(RandomEngine()) * m_params.m_dRandomSD;
         return r > 0 ? r : 0.0;
     }
     default:
-        return m_dRandomLower + uniform(RandomEngine()) * (m_dRandomUpper - m_dRandomLower);
+        return m_params.m_dRandomLower + uniform(RandomEngine()) * (m_params.m_dRandomUpper - m_params.m_dRandomLower);
     }
 }

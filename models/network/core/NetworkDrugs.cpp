@@ -57,7 +57,7 @@ QString NetworkRunControl::IllegalLetters(const NetworkDrug& drug)
 
 void NetworkRunControl::ShowIllegalDrugLetters() const
 {
-    for (const NetworkDrug& drug : m_drugs) {
+    for (const NetworkDrug& drug : m_params.m_drugs) {
         const QString illegal = drug.name.isEmpty() ? QString() : IllegalLetters(drug);
         if (illegal.isEmpty())
             continue;
@@ -75,8 +75,8 @@ void NetworkRunControl::ShowIllegalDrugLetters() const
 void NetworkRunControl::ResolveDrugBlockLists()
 {
     m_run.WriteBackNeurons(); // a tonic activation may end a neuron's plain step
-    for (int i = 0; i < kDrugs; ++i) {
-        NetworkDrug& drug = m_drugs[i];
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        NetworkDrug& drug = m_params.m_drugs[i];
         if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
             continue;
         CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(drug.modulator)];
@@ -115,7 +115,7 @@ void NetworkRunControl::ResolveDrugBlockLists()
                 if (channel->m_strShortName == name)
                     apply(*channel);
     };
-    for (const NetworkDrug& drug : m_drugs) {
+    for (const NetworkDrug& drug : m_params.m_drugs) {
         if (!acting(drug, NetworkDrug::kActivate))
             continue;
         const double s = DrugFraction(drug.strength);
@@ -125,7 +125,7 @@ void NetworkRunControl::ResolveDrugBlockLists()
                     c.m_dUnblockedFraction = 1 - (1 - s) * (1 - c.m_dUnblockedFraction);
             });
     }
-    for (const NetworkDrug& drug : m_drugs) {
+    for (const NetworkDrug& drug : m_params.m_drugs) {
         if (!acting(drug, NetworkDrug::kBlock))
             continue;
         const double s = DrugFraction(drug.strength);
@@ -140,15 +140,15 @@ void NetworkRunControl::ResolveDrugBlockLists()
     }
     for (int n = 0; n < NeuronCount(); ++n)
         for (const auto& channel : Neuron(n)->m_channels)
-            if ((m_ttx.applied && channel->m_strShortName.contains(QLatin1String("Na"))) ||
-                (m_cd.applied && channel->m_strShortName.contains(QLatin1String("Ca"))))
+            if ((m_params.m_ttx.applied && channel->m_strShortName.contains(QLatin1String("Na"))) ||
+                (m_params.m_cd.applied && channel->m_strShortName.contains(QLatin1String("Ca"))))
                 channel->m_dUnblockedFraction = 0.0;
 
     DrugTypeFactors blockS, activateS, blockN, activateN, electrical;
     for (DrugTypeFactors* f : {&blockS, &activateS, &blockN, &activateN, &electrical})
         f->fill(1.0);
     bool activatesTypes = false;
-    for (const NetworkDrug& drug : m_drugs) {
+    for (const NetworkDrug& drug : m_params.m_drugs) {
         const bool activate = acting(drug, NetworkDrug::kActivate);
         if (!activate && !acting(drug, NetworkDrug::kBlock))
             continue;
@@ -200,21 +200,21 @@ void NetworkRunControl::ResolveDrugBlockLists()
         neuron.m_bTonicNonSpiking = anyAbove0(neuron.m_dTonicNonSpiking) ? 1 : 0;
     }
 
-    bool anyOn = m_ttx.applied || m_cd.applied;
-    for (const NetworkDrug& drug : m_drugs)
+    bool anyOn = m_params.m_ttx.applied || m_params.m_cd.applied;
+    for (const NetworkDrug& drug : m_params.m_drugs)
         anyOn = anyOn || drug.applied;
     m_bDrugActive = anyOn ? 1 : 0;
-    m_env.spikesOff = m_ttx.applied;
-    m_env.synapsesOff = m_cd.applied;
+    m_env.spikesOff = m_params.m_ttx.applied;
+    m_env.synapsesOff = m_params.m_cd.applied;
     if (m_nStepCount >= 0)
         m_monitorTrace.AddPoint(m_nStepCount);
 }
 
-std::array<NetworkDrugDefinition, CNetworkData::kDrugs> NetworkRunControl::DrugDefinitions() const
+std::array<NetworkDrugDefinition, NetworkParams::kDrugs> NetworkRunControl::DrugDefinitions() const
 {
-    std::array<NetworkDrugDefinition, kDrugs> definitions;
-    for (int i = 0; i < kDrugs; ++i) {
-        const NetworkDrug& d = m_drugs[i];
+    std::array<NetworkDrugDefinition, NetworkParams::kDrugs> definitions;
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        const NetworkDrug& d = m_params.m_drugs[i];
         definitions[size_t(i)] = {d.name, d.channels, d.spiking, d.nonSpiking, d.electrical, d.action, d.modulator};
     }
     return definitions;
@@ -225,13 +225,13 @@ bool NetworkRunControl::DrugRunInProgress() const
     return m_env.types && (RunState == RUN_RUNNING || RunState == RUN_PAUSED);
 }
 
-void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited)
+void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, NetworkParams::kDrugs>& edited)
 {
     const bool running = DrugRunInProgress();
-    bool reapply[kDrugs] = {};
+    bool reapply[NetworkParams::kDrugs] = {};
     bool leaving = false;
-    for (int i = 0; i < kDrugs; ++i) {
-        const NetworkDrug& d = m_drugs[i];
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        const NetworkDrug& d = m_params.m_drugs[i];
         const NetworkDrugDefinition& e = edited[size_t(i)];
         reapply[i] = d.applied && !e.name.isEmpty();
         // A modulator applied under its old definition gives its amount back first.
@@ -243,8 +243,8 @@ void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, kDru
     }
     if (leaving)
         ResolveDrugBlockLists();
-    for (int i = 0; i < kDrugs; ++i) {
-        NetworkDrug& d = m_drugs[i];
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        NetworkDrug& d = m_params.m_drugs[i];
         const NetworkDrugDefinition& e = edited[size_t(i)];
         d.name = e.name;
         d.channels = e.channels;
@@ -260,7 +260,7 @@ void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, kDru
         else if (reapply[i])
             d.applied = 1;
     }
-    BuildActivatorNames();
+    m_params.BuildActivatorNames();
     if (running)
         ResolveDrugBlockLists();
     if (m_pDoc) {
@@ -273,8 +273,8 @@ void NetworkRunControl::DrugsEdited()
 {
     if (!DrugRunInProgress())
         return; // the next run's preparation takes everything as it is
-    for (int i = 0; i < kDrugs; ++i) {
-        const NetworkDrug& d = m_drugs[i];
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        const NetworkDrug& d = m_params.m_drugs[i];
         if (!d.applied || d.name.isEmpty() || d.action != NetworkDrug::kModulate)
             continue;
         const double amount = std::max(d.strength, 0.0);
@@ -312,17 +312,17 @@ void NetworkRunControl::RetimeDrugs(std::int32_t now)
         m_nOnStep[slot] = on;
         m_nOffStep[slot] = off;
     };
-    for (int i = 0; i < kDrugs; ++i)
-        retime(m_drugs[i], i);
-    retime(m_ttx, kTtxSlot);
-    retime(m_cd, kCdSlot);
+    for (int i = 0; i < NetworkParams::kDrugs; ++i)
+        retime(m_params.m_drugs[i], i);
+    retime(m_params.m_ttx, kTtxSlot);
+    retime(m_params.m_cd, kCdSlot);
     NoteNextDrugSwitch(now);
 }
 
 void NetworkRunControl::NoteNextDrugSwitch(std::int32_t step)
 {
     std::int32_t next = INT32_MAX;
-    for (int slot = 0; slot < kDrugs + 2; ++slot)
+    for (int slot = 0; slot < NetworkParams::kDrugs + 2; ++slot)
         for (const std::int32_t s : {m_nOnStep[slot], m_nOffStep[slot]})
             if (s > step)
                 next = std::min(next, s);
@@ -359,11 +359,11 @@ void NetworkRunControl::ApplyTimedDrugs()
             }
         }
     };
-    for (int i = 0; i < kDrugs; ++i)
-        if (!m_drugs[i].name.isEmpty())
-            apply(m_drugs[i], i, &m_bSwitchedOn[i], &m_bSwitchedOff[i]);
-    apply(m_ttx, kTtxSlot, nullptr, nullptr);
-    apply(m_cd, kCdSlot, nullptr, nullptr);
+    for (int i = 0; i < NetworkParams::kDrugs; ++i)
+        if (!m_params.m_drugs[i].name.isEmpty())
+            apply(m_params.m_drugs[i], i, &m_bSwitchedOn[i], &m_bSwitchedOff[i]);
+    apply(m_params.m_ttx, kTtxSlot, nullptr, nullptr);
+    apply(m_params.m_cd, kCdSlot, nullptr, nullptr);
     NoteNextDrugSwitch(step);
     if (changed)
         ResolveDrugBlockLists();

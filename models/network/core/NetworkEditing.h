@@ -25,10 +25,11 @@
 class CArchive;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData, public NetworkCircuit, public NetworkParams, public NetworkRunState {
+class NetworkEditing : public CScrollingScopeData, public NetworkCircuit, public NetworkRunState {
 public:
     // The network's parts.
     SynapseTypeTables m_types;
+    NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;
     NetworkLayoutSettings m_layout;
 

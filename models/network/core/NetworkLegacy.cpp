@@ -102,11 +102,12 @@ void CNetworkData::ReadLegacyBitmap(CArchive& ar)
 
 void CNetworkData::ReadLegacySettings(CArchive& ar)
 {
-    ar >> m_layout.m_bDrugsSection >> m_ttx.applied >> m_cd.applied;
+    ar >> m_layout.m_bDrugsSection >> m_params.m_ttx.applied >> m_params.m_cd.applied;
     for (int i = 0; i < 4; ++i)
-        ar >> m_drugs[i].applied;
+        ar >> m_params.m_drugs[i].applied;
     for (int i = 0; i < 4; ++i)
-        ar >> m_drugs[i].name >> m_drugs[i].spiking >> m_drugs[i].nonSpiking >> m_drugs[i].electrical;
+        ar >> m_params.m_drugs[i].name >> m_params.m_drugs[i].spiking >> m_params.m_drugs[i].nonSpiking >>
+            m_params.m_drugs[i].electrical;
     ar >> m_nDisplayMode >> m_traceChoice.m_nResultsWordsB[0] >> m_traceChoice.m_nResultsWordsB[1] >>
         m_traceChoice.m_nResultsWordsA[1] >> m_traceChoice.m_nResultsWordsA[2];
     const std::int32_t scroll = ar.ReadInt();
@@ -118,8 +119,8 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
     for (int i = 0; i < kLegacyAxes; ++i)
         ReadLegacyAxis(ar, m_axes[i], true);
     ReadLegacyAxis(ar, m_extraAxis, false);
-    ar >> m_bRetainHebb;
-    m_bHebbInArchive = m_bRetainHebb != 0 ? 1 : 0;
+    ar >> m_params.m_bRetainHebb;
+    m_bHebbInArchive = m_params.m_bRetainHebb != 0 ? 1 : 0;
     m_bMemoryStale = m_bHebbInArchive == 0;
     for (int i = 0; i < kPaletteSize; ++i)
         for (auto& palette : m_layout.m_crPalettes)
@@ -138,9 +139,9 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
                   NetworkLayoutSettings::kAllowConnexions, NetworkLayoutSettings::kAllowSwitchDisplay,
                   NetworkLayoutSettings::kAllowZap})
         ar >> m_layout.m_bPuzzle[p];
-    ar >> m_bCriticalPeriod >> m_dCriticalStart >> m_dCriticalEnd;
+    ar >> m_params.m_bCriticalPeriod >> m_params.m_dCriticalStart >> m_params.m_dCriticalEnd;
     ar >> m_layout.m_dHebbDisplayLow >> m_layout.m_dHebbDisplayHigh;
-    ar >> m_layout.m_bColourByType >> m_bFreezeMemory;
+    ar >> m_layout.m_bColourByType >> m_params.m_bFreezeMemory;
     ar.ReadInt();
 }
 

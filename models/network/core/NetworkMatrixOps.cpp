@@ -104,7 +104,7 @@ void NetworkParams::SetRandomStrengthPercent(const RandomStrengthPercent& p)
 
 void NetworkEditing::SpecifyRandomStrength(const RandomStrengthPercent& p)
 {
-    SetRandomStrengthPercent(p);
+    m_params.SetRandomStrengthPercent(p);
     for (const auto& item : m_cxList)
         ApplyRandomStrength(static_cast<CNetworkConnexion&>(*item));
 }

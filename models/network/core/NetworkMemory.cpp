@@ -20,7 +20,7 @@ constexpr const char* kHebbListHeader = "Neuron\tSource\tBase cond\tCurrent cond
 
 bool ChooseRunValues(CNetworkData& network)
 {
-    if (network.m_bUseRandomParams && network.m_bParamsEachRun)
+    if (network.m_params.m_bUseRandomParams && network.m_params.m_bParamsEachRun)
         for (int i = 0; i < network.NeuronCount(); ++i)
             network.Neuron(i)->ApplyRandomVariation();
     network.AnyNeuronMatchesRandomTarget();

@@ -39,7 +39,7 @@ bool NetworkEditing::AnyNeuronMatchesRandomTarget()
 {
     bool any = false;
     for (int i = 0; i < NeuronCount(); ++i)
-        any = Neuron(i)->SelectWorkingValues(m_bUseRandomParams) == 1 || any;
+        any = Neuron(i)->SelectWorkingValues(m_params.m_bUseRandomParams) == 1 || any;
     return any;
 }
 
@@ -80,7 +80,7 @@ std::vector<int> NetworkEditing::GetNeuromodTypesInUse() const
     std::vector<int> types;
     for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
         types.push_back(NeuromodMarker(i)->m_nModulator);
-    for (const NetworkDrug& drug : m_drugs)
+    for (const NetworkDrug& drug : m_params.m_drugs)
         if (!drug.name.isEmpty() && drug.action == NetworkDrug::kModulate)
             types.push_back(drug.modulator);
     std::sort(types.begin(), types.end());

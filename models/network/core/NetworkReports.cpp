@@ -45,9 +45,9 @@ const char* ActionWord(std::int32_t action)
 
 bool AnyTimed(const CNetworkData& network)
 {
-    if (network.m_ttx.timed || network.m_cd.timed)
+    if (network.m_params.m_ttx.timed || network.m_params.m_cd.timed)
         return true;
-    for (const NetworkDrug& d : network.m_drugs)
+    for (const NetworkDrug& d : network.m_params.m_drugs)
         if (d.timed)
             return true;
     return false;
@@ -55,7 +55,7 @@ bool AnyTimed(const CNetworkData& network)
 
 bool ShowsRandomised(const CNetworkData& network)
 {
-    return network.m_bUseRandomParams && network.AnyNeuronFlagged();
+    return network.m_params.m_bUseRandomParams && network.AnyNeuronFlagged();
 }
 
 } // namespace
@@ -97,7 +97,7 @@ QString GetNeuronText(CNetworkData& network, int neuron)
                    QLatin1Char('\n') + n.GetDescriptionText();
     if (n.m_bZapped)
         text += QStringLiteral("State:\tZAPPED\n");
-    if (network.m_bUseRandomParams && n.HasVariedParameters())
+    if (network.m_params.m_bUseRandomParams && n.HasVariedParameters())
         text += S() + QStringLiteral("RANDOMIZED PROPERTIES\n") + n.GetParamsText(true, neuron) + QLatin1Char('\n');
     return text;
 }
@@ -142,8 +142,8 @@ QString GetDrugsText(const CNetworkData& network)
     QString text = QStringLiteral("DRUGS and/or LIGHT\n\nTarget Definitions\n"
                                   "#\tName\tVolt-Dep Channels\tSpiking syn\tNon-spiking syn\tElectrical syn\tAction\t "
                                   "Neuromod type\n");
-    for (int i = 0; i < CNetworkData::kDrugs; ++i) {
-        const NetworkDrug& d = network.m_drugs[i];
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        const NetworkDrug& d = network.m_params.m_drugs[i];
         if (d.name.isEmpty())
             continue;
         const bool modulates = d.action == NetworkDrug::kModulate && d.modulator >= 0 && d.modulator < 26;
@@ -158,12 +158,13 @@ QString GetDrugsText(const CNetworkData& network)
         return text + S() + S() + QLatin1Char('\n');
     text += QStringLiteral("\nDrug/Light Timed Application and Strength\n"
                            "#\tName\tAction\tOn time\tDuration\tRepeat gap\tStrength\n");
-    for (const auto& [agent, label] : {std::pair{&network.m_ttx, "TTX"}, std::pair{&network.m_cd, "Cd"}})
+    for (const auto& [agent, label] :
+         {std::pair{&network.m_params.m_ttx, "TTX"}, std::pair{&network.m_params.m_cd, "Cd"}})
         if (agent->timed)
             text += FormatC("-\t%s\tblock\t%lf\t%lf\t", label, agent->onTime, agent->duration) +
                     GapText(agent->repeat, agent->repeatGap) + QStringLiteral("\t1\n");
-    for (int i = 0; i < CNetworkData::kDrugs; ++i) {
-        const NetworkDrug& d = network.m_drugs[i];
+    for (int i = 0; i < NetworkParams::kDrugs; ++i) {
+        const NetworkDrug& d = network.m_params.m_drugs[i];
         if (!d.timed)
             continue;
         text += QString::number(i + 1) + QLatin1Char('\t') + d.name + QLatin1Char('\t') +
@@ -177,7 +178,7 @@ bool HasNeuromodulators(const CNetworkData& network)
 {
     if (!network.m_neuromodMarkers.IsEmpty())
         return true;
-    for (const NetworkDrug& d : network.m_drugs)
+    for (const NetworkDrug& d : network.m_params.m_drugs)
         if (d.action == NetworkDrug::kModulate)
             return true;
     return false;

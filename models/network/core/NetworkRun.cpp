@@ -184,8 +184,9 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         if (m >= 0 && m < SynapseTypeTables::kCount)
             m_nNeuromodLive |= 1u << m;
     // The types have just been reset: an applied modulator goes back onto its baseline.
-    for (int i = 0; i < kDrugs; ++i)
-        if (!m_drugs[i].name.isEmpty() && m_drugs[i].action == NetworkDrug::kModulate && m_drugs[i].applied)
+    for (int i = 0; i < NetworkParams::kDrugs; ++i)
+        if (!m_params.m_drugs[i].name.isEmpty() && m_params.m_drugs[i].action == NetworkDrug::kModulate &&
+            m_params.m_drugs[i].applied)
             m_bSwitchedOn[i] = 1;
 
     for (CNetworkSpikingSynapse& type : m_types.m_spikingTypes) {
@@ -201,12 +202,12 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
 
     m_bLearningSuspended = LearningSuspendedAt(0);
     // A kept memory already holds its random factor.
-    const bool keepMemory = m_bHebbRandomised || (m_bRetainHebb && !m_bMemoryStale);
+    const bool keepMemory = m_bHebbRandomised || (m_params.m_bRetainHebb && !m_bMemoryStale);
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
         cx.m_spikeQueue.clear();
         cx.m_learningQueue.clear();
-        if (m_bUseRandomStrength && m_bStrengthEachRun)
+        if (m_params.m_bUseRandomStrength && m_params.m_bStrengthEachRun)
             ApplyRandomStrength(cx);
         m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, keepMemory, m_bLearningSuspended != 0);
     }
@@ -342,9 +343,9 @@ void NetworkRunControl::LoadStimulusFile()
 
 std::int32_t NetworkRunControl::LearningSuspendedAt(double t) const
 {
-    if (m_bFreezeMemory)
+    if (m_params.m_bFreezeMemory)
         return 1;
-    return m_bCriticalPeriod && (t < m_dCriticalStart || t > m_dCriticalEnd) ? 1 : 0;
+    return m_params.m_bCriticalPeriod && (t < m_params.m_dCriticalStart || t > m_params.m_dCriticalEnd) ? 1 : 0;
 }
 
 bool NetworkRunControl::Step(bool settle)

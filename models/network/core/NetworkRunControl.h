@@ -126,8 +126,8 @@ public:
     // slot whose name is now empty is switched off, the activator names are rebuilt and
     // the views told (HINT_NETWORK_DRUGS). During a run the next step works with them: an
     // applied modulator whose type or action changed leaves its old type's baseline.
-    std::array<NetworkDrugDefinition, kDrugs> DrugDefinitions() const;
-    void DefineDrugs(const std::array<NetworkDrugDefinition, kDrugs>& edited);
+    std::array<NetworkDrugDefinition, NetworkParams::kDrugs> DrugDefinitions() const;
+    void DefineDrugs(const std::array<NetworkDrugDefinition, NetworkParams::kDrugs>& edited);
     // The timed switching of the drug slots, TTX and Cd at the present step.
     void ApplyTimedDrugs();
     // Notes the first on or off step of any slot after step.

@@ -45,13 +45,13 @@ void NetworkRunControl::ApplyDrugByHand(int slot, bool on)
     const std::int32_t flag = on ? 1 : 0;
     const bool running = DrugRunInProgress();
     if (slot == kTtxSlot) {
-        m_ttx.applied = flag;
+        m_params.m_ttx.applied = flag;
     } else if (slot == kCdSlot) {
-        m_cd.applied = flag;
-    } else if (slot >= 0 && slot < kDrugs) {
-        if (m_drugs[slot].applied == flag)
+        m_params.m_cd.applied = flag;
+    } else if (slot >= 0 && slot < NetworkParams::kDrugs) {
+        if (m_params.m_drugs[slot].applied == flag)
             return;
-        m_drugs[slot].applied = flag;
+        m_params.m_drugs[slot].applied = flag;
         // A run takes the change as an application or a removal; the next run's
         // preparation takes the flags as they are.
         if (running)

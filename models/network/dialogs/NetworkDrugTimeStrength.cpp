@@ -46,10 +46,10 @@ CNetworkDrugTimeStrength::Timing CNetworkDrugTimeStrength::TimingOf(int row) con
         return Timing{a.timed, a.repeat, a.onTime, a.duration, a.repeatGap, a.onProps, a.durationProps, a.gapProps};
     };
     if (row == kTtxRow)
-        return timing(m_network.m_ttx);
+        return timing(m_network.m_params.m_ttx);
     if (row == kCdRow)
-        return timing(m_network.m_cd);
-    return timing(m_network.m_drugs[row]);
+        return timing(m_network.m_params.m_cd);
+    return timing(m_network.m_params.m_drugs[row]);
 }
 
 void CNetworkDrugTimeStrength::Build()
@@ -127,13 +127,13 @@ void CNetworkDrugTimeStrength::BindEdits()
         m_pGap[r]->Bind(&t.gap, &t.gapProps);
     }
     for (int r = 0; r < kSlots; ++r)
-        m_pStrength[r]->Bind(&m_network.m_drugs[r].strength, &m_network.m_drugs[r].strengthProps);
+        m_pStrength[r]->Bind(&m_network.m_params.m_drugs[r].strength, &m_network.m_params.m_drugs[r].strengthProps);
 }
 
 void CNetworkDrugTimeStrength::RefreshEffects()
 {
     for (int r = 0; r < kSlots; ++r) {
-        NetworkDrug& drug = m_network.m_drugs[r];
+        NetworkDrug& drug = m_network.m_params.m_drugs[r];
         const bool modulate = drug.action == NetworkDrug::kModulate;
         if (modulate) {
             drug.strengthProps.m_dMax = DBL_MAX;
@@ -198,7 +198,8 @@ void CNetworkDrugTimeStrength::OnApply()
 {
     for (int r = 0; r < kRows; ++r) {
         const Timing t = TimingOf(r);
-        m_saved[r] = {t.timed, t.repeat, t.on, t.duration, t.gap, r < kSlots ? m_network.m_drugs[r].strength : 0.0};
+        m_saved[r] = {t.timed,    t.repeat, t.on,
+                      t.duration, t.gap,    r < kSlots ? m_network.m_params.m_drugs[r].strength : 0.0};
     }
 }
 
@@ -213,7 +214,7 @@ void CNetworkDrugTimeStrength::OnRevert()
         t.duration = s.duration;
         t.gap = s.gap;
         if (r < kSlots)
-            m_network.m_drugs[r].strength = s.strength;
+            m_network.m_params.m_drugs[r].strength = s.strength;
     }
     UpdateData(false);
     RefreshEffects();

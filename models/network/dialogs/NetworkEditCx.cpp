@@ -101,7 +101,7 @@ CNetworkEditCx::CNetworkEditCx(CNetworkData& network, QWidget* parent)
     m_pTo->AttachBound(IDC_TO, IDC_TO_SPIN, this, &m_nTo);
     m_pTo->m_nMaxID = maxId;
     m_pDelay = new CNumericEditWithSpin(this);
-    m_pDelay->Bind(&m_dDelay, &m_network.m_spareProps);
+    m_pDelay->Bind(&m_dDelay, &m_network.m_params.m_spareProps);
     m_pDelay->Subclass(IDC_DELAY, IDC_DELAY_SPIN, this);
     for (int id : {IDC_SPIKING, IDC_NONSPIKING, IDC_ELECTRICAL})
         connect(GetDlgItemAs<QRadioButton>(this, id), &QRadioButton::clicked, this, [this, id] {
@@ -177,7 +177,7 @@ void CNetworkEditCx::DoDataExchange(CDataExchange* pDX)
     EditCxNeuron(pDX, IDC_FROM, m_nFrom, m_network.NeuronCount());
     EditCxNeuron(pDX, IDC_TO, m_nTo, m_network.NeuronCount());
     if (pDX->m_bSaveAndValidate && m_pDelay->isEnabled() && m_pDelay->isModified()) {
-        const CNumericSpinProps& limits = m_network.m_spareProps;
+        const CNumericSpinProps& limits = m_network.m_params.m_spareProps;
         double typed = m_dDelay;
         DDX_Text(pDX, IDC_DELAY, typed);
         DDV_MinMaxDouble(pDX, typed, limits.m_dMin, limits.m_dMax);

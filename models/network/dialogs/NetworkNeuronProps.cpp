@@ -314,7 +314,7 @@ void CNetworkNeuronProps::OnValueChanged(int id)
 void CNetworkNeuronProps::Edited()
 {
     // The run takes the nominal values, or the drawn ones, as its start would.
-    Neuron().SelectWorkingValues(Network().m_bUseRandomParams);
+    Neuron().SelectWorkingValues(Network().m_params.m_bUseRandomParams);
     m_host.Edited({EditorEdit::kNeurons});
 }
 
@@ -437,7 +437,7 @@ bool CNetworkNeuronProps::OnApply()
     for (int target : m_extended) {
         CNetworkNeuron* n = Network().Neuron(target);
         CopyPermitted(*m_RevertCopy, *n, permitted);
-        n->SelectWorkingValues(Network().m_bUseRandomParams);
+        n->SelectWorkingValues(Network().m_params.m_bUseRandomParams);
     }
     m_host.Edited({EditorEdit::kCircuit});
     m_host.Edited({EditorEdit::kNeurons});

@@ -110,7 +110,7 @@ bool CNetworkNeuronRandomPropsDlg::OnInitDialog()
     AddTooltips();
     SetDlgItemText(IDC_COUNT, FormatC("neuron count = %d", m_network.NeuronCount()));
     for (int r = 0; r < kParams; ++r)
-        m_pCV[r]->Bind(&m_dCV[r], &m_network.m_spareProps); // the network's CV record
+        m_pCV[r]->Bind(&m_dCV[r], &m_network.m_params.m_spareProps); // the network's CV record
     ShowSource();
     return true;
 }
@@ -221,7 +221,7 @@ void CNetworkNeuronRandomPropsDlg::OnCellEdited(int row, const QString& text)
         AfxMessageBox(QStringLiteral("The % Coefficient of Variation must be in the range 0 - 100"),
                       MB_OK | MB_ICONWARNING);
         // Within the range the message names, and within the network's CV record.
-        const CNumericSpinProps& record = m_network.m_spareProps;
+        const CNumericSpinProps& record = m_network.m_params.m_spareProps;
         const double low = std::max(0.0, record.m_dMin);
         cv = std::clamp(cv, low, std::max(low, std::min(100.0, record.m_dMax)));
     }
@@ -286,7 +286,7 @@ void CNetworkNeuronRandomPropsDlg::OnOK()
         targets.push_back(m_nSource);
     for (int n : targets)
         ApplyTo(n);
-    m_network.m_bUseRandomParams = m_bSetUseRandom && m_network.AnyNeuronFlagged() ? 1 : 0;
+    m_network.m_params.m_bUseRandomParams = m_bSetUseRandom && m_network.AnyNeuronFlagged() ? 1 : 0;
     // Every neuron's working values follow the use flags and the network's switch as it
     // now stands; a paused run takes them at its next step.
     m_network.AnyNeuronMatchesRandomTarget();

@@ -105,7 +105,7 @@ void CRandomPartialBlock::OnOK()
 
 bool SpecifyNetworkRandomStrength(CNetworkData& network, QWidget* parent)
 {
-    RandomStrengthPercent p = network.GetRandomStrengthPercent();
+    RandomStrengthPercent p = network.m_params.GetRandomStrengthPercent();
     CRandomPartialBlock dlg(parent);
     dlg.m_dUpper = p.upper;
     dlg.m_dLower = p.lower;

@@ -214,8 +214,8 @@ const Rule kRules[] = {
     {ID_NET_DELETE_ALL_CX, CxEditRule},
     {ID_NET_ADD_NEUROMOD_OUTPUT, CxEditRule},
     {ID_NET_CHAIN_CX, [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && d.NeuronCount() >= 2); }},
-    {ID_NET_USE_RANDOM_STRENGTH, [](const D& d, const S&) { return Checked(d.m_bUseRandomStrength != 0); }},
-    {ID_NET_STRENGTH_EACH_RUN, [](const D& d, const S&) { return Checked(d.m_bStrengthEachRun != 0); }},
+    {ID_NET_USE_RANDOM_STRENGTH, [](const D& d, const S&) { return Checked(d.m_params.m_bUseRandomStrength != 0); }},
+    {ID_NET_STRENGTH_EACH_RUN, [](const D& d, const S&) { return Checked(d.m_params.m_bStrengthEachRun != 0); }},
     {ID_NET_RERANDOMIZE_MATRICES, AnyMatrixRule},
     {ID_NET_MATRICES_EACH_RUN,
      [](const D& d, const S&) { return Checked(d.m_bMatricesEachRun != 0, !d.m_matrices.empty()); }},
@@ -242,13 +242,13 @@ const Rule kRules[] = {
     {ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, NeuromodDeleteRule},
     // Neuron > Randomize properties.
     {ID_NET_USE_RANDOM_PARAMS,
-     [](const D& d, const S&) { return Checked(d.m_bUseRandomParams != 0, d.AnyNeuronFlagged()); }},
+     [](const D& d, const S&) { return Checked(d.m_params.m_bUseRandomParams != 0, d.AnyNeuronFlagged()); }},
     {ID_NET_PARAMS_EACH_RUN,
      [](const D& d, const S&) {
-         return Checked(d.m_bParamsEachRun != 0, d.m_bUseRandomParams != 0 && d.AnyNeuronFlagged());
+         return Checked(d.m_params.m_bParamsEachRun != 0, d.m_params.m_bUseRandomParams != 0 && d.AnyNeuronFlagged());
      }},
     {ID_NET_LIST_RANDOMIZED_PARAMS,
-     [](const D& d, const S&) { return Enabled(d.m_bUseRandomParams != 0 && d.AnyNeuronFlagged()); }},
+     [](const D& d, const S&) { return Enabled(d.m_params.m_bUseRandomParams != 0 && d.AnyNeuronFlagged()); }},
     // Synapses > Clipboard.
     {ID_NET_COPY_SPIKING_TYPES,
      [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},

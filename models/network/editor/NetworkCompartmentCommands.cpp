@@ -168,14 +168,14 @@ void AddSwitchCommands(INetworkSetupView& view)
     });
     view.OfferCommand(ID_NET_USE_RANDOM_PARAMS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
-            data->m_bUseRandomParams = !data->m_bUseRandomParams;
+            data->m_params.m_bUseRandomParams = !data->m_params.m_bUseRandomParams;
             data->AnyNeuronMatchesRandomTarget();
             view.Edited({EditorEdit::kNeurons});
         }
     });
     view.OfferCommand(ID_NET_PARAMS_EACH_RUN, [&view] {
         if (CNetworkData* data = view.Circuit()) {
-            data->m_bParamsEachRun = !data->m_bParamsEachRun;
+            data->m_params.m_bParamsEachRun = !data->m_params.m_bParamsEachRun;
             view.MarkModified();
         }
     });

@@ -248,10 +248,12 @@ void CNetworkControlDlg::UpdateDrugLabels()
         box->setChecked(applied != 0);
         box->setEnabled(named);
     };
-    show(IDC_TTX, data->m_ttx.timed ? QStringLiteral("TTX*") : QStringLiteral("TTX"), data->m_ttx.applied, true);
-    show(IDC_CD, data->m_cd.timed ? QStringLiteral("Cd*") : QStringLiteral("Cd"), data->m_cd.applied, true);
+    show(IDC_TTX, data->m_params.m_ttx.timed ? QStringLiteral("TTX*") : QStringLiteral("TTX"),
+         data->m_params.m_ttx.applied, true);
+    show(IDC_CD, data->m_params.m_cd.timed ? QStringLiteral("Cd*") : QStringLiteral("Cd"), data->m_params.m_cd.applied,
+         true);
     for (int i = 0; i < kDrugs; ++i) {
-        const NetworkDrug& drug = data->m_drugs[i];
+        const NetworkDrug& drug = data->m_params.m_drugs[i];
         show(IDC_DRUG + i, NcDrugCaption(drug.name, drug.timed), drug.applied, !drug.name.isEmpty());
     }
 }

@@ -181,7 +181,7 @@ void AddCxCommands(INetworkSetupView& view)
     for (const auto& entry : switches)
         view.OfferCommand(entry.first, [&view, flag = entry.second] {
             if (CNetworkData* data = view.Circuit()) {
-                data->*flag = data->*flag ? 0 : 1;
+                data->m_params.*flag = data->m_params.*flag ? 0 : 1;
                 view.MarkModified();
             }
         });
@@ -201,7 +201,7 @@ bool EditConnexion(INetworkSetupView& view, int index)
     dlg.m_dDelay = cx->m_dDelay;
     dlg.m_dRandomFactor = cx->m_dRandomFactor;
     dlg.m_dGain = cx->m_dGain;
-    dlg.m_bShowRandom = data->m_bUseRandomStrength;
+    dlg.m_bShowRandom = data->m_params.m_bUseRandomStrength;
     if (dlg.DoModal() != IDOK)
         return false;
     bool asked = false;

@@ -362,9 +362,9 @@ void CNetworkResultsCommands::AddToolCommands()
         NR::ID_NET_SETTLING_TIME,
         [this] {
             if (Data())
-                CSettlingTime::Edit(&m_view, Data()->m_dSettling);
+                CSettlingTime::Edit(&m_view, Data()->m_params.m_dSettling);
         },
-        [this](CCmdUI* ui) { ui->SetCheck(Data() && Data()->m_dSettling > 0); });
+        [this](CCmdUI* ui) { ui->SetCheck(Data() && Data()->m_params.m_dSettling > 0); });
     AddCommand(
         NR::ID_NET_TIMING,
         [this] {
@@ -421,26 +421,28 @@ void CNetworkResultsCommands::AddMemoryCommands()
         NR::ID_NET_RETAIN_HEBB, [this] { Data()->HebbMemory().ToggleRetain(); },
         [this](CCmdUI* ui) {
             ui->Enable(Hebbian());
-            ui->SetCheck(Data() && Data()->m_bRetainHebb ? 1 : 0);
+            ui->SetCheck(Data() && Data()->m_params.m_bRetainHebb ? 1 : 0);
         });
     AddCommand(
         NR::ID_NET_SET_CRITICAL_PERIOD,
-        [this] { CNetworkCriticalPeriod::Edit(&m_view, Data()->m_dCriticalStart, Data()->m_dCriticalEnd); },
+        [this] {
+            CNetworkCriticalPeriod::Edit(&m_view, Data()->m_params.m_dCriticalStart, Data()->m_params.m_dCriticalEnd);
+        },
         [hebbianStopped](CCmdUI* ui) { ui->Enable(hebbianStopped()); });
     AddCommand(
-        NR::ID_NET_USE_CRITICAL_PERIOD, [this] { Toggle(Data()->m_bCriticalPeriod); },
+        NR::ID_NET_USE_CRITICAL_PERIOD, [this] { Toggle(Data()->m_params.m_bCriticalPeriod); },
         [this, hebbianStopped](CCmdUI* ui) {
             ui->Enable(hebbianStopped());
-            ui->SetCheck(Hebbian() && Data()->m_bCriticalPeriod ? 1 : 0);
+            ui->SetCheck(Hebbian() && Data()->m_params.m_bCriticalPeriod ? 1 : 0);
         });
     AddCommand(
         NR::ID_NET_LIST_HEBB, [this] { ListHebbMemory(); },
-        [this, hebbianStopped](CCmdUI* ui) { ui->Enable(hebbianStopped() && Data()->m_bRetainHebb); });
+        [this, hebbianStopped](CCmdUI* ui) { ui->Enable(hebbianStopped() && Data()->m_params.m_bRetainHebb); });
     AddCommand(
-        NR::ID_NET_FREEZE_MEMORY, [this] { Toggle(Data()->m_bFreezeMemory); },
+        NR::ID_NET_FREEZE_MEMORY, [this] { Toggle(Data()->m_params.m_bFreezeMemory); },
         [this](CCmdUI* ui) {
             ui->Enable(Hebbian());
-            ui->SetCheck(Data() && Data()->m_bFreezeMemory ? 1 : 0);
+            ui->SetCheck(Data() && Data()->m_params.m_bFreezeMemory ? 1 : 0);
         });
 }
 

@@ -263,7 +263,7 @@ bool CNetworkResultsRun::Prepare()
         m_pView->RepaintLayout();
     if (!d.PrepareRun(true))
         return false;
-    if (d.m_dSettling > 0 && !Settle()) {
+    if (d.m_params.m_dSettling > 0 && !Settle()) {
         d.ClearSpikeQueues();
         return false;
     }
@@ -275,9 +275,9 @@ bool CNetworkResultsRun::Prepare()
 bool CNetworkResultsRun::Settle()
 {
     CNetworkData& d = m_data;
-    const long steps = long(CSettlingTime::Steps(d.m_dSettling, d.m_dStep));
+    const long steps = long(CSettlingTime::Steps(d.m_params.m_dSettling, d.m_dStep));
     std::unique_ptr<CInterruptProg> progress;
-    if (d.m_dSettling > kQuietSettleMs && m_pView)
+    if (d.m_params.m_dSettling > kQuietSettleMs && m_pView)
         progress = OpenSettleProgress(m_pView->ProgressParent());
     m_nSettledSteps = 0;
     QElapsedTimer sinceLook;

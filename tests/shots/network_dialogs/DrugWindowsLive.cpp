@@ -66,15 +66,15 @@ TEST_F(DrugWindowsLive, TimedApplication)
     TypeInto(Item(dlg, T::IDC_ON + 1), QStringLiteral("0.05"));
     TypeInto(Item(dlg, T::IDC_STRENGTH + 1), QStringLiteral("0.6"));
     ClickOn(Item(dlg, T::IDC_AUTO + T::kTtxRow));
-    EXPECT_EQ(editor.network.m_drugs[1].timed, 1);
-    EXPECT_DOUBLE_EQ(editor.network.m_drugs[1].onTime, 50);
+    EXPECT_EQ(editor.network.m_params.m_drugs[1].timed, 1);
+    EXPECT_DOUBLE_EQ(editor.network.m_params.m_drugs[1].onTime, 50);
     EXPECT_TRUE(Item(dlg, T::IDC_GAP + 1)->isEnabled());
     EXPECT_FALSE(Item(dlg, T::IDC_GAP + T::kTtxRow)->isEnabled());
     Shoot(dlg, "network-drug-timing.png");
     PressKey("Escape"); // Cancel: back to the values at opening
     EXPECT_EQ(editor.closed.size(), 1u);
-    EXPECT_EQ(editor.network.m_drugs[1].timed, 0);
-    EXPECT_DOUBLE_EQ(editor.network.m_drugs[1].strength, 1.0);
+    EXPECT_EQ(editor.network.m_params.m_drugs[1].timed, 0);
+    EXPECT_DOUBLE_EQ(editor.network.m_params.m_drugs[1].strength, 1.0);
 }
 
 TEST_F(DrugWindowsLive, TonicInput)

@@ -115,13 +115,13 @@ TEST_F(NetworkResultsToolsLive, CriticalPeriodTypedAndEntered)
         ClickOn(dlg->GetDlgItem(IDOK));
     });
     view.OnCmdMsg(CNetworkResults::ID_NET_SET_CRITICAL_PERIOD, nullptr);
-    EXPECT_EQ(Data().m_dCriticalStart, 500.0);
-    EXPECT_EQ(Data().m_dCriticalEnd, 2000.0);
+    EXPECT_EQ(Data().m_params.m_dCriticalStart, 500.0);
+    EXPECT_EQ(Data().m_params.m_dCriticalEnd, 2000.0);
 }
 
 TEST_F(NetworkResultsToolsLive, LongSettleEndedWithEscape)
 {
-    Data().m_dSettling = 1e6;
+    Data().m_params.m_dSettling = 1e6;
     Data().m_dSweepDuration = 20;
     QTimer::singleShot(800, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
