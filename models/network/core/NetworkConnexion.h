@@ -19,7 +19,6 @@
 
 enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
 
-class CNetworkData;
 class ConnexionLanes;
 class NetworkCircuit;
 class CNetworkNonSpikingSynapse;
@@ -182,18 +181,6 @@ public:
     }
     bool IsSelf() const { return m_nSource == m_nTarget; }
 
-    // The run (NetworkRun.cpp). PrepareRun: the type's values for a run at step dt into
-    // the target neuron of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
-    // retained Hebbian memory kept as learned), the modulators in use bound; queues empty.
-    void PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
-    // PrepareRun without the new random factor and with the spikes in transit kept: a
-    // connexion drawn or retyped during a run (or a pause) starts as the run's preparation
-    // would have started it. keepMemory: a retained Hebbian memory stays as learned.
-    void StartRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse, bool keepMemory);
-    // After an edit of its type, of its delay or of its target's size during a run (or a
-    // pause): the values PrepareRun takes from them, with the spikes in transit, the
-    // facilitation (in proportion to a new strength) and a learned conductance kept.
-    void RefreshDuringRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
     // Settings changed in place (the connexion window): forgetting starts afresh (the
     // clock stands at 0 while the type is not Hebbian, so that learning starts from the
     // present strength should the type become so); a new kind or type starts the
@@ -282,9 +269,6 @@ public:
     double m_dClearanceGain = 0;
 
 private:
-    // The values of a run that follow from the type, the delay, the area and the random
-    // factor alone.
-    void RefreshRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse);
     // The refusal of the first index or factor out of range.
     [[gnu::cold, gnu::noinline]] void RefuseLoaded(int neuronCount) const;
     double ModulatorProductOfList() const;

@@ -49,15 +49,15 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-NetworkEditing::NetworkEditing(CNetworkData& network) : NetworkRunState(network) {}
+NetworkEditing::NetworkEditing() : NetworkRunState(*this, m_types, *this, m_traceChoice, m_dStep) {}
 
 NetworkEditing::~NetworkEditing() = default;
 
-NetworkRunControl::NetworkRunControl(CNetworkData& network) : NetworkEditing(network), m_network(network) {}
+NetworkRunControl::NetworkRunControl() = default;
 
 NetworkRunControl::~NetworkRunControl() = default;
 
-CNetworkData::CNetworkData() : NetworkRunControl(*this), m_previousIons(MembraneSettings::Current())
+CNetworkData::CNetworkData() : m_previousIons(MembraneSettings::Current())
 {
     ExtracellularNa = 450.0;
     ExtracellularCa = 3.0;

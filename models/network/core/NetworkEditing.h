@@ -198,6 +198,6 @@ public:
     void AttachNeurons();
 
 protected:
-    explicit NetworkEditing(CNetworkData& network);
+    NetworkEditing();
     ~NetworkEditing() override;
 };

@@ -15,26 +15,14 @@
 #include <cstdint>
 
 namespace {
-// The steps a spike queued with this delay takes to arrive: the first n at which the
-// delay, less dt n times over, is below 0 (so a delay of 0 arrives in the next step).
-std::int64_t RunDelaySteps(double delay, double dt)
-{
-    constexpr double kCountedSteps = 1e6;
-    if (!(delay < dt * kCountedSteps))
-        return std::int64_t(std::min(std::floor(delay / dt), 1e15)) + 1;
-    std::int64_t n = 1;
-    for (double left = delay - dt; left >= 0; left -= dt)
-        ++n;
-    return n;
-}
-
 const QString kRunNoTraces = QStringLiteral("There are no visible traces. Click the Traces button to adjust.");
 
 } // namespace
 
-NetworkRunState::NetworkRunState(CNetworkData& network)
-    : m_inputs(&network), m_ownRun(std::make_unique<CNetworkRun>(NetworkRunParts{
-                              network, network.m_types, network, network.m_traceChoice, network.m_dStep, m_env})),
+NetworkRunState::NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& types, const NetworkParams& params,
+                                 const NetworkTraceChoice& traces, const double& dt)
+    : m_inputs(&circuit),
+      m_ownRun(std::make_unique<CNetworkRun>(NetworkRunParts{circuit, types, params, traces, dt, m_env})),
       m_run(*m_ownRun)
 {
 }
@@ -78,9 +66,9 @@ size_t NetworkRunControl::ConnexionsFromRecords() const
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
 {
-    const int n = m_pNetwork->GetNeuronIndex(&target);
-    for (int i = 0; i < m_pNetwork->m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion* cx = m_pNetwork->m_cxList.At(i);
+    const int n = m_pCircuit->GetNeuronIndex(&target);
+    for (int i = 0; i < m_pCircuit->m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion* cx = m_pCircuit->m_cxList.At(i);
         if (cx->m_nTarget == n)
             inputs.push_back(SynapseInput{cx->m_nKind, cx->m_nType});
     }
@@ -212,9 +200,15 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     RetimeDrugs(m_nStepCount);
 
     m_bLearningSuspended = LearningSuspendedAt(0);
+    // A kept memory already holds its random factor.
+    const bool keepMemory = m_bHebbRandomised || (m_bRetainHebb && !m_bMemoryStale);
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
-        cx.PrepareRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+        cx.m_spikeQueue.clear();
+        cx.m_learningQueue.clear();
+        if (m_bUseRandomStrength && m_bStrengthEachRun)
+            ApplyRandomStrength(cx);
+        m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, keepMemory, m_bLearningSuspended != 0);
     }
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
@@ -318,7 +312,8 @@ void NetworkRunControl::ConnexionsEdited()
             RefreshConnexion(cx);
         else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 &&
                  cx.m_nType < SynapseTypeTables::kCount)
-            cx.StartRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false);
+            m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false,
+                                 LearningSuspendedAt(0) != 0);
     }
 }
 
@@ -334,7 +329,7 @@ void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
 {
     if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= SynapseTypeTables::kCount)
         return;
-    cx.RefreshDuringRun(Net(), Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+    m_run.RefreshConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
 }
 
 void NetworkRunControl::LoadStimulusFile()
@@ -368,7 +363,7 @@ bool NetworkRunControl::Step(bool settle)
     if (!m_run.Step(m_bLearningSuspended != 0))
         return false;
     if (m_pStepWatcher && !settle)
-        m_pStepWatcher->StepDone(Net());
+        m_pStepWatcher->StepDone(*this, m_run.Spikers(), m_run.ActiveConnexions());
     return true;
 }
 
@@ -483,91 +478,6 @@ std::int32_t NetworkStepNumber(double time, double dt)
 }
 
 // ---- Connexions ----
-
-void CNetworkConnexion::PrepareRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
-{
-    m_spikeQueue.clear();
-    m_learningQueue.clear();
-    if (network.m_bUseRandomStrength && network.m_bStrengthEachRun)
-        network.ApplyRandomStrength(*this);
-    // A kept memory already holds its random factor.
-    StartRun(network, area, modulatorsInUse,
-             network.m_bHebbRandomised || (network.m_bRetainHebb && !network.m_bMemoryStale));
-}
-
-void CNetworkConnexion::StartRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse,
-                                 bool keepMemory)
-{
-    m_bInRun = 1;
-    RefreshRun(network, area, modulatorsInUse);
-    if (m_nKind == CX_SPIKING) {
-        const CNetworkSpikingSynapse& type = network.m_types.m_spikingTypes[size_t(m_nType)];
-        const bool kept = type.m_bHebbian && keepMemory;
-        if (!kept)
-            m_dLearnedCond = m_dStartCond = m_dBaselineCond;
-        m_dFacilitated = m_dLearnedCond;
-        m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
-        // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
-        // the run starts learning from the present strength.
-        m_dForgettingClock = 0;
-        if (type.m_bHebbian)
-            m_dHebbDisplay = area > 0 ? EffectiveConductance(type, network.LearningSuspendedAt(0)) / area : 0.0;
-    } else if (m_nKind == CX_NONSPIKING) {
-        m_dTransmitter = 0;
-    }
-}
-
-void CNetworkConnexion::RefreshRun(const CNetworkData& network, double area, const std::vector<int>& modulatorsInUse)
-{
-    m_modulators.clear();
-    m_dAreaFactor = area;
-    const double r = network.m_bUseRandomStrength ? m_dRandomFactor : 1.0;
-    m_dRunStrength = r;
-    m_nDelaySteps = RunDelaySteps(m_dDelay, network.m_dStep);
-    const size_t t = size_t(m_nType);
-    const QChar letter(char16_t(u'a' + m_nType));
-    for (int m : modulatorsInUse) {
-        const CNetworkNeuromodSynapse& modulator = network.m_types.m_neuromodTypes[size_t(m)];
-        const QString& targets = m_nKind == CX_SPIKING      ? modulator.m_strSpikingTargets
-                                 : m_nKind == CX_NONSPIKING ? modulator.m_strNonSpikingTargets
-                                                            : modulator.m_strElectricalTargets;
-        if (targets.contains(letter))
-            m_modulators.push_back(&modulator.m_dMultiplier);
-    }
-    if (m_nKind == CX_SPIKING) {
-        m_dBaselineCond = area * network.m_types.m_spikingTypes[t].m_dMaxG * r;
-    } else if (m_nKind == CX_NONSPIKING) {
-        const CNetworkNonSpikingSynapse& type = network.m_types.m_nonSpikingTypes[t];
-        m_dGradedMaxCond = area * type.m_dMaxG * r;
-        m_dBindingSlope = area * type.m_dBindingSlope * r;
-        m_dMaxRelease = area * type.m_dMaxRelease * r / 1000;
-        // A clearance of no time clears everything at once.
-        m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
-        m_dClearanceDecay = std::exp(-m_dClearanceRate * network.m_dStep);
-        m_dClearanceGain = 1 - m_dClearanceDecay;
-    }
-}
-
-void CNetworkConnexion::RefreshDuringRun(const CNetworkData& network, double area,
-                                         const std::vector<int>& modulatorsInUse)
-{
-    RefreshRun(network, area, modulatorsInUse);
-    if (m_nKind != CX_SPIKING)
-        return;
-    const CNetworkSpikingSynapse& type = network.m_types.m_spikingTypes[size_t(m_nType)];
-    if (!type.m_bHebbian) {
-        // Nothing learned: the strength is the new baseline, and the facilitation keeps
-        // its proportion to it. The forgetting clock stands at 0, where learning starts
-        // should the type become Hebbian.
-        if (m_dLearnedCond != 0)
-            m_dFacilitated *= m_dBaselineCond / m_dLearnedCond;
-        else
-            m_dFacilitated = m_dBaselineCond;
-        m_dLearnedCond = m_dStartCond = m_dBaselineCond;
-        m_dForgettingClock = 0;
-    }
-    m_dMaxAugmented = m_dStartCond * type.m_dMaxAug;
-}
 
 double CNetworkConnexion::ModulatorProductOfList() const
 {

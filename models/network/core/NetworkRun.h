@@ -87,6 +87,17 @@ public:
     void WriteBack();
     void WriteBackConnexions();
     void WriteBackNeurons();
+    // A connexion's run values (NetworkRunCx.cpp). StartConnexion: the type's values for
+    // a run into the target of area factor `area` (µS per mS/cm²), the strength A·gmax·r (a
+    // retained Hebbian memory kept as learned when keepMemory), the modulators in use
+    // bound, its spikes in transit kept: a connexion at the run's preparation, or drawn or
+    // retyped during a run (or a pause). suspendedAtStart: learning stands still at time 0.
+    void StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse, bool keepMemory,
+                        bool suspendedAtStart) const;
+    // After an edit of its type, of its delay or of its target's size during a run (or a
+    // pause): the values StartConnexion takes from them, with the spikes in transit, the
+    // facilitation (in proportion to a new strength) and a learned conductance kept.
+    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const;
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.
@@ -107,6 +118,9 @@ public:
     }
 
 private:
+    // The values of a run that follow from the type, the delay, the area and the random
+    // factor alone.
+    void RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const;
     // The neurons as the step starts.
     void GatherStepNeurons();
     void BuildCxFans();

@@ -146,7 +146,7 @@ public:
     QString CompartmentRcReport();
 
 protected:
-    explicit NetworkRunControl(CNetworkData& network);
+    NetworkRunControl();
     ~NetworkRunControl() override;
 
     // A run is going on or paused: a drug edit must reach its next step (and nothing else:
@@ -160,11 +160,6 @@ private:
     void DrugsEdited();
     void StimulusEdited(CStim& stim); // NetworkStimOps.cpp
 
-    // The whole network, which the connexions' run preparation and the step's watcher
-    // are given.
-    CNetworkData& Net() { return m_network; }
-    const CNetworkData& Net() const { return m_network; }
-    CNetworkData& m_network;
     void IndexStimMarkers();
     // Whether the markers' stimulus indices still name their stimuli (markers and
     // stimuli may be added and deleted between two steps).

@@ -7,6 +7,9 @@
 #include "models/network/core/NetworkParams.h"
 #include "models/network/core/NetworkTraceChoice.h"
 
+#include <QChar>
+#include <QString>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -17,6 +20,19 @@
 
 namespace {
 constexpr std::int64_t kNoCxArrival = INT64_MAX;
+
+// The steps a spike queued with this delay takes to arrive: the first n at which the
+// delay, less dt n times over, is below 0 (so a delay of 0 arrives in the next step).
+std::int64_t RunDelaySteps(double delay, double dt)
+{
+    constexpr double kCountedSteps = 1e6;
+    if (!(delay < dt * kCountedSteps))
+        return std::int64_t(std::min(std::floor(delay / dt), 1e15)) + 1;
+    std::int64_t n = 1;
+    for (double left = delay - dt; left >= 0; left -= dt)
+        ++n;
+    return n;
+}
 
 // The queue's items into into's, which keeps its room.
 template <class T> void CopyQueue(RingQueue<T>& from, RingQueue<T>& into)
@@ -170,6 +186,82 @@ void CNetworkRun::BuildCxFans()
 inline const CNetworkSpikingSynapse& CNetworkRun::SpikingType(const CNetworkConnexion& cx) const
 {
     return m_types.m_spikingTypes[size_t(cx.m_nType)];
+}
+
+// ---- A connexion's run values ----
+
+void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse,
+                                 bool keepMemory, bool suspendedAtStart) const
+{
+    cx.m_bInRun = 1;
+    RefreshConnexionValues(cx, area, modulatorsInUse);
+    if (cx.m_nKind == CX_SPIKING) {
+        const CNetworkSpikingSynapse& type = SpikingType(cx);
+        const bool kept = type.m_bHebbian && keepMemory;
+        if (!kept)
+            cx.m_dLearnedCond = cx.m_dStartCond = cx.m_dBaselineCond;
+        cx.m_dFacilitated = cx.m_dLearnedCond;
+        cx.m_dMaxAugmented = cx.m_dStartCond * type.m_dMaxAug;
+        // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
+        // the run starts learning from the present strength.
+        cx.m_dForgettingClock = 0;
+        if (type.m_bHebbian)
+            cx.m_dHebbDisplay = area > 0 ? cx.EffectiveConductance(type, suspendedAtStart) / area : 0.0;
+    } else if (cx.m_nKind == CX_NONSPIKING) {
+        cx.m_dTransmitter = 0;
+    }
+}
+
+void CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double area,
+                                         const std::vector<int>& modulatorsInUse) const
+{
+    cx.m_modulators.clear();
+    cx.m_dAreaFactor = area;
+    const double r = m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
+    cx.m_dRunStrength = r;
+    cx.m_nDelaySteps = RunDelaySteps(cx.m_dDelay, m_dt);
+    const size_t t = size_t(cx.m_nType);
+    const QChar letter(char16_t(u'a' + cx.m_nType));
+    for (int m : modulatorsInUse) {
+        const CNetworkNeuromodSynapse& modulator = m_types.m_neuromodTypes[size_t(m)];
+        const QString& targets = cx.m_nKind == CX_SPIKING      ? modulator.m_strSpikingTargets
+                                 : cx.m_nKind == CX_NONSPIKING ? modulator.m_strNonSpikingTargets
+                                                               : modulator.m_strElectricalTargets;
+        if (targets.contains(letter))
+            cx.m_modulators.push_back(&modulator.m_dMultiplier);
+    }
+    if (cx.m_nKind == CX_SPIKING) {
+        cx.m_dBaselineCond = area * m_types.m_spikingTypes[t].m_dMaxG * r;
+    } else if (cx.m_nKind == CX_NONSPIKING) {
+        const CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
+        cx.m_dGradedMaxCond = area * type.m_dMaxG * r;
+        cx.m_dBindingSlope = area * type.m_dBindingSlope * r;
+        cx.m_dMaxRelease = area * type.m_dMaxRelease * r / 1000;
+        // A clearance of no time clears everything at once.
+        cx.m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
+        cx.m_dClearanceDecay = std::exp(-cx.m_dClearanceRate * m_dt);
+        cx.m_dClearanceGain = 1 - cx.m_dClearanceDecay;
+    }
+}
+
+void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const
+{
+    RefreshConnexionValues(cx, area, modulatorsInUse);
+    if (cx.m_nKind != CX_SPIKING)
+        return;
+    const CNetworkSpikingSynapse& type = SpikingType(cx);
+    if (!type.m_bHebbian) {
+        // Nothing learned: the strength is the new baseline, and the facilitation keeps
+        // its proportion to it. The forgetting clock stands at 0, where learning starts
+        // should the type become Hebbian.
+        if (cx.m_dLearnedCond != 0)
+            cx.m_dFacilitated *= cx.m_dBaselineCond / cx.m_dLearnedCond;
+        else
+            cx.m_dFacilitated = cx.m_dBaselineCond;
+        cx.m_dLearnedCond = cx.m_dStartCond = cx.m_dBaselineCond;
+        cx.m_dForgettingClock = 0;
+    }
+    cx.m_dMaxAugmented = cx.m_dStartCond * type.m_dMaxAug;
 }
 
 bool CNetworkRun::Hebbian(const CNetworkConnexion& cx) const

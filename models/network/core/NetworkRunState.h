@@ -12,27 +12,34 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
-class CNetworkData;
+class CNetworkConnexion;
 class CNetworkRun;
+class NetworkCircuit;
+struct NetworkTraceChoice;
+class SynapseTypeTables;
 
-// The connexions ending on a neuron, as the neuron asks its network for them.
+// The connexions ending on a neuron, as the neuron asks the circuit for them.
 class NetworkInputs : public INeuronInputs {
 public:
-    explicit NetworkInputs(const CNetworkData* network) : m_pNetwork(network) {}
+    explicit NetworkInputs(const NetworkCircuit* circuit) : m_pCircuit(circuit) {}
     void GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const override;
 
 private:
-    const CNetworkData* m_pNetwork; // not owned
+    const NetworkCircuit* m_pCircuit; // not owned
 };
 
 // What watches a run's steps (the setup view that shows the activity): told after each
-// step of a run, never while settling. It reads what the step changed and keeps marks;
-// it draws nothing and allocates nothing there.
+// step of a run, never while settling, with what the step changed: the neurons that
+// spiked, in order, and the spiking connexions whose spike arrived, in the circuit the
+// step went through (whose change counts tell whether those are still the watched ones).
+// It keeps marks; it draws nothing and allocates nothing there.
 class INetworkStepWatcher {
 public:
-    virtual void StepDone(const CNetworkData& network) = 0;
+    virtual void StepDone(const NetworkCircuit& circuit, std::span<const std::int32_t> spikers,
+                          std::span<const CNetworkConnexion* const> arrived) = 0;
 
 protected:
     ~INetworkStepWatcher() = default;
@@ -53,8 +60,11 @@ public:
     void GiveBackConnexions();
 
 protected:
-    // The network the inputs and the step work on: the one this is a part of.
-    explicit NetworkRunState(CNetworkData& network);
+    // The parts of the network the inputs and the step work on (of the network this is a
+    // part of): the circuit, the type tables, the parameters, the trace choice and the
+    // step (ms).
+    NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& types, const NetworkParams& params,
+                    const NetworkTraceChoice& traces, const double& dt);
     ~NetworkRunState();
 
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned

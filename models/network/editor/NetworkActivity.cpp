@@ -133,9 +133,9 @@ void CNetworkActivity::Forget()
     m_bWatchStale = true;
 }
 
-bool CNetworkActivity::CircuitChanged(const CNetworkData& data) const
+bool CNetworkActivity::CircuitChanged(const NetworkCircuit& circuit) const
 {
-    return data.m_neurons.Changes() != m_neuronChanges || data.m_cxList.Changes() != m_cxChanges;
+    return circuit.m_neurons.Changes() != m_neuronChanges || circuit.m_cxList.Changes() != m_cxChanges;
 }
 
 // The connexions in the visible area, and those the group pane shows.
@@ -177,19 +177,20 @@ bool CNetworkActivity::InWatchedArea(const CNetworkConnexion& cx) const
     return !cx.m_path.empty() && Meets(cx.GetRect(), m_watchedArea);
 }
 
-void CNetworkActivity::StepDone(const CNetworkData& network)
+void CNetworkActivity::StepDone(const NetworkCircuit& circuit, std::span<const std::int32_t> spikers,
+                                std::span<const CNetworkConnexion* const> arrived)
 {
-    for (const std::int32_t n : network.StepSpikers())
+    for (const std::int32_t n : spikers)
         if (size_t(n) < m_spiked.size()) {
             m_spiked[size_t(n)] = 1;
             m_bAnySpike = true;
         }
     // A connexion's address may be a new one's once the list changed: none is marked
     // until the next frame watches anew.
-    if (CircuitChanged(network))
+    if (CircuitChanged(circuit))
         m_bWatchStale = true;
     if (!m_bWatchStale)
-        m_watchedCx.Arrived(network.StepActiveConnexions());
+        m_watchedCx.Arrived(arrived);
 }
 
 void CNetworkActivity::Frame()

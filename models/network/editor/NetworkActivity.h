@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtGlobal>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CBackingImage;
@@ -28,6 +29,7 @@ class CDC;
 class CNetworkConnexion;
 class CNetworkData;
 class CNetworkSetupWindows;
+class NetworkCircuit;
 
 class CNetworkActivity : private INetworkStepWatcher {
 public:
@@ -59,10 +61,11 @@ public:
 
 private:
     CNetworkData* Data() const;
-    void StepDone(const CNetworkData& network) override;
+    void StepDone(const NetworkCircuit& circuit, std::span<const std::int32_t> spikers,
+                  std::span<const CNetworkConnexion* const> arrived) override;
     int RefreshMs() const;
     // Whether the watched circuit's neurons or connexions changed since they were watched.
-    bool CircuitChanged(const CNetworkData& data) const;
+    bool CircuitChanged(const NetworkCircuit& circuit) const;
     void WatchVisibleArea();
     bool InWatchedArea(const CNetworkConnexion& cx) const;
     // The lights of this frame: painted where they changed, or only taken (a hidden view,
