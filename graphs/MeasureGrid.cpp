@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -246,6 +247,18 @@ CMeasureGrid::CursorRole CMeasureGrid::RowRole(const QStringList& row, int index
     return count % 3 == 0 ? CursorRole(index % 3) : kRoleRed;
 }
 
+// A value wider than its heading is shown whole; a column never narrows, so that the
+// widths the user set stay.
+void CMeasureGrid::WidenColumnsToFit()
+{
+    for (int col = 0; col < m_pGrid->GetColumnCount(); ++col) {
+        const int width = m_pGrid->GetColumnWidth(col);
+        m_pGrid->AutoSizeColumn(col, 0, FALSE);
+        m_pGrid->SetColumnWidth(col, std::max(width, m_pGrid->GetColumnWidth(col)));
+    }
+    m_pGrid->ResetScrollBars();
+}
+
 void CMeasureGrid::OnMeasureClicked()
 {
     std::vector<QStringList> rows = m_pOwnerView->GetMeasurements();
@@ -266,6 +279,7 @@ void CMeasureGrid::OnMeasureClicked()
         if (CSheetCellBase* cell = m_pGrid->GetCell(row, c0))
             cell->SetData(LPARAM(RowRole(rows[i], int(i), int(rows.size()))));
     }
+    WidenColumnsToFit();
     // The newest rows come into sight, however many came before.
     m_pGrid->EnsureVisible(m_pGrid->GetRowCount() - 1, c0);
     m_pGrid->viewport()->update();

@@ -5,6 +5,7 @@
 #include "controls/OneValueDlgs.h"
 #include "graphs/MeasureGrid.h"
 #include "graphs/XYScatter.h"
+#include "grid/SheetCell.h"
 #include "grid/SheetCtrl.h"
 #include "platform/Controls.h"
 #include "platform/ScriptedServices.h"
@@ -96,6 +97,24 @@ TEST_F(MeasureGridTest, EachMeasureLabelsItsRowsWithOneNumber)
     EXPECT_EQ(Cell(6, 3), QStringLiteral("-63"));
     EXPECT_TRUE(Grid()->GetItemState(4, 2) & CELL_READONLY);
     EXPECT_EQ(window->MeasurementCount(), 2);
+}
+
+// A measured value wider than its heading is read whole: its column grows to it, and no
+// column narrows below the width it had.
+TEST_F(MeasureGridTest, EachColumnGrowsToShowItsValuesWhole)
+{
+    view.rows = {Row({"1", "124.728398", "-60.000000123"})};
+    Measure();
+    for (int col = 0; col < Grid()->GetColumnCount(); ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_GE(Grid()->GetColumnWidth(col), Grid()->GetCell(1, col)->GetCellExtent(nullptr).cx);
+    }
+    EXPECT_EQ(Grid()->GetColumnWidth(0), 30);
+    EXPECT_EQ(Grid()->GetColumnWidth(1), 70);
+    const int voltage = Grid()->GetColumnWidth(3);
+    view.rows = {Row({"1", "2.5", "-6"})};
+    Measure();
+    EXPECT_EQ(Grid()->GetColumnWidth(3), voltage);
 }
 
 TEST_F(MeasureGridTest, NothingToMeasureAddsNothing)
