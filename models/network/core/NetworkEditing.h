@@ -32,6 +32,8 @@ public:
     NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;
     NetworkLayoutSettings m_layout;
+    // The run's state and the results it records (for now still a base as well).
+    NetworkRunState& m_runState = *this;
 
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
