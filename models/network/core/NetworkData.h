@@ -58,7 +58,7 @@ public:
     // strengths given back to the connexions first, and taken again by its next step).
     NetworkHebbMemory HebbMemory()
     {
-        GiveBackConnexions();
+        m_runState.GiveBackConnexions();
         return {*this, m_types, m_params};
     }
 

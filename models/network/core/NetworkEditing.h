@@ -25,15 +25,16 @@
 class CArchive;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData, public NetworkCircuit, public NetworkRunState {
+class NetworkEditing : public CScrollingScopeData, public NetworkCircuit {
 public:
     // The network's parts.
     SynapseTypeTables m_types;
     NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;
     NetworkLayoutSettings m_layout;
-    // The run's state and the results it records (for now still a base as well).
-    NetworkRunState& m_runState = *this;
+    // The run's state and the results it records; after the parts it works on, which it
+    // holds by reference (NetworkRunControl.h prepares and steps it).
+    NetworkRunState m_runState;
 
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
@@ -187,7 +188,7 @@ public:
     // drawing scale) from the layout settings; the setup view calls it before it draws
     // and edits (NetworkLayoutPaths.cpp).
     void FillLayoutDisplay();
-    const NetworkLayoutDisplay& LayoutDisplay() const { return m_env.display; }
+    const NetworkLayoutDisplay& LayoutDisplay() const { return m_runState.m_env.display; }
     // One random strength multiplier of the random-strength mode.
     double RandomStrengthFactor(int kind, int type) const;
     // The connexion's random factor: a draw for its kind and type when the type's letter

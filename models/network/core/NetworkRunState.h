@@ -47,6 +47,15 @@ protected:
 
 class NetworkRunState {
 public:
+    // The parts of the network the inputs and the step work on (of the network this is a
+    // part of): the circuit, the type tables, the parameters, the trace choice and the
+    // step (ms).
+    NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& types, const NetworkParams& params,
+                    const NetworkTraceChoice& traces, const double& dt);
+    ~NetworkRunState();
+    NetworkRunState(const NetworkRunState&) = delete;
+    NetworkRunState& operator=(const NetworkRunState&) = delete;
+
     // The monitor trace and its neuron lists, and per stored sweep, per display-list
     // entry, the event steps.
     std::int32_t m_bDrugActive = 0;
@@ -59,14 +68,7 @@ public:
     // takes them again (NetworkRun.cpp).
     void GiveBackConnexions();
 
-protected:
-    // The parts of the network the inputs and the step work on (of the network this is a
-    // part of): the circuit, the type tables, the parameters, the trace choice and the
-    // step (ms).
-    NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& types, const NetworkParams& params,
-                    const NetworkTraceChoice& traces, const double& dt);
-    ~NetworkRunState();
-
+    // What the run keeps between its steps (NetworkRunControl.h prepares and steps it).
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
     NetworkNeuronEnv m_env;
     NetworkInputs m_inputs;
@@ -96,6 +98,8 @@ protected:
     // after it: no slot switches at a step between the two.
     std::int32_t m_nDrugsSeenStep = INT32_MAX;
     std::int32_t m_nNextDrugSwitch = INT32_MIN;
+    // Notes the first on or off step of any slot after step (NetworkDrugs.cpp).
+    void NoteNextDrugSwitch(std::int32_t step);
     std::int32_t m_bSwitchedOn[NetworkParams::kDrugs] = {};
     // What each applied modulating slot has added to its type's baseline.
     double m_dModulatorAmount[NetworkParams::kDrugs] = {};
