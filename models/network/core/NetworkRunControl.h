@@ -2,7 +2,9 @@
 // drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
 // reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
 // (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, and
-// through them from every other part: a run prepares and steps them all.
+// through them from the circuit, with the other parts as their members: a run prepares
+// and steps them all, and keeps what lasts from one step to the next in the run state
+// (m_runState, NetworkRunState.h).
 #pragma once
 
 #include "models/network/core/NetworkEditing.h"

@@ -1,8 +1,10 @@
 // What a network's run keeps between its steps: the environment the neurons step in, the
 // run time, the stimuli's and neuromodulators' working values, the timed switching of
 // the drugs and the neurons' and connexions' step (CNetworkRun); and what a run records
-// for the results: the monitor trace and the spike lists. A part of CNetworkData, which
-// prepares and steps the run (NetworkRunControl.h).
+// for the results: the monitor trace and the spike lists. A part of CNetworkData, its
+// member m_runState (NetworkEditing.h), made with references to the parts it works on.
+// Its members are open: the run control (NetworkRunControl.h) prepares and steps it,
+// other code reads the results.
 #pragma once
 
 #include "models/network/core/MonitorTrace.h"
