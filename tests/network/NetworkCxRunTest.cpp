@@ -285,7 +285,7 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         for (int k = 0; k < net.m_cxList.GetSize(); ++k)
             net.m_cxList.At(k)->m_nType = 4;
     });
-    a->GiveBackConnexions(); // the objects as the run starts
+    a->m_runState.GiveBackConnexions(); // the objects as the run starts
     std::vector<double> start;
     for (int k = 0; k < a->m_cxList.GetSize(); ++k)
         start.push_back(a->m_cxList.At(k)->m_dLearnedCond);
@@ -295,7 +295,7 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         a->Neuron(i)->selected = true;
     ASSERT_TRUE(a->DuplicateSelection(CPoint(900, 900)));
     ASSERT_EQ(a->m_cxList.GetSize(), 2 * before);
-    a->GiveBackConnexions(); // the originals as the run holds them
+    a->m_runState.GiveBackConnexions(); // the originals as the run holds them
     int learned = 0;
     for (int k = 0; k < before; ++k) {
         const CNetworkConnexion& original = *a->m_cxList.At(k);

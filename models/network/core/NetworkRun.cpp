@@ -31,37 +31,37 @@ NetworkRunState::~NetworkRunState() = default;
 
 std::span<const std::int32_t> NetworkRunControl::StepSpikers() const
 {
-    return m_run.Spikers();
+    return m_runState.m_run.Spikers();
 }
 
 std::span<const CNetworkConnexion* const> NetworkRunControl::StepActiveConnexions() const
 {
-    return m_run.ActiveConnexions();
+    return m_runState.m_run.ActiveConnexions();
 }
 
 const SynapticConductance& NetworkRunControl::NeuronConductance(int n, int t) const
 {
-    return m_run.NeuronConductance(n, t);
+    return m_runState.m_run.NeuronConductance(n, t);
 }
 
 void NetworkRunControl::StepNeuronsThrough(const INeuronStepOracle* oracle)
 {
-    m_run.StepNeuronsThrough(oracle);
+    m_runState.m_run.StepNeuronsThrough(oracle);
 }
 
 size_t NetworkRunControl::NeuronsFromRecords() const
 {
-    return m_run.NeuronsFromRecords();
+    return m_runState.m_run.NeuronsFromRecords();
 }
 
 void NetworkRunControl::StepConnexionsThroughObjects(bool on)
 {
-    m_run.StepConnexionsThroughObjects(on);
+    m_runState.m_run.StepConnexionsThroughObjects(on);
 }
 
 size_t NetworkRunControl::ConnexionsFromRecords() const
 {
-    return m_run.ConnexionsFromRecords();
+    return m_runState.m_run.ConnexionsFromRecords();
 }
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
@@ -122,9 +122,9 @@ int NetworkRunControl::CountVisibleTraces() const
         for (const NetworkGateTrace& trace : m_traceChoice.m_gateTraces)
             n += int(std::count(trace.gates.begin(), trace.gates.end(), 1));
     if (visible(23))
-        n += int(m_monitorLists[0].size());
+        n += int(m_runState.m_monitorLists[0].size());
     if (visible(24))
-        n += int(m_monitorLists[1].size());
+        n += int(m_runState.m_monitorLists[1].size());
     return n;
 }
 
@@ -141,16 +141,16 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
 
 void NetworkEditing::AttachNeurons()
 {
-    m_env.types = &m_types;
-    m_env.inputs = &m_inputs;
-    m_env.axialResistivity = m_dCompartCoupling;
+    m_runState.m_env.types = &m_types;
+    m_runState.m_env.inputs = &m_runState.m_inputs;
+    m_runState.m_env.axialResistivity = m_dCompartCoupling;
     for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->SetEnv(&m_env);
+        Neuron(i)->SetEnv(&m_runState.m_env);
 }
 
 bool NetworkRunControl::PrepareRun(bool openFiles)
 {
-    m_run.Reset(); // every connexion and neuron is reset below
+    m_runState.m_run.Reset(); // every connexion and neuron is reset below
     if (openFiles) {
         if (!ResetRun())
             return false;
@@ -164,9 +164,9 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     if (!(m_dStep > 0))
         return false;
     const double dt = m_dStep;
-    m_env.dt = dt;
+    m_runState.m_env.dt = dt;
     AttachNeurons();
-    m_dRunTime = 0;
+    m_runState.m_dRunTime = 0;
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->PrepareRun();
     for (CNetworkNeuromodSynapse& type : m_types.m_neuromodTypes)
@@ -178,16 +178,16 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         if (source >= 0)
             Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
     }
-    m_neuromodInUse = GetNeuromodTypesInUse();
-    m_nNeuromodLive = 0;
-    for (int m : m_neuromodInUse)
+    m_runState.m_neuromodInUse = GetNeuromodTypesInUse();
+    m_runState.m_nNeuromodLive = 0;
+    for (int m : m_runState.m_neuromodInUse)
         if (m >= 0 && m < SynapseTypeTables::kCount)
-            m_nNeuromodLive |= 1u << m;
+            m_runState.m_nNeuromodLive |= 1u << m;
     // The types have just been reset: an applied modulator goes back onto its baseline.
     for (int i = 0; i < NetworkParams::kDrugs; ++i)
         if (!m_params.m_drugs[i].name.isEmpty() && m_params.m_drugs[i].action == NetworkDrug::kModulate &&
             m_params.m_drugs[i].applied)
-            m_bSwitchedOn[i] = 1;
+            m_runState.m_bSwitchedOn[i] = 1;
 
     for (CNetworkSpikingSynapse& type : m_types.m_spikingTypes) {
         type.ExpDecay(dt);
@@ -200,7 +200,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     ResolveDrugBlockLists();
     RetimeDrugs(m_nStepCount);
 
-    m_bLearningSuspended = LearningSuspendedAt(0);
+    m_runState.m_bLearningSuspended = LearningSuspendedAt(0);
     // A kept memory already holds its random factor.
     const bool keepMemory = m_bHebbRandomised || (m_params.m_bRetainHebb && !m_bMemoryStale);
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
@@ -209,11 +209,12 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         cx.m_learningQueue.clear();
         if (m_params.m_bUseRandomStrength && m_params.m_bStrengthEachRun)
             ApplyRandomStrength(cx);
-        m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, keepMemory, m_bLearningSuspended != 0);
+        m_runState.m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse, keepMemory,
+                                        m_runState.m_bLearningSuspended != 0);
     }
     for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
-    m_nNeuronChangesPrepared = m_neurons.Changes();
+        Neuron(i)->BuildNeuromodTargets(m_runState.m_neuromodInUse);
+    m_runState.m_nNeuronChangesPrepared = m_neurons.Changes();
     m_bMemoryStale = 0;
     m_bHebbRandomised = 0;
 
@@ -222,7 +223,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     for (const auto& stim : m_stimuli)
         stim->PrepareRun();
     IndexStimMarkers();
-    m_run.Prepare(dt);
+    m_runState.m_run.Prepare(dt);
     if (openFiles)
         LoadStimulusFile();
     return true;
@@ -240,9 +241,9 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         NeuronsEdited();
         break;
     case NetworkEdit::kConnexions:
-        m_run.WriteBack();
+        m_runState.m_run.WriteBack();
         ConnexionsEdited();
-        m_run.CircuitChanged();
+        m_runState.m_run.CircuitChanged();
         break;
     case NetworkEdit::kDrugs:
         DrugsEdited();
@@ -256,11 +257,12 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
 
 void NetworkRunControl::TypeEdited(int kind, int type)
 {
-    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount || !m_env.types)
+    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount ||
+        !m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the type as it is
     // The working values go back into the objects, and are made again in the next step
     // under the type's new settings.
-    m_run.WriteBack();
+    m_runState.m_run.WriteBack();
     const size_t t = size_t(type);
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
@@ -277,27 +279,27 @@ void NetworkRunControl::TypeEdited(int kind, int type)
         if (cx.m_nKind == kind && cx.m_nType == type)
             RefreshConnexion(cx);
     }
-    m_run.CircuitChanged(); // a type may have become Hebbian, or stopped being so
+    m_runState.m_run.CircuitChanged(); // a type may have become Hebbian, or stopped being so
 }
 
 void NetworkRunControl::NeuronsEdited()
 {
-    m_run.WriteBackNeurons();
-    if (!m_env.types)
+    m_runState.m_run.WriteBackNeurons();
+    if (!m_runState.m_env.types)
         return;
-    m_env.axialResistivity = m_dCompartCoupling;
+    m_runState.m_env.axialResistivity = m_dCompartCoupling;
     for (int i = 0; i < NeuronCount(); ++i)
         Neuron(i)->RefreshRun();
     // A new size, capacitance or resistivity changes the compartment links.
     if (!m_compartLinks.m_links.empty()) {
         ComputeLinkConductances();
-        m_run.PrepareLinks(m_dStep);
+        m_runState.m_run.PrepareLinks(m_dStep);
     }
     // A neuron of a new size scales the strengths of the connexions ending on it.
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
         if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && Neuron(cx.m_nTarget)->m_dArea != cx.m_dAreaFactor) {
-            m_run.WriteBackConnexions();
+            m_runState.m_run.WriteBackConnexions();
             RefreshConnexion(cx);
         }
     }
@@ -305,7 +307,7 @@ void NetworkRunControl::NeuronsEdited()
 
 void NetworkRunControl::ConnexionsEdited()
 {
-    if (!m_env.types)
+    if (!m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the connexions as they are
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
@@ -313,8 +315,8 @@ void NetworkRunControl::ConnexionsEdited()
             RefreshConnexion(cx);
         else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 &&
                  cx.m_nType < SynapseTypeTables::kCount)
-            m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false,
-                                 LearningSuspendedAt(0) != 0);
+            m_runState.m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse, false,
+                                            LearningSuspendedAt(0) != 0);
     }
 }
 
@@ -330,7 +332,7 @@ void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
 {
     if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= SynapseTypeTables::kCount)
         return;
-    m_run.RefreshConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+    m_runState.m_run.RefreshConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse);
 }
 
 void NetworkRunControl::LoadStimulusFile()
@@ -351,20 +353,20 @@ std::int32_t NetworkRunControl::LearningSuspendedAt(double t) const
 bool NetworkRunControl::Step(bool settle)
 {
     if (!settle) {
-        m_dRunTime += m_dStep;
+        m_runState.m_dRunTime += m_dStep;
         ++m_nStepCount;
         ApplyTimedDrugs();
         CStim::ReloadFileStimuli();
         ApplyStimuli();
         DecayNeuromodulators();
-        m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
+        m_runState.m_bLearningSuspended = LearningSuspendedAt(m_runState.m_dRunTime);
     }
-    if (m_neurons.Changes() != m_nNeuronChangesPrepared)
+    if (m_neurons.Changes() != m_runState.m_nNeuronChangesPrepared)
         PrepareNewNeurons();
-    if (!m_run.Step(m_bLearningSuspended != 0))
+    if (!m_runState.m_run.Step(m_runState.m_bLearningSuspended != 0))
         return false;
-    if (m_pStepWatcher && !settle)
-        m_pStepWatcher->StepDone(*this, m_run.Spikers(), m_run.ActiveConnexions());
+    if (m_runState.m_pStepWatcher && !settle)
+        m_runState.m_pStepWatcher->StepDone(*this, m_runState.m_run.Spikers(), m_runState.m_run.ActiveConnexions());
     return true;
 }
 
@@ -374,19 +376,19 @@ void NetworkRunControl::PrepareNewNeurons()
         CNetworkNeuron& neuron = *Neuron(i);
         if (neuron.HasTypeRun())
             continue;
-        neuron.SetEnv(&m_env);
+        neuron.SetEnv(&m_runState.m_env);
         neuron.PrepareRun();
-        neuron.BuildNeuromodTargets(m_neuromodInUse);
+        neuron.BuildNeuromodTargets(m_runState.m_neuromodInUse);
     }
-    m_nNeuronChangesPrepared = m_neurons.Changes();
+    m_runState.m_nNeuronChangesPrepared = m_neurons.Changes();
 }
 
 void NetworkRunControl::IndexStimMarkers()
 {
-    m_stimValues.assign(m_stimuli.size(), 0.0);
-    m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
+    m_runState.m_stimValues.assign(m_stimuli.size(), 0.0);
+    m_runState.m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
     for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
-        m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
+        m_runState.m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
 }
 
 void NetworkRunControl::ApplyStimuli()
@@ -395,26 +397,26 @@ void NetworkRunControl::ApplyStimuli()
     if (!StimIndexCurrent())
         IndexStimMarkers();
     // Only a step that stimulated some neuron leaves flags to clear.
-    if (m_bStimulatedAny)
+    if (m_runState.m_bStimulatedAny)
         for (int i = 0; i < NeuronCount(); ++i)
             Neuron(i)->m_bStimulated = 0;
-    m_bStimulatedAny = false;
+    m_runState.m_bStimulatedAny = false;
     for (size_t s = 0; s < m_stimuli.size(); ++s)
-        m_stimValues[s] = m_stimuli[s]->GetValue(m_dRunTime);
-    for (size_t m = 0; m < m_markerStim.size(); ++m) {
-        const int s = m_markerStim[m];
+        m_runState.m_stimValues[s] = m_stimuli[s]->GetValue(m_runState.m_dRunTime);
+    for (size_t m = 0; m < m_runState.m_markerStim.size(); ++m) {
+        const int s = m_runState.m_markerStim[m];
         CNetworkNeuron* neuron = StimMarker(int(m))->m_pNeuron;
-        if (s < 0 || !neuron || m_stimValues[size_t(s)] == 0)
+        if (s < 0 || !neuron || m_runState.m_stimValues[size_t(s)] == 0)
             continue;
-        neuron->m_dExtCurrent += m_stimValues[size_t(s)];
+        neuron->m_dExtCurrent += m_runState.m_stimValues[size_t(s)];
         neuron->m_bStimulated = 1;
-        m_bStimulatedAny = true;
+        m_runState.m_bStimulatedAny = true;
     }
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->target >= 0 && it->target < NeuronCount()) {
             Neuron(it->target)->m_dExtCurrent += it->amplitude;
             Neuron(it->target)->m_bStimulated = 1;
-            m_bStimulatedAny = true;
+            m_runState.m_bStimulatedAny = true;
         }
         it->duration -= m_dStep;
         it = it->duration <= 0 ? m_pending.erase(it) : it + 1;
@@ -424,7 +426,7 @@ void NetworkRunControl::ApplyStimuli()
 
 void NetworkRunControl::DecayNeuromodulators()
 {
-    for (std::uint32_t bits = m_nNeuromodLive; bits; bits &= bits - 1) {
+    for (std::uint32_t bits = m_runState.m_nNeuromodLive; bits; bits &= bits - 1) {
         CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(std::countr_zero(bits))];
         if (!(type.m_dApplied + type.m_dReleased > 0))
             continue;
@@ -450,25 +452,26 @@ void NetworkRunState::GiveBackConnexions()
 
 void NetworkRunControl::ClearSpikeQueues()
 {
-    m_run.WriteBack();
+    m_runState.m_run.WriteBack();
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         m_cxList.At(i)->m_spikeQueue.clear();
         m_cxList.At(i)->m_learningQueue.clear();
     }
     CloseStimulusFiles();
-    const int sweep = m_monitorTrace.m_nCurrentSweep;
-    if (sweep >= 0 && sweep < int(m_monitorTrace.m_sweeps.size()) && m_monitorTrace.m_sweeps[size_t(sweep)].size() % 2)
-        m_monitorTrace.m_sweeps[size_t(sweep)].push_back(m_nStepCount);
+    const int sweep = m_runState.m_monitorTrace.m_nCurrentSweep;
+    if (sweep >= 0 && sweep < int(m_runState.m_monitorTrace.m_sweeps.size()) &&
+        m_runState.m_monitorTrace.m_sweeps[size_t(sweep)].size() % 2)
+        m_runState.m_monitorTrace.m_sweeps[size_t(sweep)].push_back(m_nStepCount);
 }
 
 void NetworkRunControl::BuildResultTraceLists()
 {
-    m_eventLists.emplace_back(m_traceChoice.m_displayList.size());
+    m_runState.m_eventLists.emplace_back(m_traceChoice.m_displayList.size());
 }
 
 void NetworkRunControl::ClearResultTraceLists()
 {
-    m_eventLists.clear();
+    m_runState.m_eventLists.clear();
 }
 
 std::int32_t NetworkStepNumber(double time, double dt)

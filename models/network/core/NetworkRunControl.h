@@ -2,7 +2,9 @@
 // drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
 // reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
 // (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, and
-// through them from every other part: a run prepares and steps them all.
+// through them from the circuit, with the other parts as their members: a run prepares
+// and steps them all, and keeps what lasts from one step to the next in the run state
+// (m_runState, NetworkRunState.h).
 #pragma once
 
 #include "models/network/core/NetworkEditing.h"
@@ -88,9 +90,9 @@ public:
     void StepConnexionsThroughObjects(bool on);
     size_t ConnexionsFromRecords() const;
     // The watcher of the steps; null: none.
-    void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
+    void SetStepWatcher(INetworkStepWatcher* watcher) { m_runState.m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
-    const NetworkNeuronEnv& RunEnv() const { return m_env; }
+    const NetworkNeuronEnv& RunEnv() const { return m_runState.m_env; }
     // An edit during a run (or a pause): the run takes what it changed from its next step
     // on (NetworkEdit); before a run is prepared the preparation takes everything as it is.
     void Edited(const NetworkEdit& edit);
@@ -103,7 +105,7 @@ public:
     void BuildResultTraceLists();
     void ClearResultTraceLists();
     // The run time (ms) of the last step.
-    double RunTime() const { return m_dRunTime; }
+    double RunTime() const { return m_runState.m_dRunTime; }
     // Whether Hebbian learning stands still at run time t: memory frozen, or t outside
     // the critical period.
     std::int32_t LearningSuspendedAt(double t) const;
@@ -130,8 +132,6 @@ public:
     void DefineDrugs(const std::array<NetworkDrugDefinition, NetworkParams::kDrugs>& edited);
     // The timed switching of the drug slots, TTX and Cd at the present step.
     void ApplyTimedDrugs();
-    // Notes the first on or off step of any slot after step.
-    void NoteNextDrugSwitch(std::int32_t step);
     // 0-25 for a letter a-z in either case, else -1.
     static int SynapseLetterToIndex(QChar c);
     // The characters of a drug's type lists that are neither letters nor blanks, each
