@@ -26,6 +26,7 @@
 #include <vector>
 
 class CNetworkNeuron;
+class CNetworkNonSpikingSynapse;
 class NetworkCircuit;
 struct NetworkParams;
 struct NetworkTraceChoice;
@@ -41,6 +42,40 @@ struct NetworkRunParts {
     const NetworkTraceChoice& traces;
     const double& dt;
     const NetworkNeuronEnv& env;
+};
+
+// What a run derives for a connexion from its settings, its type's, its target's size and
+// the neuromodulators in use, and nothing else: made by the run as it starts the
+// connexion and again after an edit (CNetworkRun::StartConnexion, RefreshConnexion), and
+// kept by the run alone. The default values are those of a connexion no run has started:
+// a delay of one step and no strength.
+struct CxRunValues {
+    const CNetworkConnexion* owner = nullptr;
+    bool started = false; // by the present (or last) run, and not retyped since
+    double area = 1.0;    // the target's area factor (µS per mS/cm²) they were made for
+    double strength = 0;  // the random factor in use: 1 when strengths are not random
+    std::int64_t delaySteps = 1;
+    // Spiking: the strength A·gmax·r, which a Hebbian memory starts from and forgets
+    // back to, and the most it may learn (the start strength times the type's factor).
+    double baseline = 0, maxAugmented = 0;
+    // Graded: A·r times the type's largest conductance, binding slope and release (this
+    // one over 1000), and a multi-stage transmitter's clearance over one step.
+    double gradedMax = 0, bindingSlope = 0, maxRelease = 0;
+    double clearanceDecay = 0, clearanceRate = 0, clearanceGain = 0;
+    std::vector<const double*> modulators; // the multipliers acting on it, not owned
+
+    // The product of the multipliers of the neuromodulators acting on the connexion.
+    double ModulatorProduct() const
+    {
+        double p = 1.0;
+        for (const double* m : modulators)
+            p *= *m;
+        return p;
+    }
+    // A graded connexion's conductance for this step, from the transmitting potentials
+    // (and [Ca]) of its two neurons and its gain; advances a multi-stage transmitter.
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double gain, double vPre, double caPre, double vPost,
+                             double& transmitter) const;
 };
 
 // A neuron's step and spike test of its own, apart from the records: the yardstick that
@@ -93,11 +128,18 @@ public:
     // bound, its spikes in transit kept: a connexion at the run's preparation, or drawn or
     // retyped during a run (or a pause). suspendedAtStart: learning stands still at time 0.
     void StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse, bool keepMemory,
-                        bool suspendedAtStart) const;
+                        bool suspendedAtStart);
     // After an edit of its type, of its delay or of its target's size during a run (or a
     // pause): the values StartConnexion takes from them, with the spikes in transit, the
     // facilitation (in proportion to a new strength) and a learned conductance kept.
-    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const;
+    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
+    // The values the run derives for the connexion: its own, or the default ones while it
+    // has none (CxRunValues).
+    const CxRunValues& ConnexionValues(const CNetworkConnexion& cx) const
+    {
+        const size_t s = size_t(std::uint32_t(cx.m_nRunValues));
+        return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? m_cxValues[s] : m_cxValues[0];
+    }
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.
@@ -118,9 +160,11 @@ public:
     }
 
 private:
-    // The values of a run that follow from the type, the delay, the area and the random
-    // factor alone.
-    void RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const;
+    // The connexion's own run values, made (as the default ones) when it has none.
+    CxRunValues& OwnValues(CNetworkConnexion& cx);
+    // The run values that follow from the type, the delay, the area and the random factor
+    // alone: the one place they are made.
+    CxRunValues& RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
     // The neurons as the step starts.
     void GatherStepNeurons();
     void BuildCxFans();
@@ -130,7 +174,7 @@ private:
     void StepConnexions();
     void StepConnexionObjects();
     void StepConnexionObject(CNetworkConnexion& cx);
-    void StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter);
+    void StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter);
     void StepSpikingConnexion(CNetworkConnexion& cx);
     // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
     // values (CxAlone).
@@ -248,6 +292,10 @@ private:
     CxFan m_cxBySource;
     CxFan m_hebbianByTarget;
     std::vector<CNetworkConnexion*> m_cxObjects;
+    // The connexions' run values, each at its connexion's m_nRunValues; the first, the
+    // default ones, is no connexion's. From the run's preparation on, and kept while the
+    // working values come and go.
+    std::vector<CxRunValues> m_cxValues = std::vector<CxRunValues>(1);
     std::uint64_t m_nCxListChanges = 0;
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;

@@ -14,6 +14,7 @@
 
 class CStim;
 class INeuronStepOracle;
+struct CxRunValues;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -87,6 +88,9 @@ public:
     // values), and how many step from the working values.
     void StepConnexionsThroughObjects(bool on);
     size_t ConnexionsFromRecords() const;
+    // What the run derives for a connexion (its strength, delay in steps, graded factors,
+    // the neuromodulators bound): the run's own, which the connexion does not keep.
+    const CxRunValues& ConnexionRunValues(const CNetworkConnexion& cx) const;
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
