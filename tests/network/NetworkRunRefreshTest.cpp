@@ -7,6 +7,7 @@
 
 #include "models/network/core/NetworkData.h"
 #include "models/network/core/NetworkRun.h"
+#include "network_oracle/ConnexionStepOracle.h"
 
 #include <bit>
 #include <cmath>
@@ -134,7 +135,7 @@ TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
 {
     const auto zappedThird = [](CNetworkData& net) {
         net.AddNeuron(500, 300)->m_bZapped = 1;
-        net.StepConnexionsThroughObjects(true);
+        networkoracle::StepConnexionsThroughObjects(net, true);
     };
     auto edited = Pair(zappedThird);
     auto fresh = Pair([&](CNetworkData& net) {

@@ -17,7 +17,7 @@ IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(Rea
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
 
 // Ten thousand in a large network, made and freed by the thousand at every load: each
-// fills four cache lines, the step's two among them.
+// fills four cache lines.
 static_assert(sizeof(CNetworkConnexion) == 4 * 64);
 
 namespace {

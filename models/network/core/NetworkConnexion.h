@@ -204,12 +204,6 @@ public:
     bool CheckNodeOutsideSource(const NetworkCircuit& circuit);
     // The centre of the drawn source element, which the nodes are relative to.
     CPoint SourceCentre(const NetworkCircuit& circuit, bool groupView) const;
-    // Asks for the two cache lines a step reads, ahead of the step.
-    void PrefetchStep() const
-    {
-        __builtin_prefetch(&m_nSource);
-        __builtin_prefetch(&m_dLearnedCond);
-    }
 
     // Two members that fit in the tail of the first cache line (the add-in's part).
     CPoint m_groupAnchor;

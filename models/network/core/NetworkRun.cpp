@@ -54,9 +54,9 @@ size_t NetworkRunControl::NeuronsFromRecords() const
     return m_run.NeuronsFromRecords();
 }
 
-void NetworkRunControl::StepConnexionsThroughObjects(bool on)
+void NetworkRunControl::StepConnexionsThrough(const IConnexionStepOracle* oracle)
 {
-    m_run.StepConnexionsThroughObjects(on);
+    m_run.StepConnexionsThrough(oracle);
 }
 
 size_t NetworkRunControl::ConnexionsFromRecords() const

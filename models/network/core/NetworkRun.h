@@ -78,6 +78,36 @@ struct CxRunValues {
                              double& transmitter) const;
 };
 
+class CNetworkRun;
+
+// What a connexion's step of its own reads of the run (IConnexionStepOracle): the
+// neurons as the step starts and whether each is zapped, the type tables, the step
+// clock of the spike queues, the step (ms), whether learning stands still and whether
+// cadmium is applied; the run itself for the connexion's run values and for a spike's
+// arrival (CNetworkRun::ArriveThroughOracle).
+struct CxOracleView {
+    CNetworkRun& run;
+    std::span<CNetworkNeuron* const> neurons;
+    std::span<const std::uint8_t> zapped;
+    SynapseTypeTables& types;
+    std::int64_t tick;
+    double dt;
+    bool learningSuspended;
+    bool cd;
+};
+
+// A connexion's step of its own, through its object, apart from the working values: the
+// yardstick that tests hold the working values' step to (the program has none). Step:
+// one step of the connexion; Learn: a Hebbian connexion's target spiked.
+class IConnexionStepOracle {
+public:
+    virtual void Step(const CxOracleView& view, CNetworkConnexion& cx) const = 0;
+    virtual void Learn(const CxOracleView& view, CNetworkConnexion& cx) const = 0;
+
+protected:
+    ~IConnexionStepOracle() = default;
+};
+
 // A neuron's step and spike test of its own, apart from the records: the yardstick that
 // tests hold the records' step to (the program has none).
 class INeuronStepOracle {
@@ -147,9 +177,12 @@ public:
     // Every neuron through the oracle's step, none from a record (null: from the
     // records): the records' results must not differ by a bit, which tests check.
     void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_pOracle = oracle; }
-    // Every connexion through its object, none from the working values (the tests'
-    // yardstick of the working values' step).
-    void StepConnexionsThroughObjects(bool on) { m_bCxThroughObjects = on; }
+    // Every connexion through the oracle's step, none from the working values (null: from
+    // the working values): the working values' results must not differ by a bit, which
+    // tests check. ArriveThroughOracle: a spike of the connexion the oracle's step
+    // delivers, of that amplitude, reaches its target as every spike does.
+    void StepConnexionsThrough(const IConnexionStepOracle* oracle) { m_pCxOracle = oracle; }
+    void ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude);
     // How many connexions step from the working values, grouped or alone (0 while none
     // live).
     size_t ConnexionsFromRecords() const;
@@ -169,13 +202,11 @@ private:
     void GatherStepNeurons();
     void BuildCxFans();
     void LoadCxRun();
-    // Connexions: through the working values (one of no known kind or type through its
-    // object), or every one through its object (StepConnexionsThroughObjects).
+    // Connexions: through the working values (one of no known kind or type steps not at
+    // all), or every one through the oracle's step (StepConnexionsThrough).
     void StepConnexions();
-    void StepConnexionObjects();
-    void StepConnexionObject(CNetworkConnexion& cx);
+    CxOracleView OracleView();
     void StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter);
-    void StepSpikingConnexion(CNetworkConnexion& cx);
     // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
     // values (CxAlone).
     void StepAloneConnexion(size_t k);
@@ -212,10 +243,6 @@ private:
     // the target in AddSpikeInput, where every spike does.
     void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
     void PrefetchTarget(size_t target) const;
-    void AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const;
-    // The spike at the head of the queue arrives: its conductance to the target, the
-    // facilitation and the Hebbian state follow.
-    void DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type);
     // A spike's conductance g of spiking type t reaches neuron target: its record while
     // the records live and it has one, else its object.
     void AddSpikeInput(size_t target, int type, double g)
@@ -263,7 +290,6 @@ private:
     void FinishOracleStep(size_t i);
     void RelaxCompartmentLinks();
     void QueueSpikesAndLearn();
-    void Learn(CNetworkConnexion& cx) const;
 
     NetworkCircuit& m_circuit;
     SynapseTypeTables& m_types;
@@ -357,7 +383,7 @@ private:
     CxFan m_objectsBySource; // the ungrouped spiking connexions
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
-    bool m_bCxThroughObjects = false;
+    const IConnexionStepOracle* m_pCxOracle = nullptr; // not owned
 
     // Per neuron, in order: its record, which it steps from while m_bPlainLive,
     // receiving its spikes there. The HH-type neurons' channels and gates beside, and what

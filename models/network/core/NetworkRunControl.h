@@ -13,6 +13,7 @@
 #include <span>
 
 class CStim;
+class IConnexionStepOracle;
 class INeuronStepOracle;
 struct CxRunValues;
 
@@ -84,9 +85,9 @@ public:
     // null: from the records).
     void StepNeuronsThrough(const INeuronStepOracle* oracle);
     size_t NeuronsFromRecords() const;
-    // Every connexion through its object (the tests' yardstick of the run's working
-    // values), and how many step from the working values.
-    void StepConnexionsThroughObjects(bool on);
+    // Every connexion through the oracle's step (the tests' yardstick of the run's
+    // working values; null: from the working values), and how many step from them.
+    void StepConnexionsThrough(const IConnexionStepOracle* oracle);
     size_t ConnexionsFromRecords() const;
     // What the run derives for a connexion (its strength, delay in steps, graded factors,
     // the neuromodulators bound): the run's own, which the connexion does not keep.

@@ -570,9 +570,11 @@ void CNetworkRun::StepConnexions()
 {
     if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
         BuildCxFans(); // the circuit was edited since the last step
-    if (m_bCxThroughObjects) {
+    if (m_pCxOracle) {
         WriteBackConnexions();
-        StepConnexionObjects();
+        const CxOracleView view = OracleView();
+        for (CNetworkConnexion* cx : m_cxObjects)
+            m_pCxOracle->Step(view, *cx);
         return;
     }
     if (!m_bCxRunLive)
@@ -599,8 +601,6 @@ void CNetworkRun::StepConnexions()
             DeliverWorkingSpike(i);
         if (m_cx.step[objects[j]] == kCxAlone)
             StepAloneConnexion(objects[j]);
-        else
-            StepConnexionObject(*m_cxObjects[objects[j]]);
     }
     for (; i < dueCount; ++i)
         DeliverWorkingSpike(i);
@@ -685,19 +685,6 @@ void CNetworkRun::GrowSourceHistory(size_t source)
     s.mask = std::uint32_t(places - 1);
 }
 
-void CNetworkRun::StepConnexionObjects()
-{
-    // A large network's connexions are far apart in memory: each is asked for a few
-    // connexions ahead of its step.
-    constexpr size_t kAhead = 6;
-    const size_t n = m_cxObjects.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n)
-            m_cxObjects[k + kAhead]->PrefetchStep();
-        StepConnexionObject(*m_cxObjects[k]);
-    }
-}
-
 void CNetworkRun::LoadAlone(size_t k)
 {
     CNetworkConnexion& cx = *m_cxObjects[k];
@@ -773,24 +760,6 @@ void CNetworkRun::LearnAlone(size_t k)
     LearnFromWindow(ConnexionValues(cx), type, alone.learning, alone.learned, alone.facilitated, alone.forgettingClock);
 }
 
-void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
-{
-    const size_t neurons = m_stepNeurons.size();
-    const size_t source = size_t(cx.m_nSource);
-    const size_t target = size_t(cx.m_nTarget);
-    if (source >= neurons || target >= neurons)
-        throw std::out_of_range("connexion neuron index");
-    if (m_stepZapped[source] || m_stepZapped[target]) {
-        // The spikes in transit wait, as a countdown that is not counted down would.
-        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
-            ++cx.m_spikeQueue[i];
-    } else if (cx.m_nKind == CX_SPIKING) {
-        StepSpikingConnexion(cx);
-    } else {
-        StepGradedOrElectrical(cx, cx.m_dTransmitter);
-    }
-}
-
 void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
@@ -832,48 +801,6 @@ void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& tr
     default:
         break;
     }
-}
-
-// Inside the loop over the connexions: what every connexion does each step is a few
-// instructions, and the rest is out of line.
-[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx)
-{
-    const CNetworkSpikingSynapse& type = SpikingType(cx);
-    if (type.m_bHebbian && !m_bLearningSuspended)
-        AgeLearning(cx, type);
-    if (type.m_dRelFacil != 1.0) {
-        const double base = cx.m_dLearnedCond;
-        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * type.m_dFacilDecay;
-    }
-    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
-        DeliverSpike(cx, type);
-}
-
-void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const
-{
-    for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
-        cx.m_learningQueue[i] -= m_dt;
-    if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
-        cx.m_learningQueue.pop_front();
-    if (cx.m_dForgettingClock < type.m_dForgetWindow)
-        cx.m_dForgettingClock += m_dt;
-}
-
-[[gnu::always_inline]] inline void CNetworkRun::DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type)
-{
-    const bool cd = m_params.m_cd.applied != 0;
-    double& base = cx.m_dLearnedCond;
-    double& facilitated = cx.m_dFacilitated;
-    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget)
-        ForgetOnArrival(ConnexionValues(cx), type, cx.m_dForgettingClock, base, facilitated);
-    const double amplitude = std::max(facilitated, 0.0);
-    if (!cd)
-        facilitated += base * (type.m_dRelFacil - 1);
-    cx.m_spikeQueue.pop_front();
-    m_stepActiveCx.push_back(&cx);
-    if (type.m_bHebbian)
-        cx.m_learningQueue.push_back(type.m_dLearnWindow);
-    SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
 }
 
 [[gnu::always_inline]] inline void CNetworkRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
@@ -920,13 +847,25 @@ void CNetworkRun::QueueSpikesAndLearn()
         for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n))) {
             if (live && m_cx.step[k] == kCxAlone)
                 LearnAlone(k);
-            else
-                Learn(*m_cxObjects[k]);
+            else if (m_pCxOracle)
+                m_pCxOracle->Learn(OracleView(), *m_cxObjects[k]);
         }
 }
 
-void CNetworkRun::Learn(CNetworkConnexion& cx) const
+CxOracleView CNetworkRun::OracleView()
 {
-    LearnFromWindow(ConnexionValues(cx), SpikingType(cx), cx.m_learningQueue, cx.m_dLearnedCond, cx.m_dFacilitated,
-                    cx.m_dForgettingClock);
+    return CxOracleView{*this,
+                        m_stepNeurons,
+                        m_stepZapped,
+                        m_types,
+                        m_nTick,
+                        m_dt,
+                        m_bLearningSuspended != 0,
+                        m_params.m_cd.applied != 0};
+}
+
+void CNetworkRun::ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude)
+{
+    m_stepActiveCx.push_back(&cx);
+    SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
 }
