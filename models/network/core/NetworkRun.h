@@ -3,6 +3,11 @@
 // and keeps the drugs, stimuli and neuromodulators; this keeps what a step reads and
 // writes of the neurons and connexions, flat and in step order:
 // - per neuron, its object and whether it is zapped (as the step starts);
+// - per connexion, what the run derives from its settings, its type's and its target's
+//   size (CxRunValues: the strength A·gmax·r, the graded factors, the delay in steps, the
+//   neuromodulators bound, the most a Hebbian strength may learn), made by one refresh as
+//   the run starts the connexion and after each edit that changes them, and never kept on
+//   the connexion;
 // - the connexions in list order, their fans (the spiking ones by source, to queue a
 //   spike, the Hebbian ones by target, to learn) and their working values, with the
 //   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
@@ -12,8 +17,13 @@
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
 // of a run, before an edit, and before the file or the Hebbian memory's commands read the
-// learned strengths. A zapped neuron changes nothing of that: the connexions it touches
-// leave their groups for queues of their own in the working values.
+// learned strengths. What goes back is only what those read: the learned and facilitated
+// strengths, the forgetting clock, the transmitter and the spikes in transit and learning
+// window; the derived values stay the run's. A zapped neuron changes nothing of that: the
+// connexions it touches leave their groups for queues of their own in the working values.
+// Neither the neurons nor the connexions step through their objects: that is the tests'
+// yardstick, plugged in through INeuronStepOracle and IConnexionStepOracle (the program
+// has none).
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
