@@ -5,6 +5,7 @@
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include <QTemporaryDir>
 
@@ -410,7 +411,8 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
         EXPECT_NEAR(cx.m_dTransmitter, level, 1e-12 * level) << step;
     }
     const double top = kArea * 0.5;
-    EXPECT_NEAR(cx.GradedConductance(type, -20, 0, -60),
+    double transmitter = cx.m_dTransmitter;
+    EXPECT_NEAR(net.ConnexionRunValues(cx).GradedConductance(type, cx.m_dGain, -20, 0, -60, transmitter),
                 2 * top / (1 + std::exp(-(level * std::exp(-kDt / 5) + release * gain * 5) / (kArea * 0.25))) - top,
                 1e-12);
 }

@@ -54,14 +54,19 @@ size_t NetworkRunControl::NeuronsFromRecords() const
     return m_runState.m_run.NeuronsFromRecords();
 }
 
-void NetworkRunControl::StepConnexionsThroughObjects(bool on)
+void NetworkRunControl::StepConnexionsThrough(const IConnexionStepOracle* oracle)
 {
-    m_runState.m_run.StepConnexionsThroughObjects(on);
+    m_runState.m_run.StepConnexionsThrough(oracle);
 }
 
 size_t NetworkRunControl::ConnexionsFromRecords() const
 {
     return m_runState.m_run.ConnexionsFromRecords();
+}
+
+const CxRunValues& NetworkRunControl::ConnexionRunValues(const CNetworkConnexion& cx) const
+{
+    return m_runState.m_run.ConnexionValues(cx);
 }
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
@@ -298,7 +303,8 @@ void NetworkRunControl::NeuronsEdited()
     // A neuron of a new size scales the strengths of the connexions ending on it.
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
-        if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && Neuron(cx.m_nTarget)->m_dArea != cx.m_dAreaFactor) {
+        if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() &&
+            Neuron(cx.m_nTarget)->m_dArea != m_runState.m_run.ConnexionValues(cx).area) {
             m_runState.m_run.WriteBackConnexions();
             RefreshConnexion(cx);
         }
@@ -311,7 +317,7 @@ void NetworkRunControl::ConnexionsEdited()
         return; // no run prepared: the next preparation takes the connexions as they are
     for (int i = 0; i < m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_cxList.At(i);
-        if (cx.m_bInRun)
+        if (m_runState.m_run.ConnexionValues(cx).started)
             RefreshConnexion(cx);
         else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 &&
                  cx.m_nType < SynapseTypeTables::kCount)
@@ -479,55 +485,4 @@ std::int32_t NetworkStepNumber(double time, double dt)
     const double x = time / dt;
     const double r = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
     return std::int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
-
-// ---- Connexions ----
-
-double CNetworkConnexion::ModulatorProductOfList() const
-{
-    double p = 1.0;
-    for (const double* m : m_modulators)
-        p *= *m;
-    return p;
-}
-
-double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const
-{
-    double g = m_dLearnedCond;
-    if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && m_dStartCond != 0) {
-        double w = type.m_dForgetWindow;
-        const double s = m_dStartCond;
-        const double b = m_dBaselineCond;
-        if (type.m_dAugFactor != 1.0 && m_dMaxAugmented != b)
-            w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (m_dMaxAugmented - b);
-        const double level = m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * m_dForgettingClock / w;
-        g *= level / s;
-    }
-    g *= m_dGain;
-    const double p = ModulatorProduct();
-    if (p != 1.0)
-        g *= p;
-    return g > 0 ? g : 0.0;
-}
-
-double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
-                                            double& transmitter) const
-{
-    double g = 0;
-    if (!type.m_nModelType) {
-        g = type.PreSynapticFactor(vPre, caPre, m_dGradedMaxCond);
-    } else {
-        const double release = type.PreSynapticFactor(vPre, caPre, m_dMaxRelease);
-        transmitter = transmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
-        const double top = m_dGradedMaxCond;
-        if (m_dBindingSlope != 0)
-            g = 2 * top / (1 + std::exp(-transmitter / m_dBindingSlope)) - top;
-        else
-            g = transmitter > 0 ? top : (transmitter < 0 ? -top : 0.0);
-    }
-    if (type.m_bVoltDep)
-        g *= type.PostSynapticFactor(vPost);
-    if (m_dGain != 1.0)
-        g *= m_dGain;
-    return g;
 }

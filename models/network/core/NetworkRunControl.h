@@ -15,7 +15,9 @@
 #include <span>
 
 class CStim;
+class IConnexionStepOracle;
 class INeuronStepOracle;
+struct CxRunValues;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -85,10 +87,13 @@ public:
     // null: from the records).
     void StepNeuronsThrough(const INeuronStepOracle* oracle);
     size_t NeuronsFromRecords() const;
-    // Every connexion through its object (the tests' yardstick of the run's working
-    // values), and how many step from the working values.
-    void StepConnexionsThroughObjects(bool on);
+    // Every connexion through the oracle's step (the tests' yardstick of the run's
+    // working values; null: from the working values), and how many step from them.
+    void StepConnexionsThrough(const IConnexionStepOracle* oracle);
     size_t ConnexionsFromRecords() const;
+    // What the run derives for a connexion (its strength, delay in steps, graded factors,
+    // the neuromodulators bound): the run's own, which the connexion does not keep.
+    const CxRunValues& ConnexionRunValues(const CNetworkConnexion& cx) const;
     // The watcher of the steps; null: none.
     void SetStepWatcher(INetworkStepWatcher* watcher) { m_runState.m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
