@@ -209,7 +209,7 @@ template <bool kInputs, class E = LibmExp, bool kRatesAhead = false>
     const double leakCurrent = (v - r.leakE) * r.leakG;
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge;
-    ShowRecordInput(n, v, in, x);
+    ShowRecordInput<kInputs>(n, v, in, x);
     const double ghk = kInputs && h.objectChannels ? n.m_dGHKCurrent : none;
     const double net = ge - ghk - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;
     double vNew = NeuronStep::NextPotential<E>(v, net, g, dt, r.cap);
