@@ -15,20 +15,21 @@
 namespace InlineExpDetail {
 constexpr int kTableSize = 128;
 extern const std::uint64_t kTable[2 * kTableSize];
+// |x| from 2^-54 to 512 (biased exponents from kLowest on, kRange of them); the rest
+// (tiny, huge, infinite, not a number) from the library.
+constexpr std::uint32_t kLowest = 0x3c9, kRange = 0x3f;
+// x = k ln2/128 + r, |r| <= ln2/256; exp(x) = 2^(k/128) exp(r).
+constexpr double kInvLn2N = 0x1.71547652b82fep+7, kShift = 0x1.8p52;
+constexpr double kNegLn2HiN = -0x1.62e42fefa0000p-8, kNegLn2LoN = -0x1.cf79abc9e3b3ap-47;
+constexpr double kC2 = 0x1.ffffffffffdbdp-2, kC3 = 0x1.555555555543cp-3;
+constexpr double kC4 = 0x1.55555cf172b91p-5, kC5 = 0x1.1111167a4d017p-7;
 } // namespace InlineExpDetail
 
 [[gnu::always_inline]] inline double InlineExp(double x)
 {
-    using InlineExpDetail::kTable;
-    // |x| from 2^-54 to 512; the rest (tiny, huge, infinite, not a number) from the library.
-    constexpr std::uint32_t kLowest = 0x3c9, kRange = 0x3f;
+    using namespace InlineExpDetail;
     if (((std::uint32_t(std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff) - kLowest) >= kRange)
         return std::exp(x);
-    // x = k ln2/128 + r, |r| <= ln2/256; exp(x) = 2^(k/128) exp(r).
-    constexpr double kInvLn2N = 0x1.71547652b82fep+7, kShift = 0x1.8p52;
-    constexpr double kNegLn2HiN = -0x1.62e42fefa0000p-8, kNegLn2LoN = -0x1.cf79abc9e3b3ap-47;
-    constexpr double kC2 = 0x1.ffffffffffdbdp-2, kC3 = 0x1.555555555543cp-3;
-    constexpr double kC4 = 0x1.55555cf172b91p-5, kC5 = 0x1.1111167a4d017p-7;
     const double shifted = std::fma(x, kInvLn2N, kShift);
     const std::uint64_t k = std::bit_cast<std::uint64_t>(shifted);
     const double kd = shifted - kShift;

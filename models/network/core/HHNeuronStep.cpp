@@ -1,8 +1,87 @@
 #include "models/network/core/HHNeuronStep.h"
 
+#include <immintrin.h>
+
 #include <limits>
 
 namespace {
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d All(double c)
+{
+    return _mm256_set1_pd(c);
+}
+
+// InlineExp of four values: the same operations on each; a value outside its range
+// from the library, as InlineExp takes it.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d InlineExp4(__m256d x)
+{
+    using namespace InlineExpDetail;
+    const __m256i exponent = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(x), 52), _mm256_set1_epi64x(0x7ff));
+    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(kLowest), exponent),
+                                            _mm256_cmpgt_epi64(exponent, _mm256_set1_epi64x(kLowest + kRange - 1)));
+    const __m256d shifted = _mm256_fmadd_pd(x, All(kInvLn2N), All(kShift));
+    const __m256i k = _mm256_castpd_si256(shifted);
+    const __m256d kd = _mm256_sub_pd(shifted, All(kShift));
+    __m256d r = _mm256_fmadd_pd(kd, All(kNegLn2HiN), x);
+    r = _mm256_fmadd_pd(kd, All(kNegLn2LoN), r);
+    const __m256i i = _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(kTableSize - 1)), 1);
+    const auto* table = reinterpret_cast<const long long*>(kTable);
+    const __m256d tail = _mm256_castsi256_pd(_mm256_i64gather_epi64(table, i, 8));
+    const __m256d scale =
+        _mm256_castsi256_pd(_mm256_add_epi64(_mm256_i64gather_epi64(table + 1, i, 8), _mm256_slli_epi64(k, 45)));
+    const __m256d r2 = _mm256_mul_pd(r, r);
+    __m256d sum = _mm256_fmadd_pd(_mm256_fmadd_pd(r, All(kC3), All(kC2)), r2, _mm256_add_pd(tail, r));
+    sum = _mm256_fmadd_pd(_mm256_mul_pd(r2, r2), _mm256_fmadd_pd(r, All(kC5), All(kC4)), sum);
+    __m256d y = _mm256_fmadd_pd(scale, sum, scale);
+    if (!_mm256_testz_si256(outside, outside)) {
+        alignas(32) double xs[4], ys[4];
+        alignas(32) std::int64_t out[4];
+        _mm256_store_pd(xs, x);
+        _mm256_store_pd(ys, y);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out), outside);
+        for (int j = 0; j < 4; ++j)
+            if (out[j])
+                ys[j] = std::exp(xs[j]);
+        y = _mm256_load_pd(ys);
+    }
+    return y;
+}
+
+// The exponential of (v + shift) / scale.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d ExpOf(__m256d v, double shift, double scale)
+{
+    return InlineExp4(_mm256_div_pd(_mm256_add_pd(v, All(shift)), All(scale)));
+}
+
+// The potential moved off a rate's removable singularity at, as StandardRatesOf moves it.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d MovedOff(__m256d v, double at, double moved)
+{
+    return _mm256_blendv_pd(v, All(moved), _mm256_cmp_pd(v, All(at), _CMP_EQ_OQ));
+}
+
+// CChanGate::StandardRatesOf of four potentials.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline void StandardRates4(std::int32_t form, __m256d v, __m256d& alpha,
+                                                                           __m256d& beta)
+{
+    switch (form) {
+    case CChanGate::kHHm:
+        v = MovedOff(v, -45, -44.999);
+        alpha = _mm256_div_pd(_mm256_mul_pd(All(-0.1), _mm256_add_pd(v, All(45))),
+                              _mm256_sub_pd(ExpOf(v, 45, -10), All(1)));
+        beta = _mm256_mul_pd(All(4), ExpOf(v, 70, -18));
+        break;
+    case CChanGate::kHHh:
+        alpha = _mm256_mul_pd(All(0.07), ExpOf(v, 70, -20));
+        beta = _mm256_div_pd(All(1), _mm256_add_pd(ExpOf(v, 40, -10), All(1)));
+        break;
+    default:
+        v = MovedOff(v, -60, -59.999);
+        alpha = _mm256_div_pd(_mm256_mul_pd(All(-0.01), _mm256_add_pd(v, All(60))),
+                              _mm256_sub_pd(ExpOf(v, 60, -10), All(1)));
+        beta = _mm256_mul_pd(All(0.125), ExpOf(v, 70, -80));
+        break;
+    }
+}
+
 // A channel whose records step it: no GHK current, nothing carried into the ion pools,
 // every gate of a standard form stepped as such.
 bool IsRecordChannel(const CVoltDepChan& channel)
@@ -159,4 +238,27 @@ bool StepPlainChannels(const NeuronRecord& r, HHRunRecords& records, CNetworkNeu
         MirrorHHNeuron(h, records.channels.data(), records.gates.data());
     in = {.g = g, .ge = ge};
     return true;
+}
+
+void StepStandardRatesFused4(HHNeuronRun* const (&h)[4], const double (&v)[4], double dt)
+{
+    const __m256d potential = _mm256_loadu_pd(v);
+    for (std::uint32_t bits = h[0]->forms; bits; bits &= bits - 1) {
+        const int f = std::countr_zero(bits);
+        __m256d alpha, beta;
+        StandardRates4(f, potential, alpha, beta);
+        // CChanGate::DecayOf: no rate at all, no decay.
+        const __m256d sum = _mm256_add_pd(alpha, beta);
+        const __m256d decay = _mm256_blendv_pd(InlineExp4(_mm256_mul_pd(_mm256_set1_pd(-dt), sum)), _mm256_set1_pd(1.0),
+                                               _mm256_cmp_pd(sum, _mm256_setzero_pd(), _CMP_EQ_OQ));
+        alignas(32) double a[4], b[4], d[4];
+        _mm256_store_pd(a, alpha);
+        _mm256_store_pd(b, beta);
+        _mm256_store_pd(d, decay);
+        for (int j = 0; j < 4; ++j) {
+            h[j]->alpha[f] = a[j];
+            h[j]->beta[f] = b[j];
+            h[j]->decay[f] = d[j];
+        }
+    }
 }

@@ -96,6 +96,12 @@ template <class E = LibmExp> [[gnu::always_inline]] inline void StepStandardRate
     }
 }
 
+// The same for four neurons at once, h[j] at the potential v[j], whose gates are of the
+// same standard forms: the same operations on each, four at a time, with InlineExp's
+// exponentials (FusedExp), so the same values to the bit. Only where
+// InlineExpMatchesLibm.
+[[gnu::target("avx2,fma")]] void StepStandardRatesFused4(HHNeuronRun* const (&h)[4], const double (&v)[4], double dt);
+
 // The channels' step: the gates move, then each channel's conductance and current, into
 // the sums of g·E, I and g; false after a gate's failure (a value that is not a number,
 // an equation's error; the user is told). The neuron's own channel step
@@ -209,7 +215,7 @@ template <bool kInputs, class E = LibmExp, bool kRatesAhead = false>
     const double leakCurrent = (v - r.leakE) * r.leakG;
     const double g = r.leakG + gChannels + in.g + x.noise.g + x.tonic.g;
     const double ge = r.leakGxE + geChannels + in.ge + x.noise.ge + x.tonic.ge;
-    ShowRecordInput(n, v, in, x);
+    ShowRecordInput<kInputs>(n, v, in, x);
     const double ghk = kInputs && h.objectChannels ? n.m_dGHKCurrent : none;
     const double net = ge - ghk - (kInputs ? x.pump : r.pump) - x.gradedI + current + x.coupling;
     double vNew = NeuronStep::NextPotential<E>(v, net, g, dt, r.cap);

@@ -383,6 +383,7 @@ private:
         std::vector<std::uint32_t> source;
         std::vector<std::uint32_t> start; // the members are cx[start[g]] to cx[start[g + 1] - 1]
         std::vector<std::uint32_t> cx;
+        std::vector<std::uint32_t> due; // the step's arriving groups (room for every group)
         void Clear();
         void Reserve(size_t n);
     };

@@ -10,6 +10,8 @@
 #include <QChar>
 #include <QString>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -55,6 +57,56 @@ std::span<const std::uint32_t> CxRange(const std::vector<std::uint32_t>& start, 
 {
     return std::span(cx.data() + start[i], cx.data() + start[i + 1]);
 }
+// The groups' step before their arrivals: every group's facilitated strength a step
+// towards its base, and the groups whose next spike arrives by tick listed in due, in
+// order; how many. Four groups at a time where the processor has AVX2 (the same
+// operations on each, so the same values to the bit).
+// From group g on, dueCount of them listed already.
+size_t StepGroupStrengthsFrom(double* __restrict facilitated, const double* __restrict base,
+                              const double* __restrict decay, const std::int64_t* __restrict next, size_t count,
+                              std::int64_t tick, std::uint32_t* __restrict due, size_t g, size_t dueCount)
+{
+    for (; g < count; ++g) {
+        facilitated[g] = base[g] + (facilitated[g] - base[g]) * decay[g];
+        if (next[g] <= tick)
+            due[dueCount++] = std::uint32_t(g);
+    }
+    return dueCount;
+}
+
+size_t StepGroupStrengths(double* facilitated, const double* base, const double* decay, const std::int64_t* next,
+                          size_t count, std::int64_t tick, std::uint32_t* due)
+{
+    return StepGroupStrengthsFrom(facilitated, base, decay, next, count, tick, due, 0, 0);
+}
+
+[[gnu::target("avx2")]] size_t StepGroupStrengthsAvx2(double* __restrict facilitated, const double* __restrict base,
+                                                      const double* __restrict decay,
+                                                      const std::int64_t* __restrict next, size_t count,
+                                                      std::int64_t tick, std::uint32_t* __restrict due)
+{
+    const __m256i now = _mm256_set1_epi64x(tick);
+    size_t dueCount = 0;
+    size_t g = 0;
+    for (; g + 4 <= count; g += 4) {
+        const __m256d b = _mm256_loadu_pd(base + g);
+        const __m256d f = _mm256_loadu_pd(facilitated + g);
+        _mm256_storeu_pd(facilitated + g,
+                         _mm256_add_pd(b, _mm256_mul_pd(_mm256_sub_pd(f, b), _mm256_loadu_pd(decay + g))));
+        const __m256i later = _mm256_cmpgt_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(next + g)), now);
+        for (auto arrive = ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(later))) & 15u; arrive;
+             arrive &= arrive - 1)
+            due[dueCount++] = std::uint32_t(g + size_t(std::countr_zero(arrive)));
+    }
+    return StepGroupStrengthsFrom(facilitated, base, decay, next, count, tick, due, g, dueCount);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 // A Hebbian connexion's strengths as a spike arrives: the learned strength (base) is
 // forgotten towards the baseline over the forgetting window, which a strength nearer the
 // most it may reach lengthens, and the facilitated strength keeps its ratio to it.
@@ -157,6 +209,7 @@ void CNetworkRun::CxGroups::Clear()
     source.clear();
     start.clear();
     cx.clear();
+    due.clear();
 }
 
 void CNetworkRun::CxGroups::Reserve(size_t n)
@@ -168,6 +221,7 @@ void CNetworkRun::CxGroups::Reserve(size_t n)
     source.reserve(n);
     start.reserve(n + 1);
     cx.reserve(n);
+    due.reserve(n);
 }
 
 void CNetworkRun::BuildCxFans()
@@ -581,15 +635,10 @@ void CNetworkRun::StepConnexions()
         LoadCxRun();
     else if (m_bStepZapsChanged && m_nStepZapped > 0)
         DetachZappedConnexions();
-    // Every group's strength a step towards its base, in one pass over flat arrays (an
-    // arrival below reads only its own), then the arrivals and the connexions that step
-    // alone together in list order, as the targets sum what reaches them.
-    const size_t groups = m_cxGroups.next.size();
-    double* __restrict const facilitated = m_cxGroups.facilitated.data();
-    const double* __restrict const base = m_cxGroups.base.data();
-    const double* __restrict const decay = m_cxGroups.decay.data();
-    for (size_t g = 0; g < groups; ++g)
-        facilitated[g] = base[g] + (facilitated[g] - base[g]) * decay[g];
+    // Every group's strength a step towards its base, in one pass over flat arrays that
+    // also finds the groups whose spike arrives (an arrival reads only its own group),
+    // then the arrivals and the connexions that step alone together in list order, as
+    // the targets sum what reaches them.
     CollectArrivals();
     const std::uint32_t* const due = m_cx.due.data();
     const std::uint32_t* const objects = m_cx.everyStep.data();
@@ -618,9 +667,11 @@ void CNetworkRun::CollectArrivals()
     CxGroups& groups = m_cxGroups;
     std::int64_t* const next = groups.next.data();
     const size_t count = groups.next.size();
-    for (size_t g = 0; g < count; ++g) {
-        if (next[g] > tick)
-            continue;
+    groups.due.resize(count); // within the room reserved
+    const size_t arriving = (HasAvx2() ? StepGroupStrengthsAvx2 : StepGroupStrengths)(
+        groups.facilitated.data(), groups.base.data(), groups.decay.data(), next, count, tick, groups.due.data());
+    for (size_t i = 0; i < arriving; ++i) {
+        const size_t g = groups.due[i];
         double& facilitated = groups.facilitated[g];
         groups.amplitude[g] = std::max(facilitated, 0.0);
         if (!cd)

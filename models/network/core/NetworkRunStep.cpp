@@ -14,6 +14,7 @@
 #include <cmath>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 
 static_assert(CNetworkRun::kMonitored == NetworkTraceChoice::kMonitored + 1);
 
@@ -219,6 +220,17 @@ template <class E> struct HHRecordStep {
     static constexpr size_t kBlock = 4;
     [[gnu::always_inline]] void WorkAhead(const NeuronRecord* const (&block)[kBlock], size_t first) const
     {
+        // Four neurons whose gates are of the same forms, at once where it gives the same.
+        if constexpr (std::is_same_v<E, FusedExp> && kBlock == 4)
+            if (block[0] && block[1] && block[2] && block[3]) {
+                HHNeuronRun* const runs[kBlock] = {&hh[first], &hh[first + 1], &hh[first + 2], &hh[first + 3]};
+                const std::uint32_t forms = runs[0]->forms;
+                if (runs[1]->forms == forms && runs[2]->forms == forms && runs[3]->forms == forms) {
+                    const double v[kBlock] = {block[0]->v, block[1]->v, block[2]->v, block[3]->v};
+                    StepStandardRatesFused4(runs, v, dt);
+                    return;
+                }
+            }
         for (size_t j = 0; j < kBlock; ++j)
             if (block[j])
                 StepStandardRates<E>(hh[first + j], block[j]->v, dt);

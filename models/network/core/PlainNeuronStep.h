@@ -338,10 +338,20 @@ void AddTonicInput(const NeuronRecord& r, const RecordTypes& types, NeuronInputs
 }
 // The synaptic values shown, at potential v, of the spiking input in and the inputs x
 // through the neuron. After the sums: a store into the neuron could otherwise oblige the
-// compiler to read the record's values again.
+// compiler to read the record's values again. kInputs: the record has neuronInputs;
+// without, every input of x is 0, and so are the terms of noise and tonic input at a
+// potential that is a number: adding a zero then changes only a sum of -0 (to +0), which
+// the first 0 added does already.
+template <bool kInputs>
 [[gnu::always_inline]] inline void ShowRecordInput(CNetworkNeuron& n, double v, const RecordInput& in,
                                                    const NeuronInputs& x)
 {
+    if constexpr (!kInputs) {
+        n.m_display.synapticCurrent = (v * in.g - in.ge) + 0.0;
+        n.m_display.synapticConductance = 0.0 + in.g;
+        n.m_display.couplingCurrent = 0;
+        return;
+    }
     n.m_display.synapticCurrent =
         (v * in.g - in.ge) + x.gradedI + (v * x.noise.g - x.noise.ge) + (v * x.tonic.g - x.tonic.ge);
     n.m_display.synapticConductance = x.gradedG + in.g + x.noise.g + x.tonic.g;
@@ -530,7 +540,7 @@ template <bool kInputs, bool kChannels = false, class E = LibmExp>
         g = g + x.noise.g + x.tonic.g;
         ge = ge + x.noise.ge + x.tonic.ge;
     }
-    ShowRecordInput(n, v, in, x);
+    ShowRecordInput<kInputs>(n, v, in, x);
     r.gAhp = NeuronStep::NextAhpConductance(r.spiked, r.gAhp, r.deltaGAhp, r.ahpDecay);
     const double ahpCurrent = (r.leakE - v) * r.gAhp;
     g += r.gAhp;
