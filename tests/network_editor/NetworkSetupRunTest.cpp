@@ -243,10 +243,14 @@ TEST_F(NetworkSetupTest, AfterARunItsLightsLeaveNoTraceOnThePicture)
 // after the paste is the one whose connexions were replaced through the network's own entry.
 TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
 {
-    const QString text = GetConnexionText(Data());
     const QString question = QStringLiteral("Delete existing connexions before pasting?");
     CNetworkData alone;
     alone.CreateDefaultNetwork();
+    for (CNetworkData* net : {&alone, &Data()}) {
+        net->m_cxList.At(0)->m_nType = 4; // Hebbian
+        net->AddConnexion(1, 0, CX_ELECTRICAL, 0, 0);
+    }
+    const QString text = GetConnexionText(Data());
     for (CNetworkData* net : {&alone, &Data()}) {
         net->Neuron(0)->m_dTonicCurrent = 2; // spikes all along
         ASSERT_TRUE(net->PrepareRun(false));
@@ -262,16 +266,17 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
     QGuiApplication::clipboard()->setText(text);
     ui.ExpectMessage(question, IDYES);
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_PASTE_CX, nullptr));
-    ASSERT_EQ(Data().m_cxList.GetSize(), 1);
+    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
 
     int differing = 0;
     for (int s = 0; s < 3000; ++s) {
         ASSERT_TRUE(alone.Step());
         ASSERT_TRUE(Data().Step());
-        differing += alone.DisplayedPotential(1) != Data().DisplayedPotential(1);
+        for (int n = 0; n < 2; ++n)
+            differing += alone.DisplayedPotential(n) != Data().DisplayedPotential(n);
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(Data().ConnexionsFromRecords(), 1u);
+    EXPECT_EQ(Data().ConnexionsFromRecords(), 2u);
     alone.ClearSpikeQueues();
     Data().ClearSpikeQueues();
 }
