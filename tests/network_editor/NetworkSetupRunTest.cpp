@@ -2,7 +2,14 @@
 // same run without the view.
 #include "NetworkSetupTestSupport.h"
 
+#include "models/network/core/CxMatrix.h"
+#include "models/network/core/NetworkCxText.h"
+#include "models/network/editor/NetworkFileCommands.h"
+#include "models/network/editor/NetworkSetupIds.h"
 #include "platform/IdleDriver.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -230,6 +237,96 @@ TEST_F(NetworkSetupTest, AfterARunItsLightsLeaveNoTraceOnThePicture)
     doc.UpdateAllViews(HINT_RUN_STATE);
     const QImage asItStands = shown.Picture().copy();
     EXPECT_EQ(asItStands, shown.grab().toImage().convertToFormat(asItStands.format()));
+}
+
+// Connexions pasted over the old ones in a pause are those the run goes on with: the run
+// after the paste is the one whose connexions were replaced through the network's own entry.
+TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
+{
+    const QString question = QStringLiteral("Delete existing connexions before pasting?");
+    CNetworkData alone;
+    alone.CreateDefaultNetwork();
+    for (CNetworkData* net : {&alone, &Data()}) {
+        net->m_cxList.At(0)->m_nType = 4; // Hebbian
+        net->AddConnexion(1, 0, CX_ELECTRICAL, 0, 0);
+    }
+    const QString text = GetConnexionText(Data());
+    for (CNetworkData* net : {&alone, &Data()}) {
+        net->Neuron(0)->m_dTonicCurrent = 2; // spikes all along
+        ASSERT_TRUE(net->PrepareRun(false));
+        for (int s = 0; s < 1500; ++s)
+            ASSERT_TRUE(net->Step());
+    }
+    ui.ExpectMessage(question, IDYES);
+    ASSERT_TRUE(netfiles::PasteConnexionText(alone, text).changed);
+    alone.Edited({NetworkEdit::kConnexions});
+
+    RunState = RUN_PAUSED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    QGuiApplication::clipboard()->setText(text);
+    ui.ExpectMessage(question, IDYES);
+    ASSERT_TRUE(view.OnCmdMsg(ID_NET_PASTE_CX, nullptr));
+    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+
+    int differing = 0;
+    for (int s = 0; s < 3000; ++s) {
+        ASSERT_TRUE(alone.Step());
+        ASSERT_TRUE(Data().Step());
+        for (int n = 0; n < 2; ++n)
+            differing += alone.DisplayedPotential(n) != Data().DisplayedPotential(n);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Data().ConnexionsFromRecords(), 2u);
+    alone.ClearSpikeQueues();
+    Data().ClearSpikeQueues();
+}
+
+// The matrix commands a pause offers change the connexions the run goes on with, as the
+// network's own entry for changed connexions does.
+class MatrixInAPauseTest : public NetworkSetupTest {
+protected:
+    void Check(UINT command, void (*edit)(CNetworkData&))
+    {
+        CNetworkData alone;
+        alone.CreateDefaultNetwork();
+        for (CNetworkData* net : {&alone, &Data()}) {
+            CCxMatrix matrix; // 1 -> 2 as the default circuit has it, made again
+            matrix.m_nProbability = 100;
+            matrix.m_pre = {0};
+            matrix.m_post = {1};
+            net->m_matrices.push_back(matrix);
+            net->Neuron(0)->m_dTonicCurrent = 2; // spikes all along
+            ASSERT_TRUE(net->PrepareRun(false));
+            for (int s = 0; s < 1500; ++s)
+                ASSERT_TRUE(net->Step());
+        }
+        edit(alone);
+        alone.Edited({NetworkEdit::kConnexions});
+        RunState = RUN_PAUSED;
+        doc.UpdateAllViews(HINT_RUN_STATE);
+        ASSERT_TRUE(view.OnCmdMsg(command, nullptr));
+        ASSERT_EQ(Data().m_cxList.GetSize(), alone.m_cxList.GetSize());
+
+        int differing = 0;
+        for (int s = 0; s < 3000; ++s) {
+            ASSERT_TRUE(alone.Step());
+            ASSERT_TRUE(Data().Step());
+            differing += alone.DisplayedPotential(1) != Data().DisplayedPotential(1);
+        }
+        EXPECT_EQ(differing, 0);
+        alone.ClearSpikeQueues();
+        Data().ClearSpikeQueues();
+    }
+};
+
+TEST_F(MatrixInAPauseTest, MatricesAppliedAgain)
+{
+    Check(ID_NET_RERANDOMIZE_MATRICES, [](CNetworkData& d) { d.ReapplyMatrices(); });
+}
+
+TEST_F(MatrixInAPauseTest, MatricesDeleted)
+{
+    Check(ID_NET_DELETE_ALL_MATRICES, [](CNetworkData& d) { d.DeleteAllMatrices(); });
 }
 
 } // namespace

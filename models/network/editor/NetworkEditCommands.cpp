@@ -113,8 +113,14 @@ void AddEditCommands(INetworkSetupView& view)
     });
     view.OfferCommand(ID_NET_COPY_CX, [&view] { netfiles::CopyConnexions(view.DialogParent(), *view.Circuit()); });
     view.OfferCommand(ID_NET_PASTE_CX, [&view] {
-        if (netfiles::PasteConnexions(*view.Circuit(), view.DialogParent()).changed)
-            view.Edited({EditorEdit::kCircuit});
+        CNetworkData& data = *view.Circuit();
+        // During a run the objects take what the run holds before the paste may delete
+        // them, so that no new connexion is taken for a deleted one at the same address.
+        data.m_runState.GiveBackConnexions();
+        if (!netfiles::PasteConnexions(data, view.DialogParent()).changed)
+            return;
+        data.Edited({NetworkEdit::kConnexions}); // a run goes on with the pasted connexions
+        view.Edited({EditorEdit::kCircuit});
     });
     view.OfferCommand(ID_NET_COLOUR_FROM_VOLTAGE, [&view] {
         view.Circuit()->m_layout.m_bNeuronDrawing = !view.Circuit()->m_layout.m_bNeuronDrawing;

@@ -12,6 +12,7 @@
 #include "models/network/editor/NetworkSetupIds.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 // Connexions were made or deleted: every view hears of it (the activity marks of the run
@@ -21,6 +22,20 @@ void MatrixCircuitEdited(INetworkSetupView& view)
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
     view.Edited({EditorEdit::kCircuit});
+}
+
+// An edit that makes or deletes connexions, during a run (or a pause) too: the objects
+// first take what the run holds (so that a connexion made at a deleted one's address is not
+// taken for it), and the run goes on with the connexions as they are after it.
+void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkData&)>& edit)
+{
+    CNetworkData* data = view.Circuit();
+    if (!data)
+        return;
+    data->m_runState.GiveBackConnexions();
+    edit(*data);
+    data->Edited({NetworkEdit::kConnexions});
+    MatrixCircuitEdited(view);
 }
 
 // Each click deletes the connexion under it; a miss, Escape or the right button ends.
@@ -34,18 +49,18 @@ void MultiDeleteConnexions(INetworkSetupView& view)
         const int cx = data ? ConnexionAt(*data, at) : -1;
         if (cx < 0)
             return;
-        data->m_cxList.RemoveAt(cx);
-        MatrixCircuitEdited(view);
+        EditConnexions(view, [cx](CNetworkData& d) { d.m_cxList.RemoveAt(cx); });
         MultiDeleteConnexions(view);
     });
 }
 
 void DefineMatrix(INetworkSetupView& view)
 {
-    CNetworkCxMatrixDlg dlg(*view.Circuit(), view.DialogParent());
-    dlg.DoModal();
     // A matrix saved while switching stays, even after Cancel.
-    MatrixCircuitEdited(view);
+    EditConnexions(view, [&view](CNetworkData& data) {
+        CNetworkCxMatrixDlg dlg(data, view.DialogParent());
+        dlg.DoModal();
+    });
 }
 } // namespace
 
@@ -65,14 +80,16 @@ void AddMatrixCommands(INetworkSetupView& view)
         if (view.Circuit())
             DefineMatrix(view);
     });
-    view.OfferCommand(ID_NET_RERANDOMIZE_MATRICES, onData([](CNetworkData& d) { d.ReapplyMatrices(); }));
+    view.OfferCommand(ID_NET_RERANDOMIZE_MATRICES,
+                      [&view] { EditConnexions(view, [](CNetworkData& d) { d.ReapplyMatrices(); }); });
     view.OfferCommand(ID_NET_MATRICES_EACH_RUN, [&view] {
         if (CNetworkData* data = view.Circuit()) {
             data->m_bMatricesEachRun = data->m_bMatricesEachRun ? 0 : 1;
             view.MarkModified();
         }
     });
-    view.OfferCommand(ID_NET_DELETE_ALL_MATRICES, onData([](CNetworkData& d) { d.DeleteAllMatrices(); }));
+    view.OfferCommand(ID_NET_DELETE_ALL_MATRICES,
+                      [&view] { EditConnexions(view, [](CNetworkData& d) { d.DeleteAllMatrices(); }); });
     view.OfferCommand(ID_NET_HIDE_ALL_CX, onData([](CNetworkData& d) { d.m_layout.ToggleHideAllCx(); }));
     view.OfferCommand(ID_NET_HIDE_ELECTRICAL_CX, onData([](CNetworkData& d) { d.m_layout.ToggleHideElectricalCx(); }));
     // The visibility window takes the chosen types over on OK.
