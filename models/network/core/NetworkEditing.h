@@ -27,7 +27,9 @@ class CStim;
 
 class NetworkEditing : public CScrollingScopeData, public NetworkCircuit, public NetworkRunState {
 public:
-    // The network's parts.
+    // The network's parts. The circuit, for now still a base, by the name it will have as
+    // a member (temporary, while its users change over).
+    NetworkCircuit& m_circuit = *this;
     SynapseTypeTables m_types;
     NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;
