@@ -55,8 +55,8 @@ protected:
 
     void Zap(int n, bool on)
     {
-        a->Neuron(n)->m_bZapped = on ? 1 : 0;
-        b->Neuron(n)->m_bZapped = on ? 1 : 0;
+        a->m_circuit.Neuron(n)->m_bZapped = on ? 1 : 0;
+        b->m_circuit.Neuron(n)->m_bZapped = on ? 1 : 0;
     }
 
     // n steps of both; every potential, synaptic record and arriving connexion agrees.
@@ -65,8 +65,9 @@ protected:
         for (int step = 0; step < n; ++step) {
             ASSERT_TRUE(a->Step());
             ASSERT_TRUE(b->Step());
-            for (int i = 0; i < a->NeuronCount() - 1; ++i) {
-                ASSERT_EQ(a->Neuron(i)->m_dV, b->Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
+            for (int i = 0; i < a->m_circuit.NeuronCount() - 1; ++i) {
+                ASSERT_EQ(a->m_circuit.Neuron(i)->m_dV, b->m_circuit.Neuron(i)->m_dV)
+                    << "neuron " << i << ", step " << step;
                 ASSERT_EQ(a->NeuronConductance(i, 0).g, b->NeuronConductance(i, 0).g) << "neuron " << i;
                 spikes += a->SpikedInStep(i) ? 1 : 0;
             }
@@ -74,7 +75,8 @@ protected:
             const auto arrivedB = b->StepActiveConnexions();
             ASSERT_EQ(arrivedA.size(), arrivedB.size()) << "step " << step;
             for (size_t k = 0; k < arrivedA.size(); ++k)
-                ASSERT_EQ(a->m_cxList.IndexOf(arrivedA[k]), b->m_cxList.IndexOf(arrivedB[k])) << "step " << step;
+                ASSERT_EQ(a->m_circuit.m_cxList.IndexOf(arrivedA[k]), b->m_circuit.m_cxList.IndexOf(arrivedB[k]))
+                    << "step " << step;
             arrivals += int(arrivedA.size());
         }
     }
@@ -90,10 +92,10 @@ protected:
             net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
         size_t most = 0;
-        EXPECT_EQ(a->m_cxList.GetSize(), b->m_cxList.GetSize());
-        for (int k = 0; k < a->m_cxList.GetSize(); ++k) {
-            CNetworkConnexion& x = *a->m_cxList.At(k);
-            CNetworkConnexion& y = *b->m_cxList.At(k);
+        EXPECT_EQ(a->m_circuit.m_cxList.GetSize(), b->m_circuit.m_cxList.GetSize());
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            CNetworkConnexion& x = *a->m_circuit.m_cxList.At(k);
+            CNetworkConnexion& y = *b->m_circuit.m_cxList.At(k);
             EXPECT_EQ(x.m_dFacilitated, y.m_dFacilitated) << k;
             EXPECT_EQ(x.m_dLearnedCond, y.m_dLearnedCond) << k;
             EXPECT_EQ(x.m_dForgettingClock, y.m_dForgettingClock) << k;
@@ -152,9 +154,9 @@ TEST_F(NetworkCxRunTest, ADelayEditedInAPauseKeepsItsSpikesInTransit)
 {
     MakePair(kTonic, kFans);
     StepBoth(703);
-    ASSERT_GT(Pause([](CNetworkData& net) { net.m_cxList.At(3)->m_dDelay = 0.7; }), 0u);
+    ASSERT_GT(Pause([](CNetworkData& net) { net.m_circuit.m_cxList.At(3)->m_dDelay = 0.7; }), 0u);
     StepBoth(1500);
-    Pause([](CNetworkData& net) { net.m_cxList.At(5)->m_dDelay = 9.0; });
+    Pause([](CNetworkData& net) { net.m_circuit.m_cxList.At(5)->m_dDelay = 9.0; });
     StepBoth(1500);
     EXPECT_GT(arrivals, 500);
 }
@@ -165,8 +167,8 @@ TEST_F(NetworkCxRunTest, AConnexionDeletedInAPauseLeavesTheOthersSpikes)
     MakePair(kTonic, kFans);
     StepBoth(811);
     for (CNetworkData* net : {a.get(), b.get()}) {
-        net->m_cxList.RemoveAt(6);
-        net->m_cxList.RemoveAt(0);
+        net->m_circuit.m_cxList.RemoveAt(6);
+        net->m_circuit.m_cxList.RemoveAt(0);
     }
     StepBoth(1500);
     EXPECT_GT(Pause(), 0u);
@@ -182,7 +184,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
     MakePair(kTonic, kFans);
     StepBoth(703);
     for (CNetworkData* net : {a.get(), b.get()}) {
-        CNetworkConnexion& cx = *net->m_cxList.At(2);
+        CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(2);
         cx.m_nTarget = 3;
         cx.m_dGain = 2.5;
         net->Edited({NetworkEdit::kConnexions});
@@ -211,7 +213,7 @@ TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
 TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 {
     MakePair(kTonic, kFans);
-    const size_t connexions = size_t(a->m_cxList.GetSize());
+    const size_t connexions = size_t(a->m_circuit.m_cxList.GetSize());
     StepBoth(703);
     size_t waiting = 0;
     for (const int n : {0, 3, 1}) {
@@ -249,11 +251,11 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
         e.m_dRelFacil = 1.2;
         e.m_dFacilTau = 10;
         for (const int k : {1, 3, 7, 9})
-            net.m_cxList.At(k)->m_nType = 4;
+            net.m_circuit.m_cxList.At(k)->m_nType = 4;
     });
     const QString unlearned = a->HebbMemory().Text();
     StepBoth(900);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     const QString learned = b->HebbMemory().Text();
     EXPECT_NE(learned, unlearned);
     EXPECT_EQ(a->HebbMemory().Text(), learned);
@@ -282,24 +284,24 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
         e.m_dAugFactor = 2;
         e.m_dLearnInc = 0.3;
-        for (int k = 0; k < net.m_cxList.GetSize(); ++k)
-            net.m_cxList.At(k)->m_nType = 4;
+        for (int k = 0; k < net.m_circuit.m_cxList.GetSize(); ++k)
+            net.m_circuit.m_cxList.At(k)->m_nType = 4;
     });
     a->GiveBackConnexions(); // the objects as the run starts
     std::vector<double> start;
-    for (int k = 0; k < a->m_cxList.GetSize(); ++k)
-        start.push_back(a->m_cxList.At(k)->m_dLearnedCond);
+    for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k)
+        start.push_back(a->m_circuit.m_cxList.At(k)->m_dLearnedCond);
     StepBoth(900);
-    const int before = a->m_cxList.GetSize();
-    for (int i = 0; i < a->NeuronCount(); ++i)
-        a->Neuron(i)->selected = true;
+    const int before = a->m_circuit.m_cxList.GetSize();
+    for (int i = 0; i < a->m_circuit.NeuronCount(); ++i)
+        a->m_circuit.Neuron(i)->selected = true;
     ASSERT_TRUE(a->DuplicateSelection(CPoint(900, 900)));
-    ASSERT_EQ(a->m_cxList.GetSize(), 2 * before);
+    ASSERT_EQ(a->m_circuit.m_cxList.GetSize(), 2 * before);
     a->GiveBackConnexions(); // the originals as the run holds them
     int learned = 0;
     for (int k = 0; k < before; ++k) {
-        const CNetworkConnexion& original = *a->m_cxList.At(k);
-        const CNetworkConnexion& copy = *a->m_cxList.At(before + k);
+        const CNetworkConnexion& original = *a->m_circuit.m_cxList.At(k);
+        const CNetworkConnexion& copy = *a->m_circuit.m_cxList.At(before + k);
         EXPECT_EQ(copy.m_dLearnedCond, original.m_dLearnedCond) << k;
         EXPECT_EQ(copy.m_learningQueue.size(), original.m_learningQueue.size()) << k;
         learned += original.m_dLearnedCond != start[size_t(k)] ? 1 : 0;
@@ -323,14 +325,14 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
         net.m_types.m_nonSpikingTypes[0].m_dPreSaturation = -45;
         for (const auto& [k, kind, type] : {std::tuple{2, CX_NONSPIKING, 1}, std::tuple{4, CX_NONSPIKING, 0},
                                             std::tuple{8, CX_ELECTRICAL, 0}, std::tuple{10, CX_ELECTRICAL, 0}}) {
-            net.m_cxList.At(k)->m_nKind = kind;
-            net.m_cxList.At(k)->m_nType = type;
+            net.m_circuit.m_cxList.At(k)->m_nKind = kind;
+            net.m_circuit.m_cxList.At(k)->m_nType = type;
         }
     });
     StepBoth(700);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     Pause();
-    EXPECT_NE(a->m_cxList.At(2)->m_dTransmitter, 0.0);
+    EXPECT_NE(a->m_circuit.m_cxList.At(2)->m_dTransmitter, 0.0);
     StepBoth(300);
     Zap(2, true);
     StepBoth(200);
