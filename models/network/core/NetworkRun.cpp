@@ -143,9 +143,9 @@ void NetworkEditing::AttachNeurons()
 {
     m_env.types = &m_types;
     m_env.inputs = &m_inputs;
-    m_env.axialResistivity = m_dCompartCoupling;
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->SetEnv(&m_env);
+    m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->SetEnv(&m_env);
 }
 
 bool NetworkRunControl::PrepareRun(bool openFiles)
@@ -167,16 +167,16 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     m_env.dt = dt;
     AttachNeurons();
     m_dRunTime = 0;
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->PrepareRun();
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->PrepareRun();
     for (CNetworkNeuromodSynapse& type : m_types.m_neuromodTypes)
         type.InitForRun(dt);
 
-    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i) {
-        const CNetworkNeuromodUI* marker = NeuromodMarker(i);
-        const int source = GetNeuronIndex(marker->m_pNeuron);
+    for (int i = 0; i < m_circuit.m_neuromodMarkers.GetSize(); ++i) {
+        const CNetworkNeuromodUI* marker = m_circuit.NeuromodMarker(i);
+        const int source = m_circuit.GetNeuronIndex(marker->m_pNeuron);
         if (source >= 0)
-            Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
+            m_circuit.Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
     }
     m_neuromodInUse = GetNeuromodTypesInUse();
     m_nNeuromodLive = 0;
@@ -202,24 +202,25 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
 
     m_bLearningSuspended = LearningSuspendedAt(0);
     // A kept memory already holds its random factor.
-    const bool keepMemory = m_bHebbRandomised || (m_params.m_bRetainHebb && !m_bMemoryStale);
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    const bool keepMemory = m_circuit.m_bHebbRandomised || (m_params.m_bRetainHebb && !m_circuit.m_bMemoryStale);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         cx.m_spikeQueue.clear();
         cx.m_learningQueue.clear();
         if (m_params.m_bUseRandomStrength && m_params.m_bStrengthEachRun)
             ApplyRandomStrength(cx);
-        m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, keepMemory, m_bLearningSuspended != 0);
+        m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, keepMemory,
+                             m_bLearningSuspended != 0);
     }
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
-    m_nNeuronChangesPrepared = m_neurons.Changes();
-    m_bMemoryStale = 0;
-    m_bHebbRandomised = 0;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
+    m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
+    m_circuit.m_bMemoryStale = 0;
+    m_circuit.m_bHebbRandomised = 0;
 
     ComputeLinkConductances();
 
-    for (const auto& stim : m_stimuli)
+    for (const auto& stim : m_circuit.m_stimuli)
         stim->PrepareRun();
     IndexStimMarkers();
     m_run.Prepare(dt);
@@ -265,15 +266,15 @@ void NetworkRunControl::TypeEdited(int kind, int type)
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
         m_types.m_spikingTypes[t].PrepareEquation();
-        for (int i = 0; i < NeuronCount(); ++i)
-            Neuron(i)->RefreshSpikingType(type);
+        for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+            m_circuit.Neuron(i)->RefreshSpikingType(type);
     } else if (kind == CX_NONSPIKING) {
         m_types.m_nonSpikingTypes[t].PrepareEquations();
     } else {
         m_types.m_electricalTypes[t].PrepareEquation();
     }
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_nKind == kind && cx.m_nType == type)
             RefreshConnexion(cx);
     }
@@ -285,18 +286,19 @@ void NetworkRunControl::NeuronsEdited()
     m_run.WriteBackNeurons();
     if (!m_env.types)
         return;
-    m_env.axialResistivity = m_dCompartCoupling;
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->RefreshRun();
+    m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->RefreshRun();
     // A new size, capacitance or resistivity changes the compartment links.
-    if (!m_compartLinks.m_links.empty()) {
+    if (!m_circuit.m_compartLinks.m_links.empty()) {
         ComputeLinkConductances();
         m_run.PrepareLinks(m_dStep);
     }
     // A neuron of a new size scales the strengths of the connexions ending on it.
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
-        if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && Neuron(cx.m_nTarget)->m_dArea != cx.m_dAreaFactor) {
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
+        if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() &&
+            m_circuit.Neuron(cx.m_nTarget)->m_dArea != cx.m_dAreaFactor) {
             m_run.WriteBackConnexions();
             RefreshConnexion(cx);
         }
@@ -307,36 +309,37 @@ void NetworkRunControl::ConnexionsEdited()
 {
     if (!m_env.types)
         return; // no run prepared: the next preparation takes the connexions as they are
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_bInRun)
             RefreshConnexion(cx);
-        else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 &&
+        else if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() && cx.m_nType >= 0 &&
                  cx.m_nType < SynapseTypeTables::kCount)
-            m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false,
+            m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false,
                                  LearningSuspendedAt(0) != 0);
     }
 }
 
 void NetworkRunControl::ComputeLinkConductances()
 {
-    std::vector<double> axial(static_cast<size_t>(NeuronCount()));
-    for (int i = 0; i < NeuronCount(); ++i)
-        axial[size_t(i)] = Neuron(i)->m_dAxialR;
-    m_compartLinks.ComputeConductances(axial);
+    std::vector<double> axial(static_cast<size_t>(m_circuit.NeuronCount()));
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        axial[size_t(i)] = m_circuit.Neuron(i)->m_dAxialR;
+    m_circuit.m_compartLinks.ComputeConductances(axial);
 }
 
 void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
 {
-    if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= SynapseTypeTables::kCount)
+    if (cx.m_nTarget < 0 || cx.m_nTarget >= m_circuit.NeuronCount() || cx.m_nType < 0 ||
+        cx.m_nType >= SynapseTypeTables::kCount)
         return;
-    m_run.RefreshConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+    m_run.RefreshConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
 }
 
 void NetworkRunControl::LoadStimulusFile()
 {
     std::vector<CStim*> stimuli;
-    for (const auto& stim : m_stimuli)
+    for (const auto& stim : m_circuit.m_stimuli)
         stimuli.push_back(stim.get());
     OpenSampleFilesOf(stimuli);
 }
@@ -359,34 +362,34 @@ bool NetworkRunControl::Step(bool settle)
         DecayNeuromodulators();
         m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
     }
-    if (m_neurons.Changes() != m_nNeuronChangesPrepared)
+    if (m_circuit.m_neurons.Changes() != m_nNeuronChangesPrepared)
         PrepareNewNeurons();
     if (!m_run.Step(m_bLearningSuspended != 0))
         return false;
     if (m_pStepWatcher && !settle)
-        m_pStepWatcher->StepDone(*this, m_run.Spikers(), m_run.ActiveConnexions());
+        m_pStepWatcher->StepDone(m_circuit, m_run.Spikers(), m_run.ActiveConnexions());
     return true;
 }
 
 void NetworkRunControl::PrepareNewNeurons()
 {
-    for (int i = 0; i < NeuronCount(); ++i) {
-        CNetworkNeuron& neuron = *Neuron(i);
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i) {
+        CNetworkNeuron& neuron = *m_circuit.Neuron(i);
         if (neuron.HasTypeRun())
             continue;
         neuron.SetEnv(&m_env);
         neuron.PrepareRun();
         neuron.BuildNeuromodTargets(m_neuromodInUse);
     }
-    m_nNeuronChangesPrepared = m_neurons.Changes();
+    m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
 }
 
 void NetworkRunControl::IndexStimMarkers()
 {
-    m_stimValues.assign(m_stimuli.size(), 0.0);
-    m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
-    for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
-        m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
+    m_stimValues.assign(m_circuit.m_stimuli.size(), 0.0);
+    m_markerStim.resize(size_t(m_circuit.m_stimMarkers.GetSize()));
+    for (int i = 0; i < m_circuit.m_stimMarkers.GetSize(); ++i)
+        m_markerStim[size_t(i)] = m_circuit.GetStimIndex(m_circuit.StimMarker(i)->m_pStim);
 }
 
 void NetworkRunControl::ApplyStimuli()
@@ -396,14 +399,14 @@ void NetworkRunControl::ApplyStimuli()
         IndexStimMarkers();
     // Only a step that stimulated some neuron leaves flags to clear.
     if (m_bStimulatedAny)
-        for (int i = 0; i < NeuronCount(); ++i)
-            Neuron(i)->m_bStimulated = 0;
+        for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+            m_circuit.Neuron(i)->m_bStimulated = 0;
     m_bStimulatedAny = false;
-    for (size_t s = 0; s < m_stimuli.size(); ++s)
-        m_stimValues[s] = m_stimuli[s]->GetValue(m_dRunTime);
+    for (size_t s = 0; s < m_circuit.m_stimuli.size(); ++s)
+        m_stimValues[s] = m_circuit.m_stimuli[s]->GetValue(m_dRunTime);
     for (size_t m = 0; m < m_markerStim.size(); ++m) {
         const int s = m_markerStim[m];
-        CNetworkNeuron* neuron = StimMarker(int(m))->m_pNeuron;
+        CNetworkNeuron* neuron = m_circuit.StimMarker(int(m))->m_pNeuron;
         if (s < 0 || !neuron || m_stimValues[size_t(s)] == 0)
             continue;
         neuron->m_dExtCurrent += m_stimValues[size_t(s)];
@@ -411,9 +414,9 @@ void NetworkRunControl::ApplyStimuli()
         m_bStimulatedAny = true;
     }
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->target >= 0 && it->target < NeuronCount()) {
-            Neuron(it->target)->m_dExtCurrent += it->amplitude;
-            Neuron(it->target)->m_bStimulated = 1;
+        if (it->target >= 0 && it->target < m_circuit.NeuronCount()) {
+            m_circuit.Neuron(it->target)->m_dExtCurrent += it->amplitude;
+            m_circuit.Neuron(it->target)->m_bStimulated = 1;
             m_bStimulatedAny = true;
         }
         it->duration -= m_dStep;
@@ -451,9 +454,9 @@ void NetworkRunState::GiveBackConnexions()
 void NetworkRunControl::ClearSpikeQueues()
 {
     m_run.WriteBack();
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        m_cxList.At(i)->m_spikeQueue.clear();
-        m_cxList.At(i)->m_learningQueue.clear();
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        m_circuit.m_cxList.At(i)->m_spikeQueue.clear();
+        m_circuit.m_cxList.At(i)->m_learningQueue.clear();
     }
     CloseStimulusFiles();
     const int sweep = m_monitorTrace.m_nCurrentSweep;
