@@ -722,7 +722,7 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
 TEST_F(NetworkLiveAllocationTest, AnEquationStimulusIsReadyBeforeTheSteps)
 {
     RunWhole(); // the pulses of the default network make no parser
-    Data().m_stimuli[0]->trigger.kind = CEventTrigger::kEquation;
+    Data().m_circuit.m_stimuli[0]->trigger.kind = CEventTrigger::kEquation;
     view.ClearResults();
     EXPECT_EQ(AllocationsWhileGoing(), 0);
 }
@@ -733,8 +733,8 @@ TEST_F(NetworkLiveAllocationTest, SpontaneousInputOfItsOwnTypesAllocatesNothing)
 {
     RunWhole();
     for (const int i : {0, 1}) {
-        Data().Neuron(i)->m_dSpontInterval[2] = 3;
-        Data().Neuron(i)->m_dSpontInterval[5] = 4;
+        Data().m_circuit.Neuron(i)->m_dSpontInterval[2] = 3;
+        Data().m_circuit.Neuron(i)->m_dSpontInterval[5] = 4;
     }
     view.ClearResults();
     EXPECT_EQ(AllocationsWhileGoing(), 0);

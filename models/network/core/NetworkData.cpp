@@ -49,7 +49,7 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-NetworkEditing::NetworkEditing() : NetworkRunState(*this, m_types, m_params, m_traceChoice, m_dStep) {}
+NetworkEditing::NetworkEditing() : NetworkRunState(m_circuit, m_types, m_params, m_traceChoice, m_dStep) {}
 
 NetworkEditing::~NetworkEditing() = default;
 

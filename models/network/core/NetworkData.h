@@ -59,7 +59,7 @@ public:
     NetworkHebbMemory HebbMemory()
     {
         GiveBackConnexions();
-        return {*this, m_types, m_params};
+        return {m_circuit, m_types, m_params};
     }
 
     // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad

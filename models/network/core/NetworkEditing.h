@@ -25,11 +25,10 @@
 class CArchive;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData, public NetworkCircuit, public NetworkRunState {
+class NetworkEditing : public CScrollingScopeData, public NetworkRunState {
 public:
-    // The network's parts. The circuit, for now still a base, by the name it will have as
-    // a member (temporary, while its users change over).
-    NetworkCircuit& m_circuit = *this;
+    // The network's parts.
+    NetworkCircuit m_circuit;
     SynapseTypeTables m_types;
     NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;

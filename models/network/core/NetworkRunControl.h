@@ -110,9 +110,9 @@ public:
     // What the view records of neuron n after a step: the displayed potential (the spike
     // peak on the step of an integrate-and-fire spike, 0 while zapped), whether it spiked
     // in the step (never while zapped), whether it is zapped.
-    double DisplayedPotential(int n) const { return Neuron(n)->m_display.potential; }
-    bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
-    bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
+    double DisplayedPotential(int n) const { return m_circuit.Neuron(n)->m_display.potential; }
+    bool SpikedInStep(int n) const { return m_circuit.Neuron(n)->m_bSpiked && !m_circuit.Neuron(n)->m_bZapped; }
+    bool IsZapped(int n) const { return m_circuit.Neuron(n)->m_bZapped != 0; }
 
     // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) applied or removed by hand; a
     // run takes it at its next step.
