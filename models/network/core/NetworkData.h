@@ -2,8 +2,10 @@
 // the four synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation,
 // memory and settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h),
 // the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
-// the results recorded (NetworkRunState.h). Each part holds the commands that work on it
-// alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
+// the results recorded (NetworkRunState.h). The parts are members, named where they are
+// used (net.m_circuit.Neuron(i), net.m_types), the run's state still a base. Each part
+// holds the commands that work on it alone; the Hebbian memory is a service over the
+// three parts it uses (NetworkMemory.h).
 // The circuit's edits (NetworkEditing.h) hold what works on several parts, and the run
 // (NetworkRunControl.h) derives from the edits; here the whole, with what needs all of
 // it (the connection matrices applied), which is stored in parameter files

@@ -4,7 +4,9 @@
 // NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp),
 // and the commands that work on more than one part (the selection moved, copied and
 // deleted, the neuron commands, groups, random strength). A part of CNetworkData that
-// derives from the data's parts; the run (NetworkRunControl.h) derives from it.
+// holds the data's parts as members (the circuit m_circuit, the type tables, the
+// parameters, the trace choice, the layout settings) and derives from the run's state;
+// the run (NetworkRunControl.h) derives from it.
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"

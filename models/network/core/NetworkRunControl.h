@@ -1,8 +1,8 @@
 // The network's run as the network drives it (NetworkRun.cpp): its preparation, the
 // drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
 // reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
-// (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, and
-// through them from every other part: a run prepares and steps them all.
+// (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, which
+// hold every other part: a run prepares and steps them all.
 #pragma once
 
 #include "models/network/core/NetworkEditing.h"
