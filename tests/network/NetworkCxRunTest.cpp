@@ -6,10 +6,12 @@
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkMarkers.h"
+#include "network_oracle/ConnexionStepOracle.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 namespace networktest {
@@ -45,12 +47,27 @@ protected:
         return net;
     }
 
+    // Graded type a transmits between -65 and -45 mV; the connexions listed (by index)
+    // take the kinds and types given.
+    struct Retyped {
+        int k, kind, type;
+    };
+    static void Retype(CNetworkData& net, std::initializer_list<Retyped> retyped)
+    {
+        net.m_types.m_nonSpikingTypes[0].m_dPreThreshold = -65;
+        net.m_types.m_nonSpikingTypes[0].m_dPreSaturation = -45;
+        for (const Retyped& r : retyped) {
+            net.m_circuit.m_cxList.At(r.k)->m_nKind = r.kind;
+            net.m_circuit.m_cxList.At(r.k)->m_nType = r.type;
+        }
+    }
+
     // a steps from its working values, b through the objects.
     void MakePair(const std::vector<double>& tonic, const std::vector<CxSpec>& cxs, const Setup& setup = {})
     {
         a = Network(tonic, cxs, setup);
         b = Network(tonic, cxs, setup);
-        b->StepConnexionsThroughObjects(true);
+        networkoracle::StepConnexionsThroughObjects(*b, true);
     }
 
     void Zap(int n, bool on)
@@ -287,7 +304,7 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         for (int k = 0; k < net.m_circuit.m_cxList.GetSize(); ++k)
             net.m_circuit.m_cxList.At(k)->m_nType = 4;
     });
-    a->GiveBackConnexions(); // the objects as the run starts
+    a->m_runState.GiveBackConnexions(); // the objects as the run starts
     std::vector<double> start;
     for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k)
         start.push_back(a->m_circuit.m_cxList.At(k)->m_dLearnedCond);
@@ -297,7 +314,7 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         a->m_circuit.Neuron(i)->selected = true;
     ASSERT_TRUE(a->DuplicateSelection(CPoint(900, 900)));
     ASSERT_EQ(a->m_circuit.m_cxList.GetSize(), 2 * before);
-    a->GiveBackConnexions(); // the originals as the run holds them
+    a->m_runState.GiveBackConnexions(); // the originals as the run holds them
     int learned = 0;
     for (int k = 0; k < before; ++k) {
         const CNetworkConnexion& original = *a->m_circuit.m_cxList.At(k);
@@ -307,6 +324,40 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         learned += original.m_dLearnedCond != start[size_t(k)] ? 1 : 0;
     }
     EXPECT_GT(learned, 0);
+}
+
+// Connexions of every kind that a released neuromodulator scales (plain spiking ones in
+// their groups, Hebbian, graded and electrical ones alone) step from the working values
+// as through their objects, across pauses and a zap of a releasing neuron.
+TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesAsThroughTheObjects)
+{
+    MakePair(kTonic, kFans, [](CNetworkData& net) {
+        CNetworkNeuromodSynapse& mod = net.m_types.m_neuromodTypes[0];
+        mod.m_bDoubleExp = 0;
+        mod.m_dDecayTau = 30;
+        mod.m_strSpikingTargets = QStringLiteral("ae");
+        mod.m_strNonSpikingTargets = QStringLiteral("a");
+        mod.m_strElectricalTargets = QStringLiteral("a");
+        for (const int source : {0, 2}) {
+            auto marker = std::make_unique<CNetworkNeuromodUI>();
+            marker->m_pNeuron = net.m_circuit.Neuron(source);
+            marker->m_nModulator = 0;
+            net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
+        }
+        net.m_types.m_spikingTypes[4].m_dLearnInc = 0.3;
+        Retype(net, {{3, CX_SPIKING, 4}, {7, CX_SPIKING, 4}, {4, CX_NONSPIKING, 0}, {10, CX_ELECTRICAL, 0}});
+    });
+    StepBoth(600);
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_GT(a->m_types.m_neuromodTypes[0].m_dMultiplier, 1.0); // released, and acting
+    Pause();
+    Zap(0, true);
+    StepBoth(200);
+    Pause();
+    Zap(0, false);
+    StepBoth(600);
+    Pause();
+    EXPECT_GT(arrivals, 500);
 }
 
 // Graded connexions, one of them binding its transmitter in stages, and electrical ones
@@ -321,13 +372,7 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
         staged.m_dMaxRelease = 1;
         staged.m_dClearance = 5;
         staged.m_dBindingSlope = 0.05;
-        net.m_types.m_nonSpikingTypes[0].m_dPreThreshold = -65;
-        net.m_types.m_nonSpikingTypes[0].m_dPreSaturation = -45;
-        for (const auto& [k, kind, type] : {std::tuple{2, CX_NONSPIKING, 1}, std::tuple{4, CX_NONSPIKING, 0},
-                                            std::tuple{8, CX_ELECTRICAL, 0}, std::tuple{10, CX_ELECTRICAL, 0}}) {
-            net.m_circuit.m_cxList.At(k)->m_nKind = kind;
-            net.m_circuit.m_cxList.At(k)->m_nType = type;
-        }
+        Retype(net, {{2, CX_NONSPIKING, 1}, {4, CX_NONSPIKING, 0}, {8, CX_ELECTRICAL, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(700);
     EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));

@@ -264,8 +264,8 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
         EXPECT_EQ(allowed, 1);
     EXPECT_EQ(n.m_traceChoice.m_traceKinds[0].colour, 0x0000FFu);
     EXPECT_EQ(n.m_traceChoice.m_traceKinds[15].colour, 0xFF0080u);
-    EXPECT_EQ(n.m_monitorTrace.m_nCurrentSweep, -1);
-    EXPECT_EQ(n.m_monitorTrace.m_pFlag, &n.m_bDrugActive);
+    EXPECT_EQ(n.m_runState.m_monitorTrace.m_nCurrentSweep, -1);
+    EXPECT_EQ(n.m_runState.m_monitorTrace.m_pFlag, &n.m_runState.m_bDrugActive);
     EXPECT_EQ(n.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(n.m_layout.m_nGridSpacing, 50);
     EXPECT_EQ(n.m_circuit.m_bMemoryStale, 1);

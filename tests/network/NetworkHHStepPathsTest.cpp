@@ -5,6 +5,7 @@
 // and makes them again every step, b is stepped through the objects (its connexions too,
 // as its spare neuron stays zapped).
 #include "NetworkTestSupport.h"
+#include "network_oracle/ConnexionStepOracle.h"
 #include "network_oracle/NeuronStepOracle.h"
 
 #include "models/network/core/NetworkData.h"
@@ -166,7 +167,7 @@ protected:
         for (int step = 0; step < n; ++step) {
             CNetworkData& b = *nets.b;
             b.m_circuit.Neuron(b.m_circuit.NeuronCount() - 1)->m_bZapped = 1;
-            b.StepConnexionsThroughObjects(true);
+            networkoracle::StepConnexionsThroughObjects(b, true);
             networkoracle::StepNeuronsThroughObjects(b, true);
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
                 ASSERT_TRUE(net->Step());

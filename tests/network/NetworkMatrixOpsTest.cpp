@@ -4,6 +4,7 @@
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include "platform/Random.h"
 
@@ -203,8 +204,9 @@ TEST_F(NetworkMatrixOpsTest, MatrixConnexionsTakeTheirTypesValues)
     EXPECT_EQ(cx.m_nType, 2);
     ASSERT_TRUE(net.PrepareRun(false));
     const double r = net.m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
-    EXPECT_EQ(cx.m_dBaselineCond, net.m_circuit.Neuron(1)->m_dArea * 0.37 * r);
-    EXPECT_EQ(cx.m_dMaxAugmented, cx.m_dBaselineCond * net.m_types.m_spikingTypes[2].m_dMaxAug);
+    const CxRunValues& values = net.ConnexionRunValues(cx);
+    EXPECT_EQ(values.baseline, net.m_circuit.Neuron(1)->m_dArea * 0.37 * r);
+    EXPECT_EQ(values.maxAugmented, values.baseline * net.m_types.m_spikingTypes[2].m_dMaxAug);
 }
 
 TEST_F(NetworkMatrixOpsTest, PatternsIgnoreDelayAndProbability)

@@ -6,6 +6,8 @@
 #include "NetworkTestSupport.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
+#include "network_oracle/ConnexionStepOracle.h"
 
 #include <bit>
 #include <cmath>
@@ -133,7 +135,7 @@ TEST_F(NetworkRunRefreshTest, AConductanceEditedInAPauseReachesTheObjectsStep)
 {
     const auto zappedThird = [](CNetworkData& net) {
         net.AddNeuron(500, 300)->m_bZapped = 1;
-        net.StepConnexionsThroughObjects(true);
+        networkoracle::StepConnexionsThroughObjects(net, true);
     };
     auto edited = Pair(zappedThird);
     auto fresh = Pair([&](CNetworkData& net) {
@@ -192,7 +194,8 @@ TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexi
     }
     larger(*edited);
     edited->Edited({NetworkEdit::kNeurons});
-    EXPECT_EQ(edited->m_circuit.m_cxList.At(0)->m_dAreaFactor, fresh->m_circuit.m_cxList.At(0)->m_dAreaFactor);
+    EXPECT_EQ(edited->ConnexionRunValues(*edited->m_circuit.m_cxList.At(0)).area,
+              fresh->ConnexionRunValues(*fresh->m_circuit.m_cxList.At(0)).area);
     const std::vector<double> psp = PostPotentials(*edited, kAfter);
     EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
     EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter)));
@@ -292,9 +295,10 @@ TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
     net->m_types.m_spikingTypes[0].m_dMaxG = 0.37;
     net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     net->Edited({NetworkEdit::kNeurons});
-    EXPECT_EQ(net->m_circuit.m_cxList.At(0)->m_dBaselineCond, 0.0);
+    EXPECT_EQ(net->ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline, 0.0);
     ASSERT_TRUE(net->PrepareRun(false));
-    EXPECT_EQ(net->m_circuit.m_cxList.At(0)->m_dBaselineCond, net->m_circuit.Neuron(1)->m_dArea * 0.37);
+    EXPECT_EQ(net->ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline,
+              net->m_circuit.Neuron(1)->m_dArea * 0.37);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "membrane/Stim.h"
 #include "modelbase/AppState.h"
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include <QTemporaryDir>
 
@@ -95,7 +96,7 @@ TEST_F(NetworkRunTest, VisibleTracesAreCountedByAxis)
     net.m_traceChoice.m_traceKinds[3].neurons = {1};
     net.m_traceChoice.m_traceKinds[3].extra = 1; // the monitored neuron's trace of kind 3, on axis 18
     net.m_traceChoice.m_channelCurrents = {0, 1, 2};
-    net.m_monitorLists[1] = {0, 1};
+    net.m_runState.m_monitorLists[1] = {0, 1};
     EXPECT_EQ(net.CountVisibleTraces(), 0);
     net.m_axes[0].m_bVisible = 1;
     EXPECT_EQ(net.CountVisibleTraces(), 2);
@@ -405,12 +406,13 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
     for (int step = 0; step < 3; ++step) {
         ASSERT_NEAR(net.m_circuit.Neuron(0)->m_dV, -20, 1e-9);
         net.Step();
-        net.GiveBackConnexions(); // the run's transmitter, which the next step takes again
+        net.m_runState.GiveBackConnexions(); // the run's transmitter, which the next step takes again
         level = level * std::exp(-kDt / 5) + release * gain * 5;
         EXPECT_NEAR(cx.m_dTransmitter, level, 1e-12 * level) << step;
     }
     const double top = kArea * 0.5;
-    EXPECT_NEAR(cx.GradedConductance(type, -20, 0, -60),
+    double transmitter = cx.m_dTransmitter;
+    EXPECT_NEAR(net.ConnexionRunValues(cx).GradedConductance(type, cx.m_dGain, -20, 0, -60, transmitter),
                 2 * top / (1 + std::exp(-(level * std::exp(-kDt / 5) + release * gain * 5) / (kArea * 0.25))) - top,
                 1e-12);
 }
@@ -543,7 +545,7 @@ TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
     drug.duration = 0;
     drug.repeat = 1;
     drug.repeatGap = 2 * kDt;
-    net.m_monitorTrace.StartSweep();
+    net.m_runState.m_monitorTrace.StartSweep();
     ASSERT_TRUE(net.PrepareRun(false));
     std::vector<int> applied;
     for (int i = 0; i < 5; ++i) {
@@ -562,7 +564,7 @@ TEST_F(NetworkRunTest, ASlotOnAndOffInOneStepAndRepeats)
     // On at 0, off at 1, on again at 1 + 2, off at 4, on at 6.
     EXPECT_EQ(applied, (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
     net.ClearSpikeQueues();
-    const std::vector<std::int32_t>& changes = net.m_monitorTrace.m_sweeps[0];
+    const std::vector<std::int32_t>& changes = net.m_runState.m_monitorTrace.m_sweeps[0];
     EXPECT_EQ(changes, (std::vector<std::int32_t>{0, 1, 3, 4, 6, 6}));
 }
 
@@ -636,7 +638,7 @@ TEST_F(NetworkDrugTest, BlocksMultiplyAndActivationsCombine)
     EXPECT_DOUBLE_EQ(k.m_dUnblockedFraction, 0.25);
     EXPECT_DOUBLE_EQ(act.m_dUnblockedFraction, 0.75);
     EXPECT_EQ(idle.m_dUnblockedFraction, 0.0);
-    EXPECT_EQ(net.m_bDrugActive, 1);
+    EXPECT_EQ(net.m_runState.m_bDrugActive, 1);
 }
 
 TEST_F(NetworkDrugTest, ThePumpBlockIsSetNotMultiplied)

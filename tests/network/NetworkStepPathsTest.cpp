@@ -5,6 +5,7 @@
 // the connexions and neurons at the end of a run, across an edit and when a drug
 // switches.
 #include "NetworkTestSupport.h"
+#include "network_oracle/ConnexionStepOracle.h"
 #include "network_oracle/NeuronStepOracle.h"
 
 #include "models/network/core/NetworkData.h"
@@ -55,7 +56,7 @@ protected:
     {
         for (int step = 0; step < n; ++step) {
             b.m_circuit.Neuron(b.m_circuit.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
-            b.StepConnexionsThroughObjects(zap(step));
+            networkoracle::StepConnexionsThroughObjects(b, zap(step));
             networkoracle::StepNeuronsThroughObjects(b, zap(step));
             ASSERT_TRUE(a.Step());
             ASSERT_TRUE(b.Step());

@@ -78,7 +78,7 @@ TEST_F(NetworkStimOpsTest, ADrugAppliedByHandDuringARunActsAtOnceAndIdleOnlyItsF
     net.m_params.m_drugs[0].channels = QStringLiteral("Na");
     net.ApplyDrugByHand(0, true);
     EXPECT_EQ(net.m_params.m_drugs[0].applied, 1);
-    EXPECT_EQ(net.m_bDrugActive, 0); // no run: the next preparation resolves it
+    EXPECT_EQ(net.m_runState.m_bDrugActive, 0); // no run: the next preparation resolves it
     net.ApplyDrugByHand(NetworkParams::kDrugs, true);
     net.ApplyDrugByHand(NetworkParams::kDrugs + 1, true);
     EXPECT_EQ(net.m_params.m_ttx.applied, 1);
@@ -89,9 +89,9 @@ TEST_F(NetworkStimOpsTest, ADrugAppliedByHandDuringARunActsAtOnceAndIdleOnlyItsF
     net.ApplyDrugByHand(0, false);
     net.ApplyDrugByHand(NetworkParams::kDrugs, false);
     net.ApplyDrugByHand(NetworkParams::kDrugs + 1, false);
-    EXPECT_EQ(net.m_bDrugActive, 0);
+    EXPECT_EQ(net.m_runState.m_bDrugActive, 0);
     net.ApplyDrugByHand(0, true);
-    EXPECT_EQ(net.m_bDrugActive, 1);
+    EXPECT_EQ(net.m_runState.m_bDrugActive, 1);
     net.ClearSpikeQueues();
 }
 

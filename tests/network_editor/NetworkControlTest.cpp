@@ -314,7 +314,7 @@ TEST_F(NetworkControlTest, DrugChecksShowTheirNamesAndApplyTheDrugs)
     EXPECT_EQ(Data().m_params.m_drugs[2].applied, 0);
 
     Item<QCheckBox>(NC::IDC_MONITOR)->click();
-    EXPECT_EQ(Data().m_monitorTrace.m_bVisible, 1);
+    EXPECT_EQ(Data().m_runState.m_monitorTrace.m_bVisible, 1);
     EXPECT_TRUE(Panel().GetDlgItem(NC::IDC_COLOUR)->isEnabled());
 }
 

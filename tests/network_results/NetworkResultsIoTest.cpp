@@ -74,14 +74,14 @@ TEST_F(NetworkResultsIoTest, SpikeTimesTextEndsEachSweepAtItsFirstRowWithoutSpik
     d.m_dStep = 0.5;
     d.m_traceChoice.m_displayList = {0, 1};
     // Sweep 1: N1 at steps 10 and 30, N2 at 20. Sweep 2: no spike at all.
-    d.m_eventLists = {{{10, 30}, {20}}, {{}, {}}};
+    d.m_runState.m_eventLists = {{{10, 30}, {20}}, {{}, {}}};
     EXPECT_EQ(NetworkSpikeTimesText(*view.m_pNetData), QStringLiteral("N1\tN2\t\n"
                                                                       "Sweep 1\n"
                                                                       "5.000000\t10.000000\t\n"
                                                                       "15.000000\t\t\n"
                                                                       "Sweep 2\n"));
     // One sweep: no sweep line.
-    d.m_eventLists.pop_back();
+    d.m_runState.m_eventLists.pop_back();
     EXPECT_EQ(NetworkSpikeTimesText(*view.m_pNetData),
               QStringLiteral("N1\tN2\t\n5.000000\t10.000000\t\n15.000000\t\t\n"));
 }
@@ -164,10 +164,10 @@ TEST_F(NetworkResultsIoTest, SpikeBodyNamesEachListedNeuronAndCountsItsSpikesOve
     RunWhole();
     view.OnStart();
     CNetworkData& d = Data();
-    ASSERT_EQ(d.m_eventLists.size(), 2u);
+    ASSERT_EQ(d.m_runState.m_eventLists.size(), 2u);
     d.m_circuit.Neuron(0)->name = QStringLiteral("Alpha");
     d.m_circuit.Neuron(1)->name = QStringLiteral("Beta");
-    d.m_eventLists = {{{4, 50}, {}}, {{}, {7}}};
+    d.m_runState.m_eventLists = {{{4, 50}, {}}, {{}, {7}}};
     const int perSweep = d.m_nSamplesPerSweep;
     const CVantrellEventRecording rec = view.Commands().SpikeRecording();
     EXPECT_EQ(rec.base.note, QStringLiteral(": File: Saved from Axonetta\r\nSpikes only\r\n\r\n"));

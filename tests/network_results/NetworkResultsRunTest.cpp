@@ -45,7 +45,7 @@ Stored StoredOf(const CNetworkData& d)
     Stored s;
     for (const auto& trace : d.m_traces)
         s.traces.push_back(trace->m_sweeps);
-    s.raster = d.m_eventLists;
+    s.raster = d.m_runState.m_eventLists;
     s.bars = d.m_auxTrace.m_sweeps;
     return s;
 }

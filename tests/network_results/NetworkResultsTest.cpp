@@ -333,8 +333,8 @@ TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
     Click(CNetworkResults::IDC_DISPLAY_RASTER);
     RunWhole();
     const CNetworkData& d = Data();
-    ASSERT_EQ(d.m_eventLists.size(), 1u);
-    ASSERT_EQ(d.m_eventLists[0].size(), 2u);
+    ASSERT_EQ(d.m_runState.m_eventLists.size(), 1u);
+    ASSERT_EQ(d.m_runState.m_eventLists[0].size(), 2u);
     EXPECT_EQ(view.Run()->RowHeight(), (view.m_rcFrame.Height() - 20) / 2);
     // The spike steps against the network stepped on its own.
     auto ref = DefaultNetwork();
@@ -348,13 +348,13 @@ TEST_F(NetworkResultsTest, RasterRecordsTheSpikeStepsOfEachListedNeuron)
     }
     ref->ClearSpikeQueues();
     EXPECT_FALSE(expected[0].empty());
-    EXPECT_EQ(d.m_eventLists[0][0], expected[0]);
-    EXPECT_EQ(d.m_eventLists[0][1], expected[1]);
+    EXPECT_EQ(d.m_runState.m_eventLists[0][0], expected[0]);
+    EXPECT_EQ(d.m_runState.m_eventLists[0][1], expected[1]);
     // The display-mode radios stay off until Clear.
     EXPECT_FALSE(GetDlgItem(&view, CNetworkResults::IDC_DISPLAY_TRACES)->isEnabled());
     view.ClearResults();
     EXPECT_TRUE(GetDlgItem(&view, CNetworkResults::IDC_DISPLAY_TRACES)->isEnabled());
-    EXPECT_TRUE(d.m_eventLists.empty());
+    EXPECT_TRUE(d.m_runState.m_eventLists.empty());
 }
 
 TEST_F(NetworkResultsTest, TriggeredSweepsStartWhenTheTriggerNeuronFires)
@@ -873,7 +873,7 @@ protected:
         d.m_params.m_cd.timed = 1; // Cd from 10 ms for 20 ms: steps 20 to 60 at 0.5 ms
         d.m_params.m_cd.onTime = 10.0;
         d.m_params.m_cd.duration = 20.0;
-        d.m_monitorTrace.m_bVisible = 1;
+        d.m_runState.m_monitorTrace.m_bVisible = 1;
         d.m_bProgressive = 1;
         view.WriteForm();
     }
@@ -886,7 +886,7 @@ protected:
     // Whether the bar covers the step's column, in any of the pen's rows.
     bool BarAt(const QImage& picture, int step)
     {
-        const int y = view.m_rcFrame.top + Data().m_monitorTrace.m_nBarY;
+        const int y = view.m_rcFrame.top + Data().m_runState.m_monitorTrace.m_nBarY;
         for (int dy = -1; dy <= 1; ++dy)
             if (PixelAt(picture, StepX(step), y + dy) == kMagenta)
                 return true;
@@ -907,7 +907,7 @@ TEST_F(NetworkMonitorTest, TheDrugBarIsDrawnLiveAndAgainFromTheRecord)
     EXPECT_FALSE(BarAt(live, 80));
     StepUntilStopped();
     ASSERT_EQ(RunState, RUN_STOPPED);
-    const std::vector<std::int32_t> changes = Data().m_monitorTrace.m_sweeps.back();
+    const std::vector<std::int32_t> changes = Data().m_runState.m_monitorTrace.m_sweeps.back();
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_NEAR(changes[0], 20, 1);
     EXPECT_NEAR(changes[1], 60, 1);
@@ -923,7 +923,7 @@ TEST_F(NetworkMonitorTest, TheDrugBarIsDrawnLiveAndAgainFromTheRecord)
 TEST_F(NetworkMonitorTest, ZeroLineOfThePotentialAxisWhenSwitchedOn)
 {
     CNetworkData& d = Data();
-    d.m_monitorTrace.m_bVisible = 0;
+    d.m_runState.m_monitorTrace.m_bVisible = 0;
     // The potential axis of the monitored kinds, shown beside the neurons' own axes.
     CVertAxis& potential = d.m_axes[16];
     potential.m_bVisible = 1;
@@ -991,7 +991,7 @@ TEST_F(NetworkResultsTest, AReopenedFileShowsTheResultsItWasSavedWith)
         view.OnUpdate(1);
         RunWhole();
         const auto traces = TraceSweeps(Data());
-        const auto rasters = Data().m_eventLists;
+        const auto rasters = Data().m_runState.m_eventLists;
         const auto records = Data().m_auxTrace.m_sweeps;
         ASSERT_EQ(view.Run()->StoredSweeps(), 1);
 
@@ -1000,7 +1000,7 @@ TEST_F(NetworkResultsTest, AReopenedFileShowsTheResultsItWasSavedWith)
         EXPECT_EQ(RunState, RUN_STOPPED);
         EXPECT_EQ(reopened.view.Run()->SweepNumber(), 1);
         EXPECT_EQ(TraceSweeps(reopened.Data()), traces);
-        EXPECT_EQ(reopened.Data().m_eventLists, rasters);
+        EXPECT_EQ(reopened.Data().m_runState.m_eventLists, rasters);
         EXPECT_EQ(reopened.Data().m_auxTrace.m_sweeps, records);
     }
 }

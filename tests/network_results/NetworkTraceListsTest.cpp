@@ -228,8 +228,8 @@ TEST_F(NetworkTraceSetTest, MonitoredKindsChannelsGatesAndModulatorsInOrder)
     data.m_traceChoice.m_channelCurrents = {1};
     data.m_traceChoice.m_channelConductances = {0, 1};
     data.m_traceChoice.m_gateTraces = {{1, {0, 1, 1}}};
-    data.m_monitorLists[0] = {2};
-    data.m_monitorLists[1] = {0, 25};
+    data.m_runState.m_monitorLists[0] = {2};
+    data.m_runState.m_monitorLists[1] = {0, 25};
     EXPECT_EQ(Labels(), (QStringList{"N5 mem pot (mV)", "N7 stim cur (nA)", QString::fromUtf8("N3 chem syn cond (µS)"),
                                      "N3 chan2 cur (nA)", QString::fromUtf8("N3 chan1 cond (µS)"),
                                      QString::fromUtf8("N3 chan2 cond (µS)"), "N3 chan2 gate b prob",

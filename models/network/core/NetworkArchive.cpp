@@ -118,7 +118,7 @@ void CNetworkData::Serialize(CArchive& ar)
 {
     CArchive::ContainerScope scope(ar, this); // the elements read and write by this network
     if (ar.IsStoring()) {
-        GiveBackConnexions(); // a run's learned strengths, which the file holds
+        m_runState.GiveBackConnexions(); // a run's learned strengths, which the file holds
         DropOrphanMarkers();
         CScrollingScopeData::Serialize(ar);
         NetFixCalciumLabel(m_axes[kNetCalciumAxis]);
@@ -296,16 +296,17 @@ void CNetworkData::ExchangeResults(CArchive& ar)
         NetIo(ar, word);
     NetIoList(ar, m_traceChoice.m_displayList, "count of the display list");
     // The stored event lists: per sweep, one list per display-list entry.
-    const std::int32_t sweeps = NetIoCount(ar, m_eventLists.size(), 1, "count of stored sweeps");
+    const std::int32_t sweeps = NetIoCount(ar, m_runState.m_eventLists.size(), 1, "count of stored sweeps");
     if (ar.IsLoading()) {
         if (sweeps > kMaxListEntries)
             throw CArchiveException::BadCount("count of stored sweeps", sweeps);
         if (!m_traceChoice.m_displayList.empty() &&
             sweeps > ar.BytesLeft() / (4 * qsizetype(m_traceChoice.m_displayList.size())))
             throw CArchiveException::BadCount("count of stored sweeps", sweeps);
-        m_eventLists.assign(size_t(sweeps), std::vector<std::vector<std::int32_t>>(m_traceChoice.m_displayList.size()));
+        m_runState.m_eventLists.assign(size_t(sweeps),
+                                       std::vector<std::vector<std::int32_t>>(m_traceChoice.m_displayList.size()));
     }
-    for (auto& sweep : m_eventLists) {
+    for (auto& sweep : m_runState.m_eventLists) {
         if (sweep.size() != m_traceChoice.m_displayList.size())
             sweep.resize(m_traceChoice.m_displayList.size());
         for (auto& events : sweep)
@@ -435,8 +436,8 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         ReadOldStimuli(ar);
     if (version >= 21) {
         m_circuit.m_neuromodMarkers.Serialize(ar);
-        NetIoList(ar, m_monitorLists[0], "count of a monitor list");
-        NetIoList(ar, m_monitorLists[1], "count of a monitor list");
+        NetIoList(ar, m_runState.m_monitorLists[0], "count of a monitor list");
+        NetIoList(ar, m_runState.m_monitorLists[1], "count of a monitor list");
     }
     if (ar.IsLoading()) {
         // Ten thousand in a large network: each checked as it is read, while in the cache.
@@ -461,7 +462,7 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
         m_bNoticeDrugChannels = std::any_of(m_params.m_drugs, m_params.m_drugs + 4,
                                             [](const NetworkDrug& d) { return !d.channels.isEmpty(); });
     if (version >= 18)
-        m_monitorTrace.Serialize(ar);
+        m_runState.m_monitorTrace.Serialize(ar);
 }
 
 void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)

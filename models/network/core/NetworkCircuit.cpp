@@ -40,7 +40,7 @@ bool NetworkEditing::DeleteNeuron(int n)
 {
     if (n < 0 || n >= m_circuit.NeuronCount())
         return false;
-    m_run.WriteBackNeurons(); // while the records' neurons all exist
+    m_runState.m_run.WriteBackNeurons(); // while the records' neurons all exist
     const bool shown = IsNeuronShown(n, true);
     if (!ConfirmDeletingShown(n))
         return false;
@@ -91,7 +91,7 @@ bool NetworkEditing::DeleteNeuron(int n)
 
 void NetworkEditing::DeleteAll()
 {
-    m_run.WriteBackNeurons();
+    m_runState.m_run.WriteBackNeurons();
     m_traceChoice.m_nMonitoredNeuron = 0;
     std::fill(std::begin(m_traceChoice.m_nMonitored), std::end(m_traceChoice.m_nMonitored), 0);
     m_traceChoice.m_channelCurrents.clear();

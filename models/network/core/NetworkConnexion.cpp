@@ -17,8 +17,8 @@ IMPLEMENT_SERIAL_MADE_BY(CNetworkConnexion, CAddIn, 1, new CNetworkConnexion(Rea
 IMPLEMENT_SERIAL(CNetworkCxList, CAddInList, 1)
 
 // Ten thousand in a large network, made and freed by the thousand at every load: each
-// fills six cache lines, the step's two among them.
-static_assert(sizeof(CNetworkConnexion) == 6 * 64);
+// fills four cache lines.
+static_assert(sizeof(CNetworkConnexion) == 4 * 64);
 
 namespace {
 // The text a connexion's record opens with, as stored; any other text is read over.
@@ -80,7 +80,6 @@ CNetworkConnexion::CNetworkConnexion(const CNetworkConnexion* model)
     : CAddIn(model), m_nSource(model->m_nSource), m_nTarget(model->m_nTarget), m_nKind(model->m_nKind),
       m_nType(model->m_nType), m_dDelay(model->m_dDelay), m_dLearnedCond(model->m_dLearnedCond),
       m_dGain(model->m_dGain), m_nodes(model->m_nodes), m_learningQueue(model->m_learningQueue),
-      m_dMaxAugmented(model->m_dMaxAugmented), m_dBaselineCond(model->m_dBaselineCond),
       m_dStartCond(model->m_dStartCond), m_dTransmitter(model->m_dTransmitter)
 {
 }

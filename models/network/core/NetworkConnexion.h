@@ -2,7 +2,9 @@
 // indices into the network's neuron list), with optional angle nodes, ending in a symbol
 // at its anchor (the CAddIn position). It carries its kind (NetworkCxKind), its type
 // letter (0-25, an index into the kind's type table), delay, strength factors and gain,
-// the Hebbian learning state of a spiking connexion and the values a run caches.
+// and the learned state of a spiking connexion. What a run derives from these (the
+// strength A·gmax·r, the graded factors, the delay in steps, the neuromodulators bound)
+// is the run's (CxRunValues, NetworkRun.h), never kept here.
 #pragma once
 
 #include "modelbase/AddIn.h"
@@ -21,8 +23,6 @@ enum NetworkCxKind { CX_SPIKING = 0, CX_NONSPIKING = 1, CX_ELECTRICAL = 2 };
 
 class ConnexionLanes;
 class NetworkCircuit;
-class CNetworkNonSpikingSynapse;
-class CNetworkSpikingSynapse;
 
 // A first-in first-out queue whose head is kept in the queue itself, so that asking for
 // it reads nothing further, and the rest in a ring that only grows: once a run has
@@ -184,27 +184,13 @@ public:
     // Settings changed in place (the connexion window): forgetting starts afresh (the
     // clock stands at 0 while the type is not Hebbian, so that learning starts from the
     // present strength should the type become so); a new kind or type starts the
-    // connexion anew at the run's next refresh.
+    // connexion anew at the run's next refresh, with run values of its own.
     void SettingsEdited(bool retyped)
     {
         m_dForgettingClock = 0;
         if (retyped)
-            m_bInRun = 0;
+            m_nRunValues = -1;
     }
-    // The conductance of a spiking connexion of the type for the display, with the
-    // forgetting decay unless noForgetting; never negative.
-    double EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const;
-    // The conductance of a graded connexion for this step, from the transmitting
-    // potentials (and [Ca]) of its two neurons; advances a multi-stage transmitter (its
-    // own, or the run's).
-    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost)
-    {
-        return GradedConductance(type, vPre, caPre, vPost, m_dTransmitter);
-    }
-    double GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
-                             double& transmitter) const;
-    // The product of the multipliers of the neuromodulators acting on the connexion.
-    double ModulatorProduct() const { return m_modulators.empty() ? 1.0 : ModulatorProductOfList(); }
     // The layout (NetworkLayoutPaths.cpp). LayoutPath: the line from the drawn source to
     // the drawn target (a neuron, or on the setup view the group it is drawn in) through
     // the nodes, its end moved out lane by lane while the anchor is taken; false for a
@@ -218,60 +204,46 @@ public:
     bool CheckNodeOutsideSource(const NetworkCircuit& circuit);
     // The centre of the drawn source element, which the nodes are relative to.
     CPoint SourceCentre(const NetworkCircuit& circuit, bool groupView) const;
-    // Asks for the two cache lines a step reads, ahead of the step.
-    void PrefetchStep() const
-    {
-        __builtin_prefetch(&m_nSource);
-        __builtin_prefetch(&m_dFacilitated);
-    }
 
     // Two members that fit in the tail of the first cache line (the add-in's part).
     CPoint m_groupAnchor;
-    std::int32_t m_bInRun = 0; // started by the present (or last) run, not drawn or retyped since
+    // Where the run keeps the values it derives for this connexion (CNetworkRun::
+    // ConnexionValues); -1: none of its own (new, or retyped since).
+    std::int32_t m_nRunValues = -1;
     // What every step reads, first and together: the stored ends, kind and type and the
     // spikes in transit in one cache line (all that queueing a spike reads; the delay and
-    // the loop offset complete the line), then the strengths, gain, modulators and
-    // forgetting clock in the next. A spike in transit is the step (of the network's step
-    // clock) at which it arrives, worked out once from the delay. The type's settings are
-    // read from the type table, never copied here.
+    // the loop offset complete the line), then the strengths, gain and forgetting clock
+    // in the next. A spike in transit is the step (of the network's step clock) at which
+    // it arrives, worked out once from the delay. The type's settings are read from the
+    // type table, never copied here.
     alignas(64) std::int32_t m_nSource = 0;
     std::int32_t m_nTarget = 0;
     std::int32_t m_nKind = CX_SPIKING;
     std::int32_t m_nType = 0;
     RingQueue<std::int64_t> m_spikeQueue;
-    std::int64_t m_nDelaySteps = 1;
     double m_dDelay = 0;
     CPoint m_loopOffset;
     double m_dFacilitated = 0; // the facilitated strength; the base is m_dLearnedCond
     double m_dLearnedCond = 0;
     double m_dGain = 1.0;
-    std::vector<const double*> m_modulators; // not owned
-    double m_dForgettingClock = 0;           // read only while the type is Hebbian
+    double m_dForgettingClock = 0; // read only while the type is Hebbian
     // What a connexion owns, right after: freeing one reads only these (and the name in
     // the first line) besides the two lines above.
     std::vector<CPoint> m_nodes; // relative to the drawn source's centre
     std::vector<CPoint> m_path;  // the last drawn line
     RingQueue<double> m_learningQueue;
-    // Run state: the strengths and the stored factor; the graded state.
-    double m_dMaxAugmented = 0;
-    double m_dBaselineCond = 0;
+    // The strength the learned one starts from (the file keeps it with the learned one
+    // while the memory is retained), the stored random factor, the strength per area the
+    // layout shades a Hebbian symbol by (set as the run starts the connexion) and a
+    // graded connexion's transmitter.
     double m_dStartCond = 0;
-    double m_dAreaFactor = 1.0;
     double m_dRandomFactor = 1.0;
-    double m_dRunStrength = 0;
     double m_dHebbDisplay = 0;
-    double m_dGradedMaxCond = 0;
-    double m_dBindingSlope = 0;
     double m_dTransmitter = 0;
-    double m_dMaxRelease = 0;
-    double m_dClearanceDecay = 0;
-    double m_dClearanceRate = 0;
-    double m_dClearanceGain = 0;
 
 private:
     // The refusal of the first index or factor out of range.
     [[gnu::cold, gnu::noinline]] void RefuseLoaded(int neuronCount) const;
-    double ModulatorProductOfList() const;
     void TakeSettings(const char* p, bool retain, bool withRandom);
     bool ReadUsualRecord(CArchive& ar, bool retain);
     void SerializeNodes(CArchive& ar);

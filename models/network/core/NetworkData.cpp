@@ -49,7 +49,7 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-NetworkEditing::NetworkEditing() : NetworkRunState(m_circuit, m_types, m_params, m_traceChoice, m_dStep) {}
+NetworkEditing::NetworkEditing() : m_runState(m_circuit, m_types, m_params, m_traceChoice, m_dStep) {}
 
 NetworkEditing::~NetworkEditing() = default;
 
@@ -84,7 +84,7 @@ std::unique_ptr<CNetworkNeuron> NetworkEditing::CreateNeuron() const
 CNetworkNeuron* NetworkEditing::AddNeuron(int cx, int cy)
 {
     std::unique_ptr<CNetworkNeuron> neuron = CreateNeuron();
-    neuron->SetEnv(&m_env); // centred at the size the layout draws it
+    neuron->SetEnv(&m_runState.m_env); // centred at the size the layout draws it
     neuron->MoveCentreTo(cx, cy);
     neuron->selected = 0;
     CNetworkNeuron* added = neuron.get();

@@ -2,11 +2,11 @@
 // the four synapse-type tables (SynapseTables.h), the parameters (drugs, randomisation,
 // memory and settling; NetworkParams.h), the choice of results (NetworkTraceChoice.h),
 // the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
-// the results recorded (NetworkRunState.h). The parts are members, named where they are
-// used (net.m_circuit.Neuron(i), net.m_types), the run's state still a base. Each part
-// holds the commands that work on it alone; the Hebbian memory is a service over the
-// three parts it uses (NetworkMemory.h).
-// The circuit's edits (NetworkEditing.h) hold what works on several parts, and the run
+// the results recorded (NetworkRunState.h). Each part holds the commands that work on it
+// alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
+// The circuit's edits (NetworkEditing.h) hold the parts as members (m_circuit, m_types,
+// m_params, m_traceChoice, m_layout, m_runState), named where they are used
+// (net.m_circuit.Neuron(i)), with what works on several parts, and the run
 // (NetworkRunControl.h) derives from the edits; here the whole, with what needs all of
 // it (the connection matrices applied), which is stored in parameter files
 // (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
@@ -60,7 +60,7 @@ public:
     // strengths given back to the connexions first, and taken again by its next step).
     NetworkHebbMemory HebbMemory()
     {
-        GiveBackConnexions();
+        m_runState.GiveBackConnexions();
         return {m_circuit, m_types, m_params};
     }
 

@@ -74,7 +74,7 @@ void NetworkRunControl::ShowIllegalDrugLetters() const
 
 void NetworkRunControl::ResolveDrugBlockLists()
 {
-    m_run.WriteBackNeurons(); // a tonic activation may end a neuron's plain step
+    m_runState.m_run.WriteBackNeurons(); // a tonic activation may end a neuron's plain step
     for (int i = 0; i < NetworkParams::kDrugs; ++i) {
         NetworkDrug& drug = m_params.m_drugs[i];
         if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)
@@ -82,23 +82,23 @@ void NetworkRunControl::ResolveDrugBlockLists()
         CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(drug.modulator)];
         // Switched on and off in one step: both take effect, the slot ends off. What is
         // taken off is what was added, though the strength changed meanwhile.
-        if (m_bSwitchedOn[i]) {
+        if (m_runState.m_bSwitchedOn[i]) {
             drug.applied = 1;
-            m_dModulatorAmount[i] = std::max(drug.strength, 0.0);
-            type.m_dApplied += m_dModulatorAmount[i];
-            m_nNeuromodLive |= 1u << drug.modulator;
+            m_runState.m_dModulatorAmount[i] = std::max(drug.strength, 0.0);
+            type.m_dApplied += m_runState.m_dModulatorAmount[i];
+            m_runState.m_nNeuromodLive |= 1u << drug.modulator;
         }
-        if (m_bSwitchedOff[i]) {
+        if (m_runState.m_bSwitchedOff[i]) {
             if (type.m_dApplied > 0)
-                type.m_dApplied = std::max(type.m_dApplied - m_dModulatorAmount[i], 0.0);
-            m_dModulatorAmount[i] = 0;
+                type.m_dApplied = std::max(type.m_dApplied - m_runState.m_dModulatorAmount[i], 0.0);
+            m_runState.m_dModulatorAmount[i] = 0;
             drug.applied = 0;
         }
-        if (m_bSwitchedOn[i] || m_bSwitchedOff[i])
+        if (m_runState.m_bSwitchedOn[i] || m_runState.m_bSwitchedOff[i])
             type.UpdateMultiplier();
     }
-    std::fill(std::begin(m_bSwitchedOn), std::end(m_bSwitchedOn), 0);
-    std::fill(std::begin(m_bSwitchedOff), std::end(m_bSwitchedOff), 0);
+    std::fill(std::begin(m_runState.m_bSwitchedOn), std::end(m_runState.m_bSwitchedOn), 0);
+    std::fill(std::begin(m_runState.m_bSwitchedOff), std::end(m_runState.m_bSwitchedOff), 0);
 
     for (int n = 0; n < m_circuit.NeuronCount(); ++n) {
         CNetworkNeuron& neuron = *m_circuit.Neuron(n);
@@ -203,11 +203,11 @@ void NetworkRunControl::ResolveDrugBlockLists()
     bool anyOn = m_params.m_ttx.applied || m_params.m_cd.applied;
     for (const NetworkDrug& drug : m_params.m_drugs)
         anyOn = anyOn || drug.applied;
-    m_bDrugActive = anyOn ? 1 : 0;
-    m_env.spikesOff = m_params.m_ttx.applied;
-    m_env.synapsesOff = m_params.m_cd.applied;
+    m_runState.m_bDrugActive = anyOn ? 1 : 0;
+    m_runState.m_env.spikesOff = m_params.m_ttx.applied;
+    m_runState.m_env.synapsesOff = m_params.m_cd.applied;
     if (m_nStepCount >= 0)
-        m_monitorTrace.AddPoint(m_nStepCount);
+        m_runState.m_monitorTrace.AddPoint(m_nStepCount);
 }
 
 std::array<NetworkDrugDefinition, NetworkParams::kDrugs> NetworkRunControl::DrugDefinitions() const
@@ -222,7 +222,7 @@ std::array<NetworkDrugDefinition, NetworkParams::kDrugs> NetworkRunControl::Drug
 
 bool NetworkRunControl::DrugRunInProgress() const
 {
-    return m_env.types && (RunState == RUN_RUNNING || RunState == RUN_PAUSED);
+    return m_runState.m_env.types && (RunState == RUN_RUNNING || RunState == RUN_PAUSED);
 }
 
 void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, NetworkParams::kDrugs>& edited)
@@ -237,7 +237,7 @@ void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, Netw
         // A modulator applied under its old definition gives its amount back first.
         if (running && d.applied && !d.name.isEmpty() && d.action == NetworkDrug::kModulate &&
             (e.name.isEmpty() || e.action != d.action || e.modulator != d.modulator)) {
-            m_bSwitchedOff[i] = 1;
+            m_runState.m_bSwitchedOff[i] = 1;
             leaving = true;
         }
     }
@@ -256,7 +256,7 @@ void NetworkRunControl::DefineDrugs(const std::array<NetworkDrugDefinition, Netw
         if (d.name.isEmpty())
             d.applied = 0;
         else if (reapply[i] && !d.applied && running && d.action == NetworkDrug::kModulate)
-            m_bSwitchedOn[i] = 1; // onto its new type's baseline
+            m_runState.m_bSwitchedOn[i] = 1; // onto its new type's baseline
         else if (reapply[i])
             d.applied = 1;
     }
@@ -279,10 +279,10 @@ void NetworkRunControl::DrugsEdited()
             continue;
         const double amount = std::max(d.strength, 0.0);
         CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(d.modulator)];
-        type.m_dApplied = std::max(type.m_dApplied + amount - m_dModulatorAmount[i], 0.0);
-        m_dModulatorAmount[i] = amount;
+        type.m_dApplied = std::max(type.m_dApplied + amount - m_runState.m_dModulatorAmount[i], 0.0);
+        m_runState.m_dModulatorAmount[i] = amount;
         type.UpdateMultiplier();
-        m_nNeuromodLive |= 1u << d.modulator;
+        m_runState.m_nNeuromodLive |= 1u << d.modulator;
     }
     RetimeDrugs(m_nStepCount);
     ResolveDrugBlockLists();
@@ -309,17 +309,17 @@ void NetworkRunControl::RetimeDrugs(std::int32_t now)
             else if (!agent.applied && inside)
                 on = now + 1;
         }
-        m_nOnStep[slot] = on;
-        m_nOffStep[slot] = off;
+        m_runState.m_nOnStep[slot] = on;
+        m_runState.m_nOffStep[slot] = off;
     };
     for (int i = 0; i < NetworkParams::kDrugs; ++i)
         retime(m_params.m_drugs[i], i);
-    retime(m_params.m_ttx, kTtxSlot);
-    retime(m_params.m_cd, kCdSlot);
-    NoteNextDrugSwitch(now);
+    retime(m_params.m_ttx, NetworkRunState::kTtxSlot);
+    retime(m_params.m_cd, NetworkRunState::kCdSlot);
+    m_runState.NoteNextDrugSwitch(now);
 }
 
-void NetworkRunControl::NoteNextDrugSwitch(std::int32_t step)
+void NetworkRunState::NoteNextDrugSwitch(std::int32_t step)
 {
     std::int32_t next = INT32_MAX;
     for (int slot = 0; slot < NetworkParams::kDrugs + 2; ++slot)
@@ -335,36 +335,36 @@ void NetworkRunControl::ApplyTimedDrugs()
     const double dt = m_dStep;
     const int step = m_nStepCount;
     // Every on or off step after the one seen last is at the next switch or later.
-    if (step > m_nDrugsSeenStep && step < m_nNextDrugSwitch)
+    if (step > m_runState.m_nDrugsSeenStep && step < m_runState.m_nNextDrugSwitch)
         return;
     bool changed = false;
     // Switches one timed agent by the step; true when it switched.
     const auto apply = [&](auto& agent, int slot, std::int32_t* on, std::int32_t* off) {
         if (!agent.timed)
             return;
-        if (!agent.applied && step == m_nOnStep[slot]) {
+        if (!agent.applied && step == m_runState.m_nOnStep[slot]) {
             agent.applied = 1;
             if (on)
                 *on = 1;
             changed = true;
         }
-        if (agent.applied && step == m_nOffStep[slot]) {
+        if (agent.applied && step == m_runState.m_nOffStep[slot]) {
             agent.applied = 0;
             if (off)
                 *off = 1;
             changed = true;
             if (agent.repeat) {
-                m_nOnStep[slot] = m_nOffStep[slot] + NetworkStepNumber(agent.repeatGap, dt);
-                m_nOffStep[slot] = m_nOnStep[slot] + NetworkStepNumber(agent.duration, dt);
+                m_runState.m_nOnStep[slot] = m_runState.m_nOffStep[slot] + NetworkStepNumber(agent.repeatGap, dt);
+                m_runState.m_nOffStep[slot] = m_runState.m_nOnStep[slot] + NetworkStepNumber(agent.duration, dt);
             }
         }
     };
     for (int i = 0; i < NetworkParams::kDrugs; ++i)
         if (!m_params.m_drugs[i].name.isEmpty())
-            apply(m_params.m_drugs[i], i, &m_bSwitchedOn[i], &m_bSwitchedOff[i]);
-    apply(m_params.m_ttx, kTtxSlot, nullptr, nullptr);
-    apply(m_params.m_cd, kCdSlot, nullptr, nullptr);
-    NoteNextDrugSwitch(step);
+            apply(m_params.m_drugs[i], i, &m_runState.m_bSwitchedOn[i], &m_runState.m_bSwitchedOff[i]);
+    apply(m_params.m_ttx, NetworkRunState::kTtxSlot, nullptr, nullptr);
+    apply(m_params.m_cd, NetworkRunState::kCdSlot, nullptr, nullptr);
+    m_runState.NoteNextDrugSwitch(step);
     if (changed)
         ResolveDrugBlockLists();
 }

@@ -5,8 +5,8 @@
 // and the commands that work on more than one part (the selection moved, copied and
 // deleted, the neuron commands, groups, random strength). A part of CNetworkData that
 // holds the data's parts as members (the circuit m_circuit, the type tables, the
-// parameters, the trace choice, the layout settings) and derives from the run's state;
-// the run (NetworkRunControl.h) derives from it.
+// parameters, the trace choice, the layout settings, the run's state); the run
+// (NetworkRunControl.h) derives from it.
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
@@ -27,7 +27,7 @@
 class CArchive;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData, public NetworkRunState {
+class NetworkEditing : public CScrollingScopeData {
 public:
     // The network's parts.
     NetworkCircuit m_circuit;
@@ -35,6 +35,9 @@ public:
     NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;
     NetworkLayoutSettings m_layout;
+    // The run's state and the results it records; after the parts it works on, which it
+    // holds by reference (NetworkRunControl.h prepares and steps it).
+    NetworkRunState m_runState;
 
     // Counts read from files beyond these are refused before anything is allocated.
     static constexpr int kMaxNeurons = 100000;
@@ -188,7 +191,7 @@ public:
     // drawing scale) from the layout settings; the setup view calls it before it draws
     // and edits (NetworkLayoutPaths.cpp).
     void FillLayoutDisplay();
-    const NetworkLayoutDisplay& LayoutDisplay() const { return m_env.display; }
+    const NetworkLayoutDisplay& LayoutDisplay() const { return m_runState.m_env.display; }
     // One random strength multiplier of the random-strength mode.
     double RandomStrengthFactor(int kind, int type) const;
     // The connexion's random factor: a draw for its kind and type when the type's letter

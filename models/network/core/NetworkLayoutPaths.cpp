@@ -145,8 +145,8 @@ void NetworkEditing::FillLayoutDisplay()
 {
     // Neurons added or read since the last run read their layout from this network too.
     AttachNeurons();
-    m_env.zoom = m_layout.m_nDrawingScale;
-    NetworkLayoutDisplay& show = m_env.display;
+    m_runState.m_env.zoom = m_layout.m_nDrawingScale;
+    NetworkLayoutDisplay& show = m_runState.m_env.display;
     show.ownColours = m_layout.m_bNeuronDrawing;
     show.showNumbers = m_layout.m_bShowID;
     show.showDescriptions = m_layout.m_bShowDescription;

@@ -31,37 +31,42 @@ NetworkRunState::~NetworkRunState() = default;
 
 std::span<const std::int32_t> NetworkRunControl::StepSpikers() const
 {
-    return m_run.Spikers();
+    return m_runState.m_run.Spikers();
 }
 
 std::span<const CNetworkConnexion* const> NetworkRunControl::StepActiveConnexions() const
 {
-    return m_run.ActiveConnexions();
+    return m_runState.m_run.ActiveConnexions();
 }
 
 const SynapticConductance& NetworkRunControl::NeuronConductance(int n, int t) const
 {
-    return m_run.NeuronConductance(n, t);
+    return m_runState.m_run.NeuronConductance(n, t);
 }
 
 void NetworkRunControl::StepNeuronsThrough(const INeuronStepOracle* oracle)
 {
-    m_run.StepNeuronsThrough(oracle);
+    m_runState.m_run.StepNeuronsThrough(oracle);
 }
 
 size_t NetworkRunControl::NeuronsFromRecords() const
 {
-    return m_run.NeuronsFromRecords();
+    return m_runState.m_run.NeuronsFromRecords();
 }
 
-void NetworkRunControl::StepConnexionsThroughObjects(bool on)
+void NetworkRunControl::StepConnexionsThrough(const IConnexionStepOracle* oracle)
 {
-    m_run.StepConnexionsThroughObjects(on);
+    m_runState.m_run.StepConnexionsThrough(oracle);
 }
 
 size_t NetworkRunControl::ConnexionsFromRecords() const
 {
-    return m_run.ConnexionsFromRecords();
+    return m_runState.m_run.ConnexionsFromRecords();
+}
+
+const CxRunValues& NetworkRunControl::ConnexionRunValues(const CNetworkConnexion& cx) const
+{
+    return m_runState.m_run.ConnexionValues(cx);
 }
 
 void NetworkInputs::GetInputs(const CNetworkNeuron& target, std::vector<SynapseInput>& inputs) const
@@ -122,9 +127,9 @@ int NetworkRunControl::CountVisibleTraces() const
         for (const NetworkGateTrace& trace : m_traceChoice.m_gateTraces)
             n += int(std::count(trace.gates.begin(), trace.gates.end(), 1));
     if (visible(23))
-        n += int(m_monitorLists[0].size());
+        n += int(m_runState.m_monitorLists[0].size());
     if (visible(24))
-        n += int(m_monitorLists[1].size());
+        n += int(m_runState.m_monitorLists[1].size());
     return n;
 }
 
@@ -141,16 +146,16 @@ QString NetworkRunControl::RunRefusal(int displayMode) const
 
 void NetworkEditing::AttachNeurons()
 {
-    m_env.types = &m_types;
-    m_env.inputs = &m_inputs;
-    m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    m_runState.m_env.types = &m_types;
+    m_runState.m_env.inputs = &m_runState.m_inputs;
+    m_runState.m_env.axialResistivity = m_circuit.m_dCompartCoupling;
     for (int i = 0; i < m_circuit.NeuronCount(); ++i)
-        m_circuit.Neuron(i)->SetEnv(&m_env);
+        m_circuit.Neuron(i)->SetEnv(&m_runState.m_env);
 }
 
 bool NetworkRunControl::PrepareRun(bool openFiles)
 {
-    m_run.Reset(); // every connexion and neuron is reset below
+    m_runState.m_run.Reset(); // every connexion and neuron is reset below
     if (openFiles) {
         if (!ResetRun())
             return false;
@@ -164,9 +169,9 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     if (!(m_dStep > 0))
         return false;
     const double dt = m_dStep;
-    m_env.dt = dt;
+    m_runState.m_env.dt = dt;
     AttachNeurons();
-    m_dRunTime = 0;
+    m_runState.m_dRunTime = 0;
     for (int i = 0; i < m_circuit.NeuronCount(); ++i)
         m_circuit.Neuron(i)->PrepareRun();
     for (CNetworkNeuromodSynapse& type : m_types.m_neuromodTypes)
@@ -178,16 +183,16 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         if (source >= 0)
             m_circuit.Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
     }
-    m_neuromodInUse = GetNeuromodTypesInUse();
-    m_nNeuromodLive = 0;
-    for (int m : m_neuromodInUse)
+    m_runState.m_neuromodInUse = GetNeuromodTypesInUse();
+    m_runState.m_nNeuromodLive = 0;
+    for (int m : m_runState.m_neuromodInUse)
         if (m >= 0 && m < SynapseTypeTables::kCount)
-            m_nNeuromodLive |= 1u << m;
+            m_runState.m_nNeuromodLive |= 1u << m;
     // The types have just been reset: an applied modulator goes back onto its baseline.
     for (int i = 0; i < NetworkParams::kDrugs; ++i)
         if (!m_params.m_drugs[i].name.isEmpty() && m_params.m_drugs[i].action == NetworkDrug::kModulate &&
             m_params.m_drugs[i].applied)
-            m_bSwitchedOn[i] = 1;
+            m_runState.m_bSwitchedOn[i] = 1;
 
     for (CNetworkSpikingSynapse& type : m_types.m_spikingTypes) {
         type.ExpDecay(dt);
@@ -200,7 +205,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     ResolveDrugBlockLists();
     RetimeDrugs(m_nStepCount);
 
-    m_bLearningSuspended = LearningSuspendedAt(0);
+    m_runState.m_bLearningSuspended = LearningSuspendedAt(0);
     // A kept memory already holds its random factor.
     const bool keepMemory = m_circuit.m_bHebbRandomised || (m_params.m_bRetainHebb && !m_circuit.m_bMemoryStale);
     for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
@@ -209,12 +214,12 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
         cx.m_learningQueue.clear();
         if (m_params.m_bUseRandomStrength && m_params.m_bStrengthEachRun)
             ApplyRandomStrength(cx);
-        m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, keepMemory,
-                             m_bLearningSuspended != 0);
+        m_runState.m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse,
+                                        keepMemory, m_runState.m_bLearningSuspended != 0);
     }
     for (int i = 0; i < m_circuit.NeuronCount(); ++i)
-        m_circuit.Neuron(i)->BuildNeuromodTargets(m_neuromodInUse);
-    m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
+        m_circuit.Neuron(i)->BuildNeuromodTargets(m_runState.m_neuromodInUse);
+    m_runState.m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
     m_circuit.m_bMemoryStale = 0;
     m_circuit.m_bHebbRandomised = 0;
 
@@ -223,7 +228,7 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     for (const auto& stim : m_circuit.m_stimuli)
         stim->PrepareRun();
     IndexStimMarkers();
-    m_run.Prepare(dt);
+    m_runState.m_run.Prepare(dt);
     if (openFiles)
         LoadStimulusFile();
     return true;
@@ -241,9 +246,9 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         NeuronsEdited();
         break;
     case NetworkEdit::kConnexions:
-        m_run.WriteBack();
+        m_runState.m_run.WriteBack();
         ConnexionsEdited();
-        m_run.CircuitChanged();
+        m_runState.m_run.CircuitChanged();
         break;
     case NetworkEdit::kDrugs:
         DrugsEdited();
@@ -257,11 +262,12 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
 
 void NetworkRunControl::TypeEdited(int kind, int type)
 {
-    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount || !m_env.types)
+    if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount ||
+        !m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the type as it is
     // The working values go back into the objects, and are made again in the next step
     // under the type's new settings.
-    m_run.WriteBack();
+    m_runState.m_run.WriteBack();
     const size_t t = size_t(type);
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
@@ -278,28 +284,28 @@ void NetworkRunControl::TypeEdited(int kind, int type)
         if (cx.m_nKind == kind && cx.m_nType == type)
             RefreshConnexion(cx);
     }
-    m_run.CircuitChanged(); // a type may have become Hebbian, or stopped being so
+    m_runState.m_run.CircuitChanged(); // a type may have become Hebbian, or stopped being so
 }
 
 void NetworkRunControl::NeuronsEdited()
 {
-    m_run.WriteBackNeurons();
-    if (!m_env.types)
+    m_runState.m_run.WriteBackNeurons();
+    if (!m_runState.m_env.types)
         return;
-    m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    m_runState.m_env.axialResistivity = m_circuit.m_dCompartCoupling;
     for (int i = 0; i < m_circuit.NeuronCount(); ++i)
         m_circuit.Neuron(i)->RefreshRun();
     // A new size, capacitance or resistivity changes the compartment links.
     if (!m_circuit.m_compartLinks.m_links.empty()) {
         ComputeLinkConductances();
-        m_run.PrepareLinks(m_dStep);
+        m_runState.m_run.PrepareLinks(m_dStep);
     }
     // A neuron of a new size scales the strengths of the connexions ending on it.
     for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() &&
-            m_circuit.Neuron(cx.m_nTarget)->m_dArea != cx.m_dAreaFactor) {
-            m_run.WriteBackConnexions();
+            m_circuit.Neuron(cx.m_nTarget)->m_dArea != m_runState.m_run.ConnexionValues(cx).area) {
+            m_runState.m_run.WriteBackConnexions();
             RefreshConnexion(cx);
         }
     }
@@ -307,16 +313,16 @@ void NetworkRunControl::NeuronsEdited()
 
 void NetworkRunControl::ConnexionsEdited()
 {
-    if (!m_env.types)
+    if (!m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the connexions as they are
     for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
         CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
-        if (cx.m_bInRun)
+        if (m_runState.m_run.ConnexionValues(cx).started)
             RefreshConnexion(cx);
         else if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() && cx.m_nType >= 0 &&
                  cx.m_nType < SynapseTypeTables::kCount)
-            m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse, false,
-                                 LearningSuspendedAt(0) != 0);
+            m_runState.m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse,
+                                            false, LearningSuspendedAt(0) != 0);
     }
 }
 
@@ -333,7 +339,7 @@ void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
     if (cx.m_nTarget < 0 || cx.m_nTarget >= m_circuit.NeuronCount() || cx.m_nType < 0 ||
         cx.m_nType >= SynapseTypeTables::kCount)
         return;
-    m_run.RefreshConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_neuromodInUse);
+    m_runState.m_run.RefreshConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse);
 }
 
 void NetworkRunControl::LoadStimulusFile()
@@ -354,20 +360,20 @@ std::int32_t NetworkRunControl::LearningSuspendedAt(double t) const
 bool NetworkRunControl::Step(bool settle)
 {
     if (!settle) {
-        m_dRunTime += m_dStep;
+        m_runState.m_dRunTime += m_dStep;
         ++m_nStepCount;
         ApplyTimedDrugs();
         CStim::ReloadFileStimuli();
         ApplyStimuli();
         DecayNeuromodulators();
-        m_bLearningSuspended = LearningSuspendedAt(m_dRunTime);
+        m_runState.m_bLearningSuspended = LearningSuspendedAt(m_runState.m_dRunTime);
     }
-    if (m_circuit.m_neurons.Changes() != m_nNeuronChangesPrepared)
+    if (m_circuit.m_neurons.Changes() != m_runState.m_nNeuronChangesPrepared)
         PrepareNewNeurons();
-    if (!m_run.Step(m_bLearningSuspended != 0))
+    if (!m_runState.m_run.Step(m_runState.m_bLearningSuspended != 0))
         return false;
-    if (m_pStepWatcher && !settle)
-        m_pStepWatcher->StepDone(m_circuit, m_run.Spikers(), m_run.ActiveConnexions());
+    if (m_runState.m_pStepWatcher && !settle)
+        m_runState.m_pStepWatcher->StepDone(m_circuit, m_runState.m_run.Spikers(), m_runState.m_run.ActiveConnexions());
     return true;
 }
 
@@ -377,19 +383,19 @@ void NetworkRunControl::PrepareNewNeurons()
         CNetworkNeuron& neuron = *m_circuit.Neuron(i);
         if (neuron.HasTypeRun())
             continue;
-        neuron.SetEnv(&m_env);
+        neuron.SetEnv(&m_runState.m_env);
         neuron.PrepareRun();
-        neuron.BuildNeuromodTargets(m_neuromodInUse);
+        neuron.BuildNeuromodTargets(m_runState.m_neuromodInUse);
     }
-    m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
+    m_runState.m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
 }
 
 void NetworkRunControl::IndexStimMarkers()
 {
-    m_stimValues.assign(m_circuit.m_stimuli.size(), 0.0);
-    m_markerStim.resize(size_t(m_circuit.m_stimMarkers.GetSize()));
+    m_runState.m_stimValues.assign(m_circuit.m_stimuli.size(), 0.0);
+    m_runState.m_markerStim.resize(size_t(m_circuit.m_stimMarkers.GetSize()));
     for (int i = 0; i < m_circuit.m_stimMarkers.GetSize(); ++i)
-        m_markerStim[size_t(i)] = m_circuit.GetStimIndex(m_circuit.StimMarker(i)->m_pStim);
+        m_runState.m_markerStim[size_t(i)] = m_circuit.GetStimIndex(m_circuit.StimMarker(i)->m_pStim);
 }
 
 void NetworkRunControl::ApplyStimuli()
@@ -398,26 +404,26 @@ void NetworkRunControl::ApplyStimuli()
     if (!StimIndexCurrent())
         IndexStimMarkers();
     // Only a step that stimulated some neuron leaves flags to clear.
-    if (m_bStimulatedAny)
+    if (m_runState.m_bStimulatedAny)
         for (int i = 0; i < m_circuit.NeuronCount(); ++i)
             m_circuit.Neuron(i)->m_bStimulated = 0;
-    m_bStimulatedAny = false;
+    m_runState.m_bStimulatedAny = false;
     for (size_t s = 0; s < m_circuit.m_stimuli.size(); ++s)
-        m_stimValues[s] = m_circuit.m_stimuli[s]->GetValue(m_dRunTime);
-    for (size_t m = 0; m < m_markerStim.size(); ++m) {
-        const int s = m_markerStim[m];
+        m_runState.m_stimValues[s] = m_circuit.m_stimuli[s]->GetValue(m_runState.m_dRunTime);
+    for (size_t m = 0; m < m_runState.m_markerStim.size(); ++m) {
+        const int s = m_runState.m_markerStim[m];
         CNetworkNeuron* neuron = m_circuit.StimMarker(int(m))->m_pNeuron;
-        if (s < 0 || !neuron || m_stimValues[size_t(s)] == 0)
+        if (s < 0 || !neuron || m_runState.m_stimValues[size_t(s)] == 0)
             continue;
-        neuron->m_dExtCurrent += m_stimValues[size_t(s)];
+        neuron->m_dExtCurrent += m_runState.m_stimValues[size_t(s)];
         neuron->m_bStimulated = 1;
-        m_bStimulatedAny = true;
+        m_runState.m_bStimulatedAny = true;
     }
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->target >= 0 && it->target < m_circuit.NeuronCount()) {
             m_circuit.Neuron(it->target)->m_dExtCurrent += it->amplitude;
             m_circuit.Neuron(it->target)->m_bStimulated = 1;
-            m_bStimulatedAny = true;
+            m_runState.m_bStimulatedAny = true;
         }
         it->duration -= m_dStep;
         it = it->duration <= 0 ? m_pending.erase(it) : it + 1;
@@ -427,7 +433,7 @@ void NetworkRunControl::ApplyStimuli()
 
 void NetworkRunControl::DecayNeuromodulators()
 {
-    for (std::uint32_t bits = m_nNeuromodLive; bits; bits &= bits - 1) {
+    for (std::uint32_t bits = m_runState.m_nNeuromodLive; bits; bits &= bits - 1) {
         CNetworkNeuromodSynapse& type = m_types.m_neuromodTypes[size_t(std::countr_zero(bits))];
         if (!(type.m_dApplied + type.m_dReleased > 0))
             continue;
@@ -453,25 +459,26 @@ void NetworkRunState::GiveBackConnexions()
 
 void NetworkRunControl::ClearSpikeQueues()
 {
-    m_run.WriteBack();
+    m_runState.m_run.WriteBack();
     for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
         m_circuit.m_cxList.At(i)->m_spikeQueue.clear();
         m_circuit.m_cxList.At(i)->m_learningQueue.clear();
     }
     CloseStimulusFiles();
-    const int sweep = m_monitorTrace.m_nCurrentSweep;
-    if (sweep >= 0 && sweep < int(m_monitorTrace.m_sweeps.size()) && m_monitorTrace.m_sweeps[size_t(sweep)].size() % 2)
-        m_monitorTrace.m_sweeps[size_t(sweep)].push_back(m_nStepCount);
+    const int sweep = m_runState.m_monitorTrace.m_nCurrentSweep;
+    if (sweep >= 0 && sweep < int(m_runState.m_monitorTrace.m_sweeps.size()) &&
+        m_runState.m_monitorTrace.m_sweeps[size_t(sweep)].size() % 2)
+        m_runState.m_monitorTrace.m_sweeps[size_t(sweep)].push_back(m_nStepCount);
 }
 
 void NetworkRunControl::BuildResultTraceLists()
 {
-    m_eventLists.emplace_back(m_traceChoice.m_displayList.size());
+    m_runState.m_eventLists.emplace_back(m_traceChoice.m_displayList.size());
 }
 
 void NetworkRunControl::ClearResultTraceLists()
 {
-    m_eventLists.clear();
+    m_runState.m_eventLists.clear();
 }
 
 std::int32_t NetworkStepNumber(double time, double dt)
@@ -479,55 +486,4 @@ std::int32_t NetworkStepNumber(double time, double dt)
     const double x = time / dt;
     const double r = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
     return std::int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
-
-// ---- Connexions ----
-
-double CNetworkConnexion::ModulatorProductOfList() const
-{
-    double p = 1.0;
-    for (const double* m : m_modulators)
-        p *= *m;
-    return p;
-}
-
-double CNetworkConnexion::EffectiveConductance(const CNetworkSpikingSynapse& type, bool noForgetting) const
-{
-    double g = m_dLearnedCond;
-    if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && m_dStartCond != 0) {
-        double w = type.m_dForgetWindow;
-        const double s = m_dStartCond;
-        const double b = m_dBaselineCond;
-        if (type.m_dAugFactor != 1.0 && m_dMaxAugmented != b)
-            w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (m_dMaxAugmented - b);
-        const double level = m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * m_dForgettingClock / w;
-        g *= level / s;
-    }
-    g *= m_dGain;
-    const double p = ModulatorProduct();
-    if (p != 1.0)
-        g *= p;
-    return g > 0 ? g : 0.0;
-}
-
-double CNetworkConnexion::GradedConductance(CNetworkNonSpikingSynapse& type, double vPre, double caPre, double vPost,
-                                            double& transmitter) const
-{
-    double g = 0;
-    if (!type.m_nModelType) {
-        g = type.PreSynapticFactor(vPre, caPre, m_dGradedMaxCond);
-    } else {
-        const double release = type.PreSynapticFactor(vPre, caPre, m_dMaxRelease);
-        transmitter = transmitter * m_dClearanceDecay + release * m_dClearanceGain / m_dClearanceRate;
-        const double top = m_dGradedMaxCond;
-        if (m_dBindingSlope != 0)
-            g = 2 * top / (1 + std::exp(-transmitter / m_dBindingSlope)) - top;
-        else
-            g = transmitter > 0 ? top : (transmitter < 0 ? -top : 0.0);
-    }
-    if (type.m_bVoltDep)
-        g *= type.PostSynapticFactor(vPost);
-    if (m_dGain != 1.0)
-        g *= m_dGain;
-    return g;
 }

@@ -3,6 +3,11 @@
 // and keeps the drugs, stimuli and neuromodulators; this keeps what a step reads and
 // writes of the neurons and connexions, flat and in step order:
 // - per neuron, its object and whether it is zapped (as the step starts);
+// - per connexion, what the run derives from its settings, its type's and its target's
+//   size (CxRunValues: the strength A·gmax·r, the graded factors, the delay in steps, the
+//   neuromodulators bound, the most a Hebbian strength may learn), made by one refresh as
+//   the run starts the connexion and after each edit that changes them, and never kept on
+//   the connexion;
 // - the connexions in list order, their fans (the spiking ones by source, to queue a
 //   spike, the Hebbian ones by target, to learn) and their working values, with the
 //   spikes in transit as each source's spike steps (NetworkRunCx.cpp);
@@ -12,8 +17,13 @@
 // The working values are made from the objects in the first step that may use them, and
 // given back (WriteBack) before anything else reads or changes the objects: at the end
 // of a run, before an edit, and before the file or the Hebbian memory's commands read the
-// learned strengths. A zapped neuron changes nothing of that: the connexions it touches
-// leave their groups for queues of their own in the working values.
+// learned strengths. What goes back is only what those read: the learned and facilitated
+// strengths, the forgetting clock, the transmitter and the spikes in transit and learning
+// window; the derived values stay the run's. A zapped neuron changes nothing of that: the
+// connexions it touches leave their groups for queues of their own in the working values.
+// Neither the neurons nor the connexions step through their objects: that is the tests'
+// yardstick, plugged in through INeuronStepOracle and IConnexionStepOracle (the program
+// has none).
 #pragma once
 
 #include "models/network/core/HHNeuronStep.h"
@@ -26,6 +36,7 @@
 #include <vector>
 
 class CNetworkNeuron;
+class CNetworkNonSpikingSynapse;
 class NetworkCircuit;
 struct NetworkParams;
 struct NetworkTraceChoice;
@@ -41,6 +52,70 @@ struct NetworkRunParts {
     const NetworkTraceChoice& traces;
     const double& dt;
     const NetworkNeuronEnv& env;
+};
+
+// What a run derives for a connexion from its settings, its type's, its target's size and
+// the neuromodulators in use, and nothing else: made by the run as it starts the
+// connexion and again after an edit (CNetworkRun::StartConnexion, RefreshConnexion), and
+// kept by the run alone. The default values are those of a connexion no run has started:
+// a delay of one step and no strength.
+struct CxRunValues {
+    const CNetworkConnexion* owner = nullptr;
+    bool started = false; // by the present (or last) run, and not retyped since
+    double area = 1.0;    // the target's area factor (µS per mS/cm²) they were made for
+    double strength = 0;  // the random factor in use: 1 when strengths are not random
+    std::int64_t delaySteps = 1;
+    // Spiking: the strength A·gmax·r, which a Hebbian memory starts from and forgets
+    // back to, and the most it may learn (the start strength times the type's factor).
+    double baseline = 0, maxAugmented = 0;
+    // Graded: A·r times the type's largest conductance, binding slope and release (this
+    // one over 1000), and a multi-stage transmitter's clearance over one step.
+    double gradedMax = 0, bindingSlope = 0, maxRelease = 0;
+    double clearanceDecay = 0, clearanceRate = 0, clearanceGain = 0;
+    std::vector<const double*> modulators; // the multipliers acting on it, not owned
+
+    // The product of the multipliers of the neuromodulators acting on the connexion.
+    double ModulatorProduct() const
+    {
+        double p = 1.0;
+        for (const double* m : modulators)
+            p *= *m;
+        return p;
+    }
+    // A graded connexion's conductance for this step, from the transmitting potentials
+    // (and [Ca]) of its two neurons and its gain; advances a multi-stage transmitter.
+    double GradedConductance(CNetworkNonSpikingSynapse& type, double gain, double vPre, double caPre, double vPost,
+                             double& transmitter) const;
+};
+
+class CNetworkRun;
+
+// What a connexion's step of its own reads of the run (IConnexionStepOracle): the
+// neurons as the step starts and whether each is zapped, the type tables, the step
+// clock of the spike queues, the step (ms), whether learning stands still and whether
+// cadmium is applied; the run itself for the connexion's run values and for a spike's
+// arrival (CNetworkRun::ArriveThroughOracle).
+struct CxOracleView {
+    CNetworkRun& run;
+    std::span<CNetworkNeuron* const> neurons;
+    std::span<const std::uint8_t> zapped;
+    SynapseTypeTables& types;
+    std::int64_t tick;
+    double dt;
+    bool learningSuspended;
+    bool cd;
+};
+
+// A connexion's step of its own, through its object, apart from the working values: the
+// yardstick that tests hold the working values' step to (the program has none). Step:
+// one step of the connexion; Learn: a Hebbian connexion's target spiked.
+class IConnexionStepOracle {
+public:
+    virtual void Step(const CxOracleView& view, CNetworkConnexion& cx) const = 0;
+    virtual void Learn(const CxOracleView& view, CNetworkConnexion& cx) const = 0;
+
+protected:
+    ~IConnexionStepOracle() = default;
 };
 
 // A neuron's step and spike test of its own, apart from the records: the yardstick that
@@ -93,11 +168,18 @@ public:
     // bound, its spikes in transit kept: a connexion at the run's preparation, or drawn or
     // retyped during a run (or a pause). suspendedAtStart: learning stands still at time 0.
     void StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse, bool keepMemory,
-                        bool suspendedAtStart) const;
+                        bool suspendedAtStart);
     // After an edit of its type, of its delay or of its target's size during a run (or a
     // pause): the values StartConnexion takes from them, with the spikes in transit, the
     // facilitation (in proportion to a new strength) and a learned conductance kept.
-    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const;
+    void RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
+    // The values the run derives for the connexion: its own, or the default ones while it
+    // has none (CxRunValues).
+    const CxRunValues& ConnexionValues(const CNetworkConnexion& cx) const
+    {
+        const size_t s = size_t(std::uint32_t(cx.m_nRunValues));
+        return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? m_cxValues[s] : m_cxValues[0];
+    }
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.
@@ -105,9 +187,12 @@ public:
     // Every neuron through the oracle's step, none from a record (null: from the
     // records): the records' results must not differ by a bit, which tests check.
     void StepNeuronsThrough(const INeuronStepOracle* oracle) { m_pOracle = oracle; }
-    // Every connexion through its object, none from the working values (the tests'
-    // yardstick of the working values' step).
-    void StepConnexionsThroughObjects(bool on) { m_bCxThroughObjects = on; }
+    // Every connexion through the oracle's step, none from the working values (null: from
+    // the working values): the working values' results must not differ by a bit, which
+    // tests check. ArriveThroughOracle: a spike of the connexion the oracle's step
+    // delivers, of that amplitude, reaches its target as every spike does.
+    void StepConnexionsThrough(const IConnexionStepOracle* oracle) { m_pCxOracle = oracle; }
+    void ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude);
     // How many connexions step from the working values, grouped or alone (0 while none
     // live).
     size_t ConnexionsFromRecords() const;
@@ -118,20 +203,20 @@ public:
     }
 
 private:
-    // The values of a run that follow from the type, the delay, the area and the random
-    // factor alone.
-    void RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const;
+    // The connexion's own run values, made (as the default ones) when it has none.
+    CxRunValues& OwnValues(CNetworkConnexion& cx);
+    // The run values that follow from the type, the delay, the area and the random factor
+    // alone: the one place they are made.
+    CxRunValues& RefreshConnexionValues(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse);
     // The neurons as the step starts.
     void GatherStepNeurons();
     void BuildCxFans();
     void LoadCxRun();
-    // Connexions: through the working values (one of no known kind or type through its
-    // object), or every one through its object (StepConnexionsThroughObjects).
+    // Connexions: through the working values (one of no known kind or type steps not at
+    // all), or every one through the oracle's step (StepConnexionsThrough).
     void StepConnexions();
-    void StepConnexionObjects();
-    void StepConnexionObject(CNetworkConnexion& cx);
-    void StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter);
-    void StepSpikingConnexion(CNetworkConnexion& cx);
+    CxOracleView OracleView();
+    void StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter);
     // A connexion alone (kCxAlone), of any kind: as its object would step, from its own
     // values (CxAlone).
     void StepAloneConnexion(size_t k);
@@ -168,10 +253,6 @@ private:
     // the target in AddSpikeInput, where every spike does.
     void SendSpike(const CNetworkConnexion& cx, double amplitude, double gain, bool modulated, size_t target, int type);
     void PrefetchTarget(size_t target) const;
-    void AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const;
-    // The spike at the head of the queue arrives: its conductance to the target, the
-    // facilitation and the Hebbian state follow.
-    void DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type);
     // A spike's conductance g of spiking type t reaches neuron target: its record while
     // the records live and it has one, else its object.
     void AddSpikeInput(size_t target, int type, double g)
@@ -219,7 +300,6 @@ private:
     void FinishOracleStep(size_t i);
     void RelaxCompartmentLinks();
     void QueueSpikesAndLearn();
-    void Learn(CNetworkConnexion& cx) const;
 
     NetworkCircuit& m_circuit;
     SynapseTypeTables& m_types;
@@ -248,6 +328,10 @@ private:
     CxFan m_cxBySource;
     CxFan m_hebbianByTarget;
     std::vector<CNetworkConnexion*> m_cxObjects;
+    // The connexions' run values, each at its connexion's m_nRunValues; the first, the
+    // default ones, is no connexion's. From the run's preparation on, and kept while the
+    // working values come and go.
+    std::vector<CxRunValues> m_cxValues = std::vector<CxRunValues>(1);
     std::uint64_t m_nCxListChanges = 0;
     size_t m_nCxNeurons = 0;
     bool m_bFansStale = true;
@@ -309,7 +393,7 @@ private:
     CxFan m_objectsBySource; // the ungrouped spiking connexions
     std::vector<std::int64_t> m_cxLoadSteps;
     bool m_bCxRunLive = false;
-    bool m_bCxThroughObjects = false;
+    const IConnexionStepOracle* m_pCxOracle = nullptr; // not owned
 
     // Per neuron, in order: its record, which it steps from while m_bPlainLive,
     // receiving its spikes there. The HH-type neurons' channels and gates beside, and what

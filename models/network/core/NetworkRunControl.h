@@ -2,7 +2,8 @@
 // drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
 // reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
 // (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, which
-// hold every other part: a run prepares and steps them all.
+// hold the parts as members: a run prepares and steps them all, and keeps what lasts
+// from one step to the next in the run state (m_runState, NetworkRunState.h).
 #pragma once
 
 #include "models/network/core/NetworkEditing.h"
@@ -13,7 +14,9 @@
 #include <span>
 
 class CStim;
+class IConnexionStepOracle;
 class INeuronStepOracle;
+struct CxRunValues;
 
 // A time (ms) as a step number: time / dt rounded half away from zero.
 std::int32_t NetworkStepNumber(double time, double dt);
@@ -83,14 +86,17 @@ public:
     // null: from the records).
     void StepNeuronsThrough(const INeuronStepOracle* oracle);
     size_t NeuronsFromRecords() const;
-    // Every connexion through its object (the tests' yardstick of the run's working
-    // values), and how many step from the working values.
-    void StepConnexionsThroughObjects(bool on);
+    // Every connexion through the oracle's step (the tests' yardstick of the run's
+    // working values; null: from the working values), and how many step from them.
+    void StepConnexionsThrough(const IConnexionStepOracle* oracle);
     size_t ConnexionsFromRecords() const;
+    // What the run derives for a connexion (its strength, delay in steps, graded factors,
+    // the neuromodulators bound): the run's own, which the connexion does not keep.
+    const CxRunValues& ConnexionRunValues(const CNetworkConnexion& cx) const;
     // The watcher of the steps; null: none.
-    void SetStepWatcher(INetworkStepWatcher* watcher) { m_pStepWatcher = watcher; }
+    void SetStepWatcher(INetworkStepWatcher* watcher) { m_runState.m_pStepWatcher = watcher; }
     // What the neurons' steps share: the step, the drugs' switches.
-    const NetworkNeuronEnv& RunEnv() const { return m_env; }
+    const NetworkNeuronEnv& RunEnv() const { return m_runState.m_env; }
     // An edit during a run (or a pause): the run takes what it changed from its next step
     // on (NetworkEdit); before a run is prepared the preparation takes everything as it is.
     void Edited(const NetworkEdit& edit);
@@ -103,7 +109,7 @@ public:
     void BuildResultTraceLists();
     void ClearResultTraceLists();
     // The run time (ms) of the last step.
-    double RunTime() const { return m_dRunTime; }
+    double RunTime() const { return m_runState.m_dRunTime; }
     // Whether Hebbian learning stands still at run time t: memory frozen, or t outside
     // the critical period.
     std::int32_t LearningSuspendedAt(double t) const;
@@ -130,8 +136,6 @@ public:
     void DefineDrugs(const std::array<NetworkDrugDefinition, NetworkParams::kDrugs>& edited);
     // The timed switching of the drug slots, TTX and Cd at the present step.
     void ApplyTimedDrugs();
-    // Notes the first on or off step of any slot after step.
-    void NoteNextDrugSwitch(std::int32_t step);
     // 0-25 for a letter a-z in either case, else -1.
     static int SynapseLetterToIndex(QChar c);
     // The characters of a drug's type lists that are neither letters nor blanks, each

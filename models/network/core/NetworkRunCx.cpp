@@ -58,11 +58,11 @@ std::span<const std::uint32_t> CxRange(const std::vector<std::uint32_t>& start, 
 // A Hebbian connexion's strengths as a spike arrives: the learned strength (base) is
 // forgotten towards the baseline over the forgetting window, which a strength nearer the
 // most it may reach lengthens, and the facilitated strength keeps its ratio to it.
-inline void ForgetOnArrival(const CNetworkConnexion& cx, const CNetworkSpikingSynapse& type, double since, double& base,
+inline void ForgetOnArrival(const CxRunValues& values, const CNetworkSpikingSynapse& type, double since, double& base,
                             double& facilitated)
 {
-    const double lo = cx.m_dBaselineCond;
-    const double hi = cx.m_dMaxAugmented;
+    const double lo = values.baseline;
+    const double hi = values.maxAugmented;
     double window = type.m_dForgetWindow;
     if (type.m_dAugFactor != 1.0 && hi != lo)
         window *= (base - lo) * (type.m_dAugFactor - 1.0) / (hi - lo) + 1.0;
@@ -74,21 +74,64 @@ inline void ForgetOnArrival(const CNetworkConnexion& cx, const CNetworkSpikingSy
 
 // The target spiked: each spike of the learning window raises the learned strength
 // towards the most it may reach, and restarts the forgetting clock.
-void LearnFromWindow(const CNetworkConnexion& cx, const CNetworkSpikingSynapse& type, RingQueue<double>& learning,
+void LearnFromWindow(const CxRunValues& values, const CNetworkSpikingSynapse& type, RingQueue<double>& learning,
                      double& base, double& facilitated, double& forgettingClock)
 {
     for (size_t i = 0; i < learning.size(); ++i) {
         const double w = learning[i];
         const double window = type.m_dLearnWindow > 0 ? type.m_dLearnWindow : 1.0;
         const double raised =
-            std::min(cx.m_dMaxAugmented, (w / window) * (cx.m_dMaxAugmented - base) * type.m_dLearnInc + base);
+            std::min(values.maxAugmented, (w / window) * (values.maxAugmented - base) * type.m_dLearnInc + base);
         forgettingClock = 0;
         if (base != 0)
             facilitated *= raised / base;
         base = raised;
     }
 }
+// The conductance of a spiking connexion of the type that a Hebbian symbol is shaded by,
+// with the forgetting decay unless noForgetting; never negative.
+double EffectiveConductance(const CNetworkConnexion& cx, const CxRunValues& values, const CNetworkSpikingSynapse& type,
+                            bool noForgetting)
+{
+    double g = cx.m_dLearnedCond;
+    if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && cx.m_dStartCond != 0) {
+        double w = type.m_dForgetWindow;
+        const double s = cx.m_dStartCond;
+        const double b = values.baseline;
+        if (type.m_dAugFactor != 1.0 && values.maxAugmented != b)
+            w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (values.maxAugmented - b);
+        const double level = cx.m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * cx.m_dForgettingClock / w;
+        g *= level / s;
+    }
+    g *= cx.m_dGain;
+    const double p = values.ModulatorProduct();
+    if (p != 1.0)
+        g *= p;
+    return g > 0 ? g : 0.0;
+}
 } // namespace
+
+double CxRunValues::GradedConductance(CNetworkNonSpikingSynapse& type, double gain, double vPre, double caPre,
+                                      double vPost, double& transmitter) const
+{
+    double g = 0;
+    if (!type.m_nModelType) {
+        g = type.PreSynapticFactor(vPre, caPre, gradedMax);
+    } else {
+        const double release = type.PreSynapticFactor(vPre, caPre, maxRelease);
+        transmitter = transmitter * clearanceDecay + release * clearanceGain / clearanceRate;
+        const double top = gradedMax;
+        if (bindingSlope != 0)
+            g = 2 * top / (1 + std::exp(-transmitter / bindingSlope)) - top;
+        else
+            g = transmitter > 0 ? top : (transmitter < 0 ? -top : 0.0);
+    }
+    if (type.m_bVoltDep)
+        g *= type.PostSynapticFactor(vPost);
+    if (gain != 1.0)
+        g *= gain;
+    return g;
+}
 
 void CNetworkRun::CxWorking::Resize(size_t n)
 {
@@ -135,6 +178,19 @@ void CNetworkRun::BuildCxFans()
     m_cxObjects.clear();
     for (const auto& item : m_circuit.m_cxList)
         m_cxObjects.push_back(static_cast<CNetworkConnexion*>(item.get()));
+    // The run values of the connexions listed, the others' dropped: a circuit edited over
+    // and over, or matrices drawn anew for every run, leave none behind.
+    std::vector<CxRunValues> kept;
+    kept.reserve(m_cxObjects.size() + 1);
+    kept.emplace_back();
+    for (CNetworkConnexion* cx : m_cxObjects) {
+        if (ConnexionValues(*cx).owner != cx)
+            continue;
+        CxRunValues& values = m_cxValues[size_t(cx->m_nRunValues)];
+        cx->m_nRunValues = std::int32_t(kept.size());
+        kept.push_back(std::move(values));
+    }
+    m_cxValues = std::move(kept);
     const auto build = [&](CxFan& fan, auto end) {
         fan.start.assign(neurons + 1, 0);
         for (const CNetworkConnexion* cx : m_cxObjects)
@@ -162,7 +218,7 @@ void CNetworkRun::BuildCxFans()
     for (size_t n = 0; n < neurons; ++n) {
         std::int64_t longest = -1;
         for (const std::uint32_t k : CxRange(m_cxBySource.start, m_cxBySource.cx, n))
-            longest = std::max(longest, m_cxObjects[k]->m_nDelaySteps);
+            longest = std::max(longest, ConnexionValues(*m_cxObjects[k]).delaySteps);
         if (longest >= 0)
             history += CxHistoryStart(longest);
     }
@@ -191,35 +247,46 @@ inline const CNetworkSpikingSynapse& CNetworkRun::SpikingType(const CNetworkConn
 // ---- A connexion's run values ----
 
 void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse,
-                                 bool keepMemory, bool suspendedAtStart) const
+                                 bool keepMemory, bool suspendedAtStart)
 {
-    cx.m_bInRun = 1;
-    RefreshConnexionValues(cx, area, modulatorsInUse);
+    CxRunValues& values = RefreshConnexionValues(cx, area, modulatorsInUse);
+    values.started = true;
     if (cx.m_nKind == CX_SPIKING) {
         const CNetworkSpikingSynapse& type = SpikingType(cx);
         const bool kept = type.m_bHebbian && keepMemory;
         if (!kept)
-            cx.m_dLearnedCond = cx.m_dStartCond = cx.m_dBaselineCond;
+            cx.m_dLearnedCond = cx.m_dStartCond = values.baseline;
         cx.m_dFacilitated = cx.m_dLearnedCond;
-        cx.m_dMaxAugmented = cx.m_dStartCond * type.m_dMaxAug;
+        values.maxAugmented = cx.m_dStartCond * type.m_dMaxAug;
         // Only a Hebbian connexion reads its forgetting clock: one that becomes so during
         // the run starts learning from the present strength.
         cx.m_dForgettingClock = 0;
         if (type.m_bHebbian)
-            cx.m_dHebbDisplay = area > 0 ? cx.EffectiveConductance(type, suspendedAtStart) / area : 0.0;
+            cx.m_dHebbDisplay = area > 0 ? EffectiveConductance(cx, values, type, suspendedAtStart) / area : 0.0;
     } else if (cx.m_nKind == CX_NONSPIKING) {
         cx.m_dTransmitter = 0;
     }
 }
 
-void CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double area,
-                                         const std::vector<int>& modulatorsInUse) const
+CxRunValues& CNetworkRun::OwnValues(CNetworkConnexion& cx)
 {
-    cx.m_modulators.clear();
-    cx.m_dAreaFactor = area;
+    if (const size_t s = size_t(std::uint32_t(cx.m_nRunValues)); s < m_cxValues.size() && m_cxValues[s].owner == &cx)
+        return m_cxValues[s];
+    cx.m_nRunValues = std::int32_t(m_cxValues.size());
+    CxRunValues& values = m_cxValues.emplace_back();
+    values.owner = &cx;
+    return values;
+}
+
+CxRunValues& CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double area,
+                                                 const std::vector<int>& modulatorsInUse)
+{
+    CxRunValues& values = OwnValues(cx);
+    values.modulators.clear();
+    values.area = area;
     const double r = m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
-    cx.m_dRunStrength = r;
-    cx.m_nDelaySteps = RunDelaySteps(cx.m_dDelay, m_dt);
+    values.strength = r;
+    values.delaySteps = RunDelaySteps(cx.m_dDelay, m_dt);
     const size_t t = size_t(cx.m_nType);
     const QChar letter(char16_t(u'a' + cx.m_nType));
     for (int m : modulatorsInUse) {
@@ -228,25 +295,26 @@ void CNetworkRun::RefreshConnexionValues(CNetworkConnexion& cx, double area,
                                  : cx.m_nKind == CX_NONSPIKING ? modulator.m_strNonSpikingTargets
                                                                : modulator.m_strElectricalTargets;
         if (targets.contains(letter))
-            cx.m_modulators.push_back(&modulator.m_dMultiplier);
+            values.modulators.push_back(&modulator.m_dMultiplier);
     }
     if (cx.m_nKind == CX_SPIKING) {
-        cx.m_dBaselineCond = area * m_types.m_spikingTypes[t].m_dMaxG * r;
+        values.baseline = area * m_types.m_spikingTypes[t].m_dMaxG * r;
     } else if (cx.m_nKind == CX_NONSPIKING) {
         const CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
-        cx.m_dGradedMaxCond = area * type.m_dMaxG * r;
-        cx.m_dBindingSlope = area * type.m_dBindingSlope * r;
-        cx.m_dMaxRelease = area * type.m_dMaxRelease * r / 1000;
+        values.gradedMax = area * type.m_dMaxG * r;
+        values.bindingSlope = area * type.m_dBindingSlope * r;
+        values.maxRelease = area * type.m_dMaxRelease * r / 1000;
         // A clearance of no time clears everything at once.
-        cx.m_dClearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
-        cx.m_dClearanceDecay = std::exp(-cx.m_dClearanceRate * m_dt);
-        cx.m_dClearanceGain = 1 - cx.m_dClearanceDecay;
+        values.clearanceRate = 1 / std::max(type.m_dClearance, 1e-9);
+        values.clearanceDecay = std::exp(-values.clearanceRate * m_dt);
+        values.clearanceGain = 1 - values.clearanceDecay;
     }
+    return values;
 }
 
-void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse) const
+void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std::vector<int>& modulatorsInUse)
 {
-    RefreshConnexionValues(cx, area, modulatorsInUse);
+    CxRunValues& values = RefreshConnexionValues(cx, area, modulatorsInUse);
     if (cx.m_nKind != CX_SPIKING)
         return;
     const CNetworkSpikingSynapse& type = SpikingType(cx);
@@ -255,13 +323,13 @@ void CNetworkRun::RefreshConnexion(CNetworkConnexion& cx, double area, const std
         // its proportion to it. The forgetting clock stands at 0, where learning starts
         // should the type become Hebbian.
         if (cx.m_dLearnedCond != 0)
-            cx.m_dFacilitated *= cx.m_dBaselineCond / cx.m_dLearnedCond;
+            cx.m_dFacilitated *= values.baseline / cx.m_dLearnedCond;
         else
-            cx.m_dFacilitated = cx.m_dBaselineCond;
-        cx.m_dLearnedCond = cx.m_dStartCond = cx.m_dBaselineCond;
+            cx.m_dFacilitated = values.baseline;
+        cx.m_dLearnedCond = cx.m_dStartCond = values.baseline;
         cx.m_dForgettingClock = 0;
     }
-    cx.m_dMaxAugmented = cx.m_dStartCond * type.m_dMaxAug;
+    values.maxAugmented = cx.m_dStartCond * type.m_dMaxAug;
 }
 
 bool CNetworkRun::Hebbian(const CNetworkConnexion& cx) const
@@ -285,14 +353,15 @@ void CNetworkRun::LoadCxRun()
         const CNetworkConnexion& cx = *m_cxObjects[k];
         if (size_t(cx.m_nSource) >= neurons || size_t(cx.m_nTarget) >= neurons)
             throw std::out_of_range("connexion neuron index");
+        const CxRunValues& values = ConnexionValues(cx);
         m_cx.gain[k] = cx.m_dGain;
-        m_cx.delay[k] = cx.m_nDelaySteps;
+        m_cx.delay[k] = values.delaySteps;
         m_cx.target[k] = cx.m_nTarget;
         m_cx.type[k] = cx.m_nType;
         const bool known =
             cx.m_nKind >= CX_SPIKING && cx.m_nKind <= CX_ELECTRICAL && cx.m_nType >= 0 && cx.m_nType < kCount;
         m_cx.step[k] = WorkingConnexion(cx) && !TouchesZapped(k) ? kCxGrouped : known ? kCxAlone : kCxObject;
-        m_cx.modulated[k] = cx.m_modulators.empty() ? 0 : 1;
+        m_cx.modulated[k] = values.modulators.empty() ? 0 : 1;
     }
     m_cxHistory.clear();
     m_cxGroups.Clear();
@@ -501,9 +570,11 @@ void CNetworkRun::StepConnexions()
 {
     if (m_bFansStale || m_circuit.m_cxList.Changes() != m_nCxListChanges || m_nCxNeurons != m_stepNeurons.size())
         BuildCxFans(); // the circuit was edited since the last step
-    if (m_bCxThroughObjects) {
+    if (m_pCxOracle) {
         WriteBackConnexions();
-        StepConnexionObjects();
+        const CxOracleView view = OracleView();
+        for (CNetworkConnexion* cx : m_cxObjects)
+            m_pCxOracle->Step(view, *cx);
         return;
     }
     if (!m_bCxRunLive)
@@ -530,8 +601,6 @@ void CNetworkRun::StepConnexions()
             DeliverWorkingSpike(i);
         if (m_cx.step[objects[j]] == kCxAlone)
             StepAloneConnexion(objects[j]);
-        else
-            StepConnexionObject(*m_cxObjects[objects[j]]);
     }
     for (; i < dueCount; ++i)
         DeliverWorkingSpike(i);
@@ -616,19 +685,6 @@ void CNetworkRun::GrowSourceHistory(size_t source)
     s.mask = std::uint32_t(places - 1);
 }
 
-void CNetworkRun::StepConnexionObjects()
-{
-    // A large network's connexions are far apart in memory: each is asked for a few
-    // connexions ahead of its step.
-    constexpr size_t kAhead = 6;
-    const size_t n = m_cxObjects.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n)
-            m_cxObjects[k + kAhead]->PrefetchStep();
-        StepConnexionObject(*m_cxObjects[k]);
-    }
-}
-
 void CNetworkRun::LoadAlone(size_t k)
 {
     CNetworkConnexion& cx = *m_cxObjects[k];
@@ -650,7 +706,7 @@ void CNetworkRun::StepAloneConnexion(size_t k)
             ++alone.spikes[i];
         return;
     }
-    if (CNetworkConnexion& cx = *m_cxObjects[k]; cx.m_nKind != CX_SPIKING) {
+    if (const CNetworkConnexion& cx = *m_cxObjects[k]; cx.m_nKind != CX_SPIKING) {
         StepGradedOrElectrical(cx, alone.transmitter);
         return;
     }
@@ -684,7 +740,7 @@ void CNetworkRun::DeliverAloneSpike(size_t k, const CNetworkSpikingSynapse& type
     double& base = alone.learned;
     double& facilitated = alone.facilitated;
     if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget)
-        ForgetOnArrival(cx, type, alone.forgettingClock, base, facilitated);
+        ForgetOnArrival(ConnexionValues(cx), type, alone.forgettingClock, base, facilitated);
     const double amplitude = std::max(facilitated, 0.0);
     if (!m_params.m_cd.applied)
         facilitated += base * (type.m_dRelFacil - 1);
@@ -701,42 +757,25 @@ void CNetworkRun::LearnAlone(size_t k)
     const CNetworkConnexion& cx = *m_cxObjects[k];
     const CNetworkSpikingSynapse& type = m_types.m_spikingTypes[size_t(m_cx.type[k])];
     CxAlone& alone = m_cx.alone[k];
-    LearnFromWindow(cx, type, alone.learning, alone.learned, alone.facilitated, alone.forgettingClock);
+    LearnFromWindow(ConnexionValues(cx), type, alone.learning, alone.learned, alone.facilitated, alone.forgettingClock);
 }
 
-void CNetworkRun::StepConnexionObject(CNetworkConnexion& cx)
-{
-    const size_t neurons = m_stepNeurons.size();
-    const size_t source = size_t(cx.m_nSource);
-    const size_t target = size_t(cx.m_nTarget);
-    if (source >= neurons || target >= neurons)
-        throw std::out_of_range("connexion neuron index");
-    if (m_stepZapped[source] || m_stepZapped[target]) {
-        // The spikes in transit wait, as a countdown that is not counted down would.
-        for (size_t i = 0; i < cx.m_spikeQueue.size(); ++i)
-            ++cx.m_spikeQueue[i];
-    } else if (cx.m_nKind == CX_SPIKING) {
-        StepSpikingConnexion(cx);
-    } else {
-        StepGradedOrElectrical(cx, cx.m_dTransmitter);
-    }
-}
-
-void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, double& transmitter)
+void CNetworkRun::StepGradedOrElectrical(const CNetworkConnexion& cx, double& transmitter)
 {
     // Neither neuron is reached into unless the connexion's kind needs its potential.
     CNetworkNeuron& pre = *m_stepNeurons[size_t(cx.m_nSource)];
     CNetworkNeuron& post = *m_stepNeurons[size_t(cx.m_nTarget)];
-    const double modGain = cx.ModulatorProduct();
+    const CxRunValues& values = ConnexionValues(cx);
+    const double modGain = values.ModulatorProduct();
     const size_t t = size_t(cx.m_nType);
     switch (cx.m_nKind) {
     case CX_NONSPIKING: {
         if (m_params.m_cd.applied)
             break;
         CNetworkNonSpikingSynapse& type = m_types.m_nonSpikingTypes[t];
-        double g =
-            cx.GradedConductance(type, pre.CouplingPotential(), pre.m_dCa, post.CouplingPotential(), transmitter) *
-            type.m_dDrugFactor;
+        double g = values.GradedConductance(type, cx.m_dGain, pre.CouplingPotential(), pre.m_dCa,
+                                            post.CouplingPotential(), transmitter) *
+                   type.m_dDrugFactor;
         if (modGain != 1.0)
             g *= modGain;
         if (g != 0)
@@ -747,7 +786,7 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, double& transmit
         const double dv = pre.CouplingPotential() - post.CouplingPotential();
         CNetworkElectricalSynapse& type = m_types.m_electricalTypes[t];
         double g = type.GetCoupling(dv) * type.m_dDrugFactor;
-        const double strength = cx.m_dRunStrength * cx.m_dGain;
+        const double strength = values.strength * cx.m_dGain;
         if (strength != 1.0)
             g *= strength;
         if (modGain != 1.0)
@@ -764,48 +803,6 @@ void CNetworkRun::StepGradedOrElectrical(CNetworkConnexion& cx, double& transmit
     }
 }
 
-// Inside the loop over the connexions: what every connexion does each step is a few
-// instructions, and the rest is out of line.
-[[gnu::always_inline]] inline void CNetworkRun::StepSpikingConnexion(CNetworkConnexion& cx)
-{
-    const CNetworkSpikingSynapse& type = SpikingType(cx);
-    if (type.m_bHebbian && !m_bLearningSuspended)
-        AgeLearning(cx, type);
-    if (type.m_dRelFacil != 1.0) {
-        const double base = cx.m_dLearnedCond;
-        cx.m_dFacilitated = base + (cx.m_dFacilitated - base) * type.m_dFacilDecay;
-    }
-    if (!cx.m_spikeQueue.empty() && cx.m_spikeQueue.front() <= m_nTick)
-        DeliverSpike(cx, type);
-}
-
-void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type) const
-{
-    for (size_t i = 0; i < cx.m_learningQueue.size(); ++i)
-        cx.m_learningQueue[i] -= m_dt;
-    if (!cx.m_learningQueue.empty() && cx.m_learningQueue.front() <= 0)
-        cx.m_learningQueue.pop_front();
-    if (cx.m_dForgettingClock < type.m_dForgetWindow)
-        cx.m_dForgettingClock += m_dt;
-}
-
-[[gnu::always_inline]] inline void CNetworkRun::DeliverSpike(CNetworkConnexion& cx, const CNetworkSpikingSynapse& type)
-{
-    const bool cd = m_params.m_cd.applied != 0;
-    double& base = cx.m_dLearnedCond;
-    double& facilitated = cx.m_dFacilitated;
-    if (type.m_bHebbian && !m_bLearningSuspended && type.m_bAllowForget)
-        ForgetOnArrival(cx, type, cx.m_dForgettingClock, base, facilitated);
-    const double amplitude = std::max(facilitated, 0.0);
-    if (!cd)
-        facilitated += base * (type.m_dRelFacil - 1);
-    cx.m_spikeQueue.pop_front();
-    m_stepActiveCx.push_back(&cx);
-    if (type.m_bHebbian)
-        cx.m_learningQueue.push_back(type.m_dLearnWindow);
-    SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
-}
-
 [[gnu::always_inline]] inline void CNetworkRun::SendSpike(const CNetworkConnexion& cx, double amplitude, double gain,
                                                           bool modulated, size_t target, int type)
 {
@@ -814,7 +811,7 @@ void CNetworkRun::AgeLearning(CNetworkConnexion& cx, const CNetworkSpikingSynaps
         g *= gain;
     g *= m_types.m_spikingTypes[size_t(type)].m_dDrugFactor;
     if (modulated) {
-        const double modGain = cx.ModulatorProduct();
+        const double modGain = ConnexionValues(cx).ModulatorProduct();
         if (modGain != 1.0)
             g *= modGain;
     }
@@ -841,7 +838,7 @@ void CNetworkRun::QueueSpikesAndLearn()
         for (const std::uint32_t k : CxRange(objects.start, objects.cx, size_t(n))) {
             CNetworkConnexion& cx = *m_cxObjects[k];
             RingQueue<std::int64_t>& queue = live && m_cx.step[k] == kCxAlone ? m_cx.alone[k].spikes : cx.m_spikeQueue;
-            queue.push_back(m_nTick + cx.m_nDelaySteps);
+            queue.push_back(m_nTick + (live ? m_cx.delay[k] : ConnexionValues(cx).delaySteps));
         }
     }
     if (m_bLearningSuspended)
@@ -850,13 +847,25 @@ void CNetworkRun::QueueSpikesAndLearn()
         for (const std::uint32_t k : CxRange(m_hebbianByTarget.start, m_hebbianByTarget.cx, size_t(n))) {
             if (live && m_cx.step[k] == kCxAlone)
                 LearnAlone(k);
-            else
-                Learn(*m_cxObjects[k]);
+            else if (m_pCxOracle)
+                m_pCxOracle->Learn(OracleView(), *m_cxObjects[k]);
         }
 }
 
-void CNetworkRun::Learn(CNetworkConnexion& cx) const
+CxOracleView CNetworkRun::OracleView()
 {
-    LearnFromWindow(cx, SpikingType(cx), cx.m_learningQueue, cx.m_dLearnedCond, cx.m_dFacilitated,
-                    cx.m_dForgettingClock);
+    return CxOracleView{*this,
+                        m_stepNeurons,
+                        m_stepZapped,
+                        m_types,
+                        m_nTick,
+                        m_dt,
+                        m_bLearningSuspended != 0,
+                        m_params.m_cd.applied != 0};
+}
+
+void CNetworkRun::ArriveThroughOracle(const CNetworkConnexion& cx, double amplitude)
+{
+    m_stepActiveCx.push_back(&cx);
+    SendSpike(cx, amplitude, cx.m_dGain, true, size_t(cx.m_nTarget), cx.m_nType);
 }

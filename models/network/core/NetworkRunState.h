@@ -1,8 +1,10 @@
 // What a network's run keeps between its steps: the environment the neurons step in, the
 // run time, the stimuli's and neuromodulators' working values, the timed switching of
 // the drugs and the neurons' and connexions' step (CNetworkRun); and what a run records
-// for the results: the monitor trace and the spike lists. A part of CNetworkData, which
-// prepares and steps the run (NetworkRunControl.h).
+// for the results: the monitor trace and the spike lists. A part of CNetworkData, its
+// member m_runState (NetworkEditing.h), made with references to the parts it works on.
+// Its members are open: the run control (NetworkRunControl.h) prepares and steps it,
+// other code reads the results.
 #pragma once
 
 #include "models/network/core/MonitorTrace.h"
@@ -47,6 +49,15 @@ protected:
 
 class NetworkRunState {
 public:
+    // The parts of the network the inputs and the step work on (of the network this is a
+    // part of): the circuit, the type tables, the parameters, the trace choice and the
+    // step (ms).
+    NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& types, const NetworkParams& params,
+                    const NetworkTraceChoice& traces, const double& dt);
+    ~NetworkRunState();
+    NetworkRunState(const NetworkRunState&) = delete;
+    NetworkRunState& operator=(const NetworkRunState&) = delete;
+
     // The monitor trace and its neuron lists, and per stored sweep, per display-list
     // entry, the event steps.
     std::int32_t m_bDrugActive = 0;
@@ -59,14 +70,7 @@ public:
     // takes them again (NetworkRun.cpp).
     void GiveBackConnexions();
 
-protected:
-    // The parts of the network the inputs and the step work on (of the network this is a
-    // part of): the circuit, the type tables, the parameters, the trace choice and the
-    // step (ms).
-    NetworkRunState(NetworkCircuit& circuit, SynapseTypeTables& types, const NetworkParams& params,
-                    const NetworkTraceChoice& traces, const double& dt);
-    ~NetworkRunState();
-
+    // What the run keeps between its steps (NetworkRunControl.h prepares and steps it).
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
     NetworkNeuronEnv m_env;
     NetworkInputs m_inputs;
@@ -96,6 +100,8 @@ protected:
     // after it: no slot switches at a step between the two.
     std::int32_t m_nDrugsSeenStep = INT32_MAX;
     std::int32_t m_nNextDrugSwitch = INT32_MIN;
+    // Notes the first on or off step of any slot after step (NetworkDrugs.cpp).
+    void NoteNextDrugSwitch(std::int32_t step);
     std::int32_t m_bSwitchedOn[NetworkParams::kDrugs] = {};
     // What each applied modulating slot has added to its type's baseline.
     double m_dModulatorAmount[NetworkParams::kDrugs] = {};

@@ -148,7 +148,7 @@ bool NetworkEditing::DuplicateSelection(CPoint at)
     reference = reference ? reference : FirstSelected(net.m_addIns, true);
     if (!reference)
         return false;
-    GiveBackConnexions(); // during a run, the copies take what the originals have learned so far
+    m_runState.GiveBackConnexions(); // during a run, the copies take what the originals have learned so far
     Duplication copy{net, CSize(at.x - reference->x, at.y - reference->y), net.m_circuit.NeuronCount(),
                      net.m_circuit.m_neuromodMarkers.GetSize(),
                      std::vector<int>(size_t(net.m_circuit.NeuronCount()), -1)};
@@ -213,7 +213,7 @@ void NetworkEditing::MoveNeuron(int from, int to)
         throw std::invalid_argument("neuron index outside the neuron list");
     if (from == to)
         return;
-    m_run.WriteBackNeurons(); // while the run's records follow the old order
+    m_runState.m_run.WriteBackNeurons(); // while the run's records follow the old order
     for (const auto& item : m_circuit.m_cxList) {
         auto* cx = static_cast<CNetworkConnexion*>(item.get());
         cx->m_nSource = MovedIndex(cx->m_nSource, from, to);

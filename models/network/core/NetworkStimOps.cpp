@@ -44,9 +44,9 @@ void NetworkRunControl::ApplyDrugByHand(int slot, bool on)
 {
     const std::int32_t flag = on ? 1 : 0;
     const bool running = DrugRunInProgress();
-    if (slot == kTtxSlot) {
+    if (slot == NetworkRunState::kTtxSlot) {
         m_params.m_ttx.applied = flag;
-    } else if (slot == kCdSlot) {
+    } else if (slot == NetworkRunState::kCdSlot) {
         m_params.m_cd.applied = flag;
     } else if (slot >= 0 && slot < NetworkParams::kDrugs) {
         if (m_params.m_drugs[slot].applied == flag)
@@ -55,7 +55,7 @@ void NetworkRunControl::ApplyDrugByHand(int slot, bool on)
         // A run takes the change as an application or a removal; the next run's
         // preparation takes the flags as they are.
         if (running)
-            (on ? m_bSwitchedOn : m_bSwitchedOff)[slot] = 1;
+            (on ? m_runState.m_bSwitchedOn : m_runState.m_bSwitchedOff)[slot] = 1;
     } else {
         return;
     }
@@ -65,11 +65,11 @@ void NetworkRunControl::ApplyDrugByHand(int slot, bool on)
 
 bool NetworkRunControl::StimIndexCurrent() const
 {
-    if (m_stimValues.size() != m_circuit.m_stimuli.size() ||
-        m_markerStim.size() != size_t(m_circuit.m_stimMarkers.GetSize()))
+    if (m_runState.m_stimValues.size() != m_circuit.m_stimuli.size() ||
+        m_runState.m_markerStim.size() != size_t(m_circuit.m_stimMarkers.GetSize()))
         return false;
-    for (size_t m = 0; m < m_markerStim.size(); ++m) {
-        const int s = m_markerStim[m];
+    for (size_t m = 0; m < m_runState.m_markerStim.size(); ++m) {
+        const int s = m_runState.m_markerStim[m];
         const CStim* stim = m_circuit.StimMarker(int(m))->m_pStim;
         if (s >= 0 ? m_circuit.m_stimuli[size_t(s)].get() != stim : m_circuit.GetStimIndex(stim) >= 0)
             return false;

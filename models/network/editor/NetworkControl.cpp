@@ -277,9 +277,9 @@ void CNetworkControlDlg::UpdateMonitorControls()
     const CNetworkData* data = Data();
     if (!data)
         return;
-    static_cast<QCheckBox*>(GetDlgItem(IDC_MONITOR))->setChecked(data->m_monitorTrace.m_bVisible != 0);
-    m_pColour->setEnabled(data->m_monitorTrace.m_bVisible != 0);
-    m_pColour->SetFaceColour(data->m_monitorTrace.m_colour);
+    static_cast<QCheckBox*>(GetDlgItem(IDC_MONITOR))->setChecked(data->m_runState.m_monitorTrace.m_bVisible != 0);
+    m_pColour->setEnabled(data->m_runState.m_monitorTrace.m_bVisible != 0);
+    m_pColour->SetFaceColour(data->m_runState.m_monitorTrace.m_colour);
 }
 
 // ---- Editing ----
@@ -372,7 +372,7 @@ void CNetworkControlDlg::OnMonitor()
     CNetworkData* data = Data();
     if (!data)
         return;
-    CMonitorTrace& monitor = data->m_monitorTrace;
+    CMonitorTrace& monitor = data->m_runState.m_monitorTrace;
     monitor.m_bVisible = static_cast<QCheckBox*>(GetDlgItem(IDC_MONITOR))->isChecked() ? 1 : 0;
     if (!monitor.m_bVisible)
         monitor.m_bDrawn = 0;
@@ -385,10 +385,10 @@ void CNetworkControlDlg::OnMonitor()
 void CNetworkControlDlg::OnMonitorColour()
 {
     CNetworkData* data = Data();
-    if (!data || !PickButtonColour(m_pColour, data->m_monitorTrace.m_colour))
+    if (!data || !PickButtonColour(m_pColour, data->m_runState.m_monitorTrace.m_colour))
         return;
     Modified();
-    if (RunState == RUN_STOPPED && data->m_monitorTrace.m_bVisible)
+    if (RunState == RUN_STOPPED && data->m_runState.m_monitorTrace.m_bVisible)
         UpdateViews(HINT_ADDINS_DELETED);
 }
 

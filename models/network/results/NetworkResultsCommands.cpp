@@ -97,11 +97,11 @@ QString NetworkSpikeTimesText(const CNetworkData& d)
     for (std::int32_t n : d.m_traceChoice.m_displayList)
         text += FormatC("N%d\t", n + 1);
     text += QLatin1Char('\n');
-    const int sweeps = int(d.m_eventLists.size());
+    const int sweeps = int(d.m_runState.m_eventLists.size());
     for (int s = 0; s < sweeps; ++s) {
         if (sweeps > 1)
             text += FormatC("Sweep %d\n", s + 1);
-        const auto& rows = d.m_eventLists[size_t(s)];
+        const auto& rows = d.m_runState.m_eventLists[size_t(s)];
         const size_t columns = std::min(rows.size(), d.m_traceChoice.m_displayList.size());
         // Row r holds each neuron's r-th spike; the first row without any ends the sweep.
         for (size_t r = 0;; ++r) {
@@ -173,7 +173,7 @@ CVantrellEventRecording NetworkSpikeRecording(const CNetworkData& d, int sweeps,
     perSweep = std::max(perSweep, 0);
     CVantrellEvents sweepMarks;
     sweepMarks.name = QStringLiteral("Sweep #");
-    for (size_t s = 0; s < d.m_eventLists.size(); ++s)
+    for (size_t s = 0; s < d.m_runState.m_eventLists.size(); ++s)
         sweepMarks.marks.push_back(std::int32_t(s) * perSweep);
     rec.events.push_back(std::move(sweepMarks));
     const size_t listed = d.m_traceChoice.m_displayList.size();
@@ -185,9 +185,9 @@ CVantrellEventRecording NetworkSpikeRecording(const CNetworkData& d, int sweeps,
             spikes.colour = d.m_circuit.Neuron(n)->m_fillColour;
         }
         spikes.level = double(k + 1) * 0.8 / double(listed) + 0.1;
-        for (size_t s = 0; s < d.m_eventLists.size(); ++s)
-            if (k < d.m_eventLists[s].size())
-                for (std::int32_t step : d.m_eventLists[s][k])
+        for (size_t s = 0; s < d.m_runState.m_eventLists.size(); ++s)
+            if (k < d.m_runState.m_eventLists[s].size())
+                for (std::int32_t step : d.m_runState.m_eventLists[s][k])
                     spikes.marks.push_back(step + std::int32_t(s) * perSweep);
         rec.events.push_back(std::move(spikes));
     }
@@ -644,14 +644,14 @@ const std::vector<int>& CNetworkResultsCommands::ShownNeurons() const
 
 int CNetworkResultsCommands::SpikeSweepCount() const
 {
-    return Data() ? int(Data()->m_eventLists.size()) : 0;
+    return Data() ? int(Data()->m_runState.m_eventLists.size()) : 0;
 }
 
 std::span<const std::int32_t> CNetworkResultsCommands::StoredSpikes(int sweep, int place) const
 {
     if (!Data() || sweep < 0 || sweep >= SpikeSweepCount())
         return {};
-    const auto& rows = Data()->m_eventLists[size_t(sweep)];
+    const auto& rows = Data()->m_runState.m_eventLists[size_t(sweep)];
     if (place < 0 || place >= int(rows.size()))
         return {};
     return rows[size_t(place)];

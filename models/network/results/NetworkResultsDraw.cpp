@@ -271,7 +271,7 @@ void CNetworkResults::DrawRaster(CDC& dc)
     const int last = NetNearest(d.m_dWindowEnd / d.m_dStep);
     const int selected = SelectedSweep();
     const auto drawSweep = [&](int s, bool grey) {
-        const auto& sweep = d.m_eventLists[size_t(s)];
+        const auto& sweep = d.m_runState.m_eventLists[size_t(s)];
         for (int r = 0; r < rows && r < int(sweep.size()); ++r)
             for (std::int32_t step : sweep[size_t(r)]) {
                 if (step > last)
@@ -281,9 +281,9 @@ void CNetworkResults::DrawRaster(CDC& dc)
                                            NetNearest((step - first) * pixelsPerStep), grey);
             }
     };
-    for (int s = 0; s < int(d.m_eventLists.size()); ++s)
+    for (int s = 0; s < int(d.m_runState.m_eventLists.size()); ++s)
         drawSweep(s, selected >= 0);
-    if (selected >= 0 && selected < int(d.m_eventLists.size()))
+    if (selected >= 0 && selected < int(d.m_runState.m_eventLists.size()))
         drawSweep(selected, false);
 }
 
@@ -299,8 +299,8 @@ void CNetworkResults::DrawMonitorTrace(CDC& dc)
     CNetworkData& d = *m_pNetData;
     const double dt = std::max(d.m_dStep, 1e-12);
     const CPoint origin = dc.SetViewportOrg(m_rcFrame.left, m_rcFrame.top);
-    PaintMonitorTrace(dc, d.m_monitorTrace, NetNearest(d.m_dWindowStart / dt), NetNearest(d.m_dWindowEnd / dt),
-                      SelectedSweep(), m_rcFrame.Height(), PixelsPerStep());
+    PaintMonitorTrace(dc, d.m_runState.m_monitorTrace, NetNearest(d.m_dWindowStart / dt),
+                      NetNearest(d.m_dWindowEnd / dt), SelectedSweep(), m_rcFrame.Height(), PixelsPerStep());
     dc.SetViewportOrg(origin.x, origin.y);
 }
 

@@ -133,7 +133,7 @@ int CNetworkResultsRun::StoredSweeps() const
 {
     switch (DisplayMode()) {
     case kSpikeVsTime:
-        return int(m_data.m_eventLists.size());
+        return int(m_data.m_runState.m_eventLists.size());
     case kVoltageVsNeuron:
         return m_data.m_auxTrace.GetSweepCount();
     default:
@@ -351,8 +351,9 @@ void CNetworkResultsRun::PrepareRunFields()
     }
     }
     if (DisplayMode() != kVoltageVsNeuron && RunMode() != kTriggered) {
-        d.m_monitorTrace.m_nBarY = RunNearest(FrameHeight() * double(d.m_monitorTrace.m_fYFraction));
-        d.m_monitorTrace.StartSweep();
+        d.m_runState.m_monitorTrace.m_nBarY =
+            RunNearest(FrameHeight() * double(d.m_runState.m_monitorTrace.m_fYFraction));
+        d.m_runState.m_monitorTrace.StartSweep();
     }
     RecordSample();
 }
@@ -445,7 +446,7 @@ double CNetworkResultsRun::TakeDueLabel()
 void CNetworkResultsRun::StartRasterSweep(int steps)
 {
     m_data.BuildResultTraceLists();
-    for (auto& row : m_data.m_eventLists.back())
+    for (auto& row : m_data.m_runState.m_eventLists.back())
         row.reserve(size_t(std::clamp(steps, 0, kRasterReserve)));
 }
 
@@ -462,7 +463,7 @@ int CNetworkResultsRun::ScrollX(CDC* dc)
         else
             for (const auto& trace : d.m_traces)
                 trace->m_nLastX -= n;
-        d.m_monitorTrace.m_nLastX -= n; // its bar scrolls with the picture
+        d.m_runState.m_monitorTrace.m_nLastX -= n; // its bar scrolls with the picture
         m_dScrollRemainder -= n / p;
     }
     return int((length - d.m_dStep) * p);
@@ -514,7 +515,7 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
             return false;
         const int x = XAt(m_nStep * dt);
         AppendTraces(dc, x);
-        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
+        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, x);
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
@@ -526,7 +527,7 @@ bool CNetworkResultsRun::StepTraces(CDC* dc)
         const int x =
             m_bScrolling ? ScrollX(dc) : RunNearest(FrameWidth() * m_nStep * dt / std::max(d.m_dSweepDuration, dt));
         AppendTraces(dc, x);
-        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
+        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, x);
         if (m_pView)
             m_pView->PhasePlotStep();
         ++m_nStep;
@@ -626,16 +627,16 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     case kManualSweep:
         if (m_nStep >= m_nStepsPerSweep || !StepData())
             return false;
-        mark(XAt(m_nStep * dt), m_nStep, d.m_eventLists.back());
-        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
+        mark(XAt(m_nStep * dt), m_nStep, d.m_runState.m_eventLists.back());
+        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, XAt(m_nStep * dt));
         ++m_nStep;
         return m_nStep < m_nStepsPerSweep;
     case kScroll: {
         if (const std::optional<bool> done = ScrollStepStart())
             return *done;
         const int x = m_bScrolling ? ScrollX(dc) : XAt(m_nStep * dt);
-        mark(x, m_nStep, d.m_eventLists.front());
-        AddMonitorPoint(d.m_monitorTrace, m_nStep, dc, x);
+        mark(x, m_nStep, d.m_runState.m_eventLists.front());
+        AddMonitorPoint(d.m_runState.m_monitorTrace, m_nStep, dc, x);
         ++m_nStep;
         return m_nStep < m_nMaxSteps;
     }
@@ -649,7 +650,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     ++m_nStep;
     DueRunLabel();
     if (m_bTriggered) {
-        mark(XAt(m_nStepInSweep * dt), m_nStepInSweep, d.m_eventLists.back());
+        mark(XAt(m_nStepInSweep * dt), m_nStepInSweep, d.m_runState.m_eventLists.back());
         if (++m_nStepInSweep >= m_nStepsPerSweep) {
             m_bTriggered = false;
             for (auto& ring : m_pRings->spikes)
@@ -673,7 +674,7 @@ bool CNetworkResultsRun::StepRaster(CDC* dc)
     }
     TriggeredSweepStarted(d.m_bAutoClear != 0);
     StartRasterSweep(m_nStepsPerSweep);
-    auto& sweep = d.m_eventLists.back();
+    auto& sweep = d.m_runState.m_eventLists.back();
     if (m_nPreTrigSteps > 0) {
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < m_nPreTrigSteps; ++k)
@@ -821,8 +822,8 @@ void CNetworkResultsRun::ClearData()
     d.m_dWindowEnd = d.m_dSweepDuration;
     d.ClearResultTraceLists();
     d.PrepareRun(false);
-    d.m_monitorTrace.m_sweeps.clear();
-    d.m_monitorTrace.m_nCurrentSweep = -1;
+    d.m_runState.m_monitorTrace.m_sweeps.clear();
+    d.m_runState.m_monitorTrace.m_nCurrentSweep = -1;
     m_nSweepNumber = 0;
     m_nStep = 0;
 }

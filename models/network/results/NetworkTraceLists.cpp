@@ -204,8 +204,8 @@ NetworkTraceEntries CollectNetworkTraceEntries(const CNetworkData& data)
     e.channelCurrents = ids(data.m_traceChoice.m_channelCurrents);
     e.channelConductances = ids(data.m_traceChoice.m_channelConductances);
     e.gateList = FormatGateProbList(data.m_traceChoice.m_gateTraces);
-    e.neuromodConc = NetTypesToLetters(data.m_monitorLists[0]);
-    e.neuromodMult = NetTypesToLetters(data.m_monitorLists[1]);
+    e.neuromodConc = NetTypesToLetters(data.m_runState.m_monitorLists[0]);
+    e.neuromodMult = NetTypesToLetters(data.m_runState.m_monitorLists[1]);
     e.showCa = data.m_traceChoice.m_nResultsOption;
     return e;
 }
@@ -254,7 +254,7 @@ void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
                                         "range 1 - %d.",
                                         data.m_circuit.NeuronCount()),
                       MB_OK | MB_ICONEXCLAMATION);
-    data.m_monitorLists[0] = NetLettersToTypes(e.neuromodConc);
-    data.m_monitorLists[1] = NetLettersToTypes(e.neuromodMult);
+    data.m_runState.m_monitorLists[0] = NetLettersToTypes(e.neuromodConc);
+    data.m_runState.m_monitorLists[1] = NetLettersToTypes(e.neuromodMult);
     data.m_traceChoice.m_nResultsOption = e.showCa;
 }

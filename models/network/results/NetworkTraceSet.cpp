@@ -163,7 +163,7 @@ private:
         for (int i = 0; i < 2; ++i) {
             if (!NetAxisShown(m_d, lists[i].first))
                 continue;
-            for (int type : m_d.m_monitorLists[i]) {
+            for (int type : m_d.m_runState.m_monitorLists[i]) {
                 if (type < 0 || type >= SynapseTypeTables::kCount)
                     continue;
                 CNetworkNeuromodSynapse& t = m_d.m_types.m_neuromodTypes[size_t(type)];
