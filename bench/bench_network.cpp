@@ -54,7 +54,7 @@ void NeuronStep(benchmark::State& state)
 {
     const bool channels = state.range(0) != 0;
     auto network = std::make_unique<Network>(channels);
-    CNetworkNeuron& n = *network->net.Neuron(0);
+    CNetworkNeuron& n = *network->net.m_circuit.Neuron(0);
     network->net.Step(); // the record made outside the measured steps
     Counted(state, [&] {
         network->net.Step();

@@ -79,7 +79,7 @@ void Load(benchmark::State& state)
         CNetworkData net;
         CArchive ar(bytes);
         net.Serialize(ar);
-        benchmark::DoNotOptimize(net.NeuronCount());
+        benchmark::DoNotOptimize(net.m_circuit.NeuronCount());
     }
     state.counters["bytes"] = double(bytes.size());
 }
@@ -216,7 +216,7 @@ void LoadFile(benchmark::State& state)
         CNetworkData net;
         CArchive ar(bytes);
         net.Serialize(ar);
-        benchmark::DoNotOptimize(net.NeuronCount());
+        benchmark::DoNotOptimize(net.m_circuit.NeuronCount());
     });
 }
 

@@ -75,7 +75,7 @@ void Define(benchmark::State& state)
         state.PauseTiming();
         apply += applied - started;
         paint += painted - applied;
-        state.counters["connexions"] = double(shown->Data().m_cxList.GetSize());
+        state.counters["connexions"] = double(shown->Data().m_circuit.m_cxList.GetSize());
         shown.reset();
         state.ResumeTiming();
     }
@@ -174,7 +174,7 @@ void LoadFile(benchmark::State& state)
         read += wasRead - started;
         load += loaded - wasRead;
         paint += painted - loaded;
-        state.counters["connexions"] = double(shown->Data().m_cxList.GetSize());
+        state.counters["connexions"] = double(shown->Data().m_circuit.m_cxList.GetSize());
         shown.reset();
         state.ResumeTiming();
     }

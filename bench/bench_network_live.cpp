@@ -69,10 +69,11 @@ std::unique_ptr<CNetworkData> HHNetwork()
 {
     auto data = std::make_unique<CNetworkData>();
     data->CreateDefaultNetwork();
-    while (data->NeuronCount() < kNeurons)
-        data->AddNeuron(60 + 40 * (data->NeuronCount() % 10), 300 + 40 * (data->NeuronCount() / 10));
+    while (data->m_circuit.NeuronCount() < kNeurons)
+        data->AddNeuron(60 + 40 * (data->m_circuit.NeuronCount() % 10),
+                        300 + 40 * (data->m_circuit.NeuronCount() / 10));
     for (int i = 0; i < kNeurons; ++i) {
-        CNetworkNeuron& n = *data->Neuron(i);
+        CNetworkNeuron& n = *data->m_circuit.Neuron(i);
         n.m_bIntegrateAndFire = 0;
         n.m_channels.clear();
         n.AddFastNaChannel();
@@ -83,7 +84,7 @@ std::unique_ptr<CNetworkData> HHNetwork()
         k->AddGate()->SetStandardHHn();
         n.m_dTonicCurrent = 0.2;
     }
-    data->m_cxList.RemoveAll();
+    data->m_circuit.m_cxList.RemoveAll();
     for (int i = 0; i < kNeurons; ++i)
         for (int j = 1; j <= kFanOut; ++j)
             data->AddConnexion(i, (i + j) % kNeurons);
@@ -254,8 +255,8 @@ HiddenNetwork& Hidden(const benchmark::State& state)
 
 void Label(benchmark::State& state, CNetworkData& data)
 {
-    state.SetLabel(std::to_string(data.NeuronCount()) + " neurons, " + std::to_string(data.m_cxList.GetSize()) +
-                   " connexions");
+    state.SetLabel(std::to_string(data.m_circuit.NeuronCount()) + " neurons, " +
+                   std::to_string(data.m_circuit.m_cxList.GetSize()) + " connexions");
 }
 
 void BM_NetworkShownBesideHidden(benchmark::State& state)

@@ -42,7 +42,7 @@ struct MatrixCircuit {
 // The removal scanned once per source neuron, each match erased from the list at once.
 void ApplyPlainly(const CCxMatrix& m, CNetworkData& net)
 {
-    CNetworkCxList& list = net.m_cxList;
+    CNetworkCxList& list = net.m_circuit.m_cxList;
     for (std::int32_t p : m.m_pre)
         for (int i = list.GetSize() - 1; i >= 0; --i) {
             const CNetworkConnexion* cx = list.At(i);
@@ -63,7 +63,7 @@ void ApplyPlainly(const CCxMatrix& m, CNetworkData& net)
 
 void Report(benchmark::State& state, const MatrixCircuit& c)
 {
-    state.counters["connexions"] = double(c.net.m_cxList.GetSize());
+    state.counters["connexions"] = double(c.net.m_circuit.m_cxList.GetSize());
 }
 
 void MatrixApply(benchmark::State& state)

@@ -302,7 +302,7 @@ int PrintDigests()
             for (int step = 0; step < 3000; ++step) {
                 net->Step();
                 for (int i = 0; i < n; ++i) {
-                    const CNetworkNeuron& neuron = *net->Neuron(i);
+                    const CNetworkNeuron& neuron = *net->m_circuit.Neuron(i);
                     const NetworkNeuronDisplay& shown = neuron.m_display;
                     for (const double x : {shown.potential, shown.synapticCurrent, shown.synapticConductance,
                                            shown.membraneConductance, shown.externalCurrent, shown.couplingCurrent,

@@ -59,8 +59,8 @@ void Send(QWidget* view, QEvent::Type type, QPoint p)
 
 void Label(benchmark::State& state, ShownSetup& shown)
 {
-    state.SetLabel(std::to_string(shown.Data().NeuronCount()) + " neurons, " +
-                   std::to_string(shown.Data().m_cxList.GetSize()) + " connexions");
+    state.SetLabel(std::to_string(shown.Data().m_circuit.NeuronCount()) + " neurons, " +
+                   std::to_string(shown.Data().m_circuit.m_cxList.GetSize()) + " connexions");
 }
 
 void BM_NetworkSetupRepaint(benchmark::State& state)
@@ -78,7 +78,7 @@ void BM_NetworkSetupRepaint(benchmark::State& state)
 void BM_NetworkSetupRepaintAfterEdit(benchmark::State& state)
 {
     ShownSetup& shown = Shown(state);
-    CNetworkNeuron& neuron = *shown.Data().Neuron(0);
+    CNetworkNeuron& neuron = *shown.Data().m_circuit.Neuron(0);
     static int round = 0; // goes on across the repetitions, so that each round is an edit
     for (auto _ : state) {
         const CPoint at = neuron.GetCentre();
@@ -115,8 +115,8 @@ void BM_NetworkSetupRepaintEmpty(benchmark::State& state)
 // The neuron in the second row, second column: inside the view at both sizes.
 QPoint NeuronCentre(ShownSetup& shown)
 {
-    const int columns = shown.Data().NeuronCount() <= 1000 ? 40 : 100;
-    const CPoint c = shown.Data().Neuron(columns + 1)->GetCentre();
+    const int columns = shown.Data().m_circuit.NeuronCount() <= 1000 ? 40 : 100;
+    const CPoint c = shown.Data().m_circuit.Neuron(columns + 1)->GetCentre();
     return QPoint(c.x, c.y);
 }
 

@@ -32,7 +32,7 @@ void BuildMatrix(benchmark::State& state)
         net->CreateDefaultNetwork();
         state.ResumeTiming();
         net->BuildMatrix(Sheet(), kLayout);
-        benchmark::DoNotOptimize(net->m_cxList.GetSize());
+        benchmark::DoNotOptimize(net->m_circuit.m_cxList.GetSize());
         state.PauseTiming();
         net.reset();
         state.ResumeTiming();
@@ -49,7 +49,7 @@ void DeleteAllOfMatrix(benchmark::State& state)
         net->BuildMatrix(Sheet(), kLayout);
         state.ResumeTiming();
         net->DeleteAll();
-        benchmark::DoNotOptimize(net->NeuronCount());
+        benchmark::DoNotOptimize(net->m_circuit.NeuronCount());
         state.PauseTiming();
         net.reset();
         state.ResumeTiming();

@@ -49,16 +49,16 @@ public:
         const auto& network = dynamic_cast<CNetworkData&>(data);
         CRunTable table;
         table.names << QStringLiteral("k");
-        for (int i = 0; i < network.NeuronCount(); ++i)
+        for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
             table.names << QString::asprintf("N%d (mV)", i + 1);
-        for (int i = 0; i < network.NeuronCount(); ++i)
+        for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
             table.names << QString::asprintf("N%d spike", i + 1);
         table.rows = m_record.rows;
         return table;
     }
     CRunExtent Extent(CAxonettaData& data) override
     {
-        return {m_record.rows.size(), qsizetype(2 * dynamic_cast<CNetworkData&>(data).NeuronCount())};
+        return {m_record.rows.size(), qsizetype(2 * dynamic_cast<CNetworkData&>(data).m_circuit.NeuronCount())};
     }
 
 private:

@@ -410,7 +410,7 @@ TEST_F(ApplicationTest, NewGivesEachModelAsAFreshStartGivesIt)
         Data()->m_nSlowDown = 4;
         Data()->m_bLockSetup = 1;
         if (auto* network = dynamic_cast<CNetworkData*>(Data()))
-            network->Neuron(0)->m_dDiameter = 77;
+            network->m_circuit.Neuron(0)->m_dDiameter = 77;
         Doc()->m_hash = QByteArray(CAxonettaDoc::kHashLength, 'x');
         Doc()->m_strTutorialLink = QStringLiteral("https://example.org/lesson");
         Doc()->SetNotesRtf("{\\rtf1 changed notes}");

@@ -111,8 +111,8 @@ void CollectNetworkContextMenus(CNetworkSetup& view, std::vector<Offer>& out)
     CNetworkSetup::ContextMenuState state;
     state.neuronOnClipboard = state.circuitOnClipboard = state.groupOnClipboard = true;
     state.annotationUnder = state.imageUnder = state.insideLayout = true;
-    data.Neuron(0)->selected = 1;
-    data.m_compartLinks.m_links = {{0, 1}};
+    data.m_circuit.Neuron(0)->selected = 1;
+    data.m_circuit.m_compartLinks.m_links = {{0, 1}};
     const Target targets[] = {
         Target{.at = CPoint(50, 50), .set = true}, Target{.neuron = 0, .set = true},
         Target{.group = 0, .set = true},           Target{.cx = 0, .cxEnd = true, .set = true},
@@ -121,12 +121,12 @@ void CollectNetworkContextMenus(CNetworkSetup& view, std::vector<Offer>& out)
     };
     for (const Target& target : targets)
         CollectItems(NetworkContextMenu(data, target, state).items, "network context menu", RouterOf(&view), out);
-    data.Neuron(0)->m_bZapped = 1;
+    data.m_circuit.Neuron(0)->m_bZapped = 1;
     CollectItems(NetworkContextMenu(data, Target{.neuron = 0, .set = true}, state).items, "network context menu",
                  RouterOf(&view), out);
-    data.Neuron(0)->m_bZapped = 0;
-    data.Neuron(0)->selected = 0;
-    data.m_compartLinks.m_links.clear();
+    data.m_circuit.Neuron(0)->m_bZapped = 0;
+    data.m_circuit.Neuron(0)->selected = 0;
+    data.m_circuit.m_compartLinks.m_links.clear();
 }
 
 // Every offer of the active model.

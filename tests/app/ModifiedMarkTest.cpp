@@ -60,7 +60,7 @@ protected:
         }
         return false;
     }
-    int Neurons() const { return static_cast<CNetworkData*>(Data())->NeuronCount(); }
+    int Neurons() const { return static_cast<CNetworkData*>(Data())->m_circuit.NeuronCount(); }
     int Units() const { return static_cast<CWilCowData*>(Data())->UnitCount(); }
     // A flags dialog with its first box turned over, confirmed.
     void ScriptFlagsChange()

@@ -95,14 +95,14 @@ TEST_F(SaveOpenSaveTest, AnEditedNetworkReadsBackToTheSameBytesAndPicture)
     QWidget* setup = app->GetSetupView();
     const auto at = [](CPoint p) { return QPoint(p.x, p.y); };
     setup->grab();
-    const CPoint target = data.Neuron(1)->GetCentre();
+    const CPoint target = data.m_circuit.Neuron(1)->GetCentre();
     viewtest::Drag(setup, at(target), at(CPoint(target.x + 137, target.y + 93)));
-    ASSERT_EQ(data.Neuron(1)->GetCentre(), CPoint(target.x + 137, target.y + 93));
-    const CPoint a = data.Neuron(0)->GetCentre(), b = data.Neuron(1)->GetCentre();
+    ASSERT_EQ(data.m_circuit.Neuron(1)->GetCentre(), CPoint(target.x + 137, target.y + 93));
+    const CPoint a = data.m_circuit.Neuron(0)->GetCentre(), b = data.m_circuit.Neuron(1)->GetCentre();
     const CPoint middle((a.x + b.x) / 2, (a.y + b.y) / 2);
     setup->grab();
     viewtest::Drag(setup, at(middle), at(CPoint(middle.x + 13, middle.y - 41)));
-    ASSERT_EQ(data.m_cxList.At(0)->m_nodes.size(), 1u);
+    ASSERT_EQ(data.m_circuit.m_cxList.At(0)->m_nodes.size(), 1u);
     const QImage before = setup->grab().toImage();
     const auto [first, second] = SaveOpenSave();
     ASSERT_FALSE(first.isEmpty());

@@ -17,10 +17,10 @@ inline QByteArray StoredNetwork(CNetworkData& n)
 
 inline void CheckConnexionsInRange(const CNetworkData& n)
 {
-    for (int i = 0; i < n.m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion* cx = n.m_cxList.At(i);
-        Check(cx->m_nSource >= 0 && cx->m_nSource < n.NeuronCount() && cx->m_nTarget >= 0 &&
-                  cx->m_nTarget < n.NeuronCount(),
+    for (int i = 0; i < n.m_circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion* cx = n.m_circuit.m_cxList.At(i);
+        Check(cx->m_nSource >= 0 && cx->m_nSource < n.m_circuit.NeuronCount() && cx->m_nTarget >= 0 &&
+                  cx->m_nTarget < n.m_circuit.NeuronCount(),
               "a connexion joins a neuron outside the list");
     }
 }

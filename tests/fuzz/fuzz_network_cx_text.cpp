@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CNetworkData network;
     network.CreateDefaultNetwork();
     network.AddNeuron(300, 300);
-    const int n = network.NeuronCount();
+    const int n = network.m_circuit.NeuronCount();
     const NetworkCxTextRead read = ReadConnexionText(QString::fromUtf8(fuzz::Bytes(data, size)), n);
     fuzz::Check(read.error.isEmpty() || read.rows.empty(), "a refused text yields rows");
     for (const NetworkCxTextRow& r : read.rows) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(r.kind >= 0 && r.kind <= 2 && r.type >= 0 && r.type < 26, "a bad kind or type");
         fuzz::Check(std::isfinite(r.delay) && r.delay >= 0 && r.randomFactor >= 0 && r.gain >= 0, "a bad value");
     }
-    network.m_cxList.RemoveAll();
+    network.m_circuit.m_cxList.RemoveAll();
     ApplyConnexionText(network, read.rows);
     const NetworkCxTextRead back = ReadConnexionText(GetConnexionText(network), n);
     fuzz::Check(back.error.isEmpty() && back.rows.size() == read.rows.size(), "the rows written do not read back");

@@ -17,11 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
     }
-    fuzz::Check(n.NeuronCount() > 0 && n.m_stimuli.size() == 2, "a converted network without its two stimuli");
+    fuzz::Check(n.m_circuit.NeuronCount() > 0 && n.m_circuit.m_stimuli.size() == 2,
+                "a converted network without its two stimuli");
     fuzz::CheckConnexionsInRange(n);
     for (const NetworkTraceKind& kind : n.m_traceChoice.m_traceKinds)
         for (std::int32_t neuron : kind.neurons)
-            fuzz::Check(neuron >= 0 && neuron < n.NeuronCount(), "an old trace shows a neuron outside the list");
+            fuzz::Check(neuron >= 0 && neuron < n.m_circuit.NeuronCount(),
+                        "an old trace shows a neuron outside the list");
     fuzz::CheckStoresStably(n, "a converted network stored twice differs");
     return 0;
 }

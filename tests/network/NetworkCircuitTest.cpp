@@ -20,11 +20,11 @@ void BuildTriangle(CNetworkData& net)
     net.AddConnexion(0, 1);
     net.AddConnexion(1, 2);
     net.AddConnexion(2, 0);
-    net.m_compartLinks.Assign({0, 1});
+    net.m_circuit.m_compartLinks.Assign({0, 1});
     auto marker = std::make_unique<CNetworkNeuromodUI>();
-    marker->m_pNeuron = net.Neuron(1);
+    marker->m_pNeuron = net.m_circuit.Neuron(1);
     marker->m_nModulator = 2;
-    net.m_neuromodMarkers.Add(std::move(marker));
+    net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
 }
 
 QByteArray Copied(CNetworkData& net, const std::vector<int>& selection)
@@ -61,9 +61,9 @@ CNetworkGroup* AddTriangleGroup(CNetworkData& net)
     group->m_colour = 0x00A0B0C0;
     group->m_nWidth = 120;
     group->m_nHeight = 60;
-    CNetworkGroup* added = net.AddGroup(std::move(group));
-    net.Neuron(1)->tag = 0;
-    net.Neuron(2)->tag = 0;
+    CNetworkGroup* added = net.m_circuit.AddGroup(std::move(group));
+    net.m_circuit.Neuron(1)->tag = 0;
+    net.m_circuit.Neuron(2)->tag = 0;
     return added;
 }
 
@@ -77,9 +77,9 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     // The box; its two neurons; no link (1-2 reaches outside); the connexion 2→3 as
     // positions 0→1 in the copy form; the release marker on neuron 2 at position 0.
     const QByteArray expected = CircAddIn(200, 200, "Group") + I32s({0x00A0B0C0, 120, 60}) + I32(2) +
-                                Stored(*net.Neuron(1)) + Stored(*net.Neuron(2)) + I32(0) + I32(1) + CircAddIn(-1, -1) +
-                                I32s({0, 1, 0, 0}) + F64s({0.0, 1.0}) + I32s({0, 0, 0}) + F64(1.0) + I32(1) +
-                                I32s({2, 0, 0, 0}) + CircAddIn(0, 0);
+                                Stored(*net.m_circuit.Neuron(1)) + Stored(*net.m_circuit.Neuron(2)) + I32(0) + I32(1) +
+                                CircAddIn(-1, -1) + I32s({0, 1, 0, 0}) + F64s({0.0, 1.0}) + I32s({0, 0, 0}) + F64(1.0) +
+                                I32(1) + I32s({2, 0, 0, 0}) + CircAddIn(0, 0);
     EXPECT_EQ(ar.Buffer().toHex(), expected.toHex());
 
     CNetworkData other;
@@ -91,14 +91,14 @@ TEST_F(NetworkCircuitTest, GroupContentsAreTheBoxThenTheCircuitOfItsNeurons)
     EXPECT_EQ(pasted.m_colour, 0x00A0B0C0u);
     EXPECT_EQ(pasted.GetSize(), CSize(120, 60));
     EXPECT_EQ(pasted.name, QStringLiteral("Group"));
-    ASSERT_EQ(other.NeuronCount(), 3);
-    EXPECT_EQ(other.Neuron(1)->tag, 5); // the new group's id, not the copied one's
-    EXPECT_EQ(other.Neuron(2)->tag, 5);
-    ASSERT_EQ(other.m_cxList.GetSize(), 1);
-    EXPECT_EQ(other.m_cxList.At(0)->m_nSource, 1);
-    EXPECT_EQ(other.m_cxList.At(0)->m_nTarget, 2);
-    ASSERT_EQ(other.m_neuromodMarkers.GetSize(), 1);
-    EXPECT_EQ(other.NeuromodMarker(0)->m_pNeuron, other.Neuron(1));
+    ASSERT_EQ(other.m_circuit.NeuronCount(), 3);
+    EXPECT_EQ(other.m_circuit.Neuron(1)->tag, 5); // the new group's id, not the copied one's
+    EXPECT_EQ(other.m_circuit.Neuron(2)->tag, 5);
+    ASSERT_EQ(other.m_circuit.m_cxList.GetSize(), 1);
+    EXPECT_EQ(other.m_circuit.m_cxList.At(0)->m_nSource, 1);
+    EXPECT_EQ(other.m_circuit.m_cxList.At(0)->m_nTarget, 2);
+    ASSERT_EQ(other.m_circuit.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(other.m_circuit.NeuromodMarker(0)->m_pNeuron, other.m_circuit.Neuron(1));
 }
 
 TEST_F(NetworkCircuitTest, AGroupOutsideTheListCopiesNoNeurons)
@@ -127,15 +127,15 @@ TEST_F(NetworkCircuitTest, OnlyWhatJoinsSelectedNeuronsIsCopied)
     CNetworkData other;
     other.AddNeuron(50, 50);
     Paste(other, bytes, 4);
-    ASSERT_EQ(other.NeuronCount(), 3);
-    EXPECT_EQ(other.Neuron(1)->tag, 4);
-    ASSERT_EQ(other.m_cxList.GetSize(), 1); // 2→3 only: 1→2 and 3→1 reach neuron 1
-    EXPECT_EQ(other.m_cxList.At(0)->m_nSource, 1);
-    EXPECT_EQ(other.m_cxList.At(0)->m_nTarget, 2);
-    EXPECT_TRUE(other.m_compartLinks.m_links.empty()); // the link 1-2 has an end outside
-    ASSERT_EQ(other.m_neuromodMarkers.GetSize(), 1);
-    EXPECT_EQ(other.NeuromodMarker(0)->m_pNeuron, other.Neuron(1));
-    EXPECT_EQ(other.NeuromodMarker(0)->m_nModulator, 2);
+    ASSERT_EQ(other.m_circuit.NeuronCount(), 3);
+    EXPECT_EQ(other.m_circuit.Neuron(1)->tag, 4);
+    ASSERT_EQ(other.m_circuit.m_cxList.GetSize(), 1); // 2→3 only: 1→2 and 3→1 reach neuron 1
+    EXPECT_EQ(other.m_circuit.m_cxList.At(0)->m_nSource, 1);
+    EXPECT_EQ(other.m_circuit.m_cxList.At(0)->m_nTarget, 2);
+    EXPECT_TRUE(other.m_circuit.m_compartLinks.m_links.empty()); // the link 1-2 has an end outside
+    ASSERT_EQ(other.m_circuit.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(other.m_circuit.NeuromodMarker(0)->m_pNeuron, other.m_circuit.Neuron(1));
+    EXPECT_EQ(other.m_circuit.NeuromodMarker(0)->m_nModulator, 2);
 }
 
 TEST_F(NetworkCircuitTest, PastedTwiceGivesTwoIndependentCopies)
@@ -145,17 +145,17 @@ TEST_F(NetworkCircuitTest, PastedTwiceGivesTwoIndependentCopies)
     const QByteArray bytes = Copied(net, {0, 1, 2});
     Paste(net, bytes);
     Paste(net, bytes);
-    ASSERT_EQ(net.NeuronCount(), 9);
-    ASSERT_EQ(net.m_cxList.GetSize(), 9);
+    ASSERT_EQ(net.m_circuit.NeuronCount(), 9);
+    ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 9);
     for (int copy = 0; copy < 3; ++copy)
         for (int i = 0; i < 3; ++i) {
-            const CNetworkConnexion* cx = net.m_cxList.At(3 * copy + i);
+            const CNetworkConnexion* cx = net.m_circuit.m_cxList.At(3 * copy + i);
             EXPECT_EQ(cx->m_nSource / 3, copy);
             EXPECT_EQ(cx->m_nTarget / 3, copy);
         }
-    EXPECT_EQ(net.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{0, 1}, {3, 4}, {6, 7}}));
-    net.Neuron(3)->name = QStringLiteral("changed");
-    EXPECT_NE(net.Neuron(6)->name, QStringLiteral("changed"));
+    EXPECT_EQ(net.m_circuit.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{0, 1}, {3, 4}, {6, 7}}));
+    net.m_circuit.Neuron(3)->name = QStringLiteral("changed");
+    EXPECT_NE(net.m_circuit.Neuron(6)->name, QStringLiteral("changed"));
 }
 
 TEST_F(NetworkCircuitTest, ABadPasteLeavesTheNetworkAsItWas)
@@ -172,12 +172,12 @@ TEST_F(NetworkCircuitTest, ABadPasteLeavesTheNetworkAsItWas)
     ASSERT_GT(at, 0) << "the fixture's connexion block";
     bad = bad.left(at) + cxCount + ar.Buffer() + I32(0);
     EXPECT_THROW(Paste(net, bad), CArchiveException);
-    EXPECT_EQ(net.NeuronCount(), 3);
-    EXPECT_EQ(net.m_cxList.GetSize(), 3);
-    EXPECT_EQ(net.m_compartLinks.m_links.size(), 1u);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 3);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 3);
+    EXPECT_EQ(net.m_circuit.m_compartLinks.m_links.size(), 1u);
     EXPECT_THROW(Paste(net, good.left(good.size() - 3)), CArchiveException);
-    EXPECT_EQ(net.NeuronCount(), 3);
-    EXPECT_EQ(net.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 3);
+    EXPECT_EQ(net.m_circuit.m_neuromodMarkers.GetSize(), 1);
 }
 
 TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
@@ -187,25 +187,25 @@ TEST_F(NetworkCircuitTest, DeletingANeuronRenumbersEveryReference)
         net.AddNeuron(100 + 50 * i, 100);
     net.AddConnexion(0, 3);
     net.AddConnexion(2, 4);
-    net.m_compartLinks.m_links = {{2, 3}, {3, 4}};
+    net.m_circuit.m_compartLinks.m_links = {{2, 3}, {3, 4}};
     CCxMatrix m;
     m.m_pre = {0, 2, 4};
     m.m_post = {2, 3};
-    net.m_matrices.push_back(m);
+    net.m_circuit.m_matrices.push_back(m);
     net.m_traceChoice.m_traceKinds[0].neurons = {1, 2, 4};
     net.m_traceChoice.m_displayList = {2, 4};
     net.AddStimulus(2, std::make_unique<CStim>(), 0, -3);
     net.m_traceChoice.m_nMonitoredNeuron = 4;
     ASSERT_TRUE(net.DeleteNeuron(2));
-    EXPECT_EQ(net.NeuronCount(), 4);
-    ASSERT_EQ(net.m_cxList.GetSize(), 1);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nTarget, 2);
-    EXPECT_EQ(net.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{2, 3}}));
-    EXPECT_EQ(net.m_matrices[0].m_pre, (std::vector<std::int32_t>{0, 3}));
-    EXPECT_EQ(net.m_matrices[0].m_post, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
+    ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 1);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nTarget, 2);
+    EXPECT_EQ(net.m_circuit.m_compartLinks.m_links, (std::vector<CCompartLinks::Link>{{2, 3}}));
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_pre, (std::vector<std::int32_t>{0, 3}));
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_post, (std::vector<std::int32_t>{2}));
     EXPECT_EQ(net.m_traceChoice.m_traceKinds[0].neurons, (std::vector<std::int32_t>{1, 3}));
     EXPECT_EQ(net.m_traceChoice.m_displayList, (std::vector<std::int32_t>{3}));
-    EXPECT_TRUE(net.m_stimuli.empty()); // its only marker went with the neuron
+    EXPECT_TRUE(net.m_circuit.m_stimuli.empty()); // its only marker went with the neuron
     EXPECT_EQ(net.m_traceChoice.m_nMonitoredNeuron, 3);
 }
 
@@ -218,9 +218,9 @@ TEST_F(NetworkCircuitTest, AStimulusGoesWithItsLastMarker)
     net.AddStimUI(1, stim, 0, 3);
     EXPECT_EQ(net.GetStimulusTargets(stim), (std::vector<int>{0, 1}));
     net.RemoveStimMarker(0);
-    EXPECT_EQ(net.m_stimuli.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_stimuli.size(), 1u);
     net.RemoveStimMarker(0);
-    EXPECT_TRUE(net.m_stimuli.empty());
+    EXPECT_TRUE(net.m_circuit.m_stimuli.empty());
 }
 
 TEST_F(NetworkCircuitTest, StimuliAsText)
@@ -255,10 +255,10 @@ QByteArray StoredWith(const std::function<void(CNetworkData&)>& change)
 TEST_F(NetworkCircuitTest, IndicesOutsideTheirListsRefuseTheFile)
 {
     const std::function<void(CNetworkData&)> damages[] = {
-        [](CNetworkData& n) { n.m_cxList.At(0)->m_nTarget = 2; },
-        [](CNetworkData& n) { n.m_cxList.At(0)->m_nType = 26; },
-        [](CNetworkData& n) { n.m_cxList.At(0)->m_nKind = 3; },
-        [](CNetworkData& n) { n.m_nSelectedStim = 2; },
+        [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nTarget = 2; },
+        [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nType = 26; },
+        [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nKind = 3; },
+        [](CNetworkData& n) { n.m_circuit.m_nSelectedStim = 2; },
         [](CNetworkData& n) { n.m_traceChoice.m_traceKinds[5].neurons = {2}; },
         [](CNetworkData& n) {
             n.m_traceChoice.m_displayList = {0, -1};
@@ -271,13 +271,13 @@ TEST_F(NetworkCircuitTest, IndicesOutsideTheirListsRefuseTheFile)
         [](CNetworkData& n) { n.m_params.m_drugs[6].modulator = 26; },
         [](CNetworkData& n) { n.m_params.m_drugs[6].action = 3; },
         [](CNetworkData& n) {
-            n.m_compartLinks.m_links = {{0, 2}};
+            n.m_circuit.m_compartLinks.m_links = {{0, 2}};
         },
-        [](CNetworkData& n) { n.Neuron(0)->tag = 0; },
+        [](CNetworkData& n) { n.m_circuit.Neuron(0)->tag = 0; },
         [](CNetworkData& n) {
             CCxMatrix m;
             m.m_post = {5};
-            n.m_matrices.push_back(m);
+            n.m_circuit.m_matrices.push_back(m);
         },
     };
     for (size_t i = 0; i < std::size(damages); ++i) {
@@ -311,12 +311,12 @@ TEST_F(NetworkCircuitTest, AMarkerWhoseNeuronLeftIsDroppedBeforeStoring)
     CNetworkNeuron stray;
     auto marker = std::make_unique<CNetworkNeuromodUI>();
     marker->m_pNeuron = &stray;
-    net.m_neuromodMarkers.Add(std::move(marker));
+    net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
     const QByteArray bytes = Stored(net);
-    EXPECT_TRUE(net.m_neuromodMarkers.IsEmpty());
+    EXPECT_TRUE(net.m_circuit.m_neuromodMarkers.IsEmpty());
     CNetworkData read;
     LoadArchive(read, bytes);
-    EXPECT_TRUE(read.m_neuromodMarkers.IsEmpty());
+    EXPECT_TRUE(read.m_circuit.m_neuromodMarkers.IsEmpty());
 }
 
 TEST_F(NetworkCircuitTest, AnEditedMemoryIsStoredAsNotKept)
@@ -324,19 +324,19 @@ TEST_F(NetworkCircuitTest, AnEditedMemoryIsStoredAsNotKept)
     CNetworkData net;
     net.CreateDefaultNetwork();
     net.m_params.m_bRetainHebb = 1;
-    net.m_bMemoryStale = 1;
-    net.m_cxList.At(0)->m_dLearnedCond = 0.7;
+    net.m_circuit.m_bMemoryStale = 1;
+    net.m_circuit.m_cxList.At(0)->m_dLearnedCond = 0.7;
     CNetworkData read;
     LoadArchive(read, Stored(net));
     EXPECT_EQ(read.m_params.m_bRetainHebb, 0);
-    EXPECT_EQ(read.m_cxList.At(0)->m_dLearnedCond, 0.0);
+    EXPECT_EQ(read.m_circuit.m_cxList.At(0)->m_dLearnedCond, 0.0);
 
-    net.m_bMemoryStale = 0;
+    net.m_circuit.m_bMemoryStale = 0;
     CNetworkData kept;
     LoadArchive(kept, Stored(net));
     EXPECT_EQ(kept.m_params.m_bRetainHebb, 1);
-    EXPECT_EQ(kept.m_bMemoryStale, 0);
-    EXPECT_EQ(kept.m_cxList.At(0)->m_dLearnedCond, 0.7);
+    EXPECT_EQ(kept.m_circuit.m_bMemoryStale, 0);
+    EXPECT_EQ(kept.m_circuit.m_cxList.At(0)->m_dLearnedCond, 0.7);
 }
 
 TEST_F(NetworkCircuitTest, ATooNewVersionIsRefused)

@@ -57,8 +57,8 @@ protected:
         net.m_types.m_nonSpikingTypes[0].m_dPreThreshold = -65;
         net.m_types.m_nonSpikingTypes[0].m_dPreSaturation = -45;
         for (const Retyped& r : retyped) {
-            net.m_cxList.At(r.k)->m_nKind = r.kind;
-            net.m_cxList.At(r.k)->m_nType = r.type;
+            net.m_circuit.m_cxList.At(r.k)->m_nKind = r.kind;
+            net.m_circuit.m_cxList.At(r.k)->m_nType = r.type;
         }
     }
 
@@ -72,8 +72,8 @@ protected:
 
     void Zap(int n, bool on)
     {
-        a->Neuron(n)->m_bZapped = on ? 1 : 0;
-        b->Neuron(n)->m_bZapped = on ? 1 : 0;
+        a->m_circuit.Neuron(n)->m_bZapped = on ? 1 : 0;
+        b->m_circuit.Neuron(n)->m_bZapped = on ? 1 : 0;
     }
 
     // n steps of both; every potential, synaptic record and arriving connexion agrees.
@@ -82,8 +82,9 @@ protected:
         for (int step = 0; step < n; ++step) {
             ASSERT_TRUE(a->Step());
             ASSERT_TRUE(b->Step());
-            for (int i = 0; i < a->NeuronCount() - 1; ++i) {
-                ASSERT_EQ(a->Neuron(i)->m_dV, b->Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
+            for (int i = 0; i < a->m_circuit.NeuronCount() - 1; ++i) {
+                ASSERT_EQ(a->m_circuit.Neuron(i)->m_dV, b->m_circuit.Neuron(i)->m_dV)
+                    << "neuron " << i << ", step " << step;
                 ASSERT_EQ(a->NeuronConductance(i, 0).g, b->NeuronConductance(i, 0).g) << "neuron " << i;
                 spikes += a->SpikedInStep(i) ? 1 : 0;
             }
@@ -91,7 +92,8 @@ protected:
             const auto arrivedB = b->StepActiveConnexions();
             ASSERT_EQ(arrivedA.size(), arrivedB.size()) << "step " << step;
             for (size_t k = 0; k < arrivedA.size(); ++k)
-                ASSERT_EQ(a->m_cxList.IndexOf(arrivedA[k]), b->m_cxList.IndexOf(arrivedB[k])) << "step " << step;
+                ASSERT_EQ(a->m_circuit.m_cxList.IndexOf(arrivedA[k]), b->m_circuit.m_cxList.IndexOf(arrivedB[k]))
+                    << "step " << step;
             arrivals += int(arrivedA.size());
         }
     }
@@ -107,10 +109,10 @@ protected:
             net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
         size_t most = 0;
-        EXPECT_EQ(a->m_cxList.GetSize(), b->m_cxList.GetSize());
-        for (int k = 0; k < a->m_cxList.GetSize(); ++k) {
-            CNetworkConnexion& x = *a->m_cxList.At(k);
-            CNetworkConnexion& y = *b->m_cxList.At(k);
+        EXPECT_EQ(a->m_circuit.m_cxList.GetSize(), b->m_circuit.m_cxList.GetSize());
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            CNetworkConnexion& x = *a->m_circuit.m_cxList.At(k);
+            CNetworkConnexion& y = *b->m_circuit.m_cxList.At(k);
             EXPECT_EQ(x.m_dFacilitated, y.m_dFacilitated) << k;
             EXPECT_EQ(x.m_dLearnedCond, y.m_dLearnedCond) << k;
             EXPECT_EQ(x.m_dForgettingClock, y.m_dForgettingClock) << k;
@@ -169,9 +171,9 @@ TEST_F(NetworkCxRunTest, ADelayEditedInAPauseKeepsItsSpikesInTransit)
 {
     MakePair(kTonic, kFans);
     StepBoth(703);
-    ASSERT_GT(Pause([](CNetworkData& net) { net.m_cxList.At(3)->m_dDelay = 0.7; }), 0u);
+    ASSERT_GT(Pause([](CNetworkData& net) { net.m_circuit.m_cxList.At(3)->m_dDelay = 0.7; }), 0u);
     StepBoth(1500);
-    Pause([](CNetworkData& net) { net.m_cxList.At(5)->m_dDelay = 9.0; });
+    Pause([](CNetworkData& net) { net.m_circuit.m_cxList.At(5)->m_dDelay = 9.0; });
     StepBoth(1500);
     EXPECT_GT(arrivals, 500);
 }
@@ -182,8 +184,8 @@ TEST_F(NetworkCxRunTest, AConnexionDeletedInAPauseLeavesTheOthersSpikes)
     MakePair(kTonic, kFans);
     StepBoth(811);
     for (CNetworkData* net : {a.get(), b.get()}) {
-        net->m_cxList.RemoveAt(6);
-        net->m_cxList.RemoveAt(0);
+        net->m_circuit.m_cxList.RemoveAt(6);
+        net->m_circuit.m_cxList.RemoveAt(0);
     }
     StepBoth(1500);
     EXPECT_GT(Pause(), 0u);
@@ -199,7 +201,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
     MakePair(kTonic, kFans);
     StepBoth(703);
     for (CNetworkData* net : {a.get(), b.get()}) {
-        CNetworkConnexion& cx = *net->m_cxList.At(2);
+        CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(2);
         cx.m_nTarget = 3;
         cx.m_dGain = 2.5;
         net->Edited({NetworkEdit::kConnexions});
@@ -228,7 +230,7 @@ TEST_F(NetworkCxRunTest, DelaysLongerThanTheFirstRingOfSpikes)
 TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 {
     MakePair(kTonic, kFans);
-    const size_t connexions = size_t(a->m_cxList.GetSize());
+    const size_t connexions = size_t(a->m_circuit.m_cxList.GetSize());
     StepBoth(703);
     size_t waiting = 0;
     for (const int n : {0, 3, 1}) {
@@ -266,11 +268,11 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
         e.m_dRelFacil = 1.2;
         e.m_dFacilTau = 10;
         for (const int k : {1, 3, 7, 9})
-            net.m_cxList.At(k)->m_nType = 4;
+            net.m_circuit.m_cxList.At(k)->m_nType = 4;
     });
     const QString unlearned = a->HebbMemory().Text();
     StepBoth(900);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     const QString learned = b->HebbMemory().Text();
     EXPECT_NE(learned, unlearned);
     EXPECT_EQ(a->HebbMemory().Text(), learned);
@@ -299,24 +301,24 @@ TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveL
         CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
         e.m_dAugFactor = 2;
         e.m_dLearnInc = 0.3;
-        for (int k = 0; k < net.m_cxList.GetSize(); ++k)
-            net.m_cxList.At(k)->m_nType = 4;
+        for (int k = 0; k < net.m_circuit.m_cxList.GetSize(); ++k)
+            net.m_circuit.m_cxList.At(k)->m_nType = 4;
     });
     a->m_runState.GiveBackConnexions(); // the objects as the run starts
     std::vector<double> start;
-    for (int k = 0; k < a->m_cxList.GetSize(); ++k)
-        start.push_back(a->m_cxList.At(k)->m_dLearnedCond);
+    for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k)
+        start.push_back(a->m_circuit.m_cxList.At(k)->m_dLearnedCond);
     StepBoth(900);
-    const int before = a->m_cxList.GetSize();
-    for (int i = 0; i < a->NeuronCount(); ++i)
-        a->Neuron(i)->selected = true;
+    const int before = a->m_circuit.m_cxList.GetSize();
+    for (int i = 0; i < a->m_circuit.NeuronCount(); ++i)
+        a->m_circuit.Neuron(i)->selected = true;
     ASSERT_TRUE(a->DuplicateSelection(CPoint(900, 900)));
-    ASSERT_EQ(a->m_cxList.GetSize(), 2 * before);
+    ASSERT_EQ(a->m_circuit.m_cxList.GetSize(), 2 * before);
     a->m_runState.GiveBackConnexions(); // the originals as the run holds them
     int learned = 0;
     for (int k = 0; k < before; ++k) {
-        const CNetworkConnexion& original = *a->m_cxList.At(k);
-        const CNetworkConnexion& copy = *a->m_cxList.At(before + k);
+        const CNetworkConnexion& original = *a->m_circuit.m_cxList.At(k);
+        const CNetworkConnexion& copy = *a->m_circuit.m_cxList.At(before + k);
         EXPECT_EQ(copy.m_dLearnedCond, original.m_dLearnedCond) << k;
         EXPECT_EQ(copy.m_learningQueue.size(), original.m_learningQueue.size()) << k;
         learned += original.m_dLearnedCond != start[size_t(k)] ? 1 : 0;
@@ -338,15 +340,15 @@ TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesA
         mod.m_strElectricalTargets = QStringLiteral("a");
         for (const int source : {0, 2}) {
             auto marker = std::make_unique<CNetworkNeuromodUI>();
-            marker->m_pNeuron = net.Neuron(source);
+            marker->m_pNeuron = net.m_circuit.Neuron(source);
             marker->m_nModulator = 0;
-            net.m_neuromodMarkers.Add(std::move(marker));
+            net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
         }
         net.m_types.m_spikingTypes[4].m_dLearnInc = 0.3;
         Retype(net, {{3, CX_SPIKING, 4}, {7, CX_SPIKING, 4}, {4, CX_NONSPIKING, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(600);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     EXPECT_GT(a->m_types.m_neuromodTypes[0].m_dMultiplier, 1.0); // released, and acting
     Pause();
     Zap(0, true);
@@ -373,9 +375,9 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
         Retype(net, {{2, CX_NONSPIKING, 1}, {4, CX_NONSPIKING, 0}, {8, CX_ELECTRICAL, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(700);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_cxList.GetSize()));
+    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     Pause();
-    EXPECT_NE(a->m_cxList.At(2)->m_dTransmitter, 0.0);
+    EXPECT_NE(a->m_circuit.m_cxList.At(2)->m_dTransmitter, 0.0);
     StepBoth(300);
     Zap(2, true);
     StepBoth(200);

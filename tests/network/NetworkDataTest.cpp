@@ -200,7 +200,7 @@ QByteArray NetworkArchive(CNetworkData& network, const Knobs& k = {})
     }
     b += I32s({1234, v}) + SettingsRows(k);
     if (v >= 6)
-        b += I32(2) + Stored(*network.m_stimuli[0]) + Stored(*network.m_stimuli[1]);
+        b += I32(2) + Stored(*network.m_circuit.m_stimuli[0]) + Stored(*network.m_circuit.m_stimuli[1]);
     b += LaterRows(v);
     for (int t = 0; t < 26; ++t) {
         b += Stored(network.m_types.m_spikingTypes[size_t(t)]) + Stored(network.m_types.m_nonSpikingTypes[size_t(t)]);
@@ -210,8 +210,8 @@ QByteArray NetworkArchive(CNetworkData& network, const Knobs& k = {})
     }
     // Map indices: CNetworkNeuron 1, neurons 2 and 3, CNetworkStimUI (or CNetworkStim) 4,
     // markers (or stimuli) 5 and 6, CNetworkConnexion 7.
-    b += I32(0) + U16(2) + NewClass("CNetworkNeuron") + Stored(*network.Neuron(0)) + U16(0x8001) +
-         Stored(*network.Neuron(1)) + I32(1234);
+    b += I32(0) + U16(2) + NewClass("CNetworkNeuron") + Stored(*network.m_circuit.Neuron(0)) + U16(0x8001) +
+         Stored(*network.m_circuit.Neuron(1)) + I32(1234);
     b += I32(0) + U16(0) + I32(1234);
     const QByteArray marker = I32s({1, 0, 0}) + I32s({0, 0, -3}) + AddInPart(0, 0);
     if (v >= 6)
@@ -268,22 +268,22 @@ TEST_F(NetworkDataTest, NewNetworkHoldsTheDefaultsOfEveryGroup)
     EXPECT_EQ(n.m_runState.m_monitorTrace.m_pFlag, &n.m_runState.m_bDrugActive);
     EXPECT_EQ(n.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(n.m_layout.m_nGridSpacing, 50);
-    EXPECT_EQ(n.m_bMemoryStale, 1);
+    EXPECT_EQ(n.m_circuit.m_bMemoryStale, 1);
 }
 
 TEST_F(NetworkDataTest, DefaultNetworkIsTwoNeuronsOneConnexionTwoStimuli)
 {
     CNetworkData n;
     n.CreateDefaultNetwork();
-    ASSERT_EQ(n.NeuronCount(), 2);
-    EXPECT_EQ(n.Neuron(0)->name, QStringLiteral("pre-synaptic neuron"));
-    EXPECT_EQ(n.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
-    EXPECT_EQ(n.Neuron(1)->m_fillColour, 0x20C020u);
-    ASSERT_EQ(n.m_cxList.GetSize(), 1);
-    EXPECT_EQ(n.m_cxList.At(0)->m_nSource, 0);
-    EXPECT_EQ(n.m_cxList.At(0)->m_nTarget, 1);
-    EXPECT_EQ(n.m_stimuli.size(), 2u);
-    EXPECT_EQ(n.m_stimMarkers.GetSize(), 2);
+    ASSERT_EQ(n.m_circuit.NeuronCount(), 2);
+    EXPECT_EQ(n.m_circuit.Neuron(0)->name, QStringLiteral("pre-synaptic neuron"));
+    EXPECT_EQ(n.m_circuit.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
+    EXPECT_EQ(n.m_circuit.Neuron(1)->m_fillColour, 0x20C020u);
+    ASSERT_EQ(n.m_circuit.m_cxList.GetSize(), 1);
+    EXPECT_EQ(n.m_circuit.m_cxList.At(0)->m_nSource, 0);
+    EXPECT_EQ(n.m_circuit.m_cxList.At(0)->m_nTarget, 1);
+    EXPECT_EQ(n.m_circuit.m_stimuli.size(), 2u);
+    EXPECT_EQ(n.m_circuit.m_stimMarkers.GetSize(), 2);
     EXPECT_EQ(n.m_traceChoice.m_displayList, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(n.m_traceChoice.m_traceKinds[2].lead, 1);
 }
@@ -308,12 +308,12 @@ TEST_F(NetworkDataTest, ReadingTheFixtureGivesTheSameNetworkAndTheSameBytes)
     }
     CNetworkData read;
     LoadArchive(read, bytes);
-    ASSERT_EQ(read.NeuronCount(), 2);
-    EXPECT_EQ(read.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
-    ASSERT_EQ(read.m_stimMarkers.GetSize(), 2);
-    EXPECT_EQ(read.StimMarker(1)->m_pNeuron, read.Neuron(1));
-    EXPECT_EQ(read.StimMarker(1)->m_pStim, read.m_stimuli[1].get());
-    EXPECT_EQ(read.m_cxList.At(0)->m_nTarget, 1);
+    ASSERT_EQ(read.m_circuit.NeuronCount(), 2);
+    EXPECT_EQ(read.m_circuit.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
+    ASSERT_EQ(read.m_circuit.m_stimMarkers.GetSize(), 2);
+    EXPECT_EQ(read.m_circuit.StimMarker(1)->m_pNeuron, read.m_circuit.Neuron(1));
+    EXPECT_EQ(read.m_circuit.StimMarker(1)->m_pStim, read.m_circuit.m_stimuli[1].get());
+    EXPECT_EQ(read.m_circuit.m_cxList.At(0)->m_nTarget, 1);
     EXPECT_EQ(Stored(read), bytes);
 }
 
@@ -332,19 +332,19 @@ TEST_F(NetworkDataTest, NeuronNamesReadInAnyOrderAreEachNeuronsOwn)
         for (size_t i = 0; i < std::size(names); ++i)
             n.AddNeuron(100 + 40 * int(i), 300);
         for (size_t i = 0; i < std::size(names); ++i)
-            n.Neuron(2 + int(i))->name = names[i];
+            n.m_circuit.Neuron(2 + int(i))->name = names[i];
         bytes = Stored(n);
     }
     for (int load = 0; load < 2; ++load) {
         CNetworkData read;
         LoadArchive(read, bytes);
-        ASSERT_EQ(read.NeuronCount(), 2 + int(std::size(names)));
-        EXPECT_EQ(read.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
+        ASSERT_EQ(read.m_circuit.NeuronCount(), 2 + int(std::size(names)));
+        EXPECT_EQ(read.m_circuit.Neuron(1)->name, QStringLiteral("post-synaptic neuron"));
         for (size_t i = 0; i < std::size(names); ++i)
-            EXPECT_EQ(read.Neuron(2 + int(i))->name, names[i]) << "load " << load << ", neuron " << i;
-        read.Neuron(3)->name += QStringLiteral(" edited");
-        EXPECT_EQ(read.Neuron(4)->name, QStringLiteral("Cell"));
-        read.Neuron(3)->name = QStringLiteral("Cell");
+            EXPECT_EQ(read.m_circuit.Neuron(2 + int(i))->name, names[i]) << "load " << load << ", neuron " << i;
+        read.m_circuit.Neuron(3)->name += QStringLiteral(" edited");
+        EXPECT_EQ(read.m_circuit.Neuron(4)->name, QStringLiteral("Cell"));
+        read.m_circuit.Neuron(3)->name = QStringLiteral("Cell");
         EXPECT_EQ(Stored(read), bytes);
     }
 }
@@ -359,12 +359,12 @@ TEST_F(NetworkDataTest, EveryOlderVersionReadsWithTheDefaultsOfItsMissingRows)
         k.legacyFlags[0] = k.legacyFlags[1] = 1; // connexions shown, as the writers of those versions stored it
         CNetworkData read;
         ReadOlder(read, k);
-        ASSERT_EQ(read.NeuronCount(), 2);
-        EXPECT_EQ(read.m_cxList.GetSize(), 1);
-        EXPECT_EQ(read.m_stimMarkers.GetSize(), 2);
+        ASSERT_EQ(read.m_circuit.NeuronCount(), 2);
+        EXPECT_EQ(read.m_circuit.m_cxList.GetSize(), 1);
+        EXPECT_EQ(read.m_circuit.m_stimMarkers.GetSize(), 2);
         EXPECT_EQ(read.m_params.m_drugs[3].name, QStringLiteral("ACh"));
         EXPECT_EQ(read.m_layout.m_bShowStimBox, 1);
-        EXPECT_EQ(read.m_dCompartCoupling, 100.0);
+        EXPECT_EQ(read.m_circuit.m_dCompartCoupling, 100.0);
         EXPECT_EQ(read.m_layout.m_nDrawingScale, 12);
         EXPECT_EQ(read.m_layout.m_bCxVisible[2][25], 1);
     }
@@ -448,42 +448,42 @@ TEST_F(NetworkDataTest, FilesBeforeVersion6TurnTheirStimuliIntoStimuliAndMarkers
         k.legacyFlags[0] = k.legacyFlags[1] = 1;
         CNetworkData read;
         ReadOlder(read, k);
-        ASSERT_EQ(read.NeuronCount(), 2);
-        ASSERT_EQ(read.m_stimuli.size(), 2u);
-        EXPECT_EQ(read.m_stimuli[0]->amplitude, 1.5);
-        EXPECT_EQ(read.m_stimuli[0]->duration, 20.0);
-        EXPECT_EQ(read.m_stimuli[0]->equation, QStringLiteral("t/3"));
-        EXPECT_EQ(read.m_stimuli[0]->trigger.start, 10.0);
-        EXPECT_EQ(read.m_stimuli[1]->amplitude, -2.0);
-        EXPECT_EQ(read.m_stimuli[1]->offset, 0.25);
-        EXPECT_EQ(read.m_stimuli[1]->trigger.kind, CEventTrigger::kSine);
-        EXPECT_EQ(read.m_stimuli[1]->trigger.burstDuration, 200.0);
-        ASSERT_EQ(read.m_stimMarkers.GetSize(), 2);
-        const CNetworkStimUI* first = read.StimMarker(0);
-        EXPECT_EQ(first->m_pNeuron, read.Neuron(0));
-        EXPECT_EQ(first->m_pStim, read.m_stimuli[0].get());
+        ASSERT_EQ(read.m_circuit.NeuronCount(), 2);
+        ASSERT_EQ(read.m_circuit.m_stimuli.size(), 2u);
+        EXPECT_EQ(read.m_circuit.m_stimuli[0]->amplitude, 1.5);
+        EXPECT_EQ(read.m_circuit.m_stimuli[0]->duration, 20.0);
+        EXPECT_EQ(read.m_circuit.m_stimuli[0]->equation, QStringLiteral("t/3"));
+        EXPECT_EQ(read.m_circuit.m_stimuli[0]->trigger.start, 10.0);
+        EXPECT_EQ(read.m_circuit.m_stimuli[1]->amplitude, -2.0);
+        EXPECT_EQ(read.m_circuit.m_stimuli[1]->offset, 0.25);
+        EXPECT_EQ(read.m_circuit.m_stimuli[1]->trigger.kind, CEventTrigger::kSine);
+        EXPECT_EQ(read.m_circuit.m_stimuli[1]->trigger.burstDuration, 200.0);
+        ASSERT_EQ(read.m_circuit.m_stimMarkers.GetSize(), 2);
+        const CNetworkStimUI* first = read.m_circuit.StimMarker(0);
+        EXPECT_EQ(first->m_pNeuron, read.m_circuit.Neuron(0));
+        EXPECT_EQ(first->m_pStim, read.m_circuit.m_stimuli[0].get());
         EXPECT_EQ(first->m_offset, CPoint(0, -3));
         EXPECT_EQ(first->name, QStringLiteral("first"));
-        const CNetworkStimUI* second = read.StimMarker(1);
-        EXPECT_EQ(second->m_pNeuron, read.Neuron(1));
-        EXPECT_EQ(second->m_pStim, read.m_stimuli[1].get());
+        const CNetworkStimUI* second = read.m_circuit.StimMarker(1);
+        EXPECT_EQ(second->m_pNeuron, read.m_circuit.Neuron(1));
+        EXPECT_EQ(second->m_pStim, read.m_circuit.m_stimuli[1].get());
         EXPECT_EQ(second->m_offset, CPoint(5, 0));
         EXPECT_EQ(CPoint(second->x, second->y), CPoint(40, 20));
         EXPECT_EQ(second->name, QStringLiteral("second"));
         EXPECT_EQ(second->tag, 7);
         EXPECT_EQ(second->param, 3);
-        EXPECT_EQ(read.m_nSelectedStim, -1);
+        EXPECT_EQ(read.m_circuit.m_nSelectedStim, -1);
         EXPECT_EQ(read.m_params.m_dRandomSD, 0.1);
         EXPECT_EQ(read.m_params.m_dSettling, 0.0);
         EXPECT_EQ(read.m_layout.m_nDrawingScale, 12);
-        EXPECT_EQ(read.m_cxList.GetSize(), 1);
+        EXPECT_EQ(read.m_circuit.m_cxList.GetSize(), 1);
 
         // Saved again, they are stored in the present form and read back alike.
         CNetworkData again;
         LoadArchive(again, Stored(read));
-        ASSERT_EQ(again.m_stimMarkers.GetSize(), 2);
-        EXPECT_EQ(again.StimMarker(1)->m_pStim, again.m_stimuli[1].get());
-        EXPECT_EQ(again.m_stimuli[1]->trigger.kind, CEventTrigger::kSine);
+        ASSERT_EQ(again.m_circuit.m_stimMarkers.GetSize(), 2);
+        EXPECT_EQ(again.m_circuit.StimMarker(1)->m_pStim, again.m_circuit.m_stimuli[1].get());
+        EXPECT_EQ(again.m_circuit.m_stimuli[1]->trigger.kind, CEventTrigger::kSine);
     }
 }
 
@@ -531,30 +531,34 @@ TEST_F(NetworkDataTest, EachConnexionIsCheckedAgainstTheNeuronsRead)
         void (*spoil)(CNetworkData&);
         const char* message;
     } cases[] = {
-        {"source before the first neuron", [](CNetworkData& n) { n.m_cxList.At(0)->m_nSource = -1; },
+        {"source before the first neuron", [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nSource = -1; },
          "The file holds 0 for the source neuron of a connexion, which must lie between 1 and 2."},
-        {"target after the last neuron", [](CNetworkData& n) { n.m_cxList.At(0)->m_nTarget = 2; },
+        {"target after the last neuron", [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nTarget = 2; },
          "The file holds 3 for the target neuron of a connexion, which must lie between 1 and 2."},
-        {"kind 3", [](CNetworkData& n) { n.m_cxList.At(0)->m_nKind = 3; },
+        {"kind 3", [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nKind = 3; },
          "The file holds 3 for the kind of a connexion, which must lie between 0 and 2."},
-        {"type 26", [](CNetworkData& n) { n.m_cxList.At(0)->m_nType = 26; },
+        {"type 26", [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_nType = 26; },
          "The file holds 26 for the synapse type of a connexion, which must lie between 0 and 25."},
         // The strength factors: from 0 up to the largest double, as their edits take them.
-        {"negative strength factor", [](CNetworkData& n) { n.m_cxList.At(0)->m_dRandomFactor = -1e308; },
+        {"negative strength factor", [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_dRandomFactor = -1e308; },
          "The file holds -1e+308 for the strength factor of a connexion, which must lie between 0 and "
          "1.79769e+308."},
-        {"strength factor not a number", [](CNetworkData& n) { n.m_cxList.At(0)->m_dRandomFactor = std::nan(""); },
+        {"strength factor not a number",
+         [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_dRandomFactor = std::nan(""); },
          "The file holds nan for the strength factor of a connexion"},
-        {"negative gain", [](CNetworkData& n) { n.m_cxList.At(0)->m_dGain = -1e308; },
+        {"negative gain", [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_dGain = -1e308; },
          "The file holds -1e+308 for the gain of a connexion, which must lie between 0 and 1.79769e+308."},
-        {"infinite gain", [](CNetworkData& n) { n.m_cxList.At(0)->m_dGain = std::numeric_limits<double>::infinity(); },
+        {"infinite gain",
+         [](CNetworkData& n) { n.m_circuit.m_cxList.At(0)->m_dGain = std::numeric_limits<double>::infinity(); },
          "The file holds inf for the gain of a connexion"},
-        {"a group among the connexions", [](CNetworkData& n) { n.m_cxList.Add(std::make_unique<CNetworkGroup>()); },
+        {"a group among the connexions",
+         [](CNetworkData& n) { n.m_circuit.m_cxList.Add(std::make_unique<CNetworkGroup>()); },
          "The connexion list holds an element of another kind."},
-        {"a group among the neurons", [](CNetworkData& n) { n.m_neurons.Add(std::make_unique<CNetworkGroup>()); },
+        {"a group among the neurons",
+         [](CNetworkData& n) { n.m_circuit.m_neurons.Add(std::make_unique<CNetworkGroup>()); },
          "The neuron list holds an element of another kind."},
         // A connexion cannot be checked against no neurons: the file is refused for that.
-        {"no neurons", [](CNetworkData& n) { n.m_neurons.RemoveAll(); }, "The network has no neurons."},
+        {"no neurons", [](CNetworkData& n) { n.m_circuit.m_neurons.RemoveAll(); }, "The network has no neurons."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -629,7 +633,7 @@ TEST_F(NetworkDataTest, StoringAMemoryEditedSinceItWasRetainedWarnsAndStoresNone
     CNetworkData n;
     n.CreateDefaultNetwork();
     n.m_params.m_bRetainHebb = 1;
-    n.m_bMemoryStale = 1;
+    n.m_circuit.m_bMemoryStale = 1;
     ui.ExpectMessage(QStringLiteral("You are storing an unitialised memory trace"));
     n.ShowStoreNotices();
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -638,7 +642,7 @@ TEST_F(NetworkDataTest, StoringAMemoryEditedSinceItWasRetainedWarnsAndStoresNone
     // Row 30 holds 0 and the connexions no learned values: the default network's bytes.
     EXPECT_EQ(Stored(n).toHex(), DefaultNetworkArchive(n).toHex());
 
-    n.m_bMemoryStale = 0;
+    n.m_circuit.m_bMemoryStale = 0;
     n.ShowStoreNotices();
     n.m_params.m_bRetainHebb = 0;
     n.ShowStoreNotices();

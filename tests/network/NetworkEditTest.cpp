@@ -25,13 +25,13 @@ TEST_F(NetworkEditTest, TheLastNeuronGivesWayToADefaultOneAtTheFirstGridNode)
     net.AddConnexion(0, 1);
     for (int i = 3; i > 0; --i)
         ASSERT_TRUE(net.DeleteNeuron(i));
-    net.Neuron(0)->name = QStringLiteral("renamed");
+    net.m_circuit.Neuron(0)->name = QStringLiteral("renamed");
     net.m_traceChoice.m_traceKinds[5].neurons = {0};
     ASSERT_TRUE(net.DeleteNeuron(0));
-    ASSERT_EQ(net.NeuronCount(), 1);
-    EXPECT_EQ(net.Neuron(0)->name, QStringLiteral("Neuron"));
-    EXPECT_EQ(net.Neuron(0)->GetCentre(), CPoint(10 + 40, 10 + 40));
-    EXPECT_EQ(net.m_cxList.GetSize(), 0);
+    ASSERT_EQ(net.m_circuit.NeuronCount(), 1);
+    EXPECT_EQ(net.m_circuit.Neuron(0)->name, QStringLiteral("Neuron"));
+    EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), CPoint(10 + 40, 10 + 40));
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 0);
     EXPECT_EQ(net.m_traceChoice.m_traceKinds[0].neurons, (std::vector<std::int32_t>{0}));
     EXPECT_TRUE(net.m_traceChoice.m_traceKinds[5].neurons.empty());
     EXPECT_EQ(net.m_axes[0].m_bVisible, 1);
@@ -45,10 +45,10 @@ TEST_F(NetworkEditTest, AShownNeuronIsDeletedDuringARunOnlyWithConsent)
     const QString question = QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?");
     ui.ExpectMessage(question, IDNO);
     EXPECT_FALSE(net.DeleteNeuron(2));
-    EXPECT_EQ(net.NeuronCount(), 4);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
     ui.ExpectMessage(question, IDYES);
     EXPECT_TRUE(net.DeleteNeuron(2));
-    EXPECT_EQ(net.NeuronCount(), 3);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 3);
     // A neuron not shown goes without a question.
     EXPECT_TRUE(net.DeleteNeuron(0));
 }
@@ -106,34 +106,34 @@ TEST_F(NetworkEditTest, SnappingToTheGrid)
 TEST_F(NetworkEditTest, NeuronsInClassesOfEqualProperties)
 {
     CNetworkData empty;
-    EXPECT_TRUE(empty.GroupNeuronsByProperties().empty());
-    EXPECT_TRUE(empty.GroupNeuronsByDescription().empty());
-    EXPECT_EQ(empty.CopyNeuronPropertiesAsText(),
+    EXPECT_TRUE(empty.m_circuit.GroupNeuronsByProperties().empty());
+    EXPECT_TRUE(empty.m_circuit.GroupNeuronsByDescription().empty());
+    EXPECT_EQ(empty.m_circuit.CopyNeuronPropertiesAsText(),
               QStringLiteral("ID\tCapacitance\tLeak equilibrium\tLeak conductance\tSpike threshold\tAHP "
                              "conductance\tVDC # Max conductance ...\r\n"));
 
     using Classes = std::vector<std::vector<int>>;
-    net.Neuron(3)->m_dTonicCurrent = 1;
-    EXPECT_EQ(net.GroupNeuronsByProperties(), (Classes{{0, 1, 2}, {3}}));
-    net.Neuron(3)->m_dTonicCurrent = 0;
-    net.Neuron(1)->m_dTonicCurrent = 1;
-    EXPECT_EQ(net.GroupNeuronsByProperties(), (Classes{{0, 2, 3}, {1}}));
-    net.Neuron(2)->name = QStringLiteral("other");
-    EXPECT_EQ(net.GroupNeuronsByDescription(), (Classes{{0, 1, 3}, {2}}));
+    net.m_circuit.Neuron(3)->m_dTonicCurrent = 1;
+    EXPECT_EQ(net.m_circuit.GroupNeuronsByProperties(), (Classes{{0, 1, 2}, {3}}));
+    net.m_circuit.Neuron(3)->m_dTonicCurrent = 0;
+    net.m_circuit.Neuron(1)->m_dTonicCurrent = 1;
+    EXPECT_EQ(net.m_circuit.GroupNeuronsByProperties(), (Classes{{0, 2, 3}, {1}}));
+    net.m_circuit.Neuron(2)->name = QStringLiteral("other");
+    EXPECT_EQ(net.m_circuit.GroupNeuronsByDescription(), (Classes{{0, 1, 3}, {2}}));
 }
 
 TEST_F(NetworkEditTest, TheTableListsNeuronsWithVariedProperties)
 {
-    EXPECT_FALSE(net.AnyNeuronFlagged());
-    net.Neuron(2)->m_bVary[CBaseNeuron::kLeakG] = 1;
-    net.Neuron(2)->m_dVaried[CBaseNeuron::kLeakG] = 0.25;
-    EXPECT_TRUE(net.AnyNeuronFlagged());
-    EXPECT_TRUE(net.CopyNeuronPropertiesAsText().endsWith(QStringLiteral("\r\n3\t\t\t0.250000\t\t\t\r\n")));
+    EXPECT_FALSE(net.m_circuit.AnyNeuronFlagged());
+    net.m_circuit.Neuron(2)->m_bVary[CBaseNeuron::kLeakG] = 1;
+    net.m_circuit.Neuron(2)->m_dVaried[CBaseNeuron::kLeakG] = 0.25;
+    EXPECT_TRUE(net.m_circuit.AnyNeuronFlagged());
+    EXPECT_TRUE(net.m_circuit.CopyNeuronPropertiesAsText().endsWith(QStringLiteral("\r\n3\t\t\t0.250000\t\t\t\r\n")));
     net.m_params.m_bUseRandomParams = 0;
     EXPECT_FALSE(net.AnyNeuronMatchesRandomTarget());
     net.m_params.m_bUseRandomParams = 1;
     EXPECT_TRUE(net.AnyNeuronMatchesRandomTarget());
-    EXPECT_EQ(net.Neuron(2)->m_dWorking[CBaseNeuron::kLeakG], 0.25);
+    EXPECT_EQ(net.m_circuit.Neuron(2)->m_dWorking[CBaseNeuron::kLeakG], 0.25);
 }
 
 } // namespace

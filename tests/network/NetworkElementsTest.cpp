@@ -36,8 +36,8 @@ void AddNeurons(CNetworkData& net, int n)
 std::vector<std::pair<int, int>> Pairs(const CNetworkData& net)
 {
     std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < net.m_cxList.GetSize(); ++i)
-        pairs.emplace_back(net.m_cxList.At(i)->m_nSource, net.m_cxList.At(i)->m_nTarget);
+    for (int i = 0; i < net.m_circuit.m_cxList.GetSize(); ++i)
+        pairs.emplace_back(net.m_circuit.m_cxList.At(i)->m_nSource, net.m_circuit.m_cxList.At(i)->m_nTarget);
     return pairs;
 }
 
@@ -133,10 +133,10 @@ TEST_F(NetworkElementsTest, MatrixAtFullProbabilityConnectsEveryAllowedPair)
     CNetworkData net;
     AddNeurons(net, 4);
     Matrix({0, 1, 2}, {0, 1, 2}, 100).Apply(net);
-    EXPECT_EQ(net.m_cxList.GetSize(), 6);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 6);
     Matrix({0, 1, 2}, {0, 1, 2}, 100, 1).Apply(net);
-    EXPECT_EQ(net.m_cxList.GetSize(), 9);
-    EXPECT_EQ(net.m_cxList.At(0)->m_dDelay, 2.0);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 9);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_dDelay, 2.0);
 }
 
 TEST_F(NetworkElementsTest, MatrixAppliedTwiceIsAppliedOnce)
@@ -146,10 +146,10 @@ TEST_F(NetworkElementsTest, MatrixAppliedTwiceIsAppliedOnce)
     net.AddConnexion(3, 0); // not the matrix's
     const CCxMatrix m = Matrix({0, 1}, {2, 3}, 50);
     m.Apply(net);
-    const int once = net.m_cxList.GetSize();
+    const int once = net.m_circuit.m_cxList.GetSize();
     m.Apply(net);
     const auto pairs = Pairs(net);
-    EXPECT_LE(net.m_cxList.GetSize(), 5);
+    EXPECT_LE(net.m_circuit.m_cxList.GetSize(), 5);
     EXPECT_EQ(std::ranges::count(pairs, std::pair{3, 0}), 1);
     for (const auto& p : pairs)
         EXPECT_EQ(std::ranges::count(pairs, p), 1);
@@ -166,7 +166,7 @@ TEST_F(NetworkElementsTest, MatrixDrawsWithItsProbability)
     std::iota(all.begin(), all.end(), 0);
     Matrix(all, all, 25).Apply(net);
     // 1560 pairs at p 0.25: mean 390, SD 17.1; six SDs either side.
-    EXPECT_NEAR(net.m_cxList.GetSize(), 390, 103);
+    EXPECT_NEAR(net.m_circuit.m_cxList.GetSize(), 390, 103);
 }
 
 TEST_F(NetworkElementsTest, MatricesMatchWithinTheDelayTolerance)
@@ -278,7 +278,7 @@ TEST_F(NetworkElementsTest, ConnexionsWithoutNodesReadAlikeHoweverTheirRecordDif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CNetworkData net;
-        net.m_bHebbInArchive = c.hebb;
+        net.m_circuit.m_bHebbInArchive = c.hebb;
         QByteArray bytes = S(c.marker) + I32(1) + ElemF32(20) + ElemF32(30) + S(c.name) + I32s({-1, 7, 1234}) +
                            I32s({c.version, 1, 2, 1, 2}) + F64(1.5);
         if (c.hebb)
@@ -374,19 +374,19 @@ TEST_F(NetworkElementsTest, ConnexionNodesBeyondTheLayoutAreLimited)
 TEST_F(NetworkElementsTest, ConnexionCarriesItsHebbianValuesWhileTheMemoryIsKept)
 {
     CNetworkData net;
-    net.m_bHebbInArchive = 1;
+    net.m_circuit.m_bHebbInArchive = 1;
     CNetworkConnexion cx;
     LoadIn(net, cx, CxArchive(2, true));
     EXPECT_EQ(cx.m_dLearnedCond, 0.3);
     EXPECT_EQ(cx.m_dStartCond, 0.2);
-    EXPECT_EQ(net.m_bMemoryStale, 0);
+    EXPECT_EQ(net.m_circuit.m_bMemoryStale, 0);
     EXPECT_EQ(StoredIn(net, cx).toHex(), CxArchive(2, true).toHex());
 }
 
 TEST_F(NetworkElementsTest, ConnexionClipboardFormHasNoMarkerVersionOrHebbianValues)
 {
     CNetworkData net;
-    net.m_bHebbInArchive = 1;
+    net.m_circuit.m_bHebbInArchive = 1;
     CNetworkConnexion cx(0, 1, 2, 3, 4.0);
     cx.m_dGain = 2.0;
     CArchive ar;
@@ -506,14 +506,14 @@ TEST_F(NetworkElementsTest, MarkerArchivesRefuseANeuronOutsideTheList)
     CNetworkData net;
     AddNeurons(net, 2);
     CNetworkNeuromodUI mod;
-    mod.m_pNeuron = net.Neuron(1);
+    mod.m_pNeuron = net.m_circuit.Neuron(1);
     mod.m_nModulator = 4;
     mod.m_offset = CPoint(0, 3);
     const QByteArray bytes = I32s({0, 4}) + I32s({0, 1, 0, 3}) + ElemAddIn(0, 0);
     EXPECT_EQ(StoredIn(net, mod).toHex(), bytes.toHex());
     CNetworkNeuromodUI read;
     LoadIn(net, read, bytes);
-    EXPECT_EQ(read.m_pNeuron, net.Neuron(1));
+    EXPECT_EQ(read.m_pNeuron, net.m_circuit.Neuron(1));
     CArchive bad(I32s({0, 4}) + I32s({0, 2, 0, 3}) + ElemAddIn(0, 0));
     CArchive::ContainerScope scope(bad, &net);
     EXPECT_THROW(read.Serialize(bad), CArchiveException);

@@ -122,9 +122,9 @@ protected:
     // Every value a step gives a neuron other than the spare, bit for bit.
     static void ExpectSameNeurons(CNetworkData& x, CNetworkData& y, int step)
     {
-        for (int i = 0; i < x.NeuronCount() - 1; ++i) {
-            const CNetworkNeuron& p = *x.Neuron(i);
-            const CNetworkNeuron& q = *y.Neuron(i);
+        for (int i = 0; i < x.m_circuit.NeuronCount() - 1; ++i) {
+            const CNetworkNeuron& p = *x.m_circuit.Neuron(i);
+            const CNetworkNeuron& q = *y.m_circuit.Neuron(i);
             const double values[][2] = {{p.m_dV, q.m_dV},
                                         {p.m_dVNew, q.m_dVNew},
                                         {p.m_dLeakCurrent, q.m_dLeakCurrent},
@@ -166,7 +166,7 @@ protected:
     {
         for (int step = 0; step < n; ++step) {
             CNetworkData& b = *nets.b;
-            b.Neuron(b.NeuronCount() - 1)->m_bZapped = 1;
+            b.m_circuit.Neuron(b.m_circuit.NeuronCount() - 1)->m_bZapped = 1;
             networkoracle::StepConnexionsThroughObjects(b, true);
             networkoracle::StepNeuronsThroughObjects(b, true);
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
@@ -175,9 +175,9 @@ protected:
             ExpectSameNeurons(*nets.a, b, step);
             ExpectSameNeurons(*nets.c, b, step);
             const int m = nets.a->m_traceChoice.m_nMonitoredNeuron;
-            ExpectSameChannels(*nets.a->Neuron(m), *b.Neuron(m), m, step);
-            for (int i = 0; i < b.NeuronCount() - 1; ++i) {
-                ExpectSameChannels(*nets.c->Neuron(i), *b.Neuron(i), i, step);
+            ExpectSameChannels(*nets.a->m_circuit.Neuron(m), *b.m_circuit.Neuron(m), m, step);
+            for (int i = 0; i < b.m_circuit.NeuronCount() - 1; ++i) {
+                ExpectSameChannels(*nets.c->m_circuit.Neuron(i), *b.m_circuit.Neuron(i), i, step);
                 spikes += b.SpikedInStep(i) ? 1 : 0;
             }
         }
@@ -188,8 +188,8 @@ protected:
     {
         nets.a->ClearSpikeQueues();
         nets.b->ClearSpikeQueues();
-        for (int i = 0; i < nets.b->NeuronCount() - 1; ++i)
-            ExpectSameChannels(*nets.a->Neuron(i), *nets.b->Neuron(i), i, -1);
+        for (int i = 0; i < nets.b->m_circuit.NeuronCount() - 1; ++i)
+            ExpectSameChannels(*nets.a->m_circuit.Neuron(i), *nets.b->m_circuit.Neuron(i), i, -1);
     }
 
     int spikes = 0;
@@ -204,8 +204,8 @@ TEST_F(NetworkHHStepPathsTest, TheRecordsStepAsTheObjectsThroughTimedDrugs)
     StepAll(nets, 3000); // 150 ms: past every drug's switches
     EXPECT_GT(spikes, 80);
     // Neuron 1 steps from its records: its gate objects hold an earlier step's values.
-    EXPECT_NE(Bits(nets.a->Neuron(1)->Channel(1).Gate(0).m_dValue),
-              Bits(nets.b->Neuron(1)->Channel(1).Gate(0).m_dValue));
+    EXPECT_NE(Bits(nets.a->m_circuit.Neuron(1)->Channel(1).Gate(0).m_dValue),
+              Bits(nets.b->m_circuit.Neuron(1)->Channel(1).Gate(0).m_dValue));
     ExpectSameAfterTheRun(nets);
 }
 
@@ -220,35 +220,35 @@ TEST_F(NetworkHHStepPathsTest, EditsDuringARunReachTheRecords)
     const Case cases[] = {
         {"a channel's equilibrium",
          [](CNetworkData& net) {
-             net.Neuron(1)->Channel(0).m_dEquilibrium = 30;
+             net.m_circuit.Neuron(1)->Channel(0).m_dEquilibrium = 30;
              net.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate's exponent",
          [](CNetworkData& net) {
-             net.Neuron(3)->Channel(1).Gate(0).m_nExponent = 3;
+             net.m_circuit.Neuron(3)->Channel(1).Gate(0).m_nExponent = 3;
              net.Edited({NetworkEdit::kNeurons});
          }},
         {"a channel deleted",
          [](CNetworkData& net) {
-             auto& channels = net.Neuron(5)->m_channels;
+             auto& channels = net.m_circuit.Neuron(5)->m_channels;
              channels.erase(channels.begin());
              net.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate deleted",
          [](CNetworkData& net) {
-             net.Neuron(3)->Channel(1).DeleteGate(0);
+             net.m_circuit.Neuron(3)->Channel(1).DeleteGate(0);
              net.Edited({NetworkEdit::kNeurons});
          }},
         {"a channel added",
          [](CNetworkData& net) {
-             CNetworkNeuron& n = *net.Neuron(0);
+             CNetworkNeuron& n = *net.m_circuit.Neuron(0);
              CVoltDepChan& added = *AddKChannel(n, "K2");
              added.m_dTotalConductance = n.Channel(1).m_dTotalConductance / 2;
              net.Edited({NetworkEdit::kNeurons});
          }},
         {"a gate's form other than the standard ones",
          [](CNetworkData& net) {
-             CChanGate& gate = net.Neuron(0)->Channel(1).Gate(0);
+             CChanGate& gate = net.m_circuit.Neuron(0)->Channel(1).Gate(0);
              gate.m_nForm = CChanGate::kSigmoidInfTau;
              gate.m_dVmid = -45;
              gate.m_dSmid = 6;
@@ -282,7 +282,7 @@ TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecor
     Nets nets;
     StepAll(nets, 200);
     nets.ForEach([](CNetworkData& net) {
-        CNetworkNeuron& n = *net.Neuron(7);
+        CNetworkNeuron& n = *net.m_circuit.Neuron(7);
         CVoltDepChan& k = *AddKChannel(n);
         k.m_dTotalConductance = 0.002;
         k.AddGate()->SetStandardHHm();
@@ -296,11 +296,11 @@ TEST_F(NetworkHHStepPathsTest, AnIntegrateAndFireNeuronsChannelsStepFromTheRecor
     });
     StepAll(nets, 300);
     // From the records: the gate objects hold the values the records were made from.
-    EXPECT_NE(Bits(nets.a->Neuron(7)->Channel(0).Gate(0).m_dValue),
-              Bits(nets.b->Neuron(7)->Channel(0).Gate(0).m_dValue));
+    EXPECT_NE(Bits(nets.a->m_circuit.Neuron(7)->Channel(0).Gate(0).m_dValue),
+              Bits(nets.b->m_circuit.Neuron(7)->Channel(0).Gate(0).m_dValue));
     nets.ForEach([](CNetworkData& net) { net.m_traceChoice.m_nMonitoredNeuron = 7; });
     StepAll(nets, 500);
-    EXPECT_GT(nets.b->Neuron(7)->Channel(0).m_dConductance, 0.0);
+    EXPECT_GT(nets.b->m_circuit.Neuron(7)->Channel(0).m_dConductance, 0.0);
     ExpectSameAfterTheRun(nets);
 }
 
@@ -310,9 +310,9 @@ TEST_F(NetworkHHStepPathsTest, AZappedNeuronStepsFromItsRecordsAsThroughItsObjec
 {
     Nets nets;
     StepAll(nets, 500);
-    nets.ForEach([](CNetworkData& net) { net.Neuron(4)->m_bZapped = 1; });
+    nets.ForEach([](CNetworkData& net) { net.m_circuit.Neuron(4)->m_bZapped = 1; });
     StepAll(nets, 300);
-    nets.ForEach([](CNetworkData& net) { net.Neuron(4)->m_bZapped = 0; });
+    nets.ForEach([](CNetworkData& net) { net.m_circuit.Neuron(4)->m_bZapped = 0; });
     StepAll(nets, 700);
     ExpectSameAfterTheRun(nets);
     EXPECT_GT(spikes, 35);
@@ -327,8 +327,8 @@ TEST_F(NetworkHHStepPathsTest, TableModeGatesAsTheModeSwitches)
     StepAll(nets, 500);
     GateLookupTables = 0;
     StepAll(nets, 700);
-    EXPECT_NE(Bits(nets.a->Neuron(1)->Channel(0).Gate(0).m_dValue),
-              Bits(nets.b->Neuron(1)->Channel(0).Gate(0).m_dValue)); // from records
+    EXPECT_NE(Bits(nets.a->m_circuit.Neuron(1)->Channel(0).Gate(0).m_dValue),
+              Bits(nets.b->m_circuit.Neuron(1)->Channel(0).Gate(0).m_dValue)); // from records
     GateLookupTables = 1;
     StepAll(nets, 500);
     ExpectSameAfterTheRun(nets);

@@ -32,7 +32,7 @@ protected:
         m.m_post = std::move(post);
         m.m_nProbability = probability;
         m.m_nType = type;
-        net.m_matrices.push_back(m);
+        net.m_circuit.m_matrices.push_back(m);
         m.Apply(net);
     }
     // A connexion drawn by hand.
@@ -45,7 +45,7 @@ protected:
     std::multiset<std::tuple<int, int, int, int>> Set() const
     {
         std::multiset<std::tuple<int, int, int, int>> s;
-        for (const auto& item : net.m_cxList) {
+        for (const auto& item : net.m_circuit.m_cxList) {
             const auto& cx = static_cast<const CNetworkConnexion&>(*item);
             s.emplace(cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_nType);
         }
@@ -61,14 +61,14 @@ TEST_F(NetworkMatrixOpsTest, RemovingAMatrixTakesItsConnexionsAndKeepsTheOthers)
     AddMatrix({0, 1}, {4, 5}, 100);
     Draw(0, 2, CX_NONSPIKING, 0); // another kind between the first matrix's neurons
     net.RemoveMatrixEntry(0);
-    ASSERT_EQ(net.m_matrices.size(), 1u);
-    EXPECT_EQ(net.m_matrices[0].m_post, (std::vector<std::int32_t>{4, 5}));
+    ASSERT_EQ(net.m_circuit.m_matrices.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_post, (std::vector<std::int32_t>{4, 5}));
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{
                          {0, 4, 0, 0}, {0, 5, 0, 0}, {1, 4, 0, 0}, {1, 5, 0, 0}, {0, 2, CX_NONSPIKING, 0}}));
     net.RemoveMatrixEntry(1); // no such record: nothing happens
     net.RemoveMatrixEntry(-1);
-    EXPECT_EQ(net.m_matrices.size(), 1u);
-    EXPECT_EQ(net.m_cxList.GetSize(), 5);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 5);
 }
 
 TEST_F(NetworkMatrixOpsTest, DeletingAllOfThreeMatricesKeepsTheHandDrawnConnexions)
@@ -79,9 +79,9 @@ TEST_F(NetworkMatrixOpsTest, DeletingAllOfThreeMatricesKeepsTheHandDrawnConnexio
     Draw(0, 3, CX_SPIKING, 0);    // outside every pattern
     Draw(3, 4, CX_SPIKING, 0);    // the second matrix's pair, another type
     Draw(1, 2, CX_ELECTRICAL, 0); // the first matrix's pair, another kind
-    ASSERT_EQ(net.m_cxList.GetSize(), 6 + 2 + 1 + 3);
+    ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 6 + 2 + 1 + 3);
     net.DeleteAllMatrices();
-    EXPECT_TRUE(net.m_matrices.empty());
+    EXPECT_TRUE(net.m_circuit.m_matrices.empty());
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{
                          {0, 3, CX_SPIKING, 0}, {3, 4, CX_SPIKING, 0}, {1, 2, CX_ELECTRICAL, 0}}));
 }
@@ -93,7 +93,7 @@ TEST_F(NetworkMatrixOpsTest, DrawingAgainAtFullProbabilityGivesTheSameSet)
     const auto before = Set();
     net.ReapplyMatrices();
     EXPECT_EQ(Set(), before);
-    EXPECT_EQ(net.m_cxList.GetSize(), 3 * 4 - 2 + 1);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 3 * 4 - 2 + 1);
 }
 
 // 100 x 100 pairs at probability 50 (self-connexions allowed): the count is binomial with
@@ -101,7 +101,7 @@ TEST_F(NetworkMatrixOpsTest, DrawingAgainAtFullProbabilityGivesTheSameSet)
 // (shared pairs: mean 2500, SD 43.3). Bounds of six SDs; the seed fixed.
 TEST_F(NetworkMatrixOpsTest, HalfProbabilityDrawsHalfThePairsAfreshEachTime)
 {
-    while (net.NeuronCount() < 100)
+    while (net.m_circuit.NeuronCount() < 100)
         net.AddNeuron(10, 10);
     std::vector<std::int32_t> all(100);
     std::iota(all.begin(), all.end(), 0);
@@ -111,7 +111,7 @@ TEST_F(NetworkMatrixOpsTest, HalfProbabilityDrawsHalfThePairsAfreshEachTime)
     m.m_post = all;
     m.m_bAllowSelf = 1;
     m.m_nProbability = 50;
-    net.m_matrices.push_back(m);
+    net.m_circuit.m_matrices.push_back(m);
     net.ReapplyMatrices();
     const auto first = Set();
     EXPECT_NEAR(double(first.size()), 5000, 300);
@@ -130,7 +130,7 @@ TEST_F(NetworkMatrixOpsTest, HalfProbabilityDrawsHalfThePairsAfreshEachTime)
 TEST_F(NetworkMatrixOpsTest, ChangeEachRunAfterADeletionJoinsOnlyTheListedNeurons)
 {
     AddMatrix({0, 1, 2}, {0, 1, 2}, 100);
-    net.m_bMatricesEachRun = 1;
+    net.m_circuit.m_bMatricesEachRun = 1;
     ASSERT_TRUE(net.DeleteNeuron(1));
     EXPECT_EQ(Set(), (std::multiset<std::tuple<int, int, int, int>>{{0, 1, 0, 0}, {1, 0, 0, 0}}));
     EXPECT_TRUE(ChooseRunValues(net));
@@ -138,7 +138,7 @@ TEST_F(NetworkMatrixOpsTest, ChangeEachRunAfterADeletionJoinsOnlyTheListedNeuron
     // The last neuron goes too: nothing refers beyond the list.
     ASSERT_TRUE(net.DeleteNeuron(1));
     ChooseRunValues(net);
-    EXPECT_EQ(net.m_cxList.GetSize(), 0);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 0);
 }
 
 // A matrix made anew (its old connexions would go, new ones come) and cancelled after
@@ -149,7 +149,7 @@ TEST_F(NetworkMatrixOpsTest, ACancelledMatrixLeavesTheNetworkAsItWas)
     Draw(5, 0, CX_SPIKING, 0);
     Draw(0, 2, CX_ELECTRICAL, 0);
     const QByteArray before = Stored(net);
-    CCxMatrix again = net.m_matrices[0];
+    CCxMatrix again = net.m_circuit.m_matrices[0];
     again.m_nProbability = 50;
     for (std::int64_t cancelAt = 0; cancelAt < 4; ++cancelAt) {
         std::vector<std::pair<std::int64_t, std::int64_t>> told;
@@ -176,7 +176,7 @@ TEST_F(NetworkMatrixOpsTest, AMatrixToldItsProgressDrawsTheSameConnexions)
     RandomEngine().seed(7);
     EXPECT_TRUE(m.Apply(net));
     const QByteArray quiet = Stored(net);
-    net.m_cxList.RemoveAll();
+    net.m_circuit.m_cxList.RemoveAll();
     RandomEngine().seed(7);
     EXPECT_TRUE(m.Apply(net, [](std::int64_t, std::int64_t) { return true; }));
     EXPECT_EQ(Stored(net), quiet);
@@ -199,13 +199,13 @@ TEST_F(NetworkMatrixOpsTest, MatrixConnexionsTakeTheirTypesValues)
     AddMatrix({0}, {1}, 100, 2);
     net.m_types.m_spikingTypes[2].m_dMaxG = 0.37;
     net.m_types.m_spikingTypes[2].m_bHebbian = 1;
-    ASSERT_EQ(net.m_cxList.GetSize(), 1);
-    const CNetworkConnexion& cx = *net.m_cxList.At(0);
+    ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 1);
+    const CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     EXPECT_EQ(cx.m_nType, 2);
     ASSERT_TRUE(net.PrepareRun(false));
     const double r = net.m_params.m_bUseRandomStrength ? cx.m_dRandomFactor : 1.0;
     const CxRunValues& values = net.ConnexionRunValues(cx);
-    EXPECT_EQ(values.baseline, net.Neuron(1)->m_dArea * 0.37 * r);
+    EXPECT_EQ(values.baseline, net.m_circuit.Neuron(1)->m_dArea * 0.37 * r);
     EXPECT_EQ(values.maxAugmented, values.baseline * net.m_types.m_spikingTypes[2].m_dMaxAug);
 }
 
@@ -269,11 +269,11 @@ TEST_F(NetworkMatrixOpsTest, StraightenAllEmptiesEveryNodeList)
 {
     Draw(0, 1, CX_SPIKING, 0);
     Draw(1, 2, CX_SPIKING, 0);
-    net.m_cxList.At(0)->m_nodes = {CPoint(5, 5), CPoint(9, 1)};
-    net.m_cxList.At(1)->m_nodes = {CPoint(3, 3)};
-    net.StraightenAllCx();
-    EXPECT_TRUE(net.m_cxList.At(0)->m_nodes.empty());
-    EXPECT_TRUE(net.m_cxList.At(1)->m_nodes.empty());
+    net.m_circuit.m_cxList.At(0)->m_nodes = {CPoint(5, 5), CPoint(9, 1)};
+    net.m_circuit.m_cxList.At(1)->m_nodes = {CPoint(3, 3)};
+    net.m_circuit.StraightenAllCx();
+    EXPECT_TRUE(net.m_circuit.m_cxList.At(0)->m_nodes.empty());
+    EXPECT_TRUE(net.m_circuit.m_cxList.At(1)->m_nodes.empty());
 }
 
 TEST_F(NetworkMatrixOpsTest, RandomStrengthIsShownInPercentAndStoredAsFractions)
@@ -303,10 +303,10 @@ TEST_F(NetworkMatrixOpsTest, RandomStrengthIsShownInPercentAndStoredAsFractions)
     EXPECT_EQ(net.m_params.m_strRandomLetters[0], QStringLiteral("a"));
     EXPECT_TRUE(net.m_params.m_strRandomLetters[2].isEmpty());
     // Type a draws within [0.499, 0.5); type b is not in the list.
-    const double ra = net.m_cxList.At(0)->m_dRandomFactor;
+    const double ra = net.m_circuit.m_cxList.At(0)->m_dRandomFactor;
     EXPECT_GE(ra, 0.499);
     EXPECT_LT(ra, 0.5);
-    EXPECT_EQ(net.m_cxList.At(1)->m_dRandomFactor, 1.0);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(1)->m_dRandomFactor, 1.0);
 }
 
 } // namespace

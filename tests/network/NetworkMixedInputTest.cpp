@@ -69,8 +69,8 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
         ASSERT_EQ(a->NeuronsFromRecords(), size_t(kNeurons));
         ASSERT_EQ(b->NeuronsFromRecords(), 0u);
         for (int i = 0; i < kNeurons; ++i) {
-            const CNetworkNeuron& p = *a->Neuron(i);
-            const CNetworkNeuron& q = *b->Neuron(i);
+            const CNetworkNeuron& p = *a->m_circuit.Neuron(i);
+            const CNetworkNeuron& q = *b->m_circuit.Neuron(i);
             const double values[][2] = {{p.m_dV, q.m_dV},
                                         {p.m_display.potential, q.m_display.potential},
                                         {p.m_display.synapticCurrent, q.m_display.synapticCurrent},
@@ -97,9 +97,11 @@ TEST(NetworkMixedInputTest, ExcitedAndInhibitedNeuronsStepFromRecordsAsThroughOb
     b->ClearSpikeQueues();
     for (int i = 0; i < kNeurons; ++i)
         for (int t = 0; t < kTypes; ++t) {
-            EXPECT_EQ(Bits(a->Neuron(i)->m_cond[t].g), Bits(b->Neuron(i)->m_cond[t].g)) << i << ", " << t;
-            EXPECT_EQ(Bits(a->Neuron(i)->m_cond[t].rise), Bits(b->Neuron(i)->m_cond[t].rise)) << i << ", " << t;
-            EXPECT_EQ(a->Neuron(i)->m_nCondTypes, b->Neuron(i)->m_nCondTypes) << i;
+            EXPECT_EQ(Bits(a->m_circuit.Neuron(i)->m_cond[t].g), Bits(b->m_circuit.Neuron(i)->m_cond[t].g))
+                << i << ", " << t;
+            EXPECT_EQ(Bits(a->m_circuit.Neuron(i)->m_cond[t].rise), Bits(b->m_circuit.Neuron(i)->m_cond[t].rise))
+                << i << ", " << t;
+            EXPECT_EQ(a->m_circuit.Neuron(i)->m_nCondTypes, b->m_circuit.Neuron(i)->m_nCondTypes) << i;
         }
 }
 

@@ -26,8 +26,8 @@ protected:
     IdPairs Connexions() const
     {
         IdPairs out;
-        for (int i = 0; i < net.m_cxList.GetSize(); ++i)
-            out.emplace_back(net.m_cxList.At(i)->m_nSource + 1, net.m_cxList.At(i)->m_nTarget + 1);
+        for (int i = 0; i < net.m_circuit.m_cxList.GetSize(); ++i)
+            out.emplace_back(net.m_circuit.m_cxList.At(i)->m_nSource + 1, net.m_circuit.m_cxList.At(i)->m_nTarget + 1);
         return out;
     }
     bool Build(int rows, int columns, int circuit, int kind = CX_SPIKING, int type = 0, int align = 0,
@@ -55,7 +55,7 @@ TEST_F(NetworkNeuronOpsTest, ArrangingPlacesFourNeuronsARowInA200WideLayout)
     EXPECT_TRUE(net.ArrangeNeurons(CRect(0, 0, 200, 400)));
     const CPoint expected[] = {{40, 40}, {80, 40}, {120, 40}, {160, 40}, {40, 80}, {80, 80}};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(net.Neuron(i)->GetCentre(), expected[i]) << i;
+        EXPECT_EQ(net.m_circuit.Neuron(i)->GetCentre(), expected[i]) << i;
 }
 
 // Rows at y = 40 and 80 fit a layout 100 high; the ninth neuron would go at y = 120.
@@ -64,9 +64,9 @@ TEST_F(NetworkNeuronOpsTest, NeuronsBeyondTheBottomKeepTheirPlaces)
     net.m_layout.m_nGridSpacing = 40;
     AddNeurons(10);
     EXPECT_FALSE(net.ArrangeNeurons(CRect(0, 0, 200, 100)));
-    EXPECT_EQ(net.Neuron(7)->GetCentre(), CPoint(160, 80));
-    EXPECT_EQ(net.Neuron(8)->GetCentre(), CPoint(500, 500));
-    EXPECT_EQ(net.Neuron(9)->GetCentre(), CPoint(500, 500));
+    EXPECT_EQ(net.m_circuit.Neuron(7)->GetCentre(), CPoint(160, 80));
+    EXPECT_EQ(net.m_circuit.Neuron(8)->GetCentre(), CPoint(500, 500));
+    EXPECT_EQ(net.m_circuit.Neuron(9)->GetCentre(), CPoint(500, 500));
 }
 
 TEST_F(NetworkNeuronOpsTest, AChainMatrixJoinsTheNeuronsInIDOrder)
@@ -74,11 +74,11 @@ TEST_F(NetworkNeuronOpsTest, AChainMatrixJoinsTheNeuronsInIDOrder)
     AddNeurons(3);
     net.AddConnexion(0, 2);
     ASSERT_TRUE(Build(1, 5, NetworkMatrixShape::Chain));
-    EXPECT_EQ(net.NeuronCount(), 5);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 5);
     EXPECT_EQ(Connexions(), (IdPairs{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
-    for (int i = 0; i < net.m_cxList.GetSize(); ++i) {
-        EXPECT_EQ(net.m_cxList.At(i)->m_nKind, CX_SPIKING);
-        EXPECT_DOUBLE_EQ(net.m_cxList.At(i)->m_dDelay, 2.5);
+    for (int i = 0; i < net.m_circuit.m_cxList.GetSize(); ++i) {
+        EXPECT_EQ(net.m_circuit.m_cxList.At(i)->m_nKind, CX_SPIKING);
+        EXPECT_DOUBLE_EQ(net.m_circuit.m_cxList.At(i)->m_dDelay, 2.5);
     }
 }
 
@@ -94,23 +94,23 @@ TEST_F(NetworkNeuronOpsTest, ElectricalJunctionsGoOneWayUnlessTheyRectify)
     net.m_types.m_electricalTypes[3].m_bRectifying = 0;
     ASSERT_TRUE(Build(2, 2, NetworkMatrixShape::Reciprocal, CX_ELECTRICAL, 3));
     EXPECT_EQ(Connexions(), (IdPairs{{1, 2}, {3, 4}, {1, 3}, {2, 4}}));
-    EXPECT_EQ(net.m_cxList.At(0)->m_nKind, CX_ELECTRICAL);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nType, 3);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nKind, CX_ELECTRICAL);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nType, 3);
     net.m_types.m_electricalTypes[3].m_bRectifying = 1;
     ASSERT_TRUE(Build(2, 2, NetworkMatrixShape::Reciprocal, CX_ELECTRICAL, 3));
-    EXPECT_EQ(net.m_cxList.GetSize(), 8);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 8);
 }
 
 // 550 / (10 + 1) = 50 each way: neuron r·10 + c sits at (50 (c + 1), 50 (r + 1)).
 TEST_F(NetworkNeuronOpsTest, AMatrixOffTheGridSpreadsEvenlyAndSwitchesTheGridOff)
 {
     ASSERT_TRUE(Build(10, 10, NetworkMatrixShape::None));
-    ASSERT_EQ(net.NeuronCount(), 100);
-    EXPECT_EQ(net.Neuron(0)->GetCentre(), CPoint(50, 50));
-    EXPECT_EQ(net.Neuron(9)->GetCentre(), CPoint(500, 50));
-    EXPECT_EQ(net.Neuron(10)->GetCentre(), CPoint(50, 100));
-    EXPECT_EQ(net.Neuron(99)->GetCentre(), CPoint(500, 500));
-    EXPECT_EQ(net.m_cxList.GetSize(), 0);
+    ASSERT_EQ(net.m_circuit.NeuronCount(), 100);
+    EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), CPoint(50, 50));
+    EXPECT_EQ(net.m_circuit.Neuron(9)->GetCentre(), CPoint(500, 50));
+    EXPECT_EQ(net.m_circuit.Neuron(10)->GetCentre(), CPoint(50, 100));
+    EXPECT_EQ(net.m_circuit.Neuron(99)->GetCentre(), CPoint(500, 500));
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 0);
     EXPECT_EQ(net.m_layout.m_bShowGrid, 0);
     EXPECT_EQ(net.m_layout.m_bSnapToGrid, 0);
 }
@@ -119,8 +119,8 @@ TEST_F(NetworkNeuronOpsTest, AMatrixOnTheGridStepsByTheSpacing)
 {
     net.m_layout.m_nGridSpacing = 30;
     ASSERT_TRUE(Build(2, 3, NetworkMatrixShape::None, CX_SPIKING, 0, 1, CRect(10, 20, 100, 100)));
-    EXPECT_EQ(net.Neuron(0)->GetCentre(), CPoint(40, 50));
-    EXPECT_EQ(net.Neuron(5)->GetCentre(), CPoint(100, 80));
+    EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), CPoint(40, 50));
+    EXPECT_EQ(net.m_circuit.Neuron(5)->GetCentre(), CPoint(100, 80));
     EXPECT_EQ(net.m_layout.m_bShowGrid, 1);
     EXPECT_EQ(net.m_layout.m_bSnapToGrid, 1);
 }
@@ -129,12 +129,12 @@ TEST_F(NetworkNeuronOpsTest, AMatrixOnTheGridStepsByTheSpacing)
 TEST_F(NetworkNeuronOpsTest, AMatrixReplacesTheWholeCircuit)
 {
     net.CreateDefaultNetwork();
-    net.AddGroup(std::make_unique<CNetworkGroup>());
+    net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     ASSERT_TRUE(Build(1, 2, NetworkMatrixShape::None));
-    EXPECT_EQ(net.NeuronCount(), 2);
-    EXPECT_EQ(net.m_stimMarkers.GetSize(), 0);
-    EXPECT_EQ(net.m_groups.GetSize(), 0);
-    EXPECT_EQ(net.m_cxList.GetSize(), 0);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 2);
+    EXPECT_EQ(net.m_circuit.m_stimMarkers.GetSize(), 0);
+    EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 0);
+    EXPECT_EQ(net.m_circuit.m_cxList.GetSize(), 0);
 }
 
 TEST_F(NetworkNeuronOpsTest, TooLargeAMatrixIsRefusedBeforeAnythingGoes)
@@ -153,7 +153,7 @@ TEST_F(NetworkNeuronOpsTest, TooLargeAMatrixIsRefusedBeforeAnythingGoes)
     }
     AddNeurons(3);
     EXPECT_FALSE(Build(10000, 11, NetworkMatrixShape::Chain));
-    EXPECT_EQ(net.NeuronCount(), 3);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 3);
 }
 
 // During a run a shown neuron is deleted only with consent; a refusal keeps the circuit.
@@ -166,40 +166,40 @@ TEST_F(NetworkNeuronOpsTest, AMatrixAsksBeforeDeletingANeuronTheResultsShow)
     const QString question = QStringLiteral("You cannot delete a neuron showing on the Results screen. Clear screen?");
     ui.ExpectMessage(question, IDNO);
     EXPECT_FALSE(Build(2, 2, NetworkMatrixShape::Chain));
-    EXPECT_EQ(net.NeuronCount(), 3);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 3);
     ui.ExpectMessage(question, IDYES);
     EXPECT_TRUE(Build(2, 2, NetworkMatrixShape::Chain));
-    EXPECT_EQ(net.NeuronCount(), 4);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
 }
 
 TEST_F(NetworkNeuronOpsTest, ZappingTakesTheSelectedNeuronsAndTheMembersOfSelectedGroups)
 {
     AddNeurons(5);
-    net.AddGroup(std::make_unique<CNetworkGroup>());
-    net.Neuron(1)->tag = 0;
-    net.Neuron(3)->tag = 0;
-    net.Group(0)->selected = 1;
-    net.Neuron(4)->selected = 1;
-    net.Neuron(3)->selected = 1; // in the group too: once
+    net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
+    net.m_circuit.Neuron(1)->tag = 0;
+    net.m_circuit.Neuron(3)->tag = 0;
+    net.m_circuit.Group(0)->selected = 1;
+    net.m_circuit.Neuron(4)->selected = 1;
+    net.m_circuit.Neuron(3)->selected = 1; // in the group too: once
     const std::vector<int> targets = net.GetSelectedNeuronsAndGroupMembers();
     EXPECT_EQ(targets, (std::vector<int>{1, 3, 4}));
-    net.Neuron(4)->m_bZapped = 1;
-    EXPECT_EQ(net.SetZapped(targets, true), (std::vector<int>{1, 3}));
-    EXPECT_EQ(net.CountZappedNeurons(), 3);
-    EXPECT_EQ(net.SetZapped({4, 7, -1}, false), (std::vector<int>{4}));
+    net.m_circuit.Neuron(4)->m_bZapped = 1;
+    EXPECT_EQ(net.m_circuit.SetZapped(targets, true), (std::vector<int>{1, 3}));
+    EXPECT_EQ(net.m_circuit.CountZappedNeurons(), 3);
+    EXPECT_EQ(net.m_circuit.SetZapped({4, 7, -1}, false), (std::vector<int>{4}));
 }
 
 // Neuron 129 (index 128) takes neuron 1's colours; the 128 colours differ.
 TEST_F(NetworkNeuronOpsTest, AutoColourRepeatsAfter128DistinctColours)
 {
     AddNeurons(130);
-    net.AutoColourNeurons();
-    EXPECT_EQ(net.Neuron(0)->m_fillColour, COLORREF(0xB81AFF));
-    EXPECT_EQ(net.Neuron(0)->m_secondColour, COLORREF(0xB81AFF));
-    EXPECT_EQ(net.Neuron(7)->m_fillColour, COLORREF(0x8C7B3D));
-    EXPECT_EQ(net.Neuron(128)->m_fillColour, net.Neuron(0)->m_fillColour);
-    EXPECT_EQ(net.Neuron(128)->m_secondColour, net.Neuron(0)->m_secondColour);
-    EXPECT_EQ(net.Neuron(129)->m_fillColour, net.Neuron(1)->m_fillColour);
+    net.m_circuit.AutoColourNeurons();
+    EXPECT_EQ(net.m_circuit.Neuron(0)->m_fillColour, COLORREF(0xB81AFF));
+    EXPECT_EQ(net.m_circuit.Neuron(0)->m_secondColour, COLORREF(0xB81AFF));
+    EXPECT_EQ(net.m_circuit.Neuron(7)->m_fillColour, COLORREF(0x8C7B3D));
+    EXPECT_EQ(net.m_circuit.Neuron(128)->m_fillColour, net.m_circuit.Neuron(0)->m_fillColour);
+    EXPECT_EQ(net.m_circuit.Neuron(128)->m_secondColour, net.m_circuit.Neuron(0)->m_secondColour);
+    EXPECT_EQ(net.m_circuit.Neuron(129)->m_fillColour, net.m_circuit.Neuron(1)->m_fillColour);
     std::set<COLORREF> colours;
     for (int i = 0; i < kAutoColours; ++i)
         colours.insert(NetworkAutoColour(i));

@@ -62,7 +62,7 @@ std::unique_ptr<CNetworkData> Network(Kinds kinds)
     for (int i = 0; i < kNeurons; ++i) // each a copy of the first
         net->AddNeuron(50 + 60 * i, 50);
     for (int i = 0; i < kNeurons; ++i) {
-        CNetworkNeuron& n = *net->Neuron(i);
+        CNetworkNeuron& n = *net->m_circuit.Neuron(i);
         const bool hh = kinds == kHHType || (kinds == kBoth && i % 3 == 1);
         n.m_dTonicCurrent = hh ? 0.5 : 0.3 + 0.03 * i;
         if (hh) {
@@ -119,7 +119,7 @@ RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net,
     EXPECT_TRUE(net.PrepareRun(false));
     RunValues run;
     for (int step = 0; step < kSteps; ++step) {
-        net.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
+        net.m_circuit.Neuron(1)->m_bZapped = step >= 1000 && step < 1500;
         if (const std::int32_t cd = step >= 2000 && step < 2400; net.m_params.m_cd.applied != cd) {
             net.m_params.m_cd.applied = cd;
             net.ResolveDrugBlockLists();
@@ -129,8 +129,8 @@ RunValues RunOf(CNetworkData& net, bool objects, void (*edit)(CNetworkData& net,
         EXPECT_TRUE(net.Step()) << step;
         run.fromRecords = std::max(run.fromRecords, net.NeuronsFromRecords());
         run.spikers.insert(run.spikers.end(), net.StepSpikers().begin(), net.StepSpikers().end());
-        for (int i = 0; i < net.NeuronCount(); ++i) {
-            const CNetworkNeuron& n = *net.Neuron(i);
+        for (int i = 0; i < net.m_circuit.NeuronCount(); ++i) {
+            const CNetworkNeuron& n = *net.m_circuit.Neuron(i);
             run.samples.push_back({n.m_dV, n.m_display.potential, n.m_dVNew, n.m_display.synapticCurrent,
                                    n.m_display.synapticConductance, n.m_display.membraneConductance,
                                    n.m_display.externalCurrent, n.m_display.couplingCurrent, n.m_dCaCurrent,
@@ -182,7 +182,7 @@ TEST_F(NetworkNoisyRecordTest, DrawingNeuronsOfOneKindStepFromRecordsWithTheSame
             const auto [a, b, records, objects] = RunBothWays(make);
             EXPECT_EQ(records.fromRecords, size_t(kNeurons));
             EXPECT_EQ(objects.fromRecords, 0u);
-            EXPECT_EQ(a->Neuron(0)->m_bTonicSpiking, agonist ? 1 : 0);
+            EXPECT_EQ(a->m_circuit.Neuron(0)->m_bTonicSpiking, agonist ? 1 : 0);
             ExpectSameRuns(records, objects, kNeurons);
         }
 }
@@ -223,7 +223,7 @@ TEST_F(NetworkNoisyRecordTest, AConductanceOfATypeNoConnexionBringsDecaysInTheRe
 {
     const auto held = [](CNetworkData& net, int step) {
         if (step == 0)
-            net.Neuron(2)->ReceiveSpike(5, 0.5);
+            net.m_circuit.Neuron(2)->ReceiveSpike(5, 0.5);
     };
     const auto [a, b, records, objects] = RunBothWays([] { return Network(kIntegrateAndFire); }, held);
     EXPECT_EQ(records.fromRecords, size_t(kNeurons));
@@ -240,7 +240,7 @@ TEST_F(NetworkNoisyRecordTest, EndsOfGradedAndElectricalConnexionsStepFromRecord
     const auto network = [](Kinds kinds, bool noisy) {
         auto net = Network(kinds);
         for (int i = 0; i < kNeurons && !noisy; ++i)
-            MakeQuiet(*net->Neuron(i));
+            MakeQuiet(*net->m_circuit.Neuron(i));
         net->m_types.m_nonSpikingTypes[1].m_dFracCa = 0.2;
         CNetworkElectricalSynapse& rectifying = net->m_types.m_electricalTypes[1];
         rectifying.m_bRectifying = 1;
@@ -332,9 +332,9 @@ TEST_F(NetworkNoisyRecordTest, NeuronsThatReleaseANeuromodulatorStepFromRecords)
         modulator.m_bDoubleExp = kinds == kHHType ? 1 : 0;
         for (const int source : {0, 3}) {
             auto marker = std::make_unique<CNetworkNeuromodUI>();
-            marker->m_pNeuron = net->Neuron(source);
+            marker->m_pNeuron = net->m_circuit.Neuron(source);
             marker->m_nModulator = 0;
-            net->m_neuromodMarkers.Add(std::move(marker));
+            net->m_circuit.m_neuromodMarkers.Add(std::move(marker));
         }
         return net;
     };
@@ -356,9 +356,9 @@ TEST_F(NetworkNoisyRecordTest, NeuronsWithIonPoolsStepFromRecords)
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
         net->m_types.m_spikingTypes[0].m_dFracCa = 0.1;
-        net->Neuron(0)->m_bCaPerSpike = 1;
-        net->Neuron(1)->m_bNaPerSpike = 1;
-        net->Neuron(2)->m_bVaryECa = 1;
+        net->m_circuit.Neuron(0)->m_bCaPerSpike = 1;
+        net->m_circuit.Neuron(1)->m_bNaPerSpike = 1;
+        net->m_circuit.Neuron(2)->m_bVaryECa = 1;
         return net;
     };
     for (const Kinds kinds : {kIntegrateAndFire, kHHType}) {
@@ -404,7 +404,7 @@ TEST_F(NetworkNoisyRecordTest, TonicInputOfAgonistsOnPoolsStepsFromRecords)
         const auto [a, b, records, objects] = RunBothWays([&] { return network(kinds); });
         EXPECT_EQ(records.fromRecords, size_t(kNeurons));
         ExpectSameRuns(records, objects, kNeurons);
-        EXPECT_EQ(a->Neuron(4)->m_bTonicNonSpiking, 1);
+        EXPECT_EQ(a->m_circuit.Neuron(4)->m_bTonicNonSpiking, 1);
         // The graded agonist's Ca and the spiking one's Na reached neuron 4's currents.
         double most[2] = {};
         for (size_t k = 4; k < records.samples.size(); k += kNeurons) {
@@ -428,7 +428,7 @@ TEST_F(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
     const auto network = [](Kinds kinds) {
         auto net = Network(kinds);
         for (int i = 0; i < kNeurons; ++i) {
-            CNetworkNeuron& n = *net->Neuron(i);
+            CNetworkNeuron& n = *net->m_circuit.Neuron(i);
             if (n.m_bIntegrateAndFire)
                 continue;
             CVoltDepChan& ca = *AddKChannel(n, "Ca");
@@ -459,7 +459,7 @@ TEST_F(NetworkNoisyRecordTest, ChannelsOfEveryKindStepWithinTheRecords)
             GateLookupTables = 0;
             EXPECT_EQ(records.fromRecords, size_t(kNeurons));
             ExpectSameRuns(records, objects, kNeurons);
-            const CNetworkNeuron& n = *a->Neuron(1);
+            const CNetworkNeuron& n = *a->m_circuit.Neuron(1);
             EXPECT_NE(n.m_dCa, n.m_dCaInitial); // the Ca channel filled the pool
             EXPECT_NE(n.m_dGHKCurrent, 0.0);
         }
@@ -472,18 +472,18 @@ TEST_F(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithChannelsAndHHTypeWitho
 {
     const auto network = [] {
         auto net = Network(kBoth);
-        CNetworkNeuron& withK = *net->Neuron(0);
+        CNetworkNeuron& withK = *net->m_circuit.Neuron(0);
         AddKChannel(withK)->m_dMeanMaxCond = 2;
         CVoltDepChan& ghk = *AddKChannel(withK, "CaT");
         ghk.m_bUseGHK = 1;
         ghk.m_nGHKValency = 2;
         ghk.m_dGHKPermeability = 0.02;
         ghk.m_dFractionCa = 1; // into the Ca pool
-        CChanGate& gate = *AddKChannel(*net->Neuron(2), "U")->AddGate();
+        CChanGate& gate = *AddKChannel(*net->m_circuit.Neuron(2), "U")->AddGate();
         gate.m_nForm = CChanGate::kUserInfTau;
         gate.SetUserEquation3(QStringLiteral("0.1 * rndu()"));
         gate.SetUserEquation4(QStringLiteral("1"));
-        CNetworkNeuron& passive = *net->Neuron(4);
+        CNetworkNeuron& passive = *net->m_circuit.Neuron(4);
         passive.DeleteAllChannels();
         passive.m_dTonicCurrent = 2;
         return net;
@@ -491,15 +491,15 @@ TEST_F(NetworkNoisyRecordTest, IntegrateAndFireNeuronsWithChannelsAndHHTypeWitho
     const auto [a, b, records, objects] = RunBothWays(network);
     EXPECT_EQ(records.fromRecords, size_t(kNeurons));
     ExpectSameRuns(records, objects, kNeurons);
-    EXPECT_NE(a->Neuron(0)->m_dGHKCurrent, 0.0);
-    EXPECT_GT(a->Neuron(0)->Channel(0).m_dConductance, 0.0);
+    EXPECT_NE(a->m_circuit.Neuron(0)->m_dGHKCurrent, 0.0);
+    EXPECT_GT(a->m_circuit.Neuron(0)->Channel(0).m_dConductance, 0.0);
     // The passive neuron went past its trigger level and did not spike.
     double highest = -1e9;
     for (size_t k = 4; k < records.samples.size(); k += kNeurons) {
         highest = std::max(highest, records.samples[k].v);
         ASSERT_EQ(records.samples[k].spiked, 0);
     }
-    EXPECT_GT(highest, a->Neuron(4)->m_dSynTriggerLevel);
+    EXPECT_GT(highest, a->m_circuit.Neuron(4)->m_dSynTriggerLevel);
 }
 
 // User equations that may draw random numbers (a voltage dependence of the input, an
@@ -522,12 +522,12 @@ TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
          }},
         {"pump and gate",
          [](CNetworkData& net) {
-             CNetworkNeuron& pumped = *net.Neuron(2);
+             CNetworkNeuron& pumped = *net.m_circuit.Neuron(2);
              pumped.m_bNaPerSpike = 1; // the pump runs where Na is tracked
              pumped.m_nPumpType = 2;
              pumped.m_strPumpEqn = QStringLiteral("m * rndu()");
              pumped.CompilePumpEquation();
-             CChanGate& gate = *AddKChannel(*net.Neuron(1), "U")->AddGate();
+             CChanGate& gate = *AddKChannel(*net.m_circuit.Neuron(1), "U")->AddGate();
              gate.m_nForm = CChanGate::kUserInfTau;
              gate.SetUserEquation3(QStringLiteral("0.2 * rndu()"));
              gate.SetUserEquation4(QStringLiteral("1"));
@@ -538,7 +538,7 @@ TEST_F(NetworkNoisyRecordTest, UserEquationsInNeuronsOfTwoKindsKeepTheListOrder)
         const auto make = [&] {
             auto net = Network(kBoth);
             for (int i = 0; i < kNeurons; ++i)
-                MakeQuiet(*net->Neuron(i));
+                MakeQuiet(*net->m_circuit.Neuron(i));
             c.setUp(*net);
             return net;
         };
@@ -567,11 +567,11 @@ TEST_F(NetworkNoisyRecordTest, NeuronsAtTheEndsOfACompartmentLinkStepFromRecords
             auto net = Network(c.kinds);
             for (int i = 0; i < kNeurons; ++i) {
                 if (!c.noisy)
-                    MakeQuiet(*net->Neuron(i));
+                    MakeQuiet(*net->m_circuit.Neuron(i));
                 else // firing often, so that the ends spike in the same steps as others
-                    net->Neuron(i)->m_dTonicCurrent = 6;
+                    net->m_circuit.Neuron(i)->m_dTonicCurrent = 6;
             }
-            net->m_compartLinks.Assign(c.chain);
+            net->m_circuit.m_compartLinks.Assign(c.chain);
             return net;
         };
         const auto [a, b, records, objects] = RunBothWays(network);

@@ -21,9 +21,9 @@ TEST_F(NetworkPartsTest, TwoNetworksAliveAtOnceKeepToThemselves)
         CNetworkData source;
         source.CreateDefaultNetwork();
         source.m_params.m_bRetainHebb = 1;
-        source.m_bMemoryStale = 0;
-        source.m_cxList.At(0)->m_dLearnedCond = 0.3;
-        source.m_cxList.At(0)->m_dStartCond = 0.2;
+        source.m_circuit.m_bMemoryStale = 0;
+        source.m_circuit.m_cxList.At(0)->m_dLearnedCond = 0.3;
+        source.m_circuit.m_cxList.At(0)->m_dStartCond = 0.2;
         retained = Stored(source);
     }
     CNetworkData first;
@@ -31,32 +31,32 @@ TEST_F(NetworkPartsTest, TwoNetworksAliveAtOnceKeepToThemselves)
     first.m_params.m_strRandomLetters[0] = QStringLiteral("a");
     CNetworkData second;
     second.CreateDefaultNetwork();
-    second.Neuron(0)->tag = 0;
-    second.AddGroup(std::make_unique<CNetworkGroup>());
+    second.m_circuit.Neuron(0)->tag = 0;
+    second.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     EXPECT_EQ(second.AddConnexion(1, 0)->m_dRandomFactor, 1.0);
     const QByteArray secondBefore = Stored(second);
 
     RandomEngine().seed(3);
     EXPECT_NE(first.AddConnexion(1, 0)->m_dRandomFactor, 1.0);
-    first.m_matrices.emplace_back();
-    first.m_matrices.back().m_nProbability = 100;
-    first.m_matrices.back().m_pre = {1};
-    first.m_matrices.back().m_post = {0};
+    first.m_circuit.m_matrices.emplace_back();
+    first.m_circuit.m_matrices.back().m_nProbability = 100;
+    first.m_circuit.m_matrices.back().m_pre = {1};
+    first.m_circuit.m_matrices.back().m_post = {0};
     first.ReapplyMatrices();
-    EXPECT_NE(first.m_cxList.At(first.m_cxList.GetSize() - 1)->m_dRandomFactor, 1.0);
+    EXPECT_NE(first.m_circuit.m_cxList.At(first.m_circuit.m_cxList.GetSize() - 1)->m_dRandomFactor, 1.0);
 
     // A group of the first network's second neuron is the box around that neuron, and
     // moves it.
-    first.Neuron(1)->tag = 0;
-    CNetworkGroup* group = first.AddGroup(std::make_unique<CNetworkGroup>());
-    CRect around = first.Neuron(1)->GetDrawRect();
+    first.m_circuit.Neuron(1)->tag = 0;
+    CNetworkGroup* group = first.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
+    CRect around = first.m_circuit.Neuron(1)->GetDrawRect();
     around.InflateRect(20, 20);
     EXPECT_EQ(group->GetDrawRect(), around);
     group->Offset(5, 0);
-    EXPECT_EQ(first.Neuron(1)->GetDrawRect().left, around.left + 20 + 5);
+    EXPECT_EQ(first.m_circuit.Neuron(1)->GetDrawRect().left, around.left + 20 + 5);
     // The stimulus marker on that neuron (set above it) sits outside the group's box.
     CPoint anchor[2];
-    first.StimMarker(1)->GetAnchorPoints(anchor, CNeuromodStimUIbase::kStimSize);
+    first.m_circuit.StimMarker(1)->GetAnchorPoints(anchor, CNeuromodStimUIbase::kStimSize);
     EXPECT_LT(anchor[1].y, group->GetDrawRect().top);
 
     // A file with a retained memory is read into one network while another, made later,
@@ -65,11 +65,11 @@ TEST_F(NetworkPartsTest, TwoNetworksAliveAtOnceKeepToThemselves)
     CNetworkData later;
     later.CreateDefaultNetwork();
     LoadArchive(read, retained);
-    EXPECT_EQ(read.m_cxList.At(0)->m_dLearnedCond, 0.3);
-    EXPECT_EQ(read.m_cxList.At(0)->m_dStartCond, 0.2);
-    EXPECT_EQ(read.m_bMemoryStale, 0);
-    EXPECT_EQ(later.m_bMemoryStale, 1);
-    EXPECT_EQ(read.StimMarker(1)->m_pNeuron, read.Neuron(1));
+    EXPECT_EQ(read.m_circuit.m_cxList.At(0)->m_dLearnedCond, 0.3);
+    EXPECT_EQ(read.m_circuit.m_cxList.At(0)->m_dStartCond, 0.2);
+    EXPECT_EQ(read.m_circuit.m_bMemoryStale, 0);
+    EXPECT_EQ(later.m_circuit.m_bMemoryStale, 1);
+    EXPECT_EQ(read.m_circuit.StimMarker(1)->m_pNeuron, read.m_circuit.Neuron(1));
     EXPECT_EQ(Stored(read), retained);
 
     EXPECT_EQ(Stored(second), secondBefore);

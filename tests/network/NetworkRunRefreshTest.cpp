@@ -29,7 +29,7 @@ protected:
     {
         auto net = std::make_unique<CNetworkData>();
         net->CreateDefaultNetwork();
-        net->m_cxList.At(0)->m_dDelay = kDelay;
+        net->m_circuit.m_cxList.At(0)->m_dDelay = kDelay;
         if (edit)
             edit(*net);
         EXPECT_TRUE(net->PrepareRun(false));
@@ -57,7 +57,7 @@ protected:
         std::vector<double> v;
         for (int i = 0; i < n; ++i) {
             EXPECT_TRUE(net.Step());
-            v.push_back(net.Neuron(1)->m_dV);
+            v.push_back(net.m_circuit.Neuron(1)->m_dV);
         }
         return v;
     }
@@ -120,8 +120,8 @@ TEST_F(NetworkRunRefreshTest, ATypeEditedInAPauseGivesTheNextPspOfARunWithTheNew
             ASSERT_TRUE(fresh->Step());
             ASSERT_TRUE(unedited->Step());
         }
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(edited->Neuron(1)->m_dV),
-                  std::bit_cast<std::uint64_t>(fresh->Neuron(1)->m_dV));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(edited->m_circuit.Neuron(1)->m_dV),
+                  std::bit_cast<std::uint64_t>(fresh->m_circuit.Neuron(1)->m_dV));
         c.set(edited->m_types.m_spikingTypes[0]);
         edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         const std::vector<double> psp = PostPotentials(*edited, kAfter);
@@ -157,13 +157,13 @@ TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
     constexpr double kLonger = 5.0;
     auto edited = Pair();
     auto before = Pair();
-    auto after = Pair([](CNetworkData& net) { net.m_cxList.At(0)->m_dDelay = kLonger; });
+    auto after = Pair([](CNetworkData& net) { net.m_circuit.m_cxList.At(0)->m_dDelay = kLonger; });
     const int pause = RunToPause(*edited);
     for (int i = 0; i < pause; ++i) {
         ASSERT_TRUE(before->Step());
         ASSERT_TRUE(after->Step());
     }
-    edited->m_cxList.At(0)->m_dDelay = kLonger;
+    edited->m_circuit.m_cxList.At(0)->m_dDelay = kLonger;
     edited->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     const std::vector<int> arrivals = Arrivals(*edited, kAfter);
     const std::vector<int> old = Arrivals(*before, kAfter);
@@ -183,7 +183,7 @@ TEST_F(NetworkRunRefreshTest, ADelayEditedInAPauseKeepsTheSpikesInTransit)
 // stay.
 TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexionsToo)
 {
-    const auto larger = [](CNetworkData& net) { net.Neuron(1)->m_dDiameter *= 1.5; };
+    const auto larger = [](CNetworkData& net) { net.m_circuit.Neuron(1)->m_dDiameter *= 1.5; };
     auto edited = Pair();
     auto fresh = Pair(larger);
     auto unedited = Pair();
@@ -194,8 +194,8 @@ TEST_F(NetworkRunRefreshTest, ANeuronResizedInAPauseTakesItsNewAreaAndItsConnexi
     }
     larger(*edited);
     edited->Edited({NetworkEdit::kNeurons});
-    EXPECT_EQ(edited->ConnexionRunValues(*edited->m_cxList.At(0)).area,
-              fresh->ConnexionRunValues(*fresh->m_cxList.At(0)).area);
+    EXPECT_EQ(edited->ConnexionRunValues(*edited->m_circuit.m_cxList.At(0)).area,
+              fresh->ConnexionRunValues(*fresh->m_circuit.m_cxList.At(0)).area);
     const std::vector<double> psp = PostPotentials(*edited, kAfter);
     EXPECT_EQ(Bits(psp), Bits(PostPotentials(*fresh, kAfter)));
     EXPECT_NE(Bits(psp), Bits(PostPotentials(*unedited, kAfter)));
@@ -218,7 +218,7 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
         {"drawn, electrical", [](CNetworkData& net) { net.AddConnexion(0, 1, CX_ELECTRICAL, 0, 0); }},
         {"changed in place",
          [](CNetworkData& net) {
-             CNetworkConnexion& cx = *net.m_cxList.At(0);
+             CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
              cx.m_nType = 4;
              cx.m_dDelay = 0.5;
              cx.SettingsEdited(true); // as the connexion window tells it
@@ -241,13 +241,14 @@ TEST_F(NetworkRunRefreshTest, AConnexionDrawnOrChangedInAPauseGivesTheRunThatHad
         ASSERT_FALSE(edited->SpikedInStep(0));
         c.edit(*edited);
         for (CNetworkData* net : {edited.get(), fresh.get()})
-            for (int k = 0; k < net->m_cxList.GetSize(); ++k)
-                net->m_cxList.At(k)->m_dRandomFactor = 1.0;
+            for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
+                net->m_circuit.m_cxList.At(k)->m_dRandomFactor = 1.0;
         edited->Edited({NetworkEdit::kConnexions});
         const std::vector<double> v = PostPotentials(*edited, 4 * kAfter);
         EXPECT_EQ(Bits(v), Bits(PostPotentials(*fresh, 4 * kAfter)));
-        for (int k = 0; k < edited->m_cxList.GetSize(); ++k)
-            EXPECT_EQ(edited->m_cxList.At(k)->m_dLearnedCond, fresh->m_cxList.At(k)->m_dLearnedCond) << k;
+        for (int k = 0; k < edited->m_circuit.m_cxList.GetSize(); ++k)
+            EXPECT_EQ(edited->m_circuit.m_cxList.At(k)->m_dLearnedCond, fresh->m_circuit.m_cxList.At(k)->m_dLearnedCond)
+                << k;
     }
 }
 
@@ -264,7 +265,7 @@ TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
         {"added", [](CNetworkData& net) { ASSERT_NE(net.AddNeuron(500, 300), nullptr); }},
         {"duplicated",
          [](CNetworkData& net) {
-             net.Neuron(1)->selected = true;
+             net.m_circuit.Neuron(1)->selected = true;
              ASSERT_TRUE(net.DuplicateSelection(CPoint(500, 300)));
          }},
     };
@@ -273,10 +274,11 @@ TEST_F(NetworkRunRefreshTest, NeuronsAddedOrDuplicatedDuringARunStartPrepared)
         auto net = Pair();
         for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(net->Step());
-        net->Neuron(1)->m_dV = net->Neuron(1)->m_dInitialV + 7.0; // the copy must not take the run's state
+        net->m_circuit.Neuron(1)->m_dV =
+            net->m_circuit.Neuron(1)->m_dInitialV + 7.0; // the copy must not take the run's state
         c.edit(*net);
-        ASSERT_EQ(net->NeuronCount(), 3);
-        const CNetworkNeuron& added = *net->Neuron(2);
+        ASSERT_EQ(net->m_circuit.NeuronCount(), 3);
+        const CNetworkNeuron& added = *net->m_circuit.Neuron(2);
         ASSERT_TRUE(net->Step());
         EXPECT_NEAR(added.m_display.potential, added.m_dInitialV, 0.01);
         for (int i = 0; i < 4 * kAfter; ++i)
@@ -293,9 +295,10 @@ TEST_F(NetworkRunRefreshTest, EditsBeforeARunAreLeftToItsPreparation)
     net->m_types.m_spikingTypes[0].m_dMaxG = 0.37;
     net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
     net->Edited({NetworkEdit::kNeurons});
-    EXPECT_EQ(net->ConnexionRunValues(*net->m_cxList.At(0)).baseline, 0.0);
+    EXPECT_EQ(net->ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline, 0.0);
     ASSERT_TRUE(net->PrepareRun(false));
-    EXPECT_EQ(net->ConnexionRunValues(*net->m_cxList.At(0)).baseline, net->Neuron(1)->m_dArea * 0.37);
+    EXPECT_EQ(net->ConnexionRunValues(*net->m_circuit.m_cxList.At(0)).baseline,
+              net->m_circuit.Neuron(1)->m_dArea * 0.37);
 }
 
 } // namespace

@@ -42,8 +42,8 @@ protected:
     // longer than any test.
     void FireOnceAtFirstStep()
     {
-        net.Neuron(0)->m_dTonicCurrent = 50;
-        net.Neuron(0)->m_dRefractory = 1e6;
+        net.m_circuit.Neuron(0)->m_dTonicCurrent = 50;
+        net.m_circuit.Neuron(0)->m_dRefractory = 1e6;
     }
 
     // Steps n times; the post-synaptic record of type a after each.
@@ -151,7 +151,7 @@ TEST_F(NetworkRunTest, SpikesArriveAfterTheirDelay)
         int arrival; // 1-based step of arrival
     } cases[] = {{0.0, 2}, {0.1, 2}, {0.25, 3}, {0.3, 3}, {1.0, 6}};
     for (const auto& c : cases) {
-        net.m_cxList.At(0)->m_dDelay = c.delay;
+        net.m_circuit.m_cxList.At(0)->m_dDelay = c.delay;
         ASSERT_TRUE(net.PrepareRun(false));
         const std::vector<double> g = Record(c.arrival + 1);
         EXPECT_EQ(g[size_t(c.arrival) - 2], 0.0) << c.delay;
@@ -182,7 +182,7 @@ TEST_F(NetworkRunTest, TheStepRecordsTheNeuronsThatSpikedAndTheConnexionsThatCar
             ASSERT_TRUE(net.Step());
             const std::vector<std::int32_t> spikers(net.StepSpikers().begin(), net.StepSpikers().end());
             EXPECT_EQ(spikers, step == 1 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
-            for (int n = 0; n < net.NeuronCount(); ++n)
+            for (int n = 0; n < net.m_circuit.NeuronCount(); ++n)
                 EXPECT_EQ(net.SpikedInStep(n), std::ranges::find(spikers, n) != spikers.end()) << n;
             const std::vector<const CNetworkConnexion*> active(net.StepActiveConnexions().begin(),
                                                                net.StepActiveConnexions().end());
@@ -202,7 +202,7 @@ TEST_F(NetworkRunTest, TwoSpikesDueTogetherArriveInConsecutiveStepsWithFacilitat
     a.m_dFacilTau = 100;
     net.AddConnexion(0, 1);
     ASSERT_TRUE(net.PrepareRun(false));
-    CNetworkConnexion& cx = *net.m_cxList.At(0);
+    CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     cx.m_spikeQueue = {1, 1}; // both due in the first step
     const std::vector<double> g = Record(3);
     const double base = kArea * 0.1;
@@ -220,7 +220,7 @@ TEST_F(NetworkRunTest, EveryRunStartsAtTheScaledTypeStrength)
 {
     net.m_types.m_spikingTypes[0].m_dRelFacil = 1.5;
     net.AddConnexion(0, 1);
-    CNetworkConnexion& cx = *net.m_cxList.At(0);
+    CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     net.m_params.m_bUseRandomStrength = 1;
     cx.m_dRandomFactor = 0.5;
     for (int run = 0; run < 2; ++run) {
@@ -241,9 +241,9 @@ TEST_F(NetworkRunTest, ReleasedNeuromodulatorScalesTheSynapseOnce)
     FireOnceAtFirstStep();
     net.AddConnexion(0, 1);
     auto marker = std::make_unique<CNetworkNeuromodUI>();
-    marker->m_pNeuron = net.Neuron(0);
+    marker->m_pNeuron = net.m_circuit.Neuron(0);
     marker->m_nModulator = 0;
-    net.m_neuromodMarkers.Add(std::move(marker));
+    net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
     CNetworkNeuromodSynapse& mod = net.m_types.m_neuromodTypes[0];
     mod.m_dBaseMultiplier = 1.5;
     mod.m_dMaxMultiplier = 5;
@@ -284,7 +284,7 @@ TEST_F(NetworkRunTest, CadmiumConsumesSpikesWithoutTransmittingOrFacilitating)
     net.AddConnexion(0, 1);
     net.m_params.m_cd.applied = 1;
     ASSERT_TRUE(net.PrepareRun(false));
-    CNetworkConnexion& cx = *net.m_cxList.At(0);
+    CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     cx.m_spikeQueue = {1};
     const std::vector<double> g = Record(1);
     EXPECT_EQ(g[0], 0.0);
@@ -299,8 +299,8 @@ TEST_F(NetworkRunTest, AZappedNeuronNeitherSendsNorReceives)
 {
     FireOnceAtFirstStep();
     net.AddConnexion(0, 1);
-    CNetworkConnexion& cx = *net.m_cxList.At(0);
-    net.Neuron(0)->m_bZapped = 1;
+    CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
+    net.m_circuit.Neuron(0)->m_bZapped = 1;
     ASSERT_TRUE(net.PrepareRun(false));
     Record(3);
     EXPECT_TRUE(cx.m_spikeQueue.empty());
@@ -309,15 +309,15 @@ TEST_F(NetworkRunTest, AZappedNeuronNeitherSendsNorReceives)
 
     // A spike in transit to a zapped neuron waits while it is zapped: due in the second
     // step, zapped for four, it arrives in the sixth.
-    net.Neuron(0)->m_bZapped = 0;
-    net.Neuron(0)->m_dTonicCurrent = 0;
-    net.Neuron(1)->m_bZapped = 1;
+    net.m_circuit.Neuron(0)->m_bZapped = 0;
+    net.m_circuit.Neuron(0)->m_dTonicCurrent = 0;
+    net.m_circuit.Neuron(1)->m_bZapped = 1;
     ASSERT_TRUE(net.PrepareRun(false));
     cx.m_spikeQueue = {2};
     Record(4);
     EXPECT_EQ(cx.m_spikeQueue.size(), 1u);
     EXPECT_EQ(net.NeuronConductance(1, 0).g, 0.0);
-    net.Neuron(1)->m_bZapped = 0;
+    net.m_circuit.Neuron(1)->m_bZapped = 0;
     const std::vector<double> g = Record(2);
     EXPECT_EQ(g[0], 0.0);
     EXPECT_NEAR(g[1], kArea * 0.1 * decay, 1e-15);
@@ -328,33 +328,33 @@ TEST_F(NetworkRunTest, AZappedNeuronNeitherSendsNorReceives)
 TEST_F(NetworkRunTest, ElectricalCouplingMovesBothPotentials)
 {
     for (int i = 0; i < 2; ++i)
-        net.Neuron(i)->m_bIntegrateAndFire = 0;
-    net.Neuron(0)->m_dInitialV = -40;
-    net.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_ELECTRICAL, 0, 0.0));
+        net.m_circuit.Neuron(i)->m_bIntegrateAndFire = 0;
+    net.m_circuit.Neuron(0)->m_dInitialV = -40;
+    net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_ELECTRICAL, 0, 0.0));
     ASSERT_TRUE(net.PrepareRun(false));
     net.Step();
     const double gL = 0.2 * kArea;
     const double f = std::exp(-0.2 * kDt / 1.0); // gL·dt/C, C = 1 µF/cm²
     const double i = 0.01 * 20;
-    EXPECT_NEAR(net.Neuron(0)->m_dV, (-60 * gL - i) / gL * (1 - f) + f * -40, 1e-12);
-    EXPECT_NEAR(net.Neuron(1)->m_dV, (-60 * gL + i) / gL * (1 - f) + f * -60, 1e-12);
+    EXPECT_NEAR(net.m_circuit.Neuron(0)->m_dV, (-60 * gL - i) / gL * (1 - f) + f * -40, 1e-12);
+    EXPECT_NEAR(net.m_circuit.Neuron(1)->m_dV, (-60 * gL + i) / gL * (1 - f) + f * -60, 1e-12);
 }
 
 TEST_F(NetworkRunTest, ElectricalStrengthAndNeuromodulatorApplyOnce)
 {
     for (int i = 0; i < 2; ++i)
-        net.Neuron(i)->m_bIntegrateAndFire = 0;
-    net.Neuron(0)->m_dInitialV = -40;
-    net.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_ELECTRICAL, 0, 0.0));
+        net.m_circuit.Neuron(i)->m_bIntegrateAndFire = 0;
+    net.m_circuit.Neuron(0)->m_dInitialV = -40;
+    net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_ELECTRICAL, 0, 0.0));
     net.m_params.m_bUseRandomStrength = 1;
-    net.m_cxList.At(0)->m_dRandomFactor = 0.5;
-    net.m_cxList.At(0)->m_dGain = 3;
+    net.m_circuit.m_cxList.At(0)->m_dRandomFactor = 0.5;
+    net.m_circuit.m_cxList.At(0)->m_dGain = 3;
     ASSERT_TRUE(net.PrepareRun(false));
     net.Step();
     const double gL = 0.2 * kArea;
     const double f = std::exp(-0.2 * kDt);
     const double i = 0.01 * 0.5 * 3 * 20;
-    EXPECT_NEAR(net.Neuron(1)->m_dV, (-60 * gL + i) / gL * (1 - f) + f * -60, 1e-12);
+    EXPECT_NEAR(net.m_circuit.Neuron(1)->m_dV, (-60 * gL + i) / gL * (1 - f) + f * -60, 1e-12);
 }
 
 // A graded synapse of type a: linear from -65 to -20 mV, 0.5 mS/cm² at saturation,
@@ -362,7 +362,7 @@ TEST_F(NetworkRunTest, ElectricalStrengthAndNeuromodulatorApplyOnce)
 TEST_F(NetworkRunTest, DirectGradedSynapseDepolarisesThePostSynapticNeuron)
 {
     for (int i = 0; i < 2; ++i)
-        net.Neuron(i)->m_bIntegrateAndFire = 0;
+        net.m_circuit.Neuron(i)->m_bIntegrateAndFire = 0;
     CNetworkNonSpikingSynapse& type = net.m_types.m_nonSpikingTypes[0];
     type.m_dMaxG = 0.5;
     type.m_dPreThreshold = -65;
@@ -371,8 +371,8 @@ TEST_F(NetworkRunTest, DirectGradedSynapseDepolarisesThePostSynapticNeuron)
     type.m_nModelType = 0;
     type.m_bVoltDep = 0;
     type.m_dEquilibrium = -10;
-    net.Neuron(0)->m_dInitialV = -42.5;
-    net.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_NONSPIKING, 0, 0.0));
+    net.m_circuit.Neuron(0)->m_dInitialV = -42.5;
+    net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_NONSPIKING, 0, 0.0));
     ASSERT_TRUE(net.PrepareRun(false));
     net.Step();
     const double gL = 0.2 * kArea;
@@ -380,7 +380,7 @@ TEST_F(NetworkRunTest, DirectGradedSynapseDepolarisesThePostSynapticNeuron)
     const double f = std::exp(-0.2 * kDt);
     // The graded current is explicit: V∞ = (EL·gL - (V - Es)·gs) / gL.
     const double expected = (-60 * gL - (-60 + 10) * gs) / gL * (1 - f) + f * -60;
-    EXPECT_NEAR(net.Neuron(1)->m_dV, expected, 1e-12);
+    EXPECT_NEAR(net.m_circuit.Neuron(1)->m_dV, expected, 1e-12);
 }
 
 TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
@@ -394,17 +394,17 @@ TEST_F(NetworkRunTest, MultiStageGradedSynapseBindsItsTransmitter)
     type.m_dMaxRelease = 1;
     type.m_dClearance = 5;
     type.m_dBindingSlope = 0.25;
-    net.Neuron(0)->m_bIntegrateAndFire = 0;
-    net.Neuron(0)->m_dInitialV = -20; // saturated release, held there
-    net.Neuron(0)->m_dTonicCurrent = 0.2 * kArea * 40;
-    net.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_NONSPIKING, 0, 0.0));
+    net.m_circuit.Neuron(0)->m_bIntegrateAndFire = 0;
+    net.m_circuit.Neuron(0)->m_dInitialV = -20; // saturated release, held there
+    net.m_circuit.Neuron(0)->m_dTonicCurrent = 0.2 * kArea * 40;
+    net.m_circuit.m_cxList.Add(std::make_unique<CNetworkConnexion>(0, 1, CX_NONSPIKING, 0, 0.0));
     ASSERT_TRUE(net.PrepareRun(false));
-    CNetworkConnexion& cx = *net.m_cxList.At(0);
+    CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(0);
     const double release = kArea * 1 / 1000;
     const double gain = 1 - std::exp(-kDt / 5);
     double level = 0;
     for (int step = 0; step < 3; ++step) {
-        ASSERT_NEAR(net.Neuron(0)->m_dV, -20, 1e-9);
+        ASSERT_NEAR(net.m_circuit.Neuron(0)->m_dV, -20, 1e-9);
         net.Step();
         net.m_runState.GiveBackConnexions(); // the run's transmitter, which the next step takes again
         level = level * std::exp(-kDt / 5) + release * gain * 5;
@@ -425,11 +425,11 @@ TEST_F(NetworkRunTest, ActivityTravelsRoundARing)
     net.AddNeuron(400, 100);
     net.m_types.m_spikingTypes[0].m_dMaxG = 20;
     for (int i = 0; i < 4; ++i) {
-        net.Neuron(i)->m_dRefractory = 1e6;
+        net.m_circuit.Neuron(i)->m_dRefractory = 1e6;
         CNetworkConnexion* cx = net.AddConnexion(i, (i + 1) % 4);
         cx->m_dDelay = 1.0;
     }
-    net.Neuron(0)->m_dTonicCurrent = 50;
+    net.m_circuit.Neuron(0)->m_dTonicCurrent = 50;
     ASSERT_TRUE(net.PrepareRun(false));
     std::vector<int> spikes(4, -1);
     for (int step = 0; step < 400; ++step) {
@@ -452,21 +452,21 @@ TEST_F(NetworkRunTest, CompartmentLinksJoinThePairAndLetItLeakTogether)
 {
     // Two default 50 µm spheres: 1e6 / (2 · 12732 Ω) = 39.3 µS, 500 times the leak.
     for (int i = 0; i < 2; ++i)
-        net.Neuron(i)->m_bIntegrateAndFire = 0;
-    net.Neuron(0)->m_dInitialV = -20;
-    net.m_compartLinks.Assign({0, 1});
+        net.m_circuit.Neuron(i)->m_bIntegrateAndFire = 0;
+    net.m_circuit.Neuron(0)->m_dInitialV = -20;
+    net.m_circuit.m_compartLinks.Assign({0, 1});
     net.m_dStep = 0.5;
     ASSERT_TRUE(net.PrepareRun(false));
-    ASSERT_EQ(net.m_compartLinks.m_conductances.size(), 1u);
+    ASSERT_EQ(net.m_circuit.m_compartLinks.m_conductances.size(), 1u);
     const double r = (50.0 / 20000) * 100 / (std::numbers::pi * 0.0025 * 0.0025);
-    EXPECT_NEAR(net.m_compartLinks.m_conductances[0], 1e6 / (2 * r), 1e-9);
+    EXPECT_NEAR(net.m_circuit.m_compartLinks.m_conductances[0], 1e6 / (2 * r), 1e-9);
     // 39.3 µS against 0.08 nF: one step of 0.5 ms joins them, and together they leak as
     // one cell does: their mean, 20 mV above rest, relaxes with tau = C/gL = 5 ms (the
     // leak step is exact for each neuron; the mean is what the link keeps).
     for (int step = 1; step <= 20; ++step) {
         ASSERT_TRUE(net.Step());
-        EXPECT_NEAR(net.Neuron(0)->m_dV, net.Neuron(1)->m_dV, 1e-6) << step;
-        EXPECT_NEAR(net.Neuron(0)->m_dV, -60 + 20 * std::exp(-step * 0.5 / 5), 1e-9) << step;
+        EXPECT_NEAR(net.m_circuit.Neuron(0)->m_dV, net.m_circuit.Neuron(1)->m_dV, 1e-6) << step;
+        EXPECT_NEAR(net.m_circuit.Neuron(0)->m_dV, -60 + 20 * std::exp(-step * 0.5 / 5), 1e-9) << step;
     }
 }
 
@@ -475,14 +475,14 @@ TEST_F(NetworkRunTest, ManualStimuliActForTheirDuration)
     ASSERT_TRUE(net.PrepareRun(false));
     net.m_pending.push_back(CQueuedStimulus{1, 0, 0.5, 0.6});
     net.Step();
-    EXPECT_TRUE(net.Neuron(1)->m_bStimulated);
+    EXPECT_TRUE(net.m_circuit.Neuron(1)->m_bStimulated);
     EXPECT_EQ(net.m_pending.size(), 1u);
     net.Step();
     EXPECT_EQ(net.m_pending.size(), 1u);
     net.Step();
     EXPECT_TRUE(net.m_pending.empty());
     net.Step();
-    EXPECT_FALSE(net.Neuron(1)->m_bStimulated);
+    EXPECT_FALSE(net.m_circuit.Neuron(1)->m_bStimulated);
 }
 
 TEST_F(NetworkRunTest, OneSampleFileServesTwoStimuli)
@@ -504,18 +504,18 @@ TEST_F(NetworkRunTest, OneSampleFileServesTwoStimuli)
     const double expected[] = {1.5, 0.0, 2.5, 0.0};
     for (double e : expected) {
         net.Step();
-        EXPECT_EQ(net.Neuron(0)->m_display.externalCurrent, e);
-        EXPECT_EQ(net.Neuron(1)->m_display.externalCurrent, e);
+        EXPECT_EQ(net.m_circuit.Neuron(0)->m_display.externalCurrent, e);
+        EXPECT_EQ(net.m_circuit.Neuron(1)->m_display.externalCurrent, e);
     }
     net.ClearSpikeQueues();
     EXPECT_EQ(StimulusFileCount(), 0);
 
-    net.m_stimuli[1]->fileName = dir.filePath(QStringLiteral("missing.txt"));
+    net.m_circuit.m_stimuli[1]->fileName = dir.filePath(QStringLiteral("missing.txt"));
     ui.ExpectMessage(QStringLiteral("Unable to open stimulus file %1. Stimulus will be 0.")
                          .arg(dir.filePath(QStringLiteral("missing.txt"))));
     ASSERT_TRUE(net.PrepareRun(true));
     net.Step();
-    EXPECT_EQ(net.Neuron(1)->m_display.externalCurrent, 0.0);
+    EXPECT_EQ(net.m_circuit.Neuron(1)->m_display.externalCurrent, 0.0);
     net.ClearSpikeQueues();
 }
 
@@ -618,7 +618,7 @@ protected:
     }
     CVoltDepChan& AddChannel(const char* name, int requiresActivation = 0)
     {
-        CVoltDepChan* c = net.Neuron(0)->AddFastNaChannel();
+        CVoltDepChan* c = net.m_circuit.Neuron(0)->AddFastNaChannel();
         c->m_strShortName = QString::fromLatin1(name);
         c->m_bRequiresActivation = requiresActivation;
         return *c;
@@ -645,10 +645,10 @@ TEST_F(NetworkDrugTest, ThePumpBlockIsSetNotMultiplied)
 {
     Slot(0, "one", NetworkDrug::kBlock, 0.3).channels = QStringLiteral("Pmp");
     net.ResolveDrugBlockLists();
-    EXPECT_DOUBLE_EQ(net.Neuron(1)->m_dPumpScale, 0.7);
+    EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dPumpScale, 0.7);
     Slot(1, "two", NetworkDrug::kBlock, 0.5).channels = QStringLiteral("Pmp");
     net.ResolveDrugBlockLists();
-    EXPECT_DOUBLE_EQ(net.Neuron(1)->m_dPumpScale, 0.5);
+    EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dPumpScale, 0.5);
 }
 
 TEST_F(NetworkDrugTest, TtxAndCdBlockByNamePart)
@@ -707,16 +707,16 @@ TEST_F(NetworkDrugTest, ActivatedTypesGiveTonicInput)
     Slot(1, "antagonist", NetworkDrug::kBlock, 0.5).spiking = QStringLiteral("a");
     net.ResolveDrugBlockLists();
     EXPECT_DOUBLE_EQ(net.m_types.m_spikingTypes[0].m_dDrugFactor, 0.6 * 0.5);
-    EXPECT_DOUBLE_EQ(net.Neuron(1)->m_dTonicSpiking[0], 0.4 * 0.5);
-    EXPECT_EQ(net.Neuron(1)->m_bTonicSpiking, 1);
-    EXPECT_EQ(net.Neuron(0)->m_bTonicSpiking, 0);
+    EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dTonicSpiking[0], 0.4 * 0.5);
+    EXPECT_EQ(net.m_circuit.Neuron(1)->m_bTonicSpiking, 1);
+    EXPECT_EQ(net.m_circuit.Neuron(0)->m_bTonicSpiking, 0);
     // A spontaneous input of the type adds to it, up to 1.
-    net.Neuron(1)->m_dSpontInterval[0] = 10;
+    net.m_circuit.Neuron(1)->m_dSpontInterval[0] = 10;
     net.ResolveDrugBlockLists();
-    EXPECT_DOUBLE_EQ(net.Neuron(1)->m_dTonicSpiking[0], 0.4);
+    EXPECT_DOUBLE_EQ(net.m_circuit.Neuron(1)->m_dTonicSpiking[0], 0.4);
     net.m_params.m_drugs[0].applied = 0;
     net.ResolveDrugBlockLists();
-    EXPECT_EQ(net.Neuron(1)->m_bTonicSpiking, 0);
+    EXPECT_EQ(net.m_circuit.Neuron(1)->m_bTonicSpiking, 0);
 }
 
 TEST_F(NetworkDrugTest, AModulatingSlotRaisesItsModulatorsBaseline)

@@ -55,14 +55,14 @@ protected:
     template <class Zap> void StepBoth(CNetworkData& a, CNetworkData& b, int n, Zap zap)
     {
         for (int step = 0; step < n; ++step) {
-            b.Neuron(b.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
+            b.m_circuit.Neuron(b.m_circuit.NeuronCount() - 1)->m_bZapped = zap(step) ? 1 : 0;
             networkoracle::StepConnexionsThroughObjects(b, zap(step));
             networkoracle::StepNeuronsThroughObjects(b, zap(step));
             ASSERT_TRUE(a.Step());
             ASSERT_TRUE(b.Step());
-            for (int i = 0; i < a.NeuronCount() - 1; ++i) {
-                const CNetworkNeuron& p = *a.Neuron(i);
-                const CNetworkNeuron& q = *b.Neuron(i);
+            for (int i = 0; i < a.m_circuit.NeuronCount() - 1; ++i) {
+                const CNetworkNeuron& p = *a.m_circuit.Neuron(i);
+                const CNetworkNeuron& q = *b.m_circuit.Neuron(i);
                 ASSERT_EQ(p.m_dV, q.m_dV) << "neuron " << i << ", step " << step;
                 ASSERT_EQ(p.m_display.potential, q.m_display.potential) << "neuron " << i << ", step " << step;
                 ASSERT_EQ(p.m_dRefractoryCountdown, q.m_dRefractoryCountdown) << "neuron " << i << ", step " << step;
@@ -86,8 +86,8 @@ TEST_F(NetworkStepPathsTest, SwitchingBetweenWorkingValuesAndObjectsChangesNothi
     EXPECT_GT(spikes, 200); // enough arrivals for facilitation to matter
     a->ClearSpikeQueues();
     b->ClearSpikeQueues();
-    for (int k = 0; k < a->m_cxList.GetSize(); ++k)
-        EXPECT_EQ(a->m_cxList.At(k)->m_dFacilitated, b->m_cxList.At(k)->m_dFacilitated) << k;
+    for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k)
+        EXPECT_EQ(a->m_circuit.m_cxList.At(k)->m_dFacilitated, b->m_circuit.m_cxList.At(k)->m_dFacilitated) << k;
 }
 
 TEST_F(NetworkStepPathsTest, DeletingANeuronMidRunKeepsTheOtherConnexionsState)
@@ -135,12 +135,12 @@ TEST_F(NetworkStepPathsTest, DrugsTypesAndEditsReachThePlainNeurons)
         {"type a carrying Ca", [](CNetworkData& net) { net.m_types.m_spikingTypes[0].m_dFracCa = 0.2; }},
         {"neuron 2's tonic current",
          [](CNetworkData& net) {
-             net.Neuron(2)->m_dTonicCurrent = 1.5;
+             net.m_circuit.Neuron(2)->m_dTonicCurrent = 1.5;
              net.Edited({NetworkEdit::kNeurons});
          }},
         {"neuron 4 leakier",
          [](CNetworkData& net) {
-             net.Neuron(4)->m_dWorking[CBaseNeuron::kLeakG] *= 2;
+             net.m_circuit.Neuron(4)->m_dWorking[CBaseNeuron::kLeakG] *= 2;
              net.Edited({NetworkEdit::kNeurons});
          }},
     };
@@ -165,8 +165,8 @@ TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
 {
     const auto vary = [](CNetworkData& net) {
         net.m_types.m_spikingTypes[0].m_bDoubleExp = 1;
-        net.Neuron(1)->m_bIntegrateAndFire = 0;
-        net.Neuron(1)->AddFastNaChannel();
+        net.m_circuit.Neuron(1)->m_bIntegrateAndFire = 0;
+        net.m_circuit.Neuron(1)->AddFastNaChannel();
         EXPECT_TRUE(net.PrepareRun(false));
     };
     auto a = Network();
@@ -175,7 +175,7 @@ TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
     vary(*b);
     StepBoth(*a, *b, 3000, [](int step) { return step % 300 < 50; });
     for (int step = 0; step < 400; ++step) {
-        a->Neuron(5)->m_bZapped = b->Neuron(5)->m_bZapped = step < 200 ? 1 : 0;
+        a->m_circuit.Neuron(5)->m_bZapped = b->m_circuit.Neuron(5)->m_bZapped = step < 200 ? 1 : 0;
         StepBoth(*a, *b, 1, [](int) { return true; });
     }
     EXPECT_GT(spikes, 300);
@@ -193,9 +193,9 @@ TEST_F(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun
     // The first neuron goes to the place before the spare; the others move up one.
     constexpr int kTo = kNeurons - 1;
     const auto place = [](int n) { return n == 0 ? kTo : n <= kTo ? n - 1 : n; };
-    a->m_neurons.MoveItem(0, kTo);
-    for (int k = 0; k < a->m_cxList.GetSize(); ++k) {
-        CNetworkConnexion& cx = *a->m_cxList.At(k);
+    a->m_circuit.m_neurons.MoveItem(0, kTo);
+    for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+        CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
         cx.m_nSource = place(cx.m_nSource);
         cx.m_nTarget = place(cx.m_nTarget);
     }
@@ -203,7 +203,8 @@ TEST_F(NetworkStepPathsTest, MovingANeuronInTheListDuringARunChangesNoNeuronsRun
         ASSERT_TRUE(a->Step());
         ASSERT_TRUE(b->Step());
         for (int i = 0; i < kNeurons; ++i) {
-            ASSERT_EQ(a->Neuron(place(i))->m_dV, b->Neuron(i)->m_dV) << "neuron " << i << ", step " << step;
+            ASSERT_EQ(a->m_circuit.Neuron(place(i))->m_dV, b->m_circuit.Neuron(i)->m_dV)
+                << "neuron " << i << ", step " << step;
             ASSERT_EQ(a->NeuronConductance(place(i), 0).g, b->NeuronConductance(i, 0).g)
                 << "neuron " << i << ", step " << step;
             spikes += b->SpikedInStep(i) ? 1 : 0;

@@ -20,9 +20,10 @@ protected:
     CStim* NewStim(int neuron) { return net.AddStimulus(neuron, std::make_unique<CStim>(), 3, 4); }
     CNetworkStimUI* MarkerOn(const CStim* stim, int neuron)
     {
-        for (int m = 0; m < net.m_stimMarkers.GetSize(); ++m)
-            if (net.StimMarker(m)->m_pStim == stim && net.StimMarker(m)->m_pNeuron == net.Neuron(neuron))
-                return net.StimMarker(m);
+        for (int m = 0; m < net.m_circuit.m_stimMarkers.GetSize(); ++m)
+            if (net.m_circuit.StimMarker(m)->m_pStim == stim &&
+                net.m_circuit.StimMarker(m)->m_pNeuron == net.m_circuit.Neuron(neuron))
+                return net.m_circuit.StimMarker(m);
         return nullptr;
     }
     CNetworkData net;
@@ -44,12 +45,12 @@ TEST_F(NetworkStimOpsTest, TargetsAddMarkersWhereNoneIsAndDeleteTheOthers)
     EXPECT_EQ(net.GetStimulusTargets(other), (std::vector<int>{1}));
 
     // An empty list: the stimulus goes, and the selection that named a later one follows.
-    net.m_nSelectedStim = 1;
+    net.m_circuit.m_nSelectedStim = 1;
     net.SetStimulusTargets({}, other);
-    ASSERT_EQ(net.m_stimuli.size(), 1u);
-    EXPECT_EQ(net.m_stimuli[0].get(), stim);
-    EXPECT_EQ(net.m_nSelectedStim, 0);
-    EXPECT_EQ(net.m_stimMarkers.GetSize(), 3);
+    ASSERT_EQ(net.m_circuit.m_stimuli.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_stimuli[0].get(), stim);
+    EXPECT_EQ(net.m_circuit.m_nSelectedStim, 0);
+    EXPECT_EQ(net.m_circuit.m_stimMarkers.GetSize(), 3);
 }
 
 TEST_F(NetworkStimOpsTest, DeletingAStimulusOrAllOfThemLeavesNoStimulusWithoutMarkers)
@@ -57,18 +58,18 @@ TEST_F(NetworkStimOpsTest, DeletingAStimulusOrAllOfThemLeavesNoStimulusWithoutMa
     CStim* first = NewStim(0);
     net.AddStimUI(2, first, 0, 0);
     CStim* second = NewStim(1);
-    net.m_nSelectedStim = 0;
+    net.m_circuit.m_nSelectedStim = 0;
     net.DeleteStimulus(first);
-    ASSERT_EQ(net.m_stimuli.size(), 1u);
-    EXPECT_EQ(net.m_stimuli[0].get(), second);
-    EXPECT_EQ(net.m_stimMarkers.GetSize(), 1);
-    EXPECT_EQ(net.m_nSelectedStim, -1);
+    ASSERT_EQ(net.m_circuit.m_stimuli.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_stimuli[0].get(), second);
+    EXPECT_EQ(net.m_circuit.m_stimMarkers.GetSize(), 1);
+    EXPECT_EQ(net.m_circuit.m_nSelectedStim, -1);
 
-    net.m_nSelectedStim = 0;
+    net.m_circuit.m_nSelectedStim = 0;
     net.DeleteStimUIs();
-    EXPECT_TRUE(net.m_stimuli.empty());
-    EXPECT_EQ(net.m_stimMarkers.GetSize(), 0);
-    EXPECT_EQ(net.m_nSelectedStim, -1);
+    EXPECT_TRUE(net.m_circuit.m_stimuli.empty());
+    EXPECT_EQ(net.m_circuit.m_stimMarkers.GetSize(), 0);
+    EXPECT_EQ(net.m_circuit.m_nSelectedStim, -1);
 }
 
 TEST_F(NetworkStimOpsTest, ADrugAppliedByHandDuringARunActsAtOnceAndIdleOnlyItsFlagChanges)

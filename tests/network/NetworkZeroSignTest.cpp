@@ -53,8 +53,8 @@ TEST(NetworkZeroSignTest, ZeroCurrentsAndPotentialsShowAsPlusZero)
         ASSERT_TRUE(b->Step());
         ASSERT_EQ(a->NeuronsFromRecords(), 3u);
         for (int i = 0; i < 3; ++i) {
-            const CNetworkNeuron& p = *a->Neuron(i);
-            const CNetworkNeuron& q = *b->Neuron(i);
+            const CNetworkNeuron& p = *a->m_circuit.Neuron(i);
+            const CNetworkNeuron& q = *b->m_circuit.Neuron(i);
             const double shown[][2] = {{p.m_dV, q.m_dV},
                                        {p.m_display.potential, q.m_display.potential},
                                        {p.m_display.couplingCurrent, q.m_display.couplingCurrent},

@@ -101,7 +101,7 @@ TEST_F(RecordReadPathsTest, EveryRecordReadInPlaceReadsAsFieldByField)
     };
     for (const bool hebbian : {false, true}) {
         CNetworkData net;
-        net.m_bHebbInArchive = hebbian;
+        net.m_circuit.m_bHebbInArchive = hebbian;
         CNetworkConnexion cx(1, 2, 1, 3, 1.5);
         cx.x = 40;
         cx.y = 60;
@@ -119,7 +119,7 @@ TEST_F(RecordReadPathsTest, EveryRecordReadInPlaceReadsAsFieldByField)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         CNetworkData net; // the connexion's layout asks the network whether it keeps its memory
-        net.m_bHebbInArchive = row.hebbian;
+        net.m_circuit.m_bHebbInArchive = row.hebbian;
         ASSERT_NE(row.fieldByFieldForm, row.written);
         EXPECT_EQ(row.inPlace(row.written).toHex(), row.written.toHex());
         EXPECT_EQ(row.fieldByField(row.fieldByFieldForm).toHex(), row.written.toHex());

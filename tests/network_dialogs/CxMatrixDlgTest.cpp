@@ -82,7 +82,7 @@ protected:
         if (dlg->Current() >= 0)
             SwitchTo(QString());
     }
-    int Count() const { return net.m_cxList.GetSize(); }
+    int Count() const { return net.m_circuit.m_cxList.GetSize(); }
     QByteArray Saved()
     {
         CArchive ar;
@@ -113,12 +113,12 @@ TEST_F(CxMatrixDlgTest, OneToThreeByOneToThreeMakesSixOrNineWithSelf)
 {
     Make(QStringLiteral("1-3"), QStringLiteral("1-3"));
     EXPECT_EQ(Count(), 6);
-    ASSERT_EQ(net.m_matrices.size(), 1u);
-    EXPECT_EQ(net.m_matrices[0].m_pre, (std::vector<std::int32_t>{0, 1, 2}));
+    ASSERT_EQ(net.m_circuit.m_matrices.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_pre, (std::vector<std::int32_t>{0, 1, 2}));
     // With self-connexion it is another pattern: a new record, whose removal takes the
     // first one's six (same kind, type and neurons) before it makes its nine.
     Make(QStringLiteral("1-3"), QStringLiteral("1-3"), 100, true);
-    EXPECT_EQ(net.m_matrices.size(), 2u);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 2u);
     EXPECT_EQ(Count(), 9);
 }
 
@@ -126,7 +126,7 @@ TEST_F(CxMatrixDlgTest, ConfirmingTheSamePatternAgainLeavesTheSameConnexions)
 {
     Make(QStringLiteral("1-3"), QStringLiteral("4 5"));
     Make(QStringLiteral("1-3"), QStringLiteral("4 5"));
-    EXPECT_EQ(net.m_matrices.size(), 1u);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 1u);
     EXPECT_EQ(Count(), 6);
 }
 
@@ -134,7 +134,7 @@ TEST_F(CxMatrixDlgTest, ConfirmingTheSamePatternAgainLeavesTheSameConnexions)
 // matrices, and the dialog, as they were, and a second OK makes it.
 TEST_F(CxMatrixDlgTest, CancellingALargeMatrixChangesNothing)
 {
-    for (int i = net.NeuronCount(); i < 1001; ++i)
+    for (int i = net.m_circuit.NeuronCount(); i < 1001; ++i)
         net.AddNeuron(60 + 60 * (i % 20), 120 + 60 * (i / 20));
     Make(QStringLiteral("1-3"), QStringLiteral("4 5"));
     const QByteArray before = Saved();
@@ -153,7 +153,7 @@ TEST_F(CxMatrixDlgTest, CancellingALargeMatrixChangesNothing)
     EXPECT_EQ(Saved(), before);
     Click(IDOK);
     EXPECT_EQ(dlg->EndCode(), IDOK);
-    EXPECT_EQ(net.m_matrices.size(), 2u);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 2u);
     // The first matrix's six go (same kind and type); 1,000,000 pairs without self at 1 %:
     // mean 10,000, SD 99.5; six SDs either side.
     EXPECT_NEAR(Count(), 10000, 600);
@@ -171,7 +171,7 @@ TEST_F(CxMatrixDlgTest, AProbabilityChangeAloneReappliesWithoutAsking)
     Click(IDOK);
     EXPECT_EQ(dlg->EndCode(), IDOK);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(net.m_matrices[0].m_nProbability, 0);
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_nProbability, 0);
     EXPECT_EQ(Count(), 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(CxMatrixDlgTest, AChangedPatternAsksWhetherToReplace)
     ui.ExpectMessage(kReplaceOnOK, IDNO);
     Click(IDOK);
     EXPECT_EQ(dlg->EndCode(), IDOK);
-    EXPECT_EQ(net.m_matrices.size(), 2u);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 2u);
     EXPECT_EQ(Count(), 6 + 6);
     // Yes: the second one replaced; its old connexions stay (another pattern), new ones come.
     Open();
@@ -198,8 +198,8 @@ TEST_F(CxMatrixDlgTest, AChangedPatternAsksWhetherToReplace)
     Type(MatrixDlg::IDC_TARGET, QStringLiteral("1"));
     ui.ExpectMessage(kReplaceOnOK, IDYES);
     Click(IDOK);
-    EXPECT_EQ(net.m_matrices.size(), 2u);
-    EXPECT_EQ(net.m_matrices[1].m_pre, (std::vector<std::int32_t>{4}));
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 2u);
+    EXPECT_EQ(net.m_circuit.m_matrices[1].m_pre, (std::vector<std::int32_t>{4}));
     EXPECT_EQ(Count(), 6 + 6 + 1);
 }
 
@@ -219,7 +219,7 @@ TEST_F(CxMatrixDlgTest, ADelayOutsideZeroTo250IsRefused)
     Click(IDOK);
     EXPECT_EQ(dlg->EndCode(), IDOK);
     ASSERT_EQ(Count(), 0); // 1 to 1 without self: no connexion, but the record is kept
-    EXPECT_EQ(net.m_matrices[0].m_dDelay, 250);
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_dDelay, 250);
 }
 
 TEST_F(CxMatrixDlgTest, ListsAreWrittenBackCanonicallyOrRestored)
@@ -250,8 +250,8 @@ TEST_F(CxMatrixDlgTest, TheKindChoosesTheTypeListAndTheDelay)
     Type(MatrixDlg::IDC_TARGET, QStringLiteral("2"));
     Click(IDOK);
     ASSERT_EQ(Count(), 1);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nKind, CX_ELECTRICAL);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nType, 2);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nKind, CX_ELECTRICAL);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nType, 2);
     Click(MatrixDlg::IDC_SPIKING);
 }
 
@@ -264,9 +264,9 @@ TEST_F(CxMatrixDlgTest, DeleteRemovesTheMatrixWithItsConnexions)
     ASSERT_EQ(dlg->Current(), 0);
     Click(MatrixDlg::IDC_DELETE);
     EXPECT_EQ(dlg->EndCode(), IDOK);
-    ASSERT_EQ(net.m_matrices.size(), 1u);
+    ASSERT_EQ(net.m_circuit.m_matrices.size(), 1u);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nSource, 2);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nSource, 2);
 }
 
 TEST_F(CxMatrixDlgTest, SwitchingWithChangesAsksToSaveThem)
@@ -291,18 +291,18 @@ TEST_F(CxMatrixDlgTest, SwitchingWithChangesAsksToSaveThem)
     SwitchTo(QStringLiteral("2"));
     EXPECT_EQ(dlg->Current(), 1);
     EXPECT_EQ(Line(MatrixDlg::IDC_SOURCE)->text(), MxIds({3}));
-    EXPECT_EQ(net.m_matrices[0].m_nProbability, 0);
+    EXPECT_EQ(net.m_circuit.m_matrices[0].m_nProbability, 0);
     EXPECT_EQ(Count(), 1);
     // A new pattern, Yes then No: a third matrix.
     Type(MatrixDlg::IDC_TARGET, QStringLiteral("1"));
     ui.ExpectMessage(kSaveOnSwitch, IDYES);
     ui.ExpectMessage(kReplaceOnSwitch, IDNO);
     SwitchTo(QStringLiteral("1"));
-    EXPECT_EQ(net.m_matrices.size(), 3u);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 3u);
     EXPECT_EQ(dlg->GetDlgItemText(MatrixDlg::IDC_MATRIX_COUNT), QStringLiteral("of 3"));
     EXPECT_EQ(Count(), 2);
     Click(IDCANCEL);
-    EXPECT_EQ(net.m_matrices.size(), 3u);
+    EXPECT_EQ(net.m_circuit.m_matrices.size(), 3u);
 }
 
 } // namespace

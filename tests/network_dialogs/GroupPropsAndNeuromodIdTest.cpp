@@ -27,7 +27,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             auto group = std::make_unique<CNetworkGroup>();
             group->name = QStringLiteral("G%1").arg(i + 1);
-            network.AddGroup(std::move(group));
+            network.m_circuit.AddGroup(std::move(group));
         }
     }
     void Open(int group)
@@ -39,7 +39,7 @@ protected:
     }
     QLineEdit* Edit(int id) { return GetDlgItemAs<QLineEdit>(dlg.get(), id); }
     void ClickApply() { GetDlgItemAs<QPushButton>(dlg.get(), Props::IDC_APPLY)->click(); }
-    QString Name(int g) { return network.Group(g)->name; }
+    QString Name(int g) { return network.m_circuit.Group(g)->name; }
 
     CNetworkData network;
     std::unique_ptr<Props> dlg;
@@ -64,7 +64,7 @@ TEST_F(GroupPropsTest, AnEmptyListChangesNothingAndARangeSetsEachGroup)
     ClickApply();
     for (int g = 0; g < 4; ++g) {
         EXPECT_EQ(Name(g), QStringLiteral("G%1").arg(g + 1)) << g;
-        EXPECT_EQ(network.Group(g)->m_colour, RGB(192, 192, 255)) << g;
+        EXPECT_EQ(network.m_circuit.Group(g)->m_colour, RGB(192, 192, 255)) << g;
     }
     EXPECT_EQ(applied, 0);
 
@@ -74,7 +74,7 @@ TEST_F(GroupPropsTest, AnEmptyListChangesNothingAndARangeSetsEachGroup)
     ClickApply();
     for (int g = 0; g < 3; ++g) {
         EXPECT_EQ(Name(g), QStringLiteral("Oscillator")) << g;
-        EXPECT_EQ(network.Group(g)->m_colour, RGB(1, 2, 3)) << g;
+        EXPECT_EQ(network.m_circuit.Group(g)->m_colour, RGB(1, 2, 3)) << g;
     }
     EXPECT_EQ(Name(3), QStringLiteral("G4"));
     EXPECT_EQ(applied, 1);

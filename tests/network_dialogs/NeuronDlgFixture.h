@@ -45,7 +45,7 @@ protected:
         dlg->InitDialog();
         ShowActive(dlg.get());
     }
-    CNetworkNeuron& Neuron(int i) { return *editor.network.Neuron(i); }
+    CNetworkNeuron& Neuron(int i) { return *editor.network.m_circuit.Neuron(i); }
     QWidget* Item(int id) { return dlg->GetDlgItem(id); }
     QAbstractButton* Button(int id) { return GetDlgItemAs<QAbstractButton>(dlg.get(), id); }
     QLineEdit* Line(int id) { return GetDlgItemAs<QLineEdit>(dlg.get(), id); }

@@ -23,7 +23,7 @@ std::vector<double> PostNeuronPotentials(CNetworkData& net, int steps)
     std::vector<double> v;
     for (int i = 0; i < steps; ++i) {
         EXPECT_TRUE(net.Step());
-        v.push_back(net.Neuron(1)->m_dV);
+        v.push_back(net.m_circuit.Neuron(1)->m_dV);
     }
     return v;
 }
@@ -96,7 +96,7 @@ TEST_F(NeuronDlgRunTest, AnEditDuringAPauseActsOnTheNextStep)
 
         CNetworkData fromStart;
         MakePair(fromStart);
-        c.set(*fromStart.Neuron(1));
+        c.set(*fromStart.m_circuit.Neuron(1));
         ASSERT_TRUE(fromStart.PrepareRun(false));
         EXPECT_LT(LargestDifference(edited, PotentialsAfterPause(fromStart, pause)), 1e-9);
 
@@ -117,7 +117,7 @@ TEST_F(NeuronDlgRunTest, RevertDuringAPauseLeavesTheRunAsItWas)
     const int pause = RunToPause(editor.network);
     TypeDuringPause(editor, {{CNetworkNeuronProps::IDC_DIAMETER, "20"}, {CNetworkNeuronProps::IDC_LEAK_G, "0.5"}},
                     CNetworkNeuronProps::IDC_REVERT);
-    EXPECT_EQ(editor.network.Neuron(1)->m_dDiameter, 50);
+    EXPECT_EQ(editor.network.m_circuit.Neuron(1)->m_dDiameter, 50);
     const std::vector<double> reverted = PostNeuronPotentials(editor.network, kStepsAfterPause);
 
     CNetworkData unedited;
@@ -131,17 +131,17 @@ TEST_F(NeuronDlgRunTest, ALinkTakesTheNewSizeOfItsCompartmentDuringARun)
 {
     CNetworkData net;
     MakePair(net);
-    net.m_compartLinks.Assign({0, 1});
+    net.m_circuit.m_compartLinks.Assign({0, 1});
     ASSERT_TRUE(net.PrepareRun(false));
-    const std::vector<double> before = net.m_compartLinks.m_conductances;
+    const std::vector<double> before = net.m_circuit.m_compartLinks.m_conductances;
     ASSERT_TRUE(net.Step());
-    net.Neuron(1)->m_dDiameter = 10;
-    net.m_dCompartCoupling = 250;
+    net.m_circuit.Neuron(1)->m_dDiameter = 10;
+    net.m_circuit.m_dCompartCoupling = 250;
     net.Edited({NetworkEdit::kNeurons});
-    const std::vector<double> edited = net.m_compartLinks.m_conductances;
+    const std::vector<double> edited = net.m_circuit.m_compartLinks.m_conductances;
     EXPECT_NE(edited, before);
     ASSERT_TRUE(net.PrepareRun(false));
-    EXPECT_EQ(edited, net.m_compartLinks.m_conductances);
+    EXPECT_EQ(edited, net.m_circuit.m_compartLinks.m_conductances);
 }
 
 } // namespace

@@ -30,9 +30,9 @@ TEST_F(NeuronDlgTest, CompartmentControlsShowForACylinderOrALinkedNeuron)
         SCOPED_TRACE(c.what);
         CNetworkNeuronProps::s_bCompartmentOptions = 0;
         Neuron(1).m_bCylinder = c.cylinder ? 1 : 0;
-        editor.network.m_compartLinks.m_links.clear();
+        editor.network.m_circuit.m_compartLinks.m_links.clear();
         if (c.linked)
-            editor.network.m_compartLinks.Assign({1, 2});
+            editor.network.m_circuit.m_compartLinks.Assign({1, 2});
         Open(1);
         EXPECT_EQ(Button(ND::IDC_COMPARTMENT_OPT)->isChecked(), c.shown);
         EXPECT_EQ(Button(ND::IDC_COMPARTMENT_OPT)->isEnabled(), !c.shown);

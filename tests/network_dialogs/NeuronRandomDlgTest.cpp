@@ -32,7 +32,7 @@ protected:
         dlg->InitDialog();
         ShowActive(dlg.get());
     }
-    CNetworkNeuron& Neuron(int i) { return *editor.network.Neuron(i); }
+    CNetworkNeuron& Neuron(int i) { return *editor.network.m_circuit.Neuron(i); }
     CNumericEditWithSpin* CV(int row)
     {
         return GetDlgItemAs<CNumericEditWithSpin>(dlg.get(), RandomDlg::IDC_CV + 2 * row);
@@ -46,7 +46,7 @@ protected:
     // Makes the network n neurons, all copies of the first.
     void Grow(int n)
     {
-        while (editor.network.NeuronCount() < n)
+        while (editor.network.m_circuit.NeuronCount() < n)
             editor.network.AddNeuron(40, 40);
     }
     void AddChannel(int neuron, const char* name)

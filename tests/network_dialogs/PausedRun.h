@@ -17,8 +17,8 @@ inline void MakePair(CNetworkData& net, bool postChannel = false)
 {
     net.CreateDefaultNetwork();
     if (postChannel)
-        net.Neuron(1)->AddFastNaChannel();
-    net.m_cxList.At(0)->m_dDelay = kPauseDelay;
+        net.m_circuit.Neuron(1)->AddFastNaChannel();
+    net.m_circuit.m_cxList.At(0)->m_dDelay = kPauseDelay;
     ASSERT_TRUE(net.PrepareRun(false));
 }
 

@@ -130,10 +130,10 @@ TEST_F(RandomStrengthDlgTest, OKDrawsTheFactorsAgain)
         Type(dlg, RandomBlock::IDC_SPIKING, "c");
         Click(dlg, IDOK);
     });
-    const double r = net.m_cxList.At(0)->m_dRandomFactor;
+    const double r = net.m_circuit.m_cxList.At(0)->m_dRandomFactor;
     EXPECT_GE(r, 0.2);
     EXPECT_LT(r, 0.6);
-    EXPECT_EQ(net.m_cxList.At(1)->m_dRandomFactor, 1.0);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(1)->m_dRandomFactor, 1.0);
 }
 
 } // namespace

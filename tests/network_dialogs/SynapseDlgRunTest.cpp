@@ -35,7 +35,7 @@ std::vector<std::uint64_t> PostPotentialBits(CNetworkData& net, int steps)
     std::vector<std::uint64_t> bits;
     for (int i = 0; i < steps; ++i) {
         EXPECT_TRUE(net.Step());
-        bits.push_back(std::bit_cast<std::uint64_t>(net.Neuron(1)->m_dV));
+        bits.push_back(std::bit_cast<std::uint64_t>(net.m_circuit.Neuron(1)->m_dV));
     }
     return bits;
 }

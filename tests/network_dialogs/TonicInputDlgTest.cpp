@@ -24,7 +24,7 @@ protected:
         dlg->InitDialog();
         ShowActive(dlg.get());
     }
-    CNetworkNeuron& Neuron(int i) { return *editor.network.Neuron(i); }
+    CNetworkNeuron& Neuron(int i) { return *editor.network.m_circuit.Neuron(i); }
     CNumericEditWithSpin* Edit(int id) { return GetDlgItemAs<CNumericEditWithSpin>(dlg.get(), id); }
     void Click(int id) { GetDlgItemAs<QAbstractButton>(dlg.get(), id)->click(); }
     void Enter(int id, const QString& text) { TypeAndLeave(Edit(id), text); }

@@ -42,7 +42,7 @@ protected:
     template <class T> T* Item(int id) { return GetDlgItemAs<T>(&Panel(), id); }
     void Type(int id, const QString& text) { TypeAndLeave(Item<QLineEdit>(id), text); }
     QRadioButton* TypeRadio(int type) { return Item<QRadioButton>(NC::IDC_SINGLE + type); }
-    int Stimuli() { return int(Data().m_stimuli.size()); }
+    int Stimuli() { return int(Data().m_circuit.m_stimuli.size()); }
     QStringList Rows()
     {
         QStringList rows;
@@ -51,7 +51,7 @@ protected:
         return rows;
     }
     // The external current neuron n took in the last step (its tonic current is 0).
-    double ExtCurrent(int n) { return Data().Neuron(n)->m_display.externalCurrent; }
+    double ExtCurrent(int n) { return Data().m_circuit.Neuron(n)->m_display.externalCurrent; }
 };
 
 TEST_F(NetworkControlTest, ATargetListTypedIntoTheNewRowMakesOneStimulusWithAMarkerPerNeuron)
@@ -60,16 +60,16 @@ TEST_F(NetworkControlTest, ATargetListTypedIntoTheNewRowMakesOneStimulusWithAMar
     Type(NC::IDC_TARGETS, QStringLiteral("1 3"));
 
     ASSERT_EQ(Stimuli(), 1);
-    CStim* stim = Data().m_stimuli[0].get();
-    ASSERT_EQ(Data().m_stimMarkers.GetSize(), 2);
+    CStim* stim = Data().m_circuit.m_stimuli[0].get();
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 2);
     EXPECT_EQ(Data().GetStimulusTargets(stim), (std::vector<int>{0, 2}));
     for (int m = 0; m < 2; ++m) {
-        EXPECT_EQ(Data().StimMarker(m)->m_pStim, stim);
-        EXPECT_EQ(Data().StimMarker(m)->m_offset, CPoint(0, -1));
+        EXPECT_EQ(Data().m_circuit.StimMarker(m)->m_pStim, stim);
+        EXPECT_EQ(Data().m_circuit.StimMarker(m)->m_offset, CPoint(0, -1));
     }
     EXPECT_EQ(Rows(), (QStringList{"0 (new)", "1"}));
     EXPECT_EQ(Panel().List()->currentRow(), 1);
-    EXPECT_EQ(Data().m_nSelectedStim, 0);
+    EXPECT_EQ(Data().m_circuit.m_nSelectedStim, 0);
     EXPECT_TRUE(Item<QPushButton>(NC::IDC_DEL_SEL)->isEnabled());
     EXPECT_TRUE(doc.modified);
 }
@@ -80,26 +80,26 @@ TEST_F(NetworkControlTest, RetypedTargetsMoveTheMarkersAndClearedTargetsDeleteTh
     Panel().List()->setCurrentRow(0);
     Type(NC::IDC_TARGETS, QStringLiteral("3"));
     ASSERT_EQ(Stimuli(), 2);
-    CStim* first = Data().m_stimuli[0].get();
+    CStim* first = Data().m_circuit.m_stimuli[0].get();
 
     Panel().List()->setCurrentRow(1);
     EXPECT_EQ(Item<QLineEdit>(NC::IDC_TARGETS)->text().trimmed(), QStringLiteral("1 2"));
     Type(NC::IDC_TARGETS, QStringLiteral("2 3"));
     EXPECT_EQ(Data().GetStimulusTargets(first), (std::vector<int>{1, 2}));
     // The neuron that stays keeps its marker; the new one's sits at (0, -2).
-    for (int m = 0; m < Data().m_stimMarkers.GetSize(); ++m) {
-        if (Data().StimMarker(m)->m_pStim == first && Data().StimMarker(m)->m_pNeuron == &N(2)) {
-            EXPECT_EQ(Data().StimMarker(m)->m_offset, CPoint(0, -2));
+    for (int m = 0; m < Data().m_circuit.m_stimMarkers.GetSize(); ++m) {
+        if (Data().m_circuit.StimMarker(m)->m_pStim == first && Data().m_circuit.StimMarker(m)->m_pNeuron == &N(2)) {
+            EXPECT_EQ(Data().m_circuit.StimMarker(m)->m_offset, CPoint(0, -2));
         }
     }
 
     Type(NC::IDC_TARGETS, QString());
     ASSERT_EQ(Stimuli(), 1);
-    EXPECT_NE(Data().m_stimuli[0].get(), first);
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), 1);
+    EXPECT_NE(Data().m_circuit.m_stimuli[0].get(), first);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 1);
     EXPECT_EQ(Rows(), (QStringList{"0 (new)", "1"}));
     EXPECT_EQ(Panel().List()->currentRow(), 0);
-    EXPECT_EQ(Data().m_nSelectedStim, -1);
+    EXPECT_EQ(Data().m_circuit.m_nSelectedStim, -1);
 }
 
 TEST_F(NetworkControlTest, AListNamingANeuronThatIsNotThereIsRefusedAndTheTextRestored)
@@ -109,7 +109,7 @@ TEST_F(NetworkControlTest, AListNamingANeuronThatIsNotThereIsRefusedAndTheTextRe
     Type(NC::IDC_TARGETS, QStringLiteral("2 9"));
     EXPECT_FALSE(ui.messages.empty());
     EXPECT_EQ(Item<QLineEdit>(NC::IDC_TARGETS)->text().trimmed(), QStringLiteral("2"));
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 1);
 }
 
 TEST_F(NetworkControlTest, InSecondsADelayTypedAsHalfIsStoredAsFiveHundredMilliseconds)
@@ -122,10 +122,10 @@ TEST_F(NetworkControlTest, InSecondsADelayTypedAsHalfIsStoredAsFiveHundredMillis
     EXPECT_NE(std::find(doc.hints.begin(), doc.hints.end(), HINT_NETWORK_TIME_UNITS), doc.hints.end());
 
     Type(NC::IDC_DELAY, QStringLiteral("0.5"));
-    EXPECT_DOUBLE_EQ(Data().m_stimuli[0]->trigger.start, 500.0);
+    EXPECT_DOUBLE_EQ(Data().m_circuit.m_stimuli[0]->trigger.start, 500.0);
     // The amplitude is no time: it is stored as typed.
     Type(NC::IDC_AMP, QStringLiteral("0.5"));
-    EXPECT_DOUBLE_EQ(Data().m_stimuli[0]->amplitude, 0.5);
+    EXPECT_DOUBLE_EQ(Data().m_circuit.m_stimuli[0]->amplitude, 0.5);
     // Back in ms the same delay shows as 500.
     Item<QRadioButton>(NC::IDC_MS)->click();
     EXPECT_EQ(Item<QLineEdit>(NC::IDC_DELAY)->text(), QStringLiteral("500"));
@@ -143,7 +143,7 @@ TEST_F(NetworkControlTest, AFileWhoseFirstLineHoldsNoNumberIsRefusedAndTheTypeFa
     }
     TypeRadio(CEventTrigger::kSine)->click();
     Type(NC::IDC_TARGETS, QStringLiteral("1"));
-    CStim* stim = Data().m_stimuli[0].get();
+    CStim* stim = Data().m_circuit.m_stimuli[0].get();
 
     // From Sine: refused, back to Sine.
     const QString refused =
@@ -215,7 +215,7 @@ TEST_F(NetworkControlTest, WithoutStimulusAddDeleteTheButtonsGoAndTheTargetsCann
     EXPECT_FALSE(Panel().GetDlgItem(NC::IDC_DEL_ALL)->isVisibleTo(&Panel()));
     EXPECT_TRUE(Item<QLineEdit>(NC::IDC_TARGETS)->isReadOnly());
     Type(NC::IDC_TARGETS, QStringLiteral("1 2"));
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 1);
 
     Data().m_layout.m_bSections[1] = 1;
     doc.UpdateAllViews(HINT_VIEW_FLAGS);
@@ -335,20 +335,20 @@ TEST_F(NetworkControlTest, DelSelDeletesTheCurrentStimulusWithAllItsMarkers)
     Panel().List()->setCurrentRow(0);
     Type(NC::IDC_TARGETS, QStringLiteral("2 3"));
     ASSERT_EQ(Stimuli(), 2);
-    CStim* first = Data().m_stimuli[0].get();
+    CStim* first = Data().m_circuit.m_stimuli[0].get();
     // The second stimulus is current: its index (1) is the place of the first
     // stimulus's... second marker only by chance of order; every marker of it goes.
     Item<QPushButton>(NC::IDC_DEL_SEL)->click();
     ASSERT_EQ(Stimuli(), 1);
-    EXPECT_EQ(Data().m_stimuli[0].get(), first);
-    ASSERT_EQ(Data().m_stimMarkers.GetSize(), 1);
-    EXPECT_EQ(Data().StimMarker(0)->m_pStim, first);
+    EXPECT_EQ(Data().m_circuit.m_stimuli[0].get(), first);
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.StimMarker(0)->m_pStim, first);
     EXPECT_EQ(Rows(), (QStringList{"0 (new)", "1"}));
     EXPECT_FALSE(Item<QPushButton>(NC::IDC_DEL_SEL)->isEnabled());
 
     Item<QPushButton>(NC::IDC_DEL_ALL)->click();
     EXPECT_EQ(Stimuli(), 0);
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 0);
     EXPECT_FALSE(Item<QPushButton>(NC::IDC_DEL_ALL)->isEnabled());
 }
 
@@ -385,7 +385,7 @@ TEST_F(NetworkControlTest, ARunTakesThePanesEditsAndDeletionsAtItsNextStep)
     Type(NC::IDC_TARGETS, QStringLiteral("3"));
     ASSERT_EQ(Stimuli(), 2);
     EXPECT_EQ(stepCurrents(), (std::vector<double>{0, 3, 7}));
-    EXPECT_EQ(Data().m_nSelectedStim, 1);
+    EXPECT_EQ(Data().m_circuit.m_nSelectedStim, 1);
     Data().ClearSpikeQueues();
 }
 
@@ -394,7 +394,7 @@ TEST_F(NetworkControlTest, AStimulusAddedOnTheLayoutTakesThePanesSettings)
     Type(NC::IDC_AMP, QStringLiteral("1.5"));
     AddStimulusToNeuron(view, 1, 0, -1);
     ASSERT_EQ(Stimuli(), 1);
-    EXPECT_DOUBLE_EQ(Data().m_stimuli[0]->amplitude, 1.5);
+    EXPECT_DOUBLE_EQ(Data().m_circuit.m_stimuli[0]->amplitude, 1.5);
     EXPECT_EQ(Panel().List()->currentRow(), 1);
     // With it current, the next one on the layout is another marker of it.
     AddStimulusToNeuron(view, 2, 0, -1);

@@ -92,7 +92,7 @@ protected:
     {
         return {Data().m_nDefaultCxKind, Data().m_nDefaultCxType, Data().m_dDefaultCxDelay};
     }
-    int Count() { return Data().m_cxList.GetSize(); }
+    int Count() { return Data().m_circuit.m_cxList.GetSize(); }
 
     ScriptedServices services;
 };
@@ -226,13 +226,13 @@ TEST_F(NetworkCxCommandsTest, TheDialogsEndsFactorsAndGainGoToTheConnexion)
 TEST_F(NetworkCxCommandsTest, WithRetainedMemoryAddAsksAndCancelKeepsTheMemoryAndAddsNothing)
 {
     Data().m_params.m_bRetainHebb = 1;
-    Data().m_bMemoryStale = 0;
+    Data().m_circuit.m_bMemoryStale = 0;
     ui.ExpectMessage(kHebbQuestion, IDCANCEL);
     Command(ID_NET_ADD_CX);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(ui.messages.back().Buttons(), UINT(MB_OKCANCEL));
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_circuit.m_bMemoryStale), std::pair(1, 0));
     EXPECT_FALSE(doc.modified);
 
     ui.ExpectMessage(kHebbQuestion, IDOK);
@@ -240,29 +240,29 @@ TEST_F(NetworkCxCommandsTest, WithRetainedMemoryAddAsksAndCancelKeepsTheMemoryAn
     ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
     Command(ID_NET_ADD_CX);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_circuit.m_bMemoryStale), std::pair(0, 1));
 }
 
 TEST_F(NetworkCxCommandsTest, ARandomisedMemoryIsAskedAboutByChainAndTheMarkIsSetEvenWithoutAQuestion)
 {
-    Data().m_bHebbRandomised = 1;
-    Data().m_bMemoryStale = 0;
+    Data().m_circuit.m_bHebbRandomised = 1;
+    Data().m_circuit.m_bMemoryStale = 0;
     ui.ExpectMessage(kHebbQuestion, IDOK);
     ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
     Command(ID_NET_CHAIN_CX);
-    EXPECT_EQ(std::pair(Data().m_bHebbRandomised, Data().m_bMemoryStale), std::pair(0, 1));
+    EXPECT_EQ(std::pair(Data().m_circuit.m_bHebbRandomised, Data().m_circuit.m_bMemoryStale), std::pair(0, 1));
     // No memory held: no question, and the mark is set all the same.
-    Data().m_bMemoryStale = 0;
+    Data().m_circuit.m_bMemoryStale = 0;
     QueueEscape();
     Command(ID_NET_ADD_CX);
-    EXPECT_EQ(Data().m_bMemoryStale, 1);
+    EXPECT_EQ(Data().m_circuit.m_bMemoryStale, 1);
     EXPECT_EQ(Count(), 1);
 }
 
 TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChangesNothing)
 {
     Data().m_params.m_bRetainHebb = 1;
-    Data().m_bMemoryStale = 0;
+    Data().m_circuit.m_bMemoryStale = 0;
     ui.ScriptDialog([](CDialog& dlg) {
         Click(dlg, Ec::IDC_ELECTRICAL);
         dlg.ClickButton(IDOK);
@@ -271,7 +271,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChange
     ui.ExpectMessage(kHebbQuestion, IDCANCEL);
     EXPECT_FALSE(EditConnexion(view, 0));
     EXPECT_EQ(Row(0), std::make_tuple(0, 1, int(CX_SPIKING), 0, 0.0));
-    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(1, 0));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_circuit.m_bMemoryStale), std::pair(1, 0));
     EXPECT_EQ(Defaults(), std::make_tuple(int(CX_SPIKING), 0, 0.0));
     ui.ScriptDialog([](CDialog& dlg) {
         Click(dlg, Ec::IDC_ELECTRICAL);
@@ -281,7 +281,7 @@ TEST_F(NetworkCxCommandsTest, TheEditDialogsOkAsksAboutAMemoryAndItsCancelChange
     ui.ExpectMessage(kHebbQuestion, IDOK);
     EXPECT_TRUE(EditConnexion(view, 0));
     EXPECT_EQ(Cx(0).m_nKind, int(CX_ELECTRICAL));
-    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_bMemoryStale), std::pair(0, 1));
+    EXPECT_EQ(std::pair(Data().m_params.m_bRetainHebb, Data().m_circuit.m_bMemoryStale), std::pair(0, 1));
 }
 
 TEST_F(NetworkCxCommandsTest, MultiAddEndedAtOnceByEscapeChangesNothing)
@@ -324,7 +324,7 @@ TEST_F(NetworkCxCommandsTest, MultiAddDrawsUntilADrawingIsGivenUpWithTheHintInTh
 
 TEST_F(NetworkCxCommandsTest, ADrawingFromANeuronInAGroupMakesNoConnexion)
 {
-    Data().AddGroup(std::make_unique<CNetworkGroup>());
+    Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     N(2).tag = 0;
     QueueDraw(2, 3);
     Command(ID_NET_ADD_CX);
@@ -383,7 +383,7 @@ TEST_F(NetworkCxCommandsTest, TheContextCommandsTakeTheContextsConnexion)
 TEST_F(NetworkCxCommandsTest, DeleteAllAsksFirstAndKeepsTheMatrices)
 {
     Data().AddChain(2, 5);
-    Data().m_matrices.emplace_back();
+    Data().m_circuit.m_matrices.emplace_back();
     ui.ExpectMessage(QStringLiteral("Are you sure you want to delete all connexions?"), IDNO);
     Command(ID_NET_DELETE_ALL_CX);
     EXPECT_EQ(Count(), 4);
@@ -392,7 +392,7 @@ TEST_F(NetworkCxCommandsTest, DeleteAllAsksFirstAndKeepsTheMatrices)
     ui.ExpectMessage(QStringLiteral("Are you sure you want to delete all connexions?"), IDYES);
     Command(ID_NET_DELETE_ALL_CX);
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(Data().m_matrices.size(), 1u);
+    EXPECT_EQ(Data().m_circuit.m_matrices.size(), 1u);
     EXPECT_TRUE(doc.modified);
 }
 

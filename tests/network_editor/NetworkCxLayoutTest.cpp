@@ -20,8 +20,8 @@ struct Laid {
 Laid Read(const CNetworkData& data)
 {
     Laid laid;
-    for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+    for (int i = 0; i < data.m_circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         laid.anchors.push_back(cx.m_path.empty() ? CPoint() : CPoint(cx.x, cx.y));
         laid.paths.push_back(cx.m_path);
     }
@@ -66,8 +66,8 @@ protected:
                 data.AddConnexion(i, pick(random));
         data.AddConnexion(7, 7)->m_loopOffset = CPoint(30, -30);
         data.AddConnexion(8, 30)->m_nodes = {CPoint(80, 20)};
-        data.AddGroup(std::make_unique<CNetworkGroup>());
-        data.Neuron(20)->tag = data.Neuron(21)->tag = 0;
+        data.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
+        data.m_circuit.Neuron(20)->tag = data.m_circuit.Neuron(21)->tag = 0;
         ExpectAsWhole("made", false);
     }
 
@@ -80,26 +80,26 @@ TEST_F(NetworkCxLayoutTest, AfterEveryMoveOrBendThePathsAreTheOnesAWholeLayoutGi
     std::uniform_int_distribution<int> neuron(0, kNeurons - 1), step(-60, 60);
     for (int round = 0; round < 80; ++round) {
         const int n = round % 5 == 0 ? 0 : round % 5 == 1 ? 1 : neuron(random);
-        const CPoint c = data.Neuron(n)->GetCentre();
-        data.Neuron(n)->MoveCentreTo(c.x + step(random), c.y + step(random));
+        const CPoint c = data.m_circuit.Neuron(n)->GetCentre();
+        data.m_circuit.Neuron(n)->MoveCentreTo(c.x + step(random), c.y + step(random));
         if (round % 7 == 3)
-            data.m_cxList.At(40 + round)->m_nodes = {CPoint(step(random), step(random))};
+            data.m_circuit.m_cxList.At(40 + round)->m_nodes = {CPoint(step(random), step(random))};
         ExpectAsWhole(("round " + std::to_string(round)).c_str());
     }
 }
 
 TEST_F(NetworkCxLayoutTest, ANeuronMovedOntoAnotherTakesItsLanesInListOrder)
 {
-    const CPoint onto = data.Neuron(0)->GetCentre();
-    data.Neuron(14)->MoveCentreTo(onto.x + 3, onto.y + 3);
+    const CPoint onto = data.m_circuit.Neuron(0)->GetCentre();
+    data.m_circuit.Neuron(14)->MoveCentreTo(onto.x + 3, onto.y + 3);
     ExpectAsWhole("onto neuron 0");
-    data.Neuron(14)->MoveCentreTo(300, 300);
+    data.m_circuit.Neuron(14)->MoveCentreTo(300, 300);
     ExpectAsWhole("away again");
 }
 
 TEST_F(NetworkCxLayoutTest, AGroupFollowsItsMovedMemberAndItsConnexionsWithIt)
 {
-    data.Neuron(21)->MoveCentreTo(120, 330);
+    data.m_circuit.Neuron(21)->MoveCentreTo(120, 330);
     ExpectAsWhole("member moved");
 }
 
@@ -107,22 +107,22 @@ TEST_F(NetworkCxLayoutTest, AGroupFollowsItsMovedMemberAndItsConnexionsWithIt)
 // stops being so, as a whole layout finds.
 TEST_F(NetworkCxLayoutTest, ACrowdedNeuronsConnexionsFollowItsSource)
 {
-    data.Neuron(1)->MoveCentreTo(60, 200);
+    data.m_circuit.Neuron(1)->MoveCentreTo(60, 200);
     ExpectAsWhole("source below");
-    data.m_cxList.At(0)->m_nodes = {CPoint(0, -60)};
+    data.m_circuit.m_cxList.At(0)->m_nodes = {CPoint(0, -60)};
     ExpectAsWhole("first bent");
 }
 
 TEST_F(NetworkCxLayoutTest, OtherEditsLayOutTheWholeList)
 {
-    data.m_cxList.RemoveAt(3);
+    data.m_circuit.m_cxList.RemoveAt(3);
     ExpectAsWhole("removed", false);
     data.AddConnexion(2, 5);
     ExpectAsWhole("added", false);
-    data.Neuron(5)->tag = 0;
+    data.m_circuit.Neuron(5)->tag = 0;
     ExpectAsWhole("joined a group", false);
     for (int n = 0; n < kNeurons; ++n)
-        data.Neuron(n)->Offset(5, 0);
+        data.m_circuit.Neuron(n)->Offset(5, 0);
     ExpectAsWhole("all moved", false);
 }
 
@@ -132,8 +132,8 @@ TEST_F(NetworkCxLayoutTest, AStoppedLayoutLeavesNoHalfPathAndStartsAgainWhole)
     CNetworkCxLayout stopped;
     EXPECT_FALSE(stopped.Update(data, [](std::int64_t, std::int64_t) { return false; }));
     EXPECT_TRUE(stopped.WholeChanged());
-    for (int i = 0; i < data.m_cxList.GetSize(); ++i)
-        EXPECT_TRUE(data.m_cxList.At(i)->m_path.empty()) << i;
+    for (int i = 0; i < data.m_circuit.m_cxList.GetSize(); ++i)
+        EXPECT_TRUE(data.m_circuit.m_cxList.At(i)->m_path.empty()) << i;
     stopped.ChangesPainted();
     EXPECT_TRUE(stopped.Update(data));
     EXPECT_TRUE(stopped.WholeChanged());
@@ -161,7 +161,7 @@ TEST_F(NetworkCxLaneRulesTest, AnchorsMovedOntoLaterConnexionsLanesPushThemOut)
     for (int target : {0, 0, 0, 1, 1, 1})
         data.AddConnexion(2, target);
     ExpectAsWhole("made", false);
-    data.Neuron(0)->MoveCentreTo(702, 102);
+    data.m_circuit.Neuron(0)->MoveCentreTo(702, 102);
     ExpectAsWhole("onto neuron 1");
 }
 
@@ -173,11 +173,11 @@ TEST_F(NetworkCxLaneRulesTest, AConnexionShownAgainThatCrowdsItsNeuronMovesTheLa
     data.m_layout.m_bCxVisible[CX_SPIKING][kHidden] = 0;
     for (int i = 0; i < 25; ++i)
         data.AddConnexion(2, 0, CX_SPIKING, 0, 1.0);
-    data.m_cxList.At(24)->m_nType = kHidden;
+    data.m_circuit.m_cxList.At(24)->m_nType = kHidden;
     for (int i = 0; i < 3; ++i)
         data.AddConnexion(1, 0, CX_SPIKING, 0, 1.0);
     ExpectAsWhole("made", false);
-    data.m_cxList.At(24)->m_nType = 0;
+    data.m_circuit.m_cxList.At(24)->m_nType = 0;
     ExpectAsWhole("shown again");
 }
 

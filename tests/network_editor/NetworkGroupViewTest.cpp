@@ -28,7 +28,7 @@ protected:
         for (const CPoint at : {CPoint(100, 100), CPoint(200, 100), CPoint(150, 220)})
             AddNeuronAt(at.x, at.y);
         for (int g = 0; g < 2; ++g)
-            Data().AddGroup(std::make_unique<CNetworkGroup>());
+            Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
         N(2).tag = N(3).tag = 0;
         N(4).tag = 1;
         Data().AddConnexion(2, 3);
@@ -39,8 +39,8 @@ protected:
     CNetworkGroupView* GroupView() { return view.Windows().GroupPane() ? view.Windows().GroupPane()->View() : nullptr; }
     void Select(std::initializer_list<int> groups)
     {
-        for (int g = 0; g < Data().m_groups.GetSize(); ++g)
-            Data().Group(g)->selected = std::find(groups.begin(), groups.end(), g) != groups.end();
+        for (int g = 0; g < Data().m_circuit.m_groups.GetSize(); ++g)
+            Data().m_circuit.Group(g)->selected = std::find(groups.begin(), groups.end(), g) != groups.end();
         view.Windows().RebuildGroupCircuit();
     }
     QImage PaintGroupView() { return GroupView()->grab().toImage(); }
@@ -134,7 +134,7 @@ TEST_F(NetworkGroupViewTest, AMembersDescriptionIsItsTooltip)
 TEST_F(NetworkGroupViewTest, AClickOnAGroupOfTheSetupViewShowsIt)
 {
     Run(ID_NET_VIEW_GROUP_CIRCUIT);
-    const CPoint c = Data().Group(1)->GetCentre();
+    const CPoint c = Data().m_circuit.Group(1)->GetCentre();
     Drag(c, c);
     EXPECT_EQ(GroupView()->ShownGroup(), 1);
 }
@@ -144,15 +144,15 @@ TEST_F(NetworkGroupViewTest, AClickOnAGroupOfTheSetupViewShowsIt)
 // A group's own context menu opens the view on that group, whatever was selected before.
 TEST_F(NetworkGroupViewTest, TheContextMenuOfAGroupShowsThatGroup)
 {
-    Data().Group(0)->MoveCentreTo(300, 400);
-    Data().Group(1)->MoveCentreTo(550, 400);
-    Data().Group(1)->selected = 1;
+    Data().m_circuit.Group(0)->MoveCentreTo(300, 400);
+    Data().m_circuit.Group(1)->MoveCentreTo(550, 400);
+    Data().m_circuit.Group(1)->selected = 1;
     Paint();
     ASSERT_TRUE(view.ChooseFromContextMenu(CPoint(300, 400), ID_NET_VIEW_GROUP_CIRCUIT));
     ASSERT_NE(GroupView(), nullptr);
     EXPECT_EQ(GroupView()->ShownGroup(), 0);
-    EXPECT_EQ(Data().Group(0)->selected, 1);
-    EXPECT_EQ(Data().Group(1)->selected, 0);
+    EXPECT_EQ(Data().m_circuit.Group(0)->selected, 1);
+    EXPECT_EQ(Data().m_circuit.Group(1)->selected, 0);
 }
 
 TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoNotTouchIt)
@@ -177,7 +177,7 @@ TEST_F(NetworkGroupViewTest, AfterThePaneIsClosedByItsCaptionButtonSetupEditsDoN
     EXPECT_FALSE(groupView);
     EXPECT_EQ(Data().m_layout.m_nGroupShown, -1);
     // Moving a group and deleting neurons go on without it.
-    const CPoint c = Data().Group(0)->GetCentre();
+    const CPoint c = Data().m_circuit.Group(0)->GetCentre();
     Drag(c, CPoint(c.x + 40, c.y + 40));
     ASSERT_TRUE(Data().DeleteNeuron(4));
     doc.UpdateAllViews(HINT_NETWORK_CIRCUIT);

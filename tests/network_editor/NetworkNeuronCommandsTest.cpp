@@ -65,7 +65,7 @@ TEST_F(NetworkNeuronCommandsTest, AutoarrangeWarnsOnlyWhenThereIsACircuitToRearr
         return IDCANCEL;
     });
     Run(ID_NET_MULTI_ADD_AUTOARRANGE);
-    ASSERT_EQ(Data().NeuronCount(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_TRUE(ui.messages.empty());
     // Arranged from the layout's corner one grid step apart (origin 10, spacing 50).
     EXPECT_EQ(N(0).GetCentre(), CPoint(60, 60));
@@ -76,7 +76,7 @@ TEST_F(NetworkNeuronCommandsTest, AutoarrangeWarnsOnlyWhenThereIsACircuitToRearr
                                     "want this, Cancel, and select Placeable."),
                      IDCANCEL);
     Run(ID_NET_MULTI_ADD_AUTOARRANGE);
-    EXPECT_EQ(Data().NeuronCount(), 4);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
 }
 
@@ -93,7 +93,7 @@ TEST_F(NetworkNeuronCommandsTest, MultiAddRefusesCountsOutsideOneToAThousand)
         return IDCANCEL;
     });
     Run(ID_NET_MULTI_ADD_AUTOARRANGE);
-    EXPECT_EQ(Data().NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("Please enter an integer between 1 and 1000."));
 }
 
@@ -126,15 +126,15 @@ TEST_F(NetworkNeuronCommandsTest, DeleteAllLeavesOneDefaultNeuronAndClearsTheRes
     AnswerQuestion(asked, IDCANCEL);
     Run(ID_NET_DELETE_ALL_NEURONS);
     EXPECT_EQ(asked, question);
-    EXPECT_EQ(Data().NeuronCount(), 3);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_TRUE(doc.hints.empty());
 
     AnswerQuestion(asked, IDOK);
     Run(ID_NET_DELETE_ALL_NEURONS);
-    ASSERT_EQ(Data().NeuronCount(), 1);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 1);
     EXPECT_EQ(N(0).name, QStringLiteral("Neuron"));
-    EXPECT_EQ(Data().m_cxList.GetSize(), 0);
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 0);
     // The results are cleared before the circuit goes.
     const auto clear = std::ranges::find(doc.hints, HINT_NETWORK_CLEAR_RESULTS);
     const auto circuit = std::ranges::find(doc.hints, HINT_NETWORK_CIRCUIT);
@@ -149,10 +149,10 @@ TEST_F(NetworkNeuronCommandsTest, DeletePicksOneNeuronAndEscapeDeletesNone)
     Run(ID_NET_DELETE_NEURON);
     QTest::keyClick(&view, Qt::Key_Escape);
     ClickOn(third);
-    EXPECT_EQ(Data().NeuronCount(), 3);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 3);
     Run(ID_NET_DELETE_NEURON);
     ClickOn(third);
-    EXPECT_EQ(Data().NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
     EXPECT_TRUE(HintSent(HINT_NETWORK_CIRCUIT));
 }
 
@@ -163,17 +163,17 @@ TEST_F(NetworkNeuronCommandsTest, MultiDeleteStopsWithOneNeuronLeft)
     Run(ID_NET_MULTI_DELETE_NEURONS);
     ClickOn(2);
     ClickOn(1);
-    ASSERT_EQ(Data().NeuronCount(), 1);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 1);
     EXPECT_FALSE(view.IsPicking());
     const CPoint last = N(0).GetCentre();
     ClickAt(last);
-    EXPECT_EQ(Data().NeuronCount(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 1);
     // A miss ends it at once.
     AddNeuronAt(400, 300);
     Run(ID_NET_MULTI_DELETE_NEURONS);
     ClickAt(CPoint(700, 500));
     EXPECT_FALSE(view.IsPicking());
-    EXPECT_EQ(Data().NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
 }
 
 TEST_F(NetworkNeuronCommandsTest, PlaceableAddsANeuronAtEachClickUntilEscape)
@@ -184,7 +184,7 @@ TEST_F(NetworkNeuronCommandsTest, PlaceableAddsANeuronAtEachClickUntilEscape)
     EXPECT_TRUE(view.IsPicking());
     QTest::keyClick(&view, Qt::Key_Escape);
     ClickAt(CPoint(600, 300));
-    ASSERT_EQ(Data().NeuronCount(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(N(2).GetCentre(), CPoint(400, 300));
     EXPECT_EQ(N(3).GetCentre(), CPoint(500, 300));
     EXPECT_EQ(ActiveObjectCount, 4);
@@ -197,10 +197,10 @@ TEST_F(NetworkNeuronCommandsTest, ZapTakesTheSelectionWithItsGroupsElseAPickedNe
     for (int i = 0; i < 3; ++i)
         AddNeuronAt(300 + 60 * i, 400);
     EXPECT_FALSE(StateOf(view, ID_NET_UNZAP).enabled);
-    Data().AddGroup(std::make_unique<CNetworkGroup>());
+    Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     N(2).tag = 0;
     N(3).tag = 0;
-    Data().Group(0)->selected = 1;
+    Data().m_circuit.Group(0)->selected = 1;
     N(0).selected = 1;
     Run(ID_NET_ZAP);
     for (int i : {0, 2, 3})
@@ -209,18 +209,18 @@ TEST_F(NetworkNeuronCommandsTest, ZapTakesTheSelectionWithItsGroupsElseAPickedNe
     EXPECT_EQ(N(4).m_bZapped, 0);
     EXPECT_TRUE(StateOf(view, ID_NET_UNZAP).enabled);
 
-    Data().Group(0)->selected = 0;
+    Data().m_circuit.Group(0)->selected = 0;
     N(0).selected = 0;
     Run(ID_NET_ZAP);
     QTest::keyClick(&view, Qt::Key_Escape);
-    EXPECT_EQ(Data().CountZappedNeurons(), 3);
+    EXPECT_EQ(Data().m_circuit.CountZappedNeurons(), 3);
     Run(ID_NET_ZAP);
     ClickOn(4);
     EXPECT_EQ(N(4).m_bZapped, 1);
     Run(ID_NET_UNZAP);
     ClickOn(0);
     EXPECT_EQ(N(0).m_bZapped, 0);
-    EXPECT_EQ(Data().CountZappedNeurons(), 3);
+    EXPECT_EQ(Data().m_circuit.CountZappedNeurons(), 3);
 }
 
 TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksFirstAndNoKeepsTheCircuit)
@@ -229,16 +229,16 @@ TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksFirstAndNoKeepsTheCircuit)
     AnswerQuestion(asked, IDCANCEL);
     Run(ID_NET_NEURON_MATRIX);
     EXPECT_EQ(asked, kMatrixQuestion);
-    EXPECT_EQ(Data().NeuronCount(), 2);
-    EXPECT_EQ(Data().m_cxList.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 1);
 
     // "Do not show again" with Yes: the key is remembered for the session.
     AnswerQuestion(asked, IDOK, true);
     AnswerMatrix("1", "5", CNetworkMatrixSetup::IDC_CHAIN);
     Run(ID_NET_NEURON_MATRIX);
     EXPECT_TRUE(CNotifyNoShowAgain::IsSuppressed(QStringLiteral("NetworkMatrix")));
-    ASSERT_EQ(Data().NeuronCount(), 5);
-    ASSERT_EQ(Data().m_cxList.GetSize(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 5);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 4);
     EXPECT_EQ(Cx(3).m_nSource, 3);
     EXPECT_EQ(Cx(3).m_nTarget, 4);
     EXPECT_EQ(ActiveObjectCount, 5);
@@ -263,7 +263,7 @@ TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksOnceAndClearsTheResultsOfTheOldCi
     AnswerMatrix("2", "2", CNetworkMatrixSetup::IDC_NONE);
     Run(ID_NET_NEURON_MATRIX);
     EXPECT_EQ(asked, kMatrixQuestion);
-    EXPECT_EQ(Data().NeuronCount(), 4);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_TRUE(HintSent(HINT_NETWORK_CLEAR_RESULTS));
 }
 
@@ -275,7 +275,7 @@ TEST_F(NetworkNeuronCommandsTest, ALargeMatrixKeepsItsNeuronsApartInsideAGrownLa
     AnswerQuestion(asked, IDOK);
     AnswerMatrix("100", "100", CNetworkMatrixSetup::IDC_NONE);
     Run(ID_NET_NEURON_MATRIX);
-    ASSERT_EQ(Data().NeuronCount(), 10000);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 10000);
     const CRect frame = view.GetLayoutRect();
     for (int r = 0; r < 100; ++r)
         for (int c = 0; c < 100; ++c) {
@@ -299,8 +299,8 @@ TEST_F(NetworkNeuronCommandsTest, TooLargeAMatrixIsRefusedWithAMessage)
     ui.ExpectMessage(
         QStringLiteral("A matrix of 10000 x 11 neurons is too large: a circuit may hold at most 100000 neurons."));
     Run(ID_NET_NEURON_MATRIX);
-    EXPECT_EQ(Data().NeuronCount(), 2);
-    EXPECT_EQ(Data().m_cxList.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 1);
 }
 
 TEST_F(NetworkNeuronCommandsTest, TheMatrixAndTheAddingCommandsFollowThePuzzle)
@@ -334,7 +334,7 @@ TEST_F(NetworkNeuronCommandsTest, SelectNeuronsByTheirIDs)
     });
     ui.ExpectMessage(QStringLiteral("There is no neuron 9: the circuit has 5 neurons."));
     Run(ID_NET_SELECT_NEURONS);
-    EXPECT_EQ(Data().GetSelectedNeurons(), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(Data().m_circuit.GetSelectedNeurons(), (std::vector<int>{0, 2, 4}));
 }
 
 TEST_F(NetworkNeuronCommandsTest, AutoColourColoursEachNeuronByItsIndex)
@@ -361,10 +361,10 @@ TEST_F(NetworkNeuronCommandsTest, TheContextFormsPickANeuronWhenOpenedWithoutATa
     EXPECT_EQ(N(0).selected, 0);
     Run(ID_NET_CTX_DELETE_NEURON);
     ClickOn(1);
-    EXPECT_EQ(Data().NeuronCount(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 1);
     Run(ID_NET_CTX_ADD_NEURON);
     ClickAt(CPoint(400, 300));
-    EXPECT_EQ(Data().NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
 }
 
 } // namespace

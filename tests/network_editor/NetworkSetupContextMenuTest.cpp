@@ -71,13 +71,13 @@ const std::vector<ContextMenuCase>& ContextMenuCases()
     static const std::vector<ContextMenuCase> cases = {
         {"group, everything allowed",
          [](CNetworkData& d, CtxTarget& t, CtxMenuState&) {
-             d.AddGroup(std::make_unique<CNetworkGroup>());
+             d.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
              t = TargetOn(&CtxTarget::group, 0);
          },
          {"Ungroup", "Properties", "Delete group and contents", "Copy group", "View group circuit"}},
         {"group, layout edits and adding locked, group pane open",
          [](CNetworkData& d, CtxTarget& t, CtxMenuState& s) {
-             d.AddGroup(std::make_unique<CNetworkGroup>());
+             d.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
              d.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowGroupCopy] = 0;
              d.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
              s.groupPaneOpen = true;
@@ -90,9 +90,9 @@ const std::vector<ContextMenuCase>& ContextMenuCases()
           "Add neuromodulator output to neuron", "Zap neuron", "Save neuron", "Copy neuron"}},
         {"neuron zapped, selected, linked, a neuron on the clipboard, its window open",
          [](CNetworkData& d, CtxTarget& t, CtxMenuState& s) {
-             d.Neuron(1)->m_bZapped = 1;
-             d.Neuron(1)->selected = 1;
-             d.m_compartLinks.m_links = {{0, 1}};
+             d.m_circuit.Neuron(1)->m_bZapped = 1;
+             d.m_circuit.Neuron(1)->selected = 1;
+             d.m_circuit.m_compartLinks.m_links = {{0, 1}};
              s.neuronOnClipboard = true;
              s.neuronPropsOpen = true;
              t = TargetOn(&CtxTarget::neuron, 1);
@@ -104,8 +104,8 @@ const std::vector<ContextMenuCase>& ContextMenuCases()
         {"neuron selected and linked, every permission off",
          [](CNetworkData& d, CtxTarget& t, CtxMenuState&) {
              SetAllPermissions(d, false);
-             d.Neuron(0)->selected = 1;
-             d.m_compartLinks.m_links = {{0, 1}};
+             d.m_circuit.Neuron(0)->selected = 1;
+             d.m_circuit.m_compartLinks.m_links = {{0, 1}};
              t = TargetOn(&CtxTarget::neuron, 0);
          },
          {"Add stimulus to neuron", "De-select neuron/compartment"}},
@@ -191,7 +191,7 @@ protected:
         Paint();
     }
     CPoint Symbol() { return Cx(0).GetRect().CenterPoint(); }
-    CPoint StimAt() { return Data().StimMarker(0)->GetRect().CenterPoint(); }
+    CPoint StimAt() { return Data().m_circuit.StimMarker(0)->GetRect().CenterPoint(); }
     // Bends the connexion through (250, 200): path point 1 is its node 0.
     void Bend()
     {
@@ -226,7 +226,7 @@ TEST_F(NetworkContextMenuTest, ThingsUnderThePointAreFoundGroupsNeuronsConnexion
     EXPECT_EQ(end.node, -1);
 
     // A group over all of it comes first.
-    CNetworkGroup* group = Data().AddGroup(std::make_unique<CNetworkGroup>());
+    CNetworkGroup* group = Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     group->SetSize(400, 300, 0);
     group->MoveCentreTo(250, 250);
     EXPECT_EQ(NetworkContextTargetAt(view, CPoint(250, 200)).group, 0);
@@ -333,43 +333,43 @@ TEST_F(NetworkContextMenuTest, StraightenEmptiesTheNodesAndDeleteNodeRemovesOnly
 TEST_F(NetworkContextMenuTest, DeleteStimulusKeepsAStimulusUntilItsLastMarkerGoes)
 {
     Data().RemoveStimMarker(1); // the default stimulus of neuron 1
-    CStim* stim = Data().StimMarker(0)->m_pStim;
-    const size_t stimuli = Data().m_stimuli.size();
+    CStim* stim = Data().m_circuit.StimMarker(0)->m_pStim;
+    const size_t stimuli = Data().m_circuit.m_stimuli.size();
     Data().AddStimUI(1, stim, 0, -3);
     Paint();
     ASSERT_TRUE(view.ChooseFromContextMenu(StimAt(), ID_NET_CTX_DELETE_STIM));
-    ASSERT_EQ(Data().m_stimMarkers.GetSize(), 1);
-    EXPECT_EQ(Data().StimMarker(0)->m_pNeuron, &N(1));
-    EXPECT_EQ(Data().m_stimuli.size(), stimuli);
-    EXPECT_EQ(Data().m_nSelectedStim, Data().GetStimIndex(stim)); // the pane shows it
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.StimMarker(0)->m_pNeuron, &N(1));
+    EXPECT_EQ(Data().m_circuit.m_stimuli.size(), stimuli);
+    EXPECT_EQ(Data().m_circuit.m_nSelectedStim, Data().m_circuit.GetStimIndex(stim)); // the pane shows it
     Paint();
     ASSERT_TRUE(view.ChooseFromContextMenu(StimAt(), ID_NET_CTX_DELETE_STIM));
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), 0);
-    EXPECT_EQ(Data().m_stimuli.size(), stimuli - 1);
-    EXPECT_EQ(Data().m_nSelectedStim, -1);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_stimuli.size(), stimuli - 1);
+    EXPECT_EQ(Data().m_circuit.m_nSelectedStim, -1);
 }
 
 TEST_F(NetworkContextMenuTest, StimulusDeleteTakesTheMarkerClickedNextAndAMissDeletesNothing)
 {
-    const int markers = Data().m_stimMarkers.GetSize();
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_DELETE_STIM, nullptr));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(700, 500));
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers);
     EXPECT_FALSE(view.IsPicking());
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_DELETE_STIM, nullptr));
     const CPoint at = StimAt();
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers - 1);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers - 1);
 }
 
 // The new marker lies towards the right click, 20 pixels outside the neuron.
 TEST_F(NetworkContextMenuTest, AddStimulusPutsAMarkerOnTheNeuronTowardsTheClick)
 {
-    const int markers = Data().m_stimMarkers.GetSize();
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
     const CPoint right(N(1).GetCentre().x + 5, N(1).GetCentre().y);
     ASSERT_TRUE(view.ChooseFromContextMenu(right, ID_NET_CTX_ADD_STIM));
-    ASSERT_EQ(Data().m_stimMarkers.GetSize(), markers + 1);
-    const CNetworkStimUI& marker = *Data().StimMarker(markers);
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers + 1);
+    const CNetworkStimUI& marker = *Data().m_circuit.StimMarker(markers);
     EXPECT_EQ(marker.m_pNeuron, &N(1));
     EXPECT_EQ(marker.m_offset, CPoint(3, 0));
     EXPECT_GT(marker.GetRect().CenterPoint().x, N(1).GetDrawRect().right);
@@ -396,12 +396,12 @@ TEST_F(NetworkContextMenuTest, NeuronPropertiesAndTonicInputOpenOnTheClickedNeur
 TEST_F(NetworkContextMenuTest, AContextCommandWithoutATargetDoesNothing)
 {
     Bend();
-    const int markers = Data().m_stimMarkers.GetSize();
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
     for (UINT id : {ID_NET_CTX_STRAIGHTEN_CX, ID_NET_CTX_DELETE_CX_NODE, ID_NET_CTX_DELETE_STIM, ID_NET_CTX_ADD_STIM,
                     ID_NET_CTX_NEURON_PROPERTIES, ID_NET_CTX_TONIC_INPUT})
         ASSERT_TRUE(view.OnCmdMsg(id, nullptr)) << id;
     EXPECT_EQ(Cx(0).m_nodes.size(), 1u);
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers);
     EXPECT_EQ(view.Windows().NeuronProps(), nullptr);
 }
 
@@ -421,7 +421,7 @@ protected:
 TEST_F(NetworkDoubleClickTest, AGroupComesFirstAndRunsGroupProperties)
 {
     Record(ID_NET_GROUP_PROPERTIES);
-    Data().AddGroup(std::make_unique<CNetworkGroup>())->MoveCentreTo(600, 150);
+    Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>())->MoveCentreTo(600, 150);
     Paint();
     DoubleClick(CPoint(600, 150));
     ASSERT_EQ(seen.size(), 1u);
@@ -458,11 +458,11 @@ TEST_F(NetworkDoubleClickTest, ANeuronBeforeItsConnexionAndANeuromodulatorMarker
 
     auto marker = std::make_unique<CNetworkNeuromodUI>();
     marker->m_pNeuron = &N(0);
-    marker->m_pCircuit = &Data();
+    marker->m_pCircuit = &Data().m_circuit;
     marker->m_offset = CPoint(0, 3);
-    Data().m_neuromodMarkers.Add(std::move(marker));
+    Data().m_circuit.m_neuromodMarkers.Add(std::move(marker));
     Paint();
-    DoubleClick(Data().NeuromodMarker(0)->GetRect().CenterPoint());
+    DoubleClick(Data().m_circuit.NeuromodMarker(0)->GetRect().CenterPoint());
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, UINT(ID_NET_EDIT_NEUROMOD_MARKER));
     EXPECT_EQ(seen[0].second.neuromod, 0);
@@ -479,13 +479,13 @@ protected:
     {
         Cx(0).m_nodes = {CPoint(300, -150)};
         N(1).selected = 1;
-        Data().m_compartLinks.m_links = {{0, 1}};
+        Data().m_circuit.m_compartLinks.m_links = {{0, 1}};
         auto marker = std::make_unique<CNetworkNeuromodUI>();
         marker->m_pNeuron = &N(0);
-        marker->m_pCircuit = &Data();
+        marker->m_pCircuit = &Data().m_circuit;
         marker->m_offset = CPoint(0, 3);
-        Data().m_neuromodMarkers.Add(std::move(marker));
-        Data().AddGroup(std::make_unique<CNetworkGroup>())->MoveCentreTo(650, 120);
+        Data().m_circuit.m_neuromodMarkers.Add(std::move(marker));
+        Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>())->MoveCentreTo(650, 120);
         Paint();
     }
     bool Enabled(UINT id)
@@ -531,7 +531,7 @@ TEST_F(NetworkTwinTest, EveryContextEntryFollowsThePuzzleOfItsMenuTwin)
     const auto neuron = [this] { return N(1).GetCentre(); };
     const auto group = [] { return CPoint(650, 120); };
     const auto symbol = [this] { return Symbol(); };
-    const auto neuromod = [this] { return Data().NeuromodMarker(0)->GetRect().CenterPoint(); };
+    const auto neuromod = [this] { return Data().m_circuit.NeuromodMarker(0)->GetRect().CenterPoint(); };
     const auto stim = [this] { return StimAt(); };
     const auto empty = [] { return CPoint(250, 500); };
     const std::vector<TwinCase> cases = {
@@ -590,7 +590,7 @@ TEST_F(NetworkTwinTest, EveryDoubleClickFollowsThePuzzleOfItsMenuTwin)
         {"neuron", [this] { return N(1).GetCentre(); }, 0, ID_NET_EDIT_NEURON_PROPS},
         {"group", [] { return CPoint(650, 120); }, 0, ID_NET_GROUP_PROPERTIES},
         {"connexion symbol", [this] { return Symbol(); }, 0, ID_NET_CX_PROPERTIES},
-        {"neuromodulator marker", [this] { return Data().NeuromodMarker(0)->GetRect().CenterPoint(); }, 0,
+        {"neuromodulator marker", [this] { return Data().m_circuit.NeuromodMarker(0)->GetRect().CenterPoint(); }, 0,
          ID_NET_ADD_NEUROMOD_OUTPUT},
     };
     for (const TwinCase& c : cases) {

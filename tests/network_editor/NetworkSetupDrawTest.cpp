@@ -32,7 +32,7 @@ TEST_F(NetworkDrawTest, ThreeConnexionsFromOneDirectionTakeLanesZeroOneTwoAndMov
     const CPoint aim = N(0).GetCentre();
     for (int lane = 0; lane < 3; ++lane)
         EXPECT_EQ(CPoint(Cx(lane).x, Cx(lane).y), N(1).GetConnectPointForLane(aim, lane)) << lane;
-    Data().m_cxList.RemoveAt(0);
+    Data().m_circuit.m_cxList.RemoveAt(0);
     Paint();
     EXPECT_EQ(CPoint(Cx(0).x, Cx(0).y), N(1).GetConnectPointForLane(aim, 0));
     EXPECT_EQ(CPoint(Cx(1).x, Cx(1).y), N(1).GetConnectPointForLane(aim, 1));
@@ -78,7 +78,7 @@ TEST_F(NetworkDrawTest, SymbolsOfTwoConnexionsAtOneNeuronDoNotCoverEachOther)
 // dark beside the outline, and the number's dark pixels within it.
 TEST_F(NetworkDrawTest, TheNumberOfNeuron100StaysInsideItsCircle)
 {
-    while (Data().NeuronCount() < 100)
+    while (Data().m_circuit.NeuronCount() < 100)
         AddNeuronAt(700, 520);
     while (N(99).GetDrawRect().Width() > 16)
         N(99).m_dNeuronFactor *= 0.9;
@@ -105,11 +105,11 @@ TEST_F(NetworkDrawTest, TheNumberOfNeuron100StaysInsideItsCircle)
 
 TEST_F(NetworkDrawTest, AConnexionInsideOneGroupIsNotLaidOutOnTheSetupView)
 {
-    Data().AddGroup(std::make_unique<CNetworkGroup>());
+    Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     N(0).tag = N(1).tag = 0;
     ConnexionLanes lanes;
-    EXPECT_FALSE(Cx(0).LayoutPath(Data(), lanes, false));
-    EXPECT_TRUE(Cx(0).LayoutPath(Data(), lanes, true));
+    EXPECT_FALSE(Cx(0).LayoutPath(Data().m_circuit, lanes, false));
+    EXPECT_TRUE(Cx(0).LayoutPath(Data().m_circuit, lanes, true));
 }
 
 // The electrical symbol's left edge is a vertical line: a row through it crosses the pen's

@@ -82,9 +82,9 @@ TEST_F(NetworkFileCommandsTest, ASavedNeuronLoadsBackWhereTheUserClicksOrAtTheCo
     ui.AnswerFile(path);
     Run(ID_NET_CTX_LOAD_NEURON);
     EXPECT_TRUE(view.IsPicking());
-    EXPECT_EQ(Data().NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
     Click(CPoint(600, 450));
-    ASSERT_EQ(Data().NeuronCount(), 3);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_EQ(N(2).GetCentre(), CPoint(600, 450));
     EXPECT_EQ(N(2).m_dDiameter, 65);
 
@@ -92,11 +92,11 @@ TEST_F(NetworkFileCommandsTest, ASavedNeuronLoadsBackWhereTheUserClicksOrAtTheCo
     ui.AnswerFile(path);
     Run(ID_NET_CTX_LOAD_NEURON);
     viewtest::SendKey(&view, Qt::Key_Escape);
-    EXPECT_EQ(Data().NeuronCount(), 3);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 3);
 
     ui.AnswerFile(path);
     RunFromContext(ID_NET_CTX_LOAD_NEURON, CPoint(250, 500));
-    ASSERT_EQ(Data().NeuronCount(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(N(3).GetCentre(), CPoint(250, 500));
     EXPECT_TRUE(doc.modified);
 }
@@ -113,7 +113,7 @@ TEST_F(NetworkFileCommandsTest, AFileThatIsNoNeuronAddsNothing)
     ui.AnswerAllMessages(IDOK);
     Run(ID_NET_CTX_LOAD_NEURON);
     EXPECT_FALSE(view.IsPicking());
-    EXPECT_EQ(Data().NeuronCount(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 2);
     EXPECT_FALSE(ui.messages.empty());
 }
 
@@ -124,7 +124,7 @@ TEST_F(NetworkFileCommandsTest, ACopiedNeuronPastesAtAPointOntoANeuronOrWhereThe
     ASSERT_TRUE(OnClipboard(CF_NEURON));
 
     RunFromContext(ID_NET_CTX_PASTE_NEURON, CPoint(600, 150));
-    ASSERT_EQ(Data().NeuronCount(), 3);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_EQ(N(2).GetCentre(), CPoint(600, 150));
     EXPECT_EQ(N(2).m_dDiameter, 90);
 
@@ -132,14 +132,14 @@ TEST_F(NetworkFileCommandsTest, ACopiedNeuronPastesAtAPointOntoANeuronOrWhereThe
     const CPoint centre = N(0).GetCentre();
     const QString name = N(0).name;
     RunFromContext(ID_NET_CTX_PASTE_NEURON, centre, 0);
-    EXPECT_EQ(Data().NeuronCount(), 3);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_TRUE(N(0).IsSameProperties(N(1)));
     EXPECT_EQ(N(0).GetCentre(), centre);
     EXPECT_EQ(N(0).name, name);
 
     Run(ID_NET_CTX_PASTE_NEURON);
     Click(CPoint(650, 500));
-    ASSERT_EQ(Data().NeuronCount(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(N(3).GetCentre(), CPoint(650, 500));
 }
 
@@ -182,23 +182,23 @@ TEST_F(NetworkFileCommandsTest, ACircuitPastesWithItsCornerOnTheClickedOrContext
     Run(ID_NET_CTX_PASTE_CIRCUIT);
     EXPECT_TRUE(view.IsPicking());
     Click(CPoint(300, 40));
-    ASSERT_EQ(Data().NeuronCount(), 3);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_EQ(N(2).GetRect().TopLeft(), CPoint(300, 40));
 
     RunFromContext(ID_NET_CTX_PASTE_CIRCUIT, CPoint(500, 400));
-    ASSERT_EQ(Data().NeuronCount(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(N(3).GetRect().TopLeft(), CPoint(500, 400));
 
     // Escape ends the pick without a paste.
     Run(ID_NET_CTX_PASTE_CIRCUIT);
     viewtest::SendKey(&view, Qt::Key_Escape);
-    EXPECT_EQ(Data().NeuronCount(), 4);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 4);
 }
 
 TEST_F(NetworkFileCommandsTest, PartOfACompartmentalNeuronIsRefusedAndTheClipboardKept)
 {
     QApplication::clipboard()->setText(QStringLiteral("kept"));
-    Data().m_compartLinks.m_links.push_back({0, 1});
+    Data().m_circuit.m_compartLinks.m_links.push_back({0, 1});
     N(0).selected = 1;
     ui.ExpectMessage(QStringLiteral("A circuit to be copied cannot contain just part of a compartmental neuron, it "
                                     "must contain all or none of it."));
@@ -211,11 +211,11 @@ TEST_F(NetworkFileCommandsTest, AGroupCopiedByAClickPastesAtTheClickedPoint)
 {
     auto group = std::make_unique<CNetworkGroup>();
     group->SetPos(100, 60);
-    Data().AddGroup(std::move(group));
+    Data().m_circuit.AddGroup(std::move(group));
     N(0).tag = 0;
     N(1).tag = 0;
     Paint();
-    const CRect box = Data().Group(0)->GetRect();
+    const CRect box = Data().m_circuit.Group(0)->GetRect();
     // From the menu: the group clicked next.
     Run(ID_NET_CTX_COPY_GROUP);
     Click(box.CenterPoint());
@@ -223,9 +223,9 @@ TEST_F(NetworkFileCommandsTest, AGroupCopiedByAClickPastesAtTheClickedPoint)
 
     Run(ID_NET_CTX_PASTE_GROUP);
     Click(CPoint(400, 260));
-    ASSERT_EQ(Data().m_groups.GetSize(), 2);
-    ASSERT_EQ(Data().NeuronCount(), 4);
-    EXPECT_EQ(CPoint(Data().Group(1)->x, Data().Group(1)->y), CPoint(400, 260));
+    ASSERT_EQ(Data().m_circuit.m_groups.GetSize(), 2);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
+    EXPECT_EQ(CPoint(Data().m_circuit.Group(1)->x, Data().m_circuit.Group(1)->y), CPoint(400, 260));
     EXPECT_EQ(N(3).tag, 1);
 
     // From the context menu on the new group, pasted at the context point.
@@ -233,8 +233,8 @@ TEST_F(NetworkFileCommandsTest, AGroupCopiedByAClickPastesAtTheClickedPoint)
     RunFromContext(ID_NET_CTX_COPY_GROUP, CPoint(400, 260), -1, 1);
     ASSERT_TRUE(OnClipboard(CF_GROUP));
     RunFromContext(ID_NET_CTX_PASTE_GROUP, CPoint(600, 450));
-    ASSERT_EQ(Data().m_groups.GetSize(), 3);
-    EXPECT_EQ(CPoint(Data().Group(2)->x, Data().Group(2)->y), CPoint(600, 450));
+    ASSERT_EQ(Data().m_circuit.m_groups.GetSize(), 3);
+    EXPECT_EQ(CPoint(Data().m_circuit.Group(2)->x, Data().m_circuit.Group(2)->y), CPoint(600, 450));
 }
 
 TEST_F(NetworkFileCommandsTest, ReportsGoToAFileOrTheClipboardWithTheHeader)
@@ -328,8 +328,8 @@ TEST_F(NetworkFileCommandsTest, TheItemsFollowTheirRules)
     EXPECT_FALSE(on(ID_NET_EXPORT_ELECTRICAL_CLIPBOARD));
     EXPECT_FALSE(on(ID_NET_EXPORT_NEUROMOD_FILE));
     EXPECT_FALSE(on(ID_NET_EXPORT_LINK_MAP_FILE));
-    EXPECT_EQ(on(ID_NET_EXPORT_STIMULI_FILE), !Data().m_stimuli.empty());
-    Data().m_compartLinks.m_links.push_back({0, 1});
+    EXPECT_EQ(on(ID_NET_EXPORT_STIMULI_FILE), !Data().m_circuit.m_stimuli.empty());
+    Data().m_circuit.m_compartLinks.m_links.push_back({0, 1});
     EXPECT_TRUE(on(ID_NET_EXPORT_LINK_MAP_CLIPBOARD));
     Data().m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowSynTypes] = 0;
     EXPECT_FALSE(on(ID_NET_EXPORT_SPIKING_FILE));

@@ -53,14 +53,14 @@ protected:
     }
     void Select(std::initializer_list<int> ids)
     {
-        Data().DeselectAllNeurons();
+        Data().m_circuit.DeselectAllNeurons();
         for (int id : ids)
             N(id - 1).selected = 1;
     }
     // Answers the neuromodulator dialog with OK, as it opened.
     void AnswerNeuromodOk(int* letterShown = nullptr)
     {
-        services.activeObjectCount = Data().NeuronCount();
+        services.activeObjectCount = Data().m_circuit.NeuronCount();
         ui.ScriptDialog([letterShown](CDialog& dialog) {
             auto& id = static_cast<CNeuromodID&>(dialog);
             if (letterShown)
@@ -72,7 +72,7 @@ protected:
     std::vector<int> Tags()
     {
         std::vector<int> tags;
-        for (int i = 0; i < Data().NeuronCount(); ++i)
+        for (int i = 0; i < Data().m_circuit.NeuronCount(); ++i)
             tags.push_back(N(i).tag);
         return tags;
     }
@@ -86,10 +86,10 @@ TEST_F(NetworkSetupGroupCommandsTest, CtrlGMakesOneBoxAtTheFirstSelectedNeuron)
     Select({3, 4, 5});
     const CPoint first(N(2).x, N(2).y);
     QTest::keyClick(&view, Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(Data().m_groups.GetSize(), 1);
-    EXPECT_EQ(CPoint(Data().Group(0)->x, Data().Group(0)->y), first);
+    ASSERT_EQ(Data().m_circuit.m_groups.GetSize(), 1);
+    EXPECT_EQ(CPoint(Data().m_circuit.Group(0)->x, Data().m_circuit.Group(0)->y), first);
     EXPECT_EQ(Tags(), (std::vector<int>{-1, -1, 0, 0, 0, -1}));
-    EXPECT_FALSE(Data().AnyNeuronSelected());
+    EXPECT_FALSE(Data().m_circuit.AnyNeuronSelected());
     // The box is painted in its colour where the neurons were.
     EXPECT_EQ(PixelAt(Paint(), Centre(3).x, Centre(3).y), RGB(192, 192, 255));
 }
@@ -102,30 +102,30 @@ TEST_F(NetworkSetupGroupCommandsTest, CtrlUOfTwoSelectedGroupsLowersALaterGroupB
         Run(ID_NET_GROUP);
     }
     EXPECT_EQ(Tags(), (std::vector<int>{0, -1, 1, 1, 2, 2}));
-    Data().Group(0)->selected = 1;
-    Data().Group(1)->selected = 1;
+    Data().m_circuit.Group(0)->selected = 1;
+    Data().m_circuit.Group(1)->selected = 1;
     QTest::keyClick(&view, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(Tags(), (std::vector<int>{-1, -1, -1, -1, 0, 0}));
-    EXPECT_EQ(Data().m_groups.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_groups.GetSize(), 1);
     // Nothing selected: the group clicked next.
-    PostClick(Data().Group(0)->GetRect().CenterPoint());
+    PostClick(Data().m_circuit.Group(0)->GetRect().CenterPoint());
     Run(ID_NET_UNGROUP);
-    EXPECT_EQ(Data().m_groups.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_groups.GetSize(), 0);
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, AGroupMayNotSplitACompartmentalNeuron)
 {
     FourMore();
-    Data().LinkAsCompartments({2, 3, 4});
+    Data().m_circuit.LinkAsCompartments({2, 3, 4});
     Select({3, 4});
     ui.ExpectMessage("A group cannot contain just part of a compartmental neuron, it must contain all or none of it.");
     Run(ID_NET_GROUP);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].Icon(), UINT(MB_ICONEXCLAMATION));
-    EXPECT_EQ(Data().m_groups.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_groups.GetSize(), 0);
     Select({3, 4, 5});
     Run(ID_NET_GROUP);
-    EXPECT_EQ(Data().m_groups.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_groups.GetSize(), 1);
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, AllGroupsTakeThePickedGroupsSizeAndNeedTwoGroups)
@@ -139,16 +139,16 @@ TEST_F(NetworkSetupGroupCommandsTest, AllGroupsTakeThePickedGroupsSizeAndNeedTwo
         Run(ID_NET_GROUP);
     }
     EXPECT_TRUE(StateOf(view, ID_NET_SET_ALL_GROUPS_SAME_SIZE).enabled);
-    Data().Group(1)->SetSize(140, 70, 0);
-    PostClick(Data().Group(1)->GetRect().CenterPoint());
+    Data().m_circuit.Group(1)->SetSize(140, 70, 0);
+    PostClick(Data().m_circuit.Group(1)->GetRect().CenterPoint());
     Run(ID_NET_SET_ALL_GROUPS_SAME_SIZE);
     for (int g = 0; g < 3; ++g)
-        EXPECT_EQ(Data().Group(g)->GetSize(), CSize(140, 70)) << g;
+        EXPECT_EQ(Data().m_circuit.Group(g)->GetSize(), CSize(140, 70)) << g;
     // A pick that misses changes nothing.
-    Data().Group(2)->SetSize(60, 60, 0);
+    Data().m_circuit.Group(2)->SetSize(60, 60, 0);
     PostClick(CPoint(700, 50));
     Run(ID_NET_SET_ALL_GROUPS_SAME_SIZE);
-    EXPECT_EQ(Data().Group(0)->GetSize(), CSize(140, 70));
+    EXPECT_EQ(Data().m_circuit.Group(0)->GetSize(), CSize(140, 70));
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, DeleteGroupDeletesThePickedGroupWithItsNeurons)
@@ -159,11 +159,11 @@ TEST_F(NetworkSetupGroupCommandsTest, DeleteGroupDeletesThePickedGroupWithItsNeu
     Select({6});
     Run(ID_NET_GROUP);
     doc.hints.clear();
-    PostClick(Data().Group(0)->GetRect().CenterPoint());
+    PostClick(Data().m_circuit.Group(0)->GetRect().CenterPoint());
     Run(ID_NET_DELETE_GROUP);
-    EXPECT_EQ(Data().NeuronCount(), 4);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(Tags(), (std::vector<int>{-1, -1, -1, 0}));
-    EXPECT_EQ(Data().m_groups.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_groups.GetSize(), 1);
     EXPECT_NE(std::find(doc.hints.begin(), doc.hints.end(), HINT_NETWORK_CIRCUIT), doc.hints.end());
 }
 
@@ -174,26 +174,26 @@ TEST_F(NetworkSetupGroupCommandsTest, SetGroupSizeShowsATrackerThatSizesTheGroup
     auto group = std::make_unique<CNetworkGroup>();
     group->x = 400;
     group->y = 100;
-    Data().AddGroup(std::move(group));
+    Data().m_circuit.AddGroup(std::move(group));
     PostClick(CPoint(450, 125));
     Run(ID_NET_SET_GROUP_SIZE);
     EXPECT_EQ(view.TrackedGroup(), 0);
     // The handles are drawn outside the box: the bottom-right one at (500..506, 150..156).
     EXPECT_EQ(PixelAt(Paint(), 503, 153), RGB(0, 0, 0));
     Drag(CPoint(503, 153), CPoint(563, 183));
-    EXPECT_EQ(Data().Group(0)->GetSize(), CSize(160, 80));
+    EXPECT_EQ(Data().m_circuit.Group(0)->GetSize(), CSize(160, 80));
     EXPECT_EQ(view.TrackedGroup(), -1);
     // Again, and a press outside only removes it.
     PostClick(CPoint(450, 125));
     Run(ID_NET_SET_GROUP_SIZE);
     Drag(CPoint(700, 500), CPoint(710, 510));
     EXPECT_EQ(view.TrackedGroup(), -1);
-    EXPECT_EQ(Data().Group(0)->GetSize(), CSize(160, 80));
+    EXPECT_EQ(Data().m_circuit.Group(0)->GetSize(), CSize(160, 80));
     // The box dragged moves the group.
     PostClick(CPoint(450, 125));
     Run(ID_NET_SET_GROUP_SIZE);
     Drag(CPoint(450, 125), CPoint(470, 145));
-    EXPECT_EQ(CPoint(Data().Group(0)->x, Data().Group(0)->y), CPoint(420, 120));
+    EXPECT_EQ(CPoint(Data().m_circuit.Group(0)->x, Data().m_circuit.Group(0)->y), CPoint(420, 120));
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, ShowGroupDescriptionTogglesTheNamesOnTheBoxes)
@@ -201,7 +201,7 @@ TEST_F(NetworkSetupGroupCommandsTest, ShowGroupDescriptionTogglesTheNamesOnTheBo
     Select({1});
     Run(ID_NET_GROUP);
     EXPECT_EQ(StateOf(view, ID_NET_SHOW_GROUP_DESCRIPTION).check, 0);
-    const CPoint c = Data().Group(0)->GetRect().CenterPoint();
+    const CPoint c = Data().m_circuit.Group(0)->GetRect().CenterPoint();
     EXPECT_EQ(view.TooltipTextAt(c), QStringLiteral("Group"));
     Run(ID_NET_SHOW_GROUP_DESCRIPTION);
     EXPECT_EQ(StateOf(view, ID_NET_SHOW_GROUP_DESCRIPTION).check, 1);
@@ -228,11 +228,11 @@ TEST_F(NetworkSetupGroupCommandsTest, GroupPropertiesEditsThePickedGroup)
         props.OnOK();
         return IDOK;
     });
-    PostClick(Data().Group(1)->GetRect().CenterPoint());
+    PostClick(Data().m_circuit.Group(1)->GetRect().CenterPoint());
     Run(ID_NET_GROUP_PROPERTIES);
-    EXPECT_EQ(Data().Group(1)->name, QStringLiteral("Pattern generator"));
-    EXPECT_EQ(Data().Group(1)->m_colour, RGB(10, 20, 30));
-    EXPECT_EQ(Data().Group(0)->name, QStringLiteral("Group"));
+    EXPECT_EQ(Data().m_circuit.Group(1)->name, QStringLiteral("Pattern generator"));
+    EXPECT_EQ(Data().m_circuit.Group(1)->m_colour, RGB(10, 20, 30));
+    EXPECT_EQ(Data().m_circuit.Group(0)->name, QStringLiteral("Group"));
 }
 
 // ---- Neuromodulator outputs ----
@@ -244,9 +244,9 @@ TEST_F(NetworkSetupGroupCommandsTest, AnOutputAddedOnANeuronSitsBelowItAndOneDra
     AnswerNeuromodOk(&shown);
     PostClick(Centre(n));
     Run(ID_NET_CTX_ADD_NEUROMOD_OUTPUT);
-    ASSERT_EQ(Data().m_neuromodMarkers.GetSize(), 1);
-    EXPECT_EQ(Data().NeuromodMarker(0)->m_offset, CPoint(0, 3));
-    EXPECT_EQ(Data().NeuromodMarker(0)->m_pNeuron, &N(n));
+    ASSERT_EQ(Data().m_circuit.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(0)->m_offset, CPoint(0, 3));
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(0)->m_pNeuron, &N(n));
     EXPECT_EQ(shown, 0);
 
     // Dragged straight right from the neuron; the letter starts at the markers there are
@@ -254,30 +254,30 @@ TEST_F(NetworkSetupGroupCommandsTest, AnOutputAddedOnANeuronSitsBelowItAndOneDra
     AnswerNeuromodOk(&shown);
     PostDragFrom(Centre(n), CPoint(Centre(n).x + 120, Centre(n).y));
     Run(ID_NET_ADD_NEUROMOD_OUTPUT);
-    ASSERT_EQ(Data().m_neuromodMarkers.GetSize(), 2);
-    EXPECT_EQ(Data().NeuromodMarker(1)->m_offset, CPoint(3, 0));
+    ASSERT_EQ(Data().m_circuit.m_neuromodMarkers.GetSize(), 2);
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(1)->m_offset, CPoint(3, 0));
     EXPECT_EQ(shown, 0);
 
     // Cancel adds nothing; "Del all" removes them all.
     ui.ScriptDialog([](CDialog&) { return IDCANCEL; });
     PostClick(Centre(n));
     Run(ID_NET_CTX_ADD_NEUROMOD_OUTPUT);
-    EXPECT_EQ(Data().m_neuromodMarkers.GetSize(), 2);
+    EXPECT_EQ(Data().m_circuit.m_neuromodMarkers.GetSize(), 2);
     EXPECT_TRUE(StateOf(view, ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS).enabled);
     Run(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS);
-    EXPECT_EQ(Data().m_neuromodMarkers.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_neuromodMarkers.GetSize(), 0);
     EXPECT_FALSE(StateOf(view, ID_NET_DELETE_NEUROMOD_OUTPUT).enabled);
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, EditingAnOutputsIdSetsItsLetterAndNeuron)
 {
     const int n = AddNeuronAt(300, 300);
-    services.activeObjectCount = Data().NeuronCount();
+    services.activeObjectCount = Data().m_circuit.NeuronCount();
     auto marker = std::make_unique<CNetworkNeuromodUI>();
     marker->m_pNeuron = &N(0);
     marker->m_nModulator = 25;
-    marker->m_pCircuit = &Data();
-    Data().m_neuromodMarkers.Add(std::move(marker));
+    marker->m_pCircuit = &Data().m_circuit;
+    Data().m_circuit.m_neuromodMarkers.Add(std::move(marker));
     ui.ScriptDialog([n](CDialog& dialog) {
         auto& id = static_cast<CNeuromodID&>(dialog);
         EXPECT_EQ(id.LetterEdit().text(), QStringLiteral("z"));
@@ -288,8 +288,8 @@ TEST_F(NetworkSetupGroupCommandsTest, EditingAnOutputsIdSetsItsLetterAndNeuron)
         return IDOK;
     });
     EditNeuromodId(view, 0);
-    EXPECT_EQ(Data().NeuromodMarker(0)->m_nModulator, 2);
-    EXPECT_EQ(Data().NeuromodMarker(0)->m_pNeuron, &N(n));
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(0)->m_nModulator, 2);
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(0)->m_pNeuron, &N(n));
 }
 
 // ---- Compartment links ----
@@ -301,13 +301,13 @@ TEST_F(NetworkSetupGroupCommandsTest, LinkingTwoNeuronsByDraggingStoresTheLowerF
         PostDragFrom(Centre(4), Centre(1));
         Run(ID_NET_LINK_TWO_NEURONS);
     }
-    EXPECT_EQ(Data().GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{1, 4}}));
+    EXPECT_EQ(Data().m_circuit.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{1, 4}}));
     EXPECT_EQ(N(1).m_bCompartment, 1);
     EXPECT_EQ(N(4).m_bCompartment, 1);
     // A drag that ends on empty layout links nothing.
     PostDragFrom(Centre(2), CPoint(700, 200));
     Run(ID_NET_LINK_TWO_NEURONS);
-    EXPECT_EQ(Data().GetCompartmentLinks().size(), 1u);
+    EXPECT_EQ(Data().m_circuit.GetCompartmentLinks().size(), 1u);
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, LinkingTheSelectionChainsItInIdOrder)
@@ -317,38 +317,38 @@ TEST_F(NetworkSetupGroupCommandsTest, LinkingTheSelectionChainsItInIdOrder)
     Select({4, 1, 3});
     EXPECT_TRUE(StateOf(view, ID_NET_LINK_SELECTED_NEURONS).enabled);
     Run(ID_NET_LINK_SELECTED_NEURONS);
-    EXPECT_EQ(Data().GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{0, 2}, {2, 3}}));
+    EXPECT_EQ(Data().m_circuit.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{0, 2}, {2, 3}}));
     // Unlinking the selection leaves none.
     Run(ID_NET_UNLINK_SELECTED_COMPARTMENTS);
-    EXPECT_TRUE(Data().GetCompartmentLinks().empty());
+    EXPECT_TRUE(Data().m_circuit.GetCompartmentLinks().empty());
     EXPECT_FALSE(StateOf(view, ID_NET_UNLINK_ALL_COMPARTMENTS).enabled);
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, UnlinkingTheMiddleOfAChainRemovesBothLinks)
 {
     FourMore();
-    Data().LinkAsCompartments({0, 1, 2});
+    Data().m_circuit.LinkAsCompartments({0, 1, 2});
     PostClick(Centre(1));
     Run(ID_NET_UNLINK_COMPARTMENT);
-    EXPECT_TRUE(Data().GetCompartmentLinks().empty());
+    EXPECT_TRUE(Data().m_circuit.GetCompartmentLinks().empty());
     EXPECT_EQ(N(0).m_bCompartment, 1);
     EXPECT_EQ(N(2).m_bCompartment, 1);
     EXPECT_EQ(N(1).m_bCompartment, 0);
     // During a run nothing may be linked or unlinked.
-    Data().LinkAsCompartments({3, 4});
+    Data().m_circuit.LinkAsCompartments({3, 4});
     RunState = RUN_STOPPED;
     EXPECT_FALSE(StateOf(view, ID_NET_UNLINK_ALL_COMPARTMENTS).enabled);
     EXPECT_FALSE(StateOf(view, ID_NET_LINK_TWO_NEURONS).enabled);
     EXPECT_TRUE(StateOf(view, ID_NET_REPORT_RC).enabled);
     RunState = RUN_NONE;
     Run(ID_NET_UNLINK_ALL_COMPARTMENTS);
-    EXPECT_TRUE(Data().GetCompartmentLinks().empty());
+    EXPECT_TRUE(Data().m_circuit.GetCompartmentLinks().empty());
     EXPECT_EQ(N(0).m_bCompartment, 0);
 }
 
 TEST_F(NetworkSetupGroupCommandsTest, TheRcReportOpensInTheOutputWindow)
 {
-    Data().LinkAsCompartments({0, 1});
+    Data().m_circuit.LinkAsCompartments({0, 1});
     QString text;
     int tab = 0;
     ui.ScriptDialog([&](CDialog& dialog) {

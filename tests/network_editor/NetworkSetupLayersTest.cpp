@@ -29,7 +29,7 @@ protected:
         AddNeuronAt(250, 400);
         AddNeuronAt(600, 300);
         AddNeuronAt(700, 520);
-        for (int i = 0; i < Data().NeuronCount(); ++i)
+        for (int i = 0; i < Data().m_circuit.NeuronCount(); ++i)
             N(i).name = QStringLiteral("cell %1").arg(i + 1);
         Data().m_layout.m_bShowDescription = 1;
         Data().AddConnexion(1, 2, CX_SPIKING, 1, 1.0);
@@ -79,31 +79,33 @@ TEST_P(NetworkLayersTest, AfterTheEditThePictureIsTheOneAFreshViewPaints)
 INSTANTIATE_TEST_SUITE_P(
     Edits, NetworkLayersTest,
     ::testing::Values(
-        LayerEdit{"MovedNeuron", [](CNetworkData& d, CNetworkSetup&) { d.Neuron(1)->MoveCentreTo(450, 220); }},
+        LayerEdit{"MovedNeuron",
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.Neuron(1)->MoveCentreTo(450, 220); }},
         // Moves the connexions lay out again by parts: a pixel, onto another neuron's lanes,
         // and with a scroll in the same turn.
         LayerEdit{"NudgedNeuron",
                   [](CNetworkData& d, CNetworkSetup&) {
-                      const CPoint c = d.Neuron(3)->GetCentre();
-                      d.Neuron(3)->MoveCentreTo(c.x + 1, c.y);
+                      const CPoint c = d.m_circuit.Neuron(3)->GetCentre();
+                      d.m_circuit.Neuron(3)->MoveCentreTo(c.x + 1, c.y);
                   }},
         LayerEdit{"MovedOntoAnothersLanes",
-                  [](CNetworkData& d, CNetworkSetup&) { d.Neuron(4)->MoveCentreTo(630, 330); }},
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.Neuron(4)->MoveCentreTo(630, 330); }},
         LayerEdit{"MovedAndScrolled",
                   [](CNetworkData& d, CNetworkSetup& v) {
-                      d.Neuron(0)->MoveCentreTo(160, 260);
+                      d.m_circuit.Neuron(0)->MoveCentreTo(160, 260);
                       v.ScrollToPosition(CPoint(40, 30));
                   }},
-        LayerEdit{"DeletedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.RemoveAt(2); }},
+        LayerEdit{"DeletedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.m_cxList.RemoveAt(2); }},
         LayerEdit{"AddedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.AddConnexion(4, 0, CX_SPIKING, 4, 1.0); }},
         LayerEdit{"RenamedLabel",
-                  [](CNetworkData& d, CNetworkSetup&) { d.Neuron(2)->name = QStringLiteral("renamed"); }},
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.Neuron(2)->name = QStringLiteral("renamed"); }},
         LayerEdit{"Zoomed", [](CNetworkData& d, CNetworkSetup&) { d.m_layout.m_nDrawingScale = 4; }},
         LayerEdit{"BentConnexion",
-                  [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(0)->m_nodes = {CPoint(60, 120)}; }},
-        LayerEdit{"SelectedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(1)->selected = true; }},
-        LayerEdit{"GainChanged", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(5)->m_dGain = 0.5; }},
-        LayerEdit{"RetypedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_cxList.At(1)->m_nType = 5; }},
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.m_cxList.At(0)->m_nodes = {CPoint(60, 120)}; }},
+        LayerEdit{"SelectedConnexion",
+                  [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.m_cxList.At(1)->selected = true; }},
+        LayerEdit{"GainChanged", [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.m_cxList.At(5)->m_dGain = 0.5; }},
+        LayerEdit{"RetypedConnexion", [](CNetworkData& d, CNetworkSetup&) { d.m_circuit.m_cxList.At(1)->m_nType = 5; }},
         LayerEdit{"TypeHidden", [](CNetworkData& d, CNetworkSetup&) { d.m_layout.m_bCxVisible[CX_SPIKING][1] = 0; }},
         LayerEdit{"ColouredByType",
                   [](CNetworkData& d, CNetworkSetup&) {

@@ -36,7 +36,7 @@ protected:
         m.m_post = std::move(post);
         m.m_nProbability = 100;
         m.m_nType = type;
-        Data().m_matrices.push_back(m);
+        Data().m_circuit.m_matrices.push_back(m);
         m.Apply(Data());
     }
     void Click(CPoint at) { Drag(at, at); }
@@ -52,23 +52,23 @@ TEST_F(NetworkMatrixCommandsTest, MatrixCommandsNeedAMatrix)
         EXPECT_TRUE(StateOf(view, id).enabled) << id;
     EXPECT_EQ(StateOf(view, ID_NET_MATRICES_EACH_RUN).check, 0);
     Run(ID_NET_MATRICES_EACH_RUN);
-    EXPECT_EQ(Data().m_bMatricesEachRun, 1);
+    EXPECT_EQ(Data().m_circuit.m_bMatricesEachRun, 1);
     EXPECT_EQ(StateOf(view, ID_NET_MATRICES_EACH_RUN).check, 1);
     Run(ID_NET_MATRICES_EACH_RUN);
-    EXPECT_EQ(Data().m_bMatricesEachRun, 0);
+    EXPECT_EQ(Data().m_circuit.m_bMatricesEachRun, 0);
 }
 
 TEST_F(NetworkMatrixCommandsTest, DeleteAllOfThreeMatricesKeepsTheHandDrawnConnexions)
 {
-    const int drawn = Data().m_cxList.GetSize();
+    const int drawn = Data().m_circuit.m_cxList.GetSize();
     Data().AddConnexion(2, 5);
     AddMatrix({2, 3}, {4, 5}, 1);
     AddMatrix({4}, {2, 3}, 2);
     AddMatrix({5}, {2}, 3);
-    ASSERT_EQ(Data().m_cxList.GetSize(), drawn + 1 + 4 + 2 + 1);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), drawn + 1 + 4 + 2 + 1);
     Run(ID_NET_DELETE_ALL_MATRICES);
-    EXPECT_TRUE(Data().m_matrices.empty());
-    EXPECT_EQ(Data().m_cxList.GetSize(), drawn + 1);
+    EXPECT_TRUE(Data().m_circuit.m_matrices.empty());
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), drawn + 1);
     EXPECT_TRUE(doc.modified);
     // The views hear that connexions went (the run's activity marks among them).
     EXPECT_NE(std::ranges::find(doc.hints, HINT_NETWORK_CIRCUIT), doc.hints.end());
@@ -78,11 +78,11 @@ TEST_F(NetworkMatrixCommandsTest, ReRandomizeAtFullProbabilityKeepsTheSet)
 {
     AddMatrix({2, 3}, {4, 5}, 1);
     std::vector<std::pair<int, int>> before;
-    for (int i = 0; i < Data().m_cxList.GetSize(); ++i)
+    for (int i = 0; i < Data().m_circuit.m_cxList.GetSize(); ++i)
         before.emplace_back(Cx(i).m_nSource, Cx(i).m_nTarget);
     Run(ID_NET_RERANDOMIZE_MATRICES);
     std::vector<std::pair<int, int>> after;
-    for (int i = 0; i < Data().m_cxList.GetSize(); ++i)
+    for (int i = 0; i < Data().m_circuit.m_cxList.GetSize(); ++i)
         after.emplace_back(Cx(i).m_nSource, Cx(i).m_nTarget);
     EXPECT_EQ(after, before);
 }
@@ -132,7 +132,7 @@ TEST_F(NetworkMatrixCommandsTest, StraightenAllLinesEmptiesTheNodes)
 // Each click on a connexion deletes it; a click on nothing ends the command.
 TEST_F(NetworkMatrixCommandsTest, MultiDeleteDeletesClickedConnexionsUntilAMiss)
 {
-    Data().m_cxList.RemoveAll();
+    Data().m_circuit.m_cxList.RemoveAll();
     EXPECT_FALSE(StateOf(view, ID_NET_MULTI_DELETE_CX).enabled);
     Data().AddConnexion(2, 3);
     Data().AddConnexion(4, 5);
@@ -143,21 +143,21 @@ TEST_F(NetworkMatrixCommandsTest, MultiDeleteDeletesClickedConnexionsUntilAMiss)
     const CPoint second = Cx(1).GetRect().CenterPoint();
     Run(ID_NET_MULTI_DELETE_CX);
     Click(second);
-    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 2);
     EXPECT_TRUE(view.IsPicking());
     Click(first);
-    ASSERT_EQ(Data().m_cxList.GetSize(), 1);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 1);
     EXPECT_EQ(Cx(0).m_nSource, 3);
     Click(CPoint(700, 100)); // nothing there
     EXPECT_FALSE(view.IsPicking());
-    EXPECT_EQ(Data().m_cxList.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 1);
     RunState = RUN_RUNNING;
     EXPECT_FALSE(StateOf(view, ID_NET_MULTI_DELETE_CX).enabled);
 }
 
 TEST_F(NetworkMatrixCommandsTest, DefineConnectionsAppliesTheDialogsMatrix)
 {
-    const int drawn = Data().m_cxList.GetSize();
+    const int drawn = Data().m_circuit.m_cxList.GetSize();
     ui.ScriptDialog([](CDialog& dialog) {
         auto* source = GetDlgItemAs<QLineEdit>(&dialog, CNetworkCxMatrixDlg::IDC_SOURCE);
         auto* target = GetDlgItemAs<QLineEdit>(&dialog, CNetworkCxMatrixDlg::IDC_TARGET);
@@ -169,8 +169,8 @@ TEST_F(NetworkMatrixCommandsTest, DefineConnectionsAppliesTheDialogsMatrix)
     });
     Run(ID_NET_DEFINE_MATRIX);
     EXPECT_EQ(ui.dialogsShown, QStringList{QStringLiteral("Connection Matrix")});
-    EXPECT_EQ(Data().m_matrices.size(), 1u);
-    EXPECT_EQ(Data().m_cxList.GetSize(), drawn + 12);
+    EXPECT_EQ(Data().m_circuit.m_matrices.size(), 1u);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), drawn + 12);
     EXPECT_TRUE(doc.modified);
 }
 

@@ -44,17 +44,17 @@ TEST_F(NetworkMouseTest, TheAnnotationCommandsArmPicksThatEscapeGivesUpAndTheNex
 
 TEST_F(NetworkMouseTest, ARubberBandRoundNothingDeselectsEverything)
 {
-    Data().AddGroup(std::make_unique<CNetworkGroup>());
+    Data().m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     view.AnnotationList()->Add(viewtest::Note(600, 100));
     view.ImageList()->Add(viewtest::Picture(600, 200));
     N(0).selected = N(1).selected = 1;
-    Data().Group(0)->selected = 1;
+    Data().m_circuit.Group(0)->selected = 1;
     view.AnnotationList()->GetAt(0)->selected = 1;
     view.ImageList()->GetAt(0)->selected = 1;
     Drag(CPoint(650, 450), CPoint(700, 500));
     EXPECT_FALSE(N(0).selected);
     EXPECT_FALSE(N(1).selected);
-    EXPECT_FALSE(Data().Group(0)->selected);
+    EXPECT_FALSE(Data().m_circuit.Group(0)->selected);
     EXPECT_FALSE(view.AnnotationList()->GetAt(0)->selected);
     EXPECT_FALSE(view.ImageList()->GetAt(0)->selected);
 }
@@ -107,7 +107,7 @@ TEST_F(NetworkMouseTest, ACtrlDropOfAnEndOnAnotherNeuronKeepsTheConnexionAndAdds
     Cx(0).m_nodes = {CPoint(100, 50)};
     Paint();
     Drag(End(0), N(n2).GetCentre(), Qt::ControlModifier);
-    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 2);
     EXPECT_EQ(Cx(0).m_nTarget, 1);
     const CNetworkConnexion& copy = Cx(1);
     EXPECT_EQ(copy.m_nSource, 0);
@@ -126,7 +126,7 @@ TEST_F(NetworkMouseTest, AnEndDroppedOnAnotherNeuronRetargetsAndOnEmptyLayoutDoe
     EXPECT_EQ(Cx(0).m_nTarget, 1);
     Drag(End(0), N(n2).GetCentre());
     EXPECT_EQ(Cx(0).m_nTarget, n2);
-    EXPECT_EQ(Data().m_cxList.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 1);
 }
 
 // The distance from the neuron's centre to the marker's anchor.
@@ -139,8 +139,8 @@ double AnchorDistance(const CNeuromodStimUIbase& marker, int size)
 
 TEST_F(NetworkMouseTest, AStimulusMarkerDraggedRoundItsNeuronStaysTwentyPixelsOutside)
 {
-    ASSERT_GT(Data().m_stimMarkers.GetSize(), 0);
-    CNetworkStimUI& marker = *Data().StimMarker(0);
+    ASSERT_GT(Data().m_circuit.m_stimMarkers.GetSize(), 0);
+    CNetworkStimUI& marker = *Data().m_circuit.StimMarker(0);
     ASSERT_EQ(marker.m_pNeuron, &N(0));
     const double outside = N(0).GetRadius() + CNeuromodStimUIbase::kStimSize;
     for (const CPoint to : {CPoint(100, 150), CPoint(250, 420), CPoint(20, 310)}) {
@@ -150,30 +150,30 @@ TEST_F(NetworkMouseTest, AStimulusMarkerDraggedRoundItsNeuronStaysTwentyPixelsOu
     }
     auto neuromod = std::make_unique<CNetworkNeuromodUI>();
     neuromod->m_pNeuron = &N(1);
-    neuromod->m_pCircuit = &Data();
+    neuromod->m_pCircuit = &Data().m_circuit;
     EXPECT_NEAR(AnchorDistance(*neuromod, CNeuromodStimUIbase::kNeuromodSize),
                 N(1).GetRadius() + CNeuromodStimUIbase::kNeuromodSize, 1.0);
 }
 
 TEST_F(NetworkMouseTest, ACtrlDragOfAStimulusOntoItsOwnNeuronIsRefused)
 {
-    CNetworkStimUI& marker = *Data().StimMarker(0);
+    CNetworkStimUI& marker = *Data().m_circuit.StimMarker(0);
     const CPoint offset = marker.m_offset;
-    const int markers = Data().m_stimMarkers.GetSize();
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
     ui.ExpectMessage(QStringLiteral("You cannot duplicate a stimulus onto the same neuron. Add a new stimulus if "
                                     "that is what you want."));
     Drag(marker.GetRect().CenterPoint(), N(0).GetCentre(), Qt::ControlModifier);
     EXPECT_EQ(marker.m_offset, offset);
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers);
 }
 
 TEST_F(NetworkMouseTest, ACtrlDragOfAStimulusOntoAnotherNeuronSharesTheStimulus)
 {
-    CNetworkStimUI& marker = *Data().StimMarker(0);
-    const int markers = Data().m_stimMarkers.GetSize();
+    CNetworkStimUI& marker = *Data().m_circuit.StimMarker(0);
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
     Drag(marker.GetRect().CenterPoint(), N(1).GetCentre(), Qt::ControlModifier);
-    ASSERT_EQ(Data().m_stimMarkers.GetSize(), markers + 1);
-    const CNetworkStimUI& copy = *Data().StimMarker(markers);
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers + 1);
+    const CNetworkStimUI& copy = *Data().m_circuit.StimMarker(markers);
     EXPECT_EQ(copy.m_pNeuron, &N(1));
     EXPECT_EQ(copy.m_pStim, marker.m_pStim);
     EXPECT_EQ(marker.m_pNeuron, &N(0));
@@ -197,10 +197,10 @@ TEST_F(NetworkMouseTest, ACtrlDragOfTheSelectionCopiesItWithItsConnexions)
     N(0).selected = N(1).selected = 1;
     const CPoint c0 = N(0).GetCentre();
     Drag(c0, CPoint(c0.x, c0.y + 150), Qt::ControlModifier);
-    ASSERT_EQ(Data().NeuronCount(), 4);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 4);
     EXPECT_EQ(N(2).GetCentre(), CPoint(c0.x, c0.y + 150));
     EXPECT_EQ(N(0).GetCentre(), c0);
-    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 2);
     EXPECT_EQ(std::pair(Cx(1).m_nSource, Cx(1).m_nTarget), std::pair(2, 3));
     EXPECT_TRUE(N(0).selected); // the selection stays; the copies are not selected
     EXPECT_FALSE(N(2).selected);
@@ -211,9 +211,9 @@ TEST_F(NetworkMouseTest, ACtrlDragOfAnUnselectedNeuronCopiesItAlone)
     N(1).selected = 1;
     const CPoint c0 = N(0).GetCentre();
     Drag(c0, CPoint(c0.x, c0.y + 150), Qt::ControlModifier);
-    ASSERT_EQ(Data().NeuronCount(), 3);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_EQ(N(2).GetCentre(), CPoint(c0.x, c0.y + 150));
-    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 2);
     EXPECT_EQ(std::pair(Cx(1).m_nSource, Cx(1).m_nTarget), std::pair(2, 1));
     EXPECT_FALSE(N(0).selected);
     EXPECT_TRUE(N(1).selected);
@@ -223,8 +223,8 @@ TEST_F(NetworkMouseTest, TheDeleteKeyDeletesTheSelection)
 {
     N(1).selected = 1;
     EXPECT_TRUE(viewtest::SendKey(&view, Qt::Key_Delete));
-    EXPECT_EQ(Data().NeuronCount(), 1);
-    EXPECT_EQ(Data().m_cxList.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 1);
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 0);
 }
 
 TEST_F(NetworkMouseTest, AddNeuronPutsOneWhereTheUserClicksAndEscapeGivesItUp)
@@ -235,7 +235,7 @@ TEST_F(NetworkMouseTest, AddNeuronPutsOneWhereTheUserClicksAndEscapeGivesItUp)
     EXPECT_FALSE(view.IsPicking());
     view.OnCmdMsg(ID_NET_ADD_NEURON, nullptr);
     Drag(CPoint(600, 450), CPoint(600, 450));
-    ASSERT_EQ(Data().NeuronCount(), 3);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 3);
     EXPECT_EQ(N(2).GetCentre(), CPoint(600, 450));
 }
 

@@ -28,7 +28,7 @@ std::vector<double> Potentials(CNetworkData& data, int steps)
     EXPECT_TRUE(data.PrepareRun(false));
     for (int s = 0; s < steps; ++s) {
         EXPECT_TRUE(data.Step());
-        for (int n = 0; n < data.NeuronCount(); ++n)
+        for (int n = 0; n < data.m_circuit.NeuronCount(); ++n)
             samples.push_back(data.DisplayedPotential(n));
     }
     data.ClearSpikeQueues();
@@ -48,7 +48,7 @@ TEST_F(NetworkSetupTest, ARunShowsItsSpikesAndGivesTheSamplesOfARunWithoutTheVie
     ASSERT_TRUE(Data().PrepareRun(false));
     for (int s = 0; s < 4000; ++s) {
         ASSERT_TRUE(Data().Step());
-        for (int n = 0; n < Data().NeuronCount(); ++n)
+        for (int n = 0; n < Data().m_circuit.NeuronCount(); ++n)
             with.push_back(Data().DisplayedPotential(n));
         if (s % 200 == 199) {
             view.Activity().Frame();
@@ -141,7 +141,7 @@ bool LitConnexionsAreShownOnes(CNetworkSetup& view, const CNetworkData& data)
     const CRect shown = view.GetVisibleLayoutRect();
     for (const CNetworkConnexion* cx : view.Activity().LitConnexions()) {
         CRect in;
-        if (data.m_cxList.IndexOf(cx) < 0 || !in.IntersectRect(cx->GetRect(), shown))
+        if (data.m_circuit.m_cxList.IndexOf(cx) < 0 || !in.IntersectRect(cx->GetRect(), shown))
             return false;
     }
     return true;
@@ -188,7 +188,7 @@ TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
     const int source = view.Activity().LitConnexions().front()->m_nSource;
     const int target = view.Activity().LitConnexions().front()->m_nTarget;
 
-    Data().m_cxList.RemoveAll();
+    Data().m_circuit.m_cxList.RemoveAll();
     view.Activity().Frame();
     EXPECT_TRUE(view.Activity().LitConnexions().empty());
     Data().AddConnexion(source, target);
@@ -197,7 +197,7 @@ TEST_F(NetworkSetupTest, TheLightsFollowConnexionsChangedDuringARun)
     EXPECT_TRUE(StepUntilAConnexionIsLit(Data(), view.Activity()));
     EXPECT_TRUE(LitConnexionsAreShownOnes(view, Data()));
 
-    Data().m_cxList.RemoveAll();
+    Data().m_circuit.m_cxList.RemoveAll();
     Data().ClearSpikeQueues();
     RunState = RUN_STOPPED;
     doc.UpdateAllViews(HINT_RUN_STATE);

@@ -47,13 +47,13 @@ protected:
         viewtest::Drag(&view, Q(from), Q(to), mods);
         Paint();
     }
-    CNetworkNeuron& N(int i) { return *Data().Neuron(i); }
-    CNetworkConnexion& Cx(int i) { return *Data().m_cxList.At(i); }
+    CNetworkNeuron& N(int i) { return *Data().m_circuit.Neuron(i); }
+    CNetworkConnexion& Cx(int i) { return *Data().m_circuit.m_cxList.At(i); }
     // A neuron centred on (x, y).
     int AddNeuronAt(int x, int y)
     {
         Data().AddNeuron(x, y)->MoveCentreTo(x, y);
-        return Data().NeuronCount() - 1;
+        return Data().m_circuit.NeuronCount() - 1;
     }
     // Answers the keyed notice and keeps its text.
     void AnswerNotice(QString& text)

@@ -182,16 +182,16 @@ TEST_F(NetworkViewCommandsTest, CancelledColourMapChangesNothing)
 
 TEST_F(NetworkViewCommandsTest, StimulusAddPutsAMarkerOnTheNeuronTowardsWhereTheLineFromItEnds)
 {
-    const int markers = Data().m_stimMarkers.GetSize();
-    const int stimuli = int(Data().m_stimuli.size());
-    Data().m_nSelectedStim = -1;
+    const int markers = Data().m_circuit.m_stimMarkers.GetSize();
+    const int stimuli = int(Data().m_circuit.m_stimuli.size());
+    Data().m_circuit.m_nSelectedStim = -1;
     Run(ID_NET_ADD_STIM);
     // Drawn from neuron 0 straight to the right.
     const CPoint c = N(0).GetCentre();
     Drag(c, CPoint(c.x + 60, c.y + 60));
-    ASSERT_EQ(Data().m_stimMarkers.GetSize(), markers + 1);
-    EXPECT_EQ(int(Data().m_stimuli.size()), stimuli + 1);
-    const CNetworkStimUI& marker = *Data().StimMarker(markers);
+    ASSERT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers + 1);
+    EXPECT_EQ(int(Data().m_circuit.m_stimuli.size()), stimuli + 1);
+    const CNetworkStimUI& marker = *Data().m_circuit.StimMarker(markers);
     EXPECT_EQ(marker.m_pNeuron, &N(0));
     // 3 / sqrt(2) = 2.12 each way.
     EXPECT_EQ(marker.m_offset, CPoint(2, 2));
@@ -200,7 +200,7 @@ TEST_F(NetworkViewCommandsTest, StimulusAddPutsAMarkerOnTheNeuronTowardsWhereThe
     Run(ID_NET_ADD_STIM);
     QTest::keyClick(&view, Qt::Key_Escape);
     Drag(c, CPoint(c.x, c.y + 60));
-    EXPECT_EQ(Data().m_stimMarkers.GetSize(), markers + 1);
+    EXPECT_EQ(Data().m_circuit.m_stimMarkers.GetSize(), markers + 1);
 }
 
 } // namespace

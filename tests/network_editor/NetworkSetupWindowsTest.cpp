@@ -164,7 +164,7 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
             // that taking it back would show.
             edits += 1;
             Data().m_types.m_spikingTypes[0].m_dMaxG = 0.2 + 0.01 * edits;
-            Data().Neuron(0)->m_dDiameter = 60 + edits;
+            Data().m_circuit.Neuron(0)->m_dDiameter = 60 + edits;
             RunState = RUN_PAUSED;
             view.OnUpdate(HINT_RUN_STATE);
             if (way == 0)
@@ -176,7 +176,7 @@ TEST_F(NetworkSetupWindowsTest, ALockedWindowStillClosesAndTakesNothingBack)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(dlg.isNull());
             EXPECT_EQ(Data().m_types.m_spikingTypes[0].m_dMaxG, 0.2 + 0.01 * edits);
-            EXPECT_EQ(Data().Neuron(0)->m_dDiameter, 60 + edits);
+            EXPECT_EQ(Data().m_circuit.Neuron(0)->m_dDiameter, 60 + edits);
         }
     }
 }
@@ -200,8 +200,8 @@ TEST_F(NetworkSetupNew, TheDefaultCircuitFitsItsLayout)
     view.resize(800, 600);
     view.show();
     SendMessage(&view, WM_INITIALUPDATE);
-    ASSERT_GE(data.NeuronCount(), 2);
-    const CPoint extent = data.GetDiagramExtent();
+    ASSERT_GE(data.m_circuit.NeuronCount(), 2);
+    const CPoint extent = data.m_circuit.GetDiagramExtent();
     EXPECT_GE(data.m_nLayoutWidth, extent.x + data.m_layout.m_nLayoutOrigin);
     EXPECT_GE(data.m_nLayoutHeight, extent.y + data.m_layout.m_nLayoutOrigin);
 }

@@ -60,9 +60,9 @@ TEST_F(NetworkCommandRulesTest, DeleteAllChainAndArrangeNeedTwoNeurons)
         bool enabled;
     } cases[] = {{1, false}, {2, true}, {3, true}};
     for (const Case& c : cases) {
-        while (net.NeuronCount() > c.neurons)
-            net.DeleteNeuron(net.NeuronCount() - 1);
-        while (net.NeuronCount() < c.neurons)
+        while (net.m_circuit.NeuronCount() > c.neurons)
+            net.DeleteNeuron(net.m_circuit.NeuronCount() - 1);
+        while (net.m_circuit.NeuronCount() < c.neurons)
             net.AddNeuron(0, 0);
         for (UINT id : {ID_NET_DELETE_ALL_NEURONS, ID_NET_CHAIN_CX, ID_NET_ARRANGE_NEURONS})
             EXPECT_EQ(Enabled(id), c.enabled) << id << " with " << c.neurons << " neurons";
@@ -76,7 +76,7 @@ TEST_F(NetworkCommandRulesTest, TheSelectionIsDuplicatedAndDeletedOnlyBeforeAnyR
 {
     for (UINT id : {ID_NET_DUPLICATE_SELECTION, ID_NET_DELETE_SELECTION, ID_NET_UNSELECT_ALL, ID_NET_GROUP})
         EXPECT_FALSE(Enabled(id)) << id << " with nothing selected";
-    net.Neuron(1)->selected = 1;
+    net.m_circuit.Neuron(1)->selected = 1;
     struct Case {
         int run;
         bool selectionEdits, add;
@@ -90,8 +90,8 @@ TEST_F(NetworkCommandRulesTest, TheSelectionIsDuplicatedAndDeletedOnlyBeforeAnyR
         EXPECT_TRUE(Enabled(ID_NET_GROUP, c.run));
     }
     // A selected group alone counts for the selection, not for "Group".
-    net.DeselectAllNeurons();
-    net.AddGroup(std::make_unique<CNetworkGroup>())->selected = 1;
+    net.m_circuit.DeselectAllNeurons();
+    net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>())->selected = 1;
     EXPECT_TRUE(Enabled(ID_NET_DUPLICATE_SELECTION));
     EXPECT_FALSE(Enabled(ID_NET_GROUP));
 }
@@ -151,18 +151,18 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
 {
     // Groups: one for most group commands, two for one size for all.
     EXPECT_FALSE(Enabled(ID_NET_UNGROUP));
-    net.AddGroup(std::make_unique<CNetworkGroup>());
+    net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     for (UINT id : {ID_NET_UNGROUP, ID_NET_DELETE_GROUP, ID_NET_SET_GROUP_SIZE, ID_NET_GROUP_PROPERTIES,
                     ID_NET_SHOW_GROUP_DESCRIPTION})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(ID_NET_SET_ALL_GROUPS_SAME_SIZE));
-    net.AddGroup(std::make_unique<CNetworkGroup>());
+    net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     EXPECT_TRUE(Enabled(ID_NET_SET_ALL_GROUPS_SAME_SIZE));
     state.showGroupDescription = true;
     EXPECT_TRUE(Checked(ID_NET_SHOW_GROUP_DESCRIPTION));
     // Un-zap needs a zapped neuron.
     EXPECT_FALSE(Enabled(ID_NET_UNZAP));
-    net.Neuron(2)->m_bZapped = 1;
+    net.m_circuit.Neuron(2)->m_bZapped = 1;
     EXPECT_TRUE(Enabled(ID_NET_UNZAP));
     net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowZap] = 0;
     EXPECT_FALSE(Enabled(ID_NET_UNZAP));

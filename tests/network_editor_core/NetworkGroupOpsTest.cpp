@@ -23,16 +23,16 @@ protected:
 
     void Select(std::initializer_list<int> ids)
     {
-        net.DeselectAllNeurons();
+        net.m_circuit.DeselectAllNeurons();
         for (int id : ids)
-            net.Neuron(id - 1)->selected = 1;
+            net.m_circuit.Neuron(id - 1)->selected = 1;
     }
     // The neurons' group indices, in list order.
     std::vector<int> Tags() const
     {
         std::vector<int> tags;
-        for (int i = 0; i < net.NeuronCount(); ++i)
-            tags.push_back(net.Neuron(i)->tag);
+        for (int i = 0; i < net.m_circuit.NeuronCount(); ++i)
+            tags.push_back(net.m_circuit.Neuron(i)->tag);
         return tags;
     }
     // Three groups: {1, 2}, {3, 4}, {5}; neuron 6 in none.
@@ -52,23 +52,23 @@ protected:
 TEST_F(NetworkGroupOpsTest, AGroupOfTheSelectionLiesAtTheFirstNeuronAndTakesThemIn)
 {
     Select({2, 4, 5});
-    const CPoint first(net.Neuron(1)->x, net.Neuron(1)->y);
+    const CPoint first(net.m_circuit.Neuron(1)->x, net.m_circuit.Neuron(1)->y);
     ASSERT_EQ(net.GroupSelectedNeurons(), 0);
-    ASSERT_EQ(net.m_groups.GetSize(), 1);
-    const CNetworkGroup& g = *net.Group(0);
+    ASSERT_EQ(net.m_circuit.m_groups.GetSize(), 1);
+    const CNetworkGroup& g = *net.m_circuit.Group(0);
     EXPECT_EQ(CPoint(g.x, g.y), first);
     EXPECT_EQ(g.m_colour, RGB(192, 192, 255));
     EXPECT_EQ(g.GetSize(), CSize(100, 50));
     EXPECT_EQ(g.name, QStringLiteral("Group"));
     EXPECT_EQ(Tags(), (std::vector<int>{-1, 0, -1, 0, 0, -1}));
-    EXPECT_FALSE(net.AnyNeuronSelected());
+    EXPECT_FALSE(net.m_circuit.AnyNeuronSelected());
     // The next group takes the next index.
     Select({6});
     EXPECT_EQ(net.GroupSelectedNeurons(), 1);
-    EXPECT_EQ(net.Neuron(5)->tag, 1);
+    EXPECT_EQ(net.m_circuit.Neuron(5)->tag, 1);
     // Nothing selected: nothing made.
     EXPECT_EQ(net.GroupSelectedNeurons(), -1);
-    EXPECT_EQ(net.m_groups.GetSize(), 2);
+    EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 2);
 }
 
 TEST_F(NetworkGroupOpsTest, DissolvingTwoGroupsLowersALaterGroupByTwo)
@@ -78,8 +78,8 @@ TEST_F(NetworkGroupOpsTest, DissolvingTwoGroupsLowersALaterGroupByTwo)
     net.RemoveGroupFromNeurons(1);
     net.RemoveGroupFromNeurons(0);
     EXPECT_EQ(Tags(), (std::vector<int>{-1, -1, -1, -1, 0, -1}));
-    ASSERT_EQ(net.m_groups.GetSize(), 1);
-    EXPECT_EQ(net.GetNeuronsInGroup(0), (std::vector<int>{4}));
+    ASSERT_EQ(net.m_circuit.m_groups.GetSize(), 1);
+    EXPECT_EQ(net.m_circuit.GetNeuronsInGroup(0), (std::vector<int>{4}));
     EXPECT_EQ(net.m_layout.m_nGroupShown, 0);
     EXPECT_THROW(net.RemoveGroupFromNeurons(1), std::invalid_argument);
     EXPECT_THROW(net.DeleteGroup(-1), std::invalid_argument);
@@ -92,71 +92,71 @@ TEST_F(NetworkGroupOpsTest, DeletingAGroupDeletesItsNeuronsAndRenumbersTheRest)
     net.AddConnexion(4, 5); // from group 2's neuron
     net.m_layout.m_nGroupShown = 0;
     ASSERT_TRUE(net.DeleteGroup(0));
-    EXPECT_EQ(net.NeuronCount(), 4);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 4);
     EXPECT_EQ(Tags(), (std::vector<int>{0, 0, 1, -1}));
-    EXPECT_EQ(net.m_groups.GetSize(), 2);
+    EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 2);
     EXPECT_EQ(net.m_layout.m_nGroupShown, -1);
-    ASSERT_EQ(net.m_cxList.GetSize(), 1);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nSource, 2);
-    EXPECT_EQ(net.m_cxList.At(0)->m_nTarget, 3);
+    ASSERT_EQ(net.m_circuit.m_cxList.GetSize(), 1);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nSource, 2);
+    EXPECT_EQ(net.m_circuit.m_cxList.At(0)->m_nTarget, 3);
 }
 
 // A group of every neuron leaves the one default neuron that the last deletion makes.
 TEST_F(NetworkGroupOpsTest, DeletingAGroupOfEveryNeuronLeavesOneDefaultNeuron)
 {
-    for (int i = 0; i < net.NeuronCount(); ++i)
-        net.Neuron(i)->selected = 1;
+    for (int i = 0; i < net.m_circuit.NeuronCount(); ++i)
+        net.m_circuit.Neuron(i)->selected = 1;
     net.GroupSelectedNeurons();
     ASSERT_TRUE(net.DeleteGroup(0));
-    EXPECT_EQ(net.NeuronCount(), 1);
-    EXPECT_EQ(net.Neuron(0)->tag, -1);
-    EXPECT_EQ(net.m_groups.GetSize(), 0);
+    EXPECT_EQ(net.m_circuit.NeuronCount(), 1);
+    EXPECT_EQ(net.m_circuit.Neuron(0)->tag, -1);
+    EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 0);
 }
 
 TEST_F(NetworkGroupOpsTest, ASelectionThatSplitsACompartmentalNeuronMakesNoGroup)
 {
-    net.LinkAsCompartments({0, 1, 2});
+    net.m_circuit.LinkAsCompartments({0, 1, 2});
     Select({1, 2});
-    EXPECT_FALSE(net.ContainsWholeCompartments(net.GetSelectedNeurons()));
+    EXPECT_FALSE(net.m_circuit.ContainsWholeCompartments(net.m_circuit.GetSelectedNeurons()));
     EXPECT_EQ(net.GroupSelectedNeurons(), -1);
-    EXPECT_EQ(net.m_groups.GetSize(), 0);
-    EXPECT_TRUE(net.Neuron(1)->selected);
+    EXPECT_EQ(net.m_circuit.m_groups.GetSize(), 0);
+    EXPECT_TRUE(net.m_circuit.Neuron(1)->selected);
     // All of it, or none of it, may be grouped.
     const struct {
         std::vector<int> list;
         bool whole;
     } cases[] = {{{0, 1, 2}, true}, {{3, 4}, true}, {{}, true}, {{2, 0, 1, 5}, true}, {{0}, false}, {{2, 3}, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(net.ContainsWholeCompartments(c.list), c.whole) << c.list.size();
+        EXPECT_EQ(net.m_circuit.ContainsWholeCompartments(c.list), c.whole) << c.list.size();
 }
 
 TEST_F(NetworkGroupOpsTest, LinksAreStoredLowFirstOnceAndAsAChainInTheListsOrder)
 {
-    net.LinkAsCompartments({1, 4});
-    net.LinkAsCompartments({1, 4});
-    EXPECT_EQ(net.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{1, 4}}));
-    net.UnlinkAllCompartments();
-    net.LinkAsCompartments({0, 2, 3});
-    EXPECT_EQ(net.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{0, 2}, {2, 3}}));
+    net.m_circuit.LinkAsCompartments({1, 4});
+    net.m_circuit.LinkAsCompartments({1, 4});
+    EXPECT_EQ(net.m_circuit.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{1, 4}}));
+    net.m_circuit.UnlinkAllCompartments();
+    net.m_circuit.LinkAsCompartments({0, 2, 3});
+    EXPECT_EQ(net.m_circuit.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{0, 2}, {2, 3}}));
     for (int n : {0, 2, 3})
-        EXPECT_EQ(net.Neuron(n)->m_bCompartment, 1) << n;
-    EXPECT_EQ(net.Neuron(1)->m_bCompartment, 0);
-    EXPECT_THROW(net.LinkAsCompartments({0, 6}), std::invalid_argument);
+        EXPECT_EQ(net.m_circuit.Neuron(n)->m_bCompartment, 1) << n;
+    EXPECT_EQ(net.m_circuit.Neuron(1)->m_bCompartment, 0);
+    EXPECT_THROW(net.m_circuit.LinkAsCompartments({0, 6}), std::invalid_argument);
 }
 
 TEST_F(NetworkGroupOpsTest, UnlinkingTheMiddleOfAChainRemovesBothItsLinks)
 {
-    net.LinkAsCompartments({0, 1, 2});
-    net.UnlinkCompartment(1);
-    EXPECT_TRUE(net.GetCompartmentLinks().empty());
-    EXPECT_EQ(net.Neuron(1)->m_bCompartment, 0);
-    EXPECT_EQ(net.Neuron(0)->m_bCompartment, 1);
-    EXPECT_EQ(net.Neuron(2)->m_bCompartment, 1);
-    net.LinkAsCompartments({3, 4});
-    net.UnlinkAllCompartments();
-    EXPECT_TRUE(net.GetCompartmentLinks().empty());
-    for (int i = 0; i < net.NeuronCount(); ++i)
-        EXPECT_EQ(net.Neuron(i)->m_bCompartment, 0) << i;
+    net.m_circuit.LinkAsCompartments({0, 1, 2});
+    net.m_circuit.UnlinkCompartment(1);
+    EXPECT_TRUE(net.m_circuit.GetCompartmentLinks().empty());
+    EXPECT_EQ(net.m_circuit.Neuron(1)->m_bCompartment, 0);
+    EXPECT_EQ(net.m_circuit.Neuron(0)->m_bCompartment, 1);
+    EXPECT_EQ(net.m_circuit.Neuron(2)->m_bCompartment, 1);
+    net.m_circuit.LinkAsCompartments({3, 4});
+    net.m_circuit.UnlinkAllCompartments();
+    EXPECT_TRUE(net.m_circuit.GetCompartmentLinks().empty());
+    for (int i = 0; i < net.m_circuit.NeuronCount(); ++i)
+        EXPECT_EQ(net.m_circuit.Neuron(i)->m_bCompartment, 0) << i;
 }
 
 // Two spheres of 20 µm, leak 0.5 mS/cm², 1 µF/cm², axial resistivity 100 Ω cm. By hand:
@@ -167,14 +167,14 @@ TEST_F(NetworkGroupOpsTest, UnlinkingTheMiddleOfAChainRemovesBothItsLinks)
 TEST_F(NetworkGroupOpsTest, TheRcReportListsTheCompartmentsAndTheirLinksWithCrLf)
 {
     for (int n : {0, 2}) {
-        CNetworkNeuron& neuron = *net.Neuron(n);
+        CNetworkNeuron& neuron = *net.m_circuit.Neuron(n);
         neuron.m_bCylinder = 0;
         neuron.m_dDiameter = 20;
         neuron.m_dWorking[CBaseNeuron::kLeakG] = neuron.m_dMean[CBaseNeuron::kLeakG] = 0.5;
         neuron.m_dWorking[CBaseNeuron::kCapacitance] = neuron.m_dMean[CBaseNeuron::kCapacitance] = 1.0;
     }
-    net.m_dCompartCoupling = 100;
-    net.LinkAsCompartments({0, 2});
+    net.m_circuit.m_dCompartCoupling = 100;
+    net.m_circuit.LinkAsCompartments({0, 2});
     EXPECT_EQ(net.CompartmentRcReport(),
               QStringLiteral("ID    membrane:\tconductance (nS)\tresistance (MOhm)\t capacitance (pF)\thalf axo "
                              "resistance (MOhm)\r\n"

@@ -26,9 +26,9 @@ protected:
     }
     CNetworkGroup* AddGroup(std::initializer_list<int> members)
     {
-        CNetworkGroup* group = net.AddGroup(std::make_unique<CNetworkGroup>());
+        CNetworkGroup* group = net.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
         for (int n : members)
-            net.Neuron(n)->tag = net.m_groups.GetSize() - 1;
+            net.m_circuit.Neuron(n)->tag = net.m_circuit.m_groups.GetSize() - 1;
         return group;
     }
     CAnnotation* AddAnnotation(int x, int y)
@@ -46,25 +46,25 @@ protected:
 TEST_F(NetworkSelectionTest, TheSelectionIsAskedOfNeuronsGroupsAnnotationsAndImages)
 {
     EXPECT_FALSE(net.AnythingSelected());
-    EXPECT_FALSE(net.AnyNeuronSelected());
-    net.Neuron(1)->selected = 1;
-    net.Neuron(3)->selected = 1;
-    EXPECT_TRUE(net.AnyNeuronSelected());
-    EXPECT_EQ(net.CountSelectedNeurons(), 2);
-    EXPECT_EQ(net.GetSelectedNeurons(), (std::vector<int>{1, 3}));
+    EXPECT_FALSE(net.m_circuit.AnyNeuronSelected());
+    net.m_circuit.Neuron(1)->selected = 1;
+    net.m_circuit.Neuron(3)->selected = 1;
+    EXPECT_TRUE(net.m_circuit.AnyNeuronSelected());
+    EXPECT_EQ(net.m_circuit.CountSelectedNeurons(), 2);
+    EXPECT_EQ(net.m_circuit.GetSelectedNeurons(), (std::vector<int>{1, 3}));
     // Neurons 2 and 4: boxes (180, 80)-(220, 120) and (380, 80)-(420, 120), each a
     // pixel wider and two taller for the hit.
-    EXPECT_EQ(net.GetSelectionRect(), CRect(179, 78, 421, 122));
-    net.DeselectAllNeurons();
+    EXPECT_EQ(net.m_circuit.GetSelectionRect(), CRect(179, 78, 421, 122));
+    net.m_circuit.DeselectAllNeurons();
     EXPECT_FALSE(net.AnythingSelected());
-    EXPECT_TRUE(net.GetSelectionRect().IsRectEmpty());
+    EXPECT_TRUE(net.m_circuit.GetSelectionRect().IsRectEmpty());
 
     AddGroup({});
     AddGroup({})->selected = 1;
-    EXPECT_EQ(net.GetSelectedGroups(), (std::vector<int>{1}));
+    EXPECT_EQ(net.m_circuit.GetSelectedGroups(), (std::vector<int>{1}));
     EXPECT_TRUE(net.AnythingSelected());
-    EXPECT_FALSE(net.AnyNeuronSelected());
-    net.Group(1)->selected = 0;
+    EXPECT_FALSE(net.m_circuit.AnyNeuronSelected());
+    net.m_circuit.Group(1)->selected = 0;
     AddAnnotation(5, 5)->selected = 1;
     EXPECT_TRUE(net.AnythingSelected());
     net.m_addIns.GetAt(0)->selected = 0;
@@ -77,16 +77,16 @@ TEST_F(NetworkSelectionTest, TheSelectionIsAskedOfNeuronsGroupsAnnotationsAndIma
 TEST_F(NetworkSelectionTest, MovingTheSelectionMovesAGroupsNeuronsOnce)
 {
     AddGroup({0, 1})->selected = 1;
-    net.Neuron(0)->selected = 1; // also selected itself: still moved once
-    net.Neuron(2)->selected = 1;
+    net.m_circuit.Neuron(0)->selected = 1; // also selected itself: still moved once
+    net.m_circuit.Neuron(2)->selected = 1;
     CAnnotation* note = AddAnnotation(10, 20);
     note->selected = 1;
     AddAnnotation(30, 40);
     net.MoveSelection(7, -3);
-    EXPECT_EQ(net.Neuron(0)->GetCentre(), CPoint(107, 97));
-    EXPECT_EQ(net.Neuron(1)->GetCentre(), CPoint(207, 97));
-    EXPECT_EQ(net.Neuron(2)->GetCentre(), CPoint(307, 97));
-    EXPECT_EQ(net.Neuron(3)->GetCentre(), CPoint(400, 100));
+    EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), CPoint(107, 97));
+    EXPECT_EQ(net.m_circuit.Neuron(1)->GetCentre(), CPoint(207, 97));
+    EXPECT_EQ(net.m_circuit.Neuron(2)->GetCentre(), CPoint(307, 97));
+    EXPECT_EQ(net.m_circuit.Neuron(3)->GetCentre(), CPoint(400, 100));
     EXPECT_EQ(CPoint(note->x, note->y), CPoint(17, 17));
     EXPECT_EQ(CPoint(net.m_addIns.GetAt(1)->x, net.m_addIns.GetAt(1)->y), CPoint(30, 40));
 }
@@ -101,40 +101,40 @@ TEST_F(NetworkSelectionTest, AnArrowKeyMovesByTheGridSpacingWithSnapElseAPixel)
         {1, 20, 3, {80, 100}},  {0, 20, 2, {100, 101}},
     };
     for (const Case& c : cases) {
-        net.Neuron(0)->MoveCentreTo(100, 100);
-        net.Neuron(0)->selected = 1;
+        net.m_circuit.Neuron(0)->MoveCentreTo(100, 100);
+        net.m_circuit.Neuron(0)->selected = 1;
         net.m_layout.m_bSnapToGrid = c.snap;
         net.m_layout.m_nGridSpacing = c.spacing;
         EXPECT_TRUE(net.NudgeSelection(c.direction));
-        EXPECT_EQ(net.Neuron(0)->GetCentre(), c.centre) << c.snap << " " << c.spacing << " " << c.direction;
+        EXPECT_EQ(net.m_circuit.Neuron(0)->GetCentre(), c.centre) << c.snap << " " << c.spacing << " " << c.direction;
     }
-    net.DeselectAllNeurons();
+    net.m_circuit.DeselectAllNeurons();
     EXPECT_FALSE(net.NudgeSelection(4));
-    EXPECT_EQ(net.Neuron(1)->GetCentre(), CPoint(200, 100));
+    EXPECT_EQ(net.m_circuit.Neuron(1)->GetCentre(), CPoint(200, 100));
 }
 
 TEST_F(NetworkSelectionTest, TheDiagramReachesTheFarthestNeuronOrGroup)
 {
     // Neuron 4's hit box ends at 421, 122.
-    EXPECT_EQ(net.GetDiagramExtent(), CPoint(421, 122));
-    net.Neuron(1)->MoveCentreTo(200, 300); // hit box bottom 322
-    EXPECT_EQ(net.GetDiagramExtent(), CPoint(421, 322));
+    EXPECT_EQ(net.m_circuit.GetDiagramExtent(), CPoint(421, 122));
+    net.m_circuit.Neuron(1)->MoveCentreTo(200, 300); // hit box bottom 322
+    EXPECT_EQ(net.m_circuit.GetDiagramExtent(), CPoint(421, 322));
     CNetworkGroup* empty = AddGroup({});
     empty->x = 500;
     empty->y = 10;
-    EXPECT_EQ(net.GetDiagramExtent(), CPoint(600, 322)); // its own box: 100 x 50
+    EXPECT_EQ(net.m_circuit.GetDiagramExtent(), CPoint(600, 322)); // its own box: 100 x 50
 }
 
 TEST_F(NetworkSelectionTest, AGroupsBoxIsItsNeuronsWithAMarginOf20)
 {
     CNetworkGroup* group = AddGroup({0, 2});
-    EXPECT_EQ(net.GetGroupRect(0), CRect(80, 80, 320, 120));
+    EXPECT_EQ(net.m_circuit.GetGroupRect(0), CRect(80, 80, 320, 120));
     EXPECT_EQ(group->GetDrawRect(), CRect(60, 60, 340, 140));
     CNetworkGroup* empty = AddGroup({});
-    EXPECT_TRUE(net.GetGroupRect(1).IsRectEmpty());
+    EXPECT_TRUE(net.m_circuit.GetGroupRect(1).IsRectEmpty());
     EXPECT_EQ(empty->GetDrawRect(), CRect(200, 200, 300, 250));
-    EXPECT_THROW(net.GetGroupRect(2), std::invalid_argument);
-    EXPECT_THROW(net.GetGroupRect(-1), std::invalid_argument);
+    EXPECT_THROW(net.m_circuit.GetGroupRect(2), std::invalid_argument);
+    EXPECT_THROW(net.m_circuit.GetGroupRect(-1), std::invalid_argument);
 }
 
 TEST_F(NetworkSelectionTest, AGroupsSizeSnapsToHalfTheGridSpacing)
@@ -170,7 +170,7 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerSits20PixelsOutsideItsNeuron)
         {{-1, 1}, {172, 128}}, // 40 / sqrt 2 = 28.28 → 28
     };
     net.AddStimulus(1, std::make_unique<CStim>(), 0, 0);
-    CNetworkStimUI* marker = net.StimMarker(0);
+    CNetworkStimUI* marker = net.m_circuit.StimMarker(0);
     for (const Case& c : cases) {
         marker->m_offset = c.offset;
         CPoint p[2];
@@ -181,7 +181,7 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerSits20PixelsOutsideItsNeuron)
     }
     // The older stimulus element of files before the stimulus list: the same place.
     CNetworkStim old;
-    old.m_pNeuron = net.Neuron(1);
+    old.m_pNeuron = net.m_circuit.Neuron(1);
     CPoint p[2];
     old.GetMarkerPoint(p);
     EXPECT_EQ(p[1], CPoint(240, 100));
@@ -193,7 +193,7 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerOnAGroupedNeuronSits20PixelsOutsideT
     // Neurons 1 and 3 in a group: its box (60, 60)-(340, 140), centre (200, 100).
     AddGroup({0, 2});
     net.AddStimulus(0, std::make_unique<CStim>(), 0, 0);
-    net.AttachLayoutElements();
+    net.m_circuit.AttachLayoutElements();
     struct Case {
         CPoint offset, marker;
     } cases[] = {
@@ -202,9 +202,9 @@ TEST_F(NetworkSelectionTest, AStimulusMarkerOnAGroupedNeuronSits20PixelsOutsideT
         {{-3, 0}, {40, 100}},
     };
     for (const Case& c : cases) {
-        net.StimMarker(0)->m_offset = c.offset;
+        net.m_circuit.StimMarker(0)->m_offset = c.offset;
         CPoint p[2];
-        net.StimMarker(0)->GetMarkerPoint(p);
+        net.m_circuit.StimMarker(0)->GetMarkerPoint(p);
         EXPECT_EQ(p[0], CPoint(200, 100));
         EXPECT_EQ(p[1], c.marker) << c.offset.x << ", " << c.offset.y;
     }
@@ -216,11 +216,11 @@ TEST_F(NetworkSelectionTest, NeuromodulatorMarkersAreHitOnlyWhileConnexionsAreSh
     // and, the later one on top, at (100, 66); each hit within 9 pixels.
     for (CPoint offset : {CPoint(3, 0), CPoint(0, -3)}) {
         auto marker = std::make_unique<CNetworkNeuromodUI>();
-        marker->m_pNeuron = net.Neuron(0);
+        marker->m_pNeuron = net.m_circuit.Neuron(0);
         marker->m_offset = offset;
-        net.m_neuromodMarkers.Add(std::move(marker));
+        net.m_circuit.m_neuromodMarkers.Add(std::move(marker));
     }
-    net.AttachLayoutElements();
+    net.m_circuit.AttachLayoutElements();
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(134, 100)), 0);
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(142, 108)), 0);
     EXPECT_EQ(net.HitTestNeuromodMarkers(CPoint(143, 100)), -1);

@@ -26,8 +26,8 @@ protected:
     // Moves neuron i so that its rectangle's top-left corner is at (x, y).
     void PutCorner(int i, int x, int y)
     {
-        const CRect r = network.Neuron(i)->GetRect();
-        network.Neuron(i)->Offset(x - r.left, y - r.top);
+        const CRect r = network.m_circuit.Neuron(i)->GetRect();
+        network.m_circuit.Neuron(i)->Offset(x - r.left, y - r.top);
     }
 
     CNetworkData network;
@@ -36,46 +36,46 @@ protected:
 TEST_F(CircuitClipboardTest, ThePastedCornerLandsOnTheClickPoint)
 {
     PutCorner(0, 120, 80);
-    network.Neuron(0)->selected = 1;
+    network.m_circuit.Neuron(0)->selected = 1;
     ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
     const netfiles::PasteOutcome at = netfiles::PasteCircuitAt(nullptr, network, CPoint(300, 40), CPoint(0, 0));
     ASSERT_TRUE(at.changed);
-    ASSERT_EQ(network.NeuronCount(), 3);
+    ASSERT_EQ(network.m_circuit.NeuronCount(), 3);
     EXPECT_EQ(at.firstNewNeuron, 2);
-    EXPECT_EQ(network.Neuron(2)->GetRect().TopLeft(), CPoint(300, 40));
-    EXPECT_EQ(network.Neuron(2)->name, "pre-synaptic neuron");
+    EXPECT_EQ(network.m_circuit.Neuron(2)->GetRect().TopLeft(), CPoint(300, 40));
+    EXPECT_EQ(network.m_circuit.Neuron(2)->name, "pre-synaptic neuron");
     // A scrolled view: the click point plus the scroll position.
     netfiles::PasteCircuitAt(nullptr, network, CPoint(290, 20), CPoint(10, 20));
-    EXPECT_EQ(network.Neuron(3)->GetRect().TopLeft(), CPoint(300, 40));
+    EXPECT_EQ(network.m_circuit.Neuron(3)->GetRect().TopLeft(), CPoint(300, 40));
 }
 
 TEST_F(CircuitClipboardTest, CopyThenPasteReproducesTheCircuitWithItsDescriptions)
 {
-    network.Neuron(1)->m_dDiameter = 70;
+    network.m_circuit.Neuron(1)->m_dDiameter = 70;
     CNetworkData other;
     other.AddNeuron(50, 50);
     other.m_layout.m_bSnapToGrid = 0;
-    const CRect corner = network.Neuron(0)->GetRect();
+    const CRect corner = network.m_circuit.Neuron(0)->GetRect();
     ASSERT_EQ(netfiles::CopyCircuit(nullptr, network, {0, 1}, corner.TopLeft()), 1);
     ASSERT_TRUE(netfiles::PasteCircuitAt(nullptr, other, corner.TopLeft(), CPoint(0, 0)).changed);
-    ASSERT_EQ(other.NeuronCount(), 3);
+    ASSERT_EQ(other.m_circuit.NeuronCount(), 3);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(other.Neuron(i + 1)->IsSameProperties(*network.Neuron(i))) << i;
-        EXPECT_EQ(other.Neuron(i + 1)->name, network.Neuron(i)->name);
-        EXPECT_EQ(other.Neuron(i + 1)->GetRect(), network.Neuron(i)->GetRect());
+        EXPECT_TRUE(other.m_circuit.Neuron(i + 1)->IsSameProperties(*network.m_circuit.Neuron(i))) << i;
+        EXPECT_EQ(other.m_circuit.Neuron(i + 1)->name, network.m_circuit.Neuron(i)->name);
+        EXPECT_EQ(other.m_circuit.Neuron(i + 1)->GetRect(), network.m_circuit.Neuron(i)->GetRect());
     }
-    ASSERT_EQ(other.m_cxList.GetSize(), 1);
-    EXPECT_EQ(other.m_cxList.At(0)->m_nSource, 1);
-    EXPECT_EQ(other.m_cxList.At(0)->m_nTarget, 2);
+    ASSERT_EQ(other.m_circuit.m_cxList.GetSize(), 1);
+    EXPECT_EQ(other.m_circuit.m_cxList.At(0)->m_nSource, 1);
+    EXPECT_EQ(other.m_circuit.m_cxList.At(0)->m_nTarget, 2);
 }
 
 TEST_F(CircuitClipboardTest, PartOfACompartmentalNeuronIsRefusedAndTheClipboardKept)
 {
-    network.m_compartLinks.m_links = {{0, 1}};
+    network.m_circuit.m_compartLinks.m_links = {{0, 1}};
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     ui.ExpectMessage(QStringLiteral("A circuit to be copied cannot contain just part of a compartmental neuron, it "
                                     "must contain all or none of it."));
-    network.Neuron(0)->selected = 1;
+    network.m_circuit.Neuron(0)->selected = 1;
     EXPECT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 0);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
@@ -86,11 +86,11 @@ TEST_F(CircuitClipboardTest, PartOfACompartmentalNeuronIsRefusedAndTheClipboardK
 TEST_F(CircuitClipboardTest, PastedNeuronsSnapToTheGrid)
 {
     network.m_layout.m_bSnapToGrid = 1;
-    network.Neuron(0)->selected = 1;
+    network.m_circuit.Neuron(0)->selected = 1;
     ASSERT_EQ(netfiles::CopySelectedCircuit(nullptr, network), 1);
     netfiles::PasteCircuitAt(nullptr, network, CPoint(303, 207), CPoint(0, 0));
-    ASSERT_EQ(network.NeuronCount(), 3);
-    const CPoint c = network.Neuron(2)->GetCentre();
+    ASSERT_EQ(network.m_circuit.NeuronCount(), 3);
+    const CPoint c = network.m_circuit.Neuron(2)->GetCentre();
     EXPECT_EQ(network.SnapToGrid(c.x, c.y), c);
 }
 
@@ -98,30 +98,30 @@ TEST_F(CircuitClipboardTest, AShortPayloadChangesNothing)
 {
     ui.AnswerMessage(IDOK);
     EXPECT_FALSE(netfiles::PasteCircuitBytes(network, QByteArray(4, '\0'), CPoint(0, 0), CPoint(0, 0)).changed);
-    EXPECT_EQ(network.NeuronCount(), 2);
+    EXPECT_EQ(network.m_circuit.NeuronCount(), 2);
     // A corner the offset cannot reach is refused before anything is read.
     ui.AnswerMessage(IDOK);
     EXPECT_FALSE(
         netfiles::PasteCircuitBytes(network, I32s({INT32_MIN, 0, 0, 0, 0, 0}), CPoint(0, 0), CPoint(0, 0)).changed);
-    EXPECT_EQ(network.NeuronCount(), 2);
+    EXPECT_EQ(network.m_circuit.NeuronCount(), 2);
 }
 
 TEST_F(CircuitClipboardTest, AGroupPastedLandsWithItsNeuronsOnTheClickPoint)
 {
     auto group = std::make_unique<CNetworkGroup>();
     group->SetPos(100, 60);
-    network.AddGroup(std::move(group));
-    network.Neuron(0)->tag = 0;
-    network.Neuron(1)->tag = 0;
+    network.m_circuit.AddGroup(std::move(group));
+    network.m_circuit.Neuron(0)->tag = 0;
+    network.m_circuit.Neuron(1)->tag = 0;
     ASSERT_EQ(netfiles::CopyGroup(nullptr, network, 0), 1);
-    const CPoint before = network.Neuron(1)->GetCentre();
+    const CPoint before = network.m_circuit.Neuron(1)->GetCentre();
     ASSERT_TRUE(netfiles::PasteGroupAt(nullptr, network, CPoint(380, 250), CPoint(20, 10)).changed);
-    ASSERT_EQ(network.m_groups.GetSize(), 2);
-    ASSERT_EQ(network.NeuronCount(), 4);
-    EXPECT_EQ(CPoint(network.Group(1)->x, network.Group(1)->y), CPoint(400, 260));
-    EXPECT_EQ(network.Neuron(3)->GetCentre(), CPoint(before.x + 300, before.y + 200));
-    EXPECT_EQ(network.Neuron(3)->tag, 1);
-    EXPECT_EQ(network.Group(1)->name, "Group");
+    ASSERT_EQ(network.m_circuit.m_groups.GetSize(), 2);
+    ASSERT_EQ(network.m_circuit.NeuronCount(), 4);
+    EXPECT_EQ(CPoint(network.m_circuit.Group(1)->x, network.m_circuit.Group(1)->y), CPoint(400, 260));
+    EXPECT_EQ(network.m_circuit.Neuron(3)->GetCentre(), CPoint(before.x + 300, before.y + 200));
+    EXPECT_EQ(network.m_circuit.Neuron(3)->tag, 1);
+    EXPECT_EQ(network.m_circuit.Group(1)->name, "Group");
 }
 
 TEST_F(CircuitClipboardTest, ASynapseTableThroughTheClipboard)
@@ -141,7 +141,7 @@ TEST_F(CircuitClipboardTest, ThePasteEnvironmentWarnsFromOneTenMillionth)
 {
     for (const double delta : {1e-8, 1e-7}) {
         ExtracellularNa = 450 + delta;
-        network.Neuron(0)->CopyToClipboard(nullptr);
+        network.m_circuit.Neuron(0)->CopyToClipboard(nullptr);
         ExtracellularNa = 450;
         if (delta >= 1e-7)
             ui.ExpectMessage(QStringLiteral("You are pasting from an environment where the external [Na] is "
@@ -155,21 +155,21 @@ TEST_F(CircuitClipboardTest, ThePasteEnvironmentWarnsFromOneTenMillionth)
 
 TEST_F(CircuitClipboardTest, ANeuronPastedAtAPointOrOntoANeuron)
 {
-    network.Neuron(1)->m_dDiameter = 90;
-    network.Neuron(1)->m_bCylinder = 1;
-    network.Neuron(1)->m_dLength = 400;
-    network.Neuron(1)->CopyToClipboard(nullptr);
+    network.m_circuit.Neuron(1)->m_dDiameter = 90;
+    network.m_circuit.Neuron(1)->m_bCylinder = 1;
+    network.m_circuit.Neuron(1)->m_dLength = 400;
+    network.m_circuit.Neuron(1)->CopyToClipboard(nullptr);
     ASSERT_EQ(netfiles::PasteNeuronAt(nullptr, network, CPoint(200, 150), CPoint(5, 10)), 2);
-    EXPECT_EQ(network.Neuron(2)->GetCentre(), CPoint(205, 160));
-    EXPECT_EQ(network.Neuron(2)->m_dDiameter, 90);
+    EXPECT_EQ(network.m_circuit.Neuron(2)->GetCentre(), CPoint(205, 160));
+    EXPECT_EQ(network.m_circuit.Neuron(2)->m_dDiameter, 90);
 
-    const CPoint place(network.Neuron(0)->x, network.Neuron(0)->y);
-    const QString name = network.Neuron(0)->name;
+    const CPoint place(network.m_circuit.Neuron(0)->x, network.m_circuit.Neuron(0)->y);
+    const QString name = network.m_circuit.Neuron(0)->name;
     bool rectChanged = false;
     ASSERT_TRUE(netfiles::PasteNeuronOnto(nullptr, network, 0, rectChanged));
-    EXPECT_TRUE(network.Neuron(0)->IsSameProperties(*network.Neuron(1)));
-    EXPECT_EQ(CPoint(network.Neuron(0)->x, network.Neuron(0)->y), place);
-    EXPECT_EQ(network.Neuron(0)->name, name);
+    EXPECT_TRUE(network.m_circuit.Neuron(0)->IsSameProperties(*network.m_circuit.Neuron(1)));
+    EXPECT_EQ(CPoint(network.m_circuit.Neuron(0)->x, network.m_circuit.Neuron(0)->y), place);
+    EXPECT_EQ(network.m_circuit.Neuron(0)->name, name);
     EXPECT_TRUE(rectChanged); // a cylinder now
 }
 
@@ -193,14 +193,14 @@ TEST_F(CircuitClipboardTest, EveryDifferingValueIsSaidOnceAndPutBack)
 
 TEST_F(CircuitClipboardTest, ANeuronSavedToAFileLoadsBack)
 {
-    network.Neuron(1)->m_dDiameter = 65;
+    network.m_circuit.Neuron(1)->m_dDiameter = 65;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cell.kvtm-nrn"));
     ui.AnswerFile(path);
-    network.Neuron(1)->SaveToFile();
+    network.m_circuit.Neuron(1)->SaveToFile();
     const std::unique_ptr<CNetworkNeuron> loaded = LoadNetworkNeuronFile(path);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(loaded->IsSameProperties(*network.Neuron(1)));
+    EXPECT_TRUE(loaded->IsSameProperties(*network.m_circuit.Neuron(1)));
 
     ui.ExpectMessage(QStringLiteral("The specified file could not be opened."));
     EXPECT_EQ(LoadNetworkNeuronFile(dir.filePath(QStringLiteral("none.kvtm-nrn"))), nullptr);
@@ -216,7 +216,7 @@ TEST_F(CircuitClipboardTest, LoadingANeuronFileAsksBeforeTakingItsEnvironment)
     ExtracellularNa = 500;
     ECaVariable = 1;
     ui.AnswerFile(path);
-    network.Neuron(1)->SaveToFile();
+    network.m_circuit.Neuron(1)->SaveToFile();
     const QString naQuestion = QStringLiteral(
         "You are loading a neuron from an environment where the external [Na] is 500.000000.\nKeep the existing "
         "external [Na] (450.000000)? (No takes the file's value for the whole network.)");

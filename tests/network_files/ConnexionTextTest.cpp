@@ -41,8 +41,8 @@ protected:
     std::vector<std::tuple<int, int, int, int, double, double, double>> Connexions() const
     {
         std::vector<std::tuple<int, int, int, int, double, double, double>> list;
-        for (int i = 0; i < network.m_cxList.GetSize(); ++i) {
-            const CNetworkConnexion& cx = *network.m_cxList.At(i);
+        for (int i = 0; i < network.m_circuit.m_cxList.GetSize(); ++i) {
+            const CNetworkConnexion& cx = *network.m_circuit.m_cxList.At(i);
             list.emplace_back(cx.m_nSource, cx.m_nTarget, cx.m_nKind, cx.m_nType, cx.m_dDelay, cx.m_dRandomFactor,
                               cx.m_dGain);
         }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ConnexionTextTest, AnEmptyListIsTitleHeaderAndOneEmptyLine)
 {
-    network.m_cxList.RemoveAll();
+    network.m_circuit.m_cxList.RemoveAll();
     EXPECT_EQ(GetConnexionText(network), QStringLiteral("NETWORK CONNECTIONS\n") + kHeader + "\n\n");
 }
 
@@ -154,8 +154,8 @@ TEST_F(ConnexionTextTest, ARefusedPasteChangesNothing)
     EXPECT_EQ(noticeTitle, "Notification");
     EXPECT_EQ(noticeText, "Error on line 2. Synapse ID type must be in the range a : z.");
     EXPECT_EQ(Connexions(), before);
-    EXPECT_EQ(network.Neuron(0)->name, "pre-synaptic neuron");
-    EXPECT_EQ(network.Neuron(1)->name, "post-synaptic neuron");
+    EXPECT_EQ(network.m_circuit.Neuron(0)->name, "pre-synaptic neuron");
+    EXPECT_EQ(network.m_circuit.Neuron(1)->name, "post-synaptic neuron");
 }
 
 TEST_F(ConnexionTextTest, TheFormatNoticeCanBeSuppressed)
@@ -178,20 +178,20 @@ TEST_F(ConnexionTextTest, NoAppendsYesReplacesCancelKeeps)
     const QString text = QStringLiteral("2\tpost-synaptic neuron\t1\tpre-synaptic neuron\tnon-spiking\tc\t0.5\t1\t1\n");
     ui.ExpectMessage(QStringLiteral("Delete existing connexions before pasting?"), IDCANCEL);
     EXPECT_FALSE(netfiles::PasteConnexionText(network, text).changed);
-    EXPECT_EQ(network.m_cxList.GetSize(), 1);
+    EXPECT_EQ(network.m_circuit.m_cxList.GetSize(), 1);
 
     ui.ExpectMessage(QStringLiteral("Delete existing connexions before pasting?"), IDNO);
     EXPECT_TRUE(netfiles::PasteConnexionText(network, text).changed);
-    ASSERT_EQ(network.m_cxList.GetSize(), 2);
-    EXPECT_EQ(network.m_cxList.At(0)->m_nSource, 0); // the old one stays in front
-    EXPECT_EQ(network.m_cxList.At(1)->m_nSource, 1);
-    EXPECT_EQ(network.m_cxList.At(1)->m_nKind, CX_NONSPIKING);
-    EXPECT_EQ(network.m_cxList.At(1)->m_nType, 2);
-    EXPECT_EQ(network.m_cxList.At(1)->m_dDelay, 0.5);
+    ASSERT_EQ(network.m_circuit.m_cxList.GetSize(), 2);
+    EXPECT_EQ(network.m_circuit.m_cxList.At(0)->m_nSource, 0); // the old one stays in front
+    EXPECT_EQ(network.m_circuit.m_cxList.At(1)->m_nSource, 1);
+    EXPECT_EQ(network.m_circuit.m_cxList.At(1)->m_nKind, CX_NONSPIKING);
+    EXPECT_EQ(network.m_circuit.m_cxList.At(1)->m_nType, 2);
+    EXPECT_EQ(network.m_circuit.m_cxList.At(1)->m_dDelay, 0.5);
 
     ui.ExpectMessage(QStringLiteral("Delete existing connexions before pasting?"), IDYES);
     EXPECT_TRUE(netfiles::PasteConnexionText(network, text).changed);
-    EXPECT_EQ(network.m_cxList.GetSize(), 1);
+    EXPECT_EQ(network.m_circuit.m_cxList.GetSize(), 1);
     EXPECT_EQ(ui.messages.back().Icon(), UINT(MB_ICONQUESTION));
 }
 
@@ -216,12 +216,12 @@ TEST_F(ConnexionTextTest, CopyThenPasteReproducesTheList)
 
 TEST_F(ConnexionTextTest, PastedDescriptionsRenameTheNeurons)
 {
-    network.m_cxList.RemoveAll();
+    network.m_circuit.m_cxList.RemoveAll();
     const netfiles::PasteOutcome outcome =
         netfiles::PasteConnexionText(network, QStringLiteral("1\tsensory\t2\tmotor\tspiking\tb\t0\t1\t1\n"));
     EXPECT_TRUE(outcome.descriptionsChanged);
-    EXPECT_EQ(network.Neuron(0)->name, "sensory");
-    EXPECT_EQ(network.Neuron(1)->name, "motor");
+    EXPECT_EQ(network.m_circuit.Neuron(0)->name, "sensory");
+    EXPECT_EQ(network.m_circuit.Neuron(1)->name, "motor");
 }
 
 TEST_F(ConnexionTextTest, ATextWithoutConnexionsSaysSo)
@@ -237,10 +237,10 @@ TEST_F(ConnexionTextTest, DescriptionsCopiedAndPastedBack)
 {
     EXPECT_EQ(GetDescriptionsText(network), "1\tpre-synaptic neuron\n2\tpost-synaptic neuron\n");
     ASSERT_EQ(netfiles::CopyDescriptions(nullptr, network), 1);
-    network.Neuron(0)->name = QStringLiteral("changed");
+    network.m_circuit.Neuron(0)->name = QStringLiteral("changed");
     const netfiles::PasteOutcome outcome = netfiles::PasteDescriptions(network);
     EXPECT_TRUE(outcome.descriptionsChanged);
-    EXPECT_EQ(network.Neuron(0)->name, "pre-synaptic neuron");
+    EXPECT_EQ(network.m_circuit.Neuron(0)->name, "pre-synaptic neuron");
 }
 
 TEST_F(ConnexionTextTest, DescriptionPasteStopsAtABadLineKeepingTheLinesBefore)
@@ -253,8 +253,8 @@ TEST_F(ConnexionTextTest, DescriptionPasteStopsAtABadLineKeepingTheLinesBefore)
     const netfiles::PasteOutcome outcome =
         netfiles::PasteDescriptionsText(network, QStringLiteral("1\tA\nx\tsecond\n2\tnever\n"));
     EXPECT_TRUE(outcome.descriptionsChanged);
-    EXPECT_EQ(network.Neuron(0)->name, "A");
-    EXPECT_EQ(network.Neuron(1)->name, "post-synaptic neuron");
+    EXPECT_EQ(network.m_circuit.Neuron(0)->name, "A");
+    EXPECT_EQ(network.m_circuit.Neuron(1)->name, "post-synaptic neuron");
 
     ui.ExpectMessage(QStringLiteral("Syntax error: Each line should be 'Neuron ID, tab, text description'"));
     netfiles::PasteDescriptionsText(network, QStringLiteral("2 no tab\n"));

@@ -203,14 +203,14 @@ TEST_F(LegacyNetworkFileTest, ReadsEveryRowIntoItsField)
     EXPECT_EQ(network.m_types.m_nonSpikingTypes[25].m_dMaxG, 0.7);
     EXPECT_EQ(network.m_types.m_electricalTypes[0].m_dNormalCoupling, 0.02);
     // The network-wide neuron values of row 17 reach every neuron.
-    ASSERT_EQ(network.NeuronCount(), 2);
-    EXPECT_EQ(network.Neuron(1)->m_dRefractory, 3);
-    EXPECT_EQ(network.Neuron(1)->m_dSpikePeak, 25);
-    EXPECT_EQ(network.Neuron(0)->m_dAhpEquilibrium, -85);
-    EXPECT_EQ(network.Neuron(0)->Channel(0).m_dEquilibrium, 110);
-    EXPECT_EQ(network.Neuron(1)->name, "second");
-    ASSERT_EQ(network.m_cxList.GetSize(), 1);
-    const auto& cx = *static_cast<const CNetworkConnexion*>(network.m_cxList.GetAt(0));
+    ASSERT_EQ(network.m_circuit.NeuronCount(), 2);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->m_dRefractory, 3);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->m_dSpikePeak, 25);
+    EXPECT_EQ(network.m_circuit.Neuron(0)->m_dAhpEquilibrium, -85);
+    EXPECT_EQ(network.m_circuit.Neuron(0)->Channel(0).m_dEquilibrium, 110);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->name, "second");
+    ASSERT_EQ(network.m_circuit.m_cxList.GetSize(), 1);
+    const auto& cx = *static_cast<const CNetworkConnexion*>(network.m_circuit.m_cxList.GetAt(0));
     EXPECT_EQ(cx.m_nTarget, 1);
     EXPECT_EQ(cx.m_nType, 1);
     EXPECT_EQ(cx.m_dDelay, 2.5);
@@ -222,13 +222,13 @@ TEST_F(LegacyNetworkFileTest, TheConversionsOfTheOldLayout)
     CNetworkData network;
     Read(network, OldNetworkBlock({}));
     // Stored x 400 and 300 (200 and 150 dialog units), 137 px further left.
-    EXPECT_EQ(network.Neuron(0)->x, 400 - 137);
-    EXPECT_EQ(network.Neuron(1)->x, 300 - 137);
-    EXPECT_EQ(network.Neuron(0)->y, 160);
-    EXPECT_EQ(network.m_cxList.GetAt(0)->x, 500 - 137);
+    EXPECT_EQ(network.m_circuit.Neuron(0)->x, 400 - 137);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->x, 300 - 137);
+    EXPECT_EQ(network.m_circuit.Neuron(0)->y, 160);
+    EXPECT_EQ(network.m_circuit.m_cxList.GetAt(0)->x, 500 - 137);
     // Exactly two stimuli, the neuromodulator types as a new network has them.
-    EXPECT_EQ(network.m_stimuli.size(), 2u);
-    EXPECT_EQ(network.m_stimMarkers.GetSize(), 2);
+    EXPECT_EQ(network.m_circuit.m_stimuli.size(), 2u);
+    EXPECT_EQ(network.m_circuit.m_stimMarkers.GetSize(), 2);
     CNetworkData fresh;
     for (int t = 0; t < 26; ++t)
         EXPECT_EQ(Stored(network.m_types.m_neuromodTypes[size_t(t)]), Stored(fresh.m_types.m_neuromodTypes[size_t(t)]))
@@ -237,11 +237,11 @@ TEST_F(LegacyNetworkFileTest, TheConversionsOfTheOldLayout)
     EXPECT_EQ(network.m_dMaxScrollTime, 60000.0);
     EXPECT_EQ(network.m_traceChoice.m_displayList, std::vector<std::int32_t>{0});
     EXPECT_EQ(network.m_traceChoice.m_indexRange, (std::vector<std::int32_t>{1, 1}));
-    EXPECT_EQ(network.m_nSelectedStim, -1);
+    EXPECT_EQ(network.m_circuit.m_nSelectedStim, -1);
     // Without the bitmap flag no bitmap is read (the block is read to its end above).
     EXPECT_EQ(network.m_pLayoutBitmap, nullptr);
     // The connexion takes its type's values.
-    EXPECT_EQ(static_cast<const CNetworkConnexion*>(network.m_cxList.GetAt(0))->m_dRandomFactor, 1.0);
+    EXPECT_EQ(static_cast<const CNetworkConnexion*>(network.m_circuit.m_cxList.GetAt(0))->m_dRandomFactor, 1.0);
     network.ShowLoadNotices(); // no annotations: no notice
     EXPECT_TRUE(ui.dialogsShown.isEmpty());
 }
@@ -280,8 +280,8 @@ TEST_F(LegacyNetworkFileTest, AnnotationsMoveAndTheNoticeShowsOnce)
     ASSERT_EQ(network.m_addIns.GetSize(), 1);
     ASSERT_EQ(network.m_annotations.GetSize(), 1);
     EXPECT_EQ(network.m_addIns.GetAt(0)->x, 0);
-    EXPECT_EQ(network.Neuron(0)->x, 400 - 137 + 77);
-    EXPECT_EQ(network.Neuron(1)->x, 300 - 137 + 77);
+    EXPECT_EQ(network.m_circuit.Neuron(0)->x, 400 - 137 + 77);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->x, 300 - 137 + 77);
     EXPECT_EQ(network.m_annotations.GetAt(0)->x, 100 + 40);
     QString title, text;
     ui.ScriptDialog([&](CDialog& d) {
@@ -316,7 +316,7 @@ TEST_F(LegacyNetworkFileTest, OldTracesFromTheConversionWords)
     EXPECT_EQ(network.m_axes[6].m_strCaption, "N1");
     EXPECT_EQ(network.m_axes[7].m_strCaption, "N1");
     EXPECT_NE(network.m_axes[8].m_strCaption, "N58");
-    EXPECT_EQ(network.Neuron(1)->m_secondColour, network.m_traceChoice.m_traceKinds[0].colour);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->m_secondColour, network.m_traceChoice.m_traceKinds[0].colour);
     EXPECT_EQ(network.CountVisibleTraces(), 3);
 }
 
@@ -344,10 +344,10 @@ TEST_F(LegacyNetworkFileTest, NeuronsMovedOutOfTheLayoutBringTheLayoutBack)
     f.neuronX[1] = 150;
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
-    const int left = network.Neuron(0)->GetRect().left;
+    const int left = network.m_circuit.Neuron(0)->GetRect().left;
     EXPECT_EQ(left, 0);
-    EXPECT_EQ(network.Neuron(1)->x - network.Neuron(0)->x, 200);
-    EXPECT_EQ(network.m_cxList.GetAt(0)->x - network.Neuron(0)->x, 400);
+    EXPECT_EQ(network.m_circuit.Neuron(1)->x - network.m_circuit.Neuron(0)->x, 200);
+    EXPECT_EQ(network.m_circuit.m_cxList.GetAt(0)->x - network.m_circuit.Neuron(0)->x, 400);
 }
 
 // The older layout stores no layout size: the layout is made to hold the diagram, a
@@ -358,8 +358,8 @@ TEST_F(LegacyNetworkFileTest, TheLayoutHoldsTheWholeDiagram)
     f.neuronX[0] = 2000;
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
-    EXPECT_EQ(network.Neuron(0)->x, 4000 - 137);
-    const CRect far = network.Neuron(0)->GetRect();
+    EXPECT_EQ(network.m_circuit.Neuron(0)->x, 4000 - 137);
+    const CRect far = network.m_circuit.Neuron(0)->GetRect();
     EXPECT_GE(network.m_nLayoutWidth, far.right + network.m_layout.m_nLayoutOrigin);
     EXPECT_LE(network.m_nLayoutWidth, far.right + network.m_layout.m_nLayoutOrigin + network.m_layout.m_nGridSpacing);
     EXPECT_GE(network.m_nLayoutHeight, far.bottom + network.m_layout.m_nLayoutOrigin);
@@ -372,7 +372,7 @@ TEST_F(LegacyNetworkFileTest, RetainedMemoryIsReadWithTheConnexions)
     CNetworkData network;
     Read(network, OldNetworkBlock(f));
     EXPECT_EQ(network.m_params.m_bRetainHebb, 1);
-    EXPECT_EQ(static_cast<const CNetworkConnexion*>(network.m_cxList.GetAt(0))->m_dLearnedCond, 0.7);
+    EXPECT_EQ(static_cast<const CNetworkConnexion*>(network.m_circuit.m_cxList.GetAt(0))->m_dLearnedCond, 0.7);
 }
 
 TEST_F(LegacyNetworkFileTest, ShortOrDamagedBlocksAreRefused)
@@ -409,14 +409,14 @@ TEST_F(LegacyNetworkFileTest, DamagedBlocksAreRefusedOrConvertSoundly)
         } catch (const CArchiveException&) {
             continue;
         }
-        ASSERT_GT(network.NeuronCount(), 0);
-        for (int c = 0; c < network.m_cxList.GetSize(); ++c) {
-            ASSERT_LT(network.m_cxList.At(c)->m_nSource, network.NeuronCount());
-            ASSERT_LT(network.m_cxList.At(c)->m_nTarget, network.NeuronCount());
+        ASSERT_GT(network.m_circuit.NeuronCount(), 0);
+        for (int c = 0; c < network.m_circuit.m_cxList.GetSize(); ++c) {
+            ASSERT_LT(network.m_circuit.m_cxList.At(c)->m_nSource, network.m_circuit.NeuronCount());
+            ASSERT_LT(network.m_circuit.m_cxList.At(c)->m_nTarget, network.m_circuit.NeuronCount());
         }
         for (const NetworkTraceKind& kind : network.m_traceChoice.m_traceKinds)
             for (std::int32_t n : kind.neurons)
-                ASSERT_TRUE(n >= 0 && n < network.NeuronCount());
+                ASSERT_TRUE(n >= 0 && n < network.m_circuit.NeuronCount());
     }
 }
 
@@ -430,10 +430,10 @@ TEST_F(LegacyNetworkFileTest, SavedAsAPresentFileAndReadBack)
     CArchive in(out.Buffer());
     back.Serialize(in);
     EXPECT_TRUE(in.AtEnd());
-    ASSERT_EQ(back.NeuronCount(), 2);
+    ASSERT_EQ(back.m_circuit.NeuronCount(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_FALSE(back.Neuron(i)->IsDifferent(*old.Neuron(i))) << i;
-    EXPECT_EQ(back.m_stimuli.size(), 2u);
+        EXPECT_FALSE(back.m_circuit.Neuron(i)->IsDifferent(*old.m_circuit.Neuron(i))) << i;
+    EXPECT_EQ(back.m_circuit.m_stimuli.size(), 2u);
     EXPECT_EQ(back.m_traceChoice.m_traceKinds[0].neurons, old.m_traceChoice.m_traceKinds[0].neurons);
     EXPECT_EQ(back.m_nTimeUnitFactor, 1000);
     EXPECT_TRUE(back.PrepareRun(false));

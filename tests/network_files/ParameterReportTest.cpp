@@ -45,7 +45,7 @@ TEST_F(ParameterReportTest, IdenticalNeuronsShareOneIdRange)
     for (int i = 0; i < 3; ++i)
         network.AddNeuron(100 + 50 * i, 100);
     network.AddNeuron(300, 300)->m_dDiameter = 80; // a class of its own
-    network.Neuron(3)->name = QStringLiteral("big");
+    network.m_circuit.Neuron(3)->name = QStringLiteral("big");
     const QString text = netreport::GetNeuronsText(network);
     EXPECT_EQ(Count(text, "NEURON (IDs)\t"), 2) << text.toStdString();
     // The three share one range of the program's ID-list form.
@@ -56,7 +56,7 @@ TEST_F(ParameterReportTest, IdenticalNeuronsShareOneIdRange)
     EXPECT_TRUE(text.contains("NEURON Descriptions\n" + range + "\tNeuron\n" + FormatIDList({3}) + "\tbig\n"));
     const QString separator = QString::fromLatin1(netreport::kSeparator);
     EXPECT_EQ(separator, "-----\t-----\t-----\t-----\t-----\t-----\t\n");
-    network.Neuron(1)->m_bZapped = 1;
+    network.m_circuit.Neuron(1)->m_bZapped = 1;
     EXPECT_TRUE(netreport::GetNeuronsText(network).contains("ZAPPED NEURONS\n" + FormatIDList({1}) + "\n" + separator));
 }
 
@@ -119,7 +119,7 @@ TEST_F(ParameterReportTest, AModulatingDrugNamesItsNeuromodulator)
 TEST_F(ParameterReportTest, OneNeuronsReport)
 {
     network.CreateDefaultNetwork();
-    network.Neuron(1)->m_bZapped = 1;
+    network.m_circuit.Neuron(1)->m_bZapped = 1;
     const QString text = netreport::GetNeuronText(network, 1);
     EXPECT_TRUE(text.startsWith("NEURON: ID\t2\nDescription\tpost-synaptic neuron\nPassive properties\t"));
     EXPECT_TRUE(text.endsWith("State:\tZAPPED\n"));
@@ -156,7 +156,8 @@ TEST_F(ParameterReportTest, TheRandomizedParametersInTheTextWindow)
     netfiles::ShowRandomizedParameters(nullptr, network);
     EXPECT_EQ(title, "Randomized Neuron parameters");
     // The window shows the table's "\r\n" line ends as plain line feeds.
-    EXPECT_EQ(text, network.CopyNeuronPropertiesAsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(text,
+              network.m_circuit.CopyNeuronPropertiesAsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 TEST_F(ParameterReportTest, AFileThatCannotBeOpenedIsSaid)

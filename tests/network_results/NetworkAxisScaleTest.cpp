@@ -14,8 +14,8 @@ protected:
     NetworkAxisScaleTest()
     {
         data.CreateDefaultNetwork();
-        while (data.NeuronCount() < 4)
-            data.AddNeuron(100 + 20 * data.NeuronCount(), 300);
+        while (data.m_circuit.NeuronCount() < 4)
+            data.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
     }
     CNetworkData data;
 };

@@ -14,7 +14,7 @@ int RecordedPotentialTrace(CNetworkData& net, int n)
 {
     const std::vector<NetworkTraceSource> sources = BuildNetworkTraceSet(net);
     for (size_t i = 0; i < sources.size(); ++i)
-        if (sources[i].value == &net.Neuron(n)->m_display.potential)
+        if (sources[i].value == &net.m_circuit.Neuron(n)->m_display.potential)
             return int(i);
     return -1;
 }
@@ -55,7 +55,7 @@ TEST_F(NetworkNeuronTraceTest, TheNetworkFindsTheTraceTheResultsRecord)
         for (int axis : {0, 2, 16})
             net.m_axes[axis].m_bVisible = 1;
         set(net);
-        for (int n = 0; n < net.NeuronCount(); ++n)
+        for (int n = 0; n < net.m_circuit.NeuronCount(); ++n)
             EXPECT_EQ(net.FindNeuronTrace(n), RecordedPotentialTrace(net, n))
                 << "setting " << setting << " neuron " << n;
         ++setting;

@@ -79,7 +79,7 @@ protected:
     void ExpectResultsOfTheNewCircuit(int neurons)
     {
         EXPECT_TRUE(ui.messages.empty());
-        EXPECT_EQ(Data().NeuronCount(), neurons);
+        EXPECT_EQ(Data().m_circuit.NeuronCount(), neurons);
         EXPECT_EQ(VisibleAxes(), std::vector<int>{0});
         EXPECT_EQ(ShownAxisWindows(), std::vector<int>{0});
         EXPECT_EQ(Data().m_axes[0].m_strCaption, QStringLiteral("N1"));

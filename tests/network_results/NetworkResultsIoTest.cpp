@@ -165,8 +165,8 @@ TEST_F(NetworkResultsIoTest, SpikeBodyNamesEachListedNeuronAndCountsItsSpikesOve
     view.OnStart();
     CNetworkData& d = Data();
     ASSERT_EQ(d.m_runState.m_eventLists.size(), 2u);
-    d.Neuron(0)->name = QStringLiteral("Alpha");
-    d.Neuron(1)->name = QStringLiteral("Beta");
+    d.m_circuit.Neuron(0)->name = QStringLiteral("Alpha");
+    d.m_circuit.Neuron(1)->name = QStringLiteral("Beta");
     d.m_runState.m_eventLists = {{{4, 50}, {}}, {{}, {7}}};
     const int perSweep = d.m_nSamplesPerSweep;
     const CVantrellEventRecording rec = view.Commands().SpikeRecording();
@@ -179,7 +179,7 @@ TEST_F(NetworkResultsIoTest, SpikeBodyNamesEachListedNeuronAndCountsItsSpikesOve
     EXPECT_DOUBLE_EQ(rec.events[1].level, 0.5); // 1 x 0.8 / 2 + 0.1
     EXPECT_EQ(rec.events[2].marks, (std::vector<std::int32_t>{perSweep + 7}));
     EXPECT_DOUBLE_EQ(rec.events[2].level, 0.9); // 2 x 0.8 / 2 + 0.1
-    EXPECT_EQ(rec.events[2].colour, d.Neuron(1)->m_fillColour);
+    EXPECT_EQ(rec.events[2].colour, d.m_circuit.Neuron(1)->m_fillColour);
     // The default axes: N1 and N2 potentials, N1's stimulus.
     ASSERT_EQ(rec.base.channels.size(), 3u);
     EXPECT_EQ(rec.base.channels[2].name, QStringLiteral("N1 stim"));

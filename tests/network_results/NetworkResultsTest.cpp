@@ -122,7 +122,7 @@ TEST_F(NetworkResultsTest, DefaultTracesRecordWhatTheNetworkShowsAtEachStep)
         }
         ASSERT_EQ(sweeps[0][k], float(ref->DisplayedPotential(0))) << k;
         ASSERT_EQ(sweeps[1][k], float(ref->DisplayedPotential(1))) << k;
-        ASSERT_EQ(sweeps[2][k], float(ref->Neuron(0)->m_display.externalCurrent)) << k;
+        ASSERT_EQ(sweeps[2][k], float(ref->m_circuit.Neuron(0)->m_display.externalCurrent)) << k;
         spiked = spiked || ref->SpikedInStep(0);
     }
     ref->ClearSpikeQueues();
@@ -421,7 +421,7 @@ TEST_F(NetworkResultsTest, ZappedTriggerNeuronNeverTriggers)
     CNetworkData& d = Data();
     Click(CNetworkResults::IDC_TRIGGER_MODE);
     d.m_dMaxScrollTime = 250.0;
-    d.Neuron(0)->m_bZapped = 1;
+    d.m_circuit.Neuron(0)->m_bZapped = 1;
     view.WriteForm();
     RunWhole();
     EXPECT_EQ(d.Trace(0)->GetSweepCount(), 0);
@@ -524,7 +524,7 @@ protected:
     NetworkVoltageRecordTest()
     {
         CNetworkData& d = Data();
-        d.Neuron(1)->m_fillColour = kSecondColour;
+        d.m_circuit.Neuron(1)->m_fillColour = kSecondColour;
         Click(CNetworkResults::IDC_DISPLAY_VOLTAGES);
         d.m_dMaxScrollTime = 100.0;
         d.m_traceChoice.m_indexRange = {1, 2};
@@ -542,7 +542,7 @@ protected:
     std::vector<float> ReferencePotentials()
     {
         auto ref = DefaultNetwork();
-        ref->Neuron(1)->m_bZapped = Data().Neuron(1)->m_bZapped;
+        ref->m_circuit.Neuron(1)->m_bZapped = Data().m_circuit.Neuron(1)->m_bZapped;
         EXPECT_TRUE(ref->PrepareRun(true));
         for (int k = 0; k < view.Run()->StepCounter(); ++k)
             EXPECT_TRUE(ref->Step());
@@ -570,7 +570,8 @@ protected:
         for (int i = 0; i < 2; ++i) {
             const int y = frame.top + Data().Axis(-1)->ValueToPixel(record[size_t(i)]);
             const int x = frame.left + int(std::lround(i * slot + slot / 2));
-            const COLORREF colour = bars ? (i == 0 ? Data().Neuron(0)->m_fillColour : kSecondColour) : RGB(0, 0, 0);
+            const COLORREF colour =
+                bars ? (i == 0 ? Data().m_circuit.Neuron(0)->m_fillColour : kSecondColour) : RGB(0, 0, 0);
             EXPECT_TRUE(NearColour(picture, x, y, colour)) << "neuron " << i + 1 << " at " << x << ", " << y;
             EXPECT_EQ(PixelAt(picture, x, frame.top + 2), RGB(255, 255, 255)) << "nothing else in the column";
         }
@@ -595,7 +596,7 @@ TEST_F(NetworkVoltageRecordTest, EachEndedRunKeepsThePotentialsOfTheShownNeurons
         EXPECT_EQ(view.m_nCompletedSweeps, 1);
     }
     // A second run adds its record; a zapped neuron shows 0.
-    Data().Neuron(1)->m_bZapped = 1;
+    Data().m_circuit.Neuron(1)->m_bZapped = 1;
     Data().m_nScrollMode = 0;
     view.WriteForm();
     Run(false);
@@ -721,7 +722,7 @@ TEST_F(NetworkLiveAllocationTest, StepsAndTheirDrawingAllocateNothing)
 TEST_F(NetworkLiveAllocationTest, AnEquationStimulusIsReadyBeforeTheSteps)
 {
     RunWhole(); // the pulses of the default network make no parser
-    Data().m_stimuli[0]->trigger.kind = CEventTrigger::kEquation;
+    Data().m_circuit.m_stimuli[0]->trigger.kind = CEventTrigger::kEquation;
     view.ClearResults();
     EXPECT_EQ(AllocationsWhileGoing(), 0);
 }
@@ -732,8 +733,8 @@ TEST_F(NetworkLiveAllocationTest, SpontaneousInputOfItsOwnTypesAllocatesNothing)
 {
     RunWhole();
     for (const int i : {0, 1}) {
-        Data().Neuron(i)->m_dSpontInterval[2] = 3;
-        Data().Neuron(i)->m_dSpontInterval[5] = 4;
+        Data().m_circuit.Neuron(i)->m_dSpontInterval[2] = 3;
+        Data().m_circuit.Neuron(i)->m_dSpontInterval[5] = 4;
     }
     view.ClearResults();
     EXPECT_EQ(AllocationsWhileGoing(), 0);

@@ -69,9 +69,9 @@ protected:
     void HebbianNetwork(int n)
     {
         CNetworkData& d = Data();
-        while (d.NeuronCount() < n)
-            d.AddNeuron(60 + 40 * d.NeuronCount(), 200);
-        d.m_cxList.RemoveAll();
+        while (d.m_circuit.NeuronCount() < n)
+            d.AddNeuron(60 + 40 * d.m_circuit.NeuronCount(), 200);
+        d.m_circuit.m_cxList.RemoveAll();
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
                 if (i != j)
@@ -168,7 +168,7 @@ TEST_F(NetworkResultsToolsTest, LongSettlesShowProgressAndCanBeCancelled)
 TEST_F(NetworkResultsToolsTest, WithoutAHebbianConnexionEveryMemoryCommandIsDisabled)
 {
     CNetworkData& d = Data();
-    ASSERT_GT(d.m_cxList.GetSize(), 0);
+    ASSERT_GT(d.m_circuit.m_cxList.GetSize(), 0);
     for (auto& type : d.m_types.m_spikingTypes)
         type.m_bHebbian = 0;
     d.m_params.m_bCriticalPeriod = 1;
@@ -200,8 +200,8 @@ TEST_F(NetworkResultsToolsTest, RandomisingDrawsWithinBaseAndMaximumAndDiffersEa
     CNetworkData& d = Data();
     const auto learned = [&d] {
         std::vector<double> g;
-        for (int i = 0; i < d.m_cxList.GetSize(); ++i)
-            g.push_back(d.m_cxList.At(i)->m_dLearnedCond);
+        for (int i = 0; i < d.m_circuit.m_cxList.GetSize(); ++i)
+            g.push_back(d.m_circuit.m_cxList.At(i)->m_dLearnedCond);
         return g;
     };
     Command(CNetworkResults::ID_NET_RANDOMIZE_HEBB);
@@ -210,11 +210,11 @@ TEST_F(NetworkResultsToolsTest, RandomisingDrawsWithinBaseAndMaximumAndDiffersEa
     const std::vector<double> second = learned();
     ASSERT_EQ(first.size(), 20u);
     for (size_t i = 0; i < first.size(); ++i) {
-        const CNetworkConnexion& cx = *d.m_cxList.At(int(i));
+        const CNetworkConnexion& cx = *d.m_circuit.m_cxList.At(int(i));
         // Base by hand: the area of a sphere of the neuron's diameter in cm², times the
         // type's mS/cm², in µS.
         const double base =
-            d.Neuron(cx.m_nTarget)->CalcSurfaceArea() * 1e-8 * d.m_types.m_spikingTypes[0].m_dMaxG * 1000;
+            d.m_circuit.Neuron(cx.m_nTarget)->CalcSurfaceArea() * 1e-8 * d.m_types.m_spikingTypes[0].m_dMaxG * 1000;
         EXPECT_DOUBLE_EQ(d.HebbMemory().BaseConductance(cx), base);
         for (double g : {first[i], second[i]}) {
             EXPECT_GE(g, base);
@@ -222,7 +222,7 @@ TEST_F(NetworkResultsToolsTest, RandomisingDrawsWithinBaseAndMaximumAndDiffersEa
         }
         EXPECT_NE(first[i], second[i]) << i;
     }
-    EXPECT_TRUE(d.m_bHebbRandomised);
+    EXPECT_TRUE(d.m_circuit.m_bHebbRandomised);
     // The next run starts from the randomised memory.
     d.m_dSweepDuration = 1.0;
     Start();
@@ -236,17 +236,17 @@ TEST_F(NetworkResultsToolsTest, RetainOffResetsAtOnceRetainOnChangesNothing)
     d.m_params.m_bRetainHebb = 0;
     Command(CNetworkResults::ID_NET_RANDOMIZE_HEBB);
     std::vector<double> drawn;
-    for (int i = 0; i < d.m_cxList.GetSize(); ++i)
-        drawn.push_back(d.m_cxList.At(i)->m_dLearnedCond);
+    for (int i = 0; i < d.m_circuit.m_cxList.GetSize(); ++i)
+        drawn.push_back(d.m_circuit.m_cxList.At(i)->m_dLearnedCond);
     Command(CNetworkResults::ID_NET_RETAIN_HEBB);
     EXPECT_EQ(d.m_params.m_bRetainHebb, 1);
     EXPECT_EQ(State(CNetworkResults::ID_NET_RETAIN_HEBB).m_nCheck, 1);
-    for (int i = 0; i < d.m_cxList.GetSize(); ++i)
-        EXPECT_EQ(d.m_cxList.At(i)->m_dLearnedCond, drawn[size_t(i)]) << i;
+    for (int i = 0; i < d.m_circuit.m_cxList.GetSize(); ++i)
+        EXPECT_EQ(d.m_circuit.m_cxList.At(i)->m_dLearnedCond, drawn[size_t(i)]) << i;
     Command(CNetworkResults::ID_NET_RETAIN_HEBB);
     EXPECT_EQ(d.m_params.m_bRetainHebb, 0);
-    for (int i = 0; i < d.m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *d.m_cxList.At(i);
+    for (int i = 0; i < d.m_circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *d.m_circuit.m_cxList.At(i);
         EXPECT_EQ(cx.m_dLearnedCond, d.HebbMemory().BaseConductance(cx)) << i;
         EXPECT_EQ(cx.m_dFacilitated, d.HebbMemory().BaseConductance(cx)) << i;
     }
@@ -275,8 +275,8 @@ TEST_F(NetworkResultsToolsTest, MemoryListHasItsHeaderAndOneRowPerHebbianConnexi
     CNetworkData& d = Data();
     d.m_params.m_bRetainHebb = 1;
     Command(CNetworkResults::ID_NET_RESET_HEBB);
-    d.m_bMemoryStale = 0;
-    const CNetworkConnexion& cx = *d.m_cxList.At(0);
+    d.m_circuit.m_bMemoryStale = 0;
+    const CNetworkConnexion& cx = *d.m_circuit.m_cxList.At(0);
     const double base = d.HebbMemory().BaseConductance(cx);
     const QString expected =
         QStringLiteral("Neuron\tSource\tBase cond\tCurrent cond\tMax cond\r\n") +
@@ -414,8 +414,8 @@ namespace {
 TEST_F(NetworkResultsToolsTest, TheShownNeuronRangeStaysOrdered)
 {
     CNetworkData& d = Data();
-    while (d.NeuronCount() < 6)
-        d.AddNeuron(60 + 40 * d.NeuronCount(), 200);
+    while (d.m_circuit.NeuronCount() < 6)
+        d.AddNeuron(60 + 40 * d.m_circuit.NeuronCount(), 200);
     d.m_traceChoice.m_indexRange[0] = 2;
     d.m_traceChoice.m_indexRange[1] = 4;
     view.WriteForm();

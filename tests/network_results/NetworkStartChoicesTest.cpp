@@ -26,9 +26,9 @@ std::unique_ptr<CNetworkData> NetworkOf(int neurons)
 {
     auto data = std::make_unique<CNetworkData>();
     data->CreateDefaultNetwork();
-    while (data->NeuronCount() < neurons)
-        data->AddNeuron(60 + 40 * (data->NeuronCount() % 10), 60 + 40 * (data->NeuronCount() / 10));
-    data->m_cxList.RemoveAll();
+    while (data->m_circuit.NeuronCount() < neurons)
+        data->AddNeuron(60 + 40 * (data->m_circuit.NeuronCount() % 10), 60 + 40 * (data->m_circuit.NeuronCount() / 10));
+    data->m_circuit.m_cxList.RemoveAll();
     data->m_dSweepDuration = 5.0;
     data->m_bProgressive = 0;
     return data;
@@ -57,8 +57,8 @@ protected:
     CxSet Connexions()
     {
         CxSet set;
-        for (int i = 0; i < Data().m_cxList.GetSize(); ++i)
-            set.emplace(Data().m_cxList.At(i)->m_nSource, Data().m_cxList.At(i)->m_nTarget);
+        for (int i = 0; i < Data().m_circuit.m_cxList.GetSize(); ++i)
+            set.emplace(Data().m_circuit.m_cxList.At(i)->m_nSource, Data().m_circuit.m_cxList.At(i)->m_nTarget);
         return set;
     }
     void AddAllToAllMatrix(int probability)
@@ -66,12 +66,12 @@ protected:
         CCxMatrix m;
         m.m_pre.clear();
         m.m_post.clear();
-        for (int i = 0; i < Data().NeuronCount(); ++i) {
+        for (int i = 0; i < Data().m_circuit.NeuronCount(); ++i) {
             m.m_pre.push_back(i);
             m.m_post.push_back(i);
         }
         m.m_nProbability = probability;
-        Data().m_matrices.push_back(m);
+        Data().m_circuit.m_matrices.push_back(m);
         m.Apply(Data());
     }
 
@@ -87,7 +87,7 @@ protected:
 TEST_F(NetworkStartChoicesTest, ChangeEachRunDrawsTheMatricesAgainAtEveryStart)
 {
     AddAllToAllMatrix(50);
-    Data().m_bMatricesEachRun = 1;
+    Data().m_circuit.m_bMatricesEachRun = 1;
     Start();
     const CxSet first = Connexions();
     Start();
@@ -106,7 +106,7 @@ TEST_F(NetworkStartChoicesTest, ChangeEachRunDrawsTheMatricesAgainAtEveryStart)
     EXPECT_LT(agree, 380 * 0.5 + 49);
 
     // Without the option the connexions stay as drawn.
-    Data().m_bMatricesEachRun = 0;
+    Data().m_circuit.m_bMatricesEachRun = 0;
     Start();
     EXPECT_EQ(Connexions(), second);
 }
@@ -114,13 +114,13 @@ TEST_F(NetworkStartChoicesTest, ChangeEachRunDrawsTheMatricesAgainAtEveryStart)
 TEST_F(NetworkStartChoicesTest, ChangeEachRunAtCertaintyMakesTheSameSetEveryTime)
 {
     AddAllToAllMatrix(100);
-    Data().m_bMatricesEachRun = 1;
+    Data().m_circuit.m_bMatricesEachRun = 1;
     Start();
     const CxSet first = Connexions();
     Start();
     EXPECT_EQ(Connexions(), first);
     EXPECT_EQ(first.size(), size_t(kNeurons * (kNeurons - 1)));
-    EXPECT_EQ(Data().m_cxList.GetSize(), kNeurons * (kNeurons - 1)) << "no connexion is doubled";
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), kNeurons * (kNeurons - 1)) << "no connexion is doubled";
 }
 
 // A connexion the matrix does not describe (another type) stays through the new draws.
@@ -129,12 +129,12 @@ TEST_F(NetworkStartChoicesTest, ReapplyingLeavesOtherConnexionsAlone)
     AddAllToAllMatrix(50);
     CNetworkConnexion* other = Data().AddConnexion(0, 1);
     other->m_nType = 3;
-    Data().m_bMatricesEachRun = 1;
+    Data().m_circuit.m_bMatricesEachRun = 1;
     Start();
     Start();
     int kept = 0;
-    for (int i = 0; i < Data().m_cxList.GetSize(); ++i)
-        kept += Data().m_cxList.At(i)->m_nType == 3 ? 1 : 0;
+    for (int i = 0; i < Data().m_circuit.m_cxList.GetSize(); ++i)
+        kept += Data().m_circuit.m_cxList.At(i)->m_nType == 3 ? 1 : 0;
     EXPECT_EQ(kept, 1);
 }
 
@@ -147,7 +147,7 @@ double RunAhpValue(const CNetworkNeuron& n)
 
 TEST_F(NetworkStartChoicesTest, UseRandomParametersChoosesVariedOrNominalValues)
 {
-    CNetworkNeuron& n = *Data().Neuron(0);
+    CNetworkNeuron& n = *Data().m_circuit.Neuron(0);
     n.m_bVary[CBaseNeuron::kAhpG] = 1;
     n.m_dVariation[CBaseNeuron::kAhpG] = 0.3;
     do
@@ -190,16 +190,17 @@ protected:
 TEST_F(NetworkRandomParamsTest, ChangeParametersEachRunDrawsNewValuesAtEveryStart)
 {
     CNetworkData& d = Data();
-    for (int i = 0; i < d.NeuronCount(); ++i) {
-        d.Neuron(i)->m_bVary[CBaseNeuron::kLeakG] = 1;
-        d.Neuron(i)->m_dVariation[CBaseNeuron::kLeakG] = 0.2;
+    for (int i = 0; i < d.m_circuit.NeuronCount(); ++i) {
+        d.m_circuit.Neuron(i)->m_bVary[CBaseNeuron::kLeakG] = 1;
+        d.m_circuit.Neuron(i)->m_dVariation[CBaseNeuron::kLeakG] = 0.2;
     }
     d.m_params.m_bUseRandomParams = 1;
     d.m_params.m_bParamsEachRun = 1;
     const auto ratios = [&d] {
         std::vector<double> r;
-        for (int i = 0; i < d.NeuronCount(); ++i)
-            r.push_back(d.Neuron(i)->m_dWorking[CBaseNeuron::kLeakG] / d.Neuron(i)->m_dMean[CBaseNeuron::kLeakG]);
+        for (int i = 0; i < d.m_circuit.NeuronCount(); ++i)
+            r.push_back(d.m_circuit.Neuron(i)->m_dWorking[CBaseNeuron::kLeakG] /
+                        d.m_circuit.Neuron(i)->m_dMean[CBaseNeuron::kLeakG]);
         return r;
     };
     const auto meanOf = [](const std::vector<double>& v) {

@@ -26,14 +26,14 @@ protected:
     NetworkTraceDialogsTest()
     {
         data.CreateDefaultNetwork();
-        while (data.NeuronCount() < 10)
-            data.AddNeuron(100 + 20 * data.NeuronCount(), 300);
+        while (data.m_circuit.NeuronCount() < 10)
+            data.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
     }
 
     // Neuron 0 gets three channels; the second has two gates.
     void GiveChannels()
     {
-        CNetworkNeuron& neuron = *data.Neuron(0);
+        CNetworkNeuron& neuron = *data.m_circuit.Neuron(0);
         neuron.m_channels.clear();
         for (int gates : {1, 2, 1}) {
             auto chan = std::make_unique<CVoltDepChan>();

@@ -22,14 +22,14 @@ protected:
     NetworkTraceListsTest()
     {
         data.CreateDefaultNetwork();
-        while (data.NeuronCount() < 10)
-            data.AddNeuron(100 + 20 * data.NeuronCount(), 300);
+        while (data.m_circuit.NeuronCount() < 10)
+            data.AddNeuron(100 + 20 * data.m_circuit.NeuronCount(), 300);
     }
 
     // Gives neuron n channels with the given gate counts.
     void GiveChannels(int n, std::initializer_list<int> gateCounts)
     {
-        CNetworkNeuron& neuron = *data.Neuron(n);
+        CNetworkNeuron& neuron = *data.m_circuit.Neuron(n);
         neuron.m_channels.clear();
         COLORREF colour = 0x000010;
         for (int gates : gateCounts) {
@@ -189,15 +189,15 @@ TEST_F(NetworkTraceSetTest, DefaultNetworkShowsTwoPotentialsAndAStimulus)
     const auto set = BuildNetworkTraceSet(data);
     ASSERT_EQ(set.size(), 3u);
     EXPECT_EQ(Labels(), (QStringList{"N1 (mV)", "N2 (mV)", "N1 stim (nA)"}));
-    EXPECT_EQ(set[0].value, &data.Neuron(0)->m_display.potential);
-    EXPECT_EQ(set[1].value, &data.Neuron(1)->m_display.potential);
+    EXPECT_EQ(set[0].value, &data.m_circuit.Neuron(0)->m_display.potential);
+    EXPECT_EQ(set[1].value, &data.m_circuit.Neuron(1)->m_display.potential);
     EXPECT_EQ(set[1].colour, COLORREF(0x20C020));
-    EXPECT_EQ(set[2].value, &data.Neuron(0)->m_display.externalCurrent);
+    EXPECT_EQ(set[2].value, &data.m_circuit.Neuron(0)->m_display.externalCurrent);
     EXPECT_EQ(set[2].axis, 2);
     // The [Ca]int option changes what the potential axes record.
     data.m_traceChoice.m_nResultsOption = 1;
     EXPECT_EQ(Labels(), (QStringList{"N1 (nM)", "N2 (nM)", "N1 stim (nA)"}));
-    EXPECT_EQ(BuildNetworkTraceSet(data)[0].value, &data.Neuron(0)->m_dCa);
+    EXPECT_EQ(BuildNetworkTraceSet(data)[0].value, &data.m_circuit.Neuron(0)->m_dCa);
 }
 
 TEST_F(NetworkTraceSetTest, HiddenAxesGiveNoTraces)
@@ -238,9 +238,9 @@ TEST_F(NetworkTraceSetTest, MonitoredKindsChannelsGatesAndModulatorsInOrder)
     EXPECT_EQ(set[0].axis, 16);
     EXPECT_EQ(set[1].axis, 17);
     EXPECT_EQ(set[2].axis, 19);
-    EXPECT_EQ(set[3].value, &data.Neuron(2)->m_channels[1]->m_dCurrent);
-    EXPECT_EQ(set[3].colour, data.Neuron(2)->m_channels[1]->m_colour);
-    EXPECT_EQ(set[6].value, &data.Neuron(2)->m_channels[1]->m_gates[1]->m_dValue);
+    EXPECT_EQ(set[3].value, &data.m_circuit.Neuron(2)->m_channels[1]->m_dCurrent);
+    EXPECT_EQ(set[3].colour, data.m_circuit.Neuron(2)->m_channels[1]->m_colour);
+    EXPECT_EQ(set[6].value, &data.m_circuit.Neuron(2)->m_channels[1]->m_gates[1]->m_dValue);
     EXPECT_EQ(set[6].axis, 20);
     EXPECT_EQ(set[8].axis, 23);
     EXPECT_EQ(set[10].axis, 24);

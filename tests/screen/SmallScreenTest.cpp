@@ -220,8 +220,8 @@ TEST(SmallScreen, TheNetworkNeuronWindowFits)
     ScriptedUi ui;
     dlgtest::FakeEditor editor;
     editor.network.CreateDefaultNetwork();
-    editor.network.Neuron(0)->m_bCylinder = 1;
-    editor.network.Neuron(0)->AddFastNaChannel()->m_bRequiresActivation = 1;
+    editor.network.m_circuit.Neuron(0)->m_bCylinder = 1;
+    editor.network.m_circuit.Neuron(0)->AddFastNaChannel()->m_bRequiresActivation = 1;
     CNetworkNeuronProps dlg(editor, 0);
     ShowAndCheck(dlg);
     EXPECT_FALSE(dlg.ScreenFit().IsScrolling());
@@ -234,7 +234,7 @@ TEST(SmallScreen, TheNetworkDrugTonicAndRandomWindowsFit)
     ScriptedUi ui;
     dlgtest::FakeEditor editor;
     editor.network.CreateDefaultNetwork();
-    CNetworkNeuron& neuron = *editor.network.Neuron(0);
+    CNetworkNeuron& neuron = *editor.network.m_circuit.Neuron(0);
     for (int i = 0; i < 6; ++i)
         neuron.AddFastNaChannel();
     const DialogMaker makers[] = {
@@ -283,7 +283,7 @@ TEST(SmallScreen, TheNetworkGroupAndNeuromodIdDialogsFit)
 {
     ScriptedUi ui;
     CNetworkData network;
-    network.AddGroup(std::make_unique<CNetworkGroup>());
+    network.m_circuit.AddGroup(std::make_unique<CNetworkGroup>());
     CNetworkGroupProps props(network, 0);
     ShowAndCheck(props);
     CNeuromodID id;

@@ -89,7 +89,7 @@ bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
 {
     // One pass over the connexions, with the two lists as flags per neuron: a network of
     // ten thousand connexions is applied again at every Start.
-    const size_t neurons = size_t(network.NeuronCount());
+    const size_t neurons = size_t(network.m_circuit.NeuronCount());
     std::vector<char> isPre(neurons, 0);
     std::vector<char> isPost(neurons, 0);
     const auto mark = [neurons](std::vector<char>& flags, std::int32_t n) {
@@ -126,11 +126,11 @@ bool CCxMatrix::Apply(CNetworkData& network, const Progress& progress) const
             }
         }
     }
-    network.m_cxList.RemoveIf([&](const CAddIn& item) {
+    network.m_circuit.m_cxList.RemoveIf([&](const CAddIn& item) {
         const auto& cx = static_cast<const CNetworkConnexion&>(item);
         return cx.m_nKind == m_nKind && cx.m_nType == m_nType && in(isPre, cx.m_nSource) && in(isPost, cx.m_nTarget);
     });
     for (auto& cx : made)
-        network.m_cxList.Add(std::move(cx));
+        network.m_circuit.m_cxList.Add(std::move(cx));
     return true;
 }

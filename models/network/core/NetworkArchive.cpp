@@ -139,7 +139,7 @@ void CNetworkData::Serialize(CArchive& ar)
         Exchange(ar, version);
         CheckLoadedNetworkSettings(*this);
         CheckLoadedIndices(version);
-        AttachLayoutElements();
+        m_circuit.AttachLayoutElements();
     } catch (...) {
         m_previousIons.Restore();
         throw;
@@ -148,7 +148,7 @@ void CNetworkData::Serialize(CArchive& ar)
 
 void CNetworkData::ShowStoreNotices()
 {
-    if (m_params.m_bRetainHebb && m_bMemoryStale)
+    if (m_params.m_bRetainHebb && m_circuit.m_bMemoryStale)
         AfxMessageBox(QStringLiteral("You are storing an unitialised memory trace"), MB_OK | MB_ICONWARNING);
 }
 
@@ -171,7 +171,7 @@ void CNetworkData::ShowLoadNotices()
 void CNetworkData::Exchange(CArchive& ar, int version)
 {
     if (version >= 1)
-        NetIo(ar, m_nSelectedStim);
+        NetIo(ar, m_circuit.m_nSelectedStim);
     for (std::int32_t& flag : m_layout.m_bSections)
         NetIo(ar, flag);
     NetIo(ar, m_layout.m_bSnapToGrid);
@@ -325,11 +325,11 @@ void CNetworkData::ExchangeResults(CArchive& ar)
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         NetIoList(ar, kind.neurons, "count of a trace list");
     // A memory edited since it was kept is stored as not kept.
-    m_bHebbInArchive = m_params.m_bRetainHebb && !m_bMemoryStale ? 1 : 0;
-    NetIo(ar, m_bHebbInArchive);
+    m_circuit.m_bHebbInArchive = m_params.m_bRetainHebb && !m_circuit.m_bMemoryStale ? 1 : 0;
+    NetIo(ar, m_circuit.m_bHebbInArchive);
     if (ar.IsLoading()) {
-        m_params.m_bRetainHebb = m_bHebbInArchive;
-        m_bMemoryStale = m_bHebbInArchive == 0;
+        m_params.m_bRetainHebb = m_circuit.m_bHebbInArchive;
+        m_circuit.m_bMemoryStale = m_circuit.m_bHebbInArchive == 0;
     }
 }
 
@@ -406,9 +406,9 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
     if (version >= 16)
         NetIo(ar, m_traceChoice.m_nResultsOption);
     if (version >= 17) {
-        NetIo(ar, m_dCompartCoupling);
-        NetIoSpin(ar, m_compartCouplingProps);
-        m_compartLinks.Archive(ar);
+        NetIo(ar, m_circuit.m_dCompartCoupling);
+        NetIoSpin(ar, m_circuit.m_compartCouplingProps);
+        m_circuit.m_compartLinks.Archive(ar);
     }
     if (version >= 20)
         NetIo(ar, m_layout.m_bShowStimBox);
@@ -422,34 +422,34 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
             m_types.m_neuromodTypes[size_t(t)].Serialize(ar);
     }
     if (ar.IsLoading()) {
-        m_neurons.Read<CNetworkNeuron>(ar,
-                                       [](const CAddIn& item) { NetCheckKind<CNetworkNeuron>(item, "neuron list"); });
-        if (NeuronCount() > kMaxNeurons)
-            throw CArchiveException::BadCount("count of neurons", NeuronCount());
+        m_circuit.m_neurons.Read<CNetworkNeuron>(
+            ar, [](const CAddIn& item) { NetCheckKind<CNetworkNeuron>(item, "neuron list"); });
+        if (m_circuit.NeuronCount() > kMaxNeurons)
+            throw CArchiveException::BadCount("count of neurons", m_circuit.NeuronCount());
     } else {
-        m_neurons.Serialize(ar);
+        m_circuit.m_neurons.Serialize(ar);
     }
-    m_groups.Serialize(ar);
+    m_circuit.m_groups.Serialize(ar);
     if (version >= kNetStimListVersion)
-        m_stimMarkers.Serialize(ar);
+        m_circuit.m_stimMarkers.Serialize(ar);
     else
         ReadOldStimuli(ar);
     if (version >= 21) {
-        m_neuromodMarkers.Serialize(ar);
+        m_circuit.m_neuromodMarkers.Serialize(ar);
         NetIoList(ar, m_runState.m_monitorLists[0], "count of a monitor list");
         NetIoList(ar, m_runState.m_monitorLists[1], "count of a monitor list");
     }
     if (ar.IsLoading()) {
         // Ten thousand in a large network: each checked as it is read, while in the cache.
         // Without neurons the file is refused once read; the indices wait for that.
-        const int n = NeuronCount();
-        m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
+        const int n = m_circuit.NeuronCount();
+        m_circuit.m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
             const auto& cx = NetCheckKind<CNetworkConnexion>(item, "connexion list");
             if (n > 0)
                 cx.CheckLoaded(n);
         });
     } else {
-        m_cxList.Serialize(ar);
+        m_circuit.m_cxList.Serialize(ar);
     }
     const std::int32_t traces = NetIoCount(ar, m_traces.size(), 22, "count of traces");
     if (ar.IsLoading())
@@ -468,21 +468,21 @@ void CNetworkData::ExchangeCircuit(CArchive& ar, int version)
 void CNetworkData::ExchangeStimuliAndSettling(CArchive& ar)
 {
     // A stimulus's archive holds at least its version, eleven numbers and its texts.
-    const std::int32_t stimuli = NetIoCount(ar, m_stimuli.size(), 64, "count of stimuli");
+    const std::int32_t stimuli = NetIoCount(ar, m_circuit.m_stimuli.size(), 64, "count of stimuli");
     if (ar.IsLoading()) {
         if (stimuli > kMaxStimuli)
             throw CArchiveException::BadCount("count of stimuli", stimuli);
-        m_stimuli.clear();
+        m_circuit.m_stimuli.clear();
         for (int i = 0; i < stimuli; ++i)
-            m_stimuli.push_back(std::make_unique<CStim>(CStim::ReadOver{}));
+            m_circuit.m_stimuli.push_back(std::make_unique<CStim>(CStim::ReadOver{}));
     }
-    for (const auto& stim : m_stimuli)
+    for (const auto& stim : m_circuit.m_stimuli)
         stim->Serialize(ar);
-    const std::int32_t matrices = NetIoCount(ar, m_matrices.size(), 40, "count of connection matrices");
-    m_matrices.resize(size_t(matrices));
-    for (CCxMatrix& matrix : m_matrices)
+    const std::int32_t matrices = NetIoCount(ar, m_circuit.m_matrices.size(), 40, "count of connection matrices");
+    m_circuit.m_matrices.resize(size_t(matrices));
+    for (CCxMatrix& matrix : m_circuit.m_matrices)
         matrix.Serialize(ar);
-    NetIo(ar, m_bMatricesEachRun);
+    NetIo(ar, m_circuit.m_bMatricesEachRun);
     NetIo(ar, m_params.m_bUseRandomParams);
     NetIo(ar, m_params.m_bParamsEachRun);
     NetIo(ar, m_params.m_dSettling);
@@ -529,38 +529,40 @@ void CNetworkData::ReadOldStimuli(CArchive& ar)
         throw CArchiveException::BadCount("count of stimuli", old.GetSize());
     NetCheckClass<CNetworkStim>(old, "stimulus list");
     DeleteStimUIs();
-    m_stimuli.clear();
+    m_circuit.m_stimuli.clear();
     for (const auto& item : old) {
         auto& element = static_cast<CNetworkStim&>(*item);
-        m_stimuli.push_back(element.TakeStim());
-        auto marker = std::make_unique<CNetworkStimUI>(element.m_pNeuron, m_stimuli.back().get(), element.m_offset.x,
-                                                       element.m_offset.y);
+        m_circuit.m_stimuli.push_back(element.TakeStim());
+        auto marker = std::make_unique<CNetworkStimUI>(element.m_pNeuron, m_circuit.m_stimuli.back().get(),
+                                                       element.m_offset.x, element.m_offset.y);
         static_cast<CAddIn&>(*marker) = static_cast<const CAddIn&>(element);
-        m_stimMarkers.Add(std::move(marker));
+        m_circuit.m_stimMarkers.Add(std::move(marker));
     }
 }
 
 void CNetworkData::DropOrphanMarkers()
 {
-    for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i)
-        if (GetNeuronIndex(StimMarker(i)->m_pNeuron) < 0 || GetStimIndex(StimMarker(i)->m_pStim) < 0)
+    for (int i = m_circuit.m_stimMarkers.GetSize() - 1; i >= 0; --i)
+        if (m_circuit.GetNeuronIndex(m_circuit.StimMarker(i)->m_pNeuron) < 0 ||
+            m_circuit.GetStimIndex(m_circuit.StimMarker(i)->m_pStim) < 0)
             RemoveStimMarker(i);
-    for (int i = m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
-        if (GetNeuronIndex(NeuromodMarker(i)->m_pNeuron) < 0)
-            m_neuromodMarkers.RemoveAt(i);
+    for (int i = m_circuit.m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
+        if (m_circuit.GetNeuronIndex(m_circuit.NeuromodMarker(i)->m_pNeuron) < 0)
+            m_circuit.m_neuromodMarkers.RemoveAt(i);
 }
 
 void CNetworkData::CheckLoadedIndices(int version)
 {
-    const int n = NeuronCount();
+    const int n = m_circuit.NeuronCount();
     if (n == 0)
         throw NetRefusal(QStringLiteral("The network has no neurons."));
-    NetCheckClass<CNetworkGroup>(m_groups, "group list");
-    NetCheckClass<CNetworkStimUI>(m_stimMarkers, "stimulus marker list");
-    NetCheckClass<CNetworkNeuromodUI>(m_neuromodMarkers, "neuromodulator marker list");
+    NetCheckClass<CNetworkGroup>(m_circuit.m_groups, "group list");
+    NetCheckClass<CNetworkStimUI>(m_circuit.m_stimMarkers, "stimulus marker list");
+    NetCheckClass<CNetworkNeuromodUI>(m_circuit.m_neuromodMarkers, "neuromodulator marker list");
     // The connexions were checked as they were read (Exchange).
-    if (m_nSelectedStim < -1 || m_nSelectedStim >= int(m_stimuli.size()))
-        throw CArchiveException::OutOfRange("selected stimulus", m_nSelectedStim, -1, double(m_stimuli.size()) - 1);
+    if (m_circuit.m_nSelectedStim < -1 || m_circuit.m_nSelectedStim >= int(m_circuit.m_stimuli.size()))
+        throw CArchiveException::OutOfRange("selected stimulus", m_circuit.m_nSelectedStim, -1,
+                                            double(m_circuit.m_stimuli.size()) - 1);
     for (const NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         NetCheckIndices(kind.neurons, n, "neuron of a trace list");
     NetCheckIndices(m_traceChoice.m_displayList, n, "neuron of the display list");
@@ -570,8 +572,8 @@ void CNetworkData::CheckLoadedIndices(int version)
     if (m_traceChoice.m_nFollowedNeuron < 1 || m_traceChoice.m_nFollowedNeuron > n)
         m_traceChoice.m_nFollowedNeuron = 1;
     // The channel traces belong to the neuron the trace setup chose.
-    const CNetworkNeuron& chosen =
-        *Neuron(m_traceChoice.m_bSeparateMonitored ? m_traceChoice.m_nMonitored[4] : m_traceChoice.m_nMonitoredNeuron);
+    const CNetworkNeuron& chosen = *m_circuit.Neuron(
+        m_traceChoice.m_bSeparateMonitored ? m_traceChoice.m_nMonitored[4] : m_traceChoice.m_nMonitoredNeuron);
     NetCheckIndices(m_traceChoice.m_channelCurrents, chosen.ChannelCount(), "channel of a current trace");
     NetCheckIndices(m_traceChoice.m_channelConductances, chosen.ChannelCount(), "channel of a conductance trace");
     for (NetworkGateTrace& trace : m_traceChoice.m_gateTraces) {
@@ -589,19 +591,21 @@ void CNetworkData::CheckLoadedIndices(int version)
             throw CArchiveException::OutOfRange("neuromodulator of a drug", d.modulator, 0,
                                                 SynapseTypeTables::kCount - 1);
     }
-    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
-        if (NeuromodMarker(i)->m_nModulator < 0 || NeuromodMarker(i)->m_nModulator >= SynapseTypeTables::kCount)
-            throw CArchiveException::OutOfRange("neuromodulator of a marker", NeuromodMarker(i)->m_nModulator, 0,
-                                                SynapseTypeTables::kCount - 1);
-    for (const CCxMatrix& matrix : m_matrices)
+    for (int i = 0; i < m_circuit.m_neuromodMarkers.GetSize(); ++i)
+        if (m_circuit.NeuromodMarker(i)->m_nModulator < 0 ||
+            m_circuit.NeuromodMarker(i)->m_nModulator >= SynapseTypeTables::kCount)
+            throw CArchiveException::OutOfRange("neuromodulator of a marker", m_circuit.NeuromodMarker(i)->m_nModulator,
+                                                0, SynapseTypeTables::kCount - 1);
+    for (const CCxMatrix& matrix : m_circuit.m_matrices)
         matrix.CheckIndices(n);
-    for (const CCompartLinks::Link& link : m_compartLinks.m_links) {
+    for (const CCompartLinks::Link& link : m_circuit.m_compartLinks.m_links) {
         NetCheckIndex(link.first, n, "neuron of a compartment link");
         NetCheckIndex(link.second, n, "neuron of a compartment link");
     }
     for (int i = 0; i < n; ++i)
-        if (Neuron(i)->tag < -1 || Neuron(i)->tag >= m_groups.GetSize())
-            throw CArchiveException::OutOfRange("group of a neuron", Neuron(i)->tag + 1, 0, m_groups.GetSize());
+        if (m_circuit.Neuron(i)->tag < -1 || m_circuit.Neuron(i)->tag >= m_circuit.m_groups.GetSize())
+            throw CArchiveException::OutOfRange("group of a neuron", m_circuit.Neuron(i)->tag + 1, 0,
+                                                m_circuit.m_groups.GetSize());
     // The layout's arithmetic holds for these only.
     m_layout.m_nGridSpacing = std::clamp(m_layout.m_nGridSpacing, std::int32_t(NetworkLayoutSettings::kMinGrid),
                                          std::int32_t(NetworkLayoutSettings::kMaxGrid));

@@ -38,40 +38,40 @@ void CircuitTruncate(CAddInList& list, int size)
 
 bool NetworkEditing::DeleteNeuron(int n)
 {
-    if (n < 0 || n >= NeuronCount())
+    if (n < 0 || n >= m_circuit.NeuronCount())
         return false;
     m_runState.m_run.WriteBackNeurons(); // while the records' neurons all exist
     const bool shown = IsNeuronShown(n, true);
     if (!ConfirmDeletingShown(n))
         return false;
-    if (NeuronCount() == 1) {
+    if (m_circuit.NeuronCount() == 1) {
         DeleteAll();
         return true;
     }
-    const CNetworkNeuron* neuron = Neuron(n);
-    for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i)
-        if (StimMarker(i)->m_pNeuron == neuron)
+    const CNetworkNeuron* neuron = m_circuit.Neuron(n);
+    for (int i = m_circuit.m_stimMarkers.GetSize() - 1; i >= 0; --i)
+        if (m_circuit.StimMarker(i)->m_pNeuron == neuron)
             RemoveStimMarker(i);
-    for (int i = m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
-        if (NeuromodMarker(i)->m_pNeuron == neuron)
-            m_neuromodMarkers.RemoveAt(i);
-    for (int i = m_cxList.GetSize() - 1; i >= 0; --i) {
-        CNetworkConnexion* cx = m_cxList.At(i);
+    for (int i = m_circuit.m_neuromodMarkers.GetSize() - 1; i >= 0; --i)
+        if (m_circuit.NeuromodMarker(i)->m_pNeuron == neuron)
+            m_circuit.m_neuromodMarkers.RemoveAt(i);
+    for (int i = m_circuit.m_cxList.GetSize() - 1; i >= 0; --i) {
+        CNetworkConnexion* cx = m_circuit.m_cxList.At(i);
         if (cx->m_nSource == n || cx->m_nTarget == n) {
-            m_cxList.RemoveAt(i);
+            m_circuit.m_cxList.RemoveAt(i);
             continue;
         }
         cx->m_nSource -= cx->m_nSource > n ? 1 : 0;
         cx->m_nTarget -= cx->m_nTarget > n ? 1 : 0;
     }
-    m_compartLinks.RemoveNeuronAndRenumber(n);
-    for (CCxMatrix& matrix : m_matrices)
+    m_circuit.m_compartLinks.RemoveNeuronAndRenumber(n);
+    for (CCxMatrix& matrix : m_circuit.m_matrices)
         matrix.RemoveNeuronAndRenumber(n);
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         CircuitRenumber(kind.neurons, n);
     CircuitRenumber(m_traceChoice.m_displayList, n);
-    m_neurons.RemoveAt(n);
-    const int count = NeuronCount();
+    m_circuit.m_neurons.RemoveAt(n);
+    const int count = m_circuit.NeuronCount();
     if (m_traceChoice.m_nFollowedNeuron > count) {
         AfxMessageBox(QStringLiteral("A neuron selection (stimulus target, trigger or display) is no longer valid and "
                                      "the selection has been set to 1."),
@@ -97,16 +97,16 @@ void NetworkEditing::DeleteAll()
     m_traceChoice.m_channelCurrents.clear();
     m_traceChoice.m_channelConductances.clear();
     m_traceChoice.m_gateTraces.clear();
-    m_stimMarkers.RemoveAll();
-    m_stimuli.clear();
-    m_nSelectedStim = -1;
-    m_neuromodMarkers.RemoveAll();
-    m_cxList.RemoveAll();
-    m_compartLinks.m_links.clear();
-    m_compartLinks.m_conductances.clear();
-    m_matrices.clear(); // their lists name neurons that are gone
-    m_groups.RemoveAll();
-    m_neurons.RemoveAll();
+    m_circuit.m_stimMarkers.RemoveAll();
+    m_circuit.m_stimuli.clear();
+    m_circuit.m_nSelectedStim = -1;
+    m_circuit.m_neuromodMarkers.RemoveAll();
+    m_circuit.m_cxList.RemoveAll();
+    m_circuit.m_compartLinks.m_links.clear();
+    m_circuit.m_compartLinks.m_conductances.clear();
+    m_circuit.m_matrices.clear(); // their lists name neurons that are gone
+    m_circuit.m_groups.RemoveAll();
+    m_circuit.m_neurons.RemoveAll();
     const int node = m_layout.m_nLayoutOrigin + m_layout.m_nGridSpacing;
     AddNeuron(node, node);
     m_traceChoice.m_nFollowedNeuron = 1;
@@ -163,7 +163,7 @@ CPoint NetworkEditing::SnapToGrid(int x, int y) const
 std::vector<int> NetworkEditing::GetCompartLinksTouching(const std::vector<int>& neurons) const
 {
     std::vector<int> touching;
-    const auto& links = m_compartLinks.m_links;
+    const auto& links = m_circuit.m_compartLinks.m_links;
     for (size_t i = 0; i < links.size(); ++i)
         if (std::ranges::find(neurons, links[i].first) != neurons.end() ||
             std::ranges::find(neurons, links[i].second) != neurons.end())
@@ -227,8 +227,8 @@ void NetworkEditing::SerializeGroupContents(CArchive& ar, CNetworkGroup& group, 
     group.CAddIn::Serialize(ar);
     if (ar.IsStoring()) {
         ar << std::int32_t(group.m_colour) << group.m_nWidth << group.m_nHeight;
-        const int index = m_groups.IndexOf(&group);
-        SerializeSelectedCircuit(ar, index < 0 ? std::vector<int>{} : GetNeuronsInGroup(index), groupId);
+        const int index = m_circuit.m_groups.IndexOf(&group);
+        SerializeSelectedCircuit(ar, index < 0 ? std::vector<int>{} : m_circuit.GetNeuronsInGroup(index), groupId);
         return;
     }
     group.m_colour = COLORREF(ar.ReadInt());
@@ -242,14 +242,14 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
         std::map<int, int> position;
         ar << std::int32_t(selection.size());
         for (int s : selection) {
-            if (s < 0 || s >= NeuronCount())
+            if (s < 0 || s >= m_circuit.NeuronCount())
                 throw std::invalid_argument("selected neuron outside the neuron list");
-            Neuron(s)->Serialize(ar);
+            m_circuit.Neuron(s)->Serialize(ar);
             position[s] = int(position.size());
         }
         std::vector<CCompartLinks::Link> links;
         for (int i : GetCompartLinksTouching(selection)) {
-            const auto [a, b] = m_compartLinks.m_links[size_t(i)];
+            const auto [a, b] = m_circuit.m_compartLinks.m_links[size_t(i)];
             if (position.contains(a) && position.contains(b))
                 links.emplace_back(position[a], position[b]);
         }
@@ -257,8 +257,8 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
         for (const auto& [a, b] : links)
             ar << a << b;
         std::vector<std::unique_ptr<CNetworkConnexion>> copies;
-        for (int i = 0; i < m_cxList.GetSize(); ++i) {
-            const CNetworkConnexion* cx = m_cxList.At(i);
+        for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+            const CNetworkConnexion* cx = m_circuit.m_cxList.At(i);
             if (!position.contains(cx->m_nSource) || !position.contains(cx->m_nTarget))
                 continue;
             auto copy = std::make_unique<CNetworkConnexion>(*cx);
@@ -270,20 +270,21 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
         for (const auto& copy : copies)
             copy->SerializeForCopy(ar);
         std::vector<int> markers;
-        for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
-            if (position.contains(GetNeuronIndex(NeuromodMarker(i)->m_pNeuron)))
+        for (int i = 0; i < m_circuit.m_neuromodMarkers.GetSize(); ++i)
+            if (position.contains(m_circuit.GetNeuronIndex(m_circuit.NeuromodMarker(i)->m_pNeuron)))
                 markers.push_back(i);
         ar << std::int32_t(markers.size());
         for (int i : markers) {
-            CNetworkNeuromodUI copy(NeuromodMarker(i));
-            copy.SerializeFields(ar, *this, position[GetNeuronIndex(NeuromodMarker(i)->m_pNeuron)], 0);
+            CNetworkNeuromodUI copy(m_circuit.NeuromodMarker(i));
+            copy.SerializeFields(ar, m_circuit,
+                                 position[m_circuit.GetNeuronIndex(m_circuit.NeuromodMarker(i)->m_pNeuron)], 0);
         }
         return;
     }
-    const int offset = NeuronCount();
-    const int cxCount = m_cxList.GetSize();
-    const int markerCount = m_neuromodMarkers.GetSize();
-    const std::vector<CCompartLinks::Link> oldLinks = m_compartLinks.m_links;
+    const int offset = m_circuit.NeuronCount();
+    const int cxCount = m_circuit.m_cxList.GetSize();
+    const int markerCount = m_circuit.m_neuromodMarkers.GetSize();
+    const std::vector<CCompartLinks::Link> oldLinks = m_circuit.m_compartLinks.m_links;
     try {
         const std::int32_t n = ReadElementCount(ar, 64, "count of neurons");
         if (offset + n > kMaxNeurons)
@@ -292,7 +293,7 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
             auto neuron = std::make_unique<CNetworkNeuron>(CNetworkNeuron::ReadOver{});
             neuron->Serialize(ar);
             neuron->tag = groupId;
-            m_neurons.Add(std::move(neuron));
+            m_circuit.m_neurons.Add(std::move(neuron));
         }
         const std::int32_t links = ReadElementCount(ar, 8, "count of compartment links");
         for (int i = 0; i < links; ++i) {
@@ -300,7 +301,7 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
             const std::int32_t b = ar.ReadInt();
             if (a < 0 || a >= n || b < 0 || b >= n)
                 throw CArchiveException::OutOfRange("neuron of a compartment link", std::max(a, b) + 1, 1, n);
-            m_compartLinks.m_links.emplace_back(a + offset, b + offset);
+            m_circuit.m_compartLinks.m_links.emplace_back(a + offset, b + offset);
         }
         const std::int32_t cxs = ReadElementCount(ar, 60, "count of connexions");
         for (int i = 0; i < cxs; ++i) {
@@ -309,26 +310,26 @@ void NetworkEditing::SerializeSelectedCircuit(CArchive& ar, const std::vector<in
             cx->CheckLoaded(n);
             cx->m_nSource += offset;
             cx->m_nTarget += offset;
-            m_cxList.Add(std::move(cx));
+            m_circuit.m_cxList.Add(std::move(cx));
         }
         const std::int32_t markers = ReadElementCount(ar, 40, "count of neuromodulator markers");
         for (int i = 0; i < markers; ++i) {
             auto marker = std::make_unique<CNetworkNeuromodUI>();
-            marker->SerializeFields(ar, *this, 0, offset);
+            marker->SerializeFields(ar, m_circuit, 0, offset);
             if (marker->m_nModulator < 0 || marker->m_nModulator >= SynapseTypeTables::kCount)
                 throw CArchiveException::OutOfRange("neuromodulator of a marker", marker->m_nModulator, 0,
                                                     SynapseTypeTables::kCount - 1);
-            if (GetNeuronIndex(marker->m_pNeuron) < offset)
+            if (m_circuit.GetNeuronIndex(marker->m_pNeuron) < offset)
                 throw CArchiveException::OutOfRange("neuron of a marker",
-                                                    GetNeuronIndex(marker->m_pNeuron) - offset + 1, 1, n);
-            m_neuromodMarkers.Add(std::move(marker));
+                                                    m_circuit.GetNeuronIndex(marker->m_pNeuron) - offset + 1, 1, n);
+            m_circuit.m_neuromodMarkers.Add(std::move(marker));
         }
-        AttachLayoutElements();
+        m_circuit.AttachLayoutElements();
     } catch (...) {
-        CircuitTruncate(m_neuromodMarkers, markerCount);
-        CircuitTruncate(m_cxList, cxCount);
-        m_compartLinks.m_links = oldLinks;
-        CircuitTruncate(m_neurons, offset);
+        CircuitTruncate(m_circuit.m_neuromodMarkers, markerCount);
+        CircuitTruncate(m_circuit.m_cxList, cxCount);
+        m_circuit.m_compartLinks.m_links = oldLinks;
+        CircuitTruncate(m_circuit.m_neurons, offset);
         throw;
     }
 }
@@ -341,7 +342,7 @@ void NetworkEditing::CopyStimuliAsText(QString& text) const
     text += QStringLiteral("Target(s)\tType\tAmp\tDur\tDelay\tInterval\tSD\tBurst dur\tPeriod\tOffset\tEqn\tFile\n");
     const QString dash = QStringLiteral("-");
     auto number = [](double v) { return QString::asprintf("%lf", v); };
-    for (const auto& stim : m_stimuli) {
+    for (const auto& stim : m_circuit.m_stimuli) {
         const CEventTrigger& trig = stim->trigger;
         const int type = trig.kind;
         QString cells[12];

@@ -23,6 +23,7 @@ class CStim;
 class NetworkCircuit {
 public:
     NetworkCircuit() = default;
+    ~NetworkCircuit();
     // The elements point at each other and at their circuit: a circuit is never copied.
     NetworkCircuit(const NetworkCircuit&) = delete;
     NetworkCircuit& operator=(const NetworkCircuit&) = delete;
@@ -129,7 +130,4 @@ public:
     std::int32_t m_bMemoryStale = 1;
     std::int32_t m_bHebbRandomised = 0;
     std::int32_t m_bHebbInArchive = 0;
-
-protected:
-    ~NetworkCircuit();
 };

@@ -166,7 +166,7 @@ void CNetworkConnexion::SerializeNodes(CArchive& ar)
 void CNetworkConnexion::Serialize(CArchive& ar)
 {
     CNetworkData* network = NetworkOfArchive(ar);
-    const bool retain = network && network->m_bHebbInArchive;
+    const bool retain = network && network->m_circuit.m_bHebbInArchive;
     if (ar.IsStoring()) {
         ar.Write(kMarkerBytes);
         CAddIn::Serialize(ar);
@@ -181,7 +181,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     const bool legacy = IsOldLayout();
     if (!legacy && ReadUsualRecord(ar, retain)) {
         if (retain)
-            network->m_bMemoryStale = 0;
+            network->m_circuit.m_bMemoryStale = 0;
         return;
     }
     ReadOverMarker(ar, kMarkerBytes);
@@ -196,7 +196,7 @@ void CNetworkConnexion::Serialize(CArchive& ar)
     CArchive::CheckVersion(version, kVersion, "CNetworkConnexion::Serialize");
     TakeSettings(ar.Take(SettingsBytes(retain, !legacy)), retain, !legacy);
     if (retain)
-        network->m_bMemoryStale = 0;
+        network->m_circuit.m_bMemoryStale = 0;
     if (legacy)
         return;
     if (version >= 1)

@@ -47,7 +47,7 @@ void NetworkEditing::SetConnexionDefaults(int kind, int type, double delay)
 
 bool NetworkEditing::AddChain(int from, int to)
 {
-    const int n = NeuronCount();
+    const int n = m_circuit.NeuronCount();
     if (from < 0 || from >= n || to < 0 || to >= n)
         return false;
     const int step = from < to ? 1 : -1;

@@ -37,12 +37,12 @@ QString GetConnexionText(const CNetworkData& network)
     QString text = QStringLiteral("NETWORK CONNECTIONS\n"
                                   "Source ID\tDescription\tTarget ID\tDescription\tType\tID\tDelay\tRandom "
                                   "factor\tGain modulator\n");
-    for (int i = 0; i < network.m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *network.m_cxList.At(i);
+    for (int i = 0; i < network.m_circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *network.m_circuit.m_cxList.At(i);
         const int kind = cx.m_nKind >= 0 && cx.m_nKind < 3 ? cx.m_nKind : 0;
-        text += QString::number(cx.m_nSource + 1) + QLatin1Char('\t') + network.Neuron(cx.m_nSource)->name +
+        text += QString::number(cx.m_nSource + 1) + QLatin1Char('\t') + network.m_circuit.Neuron(cx.m_nSource)->name +
                 QLatin1Char('\t') + QString::number(cx.m_nTarget + 1) + QLatin1Char('\t') +
-                network.Neuron(cx.m_nTarget)->name +
+                network.m_circuit.Neuron(cx.m_nTarget)->name +
                 FormatC("\t%s\t%c\t%lf\t%lf\t%lf\n", kKindWords[kind], char('a' + cx.m_nType), cx.m_dDelay,
                         cx.m_dRandomFactor, cx.m_dGain);
     }
@@ -112,7 +112,7 @@ bool ApplyConnexionText(CNetworkData& network, const std::vector<NetworkCxTextRo
 {
     bool changed = false;
     const auto describe = [&](int neuron, const QString& description) {
-        QString& name = network.Neuron(neuron)->name;
+        QString& name = network.m_circuit.Neuron(neuron)->name;
         if (name == description)
             return;
         name = description;
@@ -124,7 +124,7 @@ bool ApplyConnexionText(CNetworkData& network, const std::vector<NetworkCxTextRo
         auto cx = std::make_unique<CNetworkConnexion>(row.source, row.target, row.kind, row.type, row.delay);
         cx->m_dRandomFactor = row.randomFactor;
         cx->m_dGain = row.gain;
-        network.m_cxList.Add(std::move(cx));
+        network.m_circuit.m_cxList.Add(std::move(cx));
     }
     return changed;
 }
@@ -132,15 +132,15 @@ bool ApplyConnexionText(CNetworkData& network, const std::vector<NetworkCxTextRo
 QString GetDescriptionsText(const CNetworkData& network)
 {
     QString text;
-    for (int i = 0; i < network.NeuronCount(); ++i)
-        text += QString::number(i + 1) + QLatin1Char('\t') + network.Neuron(i)->name + QLatin1Char('\n');
+    for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
+        text += QString::number(i + 1) + QLatin1Char('\t') + network.m_circuit.Neuron(i)->name + QLatin1Char('\n');
     return text;
 }
 
 NetworkDescriptionPaste PasteDescriptionText(CNetworkData& network, const QString& text)
 {
     NetworkDescriptionPaste paste;
-    const int n = network.NeuronCount();
+    const int n = network.m_circuit.NeuronCount();
     for (const QString& untrimmed : text.split(u'\n')) {
         const QString line = untrimmed.trimmed();
         // Copying ends its text with a line feed: the empty line after it is no error.
@@ -156,7 +156,7 @@ NetworkDescriptionPaste PasteDescriptionText(CNetworkData& network, const QStrin
             paste.error = FormatC("Neuron ID must be in range 1 : %d.", n);
             return paste;
         }
-        QString& name = network.Neuron(id - 1)->name;
+        QString& name = network.m_circuit.Neuron(id - 1)->name;
         const QString description = line.mid(tab + 1);
         if (name != description) {
             name = description;

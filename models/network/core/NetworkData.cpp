@@ -49,7 +49,7 @@ CNetworkData& RequireNetworkOfArchive(const CArchive& ar, const char* what)
     return *network;
 }
 
-NetworkEditing::NetworkEditing() : m_runState(*this, m_types, m_params, m_traceChoice, m_dStep) {}
+NetworkEditing::NetworkEditing() : m_runState(m_circuit, m_types, m_params, m_traceChoice, m_dStep) {}
 
 NetworkEditing::~NetworkEditing() = default;
 
@@ -76,9 +76,9 @@ CNetworkData::~CNetworkData() = default;
 
 std::unique_ptr<CNetworkNeuron> NetworkEditing::CreateNeuron() const
 {
-    if (m_neurons.IsEmpty())
+    if (m_circuit.m_neurons.IsEmpty())
         return std::make_unique<CNetworkNeuron>();
-    return std::make_unique<CNetworkNeuron>(*Neuron(NeuronCount() - 1));
+    return std::make_unique<CNetworkNeuron>(*m_circuit.Neuron(m_circuit.NeuronCount() - 1));
 }
 
 CNetworkNeuron* NetworkEditing::AddNeuron(int cx, int cy)
@@ -88,7 +88,7 @@ CNetworkNeuron* NetworkEditing::AddNeuron(int cx, int cy)
     neuron->MoveCentreTo(cx, cy);
     neuron->selected = 0;
     CNetworkNeuron* added = neuron.get();
-    m_neurons.Add(std::move(neuron));
+    m_circuit.m_neurons.Add(std::move(neuron));
     return added;
 }
 
@@ -98,63 +98,63 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target)
         std::make_unique<CNetworkConnexion>(source, target, m_nDefaultCxKind, m_nDefaultCxType, m_dDefaultCxDelay);
     ApplyRandomStrength(*cx);
     CNetworkConnexion* added = cx.get();
-    m_cxList.Add(std::move(cx));
+    m_circuit.m_cxList.Add(std::move(cx));
     return added;
 }
 
 CStim* NetworkEditing::AddStimulus(int neuron, std::unique_ptr<CStim> stim, int dx, int dy)
 {
-    if (neuron < 0 || neuron >= NeuronCount())
+    if (neuron < 0 || neuron >= m_circuit.NeuronCount())
         throw std::invalid_argument("stimulus target outside the neuron list");
     CStim* added = stim.get();
-    m_stimuli.push_back(std::move(stim));
+    m_circuit.m_stimuli.push_back(std::move(stim));
     AddStimUI(neuron, added, dx, dy);
     return added;
 }
 
 CNetworkStimUI* NetworkEditing::AddStimUI(int neuron, CStim* stim, int dx, int dy)
 {
-    if (neuron < 0 || neuron >= NeuronCount())
+    if (neuron < 0 || neuron >= m_circuit.NeuronCount())
         return nullptr;
-    auto marker = std::make_unique<CNetworkStimUI>(Neuron(neuron), stim, dx, dy);
-    marker->m_pCircuit = this;
+    auto marker = std::make_unique<CNetworkStimUI>(m_circuit.Neuron(neuron), stim, dx, dy);
+    marker->m_pCircuit = &m_circuit;
     CNetworkStimUI* added = marker.get();
-    m_stimMarkers.Add(std::move(marker));
+    m_circuit.m_stimMarkers.Add(std::move(marker));
     return added;
 }
 
 void NetworkEditing::RemoveStimMarker(int i)
 {
-    if (i < 0 || i >= m_stimMarkers.GetSize())
+    if (i < 0 || i >= m_circuit.m_stimMarkers.GetSize())
         return;
-    const CStim* stim = StimMarker(i)->m_pStim;
-    m_stimMarkers.RemoveAt(i);
-    for (const auto& item : m_stimMarkers)
+    const CStim* stim = m_circuit.StimMarker(i)->m_pStim;
+    m_circuit.m_stimMarkers.RemoveAt(i);
+    for (const auto& item : m_circuit.m_stimMarkers)
         if (static_cast<const CNetworkStimUI*>(item.get())->m_pStim == stim)
             return;
-    const int index = GetStimIndex(stim);
+    const int index = m_circuit.GetStimIndex(stim);
     if (index < 0)
         return;
-    m_stimuli.erase(m_stimuli.begin() + index);
-    if (m_nSelectedStim >= index)
-        m_nSelectedStim = m_nSelectedStim == index ? -1 : m_nSelectedStim - 1;
+    m_circuit.m_stimuli.erase(m_circuit.m_stimuli.begin() + index);
+    if (m_circuit.m_nSelectedStim >= index)
+        m_circuit.m_nSelectedStim = m_circuit.m_nSelectedStim == index ? -1 : m_circuit.m_nSelectedStim - 1;
 }
 
 // The stimuli go with their markers: none is left that no marker shows.
 void NetworkEditing::DeleteStimUIs()
 {
-    m_stimMarkers.RemoveAll();
-    m_stimuli.clear();
-    m_nSelectedStim = -1;
+    m_circuit.m_stimMarkers.RemoveAll();
+    m_circuit.m_stimuli.clear();
+    m_circuit.m_nSelectedStim = -1;
 }
 
 std::vector<int> NetworkEditing::GetStimulusTargets(const CStim* stim) const
 {
     std::vector<int> targets;
-    for (const auto& item : m_stimMarkers) {
+    for (const auto& item : m_circuit.m_stimMarkers) {
         const auto* marker = static_cast<const CNetworkStimUI*>(item.get());
         if (marker->m_pStim == stim)
-            targets.push_back(GetNeuronIndex(marker->m_pNeuron));
+            targets.push_back(m_circuit.GetNeuronIndex(marker->m_pNeuron));
     }
     std::sort(targets.begin(), targets.end());
     return targets;
@@ -169,17 +169,17 @@ void CNetworkData::CreateDefaultNetwork()
     const int row = m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing;
     AddNeuron(m_layout.m_nLayoutOrigin + 2 * m_layout.m_nGridSpacing, row);
     AddNeuron(m_layout.m_nLayoutOrigin + 5 * m_layout.m_nGridSpacing, row);
-    if (NeuronCount() < 2)
+    if (m_circuit.NeuronCount() < 2)
         throw std::invalid_argument("the default network needs two neurons");
-    Neuron(0)->name = QStringLiteral("pre-synaptic neuron");
-    Neuron(1)->name = QStringLiteral("post-synaptic neuron");
-    Neuron(1)->m_fillColour = 0x20C020;
+    m_circuit.Neuron(0)->name = QStringLiteral("pre-synaptic neuron");
+    m_circuit.Neuron(1)->name = QStringLiteral("post-synaptic neuron");
+    m_circuit.Neuron(1)->m_fillColour = 0x20C020;
     AddConnexion(0, 1);
     AddDefaultStimuli(0, 1);
     m_traceChoice.m_displayList = {0, 1};
-    m_traceChoice.m_indexRange = {1, NeuronCount()}; // "Voltage vs Neuron" shows every neuron
-    m_compartLinks.m_links.clear();
-    m_compartLinks.m_conductances.clear();
+    m_traceChoice.m_indexRange = {1, m_circuit.NeuronCount()}; // "Voltage vs Neuron" shows every neuron
+    m_circuit.m_compartLinks.m_links.clear();
+    m_circuit.m_compartLinks.m_conductances.clear();
 }
 
 void CNetworkData::AddDefaultStimuli(int first, int second)

@@ -4,12 +4,13 @@
 // the layout settings with the puzzle (NetworkLayoutSettings.h) and the run's state with
 // the results recorded (NetworkRunState.h). Each part holds the commands that work on it
 // alone; the Hebbian memory is a service over the three parts it uses (NetworkMemory.h).
-// The circuit's edits (NetworkEditing.h) derive from the circuit and hold the other parts
-// as members (m_types, m_params, m_traceChoice, m_layout, m_runState) with what works on
-// several parts, and the run (NetworkRunControl.h) derives from the edits; here the
-// whole, with what needs all of it (the connection matrices applied), which is stored in
-// parameter files (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step
-// itself (NetworkRun.h) is not included here.
+// The circuit's edits (NetworkEditing.h) hold the parts as members (m_circuit, m_types,
+// m_params, m_traceChoice, m_layout, m_runState), named where they are used
+// (net.m_circuit.Neuron(i)), with what works on several parts, and the run
+// (NetworkRunControl.h) derives from the edits; here the whole, with what needs all of
+// it (the connection matrices applied), which is stored in parameter files
+// (NetworkArchive.cpp, the older layout NetworkLegacy.cpp). The step itself
+// (NetworkRun.h) is not included here.
 //
 // Every index a file or the clipboard gives is checked once the list it indexes has been
 // read; a bad one refuses the whole read, and a read goes into a fresh object, so the
@@ -60,7 +61,7 @@ public:
     NetworkHebbMemory HebbMemory()
     {
         m_runState.GiveBackConnexions();
-        return {*this, m_types, m_params};
+        return {m_circuit, m_types, m_params};
     }
 
     // Matrix i's connexions go (a copy applied at probability 0), then the record; a bad

@@ -100,8 +100,8 @@ void NetworkRunControl::ResolveDrugBlockLists()
     std::fill(std::begin(m_runState.m_bSwitchedOn), std::end(m_runState.m_bSwitchedOn), 0);
     std::fill(std::begin(m_runState.m_bSwitchedOff), std::end(m_runState.m_bSwitchedOff), 0);
 
-    for (int n = 0; n < NeuronCount(); ++n) {
-        CNetworkNeuron& neuron = *Neuron(n);
+    for (int n = 0; n < m_circuit.NeuronCount(); ++n) {
+        CNetworkNeuron& neuron = *m_circuit.Neuron(n);
         for (const auto& channel : neuron.m_channels)
             channel->m_dUnblockedFraction = channel->m_bRequiresActivation ? 0.0 : 1.0;
         neuron.m_dPumpScale = 1.0;
@@ -110,8 +110,8 @@ void NetworkRunControl::ResolveDrugBlockLists()
         return d.applied && !d.name.isEmpty() && d.action == action;
     };
     const auto forChannels = [this](const QString& name, auto apply) {
-        for (int n = 0; n < NeuronCount(); ++n)
-            for (const auto& channel : Neuron(n)->m_channels)
+        for (int n = 0; n < m_circuit.NeuronCount(); ++n)
+            for (const auto& channel : m_circuit.Neuron(n)->m_channels)
                 if (channel->m_strShortName == name)
                     apply(*channel);
     };
@@ -131,15 +131,15 @@ void NetworkRunControl::ResolveDrugBlockLists()
         const double s = DrugFraction(drug.strength);
         for (const QString& word : drug.channels.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (word == QLatin1String("Pmp")) {
-                for (int n = 0; n < NeuronCount(); ++n)
-                    Neuron(n)->m_dPumpScale = 1 - s;
+                for (int n = 0; n < m_circuit.NeuronCount(); ++n)
+                    m_circuit.Neuron(n)->m_dPumpScale = 1 - s;
                 continue;
             }
             forChannels(word, [s](CVoltDepChan& c) { c.m_dUnblockedFraction *= 1 - s; });
         }
     }
-    for (int n = 0; n < NeuronCount(); ++n)
-        for (const auto& channel : Neuron(n)->m_channels)
+    for (int n = 0; n < m_circuit.NeuronCount(); ++n)
+        for (const auto& channel : m_circuit.Neuron(n)->m_channels)
             if ((m_params.m_ttx.applied && channel->m_strShortName.contains(QLatin1String("Na"))) ||
                 (m_params.m_cd.applied && channel->m_strShortName.contains(QLatin1String("Ca"))))
                 channel->m_dUnblockedFraction = 0.0;
@@ -168,25 +168,25 @@ void NetworkRunControl::ResolveDrugBlockLists()
         m_types.m_electricalTypes[t].m_dDrugFactor = electrical[t];
     }
 
-    for (int n = 0; n < NeuronCount(); ++n) {
-        CNetworkNeuron& neuron = *Neuron(n);
+    for (int n = 0; n < m_circuit.NeuronCount(); ++n) {
+        CNetworkNeuron& neuron = *m_circuit.Neuron(n);
         neuron.MakeTypeRun();
         std::fill(std::begin(neuron.m_dTonicSpiking), std::end(neuron.m_dTonicSpiking), 0.0);
         std::fill(std::begin(neuron.m_dTonicNonSpiking), std::end(neuron.m_dTonicNonSpiking), 0.0);
     }
     if (activatesTypes) {
-        for (int i = 0; i < m_cxList.GetSize(); ++i) {
-            const CNetworkConnexion& cx = *m_cxList.At(i);
+        for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+            const CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
             const size_t t = size_t(cx.m_nType);
-            CNetworkNeuron& post = *Neuron(cx.m_nTarget);
+            CNetworkNeuron& post = *m_circuit.Neuron(cx.m_nTarget);
             if (cx.m_nKind == CX_SPIKING && levelS[t] > 0)
                 post.m_dTonicSpiking[t] = levelS[t] * blockS[t];
             else if (cx.m_nKind == CX_NONSPIKING && levelN[t] > 0)
                 post.m_dTonicNonSpiking[t] = levelN[t] * blockN[t];
         }
     }
-    for (int n = 0; n < NeuronCount(); ++n) {
-        CNetworkNeuron& neuron = *Neuron(n);
+    for (int n = 0; n < m_circuit.NeuronCount(); ++n) {
+        CNetworkNeuron& neuron = *m_circuit.Neuron(n);
         for (size_t t = 0; t < size_t(SynapseTypeTables::kCount); ++t) {
             if (neuron.m_dSpontInterval[t] > 0 && levelS[t] > 0) {
                 neuron.m_dTonicSpiking[t] = std::min(1.0, levelS[t] * blockS[t] + neuron.m_dTonicSpiking[t]);

@@ -4,8 +4,9 @@
 // NetworkSelectionEdit.cpp), the grid and the layout's display (NetworkLayoutPaths.cpp),
 // and the commands that work on more than one part (the selection moved, copied and
 // deleted, the neuron commands, groups, random strength). A part of CNetworkData that
-// derives from the circuit and holds the other parts; the run (NetworkRunControl.h)
-// derives from it.
+// holds the data's parts as members (the circuit m_circuit, the type tables, the
+// parameters, the trace choice, the layout settings, the run's state); the run
+// (NetworkRunControl.h) derives from it.
 #pragma once
 
 #include "models/network/core/NetworkCircuit.h"
@@ -26,9 +27,10 @@
 class CArchive;
 class CStim;
 
-class NetworkEditing : public CScrollingScopeData, public NetworkCircuit {
+class NetworkEditing : public CScrollingScopeData {
 public:
     // The network's parts.
+    NetworkCircuit m_circuit;
     SynapseTypeTables m_types;
     NetworkParams m_params;
     NetworkTraceChoice m_traceChoice;

@@ -19,7 +19,7 @@ void CheckGroupIndex(const NetworkCircuit& net, int group)
 // The neurons of the group leave it; those of later groups follow their group down.
 void FreeGroupNeurons(NetworkEditing& net, int group)
 {
-    for (const auto& item : net.m_neurons) {
+    for (const auto& item : net.m_circuit.m_neurons) {
         if (item->tag == group)
             item->tag = -1;
         else if (item->tag > group)
@@ -35,40 +35,40 @@ void FreeGroupNeurons(NetworkEditing& net, int group)
 
 int NetworkEditing::GroupSelectedNeurons()
 {
-    const std::vector<int> selected = GetSelectedNeurons();
-    if (selected.empty() || !ContainsWholeCompartments(selected))
+    const std::vector<int> selected = m_circuit.GetSelectedNeurons();
+    if (selected.empty() || !m_circuit.ContainsWholeCompartments(selected))
         return -1;
     auto group = std::make_unique<CNetworkGroup>();
     group->m_colour = RGB(192, 192, 255);
     group->m_nWidth = 100;
     group->m_nHeight = 50;
-    const CNetworkNeuron& first = *Neuron(selected.front());
+    const CNetworkNeuron& first = *m_circuit.Neuron(selected.front());
     group->x = first.x;
     group->y = first.y;
-    const int index = m_groups.GetSize();
-    AddGroup(std::move(group));
+    const int index = m_circuit.m_groups.GetSize();
+    m_circuit.AddGroup(std::move(group));
     for (int n : selected) {
-        Neuron(n)->tag = index;
-        Neuron(n)->selected = 0;
+        m_circuit.Neuron(n)->tag = index;
+        m_circuit.Neuron(n)->selected = 0;
     }
     return index;
 }
 
 void NetworkEditing::RemoveGroupFromNeurons(int group)
 {
-    CheckGroupIndex(*this, group);
+    CheckGroupIndex(m_circuit, group);
     FreeGroupNeurons(*this, group);
-    m_groups.RemoveAt(group);
+    m_circuit.m_groups.RemoveAt(group);
 }
 
 bool NetworkEditing::DeleteGroup(int group)
 {
-    CheckGroupIndex(*this, group);
-    const std::vector<int> members = GetNeuronsInGroup(group);
+    CheckGroupIndex(m_circuit, group);
+    const std::vector<int> members = m_circuit.GetNeuronsInGroup(group);
     FreeGroupNeurons(*this, group);
-    m_groups.RemoveAt(group);
+    m_circuit.m_groups.RemoveAt(group);
     for (auto it = members.rbegin(); it != members.rend(); ++it)
-        if (*it < NeuronCount() && !DeleteNeuron(*it))
+        if (*it < m_circuit.NeuronCount() && !DeleteNeuron(*it))
             return false;
     return true;
 }
@@ -116,7 +116,7 @@ void NetworkCircuit::UnlinkAllCompartments()
 QString NetworkRunControl::CompartmentRcReport()
 {
     std::set<int> linked;
-    for (const auto& [a, b] : m_compartLinks.m_links) {
+    for (const auto& [a, b] : m_circuit.m_compartLinks.m_links) {
         linked.insert(a);
         linked.insert(b);
     }
@@ -125,22 +125,23 @@ QString NetworkRunControl::CompartmentRcReport()
     // The neurons are prepared as a run prepares them, on the run's step.
     m_runState.m_env.dt = m_dStep > 0 ? m_dStep : 0.1;
     AttachNeurons();
-    std::vector<double> axial(size_t(NeuronCount()), 0.0);
+    std::vector<double> axial(size_t(m_circuit.NeuronCount()), 0.0);
     for (int n : linked) {
-        if (n < 0 || n >= NeuronCount())
+        if (n < 0 || n >= m_circuit.NeuronCount())
             continue;
-        CNetworkNeuron& neuron = *Neuron(n);
+        CNetworkNeuron& neuron = *m_circuit.Neuron(n);
         neuron.PrepareRun();
         axial[size_t(n)] = neuron.m_dAxialR;
         const double g = neuron.m_dTotalLeakG; // µS
         text += FormatC("%d\t%lf\t%lf\t%lf\t%lf\r\n", n + 1, g * 1000, g != 0 ? 1 / g : 0.0, neuron.m_dTotalCap * 1000,
                         neuron.m_dAxialR / 1e6);
     }
-    m_compartLinks.ComputeConductances(axial);
+    m_circuit.m_compartLinks.ComputeConductances(axial);
     text += QStringLiteral("\r\nCompartment linkage\r\nC : C\tconductance (nS)\tresistance (MOhm)\r\n");
-    const auto& links = m_compartLinks.m_links;
+    const auto& links = m_circuit.m_compartLinks.m_links;
     for (size_t i = 0; i < links.size(); ++i) {
-        const double g = i < m_compartLinks.m_conductances.size() ? m_compartLinks.m_conductances[i] : 0.0;
+        const double g =
+            i < m_circuit.m_compartLinks.m_conductances.size() ? m_circuit.m_compartLinks.m_conductances[i] : 0.0;
         text +=
             FormatC("%d : %d\t%lf\t%lf\r\n", links[i].first + 1, links[i].second + 1, g * 1000, g != 0 ? 1 / g : 0.0);
     }

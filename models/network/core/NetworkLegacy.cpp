@@ -65,7 +65,7 @@ void ShiftX(CAddInList& list, int dx)
 void CNetworkData::ConvertLegacy(CArchive& ar)
 {
     ClearResultTraceLists();
-    m_nSelectedStim = -1;
+    m_circuit.m_nSelectedStim = -1;
     ar.ReadInt();
     for (std::int32_t* v :
          {&m_layout.m_bSnapToGrid, &m_layout.m_bShowGrid, &m_layout.m_nGridSpacing, &m_layout.m_bNeuronDrawing})
@@ -120,8 +120,8 @@ void CNetworkData::ReadLegacySettings(CArchive& ar)
         ReadLegacyAxis(ar, m_axes[i], true);
     ReadLegacyAxis(ar, m_extraAxis, false);
     ar >> m_params.m_bRetainHebb;
-    m_bHebbInArchive = m_params.m_bRetainHebb != 0 ? 1 : 0;
-    m_bMemoryStale = m_bHebbInArchive == 0;
+    m_circuit.m_bHebbInArchive = m_params.m_bRetainHebb != 0 ? 1 : 0;
+    m_circuit.m_bMemoryStale = m_circuit.m_bHebbInArchive == 0;
     for (int i = 0; i < kPaletteSize; ++i)
         for (auto& palette : m_layout.m_crPalettes)
             palette[i] = COLORREF(ar.ReadInt());
@@ -152,19 +152,19 @@ void CNetworkData::ReadLegacyCircuit(CArchive& ar)
         m_types.m_nonSpikingTypes[size_t(t)].Serialize(ar);
         m_types.m_electricalTypes[size_t(t)].Serialize(ar);
     }
-    m_neurons.Read<CNetworkNeuron>(ar, [](const CAddIn& item) {
+    m_circuit.m_neurons.Read<CNetworkNeuron>(ar, [](const CAddIn& item) {
         if (!item.IsKindOf(CNetworkNeuron::ThisClass()))
             throw CArchiveException(CArchiveException::badValue,
                                     QStringLiteral("The neuron list holds an element of another kind. The file cannot "
                                                    "be read."));
     });
-    const int n = NeuronCount();
+    const int n = m_circuit.NeuronCount();
     if (n == 0)
         throw CArchiveException(CArchiveException::badValue,
                                 QStringLiteral("The network has no neurons. The file cannot be read."));
     if (n > kMaxNeurons)
         throw CArchiveException::BadCount("count of neurons", n);
-    m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
+    m_circuit.m_cxList.Read<CNetworkConnexion>(ar, [n](const CAddIn& item) {
         if (!item.IsKindOf(CNetworkConnexion::ThisClass()))
             throw CArchiveException(CArchiveException::badValue,
                                     QStringLiteral("The connexion list holds an element of another kind. The file "
@@ -176,7 +176,7 @@ void CNetworkData::ReadLegacyCircuit(CArchive& ar)
 
 void CNetworkData::FinishLegacy(const std::int32_t* words)
 {
-    const int n = NeuronCount();
+    const int n = m_circuit.NeuronCount();
     // Checked before anything changes, so that a refused file leaves nothing half done.
     for (int k = 0; k < kLegacyTraceKinds; ++k)
         if (m_axes[k].m_bVisible && (words[k] < 0 || words[k] >= n))
@@ -185,7 +185,7 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
                                             "%d). The file cannot be read.",
                                             k + 1, static_cast<long long>(words[k]) + 1, n));
     for (int i = 0; i < n; ++i)
-        Neuron(i)->ApplyLegacyNetworkValues(m_legacyValues);
+        m_circuit.Neuron(i)->ApplyLegacyNetworkValues(m_legacyValues);
     AddDefaultStimuli(0, std::min(1, n - 1));
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         kind.neurons.clear();
@@ -196,7 +196,7 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
         m_traceChoice.m_traceKinds[k].neurons.push_back(words[k]);
         axis.m_strCaption = FormatC("N%d", words[k] + 1);
         m_axes[k + kLegacyTraceKinds].m_strCaption = axis.m_strCaption;
-        Neuron(words[k])->m_secondColour = m_traceChoice.m_traceKinds[k].colour;
+        m_circuit.Neuron(words[k])->m_secondColour = m_traceChoice.m_traceKinds[k].colour;
     }
     m_dMaxScrollTime = 60000.0;
     m_traceChoice.m_displayList = {0};
@@ -206,29 +206,29 @@ void CNetworkData::FinishLegacy(const std::int32_t* words)
     ShiftLegacyLayout();
     m_bNoticeLegacyAnnotations = !m_addIns.IsEmpty() || !m_annotations.IsEmpty();
     m_nTimeUnitFactor = 1000;
-    AttachLayoutElements();
+    m_circuit.AttachLayoutElements();
 }
 
 void CNetworkData::ShiftLegacyLayout()
 {
-    ShiftX(m_neurons, -kLegacyShift);
-    ShiftX(m_cxList, -kLegacyShift);
+    ShiftX(m_circuit.m_neurons, -kLegacyShift);
+    ShiftX(m_circuit.m_cxList, -kLegacyShift);
     ShiftX(m_addIns, -kLegacyShift);
     ShiftX(m_annotations, kLegacyNoteShift);
     int left = 0;
-    for (const auto& item : m_neurons)
+    for (const auto& item : m_circuit.m_neurons)
         left = std::min(left, item->GetRect().left);
     for (const auto& item : m_addIns)
         left = std::min(left, item->x);
     if (left != 0) {
-        ShiftX(m_neurons, -left);
-        ShiftX(m_cxList, -left);
+        ShiftX(m_circuit.m_neurons, -left);
+        ShiftX(m_circuit.m_cxList, -left);
         ShiftX(m_addIns, -left);
     }
     // The older layout stores no size of its own: the layout holds the diagram, with a
     // grid cell to spare, so that nothing lies beyond the reach of scrolling.
     FillLayoutDisplay();
-    CPoint extent = GetDiagramExtent();
+    CPoint extent = m_circuit.GetDiagramExtent();
     for (const auto& item : m_addIns)
         extent = CPoint(std::max(extent.x, item->GetRect().right), std::max(extent.y, item->GetRect().bottom));
     const int spare = m_layout.m_nLayoutOrigin + m_layout.m_nGridSpacing;

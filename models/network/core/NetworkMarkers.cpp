@@ -20,7 +20,7 @@ int MarkerRound(double v)
 // The circuit the marker's neuron is archived in.
 const NetworkCircuit& MarkerCircuit(const CArchive& ar)
 {
-    return RequireNetworkOfArchive(ar, "A marker is read");
+    return RequireNetworkOfArchive(ar, "A marker is read").m_circuit;
 }
 } // namespace
 

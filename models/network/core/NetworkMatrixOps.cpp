@@ -11,17 +11,17 @@ constexpr double kPercent = 100.0;
 
 void CNetworkData::RemoveMatrixEntry(int i)
 {
-    if (i < 0 || size_t(i) >= m_matrices.size())
+    if (i < 0 || size_t(i) >= m_circuit.m_matrices.size())
         return;
-    CCxMatrix clear = m_matrices[size_t(i)];
+    CCxMatrix clear = m_circuit.m_matrices[size_t(i)];
     clear.m_nProbability = 0;
     clear.Apply(*this);
-    m_matrices.erase(m_matrices.begin() + i);
+    m_circuit.m_matrices.erase(m_circuit.m_matrices.begin() + i);
 }
 
 void CNetworkData::DeleteAllMatrices()
 {
-    for (int i = int(m_matrices.size()) - 1; i >= 0; --i)
+    for (int i = int(m_circuit.m_matrices.size()) - 1; i >= 0; --i)
         RemoveMatrixEntry(i);
 }
 
@@ -105,6 +105,6 @@ void NetworkParams::SetRandomStrengthPercent(const RandomStrengthPercent& p)
 void NetworkEditing::SpecifyRandomStrength(const RandomStrengthPercent& p)
 {
     m_params.SetRandomStrengthPercent(p);
-    for (const auto& item : m_cxList)
+    for (const auto& item : m_circuit.m_cxList)
         ApplyRandomStrength(static_cast<CNetworkConnexion&>(*item));
 }

@@ -21,10 +21,10 @@ constexpr const char* kHebbListHeader = "Neuron\tSource\tBase cond\tCurrent cond
 bool ChooseRunValues(CNetworkData& network)
 {
     if (network.m_params.m_bUseRandomParams && network.m_params.m_bParamsEachRun)
-        for (int i = 0; i < network.NeuronCount(); ++i)
-            network.Neuron(i)->ApplyRandomVariation();
+        for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
+            network.m_circuit.Neuron(i)->ApplyRandomVariation();
     network.AnyNeuronMatchesRandomTarget();
-    if (!network.m_bMatricesEachRun || network.m_matrices.empty())
+    if (!network.m_circuit.m_bMatricesEachRun || network.m_circuit.m_matrices.empty())
         return false;
     network.ReapplyMatrices();
     return true;

@@ -83,7 +83,7 @@ CNetworkConnexion* NetworkEditing::AddConnexion(int source, int target, int kind
     auto cx = std::make_unique<CNetworkConnexion>(source, target, kind, type, delay);
     ApplyRandomStrength(*cx);
     CNetworkConnexion* added = cx.get();
-    m_cxList.Add(std::move(cx));
+    m_circuit.m_cxList.Add(std::move(cx));
     return added;
 }
 
@@ -92,10 +92,10 @@ bool NetworkEditing::ArrangeNeurons(const CRect& layout)
     const int s = std::max(1, int(m_layout.m_nGridSpacing));
     int x = layout.left + s;
     int y = layout.top + s;
-    for (int i = 0; i < NeuronCount(); ++i) {
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i) {
         if (y >= layout.bottom)
             return false;
-        Neuron(i)->MoveCentreTo(x, y);
+        m_circuit.Neuron(i)->MoveCentreTo(x, y);
         x += s;
         if (x >= layout.right) {
             x = layout.left + s;
@@ -107,9 +107,9 @@ bool NetworkEditing::ArrangeNeurons(const CRect& layout)
 
 std::vector<int> NetworkEditing::GetSelectedNeuronsAndGroupMembers() const
 {
-    std::vector<int> neurons = GetSelectedNeurons();
-    for (int g : GetSelectedGroups())
-        for (int n : GetNeuronsInGroup(g))
+    std::vector<int> neurons = m_circuit.GetSelectedNeurons();
+    for (int g : m_circuit.GetSelectedGroups())
+        for (int n : m_circuit.GetNeuronsInGroup(g))
             neurons.push_back(n);
     std::ranges::sort(neurons);
     neurons.erase(std::unique(neurons.begin(), neurons.end()), neurons.end());
@@ -142,7 +142,7 @@ void NetworkCircuit::AutoColourNeurons()
 bool NetworkEditing::ConfirmDeletingShown(int n)
 {
     bool shown = false;
-    for (int i = n < 0 ? 0 : n; i < (n < 0 ? NeuronCount() : n + 1) && !shown; ++i)
+    for (int i = n < 0 ? 0 : n; i < (n < 0 ? m_circuit.NeuronCount() : n + 1) && !shown; ++i)
         shown = IsNeuronShown(i, true);
     if (RunState == RUN_NONE || !shown)
         return true;
@@ -159,7 +159,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
     if (!NetworkMatrixRefusal(shape).isEmpty() || (askFirst && !ConfirmDeletingShown(-1)))
         return false;
     DeleteAll();
-    m_neurons.RemoveAll();
+    m_circuit.m_neurons.RemoveAll();
     const int rows = shape.rows, columns = shape.columns;
     // Neurons nearer than their own size cover each other and cannot be told apart or
     // picked: a step is never less than a neuron and a gap (on the grid, a whole number of
@@ -182,7 +182,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
             AddNeuron(layout.left + (c + 1) * dx, layout.top + (r + 1) * dy);
     const auto join = [this, &shape](int a, int b) { AddConnexion(a, b, shape.kind, shape.type, shape.delay); };
     if (shape.circuit == NetworkMatrixShape::Chain) {
-        for (int i = 1; i < NeuronCount(); ++i)
+        for (int i = 1; i < m_circuit.NeuronCount(); ++i)
             join(i - 1, i);
     } else if (shape.circuit == NetworkMatrixShape::Reciprocal) {
         // One junction that does not rectify couples both ways.
@@ -201,7 +201,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
             for (int r = 0; r + 1 < rows; ++r)
                 pair(r * columns + c, (r + 1) * columns + c);
     }
-    m_traceChoice.m_indexRange = {1, NeuronCount()};
+    m_traceChoice.m_indexRange = {1, m_circuit.NeuronCount()};
     return true;
 }
 
@@ -209,7 +209,7 @@ bool NetworkEditing::BuildMatrix(const NetworkMatrixShape& shape, const CRect& l
 // listed neuron once per list, then the monitored kinds, the potential first of them.
 int NetworkEditing::FindNeuronTrace(int n) const
 {
-    if (n < 0 || n >= NeuronCount())
+    if (n < 0 || n >= m_circuit.NeuronCount())
         return -1;
     int trace = 0;
     for (int axis = 0; axis < NetworkTraceChoice::kTraceKinds; ++axis) {

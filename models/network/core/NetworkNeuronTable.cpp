@@ -38,8 +38,8 @@ bool NetworkCircuit::AnyNeuronFlagged() const
 bool NetworkEditing::AnyNeuronMatchesRandomTarget()
 {
     bool any = false;
-    for (int i = 0; i < NeuronCount(); ++i)
-        any = Neuron(i)->SelectWorkingValues(m_params.m_bUseRandomParams) == 1 || any;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        any = m_circuit.Neuron(i)->SelectWorkingValues(m_params.m_bUseRandomParams) == 1 || any;
     return any;
 }
 
@@ -67,8 +67,8 @@ std::vector<std::vector<int>> NetworkCircuit::GroupNeuronsByDescription() const
 
 bool NetworkEditing::HasHebbianSpikingCx() const
 {
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *m_cxList.At(i);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_nKind == CX_SPIKING && m_types.m_spikingTypes[size_t(cx.m_nType)].m_bHebbian)
             return true;
     }
@@ -78,8 +78,8 @@ bool NetworkEditing::HasHebbianSpikingCx() const
 std::vector<int> NetworkEditing::GetNeuromodTypesInUse() const
 {
     std::vector<int> types;
-    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i)
-        types.push_back(NeuromodMarker(i)->m_nModulator);
+    for (int i = 0; i < m_circuit.m_neuromodMarkers.GetSize(); ++i)
+        types.push_back(m_circuit.NeuromodMarker(i)->m_nModulator);
     for (const NetworkDrug& drug : m_params.m_drugs)
         if (!drug.name.isEmpty() && drug.action == NetworkDrug::kModulate)
             types.push_back(drug.modulator);
@@ -98,6 +98,6 @@ int NetworkCircuit::CountZappedNeurons() const
 
 void CNetworkData::ReapplyMatrices()
 {
-    for (const CCxMatrix& matrix : m_matrices)
+    for (const CCxMatrix& matrix : m_circuit.m_matrices)
         matrix.Apply(*this);
 }

@@ -55,7 +55,7 @@ bool AnyTimed(const CNetworkData& network)
 
 bool ShowsRandomised(const CNetworkData& network)
 {
-    return network.m_params.m_bUseRandomParams && network.AnyNeuronFlagged();
+    return network.m_params.m_bUseRandomParams && network.m_circuit.AnyNeuronFlagged();
 }
 
 } // namespace
@@ -69,30 +69,31 @@ QString GetNeuronsText(CNetworkData& network)
 {
     network.PrepareRun(false);
     QString text = QStringLiteral("NEURON/COMPARTMENT PROPERTIES\n\n");
-    for (const std::vector<int>& group : network.GroupNeuronsByProperties())
+    for (const std::vector<int>& group : network.m_circuit.GroupNeuronsByProperties())
         text += QStringLiteral("NEURON (IDs)\t") + FormatIDList(group) + QLatin1Char('\n') +
-                network.Neuron(group.front())->GetDescriptionText() + S();
+                network.m_circuit.Neuron(group.front())->GetDescriptionText() + S();
     text += QStringLiteral("NEURON Descriptions\n");
-    for (const std::vector<int>& group : network.GroupNeuronsByDescription())
-        text += FormatIDList(group) + QLatin1Char('\t') + network.Neuron(group.front())->name + QLatin1Char('\n');
+    for (const std::vector<int>& group : network.m_circuit.GroupNeuronsByDescription())
+        text +=
+            FormatIDList(group) + QLatin1Char('\t') + network.m_circuit.Neuron(group.front())->name + QLatin1Char('\n');
     text += S();
-    if (network.CountZappedNeurons() > 0) {
+    if (network.m_circuit.CountZappedNeurons() > 0) {
         std::vector<int> zapped;
-        for (int i = 0; i < network.NeuronCount(); ++i)
+        for (int i = 0; i < network.m_circuit.NeuronCount(); ++i)
             if (network.IsZapped(i))
                 zapped.push_back(i);
         text += QStringLiteral("ZAPPED NEURONS\n") + FormatIDList(zapped) + QLatin1Char('\n') + S();
     }
     if (ShowsRandomised(network))
         text += S() + QStringLiteral("RANDOMIZED NEURON/COMPARTMENT PROPERTIES\n\n") +
-                network.CopyNeuronPropertiesAsText() + S();
+                network.m_circuit.CopyNeuronPropertiesAsText() + S();
     return text;
 }
 
 QString GetNeuronText(CNetworkData& network, int neuron)
 {
     network.PrepareRun(false);
-    const CNetworkNeuron& n = *network.Neuron(neuron);
+    const CNetworkNeuron& n = *network.m_circuit.Neuron(neuron);
     QString text = FormatC("NEURON: ID\t%d\n", neuron + 1) + QStringLiteral("Description\t") + n.name +
                    QLatin1Char('\n') + n.GetDescriptionText();
     if (n.m_bZapped)
@@ -106,7 +107,7 @@ QString GetCompartmentLinkMapText(const CNetworkData& network)
 {
     std::vector<QString> lines;
     std::vector<std::set<int>> neurons;
-    network.m_compartLinks.ToText(lines, neurons);
+    network.m_circuit.m_compartLinks.ToText(lines, neurons);
     QString text = QStringLiteral("COMPARTMENT LINK MAP\n");
     for (size_t k = 0; k < lines.size(); ++k)
         text += FormatC("Neuron %d\t", int(k) + 1) + lines[k] + QLatin1Char('\n');
@@ -115,19 +116,19 @@ QString GetCompartmentLinkMapText(const CNetworkData& network)
 
 QString GetSpikingTypesText(const CNetworkData& network)
 {
-    return TypesText("SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetSpikingCxTypes(),
+    return TypesText("SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.m_circuit.GetSpikingCxTypes(),
                      [&](int t, QString& text) { network.m_types.m_spikingTypes[size_t(t)].DescribeAsText(text); });
 }
 
 QString GetNonSpikingTypesText(const CNetworkData& network)
 {
-    return TypesText("NON-SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetNonSpikingCxTypes(),
+    return TypesText("NON-SPIKING CHEMICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.m_circuit.GetNonSpikingCxTypes(),
                      [&](int t, QString& text) { network.m_types.m_nonSpikingTypes[size_t(t)].DescribeAsText(text); });
 }
 
 QString GetElectricalTypesText(const CNetworkData& network)
 {
-    return TypesText("ELECTRICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.GetElectricalCxTypes(),
+    return TypesText("ELECTRICAL SYNAPSES\n\n", "Synapse ID\t%c\n", network.m_circuit.GetElectricalCxTypes(),
                      [&](int t, QString& text) { network.m_types.m_electricalTypes[size_t(t)].ToText(text); });
 }
 
@@ -176,7 +177,7 @@ QString GetDrugsText(const CNetworkData& network)
 
 bool HasNeuromodulators(const CNetworkData& network)
 {
-    if (!network.m_neuromodMarkers.IsEmpty())
+    if (!network.m_circuit.m_neuromodMarkers.IsEmpty())
         return true;
     for (const NetworkDrug& d : network.m_params.m_drugs)
         if (d.action == NetworkDrug::kModulate)
@@ -188,19 +189,19 @@ QString GetWholeCircuitText(CNetworkData& network)
 {
     network.PrepareRun(false);
     QString text = GetNeuronsText(network) + S() + QLatin1Char('\n');
-    if (!network.m_compartLinks.m_links.empty())
+    if (!network.m_circuit.m_compartLinks.m_links.empty())
         text += GetCompartmentLinkMapText(network) + S() + QLatin1Char('\n') + S() + QLatin1Char('\n');
-    if (network.m_cxList.GetSize() > 0)
+    if (network.m_circuit.m_cxList.GetSize() > 0)
         text += GetConnexionText(network) + S() + S() + QLatin1Char('\n');
-    if (network.HasCx(CX_SPIKING))
+    if (network.m_circuit.HasCx(CX_SPIKING))
         text += GetSpikingTypesText(network) + S() + QLatin1Char('\n');
-    if (network.HasCx(CX_NONSPIKING))
+    if (network.m_circuit.HasCx(CX_NONSPIKING))
         text += GetNonSpikingTypesText(network) + S() + QLatin1Char('\n');
-    if (network.HasCx(CX_ELECTRICAL))
+    if (network.m_circuit.HasCx(CX_ELECTRICAL))
         text += GetElectricalTypesText(network) + S() + QLatin1Char('\n');
     if (HasNeuromodulators(network))
         text += GetNeuromodTypesText(network) + S() + QLatin1Char('\n');
-    if (!network.m_stimuli.empty()) {
+    if (!network.m_circuit.m_stimuli.empty()) {
         QString stimuli;
         network.CopyStimuliAsText(stimuli);
         text += stimuli + S() + S() + QLatin1Char('\n');

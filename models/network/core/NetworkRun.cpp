@@ -148,9 +148,9 @@ void NetworkEditing::AttachNeurons()
 {
     m_runState.m_env.types = &m_types;
     m_runState.m_env.inputs = &m_runState.m_inputs;
-    m_runState.m_env.axialResistivity = m_dCompartCoupling;
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->SetEnv(&m_runState.m_env);
+    m_runState.m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->SetEnv(&m_runState.m_env);
 }
 
 bool NetworkRunControl::PrepareRun(bool openFiles)
@@ -172,16 +172,16 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
     m_runState.m_env.dt = dt;
     AttachNeurons();
     m_runState.m_dRunTime = 0;
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->PrepareRun();
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->PrepareRun();
     for (CNetworkNeuromodSynapse& type : m_types.m_neuromodTypes)
         type.InitForRun(dt);
 
-    for (int i = 0; i < m_neuromodMarkers.GetSize(); ++i) {
-        const CNetworkNeuromodUI* marker = NeuromodMarker(i);
-        const int source = GetNeuronIndex(marker->m_pNeuron);
+    for (int i = 0; i < m_circuit.m_neuromodMarkers.GetSize(); ++i) {
+        const CNetworkNeuromodUI* marker = m_circuit.NeuromodMarker(i);
+        const int source = m_circuit.GetNeuronIndex(marker->m_pNeuron);
         if (source >= 0)
-            Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
+            m_circuit.Neuron(source)->m_releaseTypes.push_back(marker->m_nModulator);
     }
     m_runState.m_neuromodInUse = GetNeuromodTypesInUse();
     m_runState.m_nNeuromodLive = 0;
@@ -207,25 +207,25 @@ bool NetworkRunControl::PrepareRun(bool openFiles)
 
     m_runState.m_bLearningSuspended = LearningSuspendedAt(0);
     // A kept memory already holds its random factor.
-    const bool keepMemory = m_bHebbRandomised || (m_params.m_bRetainHebb && !m_bMemoryStale);
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    const bool keepMemory = m_circuit.m_bHebbRandomised || (m_params.m_bRetainHebb && !m_circuit.m_bMemoryStale);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         cx.m_spikeQueue.clear();
         cx.m_learningQueue.clear();
         if (m_params.m_bUseRandomStrength && m_params.m_bStrengthEachRun)
             ApplyRandomStrength(cx);
-        m_runState.m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse, keepMemory,
-                                        m_runState.m_bLearningSuspended != 0);
+        m_runState.m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse,
+                                        keepMemory, m_runState.m_bLearningSuspended != 0);
     }
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->BuildNeuromodTargets(m_runState.m_neuromodInUse);
-    m_runState.m_nNeuronChangesPrepared = m_neurons.Changes();
-    m_bMemoryStale = 0;
-    m_bHebbRandomised = 0;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->BuildNeuromodTargets(m_runState.m_neuromodInUse);
+    m_runState.m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
+    m_circuit.m_bMemoryStale = 0;
+    m_circuit.m_bHebbRandomised = 0;
 
     ComputeLinkConductances();
 
-    for (const auto& stim : m_stimuli)
+    for (const auto& stim : m_circuit.m_stimuli)
         stim->PrepareRun();
     IndexStimMarkers();
     m_runState.m_run.Prepare(dt);
@@ -272,15 +272,15 @@ void NetworkRunControl::TypeEdited(int kind, int type)
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
         m_types.m_spikingTypes[t].PrepareEquation();
-        for (int i = 0; i < NeuronCount(); ++i)
-            Neuron(i)->RefreshSpikingType(type);
+        for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+            m_circuit.Neuron(i)->RefreshSpikingType(type);
     } else if (kind == CX_NONSPIKING) {
         m_types.m_nonSpikingTypes[t].PrepareEquations();
     } else {
         m_types.m_electricalTypes[t].PrepareEquation();
     }
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_nKind == kind && cx.m_nType == type)
             RefreshConnexion(cx);
     }
@@ -292,19 +292,19 @@ void NetworkRunControl::NeuronsEdited()
     m_runState.m_run.WriteBackNeurons();
     if (!m_runState.m_env.types)
         return;
-    m_runState.m_env.axialResistivity = m_dCompartCoupling;
-    for (int i = 0; i < NeuronCount(); ++i)
-        Neuron(i)->RefreshRun();
+    m_runState.m_env.axialResistivity = m_circuit.m_dCompartCoupling;
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        m_circuit.Neuron(i)->RefreshRun();
     // A new size, capacitance or resistivity changes the compartment links.
-    if (!m_compartLinks.m_links.empty()) {
+    if (!m_circuit.m_compartLinks.m_links.empty()) {
         ComputeLinkConductances();
         m_runState.m_run.PrepareLinks(m_dStep);
     }
     // A neuron of a new size scales the strengths of the connexions ending on it.
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
-        if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() &&
-            Neuron(cx.m_nTarget)->m_dArea != m_runState.m_run.ConnexionValues(cx).area) {
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
+        if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() &&
+            m_circuit.Neuron(cx.m_nTarget)->m_dArea != m_runState.m_run.ConnexionValues(cx).area) {
             m_runState.m_run.WriteBackConnexions();
             RefreshConnexion(cx);
         }
@@ -315,36 +315,37 @@ void NetworkRunControl::ConnexionsEdited()
 {
     if (!m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the connexions as they are
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *m_cxList.At(i);
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (m_runState.m_run.ConnexionValues(cx).started)
             RefreshConnexion(cx);
-        else if (cx.m_nTarget >= 0 && cx.m_nTarget < NeuronCount() && cx.m_nType >= 0 &&
+        else if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() && cx.m_nType >= 0 &&
                  cx.m_nType < SynapseTypeTables::kCount)
-            m_runState.m_run.StartConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse, false,
-                                            LearningSuspendedAt(0) != 0);
+            m_runState.m_run.StartConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse,
+                                            false, LearningSuspendedAt(0) != 0);
     }
 }
 
 void NetworkRunControl::ComputeLinkConductances()
 {
-    std::vector<double> axial(static_cast<size_t>(NeuronCount()));
-    for (int i = 0; i < NeuronCount(); ++i)
-        axial[size_t(i)] = Neuron(i)->m_dAxialR;
-    m_compartLinks.ComputeConductances(axial);
+    std::vector<double> axial(static_cast<size_t>(m_circuit.NeuronCount()));
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+        axial[size_t(i)] = m_circuit.Neuron(i)->m_dAxialR;
+    m_circuit.m_compartLinks.ComputeConductances(axial);
 }
 
 void NetworkRunControl::RefreshConnexion(CNetworkConnexion& cx)
 {
-    if (cx.m_nTarget < 0 || cx.m_nTarget >= NeuronCount() || cx.m_nType < 0 || cx.m_nType >= SynapseTypeTables::kCount)
+    if (cx.m_nTarget < 0 || cx.m_nTarget >= m_circuit.NeuronCount() || cx.m_nType < 0 ||
+        cx.m_nType >= SynapseTypeTables::kCount)
         return;
-    m_runState.m_run.RefreshConnexion(cx, Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse);
+    m_runState.m_run.RefreshConnexion(cx, m_circuit.Neuron(cx.m_nTarget)->m_dArea, m_runState.m_neuromodInUse);
 }
 
 void NetworkRunControl::LoadStimulusFile()
 {
     std::vector<CStim*> stimuli;
-    for (const auto& stim : m_stimuli)
+    for (const auto& stim : m_circuit.m_stimuli)
         stimuli.push_back(stim.get());
     OpenSampleFilesOf(stimuli);
 }
@@ -367,34 +368,34 @@ bool NetworkRunControl::Step(bool settle)
         DecayNeuromodulators();
         m_runState.m_bLearningSuspended = LearningSuspendedAt(m_runState.m_dRunTime);
     }
-    if (m_neurons.Changes() != m_runState.m_nNeuronChangesPrepared)
+    if (m_circuit.m_neurons.Changes() != m_runState.m_nNeuronChangesPrepared)
         PrepareNewNeurons();
     if (!m_runState.m_run.Step(m_runState.m_bLearningSuspended != 0))
         return false;
     if (m_runState.m_pStepWatcher && !settle)
-        m_runState.m_pStepWatcher->StepDone(*this, m_runState.m_run.Spikers(), m_runState.m_run.ActiveConnexions());
+        m_runState.m_pStepWatcher->StepDone(m_circuit, m_runState.m_run.Spikers(), m_runState.m_run.ActiveConnexions());
     return true;
 }
 
 void NetworkRunControl::PrepareNewNeurons()
 {
-    for (int i = 0; i < NeuronCount(); ++i) {
-        CNetworkNeuron& neuron = *Neuron(i);
+    for (int i = 0; i < m_circuit.NeuronCount(); ++i) {
+        CNetworkNeuron& neuron = *m_circuit.Neuron(i);
         if (neuron.HasTypeRun())
             continue;
         neuron.SetEnv(&m_runState.m_env);
         neuron.PrepareRun();
         neuron.BuildNeuromodTargets(m_runState.m_neuromodInUse);
     }
-    m_runState.m_nNeuronChangesPrepared = m_neurons.Changes();
+    m_runState.m_nNeuronChangesPrepared = m_circuit.m_neurons.Changes();
 }
 
 void NetworkRunControl::IndexStimMarkers()
 {
-    m_runState.m_stimValues.assign(m_stimuli.size(), 0.0);
-    m_runState.m_markerStim.resize(size_t(m_stimMarkers.GetSize()));
-    for (int i = 0; i < m_stimMarkers.GetSize(); ++i)
-        m_runState.m_markerStim[size_t(i)] = GetStimIndex(StimMarker(i)->m_pStim);
+    m_runState.m_stimValues.assign(m_circuit.m_stimuli.size(), 0.0);
+    m_runState.m_markerStim.resize(size_t(m_circuit.m_stimMarkers.GetSize()));
+    for (int i = 0; i < m_circuit.m_stimMarkers.GetSize(); ++i)
+        m_runState.m_markerStim[size_t(i)] = m_circuit.GetStimIndex(m_circuit.StimMarker(i)->m_pStim);
 }
 
 void NetworkRunControl::ApplyStimuli()
@@ -404,14 +405,14 @@ void NetworkRunControl::ApplyStimuli()
         IndexStimMarkers();
     // Only a step that stimulated some neuron leaves flags to clear.
     if (m_runState.m_bStimulatedAny)
-        for (int i = 0; i < NeuronCount(); ++i)
-            Neuron(i)->m_bStimulated = 0;
+        for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+            m_circuit.Neuron(i)->m_bStimulated = 0;
     m_runState.m_bStimulatedAny = false;
-    for (size_t s = 0; s < m_stimuli.size(); ++s)
-        m_runState.m_stimValues[s] = m_stimuli[s]->GetValue(m_runState.m_dRunTime);
+    for (size_t s = 0; s < m_circuit.m_stimuli.size(); ++s)
+        m_runState.m_stimValues[s] = m_circuit.m_stimuli[s]->GetValue(m_runState.m_dRunTime);
     for (size_t m = 0; m < m_runState.m_markerStim.size(); ++m) {
         const int s = m_runState.m_markerStim[m];
-        CNetworkNeuron* neuron = StimMarker(int(m))->m_pNeuron;
+        CNetworkNeuron* neuron = m_circuit.StimMarker(int(m))->m_pNeuron;
         if (s < 0 || !neuron || m_runState.m_stimValues[size_t(s)] == 0)
             continue;
         neuron->m_dExtCurrent += m_runState.m_stimValues[size_t(s)];
@@ -419,9 +420,9 @@ void NetworkRunControl::ApplyStimuli()
         m_runState.m_bStimulatedAny = true;
     }
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->target >= 0 && it->target < NeuronCount()) {
-            Neuron(it->target)->m_dExtCurrent += it->amplitude;
-            Neuron(it->target)->m_bStimulated = 1;
+        if (it->target >= 0 && it->target < m_circuit.NeuronCount()) {
+            m_circuit.Neuron(it->target)->m_dExtCurrent += it->amplitude;
+            m_circuit.Neuron(it->target)->m_bStimulated = 1;
             m_runState.m_bStimulatedAny = true;
         }
         it->duration -= m_dStep;
@@ -459,9 +460,9 @@ void NetworkRunState::GiveBackConnexions()
 void NetworkRunControl::ClearSpikeQueues()
 {
     m_runState.m_run.WriteBack();
-    for (int i = 0; i < m_cxList.GetSize(); ++i) {
-        m_cxList.At(i)->m_spikeQueue.clear();
-        m_cxList.At(i)->m_learningQueue.clear();
+    for (int i = 0; i < m_circuit.m_cxList.GetSize(); ++i) {
+        m_circuit.m_cxList.At(i)->m_spikeQueue.clear();
+        m_circuit.m_cxList.At(i)->m_learningQueue.clear();
     }
     CloseStimulusFiles();
     const int sweep = m_runState.m_monitorTrace.m_nCurrentSweep;

@@ -1,10 +1,9 @@
 // The network's run as the network drives it (NetworkRun.cpp): its preparation, the
 // drugs (NetworkDrugs.cpp), stimuli and neuromodulators of each step, the edits that
 // reach a run, and its end; the neurons' and connexions' step is CNetworkRun's
-// (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, and
-// through them from the circuit, with the other parts as their members: a run prepares
-// and steps them all, and keeps what lasts from one step to the next in the run state
-// (m_runState, NetworkRunState.h).
+// (NetworkRun.h). A part of CNetworkData that derives from the circuit's edits, which
+// hold the parts as members: a run prepares and steps them all, and keeps what lasts
+// from one step to the next in the run state (m_runState, NetworkRunState.h).
 #pragma once
 
 #include "models/network/core/NetworkEditing.h"
@@ -117,9 +116,9 @@ public:
     // What the view records of neuron n after a step: the displayed potential (the spike
     // peak on the step of an integrate-and-fire spike, 0 while zapped), whether it spiked
     // in the step (never while zapped), whether it is zapped.
-    double DisplayedPotential(int n) const { return Neuron(n)->m_display.potential; }
-    bool SpikedInStep(int n) const { return Neuron(n)->m_bSpiked && !Neuron(n)->m_bZapped; }
-    bool IsZapped(int n) const { return Neuron(n)->m_bZapped != 0; }
+    double DisplayedPotential(int n) const { return m_circuit.Neuron(n)->m_display.potential; }
+    bool SpikedInStep(int n) const { return m_circuit.Neuron(n)->m_bSpiked && !m_circuit.Neuron(n)->m_bZapped; }
+    bool IsZapped(int n) const { return m_circuit.Neuron(n)->m_bZapped != 0; }
 
     // A drug slot (0-9), TTX (kDrugs) or Cd (kDrugs + 1) applied or removed by hand; a
     // run takes it at its next step.

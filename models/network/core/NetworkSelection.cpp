@@ -32,8 +32,8 @@ std::vector<int> NetworkCircuit::GetSelectedGroups() const
 bool NetworkEditing::AnythingSelected() const
 {
     const auto& net = *this;
-    return net.m_neurons.HasSelection() || net.m_groups.HasSelection() || net.m_addIns.HasSelection() ||
-           net.m_addInsExtra.HasSelection();
+    return net.m_circuit.m_neurons.HasSelection() || net.m_circuit.m_groups.HasSelection() ||
+           net.m_addIns.HasSelection() || net.m_addInsExtra.HasSelection();
 }
 
 CRect NetworkCircuit::GetSelectionRect() const
@@ -51,11 +51,11 @@ bool NetworkCircuit::GoesWithGroup(int neuron) const
 void NetworkEditing::MoveSelection(int dx, int dy)
 {
     auto& net = *this;
-    for (int i = 0; i < net.NeuronCount(); ++i)
-        if (net.Neuron(i)->selected && !GoesWithGroup(i))
-            net.Neuron(i)->Offset(dx, dy);
+    for (int i = 0; i < net.m_circuit.NeuronCount(); ++i)
+        if (net.m_circuit.Neuron(i)->selected && !m_circuit.GoesWithGroup(i))
+            net.m_circuit.Neuron(i)->Offset(dx, dy);
     // A group moves its neurons with it.
-    for (const auto& group : net.m_groups)
+    for (const auto& group : net.m_circuit.m_groups)
         if (group->selected)
             group->Offset(dx, dy);
     for (CAddInList* list : {&net.m_addIns, &net.m_addInsExtra})
@@ -103,7 +103,7 @@ bool NetworkEditing::ConnexionsShown() const
 
 int NetworkEditing::HitTestNeuromodMarkers(CPoint point) const
 {
-    return ConnexionsShown() ? m_neuromodMarkers.TopMostAt(point) : -1;
+    return ConnexionsShown() ? m_circuit.m_neuromodMarkers.TopMostAt(point) : -1;
 }
 
 void NetworkEditing::SnapAllToGrid()
@@ -111,15 +111,15 @@ void NetworkEditing::SnapAllToGrid()
     auto& net = *this;
     if (!net.m_layout.m_bSnapToGrid)
         return;
-    for (const auto& neuron : net.m_neurons) {
+    for (const auto& neuron : net.m_circuit.m_neurons) {
         const CPoint c = neuron->GetCentre();
         const CPoint snapped = net.SnapToGrid(c.x, c.y);
         neuron->MoveCentreTo(snapped.x, snapped.y);
     }
-    for (int g = 0; g < net.m_groups.GetSize(); ++g) {
-        if (!net.GetNeuronsInGroup(g).empty())
+    for (int g = 0; g < net.m_circuit.m_groups.GetSize(); ++g) {
+        if (!net.m_circuit.GetNeuronsInGroup(g).empty())
             continue;
-        CNetworkGroup* group = net.Group(g);
+        CNetworkGroup* group = net.m_circuit.Group(g);
         const CPoint c = group->GetCentre();
         const CPoint snapped = net.SnapToGrid(c.x, c.y);
         group->Offset(snapped.x - c.x, snapped.y - c.y);

@@ -20,35 +20,35 @@ struct Duplication {
     // neuromodulator markers it releases from.
     void CopyNeuron(int i, int group)
     {
-        const CNetworkNeuron* original = net.Neuron(i);
+        const CNetworkNeuron* original = net.m_circuit.Neuron(i);
         auto copy = std::make_unique<CNetworkNeuron>(*original);
         copy->Offset(by.cx, by.cy);
         copy->selected = 0;
         copy->tag = group;
         CNetworkNeuron* added = copy.get();
-        net.m_neurons.Add(std::move(copy));
-        copyOf[size_t(i)] = net.NeuronCount() - 1;
+        net.m_circuit.m_neurons.Add(std::move(copy));
+        copyOf[size_t(i)] = net.m_circuit.NeuronCount() - 1;
         for (int k = 0; k < markersBefore; ++k) {
-            const CNetworkNeuromodUI* marker = net.NeuromodMarker(k);
+            const CNetworkNeuromodUI* marker = net.m_circuit.NeuromodMarker(k);
             if (marker->m_pNeuron != original)
                 continue;
             auto markerCopy = std::make_unique<CNetworkNeuromodUI>(marker);
             markerCopy->m_pNeuron = added;
-            markerCopy->m_pCircuit = &net;
-            net.m_neuromodMarkers.Add(std::move(markerCopy));
+            markerCopy->m_pCircuit = &net.m_circuit;
+            net.m_circuit.m_neuromodMarkers.Add(std::move(markerCopy));
         }
     }
 
     // A copy of group g, moved, with copies of its neurons in it.
     void CopyGroup(int g)
     {
-        auto copy = std::make_unique<CNetworkGroup>(*net.Group(g));
+        auto copy = std::make_unique<CNetworkGroup>(*net.m_circuit.Group(g));
         copy->x += by.cx;
         copy->y += by.cy;
         copy->selected = 0;
-        net.AddGroup(std::move(copy));
-        const int group = net.m_groups.GetSize() - 1;
-        for (int n : net.GetNeuronsInGroup(g))
+        net.m_circuit.AddGroup(std::move(copy));
+        const int group = net.m_circuit.m_groups.GetSize() - 1;
+        for (int n : net.m_circuit.GetNeuronsInGroup(g))
             if (n < neuronsBefore)
                 CopyNeuron(n, group);
     }
@@ -59,7 +59,7 @@ struct Duplication {
     void CopyConnexions(int connexionsBefore)
     {
         for (int i = 0; i < connexionsBefore; ++i) {
-            const CNetworkConnexion* cx = net.m_cxList.At(i);
+            const CNetworkConnexion* cx = net.m_circuit.m_cxList.At(i);
             const int source = copyOf[size_t(cx->m_nSource)];
             const int target = copyOf[size_t(cx->m_nTarget)];
             if (source < 0 && target < 0)
@@ -73,7 +73,7 @@ struct Duplication {
                 copy->Offset(by.cx, by.cy);
             copy->selected = 0;
             net.ApplyRandomStrength(*copy);
-            net.m_cxList.Add(std::move(copy));
+            net.m_circuit.m_cxList.Add(std::move(copy));
         }
     }
 
@@ -81,13 +81,13 @@ struct Duplication {
     void CopyCompartLinks()
     {
         std::vector<int> chain(2);
-        const std::vector<CCompartLinks::Link> links = net.m_compartLinks.m_links;
+        const std::vector<CCompartLinks::Link> links = net.m_circuit.m_compartLinks.m_links;
         for (const auto& [a, b] : links) {
             if (a < 0 || b < 0 || a >= neuronsBefore || b >= neuronsBefore)
                 continue;
             chain = {copyOf[size_t(a)], copyOf[size_t(b)]};
             if (chain[0] >= 0 && chain[1] >= 0)
-                net.m_compartLinks.Assign(chain);
+                net.m_circuit.m_compartLinks.Assign(chain);
         }
     }
 };
@@ -143,21 +143,22 @@ void MoveLinkIndices(CCompartLinks& links, int from, int to)
 bool NetworkEditing::DuplicateSelection(CPoint at)
 {
     NetworkEditing& net = *this;
-    const CAddIn* reference = FirstSelected(net.m_neurons, false);
-    reference = reference ? reference : FirstSelected(net.m_groups, false);
+    const CAddIn* reference = FirstSelected(net.m_circuit.m_neurons, false);
+    reference = reference ? reference : FirstSelected(net.m_circuit.m_groups, false);
     reference = reference ? reference : FirstSelected(net.m_addIns, true);
     if (!reference)
         return false;
     m_runState.GiveBackConnexions(); // during a run, the copies take what the originals have learned so far
-    Duplication copy{net, CSize(at.x - reference->x, at.y - reference->y), net.NeuronCount(),
-                     net.m_neuromodMarkers.GetSize(), std::vector<int>(size_t(net.NeuronCount()), -1)};
-    const int connexionsBefore = net.m_cxList.GetSize();
-    const int groupsBefore = net.m_groups.GetSize();
+    Duplication copy{net, CSize(at.x - reference->x, at.y - reference->y), net.m_circuit.NeuronCount(),
+                     net.m_circuit.m_neuromodMarkers.GetSize(),
+                     std::vector<int>(size_t(net.m_circuit.NeuronCount()), -1)};
+    const int connexionsBefore = net.m_circuit.m_cxList.GetSize();
+    const int groupsBefore = net.m_circuit.m_groups.GetSize();
     for (int i = 0; i < copy.neuronsBefore; ++i)
-        if (net.Neuron(i)->selected && !GoesWithGroup(i))
-            copy.CopyNeuron(i, net.Neuron(i)->tag);
+        if (net.m_circuit.Neuron(i)->selected && !m_circuit.GoesWithGroup(i))
+            copy.CopyNeuron(i, net.m_circuit.Neuron(i)->tag);
     for (int g = 0; g < groupsBefore; ++g)
-        if (net.Group(g)->selected)
+        if (net.m_circuit.Group(g)->selected)
             copy.CopyGroup(g);
     copy.CopyConnexions(connexionsBefore);
     copy.CopyCompartLinks();
@@ -180,12 +181,12 @@ bool NetworkEditing::DuplicateSelection(CPoint at)
 bool NetworkEditing::DeleteSelection()
 {
     NetworkEditing& net = *this;
-    for (int g = net.m_groups.GetSize() - 1; g >= 0; --g) {
-        if (!net.Group(g)->selected)
+    for (int g = net.m_circuit.m_groups.GetSize() - 1; g >= 0; --g) {
+        if (!net.m_circuit.Group(g)->selected)
             continue;
         // Its neurons leave it for the deletion below; a refused deletion leaves them
         // outside any group rather than in the group that takes this one's place.
-        for (const auto& item : net.m_neurons) {
+        for (const auto& item : net.m_circuit.m_neurons) {
             if (item->tag == g) {
                 item->selected = 1;
                 item->tag = -1;
@@ -193,10 +194,10 @@ bool NetworkEditing::DeleteSelection()
                 --item->tag;
             }
         }
-        net.m_groups.RemoveAt(g);
+        net.m_circuit.m_groups.RemoveAt(g);
     }
-    for (int i = net.NeuronCount() - 1; i >= 0; --i)
-        if (i < net.NeuronCount() && net.Neuron(i)->selected && !net.DeleteNeuron(i))
+    for (int i = net.m_circuit.NeuronCount() - 1; i >= 0; --i)
+        if (i < net.m_circuit.NeuronCount() && net.m_circuit.Neuron(i)->selected && !net.DeleteNeuron(i))
             return false;
     for (CAddInList* list : {&net.m_addIns, &net.m_addInsExtra})
         for (int i = list->GetSize() - 1; i >= 0; --i)
@@ -207,19 +208,19 @@ bool NetworkEditing::DeleteSelection()
 
 void NetworkEditing::MoveNeuron(int from, int to)
 {
-    const int count = NeuronCount();
+    const int count = m_circuit.NeuronCount();
     if (from < 0 || from >= count || to < 0 || to >= count)
         throw std::invalid_argument("neuron index outside the neuron list");
     if (from == to)
         return;
     m_runState.m_run.WriteBackNeurons(); // while the run's records follow the old order
-    for (const auto& item : m_cxList) {
+    for (const auto& item : m_circuit.m_cxList) {
         auto* cx = static_cast<CNetworkConnexion*>(item.get());
         cx->m_nSource = MovedIndex(cx->m_nSource, from, to);
         cx->m_nTarget = MovedIndex(cx->m_nTarget, from, to);
     }
-    MoveLinkIndices(m_compartLinks, from, to);
-    for (CCxMatrix& matrix : m_matrices) {
+    MoveLinkIndices(m_circuit.m_compartLinks, from, to);
+    for (CCxMatrix& matrix : m_circuit.m_matrices) {
         MoveIndices(matrix.m_pre, from, to);
         MoveIndices(matrix.m_post, from, to);
     }
@@ -231,14 +232,14 @@ void NetworkEditing::MoveNeuron(int from, int to)
         n = MovedIndex(n, from, to);
     if (m_traceChoice.m_nFollowedNeuron >= 1 && m_traceChoice.m_nFollowedNeuron <= count)
         m_traceChoice.m_nFollowedNeuron = MovedIndex(m_traceChoice.m_nFollowedNeuron - 1, from, to) + 1;
-    m_neurons.MoveItem(from, to);
+    m_circuit.m_neurons.MoveItem(from, to);
 }
 
 bool CNetworkRenumber::Click(int n, bool ctrl)
 {
     if (Done())
         return false;
-    if (n < 0 || n >= m_network.NeuronCount()) {
+    if (n < 0 || n >= m_network.m_circuit.NeuronCount()) {
         m_bEnded = true;
         return false;
     }
@@ -253,5 +254,5 @@ bool CNetworkRenumber::Click(int n, bool ctrl)
 
 bool CNetworkRenumber::Done() const
 {
-    return m_bEnded || m_nNext >= m_network.NeuronCount();
+    return m_bEnded || m_nNext >= m_network.m_circuit.NeuronCount();
 }

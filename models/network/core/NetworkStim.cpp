@@ -13,16 +13,16 @@ void CNetworkAddInToNeuron::Serialize(CArchive& ar)
 {
     const CNetworkData* network = &RequireNetworkOfArchive(ar, "A stimulus is read");
     if (ar.IsStoring()) {
-        ar << kVersion << std::int32_t(network->GetNeuronIndex(m_pNeuron)) << m_offset;
+        ar << kVersion << std::int32_t(network->m_circuit.GetNeuronIndex(m_pNeuron)) << m_offset;
         CAddIn::Serialize(ar);
         return;
     }
     if (!IsOldLayout())
         CArchive::CheckVersion(ar.ReadInt(), kVersion, "CNetworkAddInToNeuron::Serialize");
     const std::int32_t index = ar.ReadInt();
-    if (index < 0 || index >= network->NeuronCount())
-        throw CArchiveException::OutOfRange("neuron of a stimulus", index + 1, 1, network->NeuronCount());
-    m_pNeuron = network->Neuron(index);
+    if (index < 0 || index >= network->m_circuit.NeuronCount())
+        throw CArchiveException::OutOfRange("neuron of a stimulus", index + 1, 1, network->m_circuit.NeuronCount());
+    m_pNeuron = network->m_circuit.Neuron(index);
     ar >> m_offset;
     m_offset = ClampOffset(m_offset);
     CAddIn::Serialize(ar);

@@ -8,18 +8,18 @@
 
 void NetworkEditing::SetStimulusTargets(const std::vector<int>& neurons, CStim* stim)
 {
-    if (!stim || GetStimIndex(stim) < 0)
+    if (!stim || m_circuit.GetStimIndex(stim) < 0)
         return;
     // The new markers first, so that the stimulus does not go with its last old one.
     const std::vector<int> had = GetStimulusTargets(stim);
     for (int n : neurons)
         if (!std::binary_search(had.begin(), had.end(), n))
             AddStimUI(n, stim, 0, -2);
-    for (int i = m_stimMarkers.GetSize() - 1; i >= 0; --i) {
-        const CNetworkStimUI* marker = StimMarker(i);
+    for (int i = m_circuit.m_stimMarkers.GetSize() - 1; i >= 0; --i) {
+        const CNetworkStimUI* marker = m_circuit.StimMarker(i);
         if (marker->m_pStim != stim)
             continue;
-        const int n = GetNeuronIndex(marker->m_pNeuron);
+        const int n = m_circuit.GetNeuronIndex(marker->m_pNeuron);
         if (std::find(neurons.begin(), neurons.end(), n) == neurons.end())
             RemoveStimMarker(i);
     }
@@ -27,8 +27,8 @@ void NetworkEditing::SetStimulusTargets(const std::vector<int>& neurons, CStim* 
 
 void NetworkEditing::DeleteStimulus(const CStim* stim)
 {
-    for (int i = m_stimMarkers.GetSize() - 1; i >= 0 && GetStimIndex(stim) >= 0; --i)
-        if (StimMarker(i)->m_pStim == stim)
+    for (int i = m_circuit.m_stimMarkers.GetSize() - 1; i >= 0 && m_circuit.GetStimIndex(stim) >= 0; --i)
+        if (m_circuit.StimMarker(i)->m_pStim == stim)
             RemoveStimMarker(i);
 }
 
@@ -65,13 +65,13 @@ void NetworkRunControl::ApplyDrugByHand(int slot, bool on)
 
 bool NetworkRunControl::StimIndexCurrent() const
 {
-    if (m_runState.m_stimValues.size() != m_stimuli.size() ||
-        m_runState.m_markerStim.size() != size_t(m_stimMarkers.GetSize()))
+    if (m_runState.m_stimValues.size() != m_circuit.m_stimuli.size() ||
+        m_runState.m_markerStim.size() != size_t(m_circuit.m_stimMarkers.GetSize()))
         return false;
     for (size_t m = 0; m < m_runState.m_markerStim.size(); ++m) {
         const int s = m_runState.m_markerStim[m];
-        const CStim* stim = StimMarker(int(m))->m_pStim;
-        if (s >= 0 ? m_stimuli[size_t(s)].get() != stim : GetStimIndex(stim) >= 0)
+        const CStim* stim = m_circuit.StimMarker(int(m))->m_pStim;
+        if (s >= 0 ? m_circuit.m_stimuli[size_t(s)].get() != stim : m_circuit.GetStimIndex(stim) >= 0)
             return false;
     }
     return true;

@@ -119,7 +119,7 @@ CNetworkCxMatrixDlg::~CNetworkCxMatrixDlg()
 
 bool CNetworkCxMatrixDlg::OnInitDialog()
 {
-    m_nCurrent = int(m_network.m_matrices.size()) - 1;
+    m_nCurrent = int(m_network.m_circuit.m_matrices.size()) - 1;
     if (m_nCurrent >= 0)
         LoadRecord(m_nCurrent);
     CExTooltipDialog::OnInitDialog();
@@ -131,7 +131,7 @@ bool CNetworkCxMatrixDlg::OnInitDialog()
 
 void CNetworkCxMatrixDlg::LoadRecord(int index)
 {
-    const CCxMatrix& m = m_network.m_matrices[size_t(index)];
+    const CCxMatrix& m = m_network.m_circuit.m_matrices[size_t(index)];
     m_bAllowSelf = m.m_bAllowSelf;
     m_dDelay = m.m_dDelay;
     m_nType = m.m_nType;
@@ -168,7 +168,7 @@ void CNetworkCxMatrixDlg::FillTypeList()
 
 void CNetworkCxMatrixDlg::EnableControls()
 {
-    const int count = int(m_network.m_matrices.size());
+    const int count = int(m_network.m_circuit.m_matrices.size());
     m_pMatrixID->m_nMaxID = count - 1;
     m_pMatrixID->SetID(m_nCurrent, false, false);
     m_pMatrixID->setEnabled(count > 0);
@@ -194,7 +194,7 @@ void CNetworkCxMatrixDlg::OnListLeft(int id)
     if (text == kept)
         return;
     std::vector<int> ids;
-    if (ParseIDList(ids, 1, text, m_network.NeuronCount(), false, true, true, true))
+    if (ParseIDList(ids, 1, text, m_network.m_circuit.NeuronCount(), false, true, true, true))
         kept = FormatIDList(ids);
     SetDlgItemText(id, kept);
 }
@@ -202,7 +202,7 @@ void CNetworkCxMatrixDlg::OnListLeft(int id)
 bool CNetworkCxMatrixDlg::ReadRecord(CCxMatrix& record)
 {
     std::vector<int> pre, post;
-    const int n = m_network.NeuronCount();
+    const int n = m_network.m_circuit.NeuronCount();
     if (!ParseIDList(pre, 1, GetDlgItemText(IDC_SOURCE), n, false, true, true, true) ||
         !ParseIDList(post, 1, GetDlgItemText(IDC_TARGET), n, false, true, true, true))
         return false;
@@ -226,9 +226,9 @@ bool CNetworkCxMatrixDlg::Store(const CCxMatrix& record, int i)
     if (!record.Apply(m_network, [&](std::int64_t done, std::int64_t) { return progress.Reached(done * perSource); }))
         return false;
     if (i >= 0)
-        m_network.m_matrices[size_t(i)] = record;
+        m_network.m_circuit.m_matrices[size_t(i)] = record;
     else
-        m_network.m_matrices.push_back(record);
+        m_network.m_circuit.m_matrices.push_back(record);
     return true;
 }
 
@@ -239,14 +239,14 @@ void CNetworkCxMatrixDlg::OnMatrixIdChanged(int id)
         m_pMatrixID->SetID(m_nCurrent, false, false);
         return;
     }
-    if (m_nCurrent >= 0 && !record.Matches(m_network.m_matrices[size_t(m_nCurrent)])) {
+    if (m_nCurrent >= 0 && !record.Matches(m_network.m_circuit.m_matrices[size_t(m_nCurrent)])) {
         const int save = AfxMessageBox(kMatrixSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (save == IDCANCEL) {
             m_pMatrixID->SetID(m_nCurrent, false, false);
             return;
         }
         if (save == IDYES) {
-            const int at = record.SamePattern(m_network.m_matrices[size_t(m_nCurrent)]) ||
+            const int at = record.SamePattern(m_network.m_circuit.m_matrices[size_t(m_nCurrent)]) ||
                                    AfxMessageBox(kMatrixReplaceOnSwitch, MB_YESNO | MB_ICONQUESTION) == IDYES
                                ? m_nCurrent
                                : -1;
@@ -257,8 +257,8 @@ void CNetworkCxMatrixDlg::OnMatrixIdChanged(int id)
         }
     }
     m_nCurrent = id;
-    if (m_nCurrent >= int(m_network.m_matrices.size()))
-        m_nCurrent = int(m_network.m_matrices.size()) - 1;
+    if (m_nCurrent >= int(m_network.m_circuit.m_matrices.size()))
+        m_nCurrent = int(m_network.m_circuit.m_matrices.size()) - 1;
     if (m_nCurrent >= 0)
         LoadRecord(m_nCurrent);
     UpdateData(false);
@@ -278,7 +278,7 @@ void CNetworkCxMatrixDlg::OnOK()
     CCxMatrix record;
     if (!UpdateData(true) || !ReadRecord(record))
         return;
-    auto& stored = m_network.m_matrices;
+    auto& stored = m_network.m_circuit.m_matrices;
     int at = m_nCurrent;
     if (m_nCurrent < 0) {
         const auto same = std::ranges::find_if(stored, [&](const CCxMatrix& m) { return m.SamePattern(record); });

@@ -93,7 +93,7 @@ CNetworkEditCx::CNetworkEditCx(CNetworkData& network, QWidget* parent)
     setWindowTitle(QStringLiteral("Synaptic Connection"));
     BuildForm(this, kEditCxForm);
     GroupRadios(this, {IDC_SPIKING, IDC_NONSPIKING, IDC_ELECTRICAL});
-    const int maxId = std::max(0, network.NeuronCount() - 1);
+    const int maxId = std::max(0, network.m_circuit.NeuronCount() - 1);
     m_pFrom = new CEditID(this);
     m_pFrom->AttachBound(IDC_FROM, IDC_FROM_SPIN, this, &m_nFrom);
     m_pFrom->m_nMaxID = maxId;
@@ -174,8 +174,8 @@ void CNetworkEditCx::ShowKind()
 void CNetworkEditCx::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Radio(pDX, IDC_SPIKING, m_nKind);
-    EditCxNeuron(pDX, IDC_FROM, m_nFrom, m_network.NeuronCount());
-    EditCxNeuron(pDX, IDC_TO, m_nTo, m_network.NeuronCount());
+    EditCxNeuron(pDX, IDC_FROM, m_nFrom, m_network.m_circuit.NeuronCount());
+    EditCxNeuron(pDX, IDC_TO, m_nTo, m_network.m_circuit.NeuronCount());
     if (pDX->m_bSaveAndValidate && m_pDelay->isEnabled() && m_pDelay->isModified()) {
         const CNumericSpinProps& limits = m_network.m_params.m_spareProps;
         double typed = m_dDelay;

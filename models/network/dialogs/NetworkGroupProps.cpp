@@ -52,13 +52,13 @@ const QString kLoseChanges =
 
 CNetworkGroupProps::CNetworkGroupProps(CNetworkData& network, int group, QWidget* parent)
     : CExTooltipDialog(IDD, parent), m_network(network),
-      m_nGroup(std::clamp(group, 0, std::max(0, network.m_groups.GetSize() - 1)))
+      m_nGroup(std::clamp(group, 0, std::max(0, network.m_circuit.m_groups.GetSize() - 1)))
 {
     setWindowTitle(QStringLiteral("Group Properties"));
     BuildForm(this, kGroupPropsForm);
     m_pColour = static_cast<CClrButton*>(GetDlgItem(IDC_COLOUR));
     m_pGroup = new CEditID(this);
-    m_pGroup->m_nMaxID = std::max(0, network.m_groups.GetSize() - 1);
+    m_pGroup->m_nMaxID = std::max(0, network.m_circuit.m_groups.GetSize() - 1);
     m_pGroup->Attach(IDC_GROUP, IDC_GROUP_SPIN, this, m_nGroup, 0, 0);
     AddCommand(IDC_APPLY, [this] { ApplyToGroups(); });
     AddCommand(IDC_COLOUR, [this] {
@@ -82,16 +82,16 @@ bool CNetworkGroupProps::OnInitDialog()
     AddFormTooltips(m_ToolTip, this, kGroupPropsForm);
     AddTooltip(IDC_APPLY, QStringLiteral("Apply these properties to all groups in list. Cannot be undone by Cancel."));
     AddTooltip(IDC_APPLY_LIST, QStringLiteral("Apply or OK will set all groups in this list to these properties. "));
-    SetDlgItemText(IDC_MAX, FormatC("Max = %d", m_network.m_groups.GetSize()));
+    SetDlgItemText(IDC_MAX, FormatC("Max = %d", m_network.m_circuit.m_groups.GetSize()));
     LoadGroup();
     return true;
 }
 
 void CNetworkGroupProps::LoadGroup()
 {
-    if (m_nGroup < 0 || m_nGroup >= m_network.m_groups.GetSize())
+    if (m_nGroup < 0 || m_nGroup >= m_network.m_circuit.m_groups.GetSize())
         return;
-    const CNetworkGroup& group = *m_network.Group(m_nGroup);
+    const CNetworkGroup& group = *m_network.m_circuit.Group(m_nGroup);
     m_strDescription = group.name;
     m_colour = group.m_colour;
     m_pColour->SetFaceColour(m_colour);
@@ -116,7 +116,7 @@ LRESULT CNetworkGroupProps::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 void CNetworkGroupProps::OnGroupChanged(int group)
 {
-    if (group == m_nGroup || group < 0 || group >= m_network.m_groups.GetSize())
+    if (group == m_nGroup || group < 0 || group >= m_network.m_circuit.m_groups.GetSize())
         return;
     if (m_bChanged && AfxMessageBox(kLoseChanges, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         m_pGroup->SetID(m_nGroup, false, false);
@@ -140,13 +140,13 @@ void CNetworkGroupProps::ApplyToGroups()
     if (!UpdateData(true))
         return;
     std::vector<int> groups;
-    if (!ParseIDList(groups, 1, m_strApplyList, m_network.m_groups.GetSize(), true, false, true, false))
+    if (!ParseIDList(groups, 1, m_strApplyList, m_network.m_circuit.m_groups.GetSize(), true, false, true, false))
         return;
     for (int g : groups) {
-        if (g < 0 || g >= m_network.m_groups.GetSize())
+        if (g < 0 || g >= m_network.m_circuit.m_groups.GetSize())
             continue;
-        m_network.Group(g)->name = m_strDescription;
-        m_network.Group(g)->m_colour = m_colour;
+        m_network.m_circuit.Group(g)->name = m_strDescription;
+        m_network.m_circuit.Group(g)->m_colour = m_colour;
     }
     if (!groups.empty() && m_onApplied)
         m_onApplied();

@@ -103,11 +103,11 @@ const Row kNeuronRows[] = {
 
 double& Resistivity(CNetworkData& d)
 {
-    return d.m_dCompartCoupling;
+    return d.m_circuit.m_dCompartCoupling;
 }
 CNumericSpinProps& ResistivitySpin(CNetworkData& d)
 {
-    return d.m_compartCouplingProps;
+    return d.m_circuit.m_compartCouplingProps;
 }
 const ParamRow<CNetworkData> kResistivityRow[] = {
     {"axial resistivity", ND::IDC_RI, ND::IDC_RI + ND::IDC_SPIN_OFFSET, Resistivity, ResistivitySpin, nullptr, nullptr,
@@ -156,14 +156,14 @@ CNetworkData& CNetworkNeuronProps::Network() const
 
 CNetworkNeuron& CNetworkNeuronProps::Neuron() const
 {
-    return *Network().Neuron(m_nNeuron);
+    return *Network().m_circuit.Neuron(m_nNeuron);
 }
 
 bool CNetworkNeuronProps::OnInitDialog()
 {
     CExTooltipDialog::OnInitDialog();
     AddTooltips();
-    ShowMaxId(Network().NeuronCount());
+    ShowMaxId(Network().m_circuit.NeuronCount());
     LoadNeuron();
     SetDlgItemText(IDC_OWN_ID, QString::number(m_nNeuron + 1));
     BindEdits();
@@ -182,7 +182,7 @@ void CNetworkNeuronProps::LoadNeuron()
 {
     CNetworkNeuron& n = Neuron();
     m_RevertCopy = std::make_unique<CNetworkNeuron>(n);
-    m_dSavedResistivity = Network().m_dCompartCoupling;
+    m_dSavedResistivity = Network().m_circuit.m_dCompartCoupling;
     GetDlgItemAs<CClrButton>(this, IDC_SETUP_COLOUR)->SetFaceColour(n.m_fillColour);
     GetDlgItemAs<CClrButton>(this, IDC_TRACE_COLOUR)->SetFaceColour(n.m_secondColour);
     m_nOrientation = n.m_nCompartment ? 1 : 0;
@@ -232,7 +232,8 @@ void CNetworkNeuronProps::ShowDerivedValues()
 void CNetworkNeuronProps::ShowLinkResistance()
 {
     if (s_bCompartmentOptions)
-        SetDlgItemText(IDC_LINK_R, FormatC("%lg", LinkResistanceMOhm(Neuron(), Network().m_dCompartCoupling)));
+        SetDlgItemText(IDC_LINK_R,
+                       FormatC("%lg", LinkResistanceMOhm(Neuron(), Network().m_circuit.m_dCompartCoupling)));
 }
 
 void CNetworkNeuronProps::EnableControls()
@@ -260,7 +261,7 @@ void CNetworkNeuronProps::EnableControls()
 void CNetworkNeuronProps::CheckCompartmentLink()
 {
     bool linked = Neuron().m_bCylinder != 0;
-    for (const auto& link : Network().m_compartLinks.m_links)
+    for (const auto& link : Network().m_circuit.m_compartLinks.m_links)
         linked = linked || link.first == m_nNeuron || link.second == m_nNeuron;
     if (linked)
         s_bCompartmentOptions = 1;
@@ -405,7 +406,7 @@ void CNetworkNeuronProps::OnExtendedListEdited()
         return;
     const QString text = GetDlgItemText(IDC_EXTENDED_LIST).trimmed();
     std::vector<int> ids;
-    if (!text.isEmpty() && !ParseIDList(ids, 1, text, Network().NeuronCount(), true, false, true, false))
+    if (!text.isEmpty() && !ParseIDList(ids, 1, text, Network().m_circuit.NeuronCount(), true, false, true, false))
         ids.clear();
     std::erase(ids, m_nNeuron);
     m_extended = ids;
@@ -417,7 +418,7 @@ bool CNetworkNeuronProps::OnApply()
 {
     OnExtendedListEdited(); // a list still being typed counts
     m_RevertCopy = std::make_unique<CNetworkNeuron>(Neuron());
-    m_dSavedResistivity = Network().m_dCompartCoupling;
+    m_dSavedResistivity = Network().m_circuit.m_dCompartCoupling;
     if (m_extended.empty()) {
         m_host.Edited({EditorEdit::kCircuit});
         m_host.Edited({EditorEdit::kNeurons});
@@ -435,7 +436,7 @@ bool CNetworkNeuronProps::OnApply()
     if (permitted[PermChannels] && !ChannelsChangeable(true))
         return false;
     for (int target : m_extended) {
-        CNetworkNeuron* n = Network().Neuron(target);
+        CNetworkNeuron* n = Network().m_circuit.Neuron(target);
         CopyPermitted(*m_RevertCopy, *n, permitted);
         n->SelectWorkingValues(Network().m_params.m_bUseRandomParams);
     }
@@ -447,9 +448,9 @@ bool CNetworkNeuronProps::OnApply()
 void CNetworkNeuronProps::OnRevert()
 {
     CNetworkData& net = Network();
-    const bool resistivity = !CBaseNeuron::IsNearlyEqual(net.m_dCompartCoupling, m_dSavedResistivity, 1e-7);
+    const bool resistivity = !CBaseNeuron::IsNearlyEqual(net.m_circuit.m_dCompartCoupling, m_dSavedResistivity, 1e-7);
     if (resistivity)
-        net.m_dCompartCoupling = m_dSavedResistivity;
+        net.m_circuit.m_dCompartCoupling = m_dSavedResistivity;
     CNetworkNeuron& n = Neuron();
     const bool neuron = n.IsDifferent(*m_RevertCopy);
     if (neuron) {
@@ -502,7 +503,7 @@ void CNetworkNeuronProps::OnCancel()
 
 void CNetworkNeuronProps::OnSourceChanged(int index)
 {
-    if (index == m_nNeuron || index < 0 || index >= Network().NeuronCount())
+    if (index == m_nNeuron || index < 0 || index >= Network().m_circuit.NeuronCount())
         return;
     if (Neuron().IsDifferent(*m_RevertCopy)) {
         const int answer =
@@ -520,7 +521,7 @@ void CNetworkNeuronProps::OnSourceChanged(int index)
 
 void CNetworkNeuronProps::SelectNeuron(int index)
 {
-    if (index < 0 || index >= Network().NeuronCount())
+    if (index < 0 || index >= Network().m_circuit.NeuronCount())
         return;
     m_nNeuron = index;
     m_pSource->SetID(index, false, false);

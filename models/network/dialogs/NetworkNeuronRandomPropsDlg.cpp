@@ -53,7 +53,7 @@ void CNetworkNeuronRandomPropsDlg::Build()
     source->addWidget(new QLabel(QStringLiteral("Source neuron"), this));
     m_pSource = new CEditID(this);
     m_pSource->Attach(IDC_SOURCE, IDC_SOURCE_SPIN, this, 0, 0, 0);
-    m_pSource->m_nMaxID = std::max(0, m_network.NeuronCount() - 1);
+    m_pSource->m_nMaxID = std::max(0, m_network.m_circuit.NeuronCount() - 1);
     m_pSource->setFixedWidth(DluToPixelsX(24));
     source->addWidget(m_pSource);
     source->addWidget(NewControl<QLabel>(this, IDC_COUNT));
@@ -108,7 +108,7 @@ bool CNetworkNeuronRandomPropsDlg::OnInitDialog()
 {
     CExTooltipDialog::OnInitDialog();
     AddTooltips();
-    SetDlgItemText(IDC_COUNT, FormatC("neuron count = %d", m_network.NeuronCount()));
+    SetDlgItemText(IDC_COUNT, FormatC("neuron count = %d", m_network.m_circuit.NeuronCount()));
     for (int r = 0; r < kParams; ++r)
         m_pCV[r]->Bind(&m_dCV[r], &m_network.m_params.m_spareProps); // the network's CV record
     ShowSource();
@@ -146,9 +146,9 @@ void CNetworkNeuronRandomPropsDlg::DoDataExchange(CDataExchange* pDX)
 
 void CNetworkNeuronRandomPropsDlg::ShowSource()
 {
-    if (m_nSource >= m_network.NeuronCount())
+    if (m_nSource >= m_network.m_circuit.NeuronCount())
         return; // a network always keeps a neuron
-    const CNetworkNeuron& n = *m_network.Neuron(m_nSource);
+    const CNetworkNeuron& n = *m_network.m_circuit.Neuron(m_nSource);
     for (int r = 0; r < kParams; ++r) {
         const int p = kRowParam[r];
         m_dCV[r] = n.m_dVariation[p] * 100;
@@ -174,7 +174,7 @@ void CNetworkNeuronRandomPropsDlg::ShowSource()
 bool CNetworkNeuronRandomPropsDlg::HasPendingEdits()
 {
     UpdateData(true);
-    const CNetworkNeuron& n = *m_network.Neuron(m_nSource);
+    const CNetworkNeuron& n = *m_network.m_circuit.Neuron(m_nSource);
     for (int r = 0; r < kParams; ++r) {
         const int p = kRowParam[r];
         if (std::fabs(m_dCV[r] - n.m_dVariation[p] * 100) > 1e-7 || m_bUse[r] != n.m_bVary[p])
@@ -193,7 +193,7 @@ bool CNetworkNeuronRandomPropsDlg::HasPendingEdits()
 
 void CNetworkNeuronRandomPropsDlg::OnSourceChanged(int source)
 {
-    if (source == m_nSource || source < 0 || source >= m_network.NeuronCount())
+    if (source == m_nSource || source < 0 || source >= m_network.m_circuit.NeuronCount())
         return;
     if (HasPendingEdits() &&
         AfxMessageBox(QStringLiteral("If you change the source neuron, you will lose neuron-specific usage changes "
@@ -245,7 +245,7 @@ LRESULT CNetworkNeuronRandomPropsDlg::OnMessage(UINT message, WPARAM wParam, LPA
 
 void CNetworkNeuronRandomPropsDlg::ApplyTo(int index)
 {
-    CNetworkNeuron& n = *m_network.Neuron(index);
+    CNetworkNeuron& n = *m_network.m_circuit.Neuron(index);
     for (int r = 0; r < kParams; ++r) {
         n.m_dVariation[kRowParam[r]] = m_dCV[r] / 100;
         n.m_bVary[kRowParam[r]] = m_bUse[r];
@@ -277,7 +277,7 @@ void CNetworkNeuronRandomPropsDlg::OnOK()
     if (!UpdateData(true))
         return;
     std::vector<int> targets;
-    if (!ParseIDList(targets, 1, m_strApplyList, m_network.NeuronCount(), true, false, true, true)) {
+    if (!ParseIDList(targets, 1, m_strApplyList, m_network.m_circuit.NeuronCount(), true, false, true, true)) {
         m_strApplyList.clear();
         UpdateData(false);
         return;
@@ -286,7 +286,7 @@ void CNetworkNeuronRandomPropsDlg::OnOK()
         targets.push_back(m_nSource);
     for (int n : targets)
         ApplyTo(n);
-    m_network.m_params.m_bUseRandomParams = m_bSetUseRandom && m_network.AnyNeuronFlagged() ? 1 : 0;
+    m_network.m_params.m_bUseRandomParams = m_bSetUseRandom && m_network.m_circuit.AnyNeuronFlagged() ? 1 : 0;
     // Every neuron's working values follow the use flags and the network's switch as it
     // now stands; a paused run takes them at its next step.
     m_network.AnyNeuronMatchesRandomTarget();

@@ -193,7 +193,7 @@ void CNetworkTonicInputSub::DoDataExchange(CDataExchange* pDX)
 void CNetworkTonicInputSub::FillSpontaneousInputList()
 {
     const CNetworkData& network = m_host.Network();
-    SetDlgItemText(IDC_TARGET, QString::number(network.GetNeuronIndex(m_pNeuron) + 1));
+    SetDlgItemText(IDC_TARGET, QString::number(network.m_circuit.GetNeuronIndex(m_pNeuron) + 1));
     const QSignalBlocker quiet(m_pTypes);
     m_pTypes->clear();
     for (int i = 0; i < CNetworkNeuron::kTypes; ++i) {

@@ -27,8 +27,8 @@ void CNetworkNeuronProps::ConnectChannelControls()
     // The ion windows may follow the window to another neuron of the network.
     owner.ionNeurons = [this] {
         CNetworkEditorHost& host = m_host;
-        return CIonDialogNeurons([&host] { return host.Network().NeuronCount(); },
-                                 [&host](int i) -> CBaseNeuron* { return host.Network().Neuron(i); },
+        return CIonDialogNeurons([&host] { return host.Network().m_circuit.NeuronCount(); },
+                                 [&host](int i) -> CBaseNeuron* { return host.Network().m_circuit.Neuron(i); },
                                  [this] { return EditedIndex(); });
     };
     owner.network = true;

@@ -77,8 +77,8 @@ void CNetworkActivity::Start()
     // A run still watched ends first: its lights index the connexions it watched.
     if (m_pWatched)
         Stop();
-    m_spiked.assign(size_t(data->NeuronCount()), 0);
-    m_neuronLit.assign(size_t(data->NeuronCount()), 0);
+    m_spiked.assign(size_t(data->m_circuit.NeuronCount()), 0);
+    m_neuronLit.assign(size_t(data->m_circuit.NeuronCount()), 0);
     m_bAnySpike = false;
     data->SetStepWatcher(this);
     // The picture as it stands has no lights: it is kept when the first light is painted.
@@ -99,7 +99,7 @@ void CNetworkActivity::Stop()
     if (CNetworkGroupPane* pane = m_windows.GroupPane())
         pane->View()->EndActivity();
     // New data is drawn anew, as is a changed circuit; the watched data's lights go out.
-    if (same && CircuitChanged(*data)) {
+    if (same && CircuitChanged(data->m_circuit)) {
         m_backing.ForgetAsIs();
         m_view.update();
     } else if (same) {
@@ -147,7 +147,7 @@ void CNetworkActivity::WatchVisibleArea()
     std::vector<std::uint8_t> member;
     CNetworkGroupPane* pane = m_windows.GroupPane();
     if (data && pane) {
-        member.assign(size_t(data->NeuronCount()), 0);
+        member.assign(size_t(data->m_circuit.NeuronCount()), 0);
         for (const int n : pane->View()->Members())
             if (n >= 0 && size_t(n) < member.size())
                 member[size_t(n)] = 1;
@@ -155,13 +155,13 @@ void CNetworkActivity::WatchVisibleArea()
     const auto isMember = [&member](int n) { return n >= 0 && size_t(n) < member.size() && member[size_t(n)]; };
     std::vector<const CNetworkConnexion*> watched;
     if (data) {
-        m_neuronChanges = data->m_neurons.Changes();
-        m_cxChanges = data->m_cxList.Changes();
-        if (m_spiked.size() != size_t(data->NeuronCount())) {
-            m_spiked.assign(size_t(data->NeuronCount()), 0);
-            m_neuronLit.assign(size_t(data->NeuronCount()), 0);
+        m_neuronChanges = data->m_circuit.m_neurons.Changes();
+        m_cxChanges = data->m_circuit.m_cxList.Changes();
+        if (m_spiked.size() != size_t(data->m_circuit.NeuronCount())) {
+            m_spiked.assign(size_t(data->m_circuit.NeuronCount()), 0);
+            m_neuronLit.assign(size_t(data->m_circuit.NeuronCount()), 0);
         }
-        for (const auto& item : data->m_cxList) {
+        for (const auto& item : data->m_circuit.m_cxList) {
             const auto* cx = static_cast<const CNetworkConnexion*>(item.get());
             if (InWatchedArea(*cx) || isMember(cx->m_nSource) || isMember(cx->m_nTarget))
                 watched.push_back(cx);
@@ -204,7 +204,7 @@ void CNetworkActivity::Frame()
     took.start();
     // The circuit changed under the run: the connexions lit may be gone, so they are
     // forgotten unread and the picture is drawn anew.
-    if (CircuitChanged(*data)) {
+    if (CircuitChanged(data->m_circuit)) {
         Forget();
         m_backing.ForgetAsIs();
         m_view.update();
@@ -245,8 +245,9 @@ void CNetworkActivity::TakeLightsWithoutPainting(const CNetworkData& data)
     std::fill(m_cxLit.begin(), m_cxLit.end(), 0);
     if (std::exchange(m_bAnySpike, false))
         for (size_t n = 0; n < m_spiked.size(); ++n)
-            if (std::exchange(m_spiked[n], 0) && int(n) < data.NeuronCount() && data.Neuron(int(n))->tag < 0 &&
-                Meets(data.Neuron(int(n))->GetRect(), m_watchedArea)) {
+            if (std::exchange(m_spiked[n], 0) && int(n) < data.m_circuit.NeuronCount() &&
+                data.m_circuit.Neuron(int(n))->tag < 0 &&
+                Meets(data.m_circuit.Neuron(int(n))->GetRect(), m_watchedArea)) {
                 m_shownNeurons.push_back(int(n));
                 m_neuronLit[n] = 1;
             }
@@ -263,9 +264,9 @@ void CNetworkActivity::PaintChangedLights(const CNetworkData& data)
 {
     const CPoint scroll = m_view.GetScrollPosition();
     const auto client = [&scroll](const CRect& layout) { return Shifted(layout, CPoint(-scroll.x, -scroll.y)); };
-    const auto neuronRect = [&data](int n) { return data.Neuron(n)->GetRect(); };
+    const auto neuronRect = [&data](int n) { return data.m_circuit.Neuron(n)->GetRect(); };
     const auto lightOn = [&](int n) {
-        return m_spiked[size_t(n)] && data.Neuron(n)->tag < 0 && Meets(neuronRect(n), m_watchedArea);
+        return m_spiked[size_t(n)] && data.m_circuit.Neuron(n)->tag < 0 && Meets(neuronRect(n), m_watchedArea);
     };
     QImage& picture = m_backing.Image();
     CRect dirty;
@@ -279,11 +280,11 @@ void CNetworkActivity::PaintChangedLights(const CNetworkData& data)
     };
     m_keptNeurons.clear();
     for (const int n : m_shownNeurons) {
-        if (n < data.NeuronCount() && lightOn(n)) {
+        if (n < data.m_circuit.NeuronCount() && lightOn(n)) {
             m_keptNeurons.push_back(n);
             continue;
         }
-        if (n < data.NeuronCount())
+        if (n < data.m_circuit.NeuronCount())
             goOut(neuronRect(n));
         if (size_t(n) < m_neuronLit.size())
             m_neuronLit[size_t(n)] = 0;
@@ -305,7 +306,7 @@ void CNetworkActivity::PaintChangedLights(const CNetworkData& data)
         for (size_t n = 0; n < m_spiked.size(); ++n) {
             if (!m_spiked[n])
                 continue;
-            if (int(n) < data.NeuronCount() && !m_neuronLit[n] && lightOn(int(n))) {
+            if (int(n) < data.m_circuit.NeuronCount() && !m_neuronLit[n] && lightOn(int(n))) {
                 m_neuronLit[n] = 1;
                 m_paintNeurons.push_back(int(n));
             }
@@ -356,8 +357,8 @@ void CNetworkActivity::PaintLights(CDC& dc, const std::vector<int>& neurons,
     if (!data)
         return;
     for (const int n : neurons)
-        if (n < data->NeuronCount())
-            FlashNeuron(dc, *data->Neuron(n));
+        if (n < data->m_circuit.NeuronCount())
+            FlashNeuron(dc, *data->m_circuit.Neuron(n));
     if (connexions.empty())
         return;
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
@@ -381,8 +382,8 @@ CRect CNetworkActivity::LightsOut()
         out = Union(out, client);
     };
     for (int n : m_shownNeurons)
-        if (data && n < data->NeuronCount())
-            restore(data->Neuron(n)->GetRect());
+        if (data && n < data->m_circuit.NeuronCount())
+            restore(data->m_circuit.Neuron(n)->GetRect());
     for (const CNetworkConnexion* cx : m_shownCx)
         restore(cx->GetRect());
     return out;

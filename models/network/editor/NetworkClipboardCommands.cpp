@@ -26,16 +26,16 @@ namespace {
 // The top-most neuron drawn on the setup view (not inside a group) under a layout point.
 int LayoutNeuronAt(const CNetworkData& data, CPoint at)
 {
-    for (int i = data.NeuronCount() - 1; i >= 0; --i)
-        if (data.Neuron(i)->tag < 0 && data.Neuron(i)->HitTest(at.x, at.y))
+    for (int i = data.m_circuit.NeuronCount() - 1; i >= 0; --i)
+        if (data.m_circuit.Neuron(i)->tag < 0 && data.m_circuit.Neuron(i)->HitTest(at.x, at.y))
             return i;
     return -1;
 }
 
 int LayoutGroupAt(const CNetworkData& data, CPoint at)
 {
-    for (int i = data.m_groups.GetSize() - 1; i >= 0; --i)
-        if (data.Group(i)->HitTest(at.x, at.y))
+    for (int i = data.m_circuit.m_groups.GetSize() - 1; i >= 0; --i)
+        if (data.m_circuit.Group(i)->HitTest(at.x, at.y))
             return i;
     return -1;
 }
@@ -92,7 +92,7 @@ void ShowMaxIdAndRedraw(INetworkSetupView& view)
 {
     if (CNetworkNeuronProps* props = view.Windows().NeuronProps())
         if (CNetworkData* data = view.Circuit())
-            props->ShowMaxId(data->NeuronCount());
+            props->ShowMaxId(data->m_circuit.NeuronCount());
     view.MarkModified();
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
@@ -107,7 +107,7 @@ void ActOnNeuron(INetworkSetupView& view, std::function<void(CNetworkData&, int)
     const NetworkContextTarget at = view.TakeContext();
     CNetworkData* data = view.Circuit();
     if (at.set) {
-        if (data && at.neuron >= 0 && at.neuron < data->NeuronCount())
+        if (data && at.neuron >= 0 && at.neuron < data->m_circuit.NeuronCount())
             act(*data, at.neuron);
         return;
     }
@@ -184,7 +184,7 @@ void AddClipboardCommands(INetworkSetupView& view)
                 point = data->SnapToGrid(point.x, point.y);
             auto added = std::make_unique<CNetworkNeuron>(*neuron);
             CNetworkNeuron& placed = *added;
-            data->m_neurons.Add(std::move(added));
+            data->m_circuit.m_neurons.Add(std::move(added));
             // Its drawn size, which places its centre, is the network's once it belongs to it.
             data->FillLayoutDisplay();
             placed.MoveCentreTo(point.x, point.y);
@@ -217,10 +217,12 @@ void AddClipboardCommands(INetworkSetupView& view)
         if (std::shared_ptr<CNetworkNeuron> neuron = netfiles::PasteNeuron(view.DialogParent()))
             place(neuron, at);
     });
-    view.OfferCommand(ID_NET_CTX_SAVE_NEURON,
-                      [&view] { ActOnNeuron(view, [](CNetworkData& d, int n) { d.Neuron(n)->SaveToFile(); }); });
+    view.OfferCommand(ID_NET_CTX_SAVE_NEURON, [&view] {
+        ActOnNeuron(view, [](CNetworkData& d, int n) { d.m_circuit.Neuron(n)->SaveToFile(); });
+    });
     view.OfferCommand(ID_NET_CTX_COPY_NEURON, [&view] {
-        ActOnNeuron(view, [&view](CNetworkData& d, int n) { d.Neuron(n)->CopyToClipboard(view.DialogParent()); });
+        ActOnNeuron(view,
+                    [&view](CNetworkData& d, int n) { d.m_circuit.Neuron(n)->CopyToClipboard(view.DialogParent()); });
     });
     view.OfferCommand(ID_NET_COPY_DESCRIPTIONS,
                       withData([&view](CNetworkData& d) { netfiles::CopyDescriptions(view.DialogParent(), d); }));

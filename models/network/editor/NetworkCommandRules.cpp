@@ -51,7 +51,7 @@ CommandUi SelectionEditRule(const D& d, const S& s)
 
 CommandUi AnyGroupRule(const D& d, const S&)
 {
-    return Enabled(d.m_groups.GetSize() >= 1);
+    return Enabled(d.m_circuit.m_groups.GetSize() >= 1);
 }
 
 CommandUi CxEditRule(const D& d, const S& s)
@@ -61,12 +61,12 @@ CommandUi CxEditRule(const D& d, const S& s)
 
 CommandUi CxCopyRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, NetworkLayoutSettings::kAllowConnexions) && d.m_cxList.GetSize() >= 1);
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowConnexions) && d.m_circuit.m_cxList.GetSize() >= 1);
 }
 
 CommandUi AnyMatrixRule(const D& d, const S&)
 {
-    return Enabled(!d.m_matrices.empty());
+    return Enabled(!d.m_circuit.m_matrices.empty());
 }
 
 // The visibility commands: enabled with connexions allowed, checked only then.
@@ -78,7 +78,7 @@ CommandUi CxShownRule(const D& d, bool checked)
 
 CommandUi StimRule(const D& d, const S&)
 {
-    return Enabled(d.m_stimMarkers.GetSize() >= 1);
+    return Enabled(d.m_circuit.m_stimMarkers.GetSize() >= 1);
 }
 
 CommandUi DrugsRule(const D& d, const S&)
@@ -126,12 +126,12 @@ CommandUi WholeReportRule(const D& d, const S&)
 
 CommandUi LinkMapReportRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && !d.m_compartLinks.m_links.empty());
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && !d.m_circuit.m_compartLinks.m_links.empty());
 }
 
 template <int kKind> CommandUi TypesReportRule(const D& d, const S&)
 {
-    return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes) && d.HasCx(kKind));
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes) && d.m_circuit.HasCx(kKind));
 }
 
 CommandUi NeuromodReportRule(const D& d, const S&)
@@ -141,7 +141,7 @@ CommandUi NeuromodReportRule(const D& d, const S&)
 
 CommandUi StimuliReportRule(const D& d, const S&)
 {
-    return Enabled(!d.m_stimuli.empty());
+    return Enabled(!d.m_circuit.m_stimuli.empty());
 }
 
 // Making and removing compartment links: before any run, with the permission to add and
@@ -153,12 +153,12 @@ bool CanLink(const D& d, const S& s)
 
 CommandUi UnlinkRule(const D& d, const S& s)
 {
-    return Enabled(CanLink(d, s) && !d.m_compartLinks.m_links.empty());
+    return Enabled(CanLink(d, s) && !d.m_circuit.m_compartLinks.m_links.empty());
 }
 
 CommandUi NeuromodDeleteRule(const D& d, const S& s)
 {
-    return Enabled(CxEditRule(d, s).enabled && d.m_neuromodMarkers.GetSize() >= 1);
+    return Enabled(CxEditRule(d, s).enabled && d.m_circuit.m_neuromodMarkers.GetSize() >= 1);
 }
 
 // A modeless window's toggle: checked while the window is open.
@@ -179,33 +179,35 @@ const Rule kRules[] = {
     {ID_NET_DELETE_NEURON, AddDelRule},
     {ID_NET_MULTI_DELETE_NEURONS, AddDelRule},
     {ID_NET_DELETE_ALL_NEURONS,
-     [](const D& d, const S& s) { return Enabled(AddDelRule(d, s).enabled && d.NeuronCount() >= 2); }},
+     [](const D& d, const S& s) { return Enabled(AddDelRule(d, s).enabled && d.m_circuit.NeuronCount() >= 2); }},
     {ID_NET_ZAP, [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap)); }},
     {ID_NET_UNZAP,
      [](const D& d, const S&) {
-         return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap) && d.CountZappedNeurons() > 0);
+         return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap) && d.m_circuit.CountZappedNeurons() > 0);
      }},
     {ID_NET_TONIC_INPUT,
      [](const D& d, const S& s) { return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowNeuronProps)); }},
     {ID_NET_EDIT_NEURON_PROPS,
      [](const D& d, const S& s) {
-         return Checked(s.neuronPropsOpen, Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && d.NeuronCount() >= 1);
+         return Checked(s.neuronPropsOpen,
+                        Allows(d, NetworkLayoutSettings::kAllowNeuronProps) && d.m_circuit.NeuronCount() >= 1);
      }},
     {ID_NET_COLOUR_FROM_VOLTAGE,
      [](const D& d, const S& s) { return Checked(d.m_layout.m_bNeuronDrawing == 0, s.runState == RUN_NONE); }},
     {ID_NET_UNSELECT_ALL, [](const D& d, const S&) { return Enabled(d.AnythingSelected()); }},
     {ID_NET_DUPLICATE_SELECTION, SelectionEditRule},
     {ID_NET_DELETE_SELECTION, SelectionEditRule},
-    {ID_NET_GROUP, [](const D& d, const S&) { return Enabled(d.AnyNeuronSelected()); }},
+    {ID_NET_GROUP, [](const D& d, const S&) { return Enabled(d.m_circuit.AnyNeuronSelected()); }},
     // Group.
     {ID_NET_VIEW_GROUP_CIRCUIT, [](const D&, const S& s) { return Checked(s.groupPaneOpen); }},
     {ID_NET_UNGROUP, AnyGroupRule},
     {ID_NET_DELETE_GROUP, AnyGroupRule},
     {ID_NET_SET_GROUP_SIZE, AnyGroupRule},
     {ID_NET_GROUP_PROPERTIES, AnyGroupRule},
-    {ID_NET_SET_ALL_GROUPS_SAME_SIZE, [](const D& d, const S&) { return Enabled(d.m_groups.GetSize() >= 2); }},
+    {ID_NET_SET_ALL_GROUPS_SAME_SIZE,
+     [](const D& d, const S&) { return Enabled(d.m_circuit.m_groups.GetSize() >= 2); }},
     {ID_NET_SHOW_GROUP_DESCRIPTION,
-     [](const D& d, const S& s) { return Checked(s.showGroupDescription, d.m_groups.GetSize() >= 1); }},
+     [](const D& d, const S& s) { return Checked(s.showGroupDescription, d.m_circuit.m_groups.GetSize() >= 1); }},
     // Connections.
     {ID_NET_ADD_CX, CxEditRule},
     {ID_NET_MULTI_ADD_CX, CxEditRule},
@@ -213,12 +215,15 @@ const Rule kRules[] = {
     {ID_NET_DELETE_CX, CxEditRule},
     {ID_NET_DELETE_ALL_CX, CxEditRule},
     {ID_NET_ADD_NEUROMOD_OUTPUT, CxEditRule},
-    {ID_NET_CHAIN_CX, [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && d.NeuronCount() >= 2); }},
+    {ID_NET_CHAIN_CX,
+     [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && d.m_circuit.NeuronCount() >= 2); }},
     {ID_NET_USE_RANDOM_STRENGTH, [](const D& d, const S&) { return Checked(d.m_params.m_bUseRandomStrength != 0); }},
     {ID_NET_STRENGTH_EACH_RUN, [](const D& d, const S&) { return Checked(d.m_params.m_bStrengthEachRun != 0); }},
     {ID_NET_RERANDOMIZE_MATRICES, AnyMatrixRule},
     {ID_NET_MATRICES_EACH_RUN,
-     [](const D& d, const S&) { return Checked(d.m_bMatricesEachRun != 0, !d.m_matrices.empty()); }},
+     [](const D& d, const S&) {
+         return Checked(d.m_circuit.m_bMatricesEachRun != 0, !d.m_circuit.m_matrices.empty());
+     }},
     {ID_NET_DELETE_ALL_MATRICES, AnyMatrixRule},
     {ID_NET_HIDE_ALL_CX, [](const D& d, const S&) { return CxShownRule(d, !d.m_layout.AnyCxTypeShown()); }},
     {ID_NET_HIDE_ELECTRICAL_CX,
@@ -230,7 +235,7 @@ const Rule kRules[] = {
                         Allows(d, NetworkLayoutSettings::kAllowConnexions));
      }},
     {ID_NET_MULTI_DELETE_CX,
-     [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && !d.m_cxList.IsEmpty()); }},
+     [](const D& d, const S& s) { return Enabled(CxEditRule(d, s).enabled && !d.m_circuit.m_cxList.IsEmpty()); }},
     {ID_NET_COPY_CX, CxCopyRule},
     {ID_NET_EXPORT_CX_FILE, CxCopyRule},
     {ID_NET_EXPORT_CX_CLIPBOARD, CxCopyRule},
@@ -242,13 +247,16 @@ const Rule kRules[] = {
     {ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, NeuromodDeleteRule},
     // Neuron > Randomize properties.
     {ID_NET_USE_RANDOM_PARAMS,
-     [](const D& d, const S&) { return Checked(d.m_params.m_bUseRandomParams != 0, d.AnyNeuronFlagged()); }},
+     [](const D& d, const S&) { return Checked(d.m_params.m_bUseRandomParams != 0, d.m_circuit.AnyNeuronFlagged()); }},
     {ID_NET_PARAMS_EACH_RUN,
      [](const D& d, const S&) {
-         return Checked(d.m_params.m_bParamsEachRun != 0, d.m_params.m_bUseRandomParams != 0 && d.AnyNeuronFlagged());
+         return Checked(d.m_params.m_bParamsEachRun != 0,
+                        d.m_params.m_bUseRandomParams != 0 && d.m_circuit.AnyNeuronFlagged());
      }},
     {ID_NET_LIST_RANDOMIZED_PARAMS,
-     [](const D& d, const S&) { return Enabled(d.m_params.m_bUseRandomParams != 0 && d.AnyNeuronFlagged()); }},
+     [](const D& d, const S&) {
+         return Enabled(d.m_params.m_bUseRandomParams != 0 && d.m_circuit.AnyNeuronFlagged());
+     }},
     // Synapses > Clipboard.
     {ID_NET_COPY_SPIKING_TYPES,
      [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},
@@ -260,17 +268,18 @@ const Rule kRules[] = {
      [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowSynTypes)); }},
     {ID_NET_PASTE_TYPES, [](const D&, const S& s) { return Enabled(s.clipboardHasText); }},
     // Neuron > Compartmental model.
-    {ID_NET_LINK_TWO_NEURONS, [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.NeuronCount() >= 2); }},
+    {ID_NET_LINK_TWO_NEURONS,
+     [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.m_circuit.NeuronCount() >= 2); }},
     {ID_NET_LINK_SELECTED_NEURONS,
-     [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.CountSelectedNeurons() > 1); }},
+     [](const D& d, const S& s) { return Enabled(CanLink(d, s) && d.m_circuit.CountSelectedNeurons() > 1); }},
     {ID_NET_UNLINK_COMPARTMENT, UnlinkRule},
     {ID_NET_UNLINK_ALL_COMPARTMENTS, UnlinkRule},
     {ID_NET_UNLINK_SELECTED_COMPARTMENTS,
-     [](const D& d, const S& s) { return Enabled(UnlinkRule(d, s).enabled && d.AnyNeuronSelected()); }},
+     [](const D& d, const S& s) { return Enabled(UnlinkRule(d, s).enabled && d.m_circuit.AnyNeuronSelected()); }},
     {ID_NET_REPORT_RC,
      [](const D& d, const S& s) {
          return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowNeuronProps) &&
-                        !d.m_compartLinks.m_links.empty());
+                        !d.m_circuit.m_compartLinks.m_links.empty());
      }},
     {ID_NET_SURFACE_SCALING, [](const D&, const S& s) { return Checked(s.surfaceScalingOpen); }},
     // Synapses.
@@ -301,11 +310,11 @@ const Rule kRules[] = {
          return Enabled(s.clipboardHasText && Allows(d, NetworkLayoutSettings::kAllowNeuronProps));
      }},
     {ID_NET_CTX_COPY_SELECTED_CIRCUIT,
-     [](const D& d, const S&) { return Enabled(d.AnyNeuronSelected() && CircuitCopyAllowed(d)); }},
+     [](const D& d, const S&) { return Enabled(d.m_circuit.AnyNeuronSelected() && CircuitCopyAllowed(d)); }},
     {ID_NET_CTX_PASTE_CIRCUIT,
      [](const D& d, const S& s) { return Enabled(s.clipboardHasCircuit && LayoutPasteAllowed(d, s)); }},
     {ID_NET_CTX_COPY_GROUP,
-     [](const D& d, const S&) { return Enabled(d.m_groups.GetSize() >= 1 && CircuitCopyAllowed(d)); }},
+     [](const D& d, const S&) { return Enabled(d.m_circuit.m_groups.GetSize() >= 1 && CircuitCopyAllowed(d)); }},
     {ID_NET_CTX_PASTE_GROUP,
      [](const D& d, const S& s) { return Enabled(s.clipboardHasGroup && LayoutPasteAllowed(d, s)); }},
     // File > Export parameters as text ("Connections" and "Drugs/Light" above).
@@ -330,7 +339,7 @@ const Rule kRules[] = {
     // View and Options.
     {ID_NET_TIME_UNITS_MS, [](const D& d, const S&) { return Checked(d.m_nTimeUnitFactor == 1); }},
     {ID_NET_TIME_UNITS_S, [](const D& d, const S&) { return Checked(d.m_nTimeUnitFactor == 1000); }},
-    {ID_NET_ARRANGE_NEURONS, [](const D& d, const S&) { return Enabled(d.NeuronCount() >= 2); }},
+    {ID_NET_ARRANGE_NEURONS, [](const D& d, const S&) { return Enabled(d.m_circuit.NeuronCount() >= 2); }},
     {ID_NET_CONFIGURE_VIEW, [](const D& d, const S& s) { return Enabled(!d.m_bLockSetup && Idle(s)); }},
 };
 

@@ -34,8 +34,8 @@ void AfterLinksChanged(INetworkSetupView& view)
 void Unlink(INetworkSetupView& view, int n)
 {
     CNetworkData* data = view.Circuit();
-    if (data && n >= 0 && n < data->NeuronCount()) {
-        data->UnlinkCompartment(n);
+    if (data && n >= 0 && n < data->m_circuit.NeuronCount()) {
+        data->m_circuit.UnlinkCompartment(n);
         AfterLinksChanged(view);
     }
 }
@@ -44,11 +44,11 @@ void LinkTwoNeurons(INetworkSetupView& view)
 {
     view.ArmPick(DiagramMode::Connect, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
         CNetworkData* data = view.Circuit();
-        const int n = data ? data->NeuronCount() : 0;
+        const int n = data ? data->m_circuit.NeuronCount() : 0;
         const int a = pick.from.index, b = pick.to.index;
         if (!pick.from || !pick.to || a >= n || b >= n || a == b)
             return;
-        data->LinkAsCompartments({std::min(a, b), std::max(a, b)});
+        data->m_circuit.LinkAsCompartments({std::min(a, b), std::max(a, b)});
         AfterLinksChanged(view);
     });
 }
@@ -56,9 +56,9 @@ void LinkTwoNeurons(INetworkSetupView& view)
 void LinkSelectedNeurons(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
-    if (data->CountSelectedNeurons() < 2)
+    if (data->m_circuit.CountSelectedNeurons() < 2)
         return;
-    data->LinkAsCompartments(data->GetSelectedNeurons());
+    data->m_circuit.LinkAsCompartments(data->m_circuit.GetSelectedNeurons());
     AfterLinksChanged(view);
 }
 
@@ -73,9 +73,9 @@ void ReportRc(INetworkSetupView& view)
 void DeleteNeuromodOutput(INetworkSetupView& view, int marker)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
+    if (!data || marker < 0 || marker >= data->m_circuit.m_neuromodMarkers.GetSize())
         return;
-    data->m_neuromodMarkers.RemoveAt(marker);
+    data->m_circuit.m_neuromodMarkers.RemoveAt(marker);
     view.Edited({EditorEdit::kCircuit});
 }
 
@@ -83,9 +83,9 @@ void AddNeuromodOutputByDrawing(INetworkSetupView& view)
 {
     view.ArmPick(DiagramMode::Line, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
         CNetworkData* data = view.Circuit();
-        if (!data || !pick.from || pick.from.index >= data->NeuronCount())
+        if (!data || !pick.from || pick.from.index >= data->m_circuit.NeuronCount())
             return;
-        const CPoint c = data->Neuron(pick.from.index)->GetCentre();
+        const CPoint c = data->m_circuit.Neuron(pick.from.index)->GetCentre();
         const CPoint p = PointAtDistance(c, pick.release, 3.0);
         AddNeuromodOutput(view, pick.from.index, p.x - c.x, p.y - c.y);
     });
@@ -102,7 +102,7 @@ void OnContextNeuronOrPick(INetworkSetupView& view, const std::function<void(int
     if (context.neuron >= 0)
         act(context.neuron);
     else
-        view.PickItem(data->m_neurons, act);
+        view.PickItem(data->m_circuit.m_neurons, act);
 }
 
 void AddOutputCommands(INetworkSetupView& view)
@@ -115,7 +115,7 @@ void AddOutputCommands(INetworkSetupView& view)
         ID_NET_CTX_ADD_NEUROMOD_OUTPUT,
         [&view] { OnContextNeuronOrPick(view, [&view](int n) { AddNeuromodOutput(view, n, 0, 3); }); }, false);
     const auto pickToDelete = [&view] {
-        view.PickItem(view.Circuit()->m_neuromodMarkers, [&view](int m) { DeleteNeuromodOutput(view, m); });
+        view.PickItem(view.Circuit()->m_circuit.m_neuromodMarkers, [&view](int m) { DeleteNeuromodOutput(view, m); });
     };
     view.OfferCommand(ID_NET_DELETE_NEUROMOD_OUTPUT, [&view, pickToDelete] {
         if (view.Circuit())
@@ -134,7 +134,7 @@ void AddOutputCommands(INetworkSetupView& view)
         false);
     view.OfferCommand(ID_NET_DELETE_ALL_NEUROMOD_OUTPUTS, [&view] {
         if (CNetworkData* data = view.Circuit()) {
-            data->m_neuromodMarkers.RemoveAll();
+            data->m_circuit.m_neuromodMarkers.RemoveAll();
             view.Edited({EditorEdit::kCircuit});
         }
     });
@@ -195,7 +195,7 @@ void AddCompartmentCommands(INetworkSetupView& view)
     });
     view.OfferCommand(ID_NET_UNLINK_COMPARTMENT, [&view] {
         if (CNetworkData* data = view.Circuit())
-            view.PickItem(data->m_neurons, [&view](int n) { Unlink(view, n); });
+            view.PickItem(data->m_circuit.m_neurons, [&view](int n) { Unlink(view, n); });
     });
     view.OfferCommand(
         ID_NET_CTX_UNLINK_COMPARTMENT, [&view] { OnContextNeuronOrPick(view, [&view](int n) { Unlink(view, n); }); },
@@ -203,8 +203,8 @@ void AddCompartmentCommands(INetworkSetupView& view)
     const auto unlinkSelected = [&view] {
         view.TakeContext();
         if (CNetworkData* data = view.Circuit()) {
-            for (int n : data->GetSelectedNeurons())
-                data->UnlinkCompartment(n);
+            for (int n : data->m_circuit.GetSelectedNeurons())
+                data->m_circuit.UnlinkCompartment(n);
             AfterLinksChanged(view);
         }
     };
@@ -213,7 +213,7 @@ void AddCompartmentCommands(INetworkSetupView& view)
     const auto unlinkAll = [&view] {
         view.TakeContext();
         if (CNetworkData* data = view.Circuit()) {
-            data->UnlinkAllCompartments();
+            data->m_circuit.UnlinkAllCompartments();
             AfterLinksChanged(view);
         }
     };
@@ -231,40 +231,40 @@ void AddCompartmentCommands(INetworkSetupView& view)
 void AddNeuromodOutput(INetworkSetupView& view, int neuron, int dx, int dy)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+    if (!data || neuron < 0 || neuron >= data->m_circuit.NeuronCount())
         return;
     CNeuromodID dlg(view.DialogParent());
     dlg.m_nNeuron = neuron;
-    const int markers = data->m_neuromodMarkers.GetSize();
+    const int markers = data->m_circuit.m_neuromodMarkers.GetSize();
     dlg.m_nModulator = markers > 0 ? std::min(markers - 1, SynapseTypeTables::kCount - 1) : 0;
     if (dlg.DoModal() != IDOK)
         return;
-    const int source = dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount() ? dlg.m_nNeuron : neuron;
+    const int source = dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->m_circuit.NeuronCount() ? dlg.m_nNeuron : neuron;
     auto marker = std::make_unique<CNetworkNeuromodUI>();
-    marker->m_pNeuron = data->Neuron(source);
+    marker->m_pNeuron = data->m_circuit.Neuron(source);
     marker->m_offset = CPoint(dx, dy);
     marker->m_nModulator = dlg.m_nModulator;
-    marker->m_pCircuit = data;
-    data->m_neuromodMarkers.Add(std::move(marker));
+    marker->m_pCircuit = &data->m_circuit;
+    data->m_circuit.m_neuromodMarkers.Add(std::move(marker));
     view.Edited({EditorEdit::kCircuit});
 }
 
 void EditNeuromodId(INetworkSetupView& view, int marker)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || marker < 0 || marker >= data->m_neuromodMarkers.GetSize())
+    if (!data || marker < 0 || marker >= data->m_circuit.m_neuromodMarkers.GetSize())
         return;
-    CNetworkNeuromodUI& edited = *data->NeuromodMarker(marker);
+    CNetworkNeuromodUI& edited = *data->m_circuit.NeuromodMarker(marker);
     CNeuromodID dlg(view.DialogParent());
-    dlg.m_nNeuron = std::max(0, data->GetNeuronIndex(edited.m_pNeuron));
+    dlg.m_nNeuron = std::max(0, data->m_circuit.GetNeuronIndex(edited.m_pNeuron));
     dlg.m_nModulator = edited.m_nModulator;
     if (dlg.DoModal() != IDOK)
         return;
     // The marker may have gone while the dialog was open.
-    if (data->m_neuromodMarkers.IndexOf(&edited) < 0)
+    if (data->m_circuit.m_neuromodMarkers.IndexOf(&edited) < 0)
         return;
     edited.m_nModulator = dlg.m_nModulator;
-    if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->NeuronCount())
-        edited.m_pNeuron = data->Neuron(dlg.m_nNeuron);
+    if (dlg.m_nNeuron >= 0 && dlg.m_nNeuron < data->m_circuit.NeuronCount())
+        edited.m_pNeuron = data->m_circuit.Neuron(dlg.m_nNeuron);
     view.Edited({EditorEdit::kCircuit});
 }

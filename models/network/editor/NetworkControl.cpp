@@ -79,7 +79,9 @@ CStimControlForm::StimModel CNetworkControlDlg::Stimuli() const
     CNetworkData* data = Data();
     // The network keeps the eight records of the stimulus edits beside the frequency
     // monitor's settings, as its files hold them.
-    return data ? StimModel{&data->m_stimuli, &data->m_nSelectedStim, data->m_traceChoice.m_freqProps} : StimModel{};
+    return data ? StimModel{&data->m_circuit.m_stimuli, &data->m_circuit.m_nSelectedStim,
+                            data->m_traceChoice.m_freqProps}
+                : StimModel{};
 }
 
 // ---- The form ----
@@ -234,7 +236,7 @@ void CNetworkControlDlg::EnableDeleteButtons()
 {
     const CNetworkData* data = Data();
     GetDlgItem(IDC_DEL_SEL)->setEnabled(List()->currentRow() > 0);
-    GetDlgItem(IDC_DEL_ALL)->setEnabled(data && data->m_stimMarkers.GetSize() > 0);
+    GetDlgItem(IDC_DEL_ALL)->setEnabled(data && data->m_circuit.m_stimMarkers.GetSize() > 0);
 }
 
 void CNetworkControlDlg::UpdateDrugLabels()
@@ -299,12 +301,12 @@ void CNetworkControlDlg::OnTargetsLeft()
     if (!data || GetDlgItemText(IDC_TARGETS) == m_strTargets || data->m_layout.m_bSections[kNcStimAddDelSection] == 0)
         return;
     std::vector<int> neurons;
-    if (!TakeTargets(IDC_TARGETS, m_strTargets, data->NeuronCount(), neurons))
+    if (!TakeTargets(IDC_TARGETS, m_strTargets, data->m_circuit.NeuronCount(), neurons))
         return;
     if (CStim* stim = SelectedStim()) {
         data->SetStimulusTargets(neurons, stim);
         // The stimulus went with its last marker.
-        if (neurons.empty() || data->GetStimIndex(stim) < 0)
+        if (neurons.empty() || data->m_circuit.GetStimIndex(stim) < 0)
             FillStimulusList(true);
     } else if (!neurons.empty()) {
         CStim* stim = data->AddStimulus(neurons.front(), stimpanel::MakeStim(m_settings), 0, -1);

@@ -84,13 +84,13 @@ void DrawConnexion(INetworkSetupView& view, bool repeat)
 bool ConnexionDrawn(INetworkSetupView& view, const DiagramPick& pick)
 {
     CNetworkData* data = view.Circuit();
-    const int n = data ? data->NeuronCount() : 0;
+    const int n = data ? data->m_circuit.NeuronCount() : 0;
     if (!pick.from || !pick.to || pick.from.index >= n || pick.to.index >= n)
         return false;
     CNetworkConnexion* added = data->AddConnexion(pick.from.index, pick.to.index);
-    if (!EditConnexion(view, data->m_cxList.GetSize() - 1)) {
-        if (const int i = data->m_cxList.IndexOf(added); i >= 0)
-            data->m_cxList.RemoveAt(i);
+    if (!EditConnexion(view, data->m_circuit.m_cxList.GetSize() - 1)) {
+        if (const int i = data->m_circuit.m_cxList.IndexOf(added); i >= 0)
+            data->m_circuit.m_cxList.RemoveAt(i);
         view.Repaint();
     }
     return true;
@@ -138,9 +138,9 @@ void ChainConnexions(INetworkSetupView& view)
 void DeleteConnexion(INetworkSetupView& view, int index)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || index < 0 || index >= data->m_cxList.GetSize())
+    if (!data || index < 0 || index >= data->m_circuit.m_cxList.GetSize())
         return;
-    data->m_cxList.RemoveAt(index);
+    data->m_circuit.m_cxList.RemoveAt(index);
     ConnexionsChanged(view);
 }
 
@@ -149,7 +149,7 @@ void DeleteAllConnexions(INetworkSetupView& view)
     CNetworkData* data = view.Circuit();
     if (!data || AfxMessageBox(kCxDeleteAllQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    data->DeleteAllConnexions();
+    data->m_circuit.DeleteAllConnexions();
     ConnexionsChanged(view);
 }
 } // namespace
@@ -190,9 +190,9 @@ void AddCxCommands(INetworkSetupView& view)
 bool EditConnexion(INetworkSetupView& view, int index)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || index < 0 || index >= data->m_cxList.GetSize())
+    if (!data || index < 0 || index >= data->m_circuit.m_cxList.GetSize())
         return false;
-    CNetworkConnexion* cx = data->m_cxList.At(index);
+    CNetworkConnexion* cx = data->m_circuit.m_cxList.At(index);
     CNetworkEditCx dlg(*data, view.DialogParent());
     dlg.m_nFrom = cx->m_nSource;
     dlg.m_nTo = cx->m_nTarget;
@@ -210,8 +210,8 @@ bool EditConnexion(INetworkSetupView& view, int index)
     if (asked)
         data->HebbMemory().MarkStale();
     // The dialog's ends are neurons of the list: its ID edits allow no other.
-    if (data->m_cxList.IndexOf(cx) < 0 || dlg.m_nFrom < 0 || dlg.m_nFrom >= data->NeuronCount() || dlg.m_nTo < 0 ||
-        dlg.m_nTo >= data->NeuronCount())
+    if (data->m_circuit.m_cxList.IndexOf(cx) < 0 || dlg.m_nFrom < 0 || dlg.m_nFrom >= data->m_circuit.NeuronCount() ||
+        dlg.m_nTo < 0 || dlg.m_nTo >= data->m_circuit.NeuronCount())
         return false;
     cx->m_nSource = dlg.m_nFrom;
     cx->m_nTarget = dlg.m_nTo;

@@ -56,8 +56,8 @@ NetworkCxHit HitTestConnexionSegment(const CNetworkData& data, CPoint layout)
 {
     if (!ConnexionsHit(data))
         return {};
-    for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
-        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+    for (int i = 0; i < data.m_circuit.m_cxList.GetSize(); ++i) {
+        const CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         NetworkCxHit hit;
         if (ConnexionShown(data, cx) && SegmentHit(cx, layout, hit)) {
             hit.cx = i;
@@ -71,8 +71,8 @@ int HitTestConnexions(const CNetworkData& data, CPoint layout)
 {
     if (!ConnexionsHit(data))
         return -1;
-    for (int i = data.m_cxList.GetSize() - 1; i >= 0; --i) {
-        if (SymbolHit(data, *data.m_cxList.At(i), layout))
+    for (int i = data.m_circuit.m_cxList.GetSize() - 1; i >= 0; --i) {
+        if (SymbolHit(data, *data.m_circuit.m_cxList.At(i), layout))
             return i;
     }
     return -1;

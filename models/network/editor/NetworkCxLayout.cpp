@@ -52,30 +52,31 @@ constexpr int kProgressEvery = 4096;
 
 int CNetworkCxLayout::ElementOf(const CNetworkData& data, int neuron) const
 {
-    if (neuron < 0 || neuron >= data.NeuronCount())
+    if (neuron < 0 || neuron >= data.m_circuit.NeuronCount())
         return -1;
-    const int tag = data.Neuron(neuron)->tag;
-    if (tag >= data.m_groups.GetSize())
+    const int tag = data.m_circuit.Neuron(neuron)->tag;
+    if (tag >= data.m_circuit.m_groups.GetSize())
         return -1;
-    return tag >= 0 ? data.NeuronCount() + tag : neuron;
+    return tag >= 0 ? data.m_circuit.NeuronCount() + tag : neuron;
 }
 
 const void* CNetworkCxLayout::ElementPointer(const CNetworkData& data, int e) const
 {
-    const int n = data.NeuronCount();
-    return e < n ? static_cast<const void*>(data.Neuron(e)) : data.Group(e - n);
+    const int n = data.m_circuit.NeuronCount();
+    return e < n ? static_cast<const void*>(data.m_circuit.Neuron(e)) : data.m_circuit.Group(e - n);
 }
 
 CRect CNetworkCxLayout::ElementRect(const CNetworkData& data, int e) const
 {
-    const int n = data.NeuronCount();
-    return e < n ? data.Neuron(e)->GetDrawRect() : data.Group(e - n)->GetDrawRect();
+    const int n = data.m_circuit.NeuronCount();
+    return e < n ? data.m_circuit.Neuron(e)->GetDrawRect() : data.m_circuit.Group(e - n)->GetDrawRect();
 }
 
 bool CNetworkCxLayout::WholeDue(const CNetworkData& data) const
 {
-    return &data != m_pData || m_bEndMissing || size_t(data.NeuronCount()) != m_neurons.size() ||
-           size_t(data.m_groups.GetSize()) != m_groups.size() || size_t(data.m_cxList.GetSize()) != m_cx.size();
+    return &data != m_pData || m_bEndMissing || size_t(data.m_circuit.NeuronCount()) != m_neurons.size() ||
+           size_t(data.m_circuit.m_groups.GetSize()) != m_groups.size() ||
+           size_t(data.m_circuit.m_cxList.GetSize()) != m_cx.size();
 }
 
 bool CNetworkCxLayout::Update(CNetworkData& data, const Progress& progress)
@@ -131,22 +132,22 @@ void CNetworkCxLayout::AreaChanged(const CRect& area)
 
 bool CNetworkCxLayout::FindChanges(const CNetworkData& data)
 {
-    const int n = data.NeuronCount();
+    const int n = data.m_circuit.NeuronCount();
     m_moved.assign(m_lane.size(), 0);
     for (int i = 0; i < n; ++i) {
-        const CNetworkNeuron& neuron = *data.Neuron(i);
+        const CNetworkNeuron& neuron = *data.m_circuit.Neuron(i);
         const NeuronState now{neuron.GetDrawRect(), neuron.tag, neuron.m_bCylinder};
         const NeuronState& was = m_neurons[size_t(i)];
         if (now.tag != was.tag || now.cylinder != was.cylinder)
             return false;
         m_moved[size_t(i)] = now.rect != was.rect;
     }
-    for (int g = 0; g < data.m_groups.GetSize(); ++g)
-        m_moved[size_t(n + g)] = data.Group(g)->GetDrawRect() != m_groups[size_t(g)];
+    for (int g = 0; g < data.m_circuit.m_groups.GetSize(); ++g)
+        m_moved[size_t(n + g)] = data.m_circuit.Group(g)->GetDrawRect() != m_groups[size_t(g)];
     int marked = 0;
-    const int count = data.m_cxList.GetSize();
+    const int count = data.m_circuit.m_cxList.GetSize();
     for (int i = 0; i < count; ++i) {
-        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+        const CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         CxState& state = m_cx[size_t(i)];
         // A connexion made anew where a removed one lay has no path yet.
         if (state.cx != &cx || m_bounds[size_t(i)].IsRectEmpty() != cx.m_path.empty())
@@ -176,21 +177,21 @@ bool CNetworkCxLayout::LayOutWhole(CNetworkData& data, const Progress& progress)
     m_pData = nullptr;
     m_bEndMissing = false;
     m_due = {};
-    const int count = data.m_cxList.GetSize();
+    const int count = data.m_circuit.m_cxList.GetSize();
     m_lanes.Clear();
     m_lanes.Reserve(size_t(count));
-    m_lane.assign(size_t(data.NeuronCount() + data.m_groups.GetSize()), 0);
+    m_lane.assign(size_t(data.m_circuit.NeuronCount() + data.m_circuit.m_groups.GetSize()), 0);
     m_marked.assign(size_t(count), 0);
     m_cx.assign(size_t(count), CxState());
     m_bounds.assign(size_t(count), CRect());
     for (int i = 0; i < count; ++i) {
         if (progress && i % kProgressEvery == 0 && !progress(i, count)) {
             for (int j = i; j < count; ++j)
-                data.m_cxList.At(j)->m_path.clear();
+                data.m_circuit.m_cxList.At(j)->m_path.clear();
             m_cx.clear();
             return false;
         }
-        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+        const CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         CxState& state = m_cx[size_t(i)];
         state.cx = &cx;
         state.source = ElementOf(data, cx.m_nSource);
@@ -208,12 +209,12 @@ bool CNetworkCxLayout::LayOutWhole(CNetworkData& data, const Progress& progress)
 // Lays out connexion i as the whole list's layout would, what it reads kept.
 void CNetworkCxLayout::LayOut(CNetworkData& data, int i)
 {
-    CNetworkConnexion& cx = *data.m_cxList.At(i);
+    CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
     CxState& state = m_cx[size_t(i)];
     state.shape = ShapeOf(data, cx);
     m_lanes.LayOutAs(i);
     const size_t taken = m_lanes.TakenCount();
-    if (!ConnexionShown(data, cx) || !cx.LayoutPath(data, m_lanes, false))
+    if (!ConnexionShown(data, cx) || !cx.LayoutPath(data.m_circuit, m_lanes, false))
         cx.m_path.clear();
     state.taken = m_lanes.TakenCount() > taken;
     if (state.target >= 0 && (state.taken || m_lanes.CrowdedBy(ElementPointer(data, state.target)) == i)) {
@@ -225,14 +226,14 @@ void CNetworkCxLayout::LayOut(CNetworkData& data, int i)
 
 void CNetworkCxLayout::KeepElements(const CNetworkData& data)
 {
-    m_neurons.resize(size_t(data.NeuronCount()));
-    for (int i = 0; i < data.NeuronCount(); ++i) {
-        const CNetworkNeuron& neuron = *data.Neuron(i);
+    m_neurons.resize(size_t(data.m_circuit.NeuronCount()));
+    for (int i = 0; i < data.m_circuit.NeuronCount(); ++i) {
+        const CNetworkNeuron& neuron = *data.m_circuit.Neuron(i);
         m_neurons[size_t(i)] = {neuron.GetDrawRect(), neuron.tag, neuron.m_bCylinder};
     }
-    m_groups.resize(size_t(data.m_groups.GetSize()));
-    for (int g = 0; g < data.m_groups.GetSize(); ++g)
-        m_groups[size_t(g)] = data.Group(g)->GetDrawRect();
+    m_groups.resize(size_t(data.m_circuit.m_groups.GetSize()));
+    for (int g = 0; g < data.m_circuit.m_groups.GetSize(); ++g)
+        m_groups[size_t(g)] = data.m_circuit.Group(g)->GetDrawRect();
 }
 
 void CNetworkCxLayout::IndexTargets()
@@ -299,7 +300,7 @@ void CNetworkCxLayout::LayOutParts(CNetworkData& data)
 
 void CNetworkCxLayout::Relayout(CNetworkData& data, int k)
 {
-    CNetworkConnexion& cx = *data.m_cxList.At(k);
+    CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(k);
     CxState& state = m_cx[size_t(k)];
     const CPoint was(cx.x, cx.y);
     const bool wasTaken = state.taken;

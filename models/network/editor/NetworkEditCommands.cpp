@@ -32,8 +32,8 @@ void UnselectAll(INetworkSetupView& view)
     CNetworkData* data = view.Circuit();
     if (!data)
         return;
-    data->DeselectAllNeurons();
-    for (const auto& group : data->m_groups)
+    data->m_circuit.DeselectAllNeurons();
+    for (const auto& group : data->m_circuit.m_groups)
         group->selected = 0;
     view.Repaint();
 }
@@ -47,8 +47,8 @@ void RenumberClick(INetworkSetupView& view, std::shared_ptr<CNetworkRenumber> nu
         if (!data)
             return;
         int n = -1;
-        for (int i = data->NeuronCount() - 1; i >= 0 && n < 0; --i)
-            if (data->Neuron(i)->tag < 0 && data->Neuron(i)->HitTest(at.x, at.y))
+        for (int i = data->m_circuit.NeuronCount() - 1; i >= 0 && n < 0; --i)
+            if (data->m_circuit.Neuron(i)->tag < 0 && data->m_circuit.Neuron(i)->HitTest(at.x, at.y))
                 n = i;
         const bool goesOn = numbering->Click(n, ctrl);
         if (n >= 0) {

@@ -73,7 +73,7 @@ int CopyConnexions(QWidget* owner, const CNetworkData& network)
 PasteOutcome PasteConnexionText(CNetworkData& network, const QString& text, QWidget* parent)
 {
     PasteOutcome outcome;
-    const NetworkCxTextRead read = ReadConnexionText(text, network.NeuronCount());
+    const NetworkCxTextRead read = ReadConnexionText(text, network.m_circuit.NeuronCount());
     if (!read.error.isEmpty()) {
         CNotifyNoShowAgain notice(read.error, 1, QStringLiteral("Notification"), 0, parent);
         notice.ShowUnlessSuppressed(QStringLiteral("NetworkCxTxFormatErr"));
@@ -86,13 +86,13 @@ PasteOutcome PasteConnexionText(CNetworkData& network, const QString& text, QWid
             MB_OK | MB_ICONEXCLAMATION);
         return outcome;
     }
-    if (network.m_cxList.GetSize() > 0) {
+    if (network.m_circuit.m_cxList.GetSize() > 0) {
         const int answer = AfxMessageBox(QStringLiteral("Delete existing connexions before pasting?"),
                                          MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return outcome;
         if (answer == IDYES)
-            network.m_cxList.RemoveAll();
+            network.m_circuit.m_cxList.RemoveAll();
     }
     outcome.descriptionsChanged = ApplyConnexionText(network, read.rows);
     outcome.changed = true;
@@ -162,23 +162,23 @@ int PasteNeuronAt(QWidget* owner, CNetworkData& network, CPoint click, CPoint sc
     if (network.m_layout.m_bSnapToGrid)
         at = network.SnapToGrid(at.x, at.y);
     CNetworkNeuron* added = neuron.get();
-    network.m_neurons.Add(std::move(neuron));
+    network.m_circuit.m_neurons.Add(std::move(neuron));
     // Its drawn size, which places its centre, is the network's once it belongs to it.
     network.FillLayoutDisplay();
     added->MoveCentreTo(at.x, at.y);
     MarkModified(network);
-    return network.NeuronCount() - 1;
+    return network.m_circuit.NeuronCount() - 1;
 }
 
 bool PasteNeuronOnto(QWidget* owner, CNetworkData& network, int n, bool& rectChanged)
 {
     rectChanged = false;
-    if (n < 0 || n >= network.NeuronCount())
+    if (n < 0 || n >= network.m_circuit.NeuronCount())
         return false;
     const std::unique_ptr<CNetworkNeuron> pasted = PasteNeuron(owner);
     if (!pasted)
         return false;
-    CNetworkNeuron& target = *network.Neuron(n);
+    CNetworkNeuron& target = *network.m_circuit.Neuron(n);
     const CRect before = target.GetRect();
     target.CopyFrom(CNetworkNeuron(*pasted));
     rectChanged = target.GetRect() != before;
@@ -191,7 +191,7 @@ bool PasteNeuronOnto(QWidget* owner, CNetworkData& network, int n, bool& rectCha
 bool HoldsWholeCompartmentNeurons(const CNetworkData& network, const std::vector<int>& selection)
 {
     const std::set<int> selected(selection.begin(), selection.end());
-    for (const auto& [a, b] : network.m_compartLinks.m_links)
+    for (const auto& [a, b] : network.m_circuit.m_compartLinks.m_links)
         if (selected.contains(a) != selected.contains(b))
             return false;
     return true;
@@ -214,13 +214,14 @@ int CopyCircuit(QWidget* owner, CNetworkData& network, const std::vector<int>& s
 
 int CopySelectedCircuit(QWidget* owner, CNetworkData& network)
 {
-    return CopyCircuit(owner, network, network.GetSelectedNeurons(), network.GetSelectionRect().TopLeft());
+    return CopyCircuit(owner, network, network.m_circuit.GetSelectedNeurons(),
+                       network.m_circuit.GetSelectionRect().TopLeft());
 }
 
 PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
     const NeuronEnvironment saved = NeuronEnvironment::Current();
-    const int first = network.NeuronCount();
+    const int first = network.m_circuit.NeuronCount();
     try {
         const CArchiveVersionGuard guard;
         CArchive ar(payload);
@@ -233,8 +234,8 @@ PasteOutcome PasteCircuitBytes(CNetworkData& network, const QByteArray& payload,
             throw CArchiveException::BadValue("corner of a copied circuit", double(x),
                                               QStringLiteral("lies beyond any layout"));
         network.SerializeSelectedCircuit(ar, {}, -1); // appends all or nothing
-        for (int i = first; i < network.NeuronCount(); ++i)
-            network.Neuron(i)->Offset(int(dx), int(dy));
+        for (int i = first; i < network.m_circuit.NeuronCount(); ++i)
+            network.m_circuit.Neuron(i)->Offset(int(dx), int(dy));
     } catch (const CArchiveException& e) {
         return RefusePaste(saved, e);
     }
@@ -251,10 +252,10 @@ PasteOutcome PasteCircuitAt(QWidget* owner, CNetworkData& network, CPoint click,
 
 int CopyGroup(QWidget* owner, CNetworkData& network, int group)
 {
-    if (group < 0 || group >= network.m_groups.GetSize())
+    if (group < 0 || group >= network.m_circuit.m_groups.GetSize())
         return 0;
     CArchive ar;
-    network.SerializeGroupContents(ar, *network.Group(group), group);
+    network.SerializeGroupContents(ar, *network.m_circuit.Group(group), group);
     QByteArray bytes = ar.Buffer();
     return CopyMemFileToClipboard(owner, bytes, ClipboardMimeType(CF_GROUP));
 }
@@ -262,19 +263,19 @@ int CopyGroup(QWidget* owner, CNetworkData& network, int group)
 PasteOutcome PasteGroupBytes(CNetworkData& network, const QByteArray& payload, CPoint click, CPoint scroll)
 {
     const NeuronEnvironment saved = NeuronEnvironment::Current();
-    const int first = network.NeuronCount();
+    const int first = network.m_circuit.NeuronCount();
     auto group = std::make_unique<CNetworkGroup>();
     try {
         const CArchiveVersionGuard guard;
         CArchive ar(payload);
-        network.SerializeGroupContents(ar, *group, network.m_groups.GetSize()); // all or nothing
+        network.SerializeGroupContents(ar, *group, network.m_circuit.m_groups.GetSize()); // all or nothing
     } catch (const CArchiveException& e) {
         return RefusePaste(saved, e);
     }
     // A position read is held within the layout, so the offset stays within range.
     const int dx = click.x - group->x + scroll.x;
     const int dy = click.y - group->y + scroll.y;
-    network.AddGroup(std::move(group))->Offset(dx, dy);
+    network.m_circuit.AddGroup(std::move(group))->Offset(dx, dy);
     return FinishPaste(network, saved, first);
 }
 
@@ -309,7 +310,7 @@ int PasteSynapseTypes(CNetworkData& network)
 void ShowRandomizedParameters(QWidget* parent, const CNetworkData& network)
 {
     COutput output(parent);
-    output.m_strText = network.CopyNeuronPropertiesAsText();
+    output.m_strText = network.m_circuit.CopyNeuronPropertiesAsText();
     output.m_strCaption = QStringLiteral("Randomized Neuron parameters");
     output.m_nTabStop = 64;
     output.DoModal();

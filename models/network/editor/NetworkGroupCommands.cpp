@@ -29,17 +29,17 @@ void ChooseGroup(INetworkSetupView& view, std::function<void(int)> chosen)
     if (!data)
         return;
     if (context.group < 0)
-        view.PickItem(data->m_groups, std::move(chosen));
-    else if (context.group < data->m_groups.GetSize())
+        view.PickItem(data->m_circuit.m_groups, std::move(chosen));
+    else if (context.group < data->m_circuit.m_groups.GetSize())
         chosen(context.group);
 }
 
 void GroupSelection(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || !data->AnyNeuronSelected())
+    if (!data || !data->m_circuit.AnyNeuronSelected())
         return;
-    if (!data->ContainsWholeCompartments(data->GetSelectedNeurons())) {
+    if (!data->m_circuit.ContainsWholeCompartments(data->m_circuit.GetSelectedNeurons())) {
         AfxMessageBox(kSplitCompartment, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -55,7 +55,7 @@ void UngroupAll(INetworkSetupView& view, std::vector<int> groups)
         return;
     std::sort(groups.rbegin(), groups.rend());
     for (int g : groups)
-        if (g < data->m_groups.GetSize())
+        if (g < data->m_circuit.m_groups.GetSize())
             data->RemoveGroupFromNeurons(g);
     view.TrackGroup(-1);
     AfterGroupEdit(view);
@@ -75,9 +75,9 @@ void Ungroup(INetworkSetupView& view)
     if (context.group >= 0)
         groups.push_back(context.group);
     else
-        groups = data->GetSelectedGroups();
+        groups = data->m_circuit.GetSelectedGroups();
     if (groups.empty()) {
-        view.PickItem(data->m_groups, [&view](int g) { UngroupAll(view, {g}); });
+        view.PickItem(data->m_circuit.m_groups, [&view](int g) { UngroupAll(view, {g}); });
         return;
     }
     UngroupAll(view, std::move(groups));
@@ -111,9 +111,9 @@ void EditGroup(INetworkSetupView& view, int g)
 void SizeAllGroupsAs(INetworkSetupView& view, int g)
 {
     CNetworkData* data = view.Circuit();
-    const CSize size = data->Group(g)->GetSize();
-    for (int i = 0; i < data->m_groups.GetSize(); ++i)
-        data->Group(i)->SetSize(size.cx, size.cy, data->m_layout.GroupSnap());
+    const CSize size = data->m_circuit.Group(g)->GetSize();
+    for (int i = 0; i < data->m_circuit.m_groups.GetSize(); ++i)
+        data->m_circuit.Group(i)->SetSize(size.cx, size.cy, data->m_layout.GroupSnap());
     AfterGroupEdit(view);
 }
 

@@ -116,12 +116,12 @@ void CNetworkGroupView::RebuildGroupCircuit()
         tip->RemoveAllTools();
     CNetworkData* data = Data();
     if (data) {
-        for (int g = 0; g < data->m_groups.GetSize(); ++g)
-            if (data->Group(g)->selected)
+        for (int g = 0; g < data->m_circuit.m_groups.GetSize(); ++g)
+            if (data->m_circuit.Group(g)->selected)
                 m_nShownGroup = g;
         if (m_nShownGroup >= 0) {
-            for (int n = 0; n < data->NeuronCount(); ++n)
-                if (data->Neuron(n)->tag == m_nShownGroup)
+            for (int n = 0; n < data->m_circuit.NeuronCount(); ++n)
+                if (data->m_circuit.Neuron(n)->tag == m_nShownGroup)
                     m_members.push_back(n);
             m_bScrollPending = true;
         }
@@ -135,7 +135,7 @@ void CNetworkGroupView::RebuildGroupCircuit()
 
 int CNetworkGroupView::ValidShownGroup(const CNetworkData& data) const
 {
-    return m_nShownGroup < data.m_groups.GetSize() ? m_nShownGroup : -1;
+    return m_nShownGroup < data.m_circuit.m_groups.GetSize() ? m_nShownGroup : -1;
 }
 
 bool CNetworkGroupView::IsMember(int neuron) const
@@ -152,10 +152,10 @@ void CNetworkGroupView::AddMemberTooltips()
         tip->RemoveAllTools();
     const CPoint scroll = GetScrollPosition();
     for (int n : m_members) {
-        if (n >= data->NeuronCount() || data->Neuron(n)->name.isEmpty())
+        if (n >= data->m_circuit.NeuronCount() || data->m_circuit.Neuron(n)->name.isEmpty())
             continue;
-        const QRect r = Shifted(data->Neuron(n)->GetRect(), CPoint(-scroll.x, -scroll.y)).ToQRect();
-        AddToolTip(this, data->Neuron(n)->name, &r);
+        const QRect r = Shifted(data->m_circuit.Neuron(n)->GetRect(), CPoint(-scroll.x, -scroll.y)).ToQRect();
+        AddToolTip(this, data->m_circuit.Neuron(n)->name, &r);
     }
 }
 
@@ -171,7 +171,7 @@ void CNetworkGroupView::OnDraw(CDC& dc)
     const int group = ValidShownGroup(*data);
     CRect box;
     if (group >= 0) {
-        box = m_members.empty() ? data->Group(group)->GetRect() : data->GetGroupRect(group);
+        box = m_members.empty() ? data->m_circuit.Group(group)->GetRect() : data->m_circuit.GetGroupRect(group);
         if (std::exchange(m_bScrollPending, false)) {
             ScrollToPosition(CPoint(box.left - kScrollLeft, box.top - kScrollAbove));
             AddMemberTooltips();
@@ -188,7 +188,7 @@ void CNetworkGroupView::OnDraw(CDC& dc)
     } else {
         m_title = CPoint(box.left - kTitleLeft, box.top - kTitleAbove);
         dc.TextOut(m_title.x, m_title.y,
-                   QString::asprintf("%s (id: %d)", qUtf8Printable(data->Group(group)->name), group + 1));
+                   QString::asprintf("%s (id: %d)", qUtf8Printable(data->m_circuit.Group(group)->name), group + 1));
         DrawMarkers(dc, *data);
         DrawMembers(dc, *data);
         DrawLinks(dc, *data);
@@ -202,17 +202,17 @@ void CNetworkGroupView::OnDraw(CDC& dc)
 void CNetworkGroupView::DrawMarkers(CDC& dc, CNetworkData& data)
 {
     if (data.m_layout.m_bShowStimBox)
-        for (int i = 0; i < data.m_stimMarkers.GetSize(); ++i) {
-            CNetworkStimUI& marker = *data.StimMarker(i);
-            const int n = data.GetNeuronIndex(marker.m_pNeuron);
+        for (int i = 0; i < data.m_circuit.m_stimMarkers.GetSize(); ++i) {
+            CNetworkStimUI& marker = *data.m_circuit.StimMarker(i);
+            const int n = data.m_circuit.GetNeuronIndex(marker.m_pNeuron);
             if (n >= 0 && IsMember(n))
                 AsUngrouped(marker.m_pNeuron, [&] { PaintStimMarker(dc, marker); });
         }
     if (!data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         return;
-    for (int i = 0; i < data.m_neuromodMarkers.GetSize(); ++i) {
-        CNetworkNeuromodUI& marker = *data.NeuromodMarker(i);
-        const int n = data.GetNeuronIndex(marker.m_pNeuron);
+    for (int i = 0; i < data.m_circuit.m_neuromodMarkers.GetSize(); ++i) {
+        CNetworkNeuromodUI& marker = *data.m_circuit.NeuromodMarker(i);
+        const int n = data.m_circuit.GetNeuronIndex(marker.m_pNeuron);
         if (n < 0 || !IsMember(n))
             continue;
         const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
@@ -224,9 +224,9 @@ void CNetworkGroupView::DrawMarkers(CDC& dc, CNetworkData& data)
 void CNetworkGroupView::DrawMembers(CDC& dc, CNetworkData& data)
 {
     for (int n : m_members) {
-        if (n >= data.NeuronCount())
+        if (n >= data.m_circuit.NeuronCount())
             continue;
-        CNetworkNeuron& neuron = *data.Neuron(n);
+        CNetworkNeuron& neuron = *data.m_circuit.Neuron(n);
         PaintNeuron(dc, neuron, n);
         if (std::binary_search(m_litNeurons.begin(), m_litNeurons.end(), n))
             FlashNeuron(dc, neuron);
@@ -235,12 +235,12 @@ void CNetworkGroupView::DrawMembers(CDC& dc, CNetworkData& data)
 
 void CNetworkGroupView::DrawLinks(CDC& dc, const CNetworkData& data)
 {
-    const int count = data.NeuronCount();
+    const int count = data.m_circuit.NeuronCount();
     for (int i : data.GetCompartLinksTouching(m_members)) {
-        const auto [a, b] = data.m_compartLinks.m_links[size_t(i)];
+        const auto [a, b] = data.m_circuit.m_compartLinks.m_links[size_t(i)];
         CPoint from, to;
         if (a >= 0 && b >= 0 && a < count && b < count &&
-            CompartmentLinkLine(*data.Neuron(a), *data.Neuron(b), from, to)) {
+            CompartmentLinkLine(*data.m_circuit.Neuron(a), *data.m_circuit.Neuron(b), from, to)) {
             dc.MoveTo(from);
             dc.LineTo(to);
         }
@@ -254,12 +254,12 @@ void CNetworkGroupView::DrawConnexions(CDC& dc, CNetworkData& data)
 {
     m_lanes.Clear();
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
-    for (int i = 0; i < data.m_cxList.GetSize(); ++i) {
-        CNetworkConnexion& cx = *data.m_cxList.At(i);
+    for (int i = 0; i < data.m_circuit.m_cxList.GetSize(); ++i) {
+        CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         if (!IsMember(cx.m_nSource) && !IsMember(cx.m_nTarget))
             continue;
         std::vector<CPoint> setupPath = std::move(cx.m_path);
-        if (cx.LayoutPath(data, m_lanes, true)) {
+        if (cx.LayoutPath(data.m_circuit, m_lanes, true)) {
             dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
             const bool lit = std::find(m_litCx.begin(), m_litCx.end(), &cx) != m_litCx.end();
             PaintConnexionSymbol(dc, cx, data, true, lit);

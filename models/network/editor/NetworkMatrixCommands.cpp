@@ -42,14 +42,14 @@ void EditConnexions(INetworkSetupView& view, const std::function<void(CNetworkDa
 void MultiDeleteConnexions(INetworkSetupView& view)
 {
     const CNetworkData* data = view.Circuit();
-    if (!data || data->m_cxList.IsEmpty())
+    if (!data || data->m_circuit.m_cxList.IsEmpty())
         return;
     view.PlaceAtNextClick([&view](CPoint at, bool) {
         CNetworkData* data = view.Circuit();
         const int cx = data ? ConnexionAt(*data, at) : -1;
         if (cx < 0)
             return;
-        EditConnexions(view, [cx](CNetworkData& d) { d.m_cxList.RemoveAt(cx); });
+        EditConnexions(view, [cx](CNetworkData& d) { d.m_circuit.m_cxList.RemoveAt(cx); });
         MultiDeleteConnexions(view);
     });
 }
@@ -84,7 +84,7 @@ void AddMatrixCommands(INetworkSetupView& view)
                       [&view] { EditConnexions(view, [](CNetworkData& d) { d.ReapplyMatrices(); }); });
     view.OfferCommand(ID_NET_MATRICES_EACH_RUN, [&view] {
         if (CNetworkData* data = view.Circuit()) {
-            data->m_bMatricesEachRun = data->m_bMatricesEachRun ? 0 : 1;
+            data->m_circuit.m_bMatricesEachRun = data->m_circuit.m_bMatricesEachRun ? 0 : 1;
             view.MarkModified();
         }
     });
@@ -97,7 +97,7 @@ void AddMatrixCommands(INetworkSetupView& view)
         if (view.Circuit() && ShowHideSynapseTypes(view))
             view.Edited({EditorEdit::kCircuit});
     });
-    view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData([](CNetworkData& d) { d.StraightenAllCx(); }));
+    view.OfferCommand(ID_NET_STRAIGHTEN_ALL_CX, onData([](CNetworkData& d) { d.m_circuit.StraightenAllCx(); }));
     view.OfferCommand(ID_NET_MULTI_DELETE_CX, [&view] { MultiDeleteConnexions(view); });
     view.OfferCommand(ID_NET_SPECIFY_RANDOM_STRENGTH, [&view] {
         if (view.Circuit() && SpecifyNetworkRandomStrength(*view.Circuit(), view.DialogParent()))

@@ -40,7 +40,7 @@ bool NeuronCmdAsk(QWidget* parent, const QString& text, const QString& key)
 // The neuron count changed: the windows and the other views told.
 void NeuronCountChanged(INetworkSetupView& view)
 {
-    view.Windows().ShowMaxId(view.Circuit()->NeuronCount());
+    view.Windows().ShowMaxId(view.Circuit()->m_circuit.NeuronCount());
     if (view.Document())
         view.Document()->UpdateAllViews(HINT_NETWORK_CIRCUIT);
 }
@@ -65,7 +65,8 @@ void ArrangeNeurons(INetworkSetupView& view)
 void AutoarrangeNeurons(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
-    if (data->NeuronCount() > 1 && AfxMessageBox(kAutoarrangeWarning, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (data->m_circuit.NeuronCount() > 1 &&
+        AfxMessageBox(kAutoarrangeWarning, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     CNetworkMultiAddNeuron dlg(view.DialogParent());
     if (dlg.DoModal() != IDOK)
@@ -81,7 +82,7 @@ void AutoarrangeNeurons(INetworkSetupView& view)
 void BuildNeuronMatrix(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
-    const bool replacing = data->NeuronCount() > 0;
+    const bool replacing = data->m_circuit.NeuronCount() > 0;
     if (replacing && !NeuronCmdAsk(view.DialogParent(), kMatrixQuestion, QStringLiteral("NetworkMatrix")))
         return;
     CNetworkMatrixSetup dlg(*data, view.DialogParent());
@@ -116,9 +117,9 @@ bool DeleteNeuronAndUpdate(INetworkSetupView& view, int n)
 // One click after another until a miss, a refusal, or one neuron is left.
 void MultiDeleteNeurons(INetworkSetupView& view)
 {
-    if (!view.Circuit() || view.Circuit()->NeuronCount() <= 1)
+    if (!view.Circuit() || view.Circuit()->m_circuit.NeuronCount() <= 1)
         return;
-    view.PickItem(view.Circuit()->m_neurons, [&view](int n) {
+    view.PickItem(view.Circuit()->m_circuit.m_neurons, [&view](int n) {
         if (DeleteNeuronAndUpdate(view, n))
             MultiDeleteNeurons(view);
     });
@@ -151,9 +152,10 @@ void ZapNeurons(INetworkSetupView& view, bool zap)
     CNetworkData* data = view.Circuit();
     const std::vector<int> targets = data->GetSelectedNeuronsAndGroupMembers();
     if (targets.empty())
-        view.PickItem(data->m_neurons, [&view, zap](int n) { ZapChanged(view, view.Circuit()->SetZapped({n}, zap)); });
+        view.PickItem(data->m_circuit.m_neurons,
+                      [&view, zap](int n) { ZapChanged(view, view.Circuit()->m_circuit.SetZapped({n}, zap)); });
     else
-        ZapChanged(view, data->SetZapped(targets, zap));
+        ZapChanged(view, data->m_circuit.SetZapped(targets, zap));
 }
 
 // The IDs are taken in order; one beyond the circuit ends the selection there.
@@ -161,27 +163,28 @@ void SelectNeuronsByID(INetworkSetupView& view)
 {
     CNetworkData* data = view.Circuit();
     CNetworkSelectNeurons dlg(false, view.DialogParent());
-    dlg.m_strList = FormatIDList(data->GetSelectedNeurons());
+    dlg.m_strList = FormatIDList(data->m_circuit.GetSelectedNeurons());
     if (dlg.DoModal() != IDOK)
         return;
     std::vector<int> ids;
     if (!ParseIDList(ids, 1, dlg.m_strList, 999999, true, false, true, false))
         return;
-    data->DeselectAllNeurons();
+    data->m_circuit.DeselectAllNeurons();
     for (int n : ids) {
-        if (n >= data->NeuronCount()) {
-            AfxMessageBox(FormatC("There is no neuron %d: the circuit has %d neurons.", n + 1, data->NeuronCount()),
-                          MB_OK | MB_ICONEXCLAMATION);
+        if (n >= data->m_circuit.NeuronCount()) {
+            AfxMessageBox(
+                FormatC("There is no neuron %d: the circuit has %d neurons.", n + 1, data->m_circuit.NeuronCount()),
+                MB_OK | MB_ICONEXCLAMATION);
             break;
         }
-        data->Neuron(n)->selected = 1;
+        data->m_circuit.Neuron(n)->selected = 1;
     }
     view.Repaint();
 }
 
 void AutoColour(INetworkSetupView& view)
 {
-    view.Circuit()->AutoColourNeurons();
+    view.Circuit()->m_circuit.AutoColourNeurons();
     view.MarkModified();
     if (view.Document())
         view.Document()->UpdateAllViews(kNetworkRepaintHint);
@@ -205,8 +208,8 @@ void AddContextNeuronCommands(INetworkSetupView& view)
         const NetworkContextTarget target = view.TakeContext();
         CNetworkData* data = view.Circuit();
         if (!target.set && data)
-            view.PickItem(data->m_neurons, std::move(act));
-        else if (target.neuron >= 0 && data && target.neuron < data->NeuronCount())
+            view.PickItem(data->m_circuit.m_neurons, std::move(act));
+        else if (target.neuron >= 0 && data && target.neuron < data->m_circuit.NeuronCount())
             act(target.neuron);
     };
     view.OfferCommand(
@@ -215,15 +218,16 @@ void AddContextNeuronCommands(INetworkSetupView& view)
     view.OfferCommand(
         ID_NET_CTX_ZAP,
         [&view, onNeuron] {
-            onNeuron(
-                [&view](int n) { ZapChanged(view, view.Circuit()->SetZapped({n}, !view.Circuit()->IsZapped(n))); });
+            onNeuron([&view](int n) {
+                ZapChanged(view, view.Circuit()->m_circuit.SetZapped({n}, !view.Circuit()->IsZapped(n)));
+            });
         },
         false);
     view.OfferCommand(
         ID_NET_CTX_DESELECT_NEURON,
         [&view, onNeuron] {
             onNeuron([&view](int n) {
-                view.Circuit()->Neuron(n)->selected = 0;
+                view.Circuit()->m_circuit.Neuron(n)->selected = 0;
                 view.Repaint();
             });
         },
@@ -245,8 +249,9 @@ void AddNeuronCommands(INetworkSetupView& view)
     offer(ID_NET_MULTI_ADD_AUTOARRANGE, [&view] { AutoarrangeNeurons(view); });
     offer(ID_NET_MULTI_ADD_PLACEABLE, [&view] { PlaceNeuronsByClicks(view); });
     offer(ID_NET_NEURON_MATRIX, [&view] { BuildNeuronMatrix(view); });
-    offer(ID_NET_DELETE_NEURON,
-          [&view] { view.PickItem(view.Circuit()->m_neurons, [&view](int n) { DeleteNeuronAndUpdate(view, n); }); });
+    offer(ID_NET_DELETE_NEURON, [&view] {
+        view.PickItem(view.Circuit()->m_circuit.m_neurons, [&view](int n) { DeleteNeuronAndUpdate(view, n); });
+    });
     offer(ID_NET_MULTI_DELETE_NEURONS, [&view] { MultiDeleteNeurons(view); });
     offer(ID_NET_DELETE_ALL_NEURONS, [&view] { DeleteAllNeurons(view); });
     offer(ID_NET_ZAP, [&view] { ZapNeurons(view, true); });

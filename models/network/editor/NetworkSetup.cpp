@@ -40,7 +40,8 @@ constexpr std::int64_t kQuietLayout = 250000;
 // connections" does, so that the picture shows none laid out half. True when it did.
 bool LayOutWithProgress(CNetworkSetupPainter& painter, CNetworkData& data, QWidget* window)
 {
-    if (data.m_cxList.GetSize() < kQuietLayout || !data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
+    if (data.m_circuit.m_cxList.GetSize() < kQuietLayout ||
+        !data.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions])
         return false;
     std::unique_ptr<CWorkProgress> progress;
     const auto told = [&progress, window](std::int64_t done, std::int64_t total) {
@@ -88,7 +89,7 @@ void CNetworkSetup::OnInitialUpdate()
     m_bInitialised = true;
     // A new network starts as the default circuit, on a layout that holds it; one read
     // from a file keeps its own.
-    const bool created = data->NeuronCount() == 0;
+    const bool created = data->m_circuit.NeuronCount() == 0;
     if (created)
         data->CreateDefaultNetwork();
     // The pane shows the stimuli of the circuit it is made on.

@@ -131,7 +131,7 @@ private:
     // The editor's side (IDiagramHost).
     void Repaint(const CRect& layout) override;
     int Margin() const override;
-    CPoint Extent() const override { return Data() ? Data()->GetDiagramExtent() : CPoint(); }
+    CPoint Extent() const override { return Data() ? Data()->m_circuit.GetDiagramExtent() : CPoint(); }
     // A group's box follows its neurons; an empty group snaps by its own centre.
     void SnapAll() override;
     void Duplicate(const std::vector<DiagramHit>& items, CSize offset) override;

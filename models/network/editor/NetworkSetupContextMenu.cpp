@@ -32,7 +32,7 @@ bool CtxOnClipboard(ClipboardFormat format)
 
 bool CtxInCompartmentLink(const CNetworkData& data, int neuron)
 {
-    const auto& links = data.m_compartLinks.m_links;
+    const auto& links = data.m_circuit.m_compartLinks.m_links;
     return std::any_of(links.begin(), links.end(),
                        [neuron](const CCompartLinks::Link& l) { return l.first == neuron || l.second == neuron; });
 }
@@ -68,7 +68,7 @@ void CtxNeuronEntries(CtxEntries& e, const CNetworkData& data, int n, const CtxS
     const auto allows = [&data](int permission) { return data.m_layout.m_bPuzzle[permission] != 0; };
     const bool props = allows(NetworkLayoutSettings::kAllowNeuronProps);
     const bool addDel = allows(NetworkLayoutSettings::kAllowAddDel);
-    const bool selected = data.Neuron(n)->selected != 0;
+    const bool selected = data.m_circuit.Neuron(n)->selected != 0;
     // Each entry asks the permissions of its twin in the Neuron and Connections menus, so a
     // puzzle that greys a menu item leaves no way round it here.
     e.Add(props && !state.neuronPropsOpen, ID_NET_CTX_NEURON_PROPERTIES, "Neuron properties");
@@ -150,7 +150,7 @@ NetworkContextTarget NetworkContextTargetAt(INetworkSetupView& view, CPoint layo
         break;
     case V::L_CX_SEGMENTS: {
         NetworkCxHit on;
-        SegmentHit(*data->m_cxList.At(hit.index), layout, on);
+        SegmentHit(*data->m_circuit.m_cxList.At(hit.index), layout, on);
         target.cx = hit.index;
         target.cxEnd = on.atEnd;
         // A bend node by its place in the connexion's nodes (path point k is node k - 1).
@@ -190,7 +190,7 @@ MenuItem NetworkContextMenu(const CNetworkData& data, const NetworkContextTarget
     CtxEntries e;
     if (target.group >= 0) {
         CtxGroupEntries(e, data, state);
-    } else if (target.neuron >= 0 && target.neuron < data.NeuronCount()) {
+    } else if (target.neuron >= 0 && target.neuron < data.m_circuit.NeuronCount()) {
         CtxNeuronEntries(e, data, target.neuron, state);
     } else if (target.cx >= 0 && target.cxEnd) {
         e.Add(true, ID_NET_CTX_EDIT_CX, "Edit connection");
@@ -283,11 +283,12 @@ bool EditByDoubleClick(INetworkSetupView& view, CPoint layout)
     }
     // The annotation or image under the point is edited after an accepted change.
     const int m = hit.index;
-    const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
+    const CNetworkNeuromodUI& marker = *data->m_circuit.NeuromodMarker(m);
     const auto before = std::make_pair(marker.m_nModulator, marker.m_pNeuron);
     if (!runOn(&NetworkContextTarget::neuromod, m, ID_NET_EDIT_NEUROMOD_MARKER))
         return false;
-    const bool changed = m < data->m_neuromodMarkers.GetSize() && data->NeuromodMarker(m) == &marker &&
+    const bool changed = m < data->m_circuit.m_neuromodMarkers.GetSize() &&
+                         data->m_circuit.NeuromodMarker(m) == &marker &&
                          before != std::make_pair(marker.m_nModulator, marker.m_pNeuron);
     return !changed;
 }

@@ -34,10 +34,10 @@ void AddLayers(CDiagramScene& scene, CNetworkData* data, CAddInList* notesList, 
         return l;
     };
     // Markers: stimulus boxes when shown, neuromodulator discs with the connexions.
-    DiagramLayer stim = layer(&data->m_stimMarkers, L_STIM, 2, false);
+    DiagramLayer stim = layer(&data->m_circuit.m_stimMarkers, L_STIM, 2, false);
     stim.shown = [data] { return data->m_layout.m_bShowStimBox != 0; };
     stim.draw = [](CDC& dc, CAddIn& item, int) { PaintStimMarker(dc, static_cast<CNetworkStimUI&>(item)); };
-    DiagramLayer neuromod = layer(&data->m_neuromodMarkers, L_NEUROMOD, 2, false);
+    DiagramLayer neuromod = layer(&data->m_circuit.m_neuromodMarkers, L_NEUROMOD, 2, false);
     neuromod.shown = [data] { return data->m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowConnexions] != 0; };
     neuromod.hits = [data](const CAddIn& item, CPoint pt) { return ConnexionsHit(*data) && item.HitTest(pt.x, pt.y); };
     neuromod.draw = [data](CDC& dc, CAddIn& item, int) {
@@ -46,18 +46,18 @@ void AddLayers(CDiagramScene& scene, CNetworkData* data, CAddInList* notesList, 
         PaintNeuromodMarker(dc, marker, data->m_types.m_neuromodTypes[size_t(m)].m_colour);
     };
     // A neuron in a group is drawn, hit and selected through its group.
-    DiagramLayer neurons = layer(&data->m_neurons, L_NEURONS, 3, true);
+    DiagramLayer neurons = layer(&data->m_circuit.m_neurons, L_NEURONS, 3, true);
     neurons.hits = [](const CAddIn& item, CPoint pt) { return item.tag < 0 && item.HitTest(pt.x, pt.y); };
     neurons.draw = [](CDC& dc, CAddIn& item, int i) {
         if (item.tag < 0)
             PaintNeuron(dc, static_cast<CNetworkNeuron&>(item), i);
     };
-    DiagramLayer groups = layer(&data->m_groups, L_GROUPS, 4, true);
+    DiagramLayer groups = layer(&data->m_circuit.m_groups, L_GROUPS, 4, true);
     groups.draw = [data](CDC& dc, CAddIn& item, int) {
         PaintGroup(dc, static_cast<CNetworkGroup&>(item), data->LayoutDisplay());
     };
     // Connexions are painted with their lanes (DrawConnexions), and hit in list order.
-    DiagramLayer nodes = layer(&data->m_cxList, L_CX_NODES, 100, false);
+    DiagramLayer nodes = layer(&data->m_circuit.m_cxList, L_CX_NODES, 100, false);
     nodes.firstFromStart = true;
     nodes.shown = [data] { return ConnexionsHit(*data); };
     nodes.hits = [data](const CAddIn& item, CPoint pt) {
@@ -137,23 +137,24 @@ QString CNetworkSetup::TooltipTextAt(CPoint pt, CRect* over) const
     };
     if (ConnexionsHit(*data))
         if (const int m = data->HitTestNeuromodMarkers(pt); m >= 0) {
-            const CNetworkNeuromodUI& marker = *data->NeuromodMarker(m);
+            const CNetworkNeuromodUI& marker = *data->m_circuit.NeuromodMarker(m);
             const int type = std::clamp(int(marker.m_nModulator), 0, SynapseTypeTables::kCount - 1);
             return found(marker.GetRect(), QStringLiteral("Neuromodulator output: ") +
                                                data->m_types.m_neuromodTypes[size_t(type)].m_strDescription);
         }
     if (!data->m_layout.m_bShowDescription)
-        for (int i = data->NeuronCount() - 1; i >= 0; --i) {
-            const CNetworkNeuron& neuron = *data->Neuron(i);
+        for (int i = data->m_circuit.NeuronCount() - 1; i >= 0; --i) {
+            const CNetworkNeuron& neuron = *data->m_circuit.Neuron(i);
             if (neuron.tag < 0 && neuron.HitTest(pt.x, pt.y))
                 return found(neuron.GetRect(), QString::asprintf("%d: ", i + 1) + neuron.name);
         }
-    if (const int g = data->m_groups.TopMostAt(pt); g >= 0 && !ShowGroupDescription && !data->Group(g)->name.isEmpty())
-        return found(data->Group(g)->GetRect(), data->Group(g)->name);
+    if (const int g = data->m_circuit.m_groups.TopMostAt(pt);
+        g >= 0 && !ShowGroupDescription && !data->m_circuit.Group(g)->name.isEmpty())
+        return found(data->m_circuit.Group(g)->GetRect(), data->m_circuit.Group(g)->name);
     const int c = HitTestConnexions(*data, pt);
     if (c < 0)
         return {};
-    const CNetworkConnexion& cx = *data->m_cxList.At(c);
+    const CNetworkConnexion& cx = *data->m_circuit.m_cxList.At(c);
     const size_t t = size_t(cx.m_nType);
     QString text;
     switch (cx.m_nKind) {

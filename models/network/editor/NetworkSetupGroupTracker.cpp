@@ -170,10 +170,10 @@ void CNetworkSetup::keyPressEvent(QKeyEvent* event)
 
 void DrawGroupTracker(CDC& dc, const CNetworkData& data, int g)
 {
-    if (g < 0 || g >= data.m_groups.GetSize())
+    if (g < 0 || g >= data.m_circuit.m_groups.GetSize())
         return;
     // Painted in layout coordinates, as the rest of the layout.
-    const CRect r = data.Group(g)->GetDrawRect();
+    const CRect r = data.m_circuit.Group(g)->GetDrawRect();
     dc.DrawFocusRect(r);
     for (int h = 0; h < 8; ++h)
         dc.FillSolidRect(TrackerHandle(r, h), RGB(0, 0, 0));
@@ -182,22 +182,22 @@ void DrawGroupTracker(CDC& dc, const CNetworkData& data, int g)
 std::unique_ptr<CAddInDrag> GroupTrackerPress(INetworkSetupView& view, int g, CPoint client, CPoint s)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || g < 0 || g >= data->m_groups.GetSize()) {
+    if (!data || g < 0 || g >= data->m_circuit.m_groups.GetSize()) {
         view.TrackGroup(-1);
         return nullptr;
     }
-    const CRect start = Shifted(data->Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
+    const CRect start = Shifted(data->m_circuit.Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
     const int handle = TrackerHitTest(start, client);
     if (handle < 0) {
         view.TrackGroup(-1);
         return nullptr;
     }
-    CNetworkGroup* group = data->Group(g);
+    CNetworkGroup* group = data->m_circuit.Group(g);
     return std::make_unique<CGroupTrackerDrag>(
         start, handle, client, [&view, data, group, start](const CRect& now, bool moved) {
             view.TrackGroup(-1);
             // The group may have gone while the button was held.
-            if (view.Circuit() != data || data->m_groups.IndexOf(group) < 0 || now.IsRectEmpty())
+            if (view.Circuit() != data || data->m_circuit.m_groups.IndexOf(group) < 0 || now.IsRectEmpty())
                 return;
             if (moved) {
                 group->Offset(now.left - start.left, now.top - start.top);
@@ -219,8 +219,8 @@ void CNetworkSetup::TrackGroup(int g)
 
 std::optional<Qt::CursorShape> GroupTrackerCursor(const CNetworkData& data, int g, CPoint client, CPoint s)
 {
-    if (g < 0 || g >= data.m_groups.GetSize())
+    if (g < 0 || g >= data.m_circuit.m_groups.GetSize())
         return std::nullopt;
-    const CRect r = Shifted(data.Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
+    const CRect r = Shifted(data.m_circuit.Group(g)->GetDrawRect(), CPoint(-s.x, -s.y));
     return TrackerCursor(TrackerHitTest(r, client));
 }

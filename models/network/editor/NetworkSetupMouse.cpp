@@ -87,13 +87,13 @@ CPoint Minus(CPoint a, CPoint b)
 void DropMarker(INetworkSetupView& view, CNeuromodStimUIbase* marker, bool stim, CPoint drop, CSize grab, bool ctrl)
 {
     CNetworkData* data = view.Circuit();
-    CAddInList& list = stim ? data->m_stimMarkers : data->m_neuromodMarkers;
+    CAddInList& list = stim ? data->m_circuit.m_stimMarkers : data->m_circuit.m_neuromodMarkers;
     if (list.IndexOf(marker) < 0)
         return;
     const CPoint press(drop.x, drop.y);
     const bool moved = marker->GetRect().PtInRect(CPoint(press.x + grab.cx, press.y + grab.cy)) == false;
-    const int n = data->m_neurons.TopMostAt(drop);
-    const bool onOther = n >= 0 && data->Neuron(n) != marker->m_pNeuron && data->Neuron(n)->tag < 0;
+    const int n = data->m_circuit.m_neurons.TopMostAt(drop);
+    const bool onOther = n >= 0 && data->m_circuit.Neuron(n) != marker->m_pNeuron && data->m_circuit.Neuron(n)->tag < 0;
     if (!onOther) {
         if (ctrl && moved) {
             AfxMessageBox(stim ? kSameNeuronStim : kSameNeuronNeuromod, MB_OK | MB_ICONEXCLAMATION);
@@ -102,19 +102,19 @@ void DropMarker(INetworkSetupView& view, CNeuromodStimUIbase* marker, bool stim,
         if (!ctrl)
             marker->SetPos(drop.x + grab.cx, drop.y + grab.cy);
     } else if (!ctrl) {
-        marker->m_pNeuron = data->Neuron(n);
+        marker->m_pNeuron = data->m_circuit.Neuron(n);
     } else if (stim) {
         auto* from = static_cast<CNetworkStimUI*>(marker);
         CNetworkStimUI* copy = data->AddStimUI(n, from->m_pStim, from->m_offset.x, from->m_offset.y);
         static_cast<CAddIn&>(*copy) = static_cast<const CAddIn&>(*from);
     } else {
         auto copy = std::make_unique<CNetworkNeuromodUI>(static_cast<CNetworkNeuromodUI*>(marker));
-        copy->m_pNeuron = data->Neuron(n);
-        copy->m_pCircuit = data;
-        data->m_neuromodMarkers.Add(std::move(copy));
+        copy->m_pNeuron = data->m_circuit.Neuron(n);
+        copy->m_pCircuit = &data->m_circuit;
+        data->m_circuit.m_neuromodMarkers.Add(std::move(copy));
     }
     if (stim) {
-        data->m_nSelectedStim = data->GetStimIndex(static_cast<CNetworkStimUI*>(marker)->m_pStim);
+        data->m_circuit.m_nSelectedStim = data->m_circuit.GetStimIndex(static_cast<CNetworkStimUI*>(marker)->m_pStim);
         if (CNetworkControlDlg* panel = view.ControlDlg())
             panel->ShowStimulus(static_cast<CNetworkStimUI*>(marker)->m_pStim);
     }
@@ -138,16 +138,16 @@ std::unique_ptr<CAddInDrag> MarkerDrag(INetworkSetupView& view, const CDiagramEd
 void DropNode(INetworkSetupView& view, CNetworkConnexion* cx, int k, CPoint drop)
 {
     CNetworkData* data = view.Circuit();
-    if (data->m_cxList.IndexOf(cx) < 0 || k < 1 || size_t(k) > cx->m_nodes.size())
+    if (data->m_circuit.m_cxList.IndexOf(cx) < 0 || k < 1 || size_t(k) > cx->m_nodes.size())
         return;
     const CPoint at = data->m_layout.m_bSnapToGrid ? data->SnapToGrid(drop.x, drop.y) : drop;
     std::vector<CPoint>& nodes = cx->m_nodes;
-    nodes[size_t(k) - 1] = Minus(at, cx->SourceCentre(*data, false));
+    nodes[size_t(k) - 1] = Minus(at, cx->SourceCentre(data->m_circuit, false));
     for (size_t i = 0; i < nodes.size(); ++i)
         for (size_t j = nodes.size(); j-- > i + 1;)
             if (nodes[j] == nodes[i])
                 nodes.erase(nodes.begin() + std::ptrdiff_t(j));
-    if (cx->CheckNodeOutsideSource(*data))
+    if (cx->CheckNodeOutsideSource(data->m_circuit))
         CNotifyNoShowAgain(kNodeInSource, 1, QStringLiteral("Notification"), 0, view.DialogParent())
             .ShowUnlessSuppressed(QStringLiteral("WarnCxNodeWithinSource"));
     view.AfterCircuitEdit();
@@ -173,15 +173,15 @@ std::unique_ptr<CAddInDrag> RetargetByMouse(INetworkSetupView& view, const CDiag
 {
     CNetworkData* data = view.Circuit();
     const CPoint s = editor.ToLayout(CPoint(0, 0));
-    const CPoint source = data->Neuron(cx->m_nSource)->GetCentre();
+    const CPoint source = data->m_circuit.Neuron(cx->m_nSource)->GetCentre();
     return std::make_unique<CRubberLineDrag>(
         CPoint(source.x - s.x, source.y - s.y), client, [&view, &editor, data, cx, ctrl, bounds](CPoint end) {
             // The connexion may have gone while the button was held.
-            if (view.Circuit() != data || data->m_cxList.IndexOf(cx) < 0)
+            if (view.Circuit() != data || data->m_circuit.m_cxList.IndexOf(cx) < 0)
                 return CRect();
             const CPoint drop = editor.ToLayout(end);
-            const int n = data->m_neurons.FirstAt(drop);
-            const CPoint centre = data->Neuron(cx->m_nSource)->GetCentre();
+            const int n = data->m_circuit.m_neurons.FirstAt(drop);
+            const CPoint centre = data->m_circuit.Neuron(cx->m_nSource)->GetCentre();
             const auto loopToward = [&] { cx->m_loopOffset = Minus(PointAtDistance(centre, drop, 3.0), centre); };
             if (n < 0) {
                 if (!cx->IsSelf())
@@ -191,7 +191,7 @@ std::unique_ptr<CAddInDrag> RetargetByMouse(INetworkSetupView& view, const CDiag
                 data->m_runState.GiveBackConnexions(); // during a run, the copy takes what cx has learned so far
                 auto copy = std::make_unique<CNetworkConnexion>(cx);
                 copy->m_nTarget = n;
-                data->m_cxList.Add(std::move(copy));
+                data->m_circuit.m_cxList.Add(std::move(copy));
             } else {
                 if (n == cx->m_nTarget)
                     return CRect();
@@ -254,7 +254,7 @@ DiagramPress CNetworkSetup::PressOn(const DiagramHit& hit, CPoint client, bool c
     const CPoint next(path[size_t(at.node)].x - s.x, path[size_t(at.node)].y - s.y);
     return DiagramPress::Taken(std::make_unique<CNodeDrag>(prev, next, client, [this, cx, at](CPoint end) {
         CNetworkData* data = Data();
-        if (data->m_cxList.IndexOf(cx) < 0 || size_t(at.node) > cx->m_nodes.size() + 1)
+        if (data->m_circuit.m_cxList.IndexOf(cx) < 0 || size_t(at.node) > cx->m_nodes.size() + 1)
             return;
         cx->m_nodes.insert(cx->m_nodes.begin() + (at.node - 1), CPoint());
         DropNode(*this, cx, at.node, ToLayout(end));
@@ -281,8 +281,8 @@ void CNetworkSetup::Duplicate(const std::vector<DiagramHit>& items, CSize offset
     }
     const CAddIn* reference = nullptr;
     for (const CAddInList* list :
-         {static_cast<const CAddInList*>(&data->m_neurons), static_cast<const CAddInList*>(&data->m_groups),
-          static_cast<const CAddInList*>(AnnotationList())})
+         {static_cast<const CAddInList*>(&data->m_circuit.m_neurons),
+          static_cast<const CAddInList*>(&data->m_circuit.m_groups), static_cast<const CAddInList*>(AnnotationList())})
         for (const auto& item : *list)
             if (!reference && item->selected)
                 reference = item.get();

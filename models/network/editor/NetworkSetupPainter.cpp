@@ -241,7 +241,7 @@ void CNetworkSetupPainter::PaintConnexions(const CNetworkData& data, CDC& dc, co
     for (int i : which) {
         if (!meet.IntersectRect(bounds[size_t(i)], clip))
             continue;
-        const CNetworkConnexion& cx = *data.m_cxList.At(i);
+        const CNetworkConnexion& cx = *data.m_circuit.m_cxList.At(i);
         if (cx.m_path.empty())
             continue;
         dc.Polyline(cx.m_path.data(), int(cx.m_path.size()));
@@ -325,12 +325,12 @@ bool CompartmentLinkLine(const CNetworkNeuron& a, const CNetworkNeuron& b, CPoin
 
 void CNetworkSetupPainter::DrawCompartmentLinks(CDC& dc, const CNetworkData& data)
 {
-    const int n = data.NeuronCount();
-    for (const auto& [a, b] : data.m_compartLinks.m_links) {
-        if (a < 0 || b < 0 || a >= n || b >= n || data.Neuron(a)->tag >= 0)
+    const int n = data.m_circuit.NeuronCount();
+    for (const auto& [a, b] : data.m_circuit.m_compartLinks.m_links) {
+        if (a < 0 || b < 0 || a >= n || b >= n || data.m_circuit.Neuron(a)->tag >= 0)
             continue;
         CPoint from, to;
-        if (CompartmentLinkLine(*data.Neuron(a), *data.Neuron(b), from, to)) {
+        if (CompartmentLinkLine(*data.m_circuit.Neuron(a), *data.m_circuit.Neuron(b), from, to)) {
             dc.MoveTo(from);
             dc.LineTo(to);
         }

@@ -119,7 +119,7 @@ void CNetworkSetupWindows::OpenSynapseTypeDialog(int kind)
 void CNetworkSetupWindows::OpenNeuronProps(int neuron)
 {
     CNetworkData* data = m_view.Circuit();
-    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+    if (!data || neuron < 0 || neuron >= data->m_circuit.NeuronCount())
         return;
     if (m_neuronProps) {
         m_neuronProps->SelectNeuron(neuron);
@@ -236,10 +236,10 @@ void CNetworkSetupWindows::ShowGroupCircuit(int g)
         return;
     }
     CNetworkData* data = m_view.Circuit();
-    if (!data || g >= data->m_groups.GetSize())
+    if (!data || g >= data->m_circuit.m_groups.GetSize())
         return;
-    for (int i = 0; i < data->m_groups.GetSize(); ++i)
-        data->Group(i)->selected = i == g ? 1 : 0;
+    for (int i = 0; i < data->m_circuit.m_groups.GetSize(); ++i)
+        data->m_circuit.Group(i)->selected = i == g ? 1 : 0;
     m_view.Repaint();
     if (m_pGroupPane)
         RebuildGroupCircuit();

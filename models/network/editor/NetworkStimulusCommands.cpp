@@ -29,7 +29,7 @@ bool CtxValidIndex(int i, int count)
 void DeleteStimMarker(INetworkSetupView& view, int marker)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || !CtxValidIndex(marker, data->m_stimMarkers.GetSize()))
+    if (!data || !CtxValidIndex(marker, data->m_circuit.m_stimMarkers.GetSize()))
         return;
     data->RemoveStimMarker(marker);
     if (view.Document())
@@ -40,7 +40,7 @@ void DeleteStimMarker(INetworkSetupView& view, int marker)
 // A marker 3 pixels from the neuron's centre towards a layout point; all views told.
 void AddStimulusTowards(INetworkSetupView& view, int neuron, CPoint towards)
 {
-    const CPoint centre = view.Circuit()->Neuron(neuron)->GetCentre();
+    const CPoint centre = view.Circuit()->m_circuit.Neuron(neuron)->GetCentre();
     const CPoint at = PointAtDistance(centre, towards, 3.0);
     AddStimulusToNeuron(view, neuron, at.x - centre.x, at.y - centre.y);
     if (view.Document())
@@ -50,9 +50,9 @@ void AddStimulusTowards(INetworkSetupView& view, int neuron, CPoint towards)
 void EditBends(INetworkSetupView& view, int cx, const std::function<void(std::vector<CPoint>&)>& edit)
 {
     CNetworkData* data = view.Circuit();
-    if (!CtxValidIndex(cx, data->m_cxList.GetSize()))
+    if (!CtxValidIndex(cx, data->m_circuit.m_cxList.GetSize()))
         return;
-    edit(data->m_cxList.At(cx)->m_nodes);
+    edit(data->m_circuit.m_cxList.At(cx)->m_nodes);
     view.AfterCircuitEdit();
 }
 
@@ -71,7 +71,7 @@ void AddContextCommands(INetworkSetupView& view)
         ID_NET_CTX_NEURON_PROPERTIES,
         [&view] {
             const NetworkContextTarget target = view.TakeContext();
-            if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
+            if (CtxValidIndex(target.neuron, view.Circuit()->m_circuit.NeuronCount()))
                 view.Windows().OpenNeuronProps(target.neuron);
             else if (target.cx >= 0) // opened on a connexion: its editor
                 EditConnexion(view, target.cx);
@@ -81,7 +81,7 @@ void AddContextCommands(INetworkSetupView& view)
         ID_NET_CTX_TONIC_INPUT,
         [&view] {
             const NetworkContextTarget target = view.TakeContext();
-            if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
+            if (CtxValidIndex(target.neuron, view.Circuit()->m_circuit.NeuronCount()))
                 view.Windows().OpenTonicInput(target.neuron);
         },
         false);
@@ -90,7 +90,7 @@ void AddContextCommands(INetworkSetupView& view)
         ID_NET_CTX_ADD_STIM,
         [&view] {
             const NetworkContextTarget target = view.TakeContext();
-            if (CtxValidIndex(target.neuron, view.Circuit()->NeuronCount()))
+            if (CtxValidIndex(target.neuron, view.Circuit()->m_circuit.NeuronCount()))
                 AddStimulusTowards(view, target.neuron, target.at);
         },
         false);
@@ -112,9 +112,10 @@ void AddContextCommands(INetworkSetupView& view)
         [&view] {
             const NetworkContextTarget target = view.TakeContext();
             CNetworkData* data = view.Circuit();
-            if (!CtxValidIndex(target.stim, data->m_stimMarkers.GetSize()))
+            if (!CtxValidIndex(target.stim, data->m_circuit.m_stimMarkers.GetSize()))
                 return;
-            data->m_nSelectedStim = data->GetStimIndex(data->StimMarker(target.stim)->m_pStim);
+            data->m_circuit.m_nSelectedStim =
+                data->m_circuit.GetStimIndex(data->m_circuit.StimMarker(target.stim)->m_pStim);
             DeleteStimMarker(view, target.stim);
         },
         false);
@@ -127,7 +128,7 @@ void AddStimulusCommands(INetworkSetupView& view)
     view.OfferCommand(ID_NET_DELETE_STIM, [&view] {
         view.PlaceAtNextClick([&view](CPoint at, bool) {
             if (CNetworkData* data = view.Circuit())
-                DeleteStimMarker(view, data->m_stimMarkers.TopMostAt(at));
+                DeleteStimMarker(view, data->m_circuit.m_stimMarkers.TopMostAt(at));
         });
     });
     // A line drawn from the neuron: the marker goes where the button was released.
@@ -136,7 +137,7 @@ void AddStimulusCommands(INetworkSetupView& view)
         [&view] {
             view.ArmPick(DiagramMode::Line, INetworkSetupView::kNeuronLayer, [&view](const DiagramPick& pick) {
                 const CNetworkData* data = view.Circuit();
-                if (data && pick.from && pick.from.index < data->NeuronCount())
+                if (data && pick.from && pick.from.index < data->m_circuit.NeuronCount())
                     AddStimulusTowards(view, pick.from.index, pick.release);
             });
         },
@@ -153,12 +154,12 @@ void AddStimulusCommands(INetworkSetupView& view)
 void AddStimulusToNeuron(INetworkSetupView& view, int neuron, int dx, int dy)
 {
     CNetworkData* data = view.Circuit();
-    if (!data || neuron < 0 || neuron >= data->NeuronCount())
+    if (!data || neuron < 0 || neuron >= data->m_circuit.NeuronCount())
         return;
     CNetworkControlDlg* panel = view.ControlDlg();
-    const int selected = data->m_nSelectedStim;
-    if (selected >= 0 && selected < int(data->m_stimuli.size())) {
-        CStim* stim = data->m_stimuli[size_t(selected)].get();
+    const int selected = data->m_circuit.m_nSelectedStim;
+    if (selected >= 0 && selected < int(data->m_circuit.m_stimuli.size())) {
+        CStim* stim = data->m_circuit.m_stimuli[size_t(selected)].get();
         data->AddStimUI(neuron, stim, dx, dy);
         if (panel)
             panel->ShowStimulusTargets(stim);

@@ -285,10 +285,10 @@ void CNetworkResults::OnUpdate(int hint)
         if (DisplayMode() == kNeuronVsTime)
             RelayoutAxes();
         m_pRun->BuildTraceLabels(true);
-        std::erase_if(d.m_traceChoice.m_displayList, [&d](int n) { return n >= d.NeuronCount(); });
-        if (d.m_traceChoice.m_indexRange[0] > d.NeuronCount())
+        std::erase_if(d.m_traceChoice.m_displayList, [&d](int n) { return n >= d.m_circuit.NeuronCount(); });
+        if (d.m_traceChoice.m_indexRange[0] > d.m_circuit.NeuronCount())
             d.m_traceChoice.m_indexRange[0] = 1;
-        d.m_traceChoice.m_indexRange[1] = std::min(d.m_traceChoice.m_indexRange[1], d.NeuronCount());
+        d.m_traceChoice.m_indexRange[1] = std::min(d.m_traceChoice.m_indexRange[1], d.m_circuit.NeuronCount());
         if (SpikeFreqGraph())
             SpikeFreqGraph()->Reset();
         WriteForm();
@@ -371,7 +371,7 @@ bool CNetworkResults::ReadForm()
         if (m_pDisplay[m]->isChecked())
             d.m_nDisplayMode = m;
     d.m_bAutoClear = m_form.autoClear->isChecked() ? 1 : 0;
-    const int neurons = std::max(1, d.NeuronCount());
+    const int neurons = std::max(1, d.m_circuit.NeuronCount());
     double maxTime = d.m_dMaxScrollTime / std::max(1, d.m_nTimeUnitFactor);
     double trig = d.m_traceChoice.m_nFollowedNeuron;
     double preTrig = d.m_traceChoice.m_fResultsFloat;

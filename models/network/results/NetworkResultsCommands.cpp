@@ -164,7 +164,7 @@ CVantrellEventRecording NetworkSpikeRecording(const CNetworkData& d, int sweeps,
             channel.units = stimulus ? QStringLiteral("nA") : QStringLiteral("mV");
             channel.top = axis.m_dTop;
             channel.bottom = axis.m_dBottom;
-            channel.colour = n >= 0 && n < d.NeuronCount() ? d.Neuron(n)->m_fillColour : 0;
+            channel.colour = n >= 0 && n < d.m_circuit.NeuronCount() ? d.m_circuit.Neuron(n)->m_fillColour : 0;
             rec.base.channels.push_back(channel);
         }
     }
@@ -180,9 +180,9 @@ CVantrellEventRecording NetworkSpikeRecording(const CNetworkData& d, int sweeps,
     for (size_t k = 0; k < listed; ++k) {
         const std::int32_t n = d.m_traceChoice.m_displayList[k];
         CVantrellEvents spikes;
-        if (n >= 0 && n < d.NeuronCount()) {
-            spikes.name = d.Neuron(n)->name;
-            spikes.colour = d.Neuron(n)->m_fillColour;
+        if (n >= 0 && n < d.m_circuit.NeuronCount()) {
+            spikes.name = d.m_circuit.Neuron(n)->name;
+            spikes.colour = d.m_circuit.Neuron(n)->m_fillColour;
         }
         spikes.level = double(k + 1) * 0.8 / double(listed) + 0.1;
         for (size_t s = 0; s < d.m_runState.m_eventLists.size(); ++s)
@@ -615,15 +615,15 @@ void CNetworkResultsCommands::ListHebbMemory()
 
 int CNetworkResultsCommands::NeuronCount() const
 {
-    return Data() ? Data()->NeuronCount() : 0;
+    return Data() ? Data()->m_circuit.NeuronCount() : 0;
 }
 
 int CNetworkResultsCommands::FindNeuronTrace(int neuron) const
 {
     const CNetworkData* d = Data();
-    if (!d || neuron < 0 || neuron >= d->NeuronCount())
+    if (!d || neuron < 0 || neuron >= d->m_circuit.NeuronCount())
         return -1;
-    const double* potential = &d->Neuron(neuron)->m_display.potential;
+    const double* potential = &d->m_circuit.Neuron(neuron)->m_display.potential;
     const std::vector<NetworkTraceSource>& sources = m_view.Sources();
     for (size_t i = 0; i < sources.size(); ++i)
         if (sources[i].value == potential)
@@ -633,7 +633,7 @@ int CNetworkResultsCommands::FindNeuronTrace(int neuron) const
 
 bool CNetworkResultsCommands::IsNeuronShown(int neuron, bool flag) const
 {
-    return Data() && neuron >= 0 && neuron < Data()->NeuronCount() && Data()->IsNeuronShown(neuron, flag);
+    return Data() && neuron >= 0 && neuron < Data()->m_circuit.NeuronCount() && Data()->IsNeuronShown(neuron, flag);
 }
 
 const std::vector<int>& CNetworkResultsCommands::ShownNeurons() const

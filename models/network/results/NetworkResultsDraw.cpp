@@ -115,7 +115,7 @@ bool CNetworkResults::StepRun()
     try {
         more = m_pRun->Step(m_display.LiveDrawDC);
         if (SpikeFreqGraph())
-            m_pFreqPane->UpdateCounts(*m_pRun, m_pNetData->NeuronCount(), m_pNetData->m_dStep);
+            m_pFreqPane->UpdateCounts(*m_pRun, m_pNetData->m_circuit.NeuronCount(), m_pNetData->m_dStep);
     } catch (const std::bad_alloc&) {
         // The run ends with what it has recorded so far.
         AfxMessageBox(kNetOutOfMemory, MB_OK | MB_ICONERROR);
@@ -334,8 +334,8 @@ void CNetworkResults::DrawVoltageRecords(CDC& dc)
         for (const CDatTrace::Sweep& sweep : record.m_sweeps)
             for (int i = 0; i < count && i < int(sweep.size()); ++i) {
                 const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
-                if (!d.m_traceChoice.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.NeuronCount())
-                    dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
+                if (!d.m_traceChoice.m_nResultsWordsB[0] && neuron >= 0 && neuron < d.m_circuit.NeuronCount())
+                    dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
                 const int y = m_pVoltageAxis->ValueToPixel(sweep[size_t(i)]);
                 dc.MoveTo(NetNearest(i * width), y);
                 dc.LineTo(NetNearest((i + 1) * width), y);
@@ -369,10 +369,10 @@ void CNetworkResults::DrawLiveVoltages(CDC& dc)
         const CPen oldPen = dc.GetCurrentPen();
         for (int i = 0; i < count; ++i) {
             const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
-            if (tops[size_t(i)] == CNetworkResultsRun::kNoBar || neuron < 0 || neuron >= d.NeuronCount())
+            if (tops[size_t(i)] == CNetworkResultsRun::kNoBar || neuron < 0 || neuron >= d.m_circuit.NeuronCount())
                 continue;
             const int x = NetNearest(double(i) * width / count);
-            dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
+            dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
             dc.MoveTo(x, tops[size_t(i)]);
             dc.LineTo(x + width / count, tops[size_t(i)]);
         }

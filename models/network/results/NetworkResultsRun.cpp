@@ -191,9 +191,9 @@ bool CNetworkResultsRun::CheckStart()
         return false;
     }
     if (RunMode() == kTriggered && DisplayMode() != kVoltageVsNeuron &&
-        (d.m_traceChoice.m_nFollowedNeuron < 1 || d.m_traceChoice.m_nFollowedNeuron > d.NeuronCount())) {
+        (d.m_traceChoice.m_nFollowedNeuron < 1 || d.m_traceChoice.m_nFollowedNeuron > d.m_circuit.NeuronCount())) {
         AfxMessageBox(QString::asprintf("The trigger neuron %d does not exist: the network has %d neurons.",
-                                        d.m_traceChoice.m_nFollowedNeuron, d.NeuronCount()),
+                                        d.m_traceChoice.m_nFollowedNeuron, d.m_circuit.NeuronCount()),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -305,7 +305,7 @@ void CNetworkResultsRun::PrepareRunFields()
     m_dScrollRemainder = 0.0;
     m_dLastLabel = 0.0;
     m_nStepInSweep = 0;
-    m_nTriggerNeuron = std::clamp(d.m_traceChoice.m_nFollowedNeuron - 1, 0, d.NeuronCount() - 1);
+    m_nTriggerNeuron = std::clamp(d.m_traceChoice.m_nFollowedNeuron - 1, 0, d.m_circuit.NeuronCount() - 1);
     const double dt = d.m_dStep;
     m_nPreTrigSteps =
         RunMode() == kTriggered ? std::max(0, RunNearest(double(d.m_traceChoice.m_fResultsFloat) / dt)) : 0;
@@ -409,10 +409,10 @@ void CNetworkResultsRun::RecordSample()
     if (!m_pRecord)
         return;
     const CNetworkData& d = m_data;
-    std::vector<double>& row = m_pRecord->rows.emplace_back(size_t(2 * d.NeuronCount()));
-    for (int i = 0; i < d.NeuronCount(); ++i) {
+    std::vector<double>& row = m_pRecord->rows.emplace_back(size_t(2 * d.m_circuit.NeuronCount()));
+    for (int i = 0; i < d.m_circuit.NeuronCount(); ++i) {
         row[size_t(i)] = d.DisplayedPotential(i);
-        row[size_t(d.NeuronCount() + i)] = d.SpikedInStep(i) ? 1.0 : 0.0;
+        row[size_t(d.m_circuit.NeuronCount() + i)] = d.SpikedInStep(i) ? 1.0 : 0.0;
     }
 }
 
@@ -593,7 +593,7 @@ void CNetworkResultsRun::DrawRasterMark(CDC& dc, int row, int neuron, int x, boo
     const int top = m_nRowHeight * row + 10;
     const int margin = m_nRowHeight / 10;
     const COLORREF colour = grey                                       ? kNetGrey
-                            : d.m_traceChoice.m_nResultsWordsA[0] == 1 ? d.Neuron(neuron)->m_fillColour
+                            : d.m_traceChoice.m_nResultsWordsA[0] == 1 ? d.m_circuit.Neuron(neuron)->m_fillColour
                                                                        : RGB(0, 0, 0);
     const CPen oldPen = dc.SelectObject(CPen(PS_SOLID, 1, colour));
     if (d.m_traceChoice.m_nResultsWordsA[1]) {
@@ -700,7 +700,7 @@ bool CNetworkResultsRun::BarStyle() const
 float CNetworkResultsRun::ShownPotential(int neuron) const
 {
     const CNetworkData& d = m_data;
-    return neuron >= 0 && neuron < d.NeuronCount() ? float(d.DisplayedPotential(neuron)) : 0.0f;
+    return neuron >= 0 && neuron < d.m_circuit.NeuronCount() ? float(d.DisplayedPotential(neuron)) : 0.0f;
 }
 
 bool CNetworkResultsRun::StepVoltages(CDC* dc)
@@ -728,7 +728,7 @@ void CNetworkResultsRun::ReadVoltagePixels(const CVertAxis& axis)
     const bool bars = BarStyle();
     for (int i = 0; i < count; ++i) {
         const int neuron = d.m_traceChoice.m_indexRange[0] - 1 + i;
-        if (neuron < 0 || neuron >= d.NeuronCount())
+        if (neuron < 0 || neuron >= d.m_circuit.NeuronCount())
             continue;
         const int y = axis.ValueToPixel(ShownPotential(neuron));
         if (bars)
@@ -775,7 +775,7 @@ void CNetworkResultsRun::DrawDueVoltages(CDC& dc)
         dc.MoveTo(x, top);
         dc.LineTo(x + barWidth, top);
         top = y;
-        dc.SelectObject(CPen(PS_SOLID, 1, d.Neuron(neuron)->m_fillColour));
+        dc.SelectObject(CPen(PS_SOLID, 1, d.m_circuit.Neuron(neuron)->m_fillColour));
         dc.MoveTo(x, y);
         dc.LineTo(x + barWidth, y);
     }

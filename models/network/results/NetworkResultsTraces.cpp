@@ -57,7 +57,7 @@ void CNetworkResultsCommands::SpikeVsTimeTraces()
     dlg.m_nStyle = d.m_traceChoice.m_nResultsWordsA[1] ? 1 : 0;
     dlg.m_nDotSize = std::clamp(int(d.m_traceChoice.m_nResultsWordsA[2]), 1, 9);
     dlg.m_strList = FormatIDList({d.m_traceChoice.m_displayList.begin(), d.m_traceChoice.m_displayList.end()});
-    dlg.m_nNeurons = d.NeuronCount();
+    dlg.m_nNeurons = d.m_circuit.NeuronCount();
     dlg.m_bCanEdit = RunState == RUN_NONE ? 1 : 0;
     dlg.m_clearScreen = [this] { m_view.ClearResults(); };
     if (dlg.DoModal() != IDOK)

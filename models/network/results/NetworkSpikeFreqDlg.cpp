@@ -283,7 +283,7 @@ void CNetworkSpikeFreqDlg::ParseMonitorList(const QString& text)
     if (!d)
         return;
     std::vector<int> ids;
-    if (!ParseIDList(ids, 1, text, d->NeuronCount(), true, true, true, false) && ids.empty()) {
+    if (!ParseIDList(ids, 1, text, d->m_circuit.NeuronCount(), true, true, true, false) && ids.empty()) {
         Reset();
         return;
     }

@@ -49,7 +49,7 @@ void NetParseChannelList(const CNetworkData& data, int group, const QString& tex
     if (neuron < 0)
         return;
     std::vector<int> ids;
-    ParseIDList(ids, 1, text, data.Neuron(neuron)->ChannelCount(), true, false, true, false);
+    ParseIDList(ids, 1, text, data.m_circuit.Neuron(neuron)->ChannelCount(), true, false, true, false);
     list.assign(ids.begin(), ids.end());
 }
 
@@ -107,7 +107,7 @@ int ParseAxisNeuronList(CNetworkData& data, int axis, const QString& text)
     for (const QString& piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = piece.toInt(&ok, 10);
-        if (!ok || id < 1 || id > data.NeuronCount()) {
+        if (!ok || id < 1 || id > data.m_circuit.NeuronCount()) {
             result = 0;
             continue;
         }
@@ -126,7 +126,7 @@ int ParseGateProbList(const CNetworkData& data, int neuron, const QString& text,
             return NetGateFail(QStringLiteral(
                 "Format error in Gate Probability: list contains illegal characters. Press F1 for help"));
     std::vector<NetworkGateTrace> records;
-    const CNetworkNeuron& n = *data.Neuron(neuron);
+    const CNetworkNeuron& n = *data.m_circuit.Neuron(neuron);
     // A tab passes the character test but does not part items.
     static const QRegularExpression separators(QStringLiteral("[, ]"));
     for (const QString& item : text.split(separators, Qt::SkipEmptyParts)) {
@@ -252,7 +252,7 @@ void ApplyNetworkTraceEntries(CNetworkData& data, const NetworkTraceEntries& e)
         AfxMessageBox(QString::asprintf("A neuron was outside the allowed range and has been ignored, or there was "
                                         "unrecognized content.\nEnter neuron IDs as space-separated digits in the "
                                         "range 1 - %d.",
-                                        data.NeuronCount()),
+                                        data.m_circuit.NeuronCount()),
                       MB_OK | MB_ICONEXCLAMATION);
     data.m_runState.m_monitorLists[0] = NetLettersToTypes(e.neuromodConc);
     data.m_runState.m_monitorLists[1] = NetLettersToTypes(e.neuromodMult);

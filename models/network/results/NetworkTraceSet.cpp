@@ -96,7 +96,7 @@ private:
                 continue;
             const NetworkTraceKind& list = m_d.m_traceChoice.m_traceKinds[axis];
             for (int index : list.neurons) {
-                CNetworkNeuron& n = *m_d.Neuron(index);
+                CNetworkNeuron& n = *m_d.m_circuit.Neuron(index);
                 if (list.lead)
                     Add(&n.m_display.externalCurrent, n.m_fillColour, QString::asprintf("N%d stim (nA)", index + 1),
                         axis);
@@ -116,7 +116,7 @@ private:
             const int neuron = NetworkMonitoredNeuron(m_d, row.group);
             if (!m_d.m_traceChoice.m_traceKinds[kind].extra || !NetAxisShown(m_d, axis) || neuron < 0)
                 continue;
-            Add(NetKindValue(*m_d.Neuron(neuron), kind), m_d.m_traceChoice.m_traceKinds[kind].colour,
+            Add(NetKindValue(*m_d.m_circuit.Neuron(neuron), kind), m_d.m_traceChoice.m_traceKinds[kind].colour,
                 QString::asprintf(row.label, neuron + 1), axis);
         }
     }
@@ -128,7 +128,7 @@ private:
         const int neuron = NetworkMonitoredNeuron(m_d, 4);
         if (neuron < 0 || !NetAxisShown(m_d, kNetGateAxis))
             return;
-        CNetworkNeuron& n = *m_d.Neuron(neuron);
+        CNetworkNeuron& n = *m_d.m_circuit.Neuron(neuron);
         for (const NetworkGateTrace& trace : m_d.m_traceChoice.m_gateTraces) {
             if (trace.channel < 0 || trace.channel >= n.ChannelCount())
                 continue;
@@ -146,7 +146,7 @@ private:
         const int neuron = NetworkMonitoredNeuron(m_d, group);
         if (neuron < 0 || !NetAxisShown(m_d, axis))
             return;
-        CNetworkNeuron& n = *m_d.Neuron(neuron);
+        CNetworkNeuron& n = *m_d.m_circuit.Neuron(neuron);
         for (int c : list) {
             if (c < 0 || c >= n.ChannelCount())
                 continue;
@@ -183,7 +183,7 @@ int NetworkMonitoredNeuron(const CNetworkData& data, int group)
 {
     const int n = data.m_traceChoice.m_bSeparateMonitored ? data.m_traceChoice.m_nMonitored[group]
                                                           : data.m_traceChoice.m_nMonitoredNeuron;
-    return n >= 0 && n < data.NeuronCount() ? n : -1;
+    return n >= 0 && n < data.m_circuit.NeuronCount() ? n : -1;
 }
 
 std::vector<NetworkTraceSource> BuildNetworkTraceSet(CNetworkData& data)

@@ -421,7 +421,7 @@ bool CNetworkTraceSetup::CheckGateList()
 {
     const int neuron = m_bSeparate ? m_nGroupID[4] : m_nCommonID;
     std::vector<NetworkGateTrace> parsed;
-    if (neuron < 0 || neuron >= m_data.NeuronCount())
+    if (neuron < 0 || neuron >= m_data.m_circuit.NeuronCount())
         return true; // the view skips the lists of a neuron that does not exist
     return ParseGateProbList(m_data, neuron, m_strGates, parsed) != 0;
 }

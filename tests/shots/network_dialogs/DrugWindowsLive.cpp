@@ -80,7 +80,7 @@ TEST_F(DrugWindowsLive, TimedApplication)
 TEST_F(DrugWindowsLive, TonicInput)
 {
     using T = CNetworkTonicInputSub;
-    CNetworkNeuron& neuron = *editor.network.Neuron(1);
+    CNetworkNeuron& neuron = *editor.network.m_circuit.Neuron(1);
     T dlg(editor, neuron);
     Show(dlg);
     ClickRow(GetDlgItemAs<QListWidget>(&dlg, T::IDC_TYPES), 2);
@@ -98,7 +98,7 @@ TEST_F(DrugWindowsLive, TonicInput)
 TEST_F(DrugWindowsLive, Randomisation)
 {
     using R = CNetworkNeuronRandomPropsDlg;
-    CNetworkNeuron& neuron = *editor.network.Neuron(0);
+    CNetworkNeuron& neuron = *editor.network.m_circuit.Neuron(0);
     neuron.AddFastNaChannel()->m_strShortName = QStringLiteral("NaP");
     neuron.AddFastNaChannel()->m_strShortName = QStringLiteral("Kdr");
     R dlg(editor);

@@ -114,7 +114,7 @@ protected:
         for (int g = 0; g < 2; ++g) {
             auto group = std::make_unique<CNetworkGroup>();
             group->name = g == 0 ? QStringLiteral("Pair") : QStringLiteral("Single");
-            Data().AddGroup(std::move(group));
+            Data().m_circuit.AddGroup(std::move(group));
         }
         N(2).tag = N(3).tag = 0;
         N(4).tag = 1;
@@ -141,7 +141,7 @@ TEST_F(GroupPaneLive, OpenDockFloatClose)
     ASSERT_TRUE(pane);
     Wait(300);
     ShootScreen("net-group-pane-1-no-group.png");
-    const CPoint g = Data().Group(0)->GetCentre();
+    const CPoint g = Data().m_circuit.Group(0)->GetCentre();
     ClickAt(view.mapToGlobal(QPoint(g.x, g.y)));
     EXPECT_EQ(pane->View()->ShownGroup(), 0);
     ShootScreen("net-group-pane-2-group-shown.png");

@@ -79,15 +79,15 @@ TEST_F(GroupCommandsLive, GroupUngroupAndSize)
 {
     // A rubber band round neurons 3 to 5, then Ctrl+G.
     DragOnScreen(CPoint(100, 350), CPoint(460, 450));
-    EXPECT_EQ(Data().CountSelectedNeurons(), 3);
+    EXPECT_EQ(Data().m_circuit.CountSelectedNeurons(), 3);
     Shoot(view, "net-group-1-selected.png");
     view.setFocus();
     PressKey("ctrl+g");
-    ASSERT_EQ(Data().m_groups.GetSize(), 1);
+    ASSERT_EQ(Data().m_circuit.m_groups.GetSize(), 1);
     Shoot(view, "net-group-2-grouped.png");
 
     // Set Group Size: the group clicked, its bottom-right handle dragged.
-    const CRect box = Data().Group(0)->GetRect();
+    const CRect box = Data().m_circuit.Group(0)->GetRect();
     LaterClick(box.CenterPoint());
     Run(ID_NET_SET_GROUP_SIZE);
     EXPECT_EQ(view.TrackedGroup(), 0);
@@ -104,19 +104,19 @@ TEST_F(GroupCommandsLive, GroupUngroupAndSize)
         },
         nullptr);
     Run(ID_NET_GROUP_PROPERTIES);
-    EXPECT_EQ(Data().Group(0)->name, QStringLiteral("Pattern generator"));
+    EXPECT_EQ(Data().m_circuit.Group(0)->name, QStringLiteral("Pattern generator"));
     Run(ID_NET_SHOW_GROUP_DESCRIPTION);
     Shoot(view, "net-group-5-description.png");
     Run(ID_NET_SHOW_GROUP_DESCRIPTION);
 
     // Ctrl+U with nothing selected: the group clicked next is dissolved.
-    Data().Group(0)->selected = 0;
+    Data().m_circuit.Group(0)->selected = 0;
     ShowActive(&view);
     view.setFocus();
     LaterClick(box.CenterPoint());
     PressKey("ctrl+u");
     Wait(600);
-    EXPECT_EQ(Data().m_groups.GetSize(), 0);
+    EXPECT_EQ(Data().m_circuit.m_groups.GetSize(), 0);
     Shoot(view, "net-group-6-ungrouped.png");
 }
 
@@ -125,7 +125,7 @@ TEST_F(GroupCommandsLive, CompartmentsAndTheRcReport)
     // Neuron 6 dragged onto neuron 3, then neurons 4 and 5 linked as the selection.
     LaterDrag(N(5).GetCentre(), N(2).GetCentre());
     Run(ID_NET_LINK_TWO_NEURONS);
-    EXPECT_EQ(Data().GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{2, 5}}));
+    EXPECT_EQ(Data().m_circuit.GetCompartmentLinks(), (std::vector<CCompartLinks::Link>{{2, 5}}));
     N(3).selected = N(4).selected = 1;
     Run(ID_NET_LINK_SELECTED_NEURONS);
     Shoot(view, "net-link-1-linked.png");
@@ -133,7 +133,7 @@ TEST_F(GroupCommandsLive, CompartmentsAndTheRcReport)
     Run(ID_NET_REPORT_RC);
     LaterClick(N(3).GetCentre());
     Run(ID_NET_UNLINK_COMPARTMENT);
-    EXPECT_EQ(Data().GetCompartmentLinks().size(), 1u);
+    EXPECT_EQ(Data().m_circuit.GetCompartmentLinks().size(), 1u);
     Shoot(view, "net-link-3-unlinked.png");
 }
 
@@ -150,15 +150,15 @@ TEST_F(GroupCommandsLive, NeuromodulatorOutputs)
         },
         nullptr);
     Run(ID_NET_ADD_NEUROMOD_OUTPUT);
-    ASSERT_EQ(Data().m_neuromodMarkers.GetSize(), 1);
-    EXPECT_EQ(Data().NeuromodMarker(0)->m_offset, CPoint(3, 0));
-    EXPECT_EQ(Data().NeuromodMarker(0)->m_nModulator, 2);
+    ASSERT_EQ(Data().m_circuit.m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(0)->m_offset, CPoint(3, 0));
+    EXPECT_EQ(Data().m_circuit.NeuromodMarker(0)->m_nModulator, 2);
     Shoot(view, "net-neuromod-2-added.png");
     // A second, cancelled with Escape.
     LaterClick(N(3).GetCentre());
     LiveDialog("net-neuromod-3-second.png", nullptr, "Escape");
     Run(ID_NET_CTX_ADD_NEUROMOD_OUTPUT);
-    EXPECT_EQ(Data().m_neuromodMarkers.GetSize(), 1);
+    EXPECT_EQ(Data().m_circuit.m_neuromodMarkers.GetSize(), 1);
 }
 
 } // namespace

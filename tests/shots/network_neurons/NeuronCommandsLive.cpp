@@ -50,7 +50,7 @@ TEST_F(NeuronCommandsLive, PlaceArrangeZapAndDelete)
     ClickLayout(CPoint(500, 350));
     ClickLayout(CPoint(600, 250));
     PressKey("Escape");
-    EXPECT_EQ(Data().NeuronCount(), 5);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 5);
     ShootView("network-neurons-1-placed.png");
 
     // Autoarrange: the warning answered, three more asked for with the keys.
@@ -65,7 +65,7 @@ TEST_F(NeuronCommandsLive, PlaceArrangeZapAndDelete)
         return IDCANCEL;
     });
     Run(ID_NET_MULTI_ADD_AUTOARRANGE);
-    EXPECT_EQ(Data().NeuronCount(), 8);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 8);
     ShootView("network-neurons-3-arranged.png");
 
     // Zap: neuron 3 picked with the mouse; the context form on neuron 4.
@@ -83,7 +83,7 @@ TEST_F(NeuronCommandsLive, PlaceArrangeZapAndDelete)
     ClickLayout(N(6).GetCentre());
     ClickLayout(CPoint(700, 550));
     ClickLayout(N(5).GetCentre());
-    EXPECT_EQ(Data().NeuronCount(), 6);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 6);
     ShootView("network-neurons-5-multi-deleted.png");
 
     // Select Neurons: the list typed, Enter.
@@ -95,7 +95,7 @@ TEST_F(NeuronCommandsLive, PlaceArrangeZapAndDelete)
         return IDCANCEL;
     });
     Run(ID_NET_SELECT_NEURONS);
-    EXPECT_EQ(Data().GetSelectedNeurons(), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(Data().m_circuit.GetSelectedNeurons(), (std::vector<int>{0, 2, 3}));
     Run(ID_NET_AUTO_COLOUR);
     ShootView("network-neurons-7-selected-coloured.png");
 
@@ -108,14 +108,14 @@ TEST_F(NeuronCommandsLive, PlaceArrangeZapAndDelete)
         return IDOK;
     });
     Run(ID_NET_DELETE_ALL_NEURONS);
-    EXPECT_EQ(Data().NeuronCount(), 6);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 6);
     ui.ScriptDialog([](CDialog& dlg) {
         ShowDialog(dlg);
         PressKey("Return");
         return IDCANCEL;
     });
     Run(ID_NET_DELETE_ALL_NEURONS);
-    EXPECT_EQ(Data().NeuronCount(), 1);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 1);
     ShootView("network-neurons-9-deleted-all.png");
 }
 
@@ -148,9 +148,9 @@ TEST_F(NeuronCommandsLive, MatrixBuilder)
         return IDCANCEL;
     });
     Run(ID_NET_NEURON_MATRIX);
-    ASSERT_EQ(Data().NeuronCount(), 24);
+    ASSERT_EQ(Data().m_circuit.NeuronCount(), 24);
     // 4 rows of 5 pairs and 6 columns of 3 pairs, both ways.
-    EXPECT_EQ(Data().m_cxList.GetSize(), 2 * (4 * 5 + 6 * 3));
+    EXPECT_EQ(Data().m_circuit.m_cxList.GetSize(), 2 * (4 * 5 + 6 * 3));
     EXPECT_EQ(Cx(0).m_nType, 1);
     ShootView("network-matrix-3-built.png");
 
@@ -167,7 +167,7 @@ TEST_F(NeuronCommandsLive, MatrixBuilder)
         return IDOK;
     });
     Run(ID_NET_NEURON_MATRIX);
-    EXPECT_EQ(Data().NeuronCount(), 24);
+    EXPECT_EQ(Data().m_circuit.NeuronCount(), 24);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(NetworkResultsToolsLive, PhasePlotAndTiming)
 
 TEST_F(NetworkResultsToolsLive, CriticalPeriodTypedAndEntered)
 {
-    Data().m_types.m_spikingTypes[Data().m_cxList.At(0)->m_nType].m_bHebbian = 1;
+    Data().m_types.m_spikingTypes[Data().m_circuit.m_cxList.At(0)->m_nType].m_bHebbian = 1;
     QTimer::singleShot(500, [] {
         auto* dlg = qobject_cast<CDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
