@@ -247,12 +247,12 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
     CNetworkData alone;
     alone.CreateDefaultNetwork();
     for (CNetworkData* net : {&alone, &Data()}) {
-        net->m_cxList.At(0)->m_nType = 4; // Hebbian
+        net->m_circuit.m_cxList.At(0)->m_nType = 4; // Hebbian
         net->AddConnexion(1, 0, CX_ELECTRICAL, 0, 0);
     }
     const QString text = GetConnexionText(Data());
     for (CNetworkData* net : {&alone, &Data()}) {
-        net->Neuron(0)->m_dTonicCurrent = 2; // spikes all along
+        net->m_circuit.Neuron(0)->m_dTonicCurrent = 2; // spikes all along
         ASSERT_TRUE(net->PrepareRun(false));
         for (int s = 0; s < 1500; ++s)
             ASSERT_TRUE(net->Step());
@@ -266,7 +266,7 @@ TEST_F(NetworkSetupTest, ConnexionsPastedInAPauseAreTheOnesTheRunGoesOnWith)
     QGuiApplication::clipboard()->setText(text);
     ui.ExpectMessage(question, IDYES);
     ASSERT_TRUE(view.OnCmdMsg(ID_NET_PASTE_CX, nullptr));
-    ASSERT_EQ(Data().m_cxList.GetSize(), 2);
+    ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), 2);
 
     int differing = 0;
     for (int s = 0; s < 3000; ++s) {
@@ -294,8 +294,8 @@ protected:
             matrix.m_nProbability = 100;
             matrix.m_pre = {0};
             matrix.m_post = {1};
-            net->m_matrices.push_back(matrix);
-            net->Neuron(0)->m_dTonicCurrent = 2; // spikes all along
+            net->m_circuit.m_matrices.push_back(matrix);
+            net->m_circuit.Neuron(0)->m_dTonicCurrent = 2; // spikes all along
             ASSERT_TRUE(net->PrepareRun(false));
             for (int s = 0; s < 1500; ++s)
                 ASSERT_TRUE(net->Step());
@@ -305,7 +305,7 @@ protected:
         RunState = RUN_PAUSED;
         doc.UpdateAllViews(HINT_RUN_STATE);
         ASSERT_TRUE(view.OnCmdMsg(command, nullptr));
-        ASSERT_EQ(Data().m_cxList.GetSize(), alone.m_cxList.GetSize());
+        ASSERT_EQ(Data().m_circuit.m_cxList.GetSize(), alone.m_circuit.m_cxList.GetSize());
 
         int differing = 0;
         for (int s = 0; s < 3000; ++s) {
