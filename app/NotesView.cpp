@@ -95,6 +95,10 @@ CNotesView::CNotesView(CAxonettaDoc* doc, QWidget* parent) : QTextEdit(parent), 
     setAcceptRichText(true);
     setMouseTracking(true);
     new CLinkHighlighter(document());
+    // Notes put in whole (a model's own, a file's, a notes file) are read from their start:
+    // the reader's insertions carry the caret to their end, and the first show of the view
+    // would scroll there when the notes came before it, as on a command-line open.
+    connect(doc, &CAxonettaDoc::NotesChanged, this, [this] { moveCursor(QTextCursor::Start); });
     if (document()->isEmpty()) {
         QString text = StartText();
         text.remove(QLatin1Char('\r'));

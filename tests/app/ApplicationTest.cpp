@@ -2,6 +2,7 @@
 // "Reset", the idle-time run loop and exit.
 #include "AppTestSupport.h"
 
+#include "app/NotesPane.h"
 #include "app/NotesView.h"
 #include "app/RestorePoints.h"
 #include "graphs/MeasureGrid.h"
@@ -39,7 +40,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -222,6 +225,45 @@ TEST_F(ApplicationTest, CancellingTheChooserAsksWhetherToQuit)
             EXPECT_EQ(ModelIndex, 0);
         }
         app.reset();
+    }
+}
+
+// The notes pane shows a file's notes from their first line whichever way the file came:
+// on the command line, read before the window first shows, or by File > Open into a shown
+// window. The notes run longer than the pane, so a view left at their end shows it.
+TEST_F(ApplicationTest, AFilesNotesShowFromTheirFirstLineHoweverTheFileIsOpened)
+{
+    Envelope e;
+    e.model = 3;
+    e.notes = "{\\rtf1 {\\b First line}\\par ";
+    for (int line = 2; line <= 40; ++line)
+        e.notes += "line " + QByteArray::number(line) + "\\par ";
+    e.notes += "last line}";
+    const QString file = Path(QStringLiteral("net.kvtm"));
+    WriteFile(file, e.Bytes());
+
+    for (const bool commandLine : {true, false}) {
+        SCOPED_TRACE(commandLine ? "command line" : "File Open");
+        app.reset();
+        FlushDeletes();
+        ui.ScriptDialog([](CDialog& d) {
+            d.ClickButton(CAboutDlg::IDC_CONTINUE);
+            return IDOK;
+        });
+        app = std::make_unique<CAxonettaApp>();
+        ASSERT_TRUE(app->InitInstance(commandLine ? QStringList{file} : QStringList{}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+        if (!commandLine)
+            app->OpenDocumentFile(file);
+        FlushDeletes();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(Notes(), NotesReadFrom(e.notes));
+        CNotesView* view = Frame()->NotesPane()->GetView();
+        ASSERT_TRUE(view->isVisible());
+        ASSERT_GT(view->verticalScrollBar()->maximum(), 0); // the notes overflow the pane
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(view->cursorForPosition(QPoint(0, 0)).block().text(), QStringLiteral("First line"));
     }
 }
 
