@@ -223,6 +223,51 @@ TEST_F(NetworkNeuronCommandsTest, ZapTakesTheSelectionWithItsGroupsElseAPickedNe
     EXPECT_EQ(Data().m_circuit.CountZappedNeurons(), 3);
 }
 
+// A run or a pause keeps the layout from taking clicks: the commands that would wait for
+// one are not offered, Zap and Un-zap still are on a selection, and a pick armed before
+// the run is given up when it starts, so the first click after the run changes nothing.
+TEST_F(NetworkNeuronCommandsTest, ARunOffersNoPickAndDropsTheOneArmedBeforeIt)
+{
+    N(1).m_bZapped = 1;
+    for (int run : {RUN_RUNNING, RUN_PAUSED}) {
+        RunState = run;
+        doc.UpdateAllViews(HINT_RUN_STATE);
+        for (UINT id : {ID_NET_ZAP, ID_NET_UNZAP, ID_NET_RENUMBER})
+            EXPECT_FALSE(StateOf(view, id).enabled) << id << " in run state " << run;
+        N(0).selected = 1;
+        for (UINT id : {ID_NET_ZAP, ID_NET_UNZAP})
+            EXPECT_TRUE(StateOf(view, id).enabled) << id << " on a selection in run state " << run;
+        EXPECT_FALSE(StateOf(view, ID_NET_RENUMBER).enabled) << "on a selection in run state " << run;
+        N(0).selected = 0;
+        RunState = RUN_STOPPED;
+        doc.UpdateAllViews(HINT_RUN_STATE);
+        for (UINT id : {ID_NET_ZAP, ID_NET_UNZAP, ID_NET_RENUMBER})
+            EXPECT_TRUE(StateOf(view, id).enabled) << id << " after run state " << run;
+    }
+
+    struct Case {
+        UINT id;
+        int run;
+        int click; // the neuron whose click the armed pick would have taken
+    };
+    for (const Case& c : {Case{ID_NET_ZAP, RUN_RUNNING, 0}, Case{ID_NET_UNZAP, RUN_PAUSED, 1},
+                          Case{ID_NET_RENUMBER, RUN_RUNNING, 1}, Case{ID_NET_RENUMBER, RUN_PAUSED, 1}}) {
+        Data().m_circuit.DeselectAllNeurons(); // a plain click selects
+        CNetworkNeuron* const second = &N(1);
+        Run(c.id);
+        ASSERT_TRUE(view.IsPicking()) << c.id;
+        RunState = c.run;
+        doc.UpdateAllViews(HINT_RUN_STATE);
+        EXPECT_FALSE(view.IsPicking()) << c.id << " in run state " << c.run;
+        RunState = RUN_STOPPED;
+        doc.UpdateAllViews(HINT_RUN_STATE);
+        ClickOn(c.click);
+        EXPECT_EQ(&N(1), second) << c.id << " in run state " << c.run;
+        EXPECT_EQ(N(0).m_bZapped, 0) << c.id << " in run state " << c.run;
+        EXPECT_EQ(N(1).m_bZapped, 1) << c.id << " in run state " << c.run;
+    }
+}
+
 TEST_F(NetworkNeuronCommandsTest, TheMatrixAsksFirstAndNoKeepsTheCircuit)
 {
     QString asked;

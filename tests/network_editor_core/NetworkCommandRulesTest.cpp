@@ -199,8 +199,8 @@ TEST_F(NetworkCommandRulesTest, CountsAndSwitchesOfTheDataEnableTheirCommands)
 TEST_F(NetworkCommandRulesTest, CommandsWithoutARuleAreAlwaysOffered)
 {
     net.m_layout.m_bPuzzle[NetworkLayoutSettings::kAllowAddDel] = 0;
-    for (UINT id : {ID_NET_SELECT_NEURONS, ID_NET_RENUMBER, ID_NET_EDIT_COLOUR_MAP, ID_NET_SPECIFY_RANDOM_STRENGTH,
-                    ID_NET_SET_PUZZLE, ID_NET_CTX_ADD_NEURON}) {
+    for (UINT id : {ID_NET_SELECT_NEURONS, ID_NET_EDIT_COLOUR_MAP, ID_NET_SPECIFY_RANDOM_STRENGTH, ID_NET_SET_PUZZLE,
+                    ID_NET_CTX_ADD_NEURON}) {
         EXPECT_FALSE(NetworkCommandHasRule(id)) << id;
         EXPECT_EQ(NetworkCommandUpdate(id, net, state), (CommandUi{true, false})) << id;
     }

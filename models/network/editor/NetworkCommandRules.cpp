@@ -54,6 +54,12 @@ CommandUi AnyGroupRule(const D& d, const S&)
     return Enabled(d.m_circuit.m_groups.GetSize() >= 1);
 }
 
+CommandUi ZapRule(const D& d, const S& s)
+{
+    return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap) &&
+                   (Idle(s) || !d.GetSelectedNeuronsAndGroupMembers().empty()));
+}
+
 CommandUi CxEditRule(const D& d, const S& s)
 {
     return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowConnexions));
@@ -180,11 +186,11 @@ const Rule kRules[] = {
     {ID_NET_MULTI_DELETE_NEURONS, AddDelRule},
     {ID_NET_DELETE_ALL_NEURONS,
      [](const D& d, const S& s) { return Enabled(AddDelRule(d, s).enabled && d.m_circuit.NeuronCount() >= 2); }},
-    {ID_NET_ZAP, [](const D& d, const S&) { return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap)); }},
+    // Zap and Un-zap act on the selection; without one they pick a neuron on the layout,
+    // which a run or a pause keeps from taking clicks.
+    {ID_NET_ZAP, ZapRule},
     {ID_NET_UNZAP,
-     [](const D& d, const S&) {
-         return Enabled(Allows(d, NetworkLayoutSettings::kAllowZap) && d.m_circuit.CountZappedNeurons() > 0);
-     }},
+     [](const D& d, const S& s) { return Enabled(ZapRule(d, s).enabled && d.m_circuit.CountZappedNeurons() > 0); }},
     {ID_NET_TONIC_INPUT,
      [](const D& d, const S& s) { return Enabled(Idle(s) && Allows(d, NetworkLayoutSettings::kAllowNeuronProps)); }},
     {ID_NET_EDIT_NEURON_PROPS,
@@ -198,6 +204,8 @@ const Rule kRules[] = {
     {ID_NET_DUPLICATE_SELECTION, SelectionEditRule},
     {ID_NET_DELETE_SELECTION, SelectionEditRule},
     {ID_NET_GROUP, [](const D& d, const S&) { return Enabled(d.m_circuit.AnyNeuronSelected()); }},
+    // Re-numbering is clicks on the layout, which a run or a pause keeps from taking them.
+    {ID_NET_RENUMBER, [](const D&, const S& s) { return Enabled(Idle(s)); }},
     // Group.
     {ID_NET_VIEW_GROUP_CIRCUIT, [](const D&, const S& s) { return Checked(s.groupPaneOpen); }},
     {ID_NET_UNGROUP, AnyGroupRule},

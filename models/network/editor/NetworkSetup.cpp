@@ -127,6 +127,10 @@ void CNetworkSetup::OnUpdate(int hint)
     case HINT_RUN_STATE:
         setEnabled(RunState == RUN_NONE || RunState == RUN_STOPPED);
         m_windows.EnableAll(isEnabled());
+        // A pick or drag under way when the run starts is given up: its click could only
+        // come after the run, on a circuit the run may have changed.
+        if (!isEnabled())
+            CancelDrag();
         if (RunState == RUN_RUNNING)
             m_activity.Start();
         else
