@@ -5,6 +5,7 @@
 #include "controls/OneValueDlgs.h"
 #include "graphs/DenseMatrix.h"
 #include "graphs/XYScatter.h"
+#include "grid/SheetCell.h"
 #include "grid/SheetCtrl.h"
 #include "platform/CFormat.h"
 #include "platform/Controls.h"
@@ -248,13 +249,24 @@ CMeasureGrid::CursorRole CMeasureGrid::RowRole(const QStringList& row, int index
 }
 
 // A value wider than its heading is shown whole; a column never narrows, so that the
-// widths the user set stay.
-void CMeasureGrid::WidenColumnsToFit()
+// widths the user set stay. Only the headings and the rows from firstRow on are measured:
+// the earlier rows were fitted when they came, so a long table costs a click no more than
+// a short one.
+void CMeasureGrid::WidenColumnsToFit(int firstRow)
 {
+    const auto widest = [this](int col, int from, int to, int width) {
+        for (int row = from; row < to; ++row)
+            if (CSheetCellBase* cell = m_pGrid->GetCell(row, col))
+                width = std::max(width, int(cell->GetCellExtent(nullptr).cx));
+        return width;
+    };
+    const int headings = m_pGrid->GetFixedRowCount();
     for (int col = 0; col < m_pGrid->GetColumnCount(); ++col) {
         const int width = m_pGrid->GetColumnWidth(col);
-        m_pGrid->AutoSizeColumn(col, 0, FALSE);
-        m_pGrid->SetColumnWidth(col, std::max(width, m_pGrid->GetColumnWidth(col)));
+        if (width < 1)
+            continue; // a hidden column stays hidden
+        const int headingWidth = widest(col, 0, headings, width);
+        m_pGrid->SetColumnWidth(col, widest(col, std::max(headings, firstRow), m_pGrid->GetRowCount(), headingWidth));
     }
     m_pGrid->ResetScrollBars();
 }
@@ -269,6 +281,7 @@ void CMeasureGrid::OnMeasureClicked()
     const QString label = FormatC("%d", m_nMeasureCount + 1);
     const int c0 = m_bUserColumn ? 1 : 0;
     const int columns = m_pGrid->GetColumnCount();
+    const int firstNew = m_pGrid->GetRowCount();
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = m_pGrid->InsertRow(QString());
         for (int col = c0; col < columns; ++col) {
@@ -279,7 +292,7 @@ void CMeasureGrid::OnMeasureClicked()
         if (CSheetCellBase* cell = m_pGrid->GetCell(row, c0))
             cell->SetData(LPARAM(RowRole(rows[i], int(i), int(rows.size()))));
     }
-    WidenColumnsToFit();
+    WidenColumnsToFit(firstNew);
     // The newest rows come into sight, however many came before.
     m_pGrid->EnsureVisible(m_pGrid->GetRowCount() - 1, c0);
     m_pGrid->viewport()->update();

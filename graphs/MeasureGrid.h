@@ -46,7 +46,7 @@ public:
     // New columns from the headings; asks first whether to copy measurements that would go.
     void OnTraceSetupChanged(const QStringList& headings);
     void OnMeasureClicked();
-    void WidenColumnsToFit();
+    void WidenColumnsToFit(int firstRow);
     void OnCopy();
     // The whole grid as text: every cell followed by a tab, CR LF rows, a closing CR LF.
     QString GetGridText() const;
