@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -98,9 +99,9 @@ protected:
         }
     }
 
-    // A pause that gives every working value back (a type edited that changes nothing):
-    // both networks' queues, facilitation and learning agree; the most spikes in transit
-    // on one.
+    // A pause with a type edited (that changes nothing), after which a's working values
+    // are given back as the file takes them: both networks' queues, facilitation and
+    // learning agree (SameConnexions).
     size_t Pause(const std::function<void(CNetworkData&)>& edit = nullptr)
     {
         for (CNetworkData* net : {a.get(), b.get()}) {
@@ -108,6 +109,14 @@ protected:
                 edit(*net);
             net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
+        a->m_runState.GiveBackConnexions();
+        return SameConnexions();
+    }
+
+    // Both networks' connexion objects hold the same queues, facilitation and learning;
+    // the most spikes in transit on one.
+    size_t SameConnexions()
+    {
         size_t most = 0;
         EXPECT_EQ(a->m_circuit.m_cxList.GetSize(), b->m_circuit.m_cxList.GetSize());
         for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
@@ -132,6 +141,19 @@ protected:
     int spikes = 0;
     int arrivals = 0;
 };
+
+// Connexions 1, 3, 7 and 9 of kFans of type e, which facilitates, learns and forgets.
+void HebbianFans(CNetworkData& net)
+{
+    CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
+    e.m_dForgetWindow = 40;
+    e.m_dAugFactor = 2;
+    e.m_dLearnInc = 0.3;
+    e.m_dRelFacil = 1.2;
+    e.m_dFacilTau = 10;
+    for (const int k : {1, 3, 7, 9})
+        net.m_circuit.m_cxList.At(k)->m_nType = 4;
+}
 
 // One source reaches its targets after four different delays, two of them onto one
 // target in the same step, listed out of source order; neuron 4 fires onto nothing.
@@ -260,16 +282,7 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
 // list reads the strengths learned so far in the middle of a run.
 TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheObjects)
 {
-    MakePair(kTonic, kFans, [](CNetworkData& net) {
-        CNetworkSpikingSynapse& e = net.m_types.m_spikingTypes[4];
-        e.m_dForgetWindow = 40;
-        e.m_dAugFactor = 2;
-        e.m_dLearnInc = 0.3;
-        e.m_dRelFacil = 1.2;
-        e.m_dFacilTau = 10;
-        for (const int k : {1, 3, 7, 9})
-            net.m_circuit.m_cxList.At(k)->m_nType = 4;
-    });
+    MakePair(kTonic, kFans, HebbianFans);
     const QString unlearned = a->HebbMemory().Text();
     StepBoth(900);
     EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
@@ -291,6 +304,78 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     StepBoth(500);
     Pause();
     EXPECT_GT(arrivals, 1000);
+}
+
+// Edits of every kind in a pause leave the connexions' objects as the run found them: the
+// run alone holds what the Hebbian ones have learned, the facilitation and the spikes in
+// transit, and goes on from them as the uninterrupted run (or, for a circuit edited in
+// both, as through the objects) does. They reach the objects when the file, the clipboard
+// or the memory's commands take them (GiveBackConnexions).
+TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenBack)
+{
+    struct Case {
+        const char* what;
+        bool both; // the edit changes the circuit: b takes it too
+        void (*edit)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"every type, unchanged", false, [](CNetworkData& net) { net.Edited(NetworkEdit::Type(CX_SPIKING, -1)); }},
+        {"a neuron resized", true,
+         [](CNetworkData& net) {
+             net.m_circuit.Neuron(3)->m_dDiameter *= 1.2;
+             net.Edited({NetworkEdit::kNeurons});
+         }},
+        {"a connexion drawn", true,
+         [](CNetworkData& net) {
+             net.AddConnexion(2, 5)->m_dDelay = 1.0;
+             net.Edited({NetworkEdit::kConnexions});
+         }},
+        {"a connexion deleted", true,
+         [](CNetworkData& net) {
+             net.m_circuit.m_cxList.RemoveAt(6);
+             net.Edited({NetworkEdit::kConnexions});
+         }},
+    };
+    struct Start {
+        double learned, facilitated, clock;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakePair(kTonic, kFans, HebbianFans);
+        std::map<const CNetworkConnexion*, Start> start;
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
+            start[&cx] = {cx.m_dLearnedCond, cx.m_dFacilitated, cx.m_dForgettingClock};
+        }
+        StepBoth(900);
+        c.edit(*a);
+        if (c.both)
+            c.edit(*b);
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
+            const auto found = start.find(&cx);
+            if (found == start.end())
+                continue; // the one drawn
+            EXPECT_EQ(cx.m_dLearnedCond, found->second.learned) << k;
+            EXPECT_EQ(cx.m_dFacilitated, found->second.facilitated) << k;
+            EXPECT_EQ(cx.m_dForgettingClock, found->second.clock) << k;
+            EXPECT_TRUE(cx.m_spikeQueue.empty()) << k;
+            EXPECT_TRUE(cx.m_learningQueue.empty()) << k;
+        }
+        StepBoth(300);
+        // Given back, the objects hold what the run has learned, and so do b's, which
+        // step through them.
+        a->m_runState.GiveBackConnexions();
+        EXPECT_GT(SameConnexions(), 0u);
+        int learned = 0;
+        for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
+            if (const auto found = start.find(&cx); found != start.end() && cx.m_nType == 4)
+                learned += cx.m_dLearnedCond != found->second.learned ? 1 : 0;
+        }
+        EXPECT_GT(learned, 0);
+        StepBoth(300);
+    }
 }
 
 // Connexions copied during a run (the selection duplicated) take what their originals have
