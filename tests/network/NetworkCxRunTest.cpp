@@ -335,8 +335,25 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
              net.m_circuit.m_cxList.RemoveAt(6);
              net.Edited({NetworkEdit::kConnexions});
          }},
+        // Its object starts as the preparation starts it; its spikes in transit stay the
+        // run's.
+        {"a connexion retyped in place", true,
+         [](CNetworkData& net) {
+             CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(5);
+             cx.m_nType = 4;
+             cx.SettingsEdited(true);
+             net.Edited({NetworkEdit::kConnexions});
+         }},
+        {"a neuron resized, then its connexions' type strengthened", true,
+         [](CNetworkData& net) {
+             net.m_circuit.Neuron(1)->m_dDiameter *= 0.8;
+             net.Edited({NetworkEdit::kNeurons});
+             net.m_types.m_spikingTypes[0].m_dMaxG *= 1.5;
+             net.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+         }},
     };
     struct Start {
+        int type;
         double learned, facilitated, clock;
     };
     for (const Case& c : cases) {
@@ -345,9 +362,14 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
         std::map<const CNetworkConnexion*, Start> start;
         for (int k = 0; k < a->m_circuit.m_cxList.GetSize(); ++k) {
             const CNetworkConnexion& cx = *a->m_circuit.m_cxList.At(k);
-            start[&cx] = {cx.m_dLearnedCond, cx.m_dFacilitated, cx.m_dForgettingClock};
+            start[&cx] = {cx.m_nType, cx.m_dLearnedCond, cx.m_dFacilitated, cx.m_dForgettingClock};
         }
         StepBoth(900);
+        size_t inTransit = 0; // b's objects hold its run's
+        for (int k = 0; k < b->m_circuit.m_cxList.GetSize(); ++k)
+            inTransit += b->m_circuit.m_cxList.At(k)->m_spikeQueue.size();
+        EXPECT_GT(inTransit, 0u);
+        EXPECT_GT(b->m_circuit.m_cxList.At(5)->m_spikeQueue.size(), 0u); // the one retyped
         c.edit(*a);
         if (c.both)
             c.edit(*b);
@@ -356,9 +378,11 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
             const auto found = start.find(&cx);
             if (found == start.end())
                 continue; // the one drawn
-            EXPECT_EQ(cx.m_dLearnedCond, found->second.learned) << k;
-            EXPECT_EQ(cx.m_dFacilitated, found->second.facilitated) << k;
-            EXPECT_EQ(cx.m_dForgettingClock, found->second.clock) << k;
+            if (cx.m_nType == found->second.type) {
+                EXPECT_EQ(cx.m_dLearnedCond, found->second.learned) << k;
+                EXPECT_EQ(cx.m_dFacilitated, found->second.facilitated) << k;
+                EXPECT_EQ(cx.m_dForgettingClock, found->second.clock) << k;
+            }
             EXPECT_TRUE(cx.m_spikeQueue.empty()) << k;
             EXPECT_TRUE(cx.m_learningQueue.empty()) << k;
         }

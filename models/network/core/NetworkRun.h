@@ -416,9 +416,9 @@ private:
     CxGroups m_cxGroups;
     std::vector<std::int64_t> m_cxHistory;
     CxFan m_objectsBySource; // the ungrouped spiking connexions
-    // What the run holds of the connexions' working values since an edit (HoldConnexions)
-    // made them give them up, until they are given back (WriteBackConnexions): the working
-    // values are made from these, not from the objects, which keep what they held.
+    // What the run holds of the connexions' working values from an edit on (HoldConnexions)
+    // until they are given back (WriteBackConnexions): the working values are made again
+    // from these, not from the objects, which keep what they held.
     std::vector<CxAlone> m_cxHeld;
     // The working values a connexion's are made from: what the run holds of it, or its
     // object's (it has not stepped yet, or they were given back).
