@@ -402,6 +402,66 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
     }
 }
 
+// The value a Hebbian connexion's symbol is shaded by follows what it learns during the
+// run: its conductance as it stands (the strength learned, less what the forgetting
+// window has taken since the last learning unless the memory is frozen, with the drugs
+// on its type) per its target's area factor; read from the run's working values and
+// again from the connexions given back, against the strengths given back.
+TEST_F(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
+{
+    const struct {
+        bool forget, frozen;
+        double drug;
+    } cases[] = {{false, false, 1.0}, {true, false, 1.0}, {true, false, 0.5}, {true, true, 0.25}};
+    for (const auto& c : cases) {
+        auto net = Network(kTonic, kFans, [&c](CNetworkData& n) {
+            CNetworkSpikingSynapse& e = n.m_types.m_spikingTypes[4];
+            e.m_bAllowForget = c.forget ? 1 : 0;
+            e.m_dForgetWindow = 40;
+            e.m_dAugFactor = 1;
+            e.m_dLearnInc = 0.3;
+            for (int k = 0; k < n.m_circuit.m_cxList.GetSize(); ++k)
+                n.m_circuit.m_cxList.At(k)->m_nType = 4;
+        });
+        const double gmax = net->m_types.m_spikingTypes[4].m_dMaxG;
+        for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
+            EXPECT_NEAR(net->m_circuit.m_cxList.At(k)->m_dHebbDisplay, gmax, 1e-12 * gmax) << "as the run starts";
+        net->m_params.m_bFreezeMemory = c.frozen ? 1 : 0;
+        net->m_types.m_spikingTypes[4].m_dDrugFactor = c.drug;
+        for (int step = 0; step < 900; ++step)
+            ASSERT_TRUE(net->Step());
+        EXPECT_TRUE(net->m_runState.UpdateHebbianDisplays());
+        std::vector<double> shown;
+        for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
+            shown.push_back(net->m_circuit.m_cxList.At(k)->m_dHebbDisplay);
+        // An edit in the pause leaves what was learned with the run, and the shades with it.
+        net->Edited(NetworkEdit::Type(CX_SPIKING, 7));
+        EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from what the run holds";
+        net->m_runState.GiveBackConnexions();
+        EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from the objects";
+        int learned = 0;
+        for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k) {
+            const CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(k);
+            const double area = net->m_circuit.Neuron(cx.m_nTarget)->m_dArea;
+            const double baseline = area * gmax;
+            const double start = cx.m_dStartCond;
+            double kept = 1.0; // of the strength learned, what forgetting leaves
+            if (c.forget && !c.frozen) {
+                const double t = cx.m_dForgettingClock;
+                kept = t >= 40 ? baseline / start : (start - (start - baseline) * t / 40) / start;
+            }
+            const double expected = cx.m_dLearnedCond * kept * c.drug / area;
+            EXPECT_NEAR(shown[size_t(k)], expected, 1e-12 * expected) << k;
+            EXPECT_EQ(cx.m_dHebbDisplay, shown[size_t(k)]) << k;
+            learned += cx.m_dLearnedCond > baseline * (1 + 1e-9) ? 1 : 0;
+        }
+        if (c.frozen)
+            EXPECT_EQ(learned, 0);
+        else
+            EXPECT_GT(learned, 0);
+    }
+}
+
 // Connexions copied during a run (the selection duplicated) take what their originals have
 // learned so far, not what the objects held at the last give-back.
 TEST_F(NetworkCxRunTest, ConnexionsDuplicatedDuringARunTakeWhatTheOriginalsHaveLearned)

@@ -459,6 +459,11 @@ void NetworkRunState::GiveBackConnexions()
     m_run.WriteBackConnexions();
 }
 
+bool NetworkRunState::UpdateHebbianDisplays()
+{
+    return m_run.UpdateHebbianDisplays();
+}
+
 void NetworkRunControl::ClearSpikeQueues()
 {
     m_runState.m_run.WriteBack();

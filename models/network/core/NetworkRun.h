@@ -192,6 +192,13 @@ public:
         const size_t s = size_t(std::uint32_t(cx.m_nRunValues));
         return s < m_cxValues.size() && m_cxValues[s].owner == &cx ? m_cxValues[s] : m_cxValues[0];
     }
+    // Each Hebbian connexion's display value (the shade of its symbol): its conductance
+    // as it stands, from what it has learned so far and its forgetting, with the drugs on
+    // its type, per its target's area factor. A connexion that touches a zapped neuron, or
+    // that no run has started, keeps its own. True when some value changed. Reads nothing
+    // of the neurons' records and draws no random number, so that a run shown gives the
+    // same results as one not shown.
+    bool UpdateHebbianDisplays();
     // The circuit changed: the fans are made again before the next step.
     void CircuitChanged() { m_bFansStale = true; }
     // Neuron n's conductance record of spiking type t as the run holds it.

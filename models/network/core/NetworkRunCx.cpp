@@ -141,18 +141,19 @@ void LearnFromWindow(const CxRunValues& values, const CNetworkSpikingSynapse& ty
     }
 }
 // The conductance of a spiking connexion of the type that a Hebbian symbol is shaded by,
-// with the forgetting decay unless noForgetting; never negative.
+// from its learned strength and forgetting clock, with the forgetting decay unless
+// noForgetting; never negative.
 double EffectiveConductance(const CNetworkConnexion& cx, const CxRunValues& values, const CNetworkSpikingSynapse& type,
-                            bool noForgetting)
+                            double learned, double forgettingClock, bool noForgetting)
 {
-    double g = cx.m_dLearnedCond;
+    double g = learned;
     if (type.m_bHebbian && type.m_bAllowForget && !noForgetting && cx.m_dStartCond != 0) {
         double w = type.m_dForgetWindow;
         const double s = cx.m_dStartCond;
         const double b = values.baseline;
         if (type.m_dAugFactor != 1.0 && values.maxAugmented != b)
             w *= 1 + (type.m_dAugFactor - 1) * (s - b) / (values.maxAugmented - b);
-        const double level = cx.m_dForgettingClock >= w || w <= 0 ? b : s - (s - b) * cx.m_dForgettingClock / w;
+        const double level = forgettingClock >= w || w <= 0 ? b : s - (s - b) * forgettingClock / w;
         g *= level / s;
     }
     g *= cx.m_dGain;
@@ -325,7 +326,9 @@ void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::
         // the run starts learning from the present strength.
         cx.m_dForgettingClock = 0;
         if (type.m_bHebbian)
-            cx.m_dHebbDisplay = area > 0 ? EffectiveConductance(cx, values, type, suspendedAtStart) / area : 0.0;
+            cx.m_dHebbDisplay =
+                area > 0 ? EffectiveConductance(cx, values, type, cx.m_dLearnedCond, 0.0, suspendedAtStart) / area
+                         : 0.0;
     } else if (cx.m_nKind == CX_NONSPIKING) {
         cx.m_dTransmitter = 0;
     }
@@ -341,6 +344,53 @@ void CNetworkRun::StartConnexion(CNetworkConnexion& cx, double area, const std::
             held->transmitter = 0;
         }
     }
+}
+
+bool CNetworkRun::UpdateHebbianDisplays()
+{
+    // Until the next step makes the fans again after an edit, the working values may
+    // stand for connexions the list no longer holds: nothing is shown from them then.
+    const bool fansCurrent = !m_bFansStale && m_circuit.m_cxList.Changes() == m_nCxListChanges &&
+                             m_nCxNeurons == size_t(m_circuit.NeuronCount());
+    if (m_bCxRunLive && !fansCurrent)
+        return false;
+    bool changed = false;
+    const auto show = [&](CNetworkConnexion& cx, double learned, double forgettingClock) {
+        const CxRunValues& values = ConnexionValues(cx);
+        const CNetworkSpikingSynapse& type = SpikingType(cx);
+        if (values.owner != &cx || !values.started || !(values.area > 0))
+            return;
+        // The drugs on the type scale what it transmits, and so its shade.
+        const double shown =
+            EffectiveConductance(cx, values, type, learned, forgettingClock, m_bLearningSuspended != 0) *
+            type.m_dDrugFactor / values.area;
+        changed = changed || shown != cx.m_dHebbDisplay;
+        cx.m_dHebbDisplay = shown;
+    };
+    const auto zapped = [this](const CNetworkConnexion& cx) {
+        return m_circuit.Neuron(cx.m_nSource)->m_bZapped || m_circuit.Neuron(cx.m_nTarget)->m_bZapped;
+    };
+    if (!fansCurrent) {
+        for (const auto& item : m_circuit.m_cxList)
+            if (auto* cx = static_cast<CNetworkConnexion*>(item.get()); Hebbian(*cx) && !zapped(*cx)) {
+                const CxState state = StateOf(*cx);
+                show(*cx, state.learned, state.forgettingClock);
+            }
+        return changed;
+    }
+    for (const std::uint32_t k : m_hebbianByTarget.cx) {
+        CNetworkConnexion& cx = *m_cxObjects[k];
+        if (!Hebbian(cx) || zapped(cx))
+            continue;
+        if (m_bCxRunLive && m_cx.step[k] == kCxAlone)
+            show(cx, m_cx.alone[k].learned, m_cx.alone[k].forgettingClock);
+        else if (!m_bCxRunLive) {
+            // Held by the run since an edit, else given back to the connexion.
+            const CxState state = StateOf(cx);
+            show(cx, state.learned, state.forgettingClock);
+        }
+    }
+    return changed;
 }
 
 CxRunValues& CNetworkRun::OwnValues(CNetworkConnexion& cx)

@@ -69,6 +69,9 @@ public:
     // there (the file, the Hebbian memory's commands, a copy of a connexion); the next step
     // takes them again (NetworkRun.cpp).
     void GiveBackConnexions();
+    // Each Hebbian connexion's display value from what it has learned so far, for a view
+    // that shows the run (CNetworkRun::UpdateHebbianDisplays); true when one changed.
+    bool UpdateHebbianDisplays();
 
     // What the run keeps between its steps (NetworkRunControl.h prepares and steps it).
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
