@@ -1,14 +1,16 @@
 // HH-type neurons step from compact records of their channels and gates, or through
 // their objects: both give the same run, bit for bit, whatever the channels are (records
 // or not), whatever drugs switch and whatever is edited during the run. Three copies of
-// one network run side by side: a keeps its records as long as it may, c gives them back
-// and makes them again every step, b is stepped through the objects (its connexions too,
+// one network run side by side: a keeps its records as long as it may, c makes them again
+// every step after an edit, from what the run holds of them, and every other step gives
+// them back to its objects first, b is stepped through the objects (its connexions too,
 // as its spare neuron stays zapped).
 #include "NetworkTestSupport.h"
 #include "network_oracle/ConnexionStepOracle.h"
 #include "network_oracle/NeuronStepOracle.h"
 
 #include "models/network/core/NetworkData.h"
+#include "models/network/core/NetworkRun.h"
 
 #include <bit>
 #include <cstdint>
@@ -161,7 +163,8 @@ protected:
     }
 
     // Steps the three n times, b through its objects. a's monitored neuron (whose channels
-    // the results may read) and every channel of c agree with b's at every step.
+    // the results may read) agrees with b's at every step, every channel of c at every
+    // step that gives c's records back.
     void StepAll(Nets& nets, int n)
     {
         for (int step = 0; step < n; ++step) {
@@ -172,12 +175,16 @@ protected:
             for (CNetworkData* net : {nets.a.get(), nets.b.get(), nets.c.get()})
                 ASSERT_TRUE(net->Step());
             nets.c->Edited({NetworkEdit::kNeurons});
+            const bool givenBack = step % 2 == 1;
+            if (givenBack)
+                nets.c->m_runState.m_run.WriteBackNeurons();
             ExpectSameNeurons(*nets.a, b, step);
             ExpectSameNeurons(*nets.c, b, step);
             const int m = nets.a->m_traceChoice.m_nMonitoredNeuron;
             ExpectSameChannels(*nets.a->m_circuit.Neuron(m), *b.m_circuit.Neuron(m), m, step);
             for (int i = 0; i < b.m_circuit.NeuronCount() - 1; ++i) {
-                ExpectSameChannels(*nets.c->m_circuit.Neuron(i), *b.m_circuit.Neuron(i), i, step);
+                if (givenBack)
+                    ExpectSameChannels(*nets.c->m_circuit.Neuron(i), *b.m_circuit.Neuron(i), i, step);
                 spikes += b.SpikedInStep(i) ? 1 : 0;
             }
         }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace networktest {
 namespace {
@@ -179,6 +180,102 @@ TEST_F(NetworkStepPathsTest, PlainAndOtherNeuronsStepTogetherAsAlone)
         StepBoth(*a, *b, 1, [](int) { return true; });
     }
     EXPECT_GT(spikes, 300);
+}
+
+// Edits of each kind in a pause leave the neurons' objects as they were: the run alone
+// holds each record's synaptic conductances, spontaneous countdowns and strengths and
+// its channels' state, applies the edit to them, and goes on from them as b, stepping
+// through its objects, does; the end of the run gives them to the objects. Neuron 1 has
+// channels, neuron 4 a facilitating spontaneous input of type a, which is dual-exponential.
+TEST_F(NetworkStepPathsTest, EditsInAPauseLeaveTheNeuronsStateWithTheRunUntilItEnds)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(CNetworkData& net);
+    };
+    const Case cases[] = {
+        {"type a strengthened and made single-exponential",
+         [](CNetworkData& net) {
+             net.m_types.m_spikingTypes[0].m_dMaxG *= 1.5;
+             net.m_types.m_spikingTypes[0].m_bDoubleExp = 0;
+             net.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+         }},
+        {"type a strengthened twice",
+         [](CNetworkData& net) {
+             for (const double factor : {1.5, 0.7}) {
+                 net.m_types.m_spikingTypes[0].m_dMaxG *= factor;
+                 net.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+             }
+         }},
+        {"spontaneous input of type b switched on",
+         [](CNetworkData& net) {
+             net.m_circuit.Neuron(2)->m_dSpontInterval[1] = 3;
+             net.Edited({NetworkEdit::kNeurons});
+         }},
+        {"a neuron resized, then type a strengthened",
+         [](CNetworkData& net) {
+             net.m_circuit.Neuron(4)->m_dDiameter *= 1.2;
+             net.Edited({NetworkEdit::kNeurons});
+             net.m_types.m_spikingTypes[0].m_dMaxG *= 1.5;
+             net.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+         }},
+        {"a connexion drawn",
+         [](CNetworkData& net) {
+             net.AddConnexion(2, 1)->m_dDelay = 1.0;
+             net.Edited({NetworkEdit::kConnexions});
+         }},
+    };
+    // What a neuron's record changes as it steps, as its object holds it.
+    const auto state = [](const CNetworkData& net) {
+        std::vector<double> values;
+        for (int i = 0; i < net.m_circuit.NeuronCount(); ++i) {
+            const CNetworkNeuron& n = *net.m_circuit.Neuron(i);
+            for (int t = 0; t < CNetworkNeuron::kTypes; ++t)
+                values.insert(values.end(), {n.m_cond[t].g, n.m_cond[t].rise, n.m_cond[t].decay, n.m_dStrength[t],
+                                             n.m_dCountdown[t]});
+            values.push_back(double(n.m_nCondTypes));
+            for (const auto& channel : n.m_channels) {
+                values.insert(values.end(), {channel->m_dConductance, channel->m_dCurrent});
+                for (const auto& gate : channel->m_gates)
+                    values.insert(values.end(), {gate->m_dValue, gate->m_dAlpha, gate->m_dBeta, gate->m_dDecay});
+            }
+        }
+        return values;
+    };
+    const auto vary = [](CNetworkData& net) {
+        net.m_types.m_spikingTypes[0].m_bDoubleExp = 1;
+        net.m_circuit.Neuron(1)->m_bIntegrateAndFire = 0;
+        net.m_circuit.Neuron(1)->AddFastNaChannel();
+        net.m_circuit.Neuron(4)->m_dSpontInterval[0] = 4;
+        EXPECT_TRUE(net.PrepareRun(false));
+    };
+    const auto throughObjects = [](int) { return true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Network();
+        auto b = Network();
+        vary(*a);
+        vary(*b);
+        StepBoth(*a, *b, 1000, throughObjects);
+        // The run has moved on from what a's objects hold.
+        int moved = 0;
+        for (int i = 0; i < kNeurons; ++i)
+            moved += a->NeuronConductance(i, 0).g != a->m_circuit.Neuron(i)->m_cond[0].g ? 1 : 0;
+        EXPECT_GT(moved, 0);
+        const std::vector<double> before = state(*a);
+        c.edit(*a);
+        c.edit(*b);
+        EXPECT_EQ(state(*a), before);
+        StepBoth(*a, *b, 1, throughObjects);
+        c.edit(*a); // again, the records made anew and held again
+        c.edit(*b);
+        EXPECT_EQ(state(*a), before);
+        StepBoth(*a, *b, 1000, throughObjects);
+        a->ClearSpikeQueues();
+        b->ClearSpikeQueues();
+        EXPECT_EQ(state(*a), state(*b));
+    }
+    EXPECT_GT(spikes, 2000);
 }
 
 // Moving a neuron to another place in the list during a run, the connexions' ends

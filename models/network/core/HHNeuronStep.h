@@ -4,9 +4,10 @@
 // channels and their gates follow in arrays of their own, in the neuron's order. A
 // channel of the standard gate forms, with no GHK current and carrying no Ca or Na, steps
 // from its records; any other through its object, in its place among them. The records
-// are made from the objects in the first step that may use them and given back when they
-// are dropped; while they live, the channels and gates of the monitored neurons (the ones
-// whose traces a run may show) are written to every step.
+// are made from the objects in the first step that may use them (after an edit, from what
+// the run holds of them: NetworkRun.h) and given back at the end of a run; while they
+// live, the channels and gates of the monitored neurons (the ones whose traces a run may
+// show) are written to every step.
 #pragma once
 
 #include "membrane/ChanGate.h"

@@ -40,7 +40,7 @@ bool NetworkEditing::DeleteNeuron(int n)
 {
     if (n < 0 || n >= m_circuit.NeuronCount())
         return false;
-    m_runState.m_run.WriteBackNeurons(); // while the records' neurons all exist
+    m_runState.m_run.HoldNeurons(); // while the records' neurons all exist
     const bool shown = IsNeuronShown(n, true);
     if (!ConfirmDeletingShown(n))
         return false;
@@ -70,6 +70,7 @@ bool NetworkEditing::DeleteNeuron(int n)
     for (NetworkTraceKind& kind : m_traceChoice.m_traceKinds)
         CircuitRenumber(kind.neurons, n);
     CircuitRenumber(m_traceChoice.m_displayList, n);
+    m_runState.m_run.ForgetNeuron(*neuron);
     m_circuit.m_neurons.RemoveAt(n);
     const int count = m_circuit.NeuronCount();
     if (m_traceChoice.m_nFollowedNeuron > count) {

@@ -74,7 +74,7 @@ void NetworkRunControl::ShowIllegalDrugLetters() const
 
 void NetworkRunControl::ResolveDrugBlockLists()
 {
-    m_runState.m_run.WriteBackNeurons(); // a tonic activation may end a neuron's plain step
+    m_runState.m_run.HoldNeurons(); // a tonic activation may end a neuron's plain step
     for (int i = 0; i < NetworkParams::kDrugs; ++i) {
         NetworkDrug& drug = m_params.m_drugs[i];
         if (drug.name.isEmpty() || drug.action != NetworkDrug::kModulate)

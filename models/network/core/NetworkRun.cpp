@@ -247,7 +247,7 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         break;
     case NetworkEdit::kConnexions:
         m_runState.m_run.HoldConnexions();
-        m_runState.m_run.WriteBackNeurons();
+        m_runState.m_run.HoldNeurons();
         ConnexionsEdited();
         m_runState.m_run.CircuitChanged();
         break;
@@ -269,13 +269,16 @@ void NetworkRunControl::TypeEdited(int kind, int type)
     // The working values are made again in the next step under the type's new settings:
     // the connexions' from what the run holds of them.
     m_runState.m_run.HoldConnexions();
-    m_runState.m_run.WriteBackNeurons();
+    m_runState.m_run.HoldNeurons();
     const size_t t = size_t(type);
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
         m_types.m_spikingTypes[t].PrepareEquation();
-        for (int i = 0; i < m_circuit.NeuronCount(); ++i)
-            m_circuit.Neuron(i)->RefreshSpikingType(type);
+        // On what the run holds of the neurons, their objects left as they are.
+        m_runState.m_run.OnHeldNeurons([this, type] {
+            for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+                m_circuit.Neuron(i)->RefreshSpikingType(type);
+        });
     } else if (kind == CX_NONSPIKING) {
         m_types.m_nonSpikingTypes[t].PrepareEquations();
     } else {
@@ -291,12 +294,14 @@ void NetworkRunControl::TypeEdited(int kind, int type)
 
 void NetworkRunControl::NeuronsEdited()
 {
-    m_runState.m_run.WriteBackNeurons();
+    m_runState.m_run.HoldNeurons();
     if (!m_runState.m_env.types)
         return;
     m_runState.m_env.axialResistivity = m_circuit.m_dCompartCoupling;
-    for (int i = 0; i < m_circuit.NeuronCount(); ++i)
-        m_circuit.Neuron(i)->RefreshRun();
+    m_runState.m_run.OnHeldNeurons([this] {
+        for (int i = 0; i < m_circuit.NeuronCount(); ++i)
+            m_circuit.Neuron(i)->RefreshRun();
+    });
     // A new size, capacitance or resistivity changes the compartment links.
     if (!m_circuit.m_compartLinks.m_links.empty()) {
         ComputeLinkConductances();

@@ -25,9 +25,15 @@
 // its object through its run values) and makes its packed values again from them, a
 // retyped connexion restarting as the preparation starts it with its spikes in transit
 // kept; only new connexions, and connexions given back since, are made from their
-// objects. The neurons' records go back (WriteBackNeurons) at an edit and when the
-// records are made anew. A zapped neuron changes nothing of that: the connexions it
-// touches leave their groups for queues of their own in the working values.
+// objects. The neurons' records go back to their objects (WriteBackNeurons) only at the
+// end of a run (the file and a copy of a neuron read none of what they change). An edit,
+// or a change of what the records were made under, holds each record's state instead
+// (HoldNeurons, in m_neuronHeld, matched by its object): the synaptic conductances, the
+// noise, the spontaneous countdowns and strengths and the record channels' and gates'
+// state. The edit's refresh works on the held state (OnHeldNeurons), and the records are
+// made again from it, only new neurons from their objects. A zapped neuron changes
+// nothing of that: the connexions it touches leave their groups for queues of their own
+// in the working values.
 // Neither the neurons nor the connexions step through their objects: that is the tests'
 // yardstick, plugged in through INeuronStepOracle and IConnexionStepOracle (the program
 // has none).
@@ -40,6 +46,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CNetworkNeuron;
@@ -166,10 +173,27 @@ public:
     std::span<const std::int32_t> Spikers() const { return m_stepSpikers; }
     std::span<const CNetworkConnexion* const> ActiveConnexions() const { return m_stepActiveCx; }
     // Gives every working value back to its object (nothing when none lives): the
-    // connexions' the run holds (HoldConnexions) too, which it then no longer holds.
+    // connexions' and neurons' the run holds (HoldConnexions, HoldNeurons) too, which it
+    // then no longer holds.
     void WriteBack();
     void WriteBackConnexions();
     void WriteBackNeurons();
+    // Before an edit during a run (or a pause): each neuron's record's state (what
+    // WriteBackNeuronInputs and WriteBackChannelRecords give back) into the run's own copy
+    // of it, matched by its object, which is left as it is; the next records are made
+    // from these copies, only new neurons from their objects.
+    void HoldNeurons();
+    // What the run holds of the neurons in their objects while edit reads and changes it
+    // there (a refresh after an edit), then back into the run's hold, the objects' own
+    // values back in them.
+    template <class F> void OnHeldNeurons(F&& edit)
+    {
+        ExchangeHeldNeurons();
+        edit();
+        ExchangeHeldNeurons();
+    }
+    // Before the neuron is deleted: the run no longer holds anything of it.
+    void ForgetNeuron(const CNetworkNeuron& neuron);
     // Before an edit during a run (or a pause): the connexions' working values into the
     // run's own copy of each connexion's, matched by its object, which is left as it is;
     // the next step makes the working values from these copies.
@@ -284,8 +308,11 @@ private:
     void AddSpikeInput(size_t target, int type, double g)
     {
         if (!(m_bPlainLive && m_records.AddInput(target, type, g)))
-            m_stepNeurons[target]->ReceiveSpike(type, g);
+            ReceiveSpike(target, type, g);
     }
+    // Into what the run holds of the neuron while the records are being made again, else
+    // its object.
+    void ReceiveSpike(size_t target, int type, double g);
     // Neurons: each from its record, or each through the oracle when one is set.
     bool StepThroughOracle();
     bool StepWithRecords();
@@ -458,6 +485,46 @@ private:
     bool m_bRecordsInListOrder = false; // StepInListOrder while the records live
     const bool m_bFusedExp = InlineExpMatchesLibm();
     const INeuronStepOracle* m_pOracle = nullptr; // not owned
+    // What the run holds of a neuron's record's state since an edit (HoldNeurons) made
+    // the records give it up, until it goes back to the object (WriteBackNeurons): the
+    // records are made from it, not from the object, which keeps what it held. The state
+    // of the channels and gates that step from its records, by their objects (those of
+    // them the neuron still has).
+    struct HeldNeuron {
+        CNetworkNeuron* neuron = nullptr;
+        SynapticConductance cond[CNetworkNeuron::kTypes];
+        double countdown[CNetworkNeuron::kTypes] = {}, strength[CNetworkNeuron::kTypes] = {};
+        std::uint32_t condTypes = 0;
+        double noiseCurrent = 0, noiseY[2] = {};
+        struct Channel {
+            CVoltDepChan* channel;
+            double conductance, current;
+        };
+        struct Gate {
+            CChanGate* gate;
+            double value, alpha, beta, decay;
+        };
+        std::vector<Channel> channels;
+        std::vector<Gate> gates;
+    };
+    std::vector<HeldNeuron> m_neuronHeld;   // by neuron, in the order of their addresses
+    std::uint64_t m_nHeldNeuronChanges = 0; // the neuron list's when it was last checked
+    const HeldNeuron* HeldState(const CNetworkNeuron& neuron) const;
+    HeldNeuron* HeldState(const CNetworkNeuron& neuron)
+    {
+        return const_cast<HeldNeuron*>(std::as_const(*this).HeldState(neuron));
+    }
+    // Each held neuron's state and its object's swapped (the same held twice: as before).
+    void ExchangeHeldNeurons();
+    void DropDeletedHeld();
+    // The neuron's state as its object holds it, but for its channels.
+    static void Capture(CNetworkNeuron& neuron, HeldNeuron& held);
+    // The channels and gates of a neuron's record that step from the records: those not
+    // held yet (as their objects hold them), or only those kept.
+    void HoldRecordChannels(const NeuronRecord& r, HeldNeuron& held) const;
+    void KeepRecordChannels(const NeuronRecord& r, HeldNeuron& held) const;
+    const HHRunRecords* ChannelRecords(const NeuronRecord& r, size_t& index) const;
+    static void Exchange(CNetworkNeuron& neuron, HeldNeuron& held);
     HHRunRecords m_hhRun;
     HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates
     std::int32_t m_nPlainLookupTables = 0;

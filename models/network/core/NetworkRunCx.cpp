@@ -228,7 +228,7 @@ void CNetworkRun::CxGroups::Reserve(size_t n)
 void CNetworkRun::BuildCxFans()
 {
     HoldConnexions();
-    WriteBackNeurons(); // a neuron's inputs may have changed
+    HoldNeurons(); // a neuron's inputs may have changed
     const size_t neurons = m_stepNeurons.size();
     m_cxObjects.clear();
     for (const auto& item : m_circuit.m_cxList)

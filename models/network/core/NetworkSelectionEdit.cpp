@@ -213,7 +213,7 @@ void NetworkEditing::MoveNeuron(int from, int to)
         throw std::invalid_argument("neuron index outside the neuron list");
     if (from == to)
         return;
-    m_runState.m_run.WriteBackNeurons(); // while the run's records follow the old order
+    m_runState.m_run.HoldNeurons(); // while the run's records follow the old order
     for (const auto& item : m_circuit.m_cxList) {
         auto* cx = static_cast<CNetworkConnexion*>(item.get());
         cx->m_nSource = MovedIndex(cx->m_nSource, from, to);
