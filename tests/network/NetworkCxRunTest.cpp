@@ -43,7 +43,7 @@ protected:
             net->AddConnexion(c.source, c.target)->m_dDelay = c.delay;
         if (setup)
             setup(*net);
-        EXPECT_TRUE(net->PrepareRun(false));
+        EXPECT_TRUE(net->m_runControl.PrepareRun(false));
         return net;
     }
 
@@ -80,16 +80,17 @@ protected:
     void StepBoth(int n)
     {
         for (int step = 0; step < n; ++step) {
-            ASSERT_TRUE(a->Step());
-            ASSERT_TRUE(b->Step());
+            ASSERT_TRUE(a->m_runControl.Step());
+            ASSERT_TRUE(b->m_runControl.Step());
             for (int i = 0; i < a->m_circuit.NeuronCount() - 1; ++i) {
                 ASSERT_EQ(a->m_circuit.Neuron(i)->m_dV, b->m_circuit.Neuron(i)->m_dV)
                     << "neuron " << i << ", step " << step;
-                ASSERT_EQ(a->NeuronConductance(i, 0).g, b->NeuronConductance(i, 0).g) << "neuron " << i;
-                spikes += a->SpikedInStep(i) ? 1 : 0;
+                ASSERT_EQ(a->m_runControl.NeuronConductance(i, 0).g, b->m_runControl.NeuronConductance(i, 0).g)
+                    << "neuron " << i;
+                spikes += a->m_runControl.SpikedInStep(i) ? 1 : 0;
             }
-            const auto arrivedA = a->StepActiveConnexions();
-            const auto arrivedB = b->StepActiveConnexions();
+            const auto arrivedA = a->m_runControl.StepActiveConnexions();
+            const auto arrivedB = b->m_runControl.StepActiveConnexions();
             ASSERT_EQ(arrivedA.size(), arrivedB.size()) << "step " << step;
             for (size_t k = 0; k < arrivedA.size(); ++k)
                 ASSERT_EQ(a->m_circuit.m_cxList.IndexOf(arrivedA[k]), b->m_circuit.m_cxList.IndexOf(arrivedB[k]))
@@ -106,7 +107,7 @@ protected:
         for (CNetworkData* net : {a.get(), b.get()}) {
             if (edit)
                 edit(*net);
-            net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+            net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
         size_t most = 0;
         EXPECT_EQ(a->m_circuit.m_cxList.GetSize(), b->m_circuit.m_cxList.GetSize());
@@ -204,7 +205,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
         CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(2);
         cx.m_nTarget = 3;
         cx.m_dGain = 2.5;
-        net->Edited({NetworkEdit::kConnexions});
+        net->m_runControl.Edited({NetworkEdit::kConnexions});
     }
     StepBoth(1500);
     EXPECT_GT(Pause(), 0u);
@@ -236,12 +237,12 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
     for (const int n : {0, 3, 1}) {
         Zap(n, true);
         StepBoth(97);
-        EXPECT_EQ(a->ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
+        EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
         waiting += Pause();
         StepBoth(211);
         Zap(n, false);
         StepBoth(389);
-        EXPECT_EQ(a->ConnexionsFromRecords(), connexions);
+        EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), connexions);
     }
     Zap(2, true);
     Zap(0, true);
@@ -272,7 +273,7 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     });
     const QString unlearned = a->HebbMemory().Text();
     StepBoth(900);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     const QString learned = b->HebbMemory().Text();
     EXPECT_NE(learned, unlearned);
     EXPECT_EQ(a->HebbMemory().Text(), learned);
@@ -348,7 +349,7 @@ TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesA
         Retype(net, {{3, CX_SPIKING, 4}, {7, CX_SPIKING, 4}, {4, CX_NONSPIKING, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(600);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     EXPECT_GT(a->m_types.m_neuromodTypes[0].m_dMultiplier, 1.0); // released, and acting
     Pause();
     Zap(0, true);
@@ -375,7 +376,7 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
         Retype(net, {{2, CX_NONSPIKING, 1}, {4, CX_NONSPIKING, 0}, {8, CX_ELECTRICAL, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(700);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     Pause();
     EXPECT_NE(a->m_circuit.m_cxList.At(2)->m_dTransmitter, 0.0);
     StepBoth(300);
