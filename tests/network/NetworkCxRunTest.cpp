@@ -320,7 +320,8 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
         void (*edit)(CNetworkData& net);
     };
     const Case cases[] = {
-        {"every type, unchanged", false, [](CNetworkData& net) { net.m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, -1)); }},
+        {"every type, unchanged", false,
+         [](CNetworkData& net) { net.m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, -1)); }},
         {"a neuron resized", true,
          [](CNetworkData& net) {
              net.m_circuit.Neuron(3)->m_dDiameter *= 1.2;
