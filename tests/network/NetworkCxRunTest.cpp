@@ -44,7 +44,7 @@ protected:
             net->AddConnexion(c.source, c.target)->m_dDelay = c.delay;
         if (setup)
             setup(*net);
-        EXPECT_TRUE(net->PrepareRun(false));
+        EXPECT_TRUE(net->m_runControl.PrepareRun(false));
         return net;
     }
 
@@ -81,16 +81,17 @@ protected:
     void StepBoth(int n)
     {
         for (int step = 0; step < n; ++step) {
-            ASSERT_TRUE(a->Step());
-            ASSERT_TRUE(b->Step());
+            ASSERT_TRUE(a->m_runControl.Step());
+            ASSERT_TRUE(b->m_runControl.Step());
             for (int i = 0; i < a->m_circuit.NeuronCount() - 1; ++i) {
                 ASSERT_EQ(a->m_circuit.Neuron(i)->m_dV, b->m_circuit.Neuron(i)->m_dV)
                     << "neuron " << i << ", step " << step;
-                ASSERT_EQ(a->NeuronConductance(i, 0).g, b->NeuronConductance(i, 0).g) << "neuron " << i;
-                spikes += a->SpikedInStep(i) ? 1 : 0;
+                ASSERT_EQ(a->m_runControl.NeuronConductance(i, 0).g, b->m_runControl.NeuronConductance(i, 0).g)
+                    << "neuron " << i;
+                spikes += a->m_runControl.SpikedInStep(i) ? 1 : 0;
             }
-            const auto arrivedA = a->StepActiveConnexions();
-            const auto arrivedB = b->StepActiveConnexions();
+            const auto arrivedA = a->m_runControl.StepActiveConnexions();
+            const auto arrivedB = b->m_runControl.StepActiveConnexions();
             ASSERT_EQ(arrivedA.size(), arrivedB.size()) << "step " << step;
             for (size_t k = 0; k < arrivedA.size(); ++k)
                 ASSERT_EQ(a->m_circuit.m_cxList.IndexOf(arrivedA[k]), b->m_circuit.m_cxList.IndexOf(arrivedB[k]))
@@ -107,7 +108,7 @@ protected:
         for (CNetworkData* net : {a.get(), b.get()}) {
             if (edit)
                 edit(*net);
-            net->Edited(NetworkEdit::Type(CX_SPIKING, 0));
+            net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
         }
         a->m_runState.GiveBackConnexions();
         return SameConnexions();
@@ -226,7 +227,7 @@ TEST_F(NetworkCxRunTest, AConnexionChangedInPlaceInAPauseTakesItsNewEndAndGain)
         CNetworkConnexion& cx = *net->m_circuit.m_cxList.At(2);
         cx.m_nTarget = 3;
         cx.m_dGain = 2.5;
-        net->Edited({NetworkEdit::kConnexions});
+        net->m_runControl.Edited({NetworkEdit::kConnexions});
     }
     StepBoth(1500);
     EXPECT_GT(Pause(), 0u);
@@ -258,12 +259,12 @@ TEST_F(NetworkCxRunTest, ZappedNeuronsLeaveTheConnexionsOnTheWorkingValues)
     for (const int n : {0, 3, 1}) {
         Zap(n, true);
         StepBoth(97);
-        EXPECT_EQ(a->ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
+        EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), connexions) << "neuron " << n << " zapped";
         waiting += Pause();
         StepBoth(211);
         Zap(n, false);
         StepBoth(389);
-        EXPECT_EQ(a->ConnexionsFromRecords(), connexions);
+        EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), connexions);
     }
     Zap(2, true);
     Zap(0, true);
@@ -285,7 +286,7 @@ TEST_F(NetworkCxRunTest, HebbianConnexionsLearnFromTheWorkingValuesAsThroughTheO
     MakePair(kTonic, kFans, HebbianFans);
     const QString unlearned = a->HebbMemory().Text();
     StepBoth(900);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     const QString learned = b->HebbMemory().Text();
     EXPECT_NE(learned, unlearned);
     EXPECT_EQ(a->HebbMemory().Text(), learned);
@@ -319,21 +320,22 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
         void (*edit)(CNetworkData& net);
     };
     const Case cases[] = {
-        {"every type, unchanged", false, [](CNetworkData& net) { net.Edited(NetworkEdit::Type(CX_SPIKING, -1)); }},
+        {"every type, unchanged", false,
+         [](CNetworkData& net) { net.m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, -1)); }},
         {"a neuron resized", true,
          [](CNetworkData& net) {
              net.m_circuit.Neuron(3)->m_dDiameter *= 1.2;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
          }},
         {"a connexion drawn", true,
          [](CNetworkData& net) {
              net.AddConnexion(2, 5)->m_dDelay = 1.0;
-             net.Edited({NetworkEdit::kConnexions});
+             net.m_runControl.Edited({NetworkEdit::kConnexions});
          }},
         {"a connexion deleted", true,
          [](CNetworkData& net) {
              net.m_circuit.m_cxList.RemoveAt(6);
-             net.Edited({NetworkEdit::kConnexions});
+             net.m_runControl.Edited({NetworkEdit::kConnexions});
          }},
         // Its object starts as the preparation starts it; its spikes in transit stay the
         // run's.
@@ -342,14 +344,14 @@ TEST_F(NetworkCxRunTest, EditsInAPauseLeaveTheWorkingValuesWithTheRunUntilGivenB
              CNetworkConnexion& cx = *net.m_circuit.m_cxList.At(5);
              cx.m_nType = 4;
              cx.SettingsEdited(true);
-             net.Edited({NetworkEdit::kConnexions});
+             net.m_runControl.Edited({NetworkEdit::kConnexions});
          }},
         {"a neuron resized, then its connexions' type strengthened", true,
          [](CNetworkData& net) {
              net.m_circuit.Neuron(1)->m_dDiameter *= 0.8;
-             net.Edited({NetworkEdit::kNeurons});
+             net.m_runControl.Edited({NetworkEdit::kNeurons});
              net.m_types.m_spikingTypes[0].m_dMaxG *= 1.5;
-             net.Edited(NetworkEdit::Type(CX_SPIKING, 0));
+             net.m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 0));
          }},
     };
     struct Start {
@@ -429,13 +431,13 @@ TEST_F(NetworkCxRunTest, HebbianDisplayValuesFollowWhatTheConnexionsLearn)
         net->m_params.m_bFreezeMemory = c.frozen ? 1 : 0;
         net->m_types.m_spikingTypes[4].m_dDrugFactor = c.drug;
         for (int step = 0; step < 900; ++step)
-            ASSERT_TRUE(net->Step());
+            ASSERT_TRUE(net->m_runControl.Step());
         EXPECT_TRUE(net->m_runState.UpdateHebbianDisplays());
         std::vector<double> shown;
         for (int k = 0; k < net->m_circuit.m_cxList.GetSize(); ++k)
             shown.push_back(net->m_circuit.m_cxList.At(k)->m_dHebbDisplay);
         // An edit in the pause leaves what was learned with the run, and the shades with it.
-        net->Edited(NetworkEdit::Type(CX_SPIKING, 7));
+        net->m_runControl.Edited(NetworkEdit::Type(CX_SPIKING, 7));
         EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from what the run holds";
         net->m_runState.GiveBackConnexions();
         EXPECT_FALSE(net->m_runState.UpdateHebbianDisplays()) << "the same from the objects";
@@ -517,7 +519,7 @@ TEST_F(NetworkCxRunTest, ModulatedConnexionsOfEveryKindStepFromTheWorkingValuesA
         Retype(net, {{3, CX_SPIKING, 4}, {7, CX_SPIKING, 4}, {4, CX_NONSPIKING, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(600);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     EXPECT_GT(a->m_types.m_neuromodTypes[0].m_dMultiplier, 1.0); // released, and acting
     Pause();
     Zap(0, true);
@@ -544,7 +546,7 @@ TEST_F(NetworkCxRunTest, GradedAndElectricalConnexionsStepFromTheWorkingValuesAs
         Retype(net, {{2, CX_NONSPIKING, 1}, {4, CX_NONSPIKING, 0}, {8, CX_ELECTRICAL, 0}, {10, CX_ELECTRICAL, 0}});
     });
     StepBoth(700);
-    EXPECT_EQ(a->ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
+    EXPECT_EQ(a->m_runControl.ConnexionsFromRecords(), size_t(a->m_circuit.m_cxList.GetSize()));
     Pause();
     EXPECT_NE(a->m_circuit.m_cxList.At(2)->m_dTransmitter, 0.0);
     StepBoth(300);

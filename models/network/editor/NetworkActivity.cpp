@@ -60,7 +60,7 @@ CNetworkActivity::CNetworkActivity(CBaseView& view, CBackingImage& backing, CNet
 CNetworkActivity::~CNetworkActivity()
 {
     if (m_pWatched && m_pWatched == Data())
-        Data()->SetStepWatcher(nullptr);
+        Data()->m_runControl.SetStepWatcher(nullptr);
 }
 
 CNetworkData* CNetworkActivity::Data() const
@@ -87,7 +87,7 @@ void CNetworkActivity::Start()
     m_spiked.assign(size_t(data->m_circuit.NeuronCount()), 0);
     m_neuronLit.assign(size_t(data->m_circuit.NeuronCount()), 0);
     m_bAnySpike = false;
-    data->SetStepWatcher(this);
+    data->m_runControl.SetStepWatcher(this);
     // The picture as it stands has no lights: it is kept when the first light is painted.
     m_bUnlitKept = false;
     m_pWatched = data;
@@ -101,7 +101,7 @@ void CNetworkActivity::Stop()
     CNetworkData* data = Data();
     const bool same = data && data == m_pWatched;
     if (same)
-        data->SetStepWatcher(nullptr);
+        data->m_runControl.SetStepWatcher(nullptr);
     m_timer.stop();
     if (CNetworkGroupPane* pane = m_windows.GroupPane())
         pane->View()->EndActivity();
