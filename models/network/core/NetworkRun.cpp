@@ -466,6 +466,11 @@ void NetworkRunState::GiveBackConnexions()
     m_run.WriteBackConnexions();
 }
 
+void NetworkRunState::GiveBackNeurons()
+{
+    m_run.WriteBackNeurons();
+}
+
 bool NetworkRunState::UpdateHebbianDisplays()
 {
     return m_run.UpdateHebbianDisplays();

@@ -26,7 +26,9 @@
 // retyped connexion restarting as the preparation starts it with its spikes in transit
 // kept; only new connexions, and connexions given back since, are made from their
 // objects. The neurons' records go back to their objects (WriteBackNeurons) only at the
-// end of a run (the file and a copy of a neuron read none of what they change). An edit,
+// end of a run and before a revert of a neuron's properties takes its run state from it
+// (NetworkRunState::GiveBackNeurons); the file and a copy of a neuron read none of what
+// they change. An edit,
 // or a change of what the records were made under, holds each record's state instead
 // (HoldNeurons, in m_neuronHeld, matched by its object): the synaptic conductances, the
 // noise, the spontaneous countdowns and strengths and the record channels' and gates'

@@ -459,7 +459,8 @@ void CNetworkNeuronProps::OnRevert()
         const bool running = RunState == RUN_RUNNING || RunState == RUN_PAUSED;
         NeuronRunState state;
         if (running) {
-            m_host.Edited({EditorEdit::kNeurons}); // the run's working state back into the neurons first
+            m_host.Edited({EditorEdit::kNeurons});
+            net.m_runState.GiveBackNeurons(); // the run's working state back into the neurons first
             state.Take(n);
         }
         n.CopyFrom(*m_RevertCopy);
