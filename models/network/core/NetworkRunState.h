@@ -2,7 +2,7 @@
 // run time, the stimuli's and neuromodulators' working values, the timed switching of
 // the drugs and the neurons' and connexions' step (CNetworkRun); and what a run records
 // for the results: the monitor trace and the spike lists. A part of CNetworkData, its
-// member m_runState (NetworkEditing.h), made with references to the parts it works on.
+// member m_runState (NetworkData.h), made with references to the parts it works on.
 // Its members are open: the run control (NetworkRunControl.h, the network's member
 // m_runControl, which holds it by reference) prepares and steps it, other code reads the
 // results.
