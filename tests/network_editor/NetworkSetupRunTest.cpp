@@ -5,6 +5,7 @@
 #include "models/network/core/CxMatrix.h"
 #include "models/network/core/NetworkCxText.h"
 #include "models/network/editor/NetworkFileCommands.h"
+#include "models/network/editor/NetworkPainters.h"
 #include "models/network/editor/NetworkSetupIds.h"
 #include "platform/IdleDriver.h"
 
@@ -237,6 +238,45 @@ TEST_F(NetworkSetupTest, AfterARunItsLightsLeaveNoTraceOnThePicture)
     doc.UpdateAllViews(HINT_RUN_STATE);
     const QImage asItStands = shown.Picture().copy();
     EXPECT_EQ(asItStands, shown.grab().toImage().convertToFormat(asItStands.format()));
+}
+
+// While the layout shows the Hebbian memory, a connexion's symbol is shaded by what it has
+// learned so far: each frame of a run takes the strength learned up to its step, and the
+// run's end the strength it ended with, steps after the last frame included.
+TEST_F(NetworkSetupTest, AHebbianSymbolIsShadedByWhatItHasLearnedSoFar)
+{
+    Data().m_layout.m_bColourByType = 0;
+    Data().m_layout.m_dHebbDisplayLow = 0.01;
+    Data().m_layout.m_dHebbDisplayHigh = 0.05;
+    CNetworkSpikingSynapse& e = Data().m_types.m_spikingTypes[4];
+    e.m_bAllowForget = 0; // the strength shown is the strength learned
+    Cx(0).m_nType = 4;
+    N(0).m_dTonicCurrent = 2;
+    N(1).m_dTonicCurrent = 2;
+    RunState = RUN_RUNNING;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    ASSERT_TRUE(Data().m_runControl.PrepareRun(false));
+    const double area = N(1).m_dArea;
+    EXPECT_NEAR(Cx(0).m_dHebbDisplay, e.m_dMaxG, 1e-12);
+    const COLORREF unlearned = ConnexionSymbolFill(Cx(0), Data());
+    double learned = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int s = 0; s < 300; ++s)
+            ASSERT_TRUE(Data().m_runControl.Step());
+        view.Activity().Frame();
+        const double shown = Cx(0).m_dHebbDisplay;
+        Data().m_runState.GiveBackConnexions();
+        learned = Cx(0).m_dLearnedCond / area;
+        EXPECT_NEAR(shown, learned, 1e-12 * learned) << "frame " << frame;
+    }
+    EXPECT_GT(learned, 2 * e.m_dMaxG);
+    EXPECT_NE(ConnexionSymbolFill(Cx(0), Data()), unlearned);
+    for (int s = 0; s < 500; ++s)
+        ASSERT_TRUE(Data().m_runControl.Step());
+    Data().m_runControl.ClearSpikeQueues();
+    RunState = RUN_STOPPED;
+    doc.UpdateAllViews(HINT_RUN_STATE);
+    EXPECT_NEAR(Cx(0).m_dHebbDisplay, Cx(0).m_dLearnedCond / area, 1e-12 * learned);
 }
 
 // Connexions pasted over the old ones in a pause are those the run goes on with: the run

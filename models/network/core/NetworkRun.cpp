@@ -248,7 +248,8 @@ void NetworkRunControl::Edited(const NetworkEdit& edit)
         NeuronsEdited();
         break;
     case NetworkEdit::kConnexions:
-        m_runState.m_run.WriteBack();
+        m_runState.m_run.HoldConnexions();
+        m_runState.m_run.WriteBackNeurons();
         ConnexionsEdited();
         m_runState.m_run.CircuitChanged();
         break;
@@ -267,9 +268,10 @@ void NetworkRunControl::TypeEdited(int kind, int type)
     if (kind < CX_SPIKING || kind > CX_ELECTRICAL || type < 0 || type >= SynapseTypeTables::kCount ||
         !m_runState.m_env.types)
         return; // no run prepared: the next preparation takes the type as it is
-    // The working values go back into the objects, and are made again in the next step
-    // under the type's new settings.
-    m_runState.m_run.WriteBack();
+    // The working values are made again in the next step under the type's new settings:
+    // the connexions' from what the run holds of them.
+    m_runState.m_run.HoldConnexions();
+    m_runState.m_run.WriteBackNeurons();
     const size_t t = size_t(type);
     if (kind == CX_SPIKING) {
         m_types.m_spikingTypes[t].ExpDecay(m_dStep);
@@ -307,7 +309,7 @@ void NetworkRunControl::NeuronsEdited()
         CNetworkConnexion& cx = *m_circuit.m_cxList.At(i);
         if (cx.m_nTarget >= 0 && cx.m_nTarget < m_circuit.NeuronCount() &&
             m_circuit.Neuron(cx.m_nTarget)->m_dArea != m_runState.m_run.ConnexionValues(cx).area) {
-            m_runState.m_run.WriteBackConnexions();
+            m_runState.m_run.HoldConnexions();
             RefreshConnexion(cx);
         }
     }
@@ -457,6 +459,11 @@ void NetworkRunControl::DecayNeuromodulators()
 void NetworkRunState::GiveBackConnexions()
 {
     m_run.WriteBackConnexions();
+}
+
+bool NetworkRunState::UpdateHebbianDisplays()
+{
+    return m_run.UpdateHebbianDisplays();
 }
 
 void NetworkRunControl::ClearSpikeQueues()

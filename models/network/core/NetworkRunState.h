@@ -73,6 +73,9 @@ public:
     // Gives every neuron the run environment, with the type tables, and the circuit's
     // connexions as its inputs (NetworkRun.cpp).
     void AttachNeurons();
+    // Each Hebbian connexion's display value from what it has learned so far, for a view
+    // that shows the run (CNetworkRun::UpdateHebbianDisplays); true when one changed.
+    bool UpdateHebbianDisplays();
 
     // What the run keeps between its steps (NetworkRunControl.h prepares and steps it).
     INetworkStepWatcher* m_pStepWatcher = nullptr; // not owned
