@@ -84,7 +84,7 @@ TEST_F(RefusalTest, ACancelledLoadOfALargeFileChangesNothingAndSaysNothing)
     CNetworkData stored;
     stored.CreateDefaultNetwork();
     for (int i = 0; i < 70000; ++i)
-        stored.AddConnexion(0, 1);
+        stored.m_editing.AddConnexion(0, 1);
     CArchive block;
     stored.Serialize(block);
     e.data = block.Buffer();
