@@ -273,6 +273,10 @@ private:
     // step(record, k) for the k-th of them; a zapped one from its record as such.
     template <bool kEvery, class KindStep>
     bool StepRecordsOf(const std::vector<std::uint32_t>& neurons, const KindStep& step);
+    // The same for the integrate-and-fire records with InlineExp's exponentials: runs of four
+    // quiet records (PlainFourStep.h) step together, the others one by one.
+    template <bool kEvery, class PlainStep>
+    bool StepPlainRecordsInFours(const std::vector<std::uint32_t>& neurons, const PlainStep& step);
     // Every neuron in list order, each from its record of either kind: the step of a
     // network whose neurons that may draw random numbers are of both kinds. The draws
     // come from one shared engine, and a seed gives the same spikes only while they keep
