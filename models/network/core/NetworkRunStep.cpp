@@ -313,15 +313,16 @@ template <bool kEvery, class PlainStep>
     const bool fours = !step.synapsesOff && count >= 4 && PlainFour::NeuronFieldsTogether(*record[index(0)].neuron);
     for (size_t k = 0; k < count;) {
         if (fours && k + 4 <= count) {
+            // The first record asked alone: where few are quiet, most fours end there.
             NeuronRecord* four[4];
-            bool quiet = true;
+            bool tryFour = PlainFour::Quiet(record[index(k)]);
 #pragma GCC unroll 4
-            for (size_t j = 0; j < 4 && quiet; ++j) {
+            for (size_t j = 0; j < 4; ++j) {
                 const size_t i = index(k + j);
                 four[j] = &record[i];
-                quiet = !zapped[i] && PlainFour::Quiet(record[i]);
+                tryFour = tryFour && !zapped[i];
             }
-            if (quiet) {
+            if (tryFour) {
                 if (const int spikes = PlainFour::Step(four, step.types.equilibrium, step.dt, step.spikesOff);
                     spikes >= 0) {
 #pragma GCC unroll 4

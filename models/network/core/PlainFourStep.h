@@ -40,6 +40,14 @@ static_assert(offsetof(NeuronRecord, theta) == offsetof(NeuronRecord, v) + 8 &&
               offsetof(NeuronRecord, countdown) == offsetof(NeuronRecord, v) + 24 &&
               offsetof(NeuronRecord, countdown) + 16 <= sizeof(NeuronRecord));
 
+// Its inputs' state in 32 bytes from neuronInputs on: neuronInputs, inputTypes,
+// activeTypes, firstInput, the first input's dualExp (and 4 bytes of padding), its g.
+static_assert(offsetof(NeuronRecord, inputTypes) == offsetof(NeuronRecord, neuronInputs) + 4 &&
+              offsetof(NeuronRecord, activeTypes) == offsetof(NeuronRecord, neuronInputs) + 8 &&
+              offsetof(NeuronRecord, first) == offsetof(NeuronRecord, neuronInputs) + 16 &&
+              offsetof(SynapticConductance, dualExp) == 0 && sizeof(SynapticConductance::dualExp) == 4 &&
+              offsetof(SynapticConductance, g) == 8);
+
 // Whether a record steps in a four: no neuronInputs, and no spiking input active, or its
 // only input type active and a single exponential.
 [[gnu::always_inline]] inline bool Quiet(const NeuronRecord& r)
@@ -92,12 +100,12 @@ struct Four {
     return _mm256_blendv_pd(no, yes, mask);
 }
 
-// The step and spike test of four Quiet records, not zapped, while the synapses are not
+// The step and spike test of four records, not zapped, while the synapses are not
 // held (spikesOff: TTX applied), with the equilibria of the spiking types: as
 // StepPlainNeuron<false, false, FusedExp> steps each. Returns a bit per record that
-// spiked; or -1, having written nothing, when one of them takes what only that step
-// does (a conductance not above 0, or a new potential that no sample can hold, which it
-// tells the user).
+// spiked; or -1, having written nothing, when one of them is not Quiet or takes what
+// only that step does (a conductance not above 0, or a new potential that no sample can
+// hold, which it tells the user).
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline int Step(NeuronRecord* const (&r)[4], const double* equilibrium,
                                                                 double dt, bool spikesOff)
 {
@@ -115,21 +123,34 @@ struct Four {
     CNetworkNeuron* const n[4] = {r[0]->neuron, r[1]->neuron, r[2]->neuron, r[3]->neuron};
     const __m256d ext =
         _mm256_setr_pd(n[0]->m_dExtCurrent, n[1]->m_dExtCurrent, n[2]->m_dExtCurrent, n[3]->m_dExtCurrent);
-    // The spiking input (SumRecordInput): its conductance and the type's equilibrium
-    // where it is active and not 0, else no term at all (0 and 0 here).
-    double inputG[4], inputE[4];
+    // The inputs' state, a record's in each 64-bit lane: whether all four are Quiet (else
+    // -1, nothing written), and the spiking input (SumRecordInput): its conductance and
+    // the type's equilibrium where it is active and not 0, else no term at all (0 and 0).
+    Four inputs;
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
-        const std::uint32_t active = r[j]->activeTypes;
-        const double g = r[j]->first.g;
-        const bool takes = active && g != 0;
-        inputG[j] = takes ? g : 0.0;
-        inputE[j] = takes ? equilibrium[std::countr_zero(active)] : 0.0;
-    }
-    // Put together from the values, not loaded from where they were stored one by one: a
-    // load that spans several stores waits for them to reach the cache.
-    const __m256d takenG = _mm256_setr_pd(inputG[0], inputG[1], inputG[2], inputG[3]);
-    const __m256d takenE = _mm256_setr_pd(inputE[0], inputE[1], inputE[2], inputE[3]);
+    for (int j = 0; j < 4; ++j)
+        inputs.x[j] = _mm256_loadu_pd(reinterpret_cast<const double*>(&r[j]->neuronInputs));
+    Transpose(inputs.x[0], inputs.x[1], inputs.x[2], inputs.x[3]);
+    const __m256i low = _mm256_set1_epi64x(0xffffffff), none = _mm256_setzero_si256();
+    const __m256i both = _mm256_castpd_si256(inputs.x[0]); // neuronInputs, inputTypes
+    const __m256i neuronInputs = _mm256_and_si256(both, low), inputTypes = _mm256_srli_epi64(both, 32);
+    const __m256i active = _mm256_and_si256(_mm256_castpd_si256(inputs.x[1]), low);
+    const __m256i dualExp = _mm256_and_si256(_mm256_castpd_si256(inputs.x[2]), low);
+    const __m256d inputG = inputs.x[3];
+    const __m256i idle = _mm256_cmpeq_epi64(active, none);
+    const __m256i lone = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi64(active, inputTypes), _mm256_cmpeq_epi64(dualExp, none)),
+        _mm256_cmpeq_epi64(_mm256_and_si256(active, _mm256_sub_epi64(active, _mm256_set1_epi64x(1))), none));
+    const __m256i quiet = _mm256_and_si256(_mm256_cmpeq_epi64(neuronInputs, none), _mm256_or_si256(idle, lone));
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(quiet)) != 0xf)
+        return -1;
+    const __m256d takes = _mm256_andnot_pd(_mm256_castsi256_pd(idle), _mm256_cmp_pd(inputG, zero, _CMP_NEQ_UQ));
+    const auto equilibriumOf = [equilibrium](const NeuronRecord* record) {
+        return equilibrium[std::countr_zero(record->activeTypes | 1u)]; // any type's while none is active
+    };
+    const __m256d takenG = _mm256_and_pd(takes, inputG);
+    const __m256d takenE = _mm256_and_pd(
+        takes, _mm256_setr_pd(equilibriumOf(r[0]), equilibriumOf(r[1]), equilibriumOf(r[2]), equilibriumOf(r[3])));
     const __m256d inG = _mm256_add_pd(zero, takenG);
     const __m256d inGE = _mm256_add_pd(zero, _mm256_mul_pd(takenG, takenE));
     const __m256d spiked = _mm256_cvtepi32_pd(_mm_setr_epi32(r[0]->spiked, r[1]->spiked, r[2]->spiked, r[3]->spiked));
@@ -170,17 +191,26 @@ struct Four {
     const __m256d potential = Select(fires, spikePeak, vNew);
     const __m256d membraneConductance = _mm256_add_pd(g, zero);
 
-// The input's decay (FinishRecordStep), then the stores.
+    // The input's decay (FinishRecordStep): an active one above 0 decays, and one at 0
+    // is active no longer. Then the stores.
+    const __m256d decays = _mm256_andnot_pd(_mm256_castsi256_pd(idle), _mm256_cmp_pd(inputG, zero, _CMP_GT_OQ));
+    const __m256d decayFactor = _mm256_setr_pd(r[0]->first.decayFactor, r[1]->first.decayFactor,
+                                               r[2]->first.decayFactor, r[3]->first.decayFactor);
+    const __m256d decayedG = Select(decays, _mm256_mul_pd(inputG, decayFactor), inputG);
+    const int ended =
+        _mm256_movemask_pd(_mm256_andnot_pd(_mm256_castsi256_pd(idle), _mm256_cmp_pd(decayedG, zero, _CMP_EQ_OQ)));
+    {
+        const __m128d low2 = _mm256_castpd256_pd128(decayedG), high2 = _mm256_extractf128_pd(decayedG, 1);
+        _mm_storel_pd(&r[0]->first.g, low2);
+        _mm_storeh_pd(&r[1]->first.g, low2);
+        _mm_storel_pd(&r[2]->first.g, high2);
+        _mm_storeh_pd(&r[3]->first.g, high2);
+    }
+    if (ended) {
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
-        NeuronRecord& record = *r[j];
-        if (!record.activeTypes)
-            continue;
-        SynapticConductance& input = record.first;
-        if (input.g > 0)
-            input.Decay();
-        if (input.g == 0)
-            record.activeTypes = 0;
+        for (int j = 0; j < 4; ++j)
+            if ((ended >> j) & 1)
+                r[j]->activeTypes = 0;
     }
     {
         __m256d x0 = vNew, x1 = thetaNew, x2 = gAhpNew, x3 = countdownNew; // the record's v on
