@@ -31,6 +31,7 @@
 #include "models/network/core/PlainNeuronStep.h"
 #include "models/network/core/SynapseTables.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -417,5 +418,9 @@ private:
     HHRunRecords m_hhRun;
     HHRunRecords m_plainChannels; // the integrate-and-fire neurons' channels and gates
     std::int32_t m_nPlainLookupTables = 0;
+    // How many plain records the last step that tried fours stepped in them, and the steps
+    // since one tried (StepPlainRecords).
+    size_t m_nPlainInFours = SIZE_MAX / 2;
+    std::uint32_t m_nStepsWithoutFours = 0;
     std::int32_t m_plainMonitored[kMonitored] = {};
 };

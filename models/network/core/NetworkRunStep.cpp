@@ -292,8 +292,15 @@ template <class E> [[gnu::always_inline]] inline bool CNetworkRun::StepPlainReco
     // A network of plain neurons alone goes through them without their list.
     const std::vector<std::uint32_t>& list = m_records.plainNeurons;
     const bool every = list.size() == m_records.record.size();
-    if constexpr (std::is_same_v<E, FusedExp>)
-        return every ? StepPlainRecordsInFours<true>(list, step) : StepPlainRecordsInFours<false>(list, step);
+    // Fours pay where most records step in them; where few did, they are tried again
+    // every 64th step, as the records' inputs come and go.
+    if constexpr (std::is_same_v<E, FusedExp>) {
+        constexpr std::uint32_t kTryAgain = 64;
+        if (2 * m_nPlainInFours >= list.size() || ++m_nStepsWithoutFours >= kTryAgain) {
+            m_nStepsWithoutFours = 0;
+            return every ? StepPlainRecordsInFours<true>(list, step) : StepPlainRecordsInFours<false>(list, step);
+        }
+    }
     return every ? StepRecordsOf<true>(list, step) : StepRecordsOf<false>(list, step);
 }
 
@@ -311,6 +318,7 @@ template <bool kEvery, class PlainStep>
     NeuronRecord* const record = m_records.record.data();
     const auto index = [list](size_t k) { return kEvery ? k : size_t(list[k]); };
     const bool fours = !step.synapsesOff && count >= 4 && PlainFour::NeuronFieldsTogether(*record[index(0)].neuron);
+    size_t inFours = 0;
     for (size_t k = 0; k < count;) {
         if (fours && k + 4 <= count) {
             // The first record asked alone: where few are quiet, most fours end there.
@@ -330,6 +338,7 @@ template <bool kEvery, class PlainStep>
                         if ((spikes >> j) & 1)
                             m_stepSpikers.push_back(std::int32_t(index(k + j)));
                     k += 4;
+                    inFours += 4;
                     continue;
                 }
             }
@@ -346,6 +355,7 @@ template <bool kEvery, class PlainStep>
             m_stepSpikers.push_back(std::int32_t(i));
         ++k;
     }
+    m_nPlainInFours = inFours;
     return true;
 }
 
